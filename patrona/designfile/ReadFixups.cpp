@@ -239,10 +239,10 @@ void FixUpReadPieces(int first, int last)
         if (!piece->GetPointAt(0)->IsCurve() && !hasGradePoint)
             ApplyAllNonCurvePointsGrade(*piece);
         FixInternalContoursAfterRead(*piece);
-        // The notches go onto the contours as read, at every size from their distances: the
+        // The outline's notches go onto it as read, at every size from their distances: the
         // per-size places a file carries may be stale.
         InvalidatePiecePaths(*piece);
-        ReplacePieceNotches(*piece, 1, 0);
+        ReplaceOutlineNotches(*piece);
         RebuildDartsAfterRead(*piece);
     }
     // Quantity groups: a 0 outside a materialised group means no quantity.

@@ -67,31 +67,26 @@ CspContour* FirstContour(const Celement& piece)
     return nullptr;
 }
 
-// Where a notch stands at a size: its base and tip, or (`offsets`) the straight distance
-// of its base from its point and of its tip from its base.
-std::string NotchPlace(const CNotchShape& shape, const CContourPoint& point, int size, bool offsets)
+// Where an outline notch stands at a size after a read, which places it again on the
+// outline it may turn: the straight distance of its base from its point and of its tip
+// from its base.
+std::string NotchOffsets(const CNotchShape& shape, const CContourPoint& point, int size)
 {
     std::ostringstream out;
     out.precision(5);
     const Cpoint_type base(shape.BaseX.GetAt(size), shape.BaseY.GetAt(size));
     const Cpoint_type end(shape.EndX.GetAt(size), shape.EndY.GetAt(size));
-    if (offsets) {
-        const Cpoint_type at = PositionAt(point, size);
-        const double off = std::hypot(base.x - at.x, base.y - at.y);
-        out << " off its point " << (off < 1e-9 ? 0.0 : off) << " tip "
-            << std::hypot(end.x - base.x, end.y - base.y);
-    } else {
-        out.precision(17);
-        out << " base " << base.x << "," << base.y << " end " << end.x << "," << end.y;
-    }
+    const Cpoint_type at = PositionAt(point, size);
+    const double off = std::hypot(base.x - at.x, base.y - at.y);
+    out << " off its point " << (off < 1e-9 ? 0.0 : off) << " tip "
+        << std::hypot(end.x - base.x, end.y - base.y);
     return out.str();
 }
 
 // Every point of the piece's first internal contour at every size, with its id, its
 // notches and their values at every size. A design file renumbers the ids and keeps
-// floats, and its reader places the notches on the contours again from their distances
-// (here on a contour it turns): `file` leaves the ids out, rounds, and gives each notch's
-// place by its offsets from its point.
+// floats: `file` leaves the ids out and rounds. An internal contour's notches keep their
+// places through a file, also on a contour the reader turns.
 std::string Describe(const Celement& piece, bool file = false)
 {
     const CspContour* contour = FirstContour(piece);
@@ -114,7 +109,8 @@ std::string Describe(const Celement& piece, bool file = false)
             const CNotchShape& shape = n->FirstSetShape;
             for (int s = 0; s < Design().SizeCount; ++s)
                 out << "\n    size " << s << " mode " << shape.GetAt(s) << " distance "
-                    << shape.PointDistance.GetAt(s) << NotchPlace(shape, *p, s, file);
+                    << shape.PointDistance.GetAt(s) << " base " << shape.BaseX.GetAt(s) << ","
+                    << shape.BaseY.GetAt(s) << " end " << shape.EndX.GetAt(s) << "," << shape.EndY.GetAt(s);
         }
         out << "\n";
     }
@@ -266,8 +262,7 @@ std::string DescribeEdgeNotches(const Celement& piece)
             for (int s = 0; s < Design().SizeCount; ++s) {
                 const CNotchShape& shape = n->FirstSetShape;
                 out << n->Name << " size " << s << " mode " << shape.GetAt(s) << " distance "
-                    << shape.PointDistance.GetAt(s) << NotchPlace(shape, *piece.GetPointAt(i), s, true)
-                    << "\n";
+                    << shape.PointDistance.GetAt(s) << NotchOffsets(shape, *piece.GetPointAt(i), s) << "\n";
             }
     return out.str();
 }
