@@ -30,6 +30,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/CurrentMaterial.h"
 #include "patrona/piece/DesignContext.h"
@@ -1260,6 +1261,9 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
         int unit;
         ~UnitScope() { LengthUnits().linear = unit; }
     } unitScope{unitBefore};
+    // A notch's per-size places are written as the contours give them, never as some code
+    // left them.
+    ReplaceDesignNotches(false);
 
     if (s.ClipboardStream) {
         WriteDesignStream(nullptr, scope, noSummary, sideCopy, 1, 1);

@@ -14,6 +14,7 @@
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchKinds.h"
+#include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/ContourPoint.h"
@@ -248,6 +249,10 @@ void FixUpReadPieces(int first, int last)
         if (!piece->GetPointAt(0)->IsCurve() && !hasGradePoint)
             ApplyAllNonCurvePointsGrade(*piece);
         FixInternalContoursAfterRead(*piece);
+        // The outline's notches go onto it as read, at every size from their distances: the
+        // per-size places a file carries may be stale.
+        InvalidatePiecePaths(*piece);
+        ReplaceOutlineNotches(*piece);
         RebuildDartsAfterRead(*piece);
     }
     // Quantity groups: a 0 outside a materialised group means no quantity.

@@ -14,6 +14,7 @@
 #include "patrona/internals/SpecialTransfer.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchKinds.h"
+#include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -101,6 +102,8 @@ void AddNotchAtPoint(Celement& piece, int pointIndex, int kind)
     auto* notch = new Cnotch(spec);
     notch->Length = 0.6;
     point->GetNotches().Add(notch);
+    // Hung at the base size only: the notches go onto the graded contour of every size.
+    UpdateContourNotches(piece, 0);
 }
 
 Celement* NewGradedPiece(const std::vector<CPointSpec>& points)

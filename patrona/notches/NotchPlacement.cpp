@@ -139,6 +139,23 @@ void ReplacePieceNotches(Celement& piece, int withPartner, int resetStripe)
             UpdateContourNotches(*seam, resetStripe);
 }
 
+void ReplaceOutlineNotches(Celement& piece)
+{
+    UpdateContourNotches(piece, 0);
+    if (Celement* seam = piece.GetLinkedPiece())
+        UpdateContourNotches(*seam, 0);
+}
+
+void ReplaceDesignNotches(bool onBoardOnly)
+{
+    CPieceArray* pieces = Design().PieceArray.get();
+    if (!pieces)
+        return;
+    for (int i = 0; i < pieces->GetSize(); ++i)
+        if (Celement* piece = pieces->GetAt(i); piece && (!onBoardOnly || piece->IsOnBoard()))
+            ReplaceOutlineNotches(*piece);
+}
+
 namespace {
 CNotchPlacementBatch*& OpenNotchBatch()
 {

@@ -385,9 +385,10 @@ int CBoard::DrawPiecesOnDC(platform::DC& dc, const platform::Rect* update, int a
                 const platform::Rect clip = update ? *update : rect;
                 CBoundsRecordingDC target(&dc);
                 if (PlotOutputActive) {
-                    // Every line of the piece goes to the plot job.
+                    // Every line of the piece goes to the plot job, wherever the board's window
+                    // stands: the frames of a plot span every piece on the board.
                     CPlotDrawTarget plot(&dc, ViewTransform);
-                    DrawPieceOnDevice(plot, p, FlagsFor(allSizes, size, !PrintingActive, firstPass));
+                    DrawPieceOnDevice(plot, p, FlagsFor(allSizes, size, 0, firstPass));
                     ++drawn;
                     return;
                 }

@@ -15,6 +15,7 @@
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchPlacement.h"
 #include "patrona/output/NotchDrawing.h"
 #include "patrona/output/OutputLayer.h"
 #include "patrona/output/PieceDrawing.h"
@@ -351,9 +352,16 @@ bool BoardPieceBox(Celement& piece, double box[4])
     platform::Rect r;
     if (GetDartsScreenRect(r, piece))
         widen(r);
-    platform::Rect n;
-    if (GetNotchesScreenRect(view, n, piece))
-        widen(n);
+    // Notches by their own places: the board's room round a notch for its frame and number
+    // is in board pixels, and a plot draws neither.
+    for (int s = 0; s < Design().SizeCount; ++s)
+        for (int i = 0; i < piece.GetPointCount(); ++i)
+            for (const Cnotch* notch : piece.GetPointAt(i)->GetNotches())
+                if (notch && NotchIsShownForOutput(*notch)) {
+                    const CNotchShape& shape = notch->FirstSetShape;
+                    ExtendBoundsByPoint(shape.BaseX.GetAt(s), shape.BaseY.GetAt(s), box);
+                    ExtendBoundsByPoint(shape.EndX.GetAt(s), shape.EndY.GetAt(s), box);
+                }
     return true;
 }
 
@@ -711,6 +719,9 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
     const double Px = request.pageLength, Py = request.pageWidth;
     if (GetCurrentPieceIndex() < 0)
         return 0;
+    // The plot's extent, marks and cuts take the places the board draws, whatever per-size
+    // places the pieces came with.
+    ReplaceDesignNotches(true);
     CBoardWaitCursor wait;
     CPlotScope scope{ApplyPlotterEpsilon()};
     const double tolerance = Design().Tolerance;

@@ -285,10 +285,10 @@ Cpoint_type CContourPath::PointAtPolylineDistance(int relative, double distance,
 
     int p = Wrap(relative + StartIndex, n), q = (p + 1) % n;
     double d = distance;
-    if (std::fabs(d) > 2.0 * roundChord) {
-        const double rounds = std::floor(std::fabs(d) / roundChord) - 1.0;
-        d += d > 0.0 ? -rounds * roundChord : rounds * roundChord;
-    }
+    // Whole rounds off exactly: subtracting a multiple of the round from a huge distance (a
+    // damaged file's) leaves its rounding error, and walking that off takes forever.
+    if (std::fabs(d) > 2.0 * roundChord)
+        d = std::fmod(d, roundChord);
     double c = chord(p, q);
     while (c + tolerance < d) {
         d -= c;

@@ -92,14 +92,15 @@ TEST_F(ProgramScenarioJoin, TwoPiecesAreAlignedThenMergedEachInOneUndoStep)
     ASSERT_EQ(Design().PieceArray->GetCount(1), 4);
     ASSERT_TRUE(Piece(0).IsOnBoard());
     ASSERT_TRUE(Piece(1).IsOnBoard());
-    // The front (0, 0)-(25, 60) with its side seam from (24, 60) to (25, 22); the back put
-    // down to its right, its fold 62 long from (bx, by) upwards.
+    // The front (0, 0)-(25, 60) with its side seam from (24, 60) to (25, 22), 26 wide in
+    // its largest size; the back put down to its right, its fold 62 long from (bx, by)
+    // upwards.
     const auto front = Corners(Piece(0));
     const auto back = Corners(Piece(1));
     ASSERT_EQ(front.size(), 7u);
     ASSERT_EQ(back.size(), 7u);
     const double bx = back[0].first, by = back[0].second;
-    ASSERT_GT(bx, 40.0);
+    ASSERT_GT(bx, 29.0);
     ASSERT_NEAR(back[1].first, bx, 1e-9);
     ASSERT_NEAR(back[1].second - by, 62.0, 1e-9);
     const double frontArea = CornerArea(Piece(0)), backArea = CornerArea(Piece(1));
@@ -109,7 +110,7 @@ TEST_F(ProgramScenarioJoin, TwoPiecesAreAlignedThenMergedEachInOneUndoStep)
     EXPECT_EQ(ToolMode, ToolModeJoin);
     EXPECT_EQ(Prompt(), platform::ResText(28777));
     // Refused presses: between the pieces, then the second press on the first piece again.
-    Click(45.0, 40.0);
+    Click((26.0 + bx) / 2.0, 40.0);
     EXPECT_EQ(Prompt(), platform::ResText(60303));
     EXPECT_EQ(ToolState, 0);
     Click(20.0, 40.0);

@@ -62,10 +62,10 @@ TEST_F(DesignSaveBytes, GeneratedDesignsSaveToTheSameBytes)
         uint64_t hash;
     };
     const Case cases[] = {
-        {12, 40, 6, false, 0, 194289, 0x8bc2df670374295eull},
-        {12, 40, 6, false, 1, 190498, 0xcf74cae4c8b60b7bull},
-        {5, 30, 4, true, 0, 80316, 0xa4c91279f25cc857ull},
-        {3, 500, 40, false, 0, 3064854, 0x355b4b86d6425470ull},
+        {12, 40, 6, false, 0, 194289, 0x2280315f251cd627ull},
+        {12, 40, 6, false, 1, 190498, 0xd8f6c86c2ae3442eull},
+        {5, 30, 4, true, 0, 80316, 0xd6062a26dfa344d9ull},
+        {3, 500, 40, false, 0, 3064854, 0x6373ad39ab0482b2ull},
     };
     // The summary names the file as given: a relative name keeps the bytes apart from
     // where the test runs.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignBlockUndoOp.h"
 #include "patrona/piece/DesignContext.h"
@@ -65,9 +67,26 @@ CspContour* FirstContour(const Celement& piece)
     return nullptr;
 }
 
+// Where an outline notch stands at a size after a read, which places it again on the
+// outline it may turn: the straight distance of its base from its point and of its tip
+// from its base.
+std::string NotchOffsets(const CNotchShape& shape, const CContourPoint& point, int size)
+{
+    std::ostringstream out;
+    out.precision(5);
+    const Cpoint_type base(shape.BaseX.GetAt(size), shape.BaseY.GetAt(size));
+    const Cpoint_type end(shape.EndX.GetAt(size), shape.EndY.GetAt(size));
+    const Cpoint_type at = PositionAt(point, size);
+    const double off = std::hypot(base.x - at.x, base.y - at.y);
+    out << " off its point " << (off < 1e-9 ? 0.0 : off) << " tip "
+        << std::hypot(end.x - base.x, end.y - base.y);
+    return out.str();
+}
+
 // Every point of the piece's first internal contour at every size, with its id, its
 // notches and their values at every size. A design file renumbers the ids and keeps
-// floats: `file` leaves the ids out and rounds.
+// floats: `file` leaves the ids out and rounds. An internal contour's notches keep their
+// places through a file, also on a contour the reader turns.
 std::string Describe(const Celement& piece, bool file = false)
 {
     const CspContour* contour = FirstContour(piece);
@@ -243,9 +262,7 @@ std::string DescribeEdgeNotches(const Celement& piece)
             for (int s = 0; s < Design().SizeCount; ++s) {
                 const CNotchShape& shape = n->FirstSetShape;
                 out << n->Name << " size " << s << " mode " << shape.GetAt(s) << " distance "
-                    << shape.PointDistance.GetAt(s) << " base " << shape.BaseX.GetAt(s) << ","
-                    << shape.BaseY.GetAt(s) << " end " << shape.EndX.GetAt(s) << "," << shape.EndY.GetAt(s)
-                    << "\n";
+                    << shape.PointDistance.GetAt(s) << NotchOffsets(shape, *piece.GetPointAt(i), s) << "\n";
             }
     return out.str();
 }
@@ -262,6 +279,8 @@ void InternalNotchSnapshot::ExpectNotchesReadBack(int firstSections)
         edge->FirstSetShape.EndX.SetAt(s, 0.6 + 0.05 * s);
         edge->FirstSetShape.PointDistance.SetAt(s, 0.3 - 0.2 * s);
     }
+    // Their places at every size as their distances give them, as the reader places them.
+    ReplacePieceNotches(piece, 1, 0);
     const std::string edgeWritten = DescribeEdgeNotches(piece);
     const std::string written = Describe(piece, true);
     const std::string path = std::string(env.Home()) + "/notched.dsn";

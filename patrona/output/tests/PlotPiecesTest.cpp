@@ -349,14 +349,13 @@ TEST_F(PlotPiecesTest, CutterFileCarriesTheNotchesAroundTheOutline)
 {
     Celement* piece = PieceBuilder().Box(2, 3, 12, 8).Name("Cuff").OnBoard().Current().Add();
     Design().ShowModeInternal |= 0x2 | 0x2000 | 0x10000;
+    // Each notch square to the segment that starts at its point, 5 mm deep.
+    platform::WriteProfileString(platform::kVelmoraIni, "Import", "NotchAngleDirection", "NO");
     for (auto [at, code] : {std::pair{1, 10010}, {2, 30040}}) {
-        Cnotch* n = CreateNotch(piece->GetPointAt(at), NotchKindT, code, 0, 0, 1);
-        n->ModeCode = code;
         const double x = piece->GetPointAt(at)->GetX(), y = piece->GetPointAt(at)->GetY();
-        n->FirstSetShape.BaseX.SetAt(0, x);
-        n->FirstSetShape.BaseY.SetAt(0, y);
-        n->FirstSetShape.EndX.SetAt(0, x);
-        n->FirstSetShape.EndY.SetAt(0, y - 0.5);
+        Cnotch* n = CreateNotch(piece->GetPointAt(at), NotchKindT, code, x, y, 1);
+        n->ModeCode = code;
+        n->Length = 0.5;
         n->Width = 0.2;
     }
     PlotResults results;
@@ -364,10 +363,11 @@ TEST_F(PlotPiecesTest, CutterFileCarriesTheNotchesAroundTheOutline)
     ASSERT_EQ(PlotPieces(request, ShownPlotSizes(), results), 1);
     // Header, the label block, part 1: the notch cut from the top left corner inwards, the
     // outline cut round, then the punch at the top right corner.
-    const std::string expected = "H1*G71*M20*None*M15*X457Y220S*X673Y220S*31736161*D2*M15*D2*M15*N1*"
-                                 "D2*M15*X30Y500*D1*X30Y450*D2*"
-                                 "X30Y0*M14*X30Y500*X1030Y500*X1030Y0*X30Y0*M15*"
-                                 "X1030Y500*M14*M68*M15*M0*";
+    // The plot starts at the piece's corner: the board's room round the notches is no part of it.
+    const std::string expected = "H1*G71*M20*None*M15*X427Y220S*X643Y220S*31736161*D2*M15*D2*M15*N1*"
+                                 "D2*M15*X0Y500*D1*X0Y450*D2*"
+                                 "X0Y0*M14*X0Y500*X1000Y500*X1000Y0*X0Y0*M15*"
+                                 "X1000Y500*M14*M68*M15*M0*";
     EXPECT_EQ(Read(request.fileName), expected);
 }
 

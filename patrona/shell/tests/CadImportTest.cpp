@@ -22,6 +22,7 @@
 #include "patrona/testing/ProgramTest.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
+#include "platform/profile.h"
 
 namespace {
 
