@@ -128,12 +128,10 @@ bool ReadDecimal(std::string_view text, double& value, bool decimalComma)
             ++i;
         return i - from;
     };
-    const size_t start = i < s.size() && s[i] == '+' ? 1 : 0;
-    i = start;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+') && (start || s[i] == '+'))
-        return false;
-    if (i < s.size() && s[i] == '-')
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
         ++i;
+    // from_chars takes a minus but no plus.
+    const size_t start = !s.empty() && s[0] == '+' ? 1 : 0;
     size_t mantissa = digits();
     if (i < s.size() && s[i] == '.') {
         ++i;
