@@ -1,6 +1,8 @@
 // Plotting a 200-piece design: every piece on the board, 60 points each in 5 sizes drawn
 // together, through the plot job into an HP-GL file on a 150 by 160 cm page, frame by
-// frame; and the same design cut on a Gerber cutter (device 51).
+// frame; and the same design cut on a Gerber cutter (device 51). PlotGrowth plots 200 and
+// 800 pieces in one run and reports the time of 800 over that of 200 ("x800"): a plot
+// should grow with the pieces, not with pieces times frames.
 //
 // Last figures (2026-12, shared machine, RelWithDebInfo): about 375 ms for the HP-GL plot
 // (8 frames, 870 kB) and 380 ms on the cutter; every frame draws the board whole, clipped
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "PeerRatio.h"
 #include "WavyPieces.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/output/PlotPieces.h"
@@ -26,12 +29,12 @@ constexpr int Pieces = 200;
 constexpr int Points = 60;
 constexpr int Sizes = 5;
 
-void Design200()
+void Design200(int pieces = Pieces)
 {
     ResetPatronaState();
     Design().SizeCount = Sizes;
     Design().BaseSizeIndex = 2;
-    AddWavyPieces(Pieces, Points, 12.0);
+    AddWavyPieces(pieces, Points, 12.0);
     for (int i = 0; i < Design().PieceArray->GetCount(1); ++i) {
         Celement* piece = Design().PieceArray->GetAt(i);
         for (int k = 0; k < piece->GetPointCount(); ++k) {
@@ -50,11 +53,8 @@ void Design200()
     BoardWorldWindow[3] = 300;
 }
 
-void PlotDesign(benchmark::State& state)
+DoPrintParms Request(const std::string& path, int device)
 {
-    Design200();
-    const int device = int(state.range(0));
-    const std::string path = (std::filesystem::temp_directory_path() / "velmora-plot-pieces.plt").string();
     DoPrintParms request;
     request.fileName = path;
     request.deviceType = device;
@@ -62,6 +62,15 @@ void PlotDesign(benchmark::State& state)
     request.pageWidth = 160;
     request.fontSize = 0.8;
     request.options = kPlotBuiltInFont;
+    return request;
+}
+
+void PlotDesign(benchmark::State& state)
+{
+    Design200();
+    const int device = int(state.range(0));
+    const std::string path = (std::filesystem::temp_directory_path() / "velmora-plot-pieces.plt").string();
+    const DoPrintParms request = Request(path, device);
     const PlotSizeSet sizes = PlotSizeSet{0, Sizes, 2, std::vector<int>(Sizes, 1), {}, {}};
     PlotResults results;
     for (auto _ : state) {
@@ -77,4 +86,24 @@ void PlotDesign(benchmark::State& state)
 
 }  // namespace
 
+// 800 pieces against 200 on the HP-GL plotter, one design after the other in each round.
+void PlotGrowth(benchmark::State& state)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / "velmora-plot-growth.plt").string();
+    const DoPrintParms request = Request(path, 30);
+    const PlotSizeSet sizes = PlotSizeSet{0, Sizes, 2, std::vector<int>(Sizes, 1), {}, {}};
+    auto plot = [&](int pieces) {
+        Design200(pieces);
+        PlotResults results;
+        benchmark::DoNotOptimize(PlotPieces(request, sizes, results));
+    };
+    double ratio = 0;
+    for (auto _ : state)
+        ratio = benchpeer::RatioToPeer([&] { plot(4 * Pieces); }, [&] { plot(Pieces); });
+    state.counters["x800"] = ratio;
+    std::remove(path.c_str());
+    ResetPatronaState();
+}
+
 BENCHMARK(PlotDesign)->Arg(30)->Arg(51)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlotGrowth)->Iterations(1)->Unit(benchmark::kSecond);

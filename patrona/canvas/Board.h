@@ -149,6 +149,12 @@ public:
     void SetDrawingEnabled(int flag) { m_drawingEnabled = flag; }
     // Printing the board prints the current piece alone.
     void SetPrintCurrentOnly(int flag) { m_printCurrentOnly = flag; }
+    // While a plot draws one of its frames: whether a piece reaches into that frame, so the
+    // frame sends the job only those (unset: every piece).
+    void SetPlotFrameReach(std::function<bool(const Celement&)> reach)
+    {
+        m_plotFrameReach = std::move(reach);
+    }
 
     void SetOffscreenPainting(int flag) { m_offPaint = flag; }
     int IsOffscreenPainting() const { return m_offPaint; }
@@ -166,6 +172,7 @@ private:
     int m_offPaint = 1;
     int m_drawingEnabled = 1;
     int m_printCurrentOnly = 0;
+    std::function<bool(const Celement&)> m_plotFrameReach;
     int m_sizeUsable = 0;
     int m_busy = 0;
     int m_printing = 0;

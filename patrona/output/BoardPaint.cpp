@@ -386,7 +386,10 @@ int CBoard::DrawPiecesOnDC(platform::DC& dc, const platform::Rect* update, int a
                 CBoundsRecordingDC target(&dc);
                 if (PlotOutputActive) {
                     // Every line of the piece goes to the plot job, wherever the board's window
-                    // stands: the frames of a plot span every piece on the board.
+                    // stands: the frames of a plot span every piece on the board. A frame
+                    // leaves out only the pieces that cannot reach its page.
+                    if (m_plotFrameReach && !m_plotFrameReach(p))
+                        return;
                     CPlotDrawTarget plot(&dc, ViewTransform);
                     DrawPieceOnDevice(plot, p, FlagsFor(allSizes, size, 0, firstPass));
                     ++drawn;

@@ -1,10 +1,13 @@
 #include "patrona/output/PlotPieces.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <unordered_map>
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -414,22 +417,41 @@ int GetPlotExtents(const double limit[4], double box[4], Celement* only)
     return found;
 }
 
+namespace {
+
+using Box = std::array<double, 4>;
+
+bool BoxesMeet(const Box& b, double x0, double y0, double x1, double y1)
+{
+    return b[0] <= x1 && b[2] >= x0 && b[1] <= y1 && b[3] >= y0;
+}
+
+// The boxes of what each board piece and its linked piece draw at the counted sizes.
+std::vector<Box> PieceBoxesForSizes(int allSizes, int size, const std::vector<int>& chosen, Celement* only)
+{
+    std::vector<Box> boxes;
+    ForBoardPieces(only, [&](Celement& piece) {
+        for (Celement* p : {&piece, piece.GetLinkedPiece()}) {
+            Box b = {0, 0, 0, 0};
+            if (p && p->GetPointCount() >= 2 && GetPieceExtentsForSizes(*p, b.data(), allSizes, size, chosen))
+                boxes.push_back(b);
+        }
+    });
+    return boxes;
+}
+
+bool NoBoxMeets(const std::vector<Box>& boxes, double x0, double y0, double x1, double y1)
+{
+    return std::none_of(boxes.begin(), boxes.end(),
+                        [&](const Box& b) { return BoxesMeet(b, x0, y0, x1, y1); });
+}
+
+}  // namespace
+
 int IsPlotFrameEmpty(double x0, double y0, double x1, double y1, int allSizes, int size,
                      const std::vector<int>& chosen, Celement* only)
 {
-    int empty = 1;
-    ForBoardPieces(only, [&](Celement& piece) {
-        if (!empty)
-            return;
-        for (Celement* p : {&piece, piece.GetLinkedPiece()}) {
-            double b[4] = {0, 0, 0, 0};
-            if (!p || p->GetPointCount() < 2 || !GetPieceExtentsForSizes(*p, b, allSizes, size, chosen))
-                continue;
-            if (b[0] <= x1 && b[2] >= x0 && b[1] <= y1 && b[3] >= y0)
-                empty = 0;
-        }
-    });
-    return empty;
+    return NoBoxMeets(PieceBoxesForSizes(allSizes, size, chosen, only), x0, y0, x1, y1) ? 1 : 0;
 }
 
 // ---- the plot -------------------------------------------------------------------------------
@@ -445,6 +467,25 @@ struct CFrameRun {
     int emptyFrames;
     Celement* only = nullptr;  // the current piece when it is plotted alone
     int frames = 0;
+    // Worked out once per plot, not once per frame: each piece's board box (with its linked
+    // piece's), and the boxes at each size a frame is judged empty at (-1: every size).
+    std::unordered_map<const Celement*, Box> reach{};
+    std::map<int, std::vector<Box>> boxesAtSize{};
+
+    // Labels and plotted texts may stand a little outside the boxes the board measures.
+    static constexpr double kReachMargin = 10.0;
+
+    void MeasurePieces()
+    {
+        ForBoardPieces(only, [&](Celement& piece) {
+            for (Celement* p : {&piece, piece.GetLinkedPiece()}) {
+                Box b;
+                if (p && p->GetPointCount() > 1 && BoardPieceBox(*p, b.data()))
+                    reach[p] = {b[0] - kReachMargin, b[1] - kReachMargin, b[2] + kReachMargin,
+                                b[3] + kReachMargin};
+            }
+        });
+    }
 
     bool Bit(int n) const { return ((flags >> n) & 1u) != 0; }
     int PauseFlag() const { return int(flags & 8u); }
@@ -470,14 +511,23 @@ struct CFrameRun {
         }
         std::unique_ptr<platform::DC> dc = BoardWindow ? BoardWindow->GetDC() : nullptr;
         platform::RecordingDC scratch;
+        board->SetPlotFrameReach([&](const Celement& p) {
+            const auto it = reach.find(&p);
+            return it == reach.end() || BoxesMeet(it->second, fx0, fy0, fx1, fy1);
+        });
         // Without an update rectangle the board draws the current piece alone.
         board->DrawPiecesOnDC(dc ? *dc : scratch, only ? nullptr : &rect, AllSizes(),
                               sizes.separate ? size : -1, 0, 0, 0);
+        board->SetPlotFrameReach(nullptr);
     }
 
-    bool FrameEmpty(double fx0, double fy0, double fx1, double fy1, int size) const
+    bool FrameEmpty(double fx0, double fy0, double fx1, double fy1, int size)
     {
-        return IsPlotFrameEmpty(fx0, fy0, fx1, fy1, AllSizes(), size, sizes.chosen, only) != 0;
+        const int key = AllSizes() ? -1 : size;
+        auto it = boxesAtSize.find(key);
+        if (it == boxesAtSize.end())
+            it = boxesAtSize.emplace(key, PieceBoxesForSizes(AllSizes(), size, sizes.chosen, only)).first;
+        return NoBoxMeets(it->second, fx0, fy0, fx1, fy1);
     }
 
     // Frame tiling of the extent, size after size when sizes are separate.
@@ -797,6 +847,7 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
         g = 10.0 * tolerance;
     CFrameRun run{session, sizes,     flags,     kx,        ky,        Px,          Py,
                   g,       extent[0], extent[1], extent[2], extent[3], emptyFrames, only};
+    run.MeasurePieces();
     const double w = extent[2] - extent[0], h = extent[3] - extent[1];
     const double nx = Px / (w * kx + g), ny = Py / (h * ky + g);
     const int n = int(order.size());

@@ -157,6 +157,23 @@ TEST_F(PlotPiecesTest, FramesOfALargeBoardLeaveEmptyOnesOut)
     }
 }
 
+// On a cutter each frame carries the parts that reach its page, one part record each: a
+// piece on another frame gives no empty part with a pen-up and nothing to cut.
+TEST_F(PlotPiecesTest, EachFrameOfACutterFileCarriesOnlyItsOwnPieces)
+{
+    Design().ShowModeInternal &= ~0x2;
+    PieceBuilder().Box(5, 5, 15, 10).OnBoard().Add();
+    PieceBuilder().Box(210, 60, 220, 65).OnBoard().Current().Add();
+    PlotResults results;
+    const DoPrintParms request = Request("frames.cut", 51);
+    ASSERT_EQ(PlotPieces(request, ShownPlotSizes(), results), 1);
+    EXPECT_EQ(results.frameCount, 2);
+    const std::string text = Read(request.fileName);
+    EXPECT_EQ(Count(text, "*N1*") + Count(text, "*N2*"), 2) << text;
+    EXPECT_EQ(Count(text, "*N3*"), 0) << text;
+    EXPECT_EQ(Count(text, "*M14*"), 2) << text;
+}
+
 // The current piece plotted alone: two pieces far apart on the board, the plot of the
 // current one takes one frame of its own extent and holds its outline only.
 TEST_F(PlotPiecesTest, TheCurrentPieceAloneTakesItsOwnExtent)
