@@ -1,5 +1,6 @@
 // Fitting polylines with Hermite splines: corners, smooth nodes and removable points.
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -131,6 +132,8 @@ private:
         m_nodeTanX = AlgoWorkArray(size);
         m_nodeTanY = AlgoWorkArray(size);
         m_nodeParam = AlgoWorkArray(size);
+        m_measuredTanX = AlgoWorkArray(size);
+        m_measuredTanY = AlgoWorkArray(size);
         try {
             m_vertexFree.assign(size, 0);
             m_nodeSegment.assign(size, 0);
@@ -219,8 +222,14 @@ private:
                 ++m_failedPieces;
                 break;
             }
-            if (!IsFreeInterior(worst, s0, s1))
-                worst = IsFreeInterior(worst + 1, s0, s1) ? worst + 1 : WorstFreeVertex(s0, s1);
+            if (!IsFreeInterior(worst, s0, s1)) {
+                if (IsFreeInterior(worst + 1, s0, s1)) {
+                    worst = worst + 1;
+                } else {
+                    MeasureEveryInterval(inserted + 2, s0);
+                    worst = WorstFreeVertex(s0, s1);
+                }
+            }
             if (worst < 0) {
                 ++m_failedPieces;
                 break;
@@ -234,7 +243,10 @@ private:
                 m_nodeX[static_cast<size_t>(k + 1)] = m_nodeX[static_cast<size_t>(k)];
                 m_nodeY[static_cast<size_t>(k + 1)] = m_nodeY[static_cast<size_t>(k)];
                 m_nodeSegment[static_cast<size_t>(k + 1)] = m_nodeSegment[static_cast<size_t>(k)];
+                m_measuredTanX[static_cast<size_t>(k + 1)] = m_measuredTanX[static_cast<size_t>(k)];
+                m_measuredTanY[static_cast<size_t>(k + 1)] = m_measuredTanY[static_cast<size_t>(k)];
             }
+            SplitInterval(pos - 1, inserted);
             const InterfacePoint& v = Vertex(worst);
             m_nodeX[static_cast<size_t>(pos)] = v.x;
             m_nodeY[static_cast<size_t>(pos)] = v.y;
@@ -265,11 +277,25 @@ private:
 
     // Fits the spline through the piece's nodes and returns the largest distance of a
     // vertex s0 .. s1-1 from it, with that vertex in *worst (the earliest on ties).
+    //
+    // Measuring a vertex exactly is the dear part, so each is measured only when it could be
+    // the farthest. A new node moves the tangents of every node, but far from it by very
+    // little, and an interval whose control points move by at most d moves none of its
+    // points by more than d: an interval is looked at again only when it was split, or when
+    // what it measured plus every such move since could still reach the largest distance.
+    // Inside an interval a vertex whose distance from a fine polyline of the curve cannot
+    // reach it keeps that bound. What is not measured anew can then not be the largest.
     double FitPieceAndMeasure(int inserted, int s0, int s1, int* worst)
     {
         const int nodes = inserted + 2;
-        m_vertexError.assign(static_cast<size_t>(s1 - s0), 0.0);
         const InterfacePoint& firstPoint = Vertex(s0);
+        if (inserted == 0) {
+            m_vertexError.assign(static_cast<size_t>(s1 - s0), 0.0);
+            m_intervalMax.assign(1, 0.0);
+            m_intervalExactMax.assign(1, 0.0);
+            m_intervalSlack.assign(1, kUnmeasured);
+            m_intervalExact.assign(1, 0);
+        }
         if (inserted == 0 && PointsEqual(firstPoint, Vertex(s1), kSamePoint)) {
             // A closed piece has no chord: measure from its point.
             for (int v = s0; v < s1; ++v)
@@ -277,13 +303,29 @@ private:
         } else {
             hermite::ParamAndTangents(m_nodeX.data(), m_nodeY.data(), nodes, m_nodeTanX.data(),
                                       m_nodeTanY.data(), m_nodeParam.data(), HermiteNaturalEnds);
+            double largest = 0.0;
+            std::vector<int>& open = m_openIntervals;
+            open.clear();
             for (int j = 0; j + 1 < nodes; ++j) {
-                const BezierControlPoints curve =
-                    IntervalCurve(m_nodeX.data(), m_nodeY.data(), m_nodeTanX.data(), m_nodeTanY.data(),
-                                  m_nodeParam.data(), j);
-                for (int v = m_nodeSegment[static_cast<size_t>(j)];
-                     v < m_nodeSegment[static_cast<size_t>(j + 1)]; ++v)
-                    m_vertexError[static_cast<size_t>(v - s0)] = DistanceToCurve(curve, Vertex(v));
+                const size_t i = static_cast<size_t>(j);
+                if (m_intervalSlack[i] != kUnmeasured) {
+                    const double h = m_nodeParam[i + 1] - m_nodeParam[i];
+                    m_intervalSlack[i] += h / 3 * std::max(TangentMove(j), TangentMove(j + 1));
+                }
+                if (m_intervalSlack[i] == 0.0 && m_intervalExact[i])
+                    largest = std::max(largest, m_intervalExactMax[i]);
+                else
+                    open.push_back(j);
+            }
+            std::sort(open.begin(), open.end(), [this](int a, int b) { return Reach(a) > Reach(b); });
+            for (int j : open) {
+                if (Reach(j) + kMeasureMargin < largest)
+                    break;
+                MeasureInterval(j, s0, largest);
+            }
+            for (int k = 0; k < nodes; ++k) {
+                m_measuredTanX[static_cast<size_t>(k)] = m_nodeTanX[static_cast<size_t>(k)];
+                m_measuredTanY[static_cast<size_t>(k)] = m_nodeTanY[static_cast<size_t>(k)];
             }
         }
         double error = 0.0;
@@ -296,6 +338,135 @@ private:
         return error;
     }
 
+    // How far node k's tangent moved since the last fit.
+    double TangentMove(int k) const
+    {
+        const size_t i = static_cast<size_t>(k);
+        return std::hypot(m_nodeTanX[i] - m_measuredTanX[i], m_nodeTanY[i] - m_measuredTanY[i]);
+    }
+
+    // The most any vertex of interval j can lie from its curve now.
+    double Reach(int j) const
+    {
+        const size_t i = static_cast<size_t>(j);
+        return m_intervalSlack[i] == kUnmeasured ? kUnmeasuredReach : m_intervalMax[i] + m_intervalSlack[i];
+    }
+
+    // The distances of the vertices of interval j (node j to node j + 1) from its curve:
+    // exact where one could reach `largest` (which grows with them), a bound elsewhere;
+    // with `exact` every one exact.
+    void MeasureInterval(int j, int s0, double& largest, bool exact = false)
+    {
+        const size_t i = static_cast<size_t>(j);
+        const BezierControlPoints curve = IntervalCurve(m_nodeX.data(), m_nodeY.data(), m_nodeTanX.data(),
+                                                        m_nodeTanY.data(), m_nodeParam.data(), j);
+        const int first = m_nodeSegment[i], end = m_nodeSegment[i + 1];
+        std::vector<double>& bound = m_bounds;
+        bound.clear();
+        if (!exact)
+            ChordBounds(curve, first, end, bound);
+        // The likeliest farthest first, so that the rest are measured against its distance.
+        int start = first;
+        for (int v = first; v < end && !exact; ++v)
+            if (bound[static_cast<size_t>(v - first)] > bound[static_cast<size_t>(start - first)])
+                start = v;
+        double upper = 0.0, achieved = 0.0;
+        bool all = true;
+        auto measure = [&](int v) {
+            const double d = DistanceToCurve(curve, Vertex(v));
+            m_vertexError[static_cast<size_t>(v - s0)] = d;
+            achieved = std::max(achieved, d);
+            upper = std::max(upper, d);
+            largest = std::max(largest, d);
+        };
+        if (start < end)
+            measure(start);
+        for (int v = first; v < end; ++v) {
+            if (v == start)
+                continue;
+            if (exact || bound[static_cast<size_t>(v - first)] + kMeasureMargin >= largest) {
+                measure(v);
+            } else {
+                const double b = bound[static_cast<size_t>(v - first)];
+                m_vertexError[static_cast<size_t>(v - s0)] = b;
+                upper = std::max(upper, b);
+                all = false;
+            }
+        }
+        m_intervalMax[i] = upper;
+        m_intervalExactMax[i] = achieved;
+        m_intervalSlack[i] = 0.0;
+        m_intervalExact[i] = all ? 1 : 0;
+    }
+
+    // For each vertex first .. end-1, a distance from the curve that it cannot exceed: its
+    // distance from a polyline through points of the curve, plus how far that polyline
+    // can stray from the curve. The vertices follow the curve, so each looks near where the
+    // one before found its nearest chord.
+    void ChordBounds(const BezierControlPoints& c, int first, int end, std::vector<double>& bound)
+    {
+        const InterfacePoint bend1 = c.points[0] - 2 * c.points[1] + c.points[2];
+        const InterfacePoint bend2 = c.points[1] - 2 * c.points[2] + c.points[3];
+        const double bend = std::max(VectorLength(bend1), VectorLength(bend2));
+        const double target = std::max(m_fitTolerance * 0.25, 1e-6);
+        const int steps =
+            std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75 * bend / target))), 1, kMaxChords);
+        const double stray = 0.75 * bend / (double(steps) * steps);
+        std::vector<InterfacePoint>& line = m_chordPoints;
+        line.resize(static_cast<size_t>(steps) + 1);
+        for (int k = 0; k <= steps; ++k)
+            BezierPoint(c, double(k) / steps, &line[static_cast<size_t>(k)]);
+        auto distance2 = [&](const InterfacePoint& p, int q) {
+            const InterfacePoint& a = line[static_cast<size_t>(q)];
+            const InterfacePoint d = line[static_cast<size_t>(q) + 1] - a;
+            const double l = DotProduct(d, d);
+            const double t = l == 0 ? 0 : std::clamp(DotProduct(p - a, d) / l, 0.0, 1.0);
+            const InterfacePoint e = p - a - t * d;
+            return DotProduct(e, e);
+        };
+        int near = 0;
+        for (int v = first; v < end; ++v) {
+            const InterfacePoint& p = Vertex(v);
+            const int from = v == first ? 0 : std::max(0, near - 2);
+            const int to = v == first ? steps : std::min(steps, near + 3);
+            double best = 1e300;
+            for (int q = from; q < to; ++q)
+                if (const double d2 = distance2(p, q); d2 < best) {
+                    best = d2;
+                    near = q;
+                }
+            bound.push_back(std::sqrt(best) + stray);
+        }
+    }
+
+    // Every vertex's distance measured on the current fit, for a search over all of them.
+    void MeasureEveryInterval(int nodes, int s0)
+    {
+        double largest = 0.0;
+        for (int j = 0; j + 1 < nodes; ++j)
+            if (m_intervalSlack[static_cast<size_t>(j)] != 0.0 || !m_intervalExact[static_cast<size_t>(j)])
+                MeasureInterval(j, s0, largest, true);
+    }
+
+    // A node inserted inside interval j makes two intervals of it, neither measured yet.
+    void SplitInterval(int j, int inserted)
+    {
+        const size_t at = static_cast<size_t>(j), count = static_cast<size_t>(inserted) + 2;
+        if (m_intervalMax.size() < count) {
+            m_intervalMax.resize(count, 0.0);
+            m_intervalExactMax.resize(count, 0.0);
+            m_intervalSlack.resize(count, kUnmeasured);
+            m_intervalExact.resize(count, 0);
+        }
+        for (size_t k = count - 1; k > at + 1; --k) {
+            m_intervalMax[k] = m_intervalMax[k - 1];
+            m_intervalExactMax[k] = m_intervalExactMax[k - 1];
+            m_intervalSlack[k] = m_intervalSlack[k - 1];
+            m_intervalExact[k] = m_intervalExact[k - 1];
+        }
+        m_intervalSlack[at] = m_intervalSlack[at + 1] = kUnmeasured;
+    }
+
     std::deque<InterfacePoint> m_points;  // copies of the input; addresses stay put
     std::vector<std::unique_ptr<GeomLine>> m_segments;
     std::vector<KeyPoint> m_keyPoints;
@@ -306,6 +477,20 @@ private:
     std::vector<int> m_segmentStart;
     std::vector<int> m_inputFlags;
     std::vector<double> m_vertexError;  // per vertex of the current piece
+    // Per interval of the current piece, when last measured: the most any of its vertices
+    // lay from its curve, the largest distance measured exactly, whether every vertex was;
+    // and how far its curve may have moved since (kUnmeasured: never measured).
+    std::vector<double> m_intervalMax, m_intervalExactMax, m_intervalSlack;
+    std::vector<char> m_intervalExact;
+    std::vector<double> m_measuredTanX, m_measuredTanY;  // per node, at the last fit
+    std::vector<int> m_openIntervals;
+    std::vector<double> m_bounds;
+    std::vector<InterfacePoint> m_chordPoints;
+    static constexpr double kUnmeasured = -1.0;
+    static constexpr double kUnmeasuredReach = 1e300;
+    static constexpr int kMaxChords = 64;
+    // Room for the rounding of a distance measured on a moved curve.
+    static constexpr double kMeasureMargin = 1e-9;
     int m_failedPieces = 0;
     int m_pieceCount = 1;
     static constexpr double CornerCosine = -0.9;  // cosine limit of the corner test

@@ -7,11 +7,11 @@
 //   every button turned into a circle, and every notch cut after the outline.
 // The design is built again outside the timing before each iteration.
 //
-// Last figures (2026-12, shared machine at load 20-30, RelWithDebInfo): the reduction of
-// 200 x 5,000 points 12-15 s (2,500 points: 6.8 s), down from 26.6 s when every removed
-// point scanned the whole outline for darts and axes and shifted the point array. What is
-// left is the curve fit itself (about 80 %): each node it inserts is followed by a
-// fresh measure of every point of its corner-to-corner run. The global changes take
+// Last figures (2026-12, shared machine, RelWithDebInfo): the reduction of 200 x 5,000
+// points 1.7 s (2,500 points: 0.9 s), down from 15.5 s, with the same points left as
+// before (checked by a sum over every point left). The fit measures a vertex again only
+// where its distance could still be the largest, and the check of what the smoothing
+// lets go measures a point whole only where it could miss. The global changes take
 // about 0.1 s each.
 
 #include <benchmark/benchmark.h>

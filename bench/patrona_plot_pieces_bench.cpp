@@ -4,9 +4,9 @@
 // 800 pieces in one run and reports the time of 800 over that of 200 ("x800"): a plot
 // should grow with the pieces, not with pieces times frames.
 //
-// Last figures (2026-12, shared machine, RelWithDebInfo): about 375 ms for the HP-GL plot
-// (8 frames, 870 kB) and 380 ms on the cutter; every frame draws the board whole, clipped
-// to its page by the job.
+// Last figures (2026-12, shared machine, RelWithDebInfo): about 80 ms for the HP-GL plot
+// (8 frames, 850 kB) and 100 ms on the cutter, x800 3.5 (were 375 ms, 380 ms and 15.6,
+// when every frame drew the board whole and judged its emptiness piece by piece).
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -46,11 +47,17 @@ double FitError(const std::vector<InterfacePoint>& pts, const std::vector<int>& 
                              HermEval(s, t.data(), y.data(), ty.data(), n)});
         }
     }
+    // Distances from the chords between the samples, not from the samples alone: on a long
+    // run the samples stand farther apart than a tolerance.
     double worst = 0;
     for (const auto& p : pts) {
         double best = 1e300;
-        for (const auto& q : curve)
-            best = std::min(best, std::hypot(p.x - q.x, p.y - q.y));
+        for (size_t k = 0; k + 1 < curve.size(); ++k) {
+            const InterfacePoint& a = curve[k];
+            const double dx = curve[k + 1].x - a.x, dy = curve[k + 1].y - a.y, l = dx * dx + dy * dy;
+            const double t = l == 0 ? 0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l, 0.0, 1.0);
+            best = std::min(best, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+        }
         worst = std::max(worst, best);
     }
     return worst;
@@ -116,7 +123,17 @@ TEST(AlgoLumFit, SmoothCurvesStayWithinTolerance)
     for (const auto& p : Arc(3, 3.14159, 1.2, 30,
                              {5 * std::cos(1.5) + 3 * std::cos(1.5), 5 * std::sin(1.5) + 3 * std::sin(1.5)}))
         twoArcs.push_back(p);
+    // A traced outline: dense points with a jitter of a tenth of the tolerance, so that the
+    // fit inserts many nodes and most vertices are never the farthest.
+    std::vector<InterfacePoint> traced;
+    unsigned seed = 7;
+    for (int i = 0; i <= 900; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const double a = 2.5 * i / 900, r = 30 + 2 * std::sin(5 * a) + ((seed >> 8) % 1000) * 1e-6;
+        traced.push_back({r * std::cos(a), r * std::sin(a)});
+    }
     const Case cases[] = {
+        {"traced outline", traced, 0.01},
         {"quarter circle", Arc(10, 0, 1.57, 60), 0.01},
         {"sine wave", wave, 0.005},
         {"two arcs", twoArcs, 0.02},

@@ -18,11 +18,13 @@ enum SmoothKind { KindRemovable = 0, KindSmooth = 1, KindCorner = 2 };
 // chords stay far inside any tolerance a contour is smoothed with.
 constexpr int kIntervalSteps = 128;
 
-double SegmentDistance(double px, double py, double ax, double ay, double bx, double by)
+// Squared, so that the nearest of many chords takes one root.
+double SegmentDistanceSquared(double px, double py, double ax, double ay, double bx, double by)
 {
     const double dx = bx - ax, dy = by - ay, l = dx * dx + dy * dy;
     const double t = l == 0 ? 0 : std::clamp(((px - ax) * dx + (py - ay) * dy) / l, 0.0, 1.0);
-    return std::hypot(px - ax - t * dx, py - ay - t * dy);
+    const double ex = px - ax - t * dx, ey = py - ay - t * dy;
+    return ex * ex + ey * ey;
 }
 
 struct Position {
@@ -169,13 +171,27 @@ void KeepPointsTheCurveMisses(const Celement& piece, const std::vector<CContourP
                         line.push_back(q);
                     }
                 }
+                // A point within the worst miss so far of the chords near where the one
+                // before found its nearest is no worse: only the others are measured whole.
+                const size_t chords = line.size() - 1;
+                size_t near = 0;
+                auto nearest = [&](const Position& m, size_t from, size_t to) {
+                    double d2 = 1e300;
+                    for (size_t q = from; q < to; ++q)
+                        if (const double e = SegmentDistanceSquared(m.x, m.y, line[q].x, line[q].y,
+                                                                    line[q + 1].x, line[q + 1].y);
+                            e < d2) {
+                            d2 = e;
+                            near = q;
+                        }
+                    return d2;
+                };
                 for (int k : gap) {
                     const Position m = At(*stretch[size_t(k)], s);
-                    double d = 1e300;
-                    for (size_t q = 0; q + 1 < line.size(); ++q)
-                        d = std::min(
-                            d, SegmentDistance(m.x, m.y, line[q].x, line[q].y, line[q + 1].x, line[q + 1].y));
-                    miss(k, d);
+                    const double limit = worst[size_t(r)];
+                    if (nearest(m, near > 2 ? near - 2 : 0, std::min(chords, near + 3)) <= limit * limit)
+                        continue;
+                    miss(k, std::sqrt(nearest(m, 0, chords)));
                 }
             }
         }
