@@ -22,6 +22,8 @@
 #include "patrona/piece/CurvePiece.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/piece/PlacementGroups.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
 #include "platform/gdi.h"
 
@@ -51,6 +53,13 @@ void InstallBoardHooks()
     ModelHooks().ActivatePiece = [](int index) { ActivatePiece(index, 1, 0, 0); };
     ModelHooks().UpdateBoardExtent = [] { UpdateDocumentExtents(); };
     ModelHooks().PickPieceAt = [](int x, int y, int hint) { return PickPieceAt(x, y, hint); };
+    // A piece rebuilt or brought to its equal lengths keeps its place on the skewed grid.
+    ModelHooks().SnapToSkewGrid = [](Celement& piece) {
+        const CPieceArray* pieces = Design().PieceArray.get();
+        const int index = pieces ? pieces->IndexOfExact(&piece) : -1;
+        if (index >= 0 && IsSnapGridActive())
+            SnapPieceToGrid(index);
+    };
     // An emptied design leaves the board with the selection tool, without markers and
     // guides, repainted.
     DesignStateHooks().ClearBoard = [] {

@@ -17,6 +17,7 @@
 #include "patrona/dialogs/DartDlg.h"
 #include "patrona/edittools/DartTool.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/internals/Dimensions.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -293,6 +294,22 @@ protected:
     {
         AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
         return Choose({"File", "New..."});
+    }
+    // Settings > Display settings: the pieces' dimensions shown (box 1519 of the fourth
+    // page), where they are not already.
+    void ShowDimensions()
+    {
+        if (Design().ShowModePiece & DimensionShowBit)
+            return;
+        AnswerDialog([](platform::Dialog& d) {
+            auto& sheet = dynamic_cast<platform::PropertySheet&>(d);
+            ASSERT_TRUE(sheet.SetActivePage(3));
+            platform::Window* page = sheet.GetPage(3);
+            page->CheckDlgButton(1519, platform::BST_CHECKED);
+            page->SendCommand(1519);
+            d.SendCommand(platform::IDOK);
+        });
+        EXPECT_TRUE(Choose({"Settings", "Display settings..."}));
     }
     // The sample saved under a name in the fixture's folder and read back from that file,
     // its first piece current and all pieces in view.

@@ -63,17 +63,7 @@ TEST_F(ProgramScenarioMeasurementTools, EachToolAddsAFixedDimensionThatIsSavedAn
     Start(SamplePath());
     ClickCell(0);
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
-    if (!(Design().ShowModePiece & DimensionShowBit)) {
-        AnswerDialog([](platform::Dialog& d) {
-            auto& sheet = dynamic_cast<platform::PropertySheet&>(d);
-            ASSERT_TRUE(sheet.SetActivePage(3));
-            platform::Window* page = sheet.GetPage(3);
-            page->CheckDlgButton(1519, platform::BST_CHECKED);
-            page->SendCommand(1519);
-            d.SendCommand(platform::IDOK);
-        });
-        ASSERT_TRUE(Choose({"Settings", "Display settings..."}));
-    }
+    ShowDimensions();
     ASSERT_TRUE(Design().ShowModePiece & DimensionShowBit);
     Celement* piece = GetCurrentPiece();
     ASSERT_NE(piece, nullptr);

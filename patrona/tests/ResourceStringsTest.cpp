@@ -237,4 +237,20 @@ TEST_F(ResourceStrings, EveryPromptQuestionStepNameAndTemplateExists)
     EXPECT_EQ(Missing(templates, Need::Template), "") << "dialog templates the resources do not hold";
 }
 
+// Every id the code keeps in a `...StringId` constant is a text of the program's string
+// table: such ids are loaded with a fallback text in the code, so a missing one shows the
+// English fallback in every language and goes unnoticed.
+TEST_F(ResourceStrings, EveryNamedStringIdHasAText)
+{
+    const std::vector<CSourceFile> files = ProgramSources(SourceRoot());
+    ASSERT_GT(files.size(), 100u) << SourceRoot();
+    std::vector<CUse> ids;
+    for (const CSourceFile& f : files)
+        for (const auto& [name, id] : Constants(f.text))
+            if (name.ends_with("StringId"))
+                ids.push_back({id, f.path + ": " + name});
+    ASSERT_GT(ids.size(), 100u);
+    EXPECT_EQ(Missing(ids, Need::Text), "") << "string ids named in the code without a text";
+}
+
 }  // namespace resource_strings_test

@@ -224,19 +224,29 @@ void AddPatronaCommandStrings(platform::ResourceModule& m)
         {644,
          "Sets how matching notches follow the sizes, or places them again by their modes\nNotch grading"},
         {685, "Adds a contour point at every notch of the pieces you choose\nNotches to points"},
-        {658, "Adds a dart between the two selected points\nDart between points"},
-        {683,
-         "Adds a dart by cutting the piece at the selection and spreading it open\nSlash and spread dart"},
-        {684, "Adds a row of darts along the selected run of points\nDart row"},
-        {659, "Opens the selected dart's settings and builds it again\nEdit dart"},
-        {661, "Moves the selected dart to another place with the dart tool\nMove dart"},
-        {662, "Moves the selected dart to another place with a depth you enter\nMove dart with new depth"},
-        {680, "Closes the selected darts by turning the sides of the piece together\nClose darts"},
-        {660, "Deletes the selected darts\nDelete darts"},
-        {687, "Remembers the settings of the selected dart\nCopy dart"},
-        {688, "Adds a dart with the remembered settings at the selection\nPaste dart"},
-        {591, "Makes the legs of the selected darts equally long\nDart legs equal"},
-        {691, "Builds the darts of the pieces you choose again\nRebuild darts"},
+        {658, "Adds a dart between the two selected points (select two points of the current piece "
+              "first)\nDart between points"},
+        {683, "Adds a dart by cutting the piece at the selection and spreading it open (select one or two "
+              "points of the "
+              "current piece first)\nSlash and spread dart"},
+        {684, "Adds a row of darts along the selected run of points (select a run of points of the current "
+              "piece first)\nDart row"},
+        {659, "Opens the selected dart's settings and builds it again (select a dart of the current piece "
+              "first)\nEdit dart"},
+        {661, "Moves the selected dart to another place with the dart tool (select a dart of the current "
+              "piece first)\nMove dart"},
+        {662, "Moves the selected dart to another place with a depth you enter (select a dart with a depth "
+              "first)\nMove dart with new depth"},
+        {680, "Closes the selected darts by turning the sides of the piece together (select darts of the "
+              "current piece first)\nClose darts"},
+        {660, "Deletes the selected darts (select darts of the current piece first)\nDelete darts"},
+        {687,
+         "Remembers the settings of the selected dart (select a dart of the current piece first)\nCopy dart"},
+        {688, "Adds a dart with the remembered settings at the selection (copy a dart first)\nPaste dart"},
+        {591, "Makes the legs of the selected darts equally long (select a dart whose legs differ "
+              "first)\nDart legs equal"},
+        {691, "Builds the darts of the pieces you choose again (the design needs a piece with "
+              "darts)\nRebuild darts"},
         {657, "Adds pleats on the selected range or axis\nPleats"},
         {713, "Opens the sets of points that keep one place in every size\nEqual points"},
         {733, "Makes the selected points and elements keep one place in every size\nMake points equal"},

@@ -13,6 +13,7 @@ platform::ResModule LoadPatronaRes()
     AddPatronaCommandStrings(*m);
     AddPatronaMeasureToolStrings(*m);
     AddPatronaRuleLibraryStrings(*m);
+    AddPatronaDialogStrings(*m);
     AddPatronaShellMenus(*m);
     AddPatronaShellPictures(*m);
     AddPatronaAppDialogs(*m);

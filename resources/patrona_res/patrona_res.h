@@ -14,6 +14,8 @@ void AddPatronaCommandStrings(platform::ResourceModule& m);  // each command's s
 void AddPatronaMeasureToolStrings(platform::ResourceModule& m);
 // the rule library's imports, its point check and the grade table commands
 void AddPatronaRuleLibraryStrings(platform::ResourceModule& m);
+// the grade dialog, the sizes sheet, the curve bar, seam and text dialogs
+void AddPatronaDialogStrings(platform::ResourceModule& m);
 void AddPatronaShellMenus(platform::ResourceModule& m);     // main menu 492, context menus 280
 void AddPatronaShellPictures(platform::ResourceModule& m);  // the splash picture 16389
 // about box 196, tip of the day, design picture 451, template library 205

@@ -11,7 +11,6 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
         {"DartHooks.SelectSize", "the board's tool size"},
         {"ModelHooks.AskSeamPartnerQuestion", "seam-partner question dialog"},
         {"ModelHooks.AxisKindDialog", "axis kind dialog"},
-        {"ModelHooks.SnapToSkewGrid", "skewed snap grid"},
         {"ModelHooks.UpdateFixedDimension", "parametric rules: the fixed dimensions' update"},
         {"PlaneShellHooks.CurrentSize", "the board's tool size"},
         {"SizeTableHooks.SendMainWindowCommand", "the main window's size-dependent window"},

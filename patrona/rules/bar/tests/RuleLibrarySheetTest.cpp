@@ -93,7 +93,7 @@ print(ws['A9'].border.bottom.style, ws['L6'].border.right.style, ws['C6'].border
               "['Sample size', 'M', None, None, None, None, None, None, None, None, None, None]\n"
               "['~E', None, None, None, 'Sizes', None, None, None, None, None, None, None]\n"
               "['Rule', 'Row', 'XS', None, 'S', None, 'M', None, 'L', None, 'XL', None]\n"
-              "['name', 'Point', 'X', 'Y', 'X', 'Y', 'X', 'Y', 'X', 'Y', 'X', 'Y']\n"
+              "['name', 'Point', 'dx', 'dy', 'dx', 'dy', 'dx', 'dy', 'dx', 'dy', 'dx', 'dy']\n"
               "['A', None, '-2', '-20', '-1', '-10', 0, 0, '1', '10', '2.5', '25']\n"
               "['B', 'front', '-1', '0.5', '-0.5', '0.25', 0, 0, '0.5', '-0.25', '1', '-0.75']\n"
               "[None, '2', '-2', '0.5', '-0.5', '0.25', 0, 0, '1.5', '-0.25', '2', '-0.75']\n"

@@ -49,8 +49,8 @@ TEST_F(RulePointsGridTest, ARuleShowsItsValuesPerSizeInTheCurrentUnit)
     EXPECT_EQ(g.GetRowCount(), 6);
     EXPECT_EQ(g.GetColCount(), 2);
     EXPECT_EQ(g.GetValueRowCol(0, 1), "[1]");
-    EXPECT_EQ(g.GetValueRowCol(1, 1), "x");
-    EXPECT_EQ(g.GetValueRowCol(1, 2), "y");
+    EXPECT_EQ(g.GetValueRowCol(1, 1), "dx");
+    EXPECT_EQ(g.GetValueRowCol(1, 2), "dy");
     const std::vector<double> xs{-1.5, -1, 0, 1, 2.25};
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(g.GetValueRowCol(k + 2, 0), FiveSizes()[size_t(k)]);
