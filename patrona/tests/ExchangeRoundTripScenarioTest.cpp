@@ -495,7 +495,7 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
         // A T's stem starts on the outline wherever the notch sits, so it is found again; a
         // V's or a box's mouth lies across the notch's direction and leaves a corner's edges.
         EXPECT_EQ(got.tNotches, want.tNotches) << at << ": T notches";
-        if (!plain) {
+        {
             EXPECT_EQ(got.notches, want.notches) << at << ": notches";
             std::map<std::string, int> inner = got.internals, expected = want.internals;
             EXPECT_EQ(inner, expected) << at << ": internal elements by kind";
@@ -542,7 +542,7 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
             std::string firstMissing, firstOff, firstAstray;
             for (size_t i = 0; i < want.points[s].size(); ++i) {
                 const XY p = want.points[s][i];
-                if ((!byShape || want.fixed[i]) && !(plain && want.along[i]) &&
+                if ((!byShape || want.fixed[i]) &&
                     std::none_of(moved.begin(), moved.end(), [&](XY q) { return Near(p, q, tol); })) {
                     if (!missing++)
                         firstMissing = std::to_string(p.x) + "," + std::to_string(p.y);
