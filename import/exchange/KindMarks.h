@@ -12,4 +12,7 @@ constexpr int KindMarkGrain = 250;
 constexpr int KindMarkOf(int kind) { return KindMarkFirst + kind % 10; }
 
 // The kind digit of a mark; -1 for no kind mark (the grain line included).
-constexpr int KindOfMark(int mark) { return mark >= KindMarkFirst && mark < KindMarkFirst + 10 ? mark - KindMarkFirst : -1; }
+constexpr int KindOfMark(int mark)
+{
+    return mark >= KindMarkFirst && mark < KindMarkFirst + 10 ? mark - KindMarkFirst : -1;
+}

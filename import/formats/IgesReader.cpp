@@ -267,8 +267,7 @@ private:
             if (t.type == 1) {
                 if (properties)
                     Property(record, static_cast<int>(t.integer));
-                else if (auto it = m_byParameters.find(record); it != m_byParameters.end())
-                {
+                else if (auto it = m_byParameters.find(record); it != m_byParameters.end()) {
                     m_ctx.store->kindMark = it->second->kindMark;
                     Entity(*it->second, static_cast<int>(t.integer));
                     m_ctx.store->kindMark = 0;

@@ -110,7 +110,10 @@ void CPlotterExportJob::exp_line(double x1, double y1, double x2, double y2, con
 {
     ::exp_line(Marked(), x1, y1, x2, y2, layer, flags);
 }
-void CPlotterExportJob::exp_polyline(const char* layer, int closed) { ::exp_polyline(Marked(), layer, closed); }
+void CPlotterExportJob::exp_polyline(const char* layer, int closed)
+{
+    ::exp_polyline(Marked(), layer, closed);
+}
 void CPlotterExportJob::exp_polyline_line(double x, double y, const char* layer, const std::string&)
 {
     ::exp_polyline_line(Marked(), x, y, layer);
