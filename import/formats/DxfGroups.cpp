@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "import/exchange/KindMarks.h"
 #include "import/formats/DxfLayers.h"
 #include "import/formats/DxfReader.h"
 
@@ -328,6 +329,11 @@ int read_group_values(ImportContext& ctx, FILE* in)
             r.angle2 = GroupReal(v);
             r.hasAngle2 = true;
             break;
+        case 62: {
+            const int colour = static_cast<int>(std::strtol(v.c_str(), nullptr, 10));
+            r.kindMark = KindOfMark(colour) >= 0 || colour == KindMarkGrain ? colour : 0;
+            break;
+        }
         case 70: r.flags = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 10)); break;
         case 90: {
             const long n = std::strtol(v.c_str(), nullptr, 10);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "import/exchange/KindMarks.h"
 #include "import/pipeline/ImportProgress.h"
 #include "import/pipeline/Pipeline.h"
 
@@ -132,25 +133,35 @@ bool ReadEntity(ImportContext& ctx, FILE* in)
     ImportStore& s = *ctx.store;
     const DxfRecord& r = s.record;
     const std::string& name = s.readerValue;
+    // The entity's kind mark goes with every primitive it adds (a polyline's is its header's).
+    struct Mark {
+        ImportStore& s;
+        ~Mark() { s.kindMark = 0; }
+        bool operator()(bool read)
+        {
+            s.kindMark = read ? s.record.kindMark : 0;
+            return read;
+        }
+    } mark{s};
     if (dxf_name_is(name, "LINE")) {
-        if (read_line_entity(ctx, in))
+        if (mark(read_line_entity(ctx, in)))
             AddPrimitive(ctx, PrimLine, r.x, r.y, r.x2, r.y2, 0, 0, 0, 0, 0, r.layer, nullptr, -1, 0,
                          r.groupLayer, 0);
     } else if (dxf_name_is(name, "POINT")) {
-        if (read_point_entity(ctx, in))
+        if (mark(read_point_entity(ctx, in)))
             AddPoint(ctx, r);
     } else if (dxf_name_is(name, "ARC")) {
-        if (read_arc_entity(ctx, in))
+        if (mark(read_arc_entity(ctx, in)))
             AddArc(ctx, r);
     } else if (dxf_name_is(name, "CIRCLE")) {
-        if (read_circle_entity(ctx, in))
+        if (mark(read_circle_entity(ctx, in)))
             AddCircle(ctx, r.x, r.y, r.value, r.layer, -1, r.groupLayer);
     } else if (dxf_name_is(name, "TEXT")) {
-        if (read_text_entity(ctx, in))
+        if (mark(read_text_entity(ctx, in)))
             AddPrimitive(ctx, PrimText, r.x, r.y, r.x2, r.y2, r.value, r.x, r.y, r.angle1, r.angle2, r.layer,
                          r.text.c_str(), -1, 0, r.groupLayer, 0);
     } else if (dxf_name_is(name, "POLYLINE")) {
-        const bool read = read_group_values(ctx, in);
+        const bool read = mark(read_group_values(ctx, in));
         const bool closed = read && (r.flags & 1u), mirrored = read && r.extrusionZ < -0.001;
         const int colour = r.layer, code = r.groupLayer;
         if (closed)
@@ -160,7 +171,7 @@ bool ReadEntity(ImportContext& ctx, FILE* in)
             AddBracket(ctx, PrimClosedEnd, colour, code);
         skip_to_next_entity(ctx, in);
     } else if (dxf_name_is(name, "LWPOLYLINE")) {
-        if (read_group_values(ctx, in) && r.vertices.size() >= 2) {
+        if (mark(read_group_values(ctx, in)) && r.vertices.size() >= 2) {
             const bool closed = r.flags & 1u;
             if (closed)
                 AddBracket(ctx, PrimClosedStart, r.layer, r.groupLayer);

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "import/exchange/KindMarks.h"
 #include "import/formats/IgesRecords.h"
 #include "import/pipeline/ImportProgress.h"
 #include "misc/Point.h"
@@ -59,6 +60,7 @@ struct IgesEntity {
     int type = 0, form = 0;
     int directory = 0, parameters = 0;
     int level = 0;
+    int kindMark = 0;  // our own export's kind mark (the subscript), 0 for none
     bool closed = false;
     IgesMatrix* matrix = nullptr;
 };
@@ -242,6 +244,8 @@ private:
                 e->directory = directory;
                 e->parameters = parameters;
                 e->level = level;
+                if (const int mark = Field(m_line, 64, 8); KindOfMark(mark) >= 0 || mark == KindMarkGrain)
+                    e->kindMark = mark;
                 e->closed = type == 106 && form == 63;
                 if (matrix)
                     e->matrix = MatrixAt(matrix);
@@ -263,8 +267,11 @@ private:
             if (t.type == 1) {
                 if (properties)
                     Property(record, static_cast<int>(t.integer));
-                else if (auto it = m_byParameters.find(record); it != m_byParameters.end())
+                else if (auto it = m_byParameters.find(record); it != m_byParameters.end()) {
+                    m_ctx.store->kindMark = it->second->kindMark;
                     Entity(*it->second, static_cast<int>(t.integer));
+                    m_ctx.store->kindMark = 0;
+                }
             }
             SkipRecord();
         }

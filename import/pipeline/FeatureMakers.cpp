@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "import/exchange/KindMarks.h"
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportProgress.h"
 
@@ -34,6 +35,7 @@ void SetLayerAndPen(const ImportContext& ctx, const ImportPrimitive& p, Recognit
 {
     f.layer = ctx.store->format == ImportFormatAama ? AamaLayer(p.code, f.kind) : p.layer;
     f.pen = p.pen;
+    f.kindMark = p.kindMark;
 }
 
 void TakeOwner(ImportPrimitive& p)
@@ -61,7 +63,7 @@ void LineMaker(const ImportContext& ctx, ImportPrimitive& p, RecognitionItem& f,
     case Form::OutlineFeature: f.kind = ItemLine; break;
     case Form::ItemFeature: f.kind = ItemSlitNotch; break;
     case Form::Item:
-        f.kind = p.code == 7 ? ItemBaseLine : ItemLine;
+        f.kind = p.code == 7 || p.kindMark == KindMarkGrain ? ItemBaseLine : ItemLine;
         if (std::hypot(p.x2 - p.x1, p.y2 - p.y1) < 0.001) {
             f.kind = ItemPoint;
             f.x2 = ctx.store->readerScale * ctx.buttonRadius;

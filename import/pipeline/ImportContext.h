@@ -92,6 +92,7 @@ struct ImportPrimitive {
     int attribute = 0;  // reader value; texts: the dictionary flags
     int layer = 0;
     int pen = 0;
+    int kindMark = 0;   // the kind mark our own plain export gave the entity, 0 for none
     int code = 0;       // reader's item code
     int savedKind = 0;  // contour kind saved when taken, restored when the chaining backtracks
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -166,6 +167,7 @@ struct DxfRecord {
     double thickness = 0;           // 39
     double z = 0;                   // |30|
     double extrusionZ = 0;          // 230
+    int kindMark = 0;               // 62 when it is our own export's kind mark
     bool hasX = false, hasY = false, hasX2 = false, hasY2 = false, hasValue = false, hasAngle1 = false,
          hasAngle2 = false, hasBulge = false, hasThickness = false, hasZ = false, hasExtrusionZ = false;
     // The LWPOLYLINE vertex table (made by a group 90 of 2 or more) and the vertex that the
@@ -180,6 +182,8 @@ struct DxfRecord {
 
 struct ImportStore {
     int currentLayer = -1;
+    // The kind mark of the entity being added (import/exchange/KindMarks.h), 0 for none.
+    int kindMark = 0;
     int lastOutlineLayer = -1;
     int baseSizeIndex = -1;  // -1 none; -(i + 2) while size i is only known from a text
     int itemCount = 0;

@@ -48,6 +48,7 @@ public:
     int pointCount = 0;
     int layer = 0;
     int pen = -1;
+    int kindMark = 0;  // the kind mark of its primitives when they share one, else 0
     int isOutline = 0;
     int innerCount = 0;
     int sizeIndex = 0;

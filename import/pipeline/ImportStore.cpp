@@ -146,6 +146,7 @@ int AddPrimitive(ImportContext& ctx, int kind, double x1, double y1, double x2, 
     p->code = code;
     p->attribute = attribute;
     p->pen = pen;
+    p->kindMark = s.kindMark;
     if (kind == PrimCircle && arcValue < ctx.minCircleRadius) {
         p->kind = PrimPoint;
         p->x2 = arcValue;
@@ -277,6 +278,7 @@ int AddJoinedSegment(ImportContext& ctx, int kind, double x1, double y1, double 
         first->code = cur->code;
         first->attribute = cur->attribute;
         first->pen = cur->pen;
+        first->kindMark = cur->kindMark;
         cur->segments.push_back(std::move(first));
         cur->kind = PrimJoined;
         cur->segmentCount = 1;
@@ -299,6 +301,7 @@ int AddJoinedSegment(ImportContext& ctx, int kind, double x1, double y1, double 
     seg->code = code;
     seg->attribute = attribute;
     seg->pen = pen;
+    seg->kindMark = s.kindMark;
     try {
         cur->segments.push_back(std::move(seg));
     } catch (const std::bad_alloc&) {

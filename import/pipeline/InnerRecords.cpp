@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "datrix/Contour.h"
+#include "import/exchange/KindMarks.h"
 #include "datrix/Element.h"
 #include "import/pipeline/DesignStreamWriter.h"
 #include "import/pipeline/ImportContour.h"
@@ -58,6 +59,29 @@ bool WithNotchOffset(int kind) { return kind == ItemVNotch || kind == ItemUNotch
 int LayerValue(int layer) { return layer < 0 ? ~layer : layer; }
 
 int PenRule(int pen, int outlinePen) { return pen < -1 || pen == outlinePen ? 0 : 10; }
+
+// The code of an element our own plain export marked with its kind (the kind in the tens
+// digit, as the design stream takes it); -1 for an unmarked element.
+int MarkedCode(int mark)
+{
+    const int kind = KindOfMark(mark);
+    return kind < 0 ? -1 : kind * 10;
+}
+
+// An open element: its mark's kind, else a line. Only a cut layer makes it a cut-out, as a
+// cutter would otherwise cut every line drawn on the outline's layer.
+int OpenElementCode(int mark, int pen)
+{
+    const int marked = MarkedCode(mark);
+    return marked >= 0 ? marked : pen < -1 ? 0 : 10;
+}
+
+// A closed element: its mark's kind, else the pen rule.
+int ClosedElementCode(int mark, int pen, int outlinePen)
+{
+    const int marked = MarkedCode(mark);
+    return marked >= 0 ? marked : PenRule(pen, outlinePen);
+}
 
 int TensDigit(int code) { return (std::abs(code) / 10) % 10; }
 
@@ -198,7 +222,10 @@ int LayerRule(const ImportContext& ctx, const RecognitionItem& item, int outline
         return item.layer;
     if (Gerber(ctx))
         return (LayerValue(item.layer) & 1) ? 10 : 0;
-    return PenRule(item.pen, outlinePen);
+    // Closed polylines are written without a code; an item without its polyline is taken
+    // for an open one.
+    (void)outlinePen;
+    return OpenElementCode(item.kindMark, item.pen);
 }
 
 // The point list of a polyline item; the code of its tag 6 (closed: none, and -1 returned).
@@ -304,7 +331,9 @@ int ItemCode(const ImportContext& ctx, const RecognitionItem& item, double scale
         return 20;
     if (Gerber(ctx))
         return (LayerValue(item.layer) & 1) ? 10 : 0;
-    return PenRule(item.pen, outlinePen);
+    if (item.kind == ItemLine || item.kind == ItemArc)
+        return OpenElementCode(item.kindMark, item.pen);
+    return ClosedElementCode(item.kindMark, item.pen, outlinePen);
 }
 
 double SizeValue(const ImportContext& ctx, const RecognitionItem& item, double scale, int type,
@@ -411,6 +440,7 @@ void SplitLongPolylines(ImportContext& ctx)
         rest->kind = p->kind;
         rest->layer = p->layer;
         rest->pen = p->pen;
+        rest->kindMark = p->kindMark;
         rest->code = p->code;
         rest->attribute = p->attribute;
         rest->used = 1;
@@ -468,7 +498,8 @@ void ContourPointList(const ImportContext& ctx, const ImportContour& c, double s
 void ContourRecord(ImportContext& ctx, ImportContour& c, double scale, const StopCode& stop, int outlinePen,
                    StreamBytes& b)
 {
-    const int code = c.entityCode == 10 && c.pen < -1 ? 0 : c.entityCode;
+    const int marked = Aama(ctx) || Gerber(ctx) ? -1 : MarkedCode(c.kindMark);
+    const int code = marked >= 0 ? marked : c.entityCode == 10 && c.pen < -1 ? 0 : c.entityCode;
     double cx = 0, cy = 0, r = 0;
     const bool circle = c.IsCircle(&cx, &cy, &r);
     if (Aama(ctx) && c.entityCode == 30 && circle) {

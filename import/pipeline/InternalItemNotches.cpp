@@ -91,6 +91,7 @@ private:
                 f->kind = kind;
                 f->layer = w.layer;
                 f->pen = w.pen;
+                f->kindMark = w.kindMark;
                 f->x1 = (P.x + Q.x) / 2;
                 f->y1 = (P.y + Q.y) / 2;
                 f->x2 = K.x;
@@ -267,6 +268,7 @@ private:
                 seg->layer = p.layer;
                 seg->code = p.code;
                 seg->pen = p.pen;
+                seg->kindMark = p.kindMark;
                 seg->x1 = c.x + r * std::cos(k * 2 * Pi / n);
                 seg->y1 = c.y + r * std::sin(k * 2 * Pi / n);
                 seg->x2 = c.x + r * std::cos((k + 1) * 2 * Pi / n);

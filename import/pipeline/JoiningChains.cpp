@@ -27,6 +27,7 @@ std::unique_ptr<ImportPrimitive> ClonePrimitive(ImportContext& ctx, const Import
         q->attribute = p.attribute;
         q->layer = p.layer;
         q->pen = p.pen;
+        q->kindMark = p.kindMark;
         q->code = p.code;
         q->savedKind = p.savedKind;
         q->x1 = p.x1;
@@ -170,6 +171,7 @@ void FinishJoinedContour(ImportContext& ctx, ImportContour& c, const ImportPrimi
     c.pointCount = static_cast<int>(c.points.size());
     c.layer = from.layer;
     c.pen = from.pen;
+    c.kindMark = from.kindMark;
     c.entityCode = from.code;
     c.isOutline = c.innerCount = c.sizeIndex = 0;
     c.quantity = 1;
@@ -199,6 +201,7 @@ std::unique_ptr<ImportPrimitive> NewPolylinePiece(ImportContext& ctx, const Impo
     q->attribute = cut.attribute;
     q->layer = cut.layer;
     q->pen = cut.pen;
+    q->kindMark = cut.kindMark;
     q->code = cut.code;
     q->savedKind = cut.savedKind;
     q->lastPointIndex = cut.lastPointIndex;

@@ -17,6 +17,7 @@ bool notchgeom::LineItemToPolyline(ImportContext& ctx, RecognitionItem& item)
         s.primitives.size() != before + 1)
         return false;
     ImportPrimitive& p = *s.primitives.back();
+    p.kindMark = item.kindMark;
     std::unique_ptr<ImportPrimitive> seg;
     try {
         if (!ImportAllocationAllowed())
@@ -37,6 +38,7 @@ bool notchgeom::LineItemToPolyline(ImportContext& ctx, RecognitionItem& item)
     seg->code = p.code;
     seg->attribute = p.attribute;
     seg->pen = p.pen;
+    seg->kindMark = p.kindMark;
     p.used = 1;
     p.kind = PrimJoined;
     p.segments.push_back(std::move(seg));
@@ -131,7 +133,7 @@ bool JoinOnce(ImportContext& ctx)
         for (int u = w + 1; u < s.itemCount; ++u) {
             RecognitionItem& a = s.items[w];
             RecognitionItem& b = s.items[u];
-            if (b.layer != a.layer || b.pen != a.pen || !Chainable(b))
+            if (b.layer != a.layer || b.pen != a.pen || b.kindMark != a.kindMark || !Chainable(b))
                 continue;
             const Meeting how = Meets(a, b, ctx.tolerance);
             if (how == None)

@@ -65,18 +65,22 @@ void FinishChainedContour(ImportContext& ctx, ImportContour& c, int layer)
 {
     ImportStore& s = *ctx.store;
     c.layer = ctx.layersMerged ? s.currentLayer : layer;
-    int pen = -1;
+    int pen = -1, mark = 0;
     bool first = true;
     for (const ImportPrimitive* p : c.taken) {
         if (p->owner != &c)
             continue;
-        if (first)
+        if (first) {
             pen = p->pen;
-        else if (pen != p->pen)
-            pen = -1;
+            mark = p->kindMark;
+        } else {
+            pen = pen != p->pen ? -1 : pen;
+            mark = mark != p->kindMark ? 0 : mark;
+        }
         first = false;
     }
     c.pen = pen;
+    c.kindMark = mark;
     while (c.pointCount > 1 && ManhattanDistance(c.points[c.pointCount - 1].x, c.points[c.pointCount - 1].y,
                                                  c.points[0].x, c.points[0].y) <= ctx.tolerance) {
         --c.pointCount;
@@ -233,6 +237,7 @@ void ContoursFromClosedPolylines(ImportContext& ctx)
         c->pointCount = n;
         c->layer = p.layer;
         c->pen = p.pen;
+        c->kindMark = p.kindMark;
         c->entityCode = p.code;
         c->sizeIndex = 0;
         p.segmentCount = -n;

@@ -47,6 +47,7 @@ struct RecognitionItem {
     // out of the outline.
     int layer = 0;
     int pen = -1;
+    int kindMark = 0;  // the source's kind mark, 0 for none
 };
 
 // A feature of a contour or of an item: a recognised item attached to what it marks, so an

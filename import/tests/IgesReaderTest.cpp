@@ -183,6 +183,21 @@ TEST_F(IgesReader, LevelsFromDefinitionsAndComposites)
     EXPECT_EQ(Prim(1).layer, 4);
 }
 
+// Our own export marks an element's kind in the entity's subscript; other subscripts are
+// no marks.
+TEST_F(IgesReader, KindMarksComeFromTheSubscript)
+{
+    IgesFile f;
+    f.Add(110, "110,0.,0.,0.,10.,0.,0.;", 0, 1, 0, 246);
+    f.Add(110, "110,0.,10.,0.,10.,10.,0.;", 0, 1, 0, 7);
+    f.Add(110, "110,0.,20.,0.,10.,20.,0.;", 0, 1, 0, 250);
+    Iges(f);
+    ASSERT_EQ(store.primitives.size(), 3u);
+    EXPECT_EQ(Prim(0).kindMark, 246);
+    EXPECT_EQ(Prim(1).kindMark, 0);
+    EXPECT_EQ(Prim(2).kindMark, 250);
+}
+
 TEST_F(IgesReader, ConicArcsBecomeCurvesOnTheConic)
 {
     const struct {

@@ -156,7 +156,8 @@ TEST_F(Recognition, InnerItemsAreWrittenWithTheirPiece)
     const auto& line = p.elements[0];
     EXPECT_FLOAT_EQ(line.first[0], 5);
     EXPECT_FLOAT_EQ(line.second[0], 25);
-    EXPECT_EQ(line.code, 0);
+    // An open line on the outline's layer is drawn, not cut.
+    EXPECT_EQ(line.code, 1);
     const auto& drill = p.elements[1];
     EXPECT_FLOAT_EQ(drill.first[0], 10);
     EXPECT_FLOAT_EQ(drill.first[1], 20);

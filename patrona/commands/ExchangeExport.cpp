@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "import/exchange/KindMarks.h"
 #include "patrona/dialogs/PieceScopeDlg.h"
 #include "patrona/geomops/HalfPiece.h"
 #include "patrona/grading/AttachedChains.h"
@@ -104,6 +105,11 @@ private:
         const CContourPoint* first = piece.GetFirstPoint();
         const CContourPoint* end = half ? piece.GetLastPoint() : first;
         return std::make_unique<CContourPath>(&piece, first, end, size, options);
+    }
+    // Everything of a size on the size's layer (plain DXF and IGES): the kinds go as marks.
+    bool MarksKinds() const
+    {
+        return !job.UseLayersTab && (format == ExportFormatDxf || format == ExportFormatIges);
     }
     bool Degenerate(const CContourPath& path) const
     {
@@ -277,7 +283,9 @@ void CExchangeRun::WriteBlock(int index, Celement& original, Celement& piece, Ce
     }
     if (baseLine && ownBaseLine && (Design().ShowModeInternal & 0x1)) {
         const std::string layer = LayerOf(LayerSlotGrainLine, own, size);
+        job.KindMark = MarksKinds() ? KindMarkGrain : 0;
         job.exp_line(g1.x + dx, g1.y + dy, g2.x + dx, g2.y + dy, layer.c_str(), 0, "");
+        job.KindMark = 0;
     }
     CExchangeLabelPlace place;
     const double* stored = piece.GetExtraValues();
@@ -364,7 +372,9 @@ void CExchangeRun::WriteBlock(int index, Celement& original, Celement& piece, Ce
                 }
             layer = LayerOf(slot, e->GetLayer(), size);
         }
+        job.KindMark = MarksKinds() && e->GetSpecialKind() != SpecialKindText ? KindMarkOf(kind) : 0;
         ExportSpecial(*e, job, dx, dy, layer.c_str(), size, false, 0);
+        job.KindMark = 0;
     }
 }
 

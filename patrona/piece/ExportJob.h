@@ -137,6 +137,8 @@ public:
     // Only the sample size is written; the grading travels as grade rules.
     int GradingTable = 0;
     int UseLayersTab = 0;
+    // The kind mark of the entities written from now on (plain DXF and IGES; 0 for none).
+    int KindMark = 0;
     // Arcs and circles go out as line segments.
     int ArcsAsSegments = 0;
     double DefaultDrillSize = 0.0;

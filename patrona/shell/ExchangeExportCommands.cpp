@@ -86,48 +86,57 @@ CPlotterExportJob::CPlotterExportJob(ExportBlock* job) : m_job(job)
     SyncNamedLayers();
 }
 
+ExportBlock* CPlotterExportJob::Marked() const
+{
+    m_job->kindMark = KindMark;
+    return m_job;
+}
+
 void CPlotterExportJob::exp_point(double x, double y, const char* layer, double value)
 {
-    ::exp_point(m_job, x, y, layer, value);
+    ::exp_point(Marked(), x, y, layer, value);
 }
 void CPlotterExportJob::exp_circle(double cx, double cy, double r, const char* layer, int type)
 {
-    ::exp_circle(m_job, cx, cy, r, layer, type);
+    ::exp_circle(Marked(), cx, cy, r, layer, type);
 }
 void CPlotterExportJob::exp_text(double x, double y, double height, double angle, double width, int flags,
                                  const char* text, const char* layer, int justify)
 {
-    ::exp_text(m_job, x, y, height, angle, width, flags, text, layer, justify);
+    ::exp_text(Marked(), x, y, height, angle, width, flags, text, layer, justify);
 }
 void CPlotterExportJob::exp_line(double x1, double y1, double x2, double y2, const char* layer, int flags,
                                  const std::string&)
 {
-    ::exp_line(m_job, x1, y1, x2, y2, layer, flags);
+    ::exp_line(Marked(), x1, y1, x2, y2, layer, flags);
 }
-void CPlotterExportJob::exp_polyline(const char* layer, int closed) { ::exp_polyline(m_job, layer, closed); }
+void CPlotterExportJob::exp_polyline(const char* layer, int closed)
+{
+    ::exp_polyline(Marked(), layer, closed);
+}
 void CPlotterExportJob::exp_polyline_line(double x, double y, const char* layer, const std::string&)
 {
-    ::exp_polyline_line(m_job, x, y, layer);
+    ::exp_polyline_line(Marked(), x, y, layer);
 }
 void CPlotterExportJob::exp_polyline_spline(double x, double y, const char* layer, const std::string&)
 {
-    ::exp_polyline_spline(m_job, x, y, layer);
+    ::exp_polyline_spline(Marked(), x, y, layer);
 }
-void CPlotterExportJob::exp_polyline_end() { ::exp_polyline_end(m_job); }
+void CPlotterExportJob::exp_polyline_end() { ::exp_polyline_end(Marked()); }
 void CPlotterExportJob::exp_notch_astm(double px, double py, double bx, double by, double ex, double ey,
                                        double length, const char* notchLayer, const char* layer, int flip)
 {
-    ::exp_notch_astm(m_job, px, py, bx, by, ex, ey, length, notchLayer, layer, flip);
+    ::exp_notch_astm(Marked(), px, py, bx, by, ex, ey, length, notchLayer, layer, flip);
 }
 void CPlotterExportJob::exp_arc(double cx, double cy, double r, double start, double end, const char* layer)
 {
-    ::exp_arc(m_job, cx, cy, r, start, end, layer);
+    ::exp_arc(Marked(), cx, cy, r, start, end, layer);
 }
-void CPlotterExportJob::export_block() { ::export_block(m_job); }
+void CPlotterExportJob::export_block() { ::export_block(Marked()); }
 void CPlotterExportJob::exp_notch_aama(int kind, double bx, double by, double ex, double ey, double width,
                                        const char* layer, int negative)
 {
-    ::exp_notch_aama(m_job, kind, bx, by, ex, ey, width, layer, negative);
+    ::exp_notch_aama(Marked(), kind, bx, by, ex, ey, width, layer, negative);
 }
 void CPlotterExportJob::write_exp_text_str(const char* text) { ::write_exp_text_str(m_job, text); }
 void CPlotterExportJob::ExportPointGrading(const CPointPosition& point, const char* layer, double dx,

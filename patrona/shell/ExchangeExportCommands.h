@@ -46,6 +46,8 @@ public:
                      double dx, double dy, const char* notchLayer) override;
 
 private:
+    // The job, told the kind mark of what is written next.
+    ExportBlock* Marked() const;
     ExportBlock* m_job;
 };
 

@@ -386,10 +386,10 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
     // told from a sample, so the shape is judged, and the grade points and corners are to
     // come back as points.
     const bool byShape = std::string(c.format) == "AAMA" || !c.exchange;
-    // A plain drawing draws everything of a size as lines and texts on the size's layer: the
-    // kinds of its internal elements (all on the outline's layer, so they come in as cut
-    // lines), its notches other than a T or a V on a straight edge and the order of its pieces
-    // (the outline of most points comes in first) are not in it.
+    // A plain drawing draws everything of a size as lines and texts on the size's layer, each
+    // internal element marked with its kind: the kinds come back; its notches other than a T
+    // or a V on a straight edge and the order of its pieces (the outline of most points comes
+    // in first) are not in it.
     const bool plain = !c.exchange;
     const auto tips = OpenDesign(c.design);
     if (HasFatalFailure())
@@ -495,11 +495,17 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
         // A T's stem starts on the outline wherever the notch sits, so it is found again; a
         // V's or a box's mouth lies across the notch's direction and leaves a corner's edges.
         EXPECT_EQ(got.tNotches, want.tNotches) << at << ": T notches";
-        if (!plain) {
+        // A plain drawing's V and box notches off a straight edge come in as lines still:
+        // its lines are counted at least, every other kind exactly.
+        std::map<std::string, int> inner = got.internals, expected = want.internals;
+        if (plain) {
+            EXPECT_GE(inner["line"], expected["line"]) << at << ": internal lines";
+            inner.erase("line");
+            expected.erase("line");
+        } else {
             EXPECT_EQ(got.notches, want.notches) << at << ": notches";
-            std::map<std::string, int> inner = got.internals, expected = want.internals;
-            EXPECT_EQ(inner, expected) << at << ": internal elements by kind";
         }
+        EXPECT_EQ(inner, expected) << at << ": internal elements by kind";
 
         // Positions: the import places the piece anew, so the base size's lowest corner of
         // the bounding box pairs the two up.

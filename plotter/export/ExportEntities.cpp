@@ -61,7 +61,14 @@ bool Finite(std::initializer_list<double> values)
 }
 
 std::string Layer(const char* layer) { return ExportLineText(layer); }
-std::string DxfLayer(ExportBlock* job, const char* layer) { return ExportLayerText(job, layer); }
+// The layer, and after it the entity's kind mark as its colour.
+std::string DxfLayer(ExportBlock* job, const char* layer)
+{
+    std::string text = ExportLayerText(job, layer);
+    if (job && job->kindMark > 0)
+        text += "\n 62\n" + std::to_string(job->kindMark);
+    return text;
+}
 
 }  // namespace
 

@@ -258,7 +258,7 @@ int IgesEntityStart(ExportBlock* job, int type, int level, int status)
     PutNumber(job, a, 9, 2);
     PutNumber(job, a, 17, 1);
     PutNumber(job, a, 33, 0);
-    PutNumber(job, a, 65, 0);
+    PutNumber(job, a, 65, job->kindMark);  // the subscript: the entity's kind mark
     IgesIntParam(job, IgesBuffer::B, type, false);
     return before;
 }

@@ -494,8 +494,9 @@ doc.saveas(out)
 
 // The kind of every internal element comes in as the program keeps it, in the last digit of
 // its code: a line drawn, a cut-out cut, a sew and a quality line, a drill hole drilled. A
-// plain DXF read as one layer tells a line from a cut by its layer (an element on the
-// boundary's own layer is cut); an ASTM drawing tells every kind by its layer.
+// plain DXF read as one layer tells a cut by its layer (an open line on the boundary's own
+// layer is a line: a cutter must not cut it; one on a cut layer is cut); an ASTM drawing
+// tells every kind by its layer.
 TEST_F(CadImportTest, InternalElementsComeInWithTheirKinds)
 {
     struct Case {
@@ -505,7 +506,7 @@ TEST_F(CadImportTest, InternalElementsComeInWithTheirKinds)
         const char* qualityLayer;
         std::multiset<std::string> kinds;
     } cases[] = {
-        {ImportFormatDxf, "dxf", "1", "15", {"cut 0", "drill", "line 1", "line 1", "line 1"}},
+        {ImportFormatDxf, "dxf", "INNER CUT", "1", {"cut 0", "drill", "line 1", "line 1", "line 1"}},
         {ImportFormatAstm, "d13", "11", "25", {"cut 0", "drill", "line 1", "line 6", "line 8"}},
     };
     platform::WriteProfileString(platform::kVelmoraIni, "Import", "SeparateLayersDXF", "0");

@@ -1,0 +1,18 @@
+#pragma once
+// Plain DXF and IGES drawings keep everything of a size on the size's layer, so the layer
+// cannot tell an internal element's kind. Our own export marks each element instead: a
+// DXF entity's colour, an IGES entity's subscript. The import reads the mark back; a
+// drawing without marks is judged by its shapes and layers.
+
+// The mark of an element of kind digit k (0 cut-out, 6 sew line, 8 quality line, ...).
+constexpr int KindMarkFirst = 240;
+// The grain line.
+constexpr int KindMarkGrain = 250;
+
+constexpr int KindMarkOf(int kind) { return KindMarkFirst + kind % 10; }
+
+// The kind digit of a mark; -1 for no kind mark (the grain line included).
+constexpr int KindOfMark(int mark)
+{
+    return mark >= KindMarkFirst && mark < KindMarkFirst + 10 ? mark - KindMarkFirst : -1;
+}

@@ -1,0 +1,110 @@
+// A plain DXF keeps every size on one layer, outline and internal elements alike. Our own
+// export marks each element's kind in its colour and the import brings it back as that
+// kind; an unmarked drawing gives an open line on the outline's layer as a line (a cutter
+// would otherwise cut it), and a cut layer's line as a cut-out still.
+#include <cstdlib>
+#include <fstream>
+
+#include "import/tests/ReaderTesting.h"
+
+namespace {
+
+using namespace importtest;
+
+bool Import(platform::testing::TestEnv& env, const std::string& body, Stream* out)
+{
+    const std::string dxf = env.Path("kinds.dxf"), script = env.Path("make.py");
+    {
+        std::ofstream py(script);
+        py << "import sys, ezdxf\n"
+              "doc = ezdxf.new('R12')\n"
+              "msp = doc.modelspace()\n"
+              "msp.add_polyline2d([(0, 0), (50, 0), (100, 0), (100, 40), (100, 80), (50, 90), (0, 80), (0, "
+              "40)], close=True, "
+              "dxfattribs={'layer': '0'})\n"
+           << body << "doc.saveas(sys.argv[1])\n";
+    }
+    if (std::system(("/usr/bin/python3 " + script + " " + dxf + " 2>/dev/null").c_str()) != 0)
+        return false;
+    ImportContext ctx;
+    ctx.callerKind = 3;
+    EXPECT_EQ(switch_read(1, ImportFormatDxf, dxf.c_str(), env.Path("out.dsn").c_str(), &ctx), 1)
+        << ctx.failure;
+    *out = StreamReader(ReadBytes(env.Path("out.dsn"))).Read();
+    return true;
+}
+
+bool Near(double x, double y, double px, double py)
+{
+    return std::abs(x - px) < 1e-6 && std::abs(y - py) < 1e-6;
+}
+
+// The element through (x, y): at its first point, at one of its points, or a circle's centre.
+const StreamPiece::Element* At(const StreamPiece& p, double x, double y)
+{
+    for (const StreamPiece::Element& e : p.elements) {
+        if (Near(e.first[0], e.first[1], x, y))
+            return &e;
+        for (const auto& [px, py] : e.points)
+            if (Near(px, py, x, y))
+                return &e;
+    }
+    return nullptr;
+}
+
+struct Row {
+    const char* what;
+    const char* body;  // one element, its first point at (10, 10)
+    int type, code;    // as the design stream gets them: the kind in the last digit
+};
+
+TEST(PlainDxfKinds, EachElementComesBackAsItsKind)
+{
+    const Row rows[] = {
+        {"an unmarked open line on the outline's layer is a line",
+         "msp.add_line((10, 10), (40, 10), dxfattribs={'layer': '0'})\n", 2, 1},
+        {"an unmarked open polyline on the outline's layer is a line",
+         "msp.add_polyline2d([(10, 10), (20, 20), (30, 10)], dxfattribs={'layer': '0'})\n", 9, 1},
+        {"a line on a cut layer is a cut-out",
+         "msp.add_line((10, 10), (40, 10), dxfattribs={'layer': 'INNER CUT'})\n", 2, 0},
+        {"a sew line marked by our export",
+         "msp.add_polyline2d([(10, 10), (20, 20), (30, 10)], dxfattribs={'layer': '0', 'color': 246})\n", 9,
+         6},
+        {"a quality line marked by our export",
+         "msp.add_line((10, 10), (40, 10), dxfattribs={'layer': '0', 'color': 248})\n", 2, 8},
+        {"a closed contour marked as a drawn line",
+         "msp.add_polyline2d([(10, 10), (20, 10), (20, 20), (10, 20)], close=True, "
+         "dxfattribs={'layer': '0', 'color': 247})\n",
+         9, 7},
+        {"a circle marked as a drill",
+         "msp.add_circle((10, 10), 2, dxfattribs={'layer': '0', 'color': 243})\n", 4, 3},
+        {"the grain line marked by our export",
+         "msp.add_line((10, 10), (40, 10), dxfattribs={'layer': '0', 'color': 250})\n", 6, 0},
+        {"a colour that is no mark",
+         "msp.add_line((10, 10), (40, 10), dxfattribs={'layer': '0', 'color': 3})\n", 2, 1},
+    };
+    for (const Row& row : rows) {
+        platform::testing::TestEnv env{"import-plain-kinds"};
+        Stream s;
+        if (!Import(env, row.body, &s))
+            GTEST_SKIP() << "ezdxf is not available";
+        if (!s.ok || s.pieces.size() != 1) {
+            ADD_FAILURE() << row.what << ": " << s.pieces.size() << " pieces";
+            continue;
+        }
+        const StreamPiece::Element* e = At(s.pieces[0], 10, 10);
+        std::string seen;
+        for (const StreamPiece::Element& c : s.pieces[0].elements)
+            seen += " type " + std::to_string(c.type) + " at " + std::to_string(c.first[0]) + "," +
+                    std::to_string(c.first[1]) + " with " + std::to_string(c.points.size()) + " points;";
+        if (!e) {
+            ADD_FAILURE() << row.what << ": not found among" << seen;
+            continue;
+        }
+        EXPECT_EQ(e->type, row.type) << row.what;
+        if (row.type != 6)
+            EXPECT_EQ(e->code % 10, row.code) << row.what << " (code " << e->code << ")";
+    }
+}
+
+}  // namespace
