@@ -227,6 +227,8 @@ void read_dxf_file(ImportContext& ctx, double scale, FILE* in, FILE* out)
     while (!dxf_at_end(ctx, in)) {
         if (!read_group_pair(ctx, in))
             return;
+        if (s.readerCode == 999 && s.readerValue.rfind(KindMarksDxfComment, 0) == 0)
+            s.readsKindMarks = true;
         if (s.readerCode != 2)
             continue;
         if (dxf_name_is(s.readerValue, "HEADER"))

@@ -176,8 +176,11 @@ private:
         p = Next();
         if (p.type == 3 && !p.text.empty())
             m_recordDelimiter = p.text[0];
-        for (int i = 3; i <= 12; ++i)
-            Next();
+        for (int i = 3; i <= 12; ++i) {
+            p = Next();
+            if (i == 6 && p.type == 3 && p.text.rfind(KindMarksIgesVersion, 0) == 0)
+                m_ctx.store->readsKindMarks = true;
+        }
         p = Next();
         if (p.type == 2)
             m_unit = p.real * 0.1;
@@ -244,7 +247,8 @@ private:
                 e->directory = directory;
                 e->parameters = parameters;
                 e->level = level;
-                if (const int mark = Field(m_line, 64, 8); KindOfMark(mark) >= 0 || mark == KindMarkGrain)
+                if (const int mark = Field(m_line, 64, 8);
+                    m_ctx.store->readsKindMarks && (KindOfMark(mark) >= 0 || mark == KindMarkGrain))
                     e->kindMark = mark;
                 e->closed = type == 106 && form == 63;
                 if (matrix)

@@ -184,6 +184,7 @@ struct ImportStore {
     int currentLayer = -1;
     // The kind mark of the entity being added (import/exchange/KindMarks.h), 0 for none.
     int kindMark = 0;
+    bool readsKindMarks = false;  // the drawing says it carries kind marks
     int lastOutlineLayer = -1;
     int baseSizeIndex = -1;  // -1 none; -(i + 2) while size i is only known from a text
     int itemCount = 0;

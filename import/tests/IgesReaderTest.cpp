@@ -184,18 +184,23 @@ TEST_F(IgesReader, LevelsFromDefinitionsAndComposites)
 }
 
 // Our own export marks an element's kind in the entity's subscript; other subscripts are
-// no marks.
+// no marks, and another writer's subscripts are none at all.
 TEST_F(IgesReader, KindMarksComeFromTheSubscript)
 {
-    IgesFile f;
-    f.Add(110, "110,0.,0.,0.,10.,0.,0.;", 0, 1, 0, 246);
-    f.Add(110, "110,0.,10.,0.,10.,10.,0.;", 0, 1, 0, 7);
-    f.Add(110, "110,0.,20.,0.,10.,20.,0.;", 0, 1, 0, 250);
-    Iges(f);
-    ASSERT_EQ(store.primitives.size(), 3u);
-    EXPECT_EQ(Prim(0).kindMark, 246);
-    EXPECT_EQ(Prim(1).kindMark, 0);
-    EXPECT_EQ(Prim(2).kindMark, 250);
+    for (const bool ours : {true, false}) {
+        SCOPED_TRACE(ours ? "our export" : "another writer");
+        Clear();
+        store.readsKindMarks = false;
+        IgesFile f("1.0", "2", ours ? "Velmora IGES Version 1.1" : "1.0");
+        f.Add(110, "110,0.,0.,0.,10.,0.,0.;", 0, 1, 0, 246);
+        f.Add(110, "110,0.,10.,0.,10.,10.,0.;", 0, 1, 0, 7);
+        f.Add(110, "110,0.,20.,0.,10.,20.,0.;", 0, 1, 0, 250);
+        Iges(f);
+        ASSERT_EQ(store.primitives.size(), 3u);
+        EXPECT_EQ(Prim(0).kindMark, ours ? 246 : 0);
+        EXPECT_EQ(Prim(1).kindMark, 0);
+        EXPECT_EQ(Prim(2).kindMark, ours ? 250 : 0);
+    }
 }
 
 TEST_F(IgesReader, ConicArcsBecomeCurvesOnTheConic)

@@ -5,13 +5,15 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "import/exchange/KindMarks.h"
 #include "import/tests/ReaderTesting.h"
 
 namespace {
 
 using namespace importtest;
 
-bool Import(platform::testing::TestEnv& env, const std::string& body, Stream* out)
+// With `ours` the drawing opens with the comment our export writes when it marks kinds.
+bool Import(platform::testing::TestEnv& env, const std::string& body, bool ours, Stream* out)
 {
     const std::string dxf = env.Path("kinds.dxf"), script = env.Path("make.py");
     {
@@ -22,9 +24,16 @@ bool Import(platform::testing::TestEnv& env, const std::string& body, Stream* ou
               "msp.add_polyline2d([(0, 0), (50, 0), (100, 0), (100, 40), (100, 80), (50, 90), (0, 80), (0, "
               "40)], close=True, "
               "dxfattribs={'layer': '0'})\n"
-           << body << "doc.saveas(sys.argv[1])\n";
+           << body
+           << "doc.saveas(sys.argv[1])\n"
+              "if sys.argv[2] == '1':\n"
+              "    text = open(sys.argv[1]).read()\n"
+              "    open(sys.argv[1], 'w').write('999\\n"
+           << KindMarksDxfComment << "\\n' + text)\n";
     }
-    if (std::system(("/usr/bin/python3 " + script + " " + dxf + " 2>/dev/null").c_str()) != 0)
+    const std::string command =
+        "/usr/bin/python3 " + script + " " + dxf + (ours ? " 1" : " 0") + " 2>/dev/null";
+    if (std::system(command.c_str()) != 0)
         return false;
     ImportContext ctx;
     ctx.callerKind = 3;
@@ -56,6 +65,7 @@ struct Row {
     const char* what;
     const char* body;  // one element, its first point at (10, 10)
     int type, code;    // as the design stream gets them: the kind in the last digit
+    bool ours = true;  // the drawing says it carries kind marks
 };
 
 TEST(PlainDxfKinds, EachElementComesBackAsItsKind)
@@ -82,11 +92,15 @@ TEST(PlainDxfKinds, EachElementComesBackAsItsKind)
          "msp.add_line((10, 10), (40, 10), dxfattribs={'layer': '0', 'color': 250})\n", 6, 0},
         {"a colour that is no mark",
          "msp.add_line((10, 10), (40, 10), dxfattribs={'layer': '0', 'color': 3})\n", 2, 1},
+        {"a mark's colour in a drawing that does not say it carries marks",
+         "msp.add_line((10, 10), (40, 10), dxfattribs={'layer': '0', 'color': 246})\n", 2, 1, false},
+        {"the grain line's colour in such a drawing",
+         "msp.add_line((10, 10), (40, 10), dxfattribs={'layer': '0', 'color': 250})\n", 2, 1, false},
     };
     for (const Row& row : rows) {
         platform::testing::TestEnv env{"import-plain-kinds"};
         Stream s;
-        if (!Import(env, row.body, &s))
+        if (!Import(env, row.body, row.ours, &s))
             GTEST_SKIP() << "ezdxf is not available";
         if (!s.ok || s.pieces.size() != 1) {
             ADD_FAILURE() << row.what << ": " << s.pieces.size() << " pieces";

@@ -90,9 +90,12 @@ protected:
 // lines per entity, its parameter record, and the terminate line.
 class IgesFile {
 public:
-    // The model space scale and the units flag as the global section writes them.
-    explicit IgesFile(const std::string& scale = "1.0", const std::string& units = "2")
-        : m_global("1H,,1H;,4HTEST,8Htest.igs,3HVEL,3H1.0,32,38,6,308,15,4HTEST," + scale + "," + units +
+    // The model space scale and the units flag as the global section writes them, and the
+    // preprocessor version that names the writer.
+    explicit IgesFile(const std::string& scale = "1.0", const std::string& units = "2",
+                      const std::string& preprocessor = "1.0")
+        : m_global("1H,,1H;,4HTEST,8Htest.igs,3HVEL," + std::to_string(preprocessor.size()) + "H" +
+                   preprocessor + ",32,38,6,308,15,4HTEST," + scale + "," + units +
                    ",2HMM,1,0.08,15H20261219.000000,0.001,1000.,6HTester,7HVelmora,11,0;")
     {}
 

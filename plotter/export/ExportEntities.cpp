@@ -65,8 +65,10 @@ std::string Layer(const char* layer) { return ExportLineText(layer); }
 std::string DxfLayer(ExportBlock* job, const char* layer)
 {
     std::string text = ExportLayerText(job, layer);
-    if (job && job->kindMark > 0)
+    if (job && job->kindMark > 0) {
         text += "\n 62\n" + std::to_string(job->kindMark);
+        job->kindMarksWritten = true;
+    }
     return text;
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "import/exchange/ExchangeLayers.h"
+#include "import/exchange/KindMarks.h"
 #include "platform/fileio.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
@@ -74,7 +75,10 @@ int InsertionUnits(double unitScale)
 // the entities used).
 std::string DxfHead(const ExportBlock* job)
 {
-    std::string head = "  0\nSECTION\n  2\nHEADER\n  9\n$PDSIZE\n 40\n";
+    std::string head;
+    if (job->kindMarksWritten)
+        head = std::string("999\n") + KindMarksDxfComment + "\n";
+    head += "  0\nSECTION\n  2\nHEADER\n  9\n$PDSIZE\n 40\n";
     head += ExportNumberText((job->scaleX + job->scaleY) / 2.0 * job->pointSize * job->unitScale);
     head += "\n  9\n$INSUNITS\n 70\n" + std::to_string(InsertionUnits(job->unitScale)) + "\n  0\nENDSEC\n";
     std::vector<std::string> layers{"0"};

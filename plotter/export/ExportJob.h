@@ -102,6 +102,7 @@ struct ExportBlock {
     // The kind mark of the entities being written (import/exchange/KindMarks.h), 0 for none:
     // a DXF entity's colour, an IGES entity's subscript.
     int kindMark = 0;
+    bool kindMarksWritten = false;  // a DXF then says so in front of its head
 
     ExportBlock();
     ~ExportBlock();  // discards the saves that were not committed

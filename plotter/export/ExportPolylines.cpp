@@ -125,8 +125,10 @@ void exp_polyline(ExportBlock* job, const char* layer, int closed)
             job->format == EXPORT_DXF || job->format == EXPORT_DXF_NESTER || !job->closeWithVertex;
         exp_str(job, "  0\nPOLYLINE\n  8\n", 0);
         exp_str(job, ExportLayerText(job, layer).c_str(), 0);
-        if (job->kindMark > 0)
+        if (job->kindMark > 0) {
             exp_str(job, ("\n 62\n" + std::to_string(job->kindMark)).c_str(), 0);
+            job->kindMarksWritten = true;
+        }
         exp_str(job, closed && flagged ? "\n 66\n1\n 70\n1\n" : "\n 66\n1\n 70\n0\n", 0);
     }
 }
