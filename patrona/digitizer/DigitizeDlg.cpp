@@ -47,7 +47,6 @@
 #include "platform/profile.h"
 #include "platform/serial.h"
 #include "platform/text.h"
-#include "resources/patrona_res/patrona_res.h"
 
 using platform::ControlKind;
 
@@ -202,7 +201,8 @@ void CDigitizeDlg::OnNotchKind()
 
 platform::DialogTemplate CDigitizeDlg::BuildTemplate() const
 {
-    const platform::DialogTemplate* t = LoadPatronaRes()->FindDialog(TemplateName);
+    // From the program's resources (patrona_res).
+    const platform::DialogTemplate* t = platform::FindDialogTemplate(TemplateName);
     return t ? *t : platform::DialogTemplate{};
 }
 

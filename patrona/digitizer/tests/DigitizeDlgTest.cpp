@@ -24,6 +24,7 @@
 #include "platform/keys.h"
 #include "platform/profile.h"
 #include "platform/serial.h"
+#include "resources/patrona_res/patrona_res.h"
 #include "platform/testing/PseudoTerminal.h"
 
 namespace {
@@ -44,6 +45,7 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
+        platform::SetCurrentResourceModule(LoadPatronaRes());  // the dialog's template
         platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "MenuXmin", "900");
         platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "MenuXmax", "905");
     }

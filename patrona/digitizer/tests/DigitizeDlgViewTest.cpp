@@ -17,6 +17,7 @@
 #include "platform/headless.h"
 #include "platform/profile.h"
 #include "platform/serial.h"
+#include "resources/patrona_res/patrona_res.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
+        platform::SetCurrentResourceModule(LoadPatronaRes());  // the dialog's template
         // No tablet: the dialog says so once and works with the mouse.
         platform::SetCommPortDevice(1, "/nonexistent/tablet");
         ModelHooks().AppMessageBox = [](const std::string&, int) { return 1; };
