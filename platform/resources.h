@@ -65,6 +65,8 @@ struct DialogTemplate {
     Rect rect;  // pixels; left/top are the default position
     std::vector<ControlTemplate> controls;
     bool child = false;  // a child template (appended to a common dialog)
+    // The title bar offers maximise and restore (the window's size then follows the screen).
+    bool maximizable = false;
 };
 
 struct MenuItem {

@@ -136,6 +136,22 @@ void Window::LimitText(int chars)
 
 void Window::ShowWindow(int cmd)
 {
+    const bool zoomable = m_created && !m_parent && m_maximizable;
+    if (cmd == SW_MAXIMIZE && zoomable && !m_zoomed) {
+        m_restoredRect = m_rect;
+        m_zoomed = true;
+        m_visible = true;
+        Changed(WindowPeer::Change::Visible);
+        MoveWindow(Backend().WorkArea());
+        Changed(WindowPeer::Change::Zoom);
+        return;
+    }
+    if (cmd == SW_RESTORE && m_zoomed) {
+        m_zoomed = false;
+        Changed(WindowPeer::Change::Zoom);
+        MoveWindow(m_restoredRect);
+        return;
+    }
     m_visible = cmd != SW_HIDE;
     Changed(WindowPeer::Change::Visible);
 }
@@ -538,6 +554,8 @@ bool Window::CreateWindowFrom(const DialogTemplate& t, Window* parent)
     m_rect = t.rect;
     m_visible = true;
     m_enabled = true;
+    m_maximizable = t.maximizable;
+    m_zoomed = false;
     m_children.clear();
     for (const auto& c : t.controls)
         AddControl(c);

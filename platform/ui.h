@@ -44,8 +44,9 @@ enum Notify : int {
     LBN_SCROLL = 0x900,      // the user scrolled a list box (Window::GetTopIndex)
 };
 
-// ShowWindow commands.
-enum : int { SW_HIDE = 0, SW_SHOW = 5 };
+// ShowWindow commands. Maximise and restore serve top-level windows whose template allows
+// them; for other windows they only show.
+enum : int { SW_HIDE = 0, SW_MAXIMIZE = 3, SW_SHOW = 5, SW_RESTORE = 9 };
 
 // What the user did with a scroll bar (Window::OnScroll); the first four codes serve
 // either bar.
@@ -130,7 +131,8 @@ public:
         Bars,
         Status,
         ScrollBars,
-        TextLimit
+        TextLimit,
+        Zoom
     };
     virtual ~WindowPeer() = default;
     virtual void Changed(Window& w, Change what) = 0;
@@ -192,6 +194,9 @@ public:
     int GetLimitText() const { return m_textLimit; }
     void ShowWindow(int cmd);
     bool IsWindowVisible() const { return m_visible; }
+    // Maximised (SW_MAXIMIZE) until restored; only a window that can be maximised is.
+    bool IsZoomed() const { return m_zoomed; }
+    bool CanMaximize() const { return m_maximizable; }
 
     // Buttons.
     void SetCheck(int state);
@@ -364,6 +369,9 @@ protected:
     Rect m_rect;
     bool m_enabled = true;
     bool m_visible = true;
+    bool m_maximizable = false;
+    bool m_zoomed = false;
+    Rect m_restoredRect;  // where a maximised window goes back to
     int m_check = BST_UNCHECKED;
     int m_textLimit = 0;
     std::vector<std::string> m_items;
@@ -613,6 +621,12 @@ public:
     virtual int MessageBox(Window* owner, const std::string& text, const std::string& caption,
                            unsigned type) = 0;
     virtual Size ScreenSize() = 0;
+    // The room a maximised window takes: the screen less what the desktop keeps for itself.
+    virtual Rect WorkArea()
+    {
+        const Size s = ScreenSize();
+        return {0, 0, s.cx, s.cy};
+    }
     virtual bool ScreenSizeCm(double& widthCm, double& heightCm)
     {
         (void)widthCm;

@@ -31,6 +31,7 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/notches/NotchPlacement.h"
+#include "patrona/piece/ColorTable.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
@@ -55,7 +56,6 @@ constexpr int DigitizerFailedStringId = 28712;
 constexpr int WorkingPiecesFailedStringId = 28714;
 constexpr int MirrorGradingQuestionStringId = 61426;
 constexpr int NotchKindNameStringId = 58500;
-constexpr double PreviewLeft = 10, PreviewTop = 10, PreviewWidth = 480, PreviewHeight = 320;
 
 bool Far(double x1, double y1, double x2, double y2)
 {
@@ -104,7 +104,8 @@ void CDigitizeDlg::Sound(Tone tone)
 double CDigitizeDlg::PreviewPixel() const
 {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    const int px = static_cast<int>(PreviewLeft) + 1, py = static_cast<int>(PreviewTop) + 1;
+    const platform::Rect r = PreviewRect();
+    const int px = r.left + 1, py = r.top + 1;
     if (!PreviewToTablet(px, py, x0, y0) || !PreviewToTablet(px + 1, py, x1, y1))
         return 0.1;
     return std::fabs(x1 - x0);
@@ -200,38 +201,23 @@ void CDigitizeDlg::OnNotchKind()
 
 platform::DialogTemplate CDigitizeDlg::BuildTemplate() const
 {
-    platform::DialogTemplate t;
-    t.caption = "Digitize";
-    t.rect = {0, 0, 640, 400};
-    const auto group = static_cast<uint32_t>(platform::kStyleGroup);
-    const int r = static_cast<int>(PreviewLeft + PreviewWidth),
-              b = static_cast<int>(PreviewTop + PreviewHeight);
-    AddControl(t, Preview, ControlKind::Static, "",
-               {static_cast<int>(PreviewLeft), static_cast<int>(PreviewTop), r, b});
-    // The twelve capture modes in the order of the menu area's rows, top row first.
-    static const char* const Modes[12] = {"&Point",       "&Grade", "&Notch",    "&Directed notch",
-                                          "&Button",      "&Line",  "&Circle",   "Grade c&urve point",
-                                          "P&lain point", "Da&rt",  "&Internal", "Base lin&e"};
-    for (int i = 0; i < 12; ++i)
-        AddControl(t, ModePoint + i, ControlKind::RadioButton, Modes[i], {500, 10 + 22 * i, 630, 28 + 22 * i},
-                   i == 0 ? group : 0u);
-    AddControl(t, NotchKindList, ControlKind::DropList, "", {500, 276, 630, 296});
-    AddControl(t, InternalIndicator, ControlKind::Static, "Internal contour", {10, 340, 130, 358},
-               static_cast<uint32_t>(platform::kStyleHidden));
-    AddControl(t, ShowAllSizesCheck, ControlKind::CheckBox, "&All sizes", {140, 340, 240, 358});
-    AddControl(t, PointCountText, ControlKind::Static, "", {250, 340, 440, 358});
-    AddControl(t, PieceInfoButton, ControlKind::Button, "P&iece...", {10, 364, 100, 390});
-    AddControl(t, DefinePanelAreaButton, ControlKind::Button, "Pa&nel area", {110, 364, 200, 390});
-    AddControl(t, DefineMenuAreaButton, ControlKind::Button, "&Menu area", {210, 364, 300, 390});
-    AddControl(t, StatusButton, ControlKind::Button, "S&tatus...", {310, 364, 400, 390});
-    AddControl(t, platform::IDOK, ControlKind::DefButton, "OK", {450, 364, 535, 390});
-    AddControl(t, platform::IDCANCEL, ControlKind::Button, "Cancel", {545, 364, 630, 390});
-    return t;
+    // From the program's resources (patrona_res).
+    const platform::DialogTemplate* t = platform::FindDialogTemplate(TemplateName);
+    return t ? *t : platform::DialogTemplate{};
 }
 
 bool CDigitizeDlg::OnInitDialog()
 {
     CInMemoryDialog::OnInitDialog();
+    if (!GetDlgItem(Preview)) {
+        EndDialog(platform::IDCANCEL);  // no template
+        return true;
+    }
+    m_templateSize = {GetClientRect().Width(), GetClientRect().Height()};
+    for (int id : MovedDown)
+        if (platform::Window* w = GetDlgItem(id))
+            m_restoredRects[id] = w->GetWindowRect();
+    m_restoredRects[Preview] = GetDlgItem(Preview)->GetWindowRect();
     LoadDigitizerSettings(m_settings);
     m_digitizerOpen = OpenDigitizerPort(m_settings) == platform::COMM_OK;
     if (!m_digitizerOpen)
@@ -248,6 +234,11 @@ bool CDigitizeDlg::OnInitDialog()
         return true;
     }
     m_attributes.reset(CreateNewPiece(0));
+    // What the cursor's buttons do, for the cursor the record form goes with.
+    for (int id : TextRecordInfo)
+        ShowDlgItem(id, m_settings.textRecords != 0);
+    for (int id : BinaryRecordInfo)
+        ShowDlgItem(id, m_settings.textRecords == 0);
     LoadMenuArea();
     LoadPanelArea();
     const std::string panel =
@@ -373,46 +364,102 @@ void CDigitizeDlg::PollTablet()
                   [this](const DigitizerInputEvent& e) { DispatchButton(e.button, e.x, e.y, 0); });
 }
 
+platform::Rect CDigitizeDlg::PreviewRect() const
+{
+    const platform::Window* w = GetDlgItem(Preview);
+    return w ? w->GetWindowRect() : platform::Rect{};
+}
+
+double CDigitizeDlg::PreviewScale() const
+{
+    // The tablet's active area at one scale for both axes.
+    const platform::Rect r = PreviewRect();
+    const double w = m_settings.areaWidth * 2.54, h = m_settings.areaHeight * 2.54;
+    if (!(w > 0) || !(h > 0) || r.IsEmpty())
+        return 0;
+    return std::min(r.Width() / w, r.Height() / h);
+}
+
 bool CDigitizeDlg::PreviewToTablet(int px, int py, double& x, double& y) const
 {
-    if (px < PreviewLeft || py < PreviewTop || px > PreviewLeft + PreviewWidth ||
-        py > PreviewTop + PreviewHeight)
+    const platform::Rect r = PreviewRect();
+    if (px < r.left || py < r.top || px > r.right || py > r.bottom)
         return false;
-    // The tablet's active area at one scale for both axes, y up, its origin at the
-    // preview's bottom left.
-    const double w = m_settings.areaWidth * 2.54, h = m_settings.areaHeight * 2.54;
-    if (!(w > 0) || !(h > 0))
+    // y up, the origin at the preview's bottom left.
+    const double scale = PreviewScale();
+    if (!(scale > 0))
         return false;
-    const double scale = std::min(PreviewWidth / w, PreviewHeight / h);
-    x = (px - PreviewLeft) / scale;
-    y = (PreviewTop + PreviewHeight - py) / scale;
+    x = (px - r.left) / scale;
+    y = (r.bottom - py) / scale;
     return true;
 }
 
 platform::Point CDigitizeDlg::TabletToPreview(double x, double y) const
 {
-    const double w = m_settings.areaWidth * 2.54, h = m_settings.areaHeight * 2.54;
-    const double scale = w > 0 && h > 0 ? std::min(PreviewWidth / w, PreviewHeight / h) : 1.0;
-    return {static_cast<int>(std::lround(PreviewLeft + x * scale)),
-            static_cast<int>(std::lround(PreviewTop + PreviewHeight - y * scale))};
+    const platform::Rect r = PreviewRect();
+    const double scale = PreviewScale() > 0 ? PreviewScale() : 1.0;
+    return {static_cast<int>(std::lround(r.left + x * scale)),
+            static_cast<int>(std::lround(r.bottom - y * scale))};
+}
+
+void CDigitizeDlg::ShowDlgItem(int id, bool show)
+{
+    if (platform::Window* w = GetDlgItem(id))
+        w->ShowWindow(show ? platform::SW_SHOW : platform::SW_HIDE);
+}
+
+void CDigitizeDlg::OnSize(int cx, int cy)
+{
+    CInMemoryDialog::OnSize(cx, cy);
+    // Maximised, the preview takes the room gained and the commands below it follow its
+    // bottom edge; restored, both go back. Placed from the restored layout, so that the
+    // window system's second word on a size moves nothing twice.
+    const int dw = std::max(0, cx - m_templateSize.cx), dh = std::max(0, cy - m_templateSize.cy);
+    for (const auto& [id, rect] : m_restoredRects) {
+        platform::Window* w = GetDlgItem(id);
+        if (!w)
+            continue;
+        platform::Rect r = rect;
+        if (id == Preview) {
+            r.right += dw;
+            r.bottom += dh;
+        } else {
+            r.top += dh;
+            r.bottom += dh;
+        }
+        w->MoveWindow(r);
+    }
+    Invalidate();
+}
+
+void CDigitizeDlg::DrawArea(platform::DC& dc, const double area[4], uint32_t colour, int rows,
+                            int columns) const
+{
+    const platform::Point a = TabletToPreview(std::min(area[0], area[2]), std::min(area[1], area[3])),
+                          b = TabletToPreview(std::max(area[0], area[2]), std::max(area[1], area[3]));
+    dc.FillRect({a.x, b.y, b.x + 1, a.y + 1}, colour);
+    const double w = area[2] - area[0], h = area[3] - area[1];
+    for (int i = 1; i < rows; ++i) {
+        const double y = area[1] + h / rows * i;
+        dc.Line(TabletToPreview(area[0], y), TabletToPreview(area[2], y));
+    }
+    for (int i = 1; i < columns; ++i) {
+        const double x = area[0] + w / columns * i;
+        dc.Line(TabletToPreview(x, area[1]), TabletToPreview(x, area[3]));
+    }
+    dc.Polyline({{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}, {a.x, a.y}});
 }
 
 void CDigitizeDlg::OnPaint(platform::DC& dc)
 {
-    const platform::Rect frame{static_cast<int>(PreviewLeft), static_cast<int>(PreviewTop),
-                               static_cast<int>(PreviewLeft + PreviewWidth),
-                               static_cast<int>(PreviewTop + PreviewHeight)};
-    dc.FillRect(frame, platform::RGB(255, 255, 255));
-    // The menu area with its twelve rows.
-    const platform::Point m0 = TabletToPreview(m_menu[0], m_menu[1]),
-                          m1 = TabletToPreview(m_menu[2], m_menu[3]);
-    const platform::Rect menu{m0.x, m1.y, m1.x, m0.y};
-    dc.FillRect(menu, platform::RGB(224, 224, 224));
+    const platform::Rect frame = PreviewRect();
+    const int saved = dc.SaveDC();
+    dc.IntersectClipRect(frame);
+    dc.FillRect(frame, CColorTable::GetColor(PreviewBackgroundColour));
+    // The menu area with its twelve rows, the panel area with the panel's cells.
     dc.SelectPen(platform::Pen{platform::PS_SOLID, 0, platform::RGB(0, 0, 0)});
-    for (int i = 1; i < 12; ++i) {
-        const double y = m_menu[1] + (m_menu[3] - m_menu[1]) / 12 * i;
-        dc.Line(TabletToPreview(m_menu[0], y), TabletToPreview(m_menu[2], y));
-    }
+    DrawArea(dc, m_menu, CColorTable::GetColor(MenuAreaColour), 12, 1);
+    DrawArea(dc, m_panelArea, CColorTable::GetColor(PanelAreaColour), m_panel.Rows(), m_panel.Columns());
     // The pieces being traced: every other size first when all are shown, then the base size.
     const CDesignContext& d = Design();
     const int base = d.BaseSizeIndex;
@@ -459,6 +506,7 @@ void CDigitizeDlg::OnPaint(platform::DC& dc)
         dc.Line(TabletToPreview(m_baseLineStart[0], m_baseLineStart[1]),
                 TabletToPreview(m_baseLineEnd[0], m_baseLineEnd[1]));
     }
+    dc.RestoreDC(saved);
 }
 
 void CDigitizeDlg::DrawContour(platform::DC& dc, const Celement& contour, int size, bool closed) const

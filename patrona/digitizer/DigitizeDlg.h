@@ -6,6 +6,7 @@
 // contour, 12 takes the last step back. The next point after a closed outline, or OK, makes
 // the outline a piece of the design.
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,25 @@ public:
     static constexpr int PieceInfoButton = 1547;
     static constexpr int DefinePanelAreaButton = 1215;
     static constexpr int StatusButton = 1216;
+    static constexpr const char* TemplateName = "GTCO";
+    // What the cursor's buttons do: shown for text records (the 16-button cursor) or for
+    // binary records (the 4-button cursor).
+    static constexpr int TextRecordInfo[7] = {22893, 22895, 22896, 1158, 1162, 1163, 1165};
+    static constexpr int BinaryRecordInfo[2] = {22892, 22894};
+    // The controls below the preview, which follow its bottom edge.
+    static constexpr int MovedDown[11] = {StatusButton,
+                                          1,
+                                          ShowAllSizesCheck,
+                                          InternalIndicator,
+                                          DefineMenuAreaButton,
+                                          DefinePanelAreaButton,
+                                          22896,
+                                          22892,
+                                          22894,
+                                          22893,
+                                          22895};
+    // Entries of the colour table the preview paints with.
+    static constexpr int PreviewBackgroundColour = 0, MenuAreaColour = 6, PanelAreaColour = 7;
     static constexpr int TimerId = 2;
     static constexpr int TimerMs = 250;
 
@@ -61,6 +81,10 @@ public:
     void OnTimer(int id) override;
     void OnMouse(const platform::MouseEvent& e) override;
     void OnPaint(platform::DC& dc) override;
+    // Maximised, the preview grows and the commands below it move down; restored, back.
+    void OnSize(int cx, int cy) override;
+    // The tablet preview's place in the dialog.
+    platform::Rect PreviewRect() const;
     // The menu area: a strip on the tablet whose twelve rows select the mode buttons, the
     // top row the first. Defined by two corners after its button; kept in velmora.ini.
     void OnDefineMenuArea();
@@ -178,12 +202,20 @@ private:
     void Undo();
     // The world length of one preview pixel, in cm.
     double PreviewPixel() const;
+    // Preview pixels per tablet centimetre; 0 without an active area.
+    double PreviewScale() const;
+    void ShowDlgItem(int id, bool show);
+    // A tablet area (x min, y min, x max, y max) filled, its rows and columns ruled, framed.
+    void DrawArea(platform::DC& dc, const double area[4], uint32_t colour, int rows, int columns) const;
     // The tablet's feedback tones.
     enum Tone { ToneAccepted, ToneDone, ToneFirstClick, ToneRefused };
     static void Sound(Tone tone);
     static void Refuse() { Sound(ToneRefused); }
     void DrawContour(platform::DC& dc, const Celement& contour, int size, bool closed) const;
     CDigitizerSettings m_settings;
+    // The template's size and the restored places of the controls a size moves.
+    platform::Size m_templateSize;
+    std::map<int, platform::Rect> m_restoredRects;
     CDigitizerReader m_reader;
     bool m_digitizerOpen = false;
     std::unique_ptr<Celement> m_outline;

@@ -5,7 +5,8 @@
 // takes it away and Redo brings it back; the design is saved and read back. A second run
 // traces half a piece, marks it as a half from the tablet's panel and gets the whole piece
 // with its halves linked as equal segments. Judged by velmora.ini, the design, the file
-// read back and the board's pixels.
+// read back and the board's pixels. A third run lays a panel on the tablet and sees it in
+// the preview, then maximises the dialog from its title bar and restores it.
 #include <functional>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "patrona/digitizer/PanelFile.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/piece/ColorTable.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/profile.h"
@@ -53,6 +55,12 @@ protected:
             platform::PumpMessages();
             platform::CommWait(nullptr, 10);
         }
+    }
+    // A pixel of a picture as red, green, blue.
+    static platform::Color PixelAt(const platform::Bitmap& b, platform::Point p)
+    {
+        const uint32_t v = b.pixels.at(static_cast<size_t>(p.y * b.width + p.x));
+        return platform::RGB((v >> 16) & 255, (v >> 8) & 255, v & 255);
     }
     static std::string Record(int x, int y, int button)
     {
@@ -222,6 +230,90 @@ TEST_F(ProgramScenarioDigitizer, AHalfPieceMarkedOnThePanelBecomesAWholePieceWit
     ASSERT_NE(EqualSegmentSets(), nullptr);
     EXPECT_EQ(EqualSegmentSets()->Name, "Mirror");
     EXPECT_EQ(EqualSegmentSets()->MemberCount(), 2);
+}
+
+// A panel of 2 rows by 3 columns laid on the tablet from (2.54, 2.54) to (17.78, 12.7) cm:
+// the preview shows it in the panel colour with its cells ruled, beside the cursor's keys of
+// the 16-button cursor. Maximised from the title bar, the preview grows and OK follows its
+// bottom edge; restored, both go back.
+TEST_F(ProgramScenarioDigitizer, ThePanelShowsInThePreviewWhichFollowsAMaximisedDialog)
+{
+    platform::testing::PseudoTerminal tablet;
+    ASSERT_TRUE(tablet.ok());
+    platform::SetCommPortDevice(0, tablet.slavePath());
+    Start("");
+    ASSERT_TRUE(NewEmptyDesign());
+    const std::string panel = env.Path("six.pnl");
+    CPanelGrid grid;
+    ASSERT_TRUE(grid.Resize(2, 3));
+    ASSERT_TRUE(grid.Save(panel));
+    ASSERT_TRUE(SetUpSumma(panel));
+
+    bool answered = false;
+    AnswerDialog([&](platform::Dialog& d) {
+        auto& dlg = dynamic_cast<CDigitizeDlg&>(d);
+        ASSERT_TRUE(dlg.DigitizerOpen());
+        for (int id : CDigitizeDlg::TextRecordInfo)
+            EXPECT_TRUE(d.GetDlgItem(id)->IsWindowVisible()) << id;
+        for (int id : CDigitizeDlg::BinaryRecordInfo)
+            EXPECT_FALSE(d.GetDlgItem(id)->IsWindowVisible()) << id;
+        EXPECT_NE(d.GetDlgItemText(22893).find("C step back"), std::string::npos);
+
+        d.SendCommand(CDigitizeDlg::DefinePanelAreaButton);
+        Play(tablet, dlg, Record(1000, 1000, 1) + Record(7000, 5000, 1),
+             [&] { return d.GetDlgItem(CDigitizeDlg::DefinePanelAreaButton)->IsWindowEnabled(); });
+        ASSERT_EQ(dlg.PanelAreaState(), 0);
+        // Cell centres in the panel colour; the lines between the columns black.
+        auto judge = [&](const char* when) {
+            SCOPED_TRACE(when);
+            Pump();
+            const auto shown = platform::qt::GrabWidget(d);
+            ASSERT_TRUE(shown);
+            const platform::Color colour = CColorTable::GetColor(CDigitizeDlg::PanelAreaColour);
+            const double x0 = 2.54, y0 = 2.54, w = (17.78 - 2.54) / 3, h = (12.7 - 2.54) / 2;
+            for (int row = 0; row < 2; ++row)
+                for (int col = 0; col < 3; ++col)
+                    EXPECT_EQ(
+                        PixelAt(*shown, dlg.TabletToPreview(x0 + w * (col + 0.5), y0 + h * (row + 0.5))),
+                        colour)
+                        << row << " " << col;
+            for (int col = 1; col < 3; ++col)
+                EXPECT_EQ(PixelAt(*shown, dlg.TabletToPreview(x0 + w * col, y0 + h / 2)),
+                          platform::RGB(0, 0, 0));
+            EXPECT_EQ(PixelAt(*shown, dlg.TabletToPreview(x0 + w / 2, y0 + h)), platform::RGB(0, 0, 0));
+            // Off the panel and the menu strip: the preview's background.
+            EXPECT_EQ(PixelAt(*shown, dlg.TabletToPreview(30, 20)),
+                      CColorTable::GetColor(CDigitizeDlg::PreviewBackgroundColour));
+        };
+        judge("restored");
+        const platform::Rect size = d.GetWindowRect(), preview = dlg.PreviewRect(),
+                             ok = d.GetDlgItem(platform::IDOK)->GetWindowRect();
+
+        ASSERT_TRUE(platform::qt::PressMaximizeButton(d, true));
+        Pump();
+        EXPECT_TRUE(d.IsZoomed());
+        const int dw = d.GetWindowRect().Width() - size.Width(),
+                  dh = d.GetWindowRect().Height() - size.Height();
+        ASSERT_GT(dh, 0);
+        EXPECT_EQ(dlg.PreviewRect().Width(), preview.Width() + dw);
+        EXPECT_EQ(dlg.PreviewRect().Height(), preview.Height() + dh);
+        EXPECT_EQ(d.GetDlgItem(platform::IDOK)->GetWindowRect().top, ok.top + dh);
+        judge("maximised");
+
+        ASSERT_TRUE(platform::qt::PressMaximizeButton(d, false));
+        Pump();
+        EXPECT_FALSE(d.IsZoomed());
+        EXPECT_EQ(d.GetWindowRect().Width(), size.Width());
+        EXPECT_EQ(d.GetWindowRect().Height(), size.Height());
+        EXPECT_EQ(dlg.PreviewRect(), preview);
+        EXPECT_EQ(d.GetDlgItem(platform::IDOK)->GetWindowRect(), ok);
+        judge("restored again");
+        answered = true;
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"File", "Digitize pieces..."}));
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Patrona", "PanelXmax", "-"), "17.78");
 }
 
 }  // namespace

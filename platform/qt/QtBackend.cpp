@@ -264,6 +264,15 @@ public:
         return {s->size().width(), s->size().height()};
     }
 
+    Rect WorkArea() override
+    {
+        QScreen* s = QGuiApplication::primaryScreen();
+        if (!s)
+            return UiBackend::WorkArea();
+        const QRect a = s->availableGeometry();
+        return {a.left(), a.top(), a.left() + a.width(), a.top() + a.height()};
+    }
+
     bool ScreenSizeCm(double& widthCm, double& heightCm) override
     {
         QScreen* s = QGuiApplication::primaryScreen();

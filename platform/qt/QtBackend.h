@@ -77,6 +77,10 @@ bool HoverToolBarButton(Window& frame, int command, bool leave);
 // A mouse event at a client point of a window, as the window system delivers it: kind
 // gives the button that changed, flags the buttons held and MK_SHIFT / MK_CONTROL.
 bool SendMouse(Window& w, MouseEvent::Kind kind, Point clientPt, unsigned flags = 0);
+// The title bar's maximise (maximize true) or restore button of a top-level window, as
+// the window system carries it out; the window has taken its new size when this returns.
+// False for a window without a widget or one whose title bar offers no maximise.
+bool PressMaximizeButton(Window& w, bool maximize);
 // Turns the mouse wheel over a client point: delta in eighths of a degree (120 a notch,
 // away from the user positive).
 bool TurnWheel(Window& w, Point clientPt, int delta, unsigned flags = 0);

@@ -98,6 +98,12 @@ void QtPeer::SetWidget(QWidget* w, bool owned, bool topLevel)
     if (!w)
         return;
     PeerWidgets()[w] = this;
+    if (topLevel && m_win.CanMaximize()) {
+        // Maximised and restored, never smaller than its template.
+        w->setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+        const Rect r = m_win.GetWindowRect();
+        w->setMinimumSize(std::max(1, r.Width()), std::max(1, r.Height()) + m_menuHeight);
+    }
     ApplyGeometry();
     w->setEnabled(m_win.IsWindowEnabled());
     if (topLevel) {
@@ -115,7 +121,10 @@ void QtPeer::ApplyGeometry()
     const Rect r = m_win.GetWindowRect();
     const int w = std::max(1, r.Width()), h = std::max(1, r.Height()) + m_menuHeight;
     if (m_topLevel) {
-        if (qobject_cast<QDialog*>(m_widget))
+        // A maximised window takes the room the window system gives it.
+        if (m_win.IsZoomed() && m_widget->isMaximized())
+            return;
+        if (qobject_cast<QDialog*>(m_widget) && !m_win.CanMaximize())
             m_widget->setFixedSize(w, h);
         else
             m_widget->resize(w, h);
@@ -128,6 +137,15 @@ void QtPeer::ApplyGeometry()
     QtPeer* parent = ParentPeer();
     const QPoint o = parent ? parent->ChildOrigin() : QPoint();
     m_widget->setGeometry(WidgetRect(QRect(r.left - o.x(), r.top - o.y(), r.Width(), r.Height())));
+}
+
+void QtPeer::WidgetZoomChanged(bool maximized)
+{
+    if (!m_widget || !m_topLevel || m_fromWidget || maximized == m_win.IsZoomed())
+        return;
+    m_fromWidget = true;
+    Guarded("ShowWindow", [&] { m_win.ShowWindow(maximized ? SW_MAXIMIZE : SW_RESTORE); });
+    m_fromWidget = false;
 }
 
 void QtPeer::WidgetGeometryChanged()
@@ -219,6 +237,14 @@ void QtPeer::Changed(Window& w, Change what)
         SyncScrollBars();
         if (SurfaceCore* s = Surface())
             s->Invalidate(nullptr);
+        break;
+    case Change::Zoom:
+        if (m_topLevel && !m_fromWidget) {
+            if (m_win.IsZoomed())
+                m_widget->showMaximized();
+            else
+                m_widget->showNormal();
+        }
         break;
     case Change::Enabled: m_widget->setEnabled(m_win.IsWindowEnabled()); break;
     case Change::Visible:

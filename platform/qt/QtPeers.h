@@ -70,6 +70,8 @@ public:
 
     // The top-level widget moved or was resized by the user or the window system.
     void WidgetGeometryChanged();
+    // The user or the window system maximised or restored the top-level widget.
+    void WidgetZoomChanged(bool maximized);
     // A child window was shown or hidden (a property sheet follows its pages).
     virtual void ChildVisibilityChanged() {}
 
@@ -217,6 +219,13 @@ protected:
         if (this->isWindow())
             if (QtPeer* p = *m_link)
                 p->WidgetGeometryChanged();
+    }
+    void changeEvent(QEvent* e) override
+    {
+        Base::changeEvent(e);
+        if (e->type() == QEvent::WindowStateChange && this->isWindow())
+            if (QtPeer* p = *m_link)
+                p->WidgetZoomChanged(this->isMaximized());
     }
     void closeEvent(QCloseEvent* e) override;
 

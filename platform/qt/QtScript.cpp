@@ -366,6 +366,20 @@ bool SendMouse(Window& w, MouseEvent::Kind kind, Point clientPt, unsigned flags)
     return true;
 }
 
+bool PressMaximizeButton(Window& w, bool maximize)
+{
+    QtPeer* peer = QtPeerOf(w);
+    QWidget* widget = peer ? peer->Widget() : nullptr;
+    if (!widget || !widget->isWindow() || !(widget->windowFlags() & Qt::WindowMaximizeButtonHint))
+        return false;
+    if (maximize)
+        widget->showMaximized();
+    else
+        widget->showNormal();
+    QApplication::processEvents();
+    return true;
+}
+
 bool TurnWheel(Window& w, Point clientPt, int delta, unsigned flags)
 {
     QPointF local;

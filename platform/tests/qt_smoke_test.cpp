@@ -209,6 +209,9 @@ protected:
             "Extra", {0, 0, 200, 100}, {{20, ControlKind::CheckBox, "More", {10, 10, 150, 30}}}};
         module->AddDialog(201, page1);
         module->AddDialog(202, page2);
+        DialogTemplate zoomable = SmokeTemplate();
+        zoomable.maximizable = true;
+        module->AddDialog(103, zoomable);
         SetAppResourceModule(RegisterResourceModule(std::move(module)));
     }
     void TearDown() override
@@ -399,6 +402,67 @@ TEST_F(QtSmokeTest, ADialogThatIgnoresItsCloseBoxStaysOpenUntilCancel)
     EXPECT_TRUE(robot.Finished());
     EXPECT_EQ(dlg.closes, 1);
     EXPECT_TRUE(openAfterClose);
+}
+
+// Maximised and restored from its title bar or by the program, a dialog's window and its
+// model agree on its state and size; one without a maximise box keeps its template's size.
+TEST_F(QtSmokeTest, ADialogMaximisesAndRestoresBothWays)
+{
+    struct CZoomDialog : Dialog {
+        CZoomDialog() : Dialog(103, nullptr) {}
+        std::vector<Size> sizes;
+        void OnSize(int cx, int cy) override { sizes.push_back({cx, cy}); }
+    } dlg;
+    Size restored, maximised;
+    bool plainRefused = false;
+    Robot robot({
+        [&] {
+            QWidget* top = QApplication::activeModalWidget();
+            if (!top || !top->isVisible())
+                return false;
+            restored = {dlg.GetWindowRect().Width(), dlg.GetWindowRect().Height()};
+            EXPECT_TRUE(qt::PressMaximizeButton(dlg, true));
+            EXPECT_TRUE(dlg.IsZoomed());
+            maximised = {dlg.GetWindowRect().Width(), dlg.GetWindowRect().Height()};
+            EXPECT_EQ(maximised, (Size{top->width(), top->height()}));
+            EXPECT_TRUE(qt::PressMaximizeButton(dlg, false));
+            EXPECT_FALSE(dlg.IsZoomed());
+            EXPECT_FALSE(top->isMaximized());
+            // The program maximises it: the window follows.
+            dlg.ShowWindow(SW_MAXIMIZE);
+            QApplication::processEvents();
+            EXPECT_TRUE(top->isMaximized());
+            dlg.ShowWindow(SW_RESTORE);
+            QApplication::processEvents();
+            EXPECT_FALSE(top->isMaximized());
+            EXPECT_EQ(dlg.GetWindowRect().Width(), restored.cx);
+            EXPECT_EQ(dlg.GetWindowRect().Height(), restored.cy);
+            Later([&dlg] { dlg.SendCommand(IDCANCEL); });
+            return true;
+        },
+    });
+    Watchdog dog([&] { dlg.EndDialog(-2); });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(robot.Finished());
+    EXPECT_GT(maximised.cy, restored.cy);
+    ASSERT_FALSE(dlg.sizes.empty());
+    EXPECT_NE(std::find(dlg.sizes.begin(), dlg.sizes.end(), maximised), dlg.sizes.end());
+    EXPECT_EQ(dlg.sizes.back(), restored);
+
+    SmokeDialog plain;
+    Robot second({
+        [&] {
+            QWidget* top = QApplication::activeModalWidget();
+            if (!top || !top->isVisible())
+                return false;
+            plainRefused = !qt::PressMaximizeButton(plain, true) && !plain.IsZoomed();
+            Later([&plain] { plain.SendCommand(IDCANCEL); });
+            return true;
+        },
+    });
+    Watchdog dog2([&] { plain.EndDialog(-2); });
+    plain.DoModal();
+    EXPECT_TRUE(plainRefused);
 }
 
 class Canvas : public Window {

@@ -599,6 +599,42 @@ TEST_F(UiTest, ScreenAndSystemColours)
     EXPECT_NE(GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT));
 }
 
+// A window that can be maximised takes the work area and hears its size, then goes back
+// where it was; one that cannot, and a control, are only shown.
+TEST_F(UiTest, MaximiseAndRestoreWhereTheTemplateAllowsThem)
+{
+    struct SizedDialog : Dialog {
+        std::vector<Size> sizes;
+        void OnSize(int cx, int cy) override { sizes.push_back({cx, cy}); }
+    };
+    headless::SetScreenSize({800, 600});
+    for (bool maximizable : {true, false}) {
+        SCOPED_TRACE(maximizable);
+        DialogTemplate t = TestTemplate();
+        t.maximizable = maximizable;
+        SizedDialog d;
+        ASSERT_TRUE(d.CreateIndirect(t, nullptr));
+        EXPECT_EQ(d.CanMaximize(), maximizable);
+        d.ShowWindow(SW_MAXIMIZE);
+        EXPECT_EQ(d.IsZoomed(), maximizable);
+        EXPECT_EQ(d.GetWindowRect(), maximizable ? (Rect{0, 0, 800, 600}) : t.rect);
+        d.ShowWindow(SW_MAXIMIZE);  // once maximised, again changes nothing
+        d.GetDlgItem(IDOK)->ShowWindow(SW_MAXIMIZE);
+        EXPECT_FALSE(d.GetDlgItem(IDOK)->IsZoomed());
+        EXPECT_EQ(d.GetDlgItem(IDOK)->GetWindowRect(), (Rect{210, 160, 290, 180}));
+        d.ShowWindow(SW_RESTORE);
+        EXPECT_FALSE(d.IsZoomed());
+        EXPECT_EQ(d.GetWindowRect(), t.rect);
+        EXPECT_TRUE(d.IsWindowVisible());
+        if (maximizable)
+            EXPECT_EQ(d.sizes, (std::vector<Size>{Size{800, 600}, Size{300, 200}}));
+        else
+            EXPECT_TRUE(d.sizes.empty());
+        d.DestroyWindow();
+    }
+    headless::Reset();
+}
+
 }  // namespace
 
 // Rows of a list selected each on its own, beside the focused row.

@@ -22,6 +22,7 @@ platform::ResModule LoadPatronaRes()
     AddPatronaMovieResources(*m);
     AddPatronaDigitizerStrings(*m);
     AddPatronaDigitizerMenus(*m);
+    AddPatronaDigitizerDialogs(*m);
     AddPatronaIcons(*m);
     return platform::RegisterResourceModule(std::move(m));
 }

@@ -27,6 +27,7 @@ void AddPatronaSettingsDialogs(platform::ResourceModule& m);
 // the digitizer's texts
 void AddPatronaDigitizerStrings(platform::ResourceModule& m);
 void AddPatronaDigitizerMenus(platform::ResourceModule& m);
+void AddPatronaDigitizerDialogs(platform::ResourceModule& m);  // the digitizing dialog "GTCO"
 // help movies 449 and their titles, the movie note 454
 void AddPatronaMovieResources(platform::ResourceModule& m);
 void AddPatronaIcons(platform::ResourceModule& m);  // tool-bar pictures by command id (icons/)

@@ -32,6 +32,7 @@
 #include "platform/headless.h"
 #include "platform/profile.h"
 #include "platform/serial.h"
+#include "resources/patrona_res/patrona_res.h"
 #include "patrona/piece/ModelHooks.h"
 
 namespace {
@@ -44,6 +45,7 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
+        platform::SetCurrentResourceModule(LoadPatronaRes());  // the dialog's template
         platform::SetCommPortDevice(1, "/nonexistent/tablet");
         // The menu strip off the pieces the cases trace.
         platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "MenuXmin", "900");

@@ -24,6 +24,7 @@
 #include "platform/keys.h"
 #include "platform/profile.h"
 #include "platform/serial.h"
+#include "resources/patrona_res/patrona_res.h"
 #include "platform/testing/PseudoTerminal.h"
 
 namespace {
@@ -44,6 +45,7 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
+        platform::SetCurrentResourceModule(LoadPatronaRes());  // the dialog's template
         platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "MenuXmin", "900");
         platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "MenuXmax", "905");
     }
@@ -295,7 +297,9 @@ TEST_F(DigitizeDlgTest, MouseClicksOnThePreviewAreTabletPositions)
         d.OnMouse({platform::MouseEvent::LDown, d.TabletToPreview(10, 10), platform::MK_LBUTTON, 0});
         d.OnMouse({platform::MouseEvent::RDown, d.TabletToPreview(20, 10), platform::MK_RBUTTON, 0});
         d.OnMouse({platform::MouseEvent::LDown, d.TabletToPreview(20, 20), platform::MK_LBUTTON, 0});
-        d.OnMouse({platform::MouseEvent::LDown, {600, 300}, platform::MK_LBUTTON, 0});
+        const platform::Rect preview = d.PreviewRect();
+        d.OnMouse(
+            {platform::MouseEvent::LDown, {preview.left - 5, preview.top + 40}, platform::MK_LBUTTON, 0});
         ASSERT_EQ(d.Outline()->GetPointCount(), 3);
         EXPECT_EQ(d.Outline()->GetPointAt(1)->IsCurve(), 1);
         EXPECT_NEAR(d.Outline()->GetPointAt(2)->GetY(), 20, 0.2);
