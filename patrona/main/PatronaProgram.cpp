@@ -16,6 +16,7 @@
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PatronaState.h"
 #include "patrona/shell/PatternApp.h"
+#include "patrona/shell/PiecePlacement.h"
 #include "patrona/shell/PiecesBar.h"
 #include "platform/messagebox.h"
 #include "platform/qt/QtBackend.h"
@@ -91,9 +92,13 @@ int WriteScreenshot(CMainWindow& main, const std::string& png)
     for (int i = 0; i < Design().PieceArray->GetCount(1); ++i)
         anyOnBoard |= Design().PieceArray->GetAt(i)->IsOnBoard() != 0;
     const int modified = Design().DocumentModified;
-    if (!anyOnBoard)
+    if (!anyOnBoard) {
+        // One placement batch: each piece's box is worked out once, not again for every
+        // piece placed after it.
+        const CPlacementBatch placing;
         for (int cell = 0; cell < GetGroupCount(); ++cell)
             Cparts::PlacePieceOnBoard(GetGroupHeadByOrdinal(cell), 1);
+    }
     Design().DocumentModified = modified;
     main.UpdateCommandUI();
     for (int i = 0; i < 5; ++i)
