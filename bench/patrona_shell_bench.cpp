@@ -47,7 +47,7 @@ void StartUpToFirstPaint(benchmark::State& state)
     for (auto _ : state) {
         ResetPatronaState();
         CPatternApp app;
-        // The splash's fixed three seconds and the tip dialog are no part of what is timed.
+        // The splash and the tip dialog are no part of what is timed.
         app.ShowStartupWindows = false;
         if (!app.InitInstance(path, "patrona")) {
             state.SkipWithError("start-up failed");

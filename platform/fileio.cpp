@@ -33,21 +33,30 @@ bool WriteAll(int fd, std::string_view data)
 
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes, bool* missing)
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes, ReadProblem& problem)
 {
-    if (missing)
-        *missing = false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    problem = ReadProblem::None;
+    // O_NONBLOCK: a pipe without a writer would hold the open for ever; a regular file
+    // reads as it always does.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        if (missing)
-            *missing = errno == ENOENT;
+        problem = errno == ENOENT ? ReadProblem::Missing : ReadProblem::Unreadable;
         return std::nullopt;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > maxBytes) {
+    const auto fail = [&](ReadProblem why) {
         ::close(fd);
+        problem = why;
         return std::nullopt;
-    }
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return fail(ReadProblem::Unreadable);
+    if (S_ISDIR(st.st_mode))
+        return fail(ReadProblem::Folder);
+    if (!S_ISREG(st.st_mode))
+        return fail(ReadProblem::NotRegular);
+    if (uint64_t(st.st_size) > maxBytes)
+        return fail(ReadProblem::TooLarge);
     std::string data;
     data.reserve(size_t(st.st_size));
     char buf[65536];
@@ -55,15 +64,24 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 || data.size() + size_t(n) > maxBytes) {
-            ::close(fd);
-            return std::nullopt;
-        }
+        if (n < 0)
+            return fail(ReadProblem::Unreadable);
+        if (data.size() + size_t(n) > maxBytes)
+            return fail(ReadProblem::TooLarge);
         if (n == 0)
             break;
         data.append(buf, size_t(n));
     }
     ::close(fd);
+    return data;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes, bool* missing)
+{
+    ReadProblem problem = ReadProblem::None;
+    std::optional<std::string> data = ReadWholeFile(path, maxBytes, problem);
+    if (missing)
+        *missing = problem == ReadProblem::Missing;
     return data;
 }
 

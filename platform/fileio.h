@@ -8,10 +8,17 @@
 
 namespace platform {
 
+// Why a whole-file read gave nothing.
+enum class ReadProblem { None, Missing, Folder, NotRegular, TooLarge, Unreadable };
+
 // The bytes of a regular file, or nothing when it is missing, no regular file,
-// unreadable or larger than maxBytes. *missing tells whether it did not exist.
+// unreadable or larger than maxBytes. *missing tells whether it did not exist. A pipe, a
+// socket or a device is refused without being read or waited on (opening a pipe would
+// wait for a writer, reading it for its end).
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes = std::size_t(1) << 30,
                                          bool* missing = nullptr);
+// The same, telling why it gave nothing.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes, ReadProblem& problem);
 
 // One save of a file: the new contents go to a temporary file beside the target,
 // which Commit renames over the target once all of it is on disk. Until then the

@@ -265,10 +265,19 @@ NestInstance ReadNestInstance(const std::string& path)
 {
     // Far beyond any instance the engine can hold (2,048 pieces of 100,000 points).
     constexpr std::size_t kMaxBytes = std::size_t(1) << 28;
-    bool missing = false;
-    const std::optional<std::string> text = platform::ReadWholeFile(path, kMaxBytes, &missing);
+    platform::ReadProblem problem = platform::ReadProblem::None;
+    const std::optional<std::string> text = platform::ReadWholeFile(path, kMaxBytes, problem);
     if (!text)
-        throw std::runtime_error(missing ? "no such file" : "cannot read it (or it is larger than 256 MB)");
+        switch (problem) {
+        case platform::ReadProblem::Missing: throw std::runtime_error("no such file");
+        case platform::ReadProblem::Folder:
+            throw std::runtime_error("this is a folder, not an instance file");
+        case platform::ReadProblem::NotRegular:
+            throw std::runtime_error(
+                "this is not a regular file (a pipe, socket or device): it was not read");
+        case platform::ReadProblem::TooLarge: throw std::runtime_error("it is larger than 256 MB");
+        default: throw std::runtime_error("cannot read it");
+        }
     return ParseNestInstance(*text);
 }
 

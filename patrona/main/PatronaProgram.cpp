@@ -1,12 +1,13 @@
 // The pattern program's run. `patrona [file.dsn]` opens the main window (with the design);
 // `patrona --screenshot out.png [file.dsn]` starts the same program, writes a picture
 // of its main window once the design is shown, prints the picture's path and a line
-// about the design, and ends. Nobody answers in that run: a message (a file that does
-// not open, a damaged design) goes to stderr, and the run ends with status 2 without a
-// picture.
+// about the design, and ends. Nobody answers in that run, nor in any run off-screen: a
+// message (a file that does not open, a damaged design) goes to stderr, and the run ends
+// with status 2 without a picture. `patrona --help` prints the usage and ends; a command
+// line it cannot take is said on stderr (and in a message box when a person sees the
+// screen) and ends the run with status 2.
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "patrona/main/PatronaProgram.h"
 #include "patrona/piece/DesignContext.h"
@@ -15,10 +16,58 @@
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PatronaState.h"
 #include "patrona/shell/PatternApp.h"
+#include "patrona/shell/PiecePlacement.h"
 #include "patrona/shell/PiecesBar.h"
+#include "platform/messagebox.h"
 #include "platform/qt/QtBackend.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: patrona [FILE.dsn]\n"
+    "       patrona --screenshot OUT.png [FILE.dsn]\n"
+    "       patrona --help\n"
+    "  FILE.dsn              the design to open\n"
+    "  --screenshot OUT.png  start without a person, write a picture of the main window\n"
+    "                        showing the design to OUT.png, print its path and a line\n"
+    "                        about the design, and end; a message that comes up goes to\n"
+    "                        stderr and ends the run with status 2, without a picture\n"
+    "  --help                print this and end\n";
+
+struct CommandLine {
+    std::string screenshot;  // the picture to write; empty for a run with a person
+    bool wantsScreenshot = false;
+    std::string design;  // the rest: the design's path, blanks and all
+    std::string error;   // what the line holds that the program cannot take
+};
+
+CommandLine ReadCommandLine(int argc, char** argv)
+{
+    CommandLine line;
+    for (int i = 1; i < argc && line.error.empty(); ++i) {
+        const std::string a = argv[i];
+        if (a == "--screenshot") {
+            line.wantsScreenshot = true;
+            if (i + 1 < argc && argv[i + 1][0] != '\0' && std::string(argv[i + 1]).rfind("--", 0) != 0)
+                line.screenshot = argv[++i];
+            else
+                line.error = "--screenshot needs the name of the picture to write";
+        } else if (a.rfind("--", 0) == 0) {
+            line.error = "unknown option " + a;
+        } else {
+            line.design += (line.design.empty() ? "" : " ") + a;
+        }
+    }
+    return line;
+}
+
+bool AsksForHelp(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (const std::string a = argv[i]; a == "--help" || a == "-h")
+            return true;
+    return false;
+}
 
 std::string DesignSummary()
 {
@@ -43,9 +92,13 @@ int WriteScreenshot(CMainWindow& main, const std::string& png)
     for (int i = 0; i < Design().PieceArray->GetCount(1); ++i)
         anyOnBoard |= Design().PieceArray->GetAt(i)->IsOnBoard() != 0;
     const int modified = Design().DocumentModified;
-    if (!anyOnBoard)
+    if (!anyOnBoard) {
+        // One placement batch: each piece's box is worked out once, not again for every
+        // piece placed after it.
+        const CPlacementBatch placing;
         for (int cell = 0; cell < GetGroupCount(); ++cell)
             Cparts::PlacePieceOnBoard(GetGroupHeadByOrdinal(cell), 1);
+    }
     Design().DocumentModified = modified;
     main.UpdateCommandUI();
     for (int i = 0; i < 5; ++i)
@@ -70,29 +123,34 @@ bool StartPatrona(CPatternApp& app, const std::string& commandLine, const std::s
 
 int PatronaMain(int argc, char** argv)
 {
-    std::string screenshot;
-    std::vector<std::string> rest;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--screenshot" && i + 1 < argc)
-            screenshot = argv[++i];
-        else
-            rest.push_back(a);
+    // Before any window: the usage needs no screen.
+    if (AsksForHelp(argc, argv)) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
-    std::string commandLine;
-    for (const std::string& a : rest)
-        commandLine += (commandLine.empty() ? "" : " ") + a;
-
+    const CommandLine line = ReadCommandLine(argc, argv);
+    const std::string& screenshot = line.screenshot;
     platform::qt::Install(argc, argv);
-    platform::qt::SetUnattended(!screenshot.empty());
+    const bool unattended = line.wantsScreenshot || platform::qt::IsOffScreen();
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "patrona: %s\n%s", line.error.c_str(), kUsage);
+        if (!unattended)
+            platform::MessageBox(nullptr, "patrona: " + line.error, "Patrona",
+                                 platform::MB_OK | platform::MB_ICONSTOP);
+        return 2;
+    }
+    platform::qt::SetUnattended(unattended);
     ResetPatronaState();
     int status = 0;
     {
         CPatternApp app;
         app.ShowStartupWindows = screenshot.empty();
-        if (!StartPatrona(app, commandLine, argv[0]))
+        if (!StartPatrona(app, line.design, argv[0]))
             return 1;
-        if (!screenshot.empty()) {
+        if (!app.MainWnd()->IsWindow()) {
+            // Closed while it started: nothing is left for the event loop to wait on.
+            status = 0;
+        } else if (!screenshot.empty()) {
             status = platform::qt::UnattendedPrompts() > 0 ? 2 : WriteScreenshot(*app.MainWnd(), screenshot);
             if (status == 0 && platform::qt::UnattendedPrompts() > 0)
                 status = 2;

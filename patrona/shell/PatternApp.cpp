@@ -6,6 +6,7 @@
 #include "patrona/shell/PrintCommands.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "lumdialogs/LumDialogsDLL.h"
 #include "misc/MiscDLL.h"
@@ -302,13 +303,14 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     LoadPlotTextHeight();
     ReadBubbleInfoFlags();
     // No outside program's intro window exists on this system: the program always
-    // shows its own splash.
-    if (ShowStartupWindows)
-        ShowSplash();
+    // shows its own splash, for as long as the rest of start-up and the design's loading
+    // take, and not a moment longer.
+    std::unique_ptr<CSplashWnd> splash = ShowStartupWindows ? ShowSplash() : nullptr;
     SetStartObjectId(GetObjectIdCounter());
     const std::string path = DesignPathFromCommandLine(commandLine);
     if (!path.empty())
         OpenDocumentFile(path);
+    splash.reset();
     // The tips come once the window shows the design, before the user's first input.
     if (ShowStartupWindows &&
         platform::GetProfileInt(platform::kVelmoraIni, "TipOfTheDay", "ShowAtStartup", 1) != 0)

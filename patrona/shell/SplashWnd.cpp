@@ -1,9 +1,11 @@
 #include "patrona/shell/SplashWnd.h"
 
-#include <algorithm>
-
 #include "platform/popup.h"
 #include "platform/resources.h"
+
+namespace {
+CSplashWnd* g_standing = nullptr;
+}
 
 CSplashWnd::~CSplashWnd() { CloseSplash(); }
 
@@ -20,13 +22,8 @@ bool CSplashWnd::Create()
         return false;
     Invalidate(false);
     UpdateWindow();
+    g_standing = this;
     return true;
-}
-
-void CSplashWnd::StartTimer()
-{
-    if (IsWindow() && !m_closed)
-        SetTimer(FirstTickTimer, 1);
 }
 
 void CSplashWnd::CloseSplash()
@@ -34,30 +31,16 @@ void CSplashWnd::CloseSplash()
     if (m_closed)
         return;
     m_closed = true;
-    if (IsWindow()) {
-        KillTimer(FirstTickTimer);
-        KillTimer(PauseTimer);
+    if (g_standing == this)
+        g_standing = nullptr;
+    if (IsWindow())
         DestroyWindow();
-    }
 }
 
 void CSplashWnd::OnPaint(platform::DC& dc)
 {
     if (m_bitmap)
         dc.DrawBitmap(*m_bitmap, {0, 0, m_bitmap->width, m_bitmap->height});
-}
-
-void CSplashWnd::OnTimer(int id)
-{
-    if (id == FirstTickTimer) {
-        // The pause runs on a timer of its own so that a click still closes at once.
-        KillTimer(FirstTickTimer);
-        Invalidate(false);
-        UpdateWindow();
-        SetTimer(PauseTimer, PauseMs);
-    } else if (id == PauseTimer) {
-        CloseSplash();
-    }
 }
 
 void CSplashWnd::OnMouse(const platform::MouseEvent& e)
@@ -72,14 +55,14 @@ void CSplashWnd::OnKey(const platform::KeyEvent& e)
         CloseSplash();
 }
 
-void ShowSplash()
+std::unique_ptr<CSplashWnd> ShowSplash()
 {
-    CSplashWnd splash;
-    if (!splash.Create())
-        return;
-    for (int waited = 0; waited < CSplashWnd::ShowWaitMs && splash.IsWindow();)
-        waited += std::max(1, platform::WaitMessage(CSplashWnd::ShowWaitMs - waited));
-    splash.StartTimer();
-    while (splash.IsWindow())
-        platform::WaitMessage(100);
+    auto splash = std::make_unique<CSplashWnd>();
+    if (!splash->Create())
+        return nullptr;
+    // What the window system has ready of the picture shows now, before the loading starts.
+    platform::PumpMessages();
+    return splash;
 }
+
+CSplashWnd* StandingSplash() { return g_standing; }

@@ -52,7 +52,7 @@ protected:
         return copy;
     }
     // The splash and the tip of the day are left out: a tip dialog would take the answers
-    // queued for the test, and on screen the splash takes three seconds.
+    // queued for the test, and the splash is no part of what these tests drive.
     void Start(const std::string& commandLine)
     {
         app = std::make_unique<CPatternApp>();

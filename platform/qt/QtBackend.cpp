@@ -552,6 +552,12 @@ void Install(int& argc, char** argv)
 
 bool IsInstalled() { return g_installed; }
 
+bool IsOffScreen()
+{
+    const QString name = QGuiApplication::platformName();
+    return name == QLatin1String("offscreen") || name == QLatin1String("minimal");
+}
+
 void SetUnattended(bool on)
 {
     g_unattended = on;

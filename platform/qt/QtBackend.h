@@ -15,6 +15,9 @@ namespace platform::qt {
 // Qt image decoders. argc and argv must outlive the application (Qt keeps them).
 void Install(int& argc, char** argv);
 bool IsInstalled();
+// True when the windows show on no screen a person sees (Qt's off-screen or minimal
+// platform): such a run is unattended like a picture run.
+bool IsOffScreen();
 
 // An unattended run (a picture taken without a display): nobody can answer a window. A
 // message box writes its caption and text to stderr and answers its default button; a

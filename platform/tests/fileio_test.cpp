@@ -247,3 +247,38 @@ TEST(PrivateTempFileTest, AnEmptyFileInAFolderOfItsOwnThatGoesWithIt)
 }
 
 }  // namespace
+
+namespace {
+
+// What is no regular file is refused at once with its reason, a pipe without a writer too
+// (opening it for reading would wait for one for ever).
+TEST(ReadWholeFileTest, RefusesWhatIsNoRegularFileWithoutWaiting)
+{
+    const platform::testing::TempFolder folder("velmora-read-whole");
+    const std::string pipe = folder.File("pipe"), file = folder.File("file.txt");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::ofstream(file, std::ios::binary) << "twelve bytes";
+    const struct Case {
+        std::string path;
+        std::size_t maxBytes;
+        ReadProblem problem;
+    } cases[] = {
+        {pipe, 1 << 20, ReadProblem::NotRegular},
+        {folder.Path().string(), 1 << 20, ReadProblem::Folder},
+        {folder.File("missing"), 1 << 20, ReadProblem::Missing},
+        {file, 11, ReadProblem::TooLarge},
+        {file, 12, ReadProblem::None},
+    };
+    for (const Case& c : cases) {
+        ReadProblem problem = ReadProblem::Unreadable;
+        const std::optional<std::string> data = ReadWholeFile(c.path, c.maxBytes, problem);
+        EXPECT_EQ(problem, c.problem) << c.path;
+        EXPECT_EQ(data.has_value(), c.problem == ReadProblem::None) << c.path;
+        bool missing = false;
+        EXPECT_EQ(ReadWholeFile(c.path, c.maxBytes, &missing).has_value(), data.has_value());
+        EXPECT_EQ(missing, c.problem == ReadProblem::Missing);
+    }
+    EXPECT_EQ(ReadWholeFile(file, 12, nullptr).value_or(""), "twelve bytes");
+}
+
+}  // namespace

@@ -1,14 +1,16 @@
 // The application's small services as a person meets them: the splash at start-up, the
 // about box, help, the maker's web pages, mailing the design, the tip of the day and the
 // questions of the Open command.
-#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "misc/EmailSupport.h"
 #include "misc/EmailSupportImpl.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/records/PieceRecords.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/PieceArray.h"
 #include "patrona/shell/AppCommands.h"
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/ShellCommands.h"
@@ -49,57 +51,70 @@ TEST_F(SplashTest, ShowsCentredAndAClickOrAKeyClosesItAtOnce)
         EXPECT_EQ(r.top, (800 - r.Height()) / 2);
         EXPECT_TRUE(splash.Style() & platform::kStylePopup);
         EXPECT_EQ(splash.GetWindowText(), "");
-        splash.StartTimer();
+        EXPECT_EQ(StandingSplash(), &splash);
         if (click)
             splash.OnMouse({platform::MouseEvent::LDown, {5, 5}, platform::MK_LBUTTON, 0});
         else
             splash.OnKey({'A', true, 0, "a"});
         EXPECT_FALSE(splash.IsWindow());
-        EXPECT_EQ(platform::headless::RunningTimers(), 0);
+        EXPECT_EQ(StandingSplash(), nullptr);
     }
 }
 
-TEST_F(SplashTest, ClosesByItselfAfterItsPause)
+TEST_F(SplashTest, ShowingItWaitsForNothingAndLettingItGoClosesIt)
 {
-    CSplashWnd splash;
-    ASSERT_TRUE(splash.Create());
-    splash.StartTimer();
-    platform::headless::FireTimers();  // the first tick: painted again, the pause begins
-    EXPECT_TRUE(splash.IsWindow());
-    EXPECT_EQ(platform::headless::RunningTimers(), 1);
-    platform::headless::FireTimers();  // the pause is over
-    EXPECT_FALSE(splash.IsWindow());
-    ShowSplash();  // the whole run returns once the window is gone
-    EXPECT_EQ(platform::headless::RunningTimers(), 0);
+    std::unique_ptr<CSplashWnd> splash = ShowSplash();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->IsWindow());
+    EXPECT_EQ(platform::headless::RunningTimers(), 0);  // nothing to wait out
+    CSplashWnd* shown = splash.get();
+    EXPECT_EQ(StandingSplash(), shown);
+    splash.reset();
+    EXPECT_EQ(StandingSplash(), nullptr);
 }
 
-TEST_F(SplashTest, OnScreenItShowsItsPictureForAboutThreeSeconds)
+TEST_F(SplashTest, OnScreenItShowsItsPicture)
 {
     platform::testing::InstallQtOffscreen();
     platform::SetCurrentResourceModule(LoadPatronaRes());
     const platform::Bitmap* picture = platform::FindBitmapResource(IdbSplash);
     ASSERT_NE(picture, nullptr);
-    {
-        CSplashWnd splash;
-        ASSERT_TRUE(splash.Create());
-        for (int i = 0; i < 3; ++i)
-            platform::PumpMessages();
-        const auto shot = platform::qt::GrabWindow(splash);
-        ASSERT_TRUE(shot.has_value());
-        ASSERT_EQ(shot->width, picture->width);
-        ASSERT_EQ(shot->height, picture->height);
-        int same = 0;
-        for (size_t i = 0; i < picture->pixels.size(); ++i)
-            same += (shot->pixels[i] & 0xFFFFFF) == (picture->pixels[i] & 0xFFFFFF);
-        EXPECT_GT(same, int(picture->pixels.size() * 95 / 100));
-        splash.OnKey({' ', true, 0, " "});
-        EXPECT_FALSE(splash.IsWindow());
-    }
-    const auto start = std::chrono::steady_clock::now();
-    ShowSplash();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(seconds, 3.0);
-    EXPECT_LT(seconds, 20.0);
+    std::unique_ptr<CSplashWnd> splash = ShowSplash();
+    ASSERT_NE(splash, nullptr);
+    const auto shot = platform::qt::GrabWindow(*splash);
+    ASSERT_TRUE(shot.has_value());
+    ASSERT_EQ(shot->width, picture->width);
+    ASSERT_EQ(shot->height, picture->height);
+    int same = 0;
+    for (size_t i = 0; i < picture->pixels.size(); ++i)
+        same += (shot->pixels[i] & 0xFFFFFF) == (picture->pixels[i] & 0xFFFFFF);
+    EXPECT_GT(same, int(picture->pixels.size() * 95 / 100));
+    splash->OnKey({' ', true, 0, " "});
+    EXPECT_FALSE(splash->IsWindow());
+}
+
+// Start-up as a person meets it: the splash stands while the design named on the command
+// line loads, and is gone once start-up is done: the design is there to work on.
+class SplashStartUpTest : public ProgramTest {};
+
+TEST_F(SplashStartUpTest, StandsWhileTheDesignLoadsAndIsGoneWhenItIsLoaded)
+{
+    platform::WriteProfileString(platform::kVelmoraIni, "TipOfTheDay", "ShowAtStartup", "0");
+    const std::string design = SamplePath();
+    int readsUnderSplash = 0, reads = 0;
+    DesignRecordTrace() = [&](int, long) {
+        ++reads;
+        if (CSplashWnd* splash = StandingSplash(); splash && splash->IsWindow())
+            ++readsUnderSplash;
+    };
+    app = std::make_unique<CPatternApp>();
+    ASSERT_TRUE(app->InitInstance(design, "patrona"));
+    main = app->MainWnd();
+    DesignRecordTrace() = nullptr;
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(readsUnderSplash, reads);
+    EXPECT_EQ(StandingSplash(), nullptr);
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 4);
 }
 
 class AppCommandsTest : public ProgramTest {

@@ -1,0 +1,144 @@
+// A large design in the program, off-screen: N pieces of 480 graded points in 40 sizes
+// (800 pieces make the 817 MB design of a big order; the run here holds 100 of them, 98 MB).
+//
+// - Preview/<pieces>: the preview picture a save builds (200 x 200 pixels of the pieces on
+//   the board), the pieces placed on the board first as the picture run places them;
+//   `peak_MB` is the process's peak memory after it.
+// - ScreenshotRun/<pieces>: the real executable, `patrona --screenshot`, as a process of its
+//   own: start, the design read, its pieces placed, the window's picture written, the exit;
+//   `child_peak_MB` is its peak memory.
+//
+// Figures (2026-12-29, shared 15-core machine under load, RelWithDebInfo), 100 pieces:
+// Preview 0.83-0.90 s, peak 730 MB (the preview itself adds nothing to the peak here: the
+// placement already built every size's outline); ScreenshotRun 11.8 s and 740 MB before
+// the picture run placed its pieces in one batch, 6.8 s and 740 MB after. At 800 pieces
+// (the 817 MB file, by hand): before, the first save's preview 15.2 s and 4.18 GB, the
+// picture run 276 s and 4.97 GB; the placement, which grew with the square of the pieces,
+// now grows with their number, and what is left is each piece's box over its 40 sizes and
+// the drawing of every size's outline (not yet under the 10 s and 2 s aimed at).
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/DesignState.h"
+#include "patrona/designfile/SampleDesign.h"
+#include "patrona/main/PatronaProgram.h"
+#include "patrona/piece/PieceArray.h"
+#include "patrona/shell/DesignPictures.h"
+#include "patrona/shell/PatronaState.h"
+#include "patrona/shell/PatternApp.h"
+#include "patrona/shell/PiecePlacement.h"
+#include "patrona/shell/PiecesBar.h"
+#include "platform/process.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/testing/TempFolder.h"
+
+#ifndef PATRONA_PROGRAM
+#error "PATRONA_PROGRAM names the built program"
+#endif
+
+namespace {
+
+constexpr int kPoints = 480, kSizes = 40;
+
+const std::filesystem::path& BenchHome()
+{
+    static const platform::testing::TempFolder folder("velmora-large-design-bench");
+    ::setenv("VELMORA_HOME", folder.Path().c_str(), 1);
+    return folder.Path();
+}
+
+// The design of that many pieces, written once per run.
+std::string DesignOf(int pieces)
+{
+    static std::map<int, std::string> written;
+    if (const auto it = written.find(pieces); it != written.end())
+        return it->second;
+    const std::string path = (BenchHome() / ("pieces" + std::to_string(pieces) + ".dsn")).string();
+    ResetPatronaState();
+    BuildSyntheticDesign(pieces, kPoints, kSizes);
+    const bool saved = SaveDesignFile(path, SaveScopeDesign, 0, 1);
+    ResetPatronaState();
+    return written[pieces] = saved ? path : std::string();
+}
+
+double PeakMegabytes()
+{
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return 0;
+    char line[256];
+    double kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmHWM:", 6) == 0)
+            kb = std::atof(line + 6);
+    std::fclose(f);
+    return kb / 1024;
+}
+
+void Preview(benchmark::State& state)
+{
+    const std::string design = DesignOf(int(state.range(0)));
+    if (design.empty()) {
+        state.SkipWithError("the design could not be written");
+        return;
+    }
+    static int argc = 1;
+    static char arg0[] = "patrona_large_design_bench";
+    static char* argv[] = {arg0, nullptr};
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    platform::qt::Install(argc, argv);
+    ResetPatronaState();
+    CPatternApp app;
+    app.ShowStartupWindows = false;
+    if (!StartPatrona(app, design, "patrona")) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    {
+        const CPlacementBatch placing;
+        for (int cell = 0; cell < GetGroupCount(); ++cell)
+            Cparts::PlacePieceOnBoard(GetGroupHeadByOrdinal(cell), 1);
+    }
+    for (auto _ : state) {
+        BuildDesignPreview();
+        if (DesignRecords().DesignPicture.empty()) {
+            state.SkipWithError("no preview picture");
+            break;
+        }
+    }
+    state.counters["peak_MB"] = PeakMegabytes();
+    app.ExitInstance();
+    ResetPatronaState();
+}
+BENCHMARK(Preview)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void ScreenshotRun(benchmark::State& state)
+{
+    const std::string design = DesignOf(int(state.range(0)));
+    if (design.empty()) {
+        state.SkipWithError("the design could not be written");
+        return;
+    }
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const std::string picture = (BenchHome() / "large.png").string();
+    for (auto _ : state)
+        if (platform::RunAndWait({PATRONA_PROGRAM, "--screenshot", picture, design}) != 0) {
+            state.SkipWithError("the program's run failed");
+            break;
+        }
+    rusage children{};
+    ::getrusage(RUSAGE_CHILDREN, &children);
+    state.counters["child_peak_MB"] = double(children.ru_maxrss) / 1024;
+}
+BENCHMARK(ScreenshotRun)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
