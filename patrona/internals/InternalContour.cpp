@@ -818,8 +818,8 @@ void CspContour::ReverseDirection()
     if (n < 2)
         return;
     // A closed contour's notches stay where they stand: each moves to the other end of its
-    // segment and measures its distance from there (per size), on the side it had, its
-    // angle mirrored as the direction turns. An open contour's reversal handles its
+    // segment and measures its distance from there at every size; its angle is mirrored, as
+    // the direction it is measured against turns. An open contour's reversal handles its
     // notches itself.
     const bool closed = IsClosed() != 0;
     if (closed) {
