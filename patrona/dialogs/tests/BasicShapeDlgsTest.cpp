@@ -55,6 +55,18 @@ protected:
                 d.SendCommand(platform::IDCANCEL);
         });
     }
+    // The sector dialog answered with its five fields; it must close.
+    static std::shared_ptr<bool> AnswerSector(const char* outerCount, const char* innerCount,
+                                              const char* outerRadius, const char* innerRadius,
+                                              const char* angle)
+    {
+        return Answer({{CSectorDlg::OuterCountEdit, outerCount},
+                       {CSectorDlg::InnerCountEdit, innerCount},
+                       {CSectorDlg::OuterRadiusEdit, outerRadius},
+                       {CSectorDlg::InnerRadiusEdit, innerRadius},
+                       {CSectorDlg::AngleEdit, angle}},
+                      false);
+    }
 };
 
 // The closed forms: a rectangle's and a ring sector's area and perimeter exactly (their
@@ -220,12 +232,7 @@ TEST_F(BasicShapeTest, DialogsResetBadFieldsAndRememberAcceptedValues)
     EXPECT_EQ(GetUndoManager()->GetStepCount(), 0);
 
     // Radii typed the wrong way round are swapped; a negative angle counts by its size.
-    auto ran = Answer({{CSectorDlg::OuterCountEdit, "-9"},
-                       {CSectorDlg::InnerCountEdit, "1"},
-                       {CSectorDlg::OuterRadiusEdit, "5"},
-                       {CSectorDlg::InnerRadiusEdit, "12"},
-                       {CSectorDlg::AngleEdit, "-120"}},
-                      false);
+    auto ran = AnswerSector("-9", "1", "5", "12", "-120");
     ASSERT_TRUE(CommandTable().Run(SectorPieceCommand));
     EXPECT_TRUE(*ran);
     const CBasicShapeValues& v = BasicShapeValues();
@@ -281,12 +288,7 @@ TEST_F(BasicShapeTest, ShapeDialogsSayWhyTheyRefuseAndTakeLongInnerArcs)
     }
     EXPECT_EQ(PieceCount(), 0);
 
-    auto ran = Answer({{CSectorDlg::OuterCountEdit, "13"},
-                       {CSectorDlg::InnerCountEdit, "-400"},
-                       {CSectorDlg::OuterRadiusEdit, "20"},
-                       {CSectorDlg::InnerRadiusEdit, "8"},
-                       {CSectorDlg::AngleEdit, "90"}},
-                      false);
+    auto ran = AnswerSector("13", "-400", "20", "8", "90");
     ASSERT_TRUE(CommandTable().Run(SectorPieceCommand));
     EXPECT_TRUE(*ran);
     EXPECT_EQ(BasicShapeValues().sectorInnerCount, 400);
