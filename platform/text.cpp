@@ -156,6 +156,23 @@ bool ReadDecimal(std::string_view text, double& value, bool decimalComma)
     return true;
 }
 
+bool ReadWholeNumber(std::string_view text, int& value)
+{
+    std::string_view s = TrimView(text);
+    // from_chars takes a minus but no plus; one sign only.
+    if (!s.empty() && s[0] == '+') {
+        s.remove_prefix(1);
+        if (s.empty() || !std::isdigit(static_cast<unsigned char>(s[0])))
+            return false;
+    }
+    int v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size())
+        return false;
+    value = v;
+    return true;
+}
+
 bool EqualNoCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() &&

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "lumdialogs/LUMFileDialog.h"
+#include "platform/focus.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "resources/import_res/import_res.h"
@@ -354,13 +355,22 @@ void CImportDlg::Finish(int detectUnits)
         ShowCount();
         return;
     }
+    // An empty quantity is none (0); any other text must be a count.
+    const std::string quantity = GetDlgItemText(QuantityEdit);
+    int count = 0;
+    if (!platform::TrimView(quantity).empty() && (!platform::ReadWholeNumber(quantity, count) || count < 0)) {
+        platform::MessageBox(this, platform::ResText(QuantityStringId), GetWindowText(),
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        platform::FocusControl(*this, QuantityEdit);
+        return;
+    }
     r.IgnoreFlags = (IsDlgButtonChecked(IgnoreNotchesCheck) ? 1 : 0) |
                     (IsDlgButtonChecked(IgnoreTextsCheck) ? 2 : 0) |
                     (IsDlgButtonChecked(IgnoreLinesCheck) ? 4 : 0);
     r.SaveBesideSource = IsDlgButtonChecked(SaveBesideCheck) ? 1 : 0;
     r.NoSizes = IsDlgButtonChecked(NoSizesCheck) ? 1 : 0;
     r.Material = GetDlgItemText(MaterialEdit).substr(0, 15);
-    r.Quantity = int(std::strtoul(GetDlgItemText(QuantityEdit).c_str(), nullptr, 10));
+    r.Quantity = count;
     // Text that is no one decimal number ("inf", "nan", "1.5x" too) is 0, which the
     // conversion takes as no scale.
     if (!platform::ReadDecimal(GetDlgItemText(ScaleEdit).substr(0, 31), r.Scale))

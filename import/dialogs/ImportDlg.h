@@ -51,6 +51,8 @@ std::vector<std::string> ImportRequestFiles(const std::string& path);
 class CImportDlg : public CLumDialog {
 public:
     static constexpr int TemplateId = 122;
+    // "The quantity is not a whole number of 0 or more."
+    static constexpr int QuantityStringId = 26;
     enum : int {
         FileEdit = 1700,
         FileCountText = 4273,

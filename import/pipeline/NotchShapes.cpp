@@ -171,12 +171,26 @@ private:
         MakeNotch(w, ItemSlitNotch, O, I, Dist(O, I));
         if (CrossbarItem(I) || HalfBars(I) || FreeCrossbar(I))
             return;
-        // A slit whose inner end runs on into another line is part of that line.
+        // A slit whose inner end runs on into another line is part of that line: a line
+        // between the stroke's ends. A curved stroke stays the polyline it was, as a line
+        // would lose its curve.
         for (int u = 0; u < m_ctx.store->itemCount; ++u) {
             const RecognitionItem& c = Item(u);
             if (u != m_w && c.kind == ItemLine && c.layer == w.layer &&
                 (L1({c.x2, c.y2}, I) < T() || L1({c.x1, c.y1}, I) < T())) {
                 Item(m_w) = before;
+                if (const ImportPrimitive* p = ItemPolyline(before);
+                    p && StraightArc(p->segments[0]->arcValue)) {
+                    Pt a, b;
+                    ItemEnds(before, a, b);
+                    RecognitionItem& line = Item(m_w);
+                    line.kind = ItemLine;
+                    line.source = nullptr;
+                    line.x1 = a.x;
+                    line.y1 = a.y;
+                    line.x2 = b.x;
+                    line.y2 = b.y;
+                }
                 break;
             }
         }

@@ -10,6 +10,7 @@
 #include "import/dialogs/ImportSetupDlg.h"
 #include "platform/headless.h"
 #include "platform/profile.h"
+#include "platform/resources.h"
 #include "platform/testing/TestEnv.h"
 
 namespace {
@@ -156,12 +157,13 @@ TEST_F(ImportDialog, OkAnswersTheChoicesAndRemembersThem)
     EXPECT_EQ(Get("IgnoreSpecialTexts"), "0");
     EXPECT_EQ(Get("IgnoreSpecialLines"), "0");
 
-    // The unit radios of a format without units are off, and a text that is no number is 0.
+    // The unit radios of a format without units are off, a scale that is no number is 0,
+    // and an empty quantity is none.
     ASSERT_EQ(Run([](Dialog& d) {
                   EXPECT_TRUE(d.IsDlgButtonChecked(CImportDlg::HpglRadio));
                   Click(d, CImportDlg::IgesRadio, {CImportDlg::HpglRadio, CImportDlg::IgesRadio});
                   EXPECT_FALSE(d.GetDlgItem(CImportDlg::CmRadio)->IsWindowEnabled());
-                  d.SetDlgItemText(CImportDlg::QuantityEdit, "many");
+                  d.SetDlgItemText(CImportDlg::QuantityEdit, " ");
                   d.SetDlgItemText(CImportDlg::ScaleEdit, "x");
                   d.SendCommand(CImportDlg::DetectUnitsButton);
               }),
@@ -187,6 +189,32 @@ TEST_F(ImportDialog, OkAnswersTheChoicesAndRemembersThem)
               }),
               0);
     EXPECT_EQ(Get("Format"), "DXF");
+}
+
+// A quantity that is no count keeps the dialog open with a message and changes nothing
+// of the request; once it is one, the dialog answers.
+TEST_F(ImportDialog, AQuantityThatIsNoCountIsRefused)
+{
+    request.CallerKind = ImportCallerPattern;
+    request.Path = "/data/front.dxf";
+    request.Quantity = 2;
+    for (const char* typed : {"12x", "abc", "-1", "1.5", "99999999999"}) {
+        SCOPED_TRACE(typed);
+        const size_t before = platform::headless::MessageBoxes().size();
+        ASSERT_EQ(Run([&](Dialog& d) {
+                      d.SetDlgItemText(CImportDlg::QuantityEdit, typed);
+                      d.SendCommand(platform::IDOK);
+                      ASSERT_EQ(platform::headless::MessageBoxes().size(), before + 1)
+                          << "the dialog says why";
+                      EXPECT_EQ(platform::headless::MessageBoxes().back().text, platform::ResText(26));
+                      EXPECT_EQ(request.Quantity, 2) << "the request is kept while the dialog is open";
+                      d.SetDlgItemText(CImportDlg::QuantityEdit, " 12 ");
+                      d.SendCommand(platform::IDOK);
+                  }),
+                  1);
+        EXPECT_EQ(request.Quantity, 12);
+        request.Quantity = 2;
+    }
 }
 
 // A typed file counts as one; Browse offers the format's filters and gives a multiple

@@ -76,7 +76,14 @@ TEST_F(NotchShapes, DrawnShapesBecomeTheirNotches)
          },
          {ItemLine, ItemLine},
          {ItemLine, 10, 0, 10, 1, 0}},
-        {"a curved one-segment polyline running on into a line stays a polyline",
+        {"a straight one-segment polyline running on into a line is a line",
+         [&] {
+             PolylineItem({{10, 1}, {10, 0}});
+             Line(10, 1, 15, 8);
+         },
+         {ItemLine, ItemLine},
+         {ItemLine, 10, 1, 10, 0, 0}},
+        {"a curved one-segment polyline running on into a line stays a polyline (a line has no curve)",
          [&] {
              PolylineItem({{10, 0}, {10, 1}}, {0.6});
              Line(10, 1, 15, 8);

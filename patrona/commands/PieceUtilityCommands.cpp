@@ -119,6 +119,9 @@ bool RunLayerSectionsCommand()
             undo->CancelStep();
         return false;
     }
+    // The template piece shows its sections but takes no change (it has no undo step).
+    if (isTemplate)
+        return false;
     std::vector<CSection> result;
     for (const tagCutNode& node : ReadCutNodeBlock(block, count))
         result.push_back({node.start, node.length, node.layer});

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "patrona/designfile/DesignState.h"
+#include "patrona/designfile/records/DesignStream.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
@@ -249,10 +250,10 @@ void FixUpReadPieces(int first, int last)
         if (!piece->GetPointAt(0)->IsCurve() && !hasGradePoint)
             ApplyAllNonCurvePointsGrade(*piece);
         FixInternalContoursAfterRead(*piece);
-        // The outline's notches go onto it as read, at every size from their distances: the
+        // The notches go onto the contours as read, at every size from their distances: the
         // per-size places a file carries may be stale.
         InvalidatePiecePaths(*piece);
-        ReplaceOutlineNotches(*piece);
+        ReplacePieceNotches(*piece, 1, 0);
         RebuildDartsAfterRead(*piece);
     }
     // Quantity groups: a 0 outside a materialised group means no quantity.
@@ -411,9 +412,10 @@ void FixInternalContoursAfterRead(Celement& piece)
             break;
         default: break;
         }
-        Ccont* contour = ContourOfSpecial(*s);
-        if (!contour)
+        auto* special = dynamic_cast<CspContour*>(s);
+        if (!special)
             continue;
+        Ccont* contour = &special->Contour();
         UpgradeNotchCodes(*contour);
         const int n = contour->GetPointCount();
         if (n > 2) {
@@ -426,6 +428,10 @@ void FixInternalContoursAfterRead(Celement& piece)
                 contour->InvalidatePaths();
             }
         }
+        // A closed contour runs clockwise, as the piece's own does; its notches turn with it.
+        // A memory stream (undo snapshot, clipboard) gives the contour back as it was.
+        if (!DesignStreamState().CurrentDesignMemoryStream && contour->IsClosed() && !contour->IsClockwise())
+            special->ReverseDirection();
     }
 }
 

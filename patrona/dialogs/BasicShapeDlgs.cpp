@@ -28,33 +28,21 @@ constexpr int UndoCircle = 60068;  // also the circle dialog's title
 constexpr int UndoPolygon = 60069;
 constexpr int UndoSector = 60113;
 constexpr int MinCount = 3, MaxCount = 300, ResetCount = 6;
+// The inner arc takes as many points as the shape can sensibly hold; more would only
+// exhaust the memory.
+constexpr int MaxInnerCount = 10000;
+constexpr int ZeroRadiusStringId = 62904, InnerCountStringId = 62905;
 
 CBasicShapeValues g_values;
 
-std::string Trimmed(const std::string& text)
-{
-    const size_t a = text.find_first_not_of(" \t");
-    if (a == std::string::npos)
-        return {};
-    return text.substr(a, text.find_last_not_of(" \t") - a + 1);
-}
-
-// A whole number typed into a field; false when the text is none (or out of int range).
-bool ReadInt(const std::string& text, int& value)
-{
-    const std::string t = Trimmed(text);
-    if (t.empty())
-        return false;
-    char* end = nullptr;
-    const long v = std::strtol(t.c_str(), &end, 10);
-    if (*end != '\0' || v < -1000000000L || v > 1000000000L)
-        return false;
-    value = static_cast<int>(v);
-    return true;
-}
-
 // A decimal number (a decimal comma accepted); false when the text is none.
 bool ReadNumber(const std::string& text, double& value) { return platform::ReadDecimal(text, value, true); }
+
+void Refuse(platform::Window& dialog, int stringId, const char* text)
+{
+    platform::MessageBox(&dialog, LoadResText(stringId, text), dialog.GetWindowText(),
+                         platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}
 
 std::string Fixed(const char* format, double value)
 {
@@ -171,16 +159,20 @@ bool CPolygonDlg::OnInitDialog()
 void CPolygonDlg::OnOK()
 {
     int count = 0;
-    if (!ReadInt(GetDlgItemText(CountEdit), count) || count < MinCount || count > MaxCount) {
+    if (!platform::ReadWholeNumber(GetDlgItemText(CountEdit), count) || count < MinCount ||
+        count > MaxCount) {
         SetDlgItemText(CountEdit, std::to_string(ResetCount));
         return;
     }
     double radius = 0.0, angle = 0.0;
     double parsed = 0.0;
-    // A radius within the tolerance of 0 would put every point in one place.
-    if (!ParseLength(GetDlgItemText(RadiusEdit).substr(0, 32), &parsed) || !std::isfinite(parsed) ||
-        CompareWithTolerance(std::fabs(parsed), 0.0) != 1)
+    if (!ParseLength(GetDlgItemText(RadiusEdit).substr(0, 32), &parsed) || !std::isfinite(parsed))
         return;
+    // A radius within the tolerance of 0 would put every point in one place: no piece.
+    if (CompareWithTolerance(std::fabs(parsed), 0.0) != 1) {
+        Refuse(*this, ZeroRadiusStringId, "The radius must be larger than 0.");
+        return;
+    }
     radius = parsed;
     if (!ReadNumber(GetDlgItemText(AngleEdit), angle))
         return;
@@ -234,19 +226,20 @@ void CSectorDlg::OnOK()
     }
     angle = std::fabs(angle);
     int outer = 0, inner = 0;
-    if (!ReadInt(GetDlgItemText(OuterCountEdit), outer) || std::abs(outer) < MinCount ||
-        std::abs(outer) > MaxCount) {
+    if (!platform::ReadWholeNumber(GetDlgItemText(OuterCountEdit), outer) || outer < -MaxCount ||
+        outer > MaxCount || std::abs(outer) < MinCount) {
         SetDlgItemText(OuterCountEdit, std::to_string(ResetCount));
         return;
     }
     outer = std::abs(outer);
-    if (!ReadInt(GetDlgItemText(InnerCountEdit), inner))
+    if (!platform::ReadWholeNumber(GetDlgItemText(InnerCountEdit), inner))
         inner = 0;
-    inner = std::abs(inner);
-    if (inner > MaxCount) {
+    if (inner < -MaxInnerCount || inner > MaxInnerCount) {
+        Refuse(*this, InnerCountStringId, "The inner arc can have at most 10000 points.");
         SetDlgItemText(InnerCountEdit, std::to_string(ResetCount));
         return;
     }
+    inner = std::abs(inner);
     if (inner < 2)
         inner = 2;
     double outerRadius = 0.0, innerRadius = 0.0;

@@ -16,10 +16,13 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 
 using namespace gradebar;
 
 namespace {
+
+constexpr int AngleNotWholeStringId = 62901;
 
 // Degrees brought into -180..180 (the remainder keeps the sign of a).
 int ReduceDegrees(int a)
@@ -95,6 +98,28 @@ void CgradeDialog::ToggleGradeAngle()
         scratch.CPointPosition::CopyFrom(*list.GetPositions()[0]);
         ShowContourPointGrading(&scratch);
     }
+}
+
+void CgradeDialog::OnAngleTextChanged()
+{
+    if (m_inAngleEdit)
+        return;
+    const std::string text = GetDlgItemText(AngleEdit);
+    int degrees = 0;
+    if (platform::ReadWholeNumber(text, degrees)) {
+        m_spin = degrees;
+        OnGradeAngleEdit();
+        return;
+    }
+    const std::string_view typed = platform::TrimView(text);
+    if (typed.empty() || typed == "-" || typed == "+")
+        return;
+    platform::MessageBox(this,
+                         LoadResText(AngleNotWholeStringId, "The angle is not a whole number of degrees."),
+                         GetWindowText(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    m_inAngleEdit = true;
+    SetDlgItemText(AngleEdit, std::to_string(m_spin));
+    m_inAngleEdit = false;
 }
 
 void CgradeDialog::OnGradeAngleEdit()

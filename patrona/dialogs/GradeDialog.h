@@ -166,6 +166,10 @@ public:
     // (showing a point moves the spin without applying it).
     void SetSpinPosition(int degrees, bool apply = true);
     void ToggleGradeAngle();
+    // The angle edit's text changed: a whole number of degrees is applied; other text
+    // (but a number still being typed) is refused with a message and the field shows the
+    // angle in force again.
+    void OnAngleTextChanged();
     void OnGradeAngleEdit();
     double DirectionAtSelection(int after, int dartMean);
     void AngleCommand(int id);

@@ -98,8 +98,7 @@ bool SelectedInternalContourPoint(Celement& piece)
 bool CgradeDialog::OnCommand(int id, int code)
 {
     if (id == AngleEdit && code == platform::EN_CHANGE) {
-        m_spin = std::atoi(GetDlgItemText(AngleEdit).c_str());
-        OnGradeAngleEdit();
+        OnAngleTextChanged();
         return true;
     }
     if (id == GridId) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 #include "lumdialogs/FileSelect.h"
@@ -135,9 +134,14 @@ void CSheetImportDlg::OnOK()
                      platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return;
     }
+    int sheet = 0;
+    if (!platform::ReadWholeNumber(GetDlgItemText(SheetNumberEdit), sheet)) {
+        TableMessage(LoadResText(SheetNumberStringId, "The sheet number is not a whole number."),
+                     platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return;
+    }
     path = chosen;
-    sheetNumber =
-        static_cast<int>(std::strtol(platform::Trim(GetDlgItemText(SheetNumberEdit)).c_str(), nullptr, 10));
+    sheetNumber = sheet;
     newGrid = IsDlgButtonChecked(NewGridBox) != 0;
     const char* ini = platform::kVelmoraIni;
     platform::WriteProfileString(ini, "CustomImport", "ExcellPath", path);

@@ -18,6 +18,7 @@ public:
     static constexpr int TemplateId = 537;
     enum : int { PathEdit = 1667, SheetNumberEdit = 1668, NewGridBox = 1672, BrowseButton = 1669 };
     static constexpr int NoWorkbookStringId = 60564;
+    static constexpr int SheetNumberStringId = 62902;
 
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;

@@ -817,6 +817,17 @@ void CspContour::ReverseDirection()
     const int n = GetPointCount();
     if (n < 2)
         return;
+    // A closed contour's notches stay where they stand: each moves to the other end of its
+    // segment and measures its distance from there at every size; its angle is mirrored, as
+    // the direction it is measured against turns. An open contour's reversal handles its
+    // notches itself.
+    const bool closed = IsClosed() != 0;
+    if (closed) {
+        for (int i = 0; i < n; ++i)
+            for (Cnotch* notch : contour.GetPointAt(i)->GetNotches())
+                notch->Angle = -notch->Angle;
+        contour.MoveNotchesToGradePoints(0, 0, -1, -1, -1, 0);
+    }
     contour.InvalidatePaths();
     std::vector<CContourPoint*> points;
     for (int i = n - 1; i >= 0; --i)
@@ -825,6 +836,9 @@ void CspContour::ReverseDirection()
     for (CContourPoint* p : points)
         contour.Add(p);
     contour.ReverseLayerSections();
+    if (closed)
+        contour.RehangNotchesAfterReverse();
+    contour.InvalidatePaths();
 }
 
 std::vector<CspContour*> InternalContoursOf(const Celement& piece)

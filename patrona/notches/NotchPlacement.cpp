@@ -139,13 +139,6 @@ void ReplacePieceNotches(Celement& piece, int withPartner, int resetStripe)
             UpdateContourNotches(*seam, resetStripe);
 }
 
-void ReplaceOutlineNotches(Celement& piece)
-{
-    UpdateContourNotches(piece, 0);
-    if (Celement* seam = piece.GetLinkedPiece())
-        UpdateContourNotches(*seam, 0);
-}
-
 void ReplaceDesignNotches(bool onBoardOnly)
 {
     CPieceArray* pieces = Design().PieceArray.get();
@@ -153,7 +146,7 @@ void ReplaceDesignNotches(bool onBoardOnly)
         return;
     for (int i = 0; i < pieces->GetSize(); ++i)
         if (Celement* piece = pieces->GetAt(i); piece && (!onBoardOnly || piece->IsOnBoard()))
-            ReplaceOutlineNotches(*piece);
+            ReplacePieceNotches(*piece, 1, 0);
 }
 
 namespace {

@@ -22,11 +22,8 @@ bool NotchAngleDirectionOn();
 void UpdateContourNotches(Ccont& contour, int resetStripe);
 // The same on a piece, its internal contours and (withPartner) its cut-line piece.
 void ReplacePieceNotches(Celement& piece, int withPartner, int resetStripe);
-// The notches of the piece's outline and of its cut-line piece placed again; those of its
-// internal contours keep their places (a read turns some of those contours, and their
-// distances still run the old way).
-void ReplaceOutlineNotches(Celement& piece);
-// ReplaceOutlineNotches on every piece of the design, or on those on the board only.
+// ReplacePieceNotches (with the cut-line pieces) on every piece of the design, or on those on
+// the board only.
 void ReplaceDesignNotches(bool onBoardOnly);
 // What the model runs after an edit: ReplacePieceNotches with the cut-line piece, or (while
 // a notch placement batch is open) a note of the piece for the batch.

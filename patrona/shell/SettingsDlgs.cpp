@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "patrona/canvas/Rulers.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -15,10 +14,13 @@
 #include "patrona/edittools/DraftTool.h"
 #include "patrona/grading/InchFractions.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/rules/bar/RuleLibraryBar.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/ShellCommands.h"
+#include "platform/focus.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 #include "resources/patrona_res/patrona_res.h"
 
 namespace {
@@ -28,6 +30,7 @@ using platform::BST_UNCHECKED;
 
 constexpr int MaxDecimals = 4;
 constexpr int SpinStepChars = 99;
+constexpr int SpinStepStringId = 62903;
 
 void Write(const char* section, const char* key, const std::string& value)
 {
@@ -179,6 +182,27 @@ void GradeStepsFor(int unit, int decimalInch, int decimals, int binaryDigits, do
 
 void CUnitsDlg::OnOK()
 {
+    // The spin step as typed: empty or zero is 1.0; other text must be a number (a
+    // decimal comma taken as the point, and stored as one: the setting is read back with
+    // a point only).
+    std::string step = GetDlgItemText(SpinStepEdit).substr(0, SpinStepChars);
+    double number = 0.0;
+    if (platform::TrimView(step).empty()) {
+        step = "1.0";
+        SetDlgItemText(SpinStepEdit, step);
+        number = 1.0;
+    } else if (!platform::ReadDecimal(step, number, true)) {
+        platform::MessageBox(this, LoadResText(SpinStepStringId, "The spin step is not a number."),
+                             GetWindowText(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        platform::FocusControl(*this, SpinStepEdit);
+        return;
+    }
+    std::replace(step.begin(), step.end(), ',', '.');
+    if (number == 0.0) {
+        step = "1.0";
+        number = 1.0;
+    }
+
     UpdateData(true);
     CLengthUnits& u = LengthUnits();
     u.decimalInch = m_decimalInch;
@@ -212,19 +236,7 @@ void CUnitsDlg::OnOK()
     Write("Units", "dec_digits", std::to_string(u.decimals));
     Write("Units", "bin_digits", std::to_string(BinaryDigits));
 
-    // The spin step as typed; a step that reads as zero (or nothing) is 1.0.
-    std::string step = GetDlgItemText(SpinStepEdit).substr(0, SpinStepChars);
-    if (step.empty()) {
-        step = "1.0";
-        SetDlgItemText(SpinStepEdit, step);
-    }
-    const double number = std::strtod(step.c_str(), nullptr);
-    if (number != 0.0 && std::isfinite(number)) {
-        SetSpinStep(number);
-    } else {
-        step = "1.0";
-        SetSpinStep(1.0);
-    }
+    SetSpinStep(number);
     Write(AppTitle().c_str(), "SpinStep", step);
 
     RefreshLengthWindows();

@@ -1,12 +1,15 @@
-// A grader starts the program from one folder with a design of another: Save as, Open and
-// the rule library's file boxes start in the design's folder and show it in "Look in";
-// the recent-file list names the design once however its path was written.
+// A grader starts the program from one folder with a design of another: Save as, Open,
+// the rule library's file boxes and those of the import and of the plotter setup (opened
+// by their own libraries) start in the design's folder and show it in "Look in"; the
+// recent-file list names the design once however its path was written.
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 
+#include "import/dialogs/ImportDlg.h"
 #include "patrona/shell/FileCommands.h"
 #include "patrona/testing/ProgramTest.h"
+#include "plotter/dialogs/PlotterListDlg.h"
 
 namespace {
 
@@ -60,6 +63,35 @@ TEST_F(ProgramScenarioFileFolders, FileBoxesStartInTheDesignsFolder)
         EXPECT_EQ(Canonical(model), styles) << command.back();
         EXPECT_EQ(shown.empty() ? shown : Canonical(shown), styles) << command.back() << " Look in";
     }
+}
+
+// The import's Browse and the plotter setup's Browse: their boxes belong to the import and
+// plotter libraries, which link the file box of their own.
+TEST_F(ProgramScenarioFileFolders, TheImportAndPlotterSetupBoxesStartInTheDesignsFolder)
+{
+    Start("../styles/coat.dsn");
+    const std::string styles = Canonical(env.Path("styles"));
+    const struct {
+        std::vector<std::string> command;
+        int browse;
+    } boxes[] = {
+        {{"File", "Import..."}, CImportDlg::BrowseButton},
+        {{"File", "Plotter setup..."}, CPlotterListDlg::BrowseButton},
+    };
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.command.back());
+        const int browse = box.browse;
+        AnswerDialog([browse](platform::Dialog& d) {
+            d.SendCommand(browse);
+            d.SendCommand(platform::IDCANCEL);
+        });
+        std::string model, shown;
+        NoteFolders(model, shown);
+        ASSERT_TRUE(Choose(box.command));
+        EXPECT_EQ(Canonical(model), styles);
+        EXPECT_EQ(shown.empty() ? shown : Canonical(shown), styles) << "Look in";
+    }
+    EXPECT_EQ(platform::qt::PendingAnswers(), 0);
 }
 
 TEST_F(ProgramScenarioFileFolders, TheRecentListNamesADesignOnce)

@@ -238,13 +238,21 @@ print(ws['A2'].value, ws['B1'].value, ws['B1'].font.b, ws['B1'].font.sz, ws['C3'
     EXPECT_EQ(MeasureList()[0].GetValue(0), "50");
 
     // A sheet the workbook does not have is refused with a message; Cancel keeps the list.
-    std::vector<std::string> said;
+    std::vector<std::string> said, refused;
     AnswerDialog([&](platform::Dialog& d) {
         CPdGrid& grid = *dynamic_cast<CMeasureTableDlg&>(d).Grid();
         EXPECT_EQ(grid.GetValueRowCol(grid.GetHeaderRows(), CPdGrid::FirstSizeColumn), "50")
             << "the confirmed values come back";
         AnswerDialog([&](platform::Dialog& o) {
             EXPECT_EQ(o.GetDlgItemText(CSheetImportDlg::PathEdit), workbook + ".xlsx") << "as stored";
+            // A sheet number that is no whole number is refused and the options stay open.
+            for (const char* typed : {"7x", "abc", ""}) {
+                AnswerMessageBox(platform::IDOK);
+                o.SetDlgItemText(CSheetImportDlg::SheetNumberEdit, typed);
+                o.SendCommand(platform::IDOK);
+                EXPECT_FALSE(o.ModalEnded()) << typed;
+                refused.push_back(platform::qt::AnsweredMessageBoxText());
+            }
             o.SetDlgItemText(CSheetImportDlg::SheetNumberEdit, "7");
             o.SendCommand(platform::IDOK);
         });
@@ -259,6 +267,9 @@ print(ws['A2'].value, ws['B1'].value, ws['B1'].font.b, ws['B1'].font.sz, ws['C3'
     ASSERT_TRUE(Choose({"Grading", "Measure&ment table of the style..."}));
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].find("could not be opened"), std::string::npos) << said[0];
+    EXPECT_EQ(refused, std::vector<std::string>(3, "The sheet number is not a whole number."));
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "CustomImport", "ExcellSheetNumber", "?"),
+              "7");
     EXPECT_EQ(MeasureList()[0].GetValue(0), "50");
 }
 

@@ -46,6 +46,14 @@ TEST_F(ProgramScenarioSettings, TheSettingsMenuChangesUnitsIntervalsSizesAndFont
         d.SendCommand(CUnitsDlg::Inches);
         EXPECT_TRUE(d.GetDlgItem(CUnitsDlg::FractionsList)->IsWindowVisible());
         d.GetDlgItem(CUnitsDlg::FractionsList)->SetCurSel(3);
+        // A step that is no number is refused with a message and nothing is set yet.
+        const std::string linear = Get("Units", "Linear");
+        d.SetDlgItemText(CUnitsDlg::SpinStepEdit, "0.25x");
+        AnswerMessageBox(platform::IDOK);
+        d.SendCommand(platform::IDOK);
+        EXPECT_FALSE(d.ModalEnded());
+        EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "The spin step is not a number.");
+        EXPECT_EQ(Get("Units", "Linear"), linear);
         d.SetDlgItemText(CUnitsDlg::SpinStepEdit, "0.25");
         d.SendCommand(platform::IDOK);
     });

@@ -108,3 +108,44 @@ TEST(TextTest, ReadDecimalTakesWholeDecimalNumbersOnly)
         EXPECT_EQ(value, c.reads ? c.value : -99) << '"' << c.text << "\" leaves the value as it was";
     }
 }
+
+// Counts, angles and numbers of whole things typed into fields: a text that merely starts
+// with a number is none.
+TEST(TextTest, ReadWholeNumberTakesWholeNumbersOnly)
+{
+    struct Case {
+        const char* text;
+        bool reads;
+        int value;
+    };
+    const Case cases[] = {
+        {"12", true, 12},
+        {" 7\t", true, 7},
+        {"-45", true, -45},
+        {"+3", true, 3},
+        {"0", true, 0},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"12x", false, 0},
+        {"abc", false, 0},
+        {"", false, 0},
+        {"  ", false, 0},
+        {"1.5", false, 0},
+        {"2,5", false, 0},
+        {"1e3", false, 0},
+        {"+-1", false, 0},
+        {"-+1", false, 0},
+        {"++1", false, 0},
+        {"+", false, 0},
+        {"-", false, 0},
+        {"1 2", false, 0},
+        {"0x10", false, 0},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+    };
+    for (const Case& c : cases) {
+        int value = -99;
+        EXPECT_EQ(platform::ReadWholeNumber(c.text, value), c.reads) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.reads ? c.value : -99) << '"' << c.text << "\" leaves the value as it was";
+    }
+}

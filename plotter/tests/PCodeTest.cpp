@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -517,6 +518,31 @@ TEST(SendorExecute, TextsAreCutTo255AndZeroPadded)
     EXPECT_TRUE(std::all_of(b.begin() + 1024, b.end(), [](uint8_t v) { return v == 0; }));
     // Without a transmission, transactions are not processed.
     EXPECT_EQ(DeliverSendorTransaction(State(1)), 0);
+}
+
+// A job plots with one state of its model file: a file changed while the job runs changes
+// nothing of that job (its drills stay drill records to its end); the next job reads it anew.
+TEST_F(PCodeTest, AJobKeepsTheModelItStartedWith)
+{
+    const Bytes drill = Rec(132, Cat({F64s({2, 3, 0.5}), U16(1), U16(1), U16(1)}));
+    auto holds = [](const Bytes& file, const Bytes& part) {
+        return std::search(file.begin(), file.end(), part.begin(), part.end()) != file.end();
+    };
+    WriteModel("[common]\nMachineXResolution=100\n[mode]\nHasDrillCommand=TRUE\n");
+    link->replies = {State(1)};
+    PlotParms* job = Open("");
+    ASSERT_NE(job, nullptr);
+    WriteModel("[common]\nMachineXResolution=100\n[mode]\nHasDrillCommand=FALSE\n");
+    pDrill(job, 2, 3, 1, 0.5, 1, 1);
+    EXPECT_EQ(pEnd(job, nullptr), 0);
+    EXPECT_TRUE(holds(link->plotFileAtExecute, drill));
+
+    link->replies = {State(1)};
+    job = Open("");
+    ASSERT_NE(job, nullptr);
+    pDrill(job, 2, 3, 1, 0.5, 1, 1);
+    EXPECT_EQ(pEnd(job, nullptr), 0);
+    EXPECT_FALSE(holds(link->plotFileAtExecute, drill)) << "the next job reads the changed file";
 }
 
 TEST_F(PCodeTest, ModelSettingsOfTheJobStart)

@@ -263,4 +263,6 @@ void AddImportSettingsDialogs(platform::ResourceModule& m)
     m.AddString(19, "A layer is needed.");
     m.AddString(20, "An IGES layer is a whole number.");
     m.AddString(24, "The curve bulge is that of the ASTM export.");
+    // The import dialog's checks.
+    m.AddString(26, "The quantity is not a whole number of 0 or more.");
 }

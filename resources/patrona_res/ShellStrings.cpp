@@ -155,6 +155,12 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         // Plotting pieces, the paper layout and piece copies.
         {58480, "The plot could not be started: the plot file cannot be created."},
         {60360, "Paper layout"},
+        // Whole numbers and numbers typed into fields.
+        {62901, "The angle is not a whole number of degrees."},
+        {62902, "The sheet number is not a whole number."},
+        {62903, "The spin step is not a number."},
+        {62904, "The radius must be larger than 0."},
+        {62905, "The inner arc can have at most 10000 points."},
     };
     for (const auto& [id, text] : strings)
         m.AddString(id, text);

@@ -102,6 +102,29 @@ TEST_F(PieceUtilityCommands, ACancelledOrUnchangedSectionDialogLeavesNoStep)
     EXPECT_EQ(Steps(), 0);
 }
 
+// The template piece's sections are shown, but what the dialog answers changes nothing:
+// the template has no undo step to hold a change.
+TEST_F(PieceUtilityCommands, TheTemplatePiecesSectionsAreShownButNotChanged)
+{
+    Celement* piece = Box(0, 0, 10, 10);
+    piece->SetLayer(2);
+    piece->AddLayerSection(0, 1, 6);
+    piece->AddLayerSection(1, 3, 7);
+    piece->SetTemplate(1);
+    const std::vector<std::vector<int>> before = {{0, 1, 6}, {1, 3, 7}};
+    const int modified = Design().DocumentModified;
+    AnswerSections({{0, 2, 3}, {2, 2, 5}});
+    CommandTable().Run(LayerSectionsCommandId);
+    EXPECT_EQ(shown.size(), 2u) << "the dialog showed the template's sections";
+    EXPECT_EQ(Sections(*piece), before);
+    EXPECT_EQ(Steps(), 0);
+    EXPECT_EQ(Design().DocumentModified, modified);
+    AnswerSections({{0, 0, 9}});  // one section would give the piece its layer
+    CommandTable().Run(LayerSectionsCommandId);
+    EXPECT_EQ(piece->GetLayer(), 2);
+    EXPECT_EQ(Sections(*piece), before);
+}
+
 TEST_F(PieceUtilityCommands, MoveToOriginPutsTheSelectedButtonAtZeroAndLeavesOffBoardPiecesAlone)
 {
     Celement* off = Box(-50, -50, -40, -40);

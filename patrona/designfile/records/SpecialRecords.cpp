@@ -225,12 +225,10 @@ CspContour* FinishContour(CElementRecord& r)
     contour->SetName(r.data.name);
     if (r.data.firstId != 0)
         contour->SetId(r.data.firstId);
-    // A closed contour from a file runs clockwise, as the piece's own does. Only now: the
-    // notches and sections of the record name their points by index in the written order.
-    // A memory stream (undo snapshot, clipboard) gives the contour back as it was.
-    if (!DesignStreamState().CurrentDesignMemoryStream && contour->IsClosed() &&
-        !contour->Contour().IsClockwise())
-        contour->ReverseDirection();
+    // A closed contour that runs counter-clockwise is turned once the whole piece is read
+    // (FixInternalContoursAfterRead): the positions block and the records of further sizes
+    // still name its points and notches in the written order, and its notches' distances
+    // turn with it only once every size is known.
     // The sections name their points by index in the record; keep them by id from now on.
     contour->UpdateLayerSectionAnchors();
     return contour;

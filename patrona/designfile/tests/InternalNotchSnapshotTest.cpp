@@ -1,7 +1,7 @@
 // Notches on internal contours through every way a piece is written and read back: the
 // undo snapshots (paste, move, delete undone and redone), the clipboard's piece stream
-// and the design file. The contour is listed counter-clockwise: the reader used to turn
-// such a contour before it hung the notches and sections on their points by index.
+// and the design file. The contour is listed counter-clockwise: the design file's reader
+// turns it, with its notches, once the whole piece is read.
 
 #include <gtest/gtest.h>
 
@@ -84,28 +84,26 @@ std::string NotchOffsets(const CNotchShape& shape, const CContourPoint& point, i
 }
 
 // Every point of the piece's first internal contour at every size, with its id, its
-// notches and their values at every size. A design file renumbers the ids and keeps
-// floats: `file` leaves the ids out and rounds. An internal contour's notches keep their
-// places through a file, also on a contour the reader turns.
-std::string Describe(const Celement& piece, bool file = false)
+// notches and their values at every size.
+std::string Describe(const Celement& piece)
 {
     const CspContour* contour = FirstContour(piece);
     if (!contour)
         return "no contour";
     std::ostringstream out;
-    out.precision(file ? 5 : 17);
+    out.precision(17);
     for (int i = 0; i < contour->GetPointCount(); ++i) {
         const CContourPoint* p = contour->GetPointAt(i);
-        out << "point " << (file ? 0 : p->GetId()) << ":";
+        out << "point " << p->GetId() << ":";
         for (int s = 0; s < Design().SizeCount; ++s) {
             double x = 0, y = 0;
             p->GetXYAtSize(s, &x, &y);
             out << " (" << x << "," << y << ")";
         }
         for (const Cnotch* n : p->GetNotches()) {
-            out << "\n  notch " << (file ? 0 : n->Id.GetId()) << " kind " << n->Kind << " code "
-                << n->ModeCode << " length " << n->Length << " width " << n->Width << " angle " << n->Angle
-                << " layer " << n->LayerIndex << " name '" << n->Name << "'";
+            out << "\n  notch " << n->Id.GetId() << " kind " << n->Kind << " code " << n->ModeCode
+                << " length " << n->Length << " width " << n->Width << " angle " << n->Angle << " layer "
+                << n->LayerIndex << " name '" << n->Name << "'";
             const CNotchShape& shape = n->FirstSetShape;
             for (int s = 0; s < Design().SizeCount; ++s)
                 out << "\n    size " << s << " mode " << shape.GetAt(s) << " distance "
@@ -238,10 +236,12 @@ TEST_F(InternalNotchSnapshot, TheClipboardStreamGivesThePieceBack)
     EXPECT_EQ(RecordOf(pasted), RecordOf(*piece));
 }
 
-// The design file turns the counter-clockwise contour (its reader's repair) and keeps
-// every notch on the point it was written with, with its values at every size: read
-// from the graded records and from the older readers' records of one size each.
-TEST_F(InternalNotchSnapshot, TheDesignFileKeepsEveryNotchOnItsPoint)
+// The design file turns the counter-clockwise contour (its reader's repair) with its
+// notches: each stands where it stood at every size, a notch off its point now hung on the
+// other end of its segment and measured from there, so that placing the notches again (as
+// a save and a plot do) leaves them there. Read from the graded records and from the older
+// readers' records of one size each.
+TEST_F(InternalNotchSnapshot, TheDesignFileTurnsTheNotchesWithTheirContour)
 {
     for (const int firstSections : {0, 1}) {
         SCOPED_TRACE(firstSections ? "records per size" : "graded records");
@@ -267,6 +267,32 @@ std::string DescribeEdgeNotches(const Celement& piece)
     return out.str();
 }
 
+// Where each notch of the piece's first internal contour stands at every size: its kind,
+// its base and the length of its tip, in the order of their kinds.
+std::string NotchPlaces(const Celement& piece)
+{
+    const CspContour* contour = FirstContour(piece);
+    std::vector<std::string> notches;
+    for (int i = 0; contour && i < contour->GetPointCount(); ++i)
+        for (const Cnotch* n : contour->GetPointAt(i)->GetNotches()) {
+            std::ostringstream out;
+            out.precision(5);
+            out << "kind " << n->Kind;
+            const CNotchShape& shape = n->FirstSetShape;
+            for (int s = 0; s < Design().SizeCount; ++s) {
+                const double bx = shape.BaseX.GetAt(s), by = shape.BaseY.GetAt(s);
+                out << " (" << bx << "," << by << ") tip "
+                    << std::hypot(shape.EndX.GetAt(s) - bx, shape.EndY.GetAt(s) - by);
+            }
+            notches.push_back(out.str());
+        }
+    std::sort(notches.begin(), notches.end());
+    std::string all;
+    for (const std::string& n : notches)
+        all += n + "\n";
+    return all;
+}
+
 void InternalNotchSnapshot::ExpectNotchesReadBack(int firstSections)
 {
     Design().PieceArray->AddPiece(NewPiece());
@@ -282,33 +308,45 @@ void InternalNotchSnapshot::ExpectNotchesReadBack(int firstSections)
     // Their places at every size as their distances give them, as the reader places them.
     ReplacePieceNotches(piece, 1, 0);
     const std::string edgeWritten = DescribeEdgeNotches(piece);
-    const std::string written = Describe(piece, true);
+    const std::string placesWritten = NotchPlaces(piece);
+    // The "hip" notch stands 0.3 cm per size after the square's third point, on the edge
+    // to the fourth: lengths of that edge at every size.
+    const CspContour& square = *FirstContour(piece);
+    std::vector<double> edgeLengths;
+    for (int s = 0; s < Design().SizeCount; ++s) {
+        const Cpoint_type a = PositionAt(*square.GetPointAt(2), s), b = PositionAt(*square.GetPointAt(3), s);
+        edgeLengths.push_back(std::hypot(b.x - a.x, b.y - a.y));
+    }
     const std::string path = std::string(env.Home()) + "/notched.dsn";
     ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
-    // The same points, each with the same notches: compare point by point, the order
-    // having turned.
-    auto byPoint = [](const std::string& text) {
-        std::vector<std::string> blocks;
-        std::istringstream in(text);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.rfind("point ", 0) == 0)
-                blocks.emplace_back();
-            blocks.back() += line + "\n";
-        }
-        std::sort(blocks.begin(), blocks.end());
-        return blocks;
-    };
     ClearDesign(0, 0, 0);
     UseFirstSections() = firstSections;
     ASSERT_EQ(OpenDesignFile(path), DesignReadOk);
     CloseHeldDesignFile();
     ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
-    const Celement& read = *Design().PieceArray->GetAt(0);
+    Celement& read = *Design().PieceArray->GetAt(0);
     const CspContour* contour = FirstContour(read);
     ASSERT_TRUE(contour);
     EXPECT_TRUE(contour->Contour().IsClockwise());
-    EXPECT_EQ(byPoint(Describe(read, true)), byPoint(written));
+    EXPECT_EQ(NotchPlaces(read), placesWritten);
+    // The hip notch hangs on the fourth point, which now starts its edge, and is measured
+    // from there.
+    const Cnotch* hip = nullptr;
+    for (int i = 0; i < contour->GetPointCount(); ++i)
+        for (const Cnotch* n : contour->GetPointAt(i)->GetNotches())
+            if (n->Name == "hip") {
+                hip = n;
+                const CContourPoint& owner = *contour->GetPointAt(i);
+                EXPECT_NEAR(owner.GetX(), 2.0, 1e-9);
+                EXPECT_NEAR(owner.GetY(), 8.0, 1e-9);
+            }
+    ASSERT_TRUE(hip);
+    for (int s = 0; s < Design().SizeCount; ++s)
+        EXPECT_NEAR(hip->FirstSetShape.PointDistance.GetAt(s), edgeLengths[size_t(s)] - 0.3 * s, 1e-4) << s;
+    EXPECT_EQ(DescribeEdgeNotches(read), edgeWritten);
+    // Placed again from their distances, as a save and a plot place them, they stay.
+    ReplaceDesignNotches(false);
+    EXPECT_EQ(NotchPlaces(read), placesWritten);
     EXPECT_EQ(DescribeEdgeNotches(read), edgeWritten);
 }
 
@@ -420,17 +458,26 @@ TEST_F(InternalNotchSnapshot, EveryInternalKindComesBackThroughEveryStream)
         array.AddPiece(piece);
         KeepStoredIds() = 0;
         const Bytes record = RecordOf(*piece);
-        auto kinds = [](const Celement& p) {
+        // The elements and, per point, the notches and attached objects; `file`: the notches
+        // per contour (the reader turns the counter-clockwise square, and its notches move
+        // to the other ends of their segments).
+        auto kinds = [](const Celement& p, bool file = false) {
             std::string out;
             for (const Cspecial_list* s = p.GetFirstSpecial(); s; s = s->GetNextSpecial()) {
                 out += typeid(*s).name();
-                if (auto* contour = dynamic_cast<const CspContour*>(s))
+                if (auto* contour = dynamic_cast<const CspContour*>(s)) {
+                    int notches = 0;
                     for (int i = 0; i < contour->GetPointCount(); ++i) {
                         const CContourPoint* q = contour->GetPointAt(i);
-                        out += " " + std::to_string(q->GetNotches().GetSize());
+                        notches += q->GetNotches().GetSize();
+                        if (!file)
+                            out += " " + std::to_string(q->GetNotches().GetSize());
                         for (const CAttachedObject* o = q->GetFirstAttached(); o; o = o->GetNextAttached())
                             out += "+attached";
                     }
+                    if (file)
+                        out += " notches " + std::to_string(notches);
+                }
                 out += ";";
             }
             for (int i = 0; i < p.GetPointCount(); ++i)
@@ -439,7 +486,7 @@ TEST_F(InternalNotchSnapshot, EveryInternalKindComesBackThroughEveryStream)
                     out += "attached at " + std::to_string(i) + ";";
             return out;
         };
-        const std::string shape = kinds(*piece);
+        const std::string shape = kinds(*piece), fileShape = kinds(*piece, true);
 
         // Undo snapshot: delete, undo, redo, undo.
         GetUndoManager()->BeginStep("delete", 1);
@@ -471,7 +518,7 @@ TEST_F(InternalNotchSnapshot, EveryInternalKindComesBackThroughEveryStream)
         ASSERT_EQ(OpenDesignFile(path), DesignReadOk);
         CloseHeldDesignFile();
         ASSERT_EQ(array.GetCount(1), 1);
-        EXPECT_EQ(kinds(*array.GetAt(0)), shape);
+        EXPECT_EQ(kinds(*array.GetAt(0), true), fileShape);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 #include "patrona/testing/DialogInput.h"
+#include "platform/headless.h"
 #include "platform/profile.h"
 
 namespace {
@@ -53,6 +54,18 @@ protected:
             if (!d.ModalEnded())
                 d.SendCommand(platform::IDCANCEL);
         });
+    }
+    // The sector dialog answered with its five fields; it must close.
+    static std::shared_ptr<bool> AnswerSector(const char* outerCount, const char* innerCount,
+                                              const char* outerRadius, const char* innerRadius,
+                                              const char* angle)
+    {
+        return Answer({{CSectorDlg::OuterCountEdit, outerCount},
+                       {CSectorDlg::InnerCountEdit, innerCount},
+                       {CSectorDlg::OuterRadiusEdit, outerRadius},
+                       {CSectorDlg::InnerRadiusEdit, innerRadius},
+                       {CSectorDlg::AngleEdit, angle}},
+                      false);
     }
 };
 
@@ -219,12 +232,7 @@ TEST_F(BasicShapeTest, DialogsResetBadFieldsAndRememberAcceptedValues)
     EXPECT_EQ(GetUndoManager()->GetStepCount(), 0);
 
     // Radii typed the wrong way round are swapped; a negative angle counts by its size.
-    auto ran = Answer({{CSectorDlg::OuterCountEdit, "-9"},
-                       {CSectorDlg::InnerCountEdit, "1"},
-                       {CSectorDlg::OuterRadiusEdit, "5"},
-                       {CSectorDlg::InnerRadiusEdit, "12"},
-                       {CSectorDlg::AngleEdit, "-120"}},
-                      false);
+    auto ran = AnswerSector("-9", "1", "5", "12", "-120");
     ASSERT_TRUE(CommandTable().Run(SectorPieceCommand));
     EXPECT_TRUE(*ran);
     const CBasicShapeValues& v = BasicShapeValues();
@@ -246,6 +254,48 @@ TEST_F(BasicShapeTest, DialogsResetBadFieldsAndRememberAcceptedValues)
     ASSERT_TRUE(CommandTable().Run(SectorPieceCommand));
     EXPECT_EQ(shown[0].second, "9");
     EXPECT_EQ(shown[1].second, "120.0");
+}
+
+// A radius of 0 and an inner count that no piece could hold are refused with a message
+// (the dialog stays open); an inner arc of more than 300 points is a ring sector like any
+// other.
+TEST_F(BasicShapeTest, ShapeDialogsSayWhyTheyRefuseAndTakeLongInnerArcs)
+{
+    InstallCommandTable();
+    using Values = std::vector<std::pair<int, std::string>>;
+    const struct {
+        int command;
+        Values typed;
+        const char* message;
+    } refused[] = {
+        {PolygonPieceCommand, {{CPolygonDlg::RadiusEdit, "0"}}, "The radius must be larger than 0."},
+        {CirclePieceCommand, {{CPolygonDlg::RadiusEdit, "-0.01"}}, "The radius must be larger than 0."},
+        {SectorPieceCommand,
+         {{CSectorDlg::InnerCountEdit, "10001"}},
+         "The inner arc can have at most 10000 points."},
+        {SectorPieceCommand,
+         {{CSectorDlg::InnerCountEdit, "-2147483648"}},
+         "The inner arc can have at most 10000 points."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.message);
+        const size_t boxes = platform::headless::MessageBoxes().size();
+        auto ran = Answer(c.typed, true);
+        ASSERT_TRUE(CommandTable().Run(c.command));
+        EXPECT_TRUE(*ran);
+        ASSERT_EQ(platform::headless::MessageBoxes().size(), boxes + 1);
+        EXPECT_EQ(platform::headless::MessageBoxes().back().text, c.message);
+    }
+    EXPECT_EQ(PieceCount(), 0);
+
+    auto ran = AnswerSector("13", "-400", "20", "8", "90");
+    ASSERT_TRUE(CommandTable().Run(SectorPieceCommand));
+    EXPECT_TRUE(*ran);
+    EXPECT_EQ(BasicShapeValues().sectorInnerCount, 400);
+    ASSERT_NE(Newest(), nullptr);
+    EXPECT_EQ(Newest()->GetPointCount(), 413);
+    const double area = Pi / 4 * (400 - 64);
+    EXPECT_NEAR(PieceArea(*Newest(), 0), area, area * 0.002);
 }
 
 TEST_F(BasicShapeTest, TheCentreButtonSettingAddsAButtonToEveryShape)

@@ -358,6 +358,43 @@ TEST_F(GradeDialogTest, NoGradePointSelectedMakesTheGridReadOnly)
     EXPECT_FALSE(bar->AngleControlsEnabled());
 }
 
+// The angle edit takes whole degrees only: "12x" and "abc" are refused with a message and
+// leave the point's angle and the undo list alone; the field shows the angle in force.
+// An empty field or a lone minus is a number still being typed.
+TEST_F(GradeDialogTest, AnAngleThatIsNoWholeNumberIsRefused)
+{
+    platform::SetCurrentResourceModule(LoadPatronaRes());
+    Build(3, 1);
+    bar->ShowGradeAngle = 1;
+    Select(0);
+    auto type = [&](const char* text) {
+        bar->SetDlgItemText(gradebar::AngleEdit, text);
+        bar->SendCommand(gradebar::AngleEdit, platform::EN_CHANGE);
+    };
+    type("30");
+    ASSERT_NEAR(Point(0)->GetGradeAngle() * 180 / M_PI, 30.0, 1e-9);
+    const int steps = UndoSteps();
+    const size_t boxes = platform::headless::MessageBoxes().size();
+    for (const char* text : {"", "-", " + "}) {
+        type(text);
+        EXPECT_EQ(platform::headless::MessageBoxes().size(), boxes) << '"' << text << '"';
+    }
+    for (const char* text : {"12x", "abc", "4.5", "--3"}) {
+        SCOPED_TRACE(text);
+        type(text);
+        EXPECT_NEAR(Point(0)->GetGradeAngle() * 180 / M_PI, 30.0, 1e-9);
+        EXPECT_EQ(bar->SpinPosition(), 30);
+        EXPECT_EQ(bar->GetDlgItemText(gradebar::AngleEdit), "30");
+        EXPECT_EQ(platform::headless::MessageBoxes().back().text,
+                  "The angle is not a whole number of degrees.");
+    }
+    EXPECT_EQ(platform::headless::MessageBoxes().size(), boxes + 4);
+    EXPECT_EQ(UndoSteps(), steps);
+    type(" -45 ");
+    EXPECT_NEAR(Point(0)->GetGradeAngle() * 180 / M_PI, -45.0, 1e-9);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+}
+
 TEST_F(GradeDialogTest, UnreadableTextKeepsTheOldValueAndSaysSo)
 {
     Build(3, 1);

@@ -111,6 +111,34 @@ TEST_F(CadImportTest, TwoPiecesReplaceTheDesignAsOneUndoStep)
     EXPECT_EQ(Design().PieceArray->GetCount(1), 0);
 }
 
+// A quantity typed as no count is refused with a message and the import dialog stays
+// open; the count typed then is every imported piece's quantity.
+TEST_F(CadImportTest, AQuantityThatIsNoCountKeepsTheDialogOpen)
+{
+    Start(SamplePath());
+    const std::string drawing = Drawing("pieces.dxf", importtest::TwoPiecesInAFrame());
+    std::vector<std::string> said;
+    bool stayed = false;
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        d.SetDlgItemText(CImportDlg::FileEdit, drawing);
+        d.SendCommand(CImportDlg::FileEdit, platform::EN_CHANGE);
+        const size_t before = platform::headless::MessageBoxes().size();
+        d.SetDlgItemText(CImportDlg::QuantityEdit, "3x");
+        d.SendCommand(platform::IDOK);
+        stayed = !d.ModalEnded();
+        for (size_t i = before; i < platform::headless::MessageBoxes().size(); ++i)
+            said.push_back(platform::headless::MessageBoxes()[i].text);
+        d.SetDlgItemText(CImportDlg::QuantityEdit, "3");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(main->UserCommand(CadImportCommand));
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(said, std::vector<std::string>{"The quantity is not a whole number of 0 or more."});
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Design().PieceArray->GetAt(i)->GetQuantity(), 3) << i;
+}
+
 // What recognition finds on and in a piece comes in with it: a notch line on the outline
 // becomes a notch of the outline's nearest point, a small circle a drill hole.
 TEST_F(CadImportTest, RecognisedNotchesAndDrillsComeInWithThePiece)

@@ -141,7 +141,10 @@ TEST_F(SettingsDlgsTest, TheSpinStepIsKeptAsTypedUnlessItReadsAsZero)
         const char* stored;
         double stepCm;
     } cases[] = {
-        {"0", "1.0", 1.0}, {"abc", "1.0", 1.0}, {"", "1.0", 1.0}, {"2,5", "2,5", 2.0}, {"0.5", "0.5", 0.5},
+        {"0", "1.0", 1.0},
+        {"", "1.0", 1.0},
+        {"2,5", "2.5", 2.5},
+        {"0.5", "0.5", 0.5},
     };
     std::string shown = "1";  // the default of a new installation
     for (const auto& c : cases) {
@@ -167,6 +170,37 @@ TEST_F(SettingsDlgsTest, TheSpinStepIsKeptAsTypedUnlessItReadsAsZero)
     });
     EXPECT_EQ(Setting("Units", "Linear"), "mm");
     EXPECT_EQ(Setting("Patrona", "SpinStep"), "5");
+}
+
+// A spin step that is no number is refused with a message and the dialog stays open;
+// nothing is written until the step is one. A stored step is still read as it always
+// was: "2,5" from an older setting is 2.
+TEST_F(SettingsDlgsTest, ASpinStepThatIsNoNumberIsRefused)
+{
+    for (const char* typed : {"abc", "12x", "1.5.2", "inf"}) {
+        SCOPED_TRACE(typed);
+        const size_t before = platform::headless::MessageBoxes().size();
+        Run<CUnitsDlg>([&](platform::Dialog& d) {
+            DlgType(d, U::SpinStepEdit, typed);
+            d.SendCommand(platform::IDOK);
+            EXPECT_FALSE(d.ModalEnded());
+            ASSERT_EQ(platform::headless::MessageBoxes().size(), before + 1);
+            EXPECT_EQ(platform::headless::MessageBoxes().back().text, "The spin step is not a number.");
+            EXPECT_EQ(Setting("Patrona", "SpinStep"), "-") << "nothing written yet";
+            d.SendCommand(platform::IDCANCEL);
+        });
+    }
+    Run<CUnitsDlg>([](platform::Dialog& d) {
+        DlgType(d, U::SpinStepEdit, "abc");
+        d.SendCommand(platform::IDOK);
+        DlgType(d, U::SpinStepEdit, " 3 ");
+    });
+    EXPECT_EQ(Setting("Patrona", "SpinStep"), " 3 ");
+    EXPECT_DOUBLE_EQ(GetSpinStep(), 3.0);
+
+    platform::WriteProfileString(platform::kVelmoraIni, "Patrona", "SpinStep", "2,5");
+    SetSpinStep(0.0);  // not read yet
+    EXPECT_DOUBLE_EQ(GetSpinStep(), 2.0);
 }
 
 TEST_F(SettingsDlgsTest, TheDraftPointDialogKeepsItsThreeChoices)
