@@ -16,6 +16,7 @@
 #include "patrona/shell/PatronaState.h"
 #include "patrona/shell/PatternApp.h"
 #include "patrona/shell/PiecesBar.h"
+#include "platform/fileio.h"
 #include "platform/qt/QtBackend.h"
 
 namespace {
@@ -70,6 +71,7 @@ bool StartPatrona(CPatternApp& app, const std::string& commandLine, const std::s
 
 int PatronaMain(int argc, char** argv)
 {
+    platform::IgnoreFileSizeSignal();
     std::string screenshot;
     std::vector<std::string> rest;
     for (int i = 1; i < argc; ++i) {
