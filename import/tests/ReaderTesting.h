@@ -159,4 +159,14 @@ private:
     }
 };
 
+// A square of 100 as an IGES drawing: two lines and a copious-data polyline.
+inline std::string IgesSquare()
+{
+    IgesFile f;
+    f.Add(110, "110,0.,0.,0.,100.,0.,0.;");
+    f.Add(110, "110,100.,0.,0.,100.,100.,0.;");
+    f.Add(106, "106,1,3,0.,100.,100.,0.,100.,0.,0.;", 11);
+    return f.Str();
+}
+
 }  // namespace importtest
