@@ -1290,7 +1290,8 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
     // A file marked read-only is never replaced (the rename of a save would do it without
     // asking the file): the user saves elsewhere or lifts the mark.
     if (platform::FileExists(path) && !platform::FileWritable(path)) {
-        MessageBox(WithPath(MsgAccessDenied, "The design %s can only be read.", path), platform::MB_ICONWARNING);
+        MessageBox(WithPath(MsgAccessDenied, "The design %s can only be read.", path),
+                   platform::MB_ICONWARNING);
         return 0;
     }
     // The new contents go to a file beside the target and replace it only when complete.

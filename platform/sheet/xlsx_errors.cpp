@@ -77,7 +77,8 @@ bool WriteParts(const std::string& path, const std::vector<Part>& parts)
 std::string ErrorFormulasAsErrorCells(const std::string& sheetXml)
 {
     // A formula of an error code alone, with the cached 0 the writer gives every formula.
-    static const std::regex cell(R"re(<c r="([A-Z]+[0-9]+)"((?: s="[0-9]+")?)><f>(#[^<]*)</f><v>0</v></c>)re");
+    static const std::regex cell(
+        R"re(<c r="([A-Z]+[0-9]+)"((?: s="[0-9]+")?)><f>(#[^<]*)</f><v>0</v></c>)re");
     return std::regex_replace(sheetXml, cell, R"(<c r="$1"$2 t="e"><v>$3</v></c>)");
 }
 

@@ -25,7 +25,8 @@ constexpr std::size_t kMaxWorkbookCells = 10'000'000;
 // The error values a cell can hold.
 bool IsErrorCode(const std::string& text)
 {
-    for (const char* code : {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A", "#GETTING_DATA"})
+    for (const char* code :
+         {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A", "#GETTING_DATA"})
         if (text == code)
             return true;
     return false;
