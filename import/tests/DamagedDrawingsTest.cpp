@@ -24,23 +24,8 @@ using namespace importtest;
 // MicroJet records: a mode record, then a line record per side of a frame and a square.
 std::string MicroJetSquare()
 {
-    std::string mode(112, '\0');
-    mode[0] = 25;
-    mode[1] = 110;
-    mode[2 + 95] = 2;
-    std::string out = mode;
-    auto line = [&out](int32_t x1, int16_t y1, int32_t x2, int16_t y2) {
-        std::string r = {'\x0f', '\x0e', '\0', '\0'};
-        auto put = [&r](uint32_t v, int bytes) {
-            for (int i = 0; i < bytes; ++i)
-                r.push_back(static_cast<char>(v >> (8 * i) & 0xff));
-        };
-        put(static_cast<uint32_t>(x1), 4);
-        put(static_cast<uint16_t>(y1), 2);
-        put(static_cast<uint32_t>(x2), 4);
-        put(static_cast<uint16_t>(y2), 2);
-        out += r;
-    };
+    std::string out = ModeRecord(2);
+    auto line = [&out](int32_t x1, int16_t y1, int32_t x2, int16_t y2) { out += LineRecord(x1, y1, x2, y2); };
     // Left to right, as the cutter draws its bands: the plot frame (its long edges in three
     // lines) about one square piece.
     line(0, 0, 0, 3300);
