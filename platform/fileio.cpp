@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -273,6 +274,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view data)
     AtomicFile file(path);
     return file.IsOpen() && file.Write(data) && file.Commit();
 }
+
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 FileLock::FileLock(const std::string& path)
 {

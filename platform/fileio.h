@@ -73,6 +73,11 @@ private:
 // left as it was.
 bool WriteFileAtomically(const std::string& path, std::string_view data);
 
+// Every program calls this at start-up: a write past the file size limit (ulimit -f) then
+// fails with EFBIG, and the save fails with its message and the old file intact, instead
+// of the signal ending the program with its work unsaved.
+void IgnoreFileSizeSignal();
+
 // An advisory lock (flock) held on "<path>.lock" for as long as the object lives, so that
 // programs which read, change and write one shared file do it one after the other. The
 // lock file is made when missing and left in place. Where no lock can be had (a read-only

@@ -145,6 +145,16 @@ bool FileExists(const std::string& path)
     return !ec && (fs::is_regular_file(st) || fs::is_directory(st));
 }
 
-bool FileWritable(const std::string& path) { return FileExists(path) && ::access(path.c_str(), W_OK) == 0; }
+bool FileWritable(const std::string& path)
+{
+    // A file without any write permission is marked read-only: the mark holds for a
+    // process that could write it anyway (root), as it does for everybody else.
+    std::error_code ec;
+    const auto st = fs::status(path, ec);
+    if (ec || !(fs::is_regular_file(st) || fs::is_directory(st)))
+        return false;
+    constexpr auto anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    return (st.permissions() & anyWrite) != fs::perms::none && ::access(path.c_str(), W_OK) == 0;
+}
 
 }  // namespace platform

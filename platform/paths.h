@@ -38,7 +38,9 @@ PathParts SplitPath(std::string_view path);
 // point before an extension that lacks one.
 std::string MakePath(const PathParts& parts);
 
-bool FileExists(const std::string& path);    // a regular file or folder exists
-bool FileWritable(const std::string& path);  // exists and this process may write it
+bool FileExists(const std::string& path);  // a regular file or folder exists
+// Exists, this process may write it, and it is not marked read-only (no write permission
+// at all).
+bool FileWritable(const std::string& path);
 
 }  // namespace platform

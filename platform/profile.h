@@ -14,11 +14,11 @@
 namespace platform {
 
 // The value of [section] key, or def when the file, section or key is missing.
-// Surrounding blanks and one pair of enclosing quotes are removed. At most
-// maxChars characters are returned (the size limit of the original calls, less
-// the terminating zero).
+// Surrounding blanks and one pair of enclosing quotes are removed. The value comes whole
+// unless the caller names a limit of its own (maxChars): what was written reads back as it
+// was, however long.
 std::string GetProfileString(const std::string& file, const std::string& section, const std::string& key,
-                             const std::string& def = "", std::size_t maxChars = 4095);
+                             const std::string& def = "", std::size_t maxChars = std::string::npos);
 
 // The leading decimal integer of the value (optional sign), or def when the key is
 // missing. A value without a leading number gives 0.

@@ -21,6 +21,25 @@ int GroupCode(const std::string& s)
 }
 double GroupReal(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
 
+// A group code line holds an integer alone (blanks around it): any other text there means
+// the lines no longer pair as codes and values, as when a line of the file was lost.
+bool IsGroupCodeLine(const std::string& s)
+{
+    size_t i = 0, n = s.size();
+    while (i < n && (s[i] == ' ' || s[i] == '\t'))
+        ++i;
+    while (n > i && (s[n - 1] == ' ' || s[n - 1] == '\t'))
+        --n;
+    if (i < n && (s[i] == '-' || s[i] == '+'))
+        ++i;
+    if (i == n)
+        return false;
+    for (; i < n; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(s[i])))
+            return false;
+    return true;
+}
+
 // Reads a line into `line` without its appended blank; false at the end of the file.
 bool ReadBareLine(ImportContext& ctx, std::string& line, FILE* in)
 {
@@ -191,10 +210,16 @@ int read_group_pair(ImportContext& ctx, FILE* in)
     if (!ReadBareLine(ctx, line, in))
         return 0;
     s.readerCode = GroupCode(line);
+    if (!IsGroupCodeLine(line) && !s.dxfIntegrity.badCodeLine)
+        s.dxfIntegrity.badCodeLine = s.dxfIntegrity.lines;
     if (!ReadBareLine(ctx, s.readerValue, in)) {
         s.dxfIntegrity.cutPair = true;
         return 0;
     }
+    // An entity or section name is a word: a number there is a value that took the place
+    // of a lost line.
+    if (s.readerCode == 0 && IsGroupCodeLine(s.readerValue) && !s.dxfIntegrity.badCodeLine)
+        s.dxfIntegrity.badCodeLine = s.dxfIntegrity.lines;
     NoteRecord(s);
     return 1;
 }
@@ -418,13 +443,18 @@ std::string dxf_damage(const ImportContext& ctx, FILE* in)
         return "The drawing holds bytes that are no DXF text (line " + std::to_string(d.foreignLine) +
                "): the file is damaged or no text DXF file; nothing was imported.";
     // A reader that stopped before the end of the file did so of its own accord.
-    if (!std::feof(in) && !d.cutPair)
-        return {};
+    const bool atEnd = std::feof(in) || d.cutPair;
     const std::string where = " after line " + std::to_string(d.lines);
-    if (d.cutPair || !d.endMarker)
+    if (atEnd && (d.cutPair || !d.endMarker))
         return "The drawing ends early" + where +
                (d.sectionOpen ? ", inside its " + d.section + " section" : std::string()) +
                ", without its end marker (EOF): the file is cut short; nothing was imported.";
+    if (d.badCodeLine)
+        return "The drawing's line " + std::to_string(d.badCodeLine) +
+               " stands where a group code belongs but holds none: lines of the file are lost or "
+               "damaged; nothing was imported.";
+    if (!atEnd)
+        return {};
     if (d.sectionOpen)
         return "The drawing's " + d.section +
                " section has no end (ENDSEC): the file is damaged; nothing was imported.";

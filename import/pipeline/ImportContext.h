@@ -253,6 +253,7 @@ struct ImportStore {
     struct DxfIntegrity {
         long lines = 0;
         long foreignLine = 0;
+        long badCodeLine = 0;  // the first code line that holds no integer (0: none)
         bool endMarker = false;
         bool sectionOpen = false;
         bool sectionNamePending = false;

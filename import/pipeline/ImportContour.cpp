@@ -8,8 +8,20 @@ namespace {
 
 constexpr double Pi = 3.141592653589793;
 
-// Appends the arc points between a contour point and the next one (the end point not
-// included) to xs and ys.
+void SetWorkBox(ImportStore& s)
+{
+    if (s.workX.empty())
+        return;
+    const auto [xl, xh] = std::minmax_element(s.workX.begin(), s.workX.end());
+    const auto [yl, yh] = std::minmax_element(s.workY.begin(), s.workY.end());
+    s.workBox[0] = *xl;
+    s.workBox[1] = *yl;
+    s.workBox[2] = *xh;
+    s.workBox[3] = *yh;
+}
+
+}  // namespace
+
 void AppendSegment(const ImportContext& ctx, const ImportContourPoint& p, const ImportContourPoint& q,
                    std::vector<double>& xs, std::vector<double>& ys)
 {
@@ -46,20 +58,6 @@ void AppendSegment(const ImportContext& ctx, const ImportContourPoint& p, const 
         ys.push_back(cy + r * std::sin(a));
     }
 }
-
-void SetWorkBox(ImportStore& s)
-{
-    if (s.workX.empty())
-        return;
-    const auto [xl, xh] = std::minmax_element(s.workX.begin(), s.workX.end());
-    const auto [yl, yh] = std::minmax_element(s.workY.begin(), s.workY.end());
-    s.workBox[0] = *xl;
-    s.workBox[1] = *yl;
-    s.workBox[2] = *xh;
-    s.workBox[3] = *yh;
-}
-
-}  // namespace
 
 bool ArcCenter(double a, double x1, double y1, double x2, double y2, double* cx, double* cy)
 {

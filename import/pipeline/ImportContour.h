@@ -128,6 +128,11 @@ ImportContour* NewImportContour(ImportContext& ctx);
 void RemoveLastContour(ImportContext& ctx);
 void FreeContours(ImportContext& ctx);
 
+// Appends point p and the points of the arc from p to q (p's radius, q not included) to xs
+// and ys, within the context's tolerance.
+void AppendSegment(const ImportContext& ctx, const ImportContourPoint& p, const ImportContourPoint& q,
+                   std::vector<double>& xs, std::vector<double>& ys);
+
 // Centre of the circle of signed radius a through both points, a in the sign of a
 // primitive's arc (positive: the centre lies to the left of the direction from point 1 to
 // point 2); a contour segment passes minus its radius. When no such circle exists (the

@@ -14,6 +14,7 @@
 #include "import/formats/AamaReader.h"
 #include "import/formats/AstmReader.h"
 #include "import/formats/DxfReader.h"
+#include "import/formats/PlotFileDamage.h"
 #include "import/pipeline/DesignStreamWriter.h"
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportModelTarget.h"
@@ -298,6 +299,9 @@ extern "C" int switch_read(double scale, int format, const char* inPath, const c
         if (!IsImportCancelled(ctx))
             if (const std::string damage = dxf_damage(ctx, in); !damage.empty())
                 FailImport(ctx, damage);
+    if (!IsImportCancelled(ctx) && !(ctx.status & ImportFailed))
+        if (const std::string damage = PlotFileDamage(format, in); !damage.empty())
+            FailImport(ctx, damage);
     if (s.smallOutlinesLeft > 0)
         ImportNotice(ctx, FormatCount(28, s.smallOutlinesLeft));
     if (ctx.callerKind != 6 && ctx.piecesWritten)

@@ -250,7 +250,35 @@ int PolylinePoints(const ImportContext& ctx, const RecognitionItem& item, double
         }
         keep.push_back(i);
     }
-    const int written = static_cast<int>(keep.size());
+    // The design reads an element's points without arcs between them: an arc segment goes
+    // as its points within the tolerance, the ones inside it curve points of no grade.
+    struct Written {
+        double x, y;
+        int flags;
+        bool vertex;
+    };
+    std::vector<Written> points;
+    for (int i : keep) {
+        const ImportPrimitive& seg = *p.segments[i];
+        const double r = std::fabs(seg.arcValue);
+        const int curve = n <= MaxWrittenSegments && r > 0.001 && r < 0.003;
+        points.push_back({seg.x1, seg.y1, curve + GradeValue(ctx, c, i), true});
+        if (n > MaxWrittenSegments || r < ArcRadius)
+            continue;
+        ImportContourPoint from, to;
+        from.x = seg.x1;
+        from.y = seg.y1;
+        from.radius = -seg.arcValue;
+        to.x = seg.x2;
+        to.y = seg.y2;
+        std::vector<double> xs, ys;
+        AppendSegment(ctx, from, to, xs, ys);
+        if (points.size() + xs.size() + n >= MaxStreamCount)
+            continue;  // no count could hold them: the arc stays its chord
+        for (size_t k = 1; k < xs.size(); ++k)
+            points.push_back({xs[k], ys[k], 1 + 2, false});
+    }
+    const int written = static_cast<int>(points.size());
     b.Int(open ? written + 1 : written);
     b.Int(open ? 0 : 1);
     // The document's copy of a polyline written whole (none of one thinned to its turns).
@@ -262,24 +290,24 @@ int PolylinePoints(const ImportContext& ctx, const RecognitionItem& item, double
             model->SetClosed(open ? 0 : 1);
         }
     }
-    for (int i : keep) {
-        const ImportPrimitive& seg = *p.segments[i];
-        const double r = std::fabs(seg.arcValue);
-        const int curve = n <= MaxWrittenSegments && r > 0.001 && r < 0.003;
-        const int grade = GradeValue(ctx, c, i);
-        b.Real(seg.x1 * scale);
-        b.Real(seg.y1 * scale);
-        b.Int(curve + grade);
+    for (const Written& w : points) {
+        b.Real(w.x * scale);
+        b.Real(w.y * scale);
+        b.Int(w.flags);
         if (model) {
-            CPointInfo point(seg.x1 * scale, seg.y1 * scale);
+            CPointInfo point(w.x * scale, w.y * scale);
             if (auto* q = static_cast<CPointInfo*>(model->AddPoint(&point))) {
-                q->SetCurvePoint(curve);
-                q->SetGradePoint(grade == 0 ? 1 : 0);
+                q->SetCurvePoint(w.flags & 1);
+                q->SetGradePoint((w.flags & 2) == 0 ? 1 : 0);
             }
         }
-        b.Real(-seg.arcValue * scale);
-        if (type == 74)
-            PointRuleLink(ctx, b, seg.x1, seg.y1);
+        b.Real(0);
+        if (type == 74 && w.vertex) {
+            PointRuleLink(ctx, b, w.x, w.y);
+        } else if (type == 74) {
+            b.Tag('K');
+            PutRuleLink(b, nullptr);
+        }
     }
     if (!open || n == 0)
         return -1;

@@ -22,32 +22,6 @@ protected:
     void MicroJet(const std::string& bytes) { Read(read_microjet_file, bytes); }
 };
 
-// A line record: type 15, length 14, two unused bytes, x1 (32 bits), y1 (16), x2 (32), y2 (16).
-std::string LineRecord(int32_t x1, int16_t y1, int32_t x2, int16_t y2, int length = 14)
-{
-    std::string r = {'\x0f', static_cast<char>(length), '\0', '\0'};
-    auto put = [&](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            r.push_back(static_cast<char>(v >> (8 * i) & 0xff));
-    };
-    put(static_cast<uint32_t>(x1), 4);
-    put(static_cast<uint16_t>(y1), 2);
-    put(static_cast<uint32_t>(x2), 4);
-    put(static_cast<uint16_t>(y2), 2);
-    r.resize(2 + length, '\0');
-    return r;
-}
-
-// A mode record: type 25, length 110, the mode at payload byte 95.
-std::string ModeRecord(int mode)
-{
-    std::string r(112, '\0');
-    r[0] = 25;
-    r[1] = 110;
-    r[2 + 95] = static_cast<char>(mode);
-    return r;
-}
-
 TEST_F(MicroJetReader, LineRecordsAtTheModesResolution)
 {
     // The bytes as the plotter writes them.

@@ -17,15 +17,6 @@ protected:
     platform::testing::TestEnv env{"import-plotfile-test"};
 };
 
-std::string IgesSquare()
-{
-    IgesFile f;
-    f.Add(110, "110,0.,0.,0.,100.,0.,0.;");
-    f.Add(110, "110,100.,0.,0.,100.,100.,0.;");
-    f.Add(106, "106,1,3,0.,100.,100.,0.,100.,0.,0.;", 11);
-    return f.Str();
-}
-
 TEST_F(PlotFileImport, EachFormatGivesThePieceItDraws)
 {
     const struct {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <algorithm>
 #include <functional>
@@ -162,5 +163,41 @@ private:
         return lines;
     }
 };
+
+// A square of 100 as an IGES drawing: two lines and a copious-data polyline.
+inline std::string IgesSquare()
+{
+    IgesFile f;
+    f.Add(110, "110,0.,0.,0.,100.,0.,0.;");
+    f.Add(110, "110,100.,0.,0.,100.,100.,0.;");
+    f.Add(106, "106,1,3,0.,100.,100.,0.,100.,0.,0.;", 11);
+    return f.Str();
+}
+
+// A line record: type 15, length 14, two unused bytes, x1 (32 bits), y1 (16), x2 (32), y2 (16).
+inline std::string LineRecord(int32_t x1, int16_t y1, int32_t x2, int16_t y2, int length = 14)
+{
+    std::string r = {'\x0f', static_cast<char>(length), '\0', '\0'};
+    auto put = [&](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            r.push_back(static_cast<char>(v >> (8 * i) & 0xff));
+    };
+    put(static_cast<uint32_t>(x1), 4);
+    put(static_cast<uint16_t>(y1), 2);
+    put(static_cast<uint32_t>(x2), 4);
+    put(static_cast<uint16_t>(y2), 2);
+    r.resize(2 + length, '\0');
+    return r;
+}
+
+// A mode record: type 25, length 110, the mode at payload byte 95.
+inline std::string ModeRecord(int mode)
+{
+    std::string r(112, '\0');
+    r[0] = 25;
+    r[1] = 110;
+    r[2 + 95] = static_cast<char>(mode);
+    return r;
+}
 
 }  // namespace importtest

@@ -42,6 +42,7 @@
 #include "patrona/designfile/records/PieceRecords.h"
 #include "platform/fileio.h"
 #include "platform/messagebox.h"
+#include "platform/paths.h"
 #include "platform/types.h"
 
 namespace {
@@ -219,6 +220,13 @@ OpenResult OpenLocked(const std::string& path, FILE*& file, DesignOpenProblem* w
 {
     DesignOpenProblem problem = DesignOpenProblem::None;
     int error = 0;
+    // A file marked read-only is only read, even by a process that could write it.
+    if (!platform::FileWritable(path)) {
+        file = nullptr;
+        if (why)
+            *why = problem;
+        return OpenResult::Denied;
+    }
     file = OpenRegularFile(path, true, problem, &error);
     if (why)
         *why = problem;
@@ -888,6 +896,8 @@ int OpenDesignFile(const std::string& path)
         file = OpenRegularFile(path, false, lastOpenProblem);
         if (!file)
             return DesignReadFailed;
+        // Saved only elsewhere: a save over it is no choice the user made.
+        readOnly = 1;
         break;
     case OpenResult::InUse:
         if (MessageBox(WithPath(MsgFileInUse, "The design %s is in use elsewhere. Open it read-only?", path),
@@ -1275,6 +1285,13 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
         MessageBox(
             WithPath(MsgReadOnlyDesign, "The design %s is in use elsewhere and cannot be saved.", path),
             platform::MB_ICONWARNING);
+        return 0;
+    }
+    // A file marked read-only is never replaced (the rename of a save would do it without
+    // asking the file): the user saves elsewhere or lifts the mark.
+    if (platform::FileExists(path) && !platform::FileWritable(path)) {
+        MessageBox(WithPath(MsgAccessDenied, "The design %s can only be read.", path),
+                   platform::MB_ICONWARNING);
         return 0;
     }
     // The new contents go to a file beside the target and replace it only when complete.

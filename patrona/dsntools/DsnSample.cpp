@@ -7,9 +7,11 @@
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/SampleDesign.h"
 #include "patrona/shell/PatronaState.h"
+#include "platform/fileio.h"
 
 int main(int argc, char** argv)
 {
+    platform::IgnoreFileSizeSignal();
     if (argc != 2) {
         std::fprintf(stderr, "usage: dsn-sample FOLDER\n");
         return 1;

@@ -18,6 +18,7 @@
 #include "patrona/shell/PatternApp.h"
 #include "patrona/shell/PiecePlacement.h"
 #include "patrona/shell/PiecesBar.h"
+#include "platform/fileio.h"
 #include "platform/messagebox.h"
 #include "platform/qt/QtBackend.h"
 
@@ -123,6 +124,7 @@ bool StartPatrona(CPatternApp& app, const std::string& commandLine, const std::s
 
 int PatronaMain(int argc, char** argv)
 {
+    platform::IgnoreFileSizeSignal();
     // Before any window: the usage needs no screen.
     if (AsksForHelp(argc, argv)) {
         std::fputs(kUsage, stdout);

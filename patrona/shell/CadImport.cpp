@@ -30,6 +30,7 @@
 #include "patrona/shell/ShellCommands.h"
 #include "platform/fileio.h"
 #include "platform/resources.h"
+#include "platform/text.h"
 #include "platform/paths.h"
 
 namespace {
@@ -55,8 +56,10 @@ void DropPiecesFrom(int from)
 }
 
 // Reads the converted stream after the design's pieces: the number of pieces it added,
-// 0 when it could not be read (its pieces then gone again, the message shown).
-int ReadConvertedPieces(const std::string& stream, const std::string& name)
+// 0 when it could not be read (its pieces then gone again, the message shown). A stream
+// that does not read back is the conversion's fault: the message names the drawing and
+// what is wrong, never the design file the user did not choose.
+int ReadConvertedPieces(const std::string& stream, const std::string& drawing)
 {
     const int before = PieceCount();
     const int result = OpenDesignFile(stream);
@@ -64,7 +67,17 @@ int ReadConvertedPieces(const std::string& stream, const std::string& name)
     if (result == DesignReadOk && added > 0)
         return added;
     DropPiecesFrom(before);
-    Tell(result == DesignReadOk ? MsgEmptyOpen : MsgOpenFailed, name);
+    if (result == DesignReadOk) {
+        Tell(MsgEmptyOpen, fs::path(drawing).stem().string());
+        return 0;
+    }
+    // The drawing, then where the stream breaks off: a path's own "%s" stays as it is.
+    const std::string text = platform::ResText(MsgImportStreamUnreadable);
+    const size_t first = std::min(text.find("%s"), text.size());
+    const std::string at = std::to_string(std::max(0L, LastDesignReadErrorPosition()));
+    AppMessageBox(platform::FillPlaceholder(text.substr(0, first + 2), drawing) +
+                      platform::FillPlaceholder(text.substr(std::min(first + 2, text.size())), at),
+                  platform::MB_OK | platform::MB_ICONEXCLAMATION);
     return 0;
 }
 
@@ -209,7 +222,7 @@ int ImportForeignFile(const std::string& path, int format, double scale, const s
         // and is taken back, then the design is replaced.
         if (PieceCount() > 0) {
             const int before = PieceCount();
-            const int added = ReadConvertedPieces(stream.Path(), name);
+            const int added = ReadConvertedPieces(stream.Path(), path);
             DropPiecesFrom(before);
             if (heldBefore.empty() || !HoldDesignFile(heldBefore))
                 CloseHeldDesignFile();
@@ -228,7 +241,7 @@ int ImportForeignFile(const std::string& path, int format, double scale, const s
         undo->BeginStep(text.substr(text.find('\n') + 1), 1);
     }
     const int before = PieceCount();
-    const int added = ReadConvertedPieces(stream.Path(), name);
+    const int added = ReadConvertedPieces(stream.Path(), path);
     CloseHeldDesignFile();
     if (added == 0) {
         if (ownStep)

@@ -15,6 +15,7 @@ constexpr int MsgImportReadAsDxf = 28688;
 constexpr int MsgImportConversionFailed = 61700;
 constexpr int MsgImportFileUnreadable = 58524;
 constexpr int MsgImportNoTemporaryFile = 61701;
+constexpr int MsgImportStreamUnreadable = 61702;
 
 // What the program keeps between imports: the path the dialog shows next time; and while
 // a file is imported, that it is (the rule table asks no questions then). How its converted

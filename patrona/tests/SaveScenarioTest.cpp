@@ -69,4 +69,64 @@ TEST_F(ProgramScenarioSave, RepeatedSavesKeepTheDesignAndLetTheReplacedFilesGo)
     EXPECT_EQ(Design().PieceArray->GetCount(1), pieces);
 }
 
+// A design marked read-only (mode 444) opens with the warning that it can only be read; Save
+// then asks for another file (Save as) and never replaces the marked one, not even when the
+// user picks it in the file box: only a file the user names elsewhere takes the design.
+TEST_F(ProgramScenarioSave, ADesignThatCanOnlyBeReadIsNeverSavedOver)
+{
+    const std::string path = env.Path("marked.dsn");
+    std::filesystem::copy_file(SamplePath(), path);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    const std::string before = Contents(path);
+    AnswerMessageBox(platform::IDOK);
+    Start(path);
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("can only be read"), std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+    ASSERT_GT(Design().PieceArray->GetCount(1), 0);
+
+    // Save opens the file box; cancelled, nothing is written.
+    bool asked = false;
+    AnswerDialog([&asked](platform::Dialog& d) {
+        asked = true;
+        dynamic_cast<platform::FileDialog&>(d).UserCancel();
+    });
+    Choose({"File", "Save"});
+    EXPECT_TRUE(asked) << "Save turned into Save as";
+    EXPECT_EQ(Contents(path), before);
+
+    // The marked file chosen in the box (its replacement confirmed) is refused with a word.
+    AnswerFileDialog(path);
+    AnswerMessageBox(platform::IDYES);
+    AnswerMessageBox(platform::IDOK);
+    Choose({"File", "Save"});
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("can not be written"), std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+    EXPECT_EQ(Contents(path), before);
+    EXPECT_EQ(platform::qt::PendingAnswers(), 0);
+
+    // Another name takes the design, and Save goes there from then on.
+    const std::string copy = env.Path("copy.dsn");
+    AnswerFileDialog(copy);
+    ASSERT_TRUE(Choose({"File", "Save"}));
+    EXPECT_EQ(HeldDesignPath(), copy);
+    EXPECT_FALSE(Contents(copy).empty());
+    ASSERT_TRUE(Choose({"File", "Save"}));
+    EXPECT_EQ(platform::qt::PendingAnswers(), 0);
+    EXPECT_EQ(Contents(path), before);
+}
+
+// The save itself refuses to replace a marked file, whoever asks it to.
+TEST_F(ProgramScenarioSave, TheSaveRefusesAMarkedFile)
+{
+    Start(SamplePath());
+    const std::string path = env.Path("marked.dsn");
+    std::filesystem::copy_file(SamplePath(), path);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    const std::string before = Contents(path);
+    AnswerMessageBox(platform::IDOK);
+    EXPECT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 0);
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("can only be read"), std::string::npos);
+    EXPECT_EQ(Contents(path), before);
+}
+
 }  // namespace

@@ -22,6 +22,16 @@ constexpr uLong kMaxPartBytes = 512ul << 20;
 constexpr std::size_t kMaxWorkbookBytes = std::size_t(1) << 30;
 constexpr std::size_t kMaxWorkbookCells = 10'000'000;
 
+// The error values a cell can hold.
+bool IsErrorCode(const std::string& text)
+{
+    for (const char* code :
+         {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A", "#GETTING_DATA"})
+        if (text == code)
+            return true;
+    return false;
+}
+
 struct BadFile : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -437,6 +447,7 @@ void ReadSheet(const std::string& part, const std::string& xml, const std::vecto
     std::string type;
     long style = 0;
     std::string inlineText;
+    std::string formula;
     bool haveValue = false;
     std::string value;
     XmlParts::Parse(
@@ -465,6 +476,7 @@ void ReadSheet(const std::string& part, const std::string& xml, const std::vecto
                 if (style > 0 && style >= long(styles.xfs.size()))
                     throw BadFile("a cell of " + part + " names a style that is not there");
                 inlineText.clear();
+                formula.clear();
                 value.clear();
                 haveValue = false;
             } else if (e.name == "col" && Ends(path, {"cols", "col"})) {
@@ -486,6 +498,8 @@ void ReadSheet(const std::string& part, const std::string& xml, const std::vecto
             if (Ends(path, {"c", "v"})) {
                 value = text;
                 haveValue = !text.empty();
+            } else if (Ends(path, {"c", "f"})) {
+                formula += text;
             } else if (Ends(path, {"c", "is", "t"}) || Ends(path, {"c", "is", "r", "t"})) {
                 inlineText += text;
             } else if (Ends(path, {"row", "c"})) {
@@ -498,6 +512,9 @@ void ReadSheet(const std::string& part, const std::string& xml, const std::vecto
                     cell->format = styles.xfs[std::size_t(style)];
                 if (type == "inlineStr") {
                     cell->value = inlineText;
+                } else if (IsErrorCode(formula)) {
+                    // A formula of an error alone is that error, whatever result is cached.
+                    cell->value = SheetError{formula};
                 } else if (!haveValue) {
                     cell->value = std::monostate{};
                 } else if (type == "s") {

@@ -17,6 +17,7 @@
 #include "platform/fileio.h"
 #include "platform/paths.h"
 #include "platform/sheet/workbook.h"
+#include "platform/sheet/xlsx_errors.h"
 
 namespace platform {
 
@@ -240,21 +241,29 @@ lxw_error WriteDrawingData(lxw_worksheet* data, const Workbook& book)
     return e;
 }
 
-lxw_error WriteCell(lxw_worksheet* sheet, int row, int col, const SheetCell& cell, FormatCache& formats)
+// An error (or a number no cell can hold, which is one) goes as a formula of the error
+// alone, turned into an error cell once the workbook is written; errors counts them.
+lxw_error WriteCell(lxw_worksheet* sheet, int row, int col, const SheetCell& cell, FormatCache& formats,
+                    int& errors)
 {
     lxw_format* format = formats.Get(cell.format);
     const auto r = lxw_row_t(row);
     const auto c = lxw_col_t(col);
-    if (const auto* n = std::get_if<double>(&cell.value))
-        return std::isfinite(*n) ? worksheet_write_number(sheet, r, c, *n, format)
-                                 : worksheet_write_formula(sheet, r, c, "=#NUM!", format);
+    if (const auto* n = std::get_if<double>(&cell.value)) {
+        if (std::isfinite(*n))
+            return worksheet_write_number(sheet, r, c, *n, format);
+        ++errors;
+        return worksheet_write_formula(sheet, r, c, "=#NUM!", format);
+    }
     if (const auto* t = std::get_if<std::string>(&cell.value))
         return t->empty() ? worksheet_write_blank(sheet, r, c, format)
                           : worksheet_write_string(sheet, r, c, t->c_str(), format);
     if (const auto* b = std::get_if<bool>(&cell.value))
         return worksheet_write_boolean(sheet, r, c, *b, format);
-    if (const auto* err = std::get_if<SheetError>(&cell.value))
+    if (const auto* err = std::get_if<SheetError>(&cell.value)) {
+        ++errors;
         return worksheet_write_formula(sheet, r, c, ("=" + err->code).c_str(), format);
+    }
     return worksheet_write_blank(sheet, r, c, format);
 }
 
@@ -300,6 +309,7 @@ bool SaveXlsx(const Workbook& book, const std::string& path, std::string* error)
         return Fail(error, "cannot add the worksheets to " + path);
 
     int dataCol = 0;
+    int errors = 0;
     bool shown = false;
     for (std::size_t i = 0; i < book.sheets.size(); ++i) {
         const Worksheet& ws = book.sheets[i];
@@ -311,7 +321,7 @@ bool SaveXlsx(const Workbook& book, const std::string& path, std::string* error)
             if (worksheet_set_column(sheet, lxw_col_t(col), lxw_col_t(col), width, nullptr))
                 return Fail(error, "a column width of " + ws.name + " cannot be written");
         for (const auto& [at, cell] : ws.Cells())
-            if (lxw_error e = WriteCell(sheet, at.first, at.second, cell, formats))
+            if (lxw_error e = WriteCell(sheet, at.first, at.second, cell, formats, errors))
                 return Fail(error, "cell " + CellName(at.first, at.second) + " of " + ws.name +
                                        " cannot be written: " + lxw_strerror(e));
         if (ws.hidden)
@@ -334,6 +344,8 @@ bool SaveXlsx(const Workbook& book, const std::string& path, std::string* error)
     const lxw_error closed = workbook_close(wb.release());
     if (closed != LXW_NO_ERROR)
         return Fail(error, "cannot write " + path + ": " + lxw_strerror(closed));
+    if (errors && !WriteErrorCells(file.TempPath()))
+        return Fail(error, "cannot write the error cells of " + path);
     if (!file.Commit())
         return Fail(error, "cannot replace " + path);
     return true;

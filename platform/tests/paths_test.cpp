@@ -182,10 +182,11 @@ TEST_F(PathsTest, FileExistsAndWritable)
     EXPECT_FALSE(FileExists(m_root + "/missing"));
     EXPECT_TRUE(FileWritable(file));
     EXPECT_FALSE(FileWritable(m_root + "/missing"));
+    // Marked read-only: not writable, for root too.
     ::chmod(file.c_str(), 0444);
-    if (::geteuid() != 0) {  // root may write anything
-        EXPECT_FALSE(FileWritable(file));
-    }
+    EXPECT_FALSE(FileWritable(file));
+    ::chmod(file.c_str(), 0644);
+    EXPECT_TRUE(FileWritable(file));
 }
 
 }  // namespace

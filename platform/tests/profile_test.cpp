@@ -266,6 +266,18 @@ TEST_F(ProfileTest, ByteOrderMarkAndMissingFinalLineEndAreHandled)
     EXPECT_EQ(Get("b.ini"), "\xEF\xBB\xBF[S]\r\nk=5\r\nlast=2\r\n");
 }
 
+// A value is read back whole however long it is: nothing written is silently cut.
+TEST_F(ProfileTest, ALongValueReadsBackWhole)
+{
+    std::string value(1 << 20, 'v');
+    value.back() = 'z';
+    ASSERT_TRUE(WriteProfileString("long.ini", "S", "big", value));
+    ASSERT_TRUE(WriteProfileString("long.ini", "S", "after", "1"));
+    EXPECT_EQ(GetProfileString("long.ini", "S", "big", ""), value);
+    EXPECT_EQ(GetProfileInt("long.ini", "S", "after", 0), 1);
+    EXPECT_EQ(GetProfileSectionValues("long.ini", "S").front().second, value);
+}
+
 // A write that cannot finish leaves the old file as it was and no temporary file.
 TEST_F(ProfileTest, FailedWriteLeavesTheOldFileUntouched)
 {

@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "platform/sheet/workbook.h"
+#include "platform/sheet/xlsx_errors.h"
 #include "platform/testing/Openpyxl.h"
 #include "platform/testing/TempFolder.h"
 
@@ -169,6 +171,56 @@ wb.save(path)
     // used range ends before it.
     EXPECT_EQ(ws.Find(5, 5)->value, SheetValue(std::monostate{}));
     EXPECT_EQ(ws.UsedRange(), (platform::SheetRange{1, 1, 4, 4}));
+}
+
+// Error values stay errors through a save and a read: openpyxl sees error cells, our reader
+// gives the errors back, never the 0 a writer caches for a formula.
+TEST(Sheet, ErrorCellsStayErrorsThroughSaveAndRead)
+{
+    platform::testing::TempFolder dir;
+    const std::string path = dir.File("errors.xlsx");
+    Workbook book;
+    Worksheet& ws = book.AddSheet("Data");
+    ws.At(0, 0)->value = platform::SheetError{"#N/A"};
+    ws.At(1, 0)->value = 1.5;
+    ws.At(2, 1)->value = platform::SheetError{"#DIV/0!"};
+    ws.At(2, 1)->format.bold = true;
+    ws.At(3, 0)->value = std::numeric_limits<double>::infinity();  // no number a cell holds
+    std::string error;
+    ASSERT_TRUE(platform::SaveXlsx(book, path, &error)) << error;
+    auto read = platform::LoadXlsx(path, &error);
+    ASSERT_TRUE(read) << error;
+    const Worksheet& back = read->sheets.at(0);
+    EXPECT_EQ(back.Find(0, 0)->value, SheetValue(platform::SheetError{"#N/A"}));
+    EXPECT_EQ(back.Find(1, 0)->value, SheetValue(1.5));
+    EXPECT_EQ(back.Find(2, 1)->value, SheetValue(platform::SheetError{"#DIV/0!"}));
+    EXPECT_TRUE(back.Find(2, 1)->format.bold);
+    EXPECT_EQ(back.Find(3, 0)->value, SheetValue(platform::SheetError{"#NUM!"}));
+    // A workbook saved before, its error as a formula with a cached 0, reads as the error too.
+    EXPECT_EQ(platform::ErrorFormulasAsErrorCells(R"(<c r="A1" s="2"><f>#N/A</f><v>0</v></c>)"),
+              R"(<c r="A1" s="2" t="e"><v>#N/A</v></c>)");
+
+    OPENPYXL_OR_SKIP();
+    EXPECT_EQ(Openpyxl(path, R"(
+ws = openpyxl.load_workbook(path)['Data']
+for name in ('A1', 'B3', 'A4', 'A2'):
+    print(name, ws[name].data_type, ws[name].value)
+)"),
+              "A1 e #N/A\nB3 e #DIV/0!\nA4 e #NUM!\nA2 n 1.5\n");
+    // A foreign workbook's error cell, read, saved and read again.
+    const std::string foreign = dir.File("foreign.xlsx");
+    ASSERT_EQ(Openpyxl(foreign, R"(
+wb = openpyxl.Workbook()
+wb.active['A1'] = '#N/A'
+wb.save(path)
+)"),
+              "");
+    auto first = platform::LoadXlsx(foreign, &error);
+    ASSERT_TRUE(first) << error;
+    ASSERT_TRUE(platform::SaveXlsx(*first, foreign, &error)) << error;
+    auto again = platform::LoadXlsx(foreign, &error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->sheets.at(0).Find(0, 0)->value, SheetValue(platform::SheetError{"#N/A"}));
 }
 
 TEST(Sheet, AFailedSaveLeavesTheOldWorkbookAsItWas)

@@ -116,6 +116,8 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {58524, "The file cannot be read:"},
         {61700, "The file could not be converted:"},
         {61701, "No temporary file can be made for the import:"},
+        {61702, "The pieces converted from the drawing %s could not be read: the converted stream is damaged "
+                "at byte %s. Nothing was imported."},
         {60426, "It was written by a newer version of the program."},
         {60569, "This is the backup design. Save it under another name?"},
         {60575, "The design was read from its first sections only."},

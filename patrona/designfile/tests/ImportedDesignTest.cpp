@@ -28,6 +28,17 @@ protected:
         PatronaTest::TearDown();
     }
     static Celement& Piece(int i) { return *Design().PieceArray->GetAt(i); }
+    // The DXF drawing converted at the scale and its stream opened as the design.
+    void ConvertAndOpen(const std::string& dxf, double scale = 1.0)
+    {
+        env.Write("drawing.dxf", dxf);
+        ImportContext ctx;
+        ctx.callerKind = 3;
+        const std::string out = env.Path("drawing.dsn");
+        ASSERT_EQ(switch_read(scale, ImportFormatDxf, env.Path("drawing.dxf").c_str(), out.c_str(), &ctx), 1)
+            << ctx.failure;
+        ASSERT_EQ(OpenDesignFile(out), DesignReadOk) << "damaged at " << LastDesignReadErrorPosition();
+    }
     static int Contours(Celement& piece, std::vector<CspContour*>* out)
     {
         int n = 0;
@@ -96,13 +107,7 @@ TEST_F(ImportedDesign, RecognisedItemsOpenAsTheSpecialsOfTheirPiece)
         .Circle(40, 30, 3)
         .Text(5, 30, "grain")
         .Text(20, 20, "Piece Name: FRONT");
-    env.Write("drawing.dxf", d.Str());
-    ImportContext ctx;
-    ctx.callerKind = 3;
-    const std::string out = env.Path("drawing.dsn");
-    ASSERT_EQ(switch_read(1.0, ImportFormatDxf, env.Path("drawing.dxf").c_str(), out.c_str(), &ctx), 1)
-        << ctx.failure;
-    ASSERT_EQ(OpenDesignFile(out), DesignReadOk);
+    ASSERT_NO_FATAL_FAILURE(ConvertAndOpen(d.Str()));
     ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
     Celement& piece = Piece(0);
     EXPECT_EQ(piece.GetName(), "FRONT");
@@ -144,6 +149,41 @@ TEST_F(ImportedDesign, RecognisedNotchesOpenOnTheOutline)
     EXPECT_NEAR(owner->GetY(), 40, 1e-4);
     EXPECT_NEAR(std::fabs(notch->FirstSetShape.PointDistance.GetAt(0)), std::fabs(owner->GetX() - 30), 1e-4);
     EXPECT_NEAR(std::remainder(notch->Angle, 180.0), 0, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+// Open lines inside a piece that bend as arcs (an arc, a polyline with a bulge) reach the
+// stream as points along the arc: the design reads no arcs between an element's points,
+// and refused the whole stream when an arc stood there.
+TEST_F(ImportedDesign, ArcsOfInternalLinesOpenAsPointsAlongTheArc)
+{
+    importtest::Dxf d;
+    d.LineRect(0, 0, 100, 60).Arc(30, 30, 10, 0, 180);
+    ASSERT_NO_FATAL_FAILURE(ConvertAndOpen(d.Str()));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+    std::vector<CspContour*> lines;
+    ASSERT_EQ(Contours(Piece(0), &lines), 1);
+    const CspContour& arc = *lines[0];
+    EXPECT_FALSE(arc.IsClosed());
+    ASSERT_GT(arc.GetPointCount(), 3);
+    double minY = 1e9, maxY = -1e9;
+    for (int i = 0; i < arc.GetPointCount(); ++i) {
+        double x = 0, y = 0;
+        arc.GetPointBaseXY(i, &x, &y);
+        EXPECT_NEAR(std::hypot(x - 30, y - 30), 10, 0.02) << i;
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    EXPECT_NEAR(maxY - minY, 10, 0.02) << "the arc's half circle, not its chord";
+
+    // The smallest drawing that showed it: an outline through a huge coordinate and an arc.
+    ConvertAndOpen("0\nSECTION\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n4\n70\n1\n"
+                   "10\n1e20\n10\n10\n20\n40\n0\nARC\n10\n70\n20\n30\n40\n10\n50\n0\n51\n180\n"
+                   "0\nENDSEC\n0\nEOF\n",
+                   0.1);
 }
 
 }  // namespace

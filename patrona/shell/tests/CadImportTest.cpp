@@ -19,6 +19,7 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/shell/CadImport.h"
+#include "patrona/shell/FileCommands.h"
 #include "patrona/testing/ProgramTest.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
@@ -582,6 +583,86 @@ TEST_F(CadImportTest, TheScaleFollowsTheFormatAndTheUnit)
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(CadImportScale(c.format, c.unit), c.scale) << c.format << " " << c.unit;
+}
+
+}  // namespace
+
+namespace {
+
+// An AAMA drawing of one piece in three sizes whose first block also names the style.
+std::string GradedAamaDrawing()
+{
+    std::string t = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n0\nLAYER\n2\nENTITIES\n70\n0\n"
+                    "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n";
+    auto text = [&t](int x, int y, const std::string& s) {
+        t += "0\nTEXT\n8\n1\n10\n" + std::to_string(x) + "\n20\n" + std::to_string(y) + "\n40\n2\n1\n" + s +
+             "\n";
+    };
+    const struct {
+        const char* size;
+        int width;
+    } sizes[] = {{"S", 20}, {"M", 22}, {"L", 24}};
+    for (const auto& [size, w] : sizes) {
+        t += std::string("0\nBLOCK\n2\nFRONT_") + size +
+             "\n8\n1\n10\n0\n20\n0\n0\nPOLYLINE\n8\n1\n66\n1\n70\n1\n";
+        for (const auto& [x, y] : {std::pair{0, 0}, {w, 0}, {w, 30}, {0, 30}})
+            t += "0\nVERTEX\n8\n1\n10\n" + std::to_string(x) + "\n20\n" + std::to_string(y) + "\n";
+        t += "0\nSEQEND\n";
+        text(2, 10, "Piece Name: FRONT");
+        text(2, 5, std::string("Size: ") + size);
+        t += "0\nPOINT\n8\n2\n10\n" + std::to_string(w) + "\n20\n0\n";
+        text(w, 30, "#1");
+        if (size[0] == 'S')
+            text(2, 15, "Style Name: JACKET");
+        t += "0\nENDBLK\n";
+    }
+    t += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    text(0, -5, "Sample Size: M");
+    return t + "0\nENDSEC\n0\nEOF\n";
+}
+
+// Drawings found by damaging others: each imports pieces the design reads, or fails with a
+// message that names the drawing; never "The design file could not be read." about a file
+// the user did not open.
+TEST_F(CadImportTest, DamagedDrawingsImportOrFailNamingTheDrawing)
+{
+    Start(SamplePath());
+    const struct {
+        const char* name;
+        int format;
+        std::string drawing;
+        bool imports;
+    } cases[] = {
+        {"stray.d13", ImportFormatAstm, "2\nBLOCKS\n\nBLOCK\n\nPOLYLINE\n\nVERTEX\n\nVERTEX", false},
+        {"huge.dxf", ImportFormatDxf,
+         "0\nSECTION\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n4\n70\n1\n10\n1e20\n10\n10\n20\n"
+         "40\n"
+         "0\nARC\n10\n70\n20\n30\n40\n10\n50\n0\n51\n180\n0\nENDSEC\n0\nEOF\n",
+         true},
+        {"style.aam", ImportFormatAama, GradedAamaDrawing(), true},
+    };
+    const std::string unreadable = platform::ResText(MsgOpenFailed);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.Write(c.name, c.drawing);
+        const size_t shown = platform::headless::MessageBoxes().size();
+        const int pieces = Design().PieceArray->GetCount(1);
+        const int done = ImportForeignFile(env.Path(c.name), c.format, CadImportScale(c.format, 2), "", 1, 0,
+                                           0, 1, 0, 1.0);
+        const auto& boxes = platform::headless::MessageBoxes();
+        for (size_t i = shown; i < boxes.size(); ++i)
+            EXPECT_EQ(boxes[i].text.find(unreadable), std::string::npos) << boxes[i].text;
+        if (c.imports) {
+            EXPECT_EQ(done, 1);
+            EXPECT_GT(Design().PieceArray->GetCount(1), 0);
+            continue;
+        }
+        EXPECT_EQ(done, 0);
+        EXPECT_EQ(Design().PieceArray->GetCount(1), pieces);
+        ASSERT_GT(boxes.size(), shown);
+        EXPECT_NE(boxes.back().text.find(c.name), std::string::npos) << boxes.back().text;
+    }
+    EXPECT_TRUE(TemporaryLeftovers().empty());
 }
 
 }  // namespace
