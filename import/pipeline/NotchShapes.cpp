@@ -113,8 +113,7 @@ private:
     // flank square on the mouth. The corner is kept in m_corner.
     bool AcrossCorner(Pt S, Pt E, Pt K, Pt K2)
     {
-        const int pS = Pos(S), pE = Pos(E);
-        if ((pS == 0 && pE == 2) || (pS == 2 && pE == 0) || Pos(K) != 2 || Pos(K2) != 2)
+        if (Pos(K) != 2 || Pos(K2) != 2)
             return false;
         const Pt inner = Mid(K, K2);
         if (Dist(FootOnLine(inner, S, E), Mid(S, E)) < T() && CornerNear(Mid(S, E)))
