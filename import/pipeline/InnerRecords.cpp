@@ -54,7 +54,10 @@ StopCode ReadStopCode(ImportContext& ctx)
 
 bool IsNotchKind(int kind) { return kind >= ItemTNotch && kind <= ItemBoxNotch; }
 
-bool WithNotchOffset(int kind) { return kind == ItemVNotch || kind == ItemUNotch || kind == ItemBoxNotch; }
+bool WithNotchOffset(int kind)
+{
+    return kind == ItemVNotch || kind == ItemLNotch || kind == ItemUNotch || kind == ItemBoxNotch;
+}
 
 int LayerValue(int layer) { return layer < 0 ? ~layer : layer; }
 

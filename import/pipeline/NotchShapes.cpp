@@ -7,6 +7,9 @@ using namespace notchgeom;
 
 namespace {
 
+// The least turn of the outline at a vertex that counts as a corner a notch can stand on.
+constexpr double MinCornerTurn = 5 * Pi / 180;
+
 Pt Start(const ImportPrimitive& seg) { return {seg.x1, seg.y1}; }
 Pt End(const ImportPrimitive& seg) { return {seg.x2, seg.y2}; }
 double Length(const ImportPrimitive& seg) { return std::hypot(seg.x2 - seg.x1, seg.y2 - seg.y1); }
@@ -19,6 +22,28 @@ void MakeNotch(RecognitionItem& w, int kind, Pt first, Pt second, double size)
     w.x2 = second.x;
     w.y2 = second.y;
     w.size = size;
+}
+
+Pt FootOnLine(Pt q, Pt a, Pt b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y, l = dx * dx + dy * dy;
+    const double t = l > 0 ? ((q.x - a.x) * dx + (q.y - a.y) * dy) / l : 0;
+    return {a.x + t * dx, a.y + t * dy};
+}
+
+// Two strokes from the mouth S-E to K: an L when one flank stands square on the mouth (the
+// notch starts at the mouth's other end, its axis beside that flank), else a V. At a corner
+// the notch stands on the corner.
+void TwoStrokeNotch(RecognitionItem& w, Pt S, Pt K, Pt E, double T, const Pt* corner)
+{
+    const double W = Dist(S, E);
+    for (const auto& [from, foot] : {std::pair{S, E}, std::pair{E, S}})
+        if (Dist(FootOnLine(K, S, E), foot) < T) {
+            const Pt base = corner ? *corner : from;
+            MakeNotch(w, ItemLNotch, base, {base.x + K.x - foot.x, base.y + K.y - foot.y}, W);
+            return;
+        }
+    MakeNotch(w, ItemVNotch, corner ? *corner : Mid(S, E), K, W);
 }
 
 class PolylineNotches {
@@ -48,7 +73,10 @@ public:
 private:
     int Pos(Pt q) { return ClassifyPointInWork(m_ctx, q.x, q.y, m_n, nullptr); }
 
-    // Both ends on the outline, short straight first and last segments: a V, box or U.
+    // Short straight first and last segments with the mouth on the outline: a V, L, box or
+    // U. On one straight edge both mouth ends lie on it. Where the outline turns, a V's, box's
+    // or U's mouth leaves both edges: it is then a notch only when it is centred on a corner
+    // of the outline and squarely across the notch's axis; an L's mouth starts at the corner.
     bool OpenShort(RecognitionItem& w, const ImportPrimitive& p, Pt S, Pt E)
     {
         const int k = p.segmentCount;
@@ -56,24 +84,63 @@ private:
         const ImportPrimitive& sk = *p.segments[k - 1];
         const double W = Dist(S, E);
         if (!(W < m_R && StraightArc(s1.arcValue) && StraightArc(sk.arcValue) && Length(s1) < m_R &&
-              Length(sk) < m_R && Pos(S) == 1 && Pos(E) == 1))
+              Length(sk) < m_R))
             return false;
+        const bool onEdge = Pos(S) == 1 && Pos(E) == 1;
         const Pt V1 = End(s1);
+        if (!onEdge && !AcrossCorner(S, E, V1, Start(sk)))
+            return false;
         if (k == 2) {
-            MakeNotch(w, ItemVNotch, Mid(S, E), V1, W);
+            TwoStrokeNotch(w, S, V1, E, T(), onEdge ? nullptr : &m_corner);
             return true;
         }
         const ImportPrimitive& s2 = *p.segments[1];
         // The shape must reach into the piece: the segment before the last starts inside.
         if (Pos(Start(*p.segments[k - 2])) != 2)
             return true;
+        const Pt base = onEdge ? Mid(S, E) : m_corner;
         if (k == 3 && StraightArc(s2.arcValue))
-            MakeNotch(w, ItemBoxNotch, Mid(S, E), Mid(V1, Start(sk)), W);
+            MakeNotch(w, ItemBoxNotch, base, Mid(V1, Start(sk)), W);
         else if ((k == 3 && CurvedArc(s2.arcValue)) ||
                  (k == 4 && CurvedArc(s2.arcValue) && CurvedArc(p.segments[2]->arcValue)))
-            MakeNotch(w, ItemUNotch, Mid(S, E), Mid(V1, Start(sk)), W);
+            MakeNotch(w, ItemUNotch, base, Mid(V1, Start(sk)), W);
         return true;
     }
+
+    // Whether a shape whose mouth S-E leaves the outline stands at a corner of it: a V, box
+    // or U centred on the corner with its inner end (K, or the bottom from K to K2) inside and
+    // square across the mouth's middle; an L with one mouth end at the corner and its other
+    // flank square on the mouth. The corner is kept in m_corner.
+    bool AcrossCorner(Pt S, Pt E, Pt K, Pt K2)
+    {
+        if (Pos(K) != 2 || Pos(K2) != 2)
+            return false;
+        const Pt inner = Mid(K, K2);
+        if (Dist(FootOnLine(inner, S, E), Mid(S, E)) < T() && CornerNear(Mid(S, E)))
+            return true;
+        if (Dist(K, K2) > T())
+            return false;
+        return (Dist(FootOnLine(K, S, E), E) < T() && CornerNear(S)) ||
+               (Dist(FootOnLine(K, S, E), S) < T() && CornerNear(E));
+    }
+
+    // A vertex of the outline within the tolerance of q where the outline turns.
+    bool CornerNear(Pt q)
+    {
+        const double* xs = m_ctx.store->workX.data();
+        const double* ys = m_ctx.store->workY.data();
+        for (int i = 0; i < m_n; ++i) {
+            const int a = (i + m_n - 1) % m_n, b = (i + 1) % m_n;
+            const Pt v{xs[i], ys[i]};
+            if (Dist(v, q) < T() && FoldedAngle(v, {xs[b], ys[b]}, {xs[a], ys[a]}, v) > MinCornerTurn) {
+                m_corner = v;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    double T() const { return m_ctx.tolerance; }
 
     // A closed shape of two segments touching the outline with one vertex.
     void ClosedSlit(RecognitionItem& w, const ImportPrimitive& p, Pt S)
@@ -88,8 +155,7 @@ private:
     {
         const Pt J = Start(*p.segments[4]);
         const Pt E1 = Start(*p.segments[2]), E2 = Start(*p.segments[3]);
-        const double T = m_ctx.tolerance;
-        if (Dist(S, J) < m_R && L1(Start(*p.segments[1]), J) < T && L1Sum(E1, E2, J) < 2 * T &&
+        if (Dist(S, J) < m_R && L1(Start(*p.segments[1]), J) < T() && L1Sum(E1, E2, J) < 2 * T() &&
             Dist(E1, E2) < m_R && Pos(S) == 1)
             MakeNotch(w, ItemTNotch, S, J, Dist(E1, E2));
     }
@@ -108,6 +174,7 @@ private:
     ImportContext& m_ctx;
     double m_R;
     int m_n;
+    Pt m_corner;
 };
 
 bool IsStroke(const RecognitionItem& item) { return item.kind == ItemLine || IsOneSegmentPolyline(item); }
@@ -302,7 +369,7 @@ private:
             const double M = Dist(ho, O);
             RecognitionItem& w = Item(m_w);
             if (M > T()) {
-                MakeNotch(w, ItemVNotch, Mid(ho, O), I, M);
+                TwoStrokeNotch(w, ho, I, O, T(), nullptr);
                 w.layer = -2;
             } else {
                 MakeNotch(w, ItemSlitNotch, O, I, Dist(O, I));

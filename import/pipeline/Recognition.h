@@ -24,6 +24,7 @@ enum RecognitionKind : int {
     ItemTNotch = 10,      // end on the outline, junction of stem and crossbar, crossbar length
     ItemVNotch = 11,      // midpoint of the mouth, tip, mouth width
     ItemSlitNotch = 12,   // end on the outline (or mouth midpoint), inner end, 0 or length
+    ItemLNotch = 13,      // the mouth's end at the notch, the inner end beside it, mouth width
     ItemNotchPoint = 14,  // as the collection fills it
     ItemUNotch = 15,      // midpoint of the mouth, bottom point, mouth width
     ItemBoxNotch = 16,    // midpoint of the mouth, midpoint of the bottom, mouth width

@@ -109,8 +109,9 @@ struct PieceShot {
     std::vector<int> along;               // per point, 1 for a corner a straight edge grades along
     std::vector<std::vector<XY>> path;    // per size, the outline finely drawn
     int notches = 0;
-    int tNotches = 0;                      // of them, T notches
-    std::map<std::string, int> internals;  // kind -> count
+    int tNotches = 0;                         // of them, T notches
+    std::vector<std::pair<int, XY>> notchAt;  // per notch, its kind and base-size base point
+    std::map<std::string, int> internals;     // kind -> count
     std::vector<XY> dartTips;
     int cutOuts = 0;
 };
@@ -245,6 +246,9 @@ PieceShot Shoot(const Celement& source, bool normalise, const std::vector<XY>& d
         for (const Cnotch* notch : const_cast<Celement&>(source).GetPointAt(i)->GetNotches()) {
             ++shot.notches;
             shot.tNotches += notch->Kind == NotchKindT ? 1 : 0;
+            shot.notchAt.push_back({notch->Kind,
+                                    {notch->FirstSetShape.BaseX.GetAt(Design().BaseSizeIndex),
+                                     notch->FirstSetShape.BaseY.GetAt(Design().BaseSizeIndex)}});
         }
     for (Cspecial_list* s = source.GetFirstSpecial(); s; s = s->GetNextSpecial()) {
         if (s->GetSpecialKind() == SpecialKindBaseLine)
@@ -492,18 +496,19 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
         EXPECT_EQ(got.code, want.code) << at << ": code";
         EXPECT_EQ(got.material, want.material) << at << ": material";
         EXPECT_EQ(got.quantity, want.quantity) << at << ": quantity";
-        // A T's stem starts on the outline wherever the notch sits, so it is found again; a
-        // V's or a box's mouth lies across the notch's direction and leaves a corner's edges.
+        // A plain drawing's notches are their strokes: a T's stem from the outline, a V's or
+        // box's mouth across an edge or centred on a corner, an L's from the notch's point.
         EXPECT_EQ(got.tNotches, want.tNotches) << at << ": T notches";
-        // A plain drawing's V and box notches off a straight edge come in as lines still:
-        // its lines are counted at least, every other kind exactly.
+        // The sample's V where the armhole meets the side, and the graded box from IGES, come
+        // in as lines still: there the lines are counted at least.
+        const bool notchesExact = !plain || (std::string(c.design) == "graded" && c.dxfBased);
         std::map<std::string, int> inner = got.internals, expected = want.internals;
-        if (plain) {
+        if (notchesExact) {
+            EXPECT_EQ(got.notches, want.notches) << at << ": notches";
+        } else {
             EXPECT_GE(inner["line"], expected["line"]) << at << ": internal lines";
             inner.erase("line");
             expected.erase("line");
-        } else {
-            EXPECT_EQ(got.notches, want.notches) << at << ": notches";
         }
         EXPECT_EQ(inner, expected) << at << ": internal elements by kind";
 
@@ -533,6 +538,18 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
                         best = d;
                         shift = {q.x - p.x, q.y - p.y};
                     }
+            }
+        }
+        // Each notch comes back of its kind where it was, within the drawing's tolerance.
+        if (plain && notchesExact) {
+            std::vector<bool> taken(got.notchAt.size(), false);
+            for (const auto& [kind, p] : want.notchAt) {
+                bool found = false;
+                for (size_t j = 0; j < got.notchAt.size() && !found; ++j)
+                    if (!taken[j] && got.notchAt[j].first == kind &&
+                        Near(p, {got.notchAt[j].second.x - shift.x, got.notchAt[j].second.y - shift.y}, 0.01))
+                        taken[j] = found = true;
+                EXPECT_TRUE(found) << at << ": a notch of kind " << kind << " at " << p.x << "," << p.y;
             }
         }
         constexpr double tol = 0.001;  // 0.01 mm
