@@ -165,7 +165,17 @@ int CPieceArray::GetOnBoardCount(int withoutTemplate) const
 }
 
 int GetCurrentPieceIndex() { return Design().CurrentPieceIndex; }
-void SetCurrentPieceIndex(int index) { Design().CurrentPieceIndex = index; }
+void SetCurrentPieceIndex(int index)
+{
+    const int old = Design().CurrentPieceIndex;
+    Design().CurrentPieceIndex = index;
+    // The pieces bar marks the current piece's cell: both cells are drawn again whoever
+    // makes another piece current (a tool's own step, an undo, a walk).
+    if (old != index)
+        for (const int i : {old, index})
+            if (i >= 0)
+                CallHook(ModelHooks().InvalidatePiecesBarCell, i);
+}
 Celement* GetCurrentPiece() { return Design().PieceArray->GetAt(Design().CurrentPieceIndex); }
 
 // ---- pieces-bar ordinals -------------------------------------------------------------

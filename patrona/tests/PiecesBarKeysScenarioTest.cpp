@@ -86,6 +86,10 @@ TEST_F(ProgramScenarioPiecesBarKeys, TheBarMarksTheCurrentPieceOnly)
     Click(x, y);
     EXPECT_EQ(GetCurrentPieceIndex(), 0);
     EXPECT_EQ(StaleBarPixels(), 0) << "a piece clicked on the board";
+    // Tools make the piece they work on current by their own steps (a walk's notch on the
+    // partner, a measure given back to its first piece), not through the board.
+    SetCurrentPieceIndex(2);
+    EXPECT_EQ(StaleBarPixels(), 0) << "a piece made current by a tool's own step";
 }
 
 }  // namespace
