@@ -53,6 +53,10 @@ bool SaveWindowPng(Window& w, const std::string& path);
 // it opens, and the command has run when this returns. False when no item has the texts
 // or it is disabled. A dialog's menu bar is chosen from the same way.
 bool ChooseMenuItem(Window& frame, const std::vector<std::string>& texts);
+// Rests the pointer on a menu item found the same way, enabled or greyed, its menu open,
+// and calls whileOver meanwhile; the menu closes afterwards. False when there is no item.
+bool HoverMenuItem(Window& frame, const std::vector<std::string>& texts,
+                   const std::function<void()>& whileOver);
 // Clicks a command's button on a shown tool bar once the buttons asked for their states;
 // the command has run when this returns. False when no shown bar has it or it is disabled.
 bool ClickToolBarButton(Window& frame, int command);

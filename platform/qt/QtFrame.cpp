@@ -10,6 +10,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -84,6 +86,32 @@ public:
 
 private:
     PeerLink m_link;
+};
+
+// A greyed menu item never becomes its menu's active item, so it sends no hover; its
+// prompt, which says what the command needs, shows while the pointer rests on it all the
+// same. `guard` is the menu owner's life: once it is gone the filter does nothing.
+class GreyedItemPrompt : public QObject {
+public:
+    GreyedItemPrompt(QMenu* menu, QObject* guard, std::function<void(int)> show)
+        : QObject(menu), m_menu(menu), m_guard(guard), m_show(std::move(show))
+    {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseMove && m_guard) {
+            const QAction* a = m_menu->actionAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+            if (a && a != m_last && !a->isEnabled() && !a->isSeparator() && !a->menu())
+                m_show(a->data().toInt());
+            m_last = a;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QMenu* m_menu;
+    QPointer<QObject> m_guard;
+    std::function<void(int)> m_show;
+    const QAction* m_last = nullptr;
 };
 
 DockingBar::Side SideOfArea(Qt::ToolBarArea area)
@@ -295,6 +323,8 @@ private:
         });
         QObject::connect(menu, &QMenu::aboutToHide, Guard(),
                          [this] { Guarded("prompt", [&] { m_frame.ShowCommandPrompt(0); }); });
+        menu->installEventFilter(new GreyedItemPrompt(
+            menu, Guard(), [this](int id) { Guarded("prompt", [&] { m_frame.ShowCommandPrompt(id); }); }));
     }
 
     void Apply(QAction* a, int id, bool menuText)

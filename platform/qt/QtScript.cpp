@@ -88,7 +88,12 @@ Qt::MouseButton ButtonOf(MouseEvent::Kind kind)
 
 }  // namespace
 
-bool ChooseMenuItem(Window& frame, const std::vector<std::string>& texts)
+namespace {
+
+// The item at the end of the texts' way through a frame's (or a dialog's) menu bar, each
+// menu on the way asking its items' states as when it opens; with the menu that holds it.
+// Nothing when an item is missing or a menu on the way is disabled.
+std::pair<QAction*, QMenu*> FindMenuItem(Window& frame, const std::vector<std::string>& texts)
 {
     // A frame's menu bar, or the one a dialog shows over its controls.
     QMenuBar* bar = nullptr;
@@ -97,8 +102,9 @@ bool ChooseMenuItem(Window& frame, const std::vector<std::string>& texts)
     else if (QtPeer* peer = QtPeerOf(frame); peer && peer->Widget())
         bar = peer->Widget()->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
     if (!bar || texts.empty())
-        return false;
+        return {};
     QList<QAction*> actions = bar->actions();
+    QMenu* holder = nullptr;
     for (size_t level = 0; level < texts.size(); ++level) {
         QAction* found = nullptr;
         for (QAction* a : actions)
@@ -107,22 +113,50 @@ bool ChooseMenuItem(Window& frame, const std::vector<std::string>& texts)
                 break;
             }
         if (!found)
-            return false;
-        if (level + 1 == texts.size()) {
-            if (found->menu() || !found->isEnabled())
-                return false;
-            found->trigger();
-            RunQueuedCommands();
-            return true;
-        }
+            return {};
+        if (level + 1 == texts.size())
+            return {found, holder};
         QMenu* menu = found->menu();
         if (!menu || !found->isEnabled())
-            return false;
+            return {};
         // The menu opens: its items ask for their states.
         emit menu->aboutToShow();
         actions = menu->actions();
+        holder = menu;
     }
-    return false;
+    return {};
+}
+
+}  // namespace
+
+bool ChooseMenuItem(Window& frame, const std::vector<std::string>& texts)
+{
+    QAction* found = FindMenuItem(frame, texts).first;
+    if (!found || found->menu() || !found->isEnabled())
+        return false;
+    found->trigger();
+    RunQueuedCommands();
+    return true;
+}
+
+bool HoverMenuItem(Window& frame, const std::vector<std::string>& texts,
+                   const std::function<void()>& whileOver)
+{
+    const auto [found, menu] = FindMenuItem(frame, texts);
+    if (!found || !menu || found->menu())
+        return false;
+    menu->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    const QPoint at = menu->actionGeometry(found).center();
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(menu->mapToGlobal(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(menu, &move);
+    QApplication::processEvents();
+    if (whileOver)
+        whileOver();
+    menu->hide();
+    QApplication::processEvents();
+    return true;
 }
 
 bool ClickToolBarButton(Window& frame, int command)

@@ -5,6 +5,7 @@
 #include "patrona/shell/ContextMenus.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/frame.h"
+#include "platform/qt/QtBackend.h"
 #include "platform/resources.h"
 
 namespace {
@@ -46,6 +47,32 @@ TEST_F(DartMenuPromptsTest, EachGreyedDartItemSaysWhatItNeeds)
             << prompt;
     }
     EXPECT_GE(greyed, 10) << "with nothing selected the dart commands wait for a selection";
+}
+
+class DartMenuPromptsOnScreenTest : public ProgramScreenTest {};
+
+// On screen a greyed item never becomes the menu's active item; its prompt shows in the
+// status bar all the same while the pointer rests on it.
+TEST_F(DartMenuPromptsOnScreenTest, AGreyedItemsPromptShowsWhileThePointerRestsOnIt)
+{
+    Start(SamplePath());
+    const auto* points = Popup(*platform::FindMenuResource(MainMenuResource), "P&oints");
+    ASSERT_NE(points, nullptr);
+    const auto* darts = Popup(*points, "&Darts");
+    ASSERT_NE(darts, nullptr);
+    int shown = 0;
+    for (const platform::MenuItem& item : *darts) {
+        if (item.id == 0 || !item.popup.empty() || main->QueryCommand(item.id).enabled)
+            continue;
+        SCOPED_TRACE(item.text);
+        std::string seen;
+        ASSERT_TRUE(platform::qt::HoverMenuItem(*main, {"P&oints", "&Darts", item.text},
+                                                [&] { seen = main->ShownPaneText(1); }));
+        EXPECT_EQ(seen, platform::CommandPrompt(item.id));
+        ++shown;
+    }
+    EXPECT_GE(shown, 10);
+    EXPECT_NE(main->ShownPaneText(1), platform::CommandPrompt(darts->front().id)) << "the menu closed";
 }
 
 }  // namespace
