@@ -301,7 +301,10 @@ private:
     RopPlan m_plan;
 };
 
+// Every drawing but a waiting line's draws the waiting lines first, so that the order of
+// what is drawn stays the callers'.
 #define VELMORA_PAINT_OP(name, useRop)                                               \
+    DrawPendingLines(*m_impl);                                                       \
     PaintOp name(*m_impl, m_windowOrg, m_viewportOrg, m_hasClip ? &m_clip : nullptr, \
                  m_hasClipPolygon ? &m_clipPolygon : nullptr, m_rop2, useRop)
 
@@ -603,6 +606,10 @@ void PainterDC::StrokeLines(std::span<const Point> pts, bool onePerLine)
         OnePixelLines(pts, onePerLine);
         return;
     }
+    if (!m_impl->IsRaster()) {
+        QueueLines(pts);
+        return;
+    }
     VELMORA_PAINT_OP(p, true);
     if (!p)
         return;
@@ -618,6 +625,59 @@ void PainterDC::StrokeLines(std::span<const Point> pts, bool onePerLine)
     // Wide lines one by one: their round ends overlap as separate lines' do.
     for (size_t i = 1; i < q.size(); ++i)
         p->drawPolyline(&q[i - 1], 2);
+}
+
+// Lines on paper join the waiting path while nothing that decides their look has changed.
+// A solid pen's line that starts where the last one ended continues it (round ends and
+// joins of wide pens cover the same as separate lines'; one-pixel lines have no ends to
+// speak of); a dashed pen's lines stay apart, each starting its dash pattern afresh.
+void PainterDC::QueueLines(std::span<const Point> pts)
+{
+    if (PlanRop(m_rop2, false).skip)
+        return;
+    PendingLines& w = m_impl->lines;
+    const bool same = w.open && w.pen == m_pen && w.rop2 == m_rop2 && w.bkMode == m_bkMode &&
+                      w.bkColor == m_bkColor && w.windowOrg == m_windowOrg && w.viewportOrg == m_viewportOrg &&
+                      w.hasClip == m_hasClip && (!m_hasClip || w.clip == m_clip) &&
+                      w.hasClipPolygon == m_hasClipPolygon && (!m_hasClipPolygon || w.clipPolygon == m_clipPolygon);
+    if (!same) {
+        DrawPendingLines(*m_impl);
+        w.open = true;
+        w.pen = m_pen;
+        w.rop2 = m_rop2;
+        w.bkMode = m_bkMode;
+        w.bkColor = m_bkColor;
+        w.windowOrg = m_windowOrg;
+        w.viewportOrg = m_viewportOrg;
+        w.hasClip = m_hasClip;
+        w.clip = m_clip;
+        w.hasClipPolygon = m_hasClipPolygon;
+        if (m_hasClipPolygon)
+            w.clipPolygon = m_clipPolygon;
+    }
+    if (!same || pts.front() != w.end || !DashOf(m_pen.style).empty())
+        w.path.moveTo(pts.front().x, pts.front().y);
+    for (size_t i = 1; i < pts.size(); ++i)
+        w.path.lineTo(pts[i].x, pts[i].y);
+    w.end = pts.back();
+}
+
+void DrawPendingLines(PainterDC::Impl& impl)
+{
+    PendingLines& w = impl.lines;
+    if (!w.open)
+        return;
+    w.open = false;
+    {
+        PaintOp p(impl, w.windowOrg, w.viewportOrg, w.hasClip ? &w.clip : nullptr,
+                  w.hasClipPolygon ? &w.clipPolygon : nullptr, w.rop2, true);
+        if (p) {
+            SetupOutline(*p, w.pen, Brush{BS_NULL}, p.Plan(), w.bkMode, w.bkColor, false);
+            p->drawPath(w.path);
+        }
+    }
+    w.path.clear();
+    w.clipPolygon.clear();
 }
 
 void PainterDC::Polygon(const std::vector<Point>& pts)

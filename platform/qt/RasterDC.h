@@ -50,6 +50,8 @@ private:
     // Lines through pts; onePerLine: as separate lines (dash pattern and wide ends).
     void StrokeLines(std::span<const Point> pts, bool onePerLine);
     void OnePixelLines(std::span<const Point> pts, bool dashPerLine);
+    // Lines on a vector surface, drawn with the next lines of the same pen and settings.
+    void QueueLines(std::span<const Point> pts);
 };
 
 // Draws into a picture of a given size (32-bit RGB).
