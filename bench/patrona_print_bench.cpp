@@ -128,8 +128,8 @@ BENCHMARK(BM_PrintPatternFilled)
 
 // The 64 pages of the pattern printed as the program prints them, into a real PDF
 // document (Qt's PDF writer behind the printer's device context), against the plain peer:
-// the same pages written by Qt's PDF writer alone, each holding the outlines of the pieces
-// that show on it. Counters: pages a second, the document's megabytes, our time and size
+// the same pages written by Qt's PDF writer alone, each holding the 50 outlines as its
+// window maps them. Counters: pages a second, the document's megabytes, our time and size
 // over the peer's (rounds of both alternated, medians).
 void BM_PrintPatternPdf(benchmark::State& state)
 {
@@ -156,8 +156,7 @@ void BM_PrintPatternPdf(benchmark::State& state)
     const PrintLayout layout = RowOfPages(pages);
     const std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
     const platform::Size pixels{printer->WidthPixels(), printer->HeightPixels()};
-    // The peer's pages: each page's window mapped as the printing maps it, the outlines
-    // of the pieces that reach into it.
+    // The peer's pages: each holds the 50 outlines, mapped as the printing maps its window.
     std::vector<benchpeer::PageOutlines> outlines;
     for (int i = 0; i < pages; ++i) {
         CViewTransform t;
@@ -167,10 +166,7 @@ void BM_PrintPatternPdf(benchmark::State& state)
         benchpeer::PageOutlines page;
         CPiecePolygon polygon;
         for (int k = 0; k < Design().PieceArray->GetSize(); ++k) {
-            if (!polygon.BuildFromFirstTo(t, k))
-                continue;
-            const platform::Rect b = polygon.GetBounds();
-            if (b.right >= 0 && b.left < pixels.cx && b.bottom >= 0 && b.top < pixels.cy)
+            if (polygon.BuildFromFirstTo(t, k))
                 page.push_back(polygon.Points());
         }
         outlines.push_back(std::move(page));

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
 #include <QRegion>
 #include <QSize>
 #include <QSizeF>
@@ -69,8 +70,9 @@ struct PendingLines {
     Rect clip;
     bool hasClipPolygon = false;
     std::vector<Point> clipPolygon;
+    std::vector<Point> run;  // the lines joined last, not yet in the path
     QPainterPath path;
-    Point end;  // where the path's last line ends
+    std::vector<QRectF> rects;  // runs that are a rectangle's outline
 };
 
 struct PainterDC::Impl {
