@@ -182,7 +182,9 @@ void BM_PrintPatternPdf(benchmark::State& state)
                 ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 ++runs;
             },
-            [&] { benchmark::DoNotOptimize(benchpeer::WritePlainPdf(plain, pixels, printer->dpi, outlines)); });
+            [&] {
+                benchmark::DoNotOptimize(benchpeer::WritePlainPdf(plain, pixels, printer->dpi, outlines));
+            });
     }
     const double bytes = written.empty() ? 0.0 : double(std::filesystem::file_size(written));
     const double plainBytes = double(std::filesystem::file_size(plain));

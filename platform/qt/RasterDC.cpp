@@ -644,7 +644,8 @@ std::optional<QRectF> RunRectangle(const std::vector<Point>& run)
             return std::nullopt;
     }
     // Sides along alternate axes; closed, they are a rectangle's.
-    if (!((across[0] && !down[0] && down[1] && !across[1]) || (down[0] && !across[0] && across[1] && !down[1])))
+    if (!((across[0] && !down[0] && down[1] && !across[1]) ||
+          (down[0] && !across[0] && across[1] && !down[1])))
         return std::nullopt;
     const int x0 = std::min(run[0].x, run[2].x), x1 = std::max(run[0].x, run[2].x);
     const int y0 = std::min(run[0].y, run[2].y), y1 = std::max(run[0].y, run[2].y);
@@ -683,9 +684,10 @@ void PainterDC::QueueLines(std::span<const Point> pts)
         return;
     PendingLines& w = m_impl->lines;
     const bool same = w.open && w.pen == m_pen && w.rop2 == m_rop2 && w.bkMode == m_bkMode &&
-                      w.bkColor == m_bkColor && w.windowOrg == m_windowOrg && w.viewportOrg == m_viewportOrg &&
-                      w.hasClip == m_hasClip && (!m_hasClip || w.clip == m_clip) &&
-                      w.hasClipPolygon == m_hasClipPolygon && (!m_hasClipPolygon || w.clipPolygon == m_clipPolygon);
+                      w.bkColor == m_bkColor && w.windowOrg == m_windowOrg &&
+                      w.viewportOrg == m_viewportOrg && w.hasClip == m_hasClip &&
+                      (!m_hasClip || w.clip == m_clip) && w.hasClipPolygon == m_hasClipPolygon &&
+                      (!m_hasClipPolygon || w.clipPolygon == m_clipPolygon);
     if (!same) {
         DrawPendingLines(*m_impl);
         w.open = true;

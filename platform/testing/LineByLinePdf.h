@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer.h"
 #include "platform/qt/RasterDC.h"
 
 namespace platform::testing {
@@ -34,16 +33,5 @@ private:
         SetROP2(old);
     }
 };
-
-// The printer's PDF surfaces drawn line by line.
-inline PdfSurface LineByLinePdfSurface(const std::string& path, Size pixels, int dpi, const std::string& title)
-{
-    auto dc = std::make_unique<LineByLinePdfDC>(path, pixels.cx, pixels.cy, dpi, title);
-    if (!dc->IsOk())
-        return {};
-    LineByLinePdfDC* pdf = dc.get();
-    return {std::move(dc), [pdf] { return pdf->NewPage(); }, [pdf] { return pdf->Finish(); },
-            [pdf] { pdf->Discard(); }};
-}
 
 }  // namespace platform::testing
