@@ -131,6 +131,11 @@ BENCHMARK(BM_PrintPatternFilled)
 // the same pages written by Qt's PDF writer alone, each holding the 50 outlines as its
 // window maps them. Counters: pages a second, the document's megabytes, our time and size
 // over the peer's (rounds of both alternated, medians).
+//
+// Figures (2026-12, shared cores, 15 rounds): with each line its own path, pen and state
+// 3.6 pages a second, 12.0 MB, 19 times the peer's time and 4.4 times its size; with the
+// lines of one pen in one path and point marks as rectangles 78 pages a second, 2.07 MB,
+// 0.84 times the peer's time and 0.77 times its size (the peer: 66 pages a second, 2.70 MB).
 void BM_PrintPatternPdf(benchmark::State& state)
 {
     static int argc = 1;
