@@ -17,9 +17,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "PeerRatio.h"
+#include "qt/PlainPdfPeer.h"
 
 #include "misc/Material.h"
 #include "patrona/canvas/Board.h"
@@ -27,6 +32,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/SampleDesign.h"
 #include "patrona/output/PatternPrinting.h"
+#include "patrona/output/PiecePolygon.h"
 #include "patrona/output/PieceTables.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
@@ -37,11 +43,13 @@
 #include "platform/messagebox.h"
 #include "platform/printer.h"
 #include "platform/profile.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/testing/TempFolder.h"
 
 namespace {
 
-// The printed pages in the outline mode, or filled with a fabric picture (display mode 2).
-void PrintPatternPages(benchmark::State& state, bool filled)
+// The pattern of 50 pieces of 400 points on the board.
+std::unique_ptr<CBoard> SetUpPattern()
 {
     ResetPatronaState();
     InstallBoardHooks();
@@ -53,6 +61,23 @@ void PrintPatternPages(benchmark::State& state, bool filled)
     }
     auto board = std::make_unique<CBoard>();
     board->Create({0, 0, 1200, 800}, nullptr);
+    return board;
+}
+
+// The board cut into one row of pages.
+PrintLayout RowOfPages(int pages)
+{
+    PrintLayout layout;
+    layout.xMin = -40, layout.yMin = -40, layout.columns = pages, layout.rows = 1;
+    layout.pageWidth = 1220.0 / pages, layout.pageHeight = 620.0;
+    layout.xMax = layout.xMin + 1220.0, layout.yMax = layout.yMin + 620.0;
+    return layout;
+}
+
+// The printed pages in the outline mode, or filled with a fabric picture (display mode 2).
+void PrintPatternPages(benchmark::State& state, bool filled)
+{
+    auto board = SetUpPattern();
     platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", "/tmp");
     platform::SetPdfSurfaceFactory([](const std::string&, platform::Size px, int dpi, const std::string&) {
         platform::PdfSurface s;
@@ -78,10 +103,7 @@ void PrintPatternPages(benchmark::State& state, bool filled)
         ModelHooks().AppMessageBox = [](const std::string&, int) { return int(platform::IDOK); };
     }
     const int pages = int(state.range(0));
-    PrintLayout layout;
-    layout.xMin = -40, layout.yMin = -40, layout.columns = pages, layout.rows = 1;
-    layout.pageWidth = 1220.0 / pages, layout.pageHeight = 620.0;
-    layout.xMax = layout.xMin + 1220.0, layout.yMax = layout.yMin + 620.0;
+    const PrintLayout layout = RowOfPages(pages);
     double total = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -103,6 +125,84 @@ BENCHMARK(BM_PrintPatternFilled)
     ->Range(4, 256)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+
+// The 64 pages of the pattern printed as the program prints them, into a real PDF
+// document (Qt's PDF writer behind the printer's device context), against the plain peer:
+// the same pages written by Qt's PDF writer alone, each holding the 50 outlines as its
+// window maps them. Counters: pages a second, the document's megabytes, our time and size
+// over the peer's (rounds of both alternated, medians).
+//
+// Figures (2026-12, shared cores, 15 rounds): with each line its own path, pen and state
+// 3.6 pages a second, 12.0 MB, 19 times the peer's time and 4.4 times its size; with the
+// lines of one pen in one path and point marks as rectangles 78 pages a second, 2.07 MB,
+// 0.84 times the peer's time and 0.77 times its size (the peer: 66 pages a second, 2.70 MB).
+void BM_PrintPatternPdf(benchmark::State& state)
+{
+    static int argc = 1;
+    static char arg0[] = "patrona_print_bench";
+    static char* argv[] = {arg0, nullptr};
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static const platform::testing::TempFolder home("velmora-print-bench");
+    ::setenv("VELMORA_HOME", home.Path().c_str(), 1);
+    platform::qt::Install(argc, argv);
+    auto board = SetUpPattern();
+    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", home.Path().string());
+    // The backend's own PDF surfaces; the run keeps only its last document.
+    const platform::PdfSurfaceFactory qtPdf = platform::CurrentPdfSurfaceFactory();
+    std::string written;
+    platform::SetPdfSurfaceFactory(
+        [&](const std::string& path, platform::Size px, int dpi, const std::string& title) {
+            if (!written.empty())
+                std::filesystem::remove(written);
+            written = path;
+            return qtPdf(path, px, dpi, title);
+        });
+    const int pages = int(state.range(0));
+    const PrintLayout layout = RowOfPages(pages);
+    const std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
+    const platform::Size pixels{printer->WidthPixels(), printer->HeightPixels()};
+    // The peer's pages: each holds the 50 outlines, mapped as the printing maps its window.
+    std::vector<benchpeer::PageOutlines> outlines;
+    for (int i = 0; i < pages; ++i) {
+        CViewTransform t;
+        t.SetDeviceRect(0, 0, pixels.cx - 1, pixels.cy - 1);
+        const double x0 = layout.xMin + i * layout.pageWidth;
+        t.SetWorldWindow(x0, layout.yMin, x0 + layout.pageWidth, layout.yMin + layout.pageHeight, 1);
+        benchpeer::PageOutlines page;
+        CPiecePolygon polygon;
+        for (int k = 0; k < Design().PieceArray->GetSize(); ++k) {
+            if (polygon.BuildFromFirstTo(t, k))
+                page.push_back(polygon.Points());
+        }
+        outlines.push_back(std::move(page));
+    }
+    const std::string plain = (home.Path() / "plain.pdf").string();
+    double ours = 0.0, ratio = 0.0;
+    int runs = 0;
+    for (auto _ : state) {
+        ratio = benchpeer::RatioToPeer(
+            [&] {
+                const auto start = std::chrono::steady_clock::now();
+                benchmark::DoNotOptimize(PrintPattern(layout));
+                ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                ++runs;
+            },
+            [&] {
+                benchmark::DoNotOptimize(benchpeer::WritePlainPdf(plain, pixels, printer->dpi, outlines));
+            });
+    }
+    const double bytes = written.empty() ? 0.0 : double(std::filesystem::file_size(written));
+    const double plainBytes = double(std::filesystem::file_size(plain));
+    state.counters["pages_per_s"] = runs > 0 ? pages * runs / ours : 0.0;
+    state.counters["MB"] = bytes / 1e6;
+    state.counters["plain_MB"] = plainBytes / 1e6;
+    state.counters["vs_plain"] = ratio;
+    state.counters["size_vs_plain"] = plainBytes > 0 ? bytes / plainBytes : 0.0;
+    board.reset();
+    platform::SetPdfSurfaceFactory({});
+    ResetPatronaState();
+}
+BENCHMARK(BM_PrintPatternPdf)->Arg(64)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The piece table of the 50 pieces at true scale, the paper shrunk so that the cells
 // spread over more pages: the argument is the paper's width in millimetres.

@@ -8,38 +8,12 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "platform/testing/PdfPages.h"
 
 namespace printed {
 
-// A page in grey levels, rows top down; empty when it could not be rendered.
-struct GreyPage {
-    int width = 0, height = 0;
-    std::vector<unsigned char> px;
-    bool Empty() const { return px.empty(); }
-    bool Dark(int x, int y, int below = 160) const
-    {
-        return px[size_t(y) * size_t(width) + size_t(x)] < below;
-    }
-};
-
-// Renders one page at dpi into stem.pgm.
-inline GreyPage RenderGrey(const std::string& pdf, int page, int dpi, const std::string& stem)
-{
-    GreyPage g;
-    if (platform::RunAndWait({"pdftoppm", "-gray", "-r", std::to_string(dpi), "-f", std::to_string(page),
-                              "-l", std::to_string(page), "-singlefile", pdf, stem}) != 0)
-        return g;
-    std::ifstream in(stem + ".pgm", std::ios::binary);
-    std::string magic;
-    int max = 0;
-    in >> magic >> g.width >> g.height >> max;
-    in.get();
-    g.px.resize(size_t(g.width) * size_t(g.height));
-    in.read(reinterpret_cast<char*>(g.px.data()), std::streamsize(g.px.size()));
-    if (magic != "P5" || !in)
-        g.px.clear();
-    return g;
-}
+using platform::testing::GreyPage;
+using platform::testing::RenderGrey;
 
 // The centres of the dark runs along a row (or a column), in pixels.
 inline std::vector<double> RunCentres(const GreyPage& g, int at, bool alongRow, int from = 0)

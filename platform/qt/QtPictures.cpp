@@ -90,20 +90,10 @@ QImage RenderSvgImage(const std::string& svg, QSize size)
     return image;
 }
 
-static PdfSurface Pdf(const std::string& path, Size pixels, int dpi, const std::string& title)
-{
-    auto dc = std::make_unique<PdfDC>(path, pixels.cx, pixels.cy, dpi, title);
-    if (!dc->IsOk())
-        return {};
-    PdfDC* pdf = dc.get();
-    return {std::move(dc), [pdf] { return pdf->NewPage(); }, [pdf] { return pdf->Finish(); },
-            [pdf] { pdf->Discard(); }};
-}
-
 void InstallPictureSurfaces()
 {
     SetPictureSurfaces({Raster, Vector, Memory, Svg});
-    SetPdfSurfaceFactory(Pdf);
+    SetPdfSurfaceFactory(PdfSurfaceOn<PdfDC>);
 }
 
 }  // namespace platform::qt

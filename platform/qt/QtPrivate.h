@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <vector>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
 #include <QRegion>
 #include <QSize>
 #include <QSizeF>
@@ -54,6 +56,25 @@ QImage RenderSvgImage(const std::string& svg, QSize size);
 QImage ToQImage(const Bitmap& bmp);
 Bitmap FromQImage(const QImage& img);
 
+// Lines waiting to be drawn on paper in one path: everything that decides how they look,
+// as it was when they came. A PDF page then holds one path and one pen setting for a run
+// of lines instead of one each.
+struct PendingLines {
+    bool open = false;
+    Pen pen;
+    int rop2 = R2_COPYPEN;
+    int bkMode = OPAQUE;
+    Color bkColor = 0;
+    Point windowOrg, viewportOrg;
+    bool hasClip = false;
+    Rect clip;
+    bool hasClipPolygon = false;
+    std::vector<Point> clipPolygon;
+    std::vector<Point> run;  // the lines joined last, not yet in the path
+    QPainterPath path;
+    std::vector<QRectF> rects;  // runs that are a rectangle's outline
+};
+
 struct PainterDC::Impl {
     enum class Kind { Image, Pdf, Svg };
     Kind kind = Kind::Image;
@@ -81,6 +102,7 @@ struct PainterDC::Impl {
     std::vector<uint32_t> lastPixels;
     int lastWidth = 0, lastHeight = 0, lastDpmX = 0, lastDpmY = 0;
     QImage lastImage;
+    PendingLines lines;
 
     Impl();
     ~Impl();
@@ -88,6 +110,10 @@ struct PainterDC::Impl {
     const QPaintDevice* Device() const;
     bool Finish();
 };
+
+// Draws the lines waiting on a vector surface; before anything else is drawn on it, a
+// page is turned or the document ends.
+void DrawPendingLines(PainterDC::Impl& impl);
 
 // A DC drawing on a shared image with a device origin and optional system clip.
 std::unique_ptr<RasterDC> MakeSurfaceDC(std::shared_ptr<QImage> image, QPoint origin,

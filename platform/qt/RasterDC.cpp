@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <tuple>
 
 #include "platform/qt/QtPrivate.h"
@@ -301,7 +302,10 @@ private:
     RopPlan m_plan;
 };
 
+// Every drawing but a waiting line's draws the waiting lines first, so that the order of
+// what is drawn stays the callers'.
 #define VELMORA_PAINT_OP(name, useRop)                                               \
+    DrawPendingLines(*m_impl);                                                       \
     PaintOp name(*m_impl, m_windowOrg, m_viewportOrg, m_hasClip ? &m_clip : nullptr, \
                  m_hasClipPolygon ? &m_clipPolygon : nullptr, m_rop2, useRop)
 
@@ -603,6 +607,10 @@ void PainterDC::StrokeLines(std::span<const Point> pts, bool onePerLine)
         OnePixelLines(pts, onePerLine);
         return;
     }
+    if (!m_impl->IsRaster()) {
+        QueueLines(pts);
+        return;
+    }
     VELMORA_PAINT_OP(p, true);
     if (!p)
         return;
@@ -618,6 +626,112 @@ void PainterDC::StrokeLines(std::span<const Point> pts, bool onePerLine)
     // Wide lines one by one: their round ends overlap as separate lines' do.
     for (size_t i = 1; i < q.size(); ++i)
         p->drawPolyline(&q[i - 1], 2);
+}
+
+namespace {
+
+// A closed run of four lines along the axes: a rectangle's outline (a point mark, mostly).
+std::optional<QRectF> RunRectangle(const std::vector<Point>& run)
+{
+    if (run.size() != 5 || run[4] != run[0])
+        return std::nullopt;
+    bool across[2] = {false, false}, down[2] = {false, false};
+    for (size_t i = 0; i < 4; ++i) {
+        const int dx = run[i + 1].x - run[i].x, dy = run[i + 1].y - run[i].y;
+        across[i % 2] = across[i % 2] || (dy == 0 && dx != 0);
+        down[i % 2] = down[i % 2] || (dx == 0 && dy != 0);
+        if ((dx == 0) == (dy == 0))
+            return std::nullopt;
+    }
+    // Sides along alternate axes; closed, they are a rectangle's.
+    if (!((across[0] && !down[0] && down[1] && !across[1]) ||
+          (down[0] && !across[0] && across[1] && !down[1])))
+        return std::nullopt;
+    const int x0 = std::min(run[0].x, run[2].x), x1 = std::max(run[0].x, run[2].x);
+    const int y0 = std::min(run[0].y, run[2].y), y1 = std::max(run[0].y, run[2].y);
+    return QRectF(x0, y0, x1 - x0, y1 - y0);
+}
+
+// The run of joined lines goes into the path, or among the rectangles, which a PDF page
+// writes in a quarter of the room. A solid pen draws the same whatever the order of its
+// lines.
+void EndRun(PendingLines& w)
+{
+    std::vector<Point>& run = w.run;
+    if (run.size() >= 2) {
+        const std::optional<QRectF> rect =
+            DashOf(w.pen.style).empty() ? RunRectangle(run) : std::optional<QRectF>();
+        if (rect) {
+            w.rects.push_back(*rect);
+        } else {
+            w.path.moveTo(run[0].x, run[0].y);
+            for (size_t i = 1; i < run.size(); ++i)
+                w.path.lineTo(run[i].x, run[i].y);
+        }
+    }
+    run.clear();
+}
+
+}  // namespace
+
+// Lines on paper join the waiting path while nothing that decides their look has changed.
+// A solid pen's line that starts where the last one ended continues it (round ends and
+// joins of wide pens cover the same as separate lines'; one-pixel lines have no ends to
+// speak of); a dashed pen's lines stay apart, each starting its dash pattern afresh.
+void PainterDC::QueueLines(std::span<const Point> pts)
+{
+    if (PlanRop(m_rop2, false).skip)
+        return;
+    PendingLines& w = m_impl->lines;
+    const bool same = w.open && w.pen == m_pen && w.rop2 == m_rop2 && w.bkMode == m_bkMode &&
+                      w.bkColor == m_bkColor && w.windowOrg == m_windowOrg &&
+                      w.viewportOrg == m_viewportOrg && w.hasClip == m_hasClip &&
+                      (!m_hasClip || w.clip == m_clip) && w.hasClipPolygon == m_hasClipPolygon &&
+                      (!m_hasClipPolygon || w.clipPolygon == m_clipPolygon);
+    if (!same) {
+        DrawPendingLines(*m_impl);
+        w.open = true;
+        w.pen = m_pen;
+        w.rop2 = m_rop2;
+        w.bkMode = m_bkMode;
+        w.bkColor = m_bkColor;
+        w.windowOrg = m_windowOrg;
+        w.viewportOrg = m_viewportOrg;
+        w.hasClip = m_hasClip;
+        w.clip = m_clip;
+        w.hasClipPolygon = m_hasClipPolygon;
+        if (m_hasClipPolygon)
+            w.clipPolygon = m_clipPolygon;
+    }
+    const bool solid = DashOf(m_pen.style).empty();
+    if (!same || !solid || w.run.empty() || pts.front() != w.run.back()) {
+        EndRun(w);
+        w.run.push_back(pts.front());
+    }
+    w.run.insert(w.run.end(), pts.begin() + 1, pts.end());
+}
+
+void DrawPendingLines(PainterDC::Impl& impl)
+{
+    PendingLines& w = impl.lines;
+    if (!w.open)
+        return;
+    w.open = false;
+    EndRun(w);
+    {
+        PaintOp p(impl, w.windowOrg, w.viewportOrg, w.hasClip ? &w.clip : nullptr,
+                  w.hasClipPolygon ? &w.clipPolygon : nullptr, w.rop2, true);
+        if (p) {
+            SetupOutline(*p, w.pen, Brush{BS_NULL}, p.Plan(), w.bkMode, w.bkColor, false);
+            if (!w.path.isEmpty())
+                p->drawPath(w.path);
+            if (!w.rects.empty())
+                p->drawRects(w.rects.data(), int(w.rects.size()));
+        }
+    }
+    w.path.clear();
+    w.rects.clear();
+    w.clipPolygon.clear();
 }
 
 void PainterDC::Polygon(const std::vector<Point>& pts)

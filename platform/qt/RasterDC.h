@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/gdi.h"
+#include "platform/printer.h"
 
 namespace platform::qt {
 
@@ -50,6 +51,8 @@ private:
     // Lines through pts; onePerLine: as separate lines (dash pattern and wide ends).
     void StrokeLines(std::span<const Point> pts, bool onePerLine);
     void OnePixelLines(std::span<const Point> pts, bool dashPerLine);
+    // Lines on a vector surface, drawn with the next lines of the same pen and settings.
+    void QueueLines(std::span<const Point> pts);
 };
 
 // Draws into a picture of a given size (32-bit RGB).
@@ -80,6 +83,19 @@ public:
     bool Finish();   // false when the file could not be written
     void Discard();  // ends the document without writing the file
 };
+
+// The printer's PDF surface (platform/printer.h) on a document of Pdf: a PdfDC or a DC
+// made from one; an empty surface when the file cannot be started.
+template <class Pdf = PdfDC>
+PdfSurface PdfSurfaceOn(const std::string& path, Size pixels, int dpi, const std::string& title)
+{
+    auto dc = std::make_unique<Pdf>(path, pixels.cx, pixels.cy, dpi, title);
+    if (!dc->IsOk())
+        return {};
+    Pdf* pdf = dc.get();
+    return {std::move(dc), [pdf] { return pdf->NewPage(); }, [pdf] { return pdf->Finish(); },
+            [pdf] { pdf->Discard(); }};
+}
 
 // An SVG drawing, written atomically like PdfDC.
 class SvgDC : public PainterDC {

@@ -41,6 +41,7 @@ bool PainterDC::Impl::Finish()
 {
     if (finished)
         return !failed;
+    DrawPendingLines(*this);
     finished = true;
     if (painter && painter->isActive()) {
         if (!painter->end())
@@ -194,7 +195,13 @@ PdfDC::PdfDC(const std::string& path, int width, int height, int dpi, const std:
 {}
 PdfDC::~PdfDC() { m_impl->Finish(); }
 bool PdfDC::IsOk() const { return !m_impl->failed && !m_impl->finished; }
-bool PdfDC::NewPage() { return IsOk() && m_impl->pdf->newPage(); }
+bool PdfDC::NewPage()
+{
+    if (!IsOk())
+        return false;
+    DrawPendingLines(*m_impl);
+    return m_impl->pdf->newPage();
+}
 bool PdfDC::Finish() { return m_impl->Finish(); }
 void PdfDC::Discard()
 {
@@ -202,6 +209,7 @@ void PdfDC::Discard()
         return;
     m_impl->finished = true;
     m_impl->failed = true;
+    m_impl->lines = PendingLines{};
     if (m_impl->painter && m_impl->painter->isActive())
         m_impl->painter->end();
     m_impl->painter.reset();
