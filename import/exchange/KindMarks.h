@@ -14,6 +14,8 @@ constexpr const char* KindMarksIgesVersion = "Velmora IGES";
 constexpr int KindMarkFirst = 240;
 // The grain line.
 constexpr int KindMarkGrain = 250;
+// A notch's strokes: no element kind, but kept apart from the outline they cross.
+constexpr int KindMarkNotch = 251;
 
 constexpr int KindMarkOf(int kind) { return KindMarkFirst + kind % 10; }
 
@@ -21,4 +23,9 @@ constexpr int KindMarkOf(int kind) { return KindMarkFirst + kind % 10; }
 constexpr int KindOfMark(int mark)
 {
     return mark >= KindMarkFirst && mark < KindMarkFirst + 10 ? mark - KindMarkFirst : -1;
+}
+
+constexpr bool IsKindMark(int mark)
+{
+    return KindOfMark(mark) >= 0 || mark == KindMarkGrain || mark == KindMarkNotch;
 }

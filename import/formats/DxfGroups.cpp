@@ -356,8 +356,7 @@ int read_group_values(ImportContext& ctx, FILE* in)
             break;
         case 62: {
             const int colour = static_cast<int>(std::strtol(v.c_str(), nullptr, 10));
-            r.kindMark =
-                s.readsKindMarks && (KindOfMark(colour) >= 0 || colour == KindMarkGrain) ? colour : 0;
+            r.kindMark = s.readsKindMarks && IsKindMark(colour) ? colour : 0;
             break;
         }
         case 70: r.flags = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 10)); break;

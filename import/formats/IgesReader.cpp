@@ -247,8 +247,7 @@ private:
                 e->directory = directory;
                 e->parameters = parameters;
                 e->level = level;
-                if (const int mark = Field(m_line, 64, 8);
-                    m_ctx.store->readsKindMarks && (KindOfMark(mark) >= 0 || mark == KindMarkGrain))
+                if (const int mark = Field(m_line, 64, 8); m_ctx.store->readsKindMarks && IsKindMark(mark))
                     e->kindMark = mark;
                 e->closed = type == 106 && form == 63;
                 if (matrix)

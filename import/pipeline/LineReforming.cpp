@@ -270,23 +270,27 @@ bool CutElement(ImportContext& ctx, size_t index, double x, double y, ImportPrim
 // line of its own layer ends, so that an internal line ending on the boundary leaves no
 // vertex in it (the sizes' boundaries keep the same points). With the layers kept apart
 // only ends of its own layer cut a line: the chaining joins nothing across layers, and the
-// sizes of a graded piece drawn size over size keep the same points.
-bool CutsAtEndOf(const ImportContext& ctx, const ImportPrimitive& p, int endCode, int endLayer)
+// sizes of a graded piece drawn size over size keep the same points. Our own plain
+// drawings mark each element's kind: an element of one kind is never cut at the end of
+// another's (a grain line passing a drawn line's end stays one line).
+bool CutsAtEndOf(const ImportContext& ctx, const ImportPrimitive& p, int endCode, int endLayer, int endMark)
 {
     if (ctx.store->format == ImportFormatAama)
         return p.code == endCode;
+    if (p.kindMark != endMark)
+        return false;
     return ctx.layersMerged || p.layer == endLayer;
 }
 
 // SplitAtEndpoint through the index, at an end of an element of item code endCode on
-// layer endLayer.
+// layer endLayer with kind mark endMark.
 void SplitIndexed(ImportContext& ctx, ReformIndex& index, double x, double y, int endCode, int endLayer,
-                  std::vector<ImportPrimitive*>& near)
+                  int endMark, std::vector<ImportPrimitive*>& near)
 {
     auto& list = ctx.store->primitives;
     index.Candidates(x, y, near);
     for (ImportPrimitive* p : near) {
-        if (!FreeElement(ctx, *p) || !CutsAtEndOf(ctx, *p, endCode, endLayer))
+        if (!FreeElement(ctx, *p) || !CutsAtEndOf(ctx, *p, endCode, endLayer, endMark))
             continue;
         if (p->kind != PrimArc) {
             if (!(p->kind == PrimLine ? CutLine(ctx, *p, x, y) : CutPolyline(ctx, *p, x, y)))
@@ -338,9 +342,9 @@ void ReformCommonLines(ImportContext& ctx)
             CheckImportProgress(ctx);
             if (!IsImportCancelled(ctx) && !(ctx.status & ImportFailed)) {
                 const double x1 = p.x1, y1 = p.y1, x2 = p.x2, y2 = p.y2;
-                const int code = p.code, layer = p.layer;
-                SplitIndexed(ctx, *index, x1, y1, code, layer, near);
-                SplitIndexed(ctx, *index, x2, y2, code, layer, near);
+                const int code = p.code, layer = p.layer, mark = p.kindMark;
+                SplitIndexed(ctx, *index, x1, y1, code, layer, mark, near);
+                SplitIndexed(ctx, *index, x2, y2, code, layer, mark, near);
             }
         }
         if (!next)

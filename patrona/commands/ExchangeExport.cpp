@@ -334,6 +334,7 @@ void CExchangeRun::WriteBlock(int index, Celement& original, Celement& piece, Ce
     }
     if (!astm) {
         const std::string layer = LayerOf(LayerSlotNotches, own, size);
+        job.KindMark = MarksKinds() ? KindMarkNotch : 0;
         for (Celement* p : {main, other})
             if (p)
                 for (int k = 0; k < p->GetPointCount(); ++k) {
@@ -341,6 +342,7 @@ void CExchangeRun::WriteBlock(int index, Celement& original, Celement& piece, Ce
                     for (const Cnotch* notch : point->GetNotches())
                         ExportNotch(job, *p, *point, *notch, size, dx, dy, layer.c_str());
                 }
+        job.KindMark = 0;
     }
     {
         const std::string layer = LayerOf(LayerSlotInternalLines, own, size);

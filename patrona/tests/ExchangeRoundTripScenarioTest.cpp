@@ -499,17 +499,9 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
         // A plain drawing's notches are their strokes: a T's stem from the outline, a V's or
         // box's mouth across an edge or centred on a corner, an L's from the notch's point.
         EXPECT_EQ(got.tNotches, want.tNotches) << at << ": T notches";
-        // The sample's V where the armhole meets the side, and the graded box from IGES, come
-        // in as lines still: there the lines are counted at least.
-        const bool notchesExact = !plain || (std::string(c.design) == "graded" && c.dxfBased);
-        std::map<std::string, int> inner = got.internals, expected = want.internals;
-        if (notchesExact) {
-            EXPECT_EQ(got.notches, want.notches) << at << ": notches";
-        } else {
-            EXPECT_GE(inner["line"], expected["line"]) << at << ": internal lines";
-            inner.erase("line");
-            expected.erase("line");
-        }
+        EXPECT_EQ(got.notches, want.notches) << at << ": notches";
+        const std::map<std::string, int>& inner = got.internals;
+        const std::map<std::string, int>& expected = want.internals;
         EXPECT_EQ(inner, expected) << at << ": internal elements by kind";
 
         // Positions: the import places the piece anew, so the base size's lowest corner of
@@ -541,7 +533,7 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
             }
         }
         // Each notch comes back of its kind where it was, within the drawing's tolerance.
-        if (plain && notchesExact) {
+        if (plain) {
             std::vector<bool> taken(got.notchAt.size(), false);
             for (const auto& [kind, p] : want.notchAt) {
                 bool found = false;
