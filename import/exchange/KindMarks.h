@@ -7,7 +7,7 @@
 // Only a drawing that says it carries them is read for marks (other systems use these
 // colours and subscripts for their own ends): a DXF by this comment as its first group, an
 // IGES file by this preprocessor version in its global section.
-constexpr const char* KindMarksDxfComment = "Velmora: element kinds as colours 240 to 250";
+constexpr const char* KindMarksDxfComment = "Velmora: element kinds as colours 240 to 251";
 constexpr const char* KindMarksIgesVersion = "Velmora IGES";
 
 // The mark of an element of kind digit k (0 cut-out, 6 sew line, 8 quality line, ...).
