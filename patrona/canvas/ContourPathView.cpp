@@ -125,10 +125,7 @@ int DrawCurveRunInView(CContourPath& path, CViewTransform& view, int f, int g, i
     }
     if (small) {
         const int steps = innerStart == innerEnd ? n : CContourPath::Wrap(innerEnd - innerStart, n);
-        for (int k = 1; k <= steps; ++k) {
-            const int i = (innerStart + k) % n;
-            view.LineTo(worldX[size_t(i)], worldY[size_t(i)]);
-        }
+        view.LinesThrough(worldX.data(), worldY.data(), n, innerStart, steps);
         return 1;
     }
     if (checkVisibility && !PathCurveMeetsView(path, view, piece)) {
