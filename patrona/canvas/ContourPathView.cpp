@@ -118,10 +118,11 @@ int DrawCurveRunInView(CContourPath& path, CViewTransform& view, int f, int g, i
     // A run whose every step is under 5 pixels is a polyline.
     const double wx = 5.0 / std::fabs(view.GetXScale()), wy = 5.0 / std::fabs(view.GetYScale());
     bool small = true;
-    for (int k = 0; k < span && small; ++k) {
-        const int i = (f + k) % n, j = (i + 1) % n;
+    for (int k = 0, i = f % n; k < span && small; ++k) {
+        const int j = i + 1 < n ? i + 1 : 0;
         small = std::fabs(worldX[size_t(j)] - worldX[size_t(i)]) < wx &&
                 std::fabs(worldY[size_t(j)] - worldY[size_t(i)]) < wy;
+        i = j;
     }
     if (small) {
         const int steps = innerStart == innerEnd ? n : CContourPath::Wrap(innerEnd - innerStart, n);

@@ -36,8 +36,7 @@ void CViewTransform::LinesThrough(const double* xs, const double* ys, int n, int
     const double minY = std::max(double(box.top), top - 20.0),
                  maxY = std::min(double(box.bottom), bottom + 20.0);
     const double thirdX = 1.0 / std::fabs(xScale) / 3.0, thirdY = 1.0 / std::fabs(yScale) / 3.0;
-    for (int k = 1; k <= steps; ++k) {
-        const int i = (start + k) % n;
+    auto through = [&](int i) {
         const double x = xs[i], y = ys[i];
         const bool keepX = std::fabs(x - penX) < thirdX, keepY = std::fabs(y - penY) < thirdY;
         const double devX = keepX ? double(penDevX) : WorldToDeviceXd(x);
@@ -46,7 +45,7 @@ void CViewTransform::LinesThrough(const double* xs, const double* ys, int n, int
         if (!(sx > minX && sx < maxX && devX > minX && devX < maxX && sy > minY && sy < maxY && devY > minY &&
               devY < maxY)) {
             LineTo(x, y);
-            continue;
+            return;
         }
         const int endDevX = RoundToDevice(devX), endDevY = RoundToDevice(devY);
         ExtendDeviceBounds(endDevX, endDevY);
@@ -61,5 +60,15 @@ void CViewTransform::LinesThrough(const double* xs, const double* ys, int n, int
             penY = y;
         penDevX = endDevX;
         penDevY = endDevY;
+    };
+    // The indices in order without a division for each: up to the end, then from 0.
+    int i = (start % n + n) % n;
+    for (int left = steps; left > 0;) {
+        const int first = i + 1 < n ? i + 1 : 0;
+        const int count = std::min(left, n - first);
+        for (int j = first; j < first + count; ++j)
+            through(j);
+        left -= count;
+        i = first + count - 1;
     }
 }
