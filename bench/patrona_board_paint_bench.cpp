@@ -57,13 +57,7 @@ struct PaintDesign {
         ResetPatronaState();
         InstallBoardHooks();
         BuildSyntheticDesign(pieces, points, sizes);
-        CPieceArray* array = Design().PieceArray.get();
-        for (int i = 0; i < array->GetSize(); ++i) {
-            array->GetAt(i)->SetOnBoard(1);
-            array->GetAt(i)->Recalc(-1, 1, 0);
-        }
-        for (int s = 0; s < Design().SizeCount; ++s)
-            Design().SizeTable[s].enabled = 1;
+        ShowEveryPieceInEverySize();
         if (fabric)
             UseFabricPicture();
         InstallQtMemoryCanvas();

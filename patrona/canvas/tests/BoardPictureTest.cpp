@@ -41,16 +41,10 @@ protected:
         // Graded pieces with dense points, every size shown, grade numbers as labels; the
         // first piece current with a selected point.
         BuildSyntheticDesign(6, 400, 5);
-        CPieceArray* array = Design().PieceArray.get();
-        for (int i = 0; i < array->GetSize(); ++i) {
-            array->GetAt(i)->SetOnBoard(1);
-            array->GetAt(i)->Recalc(-1, 1, 0);
-        }
-        for (int s = 0; s < Design().SizeCount; ++s)
-            Design().SizeTable[s].enabled = 1;
+        ShowEveryPieceInEverySize();
         Design().ShowModePiece |= 0x400000u;
         SetCurrentPieceIndex(0);
-        array->GetAt(0)->GetPointAt(3)->SetSelected(1);
+        Design().PieceArray->GetAt(0)->GetPointAt(3)->SetSelected(1);
     }
     void TearDown() override
     {
