@@ -7,10 +7,14 @@
 #include <memory>
 
 #include "platform/picture.h"
+#include "platform/ui.h"
 #include "platform/qt/RasterDC.h"
 
 inline void InstallQtMemoryCanvas()
 {
+    // The first window made installs the headless peer, and with it no picture surfaces:
+    // the peer goes first, or the board would paint straight onto the window.
+    platform::Backend();
     platform::PictureSurfaces surfaces;
     surfaces.memory = [](platform::Size size) {
         auto dc = std::make_unique<platform::qt::RasterDC>(size.cx, size.cy);

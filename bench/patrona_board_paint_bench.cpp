@@ -14,13 +14,18 @@
 //   100 pieces in 20 sizes, 2 frames at most).
 // The counter vs_frame is one paint over one frame (16 ms).
 //
-// Figures (2026-12, 15 shared cores, one thread): Plain/0 13 to 15 ms, Plain/1 about
-// 4,000 ms; Cached 255 to 280 ms with the points' markers (vs_plain about 20, vs_samples
-// 0.07), 170 to 175 ms without them (the `/0` run, vs_plain about 13); Dropped 80 to
-// 100 ms. Both stay over their frames (16 and 32 ms): the outlines go through the view's
-// clipped line runs point by point (1,000 points on a piece 63 pixels wide are mostly
-// sub-pixel steps), and the marks visit every point of the base size and of every size
-// whose points move more than a pixel against the next one.
+// Figures (2026-12, 15 shared cores under load, one thread). Until the headless peer went
+// in before the memory canvas, these runs painted straight onto the window, not through
+// the canvas as the program does. Through the canvas: Plain/0 12 to 15 ms, Plain/1 about
+// 3,200 ms; Cached 205 to 245 ms with the points' markers (vs_plain 14 to 16), 130 to
+// 150 ms without them (vs_plain 8 to 10), Dropped 50 to 60 ms. Since the canvas is kept
+// between paints and copied as a block, the markers of a walk go out as the rows of
+// pixels they cover and outline points that need no clipping skip LineTo's: Cached 105 to
+// 110 ms with markers (vs_plain about 8; 180 to 185 ms in the same run with the markers
+// and outline points drawn line by line), 90 to 95 ms without (vs_plain about 7).
+// Still over its frame: of a paint without markers about a third is the outline points'
+// mapping (15 ns a point, 2 million points), 17 % the fabric picture (its window buffer
+// made anew and the 16-pixel tile copied about 8,000 times), 12 % the pixels themselves.
 
 #include <benchmark/benchmark.h>
 
@@ -57,13 +62,7 @@ struct PaintDesign {
         ResetPatronaState();
         InstallBoardHooks();
         BuildSyntheticDesign(pieces, points, sizes);
-        CPieceArray* array = Design().PieceArray.get();
-        for (int i = 0; i < array->GetSize(); ++i) {
-            array->GetAt(i)->SetOnBoard(1);
-            array->GetAt(i)->Recalc(-1, 1, 0);
-        }
-        for (int s = 0; s < Design().SizeCount; ++s)
-            Design().SizeTable[s].enabled = 1;
+        ShowEveryPieceInEverySize();
         if (fabric)
             UseFabricPicture();
         InstallQtMemoryCanvas();

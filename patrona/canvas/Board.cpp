@@ -41,6 +41,7 @@
 #include "patrona/piece/PieceBoard.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/output/OutputLayer.h"
+#include "patrona/output/PointMarkBatch.h"
 #include "platform/gdi.h"
 #include "platform/profile.h"
 
@@ -221,20 +222,33 @@ void CBoard::OnPaint(platform::DC& dc)
         InvalidateRulers();
     }
     const platform::Rect client = GetClientRect();
-    platform::MemoryCanvas memory;
-    if (m_offPaint)
-        memory = platform::CreateMemoryCanvas({client.Width(), client.Height()});
-    if (memory.dc && memory.picture) {
+    platform::DC* memory = m_offPaint ? PaintCanvas(client) : nullptr;
+    if (memory) {
         // The screen's physical size, for the zoom to real size.
         const int mmW = dc.GetDeviceCaps(platform::HORZSIZE), mmH = dc.GetDeviceCaps(platform::VERTSIZE);
         if (mmW > 0 && mmH > 0) {
             ViewTransform.PhysicalWidthCm = mmW / 10.0;
             ViewTransform.PhysicalHeightCm = mmH / 10.0;
         }
-        ViewTransform.BeginOffscreenPaint([&] { dc.DrawBitmap(memory.picture(), client); });
-        PaintContents(*memory.dc, 1, 0);
+        // Only what the window asks for goes to it.
+        const platform::Rect* clip = dc.GetClipRect();
+        platform::Rect shown = clip ? *clip : client;
+        shown = {std::max(shown.left, client.left), std::max(shown.top, client.top),
+                 std::min(shown.right, client.right), std::min(shown.bottom, client.bottom)};
+        auto copy = [&] {
+            if (!shown.IsEmpty())
+                dc.BitBlt({shown.left, shown.top}, {shown.Width(), shown.Height()}, *memory,
+                          {shown.left, shown.top}, platform::SRCCOPY);
+        };
+        ViewTransform.BeginOffscreenPaint(copy);
+        {
+            const CPointMarkBatchScope marks;
+            ViewTransform.SetDropsEmptyLines(true);
+            PaintContents(*memory, 1, 0);
+            ViewTransform.SetDropsEmptyLines(false);
+        }
         ViewTransform.EndOffscreenPaint();
-        dc.DrawBitmap(memory.picture(), client);
+        copy();
     } else {
         // No memory canvas: paint straight onto the window rather than give up; the
         // design and its unsaved changes stay as they are.
@@ -244,6 +258,24 @@ void CBoard::OnPaint(platform::DC& dc)
     // The paint covered the rubber band: drawn again, the next move's erase finds it.
     if (ToolPath && ToolPath->GetLiveWindow() == this)
         ToolPath->DrawWholeLive();
+}
+
+platform::DC* CBoard::PaintCanvas(const platform::Rect& client)
+{
+    const platform::Size size{client.Width(), client.Height()};
+    if (!m_canvas.dc || size.cx != m_canvasSize.cx || size.cy != m_canvasSize.cy) {
+        m_canvas = {};
+        m_canvas = platform::CreateMemoryCanvas(size);
+        m_canvasSize = size;
+        if (m_canvas.dc)
+            m_canvas.dc->SaveDC();
+    } else {
+        // Each paint starts from the settings of a new picture (pen, clip, origins...):
+        // only the pixels carry over, and the paint covers them all.
+        m_canvas.dc->RestoreDC(1);
+        m_canvas.dc->SaveDC();
+    }
+    return m_canvas.dc.get();
 }
 
 void CBoard::OnSize(int cx, int cy)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/picture.h"
 #include "platform/ui.h"
 
 class CViewTransform;
@@ -168,8 +169,13 @@ private:
     void PaintContents(platform::DC& dc, int screen, int direct);
     void ScrollTo(int vertical, double edge);
     void SendToParent(int id);
+    // The memory picture of the off-screen paint, of the client's size: kept from one
+    // paint to the next, as a new one costs more than painting the board.
+    platform::DC* PaintCanvas(const platform::Rect& client);
 
     int m_offPaint = 1;
+    platform::MemoryCanvas m_canvas;
+    platform::Size m_canvasSize;
     int m_drawingEnabled = 1;
     int m_printCurrentOnly = 0;
     std::function<bool(const Celement&)> m_plotFrameReach;

@@ -118,17 +118,15 @@ int DrawCurveRunInView(CContourPath& path, CViewTransform& view, int f, int g, i
     // A run whose every step is under 5 pixels is a polyline.
     const double wx = 5.0 / std::fabs(view.GetXScale()), wy = 5.0 / std::fabs(view.GetYScale());
     bool small = true;
-    for (int k = 0; k < span && small; ++k) {
-        const int i = (f + k) % n, j = (i + 1) % n;
+    for (int k = 0, i = f % n; k < span && small; ++k) {
+        const int j = i + 1 < n ? i + 1 : 0;
         small = std::fabs(worldX[size_t(j)] - worldX[size_t(i)]) < wx &&
                 std::fabs(worldY[size_t(j)] - worldY[size_t(i)]) < wy;
+        i = j;
     }
     if (small) {
         const int steps = innerStart == innerEnd ? n : CContourPath::Wrap(innerEnd - innerStart, n);
-        for (int k = 1; k <= steps; ++k) {
-            const int i = (innerStart + k) % n;
-            view.LineTo(worldX[size_t(i)], worldY[size_t(i)]);
-        }
+        view.LinesThrough(worldX.data(), worldY.data(), n, innerStart, steps);
         return 1;
     }
     if (checkVisibility && !PathCurveMeetsView(path, view, piece)) {

@@ -72,6 +72,14 @@ public:
     // only through the view until it is closed.
     void BeginLineRun();
     void EndLineRun();
+    // LineTo through the points (xs[i], ys[i]) for i = start + 1 ... start + steps, each
+    // taken modulo n: the same lines, with the work per point of a line that needs no
+    // clipping cut to its sums (a repaint draws millions of them).
+    void LinesThrough(const double* xs, const double* ys, int n, int start, int steps);
+    // On a picture a line from a pixel to itself draws nothing: LinesThrough may leave
+    // such lines out while this is set (the board's paint into its memory picture sets it;
+    // paper and vector pictures keep every line).
+    void SetDropsEmptyLines(bool drop) { dropEmptyLines = drop; }
     // During an off-screen paint, copies it to the screen at most every 333 ms.
     int ProgressBlit();
     void BeginOffscreenPaint(std::function<void()> copyToScreen);
@@ -112,8 +120,13 @@ private:
     int64_t paintTicks = 0;
     double threePixels = 3.0;
     bool lineRunOpen = false;
+    bool dropEmptyLines = false;
     std::vector<platform::Point> lineRun;  // gathered PolylineTo points
 };
+
+// Off: LinesThrough hands every point to LineTo and leaves no empty line out (the
+// pictures are the same; the tests compare both ways).
+void SetViewLineShortcutsAllowed(bool allowed);
 
 // The board's transform.
 extern CViewTransform ViewTransform;

@@ -200,3 +200,14 @@ int WriteSampleDesignFile()
     BuildSampleDesign();
     return SaveDesignFile("sample.dsn", SaveScopeDesign, 0, 0);
 }
+
+void ShowEveryPieceInEverySize()
+{
+    CPieceArray* array = Design().PieceArray.get();
+    for (int i = 0; array && i < array->GetSize(); ++i) {
+        array->GetAt(i)->SetOnBoard(1);
+        array->GetAt(i)->Recalc(-1, 1, 0);
+    }
+    for (int s = 0; s < std::clamp(Design().SizeCount, 0, SizeTableSlots); ++s)
+        Design().SizeTable[s].enabled = 1;
+}

@@ -25,6 +25,8 @@ void BuildSampleDesign();
 // Replaces the document by `pieces` pieces of `points` points each, graded over `sizes`
 // sizes, each with a notch and an internal line.
 void BuildSyntheticDesign(int pieces, int points, int sizes);
+// Every piece of the design on the board, worked out in every size, and every size shown.
+void ShowEveryPieceInEverySize();
 
 // Builds the sample and saves it as "sample.dsn" in the current folder (the name the
 // summary carries). 1 on success.

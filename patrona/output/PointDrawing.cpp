@@ -16,6 +16,7 @@
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/output/OutputLayer.h"
 #include "patrona/output/PieceDrawing.h"
+#include "patrona/output/PointMarkBatch.h"
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
@@ -119,15 +120,19 @@ void DrawPointLabel(platform::DC& dc, const CDeviceMapping& mapping, bool printi
                     const CContourPoint& point, Celement& piece, int gradePoint, platform::Rect* bounds)
 {
     const CDesignContext& design = Design();
-    uint32_t colour = 0;
-    int style = 0;
-    GetPieceDrawColor(design.BaseSizeIndex, colour, style, &piece);
     std::string number;
     const bool numbered = (design.ShowModePiece & GradeNumbers) && (design.ShowModePiece & GradeMarkers) &&
                           gradePoint && !piece.IsSeamPiece();
     if (numbered)
         number = GradePointNumber(piece, point);
     const std::string* name = (design.ShowModeInternal & PointNames) ? &point.GetName() : nullptr;
+    // Most points have no label: the gathered markers need not go out for them.
+    if (PointLabelText(point, numbered ? number.c_str() : nullptr, name).empty())
+        return;
+    FlushPointMarkers();
+    uint32_t colour = 0;
+    int style = 0;
+    GetPieceDrawColor(design.BaseSizeIndex, colour, style, &piece);
     const platform::Color old = dc.SetTextColor(PaperColour(colour, printing));
     DrawLabel(point, dc, mapping, numbered ? number.c_str() : nullptr, name, piece.GetNextPoint(&point),
               bounds);
@@ -256,6 +261,7 @@ CPointMarkerWalk::CPointMarkerWalk()
 
 CPointMarkerWalk::~CPointMarkerWalk()
 {
+    FlushPointMarkers();
     --MarkerWalkDepth();
     LastMarker() = {};
 }
@@ -278,7 +284,11 @@ void DrawPointMarkerOnView(CViewTransform& view, int gradePoint, int selected, i
         if (!selected && last.valid && last == now)
             return;
         last = selected ? CLastMarker{} : now;
+        const bool marked = (gradePoint && (mode & GradeMarkers)) || (mode & OrdinaryMarkers);
+        if (!selected && marked && GatherPointMarker(view, colour, x, y, gradePoint && (mode & GradeMarkers)))
+            return;
     }
+    FlushPointMarkers();
     CSelectedPen pen(dc, {platform::PS_SOLID, 1, colour});
     bool drawn = false;
     if (gradePoint && (mode & GradeMarkers)) {
@@ -306,9 +316,11 @@ void DrawContourPointOnView(CViewTransform& view, int gradePoint, int selected, 
     const CDesignContext& design = Design();
     const uint32_t mode = design.ShowModePiece;
     // Axes and darts read ShowModeInternal 0x200 (lines or end symbols) themselves.
-    if (GetCurrentPiece())
+    if (GetCurrentPiece() && point.GetFirstAttached()) {
+        FlushPointMarkers();
         for (CAttachedObject* o = point.GetFirstAttached(); o; o = o->GetNextAttached())
             o->Draw(view, point, &piece, size, 0);
+    }
     if (!(mode & (GradeMarkers | OrdinaryMarkers)))
         return;
     const bool leftOut = RepeatsNextSize(
@@ -327,8 +339,10 @@ void DrawContourPointOnView(CViewTransform& view, int gradePoint, int selected, 
             view.ExtendDeviceBounds(drawnRect.right, drawnRect.bottom);
         }
     }
-    if (gradePoint && (mode & RuleMarkers))
+    if (gradePoint && (mode & RuleMarkers) && HasRuleNumber(point)) {
+        FlushPointMarkers();
         DrawRuleMarkerWorld(view, x, y, point);
+    }
 }
 
 void DrawContourPointOnDevice(platform::DC& dc, int gradePoint, int selected, int x, int y, int size,
