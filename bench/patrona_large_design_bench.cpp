@@ -104,7 +104,7 @@ void Preview(benchmark::State& state)
         return;
     }
     {
-        const CPlacementBatch placing;
+        const CPlacementBatch placing(CPlacementBatch::NotRecorded);
         for (int cell = 0; cell < GetGroupCount(); ++cell)
             Cparts::PlacePieceOnBoard(GetGroupHeadByOrdinal(cell), 1);
     }
