@@ -18,6 +18,7 @@
 // the drawing of every size's outline (not yet under the 10 s and 2 s aimed at).
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -70,7 +71,8 @@ std::string DesignOf(int pieces)
     return written[pieces] = saved ? path : std::string();
 }
 
-double PeakMegabytes()
+// A line of /proc/self/status (VmHWM: the peak, VmRSS: now), in megabytes.
+double StatusMegabytes(const char* key)
 {
     std::FILE* f = std::fopen("/proc/self/status", "r");
     if (!f)
@@ -78,36 +80,81 @@ double PeakMegabytes()
     char line[256];
     double kb = 0;
     while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, "VmHWM:", 6) == 0)
-            kb = std::atof(line + 6);
+        if (std::strncmp(line, key, std::strlen(key)) == 0)
+            kb = std::atof(line + std::strlen(key));
     std::fclose(f);
     return kb / 1024;
 }
+double PeakMegabytes() { return StatusMegabytes("VmHWM:"); }
 
-void Preview(benchmark::State& state)
+// Starts the peak over from what the process holds now (Linux: clear_refs 5).
+void ResetPeak()
 {
-    const std::string design = DesignOf(int(state.range(0)));
-    if (design.empty()) {
-        state.SkipWithError("the design could not be written");
-        return;
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
     }
+}
+
+// VELMORA_LARGE_DESIGN_PIECES runs another count than 100 (800: the design of a big order).
+int Pieces()
+{
+    const char* n = std::getenv("VELMORA_LARGE_DESIGN_PIECES");
+    return n && std::atoi(n) > 0 ? std::atoi(n) : 100;
+}
+
+bool StartOn(CPatternApp& app, const std::string& design)
+{
     static int argc = 1;
     static char arg0[] = "patrona_large_design_bench";
     static char* argv[] = {arg0, nullptr};
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::qt::Install(argc, argv);
     ResetPatronaState();
-    CPatternApp app;
     app.ShowStartupWindows = false;
-    if (!StartPatrona(app, design, "patrona")) {
+    return StartPatrona(app, design, "patrona");
+}
+
+// The design with its pieces on the board, placed as the picture run places them and saved.
+std::string PlacedDesignOf(int pieces)
+{
+    static std::map<int, std::string> written;
+    if (const auto it = written.find(pieces); it != written.end())
+        return it->second;
+    const std::string design = DesignOf(pieces);
+    const std::string path = (BenchHome() / ("placed" + std::to_string(pieces) + ".dsn")).string();
+    bool saved = false;
+    if (!design.empty()) {
+        CPatternApp app;
+        if (StartOn(app, design)) {
+            {
+                const CPlacementBatch placing(CPlacementBatch::NotRecorded);
+                for (int cell = 0; cell < GetGroupCount(); ++cell)
+                    Cparts::PlacePieceOnBoard(GetGroupHeadByOrdinal(cell), 1);
+            }
+            saved = SaveDesignFile(path, SaveScopeDesign, 0, 1) != 0;
+            app.ExitInstance();
+        }
+        ResetPatronaState();
+    }
+    return written[pieces] = saved ? path : std::string();
+}
+
+void Preview(benchmark::State& state)
+{
+    const std::string design = PlacedDesignOf(int(state.range(0)));
+    if (design.empty()) {
+        state.SkipWithError("the design could not be written");
+        return;
+    }
+    ::malloc_trim(0);  // what writing the design freed goes back
+    CPatternApp app;
+    if (!StartOn(app, design)) {
         state.SkipWithError("start-up failed");
         return;
     }
-    {
-        const CPlacementBatch placing(CPlacementBatch::NotRecorded);
-        for (int cell = 0; cell < GetGroupCount(); ++cell)
-            Cparts::PlacePieceOnBoard(GetGroupHeadByOrdinal(cell), 1);
-    }
+    state.counters["opened_MB"] = StatusMegabytes("VmRSS:");
+    ResetPeak();
     for (auto _ : state) {
         BuildDesignPreview();
         if (DesignRecords().DesignPicture.empty()) {
@@ -119,7 +166,7 @@ void Preview(benchmark::State& state)
     app.ExitInstance();
     ResetPatronaState();
 }
-BENCHMARK(Preview)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Preview)->Arg(Pieces())->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void ScreenshotRun(benchmark::State& state)
 {
@@ -139,6 +186,6 @@ void ScreenshotRun(benchmark::State& state)
     ::getrusage(RUSAGE_CHILDREN, &children);
     state.counters["child_peak_MB"] = double(children.ru_maxrss) / 1024;
 }
-BENCHMARK(ScreenshotRun)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ScreenshotRun)->Arg(Pieces())->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
