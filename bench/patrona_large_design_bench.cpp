@@ -1,21 +1,25 @@
 // A large design in the program, off-screen: N pieces of 480 graded points in 40 sizes
 // (800 pieces make the 817 MB design of a big order; the run here holds 100 of them, 98 MB).
 //
-// - Preview/<pieces>: the preview picture a save builds (200 x 200 pixels of the pieces on
-//   the board), the pieces placed on the board first as the picture run places them;
-//   `peak_MB` is the process's peak memory after it.
+// - Preview/<pieces>: the preview picture the first save builds (200 x 200 pixels of the
+//   pieces on the board at the base size), on a design opened with its pieces on the board
+//   (placed as the picture run places them, then saved); `opened_MB` is the process's memory
+//   after the opening, `peak_MB` its peak while the preview is built.
 // - ScreenshotRun/<pieces>: the real executable, `patrona --screenshot`, as a process of its
 //   own: start, the design read, its pieces placed, the window's picture written, the exit;
 //   `child_peak_MB` is its peak memory.
+// VELMORA_LARGE_DESIGN_PIECES=800 runs the design of a big order.
 //
 // Figures (2026-12-29, shared 15-core machine under load, RelWithDebInfo), 100 pieces:
-// Preview 0.83-0.90 s, peak 730 MB (the preview itself adds nothing to the peak here: the
-// placement already built every size's outline); ScreenshotRun 11.8 s and 740 MB before
-// the picture run placed its pieces in one batch, 6.8 s and 740 MB after. At 800 pieces
-// (the 817 MB file, by hand): before, the first save's preview 15.2 s and 4.18 GB, the
-// picture run 276 s and 4.97 GB; the placement, which grew with the square of the pieces,
-// now grows with their number, and what is left is each piece's box over its 40 sizes and
-// the drawing of every size's outline (not yet under the 10 s and 2 s aimed at).
+// Preview 0.83-0.90 s while it drew every shown size, 37-68 ms and no memory added with the
+// base size alone; ScreenshotRun 11.8 s and 740 MB before the picture run placed its pieces
+// in one batch, 4.2 s (less load) after, 3.3 s and 730 MB once the batch kept no undo copies
+// and moved the boxes of moved pieces. At 800 pieces (785 MB as written here): before, the first
+// save's preview 15.2 s and 4.18 GB, the picture run 276 s and 4.97 GB; now the preview
+// 0.22 s adding under 1 MB, the picture run 29.7 s and 5.4 GB. What is left of the run is
+// reading the design (a quarter) and, for each piece placed, its box over every size and
+// its base line fitted into every size (each builds the 40 sizes' outlines), then the
+// board's drawing of every shown size.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
