@@ -6,12 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
-#include "patrona/designfile/SampleDesign.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/shell/DesignPictures.h"
-#include "patrona/shell/PatronaState.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/fileio.h"
 #include "platform/image.h"
@@ -78,12 +75,7 @@ TEST_F(DesignPreviewTest, TheSamplesPreviewDrawsItsBaseSize)
 
 TEST_F(DesignPreviewTest, AGradedDesignsPreviewDrawsItsBaseSize)
 {
-    const std::string design = env.Path("graded.dsn");
-    ResetPatronaState();
-    BuildSyntheticDesign(6, 48, 7);
-    ASSERT_EQ(SaveDesignFile(design, SaveScopeDesign, 0, 1), 1);
-    ResetPatronaState();
-    StartWith(design, 6);
+    StartWith(SyntheticDesignPath(6, 48, 7), 6);
     ExpectPreviewLike("preview-graded.png");
     main->DestroyWindow();
 }

@@ -3,11 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "patrona/designfile/DesignFile.h"
-#include "patrona/designfile/SampleDesign.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/shell/FileCommands.h"
-#include "patrona/shell/PatronaState.h"
 #include "patrona/shell/PiecePlacement.h"
 #include "patrona/testing/ProgramTest.h"
 
@@ -31,12 +28,7 @@ protected:
 TEST_F(PlacementBatchTest, ABatchKeepsEachPlacedPiecesBoxAsItIsAndMayKeepNoUndo)
 {
     // Pieces that all start in one place: each after the first is moved to a free one.
-    const std::string design = env.Path("graded.dsn");
-    ResetPatronaState();
-    BuildSyntheticDesign(12, 24, 5);
-    ASSERT_EQ(SaveDesignFile(design, SaveScopeDesign, 0, 1), 1);
-    ResetPatronaState();
-    Start("\"" + design + "\"");
+    Start("\"" + SyntheticDesignPath(12, 24, 5) + "\"");
     {
         const CPlacementBatch placing(CPlacementBatch::NotRecorded);
         for (int cell = 0; cell < GetGroupCount(); ++cell) {
