@@ -8,18 +8,21 @@
 // - ScreenshotRun/<pieces>: the real executable, `patrona --screenshot`, as a process of its
 //   own: start, the design read, its pieces placed, the window's picture written, the exit;
 //   `child_peak_MB` is its peak memory.
-// VELMORA_LARGE_DESIGN_PIECES=800 runs the design of a big order.
+// VELMORA_LARGE_DESIGN_PIECES=800 runs the design of a big order; VELMORA_LARGE_DESIGN_FOLDER
+// keeps the designs written.
 //
 // Figures (2026-12-29, shared 15-core machine under load, RelWithDebInfo), 100 pieces:
 // Preview 0.83-0.90 s while it drew every shown size, 37-68 ms and no memory added with the
 // base size alone; ScreenshotRun 11.8 s and 740 MB before the picture run placed its pieces
 // in one batch, 4.2 s (less load) after, 3.3 s and 730 MB once the batch kept no undo copies
-// and moved the boxes of moved pieces. At 800 pieces (785 MB as written here): before, the first
-// save's preview 15.2 s and 4.18 GB, the picture run 276 s and 4.97 GB; now the preview
-// 0.22 s adding under 1 MB, the picture run 29.7 s and 5.4 GB. What is left of the run is
-// reading the design (a quarter) and, for each piece placed, its box over every size and
-// its base line fitted into every size (each builds the 40 sizes' outlines), then the
-// board's drawing of every shown size.
+// and moved the boxes of moved pieces. At 800 pieces (785 MB as written here): before, the
+// first save's preview 15.2 s and 4.18 GB, the picture run 276 s and 4.97 GB; now the
+// preview 0.2 s adding under 1 MB to the 4.0 GB of the opened design, the picture run
+// 23.7-29.7 s and 5.5 GB (by hand, `patrona --screenshot`: 23.7 s; on the design saved
+// with its pieces on the board, which places nothing, 11.8 s and 4.15 GB). What is left:
+// reading the design; working out each piece's box over all 40 sizes (on opening, to fit
+// the view, and on placing), which builds every size's outline and its curve bounds;
+// fitting each new base line into every size; the board's drawing of every shown size.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -61,13 +64,24 @@ const std::filesystem::path& BenchHome()
     return folder.Path();
 }
 
+// Where the designs go: VELMORA_LARGE_DESIGN_FOLDER keeps them between runs (a run then
+// reads a design written by an earlier one, and measures a process that never wrote it).
+std::filesystem::path DesignFolder()
+{
+    const char* kept = std::getenv("VELMORA_LARGE_DESIGN_FOLDER");
+    BenchHome();
+    return kept && *kept ? std::filesystem::path(kept) : BenchHome();
+}
+
 // The design of that many pieces, written once per run.
 std::string DesignOf(int pieces)
 {
     static std::map<int, std::string> written;
     if (const auto it = written.find(pieces); it != written.end())
         return it->second;
-    const std::string path = (BenchHome() / ("pieces" + std::to_string(pieces) + ".dsn")).string();
+    const std::string path = (DesignFolder() / ("pieces" + std::to_string(pieces) + ".dsn")).string();
+    if (std::filesystem::exists(path) && DesignFolder() != BenchHome())
+        return written[pieces] = path;
     ResetPatronaState();
     BuildSyntheticDesign(pieces, kPoints, kSizes);
     const bool saved = SaveDesignFile(path, SaveScopeDesign, 0, 1);
@@ -126,7 +140,9 @@ std::string PlacedDesignOf(int pieces)
     if (const auto it = written.find(pieces); it != written.end())
         return it->second;
     const std::string design = DesignOf(pieces);
-    const std::string path = (BenchHome() / ("placed" + std::to_string(pieces) + ".dsn")).string();
+    const std::string path = (DesignFolder() / ("placed" + std::to_string(pieces) + ".dsn")).string();
+    if (std::filesystem::exists(path) && DesignFolder() != BenchHome())
+        return written[pieces] = path;
     bool saved = false;
     if (!design.empty()) {
         CPatternApp app;
