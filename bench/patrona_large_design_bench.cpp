@@ -1,23 +1,31 @@
 // A large design in the program, off-screen: N pieces of 480 graded points in 40 sizes
 // (800 pieces make the 817 MB design of a big order; the run here holds 100 of them, 98 MB).
 //
-// - Preview/<pieces>: the preview picture a save builds (200 x 200 pixels of the pieces on
-//   the board), the pieces placed on the board first as the picture run places them;
-//   `peak_MB` is the process's peak memory after it.
+// - Preview/<pieces>: the preview picture the first save builds (200 x 200 pixels of the
+//   pieces on the board at the base size), on a design opened with its pieces on the board
+//   (placed as the picture run places them, then saved); `opened_MB` is the process's memory
+//   after the opening, `peak_MB` its peak while the preview is built.
 // - ScreenshotRun/<pieces>: the real executable, `patrona --screenshot`, as a process of its
 //   own: start, the design read, its pieces placed, the window's picture written, the exit;
 //   `child_peak_MB` is its peak memory.
+// VELMORA_LARGE_DESIGN_PIECES=800 runs the design of a big order; VELMORA_LARGE_DESIGN_FOLDER
+// keeps the designs written.
 //
 // Figures (2026-12-29, shared 15-core machine under load, RelWithDebInfo), 100 pieces:
-// Preview 0.83-0.90 s, peak 730 MB (the preview itself adds nothing to the peak here: the
-// placement already built every size's outline); ScreenshotRun 11.8 s and 740 MB before
-// the picture run placed its pieces in one batch, 6.8 s and 740 MB after. At 800 pieces
-// (the 817 MB file, by hand): before, the first save's preview 15.2 s and 4.18 GB, the
-// picture run 276 s and 4.97 GB; the placement, which grew with the square of the pieces,
-// now grows with their number, and what is left is each piece's box over its 40 sizes and
-// the drawing of every size's outline (not yet under the 10 s and 2 s aimed at).
+// Preview 0.83-0.90 s while it drew every shown size, 37-68 ms and no memory added with the
+// base size alone; ScreenshotRun 11.8 s and 740 MB before the picture run placed its pieces
+// in one batch, 4.2 s (less load) after, 3.3 s and 730 MB once the batch kept no undo copies
+// and moved the boxes of moved pieces. At 800 pieces (785 MB as written here): before, the
+// first save's preview 15.2 s and 4.18 GB, the picture run 276 s and 4.97 GB; now the
+// preview 0.2 s adding under 1 MB to the 4.0 GB of the opened design, the picture run
+// 23.7-29.7 s and 5.5 GB (by hand, `patrona --screenshot`: 23.7 s; on the design saved
+// with its pieces on the board, which places nothing, 11.8 s and 4.15 GB). What is left:
+// reading the design; working out each piece's box over all 40 sizes (on opening, to fit
+// the view, and on placing), which builds every size's outline and its curve bounds;
+// fitting each new base line into every size; the board's drawing of every shown size.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -56,13 +64,24 @@ const std::filesystem::path& BenchHome()
     return folder.Path();
 }
 
+// Where the designs go: VELMORA_LARGE_DESIGN_FOLDER keeps them between runs (a run then
+// reads a design written by an earlier one, and measures a process that never wrote it).
+std::filesystem::path DesignFolder()
+{
+    const char* kept = std::getenv("VELMORA_LARGE_DESIGN_FOLDER");
+    BenchHome();
+    return kept && *kept ? std::filesystem::path(kept) : BenchHome();
+}
+
 // The design of that many pieces, written once per run.
 std::string DesignOf(int pieces)
 {
     static std::map<int, std::string> written;
     if (const auto it = written.find(pieces); it != written.end())
         return it->second;
-    const std::string path = (BenchHome() / ("pieces" + std::to_string(pieces) + ".dsn")).string();
+    const std::string path = (DesignFolder() / ("pieces" + std::to_string(pieces) + ".dsn")).string();
+    if (std::filesystem::exists(path) && DesignFolder() != BenchHome())
+        return written[pieces] = path;
     ResetPatronaState();
     BuildSyntheticDesign(pieces, kPoints, kSizes);
     const bool saved = SaveDesignFile(path, SaveScopeDesign, 0, 1);
@@ -70,7 +89,8 @@ std::string DesignOf(int pieces)
     return written[pieces] = saved ? path : std::string();
 }
 
-double PeakMegabytes()
+// A line of /proc/self/status (VmHWM: the peak, VmRSS: now), in megabytes.
+double StatusMegabytes(const char* key)
 {
     std::FILE* f = std::fopen("/proc/self/status", "r");
     if (!f)
@@ -78,36 +98,83 @@ double PeakMegabytes()
     char line[256];
     double kb = 0;
     while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, "VmHWM:", 6) == 0)
-            kb = std::atof(line + 6);
+        if (std::strncmp(line, key, std::strlen(key)) == 0)
+            kb = std::atof(line + std::strlen(key));
     std::fclose(f);
     return kb / 1024;
 }
+double PeakMegabytes() { return StatusMegabytes("VmHWM:"); }
 
-void Preview(benchmark::State& state)
+// Starts the peak over from what the process holds now (Linux: clear_refs 5).
+void ResetPeak()
 {
-    const std::string design = DesignOf(int(state.range(0)));
-    if (design.empty()) {
-        state.SkipWithError("the design could not be written");
-        return;
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
     }
+}
+
+// VELMORA_LARGE_DESIGN_PIECES runs another count than 100 (800: the design of a big order).
+int Pieces()
+{
+    const char* n = std::getenv("VELMORA_LARGE_DESIGN_PIECES");
+    return n && std::atoi(n) > 0 ? std::atoi(n) : 100;
+}
+
+bool StartOn(CPatternApp& app, const std::string& design)
+{
     static int argc = 1;
     static char arg0[] = "patrona_large_design_bench";
     static char* argv[] = {arg0, nullptr};
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::qt::Install(argc, argv);
     ResetPatronaState();
-    CPatternApp app;
     app.ShowStartupWindows = false;
-    if (!StartPatrona(app, design, "patrona")) {
+    return StartPatrona(app, design, "patrona");
+}
+
+// The design with its pieces on the board, placed as the picture run places them and saved.
+std::string PlacedDesignOf(int pieces)
+{
+    static std::map<int, std::string> written;
+    if (const auto it = written.find(pieces); it != written.end())
+        return it->second;
+    const std::string design = DesignOf(pieces);
+    const std::string path = (DesignFolder() / ("placed" + std::to_string(pieces) + ".dsn")).string();
+    if (std::filesystem::exists(path) && DesignFolder() != BenchHome())
+        return written[pieces] = path;
+    bool saved = false;
+    if (!design.empty()) {
+        CPatternApp app;
+        if (StartOn(app, design)) {
+            {
+                const CPlacementBatch placing(CPlacementBatch::NotRecorded);
+                for (int cell = 0; cell < GetGroupCount(); ++cell)
+                    Cparts::PlacePieceOnBoard(GetGroupHeadByOrdinal(cell), 1);
+            }
+            saved = SaveDesignFile(path, SaveScopeDesign, 0, 1) != 0;
+            app.ExitInstance();
+        }
+        ResetPatronaState();
+    }
+    return written[pieces] = saved ? path : std::string();
+}
+
+void Preview(benchmark::State& state)
+{
+    const std::string design = PlacedDesignOf(int(state.range(0)));
+    if (design.empty()) {
+        state.SkipWithError("the design could not be written");
+        return;
+    }
+    ::malloc_trim(0);  // what writing the design freed goes back
+    CPatternApp app;
+    if (!StartOn(app, design)) {
         state.SkipWithError("start-up failed");
         return;
     }
-    {
-        const CPlacementBatch placing;
-        for (int cell = 0; cell < GetGroupCount(); ++cell)
-            Cparts::PlacePieceOnBoard(GetGroupHeadByOrdinal(cell), 1);
-    }
+    state.counters["opened_MB"] = StatusMegabytes("VmRSS:");
+    ResetPeak();
     for (auto _ : state) {
         BuildDesignPreview();
         if (DesignRecords().DesignPicture.empty()) {
@@ -119,7 +186,7 @@ void Preview(benchmark::State& state)
     app.ExitInstance();
     ResetPatronaState();
 }
-BENCHMARK(Preview)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Preview)->Arg(Pieces())->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void ScreenshotRun(benchmark::State& state)
 {
@@ -139,6 +206,6 @@ void ScreenshotRun(benchmark::State& state)
     ::getrusage(RUSAGE_CHILDREN, &children);
     state.counters["child_peak_MB"] = double(children.ru_maxrss) / 1024;
 }
-BENCHMARK(ScreenshotRun)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ScreenshotRun)->Arg(Pieces())->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -2,13 +2,18 @@
 
 #include "platform/fileio.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/paths.h"
@@ -174,10 +179,100 @@ std::optional<std::string> ReadFile(const std::string& path, bool* missing = nul
     return ReadWholeFile(path, std::size_t(1) << 30, missing);
 }
 
-IniFile Load(const std::string& path)
+// What tells one state of a file on disk from another.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+
+    bool operator==(const FileStamp& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && Same(modified, o.modified) &&
+               Same(changed, o.changed);
+    }
+    static bool Same(const timespec& a, const timespec& b)
+    {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> StampOf(const std::string& path)
 {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// A file changed less than this before it was looked at may change again within the same
+// tick of the file system's clock and keep its stamp: its stamp alone does not prove it
+// unchanged, its bytes are compared.
+constexpr std::chrono::seconds kStampSettles{2};
+
+std::chrono::nanoseconds Age(const timespec& t)
+{
+    return std::chrono::system_clock::now().time_since_epoch() -
+           (std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec));
+}
+
+bool Settled(const FileStamp& stamp)
+{
+    return Age(stamp.modified) >= kStampSettles && Age(stamp.changed) >= kStampSettles;
+}
+
+// Settings files parsed once and read again only when the file on disk changed: some
+// settings are asked for once per drawn object.
+struct CachedFile {
+    FileStamp stamp;
+    bool settled = false;
+    std::string bytes;
+    std::shared_ptr<const IniFile> ini;
+};
+
+std::mutex& CacheMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::unordered_map<std::string, CachedFile>& Cache()
+{
+    static std::unordered_map<std::string, CachedFile> cache;
+    return cache;
+}
+
+void Forget(const std::string& path)
+{
+    std::lock_guard lock(CacheMutex());
+    Cache().erase(path);
+}
+
+std::shared_ptr<const IniFile> Load(const std::string& path)
+{
+    const std::optional<FileStamp> stamp = StampOf(path);
+    if (stamp) {
+        std::lock_guard lock(CacheMutex());
+        if (const auto it = Cache().find(path);
+            it != Cache().end() && it->second.settled && it->second.stamp == *stamp)
+            return it->second.ini;
+    }
     std::optional<std::string> data = ReadFile(path);
-    return data ? Parse(*data) : IniFile{};
+    if (!data) {
+        Forget(path);
+        return std::make_shared<const IniFile>();
+    }
+    // The stamp was taken before the read: the bytes are at least as new as it, and a later
+    // change gives another stamp.
+    std::lock_guard lock(CacheMutex());
+    CachedFile& entry = Cache()[path];
+    if (!entry.ini || entry.bytes != *data) {
+        entry.ini = std::make_shared<const IniFile>(Parse(*data));
+        entry.bytes = std::move(*data);
+    }
+    entry.stamp = stamp.value_or(FileStamp{});
+    entry.settled = stamp && Settled(*stamp);
+    return entry.ini;
 }
 
 // For a change: a file that exists but cannot be read must not be replaced by
@@ -199,7 +294,9 @@ bool Store(const std::string& path, const IniFile& before, const IniFile& after)
     std::string data = Serialize(after);
     if (Serialize(before) == data)
         return true;
-    return WriteFileAtomically(path, data);
+    const bool written = WriteFileAtomically(path, data);
+    Forget(path);
+    return written;
 }
 
 // One read-modify-write under the lock: edit changes the lines, and the file is
@@ -247,7 +344,8 @@ std::string DecodeValue(std::string_view raw)
 
 std::optional<std::string> Lookup(const std::string& file, const std::string& section, const std::string& key)
 {
-    IniFile ini = Load(ResolvePath(file));
+    const std::shared_ptr<const IniFile> loaded = Load(ResolvePath(file));
+    const IniFile& ini = *loaded;
     size_t s = ini.FindSection(TrimView(section));
     if (s == IniFile::npos)
         return std::nullopt;
@@ -420,7 +518,8 @@ bool DeleteProfileSection(const std::string& file, const std::string& section)
 
 std::vector<std::string> GetProfileSections(const std::string& file)
 {
-    IniFile ini = Load(ResolvePath(file));
+    const std::shared_ptr<const IniFile> loaded = Load(ResolvePath(file));
+    const IniFile& ini = *loaded;
     NameList names;
     for (const Line& l : ini.lines)
         if (l.kind == Line::Section)
@@ -430,7 +529,8 @@ std::vector<std::string> GetProfileSections(const std::string& file)
 
 std::vector<std::string> GetProfileKeys(const std::string& file, const std::string& section)
 {
-    IniFile ini = Load(ResolvePath(file));
+    const std::shared_ptr<const IniFile> loaded = Load(ResolvePath(file));
+    const IniFile& ini = *loaded;
     NameList names;
     size_t s = ini.FindSection(TrimView(section));
     if (s == IniFile::npos)
@@ -448,7 +548,8 @@ namespace platform {
 std::vector<std::pair<std::string, std::string>> GetProfileSectionValues(const std::string& file,
                                                                          const std::string& section)
 {
-    IniFile ini = Load(ResolvePath(file));
+    const std::shared_ptr<const IniFile> loaded = Load(ResolvePath(file));
+    const IniFile& ini = *loaded;
     std::vector<std::pair<std::string, std::string>> values;
     size_t s = ini.FindSection(TrimView(section));
     if (s == IniFile::npos)

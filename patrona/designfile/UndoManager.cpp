@@ -233,6 +233,9 @@ void CUndoManager::SaveEqualSegments()
 
 void CUndoManager::SavePiece(int index, int kind, Celement* piece)
 {
+    // Nothing would take the copy: no piece is copied for nothing.
+    if (!recording || !stepOpen)
+        return;
     if (kind == 0 || kind == 1) {
         if (kind == 0 || !piece)
             piece = PieceAtIndex(index);

@@ -95,8 +95,8 @@ int WriteScreenshot(CMainWindow& main, const std::string& png)
     const int modified = Design().DocumentModified;
     if (!anyOnBoard) {
         // One placement batch: each piece's box is worked out once, not again for every
-        // piece placed after it.
-        const CPlacementBatch placing;
+        // piece placed after it; the picture is no edit, so nothing is kept for undo.
+        const CPlacementBatch placing(CPlacementBatch::NotRecorded);
         for (int cell = 0; cell < GetGroupCount(); ++cell)
             Cparts::PlacePieceOnBoard(GetGroupHeadByOrdinal(cell), 1);
     }

@@ -104,6 +104,32 @@ void DrawPieces(platform::DC& dc, const std::vector<Celement*>& pieces, int dx, 
     DrawOutlines(dc, view, pieces, vector);
 }
 
+// For its life every size of the size table but the base size is hidden, as the board's
+// size switches would hide them (the colours of the current piece follow from that too);
+// afterwards every size is shown or hidden as before.
+class CBaseSizeOnly {
+public:
+    CBaseSizeOnly()
+    {
+        CDesignContext& d = Design();
+        for (int i = 0; i < std::clamp(d.SizeCount, 0, SizeTableSlots); ++i) {
+            enabled.push_back(d.SizeTable[i].enabled);
+            if (i != d.BaseSizeIndex)
+                d.SizeTable[i].enabled = 0;
+        }
+    }
+    ~CBaseSizeOnly()
+    {
+        for (size_t i = 0; i < enabled.size(); ++i)
+            Design().SizeTable[i].enabled = enabled[i];
+    }
+    CBaseSizeOnly(const CBaseSizeOnly&) = delete;
+    CBaseSizeOnly& operator=(const CBaseSizeOnly&) = delete;
+
+private:
+    std::vector<int> enabled;
+};
+
 }  // namespace
 
 void PreviewWorldWindow(const double board[4], double out[4])
@@ -130,6 +156,8 @@ void BuildDesignPreview()
     for (int i = 0; i < Design().PieceArray->GetSize(); ++i)
         if (Celement* piece = Design().PieceArray->GetAt(i); piece && piece->IsOnBoard())
             pieces.push_back(piece);
+    // The preview shows the base size only: no other size's outline is built or drawn for it.
+    const CBaseSizeOnly baseOnly;
     const auto picture = platform::DrawRasterPicture(
         {DesignPreviewSide, DesignPreviewSide}, ProgramColor(0), [&](platform::DC& dc) {
             CViewTransform view;

@@ -1,6 +1,7 @@
 #include "patrona/shell/PiecePlacement.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -54,6 +55,59 @@ CPlacementBox BoundsOf(Celement& piece)
         (*BatchBoxes)[&piece] = box;
     return box;
 }
+
+CPlacementBox WorldBoundsOf(const Celement& piece)
+{
+    double x0, y0, x1, y1;
+    piece.GetWorldBounds(x0, y0, x1, y1);
+    return CPlacementBox(x0, y0, x1, y1);
+}
+
+// Over a placement: the pieces' boxes kept by the batch follow a piece that was only moved
+// (its world bounds moved without changing their size); a piece changed otherwise loses its
+// box.
+class CMovedBoxes {
+public:
+    explicit CMovedBoxes(std::array<Celement*, 2> of) : pieces(of)
+    {
+        for (size_t i = 0; i < pieces.size(); ++i)
+            if (pieces[i])
+                before[i] = WorldBoundsOf(*pieces[i]);
+    }
+    ~CMovedBoxes()
+    {
+        if (!BatchBoxes)
+            return;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (!pieces[i])
+                continue;
+            const auto it = BatchBoxes->find(pieces[i]);
+            if (it == BatchBoxes->end())
+                continue;
+            const CPlacementBox now = WorldBoundsOf(*pieces[i]), was = before[i];
+            const double dx = now.minX - was.minX, dy = now.minY - was.minY;
+            if (SameSize(now, was) && std::isfinite(dx) && std::isfinite(dy)) {
+                CPlacementBox& box = it->second;
+                box = CPlacementBox(box.minX + dx, box.minY + dy, box.maxX + dx, box.maxY + dy);
+            } else {
+                BatchBoxes->erase(it);
+            }
+        }
+    }
+    CMovedBoxes(const CMovedBoxes&) = delete;
+    CMovedBoxes& operator=(const CMovedBoxes&) = delete;
+
+private:
+    static bool SameSize(const CPlacementBox& a, const CPlacementBox& b)
+    {
+        const double tolerance =
+            1e-9 * (1 + std::fabs(a.minX) + std::fabs(a.minY) + std::fabs(b.minX) + std::fabs(b.minY));
+        return std::fabs((a.maxX - a.minX) - (b.maxX - b.minX)) <= tolerance &&
+               std::fabs((a.maxY - a.minY) - (b.maxY - b.minY)) <= tolerance;
+    }
+    std::array<Celement*, 2> pieces;
+    std::array<CPlacementBox, 2> before;
+};
 
 void SetView(const double window[4])
 {
@@ -269,16 +323,24 @@ void FitViewToBoardPieces()
         BoardWindow->Invalidate(false);
 }
 
-CPlacementBatch::CPlacementBatch()
+CPlacementBatch::CPlacementBatch(Undo undo)
 {
     if (!BatchBoxes) {
         BatchBoxes = std::make_unique<std::unordered_map<const Celement*, CPlacementBox>>();
         owner = true;
     }
+    // Only between steps: a step begun with recording on must end with it on.
+    CUndoManager& manager = *GetUndoManager();
+    if (undo == NotRecorded && !manager.IsStepOpen()) {
+        wasRecording = manager.IsRecording();
+        manager.SetRecording(0);
+    }
 }
 
 CPlacementBatch::~CPlacementBatch()
 {
+    if (wasRecording >= 0)
+        GetUndoManager()->SetRecording(wasRecording);
     if (owner) {
         BatchBoxes.reset();
     }
@@ -290,19 +352,9 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
     if (!p)
         return;
     Celement* linked = p->GetLinkedPiece();
-    // The piece (and its linked piece) may move or change here: its box is worked out anew
-    // when next asked for.
-    struct Forget {
-        Celement* a;
-        Celement* b;
-        ~Forget()
-        {
-            if (BatchBoxes) {
-                BatchBoxes->erase(a);
-                BatchBoxes->erase(b);
-            }
-        }
-    } forget{p, linked};
+    // The piece (and its linked piece) may move or change here: a box that only moved
+    // along with the piece moves with it, any other is worked out anew when next asked for.
+    const CMovedBoxes moved{{p, linked}};
     p->SetOnBoard(1);
     if (linked)
         linked->SetOnBoard(1);

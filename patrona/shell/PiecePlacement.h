@@ -15,17 +15,20 @@ public:
 };
 
 // While one lives, the box of each piece is worked out once (working it out reads the
-// display settings), and again only after the piece itself was placed: for placing many
-// pieces one after the other, when nothing else moves meanwhile.
+// display settings); a piece that a placement moves has its box moved along with it: for
+// placing many pieces one after the other, when nothing else moves meanwhile. A batch that
+// is no edit of the user's (a picture of the design) records no undo steps while it lives.
 class CPlacementBatch {
 public:
-    CPlacementBatch();
+    enum Undo { Recorded, NotRecorded };
+    explicit CPlacementBatch(Undo undo = Recorded);
     ~CPlacementBatch();
     CPlacementBatch(const CPlacementBatch&) = delete;
     CPlacementBatch& operator=(const CPlacementBatch&) = delete;
 
 private:
     bool owner = false;
+    int wasRecording = -1;  // the undo manager's recording flag to restore, -1: untouched
 };
 
 bool IsPlaceFree(Celement& piece, int index);

@@ -19,11 +19,14 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/SampleDesign.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PatternApp.h"
+#include "patrona/shell/PatronaState.h"
 #include "patrona/shell/PieceListBar.h"
 #include "patrona/shell/PiecesBar.h"
 #include "patrona/testing/PatronaTest.h"
@@ -50,6 +53,18 @@ protected:
         std::filesystem::copy_file(SourceRoot() / "samples" / "designs" / "sample.dsn", copy,
                                    std::filesystem::copy_options::overwrite_existing);
         return copy;
+    }
+    // A graded design of that many pieces (all in one place, off the board) written into
+    // the fixture's folder for the program to open; the program's state is reset around it.
+    std::string SyntheticDesignPath(int pieces, int points, int sizes) const
+    {
+        const std::string path = env.Path("synthetic.dsn");
+        ResetPatronaState();
+        BuildSyntheticDesign(pieces, points, sizes);
+        const int saved = SaveDesignFile(path, SaveScopeDesign, 0, 1);
+        ResetPatronaState();
+        EXPECT_EQ(saved, 1);
+        return path;
     }
     // The splash and the tip of the day are left out: a tip dialog would take the answers
     // queued for the test, and the splash is no part of what these tests drive.

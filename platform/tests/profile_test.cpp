@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/testing/SaveFaults.h"
 #include "platform/testing/TestEnv.h"
@@ -305,6 +307,30 @@ TEST_F(ProfileTest, RewriteKeepsFilePermissions)
     EXPECT_TRUE(WriteProfileInt("p.ini", "S", "k", 2));
     EXPECT_EQ(fs::status(PathOf("p.ini")).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Reads are kept between calls: whatever changes the file on disk, the next read sees it,
+// the same length written within the same moment, written in place after the file had
+// long stood unchanged, a file put in its place, a file removed.
+TEST_F(ProfileTest, ReadsFollowEveryChangeOfTheFile)
+{
+    Put("c.ini", "[A]\nk=1\n");
+    EXPECT_EQ(GetProfileString("c.ini", "A", "k"), "1");
+    Put("c.ini", "[A]\nk=2\n");
+    EXPECT_EQ(GetProfileString("c.ini", "A", "k"), "2");
+    // Once the file has stood still a while its stamp alone says it is unchanged.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+    EXPECT_EQ(GetProfileString("c.ini", "A", "k"), "2");
+    Put("c.ini", "[A]\nk=3\n");
+    EXPECT_EQ(GetProfileString("c.ini", "A", "k"), "3");
+    Put("other.ini", "[A]\nk=4\n");
+    fs::rename(PathOf("other.ini"), PathOf("c.ini"));
+    EXPECT_EQ(GetProfileInt("c.ini", "A", "k", 0), 4);
+    ASSERT_TRUE(WriteProfileString("c.ini", "A", "k", "5"));
+    EXPECT_EQ(GetProfileString("c.ini", "A", "k"), "5");
+    fs::remove(PathOf("c.ini"));
+    EXPECT_EQ(GetProfileString("c.ini", "A", "k", "gone"), "gone");
+    EXPECT_TRUE(GetProfileSections("c.ini").empty());
 }
 
 }  // namespace
