@@ -243,6 +243,7 @@ struct ImportStore {
     // pushed-back character, and the record of the entity last read.
     int readerCode = 0;
     std::string readerValue;
+    long readerLine = 0;  // the lines a line reader (DFT) has read, for its messages
     int readerPushed = 0;  // a pushed-back character is pending
     int readerChar = 0;    // that character
     DxfRecord record;
@@ -259,6 +260,8 @@ struct ImportStore {
         bool sectionNamePending = false;
         bool cutPair = false;
         std::string section;  // the name of the section read last
+        long numberLine = 0;     // the line of the first number refused, 0 when none was
+        std::string numberText;  // and its text
     } dxfIntegrity;
     // The AAMA reader's layer lookup: set while it runs, the record reader then keeps item
     // codes instead of layer codes (the entity layer code 0, group 8 the item code).
