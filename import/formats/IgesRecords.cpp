@@ -91,12 +91,16 @@ IgesRecords::Param IgesRecords::Next()
     return p;
 }
 
-void IgesRecords::Damaged(const std::string& why)
+void IgesRecords::Damaged(const std::string& message)
 {
     if (m_damage.empty())
-        m_damage = why + " (line " + std::string(1, m_section) + " " + std::to_string(m_sequence) +
-                   "): the file is damaged; nothing was imported.";
+        m_damage = message;
     m_more = false;
+}
+
+std::string IgesRecords::Where(char section, int sequence)
+{
+    return "line " + std::string(1, section) + " " + std::to_string(sequence);
 }
 
 void IgesRecords::ParseNumber(Param& p, int start, int end, bool real)
@@ -106,7 +110,7 @@ void IgesRecords::ParseNumber(Param& p, int start, int end, bool real)
     std::replace_if(token.begin(), token.end(), [](char c) { return c == 'D' || c == 'd'; }, 'E');
     double v = 0;
     if (platform::ScanDecimal(token, v, real ? ImportNumberLimit : ImportWholeLimit).refused) {
-        Damaged("The drawing holds a number that cannot be read (\"" + token.substr(0, 32) + "\")");
+        Damaged(refused_number_message(token, Where(m_section, m_sequence)));
         return;
     }
     if (real) {
@@ -152,9 +156,12 @@ void IgesRecords::ParseValue(Param& p)
         for (long long i = 0; i < v; ++i) {
             if (m_column >= m_endColumn) {
                 // A string goes on in the next line of its own section only.
+                const char section = m_section;
+                const int sequence = m_sequence;
                 if (!ReadLine()) {
                     m_column = m_endColumn;
-                    Damaged("The drawing holds a string that runs past the end of its section");
+                    Damaged("The drawing holds a string that runs past the end of its section (" +
+                            Where(section, sequence) + "): the file is damaged; nothing was imported.");
                     return;
                 }
                 m_column = 0;

@@ -47,7 +47,8 @@ protected:
 
 private:
     std::string m_damage;
-    void Damaged(const std::string& why);
+    void Damaged(const std::string& message);
+    static std::string Where(char section, int sequence);
     bool DataAt(bool firstColumnRule);
     bool Digit(int k) const { return k < m_endColumn && m_line[k] >= '0' && m_line[k] <= '9'; }
     void ParseValue(Param& p);
