@@ -130,22 +130,21 @@ DecimalScan ScanDecimal(std::string_view text, double& value, double limit)
         return i - first;
     };
     auto lower = [&](size_t at) {
-        return at < text.size() ? static_cast<char>(std::tolower(static_cast<unsigned char>(text[at]))) : '\0';
+        return at < text.size() ? static_cast<char>(std::tolower(static_cast<unsigned char>(text[at])))
+                                : '\0';
     };
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         ++i;
     // What the C library would read as a value that no drawing holds: taken whole, refused.
     const size_t sign = i;
     if (lower(i) == '0' && lower(i + 1) == 'x' && HexDigitValue(lower(i + 2)) >= 0) {
-        for (i += 2; i < text.size() && (HexDigitValue(text[i]) >= 0 || text[i] == '.'); ++i) {
-        }
+        for (i += 2; i < text.size() && (HexDigitValue(text[i]) >= 0 || text[i] == '.'); ++i) {}
         if (lower(i) == 'p') {
             size_t e = i + 1;
             if (e < text.size() && (text[e] == '-' || text[e] == '+'))
                 ++e;
             if (e < text.size() && std::isdigit(static_cast<unsigned char>(text[e])))
-                for (i = e; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-                }
+                for (i = e; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {}
         }
         return {i, true};
     }

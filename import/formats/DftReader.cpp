@@ -31,7 +31,8 @@ std::vector<double> Reals(ImportContext& ctx, size_t count, size_t from = 0)
         if (at >= line.size())
             break;
         const size_t start = at;
-        const bool refused = platform::ScanDecimal(std::string_view(line).substr(at), d, ImportNumberLimit).refused;
+        const bool refused =
+            platform::ScanDecimal(std::string_view(line).substr(at), d, ImportNumberLimit).refused;
         while (at < line.size() && !IsBlank(line[at]))
             ++at;
         if (refused)

@@ -155,8 +155,8 @@ bool HpglScanner::ParseDecimal(double& value, bool fraction)
     if (platform::ScanDecimal(text, value, fraction ? ImportNumberLimit : ImportWholeLimit).refused) {
         // No plot holds such a number: the reading ends and the file is refused.
         if (m_damage.empty())
-            m_damage = refused_number_message(text, "command " + std::string(m_mnemonic, 2) + " before byte " +
-                                                        std::to_string(std::ftell(m_in)));
+            m_damage = refused_number_message(text, "command " + std::string(m_mnemonic, 2) +
+                                                        " before byte " + std::to_string(std::ftell(m_in)));
         m_atEnd = true;
         m_pending = false;
         return false;

@@ -107,7 +107,8 @@ void IgesRecords::ParseNumber(Param& p, int start, int end, bool real)
 {
     // Double precision reals carry their exponent after a D.
     std::string token(m_line + start, m_line + end);
-    std::replace_if(token.begin(), token.end(), [](char c) { return c == 'D' || c == 'd'; }, 'E');
+    std::replace_if(
+        token.begin(), token.end(), [](char c) { return c == 'D' || c == 'd'; }, 'E');
     double v = 0;
     if (platform::ScanDecimal(token, v, real ? ImportNumberLimit : ImportWholeLimit).refused) {
         Damaged(refused_number_message(token, Where(m_section, m_sequence)));
@@ -134,8 +135,7 @@ void IgesRecords::ParseValue(Param& p)
     for (; Digit(k); ++k, ++digits)
         v = std::min<long long>(v * 10 + (m_line[k] - '0'), 1LL << 53);
     if (k < m_endColumn && m_line[k] == '.') {
-        for (++k; Digit(k); ++k) {
-        }
+        for (++k; Digit(k); ++k) {}
         const char mark = k < m_endColumn ? char(std::toupper(static_cast<unsigned char>(m_line[k]))) : ' ';
         if (mark == 'E' || mark == 'D') {
             int e = k + 1;

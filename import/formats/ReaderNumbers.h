@@ -18,6 +18,7 @@ inline constexpr double ImportWholeLimit = 2147483647.0;
 inline std::string refused_number_message(std::string_view number, std::string_view where,
                                           std::string_view holder = "The drawing")
 {
-    return std::string(holder) + " holds a number that cannot be read (\"" + std::string(number.substr(0, 32)) +
-           "\", " + std::string(where) + "): the file is damaged; nothing was imported.";
+    return std::string(holder) + " holds a number that cannot be read (\"" +
+           std::string(number.substr(0, 32)) + "\", " + std::string(where) +
+           "): the file is damaged; nothing was imported.";
 }

@@ -294,8 +294,9 @@ void load_rule_table(ImportContext& ctx, AstmReaderState& st, const std::string&
     if (read_rule_table(ctx, f, *table, st))
         st.ruleTable = std::move(table);
     else if (!table->refusedNumber.empty())
-        FailImport(ctx, refused_number_message(table->refusedNumber, "line " + std::to_string(table->refusedLine),
-                                               "The grade rule table " + file));
+        FailImport(ctx,
+                   refused_number_message(table->refusedNumber, "line " + std::to_string(table->refusedLine),
+                                          "The grade rule table " + file));
     else if (table->tooManySizes)
         ReportTable(ctx, IdsRuleTableTooManySizes,
                     "The grade rule table file <%s> names more than 600 sizes and is not used; the pieces "

@@ -94,7 +94,8 @@ TEST_F(AstmImport, AStepWithoutMeaningInTheTableRefusesTheDrawing)
     std::string table = FiveSizeTable;
     table.replace(table.find("-2,0 -1,0"), 2, "nan");
     EXPECT_EQ(Run(d, "front", table), 0);
-    EXPECT_NE(ctx.failure.find("The grade rule table front.txt holds a number that cannot be read (\"nan\", line 6)"),
+    EXPECT_NE(ctx.failure.find(
+                  "The grade rule table front.txt holds a number that cannot be read (\"nan\", line 6)"),
               std::string::npos)
         << ctx.failure;
     EXPECT_FALSE(std::filesystem::exists(env.Path("out.dsn")));

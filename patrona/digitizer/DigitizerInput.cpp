@@ -69,7 +69,8 @@ bool ParseDigitizerText(const CDigitizerSettings& s, const std::string& line, Di
     int button = 0;
     if (TextModel(s.model)) {
         double b = 0;
-        if (!field(rx, platform::kReaderNumberLimit) || !field(ry, platform::kReaderNumberLimit) || !field(b, 1e6))
+        if (!field(rx, platform::kReaderNumberLimit) || !field(ry, platform::kReaderNumberLimit) ||
+            !field(b, 1e6))
             return false;
         button = MapSixteenButtons(static_cast<int>(b));
     } else {

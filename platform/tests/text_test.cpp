@@ -161,12 +161,12 @@ TEST(TextTest, ScanDecimalTakesTheLeadingNumberAndRefusesValuesWithoutMeaning)
         double value;
     };
     const Case cases[] = {
-        {"12.5,3", 4, false, 12.5},  {"  -7 0 1", 4, false, -7},  {"+.5x", 3, false, 0.5},
-        {"1e3;", 3, false, 1000},    {"2e", 1, false, 2},        {"3E+", 1, false, 3},
-        {"abc", 0, false, 0},        {"", 0, false, 0},          {"-", 0, false, 0},
-        {"nan 0 1", 3, true, 0},     {"-NaN(1),2", 7, true, 0},  {"inf,0", 3, true, 0},
-        {"-Infinity;", 9, true, 0},  {"0x1p3", 5, true, 0},      {"1e999 0", 5, true, 0},
-        {"-1e400", 6, true, 0},      {"1e-400", 6, true, 0},     {"1e300", 5, false, 1e300},
+        {"12.5,3", 4, false, 12.5}, {"  -7 0 1", 4, false, -7}, {"+.5x", 3, false, 0.5},
+        {"1e3;", 3, false, 1000},   {"2e", 1, false, 2},        {"3E+", 1, false, 3},
+        {"abc", 0, false, 0},       {"", 0, false, 0},          {"-", 0, false, 0},
+        {"nan 0 1", 3, true, 0},    {"-NaN(1),2", 7, true, 0},  {"inf,0", 3, true, 0},
+        {"-Infinity;", 9, true, 0}, {"0x1p3", 5, true, 0},      {"1e999 0", 5, true, 0},
+        {"-1e400", 6, true, 0},     {"1e-400", 6, true, 0},     {"1e300", 5, false, 1e300},
     };
     for (const Case& c : cases) {
         double value = -99;

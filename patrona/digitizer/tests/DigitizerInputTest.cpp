@@ -254,8 +254,7 @@ TEST_F(StandInTabletTest, TextRecordsOfTheSummaFamily)
 TEST_F(StandInTabletTest, RecordsOfNumbersWithoutMeaningAreDropped)
 {
     Open(DigitizerSumma, true);
-    const auto got =
-        Feed("nan 0 1\r1e308 0 1\r-inf,5,1\r0x10 0 1\r0 0 nan\r5 NaN(1) 2\r1000 2000 14\r", 1);
+    const auto got = Feed("nan 0 1\r1e308 0 1\r-inf,5,1\r0x10 0 1\r0 0 nan\r5 NaN(1) 2\r1000 2000 14\r", 1);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].button, 0);
     EXPECT_NEAR(got[0].x, 2.54, 1e-12);
