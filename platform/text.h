@@ -35,16 +35,17 @@ bool ReadDecimal(std::string_view text, double& value, bool decimalComma = false
 // an empty text are refused. The value is left as it was on a refusal.
 bool ReadWholeNumber(std::string_view text, int& value);
 
+// The magnitude past which the readers of drawings, tables and devices take no number: far
+// beyond any garment or marker in any unit, and far enough inside the range of exact whole
+// doubles that scaling, grid cells and sums stay exact and finite.
+inline constexpr double kReaderNumberLimit = 1e12;
+
 // A number that a reader takes from a file or a device: the decimal number at the start of
 // the text (white space before it passed over), of the form ReadDecimal reads. `used` is the
 // characters it took (0 when the text does not begin with a number; what follows is the
 // reader's). `refused` is set for a number that stands for no value the reader may take:
 // "nan", "inf", a hexadecimal number, one beyond a double's range or whose magnitude passes
 // `limit`. Such a number is taken whole and reads as 0, and the reader refuses its input.
-// The magnitude past which the readers of drawings, tables and devices take no number: far
-// beyond any garment or marker in any unit, and far enough inside the range of exact whole
-// doubles that scaling, grid cells and sums stay exact and finite.
-inline constexpr double kReaderNumberLimit = 1e12;
 struct DecimalScan {
     size_t used = 0;
     bool refused = false;
