@@ -36,9 +36,10 @@ bool ReadDecimal(std::string_view text, double& value, bool decimalComma = false
 bool ReadWholeNumber(std::string_view text, int& value);
 
 // The magnitude past which the readers of drawings, tables and devices take no number: far
-// beyond any garment or marker in any unit, and far enough inside the range of exact whole
-// doubles that scaling, grid cells and sums stay exact and finite.
-inline constexpr double kReaderNumberLimit = 1e12;
+// beyond any garment or marker in any unit (damaged drawings hold 1e20 and must still read),
+// and far enough inside a double's range that products and squares of such numbers
+// (distances, areas, scaling) stay finite.
+inline constexpr double kReaderNumberLimit = 1e30;
 
 // A number that a reader takes from a file or a device: the decimal number at the start of
 // the text (white space before it passed over), of the form ReadDecimal reads. `used` is the

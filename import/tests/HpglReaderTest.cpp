@@ -369,7 +369,7 @@ TEST_F(HpglReader, MalformedAndTruncatedInputEndsCleanly)
         {";;;;;;", 0},
         {"@@@@", 0},
         {std::string("IN;\0\0\0PD400,0;", 14), 1},
-        {"IN;PD99999999999999999999999,0;", 0},
+        {"IN;PD99999999999999999999999,0;", 1},
         {"IN;PD400,0;,,,..--!!;PD400,400;", 2},
         {"IN;!", 0},
         {"IN;PD;AT0,0,0,0;", 0},
@@ -382,7 +382,7 @@ TEST_F(HpglReader, MalformedAndTruncatedInputEndsCleanly)
         Clear();
         Hpgl(c.hpgl);
         EXPECT_EQ(Segments().size(), c.segments) << c.hpgl;
-        const bool refused = c.hpgl.find("99999999999") != std::string::npos || c.hpgl.size() > 400;
+        const bool refused = c.hpgl.find("AA0,0,99999999999") != std::string::npos || c.hpgl.size() > 400;
         EXPECT_EQ((ctx.status & ImportFailed) != 0, refused) << c.hpgl;
         if (refused)
             EXPECT_NE(ctx.failure.find("cannot be read"), std::string::npos) << ctx.failure;

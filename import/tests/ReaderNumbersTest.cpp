@@ -71,6 +71,7 @@ TEST(ReaderNumbers, ANumberWithoutMeaningRefusesItsFileAndSaysWhere)
         {"AAMA text at a plain x", ImportFormatAama, AamaText("5"), ""},
         {"AAMA text at nan", ImportFormatAama, AamaText("nan"), "(\"nan\", line 10)"},
         {"AAMA text at inf", ImportFormatAama, AamaText("inf"), "(\"inf\", line 10)"},
+        {"AAMA text far out", ImportFormatAama, AamaText("-1e20"), ""},
         {"AAMA text at 1e300", ImportFormatAama, AamaText("1e300"), "(\"1e300\", line 10)"},
         {"AAMA text beyond a double", ImportFormatAama, AamaText("-1e999"), "(\"-1e999\", line 10)"},
         {"DXF line to a plain x", ImportFormatDxf, DxfLine("5"), ""},
