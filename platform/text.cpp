@@ -116,41 +116,85 @@ int HexDigitValue(char c)
     return -1;
 }
 
+DecimalScan ScanDecimal(std::string_view text, double& value, double limit)
+{
+    value = 0;
+    size_t i = 0;
+    while (i < text.size() && kWhiteSpace.find(text[i]) != std::string_view::npos)
+        ++i;
+    const size_t from = i;
+    auto digits = [&] {
+        const size_t first = i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+            ++i;
+        return i - first;
+    };
+    auto lower = [&](size_t at) {
+        return at < text.size() ? static_cast<char>(std::tolower(static_cast<unsigned char>(text[at])))
+                                : '\0';
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    // What the C library would read as a value that no drawing holds: taken whole, refused.
+    const size_t sign = i;
+    if (lower(i) == '0' && lower(i + 1) == 'x' && HexDigitValue(lower(i + 2)) >= 0) {
+        for (i += 2; i < text.size() && (HexDigitValue(text[i]) >= 0 || text[i] == '.'); ++i) {}
+        if (lower(i) == 'p') {
+            size_t e = i + 1;
+            if (e < text.size() && (text[e] == '-' || text[e] == '+'))
+                ++e;
+            if (e < text.size() && std::isdigit(static_cast<unsigned char>(text[e])))
+                for (i = e; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {}
+        }
+        return {i, true};
+    }
+    for (const std::string_view word : {"infinity", "inf", "nan"}) {
+        size_t k = 0;
+        while (k < word.size() && lower(sign + k) == word[k])
+            ++k;
+        if (k == word.size()) {
+            i = sign + k;
+            if (word == "nan" && i < text.size() && text[i] == '(') {
+                const size_t close = text.find(')', i);
+                if (close != std::string_view::npos)
+                    i = close + 1;
+            }
+            return {i, true};
+        }
+    }
+    size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return {};
+    size_t end = i;
+    if (lower(i) == 'e') {
+        ++i;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+            ++i;
+        if (digits() > 0)
+            end = i;
+    }
+    // from_chars takes a minus but no plus.
+    const char* first = text.data() + from + (text[from] == '+' ? 1 : 0);
+    double v = 0;
+    const auto [stop, ec] = std::from_chars(first, text.data() + end, v);
+    if (ec != std::errc() || stop != text.data() + end || !std::isfinite(v) || !(std::fabs(v) <= limit))
+        return {end, true};
+    value = v;
+    return {end, false};
+}
+
 bool ReadDecimal(std::string_view text, double& value, bool decimalComma)
 {
     std::string s(TrimView(text));
     if (decimalComma)
         std::replace(s.begin(), s.end(), ',', '.');
-    size_t i = 0;
-    auto digits = [&] {
-        const size_t from = i;
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
-            ++i;
-        return i - from;
-    };
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        ++i;
-    // from_chars takes a minus but no plus.
-    const size_t start = !s.empty() && s[0] == '+' ? 1 : 0;
-    size_t mantissa = digits();
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0)
-        return false;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '-' || s[i] == '+'))
-            ++i;
-        if (digits() == 0)
-            return false;
-    }
-    if (i != s.size())
-        return false;
     double v = 0;
-    const auto [end, ec] = std::from_chars(s.data() + start, s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
+    const DecimalScan scan = ScanDecimal(s, v);
+    if (scan.refused || scan.used == 0 || scan.used != s.size())
         return false;
     value = v;
     return true;

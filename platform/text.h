@@ -1,6 +1,8 @@
 // Texts of files and the model are bytes in the original's ANSI code page
 // (Windows-1252). They turn into UTF-8 only where they meet the screen.
 #pragma once
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -32,6 +34,25 @@ bool ReadDecimal(std::string_view text, double& value, bool decimalComma = false
 // text, white space around them allowed, within an int's range. "12x", "1.5", "abc" and
 // an empty text are refused. The value is left as it was on a refusal.
 bool ReadWholeNumber(std::string_view text, int& value);
+
+// The magnitude past which the readers of drawings, tables and devices take no number: far
+// beyond any garment or marker in any unit (damaged drawings hold 1e20 and must still read),
+// and far enough inside a double's range that products and squares of such numbers
+// (distances, areas, scaling) stay finite.
+inline constexpr double kReaderNumberLimit = 1e30;
+
+// A number that a reader takes from a file or a device: the decimal number at the start of
+// the text (white space before it passed over), of the form ReadDecimal reads. `used` is the
+// characters it took (0 when the text does not begin with a number; what follows is the
+// reader's). `refused` is set for a number that stands for no value the reader may take:
+// "nan", "inf", a hexadecimal number, one beyond a double's range or whose magnitude passes
+// `limit`. Such a number is taken whole and reads as 0, and the reader refuses its input.
+struct DecimalScan {
+    size_t used = 0;
+    bool refused = false;
+};
+DecimalScan ScanDecimal(std::string_view text, double& value,
+                        double limit = std::numeric_limits<double>::max());
 
 // The value of a hexadecimal digit of either case, -1 for any other character.
 int HexDigitValue(char c);

@@ -165,7 +165,7 @@ void AddEntity(ImportContext& ctx, const std::string& name, const DxfGroups& g, 
         };
         std::vector<Vx> vs;
         for (const auto& [code, value] : g.g) {
-            const double v = std::strtod(value.c_str(), nullptr);
+            const double v = dxf_real(value);
             if (code == 10)
                 vs.push_back({v, 0, 0});
             else if (code == 20 && !vs.empty())
@@ -298,8 +298,7 @@ void read_aama_file(ImportContext& ctx, double scale, FILE* in, FILE* out)
                 else if (s.readerCode == 8 && equal_no_case(variable, "$CLAYER"))
                     s.currentLayer = aama_layer_index(ctx, s.readerValue);
                 else if (s.readerCode == 40 && equal_no_case(variable, "$TEXTSIZE")) {
-                    const double h =
-                        std::strtod(s.readerValue.c_str(), nullptr) * (ctx.alignDxfText ? 1.5 : 1);
+                    const double h = dxf_real(s.readerValue) * (ctx.alignDxfText ? 1.5 : 1);
                     if (h > 0)
                         ctx.textSize = h;
                 }
@@ -633,7 +632,12 @@ public:
     }
 
 private:
-    static long Cell(double v) { return static_cast<long>(std::floor(v / Tol)); }
+    // The readers keep coordinates far inside this range; a point beyond it shares the last cell.
+    static long Cell(double v)
+    {
+        const double c = std::floor(v / Tol);
+        return c > 1e15 ? 1000000000000000L : c > -1e15 ? static_cast<long>(c) : -1000000000000000L;
+    }
     static uint64_t Key(long i, long j)
     {
         return (static_cast<uint64_t>(static_cast<uint32_t>(i)) << 32) | static_cast<uint32_t>(j);

@@ -201,7 +201,7 @@ void TieNotch(AstmPiece& p, const DxfGroups& g)
         size_t i = 4;
         while (i < v.size() && (v[i] == ':' || v[i] == ' ' || v[i] == '\t'))
             ++i;
-        link = static_cast<int>(std::strtoul(v.c_str() + i, nullptr, 10));
+        link = dxf_whole(v.substr(i));
     }
     // An attribute without a second point stands on the notch itself.
     const double px = g.Real(10), py = g.Real(20);
@@ -343,9 +343,9 @@ bool ReadPieceEntities(ImportContext& ctx, AstmReaderState& st, AstmPiece& p, FI
                     // Group 40 is the radius, or half of group 30 when that comes later.
                     for (const auto& [code, value] : g.g)
                         if (code == 40)
-                            q.radius = std::strtod(value.c_str(), nullptr);
+                            q.radius = dxf_real(value);
                         else if (code == 30)
-                            q.radius = std::strtod(value.c_str(), nullptr) / 2;
+                            q.radius = dxf_real(value) / 2;
                 }
                 p.points.push_back(std::move(q));
             }

@@ -136,6 +136,9 @@ struct AstmRuleTable {
     std::vector<std::string> sizeNames;
     // The table named more sizes than the size table holds (and was refused for it).
     bool tooManySizes = false;
+    // The first number the table cannot mean (it was refused for it) and its line.
+    std::string refusedNumber;
+    int refusedLine = 0;
 };
 
 struct AstmReaderState {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "import/formats/DxfReader.h"
+#include "import/formats/ReaderNumbers.h"
 #include "import/pipeline/ImportProgress.h"
 
 namespace {
@@ -34,13 +35,20 @@ public:
     double Real()
     {
         SkipBlanks();
-        const char* start = m_line.c_str() + m_at;
-        char* end = nullptr;
-        const double v = std::strtod(start, &end);
+        double v = 0;
+        const size_t start = m_at;
+        if (platform::ScanDecimal(std::string_view(m_line).substr(m_at), v, ImportNumberLimit).refused &&
+            m_refused.empty()) {
+            Skip();
+            m_refused = m_line.substr(start, m_at - start);
+            return 0;
+        }
         Skip();
-        return end == start || !std::isfinite(v) ? 0 : v;
+        return v;
     }
-    int Int() { return static_cast<int>(std::lround(std::fmin(std::fmax(Real(), -1e9), 1e9))); }
+    int Int() { return static_cast<int>(std::lround(Real())); }
+    // The first field that holds a number no record can mean; empty when none did.
+    const std::string& Refused() const { return m_refused; }
     // Passes an ignored field.
     void Skip()
     {
@@ -57,6 +65,7 @@ private:
     }
     const std::string& m_line;
     size_t m_at;
+    std::string m_refused;
 };
 
 // Reads one line of at most 255 characters (its LF kept when it fits); false at the end.
@@ -106,7 +115,8 @@ double CounterClockwise(double from, double to)
     return d;
 }
 
-void HandleRecord(ImportContext& ctx, int code)
+// False when a field of the record holds a number no drawing can mean (its text in `refused`).
+bool HandleRecord(ImportContext& ctx, int code, std::string& refused)
 {
     ImportStore& s = *ctx.store;
     CadlViewTable& views = *Views(ctx);
@@ -182,6 +192,8 @@ void HandleRecord(ImportContext& ctx, int code)
     }
     default: break;
     }
+    refused = f.Refused();
+    return refused.empty();
 }
 
 }  // namespace
@@ -248,7 +260,14 @@ void read_cadl_file(ImportContext& ctx, FILE* in)
         return;
     ctx.readerState = views.get();
     int code = 0;
-    while (!IsImportCancelled(ctx) && read_cadl_record(ctx, &code, in))
-        HandleRecord(ctx, code);
+    long line = 0;
+    std::string refused;
+    while (!IsImportCancelled(ctx) && read_cadl_record(ctx, &code, in)) {
+        ++line;
+        if (!HandleRecord(ctx, code, refused)) {
+            FailImport(ctx, refused_number_message(refused, "line " + std::to_string(line)));
+            break;
+        }
+    }
     ctx.readerState = nullptr;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "import/formats/DxfReader.h"
+#include "import/formats/ReaderNumbers.h"
 #include "import/pipeline/ImportProgress.h"
 
 namespace {
@@ -17,8 +18,9 @@ constexpr size_t DftLineChars = 255;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The blank-separated reals of the store's value line (an empty field reads as 0).
-std::vector<double> Reals(const ImportContext& ctx, size_t count, size_t from = 0)
+// The blank-separated reals of the store's value line (an empty field reads as 0). A field
+// that holds a number no drawing can mean fails the import, naming its line.
+std::vector<double> Reals(ImportContext& ctx, size_t count, size_t from = 0)
 {
     const std::string& line = ctx.store->readerValue;
     std::vector<double> v(count, 0.0);
@@ -28,12 +30,14 @@ std::vector<double> Reals(const ImportContext& ctx, size_t count, size_t from = 
             ++at;
         if (at >= line.size())
             break;
-        const char* start = line.c_str() + at;
-        char* end = nullptr;
-        const double r = std::strtod(start, &end);
-        d = end == start || !std::isfinite(r) ? 0 : r;
+        const size_t start = at;
+        const bool refused =
+            platform::ScanDecimal(std::string_view(line).substr(at), d, ImportNumberLimit).refused;
         while (at < line.size() && !IsBlank(line[at]))
             ++at;
+        if (refused)
+            FailImport(ctx, refused_number_message(line.substr(start, at - start),
+                                                   "line " + std::to_string(ctx.store->readerLine)));
     }
     return v;
 }
@@ -56,9 +60,11 @@ bool ReadSection(ImportContext& ctx, const std::string& name, FILE* in)
 {
     if (!read_dft_line(ctx, in))
         return false;
-    const long count = std::strtol(ctx.store->readerValue.c_str(), nullptr, 10);
+    double entries = 0;
+    platform::ScanDecimal(ctx.store->readerValue, entries, ImportWholeLimit);
+    const long count = static_cast<long>(entries);
     const int colour = ctx.store->currentLayer;
-    for (long i = 0; i < count && !IsImportCancelled(ctx); ++i) {
+    for (long i = 0; i < count && !IsImportCancelled(ctx) && !(ctx.status & ImportFailed); ++i) {
         if (Is(name, "LINES")) {
             double x1, y1, x2, y2;
             if (!read_dft_line_entry(ctx, &x1, &y1, &x2, &y2, in))
@@ -95,6 +101,7 @@ int read_dft_line(ImportContext& ctx, FILE* in)
         line.push_back(static_cast<char>(c));
     if (line.empty() && c == EOF)
         return 0;
+    ++ctx.store->readerLine;
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return 1;
@@ -146,7 +153,9 @@ int read_dft_arc_entry(ImportContext& ctx, double* cx, double* cy, double* radiu
 
 void read_dft_file(ImportContext& ctx, FILE* in)
 {
-    while (!IsImportCancelled(ctx) && read_dft_line(ctx, in)) {
+    ctx.store->readerLine = 0;
+    // A refused number ends the reading: the file is refused.
+    while (!IsImportCancelled(ctx) && !(ctx.status & ImportFailed) && read_dft_line(ctx, in)) {
         const std::string field = FirstField(ctx.store->readerValue);
         if (field.compare(0, 2, "/S") == 0) {
             const std::string& line = ctx.store->readerValue;

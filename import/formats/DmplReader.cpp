@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "import/formats/ReaderNumbers.h"
 #include "import/pipeline/ImportProgress.h"
 #include "misc/Point.h"
 
@@ -102,13 +103,15 @@ private:
             Take();
             c = Peek();
         }
-        int v = 0;
-        for (int digits = 0; digits < 9 && c >= 0 && std::isdigit(c); ++digits) {
-            v = v * 10 + (c - '0');
+        // At most nine digits: a tenth begins the next number.
+        std::string digits;
+        for (; digits.size() < 9 && c >= 0 && std::isdigit(c); c = Peek()) {
+            digits.push_back(static_cast<char>(c));
             Take();
-            c = Peek();
         }
-        value = negative ? -v : v;
+        double v = 0;
+        platform::ScanDecimal(digits, v, ImportWholeLimit);
+        value = static_cast<int>(negative ? -v : v);
         return true;
     }
 

@@ -6,20 +6,48 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "import/exchange/KindMarks.h"
 #include "import/formats/DxfLayers.h"
 #include "import/formats/DxfReader.h"
+#include "import/formats/ReaderNumbers.h"
 
 namespace {
 
-// A decimal integer after leading blanks; 0 for a text that is not a number.
-int GroupCode(const std::string& s)
+// A decimal integer after leading blanks; 0 for a text that is not a number (a refused
+// one is noted by the caller).
+int GroupCode(const std::string& s) { return dxf_whole(s); }
+double GroupReal(const std::string& s) { return dxf_real(s); }
+
+// The magnitude a number group may have, 0 for a group that holds no number: reals are
+// coordinates, lengths and angles; whole numbers flags, counts and colours. Outside the
+// drawing's entities (the header's empty extents are 1e20) only what has no value is refused.
+double GroupNumberLimit(int code, const std::string& section)
 {
-    const long v = std::strtol(s.c_str(), nullptr, 10);
-    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int>(v);
+    const bool real = (code >= 10 && code <= 59) || (code >= 110 && code <= 149) ||
+                      (code >= 210 && code <= 239) || (code >= 1010 && code <= 1059);
+    const bool whole = (code >= 60 && code <= 99) || (code >= 170 && code <= 179);
+    if (!real && !whole)
+        return 0;
+    if (!dxf_name_is(section, "ENTITIES") && !dxf_name_is(section, "BLOCKS"))
+        return std::numeric_limits<double>::max();
+    return real ? ImportNumberLimit : ImportWholeLimit;
 }
-double GroupReal(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+
+// Notes the first refused number of the drawing with its line; false when the text is one.
+bool TakeNumber(ImportStore& s, const std::string& text, double limit, long line)
+{
+    double v = 0;
+    if (!platform::ScanDecimal(text, v, limit).refused)
+        return true;
+    ImportStore::DxfIntegrity& d = s.dxfIntegrity;
+    if (!d.numberLine) {
+        d.numberLine = line;
+        d.numberText = platform::Trim(text);
+    }
+    return false;
+}
 
 // A group code line holds an integer alone (blanks around it): any other text there means
 // the lines no longer pair as codes and values, as when a line of the file was lost.
@@ -84,6 +112,10 @@ bool ReadLimits(ImportContext& ctx, FILE* in, bool max)
     ImportStore& s = *ctx.store;
     for (int i = 0; i < 2; ++i) {
         if (!read_group_pair(ctx, in))
+            return false;
+        // The limits frame the drawing's entities: they keep to the entities' range.
+        if ((s.readerCode == 10 || s.readerCode == 20) &&
+            !TakeNumber(s, s.readerValue, ImportNumberLimit, s.dxfIntegrity.lines))
             return false;
         // The context's box runs min x, max x, min y, max y.
         if (s.readerCode == 10)
@@ -212,6 +244,10 @@ int read_group_pair(ImportContext& ctx, FILE* in)
     s.readerCode = GroupCode(line);
     if (!IsGroupCodeLine(line) && !s.dxfIntegrity.badCodeLine)
         s.dxfIntegrity.badCodeLine = s.dxfIntegrity.lines;
+    if (!TakeNumber(s, line, ImportWholeLimit, s.dxfIntegrity.lines)) {
+        s.readerCode = 0;
+        return 0;
+    }
     if (!ReadBareLine(ctx, s.readerValue, in)) {
         s.dxfIntegrity.cutPair = true;
         return 0;
@@ -220,6 +256,13 @@ int read_group_pair(ImportContext& ctx, FILE* in)
     // of a lost line.
     if (s.readerCode == 0 && IsGroupCodeLine(s.readerValue) && !s.dxfIntegrity.badCodeLine)
         s.dxfIntegrity.badCodeLine = s.dxfIntegrity.lines;
+    // A number the drawing cannot mean stops the reading here; the file is then refused.
+    if (const double limit = GroupNumberLimit(s.readerCode, s.dxfIntegrity.section);
+        limit > 0 && !TakeNumber(s, s.readerValue, limit, s.dxfIntegrity.lines)) {
+        s.readerCode = 0;
+        s.readerValue.clear();
+        return 0;
+    }
     NoteRecord(s);
     return 1;
 }
@@ -355,13 +398,13 @@ int read_group_values(ImportContext& ctx, FILE* in)
             r.hasAngle2 = true;
             break;
         case 62: {
-            const int colour = static_cast<int>(std::strtol(v.c_str(), nullptr, 10));
+            const int colour = dxf_whole(v);
             r.kindMark = s.readsKindMarks && IsKindMark(colour) ? colour : 0;
             break;
         }
-        case 70: r.flags = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 10)); break;
+        case 70: r.flags = static_cast<unsigned>(dxf_whole(v)); break;
         case 90: {
-            const long n = std::strtol(v.c_str(), nullptr, 10);
+            const long n = dxf_whole(v);
             r.vertices.clear();
             r.vertexIndex = 0;
             r.seenX = r.seenY = r.seenBulge = false;
@@ -435,12 +478,28 @@ int read_circle_entity(ImportContext& ctx, FILE* in)
 
 int read_vertex_entity(ImportContext& ctx, FILE* in) { return read_point_entity(ctx, in); }
 
+double dxf_real(const std::string& value)
+{
+    double v = 0;
+    platform::ScanDecimal(value, v);
+    return v;
+}
+
+int dxf_whole(const std::string& value)
+{
+    double v = 0;
+    platform::ScanDecimal(value, v, ImportWholeLimit);
+    return static_cast<int>(v);
+}
+
 std::string dxf_damage(const ImportContext& ctx, FILE* in)
 {
     const ImportStore::DxfIntegrity& d = ctx.store->dxfIntegrity;
     if (d.foreignLine)
         return "The drawing holds bytes that are no DXF text (line " + std::to_string(d.foreignLine) +
                "): the file is damaged or no text DXF file; nothing was imported.";
+    if (d.numberLine)
+        return refused_number_message(d.numberText, "line " + std::to_string(d.numberLine));
     // A reader that stopped before the end of the file did so of its own accord.
     const bool atEnd = std::feof(in) || d.cutPair;
     const std::string where = " after line " + std::to_string(d.lines);

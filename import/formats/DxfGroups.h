@@ -4,7 +4,6 @@
 // an entity after all its groups are known.
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,8 +27,8 @@ struct DxfGroups {
                 return p.second;
         return {};
     }
-    double Real(int code) const { return std::strtod(Text(code).c_str(), nullptr); }
-    int Int(int code) const { return static_cast<int>(std::strtol(Text(code).c_str(), nullptr, 10)); }
+    double Real(int code) const { return dxf_real(Text(code)); }
+    int Int(int code) const { return dxf_whole(Text(code)); }
 };
 
 // False when the file ended before the next group 0.

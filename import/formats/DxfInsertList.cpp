@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "import/formats/ReaderNumbers.h"
 #include "import/pipeline/ImportProgress.h"
 
 namespace {
@@ -55,11 +56,10 @@ bool ReadPlainLine(std::string& line, int size, FILE* in)
     return true;
 }
 
-double SingleReal(const std::string& value)
+// A number of the list; false for one no insert can mean (the list is then refused).
+bool InsertReal(const std::string& value, double& v)
 {
-    float f = 0;
-    std::sscanf(value.c_str(), "%f", &f);
-    return f;
+    return !platform::ScanDecimal(value, v, ImportNumberLimit).refused;
 }
 
 int PieceNumber(const std::string& value)
@@ -70,7 +70,10 @@ int PieceNumber(const std::string& value)
     const char* token = strtok_r(text.data(), separators, &save);
     if (token && !std::strcmp(token, "NESTER"))
         token = strtok_r(nullptr, separators, &save);
-    return token ? std::atoi(token) : 0;
+    double v = 0;
+    if (token)
+        platform::ScanDecimal(token, v, ImportWholeLimit);
+    return static_cast<int>(v);
 }
 
 }  // namespace
@@ -89,12 +92,19 @@ void read_dxf_insert_list(ImportContext& ctx, double, FILE* in, FILE*)
     *r.count = 0;
     DxfInsertBlock block;
     bool inside = false;
-    std::string code, value;
+    std::string code, value, refused;
+    long line = 0;
     try {
         while (!IsImportCancelled(ctx) && ReadPlainLine(code, PlainLineSize, in)) {
             if (!ReadPlainLine(value, PlainLineSize, in))
                 value.clear();
-            const int group = std::atoi(code.c_str());
+            line += 2;
+            double number = 0;
+            if (platform::ScanDecimal(code, number, ImportWholeLimit).refused) {
+                refused = refused_number_message(platform::Trim(code), "line " + std::to_string(line - 1));
+                break;
+            }
+            const int group = static_cast<int>(number);
             if (group == 0) {
                 inside = value.compare(0, 6, "INSERT") == 0;
                 if (inside) {
@@ -109,17 +119,32 @@ void read_dxf_insert_list(ImportContext& ctx, double, FILE* in, FILE*)
                 continue;
             DxfInsertRecord& rec = block.back();
             rec.reserved = 0;
+            if (group == 2) {
+                rec.pieceNumber = PieceNumber(value);
+                continue;
+            }
+            if (group != 10 && group != 20 && group != 42 && group != 50)
+                continue;
+            if (!InsertReal(value, number)) {
+                refused = refused_number_message(platform::Trim(value), "line " + std::to_string(line));
+                break;
+            }
+            // The list's reals are single precision.
+            const double real = static_cast<float>(number);
             switch (group) {
-            case 2: rec.pieceNumber = PieceNumber(value); break;
-            case 10: rec.x = SingleReal(value); break;
-            case 20: rec.y = SingleReal(value); break;
-            case 42: rec.mirrored = SingleReal(value) == -1.0 ? 1 : 0; break;
-            case 50: rec.rotation = SingleReal(value) * InsertPi / 180; break;
+            case 10: rec.x = real; break;
+            case 20: rec.y = real; break;
+            case 42: rec.mirrored = real == -1.0 ? 1 : 0; break;
+            case 50: rec.rotation = real * InsertPi / 180; break;
             default: break;
             }
         }
     } catch (const std::bad_alloc&) {
         block.clear();
+    }
+    if (!refused.empty()) {
+        block.clear();
+        FailImport(ctx, refused);
     }
     block.shrink_to_fit();
     *r.count = static_cast<int>(block.size());

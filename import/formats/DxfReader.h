@@ -81,7 +81,14 @@ void arc_points_from_angles(double cx, double cy, double* startAngle, double* en
 void add_arc_or_halves(ImportContext& ctx, double cx, double cy, double radius, double startAngle,
                        double endAngle, int colour, int layerCode);
 
-// What tells that the drawing read so far is no whole text drawing: bytes that are no text,
+// The value of a number group (0 for a text that is none). A value the drawing cannot mean
+// was refused already when its group was read (read_group_pair stops there), so it reads as 0.
+double dxf_real(const std::string& value);
+// The same for a whole number (flags, counts), cut towards zero.
+int dxf_whole(const std::string& value);
+
+// What tells that the drawing read so far is no whole text drawing: a number it cannot
+// mean, bytes that are no text,
 // an end before its end marker (EOF) or inside a group pair, a section without its ENDSEC.
 // Empty when the drawing is whole, or when the reader stopped before the end of the file.
 std::string dxf_damage(const ImportContext& ctx, FILE* in);

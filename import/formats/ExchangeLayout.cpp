@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "import/formats/ReaderNumbers.h"
 #include "import/pipeline/ImportEntry.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -13,6 +14,17 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 int Lower(char c) { return std::tolower(static_cast<unsigned char>(c)); }
+
+// The whole number a text begins with, cut towards zero; 0 for none (and for one no count,
+// angle or rule number can be). `used` is where it ends.
+int LeadingWhole(std::string_view text, size_t* used = nullptr)
+{
+    double v = 0;
+    const platform::DecimalScan scan = platform::ScanDecimal(text, v, ImportWholeLimit);
+    if (used)
+        *used = scan.used;
+    return static_cast<int>(v);
+}
 
 }  // namespace
 
@@ -76,7 +88,7 @@ bool parse_rule_reference(const std::string& text, int* number, std::string* nam
         ++i;
     if (i == digits)
         return false;
-    const long value = std::strtol(text.c_str() + start, nullptr, 10);
+    const int value = LeadingWhole(std::string_view(text).substr(start));
     while (i < text.size() && IsBlank(text[i]))
         ++i;
     std::string rest;
@@ -88,7 +100,7 @@ bool parse_rule_reference(const std::string& text, int* number, std::string* nam
             ++i;
         rest = text.substr(i);
     }
-    *number = static_cast<int>(value);
+    *number = value;
     *name = rest;
     return true;
 }
@@ -108,17 +120,16 @@ bool exchange_label_value(const std::string& text, const std::string& label, std
 
 void parse_quantity_value(const std::string& value, int* first, int* second)
 {
-    char* end = nullptr;
-    *first = std::abs(static_cast<int>(std::strtol(value.c_str(), &end, 10)));
-    const char* p = end;
-    while (*p == ',' || IsBlank(*p))
-        ++p;
-    *second = std::abs(static_cast<int>(std::strtol(p, nullptr, 10)));
+    size_t used = 0;
+    *first = std::abs(LeadingWhole(value, &used));
+    while (used < value.size() && (value[used] == ',' || IsBlank(value[used])))
+        ++used;
+    *second = std::abs(LeadingWhole(std::string_view(value).substr(used)));
 }
 
 int parse_rotation_value(const std::string& value)
 {
-    int r = static_cast<int>(std::strtol(value.c_str(), nullptr, 10) % 360);
+    int r = LeadingWhole(value) % 360;
     if (r < 0)
         r += 360;
     return r;
@@ -132,7 +143,7 @@ int parse_flip_value(const std::string& value)
 
 int parse_tilt_value(const std::string& value)
 {
-    const int t = std::abs(static_cast<int>(std::strtol(value.c_str(), nullptr, 10)));
+    const int t = std::abs(LeadingWhole(value));
     return t > 90 ? 0 : t;
 }
 

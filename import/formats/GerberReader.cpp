@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "import/formats/ReaderNumbers.h"
 #include "import/pipeline/ImportProgress.h"
 #include "misc/Point.h"
 
@@ -170,31 +171,28 @@ private:
             Take();
     }
 
-    int ReadValue()
+    // At most `width` characters of digits (and of minus signs, for a value), so the number
+    // always fits.
+    int ReadDigits(int width, bool signs)
     {
-        int sign = 1, v = 0;
-        for (int i = 0; i < 8; ++i) {
+        int sign = 1;
+        std::string digits;
+        for (int i = 0; i < width; ++i) {
             const int c = Peek();
-            if (c == '-')
+            if (signs && c == '-')
                 sign = -sign;
             else if (c >= 0 && std::isdigit(c))
-                v = v * 10 + (c - '0');
+                digits.push_back(static_cast<char>(c));
             else
                 break;
             Take();
         }
-        return sign * v;
+        double v = 0;
+        platform::ScanDecimal(digits, v, ImportWholeLimit);
+        return sign * static_cast<int>(v);
     }
-
-    int ReadCodeNumber()
-    {
-        int v = 0;
-        for (int i = 0; i < 4 && Peek() >= 0 && std::isdigit(Peek()); ++i) {
-            v = v * 10 + (Peek() - '0');
-            Take();
-        }
-        return v;
-    }
+    int ReadValue() { return ReadDigits(8, true); }
+    int ReadCodeNumber() { return ReadDigits(4, false); }
 
     // One block: its items, then its command. False when the reading must stop.
     bool ReadBlock()

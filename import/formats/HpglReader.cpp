@@ -64,6 +64,8 @@ public:
             SkipParameters();
             m_mnemonic[0] = m_mnemonic[1] = ' ';
         }
+        if (!m_damage.empty())
+            FailImport(m_ctx, m_damage);
     }
 
 private:

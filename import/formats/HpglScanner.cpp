@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "import/formats/ReaderNumbers.h"
 #include "import/pipeline/ImportEntry.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -128,48 +129,51 @@ bool HpglScanner::TakeIf(int c)
     return true;
 }
 
-bool HpglScanner::ParseInt(int& value)
+bool HpglScanner::ParseDecimal(double& value, bool fraction)
 {
-    const bool negative = TakeIf('-');
+    std::string text;
+    if (TakeIf('-'))
+        text = "-";
     int c = Peek();
-    if (!IsDigit(c))
+    if (!IsDigit(c) && !(fraction && c == '.'))
         return false;
-    long long v = 0;
-    while (IsDigit(c)) {
-        // Saturates rather than overflow; no plot holds such numbers.
-        if (v < INT_MAX)
-            v = std::min<long long>(v * 10 + (c - '0'), INT_MAX);
+    for (; IsDigit(c); c = Peek()) {
+        text.push_back(static_cast<char>(c));
         Take();
-        c = Peek();
     }
-    value = static_cast<int>(negative ? -v : v);
-    return true;
-}
-
-bool HpglScanner::ParseNumber(double& value)
-{
-    const bool negative = TakeIf('-');
-    int c = Peek();
-    if (!IsDigit(c) && c != '.')
-        return false;
-    double v = 0;
-    while (IsDigit(c)) {
-        v = v * 10 + (c - '0');
+    if (fraction && c == '.') {
+        text.push_back('.');
         Take();
-        c = Peek();
-    }
-    if (c == '.') {
-        Take();
-        double weight = 0.1;
         for (c = Peek(); IsDigit(c); c = Peek()) {
-            v += (c - '0') * weight;
-            weight *= 0.1;
+            text.push_back(static_cast<char>(c));
             Take();
         }
     }
-    value = negative ? -v : v;
+    // A lone point reads as 0, as it always has.
+    if (text == "." || text == "-.")
+        text += '0';
+    if (platform::ScanDecimal(text, value, fraction ? ImportNumberLimit : ImportWholeLimit).refused) {
+        // No plot holds such a number: the reading ends and the file is refused.
+        if (m_damage.empty())
+            m_damage = refused_number_message(text, "command " + std::string(m_mnemonic, 2) +
+                                                        " before byte " + std::to_string(std::ftell(m_in)));
+        m_atEnd = true;
+        m_pending = false;
+        return false;
+    }
     return true;
 }
+
+bool HpglScanner::ParseInt(int& value)
+{
+    double v = 0;
+    if (!ParseDecimal(v, false))
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool HpglScanner::ParseNumber(double& value) { return ParseDecimal(value, true); }
 
 void HpglScanner::SkipPreamble()
 {

@@ -38,6 +38,9 @@ protected:
     int Peek();
     void Take() { m_pending = false; }
     bool TakeIf(int c);
+    // The failure a number no plot can hold gave (the reading then ended); empty while none did.
+    std::string m_damage;
+    bool ParseDecimal(double& value, bool fraction);
     bool ParseInt(int& value);
     bool ParseNumber(double& value);
     // A further parameter: a "," and the number after it.

@@ -119,6 +119,14 @@ public:
 
     void Run()
     {
+        Read();
+        if (!Damage().empty())
+            FailImport(m_ctx, Damage());
+    }
+
+private:
+    void Read()
+    {
         if (!(m_ctx.runFlags & 4u))
             m_ctx.layersMerged = 0;
         const int first = std::getc(m_in);

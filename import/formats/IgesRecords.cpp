@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "import/formats/ReaderNumbers.h"
+
 namespace {
 
 constexpr size_t MaxString = 255;
@@ -36,9 +38,9 @@ bool IgesRecords::ReadLine()
 
 int IgesRecords::Field(const char* line, int column, int width)
 {
-    char text[16] = {};
-    std::memcpy(text, line + column, width);
-    return static_cast<int>(std::strtol(text, nullptr, 10));
+    double v = 0;
+    platform::ScanDecimal(std::string_view(line + column, static_cast<size_t>(width)), v, ImportWholeLimit);
+    return static_cast<int>(v);
 }
 
 bool IgesRecords::DataAt(bool firstColumnRule)
@@ -89,6 +91,38 @@ IgesRecords::Param IgesRecords::Next()
     return p;
 }
 
+void IgesRecords::Damaged(const std::string& message)
+{
+    if (m_damage.empty())
+        m_damage = message;
+    m_more = false;
+}
+
+std::string IgesRecords::Where(char section, int sequence)
+{
+    return "line " + std::string(1, section) + " " + std::to_string(sequence);
+}
+
+void IgesRecords::ParseNumber(Param& p, int start, int end, bool real)
+{
+    // Double precision reals carry their exponent after a D.
+    std::string token(m_line + start, m_line + end);
+    std::replace_if(
+        token.begin(), token.end(), [](char c) { return c == 'D' || c == 'd'; }, 'E');
+    double v = 0;
+    if (platform::ScanDecimal(token, v, real ? ImportNumberLimit : ImportWholeLimit).refused) {
+        Damaged(refused_number_message(token, Where(m_section, m_sequence)));
+        return;
+    }
+    if (real) {
+        p.type = 2;
+        p.real = v;
+    } else {
+        p.type = 1;
+        p.integer = static_cast<long long>(v);
+    }
+}
+
 void IgesRecords::ParseValue(Param& p)
 {
     const int start = m_column;
@@ -101,36 +135,35 @@ void IgesRecords::ParseValue(Param& p)
     for (; Digit(k); ++k, ++digits)
         v = std::min<long long>(v * 10 + (m_line[k] - '0'), 1LL << 53);
     if (k < m_endColumn && m_line[k] == '.') {
-        double r = static_cast<double>(v);
-        double weight = 0.1;
-        for (++k; Digit(k); ++k, weight /= 10)
-            r += (m_line[k] - '0') * weight;
-        // Double precision reals carry their exponent after a D.
+        for (++k; Digit(k); ++k) {}
         const char mark = k < m_endColumn ? char(std::toupper(static_cast<unsigned char>(m_line[k]))) : ' ';
         if (mark == 'E' || mark == 'D') {
             int e = k + 1;
-            const bool eNegative = e < m_endColumn && m_line[e] == '-';
             if (e < m_endColumn && (m_line[e] == '-' || m_line[e] == '+'))
                 ++e;
             if (Digit(e)) {
-                int exponent = 0;
-                for (; Digit(e); ++e)
-                    exponent = std::min(exponent * 10 + (m_line[e] - '0'), 400);
-                r *= std::pow(10.0, eNegative ? -exponent : exponent);
+                while (Digit(e))
+                    ++e;
                 k = e;
             }
         }
-        p.type = 2;
-        p.real = negative ? -r : r;
         m_column = k;
+        ParseNumber(p, start, k, true);
         return;
     }
     if (digits > 0 && !negative && k < m_endColumn && m_line[k] == 'H') {
         m_column = k + 1;
         for (long long i = 0; i < v; ++i) {
             if (m_column >= m_endColumn) {
-                if (!ReadLine())
-                    break;
+                // A string goes on in the next line of its own section only.
+                const char section = m_section;
+                const int sequence = m_sequence;
+                if (!ReadLine()) {
+                    m_column = m_endColumn;
+                    Damaged("The drawing holds a string that runs past the end of its section (" +
+                            Where(section, sequence) + "): the file is damaged; nothing was imported.");
+                    return;
+                }
                 m_column = 0;
             }
             if (p.text.size() < MaxString)
@@ -140,11 +173,9 @@ void IgesRecords::ParseValue(Param& p)
         p.type = 3;
         return;
     }
-    if (digits > 0) {
-        p.type = 1;
-        p.integer = negative ? -v : v;
-    }
     m_column = k;
+    if (digits > 0)
+        ParseNumber(p, start, k, false);
 }
 
 void IgesRecords::SkipRecord()

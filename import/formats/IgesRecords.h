@@ -39,11 +39,18 @@ protected:
     static int Field(const char* line, int column, int width);
     // The next parameter of the record (type 0 when empty or when the record has ended).
     Param Next();
+    // What makes the file no drawing to read, once a parameter showed it (a number no
+    // drawing can mean, a string that runs out of its section); empty while none did.
+    const std::string& Damage() const { return m_damage; }
     // The rest of the record; the next record starts on the next line.
     void SkipRecord();
 
 private:
+    std::string m_damage;
+    void Damaged(const std::string& message);
+    static std::string Where(char section, int sequence);
     bool DataAt(bool firstColumnRule);
     bool Digit(int k) const { return k < m_endColumn && m_line[k] >= '0' && m_line[k] <= '9'; }
     void ParseValue(Param& p);
+    void ParseNumber(Param& p, int start, int end, bool real);
 };

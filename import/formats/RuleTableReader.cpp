@@ -3,12 +3,12 @@
 // every size.
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "import/formats/AstmReader.h"
 #include "import/formats/ExchangeLayout.h"
+#include "import/formats/ReaderNumbers.h"
 #include "import/pipeline/ImportEntry.h"
 #include "import/pipeline/ImportContext.h"
 #include "platform/paths.h"
@@ -25,13 +25,28 @@ struct TableFile {
     FILE* f;
     int terminator = 0;
     bool ended = false;
+    int line = 1;  // of the character read last
 
     int Get()
     {
         const int c = std::fgetc(f);
         if (c == EOF)
             ended = true;
+        if (c == '\n')
+            ++line;
         return c;
+    }
+    // The number a token begins with (0 for none); false for one no table can mean, the
+    // table is then refused (such a step would grade a size onto nothing).
+    bool Number(AstmRuleTable& t, const std::string& token, double& value, double limit)
+    {
+        if (!platform::ScanDecimal(token, value, limit).refused)
+            return true;
+        if (t.refusedNumber.empty()) {
+            t.refusedNumber = token;
+            t.refusedLine = terminator == '\n' ? line - 1 : line;
+        }
+        return false;
     }
     // The first character that is no separator; EOF at the end of the file.
     int skip_separators()
@@ -108,18 +123,21 @@ bool InsertRule(ImportContext& ctx, TableFile& tf, AstmRuleTable& t, bool relati
         return false;
     AstmRule r;
     r.name = "@" + token;
-    r.number = static_cast<int>(std::strtol(token.c_str(), nullptr, 10));
+    double number = 0;
+    platform::ScanDecimal(token, number, ImportWholeLimit);
+    r.number = static_cast<int>(number);
     const double factor = (t.units == 0 ? 2.54 : 0.1) * ctx.unitFactor;
     const int n = t.sizeCount;
     r.dx.assign(n, 0);
     r.dy.assign(n, 0);
     for (int i = 0; i < n; ++i) {
-        if (!tf.read_table_token(token, 32))
+        double dx = 0, dy = 0;
+        if (!tf.read_table_token(token, 32) || !tf.Number(t, token, dx, ImportNumberLimit))
             return false;
-        r.dx[i] = std::strtod(token.c_str(), nullptr) * factor;
-        if (!tf.read_table_token(token, 32))
+        if (!tf.read_table_token(token, 32) || !tf.Number(t, token, dy, ImportNumberLimit))
             return false;
-        r.dy[i] = std::strtod(token.c_str(), nullptr) * factor;
+        r.dx[i] = dx * factor;
+        r.dy[i] = dy * factor;
     }
     const int s = t.sampleIndex;
     r.dx[s] = r.dy[s] = 0;
@@ -174,7 +192,9 @@ int read_rule_table(ImportContext& ctx, FILE* f, AstmRuleTable& t, AstmReaderSta
         if (equal_no_case(label, "NUMBER OF SIZES")) {
             if (!tf.read_table_token(token, 32))
                 return 0;
-            const long n = std::strtol(token.c_str(), nullptr, 10);
+            double count = 0;
+            platform::ScanDecimal(token, count, ImportWholeLimit);
+            const long n = static_cast<long>(count);
             // The size table holds at most AstmMaxSizes sizes; a larger count is no table.
             if (n > AstmMaxSizes)
                 t.tooManySizes = true;
@@ -273,6 +293,10 @@ void load_rule_table(ImportContext& ctx, AstmReaderState& st, const std::string&
     auto table = std::make_unique<AstmRuleTable>();
     if (read_rule_table(ctx, f, *table, st))
         st.ruleTable = std::move(table);
+    else if (!table->refusedNumber.empty())
+        FailImport(ctx,
+                   refused_number_message(table->refusedNumber, "line " + std::to_string(table->refusedLine),
+                                          "The grade rule table " + file));
     else if (table->tooManySizes)
         ReportTable(ctx, IdsRuleTableTooManySizes,
                     "The grade rule table file <%s> names more than 600 sizes and is not used; the pieces "

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "import/pipeline/ImportContour.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -213,7 +214,10 @@ void ClassifyImportText(ImportContext& ctx, std::string& text, uint32_t* flags, 
     if (match(DictTolerance, &rest)) {
         if (bare)
             return;
-        ctx.textTolerance = std::strtod(rest.c_str(), nullptr);
+        // A tolerance that is no value (nan, inf, beyond any drawing) counts as none.
+        double tolerance = 0;
+        platform::ScanDecimal(rest, tolerance, platform::kReaderNumberLimit);
+        ctx.textTolerance = tolerance;
         style(s.toleranceText);
         return;
     }
@@ -225,9 +229,9 @@ void ClassifyImportText(ImportContext& ctx, std::string& text, uint32_t* flags, 
     if (match(DictQuantity, &rest)) {
         if (bare)
             return;
-        char* end = nullptr;
-        const double q = std::strtod(rest.c_str(), &end);
-        *value = end != rest.c_str() + rest.size() || q > 32767 ? 1 : q;
+        double q = 0;
+        const platform::DecimalScan scan = platform::ScanDecimal(rest, q, 32767);
+        *value = scan.refused || scan.used != rest.size() ? 1 : q;
         *flags |= TextQuantity;
     }
 }

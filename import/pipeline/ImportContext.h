@@ -246,6 +246,8 @@ struct ImportStore {
     int readerPushed = 0;  // a pushed-back character is pending
     int readerChar = 0;    // that character
     DxfRecord record;
+    // The lines a line reader (DFT) has read, for its messages.
+    long readerLine = 0;
     // What the DXF group reading met that tells a whole text drawing from a cut or damaged
     // one: the lines read, the line of the first byte that is no text (0: none), whether the
     // end marker (EOF) and the last section's ENDSEC were read, and whether the file ended
@@ -259,6 +261,9 @@ struct ImportStore {
         bool sectionNamePending = false;
         bool cutPair = false;
         std::string section;  // the name of the section read last
+        // The first number refused: its line (0 while none was) and its text.
+        long numberLine = 0;
+        std::string numberText;
     } dxfIntegrity;
     // The AAMA reader's layer lookup: set while it runs, the record reader then keeps item
     // codes instead of layer codes (the entity layer code 0, group 8 the item code).

@@ -85,6 +85,22 @@ TEST_F(AstmImport, ASamplePieceWithRulesComesInGradedInEverySizeOfTheTable)
     }
 }
 
+// One step of the table that is no value would grade a size onto nothing: the drawing is
+// refused, and the message names the table and the line.
+TEST_F(AstmImport, AStepWithoutMeaningInTheTableRefusesTheDrawing)
+{
+    Drawing d;
+    d.Add(GradedFront()).Text("Grade Rule Table: front").Text("Sample Size: M");
+    std::string table = FiveSizeTable;
+    table.replace(table.find("-2,0 -1,0"), 2, "nan");
+    EXPECT_EQ(Run(d, "front", table), 0);
+    EXPECT_NE(ctx.failure.find(
+                  "The grade rule table front.txt holds a number that cannot be read (\"nan\", line 6)"),
+              std::string::npos)
+        << ctx.failure;
+    EXPECT_FALSE(std::filesystem::exists(env.Path("out.dsn")));
+}
+
 TEST_F(AstmImport, OfAPieceDrawnInSeveralSizesOnlyTheSampleBlockIsGraded)
 {
     Block s("FRONT_S"), l("FRONT_L");

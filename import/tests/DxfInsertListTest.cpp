@@ -39,6 +39,24 @@ const char* const NestingFile = "0\nSECTION\n2\nENTITIES\n"
                                 "0\nINSERT\n2\nPIECE 3 // a comment\n20\n-4\n"
                                 "0\nENDSEC\n0\nEOF\n";
 
+// An insert placed at a number that is no value (nan, inf, beyond any marker) gives no
+// list: the file is refused, naming the line.
+TEST_F(DxfInsertList, ANumberWithoutMeaningRefusesTheList)
+{
+    for (const char* x : {"nan", "-inf", "1e300", "1e39"}) {
+        Clear();
+        block.clear();
+        List(std::string("0\nINSERT\n2\nNESTER 12\n10\n") + x + "\n20\n1\n0\nINSERT\n10\n1\n0\nEOF\n");
+        EXPECT_EQ(count, 0) << x;
+        EXPECT_TRUE(ctx.status & ImportFailed) << x;
+        EXPECT_NE(ctx.failure.find(std::string("(\"") + x + "\", line 6)"), std::string::npos) << ctx.failure;
+    }
+    Clear();
+    List("0\nINSERT\n2\nNESTER 12\n10\n5\n20\n1\n0\nEOF\n");
+    EXPECT_EQ(count, 1);
+    EXPECT_FALSE(ctx.status & ImportFailed);
+}
+
 TEST_F(DxfInsertList, EveryInsertGivesARecordInFileOrder)
 {
     for (const bool crlf : {false, true}) {

@@ -373,12 +373,19 @@ TEST_F(HpglReader, MalformedAndTruncatedInputEndsCleanly)
         {"IN;PD400,0;,,,..--!!;PD400,400;", 2},
         {"IN;!", 0},
         {"IN;PD;AT0,0,0,0;", 0},
-        {"IN;PU400,0;PD;AA0,0,99999999999;WG400,99999999999,-99999999999;", 4},
+        {"IN;PU400,0;PD;AA0,0,999999999;WG400,999999999,-999999999;", 4},
+        // Numbers no plot holds refuse the file, with the command that held them.
+        {"IN;PD400,0;PD1" + std::string(400, '0') + ",0;", 1},
+        {"IN;PU400,0;PD;AA0,0,99999999999;", 0},
     };
     for (const auto& c : cases) {
         Clear();
         Hpgl(c.hpgl);
         EXPECT_EQ(Segments().size(), c.segments) << c.hpgl;
+        const bool refused = c.hpgl.find("AA0,0,99999999999") != std::string::npos || c.hpgl.size() > 400;
+        EXPECT_EQ((ctx.status & ImportFailed) != 0, refused) << c.hpgl;
+        if (refused)
+            EXPECT_NE(ctx.failure.find("cannot be read"), std::string::npos) << ctx.failure;
     }
     ReadsGarbageAndPrefixes(hpgl_read_file,
                             "IN;SP1;PU0,0;PD400,0;AA0,0,90;AT1,2,3,4;CI10;EA5,5;WG1,2,3;LO5;LBx\x03;"

@@ -42,6 +42,9 @@ protected:
     // Empties the store for the next case of a table.
     void Clear()
     {
+        // A case's refusal is its own.
+        ctx.status = 0;
+        ctx.failure.clear();
         store.primitives.clear();
         store.currentJoined = nullptr;
         store.offsetX = 0;

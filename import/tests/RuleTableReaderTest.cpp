@@ -205,6 +205,27 @@ TEST_F(RuleTable, OnlyABareFileNameBesideTheDrawingIsOpened)
     EXPECT_TRUE(ctx.notices.empty());
 }
 
+// A step the table cannot mean refuses the table, which notes the number and its line.
+TEST_F(RuleTable, AStepWithoutMeaningRefusesTheTable)
+{
+    const struct {
+        const char* steps;
+        const char* number;
+    } cases[] = {
+        {"nan,0 -1,0 0,0 1,0 2,0", "nan"},
+        {"-2,0 -1,0 0,0 inf,0 2,0", "inf"},
+        {"-2,0 -1,0 0,0 1,0 2,1e999", "1e999"},
+        {"-2,0 -1,0 0,0 1,0 1e300,0", "1e300"},
+    };
+    for (const auto& c : cases) {
+        table = AstmRuleTable{};
+        st = AstmReaderState{};
+        EXPECT_EQ(Read(std::string(FiveSizes) + "RULE: DELTA 1\n" + c.steps + "\nEND"), 0) << c.steps;
+        EXPECT_EQ(table.refusedNumber, c.number);
+        EXPECT_EQ(table.refusedLine, 5) << c.steps;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/serial.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -55,16 +57,29 @@ bool ParseDigitizerText(const CDigitizerSettings& s, const std::string& line, Di
 {
     std::string text = line + " ";
     CommasToBlanks(text.data(), text.size());
+    // The record's fields one after another; a field that is no number, or one no tablet
+    // sends (not a number, infinite, beyond any tablet's counts), drops the record.
+    std::string_view rest = text;
+    auto field = [&](double& v, double limit) {
+        const platform::DecimalScan scan = platform::ScanDecimal(rest, v, limit);
+        rest.remove_prefix(scan.used);
+        return scan.used > 0 && !scan.refused;
+    };
     double rx = 0, ry = 0;
     int button = 0;
     if (TextModel(s.model)) {
-        int b = 0;
-        if (std::sscanf(text.c_str(), "%lf %lf %d", &rx, &ry, &b) != 3)
+        double b = 0;
+        if (!field(rx, platform::kReaderNumberLimit) || !field(ry, platform::kReaderNumberLimit) ||
+            !field(b, 1e6))
             return false;
-        button = MapSixteenButtons(b);
+        button = MapSixteenButtons(static_cast<int>(b));
     } else {
-        char k = 0;
-        if (std::sscanf(text.c_str(), " %c %lf %lf", &k, &rx, &ry) != 3)
+        rest = platform::TrimView(rest);
+        if (rest.empty())
+            return false;
+        const char k = rest.front();
+        rest.remove_prefix(1);
+        if (!field(rx, platform::kReaderNumberLimit) || !field(ry, platform::kReaderNumberLimit))
             return false;
         switch (s.model) {
         case DigitizerDigipad: button = k - '0'; break;

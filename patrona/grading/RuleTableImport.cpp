@@ -2,13 +2,13 @@
 // and values, read into single-row rules named "@" and the table's rule name.
 
 #include <cctype>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "patrona/grading/RuleLibrary.h"
 #include "patrona/piece/DesignContext.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -105,6 +105,13 @@ private:
     bool tooLong = false;
 };
 
+// A rule step as the table gives it: the number the token begins with (0 for none); false
+// for one no step can be (not a number, infinite, beyond the readers' range).
+bool ReadStep(std::string_view token, double& value)
+{
+    return !platform::ScanDecimal(token, value, platform::kReaderNumberLimit).refused;
+}
+
 int FindSize(const std::vector<std::string>& names, std::string_view name)
 {
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -147,7 +154,8 @@ int CRuleLibrary::ImportRuleTableText(std::string_view textData, std::string& ti
         } else if (is("NUMBER OF SIZES")) {
             if (!in.Token(token, NumberMaxLength))
                 return fail("the number of sizes");
-            const long v = std::strtol(std::string(token).c_str(), nullptr, 10);
+            double v = 0;
+            platform::ScanDecimal(token, v, 1e9);
             if (v < 2 || v > 100000)
                 return fail("a number of sizes of " + std::string(token));
             n = static_cast<int>(v);
@@ -201,8 +209,14 @@ int CRuleLibrary::ImportRuleTableText(std::string_view textData, std::string& ti
                 std::string_view a, b;
                 if (!in.Token(a, NumberMaxLength) || !in.Token(b, NumberMaxLength))
                     return fail("the values of rule " + name);
-                p.x = std::strtod(std::string(a).c_str(), nullptr) * factor;
-                p.y = std::strtod(std::string(b).c_str(), nullptr) * factor;
+                // A step no size can take would grade the size onto nothing: the table
+                // is refused.
+                if (!ReadStep(a, p.x))
+                    return fail("a value of rule " + name + " that is no step: " + std::string(a));
+                if (!ReadStep(b, p.y))
+                    return fail("a value of rule " + name + " that is no step: " + std::string(b));
+                p.x *= factor;
+                p.y *= factor;
                 v.push_back(p);
             }
             if (absolute) {

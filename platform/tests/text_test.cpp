@@ -149,3 +149,35 @@ TEST(TextTest, ReadWholeNumberTakesWholeNumbersOnly)
         EXPECT_EQ(value, c.reads ? c.value : -99) << '"' << c.text << "\" leaves the value as it was";
     }
 }
+
+// A reader of outside numbers takes the number at the start of its text and learns where it
+// ends; a value it must not take (not a number, infinite, beyond the range) is refused whole.
+TEST(TextTest, ScanDecimalTakesTheLeadingNumberAndRefusesValuesWithoutMeaning)
+{
+    struct Case {
+        const char* text;
+        size_t used;
+        bool refused;
+        double value;
+    };
+    const Case cases[] = {
+        {"12.5,3", 4, false, 12.5}, {"  -7 0 1", 4, false, -7}, {"+.5x", 3, false, 0.5},
+        {"1e3;", 3, false, 1000},   {"2e", 1, false, 2},        {"3E+", 1, false, 3},
+        {"abc", 0, false, 0},       {"", 0, false, 0},          {"-", 0, false, 0},
+        {"nan 0 1", 3, true, 0},    {"-NaN(1),2", 7, true, 0},  {"inf,0", 3, true, 0},
+        {"-Infinity;", 9, true, 0}, {"0x1p3", 5, true, 0},      {"1e999 0", 5, true, 0},
+        {"-1e400", 6, true, 0},     {"1e-400", 6, true, 0},     {"1e300", 5, false, 1e300},
+    };
+    for (const Case& c : cases) {
+        double value = -99;
+        const platform::DecimalScan scan = platform::ScanDecimal(c.text, value);
+        EXPECT_EQ(scan.used, c.used) << '"' << c.text << '"';
+        EXPECT_EQ(scan.refused, c.refused) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+    }
+    // A reader's own range: the magnitude beyond it is refused as well.
+    double value = -99;
+    EXPECT_TRUE(platform::ScanDecimal("1e300", value, platform::kReaderNumberLimit).refused);
+    EXPECT_FALSE(platform::ScanDecimal("-1e9", value, platform::kReaderNumberLimit).refused);
+    EXPECT_EQ(value, -1e9);
+}

@@ -249,6 +249,25 @@ TEST_F(StandInTabletTest, TextRecordsOfTheSummaFamily)
     EXPECT_NEAR(got[2].x, 6.4516, 1e-12);
 }
 
+// A record whose numbers are none a tablet sends (not a number, infinite, beyond any
+// tablet's counts, hexadecimal) is dropped, never taken as a click somewhere.
+TEST_F(StandInTabletTest, RecordsOfNumbersWithoutMeaningAreDropped)
+{
+    Open(DigitizerSumma, true);
+    const auto got = Feed("nan 0 1\r1e308 0 1\r-inf,5,1\r0x10 0 1\r0 0 nan\r5 NaN(1) 2\r1000 2000 14\r", 1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].button, 0);
+    EXPECT_NEAR(got[0].x, 2.54, 1e-12);
+    CloseDigitizerPort(settings);
+    for (const char* line : {"B nan 200", "B 100 inf", "B 1e300 200"}) {
+        settings.model = DigitizerNumonics;
+        DigitizerInputEvent e;
+        EXPECT_FALSE(ParseDigitizerText(settings, line, e)) << line;
+    }
+    DigitizerInputEvent e;
+    EXPECT_TRUE(ParseDigitizerText(settings, "B 100 200", e));
+}
+
 TEST_F(StandInTabletTest, SixteenButtonCodesMapToThePuckCodes)
 {
     Open(DigitizerSumaPro, true);

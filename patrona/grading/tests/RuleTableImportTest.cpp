@@ -136,6 +136,13 @@ TEST_F(RuleTableImport, FaultyTablesFailAndNameTheEntry)
          "too long in the size list"},
         {"long title", "GRADE RULE TABLE: " + std::string(49, 't') + "\n", "too long in the table title"},
         {"no rule", head, "no rule"},
+        // Steps that are no value would grade a size onto nothing.
+        {"steps not a number",
+         "UNITS: METRIC\n" + head + "SAMPLE SIZE: M\nRULE: DELTA 1\n-inf,0 0,0 nan,1e999\nEND",
+         "line 6: a value of rule @1 that is no step: -inf"},
+        {"a step nan", head + "RULE: DELTA a 0 0 1 1 nan 2\n", "that is no step: nan"},
+        {"a step beyond a double", head + "RULE: DELTA a 0 0 1 1 2 -1e999\n", "that is no step: -1e999"},
+        {"a step beyond any size", head + "RULE: DELTA a 0 0 1e300 1 2 2\n", "that is no step: 1e300"},
         {"empty", "", "no number of sizes"},
     };
     for (const Case& c : cases) {
