@@ -19,6 +19,10 @@ int RandomInt(int n);
 int CompareHeightDesc(const NComp* a, const NComp* b);
 int CompareAreaDesc(const NComp* a, const NComp* b);
 
+// "No score yet": below every score a marker can have. Scores are areas, so on a marker
+// tens of thousands of units across they pass any round figure such as -1e9.
+inline constexpr double kNoScore = -1e300;
+
 // The column builder widens its width band by this.
 inline double GetBandTolerance() { return 0.4; }
 // Area-weighted mean extents and mean box area of the pieces still to place (1.0 each

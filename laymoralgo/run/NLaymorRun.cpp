@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kNone = -1e9;
+constexpr double kNone = kNoScore;
 
 // Whether the record's entries, laid as they stand, lie inside the marker clear of the
 // world's pieces and of each other.
