@@ -130,6 +130,8 @@ double CompactMarker()
         if (!gained)
             break;
     }
+    // The packer judges to the tolerance: what it left poking out of the fabric goes back.
+    SettleOnFabric(*w);
     run->UpdateRegion(0);
     return start - length;
 }

@@ -2,7 +2,7 @@
 """Density of laymor-nest on the public strip-packing sets, every layout checked by shapely.
 
     nest_sets_bench.py LAYMOR_NEST [--times 20,60] [--seeds 0,1] [--sets DIR] [--jobs 3]
-                       [--only shirts,swim] [--scaled FACTOR]
+                       [--only shirts,swim] [--scaled HEIGHT]
 
 Runs laymor-nest on each set of ../shared/nesting-sets/ (from the source tree's parent)
 for every time and seed, one core per run and at most --jobs runs at once, and checks
@@ -10,7 +10,7 @@ every layout on its own: every piece placed, every piece inside the strip to 1e-
 height, only allowed turns, no two pieces overlapping (intersection area 0 to 1e-9 of the
 smaller piece). It prints density / best-known per set and time, and the mean. A layout
 that fails the check counts 0. With --scaled the sets are first made into copies scaled
-by FACTOR with four turns allowed (the large-coordinate sets).
+to a strip HEIGHT high with four turns allowed (the large-coordinate sets).
 
 Skips with a message (exit 0) when the sets folder or shapely is absent.
 """
@@ -50,9 +50,11 @@ def load_best(sets_dir):
     return best
 
 
-def scaled_copy(src, factor, out_dir):
+def scaled_copy(src, height, out_dir):
+    """A copy whose strip is `height` high, every piece scaled alike, four turns allowed."""
     with open(src) as f:
         inst = json.load(f)
+    factor = height / inst["strip_height"]
     inst["strip_height"] = inst["strip_height"] * factor
     for item in inst["items"]:
         item["allowed_orientations"] = [0.0, 90.0, 180.0, 270.0]

@@ -53,6 +53,10 @@ bool IsPlaceFree(const NWorld& world, const NInst& inst);
 // lay many pieces into one area and have already set aside, by their boxes, every
 // instance that cannot meet the piece.
 bool IsPlaceFreeAmong(const NWorld& world, const NInst& inst, std::span<const NInst* const> near);
+// Moves every loose piece that pokes out of a plain marker's edges by no more than the
+// tolerance (the raster and the slide judge to it) back onto the fabric, where it is
+// still free; the pieces moved.
+int SettleOnFabric(NWorld& world);
 bool CanPlaceAt(const NWorld& world, const NInst& inst, const NBox& r);
 bool CanPlaceBeside(const NWorld& world, const NSegment& step, bool fromBelow, const NBox& r,
                     const NInst& inst);
