@@ -21,6 +21,7 @@ using Clock = std::chrono::steady_clock;
 struct Watch {
     Clock::time_point start;
     Clock::time_point deadline;
+    Clock::time_point global;
     bool timed = false;
     bool show = false;
     const char* method = "";
@@ -114,7 +115,10 @@ double CompactMarker()
     const double start = w->GetLength(-1);
     double length = start;
     // Each pass moves a piece by a tenth of the length at most: enough passes to cross it.
+    // The run's time limit ends the passes too.
     for (int pass = 0; pass < 40; ++pass) {
+        if (g_watch.timed && Clock::now() >= g_watch.global)
+            break;
         NInstList before;
         w->CopyInstsFrom(before, w->GetNofStays());
         run->Pack(w->GetNofStays());
@@ -154,6 +158,10 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
     g_watch.start = Clock::now();
     g_watch.timed = budget.seconds > 0;
     const Clock::time_point global = g_watch.start + std::chrono::seconds(std::max(budget.seconds, 0));
+    g_watch.global = global;
+    // The packer runs after each method: the methods stop this much before the limit.
+    const Clock::duration reserve = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(0.01 * std::max(budget.seconds, 0)));
     g_watch.show = budget.showProgress;
     g_watch.height = inst.height;
     g_watch.area = inst.PieceArea();
@@ -186,7 +194,7 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
         int limit = budget.rounds > 0 ? 59999 : 1;
         g_watch.deadline = global;
         if (g_watch.timed) {
-            const double left = std::chrono::duration<double>(global - Clock::now()).count();
+            const double left = std::chrono::duration<double>(global - reserve - Clock::now()).count();
             if (left < 0.05) {
                 if (!strategy)
                     --searches;
@@ -195,8 +203,9 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
                 continue;
             }
             const double share = budget.rounds > 0 ? left : MethodShare(m, left, searches);
-            g_watch.deadline = std::min(global, Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                                   std::chrono::duration<double>(share)));
+            g_watch.deadline =
+                std::min(global - reserve, Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                              std::chrono::duration<double>(share)));
             limit = std::clamp(static_cast<int>(std::ceil(share)), 1, 59999);
         }
         if (!strategy)
@@ -235,5 +244,6 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
     if (g_watch.show)
         std::fprintf(stderr, "\n");
     NSetUpdateCB(nullptr);
+    g_watch.timed = false;
     return best;
 }

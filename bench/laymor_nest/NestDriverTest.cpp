@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -150,4 +151,22 @@ TEST(NestDriver, TheTimeIsSharedAmongTheSearches)
     EXPECT_DOUBLE_EQ(MethodShare(NestMethod::ThreeSlots, 7, 1), 7);
     // The strategies build at once: only the time limit stops them.
     EXPECT_DOUBLE_EQ(MethodShare(NestMethod::Matching, 30, 3), 30);
+}
+
+TEST(NestDriver, EveryMethodEndsWithinTheTimeLimit)
+{
+    // The strategies, the searches and the packer after each: the whole drive ends within
+    // 2 % of its time (the matching once ran six times its limit).
+    const NestInstance inst = ReadNestInstance(Sample("interlock.json"));
+    NestBudget budget;
+    budget.seconds = 3;
+    const auto t0 = std::chrono::steady_clock::now();
+    const Outcome o = Drive(inst, budget);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_TRUE(o.best.Complete());
+    EXPECT_LE(took, 1.02 * budget.seconds);
+    double sum = 0;
+    for (const NestRun& run : o.runs)
+        sum += run.seconds;
+    EXPECT_LE(sum, 1.02 * budget.seconds);
 }
