@@ -188,30 +188,6 @@ TEST_F(NestInterfaceTest, NestsGarmentMarkersSoundly)
     }
 }
 
-// Scores are areas: on a marker tens of thousands of units across every round once
-// scored below the search's "no marker yet" and none was ever kept.
-TEST_F(NestInterfaceTest, LargeCoordinateMarkersNestCompletely)
-{
-    const Job jobs[] = {
-        {"60 pieces, quarter turns, scale 400", 6, 10, 400.0, 4, false},
-        {"120 pieces, quarter turns, scale 400", 6, 20, 400.0, 4, false},
-        {"180 pieces, quarter turns, scale 300", 6, 30, 300.0, 4, false},
-    };
-    for (const Job& j : jobs) {
-        g_log = HostLog();
-        SetUpJob(j, 1.0, 150 * j.scale);
-        Marker m;
-        ASSERT_EQ(NAutoNest(0, 20, 100.0, 1, &m.length, m.ids.data(), m.centres.data(), m.angles.data(),
-                            m.flips.data(), m.folds.data(), &m.count),
-                  1)
-            << j.name;
-        const NWorld& w = *LaymorWorld();
-        EXPECT_TRUE(w.IsAllPlaced()) << j.name;
-        EXPECT_EQ(m.count, j.kinds * j.quantity) << j.name;
-        ExpectSoundMarker(w, j.name);
-    }
-}
-
 TEST_F(NestInterfaceTest, SameSeedAndLimitGiveTheSameMarker)
 {
     const Job j{"60 pieces", 6, 10, 1.0, 2, false};

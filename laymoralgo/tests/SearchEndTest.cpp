@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace laymortest;
@@ -116,6 +117,28 @@ TEST_F(SearchEndTest, TheShortestCompleteMarkerShownIsTheOneLeft)
         EXPECT_LE(w.GetLength(-1), g_shown.shortest + 1e-9) << c.name;
         ExpectSoundMarker(w, c.name);
         ExpectOnStrip(w, c.name);
+        ResetLaymorAlgoState();
+        TickingClock();
+    }
+}
+
+// Scores are areas: on a marker tens of thousands of units across every round once
+// scored below the search's "no marker yet" and none was ever kept.
+TEST_F(SearchEndTest, LargeCoordinateMarkersNestCompletely)
+{
+    const struct {
+        int each;
+        double scale;
+    } cases[] = {{10, 400.0}, {20, 400.0}, {30, 300.0}};
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(6 * c.each) + " pieces at scale " + std::to_string(c.scale);
+        SetUpGarments(c.each, c.scale, 4);
+        ASSERT_EQ(Nest(20), 1) << name;
+        const NWorld& w = *LaymorWorld();
+        EXPECT_TRUE(w.IsAllPlaced()) << name;
+        EXPECT_EQ(w.GetNofInsts(), 6 * c.each) << name;
+        ExpectSoundMarker(w, name.c_str());
+        ExpectOnStrip(w, name.c_str());
         ResetLaymorAlgoState();
         TickingClock();
     }
