@@ -21,6 +21,7 @@ using Clock = std::chrono::steady_clock;
 struct Watch {
     Clock::time_point start;
     Clock::time_point deadline;
+    Clock::time_point global;
     bool timed = false;
     bool show = false;
     const char* method = "";
@@ -30,6 +31,9 @@ struct Watch {
     int pieces = 0;
 };
 Watch g_watch;
+
+// The longest a search runs from one seed when its share of the time is longer.
+constexpr double kRestartSeconds = 10.0;
 
 int OnUpdate(int*, NPoint*, double*, int*, int*, int count, double length)
 {
@@ -114,7 +118,10 @@ double CompactMarker()
     const double start = w->GetLength(-1);
     double length = start;
     // Each pass moves a piece by a tenth of the length at most: enough passes to cross it.
+    // The run's time limit ends the passes too.
     for (int pass = 0; pass < 40; ++pass) {
+        if (g_watch.timed && Clock::now() >= g_watch.global)
+            break;
         NInstList before;
         w->CopyInstsFrom(before, w->GetNofStays());
         run->Pack(w->GetNofStays());
@@ -130,6 +137,8 @@ double CompactMarker()
         if (!gained)
             break;
     }
+    // The packer judges to the tolerance: what it left poking out of the fabric goes back.
+    SettleOnFabric(*w);
     run->UpdateRegion(0);
     return start - length;
 }
@@ -152,6 +161,10 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
     g_watch.start = Clock::now();
     g_watch.timed = budget.seconds > 0;
     const Clock::time_point global = g_watch.start + std::chrono::seconds(std::max(budget.seconds, 0));
+    g_watch.global = global;
+    // The packer runs after each method: the methods stop this much before the limit.
+    const Clock::duration reserve = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(0.01 * std::max(budget.seconds, 0)));
     g_watch.show = budget.showProgress;
     g_watch.height = inst.height;
     g_watch.area = inst.PieceArea();
@@ -182,9 +195,11 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
         // Only the searches wait on the clock; they share the time left equally. A round
         // limit decides how long a search goes on, and the time only stops it.
         int limit = budget.rounds > 0 ? 59999 : 1;
+        int restarts = 1;
+        double share = 0;
         g_watch.deadline = global;
         if (g_watch.timed) {
-            const double left = std::chrono::duration<double>(global - Clock::now()).count();
+            const double left = std::chrono::duration<double>(global - reserve - Clock::now()).count();
             if (left < 0.05) {
                 if (!strategy)
                     --searches;
@@ -192,46 +207,63 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
                     watch(run, false);
                 continue;
             }
-            const double share = budget.rounds > 0 ? left : MethodShare(m, left, searches);
-            g_watch.deadline = std::min(global, Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                                   std::chrono::duration<double>(share)));
-            limit = std::clamp(static_cast<int>(std::ceil(share)), 1, 59999);
+            share = budget.rounds > 0 ? left : MethodShare(m, left, searches);
+            // A search learns its way into one family of markers and stops finding shorter
+            // ones after some seconds: a long share is spent on fresh runs from other seeds.
+            if (!strategy && budget.rounds <= 0)
+                restarts = std::max(1, static_cast<int>(share / kRestartSeconds));
+            limit = std::clamp(static_cast<int>(std::ceil(share / restarts)), 1, 59999);
         }
         if (!strategy)
             --searches;
-        if (!LoadNestInstance(inst).empty())
-            break;
-        g_watch.method = MethodName(m);
-        const Clock::time_point t0 = Clock::now();
-        double length = 0;
-        int count = 0;
-        // The searches seed the engine with their time value plus the offset: the offset
-        // makes up for the time, so that every method draws the same numbers whatever time
-        // it was given.
-        const int time = strategy ? StrategyCode(m) : limit;
-        EngineSeed(static_cast<uint32_t>(budget.seed));
-        NSetSeed(static_cast<int>(static_cast<uint32_t>(budget.seed) - static_cast<uint32_t>(time)));
-        NSetSearch(SearchOf(m), budget.rounds);
-        const int ok = NAutoNest(0, time, 100.0, 1, &length, ids.data(), centres.data(), angles.data(),
-                                 flips.data(), folds.data(), &count);
-        NSetSearch(NSearch::ByTime, 0);
-        const NWorld* w = LaymorWorld();
-        run.ran = true;
-        if (ok && w && w->GetNofInsts() > 0) {
-            run.compacted = CompactMarker();
-            run.placed = w->GetNofInsts();
-            run.length = w->GetLength(-1);
-            run.density = run.length > 0 ? w->GetPlacedArea() / (run.length * inst.height) : 0;
+        const Clock::time_point begin = Clock::now();
+        bool loaded = true;
+        for (int r = 0; r < restarts; ++r) {
+            if (g_watch.timed)
+                g_watch.deadline = std::min(
+                    global - reserve, begin + std::chrono::duration_cast<Clock::duration>(
+                                                  std::chrono::duration<double>(share * (r + 1) / restarts)));
+            if (!LoadNestInstance(inst).empty()) {
+                loaded = false;
+                break;
+            }
+            NestRun once = run;
+            g_watch.method = MethodName(m);
+            const Clock::time_point t0 = Clock::now();
+            double length = 0;
+            int count = 0;
+            // The searches seed the engine with their time value plus the offset: the offset
+            // makes up for the time, so that every method draws the same numbers whatever
+            // time it was given.
+            const int time = strategy ? StrategyCode(m) : limit;
+            const uint32_t seed = static_cast<uint32_t>(budget.seed) + static_cast<uint32_t>(r) * 1000003u;
+            EngineSeed(seed);
+            NSetSeed(static_cast<int>(seed - static_cast<uint32_t>(time)));
+            NSetSearch(SearchOf(m), budget.rounds);
+            const int ok = NAutoNest(0, time, 100.0, 1, &length, ids.data(), centres.data(), angles.data(),
+                                     flips.data(), folds.data(), &count);
+            NSetSearch(NSearch::ByTime, 0);
+            const NWorld* w = LaymorWorld();
+            once.ran = true;
+            if (ok && w && w->GetNofInsts() > 0) {
+                once.compacted = CompactMarker();
+                once.placed = w->GetNofInsts();
+                once.length = w->GetLength(-1);
+                once.density = once.length > 0 ? w->GetPlacedArea() / (once.length * inst.height) : 0;
+            }
+            once.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+            const bool better = once.Beats(best);
+            if (better)
+                best = once;
+            if (watch)
+                watch(once, better);
         }
-        run.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-        const bool better = run.Beats(best);
-        if (better)
-            best = run;
-        if (watch)
-            watch(run, better);
+        if (!loaded)
+            break;
     }
     if (g_watch.show)
         std::fprintf(stderr, "\n");
     NSetUpdateCB(nullptr);
+    g_watch.timed = false;
     return best;
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double kNone = -1e9;
+constexpr double kNone = kNoScore;
 constexpr double kNoObstacle = 99999;
 
 bool IsEdgeFold(int fold) { return fold == 4 || fold == 8; }

@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 
+#include "laymoralgo/core/NScores.h"
 #include "laymoralgo/geometry/NCol.h"
 #include "laymoralgo/geometry/NSegment.h"
 #include "laymoralgo/geometry/NValues.h"
@@ -84,7 +85,7 @@ public:
 
     // The three candidates of a front step, each written into the record and scored
     // by the world score with its instances laid; the world is left as it was and the
-    // record's entries hold no live instance. -1e9 when there is none.
+    // record's entries hold no live instance. kNoScore when there is none.
     bool FillCol(NCol& col, const NFront& front, int s, double* out);
     bool FillCol(NCol& col, bool top, double colWidth, double span, double maxLength, double ratio, int tries,
                  double* out);
@@ -92,7 +93,7 @@ public:
     bool FillSeg(NCol& col, const NFront& front, double* out);
     bool FillBound(NCol& col, const NFront& front, int s, double* out);
     // The world score with the piece slid into contact from p (p then holds where it
-    // came to rest); -1e9 when it does not come to rest inside the marker and free.
+    // came to rest); kNoScore when it does not come to rest inside the marker and free.
     double GetInstScore(bool top, NComp* c, int o, int fold, NPos& p);
     // Moves the upper part of a chosen column of flat pieces up to the region's top,
     // opening the gap where the entries interlock least; maxTime picks the measure.
@@ -137,7 +138,7 @@ private:
         bool top = false;
         int orient = 0, fold = 0;
         NPos point;
-        double score = -1e9;
+        double score = kNoScore;
         void Keep(NComp* c, bool t, int o, int f, const NPos& p, double s);
     };
     bool RunSeg(const NFront& front, SegBest& best);

@@ -4,6 +4,7 @@
 #include "laymoralgo/core/EngineServices.h"
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/core/SegmentSweep.h"
+#include "laymoralgo/geometry/NTolerance.h"
 
 #include <cmath>
 
@@ -311,6 +312,38 @@ bool IsPlaceFreeAmong(const NWorld& world, const NInst& inst, std::span<const NI
         if (Meets(*other, inst))
             return false;
     return true;
+}
+
+int SettleOnFabric(NWorld& world)
+{
+    const NInst* bounds = world.GetBoundsInst();
+    if (!bounds || bounds->GetPlacedOutline().HoleCount() != 0 ||
+        !IsAxisRectangle(bounds->GetPlacedOutline().Outer()))
+        return 0;
+    const NBox m = bounds->GetPlacedBox();
+    // How far a box must move along one axis to lie within [lo, hi]; 0 when it cannot or
+    // is out by more than the tolerance.
+    const auto shift = [](double b0, double b1, double lo, double hi) {
+        if (b1 - b0 > hi - lo || (b0 < lo && b1 > hi))
+            return 0.0;
+        const double d = b0 < lo ? lo - b0 : b1 > hi ? hi - b1 : 0.0;
+        return std::fabs(d) <= kTol ? d : 0.0;
+    };
+    int moved = 0;
+    for (int i = world.GetNofStays(); i < world.GetNofInsts(); ++i) {
+        NInst& inst = *world.GetInst(i);
+        const NBox b = inst.GetPlacedBox();
+        const double dx = b.minx < m.minx ? shift(b.minx, b.maxx, m.minx, m.maxx) : 0.0;
+        const double dy = shift(b.miny, b.maxy, m.miny, m.maxy);
+        if (dx == 0 && dy == 0)
+            continue;
+        inst.Translate(dx, dy);
+        if (IsPlaceFree(world, inst))
+            ++moved;
+        else
+            inst.Translate(-dx, -dy);
+    }
+    return moved;
 }
 
 bool CanPlaceAt(const NWorld& world, const NInst& inst, const NBox& r)

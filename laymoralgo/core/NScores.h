@@ -19,6 +19,10 @@ int RandomInt(int n);
 int CompareHeightDesc(const NComp* a, const NComp* b);
 int CompareAreaDesc(const NComp* a, const NComp* b);
 
+// "No score yet": below every score a marker can have. Scores are areas, so on a marker
+// tens of thousands of units across they pass any round figure such as -1e9.
+inline constexpr double kNoScore = -1e300;
+
 // The column builder widens its width band by this.
 inline double GetBandTolerance() { return 0.4; }
 // Area-weighted mean extents and mean box area of the pieces still to place (1.0 each
@@ -49,6 +53,10 @@ bool IsPlaceFree(const NWorld& world, const NInst& inst);
 // lay many pieces into one area and have already set aside, by their boxes, every
 // instance that cannot meet the piece.
 bool IsPlaceFreeAmong(const NWorld& world, const NInst& inst, std::span<const NInst* const> near);
+// Moves every loose piece that pokes out of a plain marker's edges by no more than the
+// tolerance (the raster and the slide judge to it) back onto the fabric, where it is
+// still free; the pieces moved.
+int SettleOnFabric(NWorld& world);
 bool CanPlaceAt(const NWorld& world, const NInst& inst, const NBox& r);
 bool CanPlaceBeside(const NWorld& world, const NSegment& step, bool fromBelow, const NBox& r,
                     const NInst& inst);

@@ -2,6 +2,7 @@
 
 #include "laymoralgo/core/ContactSlide.h"
 #include "laymoralgo/core/EngineServices.h"
+#include "laymoralgo/core/NScores.h"
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/core/OutlineSimplify.h"
 #include "laymoralgo/geometry/NTolerance.h"
@@ -408,6 +409,7 @@ int NDoNest()
         s.world->SetStrategy(strategy);
         UpdateRunner();
         s.runner->RunByMatching(strategy, s.stopEfficiency, 1);
+        SettleOnFabric(*s.world);
         return 1;
     }
     EngineSeed(static_cast<uint32_t>(t) + static_cast<uint32_t>(s.seedOffset));
@@ -417,6 +419,7 @@ int NDoNest()
         s.runner->mayLearn = false;
     }
     const int rounds = s.rounds > 0 ? s.rounds : -1;
+    s.runner->ForgetComplete();
     switch (s.search) {
     case NSearch::Staged: s.runner->RunByTimeStaged(s.stopEfficiency, t, rounds); break;
     case NSearch::ThreeSlots:
@@ -426,6 +429,8 @@ int NDoNest()
         break;
     case NSearch::ByTime: s.runner->RunByTime(s.stopEfficiency, t, rounds); break;
     }
+    s.runner->KeepShortestComplete();
+    SettleOnFabric(*s.world);
     return 1;
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kNone = -1e9;
+constexpr double kNone = kNoScore;
 
 // Whether the record's entries, laid as they stand, lie inside the marker clear of the
 // world's pieces and of each other.
@@ -112,7 +112,33 @@ void NLaymorRun::UpdateRegion(int n)
 bool NLaymorRun::UpdateCB(bool marker)
 {
     DebugLine("*DO NLaymorRun::UpdateCB - marker \n");
+    if (marker && world->GetNofInsts() > world->GetNofStays() && world->IsAllPlaced()) {
+        const double length = world->GetLength(-1);
+        if (!m_complete || length < m_completeLength - 1e-9) {
+            m_complete = std::make_unique<NInstList>();
+            world->CopyInstsFrom(*m_complete, world->GetNofStays());
+            m_completeLength = length;
+        }
+    }
     return updateCB ? updateCB(marker) : true;
+}
+
+void NLaymorRun::ForgetComplete()
+{
+    m_complete.reset();
+    m_completeLength = 0.0;
+}
+
+bool NLaymorRun::KeepShortestComplete()
+{
+    if (!m_complete)
+        return false;
+    if (world->IsAllPlaced() && world->GetLength(-1) <= m_completeLength + 1e-9)
+        return false;
+    world->DeleteLooseInstsFrom(world->GetNofStays());
+    world->PutInstCopies(*m_complete);
+    UpdateRegion(0);
+    return true;
 }
 
 void NLaymorRun::ReportProgress()

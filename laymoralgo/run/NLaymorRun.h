@@ -6,9 +6,12 @@
 #include "laymoralgo/core/FitSearch.h"
 #include "laymoralgo/core/NCompRun.h"
 #include "laymoralgo/core/NFront.h"
+#include "laymoralgo/core/NInstList.h"
 #include "laymoralgo/core/NTrace.h"
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/geometry/NCol.h"
+
+#include <memory>
 
 class NLaymorRun {
 public:
@@ -39,7 +42,14 @@ public:
     int AddCol(NFront& front);
     int FillHoles(double fillTo);
     void UpdateRegion(int n);
+    // Shows the world's marker (marker true) or asks whether to go on; a complete marker
+    // shorter than any shown since ForgetComplete is remembered.
     bool UpdateCB(bool marker);
+    void ForgetComplete();
+    // Puts the shortest complete marker shown back when the world now holds none as short
+    // (a search's end state is its best score, which a trial may have beaten); whether
+    // it did.
+    bool KeepShortestComplete();
     void ReportProgress();
     NTracer& Tracer() { return tracer; }
     // A column of pieces still to place built for the region and written into col
@@ -114,4 +124,6 @@ private:
     NBestList bestMarkers{5};
     NTracer tracer;
     int* m_stopFlag = nullptr;
+    std::unique_ptr<NInstList> m_complete;
+    double m_completeLength = 0.0;
 };

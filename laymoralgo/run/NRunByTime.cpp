@@ -39,7 +39,7 @@ double NLaymorRun::RunSimpleByTime(double length, double best, double stopEffici
     if (world->GetNofComps() == 0)
         return 17.0;
     if (best == 0.0)
-        best = -1e9;
+        best = kNoScore;
     const long long t0 = EngineTime();
     int prevStays = -1;
     bool isFresh = false;
@@ -130,7 +130,7 @@ int NLaymorRun::ChooseStays(int start, int target)
 {
     const int window = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(world->GetTotalQuantity()))));
     int cut = -1;
-    double cutScore = -1e9;
+    double cutScore = kNoScore;
     int prevTag = 0;
     for (int i = start; i < world->GetNofInsts(); ++i) {
         const int tag = world->GetInst(i)->GetRound();
@@ -144,7 +144,7 @@ int NLaymorRun::ChooseStays(int start, int target)
             }
         } else if (std::abs(cut - target) > std::abs(i - target)) {
             cut = i;
-            cutScore = -1e9;
+            cutScore = kNoScore;
         }
         prevTag = std::abs(tag);
     }
@@ -340,7 +340,7 @@ double NLaymorRun::RunByTimeThree(double length, int limit, int maxRounds, int l
     DebugLine("*DO NLaymorRun::RunByTimeThree \n");
     struct Slot {
         std::unique_ptr<NInstList> snapshot = std::make_unique<NInstList>();
-        double score = -1e9;
+        double score = kNoScore;
         double length = -1.0;
     };
     Slot slots[3];
@@ -355,7 +355,7 @@ double NLaymorRun::RunByTimeThree(double length, int limit, int maxRounds, int l
                 w = i;
         return w;
     };
-    double best = -1e9;
+    double best = kNoScore;
     int current = 0, plain = 0, round = 0;
     for (;; ++round) {
         const bool kept = round >= 3 && round % 2 == 1;

@@ -72,7 +72,7 @@ bool NMatchSet::AllRectangles() const
     return true;
 }
 
-NMatchSet NMatchSet::Match(const NMatchPoly& freeRegion) const
+NMatchSet NMatchSet::Match(const NMatchPoly& freeRegion, const std::function<bool()>& stop) const
 {
     NMatchSet placed(4);
     NMatchPoly Q(freeRegion);
@@ -82,6 +82,8 @@ NMatchSet NMatchSet::Match(const NMatchPoly& freeRegion) const
     bool fresh = true;
     for (;;) {
         if (work.UpdateTotal() == 0)
+            break;
+        if (stop && stop())
             break;
         if (Q.CountUsed() == Q.Count())
             break;
@@ -181,7 +183,8 @@ void laymorDmatchInterface(int, NWorld* world, NLaymorRun* run, double* score)
     region.SetStart(0);
     region.ComputeAngles();
     const NMatchSet pieces(*world);
-    const NMatchSet placed = pieces.Match(region);
+    // The cut region grows with every piece: the host's time limit ends the match too.
+    const NMatchSet placed = pieces.Match(region, [run] { return !run->UpdateCB(false); });
     world->DeleteInstsFrom(0);
     for (NComp* c : comps) {
         int k = 0;

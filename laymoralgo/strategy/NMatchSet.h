@@ -6,6 +6,7 @@
 #include "laymoralgo/core/NMatchPoly.h"
 #include "laymoralgo/core/NPattern.h"
 
+#include <functional>
 #include <vector>
 
 class NWorld;
@@ -40,7 +41,8 @@ public:
     void ChooseFirst();
     int Chosen() const { return m_chosen; }
     bool AllRectangles() const;
-    NMatchSet Match(const NMatchPoly& freeRegion) const;
+    // stop, when given, is asked before every piece: true ends the match with what it laid.
+    NMatchSet Match(const NMatchPoly& freeRegion, const std::function<bool()>& stop = {}) const;
 
 private:
     std::vector<NMatchPoly> m_polys;

@@ -241,11 +241,11 @@ TEST(ColumnFill, FillingsLeaveTheWorldAloneAndLayAgainSoundly)
             for (int i = 0; i < t.w.GetNofComps(); ++i)
                 EXPECT_EQ(t.w.GetComp(i)->placedPieces, placed[i]) << what;
             if (!ok) {
-                EXPECT_EQ(score, -1e9) << what;
+                EXPECT_EQ(score, kNoScore) << what;
                 continue;
             }
             ++found;
-            EXPECT_GT(score, -1e9) << what;
+            EXPECT_GT(score, kNoScore) << what;
             ASSERT_GE(col.nofInsts, filling.minInsts) << what;
             for (int i = 0; i < col.nofInsts; ++i)
                 EXPECT_EQ(col.inst[i], nullptr) << what << ": the record keeps no live instance";
@@ -426,7 +426,7 @@ TEST(RunOffered, StagedSearchLeavesItsBestMarkerInTheWorld)
         Garment(t, k, 3, k + 1);
     NLaymorRun run(&t.w);
     const double score = run.RunStaged(4);
-    EXPECT_GT(score, -1e9);
+    EXPECT_GT(score, kNoScore);
     EXPECT_TRUE(t.w.IsAllPlaced());
     EXPECT_NEAR(score, -(t.w.GetLength(-1) * 150), 1e-6) << "the score is the marker's";
     ExpectSound(t.w, "staged search");
@@ -444,7 +444,7 @@ TEST(RunOffered, ThreeSlotRunEndsWithItsBestSlotInTheWorld)
     const double score = run.RunByTimeThree(-1.0, 0, 8, -1, -1, &rounds);
     SetEngineClock({});
     EXPECT_EQ(rounds, 8);
-    EXPECT_GT(score, -1e9);
+    EXPECT_GT(score, kNoScore);
     EXPECT_TRUE(t.w.IsAllPlaced());
     ExpectSound(t.w, "three slots");
 }

@@ -1,0 +1,185 @@
+#!/usr/bin/python3
+"""Density of laymor-nest on the public strip-packing sets, every layout checked by shapely.
+
+    nest_sets_bench.py LAYMOR_NEST [--times 20,60] [--seeds 0,1] [--sets DIR] [--jobs 3]
+                       [--only shirts,swim] [--scaled HEIGHT]
+
+Runs laymor-nest on each set of ../shared/nesting-sets/ (from the source tree's parent)
+for every time and seed, one core per run and at most --jobs runs at once, and checks
+every layout on its own: every piece placed, every piece inside the strip to 1e-9 of its
+height, only allowed turns, no two pieces overlapping (intersection area 0 to 1e-9 of the
+smaller piece). It prints density / best-known per set and time, and the mean. A layout
+that fails the check counts 0. With --scaled the sets are first made into copies scaled
+to a strip HEIGHT high with four turns allowed (the large-coordinate sets).
+
+Skips with a message (exit 0) when the sets folder or shapely is absent.
+"""
+
+import argparse
+import concurrent.futures
+import json
+import math
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def default_sets():
+    # ../shared/nesting-sets/ beside the source tree (a worktree may sit one level deeper).
+    top = os.path.normpath(os.path.join(HERE, "..", ".."))
+    for up in (os.path.dirname(top), os.path.dirname(os.path.dirname(top))):
+        path = os.path.join(up, "shared", "nesting-sets")
+        if os.path.isdir(path):
+            return path
+    return os.path.join(os.path.dirname(top), "shared", "nesting-sets")
+
+
+DEFAULT_SETS = default_sets()
+
+
+def load_best(sets_dir):
+    best = {}
+    with open(os.path.join(sets_dir, "best-known.tsv")) as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) >= 2:
+                best[parts[0]] = float(parts[1]) / 100.0
+    return best
+
+
+def scaled_copy(src, height, out_dir):
+    """A copy whose strip is `height` high, every piece scaled alike, four turns allowed."""
+    with open(src) as f:
+        inst = json.load(f)
+    factor = height / inst["strip_height"]
+    inst["strip_height"] = inst["strip_height"] * factor
+    for item in inst["items"]:
+        item["allowed_orientations"] = [0.0, 90.0, 180.0, 270.0]
+        item["shape"]["data"] = [[x * factor, y * factor] for x, y in item["shape"]["data"]]
+    path = os.path.join(out_dir, os.path.basename(src))
+    with open(path, "w") as f:
+        json.dump(inst, f)
+    return path
+
+
+def check_layout(inst, layout):
+    """Density of a sound layout, or (0, reason)."""
+    from shapely.geometry import Polygon
+    from shapely import affinity
+
+    height = inst["strip_height"]
+    items = {item["id"]: item for item in inst["items"]}
+    demand = {item["id"]: item["demand"] for item in inst["items"]}
+    placed = {}
+    polys = []
+    for p in layout["placements"]:
+        item = items.get(p["item_id"])
+        if item is None:
+            return 0.0, "unknown item %s" % p["item_id"]
+        placed[p["item_id"]] = placed.get(p["item_id"], 0) + 1
+        turn = p["rotation"] % 360.0
+        if not any(abs(((turn - a) + 180.0) % 360.0 - 180.0) < 1e-6 for a in item["allowed_orientations"]):
+            return 0.0, "item %s turned %.6f" % (p["item_id"], p["rotation"])
+        poly = Polygon(item["shape"]["data"])
+        poly = affinity.rotate(poly, p["rotation"], origin=(0, 0))
+        poly = affinity.translate(poly, p["translation"][0], p["translation"][1])
+        polys.append(poly)
+    for i, n in demand.items():
+        if placed.get(i, 0) != n:
+            return 0.0, "item %s placed %d of %d" % (i, placed.get(i, 0), n)
+    tol = 1e-9 * height
+    length = 0.0
+    for poly in polys:
+        x0, y0, x1, y1 = poly.bounds
+        if y0 < -tol or y1 > height + tol or x0 < -tol:
+            return 0.0, "piece outside the strip (%.3g, %.3g)" % (y0, y1 - height)
+        length = max(length, x1)
+    from shapely.strtree import STRtree
+
+    tree = STRtree(polys)
+    index = {id(p): k for k, p in enumerate(polys)}
+    for k, poly in enumerate(polys):
+        for other in tree.query(poly):
+            j = index[id(other)] if not isinstance(other, int) else other
+            if j <= k:
+                continue
+            area = poly.intersection(polys[j]).area
+            if area > 1e-9 * min(poly.area, polys[j].area):
+                return 0.0, "pieces %d and %d overlap by %.3g" % (k, j, area)
+    total = sum(p.area for p in polys)
+    return total / (length * height), ""
+
+
+def run_one(program, path, seconds, seed):
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "layout.json")
+        cmd = [program, path, "--time", str(seconds), "--seed", str(seed), "--json", out]
+        proc = subprocess.run(cmd, capture_output=True, text=True)
+        if proc.returncode != 0 or not os.path.exists(out):
+            return None, (proc.stdout + proc.stderr).strip().splitlines()[-1:] or ["no output"]
+        with open(out) as f:
+            return json.load(f), proc.stdout.strip()
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("program")
+    ap.add_argument("--times", default="20,60")
+    ap.add_argument("--seeds", default="0,1")
+    ap.add_argument("--sets", default=DEFAULT_SETS)
+    ap.add_argument("--jobs", type=int, default=3)
+    ap.add_argument("--only", default="")
+    ap.add_argument("--scaled", type=float, default=0.0)
+    args = ap.parse_args()
+    if not os.path.isdir(args.sets):
+        print("nest_sets_bench: skipped, no sets folder at %s" % args.sets)
+        return 0
+    try:
+        import shapely  # noqa: F401
+    except ImportError:
+        print("nest_sets_bench: skipped, python3 shapely is not installed (apt-get install python3-shapely)")
+        return 0
+    best = load_best(args.sets)
+    names = sorted(best)
+    if args.only:
+        names = [n for n in names if n in args.only.split(",")]
+    times = [int(t) for t in args.times.split(",")]
+    seeds = [int(s) for s in args.seeds.split(",")]
+    tmp = tempfile.TemporaryDirectory()
+    paths = {}
+    for n in names:
+        src = os.path.join(args.sets, n + ".json")
+        paths[n] = scaled_copy(src, args.scaled, tmp.name) if args.scaled > 0 else src
+    insts = {n: json.load(open(paths[n])) for n in names}
+    jobs = [(n, t, s) for t in times for n in names for s in seeds]
+    results = {}
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        futures = {pool.submit(run_one, args.program, paths[n], t, s): (n, t, s) for n, t, s in jobs}
+        for fut in concurrent.futures.as_completed(futures):
+            n, t, s = futures[fut]
+            layout, text = fut.result()
+            if layout is None:
+                results[(n, t, s)] = (0.0, "no layout: %s" % text)
+            else:
+                results[(n, t, s)] = check_layout(insts[n], layout)
+            d, why = results[(n, t, s)]
+            print("  %-9s %3d s seed %d: %6.2f %%%s" % (n, t, s, 100 * d, "  FAILED " + why if why else ""),
+                  flush=True)
+    print("%-9s %s" % ("set", "  ".join("%3d s (best seed / mean)" % t for t in times)))
+    means = {t: [] for t in times}
+    for n in names:
+        cells = []
+        for t in times:
+            ratios = [results[(n, t, s)][0] / best[n] for s in seeds]
+            means[t].append(max(ratios))
+            cells.append("   %.3f / %.3f         " % (max(ratios), sum(ratios) / len(ratios)))
+        print("%-9s %s" % (n, "".join(cells)))
+    print("%-9s %s" % ("mean", "".join("   %.3f                 " % (sum(means[t]) / len(means[t])) for t in times)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
