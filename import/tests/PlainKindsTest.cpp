@@ -15,32 +15,10 @@ using namespace importtest;
 // With `ours` the drawing opens with the comment our export writes when it marks kinds.
 bool Import(platform::testing::TestEnv& env, const std::string& body, bool ours, Stream* out)
 {
-    const std::string dxf = env.Path("kinds.dxf"), script = env.Path("make.py");
-    {
-        std::ofstream py(script);
-        py << "import sys, ezdxf\n"
-              "doc = ezdxf.new('R12')\n"
-              "msp = doc.modelspace()\n"
-              "msp.add_polyline2d([(0, 0), (50, 0), (100, 0), (100, 40), (100, 80), (50, 90), (0, 80), (0, "
-              "40)], close=True, "
-              "dxfattribs={'layer': '0'})\n"
-           << body
-           << "doc.saveas(sys.argv[1])\n"
-              "if sys.argv[2] == '1':\n"
-              "    text = open(sys.argv[1]).read()\n"
-              "    open(sys.argv[1], 'w').write('999\\n"
-           << KindMarksDxfComment << "\\n' + text)\n";
-    }
-    const std::string command =
-        "/usr/bin/python3 " + script + " " + dxf + (ours ? " 1" : " 0") + " 2>/dev/null";
-    if (std::system(command.c_str()) != 0)
-        return false;
-    ImportContext ctx;
-    ctx.callerKind = 3;
-    EXPECT_EQ(switch_read(1, ImportFormatDxf, dxf.c_str(), env.Path("out.dsn").c_str(), &ctx), 1)
-        << ctx.failure;
-    *out = StreamReader(ReadBytes(env.Path("out.dsn"))).Read();
-    return true;
+    const std::string outline =
+        "msp.add_polyline2d([(0, 0), (50, 0), (100, 0), (100, 40), (100, 80), (50, 90), (0, 80), (0, 40)], "
+        "close=True, dxfattribs={'layer': '0'})\n";
+    return ImportEzdxfDrawing(env, outline + body, out, ours ? KindMarksDxfComment : "");
 }
 
 bool Near(double x, double y, double px, double py)

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <algorithm>
 #include <functional>
 #include <random>
@@ -201,6 +203,34 @@ inline std::string ModeRecord(int mode)
     r[1] = 110;
     r[2 + 95] = static_cast<char>(mode);
     return r;
+}
+
+// Runs `body` (Python with `msp` at hand) into an R12 drawing made with ezdxf and imports it
+// as a plain DXF into *out; with `comment` the drawing opens with that 999 comment. False
+// when ezdxf is absent.
+inline bool ImportEzdxfDrawing(platform::testing::TestEnv& env, const std::string& body, Stream* out,
+                               const std::string& comment = std::string())
+{
+    const std::string dxf = env.Path("drawing.dxf"), script = env.Path("make.py");
+    {
+        std::ofstream py(script);
+        py << "import sys, ezdxf\n"
+              "doc = ezdxf.new('R12')\n"
+              "msp = doc.modelspace()\n"
+           << body << "doc.saveas(sys.argv[1])\n";
+        if (!comment.empty())
+            py << "text = open(sys.argv[1]).read()\n"
+                  "open(sys.argv[1], 'w').write('999\\n"
+               << comment << "\\n' + text)\n";
+    }
+    if (std::system(("/usr/bin/python3 " + script + " " + dxf + " 2>/dev/null").c_str()) != 0)
+        return false;
+    ImportContext ctx;
+    ctx.callerKind = 3;
+    EXPECT_EQ(switch_read(1, ImportFormatDxf, dxf.c_str(), env.Path("out.dsn").c_str(), &ctx), 1)
+        << ctx.failure;
+    *out = StreamReader(ReadBytes(env.Path("out.dsn"))).Read();
+    return true;
 }
 
 }  // namespace importtest

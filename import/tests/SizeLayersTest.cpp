@@ -10,26 +10,9 @@ namespace {
 
 using namespace importtest;
 
-// Runs `body` (Python with msp at hand) into an R12 drawing and imports it; false when ezdxf
-// is absent.
 bool Import(platform::testing::TestEnv& env, const std::string& body, Stream* out)
 {
-    const std::string dxf = env.Path("sizes.dxf"), script = env.Path("make.py");
-    {
-        std::ofstream py(script);
-        py << "import sys, ezdxf\n"
-              "doc = ezdxf.new('R12')\n"
-              "msp = doc.modelspace()\n"
-           << body << "doc.saveas(sys.argv[1])\n";
-    }
-    if (std::system(("/usr/bin/python3 " + script + " " + dxf + " 2>/dev/null").c_str()) != 0)
-        return false;
-    ImportContext ctx;
-    ctx.callerKind = 3;
-    EXPECT_EQ(switch_read(1, ImportFormatDxf, dxf.c_str(), env.Path("out.dsn").c_str(), &ctx), 1)
-        << ctx.failure;
-    *out = StreamReader(ReadBytes(env.Path("out.dsn"))).Read();
-    return true;
+    return ImportEzdxfDrawing(env, body, out);
 }
 
 double Width(const StreamPiece& p)
