@@ -1,0 +1,73 @@
+#pragma once
+// Walking the spans of a break-point range and the source pieces of one span; shared
+// by the engine's tests of spans and by the assembly of its least-squares system.
+#include <cmath>
+#include <memory>
+#include "geomcore/fitting/Bezier3FittingEngine.h"
+
+template <class F>
+void Bezier3FittingEngine::ForEachSpan(Record start, Record end, F f)
+{
+    Record current = start;
+    do {
+        current = Next(current);
+        if (current == breakPoints.end())
+            return;
+        Record previous = Prev(current);
+        // f may insert records before current; the walk goes on behind it.
+        f(previous, current);
+    } while (current != end);
+}
+
+// f(piece, visit, count, a, b, startLength, endLength) for each source piece of the
+// span, a and b its lengths from the span start, the two lengths its absolute clipped
+// ones; f returns false to stop.
+template <class F>
+void Bezier3FittingEngine::ForEachSpanPiece(const BreakPointRecord& previous, const BreakPointRecord& current, F f)
+{
+    const int n = SourceCount();
+    const double spanStart = previous.length;
+    const bool wraps = current.length < previous.length || &current == &previous;
+    int first = static_cast<int>(std::floor(previous.position + 3e-13));
+    int last = static_cast<int>(std::floor(current.position - 3e-13));
+    if (first >= n)
+        first -= n;
+    if (last < 0)
+        last = n - 1;
+    int count = last - first;
+    if (count < 0 || (count == 0 && wraps && current.position < previous.position + 1e-12))
+        count += n;
+    if (count < 0 && closed == 0)
+        ThrowAlgoException(AlgoDegenerate);
+    count += 1;
+    for (int visit = 0, k = first; visit < count; ++visit, k = k + 1 < n ? k + 1 : 0) {
+        const double startOriginal = LengthAt(k - 1);
+        double Ls = startOriginal;
+        double Le = LengthAt(k);
+        double t0 = 0.0, t1 = 1.0;
+        if (visit == 0 && Ls + 1e-12 < spanStart) {
+            t0 = (spanStart - Ls) / (Le - Ls);
+            Ls = spanStart;
+        }
+        if (visit + 1 == count && Le - 1e-12 > current.length) {
+            t1 = (current.length - startOriginal) / (Le - startOriginal);
+            Le = current.length;
+        }
+        if (t0 < -1e-12 || t0 > 1.000000000001 || t1 < -1e-12 || t1 > 1.000000000001)
+            ThrowAlgoException(AlgoDegenerate);
+        GeomSegment* segment = source[static_cast<size_t>(k)];
+        std::unique_ptr<GeomSegment> cut;
+        if (t0 > 1e-12 || t1 < 0.999999999999) {
+            if (!(t1 > t0))
+                continue;
+            cut.reset(segment->SubSegment(t0, t1, 1e-4, &points));
+            if (!cut)
+                continue;
+            segment = cut.get();
+        }
+        const double a = WrapOpen(Ls - spanStart);
+        const double b = WrapOpen(Le - spanStart);
+        if (!f(*segment, visit, count, a, b, Ls, Le))
+            return;
+    }
+}
