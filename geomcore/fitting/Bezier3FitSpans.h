@@ -20,14 +20,15 @@ void Bezier3FittingEngine::ForEachSpan(Record start, Record end, F f)
 }
 
 // f(piece, visit, count, a, b, startLength, endLength) for each source piece of the
-// span, a and b its lengths from the span start, the two lengths its absolute clipped
-// ones; f returns false to stop.
+// span: a and b its lengths from the span start, the two lengths its clipped ones
+// counted on from the span start's (past the end of a closed source they go on
+// beyond the total length). f returns false to stop.
 template <class F>
 void Bezier3FittingEngine::ForEachSpanPiece(const BreakPointRecord& previous, const BreakPointRecord& current, F f)
 {
     const int n = SourceCount();
     const double spanStart = previous.length;
-    const bool wraps = current.length < previous.length || &current == &previous;
+    const double spanEnd = spanStart + SpanLength(previous, current);
     int first = static_cast<int>(std::floor(previous.position + 3e-13));
     int last = static_cast<int>(std::floor(current.position - 3e-13));
     if (first >= n)
@@ -35,27 +36,32 @@ void Bezier3FittingEngine::ForEachSpanPiece(const BreakPointRecord& previous, co
     if (last < 0)
         last = n - 1;
     int count = last - first;
-    if (count < 0 || (count == 0 && wraps && current.position < previous.position + 1e-12))
+    if (count < 0 || (count == 0 && current.position < previous.position))
         count += n;
-    if (count < 0 && closed == 0)
+    if (count < 0 || (closed == 0 && last < first))
         ThrowAlgoException(AlgoDegenerate);
     count += 1;
-    for (int visit = 0, k = first; visit < count; ++visit, k = k + 1 < n ? k + 1 : 0) {
-        const double startOriginal = LengthAt(k - 1);
+    double offset = 0.0;
+    for (int visit = 0, k = first; visit < count; ++visit) {
+        const double startOriginal = LengthAt(k - 1) + offset;
         double Ls = startOriginal;
-        double Le = LengthAt(k);
+        double Le = LengthAt(k) + offset;
         double t0 = 0.0, t1 = 1.0;
         if (visit == 0 && Ls + 1e-12 < spanStart) {
             t0 = (spanStart - Ls) / (Le - Ls);
             Ls = spanStart;
         }
-        if (visit + 1 == count && Le - 1e-12 > current.length) {
-            t1 = (current.length - startOriginal) / (Le - startOriginal);
-            Le = current.length;
+        if (visit + 1 == count && Le - 1e-12 > spanEnd) {
+            t1 = (spanEnd - startOriginal) / (Le - startOriginal);
+            Le = spanEnd;
         }
         if (t0 < -1e-12 || t0 > 1.000000000001 || t1 < -1e-12 || t1 > 1.000000000001)
             ThrowAlgoException(AlgoDegenerate);
         GeomSegment* segment = source[static_cast<size_t>(k)];
+        if (++k == n) {
+            k = 0;
+            offset += totalLength;
+        }
         std::unique_ptr<GeomSegment> cut;
         if (t0 > 1e-12 || t1 < 0.999999999999) {
             if (!(t1 > t0))
@@ -65,9 +71,7 @@ void Bezier3FittingEngine::ForEachSpanPiece(const BreakPointRecord& previous, co
                 continue;
             segment = cut.get();
         }
-        const double a = WrapOpen(Ls - spanStart);
-        const double b = WrapOpen(Le - spanStart);
-        if (!f(*segment, visit, count, a, b, Ls, Le))
+        if (!f(*segment, visit, count, Ls - spanStart, Le - spanStart, Ls, Le))
             return;
     }
 }

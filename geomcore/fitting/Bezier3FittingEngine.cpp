@@ -471,7 +471,7 @@ int Bezier3FittingEngine::CheckSpan(Record previous, Record current)
                              return visit + 1 < count;
                          }
                          const double endDistance = b;
-                         const double remaining = WrapOpen(current->length - Ls);
+                         const double remaining = previous->length + S - Ls;
                          double tol = tolerance;
                          if (endDistance < regionSize && previous->IsCorner())
                              tol = regionTolerance;

@@ -329,7 +329,8 @@ int PolyArcFitter::TryFitSpan(const ChainPosition& p, const ChainPosition& q)
         walk = walk + 1 < segmentCount ? walk + 1 : 0;
     }
     int lastSlot = n;
-    if (q.t >= 1e-12) {
+    // A span that ends at the very end of a segment takes it whole, keeping its end point.
+    if (q.t >= 1e-12 && !(q.t >= 0.999999999999 && (leaves || p.t < 1e-12))) {
         GeomSegment* last = chain[static_cast<size_t>(q.segmentIndex)];
         lastSlot = n - 1;
         if (leaves)
