@@ -104,6 +104,12 @@ void PolyArcFitter::AppendBreak(int segment, double t, double weight)
     breakPoints.push_back({segment, t, weight, static_cast<int>(breakPoints.size())});
 }
 
+InterfacePoint* PolyArcFitter::SharedCutPoint(const ChainPosition& at, InterfacePoint* made)
+{
+    auto [it, added] = cutPoints.emplace(std::make_pair(at.segmentIndex, at.t), made);
+    return it->second;
+}
+
 void PolyArcFitter::FindBreakPoints()
 {
     if (breakPointsReady != 0)
@@ -325,7 +331,9 @@ int PolyArcFitter::TryFitSpan(const ChainPosition& p, const ChainPosition& q)
     int slot = 0;
     int walk = p.segmentIndex;
     if (p.t >= 1e-12 && leaves) {
-        span.SetCut(slot++, first->TailFromRatio(p.t, kPieceMinChord, &points));
+        span.SetCut(slot, first->TailFromRatio(p.t, kPieceMinChord, &points));
+        GeomSegment* lead = span.Data()[slot++];
+        lead->AttachStartPoint(SharedCutPoint(p, lead->start));
         walk = walk + 1 < segmentCount ? walk + 1 : 0;
     }
     int lastSlot = n;
@@ -337,6 +345,10 @@ int PolyArcFitter::TryFitSpan(const ChainPosition& p, const ChainPosition& q)
             span.SetCut(lastSlot, last->HeadToRatio(q.t, kPieceMinChord, &points));
         else
             span.SetCut(lastSlot, last->SubSegment(p.t, q.t, kPieceMinChord, &points));
+        GeomSegment* trail = span.Data()[lastSlot];
+        if (!leaves && p.t >= 1e-12)
+            trail->AttachStartPoint(SharedCutPoint(p, trail->start));
+        trail->AttachEndPoint(SharedCutPoint(q, trail->end));
     }
     for (; slot < lastSlot; ++slot) {
         span.SetWhole(slot, chain[static_cast<size_t>(walk)]);

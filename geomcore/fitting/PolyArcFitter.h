@@ -8,6 +8,8 @@
 // Engines are independent: the Bezier moment table they read is one constant shared
 // by all, so several engines may live and fit at once.
 #include <deque>
+#include <map>
+#include <utility>
 #include <vector>
 #include "geomcore/kernel/SegmentStore.h"
 
@@ -70,6 +72,10 @@ private:
     int SplitSpan(const ChainPosition& p, const ChainPosition& q, ChainPosition& at);
     int SpanSegmentCount(const ChainPosition& p, const ChainPosition& q);
     void AppendBreak(int segment, double t, double weight);
+    // The one point object of a place where spans are cut, so that the results on
+    // either side of it share their joint.
+    InterfacePoint* SharedCutPoint(const ChainPosition& at, InterfacePoint* made);
+    std::map<std::pair<int, double>, InterfacePoint*> cutPoints;
     // Arc from A to B about C turning like the span; true when made (false: degenerate).
     bool CandidateArc(GeomSegment** pieces, int n, const InterfacePoint& C, double& area, GeomArc& arc);
     // Probe points of ChordDeviation (withLineMiddles 0) and ArcDeviation (1).
