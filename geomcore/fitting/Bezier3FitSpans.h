@@ -30,13 +30,13 @@ void Bezier3FittingEngine::ForEachSpanPiece(const BreakPointRecord& previous, co
     const double spanStart = previous.length;
     const double spanEnd = spanStart + SpanLength(previous, current);
     int first = static_cast<int>(std::floor(previous.position + 3e-13));
-    int last = static_cast<int>(std::floor(current.position - 3e-13));
+    const int lastRaw = static_cast<int>(std::floor(current.position - 3e-13));
     if (first >= n)
         first -= n;
-    if (last < 0)
-        last = n - 1;
+    // A span that ends at position 0 of a closed source ends with its last segment.
+    const int last = lastRaw < 0 ? n - 1 : lastRaw;
     int count = last - first;
-    if (count < 0 || (count == 0 && current.position < previous.position))
+    if (count < 0 || (count == 0 && lastRaw >= 0 && current.length < previous.length))
         count += n;
     if (count < 0 || (closed == 0 && last < first))
         ThrowAlgoException(AlgoDegenerate);
