@@ -205,7 +205,15 @@ void Bezier3FittingEngine::FindCorners(double angleDegrees, double curvatureJump
         if (previous == nullptr)
             continue;
         if (JunctionBreakWeight(previous, source[static_cast<size_t>(k)], tolerance, halfSine, curvatureJumpRatio) >= 2.0) {
-            BreakPointRecord r = NewRecord(FreeCorner, k, LengthAt(k - 1), 1, tolerance);
+            // A repeated point (a segment of no length) puts both its ends at one
+            // place: one break there, not two with a span of no length between.
+            const double at = LengthAt(k - 1);
+            if (!breakPoints.empty() && std::fabs(at - breakPoints.back().length) < 1e-12)
+                continue;
+            if (closed != 0 && !breakPoints.empty() && breakPoints.front().length < 1e-12 &&
+                std::fabs(at - totalLength) < 1e-12)
+                continue;
+            BreakPointRecord r = NewRecord(FreeCorner, k, at, 1, tolerance);
             r.point = *source[static_cast<size_t>(k)]->start;
             breakPoints.push_back(r);
         }

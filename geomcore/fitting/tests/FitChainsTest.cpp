@@ -134,3 +134,33 @@ TEST(FitChains, PinnedEndsAreKeptExactly)
 }
 
 }  // namespace
+
+namespace {
+
+// Digitised outlines repeat points: a chord of no length between two corners.
+TEST(FitChains, RepeatedPointsAtCorners)
+{
+    std::vector<InterfacePoint> pts = fittest::GarmentChordPoints(2000);
+    std::vector<InterfacePoint> doubled;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        doubled.push_back(pts[i]);
+        if (i % 250 == 0 && i + 1 < pts.size())
+            doubled.push_back(pts[i]);
+    }
+    fittest::Path source;
+    fittest::AppendChords(source, doubled);
+    fittest::Path arcs, cubics;
+    ASSERT_EQ(fittest::CodeOf([&] { PolySegmentToPolyArc(source.records, 1, arcs.records, 0.05, 5.0); }), -1);
+    ASSERT_EQ(fittest::CodeOf([&] { PolySegmentToPolyBezier3(source.records, 1, cubics.records, 0.05, 20.0, 0); }), -1);
+    // The cubics are tested against the source at its vertices and chord middles; in
+    // between a curve may pass a hair (here below 0.1 % of the tolerance) beyond it.
+    for (const fittest::Path* p : {&arcs, &cubics}) {
+        double chordError = 0.0;
+        const double slack = p == &arcs ? 1e-9 : 0.001 * 0.05;
+        EXPECT_TRUE(fittest::Connected(p->records));
+        EXPECT_LE(fittest::Hausdorff(pts, fittest::DenseResult(p->records, 32, chordError)), 0.05 + chordError + slack)
+            << (p == &arcs ? "arcs" : "cubics");
+    }
+}
+
+}  // namespace
