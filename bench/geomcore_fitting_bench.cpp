@@ -40,9 +40,9 @@ void RunFit(benchmark::State& state, Fit fit)
         benchmark::DoNotOptimize(out);
     }
     state.counters["segments_out"] = static_cast<double>(out);
-    state.counters["ns_per_chord"] = benchmark::Counter(static_cast<double>(chords) * 1e-9,
-                                                        benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+    state.counters["ns_per_chord"] =
+        benchmark::Counter(static_cast<double>(chords) * 1e-9,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_FitGarmentArcs(benchmark::State& state)

@@ -186,12 +186,12 @@ void LineMoments(GeomSegment& line, const InterfacePoint& M, const InterfacePoin
     const double a0 = SquaredLength(SM) - h2, a1 = 2.0 * Dot(SM, D), a2 = Dot(D, D);
     const double L2 = L * L, L3 = L2 * L, L4 = L3 * L;
     vv = 8.0 * (b0 * b0 * L + b0 * b1 * L2 + b1 * b1 * L3 / 3.0);
-    uv = 4.0 * (a0 * b0 * L + (a0 * b1 + a1 * b0) * L2 / 2.0 + (a1 * b1 + a2 * b0) * L3 / 3.0 +
-                a2 * b1 * L4 / 4.0);
+    uv = 4.0 *
+         (a0 * b0 * L + (a0 * b1 + a1 * b0) * L2 / 2.0 + (a1 * b1 + a2 * b0) * L3 / 3.0 + a2 * b1 * L4 / 4.0);
 }
 
-void ArcMoments(GeomSegment& segment, const InterfacePoint& M, const InterfacePoint& N, const InterfacePoint& A,
-                double& vv, double& uv)
+void ArcMoments(GeomSegment& segment, const InterfacePoint& M, const InterfacePoint& N,
+                const InterfacePoint& A, double& vv, double& uv)
 {
     auto* arc = dynamic_cast<GeomArc*>(&segment);
     if (arc == nullptr)
@@ -218,15 +218,16 @@ void ArcMoments(GeomSegment& segment, const InterfacePoint& M, const InterfacePo
     uv = 4.0 * R * u1;
 }
 
-void BezierMoments(GeomSegment& segment, const InterfacePoint& M, const InterfacePoint& N, const InterfacePoint& A,
-                   double& vv, double& uv)
+void BezierMoments(GeomSegment& segment, const InterfacePoint& M, const InterfacePoint& N,
+                   const InterfacePoint& A, double& vv, double& uv)
 {
     auto* curve = dynamic_cast<GeomBezier3*>(&segment);
     if (curve == nullptr)
         ThrowAlgoException(AlgoDegenerate);
     InterfacePoint controls[4];
     curve->GetControlPolygon(controls);
-    SharedBernsteinIntegrals().Moments(M, N, A, controls, curve->CalculateLength(kFitLengthPrecision), vv, uv);
+    SharedBernsteinIntegrals().Moments(M, N, A, controls, curve->CalculateLength(kFitLengthPrecision), vv,
+                                       uv);
 }
 
 int FitCircleToPieces(GeomSegment** pieces, int n, InterfacePoint& centre, double& radius)
@@ -246,17 +247,10 @@ int FitCircleToPieces(GeomSegment** pieces, int n, InterfacePoint& centre, doubl
     for (int i = 0; i < n; ++i) {
         double vv = 0.0, uv = 0.0;
         switch (pieces[i]->kind) {
-        case GeomKindLine:
-            LineMoments(*pieces[i], M, N, A, vv, uv);
-            break;
-        case GeomKindArc:
-            ArcMoments(*pieces[i], M, N, A, vv, uv);
-            break;
-        case GeomKindBezier3:
-            BezierMoments(*pieces[i], M, N, A, vv, uv);
-            break;
-        default:
-            ThrowAlgoException(AlgoDegenerate);
+        case GeomKindLine: LineMoments(*pieces[i], M, N, A, vv, uv); break;
+        case GeomKindArc: ArcMoments(*pieces[i], M, N, A, vv, uv); break;
+        case GeomKindBezier3: BezierMoments(*pieces[i], M, N, A, vv, uv); break;
+        default: ThrowAlgoException(AlgoDegenerate);
         }
         sumVV += vv;
         sumUV += uv;

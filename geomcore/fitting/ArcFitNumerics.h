@@ -46,8 +46,8 @@ void LineMoments(GeomSegment& line, const InterfacePoint& M, const InterfacePoin
                  double& vv, double& uv);
 void ArcMoments(GeomSegment& arc, const InterfacePoint& M, const InterfacePoint& N, const InterfacePoint& A,
                 double& vv, double& uv);
-void BezierMoments(GeomSegment& curve, const InterfacePoint& M, const InterfacePoint& N, const InterfacePoint& A,
-                   double& vv, double& uv);
+void BezierMoments(GeomSegment& curve, const InterfacePoint& M, const InterfacePoint& N,
+                   const InterfacePoint& A, double& vv, double& uv);
 
 // The circle through the start of the first piece and the end of the last whose centre
 // lies on their bisector, placed by least squares over the pieces: 0, or -1 when every

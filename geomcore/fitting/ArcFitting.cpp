@@ -22,8 +22,8 @@ void LoadChain(PolyArcFitter& engine, std::deque<InterfaceSegment*>& in)
 
 }  // namespace
 
-short PolySegmentToPolyArc(std::deque<InterfaceSegment*>& in, short closed, std::deque<InterfaceSegment*>& out,
-                           double tolerance, double angle)
+short PolySegmentToPolyArc(std::deque<InterfaceSegment*>& in, short closed,
+                           std::deque<InterfaceSegment*>& out, double tolerance, double angle)
 {
     PolyArcFitter engine(tolerance, closed);
     const double sine = std::sin(std::fabs(angle * 3.141592653589793 / 180.0));

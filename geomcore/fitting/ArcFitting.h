@@ -7,8 +7,8 @@
 // angle (degrees) the result keeps its tangent. The results are appended to out. 1
 // when done; 0 when a result record cannot be allocated (out then holds only what it
 // held before). The input records are not changed.
-short PolySegmentToPolyArc(std::deque<InterfaceSegment*>& in, short closed, std::deque<InterfaceSegment*>& out,
-                           double tolerance, double angle);
+short PolySegmentToPolyArc(std::deque<InterfaceSegment*>& in, short closed,
+                           std::deque<InterfaceSegment*>& out, double tolerance, double angle);
 // The one arc through the chain's two ends that fits the chain best (kind 1), or kind 0
 // when the chain is straight. An empty chain: AlgoException 6; ends that coincide: 4.
 void PolySegmentToSingleArc(std::deque<InterfaceSegment*>& in, InterfaceSegment* out);

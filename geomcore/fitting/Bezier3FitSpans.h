@@ -24,7 +24,8 @@ void Bezier3FittingEngine::ForEachSpan(Record start, Record end, F f)
 // counted on from the span start's (past the end of a closed source they go on
 // beyond the total length). f returns false to stop.
 template <class F>
-void Bezier3FittingEngine::ForEachSpanPiece(const BreakPointRecord& previous, const BreakPointRecord& current, F f)
+void Bezier3FittingEngine::ForEachSpanPiece(const BreakPointRecord& previous, const BreakPointRecord& current,
+                                            F f)
 {
     const int n = SourceCount();
     const double spanStart = previous.length;

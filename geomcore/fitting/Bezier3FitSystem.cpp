@@ -65,22 +65,19 @@ void CountVariables(BreakPointRecord& r)
         else
             SetPattern(r, {0, {-1, -1, -1, -1}});
         return;
-    case FreeGivenTangents:
-        SetPattern(r, {1, {0, 0, -1, -1}});
-        return;
+    case FreeGivenTangents: SetPattern(r, {1, {0, 0, -1, -1}}); return;
     case FreeCorner:
-    case FixedCorner:
-        break;
-    default:
-        ThrowAlgoException(AlgoInvalidInput);
+    case FixedCorner: break;
+    default: ThrowAlgoException(AlgoInvalidInput);
     }
-    if (p < 0 || p > 2 || (p == 0 && before) || (p == 2 && after) || (p == 0 && (before || after) && !after) ||
-        (p == 2 && (before || after) && !before))
+    if (p < 0 || p > 2 || (p == 0 && before) || (p == 2 && after) ||
+        (p == 0 && (before || after) && !after) || (p == 2 && (before || after) && !before))
         ThrowAlgoException(AlgoDegenerate);
     const bool free = r.type == FreeCorner;
     if (!before && !after) {
         if (free)
-            SetPattern(r, p == 0 ? SlotPattern{2, {0, 0, 1, 2}} : SlotPattern{static_cast<signed char>(p == 1 ? 3 : 2), {1, 1, 2, 0}});
+            SetPattern(r, p == 0 ? SlotPattern{2, {0, 0, 1, 2}}
+                                 : SlotPattern{static_cast<signed char>(p == 1 ? 3 : 2), {1, 1, 2, 0}});
         else
             SetPattern(r, p == 0 ? SlotPattern{1, {-1, -1, 0, 1}}
                                  : SlotPattern{static_cast<signed char>(p == 1 ? 2 : 1), {-1, -1, 1, 0}});
@@ -160,8 +157,8 @@ void Bezier3FittingEngine::AssembleRange(short mode, Record start, Record end, B
     });
 }
 
-void Bezier3FittingEngine::MarginRange(const BreakPointRecord& P, const BreakPointRecord& C, double S, double& a0,
-                                       double& a1)
+void Bezier3FittingEngine::MarginRange(const BreakPointRecord& P, const BreakPointRecord& C, double S,
+                                       double& a0, double& a1)
 {
     a0 = 0.0;
     a1 = S;
@@ -196,7 +193,8 @@ void Bezier3FittingEngine::SpanRightHandSides(BreakPointRecord& P, BreakPointRec
             b = S;
         if (a > b || b > S)
             ThrowAlgoException(AlgoDegenerate);
-        if (margin && ((P.IsCorner() && visit < m) || (!P.IsCorner() && C.IsCorner() && count - 1 - visit < m)))
+        if (margin &&
+            ((P.IsCorner() && visit < m) || (!P.IsCorner() && C.IsCorner() && count - 1 - visit < m)))
             return true;
         if (b - a <= 1e-12)
             return true;
@@ -245,8 +243,7 @@ void Bezier3FittingEngine::SpanRightHandSides(BreakPointRecord& P, BreakPointRec
                 }
                 break;
             }
-            default:
-                ThrowAlgoException(AlgoDegenerate);
+            default: ThrowAlgoException(AlgoDegenerate);
             }
         }
         return true;
@@ -304,7 +301,8 @@ void Bezier3FittingEngine::AssembleCurveSpan(short mode, BreakPointRecord& P, Br
             }
         C.flags |= BreakPointRecord::gramCached;
     }
-    const unsigned char rhsFlag = coordinate == 0 ? BreakPointRecord::rhsXCached : BreakPointRecord::rhsYCached;
+    const unsigned char rhsFlag =
+        coordinate == 0 ? BreakPointRecord::rhsXCached : BreakPointRecord::rhsYCached;
     if ((C.flags & rhsFlag) == 0)
         SpanRightHandSides(P, C, false);
     const double w = mode == 1 ? C.w : 0.0;
@@ -316,8 +314,9 @@ void Bezier3FittingEngine::AssembleCurveSpan(short mode, BreakPointRecord& P, Br
         u[i] = bytes[i] >= 0 ? SystemIndex(owner[i]->firstVariable + bytes[i], base, total) : -1;
         const InterfacePoint given = i == 0   ? P.point
                                      : i == 1 ? C.point
-                                     : i == 2 ? P.derivativeOut
-                                              : (C.type == FreeGivenTangent ? C.derivativeOut : C.derivativeIn);
+                                     : i == 2
+                                         ? P.derivativeOut
+                                         : (C.type == FreeGivenTangent ? C.derivativeOut : C.derivativeIn);
         value[i] = CoordinateOf(given, coordinate);
     }
     for (int i = 0; i < 4; ++i) {
@@ -376,7 +375,8 @@ void Bezier3FittingEngine::AssembleLineSpan(short mode, BreakPointRecord& P, Bre
         C.gram[2] = g11;
         C.flags |= BreakPointRecord::gramCached;
     }
-    const unsigned char rhsFlag = coordinate == 0 ? BreakPointRecord::rhsXCached : BreakPointRecord::rhsYCached;
+    const unsigned char rhsFlag =
+        coordinate == 0 ? BreakPointRecord::rhsXCached : BreakPointRecord::rhsYCached;
     if ((C.flags & rhsFlag) == 0)
         SpanRightHandSides(P, C, true);
     const double w = mode == 1 ? C.w : 0.0;
@@ -433,9 +433,7 @@ void Bezier3FittingEngine::StoreSolution(BreakPointRecord& r, const double* x, i
             Coordinate(r.point, c) = at(1);
         }
         return;
-    case FixedSmooth:
-        Coordinate(r.derivativeIn, c) = Coordinate(r.derivativeOut, c) = at(0);
-        return;
+    case FixedSmooth: Coordinate(r.derivativeIn, c) = Coordinate(r.derivativeOut, c) = at(0); return;
     case FixedCorner:
         if (before || after) {
             if (r.placement != 1)
@@ -456,10 +454,7 @@ void Bezier3FittingEngine::StoreSolution(BreakPointRecord& r, const double* x, i
         }
         return;
     case FreeGivenTangent:
-    case FreeGivenTangents:
-        Coordinate(r.point, c) = at(0);
-        return;
-    default:
-        return;
+    case FreeGivenTangents: Coordinate(r.point, c) = at(0); return;
+    default: return;
     }
 }

@@ -2,11 +2,12 @@
 
 #include <new>
 
-Bezier3FittingInterface::Bezier3FittingInterface(double tolerance, short closed, short discrete, short sparseCheck,
-                                                 short cornerMargin)
+Bezier3FittingInterface::Bezier3FittingInterface(double tolerance, short closed, short discrete,
+                                                 short sparseCheck, short cornerMargin)
 {
     try {
-        m_engine = std::make_unique<Bezier3FittingEngine>(tolerance, closed, discrete, sparseCheck, cornerMargin);
+        m_engine =
+            std::make_unique<Bezier3FittingEngine>(tolerance, closed, discrete, sparseCheck, cornerMargin);
     } catch (const std::bad_alloc&) {
         throw AlgoNoMemory;
     }
@@ -55,7 +56,10 @@ short Bezier3FittingInterface::PerformFitting(double fromPosition, double toPosi
     return EngineOf(m_engine).Fit(fromPosition, toPosition, smooth);
 }
 
-void Bezier3FittingInterface::GetResults(std::deque<InterfaceSegment*>& out) { EngineOf(m_engine).GetResults(out); }
+void Bezier3FittingInterface::GetResults(std::deque<InterfaceSegment*>& out)
+{
+    EngineOf(m_engine).GetResults(out);
+}
 
 short PolySegmentToPolyBezier3(std::deque<InterfaceSegment*>& source, short closed,
                                std::deque<InterfaceSegment*>& out, double tolerance, double cornerAngle,

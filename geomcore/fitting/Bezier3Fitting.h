@@ -8,7 +8,8 @@
 
 class Bezier3FittingInterface {
 public:
-    Bezier3FittingInterface(double tolerance, short closed, short discrete, short sparseCheck, short cornerMargin);
+    Bezier3FittingInterface(double tolerance, short closed, short discrete, short sparseCheck,
+                            short cornerMargin);
     // One owner per engine: a handle moves, it is never copied.
     Bezier3FittingInterface(const Bezier3FittingInterface&) = delete;
     Bezier3FittingInterface& operator=(const Bezier3FittingInterface&) = delete;

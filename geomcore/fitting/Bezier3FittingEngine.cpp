@@ -26,8 +26,8 @@ BreakPointRecord NewRecord(int type, double position, double length, int placeme
 
 }  // namespace
 
-Bezier3FittingEngine::Bezier3FittingEngine(double fitTolerance, short isClosed, short isDiscrete, short sparse,
-                                           short margin)
+Bezier3FittingEngine::Bezier3FittingEngine(double fitTolerance, short isClosed, short isDiscrete,
+                                           short sparse, short margin)
     : tolerance(fitTolerance), closed(isClosed), discrete(isDiscrete), regionTolerance(fitTolerance),
       quickTolerance(1.5 * fitTolerance), sparseCheck(sparse), cornerMargin(margin)
 {}
@@ -92,7 +92,8 @@ double Bezier3FittingEngine::LengthToPosition(double length) const
     const int n = SourceCount();
     if (closed != 0 && length >= totalLength)
         length -= totalLength;
-    int k = static_cast<int>(std::upper_bound(cumulative.begin(), cumulative.end(), length) - cumulative.begin());
+    int k =
+        static_cast<int>(std::upper_bound(cumulative.begin(), cumulative.end(), length) - cumulative.begin());
     if (k >= n)
         k = n - 1;
     const double from = LengthAt(k - 1), to = LengthAt(k);
@@ -114,7 +115,8 @@ double Bezier3FittingEngine::WrapOpen(double value) const
     return value + totalLength;
 }
 
-double Bezier3FittingEngine::SpanLength(const BreakPointRecord& previous, const BreakPointRecord& current) const
+double Bezier3FittingEngine::SpanLength(const BreakPointRecord& previous,
+                                        const BreakPointRecord& current) const
 {
     double S = current.length - previous.length;
     if (S <= 0.0) {
@@ -204,7 +206,8 @@ void Bezier3FittingEngine::FindCorners(double angleDegrees, double curvatureJump
                                       : (closed != 0 ? source[static_cast<size_t>(n - 1)] : nullptr);
         if (previous == nullptr)
             continue;
-        if (JunctionBreakWeight(previous, source[static_cast<size_t>(k)], tolerance, halfSine, curvatureJumpRatio) >= 2.0) {
+        if (JunctionBreakWeight(previous, source[static_cast<size_t>(k)], tolerance, halfSine,
+                                curvatureJumpRatio) >= 2.0) {
             // A repeated point (a segment of no length) puts both its ends at one
             // place: one break there, not two with a span of no length between.
             const double at = LengthAt(k - 1);
@@ -219,7 +222,8 @@ void Bezier3FittingEngine::FindCorners(double angleDegrees, double curvatureJump
         }
     }
     if (closed == 0) {
-        BreakPointRecord r = NewRecord(pinEnds != 0 ? FixedCorner : FreeSmooth, n - 5e-13, totalLength, 2, tolerance);
+        BreakPointRecord r =
+            NewRecord(pinEnds != 0 ? FixedCorner : FreeSmooth, n - 5e-13, totalLength, 2, tolerance);
         r.point = *source.back()->end;
         breakPoints.push_back(r);
     }
@@ -415,7 +419,8 @@ void Bezier3FittingEngine::AdjustFairing(Record start, Record end)
     });
 }
 
-Bezier3FittingEngine::Record Bezier3FittingEngine::InsertBreakPoint(Record previous, Record current, double fraction)
+Bezier3FittingEngine::Record Bezier3FittingEngine::InsertBreakPoint(Record previous, Record current,
+                                                                    double fraction)
 {
     const int n = SourceCount();
     double S = current->length - previous->length;
@@ -472,38 +477,39 @@ int Bezier3FittingEngine::CheckSpan(Record previous, Record current)
     int result = 0;
     bool noisy = false;
     bool skipNext = false;
-    ForEachSpanPiece(*previous, *current,
-                     [&](GeomSegment& piece, int visit, int count, double, double b, double Ls, double Le) {
-                         if (skipNext) {
-                             skipNext = false;
-                             return visit + 1 < count;
-                         }
-                         const double endDistance = b;
-                         const double remaining = previous->length + S - Ls;
-                         double tol = tolerance;
-                         if (endDistance < regionSize && previous->IsCorner())
-                             tol = regionTolerance;
-                         else if (remaining >= regionSize)
-                             tol = tolerance;
-                         else if (current->IsCorner())
-                             tol = regionTolerance;
-                         const bool checkStart = sparseCheck == 0 && visit == 0;
-                         const bool checkMiddle = Le - Ls > 4.0 * tolerance;
-                         int r = CheckSegment(piece, bezier, S, endDistance, tol, checkStart, checkMiddle);
-                         if (noiseSuppression > 0.0) {
-                             if (r == 0) {
-                                 noisy = false;
-                             } else if (!noisy) {
-                                 r = PointNearBezier(bezier, S, *piece.end, endDistance, noiseSuppression) != 0 ? 0 : -1;
-                                 noisy = true;
-                             }
-                         }
-                         result = r;
-                         if (r != 0)
-                             return false;
-                         skipNext = sparseCheck != 0;
-                         return true;
-                     });
+    ForEachSpanPiece(
+        *previous, *current,
+        [&](GeomSegment& piece, int visit, int count, double, double b, double Ls, double Le) {
+            if (skipNext) {
+                skipNext = false;
+                return visit + 1 < count;
+            }
+            const double endDistance = b;
+            const double remaining = previous->length + S - Ls;
+            double tol = tolerance;
+            if (endDistance < regionSize && previous->IsCorner())
+                tol = regionTolerance;
+            else if (remaining >= regionSize)
+                tol = tolerance;
+            else if (current->IsCorner())
+                tol = regionTolerance;
+            const bool checkStart = sparseCheck == 0 && visit == 0;
+            const bool checkMiddle = Le - Ls > 4.0 * tolerance;
+            int r = CheckSegment(piece, bezier, S, endDistance, tol, checkStart, checkMiddle);
+            if (noiseSuppression > 0.0) {
+                if (r == 0) {
+                    noisy = false;
+                } else if (!noisy) {
+                    r = PointNearBezier(bezier, S, *piece.end, endDistance, noiseSuppression) != 0 ? 0 : -1;
+                    noisy = true;
+                }
+            }
+            result = r;
+            if (r != 0)
+                return false;
+            skipNext = sparseCheck != 0;
+            return true;
+        });
     return result;
 }
 
@@ -515,15 +521,16 @@ int Bezier3FittingEngine::CheckSegment(GeomSegment& piece, const InterfacePoint 
     if (PointNearBezier(bezier, S, *piece.end, endDistance, tol) == 0)
         return -1;
     if (checkMiddle) {
-        const double middle = std::fmax(endDistance - 0.5 * piece.CalculateLength(kSourceLengthPrecision), 0.0);
+        const double middle =
+            std::fmax(endDistance - 0.5 * piece.CalculateLength(kSourceLengthPrecision), 0.0);
         if (PointNearBezier(bezier, S, piece.Midpoint(), middle, tol) == 0)
             return -1;
     }
     return 0;
 }
 
-void Bezier3FittingEngine::MakeOutputSegment(const BreakPointRecord& previous, const BreakPointRecord& current,
-                                             InterfaceSegment& out)
+void Bezier3FittingEngine::MakeOutputSegment(const BreakPointRecord& previous,
+                                             const BreakPointRecord& current, InterfaceSegment& out)
 {
     out = InterfaceSegment{};
     out.start = previous.point;

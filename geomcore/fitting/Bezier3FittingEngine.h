@@ -66,7 +66,10 @@ struct BreakPointRecord {
 
     bool LineBefore() const { return (flags & lineBeforeFlag) != 0; }
     bool LineAfter() const { return (flags & lineAfterFlag) != 0; }
-    bool IsCorner() const { return type == FreeCorner || type == FixedCorner || type == FreeGivenTangents || type == AllGiven; }
+    bool IsCorner() const
+    {
+        return type == FreeCorner || type == FixedCorner || type == FreeGivenTangents || type == AllGiven;
+    }
     void DropCache() { flags &= static_cast<unsigned char>(~(gramCached | rhsXCached | rhsYCached)); }
 };
 
@@ -74,7 +77,8 @@ class Bezier3FittingEngine {
 public:
     using Record = std::list<BreakPointRecord>::iterator;
 
-    Bezier3FittingEngine(double tolerance, short closed, short discrete, short sparseCheck, short cornerMargin);
+    Bezier3FittingEngine(double tolerance, short closed, short discrete, short sparseCheck,
+                         short cornerMargin);
     Bezier3FittingEngine(const Bezier3FittingEngine&) = delete;
     Bezier3FittingEngine& operator=(const Bezier3FittingEngine&) = delete;
     ~Bezier3FittingEngine();
@@ -125,19 +129,20 @@ private:
     void AdjustFairing(Record start, Record end);
     Record InsertBreakPoint(Record previous, Record current, double fraction);
     int CheckSpan(Record previous, Record current);
-    int CheckSegment(GeomSegment& piece, const InterfacePoint bezier[4], double S, double endDistance, double tol,
-                     bool checkStart, bool checkMiddle);
+    int CheckSegment(GeomSegment& piece, const InterfacePoint bezier[4], double S, double endDistance,
+                     double tol, bool checkStart, bool checkMiddle);
     // Span length from previous to current (wrapping on a closed source).
     double SpanLength(const BreakPointRecord& previous, const BreakPointRecord& current) const;
     // The source pieces of the span, clipped to it, with their lengths from the span start.
     template <class F>
     void ForEachSpanPiece(const BreakPointRecord& previous, const BreakPointRecord& current, F f);
     double WrapOpen(double value) const;
-    void MakeOutputSegment(const BreakPointRecord& previous, const BreakPointRecord& current, InterfaceSegment& out);
+    void MakeOutputSegment(const BreakPointRecord& previous, const BreakPointRecord& current,
+                           InterfaceSegment& out);
     // The least-squares system of a range (Bezier3FitSystem.cpp).
     void SolveRange(short mode, Record start, Record end);
-    void AssembleRange(short mode, Record start, Record end, BorderedBandMatrix& matrix, double* rhs, int base,
-                       int total);
+    void AssembleRange(short mode, Record start, Record end, BorderedBandMatrix& matrix, double* rhs,
+                       int base, int total);
     void AssembleCurveSpan(short mode, BreakPointRecord& P, BreakPointRecord& C, BorderedBandMatrix& matrix,
                            double* rhs, int base, int total);
     void AssembleLineSpan(short mode, BreakPointRecord& P, BreakPointRecord& C, BorderedBandMatrix& matrix,

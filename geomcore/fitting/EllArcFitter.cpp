@@ -25,11 +25,12 @@ std::unique_ptr<T> MakeOrNoMemory(Args&&... args)
 
 }  // namespace
 
-EllArcFitter::EllArcFitter(const InterfaceSegment* arc, const TransMatrix* matrix, std::deque<InterfaceSegment*>* out,
-                           int maxArcs, double tolerance, double maxAngle)
+EllArcFitter::EllArcFitter(const InterfaceSegment* arc, const TransMatrix* matrix,
+                           std::deque<InterfaceSegment*>* out, int maxArcs, double tolerance, double maxAngle)
     : m_out(out), m_maxArcs(maxArcs), m_tolerance(tolerance)
 {
-    if (arc == nullptr || matrix == nullptr || out == nullptr || maxArcs < 1 || std::fabs(arc->bulge) < 0.0001)
+    if (arc == nullptr || matrix == nullptr || out == nullptr || maxArcs < 1 ||
+        std::fabs(arc->bulge) < 0.0001)
         ThrowAlgoException(AlgoInvalidInput);
     m_matrix = *matrix;
     const double a = m_matrix.a, b = m_matrix.b, c = m_matrix.c, d = m_matrix.d;
@@ -202,8 +203,8 @@ int EllArcFitter::CircleThroughPoints()
     return 0;
 }
 
-short EllArcToPolyArc(const InterfaceSegment* arc, const TransMatrix* matrix, std::deque<InterfaceSegment*>& out,
-                      int maxArcs, double tolerance, double maxAngle)
+short EllArcToPolyArc(const InterfaceSegment* arc, const TransMatrix* matrix,
+                      std::deque<InterfaceSegment*>& out, int maxArcs, double tolerance, double maxAngle)
 {
     EllArcFitter fitter(arc, matrix, &out, maxArcs, tolerance, maxAngle);
     return fitter.Run();

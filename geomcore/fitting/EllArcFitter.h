@@ -48,5 +48,5 @@ private:
 
 // Replaces the image of arc under matrix by circular arcs appended to out: 1, or 0
 // (out unchanged) when maxArcs pieces are not enough. maxAngle in degrees.
-short EllArcToPolyArc(const InterfaceSegment* arc, const TransMatrix* matrix, std::deque<InterfaceSegment*>& out,
-                      int maxArcs, double tolerance, double maxAngle);
+short EllArcToPolyArc(const InterfaceSegment* arc, const TransMatrix* matrix,
+                      std::deque<InterfaceSegment*>& out, int maxArcs, double tolerance, double maxAngle);

@@ -36,7 +36,8 @@ void AppendRecordOf(GeomSegment* segment, std::deque<InterfaceSegment>& records)
 
 }  // namespace
 
-bool FindFilletCorner(ContourPosition& position, std::deque<GeomSegment*>& segments, short closed, double radius)
+bool FindFilletCorner(ContourPosition& position, std::deque<GeomSegment*>& segments, short closed,
+                      double radius)
 {
     const int n = static_cast<int>(segments.size());
     const int p = position.index;
@@ -102,8 +103,8 @@ bool FindFilletCentre(int a, int b, std::deque<GeomSegment*>& segments, double d
     return n > 0;
 }
 
-bool FindFilletCentreBothSides(int a, int b, std::deque<GeomSegment*>& segments, double radius, double tolerance,
-                               IntersectionRecord crossings[])
+bool FindFilletCentreBothSides(int a, int b, std::deque<GeomSegment*>& segments, double radius,
+                               double tolerance, IntersectionRecord crossings[])
 {
     return FindFilletCentre(a, b, segments, radius, tolerance, crossings) ||
            FindFilletCentre(a, b, segments, -radius, tolerance, crossings);

@@ -12,9 +12,10 @@ short Fillet(std::deque<InterfaceSegment*>& chain, short closed, InterfacePoint&
              double tolerance, std::deque<InterfaceSegment*>& out);
 
 // The corner to round: position receives the index of the corner's second segment.
-bool FindFilletCorner(ContourPosition& position, std::deque<GeomSegment*>& segments, short closed, double radius);
+bool FindFilletCorner(ContourPosition& position, std::deque<GeomSegment*>& segments, short closed,
+                      double radius);
 // Centre of a circle of radius |d| tangent to a and b on one side, b following a.
 bool FindFilletCentre(int a, int b, std::deque<GeomSegment*>& segments, double d, double tolerance,
                       IntersectionRecord crossings[]);
-bool FindFilletCentreBothSides(int a, int b, std::deque<GeomSegment*>& segments, double radius, double tolerance,
-                               IntersectionRecord crossings[]);
+bool FindFilletCentreBothSides(int a, int b, std::deque<GeomSegment*>& segments, double radius,
+                               double tolerance, IntersectionRecord crossings[]);

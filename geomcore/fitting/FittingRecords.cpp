@@ -28,8 +28,7 @@ double DoubleAreaSeenFrom(GeomSegment& segment, const InterfacePoint& o)
     const InterfacePoint S = *segment.start;
     const InterfacePoint E = *segment.end;
     switch (segment.kind) {
-    case GeomKindLine:
-        return CrossProduct(S - o, E - S);
+    case GeomKindLine: return CrossProduct(S - o, E - S);
     case GeomKindArc: {
         auto* arc = dynamic_cast<GeomArc*>(&segment);
         if (arc == nullptr)
@@ -44,8 +43,7 @@ double DoubleAreaSeenFrom(GeomSegment& segment, const InterfacePoint& o)
             ThrowAlgoException(AlgoDegenerate);
         return curve->SweptArea(o);
     }
-    default:
-        ThrowAlgoException(AlgoDegenerate);
+    default: ThrowAlgoException(AlgoDegenerate);
     }
 }
 

@@ -44,7 +44,8 @@ bool IsLineOrArc(const GeomSegment* s) { return s->kind == GeomKindLine || s->ki
 
 }  // namespace
 
-PolyArcFitter::PolyArcFitter(double fitTolerance, short isClosed) : closed(isClosed), tolerance(fitTolerance) {}
+PolyArcFitter::PolyArcFitter(double fitTolerance, short isClosed) : closed(isClosed), tolerance(fitTolerance)
+{}
 
 PolyArcFitter::~PolyArcFitter() = default;
 
@@ -213,10 +214,10 @@ void PolyArcFitter::InitialPositions(ChainPosition& from, ChainPosition& to)
     const int before = StrongestBreak(0, true, b, false);
     const int after = StrongestBreak(b, false, n - 1, true);
     if (before >= 0 && after >= 0)
-        to = breakPoints[static_cast<size_t>(
-            breakPoints[static_cast<size_t>(before)].weight > breakPoints[static_cast<size_t>(after)].weight
-                ? before
-                : after)];
+        to = breakPoints[static_cast<size_t>(breakPoints[static_cast<size_t>(before)].weight >
+                                                     breakPoints[static_cast<size_t>(after)].weight
+                                                 ? before
+                                                 : after)];
     else if (before >= 0 || after >= 0)
         to = breakPoints[static_cast<size_t>(before >= 0 ? before : after)];
     else {
@@ -301,8 +302,8 @@ short PolyArcFitter::KeepsTangentAt(const ChainPosition& position)
         if (closed == 0 && i == 0)
             return 1;
         GeomSegment* previous = chain[static_cast<size_t>(i > 0 ? i - 1 : segmentCount - 1)];
-        return std::fabs(CrossProduct(previous->EndTangent(), chain[static_cast<size_t>(i)]->StartTangent())) <
-                       smoothJunctionSine
+        return std::fabs(CrossProduct(previous->EndTangent(),
+                                      chain[static_cast<size_t>(i)]->StartTangent())) < smoothJunctionSine
                    ? 1
                    : 0;
     }
@@ -392,7 +393,8 @@ int PolyArcFitter::TryFitSpan(const ChainPosition& p, const ChainPosition& q)
     return -1;
 }
 
-bool PolyArcFitter::CandidateArc(GeomSegment** pieces, int n, const InterfacePoint& C, double& area, GeomArc& arc)
+bool PolyArcFitter::CandidateArc(GeomSegment** pieces, int n, const InterfacePoint& C, double& area,
+                                 GeomArc& arc)
 {
     area = SignedArea(pieces, n, C);
     arc = GeomArc(pieces[0]->start, pieces[n - 1]->end, C, area > 0.0 ? 0 : 1);
@@ -444,7 +446,8 @@ int PolyArcFitter::QuickCircleCheck(GeomSegment** pieces, int n)
     return PointsNearCircle(samples + 1, 4, C, R);
 }
 
-int PolyArcFitter::PointsNearCircle(const InterfacePoint* pts, int n, const InterfacePoint& centre, double radius)
+int PolyArcFitter::PointsNearCircle(const InterfacePoint* pts, int n, const InterfacePoint& centre,
+                                    double radius)
 {
     for (int i = 0; i < n; ++i)
         if (std::fabs(VectorLength(pts[i] - centre) - radius) > tolerance)
@@ -470,11 +473,11 @@ bool PolyArcFitter::ForEachProbe(GeomSegment** pieces, int n, bool withLineMiddl
                 return false;
             break;
         case GeomKindBezier3:
-            if (!test(s->EvaluateAtRatio(0.25)) || !test(s->EvaluateAtRatio(0.5)) || !test(s->EvaluateAtRatio(0.75)))
+            if (!test(s->EvaluateAtRatio(0.25)) || !test(s->EvaluateAtRatio(0.5)) ||
+                !test(s->EvaluateAtRatio(0.75)))
                 return false;
             break;
-        default:
-            ThrowAlgoException(AlgoDegenerate);
+        default: ThrowAlgoException(AlgoDegenerate);
         }
     }
     return true;
@@ -525,12 +528,14 @@ double PolyArcFitter::SignedArea(GeomSegment** pieces, int n, const InterfacePoi
     return sum / 2.0;
 }
 
-int PolyArcFitter::CheckEndTangents(GeomSegment& fitted, GeomSegment& first, GeomSegment& last, short keepStart,
-                                    short keepEnd)
+int PolyArcFitter::CheckEndTangents(GeomSegment& fitted, GeomSegment& first, GeomSegment& last,
+                                    short keepStart, short keepEnd)
 {
-    if (keepStart != 0 && std::fabs(CrossProduct(fitted.StartTangent(), first.StartTangent())) > tangentDeviationSine)
+    if (keepStart != 0 &&
+        std::fabs(CrossProduct(fitted.StartTangent(), first.StartTangent())) > tangentDeviationSine)
         return -1;
-    if (keepEnd != 0 && std::fabs(CrossProduct(fitted.EndTangent(), last.EndTangent())) > tangentDeviationSine)
+    if (keepEnd != 0 &&
+        std::fabs(CrossProduct(fitted.EndTangent(), last.EndTangent())) > tangentDeviationSine)
         return -1;
     return 0;
 }
@@ -543,7 +548,8 @@ void PolyArcFitter::AppendResult(GeomSegment& segment)
 
 int PolyArcFitter::SplitSpan(const ChainPosition& p, const ChainPosition& q, ChainPosition& at)
 {
-    if (p.segmentIndex < 0 || p.segmentIndex >= segmentCount || q.segmentIndex < 0 || q.segmentIndex >= segmentCount)
+    if (p.segmentIndex < 0 || p.segmentIndex >= segmentCount || q.segmentIndex < 0 ||
+        q.segmentIndex >= segmentCount)
         return -1;
     const int listSize = static_cast<int>(breakPoints.size());
     if (p.order >= 0 && q.order >= 0) {
@@ -610,7 +616,8 @@ int PolyArcFitter::SplitSpan(const ChainPosition& p, const ChainPosition& q, Cha
     double c[4];
     double sum = 0.0;
     for (int j = 0; j < n; ++j) {
-        double l = chain[static_cast<size_t>((p.segmentIndex + j) % segmentCount)]->CalculateLength(kArcLengthPrecision);
+        double l = chain[static_cast<size_t>((p.segmentIndex + j) % segmentCount)]->CalculateLength(
+            kArcLengthPrecision);
         if (j == 0)
             l *= 1.0 - p.t;
         if (j == n - 1 && q.t >= 1e-12)

@@ -9,4 +9,5 @@ void CubicBernsteinBasis(double t, double basis[4]);
 // search starts at the parameter s / S (s a length along a span of length S) and
 // projects p onto the curve by damped Newton steps, at most 50. S below 1e-12:
 // AlgoException 3.
-int PointNearBezier(const InterfacePoint controls[4], double S, const InterfacePoint& p, double s, double tol);
+int PointNearBezier(const InterfacePoint controls[4], double S, const InterfacePoint& p, double s,
+                    double tol);

@@ -15,7 +15,10 @@ namespace {
 
 using namespace fittest;
 
-std::unique_ptr<GeomSegment> Seg(const InterfaceSegment& r) { return std::unique_ptr<GeomSegment>(CreateTempSegment(r)); }
+std::unique_ptr<GeomSegment> Seg(const InterfaceSegment& r)
+{
+    return std::unique_ptr<GeomSegment>(CreateTempSegment(r));
+}
 
 TEST(ArcFitNumerics, JunctionWeights)
 {
@@ -34,7 +37,8 @@ TEST(ArcFitNumerics, JunctionWeights)
         const double w = JunctionBreakWeight(a.get(), b.get(), c.minLength, 0.05, 0.02);
         EXPECT_NEAR(w, c.expected, 1e-12) << c.name;
     }
-    EXPECT_NEAR(JunctionBreakWeight(Seg(Line({0, 0}, {1, 0})).get(), Seg(Line({1, 0}, {1, 1})).get(), 0.5, 0.05, 0.02),
+    EXPECT_NEAR(JunctionBreakWeight(Seg(Line({0, 0}, {1, 0})).get(), Seg(Line({1, 0}, {1, 1})).get(), 0.5,
+                                    0.05, 0.02),
                 2.7071, 1e-4);
     EXPECT_EQ(CodeOf([&] { JunctionBreakWeight(nullptr, nullptr, 0, 0.05, 0.02); }), 4);
 }
@@ -43,8 +47,8 @@ TEST(ArcFitNumerics, CurvatureJumpOfTangentArcsOfRadiusOneAndTwo)
 {
     // Radius 1 then radius 2 about centres on one line: curvatures 1 and 0.5, g = 1/3.
     const double b = -std::tan(gfunctest::kPi / 8.0);
-    auto a1 = Seg(Arc({1, 0}, {0, 1}, b));         // centre (0, 0), counter-clockwise
-    auto a2 = Seg(Arc({0, 1}, {-2, -1}, b));       // centre (0, -1), radius 2
+    auto a1 = Seg(Arc({1, 0}, {0, 1}, b));    // centre (0, 0), counter-clockwise
+    auto a2 = Seg(Arc({0, 1}, {-2, -1}, b));  // centre (0, -1), radius 2
     ASSERT_NEAR(a2->GetRadius(), 2.0, 1e-12);
     const double L1 = a1->CalculateLength(1e-4), L2 = a2->CalculateLength(1e-4);
     const double x = L1 * L2 / 3.0;
@@ -100,8 +104,8 @@ struct ChainCase {
     const char* name;
     std::vector<InterfaceSegment> records;
     short closed;
-    int code;                 // expected AlgoException, -1 for none
-    std::vector<int> kinds;   // result kinds when it fits
+    int code;                // expected AlgoException, -1 for none
+    std::vector<int> kinds;  // result kinds when it fits
 };
 
 TEST(PolySegmentToPolyArc, EdgeCases)
@@ -123,7 +127,9 @@ TEST(PolySegmentToPolyArc, EdgeCases)
             in.records.push_back(new InterfaceSegment(r));
         Path out;
         short result = -1;
-        EXPECT_EQ(CodeOf([&] { result = PolySegmentToPolyArc(in.records, c.closed, out.records, 0.01, 5.0); }), c.code)
+        EXPECT_EQ(
+            CodeOf([&] { result = PolySegmentToPolyArc(in.records, c.closed, out.records, 0.01, 5.0); }),
+            c.code)
             << c.name;
         if (c.code != -1) {
             EXPECT_TRUE(out.records.empty()) << c.name;

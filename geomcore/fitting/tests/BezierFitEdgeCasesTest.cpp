@@ -35,7 +35,8 @@ TEST(Bezier3Fitting, DefaultBreakPoints)
 TEST(Bezier3Fitting, LoadingTable)
 {
     // A closed source ends on its first start point even when the record ends elsewhere.
-    Path square{Line({0, 0}, {10, 0}), Line({10, 0}, {10, 10}), Line({10, 10}, {0, 10}), Line({0, 10}, {0.5, 0.5})};
+    Path square{Line({0, 0}, {10, 0}), Line({10, 0}, {10, 10}), Line({10, 10}, {0, 10}),
+                Line({0, 10}, {0.5, 0.5})};
     Path out;
     ASSERT_EQ(PolySegmentToPolyBezier3(square.records, 1, out.records, 0.01, 20.0, 0), 1);
     EXPECT_TRUE(Connected(out.records));
@@ -69,7 +70,8 @@ TEST(Bezier3Fitting, LoadingTable)
         for (const InterfaceSegment& r : c.records)
             in.records.push_back(new InterfaceSegment(r));
         Path o;
-        EXPECT_EQ(CodeOf([&] { PolySegmentToPolyBezier3(in.records, 0, o.records, 0.01, 20.0, 0); }), c.code) << c.name;
+        EXPECT_EQ(CodeOf([&] { PolySegmentToPolyBezier3(in.records, 0, o.records, 0.01, 20.0, 0); }), c.code)
+            << c.name;
         EXPECT_TRUE(o.records.empty());
     }
 }

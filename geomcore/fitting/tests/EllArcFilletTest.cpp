@@ -49,7 +49,8 @@ TEST(EllArcToPolyArc, ScaledArcStaysWithinTheLimits)
     EXPECT_TRUE(out.records.front()->start == gfunctest::Map(stretch, arc.start));
     EXPECT_TRUE(out.records.back()->end == gfunctest::Map(stretch, arc.end));
     double chordError = 0.0;
-    EXPECT_LE(Hausdorff(TrueImage(arc, stretch), DenseResult(out.records, 64, chordError)), 0.01 + chordError + 1e-3);
+    EXPECT_LE(Hausdorff(TrueImage(arc, stretch), DenseResult(out.records, 64, chordError)),
+              0.01 + chordError + 1e-3);
     EXPECT_LE(WorstTangentAngle(out.records, arc, stretch), 2.0 + 0.1);
 }
 
@@ -115,7 +116,8 @@ TEST(Fillet, RightAngleOfTwoLines)
 TEST(Fillet, EdgeCases)
 {
     // A closed square: the side before the corner, the arc, the side after, the rest.
-    Path square{Line({0, 0}, {10, 0}), Line({10, 0}, {10, 10}), Line({10, 10}, {0, 10}), Line({0, 10}, {0, 0})};
+    Path square{Line({0, 0}, {10, 0}), Line({10, 0}, {10, 10}), Line({10, 10}, {0, 10}),
+                Line({0, 10}, {0, 0})};
     InterfacePoint pick{10.1, 9.8};
     Path out;
     ASSERT_EQ(Fillet(square.records, 1, pick, 1.0, 0.5, out.records), 1);

@@ -64,7 +64,8 @@ void CheckFit(const SourceCase& c, Fitter fitter)
     } else {
         EXPECT_TRUE(result.records.front()->start == pts.front());
         EXPECT_TRUE(result.records.back()->end == pts.back())
-            << result.records.back()->end.x - pts.back().x << " " << result.records.back()->end.y - pts.back().y;
+            << result.records.back()->end.x - pts.back().x << " "
+            << result.records.back()->end.y - pts.back().y;
     }
     double chordError = 0.0;
     const std::vector<InterfacePoint> dense = DenseResult(result.records, 32, chordError);
@@ -151,14 +152,17 @@ TEST(FitChains, RepeatedPointsAtCorners)
     fittest::AppendChords(source, doubled);
     fittest::Path arcs, cubics;
     ASSERT_EQ(fittest::CodeOf([&] { PolySegmentToPolyArc(source.records, 1, arcs.records, 0.05, 5.0); }), -1);
-    ASSERT_EQ(fittest::CodeOf([&] { PolySegmentToPolyBezier3(source.records, 1, cubics.records, 0.05, 20.0, 0); }), -1);
+    ASSERT_EQ(
+        fittest::CodeOf([&] { PolySegmentToPolyBezier3(source.records, 1, cubics.records, 0.05, 20.0, 0); }),
+        -1);
     // The cubics are tested against the source at its vertices and chord middles; in
     // between a curve may pass a hair (here below 0.1 % of the tolerance) beyond it.
     for (const fittest::Path* p : {&arcs, &cubics}) {
         double chordError = 0.0;
         const double slack = p == &arcs ? 1e-9 : 0.001 * 0.05;
         EXPECT_TRUE(fittest::Connected(p->records));
-        EXPECT_LE(fittest::Hausdorff(pts, fittest::DenseResult(p->records, 32, chordError)), 0.05 + chordError + slack)
+        EXPECT_LE(fittest::Hausdorff(pts, fittest::DenseResult(p->records, 32, chordError)),
+                  0.05 + chordError + slack)
             << (p == &arcs ? "arcs" : "cubics");
     }
 }

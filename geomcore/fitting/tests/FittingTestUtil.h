@@ -29,7 +29,8 @@ inline void AppendChords(Path& path, const std::vector<InterfacePoint>& pts)
 }
 
 // n + 1 points of f over [0, 1]; a closed curve repeats its first point exactly.
-inline std::vector<InterfacePoint> SampleCurve(const std::function<InterfacePoint(double)>& f, int n, bool closed)
+inline std::vector<InterfacePoint> SampleCurve(const std::function<InterfacePoint(double)>& f, int n,
+                                               bool closed)
 {
     std::vector<InterfacePoint> pts;
     for (int i = 0; i <= n; ++i)
@@ -65,20 +66,22 @@ inline InterfacePoint Garment(double u)
     const double s = u * 8.0;
     const int k = s >= 8.0 ? 7 : static_cast<int>(s);
     const double v = s - k;
-    auto lerp = [&](InterfacePoint a, InterfacePoint b) { return InterfacePoint{a.x + (b.x - a.x) * v, a.y + (b.y - a.y) * v}; };
+    auto lerp = [&](InterfacePoint a, InterfacePoint b) {
+        return InterfacePoint{a.x + (b.x - a.x) * v, a.y + (b.y - a.y) * v};
+    };
     auto bez = [&](InterfacePoint a, InterfacePoint b, InterfacePoint c, InterfacePoint d) {
         const double w = 1.0 - v;
         return InterfacePoint{w * w * w * a.x + 3 * w * w * v * b.x + 3 * w * v * v * c.x + v * v * v * d.x,
                               w * w * w * a.y + 3 * w * w * v * b.y + 3 * w * v * v * c.y + v * v * v * d.y};
     };
     switch (k) {
-    case 0: return lerp({0, 0}, {260, 0});                                   // hem
-    case 1: return bez({260, 0}, {250, 120}, {235, 220}, {240, 330});        // side seam, waist shaped
-    case 2: return bez({240, 330}, {200, 340}, {180, 380}, {185, 450});      // armhole
-    case 3: return lerp({185, 450}, {110, 480});                             // shoulder
-    case 4: return bez({110, 480}, {90, 430}, {40, 410}, {0, 410});          // neckline
-    case 5: return lerp({0, 410}, {-5, 300});                                // centre front, upper
-    case 6: return bez({-5, 300}, {-10, 200}, {10, 100}, {0, 50});           // centre front, curved
+    case 0: return lerp({0, 0}, {260, 0});                               // hem
+    case 1: return bez({260, 0}, {250, 120}, {235, 220}, {240, 330});    // side seam, waist shaped
+    case 2: return bez({240, 330}, {200, 340}, {180, 380}, {185, 450});  // armhole
+    case 3: return lerp({185, 450}, {110, 480});                         // shoulder
+    case 4: return bez({110, 480}, {90, 430}, {40, 410}, {0, 410});      // neckline
+    case 5: return lerp({0, 410}, {-5, 300});                            // centre front, upper
+    case 6: return bez({-5, 300}, {-10, 200}, {10, 100}, {0, 50});       // centre front, curved
     default: return lerp({0, 50}, {0, 0});
     }
 }
