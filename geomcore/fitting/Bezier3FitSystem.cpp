@@ -279,6 +279,14 @@ int SystemIndex(int variable, int base, int total)
 
 }  // namespace
 
+void Bezier3FittingEngine::EnsureRightHandSides(BreakPointRecord& P, BreakPointRecord& C, bool line)
+{
+    const unsigned char cached =
+        coordinate == 0 ? BreakPointRecord::rhsXCached : BreakPointRecord::rhsYCached;
+    if ((C.flags & cached) == 0)
+        SpanRightHandSides(P, C, line);
+}
+
 void Bezier3FittingEngine::AssembleCurveSpan(short mode, BreakPointRecord& P, BreakPointRecord& C,
                                              BorderedBandMatrix& matrix, double* rhs, int base, int total)
 {
@@ -301,10 +309,7 @@ void Bezier3FittingEngine::AssembleCurveSpan(short mode, BreakPointRecord& P, Br
             }
         C.flags |= BreakPointRecord::gramCached;
     }
-    const unsigned char rhsFlag =
-        coordinate == 0 ? BreakPointRecord::rhsXCached : BreakPointRecord::rhsYCached;
-    if ((C.flags & rhsFlag) == 0)
-        SpanRightHandSides(P, C, false);
+    EnsureRightHandSides(P, C, false);
     const double w = mode == 1 ? C.w : 0.0;
     const BreakPointRecord* owner[4] = {&P, &C, &P, &C};
     const signed char bytes[4] = {P.slots[0], C.slots[1], P.slots[2], C.slots[3]};
@@ -375,10 +380,7 @@ void Bezier3FittingEngine::AssembleLineSpan(short mode, BreakPointRecord& P, Bre
         C.gram[2] = g11;
         C.flags |= BreakPointRecord::gramCached;
     }
-    const unsigned char rhsFlag =
-        coordinate == 0 ? BreakPointRecord::rhsXCached : BreakPointRecord::rhsYCached;
-    if ((C.flags & rhsFlag) == 0)
-        SpanRightHandSides(P, C, true);
+    EnsureRightHandSides(P, C, true);
     const double w = mode == 1 ? C.w : 0.0;
     const double f = 2.0 * (1.0 - w);
     const int u = P.slots[0] >= 0 ? SystemIndex(P.firstVariable + P.slots[0], base, total) : -1;

@@ -56,16 +56,7 @@ void Bezier3FittingEngine::LoadSource(std::deque<InterfaceSegment*>& records)
         InterfaceSegment& r = *records[i];
         InterfacePoint* end = closed != 0 && i + 1 == records.size() ? first : &points.emplace_back(r.end);
         RaiseQuadraticRecord(r);
-        GeomSegment* s = nullptr;
-        if (r.kind == 0 || (r.kind == 1 && r.bulge == 0.0)) {
-            s = store.AddLine(start, end);
-        } else if (r.kind == 1) {
-            s = store.Add(GeomArc(start, end, r.bulge));
-        } else {
-            InterfacePoint* c1 = &points.emplace_back(r.control1);
-            InterfacePoint* c2 = &points.emplace_back(r.control2);
-            s = store.Add(GeomBezier3(start, c1, c2, end));
-        }
+        GeomSegment* s = StoreRecordSegment(store, points, r, start, end);
         source.push_back(s);
         sum += s->CalculateLength(kSourceLengthPrecision);
         cumulative.push_back(sum);

@@ -150,6 +150,7 @@ private:
     // Fills C's right-hand sides of both coordinates (curve span: the four Hermite
     // slots; line span: the weights 1 - s/S and s/S).
     void SpanRightHandSides(BreakPointRecord& P, BreakPointRecord& C, bool line);
+    void EnsureRightHandSides(BreakPointRecord& P, BreakPointRecord& C, bool line);
     void StoreSolution(BreakPointRecord& record, const double* x, int base, int total);
     void MarginRange(const BreakPointRecord& P, const BreakPointRecord& C, double S, double& a0, double& a1);
 

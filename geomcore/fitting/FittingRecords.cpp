@@ -23,6 +23,20 @@ void RaiseQuadraticRecord(InterfaceSegment& record)
     record.kind = 3;
 }
 
+GeomSegment* StoreRecordSegment(GeomSegmentStore& store, PointDeque& points, const InterfaceSegment& record,
+                                InterfacePoint* start, InterfacePoint* end)
+{
+    if (record.kind == 0 || (record.kind == 1 && record.bulge == 0.0))
+        return store.AddLine(start, end);
+    if (record.kind == 1)
+        return store.Add(GeomArc(start, end, record.bulge));
+    if (record.kind != 3)
+        ThrowAlgoException(AlgoInvalidInput);
+    InterfacePoint* c1 = &points.emplace_back(record.control1);
+    InterfacePoint* c2 = &points.emplace_back(record.control2);
+    return store.Add(GeomBezier3(start, c1, c2, end));
+}
+
 double DoubleAreaSeenFrom(GeomSegment& segment, const InterfacePoint& o)
 {
     const InterfacePoint S = *segment.start;

@@ -76,17 +76,7 @@ void PolyArcFitter::AddSegment(InterfaceSegment& segment, short isFirst, short i
         end = &points.emplace_back(segment.end);
     }
     RaiseQuadraticRecord(segment);
-    GeomSegment* stored = nullptr;
-    if (segment.kind == 0 || (segment.kind == 1 && segment.bulge == 0.0)) {
-        stored = store.AddLine(start, end);
-    } else if (segment.kind == 1) {
-        stored = store.Add(GeomArc(start, end, segment.bulge));
-    } else {
-        InterfacePoint* c1 = &points.emplace_back(segment.control1);
-        InterfacePoint* c2 = &points.emplace_back(segment.control2);
-        stored = store.Add(GeomBezier3(start, c1, c2, end));
-    }
-    chain.push_back(stored);
+    chain.push_back(StoreRecordSegment(store, points, segment, start, end));
     ++segmentCount;
 }
 
