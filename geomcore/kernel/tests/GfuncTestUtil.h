@@ -151,6 +151,13 @@ public:
         GEOSDistance_r(m_ctx, a.get(), b.get(), &d);
         return d;
     }
+    // Hausdorff distance with each segment densified to the given fraction.
+    double HausdorffDensify(const Geom& a, const Geom& b, double fraction)
+    {
+        double d = -1.0;
+        GEOSHausdorffDistanceDensify_r(m_ctx, a.get(), b.get(), fraction, &d);
+        return d;
+    }
     bool Contains(const Geom& poly, const InterfacePoint& p)
     {
         Geom pt = Point(p);

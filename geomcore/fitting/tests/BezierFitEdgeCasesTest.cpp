@@ -1,0 +1,162 @@
+// Edge cases of the cubic Bezier fitting: engine, interface and exports.
+#include <gtest/gtest.h>
+
+#include <list>
+#include <type_traits>
+
+#include "FittingTestUtil.h"
+#include "geomcore/fitting/Bezier3Fitting.h"
+
+namespace {
+
+using namespace fittest;
+
+TEST(Bezier3Fitting, DefaultBreakPoints)
+{
+    Path closed;
+    AppendChords(closed, SampleCurve([](double u) { return Circle(u); }, 400, true));
+    Bezier3FittingEngine engine(0.05, 1, 0, 0, -1);
+    engine.LoadSource(closed.records);
+    engine.Fit(0.0, 0.0, 0);
+    ASSERT_GE(engine.BreakPoints().size(), 2u);
+    EXPECT_EQ(engine.BreakPoints().front().position, 0.0);
+    bool half = false;
+    for (const BreakPointRecord& r : engine.BreakPoints())
+        half = half || r.position == 200.0;
+    EXPECT_TRUE(half);
+
+    Path open;
+    AppendChords(open, SampleCurve(Wave, 100, false));
+    Bezier3FittingEngine openEngine(0.05, 0, 0, 0, -1);
+    openEngine.LoadSource(open.records);
+    EXPECT_EQ(CodeOf([&] { openEngine.Fit(0.0, 100.0, 0); }), 4);
+}
+
+TEST(Bezier3Fitting, LoadingTable)
+{
+    // A closed source ends on its first start point even when the record ends elsewhere.
+    Path square{Line({0, 0}, {10, 0}), Line({10, 0}, {10, 10}), Line({10, 10}, {0, 10}),
+                Line({0, 10}, {0.5, 0.5})};
+    Path out;
+    ASSERT_EQ(PolySegmentToPolyBezier3(square.records, 1, out.records, 0.01, 20.0, 0), 1);
+    EXPECT_TRUE(Connected(out.records));
+    EXPECT_TRUE(out.records.back()->end == out.records.front()->start);
+
+    InterfaceSegment q;
+    q.kind = 2;
+    q.start = {0, 0};
+    q.control1 = {3, 6};
+    q.end = {6, 0};
+    Path quadratic{q};
+    Path result;
+    ASSERT_EQ(PolySegmentToPolyBezier3(quadratic.records, 0, result.records, 0.01, 20.0, 1), 1);
+    EXPECT_EQ(quadratic.records[0]->kind, 3);
+    EXPECT_EQ(quadratic.records[0]->control1.y, 0.6666666667 * 6 + 0.3333333333 * 0);
+    EXPECT_EQ(quadratic.records[0]->control2.x, 0.6666666667 * 3 + 0.3333333333 * 6);
+    EXPECT_TRUE(result.records.front()->start == q.start);
+    EXPECT_TRUE(result.records.back()->end == q.end);
+
+    struct Case {
+        const char* name;
+        std::vector<InterfaceSegment> records;
+        int code;
+    } cases[] = {
+        {"empty", {}, 6},
+        {"bad kind", {Line({0, 0}, {1, 0})}, 6},
+    };
+    cases[1].records[0].kind = 4;
+    for (const Case& c : cases) {
+        Path in;
+        for (const InterfaceSegment& r : c.records)
+            in.records.push_back(new InterfaceSegment(r));
+        Path o;
+        EXPECT_EQ(CodeOf([&] { PolySegmentToPolyBezier3(in.records, 0, o.records, 0.01, 20.0, 0); }), c.code)
+            << c.name;
+        EXPECT_TRUE(o.records.empty());
+    }
+}
+
+TEST(Bezier3Fitting, InterfaceRangesAndBreakPoints)
+{
+    Path source;
+    AppendChords(source, SampleCurve(Wave, 300, false));
+    Bezier3FittingInterface fit(0.05, 0, 0, 0, 0);
+    fit.ProvideSourceToFit(source.records);
+    InputBreakPoint first, last;
+    first.position = 0.0;
+    first.placement = 0;
+    first.type = FixedCorner;
+    first.point = source.records.front()->start;
+    last.position = 300.0;
+    last.placement = 2;
+    last.type = FixedCorner;
+    last.point = source.records.back()->end;
+    std::list<InputBreakPoint*> points{&first, &last};
+    fit.ProvideBreakPoints(points);
+    EXPECT_EQ(CodeOf([&] { fit.PerformFitting(0.0, 150.0, 0); }), 6);
+    ASSERT_EQ(fit.PerformFitting(0.0, 300.0, 0), 0);
+    Path out;
+    fit.GetResults(out.records);
+    ASSERT_FALSE(out.records.empty());
+    EXPECT_TRUE(Connected(out.records));
+    EXPECT_TRUE(out.records.front()->start == first.point);
+    EXPECT_TRUE(out.records.back()->end == last.point);
+    double chordError = 0.0;
+    std::vector<InterfacePoint> pts = SampleCurve(Wave, 300, false);
+    EXPECT_LE(Hausdorff(pts, DenseResult(out.records, 32, chordError)), 0.05 + chordError + 1e-9);
+    // A type that does not exist.
+    InputBreakPoint odd;
+    odd.type = 5;
+    odd.position = 10.0;
+    std::list<InputBreakPoint*> bad{&odd};
+    EXPECT_EQ(CodeOf([&] { fit.ProvideBreakPoints(bad); }), 6);
+    // One owner per engine: the handle moves, it is not copied.
+    static_assert(!std::is_copy_assignable_v<Bezier3FittingInterface>);
+    static_assert(!std::is_copy_constructible_v<Bezier3FittingInterface>);
+    static_assert(std::is_move_assignable_v<Bezier3FittingInterface>);
+    Bezier3FittingInterface other(0.05, 0, 0, 0, 0);
+    other = std::move(fit);
+    Path again;
+    other.GetResults(again.records);
+    EXPECT_EQ(again.records.size(), out.records.size());
+}
+
+TEST(Bezier3Fitting, SingleCubic)
+{
+    Path one{Cubic({0, 0}, {2, 5}, {8, 5}, {10, 0})};
+    InterfaceSegment r;
+    PolySegmentToSingleBezier3(one.records, &r);
+    EXPECT_EQ(r.kind, 3);
+    EXPECT_TRUE(r.start == one.records[0]->start);
+    EXPECT_TRUE(r.end == one.records[0]->end);
+    EXPECT_NEAR(EvaluateAtRatio(r, 0.5).y, 3.75, 0.1);
+}
+
+// A range that starts at a corner leaves the corner's incoming derivative in no span:
+// the system is singular and nothing is stored as a fit.
+TEST(Bezier3Fitting, SingularSystemIsRefused)
+{
+    Path source;
+    AppendChords(source, SampleCurve(Wave, 300, false));
+    Bezier3FittingInterface fit(0.05, 0, 0, 0, 0);
+    fit.ProvideSourceToFit(source.records);
+    InputBreakPoint a, b, c;
+    a.type = FixedCorner;
+    a.placement = 0;
+    a.position = 0.0;
+    a.point = source.records.front()->start;
+    b.type = FreeCorner;
+    b.placement = 1;
+    b.position = 100.0;
+    c.type = FixedCorner;
+    c.placement = 2;
+    c.position = 300.0;
+    c.point = source.records.back()->end;
+    std::list<InputBreakPoint*> points{&a, &b, &c};
+    fit.ProvideBreakPoints(points);
+    EXPECT_EQ(CodeOf([&] { fit.PerformFitting(100.0, 300.0, 0); }), 4);
+    // The whole range is regular.
+    EXPECT_EQ(CodeOf([&] { fit.PerformFitting(0.0, 300.0, 0); }), -1);
+}
+
+}  // namespace

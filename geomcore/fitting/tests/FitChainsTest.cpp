@@ -1,0 +1,170 @@
+// Fitting sampled curves with arcs and with cubics: the result is one connected chain
+// from the source's start to its end, far shorter, and within the tolerance of the
+// source both ways (GEOS Hausdorff distance).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FittingTestUtil.h"
+#include "geomcore/fitting/ArcFitting.h"
+#include "geomcore/fitting/Bezier3Fitting.h"
+
+namespace {
+
+using namespace fittest;
+
+struct SourceCase {
+    const char* name;
+    int chords;
+    bool closed;
+    std::function<InterfacePoint(double)> curve;
+};
+
+std::vector<InterfacePoint> SourcePoints(const SourceCase& c)
+{
+    if (std::string(c.name).rfind("garment", 0) == 0)
+        return GarmentChordPoints(c.chords);
+    return SampleCurve(c.curve, c.chords, c.closed);
+}
+
+const SourceCase kSources[] = {
+    {"circle1000", 1000, true, [](double u) { return Circle(u); }},
+    {"circle4000open", 4000, false, [](double u) { return Circle(u, 0.75); }},
+    {"ellipse2000", 2000, true, Ellipse},
+    {"wave1000", 1000, false, Wave},
+    {"wave16000", 16000, false, Wave},
+    {"garment1000", 1000, true, nullptr},
+    {"garment16000", 16000, true, nullptr},
+};
+
+enum class Fitter { Arcs, Cubics };
+
+void CheckFit(const SourceCase& c, Fitter fitter)
+{
+    SCOPED_TRACE(c.name);
+    const std::vector<InterfacePoint> pts = SourcePoints(c);
+    Path source;
+    AppendChords(source, pts);
+    const double tol = 0.05;
+    Path result;
+    short ok = 0;
+    const int code = CodeOf([&] {
+        if (fitter == Fitter::Arcs)
+            ok = PolySegmentToPolyArc(source.records, c.closed ? 1 : 0, result.records, tol, 5.0);
+        else
+            ok = PolySegmentToPolyBezier3(source.records, c.closed ? 1 : 0, result.records, tol, 20.0, 1);
+    });
+    ASSERT_EQ(code, -1);
+    ASSERT_EQ(ok, 1);
+    ASSERT_FALSE(result.records.empty());
+    EXPECT_TRUE(Connected(result.records));
+    EXPECT_LT(result.records.size() * 10, source.records.size());
+    if (c.closed) {
+        EXPECT_TRUE(result.records.back()->end == result.records.front()->start);
+    } else {
+        EXPECT_TRUE(result.records.front()->start == pts.front());
+        EXPECT_TRUE(result.records.back()->end == pts.back())
+            << result.records.back()->end.x - pts.back().x << " "
+            << result.records.back()->end.y - pts.back().y;
+    }
+    double chordError = 0.0;
+    const std::vector<InterfacePoint> dense = DenseResult(result.records, 32, chordError);
+    EXPECT_LE(Hausdorff(pts, dense), tol + chordError + 1e-9);
+    if (std::string(c.name).rfind("garment", 0) == 0) {
+        for (const InterfacePoint& corner : GarmentCorners()) {
+            bool found = false;
+            for (const InterfaceSegment* r : result.records)
+                found = found || PointsEqual(r->start, corner, fitter == Fitter::Arcs ? 1e-9 : tol);
+            EXPECT_TRUE(found) << corner.x << " " << corner.y;
+        }
+    }
+}
+
+TEST(FitChains, ArcsStayWithinToleranceBothWays)
+{
+    for (const SourceCase& c : kSources)
+        CheckFit(c, Fitter::Arcs);
+}
+
+TEST(FitChains, CubicsStayWithinToleranceBothWays)
+{
+    for (const SourceCase& c : kSources)
+        CheckFit(c, Fitter::Cubics);
+}
+
+TEST(FitChains, CircleOfThousandChordsGivesAHandfulOfArcs)
+{
+    Path source;
+    AppendChords(source, SampleCurve([](double u) { return Circle(u); }, 1000, true));
+    Path result;
+    ASSERT_EQ(PolySegmentToPolyArc(source.records, 1, result.records, 0.05, 5.0), 1);
+    EXPECT_LE(result.records.size(), 8u);
+    for (const InterfaceSegment* r : result.records)
+        EXPECT_EQ(r->kind, 1);
+}
+
+// Where the chain turns by less than the angle, consecutive fitted pieces leave each
+// other within twice the angle (each keeps the chain's tangent within it).
+TEST(FitChains, ArcTangentsFollowTheChainBelowTheAngle)
+{
+    Path source;
+    AppendChords(source, SampleCurve(Ellipse, 3000, true));
+    Path result;
+    const double angle = 3.0;
+    ASSERT_EQ(PolySegmentToPolyArc(source.records, 1, result.records, 0.05, angle), 1);
+    const size_t n = result.records.size();
+    ASSERT_GT(n, 2u);
+    for (size_t i = 0; i < n; ++i) {
+        const InterfacePoint t1 = CalculateTangent(*result.records[i], 1.0);
+        const InterfacePoint t2 = CalculateTangent(*result.records[(i + 1) % n], 0.0);
+        EXPECT_LE(std::fabs(CrossProduct(t1, t2)), std::sin(2.0 * angle * gfunctest::kPi / 180.0) + 1e-12);
+        EXPECT_GT(DotProduct(t1, t2), 0.0);
+    }
+}
+
+TEST(FitChains, PinnedEndsAreKeptExactly)
+{
+    const std::vector<InterfacePoint> pts = SampleCurve(Wave, 2000, false);
+    Path source;
+    AppendChords(source, pts);
+    Path result;
+    ASSERT_EQ(PolySegmentToPolyBezier3(source.records, 0, result.records, 0.05, 20.0, 1), 1);
+    ASSERT_FALSE(result.records.empty());
+    EXPECT_TRUE(result.records.front()->start == pts.front());
+    EXPECT_TRUE(result.records.back()->end == pts.back());
+}
+
+}  // namespace
+
+namespace {
+
+// Digitised outlines repeat points: a chord of no length between two corners.
+TEST(FitChains, RepeatedPointsAtCorners)
+{
+    std::vector<InterfacePoint> pts = fittest::GarmentChordPoints(2000);
+    std::vector<InterfacePoint> doubled;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        doubled.push_back(pts[i]);
+        if (i % 250 == 0 && i + 1 < pts.size())
+            doubled.push_back(pts[i]);
+    }
+    fittest::Path source;
+    fittest::AppendChords(source, doubled);
+    fittest::Path arcs, cubics;
+    ASSERT_EQ(fittest::CodeOf([&] { PolySegmentToPolyArc(source.records, 1, arcs.records, 0.05, 5.0); }), -1);
+    ASSERT_EQ(
+        fittest::CodeOf([&] { PolySegmentToPolyBezier3(source.records, 1, cubics.records, 0.05, 20.0, 0); }),
+        -1);
+    // The cubics are tested against the source at its vertices and chord middles; in
+    // between a curve may pass a hair (here below 0.1 % of the tolerance) beyond it.
+    for (const fittest::Path* p : {&arcs, &cubics}) {
+        double chordError = 0.0;
+        const double slack = p == &arcs ? 1e-9 : 0.001 * 0.05;
+        EXPECT_TRUE(fittest::Connected(p->records));
+        EXPECT_LE(fittest::Hausdorff(pts, fittest::DenseResult(p->records, 32, chordError)),
+                  0.05 + chordError + slack)
+            << (p == &arcs ? "arcs" : "cubics");
+    }
+}
+
+}  // namespace
