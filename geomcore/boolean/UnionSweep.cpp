@@ -532,6 +532,27 @@ int UnionSweep::Toggle(int region, int record)
     return it->second;
 }
 
+int UnionSweep::Step(int region, int record, int delta)
+{
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(region)) << 32) |
+                         static_cast<uint32_t>(2 * record + (delta > 0 ? 1 : 0));
+    const auto hit = m_toggles.find(key);
+    if (hit != m_toggles.end())
+        return hit->second;
+    std::vector<int> counts = m_regions[static_cast<std::size_t>(region)];
+    counts.resize(2, 0);
+    counts[static_cast<std::size_t>(record)] += delta;
+    if (counts[0] == 0 && counts[1] == 0)
+        counts.clear();  // the plane outside everything is region 0
+    const auto [it, added] = m_regionIndex.emplace(counts, static_cast<int>(m_regions.size()));
+    if (added) {
+        m_regions.push_back(std::move(counts));
+        m_labels.push_back(-2);
+    }
+    m_toggles.emplace(key, it->second);
+    return it->second;
+}
+
 void UnionSweep::GrowEnds(int edge)
 {
     // Filled with copies of one value (whole-word stores) rather than each end made.
@@ -819,7 +840,12 @@ void UnionSweep::ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, in
         int k = i;
         for (; k < startedCount && startedGroups[k] == startedGroups[i]; ++k) {
             BooleanEdge& s = E(startedIds[k]);
-            region = Toggle(region, s.shape);
+            if (windingRegions)
+                // Downwards a forward edge of the first record adds one, of any later one
+                // takes one away (the later records wind the other way round).
+                region = Step(region, s.shape == 0 ? 0 : 1, (s.shape == 0) == (s.forward != 0) ? 1 : -1);
+            else
+                region = Toggle(region, s.shape);
             s.countA = above;
         }
         m_bundleAt.push_back(static_cast<int>(m_groupEnds.size()));
