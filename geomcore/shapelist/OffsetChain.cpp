@@ -121,9 +121,11 @@ void ChainBuilder::Join(std::size_t i, std::size_t j, std::vector<Pending>& piec
         }
         return;
     }
-    // Round: an arc of radius |d| about the vertex, turning as the chain turns.
+    // Round: an arc of radius |d| about the vertex, turning as the chain turns; a
+    // chord where it would bulge less than a tenth of the tolerance, which keeps the
+    // joins of nearly straight vertices as exact as a finely polygonised arc.
     const double sweep = (d > 0.0 ? -1.0 : 1.0) * turn;
-    if (std::fabs(d) * (1.0 - std::cos(0.5 * sweep)) <= tol)
+    if (std::fabs(d) * (1.0 - std::cos(0.5 * sweep)) <= 0.1 * tol)
         Line(pieces, A, B, OffsetJoin, tag);
     else
         pieces.push_back({std::make_unique<GeomArc>(A, B, -std::tan(0.25 * sweep)), OffsetJoin, tag});
