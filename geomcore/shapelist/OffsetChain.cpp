@@ -13,8 +13,11 @@ namespace {
 // A turn of 171 degrees or more is a reversal: the join becomes a cap.
 constexpr double kReversalCosine = -0.98768834059513777;
 
+// A piece on its way: lines are made in the store at once (the builder still moves
+// their ends), arcs on the heap until they are cut monotone and adopted.
 struct Pending {
-    std::unique_ptr<GeomSegment> segment;
+    std::unique_ptr<GeomSegment> owned;
+    GeomSegment* segment = nullptr;
     int kind = OffsetCopy;
     void* tag = nullptr;
 };
@@ -36,15 +39,15 @@ private:
     void Join(std::size_t i, std::size_t j, std::vector<Pending>& pieces, void* tag);
     void Line(std::vector<Pending>& pieces, InterfacePoint* a, InterfacePoint* b, int kind, void* tag)
     {
-        pieces.push_back({std::make_unique<GeomLine>(a, b), kind, tag});
+        pieces.push_back({nullptr, m_store->AddLine(a, b), kind, tag});
     }
-    static bool IsLine(const std::unique_ptr<GeomSegment>& s) { return s && s->kind == GeomKindLine; }
+    static bool IsLine(const Pending& s) { return s.segment && s.segment->kind == GeomKindLine; }
 
     const OffsetChainSettings& m_s;
     PointDeque* m_points;
     GeomSegmentStore* m_store;
     const std::vector<OffsetSource>* m_sources = nullptr;
-    std::vector<std::unique_ptr<GeomSegment>> m_copies;
+    std::vector<Pending> m_copies;  // the parallel copies, segment null where one collapsed
     std::vector<InterfacePoint*> m_startAt, m_endAt;  // where each copy (or its stand-in) begins, ends
     std::vector<InterfacePoint> m_startTangent, m_endTangent;
 };
@@ -68,8 +71,8 @@ void ChainBuilder::Join(std::size_t i, std::size_t j, std::vector<Pending>& piec
     InterfacePoint* A = m_endAt[i];
     InterfacePoint* B = m_startAt[j];
     if (PointsEqual(*A, *B, tol)) {
-        if (m_copies[j])
-            m_copies[j]->AttachStartPoint(A);
+        if (m_copies[j].segment)
+            m_copies[j].segment->AttachStartPoint(A);
         m_startAt[j] = A;
         return;
     }
@@ -83,11 +86,11 @@ void ChainBuilder::Join(std::size_t i, std::size_t j, std::vector<Pending>& piec
         // chain through the vertex, which keeps the winding of the raw offset right.
         double ta = 0.0, tb = 0.0;
         if (IsLine(m_copies[i]) && IsLine(m_copies[j]) &&
-            CrossLines(*m_copies[i]->start, *A, *B, *m_copies[j]->end, &ta, &tb) && ta > 0.0 && ta <= 1.0 &&
-            tb >= 0.0 && tb < 1.0) {
-            InterfacePoint* X = Keep(*m_copies[i]->start + ta * (*A - *m_copies[i]->start));
-            m_copies[i]->AttachEndPoint(X);
-            m_copies[j]->AttachStartPoint(X);
+            CrossLines(*m_copies[i].segment->start, *A, *B, *m_copies[j].segment->end, &ta, &tb) && ta > 0.0 &&
+            ta <= 1.0 && tb >= 0.0 && tb < 1.0) {
+            InterfacePoint* X = Keep(*m_copies[i].segment->start + ta * (*A - *m_copies[i].segment->start));
+            m_copies[i].segment->AttachEndPoint(X);
+            m_copies[j].segment->AttachStartPoint(X);
             m_endAt[i] = m_startAt[j] = X;
             return;
         }
@@ -99,14 +102,15 @@ void ChainBuilder::Join(std::size_t i, std::size_t j, std::vector<Pending>& piec
     const double turn = std::fabs(std::atan2(cr, dt));
     if (m_s.cornerLimit > 1e-12) {
         const double L = m_s.cornerLimit;
+        // A reversal gets a square cap: both copies run on by the limit, a line across.
         double h = reversal ? L : std::fabs(d) * std::tan(0.5 * turn);
-        const bool clipped = h > L;
+        const bool clipped = reversal || h > L;
         if (clipped)
             h = L;
         InterfacePoint* pa = Keep(*A + h * tA);
         InterfacePoint* pb = clipped ? Keep(*B - h * tB) : pa;
         if (IsLine(m_copies[i])) {
-            m_copies[i]->AttachEndPoint(pa);
+            m_copies[i].segment->AttachEndPoint(pa);
             m_endAt[i] = pa;
         } else {
             Line(pieces, A, pa, OffsetJoin, tag);
@@ -114,7 +118,7 @@ void ChainBuilder::Join(std::size_t i, std::size_t j, std::vector<Pending>& piec
         if (pb != pa)
             Line(pieces, pa, pb, OffsetJoin, tag);
         if (IsLine(m_copies[j])) {
-            m_copies[j]->AttachStartPoint(pb);
+            m_copies[j].segment->AttachStartPoint(pb);
             m_startAt[j] = pb;
         } else {
             Line(pieces, pb, B, OffsetJoin, tag);
@@ -128,7 +132,11 @@ void ChainBuilder::Join(std::size_t i, std::size_t j, std::vector<Pending>& piec
     if (std::fabs(d) * (1.0 - std::cos(0.5 * sweep)) <= 0.1 * tol)
         Line(pieces, A, B, OffsetJoin, tag);
     else
-        pieces.push_back({std::make_unique<GeomArc>(A, B, -std::tan(0.25 * sweep)), OffsetJoin, tag});
+    {
+        auto arc = std::make_unique<GeomArc>(A, B, -std::tan(0.25 * sweep));
+        GeomSegment* at = arc.get();
+        pieces.push_back({std::move(arc), at, OffsetJoin, tag});
+    }
 }
 
 void ChainBuilder::Build(const std::vector<OffsetSource>& sources, std::vector<OffsetPiece>& out)
@@ -154,10 +162,18 @@ void ChainBuilder::Build(const std::vector<OffsetSource>& sources, std::vector<O
         GeomSegment* s = sources[i].segment;
         m_startTangent[i] = UnitVector(s->StartTangent());
         m_endTangent[i] = UnitVector(s->EndTangent());
-        m_copies[i].reset(s->Offset(d, tol, m_points));
-        if (m_copies[i]) {
-            m_startAt[i] = m_copies[i]->start;
-            m_endAt[i] = m_copies[i]->end;
+        if (s->kind == GeomKindLine) {
+            const InterfacePoint n = d * PerpendicularLeft(m_startTangent[i]);
+            m_copies[i] = {nullptr, m_store->AddLine(Keep(*s->start + n), Keep(*s->end + n)), OffsetCopy,
+                           sources[i].tag};
+        } else {
+            m_copies[i].owned.reset(s->Offset(d, tol, m_points));
+            m_copies[i] = {std::move(m_copies[i].owned), nullptr, OffsetCopy, sources[i].tag};
+            m_copies[i].segment = m_copies[i].owned.get();
+        }
+        if (m_copies[i].segment) {
+            m_startAt[i] = m_copies[i].segment->start;
+            m_endAt[i] = m_copies[i].segment->end;
         } else {  // collapsed: stand-in ends where the copy would begin and end
             m_startAt[i] = Keep(*s->start + d * PerpendicularLeft(m_startTangent[i]));
             m_endAt[i] = Keep(*s->end + d * PerpendicularLeft(m_endTangent[i]));
@@ -169,9 +185,10 @@ void ChainBuilder::Build(const std::vector<OffsetSource>& sources, std::vector<O
         Join(i, j, joins[i], sources[i].untaggedJoins ? nullptr : sources[i].tag);
     }
     std::vector<Pending> chain;
+    chain.reserve(3 * n);
     for (std::size_t i = 0; i < n; ++i) {
-        if (m_copies[i]) {
-            chain.push_back({std::move(m_copies[i]), OffsetCopy, sources[i].tag});
+        if (m_copies[i].segment) {
+            chain.push_back(std::move(m_copies[i]));
         } else {
             // A copy that collapsed is led through its source's centre (an arc) so
             // that the raw offset still winds round the region it bounds.
@@ -189,6 +206,7 @@ void ChainBuilder::Build(const std::vector<OffsetSource>& sources, std::vector<O
     }
     // Consecutive pieces share their points; pieces with no length go.
     std::vector<Pending> kept;
+    kept.reserve(chain.size() + 1);
     for (Pending& p : chain) {
         if (PointsEqual(*p.segment->start, *p.segment->end, tol))
             continue;
@@ -198,7 +216,7 @@ void ChainBuilder::Build(const std::vector<OffsetSource>& sources, std::vector<O
                 if (PointsEqual(*p.segment->start, *at, tol))
                     p.segment->AttachStartPoint(at);
                 else
-                    kept.push_back({std::make_unique<GeomLine>(at, p.segment->start), OffsetBridge, nullptr});
+                    kept.push_back({nullptr, m_store->AddLine(at, p.segment->start), OffsetBridge, nullptr});
             }
         }
         kept.push_back(std::move(p));
@@ -206,16 +224,19 @@ void ChainBuilder::Build(const std::vector<OffsetSource>& sources, std::vector<O
     if (kept.size() < 2)
         return;
     InterfacePoint* first = kept.front().segment->start;
-    GeomSegment* last = kept.back().segment.get();
+    GeomSegment* last = kept.back().segment;
     if (last->end != first) {
         if (PointsEqual(*last->end, *first, tol))
             last->AttachEndPoint(first);
         else
-            kept.push_back({std::make_unique<GeomLine>(last->end, first), OffsetBridge, nullptr});
+            kept.push_back({nullptr, m_store->AddLine(last->end, first), OffsetBridge, nullptr});
     }
+    out.reserve(out.size() + kept.size());
     for (Pending& p : kept) {
-        if (p.segment->kind == GeomKindArc) {
-            GeomSegment* parts[3] = {p.segment.release(), nullptr, nullptr};
+        if (!p.owned) {
+            out.push_back({p.segment, p.kind, p.tag});
+        } else if (p.segment->kind == GeomKindArc) {
+            GeomSegment* parts[3] = {p.owned.release(), nullptr, nullptr};
             short count = 0;
             try {
                 count = SplitArcMonotone(parts, tol, m_points);
@@ -226,7 +247,7 @@ void ChainBuilder::Build(const std::vector<OffsetSource>& sources, std::vector<O
             for (short k = 0; k < count; ++k)
                 out.push_back({m_store->Adopt(parts[k]), p.kind, p.tag});
         } else {
-            out.push_back({m_store->Adopt(p.segment.release()), p.kind, p.tag});
+            out.push_back({m_store->Adopt(p.owned.release()), p.kind, p.tag});
         }
     }
 }

@@ -20,7 +20,7 @@ void FeedFrame(SweepOffset& op, const std::deque<GeomSegment*>& contour, double 
 {
     GeomBoundBox box;
     for (GeomSegment* s : contour)
-        s->CalculateBoundBox(box);
+        box.Unite(s->GetBoundBox());
     const double margin = 4.0 * std::fabs(distance) + (box.xmax - box.xmin) + (box.ymax - box.ymin) + 1.0;
     const InterfacePoint corners[4] = {{box.xmax + margin, box.ymax + margin},
                                        {box.xmax + margin, box.ymin - margin},

@@ -53,9 +53,10 @@ int LoadClean(const InterfaceShape& shape, Records& local, PointDeque* points, G
     return 0;
 }
 
-InterfaceShape* ShapeOfRecord(const GeomShapeRecord& record)
+InterfaceShape* ShapeOfRecord(const GeomShapeRecord& record, int simple)
 {
     auto shape = std::make_unique<InterfaceShape>();
+    shape->simple = simple;
     bool first = true;
     for (const GeomContour* c : record.contours) {
         auto contour = std::make_unique<InterfaceContour>();
@@ -70,6 +71,33 @@ InterfaceShape* ShapeOfRecord(const GeomShapeRecord& record)
         shape->contours.push_back(contour.release());
     }
     return shape.release();
+}
+
+// Whether each record's box meets no other record's (boxes grown by a hair, so that
+// records that touch go through the union).
+std::vector<char> RecordsAlone(const std::deque<GeomShapeRecord*>& records)
+{
+    const std::size_t n = records.size();
+    std::vector<GeomBoundBox> boxes(n);
+    for (std::size_t i = 0; i < n; ++i)
+        for (const GeomContour* c : records[i]->contours)
+            for (GeomSegment* s : c->segments)
+                boxes[i].Unite(s->GetBoundBox());
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return boxes[a].xmin < boxes[b].xmin; });
+    constexpr double kHair = 1e-3;
+    std::vector<char> alone(n, 1);
+    for (std::size_t a = 0; a < n; ++a) {
+        const GeomBoundBox& A = boxes[order[a]];
+        for (std::size_t b = a + 1; b < n && boxes[order[b]].xmin <= A.xmax + kHair; ++b) {
+            const GeomBoundBox& B = boxes[order[b]];
+            if (GeomBoundBox::Overlaps(A, B, kHair))
+                alone[order[a]] = alone[order[b]] = 0;
+        }
+    }
+    return alone;
 }
 
 struct Progress {
@@ -133,22 +161,34 @@ int OffsetShapesOutward(std::deque<InterfaceShape*>& in, std::deque<InterfaceSha
         }
         if (!unite) {
             for (const GeomShapeRecord* record : raw.list)
-                out.push_back(ShapeOfRecord(*record));
+                out.push_back(ShapeOfRecord(*record, 0));
             return code;
         }
         if (raw.list.empty())
             return code;
         p.Report(0.25 * A);
+        // A clean offset whose box meets no other's is its own union: only the
+        // records that may overlap go through the union.
+        std::vector<char> alone = RecordsAlone(raw.list);
+        std::deque<GeomShapeRecord*> meeting;
+        for (std::size_t i = 0; i < raw.list.size(); ++i)
+            if (!alone[i])
+                meeting.push_back(raw.list[i]);
         Weld_Or weld(t, nullptr, &points, &store);
-        weld.inputRecords = &raw.list;
+        weld.inputRecords = &meeting;
         try {
-            weld.Run();
+            if (!meeting.empty())
+                weld.Run();
         } catch (AlgoException e) {
             code = e;  // next tolerance: every shape again
             continue;
         }
         p.Report(0.75 * A);
-        CollectResultShapes(&weld, out, false);
+        if (!meeting.empty())
+            CollectResultShapes(&weld, out, false);
+        for (std::size_t i = 0; i < raw.list.size(); ++i)
+            if (alone[i])
+                out.push_back(ShapeOfRecord(*raw.list[i], 1));
         return code;
     }
     return code;

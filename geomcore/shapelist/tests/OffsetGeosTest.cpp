@@ -112,10 +112,12 @@ TEST_P(OffsetBesideGeos, WithinGeosChordError)
 {
     const GeosCase c = GetParam();
     Geos geos;
-    // GEOS's arcs are chords of 1/256 of a turn; ours are exact, but the sweep merges
-    // vertices within its tolerance (1e-4).
+    // GEOS's arcs are chords of 1/256 of a turn, its fillets at inner corners come out
+    // up to twice that far from the circle; ours are exact, but the sweep merges
+    // vertices within its tolerance (1e-4). Beside GEOS at 1,024 segments a quadrant
+    // the Hausdorff distance stays below 1e-4.
     const double chord = std::fabs(c.distance) * (1.0 - std::cos(std::numbers::pi / 256.0));
-    const double allowed = chord + 1e-4;
+    const double allowed = 2.0 * chord + 1e-4;
     double worst = 0.0;
     for (unsigned k = 0; k < kOutlines; ++k) {
         const int points = 200 + static_cast<int>((k * 9) % 1801);
