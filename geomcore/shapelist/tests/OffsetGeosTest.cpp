@@ -67,6 +67,34 @@ struct Geos {
         return Own(GEOSGeom_createCollection_r(ctx, GEOS_MULTIPOLYGON, polys.data(),
                                                static_cast<unsigned>(polys.size())));
     }
+    // The largest distance from a vertex of a to the boundary of b (indexed).
+    double FarthestVertex(const Geom& a, const Geom& b)
+    {
+        Geom border = Own(GEOSBoundary_r(ctx, b.get()));
+        const GEOSPreparedGeometry* prepared = GEOSPrepare_r(ctx, border.get());
+        double worst = 0.0;
+        auto ring = [&](const GEOSGeometry* r) {
+            const GEOSCoordSequence* seq = GEOSGeom_getCoordSeq_r(ctx, r);
+            unsigned n = 0;
+            GEOSCoordSeq_getSize_r(ctx, seq, &n);
+            for (unsigned i = 0; i < n; ++i) {
+                double x = 0.0, y = 0.0, d = 0.0;
+                GEOSCoordSeq_getXY_r(ctx, seq, i, &x, &y);
+                Geom pt = Own(GEOSGeom_createPointFromXY_r(ctx, x, y));
+                GEOSPreparedDistance_r(ctx, prepared, pt.get(), &d);
+                worst = std::max(worst, d);
+            }
+        };
+        const int parts = GEOSGetNumGeometries_r(ctx, a.get());
+        for (int k = 0; k < parts; ++k) {
+            const GEOSGeometry* poly = GEOSGetGeometryN_r(ctx, a.get(), k);
+            ring(GEOSGetExteriorRing_r(ctx, poly));
+            for (int h = 0; h < GEOSGetNumInteriorRings_r(ctx, poly); ++h)
+                ring(GEOSGetInteriorRingN_r(ctx, poly, h));
+        }
+        GEOSPreparedGeom_destroy_r(ctx, prepared);
+        return worst;
+    }
     double Area(const Geom& g)
     {
         double a = 0.0;
@@ -95,7 +123,7 @@ Deviation Compare(Geos& geos, const std::vector<InterfacePoint>& pts, double d, 
     GEOSBufferParams_destroy_r(geos.ctx, params);
     Deviation dev;
     dev.symDiff = geos.Area(geos.Own(GEOSSymDifference_r(geos.ctx, ours.get(), theirs.get())));
-    GEOSHausdorffDistance_r(geos.ctx, ours.get(), theirs.get(), &dev.hausdorff);
+    dev.hausdorff = std::max(geos.FarthestVertex(ours, theirs), geos.FarthestVertex(theirs, ours));
     GEOSLength_r(geos.ctx, theirs.get(), &dev.perimeter);
     return dev;
 }
