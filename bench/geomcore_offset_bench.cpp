@@ -77,7 +77,8 @@ struct GeosShapes {
                 GEOSCoordSeq_setXY_r(ctx, seq, i, pts[i % pts.size()].x, pts[i % pts.size()].y);
             polys.push_back(GEOSGeom_createPolygon_r(ctx, GEOSGeom_createLinearRing_r(ctx, seq), nullptr, 0));
         }
-        all = GEOSGeom_createCollection_r(ctx, GEOS_MULTIPOLYGON, polys.data(), static_cast<unsigned>(polys.size()));
+        all = GEOSGeom_createCollection_r(ctx, GEOS_MULTIPOLYGON, polys.data(),
+                                          static_cast<unsigned>(polys.size()));
     }
     ~GeosShapes()
     {
@@ -119,7 +120,8 @@ void BM_ShapeListOffset(benchmark::State& state)
     for (auto _ : state)
         RunOurs(ours.list, mode);
     GeosShapes geos(outlines);
-    state.counters["vs_geos"] = benchpeer::RatioToPeer([&] { RunOurs(ours.list, mode); }, [&] { geos.Run(mode); });
+    state.counters["vs_geos"] =
+        benchpeer::RatioToPeer([&] { RunOurs(ours.list, mode); }, [&] { geos.Run(mode); });
 }
 BENCHMARK(BM_ShapeListOffset)
     ->ArgNames({"points", "mode"})

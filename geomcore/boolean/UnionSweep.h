@@ -298,6 +298,8 @@ private:
             GrowEnds(edge);
     }
     void GrowEnds(int edge);
+    template <class Change>
+    int Changed(int region, uint32_t what, Change change);
 
     // The vertices before the first crossing vertex as the walk starts: vertices
     // are only ever appended, so none of them is a crossing vertex.

@@ -28,7 +28,8 @@ int CutShapesByPath(InterfaceShape& path, std::deque<InterfaceShape*>& in, std::
         return code;
     // The even-odd overlay of a shape with the path would drop what both cover: each
     // shape is cut in two instead, its part under the path and the rest.
-    const double step = overlaid.list.empty() ? 0.0 : (range.end - mid) / static_cast<double>(overlaid.list.size());
+    const double step =
+        overlaid.list.empty() ? 0.0 : (range.end - mid) / static_cast<double>(overlaid.list.size());
     double at = mid;
     for (InterfaceShape* shape : overlaid.list) {
         std::deque<InterfaceShape*> pair{shape, &path};

@@ -47,7 +47,7 @@ private:
     PointDeque* m_points;
     GeomSegmentStore* m_store;
     const std::vector<OffsetSource>* m_sources = nullptr;
-    std::vector<Pending> m_copies;  // the parallel copies, segment null where one collapsed
+    std::vector<Pending> m_copies;                    // the parallel copies, segment null where one collapsed
     std::vector<InterfacePoint*> m_startAt, m_endAt;  // where each copy (or its stand-in) begins, ends
     std::vector<InterfacePoint> m_startTangent, m_endTangent;
 };
@@ -86,8 +86,8 @@ void ChainBuilder::Join(std::size_t i, std::size_t j, std::vector<Pending>& piec
         // chain through the vertex, which keeps the winding of the raw offset right.
         double ta = 0.0, tb = 0.0;
         if (IsLine(m_copies[i]) && IsLine(m_copies[j]) &&
-            CrossLines(*m_copies[i].segment->start, *A, *B, *m_copies[j].segment->end, &ta, &tb) && ta > 0.0 &&
-            ta <= 1.0 && tb >= 0.0 && tb < 1.0) {
+            CrossLines(*m_copies[i].segment->start, *A, *B, *m_copies[j].segment->end, &ta, &tb) &&
+            ta > 0.0 && ta <= 1.0 && tb >= 0.0 && tb < 1.0) {
             InterfacePoint* X = Keep(*m_copies[i].segment->start + ta * (*A - *m_copies[i].segment->start));
             m_copies[i].segment->AttachEndPoint(X);
             m_copies[j].segment->AttachStartPoint(X);
@@ -129,10 +129,16 @@ void ChainBuilder::Join(std::size_t i, std::size_t j, std::vector<Pending>& piec
     // chord where it would bulge less than a tenth of the tolerance, which keeps the
     // joins of nearly straight vertices as exact as a finely polygonised arc.
     const double sweep = (d > 0.0 ? -1.0 : 1.0) * turn;
-    if (std::fabs(d) * (1.0 - std::cos(0.5 * sweep)) <= 0.1 * tol)
+    const bool flat = std::fabs(d) * (1.0 - std::cos(0.5 * sweep)) <= 0.1 * tol;
+    if (flat && IsLine(m_copies[i]) && IsLine(m_copies[j])) {
+        // Two line copies meet at their mitre point, as near the arc as its chord.
+        InterfacePoint* m = Keep(*A + std::fabs(d) * std::tan(0.5 * turn) * tA);
+        m_copies[i].segment->AttachEndPoint(m);
+        m_copies[j].segment->AttachStartPoint(m);
+        m_endAt[i] = m_startAt[j] = m;
+    } else if (flat)
         Line(pieces, A, B, OffsetJoin, tag);
-    else
-    {
+    else {
         auto arc = std::make_unique<GeomArc>(A, B, -std::tan(0.25 * sweep));
         GeomSegment* at = arc.get();
         pieces.push_back({std::move(arc), at, OffsetJoin, tag});

@@ -27,10 +27,10 @@ struct OffsetPiece {
 };
 
 struct OffsetChainSettings {
-    double distance = 0.0;       // positive to the left of the direction of travel
-    double tolerance = 1e-4;     // point tolerance of every coincidence test
-    double joinTolerance = 0.01; // near-straight tests at joins
-    double cornerLimit = -1.0;   // largest tangent extension of a mitre; <= 1e-12: round joins
+    double distance = 0.0;        // positive to the left of the direction of travel
+    double tolerance = 1e-4;      // point tolerance of every coincidence test
+    double joinTolerance = 0.01;  // near-straight tests at joins
+    double cornerLimit = -1.0;    // largest tangent extension of a mitre; <= 1e-12: round joins
 };
 
 // Appends the raw offset of the closed chain to out: consecutive pieces share their

@@ -15,8 +15,7 @@ constexpr double kJoinTolerance = 0.01;
 
 // A clockwise square round the contour, far enough out that no offset reaches it:
 // the whole plane for a hole that must become the inner boundary of a region.
-void FeedFrame(SweepOffset& op, const std::deque<GeomSegment*>& contour, double distance, PointDeque* points,
-               GeomSegmentStore* store)
+void FeedFrame(SweepOffset& op, const std::deque<GeomSegment*>& contour, double distance)
 {
     GeomBoundBox box;
     for (GeomSegment* s : contour)
@@ -26,15 +25,7 @@ void FeedFrame(SweepOffset& op, const std::deque<GeomSegment*>& contour, double 
                                        {box.xmax + margin, box.ymin - margin},
                                        {box.xmin - margin, box.ymin - margin},
                                        {box.xmin - margin, box.ymax + margin}};
-    InterfacePoint* at[4];
-    for (int k = 0; k < 4; ++k) {
-        points->push_back(corners[k]);
-        at[k] = &points->back();
-    }
-    op.BeginChain();
-    for (int k = 0; k < 4; ++k)
-        op.AddSegment(store->AddLine(at[k], at[(k + 1) % 4]), nullptr);
-    op.CloseChain();
+    op.AddSquareChain(corners);
 }
 
 void FeedContour(SweepOffset& op, const std::deque<GeomSegment*>& contour)
@@ -74,14 +65,15 @@ int RunAttempts(double distance, double cornerRatio, PointDeque* points, GeomSeg
 }
 }  // namespace
 
-int OffsetContour(const std::deque<GeomSegment*>& contour, std::deque<GeomShapeRecord*>& result, double distance,
-                  double cornerRatio, PointDeque* points, GeomSegmentStore* store, bool firstContour)
+int OffsetContour(const std::deque<GeomSegment*>& contour, std::deque<GeomShapeRecord*>& result,
+                  double distance, double cornerRatio, PointDeque* points, GeomSegmentStore* store,
+                  bool firstContour)
 {
     return RunAttempts(
         distance, cornerRatio, points, store,
         [&](SweepOffset& op) {
             if (!firstContour)
-                FeedFrame(op, contour, distance, points, store);
+                FeedFrame(op, contour, distance);
             FeedContour(op, contour);
         },
         [&](SweepOffset& op) {

@@ -16,8 +16,9 @@ class GeomSegmentStore;
 // The outer contour's offset as new records appended to result; a hole's
 // (firstContour false: offset inside a frame square) as further contours of the
 // last record of result, or as new records when result is empty.
-int OffsetContour(const std::deque<GeomSegment*>& contour, std::deque<GeomShapeRecord*>& result, double distance,
-                  double cornerRatio, PointDeque* points, GeomSegmentStore* store, bool firstContour);
+int OffsetContour(const std::deque<GeomSegment*>& contour, std::deque<GeomShapeRecord*>& result,
+                  double distance, double cornerRatio, PointDeque* points, GeomSegmentStore* store,
+                  bool firstContour);
 
 // Every contour of the record in one sweep (the first positive, its holes not);
 // the result as new shapes appended to out.

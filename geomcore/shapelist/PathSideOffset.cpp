@@ -12,20 +12,6 @@ namespace {
 constexpr double kBandTolerance = 1e-4;
 constexpr double kFrame = 1e6;
 
-void AddFrameChain(SweepOffset& op, PointDeque* points, GeomSegmentStore* store)
-{
-    const InterfacePoint corners[4] = {{-kFrame, -kFrame}, {-kFrame, kFrame}, {kFrame, kFrame}, {kFrame, -kFrame}};
-    InterfacePoint* at[4];
-    for (int k = 0; k < 4; ++k) {
-        points->push_back(corners[k]);
-        at[k] = &points->back();
-    }
-    op.BeginChain();
-    for (int k = 0; k < 4; ++k)
-        op.AddSegment(store->AddLine(at[k], at[(k + 1) % 4]), nullptr);
-    op.CloseChain();
-}
-
 // Moves the line's end (start) to the foot of p on it when the foot lies inside.
 void TrimLineTo(GeomSegment* s, const InterfacePoint& p, bool atStart, PointDeque* points)
 {
@@ -62,9 +48,10 @@ GeomSegment* CopySegmentToStore(GeomSegment* segment, PointDeque* points, GeomSe
     return copy;
 }
 
-bool OffsetPathToSide(std::deque<GeomSegment*>::const_iterator begin, std::deque<GeomSegment*>::const_iterator end,
-                      std::deque<GeomSegment*>& out, PointDeque* points, GeomSegmentStore* segments,
-                      double distance, double cornerRatio, double /*reserved*/, bool inOrder)
+bool OffsetPathToSide(std::deque<GeomSegment*>::const_iterator begin,
+                      std::deque<GeomSegment*>::const_iterator end, std::deque<GeomSegment*>& out,
+                      PointDeque* points, GeomSegmentStore* segments, double distance, double cornerRatio,
+                      double /*reserved*/, bool inOrder)
 {
     PointDeque work;
     GeomSegmentStore store;
@@ -74,7 +61,9 @@ bool OffsetPathToSide(std::deque<GeomSegment*>::const_iterator begin, std::deque
     const bool left = distance > 0.0;
     const std::vector<GeomSegment*> path(begin, end);
     try {
-        AddFrameChain(op, &work, &store);
+        const InterfacePoint frame[4] = {
+            {-kFrame, -kFrame}, {-kFrame, kFrame}, {kFrame, kFrame}, {kFrame, -kFrame}};
+        op.AddSquareChain(frame);
         if (!path.empty()) {
             void* tag = path.front();
             void* sideTag = left ? nullptr : tag;

@@ -18,9 +18,10 @@ class GeomSegmentStore;
 // afterwards. A path that cannot be offset (segments that do not meet within
 // 1e-4, a cubic Bezier) or whose sweep fails gives false and adds nothing; a
 // distance below 1e-4 is AlgoException 6.
-bool OffsetPathToSide(std::deque<GeomSegment*>::const_iterator begin, std::deque<GeomSegment*>::const_iterator end,
-                      std::deque<GeomSegment*>& out, PointDeque* points, GeomSegmentStore* segments,
-                      double distance, double cornerRatio, double reserved, bool inOrder);
+bool OffsetPathToSide(std::deque<GeomSegment*>::const_iterator begin,
+                      std::deque<GeomSegment*>::const_iterator end, std::deque<GeomSegment*>& out,
+                      PointDeque* points, GeomSegmentStore* segments, double distance, double cornerRatio,
+                      double reserved, bool inOrder);
 
 // A copy of the segment on new copies of its points in the given stores, reversed
 // when asked.

@@ -86,7 +86,8 @@ std::vector<char> RecordsAlone(const std::deque<GeomShapeRecord*>& records)
     std::vector<std::size_t> order(n);
     for (std::size_t i = 0; i < n; ++i)
         order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return boxes[a].xmin < boxes[b].xmin; });
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return boxes[a].xmin < boxes[b].xmin; });
     constexpr double kHair = 1e-3;
     std::vector<char> alone(n, 1);
     for (std::size_t a = 0; a < n; ++a) {
@@ -147,11 +148,12 @@ int OffsetShapesOutward(std::deque<InterfaceShape*>& in, std::deque<InterfaceSha
             p.Report(B / n);
             const double stepR = C / n / static_cast<double>(std::max<std::size_t>(local.list.size(), 1));
             for (const GeomShapeRecord* record : local.list) {
-                const double stepK = stepR / static_cast<double>(std::max<std::size_t>(record->contours.size(), 1));
+                const double stepK =
+                    stepR / static_cast<double>(std::max<std::size_t>(record->contours.size(), 1));
                 bool firstContour = true;
                 for (const GeomContour* contour : record->contours) {
-                    const int failed = OffsetContour(contour->segments, raw.list, distance, cornerRatio, &points,
-                                                     &store, firstContour);
+                    const int failed = OffsetContour(contour->segments, raw.list, distance, cornerRatio,
+                                                     &points, &store, firstContour);
                     if (failed && code == 0)
                         code = failed;
                     firstContour = false;

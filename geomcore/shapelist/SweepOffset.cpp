@@ -13,8 +13,8 @@ SweepOffset::SweepOffset(double tol, PointDeque* points, GeomSegmentStore* segme
     inputRecords = &m_records;
 }
 
-SweepOffset::SweepOffset(double d, double tol, PointDeque* points, GeomSegmentStore* segments, double cornerRatio,
-                         double joinTol)
+SweepOffset::SweepOffset(double d, double tol, PointDeque* points, GeomSegmentStore* segments,
+                         double cornerRatio, double joinTol)
     : SweepOffset(tol, points, segments)
 {
     if (std::fabs(d) < tol)
@@ -70,6 +70,19 @@ void SweepOffset::CloseChain()
     record.contours.push_back(contour.release());
     (first ? m_marks : m_laterMarks).push_back(std::move(marks));
     m_fed += static_cast<int>(pieces.size());
+}
+
+void SweepOffset::AddSquareChain(const InterfacePoint (&corners)[4])
+{
+    InterfacePoint* at[4];
+    for (int k = 0; k < 4; ++k) {
+        m_pointStore->push_back(corners[k]);
+        at[k] = &m_pointStore->back();
+    }
+    BeginChain();
+    for (int k = 0; k < 4; ++k)
+        AddSegment(m_segmentStore->AddLine(at[k], at[(k + 1) % 4]), nullptr);
+    CloseChain();
 }
 
 void SweepOffset::LoadInput()

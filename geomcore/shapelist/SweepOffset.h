@@ -34,6 +34,9 @@ public:
     void BeginChain();
     void AddSegment(GeomSegment* source, void* tag);
     void CloseChain();
+    // A chain of the four lines round the corners, in order (the corners go into
+    // the operation's point store, the lines into its segment store).
+    void AddSquareChain(const InterfacePoint (&corners)[4]);
     bool untaggedJoins = false;  // joins after the sources added now carry no tag
 
     // The sweep over the chains fed (no input records are loaded).

@@ -51,8 +51,8 @@ double Hausdorff(const InterfaceShape& shape, std::vector<InterfacePoint> pts, b
 // A clockwise 20 x 10 rectangle with two slits 3 deep in its top edge.
 std::vector<InterfacePoint> Slitted(double narrow, double wide)
 {
-    return {{0, 0},       {0, 10},        {5, 10},        {5, 7},   {5 + narrow, 7}, {5 + narrow, 10},
-            {12, 10},     {12, 7},        {12 + wide, 7}, {12 + wide, 10}, {20, 10},   {20, 0}};
+    return {{0, 0},   {0, 10}, {5, 10},        {5, 7},          {5 + narrow, 7}, {5 + narrow, 10},
+            {12, 10}, {12, 7}, {12 + wide, 7}, {12 + wide, 10}, {20, 10},        {20, 0}};
 }
 
 TEST(CompactClosing, NarrowSlitsCloseWideOnesStay)
@@ -62,7 +62,7 @@ TEST(CompactClosing, NarrowSlitsCloseWideOnesStay)
     Close(in, out);
     ASSERT_EQ(out.list.size(), 1u);
     EXPECT_NEAR(TotalArea(out.list), 200 - 0.6 * 3, 1e-6);
-    const std::vector<InterfacePoint> want = {{0, 0},   {0, 10},   {12, 10},  {12, 7},
+    const std::vector<InterfacePoint> want = {{0, 0},    {0, 10},    {12, 10}, {12, 7},
                                               {12.6, 7}, {12.6, 10}, {20, 10}, {20, 0}};
     EXPECT_LE(Hausdorff(*out.list[0], want, true), 0.01);
 }
@@ -70,7 +70,8 @@ TEST(CompactClosing, NarrowSlitsCloseWideOnesStay)
 TEST(CompactClosing, OutlinesStayWithinTheTolerance)
 {
     for (unsigned k = 0; k < 20; ++k) {
-        const std::vector<InterfacePoint> pts = garmentoutline::Outline(77 + k, 200 + 90 * static_cast<int>(k));
+        const std::vector<InterfacePoint> pts =
+            garmentoutline::Outline(77 + k, 200 + 90 * static_cast<int>(k));
         Shapes in, out;
         in.Add({Polygon(pts)});
         Close(in, out);

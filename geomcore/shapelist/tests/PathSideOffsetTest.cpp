@@ -33,8 +33,8 @@ struct Side {
     bool got = false;
     Side(const Path& path, double distance, double ratio, bool inOrder = true)
     {
-        got = OffsetPathToSide(path.segments.begin(), path.segments.end(), out, &points, &store, distance, ratio, 0,
-                               inOrder);
+        got = OffsetPathToSide(path.segments.begin(), path.segments.end(), out, &points, &store, distance,
+                               ratio, 0, inOrder);
     }
     double Length()
     {

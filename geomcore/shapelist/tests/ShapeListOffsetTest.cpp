@@ -46,12 +46,13 @@ TEST_P(SquareOffset, AreaIsKnown)
 }
 
 const double kPi = std::numbers::pi;
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SquareOffset,
-    ::testing::Values(OffsetCase{10, 1, -1, 100 + 40 + kPi}, OffsetCase{10, 2.5, -1, 100 + 100 + kPi * 6.25},
-                      OffsetCase{10, 1, 1, 144}, OffsetCase{10, 1, 3, 144}, OffsetCase{10, -1, -1, 64},
-                      OffsetCase{10, -1, 3, 64}, OffsetCase{10, -4.9, -1, 0.2 * 0.2}, OffsetCase{10, -5, -1, 0},
-                      OffsetCase{10, -6, 1, 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, SquareOffset,
+                         ::testing::Values(OffsetCase{10, 1, -1, 100 + 40 + kPi},
+                                           OffsetCase{10, 2.5, -1, 100 + 100 + kPi * 6.25},
+                                           OffsetCase{10, 1, 1, 144}, OffsetCase{10, 1, 3, 144},
+                                           OffsetCase{10, -1, -1, 64}, OffsetCase{10, -1, 3, 64},
+                                           OffsetCase{10, -4.9, -1, 0.2 * 0.2}, OffsetCase{10, -5, -1, 0},
+                                           OffsetCase{10, -6, 1, 0}));
 
 TEST(ShapeListOffset, SquareGivenCounterClockwiseGrowsTheSame)
 {
@@ -115,8 +116,9 @@ TEST(ShapeListOffset, DistanceBelowTheToleranceIsRefused)
     in.Add({Polygon(Square(0, 0, 10))});
     EXPECT_EQ(algotest::CodeOf([&] { ShapeListOffset(in.list, out.list, 0.0, -1, 0.01, true, nullptr, {}); }),
               AlgoInvalidInput);
-    EXPECT_EQ(algotest::CodeOf([&] { ShapeListOffset(in.list, out.list, -5e-5, -1, 0.01, true, nullptr, {}); }),
-              AlgoInvalidInput);
+    EXPECT_EQ(
+        algotest::CodeOf([&] { ShapeListOffset(in.list, out.list, -5e-5, -1, 0.01, true, nullptr, {}); }),
+        AlgoInvalidInput);
     EXPECT_TRUE(out.list.empty());
 }
 
@@ -157,7 +159,11 @@ TEST(ShapeListOffset, ProgressRunsFromStartToEnd)
     Shapes in, out;
     in.Add({Polygon(Square(0, 0, 10))});
     in.Add({Polygon(Square(30, 0, 10))});
-    ShapeListOffset(in.list, out.list, 1.0, -1, 0.01, true, [](double v) { seen.push_back(v); return true; },
+    ShapeListOffset(in.list, out.list, 1.0, -1, 0.01, true,
+                    [](double v) {
+                        seen.push_back(v);
+                        return true;
+                    },
                     {10, 20});
     ASSERT_FALSE(seen.empty());
     EXPECT_DOUBLE_EQ(seen.front(), 10);
