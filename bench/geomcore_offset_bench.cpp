@@ -3,6 +3,11 @@
 // quadrant), shrunk by 0.5, and the closing pair of the compaction (+0.2 then -0.2,
 // mitres limited to three times the distance). Building the inputs is not timed.
 // The counter vs_geos is our time over GEOS's, measured side by side in the run.
+//
+// Figures (2026-12-29, shared machine): 200 points, vs_geos 2.60 grown, 1.85 shrunk,
+// 1.82 the closing pair (57, 24 and 41 ms); 2,000 points 2.10, 1.72 and 1.93 (272, 196
+// and 525 ms): linear in the points and the outlines, above the 1.5 aimed at. Each
+// contour is swept alone, and what meets is swept once more for the union.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
