@@ -149,7 +149,7 @@ void Pure_Boolean::Run()
 
 bool Pure_Boolean::CanRunOnPieces() const
 {
-    if (!inputRecords)
+    if (!inputRecords || windingRegions)
         return false;
     // The piece engine knows nothing of marked edges: their rules stand.
     return !AnyEdgeMarked();

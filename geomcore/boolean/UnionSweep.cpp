@@ -510,19 +510,17 @@ int UnionSweep::Label(int region)
     return label;
 }
 
-int UnionSweep::Toggle(int region, int record)
+// The region that change makes of region's set, interned, and remembered under
+// (region, what).
+template <class Change>
+int UnionSweep::Changed(int region, uint32_t what, Change change)
 {
-    const uint64_t key =
-        (static_cast<uint64_t>(static_cast<uint32_t>(region)) << 32) | static_cast<uint32_t>(record);
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(region)) << 32) | what;
     const auto hit = m_toggles.find(key);
     if (hit != m_toggles.end())
         return hit->second;
     std::vector<int> set = m_regions[static_cast<std::size_t>(region)];
-    const auto at = std::lower_bound(set.begin(), set.end(), record);
-    if (at != set.end() && *at == record)
-        set.erase(at);
-    else
-        set.insert(at, record);
+    change(set);
     const auto [it, added] = m_regionIndex.emplace(set, static_cast<int>(m_regions.size()));
     if (added) {
         m_regions.push_back(std::move(set));
@@ -530,6 +528,28 @@ int UnionSweep::Toggle(int region, int record)
     }
     m_toggles.emplace(key, it->second);
     return it->second;
+}
+
+int UnionSweep::Toggle(int region, int record)
+{
+    return Changed(region, static_cast<uint32_t>(record), [record](std::vector<int>& set) {
+        const auto at = std::lower_bound(set.begin(), set.end(), record);
+        if (at != set.end() && *at == record)
+            set.erase(at);
+        else
+            set.insert(at, record);
+    });
+}
+
+int UnionSweep::Step(int region, int record, int delta)
+{
+    return Changed(region, static_cast<uint32_t>(2 * record + (delta > 0 ? 1 : 0)),
+                   [record, delta](std::vector<int>& counts) {
+                       counts.resize(2, 0);
+                       counts[static_cast<std::size_t>(record)] += delta;
+                       if (counts[0] == 0 && counts[1] == 0)
+                           counts.clear();  // the plane outside everything is region 0
+                   });
 }
 
 void UnionSweep::GrowEnds(int edge)
@@ -819,7 +839,12 @@ void UnionSweep::ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, in
         int k = i;
         for (; k < startedCount && startedGroups[k] == startedGroups[i]; ++k) {
             BooleanEdge& s = E(startedIds[k]);
-            region = Toggle(region, s.shape);
+            if (windingRegions)
+                // Downwards a forward edge of the first record adds one, of any later one
+                // takes one away (the later records wind the other way round).
+                region = Step(region, s.shape == 0 ? 0 : 1, (s.shape == 0) == (s.forward != 0) ? 1 : -1);
+            else
+                region = Toggle(region, s.shape);
             s.countA = above;
         }
         m_bundleAt.push_back(static_cast<int>(m_groupEnds.size()));

@@ -204,6 +204,11 @@ public:
     int Label(int region);
     // The region on the other side of an edge of the record.
     int Toggle(int region, int record);
+    // Under windingRegions a region is the pair of winding counts {first record,
+    // every later record} instead of the set of records covering it: crossing an
+    // edge downwards adds delta to its record's count.
+    int Step(int region, int record, int delta);
+    bool windingRegions = false;
     const std::vector<int>& RegionRecords(int region) const
     {
         return m_regions[static_cast<std::size_t>(region)];
@@ -293,6 +298,8 @@ private:
             GrowEnds(edge);
     }
     void GrowEnds(int edge);
+    template <class Change>
+    int Changed(int region, uint32_t what, Change change);
 
     // The vertices before the first crossing vertex as the walk starts: vertices
     // are only ever appended, so none of them is a crossing vertex.

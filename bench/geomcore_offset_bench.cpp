@@ -1,0 +1,147 @@
+// ShapeListOffset beside GEOS's buffer on 200 seeded garment outlines of 200 and of
+// 2,000 points, laid out apart: grown by 0.5 (round joins; GEOS 64 segments a
+// quadrant), shrunk by 0.5, and the closing pair of the compaction (+0.2 then -0.2,
+// mitres limited to three times the distance). Building the inputs is not timed.
+// The counter vs_geos is our time over GEOS's, measured side by side in the run.
+//
+// Figures (2026-12-29, shared machine): 200 points, vs_geos 2.60 grown, 1.85 shrunk,
+// 1.82 the closing pair (57, 24 and 41 ms); 2,000 points 2.10, 1.72 and 1.93 (272, 196
+// and 525 ms): linear in the points and the outlines, above the 1.5 aimed at. Each
+// contour is swept alone, and what meets is swept once more for the union.
+
+#include <benchmark/benchmark.h>
+#include <geos_c.h>
+
+#include <cmath>
+#include <deque>
+#include <vector>
+
+#include "PeerRatio.h"
+#include "geomcore/shapelist/ShapeListOffset.h"
+#include "geomcore/shapelist/tests/GarmentOutlines.h"
+
+namespace {
+constexpr int kOutlines = 200;
+
+enum Mode { Outward = 0, Inward = 1, Closing = 2 };
+
+std::vector<std::vector<InterfacePoint>> Outlines(int points)
+{
+    std::vector<std::vector<InterfacePoint>> all;
+    for (int k = 0; k < kOutlines; ++k)
+        all.push_back(garmentoutline::Outline(500u + static_cast<unsigned>(k), points, 120.0 * (k % 20),
+                                              120.0 * (k / 20)));
+    return all;
+}
+
+struct OurShapes {
+    std::deque<InterfaceShape*> list;
+    explicit OurShapes(const std::vector<std::vector<InterfacePoint>>& outlines)
+    {
+        for (const auto& pts : outlines) {
+            auto* c = new InterfaceContour;
+            c->closed = 1;
+            for (std::size_t i = 0; i < pts.size(); ++i) {
+                auto* s = new InterfaceSegment;
+                s->start = pts[i];
+                s->end = pts[(i + 1) % pts.size()];
+                c->segments.push_back(s);
+            }
+            auto* shape = new InterfaceShape;
+            shape->contours.push_back(c);
+            list.push_back(shape);
+        }
+    }
+    ~OurShapes() { AlgoShapesDelete(list); }
+};
+
+void RunOurs(std::deque<InterfaceShape*>& in, Mode mode)
+{
+    std::deque<InterfaceShape*> out;
+    if (mode == Closing) {
+        std::deque<InterfaceShape*> grown;
+        ShapeListOffset(in, grown, 0.2, 3.0, 0.01, true, nullptr, {});
+        ShapeListOffset(grown, out, -0.2, 3.0, 0.01, true, nullptr, {});
+        AlgoShapesDelete(grown);
+    } else {
+        ShapeListOffset(in, out, mode == Outward ? 0.5 : -0.5, -1.0, 0.01, true, nullptr, {});
+    }
+    benchmark::DoNotOptimize(out.size());
+    AlgoShapesDelete(out);
+}
+
+struct GeosShapes {
+    GEOSContextHandle_t ctx = GEOS_init_r();
+    GEOSGeometry* all = nullptr;
+    explicit GeosShapes(const std::vector<std::vector<InterfacePoint>>& outlines)
+    {
+        std::vector<GEOSGeometry*> polys;
+        for (const auto& pts : outlines) {
+            GEOSCoordSequence* seq = GEOSCoordSeq_create_r(ctx, static_cast<unsigned>(pts.size() + 1), 2);
+            for (unsigned i = 0; i <= pts.size(); ++i)
+                GEOSCoordSeq_setXY_r(ctx, seq, i, pts[i % pts.size()].x, pts[i % pts.size()].y);
+            polys.push_back(GEOSGeom_createPolygon_r(ctx, GEOSGeom_createLinearRing_r(ctx, seq), nullptr, 0));
+        }
+        all = GEOSGeom_createCollection_r(ctx, GEOS_MULTIPOLYGON, polys.data(),
+                                          static_cast<unsigned>(polys.size()));
+    }
+    ~GeosShapes()
+    {
+        GEOSGeom_destroy_r(ctx, all);
+        GEOS_finish_r(ctx);
+    }
+    GEOSGeometry* Buffer(const GEOSGeometry* g, double d, bool mitre)
+    {
+        GEOSBufferParams* p = GEOSBufferParams_create_r(ctx);
+        GEOSBufferParams_setQuadrantSegments_r(ctx, p, 64);
+        GEOSBufferParams_setJoinStyle_r(ctx, p, mitre ? GEOSBUF_JOIN_MITRE : GEOSBUF_JOIN_ROUND);
+        if (mitre)
+            GEOSBufferParams_setMitreLimit_r(ctx, p, std::sqrt(10.0));
+        GEOSGeometry* r = GEOSBufferWithParams_r(ctx, g, p, d);
+        GEOSBufferParams_destroy_r(ctx, p);
+        return r;
+    }
+    void Run(Mode mode)
+    {
+        GEOSGeometry* r = nullptr;
+        if (mode == Closing) {
+            GEOSGeometry* grown = Buffer(all, 0.2, true);
+            r = Buffer(grown, -0.2, true);
+            GEOSGeom_destroy_r(ctx, grown);
+        } else {
+            r = Buffer(all, mode == Outward ? 0.5 : -0.5, false);
+        }
+        benchmark::DoNotOptimize(r);
+        GEOSGeom_destroy_r(ctx, r);
+    }
+};
+
+void BM_ShapeListOffset(benchmark::State& state)
+{
+    const int points = static_cast<int>(state.range(0));
+    const Mode mode = static_cast<Mode>(state.range(1));
+    const auto outlines = Outlines(points);
+    OurShapes ours(outlines);
+    for (auto _ : state)
+        RunOurs(ours.list, mode);
+    GeosShapes geos(outlines);
+    state.counters["vs_geos"] =
+        benchpeer::RatioToPeer([&] { RunOurs(ours.list, mode); }, [&] { geos.Run(mode); });
+}
+BENCHMARK(BM_ShapeListOffset)
+    ->ArgNames({"points", "mode"})
+    ->ArgsProduct({{200, 2000}, {Outward, Inward, Closing}})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_GeosBuffer(benchmark::State& state)
+{
+    const auto outlines = Outlines(static_cast<int>(state.range(0)));
+    GeosShapes geos(outlines);
+    for (auto _ : state)
+        geos.Run(static_cast<Mode>(state.range(1)));
+}
+BENCHMARK(BM_GeosBuffer)
+    ->ArgNames({"points", "mode"})
+    ->ArgsProduct({{200, 2000}, {Outward, Inward, Closing}})
+    ->Unit(benchmark::kMillisecond);
+}  // namespace

@@ -1,0 +1,221 @@
+#include "geomcore/shapelist/ShapeListOffset.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "geomcore/kernel/SegmentStore.h"
+#include "geomcore/kernel/TempSegments.h"
+#include "geomcore/shapelist/OffsetDrivers.h"
+#include "geomcore/shared/AlgoException.h"
+
+namespace {
+constexpr double kCleanTolerance = 1e-4;
+
+struct Records {
+    std::deque<GeomShapeRecord*> list;
+    Records() = default;
+    Records(const Records&) = delete;
+    Records& operator=(const Records&) = delete;
+    ~Records() { Clear(); }
+    void Clear()
+    {
+        for (GeomShapeRecord* r : list)
+            delete r;
+        list.clear();
+    }
+};
+
+// Loads one shape (and cleans it when its simple flag is 0) into local; 0 or the
+// code that stopped it.
+int LoadClean(const InterfaceShape& shape, Records& local, PointDeque* points, GeomSegmentStore* store,
+              double tolerance)
+{
+    auto record = std::make_unique<GeomShapeRecord>();
+    try {
+        LoadShapeContours(shape, record.get(), points, store, tolerance, 1);
+    } catch (AlgoException e) {
+        return e;
+    }
+    if (shape.simple != 0) {
+        local.list.push_back(record.release());
+        return 0;
+    }
+    std::deque<GeomShapeRecord*> alone{record.get()};
+    try {
+        Weld_Combine combine(kCleanTolerance, nullptr, points, store);
+        combine.inputRecords = &alone;
+        combine.Run();
+        CollectResultRecords(&combine, &local.list, store, 1);
+    } catch (AlgoException e) {
+        local.Clear();
+        return e;
+    }
+    return 0;
+}
+
+InterfaceShape* ShapeOfRecord(const GeomShapeRecord& record, int simple)
+{
+    auto shape = std::make_unique<InterfaceShape>();
+    shape->simple = simple;
+    bool first = true;
+    for (const GeomContour* c : record.contours) {
+        auto contour = std::make_unique<InterfaceContour>();
+        contour->outer = first ? 1 : 0;
+        contour->closed = 1;
+        first = false;
+        for (GeomSegment* s : c->segments) {
+            auto seg = std::make_unique<InterfaceSegment>();
+            FillInterfaceSegment(s, seg.get());
+            contour->segments.push_back(seg.release());
+        }
+        shape->contours.push_back(contour.release());
+    }
+    return shape.release();
+}
+
+// Whether each record's box meets no other record's (boxes grown by a hair, so that
+// records that touch go through the union).
+std::vector<char> RecordsAlone(const std::deque<GeomShapeRecord*>& records)
+{
+    const std::size_t n = records.size();
+    std::vector<GeomBoundBox> boxes(n);
+    for (std::size_t i = 0; i < n; ++i)
+        for (const GeomContour* c : records[i]->contours)
+            for (GeomSegment* s : c->segments)
+                boxes[i].Unite(s->GetBoundBox());
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return boxes[a].xmin < boxes[b].xmin; });
+    constexpr double kHair = 1e-3;
+    std::vector<char> alone(n, 1);
+    for (std::size_t a = 0; a < n; ++a) {
+        const GeomBoundBox& A = boxes[order[a]];
+        for (std::size_t b = a + 1; b < n && boxes[order[b]].xmin <= A.xmax + kHair; ++b) {
+            const GeomBoundBox& B = boxes[order[b]];
+            if (GeomBoundBox::Overlaps(A, B, kHair))
+                alone[order[a]] = alone[order[b]] = 0;
+        }
+    }
+    return alone;
+}
+
+struct Progress {
+    ProgressCallback callback;
+    double end;
+    double at;
+    bool cap;
+    void Report(double step)
+    {
+        if (!callback)
+            return;
+        at += step;
+        if (cap && at > end)
+            at = end;
+        callback(at);
+    }
+};
+}  // namespace
+
+int ShapeListOffset(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& out, double distance,
+                    double cornerRatio, double tolerance, bool unite, ProgressCallback progress,
+                    ProgressRange range)
+{
+    if (distance < 0.0)
+        return OffsetShapesInward(in, out, distance, cornerRatio, tolerance, progress, range);
+    return OffsetShapesOutward(in, out, distance, cornerRatio, tolerance, unite, progress, range);
+}
+
+int OffsetShapesOutward(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& out, double distance,
+                        double cornerRatio, double tolerance, bool unite, ProgressCallback progress,
+                        ProgressRange range)
+{
+    const double n = static_cast<double>(std::max<std::size_t>(in.size(), 1));
+    Progress p{progress, range.end, range.start, true};
+    int code = 0;
+    for (double t : kOffsetAttemptTolerances) {
+        const double span = range.end - p.at;
+        const double A = 0.1 * span, B = (unite ? 0.25 : 0.3) * span, C = (unite ? 0.65 : 0.7) * span;
+        p.Report(0.0);
+        PointDeque points;
+        GeomSegmentStore store;
+        Records raw;
+        for (const InterfaceShape* shape : in) {
+            Records local;
+            if (const int failed = LoadClean(*shape, local, &points, &store, tolerance))
+                return failed;  // growing shapes that cannot be read yields nothing at all
+            p.Report(B / n);
+            const double stepR = C / n / static_cast<double>(std::max<std::size_t>(local.list.size(), 1));
+            for (const GeomShapeRecord* record : local.list) {
+                const double stepK =
+                    stepR / static_cast<double>(std::max<std::size_t>(record->contours.size(), 1));
+                bool firstContour = true;
+                for (const GeomContour* contour : record->contours) {
+                    const int failed = OffsetContour(contour->segments, raw.list, distance, cornerRatio,
+                                                     &points, &store, firstContour);
+                    if (failed && code == 0)
+                        code = failed;
+                    firstContour = false;
+                    p.Report(stepK);
+                }
+            }
+        }
+        if (!unite) {
+            for (const GeomShapeRecord* record : raw.list)
+                out.push_back(ShapeOfRecord(*record, 0));
+            return code;
+        }
+        if (raw.list.empty())
+            return code;
+        p.Report(0.25 * A);
+        // A clean offset whose box meets no other's is its own union: only the
+        // records that may overlap go through the union.
+        std::vector<char> alone = RecordsAlone(raw.list);
+        std::deque<GeomShapeRecord*> meeting;
+        for (std::size_t i = 0; i < raw.list.size(); ++i)
+            if (!alone[i])
+                meeting.push_back(raw.list[i]);
+        Weld_Or weld(t, nullptr, &points, &store);
+        weld.inputRecords = &meeting;
+        try {
+            if (!meeting.empty())
+                weld.Run();
+        } catch (AlgoException e) {
+            code = e;  // next tolerance: every shape again
+            continue;
+        }
+        p.Report(0.75 * A);
+        if (!meeting.empty())
+            CollectResultShapes(&weld, out, false);
+        for (std::size_t i = 0; i < raw.list.size(); ++i)
+            if (alone[i])
+                out.push_back(ShapeOfRecord(*raw.list[i], 1));
+        return code;
+    }
+    return code;
+}
+
+int OffsetShapesInward(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& out, double distance,
+                       double cornerRatio, double tolerance, ProgressCallback progress, ProgressRange range)
+{
+    PointDeque points;
+    GeomSegmentStore store;
+    Progress p{progress, range.end, range.start, false};
+    p.Report(0.0);
+    const double step = (range.end - range.start) / static_cast<double>(std::max<std::size_t>(in.size(), 1));
+    int code = 0;
+    for (const InterfaceShape* shape : in) {
+        Records local;
+        const int failed = LoadClean(*shape, local, &points, &store, tolerance);
+        if (failed && code == 0)
+            code = failed;
+        for (const GeomShapeRecord* record : local.list) {
+            const int lost = OffsetShapeRecord(*record, out, distance, cornerRatio, &points, &store);
+            if (lost && code == 0)
+                code = lost;
+        }
+        p.Report(step);
+    }
+    return code;
+}

@@ -1,0 +1,123 @@
+#include "geomcore/shapelist/SweepOffset.h"
+
+#include <cmath>
+
+#include "geomcore/kernel/SegmentStore.h"
+#include "geomcore/shared/AlgoException.h"
+
+SweepOffset::SweepOffset(double tol, PointDeque* points, GeomSegmentStore* segments)
+    : Pure_Boolean(tol, points, segments), tolerance(tol)
+{
+    windingRegions = true;
+    m_records = {&m_first, &m_later};
+    inputRecords = &m_records;
+}
+
+SweepOffset::SweepOffset(double d, double tol, PointDeque* points, GeomSegmentStore* segments,
+                         double cornerRatio, double joinTol)
+    : SweepOffset(tol, points, segments)
+{
+    if (std::fabs(d) < tol)
+        ThrowAlgoException(AlgoInvalidInput);
+    distance = d;
+    joinTolerance = joinTol;
+    cornerLimit = CornerLimitOf(d, cornerRatio);
+}
+
+SweepOffset::~SweepOffset()
+{
+    // The contours point into the segment store, which owns their segments.
+    inputRecords = nullptr;
+}
+
+void SweepOffset::BeginChain()
+{
+    m_open.clear();
+    m_chainOpen = true;
+}
+
+void SweepOffset::AddSegment(GeomSegment* source, void* tag)
+{
+    if (!m_chainOpen)
+        ThrowAlgoException(AlgoInvalidInput);
+    m_open.push_back({source, tag, untaggedJoins});
+}
+
+void SweepOffset::CloseChain()
+{
+    if (!m_chainOpen)
+        ThrowAlgoException(AlgoInvalidInput);
+    m_chainOpen = false;
+    OffsetChainSettings settings;
+    settings.distance = distance;
+    settings.tolerance = tolerance;
+    settings.joinTolerance = joinTolerance;
+    settings.cornerLimit = cornerLimit;
+    std::vector<OffsetPiece> pieces;
+    BuildOffsetChain(m_open, settings, m_pointStore, m_segmentStore, pieces);
+    m_open.clear();
+    if (pieces.empty())
+        return;
+    const bool first = m_fed == 0 && m_first.contours.empty();
+    GeomShapeRecord& record = first ? m_first : m_later;
+    auto contour = std::make_unique<GeomContour>(0);
+    std::vector<int> marks;
+    marks.reserve(pieces.size());
+    for (const OffsetPiece& p : pieces) {
+        contour->segments.push_back(p.segment);
+        marks.push_back(p.kind | (p.tag ? kOffsetTaggedMark : 0));
+    }
+    record.contours.push_back(contour.release());
+    (first ? m_marks : m_laterMarks).push_back(std::move(marks));
+    m_fed += static_cast<int>(pieces.size());
+}
+
+void SweepOffset::AddSquareChain(const InterfacePoint (&corners)[4])
+{
+    InterfacePoint* at[4];
+    for (int k = 0; k < 4; ++k) {
+        m_pointStore->push_back(corners[k]);
+        at[k] = &m_pointStore->back();
+    }
+    BeginChain();
+    for (int k = 0; k < 4; ++k)
+        AddSegment(m_segmentStore->AddLine(at[k], at[(k + 1) % 4]), nullptr);
+    CloseChain();
+}
+
+void SweepOffset::LoadInput()
+{
+    edges.reserve(edges.size() + static_cast<std::size_t>(m_fed));
+    m_edgeList.reserve(m_edgeList.size() + static_cast<std::size_t>(m_fed));
+    ReserveFarEdges(static_cast<std::size_t>(m_fed));
+    std::vector<int> marks;
+    for (const auto* list : {&m_marks, &m_laterMarks})
+        for (const std::vector<int>& m : *list)
+            marks.insert(marks.end(), m.begin(), m.end());
+    const int before = static_cast<int>(m_vertexList.size());
+    std::size_t k = 0;
+    LoadShapeRecords(
+        m_records, m_segmentStore, static_cast<int>(m_edgeList.size()),
+        [&](GeomSegment* segment, int family, int r) {
+            AddInputEdge(marks[k++], nullptr, IsForward(segment), family, segment, r);
+        },
+        [this](InterfacePoint* p, int edge, int previous) { AddInputVertex(p, edge, previous); }, true);
+    NoteContourVertices(before);
+}
+
+void SweepOffset::Run()
+{
+    if (m_chainOpen)
+        ThrowAlgoException(AlgoInvalidInput);
+    BeginNotingLoops(0);
+    BooleanSweep::Run();
+    if (!DropSlivers())
+        ThrowAlgoException(AlgoDegenerate);
+}
+
+int SweepOffset::RegionLabel(const std::vector<int>& counts) const
+{
+    if (counts.size() < 2)
+        return -1;
+    return counts[0] >= 1 && counts[1] <= 0 ? 0 : -1;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The offset sweep: the raw offset chains of one or more contours (OffsetChain.h)
+// swept with the winding rule. The first chain fed after construction is the
+// positive one; every later chain (a hole, a band inside a frame) winds the other
+// way. A region belongs to the offset where the first chain winds round it at
+// least once and the later ones, counted their way, not at all: (1, 0), and the
+// overlaps of lobes (2, 0) or of inverted loops (1, -1) that only border it.
+//
+// Every edge's mark keeps its piece kind (OffsetPieceKind) and, with
+// kOffsetTaggedMark, that its source carried a tag; the result pieces carry the
+// mark (LoopPiece::mark).
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "geomcore/boolean/PureBoolean.h"
+#include "geomcore/shapelist/OffsetChain.h"
+
+constexpr int kOffsetTaggedMark = 4;
+
+class SweepOffset : public Pure_Boolean {
+public:
+    // The caller writes distance, joinTolerance and cornerLimit itself.
+    SweepOffset(double tolerance, PointDeque* points, GeomSegmentStore* segments);
+    // cornerRatio < 0: no corner limit, else |distance * cornerRatio|. A distance
+    // below the tolerance is AlgoException 6.
+    SweepOffset(double distance, double tolerance, PointDeque* points, GeomSegmentStore* segments,
+                double cornerRatio, double joinTolerance);
+    ~SweepOffset() override;
+
+    // A chain: BeginChain, AddSegment for every source in order, CloseChain. The
+    // sources must outlive the run.
+    void BeginChain();
+    void AddSegment(GeomSegment* source, void* tag);
+    void CloseChain();
+    // A chain of the four lines round the corners, in order (the corners go into
+    // the operation's point store, the lines into its segment store).
+    void AddSquareChain(const InterfacePoint (&corners)[4]);
+    bool untaggedJoins = false;  // joins after the sources added now carry no tag
+
+    // The sweep over the chains fed (no input records are loaded).
+    void Run();
+    int EdgesFed() const { return m_fed; }
+
+    int RegionLabel(const std::vector<int>& records) const override;
+    void LoadInput() override;
+
+    double distance = 0.0;
+    double tolerance = 1e-4;
+    double joinTolerance = 0.01;
+    double cornerLimit = -1.0;
+
+private:
+    std::vector<OffsetSource> m_open;
+    bool m_chainOpen = false;
+    int m_fed = 0;
+    GeomShapeRecord m_first, m_later;
+    std::deque<GeomShapeRecord*> m_records;
+    std::vector<std::vector<int>> m_marks;  // per contour, in loading order
+    std::vector<std::vector<int>> m_laterMarks;
+};
+
+// Corner limit of the offset sweeps from a caller's ratio.
+inline double CornerLimitOf(double distance, double cornerRatio)
+{
+    return cornerRatio < 0.0 ? -1.0 : std::fabs(distance * cornerRatio);
+}
