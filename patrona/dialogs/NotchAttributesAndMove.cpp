@@ -204,12 +204,19 @@ void CNotchDlg::OnMoveToAdjacentSegment()
         u = next;
     }
 
-    notch->Angle = -notch->Angle;
-    if (u != point) {
-        point->GetNotches().RemoveAt(notch->IndexInPoint);
-        u->GetNotches().Add(notch);
-        point = u;
+    // At the end of an open contour there is no segment on the other side.
+    if (u == point) {
+        undo->CancelStep();
+        platform::Beep();
+        return;
     }
+    notch->Angle = -notch->Angle;
+    point->GetNotches().RemoveAt(notch->IndexInPoint);
+    u->GetNotches().Add(notch);
+    point = u;
+    // An internal contour records the point of its selected notch.
+    if (internalContour)
+        SelectNotch(notch, true, internalContour, u->GetIndex());
     if (!NotchAngleDirectionOn()) {
         piece->Recalc(-1, 1);
         PlaceNotchAtAllSizes(*notch, *contour, u->GetIndex(), 0);
