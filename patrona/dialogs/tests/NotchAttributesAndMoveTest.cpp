@@ -64,6 +64,15 @@ protected:
                     return i;
         return -1;
     }
+    // An open internal line (2, 2) - (2, 6) - (6, 6) with a selected notch on a point.
+    CspContour* LineWithNotch(int point, std::initializer_list<double> d, Cnotch*& notch)
+    {
+        CspContour* contour = AddInternalContour(*m_piece, {{2, 2}, {2, 6}, {6, 6}}, false);
+        notch = Notch(*contour->Contour().GetPointAt(point), d, NotchModeDefault, NotchKindV, false);
+        UpdateContourNotches(contour->Contour(), 0);
+        SelectNotch(notch, true, contour, point);
+        return contour;
+    }
     static std::string Setting(const std::string& key)
     {
         return platform::GetProfileString(platform::kVelmoraIni, NotchSettingsSection(), key, "");
@@ -215,11 +224,9 @@ TEST_F(NotchAttributesAndMove, WithTheGradePointSwitchTheNotchStepsToTheGradePoi
 
 TEST_F(NotchAttributesAndMove, OnAnInternalContourTheNotchMovesAndStaysSelected)
 {
-    CspContour* contour = AddInternalContour(*m_piece, {{2, 2}, {2, 6}, {6, 6}}, false);
+    Cnotch* notch = nullptr;
+    CspContour* contour = LineWithNotch(1, {4.0, 4.0}, notch);
     Ccont& line = contour->Contour();
-    Cnotch* notch = Notch(*line.GetPointAt(1), {4.0, 4.0}, NotchModeDefault, NotchKindV, false);
-    UpdateContourNotches(line, 0);
-    SelectNotch(notch, true, contour, 1);
     CNotchDlg* dlg = ShowNotchDialog(0, 0);
     ASSERT_EQ(dlg->notch, notch);
     ASSERT_EQ(dlg->internalContour, contour);
@@ -238,11 +245,9 @@ TEST_F(NotchAttributesAndMove, OnAnInternalContourTheNotchMovesAndStaysSelected)
 
 TEST_F(NotchAttributesAndMove, OnTheFirstPointOfAnOpenLineNothingMoves)
 {
-    CspContour* contour = AddInternalContour(*m_piece, {{2, 2}, {2, 6}, {6, 6}}, false);
+    Cnotch* notch = nullptr;
+    CspContour* contour = LineWithNotch(0, {0.0, 0.0}, notch);
     Ccont& line = contour->Contour();
-    Cnotch* notch = Notch(*line.GetPointAt(0), {0.0, 0.0}, NotchModeDefault, NotchKindV, false);
-    UpdateContourNotches(line, 0);
-    SelectNotch(notch, true, contour, 0);
     CNotchDlg* dlg = ShowNotchDialog(1, 0);
     const int steps = GetUndoManager()->GetStepCount(), beeps = platform::headless::Beeps();
     dlg->OnMoveToAdjacentSegment();
