@@ -113,6 +113,13 @@ int Ask(int id, const char* fallback, unsigned type, int answer)
 
 }  // namespace
 
+bool CNotchDlg::OnFoldPoint() const
+{
+    Celement* piece = GetCurrentPiece();
+    CContourPoint* partner = nullptr;
+    return piece && point && !internalContour && FindEqualSegmentPartner(*piece, *point, partner);
+}
+
 void CNotchDlg::OnApply()
 {
     const CDesignContext& design = Design();
@@ -127,8 +134,7 @@ void CNotchDlg::OnApply()
     if (!first || !piece || first != notch)
         return;
     Ccont* contour = Contour();
-    CContourPoint* partner = nullptr;
-    const bool fold = !internalContour && FindEqualSegmentPartner(*piece, *point, partner);
+    const bool fold = OnFoldPoint();
     const double length = ReadLengthField(Text(LengthEdit));
     double width = ReadLengthField(Text(WidthEdit));
     double angle = 0.0;

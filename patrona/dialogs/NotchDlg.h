@@ -41,6 +41,7 @@ public:
         BaseRuleToAll = 486,
         BaseModeToAll = 487,
         FlagBox = 488,
+        AttributesButton = 489,
         ModeProportional = 490,
         ModeFromPrevious = 491,
         ModeToNext = 492,
@@ -86,6 +87,11 @@ public:
     void OnClose();
     // The chosen kind's default values into the fields and its mode digits onto the notch.
     void OnKindDefaults();
+    // The attribute code and layer of the selected notches through the attribute dialog.
+    void OnAttributes();
+    // A notch on its point or on the next point handed to the segment on the other side
+    // of that point, keeping its place at every size.
+    void OnMoveToAdjacentSegment();
     bool Visible() const { return m_visible; }
 
     // What the controls show.
@@ -108,6 +114,8 @@ public:
 
 private:
     Ccont* Contour() const;
+    // The notch hangs on the shared end of two reversed equal segments of its piece.
+    bool OnFoldPoint() const;
     void FillTable();
     void RefreshValues(int exceptEdit);
     void SetText(int id, const std::string& text);

@@ -50,8 +50,10 @@ std::vector<CFormControl> Controls()
         {N::BaseRuleToAll, ControlKind::Button, "Base Rule to All", {150, 330, 280, 358}},
         {N::BaseModeToAll, ControlKind::Button, "Base Mode to All", {10, 364, 140, 392}},
         {N::KindDefaultsButton, ControlKind::Button, "Kind Defaults", {150, 364, 280, 392}},
-        {platform::IDOK, ControlKind::DefButton, "Apply", {10, 404, 140, 432}},
-        {platform::IDCANCEL, ControlKind::Button, "Close", {150, 404, 280, 432}},
+        {N::AttributesButton, ControlKind::Button, "Attributes...", {10, 398, 140, 426}},
+        {N::MoveToAdjacent, ControlKind::Button, "To Other Segment", {150, 398, 280, 426}},
+        {platform::IDOK, ControlKind::DefButton, "Apply", {10, 438, 140, 466}},
+        {platform::IDCANCEL, ControlKind::Button, "Close", {150, 438, 280, 466}},
     };
 }
 
@@ -89,6 +91,12 @@ CFormModel Model()
         case N::BaseRuleToAll: d->OnBaseRuleToAll(); break;
         case N::BaseModeToAll: d->OnBaseModeToAll(); break;
         case N::KindDefaultsButton: d->OnKindDefaults(); break;
+        case N::AttributesButton: d->OnAttributes(); break;
+        // The notch hangs on another point afterwards (or is gone).
+        case N::MoveToAdjacent:
+            d->OnMoveToAdjacentSegment();
+            RefreshNotchWindow();
+            break;
         case AnglePick: StartNotchAnglePick(*d); break;
         default: break;
         }
@@ -107,6 +115,7 @@ CFormModel Model()
         case N::ModeToNext:
         case N::SizeCombo:
         case N::NameEdit:
+        case N::MoveToAdjacent:
         case N::ProportionEdit:
         case N::FromPreviousEdit:
         case N::ToNextEdit: return dlg()->Enabled(id);

@@ -128,6 +128,17 @@ void UpdateContourNotches(Ccont& contour, int resetStripe)
     }
 }
 
+void PlaceNotchAtAllSizes(Cnotch& notch, Ccont& contour, int pointIndex, int bisector)
+{
+    for (int second = 0; second < (Design().SecondSizeSetEnabled ? 2 : 1); ++second) {
+        const bool secondSet = second == 1;
+        for (int size = 0; size < SetCount(secondSet); ++size)
+            if (CContourPath* path = SizePath(contour, size, secondSet))
+                PlaceAtSize(notch, *path, pointIndex, size, secondSet,
+                            notch.Shape(secondSet).PointDistance.GetAt(size), bisector);
+    }
+}
+
 void ReplacePieceNotches(Celement& piece, int withPartner, int resetStripe)
 {
     UpdateContourNotches(piece, resetStripe);

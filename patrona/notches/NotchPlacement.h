@@ -20,6 +20,9 @@ bool NotchAngleDirectionOn();
 // Every notch of the contour placed again at every size of both sets from its distances;
 // resetStripe clears the stripe digit of the mode codes.
 void UpdateContourNotches(Ccont& contour, int resetStripe);
+// One notch hung on the contour's point placed at every size of both sets from its
+// distances along the straight segments.
+void PlaceNotchAtAllSizes(Cnotch& notch, Ccont& contour, int pointIndex, int bisector);
 // The same on a piece, its internal contours and (withPartner) its cut-line piece.
 void ReplacePieceNotches(Celement& piece, int withPartner, int resetStripe);
 // ReplacePieceNotches (with the cut-line pieces) on every piece of the design, or on those on

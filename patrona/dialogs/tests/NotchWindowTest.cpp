@@ -91,4 +91,25 @@ TEST_F(NotchWindowTest, WithoutASelectedNotchTheWindowHides)
     EXPECT_EQ(NotchWindow(), nullptr);
 }
 
+TEST_F(NotchWindowTest, TheMoveButtonServesANotchOnItsPointOnly)
+{
+    notch->Selected = 1;
+    ShowNotchWindow();
+    platform::Dialog& d = *NotchWindow()->Window();
+    EXPECT_TRUE(DlgEnabled(d, N::AttributesButton));
+    EXPECT_FALSE(DlgEnabled(d, N::MoveToAdjacent)) << "the notch lies inside its segment";
+
+    // On its point: the button hands it to the segment before, and the window follows it.
+    notch->FirstSetShape.PointDistance.SetAt(0, 0.0);
+    notch->FirstSetShape.PointDistance.SetAt(1, 0.0);
+    RefreshNotchWindow();
+    ASSERT_TRUE(DlgEnabled(d, N::MoveToAdjacent));
+    d.SendCommand(N::MoveToAdjacent);
+    ASSERT_EQ(piece->GetPointAt(0)->GetNotches().GetCount(), 1);
+    EXPECT_EQ(piece->GetPointAt(0)->GetNotches().GetAt(0), notch);
+    EXPECT_DOUBLE_EQ(notch->FirstSetShape.PointDistance.GetAt(0), 10.0);
+    EXPECT_TRUE(d.IsWindowVisible());
+    EXPECT_EQ(NotchDialog()->point, piece->GetPointAt(0));
+}
+
 }  // namespace
