@@ -4,6 +4,7 @@
 
 #include <geos_c.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -148,16 +149,33 @@ struct Geos {
         GEOSDistance_r(h, a, b, &d);
         return d;
     }
-    // Hausdorff distance of two closed outlines' boundaries (densified).
-    double Hausdorff(const Outline& a, const Outline& b) const
+    // Hausdorff distance of two closed outlines' boundaries: each boundary sampled
+    // every step along its edges, each sample's distance to the other boundary.
+    double Hausdorff(const Outline& a, const Outline& b, double step = 0.02) const
     {
-        GEOSGeometry* ra = Ring(a);
-        GEOSGeometry* rb = Ring(b);
-        double d = 0.0;
-        GEOSHausdorffDistanceDensify_r(h, ra, rb, 0.05, &d);
-        Free(ra);
-        Free(rb);
-        return d;
+        return std::max(DirectedHausdorff(a, b, step), DirectedHausdorff(b, a, step));
+    }
+    double DirectedHausdorff(const Outline& from, const Outline& to, double step) const
+    {
+        GEOSGeometry* ring = Ring(to);
+        const GEOSPreparedGeometry* prepared = GEOSPrepare_r(h, ring);
+        double worst = 0.0;
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            const InterfacePoint& p = from[i];
+            const InterfacePoint& q = from[(i + 1) % from.size()];
+            const int n = std::max(1, static_cast<int>(std::ceil(std::hypot(q.x - p.x, q.y - p.y) / step)));
+            for (int k = 0; k < n; ++k) {
+                const double t = static_cast<double>(k) / n;
+                GEOSGeometry* s = Point(p.x + t * (q.x - p.x), p.y + t * (q.y - p.y));
+                double d = 0.0;
+                GEOSPreparedDistance_r(h, prepared, s, &d);
+                worst = std::max(worst, d);
+                Free(s);
+            }
+        }
+        GEOSPreparedGeom_destroy_r(h, prepared);
+        Free(ring);
+        return worst;
     }
     // The outer ring of a polygon result as an outline (first point not repeated).
     Outline Exterior(const GEOSGeometry* polygon) const
@@ -190,6 +208,27 @@ inline Outline Values(const std::deque<InterfacePoint*>& d)
     for (const InterfacePoint* v : d)
         p.push_back(*v);
     return p;
+}
+
+// Pairs of outlines for the sums: convex, concave, reflex and garment pieces.
+struct SumCase {
+    const char* name;
+    Outline a, b;
+};
+
+inline std::vector<SumCase> SumCases()
+{
+    return {
+        {"squares", Square(0, 0, 10), Square(3, 4, 5)},
+        {"convex", RegularPolygon(12, 8, 1, 2), RegularPolygon(7, 5, -3, 1)},
+        {"star_square", Star(5, 10, 4), Square(0, 0, 3)},
+        {"stars", Star(6, 9, 3), Star(4, 6, 2.5)},
+        {"comb_polygon", Comb(5, 2, 1.5, 8), RegularPolygon(9, 1.2)},
+        {"combs", Comb(4, 2, 2, 6), Comb(3, 1.5, 2.5, 5)},
+        {"garment_20", GarmentPiece(20, 40, 1), GarmentPiece(24, 30, 2)},
+        {"garment_200", GarmentPiece(200, 60, 3), GarmentPiece(200, 35, 4)},
+        {"garment_2000", GarmentPiece(2000, 80, 5), GarmentPiece(600, 50, 6)},
+    };
 }
 
 }  // namespace compacttest

@@ -26,26 +26,6 @@ Outline Sum(const Outline& a, const Outline& b)
     return Outline(result.begin(), result.end());
 }
 
-struct SumCase {
-    const char* name;
-    Outline a, b;
-};
-
-std::vector<SumCase> SumCases()
-{
-    return {
-        {"squares", Square(0, 0, 10), Square(3, 4, 5)},
-        {"convex", RegularPolygon(12, 8, 1, 2), RegularPolygon(7, 5, -3, 1)},
-        {"star_square", Star(5, 10, 4), Square(0, 0, 3)},
-        {"stars", Star(6, 9, 3), Star(4, 6, 2.5)},
-        {"comb_polygon", Comb(5, 2, 1.5, 8), RegularPolygon(9, 1.2)},
-        {"combs", Comb(4, 2, 2, 6), Comb(3, 1.5, 2.5, 5)},
-        {"garment_20", GarmentPiece(20, 40, 1), GarmentPiece(24, 30, 2)},
-        {"garment_200", GarmentPiece(200, 60, 3), GarmentPiece(200, 35, 4)},
-        {"garment_2000", GarmentPiece(2000, 80, 5), GarmentPiece(600, 50, 6)},
-    };
-}
-
 class MinkowskiSum : public testing::TestWithParam<SumCase> {};
 
 }  // namespace
