@@ -1,12 +1,12 @@
 // The Minkowski difference of pairs of garment outlines of 200, 500 and 2,000
-// points beside CGAL's Minkowski sum (reduced convolution, Epick kernel) of the
+// points beside CGAL's Minkowski sum (reduced convolution, Epeck kernel) of the
 // same outlines, the second reflected and both snapped to the adder's grid as the
 // adder does. Building the inputs is not timed. The counter vs_cgal is our time
 // over CGAL's, measured side by side in the same run.
 
 #include <benchmark/benchmark.h>
 
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 #include <CGAL/minkowski_sum_2.h>
 
 #include <cmath>
@@ -19,7 +19,9 @@
 
 namespace {
 
-using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+// Exact constructions: with the inexact kernel (Epick) CGAL 5.5's search for a
+// point inside each face of the arrangement does not end on these outlines.
+using Kernel = CGAL::Exact_predicates_exact_constructions_kernel;
 using CgalPolygon = CGAL::Polygon_2<Kernel>;
 using Outline = std::vector<InterfacePoint>;
 
