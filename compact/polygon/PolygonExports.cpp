@@ -146,11 +146,11 @@ int32_t PolygonsOr(int32_t inCount, InterfacePoint** inPolygons, int32_t* inCoun
 int32_t PolygonsAnd(int32_t inCount, InterfacePoint** inPolygons, int32_t* inCounts, int32_t outCount,
                     InterfacePoint** outPolygons, int32_t* outCounts, double)
 {
-    return CombinePolygons(inCount, inPolygons, inCounts, outCount, outPolygons, outCounts,
-                           [](std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& out) {
-                               return ShapeAnd(in, out, kShapeTolerance, -1, false, nullptr,
-                                               ProgressRange{0.0, 100.0});
-                           });
+    return CombinePolygons(
+        inCount, inPolygons, inCounts, outCount, outPolygons, outCounts,
+        [](std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& out) {
+            return ShapeAnd(in, out, kShapeTolerance, -1, false, nullptr, ProgressRange{0.0, 100.0});
+        });
 }
 
 // The rectangle around the outline with the outline's region punched out, combined

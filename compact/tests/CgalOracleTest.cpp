@@ -47,8 +47,8 @@ TEST_P(CgalOracle, BoundaryMatchesCgalsMinkowskiSum)
     std::deque<InterfacePoint> result;
     PointDeque points;
     GeomSegmentStore store;
-    MinkAdder adder(result, c.a.data(), static_cast<int>(c.a.size()), c.b.data(), static_cast<int>(c.b.size()),
-                    0.001, &points, &store);
+    MinkAdder adder(result, c.a.data(), static_cast<int>(c.a.size()), c.b.data(),
+                    static_cast<int>(c.b.size()), 0.001, &points, &store);
     adder.Run();
     const Outline ours(result.begin(), result.end());
 

@@ -41,13 +41,19 @@ std::vector<SimplifyCase> Cases()
         {"chamfer_becomes_corner", Pass::Collapse, 0.1f, kChamfer, kCornered},
         {"chamfer_corner_too_far", Pass::Collapse, 0.01f, kChamfer, kChamfer},
         {"collapse_tolerance_zero", Pass::Collapse, 0.0f, kChamfer, kChamfer},
-        {"parallel_neighbours", Pass::Collapse, 0.5f,
+        {"parallel_neighbours",
+         Pass::Collapse,
+         0.5f,
          {{0, 0}, {9.95, 0}, {10.05, 0.1}, {20, 0.1}, {20, 10}, {0, 10}},
          {{0, 0}, {9.95, 0}, {10.05, 0.1}, {20, 0.1}, {20, 10}, {0, 10}}},
-        {"vertical_neighbour", Pass::Collapse, 0.5f,
+        {"vertical_neighbour",
+         Pass::Collapse,
+         0.5f,
          {{0, 0}, {9.95, 0}, {10.05, 0.1}, {10.05, 10}, {5, 12}, {0, 10}},
          {{0, 0}, {9.95, 0}, {10.05, 0.1}, {10.05, 10}, {5, 12}, {0, 10}}},
-        {"meeting_point_beyond_the_edge", Pass::Collapse, 0.2f,
+        {"meeting_point_beyond_the_edge",
+         Pass::Collapse,
+         0.2f,
          {{0, 0}, {10, 0}, {10.05, 0.1}, {12.05, 1.1}, {5, 12}, {-1, 6}},
          {{0, 0}, {10, 0}, {10.05, 0.1}, {12.05, 1.1}, {5, 12}, {-1, 6}}},
         {"last_two_points_never_collapse", Pass::Collapse, 0.1f, Rotated(kChamfer, 4), Rotated(kChamfer, 4)},
@@ -55,20 +61,28 @@ std::vector<SimplifyCase> Cases()
          Outline(kChamfer.begin(), kChamfer.begin() + 5)},
         {"clockwise_kink_goes", Pass::Shallow, 0.1f, kKinked, kUnkinked},
         // Every turn slightly counter-clockwise, however small.
-        {"counter_clockwise_kink_stays", Pass::Shallow, 0.1f,
+        {"counter_clockwise_kink_stays",
+         Pass::Shallow,
+         0.1f,
          {{0, 0}, {5, 0}, {6, 0.001}, {7, 0.003}, {10, 0.01}, {10, 10}, {0, 10}},
          {{0, 0}, {5, 0}, {6, 0.001}, {7, 0.003}, {10, 0.01}, {10, 10}, {0, 10}}},
         {"collinear_point_stays", Pass::Shallow, 0.1f, kUnkinked, kUnkinked},
-        {"deep_kink_stays", Pass::Shallow, 0.1f,
+        {"deep_kink_stays",
+         Pass::Shallow,
+         0.1f,
          {{0, 0}, {5, 0}, {6, 1}, {7, 0}, {10, 0}, {10, 10}, {0, 10}},
          {{0, 0}, {5, 0}, {6, 1}, {7, 0}, {10, 0}, {10, 10}, {0, 10}}},
         {"shallow_limit_zero", Pass::Shallow, 0.0f, kKinked, kKinked},
         // After a removal the next point is not tested as a middle point.
-        {"kink_after_a_removal_stays", Pass::Shallow, 0.1f,
+        {"kink_after_a_removal_stays",
+         Pass::Shallow,
+         0.1f,
          {{0, 0}, {5, 0}, {6, 0.01}, {7, 0}, {8, 0.01}, {9, 0}, {10, 10}, {0, 10}},
          {{0, 0}, {5, 0}, {7, 0}, {8, 0.01}, {9, 0}, {10, 10}, {0, 10}}},
         // The last point is a kink between its neighbours across the join: it stays.
-        {"join_is_never_looked_across", Pass::Shallow, 0.1f,
+        {"join_is_never_looked_across",
+         Pass::Shallow,
+         0.1f,
          {{0.01, 5}, {0, 0}, {10, 0}, {10, 10}, {5, 10}, {0, 10}},
          {{0.01, 5}, {0, 0}, {10, 0}, {10, 10}, {5, 10}, {0, 10}}},
         {"five_points_shallow", Pass::Shallow, 0.1f, fivePoints, fivePoints},
@@ -88,15 +102,9 @@ TEST_P(OutlineSimplify, RemovesExactlyWhatItShould)
     int32_t count = static_cast<int32_t>(p.size());
     int removed = 0;
     switch (c.pass) {
-    case Pass::Collapse:
-        removed = CollapseShortEdges(p.data(), &count, c.tolerance);
-        break;
-    case Pass::Shallow:
-        removed = RemoveShallowPoints(p.data(), &count, c.tolerance);
-        break;
-    case Pass::Both:
-        removed = SimplifyOutline(p.data(), &count, c.tolerance);
-        break;
+    case Pass::Collapse: removed = CollapseShortEdges(p.data(), &count, c.tolerance); break;
+    case Pass::Shallow: removed = RemoveShallowPoints(p.data(), &count, c.tolerance); break;
+    case Pass::Both: removed = SimplifyOutline(p.data(), &count, c.tolerance); break;
     }
     EXPECT_EQ(removed, static_cast<int>(c.in.size() - c.out.size()));
     ASSERT_EQ(count, static_cast<int32_t>(c.out.size()));
