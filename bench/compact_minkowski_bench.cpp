@@ -16,6 +16,7 @@
 
 #include "PeerRatio.h"
 #include "compact/minkowski/MinkAdder.h"
+#include "compact/tests/CompactTestUtil.h"
 
 namespace {
 
@@ -23,27 +24,10 @@ namespace {
 // point inside each face of the arrangement does not end on these outlines.
 using Kernel = CGAL::Exact_predicates_exact_constructions_kernel;
 using CgalPolygon = CGAL::Polygon_2<Kernel>;
-using Outline = std::vector<InterfacePoint>;
+using compacttest::Outline;
 
-constexpr double kPi = 3.14159265358979323846;
-
-// A wavy star-shaped piece about size across, with shallow notches.
-Outline GarmentPiece(int n, double size, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> u(0.0, 1.0);
-    const double a3 = 0.08 + 0.1 * u(rng), a5 = 0.05 * u(rng), p3 = 6 * u(rng), p5 = 6 * u(rng);
-    const double stretch = 0.6 + 0.8 * u(rng);
-    Outline p;
-    for (int i = 0; i < n; ++i) {
-        const double t = 2 * kPi * i / n;
-        double r = 1.0 + a3 * std::sin(3 * t + p3) + a5 * std::sin(5 * t + p5);
-        if (i % (n / 8) == 0)
-            r -= 0.03;
-        p.push_back({size / 2 * r * std::cos(t) * stretch, size / 2 * r * std::sin(t)});
-    }
-    return p;
-}
+using compacttest::GarmentPiece;
+using compacttest::MinkowskiDifference;
 
 CgalPolygon Snapped(const Outline& p, double sign)
 {
@@ -56,16 +40,7 @@ CgalPolygon Snapped(const Outline& p, double sign)
     return q;
 }
 
-std::size_t Ours(const Outline& a, const Outline& b)
-{
-    std::deque<InterfacePoint> result;
-    PointDeque points;
-    GeomSegmentStore store;
-    MinkAdder adder(result, a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), 0.001,
-                    &points, &store);
-    adder.Run();
-    return result.size();
-}
+std::size_t Ours(const Outline& a, const Outline& b) { return MinkowskiDifference(a, b).size(); }
 
 std::size_t Cgal(const CgalPolygon& a, const CgalPolygon& b)
 {

@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "compact/minkowski/MinkAdder.h"
 #include "geomcore/shared/InterfacePoint.h"
 
 namespace compacttest {
@@ -81,6 +82,18 @@ inline Outline GarmentPiece(int n, double size, unsigned seed)
         p.push_back({size / 2 * r * std::cos(t) * stretch, size / 2 * r * std::sin(t)});
     }
     return p;
+}
+
+// The array form of the adder with the compaction's tolerance.
+inline Outline MinkowskiDifference(const Outline& a, const Outline& b)
+{
+    std::deque<InterfacePoint> result;
+    PointDeque points;
+    GeomSegmentStore store;
+    MinkAdder adder(result, a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), 0.001,
+                    &points, &store);
+    adder.Run();
+    return Outline(result.begin(), result.end());
 }
 
 inline Outline Moved(const Outline& p, double dx, double dy)

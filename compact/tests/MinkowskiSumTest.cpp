@@ -15,17 +15,6 @@ using namespace compacttest;
 
 namespace {
 
-Outline Sum(const Outline& a, const Outline& b)
-{
-    std::deque<InterfacePoint> result;
-    PointDeque points;
-    GeomSegmentStore store;
-    MinkAdder adder(result, a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), 0.001,
-                    &points, &store);
-    adder.Run();
-    return Outline(result.begin(), result.end());
-}
-
 class MinkowskiSum : public testing::TestWithParam<SumCase> {};
 
 }  // namespace
@@ -33,7 +22,7 @@ class MinkowskiSum : public testing::TestWithParam<SumCase> {};
 TEST_P(MinkowskiSum, OffsetInsideTheSumExactlyWhenThePiecesOverlap)
 {
     const SumCase& c = GetParam();
-    const Outline sum = Sum(c.a, c.b);
+    const Outline sum = MinkowskiDifference(c.a, c.b);
     ASSERT_GE(sum.size(), 3u);
     EXPECT_GT(SignedArea(sum), 0.0) << "counter-clockwise";
     EXPECT_FALSE(sum.front().x == sum.back().x && sum.front().y == sum.back().y) << "first point repeated";
@@ -97,7 +86,7 @@ TEST(MinkowskiSub, AppendsAfterWhatTheListHolds)
     EXPECT_EQ(result.front(), kept);
     Outline sum = Values(result);
     sum.erase(sum.begin());
-    EXPECT_EQ(sum, Sum(Star(5, 10, 4), Square(0, 0, 3)));
+    EXPECT_EQ(sum, MinkowskiDifference(Star(5, 10, 4), Square(0, 0, 3)));
     CompactPolygonDelete(result), CompactPolygonDelete(a), CompactPolygonDelete(b);
 }
 
@@ -122,7 +111,7 @@ TEST(MinkowskiSub, RefusesOutlinesThatAreNotCounterClockwise)
     };
     for (const auto& [a, b] : bad) {
         try {
-            Sum(a, b);
+            MinkowskiDifference(a, b);
             ADD_FAILURE() << "accepted " << a.size() << " and " << b.size() << " points";
         } catch (AlgoException e) {
             EXPECT_EQ(e, AlgoInvalidInput);
