@@ -3,6 +3,10 @@
 // same outlines, the second reflected and both snapped to the adder's grid as the
 // adder does. Building the inputs is not timed. The counter vs_cgal is our time
 // over CGAL's, measured side by side in the same run.
+//
+// First figures (2026-12-29, shared machine at a load of about 19): 200 points
+// 1.70 ms, vs_cgal 0.099; 500 points 7.1 ms, vs_cgal 0.057; 2,000 points 82 ms,
+// vs_cgal 0.009 (CGAL with exact constructions takes about 9 s there).
 
 #include <benchmark/benchmark.h>
 
