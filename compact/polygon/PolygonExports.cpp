@@ -5,6 +5,7 @@
 #include <new>
 
 #include "compact/minkowski/MinkAdder.h"
+#include "geomcore/shapelist/ShapeListOffset.h"
 #include "geomcore/boolean/ShapeFunctions.h"
 #include "geomcore/shared/AlgoException.h"
 
@@ -82,8 +83,8 @@ bool ValidPolygons(int32_t count, InterfacePoint** polygons, const int32_t* coun
     return true;
 }
 
-using ShapeOperation = int (*)(std::deque<InterfaceShape*>&, std::deque<InterfaceShape*>&);
-
+// `operation` runs the shape operation from the input list into the output list.
+template <typename ShapeOperation>
 int32_t CombinePolygons(int32_t inCount, InterfacePoint** inPolygons, int32_t* inCounts, int32_t outCount,
                         InterfacePoint** outPolygons, int32_t* outCounts, ShapeOperation operation)
 {
@@ -151,6 +152,24 @@ int32_t PolygonsAnd(int32_t inCount, InterfacePoint** inPolygons, int32_t* inCou
         [](std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& out) {
             return ShapeAnd(in, out, kShapeTolerance, -1, false, nullptr, ProgressRange{0.0, 100.0});
         });
+}
+
+int32_t PolygonBuffer(InterfacePoint** polygon, int32_t* pointCount, int32_t capacity, double,
+                      double distance, double secondValue)
+{
+    if (!polygon || !pointCount)
+        return 0;
+    // The outline is read into a shape before the result is written over it.
+    int32_t room = capacity;
+    const int32_t result =
+        CombinePolygons(1, polygon, pointCount, 1, polygon, &room,
+                        [&](std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& out) {
+                            return ShapeListOffset(in, out, distance, secondValue, kShapeTolerance, true,
+                                                   nullptr, ProgressRange{0.0, 100.0});
+                        });
+    if (result)
+        *pointCount = room;
+    return result;
 }
 
 // The rectangle around the outline with the outline's region punched out, combined

@@ -1,5 +1,5 @@
 #pragma once
-// Compact's polygon functions for the marker program: union, intersection, loop
+// Compact's polygon functions for the marker program: union, intersection, offset, loop
 // removal and the Minkowski difference of point polygons (arrays of points closed
 // implicitly, the first point not repeated), and the functions that free what the
 // library hands out. Each returns 1 on success and 0 on failure; no exception
@@ -21,6 +21,12 @@ int32_t PolygonsOr(int32_t inCount, InterfacePoint** inPolygons, int32_t* inCoun
                    InterfacePoint** outPolygons, int32_t* outCounts, double tolerance);
 int32_t PolygonsAnd(int32_t inCount, InterfacePoint** inPolygons, int32_t* inCounts, int32_t outCount,
                     InterfacePoint** outPolygons, int32_t* outCounts, double tolerance);
+// The outline polygon[0] of pointCount points offset by distance (outward when
+// positive), in place: on success the array holds the new outline (capacity - 1 points
+// at most) and pointCount its count. secondValue is the offset's corner ratio (the
+// marker program passes 1.0).
+int32_t PolygonBuffer(InterfacePoint** polygon, int32_t* pointCount, int32_t capacity, double tolerance,
+                      double distance, double secondValue);
 // The outline without its self-crossing loops. With capacity 0 the library
 // allocates the result array and stores it in *polygon (free it with
 // CompactPointsDelete; the old array stays the caller's); otherwise the result must

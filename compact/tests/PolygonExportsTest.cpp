@@ -234,3 +234,90 @@ TEST(CompactShapesDelete, EmptiesTheShapesAndTheList)
     CompactShapesDelete(shapes, 0);
     EXPECT_TRUE(shapes.empty());
 }
+
+namespace {
+
+// PolygonBuffer on a caller's array of `capacity` points; the outline after the call.
+struct Buffered {
+    std::vector<InterfacePoint> array;
+    int32_t count = 0;
+    int32_t result = -1;
+
+    Buffered(const Outline& outline, int capacity, double distance, double ratio, double tolerance = 0.01)
+        : array(std::max<std::size_t>(outline.size(), std::max(capacity, 1)))
+    {
+        std::copy(outline.begin(), outline.end(), array.begin());
+        count = static_cast<int32_t>(outline.size());
+        InterfacePoint* p = array.data();
+        result = PolygonBuffer(&p, &count, capacity, tolerance, distance, ratio);
+    }
+    Outline Points() const { return Outline(array.begin(), array.begin() + count); }
+};
+
+// A regular polygon of n corners about the origin, counter-clockwise.
+Outline Regular(int n, double radius)
+{
+    Outline p;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * 3.141592653589793 * i / n;
+        p.push_back({radius * std::cos(a), radius * std::sin(a)});
+    }
+    return p;
+}
+
+}  // namespace
+
+// A square grown with corner ratio 1 keeps square corners, (s + 2d)^2; shrunk, (s - 2d)^2;
+// shrunk through itself, nothing.
+TEST(PolygonBuffer, ASquareGrowsAndShrinksInPlace)
+{
+    struct Case {
+        double distance, area;
+    } cases[] = {{1.0, 144.0}, {-1.0, 64.0}, {2.5, 225.0}};
+    for (const Case& c : cases) {
+        const Buffered b(Square(0, 0, 10), 100, c.distance, 1.0);
+        ASSERT_EQ(b.result, 1) << c.distance;
+        EXPECT_NEAR(std::fabs(SignedArea(b.Points())), c.area, 1e-6) << c.distance;
+    }
+    const Buffered gone(Square(0, 0, 10), 100, -6.0, 1.0);
+    EXPECT_EQ(gone.result, 1);
+    EXPECT_EQ(gone.count, 0);
+}
+
+// Mitred corners within the limit: GEOS's buffer of the same outline with mitre joins.
+TEST(PolygonBuffer, MitredCornersMatchGeosBuffer)
+{
+    Geos g;
+    for (const double d : {0.5, -0.5}) {
+        const Outline twelve = Regular(12, 10.0);
+        const Buffered b(twelve, 200, d, 3.0);
+        ASSERT_EQ(b.result, 1) << d;
+        GEOSGeometry* poly = g.Polygon(twelve);
+        GEOSGeometry* buffer =
+            GEOSBufferWithStyle_r(g.h, poly, d, 8, GEOSBUF_CAP_FLAT, GEOSBUF_JOIN_MITRE, 3.0);
+        EXPECT_NEAR(std::fabs(SignedArea(b.Points())), g.Area(buffer), 1e-6) << d;
+        g.Free(buffer), g.Free(poly);
+    }
+}
+
+// The result needs one point of room: capacity n + 1 holds n points, n does not; the
+// tolerance argument changes nothing.
+TEST(PolygonBuffer, AResultNeedsCapacityOneMoreThanItsPointsAndTheToleranceIsNotUsed)
+{
+    const Buffered probe(Regular(12, 10.0), 200, 0.5, 3.0);
+    ASSERT_EQ(probe.result, 1);
+    const int n = probe.count;
+    EXPECT_EQ(Buffered(Regular(12, 10.0), n, 0.5, 3.0).result, 0);
+    const Buffered roomy(Regular(12, 10.0), n + 1, 0.5, 3.0);
+    EXPECT_EQ(roomy.result, 1);
+    EXPECT_EQ(roomy.Points(), probe.Points());
+    EXPECT_EQ(Buffered(Regular(12, 10.0), 200, 0.5, 3.0, 7.0).Points(), probe.Points());
+}
+
+// A distance the offset cannot work with, or no array, gives 0 and no exception.
+TEST(PolygonBuffer, BadInputGivesZero)
+{
+    EXPECT_EQ(Buffered(Square(0, 0, 10), 100, 1e-9, 1.0).result, 0);
+    int32_t count = 4;
+    EXPECT_EQ(PolygonBuffer(nullptr, &count, 10, 0.01, 1.0, 1.0), 0);
+}
