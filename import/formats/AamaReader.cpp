@@ -386,20 +386,62 @@ std::unique_ptr<ImportPrimitive> Clone(const ImportPrimitive& p)
     return c;
 }
 
-// The '#' label at the point: the first text of item code 2 whose centre lies there.
-const ImportPrimitive* find_marked_text_near(const ImportContext& ctx, double x, double y)
+// Cells of the matching distance, for looking points up by place. The readers keep
+// coordinates far inside this range; a point beyond it shares the last cell.
+long TolCell(double v)
 {
-    if (ctx.separateSizes)
-        return nullptr;
-    for (const auto& p : ctx.store->primitives)
-        if (p->kind == PrimText && p->code == 2 && !p->text.empty() && p->text[0] == '#' &&
-            Near(p->cx, p->cy, x, y))
-            return p.get();
-    return nullptr;
+    const double c = std::floor(v / Tol);
+    return c > 1e15 ? 1000000000000000L : c > -1e15 ? static_cast<long>(c) : -1000000000000000L;
 }
 
+uint64_t CellKey(long i, long j)
+{
+    return (static_cast<uint64_t>(static_cast<uint32_t>(i)) << 32) | static_cast<uint32_t>(j);
+}
+
+bool IsMarkedText(const ImportPrimitive& p)
+{
+    return p.kind == PrimText && p.code == 2 && !p.text.empty() && p.text[0] == '#';
+}
+
+// The '#' labels of the drawing by place, taken once before an unfold: the unfold looks
+// one up at every point it reflects, and a scan of the whole list each time grew with the
+// square of the drawing.
+class MarkedTexts {
+public:
+    explicit MarkedTexts(const ImportContext& ctx)
+    {
+        if (ctx.separateSizes)
+            return;
+        for (const auto& p : ctx.store->primitives)
+            if (IsMarkedText(*p)) {
+                m_cells[CellKey(TolCell(p->cx), TolCell(p->cy))].push_back(m_order.size());
+                m_order.push_back(p.get());
+            }
+    }
+    // The first label in the drawing's order whose centre lies at the point.
+    const ImportPrimitive* Near(double x, double y) const
+    {
+        size_t best = m_order.size();
+        const long cx = TolCell(x), cy = TolCell(y);
+        for (long i = cx - 1; i <= cx + 1; ++i)
+            for (long j = cy - 1; j <= cy + 1; ++j)
+                if (const auto it = m_cells.find(CellKey(i, j)); it != m_cells.end())
+                    for (const size_t k : it->second)
+                        if (k < best && ::Near(m_order[k]->cx, m_order[k]->cy, x, y))
+                            best = k;
+        return best < m_order.size() ? m_order[best] : nullptr;
+    }
+
+private:
+    std::vector<const ImportPrimitive*> m_order;
+    std::unordered_map<uint64_t, std::vector<size_t>> m_cells;
+};
+
 struct Labels {
+    explicit Labels(const ImportContext& ctx) : marked(ctx) {}
     std::vector<std::unique_ptr<ImportPrimitive>> added;  // go to the front of the list
+    MarkedTexts marked;
 };
 
 void add_mirrored_label(ImportContext& ctx, const ImportPrimitive& label, double x, double y,
@@ -426,7 +468,7 @@ void ReflectRecord(ImportContext& ctx, ImportPrimitive& c, const ImportPrimitive
                    const MirrorLine& m, Labels& labels)
 {
     auto point = [&](double& x, double& y) {
-        const ImportPrimitive* label = find_marked_text_near(ctx, x, y);
+        const ImportPrimitive* label = labels.marked.Near(x, y);
         m.Reflect(x, y);
         if (label)
             add_mirrored_label(ctx, *label, x, y, m, original, labels);
@@ -547,10 +589,11 @@ void UnfoldAtMirror(ImportContext& ctx, std::vector<std::unique_ptr<ImportPrimit
     const ImportPrimitive& M = *list[mIndex];
     const MirrorLine m{M.x1, M.y1, M.x2, M.y2};
     const bool longEnough = std::hypot(m.x2 - m.x1, m.y2 - m.y1) > Tol;
-    Labels labels;
-    if (longEnough) {
+    if (longEnough)
         for (size_t i = 0; i < list.size(); ++i)
             OpenAtMirror(ctx, list, i, m);
+    Labels labels(ctx);
+    if (longEnough) {
         for (size_t i = 0; i < list.size(); ++i) {
             ImportPrimitive& p = *list[i];
             if (&p == &M || !Mirrored(p) || p.used)
@@ -632,16 +675,8 @@ public:
     }
 
 private:
-    // The readers keep coordinates far inside this range; a point beyond it shares the last cell.
-    static long Cell(double v)
-    {
-        const double c = std::floor(v / Tol);
-        return c > 1e15 ? 1000000000000000L : c > -1e15 ? static_cast<long>(c) : -1000000000000000L;
-    }
-    static uint64_t Key(long i, long j)
-    {
-        return (static_cast<uint64_t>(static_cast<uint32_t>(i)) << 32) | static_cast<uint32_t>(j);
-    }
+    static long Cell(double v) { return TolCell(v); }
+    static uint64_t Key(long i, long j) { return CellKey(i, j); }
     std::unordered_map<uint64_t, std::vector<std::pair<double, double>>> m_cells;
     int m_count = 0;
 };
