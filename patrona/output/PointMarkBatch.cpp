@@ -83,6 +83,8 @@ void SetPointMarkBatchingAllowed(bool allowed)
     TheBatch().allowed = allowed;
 }
 
+void ResetPointMarkBatch() { TheBatch() = Batch{}; }
+
 bool GatherPointMarker(CViewTransform& view, platform::Color colour, int x, int y, bool grade)
 {
     Batch& b = TheBatch();

@@ -23,6 +23,8 @@ public:
 // Off: every marker is drawn line by line at once, as on any other device (the pictures
 // are the same; the tests compare both ways).
 void SetPointMarkBatchingAllowed(bool allowed);
+// The program's reset: nothing gathered, batching allowed.
+void ResetPointMarkBatch();
 
 // Takes the marker of an unselected point at device (x, y): a 3-pixel square, with a
 // 5-pixel square around it for a grade point, in colour. False when it must be drawn at

@@ -33,6 +33,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/TraceSource.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/output/PointMarkBatch.h"
 #include "patrona/designfile/AllDataImporter.h"
 #include "patrona/shell/CadImport.h"
 #include "import/pipeline/ImportProgress.h"
@@ -231,6 +232,8 @@ void ResetPatronaState()
     ResetPickResults();
     ResetPieceSnap();
     ClearPointMarkers();
+    ResetPointMarkBatch();
+    SetViewLineShortcutsAllowed(true);
     ResetStatusPanes();
     ResetEditCommands();
     ResetPieceClipboard();
