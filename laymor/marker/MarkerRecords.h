@@ -152,6 +152,19 @@ struct PieceRecord : PieceHeader {
     // are in use. Readers go by `pointCount`, never by the room.
     std::vector<InterfacePoint> points;
 
+    // Where the piece table last held this record: a hint that turns the handle lookups of
+    // whole-marker queries from a search into a check (verified before use, never copied).
+    mutable int tableIndexHint = -1;
+
+    PieceRecord() = default;
+    PieceRecord(const PieceRecord& other) : PieceHeader(other), points(other.points) {}
+    PieceRecord& operator=(const PieceRecord& other)
+    {
+        static_cast<PieceHeader&>(*this) = other;
+        points = other.points;
+        return *this;
+    }
+
     InterfacePoint* Points() { return points.data(); }
     const InterfacePoint* Points() const { return points.data(); }
 };

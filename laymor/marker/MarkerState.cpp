@@ -196,6 +196,7 @@ int AppendPiece(PieceRecord* record)
     PieceTable& table = Marker().Pieces;
     if (record == nullptr || table.count >= kMaxPieces - 1)
         return 0;
+    record->tableIndexHint = table.count;
     table.handles[static_cast<std::size_t>(table.count++)] = record;
     return 1;
 }

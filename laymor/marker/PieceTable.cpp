@@ -46,9 +46,14 @@ int FindPieceIndex(const PieceRecord* handle)
     if (handle == nullptr)
         return -1;
     const PieceTable& table = Marker().Pieces;
+    const int hint = handle->tableIndexHint;
+    if (hint >= 0 && hint < table.count && table.handles[static_cast<std::size_t>(hint)] == handle)
+        return hint;
     for (int i = table.count - 1; i >= 0; --i)
-        if (table.handles[static_cast<std::size_t>(i)] == handle)
+        if (table.handles[static_cast<std::size_t>(i)] == handle) {
+            handle->tableIndexHint = i;
             return i;
+        }
     return -1;
 }
 
