@@ -15,7 +15,7 @@ struct MarkerDisplayHooks {
     std::function<void(const BoardRect& rect)> InvalidateBoardRect;
     std::function<void()> UpdateItemBundleNumbers;
     std::function<void()> UpdateStatusLine;
-    std::function<void(int mode)> UpdateUsedLengthLine;
+    std::function<void(double length)> UpdateUsedLengthLine;
     std::function<void()> RefreshSpreadWindow;
     // The board transform from the board's client area, and marker to board pixels.
     std::function<void()> UpdateBoardTransform;

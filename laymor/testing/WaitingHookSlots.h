@@ -11,15 +11,15 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
 {
     static const std::map<std::string, std::string> waiting = {
         {"MarkerDisplay.RepaintPieceBarEntry", "piece bar"},
-        {"MarkerDisplay.InvalidateBoard", "board window"},
-        {"MarkerDisplay.InvalidateBoardRect", "board window"},
+        {"MarkerDisplay.InvalidateBoard", "Laymor's start-up (InstallBoardHooks)"},
+        {"MarkerDisplay.InvalidateBoardRect", "Laymor's start-up (InstallBoardHooks)"},
         {"MarkerDisplay.UpdateItemBundleNumbers", "bundles"},
         {"MarkerDisplay.UpdateStatusLine", "status line"},
-        {"MarkerDisplay.UpdateUsedLengthLine", "board window"},
+        {"MarkerDisplay.UpdateUsedLengthLine", "Laymor's start-up (InstallBoardHooks)"},
         {"MarkerDisplay.RefreshSpreadWindow", "spread window"},
-        {"MarkerDisplay.UpdateBoardTransform", "board transform"},
-        {"MarkerDisplay.WorldToScreenX", "board transform"},
-        {"MarkerDisplay.WorldToScreenY", "board transform"},
+        {"MarkerDisplay.UpdateBoardTransform", "Laymor's start-up (InstallBoardHooks)"},
+        {"MarkerDisplay.WorldToScreenX", "Laymor's start-up (InstallBoardHooks)"},
+        {"MarkerDisplay.WorldToScreenY", "Laymor's start-up (InstallBoardHooks)"},
         {"MarkerDisplay.PrintingInProgress", "printing"},
         {"MarkerDisplay.SetFlipToggle", "board tools"},
     };

@@ -251,7 +251,7 @@ TEST_F(PlacedItems, OutsideTheWindowAndRemoval)
     EXPECT_EQ(GetItemOutsideSide(b), 0);  // touching x0 is not outside
     ItemAt(a)->cutChain.next = new CutSegment{1, 2, 0, nullptr};
     int cleared = 0;
-    DisplayHooks().UpdateUsedLengthLine = [&](int) { ++cleared; };
+    DisplayHooks().UpdateUsedLengthLine = [&](double) { ++cleared; };
     EXPECT_EQ(RemoveItemsOutsideWindow(), 1);
     DisplayHooks().UpdateUsedLengthLine = nullptr;
     EXPECT_EQ(cleared, 1);
