@@ -343,6 +343,13 @@ void UpdateBoardView()
     RefreshItemScreenRects();
 }
 
+void ResetBoardState()
+{
+    Board() = BoardWindowState{};
+    BoardTransform() = BoardTransformState{};
+    Units() = WorkingUnits{};
+}
+
 void InstallBoardHooks()
 {
     MarkerDisplayHooks& hooks = DisplayHooks();

@@ -33,6 +33,9 @@ int ScrollBoardVertically(int code, int position);
 // Fits the visible window to the marker and the board's shape and sets the scroll bars.
 void UpdateBoardView();
 
+// Puts the board's view, transform and units back to their start.
+void ResetBoardState();
+
 // Fills the marker model's display slots that the board serves.
 void InstallBoardHooks();
 

@@ -9,6 +9,7 @@
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
+#include "platform/profile.h"
 
 namespace laymor {
 
@@ -76,6 +77,18 @@ void ResetMarkerState(std::int32_t garmentEdition, std::int32_t displayFlags)
 std::int32_t EditionForSectionName(const char* sectionName)
 {
     return sectionName != nullptr && strcasecmp(sectionName, "Torvik") == 0 ? 0 : 1;
+}
+
+void LoadMarkerEdition(const char* sectionName)
+{
+    MarkerState& m = Marker();
+    m.GarmentEdition = EditionForSectionName(sectionName);
+    std::uint32_t flags = m.GarmentEdition ? kDefaultDisplayFlags : kTorvikDisplayFlags;
+    std::uint32_t stored = 0;
+    if (sectionName != nullptr &&
+        platform::GetProfileStruct("velmora.ini", sectionName, "ShowMode", &stored, sizeof stored))
+        flags = stored;
+    m.MarkerDisplayFlags = static_cast<std::int32_t>(flags);
 }
 
 namespace {

@@ -108,6 +108,9 @@ void ResetMarkerState(std::int32_t garmentEdition = 1,
 
 // The edition from the program's settings-section name: 0 for "Torvik" (any case), else 1.
 std::int32_t EditionForSectionName(const char* sectionName);
+// At start-up: the edition from the section name and the display flags from its "ShowMode"
+// value (4 bytes), or the edition's default when there is none.
+void LoadMarkerEdition(const char* sectionName);
 
 void ValidateMarkerSettings(int checkAgainstSize);
 double GetWorkingLength();

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "laymor/canvas/BoardWindow.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceGeometry.h"
@@ -14,10 +15,18 @@
 
 namespace laymortest {
 
+// Everything of Laymor's that lives for the process: the marker, the board, the slots.
+inline void ResetLaymorState()
+{
+    laymor::ResetMarkerState();
+    laymor::ResetBoardState();
+    laymor::DisplayHooks() = laymor::MarkerDisplayHooks{};
+}
+
 class MarkerTest : public ::testing::Test {
 protected:
-    void SetUp() override { laymor::ResetMarkerState(); }
-    void TearDown() override { laymor::ResetMarkerState(); }
+    void SetUp() override { ResetLaymorState(); }
+    void TearDown() override { ResetLaymorState(); }
 };
 
 // A stored record with the given outline, geometry up to date.

@@ -34,15 +34,12 @@ protected:
     void SetUp() override
     {
         MarkerTest::SetUp();
-        BoardTransform() = BoardTransformState{};
-        Board() = BoardWindowState{};
         board.MoveWindow(0, 0, 1000, 500);
         Board().board = &board;
     }
     void TearDown() override
     {
-        Board() = BoardWindowState{};
-        DisplayHooks() = MarkerDisplayHooks{};
+        Board().board = nullptr;
         MarkerTest::TearDown();
     }
     platform::testing::TestEnv env;

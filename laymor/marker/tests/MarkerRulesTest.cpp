@@ -10,6 +10,8 @@
 #include "laymor/marker/PlacedItem.h"
 #include "laymor/marker/Styles.h"
 #include "laymor/testing/MarkerTest.h"
+#include "platform/profile.h"
+#include "platform/testing/TestEnv.h"
 
 using namespace laymor;
 using laymortest::MakePiece;
@@ -287,4 +289,21 @@ TEST_F(PlacedItems, FreeGapsAlongALine)
     ASSERT_EQ(FindFreeGaps(gaps, 3, 0, 30, 1), 1);
     EXPECT_DOUBLE_EQ(gaps[0], 20);
     EXPECT_DOUBLE_EQ(gaps[1], 10);
+}
+
+TEST(MarkerEdition, DisplayFlagsComeFromTheSettingsOrTheEditionsDefault)
+{
+    platform::testing::TestEnv env;
+    ResetMarkerState();
+    LoadMarkerEdition("Torvik");
+    EXPECT_EQ(Marker().GarmentEdition, 0);
+    EXPECT_EQ(static_cast<std::uint32_t>(Marker().MarkerDisplayFlags), 0x752303u);
+    LoadMarkerEdition("Laymor");
+    EXPECT_EQ(Marker().GarmentEdition, 1);
+    EXPECT_EQ(static_cast<std::uint32_t>(Marker().MarkerDisplayFlags), 0x8775E3FBu);
+    std::uint32_t stored = 0x1234;
+    ASSERT_TRUE(platform::WriteProfileStruct("velmora.ini", "Laymor", "ShowMode", &stored, sizeof stored));
+    LoadMarkerEdition("Laymor");
+    EXPECT_EQ(Marker().MarkerDisplayFlags, 0x1234);
+    ResetMarkerState();
 }
