@@ -1,0 +1,297 @@
+#include "laymor/marker/Extents.h"
+
+#include <cmath>
+
+#include "laymor/marker/Internals.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceGeometry.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
+
+namespace laymor {
+
+namespace {
+
+constexpr double kTolerance = 0.001;
+
+void Widen(double x, double y, double* minX, double* minY, double* maxX, double* maxY)
+{
+    if (x < *minX)
+        *minX = x;
+    else if (x > *maxX)
+        *maxX = x;
+    if (y < *minY)
+        *minY = y;
+    else if (y > *maxY)
+        *maxY = y;
+}
+
+// The reach of the marker's pieces along one axis (right extents or top extents).
+double UsedExtent(int skipOutside, bool alongLength)
+{
+    const MarkerState& m = Marker();
+    int wasLocked = LockAllPieces();
+    double used = 0.0;
+    for (int i = 0; i < m.Items.count; ++i) {
+        if (skipOutside && GetItemOutsideSide(i) != 0)
+            continue;
+        double x0, y0, x1, y1;
+        GetItemExtentsWithNotches(i, &x0, &y0, &x1, &y1);
+        double reach = alongLength ? x1 : y1;
+        if (reach > used)
+            used = reach;
+    }
+    if (!wasLocked)
+        UnlockAllPieces();
+    return used;
+}
+
+}  // namespace
+
+void WidenExtentsByNotches(const PieceRecord* piece, const PlacementTransform* transform, double* minX,
+                           double* minY, double* maxX, double* maxY)
+{
+    if (piece == nullptr || piece->offOutlineNotchCount == 0 || !HasEntries(piece->internals) ||
+        piece->internalCount <= 0)
+        return;
+    const double sine = transform != nullptr ? std::sin(transform->angle) : 0.0;
+    const double cosine = transform != nullptr ? std::cos(transform->angle) : 1.0;
+    for (const InternalObject& object : *piece->internals) {
+        if (!IsNotchType(object.kind))
+            continue;
+        double x = object.x2, y = object.y2;
+        if (object.kind == NotchU && object.size > kTolerance) {
+            double c = std::hypot(object.x2 - object.x, object.y2 - object.y);
+            if (c > 0.0) {
+                double f = (c + object.size / 2.0) / c;
+                x = object.x + (object.x2 - object.x) * f;
+                y = object.y + (object.y2 - object.y) * f;
+            }
+        }
+        if (transform != nullptr) {
+            double px = x * cosine - y * sine + transform->dx;
+            double py = x * sine + y * cosine + transform->dy;
+            if (transform->flipped)
+                py = 2.0 * transform->mirrorY - py;
+            x = px;
+            y = py;
+        }
+        Widen(x, y, minX, minY, maxX, maxY);
+    }
+}
+
+void GetPieceExtentsWithNotches(const PieceRecord* piece, const PlacementTransform* transform, double* minX,
+                                double* minY, double* maxX, double* maxY)
+{
+    GetPieceBounds(piece, minX, minY, maxX, maxY);
+    WidenExtentsByNotches(piece, transform, minX, minY, maxX, maxY);
+}
+
+void GetItemExtentsWithNotches(int index, double* minX, double* minY, double* maxX, double* maxY)
+{
+    const PlacedItem* item = ItemAt(index);
+    if (item == nullptr)
+        return;
+    *minX = GetItemLeft(index);
+    *minY = GetItemBottom(index);
+    *maxX = GetItemRight(index);
+    *maxY = GetItemTop(index);
+    int pieceIndex = FindPieceIndex(item->piece);
+    if (pieceIndex >= 0)
+        WidenExtentsByNotches(LockedPiece(pieceIndex), &item->transform, minX, minY, maxX, maxY);
+}
+
+double GetMarkerUsedLength(int skipOutside) { return UsedExtent(skipOutside, true); }
+double GetMarkerUsedWidth(int skipOutside) { return UsedExtent(skipOutside, false); }
+
+namespace {
+
+bool HasExtent(const PieceRecord* piece)
+{
+    return piece != nullptr && !IsComposite(piece) && piece->pointCount >= 2;
+}
+
+void WidthHeight(const PieceRecord* piece, double* width, double* height)
+{
+    double x0, y0, x1, y1;
+    GetPieceBounds(piece, &x0, &y0, &x1, &y1);
+    *width = x1 - x0;
+    *height = y1 - y0;
+}
+
+}  // namespace
+
+double GetMinLengthExtent(const PieceRecord* piece)
+{
+    if (!HasExtent(piece))
+        return 0.0;
+    double w, h;
+    WidthHeight(piece, &w, &h);
+    return piece->rotationAllowance > 2 ? std::fmin(w, h) : w;
+}
+
+double GetMinWidthExtent(const PieceRecord* piece)
+{
+    if (!HasExtent(piece))
+        return 0.0;
+    double w, h;
+    WidthHeight(piece, &w, &h);
+    return piece->rotationAllowance > 2 ? std::fmin(w, h) : h;
+}
+
+double GetMaxLengthExtent(const PieceRecord* piece)
+{
+    if (!HasExtent(piece))
+        return 0.0;
+    double w, h;
+    WidthHeight(piece, &w, &h);
+    return piece->rotationAllowance > 2 ? std::fmax(w, h) : w;
+}
+
+double GetMaxWidthExtent(const PieceRecord* piece)
+{
+    if (!HasExtent(piece))
+        return 0.0;
+    double w, h;
+    WidthHeight(piece, &w, &h);
+    return piece->rotationAllowance > 2 ? std::fmax(w, h) : h;
+}
+
+double GetCutLength(const PieceRecord* piece, const CutSegment* node)
+{
+    if (piece == nullptr || node == nullptr || piece->pointCount < 2)
+        return 0.0;
+    const int n = piece->pointCount;
+    double length = 0.0;
+    // Walked node by node; a chain is finite, but a damaged one that loops must not hang.
+    int guard = 0;
+    for (const CutSegment* s = node; s != nullptr && guard < 1000000; s = s->next, ++guard) {
+        if (s->count < 1) {
+            length += piece->perimeter;
+            continue;
+        }
+        bool backward = s->start < 0;
+        int i = ((backward ? ~s->start : s->start) % n + n) % n;
+        int step = backward ? n - 1 : 1;
+        for (int k = 0; k < s->count; ++k) {
+            int j = (i + step) % n;
+            length += OutlinePointDistance(piece, i, j);
+            i = j;
+        }
+    }
+    return length;
+}
+
+double GetMarkerCutLength(int skipOutside)
+{
+    const MarkerState& m = Marker();
+    int wasLocked = LockAllPieces();
+    double total = 0.0;
+    for (int i = 0; i < m.Items.count; ++i) {
+        const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
+        if (item.flags & ItemIsBlock)
+            continue;
+        int pieceIndex = FindPieceIndex(item.piece);
+        if (pieceIndex < 0 || (skipOutside && GetItemOutsideSide(i) != 0))
+            continue;
+        const PieceRecord* piece = LockedPiece(pieceIndex);
+        const PieceRecord* measured =
+            piece->netOutline != nullptr && piece->bufferCode != DirNone ? piece->netOutline : piece;
+        total += GetCutLength(measured, &item.cutChain);
+    }
+    if (!wasLocked)
+        UnlockAllPieces();
+    return total;
+}
+
+namespace {
+
+void ScaleAbout(PieceRecord* record, double sx, double sy, double cx, double cy, int withNetOutline,
+                int withInternals);
+
+void MapPoint(double& x, double& y, double sx, double sy, double cx, double cy)
+{
+    x = cx + sx * (x - cx);
+    y = cy + sy * (y - cy);
+}
+
+void ScaleAbout(PieceRecord* record, double sx, double sy, double cx, double cy, int withNetOutline,
+                int withInternals)
+{
+    if (record == nullptr || IsComposite(record))
+        return;
+    for (int i = 0; i < record->pointCount; ++i) {
+        InterfacePoint& p = record->points[static_cast<std::size_t>(i)];
+        MapPoint(p.x, p.y, sx, sy, cx, cy);
+    }
+    if (HasEntries(record->arcs))
+        for (ArcSection& section : *record->arcs)
+            section.radius = 0.0;
+    record->area *= sx * sy;
+    double area = 0.0, perimeter = 0.0;
+    std::uint32_t clockwise = 1;
+    ComputeAreaAndPerimeter(record, &area, &perimeter, &clockwise);
+    record->perimeter = perimeter;
+    if (HasEntries(record->holes)) {
+        for (PieceRecord* hole : *record->holes) {
+            ScaleAbout(hole, sx, sy, cx, cy, withNetOutline, withInternals);
+            if (hole != nullptr && hole->bufferCode != 500 && !record->isBlock)
+                record->perimeter += hole->perimeter;
+        }
+    }
+    record->bufferSize *= sx;
+    if (withNetOutline && record->netOutline != nullptr)
+        ScaleAbout(record->netOutline, sx, sy, cx, cy, 0, 0);
+    if (withInternals && HasEntries(record->internals)) {
+        for (InternalObject& object : *record->internals) {
+            switch (object.kind) {
+            case InternalButton:
+            case InternalText:
+            case InternalCircle:
+            case InternalArc: MapPoint(object.x, object.y, sx, sy, cx, cy); break;
+            case InternalDartPoint:
+                MapPoint(object.dartX, object.dartY, sx, sy, cx, cy);
+                MapPoint(object.x2, object.y2, sx, sy, cx, cy);
+                MapPoint(object.x, object.y, sx, sy, cx, cy);
+                break;
+            case InternalContour:
+                ScaleAbout(object.contour, sx, sy, cx, cy, 0, 1);
+                MapPoint(object.x2, object.y2, sx, sy, cx, cy);
+                MapPoint(object.x, object.y, sx, sy, cx, cy);
+                break;
+            case NotchPlain: break;
+            default:
+                if (object.kind >= 1 && object.kind <= 16) {
+                    MapPoint(object.x2, object.y2, sx, sy, cx, cy);
+                    MapPoint(object.x, object.y, sx, sy, cx, cy);
+                }
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void ScalePieceRecord(PieceRecord* record, double sx, double sy, int withNetOutline, int withInternals)
+{
+    if (record == nullptr || IsComposite(record))
+        return;
+    double cx = 0.0, cy = 0.0;
+    if (record->pointCount > 0) {
+        double x0, y0, x1, y1;
+        GetPieceBounds(record, &x0, &y0, &x1, &y1);
+        cx = (x0 + x1) / 2.0;
+        cy = (y0 + y1) / 2.0;
+    }
+    ScaleAbout(record, sx, sy, cx, cy, withNetOutline, withInternals);
+    // The piece label keeps its place: the marker's label fitting is not built yet.
+}
+
+void ScalePieceHandle(PieceRecord* handle, double sx, double sy, int withNetOutline, int withInternals)
+{
+    if (handle != nullptr)
+        ScalePieceRecord(handle, sx, sy, withNetOutline, withInternals);
+}
+
+}  // namespace laymor

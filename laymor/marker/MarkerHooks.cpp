@@ -1,0 +1,22 @@
+#include "laymor/marker/MarkerHooks.h"
+
+#include "platform/HookSlots.h"
+
+namespace laymor {
+
+MarkerDisplayHooks& DisplayHooks()
+{
+    static MarkerDisplayHooks hooks;
+    return hooks;
+}
+
+}  // namespace laymor
+
+using laymor::MarkerDisplayHooks;
+namespace {
+MarkerDisplayHooks& MarkerDisplay() { return laymor::DisplayHooks(); }
+}  // namespace
+VELMORA_HOOK_TABLE(MarkerDisplayHooks, MarkerDisplay, RepaintPieceBarEntry, InvalidateBoard,
+                   InvalidateBoardRect, UpdateItemBundleNumbers, UpdateStatusLine, UpdateUsedLengthLine,
+                   RefreshSpreadWindow, UpdateBoardTransform, WorldToScreenX, WorldToScreenY,
+                   PrintingInProgress, SetFlipToggle);

@@ -1,0 +1,189 @@
+// The marker program's records: a piece record (one size of a pattern piece, a composite,
+// a block, or a hole or contour hanging below a piece), the nodes of a cut path, arc runs,
+// components, and the internal objects inside an outline.
+//
+// Records are plain heap objects reached through handles: a handle is a pointer and 0 is
+// none. A record owns what its handles name; a net outline may share its owner's blocks,
+// so freeing compares handles first (see PieceRecord.cpp). An array block that holds no
+// entries counts as none, as an empty movable block did.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "geomcore/shared/InterfacePoint.h"
+
+namespace laymor {
+
+// Points an outline holds at most, and the room a record being built or edited gets.
+inline constexpr int kMaxOutlinePoints = 2000;
+
+struct PieceRecord;
+
+// A node of a cut path. `start` is the first outline point; its bitwise complement means
+// the segment is cut backwards. Further nodes are blocks of their own, owned by the chain.
+struct CutSegment {
+    std::int32_t start = 0;
+    std::int32_t count = 0;
+    std::int32_t tool = 0;
+    CutSegment* next = nullptr;
+};
+
+// A run of outline points that lie on one circular arc (|radius| below 0.001: straight).
+struct ArcSection {
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+    double radius = 0.0;
+};
+
+// How a piece's outline maps onto the marker: rotation about the origin, translation,
+// then (when flipped) a mirror of y about mirrorY.
+struct PlacementTransform {
+    double dx = 0.0;
+    double dy = 0.0;
+    double mirrorY = 0.0;
+    double angle = 0.0;
+    std::int32_t flipped = 0;
+};
+
+struct ComponentEntry {
+    PlacementTransform transform;
+    PieceRecord* piece = nullptr;
+};
+
+// A button, line, text, circle, arc, base line, dart point, pleat, contour or notch inside
+// an outline. `data` carries the kind's handle: the text of a text internal, the record of
+// a contour internal; for other kinds `value` is an integer carried through files.
+struct InternalObject {
+    std::int32_t kind = 0;
+    std::int32_t modeCode = 0;
+    double x = 0.0;
+    double y = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+    double dartX = 0.0;
+    double dartY = 0.0;
+    double size = 0.0;
+    double size2 = 0.0;
+    std::string* text = nullptr;     // kind 3: owned text block
+    PieceRecord* contour = nullptr;  // kind 9: owned contour record
+    std::int32_t value = 0;          // other kinds
+    std::int32_t toolLayer = -1;
+};
+
+using TextBlock = std::string;
+using InternalBlock = std::vector<InternalObject>;
+using ArcBlock = std::vector<ArcSection>;
+using ComponentBlock = std::vector<ComponentEntry>;
+using HoleBlock = std::vector<PieceRecord*>;
+
+// Everything of a record before its points.
+struct PieceHeader {
+    char name[32] = {};
+    char code[32] = {};
+    TextBlock* description = nullptr;
+    std::int32_t pieceNumber = 0;
+    std::int32_t styleIndex = -1;
+    std::int32_t sizeIndex = -1;
+    std::int32_t pointCount = 0;
+    std::int32_t toolLayer = -1;
+    std::int32_t isBlock = 0;
+    double directionAngle = 0.0;
+    std::int32_t mirrored = 0;
+    char material[32] = {};
+    char quality[32] = {};
+    std::int32_t flags = 0;
+    double area = 0.0;
+    double perimeter = 0.0;
+    std::uint32_t clockwise = 1;
+    std::int32_t quantity = 0;
+    std::int32_t quantityPerGarment = 0;
+    std::int32_t extraAllowed = 0;
+    std::int32_t placedCount = 0;
+    std::int32_t placedFlipped = 0;
+    std::int32_t placedRotated = 0;
+    std::int32_t placedRotatedFlipped = 0;
+    std::int32_t selected = 0;
+    std::int32_t flipAllowance = 0;
+    std::int32_t locked = 0;
+    std::int32_t nestClass = 0;
+    std::int32_t rotationAllowance = 1;
+    double maxTilt = 0.0;
+    double labelX = 0.0;
+    double labelY = 0.0;
+    double labelAngle = 0.0;
+    double labelHeight = 0.0;
+    std::int32_t minXIndex = 0;
+    std::int32_t minYIndex = 0;
+    std::int32_t maxXIndex = 0;
+    std::int32_t maxYIndex = 0;
+    std::int32_t offOutlineNotchCount = 0;
+    std::int32_t internalCount = 0;
+    InternalBlock* internals = nullptr;
+    std::int32_t arcCount = 0;
+    ArcBlock* arcs = nullptr;
+    std::int32_t componentCount = 0;
+    ComponentBlock* components = nullptr;
+    std::int32_t holeSlot = 0;
+    std::int32_t holeCount = 0;
+    HoleBlock* holes = nullptr;
+    std::int32_t bufferCode = 100;
+    double bufferSize = 0.0;
+    PieceRecord* netOutline = nullptr;
+    std::int32_t markPointA = -1;
+    std::int32_t markPointB = -1;
+    std::int32_t foldAllowance = 0;
+    std::int32_t stripeMatchMode = 0;
+    double stripeOffsetX = 0.0;
+    double stripeOffsetY = 0.0;
+    double stripeNode = 0.0;
+    double stripeRefX = 0.0;
+    double stripeRefY = 0.0;
+    std::int32_t matchGroup = 0;
+    double matchOffsetX = 0.0;
+    double matchOffsetY = 0.0;
+    std::int32_t isOpen = 0;
+    CutSegment cutChain;
+};
+
+struct PieceRecord : PieceHeader {
+    // The record's room for points (the block behind the header); `pointCount` of them
+    // are in use. Readers go by `pointCount`, never by the room.
+    std::vector<InterfacePoint> points;
+
+    // Where the piece table last held this record: a hint that turns the handle lookups of
+    // whole-marker queries from a search into a check (verified before use, never copied).
+    mutable int tableIndexHint = -1;
+
+    PieceRecord() = default;
+    PieceRecord(const PieceRecord& other) : PieceHeader(other), points(other.points) {}
+    PieceRecord& operator=(const PieceRecord& other)
+    {
+        static_cast<PieceHeader&>(*this) = other;
+        points = other.points;
+        return *this;
+    }
+
+    InterfacePoint* Points() { return points.data(); }
+    const InterfacePoint* Points() const { return points.data(); }
+};
+
+// Blocks that hold no entries count as none.
+template <class Block>
+bool HasEntries(const Block* block)
+{
+    return block != nullptr && !block->empty();
+}
+
+// Copies a text into a fixed field, cut to fit and always terminated.
+template <std::size_t N>
+void SetField(char (&field)[N], const std::string& text)
+{
+    std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
+    text.copy(field, n);
+    for (std::size_t i = n; i < N; ++i)
+        field[i] = '\0';
+}
+
+}  // namespace laymor

@@ -1,0 +1,226 @@
+#include "laymor/marker/MarkerState.h"
+
+#include <cmath>
+#include <strings.h>
+
+#include "laymor/marker/Extents.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerHooks.h"
+#include "laymor/marker/PieceGeometry.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
+#include "platform/profile.h"
+
+namespace laymor {
+
+namespace {
+
+constexpr double kTolerance = 0.001;
+
+void AllocateTables(MarkerState& m)
+{
+    if (m.Scratch.records.empty()) {
+        m.Scratch.records.reserve(kScratchRecords);
+        for (int i = 0; i < kScratchRecords; ++i) {
+            auto record = std::make_unique<PieceRecord>();
+            record->points.resize(kMaxOutlinePoints);
+            m.Scratch.records.push_back(std::move(record));
+        }
+    }
+    if (m.Items.items.size() != static_cast<std::size_t>(kMaxPlacedItems))
+        m.Items.items.resize(kMaxPlacedItems);
+    if (m.Styles.styles.size() != static_cast<std::size_t>(kMaxStyles))
+        m.Styles.styles.resize(kMaxStyles);
+}
+
+}  // namespace
+
+MarkerState& Marker()
+{
+    static MarkerState* state = [] {
+        auto* m = new MarkerState;
+        AllocateTables(*m);
+        return m;
+    }();
+    return *state;
+}
+
+void ResetMarkerState(std::int32_t garmentEdition, std::int32_t displayFlags)
+{
+    MarkerState& m = Marker();
+    UnlockAllPieces();
+    for (int i = 0; i < m.Items.count; ++i)
+        FreeCutChain(&m.Items.items[static_cast<std::size_t>(i)].cutChain);
+    for (int i = 0; i < m.Pieces.count; ++i)
+        FreePieceRecord(m.Pieces.handles[static_cast<std::size_t>(i)], 1);
+    for (int i = 0; i < m.RemovedPieces.count; ++i)
+        FreePieceRecord(m.RemovedPieces.handles[static_cast<std::size_t>(i)], 1);
+
+    // Keep the allocated tables; clear what they hold.
+    std::vector<std::unique_ptr<PieceRecord>> scratch = std::move(m.Scratch.records);
+    std::vector<PlacedItem> items = std::move(m.Items.items);
+    std::vector<StyleEntry> styles = std::move(m.Styles.styles);
+    m = MarkerState{};
+    for (auto& record : scratch) {
+        static_cast<PieceHeader&>(*record) = PieceHeader{};
+    }
+    m.Scratch.records = std::move(scratch);
+    std::fill(items.begin(), items.end(), PlacedItem{});
+    m.Items.items = std::move(items);
+    std::fill(styles.begin(), styles.end(), StyleEntry{});
+    m.Styles.styles = std::move(styles);
+    AllocateTables(m);
+    m.GarmentEdition = garmentEdition;
+    m.MarkerDisplayFlags = displayFlags;
+}
+
+std::int32_t EditionForSectionName(const char* sectionName)
+{
+    return sectionName != nullptr && strcasecmp(sectionName, "Torvik") == 0 ? 0 : 1;
+}
+
+void LoadMarkerEdition(const char* sectionName)
+{
+    MarkerState& m = Marker();
+    m.GarmentEdition = EditionForSectionName(sectionName);
+    std::uint32_t flags = m.GarmentEdition ? kDefaultDisplayFlags : kTorvikDisplayFlags;
+    std::uint32_t stored = 0;
+    if (sectionName != nullptr &&
+        platform::GetProfileStruct("velmora.ini", sectionName, "ShowMode", &stored, sizeof stored))
+        flags = stored;
+    m.MarkerDisplayFlags = static_cast<std::int32_t>(flags);
+}
+
+namespace {
+
+// A window edge near its marker extent (or past it, or not beyond its start) snaps to it.
+void SnapWindowRange(double& lo, double& hi, double extent)
+{
+    if (lo < kTolerance || extent - lo < kTolerance)
+        lo = 0.0;
+    if (extent - hi < kTolerance || hi - lo < kTolerance)
+        hi = extent;
+}
+
+void ValidateStripes(double& step, double& start, double& angle, double extent, int checkAgainstSize)
+{
+    if (step < kTolerance || (checkAgainstSize && step > extent)) {
+        step = 0.0;
+        start = 0.0;
+        angle = 0.0;
+    }
+    if (start < kTolerance || (checkAgainstSize && start > extent))
+        start = 0.0;
+}
+
+}  // namespace
+
+void ValidateMarkerSettings(int checkAgainstSize)
+{
+    MarkerState& m = Marker();
+    if (m.MarkerWidth < kTolerance)
+        m.MarkerWidth = 0.0;
+    else if (m.MarkerWidth > kMaxMarkerExtent)
+        m.MarkerWidth = kMaxMarkerExtent;
+    if (m.MarkerLength < kTolerance)
+        m.MarkerLength = 0.0;
+    else if (m.MarkerLength > kMaxMarkerExtent && m.MarkerLength > 32.0 * m.MarkerWidth)
+        m.MarkerLength = kMaxMarkerExtent;
+
+    SnapWindowRange(m.NestingWindow.x0, m.NestingWindow.x1, m.MarkerLength);
+    SnapWindowRange(m.NestingWindow.y0, m.NestingWindow.y1, m.MarkerWidth);
+
+    StripeValues& s = m.Stripes;
+    ValidateStripes(s.xStep, s.xStart, s.angleFromVertical, m.MarkerLength, checkAgainstSize);
+    ValidateStripes(s.yStep, s.yStart, s.angleFromHorizontal, m.MarkerWidth, checkAgainstSize);
+    if (std::cos(s.angleFromVertical) < kTolerance)
+        s.angleFromVertical = 0.0;
+    if (std::cos(s.angleFromHorizontal) < kTolerance ||
+        std::cos(s.angleFromVertical - s.angleFromHorizontal) < kTolerance)
+        s.angleFromHorizontal = 0.0;
+}
+
+double GetWorkingLength()
+{
+    const MarkerState& m = Marker();
+    return m.NestingWindow.active ? m.NestingWindow.x1 - m.NestingWindow.x0 : m.MarkerLength;
+}
+
+double GetWorkingWidth()
+{
+    const MarkerState& m = Marker();
+    return m.NestingWindow.active ? m.NestingWindow.y1 - m.NestingWindow.y0 : m.MarkerWidth;
+}
+
+void GetWorkingArea(double* x0, double* y0, double* x1, double* y1)
+{
+    const MarkerState& m = Marker();
+    if (m.NestingWindow.active) {
+        *x0 = m.NestingWindow.x0;
+        *y0 = m.NestingWindow.y0;
+        *x1 = m.NestingWindow.x1;
+        *y1 = m.NestingWindow.y1;
+    } else {
+        *x0 = 0.0;
+        *y0 = 0.0;
+        *x1 = m.MarkerLength;
+        *y1 = m.MarkerWidth;
+    }
+}
+
+int IsMarkerDefined()
+{
+    const MarkerState& m = Marker();
+    return m.MarkerLength > kTolerance && m.MarkerWidth > kTolerance;
+}
+
+void UpdateMaxPieceExtents(PieceRecord* record)
+{
+    if (record == nullptr || record->isBlock)
+        return;
+    UpdatePieceGeometry(record);
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    GetPieceExtents(record, &x0, &y0, &x1, &y1, 0);
+    MarkerState& m = Marker();
+    double width = x1 - x0;
+    double height = y1 - y0;
+    double& maxWidth = IsComposite(record) ? m.MaxCompositeWidth : m.MaxSingleWidth;
+    double& maxHeight = IsComposite(record) ? m.MaxCompositeHeight : m.MaxSingleHeight;
+    if (width > maxWidth)
+        maxWidth = width;
+    if (height > maxHeight)
+        maxHeight = height;
+}
+
+void RecomputeMaxPieceExtents()
+{
+    MarkerState& m = Marker();
+    m.MaxSingleWidth = m.MaxSingleHeight = m.MaxCompositeWidth = m.MaxCompositeHeight = 0.0;
+    int wasLocked = LockAllPieces();
+    for (int i = 0; i < m.Pieces.count; ++i)
+        UpdateMaxPieceExtents(LockedPiece(i));
+    if (!wasLocked)
+        UnlockAllPieces();
+    CallDisplay(DisplayHooks().RefreshSpreadWindow);
+}
+
+int AppendPiece(PieceRecord* record)
+{
+    PieceTable& table = Marker().Pieces;
+    if (record == nullptr || table.count >= kMaxPieces - 1)
+        return 0;
+    record->tableIndexHint = table.count;
+    table.handles[static_cast<std::size_t>(table.count++)] = record;
+    return 1;
+}
+
+int AppendPlacedItem(const PlacedItem& item)
+{
+    PlacedItemTable& table = Marker().Items;
+    if (table.count >= kMaxPlacedItems - 1)
+        return -1;
+    table.items[static_cast<std::size_t>(table.count)] = item;
+    return table.count++;
+}
+
+}  // namespace laymor

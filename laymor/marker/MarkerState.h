@@ -1,0 +1,140 @@
+// The process-wide state of the one marker the program edits: its size and spread, the
+// nesting window, stripes, the tables of pieces, placed items and styles, and the flags
+// every part of the program reads. ResetMarkerState puts it all back to its start.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "laymor/marker/MarkerRecords.h"
+#include "laymor/marker/PlacedItem.h"
+#include "laymor/marker/Styles.h"
+
+namespace laymor {
+
+inline constexpr int kMaxPieces = 3000;  // fewer than this many records in the table
+inline constexpr int kScratchRecords = 100;
+inline constexpr double kMaxMarkerExtent = 30000.0;
+
+struct PieceTable {
+    std::array<PieceRecord*, kMaxPieces> handles{};
+    std::array<PieceRecord*, kMaxPieces> lockedPointers{};
+    int locked = 0;
+    int lockedCount = 0;
+    int count = 0;
+};
+
+struct RemovedPieceList {
+    std::array<PieceRecord*, kMaxPieces> handles{};
+    int count = 0;
+};
+
+// Work records with room for a full outline, taken and given back in reverse order.
+struct ScratchPieceRing {
+    std::vector<std::unique_ptr<PieceRecord>> records;
+    int next = 0;
+    int inUse = 0;
+    int refused = 0;  // takes refused because all records were in use
+};
+
+struct PlacedItemTable {
+    std::vector<PlacedItem> items;  // room for kMaxPlacedItems, allocated once
+    int count = 0;
+};
+
+struct StyleTable {
+    std::vector<StyleEntry> styles;  // room for kMaxStyles, allocated once
+    int count = 0;
+};
+
+struct NestingWindowValues {
+    double x0 = 0.0;
+    double x1 = 0.0;
+    double y0 = 0.0;
+    double y1 = 0.0;
+    std::int32_t active = 0;
+};
+
+struct StripeValues {
+    double xStep = 0.0;
+    double xStart = 0.0;
+    double angleFromVertical = 0.0;
+    double yStep = 0.0;
+    double yStart = 0.0;
+    double angleFromHorizontal = 0.0;
+};
+
+inline constexpr std::uint32_t kDefaultDisplayFlags = 0x8775E3FBu;
+inline constexpr std::uint32_t kTorvikDisplayFlags = 0x752303u;
+
+struct MarkerState {
+    double MarkerLength = 0.0;
+    double MarkerWidth = 0.0;
+    std::int32_t FabricLayers = 0;
+    std::int32_t FoldConfiguration = 0;
+    NestingWindowValues NestingWindow;
+    StripeValues Stripes;
+    PieceTable Pieces;
+    RemovedPieceList RemovedPieces;
+    ScratchPieceRing Scratch;
+    PlacedItemTable Items;
+    StyleTable Styles;
+    double MaxSingleWidth = 0.0;
+    double MaxSingleHeight = 0.0;
+    double MaxCompositeWidth = 0.0;
+    double MaxCompositeHeight = 0.0;
+    std::int32_t NestingBusyState = 0;
+    std::int32_t MarkerModified = 0;
+    std::int32_t MarkerDisplayFlags = static_cast<std::int32_t>(kDefaultDisplayFlags);
+    std::int32_t GarmentEdition = 1;
+    double LabelTextMax = 0.0;
+    double LabelTextMin = 0.0;
+    // Import settings the model reads ("NotchSize" and "Bulge" of section Import, cm).
+    double DefaultNotchDepth = 1.0;
+    double FlatteningTolerance = 0.02;
+    // The least gap of the bump and cut lines (cm), a setting of their dialog.
+    double MinimumCutGap = 0.001;
+};
+
+// The one marker state; its tables are allocated on first use.
+MarkerState& Marker();
+
+// Frees every record, empties the tables and puts every value back to its start (the
+// edition and display flags to the given ones).
+void ResetMarkerState(std::int32_t garmentEdition = 1,
+                      std::int32_t displayFlags = static_cast<std::int32_t>(kDefaultDisplayFlags));
+
+// The edition from the program's settings-section name: 0 for "Torvik" (any case), else 1.
+std::int32_t EditionForSectionName(const char* sectionName);
+// At start-up: the edition from the section name and the display flags from its "ShowMode"
+// value (4 bytes), or the edition's default when there is none.
+void LoadMarkerEdition(const char* sectionName);
+
+void ValidateMarkerSettings(int checkAgainstSize);
+double GetWorkingLength();
+double GetWorkingWidth();
+void GetWorkingArea(double* x0, double* y0, double* x1, double* y1);
+int IsMarkerDefined();
+void UpdateMaxPieceExtents(PieceRecord* record);
+void RecomputeMaxPieceExtents();
+
+// Table access used across the model.
+inline PlacedItem* ItemAt(int index)
+{
+    MarkerState& m = Marker();
+    return index >= 0 && index < m.Items.count ? &m.Items.items[static_cast<std::size_t>(index)] : nullptr;
+}
+inline PieceRecord* PieceAt(int index)
+{
+    MarkerState& m = Marker();
+    return index >= 0 && index < m.Pieces.count ? m.Pieces.handles[static_cast<std::size_t>(index)] : nullptr;
+}
+
+// Appends a record to the piece table; 0 when the table is full or the record null.
+int AppendPiece(PieceRecord* record);
+// Appends an item to the placed-item table; its index, or -1 when the table is full.
+int AppendPlacedItem(const PlacedItem& item);
+
+}  // namespace laymor

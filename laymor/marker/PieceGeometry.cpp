@@ -1,0 +1,165 @@
+#include "laymor/marker/PieceGeometry.h"
+
+#include <cmath>
+
+#include "laymor/marker/PieceTable.h"
+
+namespace laymor {
+
+namespace {
+
+constexpr double kTolerance = 0.001;
+
+int WrapIndex(int index, int n)
+{
+    while (index < 0)
+        index += n;
+    return index % n;
+}
+
+const InterfacePoint& PointAt(const PieceRecord* record, int index)
+{
+    return record->points[static_cast<std::size_t>(index)];
+}
+
+int UsedPoints(const PieceRecord* record)
+{
+    int n = record->pointCount;
+    if (n < 0)
+        return 0;
+    int room = static_cast<int>(record->points.size());
+    return n < room ? n : room;
+}
+
+}  // namespace
+
+void UpdateExtremeIndices(PieceRecord* record)
+{
+    record->minXIndex = record->minYIndex = record->maxXIndex = record->maxYIndex = 0;
+    const int n = UsedPoints(record);
+    for (int i = 1; i < n; ++i) {
+        const InterfacePoint& p = PointAt(record, i);
+        if (p.x < PointAt(record, record->minXIndex).x)
+            record->minXIndex = i;
+        else if (p.x > PointAt(record, record->maxXIndex).x)
+            record->maxXIndex = i;
+        if (p.y < PointAt(record, record->minYIndex).y)
+            record->minYIndex = i;
+        else if (p.y > PointAt(record, record->maxYIndex).y)
+            record->maxYIndex = i;
+    }
+}
+
+void UpdatePieceGeometry(PieceRecord* record)
+{
+    if (record == nullptr)
+        return;
+    UpdateExtremeIndices(record);
+    ComputeAreaAndPerimeter(record, &record->area, &record->perimeter, &record->clockwise);
+    if (HasEntries(record->holes) && record->holeCount > 0) {
+        for (PieceRecord* hole : *record->holes) {
+            if (hole == nullptr)
+                continue;
+            UpdatePieceGeometry(hole);
+            if (hole->bufferCode != 500 && !record->isBlock) {
+                record->area -= hole->area;
+                record->perimeter += hole->perimeter;
+            }
+        }
+    }
+    if (record->holes != nullptr && record->holeCount == 0) {
+        delete record->holes;
+        record->holes = nullptr;
+    }
+    if (record->netOutline != nullptr)
+        UpdatePieceGeometry(record->netOutline);
+}
+
+void GetPieceBounds(const PieceRecord* record, double* minX, double* minY, double* maxX, double* maxY)
+{
+    if (record == nullptr || UsedPoints(record) <= 0) {
+        *minX = *minY = *maxX = *maxY = 0.0;
+        return;
+    }
+    const int n = UsedPoints(record);
+    auto at = [&](int index) -> const InterfacePoint& { return PointAt(record, WrapIndex(index, n)); };
+    *minX = at(record->minXIndex).x;
+    *minY = at(record->minYIndex).y;
+    *maxX = at(record->maxXIndex).x;
+    *maxY = at(record->maxYIndex).y;
+}
+
+double ComputeAreaAndPerimeter(const PieceRecord* piece, double* area, double* perimeter,
+                               std::uint32_t* clockwise)
+{
+    double a = 0.0, length = 0.0;
+    std::uint32_t cw = 1;
+    if (piece == nullptr) {
+        *area = 0.0;
+        *perimeter = 0.0;
+        *clockwise = 1;
+        return 0.0;
+    }
+    if (piece->componentCount > 0 && HasEntries(piece->components)) {
+        for (const ComponentEntry& component : *piece->components) {
+            int index = FindPieceIndex(component.piece);
+            if (index < 0)
+                continue;
+            const PieceRecord* record = LockedPiece(index);
+            double ca = 0.0, cp = 0.0;
+            std::uint32_t ccw = 1;
+            ComputeAreaAndPerimeter(record, &ca, &cp, &ccw);
+            a += ca;
+            length += cp;
+        }
+    } else {
+        const int n = UsedPoints(piece);
+        double s = 0.0;
+        for (int i = 0; i < n; ++i) {
+            const InterfacePoint& p = PointAt(piece, i);
+            const InterfacePoint& q = PointAt(piece, (i + 1) % n);
+            s += (q.x - p.x) * (q.y + p.y);
+            length += std::hypot(q.x - p.x, q.y - p.y);
+        }
+        if (piece->isOpen) {
+            if (n >= 2) {
+                const InterfacePoint& last = PointAt(piece, n - 1);
+                const InterfacePoint& first = PointAt(piece, 0);
+                length -= std::hypot(first.x - last.x, first.y - last.y);
+            }
+        } else {
+            cw = s > 0.0 ? 1 : 0;
+        }
+        a = std::fabs(s) / 2.0;
+    }
+    *area = a;
+    *perimeter = length;
+    *clockwise = cw;
+    return a;
+}
+
+double OutlinePointDistance(const PieceRecord* record, int a, int b)
+{
+    if (record == nullptr)
+        return 0.0;
+    const int n = UsedPoints(record);
+    if (n < 2)
+        return 0.0;
+    const InterfacePoint& p = PointAt(record, WrapIndex(a, n));
+    const InterfacePoint& q = PointAt(record, WrapIndex(b, n));
+    return std::hypot(q.x - p.x, q.y - p.y);
+}
+
+int OutlinePointsCoincide(const PieceRecord* record, int a, int b)
+{
+    if (record == nullptr)
+        return 0;
+    const int n = UsedPoints(record);
+    if (a == b || n < 2)
+        return 1;
+    const InterfacePoint& p = PointAt(record, WrapIndex(a, n));
+    const InterfacePoint& q = PointAt(record, WrapIndex(b, n));
+    return std::fabs(p.x - q.x) < kTolerance && std::fabs(p.y - q.y) < kTolerance;
+}
+
+}  // namespace laymor

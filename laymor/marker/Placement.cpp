@@ -1,0 +1,190 @@
+#include "laymor/marker/Placement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "laymor/marker/PieceGeometry.h"
+#include "misc/Point.h"
+
+namespace laymor {
+
+namespace {
+
+// The forward mapping over any point access (x and y references of point i).
+template <class At>
+void MapForward(int count, PlacementTransform* t, double sine, double cosine, int resetAxis, At at)
+{
+    if (t == nullptr || count <= 0)
+        return;
+    double lowY = 0.0, highY = 0.0;
+    for (int i = 0; i < count; ++i) {
+        auto [x, y] = at(i);
+        double nx = x * cosine - y * sine + t->dx;
+        double ny = x * sine + y * cosine + t->dy;
+        x = nx;
+        y = ny;
+        if (i == 0 || ny < lowY)
+            lowY = ny;
+        if (i == 0 || ny > highY)
+            highY = ny;
+    }
+    if (resetAxis)
+        t->mirrorY = (lowY + highY) / 2.0;
+    if (t->flipped) {
+        for (int i = 0; i < count; ++i) {
+            auto [x, y] = at(i);
+            (void)x;
+            y = 2.0 * t->mirrorY - y;
+        }
+    }
+}
+
+template <class At>
+void MapInverse(int count, const PlacementTransform* t, double sine, double cosine, At at)
+{
+    if (t == nullptr)
+        return;
+    for (int i = 0; i < count; ++i) {
+        auto [x, y] = at(i);
+        if (t->flipped)
+            y = 2.0 * t->mirrorY - y;
+        double dx = x - t->dx;
+        double dy = y - t->dy;
+        x = dx * cosine + dy * sine;
+        y = dy * cosine - dx * sine;
+    }
+}
+
+auto ArrayAccess(double* xs, double* ys)
+{
+    return [xs, ys](int i) { return std::pair<double&, double&>(xs[i], ys[i]); };
+}
+
+auto PointAccess(InterfacePoint* points)
+{
+    return [points](int i) { return std::pair<double&, double&>(points[i].x, points[i].y); };
+}
+
+}  // namespace
+
+void ApplyPlacementSinCos(double* xs, double* ys, int count, PlacementTransform* transform, double sine,
+                          double cosine, int resetAxis)
+{
+    MapForward(count, transform, sine, cosine, resetAxis, ArrayAccess(xs, ys));
+}
+
+void ApplyPlacement(double* xs, double* ys, int count, PlacementTransform* transform, int resetAxis)
+{
+    if (transform == nullptr)
+        return;
+    ApplyPlacementSinCos(xs, ys, count, transform, std::sin(transform->angle), std::cos(transform->angle),
+                         resetAxis);
+}
+
+void ApplyPlacementToPointsSinCos(InterfacePoint* points, int count, PlacementTransform* transform,
+                                  double sine, double cosine, int resetAxis)
+{
+    MapForward(count, transform, sine, cosine, resetAxis, PointAccess(points));
+}
+
+void ApplyPlacementToPoints(InterfacePoint* points, int count, PlacementTransform* transform, int resetAxis)
+{
+    if (transform == nullptr)
+        return;
+    ApplyPlacementToPointsSinCos(points, count, transform, std::sin(transform->angle),
+                                 std::cos(transform->angle), resetAxis);
+}
+
+void ApplyInversePlacementSinCos(double* xs, double* ys, int count, const PlacementTransform* transform,
+                                 double sine, double cosine)
+{
+    MapInverse(count, transform, sine, cosine, ArrayAccess(xs, ys));
+}
+
+void ApplyInversePlacement(double* xs, double* ys, int count, const PlacementTransform* transform)
+{
+    if (transform == nullptr)
+        return;
+    ApplyInversePlacementSinCos(xs, ys, count, transform, std::sin(transform->angle),
+                                std::cos(transform->angle));
+}
+
+void ApplyInversePlacementToPointsSinCos(InterfacePoint* points, int count,
+                                         const PlacementTransform* transform, double sine, double cosine)
+{
+    MapInverse(count, transform, sine, cosine, PointAccess(points));
+}
+
+void ApplyInversePlacementToPoints(InterfacePoint* points, int count, const PlacementTransform* transform)
+{
+    if (transform == nullptr)
+        return;
+    ApplyInversePlacementToPointsSinCos(points, count, transform, std::sin(transform->angle),
+                                        std::cos(transform->angle));
+}
+
+void TransformPieceRecordSinCos(PieceRecord* record, PlacementTransform* t, int resetAxis, double sine,
+                                double cosine)
+{
+    if (record == nullptr)
+        return;
+    record->minXIndex = record->minYIndex = record->maxXIndex = record->maxYIndex = 0;
+    int n = record->pointCount;
+    if (n > static_cast<int>(record->points.size()))
+        n = static_cast<int>(record->points.size());
+    if (n <= 0)
+        return;
+    InterfacePoint* p = record->Points();
+    if (t != nullptr) {
+        for (int i = 0; i < n; ++i) {
+            double x = p[i].x * cosine - p[i].y * sine + t->dx;
+            double y = p[i].x * sine + p[i].y * cosine + t->dy;
+            p[i] = {x, y};
+        }
+    }
+    UpdateExtremeIndices(record);
+    if (t == nullptr)
+        return;
+    if (resetAxis)
+        t->mirrorY = (p[record->maxYIndex].y + p[record->minYIndex].y) / 2.0;
+    if (!t->flipped)
+        return;
+    for (int i = 0; i < n; ++i)
+        p[i].y = 2.0 * t->mirrorY - p[i].y;
+    std::swap(record->minYIndex, record->maxYIndex);
+    if (record->isOpen)
+        return;
+    // The mirror reversed the sense of travel: point 0 stays, the rest run backwards.
+    std::reverse(p + 1, p + n);
+    for (std::int32_t* index :
+         {&record->minXIndex, &record->minYIndex, &record->maxXIndex, &record->maxYIndex})
+        *index = (n - *index) % n;
+}
+
+void TransformPieceRecord(PieceRecord* record, PlacementTransform* transform, int resetAxis)
+{
+    if (transform == nullptr) {
+        TransformPieceRecordSinCos(record, nullptr, resetAxis, 0.0, 1.0);
+        return;
+    }
+    transform->angle = tfNormAngle(transform->angle);
+    TransformPieceRecordSinCos(record, transform, resetAxis, std::sin(transform->angle),
+                               std::cos(transform->angle));
+}
+
+void RotatePointAboutOrigin(double x, double y, double angle, double* outX, double* outY)
+{
+    double r = std::hypot(x, y);
+    if (r < 0.001) {
+        *outX = x;
+        *outY = y;
+        return;
+    }
+    double s = std::clamp(y / r, -1.0, 1.0);
+    double polar = x >= 0.0 ? std::asin(s) : M_PI - std::asin(s);
+    *outX = r * std::cos(polar + angle);
+    *outY = r * std::sin(polar + angle);
+}
+
+}  // namespace laymor

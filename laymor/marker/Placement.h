@@ -1,0 +1,28 @@
+// The placement transform's arithmetic: piece coordinates to marker coordinates and back,
+// for coordinate arrays, point arrays and whole records.
+#pragma once
+
+#include "laymor/marker/MarkerRecords.h"
+
+namespace laymor {
+
+void ApplyPlacement(double* xs, double* ys, int count, PlacementTransform* transform, int resetAxis);
+void ApplyPlacementSinCos(double* xs, double* ys, int count, PlacementTransform* transform, double sine,
+                          double cosine, int resetAxis);
+void ApplyPlacementToPoints(InterfacePoint* points, int count, PlacementTransform* transform, int resetAxis);
+void ApplyPlacementToPointsSinCos(InterfacePoint* points, int count, PlacementTransform* transform,
+                                  double sine, double cosine, int resetAxis);
+void ApplyInversePlacement(double* xs, double* ys, int count, const PlacementTransform* transform);
+void ApplyInversePlacementSinCos(double* xs, double* ys, int count, const PlacementTransform* transform,
+                                 double sine, double cosine);
+void ApplyInversePlacementToPoints(InterfacePoint* points, int count, const PlacementTransform* transform);
+void ApplyInversePlacementToPointsSinCos(InterfacePoint* points, int count,
+                                         const PlacementTransform* transform, double sine, double cosine);
+// Maps a whole outline (normalising the transform's angle first); null only recomputes the
+// extreme-point indices.
+void TransformPieceRecord(PieceRecord* record, PlacementTransform* transform, int resetAxis);
+void TransformPieceRecordSinCos(PieceRecord* record, PlacementTransform* transform, int resetAxis,
+                                double sine, double cosine);
+void RotatePointAboutOrigin(double x, double y, double angle, double* outX, double* outY);
+
+}  // namespace laymor

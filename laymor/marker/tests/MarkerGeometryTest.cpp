@@ -1,0 +1,465 @@
+// Geometry of marker pieces: areas, clipped areas and placed extents beside GEOS, outline
+// renumbering, used length with notches and folds, cut chains and the table lock.
+#include <geos_c.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "laymor/marker/AreaQueries.h"
+#include "laymor/marker/Extents.h"
+#include "laymor/marker/Internals.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/OutlineOps.h"
+#include "laymor/marker/PieceTable.h"
+#include "laymor/marker/Placement.h"
+#include "laymor/testing/MarkerTest.h"
+#include "misc/Point.h"
+
+using namespace laymor;
+using laymortest::MakePiece;
+using laymortest::MarkerTest;
+using laymortest::PlacePiece;
+using laymortest::Rect;
+
+namespace {
+
+using Outline = std::vector<InterfacePoint>;
+
+// A star-shaped outline of n points round (cx, cy): concave, like a garment piece's.
+Outline RandomOutline(std::mt19937& rng, int n, double cx, double cy, double size)
+{
+    std::uniform_real_distribution<double> u(0.55, 1.0);
+    Outline p;
+    for (int i = 0; i < n; ++i) {
+        double t = 2 * M_PI * i / n;
+        double r = size * u(rng);
+        p.push_back({cx + r * std::cos(t), cy + r * std::sin(t)});
+    }
+    return p;
+}
+
+class Geos {
+public:
+    Geos() : h_(GEOS_init_r()) {}
+    ~Geos() { GEOS_finish_r(h_); }
+    GEOSGeometry* Polygon(const Outline& p) const
+    {
+        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h_, static_cast<unsigned>(p.size() + 1), 2);
+        for (std::size_t i = 0; i <= p.size(); ++i) {
+            const InterfacePoint& q = p[i % p.size()];
+            GEOSCoordSeq_setXY_r(h_, seq, static_cast<unsigned>(i), q.x, q.y);
+        }
+        return GEOSGeom_createPolygon_r(h_, GEOSGeom_createLinearRing_r(h_, seq), nullptr, 0);
+    }
+    double Area(const GEOSGeometry* g) const
+    {
+        double a = 0;
+        GEOSArea_r(h_, g, &a);
+        return a;
+    }
+    double Length(const GEOSGeometry* g) const
+    {
+        double l = 0;
+        GEOSLength_r(h_, g, &l);
+        return l;
+    }
+    double IntersectionArea(const GEOSGeometry* a, const GEOSGeometry* b) const
+    {
+        GEOSGeometry* i = GEOSIntersection_r(h_, a, b);
+        double area = Area(i);
+        GEOSGeom_destroy_r(h_, i);
+        return area;
+    }
+    void Bounds(const GEOSGeometry* g, double* x0, double* y0, double* x1, double* y1) const
+    {
+        GEOSGeom_getXMin_r(h_, g, x0);
+        GEOSGeom_getYMin_r(h_, g, y0);
+        GEOSGeom_getXMax_r(h_, g, x1);
+        GEOSGeom_getYMax_r(h_, g, y1);
+    }
+    void Destroy(GEOSGeometry* g) const { GEOSGeom_destroy_r(h_, g); }
+
+private:
+    GEOSContextHandle_t h_;
+};
+
+Outline Placed(const Outline& p, const PlacementTransform& t)
+{
+    Outline out;
+    for (const InterfacePoint& q : p) {
+        double x = q.x * std::cos(t.angle) - q.y * std::sin(t.angle) + t.dx;
+        double y = q.x * std::sin(t.angle) + q.y * std::cos(t.angle) + t.dy;
+        out.push_back({x, y});
+    }
+    if (t.flipped) {
+        double lo = out[0].y, hi = out[0].y;
+        for (const InterfacePoint& q : out) {
+            lo = std::min(lo, q.y);
+            hi = std::max(hi, q.y);
+        }
+        for (InterfacePoint& q : out)
+            q.y = lo + hi - q.y;
+    }
+    return out;
+}
+
+}  // namespace
+
+using MarkerGeometry = MarkerTest;
+
+TEST_F(MarkerGeometry, AreasPerimetersAndClippedAreasAgreeWithGeos)
+{
+    Geos geos;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(-30.0, 30.0);
+    for (int k = 0; k < 200; ++k) {
+        Outline p = RandomOutline(rng, 8 + k % 60, u(rng), u(rng), 5 + k % 20);
+        if (k % 2)
+            std::reverse(p.begin(), p.end());
+        PieceRecord* piece = MakePiece(p);
+        GEOSGeometry* g = geos.Polygon(p);
+        double area = 0, perimeter = 0;
+        std::uint32_t clockwise = 0;
+        ComputeAreaAndPerimeter(piece, &area, &perimeter, &clockwise);
+        EXPECT_NEAR(area, geos.Area(g), 1e-9 * (1 + area));
+        EXPECT_NEAR(perimeter, geos.Length(g), 1e-9 * perimeter);
+        EXPECT_EQ(clockwise, k % 2 ? 1u : 0u);
+
+        double x0 = u(rng), y0 = u(rng);
+        double x1 = x0 + 2 + std::fabs(u(rng)), y1 = y0 + 2 + std::fabs(u(rng));
+        GEOSGeometry* box = geos.Polygon(Rect(x0, y0, x1, y1));
+        EXPECT_NEAR(ClippedOutlineArea(piece, x0, y0, x1, y1), geos.IntersectionArea(g, box),
+                    1e-6 * (1 + area))
+            << "outline " << k;
+        geos.Destroy(box);
+        geos.Destroy(g);
+        FreePieceRecord(piece, 1);
+    }
+}
+
+TEST_F(MarkerGeometry, PlacedExtentsAreTheBoxOfTheTransformedOutline)
+{
+    Geos geos;
+    std::mt19937 rng(11);
+    const double angles[] = {0, M_PI / 2, M_PI, -M_PI / 2, 0.0005, 0.01, 0.7, 2.5};
+    for (int k = 0; k < 200; ++k) {
+        Outline p = RandomOutline(rng, 10 + k % 40, 3, -2, 8);
+        PieceRecord* piece = MakePiece(p);
+        PlacementTransform t;
+        t.dx = 50 + k;
+        t.dy = 20;
+        t.angle = angles[k % 8] + (k % 16 >= 8 ? 2 * M_PI : 0);
+        t.flipped = k % 3 == 0;
+        int index = PlacePiece(piece, t.dx, t.dy, t.angle, t.flipped);
+        ASSERT_EQ(UpdateItemBounds(index, 0), 1);
+        // The marker takes angles within a thousandth of a radian of a whole turn as 0.
+        PlacementTransform exact = t;
+        exact.angle = tfNormAngle(t.angle);
+        GEOSGeometry* g = geos.Polygon(Placed(p, exact));
+        double x0, y0, x1, y1;
+        geos.Bounds(g, &x0, &y0, &x1, &y1);
+        const PlacedItem& item = *ItemAt(index);
+        const double tol = 1e-9;
+        EXPECT_NEAR(item.minX, x0, tol) << k;
+        EXPECT_NEAR(item.minY, y0, tol) << k;
+        EXPECT_NEAR(item.maxX, x1, tol) << k;
+        EXPECT_NEAR(item.maxY, y1, tol) << k;
+        EXPECT_NEAR(item.transform.mirrorY, (item.minY + item.maxY) / 2, 1e-9);
+
+        double ex0, ey0, ex1, ey1;
+        PlacementTransform copy = t;
+        GetPlacedPieceExtents(piece, &copy, &ex0, &ey0, &ex1, &ey1);
+        EXPECT_NEAR(ex0, x0, tol);
+        EXPECT_NEAR(ey1, y1, tol);
+
+        // The area of the placed item inside a rectangle, by outline: edges within 0.001 of a
+        // border count as lying on it, so the measure may differ by that band's area.
+        GEOSGeometry* box = geos.Polygon(Rect(x0, y0, (x0 + x1) / 2, (y0 + y1) / 2));
+        EXPECT_NEAR(GetItemAreaInRect(index, x0, y0, (x0 + x1) / 2, (y0 + y1) / 2, 0),
+                    geos.IntersectionArea(g, box), 0.001 * geos.Length(g))
+            << k << " angle " << t.angle << " flipped " << t.flipped;
+        geos.Destroy(box);
+        geos.Destroy(g);
+    }
+    EXPECT_EQ(Marker().Scratch.inUse, 0);
+}
+
+TEST_F(MarkerGeometry, ATransformMapsAndMapsBack)
+{
+    PlacementTransform t;
+    t.dx = 3;
+    t.dy = 4;
+    double x = 1, y = 1;
+    ApplyPlacement(&x, &y, 1, &t, 0);
+    EXPECT_EQ(x, 4);
+    EXPECT_EQ(y, 5);
+    ApplyInversePlacement(&x, &y, 1, &t);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 1);
+
+    PlacementTransform m;
+    m.mirrorY = 10;
+    m.flipped = 1;
+    x = 0;
+    y = 2;
+    ApplyPlacement(&x, &y, 1, &m, 0);
+    EXPECT_EQ(y, 18);
+
+    double xs[2] = {0, 0}, ys[2] = {2, 6};
+    ApplyPlacement(xs, ys, 2, &m, 1);
+    EXPECT_EQ(m.mirrorY, 4);
+    EXPECT_EQ(ys[0], 6);
+    EXPECT_EQ(ys[1], 2);
+    m.mirrorY = 7;
+    ApplyPlacement(xs, ys, 0, &m, 1);
+    EXPECT_EQ(m.mirrorY, 7);
+
+    // A mirrored closed outline keeps point 0 first and its sense of travel.
+    PieceRecord* piece = MakePiece(Rect(0, 0, 4, 2));
+    std::uint32_t before = piece->clockwise;
+    PlacementTransform f;
+    f.flipped = 1;
+    TransformPieceRecord(piece, &f, 1);
+    EXPECT_EQ(piece->points[0].x, 0);
+    EXPECT_EQ(piece->points[0].y, 2);
+    UpdatePieceGeometry(piece);
+    EXPECT_EQ(piece->clockwise, before);
+    FreePieceRecord(piece, 1);
+}
+
+TEST_F(MarkerGeometry, RestartingAnOutlineRenumbersPointsArcsAndMarks)
+{
+    Outline ten;
+    for (int i = 0; i < 10; ++i)
+        ten.push_back({std::cos(2 * M_PI * i / 10), std::sin(2 * M_PI * i / 10)});
+    PieceRecord* r = MakePiece(ten);
+    r->markPointA = 2;
+    r->markPointB = 6;
+    r->arcs = new ArcBlock{{2, 6, 1.0}};
+    r->arcCount = 1;
+    int oldMinX = r->minXIndex;
+    RestartOutline(r, 4);
+    EXPECT_EQ(r->points[0].x, ten[4].x);
+    EXPECT_EQ(r->markPointA, 8);
+    EXPECT_EQ(r->markPointB, 2);
+    EXPECT_EQ(r->minXIndex, (oldMinX - 4 + 10) % 10);
+    ASSERT_EQ(r->arcCount, 2);
+    EXPECT_EQ((*r->arcs)[0].from, 0);
+    EXPECT_EQ((*r->arcs)[0].to, 2);
+    EXPECT_EQ((*r->arcs)[1].from, 8);
+    EXPECT_EQ((*r->arcs)[1].to, 10);
+    FreePieceRecord(r, 1);
+
+    r = MakePiece(ten);
+    RestartOutline(r, ~3);
+    EXPECT_EQ(r->points[0].x, ten[3].x);
+    EXPECT_EQ(r->points[1].x, ten[2].x);
+    FreePieceRecord(r, 1);
+
+    r = MakePiece(ten);
+    r->isOpen = 1;
+    RestartOutline(r, 5);
+    EXPECT_EQ(r->points[0].x, ten[0].x);
+    RestartOutline(r, ~5);
+    EXPECT_EQ(r->points[0].x, ten[0].x);
+    EXPECT_EQ(r->points[1].x, ten[9].x);
+    FreePieceRecord(r, 1);
+}
+
+TEST_F(MarkerGeometry, CornersSymmetryAndCentre)
+{
+    PieceRecord* square = MakePiece({{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}});
+    EXPECT_NEAR(GetInteriorAngle(square, 0), M_PI / 2, 1e-12);
+    EXPECT_NEAR(GetInteriorAngle(square, 1), M_PI, 1e-12);
+    EXPECT_EQ(IsCornerPoint(square, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(IsCornerPoint(square, 1, 0, 0, nullptr), 0);
+    EXPECT_EQ(GetSymmetryAxes(square, 0.001), 3);
+    double cx, cy;
+    EXPECT_EQ(GetOutlineCentre(square, &cx, &cy), 1);
+    EXPECT_NEAR(cx, 5, 1e-12);
+    EXPECT_NEAR(cy, 5, 1e-12);
+
+    // A cut notch on the corner keeps a cut from starting there.
+    square->internals = new InternalBlock(1);
+    (*square->internals)[0].kind = NotchT;
+    (*square->internals)[0].modeCode = 20000;
+    square->internalCount = 1;
+    EXPECT_EQ(IsCornerPoint(square, 0, 0, 1, nullptr), 0);
+    (*square->internals)[0].modeCode = 20010;  // drawn only
+    EXPECT_EQ(IsCornerPoint(square, 0, 0, 1, nullptr), 1);
+
+    PieceRecord* ell = MakePiece({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}});
+    EXPECT_EQ(GetSymmetryAxes(ell, 0.001), 0);
+    FreePieceRecord(square, 1);
+    FreePieceRecord(ell, 1);
+}
+
+TEST_F(MarkerGeometry, UsedLengthFollowsFoldsAndProtrudingNotches)
+{
+    MarkerState& m = Marker();
+    m.MarkerLength = 500;
+    m.MarkerWidth = 150;
+    EXPECT_EQ(GetMarkerUsedLength(0), 0);
+    EXPECT_EQ(GetMarkerUsedWidth(0), 0);
+
+    // A U notch 1 cm wide whose inner end lies 0.3 cm beyond the right edge at x = 20.
+    PieceRecord* piece = MakePiece(Rect(0, 0, 20, 10));
+    piece->internals = new InternalBlock(1);
+    InternalObject& notch = (*piece->internals)[0];
+    notch.kind = NotchU;
+    notch.x = 19.5;
+    notch.y = 5;
+    notch.x2 = 20.3;
+    notch.y2 = 5;
+    notch.size = 1.0;
+    piece->internalCount = 1;
+    int index = PlacePiece(piece, 100, 0);
+    UpdateItemBounds(index, 0);
+    // The count of notches off the outline is stale: nothing is scanned.
+    EXPECT_DOUBLE_EQ(GetMarkerUsedLength(0), 120);
+    piece->offOutlineNotchCount = 1;
+    EXPECT_NEAR(GetMarkerUsedLength(0), 120.8, 1e-12);
+    notch.kind = NotchT;
+    EXPECT_NEAR(GetMarkerUsedLength(0), 120.3, 1e-12);
+    EXPECT_DOUBLE_EQ(GetMarkerUsedWidth(0), 10);
+
+    ItemAt(index)->foldCode = DirRight;
+    EXPECT_NEAR(GetMarkerUsedLength(0), 500, 1e-12);
+    ItemAt(index)->foldCode = 0;
+
+    // A piece parked right of the nesting window does not lengthen the marker.
+    int parked = PlacePiece(MakePiece(Rect(0, 0, 10, 10)), 450, 0);
+    UpdateItemBounds(parked, 0);
+    m.NestingWindow = {0, 400, 0, 150, 1};
+    EXPECT_DOUBLE_EQ(GetMarkerUsedLength(0), 460);
+    EXPECT_NEAR(GetMarkerUsedLength(1), 120.3, 1e-12);
+    EXPECT_EQ(m.Pieces.locked, 0);
+}
+
+TEST_F(MarkerGeometry, ExtentsByRotationCutLengthAndScaling)
+{
+    PieceRecord* piece = MakePiece(Rect(0, 0, 10, 4));
+    piece->rotationAllowance = 3;
+    EXPECT_EQ(GetMinLengthExtent(piece), 4);
+    EXPECT_EQ(GetMaxLengthExtent(piece), 10);
+    piece->rotationAllowance = 1;
+    EXPECT_EQ(GetMinLengthExtent(piece), 10);
+    EXPECT_EQ(GetMaxLengthExtent(piece), 10);
+    EXPECT_EQ(GetMinWidthExtent(piece), 4);
+
+    Outline ten;
+    for (int i = 0; i < 10; ++i)
+        ten.push_back({static_cast<double>(i * i), 0.5 * i});
+    PieceRecord* poly = MakePiece(ten);
+    CutSegment back{~3, 2, 0, nullptr};
+    double expected = OutlinePointDistance(poly, 3, 2) + OutlinePointDistance(poly, 2, 1);
+    EXPECT_NEAR(GetCutLength(poly, &back), expected, 1e-12);
+    CutSegment whole{0, 0, 0, nullptr};
+    EXPECT_NEAR(GetCutLength(poly, &whole), poly->perimeter, 1e-12);
+
+    // Scaling by 2 % about the centre: area by 1.0404, perimeter by 1.02, sizes kept.
+    PieceRecord* scaled = MakePiece(Rect(0, 0, 10, 10));
+    PieceRecord* hole = MakePiece(Rect(6, 6, 8, 8));
+    scaled->holes = new HoleBlock{hole};
+    scaled->holeCount = 1;
+    UpdatePieceGeometry(scaled);
+    scaled->internals = new InternalBlock(2);
+    (*scaled->internals)[0] = {};
+    (*scaled->internals)[0].kind = InternalButton;
+    (*scaled->internals)[0].x = 9;
+    (*scaled->internals)[0].x2 = 0.8;
+    (*scaled->internals)[1].kind = InternalCircle;
+    (*scaled->internals)[1].size = 1.5;
+    scaled->internalCount = 2;
+    double area = scaled->area, perimeter = scaled->perimeter;
+    ScalePieceRecord(scaled, 1.02, 1.02, 1, 1);
+    EXPECT_NEAR(scaled->area, area * 1.0404, 1e-9);
+    EXPECT_NEAR(scaled->perimeter, perimeter * 1.02, 1e-9);
+    EXPECT_NEAR((*scaled->internals)[0].x, 5 + 4 * 1.02, 1e-12);
+    EXPECT_EQ((*scaled->internals)[0].x2, 0.8);
+    EXPECT_EQ((*scaled->internals)[1].size, 1.5);
+    EXPECT_NEAR(hole->points[0].x, 5 + 1 * 1.02, 1e-12);
+    FreePieceRecord(piece, 1);
+    FreePieceRecord(poly, 1);
+    FreePieceRecord(scaled, 1);
+}
+
+TEST_F(MarkerGeometry, LineIntervalsAreTheHullOfTheCrossings)
+{
+    // An L crossed through both arms at y = 2, and a line along its bottom edge.
+    int index = PlacePiece(MakePiece({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}}), 0, 0);
+    UpdateItemBounds(index, 0);
+    Interval span;
+    EXPECT_EQ(GetItemLineInterval(&span, 2, -5, 20, index, 0), 2);
+    EXPECT_EQ(span.lo, 0);
+    EXPECT_EQ(span.hi, 10);
+    EXPECT_EQ(GetItemLineInterval(&span, 7, -5, 20, index, 0), 2);
+    EXPECT_EQ(span.hi, 4);
+    EXPECT_EQ(GetItemLineInterval(&span, 0, -5, 20, index, 0), 2);
+    EXPECT_EQ(span.lo, 0);
+    EXPECT_EQ(span.hi, 10);
+    EXPECT_EQ(GetItemLineInterval(&span, 12, -5, 20, index, 0), 0);
+
+    // A corner square of 10 on a 10 by 10 rectangle's centre covers 25 either way.
+    int square = PlacePiece(MakePiece(Rect(0, 0, 10, 10)), 105, 105);
+    UpdateItemBounds(square, 0);
+    EXPECT_NEAR(GetItemAreaInRect(square, 100, 100, 110, 110, 0), 25, 1e-9);
+    EXPECT_NEAR(GetItemAreaInRect(square, 100, 100, 110, 110, 1), 25, 1e-9);
+    Marker().MarkerLength = 300;
+    Marker().MarkerWidth = 300;
+    EXPECT_NEAR(GetFreeAreaInRect(200, 200, 210, 220), 200, 1e-9);
+    EXPECT_EQ(GetNeighbourhoodDensity(-1, 1, 0, 0, 1, 1), 0);  // nothing selected
+}
+
+TEST_F(MarkerGeometry, TheTableLockNestsAndCutChainsCopyApart)
+{
+    PieceRecord* a = MakePiece(Rect(0, 0, 1, 1));
+    AppendPiece(a);
+    EXPECT_EQ(LockAllPieces(), 0);
+    PieceRecord* b = MakePiece(Rect(0, 0, 1, 1));
+    PieceRecord* c = MakePiece(Rect(0, 0, 1, 1));
+    AppendPiece(b);
+    AppendPiece(c);
+    EXPECT_EQ(Marker().Pieces.lockedPointers[1], nullptr);
+    EXPECT_EQ(LockAllPieces(), 1);
+    EXPECT_EQ(Marker().Pieces.lockedPointers[2], c);
+    UnlockAllPieces();
+    AppendPiece(a);
+    EXPECT_EQ(FindPieceIndex(a), 3);
+    Marker().Pieces.count = 3;  // the second handle of a is not the table's to free
+
+    CutSegment first{0, 1, 0, new CutSegment{1, 1, 0, new CutSegment{2, 1, 0, nullptr}}};
+    CutSegment copy = first;
+    std::vector<CutSegment*> handles;
+    EXPECT_EQ(DuplicateCutChain(&copy, &handles), 2);
+    ASSERT_EQ(handles.size(), 3u);
+    EXPECT_EQ(handles[2], nullptr);
+    EXPECT_NE(copy.next, first.next);
+    EXPECT_NE(copy.next->next, first.next->next);
+    FreeCutChain(&copy);
+    EXPECT_EQ(copy.next, nullptr);
+    EXPECT_EQ(first.next->next->start, 2);
+
+    struct Case {
+        int start, reversed;
+    } cases[] = {{3, ~7}, {~3, 7}, {0, ~0}};
+    for (const Case& k : cases) {
+        CutSegment s{k.start, 1, 0, nullptr};
+        ReverseCutChain(&s, 10);
+        EXPECT_EQ(s.start, k.reversed) << k.start;
+    }
+    first.tool = -1;
+    SetCutChainTool(&first, 4);
+    EXPECT_EQ(first.tool, -1);
+    EXPECT_EQ(first.next->tool, 4);
+    FreeCutChain(&first);
+
+    // A net outline is dropped from a copy of a piece of one point.
+    PieceRecord* one = MakePiece({{1, 1}});
+    one->netOutline = MakePiece(Rect(0, 0, 1, 1));
+    PieceRecord* dup = DuplicatePieceRecord(one, 1, 1, 1, 1, 0);
+    EXPECT_EQ(dup->netOutline, nullptr);
+    FreePieceRecord(dup, 1);
+    FreePieceRecord(one, 1);
+}

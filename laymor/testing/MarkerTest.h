@@ -1,0 +1,62 @@
+#pragma once
+// The shared set-up of the marker model's tests: a fresh marker state per test, and small
+// builders of records and placed items.
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+#include "laymor/canvas/BoardWindow.h"
+#include "laymor/marker/MarkerHooks.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceGeometry.h"
+#include "laymor/marker/PieceRecord.h"
+
+namespace laymortest {
+
+// Everything of Laymor's that lives for the process: the marker, the board, the slots.
+inline void ResetLaymorState()
+{
+    laymor::ResetMarkerState();
+    laymor::ResetBoardState();
+    laymor::DisplayHooks() = laymor::MarkerDisplayHooks{};
+}
+
+class MarkerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetLaymorState(); }
+    void TearDown() override { ResetLaymorState(); }
+};
+
+// A stored record with the given outline, geometry up to date.
+inline laymor::PieceRecord* MakePiece(const std::vector<InterfacePoint>& outline)
+{
+    laymor::PieceRecord* record = laymor::NewPieceRecord();
+    laymor::InitPieceRecord(record, static_cast<int>(outline.size()));
+    for (std::size_t i = 0; i < outline.size(); ++i)
+        record->points[i] = outline[i];
+    laymor::UpdatePieceGeometry(record);
+    laymor::ShrinkPieceRecord(record);
+    return record;
+}
+
+inline std::vector<InterfacePoint> Rect(double x0, double y0, double x1, double y1)
+{
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+// Appends a piece to the table and places it; the item's index.
+inline int PlacePiece(laymor::PieceRecord* piece, double dx, double dy, double angle = 0.0, int flipped = 0)
+{
+    laymor::AppendPiece(piece);
+    laymor::PlacedItem item;
+    item.piece = piece;
+    item.transform.dx = dx;
+    item.transform.dy = dy;
+    item.transform.angle = angle;
+    item.transform.flipped = flipped;
+    return laymor::AppendPlacedItem(item);
+}
+
+}  // namespace laymortest

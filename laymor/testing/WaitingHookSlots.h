@@ -1,0 +1,29 @@
+#pragma once
+// Laymor's hook slots that wait for the subsystem that fills them, with that subsystem.
+// Laymor's start-up installs every other slot; the list only shrinks.
+
+#include <map>
+#include <string>
+
+namespace laymortest {
+
+inline const std::map<std::string, std::string>& WaitingHookSlots()
+{
+    static const std::map<std::string, std::string> waiting = {
+        {"MarkerDisplay.RepaintPieceBarEntry", "piece bar"},
+        {"MarkerDisplay.InvalidateBoard", "Laymor's start-up (InstallBoardHooks)"},
+        {"MarkerDisplay.InvalidateBoardRect", "Laymor's start-up (InstallBoardHooks)"},
+        {"MarkerDisplay.UpdateItemBundleNumbers", "bundles"},
+        {"MarkerDisplay.UpdateStatusLine", "status line"},
+        {"MarkerDisplay.UpdateUsedLengthLine", "Laymor's start-up (InstallBoardHooks)"},
+        {"MarkerDisplay.RefreshSpreadWindow", "spread window"},
+        {"MarkerDisplay.UpdateBoardTransform", "Laymor's start-up (InstallBoardHooks)"},
+        {"MarkerDisplay.WorldToScreenX", "Laymor's start-up (InstallBoardHooks)"},
+        {"MarkerDisplay.WorldToScreenY", "Laymor's start-up (InstallBoardHooks)"},
+        {"MarkerDisplay.PrintingInProgress", "printing"},
+        {"MarkerDisplay.SetFlipToggle", "board tools"},
+    };
+    return waiting;
+}
+
+}  // namespace laymortest
