@@ -17,6 +17,8 @@ namespace laymor {
 inline constexpr int kMaxPieces = 3000;  // fewer than this many records in the table
 inline constexpr int kScratchRecords = 100;
 inline constexpr double kMaxMarkerExtent = 30000.0;
+// The marker program's section of velmora.ini.
+inline constexpr const char* kMarkerSettingsSection = "ORSAmark";
 
 struct PieceTable {
     std::array<PieceRecord*, kMaxPieces> handles{};
