@@ -9,6 +9,7 @@
 
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerStream.h"
+#include "laymor/testing/StreamBytes.h"
 #include "platform/clipboard.h"
 #include "platform/testing/TestEnv.h"
 
@@ -16,29 +17,9 @@ using namespace laymor;
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-// A read-only file over the bytes, closed with the object.
-class ByteFile {
-public:
-    explicit ByteFile(const Bytes& bytes) : bytes_(bytes)
-    {
-        if (bytes_.empty())
-            bytes_.push_back(0), empty_ = true;
-        file_ = fmemopen(bytes_.data(), empty_ ? 0 : bytes_.size(), "rb");
-    }
-    ~ByteFile()
-    {
-        if (file_ != nullptr)
-            std::fclose(file_);
-    }
-    std::FILE* get() const { return file_; }
-
-private:
-    Bytes bytes_;
-    bool empty_ = false;
-    std::FILE* file_ = nullptr;
-};
+using laymortest::ByteFile;
+using laymortest::Bytes;
+using laymortest::Written;
 
 Bytes FloatBytes(float f)
 {
@@ -52,20 +33,6 @@ Bytes DoubleBytes(double d)
     Bytes b(8);
     std::memcpy(b.data(), &d, 8);
     return b;
-}
-
-// What the writers put into a file.
-template <class Write>
-Bytes Written(Write write)
-{
-    char* data = nullptr;
-    std::size_t size = 0;
-    std::FILE* f = open_memstream(&data, &size);
-    write(f);
-    std::fclose(f);
-    Bytes out(data, data + size);
-    std::free(data);
-    return out;
 }
 
 class MarkerStreamTest : public ::testing::Test {

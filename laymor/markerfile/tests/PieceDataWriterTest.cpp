@@ -10,6 +10,7 @@
 #include "laymor/markerfile/MarkerStream.h"
 #include "laymor/markerfile/PieceDataWriter.h"
 #include "laymor/testing/MarkerTest.h"
+#include "laymor/testing/StreamBytes.h"
 
 using namespace laymor;
 using laymortest::MakePiece;
@@ -17,48 +18,9 @@ using laymortest::Rect;
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-template <class Write>
-Bytes Written(Write write)
-{
-    char* data = nullptr;
-    std::size_t size = 0;
-    std::FILE* f = open_memstream(&data, &size);
-    write(f);
-    std::fclose(f);
-    Bytes out(data, data + size);
-    std::free(data);
-    return out;
-}
-
-// The bytes a byte-by-byte description builds: tags and Ints (4 bytes) and doubles (8).
-struct Expect {
-    Bytes bytes;
-    Expect& B(int v)
-    {
-        bytes.push_back(static_cast<unsigned char>(v));
-        return *this;
-    }
-    Expect& I(std::int32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<unsigned char>(static_cast<std::uint32_t>(v) >> (8 * i)));
-        return *this;
-    }
-    Expect& D(double v)
-    {
-        unsigned char b[8];
-        std::memcpy(b, &v, 8);
-        bytes.insert(bytes.end(), b, b + 8);
-        return *this;
-    }
-    Expect& S(const char* s)
-    {
-        bytes.insert(bytes.end(), s, s + std::strlen(s) + 1);
-        return *this;
-    }
-};
+using laymortest::Bytes;
+using laymortest::Expect;
+using laymortest::Written;
 
 // Counts how many point entries a contour record holds (Int n comes after tag 1 and the kind).
 std::int32_t IntAt(const Bytes& b, std::size_t at)
