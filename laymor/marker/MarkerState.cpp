@@ -1,6 +1,9 @@
 #include "laymor/marker/MarkerState.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <strings.h>
 
 #include "laymor/marker/Extents.h"
@@ -89,6 +92,41 @@ void LoadMarkerEdition(const char* sectionName)
         platform::GetProfileStruct("velmora.ini", sectionName, "ShowMode", &stored, sizeof stored))
         flags = stored;
     m.MarkerDisplayFlags = static_cast<std::int32_t>(flags);
+}
+
+namespace {
+
+double ProfileReal(const char* key, double fallback)
+{
+    std::string text = platform::GetProfileString("velmora.ini", "Import", key, "");
+    if (text.empty())
+        return fallback;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    return end != text.c_str() && std::isfinite(v) ? v : fallback;
+}
+
+}  // namespace
+
+void LoadImportSettings()
+{
+    MarkerState& m = Marker();
+    m.DefTextSize = ProfileReal("DefTextSize", 1.0);
+    if (m.DefTextSize < 0.1)
+        m.DefTextSize = 1.0;
+    m.DefaultNotchDepth = ProfileReal("NotchSize", 1.0);
+    if (m.DefaultNotchDepth < 0.05)
+        m.DefaultNotchDepth = 1.0;
+    m.DefaultNotchWidth = ProfileReal("NotchWidth", 0.6);
+    if (m.DefaultNotchWidth < 0.05)
+        m.DefaultNotchWidth = 0.6;
+    m.ButtonSetting = ProfileReal("ButtonSize", 2.0);
+    m.DefaultButtonRadius = m.ButtonSetting / 2.0;
+    if (m.DefaultButtonRadius < 0.05) {
+        m.DefaultButtonRadius = 1.0;
+        m.ButtonSetting = 2.0;
+    }
+    m.FlatteningTolerance = std::clamp(ProfileReal("Bulge", 0.02), 0.002, 0.2);
 }
 
 namespace {

@@ -17,6 +17,8 @@ namespace laymor {
 inline constexpr int kMaxPieces = 3000;  // fewer than this many records in the table
 inline constexpr int kScratchRecords = 100;
 inline constexpr double kMaxMarkerExtent = 30000.0;
+// The marker program's section of velmora.ini.
+inline constexpr const char* kMarkerSettingsSection = "ORSAmark";
 
 struct PieceTable {
     std::array<PieceRecord*, kMaxPieces> handles{};
@@ -91,8 +93,13 @@ struct MarkerState {
     std::int32_t GarmentEdition = 1;
     double LabelTextMax = 0.0;
     double LabelTextMin = 0.0;
-    // Import settings the model reads ("NotchSize" and "Bulge" of section Import, cm).
+    // Import settings (section "Import", cm): notch depth and width, the button setting
+    // and its radius, the default text height, the chord tolerance of curves ("Bulge").
     double DefaultNotchDepth = 1.0;
+    double DefaultNotchWidth = 0.6;
+    double ButtonSetting = 2.0;
+    double DefaultButtonRadius = 1.0;
+    double DefTextSize = 1.0;
     double FlatteningTolerance = 0.02;
     // The least gap of the bump and cut lines (cm), a setting of their dialog.
     double MinimumCutGap = 0.001;
@@ -111,6 +118,9 @@ std::int32_t EditionForSectionName(const char* sectionName);
 // At start-up: the edition from the section name and the display flags from its "ShowMode"
 // value (4 bytes), or the edition's default when there is none.
 void LoadMarkerEdition(const char* sectionName);
+
+// Reads the import settings of section "Import" into the marker state.
+void LoadImportSettings();
 
 void ValidateMarkerSettings(int checkAgainstSize);
 double GetWorkingLength();

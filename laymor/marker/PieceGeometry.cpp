@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "laymor/marker/Internals.h"
 #include "laymor/marker/PieceTable.h"
+#include "misc/Point.h"
 
 namespace laymor {
 
@@ -160,6 +162,29 @@ int OutlinePointsCoincide(const PieceRecord* record, int a, int b)
     const InterfacePoint& p = PointAt(record, WrapIndex(a, n));
     const InterfacePoint& q = PointAt(record, WrapIndex(b, n));
     return std::fabs(p.x - q.x) < kTolerance && std::fabs(p.y - q.y) < kTolerance;
+}
+
+int PointInPieceOutline(const PieceRecord* record, double x, double y)
+{
+    if (record == nullptr || UsedPoints(record) <= 0)
+        return 0;
+    double x0, y0, x1, y1;
+    GetPieceBounds(record, &x0, &y0, &x1, &y1);
+    if (x < x0 - kTolerance || x > x1 + kTolerance || y < y0 - kTolerance || y > y1 + kTolerance)
+        return 0;
+    return tfPolIntPoint(UsedPoints(record), record->Points(), x, y);
+}
+
+int CountProtrudingNotches(const PieceRecord* record)
+{
+    if (record == nullptr || !HasEntries(record->internals))
+        return 0;
+    int count = 0;
+    for (const InternalObject& object : *record->internals)
+        if (IsNotchType(object.kind) && !IsInactiveInternal(object) &&
+            PointInPieceOutline(record, object.x2, object.y2) == 0)
+            ++count;
+    return count;
 }
 
 }  // namespace laymor

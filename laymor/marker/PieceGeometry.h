@@ -16,6 +16,11 @@ double ComputeAreaAndPerimeter(const PieceRecord* piece, double* area, double* p
 // Distance and coincidence of two outline points; indices wrap round the outline.
 double OutlinePointDistance(const PieceRecord* record, int a, int b);
 int OutlinePointsCoincide(const PieceRecord* record, int a, int b);
+// 0 outside, 1 on the outline (within 0.001), 2 inside; the box from the extreme points
+// rejects far points first.
+int PointInPieceOutline(const PieceRecord* record, double x, double y);
+// Cut notches whose inner end lies outside the outline.
+int CountProtrudingNotches(const PieceRecord* record);
 // Sets the four extreme-point indices from the points (ties keep the earlier point).
 void UpdateExtremeIndices(PieceRecord* record);
 

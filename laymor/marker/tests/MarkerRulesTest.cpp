@@ -307,3 +307,19 @@ TEST(MarkerEdition, DisplayFlagsComeFromTheSettingsOrTheEditionsDefault)
     EXPECT_EQ(Marker().MarkerDisplayFlags, 0x1234);
     ResetMarkerState();
 }
+
+TEST(ImportSettings, DefaultsLimitsAndTheButtonRadius)
+{
+    platform::testing::TestEnv env;
+    ResetMarkerState();
+    env.Write("velmora.ini", "[Import]\nNotchSize=0.01\nNotchWidth=0.8\nButtonSize=3\nBulge=5\n");
+    LoadImportSettings();
+    const MarkerState& m = Marker();
+    EXPECT_EQ(m.DefaultNotchDepth, 1.0);  // below 0.05: the default
+    EXPECT_EQ(m.DefaultNotchWidth, 0.8);
+    EXPECT_EQ(m.ButtonSetting, 3.0);
+    EXPECT_EQ(m.DefaultButtonRadius, 1.5);
+    EXPECT_EQ(m.FlatteningTolerance, 0.2);
+    EXPECT_EQ(m.DefTextSize, 1.0);
+    ResetMarkerState();
+}

@@ -1,0 +1,11 @@
+#include "laymor/markerfile/MarkerFileState.h"
+
+namespace laymor {
+
+MarkerFileValues& MarkerFile()
+{
+    static MarkerFileValues values;
+    return values;
+}
+
+}  // namespace laymor

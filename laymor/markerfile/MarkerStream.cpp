@@ -1,0 +1,371 @@
+#include "laymor/markerfile/MarkerStream.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "laymor/marker/MarkerState.h"
+#include "platform/clipboard.h"
+#include "platform/profile.h"
+
+namespace laymor {
+
+namespace {
+
+// Reads size bytes from the input; the count read (clipboard bytes past the block read 0).
+std::size_t ReadRaw(void* buffer, std::size_t size, std::FILE* file)
+{
+    ClipboardSource& clip = MarkerStream().clipboard;
+    if (clip.active) {
+        if (!clip.hasData)
+            return 0;
+        auto* out = static_cast<unsigned char*>(buffer);
+        for (std::size_t i = 0; i < size; ++i) {
+            long at = clip.position + static_cast<long>(i);
+            out[i] = at >= 0 && at < static_cast<long>(clip.block.size())
+                         ? clip.block[static_cast<std::size_t>(at)]
+                         : 0;
+        }
+        clip.position += static_cast<long>(size);
+        return size;
+    }
+    if (file == nullptr)
+        return 0;
+    return std::fread(buffer, 1, size, file);
+}
+
+std::int32_t LittleEndian(const unsigned char* b, int n)
+{
+    std::uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i)
+        v = (v << 8) | b[i];
+    if (n == 2)
+        return static_cast<std::int16_t>(v);
+    return static_cast<std::int32_t>(v);
+}
+
+void WriteRaw(const void* data, std::size_t size, std::FILE* file)
+{
+    if (file == nullptr || std::fwrite(data, 1, size, file) != size)
+        MarkerStream().writeOk = false;
+}
+
+void PutLittleEndian(std::uint32_t v, int n, std::FILE* file)
+{
+    unsigned char b[4];
+    for (int i = 0; i < n; ++i)
+        b[i] = static_cast<unsigned char>(v >> (8 * i));
+    WriteRaw(b, static_cast<std::size_t>(n), file);
+}
+
+}  // namespace
+
+MarkerStreamState& MarkerStream()
+{
+    static MarkerStreamState state;
+    return state;
+}
+
+void BeginMarkerRead()
+{
+    MarkerStreamState& s = MarkerStream();
+    s.doubleReals = false;
+    s.wideInts = false;
+    std::memset(s.realKey, 0, sizeof s.realKey);
+    s.tryReadAll = platform::GetProfileInt("velmora.ini", kMarkerSettingsSection, "TryReadAll", 0);
+}
+
+int ReadMarkerByte(std::FILE* file)
+{
+    unsigned char b = 0;
+    if (ReadRaw(&b, 1, file) != 1)
+        return 255;  // the C library's end value cut to a byte
+    return b;
+}
+
+std::int16_t ReadMarkerShort(std::FILE* file)
+{
+    unsigned char b[2];
+    if (ReadRaw(b, 2, file) != 2)
+        return 0;
+    return static_cast<std::int16_t>(LittleEndian(b, 2));
+}
+
+std::int32_t ReadMarkerLong(std::FILE* file)
+{
+    unsigned char b[4];
+    if (ReadRaw(b, 4, file) != 4)
+        return 0;
+    return LittleEndian(b, 4);
+}
+
+std::int32_t ReadMarkerInt(std::FILE* file)
+{
+    return MarkerStream().wideInts ? ReadMarkerLong(file) : ReadMarkerShort(file);
+}
+
+double ReadMarkerReal(std::FILE* file, int decimals)
+{
+    MarkerStreamState& s = MarkerStream();
+    const bool fromFile = !s.clipboard.active;
+    double value = 0.0;
+    if (s.doubleReals) {
+        unsigned char b[8];
+        if (ReadRaw(b, 8, file) == 8) {
+            if (fromFile)
+                for (int i = 0; i < 4; ++i)
+                    b[i] ^= s.realKey[i];
+            std::memcpy(&value, b, 8);
+        }
+    } else {
+        unsigned char b[4];
+        if (ReadRaw(b, 4, file) == 4) {
+            if (fromFile)
+                for (int i = 0; i < 4; ++i)
+                    b[i] ^= s.realKey[i];
+            const bool zero = b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] == 0;
+            const int exponent = ((b[3] & 0x7F) << 1) | (b[2] >> 7);
+            if (!zero && (!fromFile || (exponent >= 8 && exponent <= 246))) {
+                float f;
+                std::memcpy(&f, b, 4);
+                value = f;
+            }
+        }
+    }
+    if (decimals >= 0 && std::isfinite(value)) {
+        const double scale = std::pow(10.0, decimals);
+        double scaled = value * scale;
+        // Rounded to a whole 32-bit number, halves away from zero.
+        if (scaled > 2147483647.0)
+            scaled = 2147483647.0;
+        if (scaled < -2147483648.0)
+            scaled = -2147483648.0;
+        value = static_cast<double>(std::lround(scaled)) / scale;
+    }
+    return value;
+}
+
+char* ReadMarkerString(std::FILE* file, char* buffer, int n)
+{
+    if (buffer == nullptr || n <= 0) {
+        SkipMarkerString(file);
+        static char empty[1] = {0};
+        return buffer != nullptr ? buffer : empty;
+    }
+    int stored = 0;
+    while (stored < n - 1) {
+        int c = AtMarkerEnd(file) ? 0 : ReadMarkerByte(file);
+        buffer[stored++] = static_cast<char>(c);
+        if (c == 0)
+            return buffer;
+    }
+    buffer[stored] = '\0';
+    SkipMarkerString(file);
+    return buffer;
+}
+
+void SkipMarkerString(std::FILE* file)
+{
+    while (!AtMarkerEnd(file))
+        if (ReadMarkerByte(file) == 0)
+            return;
+}
+
+std::int32_t SkipMarkerBytes(std::FILE* file)
+{
+    std::int32_t n = ReadMarkerLong(file);
+    for (std::int32_t i = 0; i < n && !AtMarkerEnd(file); ++i)
+        ReadMarkerByte(file);
+    return n;
+}
+
+bool SkipMarkerIntBlock(std::FILE* file)
+{
+    std::int32_t n = ReadMarkerInt(file);
+    return SeekMarker(file, n, SEEK_CUR) == 0;
+}
+
+bool SyncMarkerStream(std::FILE* file, int tag)
+{
+    int run = 0;
+    while (!AtMarkerEnd(file)) {
+        int c = ReadMarkerByte(file);
+        run = c == tag ? run + 1 : 0;
+        if (run == 2)
+            return true;
+    }
+    return false;
+}
+
+bool SkipMarkerBlob(std::FILE* file, int endTag)
+{
+    const long start = TellMarker(file);
+    std::int32_t n = ReadMarkerLong(file);
+    if (n >= 0 && n <= MarkerBytesLeft(file) && SeekMarker(file, n, SEEK_CUR) == 0) {
+        ReadMarkerShort(file);
+        if (ReadMarkerByte(file) == endTag)
+            return true;
+    }
+    // The stored length is wrong: find the trailer (a Short 1 or 0, then the end tag).
+    SeekMarker(file, start, SEEK_SET);
+    if (!MarkerStream().clipboard.active && file != nullptr)
+        std::clearerr(file);
+    int before = 255, previous = 255;
+    while (!AtMarkerEnd(file)) {
+        int c = ReadMarkerByte(file);
+        if (c == endTag && previous == 0 && (before == 0 || before == 1))
+            return true;
+        before = previous;
+        previous = c;
+    }
+    return false;
+}
+
+bool ReadMarkerKeyRecord(std::FILE* file)
+{
+    std::int32_t longs[6];
+    for (std::int32_t& v : longs)
+        v = ReadMarkerLong(file);
+    const std::uint32_t key = static_cast<std::uint32_t>(longs[2]);
+    // The key's own bytes in the order its Long was stored.
+    for (int i = 0; i < 4; ++i)
+        MarkerStream().realKey[i] = static_cast<unsigned char>(key >> (8 * i));
+    return true;
+}
+
+bool AtMarkerEnd(std::FILE* file)
+{
+    const ClipboardSource& clip = MarkerStream().clipboard;
+    if (clip.active)
+        return !clip.hasData || clip.position >= static_cast<long>(clip.block.size());
+    if (file == nullptr)
+        return true;
+    if (std::feof(file))
+        return true;
+    int c = std::fgetc(file);
+    if (c == EOF)
+        return true;
+    std::ungetc(c, file);
+    return false;
+}
+
+long TellMarker(std::FILE* file)
+{
+    const ClipboardSource& clip = MarkerStream().clipboard;
+    if (clip.active)
+        return clip.position;
+    return file != nullptr ? std::ftell(file) : 0;
+}
+
+int SeekMarker(std::FILE* file, long offset, int origin)
+{
+    ClipboardSource& clip = MarkerStream().clipboard;
+    if (!clip.active)
+        return file != nullptr ? std::fseek(file, offset, origin) : 1;
+    const long size = static_cast<long>(clip.block.size());
+    long at;
+    switch (origin) {
+    case SEEK_SET: at = offset; break;
+    case SEEK_CUR: at = clip.position + offset; break;
+    case SEEK_END: at = size - offset; break;
+    default: return 1;
+    }
+    if (at > size) {
+        clip.position = size;
+        return 2;
+    }
+    if (at < 0) {
+        clip.position = 0;
+        return 3;
+    }
+    clip.position = at;
+    return 0;
+}
+
+std::size_t ReadMarkerBytes(void* buffer, std::size_t size, std::size_t count, std::FILE* file)
+{
+    if (size == 0 || count == 0)
+        return 0;
+    return ReadRaw(buffer, size * count, file) / size;
+}
+
+long MarkerBytesLeft(std::FILE* file)
+{
+    const ClipboardSource& clip = MarkerStream().clipboard;
+    if (clip.active)
+        return static_cast<long>(clip.block.size()) - clip.position;
+    if (file == nullptr)
+        return 0;
+    long here = std::ftell(file);
+    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0)
+        return 0;
+    long end = std::ftell(file);
+    std::fseek(file, here, SEEK_SET);
+    return end - here;
+}
+
+void OpenClipboardSource(const std::string& formatName)
+{
+    ClipboardSource& clip = MarkerStream().clipboard;
+    clip = ClipboardSource{};
+    clip.active = true;
+    if (std::optional<platform::ClipboardBytes> data = platform::GetClipboardData(formatName)) {
+        clip.block = std::move(*data);
+        clip.hasData = true;
+    }
+}
+
+void CloseClipboardSource() { MarkerStream().clipboard = ClipboardSource{}; }
+
+void WriteMarkerByte(int value, std::FILE* file)
+{
+    unsigned char b = static_cast<unsigned char>(value);
+    WriteRaw(&b, 1, file);
+}
+
+void WriteMarkerShort(std::int16_t value, std::FILE* file)
+{
+    PutLittleEndian(static_cast<std::uint16_t>(value), 2, file);
+}
+
+void WriteMarkerLong(std::int32_t value, std::FILE* file)
+{
+    PutLittleEndian(static_cast<std::uint32_t>(value), 4, file);
+}
+
+void WriteMarkerInt(std::int32_t value, std::FILE* file) { WriteMarkerLong(value, file); }
+
+void WriteMarkerDouble(double value, std::FILE* file)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, 8);
+    unsigned char b[8];
+    for (int i = 0; i < 8; ++i)
+        b[i] = static_cast<unsigned char>(bits >> (8 * i));
+    WriteRaw(b, 8, file);
+}
+
+void WriteMarkerString(const char* text, std::FILE* file)
+{
+    const char* s = text != nullptr ? text : "";
+    WriteRaw(s, std::strlen(s) + 1, file);
+}
+
+void WriteMarkerBlob(std::FILE* file, const void* data, std::int32_t length)
+{
+    WriteMarkerByte(TagBlob, file);
+    WriteMarkerLong(length, file);
+    if (length > 0)
+        WriteRaw(data, static_cast<std::size_t>(length), file);
+    WriteMarkerShort(1, file);
+    WriteMarkerByte(TagBlobEnd, file);
+}
+
+UnknownTag OnUnknownMarkerTag()
+{
+    int mode = MarkerStream().tryReadAll;
+    if (mode == 0)
+        return UnknownTag::Fail;
+    return mode < 0 ? UnknownTag::EndBlock : UnknownTag::Skip;
+}
+
+}  // namespace laymor

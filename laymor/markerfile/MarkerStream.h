@@ -1,0 +1,82 @@
+// The byte layer under every file the marker program reads or writes itself: typed reads
+// (bytes, shorts, longs, ints and reals by the stream's modes, strings, skips) from an
+// open file or from a clipboard block, and typed writes to an open file. One state per
+// process serves whatever read or write runs.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace laymor {
+
+// Framing tags shared by marker and style streams.
+enum MarkerStreamTag : int {
+    TagSync = 11,
+    TagBlob = 124,
+    TagBlobEnd = 125,
+    TagDoubleReals = 112,  // 'p'
+    TagWideInts = 113,     // 'q'
+    TagFloatReals = 114,   // 'r'
+    TagShortInts = 115,    // 's'
+    TagMarkerKey = 12,
+    TagStyleKey = 10,
+};
+
+struct ClipboardSource {
+    std::vector<unsigned char> block;
+    long position = 0;
+    bool active = false;
+    bool hasData = false;
+};
+
+struct MarkerStreamState {
+    bool doubleReals = false;
+    bool wideInts = false;
+    unsigned char realKey[4] = {};
+    int tryReadAll = 0;
+    ClipboardSource clipboard;
+    bool writeOk = true;
+};
+
+MarkerStreamState& MarkerStream();
+
+// Before a top-level read: float and short modes, no key, TryReadAll from the settings.
+void BeginMarkerRead();
+
+int ReadMarkerByte(std::FILE* file);
+std::int16_t ReadMarkerShort(std::FILE* file);
+std::int32_t ReadMarkerLong(std::FILE* file);
+std::int32_t ReadMarkerInt(std::FILE* file);
+double ReadMarkerReal(std::FILE* file, int decimals);
+char* ReadMarkerString(std::FILE* file, char* buffer, int n);
+void SkipMarkerString(std::FILE* file);
+std::int32_t SkipMarkerBytes(std::FILE* file);
+bool SkipMarkerIntBlock(std::FILE* file);
+bool SyncMarkerStream(std::FILE* file, int tag);
+bool SkipMarkerBlob(std::FILE* file, int endTag);
+bool ReadMarkerKeyRecord(std::FILE* file);
+bool AtMarkerEnd(std::FILE* file);
+long TellMarker(std::FILE* file);
+int SeekMarker(std::FILE* file, long offset, int origin);
+std::size_t ReadMarkerBytes(void* buffer, std::size_t size, std::size_t count, std::FILE* file);
+// Makes the clipboard data of a registered format the input (every read comes from it).
+void OpenClipboardSource(const std::string& formatName);
+void CloseClipboardSource();
+// Bytes left before the end of the input (for lengths a file gives, which must fit in it).
+long MarkerBytesLeft(std::FILE* file);
+
+void WriteMarkerByte(int value, std::FILE* file);
+void WriteMarkerShort(std::int16_t value, std::FILE* file);
+void WriteMarkerLong(std::int32_t value, std::FILE* file);
+void WriteMarkerInt(std::int32_t value, std::FILE* file);
+void WriteMarkerDouble(double value, std::FILE* file);
+void WriteMarkerString(const char* text, std::FILE* file);
+void WriteMarkerBlob(std::FILE* file, const void* data, std::int32_t length);
+
+// How a block reader treats a tag it does not know (the TryReadAll setting).
+enum class UnknownTag { Fail, EndBlock, Skip };
+UnknownTag OnUnknownMarkerTag();
+
+}  // namespace laymor

@@ -1,0 +1,265 @@
+#include "laymor/markerfile/PieceDataWriter.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "laymor/marker/Internals.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
+#include "laymor/marker/PlacedItem.h"
+#include "laymor/markerfile/MarkerStream.h"
+
+namespace laymor {
+
+namespace {
+
+constexpr double kTolerance = 0.001;
+
+// Set while a contour's internals are written: contours inside them write none of their own.
+bool g_writingContour = false;
+
+void WriteXY(double x, double y, std::FILE* file)
+{
+    WriteMarkerDouble(x, file);
+    WriteMarkerDouble(y, file);
+}
+
+void WriteArcSection(const ArcSection& section, std::FILE* file)
+{
+    WriteMarkerByte(1, file);
+    WriteMarkerInt(section.from, file);
+    WriteMarkerByte(2, file);
+    WriteMarkerInt(section.to, file);
+    WriteMarkerByte(3, file);
+    WriteMarkerDouble(section.radius, file);
+    if (PieceWriting().olderFormat) {
+        WriteMarkerByte(4, file);
+        WriteMarkerInt(std::fabs(section.radius) <= kTolerance ? 1 : 0, file);
+    }
+    WriteMarkerByte(0, file);
+}
+
+// The arc sections a contour's point pass visits: of nonzero radius, within the outline.
+bool IsWalkedArc(const ArcSection& s, int pointCount)
+{
+    return s.radius != 0.0 && s.from >= 0 && s.from < s.to && s.to <= pointCount;
+}
+
+// The points of a contour as written: an arc of nonzero radius by its first point and its
+// radius (the reader resamples the arc from it), every other point plainly.
+template <class Emit>
+int WalkContourPoints(const PieceRecord& contour, Emit emit)
+{
+    const int n = contour.pointCount;
+    const ArcBlock* arcs = HasEntries(contour.arcs) ? contour.arcs : nullptr;
+    std::size_t next = 0;
+    auto nextArc = [&](int at) -> const ArcSection* {
+        while (arcs != nullptr && next < arcs->size()) {
+            const ArcSection& s = (*arcs)[next];
+            if (IsWalkedArc(s, n) && s.from >= at)
+                return &s;
+            ++next;
+        }
+        return nullptr;
+    };
+    int written = 0;
+    for (int i = 0; i < n;) {
+        const ArcSection* arc = nextArc(i);
+        const InterfacePoint& p = contour.points[static_cast<std::size_t>(i)];
+        if (arc != nullptr && arc->from == i) {
+            emit(p, arc->radius);
+            ++written;
+            ++next;
+            if (arc->to >= n)
+                break;
+            i = arc->to;
+            continue;
+        }
+        emit(p, 0.0);
+        ++written;
+        ++i;
+    }
+    return written;
+}
+
+void WriteInternalContour(std::FILE* file, const PieceRecord& contour)
+{
+    const int n = WalkContourPoints(contour, [](const InterfacePoint&, double) {});
+    WriteMarkerInt(n, file);
+    WriteMarkerInt(contour.isOpen ? 0 : 1, file);
+    WalkContourPoints(contour, [file](const InterfacePoint& p, double radius) {
+        WriteXY(p.x, p.y, file);
+        WriteMarkerInt(0, file);
+        WriteMarkerDouble(radius, file);
+    });
+    if (!IsCutSegmentEmpty(contour.cutChain))
+        WriteCutChain(&contour.cutChain, 99, file);
+    if (!PieceWriting().olderFormat && HasEntries(contour.internals) && !g_writingContour) {
+        g_writingContour = true;
+        WriteMarkerByte(37, file);
+        for (InternalObject& inner : *contour.internals) {
+            WriteMarkerByte(13, file);
+            WriteInternalObject(file, inner);
+            WriteMarkerByte(0, file);
+        }
+        WriteMarkerByte(0, file);
+        g_writingContour = false;
+    }
+}
+
+}  // namespace
+
+PieceWriteOptions& PieceWriting()
+{
+    static PieceWriteOptions options;
+    return options;
+}
+
+void WriteCutChain(const CutSegment* node, int tag, std::FILE* file)
+{
+    int guard = 0;
+    for (const CutSegment* s = node; s != nullptr && guard < 1000000; s = s->next, ++guard) {
+        WriteMarkerByte(tag, file);
+        WriteMarkerInt(s->start, file);
+        WriteMarkerInt(s->count, file);
+        WriteMarkerInt(s->tool, file);
+    }
+}
+
+void WritePointList(const PieceRecord* record, int tag, std::FILE* file)
+{
+    if (record == nullptr)
+        return;
+    for (int i = 0; i < record->pointCount; ++i) {
+        const InterfacePoint& p = record->points[static_cast<std::size_t>(i)];
+        WriteMarkerByte(tag, file);
+        WriteMarkerByte(1, file);
+        WriteXY(p.x, p.y, file);
+        WriteMarkerByte(0, file);
+    }
+}
+
+void WriteArcSections(const PieceRecord* record, std::FILE* file)
+{
+    if (record == nullptr || !HasEntries(record->arcs))
+        return;
+    for (const ArcSection& section : *record->arcs) {
+        WriteMarkerByte(16, file);
+        WriteArcSection(section, file);
+    }
+}
+
+void WritePieceInternals(const PieceRecord* record, std::FILE* file)
+{
+    if (record == nullptr || !HasEntries(record->internals))
+        return;
+    WriteMarkerByte(12, file);
+    WriteMarkerInt(record->internalCount, file);
+    for (InternalObject& object : *record->internals) {
+        WriteMarkerByte(13, file);
+        WriteInternalObject(file, object);
+        WriteMarkerByte(0, file);
+    }
+}
+
+void WriteInternalObject(std::FILE* file, InternalObject& object)
+{
+    // A hidden internal is written, and kept, visible.
+    object.kind = std::abs(object.kind);
+    const int kind = object.kind;
+    WriteMarkerByte(1, file);
+    WriteMarkerInt(kind, file);
+    if (kind == InternalContour) {
+        if (object.contour != nullptr) {
+            WriteInternalContour(file, *object.contour);
+        } else {
+            WriteMarkerInt(0, file);
+            WriteMarkerInt(1, file);
+        }
+    } else {
+        WriteMarkerByte(2, file);
+        WriteXY(object.x, object.y, file);
+        WriteMarkerByte(3, file);
+        WriteXY(object.x2, object.y2, file);
+        if (kind == InternalDartPoint) {
+            WriteMarkerByte(42, file);
+            WriteXY(object.dartX, object.dartY, file);
+            WriteMarkerDouble(object.size2, file);
+        }
+    }
+    WriteMarkerByte(38, file);
+    WriteMarkerLong(object.modeCode, file);
+    if (kind == InternalButton) {
+        WriteMarkerByte(10, file);
+        WriteMarkerDouble(object.x2, file);
+    } else if (IsNotchType(kind)) {
+        WriteMarkerByte(10, file);
+        WriteMarkerDouble(std::hypot(object.x2 - object.x, object.y2 - object.y), file);
+        WriteMarkerByte(7, file);
+        WriteMarkerDouble(object.size, file);
+    } else {
+        WriteMarkerByte(8, file);
+        WriteMarkerDouble(object.size, file);
+    }
+    if (kind == InternalText) {
+        WriteMarkerByte(4, file);
+        WriteMarkerString(object.text != nullptr ? object.text->c_str() : "", file);
+    } else if (kind != InternalContour) {
+        WriteMarkerByte(13, file);
+        WriteMarkerInt(object.value, file);
+    }
+    WriteMarkerByte(15, file);
+    WriteMarkerInt(object.toolLayer, file);
+}
+
+void WriteNetOutline(const PieceRecord* record, std::FILE* file)
+{
+    if (record == nullptr || record->netOutline == nullptr || record->bufferCode == DirNone)
+        return;
+    const PieceRecord& net = *record->netOutline;
+    WriteMarkerByte(40, file);
+    WriteMarkerInt(net.pointCount, file);
+    for (int i = 0; i < net.pointCount; ++i) {
+        WriteMarkerByte(21, file);
+        WriteXY(net.points[static_cast<std::size_t>(i)].x, net.points[static_cast<std::size_t>(i)].y, file);
+    }
+    WriteMarkerByte(45, file);
+    WriteMarkerInt(HasEntries(net.arcs) ? net.arcCount : 0, file);
+    if (HasEntries(net.arcs))
+        for (const ArcSection& section : *net.arcs) {
+            WriteMarkerByte(50, file);
+            WriteArcSection(section, file);
+        }
+}
+
+void WriteComponents(const PieceRecord* record, std::FILE* file)
+{
+    if (record == nullptr)
+        return;
+    WriteMarkerByte(14, file);
+    WriteMarkerByte(1, file);
+    WriteMarkerInt(record->componentCount, file);
+    if (HasEntries(record->components))
+        for (const ComponentEntry& component : *record->components) {
+            WriteMarkerByte(2, file);
+            WriteMarkerByte(1, file);
+            WriteMarkerInt(FindPieceIndex(component.piece), file);
+            WriteMarkerByte(2, file);
+            WritePlacement(component.transform, file);
+            WriteMarkerByte(0, file);
+        }
+    WriteMarkerByte(0, file);
+}
+
+void WritePlacement(const PlacementTransform& transform, std::FILE* file)
+{
+    WriteMarkerByte(4, file);
+    WriteXY(transform.dx, transform.dy, file);
+    WriteMarkerByte(3, file);
+    WriteMarkerDouble(transform.angle, file);
+    WriteMarkerByte(2, file);
+    WriteMarkerInt(transform.flipped, file);
+    WriteMarkerByte(0, file);
+}
+
+}  // namespace laymor

@@ -1,0 +1,30 @@
+// The writers of a piece record's parts as style data: outline points, arc sections,
+// internal objects (with internal contours and their own internals), the net outline,
+// composite components, placements and cut chains. They write through the marker
+// stream's writers, so the stream must be in wide-int and double mode before them.
+#pragma once
+
+#include <cstdio>
+
+#include "laymor/marker/MarkerRecords.h"
+
+namespace laymor {
+
+struct PieceWriteOptions {
+    // The marker save dialog's choice of the older file format: arc sections carry their
+    // straight flag, and internal contours carry no internals of their own.
+    bool olderFormat = false;
+};
+
+PieceWriteOptions& PieceWriting();
+
+void WriteCutChain(const CutSegment* node, int tag, std::FILE* file);
+void WritePointList(const PieceRecord* record, int tag, std::FILE* file);
+void WriteArcSections(const PieceRecord* record, std::FILE* file);
+void WritePieceInternals(const PieceRecord* record, std::FILE* file);
+void WriteInternalObject(std::FILE* file, InternalObject& object);
+void WriteNetOutline(const PieceRecord* record, std::FILE* file);
+void WriteComponents(const PieceRecord* record, std::FILE* file);
+void WritePlacement(const PlacementTransform& transform, std::FILE* file);
+
+}  // namespace laymor
