@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "PeerRatio.h"
+#include "geomcore/boolean/ShapeFunctions.h"
 #include "geomcore/shapelist/ShapeListOffset.h"
 #include "geomcore/shapelist/tests/GarmentOutlines.h"
 
@@ -127,11 +128,44 @@ void BM_ShapeListOffset(benchmark::State& state)
     GeosShapes geos(outlines);
     state.counters["vs_geos"] =
         benchpeer::RatioToPeer([&] { RunOurs(ours.list, mode); }, [&] { geos.Run(mode); });
+    // The union of the offsets that meet, through the counting handlers.
+    state.counters["vs_labels"] = benchpeer::RatioToPeer(
+        [&] {
+            const BooleanPathScope scope(BooleanPath::Handlers);
+            RunOurs(ours.list, mode);
+        },
+        [&] { RunOurs(ours.list, mode); });
 }
 BENCHMARK(BM_ShapeListOffset)
     ->ArgNames({"points", "mode"})
     ->ArgsProduct({{200, 2000}, {Outward, Inward, Closing}})
     ->Unit(benchmark::kMillisecond);
+
+// The union of 200 outlines laid out so that each meets its neighbours, through
+// the counting handlers; vs_labels is their time over the region labels'.
+void RunUnion(std::deque<InterfaceShape*>& in, BooleanPath path)
+{
+    const BooleanPathScope scope(path);
+    std::deque<InterfaceShape*> out;
+    ShapeOr(in, out, 0.01, nullptr, {});
+    benchmark::DoNotOptimize(out.size());
+    AlgoShapesDelete(out);
+}
+
+void BM_UnionHandlers(benchmark::State& state)
+{
+    const int points = static_cast<int>(state.range(0));
+    std::vector<std::vector<InterfacePoint>> outlines;
+    for (int k = 0; k < kOutlines; ++k)
+        outlines.push_back(garmentoutline::Outline(500u + static_cast<unsigned>(k), points, 25.0 * (k % 20),
+                                                   25.0 * (k / 20)));
+    OurShapes ours(outlines);
+    for (auto _ : state)
+        RunUnion(ours.list, BooleanPath::Handlers);
+    state.counters["vs_labels"] = benchpeer::RatioToPeer([&] { RunUnion(ours.list, BooleanPath::Handlers); },
+                                                         [&] { RunUnion(ours.list, BooleanPath::Labels); });
+}
+BENCHMARK(BM_UnionHandlers)->ArgNames({"points"})->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_GeosBuffer(benchmark::State& state)
 {

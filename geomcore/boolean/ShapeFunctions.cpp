@@ -369,6 +369,7 @@ int OrAnd(ListOp op, std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*
                                                    count == -1 ? n : count);
         operation->inputRecords = &work.records;
         operation->writeResultRecords = true;
+        operation->path = ShapeFunctionPath();
         const double beforeSweep = progress.value + 0.35 * 0.5 * span;
         try {
             progress.Add(0.35 * 0.5 * span);

@@ -29,6 +29,7 @@ using ProgressCallback = bool (*)(double);
 
 enum ShapeResult : int { ShapeDone = 0 };
 
+// ShapeOr and ShapeAnd run on the walk ShapeFunctionPath names (PureBoolean.h).
 int ShapeOr(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& out, double tolerance,
             ProgressCallback progress, ProgressRange range);
 // count -1 stands for the number of input shapes.

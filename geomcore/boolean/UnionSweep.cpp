@@ -656,7 +656,8 @@ void UnionSweep::CarryLoops(int si, std::array<LoopEnd, 2> ends)
 void UnionSweep::PassThrough(int vertex, int ended, int started)
 {
     // ProcessCluster's test for a contour vertex, its record's code known to be 0.
-    if (vertex >= m_plainVertices && m_vertexList[static_cast<std::size_t>(vertex)].kind == 2) [[unlikely]] {
+    if (m_handlerPath || (vertex >= m_plainVertices &&
+                          m_vertexList[static_cast<std::size_t>(vertex)].kind == 2)) [[unlikely]] {
         SweepLineMethod::PassThrough(vertex, ended, started);
         return;
     }

@@ -222,6 +222,9 @@ public:
                                              int* startedIds, int* startedGroups, int upperId, int lowerId);
 
 protected:
+    // The run goes through the counting handlers of Pure_Boolean: the walk's
+    // passed vertices go to ProcessCluster as the engine makes them.
+    bool m_handlerPath = false;
     // Forgets the regions and the loop ends of a run.
     void ResetOperation();
     // Called before a loop turns from another edge onto the starting edge.

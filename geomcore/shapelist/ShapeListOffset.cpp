@@ -178,6 +178,7 @@ int OffsetShapesOutward(std::deque<InterfaceShape*>& in, std::deque<InterfaceSha
                 meeting.push_back(raw.list[i]);
         Weld_Or weld(t, nullptr, &points, &store);
         weld.inputRecords = &meeting;
+        weld.path = ShapeFunctionPath();
         try {
             if (!meeting.empty())
                 weld.Run();
