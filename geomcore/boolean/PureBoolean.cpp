@@ -134,6 +134,7 @@ void Pure_Boolean::Run()
         // The handlers' failures go to the caller, which retries with another
         // tolerance; the slivers between edges that meet within it are dropped.
         BooleanSweep::Run();
+        SplitPinchedLoops();
         DropSlivers();
         return;
     }

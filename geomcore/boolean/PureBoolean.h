@@ -180,6 +180,8 @@ private:
     // LoadInput for the handlers: a contour turning against its family's way is
     // loaded reversed (copies in the segment store).
     void LoadOriented();
+    // Splits the loops that pass one point twice into one loop per closed run.
+    void SplitPinchedLoops();
 
     bool m_onPieces = false;
     int m_scratchCapacity = 10;

@@ -766,16 +766,33 @@ void CollectResultShapes(Pure_Boolean* operation, std::deque<InterfaceShape*>& o
     }
 }
 
-void CollectResultRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records,
-                          GeomSegmentStore* store, int direction)
+namespace {
+// CollectResultRecords, or with intoLast its variant for the holes of an offset:
+// the very first loop is passed over, and the rest go into the list's last record
+// when there is one.
+void CollectRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records, GeomSegmentStore* store,
+                    int direction, bool intoLast)
 {
     if (!store || !records)
         throw AlgoInvalidInput;
+    bool first = true;
+    const bool toLast = intoLast && !records->empty();
     while (operation->NextResultShape()) {
-        auto record = std::make_unique<GeomShapeRecord>();
+        std::unique_ptr<GeomShapeRecord> made;
+        GeomShapeRecord* record = nullptr;
+        if (toLast) {
+            record = records->back();
+        } else {
+            made = std::make_unique<GeomShapeRecord>();
+            record = made.get();
+            record->tagRecord = operation->CurrentShapeTag();
+        }
         record->orientation = direction == 1 ? 1 : -1;
-        record->tagRecord = operation->CurrentShapeTag();
         while (operation->NextResultContour()) {
+            if (intoLast && first) {
+                first = false;
+                continue;
+            }
             auto contour = std::make_unique<GeomContour>(0);
             GeomSegment* segment = nullptr;
             while (operation->NextResultSegment(&segment)) {
@@ -788,6 +805,20 @@ void CollectResultRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>*
             }
             record->contours.push_back(contour.release());
         }
-        records->push_back(record.release());
+        if (made)
+            records->push_back(made.release());
     }
+}
+}  // namespace
+
+void CollectResultRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records,
+                          GeomSegmentStore* store, int direction)
+{
+    CollectRecords(operation, records, store, direction, false);
+}
+
+void CollectIntoLastRecord(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records,
+                           GeomSegmentStore* store, int direction)
+{
+    CollectRecords(operation, records, store, direction, true);
 }

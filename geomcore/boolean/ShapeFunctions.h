@@ -68,3 +68,8 @@ void CollectResultShapes(Pure_Boolean* operation, std::deque<InterfaceShape*>& o
 // every contour in place.
 void CollectResultRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records,
                           GeomSegmentStore* store, int direction);
+// CollectResultRecords for the holes of an offset contour: the result's very first
+// loop is passed over, and the other loops go into the list's last record (its
+// orientation set by direction); into new records only when the list is empty.
+void CollectIntoLastRecord(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records,
+                           GeomSegmentStore* store, int direction);

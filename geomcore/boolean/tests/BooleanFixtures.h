@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 
 #include "BooleanTestUtil.h"
 
@@ -80,6 +81,8 @@ struct FixtureFamily {
     // may cross itself where two arcs meet at a sharp point, and then it need not.
     bool checkArea;
 };
+
+inline void PrintTo(const FixtureFamily& family, std::ostream* os) { *os << family.name; }
 
 inline const FixtureFamily kFixtureFamilies[] = {
     {"Stars", 1000,
