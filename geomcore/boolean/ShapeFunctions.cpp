@@ -261,6 +261,18 @@ void FillResultContour(InterfaceContour& contour, std::size_t n, Fill fill)
     QueueSegmentBlock(contour, first, n);
 }
 
+}  // namespace
+
+void WriteResultContour(InterfaceContour& contour, const std::deque<GeomSegment*>& segments)
+{
+    FillResultContour(contour, segments.size(), [&segments](InterfaceSegment* first) {
+        for (std::size_t i = 0; i < segments.size(); ++i)
+            WriteResultSegment(first[i], segments[i]);
+    });
+}
+
+namespace {
+
 // One clean shape needs no sweep: its copy is its union, overlap and combination.
 void AppendCopy(const InterfaceShape& shape, std::deque<InterfaceShape*>& out, bool computeBox)
 {

@@ -61,6 +61,9 @@ void LoadShapeRecords(const InterfaceShape& shape, std::deque<GeomShapeRecord*>&
 void AlgoShapeDelete(InterfaceShape* shape);
 void AlgoShapesDelete(std::deque<InterfaceShape*>& shapes, int unused = 0);
 
+// The segments appended to the contour as result records, in one block it holds.
+void WriteResultContour(InterfaceContour& contour, const std::deque<GeomSegment*>& segments);
+
 // The result of a finished operation as new caller-owned shapes.
 void CollectResultShapes(Pure_Boolean* operation, std::deque<InterfaceShape*>& out, bool computeBox);
 // The result as new shape records whose contours point at the result's segments

@@ -63,11 +63,8 @@ InterfaceShape* ShapeOfRecord(const GeomShapeRecord& record, int simple)
         contour->outer = first ? 1 : 0;
         contour->closed = 1;
         first = false;
-        for (GeomSegment* s : c->segments) {
-            auto seg = std::make_unique<InterfaceSegment>();
-            FillInterfaceSegment(s, seg.get());
-            contour->segments.push_back(seg.release());
-        }
+        // One block of records a contour, as the shape functions' results have.
+        WriteResultContour(*contour, c->segments);
         shape->contours.push_back(contour.release());
     }
     return shape.release();
