@@ -96,40 +96,10 @@ void Pure_Boolean::CloseAtVertex(int vertex, int lower, int upper)
     if (a == -1 || b == -1)
         throw AlgoDegenerate;
     const bool atBack = E(lower).atBack == 1;
-    // Cuts the piece at one end of a loop; a piece that vanishes gives its place to
-    // the next one.
-    const auto cut = [this, vertex](int loopId, bool back, bool head) {
-        LoopPieceList& pieces = loops[static_cast<std::size_t>(loopId)].pieces;
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            if (pieces.empty())
-                throw AlgoDegenerate;
-            LoopPiece& p = back ? pieces.back() : pieces.front();
-            GeomSegment* s = head ? Head(p.segment, vertex) : Tail(p.segment, vertex);
-            if (s) {
-                p.segment = s;
-                return;
-            }
-            if (attempt == 1 || pieces.size() < 2)
-                throw AlgoDegenerate;
-            if (back)
-                pieces.pop_back();
-            else
-                pieces.pop_front();
-        }
-    };
-    if (atBack) {
-        cut(a, true, true);
-        if (a != b)
-            cut(b, false, false);
-        else
-            cut(a, false, false);
-    } else {
-        cut(a, false, false);
-        if (a != b)
-            cut(b, true, true);
-        else
-            cut(a, true, true);
-    }
+    // The loop that ends at the vertex is cut back to it, the one that leaves it
+    // cut from it (one loop: its two ends).
+    CutLoopEnd(a, atBack, vertex);
+    CutLoopEnd(b, !atBack, vertex);
     if (a != b)
         MoveLoop(a, b, atBack);
     // An edge passing through the group carries on as a starting edge: the closed
@@ -270,12 +240,7 @@ void Pure_Boolean::PassGroups(int endedCount, int* endedIds, int* endedSlots, in
     const int firstSum = sum(0, firstEnd);
     const int lastSum = lastGroup != 0 ? sum(lastBegin, startedCount) : 0;
     const auto saved = [savedA, savedB](int i) { return savedA[i] - savedB[i]; };
-    const auto topmostOnResult = [&]() {
-        for (int i = 0; i < endedCount; ++i)
-            if (OnResult(endedIds[i]))
-                return i;
-        return -1;
-    };
+    const auto topmostOnResult = [&]() { return TopmostOnResult(endedCount, endedIds); };
     // Walks [from, to) with running counts from the first edge's; the first
     // candidate not on the result, or -2 when the boundary edge itself is met.
     const auto firstCandidate = [&](int from, int to, int boundary, int limit, bool failOnMiddle) {
@@ -505,4 +470,12 @@ void Pure_Boolean::OpenPairsAlone(int startedCount, int* startedIds, int* starte
         }
         i = std::max(resume, i + 1);
     }
+}
+
+int Pure_Boolean::TopmostOnResult(int count, const int* ids) const
+{
+    for (int i = 0; i < count; ++i)
+        if (OnResult(ids[i]))
+            return i;
+    return -1;
 }

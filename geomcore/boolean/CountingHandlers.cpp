@@ -110,17 +110,7 @@ void Pure_Boolean::CountingCluster(int vertexCount, SweepEdgePair* pairs, int en
                                    int upperId, int lowerId)
 {
     if (vertexCount >= 2) {
-        for (int i = 0; i < vertexCount; ++i) {
-            const SweepEdgePair& p = pairs[i];
-            if (p.side[0] != 2 || p.edge[1] == -1)
-                continue;
-            BooleanEdge& a = E(p.edge[0]);
-            BooleanEdge& b = E(p.edge[1]);
-            if (p.side[1] == 1 && a.forward != b.forward)
-                ReconcileDirections(p.edge[0], &a, p.edge[1], &b);
-            else if (p.side[1] == 2 && a.forward == b.forward)
-                FlipDirection(p.edge[0], &a, p.edge[1]);
-        }
+        MatchPairDirections(vertexCount, pairs);
         ProcessGeneralCluster(vertexCount, pairs, endedCount, endedIds, endedSlots, startedCount, startedIds,
                               startedGroups, upperId, lowerId);
         return;

@@ -77,10 +77,7 @@ void Weld_And::CountStartingEdges(int endedCount, int* endedIds, int* endedSlots
 void Weld_And::PassOne(int endedCount, int* endedIds, int startedCount, int* startedIds, int vertex,
                        int* savedA, int* savedB)
 {
-    int e = -1;
-    for (int i = 0; i < endedCount && e < 0; ++i)
-        if (OnResult(endedIds[i]))
-            e = i;
+    const int e = TopmostOnResult(endedCount, endedIds);
     if (e < 0)
         return;
     const int boundary = endedIds[e];

@@ -169,6 +169,8 @@ protected:
     }
     bool Forward(int edge) const { return edges[static_cast<std::size_t>(edge)].forward != 0; }
     bool OnResult(int edge) const { return edges[static_cast<std::size_t>(edge)].onResult != 0; }
+    // The index of the first of the edges that is on the result, -1 for none.
+    int TopmostOnResult(int count, const int* ids) const;
     // The handlers' ProcessCluster.
     void CountingCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
                          int* endedSlots, int startedCount, int* startedIds, int* startedGroups, int upperId,

@@ -664,22 +664,27 @@ void UnionSweep::PassThrough(int vertex, int ended, int started)
     CarryThrough(started, ended);
 }
 
+void UnionSweep::MatchPairDirections(int vertexCount, const SweepEdgePair* pairs)
+{
+    for (int i = 0; i < vertexCount; ++i) {
+        const SweepEdgePair& p = pairs[i];
+        if (p.side[0] != 2 || p.edge[1] == -1)
+            continue;
+        BooleanEdge& a = E(p.edge[0]);
+        BooleanEdge& b = E(p.edge[1]);
+        if (p.side[1] == 1 && a.forward != b.forward)
+            ReconcileDirections(p.edge[0], &a, p.edge[1], &b);
+        else if (p.side[1] == 2 && a.forward == b.forward)
+            FlipDirection(p.edge[0], &a, p.edge[1]);
+    }
+}
+
 void UnionSweep::ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
                                 int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
                                 int upperId, int lowerId)
 {
     if (vertexCount >= 2) {
-        for (int i = 0; i < vertexCount; ++i) {
-            const SweepEdgePair& p = pairs[i];
-            if (p.side[0] != 2 || p.edge[1] == -1)
-                continue;
-            BooleanEdge& a = E(p.edge[0]);
-            BooleanEdge& b = E(p.edge[1]);
-            if (p.side[1] == 1 && a.forward != b.forward)
-                ReconcileDirections(p.edge[0], &a, p.edge[1], &b);
-            else if (p.side[1] == 2 && a.forward == b.forward)
-                FlipDirection(p.edge[0], &a, p.edge[1]);
-        }
+        MatchPairDirections(vertexCount, pairs);
     } else if (pairs[0].code[0] == 0 && (pairs[0].vertex < m_plainVertices ||
                                          m_vertexList[static_cast<std::size_t>(pairs[0].vertex)].kind != 2)) {
         if (startedCount == 2 && endedCount == 0) {
