@@ -14,13 +14,7 @@ void Pure_Boolean::ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, 
                                          int* endedSlots, int startedCount, int* startedIds,
                                          int* startedGroups, int, int lowerId)
 {
-    if ((startedCount + endedCount) % 2 != 0)
-        throw AlgoDegenerate;
-    int vertex = pairs[0].vertex;
-    if (vertexCount > 1) {
-        InterfacePoint mean;
-        vertex = AddVertex(*MeanEventPoint(&mean, vertexCount, pairs), -1, -1);
-    }
+    const int vertex = GroupVertex(vertexCount, pairs, endedCount + startedCount);
     if (endedCount == 0) {
         CountStartingEdges(0, endedIds, endedSlots, startedCount, startedIds, startedGroups, lowerId);
         OpenStartingPairsAlone(startedCount, startedIds, startedGroups, lowerId, vertex);

@@ -664,6 +664,16 @@ void UnionSweep::PassThrough(int vertex, int ended, int started)
     CarryThrough(started, ended);
 }
 
+int UnionSweep::GroupVertex(int vertexCount, SweepEdgePair* pairs, int edgeCount)
+{
+    if (edgeCount % 2 != 0)
+        throw AlgoDegenerate;
+    if (vertexCount == 1)
+        return pairs[0].vertex;
+    InterfacePoint mean;
+    return AddVertex(*MeanEventPoint(&mean, vertexCount, pairs), -1, -1);
+}
+
 void UnionSweep::MatchPairDirections(int vertexCount, const SweepEdgePair* pairs)
 {
     for (int i = 0; i < vertexCount; ++i) {
@@ -814,13 +824,7 @@ void UnionSweep::ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, in
                                        int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
                                        int, int lowerId)
 {
-    if ((startedCount + endedCount) % 2 != 0)
-        throw AlgoDegenerate;
-    int vertex = pairs[0].vertex;
-    if (vertexCount > 1) {
-        InterfacePoint mean;
-        vertex = AddVertex(*MeanEventPoint(&mean, vertexCount, pairs), -1, -1);
-    }
+    const int vertex = GroupVertex(vertexCount, pairs, endedCount + startedCount);
     for (int i = 0; i < endedCount; ++i)
         EnsureEnds(endedIds[i]);
     for (int i = 0; i < startedCount; ++i)

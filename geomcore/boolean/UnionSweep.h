@@ -222,6 +222,10 @@ public:
                                              int* startedIds, int* startedGroups, int upperId, int lowerId);
 
 protected:
+    // The vertex a general group's pieces are cut at: its one vertex, or a new one at
+    // the mean of its vertices; an odd number of edges ending and starting there is
+    // code 4.
+    int GroupVertex(int vertexCount, SweepEdgePair* pairs, int edgeCount);
     // The forward flags of the two edges at each vertex of a group of several made
     // to agree: one ending and one starting the same way, two starting opposite.
     void MatchPairDirections(int vertexCount, const SweepEdgePair* pairs);
