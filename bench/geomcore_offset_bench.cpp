@@ -2,12 +2,19 @@
 // 2,000 points, laid out apart: grown by 0.5 (round joins; GEOS 64 segments a
 // quadrant), shrunk by 0.5, and the closing pair of the compaction (+0.2 then -0.2,
 // mitres limited to three times the distance). Building the inputs is not timed.
-// The counter vs_geos is our time over GEOS's, measured side by side in the run.
+// The counter vs_geos is our time over GEOS's, measured side by side in the run;
+// vs_labels the time with the union through the counting handlers over the time
+// through the region labels. BM_UnionHandlers: ShapeOr of 200 outlines that meet
+// their neighbours, the handlers' time over the labels'.
 //
 // Figures (2026-12-29, shared machine): 200 points, vs_geos 2.60 grown, 1.85 shrunk,
 // 1.82 the closing pair (57, 24 and 41 ms); 2,000 points 2.10, 1.72 and 1.93 (272, 196
 // and 525 ms): linear in the points and the outlines, above the 1.5 aimed at. Each
-// contour is swept alone, and what meets is swept once more for the union.
+// contour is swept alone, and what meets is swept once more for the union. Later
+// (the machine busier, results written in one block a contour): vs_geos 2.58, 1.75,
+// 1.87 at 200 points, 1.72, 1.84, 1.83 at 2,000; vs_labels 0.97 to 1.07 (the union
+// takes a small share). BM_UnionHandlers vs_labels 0.90 to 0.92 at 200 points, 1.04
+// to 1.06 at 2,000.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
@@ -17,6 +24,7 @@
 #include <vector>
 
 #include "PeerRatio.h"
+#include "geomcore/boolean/ShapeFunctions.h"
 #include "geomcore/shapelist/ShapeListOffset.h"
 #include "geomcore/shapelist/tests/GarmentOutlines.h"
 
@@ -127,11 +135,44 @@ void BM_ShapeListOffset(benchmark::State& state)
     GeosShapes geos(outlines);
     state.counters["vs_geos"] =
         benchpeer::RatioToPeer([&] { RunOurs(ours.list, mode); }, [&] { geos.Run(mode); });
+    // The union of the offsets that meet, through the counting handlers.
+    state.counters["vs_labels"] = benchpeer::RatioToPeer(
+        [&] {
+            const BooleanPathScope scope(BooleanPath::Handlers);
+            RunOurs(ours.list, mode);
+        },
+        [&] { RunOurs(ours.list, mode); });
 }
 BENCHMARK(BM_ShapeListOffset)
     ->ArgNames({"points", "mode"})
     ->ArgsProduct({{200, 2000}, {Outward, Inward, Closing}})
     ->Unit(benchmark::kMillisecond);
+
+// The union of 200 outlines laid out so that each meets its neighbours, through
+// the counting handlers; vs_labels is their time over the region labels'.
+void RunUnion(std::deque<InterfaceShape*>& in, BooleanPath path)
+{
+    const BooleanPathScope scope(path);
+    std::deque<InterfaceShape*> out;
+    ShapeOr(in, out, 0.01, nullptr, {});
+    benchmark::DoNotOptimize(out.size());
+    AlgoShapesDelete(out);
+}
+
+void BM_UnionHandlers(benchmark::State& state)
+{
+    const int points = static_cast<int>(state.range(0));
+    std::vector<std::vector<InterfacePoint>> outlines;
+    for (int k = 0; k < kOutlines; ++k)
+        outlines.push_back(garmentoutline::Outline(500u + static_cast<unsigned>(k), points, 25.0 * (k % 20),
+                                                   25.0 * (k / 20)));
+    OurShapes ours(outlines);
+    for (auto _ : state)
+        RunUnion(ours.list, BooleanPath::Handlers);
+    state.counters["vs_labels"] = benchpeer::RatioToPeer([&] { RunUnion(ours.list, BooleanPath::Handlers); },
+                                                         [&] { RunUnion(ours.list, BooleanPath::Labels); });
+}
+BENCHMARK(BM_UnionHandlers)->ArgNames({"points"})->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_GeosBuffer(benchmark::State& state)
 {

@@ -34,8 +34,10 @@ struct alignas(32) BooleanEdge {
     int8_t forward = 1;  // runs forward in sweep order
     int8_t onResult = 0;
     int8_t family = 1;   // 1 first contour of its record, 0 later ones
+    int8_t atBack = 0;   // counting handlers: the edge's piece lies at its loop's back
     int32_t shape = -1;  // index of its input record
-    int32_t mark = 0;
+    int16_t mark = 0;
+    int16_t countB = 0;  // counting handlers: the second count of the region above
     const ShapeTagRecord* tag = nullptr;
 };
 static_assert(sizeof(BooleanEdge) == 32, "a BooleanEdge fills half a cache line");

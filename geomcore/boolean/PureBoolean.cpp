@@ -128,7 +128,16 @@ int Pure_Boolean::RegionLabel(const std::vector<int>&) const { return -1; }
 void Pure_Boolean::Run()
 {
     m_onPieces = false;
+    m_handlerPath = path == BooleanPath::Handlers && HasHandlers();
     BeginNotingLoops(0);
+    if (m_handlerPath) {
+        // The handlers' failures go to the caller, which retries with another
+        // tolerance; the slivers between edges that meet within it are dropped.
+        BooleanSweep::Run();
+        SplitPinchedLoops();
+        DropSlivers();
+        return;
+    }
     try {
         BooleanSweep::Run();
         // A walk that kept its order closes outer loops clockwise and holes the

@@ -15,12 +15,40 @@
 // covers it and regions with different tags come back as separate shapes.
 //
 // Result loops run clockwise (y up) for outer loops and counter-clockwise for holes.
+//
+// The union and the intersection also have a second walk, the counting handlers
+// (path Handlers): each edge carries the counts of the region above it (countA the
+// first contours around it, countB the later ones, depth countA - countB), and the
+// handlers below open, pass on and close loops where the operation's keep rule
+// holds between two depths. It needs contours that turn the loader's way (a
+// record's first contour clockwise, its later ones counter-clockwise); its
+// LoadInput loads a contour that turns the other way reversed. The region labels
+// stay the default: they answer every input the handlers answer and more (edges
+// running together, overlaps of two among many shapes), at about the same speed.
 
 #include <deque>
 #include <list>
+#include <memory>
 #include <vector>
 
 #include "geomcore/boolean/UnionSweep.h"
+
+// Which walk answers a run: the region labels or the operation's counting handlers.
+enum class BooleanPath { Labels, Handlers };
+
+// The walk the shape functions give the union and intersection they make on this
+// thread: Labels unless a BooleanPathScope says otherwise.
+BooleanPath ShapeFunctionPath();
+class BooleanPathScope {
+public:
+    explicit BooleanPathScope(BooleanPath path);
+    ~BooleanPathScope();
+    BooleanPathScope(const BooleanPathScope&) = delete;
+    BooleanPathScope& operator=(const BooleanPathScope&) = delete;
+
+private:
+    BooleanPath m_before;
+};
 
 class Pure_Boolean : public UnionSweep {
 public:
@@ -61,6 +89,49 @@ public:
     // record's tag in the operation classes.
     virtual void* GetFixedTag(const ShapeTagRecord* record) const;
 
+    // Which walk the next Run takes; Handlers only where the class has them.
+    BooleanPath path = BooleanPath::Labels;
+    virtual bool HasHandlers() const { return false; }
+    // Whether the last Run went through the counting handlers.
+    bool RanOnHandlers() const { return m_handlerPath; }
+
+    // ---- the counting handlers ----
+    // The engine's call per vertex group: the region labels' walk, or the
+    // handlers' (plain start, end and pass-through vertices here, the rest in
+    // ProcessGeneralCluster).
+    void ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds, int* endedSlots,
+                        int startedCount, int* startedIds, int* startedGroups, int upperId,
+                        int lowerId) override;
+    using UnionSweep::PassThrough;
+    // The edge takes the running counts and owner; the running counts then move
+    // across it (the counting rule).
+    virtual void CrossEdge(BooleanEdge* running, BooleanEdge* edge) const;
+    // Region A (a, b) against region B (c, d): 1 B is deeper, 2 A is, 0 equal or
+    // either malformed (a negative count, more later contours than first ones).
+    virtual int CompareSides(int a, int b, int c, int d) const;
+    virtual void OpenAtVertex(int vertex, int lower, int upper, int owner);
+    virtual void CloseAtVertex(int vertex, int lower, int upper);
+    // parity and loop are not read by the union and the intersection (-1).
+    virtual void PassAtVertex(int vertex, int started, int ended, int parity, int loop);
+    virtual void OpenAtStart(int lower, int upper, int countA, int countB, int owner);
+    virtual void CloseAtEnd(int lower, int upper);
+    virtual void PassThrough(int started, int ended);
+    virtual void CountStartingEdges(int endedCount, int* endedIds, int* endedSlots, int startedCount,
+                                    int* startedIds, int* startedGroups, int lowerId);
+    virtual void CloseEndingPairs(int endedCount, int* endedIds, int* endedSlots, int vertex);
+    virtual void PassOne(int endedCount, int* endedIds, int startedCount, int* startedIds, int vertex,
+                         int* savedA, int* savedB);
+    virtual void PassGroups(int endedCount, int* endedIds, int* endedSlots, int startedCount, int* startedIds,
+                            int* startedGroups, int vertex, int* savedA, int* savedB);
+    virtual void OpenStartingPairs(int startedCount, int* startedIds, int* startedGroups, int lowerId,
+                                   int vertex);
+    virtual void ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
+                                       int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
+                                       int upperId, int lowerId);
+    // Room in the two scratch arrays (the ending edges' counts of a group).
+    virtual void SetScratchCapacity(int capacity);
+    void LoadInput() override;
+
     void RemoveLastVertex();
     void AddPointToLastVertex(InterfacePoint point);
     void ReverseSegment(GeomSegment* segment);
@@ -70,8 +141,54 @@ public:
     void Reset();
     int EdgeCount() const { return static_cast<int>(m_edgeList.size()); }
 
+protected:
+    // The keep rule between the two regions r = CompareSides compared, of depths
+    // depthA and depthB: the base keeps nothing.
+    virtual bool Keeps(int, int, int) const { return false; }
+    // A failed opening leaves the lower edge the owner passed (the union's rule).
+    virtual bool OwnerOnFailedOpen() const { return true; }
+    // Passing a boundary on at a group of coincident edges: the starting edge that
+    // takes it when the bottom ending edge has slot 0 (-1 for none), whether edges
+    // already on the result are passed over, how a candidate's depth stands to the
+    // limit, and the limit when all starting edges form one group.
+    virtual int ChooseCarrier(int boundary, int limit, int firstEnd, int firstSum, int lastBegin, int lastSum,
+                              int startedCount, const int* startedIds);
+    virtual bool SkipsPassedEdges() const { return true; }
+    // The depth of the region around the kept area (0 for the union); another
+    // value also turns round the direction tests of a group where nothing ends.
+    virtual int EnclosingDepth() const { return 0; }
+    virtual bool WithinLimit(int depth, int limit) const { return depth <= limit; }
+    virtual int OneGroupLimit(int saved) const { return saved; }
+    // A group where only edges start.
+    void OpenStartingPairsAlone(int startedCount, int* startedIds, int* startedGroups, int lowerId,
+                                int vertex);
+    int Depth(int edge) const
+    {
+        const BooleanEdge& e = edges[static_cast<std::size_t>(edge)];
+        return e.countA - e.countB;
+    }
+    bool Forward(int edge) const { return edges[static_cast<std::size_t>(edge)].forward != 0; }
+    bool OnResult(int edge) const { return edges[static_cast<std::size_t>(edge)].onResult != 0; }
+    // The index of the first of the edges that is on the result, -1 for none.
+    int TopmostOnResult(int count, const int* ids) const;
+    // The handlers' ProcessCluster.
+    void CountingCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
+                         int* endedSlots, int startedCount, int* startedIds, int* startedGroups, int upperId,
+                         int lowerId);
+
 private:
+    // The neighbouring starting edges of a group where nothing ends, in pairs.
+    void OpenPairsAlone(int startedCount, int* startedIds, int* startedGroups, int owner, int vertex);
+    // LoadInput for the handlers: a contour turning against its family's way is
+    // loaded reversed (copies in the segment store).
+    void LoadOriented();
+    // Splits the loops that pass one point twice into one loop per closed run.
+    void SplitPinchedLoops();
+
     bool m_onPieces = false;
+    int m_scratchCapacity = 10;
+    std::unique_ptr<int[]> m_savedA{new int[10]};
+    std::unique_ptr<int[]> m_savedB{new int[10]};
 };
 
 class Weld_Or : public Pure_Boolean {
@@ -79,7 +196,15 @@ public:
     void* GetFixedTag(const ShapeTagRecord* record) const override { return record ? record->tag : nullptr; }
     Weld_Or(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store);
     int RegionLabel(const std::vector<int>& records) const override;
+    bool HasHandlers() const override { return true; }
     double ownTolerance;
+
+protected:
+    // The boundary between an uncovered region and a covered one.
+    bool Keeps(int r, int depthA, int depthB) const override
+    {
+        return (r == 1 && depthA == 0) || (r == 2 && depthB == 0);
+    }
 };
 
 class Weld_And : public Pure_Boolean {
@@ -88,12 +213,39 @@ public:
     Weld_And(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store,
              int coverage);
     int RegionLabel(const std::vector<int>& records) const override;
+    bool HasHandlers() const override { return true; }
+    // A lone crossing vertex is answered in place.
+    void ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds, int* endedSlots,
+                        int startedCount, int* startedIds, int* startedGroups, int upperId,
+                        int lowerId) override;
+    // A loop never turns onto an edge marked 2.
+    void PassAtVertex(int vertex, int started, int ended, int parity, int loop) override;
+    // The edges of the first coincidence group take the owner above the group,
+    // the others the owner below.
+    void CountStartingEdges(int endedCount, int* endedIds, int* endedSlots, int startedCount, int* startedIds,
+                            int* startedGroups, int lowerId) override;
+    void PassOne(int endedCount, int* endedIds, int startedCount, int* startedIds, int vertex, int* savedA,
+                 int* savedB) override;
     double ownTolerance;
     int coverage;
 
 protected:
     // A loop never turns onto an edge marked 2 (frame lines of a caller).
     void CheckTurn(int started) const override;
+    // The boundary where the depth reaches the coverage: the deeper side at least
+    // coverage deep, the shallower less.
+    bool Keeps(int r, int depthA, int depthB) const override
+    {
+        return (r == 1 && depthB >= coverage && depthA < coverage) ||
+               (r == 2 && depthA >= coverage && depthB < coverage);
+    }
+    bool OwnerOnFailedOpen() const override { return false; }
+    int ChooseCarrier(int boundary, int limit, int firstEnd, int firstSum, int lastBegin, int lastSum,
+                      int startedCount, const int* startedIds) override;
+    bool SkipsPassedEdges() const override { return false; }
+    int EnclosingDepth() const override { return coverage; }
+    bool WithinLimit(int depth, int limit) const override { return depth >= limit; }
+    int OneGroupLimit(int) const override { return 0; }
 };
 
 class Weld_Combine : public Pure_Boolean {

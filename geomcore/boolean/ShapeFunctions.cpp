@@ -261,6 +261,18 @@ void FillResultContour(InterfaceContour& contour, std::size_t n, Fill fill)
     QueueSegmentBlock(contour, first, n);
 }
 
+}  // namespace
+
+void WriteResultContour(InterfaceContour& contour, const std::deque<GeomSegment*>& segments)
+{
+    FillResultContour(contour, segments.size(), [&segments](InterfaceSegment* first) {
+        for (std::size_t i = 0; i < segments.size(); ++i)
+            WriteResultSegment(first[i], segments[i]);
+    });
+}
+
+namespace {
+
 // One clean shape needs no sweep: its copy is its union, overlap and combination.
 void AppendCopy(const InterfaceShape& shape, std::deque<InterfaceShape*>& out, bool computeBox)
 {
@@ -369,6 +381,7 @@ int OrAnd(ListOp op, std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*
                                                    count == -1 ? n : count);
         operation->inputRecords = &work.records;
         operation->writeResultRecords = true;
+        operation->path = ShapeFunctionPath();
         const double beforeSweep = progress.value + 0.35 * 0.5 * span;
         try {
             progress.Add(0.35 * 0.5 * span);
@@ -765,16 +778,33 @@ void CollectResultShapes(Pure_Boolean* operation, std::deque<InterfaceShape*>& o
     }
 }
 
-void CollectResultRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records,
-                          GeomSegmentStore* store, int direction)
+namespace {
+// CollectResultRecords, or with intoLast its variant for the holes of an offset:
+// the very first loop is passed over, and the rest go into the list's last record
+// when there is one.
+void CollectRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records, GeomSegmentStore* store,
+                    int direction, bool intoLast)
 {
     if (!store || !records)
         throw AlgoInvalidInput;
+    bool first = true;
+    const bool toLast = intoLast && !records->empty();
     while (operation->NextResultShape()) {
-        auto record = std::make_unique<GeomShapeRecord>();
+        std::unique_ptr<GeomShapeRecord> made;
+        GeomShapeRecord* record = nullptr;
+        if (toLast) {
+            record = records->back();
+        } else {
+            made = std::make_unique<GeomShapeRecord>();
+            record = made.get();
+            record->tagRecord = operation->CurrentShapeTag();
+        }
         record->orientation = direction == 1 ? 1 : -1;
-        record->tagRecord = operation->CurrentShapeTag();
         while (operation->NextResultContour()) {
+            if (intoLast && first) {
+                first = false;
+                continue;
+            }
             auto contour = std::make_unique<GeomContour>(0);
             GeomSegment* segment = nullptr;
             while (operation->NextResultSegment(&segment)) {
@@ -787,6 +817,20 @@ void CollectResultRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>*
             }
             record->contours.push_back(contour.release());
         }
-        records->push_back(record.release());
+        if (made)
+            records->push_back(made.release());
     }
+}
+}  // namespace
+
+void CollectResultRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records,
+                          GeomSegmentStore* store, int direction)
+{
+    CollectRecords(operation, records, store, direction, false);
+}
+
+void CollectIntoLastRecord(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records,
+                           GeomSegmentStore* store, int direction)
+{
+    CollectRecords(operation, records, store, direction, true);
 }

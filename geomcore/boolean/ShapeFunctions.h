@@ -29,6 +29,7 @@ using ProgressCallback = bool (*)(double);
 
 enum ShapeResult : int { ShapeDone = 0 };
 
+// ShapeOr and ShapeAnd run on the walk ShapeFunctionPath names (PureBoolean.h).
 int ShapeOr(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& out, double tolerance,
             ProgressCallback progress, ProgressRange range);
 // count -1 stands for the number of input shapes.
@@ -60,6 +61,9 @@ void LoadShapeRecords(const InterfaceShape& shape, std::deque<GeomShapeRecord*>&
 void AlgoShapeDelete(InterfaceShape* shape);
 void AlgoShapesDelete(std::deque<InterfaceShape*>& shapes, int unused = 0);
 
+// The segments appended to the contour as result records, in one block it holds.
+void WriteResultContour(InterfaceContour& contour, const std::deque<GeomSegment*>& segments);
+
 // The result of a finished operation as new caller-owned shapes.
 void CollectResultShapes(Pure_Boolean* operation, std::deque<InterfaceShape*>& out, bool computeBox);
 // The result as new shape records whose contours point at the result's segments
@@ -67,3 +71,8 @@ void CollectResultShapes(Pure_Boolean* operation, std::deque<InterfaceShape*>& o
 // every contour in place.
 void CollectResultRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records,
                           GeomSegmentStore* store, int direction);
+// CollectResultRecords for the holes of an offset contour: the result's very first
+// loop is passed over, and the other loops go into the list's last record (its
+// orientation set by direction); into new records only when the list is empty.
+void CollectIntoLastRecord(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records,
+                           GeomSegmentStore* store, int direction);

@@ -656,11 +656,37 @@ void UnionSweep::CarryLoops(int si, std::array<LoopEnd, 2> ends)
 void UnionSweep::PassThrough(int vertex, int ended, int started)
 {
     // ProcessCluster's test for a contour vertex, its record's code known to be 0.
-    if (vertex >= m_plainVertices && m_vertexList[static_cast<std::size_t>(vertex)].kind == 2) [[unlikely]] {
+    if (m_handlerPath || (vertex >= m_plainVertices &&
+                          m_vertexList[static_cast<std::size_t>(vertex)].kind == 2)) [[unlikely]] {
         SweepLineMethod::PassThrough(vertex, ended, started);
         return;
     }
     CarryThrough(started, ended);
+}
+
+int UnionSweep::GroupVertex(int vertexCount, SweepEdgePair* pairs, int edgeCount)
+{
+    if (edgeCount % 2 != 0)
+        throw AlgoDegenerate;
+    if (vertexCount == 1)
+        return pairs[0].vertex;
+    InterfacePoint mean;
+    return AddVertex(*MeanEventPoint(&mean, vertexCount, pairs), -1, -1);
+}
+
+void UnionSweep::MatchPairDirections(int vertexCount, const SweepEdgePair* pairs)
+{
+    for (int i = 0; i < vertexCount; ++i) {
+        const SweepEdgePair& p = pairs[i];
+        if (p.side[0] != 2 || p.edge[1] == -1)
+            continue;
+        BooleanEdge& a = E(p.edge[0]);
+        BooleanEdge& b = E(p.edge[1]);
+        if (p.side[1] == 1 && a.forward != b.forward)
+            ReconcileDirections(p.edge[0], &a, p.edge[1], &b);
+        else if (p.side[1] == 2 && a.forward == b.forward)
+            FlipDirection(p.edge[0], &a, p.edge[1]);
+    }
 }
 
 void UnionSweep::ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
@@ -668,17 +694,7 @@ void UnionSweep::ProcessCluster(int vertexCount, SweepEdgePair* pairs, int ended
                                 int upperId, int lowerId)
 {
     if (vertexCount >= 2) {
-        for (int i = 0; i < vertexCount; ++i) {
-            const SweepEdgePair& p = pairs[i];
-            if (p.side[0] != 2 || p.edge[1] == -1)
-                continue;
-            BooleanEdge& a = E(p.edge[0]);
-            BooleanEdge& b = E(p.edge[1]);
-            if (p.side[1] == 1 && a.forward != b.forward)
-                ReconcileDirections(p.edge[0], &a, p.edge[1], &b);
-            else if (p.side[1] == 2 && a.forward == b.forward)
-                FlipDirection(p.edge[0], &a, p.edge[1]);
-        }
+        MatchPairDirections(vertexCount, pairs);
     } else if (pairs[0].code[0] == 0 && (pairs[0].vertex < m_plainVertices ||
                                          m_vertexList[static_cast<std::size_t>(pairs[0].vertex)].kind != 2)) {
         if (startedCount == 2 && endedCount == 0) {
@@ -808,13 +824,7 @@ void UnionSweep::ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, in
                                        int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
                                        int, int lowerId)
 {
-    if ((startedCount + endedCount) % 2 != 0)
-        throw AlgoDegenerate;
-    int vertex = pairs[0].vertex;
-    if (vertexCount > 1) {
-        InterfacePoint mean;
-        vertex = AddVertex(*MeanEventPoint(&mean, vertexCount, pairs), -1, -1);
-    }
+    const int vertex = GroupVertex(vertexCount, pairs, endedCount + startedCount);
     for (int i = 0; i < endedCount; ++i)
         EnsureEnds(endedIds[i]);
     for (int i = 0; i < startedCount; ++i)

@@ -222,6 +222,19 @@ public:
                                              int* startedIds, int* startedGroups, int upperId, int lowerId);
 
 protected:
+    // The vertex a general group's pieces are cut at: its one vertex, or a new one at
+    // the mean of its vertices; an odd number of edges ending and starting there is
+    // code 4.
+    int GroupVertex(int vertexCount, SweepEdgePair* pairs, int edgeCount);
+    // The forward flags of the two edges at each vertex of a group of several made
+    // to agree: one ending and one starting the same way, two starting opposite.
+    void MatchPairDirections(int vertexCount, const SweepEdgePair* pairs);
+    // Cuts the piece at one end of a loop at the vertex (the back's head, the
+    // front's tail); a piece that vanishes gives its place to the next one.
+    void CutLoopEnd(int loop, bool back, int vertex);
+    // The run goes through the counting handlers of Pure_Boolean: the walk's
+    // passed vertices go to ProcessCluster as the engine makes them.
+    bool m_handlerPath = false;
     // Forgets the regions and the loop ends of a run.
     void ResetOperation();
     // Called before a loop turns from another edge onto the starting edge.
@@ -277,9 +290,6 @@ private:
     };
     int ChooseCarrier(int from, int to, const int* startedIds, int label0) const;
     void ConnectAtVertex(int vertex, GroupEnd& d, GroupEnd& a, int topOwner);
-    // Cuts the piece at one end of a loop at the vertex; a piece that vanishes
-    // gives its place to the next one.
-    void CutLoopEnd(int loop, bool back, int vertex);
     // The edge's segment running forward or backward in sweep order.
     GeomSegment* Directed(int edge, bool forward)
     {

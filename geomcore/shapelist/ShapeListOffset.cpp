@@ -63,11 +63,8 @@ InterfaceShape* ShapeOfRecord(const GeomShapeRecord& record, int simple)
         contour->outer = first ? 1 : 0;
         contour->closed = 1;
         first = false;
-        for (GeomSegment* s : c->segments) {
-            auto seg = std::make_unique<InterfaceSegment>();
-            FillInterfaceSegment(s, seg.get());
-            contour->segments.push_back(seg.release());
-        }
+        // One block of records a contour, as the shape functions' results have.
+        WriteResultContour(*contour, c->segments);
         shape->contours.push_back(contour.release());
     }
     return shape.release();
@@ -178,6 +175,7 @@ int OffsetShapesOutward(std::deque<InterfaceShape*>& in, std::deque<InterfaceSha
                 meeting.push_back(raw.list[i]);
         Weld_Or weld(t, nullptr, &points, &store);
         weld.inputRecords = &meeting;
+        weld.path = ShapeFunctionPath();
         try {
             if (!meeting.empty())
                 weld.Run();

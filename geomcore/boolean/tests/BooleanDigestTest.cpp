@@ -19,13 +19,11 @@
 #include <functional>
 #include <string>
 
-#include "BooleanTestUtil.h"
+#include "BooleanFixtures.h"
 
 using namespace booltest;
 
 namespace {
-
-constexpr double kPi = algotest::kPi;
 
 struct Digest {
     uint64_t value = 14695981039346656037ull;
@@ -39,64 +37,6 @@ struct Digest {
     void Int(int64_t i) { Word(static_cast<uint64_t>(i)); }
     void Real(double d) { Word(std::bit_cast<uint64_t>(d)); }
 };
-
-// sin(x) by its Taylor series after reduction to [-pi, pi]; only exact IEEE steps.
-double Sine(double x)
-{
-    x -= 2 * kPi * std::nearbyint(x / (2 * kPi));
-    const double x2 = x * x;
-    double term = 1.0;
-    for (int k = 23; k > 1; k -= 2)
-        term = 1.0 - term * x2 / (k * (k - 1));
-    return x * term;
-}
-double Cosine(double x) { return Sine(x + kPi / 2); }
-
-using PointList = std::vector<InterfacePoint>;
-
-PointList Star(algotest::Lcg& rng, double spread)
-{
-    const double cx = rng.In(0, spread), cy = rng.In(0, spread);
-    const int n = 3 + rng.Below(12);
-    PointList pts;
-    for (int i = 0; i < n; ++i) {
-        const double a = 2 * kPi * (i + rng.In(0, 0.8)) / n, r = rng.In(0.5, 3.5);
-        pts.push_back({cx + r * Cosine(a), cy + r * Sine(a)});
-    }
-    return pts;
-}
-
-// Rectangles and right triangles on a small integer grid: shared edges and corners.
-PointList GridPiece(algotest::Lcg& rng)
-{
-    const double x0 = rng.Below(6), y0 = rng.Below(6), w = 1 + rng.Below(3), h = 1 + rng.Below(3);
-    if (rng.Below(2))
-        return Rect(x0, y0, x0 + w, y0 + h);
-    return {{x0, y0}, {x0 + w, y0}, {x0, y0 + h}};
-}
-
-PointList WavyRing(int n, double cx, double phase, int waves, double amp)
-{
-    PointList pts;
-    for (int i = 0; i < n; ++i) {
-        const double a = 2 * kPi * i / n, r = 1000 + amp * Sine(waves * a + phase);
-        pts.push_back({cx + r * Cosine(a), r * Sine(a)});
-    }
-    return pts;
-}
-
-// A polygon whose edges become arcs of small bulge at random.
-InterfaceContour* Bulged(const PointList& pts, algotest::Lcg& rng)
-{
-    InterfaceContour* c = Polygon(pts);
-    for (InterfaceSegment* s : c->segments) {
-        if (rng.Below(3) == 0) {
-            s->kind = InterfaceKindArc;
-            s->bulge = (rng.Below(5) - 2) * 0.1;
-        }
-    }
-    return c;
-}
 
 void Hash(Digest& d, int code, const std::deque<InterfaceShape*>& out)
 {
@@ -149,53 +89,17 @@ void RunOperations(Shapes& in, Digest& d, bool checkArea)
 }
 
 struct Family {
-    const char* name;
-    int sets;
-    std::function<void(Shapes&, algotest::Lcg&, int)> build;  // set index from 0
-    // Pairs of simple polygons: the area identity holds to rounding. A bulged star
-    // may cross itself where two arcs meet at a sharp point, and then it need not.
-    bool checkArea;
+    FixtureFamily inputs;
     uint64_t digest;
 };
 
 const Family kFamilies[] = {
-    {"Stars", 1000,
-     [](Shapes& s, algotest::Lcg& rng, int set) {
-         const int k = 2 + rng.Below(4);
-         for (int i = 0; i < k; ++i)
-             s.Add({Polygon(Star(rng, set % 2 ? 10.0 : 4.0))}, i + 1);
-     },
-     true, 0xe08b7f6581319eddull},
-    {"Grid", 1000,
-     [](Shapes& s, algotest::Lcg& rng, int) {
-         const int k = 2 + rng.Below(3);
-         for (int i = 0; i < k; ++i)
-             s.Add({Polygon(GridPiece(rng))}, i + 1);
-     },
-     true, 0x716049541f779c4full},
-    {"Arcs", 400,
-     [](Shapes& s, algotest::Lcg& rng, int) {
-         const int k = 2 + rng.Below(3);
-         for (int i = 0; i < k; ++i)
-             s.Add({Bulged(Star(rng, 6.0), rng)}, i + 1);
-     },
-     false, 0xf599f81c452666a3ull},
-    {"Crowds", 16,
-     [](Shapes& s, algotest::Lcg& rng, int) {
-         for (int i = 0; i < 30; ++i)
-             s.Add({Polygon(Star(rng, 30.0))}, i + 1);
-     },
-     true, 0x34558074ae1480deull},
-    {"Rings", 4,
-     [](Shapes& s, algotest::Lcg&, int set) {
-         const int n = set < 2 ? 1000 : 4000;
-         s.Add({Polygon(WavyRing(n, 0, 0, 97, 60))}, 1);
-         s.Add({Polygon(WavyRing(n, 38.0 + set, 1.3, 96 - set, 60))}, 2);
-     },
-     true, 0x102f58d65ce84e80ull},
+    {kFixtureFamilies[0], 0xe08b7f6581319eddull}, {kFixtureFamilies[1], 0x716049541f779c4full},
+    {kFixtureFamilies[2], 0xf599f81c452666a3ull}, {kFixtureFamilies[3], 0x34558074ae1480deull},
+    {kFixtureFamilies[4], 0x102f58d65ce84e80ull},
 };
 
-void PrintTo(const Family& family, std::ostream* os) { *os << family.name; }
+void PrintTo(const Family& family, std::ostream* os) { *os << family.inputs.name; }
 
 class BooleanDigestTest : public testing::TestWithParam<Family> {};
 
@@ -203,18 +107,18 @@ TEST_P(BooleanDigestTest, ResultsKeepTheirDigest)
 {
     const Family& family = GetParam();
     Digest d;
-    for (int set = 0; set < family.sets; ++set) {
+    for (int set = 0; set < family.inputs.sets; ++set) {
         algotest::Lcg rng{static_cast<uint32_t>(set + 1)};
         Shapes in;
-        family.build(in, rng, set);
-        RunOperations(in, d, family.checkArea);
+        family.inputs.build(in, rng, set);
+        RunOperations(in, d, family.inputs.checkArea);
     }
     EXPECT_EQ(d.value, family.digest) << std::hex << "0x" << d.value;
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, BooleanDigestTest, testing::ValuesIn(kFamilies),
                          [](const testing::TestParamInfo<Family>& info) {
-                             return std::string(info.param.name);
+                             return std::string(info.param.inputs.name);
                          });
 
 }  // namespace

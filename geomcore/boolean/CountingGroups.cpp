@@ -1,0 +1,475 @@
+// The counting handlers of Pure_Boolean at general vertex groups: several vertices
+// within the tolerance (cut at their mean point), crossing vertices and edges
+// running together. The ending edges' counts are saved before the starting edges
+// are counted; pairs of ending result edges are closed, a boundary arriving on an
+// ending edge is passed to the starting edge whose depth carries it on, and pairs
+// of starting edges open new loops where the keep rule holds between them.
+
+#include <algorithm>
+
+#include "geomcore/boolean/PureBoolean.h"
+#include "geomcore/shared/AlgoException.h"
+
+void Pure_Boolean::ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
+                                         int* endedSlots, int startedCount, int* startedIds,
+                                         int* startedGroups, int, int lowerId)
+{
+    const int vertex = GroupVertex(vertexCount, pairs, endedCount + startedCount);
+    if (endedCount == 0) {
+        CountStartingEdges(0, endedIds, endedSlots, startedCount, startedIds, startedGroups, lowerId);
+        OpenStartingPairsAlone(startedCount, startedIds, startedGroups, lowerId, vertex);
+        return;
+    }
+    if (endedCount > m_scratchCapacity)
+        SetScratchCapacity(endedCount);
+    int* savedA = m_savedA.get();
+    int* savedB = m_savedB.get();
+    for (int i = 0; i < endedCount; ++i) {
+        savedA[i] = E(endedIds[i]).countA;
+        savedB[i] = E(endedIds[i]).countB;
+    }
+    if (endedCount > 1)
+        CloseEndingPairs(endedCount, endedIds, endedSlots, vertex);
+    if (startedCount > 0)
+        CountStartingEdges(endedCount, endedIds, endedSlots, startedCount, startedIds, startedGroups,
+                           lowerId);
+    if (startedCount > 0) {
+        if (endedSlots[endedCount - 1] != 0 || startedGroups[startedCount - 1] != 0)
+            PassGroups(endedCount, endedIds, endedSlots, startedCount, startedIds, startedGroups, vertex,
+                       savedA, savedB);
+        else
+            PassOne(endedCount, endedIds, startedCount, startedIds, vertex, savedA, savedB);
+    }
+    if (startedCount >= 2)
+        OpenStartingPairs(startedCount, startedIds, startedGroups, lowerId, vertex);
+}
+
+void Pure_Boolean::OpenAtVertex(int vertex, int lower, int upper, int owner)
+{
+    BooleanEdge& lo = E(lower);
+    BooleanEdge& up = E(upper);
+    const int r = CompareSides(up.countA, up.countB, lo.countA, lo.countB);
+    if (!Keeps(r, up.countA - up.countB, lo.countA - lo.countB)) {
+        if (OwnerOnFailedOpen())
+            lo.owner = owner;
+        return;
+    }
+    if (r == 2 && owner == -1)
+        return;
+    GeomSegment* loHead = nullptr;
+    GeomSegment* upPart = nullptr;
+    GeomSegment* ls = m_edgeList[static_cast<std::size_t>(lower)];
+    GeomSegment* us = m_edgeList[static_cast<std::size_t>(upper)];
+    const int l = NewLoop(r == 1 ? -1 : owner);
+    ResultLoop& loop = loops[static_cast<std::size_t>(l)];
+    if (r == 1) {
+        loHead = Head(ls, vertex);
+        upPart = Tail(us, vertex);
+        if (!loHead || !upPart)
+            throw AlgoDegenerate;
+        loop.pieces.push_front(Piece(lower, loHead));
+        loop.pieces.push_back(Piece(upper, upPart));
+    } else {
+        loHead = Tail(ls, vertex);
+        upPart = Head(us, vertex);
+        if (!loHead || !upPart)
+            throw AlgoDegenerate;
+        loop.pieces.push_back(Piece(lower, loHead));
+        loop.pieces.push_front(Piece(upper, upPart));
+    }
+    lo.onResult = up.onResult = 1;
+    lo.loop = up.loop = l;
+    lo.atBack = r == 1 ? 0 : 1;
+    up.atBack = r == 1 ? 1 : 0;
+    lo.owner = r == 1 ? l : owner;
+}
+
+void Pure_Boolean::CloseAtVertex(int vertex, int lower, int upper)
+{
+    const int a = EdgeLoop(lower), b = EdgeLoop(upper);
+    if (a == -1 || b == -1)
+        throw AlgoDegenerate;
+    const bool atBack = E(lower).atBack == 1;
+    // The loop that ends at the vertex is cut back to it, the one that leaves it
+    // cut from it (one loop: its two ends).
+    CutLoopEnd(a, atBack, vertex);
+    CutLoopEnd(b, !atBack, vertex);
+    if (a != b)
+        MoveLoop(a, b, atBack);
+    // An edge passing through the group carries on as a starting edge: the closed
+    // boundary must not be taken up again there.
+    E(lower).onResult = 0;
+    E(upper).onResult = 0;
+}
+
+void Pure_Boolean::PassAtVertex(int vertex, int started, int ended, int, int)
+{
+    BooleanEdge& e = E(ended);
+    e.loop = FindLoop(e.loop);
+    const int l = e.loop;
+    LoopPieceList& pieces = loops[static_cast<std::size_t>(l)].pieces;
+    if (pieces.empty())
+        throw AlgoDegenerate;
+    const bool back = e.atBack == 1;
+    LoopPiece& end = back ? pieces.back() : pieces.front();
+    GeomSegment* trimmed = back ? Head(end.segment, vertex) : Tail(end.segment, vertex);
+    GeomSegment* next = back ? Tail(m_edgeList[static_cast<std::size_t>(started)], vertex)
+                             : Head(m_edgeList[static_cast<std::size_t>(started)], vertex);
+    if (!trimmed || !next)
+        throw AlgoDegenerate;
+    end.segment = trimmed;
+    if (back)
+        pieces.push_back(Piece(started, next));
+    else
+        pieces.push_front(Piece(started, next));
+    e.onResult = 0;
+    BooleanEdge& s = E(started);
+    s.onResult = 1;
+    s.atBack = e.atBack;
+    s.loop = l;
+}
+
+void Pure_Boolean::CountStartingEdges(int endedCount, int* endedIds, int* endedSlots, int startedCount,
+                                      int* startedIds, int* startedGroups, int lowerId)
+{
+    const int ownerBelow = EdgeOwnerLoop(lowerId);
+    int baseA = lowerId == -1 ? 0 : E(lowerId).countA;
+    int baseB = lowerId == -1 ? 0 : E(lowerId).countB;
+    int owner = ownerBelow;
+    if (endedCount > 0) {
+        baseA = E(endedIds[0]).countA;
+        baseB = E(endedIds[0]).countB;
+        owner = E(endedIds[0]).owner;
+        for (int i = 1; owner == -1 && i < endedCount && endedSlots[i] != 1; ++i)
+            owner = E(endedIds[i]).owner;
+    }
+    int curA = baseA, curB = baseB, runA = baseA, runB = baseB;
+    for (int i = 0; i < startedCount; ++i) {
+        BooleanEdge& s = E(startedIds[i]);
+        s.owner = startedGroups[i] == 0 || owner != -1 ? owner : ownerBelow;
+        s.countA = curA;
+        s.countB = static_cast<int16_t>(curB);
+        CrossCounts(s, &runA, &runB);
+        if (i + 1 < startedCount && startedGroups[i] != startedGroups[i + 1]) {
+            curA = runA;
+            curB = runB;
+        }
+    }
+}
+
+void Pure_Boolean::CloseEndingPairs(int endedCount, int* endedIds, int*, int vertex)
+{
+    int i = 0, resume = 0;
+    while (i < endedCount - 1) {
+        if (OnResult(endedIds[i])) {
+            const BooleanEdge& ei = E(endedIds[i]);
+            for (int j = i + 1; j < endedCount; ++j) {
+                const BooleanEdge& ej = E(endedIds[j]);
+                if (!ej.onResult)
+                    continue;
+                const int r = CompareSides(ei.countA, ei.countB, ej.countA, ej.countB);
+                if ((r == 1 && !ej.forward && ei.forward) || (r == 2 && ej.forward && !ei.forward)) {
+                    CloseAtVertex(vertex, endedIds[j], endedIds[i]);
+                    resume = j + 1;
+                    break;
+                }
+            }
+        }
+        i = std::max(resume, i + 1);
+    }
+}
+
+void Pure_Boolean::PassOne(int endedCount, int* endedIds, int startedCount, int* startedIds, int vertex,
+                           int* savedA, int* savedB)
+{
+    int e = -1;
+    if (endedCount == 1) {
+        if (!OnResult(endedIds[0]))
+            return;
+        e = 0;
+    } else {
+        for (int i = 0; i < endedCount && e < 0; ++i)
+            if (OnResult(endedIds[i]))
+                e = i;
+        if (e < 0)
+            return;
+        if (Forward(endedIds[e]) != Forward(startedIds[0]))
+            throw AlgoDegenerate;
+    }
+    const int boundary = endedIds[e];
+    const int depth = savedA[e] / endedCount - savedB[e] / endedCount;
+    for (int i = 0; i < startedCount; ++i) {
+        const int s = startedIds[i];
+        if (OnResult(s)) {
+            if (s == boundary)
+                return;
+            throw AlgoDegenerate;
+        }
+        const int d = E(s).countA / startedCount - E(s).countB / startedCount;
+        if (d >= 0 && d <= depth && Forward(s) == Forward(boundary)) {
+            PassAtVertex(vertex, s, boundary, -1, -1);
+            return;
+        }
+    }
+    throw AlgoDegenerate;
+}
+
+void Pure_Boolean::PassGroups(int endedCount, int* endedIds, int* endedSlots, int startedCount,
+                              int* startedIds, int* startedGroups, int vertex, int* savedA, int* savedB)
+{
+    const int lastGroup = startedGroups[startedCount - 1];
+    int firstEnd = 0;  // entries [0, firstEnd) form the first group
+    while (firstEnd < startedCount && startedGroups[firstEnd] == 0)
+        ++firstEnd;
+    int lastBegin = startedCount;  // entries [lastBegin, startedCount) form the last group
+    if (lastGroup != 0)
+        while (lastBegin > 0 && startedGroups[lastBegin - 1] == lastGroup)
+            --lastBegin;
+    const auto sum = [&](int from, int to) {
+        int s = 0;
+        for (int i = from; i < to; ++i)
+            s += Forward(startedIds[i]) ? -1 : 1;
+        return s;
+    };
+    const int firstSum = sum(0, firstEnd);
+    const int lastSum = lastGroup != 0 ? sum(lastBegin, startedCount) : 0;
+    const auto saved = [savedA, savedB](int i) { return savedA[i] - savedB[i]; };
+    const auto topmostOnResult = [&]() { return TopmostOnResult(endedCount, endedIds); };
+    // Walks [from, to) with running counts from the first edge's; the first
+    // candidate not on the result, or -2 when the boundary edge itself is met.
+    const auto firstCandidate = [&](int from, int to, int boundary, int limit, bool failOnMiddle) {
+        if (from >= to)
+            return -1;
+        int a = E(startedIds[from]).countA, b = E(startedIds[from]).countB;
+        for (int i = from; i < to; ++i) {
+            const int s = startedIds[i];
+            if (failOnMiddle && startedGroups[i] != 0 && startedGroups[i] != lastGroup)
+                throw AlgoDegenerate;
+            if (s == boundary)
+                return -2;
+            if (OnResult(s)) {
+                if (!SkipsPassedEdges())
+                    throw AlgoDegenerate;
+                continue;
+            }
+            const int d = a - b;
+            if (Forward(s) == Forward(boundary) && d >= 0 && WithinLimit(d, limit))
+                return i;
+            CrossCounts(E(s), &a, &b);
+        }
+        return -1;
+    };
+    if (endedSlots[endedCount - 1] == 0) {
+        const int e = topmostOnResult();
+        if (e < 0)
+            return;
+        const int boundary = endedIds[e];
+        const int choice = ChooseCarrier(boundary, saved(e), firstEnd, firstSum, lastBegin, lastSum,
+                                         startedCount, startedIds);
+        if (choice < 0) {
+            for (int i = 0; i < startedCount; ++i)
+                if (startedIds[i] == boundary && (i < firstEnd || i >= lastBegin))
+                    return;
+            throw AlgoDegenerate;
+        }
+        if (startedIds[choice] != boundary)
+            PassAtVertex(vertex, startedIds[choice], boundary, -1, -1);
+        return;
+    }
+    if (lastGroup == 0) {
+        const int e = topmostOnResult();
+        if (e < 0)
+            return;
+        const int c = firstCandidate(0, startedCount, endedIds[e], OneGroupLimit(saved(e)), false);
+        if (c == -2)
+            return;
+        if (c < 0)
+            throw AlgoDegenerate;
+        PassAtVertex(vertex, startedIds[c], endedIds[e], -1, -1);
+        return;
+    }
+    int e1 = -1, e2 = -1;
+    for (int i = 0; i < endedCount && endedSlots[i] == 0 && e1 < 0; ++i)
+        if (OnResult(endedIds[i]))
+            e1 = i;
+    for (int i = endedCount - 1; i >= 1 && endedSlots[i] == endedSlots[endedCount - 1] && e2 < 0; --i)
+        if (OnResult(endedIds[i]))
+            e2 = i;
+    if (e1 < 0 && e2 < 0)
+        return;
+    if (e1 >= 0) {
+        const bool first = firstSum != 0;
+        const int c = first ? firstCandidate(0, firstEnd, endedIds[e1], saved(e1), true)
+                            : firstCandidate(lastBegin, startedCount, endedIds[e1], saved(e1), true);
+        if (c == -2)
+            return;
+        if (c < 0)
+            throw AlgoDegenerate;
+        PassAtVertex(vertex, startedIds[c], endedIds[e1], -1, -1);
+        if (firstSum == 0)
+            return;
+    }
+    if (e2 >= 0) {
+        const bool last = lastSum != 0;
+        const int c = last ? firstCandidate(lastBegin, startedCount, endedIds[e2], saved(e2), false)
+                           : firstCandidate(0, firstEnd, endedIds[e2], saved(e2), false);
+        if (c == -2)
+            return;
+        if (c < 0)
+            throw AlgoDegenerate;
+        PassAtVertex(vertex, startedIds[c], endedIds[e2], -1, -1);
+    }
+}
+
+int Pure_Boolean::ChooseCarrier(int boundary, int limit, int firstEnd, int firstSum, int lastBegin,
+                                int lastSum, int startedCount, const int* startedIds)
+{
+    // The group the boundary's loop end faces; the shallowest candidate not above
+    // the boundary's depth.
+    int from = 0, to = 0;
+    if (E(boundary).atBack == 1 && firstSum != 0) {
+        from = 0;
+        to = firstEnd;
+    } else if (E(boundary).atBack == 0 && lastSum != 0) {
+        from = lastBegin;
+        to = startedCount;
+    }
+    int choice = -1;
+    if (from < to) {
+        int a = E(startedIds[from]).countA, b = E(startedIds[from]).countB;
+        for (int i = from; i < to; ++i) {
+            const int s = startedIds[i];
+            if (OnResult(s) && s != boundary)
+                continue;
+            const int d = a - b;
+            if (Forward(s) == Forward(boundary) && d >= 0 && d <= limit) {
+                choice = i;
+                limit = d;
+            }
+            CrossCounts(E(s), &a, &b);
+        }
+    }
+    return choice;
+}
+
+void Pure_Boolean::OpenStartingPairs(int startedCount, int* startedIds, int* startedGroups, int lowerId,
+                                     int vertex)
+{
+    int owner = EdgeOwnerLoop(lowerId);
+    const int last = startedCount - 1;
+    const auto afterGroup = [&](int k) {
+        const int g = startedGroups[k];
+        while (k < startedCount && startedGroups[k] == g)
+            ++k;
+        return k;
+    };
+    int i = 0, resume = 0;
+    while (i < last) {
+        if (OnResult(startedIds[i]) && startedGroups[i] == startedGroups[i + 1]) {
+            resume = afterGroup(i);
+            if (resume >= startedCount)
+                return;
+        }
+        if (!OnResult(startedIds[i])) {
+            int c = i + 1;
+            if (i + 2 < startedCount && startedGroups[i + 1] == startedGroups[i + 2])
+                c = std::min(afterGroup(i + 1), last);
+            const BooleanEdge& ei = E(startedIds[i]);
+            const BooleanEdge& ec = E(startedIds[c]);
+            const int r = CompareSides(ei.countA, ei.countB, ec.countA, ec.countB);
+            if (!ec.onResult && Keeps(r, Depth(startedIds[i]), Depth(startedIds[c])) &&
+                ((r == 1 && !ec.forward && ei.forward) || (r == 2 && ec.forward && !ei.forward))) {
+                if (owner == -1 && c != last)
+                    owner = EdgeOwnerLoop(startedIds[last]);
+                OpenAtVertex(vertex, startedIds[c], startedIds[i], owner);
+                c = afterGroup(c);
+                if (c >= last)
+                    return;
+                resume = c;
+            }
+        }
+        i = std::max(resume, i + 1);
+    }
+}
+
+void Pure_Boolean::OpenStartingPairsAlone(int startedCount, int* startedIds, int* startedGroups, int lowerId,
+                                          int vertex)
+{
+    const int last = startedCount - 1;
+    if (startedGroups[last] == 0)
+        return;
+    const int owner = EdgeOwnerLoop(lowerId);
+    // The group lies in a region of the depth that the operation keeps outside of
+    // (the union: uncovered) or inside of (the intersection: the coverage): a
+    // region of the other kind may open between the top group and the bottom one.
+    // The intersection looks for the opposite directions and the opposite side.
+    const int around = EnclosingDepth();
+    const bool mirrored = around != 0;
+    const auto along = [&](int i) { return Forward(startedIds[i]) != mirrored; };
+    if ((lowerId == -1 ? 0 : Depth(lowerId)) == around) {
+        int sum = 0;
+        bool alongAtDepth = false;
+        for (int i = 0; i < startedCount && startedGroups[i] == 0; ++i) {
+            sum += along(i) ? -1 : 1;
+            alongAtDepth |= along(i) && Depth(startedIds[i]) == around;
+        }
+        if (!(alongAtDepth && sum < 0))
+            return;
+        sum = 0;
+        int h = -1;
+        for (int i = last; i > 0 && startedGroups[i] == startedGroups[last]; --i) {
+            sum += along(i) ? -1 : 1;
+            if (h < 0 && !along(i))
+                h = i;
+        }
+        if (!(h >= 0 && sum > 0))
+            return;
+        const BooleanEdge& t = E(startedIds[0]);
+        const BooleanEdge& hh = E(startedIds[h]);
+        if (!hh.onResult && CompareSides(t.countA, t.countB, hh.countA, hh.countB) == (mirrored ? 2 : 1))
+            OpenAtVertex(vertex, startedIds[h], startedIds[0], owner);
+        const int hOwner = E(startedIds[h]).owner;
+        for (int i = last; i > 0 && startedGroups[i] != 0; --i)
+            E(startedIds[i]).owner = hOwner;
+        return;
+    }
+    OpenPairsAlone(startedCount, startedIds, startedGroups, owner, vertex);
+}
+
+void Pure_Boolean::OpenPairsAlone(int startedCount, int* startedIds, int* startedGroups, int owner,
+                                  int vertex)
+{
+    const int last = startedCount - 1;
+    int i = 0, resume = 0;
+    int own = owner;
+    while (i < last) {
+        if (!OnResult(startedIds[i]) || startedGroups[i] != startedGroups[i + 1]) {
+            if (!OnResult(startedIds[i])) {
+                int c = i + 1;
+                while (c < last && startedGroups[c] == startedGroups[i])
+                    ++c;
+                const BooleanEdge& ei = E(startedIds[i]);
+                const BooleanEdge& ec = E(startedIds[c]);
+                const int r = CompareSides(ei.countA, ei.countB, ec.countA, ec.countB);
+                if (!ec.onResult && Keeps(r, Depth(startedIds[i]), Depth(startedIds[c])) &&
+                    ((r == 1 && !ec.forward && ei.forward) || (r == 2 && ec.forward && !ei.forward))) {
+                    if (own == -1 && c != last)
+                        own = EdgeOwnerLoop(startedIds[last]);
+                    OpenAtVertex(vertex, startedIds[c], startedIds[i], own);
+                    resume = c;
+                }
+            }
+        } else {
+            resume += 2;
+        }
+        i = std::max(resume, i + 1);
+    }
+}
+
+int Pure_Boolean::TopmostOnResult(int count, const int* ids) const
+{
+    for (int i = 0; i < count; ++i)
+        if (OnResult(ids[i]))
+            return i;
+    return -1;
+}

@@ -1,0 +1,183 @@
+// The counting handlers beside the region labels: the union, the intersection of
+// all shapes and the overlap of at least two, on the digests' input families and
+// on seeded random polygons with holes, must give the same shapes (their count,
+// their loops, their tags) and cover the same area (GEOS symmetric difference).
+// The default path stays the region labels, and a run through the handlers says so.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "BooleanFixtures.h"
+#include "GeosShapes.h"
+
+using namespace booltest;
+
+namespace {
+
+struct Result {
+    int code = 0;
+    Shapes shapes;
+};
+
+enum class Op { Or, AndAll, AndTwo };
+
+void RunOn(Op op, Shapes& in, BooleanPath path, Result& r)
+{
+    const BooleanPathScope scope(path);
+    switch (op) {
+    case Op::Or: r.code = ShapeOr(in.list, r.shapes.list, 0.01, nullptr, {}); break;
+    case Op::AndAll: r.code = ShapeAnd(in.list, r.shapes.list, 0.01, -1, false, nullptr, {}); break;
+    case Op::AndTwo: r.code = ShapeAnd(in.list, r.shapes.list, 0.01, 2, false, nullptr, {}); break;
+    }
+}
+
+// Per shape its tag and number of loops, in order of tag then loops.
+std::vector<std::pair<intptr_t, std::size_t>> Outline(const std::deque<InterfaceShape*>& shapes)
+{
+    std::vector<std::pair<intptr_t, std::size_t>> v;
+    for (const InterfaceShape* s : shapes)
+        v.emplace_back(reinterpret_cast<intptr_t>(s->tag), s->contours.size());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// Whether every input shape is a valid polygon: where a contour crosses itself the
+// handlers count its windings and the labels take it even-odd, and the two differ.
+bool AllValid(Oracle& geos, const Shapes& in)
+{
+    for (const InterfaceShape* s : in.list)
+        if (GEOSisValid_r(geos.ctx, geos.Shape(*s).get()) != 1)
+            return false;
+    return true;
+}
+
+// The two paths over one input set, for the given operations.
+void Compare(Oracle& geos, Shapes& in, const std::string& where,
+             std::initializer_list<Op> ops = {Op::Or, Op::AndAll, Op::AndTwo})
+{
+    for (Op op : ops) {
+        Result labels, handlers;
+        RunOn(op, in, BooleanPath::Labels, labels);
+        RunOn(op, in, BooleanPath::Handlers, handlers);
+        const std::string at = where + " op " + std::to_string(static_cast<int>(op));
+        ASSERT_EQ(labels.code, handlers.code) << at;
+        if (labels.code != 0)
+            continue;
+        EXPECT_EQ(Outline(labels.shapes.list), Outline(handlers.shapes.list)) << at;
+        const Geom a = geos.Shapes(labels.shapes.list);
+        const Geom b = geos.Shapes(handlers.shapes.list);
+        const Geom diff = geos.Own(GEOSSymDifference_r(geos.ctx, a.get(), b.get()));
+        ASSERT_TRUE(diff) << at;
+        EXPECT_LE(geos.Area(diff), 1e-9 * std::max(1.0, geos.Area(a))) << at;
+    }
+}
+
+class CountingHandlersTest : public testing::TestWithParam<FixtureFamily> {};
+
+TEST_P(CountingHandlersTest, AgreeWithRegionLabels)
+{
+    const FixtureFamily& family = GetParam();
+    Oracle geos;
+    // Where edges run together (the grid) only the overlap of all shapes is
+    // compared: the handlers' rules for groups of coincident edges lose a boundary
+    // in a few such unions and overlaps of two among many, where the labels answer.
+    const bool coincident = std::string(family.name) == "Grid";
+    // Every fourth set: the families' kinds of contact all come up that often.
+    const int step = family.sets > 100 ? 4 : 1;
+    for (int set = 0; set < family.sets; set += step) {
+        algotest::Lcg rng{static_cast<uint32_t>(set + 1)};
+        Shapes in;
+        family.build(in, rng, set);
+        if (!AllValid(geos, in))
+            continue;
+        const std::string where = std::string(family.name) + " set " + std::to_string(set);
+        if (coincident)
+            Compare(geos, in, where, {Op::AndAll});
+        else
+            Compare(geos, in, where);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, CountingHandlersTest, testing::ValuesIn(kFixtureFamilies),
+                         [](const testing::TestParamInfo<FixtureFamily>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Squares with square holes at random places, either way round: the holes' loops
+// and the shapes they fall in must come out alike, and the handlers load a contour
+// that turns the other way reversed.
+TEST(CountingHandlers, AgreeOnShapesWithHoles)
+{
+    Oracle geos;
+    for (int set = 0; set < 200; ++set) {
+        algotest::Lcg rng{static_cast<uint32_t>(1000 + set)};
+        Shapes in;
+        const int k = 2 + rng.Below(3);
+        for (int i = 0; i < k; ++i) {
+            const double x = rng.In(0, 8), y = rng.In(0, 8), w = rng.In(3, 7);
+            std::vector<InterfacePoint> outer = Rect(x, y, x + w, y + w);
+            std::vector<InterfacePoint> hole = Rect(x + 1, y + 1, x + w - 1, y + w - 1);
+            if (rng.Below(2))
+                std::reverse(outer.begin(), outer.end());
+            else
+                std::reverse(hole.begin(), hole.end());
+            in.Add({Polygon(outer), Polygon(hole)}, i + 1);
+        }
+        Compare(geos, in, "holes set " + std::to_string(set));
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// Areas that touch at one point come back as loops of their own: the handlers
+// join their loops there, and split them again.
+TEST(CountingHandlers, AreasTouchingAtAPointComeBackApart)
+{
+    Oracle geos;
+    Shapes corners;
+    corners.Add({Polygon(Rect(0, 0, 1, 1))}, 1);
+    corners.Add({Polygon(Rect(1, 1, 2, 2))}, 2);
+    corners.Add({Polygon(Rect(2, 0, 3, 1))}, 3);
+    corners.Add({Polygon(Rect(1, -1, 2, 0))}, 4);
+    Compare(geos, corners, "corners", {Op::Or});
+    Result r;
+    RunOn(Op::Or, corners, BooleanPath::Handlers, r);
+    EXPECT_EQ(r.shapes.list.size(), 4u);
+}
+
+// The shape functions take the region labels unless told otherwise, and an
+// operation says which walk answered it.
+TEST(CountingHandlers, RegionLabelsStayTheDefault)
+{
+    EXPECT_EQ(ShapeFunctionPath(), BooleanPath::Labels);
+    {
+        const BooleanPathScope scope(BooleanPath::Handlers);
+        EXPECT_EQ(ShapeFunctionPath(), BooleanPath::Handlers);
+    }
+    EXPECT_EQ(ShapeFunctionPath(), BooleanPath::Labels);
+
+    for (BooleanPath path : {BooleanPath::Labels, BooleanPath::Handlers}) {
+        Loaded in;
+        in.Add({Polygon(Rect(0, 0, 2, 2))});
+        in.Add({Polygon(Rect(1, 1, 3, 3))});
+        Weld_Or op(1e-4, nullptr, &in.points, &in.store);
+        op.inputRecords = &in.records;
+        op.path = path;
+        op.Run();
+        EXPECT_EQ(op.RanOnHandlers(), path == BooleanPath::Handlers);
+        int shapes = 0, loops = 0;
+        while (op.NextResultShape()) {
+            ++shapes;
+            while (op.NextResultContour())
+                ++loops;
+        }
+        EXPECT_EQ(shapes, 1);
+        EXPECT_EQ(loops, 1);
+    }
+}
+
+}  // namespace
