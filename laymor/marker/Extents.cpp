@@ -121,41 +121,27 @@ void WidthHeight(const PieceRecord* piece, double* width, double* height)
 
 }  // namespace
 
-double GetMinLengthExtent(const PieceRecord* piece)
+namespace {
+
+// The extent along the length or across the width that a piece can take: with four ways
+// or any angle allowed the smaller (or larger) of its width and height, else its own.
+double ExtentByAllowance(const PieceRecord* piece, bool alongLength, bool largest)
 {
     if (!HasExtent(piece))
         return 0.0;
     double w, h;
     WidthHeight(piece, &w, &h);
-    return piece->rotationAllowance > 2 ? std::fmin(w, h) : w;
+    if (piece->rotationAllowance > 2)
+        return largest ? std::fmax(w, h) : std::fmin(w, h);
+    return alongLength ? w : h;
 }
 
-double GetMinWidthExtent(const PieceRecord* piece)
-{
-    if (!HasExtent(piece))
-        return 0.0;
-    double w, h;
-    WidthHeight(piece, &w, &h);
-    return piece->rotationAllowance > 2 ? std::fmin(w, h) : h;
-}
+}  // namespace
 
-double GetMaxLengthExtent(const PieceRecord* piece)
-{
-    if (!HasExtent(piece))
-        return 0.0;
-    double w, h;
-    WidthHeight(piece, &w, &h);
-    return piece->rotationAllowance > 2 ? std::fmax(w, h) : w;
-}
-
-double GetMaxWidthExtent(const PieceRecord* piece)
-{
-    if (!HasExtent(piece))
-        return 0.0;
-    double w, h;
-    WidthHeight(piece, &w, &h);
-    return piece->rotationAllowance > 2 ? std::fmax(w, h) : h;
-}
+double GetMinLengthExtent(const PieceRecord* piece) { return ExtentByAllowance(piece, true, false); }
+double GetMinWidthExtent(const PieceRecord* piece) { return ExtentByAllowance(piece, false, false); }
+double GetMaxLengthExtent(const PieceRecord* piece) { return ExtentByAllowance(piece, true, true); }
+double GetMaxWidthExtent(const PieceRecord* piece) { return ExtentByAllowance(piece, false, true); }
 
 double GetCutLength(const PieceRecord* piece, const CutSegment* node)
 {
