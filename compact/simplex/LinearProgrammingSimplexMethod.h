@@ -36,6 +36,8 @@ public:
     // 4 stopped with another code. Other results leave solution alone.
     int32_t Calculate(double* solution);
 
+    // The code the callback wrote at the report that stopped the solve.
+    int32_t StopCode() const { return block.stopCode; }
     // Pivot steps done by the last Calculate (both phases).
     int64_t PivotCount() const { return pivotCount; }
 
