@@ -129,9 +129,9 @@ TEST(NeighbourFinder, LaterSearchesKeepTheOldPairsAndTheirRegions)
     EXPECT_FALSE(fresh) << "the same pair again is not new";
 
     // Piece 0 drifts away from 1 and next to 2: the old pair stays, one more comes.
-    pieces[0] = BoxPiece(8, 0, 9.5, 2);
-    pieces[0].neighbours.push_back(NeighbourLink{1, nullptr});
-    pieces[0].neighbours[0].region.reset(const_cast<ConstraintRegion*>(kept));
+    CompactionPiece moved = BoxPiece(8, 0, 9.5, 2);
+    moved.neighbours = std::move(pieces[0].neighbours);
+    pieces[0] = std::move(moved);
     EXPECT_EQ(Search(pieces, fixed, 0.5, &fresh), (Pairs{{0, 1}, {0, 2}}));
     EXPECT_TRUE(fresh);
     EXPECT_EQ(pieces[0].neighbours[0].region.get(), kept);
