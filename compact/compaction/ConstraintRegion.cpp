@@ -32,7 +32,7 @@ void ConstraintRegion::SetOutline(const InterfacePoint* points, int32_t count, d
     try {
         outline.assign(points, points + count);
         features.resize(2 * static_cast<std::size_t>(count));
-        lines.resize(2 * static_cast<std::size_t>(count));
+        lines.resize(3 * static_cast<std::size_t>(count));
     } catch (const std::bad_alloc&) {
         throw AlgoNoMemory;
     }
@@ -64,6 +64,36 @@ void ConstraintRegion::BuildLines()
     for (int32_t f = 0; f < featureCount; ++f)
         if (IsFeatureFree(features[static_cast<std::size_t>(f)]))
             AddLine(features[static_cast<std::size_t>(f)]);
+    CloseGaps();
+}
+
+// The greedy lines leave an edge uncut when it is neither a chosen feature nor
+// behind one: an edge whose foot misses it between two convex turns, or a back
+// edge, next to a line from a far feature; and they count an edge as cut once it
+// is behind a line moved out by the clearance, though it may lie closer than the
+// clearance to the permitted side. B could then slide along a line into the region
+// or up to it. Each edge with a part less than the clearance behind every line gets
+// the tangent at that part's point nearest to B, which puts the whole part at least
+// the clearance behind (it lies beyond the perpendicular through its nearest
+// point). Then the permitted set, a convex set holding B, keeps the clearance from
+// every edge and so from the whole region.
+void ConstraintRegion::CloseGaps()
+{
+    const int32_t n = OutlineCount();
+    for (int32_t i = 0; i < n; ++i) {
+        InterfacePoint s, e;
+        if (!FreePart(i, clearance - 1e-9, &s, &e))
+            continue;
+        const InterfacePoint d = Sub(e, s);
+        const double d2 = Dot(d, d);
+        double u = d2 > 0.0 ? Dot(Sub(refB, s), d) / d2 : 0.0;
+        u = std::clamp(u, 0.0, 1.0);
+        const InterfacePoint x{s.x + u * d.x, s.y + u * d.y};
+        InterfacePoint direction{refB.y - x.y, x.x - refB.x};
+        if (std::hypot(direction.x, direction.y) < kInsideTolerance)
+            direction = Sub(V(i), V(i + 1));  // B on the edge: the edge's own line
+        AddLineAt(x, direction);
+    }
 }
 
 void ConstraintRegion::PushOut()
@@ -165,18 +195,25 @@ void ConstraintRegion::SelectFeatures()
 
 bool ConstraintRegion::IsFeatureFree(const RegionFeature& f) const
 {
-    if (f.kind == FeatureVertex) {
-        const InterfacePoint v = V(f.index);
-        for (int32_t l = 0; l < lineCount; ++l) {
-            const ConstraintLine& line = lines[static_cast<std::size_t>(l)];
-            if (Cross(line.direction, Sub(v, line.point)) < kGeomEps)
-                return false;
-        }
-        return true;
-    }
-    InterfacePoint s = V(f.index), e = V(f.index + 1);
+    InterfacePoint s, e;
+    if (f.kind != FeatureVertex)
+        return FreePart(f.index, 0.0, &s, &e);
+    const InterfacePoint v = V(f.index);
     for (int32_t l = 0; l < lineCount; ++l) {
         const ConstraintLine& line = lines[static_cast<std::size_t>(l)];
+        if (Cross(line.direction, Sub(v, line.point)) < kGeomEps)
+            return false;
+    }
+    return true;
+}
+
+bool ConstraintRegion::FreePart(int32_t edge, double back, InterfacePoint* start, InterfacePoint* end) const
+{
+    InterfacePoint s = V(edge), e = V(edge + 1);
+    for (int32_t l = 0; l < lineCount; ++l) {
+        ConstraintLine line = lines[static_cast<std::size_t>(l)];
+        line.point.x += back * line.direction.y;  // moved back away from B
+        line.point.y -= back * line.direction.x;
         const bool sLeft = Cross(line.direction, Sub(s, line.point)) > kGeomEps;
         const bool eLeft = Cross(line.direction, Sub(e, line.point)) > kGeomEps;
         if (sLeft && eLeft)
@@ -194,14 +231,14 @@ bool ConstraintRegion::IsFeatureFree(const RegionFeature& f) const
         else
             s = x;
     }
+    *start = s;
+    *end = e;
     return true;
 }
 
 void ConstraintRegion::AddLine(const RegionFeature& f)
 {
-    ConstraintLine& line = lines[static_cast<std::size_t>(lineCount)];
     const InterfacePoint v = V(f.index);
-    line.point = v;
     InterfacePoint d;
     if (f.kind == FeatureVertex) {
         d = {refB.y - v.y, v.x - refB.x};
@@ -210,10 +247,16 @@ void ConstraintRegion::AddLine(const RegionFeature& f)
     } else {
         d = Sub(v, V(f.index + 1));
     }
+    AddLineAt(v, d);
+}
+
+void ConstraintRegion::AddLineAt(const InterfacePoint& at, const InterfacePoint& d)
+{
+    ConstraintLine& line = lines[static_cast<std::size_t>(lineCount)];
     const double length = std::hypot(d.x, d.y);
     line.direction = {d.x / length, d.y / length};
-    line.point.x += clearance * -line.direction.y;
-    line.point.y += clearance * line.direction.x;
+    line.point.x = at.x + clearance * -line.direction.y;
+    line.point.y = at.y + clearance * line.direction.x;
     ++lineCount;
 }
 

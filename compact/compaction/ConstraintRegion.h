@@ -5,8 +5,9 @@
 // reference point lies inside it, wherever the two pieces have moved. Each loop
 // linearises it around the current positions: half-planes from the nearest
 // vertices and facing edges, each moved out by the clearance, that keep B's
-// reference point outside. The first linearisation also pushes B's copy of its
-// reference point out of a small initial overlap.
+// reference point outside, completed so that no edge of the region is left on the
+// permitted side. The first linearisation also pushes B's copy of its reference
+// point out of a small initial overlap.
 
 #include <cstdint>
 #include <vector>
@@ -55,7 +56,12 @@ private:
     void ClassifyEdges();
     void SelectFeatures();
     bool IsFeatureFree(const RegionFeature& f) const;
+    // The part of the edge on the permitted side of every line so far, each line
+    // taken moved back from B by `back`.
+    bool FreePart(int32_t edge, double back, InterfacePoint* start, InterfacePoint* end) const;
     void AddLine(const RegionFeature& f);
+    void AddLineAt(const InterfacePoint& at, const InterfacePoint& direction);
+    void CloseGaps();
 
     double maxOverlapTol = 0.0;
     double clearance = 0.0;

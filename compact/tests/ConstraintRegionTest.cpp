@@ -138,27 +138,39 @@ TEST(ConstraintRegion, PushOutOfAnInitialOverlap)
 
 TEST(ConstraintRegion, LinesKeepTheClearanceAndCutAwayTheNearestPoint)
 {
-    const Outline a = GarmentPiece(60, 20, 4), b = Star(5, 6, 2.5);
-    const Outline sum = MinkowskiDifference(a, b);
-    const InterfacePoint o{a[0].x - b[0].x, a[0].y - b[0].y};
-    Outline relative;
-    for (const InterfacePoint& s : sum)
-        relative.push_back({s.x - o.x, s.y - o.y});
-    Geos g;
-    GEOSGeometry* ring = g.Ring(relative);
-    GEOSGeometry* poly = g.Polygon(relative);
+    // Regions of garment pieces and of a star: concave, with many short edges.
     std::mt19937 rng(8);
-    std::uniform_real_distribution<double> u(-30, 30);
+    std::vector<Outline> regions;
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        const Outline a = GarmentPiece(48, 18, seed),
+                      b = seed == 4 ? Star(5, 6, 2.5) : GarmentPiece(48, 12, seed + 10);
+        const Outline sum = MinkowskiDifference(a, b);
+        const InterfacePoint o{a[0].x - b[0].x, a[0].y - b[0].y};
+        regions.emplace_back();
+        for (const InterfacePoint& s : sum)
+            regions.back().push_back({s.x - o.x, s.y - o.y});
+    }
+    Geos g;
+    std::uniform_real_distribution<double> u(-30, 30), near(0.0, 1.0), turn(0.0, 2 * kPi);
     constexpr double clearance = 0.05;
-    int tested = 0;
-    for (int k = 0; k < 400; ++k) {
+    int tested = 0, permitted = 0;
+    for (int k = 0; k < 800; ++k) {
+        const Outline& relative = regions[static_cast<std::size_t>(k) % regions.size()];
+        GEOSGeometry* ring = g.Ring(relative);
+        GEOSGeometry* poly = g.Polygon(relative);
         const InterfacePoint refA{u(rng), u(rng)};
-        const InterfacePoint rel{u(rng), u(rng)};
+        // B's place near the region: beside one of its points.
+        const InterfacePoint& v = relative[static_cast<std::size_t>(rng() % relative.size())];
+        const double r0 = 0.1 + 1.5 * near(rng), a0 = turn(rng);
+        const InterfacePoint rel{v.x + r0 * std::cos(a0), v.y + r0 * std::sin(a0)};
         GEOSGeometry* p = g.Point(rel.x, rel.y);
         const bool outside = !GEOSContains_r(g.h, poly, p) && g.Distance(p, ring) > 2 * clearance;
         g.Free(p);
-        if (!outside)
+        if (!outside) {
+            g.Free(ring);
+            g.Free(poly);
             continue;
+        }
         ++tested;
         ConstraintRegion r;
         r.SetOutline(relative.data(), static_cast<int32_t>(relative.size()), 1.0, clearance);
@@ -168,8 +180,8 @@ TEST(ConstraintRegion, LinesKeepTheClearanceAndCutAwayTheNearestPoint)
         int rows = 0;
         // B where it is lies on the permitted side of every feature; a facing edge
         // whose foot misses it (beside a reflex corner) may come closer than the
-        // clearance, never further.
-        EXPECT_GE(RowValue(r, refA, refB, &rows), -clearance - 0.0002);
+        // clearance (and less than a short edge's share of the 0.0001 band), never further.
+        EXPECT_GE(RowValue(r, refA, refB, &rows), -clearance - 0.005);
         EXPECT_GE(rows, 1);
         // The nearest point of the region, moved as B's reference, breaks a row.
         GEOSGeometry* q = g.Point(rel.x, rel.y);
@@ -180,10 +192,26 @@ TEST(ConstraintRegion, LinesKeepTheClearanceAndCutAwayTheNearestPoint)
         g.Free(q);
         r.BuildLines();
         EXPECT_LT(RowValue(r, refA, {refA.x + nx, refA.y + ny}), -clearance / 2);
+        // Wherever the rows let B go, it keeps the clearance from the region: no
+        // edge is left on the permitted side, not even one beside a line from a far
+        // feature.
+        std::uniform_real_distribution<double> step(-3.0, 3.0);
+        for (int j = 0; j < 60; ++j) {
+            const InterfacePoint to{refB.x + step(rng), refB.y + step(rng)};
+            r.BuildLines();
+            if (RowValue(r, refA, to) < 0.0)
+                continue;
+            ++permitted;
+            GEOSGeometry* t = g.Point(to.x - refA.x, to.y - refA.y);
+            EXPECT_FALSE(GEOSContains_r(g.h, poly, t)) << "a permitted place inside the region";
+            EXPECT_GE(g.Distance(t, ring), clearance - 1e-6);
+            g.Free(t);
+        }
+        g.Free(ring);
+        g.Free(poly);
     }
-    EXPECT_GT(tested, 100);
-    g.Free(ring);
-    g.Free(poly);
+    EXPECT_GT(tested, 200);
+    EXPECT_GT(permitted, 2000);
 }
 
 TEST(ConstraintRegion, SecondOutlineRefused)
