@@ -47,10 +47,11 @@ void LinearProgrammingSimplexMethod::AddConstraint(ConstraintKind kind, const do
     if (row[0] < 0.0)
         throw AlgoInvalidInput;
     std::vector<double>& rows = kind == LessOrEqual ? lessRows : kind == MoreOrEqual ? moreRows : equalRows;
-    Allocating([&] { rows.reserve(rows.size() + width); });
-    rows.push_back(row[0]);
+    Allocating([&] { rows.resize(rows.size() + width); });  // amortised growth
+    double* stored = rows.data() + rows.size() - width;
+    stored[0] = row[0];
     for (std::size_t k = 1; k < width; ++k)
-        rows.push_back(row[k] == 0.0 ? 0.0 : -row[k]);
+        stored[k] = row[k] == 0.0 ? 0.0 : -row[k];
 }
 
 int32_t LinearProgrammingSimplexMethod::Calculate(double* solution)

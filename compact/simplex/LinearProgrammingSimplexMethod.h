@@ -36,6 +36,14 @@ public:
     // 4 stopped with another code. Other results leave solution alone.
     int32_t Calculate(double* solution);
 
+    int32_t VariableCount() const { return variableCount; }
+    // The rows of one kind as stored, N + 1 values each: b, then −a1 … −aN.
+    const std::vector<double>& StoredRows(ConstraintKind kind) const
+    {
+        return kind == LessOrEqual ? lessRows : kind == MoreOrEqual ? moreRows : equalRows;
+    }
+    const std::vector<double>& Objective() const { return objective; }
+
     // The code the callback wrote at the report that stopped the solve.
     int32_t StopCode() const { return block.stopCode; }
     // Pivot steps done by the last Calculate (both phases).
