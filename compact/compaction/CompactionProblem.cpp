@@ -98,7 +98,8 @@ CompactionResult CompactionProblem::Run()
     Report(50);
     FindNeighbours();
     MakeRegions();
-    Report(0);
+    if (!stopped)
+        Report(0);
     while (ContinueLoops()) {
         if (StopRequested(0))
             break;

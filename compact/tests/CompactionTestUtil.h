@@ -31,7 +31,9 @@ struct CompactionRun {
     std::vector<InterfacePoint> results;
     std::vector<int32_t> fixed;
     std::vector<int32_t> counts;
-    std::vector<std::vector<InterfacePoint>> outlines;  // as the caller's arrays hold them after the call
+    std::vector<std::vector<InterfacePoint>>
+        outlines;                                     // the caller's arrays cut to the counts after the call
+    std::vector<std::vector<InterfacePoint>> arrays;  // the caller's arrays whole
 };
 
 inline CompactionRun RunCompaction(const SyntheticMarker& m, const CompactionSettings& s,
@@ -53,6 +55,7 @@ inline CompactionRun RunCompaction(const SyntheticMarker& m, const CompactionSet
         Compaction(run.results.data(), static_cast<int32_t>(n), polygons.data(), run.counts.data(), m.width,
                    s.gap, s.loops, s.minDistTol, s.maxOverlapTol, 0, s.noProgressLoopsLimit, run.fixed.data(),
                    s.options, codes.empty() ? nullptr : codes.data(), static_cast<int32_t>(codes.size()));
+    run.arrays = run.outlines;
     for (std::size_t i = 0; i < n; ++i)
         run.outlines[i].resize(static_cast<std::size_t>(std::max(run.counts[i], 0)));
     return run;
