@@ -7,6 +7,7 @@
 
 #include "compact/compaction/CompactionDriver.h"
 #include "compact/polygon/PolygonExports.h"
+#include "compact/polygon/ShapeLists.h"
 #include "geomcore/boolean/ShapeFunctions.h"
 #include "geomcore/shapelist/ShapeListOffset.h"
 
@@ -15,26 +16,6 @@ namespace {
 constexpr double kShapeTolerance = 0.01;
 constexpr double kCloseDistance = 0.2;
 constexpr double kCloseCornerValue = 3.0;
-
-struct OwnShapes {
-    std::deque<InterfaceShape*> shapes;
-    OwnShapes() = default;
-    OwnShapes(const OwnShapes&) = delete;
-    OwnShapes& operator=(const OwnShapes&) = delete;
-    ~OwnShapes()
-    {
-        for (InterfaceShape* s : shapes)
-            delete s;
-    }
-};
-
-struct LibraryShapes {
-    std::deque<InterfaceShape*> shapes;
-    LibraryShapes() = default;
-    LibraryShapes(const LibraryShapes&) = delete;
-    LibraryShapes& operator=(const LibraryShapes&) = delete;
-    ~LibraryShapes() { AlgoShapesDelete(shapes, 1); }
-};
 
 const InterfaceContour* FirstContour(const InterfaceShape* shape)
 {
@@ -64,9 +45,9 @@ int Offset(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& out, do
 
 bool CombineOutline(InterfacePoint** outline, int32_t* count)
 {
-    OwnShapes in;
+    ShapeList in;
     PolygonsToShapes(in.shapes, 1, outline, count);
-    LibraryShapes out;
+    ResultList out;
     if (ShapeCombine(in.shapes, out.shapes, kShapeTolerance, nullptr, ProgressRange{0.0, 100.0}) !=
             ShapeDone ||
         out.shapes.empty())
@@ -86,21 +67,21 @@ bool CombineOutline(InterfacePoint** outline, int32_t* count)
 
 bool CloseOutline(InterfacePoint** outline, int32_t* count)
 {
-    OwnShapes in;
+    ShapeList in;
     PolygonsToShapes(in.shapes, 1, outline, count);
-    LibraryShapes grown;
+    ResultList grown;
     if (Offset(in.shapes, grown.shapes, kCloseDistance) != ShapeDone || grown.shapes.empty())
         return false;
     const InterfaceContour* outer = FirstContour(grown.shapes.front());
     if (!outer)
         return false;
     // The grown outer contour alone; its holes are dropped.
-    OwnShapes second;
+    ShapeList second;
     auto shape = std::make_unique<InterfaceShape>();
     shape->contours.push_back(new InterfaceContour(*outer));
     shape->simple = 0;
     second.shapes.push_back(shape.release());
-    LibraryShapes shrunk;
+    ResultList shrunk;
     if (Offset(second.shapes, shrunk.shapes, -kCloseDistance) != ShapeDone || shrunk.shapes.empty())
         return false;
     return TakeReversed(FirstContour(shrunk.shapes.front()), outline, count);
