@@ -5,6 +5,7 @@
 #include <new>
 
 #include "compact/minkowski/MinkAdder.h"
+#include "compact/polygon/ShapeLists.h"
 #include "geomcore/shapelist/ShapeListOffset.h"
 #include "geomcore/boolean/ShapeFunctions.h"
 #include "geomcore/shared/AlgoException.h"
@@ -13,28 +14,6 @@ namespace {
 
 constexpr double kShapeTolerance = 0.01;
 constexpr double kMinkowskiTolerance = 0.001;
-
-// The input shapes of one call, freed with their contours and segments.
-struct ShapeList {
-    std::deque<InterfaceShape*> shapes;
-    ShapeList() = default;
-    ShapeList(const ShapeList&) = delete;
-    ShapeList& operator=(const ShapeList&) = delete;
-    ~ShapeList()
-    {
-        for (InterfaceShape* s : shapes)
-            delete s;
-    }
-};
-
-// Shapes the geometry library made.
-struct ResultList {
-    std::deque<InterfaceShape*> shapes;
-    ResultList() = default;
-    ResultList(const ResultList&) = delete;
-    ResultList& operator=(const ResultList&) = delete;
-    ~ResultList() { AlgoShapesDelete(shapes, 1); }
-};
 
 InterfaceContour* LineContour(const InterfacePoint* p, int32_t n)
 {

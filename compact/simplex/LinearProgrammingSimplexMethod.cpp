@@ -1,0 +1,272 @@
+#include "compact/simplex/LinearProgrammingSimplexMethod.h"
+
+#include <cmath>
+#include <new>
+#include <stdexcept>
+
+#include "geomcore/shared/AlgoException.h"
+
+namespace {
+
+constexpr double kPivotTolerance = 1e-6;
+
+template <typename F>
+void Allocating(F&& f)
+{
+    try {
+        f();
+    } catch (const std::bad_alloc&) {
+        throw AlgoNoMemory;
+    } catch (const std::length_error&) {
+        throw AlgoNoMemory;
+    }
+}
+
+}  // namespace
+
+LinearProgrammingSimplexMethod::LinearProgrammingSimplexMethod(int32_t variableCount, const double* objective)
+    : variableCount(variableCount), width(variableCount > 0 ? static_cast<std::size_t>(variableCount) + 1 : 0)
+{
+    if (variableCount <= 0)
+        throw AlgoInvalidInput;
+    Allocating([&] {
+        this->objective.assign(width, 0.0);
+        auxiliary.assign(width, 0.0);
+        columnVariable.resize(static_cast<std::size_t>(variableCount));
+        admissible.resize(static_cast<std::size_t>(variableCount));
+    });
+    for (int32_t k = 0; k < variableCount; ++k) {
+        this->objective[static_cast<std::size_t>(k) + 1] = objective[k];
+        columnVariable[static_cast<std::size_t>(k)] = k;
+        admissible[static_cast<std::size_t>(k)] = k;
+    }
+}
+
+void LinearProgrammingSimplexMethod::AddConstraint(ConstraintKind kind, const double* row)
+{
+    if (row[0] < 0.0)
+        throw AlgoInvalidInput;
+    std::vector<double>& rows = kind == LessOrEqual ? lessRows : kind == MoreOrEqual ? moreRows : equalRows;
+    Allocating([&] { rows.resize(rows.size() + width); });  // amortised growth
+    double* stored = rows.data() + rows.size() - width;
+    stored[0] = row[0];
+    for (std::size_t k = 1; k < width; ++k)
+        stored[k] = row[k] == 0.0 ? 0.0 : -row[k];
+}
+
+int32_t LinearProgrammingSimplexMethod::Calculate(double* solution)
+{
+    lessCount = static_cast<int32_t>(lessRows.size() / width);
+    moreCount = static_cast<int32_t>(moreRows.size() / width);
+    equalCount = static_cast<int32_t>(equalRows.size() / width);
+    rowCount = lessCount + moreCount + equalCount;
+    Allocating([&] {
+        tableau.clear();
+        tableau.reserve(static_cast<std::size_t>(rowCount) * width);
+        rowVariable.resize(static_cast<std::size_t>(rowCount));
+        openArtificial.assign(static_cast<std::size_t>(moreCount), 1);
+        pivotEntries.reserve(width);
+    });
+    tableau.insert(tableau.end(), lessRows.begin(), lessRows.end());
+    tableau.insert(tableau.end(), moreRows.begin(), moreRows.end());
+    tableau.insert(tableau.end(), equalRows.begin(), equalRows.end());
+    for (int32_t i = 0; i < rowCount; ++i)
+        rowVariable[static_cast<std::size_t>(i)] = variableCount + i;
+    pivotCount = 0;
+
+    if (const int32_t r = PhaseOne())
+        return r;
+    if (const int32_t r = PhaseTwo())
+        return r;
+
+    for (int32_t k = 0; k < variableCount; ++k)
+        if (columnVariable[static_cast<std::size_t>(k)] < variableCount)
+            solution[columnVariable[static_cast<std::size_t>(k)]] = 0.0;
+    for (int32_t i = 0; i < rowCount; ++i)
+        if (rowVariable[static_cast<std::size_t>(i)] < variableCount)
+            solution[rowVariable[static_cast<std::size_t>(i)]] = Row(i)[0];
+    return 0;
+}
+
+void LinearProgrammingSimplexMethod::MaxColumn(const double* row, bool byAbsolute, int32_t* kp,
+                                               double* bmax) const
+{
+    if (admissible.empty()) {
+        *kp = -1;
+        *bmax = 0.0;
+        return;
+    }
+    *kp = admissible.front();
+    *bmax = row[*kp + 1];
+    for (std::size_t n = 1; n < admissible.size(); ++n) {
+        const int32_t c = admissible[n];
+        const double v = row[c + 1];
+        const bool better = byAbsolute ? std::fabs(v) - std::fabs(*bmax) > 0.0 : v - *bmax > 0.0;
+        if (better) {
+            *kp = c;
+            *bmax = v;
+        }
+    }
+}
+
+int32_t LinearProgrammingSimplexMethod::PivotRow(int32_t j) const
+{
+    int32_t ip = -1;
+    double q1 = 0.0;
+    for (int32_t i = 0; i < rowCount; ++i) {
+        const double* r = Row(i);
+        if (!(r[j] < -kPivotTolerance))
+            continue;
+        const double q = -r[0] / r[j];
+        if (ip < 0 || q < q1) {
+            ip = i;
+            q1 = q;
+        } else if (q == q1) {
+            // Degenerate: the row whose ratios first fall below the other's.
+            const double* p = Row(ip);
+            for (std::size_t k = 1; k < width; ++k) {
+                const double qp = -p[k] / p[j];
+                const double q0 = -r[k] / r[j];
+                if (q0 != qp) {
+                    if (q0 < qp)
+                        ip = i;
+                    break;
+                }
+            }
+        }
+    }
+    return ip;
+}
+
+void LinearProgrammingSimplexMethod::Pivot(bool withAuxiliary, int32_t ip, int32_t j)
+{
+    ++pivotCount;
+    double* p = Row(ip);
+    const double piv = 1.0 / p[j];
+    pivotEntries.clear();
+    for (std::size_t k = 0; k < width; ++k)
+        if (p[k] != 0.0 && static_cast<int32_t>(k) != j)
+            pivotEntries.push_back(static_cast<int32_t>(k));
+    const auto update = [&](double* r) {
+        if (r[j] == 0.0)
+            return;  // r[j] × piv stays 0 and so does every change
+        r[j] *= piv;
+        const double f = r[j];
+        for (const int32_t k : pivotEntries)
+            r[k] -= p[k] * f;
+    };
+    update(objective.data());
+    if (withAuxiliary)
+        update(auxiliary.data());
+    for (int32_t i = 0; i < rowCount; ++i)
+        if (i != ip)
+            update(Row(i));
+    for (std::size_t k = 0; k < width; ++k)
+        p[k] = -piv * p[k];
+    p[j] = piv;
+}
+
+void LinearProgrammingSimplexMethod::FlipColumn(int32_t j)
+{
+    auxiliary[static_cast<std::size_t>(j)] += 1.0;
+    objective[static_cast<std::size_t>(j)] = -objective[static_cast<std::size_t>(j)];
+    auxiliary[static_cast<std::size_t>(j)] = -auxiliary[static_cast<std::size_t>(j)];
+    for (int32_t i = 0; i < rowCount; ++i)
+        Row(i)[j] = -Row(i)[j];
+}
+
+int32_t LinearProgrammingSimplexMethod::Report(int32_t progress)
+{
+    if (!callback)
+        return 0;
+    block.progress = progress;
+    block.reserved = 1;
+    block.stopCode = 0;
+    callback(&block);
+    if (block.stopCode == 0)
+        return 0;
+    return block.stopCode == CompactionTimeLimit ? 3 : 4;
+}
+
+int32_t LinearProgrammingSimplexMethod::PhaseOne()
+{
+    Report(0);  // the first report of a solve is not acted upon
+    if (moreCount + equalCount == 0)
+        return 0;
+    for (std::size_t k = 0; k < width; ++k) {
+        double s = 0.0;
+        for (int32_t i = lessCount; i < rowCount; ++i)
+            s += Row(i)[k];
+        auxiliary[k] = -s;
+    }
+    int64_t counter = 0;
+    for (;;) {
+        int32_t kp = -1;
+        double bmax = 0.0;
+        MaxColumn(auxiliary.data(), false, &kp, &bmax);
+        int32_t ip = -1;
+        if (bmax < kPivotTolerance) {
+            if (auxiliary[0] < -kPivotTolerance)
+                return 1;
+            if (auxiliary[0] < kPivotTolerance) {
+                // Artificial variables of = rows still basic at 0 leave on any column.
+                for (int32_t e = lessCount + moreCount; e < rowCount && ip < 0; ++e) {
+                    if (rowVariable[static_cast<std::size_t>(e)] != e + variableCount)
+                        continue;
+                    MaxColumn(Row(e), true, &kp, &bmax);
+                    if (bmax > 0.0)
+                        ip = e;
+                }
+                if (ip < 0) {
+                    for (int32_t m = 0; m < moreCount; ++m)
+                        if (openArtificial[static_cast<std::size_t>(m)] == 1) {
+                            double* r = Row(lessCount + m);
+                            for (std::size_t k = 0; k < width; ++k)
+                                r[k] = -r[k];
+                        }
+                    return 0;
+                }
+            }
+        }
+        if (ip < 0) {
+            ip = PivotRow(kp + 1);
+            if (ip < 0)
+                return 2;
+        }
+        Pivot(true, ip, kp + 1);
+        const int32_t leaving = rowVariable[static_cast<std::size_t>(ip)];
+        if (leaving >= variableCount + lessCount + moreCount) {
+            for (std::size_t n = 0; n < admissible.size(); ++n)
+                if (admissible[n] == kp) {
+                    admissible.erase(admissible.begin() + static_cast<std::ptrdiff_t>(n));
+                    break;
+                }
+            FlipColumn(kp + 1);
+        } else if (leaving >= variableCount + lessCount &&
+                   openArtificial[static_cast<std::size_t>(leaving - variableCount - lessCount)] == 1) {
+            openArtificial[static_cast<std::size_t>(leaving - variableCount - lessCount)] = 0;
+            FlipColumn(kp + 1);
+        }
+        std::swap(columnVariable[static_cast<std::size_t>(kp)], rowVariable[static_cast<std::size_t>(ip)]);
+        const int32_t r = Report(static_cast<int32_t>((counter / 10) % 100));
+        ++counter;
+        if (r)
+            return r;
+    }
+}
+
+int32_t LinearProgrammingSimplexMethod::PhaseTwo()
+{
+    for (;;) {
+        int32_t kp = -1;
+        double bmax = 0.0;
+        MaxColumn(objective.data(), false, &kp, &bmax);
+        if (bmax <= 0.0)
+            return 0;
+        const int32_t ip = PivotRow(kp + 1);
+        if (ip < 0)
+            return 2;
+        Pivot(false, ip, kp + 1);
+        std::swap(columnVariable[static_cast<std::size_t>(kp)], rowVariable[static_cast<std::size_t>(ip)]);
+    }
+}

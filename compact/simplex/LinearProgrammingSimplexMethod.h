@@ -1,0 +1,80 @@
+#pragma once
+// A dense two-phase tableau simplex method: maximise an objective over non-negative
+// variables subject to rows Σ a·x ≤ b, ≥ b or = b with b ≥ 0.
+//
+// The tableau holds the rows grouped by kind (≤ first, then ≥, then =), each group
+// in the order the rows came. A stored row is (b, −a1, …, −aN); row i owns the slack
+// or artificial variable N + i. Phase one drives the artificial variables out by
+// maximising the negated sum of the ≥ and = rows, phase two maximises the
+// objective. The entering column is the admissible column with the largest
+// coefficient (ties keep the earlier column); the leaving row has the smallest
+// ratio, an exact tie broken by comparing the two rows' ratios column by column,
+// which is also what keeps degenerate pivots from cycling. Phase one reports to the
+// run's callback after every pivot.
+//
+// A pivot only changes the rows with a non-zero entry in its column, and in those
+// only the entries where the pivot row is non-zero: the tableau of a compaction
+// loop stays sparse, so the pivot skips everything else and does the same
+// arithmetic on what it touches.
+
+#include <cstdint>
+#include <vector>
+
+#include "compact/compaction/CompactionTypes.h"
+
+class LinearProgrammingSimplexMethod {
+public:
+    // N ≤ 0 throws AlgoException 6; objective has N coefficients.
+    LinearProgrammingSimplexMethod(int32_t variableCount, const double* objective);
+
+    void SetCallback(CompactionCallback callback) { this->callback = callback; }
+    // row is (b, a1 … aN); b < 0 throws AlgoException 6.
+    void AddConstraint(ConstraintKind kind, const double* row);
+
+    // 0 solved (solution gets N values), 1 no feasible point, 2 no pivot row
+    // (unbounded, or phase one cannot go on), 3 stopped by the callback with code 4,
+    // 4 stopped with another code. Other results leave solution alone.
+    int32_t Calculate(double* solution);
+
+    int32_t VariableCount() const { return variableCount; }
+    // The rows of one kind as stored, N + 1 values each: b, then −a1 … −aN.
+    const std::vector<double>& StoredRows(ConstraintKind kind) const
+    {
+        return kind == LessOrEqual ? lessRows : kind == MoreOrEqual ? moreRows : equalRows;
+    }
+    const std::vector<double>& Objective() const { return objective; }
+
+    // The code the callback wrote at the report that stopped the solve.
+    int32_t StopCode() const { return block.stopCode; }
+    // Pivot steps done by the last Calculate (both phases).
+    int64_t PivotCount() const { return pivotCount; }
+
+private:
+    int32_t PhaseOne();
+    int32_t PhaseTwo();
+    // The admissible column with the largest entry of row (by value or by absolute
+    // value); -1 when no column is admissible.
+    void MaxColumn(const double* row, bool byAbsolute, int32_t* kp, double* bmax) const;
+    int32_t PivotRow(int32_t j) const;
+    void Pivot(bool withAuxiliary, int32_t ip, int32_t j);
+    void FlipColumn(int32_t j);
+    int32_t Report(int32_t progress);
+    double* Row(int32_t i) { return tableau.data() + static_cast<std::size_t>(i) * width; }
+    const double* Row(int32_t i) const { return tableau.data() + static_cast<std::size_t>(i) * width; }
+
+    int32_t variableCount;
+    std::size_t width;  // N + 1
+    std::vector<double> objective;
+    std::vector<double> auxiliary;
+    std::vector<double> lessRows, moreRows, equalRows;  // rows of each kind, N + 1 values each
+    std::vector<double> tableau;                        // rowCount rows of N + 1 values
+    int32_t lessCount = 0, moreCount = 0, equalCount = 0, rowCount = 0;
+    std::vector<int32_t> columnVariable;
+    std::vector<int32_t> rowVariable;
+    std::vector<int32_t> admissible;
+    std::vector<int32_t> openArtificial;
+    std::vector<int32_t> pivotEntries;  // the non-zero columns of the pivot row
+    CompactionCallback callback = nullptr;
+    CompactionProgress block;
+    int64_t pivotCount = 0;
+};
