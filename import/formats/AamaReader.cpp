@@ -11,6 +11,7 @@
 #include "import/pipeline/DictionaryText.h"
 #include "import/pipeline/ImportProgress.h"
 #include "import/pipeline/Pipeline.h"
+#include "import/pipeline/RuleTextCells.h"
 #include "platform/messagebox.h"
 #include "platform/resources.h"
 #include "resources/import_res/import_res.h"
@@ -386,62 +387,16 @@ std::unique_ptr<ImportPrimitive> Clone(const ImportPrimitive& p)
     return c;
 }
 
-// Cells of the matching distance, for looking points up by place. The readers keep
-// coordinates far inside this range; a point beyond it shares the last cell.
-long TolCell(double v)
-{
-    const double c = std::floor(v / Tol);
-    return c > 1e15 ? 1000000000000000L : c > -1e15 ? static_cast<long>(c) : -1000000000000000L;
-}
-
-uint64_t CellKey(long i, long j)
-{
-    return (static_cast<uint64_t>(static_cast<uint32_t>(i)) << 32) | static_cast<uint32_t>(j);
-}
-
-bool IsMarkedText(const ImportPrimitive& p)
-{
-    return p.kind == PrimText && p.code == 2 && !p.text.empty() && p.text[0] == '#';
-}
-
-// The '#' labels of the drawing by place, taken once before an unfold: the unfold looks
-// one up at every point it reflects, and a scan of the whole list each time grew with the
-// square of the drawing.
-class MarkedTexts {
-public:
-    explicit MarkedTexts(const ImportContext& ctx)
-    {
-        if (ctx.separateSizes)
-            return;
-        for (const auto& p : ctx.store->primitives)
-            if (IsMarkedText(*p)) {
-                m_cells[CellKey(TolCell(p->cx), TolCell(p->cy))].push_back(m_order.size());
-                m_order.push_back(p.get());
-            }
-    }
-    // The first label in the drawing's order whose centre lies at the point.
-    const ImportPrimitive* Near(double x, double y) const
-    {
-        size_t best = m_order.size();
-        const long cx = TolCell(x), cy = TolCell(y);
-        for (long i = cx - 1; i <= cx + 1; ++i)
-            for (long j = cy - 1; j <= cy + 1; ++j)
-                if (const auto it = m_cells.find(CellKey(i, j)); it != m_cells.end())
-                    for (const size_t k : it->second)
-                        if (k < best && ::Near(m_order[k]->cx, m_order[k]->cy, x, y))
-                            best = k;
-        return best < m_order.size() ? m_order[best] : nullptr;
-    }
-
-private:
-    std::vector<const ImportPrimitive*> m_order;
-    std::unordered_map<uint64_t, std::vector<size_t>> m_cells;
-};
-
+// The '#' labels of the drawing by place, taken once before an unfold: the unfold looks one
+// up at every point it reflects.
 struct Labels {
-    explicit Labels(const ImportContext& ctx) : marked(ctx) {}
+    explicit Labels(const ImportContext& ctx)
+    {
+        if (!ctx.separateSizes)
+            marked.Build(ctx.store->primitives, RuleTextCells::AtCentre);
+    }
     std::vector<std::unique_ptr<ImportPrimitive>> added;  // go to the front of the list
-    MarkedTexts marked;
+    RuleTextCells marked;
 };
 
 void add_mirrored_label(ImportContext& ctx, const ImportPrimitive& label, double x, double y,
@@ -675,8 +630,8 @@ public:
     }
 
 private:
-    static long Cell(double v) { return TolCell(v); }
-    static uint64_t Key(long i, long j) { return CellKey(i, j); }
+    static long Cell(double v) { return PlaceCell(v, Tol); }
+    static uint64_t Key(long i, long j) { return PlaceCellKey(i, j); }
     std::unordered_map<uint64_t, std::vector<std::pair<double, double>>> m_cells;
     int m_count = 0;
 };

@@ -9,6 +9,7 @@
 #include "datrix/PointType.h"
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportModelTarget.h"
+#include "import/pipeline/RuleTextCells.h"
 #include "platform/messagebox.h"
 #include "platform/resources.h"
 #include "resources/import_res/import_res.h"
@@ -146,17 +147,18 @@ int WriteStreamText(ImportContext& ctx, const std::string& text, FILE* out)
 
 const std::string* FindRuleText(const ImportContext& ctx, double x, double y, int atStart)
 {
-    const ImportStore& s = *ctx.store;
+    ImportStore& s = *ctx.store;
     if (s.format != ImportFormatAama || ctx.detectPass)
         return nullptr;
-    for (const auto& p : s.primitives) {
-        if (p->kind != PrimText || p->code != 2 || p->text.empty() || p->text[0] != '#')
-            continue;
-        const double ax = atStart ? p->x1 : p->cx, ay = atStart ? p->y1 : p->cy;
-        if (std::hypot(x - ax, y - ay) < 0.001)
-            return &p->text;
+    // Asked at every point written: the texts are filed once, not walked at each point.
+    if (!s.ruleTexts || s.ruleTexts->filed != s.primitives.size()) {
+        s.ruleTexts = std::make_unique<RuleTextIndex>();
+        s.ruleTexts->atCentre.Build(s.primitives, RuleTextCells::AtCentre);
+        s.ruleTexts->atStart.Build(s.primitives, RuleTextCells::AtStart);
+        s.ruleTexts->filed = s.primitives.size();
     }
-    return nullptr;
+    const ImportPrimitive* p = (atStart ? s.ruleTexts->atStart : s.ruleTexts->atCentre).Near(x, y);
+    return p ? &p->text : nullptr;
 }
 
 void PutRuleLink(StreamBytes& b, const std::string* ruleText)

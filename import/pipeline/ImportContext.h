@@ -180,6 +180,8 @@ struct DxfRecord {
     bool seenX = false, seenY = false, seenBulge = false;
 };
 
+struct RuleTextIndex;
+
 struct ImportStore {
     int currentLayer = -1;
     // The kind mark of the entity being added (import/exchange/KindMarks.h), 0 for none.
@@ -214,7 +216,8 @@ struct ImportStore {
     bool freeForRecognitionMade = false;
     unsigned freeForRecognitionGeneration = 0;  // counts the times the list was made anew
     FreePrimitiveGrid freeGrid;
-    size_t freeOutlineCursor = 0;  // where the search for a free outline starts
+    std::unique_ptr<RuleTextIndex> ruleTexts;  // the design writer's, made when it first asks
+    size_t freeOutlineCursor = 0;              // where the search for a free outline starts
     // The stop code of stripe and stop marks (OpStop, StripeAdjust, the code), read once a run.
     int stopCode[3] = {0, 0, 0};
     bool stopCodeRead = false;
