@@ -680,17 +680,21 @@ void finish_aama_primitives(ImportContext& ctx)
 {
     ImportStore& s = *ctx.store;
     auto& list = s.primitives;
-    // A. Half pieces unfolded at each mirror line, which then leaves the list.
-    std::vector<const ImportPrimitive*> mirrors;
+    // A. The half piece unfolded at its mirror line: the last one of the pass that is long
+    // enough counts, as for the grain line. Every mirror line leaves the list. (Unfolding at
+    // each of them would copy the whole pass once per line, twice as much at every line.)
+    const ImportPrimitive* mirror = nullptr;
     for (const auto& p : list)
-        if (p->kind == PrimLine && p->code == 6)
-            mirrors.push_back(p.get());
-    for (const ImportPrimitive* m : mirrors)
-        for (size_t i = 0; i < list.size(); ++i)
-            if (list[i].get() == m) {
-                UnfoldAtMirror(ctx, list, i);
-                break;
-            }
+        if (p->kind == PrimLine && p->code == 6 && std::hypot(p->x2 - p->x1, p->y2 - p->y1) > Tol)
+            mirror = p.get();
+    std::erase_if(list, [mirror](const std::unique_ptr<ImportPrimitive>& p) {
+        return p->kind == PrimLine && p->code == 6 && p.get() != mirror;
+    });
+    for (size_t i = 0; mirror && i < list.size(); ++i)
+        if (list[i].get() == mirror) {
+            UnfoldAtMirror(ctx, list, i);
+            break;
+        }
     // B. Curve points into the table; notch lines and points take their kinds.
     PointTable table;
     std::erase_if(list, [&](const std::unique_ptr<ImportPrimitive>& p) {
