@@ -209,9 +209,37 @@ int StreamLayerNumber(const ImportContext& ctx, int code, int pen)
     return f == ImportFormatDxf || f == ImportFormatHpgl || f == ImportFormatIges ? code : -1;
 }
 
+bool OwnPlainDrawing(const ImportContext& ctx)
+{
+    const ImportStore& s = *ctx.store;
+    return s.readsKindMarks && (s.format == ImportFormatDxf || s.format == ImportFormatIges);
+}
+
+namespace {
+
+// Whether point i lies on the straight line between its neighbours (within a hundredth of a
+// micrometre), between them: no shape asks for it, only the design it was drawn from.
+bool OnNeighboursLine(const ImportContour& c, int i)
+{
+    const int n = c.pointCount;
+    const ImportContourPoint& a = c.points[(i + n - 1) % n];
+    const ImportContourPoint& p = c.points[i];
+    const ImportContourPoint& b = c.points[(i + 1) % n];
+    if (n < 3 || std::fabs(a.radius) > StraightRadius || std::fabs(p.radius) > StraightRadius)
+        return false;
+    const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
+    if (!(l > 0))
+        return false;
+    const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / (l * l);
+    return t > 0 && t < 1 && std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / l < 1e-6;
+}
+
+}  // namespace
+
 void PrepareContourForOutput(ImportContext& ctx, ImportContour& c)
 {
-    if (c.pointCount > 299)
+    // Our own drawing's points are the design's: none is dropped for lying in line.
+    if (c.pointCount > 299 && !OwnPlainDrawing(ctx))
         c.DropCollinearPoints(ctx);
     c.ThinPoints(ctx, 990, ctx.splineAngle / 2);
     if (ctx.store->format != ImportFormatAama && !ctx.noChangeStartPoints) {
@@ -365,6 +393,7 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
     b.Tag(3);
     b.Int(t);
     const bool marked = format == ImportFormatAama && s.aamaMarkedPoints;
+    const bool own = OwnPlainDrawing(ctx);
     ImportModelTarget* const target = ctx.modelTarget;
     if (target)
         target->StartPiece();
@@ -385,7 +414,9 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
             model = static_cast<CPointInfo*>(target->AddOutlinePoint(&point));
         }
         const double j = marked ? Pi : PointTurnAngle(*this, i);
-        int corner = j < ctx.maxGradeAngle;
+        // In our own drawing a point in line with its neighbours is a corner of the design
+        // (the middle of a dart's mouth): a grade point, which the smoothing keeps.
+        int corner = j < ctx.maxGradeAngle || (own && OnNeighboursLine(*this, i));
         const double length = std::hypot(next.x - p.x, next.y - p.y);
         const double r = std::fabs(p.radius);
         const int arc = length > 0.006 && r >= length / 2 && r >= ArcRadius;

@@ -373,6 +373,9 @@ struct ImportContext {
     int selectNumberSizeName = 0;
     int namesFromLongTexts = 1;
     int detectedUnits = 0;
+    // 1 after a run on a drawing of our own export (a plain DXF or IGES drawing that says it
+    // carries kind marks): its points are the design's own, none to smooth away.
+    int ownDrawing = 0;
     int secondRun = 0;
     int alignDxfText = 0;
     // NoSizes of the import request: every size of an exchange drawing a piece of its own.
