@@ -416,13 +416,19 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
         const double j = marked ? Pi : PointTurnAngle(*this, i);
         // In our own drawing a point in line with its neighbours is a corner of the design
         // (the middle of a dart's mouth): a grade point, which the smoothing keeps.
-        int corner = j < ctx.maxGradeAngle || (own && OnNeighboursLine(*this, i));
+        const bool inLine = own && OnNeighboursLine(*this, i);
+        int corner = j < ctx.maxGradeAngle || inLine;
         const double length = std::hypot(next.x - p.x, next.y - p.y);
         const double r = std::fabs(p.radius);
         const int arc = length > 0.006 && r >= length / 2 && r >= ArcRadius;
         int curve = !arc && r > 0.00175;
         if ((format == ImportFormatGerber && !arc) || format == ImportFormatHpgl)
             curve = Pi - j <= ctx.splineAngle;
+        // Our own IGES drawing samples the design's curves into lines, with no mark of their
+        // own (a DXF vertex says it is a curve's): a point the outline passes smoothly is a
+        // curve's.
+        if (own && format == ImportFormatIges && !arc)
+            curve = Pi - j <= ctx.splineAngle && !inLine;
         if (arc) {
             b.Tag(2);
             b.Real(p.radius * scale);
