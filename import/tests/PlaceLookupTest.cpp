@@ -132,16 +132,12 @@ TEST_F(WorkEdges, SmallOrUnmeasurablePolygonsAndPointsAreWalked)
 struct RuleTexts : importtest::StoreTest {
     ImportPrimitive& Text(const std::string& text, double x1, double y1, double cx, double cy, int code = 2)
     {
-        auto p = std::make_unique<ImportPrimitive>();
-        p->kind = PrimText;
-        p->code = code;
-        p->text = text;
-        p->x1 = x1;
-        p->y1 = y1;
-        p->cx = cx;
-        p->cy = cy;
-        store.primitives.push_back(std::move(p));
-        return *store.primitives.back();
+        ImportPrimitive& p = Put(PrimText, x1, y1);
+        p.code = code;
+        p.text = text;
+        p.cx = cx;
+        p.cy = cy;
+        return p;
     }
 };
 
