@@ -222,10 +222,12 @@ namespace {
 bool OnNeighboursLine(const ImportContour& c, int i)
 {
     const int n = c.pointCount;
+    if (n < 3)
+        return false;
     const ImportContourPoint& a = c.points[(i + n - 1) % n];
     const ImportContourPoint& p = c.points[i];
     const ImportContourPoint& b = c.points[(i + 1) % n];
-    if (n < 3 || std::fabs(a.radius) > StraightRadius || std::fabs(p.radius) > StraightRadius)
+    if (std::fabs(a.radius) > StraightRadius || std::fabs(p.radius) > StraightRadius)
         return false;
     const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
     if (!(l > 0))
