@@ -16,11 +16,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <sstream>
 #include <string>
 
+#include "ExchangeDrawing.h"
 #include "import/pipeline/ImportContext.h"
 #include "import/pipeline/ImportEntry.h"
 
@@ -29,58 +27,9 @@ namespace {
 constexpr int Sizes = 12;
 constexpr int BoundaryPoints = 28;
 
-struct Writer {
-    std::ostringstream d;
-    int handle = 0x40;
-    void Entity(const char* name, const char* layer)
-    {
-        d << "  0\n"
-          << name << "\n  5\n"
-          << std::hex << std::uppercase << handle++ << std::dec << "\n  8\n"
-          << layer << "\n";
-    }
-    void Xy(double x, double y, int code = 10)
-    {
-        char t[96];
-        std::snprintf(t, sizeof t, " %d\n%.3f\n %d\n%.3f\n", code, x, code + 10, y);
-        d << t;
-    }
-    void Polyline(const char* layer, int n, double w, double h, int step, int flags)
-    {
-        Entity("POLYLINE", layer);
-        d << " 66\n1\n";
-        Xy(0, 0);
-        d << " 70\n" << flags << "\n";
-        for (int k = 0; k < n; k += step) {
-            const double t = 2 * 3.141592653589793 * k / n;
-            Entity("VERTEX", layer);
-            Xy(w * (0.5 + 0.5 * std::cos(t)), h * (0.5 + 0.45 * std::sin(t)) + 3 * std::sin(7 * t));
-            d << " 70\n" << (k % 25 ? 8 : 0) << "\n";
-        }
-        Entity("SEQEND", layer);
-    }
-    void Text(const char* layer, double x, double y, const std::string& text)
-    {
-        Entity("TEXT", layer);
-        Xy(x, y);
-        d << " 40\n3.0\n  1\n" << text << "\n";
-    }
-    void Point(const char* layer, double x, double y)
-    {
-        Entity("POINT", layer);
-        Xy(x, y);
-    }
-    void Line(const char* layer, double x1, double y1, double x2, double y2)
-    {
-        Entity("LINE", layer);
-        Xy(x1, y1);
-        Xy(x2, y2, 11);
-    }
-};
-
 std::string Drawing(int pieces)
 {
-    Writer w;
+    ExchangeDrawingWriter w;
     w.d << "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n";
     w.d << "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n9\n";
     for (const char* l : {"1", "2", "3", "4", "6", "8", "11", "84", "85"})
@@ -139,28 +88,20 @@ std::string Drawing(int pieces)
 void BM_ReadGradedDrawing(benchmark::State& state)
 {
     const int format = static_cast<int>(state.range(0)), pieces = static_cast<int>(state.range(1));
-    const auto dir = std::filesystem::temp_directory_path() / "velmora-graded-drawing-bench";
-    std::filesystem::create_directories(dir);
-    const std::string in = (dir / "in.aam").string(), out = (dir / "out.dsn").string();
     const std::string drawing = Drawing(pieces);
-    {
-        FILE* f = std::fopen(in.c_str(), "wb");
-        std::fwrite(drawing.data(), 1, drawing.size(), f);
-        std::fclose(f);
-    }
+    const ExchangeDrawingFile file("velmora-graded-drawing-bench", "in.aam", drawing);
     int written = 0;
     for (auto _ : state) {
         ImportContext ctx;
         ctx.callerKind = 3;
         // As the pattern program reads a millimetre drawing.
-        if (switch_read(0.1, format, in.c_str(), out.c_str(), &ctx) != 1 || !ctx.piecesWritten)
+        if (switch_read(0.1, format, file.in.c_str(), file.out.c_str(), &ctx) != 1 || !ctx.piecesWritten)
             state.SkipWithError("the drawing was not read");
         written = ctx.writtenPieceCount;
     }
     state.counters["MB"] = drawing.size() / 1e6;
     state.counters["pieces"] = written;
     state.SetItemsProcessed(state.iterations() * pieces * Sizes);
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ReadGradedDrawing)
     ->ArgNames({"format", "pieces"})

@@ -11,6 +11,7 @@
 #include "import/pipeline/DictionaryText.h"
 #include "import/pipeline/ImportProgress.h"
 #include "import/pipeline/Pipeline.h"
+#include "import/pipeline/RuleTextCells.h"
 #include "platform/messagebox.h"
 #include "platform/resources.h"
 #include "resources/import_res/import_res.h"
@@ -386,62 +387,16 @@ std::unique_ptr<ImportPrimitive> Clone(const ImportPrimitive& p)
     return c;
 }
 
-// Cells of the matching distance, for looking points up by place. The readers keep
-// coordinates far inside this range; a point beyond it shares the last cell.
-long TolCell(double v)
-{
-    const double c = std::floor(v / Tol);
-    return c > 1e15 ? 1000000000000000L : c > -1e15 ? static_cast<long>(c) : -1000000000000000L;
-}
-
-uint64_t CellKey(long i, long j)
-{
-    return (static_cast<uint64_t>(static_cast<uint32_t>(i)) << 32) | static_cast<uint32_t>(j);
-}
-
-bool IsMarkedText(const ImportPrimitive& p)
-{
-    return p.kind == PrimText && p.code == 2 && !p.text.empty() && p.text[0] == '#';
-}
-
-// The '#' labels of the drawing by place, taken once before an unfold: the unfold looks
-// one up at every point it reflects, and a scan of the whole list each time grew with the
-// square of the drawing.
-class MarkedTexts {
-public:
-    explicit MarkedTexts(const ImportContext& ctx)
-    {
-        if (ctx.separateSizes)
-            return;
-        for (const auto& p : ctx.store->primitives)
-            if (IsMarkedText(*p)) {
-                m_cells[CellKey(TolCell(p->cx), TolCell(p->cy))].push_back(m_order.size());
-                m_order.push_back(p.get());
-            }
-    }
-    // The first label in the drawing's order whose centre lies at the point.
-    const ImportPrimitive* Near(double x, double y) const
-    {
-        size_t best = m_order.size();
-        const long cx = TolCell(x), cy = TolCell(y);
-        for (long i = cx - 1; i <= cx + 1; ++i)
-            for (long j = cy - 1; j <= cy + 1; ++j)
-                if (const auto it = m_cells.find(CellKey(i, j)); it != m_cells.end())
-                    for (const size_t k : it->second)
-                        if (k < best && ::Near(m_order[k]->cx, m_order[k]->cy, x, y))
-                            best = k;
-        return best < m_order.size() ? m_order[best] : nullptr;
-    }
-
-private:
-    std::vector<const ImportPrimitive*> m_order;
-    std::unordered_map<uint64_t, std::vector<size_t>> m_cells;
-};
-
+// The '#' labels of the drawing by place, taken once before an unfold: the unfold looks one
+// up at every point it reflects.
 struct Labels {
-    explicit Labels(const ImportContext& ctx) : marked(ctx) {}
+    explicit Labels(const ImportContext& ctx)
+    {
+        if (!ctx.separateSizes)
+            marked.Build(ctx.store->primitives, RuleTextCells::AtCentre);
+    }
     std::vector<std::unique_ptr<ImportPrimitive>> added;  // go to the front of the list
-    MarkedTexts marked;
+    RuleTextCells marked;
 };
 
 void add_mirrored_label(ImportContext& ctx, const ImportPrimitive& label, double x, double y,
@@ -675,8 +630,8 @@ public:
     }
 
 private:
-    static long Cell(double v) { return TolCell(v); }
-    static uint64_t Key(long i, long j) { return CellKey(i, j); }
+    static long Cell(double v) { return PlaceCell(v, Tol); }
+    static uint64_t Key(long i, long j) { return PlaceCellKey(i, j); }
     std::unordered_map<uint64_t, std::vector<std::pair<double, double>>> m_cells;
     int m_count = 0;
 };
@@ -725,17 +680,21 @@ void finish_aama_primitives(ImportContext& ctx)
 {
     ImportStore& s = *ctx.store;
     auto& list = s.primitives;
-    // A. Half pieces unfolded at each mirror line, which then leaves the list.
-    std::vector<const ImportPrimitive*> mirrors;
+    // A. The half piece unfolded at its mirror line: the last one of the pass that is long
+    // enough counts, as for the grain line. Every mirror line leaves the list. (Unfolding at
+    // each of them would copy the whole pass once per line, twice as much at every line.)
+    const ImportPrimitive* mirror = nullptr;
     for (const auto& p : list)
-        if (p->kind == PrimLine && p->code == 6)
-            mirrors.push_back(p.get());
-    for (const ImportPrimitive* m : mirrors)
-        for (size_t i = 0; i < list.size(); ++i)
-            if (list[i].get() == m) {
-                UnfoldAtMirror(ctx, list, i);
-                break;
-            }
+        if (p->kind == PrimLine && p->code == 6 && std::hypot(p->x2 - p->x1, p->y2 - p->y1) > Tol)
+            mirror = p.get();
+    std::erase_if(list, [mirror](const std::unique_ptr<ImportPrimitive>& p) {
+        return p->kind == PrimLine && p->code == 6 && p.get() != mirror;
+    });
+    for (size_t i = 0; mirror && i < list.size(); ++i)
+        if (list[i].get() == mirror) {
+            UnfoldAtMirror(ctx, list, i);
+            break;
+        }
     // B. Curve points into the table; notch lines and points take their kinds.
     PointTable table;
     std::erase_if(list, [&](const std::unique_ptr<ImportPrimitive>& p) {

@@ -9,6 +9,7 @@
 #include "datrix/PointType.h"
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportModelTarget.h"
+#include "import/pipeline/RuleTextCells.h"
 #include "platform/messagebox.h"
 #include "platform/resources.h"
 #include "resources/import_res/import_res.h"
@@ -146,17 +147,18 @@ int WriteStreamText(ImportContext& ctx, const std::string& text, FILE* out)
 
 const std::string* FindRuleText(const ImportContext& ctx, double x, double y, int atStart)
 {
-    const ImportStore& s = *ctx.store;
+    ImportStore& s = *ctx.store;
     if (s.format != ImportFormatAama || ctx.detectPass)
         return nullptr;
-    for (const auto& p : s.primitives) {
-        if (p->kind != PrimText || p->code != 2 || p->text.empty() || p->text[0] != '#')
-            continue;
-        const double ax = atStart ? p->x1 : p->cx, ay = atStart ? p->y1 : p->cy;
-        if (std::hypot(x - ax, y - ay) < 0.001)
-            return &p->text;
+    // Asked at every point written: the texts are filed once, not walked at each point.
+    if (!s.ruleTexts || s.ruleTexts->filed != s.primitives.size()) {
+        s.ruleTexts = std::make_unique<RuleTextIndex>();
+        s.ruleTexts->atCentre.Build(s.primitives, RuleTextCells::AtCentre);
+        s.ruleTexts->atStart.Build(s.primitives, RuleTextCells::AtStart);
+        s.ruleTexts->filed = s.primitives.size();
     }
-    return nullptr;
+    const ImportPrimitive* p = (atStart ? s.ruleTexts->atStart : s.ruleTexts->atCentre).Near(x, y);
+    return p ? &p->text : nullptr;
 }
 
 void PutRuleLink(StreamBytes& b, const std::string* ruleText)
@@ -207,9 +209,39 @@ int StreamLayerNumber(const ImportContext& ctx, int code, int pen)
     return f == ImportFormatDxf || f == ImportFormatHpgl || f == ImportFormatIges ? code : -1;
 }
 
+bool OwnPlainDrawing(const ImportContext& ctx)
+{
+    const ImportStore& s = *ctx.store;
+    return s.readsKindMarks && (s.format == ImportFormatDxf || s.format == ImportFormatIges);
+}
+
+namespace {
+
+// Whether point i lies on the straight line between its neighbours (within a hundredth of a
+// micrometre), between them: no shape asks for it, only the design it was drawn from.
+bool OnNeighboursLine(const ImportContour& c, int i)
+{
+    const int n = c.pointCount;
+    if (n < 3)
+        return false;
+    const ImportContourPoint& a = c.points[(i + n - 1) % n];
+    const ImportContourPoint& p = c.points[i];
+    const ImportContourPoint& b = c.points[(i + 1) % n];
+    if (std::fabs(a.radius) > StraightRadius || std::fabs(p.radius) > StraightRadius)
+        return false;
+    const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
+    if (!(l > 0))
+        return false;
+    const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / (l * l);
+    return t > 0 && t < 1 && std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / l < 1e-6;
+}
+
+}  // namespace
+
 void PrepareContourForOutput(ImportContext& ctx, ImportContour& c)
 {
-    if (c.pointCount > 299)
+    // Our own drawing's points are the design's: none is dropped for lying in line.
+    if (c.pointCount > 299 && !OwnPlainDrawing(ctx))
         c.DropCollinearPoints(ctx);
     c.ThinPoints(ctx, 990, ctx.splineAngle / 2);
     if (ctx.store->format != ImportFormatAama && !ctx.noChangeStartPoints) {
@@ -363,6 +395,7 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
     b.Tag(3);
     b.Int(t);
     const bool marked = format == ImportFormatAama && s.aamaMarkedPoints;
+    const bool own = OwnPlainDrawing(ctx);
     ImportModelTarget* const target = ctx.modelTarget;
     if (target)
         target->StartPiece();
@@ -383,13 +416,21 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
             model = static_cast<CPointInfo*>(target->AddOutlinePoint(&point));
         }
         const double j = marked ? Pi : PointTurnAngle(*this, i);
-        int corner = j < ctx.maxGradeAngle;
+        // In our own drawing a point in line with its neighbours is a corner of the design
+        // (the middle of a dart's mouth): a grade point, which the smoothing keeps.
+        const bool inLine = own && OnNeighboursLine(*this, i);
+        int corner = j < ctx.maxGradeAngle || inLine;
         const double length = std::hypot(next.x - p.x, next.y - p.y);
         const double r = std::fabs(p.radius);
         const int arc = length > 0.006 && r >= length / 2 && r >= ArcRadius;
         int curve = !arc && r > 0.00175;
         if ((format == ImportFormatGerber && !arc) || format == ImportFormatHpgl)
             curve = Pi - j <= ctx.splineAngle;
+        // Our own IGES drawing samples the design's curves into lines, with no mark of their
+        // own (a DXF vertex says it is a curve's): a point the outline passes smoothly is a
+        // curve's.
+        if (own && format == ImportFormatIges && !arc)
+            curve = Pi - j <= ctx.splineAngle && !inLine;
         if (arc) {
             b.Tag(2);
             b.Real(p.radius * scale);

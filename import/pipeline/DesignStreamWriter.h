@@ -74,5 +74,9 @@ int DesignElementCode(int importCode);
 // The layer number to write for an object of the given layer code and pen; -1 no layer.
 int StreamLayerNumber(const ImportContext& ctx, int code, int pen);
 
+// Whether the run reads a plain DXF or IGES drawing of our own export (one that says it
+// carries kind marks).
+bool OwnPlainDrawing(const ImportContext& ctx);
+
 // The piece record's version.
 constexpr double ImportPieceVersion = 8.4;

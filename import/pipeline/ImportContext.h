@@ -150,6 +150,21 @@ struct FreePrimitiveGrid {
     void clear() { *this = FreePrimitiveGrid(); }
 };
 
+// The edges of the work polygon (edge k runs from point k to point k + 1, the last one back
+// to the first) by the cells of a grid that their neighbourhoods of `reach` cover, so that
+// the edges near a point are found without a walk round the whole polygon. Made for one
+// work polygon (its generation and point count), once it has been asked often enough.
+struct WorkEdgeGrid {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0, cell = 1, reach = 0;
+    long long nx = 0, ny = 0;
+    std::vector<std::vector<int>> cells;  // edge numbers, ascending
+    unsigned generation = 0;
+    int points = 0;
+    int asked = 0;         // queries on this polygon so far
+    bool made = false;     // the cells answer for this polygon
+    bool refused = false;  // the polygon holds no grid (too small, or a value no number)
+};
+
 // The fields of the DXF record being read: reset at the start of every record (numbers 0,
 // present flags clear, the entity layer code the current layer code, the group-8 layer
 // code -1).
@@ -180,6 +195,8 @@ struct DxfRecord {
     bool seenX = false, seenY = false, seenBulge = false;
 };
 
+struct RuleTextIndex;
+
 struct ImportStore {
     int currentLayer = -1;
     // The kind mark of the entity being added (import/exchange/KindMarks.h), 0 for none.
@@ -206,6 +223,8 @@ struct ImportStore {
     // The contour work polygon (flattened) and two scratch arrays; they grow as needed.
     std::vector<double> workX, workY, scratchA, scratchB;
     bool workBuffersReady = false;
+    unsigned workGeneration = 0;  // raised whenever the work polygon is made anew
+    WorkEdgeGrid workEdges;
     std::vector<std::unique_ptr<ImportPrimitive>> primitives;  // in reading order
     // The primitives recognition may still take, in reading order: made at its first walk,
     // joined by every primitive added afterwards, dropped when their marks are reset.
@@ -214,7 +233,8 @@ struct ImportStore {
     bool freeForRecognitionMade = false;
     unsigned freeForRecognitionGeneration = 0;  // counts the times the list was made anew
     FreePrimitiveGrid freeGrid;
-    size_t freeOutlineCursor = 0;  // where the search for a free outline starts
+    std::unique_ptr<RuleTextIndex> ruleTexts;  // the design writer's, made when it first asks
+    size_t freeOutlineCursor = 0;              // where the search for a free outline starts
     // The stop code of stripe and stop marks (OpStop, StripeAdjust, the code), read once a run.
     int stopCode[3] = {0, 0, 0};
     bool stopCodeRead = false;
@@ -353,6 +373,9 @@ struct ImportContext {
     int selectNumberSizeName = 0;
     int namesFromLongTexts = 1;
     int detectedUnits = 0;
+    // 1 after a run on a drawing of our own export (a plain DXF or IGES drawing that says it
+    // carries kind marks): its points are the design's own, none to smooth away.
+    int ownDrawing = 0;
     int secondRun = 0;
     int alignDxfText = 0;
     // NoSizes of the import request: every size of an exchange drawing a piece of its own.

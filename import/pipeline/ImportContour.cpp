@@ -10,6 +10,7 @@ constexpr double Pi = 3.141592653589793;
 
 void SetWorkBox(ImportStore& s)
 {
+    ++s.workGeneration;
     if (s.workX.empty())
         return;
     const auto [xl, xh] = std::minmax_element(s.workX.begin(), s.workX.end());
@@ -118,6 +119,7 @@ int FlattenItem(const RecognitionItem& item, ImportContext& ctx, int leaveOut)
             s.workY[k] = item.y1 + r * std::sin(k * 2 * Pi / n);
         }
         s.workOpen = 0;
+        ++s.workGeneration;
         s.workBox[0] = item.x1 - std::fabs(r);
         s.workBox[1] = item.y1 - std::fabs(r);
         s.workBox[2] = item.x1 + std::fabs(r);

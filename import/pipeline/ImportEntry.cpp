@@ -237,6 +237,7 @@ extern "C" int switch_read(double scale, int format, const char* inPath, const c
         f = 0;
     ctx.lastLayerNumber = 0;
     ctx.status = 0;
+    ctx.ownDrawing = 0;
     ctx.failure.clear();
     ctx.notices.clear();
     ctx.runFlags &= 4u;
@@ -332,6 +333,7 @@ extern "C" int switch_read(double scale, int format, const char* inPath, const c
     }
     if (!ctx.keepNotices && ok)
         ShowNotices(ctx);
+    ctx.ownDrawing = OwnPlainDrawing(ctx) ? 1 : 0;
     ctx.store = nullptr;
     store.reset();
     ConvertSettingsBack(ctx, scale);

@@ -6,6 +6,8 @@
 // left of the direction from the first end to the second); a contour segment passes minus
 // its radius.
 
+#include <vector>
+
 #include "import/pipeline/ImportContext.h"
 
 // The direction of (x, y); 0 when both are below 0.001 in absolute value.
@@ -37,6 +39,11 @@ int IntersectSegments(const ImportContext& ctx, double x1, double y1, double x2,
 int InWorkBox(const ImportContext& ctx, double x, double y);
 // 1 when both points lie beyond the same side of the work polygon's box widened by T.
 int BeyondWorkBoxSide(const ImportContext& ctx, double x1, double y1, double x2, double y2);
+
+// The work edges (k from point k to point k + 1 of the first n, the last back to the first)
+// that may lie within `reach` of the point, ascending: every edge that does is among them.
+// Null when the caller had better walk every edge (a small or seldom asked polygon).
+const std::vector<int>* WorkEdgesNear(ImportContext& ctx, int n, double x, double y, double reach);
 
 // 0 outside, 1 on or near the boundary, 2 inside the first n work points; *distance (may be
 // null) the distance that decided.

@@ -7,6 +7,7 @@
 #include "import/pipeline/DictionaryText.h"
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportProgress.h"
+#include "import/pipeline/RuleTextCells.h"
 
 ImportStore::ImportStore() = default;
 ImportStore::~ImportStore() = default;
@@ -380,6 +381,7 @@ void FreePrimitives(ImportContext& ctx)
     s.freeForRecognitionMade = false;
     for (const auto& c : s.contours)
         c->taken.clear();
+    s.ruleTexts.reset();
     s.primitives.clear();
 }
 

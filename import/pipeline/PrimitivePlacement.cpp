@@ -1,7 +1,9 @@
 // Where a free primitive lies against a piece outline (or an item) flattened into the work
 // polygon: inside, on one of its edges, across it, or not this outline's at all.
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 #include "import/pipeline/ImportContour.h"
 
@@ -51,6 +53,53 @@ void Shortened(const ImportContext& ctx, bool free, double* x1, double* y1, doub
     *y2 -= uy;
 }
 
+// The distance from the point to the nearest of the first `edges` work edges, `cap` when
+// none lies nearer. Only the edges within the cap are looked at where the polygon has a grid.
+double NearestEdge(ImportContext& ctx, int n, int edges, double x, double y, double cap)
+{
+    const ImportStore& s = *ctx.store;
+    double d = cap;
+    auto take = [&](int k) {
+        const int j = (k + 1) % n;
+        d = std::min(d, DistPointSegment(ctx, s.workX[k], s.workY[k], s.workX[j], s.workY[j], x, y));
+    };
+    if (const std::vector<int>* near = WorkEdgesNear(ctx, n, x, y, cap)) {
+        for (const int k : *near)
+            if (k < edges)
+                take(k);
+    } else {
+        for (int k = 0; k < edges; ++k)
+            take(k);
+    }
+    return d;
+}
+
+// The first of the first `edges` work edges nearer to the point than `reach`, leaving out
+// those that skip(k, k + 1) rejects; -1 for none.
+template <class Skip>
+int FirstEdgeWithin(ImportContext& ctx, int n, int edges, double x, double y, double reach, Skip skip)
+{
+    const ImportStore& s = *ctx.store;
+    auto within = [&](int k) {
+        const int j = (k + 1) % n;
+        return !skip(k, j) &&
+               DistPointSegment(ctx, s.workX[k], s.workY[k], s.workX[j], s.workY[j], x, y) < reach;
+    };
+    if (const std::vector<int>* near = WorkEdgesNear(ctx, n, x, y, reach)) {
+        for (const int k : *near) {
+            if (k >= edges)
+                break;
+            if (within(k))
+                return k;
+        }
+        return -1;
+    }
+    for (int k = 0; k < edges; ++k)
+        if (within(k))
+            return k;
+    return -1;
+}
+
 // Edges of the work polygon a point can be next to: all n, without the closing one of an open
 // polyline item.
 int ItemEdgeCount(const RecognitionItem* item, int n)
@@ -80,16 +129,11 @@ int PointTest(ImportContext& ctx, const RecognitionItem* item, ImportPrimitive& 
         p.used = 1;
         return 0;
     }
-    const int edges = ItemEdgeCount(item, n);
-    for (int k = 0; k < edges; ++k) {
-        const int j = (k + 1) % n;
-        if (ManhattanDistance(s.workX[k], s.workY[k], s.workX[j], s.workY[j]) < 0.001)
-            continue;
-        if (DistPointSegment(ctx, s.workX[k], s.workY[k], s.workX[j], s.workY[j], p.x1, p.y1) <
-            ctx.tolerance + ctx.bulge)
-            return k + 2;
-    }
-    return Crossing(n, strict);
+    const int k = FirstEdgeWithin(
+        ctx, n, ItemEdgeCount(item, n), p.x1, p.y1, ctx.tolerance + ctx.bulge, [&s](int a, int b) {
+            return ManhattanDistance(s.workX[a], s.workY[a], s.workX[b], s.workY[b]) < 0.001;
+        });
+    return k >= 0 ? k + 2 : Crossing(n, strict);
 }
 
 int NotchSegmentTest(ImportContext& ctx, const RecognitionItem* item, ImportPrimitive& p, int n)
@@ -98,14 +142,10 @@ int NotchSegmentTest(ImportContext& ctx, const RecognitionItem* item, ImportPrim
         return 0;
     if (!item && BeyondWorkBoxSide(ctx, p.x1, p.y1, p.x2, p.y2))
         return 0;
-    const ImportStore& s = *ctx.store;
     const double t = ctx.tolerance;
-    double dS = 2 * t, dE = 2 * t;
-    for (int k = 0, edges = ItemEdgeCount(item, n); k < edges; ++k) {
-        const int j = (k + 1) % n;
-        dS = std::min(dS, DistPointSegment(ctx, s.workX[k], s.workY[k], s.workX[j], s.workY[j], p.x1, p.y1));
-        dE = std::min(dE, DistPointSegment(ctx, s.workX[k], s.workY[k], s.workX[j], s.workY[j], p.x2, p.y2));
-    }
+    const int edges = ItemEdgeCount(item, n);
+    const double dS = NearestEdge(ctx, n, edges, p.x1, p.y1, 2 * t);
+    const double dE = NearestEdge(ctx, n, edges, p.x2, p.y2, 2 * t);
     if (dS > t && dE > t)
         return 0;
     return dS > dE ? 2 : 1;
@@ -119,14 +159,9 @@ int NotchPointTest(ImportContext& ctx, const RecognitionItem* item, ImportPrimit
     const double t = ctx.tolerance;
     if (!item && !InWorkBox(ctx, p.x1, p.y1))
         return 0;
-    int edge = -1;
-    for (int k = 0; k < n && edge < 0; ++k) {
-        const int j = (k + 1) % n;
-        if (std::hypot(s.workX[j] - s.workX[k], s.workY[j] - s.workY[k]) < 0.001)
-            continue;
-        if (DistPointSegment(ctx, s.workX[k], s.workY[k], s.workX[j], s.workY[j], p.x1, p.y1) < t)
-            edge = k;
-    }
+    const int edge = FirstEdgeWithin(ctx, n, n, p.x1, p.y1, t, [&s](int a, int b) {
+        return std::hypot(s.workX[b] - s.workX[a], s.workY[b] - s.workY[a]) < 0.001;
+    });
     if (edge < 0)
         return 0;
     if (item && edge == n - 1 && ManhattanDistance(item->x1, item->y1, item->x2, item->y2) > 0.001)

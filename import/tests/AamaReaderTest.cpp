@@ -128,6 +128,21 @@ TEST_F(AamaPass, AHalfPieceIsOpenedOntoItsMirrorLineAndCopiedAcrossIt)
         EXPECT_NE(p->code, 6) << "the mirror line leaves the list";
 }
 
+TEST_F(AamaPass, OnlyThePassesLastMirrorLineUnfoldsIt)
+{
+    // Mirror lines before the last (and a last one too short to count) leave the list
+    // without a copy of the pass: one copy per line would double the pass at every line.
+    Read(Line(10, 0, 10, 20, "6") + Polyline({{0, 0}, {10, 0}, {10, 20}, {0, 20}}, true) +
+         Line(20, 0, 20, 20, "6") + Line(0, 0, 0, 20, "6") + Line(5, 5, 5, 5.0005, "6"));
+    EXPECT_EQ(Kinds(), (std::vector<int>{10, PrimJoined, 11, 10, PrimJoined, PrimLine, 11}));
+    ASSERT_EQ(store.primitives.size(), 7u);
+    const ImportPrimitive& image = *store.primitives[4];
+    ASSERT_EQ(image.segments.size(), 3u);
+    EXPECT_NEAR(image.segments[1]->x1, -10, 1e-9) << "mirrored at x = 0, the last mirror line";
+    for (const auto& p : store.primitives)
+        EXPECT_NE(p->code, 6) << "the mirror lines leave the list";
+}
+
 TEST_F(AamaPass, CurvePointsMakeCurvedBoundaryLinesWithoutAnyFixedCount)
 {
     std::string e;

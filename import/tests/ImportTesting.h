@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +33,16 @@ protected:
         ctx.textSize = 0.5;
         ctx.minElemArea = 0.01;
         store.format = ImportFormatDxf;
+    }
+    // A primitive of the kind at (x1, y1), put at the end of the store's list.
+    ImportPrimitive& Put(int kind, double x1, double y1)
+    {
+        auto p = std::make_unique<ImportPrimitive>();
+        p->kind = kind;
+        p->x1 = x1;
+        p->y1 = y1;
+        store.primitives.push_back(std::move(p));
+        return *store.primitives.back();
     }
 };
 

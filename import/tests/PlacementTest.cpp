@@ -37,16 +37,12 @@ struct Placement : importtest::StoreTest {
     ImportPrimitive& Prim(int kind, double x1, double y1, double x2 = 0, double y2 = 0, double arcValue = 0,
                           int code = -1)
     {
-        auto p = std::make_unique<ImportPrimitive>();
-        p->kind = kind;
-        p->x1 = x1;
-        p->y1 = y1;
-        p->x2 = x2;
-        p->y2 = y2;
-        p->arcValue = arcValue;
-        p->code = code;
-        store.primitives.push_back(std::move(p));
-        return *store.primitives.back();
+        ImportPrimitive& p = Put(kind, x1, y1);
+        p.x2 = x2;
+        p.y2 = y2;
+        p.arcValue = arcValue;
+        p.code = code;
+        return p;
     }
     int Classify(ImportPrimitive& p, int strict = 0, CandidateTexts* list = nullptr)
     {

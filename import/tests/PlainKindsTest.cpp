@@ -4,6 +4,7 @@
 // would otherwise cut it), and a cut layer's line as a cut-out still.
 #include <cstdlib>
 #include <fstream>
+#include <tuple>
 
 #include "import/exchange/KindMarks.h"
 #include "import/tests/ReaderTesting.h"
@@ -96,6 +97,37 @@ TEST(PlainDxfKinds, EachElementComesBackAsItsKind)
         EXPECT_EQ(e->type, row.type) << row.what;
         if (row.type != 6)
             EXPECT_EQ(e->code % 10, row.code) << row.what << " (code " << e->code << ")";
+    }
+}
+
+// Our own drawing holds a point in line with its neighbours only where the design has one (the
+// middle of a dart's mouth on a straight hem): it comes back as a grade point, which the
+// program's smoothing keeps. Another writer's drawing keeps such a point as a plain one.
+TEST(PlainDxfKinds, APointInLineWithItsNeighboursIsAGradePointOnlyInOurOwnDrawing)
+{
+    for (const bool ours : {true, false}) {
+        platform::testing::TestEnv env{"import-plain-in-line"};
+        Stream s;
+        if (!Import(env, "", ours, &s))
+            GTEST_SKIP() << "ezdxf is not available";
+        ASSERT_TRUE(s.ok);
+        ASSERT_EQ(s.pieces.size(), 1u);
+        const StreamPiece& p = s.pieces[0];
+        ASSERT_EQ(p.points.size(), 8u) << (ours ? "ours" : "another writer's") << ": every point written";
+        // The corners are grade points either way; (50, 90) turns too little to be one.
+        for (const auto& [x, y, inLine] :
+             {std::tuple{50.0, 0.0, true}, std::tuple{100.0, 40.0, true}, std::tuple{0.0, 40.0, true},
+              std::tuple{100.0, 0.0, false}, std::tuple{50.0, 90.0, false}}) {
+            size_t i = 0;
+            while (i < p.points.size() && !Near(p.points[i].first, p.points[i].second, x, y))
+                ++i;
+            ASSERT_LT(i, p.points.size()) << x << "," << y;
+            const bool first = i == 0;  // the first point is always one
+            const bool corner = x == 100.0 && y == 0.0;
+            EXPECT_EQ(p.gradePoint[i] != 0, first || corner || (ours && inLine))
+                << (ours ? "ours" : "another writer's") << ": " << x << "," << y;
+            EXPECT_EQ(p.curvePoint[i], 0) << x << "," << y;
+        }
     }
 }
 

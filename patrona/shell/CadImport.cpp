@@ -81,8 +81,8 @@ int ReadConvertedPieces(const std::string& stream, const std::string& drawing)
     return 0;
 }
 
-// An exchange drawing's curve vertices are the design's curves sampled exactly: the
-// smoothed outline keeps to them within a hundredth of a millimetre.
+// An exchange drawing's (or our own plain drawing's) curve vertices are the design's curves
+// sampled exactly: the smoothed outline keeps to them within a hundredth of a millimetre.
 constexpr double ExchangeCurveKeep = 0.001;
 
 // A piece as an imported one should stand: clockwise, a corner first, smoothed within the
@@ -251,11 +251,14 @@ int ImportForeignFile(const std::string& path, int format, double scale, const s
     }
     const double tolerance = std::max(ctx.textTolerance, 0.01);
     const bool exchange = (aama && ctx.isAama) || format == ImportFormatAstm;
+    // Our own plain DXF or IGES drawing samples the design's curves as exactly as an exchange
+    // drawing does: its points are held as closely.
+    const double keepWithin = exchange || ctx.ownDrawing ? ExchangeCurveKeep : 0.0;
     // Each piece is placed beside those before it: their boxes are worked out once.
     const CPlacementBatch placing;
     for (int i = before; i < before + added; ++i) {
         if (Celement* piece = Pieces().GetAt(i))
-            TidyImportedPiece(*piece, tolerance, !detectUnits, exchange ? ExchangeCurveKeep : 0.0);
+            TidyImportedPiece(*piece, tolerance, !detectUnits, keepWithin);
         undo->SavePiece(i, 2);
         CallHook(ModelHooks().PlacePieceOnBoard, i);
     }

@@ -195,8 +195,8 @@ PieceShot Shoot(const Celement& source, bool normalise, const std::vector<XY>& d
         shot.fixed.push_back(p->IsGradePoint() || !p->IsCurvePoint() ? 1 : 0);
     }
     // A corner between two corners that lies, in every size, where its base position puts it
-    // between them: a plain drawing's edge has nothing to tell it by (the middle of a dart's
-    // mouth on a straight hem).
+    // between them (the middle of a dart's mouth on a straight hem): nothing in a plain
+    // drawing's shape asks for it, only our own drawing keeps it.
     const int n = piece->GetPointCount();
     for (int i = 0; i < n; ++i) {
         const CContourPoint* p = piece->GetPointAt(i);
@@ -545,9 +545,22 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
             }
         }
         constexpr double tol = 0.001;  // 0.01 mm
-        // The import smooths a sampled outline: an exchange drawing's curve points come back
-        // within 0.01 mm, a plain drawing's vertices within its tolerance, 0.1 mm.
-        const double shapeTol = c.exchange ? tol : 0.01;
+        // The import smooths a sampled outline: an exchange drawing's curve points, and the
+        // vertices of a plain drawing of our own export (as every plain drawing here is),
+        // come back within 0.01 mm.
+        const double shapeTol = tol;
+        // Our own plain drawing keeps every corner it holds, the middle of a dart's mouth on
+        // a straight hem too, and no other: its curves' samples come back as curve points.
+        if (plain) {
+            const auto corners = [](const std::vector<int>& curve) {
+                return std::count(curve.begin(), curve.end(), 0);
+            };
+            EXPECT_EQ(corners(got.curve), corners(want.curve)) << at << ": corner count";
+            if (!want.dartTips.empty()) {
+                EXPECT_GT(std::count(want.along.begin(), want.along.end(), 1), 0)
+                    << at << ": a dart's mouth with a corner between its legs";
+            }
+        }
         for (size_t s = 0; s < sizes; ++s) {
             const std::string ats = at + " / size " + before.sizes[s];
             std::vector<XY> moved;
@@ -557,7 +570,7 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
             std::string firstMissing, firstOff, firstAstray;
             for (size_t i = 0; i < want.points[s].size(); ++i) {
                 const XY p = want.points[s][i];
-                if ((!byShape || want.fixed[i]) && !(plain && want.along[i]) &&
+                if ((!byShape || want.fixed[i]) &&
                     std::none_of(moved.begin(), moved.end(), [&](XY q) { return Near(p, q, tol); })) {
                     if (!missing++)
                         firstMissing = std::to_string(p.x) + "," + std::to_string(p.y);
