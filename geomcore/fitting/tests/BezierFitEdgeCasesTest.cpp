@@ -3,6 +3,7 @@
 
 #include <list>
 #include <type_traits>
+#include <vector>
 
 #include "FittingTestUtil.h"
 #include "geomcore/fitting/Bezier3Fitting.h"
@@ -130,6 +131,31 @@ TEST(Bezier3Fitting, SingleCubic)
     EXPECT_TRUE(r.start == one.records[0]->start);
     EXPECT_TRUE(r.end == one.records[0]->end);
     EXPECT_NEAR(EvaluateAtRatio(r, 0.5).y, 3.75, 0.1);
+}
+
+// A span of thirteen segments shorter than six tolerances that no trial cubic holds:
+// the quick check's samples (ends of segments 2, 4, 5, 7, 8 and 10) sit on repeated
+// points joined by long jumps back and forth, so the cubic through the span's ends
+// misses one by more than 1.5 tolerances. The span is too short to take a break
+// point, so it stays one cubic instead of being split for ever.
+TEST(Bezier3Fitting, ShortSpanThatFailsTheQuickCheckStaysWhole)
+{
+    const std::vector<InterfacePoint> pts = {{17, 25}, {17, 25}, {42, 28},   {90, 33},   {90, 33},
+                                             {90, 33}, {89, 33}, {-18, -40}, {-33, -50}, {86, 56},
+                                             {86, 56}, {86, 56}, {17, 59},   {17, 59}};
+    Path source;
+    AppendChords(source, pts);
+    double length = 0.0;
+    for (size_t i = 0; i + 1 < pts.size(); ++i)
+        length += VectorLength(pts[i + 1] - pts[i]);
+    const double tolerance = length / 5.95;
+    Path out;
+    // No junction is a corner at 180 degrees: the one span runs from end to end.
+    ASSERT_EQ(PolySegmentToPolyBezier3(source.records, 0, out.records, tolerance, 180.0, 1), 1);
+    ASSERT_EQ(out.records.size(), 1u);
+    EXPECT_EQ(out.records[0]->kind, 3);
+    EXPECT_TRUE(out.records[0]->start == pts.front());
+    EXPECT_TRUE(out.records[0]->end == pts.back());
 }
 
 // A range that starts at a corner leaves the corner's incoming derivative in no span:
