@@ -439,10 +439,14 @@ void Bezier3FittingEngine::StoreSolution(BreakPointRecord& r, const double* x, i
         Coordinate(r.derivativeIn, c) = Coordinate(r.derivativeOut, c) = at(1);
         return;
     case FreeCorner:
+        // At an open source's first or last point a line side leaves the vertex as
+        // the one variable.
         if (before) {
             Coordinate(r.point, c) = at(0);
-            if (!after)
+            if (!after && r.placement == 1)
                 Coordinate(r.derivativeOut, c) = at(1);
+        } else if (after && r.placement != 1) {
+            Coordinate(r.point, c) = at(0);
         } else if (after) {
             Coordinate(r.derivativeIn, c) = at(0);
             Coordinate(r.point, c) = at(1);
