@@ -131,6 +131,14 @@ TEST(Bezier3Fitting, SingleCubic)
     EXPECT_TRUE(r.start == one.records[0]->start);
     EXPECT_TRUE(r.end == one.records[0]->end);
     EXPECT_NEAR(EvaluateAtRatio(r, 0.5).y, 3.75, 0.1);
+
+    // A straight chain at constant speed is its own cubic: control points at the thirds.
+    Path straight{Line({0, 0}, {3, 1}), Line({3, 1}, {6, 2}), Line({6, 2}, {9, 3})};
+    InterfaceSegment line;
+    PolySegmentToSingleBezier3(straight.records, &line);
+    EXPECT_EQ(line.kind, 3);
+    EXPECT_NEAR(VectorLength(line.control1 - InterfacePoint{3, 1}), 0.0, 1e-9);
+    EXPECT_NEAR(VectorLength(line.control2 - InterfacePoint{6, 2}), 0.0, 1e-9);
 }
 
 // A span of thirteen segments shorter than six tolerances that no trial cubic holds:

@@ -33,6 +33,8 @@ const SourceCase kSources[] = {
     {"ellipse2000", 2000, true, Ellipse},
     {"wave1000", 1000, false, Wave},
     {"wave16000", 16000, false, Wave},
+    {"spline3000open", 3000, false, [](double u) { return Spline(u, false); }},
+    {"spline8000", 8000, true, [](double u) { return Spline(u, true); }},
     {"garment1000", 1000, true, nullptr},
     {"garment16000", 16000, true, nullptr},
 };
@@ -70,7 +72,26 @@ void CheckFit(const SourceCase& c, Fitter fitter)
     double chordError = 0.0;
     const std::vector<InterfacePoint> dense = DenseResult(result.records, 32, chordError);
     EXPECT_LE(Hausdorff(pts, dense), tol + chordError + 1e-9);
-    if (std::string(c.name).rfind("garment", 0) == 0) {
+    const bool garment = std::string(c.name).rfind("garment", 0) == 0;
+    if (fitter == Fitter::Cubics) {
+        // Cubics meet smoothly except at the source's corners, where the turn stays.
+        const size_t n = result.records.size();
+        for (size_t i = 0; i + (c.closed ? 0 : 1) < n; ++i) {
+            const InterfaceSegment& r = *result.records[i];
+            const InterfacePoint t1 = CalculateTangent(r, 1.0);
+            const InterfacePoint t2 = CalculateTangent(*result.records[(i + 1) % n], 0.0);
+            bool corner = false;
+            for (const InterfacePoint& q : GarmentCorners())
+                corner = corner || (garment && PointsEqual(r.end, q, tol));
+            if (corner)
+                EXPECT_GT(std::fabs(CrossProduct(t1, t2)), std::sin(20.0 * gfunctest::kPi / 180.0)) << i;
+            else
+                EXPECT_LT(std::fabs(CrossProduct(t1, t2)), 1e-9) << i;
+            if (!corner)
+                EXPECT_GT(DotProduct(t1, t2), 0.0) << i;
+        }
+    }
+    if (garment) {
         for (const InterfacePoint& corner : GarmentCorners()) {
             bool found = false;
             for (const InterfaceSegment* r : result.records)
