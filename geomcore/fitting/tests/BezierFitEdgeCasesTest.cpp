@@ -168,10 +168,7 @@ TEST(Bezier3Fitting, ShortSpanThatFailsTheQuickCheckStaysWhole)
 
 InputBreakPoint Corner(int type, int placement, double position, InterfacePoint point)
 {
-    InputBreakPoint b;
-    b.type = type;
-    b.placement = placement;
-    b.position = position;
+    InputBreakPoint b = BreakPoint(type, placement, position);
     b.point = point;
     return b;
 }

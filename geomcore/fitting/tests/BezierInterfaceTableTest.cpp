@@ -12,17 +12,6 @@ namespace {
 
 using namespace fittest;
 
-InputBreakPoint Point(int type, int placement, double position, short lineBefore = 0, short lineAfter = 0)
-{
-    InputBreakPoint b;
-    b.type = type;
-    b.placement = placement;
-    b.position = position;
-    b.lineBefore = lineBefore;
-    b.lineAfter = lineAfter;
-    return b;
-}
-
 // Unit chords along the x axis from 0 to n, with the given heights at some vertices.
 void Straight(Path& p, int n, const std::vector<std::pair<int, double>>& bumps)
 {
@@ -36,6 +25,15 @@ void Straight(Path& p, int n, const std::vector<std::pair<int, double>>& bumps)
 
 TEST(Bezier3FittingInterface, EdgeCases)
 {
+    const InputBreakPoint first = BreakPoint(FixedCorner, 0, 0.0), last = BreakPoint(FixedCorner, 2, 20.0);
+    const InputBreakPoint lineFirst = BreakPoint(FixedCorner, 0, 0.0, 0, 1),
+                          lineLast = BreakPoint(FixedCorner, 2, 20.0, 1, 0);
+    const InputBreakPoint smooth5 = BreakPoint(FreeSmooth, 1, 5.0), smooth6 = BreakPoint(FreeSmooth, 1, 6.0);
+    // Inner points with a line span before them.
+    const InputBreakPoint freeLine = BreakPoint(FreeCorner, 1, 10.0, 1, 0);
+    const InputBreakPoint fixedLine = BreakPoint(FixedCorner, 1, 10.0, 1, 0);
+    const InputBreakPoint freeFirst = BreakPoint(FreeCorner, 0, 0.0, 0, 1),
+                          freeLast = BreakPoint(FreeCorner, 2, 20.0, 1, 0);
     struct Case {
         const char* name;
         std::vector<InputBreakPoint> points;
@@ -44,86 +42,23 @@ TEST(Bezier3FittingInterface, EdgeCases)
         int provideCode, fitCode;  // -1: none
         double gap = 0.0;          // the length of the chord from 5 to 6
     } cases[] = {
-        {"one break point", {Point(FixedCorner, 0, 0.0)}, 0.0, 0.0, 0, -1, 4},
-        {"open source, equal positions",
-         {Point(FixedCorner, 0, 0.0), Point(FixedCorner, 2, 20.0)},
-         0.0,
-         0.0,
-         0,
-         -1,
-         6},
-        {"position of no break point",
-         {Point(FixedCorner, 0, 0.0), Point(FixedCorner, 2, 20.0)},
-         0.0,
-         10.0,
-         0,
-         -1,
-         6},
-        {"range backwards", {Point(FixedCorner, 0, 0.0), Point(FixedCorner, 2, 20.0)}, 20.0, 0.0, 0, -1, 6},
-        {"position beyond the source",
-         {Point(FixedCorner, 0, 0.0), Point(FixedCorner, 2, 21.5)},
-         0.0,
-         21.5,
-         0,
-         6,
-         -1},
-        {"unknown type", {Point(5, 1, 3.0)}, 0.0, 0.0, 0, 6, -1},
-        {"line flag on a smooth point", {Point(FreeSmooth, 1, 3.0, 1, 0)}, 0.0, 0.0, 0, 6, -1},
-        {"corner placement 3", {Point(FreeCorner, 3, 3.0)}, 0.0, 0.0, 0, 4, -1},
-        {"line after the last point", {Point(FreeCorner, 2, 20.0, 1, 1)}, 0.0, 0.0, 0, 4, -1},
-        {"line flag on one end only",
-         {Point(FixedCorner, 0, 0.0), Point(FreeCorner, 1, 10.0, 1, 0), Point(FixedCorner, 2, 20.0)},
-         0.0,
-         20.0,
-         0,
-         -1,
-         4},
-        {"line between two fixed corners",
-         {Point(FixedCorner, 0, 0.0, 0, 1), Point(FixedCorner, 1, 10.0, 1, 0), Point(FixedCorner, 2, 20.0)},
-         0.0,
-         20.0,
-         0,
-         -1,
-         4},
-        {"discrete data term",
-         {Point(FixedCorner, 0, 0.0), Point(FixedCorner, 2, 20.0)},
-         0.0,
-         20.0,
-         1,
-         -1,
-         4},
-        {"span of no length",
-         {Point(FixedCorner, 0, 0.0), Point(FreeSmooth, 1, 5.0), Point(FreeSmooth, 1, 6.0),
-          Point(FixedCorner, 2, 20.0)},
-         0.0,
-         20.0,
-         0,
-         -1,
-         4},
-        {"span shorter than 1e-12",
-         {Point(FixedCorner, 0, 0.0), Point(FreeSmooth, 1, 5.0), Point(FreeSmooth, 1, 6.0),
-          Point(FixedCorner, 2, 20.0)},
-         0.0,
-         20.0,
-         0,
-         -1,
-         3,
-         5e-13},
+        {"one break point", {first}, 0.0, 0.0, 0, -1, 4},
+        {"open source, equal positions", {first, last}, 0.0, 0.0, 0, -1, 6},
+        {"position of no break point", {first, last}, 0.0, 10.0, 0, -1, 6},
+        {"range backwards", {first, last}, 20.0, 0.0, 0, -1, 6},
+        {"position beyond the source", {first, BreakPoint(FixedCorner, 2, 21.5)}, 0.0, 21.5, 0, 6, -1},
+        {"unknown type", {BreakPoint(5, 1, 3.0)}, 0.0, 0.0, 0, 6, -1},
+        {"line flag on a smooth point", {BreakPoint(FreeSmooth, 1, 3.0, 1, 0)}, 0.0, 0.0, 0, 6, -1},
+        {"corner placement 3", {BreakPoint(FreeCorner, 3, 3.0)}, 0.0, 0.0, 0, 4, -1},
+        {"line after the last point", {BreakPoint(FreeCorner, 2, 20.0, 1, 1)}, 0.0, 0.0, 0, 4, -1},
+        {"line flag on one end only", {first, freeLine, last}, 0.0, 20.0, 0, -1, 4},
+        {"line between fixed corners", {lineFirst, fixedLine, last}, 0.0, 20.0, 0, -1, 4},
+        {"discrete data term", {first, last}, 0.0, 20.0, 1, -1, 4},
+        {"span of no length", {first, smooth5, smooth6, last}, 0.0, 20.0, 0, -1, 4},
+        {"span shorter than 1e-12", {first, smooth5, smooth6, last}, 0.0, 20.0, 0, -1, 3, 5e-13},
         // Nothing is free: the line between the two given points.
-        {"line between two given points",
-         {Point(FixedCorner, 0, 0.0, 0, 1), Point(FixedCorner, 2, 20.0, 1, 0)},
-         0.0,
-         20.0,
-         0,
-         -1,
-         -1},
-        {"line span",
-         {Point(FreeCorner, 0, 0.0, 0, 1), Point(FreeCorner, 2, 20.0, 1, 0)},
-         0.0,
-         20.0,
-         0,
-         -1,
-         -1},
+        {"line between two given points", {lineFirst, lineLast}, 0.0, 20.0, 0, -1, -1},
+        {"line span of free ends", {freeFirst, freeLast}, 0.0, 20.0, 0, -1, -1},
     };
     for (Case& c : cases) {
         // Twenty chords along the x axis, of length 1 but the one from 5 to 6.
@@ -162,7 +97,7 @@ size_t CubicsWithNoise(const std::vector<std::pair<int, double>>& bumps, double 
     Bezier3FittingInterface fit(0.05, 0, 0, 0, 0);
     fit.SetNoiseSuppression(noise);
     fit.ProvideSourceToFit(source.records);
-    InputBreakPoint a = Point(FixedCorner, 0, 0.0), b = Point(FixedCorner, 2, 100.0);
+    InputBreakPoint a = BreakPoint(FixedCorner, 0, 0.0), b = BreakPoint(FixedCorner, 2, 100.0);
     b.point = {100.0, 0.0};
     std::list<InputBreakPoint*> list{&a, &b};
     fit.ProvideBreakPoints(list);
@@ -192,7 +127,7 @@ TEST(Bezier3FittingInterface, ShortStartDerivative)
     const InterfacePoint start = source.records.front()->start;
     Bezier3FittingInterface fit(0.05, 0, 0, 0, 0);
     fit.ProvideSourceToFit(source.records);
-    InputBreakPoint a = Point(AllGiven, 0, 0.0), b = Point(FixedCorner, 2, 10.0);
+    InputBreakPoint a = BreakPoint(AllGiven, 0, 0.0), b = BreakPoint(FixedCorner, 2, 10.0);
     a.point = start;
     a.derivativeOut = {0.06, 0.08};
     b.point = source.records.back()->end;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "geomcore/fitting/Bezier3FittingEngine.h"
 #include "geomcore/kernel/GeomVector.h"
 #include "geomcore/kernel/SegmentFunctions.h"
 #include "geomcore/kernel/tests/GfuncTestUtil.h"
@@ -154,6 +155,19 @@ inline double Hausdorff(const std::vector<InterfacePoint>& a, const std::vector<
     auto ga = geos.LineString(a);
     auto gb = geos.LineString(b);
     return geos.HausdorffDensify(ga, gb, 0.5);
+}
+
+// A caller's break point of the Bezier fitting.
+inline InputBreakPoint BreakPoint(int type, int placement, double position, short lineBefore = 0,
+                                  short lineAfter = 0)
+{
+    InputBreakPoint b;
+    b.type = type;
+    b.placement = placement;
+    b.position = position;
+    b.lineBefore = lineBefore;
+    b.lineAfter = lineAfter;
+    return b;
 }
 
 // Consecutive records meet end to start exactly.
