@@ -124,8 +124,8 @@ TEST(FitChains, CircleOfThousandChordsGivesAHandfulOfArcs)
         EXPECT_EQ(r->kind, 1);
 }
 
-// Where the chain turns by less than the angle, consecutive fitted pieces leave each
-// other within twice the angle (each keeps the chain's tangent within it).
+// Where the chain turns by less than the angle, each fitted piece keeps the chain's
+// tangent within it, so consecutive pieces leave each other within twice the angle.
 TEST(FitChains, ArcTangentsFollowTheChainBelowTheAngle)
 {
     Path source;
@@ -135,6 +135,25 @@ TEST(FitChains, ArcTangentsFollowTheChainBelowTheAngle)
     ASSERT_EQ(PolySegmentToPolyArc(source.records, 1, result.records, 0.05, angle), 1);
     const size_t n = result.records.size();
     ASSERT_GT(n, 2u);
+    // Each piece leaves and reaches the chain along the chord there, within the angle.
+    auto chordAt = [&](InterfacePoint p) {
+        const InterfaceSegment* best = nullptr;
+        double bestDistance = 0.0;
+        for (const InterfaceSegment* c : source.records) {
+            const InterfacePoint d = c->end - c->start;
+            const double t = std::clamp(DotProduct(p - c->start, d) / DotProduct(d, d), 0.0, 1.0);
+            const double distance = VectorLength(p - (c->start + t * d));
+            if (!best || distance < bestDistance)
+                best = c, bestDistance = distance;
+        }
+        return UnitVector(best->end - best->start);
+    };
+    const double limit = std::sin(angle * gfunctest::kPi / 180.0) + 1e-9;
+    for (const InterfaceSegment* r : result.records) {
+        const InterfacePoint t0 = CalculateTangent(*r, 0.0), t1 = CalculateTangent(*r, 1.0);
+        EXPECT_LE(std::fabs(CrossProduct(t0, chordAt(r->start + 1e-6 * t0))), limit);
+        EXPECT_LE(std::fabs(CrossProduct(t1, chordAt(r->end - 1e-6 * t1))), limit);
+    }
     for (size_t i = 0; i < n; ++i) {
         const InterfacePoint t1 = CalculateTangent(*result.records[i], 1.0);
         const InterfacePoint t2 = CalculateTangent(*result.records[(i + 1) % n], 0.0);
