@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "PeerRatio.h"
+#include "compact/minkowski/ConvolutionPairs.h"
 #include "compact/minkowski/MinkAdder.h"
 #include "compact/tests/CompactTestUtil.h"
 
@@ -62,5 +63,27 @@ void BM_MinkowskiSub(benchmark::State& state)
                                                        [&] { benchmark::DoNotOptimize(Cgal(ca, cb)); });
 }
 BENCHMARK(BM_MinkowskiSub)->Arg(200)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The pairing of the reduced convolution alone, both ways, on the snapped outlines:
+// its time per pair (counter per_pair, seconds) stays flat as the outlines grow.
+void BM_ConvolutionPairs(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    Outline a = GarmentPiece(n, 80, 5), b = GarmentPiece(n, 50, 6);
+    for (InterfacePoint& v : a)
+        v = {MinkAdder::Snap(v.x, 0.0011), MinkAdder::Snap(v.y, 0.0011)};
+    for (InterfacePoint& v : b)
+        v = {MinkAdder::Snap(-v.x, 0.0011), MinkAdder::Snap(-v.y, 0.0011)};
+    std::size_t pairs = 0;
+    for (auto _ : state) {
+        pairs = ReducedConvolutionPairs(a, b).size() + ReducedConvolutionPairs(b, a).size();
+        benchmark::DoNotOptimize(pairs);
+    }
+    state.counters["pairs"] = static_cast<double>(pairs);
+    state.counters["per_pair"] =
+        benchmark::Counter(static_cast<double>(pairs),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ConvolutionPairs)->Arg(200)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
