@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "compact/minkowski/ConvolutionPairs.h"
 #include "geomcore/kernel/GeomLine.h"
 #include "geomcore/kernel/GeomVector.h"
 #include "geomcore/shared/AlgoException.h"
@@ -124,31 +125,19 @@ void MinkAdder::LoadConvolution()
         v.edgeA = static_cast<int>(edgeList.size()) - 1;
         vertexList.push_back(v);
     };
-    auto convolve = [&](const std::vector<InterfacePoint>& edges, const std::vector<InterfacePoint>& vertices,
-                        bool edgesFirst) {
-        const std::size_t ne = edges.size(), nv = vertices.size();
-        std::vector<InterfacePoint> d(ne);
-        for (std::size_t j = 0; j < ne; ++j)
-            d[j] = {edges[(j + 1) % ne].x - edges[j].x, edges[(j + 1) % ne].y - edges[j].y};
-        for (std::size_t i = 0; i < nv; ++i) {
-            const InterfacePoint& v0 = vertices[(i + nv - 1) % nv];
-            const InterfacePoint& v1 = vertices[i];
-            const InterfacePoint& v2 = vertices[(i + 1) % nv];
-            const double ux = v1.x - v0.x, uy = v1.y - v0.y, wx = v2.x - v1.x, wy = v2.y - v1.y;
-            if (!(Cross(ux, uy, wx, wy) > 0.0))
-                continue;
-            for (std::size_t j = 0; j < ne; ++j) {
-                if (Cross(ux, uy, d[j].x, d[j].y) < 0.0 || Cross(d[j].x, d[j].y, wx, wy) < 0.0)
-                    continue;
-                const InterfacePoint s{edges[j].x + v1.x, edges[j].y + v1.y};
-                const InterfacePoint e{s.x + d[j].x, s.y + d[j].y};
-                (void)edgesFirst;
-                add(s, e);
-            }
+    auto convolve = [&](const std::vector<InterfacePoint>& edges,
+                        const std::vector<InterfacePoint>& vertices) {
+        const std::size_t ne = edges.size();
+        for (const auto& [i, j] : ReducedConvolutionPairs(edges, vertices)) {
+            const InterfacePoint& v = vertices[static_cast<std::size_t>(i)];
+            const InterfacePoint& e0 = edges[static_cast<std::size_t>(j)];
+            const InterfacePoint& e1 = edges[(static_cast<std::size_t>(j) + 1) % ne];
+            const InterfacePoint s{e0.x + v.x, e0.y + v.y};
+            add(s, {s.x + (e1.x - e0.x), s.y + (e1.y - e0.y)});
         }
     };
-    convolve(a, b, true);
-    convolve(b, a, false);
+    convolve(a, b);
+    convolve(b, a);
 }
 
 void MinkAdder::Run()

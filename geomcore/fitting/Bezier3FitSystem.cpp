@@ -42,6 +42,14 @@ void LineWeights(double S, double lower[4], double upper[4])
     upper[2] = upper[3] = 1.0 / S;
 }
 
+int SystemIndex(int variable, int base, int total)
+{
+    int i = variable - base;
+    if (i < 0)
+        i += total;
+    return i;
+}
+
 }  // namespace
 
 void CountVariables(BreakPointRecord& r)
@@ -99,22 +107,44 @@ void Bezier3FittingEngine::SolveRange(short mode, Record start, Record end)
     for (const BreakPointRecord& r : breakPoints)
         total += r.variableCount;
     const int b = start->firstVariable;
-    const int e = end->firstVariable;
     int N = 0;
     int border = 0;
-    if (b < e) {
-        N = e + end->variableCount - b;
-    } else if (b == e) {
-        if (closed == 0 || start != end)
+    if (start == end) {
+        if (closed == 0)
             ThrowAlgoException(AlgoDegenerate);
         N = total;
         const int t = start->type;
         border = t == FreeSmooth || t == FreeCorner ? 2 : (t == AllGiven ? 0 : 1);
     } else {
-        N = total + e + end->variableCount - b;
+        // The variables of the records from start to end; a start without variables
+        // of its own shares its first number with the records after it.
+        for (Record r = start;; r = Next(r)) {
+            if (r == breakPoints.end())
+                r = breakPoints.begin();
+            N += r->variableCount;
+            if (r == end)
+                break;
+        }
     }
     if (border > N)
         border = N;
+    // A corner at an end of a part of the chain has a derivative on the side outside
+    // the part (the start's incoming one, the end's outgoing one): no span of the range
+    // uses it, so it keeps its value.
+    struct Kept {
+        int index;
+        const InterfacePoint* value;
+    };
+    std::vector<Kept> kept;
+    if (start != end) {
+        for (int v = 0; v < start->variableCount; ++v)
+            if (v != start->slots[0] && v != start->slots[2])
+                kept.push_back({v, &start->derivativeIn});
+        const int endBase = SystemIndex(end->firstVariable, b, total);
+        for (int v = 0; v < end->variableCount; ++v)
+            if (v != end->slots[1] && v != end->slots[3])
+                kept.push_back({endBase + v, &end->derivativeOut});
+    }
     const int c = N < 4 ? N : 4;
     BorderedBandMatrix matrix(N, border, c);
     BorderedBandMatrix work(N, border, c);
@@ -122,6 +152,11 @@ void Bezier3FittingEngine::SolveRange(short mode, Record start, Record end)
     for (coordinate = 0; coordinate < 2; ++coordinate) {
         std::fill(rhs.begin(), rhs.end(), 0.0);
         AssembleRange(mode, start, end, matrix, rhs.data(), b, total);
+        for (const Kept& k : kept) {
+            if (coordinate == 0)
+                matrix.At(k.index, k.index) = 1.0;
+            rhs[static_cast<size_t>(k.index)] = CoordinateOf(*k.value, coordinate);
+        }
         work.CopyValuesFrom(matrix);
         // A singular system has no fit to store.
         if (work.Solve(rhs.data()) != 0)
@@ -267,18 +302,6 @@ void Bezier3FittingEngine::SpanRightHandSides(BreakPointRecord& P, BreakPointRec
     C.flags |= BreakPointRecord::rhsXCached | BreakPointRecord::rhsYCached;
 }
 
-namespace {
-
-int SystemIndex(int variable, int base, int total)
-{
-    int i = variable - base;
-    if (i < 0)
-        i += total;
-    return i;
-}
-
-}  // namespace
-
 void Bezier3FittingEngine::EnsureRightHandSides(BreakPointRecord& P, BreakPointRecord& C, bool line)
 {
     const unsigned char cached =
@@ -416,10 +439,14 @@ void Bezier3FittingEngine::StoreSolution(BreakPointRecord& r, const double* x, i
         Coordinate(r.derivativeIn, c) = Coordinate(r.derivativeOut, c) = at(1);
         return;
     case FreeCorner:
+        // At an open source's first or last point a line side leaves the vertex as
+        // the one variable.
         if (before) {
             Coordinate(r.point, c) = at(0);
-            if (!after)
+            if (!after && r.placement == 1)
                 Coordinate(r.derivativeOut, c) = at(1);
+        } else if (after && r.placement != 1) {
+            Coordinate(r.point, c) = at(0);
         } else if (after) {
             Coordinate(r.derivativeIn, c) = at(0);
             Coordinate(r.point, c) = at(1);

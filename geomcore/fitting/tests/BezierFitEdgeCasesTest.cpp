@@ -3,6 +3,7 @@
 
 #include <list>
 #include <type_traits>
+#include <vector>
 
 #include "FittingTestUtil.h"
 #include "geomcore/fitting/Bezier3Fitting.h"
@@ -130,33 +131,126 @@ TEST(Bezier3Fitting, SingleCubic)
     EXPECT_TRUE(r.start == one.records[0]->start);
     EXPECT_TRUE(r.end == one.records[0]->end);
     EXPECT_NEAR(EvaluateAtRatio(r, 0.5).y, 3.75, 0.1);
+
+    // A straight chain at constant speed is its own cubic: control points at the thirds.
+    Path straight{Line({0, 0}, {3, 1}), Line({3, 1}, {6, 2}), Line({6, 2}, {9, 3})};
+    InterfaceSegment line;
+    PolySegmentToSingleBezier3(straight.records, &line);
+    EXPECT_EQ(line.kind, 3);
+    EXPECT_NEAR(VectorLength(line.control1 - InterfacePoint{3, 1}), 0.0, 1e-9);
+    EXPECT_NEAR(VectorLength(line.control2 - InterfacePoint{6, 2}), 0.0, 1e-9);
 }
 
-// A range that starts at a corner leaves the corner's incoming derivative in no span:
-// the system is singular and nothing is stored as a fit.
-TEST(Bezier3Fitting, SingularSystemIsRefused)
+// A span of thirteen segments shorter than six tolerances that no trial cubic holds:
+// the quick check's samples (ends of segments 2, 4, 5, 7, 8 and 10) sit on repeated
+// points joined by long jumps back and forth, so the cubic through the span's ends
+// misses one by more than 1.5 tolerances. The span is too short to take a break
+// point, so it stays one cubic instead of being split for ever.
+TEST(Bezier3Fitting, ShortSpanThatFailsTheQuickCheckStaysWhole)
 {
+    const std::vector<InterfacePoint> pts = {{17, 25}, {17, 25}, {42, 28},   {90, 33},   {90, 33},
+                                             {90, 33}, {89, 33}, {-18, -40}, {-33, -50}, {86, 56},
+                                             {86, 56}, {86, 56}, {17, 59},   {17, 59}};
     Path source;
-    AppendChords(source, SampleCurve(Wave, 300, false));
+    AppendChords(source, pts);
+    double length = 0.0;
+    for (size_t i = 0; i + 1 < pts.size(); ++i)
+        length += VectorLength(pts[i + 1] - pts[i]);
+    const double tolerance = length / 5.95;
+    Path out;
+    // No junction is a corner at 180 degrees: the one span runs from end to end.
+    ASSERT_EQ(PolySegmentToPolyBezier3(source.records, 0, out.records, tolerance, 180.0, 1), 1);
+    ASSERT_EQ(out.records.size(), 1u);
+    EXPECT_EQ(out.records[0]->kind, 3);
+    EXPECT_TRUE(out.records[0]->start == pts.front());
+    EXPECT_TRUE(out.records[0]->end == pts.back());
+}
+
+InputBreakPoint Corner(int type, int placement, double position, InterfacePoint point)
+{
+    InputBreakPoint b = BreakPoint(type, placement, position);
+    b.point = point;
+    return b;
+}
+
+// A range may start or end at an inner corner: the corner's derivative on the side
+// outside the range belongs to no span of it and keeps its value, so fitting the
+// chain range by range gives the same spans as each range alone.
+TEST(Bezier3Fitting, RangesFromCornerToCorner)
+{
+    const std::vector<InterfacePoint> pts = SampleCurve(Wave, 300, false);
+    for (int middleType : {FixedCorner, FreeCorner}) {
+        Path source;
+        AppendChords(source, pts);
+        Bezier3FittingInterface fit(0.05, 0, 0, 0, 0);
+        fit.ProvideSourceToFit(source.records);
+        InputBreakPoint a = Corner(FixedCorner, 0, 0.0, pts.front());
+        InputBreakPoint b = Corner(middleType, 1, 100.0, pts[100]);
+        InputBreakPoint c = Corner(FixedCorner, 2, 300.0, pts.back());
+        std::list<InputBreakPoint*> points{&a, &b, &c};
+        fit.ProvideBreakPoints(points);
+        EXPECT_EQ(CodeOf([&] { fit.PerformFitting(100.0, 300.0, 0); }), -1) << middleType;
+        Path second;
+        fit.GetResults(second.records);
+        EXPECT_EQ(CodeOf([&] { fit.PerformFitting(0.0, 100.0, 0); }), -1) << middleType;
+        Path both;
+        fit.GetResults(both.records);
+        if (middleType != FixedCorner)
+            continue;
+        // The corner's point is given: the first range leaves the second's spans alone.
+        ASSERT_GT(both.records.size(), second.records.size());
+        const size_t skip = both.records.size() - (second.records.size() - 1);
+        for (size_t k = 1; k < second.records.size(); ++k) {
+            EXPECT_TRUE(second.records[k]->control1 == both.records[skip + k - 1]->control1) << k;
+            EXPECT_TRUE(second.records[k]->control2 == both.records[skip + k - 1]->control2) << k;
+        }
+        EXPECT_TRUE(Connected(both.records));
+        double chordError = 0.0;
+        EXPECT_LE(Hausdorff(pts, DenseResult(both.records, 32, chordError)), 0.05 + chordError + 1e-9);
+    }
+}
+
+// A corner whose values are all given starts a range with no variable of its own
+// (a short source, so that no break point is added before the first solve).
+TEST(Bezier3Fitting, RangeFromAGivenCorner)
+{
+    const std::vector<InterfacePoint> pts = SampleCurve(Wave, 10, false);
+    Path source;
+    AppendChords(source, pts);
     Bezier3FittingInterface fit(0.05, 0, 0, 0, 0);
     fit.ProvideSourceToFit(source.records);
-    InputBreakPoint a, b, c;
-    a.type = FixedCorner;
-    a.placement = 0;
-    a.position = 0.0;
-    a.point = source.records.front()->start;
-    b.type = FreeCorner;
-    b.placement = 1;
-    b.position = 100.0;
-    c.type = FixedCorner;
-    c.placement = 2;
-    c.position = 300.0;
-    c.point = source.records.back()->end;
-    std::list<InputBreakPoint*> points{&a, &b, &c};
+    InputBreakPoint a = Corner(AllGiven, 0, 0.0, pts.front());
+    a.derivativeOut = pts[1] - pts[0];
+    a.derivativeOut = (1.0 / VectorLength(a.derivativeOut)) * a.derivativeOut;
+    InputBreakPoint c = Corner(FixedCorner, 2, 10.0, pts.back());
+    std::list<InputBreakPoint*> points{&a, &c};
     fit.ProvideBreakPoints(points);
-    EXPECT_EQ(CodeOf([&] { fit.PerformFitting(100.0, 300.0, 0); }), 4);
-    // The whole range is regular.
-    EXPECT_EQ(CodeOf([&] { fit.PerformFitting(0.0, 300.0, 0); }), -1);
+    ASSERT_EQ(CodeOf([&] { fit.PerformFitting(0.0, 10.0, 0); }), -1);
+    Path out;
+    fit.GetResults(out.records);
+    ASSERT_FALSE(out.records.empty());
+    EXPECT_TRUE(out.records.front()->start == pts.front());
+    double chordError = 0.0;
+    EXPECT_LE(Hausdorff(pts, DenseResult(out.records, 32, chordError)), 0.05 + chordError + 1e-9);
+}
+
+// A corner margin that leaves a span without data gives its derivatives no equation:
+// the singular system is refused, nothing is stored as a fit.
+TEST(Bezier3Fitting, SingularSystemIsRefused)
+{
+    for (int segments : {2, 3}) {
+        Path source;
+        for (int k = 0; k < segments; ++k)
+            source.records.push_back(new InterfaceSegment(Line({10.0 * k, 0}, {10.0 * k + 10.0, 0})));
+        Bezier3FittingInterface fit(0.05, 0, 0, 0, 1);
+        fit.ProvideSourceToFit(source.records);
+        InputBreakPoint a = Corner(FixedCorner, 0, 0.0, {0, 0});
+        InputBreakPoint c = Corner(FixedCorner, 2, segments, {10.0 * segments, 0});
+        std::list<InputBreakPoint*> points{&a, &c};
+        fit.ProvideBreakPoints(points);
+        // One segment away from each corner leaves nothing of two, the middle one of three.
+        EXPECT_EQ(CodeOf([&] { fit.PerformFitting(0.0, segments, 0); }), segments == 2 ? 4 : -1) << segments;
+    }
 }
 
 }  // namespace

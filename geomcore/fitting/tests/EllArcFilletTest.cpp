@@ -140,6 +140,49 @@ TEST(Fillet, EdgeCases)
     EXPECT_EQ(CodeOf([&] { Fillet(empty.records, 0, corner, 1.0, 0.5, none.records); }), 6);
 }
 
+// Which corner is rounded and which segments stay: a pick on a straight joint goes to
+// the sharp corner within twice the radius; a tangent point on the far end of its
+// segment drops that segment.
+TEST(Fillet, ChosenCornerAndKeptSegments)
+{
+    struct Expected {
+        int kind;
+        InterfacePoint start, end;
+    };
+    struct Case {
+        const char* name;
+        std::vector<InterfaceSegment> chain;
+        InterfacePoint pick;
+        double radius;
+        std::vector<Expected> out;
+    } cases[] = {
+        {"straight joint beside a corner",
+         {Line({0, 0}, {5, 0}), Line({5, 0}, {10, 0}), Line({10, 0}, {10, 10})},
+         {5.5, 0.1},
+         3.0,
+         {{0, {0, 0}, {5, 0}}, {0, {5, 0}, {7, 0}}, {1, {7, 0}, {10, 3}}, {0, {10, 3}, {10, 10}}}},
+        {"tangent point on the far end",
+         {Line({-5, 0}, {0, 0}), Line({0, 0}, {2, 0}), Line({2, 0}, {2, 10})},
+         {1.9, 0.1},
+         2.0,
+         {{0, {-5, 0}, {0, 0}}, {1, {0, 0}, {2, 2}}, {0, {2, 2}, {2, 10}}}},
+    };
+    for (Case& c : cases) {
+        Path chain;
+        for (const InterfaceSegment& r : c.chain)
+            chain.records.push_back(new InterfaceSegment(r));
+        Path out;
+        ASSERT_EQ(Fillet(chain.records, 0, c.pick, c.radius, 0.5, out.records), 1) << c.name;
+        ASSERT_EQ(out.records.size(), c.out.size()) << c.name;
+        for (size_t i = 0; i < c.out.size(); ++i) {
+            EXPECT_EQ(out.records[i]->kind, c.out[i].kind) << c.name << " " << i;
+            EXPECT_NEAR(VectorLength(out.records[i]->start - c.out[i].start), 0.0, 1e-9)
+                << c.name << " " << i;
+            EXPECT_NEAR(VectorLength(out.records[i]->end - c.out[i].end), 0.0, 1e-9) << c.name << " " << i;
+        }
+    }
+}
+
 InterfaceSegment* FailSecond(const InterfaceSegment& r)
 {
     static int calls = 0;

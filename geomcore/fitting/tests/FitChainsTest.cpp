@@ -33,6 +33,8 @@ const SourceCase kSources[] = {
     {"ellipse2000", 2000, true, Ellipse},
     {"wave1000", 1000, false, Wave},
     {"wave16000", 16000, false, Wave},
+    {"spline3000open", 3000, false, [](double u) { return Spline(u, false); }},
+    {"spline8000", 8000, true, [](double u) { return Spline(u, true); }},
     {"garment1000", 1000, true, nullptr},
     {"garment16000", 16000, true, nullptr},
 };
@@ -70,7 +72,26 @@ void CheckFit(const SourceCase& c, Fitter fitter)
     double chordError = 0.0;
     const std::vector<InterfacePoint> dense = DenseResult(result.records, 32, chordError);
     EXPECT_LE(Hausdorff(pts, dense), tol + chordError + 1e-9);
-    if (std::string(c.name).rfind("garment", 0) == 0) {
+    const bool garment = std::string(c.name).rfind("garment", 0) == 0;
+    if (fitter == Fitter::Cubics) {
+        // Cubics meet smoothly except at the source's corners, where the turn stays.
+        const size_t n = result.records.size();
+        for (size_t i = 0; i + (c.closed ? 0 : 1) < n; ++i) {
+            const InterfaceSegment& r = *result.records[i];
+            const InterfacePoint t1 = CalculateTangent(r, 1.0);
+            const InterfacePoint t2 = CalculateTangent(*result.records[(i + 1) % n], 0.0);
+            bool corner = false;
+            for (const InterfacePoint& q : GarmentCorners())
+                corner = corner || (garment && PointsEqual(r.end, q, tol));
+            if (corner)
+                EXPECT_GT(std::fabs(CrossProduct(t1, t2)), std::sin(20.0 * gfunctest::kPi / 180.0)) << i;
+            else
+                EXPECT_LT(std::fabs(CrossProduct(t1, t2)), 1e-9) << i;
+            if (!corner)
+                EXPECT_GT(DotProduct(t1, t2), 0.0) << i;
+        }
+    }
+    if (garment) {
         for (const InterfacePoint& corner : GarmentCorners()) {
             bool found = false;
             for (const InterfaceSegment* r : result.records)
@@ -103,8 +124,8 @@ TEST(FitChains, CircleOfThousandChordsGivesAHandfulOfArcs)
         EXPECT_EQ(r->kind, 1);
 }
 
-// Where the chain turns by less than the angle, consecutive fitted pieces leave each
-// other within twice the angle (each keeps the chain's tangent within it).
+// Where the chain turns by less than the angle, each fitted piece keeps the chain's
+// tangent within it, so consecutive pieces leave each other within twice the angle.
 TEST(FitChains, ArcTangentsFollowTheChainBelowTheAngle)
 {
     Path source;
@@ -114,6 +135,25 @@ TEST(FitChains, ArcTangentsFollowTheChainBelowTheAngle)
     ASSERT_EQ(PolySegmentToPolyArc(source.records, 1, result.records, 0.05, angle), 1);
     const size_t n = result.records.size();
     ASSERT_GT(n, 2u);
+    // Each piece leaves and reaches the chain along the chord there, within the angle.
+    auto chordAt = [&](InterfacePoint p) {
+        const InterfaceSegment* best = nullptr;
+        double bestDistance = 0.0;
+        for (const InterfaceSegment* c : source.records) {
+            const InterfacePoint d = c->end - c->start;
+            const double t = std::clamp(DotProduct(p - c->start, d) / DotProduct(d, d), 0.0, 1.0);
+            const double distance = VectorLength(p - (c->start + t * d));
+            if (!best || distance < bestDistance)
+                best = c, bestDistance = distance;
+        }
+        return UnitVector(best->end - best->start);
+    };
+    const double limit = std::sin(angle * gfunctest::kPi / 180.0) + 1e-9;
+    for (const InterfaceSegment* r : result.records) {
+        const InterfacePoint t0 = CalculateTangent(*r, 0.0), t1 = CalculateTangent(*r, 1.0);
+        EXPECT_LE(std::fabs(CrossProduct(t0, chordAt(r->start + 1e-6 * t0))), limit);
+        EXPECT_LE(std::fabs(CrossProduct(t1, chordAt(r->end - 1e-6 * t1))), limit);
+    }
     for (size_t i = 0; i < n; ++i) {
         const InterfacePoint t1 = CalculateTangent(*result.records[i], 1.0);
         const InterfacePoint t2 = CalculateTangent(*result.records[(i + 1) % n], 0.0);

@@ -4,11 +4,13 @@
 // between source and result measured by GEOS.
 #include <geos_c.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <functional>
 #include <vector>
 
+#include "geomcore/fitting/Bezier3FittingEngine.h"
 #include "geomcore/kernel/GeomVector.h"
 #include "geomcore/kernel/SegmentFunctions.h"
 #include "geomcore/kernel/tests/GfuncTestUtil.h"
@@ -56,6 +58,26 @@ inline InterfacePoint Wave(double u)
 {
     const double x = 600.0 * u;
     return {x, 30.0 * std::sin(x / 40.0) + 10.0 * std::sin(x / 13.0)};
+}
+
+// A uniform cubic B-spline over eight control points (a lopsided loop, millimetres),
+// closed, or open over its first six spans.
+inline InterfacePoint Spline(double u, bool closed)
+{
+    static const InterfacePoint c[8] = {{0, 0},     {120, -30}, {260, 10}, {300, 140},
+                                        {200, 260}, {150, 150}, {40, 220}, {-60, 90}};
+    const double s = u * (closed ? 8.0 : 6.0);
+    const int k = std::min(static_cast<int>(s), closed ? 7 : 5);
+    const double v = s - k, w = 1.0 - v;
+    const double b[4] = {w * w * w / 6.0, (3 * v * v * v - 6 * v * v + 4) / 6.0,
+                         (-3 * v * v * v + 3 * v * v + 3 * v + 1) / 6.0, v * v * v / 6.0};
+    InterfacePoint p{0, 0};
+    for (int i = 0; i < 4; ++i) {
+        const InterfacePoint& q = c[(k + i) % 8];
+        p.x += b[i] * q.x;
+        p.y += b[i] * q.y;
+    }
+    return p;
 }
 
 // A bodice-like outline (millimetres): straight hem and side seams, a curved armhole
@@ -133,6 +155,19 @@ inline double Hausdorff(const std::vector<InterfacePoint>& a, const std::vector<
     auto ga = geos.LineString(a);
     auto gb = geos.LineString(b);
     return geos.HausdorffDensify(ga, gb, 0.5);
+}
+
+// A caller's break point of the Bezier fitting.
+inline InputBreakPoint BreakPoint(int type, int placement, double position, short lineBefore = 0,
+                                  short lineAfter = 0)
+{
+    InputBreakPoint b;
+    b.type = type;
+    b.placement = placement;
+    b.position = position;
+    b.lineBefore = lineBefore;
+    b.lineAfter = lineAfter;
+    return b;
 }
 
 // Consecutive records meet end to start exactly.
