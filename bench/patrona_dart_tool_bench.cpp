@@ -170,10 +170,32 @@ void Run(benchmark::State& state, bool lastPressOnly)
                                                                benchmark::Counter::kInvert);
 }
 
+// Undo and Redo of the dart built by the three presses: the piece as it was before the
+// dart, then the piece with it (argument 1: with its seam allowance rebuilt).
+void BM_DartUndoRedo(benchmark::State& state)
+{
+    DartBoard design(state.range(0) != 0);
+    design.Press(design.first);
+    design.Press(design.second);
+    design.Press(design.apex);
+    if (DartBoard::Darts() != 1)
+        state.SkipWithError("the dart was not built");
+    for (auto _ : state) {
+        if (!RunEditCommand(EditCmdUndo) || DartBoard::Darts() != 0 || !RunEditCommand(EditCmdRedo) ||
+            DartBoard::Darts() != 1) {
+            state.SkipWithError("Undo or Redo did not take the dart back or bring it again");
+            break;
+        }
+    }
+    state.counters["vs_frame"] = benchmark::Counter(0.016, benchmark::Counter::kIsIterationInvariantRate |
+                                                               benchmark::Counter::kInvert);
+}
+
 void BM_DartThreeClicks(benchmark::State& state) { Run(state, false); }
 void BM_DartPointClick(benchmark::State& state) { Run(state, true); }
 // Argument 1: the seam allowance is rebuilt after the dart (the program's default), 0: not.
 BENCHMARK(BM_DartThreeClicks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DartPointClick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DartUndoRedo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
