@@ -68,12 +68,13 @@ int DrawPathRange(CContourPath& path, CViewTransform& view, int a, int b, int ch
         return 0;
     if (!path.CacheOnly && !path.DrawEnabled)
         return 0;
-    // A path drawn again at the mapping it was last drawn at, unchanged since, makes the
-    // very device calls it made then: they are handed over again (one of the shortcuts
-    // the line-by-line paint goes without).
+    // A path drawn again on the board at the mapping it was last drawn at, unchanged
+    // since, makes the very device calls it made then: they are handed over again (one of
+    // the shortcuts the line-by-line paint goes without). Other views (thumbnails, paper)
+    // keep none, so that they do not take the board's away.
     std::vector<double>* key = nullptr;
-    if (!path.CacheOnly && !path.SampledCurves && !MetafileDrawing && view.GetDC() && path.GetCount() > 2 &&
-        ViewLineShortcutsAllowed()) {
+    if (&view == &ViewTransform && !view.IsPrinting() && !path.CacheOnly && !path.SampledCurves &&
+        !MetafileDrawing && view.GetDC() && path.GetCount() > 2 && ViewLineShortcutsAllowed()) {
         static std::vector<double> scratch;
         key = &scratch;
         key->clear();
