@@ -114,10 +114,20 @@ int DrawPathRange(CContourPath& path, CViewTransform& view, int a, int b, int ch
     } emit{path, view, checkVisibility, basePath};
     // Lines between curves reach the device as one call per unbroken stretch.
     view.BeginLineRun();
+    // A drawing that throws leaves no record open (its calls are not kept).
+    struct RecordScope {
+        CViewTransform* view;
+        ~RecordScope()
+        {
+            if (view)
+                view->AbandonDeviceRecord();
+        }
+    } recording{key ? &view : nullptr};
     if (key)
         view.BeginDeviceRecord(*path.ViewCalls);
     const int drew = WalkSpan(path, a, b, ends.cleared, emit) ? 1 : 0;
     view.EndLineRun();
+    recording.view = nullptr;
     if (key && view.EndDeviceRecord()) {
         path.ViewCalls->key = *key;
         path.ViewCalls->result = drew;

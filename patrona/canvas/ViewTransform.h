@@ -87,6 +87,8 @@ public:
     // record cannot hold.
     void BeginDeviceRecord(CPathDeviceCalls& record);
     bool EndDeviceRecord();
+    // The record closed without another call to the device (a drawing that failed).
+    void AbandonDeviceRecord() { record = nullptr; }
     // The recorded calls handed to the device again, the bounds extended and the pen left
     // as the recorded drawing did.
     void ReplayDeviceCalls(const CPathDeviceCalls& record);
