@@ -31,6 +31,13 @@
 // its cut line. Removing the run between the leg ends with one recalculation instead of
 // one per point, and not repeating the build's last recalculation, had taken the three
 // presses without re-seaming from 28 ms.
+//
+// 2026-12-29 (one core, machine at a load of 30 to 50, CPU time): with re-seaming the three
+// presses 17.3-25.5 ms, the dart point's press 15.7-18.6 ms (over the frame at this load);
+// without it 4.8-7.3 and 3.1-3.9 ms. Undo and Redo of the dart 8.4-11.6 ms with the seam
+// allowance, 5.1-6.8 ms without (within the frame). The three presses' profile: hypot a
+// tenth (tangents and lengths), the sums of the grades, gathering the curve runs and
+// building the paths again each about 5 %, the undo step's copy of the piece 4 %.
 
 #include <benchmark/benchmark.h>
 
