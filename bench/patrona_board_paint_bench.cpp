@@ -26,6 +26,16 @@
 // Still over its frame: of a paint without markers about a third is the outline points'
 // mapping (15 ns a point, 2 million points), 17 % the fabric picture (its window buffer
 // made anew and the 16-pixel tile copied about 8,000 times), 12 % the pixels themselves.
+//
+// 2026-12-29 (load 7 before, 17 to 50 after; one core): each outline keeps the device
+// calls of its last paint on the board with what they came from (the mapping, the clip,
+// the outline's change count), and a repaint at the same view hands them over again; a
+// picture's curves keep their chords. Cached with markers 129 ms before (vs_plain 10.2),
+// 62 to 78 ms after (vs_plain 5.0 to 6.3); without markers 166 ms (a loaded moment) before,
+// 46 to 66 ms after; Dropped 79 ms before, 82 to 94 ms after under the heavier load (the
+// new paths record their calls). Still four frames: of a paint with markers about a third
+// is now the markers' walk (every point's place at its size and its marker), a sixth the
+// fabric picture, an eighth the outlines' kept calls and their pixels, the notches 6 %.
 
 #include <benchmark/benchmark.h>
 

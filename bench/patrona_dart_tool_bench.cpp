@@ -31,6 +31,13 @@
 // its cut line. Removing the run between the leg ends with one recalculation instead of
 // one per point, and not repeating the build's last recalculation, had taken the three
 // presses without re-seaming from 28 ms.
+//
+// 2026-12-29 (one core, machine at a load of 30 to 50, CPU time): with re-seaming the three
+// presses 17.3-25.5 ms, the dart point's press 15.7-18.6 ms (over the frame at this load);
+// without it 4.8-7.3 and 3.1-3.9 ms. Undo and Redo of the dart 8.4-11.6 ms with the seam
+// allowance, 5.1-6.8 ms without (within the frame). The three presses' profile: hypot a
+// tenth (tangents and lengths), the sums of the grades, gathering the curve runs and
+// building the paths again each about 5 %, the undo step's copy of the piece 4 %.
 
 #include <benchmark/benchmark.h>
 
@@ -170,10 +177,32 @@ void Run(benchmark::State& state, bool lastPressOnly)
                                                                benchmark::Counter::kInvert);
 }
 
+// Undo and Redo of the dart built by the three presses: the piece as it was before the
+// dart, then the piece with it (argument 1: with its seam allowance rebuilt).
+void BM_DartUndoRedo(benchmark::State& state)
+{
+    DartBoard design(state.range(0) != 0);
+    design.Press(design.first);
+    design.Press(design.second);
+    design.Press(design.apex);
+    if (DartBoard::Darts() != 1)
+        state.SkipWithError("the dart was not built");
+    for (auto _ : state) {
+        if (!RunEditCommand(EditCmdUndo) || DartBoard::Darts() != 0 || !RunEditCommand(EditCmdRedo) ||
+            DartBoard::Darts() != 1) {
+            state.SkipWithError("Undo or Redo did not take the dart back or bring it again");
+            break;
+        }
+    }
+    state.counters["vs_frame"] = benchmark::Counter(0.016, benchmark::Counter::kIsIterationInvariantRate |
+                                                               benchmark::Counter::kInvert);
+}
+
 void BM_DartThreeClicks(benchmark::State& state) { Run(state, false); }
 void BM_DartPointClick(benchmark::State& state) { Run(state, true); }
 // Argument 1: the seam allowance is rebuilt after the dart (the program's default), 0: not.
 BENCHMARK(BM_DartThreeClicks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DartPointClick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DartUndoRedo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -82,6 +82,18 @@
 // What the summary costs now: the paired tangent solves (a quarter), the Simpson sums of
 // the lengths (a sixth), setting up the segments (a seventh), the walk itself, gathering
 // the runs, the area terms and the positions of every size.
+//
+// 2026-12-29 (`taskset -c 12,13`, machine at a load of 17 to 47): where the save's extra
+// time over the raw write went in a run of one iteration each (vs_raw 1.6 and 2.0 in
+// this session, as before) was the set-up, not the save: the untimed first save left its
+// 204 MB on their way to the disk, and the first timed save's flush waited for them as
+// well as for its own, while the raw write that followed found the disk quiet and
+// replaced no file. With the set-up's writes flushed first and a raw file to replace from
+// the start, five runs: with the summary vs_raw 0.91-1.33, median 1.07 (the save 578-894
+// ms); without it 0.72-0.98. With more iterations and the old set-up (min time 2 s) the
+// same: 0.91-1.24. On two cores the save's processor time is about a third the kernel's
+// copying into the file cache, a quarter the summary's measuring (the short curve runs'
+// tangent solves, the segments' Simpson lengths and their hypot), the rest the records.
 
 #include <benchmark/benchmark.h>
 
@@ -176,6 +188,15 @@ void BM_SaveLargeDesign(benchmark::State& state)
         std::ifstream in(path, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
+    // Both start alike: each replaces a file of the same bytes, and the set-up's writes
+    // are on the disk before the first is timed (else the first save's flush waits for
+    // them as well as for its own).
+    if (RawWrite(bytes, rawPath) < 0.0) {
+        state.SkipWithError("raw write failed");
+        return;
+    }
+    WaitForReplacedDesignFiles();
+    ::sync();
     double saving = 0.0, raw = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();

@@ -18,6 +18,13 @@
 // each curve piece's device Beziers for the mapping it was last drawn with. The price: a
 // repaint after every path is rebuilt runs about 3 % more instructions (177.3 M against
 // 172.5 M).
+//
+// 2026-12-29 (one core, machine at a load of 7 before and 17 to 50 after): a path drawn
+// again on the board at the same mapping hands over the device calls it made then, and a
+// picture's Beziers keep their chords (the flattening was a fifth of the repaint). The
+// cached picture repaint 14.4 to 14.8 ms before (vs_plain 2.0 to 2.4), 10.1 to 13.0 ms
+// after (vs_plain 1.67 to 1.81); what is left is the pixels of the lines and the chords
+// (over half) and reaching each path's kept calls.
 
 #include <benchmark/benchmark.h>
 

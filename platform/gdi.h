@@ -193,6 +193,20 @@ public:
     virtual void Polygon(const std::vector<Point>& pts) = 0;
     // 3n+1 points: a start and n cubic segments (two handles and an end each).
     virtual void PolyBezier(const std::vector<Point>& pts) = 0;
+    // Beziers worked out once and drawn many times: PrepareBeziers puts into `prepared`
+    // what the device needs of the points to draw them (nothing, on a device that draws
+    // from the points themselves), and PolyBezierPrepared draws what PolyBezier(pts)
+    // draws, from that.
+    virtual void PrepareBeziers(const std::vector<Point>& pts, std::vector<Point>& prepared) const
+    {
+        (void)pts;
+        prepared.clear();
+    }
+    virtual void PolyBezierPrepared(const std::vector<Point>& pts, const std::vector<Point>& prepared)
+    {
+        (void)prepared;
+        PolyBezier(pts);
+    }
     virtual void Rectangle(const Rect& r) = 0;
     virtual void Ellipse(const Rect& r) = 0;
     // Counter-clockwise from the direction of start to the direction of end, as the original's Arc.

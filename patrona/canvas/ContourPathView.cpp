@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/ContourPath.h"
@@ -66,6 +68,30 @@ int DrawPathRange(CContourPath& path, CViewTransform& view, int a, int b, int ch
         return 0;
     if (!path.CacheOnly && !path.DrawEnabled)
         return 0;
+    // A path drawn again on the board at the mapping it was last drawn at, unchanged
+    // since, makes the very device calls it made then: they are handed over again (one of
+    // the shortcuts the line-by-line paint goes without). Other views (thumbnails, paper)
+    // keep none, so that they do not take the board's away.
+    std::vector<double>* key = nullptr;
+    if (&view == &ViewTransform && !view.IsPrinting() && !path.CacheOnly && !path.SampledCurves &&
+        !MetafileDrawing && view.GetDC() && path.GetCount() > 2 && ViewLineShortcutsAllowed()) {
+        static std::vector<double> scratch;
+        key = &scratch;
+        key->clear();
+        view.AppendDeviceKey(*key);
+        key->insert(key->end(), {double(path.ChangeCount()), double(path.GetCount()), double(path.Closed),
+                                 double(path.CurveFlags.front()), double(path.CurveFlags.back()), double(a),
+                                 double(b), double(checkVisibility)});
+        if (const CPathDeviceCalls* kept = path.ViewCalls.get(); kept && kept->key == *key) {
+            view.BeginLineRun();
+            view.ReplayDeviceCalls(*kept);
+            view.EndLineRun();
+            return kept->result;
+        }
+        if (!path.ViewCalls)
+            path.ViewCalls = std::make_unique<CPathDeviceCalls>();
+        path.ViewCalls->key.clear();
+    }
     EndFlagGuard ends(path);
     struct Emit {
         CContourPath& p;
@@ -88,9 +114,25 @@ int DrawPathRange(CContourPath& path, CViewTransform& view, int a, int b, int ch
     } emit{path, view, checkVisibility, basePath};
     // Lines between curves reach the device as one call per unbroken stretch.
     view.BeginLineRun();
-    const int drew = WalkSpan(path, a, b, ends.cleared, emit);
+    // A drawing that throws leaves no record open (its calls are not kept).
+    struct RecordScope {
+        CViewTransform* view;
+        ~RecordScope()
+        {
+            if (view)
+                view->AbandonDeviceRecord();
+        }
+    } recording{key ? &view : nullptr};
+    if (key)
+        view.BeginDeviceRecord(*path.ViewCalls);
+    const int drew = WalkSpan(path, a, b, ends.cleared, emit) ? 1 : 0;
     view.EndLineRun();
-    return drew ? 1 : 0;
+    recording.view = nullptr;
+    if (key && view.EndDeviceRecord()) {
+        path.ViewCalls->key = *key;
+        path.ViewCalls->result = drew;
+    }
+    return drew;
 }
 
 int DrawPathWhole(CContourPath& path, CViewTransform& view, int checkVisibility, CContourPath* basePath)

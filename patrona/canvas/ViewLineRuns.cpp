@@ -15,6 +15,7 @@ bool& ShortcutsAllowed()
 }  // namespace
 
 void SetViewLineShortcutsAllowed(bool allowed) { ShortcutsAllowed() = allowed; }
+bool ViewLineShortcutsAllowed() { return ShortcutsAllowed(); }
 
 void CViewTransform::LinesThrough(const double* xs, const double* ys, int n, int start, int steps)
 {

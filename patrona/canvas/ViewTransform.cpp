@@ -265,6 +265,8 @@ void CViewTransform::ReadDeviceAspect()
 
 void CViewTransform::ExtendDeviceBounds(int x, int y)
 {
+    if (record)
+        record->Extend(x, y);
     if (x < boundsMinX)
         boundsMinX = x;
     else if (x > boundsMaxX)
@@ -313,23 +315,31 @@ void CViewTransform::FlushLineRun()
 {
     if (lineRun.empty())
         return;
-    if (dc)
+    if (dc) {
+        if (record)
+            Record(CPathDeviceCalls::Lines, lineRun.data(), lineRun.size());
         dc->PolylineTo(lineRun);
+    }
     lineRun.clear();
 }
 
 void CViewTransform::DeviceMoveTo(platform::Point p)
 {
     FlushLineRun();
+    if (record)
+        Record(CPathDeviceCalls::Move, &p, 1);
     dc->MoveTo(p);
 }
 
 void CViewTransform::DeviceLineTo(platform::Point p)
 {
-    if (lineRunOpen)
+    if (lineRunOpen) {
         lineRun.push_back(p);
-    else
+    } else {
+        if (record)
+            Record(CPathDeviceCalls::Line, &p, 1);
         dc->LineTo(p);
+    }
 }
 
 platform::Point CViewTransform::DevicePosition() const
@@ -502,6 +512,7 @@ void CViewTransform::DrawEllipse(double x0, double y0, double x1, double y1)
     if (size >= 0x7FFF || !dc)
         return;
     FlushLineRun();
+    recordSpoiled = recordSpoiled || record;
     dc->Ellipse({std::min(l, r), std::min(t, b), std::max(l, r) + 1, std::max(t, b) + 1});
 }
 
@@ -524,6 +535,7 @@ void CViewTransform::DrawArc(double startX, double startY, double endX, double e
     if (std::llabs(l) + std::llabs(rr) + std::llabs(t) + std::llabs(b) >= 0x7FFFFFF)
         return;
     FlushLineRun();
+    recordSpoiled = recordSpoiled || record;
     dc->Arc({l, t, rr + 1, b + 1}, {WorldToDeviceX(startX), WorldToDeviceY(startY)},
             {WorldToDeviceX(endX), WorldToDeviceY(endY)});
 }
@@ -573,7 +585,13 @@ void CViewTransform::DrawCurve(const CCurvePiece& piece, int a, int b)
         reach.right > box.left && reach.left < box.right && reach.bottom > box.top && reach.top < box.bottom;
     if (pts.size() > 1 && dc && shows) {
         FlushLineRun();
-        dc->PolyBezier(pts);
+        if (record) {
+            Record(CPathDeviceCalls::Beziers, pts.data(), pts.size());
+            const size_t i = record->curveCount - 1;
+            dc->PolyBezierPrepared(record->curves[i], record->prepared[i]);
+        } else {
+            dc->PolyBezier(pts);
+        }
     }
     MoveTo(memo.endX, memo.endY);
 }

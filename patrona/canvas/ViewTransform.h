@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "patrona/piece/DeviceMapping.h"
+#include "patrona/piece/PathDeviceCalls.h"
 #include "platform/types.h"
 
 class CContourPath;
@@ -80,6 +81,20 @@ public:
     // such lines out while this is set (the board's paint into its memory picture sets it;
     // paper and vector pictures keep every line).
     void SetDropsEmptyLines(bool drop) { dropEmptyLines = drop; }
+    // While a record is open, the device calls of the drawing through the view and the
+    // bounds it extends go into it as well (a line run gathered before goes to the
+    // device first, outside it). False from the end when the drawing made a call the
+    // record cannot hold.
+    void BeginDeviceRecord(CPathDeviceCalls& record);
+    bool EndDeviceRecord();
+    // The record closed without another call to the device (a drawing that failed).
+    void AbandonDeviceRecord() { record = nullptr; }
+    // The recorded calls handed to the device again, the bounds extended and the pen left
+    // as the recorded drawing did.
+    void ReplayDeviceCalls(const CPathDeviceCalls& record);
+    // What the view's device calls are worked out from besides the drawing's points (the
+    // mapping, the clip box, empty lines dropped or not), appended to key.
+    void AppendDeviceKey(std::vector<double>& key) const;
     // During an off-screen paint, copies it to the screen at most every 333 ms.
     int ProgressBlit();
     void BeginOffscreenPaint(std::function<void()> copyToScreen);
@@ -122,11 +137,15 @@ private:
     bool lineRunOpen = false;
     bool dropEmptyLines = false;
     std::vector<platform::Point> lineRun;  // gathered PolylineTo points
+    CPathDeviceCalls* record = nullptr;
+    bool recordSpoiled = false;
+    void Record(CPathDeviceCalls::Kind kind, const platform::Point* pts, size_t n);
 };
 
 // Off: LinesThrough hands every point to LineTo and leaves no empty line out (the
 // pictures are the same; the tests compare both ways).
 void SetViewLineShortcutsAllowed(bool allowed);
+bool ViewLineShortcutsAllowed();
 
 // The board's transform.
 extern CViewTransform ViewTransform;

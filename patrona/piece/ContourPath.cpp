@@ -501,6 +501,8 @@ void CContourPath::DropCurvePieces()
     std::fill(PieceSlots.begin(), PieceSlots.end(), -1);
     RecycleSegments();
     BoundsValid = 0;
+    // Whatever was drawn from the points before may be stale now.
+    NoteChange();
 }
 
 void CContourPath::RebuildPieceSlots()

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "patrona/piece/CurvePiece.h"
+#include "patrona/piece/PathDeviceCalls.h"
 #include "patrona/piece/PathPoints.h"
 
 class Ccont;
@@ -339,6 +340,9 @@ public:
     int EndIndex = 0;
     double CurveStep = 0.0;
     double Bounds[4] = {0.0, 0.0, 0.0, 0.0};  // min x, max x, min y, max y
+    // The device calls of the path's last drawing into a view, null until it is drawn
+    // (not copied with the path).
+    std::unique_ptr<CPathDeviceCalls> ViewCalls;
 
 private:
     // Per point: the CurvePieces entry built last from it, -1 when none starts there (so

@@ -28,6 +28,7 @@ void CPathPoints::ForEachColumn(F&& f)
 
 void CPathPoints::AllocatePoints(int n)
 {
+    ++changes;
     count = std::max(0, n);
     DartMarks.values.clear();
     SavedX.values.clear();
@@ -37,6 +38,7 @@ void CPathPoints::AllocatePoints(int n)
 
 void CPathPoints::TruncatePoints(int n)
 {
+    ++changes;
     count = std::clamp(n, 0, count);
     ForEachColumn([this](auto& v) { v.resize(static_cast<size_t>(count)); });
 }
@@ -44,6 +46,7 @@ void CPathPoints::TruncatePoints(int n)
 void CPathPoints::InsertPointAt(int at, double x, double y, int deviceX, int deviceY, int curve,
                                 uint8_t grade)
 {
+    ++changes;
     const auto i = static_cast<std::ptrdiff_t>(std::clamp(at, 0, count));
     WorldX.values.insert(WorldX.values.begin() + i, x);
     WorldY.values.insert(WorldY.values.begin() + i, y);
@@ -63,6 +66,7 @@ void CPathPoints::InsertPointAt(int at, double x, double y, int deviceX, int dev
 
 void CPathPoints::ErasePoints(int first, int last, std::vector<int>* follower)
 {
+    ++changes;
     first = std::clamp(first, 0, count);
     last = std::clamp(last, first, count);
     auto erase = [first, last](auto& v) { v.erase(v.begin() + first, v.begin() + last); };
@@ -74,6 +78,7 @@ void CPathPoints::ErasePoints(int first, int last, std::vector<int>* follower)
 
 void CPathPoints::SelectPoints(const std::vector<int>& indices, std::vector<int>* follower)
 {
+    ++changes;
     auto select = [&indices](auto& v) {
         std::remove_reference_t<decltype(v)> kept;
         kept.reserve(indices.size());
@@ -89,6 +94,7 @@ void CPathPoints::SelectPoints(const std::vector<int>& indices, std::vector<int>
 
 void CPathPoints::RotatePoints(int at)
 {
+    ++changes;
     if (at <= 0 || at >= count)
         return;
     ForEachMovingColumn([at](auto& v) { std::rotate(v.begin(), v.begin() + at, v.end()); });
@@ -96,6 +102,7 @@ void CPathPoints::RotatePoints(int at)
 
 void CPathPoints::ReversePoints()
 {
+    ++changes;
     ForEachMovingColumn([](auto& v) { std::reverse(v.begin(), v.end()); });
 }
 

@@ -54,6 +54,10 @@ public:
     CPointColumn<double> SavedY;
 
     int GetCount() const { return count; }
+    // Counts every change of the points' number or order and every change the owner
+    // notes (a path notes each drop of its curves): what was worked out from the points
+    // at one count still holds while the count stays.
+    uint64_t ChangeCount() const { return changes; }
 
     // n points, every value 0; no marks, no saved positions.
     void AllocatePoints(int n);
@@ -82,6 +86,7 @@ protected:
     CPathPoints(const CPathPoints&) = default;
     CPathPoints& operator=(const CPathPoints&) = default;
     ~CPathPoints() = default;
+    void NoteChange() { ++changes; }
 
 private:
     // Every array (the optional ones while they are in use).
@@ -90,4 +95,5 @@ private:
     template <class F>
     void ForEachMovingColumn(F&& f);
     int count = 0;
+    uint64_t changes = 0;
 };

@@ -844,6 +844,11 @@ void PainterDC::PolyBezier(const std::vector<Point>& pts)
         OnePixelLines(chords, false);
         return;
     }
+    DrawBezierPath(pts);
+}
+
+void PainterDC::DrawBezierPath(const std::vector<Point>& pts)
+{
     VELMORA_PAINT_OP(p, true);
     if (!p)
         return;
@@ -855,6 +860,28 @@ void PainterDC::PolyBezier(const std::vector<Point>& pts)
     for (size_t i = 1; i + 2 < pts.size(); i += 3)
         path.cubicTo(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, pts[i + 2].x, pts[i + 2].y);
     p->drawPath(path);
+}
+
+// A picture's one-pixel curves are their chords, which depend on the points alone.
+void PainterDC::PrepareBeziers(const std::vector<Point>& pts, std::vector<Point>& prepared) const
+{
+    prepared.clear();
+    if (pts.size() >= 4 && m_impl->IsRaster())
+        FlattenBeziers(pts, prepared);
+}
+
+void PainterDC::PolyBezierPrepared(const std::vector<Point>& pts, const std::vector<Point>& prepared)
+{
+    if (pts.size() < 4 || m_pen.style == PS_NULL)
+        return;
+    if (m_impl->IsRaster() && IsCosmetic(m_pen)) {
+        if (prepared.empty())
+            PolyBezier(pts);
+        else
+            OnePixelLines(prepared, false);
+        return;
+    }
+    DrawBezierPath(pts);
 }
 
 void PainterDC::Rectangle(const Rect& r0)

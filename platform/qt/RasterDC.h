@@ -25,6 +25,8 @@ public:
     void PolylineTo(std::span<const Point> pts) override;
     void Polygon(const std::vector<Point>& pts) override;
     void PolyBezier(const std::vector<Point>& pts) override;
+    void PrepareBeziers(const std::vector<Point>& pts, std::vector<Point>& prepared) const override;
+    void PolyBezierPrepared(const std::vector<Point>& pts, const std::vector<Point>& prepared) override;
     void Rectangle(const Rect& r) override;
     void Ellipse(const Rect& r) override;
     void Arc(const Rect& box, Point start, Point end) override;
@@ -51,6 +53,8 @@ private:
     // Lines through pts; onePerLine: as separate lines (dash pattern and wide ends).
     void StrokeLines(std::span<const Point> pts, bool onePerLine);
     void OnePixelLines(std::span<const Point> pts, bool dashPerLine);
+    // Beziers through the painter (wide or patterned pens, pictures of other devices).
+    void DrawBezierPath(const std::vector<Point>& pts);
     // Lines on a vector surface, drawn with the next lines of the same pen and settings.
     void QueueLines(std::span<const Point> pts);
 };

@@ -1,8 +1,10 @@
 // The board's picture through its memory canvas is the same with the repaint's shortcuts
 // (markers drawn as the pixels they cover, outline points worked out without clipping,
-// the canvas kept from one paint to the next) as without them, pixel for pixel.
+// the canvas kept from one paint to the next, each outline's device calls kept for the
+// next paint at the same view) as without them, pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/SampleDesign.h"
 #include "patrona/output/PointMarkBatch.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -126,6 +129,53 @@ TEST_F(BoardPictureTest, AKeptCanvasPaintsEachViewAsANewOne)
             SCOPED_TRACE(Views[i].name);
             EXPECT_EQ(Differing(plain[i], Paint(*board, Views[i])), 0);
         }
+}
+
+TEST_F(BoardPictureTest, ARepaintAfterAnEditDrawsTheEditedOutlines)
+{
+    // The repaint hands each outline's device calls of the paint before over again while
+    // neither the view nor the outline changed: an edit of the design or of a kept path in
+    // place between two paints must show in the second.
+    Celement* piece = Design().PieceArray->GetAt(0);
+    const View& v = Views[1];
+    const std::unique_ptr<CBoard> board = NewBoard();
+    auto paintBoth = [&] {
+        SetShortcuts(false);
+        const platform::Bitmap plain = Paint(*NewBoard(), v);
+        SetShortcuts(true);
+        return std::pair{plain, Paint(*board, v)};
+    };
+    const auto [before, first] = paintBoth();
+    EXPECT_EQ(Differing(before, first), 0);
+    EXPECT_EQ(Differing(before, Paint(*board, v)), 0);
+    // The points nearest the middle of the view.
+    const double mx = (v.x0 + v.x1) / 2, my = (v.y0 + v.y1) / 2;
+    auto nearest = [&](int count, auto x, auto y) {
+        int best = 0;
+        for (int i = 1; i < count; ++i)
+            if (std::hypot(x(i) - mx, y(i) - my) < std::hypot(x(best) - mx, y(best) - my))
+                best = i;
+        return best;
+    };
+    // A point of the base size moved 3 cm, through the piece.
+    CContourPoint* point = piece->GetPointAt(nearest(
+        piece->GetPointCount(), [&](int i) { return piece->GetPointAt(i)->GetX(); },
+        [&](int i) { return piece->GetPointAt(i)->GetY(); }));
+    piece->MoveRangeAtSize(point, point, Design().BaseSizeIndex, 3.0, 2.0, 0);
+    const auto [moved, repainted] = paintBoth();
+    EXPECT_GT(Differing(before, moved), 0);
+    EXPECT_EQ(Differing(moved, repainted), 0);
+    // The kept paths of every size changed where they lie.
+    for (int s = 0; s < Design().SizeCount; ++s) {
+        CContourPath* path = piece->GetSizePath(s);
+        ASSERT_NE(path, nullptr);
+        const int i = nearest(
+            path->GetCount(), [&](int k) { return path->GetX(k); }, [&](int k) { return path->GetY(k); });
+        path->SetXY(path->GetX(i) + 4.0, path->GetY(i) - 3.0, i);
+    }
+    const auto [pathMoved, pathRepainted] = paintBoth();
+    EXPECT_GT(Differing(moved, pathMoved), 0);
+    EXPECT_EQ(Differing(pathMoved, pathRepainted), 0);
 }
 
 TEST_F(BoardPictureTest, AClippedPaintCopiesOnlyItsRectangleToTheWindow)

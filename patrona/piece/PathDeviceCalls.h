@@ -1,0 +1,54 @@
+#pragma once
+// The device calls one drawing of a path through a view made, kept with what they were
+// worked out from: a repaint at the same mapping hands them to the device again instead
+// of mapping and clipping every point anew.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/types.h"
+
+struct CPathDeviceCalls {
+    enum Kind : uint8_t { Move, Line, Lines, Beziers };
+    struct Call {
+        Kind kind;
+        int count;  // points, taken in turn from `points`; of Beziers: the index in `curves`
+    };
+    std::vector<Call> calls;
+    std::vector<platform::Point> points;
+    // Each PolyBezier's points, and what the device prepared of them to draw them again.
+    std::vector<std::vector<platform::Point>> curves;
+    std::vector<std::vector<platform::Point>> prepared;
+    size_t curveCount = 0;  // of `curves` in use (the rest kept for reuse)
+    // The view's settings and the path's state the calls came from; empty: none kept.
+    std::vector<double> key;
+    // The device bounds the drawing extended (when any), and the pen where it left it.
+    bool bounded = false;
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;
+    double penX = 0.0, penY = 0.0;
+    int penDevX = 0, penDevY = 0;
+    int result = 0;  // what the drawing answered
+
+    void Clear()
+    {
+        calls.clear();
+        points.clear();
+        curveCount = 0;
+        key.clear();
+        bounded = false;
+        result = 0;
+    }
+    void Extend(int x, int y)
+    {
+        if (!bounded) {
+            minX = maxX = x;
+            minY = maxY = y;
+            bounded = true;
+            return;
+        }
+        minX = x < minX ? x : minX;
+        maxX = x > maxX ? x : maxX;
+        minY = y < minY ? y : minY;
+        maxY = y > maxY ? y : maxY;
+    }
+};
