@@ -80,6 +80,7 @@ bool InsideNearMiddle(const PieceShape& s, const NPos& p, const NPos& q, int sid
 
 PieceShape MakePieceShape(const NShape& outline, int maxCircles)
 {
+    maxCircles = std::clamp(maxCircles, 1, kMaxPieceCircles);
     PieceShape s;
     const NBox box = outline.BoundingBox();
     const auto addRing = [&](const NPolygon& ring) {
@@ -188,19 +189,44 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
     return !b.circles.empty() && Inside(a, NPos(b.circles[0].centre.x - da.x, b.circles[0].centre.y - da.y));
 }
 
+namespace {
+
+// The circles of s laid at ps that come within reach of box (x0, y0)-(x1, y1) grown by
+// their own radius twice and grow more: the only ones a measure against that box needs.
+int CirclesNear(const PieceShape& s, const NPos& ps, double x0, double y0, double x1, double y1, double grow,
+                int* out)
+{
+    int n = 0;
+    for (int k = 0; k < static_cast<int>(s.circles.size()); ++k) {
+        const PieceCircle& c = s.circles[k];
+        const double x = c.centre.x + ps.x, y = c.centre.y + ps.y, r = 2 * c.radius + grow;
+        if (x + r > x0 && x - r < x1 && y + r > y0 && y - r < y1)
+            out[n++] = k;
+    }
+    return n;
+}
+
+}  // namespace
+
 double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb)
 {
     if (pa.x >= pb.x + b.width || pb.x >= pa.x + a.width || pa.y >= pb.y + b.height ||
         pb.y >= pa.y + a.height)
         return 0;
+    const double ra = a.circles.empty() ? 0 : a.circles[0].radius;
+    const double rb = b.circles.empty() ? 0 : b.circles[0].radius;
+    int na[kMaxPieceCircles], nb[kMaxPieceCircles];
+    const int ca = CirclesNear(a, pa, pb.x, pb.y, pb.x + b.width, pb.y + b.height, 2 * rb, na);
+    const int cb = CirclesNear(b, pb, pa.x, pa.y, pa.x + a.width, pa.y + a.height, 2 * ra, nb);
+    const NPos d(pb.x - pa.x, pb.y - pa.y);
     // Circles that cut into each other prove the overlap; else the outlines decide.
     bool meet = false;
-    for (size_t i = 0; i < a.circles.size() && !meet; ++i) {
-        const PieceCircle& ca = a.circles[i];
-        const double ax = ca.centre.x + pa.x, ay = ca.centre.y + pa.y;
-        for (const PieceCircle& cb : b.circles) {
-            const double reach = ca.radius + cb.radius;
-            const double dx = cb.centre.x + pb.x - ax, dy = cb.centre.y + pb.y - ay;
+    for (int i = 0; i < ca && !meet; ++i) {
+        const PieceCircle& u = a.circles[na[i]];
+        for (int j = 0; j < cb; ++j) {
+            const PieceCircle& v = b.circles[nb[j]];
+            const double reach = u.radius + v.radius;
+            const double dx = v.centre.x + d.x - u.centre.x, dy = v.centre.y + d.y - u.centre.y;
             if (dx * dx + dy * dy < reach * reach) {
                 meet = true;
                 break;
@@ -222,15 +248,17 @@ double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, co
     // the pieces part and never reaches 0 while they overlap.
     const double eps = std::min(a.floor, b.floor);
     double depth = 0;
-    for (const PieceCircle& ca : a.circles) {
-        const double ax = ca.centre.x + pa.x, ay = ca.centre.y + pa.y;
-        for (const PieceCircle& cb : b.circles) {
-            const double dx = cb.centre.x + pb.x - ax, dy = cb.centre.y + pb.y - ay;
-            const double d = ca.radius + cb.radius - std::sqrt(dx * dx + dy * dy);
-            if (d >= eps)
-                depth += d;
-            else if (d > -std::max(ca.radius, cb.radius))
-                depth += eps * eps / (2 * eps - d);
+    for (int i = 0; i < ca; ++i) {
+        const PieceCircle& u = a.circles[na[i]];
+        for (int j = 0; j < cb; ++j) {
+            const PieceCircle& v = b.circles[nb[j]];
+            const double dx = v.centre.x + d.x - u.centre.x, dy = v.centre.y + d.y - u.centre.y;
+            const double far = u.radius + v.radius + std::max(u.radius, v.radius);
+            const double d2 = dx * dx + dy * dy;
+            if (d2 >= far * far)
+                continue;
+            const double gap = u.radius + v.radius - std::sqrt(d2);
+            depth += gap >= eps ? gap : eps * eps / (2 * eps - gap);
         }
     }
     return std::max(depth, eps);

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+inline constexpr int kMaxPieceCircles = 64;
+
 struct PieceCircle {
     NPos centre;
     double radius = 0;
@@ -35,7 +37,7 @@ struct PieceShape {
 };
 
 // The shape of an outline as it lies (any position: it is moved to the origin), with at
-// most maxCircles circles.
+// most maxCircles circles (at most kMaxPieceCircles), the largest first.
 PieceShape MakePieceShape(const NShape& outline, int maxCircles);
 
 // The overlap of a laid at pa and b laid at pb (box corners): 0 when they are apart or only

@@ -344,10 +344,15 @@ NShrinkResult Shrinker::Run()
         Restore(best);
         std::fill(m_weight.begin(), m_weight.end(), 1.0);
         m_length = r.length * (1 - cut);
-        // Pieces past the new end go back inside, at the end.
+        // The strip closes up at a line drawn at random: the pieces wholly beyond it move
+        // back by the cut, so that the overlap is spread thin along the line; what is still
+        // past the new end goes back inside.
+        const double split = m_x0 + Uniform() * r.length;
         bool fits = true;
         for (int i = 0; i < m_n; ++i) {
             Piece& p = m_pieces[i];
+            if (!p.fixed && p.at.x >= split)
+                p.at.x = std::max(m_x0, p.at.x - (r.length - m_length));
             const double over = p.at.x + Shape(i).width - (m_x0 + m_length);
             if (over <= 0)
                 continue;

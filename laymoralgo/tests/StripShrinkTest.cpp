@@ -187,16 +187,23 @@ TEST(StripShrink, StopsAsSoonAsAsked)
 
 TEST(StripShrink, SeedsExploreDifferently)
 {
-    std::vector<double> lengths;
-    for (uint32_t seed : {1u, 2u}) {
+    std::vector<std::vector<double>> layouts;
+    for (uint32_t seed : {1u, 2u, 1u}) {
         LooseGarments t;
         EngineSeed(seed);
         NShrinkLimits limits;
         limits.maxAttempts = 8;
         ShrinkStrip(t.w, limits);
-        lengths.push_back(t.w.GetLength(-1));
+        std::vector<double> places;
+        for (int i = 0; i < t.w.GetNofInsts(); ++i) {
+            places.push_back(t.w.GetInst(i)->GetPlacedBox().minx);
+            places.push_back(t.w.GetInst(i)->GetPlacedBox().miny);
+        }
+        layouts.push_back(places);
     }
-    EXPECT_NE(lengths[0], lengths[1]);
+    EXPECT_NE(layouts[0], layouts[1]);
+    // The same seed lays the same marker.
+    EXPECT_EQ(layouts[0], layouts[2]);
 }
 
 TEST(StripShrink, FixedPiecesStayWhereTheyAre)
