@@ -22,10 +22,16 @@ constexpr int kGlobalSamples = 40;
 constexpr int kLocalSamples = 20;
 constexpr int kDescentSteps = 40;
 // Rounds without a lower overlap before a cut is given up, and rounds at most.
-constexpr int kPatience = 50;
-constexpr int kStrikes = 4;
+constexpr int kPatience = 25;
+constexpr int kStrikes = 3;
 constexpr int kMaxRounds = 1000;
 constexpr double kSmallestCut = 0.001;
+// A pair that stays overlapped weighs kWeightGrowth to kWeightGrowth + kWeightSpread times
+// more each round (the deepest the most), up to kMostWeight: weights that grow fast make
+// pieces jump into deep overlaps with pairs that still weigh little.
+constexpr double kWeightGrowth = 1.05;
+constexpr double kWeightSpread = 0.25;
+constexpr double kMostWeight = 1000;
 
 struct Piece {
     NInst* inst = nullptr;
@@ -274,7 +280,8 @@ bool Shrinker::Separate()
                 deepest = std::max(deepest, o);
             for (size_t k = 0; k < m_overlap.size(); ++k) {
                 if (m_overlap[k] > 0)
-                    m_weight[k] = std::min(1e6, m_weight[k] * (1.2 + 0.8 * m_overlap[k] / deepest));
+                    m_weight[k] = std::min(
+                        kMostWeight, m_weight[k] * (kWeightGrowth + kWeightSpread * m_overlap[k] / deepest));
                 else if (m_weight[k] > 1)
                     m_weight[k] = std::max(1.0, m_weight[k] * 0.95);
             }
