@@ -1,12 +1,13 @@
 // laymor-nest: nests a strip-packing instance with the whole engine (its four strategies,
 // the run by time, the staged search and the three-slot search, each result pushed together
-// by the packer) and prints the strip length used, the density (piece area / strip area
+// by the packer, in 30 % of the time, 3 s at least and 30 s at most; then strip shrinking
+// of the best) and prints the strip length used, the density (piece area / strip area
 // used) and the method that made the marker.
 //
 //   laymor-nest FILE.json [--time SECONDS] [--rounds N] [--seed N] [--svg OUT.svg] [--json OUT.json]
 //
-// With --rounds each search stops at its N-th round and the marker is the same on every
-// machine for the same file, seed and rounds; --time then only cuts the run short (no
+// With --rounds each search stops at its N-th round, strip shrinking tries N cuts, and the
+// marker is the same on every machine for the same file, seed and rounds; --time then only cuts the run short (no
 // time limit unless given). Without --rounds the time (60 s unless given) is shared among
 // the methods.
 //

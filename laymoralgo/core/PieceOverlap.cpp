@@ -70,10 +70,17 @@ bool InsideNearMiddle(const PieceShape& s, const NPos& p, const NPos& q, int sid
     const double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
     if (len <= 0)
         return false;
-    // The right-hand normal of the edge is (dy, -dx).
-    const double nudge = 1e-6 * side;
+    // The right-hand normal of the edge is (dy, -dx). The checks downstream call an overlap
+    // of a billionth of a piece's area a fault: the point sits that near the edge.
+    const double nudge = 1e-9 * side;
     const NPos m((p.x + q.x) / 2 + dy * nudge, (p.y + q.y) / 2 - dx * nudge);
-    return Inside(s, m) && BoundaryDistance(s, m) > 1e-9 * len;
+    return Inside(s, m) && BoundaryDistance(s, m) > 1e-11 * len;
+}
+
+// Whether point p lies in s farther than a rounding error from its outline.
+bool StrictlyInside(const PieceShape& s, const NPos& p)
+{
+    return Inside(s, p) && BoundaryDistance(s, p) > 1e-11 * std::max(s.width, s.height);
 }
 
 }  // namespace
@@ -167,7 +174,7 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
             for (const auto& e : edgesB)
                 if (ProperlyCross(p, q, e.first, e.second))
                     return true;
-            if (InsideNearMiddle(b, p, q, a.inside[r]))
+            if (InsideNearMiddle(b, p, q, a.inside[r]) || (meetsCommon(q, q) && StrictlyInside(b, q)))
                 return true;
         }
         start = end;
@@ -178,7 +185,9 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
         for (int i = start, j = end - 1; i < end; j = i++) {
             const NPos p(b.points[j].x - da.x, b.points[j].y - da.y);
             const NPos q(b.points[i].x - da.x, b.points[i].y - da.y);
-            if (meetsCommon(b.points[j], b.points[i]) && InsideNearMiddle(a, p, q, b.inside[r]))
+            if (meetsCommon(b.points[j], b.points[i]) &&
+                (InsideNearMiddle(a, p, q, b.inside[r]) ||
+                 (meetsCommon(b.points[i], b.points[i]) && StrictlyInside(a, q))))
                 return true;
         }
         start = end;

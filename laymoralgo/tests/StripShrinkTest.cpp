@@ -133,6 +133,18 @@ TEST(StripShrink, PiecesAlongTheSameLinesStillOverlap)
     EXPECT_TRUE(PiecesCollide(a, NPos(0, 0), a, NPos(0, 21.8)));
     EXPECT_GT(PieceOverlap(a, NPos(0, 0), a, NPos(0, 21.8)), 0);
     EXPECT_FALSE(PiecesCollide(a, NPos(0, 0), a, NPos(0, 22)));
+    // Side by side with the same top and bottom, a hair's breadth into each other: what the
+    // engine's tolerance calls a touch still overlaps for an outside check.
+    const PieceShape sq = MakePieceShape(laymortest::Rect(0, 0, 10, 10), 16);
+    for (double into : {1e-5, 1e-7})
+        EXPECT_GT(PieceOverlap(sq, NPos(0, 0), sq, NPos(10 - into, 0)), 0) << into;
+    // A corner poked into the other piece's side.
+    std::vector<NPos> wedge = {{0, 0}, {0, 10}, {10, 5}};
+    NShape wedgeShape(NPolygon(wedge.data(), 3));
+    wedgeShape.Normalise();
+    const PieceShape w = MakePieceShape(wedgeShape, 16);
+    EXPECT_GT(PieceOverlap(w, NPos(0, 0), sq, NPos(10 - 1e-6, 0)), 0);
+    EXPECT_EQ(PieceOverlap(w, NPos(0, 0), sq, NPos(10, 0)), 0);
     // A long bar across a trouser piece's edge, ends beyond it on both sides.
     std::vector<NPos> leg = {{52, 19.45}, {54, 19.45}, {56, 22.45}, {56, 27.45}, {111, 27.45}, {111, 16.45},
                              {85, 15.45}, {76, 14.45}, {66, 11.45}, {64, 13.45}, {52, 14.45}};
