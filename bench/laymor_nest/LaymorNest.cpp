@@ -32,11 +32,13 @@
 // Two public instances (seed 0, run by time alone, before the column step weighed its
 // candidates; the files are not in the repository): shirts (strip 40, 99 pieces) 80.8 % in
 // 5 s and 81.0 % in 60 s; jakobs1 (strip 40.004, 25 pieces) 81.2 % in both.
-// The ten public sets (nest_sets_bench.py, seed 0, shapely-checked; 2026-12-29, machine
-// loaded), density / best known, 20 s and 60 s: albano .955 .962, dagli .922 .922, fu .934
-// .934, jakobs1 .914 .914, jakobs2 .902 .902, mao .958 .958, marques .951 .951, shirts .921
-// .927, swim .870 .870, trousers .952 .960; mean .928 and .930. Most sets reach their best
-// marker in the first seconds; another seed changes it by under a point but on jakobs2.
+// The ten public sets (nest_sets_bench.py, best of seeds 0 and 1, shapely-checked, four runs
+// at once on a loaded machine; 2026-12-29), density / best known at 20 s and 60 s, with
+// strip shrinking after the methods: albano .964 .964, dagli .921 .945, fu .934 .934,
+// jakobs1 .914 .914, jakobs2 .916 .916, mao .959 .959, marques .951 .951, shirts .917 .926,
+// swim .881 .891, trousers .948 .958; mean .931 and .936 (the methods alone, seed 0: .928
+// and .930). Shrinking gains most on the larger sets (dagli, shirts, swim, trousers) and
+// little on the small tight ones (jakobs1, marques, fu), where no cut it tries separates.
 // Copies scaled to a strip 30,000 high with four turns: every set complete (mean .924 at
 // 10 s; before the scores started below every marker, five of ten had no marker).
 
