@@ -63,6 +63,15 @@ struct LooseGarments : TestWorld {
     }
 };
 
+// The search from the seed for so many cuts, the clock aside.
+NShrinkResult Shrink(NWorld& w, uint32_t seed, int attempts)
+{
+    EngineSeed(seed);
+    NShrinkLimits limits;
+    limits.maxAttempts = attempts;
+    return ShrinkStrip(w, limits);
+}
+
 }  // namespace
 
 TEST(StripShrink, OverlapMeasureIsZeroApartAndGrowsWithDepth)
@@ -111,11 +120,8 @@ TEST(StripShrink, CirclesLieInsideThePiece)
 TEST(StripShrink, ShortensALooseMarkerAndLeavesItSound)
 {
     LooseGarments t;
-    EngineSeed(7);
     const double start = t.w.GetLength(-1);
-    NShrinkLimits limits;
-    limits.maxAttempts = 30;
-    const NShrinkResult r = ShrinkStrip(t.w, limits);
+    const NShrinkResult r = Shrink(t.w, 7, 30);
     ASSERT_TRUE(r.ran);
     EXPECT_DOUBLE_EQ(r.startLength, start);
     EXPECT_GT(r.shortened, 0);
@@ -162,18 +168,14 @@ TEST(StripShrink, SquaresCloseUpAndNeverGrow)
     NComp* c = t.Comp(5, 5, 8);
     for (int k = 0; k < 8; ++k)
         t.Place(c, 5 * k, 0);
-    EngineSeed(3);
-    NShrinkLimits limits;
-    limits.maxAttempts = 60;
-    const NShrinkResult r = ShrinkStrip(t.w, limits);
+    const NShrinkResult r = Shrink(t.w, 3, 60);
     EXPECT_DOUBLE_EQ(r.startLength, 40);
     EXPECT_LE(r.length, 22);
     EXPECT_NEAR(t.w.GetLength(-1), r.length, 1e-9);
     ExpectSound(t.w);
     // From a marker that cannot be shortened, it stays as it is.
     const double tight = t.w.GetLength(-1);
-    limits.maxAttempts = 5;
-    const NShrinkResult again = ShrinkStrip(t.w, limits);
+    const NShrinkResult again = Shrink(t.w, 4, 5);
     EXPECT_LE(again.length, tight + 1e-12);
     EXPECT_LE(t.w.GetLength(-1), tight + 1e-12);
     ExpectSound(t.w);
@@ -202,10 +204,7 @@ TEST(StripShrink, SeedsExploreDifferently)
     std::vector<std::vector<double>> layouts;
     for (uint32_t seed : {1u, 2u, 1u}) {
         LooseGarments t;
-        EngineSeed(seed);
-        NShrinkLimits limits;
-        limits.maxAttempts = 8;
-        ShrinkStrip(t.w, limits);
+        Shrink(t.w, seed, 8);
         std::vector<double> places;
         for (int i = 0; i < t.w.GetNofInsts(); ++i) {
             places.push_back(t.w.GetInst(i)->GetPlacedBox().minx);
@@ -225,10 +224,7 @@ TEST(StripShrink, FixedPiecesStayWhereTheyAre)
     NInst* fixed = t.Place(c, 0, 0, 0, 0, true);
     for (int k = 1; k < 6; ++k)
         t.Place(c, 6 * k, 0);
-    EngineSeed(5);
-    NShrinkLimits limits;
-    limits.maxAttempts = 20;
-    const NShrinkResult r = ShrinkStrip(t.w, limits);
+    const NShrinkResult r = Shrink(t.w, 5, 20);
     EXPECT_TRUE(r.ran);
     EXPECT_EQ(fixed->GetPlacedBox().minx, 0);
     EXPECT_EQ(fixed->GetPlacedBox().miny, 0);
@@ -242,8 +238,6 @@ TEST(StripShrink, LeavesAnUnsoundMarkerAlone)
     NComp* c = t.Comp(5, 5, 8);
     t.Place(c, 0, 0);
     NInst* over = t.Place(c, 2, 0);
-    NShrinkLimits limits;
-    limits.maxAttempts = 5;
-    EXPECT_FALSE(ShrinkStrip(t.w, limits).ran);
+    EXPECT_FALSE(Shrink(t.w, 1, 5).ran);
     EXPECT_EQ(over->GetPlacedBox().minx, 2);
 }
