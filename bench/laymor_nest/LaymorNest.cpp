@@ -1,12 +1,13 @@
 // laymor-nest: nests a strip-packing instance with the whole engine (its four strategies,
 // the run by time, the staged search and the three-slot search, each result pushed together
-// by the packer) and prints the strip length used, the density (piece area / strip area
+// by the packer, in 30 % of the time, 3 s at least and 30 s at most; then strip shrinking
+// of the best) and prints the strip length used, the density (piece area / strip area
 // used) and the method that made the marker.
 //
 //   laymor-nest FILE.json [--time SECONDS] [--rounds N] [--seed N] [--svg OUT.svg] [--json OUT.json]
 //
-// With --rounds each search stops at its N-th round and the marker is the same on every
-// machine for the same file, seed and rounds; --time then only cuts the run short (no
+// With --rounds each search stops at its N-th round, strip shrinking tries N cuts, and the
+// marker is the same on every machine for the same file, seed and rounds; --time then only cuts the run short (no
 // time limit unless given). Without --rounds the time (60 s unless given) is shared among
 // the methods.
 //
@@ -31,11 +32,13 @@
 // Two public instances (seed 0, run by time alone, before the column step weighed its
 // candidates; the files are not in the repository): shirts (strip 40, 99 pieces) 80.8 % in
 // 5 s and 81.0 % in 60 s; jakobs1 (strip 40.004, 25 pieces) 81.2 % in both.
-// The ten public sets (nest_sets_bench.py, seed 0, shapely-checked; 2026-12-29, machine
-// loaded), density / best known, 20 s and 60 s: albano .955 .962, dagli .922 .922, fu .934
-// .934, jakobs1 .914 .914, jakobs2 .902 .902, mao .958 .958, marques .951 .951, shirts .921
-// .927, swim .870 .870, trousers .952 .960; mean .928 and .930. Most sets reach their best
-// marker in the first seconds; another seed changes it by under a point but on jakobs2.
+// The ten public sets (nest_sets_bench.py, best of seeds 0 and 1, shapely-checked, four runs
+// at once on a loaded machine; 2026-12-29), density / best known at 20 s and 60 s, with
+// strip shrinking after the methods: albano .964 .964, dagli .921 .945, fu .934 .934,
+// jakobs1 .914 .914, jakobs2 .916 .916, mao .959 .959, marques .951 .951, shirts .917 .926,
+// swim .881 .891, trousers .948 .958; mean .931 and .936 (the methods alone, seed 0: .928
+// and .930). Shrinking gains most on the larger sets (dagli, shirts, swim, trousers) and
+// little on the small tight ones (jakobs1, marques, fu), where no cut it tries separates.
 // Copies scaled to a strip 30,000 high with four turns: every set complete (mean .924 at
 // 10 s; before the scores started below every marker, five of ten had no marker).
 

@@ -6,11 +6,13 @@
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/run/LaymorMain.h"
 #include "laymoralgo/run/NLaymorRun.h"
+#include "laymoralgo/run/NStripShrink.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -82,6 +84,43 @@ bool MarkerIsSound(const NWorld& w)
     return true;
 }
 
+// Strip shrinking on the best complete marker, in the process-wide world, until the end
+// of the run (with a round limit: as many cuts as rounds); reported as one more run.
+void ShrinkBest(const NWorld& from, NestRun& best, const NestBudget& budget, Clock::time_point end,
+                const NestWatch& watch)
+{
+    NWorld* w = LaymorWorld();
+    if (!w || !LaymorRunner())
+        return;
+    const Clock::time_point t0 = Clock::now();
+    // Room at the end for writing the files.
+    const Clock::time_point stopAt = end - std::chrono::duration_cast<Clock::duration>(
+                                               std::chrono::duration<double>(0.01 * budget.seconds));
+    if (g_watch.timed && t0 >= stopAt)
+        return;
+    w->CopyFrom(from);
+    NShrinkLimits limits;
+    if (g_watch.timed)
+        limits.stop = [stopAt] { return Clock::now() >= stopAt; };
+    limits.maxAttempts = budget.rounds > 0 ? budget.rounds : 0;
+    EngineSeed(static_cast<uint32_t>(budget.seed) * 2654435761u + 17u);
+    g_watch.method = MethodName(NestMethod::StripShrinking);
+    const NShrinkResult r = ShrinkStrip(*w, limits);
+    NestRun run;
+    run.method = NestMethod::StripShrinking;
+    run.pieces = best.pieces;
+    run.ran = r.ran;
+    run.placed = w->GetNofInsts();
+    run.length = w->GetLength(-1);
+    run.density = run.length > 0 ? w->GetPlacedArea() / (run.length * g_watch.height) : 0;
+    run.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    const bool better = run.Beats(best);
+    if (better)
+        best = run;
+    if (watch)
+        watch(run, better);
+}
+
 }  // namespace
 
 const char* MethodName(NestMethod method)
@@ -94,6 +133,7 @@ const char* MethodName(NestMethod method)
     case NestMethod::ByTime: return "run by time";
     case NestMethod::Staged: return "staged search";
     case NestMethod::ThreeSlots: return "three-slot search";
+    case NestMethod::StripShrinking: return "strip shrinking";
     }
     return "";
 }
@@ -143,6 +183,12 @@ double CompactMarker()
     return start - length;
 }
 
+double MethodsSeconds(double seconds)
+{
+    // The methods find their best markers in the first seconds; shrinking keeps gaining.
+    return std::min(seconds, std::max(std::min(3.0, seconds), std::min(0.3 * seconds, 30.0)));
+}
+
 bool MethodApplies(NestMethod method, const NestInstance& inst)
 {
     return method != NestMethod::Staged || inst.Pieces() >= 40;
@@ -160,7 +206,10 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
     g_watch = Watch{};
     g_watch.start = Clock::now();
     g_watch.timed = budget.seconds > 0;
-    const Clock::time_point global = g_watch.start + std::chrono::seconds(std::max(budget.seconds, 0));
+    const Clock::time_point end = g_watch.start + std::chrono::seconds(std::max(budget.seconds, 0));
+    const Clock::time_point global =
+        g_watch.start + std::chrono::duration_cast<Clock::duration>(
+                            std::chrono::duration<double>(MethodsSeconds(std::max(budget.seconds, 0))));
     g_watch.global = global;
     // The packer runs after each method: the methods stop this much before the limit.
     const Clock::duration reserve = std::chrono::duration_cast<Clock::duration>(
@@ -181,6 +230,8 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
         searches += !IsStrategy(m) && MethodApplies(m, inst);
 
     NestRun best;
+    // A copy of the best complete marker's world, for the shrinking.
+    std::unique_ptr<NWorld> bestWorld;
     for (NestMethod m : kNestMethods) {
         NestRun run;
         run.method = m;
@@ -253,14 +304,21 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
             }
             once.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
             const bool better = once.Beats(best);
-            if (better)
+            if (better) {
                 best = once;
+                if (once.Complete()) {
+                    bestWorld = std::make_unique<NWorld>();
+                    bestWorld->CopyFrom(*w);
+                }
+            }
             if (watch)
                 watch(once, better);
         }
         if (!loaded)
             break;
     }
+    if (bestWorld && best.Complete())
+        ShrinkBest(*bestWorld, best, budget, end, watch);
     if (g_watch.show)
         std::fprintf(stderr, "\n");
     NSetUpdateCB(nullptr);

@@ -13,13 +13,23 @@
 #include <functional>
 #include <string>
 
-enum class NestMethod { Matching, Rectangles, Irregular, RectIrregular, ByTime, Staged, ThreeSlots };
+// StripShrinking is no method of its own: it improves the best marker the others made.
+enum class NestMethod {
+    Matching,
+    Rectangles,
+    Irregular,
+    RectIrregular,
+    ByTime,
+    Staged,
+    ThreeSlots,
+    StripShrinking
+};
 inline constexpr NestMethod kNestMethods[] = {
     NestMethod::Matching, NestMethod::Rectangles, NestMethod::Irregular, NestMethod::RectIrregular,
     NestMethod::ByTime,   NestMethod::Staged,     NestMethod::ThreeSlots};
 
 // "matching", "rectangles", "irregular", "rectangles with irregular", "run by time",
-// "staged search", "three-slot search".
+// "staged search", "three-slot search", "strip shrinking".
 const char* MethodName(NestMethod method);
 
 struct NestBudget {
@@ -57,10 +67,16 @@ double CompactMarker();
 // `best` true when it beats every method before it (the world then holds the best marker).
 using NestWatch = std::function<void(const NestRun& run, bool best)>;
 
-// Runs every method in turn on the instance; the time not used by one is shared among
-// the ones after it. The engine's world is left holding the last method's marker; the
-// best run is returned (ran false when none ran).
+// Runs every method in turn on the instance within the methods' share of the time
+// (MethodsSeconds); the time not used by one is shared among the ones after it. The rest
+// of the time (with a round limit: as many cuts as rounds) goes to strip shrinking on the
+// best complete marker, reported as one more run. The engine's world is left holding the
+// last method's marker, or the shrunk marker; the best run is returned (ran false when
+// none ran).
 NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const NestWatch& watch);
+
+// The share of a run's time the methods get before strip shrinking takes over.
+double MethodsSeconds(double seconds);
 
 // Whether a method can add anything on the instance: the staged search is the run by
 // time itself below 40 pieces, and runs only from 40 on.

@@ -85,7 +85,10 @@ TEST(NestDriver, EveryMethodsMarkerIsSoundAndTheBestIsReported)
         SCOPED_TRACE(file);
         const NestInstance inst = ReadNestInstance(Sample(file));
         const Outcome o = Drive(inst, Rounds(6, 1), true);
-        ASSERT_EQ(o.runs.size(), std::size(kNestMethods));
+        // Every method, then the strip shrinking of the best complete marker.
+        ASSERT_EQ(o.runs.size(), std::size(kNestMethods) + 1);
+        EXPECT_EQ(o.runs.back().method, NestMethod::StripShrinking);
+        EXPECT_TRUE(o.runs.back().Complete());
         ASSERT_TRUE(o.best.Complete());
         EXPECT_EQ(o.best.placed, inst.Pieces());
         for (const NestRun& run : o.runs) {

@@ -1,0 +1,274 @@
+#include "laymoralgo/core/PieceOverlap.h"
+
+#include "laymoralgo/core/SegmentSweep.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double SegmentDistance(const NPos& p, const NPos& a, const NPos& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+// Even-odd test over every ring: inside the outer ring and outside the holes.
+bool Inside(const PieceShape& s, const NPos& p)
+{
+    bool in = false;
+    int start = 0;
+    for (int end : s.ringEnd) {
+        for (int i = start, j = end - 1; i < end; j = i++) {
+            const NPos& a = s.points[i];
+            const NPos& b = s.points[j];
+            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+                in = !in;
+        }
+        start = end;
+    }
+    return in;
+}
+
+double BoundaryDistance(const PieceShape& s, const NPos& p)
+{
+    double d = 1e300;
+    int start = 0;
+    for (int end : s.ringEnd) {
+        for (int i = start, j = end - 1; i < end; j = i++)
+            d = std::min(d, SegmentDistance(p, s.points[j], s.points[i]));
+        start = end;
+    }
+    return d;
+}
+
+double Cross(const NPos& o, const NPos& a, const NPos& b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// A crossing of the two segments' insides, a touch at an end or along a line aside.
+bool ProperlyCross(const NPos& a, const NPos& b, const NPos& c, const NPos& d)
+{
+    const double l1 = std::hypot(b.x - a.x, b.y - a.y), l2 = std::hypot(d.x - c.x, d.y - c.y);
+    const double e = 1e-10 * l1 * l2;
+    const double d1 = Cross(a, b, c), d2 = Cross(a, b, d);
+    if (!((d1 > e && d2 < -e) || (d1 < -e && d2 > e)))
+        return false;
+    const double d3 = Cross(c, d, a), d4 = Cross(c, d, b);
+    return (d3 > e && d4 < -e) || (d3 < -e && d4 > e);
+}
+
+// Whether a point just inside the middle of edge p-q (on the side of its piece) lies in s:
+// edges that run along s's edges cross none of them and still overlap it.
+bool InsideNearMiddle(const PieceShape& s, const NPos& p, const NPos& q, int side)
+{
+    const double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
+    if (len <= 0)
+        return false;
+    // The right-hand normal of the edge is (dy, -dx). The checks downstream call an overlap
+    // of a billionth of a piece's area a fault: the point sits that near the edge.
+    const double nudge = 1e-9 * side;
+    const NPos m((p.x + q.x) / 2 + dy * nudge, (p.y + q.y) / 2 - dx * nudge);
+    return Inside(s, m) && BoundaryDistance(s, m) > 1e-11 * len;
+}
+
+// Whether point p lies in s farther than a rounding error from its outline.
+bool StrictlyInside(const PieceShape& s, const NPos& p)
+{
+    return Inside(s, p) && BoundaryDistance(s, p) > 1e-11 * std::max(s.width, s.height);
+}
+
+}  // namespace
+
+PieceShape MakePieceShape(const NShape& outline, int maxCircles)
+{
+    maxCircles = std::clamp(maxCircles, 1, kMaxPieceCircles);
+    PieceShape s;
+    const NBox box = outline.BoundingBox();
+    const auto addRing = [&](const NPolygon& ring) {
+        const bool outer = s.ringEnd.empty();
+        s.inside.push_back(outer == ring.IsClockwise() ? 1 : -1);
+        for (int i = 0; i < ring.Count(); ++i)
+            s.points.push_back(NPos(ring[i].x - box.minx, ring[i].y - box.miny));
+        s.ringEnd.push_back(static_cast<int>(s.points.size()));
+    };
+    addRing(outline.Outer());
+    for (int h = 0; h < outline.HoleCount(); ++h)
+        addRing(outline.Hole(h));
+    s.width = box.Width();
+    s.height = box.Height();
+    s.area = outline.Area();
+    s.outline = outline;
+    s.outline.Translate(-box.minx, -box.miny);
+
+    // Candidate centres on a grid over the box; each circle is the largest about a
+    // candidate that stays inside the piece and clear of the circles taken before.
+    const double size = std::max(s.width, s.height);
+    const double step = size / 40;
+    struct Sample {
+        NPos p;
+        double room;
+    };
+    std::vector<Sample> samples;
+    for (double y = step / 2; y < s.height; y += step)
+        for (double x = step / 2; x < s.width; x += step)
+            if (const NPos p(x, y); Inside(s, p))
+                samples.push_back({p, BoundaryDistance(s, p)});
+    if (samples.empty()) {
+        // A piece thinner than the grid: one circle at its outline's centre at least.
+        const NPos c(s.width / 2, s.height / 2);
+        samples.push_back({c, Inside(s, c) ? BoundaryDistance(s, c) : 0.0});
+    }
+    const double shave = 1e-6 * size;
+    for (int k = 0; k < maxCircles; ++k) {
+        const Sample* best = nullptr;
+        for (const Sample& q : samples)
+            if (!best || q.room > best->room)
+                best = &q;
+        if (!best || best->room <= shave || (!s.circles.empty() && best->room < 0.1 * s.circles[0].radius))
+            break;
+        const PieceCircle c{best->p, best->room - shave};
+        s.circles.push_back(c);
+        for (Sample& q : samples)
+            q.room = std::min(q.room, std::hypot(q.p.x - c.centre.x, q.p.y - c.centre.y) - c.radius);
+    }
+    s.floor = s.circles.empty() ? 1e-3 * size : 0.02 * s.circles[0].radius;
+    return s;
+}
+
+bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb)
+{
+    // The part of the plane both boxes cover, in b's frame; edges outside it cannot cross.
+    const double x0 = std::max(pa.x, pb.x), x1 = std::min(pa.x + a.width, pb.x + b.width);
+    const double y0 = std::max(pa.y, pb.y), y1 = std::min(pa.y + a.height, pb.y + b.height);
+    if (x0 >= x1 || y0 >= y1)
+        return false;
+    const NPos da(pa.x - pb.x, pa.y - pb.y);
+    const NBox common(x0 - pb.x, y0 - pb.y, x1 - pb.x, y1 - pb.y);
+    const auto meetsCommon = [&](const NPos& p, const NPos& q) {
+        return std::max(p.x, q.x) >= common.minx && std::min(p.x, q.x) <= common.maxx &&
+               std::max(p.y, q.y) >= common.miny && std::min(p.y, q.y) <= common.maxy;
+    };
+    std::vector<std::pair<NPos, NPos>> edgesB;
+    edgesB.reserve(32);
+    int start = 0;
+    for (int end : b.ringEnd) {
+        for (int i = start, j = end - 1; i < end; j = i++)
+            if (meetsCommon(b.points[j], b.points[i]))
+                edgesB.emplace_back(b.points[j], b.points[i]);
+        start = end;
+    }
+    start = 0;
+    for (size_t r = 0; r < a.ringEnd.size(); ++r) {
+        const int end = a.ringEnd[r];
+        for (int i = start, j = end - 1; i < end; j = i++) {
+            const NPos p(a.points[j].x + da.x, a.points[j].y + da.y);
+            const NPos q(a.points[i].x + da.x, a.points[i].y + da.y);
+            if (!meetsCommon(p, q))
+                continue;
+            for (const auto& e : edgesB)
+                if (ProperlyCross(p, q, e.first, e.second))
+                    return true;
+            if (InsideNearMiddle(b, p, q, a.inside[r]) || (meetsCommon(q, q) && StrictlyInside(b, q)))
+                return true;
+        }
+        start = end;
+    }
+    start = 0;
+    for (size_t r = 0; r < b.ringEnd.size(); ++r) {
+        const int end = b.ringEnd[r];
+        for (int i = start, j = end - 1; i < end; j = i++) {
+            const NPos p(b.points[j].x - da.x, b.points[j].y - da.y);
+            const NPos q(b.points[i].x - da.x, b.points[i].y - da.y);
+            if (meetsCommon(b.points[j], b.points[i]) &&
+                (InsideNearMiddle(a, p, q, b.inside[r]) ||
+                 (meetsCommon(b.points[i], b.points[i]) && StrictlyInside(a, q))))
+                return true;
+        }
+        start = end;
+    }
+    // No crossing: they overlap only when one holds the other.
+    if (!a.circles.empty() && Inside(b, NPos(a.circles[0].centre.x + da.x, a.circles[0].centre.y + da.y)))
+        return true;
+    return !b.circles.empty() && Inside(a, NPos(b.circles[0].centre.x - da.x, b.circles[0].centre.y - da.y));
+}
+
+namespace {
+
+// The circles of s laid at ps that come within reach of box (x0, y0)-(x1, y1) grown by
+// their own radius twice and grow more: the only ones a measure against that box needs.
+int CirclesNear(const PieceShape& s, const NPos& ps, double x0, double y0, double x1, double y1, double grow,
+                int* out)
+{
+    int n = 0;
+    for (int k = 0; k < static_cast<int>(s.circles.size()); ++k) {
+        const PieceCircle& c = s.circles[k];
+        const double x = c.centre.x + ps.x, y = c.centre.y + ps.y, r = 2 * c.radius + grow;
+        if (x + r > x0 && x - r < x1 && y + r > y0 && y - r < y1)
+            out[n++] = k;
+    }
+    return n;
+}
+
+}  // namespace
+
+double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb)
+{
+    if (pa.x >= pb.x + b.width || pb.x >= pa.x + a.width || pa.y >= pb.y + b.height ||
+        pb.y >= pa.y + a.height)
+        return 0;
+    const double ra = a.circles.empty() ? 0 : a.circles[0].radius;
+    const double rb = b.circles.empty() ? 0 : b.circles[0].radius;
+    int na[kMaxPieceCircles], nb[kMaxPieceCircles];
+    const int ca = CirclesNear(a, pa, pb.x, pb.y, pb.x + b.width, pb.y + b.height, 2 * rb, na);
+    const int cb = CirclesNear(b, pb, pa.x, pa.y, pa.x + a.width, pa.y + a.height, 2 * ra, nb);
+    const NPos d(pb.x - pa.x, pb.y - pa.y);
+    // Circles that cut into each other prove the overlap; else the outlines decide.
+    bool meet = false;
+    for (int i = 0; i < ca && !meet; ++i) {
+        const PieceCircle& u = a.circles[na[i]];
+        for (int j = 0; j < cb; ++j) {
+            const PieceCircle& v = b.circles[nb[j]];
+            const double reach = u.radius + v.radius;
+            const double dx = v.centre.x + d.x - u.centre.x, dy = v.centre.y + d.y - u.centre.y;
+            if (dx * dx + dy * dy < reach * reach) {
+                meet = true;
+                break;
+            }
+        }
+    }
+    if (!meet && !PiecesCollide(a, pa, b, pb)) {
+        // The engine's relation on the outlines as laid (scratch copies keep their room).
+        thread_local NShape la, lb;
+        la = a.outline;
+        la.Translate(pa.x, pa.y);
+        lb = b.outline;
+        lb.Translate(pb.x, pb.y);
+        if (OutlineRelation(la, lb) == kApart)
+            return 0;
+    }
+    // Overlapping pieces: every pair of circles adds its depth, and pairs that fall short
+    // of meeting a share that fades with the gap, so that the measure falls smoothly as
+    // the pieces part and never reaches 0 while they overlap.
+    const double eps = std::min(a.floor, b.floor);
+    double depth = 0;
+    for (int i = 0; i < ca; ++i) {
+        const PieceCircle& u = a.circles[na[i]];
+        for (int j = 0; j < cb; ++j) {
+            const PieceCircle& v = b.circles[nb[j]];
+            const double dx = v.centre.x + d.x - u.centre.x, dy = v.centre.y + d.y - u.centre.y;
+            const double far = u.radius + v.radius + std::max(u.radius, v.radius);
+            const double d2 = dx * dx + dy * dy;
+            if (d2 >= far * far)
+                continue;
+            const double gap = u.radius + v.radius - std::sqrt(d2);
+            depth += gap >= eps ? gap : eps * eps / (2 * eps - gap);
+        }
+    }
+    return std::max(depth, eps);
+}

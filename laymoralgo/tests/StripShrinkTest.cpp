@@ -1,0 +1,243 @@
+#include "laymoralgo/core/EngineServices.h"
+#include "laymoralgo/core/NScores.h"
+#include "laymoralgo/core/NWorld.h"
+#include "laymoralgo/core/PieceOverlap.h"
+#include "laymoralgo/run/NStripShrink.h"
+
+#include "EngineTestUtil.h"
+#include "GarmentFixtures.h"
+#include "GeosOracle.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using laymortest::Geos;
+using laymortest::TestWorld;
+
+namespace {
+
+NShape Garment(int kind, double scale)
+{
+    std::vector<NPos> pts;
+    for (const laymortest::Pt& p : laymortest::GarmentOutline(kind, scale))
+        pts.emplace_back(p.x, p.y);
+    NShape s(NPolygon(pts.data(), static_cast<int>(pts.size())));
+    s.Normalise();
+    return s;
+}
+
+// Every loose piece on the fabric and clear of every other, by the engine and by GEOS.
+void ExpectSound(const NWorld& w)
+{
+    Geos geos;
+    const NBox m = w.GetBoundsInst()->GetPlacedBox();
+    for (int i = 0; i < w.GetNofInsts(); ++i) {
+        const NInst& a = *w.GetInst(i);
+        EXPECT_TRUE(IsPlaceFree(w, a)) << "piece " << i;
+        const NBox& b = a.GetPlacedBox();
+        EXPECT_GE(b.miny, m.miny - 1e-9);
+        EXPECT_LE(b.maxy, m.maxy + 1e-9);
+        EXPECT_GE(b.minx, m.minx - 1e-9);
+        for (int j = i + 1; j < w.GetNofInsts(); ++j)
+            EXPECT_LT(geos.OverlapArea(a.GetPlacedOutline(), w.GetInst(j)->GetPlacedOutline()), 1e-9)
+                << "pieces " << i << " and " << j;
+    }
+}
+
+// Garment pieces of every kind laid one after another along the strip, far apart.
+struct LooseGarments : TestWorld {
+    LooseGarments() : TestWorld(2000, 120)
+    {
+        double x = 0;
+        for (int k = 0; k < 12; ++k) {
+            auto* c = new NComp(Garment(k % 6, 0.8 + 0.1 * (k % 3)));
+            c->owned = 1;
+            c->quantity = 1;
+            c->itsID = k;
+            c->rotations = 4;
+            w.AddComp(c);
+            Place(c, x, 0);
+            x += c->GetRect().Width() + 5;
+        }
+    }
+};
+
+// The search from the seed for so many cuts, the clock aside.
+NShrinkResult Shrink(NWorld& w, uint32_t seed, int attempts)
+{
+    EngineSeed(seed);
+    NShrinkLimits limits;
+    limits.maxAttempts = attempts;
+    return ShrinkStrip(w, limits);
+}
+
+}  // namespace
+
+TEST(StripShrink, OverlapMeasureIsZeroApartAndGrowsWithDepth)
+{
+    const PieceShape sq = MakePieceShape(laymortest::Rect(0, 0, 10, 10), 16);
+    ASSERT_FALSE(sq.circles.empty());
+    EXPECT_DOUBLE_EQ(sq.width, 10);
+    // Apart, touching along an edge, touching at a corner: no overlap.
+    for (const NPos& at : {NPos(20, 0), NPos(10, 0), NPos(10, 10), NPos(0, -10), NPos(3, 10)})
+        EXPECT_EQ(PieceOverlap(sq, NPos(0, 0), sq, at), 0) << at.x << " " << at.y;
+    // Deeper is more; a sliver still counts.
+    const double shallow = PieceOverlap(sq, NPos(0, 0), sq, NPos(9, 0));
+    const double deep = PieceOverlap(sq, NPos(0, 0), sq, NPos(5, 0));
+    EXPECT_GT(shallow, 0);
+    EXPECT_GT(deep, shallow);
+    EXPECT_GT(PieceOverlap(sq, NPos(0, 0), sq, NPos(9.999, 9.999)), 0);
+    EXPECT_GT(PieceOverlap(sq, NPos(0, 0), sq, NPos(0, 0)), 0);
+    // A small piece wholly inside a large one.
+    const PieceShape small = MakePieceShape(laymortest::Rect(0, 0, 1, 1), 16);
+    const PieceShape big = MakePieceShape(laymortest::Rect(0, 0, 100, 100), 16);
+    EXPECT_GT(PieceOverlap(small, NPos(50, 50), big, NPos(0, 0)), 0);
+    EXPECT_GT(PieceOverlap(big, NPos(0, 0), small, NPos(50, 50)), 0);
+}
+
+TEST(StripShrink, CirclesLieInsideThePiece)
+{
+    Geos geos;
+    for (int k = 0; k < 6; ++k) {
+        const NShape s = Garment(k, 1);
+        const PieceShape p = MakePieceShape(s, 24);
+        ASSERT_FALSE(p.circles.empty()) << k;
+        const NBox b = s.BoundingBox();
+        for (const PieceCircle& c : p.circles) {
+            // The circle's box corners along the axes lie inside the outline.
+            for (const NPos& d :
+                 {NPos(c.radius, 0), NPos(-c.radius, 0), NPos(0, c.radius), NPos(0, -c.radius)}) {
+                const NPos q(c.centre.x + b.minx + 0.999 * d.x, c.centre.y + b.miny + 0.999 * d.y);
+                EXPECT_TRUE(
+                    geos.Contains(s, NShape(NPolygon(NBox(q.x - 1e-6, q.y - 1e-6, q.x + 1e-6, q.y + 1e-6)))))
+                    << k;
+            }
+        }
+    }
+}
+
+TEST(StripShrink, ShortensALooseMarkerAndLeavesItSound)
+{
+    LooseGarments t;
+    const double start = t.w.GetLength(-1);
+    const NShrinkResult r = Shrink(t.w, 7, 30);
+    ASSERT_TRUE(r.ran);
+    EXPECT_DOUBLE_EQ(r.startLength, start);
+    EXPECT_GT(r.shortened, 0);
+    EXPECT_LT(t.w.GetLength(-1), 0.9 * start);
+    EXPECT_NEAR(r.length, t.w.GetLength(-1), 1e-9);
+    EXPECT_EQ(t.w.GetNofInsts(), 12);
+    ExpectSound(t.w);
+}
+
+TEST(StripShrink, PiecesAlongTheSameLinesStillOverlap)
+{
+    // Two pieces of one width laid against the same strip edge, overlapping in a thin band:
+    // their edges meet only at corners and along shared lines, and the circles miss it.
+    const PieceShape a = MakePieceShape(laymortest::Rect(0, 0, 56, 22), 24);
+    EXPECT_TRUE(PiecesCollide(a, NPos(0, 0), a, NPos(0, 21.8)));
+    EXPECT_GT(PieceOverlap(a, NPos(0, 0), a, NPos(0, 21.8)), 0);
+    EXPECT_FALSE(PiecesCollide(a, NPos(0, 0), a, NPos(0, 22)));
+    // Side by side with the same top and bottom, a hair's breadth into each other: what the
+    // engine's tolerance calls a touch still overlaps for an outside check.
+    const PieceShape sq = MakePieceShape(laymortest::Rect(0, 0, 10, 10), 16);
+    for (double into : {1e-5, 1e-7})
+        EXPECT_GT(PieceOverlap(sq, NPos(0, 0), sq, NPos(10 - into, 0)), 0) << into;
+    // A corner poked into the other piece's side.
+    std::vector<NPos> wedge = {{0, 0}, {0, 10}, {10, 5}};
+    NShape wedgeShape(NPolygon(wedge.data(), 3));
+    wedgeShape.Normalise();
+    const PieceShape w = MakePieceShape(wedgeShape, 16);
+    EXPECT_GT(PieceOverlap(w, NPos(0, 0), sq, NPos(10 - 1e-6, 0)), 0);
+    EXPECT_EQ(PieceOverlap(w, NPos(0, 0), sq, NPos(10, 0)), 0);
+    // A long bar across a trouser piece's edge, ends beyond it on both sides.
+    std::vector<NPos> leg = {{52, 19.45}, {54, 19.45}, {56, 22.45}, {56, 27.45}, {111, 27.45}, {111, 16.45},
+                             {85, 15.45}, {76, 14.45}, {66, 11.45}, {64, 13.45}, {52, 14.45}};
+    NShape legShape(NPolygon(leg.data(), static_cast<int>(leg.size())));
+    legShape.Normalise();
+    const PieceShape l = MakePieceShape(legShape, 24);
+    const PieceShape bar = MakePieceShape(laymortest::Rect(0, 0, 57, 5), 24);
+    EXPECT_GT(PieceOverlap(l, NPos(52, 11.45), bar, NPos(56.14, 27.37)), 0);
+    EXPECT_EQ(PieceOverlap(l, NPos(52, 11.45), bar, NPos(56.14, 27.46)), 0);
+}
+
+TEST(StripShrink, SquaresCloseUpAndNeverGrow)
+{
+    TestWorld t(100, 10);
+    NComp* c = t.Comp(5, 5, 8);
+    for (int k = 0; k < 8; ++k)
+        t.Place(c, 5 * k, 0);
+    const NShrinkResult r = Shrink(t.w, 3, 60);
+    EXPECT_DOUBLE_EQ(r.startLength, 40);
+    EXPECT_LE(r.length, 22);
+    EXPECT_NEAR(t.w.GetLength(-1), r.length, 1e-9);
+    ExpectSound(t.w);
+    // From a marker that cannot be shortened, it stays as it is.
+    const double tight = t.w.GetLength(-1);
+    const NShrinkResult again = Shrink(t.w, 4, 5);
+    EXPECT_LE(again.length, tight + 1e-12);
+    EXPECT_LE(t.w.GetLength(-1), tight + 1e-12);
+    ExpectSound(t.w);
+}
+
+TEST(StripShrink, StopsAsSoonAsAsked)
+{
+    for (int asks : {1, 20, 300}) {
+        LooseGarments t;
+        EngineSeed(11);
+        const double start = t.w.GetLength(-1);
+        int calls = 0;
+        NShrinkLimits limits;
+        limits.stop = [&] { return ++calls > asks; };
+        const NShrinkResult r = ShrinkStrip(t.w, limits);
+        // The first "stop" ends it: it is not asked again.
+        EXPECT_EQ(calls, asks + 1);
+        EXPECT_LE(t.w.GetLength(-1), start);
+        ExpectSound(t.w);
+        EXPECT_LE(r.length, start);
+    }
+}
+
+TEST(StripShrink, SeedsExploreDifferently)
+{
+    std::vector<std::vector<double>> layouts;
+    for (uint32_t seed : {1u, 2u, 1u}) {
+        LooseGarments t;
+        Shrink(t.w, seed, 8);
+        std::vector<double> places;
+        for (int i = 0; i < t.w.GetNofInsts(); ++i) {
+            places.push_back(t.w.GetInst(i)->GetPlacedBox().minx);
+            places.push_back(t.w.GetInst(i)->GetPlacedBox().miny);
+        }
+        layouts.push_back(places);
+    }
+    EXPECT_NE(layouts[0], layouts[1]);
+    // The same seed lays the same marker.
+    EXPECT_EQ(layouts[0], layouts[2]);
+}
+
+TEST(StripShrink, FixedPiecesStayWhereTheyAre)
+{
+    TestWorld t(100, 10);
+    NComp* c = t.Comp(5, 5, 8);
+    NInst* fixed = t.Place(c, 0, 0, 0, 0, true);
+    for (int k = 1; k < 6; ++k)
+        t.Place(c, 6 * k, 0);
+    const NShrinkResult r = Shrink(t.w, 5, 20);
+    EXPECT_TRUE(r.ran);
+    EXPECT_EQ(fixed->GetPlacedBox().minx, 0);
+    EXPECT_EQ(fixed->GetPlacedBox().miny, 0);
+    EXPECT_LT(t.w.GetLength(-1), 35);
+    ExpectSound(t.w);
+}
+
+TEST(StripShrink, LeavesAnUnsoundMarkerAlone)
+{
+    TestWorld t(100, 10);
+    NComp* c = t.Comp(5, 5, 8);
+    t.Place(c, 0, 0);
+    NInst* over = t.Place(c, 2, 0);
+    EXPECT_FALSE(Shrink(t.w, 1, 5).ran);
+    EXPECT_EQ(over->GetPlacedBox().minx, 2);
+}
