@@ -255,3 +255,35 @@ TEST_F(StyleReaderTest, CutPathsAreFoundAgainOnARenumberedOutline)
     EXPECT_EQ(piece->cutChain.next->count, 1);
     FreePieceRecord(piece, 1);
 }
+
+TEST_F(StyleReaderTest, ArcsStayAsSectionsUntilTheOutlineCanBeRebuilt)
+{
+    Expect e = Style();
+    e.B(4).B(8).I(4);
+    e.B(10).B(1).D(0).D(0).B(0);
+    e.B(10).B(1).D(10).D(0).B(2).D(5.0).B(0);
+    e.B(10).B(1).D(10).D(10).B(0);
+    e.B(10).B(1).D(0).D(10).B(0);
+    e.B(0).B(0);
+
+    ASSERT_EQ(Read(e), 1);
+    const PieceRecord* piece = Marker().Pieces.handles[0];
+    EXPECT_EQ(piece->pointCount, 4);
+    ASSERT_GE(piece->arcCount, 1);
+    EXPECT_DOUBLE_EQ((*piece->arcs)[0].radius, 5.0);
+
+    ResetMarkerState();
+    StyleHooks().RebuildArcOutline = [](const PieceRecord* source, const ArcBlock&, int,
+                                        PieceRecord* target) {
+        InitPieceRecord(target, source->pointCount + 2);
+        for (int i = 0; i < source->pointCount; ++i)
+            target->points[static_cast<std::size_t>(i)] = source->points[static_cast<std::size_t>(i)];
+        target->points[4] = {5, 10};
+        target->points[5] = {2, 10};
+        return 1;
+    };
+    ASSERT_EQ(Read(e), 1);
+    piece = Marker().Pieces.handles[0];
+    EXPECT_EQ(piece->pointCount, 6);
+    EXPECT_GE(piece->arcCount, 1);
+}
