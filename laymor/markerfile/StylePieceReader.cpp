@@ -18,29 +18,7 @@ namespace {
 constexpr int kMaxComponents = 6000;
 constexpr int kMaxAnnouncedInternals = 20000;
 
-bool UnknownTagGoesOn(bool& end)
-{
-    switch (OnUnknownMarkerTag()) {
-    case UnknownTag::Fail: return false;
-    case UnknownTag::EndBlock: end = true; return true;
-    case UnknownTag::Skip: return true;
-    }
-    return false;
-}
-
 void ReadField(std::FILE* file, char* field, int n) { ReadMarkerString(file, field, n); }
-
-// A shared-data-model object record: int32 type, int32 length, then that many bytes.
-bool SkipObjectRecord(std::FILE* file)
-{
-    ReadMarkerLong(file);
-    const std::int32_t length = ReadMarkerLong(file);
-    if (AtMarkerEnd(file) && length != 0)
-        return false;
-    if (length < 0 || length > MarkerBytesLeft(file))
-        return false;
-    return SeekMarker(file, length, SEEK_CUR) == 0;
-}
 
 }  // namespace
 
@@ -73,7 +51,7 @@ int ReadPlacementBlock(std::FILE* file, PlacementTransform& t)
             t.dy = ReadMarkerReal(file, -1);
             break;
         default:
-            if (!UnknownTagGoesOn(end))
+            if (!UnknownMarkerTagGoesOn(end))
                 return 0;
             break;
         }
@@ -100,7 +78,7 @@ int ReadArcSection(std::FILE* file, ArcSection& section)
                 section.radius = 0.0;
             break;
         default:
-            if (!UnknownTagGoesOn(end))
+            if (!UnknownMarkerTagGoesOn(end))
                 return 0;
             break;
         }
@@ -148,7 +126,7 @@ int ReadComponents(std::FILE* file, PieceRecord* record)
                         return fail();
                     break;
                 default:
-                    if (!UnknownTagGoesOn(done))
+                    if (!UnknownMarkerTagGoesOn(done))
                         return fail();
                     break;
                 }
@@ -160,7 +138,7 @@ int ReadComponents(std::FILE* file, PieceRecord* record)
             break;
         }
         default:
-            if (!UnknownTagGoesOn(end))
+            if (!UnknownMarkerTagGoesOn(end))
                 return fail();
             break;
         }
@@ -312,7 +290,7 @@ int ReadPieceTag(std::FILE* file, int tag, PieceReadContext& c, bool& end)
         ReadMarkerReal(file, -1);
         ReadMarkerReal(file, -1);
         return 1;
-    case 122: return SkipObjectRecord(file) ? 1 : 0;
+    case 122: return SkipObjectStreamRecord(file) ? 1 : 0;
     case 8: {
         const std::int32_t n = ReadMarkerInt(file);
         if (n < 0 || n >= kMaxOutlinePoints || r != nullptr)
@@ -472,7 +450,7 @@ int ReadPieceTag(std::FILE* file, int tag, PieceReadContext& c, bool& end)
     }
     // The object stream's own records (a transform, simulation parameters, vectors) have
     // no length to step over; this reader does not take them.
-    if (!UnknownTagGoesOn(end))
+    if (!UnknownMarkerTagGoesOn(end))
         return 0;
     return 1;
 }

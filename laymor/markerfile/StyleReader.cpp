@@ -23,16 +23,6 @@ namespace {
 
 constexpr double kTolerance = 0.001;
 
-bool UnknownTagGoesOn(bool& end)
-{
-    switch (OnUnknownMarkerTag()) {
-    case UnknownTag::Fail: return false;
-    case UnknownTag::EndBlock: end = true; return true;
-    case UnknownTag::Skip: return true;
-    }
-    return false;
-}
-
 // Entries follow their header until a byte of another tag, which is consumed.
 template <class Header, class Entry>
 bool SkipTaggedRun(std::FILE* file, int headerTag, Header header, int entryTag, Entry entry,
@@ -92,15 +82,6 @@ bool SeekToAbsolute(std::FILE* file)
     if (p < here || p - here > MarkerBytesLeft(file))
         return false;
     return SeekMarker(file, p, SEEK_SET) == 0;
-}
-
-bool SkipObjectRecordLayout(std::FILE* file)
-{
-    ReadMarkerLong(file);
-    const std::int32_t length = ReadMarkerLong(file);
-    if (length < 0 || length > MarkerBytesLeft(file))
-        return false;
-    return SeekMarker(file, length, SEEK_CUR) == 0;
 }
 
 // Symmetry about the vertical (bit 0) and horizontal (bit 1) centre lines of the box.
@@ -328,9 +309,9 @@ int ReadStyleStream(std::FILE* file, int mode, int styleBase, int matchBase, int
         case TagFloatReals: MarkerStream().doubleReals = false; break;
         case TagWideInts: MarkerStream().wideInts = true; break;
         case TagShortInts: MarkerStream().wideInts = false; break;
-        case 121: ok = SkipObjectRecordLayout(file); break;
+        case 121: ok = SkipObjectStreamRecord(file); break;
         case TagBlob: ok = SkipMarkerBlob(file, TagBlobEnd); break;
-        default: ok = UnknownTagGoesOn(end); break;
+        default: ok = UnknownMarkerTagGoesOn(end); break;
         }
     }
     if (!ok) {
