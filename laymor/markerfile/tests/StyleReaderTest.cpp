@@ -11,7 +11,7 @@
 #include "laymor/markerfile/MarkerStream.h"
 #include "laymor/markerfile/StyleReadHooks.h"
 #include "laymor/markerfile/StyleReader.h"
-#include "laymor/testing/MarkerTest.h"
+#include "laymor/testing/StyleReadTest.h"
 #include "laymor/testing/StreamBytes.h"
 #include "platform/testing/TestEnv.h"
 
@@ -35,28 +35,13 @@ Expect& Piece(Expect& e, int tag, const std::vector<InterfacePoint>& outline, co
     return e.B(0);
 }
 
-class StyleReaderTest : public laymortest::MarkerTest {
+class StyleReaderTest : public laymortest::StyleReadTest {
 protected:
-    void SetUp() override
-    {
-        MarkerTest::SetUp();
-        MarkerStream() = MarkerStreamState{};
-        MarkerFile() = MarkerFileValues{};
-        StyleHooks() = StyleReadHooks{};
-    }
-    void TearDown() override
-    {
-        StyleHooks() = StyleReadHooks{};
-        MarkerStream() = MarkerStreamState{};
-        MarkerFile() = MarkerFileValues{};
-        MarkerTest::TearDown();
-    }
     int Read(const Expect& e, int seamChoice = SeamBoth, int applyBuffers = 1)
     {
         ByteFile f(e.bytes);
         return ReadStyleFromStream(f.get(), seamChoice, applyBuffers);
     }
-    platform::testing::TestEnv env;
 };
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "laymor/markerfile/MarkerStream.h"
 #include "laymor/markerfile/StyleReadHooks.h"
 #include "laymor/markerfile/StyleReader.h"
-#include "laymor/testing/MarkerTest.h"
+#include "laymor/testing/StyleReadTest.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/notches/Notch.h"
@@ -65,24 +65,7 @@ std::vector<std::string> MarkerDigest()
     return out;
 }
 
-class StyleSampleTest : public laymortest::MarkerTest {
-protected:
-    void SetUp() override
-    {
-        MarkerTest::SetUp();
-        MarkerStream() = MarkerStreamState{};
-        MarkerFile() = MarkerFileValues{};
-        StyleHooks() = StyleReadHooks{};
-    }
-    void TearDown() override
-    {
-        CloseClipboardSource();
-        MarkerStream() = MarkerStreamState{};
-        MarkerFile() = MarkerFileValues{};
-        MarkerTest::TearDown();
-    }
-    platform::testing::TestEnv env;
-};
+class StyleSampleTest : public laymortest::StyleReadTest {};
 
 // The notches a design file carries for the marker: a notch that repeats another at the
 // same point (same kind and code) is written once.
