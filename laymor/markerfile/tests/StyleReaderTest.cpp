@@ -272,3 +272,39 @@ TEST_F(StyleReaderTest, ArcsStayAsSectionsUntilTheOutlineCanBeRebuilt)
     EXPECT_EQ(piece->pointCount, 6);
     EXPECT_GE(piece->arcCount, 1);
 }
+
+TEST_F(StyleReaderTest, CuttingOrSewingContourOnly)
+{
+    Expect e = Style();
+    Piece(e, 4, laymortest::Rect(0, 0, 10, 10));
+    Piece(e, 72, laymortest::Rect(0, 0, 10, 12)).B(0);
+    const struct {
+        int choice;
+        double area;
+    } cases[] = {{SeamCuttingOnly, 120.0}, {SeamSewingOnly, 100.0}};
+    for (const auto& c : cases) {
+        ResetMarkerState();
+        ASSERT_EQ(Read(e, c.choice), 1) << c.choice;
+        ASSERT_EQ(Marker().Pieces.count, 1) << c.choice;
+        EXPECT_NEAR(Marker().Pieces.handles[0]->area, c.area, 1e-9) << c.choice;
+    }
+}
+
+TEST_F(StyleReaderTest, AFailedReadTakesBackWhatItPutAside)
+{
+    Expect good = Style();
+    Piece(good, 109, laymortest::Rect(0, 0, 10, 10));
+    Piece(good, 4, laymortest::Rect(0, 0, 5, 5)).B(0);
+    ASSERT_EQ(Read(good), 1);
+    EXPECT_EQ(Marker().RemovedPieces.count, 1);
+    EXPECT_EQ(Marker().Pieces.count, 1);
+
+    ResetMarkerState();
+    Expect bad = Style();
+    Piece(bad, 109, laymortest::Rect(0, 0, 10, 10));
+    Piece(bad, 4, laymortest::Rect(0, 0, 5, 5));
+    bad.B(4).B(8).I(2000).B(0).B(0);
+    EXPECT_EQ(Read(bad), 0);
+    EXPECT_EQ(Marker().RemovedPieces.count, 0);
+    EXPECT_EQ(Marker().Pieces.count, 0);
+}
