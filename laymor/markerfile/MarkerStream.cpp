@@ -368,4 +368,23 @@ UnknownTag OnUnknownMarkerTag()
     return mode < 0 ? UnknownTag::EndBlock : UnknownTag::Skip;
 }
 
+bool UnknownMarkerTagGoesOn(bool& end)
+{
+    switch (OnUnknownMarkerTag()) {
+    case UnknownTag::Fail: return false;
+    case UnknownTag::EndBlock: end = true; return true;
+    case UnknownTag::Skip: return true;
+    }
+    return false;
+}
+
+bool SkipObjectStreamRecord(std::FILE* file)
+{
+    ReadMarkerLong(file);
+    const std::int32_t length = ReadMarkerLong(file);
+    if (length < 0 || length > MarkerBytesLeft(file))
+        return false;
+    return SeekMarker(file, length, SEEK_CUR) == 0;
+}
+
 }  // namespace laymor

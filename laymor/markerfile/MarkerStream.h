@@ -78,5 +78,11 @@ void WriteMarkerBlob(std::FILE* file, const void* data, std::int32_t length);
 // How a block reader treats a tag it does not know (the TryReadAll setting).
 enum class UnknownTag { Fail, EndBlock, Skip };
 UnknownTag OnUnknownMarkerTag();
+// The same for a block reader: false fails, true goes on; `end` tells it to end the block.
+bool UnknownMarkerTagGoesOn(bool& end);
+
+// Passes over one record of the shared data model's object stream embedded in the input:
+// an int32 type, an int32 length and that many bytes; false when they cannot be there.
+bool SkipObjectStreamRecord(std::FILE* file);
 
 }  // namespace laymor

@@ -19,18 +19,6 @@ constexpr double kTolerance = 0.001;
 constexpr int kMaxArcSections = 1999;
 constexpr int kMaxAttached = 99;
 
-// What a block reader does with a tag it does not know: false fails, true goes on;
-// `end` tells the caller to end the block there.
-bool UnknownTagGoesOn(bool& end)
-{
-    switch (OnUnknownMarkerTag()) {
-    case UnknownTag::Fail: return false;
-    case UnknownTag::EndBlock: end = true; return true;
-    case UnknownTag::Skip: return true;
-    }
-    return false;
-}
-
 int Wrap(long long v, int n)
 {
     long long r = v % n;
@@ -171,7 +159,7 @@ int ReadPointRecord(std::FILE* file, PointReadState& state)
         }
         case 120: SkipMarkerIntBlock(file); break;
         default:
-            if (!UnknownTagGoesOn(end))
+            if (!UnknownMarkerTagGoesOn(end))
                 return 0;
             break;
         }
@@ -392,7 +380,7 @@ int ReadInternalObject(PieceRecord* record, InternalObject& object, int mode, st
             break;
         }
         default:
-            if (!UnknownTagGoesOn(end))
+            if (!UnknownMarkerTagGoesOn(end))
                 return 0;
             break;
         }

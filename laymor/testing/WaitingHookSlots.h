@@ -22,6 +22,18 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"MarkerDisplay.WorldToScreenY", "Laymor's start-up (InstallBoardHooks)"},
         {"MarkerDisplay.PrintingInProgress", "printing"},
         {"MarkerDisplay.SetFlipToggle", "board tools"},
+        {"StyleReading.BufferPiece", "marker geometry and placement"},
+        {"StyleReading.AlignArcSections", "marker geometry and placement"},
+        {"StyleReading.RebuildArcOutline", "marker display and interaction"},
+        {"StyleReading.SimplifyPieceOutline", "marker geometry and placement"},
+        {"StyleReading.SnapNotchesToOutline", "marker display and interaction"},
+        {"StyleReading.AlignToBaseLine", "piece labels"},
+        {"StyleReading.ClipBaseLines", "piece labels"},
+        {"StyleReading.FitPieceLabel", "piece labels"},
+        {"StyleReading.SequenceInternalsForCutting", "internals cutting sequence"},
+        {"StyleReading.RecordMaterialNames", "user name lists"},
+        {"StyleReading.ClearUndoStack", "undo snapshots"},
+        {"StyleReading.PieceBarAddPiece", "piece bar"},
     };
     return waiting;
 }

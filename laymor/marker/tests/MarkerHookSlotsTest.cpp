@@ -1,21 +1,23 @@
-// The marker model's display slots: each registered once, and each either filled or on
+// The marker model's display slots and the style reader's slots: each registered once, and each either filled or on
 // Laymor's list of slots still waiting for their subsystem.
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "laymor/marker/MarkerHooks.h"
+#include "laymor/markerfile/StyleReadHooks.h"
 #include "laymor/testing/WaitingHookSlots.h"
 #include "platform/HookSlots.h"
 
 TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
 {
-    laymor::DisplayHooks();  // the table registers with its accessor's file
+    laymor::DisplayHooks();  // each table registers with its accessor's file
+    laymor::StyleHooks();
     EXPECT_TRUE(platform::MisregisteredHookTables().empty());
     const auto& waiting = laymortest::WaitingHookSlots();
     std::set<std::string> names;
     for (const platform::HookSlot& slot : platform::AllHookSlots()) {
-        if (slot.name.rfind("MarkerDisplay.", 0) != 0)
+        if (slot.name.rfind("MarkerDisplay.", 0) != 0 && slot.name.rfind("StyleReading.", 0) != 0)
             continue;
         names.insert(slot.name);
         EXPECT_TRUE(slot.installed || waiting.count(slot.name)) << slot.name << " is empty and not waiting";

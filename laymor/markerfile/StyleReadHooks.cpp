@@ -1,0 +1,21 @@
+#include "laymor/markerfile/StyleReadHooks.h"
+
+#include "platform/HookSlots.h"
+
+namespace laymor {
+
+StyleReadHooks& StyleHooks()
+{
+    static StyleReadHooks hooks;
+    return hooks;
+}
+
+}  // namespace laymor
+
+using laymor::StyleReadHooks;
+namespace {
+StyleReadHooks& StyleReading() { return laymor::StyleHooks(); }
+}  // namespace
+VELMORA_HOOK_TABLE(StyleReadHooks, StyleReading, BufferPiece, AlignArcSections, RebuildArcOutline,
+                   SimplifyPieceOutline, SnapNotchesToOutline, AlignToBaseLine, ClipBaseLines, FitPieceLabel,
+                   SequenceInternalsForCutting, RecordMaterialNames, ClearUndoStack, PieceBarAddPiece);

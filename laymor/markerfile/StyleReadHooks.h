@@ -1,0 +1,37 @@
+// What style reading asks of the subsystems above the marker data: buffering, arc
+// outlines, simplification, notch snapping, base lines and labels, cutting order, the
+// name list of materials, the undo stack and the piece bar. An empty slot leaves the data
+// as read: a buffer stays pending, arcs stay as sections, outlines and labels as they came.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "laymor/marker/MarkerRecords.h"
+
+namespace laymor {
+
+struct StyleReadHooks {
+    // Adds a buffer of the size around the piece; 1 when it did.
+    std::function<int(PieceRecord* piece, double size, int code, int a, int b, int c)> BufferPiece;
+    // Splits the sections at dart and pleat points and renumbers them.
+    std::function<void(PieceRecord* piece, ArcBlock& arcs)> AlignArcSections;
+    // Writes the outline with every arc section resampled into the target; 1 when done.
+    std::function<int(const PieceRecord* piece, const ArcBlock& arcs, int firstMoved, PieceRecord* target)>
+        RebuildArcOutline;
+    std::function<void(PieceRecord* piece, double tolerance)> SimplifyPieceOutline;
+    std::function<void(PieceRecord* piece)> SnapNotchesToOutline;
+    std::function<void(PieceRecord* piece)> AlignToBaseLine;
+    std::function<void(PieceRecord* piece)> ClipBaseLines;
+    std::function<void(PieceRecord* piece)> FitPieceLabel;
+    std::function<void(PieceRecord* piece)> SequenceInternalsForCutting;
+    // Adds the materials to the user name list of materials (each once).
+    std::function<void(const std::vector<std::string>& materials)> RecordMaterialNames;
+    std::function<void()> ClearUndoStack;
+    std::function<void(int pieceIndex)> PieceBarAddPiece;
+};
+
+StyleReadHooks& StyleHooks();
+
+}  // namespace laymor

@@ -1,0 +1,382 @@
+// Style streams: the top-level records of a design file, the pattern program's clipboard
+// block or a marker file's style block, and what a successful read does with its pieces.
+#include "laymor/markerfile/StyleReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "laymor/marker/Internals.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/OutlineOps.h"
+#include "laymor/marker/PieceGeometry.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
+#include "laymor/markerfile/MarkerFileState.h"
+#include "laymor/markerfile/MarkerStream.h"
+#include "laymor/markerfile/StyleReadHooks.h"
+#include "platform/profile.h"
+
+namespace laymor {
+
+namespace {
+
+constexpr double kTolerance = 0.001;
+
+// Entries follow their header until a byte of another tag, which is consumed.
+template <class Header, class Entry>
+bool SkipTaggedRun(std::FILE* file, int headerTag, Header header, int entryTag, Entry entry,
+                   int otherEntryTag)
+{
+    while (!AtMarkerEnd(file)) {
+        if (ReadMarkerByte(file) != headerTag)
+            return true;
+        header();
+        while (!AtMarkerEnd(file)) {
+            const int t = ReadMarkerByte(file);
+            if (t == entryTag)
+                entry();
+            else if (t != otherEntryTag)
+                break;
+        }
+    }
+    return true;
+}
+
+bool SkipVersionHistory(std::FILE* file)
+{
+    bool inDetail = false;
+    bool zeroEnds = false;
+    while (!AtMarkerEnd(file)) {
+        const int t = ReadMarkerByte(file);
+        switch (t) {
+        case 0:
+            if (!inDetail || zeroEnds)
+                return true;
+            inDetail = false;
+            break;
+        case 20: inDetail = true; break;
+        case 19:
+        case 26: break;
+        case 21:
+        case 23: SkipMarkerString(file); break;
+        case 22:
+        case 24:
+        case 25: ReadMarkerLong(file); break;
+        default:
+            switch (OnUnknownMarkerTag()) {
+            case UnknownTag::Fail: return false;
+            case UnknownTag::EndBlock: zeroEnds = true; break;
+            case UnknownTag::Skip: break;
+            }
+            break;
+        }
+    }
+    return false;
+}
+
+bool SeekToAbsolute(std::FILE* file)
+{
+    const std::int32_t p = ReadMarkerLong(file);
+    const long here = TellMarker(file);
+    if (p < here || p - here > MarkerBytesLeft(file))
+        return false;
+    return SeekMarker(file, p, SEEK_SET) == 0;
+}
+
+// Symmetry about the vertical (bit 0) and horizontal (bit 1) centre lines of the box.
+int SymmetryBits(const PieceRecord* record)
+{
+    return GetSymmetryAxes(record, 5.0 * Marker().FlatteningTolerance + kTolerance);
+}
+
+void CopyHolesFrom(PieceRecord* target, const PieceRecord* source)
+{
+    FreeHoles(target);
+    if (!HasEntries(source->holes))
+        return;
+    target->holes = new HoleBlock(*source->holes);
+    target->holeCount = source->holeCount;
+    DuplicateHoles(target, 0);
+}
+
+}  // namespace
+
+StyleReadValues& StyleRead()
+{
+    static StyleReadValues values;
+    return values;
+}
+
+int DefaultSeamChoice() { return platform::GetProfileInt("velmora.ini", "Finder", "Seam", SeamBoth); }
+
+void FinishReadPiece(PieceRecord* piece, int mode)
+{
+    if (piece == nullptr)
+        return;
+    PieceRecord* net = piece->netOutline;
+    if (net != nullptr) {
+        if (net->holeCount != piece->holeCount) {
+            if (piece->holeCount > net->holeCount && HasEntries(piece->holes))
+                CopyHolesFrom(net, piece);
+            else
+                CopyHolesFrom(piece, net);
+        }
+        net->cutChain = piece->cutChain;
+    } else {
+        piece->bufferCode = 100;
+    }
+    if (!piece->isBlock && !IsComposite(piece) && piece->bufferCode <= 100 &&
+        std::fabs(piece->bufferSize) > kTolerance) {
+        StyleReadHooks& hooks = StyleHooks();
+        const int code = piece->bufferCode;
+        if (mode == 1 && hooks.BufferPiece) {
+            const double size = piece->bufferSize;
+            piece->bufferSize = 0.0;
+            hooks.BufferPiece(piece, size, 200, -1, -1, 0);
+        } else {
+            // Left for the commands that place pieces.
+            piece->bufferCode = std::abs(code) > 100 ? -std::abs(code) : -200;
+        }
+    }
+    if (mode != 0 && piece->quantity == -9999)
+        piece->quantity = 0;
+    if (piece->isBlock) {
+        piece->bufferSize = 0.0;
+        piece->bufferCode = 100;
+        FreeHoles(piece);
+    }
+    TrimNumberText(piece->name, 1);
+    TrimNumberText(piece->code, 1);
+    TrimNumberText(piece->material, 0);
+    const double version = MarkerFile().MarkerFileVersion;
+    if (mode != 0 || version < 4.999) {
+        const auto real = [](const char* key, double fallback) {
+            const std::string text =
+                platform::GetProfileString("velmora.ini", kMarkerSettingsSection, key, "");
+            return text.empty() ? fallback : std::atof(text.c_str());
+        };
+        ClampTextHeights(piece, real("MinSpecText", 0.3), real("MaxSpecText", 3.0));
+    }
+    if (version < 4.545 && StyleHooks().SequenceInternalsForCutting)
+        StyleHooks().SequenceInternalsForCutting(piece);
+    if (mode != 0 && version < 4.695) {
+        const int bits = SymmetryBits(net != nullptr ? net : piece);
+        piece->foldAllowance = bits;
+        if (net != nullptr)
+            net->foldAllowance = bits;
+    }
+    piece->offOutlineNotchCount = CountProtrudingNotches(piece);
+}
+
+int ReadStyleStream(std::FILE* file, int mode, int styleBase, int matchBase, int seamChoice)
+{
+    MarkerState& m = Marker();
+    const int piecesBefore = m.Pieces.count;
+    const int removedBefore = m.RemovedPieces.count;
+    const int stylesBefore = m.Styles.count;
+    const bool takeStripes =
+        mode != 0 && !(m.Pieces.count > 0 && (m.Stripes.xStep > kTolerance || m.Stripes.yStep > kTolerance));
+    StyleReadValues& s = StyleRead();
+    s = StyleReadValues{};
+    s.mayTakeMaterialFile = m.Pieces.count == 0 || MarkerFile().MaterialFile.empty();
+    StyleEntry& style = m.Styles.styles[static_cast<std::size_t>(std::min(m.Styles.count, kMaxStyles - 1))];
+    style.name[0] = '\0';
+    style.materialName[0] = '\0';
+    style.orderNumber = 0;
+    style.sizeCount = 0;
+    int sizes = 0;
+    double steps[2] = {}, angles[2] = {};
+    bool ok = true;
+    for (bool end = false; ok && !end && !AtMarkerEnd(file);) {
+        const int tag = ReadMarkerByte(file);
+        switch (tag) {
+        case 0: end = true; break;
+        case 1: ReadMarkerString(file, style.name, 32); break;
+        case 2:
+        case 5:
+        case 100:
+        case 79: ReadMarkerInt(file); break;
+        case 3:
+            if (mode != 0 && sizes < kMaxSizesPerStyle) {
+                SizeEntry& size = style.sizes[static_cast<std::size_t>(sizes++)];
+                size = SizeEntry{};
+                ReadMarkerString(file, size.name, 16);
+            } else {
+                SkipMarkerString(file);
+            }
+            break;
+        case 4: ok = ReadStylePieceRecord(file, mode, styleBase, matchBase, 0, seamChoice, 0) != 0; break;
+        case 6:
+        case 9: SkipMarkerString(file); break;
+        case 7: SetField(style.materialName, std::to_string(ReadMarkerInt(file))); break;
+        case 8:
+        case 76:
+        case 77:
+            ReadMarkerReal(file, -1);
+            ReadMarkerReal(file, -1);
+            break;
+        case TagStyleKey: ok = ReadMarkerKeyRecord(file); break;
+        case TagSync: ok = SyncMarkerStream(file, TagSync); break;
+        case 36:
+        case 60: ReadMarkerLong(file); break;
+        case 41: {
+            const std::int32_t n = ReadMarkerInt(file);
+            if (n < 0 || static_cast<long long>(n) * 4 > MarkerBytesLeft(file)) {
+                ok = false;
+                break;
+            }
+            for (std::int32_t i = 0; i < n && !AtMarkerEnd(file); ++i) {
+                ReadMarkerInt(file);
+                for (int k = 0; k < 3; ++k)
+                    ReadMarkerReal(file, -1);
+            }
+            break;
+        }
+        case 43: {
+            char path[260] = {};
+            ReadMarkerString(file, path, 260);
+            if (s.mayTakeMaterialFile) {
+                MarkerFile().MaterialFile = path;
+                s.mayTakeMaterialFile = false;
+            }
+            break;
+        }
+        case 47: ok = SkipVersionHistory(file); break;
+        case 48:
+        case 56: ok = SeekToAbsolute(file); break;
+        case 53:
+        case 120:
+        case 126: SkipMarkerBytes(file); break;
+        case 57:
+            SkipTaggedRun(
+                file, 58,
+                [&] {
+                    ReadMarkerByte(file);
+                    SkipMarkerString(file);
+                },
+                59,
+                [&] {
+                    for (int k = 0; k < 4; ++k)
+                        ReadMarkerLong(file);
+                    for (int k = 0; k < 3; ++k)
+                        ReadMarkerInt(file);
+                },
+                67);
+            break;
+        case 67:
+        case 73: break;
+        case 71: ReadMarkerString(file, style.materialName, 32); break;
+        case 72: ok = ReadStylePieceRecord(file, mode, styleBase, matchBase, 1, seamChoice, 0) != 0; break;
+        case 74:
+            steps[0] = ReadMarkerReal(file, -1);
+            steps[1] = ReadMarkerReal(file, -1);
+            break;
+        case 75:
+            angles[0] = ReadMarkerReal(file, -1);
+            angles[1] = ReadMarkerReal(file, -1);
+            break;
+        case 78: style.orderNumber = ReadMarkerInt(file); break;
+        case 85:
+        case 116: ReadMarkerReal(file, -1); break;
+        case 99:
+            for (int k = 0; k < 8; ++k) {
+                const double v = ReadMarkerReal(file, -1);
+                if (k < 4)
+                    s.frame[k] = v;
+            }
+            s.framePresent = 1;
+            break;
+        case 106:
+            SkipTaggedRun(
+                file, 107,
+                [&] {
+                    SkipMarkerString(file);
+                    ReadMarkerLong(file);
+                    ReadMarkerInt(file);
+                },
+                108,
+                [&] {
+                    ReadMarkerByte(file);
+                    ReadMarkerLong(file);
+                    ReadMarkerLong(file);
+                },
+                -1);
+            break;
+        case 109: ok = ReadStylePieceRecord(file, mode, styleBase, matchBase, 0, seamChoice, 1) != 0; break;
+        case 110: ok = ReadStylePieceRecord(file, mode, styleBase, matchBase, 1, seamChoice, 1) != 0; break;
+        case TagDoubleReals: MarkerStream().doubleReals = true; break;
+        case TagFloatReals: MarkerStream().doubleReals = false; break;
+        case TagWideInts: MarkerStream().wideInts = true; break;
+        case TagShortInts: MarkerStream().wideInts = false; break;
+        case 121: ok = SkipObjectStreamRecord(file); break;
+        case TagBlob: ok = SkipMarkerBlob(file, TagBlobEnd); break;
+        default: ok = UnknownMarkerTagGoesOn(end); break;
+        }
+    }
+    if (!ok) {
+        for (int i = m.RemovedPieces.count - 1; i >= removedBefore; --i)
+            FreeReadRecord(m.RemovedPieces.handles[static_cast<std::size_t>(i)]);
+        for (int i = m.Pieces.count - 1; i >= piecesBefore; --i)
+            FreeReadRecord(m.Pieces.handles[static_cast<std::size_t>(i)]);
+        m.RemovedPieces.count = removedBefore;
+        m.Pieces.count = piecesBefore;
+        m.Styles.count = stylesBefore;
+        s.holeTable = {};
+        return 0;
+    }
+    if (takeStripes && (steps[0] > kTolerance || steps[1] > kTolerance)) {
+        m.Stripes = StripeValues{steps[0], 0.0, angles[0], steps[1], 0.0, angles[1]};
+        ValidateMarkerSettings(0);
+    }
+    if (mode != 0)
+        style.sizeCount = sizes;
+    std::vector<std::string> materials;
+    for (int i = piecesBefore; i < m.Pieces.count; ++i) {
+        PieceRecord* piece = m.Pieces.handles[static_cast<std::size_t>(i)];
+        FinishReadPiece(piece, mode);
+        if (piece != nullptr &&
+            std::find(materials.begin(), materials.end(), piece->material) == materials.end())
+            materials.emplace_back(piece->material);
+    }
+    if (StyleHooks().RecordMaterialNames)
+        StyleHooks().RecordMaterialNames(materials);
+    s.holeTable = {};
+    return 1;
+}
+
+int ReadStyleFromStream(std::FILE* file, int seamChoice, int applyBuffers)
+{
+    BeginMarkerRead();
+    MarkerFile().MarkerFileVersion = -1.0;
+    int matchBase = 0;
+    const int lockedHere = LockAllPieces();
+    for (int i = 0; i < Marker().Pieces.count; ++i)
+        if (const PieceRecord* p = LockedPiece(i))
+            matchBase = std::max(matchBase, static_cast<int>(p->matchGroup));
+    if (lockedHere)
+        UnlockAllPieces();
+    PurgeRemovedPieces(0);
+    return ReadStyleStream(file, applyBuffers ? 1 : -1, 0, matchBase, seamChoice);
+}
+
+int ReadStyleFile(const char* path, int seamChoice, int applyBuffers)
+{
+    const ClipboardSource& clip = MarkerStream().clipboard;
+    std::FILE* file = nullptr;
+    if (clip.active) {
+        if (!clip.hasData)
+            return 0;
+    } else {
+        if (path == nullptr || (file = std::fopen(path, "rb")) == nullptr)
+            return 0;
+    }
+    const int ok = ReadStyleFromStream(file, seamChoice, applyBuffers);
+    if (file != nullptr)
+        std::fclose(file);
+    if (ok && StyleHooks().ClearUndoStack)
+        StyleHooks().ClearUndoStack();
+    return ok;
+}
+
+}  // namespace laymor
