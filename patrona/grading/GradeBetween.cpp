@@ -17,6 +17,7 @@
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "platform/HookSlots.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -252,6 +253,7 @@ void ResetGradeBetweenState()
     ClipboardSlot().reset();
     GradeBetweenHooks() = CGradeBetweenHooks();
 }
+VELMORA_STATE_RESET(Tools, ResetGradeBetweenState);
 
 void CopyGradingToClipboard()
 {

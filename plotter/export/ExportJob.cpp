@@ -20,8 +20,15 @@
 #include "plotter/export/ExportPolylines.h"
 #include "plotter/export/IgesWriter.h"
 #include "resources/plotter_res/plotter_res.h"
+#include "platform/StateReset.h"
 
 int AamaExtensionVariant = 0;
+
+namespace {
+// The export dialog's choice of extension for AAMA and ASTM drawings.
+void ResetAamaExtensionVariant() { AamaExtensionVariant = 0; }
+VELMORA_STATE_RESET(Shell, ResetAamaExtensionVariant);
+}  // namespace
 
 namespace {
 
