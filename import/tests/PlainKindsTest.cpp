@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "import/exchange/KindMarks.h"
+#include "plotter/exchange/KindMarks.h"
 #include "import/tests/ReaderTesting.h"
 
 namespace {

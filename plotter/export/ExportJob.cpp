@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "import/exchange/ExchangeLayers.h"
-#include "import/exchange/KindMarks.h"
+#include "plotter/exchange/ExchangeLayers.h"
+#include "plotter/exchange/KindMarks.h"
 #include "platform/fileio.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
