@@ -94,8 +94,9 @@ TEST(PlainDxfKinds, EachElementComesBackAsItsKind)
             continue;
         }
         EXPECT_EQ(e->type, row.type) << row.what;
-        if (row.type != 6)
+        if (row.type != 6) {
             EXPECT_EQ(e->code % 10, row.code) << row.what << " (code " << e->code << ")";
+        }
     }
 }
 

@@ -294,11 +294,7 @@ protected:
         ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
     }
     // The Edit menu's Undo item as it reads now (it names the step).
-    std::string UndoItem() const
-    {
-        const std::string text = main->QueryCommand(8212).text;
-        return text.substr(0, text.find('\t'));
-    }
+    std::string UndoItem() const { return EditItem(8212); }
 
     // Pixels as they show: the whole window, or the board alone.
     platform::Bitmap Grab() { return GrabOf(*main); }
@@ -309,7 +305,7 @@ protected:
     // undoes or redoes.
     std::string EditItem(int command) const
     {
-        std::string text = main->QueryCommand(command).text;
-        return text.substr(0, text.find('\t'));
+        const std::string text = main->QueryCommand(command).text;
+        return std::string(text.begin(), std::find(text.begin(), text.end(), '\t'));
     }
 };
