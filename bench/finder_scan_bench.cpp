@@ -36,6 +36,7 @@
 #include "finder/FinderSheet.h"
 #include "patrona/shell/DesignFinder.h"
 #include "resources/patrona_res/patrona_res.h"
+#include "platform/testing/SourceTree.h"
 
 namespace fs = std::filesystem;
 
@@ -50,9 +51,7 @@ struct CScanFolder {
 
     CScanFolder()
     {
-        const char* root = std::getenv("VELMORA_SOURCE_DIR");
-        const fs::path sample = (root ? fs::path(root) : fs::path(__FILE__).parent_path() / "..") /
-                                "samples" / "designs" / "sample.dsn";
+        const fs::path sample = platform::testing::SourceFolder("samples/designs/sample.dsn");
         std::ifstream in(sample, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const size_t end = bytes.find("@ End");
@@ -163,9 +162,7 @@ struct CScanTree {
 
     CScanTree()
     {
-        const char* source = std::getenv("VELMORA_SOURCE_DIR");
-        const fs::path sample = (source ? fs::path(source) : fs::path(__FILE__).parent_path() / "..") /
-                                "samples" / "designs" / "sample.dsn";
+        const fs::path sample = platform::testing::SourceFolder("samples/designs/sample.dsn");
         std::ifstream in(sample, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         // The summary is all the search reads: the head up to the line after "@ End".

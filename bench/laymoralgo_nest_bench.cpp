@@ -35,6 +35,7 @@
 #include "laymoralgo/run/NLaymorRun.h"
 #include "laymoralgo/tests/GarmentFixtures.h"
 #include "laymoralgo/geometry/NPolygon.h"
+#include "platform/testing/SourceTree.h"
 
 namespace {
 
@@ -209,10 +210,8 @@ void BM_DriveEngine(benchmark::State& state)
 {
     static const char* const kSets[] = {"garments.json", "sharp.json", "interlock.json"};
     const char* set = kSets[state.range(0)];
-    const char* root = std::getenv("VELMORA_SOURCE_DIR");
-    const std::filesystem::path base =
-        root ? std::filesystem::path(root) : std::filesystem::path(__FILE__).parent_path() / "..";
-    const NestInstance inst = ReadNestInstance((base / "samples" / "markers" / set).string());
+    const NestInstance inst =
+        ReadNestInstance((platform::testing::SourceFolder("samples/markers") / set).string());
     NestBudget budget;
     budget.seconds = static_cast<int>(state.range(1));
     NestRun best;

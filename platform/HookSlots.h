@@ -16,6 +16,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/StateReset.h"
+
 namespace platform {
 
 struct HookSlot {
@@ -102,20 +104,27 @@ void Add(std::vector<HookSlot>& out, const char* table, T& t, const char* name, 
     __VA_OPT__(VELMORA_HS_FOR_EACH_AGAIN VELMORA_HS_PARENS(T, Accessor, __VA_ARGS__))
 #define VELMORA_HS_FOR_EACH_AGAIN() VELMORA_HS_FOR_EACH_HELPER
 
-// Registers the table Accessor() of type T with its members, each named once.
+// Registers the table Accessor() of type T with its members, each named once, and its
+// reset (a table of empty slots) with the program's state.
 #define VELMORA_HOOK_TABLE(T, Accessor, ...)                                             \
     [[maybe_unused]] static const bool velmoraHookTable_##Accessor =                     \
-        ::platform::RegisterHookTable({#Accessor, sizeof(T), [] {                        \
+        ::platform::RegisterHookTable({#Accessor, sizeof(T),                             \
+                                       [] {                                              \
                                            std::vector<::platform::HookSlot> out;        \
                                            T& t = Accessor();                            \
                                            VELMORA_HS_FOR_EACH(T, Accessor, __VA_ARGS__) \
                                            return out;                                   \
-                                       }})
+                                       }}) &&                                            \
+        ::platform::RegisterStateReset(::platform::ResetStage::Hooks, #Accessor, [] { Accessor() = T(); })
 
-// Registers a lone std::function slot reached by Accessor().
-#define VELMORA_HOOK_FUNCTION(Accessor)                                                             \
-    [[maybe_unused]] static const bool velmoraHookTable_##Accessor = ::platform::RegisterHookTable( \
-        {#Accessor, sizeof(Accessor()), [] {                                                        \
-             return std::vector<::platform::HookSlot>{                                              \
-                 {#Accessor, static_cast<bool>(Accessor()), false, 0, sizeof(Accessor())}};         \
-         }})
+// Registers a lone std::function slot reached by Accessor(), and its reset.
+#define VELMORA_HOOK_FUNCTION(Accessor)                                                         \
+    [[maybe_unused]] static const bool velmoraHookTable_##Accessor =                            \
+        ::platform::RegisterHookTable(                                                          \
+            {#Accessor, sizeof(Accessor()),                                                     \
+             [] {                                                                               \
+                 return std::vector<::platform::HookSlot>{                                      \
+                     {#Accessor, static_cast<bool>(Accessor()), false, 0, sizeof(Accessor())}}; \
+             }}) &&                                                                             \
+        ::platform::RegisterStateReset(::platform::ResetStage::Hooks, #Accessor,                \
+                                       [] { Accessor() = nullptr; })

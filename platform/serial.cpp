@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <map>
 #include <new>
+#include "platform/StateReset.h"
 
 namespace platform {
 
@@ -546,5 +547,16 @@ int CommWait(CommPort* port, int ms)
     }
     return 0;
 }
+
+namespace {
+// Every port still open is closed, and port numbers name their own devices again.
+void ResetCommPorts()
+{
+    CloseAllCommPorts();
+    ResetCommPortDevices();
+    SetCommIdleHook({});
+}
+VELMORA_STATE_RESET(Tools, ResetCommPorts);
+}  // namespace
 
 }  // namespace platform

@@ -25,6 +25,7 @@
 #include "datrix/LineArray.h"
 #include "datrix/Stitch.h"
 #include "datrix/Units.h"
+#include "platform/testing/SourceTree.h"
 
 namespace {
 
@@ -230,15 +231,7 @@ int LoadFromMemory(CAllData& doc, const Bytes& bytes)
     return doc.Load(m);
 }
 
-// A folder of the source tree: under VELMORA_SOURCE_DIR (CTest sets it), else found
-// from this file's path, which holds when the tests run from the build folder.
-std::filesystem::path SourceFolder(const char* relative)
-{
-    const char* root = std::getenv("VELMORA_SOURCE_DIR");
-    return (root ? std::filesystem::path(root)
-                 : std::filesystem::path(__FILE__).parent_path() / ".." / "..") /
-           relative;
-}
+using platform::testing::SourceFolder;
 
 CContour* Contour(CElement* piece, int i) { return static_cast<CContour*>(piece->GetObj(i)); }
 

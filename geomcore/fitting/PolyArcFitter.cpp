@@ -603,7 +603,7 @@ int PolyArcFitter::SplitSpan(const ChainPosition& p, const ChainPosition& q, Cha
             at = {index, 0.0, 0.5, -1};
         return 0;
     }
-    double c[4];
+    double c[4] = {};
     double sum = 0.0;
     for (int j = 0; j < n; ++j) {
         double l = chain[static_cast<size_t>((p.segmentIndex + j) % segmentCount)]->CalculateLength(

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "import/exchange/ExchangeLayers.h"
+#include "plotter/exchange/ExchangeLayers.h"
 #include "import/pipeline/ImportContext.h"
 
 struct AstmNotch {

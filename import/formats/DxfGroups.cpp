@@ -8,7 +8,7 @@
 #include <cstring>
 #include <limits>
 
-#include "import/exchange/KindMarks.h"
+#include "plotter/exchange/KindMarks.h"
 #include "import/formats/DxfLayers.h"
 #include "import/formats/DxfReader.h"
 #include "import/formats/ReaderNumbers.h"

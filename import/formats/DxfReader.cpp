@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "import/exchange/KindMarks.h"
+#include "plotter/exchange/KindMarks.h"
 #include "import/pipeline/ImportProgress.h"
 #include "import/pipeline/Pipeline.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "import/exchange/ExchangeLayers.h"
+#include "plotter/exchange/ExchangeLayers.h"
 
 // A layer name as it is compared: at most its first 32 characters, without blanks, tabs,
 // carriage returns and line feeds.

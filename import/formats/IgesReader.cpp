@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "import/exchange/KindMarks.h"
+#include "plotter/exchange/KindMarks.h"
 #include "import/formats/IgesRecords.h"
 #include "import/pipeline/ImportProgress.h"
 #include "misc/Point.h"

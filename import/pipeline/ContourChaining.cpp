@@ -441,7 +441,7 @@ int BuildNextContour(ImportContext& ctx, ImportContour* contour, int* layer)
             break;
         ++s.chainCursor;
     }
-    Chain chain{ctx, *contour, layer};
+    Chain chain{ctx, *contour, layer, true, {}};
     for (;;) {
         const int r = chain.Extend();
         if (r == 2) {

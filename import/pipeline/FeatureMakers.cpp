@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "import/exchange/KindMarks.h"
+#include "plotter/exchange/KindMarks.h"
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportProgress.h"
 

@@ -199,7 +199,7 @@ struct RuleTextIndex;
 
 struct ImportStore {
     int currentLayer = -1;
-    // The kind mark of the entity being added (import/exchange/KindMarks.h), 0 for none.
+    // The kind mark of the entity being added (plotter/exchange/KindMarks.h), 0 for none.
     int kindMark = 0;
     bool readsKindMarks = false;  // the drawing says it carries kind marks
     int lastOutlineLayer = -1;

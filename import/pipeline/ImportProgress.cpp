@@ -9,6 +9,7 @@
 #include "platform/resources.h"
 #include "platform/types.h"
 #include "resources/import_res/import_res.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -39,6 +40,11 @@ std::string Line(int id, const int* counts, int countsLength, uint32_t ms)
 }  // namespace
 
 void SetImportEscapeKeySource(std::function<bool()> source) { EscapeSource() = std::move(source); }
+
+namespace {
+void ForgetImportEscapeKeySource() { SetImportEscapeKeySource({}); }
+VELMORA_STATE_RESET(Drawing, ForgetImportEscapeKeySource);
+}  // namespace
 
 uint32_t ImportTickCount()
 {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "datrix/Contour.h"
-#include "import/exchange/KindMarks.h"
+#include "plotter/exchange/KindMarks.h"
 #include "datrix/Element.h"
 #include "import/pipeline/DesignStreamWriter.h"
 #include "import/pipeline/ImportContour.h"

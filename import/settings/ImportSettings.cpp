@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "import/exchange/ExchangeLayers.h"
+#include "plotter/exchange/ExchangeLayers.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 

@@ -758,8 +758,9 @@ TEST_F(AstmImport, ASewLineInsideTheBoundaryMakesThePieceWithItsCutLine)
             for (const Point& q : sew.points)
                 EXPECT_NEAR(q.seamWidth, 1, 1e-5);
             ASSERT_EQ(sew.items.size(), s == 0 ? 1u : 0u) << "the sew line is the piece; the detail's stays";
-            if (s == 0)
+            if (s == 0) {
                 EXPECT_EQ(sew.items[0].code, 10006);
+            }
             ASSERT_EQ(cut.items.size(), s == 0 ? 1u : 0u) << "the cut line's notch";
         }
     }

@@ -68,8 +68,9 @@ TEST_F(TextDrawing, CadlRecordsAndTheirViews)
         ExpectPrim(Prim(0), c.first);
         EXPECT_EQ(Prim(0).layer, -1);
         EXPECT_EQ(Prim(0).pen, -1);
-        if (c.first.kind == PrimPoint)
+        if (c.first.kind == PrimPoint) {
             EXPECT_DOUBLE_EQ(Prim(0).arcValue, 20);
+        }
     }
     // A name alone on its line is no record.
     Cadl("LINE\nVIEW\n");

@@ -70,8 +70,9 @@ TEST_F(DrillMarks, FourQuarterArcsAreOneCircleOrAPoint)
         ASSERT_EQ(Kinds(), kinds);
         const RecognitionItem& first = Item(1);
         importtest::ExpectPoint(first.x1, first.y1, 10, 10);
-        if (first.kind == ItemPoint)
+        if (first.kind == ItemPoint) {
             EXPECT_NEAR(first.x2, c.x2, 1e-9);
+        }
         EXPECT_NEAR(first.size, c.size, 1e-9);
     }
 }

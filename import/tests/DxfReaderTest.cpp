@@ -458,8 +458,9 @@ TEST(DxfUnits, TheUnitsTextOfTheDrawingNamesItsUnits)
         ctx.store = &store;
         ctx.dictionary[DictUnits] = c.label;
         EXPECT_EQ(detect_dxf_units(ctx, env.Path("u.dxf").c_str()), c.units);
-        if (c.units)
+        if (c.units) {
             EXPECT_EQ(store.unitsWord, c.word);
+        }
     }
     ImportContext ctx;
     ImportStore store;

@@ -192,8 +192,9 @@ TEST_F(Grid, ASegmentsCellsAreEveryCellItPassesInWalkingOrder)
             for (int c : cells)
                 EXPECT_EQ(c % 10, cells.front() % 10);
         }
-        if (s[2] < s[0])
+        if (s[2] < s[0]) {
             EXPECT_GT(cells.front() % 10, cells.back() % 10);
+        }
     }
 }
 

@@ -52,9 +52,10 @@ protected:
                 const Box& b = boxes[k];
                 const bool meets = !store.primitives[k]->used && b.x0 <= query[2] && b.x1 >= query[0] &&
                                    b.y0 <= query[3] && b.y1 >= query[1];
-                if (meets)
+                if (meets) {
                     EXPECT_TRUE(std::binary_search(found.begin(), found.end(), static_cast<uint32_t>(k)))
                         << "primitive " << k << " missed by query " << q;
+                }
             }
         }
     }

@@ -384,8 +384,9 @@ TEST_F(HpglReader, MalformedAndTruncatedInputEndsCleanly)
         EXPECT_EQ(Segments().size(), c.segments) << c.hpgl;
         const bool refused = c.hpgl.find("AA0,0,99999999999") != std::string::npos || c.hpgl.size() > 400;
         EXPECT_EQ((ctx.status & ImportFailed) != 0, refused) << c.hpgl;
-        if (refused)
+        if (refused) {
             EXPECT_NE(ctx.failure.find("cannot be read"), std::string::npos) << ctx.failure;
+        }
     }
     ReadsGarbageAndPrefixes(hpgl_read_file,
                             "IN;SP1;PU0,0;PD400,0;AA0,0,90;AT1,2,3,4;CI10;EA5,5;WG1,2,3;LO5;LBx\x03;"

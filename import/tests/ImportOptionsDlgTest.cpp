@@ -60,8 +60,9 @@ TEST_F(ImportOptionsDlgTest, EachCallerKindKeepsItsOwnKeys)
         Answer([&](platform::Dialog& d) {
             EXPECT_EQ(d.GetDlgItem(Dlg::JoinRadio)->IsWindowVisible(), c.joinShown) << c.kind;
             EXPECT_EQ(d.GetDlgItem(Dlg::EqualsTextBox)->IsWindowVisible(), c.equalsShown) << c.kind;
-            if (c.kind == 1)
+            if (c.kind == 1) {
                 EXPECT_TRUE(d.IsDlgButtonChecked(Dlg::JoinReversedRadio));
+            }
             if (c.kind == 2) {
                 EXPECT_TRUE(d.IsDlgButtonChecked(Dlg::EqualsTextBox));
                 importdlg::CheckOne(d, {Dlg::JoinRadio, Dlg::NoJoinRadio, Dlg::JoinReversedRadio},

@@ -180,8 +180,9 @@ TEST_F(InternalItemNotches, StrokesAndFreeNotchPrimitivesTouchingAnItemBecomeIts
         const RecognitionItem& item = Item(0);
         ASSERT_EQ(static_cast<int>(item.features.size()), c.features);
         for (const auto& p : store.primitives) {
-            if (p->kind == PrimLine && !c.features)
+            if (p->kind == PrimLine && !c.features) {
                 EXPECT_EQ(p->used, 0);
+            }
         }
         if (!c.features)
             continue;

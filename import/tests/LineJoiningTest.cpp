@@ -529,8 +529,9 @@ TEST_F(LineJoining, JoinedContoursRunAlongTheDrawingsLines)
         for (const auto& c : store.contours) {
             ASSERT_EQ(c->pointCount, static_cast<int>(c->points.size()));
             ASSERT_GE(c->pointCount, 3);
-            if (drawing % 3 != 1)
+            if (drawing % 3 != 1) {
                 EXPECT_GE(c->area, ctx.minElemArea / 2);
+            }
             for (int k = 0; k < c->pointCount; ++k) {
                 const ImportContourPoint &a = c->points[k], &b = c->points[(k + 1) % c->pointCount];
                 const bool along = std::any_of(lines.begin(), lines.end(), [&](const auto& s) {

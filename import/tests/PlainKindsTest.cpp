@@ -6,7 +6,7 @@
 #include <fstream>
 #include <tuple>
 
-#include "import/exchange/KindMarks.h"
+#include "plotter/exchange/KindMarks.h"
 #include "import/tests/ReaderTesting.h"
 
 namespace {
@@ -95,8 +95,9 @@ TEST(PlainDxfKinds, EachElementComesBackAsItsKind)
             continue;
         }
         EXPECT_EQ(e->type, row.type) << row.what;
-        if (row.type != 6)
+        if (row.type != 6) {
             EXPECT_EQ(e->code % 10, row.code) << row.what << " (code " << e->code << ")";
+        }
     }
 }
 

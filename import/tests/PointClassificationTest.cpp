@@ -31,8 +31,9 @@ TEST_F(PointClassification, OutsideOnTheBoundaryOrInside)
         SCOPED_TRACE(c.name);
         double d = -1;
         EXPECT_EQ(ClassifyPointInWork(ctx, c.x, c.y, n, &d), c.expected);
-        if (c.distance >= 0)
+        if (c.distance >= 0) {
             EXPECT_NEAR(d, c.distance, 1e-9);
+        }
         EXPECT_EQ(ClassifyPointInWork(ctx, c.x, c.y, n, nullptr), c.expected);
     }
 }

@@ -265,8 +265,9 @@ TEST_F(Recognition, CutInNotchesOfAnInnerContour)
         ctx.isAama = c.aama;
         contour->FindOutlineNotches(ctx, nullptr, 0);
         ASSERT_EQ(contour->features.size(), c.features) << c.what;
-        if (c.features)
+        if (c.features) {
             EXPECT_EQ(contour->features[0].kind, c.kind) << c.what;
+        }
         EXPECT_EQ(contour->pointCount, static_cast<int>(c.pointsLeft)) << c.what;
     }
     ctx.store = nullptr;

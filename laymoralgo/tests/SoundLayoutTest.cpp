@@ -409,8 +409,9 @@ TEST(SoundLayout, HexagonalAndPentagonalPiecesKeepTheirOutlines)
         EXPECT_EQ(g_judge.v.overlaps, 0) << g_judge.v.first;
         EXPECT_EQ(g_judge.v.outside, 0) << g_judge.v.first;
         EXPECT_EQ(g_judge.v.reshaped, 0) << g_judge.v.first;
-        if (c.code == kNestByRectIrregular)
+        if (c.code == kNestByRectIrregular) {
             EXPECT_EQ(w.GetNofInsts(), wanted) << c.name << ": every piece laid";
+        }
         const size_t n = NWorld::kMaxInsts + 1;
         std::vector<int> ids(n), flips(n), folds(n);
         std::vector<NPoint> centres(n);

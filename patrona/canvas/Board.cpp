@@ -44,6 +44,7 @@
 #include "patrona/output/PointMarkBatch.h"
 #include "platform/gdi.h"
 #include "platform/profile.h"
+#include "platform/StateReset.h"
 
 double DocumentExtents[4] = {0.0, 0.0, 0.0, 0.0};
 CCursorLock CursorLock;
@@ -846,3 +847,4 @@ void ResetBoardState()
     Hooks() = CBoardHooks{};
     SavedCursors().clear();
 }
+VELMORA_STATE_RESET(Tools, ResetBoardState);

@@ -15,6 +15,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/ContourPath.h"
 #include "platform/HookSlots.h"
+#include "platform/StateReset.h"
 
 CCoordinateDlg* CoordinateWindow = nullptr;
 int CoordinateSkipCount = 0;
@@ -236,3 +237,4 @@ void ResetBoardMouse()
     CoordinateSkipCount = 0;
     Hooks() = CBoardMouseHooks{};
 }
+VELMORA_STATE_RESET(Tools, ResetBoardMouse);

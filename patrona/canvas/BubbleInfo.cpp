@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/profile.h"
+#include "platform/StateReset.h"
 
 int BubbleInfoFlags = 0;
 int BubblesEnabled = 1;
@@ -25,6 +26,7 @@ void ResetBubbleInfo()
     BubbleInfoFlags = 0;
     BubblesEnabled = 1;
 }
+VELMORA_STATE_RESET(Tools, ResetBubbleInfo);
 
 void ReadBubbleInfoFlags()
 {

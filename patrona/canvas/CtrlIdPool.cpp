@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <vector>
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -41,3 +42,4 @@ void CCtrlIdPool::Release(int id)
 }
 
 void ResetCtrlIdPool() { InUse().clear(); }
+VELMORA_STATE_RESET(Tools, ResetCtrlIdPool);

@@ -11,6 +11,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ int ToggleFullPieceDrawing()
 }
 
 void InitDisplayMode() { DisplayModeFlags = FullPieceDrawingBit; }
+VELMORA_STATE_RESET(Drawing, InitDisplayMode);
 
 int RefreshGradedNest()
 {

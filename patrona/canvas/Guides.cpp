@@ -29,6 +29,7 @@
 #include "platform/HookSlots.h"
 #include "platform/gdi.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -584,3 +585,4 @@ void ResetBoardGuides()
     BoardGuides() = CBoardGuideArray();
     GuideHooks() = CGuideHooks();
 }
+VELMORA_STATE_RESET(Tools, ResetBoardGuides);

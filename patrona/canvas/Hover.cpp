@@ -18,6 +18,7 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/StateReset.h"
 
 HoverState HoverTarget;
 
@@ -425,3 +426,4 @@ void ResetHover()
     HoverTarget.guideIndex = -1;
     LastHoverCursor = {};
 }
+VELMORA_STATE_RESET(Tools, ResetHover);

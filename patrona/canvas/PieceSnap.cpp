@@ -27,6 +27,7 @@
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "misc/Point.h"
+#include "platform/StateReset.h"
 
 int SnapToContoursLines = 1;
 int SnapToContoursIntersections = 1;
@@ -74,6 +75,7 @@ void ResetPieceSnap()
     SnapToContoursLines = 1;
     SnapToContoursIntersections = 1;
 }
+VELMORA_STATE_RESET(Drawing, ResetPieceSnap);
 
 int SnapPixels()
 {

@@ -7,6 +7,7 @@
 #include "patrona/piece/DrawTarget.h"
 #include "platform/gdi.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 CPointMarker* PointMarkerList = nullptr;
 
@@ -67,6 +68,7 @@ void ClearPointMarkers()
     PointMarkerList = nullptr;
     head->DeleteChain();
 }
+VELMORA_STATE_RESET(Drawing, ClearPointMarkers);
 
 void DrawPointMarkers(int mode)
 {

@@ -9,6 +9,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/ColorTable.h"
 #include "platform/frame.h"
+#include "platform/StateReset.h"
 
 CRulerView* HorizontalRuler = nullptr;
 CRulerView* VerticalRuler = nullptr;
@@ -516,3 +517,4 @@ void ResetRulerState()
     VerticalRuler = nullptr;
     RulerCorner = nullptr;
 }
+VELMORA_STATE_RESET(Shell, ResetRulerState);

@@ -4,6 +4,7 @@
 
 #include "patrona/piece/ModelHooks.h"
 #include "platform/HookSlots.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -44,3 +45,4 @@ void ResetStatusPanes()
     Panes().clear();
     StatusPaneHooks() = CStatusPaneHooks();
 }
+VELMORA_STATE_RESET(Drawing, ResetStatusPanes);

@@ -14,6 +14,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "platform/HookSlots.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 int ActiveToolButton = 0;
 int OnSegmentFlag = 0;
@@ -298,3 +299,4 @@ void ResetToolCommands()
     OnSegmentFlag = 0;
     Hooks() = CToolCommandHooks{};
 }
+VELMORA_STATE_RESET(Tools, ResetToolCommands);

@@ -23,6 +23,7 @@
 #include "platform/HookSlots.h"
 #include "platform/cursor.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 int& ToolState = ToolSubState;
 CContourPath* ToolPath = nullptr;
@@ -392,3 +393,4 @@ void ResetToolDispatch()
     SnapTargets = {};
     Handlers() = CToolHandlers{};
 }
+VELMORA_STATE_RESET(Tools, ResetToolDispatch);

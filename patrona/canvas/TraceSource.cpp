@@ -19,6 +19,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 CContourPoint* TraceRunStart = nullptr;
 CContourPoint* TraceRunEnd = nullptr;
@@ -354,3 +355,4 @@ void ResetTraceSource()
     TraceRunStart = TraceRunEnd = nullptr;
     TraceGrainPiece = nullptr;
 }
+VELMORA_STATE_RESET(Tools, ResetTraceSource);

@@ -14,6 +14,7 @@
 #include "patrona/piece/PieceBoard.h"
 #include "platform/keys.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -134,3 +135,4 @@ std::vector<int> ViewCommandIds()
 }
 
 void ResetViewCommands() { InitDisplayMode(); }
+VELMORA_STATE_RESET(Shell, ResetViewCommands);

@@ -5,6 +5,7 @@
 
 #include "patrona/canvas/ViewTransform.h"
 #include "platform/gdi.h"
+#include "platform/StateReset.h"
 
 namespace {
 bool& ShortcutsAllowed()
@@ -16,6 +17,11 @@ bool& ShortcutsAllowed()
 
 void SetViewLineShortcutsAllowed(bool allowed) { ShortcutsAllowed() = allowed; }
 bool ViewLineShortcutsAllowed() { return ShortcutsAllowed(); }
+
+namespace {
+void AllowViewLineShortcuts() { SetViewLineShortcutsAllowed(true); }
+VELMORA_STATE_RESET(Drawing, AllowViewLineShortcuts);
+}  // namespace
 
 void CViewTransform::LinesThrough(const double* xs, const double* ys, int n, int start, int steps)
 {

@@ -1,6 +1,7 @@
 #include "patrona/canvas/ViewTransform.h"
 
 #include <algorithm>
+#include <iterator>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -26,10 +27,22 @@
 #include "patrona/piece/PlacementGroups.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
 #include "platform/gdi.h"
+#include "platform/StateReset.h"
 
 CViewTransform ViewTransform;
 platform::Window* BoardWindow = nullptr;
 double BoardWorldWindow[4] = {0.0, 0.0, 1.0, 1.0};
+
+namespace {
+void ResetBoardView()
+{
+    ViewTransform = CViewTransform();
+    BoardWindow = nullptr;
+    constexpr double startWindow[] = {0.0, 0.0, 1.0, 1.0};
+    std::copy(std::begin(startWindow), std::end(startWindow), BoardWorldWindow);
+}
+VELMORA_STATE_RESET(Tools, ResetBoardView);
+}  // namespace
 
 void InstallBoardHooks()
 {

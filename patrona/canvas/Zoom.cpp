@@ -22,6 +22,7 @@
 #include "platform/gdi.h"
 #include "platform/keys.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 double (&ViewWindow)[4] = BoardWorldWindow;
 double ZoomHistory[ZoomHistorySize][4] = {};
@@ -505,3 +506,4 @@ void ResetZoom()
     rubberShown = false;
     Hooks() = CZoomHooks{};
 }
+VELMORA_STATE_RESET(Tools, ResetZoom);

@@ -26,6 +26,7 @@
 #include "patrona/edittools/Walking.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -249,3 +250,4 @@ void InstallCommandTable()
 }
 
 void ResetCommandTable() { CommandTable().Clear(); }
+VELMORA_STATE_RESET(Tools, ResetCommandTable);

@@ -106,7 +106,7 @@ void CPatternSheetReport::DateAndUnits()
     const std::time_t now = ReportClock ? ReportClock() : std::time(nullptr);
     std::tm t{};
     localtime_r(&now, &t);
-    char date[16];
+    char date[40];  // room for any int the fields hold
     std::snprintf(date, sizeof date, "%02d.%02d.%02d", t.tm_mday, t.tm_mon + 1, t.tm_year % 100);
     const int unit = LengthUnits().linear;
     std::string linear, square;

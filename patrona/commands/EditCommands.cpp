@@ -12,6 +12,7 @@
 #include "platform/beep.h"
 #include "platform/HookSlots.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 int KeepRuleLinks = 0;
 
@@ -158,3 +159,4 @@ void ResetEditCommands()
     EditCommandHooks() = CEditCommandHooks();
     KeepRuleLinks = 0;
 }
+VELMORA_STATE_RESET(Drawing, ResetEditCommands);

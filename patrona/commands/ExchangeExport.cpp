@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "import/exchange/KindMarks.h"
+#include "plotter/exchange/KindMarks.h"
 #include "patrona/dialogs/PieceScopeDlg.h"
 #include "patrona/geomops/HalfPiece.h"
 #include "patrona/grading/AttachedChains.h"

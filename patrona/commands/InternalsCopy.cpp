@@ -15,6 +15,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "platform/keys.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ bool IsDuplicatePaste(const Celement& piece, double dx, double dy)
 Celement* InternalsBuffer() { return buffer.get(); }
 
 void ClearInternalsBuffer() { buffer.reset(); }
+VELMORA_STATE_RESET(Drawing, ClearInternalsBuffer);
 
 bool CopyInternalsEnabled()
 {

@@ -10,6 +10,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/StateReset.h"
 
 int PlacementReferenceMode = 0;
 int SkipCoordinateDialog = 0;
@@ -365,3 +366,4 @@ void ResetMasterPlacement()
     SkipCoordinateDialog = 0;
     SkipNewObjectDialog = 0;
 }
+VELMORA_STATE_RESET(Drawing, ResetMasterPlacement);

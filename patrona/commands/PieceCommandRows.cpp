@@ -38,6 +38,7 @@
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/HookSlots.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ void ResetPieceCommandState()
     ResetPieceLabelHooks();
     ResetBasicShapeValues();
 }
+VELMORA_STATE_RESET(Shell, ResetPieceCommandState);
 
 void AddPieceCommandRows(CCommandTable& table)
 {

@@ -44,6 +44,7 @@
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/types.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -861,6 +862,7 @@ void ResetDesignFileState()
     PieceRecordVersion() = 0.0;
     ImportReadMode = 0;
 }
+VELMORA_STATE_RESET(Drawing, ResetDesignFileState);
 
 // ---- reading ----------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "misc/Versions.h"
 #include "patrona/designfile/records/DesignStream.h"
+#include "platform/StateReset.h"
 
 CDesignReadWrite::CDesignReadWrite() : versions(std::make_unique<CVersionsData>(this)) {}
 
@@ -67,3 +68,8 @@ CDesignReadWrite& DesignReadWrite()
     static CDesignReadWrite instance;
     return instance;
 }
+
+namespace {
+void ResetDesignVersionsRead() { DesignReadWrite().GetVersions().Init(); }
+VELMORA_STATE_RESET(Drawing, ResetDesignVersionsRead);
+}  // namespace

@@ -14,6 +14,7 @@
 #include "patrona/piece/PieceBoard.h"
 #include "platform/HookSlots.h"
 #include "platform/profile.h"
+#include "platform/StateReset.h"
 
 namespace {
 constexpr const char* AppSection = "Patrona";
@@ -45,6 +46,7 @@ void ResetDesignRecords()
     DesignRecords() = CDesignRecords();
     DesignStateHooks() = CDesignStateHooks();
 }
+VELMORA_STATE_RESET(Drawing, ResetDesignRecords);
 
 void ResetDesignState()
 {

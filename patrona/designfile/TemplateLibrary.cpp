@@ -25,6 +25,7 @@
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/fileio.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -328,6 +329,7 @@ void ResetTemplateLibraryState()
     TemplateState() = CTemplateState();
     TemplateLibraryPath().clear();
 }
+VELMORA_STATE_RESET(Drawing, ResetTemplateLibraryState);
 
 int ReadTemplateFile(FILE* file, int* count, std::vector<int>* offsets, std::vector<std::string>* names,
                      std::vector<std::string>* codes, std::vector<std::string>* annotations,

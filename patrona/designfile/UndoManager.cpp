@@ -8,6 +8,7 @@
 #include "patrona/piece/EqualSegments.h"
 #include "platform/HookSlots.h"
 #include "platform/resources.h"
+#include "platform/StateReset.h"
 
 // ---- operations and stacks ----
 
@@ -103,6 +104,7 @@ void ResetUndoHooks()
     HookStore() = CUndoHooks{};
     PiecesRecordedBySizeUndo() = 0;
 }
+VELMORA_STATE_RESET(Hooks, ResetUndoHooks);
 
 CUndoManager* GetUndoManager()
 {

@@ -25,6 +25,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "platform/HookSlots.h"
 #include "platform/profile.h"
+#include "platform/StateReset.h"
 
 using platform::ControlKind;
 using platform::ControlTemplate;
@@ -288,6 +289,7 @@ void ResetGradeDialogState()
     State() = CGradeDialogState{};
     GradeDialogHooks() = CGradeDialogHooks{};
 }
+VELMORA_STATE_RESET(Document, ResetGradeDialogState);
 
 CgradeDialog::CgradeDialog()
 {

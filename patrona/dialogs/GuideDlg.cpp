@@ -9,6 +9,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "platform/HookSlots.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -144,3 +145,4 @@ void InstallGuideDialog()
 }
 
 void ResetGuideDialog() { GuideDlgHooks() = CGuideDlgHooks(); }
+VELMORA_STATE_RESET(Tools, ResetGuideDialog);

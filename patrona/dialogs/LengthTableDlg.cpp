@@ -16,6 +16,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "platform/types.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ int SizeCount() { return Design().SizeCount; }
 std::vector<double>& StoredLengths() { return storedLengths; }
 
 void ResetLengthTableState() { storedLengths.clear(); }
+VELMORA_STATE_RESET(Drawing, ResetLengthTableState);
 
 CLengthTableDlg::CLengthTableDlg(const std::vector<double>& lengths, int adjacent, int endsAreGrade,
                                  int innerGrade)

@@ -1,6 +1,7 @@
 #include "patrona/dialogs/LumGridWnd.h"
 
 #include <map>
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -34,3 +35,4 @@ std::unique_ptr<CLumGXGridWnd> CreateRegisteredGrid(const std::string& name, pla
 }
 
 void ResetGridWindowClasses() { Classes().clear(); }
+VELMORA_STATE_RESET(Document, ResetGridWindowClasses);

@@ -27,6 +27,7 @@
 #include "platform/text.h"
 #include "platform/types.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -285,6 +286,7 @@ void EndPick()
 }  // namespace
 
 void ResetNotchAnglePick() { pick = CNotchPickState(); }
+VELMORA_STATE_RESET(Drawing, ResetNotchAnglePick);
 
 bool NotchPickRubberLine(Cpoint_type& from, Cpoint_type& to)
 {

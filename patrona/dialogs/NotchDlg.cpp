@@ -20,6 +20,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/text.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -61,6 +62,11 @@ double PathLength(Ccont& contour, int size, const CContourPoint* a, const CConto
 
 bool& NotchGradePointSwitch() { return gradePointSwitch; }
 
+namespace {
+void ResetNotchGradePointSwitch() { NotchGradePointSwitch() = true; }
+VELMORA_STATE_RESET(Drawing, ResetNotchGradePointSwitch);
+}  // namespace
+
 CNotchDlg* NotchDialog() { return notchDialog.get(); }
 
 CNotchDlg* ShowNotchDialog(int creationMode, int reseamOnCancel)
@@ -79,6 +85,7 @@ void DestroyNotchDialog()
     DestroyNotchWindow();
     notchDialog.reset();
 }
+VELMORA_STATE_RESET(Drawing, DestroyNotchDialog);
 
 Ccont* CNotchDlg::Contour() const
 {

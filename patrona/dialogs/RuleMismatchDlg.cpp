@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "patrona/piece/ModelHooks.h"
+#include "platform/StateReset.h"
 
 using platform::ControlKind;
 
@@ -31,6 +32,7 @@ std::string FormatArguments(std::string format, std::initializer_list<const std:
 }  // namespace
 
 void ResetRuleMismatchDialogPlace() { g_lastPlace.reset(); }
+VELMORA_STATE_RESET(Shell, ResetRuleMismatchDialogPlace);
 
 CRuleMismatchDlg::CRuleMismatchDlg(const std::string& ruleName, const std::string& pieceText,
                                    const std::string& pointText, platform::Window* parent)

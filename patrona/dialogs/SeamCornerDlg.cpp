@@ -16,6 +16,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "platform/types.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -156,6 +157,7 @@ void ReadLength(const std::string& text, double& value)
 CSeamCornerValues& SeamCornerValues() { return seamCornerValues; }
 
 void ResetSeamCornerState() { seamCornerValues = CSeamCornerValues(); }
+VELMORA_STATE_RESET(Drawing, ResetSeamCornerState);
 
 int CornerCodeToIndex(int code, bool twoSided)
 {

@@ -17,6 +17,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "platform/ui.h"
 #include "platform/text.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ std::function<int(CTextDlg&)>& TextDlgScript()
 }
 
 void ResetTextDlg() { TextDlgScript() = nullptr; }
+VELMORA_STATE_RESET(Tools, ResetTextDlg);
 
 CTextDlg::CTextDlg(const CTextDlgParams& params) : m_params(params)
 {

@@ -13,6 +13,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PathIntersection.h"
+#include "platform/StateReset.h"
 
 Celement* ToolSavedScratchPiece = nullptr;
 
@@ -21,6 +22,7 @@ void ResetBuildPieceCells()
     delete ToolSavedScratchPiece;
     ToolSavedScratchPiece = nullptr;
 }
+VELMORA_STATE_RESET(Tools, ResetBuildPieceCells);
 
 namespace {
 

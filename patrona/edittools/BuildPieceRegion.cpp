@@ -14,6 +14,7 @@
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PathPieces.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/StateReset.h"
 
 CSampledOutline* ToolPathOutline = nullptr;
 
@@ -22,6 +23,7 @@ void ResetBuildPieceRegion()
     delete ToolPathOutline;
     ToolPathOutline = nullptr;
 }
+VELMORA_STATE_RESET(Tools, ResetBuildPieceRegion);
 
 double RegionSpacing(double radius) { return std::min(radius, Design().Tolerance); }
 

@@ -6,6 +6,7 @@
 #include "patrona/edittools/FlipAlongTool.h"
 #include "patrona/edittools/FoldOutTool.h"
 #include "patrona/edittools/TracePiecesTool.h"
+#include "platform/StateReset.h"
 
 void InstallConstructionTools()
 {
@@ -21,3 +22,4 @@ void ResetConstructionTools()
     ResetFoldOutTool();
     ResetTracePiecesTool();
 }
+VELMORA_STATE_RESET(Tools, ResetConstructionTools);

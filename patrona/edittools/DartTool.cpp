@@ -39,6 +39,7 @@
 #include "patrona/piece/PlaneGeometry.h"
 #include "platform/HookSlots.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -710,3 +711,4 @@ void ResetDartTool()
     Hooks = CDartToolHooks{};
     ResetDartCreation();
 }
+VELMORA_STATE_RESET(Tools, ResetDartTool);

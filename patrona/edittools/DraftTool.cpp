@@ -25,6 +25,7 @@
 #include "platform/beep.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 int DraftNewPiece = 0;
 double DraftStartPoint[2] = {0.0, 0.0};
@@ -672,3 +673,4 @@ void ResetDraftTool()
     CreateSnappedPointMode = 0;
     DraftConnectMarks.clear();
 }
+VELMORA_STATE_RESET(Tools, ResetDraftTool);

@@ -36,6 +36,7 @@
 #include "patrona/edittools/CircleTool.h"
 #include "patrona/edittools/AddButtonsTool.h"
 #include "patrona/edittools/DimensionTool.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -106,3 +107,4 @@ void ResetPieceTools()
     ResetMeasurementTools();
     ResetCutTool();
 }
+VELMORA_STATE_RESET(Shell, ResetPieceTools);

@@ -19,6 +19,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -301,3 +302,4 @@ void OnGradedNestClick(unsigned, int x, int y, int finish)
 void InstallGradedNestTool() { ToolHandlers().click[ToolModeGradedNest] = OnGradedNestClick; }
 
 void ResetGradedNestTool() { State.reset(); }
+VELMORA_STATE_RESET(Tools, ResetGradedNestTool);

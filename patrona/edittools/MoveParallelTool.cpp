@@ -23,6 +23,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -374,3 +375,4 @@ void InstallMoveParallelTool()
 }
 
 void ResetMoveParallelTool() { dropStart = dropEnd = dropInnerStart = dropInnerEnd = 0; }
+VELMORA_STATE_RESET(Tools, ResetMoveParallelTool);

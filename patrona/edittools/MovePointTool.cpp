@@ -28,6 +28,7 @@
 #include "platform/HookSlots.h"
 #include "platform/keys.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 Celement* PickedPiece = nullptr;
 int InternalPointMove = 0;
@@ -840,3 +841,4 @@ void ResetMovePointTool()
     GradeEditMode = 0;
     Hooks() = CMovePointHooks{};
 }
+VELMORA_STATE_RESET(Tools, ResetMovePointTool);

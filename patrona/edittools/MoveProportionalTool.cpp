@@ -19,6 +19,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "platform/beep.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 int PieceRangePick = 0;
 
@@ -391,3 +392,4 @@ void ResetMoveProportionalTool()
     PieceRangePick = 0;
     dropHandle = dropStart = dropEnd = 0;
 }
+VELMORA_STATE_RESET(Tools, ResetMoveProportionalTool);

@@ -34,6 +34,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "platform/HookSlots.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 int SelectExtendMode = 0;
 CContourPoint* PreviousSelectedPoint = nullptr;
@@ -661,3 +662,4 @@ void ResetSelectTool()
     PickedContour = nullptr;
     Hooks() = CSelectToolHooks{};
 }
+VELMORA_STATE_RESET(Tools, ResetSelectTool);

@@ -30,6 +30,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 CTemplatePlacementTool* TemplatePlacementTool = nullptr;
 
@@ -644,3 +645,4 @@ void InstallTemplatePlacementTool()
 }
 
 void ResetTemplatePlacementTool() { TemplatePlacementTool = nullptr; }
+VELMORA_STATE_RESET(Tools, ResetTemplatePlacementTool);

@@ -29,6 +29,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -570,3 +571,4 @@ void ResetWalking()
     WalkState() = CWalkState();
     WalkFieldTable().clear();
 }
+VELMORA_STATE_RESET(Tools, ResetWalking);

@@ -14,6 +14,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -312,6 +313,7 @@ void CommitRun(CLengthRun& original, CLengthRun& solved)
 }  // namespace
 
 int& WalkingSkipDart() { return walkingSkipDart; }
+VELMORA_STATE_STRUCT(Drawing, WalkingSkipDart);
 
 Cpoint_type MapPointToNewBase(const Cpoint_type& q, const Cpoint_type& m, const Cpoint_type& r,
                               const Cpoint_type& point)

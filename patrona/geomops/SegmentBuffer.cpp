@@ -19,6 +19,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -243,6 +244,7 @@ CContourSegmentBuffer& ContourSegmentBuffer() { return buffer; }
 int HasContourSegment() { return buffer.previewPath ? 1 : 0; }
 
 void ClearContourSegment() { buffer = CContourSegmentBuffer(); }
+VELMORA_STATE_RESET(Drawing, ClearContourSegment);
 
 void CopyContourSegment(Ccont& owner, CContourPoint* from, CContourPoint* to)
 {

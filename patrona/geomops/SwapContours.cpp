@@ -16,6 +16,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PathIntersection.h"
 #include "platform/profile.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -188,6 +189,7 @@ void GradeNonGradePoints(Ccont& contour, Celement* piece, CspContour* owner)
 
 CSwapState& SwapState() { return swapState; }
 void ResetSwapState() { swapState = CSwapState(); }
+VELMORA_STATE_RESET(Drawing, ResetSwapState);
 
 void ComputeSwapJoinCrossings(CSwapState& s)
 {

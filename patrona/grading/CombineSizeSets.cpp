@@ -108,7 +108,6 @@ void CombineNotchSizeSets(Cnotch& notch, int n)
 
 void CombineContourSizeSets(Celement& piece, int n)
 {
-    const CSizeTableHooks& hooks = SizeTableHooks();
     const std::vector<Ccont*> contours = piece.NotchContours();
     for (Ccont* contour : contours) {
         StoreNotchParameters(*contour, nullptr, nullptr);

@@ -17,6 +17,7 @@
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "platform/HookSlots.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -151,27 +152,6 @@ CContourPoint* EnsureFirstGradePoint(Ccont& contour)
     return first;
 }
 
-namespace {
-
-// The runs of non-grade points of an internal contour, each between the grade points
-// around it (a lone grade point moves the whole contour rigidly).
-void GradeInternalContour(Ccont& contour)
-{
-    const int n = contour.GetPointCount();
-    for (int i = 0; i < n; ++i) {
-        CContourPoint* p = contour.GetPointAt(i);
-        if (p->IsGradePoint())
-            continue;
-        CContourPoint* before = contour.PrevGradePoint(p);
-        CContourPoint* after = before ? contour.NextGradePoint(before) : nullptr;
-        GradeBetweenPoints(contour, before, after ? after : before);
-        while (i + 1 < n && !contour.GetPointAt(i + 1)->IsGradePoint())
-            ++i;
-    }
-}
-
-}  // namespace
-
 void GradeIntermediatePoints(Celement& piece, int keepNotches)
 {
     const CDesignContext& design = Design();
@@ -192,7 +172,6 @@ void GradeIntermediatePoints(Celement& piece, int keepNotches)
     if (!keepNotches)
         ReplaceNotchesAfterEdit(piece);
 
-    const CGradeBetweenHooks& hooks = GradeBetweenHooks();
     for (CspContour* special : InternalContoursOf(piece)) {
         Ccont& contour = special->Contour();
         contour.InvalidatePaths();
@@ -252,6 +231,7 @@ void ResetGradeBetweenState()
     ClipboardSlot().reset();
     GradeBetweenHooks() = CGradeBetweenHooks();
 }
+VELMORA_STATE_RESET(Tools, ResetGradeBetweenState);
 
 void CopyGradingToClipboard()
 {

@@ -22,6 +22,7 @@
 #include "patrona/piece/ToolState.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "platform/HookSlots.h"
+#include "platform/StateReset.h"
 
 namespace {
 constexpr int MessageBoxExclamation = 8240;  // exclamation, OK, task-modal
@@ -158,6 +159,7 @@ void ResetGradeProportionalState()
     for (auto& reference : state.references)
         reference.reset();
 }
+VELMORA_STATE_RESET(Tools, ResetGradeProportionalState);
 
 CContourPoint& ProportionalReference(int which)
 {

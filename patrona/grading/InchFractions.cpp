@@ -10,10 +10,12 @@
 
 #include "misc/Point.h"
 #include "platform/profile.h"
+#include "platform/StateReset.h"
 
 int BinaryDigits = DefaultBinaryDigits;
 
 void ResetBinaryDigits() { BinaryDigits = DefaultBinaryDigits; }
+VELMORA_STATE_RESET(Document, ResetBinaryDigits);
 
 void LoadBinaryDigits(const std::string& settingsFile)
 {

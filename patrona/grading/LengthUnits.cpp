@@ -8,6 +8,7 @@
 #include "patrona/grading/InchFractions.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ void ResetLengthUnits()
     GradeStepFine = 0.01;
     GradeStepCoarse = 0.1;
 }
+VELMORA_STATE_RESET(Document, ResetLengthUnits);
 
 void FormatLength(char* buffer, double cm, int unit, int area)
 {

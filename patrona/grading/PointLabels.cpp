@@ -8,6 +8,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "platform/gdi.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ CGradeNumberCursor& GradeNumberCursor()
 }  // namespace
 
 void ResetGradePointNumbering() { GradeNumberCursor() = {}; }
+VELMORA_STATE_RESET(Drawing, ResetGradePointNumbering);
 
 std::string GradePointNumber(const Ccont& contour, const CContourPoint& point)
 {

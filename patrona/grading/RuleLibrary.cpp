@@ -9,6 +9,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/piece/DesignContext.h"
+#include "platform/StateReset.h"
 
 int32_t RuleBaseIndex = -1;
 int32_t RuleSizeCount = 0;
@@ -37,6 +38,7 @@ void ResetRuleLibraryState()
     PendingGradingTableName.clear();
     PendingImportFolder.clear();
 }
+VELMORA_STATE_RESET(Tools, ResetRuleLibraryState);
 
 int LibraryBaseIndex()
 {

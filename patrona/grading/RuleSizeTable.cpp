@@ -9,6 +9,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 #include "platform/HookSlots.h"
+#include "platform/StateReset.h"
 
 namespace {
 constexpr int MessageBoxYesNoCancelQuestion = 8227;  // task-modal, question icon
@@ -102,6 +103,7 @@ int CRuleSizeTable::Build()
 CRuleSizeTable* GetCurrentRuleTable() { return CurrentTable().get(); }
 
 void ResetCurrentRuleTable() { CurrentTable().reset(); }
+VELMORA_STATE_RESET(Drawing, ResetCurrentRuleTable);
 
 void ReloadRuleTable(CRuleSizeTable*, int* answer, int keepBar)
 {

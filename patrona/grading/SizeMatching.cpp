@@ -21,6 +21,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "platform/HookSlots.h"
 #include "platform/text.h"
+#include "platform/StateReset.h"
 
 namespace {
 constexpr int MessageBoxExclamation = 8240;  // exclamation, OK, task-modal
@@ -697,6 +698,7 @@ CSizeMatchHooks& SizeMatchHooks() { return State().hooks; }
 VELMORA_HOOK_TABLE(CSizeMatchHooks, SizeMatchHooks, AskSizeMatch, RefreshAfterMerge, ReportEmptyMerge);
 
 void ResetSizeMatchState() { State() = CSizeMatchState{}; }
+VELMORA_STATE_RESET(Drawing, ResetSizeMatchState);
 
 namespace {
 // A single size takes the other side's base name, so that its data land on that size.

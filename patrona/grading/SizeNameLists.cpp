@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/profile.h"
+#include "platform/StateReset.h"
 
 namespace {
 std::optional<CSizeNameLists>& CurrentStore()
@@ -130,3 +131,4 @@ void SetCurrentSizeNameLists(const CSizeNameLists& lists, const std::string& sec
 }
 
 void ResetCurrentSizeNameLists() { CurrentStore().reset(); }
+VELMORA_STATE_RESET(Drawing, ResetCurrentSizeNameLists);

@@ -18,6 +18,7 @@
 #include "patrona/piece/PlacementGroups.h"
 #include "patrona/piece/EqualSegments.h"
 #include "platform/HookSlots.h"
+#include "platform/StateReset.h"
 
 namespace {
 constexpr int MessageBoxExclamation = 8240;  // exclamation, OK, task-modal
@@ -155,6 +156,7 @@ void ResetSizeTableHooks()
     HookStore() = CSizeTableHooks{};
     rememberedToolSize = 0;
 }
+VELMORA_STATE_RESET(Hooks, ResetSizeTableHooks);
 
 // ---- undo records ----
 

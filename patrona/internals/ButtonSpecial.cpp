@@ -14,6 +14,7 @@
 #include "patrona/piece/ExportJob.h"
 #include "platform/HookSlots.h"
 #include "platform/profile.h"
+#include "platform/StateReset.h"
 
 CSpecialPlotHooks& SpecialPlotHooks()
 {
@@ -32,6 +33,11 @@ double DefaultButtonSize()
 }
 
 int InternalButtonMode = DefaultInternalButtonMode;
+
+namespace {
+void ResetInternalButtonMode() { InternalButtonMode = DefaultInternalButtonMode; }
+VELMORA_STATE_RESET(Drawing, ResetInternalButtonMode);
+}  // namespace
 
 void LoadInternalButtonMode()
 {

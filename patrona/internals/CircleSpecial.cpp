@@ -19,8 +19,14 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PathPieces.h"
 #include "platform/profile.h"
+#include "platform/StateReset.h"
 
 int InternalCircleMode = DefaultInternalCircleMode;
+
+namespace {
+void ResetInternalCircleMode() { InternalCircleMode = DefaultInternalCircleMode; }
+VELMORA_STATE_RESET(Drawing, ResetInternalCircleMode);
+}  // namespace
 
 void LoadInternalCircleMode()
 {

@@ -19,6 +19,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "platform/gdi.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -205,6 +206,7 @@ CMeasureLabelFont& MeasureLabelFont()
     static CMeasureLabelFont font;
     return font;
 }
+VELMORA_STATE_STRUCT(Shell, MeasureLabelFont);
 
 platform::Font MeasureLabelFontOn(const CDeviceMapping& view)
 {

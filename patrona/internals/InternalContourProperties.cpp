@@ -15,8 +15,14 @@
 #include "patrona/piece/PieceArray.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "platform/StateReset.h"
 
 int InternalLineMode = DefaultInternalLineMode;
+
+namespace {
+void ResetInternalLineMode() { InternalLineMode = DefaultInternalLineMode; }
+VELMORA_STATE_RESET(Drawing, ResetInternalLineMode);
+}  // namespace
 
 namespace {
 

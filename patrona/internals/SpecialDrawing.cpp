@@ -13,6 +13,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "platform/HookSlots.h"
 #include "platform/gdi.h"
+#include "platform/StateReset.h"
 
 CSpecialDrawHooks& SpecialDrawHooks()
 {
@@ -34,6 +35,7 @@ void ResetSpecialDrawHooks()
     SpecialDrawHooks() = CSpecialDrawHooks{};
     NestNextSize() = -1;
 }
+VELMORA_STATE_RESET(Hooks, ResetSpecialDrawHooks);
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/ModelHooks.h"
 #include "platform/messagebox.h"
+#include "platform/StateReset.h"
 
 CSpecialData::CSpecialData() { Reset(); }
 
@@ -82,6 +83,7 @@ int& KeepStoredIds()
     static int keep = 0;
     return keep;
 }
+VELMORA_STATE_STRUCT(Document, KeepStoredIds);
 
 namespace {
 
@@ -118,6 +120,7 @@ bool RegisterSpecialBuilder(int kind, SpecialBuilder builder)
 }
 
 void ResetSpecialBuilders() { Builders().clear(); }
+VELMORA_STATE_RESET(Hooks, ResetSpecialBuilders);
 
 std::string UnrecognizedSpecialText(int kind)
 {

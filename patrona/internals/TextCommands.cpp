@@ -13,6 +13,7 @@
 #include "patrona/piece/ToolState.h"
 #include "platform/HookSlots.h"
 #include "platform/profile.h"
+#include "platform/StateReset.h"
 
 CTextCommandHooks& TextCommandHooks()
 {
@@ -173,6 +174,7 @@ CTextToolState& TextToolState()
 }
 
 void ResetTextToolState() { TextToolState() = CTextToolState{}; }
+VELMORA_STATE_RESET(Tools, ResetTextToolState);
 
 namespace {
 constexpr unsigned ShiftKey = 4;

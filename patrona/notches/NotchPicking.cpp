@@ -14,6 +14,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "platform/HookSlots.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ void ResetNotchPickState()
     NotchPickState() = CNotchPickState();
     NotchPickHooks() = CNotchPickHooks();
 }
+VELMORA_STATE_RESET(Shell, ResetNotchPickState);
 
 bool DeselectPieceNotches(Celement* piece, bool noRedraw)
 {

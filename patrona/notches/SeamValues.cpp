@@ -6,6 +6,7 @@
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/ContourPath.h"
 #include "platform/profile.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -106,3 +107,4 @@ void SaveAutoReseamFlags()
 }
 
 void ResetSeamState() { autoReseamFlags = 0; }
+VELMORA_STATE_RESET(Document, ResetSeamState);

@@ -15,6 +15,7 @@
 #include "platform/gdi.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 COutputState OutputState;
 
@@ -440,3 +441,4 @@ void ResetOutputState()
     OutputState = COutputState();
     PlotTextHeight = StartPlotTextHeight;
 }
+VELMORA_STATE_RESET(Drawing, ResetOutputState);

@@ -29,6 +29,7 @@
 #include "platform/gdi.h"
 #include "platform/image.h"
 #include "platform/messagebox.h"
+#include "platform/StateReset.h"
 
 platform::DC* PrinterDC = nullptr;
 int PrinterPageWidth = 1, PrinterPageHeight = 1;
@@ -508,3 +509,4 @@ void ResetPrintingState()
     PrintPageObserver = nullptr;
     FreePrinterFont();
 }
+VELMORA_STATE_RESET(Drawing, ResetPrintingState);

@@ -34,6 +34,7 @@
 #include "patrona/piece/PlotOutput.h"
 #include "platform/gdi.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 double LargestPieceWidth = -1.0e35;
 double LargestPieceHeight = -1.0e35;
@@ -772,3 +773,4 @@ void ResetPieceDrawingState()
     CutOnlyOutput = PenPerSize = 0;
     PictureDrawingActive = ReportPrintingActive = 0;
 }
+VELMORA_STATE_RESET(Drawing, ResetPieceDrawingState);

@@ -27,6 +27,7 @@
 #include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "platform/StateReset.h"
 
 std::function<std::time_t()> ReportClock;
 int ReportToFile = 0;
@@ -953,3 +954,4 @@ void ResetPieceReportState()
     ReportToFile = 0;
     ReportFilePath.clear();
 }
+VELMORA_STATE_RESET(Drawing, ResetPieceReportState);

@@ -6,6 +6,7 @@
 
 #include "patrona/canvas/ViewTransform.h"
 #include "platform/gdi.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ void SetPointMarkBatchingAllowed(bool allowed)
 }
 
 void ResetPointMarkBatch() { TheBatch() = Batch{}; }
+VELMORA_STATE_RESET(Drawing, ResetPointMarkBatch);
 
 bool GatherPointMarker(CViewTransform& view, platform::Color colour, int x, int y, bool grade)
 {

@@ -11,6 +11,7 @@
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/gdi.h"
+#include "platform/StateReset.h"
 
 CContourPath* SecondToolPath = nullptr;
 Cspecial_list* ToolPreviewSpecial = nullptr;
@@ -22,6 +23,7 @@ void ResetToolPreviewSlots()
     ToolPreviewSpecial = nullptr;
     ToolPreviewLabels = nullptr;
 }
+VELMORA_STATE_RESET(Tools, ResetToolPreviewSlots);
 
 namespace {
 

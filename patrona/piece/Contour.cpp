@@ -435,7 +435,6 @@ void Ccont::RemovePoint(CContourPoint* point, int keepNotches, int noNotchFix, i
     if (markedB == point)
         markedB = nullptr;
     const CDesignContext& design = Design();
-    const CModelHooks& hooks = ModelHooks();
     CContourPoint* prev = GetPrevPoint(point);
     CContourPoint* next = GetNextPoint(point);
     const bool fixNotches = prev != next && !noNotchFix && prev != point;

@@ -10,6 +10,7 @@
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/GradedArray.h"
 #include "patrona/designfile/records/PointRecords.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -466,6 +467,7 @@ void ReleaseRecycledCurvePieces()
     if (auto* store = RecycledPieces())
         std::vector<std::unique_ptr<CCurvePiece>>().swap(*store);
 }
+VELMORA_STATE_RESET(Drawing, ReleaseRecycledCurvePieces);
 
 CContourPath::~CContourPath()
 {

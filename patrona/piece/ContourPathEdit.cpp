@@ -10,8 +10,15 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/StateReset.h"
 
 std::vector<CContourPath*> ToolPreviewPaths;
+
+namespace {
+// Not owned: they belong to the tool or the design.
+void ForgetToolPreviewPaths() { ToolPreviewPaths.clear(); }
+VELMORA_STATE_RESET(Tools, ForgetToolPreviewPaths);
+}  // namespace
 
 double PointRecordDistance(const Cpoint_type& a, const Cpoint_type& b)
 {

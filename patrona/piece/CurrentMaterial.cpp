@@ -5,6 +5,7 @@
 
 #include "misc/Material.h"
 #include "patrona/piece/DesignContext.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -95,3 +96,4 @@ void FreeCurrentMaterialImage()
 }
 
 void ResetCurrentMaterial() { ClearCurrentMaterial(); }
+VELMORA_STATE_RESET(Drawing, ResetCurrentMaterial);

@@ -5,6 +5,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/StateReset.h"
 
 void CSizeRecord::CopyFrom(const CSizeRecord& source)
 {
@@ -46,6 +47,7 @@ void ResetDesign()
     CreateUndoManager();
     ResetNotchDefaults();
 }
+VELMORA_STATE_RESET(Document, ResetDesign);
 
 CUniqueId::CUniqueId() : id(Design().NextObjectId++) {}
 CUniqueId::CUniqueId(const CUniqueId&) : id(Design().NextObjectId++) {}

@@ -8,6 +8,7 @@
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/PlotOutput.h"
 #include "platform/gdi.h"
+#include "platform/StateReset.h"
 
 double OutputPenX = 0.0;
 double OutputPenY = 0.0;
@@ -41,6 +42,7 @@ void ResetPathDrawState()
     CColorTable::Reset();
     ResetPlotOutputState();
 }
+VELMORA_STATE_RESET(Drawing, ResetPathDrawState);
 
 CDrawTarget::CDrawTarget(platform::DC* context, const CDeviceMapping& mapping) : dc(context), view(&mapping)
 {}

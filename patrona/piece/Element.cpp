@@ -28,6 +28,7 @@
 #include "patrona/piece/EqualPoints.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "platform/StateReset.h"
 
 namespace {
 constexpr const char* kColorsSizes = "ColorsSizes";
@@ -118,6 +119,7 @@ bool ReadColourKey(const std::string& key, uint32_t& colour, int& penStyle)
 }  // namespace
 
 void ForgetSizeColours() { ColourCache() = SizeColourCache(); }
+VELMORA_STATE_RESET(Hooks, ForgetSizeColours);
 
 void ReadSizeColor(uint32_t& colour, int& penStyle, const std::string& name)
 {

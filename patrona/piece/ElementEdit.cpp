@@ -122,7 +122,6 @@ void Celement::RemovePointNoReseam(CContourPoint* point, int carry, int bulk, in
     if (!bulk && !noRecalc)
         Recalc(-1, 0);
     const int removed = point->GetIndex();
-    const int n = GetPointCount();
     Ccont::RemovePoint(point, carry, bulk, further);
     closed = 1;
     InvalidatePaths();

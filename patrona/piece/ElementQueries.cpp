@@ -19,6 +19,7 @@
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -526,6 +527,7 @@ void ResetPickResults()
     PickedNotch = nullptr;
     PickedPosition = nullptr;
 }
+VELMORA_STATE_RESET(Drawing, ResetPickResults);
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/notches/SeamBuilder.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -212,6 +213,7 @@ void FreeEqualPointSets()
         delete set;
     }
 }
+VELMORA_STATE_RESET(Document, FreeEqualPointSets);
 
 CEqualPointSet* CreateEqualPointSet(int pieceIndex, Celement* piece, double x, double y,
                                     CEqualPointSet* after, int includeMarked, Celement* cutLinePiece)

@@ -23,6 +23,7 @@
 #include "patrona/geomops/EqualSegmentCompare.h"
 #include "patrona/geomops/EqualSegmentUpkeep.h"
 #include "platform/profile.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -177,6 +178,7 @@ int EqualSegmentKindFromLetter(int letter)
 
 CEqualSegmentSet*& EqualSegmentSets() { return equalSegmentSets; }
 int& DrawEqualSegments() { return drawEqualSegments; }
+VELMORA_STATE_STRUCT(Document, DrawEqualSegments);
 
 // ---- members --------------------------------------------------------------------------
 
@@ -599,6 +601,7 @@ void ClearEqualSegments()
     while (equalSegmentSets)
         DeleteEqualSegmentSet(equalSegmentSets);
 }
+VELMORA_STATE_RESET(Document, ClearEqualSegments);
 
 void UpdateEqualSegments(int rebuild)
 {

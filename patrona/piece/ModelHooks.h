@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/CallHook.h"
+
 class CAttachedObject;
 class Ccont;
 class Celement;
@@ -93,15 +95,5 @@ std::string LoadResText(int id, const char* fallback);
 // The program's own section of velmora.ini: its title (string 28719).
 std::string ProgramSettingsSection();
 
-// Calls a hook when it is installed; the default result otherwise.
-template <class R, class... A, class... Args>
-R CallHook(const std::function<R(A...)>& hook, R fallback, Args&&... args)
-{
-    return hook ? hook(std::forward<Args>(args)...) : fallback;
-}
-template <class... A, class... Args>
-void CallHook(const std::function<void(A...)>& hook, Args&&... args)
-{
-    if (hook)
-        hook(std::forward<Args>(args)...);
-}
+// Every caller of a hook reaches CallHook through this header.
+using platform::CallHook;

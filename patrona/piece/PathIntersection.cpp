@@ -128,6 +128,7 @@ void ResetPathSearchState()
     state.haveLast = 0;
     state.duplicateTolerance = 0.02;
 }
+VELMORA_STATE_RESET(Drawing, ResetPathSearchState);
 
 namespace {
 
@@ -530,6 +531,7 @@ int CContourPath::FirstIntersectionInRange(int from, int to, double x1, double y
 
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/StateReset.h"
 
 void ResolveIntersectionPoints(CPathIntersection* head, const Ccont* contourA, const Ccont* contourB)
 {

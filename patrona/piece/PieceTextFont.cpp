@@ -1,4 +1,5 @@
 #include "patrona/piece/PieceTextFont.h"
+#include "platform/StateReset.h"
 
 namespace {
 platform::Font DefaultPieceTextFont()
@@ -14,3 +15,4 @@ platform::Font& PieceTextFont()
 }
 
 void ResetPieceTextFont() { PieceTextFont() = DefaultPieceTextFont(); }
+VELMORA_STATE_RESET(Shell, ResetPieceTextFont);

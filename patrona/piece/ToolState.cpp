@@ -1,4 +1,5 @@
 #include "patrona/piece/ToolState.h"
+#include "platform/StateReset.h"
 
 int ToolMode = 0;
 int ToolSubState = 0;
@@ -10,3 +11,4 @@ void ResetToolState()
     ToolSubState = 0;
     PickedSize = 0;
 }
+VELMORA_STATE_RESET(Tools, ResetToolState);

@@ -10,6 +10,7 @@
 #include "patrona/grading/QuorraSettings.h"
 #include "patrona/rules/Formula.h"
 #include "patrona/rules/MeasureCatalogue.h"
+#include "platform/StateReset.h"
 
 CMeasureRecord::CMeasureRecord(std::string name, const std::string& text) : name(std::move(name))
 {
@@ -185,6 +186,11 @@ CMeasureTable& MeasureList()
     static CMeasureTable list;
     return list;
 }
+
+namespace {
+void ClearMeasureList() { MeasureList().clear(); }
+VELMORA_STATE_RESET(Document, ClearMeasureList);
+}  // namespace
 
 void FillStandardMeasures(CMeasureTable& table, int column, const std::string& country,
                           const std::string& size, int all)

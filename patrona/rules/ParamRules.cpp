@@ -10,6 +10,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "platform/HookSlots.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -249,3 +250,4 @@ void ResetParamRuleHooks()
     ParamRuleHooks() = CParamRuleHooks();
     RuleGlobals() = CRuleGlobals();
 }
+VELMORA_STATE_RESET(Shell, ResetParamRuleHooks);

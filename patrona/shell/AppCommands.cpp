@@ -19,6 +19,7 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "resources/patrona_res/patrona_res.h"
+#include "platform/StateReset.h"
 
 namespace fs = std::filesystem;
 
@@ -222,3 +223,4 @@ void ResetAppCommands()
     HelpViewer() = nullptr;
     g_toldHelpMissing = false;
 }
+VELMORA_STATE_RESET(Shell, ResetAppCommands);

@@ -32,6 +32,7 @@
 #include "platform/resources.h"
 #include "platform/text.h"
 #include "platform/paths.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -128,6 +129,7 @@ CCadImportState& CadImportState()
 }
 
 void ResetCadImportState() { CadImportState() = {}; }
+VELMORA_STATE_RESET(Drawing, ResetCadImportState);
 
 double CadImportScale(int format, int fileUnits)
 {

@@ -15,6 +15,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/profile.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -160,3 +161,4 @@ void ResetColourTable()
     State() = CColourState();
     ResetColourMode();
 }
+VELMORA_STATE_RESET(Drawing, ResetColourTable);

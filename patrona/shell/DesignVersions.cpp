@@ -27,6 +27,7 @@
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
 #include "resources/patrona_res/patrona_res.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -213,3 +214,4 @@ void RegisterVersionCommands()
 }
 
 void ResetDesignVersions() { g_opened.reset(); }
+VELMORA_STATE_RESET(Shell, ResetDesignVersions);

@@ -30,6 +30,7 @@
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/TextFilters.h"
 #include "platform/keys.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -287,3 +288,4 @@ void DestroyDockBars()
     DestroyRuleLibraryBar();
     DestroyGradeDialogBar();
 }
+VELMORA_STATE_RESET(Shell, DestroyDockBars);

@@ -19,6 +19,7 @@
 #include "platform/messagebox.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/canvas/Board.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -548,3 +549,4 @@ void RegisterElementByMeasureCommands()
 }
 
 void ResetElementByMeasureState() { WindowState() = CMeasureWindowState{}; }
+VELMORA_STATE_RESET(Document, ResetElementByMeasureState);

@@ -14,7 +14,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/ShellCommands.h"
-#include "import/exchange/ExchangeLayers.h"
+#include "plotter/exchange/ExchangeLayers.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "plotter/dialogs/ExportDlg.h"

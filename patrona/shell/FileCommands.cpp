@@ -40,6 +40,7 @@
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -593,3 +594,4 @@ void ResetFileCommands()
     g_readDamaged = 0;
     StyleDatabaseHooks() = CStyleDatabaseHooks();
 }
+VELMORA_STATE_RESET(Shell, ResetFileCommands);

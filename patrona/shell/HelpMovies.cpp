@@ -14,6 +14,7 @@
 #include "platform/resources.h"
 #include "resources/patrona_res/patrona_res.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "platform/StateReset.h"
 
 const CHelpMovieRow HelpMovieTable[HelpMovieCount] = {
     {"Dart", 60266, "Dart1.scm"},
@@ -212,3 +213,4 @@ void RegisterHelpMovieCommands()
 }
 
 void ResetHelpMovies() { HelpMovies.RemoveAll(); }
+VELMORA_STATE_RESET(Shell, ResetHelpMovies);

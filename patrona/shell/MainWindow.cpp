@@ -72,6 +72,7 @@
 #include "patrona/edittools/PieceLabelBox.h"
 #include "patrona/geomops/PieceExtents.h"
 #include "patrona/piece/Element.h"
+#include "platform/StateReset.h"
 
 CMainWindow* MainWindow = nullptr;
 int AutoSaveInterval = 5;
@@ -753,3 +754,4 @@ void ResetMainWindowState()
     SnapPixelsValue = 5;
     RulersShown = 1;
 }
+VELMORA_STATE_RESET(Shell, ResetMainWindowState);

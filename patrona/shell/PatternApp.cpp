@@ -61,6 +61,7 @@
 #include "platform/text.h"
 #include "resources/patrona_res/patrona_res.h"
 #include "resources/tablix_res/tablix_res.h"
+#include "platform/StateReset.h"
 
 CPatternApp* PatternApp = nullptr;
 CLogFont PatternFont, PanelFont;
@@ -331,3 +332,4 @@ int CPatternApp::ExitInstance()
 }
 
 void ResetPatternAppState() { PatternFont = PrinterFont = PanelFont = CLogFont(); }
+VELMORA_STATE_RESET(Shell, ResetPatternAppState);

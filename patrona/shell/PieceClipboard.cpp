@@ -20,6 +20,7 @@
 #include "patrona/piece/PieceBoard.h"
 #include "patrona/shell/MainWindow.h"
 #include "platform/HookSlots.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -404,3 +405,4 @@ void ResetPieceClipboard()
     state.hooks = CPieceClipboardHooks();
     state.formatIds.clear();
 }
+VELMORA_STATE_RESET(Drawing, ResetPieceClipboard);

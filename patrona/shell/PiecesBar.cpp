@@ -20,6 +20,7 @@
 #include "patrona/shell/PieceListBar.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
+#include "platform/StateReset.h"
 
 using platform::MouseEvent;
 using platform::Point;
@@ -671,3 +672,4 @@ void ResetPiecesBarState()
     LastPieceFrame = nullptr;
     g_hadTemplate = false;
 }
+VELMORA_STATE_RESET(Shell, ResetPiecesBarState);

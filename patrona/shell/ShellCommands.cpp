@@ -7,6 +7,7 @@
 #include "patrona/commands/CommandTable.h"
 #include "patrona/commands/EditCommands.h"
 #include "platform/HookSlots.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -107,3 +108,4 @@ void ResetShellCommands()
     Table().clear();
     g_tableHooks = {};
 }
+VELMORA_STATE_RESET(Shell, ResetShellCommands);

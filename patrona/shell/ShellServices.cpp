@@ -8,6 +8,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/HookSlots.h"
+#include "platform/StateReset.h"
 
 namespace {
 CShellServiceHooks g_hooks;
@@ -30,3 +31,4 @@ platform::Color ProgramColor(int entry)
 }
 
 void ResetShellServices() { g_hooks = {}; }
+VELMORA_STATE_RESET(Shell, ResetShellServices);

@@ -35,16 +35,13 @@
 #include "platform/keys.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/QtOffscreen.h"
+#include "platform/testing/ScreenDriver.h"
+#include "platform/testing/SourceTree.h"
 
 class ProgramTest : public PatronaTest {
 protected:
-    // The source tree: VELMORA_SOURCE_DIR (CTest sets it), else found from this file.
-    static std::filesystem::path SourceRoot()
-    {
-        const char* root = std::getenv("VELMORA_SOURCE_DIR");
-        return root ? std::filesystem::path(root)
-                    : std::filesystem::path(__FILE__).parent_path() / ".." / "..";
-    }
+    // The source tree: VELMORA_SOURCE_DIR (CTest sets it), else the one built from.
+    static std::filesystem::path SourceRoot() { return platform::testing::SourceRoot(); }
     // The bundled sample, copied into the fixture's own folder: the program holds an open
     // design locked, and other test processes open the sample at the same time.
     std::string SamplePath() const
@@ -134,20 +131,18 @@ protected:
     CMainWindow* main = nullptr;
 };
 
-// The program on Qt's off-screen platform. Modal windows the test does not answer
-// (AnswerDialog, AnswerMessageBox) are cancelled and fail the test, so nothing waits for a
-// person. The board's double-click clock is the test's: each gesture comes a second after
-// the last, so two clicks are a double click only when the test says so.
-class ProgramScreenTest : public ProgramTest {
+// The program on Qt's off-screen platform, driven through platform::testing::ScreenDriver
+// (modal windows the test does not answer are cancelled and fail the test). The board's
+// double-click clock is the test's: each gesture comes a second after the last, so two
+// clicks are a double click only when the test says so.
+class ProgramScreenTest : public ProgramTest, protected platform::testing::ScreenDriver {
 protected:
+    using ScreenDriver::AnswerFileDialog;
+
     void SetUp() override
     {
         ProgramTest::SetUp();
-        platform::testing::InstallQtOffscreen();
-        // Qt keeps the modifier keys of the last synthetic event it delivered, from
-        // whichever case sent it: no key is held until a case says so.
-        platform::SetHeldKeyModifiersSource({});
-        platform::qt::SetUnattended(true);
+        SetUpScreen();
     }
     // The first selected contour point of the current piece, or null.
     static CContourPoint* SelectedPoint()
@@ -162,13 +157,9 @@ protected:
     {
         if (main && main->IsWindow())
             main->DestroyWindow();
-        Pump();
-        EXPECT_EQ(platform::qt::UnattendedPrompts(), 0) << "a window nobody answered (its text is on stderr)";
-        EXPECT_EQ(platform::qt::PendingAnswers(), 0) << "answers queued for windows that never opened";
-        platform::qt::ClearAnswers();
+        CheckScreenAnswers();
         ProgramTest::TearDown();
-        platform::qt::SetUnattended(false);
-        platform::headless::Install();
+        TearDownScreen();
     }
     // Starts the program (see ProgramTest::Start) with the test's clock on the board.
     void Start(const std::string& commandLine)
@@ -176,32 +167,14 @@ protected:
         ProgramTest::Start(commandLine);
         ASSERT_NE(main, nullptr);
         ASSERT_NE(main->Board(), nullptr);
-        platform::SetMillisecondsOfDaySource([this] { return m_now; });
+        UseTestClock();
         Pump();
-    }
-    // The program settles as when a person pauses: pending events, then its idle updates.
-    static void Pump()
-    {
-        for (int i = 0; i < 3; ++i)
-            platform::PumpMessages();
-        platform::qt::RunIdleUpdates();
     }
 
     // Menus, bars and keys (on the board), each followed by a pause.
-    bool Choose(const std::vector<std::string>& texts)
-    {
-        return Settled(platform::qt::ChooseMenuItem(*main, texts));
-    }
-    bool Press(int command) { return Settled(platform::qt::ClickToolBarButton(*main, command)); }
-    bool Key(int vk, unsigned flags = 0)
-    {
-        return Settled(platform::qt::PressKey(*main->Board(), vk, flags));
-    }
-    static bool Settled(bool done)
-    {
-        Pump();
-        return done;
-    }
+    bool Choose(const std::vector<std::string>& texts) { return ChooseIn(*main, texts); }
+    bool Press(int command) { return PressIn(*main, command); }
+    bool Key(int vk, unsigned flags = 0) { return KeyTo(*main->Board(), vk, flags); }
 
     // The mouse on the board at world points.
     static platform::Point At(double x, double y)
@@ -258,23 +231,6 @@ protected:
         Pump();
     }
 
-    // Answers for the next windows, in the order they open.
-    static void AnswerDialog(std::function<void(platform::Dialog&)> answer)
-    {
-        platform::qt::PushDialogAnswer(std::move(answer));
-    }
-    static void AnswerMessageBox(int button) { platform::qt::PushMessageBoxAnswer(button); }
-    static void AnswerContextMenu(int command) { platform::qt::PushPopupMenuAnswer(command); }
-    // The next file dialog picks a path and confirms it.
-    static void AnswerFileDialog(const std::string& path)
-    {
-        AnswerDialog([path](platform::Dialog& d) {
-            auto& fd = dynamic_cast<platform::FileDialog&>(d);
-            fd.UserSetFolder(std::filesystem::path(path).parent_path().string());
-            fd.UserSelect(path);
-            fd.UserConfirm();
-        });
-    }
     // Tools > Outline > Dart on the current piece: the mouth clicked from (x0, y0) to (x1, y1)
     // on its outline, the point clicked at (tx, ty) with the depth typed in the dart dialog,
     // every dialog confirmed.
@@ -338,88 +294,18 @@ protected:
         ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
     }
     // The Edit menu's Undo item as it reads now (it names the step).
-    std::string UndoItem() const
-    {
-        const std::string text = main->QueryCommand(8212).text;
-        return text.substr(0, text.find('\t'));
-    }
+    std::string UndoItem() const { return EditItem(8212); }
 
     // Pixels as they show: the whole window, or the board alone.
-    platform::Bitmap Grab()
-    {
-        Pump();
-        auto b = platform::qt::GrabWindow(*main);
-        EXPECT_TRUE(b.has_value());
-        return b ? *b : platform::Bitmap{};
-    }
-    platform::Bitmap GrabBoard()
-    {
-        main->Board()->UpdateWindow();
-        Pump();
-        auto b = platform::qt::GrabWidget(*main->Board());
-        EXPECT_TRUE(b.has_value());
-        return b ? *b : platform::Bitmap{};
-    }
-    // With VELMORA_SHOT_DIR set, the main window's picture is kept there as <name>.png (to
-    // look at what a scenario saw).
-    void Shot(const std::string& name)
-    {
-        if (const char* dir = std::getenv("VELMORA_SHOT_DIR")) {
-            Pump();
-            platform::qt::SaveWindowPng(*main, std::string(dir) + "/" + name + ".png");
-        }
-    }
-    // Dark pixels: lines and texts.
-    static int InkPixels(const platform::Bitmap& b)
-    {
-        int n = 0;
-        for (uint32_t p : b.pixels) {
-            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, bl = p & 0xFF;
-            if (r < 100 && g < 100 && bl < 100)
-                ++n;
-        }
-        return n;
-    }
-    // Pixels that are not white within `radius` pixels of a point.
-    static int InkNear(const platform::Bitmap& b, platform::Point p, int radius)
-    {
-        int n = 0;
-        for (int y = std::max(0, p.y - radius); y <= std::min(b.height - 1, p.y + radius); ++y)
-            for (int x = std::max(0, p.x - radius); x <= std::min(b.width - 1, p.x + radius); ++x) {
-                const uint32_t c = b.pixels[size_t(y) * size_t(b.width) + size_t(x)];
-                n += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 600;
-            }
-        return n;
-    }
-    // Pixels that differ between two pictures within `radius` pixels of a point.
-    static int ChangedNear(const platform::Bitmap& a, const platform::Bitmap& b, platform::Point p,
-                           int radius)
-    {
-        int n = 0;
-        for (int y = std::max(0, p.y - radius); y <= std::min(a.height - 1, p.y + radius); ++y)
-            for (int x = std::max(0, p.x - radius); x <= std::min(a.width - 1, p.x + radius); ++x) {
-                const size_t i = size_t(y) * size_t(a.width) + size_t(x);
-                n += (a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF);
-            }
-        return n;
-    }
+    platform::Bitmap Grab() { return GrabOf(*main); }
+    platform::Bitmap GrabBoard() { return GrabWidgetOf(*main->Board()); }
+    // With VELMORA_SHOT_DIR set, the main window's picture is kept there as <name>.png.
+    void Shot(const std::string& name) { ShotOf(*main, name); }
     // The Edit menu's text of a command (its key after the tab left out): the step it
     // undoes or redoes.
     std::string EditItem(int command) const
     {
-        std::string text = main->QueryCommand(command).text;
-        return text.substr(0, text.find('\t'));
+        const std::string text = main->QueryCommand(command).text;
+        return std::string(text.begin(), std::find(text.begin(), text.end(), '\t'));
     }
-    // Pixels that differ between two pictures of one size (-1 for pictures of two sizes).
-    static int ChangedPixels(const platform::Bitmap& a, const platform::Bitmap& b)
-    {
-        if (a.pixels.size() != b.pixels.size())
-            return -1;
-        int n = 0;
-        for (size_t i = 0; i < a.pixels.size(); ++i)
-            n += (a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF);
-        return n;
-    }
-
-    int m_now = 100000;
 };

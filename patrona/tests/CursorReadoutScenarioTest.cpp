@@ -15,8 +15,9 @@ TEST_F(ProgramScenarioCursorReadout, TheCoordinateWindowFollowsTheCursor)
 {
     Start(SamplePath());
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
-    if (!CoordinateWindow)
+    if (!CoordinateWindow) {
         ASSERT_TRUE(Choose({"View", "Coordinates"}));
+    }
     ASSERT_NE(CoordinateWindow, nullptr);
     ASSERT_TRUE(CoordinateWindow->IsWindowVisible());
     for (const WorldPoint at : {OnBoard(0.3, 0.4), OnBoard(0.7, 0.6)}) {

@@ -52,11 +52,6 @@ protected:
         }
         return out;
     }
-    std::string UndoItem() const
-    {
-        const std::string text = main->QueryCommand(8212).text;
-        return text.substr(0, text.find('\t'));
-    }
     // The point dialog of a new leg end, confirmed as it opens.
     static void ConfirmPointDialog()
     {

@@ -104,11 +104,7 @@ protected:
         }
         return best;
     }
-    std::string UndoText() const
-    {
-        std::string text = main->QueryCommand(8212).text;
-        return text.substr(0, text.find('\t'));
-    }
+    std::string UndoText() const { return UndoItem(); }
     void Undo() { ASSERT_TRUE(Choose({"Edit", UndoText()})); }
 };
 

@@ -47,7 +47,7 @@ protected:
         return Choose({"File", "Digitizer settings..."});
     }
     // Sends text records and lets the dialog's timer poll them until `done`.
-    static void Play(platform::testing::PseudoTerminal& tablet, CDigitizeDlg& dlg, const std::string& lines,
+    static void Play(platform::testing::PseudoTerminal& tablet, CDigitizeDlg&, const std::string& lines,
                      const std::function<bool()>& done)
     {
         ASSERT_TRUE(tablet.Send(lines));

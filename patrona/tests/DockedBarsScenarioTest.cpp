@@ -26,8 +26,9 @@ TEST_F(ProgramScenarioDockedBars, EveryDockedBarKeepsItsRoomAndTheBoardTheRest)
                                                                          {"Piece list", PieceListBar}};
     for (const auto& [name, bar] : bars) {
         ASSERT_NE(bar, nullptr) << name;
-        if (!bar->IsWindowVisible())
+        if (!bar->IsWindowVisible()) {
             ASSERT_TRUE(Choose({"View", name})) << name;
+        }
     }
     Pump();
     Shot("docked-bars");

@@ -73,11 +73,7 @@ protected:
         ASSERT_TRUE(Choose({"Internals", "Select internals"}));
         ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
     }
-    std::string UndoText() const
-    {
-        std::string text = main->QueryCommand(8212).text;
-        return text.substr(0, text.find('\t'));
-    }
+    std::string UndoText() const { return UndoItem(); }
 };
 
 TEST_F(ProgramScenarioGlobalChange, ButtonsChangeConvertAndGoInOneUndoStepEachAndAreSaved)

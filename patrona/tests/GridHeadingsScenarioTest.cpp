@@ -43,8 +43,9 @@ TEST_F(ProgramScenarioGridHeadings, TheCurveBarShowsEveryHeadingWhole)
 {
     Start(SamplePath());
     ASSERT_NE(CurveBar, nullptr);
-    if (!CurveBar->IsWindowVisible())
+    if (!CurveBar->IsWindowVisible()) {
         ASSERT_TRUE(Choose({"View", "Curve bar"}));
+    }
     platform::Window* grid = CurveBar->GetDlgItem(curvebar::GridId);
     ASSERT_NE(grid, nullptr);
     const std::vector<std::string> shown = ShownHeadings(*grid);

@@ -37,11 +37,6 @@ protected:
         }
         return std::abs(tfPolArea(int(xs.size()), xs.data(), ys.data()));
     }
-    std::string UndoItem() const
-    {
-        const std::string text = main->QueryCommand(8212).text;
-        return text.substr(0, text.find('\t'));
-    }
     // The board's pixels with the mouse resting on an empty place (no hover highlight).
     platform::Bitmap Board()
     {

@@ -133,8 +133,9 @@ TEST_F(ProgramScenarioMeasurementTools, EachToolAddsAFixedDimensionThatIsSavedAn
             continue;
         const auto* dim = static_cast<const CspFixedDim*>(s);
         EXPECT_EQ(dim->GetName(), "front");
-        if (n < 3)
+        if (n < 3) {
             EXPECT_NEAR(std::stod(dim->GetRule().GetFormula()), offered[n], 0.01) << n;
+        }
         ++n;
     }
 

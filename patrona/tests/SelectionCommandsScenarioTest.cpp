@@ -26,11 +26,6 @@ protected:
                 lines.push_back(static_cast<CspLine*>(s));
         return lines;
     }
-    std::string UndoItem() const
-    {
-        const std::string text = main->QueryCommand(8212).text;
-        return text.substr(0, text.find('\t'));
-    }
     std::string MenuText(int id) const { return main->QueryCommand(id).text; }
     static Cspecial_list* Special(int kind)
     {

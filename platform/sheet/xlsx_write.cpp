@@ -32,7 +32,7 @@ struct WorkbookCloser {
 };
 
 // The writer takes colour 0 for "no colour": black has a code of its own.
-lxw_color_t Colour(SheetColour c) { return c == 0 ? LXW_COLOR_BLACK : lxw_color_t(c); }
+lxw_color_t Colour(SheetColour c) { return c == 0 ? lxw_color_t(LXW_COLOR_BLACK) : lxw_color_t(c); }
 
 // libxlsxwriter keeps formats by identity: one per distinct format.
 class FormatCache {

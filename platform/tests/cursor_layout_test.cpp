@@ -27,8 +27,8 @@ struct Frame : FrameWindow {
     {
         if (!CreateFrame("Frame", {0, 0, 640, 480}))
             return false;
-        AddToolBar({7, "One", {1, 2}, DockingBar::Side::Top, true});
-        AddToolBar({8, "Two", {3}, DockingBar::Side::Left, true});
+        AddToolBar({7, "One", {1, 2}, DockingBar::Side::Top, true, false, {}});
+        AddToolBar({8, "Two", {3}, DockingBar::Side::Left, true, false, {}});
         return true;
     }
 };

@@ -69,7 +69,7 @@ TEST_F(FrameTest, CommandsRunOnlyWhenEnabled)
     f.SetPaneText(5, "nowhere");
     EXPECT_EQ(f.GetPaneText(1), "Ready");
     EXPECT_EQ(f.PaneCount(), 2);
-    f.AddToolBar({7, "Tools", {1, 0, 2}, DockingBar::Side::Top, true});
+    f.AddToolBar({7, "Tools", {1, 0, 2}, DockingBar::Side::Top, true, false, {}});
     f.ShowToolBar(7, false);
     EXPECT_FALSE(f.IsToolBarVisible(7));
 
@@ -144,7 +144,7 @@ TEST_F(FrameTest, QtFrameHasMenusBarsAndAClientAreaBetweenThem)
     f.SetMenu(TestMenu());
     f.SetStatusPanes({100, 300});
     f.SetPaneText(1, "Ready");
-    f.AddToolBar({7, "Tools", {1, 0, 3}, DockingBar::Side::Top, true});
+    f.AddToolBar({7, "Tools", {1, 0, 3}, DockingBar::Side::Top, true, false, {}});
     f.ShowWindow(SW_SHOW);
     for (int i = 0; i < 3; ++i)
         PumpMessages();

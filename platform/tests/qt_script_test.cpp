@@ -50,7 +50,7 @@ protected:
                                 {MenuItem{1, "&Undo\tCtrl+Z", {}}, MenuItem{0, "", {}},
                                  MenuItem{2, "&Two\tCtrl+T", {}}}},
                        MenuItem{0, "&View", {MenuItem{0, "&More", {MenuItem{3, "&Three", {}}}}}}});
-        frame.AddToolBar({7, "Tools", {1, 0, 2, 3}, DockingBar::Side::Top, true});
+        frame.AddToolBar({7, "Tools", {1, 0, 2, 3}, DockingBar::Side::Top, true, false, {}});
         frame.ShowWindow(SW_SHOW);
         PumpMessages();
     }

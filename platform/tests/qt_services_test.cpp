@@ -75,12 +75,12 @@ TEST_F(QtServicesTest, AltHeldOnTheKeyboardShowsInTheHeldKeys)
     QWidget* widget = WidgetOf(w);
     ASSERT_NE(widget, nullptr);
     QTest::keyPress(widget, Qt::Key_Alt, Qt::AltModifier);
-    EXPECT_EQ(HeldKeyModifiers() & (MK_ALT | MK_SHIFT | MK_CONTROL), unsigned(MK_ALT));
+    EXPECT_EQ(HeldKeyModifiers() & (unsigned(MK_ALT) | MK_SHIFT | MK_CONTROL), unsigned(MK_ALT));
     QTest::keyRelease(widget, Qt::Key_Alt, Qt::NoModifier);
     QTest::keyPress(widget, Qt::Key_Shift, Qt::ShiftModifier);
-    EXPECT_EQ(HeldKeyModifiers() & (MK_ALT | MK_SHIFT | MK_CONTROL), unsigned(MK_SHIFT));
+    EXPECT_EQ(HeldKeyModifiers() & (unsigned(MK_ALT) | MK_SHIFT | MK_CONTROL), unsigned(MK_SHIFT));
     QTest::keyRelease(widget, Qt::Key_Shift, Qt::NoModifier);
-    EXPECT_EQ(HeldKeyModifiers() & (MK_ALT | MK_SHIFT | MK_CONTROL), 0u);
+    EXPECT_EQ(HeldKeyModifiers() & (unsigned(MK_ALT) | MK_SHIFT | MK_CONTROL), 0u);
     w.DestroyWindow();
 }
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "import/exchange/ExchangeLayers.h"
-#include "import/exchange/KindMarks.h"
+#include "plotter/exchange/ExchangeLayers.h"
+#include "plotter/exchange/KindMarks.h"
 #include "platform/fileio.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
@@ -20,8 +20,15 @@
 #include "plotter/export/ExportPolylines.h"
 #include "plotter/export/IgesWriter.h"
 #include "resources/plotter_res/plotter_res.h"
+#include "platform/StateReset.h"
 
 int AamaExtensionVariant = 0;
+
+namespace {
+// The export dialog's choice of extension for AAMA and ASTM drawings.
+void ResetAamaExtensionVariant() { AamaExtensionVariant = 0; }
+VELMORA_STATE_RESET(Shell, ResetAamaExtensionVariant);
+}  // namespace
 
 namespace {
 

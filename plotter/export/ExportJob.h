@@ -99,7 +99,7 @@ struct ExportBlock {
     // The layers the entities name, in the order met: a DXF file declares them in its
     // layer table, which export_end writes in front of the entities.
     std::vector<std::string> layersUsed;
-    // The kind mark of the entities being written (import/exchange/KindMarks.h), 0 for none:
+    // The kind mark of the entities being written (plotter/exchange/KindMarks.h), 0 for none:
     // a DXF entity's colour, an IGES entity's subscript.
     int kindMark = 0;
     bool kindMarksWritten = false;  // a DXF then says so in front of its head

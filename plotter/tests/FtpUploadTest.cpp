@@ -17,6 +17,7 @@
 #include "platform/testing/TestEnv.h"
 #include "plotter/output/FtpFolderDlg.h"
 #include "plotter/output/FtpUpload.h"
+#include "platform/testing/SourceTree.h"
 
 namespace {
 
@@ -24,12 +25,7 @@ using platform::kVelmoraIni;
 namespace fs = std::filesystem;
 namespace headless = platform::headless;
 
-std::string SourceDir()
-{
-    if (const char* dir = std::getenv("VELMORA_SOURCE_DIR"); dir && *dir)
-        return dir;
-    return fs::path(__FILE__).parent_path().parent_path().parent_path().string();
-}
+std::string SourceDir() { return platform::testing::SourceRoot().string(); }
 
 // A pyftpdlib server on a free loopback port, for the time of one test.
 class LoopbackFtp {

@@ -315,7 +315,7 @@ TEST_F(ToolSetupPageTest, DefaultHeadNames)
 
 TEST_F(ToolSetupPageTest, ADamagedStateFileGivesTheDefaults)
 {
-    for (const std::string bytes : {std::string("TSG"), std::string(200, '\xff'), std::string()}) {
+    for (const std::string& bytes : {std::string("TSG"), std::string(200, '\xff'), std::string()}) {
         env.Write("TSG30.SER", bytes);
         Run(30, [](PlttrSettings& dlg, CtoolSetupGridDlg&, Grid& grid) {
             EXPECT_EQ(grid.GetRowCount(), 7);

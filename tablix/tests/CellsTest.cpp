@@ -62,7 +62,7 @@ for name in ['B4', 'C4', 'D4']:
     a = ws[name].alignment
     print(name, a.horizontal, a.vertical, a.indent)
 )"),
-              "['0.00', '0.0000', '# ??/??', 'General']\n"
+              "['0.00', '0.0000', '# ?\?/?\?', 'General']\n"
               "A2 False False single 9.0 None\n"
               "B2 True False None 10.0 None\n"
               "C2 True False None 11.0 None\n"

@@ -141,8 +141,9 @@ TEST(PolySegmentToPolyArc, EdgeCases)
             EXPECT_EQ(out.records[i]->kind, c.kinds[i]) << c.name;
         EXPECT_TRUE(out.records.front()->start == c.records.front().start);
         EXPECT_TRUE(out.records.back()->end == c.records.back().end);
-        if (c.kinds == std::vector<int>{1})
+        if (c.kinds == std::vector<int>{1}) {
             EXPECT_EQ(out.records[0]->bulge, b);
+        }
     }
 }
 

@@ -341,8 +341,9 @@ TEST_F(DesignSheetReportTest, NotchAndFeatureTablesFollowEachPiece)
         }
         EXPECT_EQ(notchHeads, notched) << internals;
         EXPECT_EQ(totalHeads, internals ? totalled : 0);
-        if (internals && firstTotal > 0)
+        if (internals && firstTotal > 0) {
             EXPECT_DOUBLE_EQ(shownTotal, firstTotal);
+        }
     }
 }
 

@@ -112,8 +112,9 @@ TEST_F(ExchangeExportWriterTest, ContoursArePolylinesExceptInCadlAndNst)
         SCOPED_TRACE(c.format);
         const BlockJob job = Run(c.format);
         EXPECT_EQ(job.Count("polyline L1"), c.polylines);
-        if (c.polylines == 0)
+        if (c.polylines == 0) {
             EXPECT_GE(job.Count("line "), 8) << "four lines a size";
+        }
     }
 }
 
@@ -129,8 +130,9 @@ TEST_F(ExchangeExportWriterTest, NotchesBecomeNotchPointsOrSymbolLines)
     const BlockJob aama = Run(ExportFormatAama);
     EXPECT_EQ(aama.Count("notch 11 "), 2) << "one a size, tens digit 9 left out";
     for (const std::string& c : aama.calls)
-        if (c.rfind("notch", 0) == 0)
+        if (c.rfind("notch", 0) == 0) {
             EXPECT_EQ(c.substr(c.size() - 5), " L4 1") << c << ": on the notch slot, the depth negative";
+        }
     const BlockJob dxf = Run(ExportFormatDxf);
     EXPECT_EQ(dxf.Count("notch"), 0);
 }

@@ -53,8 +53,9 @@ TEST_F(PieceCopiesTest, ScopesSpreadAndGatherTheirPieces)
         SetCurrentPieceIndex(1);
         ASSERT_EQ(c.expand ? ExpandPieceCopies(c.scope) : CollapsePieceCopies(c.scope), 1);
         EXPECT_EQ(Layout(), c.after);
-        if (c.scope == CopyScopeAll)
+        if (c.scope == CopyScopeAll) {
             EXPECT_TRUE(a->IsOnBoard()) << "a piece in the pieces bar only goes on the board";
+        }
         EXPECT_EQ(Design().DocumentModified, 1);
     }
 }

@@ -70,8 +70,9 @@ TEST_F(ReducePointsTest, AStraightEdgeLosesItsSurplusPointsAndGradePointsStayWhe
         EXPECT_TRUE(ReducePointsInScope(ReduceCurrentPiece, c.mayRemove, 0));
         GetUndoManager()->EndStep();
         EXPECT_EQ(piece->GetPointCount(), c.left) << c.grade << c.mayRemove;
-        if (!c.mayRemove)
+        if (!c.mayRemove) {
             EXPECT_EQ(GradePoints(*piece), grades);
+        }
         Undo();
         EXPECT_EQ(At(0)->GetPointCount(), 23);
     }

@@ -7,6 +7,7 @@
 
 #include "datrix/GenFile.h"
 #include "patrona/designfile/records/DesignMemoryStream.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ uint64_t GetLE(const uint8_t* in, int n)
 CDesignStreamState& DesignStreamState() { return State(); }
 
 void ResetDesignStream() { State() = CDesignStreamState(); }
+VELMORA_STATE_RESET(Drawing, ResetDesignStream);
 
 bool IsPlausibleDesignFloat(uint32_t bits)
 {

@@ -32,6 +32,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/types.h"
+#include "platform/testing/SourceTree.h"
 
 namespace {
 
@@ -75,13 +76,7 @@ protected:
     int answer = platform::IDOK;
 };
 
-// A file of the source tree: under VELMORA_SOURCE_DIR (CTest sets it), else found from
-// this file's path.
-fs::path SourceFile(const char* relative)
-{
-    const char* root = std::getenv("VELMORA_SOURCE_DIR");
-    return (root ? fs::path(root) : fs::path(__FILE__).parent_path() / ".." / ".." / "..") / relative;
-}
+fs::path SourceFile(const char* relative) { return platform::testing::SourceFolder(relative); }
 
 // Every point of every piece at every size.
 std::vector<double> Geometry()

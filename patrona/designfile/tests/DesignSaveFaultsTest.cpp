@@ -97,8 +97,9 @@ TEST_F(DesignSaveFaults, ASaveOverTheFileSizeLimitFailsInsteadOfEndingTheProgram
         EXPECT_EQ(ReadAll(path), good);
         // The temporary file of the killed save is removed by the next save.
         std::vector<std::string> entries = FolderEntries(env.Home());
-        if (programSetUp)
+        if (programSetUp) {
             EXPECT_EQ(entries, std::vector<std::string>{"d.dsn"});
+        }
     }
 }
 

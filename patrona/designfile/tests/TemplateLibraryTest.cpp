@@ -301,8 +301,9 @@ TEST_P(TemplateDeleteTest, DeletingAnEntryKeepsTheHeaderAndTheFinalTag)
     const CIndex after = IndexOf(path);
     EXPECT_EQ(after.ok, 1);
     EXPECT_EQ(after.names, c.left);
-    if (c.left.empty())
+    if (c.left.empty()) {
         EXPECT_EQ(bytes, Cat({header, {0}}));
+    }
     EXPECT_EQ(FolderEntries(env.Home()), std::vector<std::string>{"lib.tpl"});
 }
 

@@ -113,8 +113,9 @@ TEST_F(ReportSettingsTest, RefusedEntriesKeepTheDialogOpen)
         } else {
             EXPECT_TRUE(messages.empty());
         }
-        if (!c.ends)
+        if (!c.ends) {
             EXPECT_EQ(s.sheetPath, "kept");
+        }
     }
     EXPECT_FALSE(fs::exists(env.Path("old.xlsx"))) << "replaced on request";
 }

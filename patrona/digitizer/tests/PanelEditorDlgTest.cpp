@@ -237,8 +237,9 @@ TEST_F(PanelEditorDlgTest, RowsAndColumnsGoInAndOutAroundTheCurrentCell)
                 EXPECT_EQ(e.Grid().Cell(0, 1).text, "");
                 EXPECT_EQ(e.Grid().Cell(0, 2).text, "0,1");
             }
-            if (c.command == E::DeleteRow && c.modified && c.row == 1)
+            if (c.command == E::DeleteRow && c.modified && c.row == 1) {
                 EXPECT_EQ(e.Grid().Cell(1, 0).text, "2,0");
+            }
             answer = platform::IDNO;
             e.SendCommand(E::ClosePanel);
         });
@@ -373,8 +374,9 @@ TEST_F(PanelEditorDlgTest, YesToTheSaveQuestionKeepsTheEditorWhenThePanelWasNotS
             EXPECT_FALSE(e.ModalEnded()) << unnamed;
             EXPECT_TRUE(e.IsModified()) << unnamed;
             ASSERT_EQ(questions.size(), unnamed ? 1u : 2u);
-            if (!unnamed)
+            if (!unnamed) {
                 EXPECT_NE(questions[1].find("could not be written"), std::string::npos);
+            }
             e.EndDialog(platform::IDCANCEL);
         });
         EXPECT_FALSE(std::filesystem::exists("NONAME.pnl"));

@@ -29,16 +29,13 @@
 #include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/PlotStrokeCheck.h"
 #include "plotter/output/DoPrintParms.h"
+#include "platform/testing/SourceTree.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SourceFile(const char* relative)
-{
-    const char* root = std::getenv("VELMORA_SOURCE_DIR");
-    return (root ? fs::path(root) : fs::path(__FILE__).parent_path() / ".." / ".." / "..") / relative;
-}
+fs::path SourceFile(const char* relative) { return platform::testing::SourceFolder(relative); }
 
 std::string Read(const std::string& path)
 {

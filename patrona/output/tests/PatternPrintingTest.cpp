@@ -596,8 +596,9 @@ TEST(PrintImageTilesTest, CornersFollowThePhaseAndBadRepeatsPrintNothing)
         for (const auto& r : dc.Records())
             tiles += r.op == platform::RecordingDC::Op::DrawBitmap;
         EXPECT_EQ(tiles, c.tiles);
-        if (tiles)
+        if (tiles) {
             EXPECT_EQ(dc.Records()[0].rect, c.first);
+        }
     }
 }
 

@@ -21,6 +21,7 @@
 #include "patrona/piece/tests/PieceTestEnv.h"
 #include "platform/resources.h"
 #include "resources/patrona_res/patrona_res.h"
+#include "platform/testing/SourceTree.h"
 
 namespace fs = std::filesystem;
 
@@ -28,9 +29,7 @@ namespace {
 
 fs::path Golden(const char* name)
 {
-    const char* root = std::getenv("VELMORA_SOURCE_DIR");
-    return (root ? fs::path(root) : fs::path(__FILE__).parent_path() / ".." / ".." / "..") / "patrona" /
-           "output" / "tests" / "golden" / name;
+    return platform::testing::SourceFolder("patrona/output/tests/golden") / name;
 }
 
 std::string Read(const fs::path& p)

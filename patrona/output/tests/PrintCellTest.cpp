@@ -85,8 +85,9 @@ TEST_F(PrintCellTest, TextLinesShowNameCodeQuantityAndAnnotation)
         const int l = 20;
         const auto t = Texts();
         EXPECT_EQ(t.front().first, (platform::Point{102, 300 - 2 * l - 2}));
-        if (*c.code)
+        if (*c.code) {
             EXPECT_EQ(t[1].first.x, 102 + 5 * l) << "after the name and a blank, a line height each";
+        }
     }
 }
 

@@ -125,8 +125,9 @@ TEST_F(ReportPictureTest, TwoPiecesAreDrawnNodeByNode)
         EXPECT_EQ(r.Int(at + 1), y);
         if (type == platform::kEmrLineTo)
             lineEnds.insert({x, y});
-        if (type == platform::kEmrExtTextOutW)
+        if (type == platform::kEmrExtTextOutW) {
             EXPECT_EQ(EmfPicture::Text(bytes, r), platform::EmfText(node.GetText()));
+        }
     }
     // The outlines, shifted to the drawing's origin: the cuff at (0, 0) to (10, 5), the yoke at
     // (18, 0) to (28, 10), with y counted up from the top edge.

@@ -210,8 +210,9 @@ TEST_F(PieceCutTest, EqualSegmentKindFromTheSetting)
         // The two cut edges become a set of that kind.
         const CEqualSegmentSet* set = EqualSegmentSets();
         EXPECT_EQ(set ? set->Kind : 0, c.kind) << (c.value ? c.value : "absent");
-        if (set)
+        if (set) {
             EXPECT_EQ(set->Name, "Cut");
+        }
         ClearEqualSegments();
     }
 }

@@ -294,7 +294,6 @@ TEST_F(PieceQueryTest, RemovingAPointInsideADartShortensIt)
 TEST_F(PieceQueryTest, TheDartEndingAtAPoint)
 {
     auto piece = PieceWithDart();
-    auto* dart = static_cast<Cmatper*>(piece->GetPointAt(2)->GetFirstAttached());
     struct Case {
         int point;
         int found;

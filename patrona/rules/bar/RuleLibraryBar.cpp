@@ -18,6 +18,7 @@
 #include "patrona/rules/bar/RulLibPointsGrid.h"
 #include "platform/HookSlots.h"
 #include "platform/frame.h"
+#include "platform/StateReset.h"
 
 CRulLibDlg* RuleLibraryBar = nullptr;
 std::string& OtherSetRuleFilePath = DesignRecords().SecondRuleLibrary;
@@ -399,3 +400,4 @@ void ResetRuleLibraryBarState()
     OtherSetRuleLibraryModified = 0;
     HookStore() = CRuleBarHooks{};
 }
+VELMORA_STATE_RESET(Shell, ResetRuleLibraryBarState);

@@ -29,6 +29,7 @@
 #include "platform/fileio.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 int OlderFormatFlag = 0;
 
@@ -609,6 +610,7 @@ void ResetRuleLibraryFiles()
     OtherSetRuleLibraryModified = 0;
     OlderFormatFlag = 0;
 }
+VELMORA_STATE_RESET(Tools, ResetRuleLibraryFiles);
 
 // ---- the bar's side ---------------------------------------------------------------------
 

@@ -228,11 +228,13 @@ protected:
         bool undone = true;
         while (UndoSteps() > steps && undone) {
             undone = main->QueryCommand(EditUndo).enabled;
-            if (undone)
+            if (undone) {
                 ASSERT_TRUE(Settled(main->UserCommand(EditUndo)));
+            }
         }
-        if (undone)
+        if (undone) {
             EXPECT_EQ(DesignDigest(), before) << "Undo of the steps did not bring the design back";
+        }
     }
 
     // Back to the Select tool with a piece current.
@@ -249,8 +251,9 @@ TEST_F(ProgramScenarioBoardMouseSweep, EveryToolTakesTheMouseAndKeysAndEscapeAnd
 {
     int tools = 0;
     for (const ToolBarRow& row : ToolBarRows()) {
-        if (row.hidden)
+        if (row.hidden) {
             ASSERT_TRUE(Choose({"View", "Tool bars", row.title})) << row.title;
+        }
         for (int command : row.buttons) {
             const std::string tool = std::string(row.title) + " " + std::to_string(command);
             Idle();

@@ -213,9 +213,10 @@ TEST_F(CadImportTest, AFailedImportLeavesTheOpenDesignAsItWas)
         const auto& boxes = platform::headless::MessageBoxes();
         const size_t told = boxes.size() - shown - (c.escape ? 1 : 0);
         EXPECT_EQ(told, c.toldOfIt ? 1u : 0u);
-        if (c.toldOfIt && told == 1)
+        if (c.toldOfIt && told == 1) {
             EXPECT_NE(boxes.back().text.find(fs::path(c.name).stem().string()), std::string::npos)
                 << boxes.back().text;
+        }
     }
     EXPECT_FALSE(fs::exists("C:TEMP.dsn"));
 }

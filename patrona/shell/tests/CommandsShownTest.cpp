@@ -97,15 +97,17 @@ TEST_F(CommandsShownTest, EveryMenuItemNamesItsCommandAndShowsTheStateTheTableGi
         // A command that nobody handles yet can be seen, never chosen.
         const bool bar = std::any_of(main->ToolBars().begin(), main->ToolBars().end(),
                                      [&c](const auto& b) { return b.id == c.id; });
-        if (!IsShellCommandBound(c.id) && !bar)
+        if (!IsShellCommandBound(c.id) && !bar) {
             EXPECT_FALSE(c.enabled);
+        }
         EXPECT_FALSE(platform::CommandPrompt(c.id).empty()) << "no status prompt";
         // The item's label is the command's name, or the text its state gives it now
         // (Undo names its step, a recent file its path).
         const std::string name = platform::CommandName(c.id);
         EXPECT_FALSE(name.empty()) << "no name";
-        if (ui.text.empty() && !name.empty())
+        if (ui.text.empty() && !name.empty()) {
             EXPECT_EQ(LabelName(c.text), name);
+        }
     }
     EXPECT_GT(items, 0);
 }
@@ -134,8 +136,9 @@ TEST_F(CommandsShownTest, TheToolBarsShowEveryButtonWithItsPictureItsNameAndItsS
             EXPECT_FALSE(platform::CommandName(b->id).empty()) << "no name";
             EXPECT_EQ(b->text, platform::CommandName(b->id));
             EXPECT_FALSE(platform::CommandPrompt(b->id).empty()) << "no status prompt";
-            if (b->barShown)
+            if (b->barShown) {
                 EXPECT_EQ(b->enabled, main->QueryCommand(b->id).enabled);
+            }
         }
     }
 }

@@ -49,9 +49,10 @@ protected:
         EXPECT_EQ(EnabledSizes(), shown);  // the board shows what it showed before
         const std::vector<unsigned char>& png = DesignRecords().DesignPicture;
         ASSERT_FALSE(png.empty());
-        if (std::getenv("VELMORA_WRITE_GOLDEN"))
+        if (std::getenv("VELMORA_WRITE_GOLDEN")) {
             ASSERT_TRUE(
                 platform::WriteFileAtomically(Golden(name).string(), std::string(png.begin(), png.end())));
+        }
         const auto got = platform::LoadImageMemory(png);
         const auto kept = platform::ReadWholeFile(Golden(name).string(), 1 << 24);
         ASSERT_TRUE(got && kept) << name;

@@ -429,8 +429,9 @@ TEST_F(ExchangeExportTest, AnAamaBoundaryCarriesTheCurvePointsWithTheTurnAndCurv
             sleeve->GetPointAt(k)->GetXYAtSize(s, &x, &y);
             const Vertex* v = vertexAt(10 * x, 10 * y);
             ASSERT_TRUE(v) << "point " << k;
-            if (sleeve->GetPointAt(k)->IsCurvePoint())
+            if (sleeve->GetPointAt(k)->IsCurvePoint()) {
                 EXPECT_EQ(v->flags & 8, 8) << "curve point " << k;
+            }
         }
         for (const char* layer : {"2", "3"}) {
             const auto points = b.Of("point", layer);
@@ -439,8 +440,9 @@ TEST_F(ExchangeExportTest, AnAamaBoundaryCarriesTheCurvePointsWithTheTurnAndCurv
                 const auto at = Points(p->where)[0];
                 const Vertex* v = vertexAt(at.first, at.second);
                 ASSERT_TRUE(v) << "layer " << layer << " point at " << p->where;
-                if (std::string(layer) == "3")
+                if (std::string(layer) == "3") {
                     EXPECT_EQ(v->flags & 8, 8) << p->where;
+                }
             }
         }
     }

@@ -121,8 +121,9 @@ TEST_F(FontsDlgTest, AChosenFontIsKeptAndACancelledOneLeavesEverything)
             platform::headless::PushDialogHandler([&](platform::Dialog& fd) {
                 auto& font = dynamic_cast<platform::FontDialog&>(fd);
                 EXPECT_EQ(font.Faces(), c.faces) << c.key;
-                if (c.button == F::TextFontButton)
+                if (c.button == F::TextFontButton) {
                     EXPECT_EQ(fd.GetDlgItemText(platform::FontDialog::SizeEdit), "10");
+                }
                 fd.GetDlgItem(platform::FontDialog::FaceList)->SetCurSel(0);
                 fd.SetDlgItemText(platform::FontDialog::SizeEdit, c.size);
                 fd.CheckDlgButton(platform::FontDialog::BoldBox, platform::BST_CHECKED);

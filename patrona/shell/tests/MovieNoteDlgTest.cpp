@@ -132,8 +132,9 @@ TEST_F(MovieNotes, TheNoteGoesToTheRangeEndElseTheSelectedElementElseThePiece)
         });
         EXPECT_EQ(target, c.target);
         EXPECT_EQ(point->GetMovieName(), c.target == CMovieNoteDlg::ContourPointTarget ? clip : "");
-        if (element)
+        if (element) {
             EXPECT_EQ(element->GetMovieName(), c.target == CMovieNoteDlg::InternalElementTarget ? clip : "");
+        }
         EXPECT_EQ(piece->GetMovieName(), c.target == CMovieNoteDlg::PieceTarget ? clip : "");
         EXPECT_EQ(Design().DocumentModified, 1);
         Design().DocumentModified = 0;

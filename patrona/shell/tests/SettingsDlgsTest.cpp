@@ -254,8 +254,9 @@ TEST_F(SettingsDlgsTest, TheAutoSaveIntervalIsAWholeNumberAndABadOneKeepsTheDial
         });
         EXPECT_EQ(result, c.closes ? platform::IDOK : platform::IDCANCEL) << c.typed;
         EXPECT_EQ(AutoSaveInterval, c.interval) << c.typed;
-        if (c.closes)
+        if (c.closes) {
             EXPECT_EQ(Setting("Patrona", "AutoSave"), c.stored) << c.typed;
+        }
     }
 }
 

@@ -1,0 +1,80 @@
+#pragma once
+// The checks every program's start-up test makes of its hook slots: each slot that the
+// running program leaves empty must stand on the program's waiting list with the subsystem
+// that will fill it, and the list names no slot that is installed or gone; every hook
+// table a folder's headers declare is registered.
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/HookSlots.h"
+
+namespace platform::testing {
+
+struct HookSlotReport {
+    std::vector<std::string> empty;      // empty and not waiting
+    std::vector<std::string> installed;  // waiting, yet installed: off the list
+    std::vector<std::string> gone;       // waiting for a slot no table has
+};
+
+// The slots as they are now against the waiting list (slot name to subsystem).
+inline HookSlotReport CheckHookSlots(const std::map<std::string, std::string>& waiting)
+{
+    HookSlotReport r;
+    std::set<std::string> names;
+    for (const HookSlot& s : AllHookSlots()) {
+        names.insert(s.name);
+        const bool listed = waiting.count(s.name) != 0;
+        if (!s.installed && !listed)
+            r.empty.push_back(s.name);
+        if (s.installed && listed)
+            r.installed.push_back(s.name + " (" + waiting.at(s.name) + ")");
+    }
+    for (const auto& [name, subsystem] : waiting)
+        if (!names.count(name))
+            r.gone.push_back(name + " (" + subsystem + ")");
+    return r;
+}
+
+// The XxxHooks() accessors that the headers under a folder declare (test folders left
+// out) and nobody registered, as "Name (file.h)"; `found` counts every accessor seen.
+inline std::vector<std::string> UnregisteredHookTables(const std::filesystem::path& folder, int& found)
+{
+    std::set<std::string> registered;
+    for (const HookTable& t : HookTables())
+        registered.insert(t.name);
+    const std::regex accessor(R"(^\s*[A-Za-z_:]+&\s*([A-Z][A-Za-z0-9]*Hooks)\(\);)");
+    std::vector<std::string> missing;
+    found = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::filesystem::path& p = entry.path();
+        if (p.extension() != ".h" || p.string().find("/tests/") != std::string::npos)
+            continue;
+        std::ifstream in(p);
+        for (std::string line; std::getline(in, line);) {
+            std::smatch m;
+            if (std::regex_search(line, m, accessor)) {
+                ++found;
+                if (!registered.count(m[1]))
+                    missing.push_back(m[1].str() + " (" + p.filename().string() + ")");
+            }
+        }
+    }
+    return missing;
+}
+
+// A list one item a line, for a failure message.
+inline std::string Lines(const std::vector<std::string>& list)
+{
+    std::string out;
+    for (const std::string& s : list)
+        out += "\n  " + s;
+    return out;
+}
+
+}  // namespace platform::testing
