@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "import/exchange/ExchangeLayers.h"
+#include "plotter/exchange/ExchangeLayers.h"
 
 long PlaceCell(double v, double size)
 {
