@@ -414,6 +414,11 @@ void Cparts::PlacePieceOnBoard(int index, int withUndo)
         return;
     }
     ActivatePiece(-1, 0, 0, 0);
+    // The placement works from the outlines as the points give them now (a piece off the
+    // board may keep caches from before a change), so that its end can keep what it built.
+    piece->InvalidatePaths();
+    if (Celement* linked = piece->GetLinkedPiece())
+        linked->InvalidatePaths();
     // The step stays open over the bringing: the partner's equal points and segments are
     // saved into it, so that one undo restores them with the piece.
     if (withUndo)
@@ -424,7 +429,7 @@ void Cparts::PlacePieceOnBoard(int index, int withUndo)
         GetUndoManager()->EndStep();
     ActivatePiece(index, 1, 0, 0);
     piece->SetTemplate(0);
-    piece->Recalc();
+    piece->Recalc(-1, 2);
     if (BoardWindow)
         BoardWindow->Invalidate(false);
 }
