@@ -136,7 +136,13 @@ int CRuleLibrary::ImportRuleTableText(std::string_view textData, std::string& ti
     bool hasPending = false;
     int ruleCount = 0;
 
+    // A table refused leaves the library empty and the base as it was, wherever the
+    // fault lies: never the rules read before it.
+    const int baseBefore = RuleBaseIndex;
     const auto fail = [&](const std::string& what) {
+        sizeNames.clear();
+        rules.clear();
+        RuleBaseIndex = baseBefore;
         if (error)
             *error = "line " + std::to_string(in.Line()) + ": " +
                      (in.TooLong() ? "a value too long in " + what : what);
@@ -242,8 +248,6 @@ int CRuleLibrary::ImportRuleTableText(std::string_view textData, std::string& ti
             break;
     }
     if (n < 2 || ruleCount == 0 || static_cast<int>(sizeNames.size()) != n) {
-        sizeNames.clear();
-        rules.clear();
         return fail(n < 2            ? "no number of sizes"
                     : ruleCount == 0 ? "no rule"
                                      : "a size list that does not hold the number of sizes");

@@ -144,12 +144,22 @@ TEST_F(RuleTableImport, FaultyTablesFailAndNameTheEntry)
         {"a step beyond a double", head + "RULE: DELTA a 0 0 1 1 2 -1e999\n", "that is no step: -1e999"},
         {"a step beyond any size", head + "RULE: DELTA a 0 0 1e300 1 2 2\n", "that is no step: 1e300"},
         {"empty", "", "no number of sizes"},
+        // Refused after rules were read: none of them is kept.
+        {"a fault after a rule", head + "SAMPLE SIZE: L\nRULE: DELTA a 0 0 1 1 2 2\nRULE: DELTA b 0 0 1 x",
+         "the values of rule @b"},
+        {"a step nan after a rule", head + "RULE: DELTA a 0 0 1 1 2 2\nRULE: DELTA b 0 0 1 1 2 nan",
+         "no step: nan"},
     };
     for (const Case& c : cases) {
         CRuleLibrary library;
+        RuleBaseIndex = 7;
         const Imported r = Import(library, c.text);
         EXPECT_EQ(r.result, 0) << c.what;
         EXPECT_NE(r.error.find(c.message), std::string::npos) << c.what << ": " << r.error;
+        // A refused table leaves nothing of itself behind.
+        EXPECT_EQ(library.GetRuleCount(), 0) << c.what;
+        EXPECT_TRUE(library.SizeNames().empty()) << c.what;
+        EXPECT_EQ(RuleBaseIndex, 7) << c.what;
     }
     // The longest names that fit.
     CRuleLibrary library;
