@@ -414,11 +414,6 @@ void Cparts::PlacePieceOnBoard(int index, int withUndo)
         return;
     }
     ActivatePiece(-1, 0, 0, 0);
-    // The placement works from the outlines as the points give them now (a piece off the
-    // board may keep caches from before a change), so that its end can keep what it built.
-    piece->InvalidatePaths();
-    if (Celement* linked = piece->GetLinkedPiece())
-        linked->InvalidatePaths();
     // The step stays open over the bringing: the partner's equal points and segments are
     // saved into it, so that one undo restores them with the piece.
     if (withUndo)
@@ -429,6 +424,8 @@ void Cparts::PlacePieceOnBoard(int index, int withUndo)
         GetUndoManager()->EndStep();
     ActivatePiece(index, 1, 0, 0);
     piece->SetTemplate(0);
+    // The outlines cached are current (every change of the points drops them): the bounds
+    // are worked out from them, not from every size built once more.
     piece->Recalc(-1, 2);
     if (BoardWindow)
         BoardWindow->Invalidate(false);
