@@ -10,15 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "RuleLibraryRoundTrip.h"
 #include "patrona/grading/RuleLibrary.h"
-#include "patrona/grading/RuleLibraryFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20))
         return 0;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::string bytesOut;
     {
         CRuleLibrary library;
         RuleBaseIndex = -1;
@@ -47,12 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     __builtin_trap();
             }
         }
-        bytesOut = RuleLibraryFileBytes(library, RuleBaseIndex, false);
+        fuzz::CheckRuleLibraryRoundTrip(library);
     }
-    CRuleLibrary again;
-    if (ReadRuleLibraryBytes(bytesOut, again) != RuleFileStatus::Ok)
-        __builtin_trap();  // what was written must read back
-    if (RuleLibraryFileBytes(again, RuleBaseIndex, false) != bytesOut)
-        __builtin_trap();
     return 0;
 }
