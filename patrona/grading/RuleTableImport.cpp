@@ -1,6 +1,7 @@
 // Grade-rule tables of other CAD systems as plain text: entries of a keyword, a colon
 // and values, read into single-row rules named "@" and the table's rule name.
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <string_view>
@@ -58,8 +59,10 @@ public:
         lineEnded = false;
         return "\x01";
     }
-    // The next run of non-separators; false at the end of the text or when it is longer
-    // than `max` (then `tooLong` is set).
+    // The next run of non-separators; false at the end of the text, when it is longer
+    // than `max` (then `tooLong` is set) or when it holds a control character (then
+    // `control` is set: no name or number of a table holds one, and a NUL would cut a
+    // name short in the library file).
     bool Token(std::string_view& token, std::size_t max)
     {
         if (AtEnd())
@@ -73,6 +76,11 @@ public:
             ++pos;
         if (token.size() > max) {
             tooLong = true;
+            return false;
+        }
+        if (std::any_of(token.begin(), token.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+            control = true;
             return false;
         }
         return true;
@@ -90,6 +98,7 @@ public:
     // After the values of a known entry.
     bool EndEntry() { return lineEnded || SkipLine(); }
     bool TooLong() const { return tooLong; }
+    bool Control() const { return control; }
     int Line() const
     {
         int n = 1;
@@ -103,6 +112,7 @@ private:
     std::size_t pos = 0;
     bool lineEnded = false;
     bool tooLong = false;
+    bool control = false;
 };
 
 // A rule step as the table gives it: the number the token begins with (0 for none); false
@@ -145,7 +155,9 @@ int CRuleLibrary::ImportRuleTableText(std::string_view textData, std::string& ti
         RuleBaseIndex = baseBefore;
         if (error)
             *error = "line " + std::to_string(in.Line()) + ": " +
-                     (in.TooLong() ? "a value too long in " + what : what);
+                     (in.TooLong()   ? "a value too long in " + what
+                      : in.Control() ? "a control character in " + what
+                                     : what);
         return 0;
     };
     std::string_view token;

@@ -144,6 +144,14 @@ TEST_F(RuleTableImport, FaultyTablesFailAndNameTheEntry)
         {"a step beyond a double", head + "RULE: DELTA a 0 0 1 1 2 -1e999\n", "that is no step: -1e999"},
         {"a step beyond any size", head + "RULE: DELTA a 0 0 1e300 1 2 2\n", "that is no step: 1e300"},
         {"empty", "", "no number of sizes"},
+        // A NUL would cut the name short in the library file; no table holds control
+        // characters.
+        {"a NUL in a size name", "NUMBER OF SIZES: 3\nSIZE LIST: S M " + std::string("L\0x", 3) + "\n",
+         "a control character in the size list"},
+        {"a control character in a rule name", head + "RULE: DELTA a\x01b 0 0 1 1 2 2\n",
+         "a control character in the rule name"},
+        {"a NUL in the title", "GRADE RULE TABLE: " + std::string("t\0t", 3) + "\n" + head,
+         "a control character in the table title"},
         // Refused after rules were read: none of them is kept.
         {"a fault after a rule", head + "SAMPLE SIZE: L\nRULE: DELTA a 0 0 1 1 2 2\nRULE: DELTA b 0 0 1 x",
          "the values of rule @b"},
