@@ -176,6 +176,10 @@ int CRuleLibrary::ImportRuleTableText(std::string_view textData, std::string& ti
             platform::ScanDecimal(token, v, 1e9);
             if (v < 2 || v > 100000)
                 return fail("a number of sizes of " + std::string(token));
+            // Another count once sizes were listed would leave the list, the sample size
+            // and the rules read for the old one.
+            if ((!sizeNames.empty() || ruleCount > 0) && static_cast<int>(v) != n)
+                return fail("a number of sizes of " + std::string(token) + " after the size list");
             n = static_cast<int>(v);
         } else if (is("UNITS")) {
             if (!in.Token(token, NumberMaxLength))

@@ -152,6 +152,10 @@ TEST_F(RuleTableImport, FaultyTablesFailAndNameTheEntry)
          "a control character in the rule name"},
         {"a NUL in the title", "GRADE RULE TABLE: " + std::string("t\0t", 3) + "\n" + head,
          "a control character in the table title"},
+        // A count changed after the list (the sample size found in the old list lay
+        // beyond the steps read for the new count).
+        {"a number of sizes again", head + "SAMPLE SIZE: L\nNUMBER OF SIZES: 2\nRULE: DELTA a 0 0 1 1\n",
+         "a number of sizes of 2 after the size list"},
         // Refused after rules were read: none of them is kept.
         {"a fault after a rule", head + "SAMPLE SIZE: L\nRULE: DELTA a 0 0 1 1 2 2\nRULE: DELTA b 0 0 1 x",
          "the values of rule @b"},
