@@ -208,6 +208,9 @@ int CRuleLibrary::ImportRuleTableText(std::string_view textData, std::string& ti
                 pending = std::string(token);
                 hasPending = true;
             } else if (const int found = FindSize(sizeNames, token); found >= 0) {
+                // The rules read are stored round the sample they were read with.
+                if (ruleCount > 0 && found != sample)
+                    return fail("the sample size " + std::string(token) + " after the rules");
                 sample = found;
             }
         } else if (is("RULE") && n > 0) {

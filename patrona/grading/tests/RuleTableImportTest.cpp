@@ -156,6 +156,10 @@ TEST_F(RuleTableImport, FaultyTablesFailAndNameTheEntry)
         // beyond the steps read for the new count).
         {"a number of sizes again", head + "SAMPLE SIZE: L\nNUMBER OF SIZES: 2\nRULE: DELTA a 0 0 1 1\n",
          "a number of sizes of 2 after the size list"},
+        // Another sample after the rules: those read would be taken round the wrong base.
+        {"a sample size after the rules",
+         head + "RULE: DELTA a 0 0 1 1 2 2\nSAMPLE SIZE: L\nRULE: DELTA b 0 0 1 1 2 2\n",
+         "the sample size L after the rules"},
         // Refused after rules were read: none of them is kept.
         {"a fault after a rule", head + "SAMPLE SIZE: L\nRULE: DELTA a 0 0 1 1 2 2\nRULE: DELTA b 0 0 1 x",
          "the values of rule @b"},
