@@ -23,6 +23,16 @@
 // reading the design; working out each piece's box over all 40 sizes (on opening, to fit
 // the view, and on placing), which builds every size's outline and its curve bounds;
 // fitting each new base line into every size; the board's drawing of every shown size.
+// Then (2026-12-29, the machine at a load of 40 on 15 cores, the two programs run one after
+// the other on the same 785 MB design, by hand): 36.3 s (25.9 s user) and 5.5 GB before,
+// 21.0 s (14.4 s user) and 5.5 GB after the piece lists were filled once at the end of the
+// read instead of once per piece, the placing kept the outlines it had built (the opening's
+// and those after the move) instead of building all 40 sizes again for the last bounds, a
+// piece without its base line no longer laid one across every size only to find that its
+// label frame did not count, and a line crossed with an outline cut into pieces only the
+// curve spans it can reach. The picture written is the same, byte for byte. What is left:
+// the curve runs of every size at the piece's first place (for its box) and again after
+// it moved; the base line fitted into every size; the read; freeing it all at the end.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "RuleLibraryRoundTrip.h"
 #include "patrona/grading/RuleLibrary.h"
 #include "patrona/grading/RuleLibraryFile.h"
 
@@ -15,7 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > (1u << 20))
         return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    std::string bytesOut;
     {
         CRuleLibrary library;
         RuleBaseIndex = -1;
@@ -40,12 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             library.SetSortMode(key);
             library.SortRules();
         }
-        bytesOut = RuleLibraryFileBytes(library, RuleBaseIndex, false);
+        fuzz::CheckRuleLibraryRoundTrip(library);
     }
-    CRuleLibrary again;
-    if (ReadRuleLibraryBytes(bytesOut, again) != RuleFileStatus::Ok)
-        __builtin_trap();  // what was written must read back
-    if (RuleLibraryFileBytes(again, RuleBaseIndex, false) != bytesOut)
-        __builtin_trap();
     return 0;
 }

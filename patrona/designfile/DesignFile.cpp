@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <system_error>
@@ -866,11 +867,39 @@ VELMORA_STATE_RESET(Drawing, ResetDesignFileState);
 
 // ---- reading ----------------------------------------------------------------------------
 
+namespace {
+
+// Over a read the piece lists are filled once, when it ends, not once for every piece
+// read: a design of n pieces would fill a list growing to n rows n times over.
+class CPieceListRefreshHeld {
+public:
+    CPieceListRefreshHeld() : held(std::move(ModelHooks().RefreshPieceList))
+    {
+        if (held)
+            ModelHooks().RefreshPieceList = [this] { asked = true; };
+    }
+    ~CPieceListRefreshHeld()
+    {
+        ModelHooks().RefreshPieceList = std::move(held);
+        if (asked)
+            CallHook(ModelHooks().RefreshPieceList);
+    }
+    CPieceListRefreshHeld(const CPieceListRefreshHeld&) = delete;
+    CPieceListRefreshHeld& operator=(const CPieceListRefreshHeld&) = delete;
+
+private:
+    std::function<void()> held;
+    bool asked = false;
+};
+
+}  // namespace
+
 int ReadDesignStream(FILE* file)
 {
     const CDesignStreamState& s = DesignStreamState();
     if (!file && !s.CurrentDesignMemoryStream && !s.ClipboardStream)
         return DesignNoTarget;
+    const CPieceListRefreshHeld refresh;
     CDesignReader reader(file);
     const int result = reader.Run();
     UseFirstSections() = 0;  // a caller sets it for one read only

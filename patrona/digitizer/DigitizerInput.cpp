@@ -1,6 +1,7 @@
 #include "patrona/digitizer/DigitizerInput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 
@@ -24,6 +25,20 @@ int MapFourButtons(int b)
     case 8: return 12;
     default: return b;
     }
+}
+
+// The record's counts in centimetres; false (the record dropped) where the settings make
+// them no position (a density or offset edited by hand beyond any tablet's).
+bool TakePosition(const CDigitizerSettings& s, int button, double rx, double ry, DigitizerInputEvent& out)
+{
+    const double x = DigitizerCountToCm(rx, s.density, s.offsetX);
+    const double y = DigitizerCountToCm(ry, s.density, s.offsetY);
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return false;
+    out.button = button;
+    out.x = x;
+    out.y = y;
+    return true;
 }
 
 }  // namespace
@@ -87,10 +102,7 @@ bool ParseDigitizerText(const CDigitizerSettings& s, const std::string& line, Di
         default: button = k < 'A' ? k - '0' : k - 55; break;
         }
     }
-    out.button = button;
-    out.x = DigitizerCountToCm(rx, s.density, s.offsetX);
-    out.y = DigitizerCountToCm(ry, s.density, s.offsetY);
-    return true;
+    return TakePosition(s, button, rx, ry, out);
 }
 
 bool ParseDigitizerRecord(const CDigitizerSettings& s, const unsigned char* b, size_t length,
@@ -114,10 +126,7 @@ bool ParseDigitizerRecord(const CDigitizerSettings& s, const unsigned char* b, s
     const double rx = b[2] + 128.0 * b[1] + 16384.0 * (b[0] & 3);
     const double ry = b[5] + 128.0 * b[4] + 16384.0 * (b[3] & 3);
     const int code = s.model == DigitizerNumonics || s.model == DigitizerAltek ? (b[0] >> 2) & 15 : b[0] & 7;
-    out.button = MapFourButtons(code);
-    out.x = DigitizerCountToCm(rx, s.density, s.offsetX);
-    out.y = DigitizerCountToCm(ry, s.density, s.offsetY);
-    return true;
+    return TakePosition(s, MapFourButtons(code), rx, ry, out);
 }
 
 std::vector<DigitizerInitString> DigitizerInitStrings(int model, bool textRecords)
@@ -201,6 +210,15 @@ int CDigitizerReader::TakeTextByte(const CDigitizerSettings& s, unsigned char c,
     return 0;
 }
 
+int CDigitizerReader::TakeText(const CDigitizerSettings& s, const unsigned char* bytes, size_t length,
+                               const Sink& sink)
+{
+    int handed = 0;
+    for (size_t i = 0; i < length; ++i)
+        handed += TakeTextByte(s, bytes[i], sink);
+    return handed;
+}
+
 void CDigitizerReader::Reset()
 {
     line_.clear();
@@ -226,8 +244,7 @@ int CDigitizerReader::Poll(const CDigitizerSettings& s, const Sink& sink)
             const unsigned got = s.port->count;
             if (got == 0)
                 break;
-            for (unsigned i = 0; i < got; ++i)
-                handed += TakeTextByte(s, chunk[i], sink);
+            handed += TakeText(s, chunk, got, sink);
         }
         return handed;
     }

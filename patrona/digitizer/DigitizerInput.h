@@ -51,6 +51,10 @@ public:
     using Sink = std::function<void(const DigitizerInputEvent&)>;
     // Reads what waits on settings.port; returns how many records were handed on.
     int Poll(const CDigitizerSettings& settings, const Sink& sink);
+    // Cuts bytes received as text records into lines and hands on each line that parses
+    // (what Poll does with what it reads); returns how many were handed on.
+    int TakeText(const CDigitizerSettings& settings, const unsigned char* bytes, size_t length,
+                 const Sink& sink);
     void Reset();
 
 private:

@@ -56,7 +56,9 @@ std::string DigitizerPortText(int portButton)
 bool ParseDigitizerDensity(const std::string& text, double& density)
 {
     double value = 0;
-    if (std::sscanf(text.c_str(), "%lf", &value) != 1 || !(value > 0) || value > 1e9)
+    // Below 0.01 is no density the settings are written with ("%.2f"), and one that makes
+    // a tablet's counts lengths beyond any garment.
+    if (std::sscanf(text.c_str(), "%lf", &value) != 1 || !(value >= 0.01) || value > 1e9)
         return false;
     density = value;
     return true;

@@ -56,7 +56,8 @@ int DigitizerPortNumber(int portButton);
 std::string DigitizerPortText(int portButton);
 
 void LoadDigitizerSettings(CDigitizerSettings& settings);
-// A density text that counts: a number above 0. False leaves density as it was.
+// A density text that counts: a number from 0.01 (the smallest the settings are written
+// with) to 1e9. False leaves density as it was.
 bool ParseDigitizerDensity(const std::string& text, double& density);
 
 // One tablet position from counts: count × 2.54 / density − offset (the offsets in

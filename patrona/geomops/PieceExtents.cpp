@@ -185,6 +185,11 @@ void UpdateBoundingBox(Celement& piece)
     piece.UpdateDeviceRect();
 }
 
+bool LabelFrameWidensBounds(const Celement& piece)
+{
+    return !(Design().ShowModeInternal & 0x10000000u) && !piece.IsSeamPiece() && piece.FindBaseLine();
+}
+
 void ComputeDisplayBounds(Celement& piece, CViewTransform* transform, const CDeviceMapping& view,
                           int isScreen, double fontHeight, const CPieceLabelFrame* frame)
 {
@@ -210,7 +215,7 @@ void ComputeDisplayBounds(Celement& piece, CViewTransform* transform, const CDev
             }
         }
     }
-    if (frame && !(Design().ShowModeInternal & 0x10000000u) && !piece.IsSeamPiece() && piece.FindBaseLine()) {
+    if (frame && LabelFrameWidensBounds(piece)) {
         const double c = std::cos(frame->angle), s = std::sin(frame->angle);
         for (int i : {-1, 1})
             for (int k : {-1, 1}) {

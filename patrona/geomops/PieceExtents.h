@@ -46,3 +46,6 @@ struct CPieceLabelFrame {
 // of a piece that is no cut-line piece, to whole device units with one unit of margin.
 void ComputeDisplayBounds(Celement& piece, CViewTransform* transform, const CDeviceMapping& view,
                           int isScreen, double fontHeight, const CPieceLabelFrame* frame);
+// Whether ComputeDisplayBounds widens the piece's bounds by a label frame given to it: a
+// caller can leave out working out a frame that would not count.
+bool LabelFrameWidensBounds(const Celement& piece);

@@ -1,6 +1,7 @@
 // Grade-rule tables of other CAD systems as plain text: entries of a keyword, a colon
 // and values, read into single-row rules named "@" and the table's rule name.
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <string_view>
@@ -58,8 +59,10 @@ public:
         lineEnded = false;
         return "\x01";
     }
-    // The next run of non-separators; false at the end of the text or when it is longer
-    // than `max` (then `tooLong` is set).
+    // The next run of non-separators; false at the end of the text, when it is longer
+    // than `max` (then `tooLong` is set) or when it holds a control character (then
+    // `control` is set: no name or number of a table holds one, and a NUL would cut a
+    // name short in the library file).
     bool Token(std::string_view& token, std::size_t max)
     {
         if (AtEnd())
@@ -73,6 +76,11 @@ public:
             ++pos;
         if (token.size() > max) {
             tooLong = true;
+            return false;
+        }
+        if (std::any_of(token.begin(), token.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+            control = true;
             return false;
         }
         return true;
@@ -90,6 +98,7 @@ public:
     // After the values of a known entry.
     bool EndEntry() { return lineEnded || SkipLine(); }
     bool TooLong() const { return tooLong; }
+    bool Control() const { return control; }
     int Line() const
     {
         int n = 1;
@@ -103,6 +112,7 @@ private:
     std::size_t pos = 0;
     bool lineEnded = false;
     bool tooLong = false;
+    bool control = false;
 };
 
 // A rule step as the table gives it: the number the token begins with (0 for none); false
@@ -136,10 +146,18 @@ int CRuleLibrary::ImportRuleTableText(std::string_view textData, std::string& ti
     bool hasPending = false;
     int ruleCount = 0;
 
+    // A table refused leaves the library empty and the base as it was, wherever the
+    // fault lies: never the rules read before it.
+    const int baseBefore = RuleBaseIndex;
     const auto fail = [&](const std::string& what) {
+        sizeNames.clear();
+        rules.clear();
+        RuleBaseIndex = baseBefore;
         if (error)
             *error = "line " + std::to_string(in.Line()) + ": " +
-                     (in.TooLong() ? "a value too long in " + what : what);
+                     (in.TooLong()   ? "a value too long in " + what
+                      : in.Control() ? "a control character in " + what
+                                     : what);
         return 0;
     };
     std::string_view token;
@@ -158,6 +176,10 @@ int CRuleLibrary::ImportRuleTableText(std::string_view textData, std::string& ti
             platform::ScanDecimal(token, v, 1e9);
             if (v < 2 || v > 100000)
                 return fail("a number of sizes of " + std::string(token));
+            // Another count once sizes were listed would leave the list, the sample size
+            // and the rules read for the old one.
+            if ((!sizeNames.empty() || ruleCount > 0) && static_cast<int>(v) != n)
+                return fail("a number of sizes of " + std::string(token) + " after the size list");
             n = static_cast<int>(v);
         } else if (is("UNITS")) {
             if (!in.Token(token, NumberMaxLength))
@@ -186,6 +208,9 @@ int CRuleLibrary::ImportRuleTableText(std::string_view textData, std::string& ti
                 pending = std::string(token);
                 hasPending = true;
             } else if (const int found = FindSize(sizeNames, token); found >= 0) {
+                // The rules read are stored round the sample they were read with.
+                if (ruleCount > 0 && found != sample)
+                    return fail("the sample size " + std::string(token) + " after the rules");
                 sample = found;
             }
         } else if (is("RULE") && n > 0) {
@@ -242,8 +267,6 @@ int CRuleLibrary::ImportRuleTableText(std::string_view textData, std::string& ti
             break;
     }
     if (n < 2 || ruleCount == 0 || static_cast<int>(sizeNames.size()) != n) {
-        sizeNames.clear();
-        rules.clear();
         return fail(n < 2            ? "no number of sizes"
                     : ruleCount == 0 ? "no rule"
                                      : "a size list that does not hold the number of sizes");

@@ -256,7 +256,8 @@ public:
 
     // Path pieces and intersections (PathPieces.cpp, PathIntersection.cpp). Chains are
     // the caller's (CListNode::DeleteChain).
-    CPathPieceNode* BuildPieceList(CPathPieceNode* list = nullptr);
+    // With a reach, the curve spans beyond it are left out (PathPieces.h).
+    CPathPieceNode* BuildPieceList(CPathPieceNode* list = nullptr, const class CLineReach* reach = nullptr);
     class CPathIntersection* Intersect(CContourPath& other);
     // The whole line through the two points; second indices relative to StartIndex.
     class CPathIntersection* IntersectLine(double x1, double y1, double x2, double y2);

@@ -17,6 +17,7 @@
 class CContourPath;
 class CPathPiece;
 struct CPathPieceNode;  // node of a path-piece list (PathPieces.h)
+class CLineReach;
 
 // A world box: minimum x, maximum x, minimum y, maximum y.
 struct CBoundsBox {
@@ -117,8 +118,10 @@ public:
     void NodeOffsets(int& p, int& q) const;
 
     // Monotone cubic pieces of the spans from first node + s to first node + e, put in
-    // front of `list`; returns the new head (PathPieces.cpp).
-    CPathPieceNode* SplitIntoPieces(int a, int s, int e, int pointCount, CPathPieceNode* list) const;
+    // front of `list`; returns the new head (PathPieces.cpp). With a reach, the spans
+    // beyond it are left out.
+    CPathPieceNode* SplitIntoPieces(int a, int s, int e, int pointCount, CPathPieceNode* list,
+                                    const CLineReach* reach = nullptr) const;
 
     // One exact box per Hermite segment (node k to node k + 1): its end nodes widened by the
     // interior extremes of x and y. Segments from `from` up to, not including, `to`, both

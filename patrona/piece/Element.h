@@ -222,7 +222,9 @@ public:
 
     // Recalculation and redraw (ElementRecalc.cpp). Called before a change without
     // recompute (repaints the old area) and after it with recompute (drops the path
-    // caches, recomputes the all-size bounds, repaints the new area). The size is unused.
+    // caches, recomputes the all-size bounds, repaints the new area). Recompute 2 keeps the
+    // caches: for a caller whose changes since they were dropped all went through calls
+    // that drop them. The size is unused.
     void Recalc(int size = -1, int recompute = 1, int force = 0);
     // Whether Recalc with recompute, called now, recomputes the bounds of this piece and of
     // its linked piece (on the board, and no drag holds the mouse unless forced).

@@ -29,10 +29,12 @@ void Unite(int a[4], const int b[4])
     a[3] = std::max(a[3], b[3]);
 }
 
-// All-size bounds widened by what is drawn round the contour.
-void RecomputeBounds(Celement& piece, double b[4])
+// All-size bounds widened by what is drawn round the contour; from outlines built anew
+// unless the caller knows the cached ones are current.
+void RecomputeBounds(Celement& piece, double b[4], bool keepPaths)
 {
-    piece.InvalidatePaths();
+    if (!keepPaths)
+        piece.InvalidatePaths();
     piece.GetExtents(1, b[0], b[1], b[2], b[3], 1, 0, 0, 1);
     CallHook(ModelHooks().WidenBoundsByInternals, piece, 1, b);
 }
@@ -57,7 +59,7 @@ void Celement::Recalc(int, int recompute, int force)
     const CDeviceMapping& board = BoardMapping();
     double b[4];
     if (recompute) {
-        RecomputeBounds(*this, b);
+        RecomputeBounds(*this, b, recompute == 2);
         SetBounds(b[0], b[1], b[2], b[3]);
     }
     GetWorldBounds(b[0], b[1], b[2], b[3]);
@@ -67,7 +69,7 @@ void Celement::Recalc(int, int recompute, int force)
     if (Celement* linked = GetLinkedPiece(); linked && linked != this) {
         double lb[4];
         if (recompute) {
-            RecomputeBounds(*linked, lb);
+            RecomputeBounds(*linked, lb, recompute == 2);
             linked->SetWorldBounds(lb[0], lb[1], lb[2], lb[3]);
         }
         linked->GetWorldBounds(lb[0], lb[1], lb[2], lb[3]);

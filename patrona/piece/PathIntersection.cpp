@@ -471,7 +471,9 @@ CPathIntersection* IntersectLineWithPieces(double x1, double y1, double x2, doub
 
 CPathIntersection* CContourPath::IntersectLinePieces(double x1, double y1, double x2, double y2)
 {
-    CPathPieceNode* list = BuildPieceList(nullptr);
+    // Only the spans the line can meet are cut into pieces.
+    const CLineReach reach(x1, y1, x2, y2);
+    CPathPieceNode* list = BuildPieceList(nullptr, &reach);
     CPathIntersection* chain = IntersectLineWithPieces(x1, y1, x2, y2, list);
     FreePathPieceList(list);
     return chain;
@@ -479,7 +481,9 @@ CPathIntersection* CContourPath::IntersectLinePieces(double x1, double y1, doubl
 
 CPathIntersection* CContourPath::IntersectLine(double x1, double y1, double x2, double y2)
 {
-    CPathPieceNode* list = BuildPieceList(nullptr);
+    // Only the spans the line can meet are cut into pieces.
+    const CLineReach reach(x1, y1, x2, y2);
+    CPathPieceNode* list = BuildPieceList(nullptr, &reach);
     CPathIntersection* chain = IntersectLine(x1, y1, x2, y2, list);
     FreePathPieceList(list);
     return chain;

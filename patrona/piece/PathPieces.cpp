@@ -215,7 +215,36 @@ int DerivativeRoots(double a, double b, double c, double span, double roots[2])
 
 }  // namespace
 
-CPathPieceNode* CCurvePiece::SplitIntoPieces(int a, int s, int e, int pointCount, CPathPieceNode* list) const
+CLineReach::CLineReach(double x1, double y1, double x2, double y2) : px(x1), py(y1)
+{
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    usable = length > 0.0 && std::isfinite(length);
+    if (usable) {
+        nx = -(y2 - y1) / length;
+        ny = (x2 - x1) / length;
+    }
+}
+
+bool CLineReach::Beyond(const double (&x)[4], const double (&y)[4]) const
+{
+    if (!usable)
+        return false;
+    // Ten times what the search can bridge, and room for rounding at any coordinate size.
+    double scale = std::fabs(px) + std::fabs(py);
+    for (int i = 0; i < 4; ++i)
+        scale = std::max(scale, std::fabs(x[i]) + std::fabs(y[i]));
+    const double reach = 0.01 + 1e-9 * scale;
+    bool above = true, below = true;
+    for (int i = 0; i < 4; ++i) {
+        const double d = nx * (x[i] - px) + ny * (y[i] - py);
+        above = above && d > reach;
+        below = below && d < -reach;
+    }
+    return above || below;
+}
+
+CPathPieceNode* CCurvePiece::SplitIntoPieces(int a, int s, int e, int pointCount, CPathPieceNode* list,
+                                             const CLineReach* reach) const
 {
     const int n = NodeCount();
     if (n < 2 || pointCount <= 0)
@@ -236,6 +265,10 @@ CPathPieceNode* CCurvePiece::SplitIntoPieces(int a, int s, int e, int pointCount
             continue;
         const double x0 = m_x[h], x1 = m_x[h + 1], y0 = m_y[h], y1 = m_y[h + 1];
         const double tx0 = m_tx[h], tx1 = m_tx[h + 1], ty0 = m_ty[h], ty1 = m_ty[h + 1];
+        // The span lies in the hull of its Bezier points.
+        if (reach && reach->Beyond({x0, x0 + tx0 * delta / 3.0, x1 - tx1 * delta / 3.0, x1},
+                                   {y0, y0 + ty0 * delta / 3.0, y1 - ty1 * delta / 3.0, y1}))
+            continue;
         const double bx = (3.0 * (x1 - x0) / delta - 2.0 * tx0 - tx1) / delta;
         const double ax = (2.0 * (x0 - x1) / delta + tx1 + tx0) / (delta * delta);
         const double by = (3.0 * (y1 - y0) / delta - 2.0 * ty0 - ty1) / delta;
@@ -259,7 +292,7 @@ CPathPieceNode* CCurvePiece::SplitIntoPieces(int a, int s, int e, int pointCount
     return list;
 }
 
-CPathPieceNode* CContourPath::BuildPieceList(CPathPieceNode* list)
+CPathPieceNode* CContourPath::BuildPieceList(CPathPieceNode* list, const CLineReach* reach)
 {
     const int n = GetCount();
     if (n < 2)
@@ -279,7 +312,7 @@ CPathPieceNode* CContourPath::BuildPieceList(CPathPieceNode* list)
             c = NextCornerIndex(next);
             if (b == c) {
                 if (CCurvePiece* piece = GetCurvePiece(b, b))
-                    list = piece->SplitIntoPieces(b, 0, n, n, list);
+                    list = piece->SplitIntoPieces(b, 0, n, n, list, reach);
                 break;
             }
             CCurvePiece* piece = GetCurvePiece(b, c);
@@ -293,7 +326,7 @@ CPathPieceNode* CContourPath::BuildPieceList(CPathPieceNode* list)
             if (to == from)
                 to = from + n;  // a run from a corner round to itself
             if (piece)
-                list = piece->SplitIntoPieces(b, from, to, n, list);
+                list = piece->SplitIntoPieces(b, from, to, n, list, reach);
         } else {
             c = next;
             list = PushPathPiece(

@@ -55,6 +55,20 @@ private:
     void SortBox();
 };
 
+// The whole line through two points, for leaving out of a piece list the spans that lie
+// so far from it that the line's search could find nothing on them (its subdivision
+// records a crossing only where boxes under 0.001 come within BoxSlack).
+class CLineReach {
+public:
+    CLineReach(double x1, double y1, double x2, double y2);
+    // Whether the convex hull of the points lies wholly on one side, beyond the reach.
+    bool Beyond(const double (&x)[4], const double (&y)[4]) const;
+
+private:
+    double px = 0.0, py = 0.0, nx = 0.0, ny = 0.0;
+    bool usable = false;
+};
+
 // A singly linked list of owned pieces; builders put new pieces at the front.
 struct CPathPieceNode {
     CPathPieceNode* next = nullptr;

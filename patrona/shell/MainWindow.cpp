@@ -2,6 +2,7 @@
 #include "patrona/shell/MainWindow.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
@@ -167,11 +168,16 @@ const std::vector<ToolBarRow>& ToolBarTable()
 void WidenBoundsForDisplay(Celement& piece, double box[4])
 {
     piece.SetWorldBounds(box[0], box[1], box[2], box[3]);
-    const CPieceLabelBox label = GetPieceLabelBox(piece);
-    const CPieceLabelFrame frame{label.centreX, label.centreY, label.angle, label.halfAlong,
-                                 label.halfAcross};
+    // The label's place is worked out only where it counts: for a piece without its base
+    // line that would lay one across every size for nothing.
+    std::optional<CPieceLabelFrame> frame;
+    if (LabelFrameWidensBounds(piece)) {
+        const CPieceLabelBox label = GetPieceLabelBox(piece);
+        frame =
+            CPieceLabelFrame{label.centreX, label.centreY, label.angle, label.halfAlong, label.halfAcross};
+    }
     ComputeDisplayBounds(piece, &ViewTransform, BoardMapping(), 1,
-                         PatternApp ? PatternApp->MeasureTextHeight : 0.5, &frame);
+                         PatternApp ? PatternApp->MeasureTextHeight : 0.5, frame ? &*frame : nullptr);
     piece.GetWorldBounds(box[0], box[1], box[2], box[3]);
 }
 

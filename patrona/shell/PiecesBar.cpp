@@ -425,7 +425,9 @@ void Cparts::PlacePieceOnBoard(int index, int withUndo)
         GetUndoManager()->EndStep();
     ActivatePiece(index, 1, 0, 0);
     piece->SetTemplate(0);
-    piece->Recalc();
+    // The outlines cached are current (every change of the points drops them): the bounds
+    // are worked out from them, not from every size built once more.
+    piece->Recalc(-1, 2);
     if (BoardWindow)
         BoardWindow->Invalidate(false);
 }

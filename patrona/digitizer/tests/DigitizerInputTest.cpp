@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -98,7 +99,8 @@ TEST_F(DigitizerSettingsTest, SizeKeyAndDensityKey)
         double density;
     };
     for (const Case& c :
-         {Case{"2540", 2540}, Case{"0", 1000}, Case{"-500", 1000}, Case{"abc", 1000}, Case{"500.5", 500.5}}) {
+         {Case{"2540", 2540}, Case{"0", 1000}, Case{"-500", 1000}, Case{"abc", 1000}, Case{"500.5", 500.5},
+          Case{"0.01", 0.01}, Case{"0.009", 1000}, Case{"1e-300", 1000}}) {
         CDigitizerSettings d;
         SetMain("digDensity", c.text);
         LoadDigitizerSettings(d);
@@ -266,6 +268,38 @@ TEST_F(StandInTabletTest, RecordsOfNumbersWithoutMeaningAreDropped)
     }
     DigitizerInputEvent e;
     EXPECT_TRUE(ParseDigitizerText(settings, "B 100 200", e));
+}
+
+// Settings edited by hand beyond any tablet's (a density next to nothing, an offset near a
+// double's end) make no click at an infinite place: the record is dropped, text or binary.
+TEST(DigitizerRecords, CountsThatTheSettingsMakeInfiniteAreDropped)
+{
+    struct Case {
+        int model;
+        double density, offsetX;
+        const char* text;
+        bool binaryToo;
+    };
+    const unsigned char record[6] = {0x0f, 0x7f, 0x7f, 0x03, 0x7f, 0x7f};
+    for (const Case& c : {Case{DigitizerSumma, 1e-300, 0, "1e29 0 1", false},
+                          Case{DigitizerNumonics, 1e-300, 0, "1 1e29 0", false},
+                          Case{DigitizerSumma, 1000, 1e308, "1 0 1", false},
+                          Case{DigitizerNumonics, 1000, -1e308, "1 1 0", true}}) {
+        CDigitizerSettings s;
+        s.model = c.model;
+        s.density = c.density;
+        s.offsetX = c.offsetX;
+        DigitizerInputEvent e;
+        EXPECT_FALSE(ParseDigitizerText(s, c.text, e)) << c.text << " at " << c.density << ", " << c.offsetX;
+        if (c.binaryToo)
+            EXPECT_FALSE(ParseDigitizerRecord(s, record, 6, e)) << c.offsetX;
+        EXPECT_EQ(e.x, 0.0) << "a dropped record leaves the event as it was";
+    }
+    CDigitizerSettings s;
+    s.density = 0.01;
+    DigitizerInputEvent e;
+    ASSERT_TRUE(ParseDigitizerText(s, "1e29 0 1", e));
+    EXPECT_DOUBLE_EQ(e.x, 1e29 * 2.54 / 0.01);
 }
 
 TEST_F(StandInTabletTest, SixteenButtonCodesMapToThePuckCodes)

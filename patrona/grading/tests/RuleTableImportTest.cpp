@@ -144,12 +144,38 @@ TEST_F(RuleTableImport, FaultyTablesFailAndNameTheEntry)
         {"a step beyond a double", head + "RULE: DELTA a 0 0 1 1 2 -1e999\n", "that is no step: -1e999"},
         {"a step beyond any size", head + "RULE: DELTA a 0 0 1e300 1 2 2\n", "that is no step: 1e300"},
         {"empty", "", "no number of sizes"},
+        // A NUL would cut the name short in the library file; no table holds control
+        // characters.
+        {"a NUL in a size name", "NUMBER OF SIZES: 3\nSIZE LIST: S M " + std::string("L\0x", 3) + "\n",
+         "a control character in the size list"},
+        {"a control character in a rule name", head + "RULE: DELTA a\x01b 0 0 1 1 2 2\n",
+         "a control character in the rule name"},
+        {"a NUL in the title", "GRADE RULE TABLE: " + std::string("t\0t", 3) + "\n" + head,
+         "a control character in the table title"},
+        // A count changed after the list (the sample size found in the old list lay
+        // beyond the steps read for the new count).
+        {"a number of sizes again", head + "SAMPLE SIZE: L\nNUMBER OF SIZES: 2\nRULE: DELTA a 0 0 1 1\n",
+         "a number of sizes of 2 after the size list"},
+        // Another sample after the rules: those read would be taken round the wrong base.
+        {"a sample size after the rules",
+         head + "RULE: DELTA a 0 0 1 1 2 2\nSAMPLE SIZE: L\nRULE: DELTA b 0 0 1 1 2 2\n",
+         "the sample size L after the rules"},
+        // Refused after rules were read: none of them is kept.
+        {"a fault after a rule", head + "SAMPLE SIZE: L\nRULE: DELTA a 0 0 1 1 2 2\nRULE: DELTA b 0 0 1 x",
+         "the values of rule @b"},
+        {"a step nan after a rule", head + "RULE: DELTA a 0 0 1 1 2 2\nRULE: DELTA b 0 0 1 1 2 nan",
+         "no step: nan"},
     };
     for (const Case& c : cases) {
         CRuleLibrary library;
+        RuleBaseIndex = 7;
         const Imported r = Import(library, c.text);
         EXPECT_EQ(r.result, 0) << c.what;
         EXPECT_NE(r.error.find(c.message), std::string::npos) << c.what << ": " << r.error;
+        // A refused table leaves nothing of itself behind.
+        EXPECT_EQ(library.GetRuleCount(), 0) << c.what;
+        EXPECT_TRUE(library.SizeNames().empty()) << c.what;
+        EXPECT_EQ(RuleBaseIndex, 7) << c.what;
     }
     // The longest names that fit.
     CRuleLibrary library;

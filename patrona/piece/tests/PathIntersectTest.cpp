@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -475,6 +476,80 @@ TEST_F(PathIntersectTest, LinesAgainstIndependentSolver)
             chain->DeleteChain();
         c.path->StartIndex = 0;
     }
+}
+
+// A line crossed with a path cuts only the curve spans it can reach into pieces: the
+// records are those of the line crossed with every piece of the path, to the bit, for
+// lines through the outline, grazing it (inside and just outside the search's reach) and
+// far from it, on outlines of short curve runs between corners and of one closed run.
+TEST_F(PathIntersectTest, LinesCrossOnlyTheSpansTheyReachWithTheSameRecords)
+{
+    std::vector<double> x, y;
+    std::vector<int> curves;
+    for (int i = 0; i < 96; ++i) {
+        const double a = -2.0 * std::numbers::pi * i / 96;
+        const double r = 20.0 + 3.0 * std::sin(5.0 * a);
+        x.push_back(600.0 + r * std::cos(a));
+        y.push_back(-300.0 + r * std::sin(a));
+        curves.push_back(i % 4 != 0);
+    }
+    auto runs = MakePath(x, y, 1, curves);
+    auto ellipse = Ellipse(5, -2, 10, 5, 16);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int compared = 0, crossings = 0;
+    for (CContourPath* path : {runs.get(), ellipse.get()}) {
+        double x0, y0, x1, y1;
+        path->GetBounds(x0, y0, x1, y1);
+        std::vector<std::array<double, 4>> lines;
+        // Horizontal and vertical lines at the outline's extremes, moved by less and more
+        // than the reach.
+        for (double d : {-0.05, -0.011, -0.009, -0.002, -0.0005, 0.0, 0.0005, 0.002, 0.009, 0.011, 0.05}) {
+            lines.push_back({x0 - 5, y1 + d, x1 + 5, y1 + d});
+            lines.push_back({x0 - 5, y0 - d, x1 + 5, y0 - d});
+            lines.push_back({x1 + d, y0 - 5, x1 + d, y1 + 5});
+            lines.push_back({x0 - d, y1 + 5, x0 - d, y0 - 5});
+        }
+        for (int k = 0; k < 200; ++k) {
+            const double cx = x0 + (x1 - x0) * (1.4 * unit(random) - 0.2);
+            const double cy = y0 + (y1 - y0) * (1.4 * unit(random) - 0.2);
+            const double a = std::numbers::pi * unit(random);
+            lines.push_back({cx, cy, cx + std::cos(a), cy + std::sin(a)});
+        }
+        CPathPieceNode* pieces = path->BuildPieceList(nullptr);
+        for (const auto& l : lines) {
+            CPathIntersection* all = path->IntersectLine(l[0], l[1], l[2], l[3], pieces);
+            CPathIntersection* reached = path->IntersectLine(l[0], l[1], l[2], l[3]);
+            const auto expected = Records(all), got = Records(reached);
+            ASSERT_EQ(got.size(), expected.size()) << l[0] << " " << l[1] << " " << l[2] << " " << l[3];
+            for (size_t i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(got[i]->GetX(), expected[i]->GetX());
+                EXPECT_EQ(got[i]->GetY(), expected[i]->GetY());
+                EXPECT_EQ(got[i]->GetSegmentIndex(), expected[i]->GetSegmentIndex());
+            }
+            ++compared;
+            crossings += int(got.size());
+            for (CPathIntersection* chain : {all, reached})
+                if (chain)
+                    chain->DeleteChain();
+        }
+        FreePathPieceList(pieces);
+    }
+    EXPECT_EQ(compared, 2 * (44 + 200));
+    EXPECT_GT(crossings, 400);
+    // A line far from a curve run leaves its spans out.
+    const CLineReach far(0, 1000, 1, 1000);
+    CPathPieceNode* few = runs->BuildPieceList(nullptr, &far);
+    CPathPieceNode* every = runs->BuildPieceList(nullptr);
+    auto count = [](const CPathPieceNode* n) {
+        int c = 0;
+        for (; n; n = n->next)
+            ++c;
+        return c;
+    };
+    EXPECT_LT(count(few), count(every));
+    FreePathPieceList(few);
+    FreePathPieceList(every);
 }
 
 TEST_F(PathIntersectTest, FirstIntersectionInRange)
