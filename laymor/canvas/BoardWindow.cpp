@@ -357,6 +357,14 @@ void InstallBoardHooks()
     hooks.WorldToScreenY = [](double y) { return WorldToScreenY(y); };
     hooks.UpdateBoardTransform = [] { UpdateBoardTransform(nullptr); };
     hooks.UpdateUsedLengthLine = [](double length) { UpdateUsedLengthLine(length); };
+    hooks.RefreshItemScreenRects = [] { RefreshItemScreenRects(); };
+    hooks.ScrollBoardHorizontally = [](int code, int position) {
+        return ScrollBoardHorizontally(code, position);
+    };
+    hooks.UpdateBoard = [] {
+        if (platform::Window* board = Board().board)
+            board->UpdateWindow();
+    };
     hooks.InvalidateBoard = [] {
         if (platform::Window* board = Board().board)
             board->InvalidateRect(nullptr);

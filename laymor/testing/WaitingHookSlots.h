@@ -22,6 +22,17 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"MarkerDisplay.WorldToScreenY", "Laymor's start-up (InstallBoardHooks)"},
         {"MarkerDisplay.PrintingInProgress", "printing"},
         {"MarkerDisplay.SetFlipToggle", "board tools"},
+        {"MarkerDisplay.RefreshItemScreenRects", "Laymor's start-up (InstallBoardHooks)"},
+        {"MarkerDisplay.UpdateBoard", "Laymor's start-up (InstallBoardHooks)"},
+        {"MarkerDisplay.ScrollBoardHorizontally", "Laymor's start-up (InstallBoardHooks)"},
+        {"MarkerDisplay.ZoomMarkerBack", "board zoom"},
+        {"MarkerDisplay.HideItemInfo", "item information bubble"},
+        {"MarkerDisplay.SelectBoardTool", "board tools"},
+        {"MarkerDisplay.CutPlotOrderView", "board view modes"},
+        {"MarkerDisplay.RefreshMarkerWindows", "piece bar"},
+        {"MarkerDisplay.PieceBarOnPieceRemoved", "piece bar"},
+        {"MarkerDisplay.UpdatePieceBarScrollRange", "piece bar"},
+        {"MarkerDisplay.PieceBarOnStyleRemoved", "piece bar"},
     };
     return waiting;
 }
