@@ -20,6 +20,6 @@ VELMORA_HOOK_TABLE(MarkerDisplayHooks, MarkerDisplay, RepaintPieceBarEntry, Inva
                    InvalidateBoardRect, UpdateItemBundleNumbers, UpdateStatusLine, UpdateUsedLengthLine,
                    RefreshSpreadWindow, UpdateBoardTransform, WorldToScreenX, WorldToScreenY,
                    PrintingInProgress, SetFlipToggle, RefreshItemScreenRects, UpdateBoard,
-                   ScrollBoardHorizontally, ZoomMarkerBack, HideItemInfo, SelectBoardTool, CutPlotOrderView,
-                   RefreshMarkerWindows, PieceBarOnPieceRemoved, UpdatePieceBarScrollRange,
+                   ScrollBoardHorizontally, ZoomMarkerBack, GetVisibleWindow, HideItemInfo, SelectBoardTool,
+                   CutPlotOrderView, RefreshMarkerWindows, PieceBarOnPieceRemoved, UpdatePieceBarScrollRange,
                    PieceBarOnStyleRemoved);

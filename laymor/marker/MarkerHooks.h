@@ -30,6 +30,8 @@ struct MarkerDisplayHooks {
     std::function<int(int code, int position)> ScrollBoardHorizontally;
     // The whole marker shown again (after the view was zoomed into part of it).
     std::function<void(int length, int width)> ZoomMarkerBack;
+    // The part of the marker the board shows, cm.
+    std::function<void(double* x0, double* y0, double* x1, double* y1)> GetVisibleWindow;
     std::function<void()> HideItemInfo;
     // The board's select tool, as the tool command "Select Tool" sets it.
     std::function<void()> SelectBoardTool;

@@ -26,6 +26,7 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"MarkerDisplay.UpdateBoard", "Laymor's start-up (InstallBoardHooks)"},
         {"MarkerDisplay.ScrollBoardHorizontally", "Laymor's start-up (InstallBoardHooks)"},
         {"MarkerDisplay.ZoomMarkerBack", "board zoom"},
+        {"MarkerDisplay.GetVisibleWindow", "Laymor's start-up (InstallBoardHooks)"},
         {"MarkerDisplay.HideItemInfo", "item information bubble"},
         {"MarkerDisplay.SelectBoardTool", "board tools"},
         {"MarkerDisplay.CutPlotOrderView", "board view modes"},
