@@ -73,6 +73,14 @@ protected:
         return composite;
     }
     int Pieces() { return Marker().Pieces.count; }
+    // Compares handles only: a deleted record is not read.
+    bool InTable(const PieceRecord* piece)
+    {
+        for (int i = 0; i < Pieces(); ++i)
+            if (PieceAt(i) == piece)
+                return true;
+        return false;
+    }
     int Items() { return Marker().Items.count; }
 
     std::vector<std::string> questions;
@@ -129,8 +137,8 @@ TEST_F(DeletionTest, CompositesLoseTheirComponents)
     PieceRecord* triple = Composite({a, b, c});
     Composite({c, block});
     DeletePieceRecord(FindPieceIndex(a), 0, 0, 0);
-    EXPECT_EQ(FindPieceIndex(pair), -1);
-    ASSERT_GE(FindPieceIndex(triple), 0);
+    EXPECT_FALSE(InTable(pair));
+    ASSERT_TRUE(InTable(triple));
     EXPECT_EQ(triple->componentCount, 2);
     EXPECT_EQ((*triple->components)[0].piece, b);
     DeletePieceRecord(FindPieceIndex(block), 0, 0, 0);
