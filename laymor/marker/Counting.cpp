@@ -19,17 +19,6 @@ constexpr double kTolerance = 0.001;
 constexpr int kOppositeUpDown = 0x4;
 constexpr int kOppositeLeftRight = 0x8;
 
-const SizeEntry* PieceSize(const PieceRecord* piece)
-{
-    const StyleTable& styles = Marker().Styles;
-    if (piece == nullptr || piece->styleIndex < 0 || piece->styleIndex >= styles.count)
-        return nullptr;
-    const StyleEntry& style = styles.styles[static_cast<std::size_t>(piece->styleIndex)];
-    if (piece->sizeIndex < 0 || piece->sizeIndex >= style.sizeCount)
-        return nullptr;
-    return &style.sizes[piece->sizeIndex];
-}
-
 int CeilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : a; }
 
 // The quantity split into plain, opposite, turned and turned-opposite groups.
@@ -42,7 +31,7 @@ void SplitIntoGroups(const PieceRecord* piece, int quantity, int groups[4])
         groups[0] = quantity - groups[1];
     }
     int r = GetRotatedBundleCount(piece);
-    const SizeEntry* size = PieceSize(piece);
+    const SizeEntry* size = GetPieceSizeEntry(piece);
     if (r <= 0 || size == nullptr || size->bundles <= 0)
         return;
     auto share = [&](int g) { return r >= size->bundles ? g : g * r / size->bundles; };
@@ -66,6 +55,17 @@ int ClampFabricLayers()
 }
 
 }  // namespace
+
+const SizeEntry* GetPieceSizeEntry(const PieceRecord* piece)
+{
+    const StyleTable& styles = Marker().Styles;
+    if (piece == nullptr || piece->styleIndex < 0 || piece->styleIndex >= styles.count)
+        return nullptr;
+    const StyleEntry& style = styles.styles[static_cast<std::size_t>(piece->styleIndex)];
+    if (piece->sizeIndex < 0 || piece->sizeIndex >= style.sizeCount)
+        return nullptr;
+    return &style.sizes[piece->sizeIndex];
+}
 
 int GetOppositeAttribute(const PieceRecord* piece)
 {
@@ -92,7 +92,7 @@ int GetRotatedBundleCount(const PieceRecord* piece)
 {
     if (piece == nullptr || piece->rotationAllowance > 1)
         return 0;
-    const SizeEntry* size = PieceSize(piece);
+    const SizeEntry* size = GetPieceSizeEntry(piece);
     if (size != nullptr && size->bundles > 0 && size->rotatedBundles != 0)
         return std::abs(size->rotatedBundles);
     return (piece->flags & kOppositeLeftRight) ? -1 : 0;
@@ -104,7 +104,7 @@ int HasTurnedPlacements(const PieceRecord* piece)
         return 0;
     if (piece->rotationAllowance > 1 || piece->flipAllowance == 2 || (piece->flags & kOppositeLeftRight))
         return 1;
-    const SizeEntry* size = PieceSize(piece);
+    const SizeEntry* size = GetPieceSizeEntry(piece);
     return size != nullptr && size->rotatedBundles != 0;
 }
 
@@ -120,6 +120,25 @@ int GetItemPieceCount(int index)
 
 int IsTurnedAngle(double angle) { return std::fabs(tfNormAngle(angle)) > M_PI / 2.0; }
 
+PlacedCounts CountPlacements(const PieceRecord* piece, int skipItem)
+{
+    PlacedCounts counts;
+    const MarkerState& m = Marker();
+    for (int i = 0; i < m.Items.count; ++i) {
+        const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
+        if (i == skipItem || item.piece != piece || GetItemOutsideSide(i) != 0)
+            continue;
+        int n = GetItemPieceCount(i);
+        bool flipped = item.transform.flipped != 0;
+        bool turned = IsTurnedAngle(item.transform.angle) != 0;
+        counts.placed += n;
+        counts.flipped += flipped ? n : 0;
+        counts.rotated += turned ? n : 0;
+        counts.rotatedFlipped += turned && flipped ? n : 0;
+    }
+    return counts;
+}
+
 int CountPlacedInstances(int pieceIndex)
 {
     if (pieceIndex < 0)
@@ -127,22 +146,13 @@ int CountPlacedInstances(int pieceIndex)
     PieceRecord* piece = PieceAt(pieceIndex);
     if (piece == nullptr)
         return 0;
-    piece->placedCount = piece->placedFlipped = piece->placedRotated = piece->placedRotatedFlipped = 0;
-    if (IsComposite(piece))
-        return GetRemainingCount(piece);
-    const MarkerState& m = Marker();
-    for (int i = 0; i < m.Items.count; ++i) {
-        const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
-        if (item.piece != piece || GetItemOutsideSide(i) != 0)
-            continue;
-        int n = GetItemPieceCount(i);
-        bool flipped = item.transform.flipped != 0;
-        bool turned = IsTurnedAngle(item.transform.angle) != 0;
-        piece->placedCount += n;
-        piece->placedFlipped += flipped ? n : 0;
-        piece->placedRotated += turned ? n : 0;
-        piece->placedRotatedFlipped += turned && flipped ? n : 0;
-    }
+    PlacedCounts counts;
+    if (!IsComposite(piece))
+        counts = CountPlacements(piece, -1);
+    piece->placedCount = counts.placed;
+    piece->placedFlipped = counts.flipped;
+    piece->placedRotated = counts.rotated;
+    piece->placedRotatedFlipped = counts.rotatedFlipped;
     return GetRemainingCount(piece);
 }
 

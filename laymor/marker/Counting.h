@@ -4,8 +4,12 @@
 #pragma once
 
 #include "laymor/marker/MarkerRecords.h"
+#include "laymor/marker/Styles.h"
 
 namespace laymor {
+
+// The size entry of the piece's style and size; null when it has none.
+const SizeEntry* GetPieceSizeEntry(const PieceRecord* piece);
 
 // 0 none, 1 opposite Up/Down, -1 opposite Left/Right (only outside the Torvik edition).
 int GetOppositeAttribute(const PieceRecord* piece);
@@ -21,6 +25,14 @@ int GetItemPieceCount(int index);
 // A placement turned by more than a right angle.
 int IsTurnedAngle(double angle);
 
+struct PlacedCounts {
+    int placed = 0;
+    int flipped = 0;
+    int rotated = 0;
+    int rotatedFlipped = 0;
+};
+// The pieces the items of a record stand for inside the nesting window, leaving out one item.
+PlacedCounts CountPlacements(const PieceRecord* piece, int skipItem);
 int CountPlacedInstances(int pieceIndex);
 void CountAllPlacedInstances(int refresh);
 void SetQuantityToPlaced(int first, int last, int style, int size);
