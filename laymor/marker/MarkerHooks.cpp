@@ -22,4 +22,4 @@ VELMORA_HOOK_TABLE(MarkerDisplayHooks, MarkerDisplay, RepaintPieceBarEntry, Inva
                    PrintingInProgress, SetFlipToggle, RefreshItemScreenRects, UpdateBoard,
                    ScrollBoardHorizontally, ZoomMarkerBack, GetVisibleWindow, HideItemInfo, SelectBoardTool,
                    CutPlotOrderView, RefreshMarkerWindows, PieceBarOnPieceRemoved, UpdatePieceBarScrollRange,
-                   PieceBarOnStyleRemoved);
+                   PieceBarOnStyleRemoved, PieceMatchesMaterials);

@@ -43,6 +43,8 @@ struct MarkerDisplayHooks {
     std::function<void()> UpdatePieceBarScrollRange;
     // The rows of a deleted style leave; the rows of later styles move one style down.
     std::function<void(int styleIndex)> PieceBarOnStyleRemoved;
+    // Whether the piece's material matches the marker's current one (empty: any matches).
+    std::function<bool(const PieceRecord* piece)> PieceMatchesMaterials;
 };
 
 MarkerDisplayHooks& DisplayHooks();

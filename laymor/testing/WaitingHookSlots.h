@@ -34,6 +34,7 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"MarkerDisplay.PieceBarOnPieceRemoved", "piece bar"},
         {"MarkerDisplay.UpdatePieceBarScrollRange", "piece bar"},
         {"MarkerDisplay.PieceBarOnStyleRemoved", "piece bar"},
+        {"MarkerDisplay.PieceMatchesMaterials", "application shell (materials)"},
     };
     return waiting;
 }
