@@ -8,6 +8,7 @@
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/PlacedItem.h"
+#include "laymor/marker/StyleMaintenance.h"
 #include "laymor/marker/UndoSnapshots.h"
 #include "platform/messagebox.h"
 #include "platform/types.h"
@@ -79,9 +80,43 @@ void UpdateComposites(const PieceRecord* deleted, bool wasBlock)
     }
 }
 
+bool IsHeldByComposite(const PieceRecord* block)
+{
+    const MarkerState& m = Marker();
+    for (int i = 0; i < m.Pieces.count; ++i) {
+        const PieceRecord* composite = PieceAt(i);
+        if (composite == nullptr || composite->componentCount <= 1 || !HasEntries(composite->components))
+            continue;
+        for (const ComponentEntry& entry : *composite->components)
+            if (entry.piece == block)
+                return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-void RemoveCompositePiece(int index, int /*cleanUp*/)
+int RemoveUnusedBlockPieces(int redraw)
+{
+    const int wasLocked = LockAllPieces();
+    MarkerState& m = Marker();
+    for (int i = 0; i < m.Pieces.count;) {
+        const PieceRecord* piece = PieceAt(i);
+        if (piece != nullptr && piece->isBlock && !IsHeldByComposite(piece)) {
+            UnlockAllPieces();
+            DeletePieceRecord(i, redraw, 0, 0);
+            LockAllPieces();
+        } else {
+            ++i;
+        }
+    }
+    RemoveUnusedStyles(1);
+    if (!wasLocked)
+        UnlockAllPieces();
+    return 0;
+}
+
+void RemoveCompositePiece(int index, int cleanUp)
 {
     PieceRecord* composite = PieceAt(index);
     if (composite == nullptr)
@@ -90,6 +125,11 @@ void RemoveCompositePiece(int index, int /*cleanUp*/)
     RemoveItemsOf(composite);
     ClosePieceTableGap(index);
     FreePieceRecord(composite, 1);  // the list only: the components are pieces of their own
+    if (cleanUp) {
+        RemoveUnusedBlockPieces(0);
+        if (Marker().NestingBusyState == 0)
+            CallDisplay(DisplayHooks().RefreshMarkerWindows, -1, 0, 1);
+    }
     CallDisplay(DisplayHooks().UpdatePieceBarScrollRange);
 }
 

@@ -12,6 +12,10 @@ inline constexpr const char* kAllOtherSizesQuestion = "All other sizes too ?";
 // keepRemoved a style piece is set aside in the removed-piece list instead of being freed.
 int DeletePieceRecord(int index, int redraw, int answer, int keepRemoved);
 // Takes one composite out of the table (its components stay); its items stay on the marker.
+// With cleanUp the block pieces no composite uses any more go too.
 void RemoveCompositePiece(int index, int cleanUp);
+// Deletes the block pieces that no composite of two or more components holds, then the
+// styles no piece uses.
+int RemoveUnusedBlockPieces(int redraw);
 
 }  // namespace laymor

@@ -211,3 +211,19 @@ TEST_F(DeletionTest, UnusedStylesGo)
     EXPECT_EQ(Marker().RemovedPieces.count, 0);
     EXPECT_EQ(a->styleIndex, 1);
 }
+
+TEST_F(DeletionTest, UngroupingTheLastCompositeOfABlockDeletesTheBlock)
+{
+    int blocks = AddStyle("###", 1);
+    PieceRecord* a = Piece(-1, 0, 1);
+    PieceRecord* block = Piece(blocks, 0, 1, 1);
+    PieceRecord* kept = Piece(blocks, 0, 2, 1);
+    Composite({a, kept});
+    PieceRecord* composite = Composite({a, block});
+    RemoveCompositePiece(FindPieceIndex(composite), 1);
+    EXPECT_FALSE(InTable(composite));
+    EXPECT_FALSE(InTable(block));
+    EXPECT_TRUE(InTable(kept));
+    EXPECT_TRUE(InTable(a));
+    EXPECT_EQ(Marker().Styles.count, 1);  // the block style stays
+}
