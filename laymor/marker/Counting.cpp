@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "laymor/marker/Extents.h"
 #include "laymor/marker/MarkerHooks.h"
@@ -154,6 +155,32 @@ int CountPlacedInstances(int pieceIndex)
     piece->placedRotated = counts.rotated;
     piece->placedRotatedFlipped = counts.rotatedFlipped;
     return GetRemainingCount(piece);
+}
+
+void CountPlacedInstancesOf(const std::vector<PieceRecord*>& pieces)
+{
+    std::unordered_set<const PieceRecord*> counted;
+    for (PieceRecord* piece : pieces) {
+        if (piece == nullptr)
+            continue;
+        piece->placedCount = piece->placedFlipped = piece->placedRotated = piece->placedRotatedFlipped = 0;
+        if (!IsComposite(piece))
+            counted.insert(piece);
+    }
+    const MarkerState& m = Marker();
+    for (int i = 0; i < m.Items.count; ++i) {
+        const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
+        if (counted.count(item.piece) == 0 || GetItemOutsideSide(i) != 0)
+            continue;
+        PieceRecord* piece = item.piece;
+        const int n = GetItemPieceCount(i);
+        const bool flipped = item.transform.flipped != 0;
+        const bool turned = IsTurnedAngle(item.transform.angle) != 0;
+        piece->placedCount += n;
+        piece->placedFlipped += flipped ? n : 0;
+        piece->placedRotated += turned ? n : 0;
+        piece->placedRotatedFlipped += turned && flipped ? n : 0;
+    }
 }
 
 void CountAllPlacedInstances(int refresh)

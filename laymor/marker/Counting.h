@@ -3,6 +3,8 @@
 // over, completion, and the marker's statistics.
 #pragma once
 
+#include <vector>
+
 #include "laymor/marker/MarkerRecords.h"
 #include "laymor/marker/Styles.h"
 
@@ -34,6 +36,8 @@ struct PlacedCounts {
 // The pieces the items of a record stand for inside the nesting window, leaving out one item.
 PlacedCounts CountPlacements(const PieceRecord* piece, int skipItem);
 int CountPlacedInstances(int pieceIndex);
+// CountPlacedInstances for many pieces of the table in one pass over the items.
+void CountPlacedInstancesOf(const std::vector<PieceRecord*>& pieces);
 void CountAllPlacedInstances(int refresh);
 void SetQuantityToPlaced(int first, int last, int style, int size);
 void NormalizeItemLayers(int refresh);

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <functional>
+#include <map>
 #include <new>
+#include <tuple>
+#include <unordered_map>
 
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/Extents.h"
@@ -27,39 +32,80 @@ bool Intersect(const BoardRect& a, const BoardRect& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-bool HasPartner(const PlacedItem& item, const PlacedItem* others, int count)
+// The items of one table by what IsSameItemState compares exactly, so that finding a
+// partner looks at a few candidates instead of the whole table.
+struct StateKey {
+    const PieceRecord* piece;
+    std::int32_t flags, bundle, flipped;
+    BoardRect rect;
+    bool operator==(const StateKey& o) const
+    {
+        return piece == o.piece && flags == o.flags && bundle == o.bundle && flipped == o.flipped &&
+               SameRect(rect, o.rect);
+    }
+};
+
+struct StateKeyHash {
+    std::size_t operator()(const StateKey& k) const
+    {
+        std::size_t h = std::hash<const void*>()(k.piece);
+        for (std::int32_t v :
+             {k.flags, k.bundle, k.flipped, k.rect.left, k.rect.top, k.rect.right, k.rect.bottom})
+            h = h * 1000003u ^ static_cast<std::size_t>(v);
+        return h;
+    }
+};
+
+StateKey KeyOf(const PlacedItem& item)
 {
-    for (int i = 0; i < count; ++i)
-        if (IsSameItemState(&item, &others[i]))
-            return true;
-    return false;
+    const bool bundles = (Marker().MarkerDisplayFlags & kShowBundleNumbers) != 0;
+    return {item.piece, item.flags, bundles ? item.bundle : 0, item.transform.flipped, item.boardRect};
 }
+
+class PartnerIndex {
+public:
+    PartnerIndex(const PlacedItem* items, int count) : items_(items)
+    {
+        index_.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+            index_.emplace(KeyOf(items[i]), i);
+    }
+    bool HasPartner(const PlacedItem& item) const
+    {
+        auto [first, last] = index_.equal_range(KeyOf(item));
+        for (auto it = first; it != last; ++it)
+            if (IsSameItemState(&item, &items_[it->second]))
+                return true;
+        return false;
+    }
+
+private:
+    const PlacedItem* items_;
+    std::unordered_multimap<StateKey, int, StateKeyHash> index_;
+};
 
 int Layers(const PlacedItem& item) { return std::max(item.layers, 0); }
 int Fold(const PlacedItem& item) { return item.foldCode < 1 ? 0 : item.foldCode; }
 
-// Pieces whose placements differ between the snapshot and the live table.
+// Pieces whose placements differ between the snapshot and the live table: each snapshot
+// item takes the first unpaired live item of the same piece, plies and fold.
 std::vector<PieceRecord*> ChangedPieces(const PlacedItem* snapshot, int snapshotCount, const PlacedItem* live,
                                         int liveCount)
 {
-    std::vector<char> paired(static_cast<std::size_t>(liveCount), 0);
+    using Key = std::tuple<const PieceRecord*, int, int>;
+    std::map<Key, std::deque<int>> unpaired;
+    for (int j = 0; j < liveCount; ++j)
+        unpaired[Key{live[j].piece, Layers(live[j]), Fold(live[j])}].push_back(j);
     std::vector<PieceRecord*> changed;
     for (int i = 0; i < snapshotCount; ++i) {
-        const PlacedItem& s = snapshot[i];
-        bool found = false;
-        for (int j = 0; j < liveCount && !found; ++j) {
-            const PlacedItem& l = live[j];
-            if (!paired[static_cast<std::size_t>(j)] && l.piece == s.piece && Layers(l) == Layers(s) &&
-                Fold(l) == Fold(s)) {
-                paired[static_cast<std::size_t>(j)] = 1;
-                found = true;
-            }
-        }
-        if (!found)
-            changed.push_back(s.piece);
+        auto found = unpaired.find(Key{snapshot[i].piece, Layers(snapshot[i]), Fold(snapshot[i])});
+        if (found == unpaired.end() || found->second.empty())
+            changed.push_back(snapshot[i].piece);
+        else
+            found->second.pop_front();
     }
-    for (int j = 0; j < liveCount; ++j)
-        if (!paired[static_cast<std::size_t>(j)])
+    for (const auto& [key, rest] : unpaired)
+        for (int j : rest)
             changed.push_back(live[j].piece);
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
@@ -103,6 +149,46 @@ int MergeFirstOverlappingRects(std::vector<BoardRect>& rects, int& count)
             return 1;
         }
     return 0;
+}
+
+int MergeAllOverlappingRects(std::vector<BoardRect>& rects, int& count)
+{
+    // Merges pair by pair in the order MergeFirstOverlappingRects takes them, without
+    // searching from the start each time: the rectangles before `a` meet none of the others.
+    int merges = 0;
+    auto merge = [&](int keep, int drop) {
+        BoardRect& k = rects[static_cast<std::size_t>(keep)];
+        const BoardRect& d = rects[static_cast<std::size_t>(drop)];
+        k = {std::min(k.left, d.left), std::min(k.top, d.top), std::max(k.right, d.right),
+             std::max(k.bottom, d.bottom)};
+        rects.erase(rects.begin() + drop);
+        --count;
+        ++merges;
+    };
+    bool grown = false;  // rects[a] grew: it may meet one before it now
+    for (int a = 0; a < count;) {
+        int earlier = -1;
+        for (int k = 0; grown && k < a && earlier < 0; ++k)
+            if (Intersect(rects[static_cast<std::size_t>(k)], rects[static_cast<std::size_t>(a)]))
+                earlier = k;
+        if (earlier >= 0) {
+            merge(earlier, a);
+            a = earlier;
+            continue;  // still grown
+        }
+        int later = -1;
+        for (int b = a + 1; b < count && later < 0; ++b)
+            if (Intersect(rects[static_cast<std::size_t>(a)], rects[static_cast<std::size_t>(b)]))
+                later = b;
+        if (later >= 0) {
+            merge(a, later);
+            grown = true;
+        } else {
+            ++a;
+            grown = false;
+        }
+    }
+    return merges;
 }
 
 int PushUndoSnapshot(int skipIfUnchanged)
@@ -158,14 +244,18 @@ void RestoreUndoSnapshot(int apply, int repaint, int recount, int backwards)
                 rects.reserve(static_cast<std::size_t>(table.count + entry.itemCount));
                 rectsMade = true;
             } catch (const std::bad_alloc&) {}
-            for (int i = 0; rectsMade && i < entry.itemCount; ++i)
-                if (!HasPartner(saved[i], live, table.count))
-                    rects.push_back(saved[i].boardRect);
-            for (int i = 0; rectsMade && i < table.count; ++i)
-                if (!HasPartner(live[i], saved, entry.itemCount))
-                    rects.push_back(live[i].boardRect);
+            if (rectsMade) {
+                const PartnerIndex liveIndex(live, table.count);
+                const PartnerIndex savedIndex(saved, entry.itemCount);
+                for (int i = 0; i < entry.itemCount; ++i)
+                    if (!liveIndex.HasPartner(saved[i]))
+                        rects.push_back(saved[i].boardRect);
+                for (int i = 0; i < table.count; ++i)
+                    if (!savedIndex.HasPartner(live[i]))
+                        rects.push_back(live[i].boardRect);
+            }
             int count = static_cast<int>(rects.size());
-            while (MergeFirstOverlappingRects(rects, count)) {}
+            MergeAllOverlappingRects(rects, count);
         }
         std::vector<PieceRecord*> changed;
         if (recount)
@@ -178,13 +268,18 @@ void RestoreUndoSnapshot(int apply, int repaint, int recount, int backwards)
         for (int i = 0; i < table.count; ++i)
             DuplicateCutChain(&table.items[static_cast<std::size_t>(i)].cutChain, nullptr);
         MarkerDisplayHooks& hooks = DisplayHooks();
+        std::vector<PieceRecord*> inTable;
+        std::vector<int> indices;
         for (PieceRecord* piece : changed) {
             int index = FindPieceIndex(piece);
-            if (index < 0)
-                continue;
-            CountPlacedInstances(index);
-            CallDisplay(hooks.RepaintPieceBarEntry, index);
+            if (index >= 0) {
+                inTable.push_back(piece);
+                indices.push_back(index);
+            }
         }
+        CountPlacedInstancesOf(inTable);
+        for (int index : indices)
+            CallDisplay(hooks.RepaintPieceBarEntry, index);
         CallDisplay(hooks.RefreshItemScreenRects);
         if (repaint) {
             if (rectsMade)

@@ -32,6 +32,8 @@ void DropUndoSnapshot(int index);
 void ClearUndoStack();
 int IsSameItemState(const PlacedItem* a, const PlacedItem* b);
 int MergeFirstOverlappingRects(std::vector<BoardRect>& rects, int& count);
+// MergeFirstOverlappingRects until no two rectangles meet, with the same result; the merges.
+int MergeAllOverlappingRects(std::vector<BoardRect>& rects, int& count);
 
 // The Undo and Redo commands; refused (0) while a nesting run is busy.
 int UndoMarkerAction();

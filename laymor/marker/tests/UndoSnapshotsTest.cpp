@@ -245,3 +245,27 @@ TEST_F(UndoTest, MergeFirstOverlappingRects)
     EXPECT_EQ(count, 2);
     EXPECT_EQ(rects[0].bottom, 30);
 }
+
+TEST_F(UndoTest, MergingAllAtOnceMatchesMergingPairByPair)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 50; ++round) {
+        std::vector<BoardRect> rects;
+        for (int i = 0; i < 40; ++i) {
+            int x = static_cast<int>(random() % 300), y = static_cast<int>(random() % 300);
+            rects.push_back(
+                {x, y, x + 5 + static_cast<int>(random() % 30), y + 5 + static_cast<int>(random() % 30)});
+        }
+        std::vector<BoardRect> pairwise = rects;
+        int count = 40, pairwiseCount = 40;
+        while (MergeFirstOverlappingRects(pairwise, pairwiseCount)) {}
+        MergeAllOverlappingRects(rects, count);
+        ASSERT_EQ(count, pairwiseCount);
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(rects[i].left, pairwise[i].left);
+            EXPECT_EQ(rects[i].top, pairwise[i].top);
+            EXPECT_EQ(rects[i].right, pairwise[i].right);
+            EXPECT_EQ(rects[i].bottom, pairwise[i].bottom);
+        }
+    }
+}
