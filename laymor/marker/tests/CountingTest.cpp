@@ -18,18 +18,6 @@ using laymortest::Rect;
 
 namespace {
 
-// A style with one size of the given bundles; the style's index.
-int AddStyle(int bundles, int rotatedBundles)
-{
-    StyleTable& styles = Marker().Styles;
-    StyleEntry& style = styles.styles[static_cast<std::size_t>(styles.count)];
-    style = StyleEntry{};
-    style.sizeCount = 1;
-    style.sizes[0].bundles = bundles;
-    style.sizes[0].rotatedBundles = rotatedBundles;
-    return styles.count++;
-}
-
 // Places a piece already in the table once more.
 int PlaceAgain(PieceRecord* piece, double dx, double angle, int flipped)
 {
@@ -85,7 +73,7 @@ TEST_F(CountingTest, CachedCountsByFlipAndTurn)
 TEST_F(CountingTest, RemainderPliesAndPlacementsNeeded)
 {
     Marker().FabricLayers = 4;
-    int style = AddStyle(8, 2);
+    int style = laymortest::AddStyle("Shirt", 1, 8, 2);
     struct Case {
         int quantity, flags, rotation, withStyle, remainder, needed;
     } cases[] = {

@@ -91,11 +91,7 @@ TEST_F(NestingNeedsTest, TurnedBundlesAndNeededArea)
     Marker().MarkerLength = 100;
     Marker().MarkerWidth = 20;
     Marker().FabricLayers = 1;
-    StyleTable& styles = Marker().Styles;
-    styles.styles[0].sizeCount = 1;
-    styles.styles[0].sizes[0].bundles = 4;
-    styles.styles[0].sizes[0].rotatedBundles = 1;
-    styles.count = 1;
+    laymortest::AddStyle("Shirt", 1, 4, 1);
     PieceRecord* piece = TablePiece(8);
     piece->styleIndex = 0;
     piece->sizeIndex = 0;

@@ -16,6 +16,7 @@
 #include "platform/types.h"
 
 using namespace laymor;
+using laymortest::AddStyle;
 using laymortest::MakePiece;
 using laymortest::MarkerTest;
 using laymortest::Rect;
@@ -38,14 +39,6 @@ protected:
         MarkerTest::TearDown();
     }
 
-    int AddStyle(const char* name, int sizes)
-    {
-        StyleTable& styles = Marker().Styles;
-        StyleEntry& style = styles.styles[static_cast<std::size_t>(styles.count)];
-        SetField(style.name, name);
-        style.sizeCount = sizes;
-        return styles.count++;
-    }
     // A piece of the table, placed once.
     PieceRecord* Piece(int style, int size, int number, int block = 0)
     {
