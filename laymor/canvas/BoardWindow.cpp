@@ -357,6 +357,21 @@ void InstallBoardHooks()
     hooks.WorldToScreenY = [](double y) { return WorldToScreenY(y); };
     hooks.UpdateBoardTransform = [] { UpdateBoardTransform(nullptr); };
     hooks.UpdateUsedLengthLine = [](double length) { UpdateUsedLengthLine(length); };
+    hooks.RefreshItemScreenRects = [] { RefreshItemScreenRects(); };
+    hooks.ScrollBoardHorizontally = [](int code, int position) {
+        return ScrollBoardHorizontally(code, position);
+    };
+    hooks.GetVisibleWindow = [](double* x0, double* y0, double* x1, double* y1) {
+        const BoardWindowState& b = Board();
+        *x0 = b.viewX0;
+        *y0 = b.viewY0;
+        *x1 = b.viewX1;
+        *y1 = b.viewY1;
+    };
+    hooks.UpdateBoard = [] {
+        if (platform::Window* board = Board().board)
+            board->UpdateWindow();
+    };
     hooks.InvalidateBoard = [] {
         if (platform::Window* board = Board().board)
             board->InvalidateRect(nullptr);

@@ -19,4 +19,7 @@ MarkerDisplayHooks& MarkerDisplay() { return laymor::DisplayHooks(); }
 VELMORA_HOOK_TABLE(MarkerDisplayHooks, MarkerDisplay, RepaintPieceBarEntry, InvalidateBoard,
                    InvalidateBoardRect, UpdateItemBundleNumbers, UpdateStatusLine, UpdateUsedLengthLine,
                    RefreshSpreadWindow, UpdateBoardTransform, WorldToScreenX, WorldToScreenY,
-                   PrintingInProgress, SetFlipToggle);
+                   PrintingInProgress, SetFlipToggle, RefreshItemScreenRects, UpdateBoard,
+                   ScrollBoardHorizontally, ZoomMarkerBack, GetVisibleWindow, HideItemInfo, SelectBoardTool,
+                   CutPlotOrderView, RefreshMarkerWindows, PieceBarOnPieceRemoved, UpdatePieceBarScrollRange,
+                   PieceBarOnStyleRemoved, PieceMatchesMaterials);

@@ -24,6 +24,27 @@ struct MarkerDisplayHooks {
     std::function<bool()> PrintingInProgress;
     // The board's flip toggle, set when a selection was taken away.
     std::function<void(int value)> SetFlipToggle;
+    // Every item's board rectangle from the present transform; paint what is invalid now.
+    std::function<void()> RefreshItemScreenRects;
+    std::function<void()> UpdateBoard;
+    std::function<int(int code, int position)> ScrollBoardHorizontally;
+    // The whole marker shown again (after the view was zoomed into part of it).
+    std::function<void(int length, int width)> ZoomMarkerBack;
+    // The part of the marker the board shows, cm.
+    std::function<void(double* x0, double* y0, double* x1, double* y1)> GetVisibleWindow;
+    std::function<void()> HideItemInfo;
+    // The board's select tool, as the tool command "Select Tool" sets it.
+    std::function<void()> SelectBoardTool;
+    // Whether the board shows the cut and plot order.
+    std::function<bool()> CutPlotOrderView;
+    // Piece bar, spread window and board: 1 refresh, -1 rebuild, 0 leave.
+    std::function<void(int pieceBar, int spread, int board)> RefreshMarkerWindows;
+    std::function<void(int pieceIndex)> PieceBarOnPieceRemoved;
+    std::function<void()> UpdatePieceBarScrollRange;
+    // The rows of a deleted style leave; the rows of later styles move one style down.
+    std::function<void(int styleIndex)> PieceBarOnStyleRemoved;
+    // Whether the piece's material matches the marker's current one (empty: any matches).
+    std::function<bool(const PieceRecord* piece)> PieceMatchesMaterials;
 };
 
 MarkerDisplayHooks& DisplayHooks();

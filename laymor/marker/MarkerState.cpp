@@ -12,6 +12,7 @@
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
+#include "laymor/marker/UndoSnapshots.h"
 #include "platform/profile.h"
 
 namespace laymor {
@@ -52,6 +53,7 @@ void ResetMarkerState(std::int32_t garmentEdition, std::int32_t displayFlags)
 {
     MarkerState& m = Marker();
     UnlockAllPieces();
+    ClearUndoStack();
     for (int i = 0; i < m.Items.count; ++i)
         FreeCutChain(&m.Items.items[static_cast<std::size_t>(i)].cutChain);
     for (int i = 0; i < m.Pieces.count; ++i)

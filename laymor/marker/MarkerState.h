@@ -89,6 +89,8 @@ struct MarkerState {
     double MaxCompositeHeight = 0.0;
     std::int32_t NestingBusyState = 0;
     std::int32_t MarkerModified = 0;
+    // Stripe adjust: placed pieces follow the fabric's stripes, bundle-mates together.
+    std::int32_t StripeAdjust = 0;
     std::int32_t MarkerDisplayFlags = static_cast<std::int32_t>(kDefaultDisplayFlags);
     std::int32_t GarmentEdition = 1;
     double LabelTextMax = 0.0;

@@ -18,4 +18,4 @@ StyleReadHooks& StyleReading() { return laymor::StyleHooks(); }
 }  // namespace
 VELMORA_HOOK_TABLE(StyleReadHooks, StyleReading, BufferPiece, AlignArcSections, RebuildArcOutline,
                    SimplifyPieceOutline, SnapNotchesToOutline, AlignToBaseLine, ClipBaseLines, FitPieceLabel,
-                   SequenceInternalsForCutting, RecordMaterialNames, ClearUndoStack, PieceBarAddPiece);
+                   SequenceInternalsForCutting, RecordMaterialNames, PieceBarAddPiece);

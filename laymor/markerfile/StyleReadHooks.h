@@ -1,6 +1,6 @@
 // What style reading asks of the subsystems above the marker data: buffering, arc
 // outlines, simplification, notch snapping, base lines and labels, cutting order, the
-// name list of materials, the undo stack and the piece bar. An empty slot leaves the data
+// name list of materials, the piece bar. An empty slot leaves the data
 // as read: a buffer stays pending, arcs stay as sections, outlines and labels as they came.
 #pragma once
 
@@ -28,7 +28,6 @@ struct StyleReadHooks {
     std::function<void(PieceRecord* piece)> SequenceInternalsForCutting;
     // Adds the materials to the user name list of materials (each once).
     std::function<void(const std::vector<std::string>& materials)> RecordMaterialNames;
-    std::function<void()> ClearUndoStack;
     std::function<void(int pieceIndex)> PieceBarAddPiece;
 };
 

@@ -8,6 +8,7 @@
 
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/UndoSnapshots.h"
 #include "laymor/marker/OutlineOps.h"
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
@@ -374,8 +375,8 @@ int ReadStyleFile(const char* path, int seamChoice, int applyBuffers)
     const int ok = ReadStyleFromStream(file, seamChoice, applyBuffers);
     if (file != nullptr)
         std::fclose(file);
-    if (ok && StyleHooks().ClearUndoStack)
-        StyleHooks().ClearUndoStack();
+    if (ok)
+        ClearUndoStack();
     return ok;
 }
 

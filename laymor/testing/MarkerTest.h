@@ -46,6 +46,21 @@ inline std::vector<InterfacePoint> Rect(double x0, double y0, double x1, double 
     return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
 }
 
+// Appends a style of sizeCount sizes, each cut in the given bundles; the style's index.
+inline int AddStyle(const char* name, int sizeCount, int bundles = 0, int rotatedBundles = 0)
+{
+    laymor::StyleTable& styles = laymor::Marker().Styles;
+    laymor::StyleEntry& style = styles.styles[static_cast<std::size_t>(styles.count)];
+    style = laymor::StyleEntry{};
+    laymor::SetField(style.name, name);
+    style.sizeCount = sizeCount;
+    for (int i = 0; i < sizeCount; ++i) {
+        style.sizes[i].bundles = bundles;
+        style.sizes[i].rotatedBundles = rotatedBundles;
+    }
+    return styles.count++;
+}
+
 // Appends a piece to the table and places it; the item's index.
 inline int PlacePiece(laymor::PieceRecord* piece, double dx, double dy, double angle = 0.0, int flipped = 0)
 {

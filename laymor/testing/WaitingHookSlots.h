@@ -32,8 +32,20 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"StyleReading.FitPieceLabel", "piece labels"},
         {"StyleReading.SequenceInternalsForCutting", "internals cutting sequence"},
         {"StyleReading.RecordMaterialNames", "user name lists"},
-        {"StyleReading.ClearUndoStack", "undo snapshots"},
         {"StyleReading.PieceBarAddPiece", "piece bar"},
+        {"MarkerDisplay.RefreshItemScreenRects", "Laymor's start-up (InstallBoardHooks)"},
+        {"MarkerDisplay.UpdateBoard", "Laymor's start-up (InstallBoardHooks)"},
+        {"MarkerDisplay.ScrollBoardHorizontally", "Laymor's start-up (InstallBoardHooks)"},
+        {"MarkerDisplay.ZoomMarkerBack", "board zoom"},
+        {"MarkerDisplay.GetVisibleWindow", "Laymor's start-up (InstallBoardHooks)"},
+        {"MarkerDisplay.HideItemInfo", "item information bubble"},
+        {"MarkerDisplay.SelectBoardTool", "board tools"},
+        {"MarkerDisplay.CutPlotOrderView", "board view modes"},
+        {"MarkerDisplay.RefreshMarkerWindows", "piece bar"},
+        {"MarkerDisplay.PieceBarOnPieceRemoved", "piece bar"},
+        {"MarkerDisplay.UpdatePieceBarScrollRange", "piece bar"},
+        {"MarkerDisplay.PieceBarOnStyleRemoved", "piece bar"},
+        {"MarkerDisplay.PieceMatchesMaterials", "application shell (materials)"},
     };
     return waiting;
 }

@@ -1,0 +1,16 @@
+// Shrinking the style table: a style no piece refers to any more can go, and its going
+// renumbers the style index in the piece table, the removed-piece list and the piece bar.
+#pragma once
+
+namespace laymor {
+
+// The style of block pieces, never removed as unused.
+inline constexpr const char* kBlockStyleName = "###";
+
+// Whether a single piece of the table (or, when asked, a removed piece) has the style.
+int IsStyleUsed(int styleIndex, int includeRemoved);
+// Removes the style entry, its pieces and removed pieces; later styles move one down.
+void DeleteStyleEntry(int styleIndex, int redraw);
+void RemoveUnusedStyles(int includeRemoved);
+
+}  // namespace laymor
