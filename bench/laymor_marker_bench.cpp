@@ -31,8 +31,17 @@ void* operator new(std::size_t size)
         return p;
     throw std::bad_alloc();
 }
+// The counting operator new takes its memory from malloc, so delete gives it back there;
+// GCC cannot see that the two are replaced together.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 

@@ -40,8 +40,9 @@ TEST_P(CompactionInvariants, SoundMarkerShorterWhenLoose)
         << "result " << run.result;
     const auto moved = Applied(run.outlines, run.results);
     ExpectSoundMarker(moved, m.width, s.minDistTol, before);
-    if (c.slack > 0)
+    if (c.slack > 0) {
         EXPECT_LT(UsedLength(moved), before - 1.0) << "a loose marker gets shorter";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Markers, CompactionInvariants,

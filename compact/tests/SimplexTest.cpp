@@ -203,10 +203,12 @@ TEST_P(SimplexTable, StatusAndOptimumAsGlpsol)
         double s = 0.0;
         for (std::size_t k = 0; k < r.a.size(); ++k)
             s += r.a[k] * ours.x[k];
-        if (r.kind != MoreOrEqual)
+        if (r.kind != MoreOrEqual) {
             EXPECT_LE(s, r.b + 1e-9);
-        if (r.kind != LessOrEqual)
+        }
+        if (r.kind != LessOrEqual) {
             EXPECT_GE(s, r.b - 1e-9);
+        }
     }
     for (double v : ours.x)
         EXPECT_GE(v, 0.0);

@@ -83,12 +83,14 @@ void CheckFit(const SourceCase& c, Fitter fitter)
             bool corner = false;
             for (const InterfacePoint& q : GarmentCorners())
                 corner = corner || (garment && PointsEqual(r.end, q, tol));
-            if (corner)
+            if (corner) {
                 EXPECT_GT(std::fabs(CrossProduct(t1, t2)), std::sin(20.0 * gfunctest::kPi / 180.0)) << i;
-            else
+            } else {
                 EXPECT_LT(std::fabs(CrossProduct(t1, t2)), 1e-9) << i;
-            if (!corner)
+            }
+            if (!corner) {
                 EXPECT_GT(DotProduct(t1, t2), 0.0) << i;
+            }
         }
     }
     if (garment) {

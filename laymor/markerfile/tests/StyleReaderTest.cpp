@@ -90,8 +90,9 @@ TEST_F(StyleReaderTest, AnOutlineOf1999PointsIsTakenAnd2000Refused)
         EXPECT_EQ(ok, n < 2000 ? 1 : 0) << n;
         // A refused read leaves no piece of its own behind.
         EXPECT_EQ(Marker().Pieces.count, n < 2000 ? 2 : 0) << n;
-        if (ok && Marker().Pieces.count == 2)
+        if (ok && Marker().Pieces.count == 2) {
             EXPECT_EQ(Marker().Pieces.handles[1]->pointCount, n);
+        }
     }
 }
 

@@ -291,8 +291,9 @@ TEST(DigitizerRecords, CountsThatTheSettingsMakeInfiniteAreDropped)
         s.offsetX = c.offsetX;
         DigitizerInputEvent e;
         EXPECT_FALSE(ParseDigitizerText(s, c.text, e)) << c.text << " at " << c.density << ", " << c.offsetX;
-        if (c.binaryToo)
+        if (c.binaryToo) {
             EXPECT_FALSE(ParseDigitizerRecord(s, record, 6, e)) << c.offsetX;
+        }
         EXPECT_EQ(e.x, 0.0) << "a dropped record leaves the event as it was";
     }
     CDigitizerSettings s;
