@@ -7,6 +7,7 @@
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/StateReset.h"
 
 CPathIntersection::CPathIntersection(double px, double py, int first, int second, double a, double b,
                                      CPathIntersection* before)
@@ -535,7 +536,6 @@ int CContourPath::FirstIntersectionInRange(int from, int to, double x1, double y
 
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/PlaneGeometry.h"
-#include "platform/StateReset.h"
 
 void ResolveIntersectionPoints(CPathIntersection* head, const Ccont* contourA, const Ccont* contourB)
 {
