@@ -119,6 +119,11 @@ struct PieceHeader {
     std::int32_t maxXIndex = 0;
     std::int32_t maxYIndex = 0;
     std::int32_t offOutlineNotchCount = 0;
+    // Where the piece table last held this record: a hint that turns the handle lookups of
+    // whole-marker queries from a search into a check (verified before every use, so a
+    // copied header's hint only costs the search). Beside the notch count, which the
+    // same queries read next.
+    mutable std::int32_t tableIndexHint = -1;
     std::int32_t internalCount = 0;
     InternalBlock* internals = nullptr;
     std::int32_t arcCount = 0;
@@ -151,19 +156,6 @@ struct PieceRecord : PieceHeader {
     // The record's room for points (the block behind the header); `pointCount` of them
     // are in use. Readers go by `pointCount`, never by the room.
     std::vector<InterfacePoint> points;
-
-    // Where the piece table last held this record: a hint that turns the handle lookups of
-    // whole-marker queries from a search into a check (verified before use, never copied).
-    mutable int tableIndexHint = -1;
-
-    PieceRecord() = default;
-    PieceRecord(const PieceRecord& other) : PieceHeader(other), points(other.points) {}
-    PieceRecord& operator=(const PieceRecord& other)
-    {
-        static_cast<PieceHeader&>(*this) = other;
-        points = other.points;
-        return *this;
-    }
 
     InterfacePoint* Points() { return points.data(); }
     const InterfacePoint* Points() const { return points.data(); }
