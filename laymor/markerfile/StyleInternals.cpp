@@ -251,7 +251,26 @@ int ReadContourInternals(std::FILE* file, InternalObject& object, int mode)
 
 }  // namespace
 
+namespace {
+
+int ReadInternalRecord(PieceRecord* record, InternalObject& object, int mode, std::FILE* file);
+
+}  // namespace
+
 int ReadInternalObject(PieceRecord* record, InternalObject& object, int mode, std::FILE* file)
+{
+    if (ReadInternalRecord(record, object, mode, file))
+        return 1;
+    // A record that fails the piece leaves nothing of its own behind.
+    delete object.text;
+    object.text = nullptr;
+    FreePieceRecord(object.contour, 1);
+    return 0;
+}
+
+namespace {
+
+int ReadInternalRecord(PieceRecord* record, InternalObject& object, int mode, std::FILE* file)
 {
     object = InternalObject{};
     const MarkerState& m = Marker();
@@ -417,6 +436,8 @@ int ReadInternalObject(PieceRecord* record, InternalObject& object, int mode, st
     }
     return 1;
 }
+
+}  // namespace
 
 int ReadInternalContour(std::FILE* file, InternalObject& object, int mode, int extraFields)
 {

@@ -173,3 +173,18 @@ TEST_F(StyleInternalsTest, InternalContoursAndTheirLimit)
     o = ReadInternal(nullptr, big, 0);
     EXPECT_EQ(o.contour, nullptr);
 }
+
+TEST_F(StyleInternalsTest, ARecordThatFailsThePieceLeavesNothingBehind)
+{
+    // A text, then a tag the reader does not know (TryReadAll 0 fails the piece).
+    InternalObject o = ReadInternal(nullptr, Expect().B(1).I(InternalText).B(4).S("lost").B(200).B(0), 0);
+    EXPECT_EQ(o.text, nullptr);
+    // ... and a contour read before the failing tag goes too.
+    Expect contour;
+    contour.B(1).I(InternalContour).I(3).I(1);
+    for (int i = 0; i < 3; ++i)
+        contour.D(i).D(i * i).I(0).D(0);
+    contour.B(200).B(0);
+    o = ReadInternal(nullptr, contour, 0);
+    EXPECT_EQ(o.contour, nullptr);
+}
