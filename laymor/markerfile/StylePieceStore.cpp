@@ -143,7 +143,12 @@ int HangByHoleGroup(PieceRecord*& r, int g, bool intoRemovedList)
         }
         return 0;
     }
-    return g;
+    if (g != 0) {
+        // A record of another group that is no hole has no place in the tables.
+        FreeReadRecord(r);
+        return -1;
+    }
+    return 0;
 }
 
 }  // namespace

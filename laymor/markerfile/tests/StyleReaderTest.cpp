@@ -167,6 +167,21 @@ TEST_F(StyleReaderTest, OrphanHolesOfOddGroupsArePiecesAndOfEvenGroupsAreFreed)
     }
 }
 
+// A record of another hole group that is no hole has no place: it is dropped (and freed,
+// which the sanitizer build checks), and the read goes on with the next piece.
+TEST_F(StyleReaderTest, ARecordOfAnotherGroupThatIsNoHoleIsDropped)
+{
+    for (int group : {4, -2}) {
+        ResetMarkerState();
+        Expect e = Style();
+        Piece(e, 4, laymortest::Rect(0, 0, 10, 10), Expect().B(70).I(group));
+        Piece(e, 4, laymortest::Rect(0, 0, 5, 5), Expect()).B(0);
+        ASSERT_EQ(Read(e), 1) << group;
+        ASSERT_EQ(Marker().Pieces.count, 1) << group;
+        EXPECT_NEAR(Marker().Pieces.handles[0]->area, 25.0, 1e-9) << group;
+    }
+}
+
 TEST_F(StyleReaderTest, HolesHangInTheirPiece)
 {
     Expect e = Style();
