@@ -180,7 +180,11 @@ std::int32_t SkipMarkerBytes(std::FILE* file)
 
 bool SkipMarkerIntBlock(std::FILE* file)
 {
-    std::int32_t n = ReadMarkerInt(file);
+    const std::int32_t n = ReadMarkerInt(file);
+    // A length that runs backwards or past the end cannot be skipped: the read would loop
+    // over the same bytes or leave the input.
+    if (n < 0 || n > MarkerBytesLeft(file))
+        return false;
     return SeekMarker(file, n, SEEK_CUR) == 0;
 }
 

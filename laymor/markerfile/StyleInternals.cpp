@@ -126,8 +126,8 @@ int ReadPointRecord(std::FILE* file, PointReadState& state)
         case 13:
         case 72:
         case 14: {
-            if (tag != 14)
-                SkipMarkerIntBlock(file);
+            if (tag != 14 && !SkipMarkerIntBlock(file))
+                return 0;
             const double x = ReadMarkerReal(file, -1), y = ReadMarkerReal(file, -1);
             const int h = ReadMarkerInt(file);
             int t = ReadMarkerInt(file);
@@ -157,7 +157,10 @@ int ReadPointRecord(std::FILE* file, PointReadState& state)
                 *lastTool = tool < 0 ? -1 : tool;
             break;
         }
-        case 120: SkipMarkerIntBlock(file); break;
+        case 120:
+            if (!SkipMarkerIntBlock(file))
+                return 0;
+            break;
         default:
             if (!UnknownMarkerTagGoesOn(end))
                 return 0;
@@ -381,7 +384,10 @@ int ReadInternalRecord(PieceRecord* record, InternalObject& object, int mode, st
             object.size2 = ReadMarkerReal(file, -1);
             break;
         case 75:
-        case 76: SkipMarkerIntBlock(file); break;
+        case 76:
+            if (!SkipMarkerIntBlock(file))
+                return 0;
+            break;
         case 99: {
             const std::int32_t start = ReadMarkerInt(file), count = ReadMarkerInt(file),
                                tool = ReadMarkerInt(file);
@@ -465,7 +471,10 @@ int ReadInternalContour(std::FILE* file, InternalObject& object, int mode, int e
                 FreePieceRecord(contour, 1);
                 return 0;
             }
-            SkipMarkerIntBlock(file);
+            if (!SkipMarkerIntBlock(file)) {
+                FreePieceRecord(contour, 1);
+                return 0;
+            }
             if (extraFields >= 2)
                 ReadMarkerLong(file);
             if (extraFields >= 3) {

@@ -188,3 +188,19 @@ TEST_F(StyleInternalsTest, ARecordThatFailsThePieceLeavesNothingBehind)
     o = ReadInternal(nullptr, contour, 0);
     EXPECT_EQ(o.contour, nullptr);
 }
+
+TEST_F(StyleInternalsTest, ABlockLengthThatRunsBackwardsFailsThePiece)
+{
+    // Tag 120 carries an Int block; a negative length would seek back over the same bytes
+    // for ever.
+    PieceRecord* piece = NewPieceRecord();
+    InitPieceRecord(piece, 2);
+    PointReadState state;
+    state.record = piece;
+    ByteFile f(Expect().B(1).D(1).D(1).B(120).I(-9).B(0).bytes);
+    EXPECT_EQ(ReadPointRecord(f.get(), state), 0);
+    ByteFile g(Expect().B(120).I(1000).B(0).bytes);  // past the end
+    state.pointsRead = 0;
+    EXPECT_EQ(ReadPointRecord(g.get(), state), 0);
+    FreePieceRecord(piece, 1);
+}
