@@ -381,8 +381,12 @@ int ReadPieceTag(std::FILE* file, int tag, PieceReadContext& c, bool& end)
     case 25: {
         char text[256] = {};
         ReadMarkerString(file, text, 256);
-        delete r->description;
+        TextBlock* old = r->description;
         r->description = text[0] != '\0' ? new (std::nothrow) TextBlock(text) : nullptr;
+        // A net outline made before this record shares the description.
+        if (r->netOutline != nullptr && r->netOutline->description == old)
+            r->netOutline->description = r->description;
+        delete old;
         return 1;
     }
     case 26: ReadField(file, r->code, 32); return 1;

@@ -106,9 +106,13 @@ int HangByHoleGroup(PieceRecord*& r, int g, bool intoRemovedList)
         }
         ForgetHoleTableEntries(owner->netOutline);
         FreeNetOutline(owner, 1);
+        // A net outline shares its piece's description, internals and cut path.
         FreeInternals(r);
         r->internals = owner->internals;
         r->internalCount = owner->internalCount;
+        delete r->description;
+        r->description = owner->description;
+        FreeCutChain(&r->cutChain);
         owner->netOutline = r;
         // Holes of the net outline enter the table by their own group below.
     }

@@ -123,6 +123,8 @@ void FinishReadPiece(PieceRecord* piece, int mode)
             else
                 CopyHolesFrom(piece, net);
         }
+        if (net->cutChain.next != piece->cutChain.next)
+            FreeCutChain(&net->cutChain);
         net->cutChain = piece->cutChain;
     } else {
         piece->bufferCode = 100;

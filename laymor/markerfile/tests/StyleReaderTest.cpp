@@ -182,6 +182,24 @@ TEST_F(StyleReaderTest, ARecordOfAnotherGroupThatIsNoHoleIsDropped)
     }
 }
 
+// A record of group 1 becomes the net outline of the piece before it and shares that
+// piece's description and cut path; its own are freed (the sanitizer build checks it).
+TEST_F(StyleReaderTest, ANetOutlineSharesItsPiecesDescription)
+{
+    Expect e = Style();
+    Piece(e, 4, laymortest::Rect(0, 0, 10, 10), Expect().B(25).S("front"));
+    Piece(e, 4, laymortest::Rect(1, 1, 9, 9),
+          Expect().B(25).S("its own").B(99).I(0).I(2).I(0).B(99).I(2).I(2).I(0).B(70).I(1))
+        .B(0);
+    ASSERT_EQ(Read(e), 1);
+    ASSERT_EQ(Marker().Pieces.count, 1);
+    const PieceRecord* piece = Marker().Pieces.handles[0];
+    ASSERT_NE(piece->netOutline, nullptr);
+    EXPECT_EQ(piece->netOutline->description, piece->description);
+    ASSERT_NE(piece->description, nullptr);
+    EXPECT_EQ(*piece->description, "front");
+}
+
 TEST_F(StyleReaderTest, HolesHangInTheirPiece)
 {
     Expect e = Style();
