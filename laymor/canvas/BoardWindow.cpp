@@ -9,6 +9,7 @@
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 namespace laymor {
 
@@ -383,5 +384,7 @@ void InstallBoardHooks()
         }
     };
 }
+
+VELMORA_STATE_RESET(Tools, ResetBoardState);
 
 }  // namespace laymor

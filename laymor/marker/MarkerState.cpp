@@ -14,6 +14,7 @@
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/UndoSnapshots.h"
 #include "platform/profile.h"
+#include "platform/StateReset.h"
 
 namespace laymor {
 
@@ -262,5 +263,7 @@ int AppendPlacedItem(const PlacedItem& item)
     table.items[static_cast<std::size_t>(table.count)] = item;
     return table.count++;
 }
+
+VELMORA_STATE_RESET(Document, ResetMarkerState);
 
 }  // namespace laymor

@@ -1,4 +1,5 @@
 #include "laymor/markerfile/MarkerFileState.h"
+#include "platform/StateReset.h"
 
 namespace laymor {
 
@@ -7,5 +8,7 @@ MarkerFileValues& MarkerFile()
     static MarkerFileValues values;
     return values;
 }
+
+VELMORA_STATE_STRUCT(Document, MarkerFile);
 
 }  // namespace laymor

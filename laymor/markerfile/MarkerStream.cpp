@@ -6,6 +6,7 @@
 #include "laymor/marker/MarkerState.h"
 #include "platform/clipboard.h"
 #include "platform/profile.h"
+#include "platform/StateReset.h"
 
 namespace laymor {
 
@@ -390,5 +391,7 @@ bool SkipObjectStreamRecord(std::FILE* file)
         return false;
     return SeekMarker(file, length, SEEK_CUR) == 0;
 }
+
+VELMORA_STATE_STRUCT(Drawing, MarkerStream);
 
 }  // namespace laymor

@@ -1,6 +1,7 @@
 #include "laymor/markerfile/MarkerVersions.h"
 
 #include "laymor/markerfile/MarkerStream.h"
+#include "platform/StateReset.h"
 
 namespace laymor {
 
@@ -59,5 +60,13 @@ int WriteVersionRecords(std::FILE* file)
         rw.CreateVersionsData();
     return rw.History()->writeVersionInfo(file);
 }
+
+namespace {
+
+// A new marker's reader-writer holds no history until the program makes one.
+void ResetMarkerVersions() { MarkerReadWrite().SetHistory(nullptr); }
+
+}  // namespace
+VELMORA_STATE_RESET(Document, ResetMarkerVersions);
 
 }  // namespace laymor

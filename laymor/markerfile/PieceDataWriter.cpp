@@ -8,15 +8,13 @@
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/PlacedItem.h"
 #include "laymor/markerfile/MarkerStream.h"
+#include "platform/StateReset.h"
 
 namespace laymor {
 
 namespace {
 
 constexpr double kTolerance = 0.001;
-
-// Set while a contour's internals are written: contours inside them write none of their own.
-bool g_writingContour = false;
 
 void WriteXY(double x, double y, std::FILE* file)
 {
@@ -94,8 +92,8 @@ void WriteInternalContour(std::FILE* file, const PieceRecord& contour)
     });
     if (!IsCutSegmentEmpty(contour.cutChain))
         WriteCutChain(&contour.cutChain, 99, file);
-    if (!PieceWriting().olderFormat && HasEntries(contour.internals) && !g_writingContour) {
-        g_writingContour = true;
+    if (!PieceWriting().olderFormat && HasEntries(contour.internals) && !PieceWriting().writingContour) {
+        PieceWriting().writingContour = true;
         WriteMarkerByte(37, file);
         for (InternalObject& inner : *contour.internals) {
             WriteMarkerByte(13, file);
@@ -103,7 +101,7 @@ void WriteInternalContour(std::FILE* file, const PieceRecord& contour)
             WriteMarkerByte(0, file);
         }
         WriteMarkerByte(0, file);
-        g_writingContour = false;
+        PieceWriting().writingContour = false;
     }
 }
 
@@ -261,5 +259,7 @@ void WritePlacement(const PlacementTransform& transform, std::FILE* file)
     WriteMarkerInt(transform.flipped, file);
     WriteMarkerByte(0, file);
 }
+
+VELMORA_STATE_STRUCT(Drawing, PieceWriting);
 
 }  // namespace laymor

@@ -14,6 +14,9 @@ struct PieceWriteOptions {
     // The marker save dialog's choice of the older file format: arc sections carry their
     // straight flag, and internal contours carry no internals of their own.
     bool olderFormat = false;
+    // Set while a contour's internals are written: contours inside them write none of
+    // their own.
+    bool writingContour = false;
 };
 
 PieceWriteOptions& PieceWriting();

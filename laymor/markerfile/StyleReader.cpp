@@ -17,6 +17,7 @@
 #include "laymor/markerfile/MarkerStream.h"
 #include "laymor/markerfile/StyleReadHooks.h"
 #include "platform/profile.h"
+#include "platform/StateReset.h"
 
 namespace laymor {
 
@@ -381,5 +382,7 @@ int ReadStyleFile(const char* path, int seamChoice, int applyBuffers)
         ClearUndoStack();
     return ok;
 }
+
+VELMORA_STATE_STRUCT(Document, StyleRead);
 
 }  // namespace laymor

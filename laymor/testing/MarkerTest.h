@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "laymor/canvas/BoardWindow.h"
+#include "platform/StateReset.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceGeometry.h"
@@ -15,13 +16,9 @@
 
 namespace laymortest {
 
-// Everything of Laymor's that lives for the process: the marker, the board, the slots.
-inline void ResetLaymorState()
-{
-    laymor::ResetMarkerState();
-    laymor::ResetBoardState();
-    laymor::DisplayHooks() = laymor::MarkerDisplayHooks{};
-}
+// Everything that lives for the process (the marker, its files' state, the board, the
+// slots) back to its start: the one reset every global registers with.
+inline void ResetLaymorState() { platform::ResetRegisteredState(); }
 
 class MarkerTest : public ::testing::Test {
 protected:

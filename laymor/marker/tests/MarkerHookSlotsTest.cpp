@@ -2,12 +2,19 @@
 // Laymor's list of slots still waiting for their subsystem.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "laymor/canvas/BoardWindow.h"
 #include "laymor/marker/MarkerHooks.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/markerfile/MarkerStream.h"
 #include "laymor/markerfile/StyleReadHooks.h"
 #include "laymor/testing/WaitingHookSlots.h"
 #include "platform/HookSlots.h"
+#include "platform/StateReset.h"
 
 TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
 {
@@ -27,4 +34,22 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
     for (const auto& [name, subsystem] : waiting)
         EXPECT_TRUE(names.count(name)) << name << " (" << subsystem << ") is no slot any more";
     EXPECT_EQ(names.size(), waiting.size());
+}
+
+// Laymor's process-wide state goes back to its start through the one reset.
+TEST(MarkerHookSlots, EveryGlobalOfTheMarkerSideIsReset)
+{
+    const std::vector<std::string> resets = platform::RegisteredStateResets();
+    for (const char* name : {"Document.ResetMarkerState", "Document.MarkerFile", "Document.StyleRead",
+                             "Document.ResetMarkerVersions", "Drawing.MarkerStream", "Drawing.PieceWriting",
+                             "Tools.ResetBoardState"})
+        EXPECT_NE(std::find(resets.begin(), resets.end(), name), resets.end()) << name;
+
+    laymor::MarkerStream().wideInts = true;
+    laymor::Marker().MarkerLength = 123;
+    laymor::Board().viewX1 = 7;
+    platform::ResetRegisteredState();
+    EXPECT_FALSE(laymor::MarkerStream().wideInts);
+    EXPECT_EQ(laymor::Marker().MarkerLength, 0.0);
+    EXPECT_EQ(laymor::Board().viewX1, 0.0);
 }
