@@ -9,6 +9,7 @@
 
 #include "laymor/canvas/BoardWindow.h"
 #include "platform/StateReset.h"
+#include "platform/testing/TestEnv.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceGeometry.h"
@@ -20,10 +21,12 @@ namespace laymortest {
 // slots) back to its start: the one reset every global registers with.
 inline void ResetLaymorState() { platform::ResetRegisteredState(); }
 
+// A marker test runs in a folder and settings home of its own (env), on a fresh marker.
 class MarkerTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetLaymorState(); }
     void TearDown() override { ResetLaymorState(); }
+    platform::testing::TestEnv env;
 };
 
 // A stored record with the given outline, geometry up to date.

@@ -30,7 +30,6 @@ protected:
         ResetStyleReading();
         MarkerTest::TearDown();
     }
-    platform::testing::TestEnv env;
 };
 
 }  // namespace laymortest

@@ -42,7 +42,6 @@ protected:
         Board().board = nullptr;
         MarkerTest::TearDown();
     }
-    platform::testing::TestEnv env;
     RecordingBoard board;
 };
 
