@@ -67,7 +67,8 @@ void AddLaymorStrings(platform::ResourceModule& m)
         {10331, "Block"},
         {10333, "Number of sizes in Marker file is not the same as in Style file.\nContinue anyway ?"},
         {10336, "Failed to Save Marker file"},
-        {10337, "Number of sizes in Marker file is bigger then number of sizes in Style file. \nUse Add Piece instead of Replace piece"},
+        {10337, "Number of sizes in Marker file is bigger then number of sizes in Style file. \nUse Add "
+                "Piece instead of Replace piece"},
         {10338, "There are Pieces Intersections on the Marker.\nDo you want to Save Marker file anyway ?"},
         {20538, "Customize"},
         {61204, "Corrupted file: "},
@@ -113,9 +114,11 @@ void AddLaymorStrings(platform::ResourceModule& m)
         {61392, "The following sizes:"},
         {61393, "\nwere found in the Excel table, but they don't exist in Sizes Grid."},
         {61399, "Marker Update is not complete.\nDuplicate Pieces names found."},
-        {61402, "Unable to locate <Laymor80.chm> help file in RUROvaz directory!\nCheck your installation or copy the file to your RUROvaz directory!"},
+        {61402, "Unable to locate <Laymor80.chm> help file in RUROvaz directory!\nCheck your installation or "
+                "copy the file to your RUROvaz directory!"},
         {61403, "Piece Display Attributes"},
-        {61404, "If your windows is Windows 95 or Windows NT 4, \nplease install Internet Explorer 3 or higher, \nin order to use the HTML Help browse!"},
+        {61404, "If your windows is Windows 95 or Windows NT 4, \nplease install Internet Explorer 3 or "
+                "higher, \nin order to use the HTML Help browse!"},
         {61405, "Preferences"},
         {61406, "Zoom View"},
         {61411, "Marker file %s Open failure"},

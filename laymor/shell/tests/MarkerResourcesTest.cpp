@@ -34,8 +34,8 @@ TEST(MarkerResources, TheMainMenuHasItsEightPopupsInTheOrderTheMenuStateAddresse
     std::vector<std::string> titles;
     for (const auto& p : *menu)
         titles.push_back(p.text);
-    EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Piece", "&Marker", "&Grouping", "&View", "&Options",
-                                                "&Nesting", "&Help"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Piece", "&Marker", "&Grouping", "&View",
+                                                "&Options", "&Nesting", "&Help"}));
 }
 
 TEST(MarkerResources, EveryKeyAMenuItemNamesSendsThatItemsCommand)
@@ -69,10 +69,26 @@ TEST(MarkerResources, KeysWithoutMenuItemsReachTheirCommands)
         byKey[k.keys] = k.id;
     // Ctrl+C clears the marker; copying is Ctrl+Ins.
     const std::pair<const char*, int> cases[] = {
-        {"Ctrl+C", 21},      {"Ctrl+Ins", 57634}, {"Ctrl+Alt+X", 16},  {"Ctrl+T", 59},   {"Return", 5109},
-        {"Shift+Return", 5110}, {"Alt+A", 5101},  {"Ctrl+F10", 5101}, {"PgDown", 5127}, {"Left", 5137},
-        {"K", 5141},         {"M", 5142},         {"Ctrl+R", 26},      {"Del", 26},      {"Shift+Del", 57635},
-        {"Ctrl+Alt+A", 5184}, {"Shift+Ctrl+End", 5154}, {"Esc", 60},    {"Home", 5182},   {"Ctrl+Alt+R", 310},
+        {"Ctrl+C", 21},
+        {"Ctrl+Ins", 57634},
+        {"Ctrl+Alt+X", 16},
+        {"Ctrl+T", 59},
+        {"Return", 5109},
+        {"Shift+Return", 5110},
+        {"Alt+A", 5101},
+        {"Ctrl+F10", 5101},
+        {"PgDown", 5127},
+        {"Left", 5137},
+        {"K", 5141},
+        {"M", 5142},
+        {"Ctrl+R", 26},
+        {"Del", 26},
+        {"Shift+Del", 57635},
+        {"Ctrl+Alt+A", 5184},
+        {"Shift+Ctrl+End", 5154},
+        {"Esc", 60},
+        {"Home", 5182},
+        {"Ctrl+Alt+R", 310},
     };
     for (const auto& [key, id] : cases) {
         ASSERT_TRUE(byKey.count(key)) << key;
@@ -90,8 +106,8 @@ TEST(MarkerResources, TheBoardPopupOffersTheToolCommands)
     EXPECT_EQ((*popups)[2].text, "PieceGrid");
     const std::vector<int> ids = platform::MenuCommandIds((*popups)[0].popup);
     const std::set<int> got(ids.begin(), ids.end());
-    for (int id : {5000, 5008, 5010, 5024, 5177, 5014, 5016, 5012, 4539, 4543, 4538, 4540, 4541, 4544, 5006, 4542,
-                   5018, 5020, 5022, 5182, 5002, 5003, 5113, 310, 5144, 5218})
+    for (int id : {5000, 5008, 5010, 5024, 5177, 5014, 5016, 5012, 4539, 4543, 4538, 4540, 4541,
+                   4544, 5006, 4542, 5018, 5020, 5022, 5182, 5002, 5003, 5113, 310,  5144, 5218})
         EXPECT_TRUE(got.count(id)) << id;
 }
 
