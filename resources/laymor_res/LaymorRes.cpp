@@ -9,5 +9,6 @@ platform::ResModule LoadLaymorRes()
     auto m = std::make_unique<platform::ResourceModule>("laymor_res.dll");
     AddLaymorStrings(*m);
     AddLaymorMenus(*m);
+    AddLaymorIcons(*m);
     return platform::RegisterResourceModule(std::move(m));
 }

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/frame.h"
+#include "platform/picture.h"
+#include "platform/testing/QtOffscreen.h"
 #include "resources/laymor_res/laymor_res.h"
 
 namespace {
@@ -124,6 +126,53 @@ TEST(MarkerResources, TheDocumentTemplateAndTitles)
     EXPECT_EQ(*Res().FindString(10338),
               "There are Pieces Intersections on the Marker.\nDo you want to Save Marker file anyway ?");
     EXPECT_TRUE(Res().ConflictingStrings().empty());
+}
+
+// Every button of the seven bars and every menu picture is an SVG the bars can draw at 16
+// and 24 pixels: no text, fonts or outside references, ink that spans the button, and no
+// two commands with the same picture unless one is the other's menu form (Rotate and
+// Rotate Around Center).
+TEST(MarkerResources, EveryButtonHasAPictureOfItsOwn)
+{
+    platform::testing::InstallQtOffscreen();
+    std::vector<int> ids = LaymorMenuPictures();
+    int bars = 0;
+    for (const LaymorToolBarDef& bar : LaymorToolBars()) {
+        ++bars;
+        EXPECT_NE(Res().FindString(bar.titleString), nullptr) << bar.id;
+        for (int id : bar.buttons)
+            if (id != 0)
+                ids.push_back(id);
+    }
+    EXPECT_EQ(bars, 7);
+    std::map<std::vector<uint32_t>, int> seen;
+    for (int id : ids) {
+        SCOPED_TRACE(id);
+        const std::string* svg = Res().FindSvgPicture(id);
+        ASSERT_NE(svg, nullptr);
+        for (const char* banned : {"<text", "<image", "href", "url(", "<script", "<style", "Gradient"})
+            EXPECT_EQ(svg->find(banned), std::string::npos) << banned;
+        for (int side : {16, 24}) {
+            const auto picture = platform::RenderSvgPicture(*svg, {side, side});
+            ASSERT_TRUE(picture.has_value()) << side;
+            int ink = 0, top = side, bottom = -1, left = side, right = -1;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x)
+                    if ((picture->pixels[size_t(y * side + x)] >> 24) > 128) {
+                        ++ink;
+                        top = std::min(top, y), bottom = std::max(bottom, y);
+                        left = std::min(left, x), right = std::max(right, x);
+                    }
+            EXPECT_GT(ink, side * side / 12) << side;
+            EXPECT_LT(ink, side * side * 9 / 10) << side;
+            EXPECT_GE(std::max(bottom - top, right - left), side * 2 / 3) << side;
+            EXPECT_GE(std::min(bottom - top, right - left), side / 4) << side;
+            if (side == 24 && id != 82) {
+                const auto [at, fresh] = seen.emplace(picture->pixels, id);
+                EXPECT_TRUE(fresh) << "looks like " << at->second;
+            }
+        }
+    }
 }
 
 }  // namespace
