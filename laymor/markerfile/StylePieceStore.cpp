@@ -6,6 +6,7 @@
 
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/NotchKeeping.h"
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
@@ -351,8 +352,8 @@ int ReadStylePieceRecord(std::FILE* file, int mode, int styleBase, int matchBase
     if (r != nullptr && !IsComposite(r) && r->holeSlot == 0) {
         if ((mode != 0 || MarkerFile().MarkerFileVersion < 5.95) && hooks.SimplifyPieceOutline)
             hooks.SimplifyPieceOutline(r, kTolerance);
-        if ((c.holeGroup == 1 || r->netOutline == nullptr) && hooks.SnapNotchesToOutline)
-            hooks.SnapNotchesToOutline(r);
+        if (c.holeGroup == 1 || r->netOutline == nullptr)
+            SnapNotchesToOutline(r);
     }
     if (r == nullptr)
         return 1;

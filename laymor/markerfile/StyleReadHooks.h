@@ -1,5 +1,5 @@
 // What style reading asks of the subsystems above the marker data: buffering, arc
-// outlines, simplification, notch snapping, base lines and labels, cutting order, the
+// outlines, simplification, base lines and labels, cutting order, the
 // name list of materials, the piece bar. An empty slot leaves the data
 // as read: a buffer stays pending, arcs stay as sections, outlines and labels as they came.
 #pragma once
@@ -21,7 +21,6 @@ struct StyleReadHooks {
     std::function<int(const PieceRecord* piece, const ArcBlock& arcs, int firstMoved, PieceRecord* target)>
         RebuildArcOutline;
     std::function<void(PieceRecord* piece, double tolerance)> SimplifyPieceOutline;
-    std::function<void(PieceRecord* piece)> SnapNotchesToOutline;
     std::function<void(PieceRecord* piece)> AlignToBaseLine;
     std::function<void(PieceRecord* piece)> ClipBaseLines;
     std::function<void(PieceRecord* piece)> FitPieceLabel;

@@ -25,7 +25,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"StyleReading.AlignArcSections", "marker geometry and placement"},
         {"StyleReading.RebuildArcOutline", "marker display and interaction"},
         {"StyleReading.SimplifyPieceOutline", "marker geometry and placement"},
-        {"StyleReading.SnapNotchesToOutline", "marker display and interaction"},
         {"StyleReading.AlignToBaseLine", "piece labels"},
         {"StyleReading.ClipBaseLines", "piece labels"},
         {"StyleReading.FitPieceLabel", "piece labels"},
