@@ -23,7 +23,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"MarkerDisplay.SetFlipToggle", "board tools"},
         {"StyleReading.BufferPiece", "marker geometry and placement"},
         {"StyleReading.AlignArcSections", "marker geometry and placement"},
-        {"StyleReading.RebuildArcOutline", "marker display and interaction"},
         {"StyleReading.SimplifyPieceOutline", "marker geometry and placement"},
         {"StyleReading.AlignToBaseLine", "piece labels"},
         {"StyleReading.ClipBaseLines", "piece labels"},
