@@ -9,6 +9,7 @@ void AddLaymorStrings(platform::ResourceModule& m)
     } kStrings[] = {
         {128, "ORSAmark\n\nLaymor\nMarkers (*.dsp)\n.dsp\nLaymor.Document\nLaymor Document \n"},
         {323, "ORSAmark\n\nLaymor\nMarkers (*.dsp)\n.dsp\nLaymor.Document\nLaymor Document \n"},
+        {1999, "ENG"},
         {4900, "X:          "},
         {4901, "Y:         "},
         {10010, "Save current changes: %s"},

@@ -27,6 +27,15 @@ const std::vector<LaymorToolBarDef>& LaymorToolBars();
 // The pictures the menus show beside the bars' (the menu picture strip 411).
 const std::vector<int>& LaymorMenuPictures();
 
+// String ids the classic layer loads by name.
+enum LaymorString : int {
+    IDS_LANGUAGE_CODE = 1999,
+    IDS_SAVE_CHANGES = 10010,
+    IDS_UNTITLED = 10050,
+    IDS_APP_NAME = 10051,
+    IDS_NO_GLOBAL_MEMORY = 10069,
+};
+
 // Ids of the menus and the document template.
 enum : int {
     IdrLaymorMainMenu = 128,
