@@ -46,6 +46,11 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"MarkerDisplay.UpdatePieceBarScrollRange", "piece bar"},
         {"MarkerDisplay.PieceBarOnStyleRemoved", "piece bar"},
         {"MarkerDisplay.PieceMatchesMaterials", "application shell (materials)"},
+        {"MarkerFileReading.FinishCompositePiece", "marker geometry and placement"},
+        {"MarkerFileReading.BuildCompositeOutline", "marker geometry and placement"},
+        {"MarkerFileReading.LoadColorSettings", "application shell (colour settings)"},
+        {"MarkerPreview.PreviewPictureBytes", "marker display (preview picture)"},
+        {"JobLog.TallyLines", "piece and internal measurements"},
     };
     return waiting;
 }

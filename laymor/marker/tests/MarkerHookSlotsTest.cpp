@@ -10,7 +10,10 @@
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/markerfile/MarkerPreview.h"
 #include "laymor/markerfile/MarkerStream.h"
+#include "laymor/orders/JobLog.h"
 #include "laymor/markerfile/StyleReadHooks.h"
 #include "laymor/testing/WaitingHookSlots.h"
 #include "platform/HookSlots.h"
@@ -20,11 +23,17 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
 {
     laymor::DisplayHooks();  // each table registers with its accessor's file
     laymor::StyleHooks();
+    laymor::MarkerFileSlots();
+    laymor::PreviewSlots();
+    laymor::JobLogSlots();
     EXPECT_TRUE(platform::MisregisteredHookTables().empty());
     const auto& waiting = laymortest::WaitingHookSlots();
     std::set<std::string> names;
     for (const platform::HookSlot& slot : platform::AllHookSlots()) {
-        if (slot.name.rfind("MarkerDisplay.", 0) != 0 && slot.name.rfind("StyleReading.", 0) != 0)
+        bool ours = false;
+        for (const char* table : {"MarkerDisplay.", "StyleReading.", "MarkerFileReading.", "MarkerPreview.", "JobLog."})
+            ours = ours || slot.name.rfind(table, 0) == 0;
+        if (!ours)
             continue;
         names.insert(slot.name);
         EXPECT_TRUE(slot.installed || waiting.count(slot.name)) << slot.name << " is empty and not waiting";
@@ -42,7 +51,7 @@ TEST(MarkerHookSlots, EveryGlobalOfTheMarkerSideIsReset)
     const std::vector<std::string> resets = platform::RegisteredStateResets();
     for (const char* name : {"Document.ResetMarkerState", "Document.MarkerFile", "Document.StyleRead",
                              "Document.ResetMarkerVersions", "Drawing.MarkerStream", "Drawing.PieceWriting",
-                             "Tools.ResetBoardState"})
+                             "Tools.ResetBoardState", "Document.ResetBumpLines"})
         EXPECT_NE(std::find(resets.begin(), resets.end(), name), resets.end()) << name;
 
     laymor::MarkerStream().wideInts = true;
