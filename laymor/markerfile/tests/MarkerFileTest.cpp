@@ -549,3 +549,56 @@ TEST_F(MarkerFileTest, AMarkerFromPiecesAndPlacementsSavesAndOpens)
     EXPECT_EQ(BuildMarkerFromLayout(layout), 0);
     EXPECT_EQ(Marker().Pieces.count, 0);
 }
+
+// The seed of the marker file fuzzer (fuzz/corpus/marker_file/): a small marker with two
+// styles, a hole, a button, a composite, cut paths, a bump line and a preview. To write it
+// afresh:
+//   cd build && VELMORA_WRITE_FUZZ_SEEDS=../fuzz/corpus/marker_file
+//       laymor/laymor_tests --gtest_filter=MarkerFileTest.TheFuzzSeedOpensAsAMarker
+TEST_F(MarkerFileTest, TheFuzzSeedOpensAsAMarker)
+{
+    const char* root = std::getenv("VELMORA_SOURCE_DIR");
+    const std::string seed = std::string(root != nullptr ? root : "..") + "/fuzz/corpus/marker_file/small.dsp";
+    if (const char* out = std::getenv("VELMORA_WRITE_FUZZ_SEEDS")) {
+        MarkerState& m = Marker();
+        m.MarkerLength = 300;
+        m.MarkerWidth = 150;
+        m.NestingWindow = NestingWindowValues{0, 300, 0, 150, 0};
+        for (int s = 0; s < 2; ++s) {
+            const int style = AddStyle(s == 0 ? "Top" : "Skirt", 1, 2);
+            PieceRecord* piece = StylePiece(style, 0, "Front", 30, 40);
+            if (s == 0) {
+                PieceRecord* hole = MakePiece(Rect(10, 10, 14, 14));
+                hole->holeSlot = 1;
+                piece->holes = new HoleBlock{hole};
+                piece->holeCount = 1;
+                InternalObject button;
+                button.kind = InternalButton;
+                button.x = 5;
+                button.y = 6;
+                button.x2 = 1.0;
+                piece->internals = new InternalBlock{button};
+                piece->internalCount = 1;
+            }
+            PlacePiece(piece, 40.0 * s, 0);
+        }
+        PieceRecord* composite = StylePiece(1, 0, "Pair", 60, 40);
+        ComponentEntry left, right;
+        left.piece = PieceAt(0);
+        right.piece = PieceAt(1);
+        right.transform.dx = 30;
+        composite->components = new ComponentBlock{left, right};
+        composite->componentCount = 2;
+        PlacePiece(composite, 100, 50);
+        m.Items.items[0].cutChain = CutSegment{1, 2, 250, new CutSegment{3, 1, 251, nullptr}};
+        BumpLines().AddLine(90, true, 0);
+        PreviewSlots().PreviewPictureBytes = [] { return std::vector<unsigned char>{0x89, 'P', 'N', 'G', 0, 1}; };
+        ASSERT_EQ(SaveMarkerFile((std::string(out) + "/small.dsp").c_str()), 1);
+        laymortest::ResetLaymorState();
+    }
+    ASSERT_EQ(ReadMarkerFile(seed.c_str(), 0), 1);
+    EXPECT_EQ(Marker().Styles.count, 2);
+    EXPECT_EQ(Marker().Pieces.count, 3);
+    EXPECT_EQ(Marker().Items.count, 3);
+    EXPECT_TRUE(ReadPreviewPicture(seed, false).has_value());
+}
