@@ -719,8 +719,9 @@ void Succeed(const MarkerRead& r, int deleteBugCut, double seam)
             RecomputeQuantity(piece);
         UpdatePieceGeometry(piece);
     }
-    const int lockedHere = LockAllPieces();
+    // The repair takes pieces out of the table: the table is locked after it.
     const bool recomputed = RepairPiecesRead(r);
+    const int wasLocked = LockAllPieces();
     RemoveUnusedStyles(0);
     MarkerFileHooks& hooks = MarkerFileSlots();
     for (int i = r.piecesBefore; i < m.Pieces.count; ++i) {
@@ -740,7 +741,7 @@ void Succeed(const MarkerRead& r, int deleteBugCut, double seam)
     CountAllPlacedInstances(0);
     if (recomputed)
         SetQuantityToPlaced(r.piecesBefore, m.Pieces.count - 1, -1, -1);
-    if (lockedHere)
+    if (!wasLocked)
         UnlockAllPieces();
     ClearUndoStack();
     RepairItemCutChains(r, deleteBugCut);
@@ -801,11 +802,11 @@ int ReadMarkerStream(std::FILE* file, int mode)
         v.MarkerDescription[0] = '\0';
         LoadImportSettings();
     } else {
-        const int lockedHere = LockAllPieces();
+        const int wasLocked = LockAllPieces();
         for (int i = 0; i < m.Pieces.count; ++i)
             if (const PieceRecord* p = LockedPiece(i))
                 r.matchBase = std::max(r.matchBase, static_cast<int>(p->matchGroup));
-        if (lockedHere)
+        if (!wasLocked)
             UnlockAllPieces();
         PurgeRemovedPieces(0);
     }

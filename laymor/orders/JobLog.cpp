@@ -88,7 +88,7 @@ std::string FormatJobLogEntry(const std::string& markerPath, bool details)
     localtime_r(&now, &local);
     LogAppend(out, "-T  %02d.%02d.%02d \r\n", local.tm_mday, local.tm_mon + 1, local.tm_year % 100);
 
-    const int lockedHere = LockAllPieces();
+    const int wasLocked = LockAllPieces();
     double used = 0.0, width = 0.0, area = 0.0, efficiency = 0.0, cut = 0.0;
     GetMarkerStatistics(&used, &width, &area, &efficiency, &cut, 1);
     LogAppend(out, "-D  %.4f  %.4f  %.4f  %.4f\r\n", used / unit, width / unit, efficiency * 100.0, cut / unit);
@@ -145,7 +145,7 @@ std::string FormatJobLogEntry(const std::string& markerPath, bool details)
                    piece->placedCount * markers, piece->area / 10000.0, piece->perimeter / unit);
         }
     }
-    if (lockedHere)
+    if (!wasLocked)
         UnlockAllPieces();
     out += "@\r\n\r\n";
     return out;

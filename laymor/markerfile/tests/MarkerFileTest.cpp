@@ -25,6 +25,8 @@
 #include "laymor/markerfile/MarkerPreview.h"
 #include "laymor/markerfile/MarkerStream.h"
 #include "laymor/markerfile/MarkerVersions.h"
+#include "laymor/markerfile/StyleReader.h"
+#include "laymor/orders/JobLog.h"
 #include "laymor/testing/MarkerTest.h"
 #include "laymor/testing/StreamBytes.h"
 #include "laymor/testing/VersionHistory.h"
@@ -601,4 +603,30 @@ TEST_F(MarkerFileTest, TheFuzzSeedOpensAsAMarker)
     EXPECT_EQ(Marker().Pieces.count, 3);
     EXPECT_EQ(Marker().Items.count, 3);
     EXPECT_TRUE(ReadPreviewPicture(seed, false).has_value());
+}
+
+// Reads and the summary lock the piece table only for their own time (the fuzzer found
+// a read that left it locked, so that the next read walked records it had freed).
+TEST_F(MarkerFileTest, ReadsAndTheSummaryLeaveThePieceTableUnlocked)
+{
+    const std::string path = Path("one.dsp");
+    SaveSmallMarker(path, 100, 300);
+    EXPECT_EQ(Marker().Pieces.locked, 0);
+    FormatJobLogEntry(path, true);
+    EXPECT_EQ(Marker().Pieces.locked, 0);
+    for (int mode : {0, 1, -1, 0}) {
+        ASSERT_EQ(ReadMarkerFile(path.c_str(), mode), 1) << mode;
+        EXPECT_EQ(Marker().Pieces.locked, 0) << mode;
+    }
+    ByteFile style(Expect().B(1).S("Style").B(0).bytes);
+    ASSERT_EQ(ReadStyleFromStream(style.get(), SeamBoth, 0), 1);
+    EXPECT_EQ(Marker().Pieces.locked, 0);
+    // The fuzzer's input: opened after another marker, it reads without touching freed records.
+    const char* root = std::getenv("VELMORA_SOURCE_DIR");
+    const std::string found = std::string(root != nullptr ? root : "..") + "/fuzz/corpus/marker_file/table-left-locked.dsp";
+    std::FILE* file = std::fopen(found.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    ReadMarkerStream(file, 0);
+    std::fclose(file);
+    EXPECT_EQ(Marker().Pieces.locked, 0);
 }
