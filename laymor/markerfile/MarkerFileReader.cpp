@@ -322,6 +322,8 @@ bool ReadItemBlock(MarkerRead& r)
     }
     item.transform.dx += r.xOffset;
     item.transform.dy += r.yOffset;
+    // Named at once: what a failed open keeps is whole.
+    item.piece = PieceAt(r.piecesBefore + pieceIndex);
     if (AppendPlacedItem(item) < 0) {
         FreeCutChain(&item.cutChain);
         return false;

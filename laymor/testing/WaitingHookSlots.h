@@ -51,6 +51,8 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"MarkerFileReading.LoadColorSettings", "application shell (colour settings)"},
         {"MarkerPreview.PreviewPictureBytes", "marker display (preview picture)"},
         {"JobLog.TallyLines", "piece and internal measurements"},
+        {"VersionDialogs.NewMarker", "application shell (new marker)"},
+        {"VersionDialogs.UpdateMainTitle", "application shell (main window)"},
     };
     return waiting;
 }

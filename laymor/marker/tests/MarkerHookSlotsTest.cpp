@@ -14,6 +14,7 @@
 #include "laymor/markerfile/MarkerPreview.h"
 #include "laymor/markerfile/MarkerStream.h"
 #include "laymor/orders/JobLog.h"
+#include "laymor/dialogs/MarkerVersionDialogs.h"
 #include "laymor/markerfile/StyleReadHooks.h"
 #include "laymor/testing/WaitingHookSlots.h"
 #include "platform/HookSlots.h"
@@ -26,12 +27,13 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
     laymor::MarkerFileSlots();
     laymor::PreviewSlots();
     laymor::JobLogSlots();
+    laymor::VersionDialogSlots();
     EXPECT_TRUE(platform::MisregisteredHookTables().empty());
     const auto& waiting = laymortest::WaitingHookSlots();
     std::set<std::string> names;
     for (const platform::HookSlot& slot : platform::AllHookSlots()) {
         bool ours = false;
-        for (const char* table : {"MarkerDisplay.", "StyleReading.", "MarkerFileReading.", "MarkerPreview.", "JobLog."})
+        for (const char* table : {"MarkerDisplay.", "StyleReading.", "MarkerFileReading.", "MarkerPreview.", "JobLog.", "VersionDialogs."})
             ours = ours || slot.name.rfind(table, 0) == 0;
         if (!ours)
             continue;
@@ -51,7 +53,7 @@ TEST(MarkerHookSlots, EveryGlobalOfTheMarkerSideIsReset)
     const std::vector<std::string> resets = platform::RegisteredStateResets();
     for (const char* name : {"Document.ResetMarkerState", "Document.MarkerFile", "Document.StyleRead",
                              "Document.ResetMarkerVersions", "Drawing.MarkerStream", "Drawing.PieceWriting",
-                             "Tools.ResetBoardState", "Document.ResetBumpLines"})
+                             "Tools.ResetBoardState", "Document.ResetBumpLines", "Document.ResetSeamPlugin"})
         EXPECT_NE(std::find(resets.begin(), resets.end(), name), resets.end()) << name;
 
     laymor::MarkerStream().wideInts = true;

@@ -630,3 +630,21 @@ TEST_F(MarkerFileTest, ReadsAndTheSummaryLeaveThePieceTableUnlocked)
     std::fclose(file);
     EXPECT_EQ(Marker().Pieces.locked, 0);
 }
+
+// An open that fails keeps what it read (the open command then empties the marker); the
+// items it kept name their pieces (the fuzzer found items of no piece).
+TEST_F(MarkerFileTest, AFailedOpenKeepsItemsThatNameTheirPieces)
+{
+    const std::string path = Path("one.dsp");
+    SaveSmallMarker(path, 100, 300);
+    Bytes bytes = FileBytes(path);
+    ASSERT_EQ(bytes.back(), 0);
+    bytes.back() = 200;  // an unknown tag where the marker ends: the read fails
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    laymortest::ResetLaymorState();
+    EXPECT_EQ(ReadMarkerFile(path.c_str(), 0), 0);
+    ASSERT_EQ(Marker().Items.count, 1);
+    EXPECT_EQ(Marker().Items.items[0].piece, PieceAt(0));
+    EXPECT_NE(PieceAt(0), nullptr);
+}
