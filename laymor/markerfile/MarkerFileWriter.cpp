@@ -175,8 +175,10 @@ void WriteStyleBlock(int s, const PieceOrder& order, std::FILE* file)
         PutInt(3, style.sizes[z].rotatedBundles, file);
         WriteMarkerByte(0, file);
     }
-    WriteMarkerByte(4, file);
-    WriteMarkerLong(style.fileTime, file);
+    if (style.fileTime != 0) {
+        WriteMarkerByte(4, file);
+        WriteMarkerLong(style.fileTime, file);
+    }
     WriteMarkerByte(3, file);
     PutText(1, style.name, file);
     PutText(71, style.materialName, file);

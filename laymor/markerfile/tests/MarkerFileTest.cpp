@@ -3,6 +3,7 @@
 // pieces they do not bring.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -216,8 +217,16 @@ TEST_F(MarkerFileTest, AWholeMarkerComesBackWithTheSameTables)
     SetField(MarkerFile().MarkerDescription, "three styles");
     BumpLines().AddLine(700, true, cBumpLine::Cut);
     const TableSnapshot before = Snapshot();
+    // The older format the save dialog offers keeps the same tables.
+    const std::string older = Path("older.dsp");
+    MarkerSaveFlags olderFormat;
+    olderFormat.olderFormat = true;
+    ASSERT_EQ(SaveMarkerFile(older.c_str(), olderFormat), 1);
     const std::string path = Path("big.dsp");
     ASSERT_EQ(SaveMarkerFile(path.c_str()), 1);
+    laymortest::ResetLaymorState();
+    ASSERT_EQ(ReadMarkerFile(older.c_str(), 0), 1);
+    EXPECT_TRUE(Snapshot().pieces == before.pieces && Snapshot().items == before.items);
 
     laymortest::ResetLaymorState();
     ASSERT_EQ(ReadMarkerFile(path.c_str(), 0), 1);
@@ -647,4 +656,57 @@ TEST_F(MarkerFileTest, AFailedOpenKeepsItemsThatNameTheirPieces)
     ASSERT_EQ(Marker().Items.count, 1);
     EXPECT_EQ(Marker().Items.items[0].piece, PieceAt(0));
     EXPECT_NE(PieceAt(0), nullptr);
+}
+
+namespace {
+
+// The file's bytes with its version record (written first among the records) changed,
+// written under the path.
+void WriteWithVersion(const Bytes& original, const std::string& path, double version)
+{
+    Bytes bytes = original;
+    Expect current, wanted;
+    current.B(111).D(kMarkerFileVersion);
+    wanted.B(111).D(version);
+    auto at = std::search(bytes.begin(), bytes.end(), current.bytes.begin(), current.bytes.end());
+    ASSERT_TRUE(at != bytes.end());
+    std::copy(wanted.bytes.begin(), wanted.bytes.end(), at);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+TEST_F(MarkerFileTest, OlderFilesAreReadByTheirVersionsRules)
+{
+    const std::string path = Path("old.dsp");
+    SaveSmallMarker(path, 100, 300);
+    // One flipped item, its cut path repeating its head as the first node.
+    MarkerState& m = Marker();
+    m.Items.items[0].transform.flipped = 1;
+    m.Items.items[0].cutChain = CutSegment{1, 2, 250, new CutSegment{1, 2, 250, new CutSegment{3, 1, 0, nullptr}}};
+    UpdateItemBounds(0, 0);
+    const double maxX = m.Items.items[0].maxX, maxY = m.Items.items[0].maxY;
+    ASSERT_EQ(SaveMarkerFile(path.c_str()), 1);
+    const Bytes original = FileBytes(path);
+    struct Case {
+        double version;
+        bool turned;      // before 4.515 a flipped item is turned by 180 degrees
+        int chainNodes;   // with DeleteBugCut 1, before 6.015 the repeated head goes
+    };
+    for (const Case c : {Case{4.4, true, 2}, Case{6.0, false, 2}, Case{7.0, false, 3}}) {
+        WriteWithVersion(original, path, c.version);
+        laymortest::ResetLaymorState();
+        ASSERT_EQ(ReadMarkerFile(path.c_str(), 0), 1) << c.version;
+        const PlacedItem& item = Marker().Items.items[0];
+        EXPECT_NEAR(item.transform.angle, c.turned ? M_PI : 0.0, 1e-9) << c.version;
+        if (c.turned) {
+            EXPECT_NEAR(item.maxX, maxX, 1e-9);
+            EXPECT_NEAR(item.maxY, maxY, 1e-9);
+        }
+        int nodes = 0;
+        for (const CutSegment* s = &item.cutChain; s != nullptr; s = s->next)
+            ++nodes;
+        EXPECT_EQ(nodes, c.chainNodes) << c.version;
+    }
 }
