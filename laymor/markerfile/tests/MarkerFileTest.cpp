@@ -558,6 +558,15 @@ TEST_F(MarkerFileTest, AMarkerFromPiecesAndPlacementsSavesAndOpens)
     EXPECT_EQ(m.Items.items[2].transform.flipped, 1);
     EXPECT_EQ(m.FabricLayers, 2);
     EXPECT_EQ(PieceAt(0)->placedCount > 0, true);
+    // The items read stand where they were placed: the used length and the efficiency
+    // follow from them.
+    EXPECT_NEAR(m.Items.items[1].minX, 45, 1e-9);
+    EXPECT_NEAR(m.Items.items[1].maxX, 85, 1e-9);
+    double used = 0, width = 0, area = 0, efficiency = 0, cut = 0;
+    GetMarkerStatistics(&used, &width, &area, &efficiency, &cut, 0);
+    // B turns a quarter about its origin: it covers 70..90.
+    EXPECT_NEAR(used, 90, 1e-9);
+    EXPECT_NEAR(efficiency, (2 * 1200.0 + 400.0) / (90 * 150), 1e-9);
     // A placement of no piece leaves no marker.
     layout.placements.push_back({5, 0, 0, 0, false});
     EXPECT_EQ(BuildMarkerFromLayout(layout), 0);
