@@ -17,7 +17,7 @@ namespace {
 MarkerDisplayHooks& MarkerDisplay() { return laymor::DisplayHooks(); }
 }  // namespace
 VELMORA_HOOK_TABLE(MarkerDisplayHooks, MarkerDisplay, RepaintPieceBarEntry, InvalidateBoard,
-                   InvalidateBoardRect, UpdateItemBundleNumbers, UpdateStatusLine, UpdateUsedLengthLine,
+                   InvalidateBoardRect, UpdateStatusLine, UpdateUsedLengthLine,
                    RefreshSpreadWindow, UpdateBoardTransform, WorldToScreenX, WorldToScreenY,
                    PrintingInProgress, SetFlipToggle, RefreshItemScreenRects, UpdateBoard,
                    ScrollBoardHorizontally, ZoomMarkerBack, GetVisibleWindow, HideItemInfo, SelectBoardTool,

@@ -13,7 +13,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"MarkerDisplay.RepaintPieceBarEntry", "piece bar"},
         {"MarkerDisplay.InvalidateBoard", "Laymor's start-up (InstallBoardHooks)"},
         {"MarkerDisplay.InvalidateBoardRect", "Laymor's start-up (InstallBoardHooks)"},
-        {"MarkerDisplay.UpdateItemBundleNumbers", "bundles"},
         {"MarkerDisplay.UpdateStatusLine", "status line"},
         {"MarkerDisplay.UpdateUsedLengthLine", "Laymor's start-up (InstallBoardHooks)"},
         {"MarkerDisplay.RefreshSpreadWindow", "spread window"},
