@@ -46,6 +46,10 @@ ArcRun NextArc(const PieceRecord* piece, const Outline& o, int* position)
         return ArcRun{};
     const InterfacePoint& p1 = o[run.from];
     const InterfacePoint& p2 = o[run.to];
+    // A radius too small for its chord has no circle: its points stay straight, as they
+    // are drawn.
+    if (2.0 * std::fabs(run.radius) < std::hypot(p2.x - p1.x, p2.y - p1.y) - kTol)
+        return NextArc(piece, o, position);
     ArcCentreFromChord(p1.x, p1.y, p2.x, p2.y, run.radius, &run.cx, &run.cy, &run.a1, &run.a2);
     if (run.radius < 0.0) {
         if (run.a2 < run.a1)
