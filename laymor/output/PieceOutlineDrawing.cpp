@@ -13,6 +13,7 @@
 #include "laymor/marker/Placement.h"
 #include "laymor/output/MarkerFonts.h"
 #include "laymor/output/PieceInternalsDrawing.h"
+#include "laymor/output/PieceLabels.h"
 #include "misc/Point.h"
 
 namespace laymor {
@@ -347,6 +348,8 @@ void DrawPieceOutlineSinCos(platform::DC& dc, PieceRecord* piece, PlacementTrans
             return;
         TransformPieceRecordSinCos(copy.get(), transform, 0, sine, cosine);
         DrawPieceOutlineSinCos(dc, copy.get(), transform, 1, textColor, sine, cosine);
+        if (LabelSettings().CutPlotOrderMode && !BoardTransform().previewPaintActive)
+            DrawCutChainSinCos(dc, copy.get(), transform, &hole->cutChain, 0, sine, cosine);
         DrawPieceInternalsSinCos(dc, copy.get(), transform, textColor, sine, cosine);
     }
 }
