@@ -1,7 +1,9 @@
 #include "laymor/marker/Bundles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/MarkerState.h"
@@ -28,27 +30,35 @@ int ItemPlies(const PlacedItem& item, int fabricLayers)
 
 }  // namespace
 
-int ComputeItemBundleNumber(const PieceRecord* piece, int itemIndex)
+namespace {
+
+// Earlier items of one record, summed by side (mirrored or not) and by upright or turned.
+struct PlySums {
+    int sums[2][2] = {};
+};
+
+int ItemShare(int index, int fabricLayers)
 {
-    const MarkerState& m = Marker();
-    const PlacedItem* target = ItemAt(itemIndex);
-    if (target == nullptr)
-        return 0;
+    const PlacedItem& item = Marker().Items.items[static_cast<std::size_t>(index)];
+    return ItemPlies(item, fabricLayers) / GetFoldFactor(index);
+}
+
+// The item's number from the plies of the earlier items it counts with.
+int BundleNumberFrom(const PieceRecord* piece, const PlacedItem& target, const PlySums& earlier)
+{
     const int turnedBundles = GetRotatedBundleCount(piece);
     const int oppositeMode = GetOppositePieceMode(piece);
-    const int fabricLayers = std::max(m.FabricLayers, 1);
-    const bool targetUpright = turnedBundles != 0 && IsUpright(*target, oppositeMode);
-
+    const bool targetUpright = turnedBundles != 0 && IsUpright(target, oppositeMode);
+    const int side = target.transform.flipped != 0 ? 1 : 0;
     int sum = 0;
-    for (int i = 0; i < itemIndex; ++i) {
-        const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
-        if (item.piece != piece || GetItemOutsideSide(i) != 0)
+    for (int s = 0; s < 2; ++s) {
+        if (oppositeMode != 0 && s != side)
             continue;
-        if (oppositeMode != 0 && (item.transform.flipped != 0) != (target->transform.flipped != 0))
-            continue;
-        if (turnedBundles > 0 && IsUpright(item, oppositeMode) != targetUpright)
-            continue;
-        sum += ItemPlies(item, fabricLayers) / GetFoldFactor(i);
+        for (int u = 0; u < 2; ++u) {
+            if (turnedBundles > 0 && (u == 1) != targetUpright)
+                continue;
+            sum += earlier.sums[s][u];
+        }
     }
     if (oppositeMode != 0)
         sum *= 2;
@@ -66,12 +76,42 @@ int ComputeItemBundleNumber(const PieceRecord* piece, int itemIndex)
     return sum;
 }
 
+void AddItem(PlySums& sums, const PieceRecord* piece, int index, int fabricLayers)
+{
+    if (GetItemOutsideSide(index) != 0)
+        return;
+    const PlacedItem& item = Marker().Items.items[static_cast<std::size_t>(index)];
+    const int upright = IsUpright(item, GetOppositePieceMode(piece)) ? 1 : 0;
+    sums.sums[item.transform.flipped != 0 ? 1 : 0][upright] += ItemShare(index, fabricLayers);
+}
+
+}  // namespace
+
+int ComputeItemBundleNumber(const PieceRecord* piece, int itemIndex)
+{
+    const MarkerState& m = Marker();
+    const PlacedItem* target = ItemAt(itemIndex);
+    if (target == nullptr)
+        return 0;
+    const int fabricLayers = std::max(m.FabricLayers, 1);
+    PlySums earlier;
+    for (int i = 0; i < itemIndex; ++i)
+        if (m.Items.items[static_cast<std::size_t>(i)].piece == piece)
+            AddItem(earlier, piece, i, fabricLayers);
+    return BundleNumberFrom(piece, *target, earlier);
+}
+
 void UpdateItemBundleNumbers()
 {
+    // One pass: each record's earlier items are summed as the table is walked.
     MarkerState& m = Marker();
+    const int fabricLayers = std::max(m.FabricLayers, 1);
+    std::unordered_map<const PieceRecord*, PlySums> earlier;
     for (int i = 0; i < m.Items.count; ++i) {
         PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
-        item.bundle = ComputeItemBundleNumber(item.piece, i);
+        PlySums& sums = earlier[item.piece];
+        item.bundle = BundleNumberFrom(item.piece, item, sums);
+        AddItem(sums, item.piece, i, fabricLayers);
     }
 }
 

@@ -101,6 +101,25 @@ TEST_F(BundlesTest, OppositePiecesCountEachSameSidePlacementTwice)
     EXPECT_EQ(ComputeItemBundleNumber(piece, d), 2);
 }
 
+TEST_F(BundlesTest, TheWholeTableAgreesWithEachItemAlone)
+{
+    Marker().FabricLayers = 3;
+    PieceRecord* coat = Piece(4, 1);
+    PieceRecord* sleeve = MakePiece(laymortest::Rect(0, 0, 5, 20));
+    sleeve->flags |= 0x8;  // opposite left/right
+    sleeve->styleIndex = 0;
+    sleeve->sizeIndex = 0;
+    AppendPiece(sleeve);
+    for (int i = 0; i < 40; ++i) {
+        const int item = PlaceAgain(i % 3 == 0 ? sleeve : coat, 10.0 * i, 0, (i % 4) * M_PI / 2, i % 5 == 0);
+        ItemAt(item)->layers = i % 4;
+        ItemAt(item)->foldCode = i % 7 == 0 ? 203 : 0;
+    }
+    UpdateItemBundleNumbers();
+    for (int i = 0; i < Marker().Items.count; ++i)
+        EXPECT_EQ(ItemAt(i)->bundle, ComputeItemBundleNumber(ItemAt(i)->piece, i)) << i;
+}
+
 TEST_F(BundlesTest, IndexOutsideTheTableIsZero)
 {
     EXPECT_EQ(ComputeItemBundleNumber(nullptr, 5), 0);

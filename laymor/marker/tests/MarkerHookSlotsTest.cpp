@@ -1,4 +1,4 @@
-// The marker model's display slots and the style reader's slots: each registered once, and each either filled or on
+// The marker model's display slots, the style reader's and the classic layer's slots: each registered once, and each either filled or on
 // Laymor's list of slots still waiting for their subsystem.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerStream.h"
 #include "laymor/markerfile/StyleReadHooks.h"
+#include "laymor/shell/ClassicLayer.h"
 #include "laymor/testing/WaitingHookSlots.h"
 #include "platform/HookSlots.h"
 #include "platform/StateReset.h"
@@ -20,11 +21,13 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
 {
     laymor::DisplayHooks();  // each table registers with its accessor's file
     laymor::StyleHooks();
+    laymor::ClassicHooks();
     EXPECT_TRUE(platform::MisregisteredHookTables().empty());
     const auto& waiting = laymortest::WaitingHookSlots();
     std::set<std::string> names;
     for (const platform::HookSlot& slot : platform::AllHookSlots()) {
-        if (slot.name.rfind("MarkerDisplay.", 0) != 0 && slot.name.rfind("StyleReading.", 0) != 0)
+        if (slot.name.rfind("MarkerDisplay.", 0) != 0 && slot.name.rfind("StyleReading.", 0) != 0 &&
+            slot.name.rfind("ClassicLayer.", 0) != 0)
             continue;
         names.insert(slot.name);
         EXPECT_TRUE(slot.installed || waiting.count(slot.name)) << slot.name << " is empty and not waiting";
