@@ -89,6 +89,35 @@ struct OutlineWalk {
     OutlineNotchList& items;
     platform::Color textColor;
     WalkState state;
+    // Straight runs go to the device in one polyline; lines that stay on one pixel draw
+    // nothing and are left out.
+    std::vector<platform::Point> run;
+
+    const BoardTransformState& view = BoardTransform();
+
+    // WorldToScreenX and Y, for the points of a run.
+    static int Round(double v)
+    {
+        if (!(v > -2147483000.0 && v < 2147483000.0))
+            return v > 0.0 ? 2147483647 : (v < 0.0 ? -2147483647 - 1 : 0);
+        return static_cast<int>(v > 0.0 ? v + 0.5 : v - 0.5);
+    }
+    void LineTo(double x, double y)
+    {
+        const platform::Point p{Round(view.viewLeft + (x - view.worldX0) * view.scaleX),
+                                Round(view.viewBottom - (y - view.worldY0) * view.scaleY)};
+        const platform::Point last = run.empty() ? dc.GetCurrentPosition() : run.back();
+        if (!(p == last))
+            run.push_back(p);
+        BoardTransform().currentX = x;
+        BoardTransform().currentY = y;
+    }
+    void Flush()
+    {
+        if (!run.empty())
+            dc.PolylineTo(run);
+        run.clear();
+    }
 
     const InterfacePoint& P(int i) const
     {
@@ -103,7 +132,8 @@ struct OutlineWalk {
         for (OutlineNotch& item : items) {
             if (item.segment < 0 || item.entrySegment != i)
                 continue;
-            WorldLineTo(dc, item.entryX, item.entryY);
+            LineTo(item.entryX, item.entryY);
+            Flush();
             DrawOutlineNotch(dc, item, textColor);
             item.segment = -1;
             state = {item.exitSegment, item.exitParameter};
@@ -112,7 +142,7 @@ struct OutlineWalk {
         }
         if (state.index == i) {
             const InterfacePoint& p = P(i + 1);
-            WorldLineTo(dc, p.x, p.y);
+            LineTo(p.x, p.y);
             state = {i + 1, 0.0};
         }
     }
@@ -121,6 +151,7 @@ struct OutlineWalk {
     {
         if (state.index != from)
             return;
+        Flush();
         const InterfacePoint& p1 = P(from);
         const InterfacePoint& p2 = P(to);
         double cx, cy, a1, a2;
@@ -305,7 +336,7 @@ void DrawPieceOutlineSinCos(platform::DC& dc, PieceRecord* piece, PlacementTrans
     const int count = notches ? CollectNotchItems(items, piece, nullptr, 0, 1, 1, 1, 0, transform, sine, cosine, 0,
                                                   0, 0, 0, 0, 0, 0, TwoPixelWorldSize())
                               : 0;
-    OutlineWalk walk{dc, piece, items, textColor, {}};
+    OutlineWalk walk{dc, piece, items, textColor, {}, {}, BoardTransform()};
     int segment;
     double x, y, parameter;
     if (GetNotchWalkStart(piece, count > 0 ? &items : nullptr, count, 0, &segment, &x, &y, &parameter))
@@ -335,6 +366,7 @@ void DrawPieceOutlineSinCos(platform::DC& dc, PieceRecord* piece, PlacementTrans
         walk.Segment(i);
         ++i;
     }
+    walk.Flush();
 
     if (!HasEntries(piece->holes))
         return;

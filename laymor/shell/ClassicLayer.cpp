@@ -8,6 +8,8 @@
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/canvas/BoardWindow.h"
+#include "laymor/internals/BumpLines.h"
+#include "laymor/internals/OutlineNotches.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceRecord.h"
@@ -259,6 +261,8 @@ void OnViewCreate(platform::Window* view)
     SetFontMeasureSource([view] { return view->GetDC(); });
     LoadMarkerFonts(0);
     LoadColorSettings();
+    LoadOutlineNotchSettings();
+    LoadBumpLineSettings();
     s.CurrentFabricFile.clear();
 
     std::unique_ptr<platform::DC> dc = view->GetDC();
@@ -418,6 +422,7 @@ int ConfirmDiscardMarker(platform::Window* owner)
 void ClearMarkerData()
 {
     MarkerState& m = Marker();
+    BumpLines().RemoveAllLines();
     if (m.NestingBusyState != 0)
         StopNesting();
     else

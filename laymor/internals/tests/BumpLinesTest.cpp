@@ -4,6 +4,7 @@
 
 #include "laymor/internals/BumpLines.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/shell/ClassicLayer.h"
 #include "laymor/testing/MarkerTest.h"
 
 using namespace laymor;
@@ -155,4 +156,11 @@ TEST_F(BumpLinesTest, SettingsClampAndWriteBack)
     EXPECT_DOUBLE_EQ(BumpSettings().BumpOverCutUp, 1.25);
     EXPECT_DOUBLE_EQ(BumpSettings().BumpOverCutDown, 0.5);
     EXPECT_DOUBLE_EQ(BumpMinCut(), 3);
+}
+
+TEST_F(BumpLinesTest, ANewMarkerStartsWithoutLines)
+{
+    BumpLines().AddLine(10, true, 0);
+    ClearMarkerData();
+    EXPECT_EQ(BumpLines().GetSize(), 0);
 }
