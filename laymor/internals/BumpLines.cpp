@@ -181,48 +181,48 @@ int cBumpLinesArray::NormalizeLines()
     return GetSize();
 }
 
-double cBumpLinesArray::NearestVerticalLeft(double x, bool inWindow)
+namespace {
+
+// The nearest stop below (greatest under value + 0.001) or above (smallest over
+// value - 0.001, above 0.001) value, from start on.
+template <class Stop>
+double NearestStop(const std::vector<cBumpLine>& lines, Stop stop, double value, double start, bool below)
 {
-    double best = inWindow ? Marker().NestingWindow.x0 : 0.0;
-    for (const cBumpLine& line : m_lines) {
-        const double stop = line.GetVerticalStop(inWindow);
-        if (stop < x + kLineTolerance && stop > best)
-            best = stop;
+    double best = start;
+    for (const cBumpLine& line : lines) {
+        const double s = stop(line);
+        const bool better = below ? (s < value + kLineTolerance && s > best)
+                                  : (s > kLineTolerance && s > value - kLineTolerance && s < best);
+        if (better)
+            best = s;
     }
     return best;
+}
+
+}  // namespace
+
+double cBumpLinesArray::NearestVerticalLeft(double x, bool inWindow)
+{
+    return NearestStop(m_lines, [&](const cBumpLine& l) { return l.GetVerticalStop(inWindow); }, x,
+                       inWindow ? Marker().NestingWindow.x0 : 0.0, true);
 }
 
 double cBumpLinesArray::NearestVerticalRight(double x, bool inWindow)
 {
-    double best = inWindow ? Marker().NestingWindow.x1 : Marker().MarkerLength;
-    for (const cBumpLine& line : m_lines) {
-        const double stop = line.GetVerticalStop(inWindow);
-        if (stop > kLineTolerance && stop > x - kLineTolerance && stop < best)
-            best = stop;
-    }
-    return best;
+    return NearestStop(m_lines, [&](const cBumpLine& l) { return l.GetVerticalStop(inWindow); }, x,
+                       inWindow ? Marker().NestingWindow.x1 : Marker().MarkerLength, false);
 }
 
 double cBumpLinesArray::NearestHorizontalBelow(double y, bool inWindow)
 {
-    double best = inWindow ? Marker().NestingWindow.y0 : 0.0;
-    for (const cBumpLine& line : m_lines) {
-        const double stop = line.GetHorizontalStop(inWindow);
-        if (stop < y + kLineTolerance && stop > best)
-            best = stop;
-    }
-    return best;
+    return NearestStop(m_lines, [&](const cBumpLine& l) { return l.GetHorizontalStop(inWindow); }, y,
+                       inWindow ? Marker().NestingWindow.y0 : 0.0, true);
 }
 
 double cBumpLinesArray::NearestHorizontalAbove(double y, bool inWindow)
 {
-    double best = inWindow ? Marker().NestingWindow.y1 : Marker().MarkerWidth;
-    for (const cBumpLine& line : m_lines) {
-        const double stop = line.GetHorizontalStop(inWindow);
-        if (stop > kLineTolerance && stop > y - kLineTolerance && stop < best)
-            best = stop;
-    }
-    return best;
+    return NearestStop(m_lines, [&](const cBumpLine& l) { return l.GetHorizontalStop(inWindow); }, y,
+                       inWindow ? Marker().NestingWindow.y1 : Marker().MarkerWidth, false);
 }
 
 int cBumpLinesArray::GetLineCell(double* left, double* bottom, double* right, double* top, int itemIndex)

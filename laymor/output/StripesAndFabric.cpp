@@ -217,25 +217,8 @@ void ClipStripeLineX(double* sx, double* sy, double* ex, double* ey, double xLow
 void ClipStripeLineY(double* sx, double* sy, double* ex, double* ey, double yLeft, double yRight, double x0,
                      double y0, double x1, double y1)
 {
-    *sx = x0;
-    *sy = yLeft;
-    *ex = x1;
-    *ey = yRight;
-    for (double edge : {y0, y1}) {
-        if ((*sy < edge) == (*ey < edge) || std::fabs(*sy - *ey) < 1e-12)
-            continue;
-        double xi, yi;
-        if (!tfIintsectLines(*sx, *sy, *ex, *ey, x0, edge, x1, edge, &xi, &yi, kTol))
-            continue;
-        const bool startOutside = edge == y0 ? *sy < edge : *sy > edge;
-        if (startOutside) {
-            *sx = xi;
-            *sy = yi;
-        } else {
-            *ex = xi;
-            *ey = yi;
-        }
-    }
+    // The same clip with the axes exchanged.
+    ClipStripeLineX(sy, sx, ey, ex, yLeft, yRight, y0, x0, y1, x1);
 }
 
 void DrawStripes(platform::DC& dc, int alternatePens)

@@ -7,7 +7,7 @@
 
 #include "laymor/internals/OutlineNotches.h"
 #include "laymor/marker/Internals.h"
-#include "laymor/testing/MarkerTest.h"
+#include "laymor/testing/InternalsTest.h"
 
 using namespace laymor;
 
@@ -17,22 +17,12 @@ class OutlineNotchesTest : public laymortest::MarkerTest {};
 
 InternalObject Notch(int kind, double x, double y, double tipX, double tipY, double width, int stop = 0)
 {
-    InternalObject o;
-    o.kind = kind;
-    o.modeCode = MakeInternalModeCode(0, 0, OpCut, stop, 0);
-    o.x = x;
-    o.y = y;
-    o.x2 = tipX;
-    o.y2 = tipY;
-    o.size = width;
-    return o;
+    return laymortest::MakeInternal(kind, x, y, tipX, tipY, width, OpCut, stop);
 }
 
 PieceRecord* PieceWithNotches(const std::vector<InterfacePoint>& outline, const std::vector<InternalObject>& notches)
 {
-    PieceRecord* piece = laymortest::MakePiece(outline);
-    piece->internals = new InternalBlock(notches);
-    piece->internalCount = static_cast<int>(notches.size());
+    PieceRecord* piece = laymortest::MakePieceWithInternals(outline, notches);
     piece->offOutlineNotchCount = static_cast<int>(notches.size());
     return piece;
 }

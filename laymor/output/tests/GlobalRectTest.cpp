@@ -5,21 +5,14 @@
 #include <cmath>
 
 #include "laymor/internals/GlobalRect.h"
+#include "laymor/testing/InternalsTest.h"
 #include "misc/WorldDC.h"
 
 using namespace laymor;
 
 namespace {
 
-CGlobalRect Box(double x0, double y0, double x1, double y1)
-{
-    CGlobalRect r;
-    r.AddCorner({x0, y1});
-    r.AddCorner({x1, y1});
-    r.AddCorner({x1, y0});
-    r.AddCorner({x0, y0});
-    return r;
-}
+CGlobalRect Box(double x0, double y0, double x1, double y1) { return laymortest::MakeTextBox(x0, y0, x1, y1); }
 
 void ExpectNear(const CDoublePt& a, const CDoublePt& b)
 {

@@ -12,7 +12,7 @@
 #include "laymor/marker/Internals.h"
 #include "laymor/output/PieceInternalsDrawing.h"
 #include "laymor/output/PieceOutlineDrawing.h"
-#include "laymor/testing/MarkerTest.h"
+#include "laymor/testing/InternalsTest.h"
 
 using namespace laymor;
 using Op = platform::RecordingDC::Op;
@@ -76,25 +76,12 @@ using Lines = std::vector<std::string>;
 
 InternalObject Notch(int kind, double x, double y, double tipX, double tipY, double width)
 {
-    InternalObject o;
-    o.kind = kind;
-    o.modeCode = MakeInternalModeCode(0, 0, OpCut, 0, 0);
-    o.x = x;
-    o.y = y;
-    o.x2 = tipX;
-    o.y2 = tipY;
-    o.size = width;
-    return o;
+    return laymortest::MakeInternal(kind, x, y, tipX, tipY, width);
 }
 
 PieceRecord* Piece(const std::vector<InterfacePoint>& outline, std::vector<InternalObject> internals = {})
 {
-    PieceRecord* piece = laymortest::MakePiece(outline);
-    if (!internals.empty()) {
-        piece->internalCount = static_cast<int>(internals.size());
-        piece->internals = new InternalBlock(std::move(internals));
-    }
-    return piece;
+    return laymortest::MakePieceWithInternals(outline, std::move(internals));
 }
 
 }  // namespace
@@ -231,17 +218,7 @@ TEST_F(PieceDrawingTest, EachInternalKindDrawsItsShape)
     Marker().DefaultNotchDepth = 1;
     Marker().DefTextSize = 1;
     Marker().MarkerDisplayFlags |= 0x1000;  // base lines shown
-    auto object = [](int kind, double x, double y, double x2, double y2, double size, int mode = OpCut) {
-        InternalObject o;
-        o.kind = kind;
-        o.modeCode = MakeInternalModeCode(0, 0, mode, 0, 0);
-        o.x = x;
-        o.y = y;
-        o.x2 = x2;
-        o.y2 = y2;
-        o.size = size;
-        return o;
-    };
+    const auto object = [](auto... args) { return laymortest::MakeInternal(args...); };
     InternalObject dart = object(InternalDartPoint, 50, 50, 46, 60, 0.5, OpDraw);
     dart.dartX = 54;
     dart.dartY = 50.5;

@@ -6,7 +6,7 @@
 
 #include "laymor/output/DrawColors.h"
 #include "laymor/output/TextRects.h"
-#include "laymor/testing/MarkerTest.h"
+#include "laymor/testing/InternalsTest.h"
 #include "misc/WorldDC.h"
 
 using namespace laymor;
@@ -15,15 +15,7 @@ namespace {
 
 class TextRectsTest : public laymortest::MarkerTest {};
 
-CGlobalRect Box(double x0, double y0, double x1, double y1)
-{
-    CGlobalRect r;
-    r.AddCorner({x0, y1});
-    r.AddCorner({x1, y1});
-    r.AddCorner({x1, y0});
-    r.AddCorner({x0, y0});
-    return r;
-}
+CGlobalRect Box(double x0, double y0, double x1, double y1) { return laymortest::MakeTextBox(x0, y0, x1, y1); }
 
 }  // namespace
 
