@@ -36,8 +36,8 @@ constexpr int kPieces = 6000;
 constexpr int kPoints = 200;
 
 struct Outlines {
-    std::vector<double> xs, ys;          // piece coordinates, kPoints per piece
-    std::vector<double> outX, outY;      // marker coordinates
+    std::vector<double> xs, ys;      // piece coordinates, kPoints per piece
+    std::vector<double> outX, outY;  // marker coordinates
     std::vector<PlacementTransform> transforms;
 
     Outlines()

@@ -253,7 +253,8 @@ void FormatUnitLabel(platform::Window* dialog, int itemId, int linear)
     std::string out;
     bool filled = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '%' || (text[i + 1] == 's' && !filled))) {
+        if (text[i] == '%' && i + 1 < text.size() &&
+            (text[i + 1] == '%' || (text[i + 1] == 's' && !filled))) {
             out += text[i + 1] == '%' ? "%" : name;
             filled = filled || text[i + 1] == 's';
             ++i;

@@ -111,7 +111,8 @@ bool cBumpLine::ApplyOverCut(double& from, double& to) const
     const BumpLineSettings& s = BumpSettings();
     const double width = Marker().MarkerWidth;
     bool extended = false;
-    if (s.BumpOverCutDown > kLineTolerance && from < kLineTolerance && from > kLineTolerance - s.BumpOverCutDown) {
+    if (s.BumpOverCutDown > kLineTolerance && from < kLineTolerance &&
+        from > kLineTolerance - s.BumpOverCutDown) {
         from = -s.BumpOverCutDown;
         extended = true;
     }
@@ -139,7 +140,8 @@ std::vector<LineStretch> cBumpLine::GetStretches(double from, double to, bool* e
         return {{from, to}};
     std::vector<LineStretch> stretches;
     for (int i = 0; i < count; ++i)
-        stretches.push_back({gaps[2 * static_cast<std::size_t>(i) + 1], gaps[2 * static_cast<std::size_t>(i)]});
+        stretches.push_back(
+            {gaps[2 * static_cast<std::size_t>(i) + 1], gaps[2 * static_cast<std::size_t>(i)]});
     return stretches;
 }
 
@@ -203,26 +205,30 @@ double NearestStop(const std::vector<cBumpLine>& lines, Stop stop, double value,
 
 double cBumpLinesArray::NearestVerticalLeft(double x, bool inWindow)
 {
-    return NearestStop(m_lines, [&](const cBumpLine& l) { return l.GetVerticalStop(inWindow); }, x,
-                       inWindow ? Marker().NestingWindow.x0 : 0.0, true);
+    return NearestStop(
+        m_lines, [&](const cBumpLine& l) { return l.GetVerticalStop(inWindow); }, x,
+        inWindow ? Marker().NestingWindow.x0 : 0.0, true);
 }
 
 double cBumpLinesArray::NearestVerticalRight(double x, bool inWindow)
 {
-    return NearestStop(m_lines, [&](const cBumpLine& l) { return l.GetVerticalStop(inWindow); }, x,
-                       inWindow ? Marker().NestingWindow.x1 : Marker().MarkerLength, false);
+    return NearestStop(
+        m_lines, [&](const cBumpLine& l) { return l.GetVerticalStop(inWindow); }, x,
+        inWindow ? Marker().NestingWindow.x1 : Marker().MarkerLength, false);
 }
 
 double cBumpLinesArray::NearestHorizontalBelow(double y, bool inWindow)
 {
-    return NearestStop(m_lines, [&](const cBumpLine& l) { return l.GetHorizontalStop(inWindow); }, y,
-                       inWindow ? Marker().NestingWindow.y0 : 0.0, true);
+    return NearestStop(
+        m_lines, [&](const cBumpLine& l) { return l.GetHorizontalStop(inWindow); }, y,
+        inWindow ? Marker().NestingWindow.y0 : 0.0, true);
 }
 
 double cBumpLinesArray::NearestHorizontalAbove(double y, bool inWindow)
 {
-    return NearestStop(m_lines, [&](const cBumpLine& l) { return l.GetHorizontalStop(inWindow); }, y,
-                       inWindow ? Marker().NestingWindow.y1 : Marker().MarkerWidth, false);
+    return NearestStop(
+        m_lines, [&](const cBumpLine& l) { return l.GetHorizontalStop(inWindow); }, y,
+        inWindow ? Marker().NestingWindow.y1 : Marker().MarkerWidth, false);
 }
 
 int cBumpLinesArray::GetLineCell(double* left, double* bottom, double* right, double* top, int itemIndex)

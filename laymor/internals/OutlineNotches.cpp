@@ -68,9 +68,10 @@ ArcRun NextArc(const PieceRecord* piece, const Outline& o, int* position)
 double RaiseAngle(const ArcRun& arc, double t, bool positionRule)
 {
     for (int guard = 0; guard < 8; ++guard) {
-        bool raise = positionRule ? ((arc.radius > 0.0 && t + kTol < arc.a2) || (arc.radius < 0.0 && t < arc.a1))
-                                  : ((arc.radius > 0.0 && t - arc.a2 < -kTol) ||
-                                     (arc.radius < 0.0 && t - arc.a1 < -kTol));
+        bool raise =
+            positionRule
+                ? ((arc.radius > 0.0 && t + kTol < arc.a2) || (arc.radius < 0.0 && t < arc.a1))
+                : ((arc.radius > 0.0 && t - arc.a2 < -kTol) || (arc.radius < 0.0 && t - arc.a1 < -kTol));
         if (!raise)
             break;
         t += kTwoPi;
@@ -542,10 +543,9 @@ int GetOutlineWithNotches(std::vector<InterfacePoint>& points, const PieceRecord
         return n;
     };
     OutlineNotchList items;
-    int count = SkipNotchInsertion(piece)
-                    ? 0
-                    : CollectNotchItems(items, piece, nullptr, 0, 0, 0, 0, 1, transform, sine, cosine, 0, 0, 0,
-                                        0.0, 0.0, 0.0, 0.0);
+    int count = SkipNotchInsertion(piece) ? 0
+                                          : CollectNotchItems(items, piece, nullptr, 0, 0, 0, 0, 1, transform,
+                                                              sine, cosine, 0, 0, 0, 0.0, 0.0, 0.0, 0.0);
     if (count == 0)
         return plain();
 

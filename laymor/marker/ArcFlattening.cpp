@@ -65,8 +65,8 @@ int ExpandPieceArcs(const PieceRecord* source, PieceRecord* destination, ArcSect
     if (source == nullptr || destination == nullptr || (arcs == nullptr && arcCount > 0))
         return 0;
     CopyPieceRecord(destination, source);
-    const int n = std::clamp(source->pointCount, 0, std::min<int>(kMaxOutlinePoints,
-                                                                   static_cast<int>(source->points.size())));
+    const int n = std::clamp(source->pointCount, 0,
+                             std::min<int>(kMaxOutlinePoints, static_cast<int>(source->points.size())));
     std::vector<InterfacePoint> out;
     out.reserve(static_cast<std::size_t>(kMaxOutlinePoints));
     std::vector<std::pair<int, int>> flattened;  // index ranges of the chord points
@@ -134,9 +134,9 @@ int ExpandPieceArcs(const PieceRecord* source, PieceRecord* destination, ArcSect
                 arcs[i].from -= d;
                 arcs[i].to -= d;
             }
-            for (std::int32_t* index : {&destination->minXIndex, &destination->minYIndex, &destination->maxXIndex,
-                                        &destination->maxYIndex, &destination->markPointA,
-                                        &destination->markPointB})
+            for (std::int32_t* index :
+                 {&destination->minXIndex, &destination->minYIndex, &destination->maxXIndex,
+                  &destination->maxYIndex, &destination->markPointA, &destination->markPointB})
                 if (*index >= 0)
                     *index = Mod(*index - d, count);
         }

@@ -17,9 +17,9 @@ namespace {
 MarkerDisplayHooks& MarkerDisplay() { return laymor::DisplayHooks(); }
 }  // namespace
 VELMORA_HOOK_TABLE(MarkerDisplayHooks, MarkerDisplay, RepaintPieceBarEntry, InvalidateBoard,
-                   InvalidateBoardRect, UpdateStatusLine, UpdateUsedLengthLine,
-                   RefreshSpreadWindow, UpdateBoardTransform, WorldToScreenX, WorldToScreenY,
-                   PrintingInProgress, SetFlipToggle, RefreshItemScreenRects, UpdateBoard,
-                   ScrollBoardHorizontally, ZoomMarkerBack, GetVisibleWindow, HideItemInfo, SelectBoardTool,
-                   CutPlotOrderView, RefreshMarkerWindows, PieceBarOnPieceRemoved, UpdatePieceBarScrollRange,
-                   PieceBarOnStyleRemoved, PieceMatchesMaterials);
+                   InvalidateBoardRect, UpdateStatusLine, UpdateUsedLengthLine, RefreshSpreadWindow,
+                   UpdateBoardTransform, WorldToScreenX, WorldToScreenY, PrintingInProgress, SetFlipToggle,
+                   RefreshItemScreenRects, UpdateBoard, ScrollBoardHorizontally, ZoomMarkerBack,
+                   GetVisibleWindow, HideItemInfo, SelectBoardTool, CutPlotOrderView, RefreshMarkerWindows,
+                   PieceBarOnPieceRemoved, UpdatePieceBarScrollRange, PieceBarOnStyleRemoved,
+                   PieceMatchesMaterials);

@@ -75,8 +75,8 @@ void SnapNotchesToOutline(PieceRecord* record)
             const int e = (i + 1) % n;
             double fx = 0.0, fy = 0.0;
             int where = 0;
-            const double toEdge =
-                tfDistPointLine(p[i].x, p[i].y, p[e].x, p[e].y, notch.x, notch.y, &fx, &fy, &where, kTolerance);
+            const double toEdge = tfDistPointLine(p[i].x, p[i].y, p[e].x, p[e].y, notch.x, notch.y, &fx, &fy,
+                                                  &where, kTolerance);
             if (toEdge < d) {
                 d = toEdge;
                 k = i;

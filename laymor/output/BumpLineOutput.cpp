@@ -89,7 +89,8 @@ int HitTestLine(int px, int py, int* pixelDistance)
     return index;
 }
 
-bool PlotLine(PlotParms* job, cBumpLine& line, double x0, double y0, double x1, double y1, bool forward, int pass)
+bool PlotLine(PlotParms* job, cBumpLine& line, double x0, double y0, double x1, double y1, bool forward,
+              int pass)
 {
     if (!line.IsValidLine() || !line.IsShown())
         return false;

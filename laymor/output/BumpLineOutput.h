@@ -24,7 +24,8 @@ void DrawLinesOnBoard(double x0, double y0, double x1, double y1);
 int HitTestLine(int px, int py, int* pixelDistance);
 
 // pass: above 0 cut lines, below 0 the others, 0 both. True when something was plotted.
-bool PlotLine(PlotParms* job, cBumpLine& line, double x0, double y0, double x1, double y1, bool forward, int pass);
+bool PlotLine(PlotParms* job, cBumpLine& line, double x0, double y0, double x1, double y1, bool forward,
+              int pass);
 // passes above 0: the cut lines; below 0: the others; 0: the others, then the cut lines.
 // Consecutive plotted lines run in alternating directions.
 void PlotLines(PlotParms* job, double x0, double y0, double x1, double y1, int passes);

@@ -68,7 +68,10 @@ platform::Color GetDrawColor(int role)
     return DrawColors().named[static_cast<std::size_t>(role)].color;
 }
 
-const char* DrawColorKey(int role) { return role >= 0 && role < kDrawColorCount ? kRoleDefaults[role].key : ""; }
+const char* DrawColorKey(int role)
+{
+    return role >= 0 && role < kDrawColorCount ? kRoleDefaults[role].key : "";
+}
 
 bool ParseColorValue(const std::string& text, platform::Color* color, std::string* name)
 {
@@ -98,11 +101,13 @@ void LoadColorSettings()
     DrawColorState& state = DrawColors();
     state.named = DrawColorState::DefaultDrawColors();
     for (auto& entry : state.named) {
-        const std::string value = platform::GetProfileString(platform::kVelmoraIni, kColorsSection, entry.name, "");
+        const std::string value =
+            platform::GetProfileString(platform::kVelmoraIni, kColorsSection, entry.name, "");
         ParseColorValue(value, &entry.color);
     }
     state.sizes.clear();
-    for (const auto& [key, value] : platform::GetProfileSectionValues(platform::kVelmoraIni, kSizeColorsSection)) {
+    for (const auto& [key, value] :
+         platform::GetProfileSectionValues(platform::kVelmoraIni, kSizeColorsSection)) {
         if (static_cast<int>(state.sizes.size()) >= kMaxColorEntries)
             break;
         SizeColor entry;
@@ -138,15 +143,19 @@ char* MakeBundleSectionName(char* buffer, const char* sizeName)
 
 namespace {
 
-std::string BundleSection(const char* sizeName) { return std::string("Bundle_") + (sizeName ? sizeName : ""); }
+std::string BundleSection(const char* sizeName)
+{
+    return std::string("Bundle_") + (sizeName ? sizeName : "");
+}
 
 }  // namespace
 
 int ReadBundleSetting(char* buffer, int bundleIndex, const char* sizeName)
 {
     constexpr std::size_t kBufferChars = 80;
-    const std::string value = platform::GetProfileString(platform::kVelmoraIni, BundleSection(sizeName),
-                                                         std::to_string(bundleIndex + 1), "", kBufferChars - 1);
+    const std::string value =
+        platform::GetProfileString(platform::kVelmoraIni, BundleSection(sizeName),
+                                   std::to_string(bundleIndex + 1), "", kBufferChars - 1);
     std::memcpy(buffer, value.c_str(), value.size() + 1);
     return static_cast<int>(value.size());
 }
@@ -204,7 +213,8 @@ std::string GetBundleLabelName(const PieceRecord* piece, int bundleNumber)
         return {};
     char buffer[80];
     std::string name;
-    if (ReadBundleSetting(buffer, bundleNumber, sizeName.c_str()) > 0 && ParseColorValue(buffer, nullptr, &name))
+    if (ReadBundleSetting(buffer, bundleNumber, sizeName.c_str()) > 0 &&
+        ParseColorValue(buffer, nullptr, &name))
         return name;
     return {};
 }

@@ -128,7 +128,8 @@ void LoadMarkerFonts(int reset, platform::DC& dc)
     fonts.GeneralFontSpec = fonts.PartWindowFontSpec = fonts.PrinterFontSpec = fonts.ListBoxFontSpec = base;
 
     fonts.GeneralFontHandle = LoadFontSetting(kGeneralFontKey, general.c_str(), &fonts.GeneralFontSpec);
-    fonts.PartWindowFontHandle = LoadFontSetting(kPartWindowFontKey, partWindow.c_str(), &fonts.PartWindowFontSpec);
+    fonts.PartWindowFontHandle =
+        LoadFontSetting(kPartWindowFontKey, partWindow.c_str(), &fonts.PartWindowFontSpec);
     fonts.PrinterFontHandle = LoadFontSetting(kPrinterFontKey, printer.c_str(), &fonts.PrinterFontSpec);
     fonts.ListBoxFontHandle = LoadFontSetting(kListBoxFontKey, listBox.c_str(), &fonts.ListBoxFontSpec);
     fonts.MarkerFontHandle = LoadFontSetting(kMarkerFontKey, marker.c_str(), &fonts.MarkerFontSpec);

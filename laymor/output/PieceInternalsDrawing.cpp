@@ -88,7 +88,8 @@ void WriteLabel(platform::DC& dc, Pt at, const std::string& text, platform::Colo
     if (text.empty())
         return;
     const MarkerFontState& fonts = MarkerFonts();
-    const FontHandle& font = BoardTransform().printJobActive ? fonts.PrinterFontHandle : fonts.MarkerFontHandle;
+    const FontHandle& font =
+        BoardTransform().printJobActive ? fonts.PrinterFontHandle : fonts.MarkerFontHandle;
     const platform::Font oldFont = dc.GetFont();
     if (font)
         dc.SelectFont(*font);

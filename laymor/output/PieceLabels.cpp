@@ -30,8 +30,10 @@ constexpr double kPi = 3.14159265358979323846;
 
 constexpr std::uint32_t kShowStyleName = 0x10, kShowPieceName = 0x20, kShowSizeName = 0x40,
                         kShowBundleCode = 0x80, kShowPieceCode = 0x1000000, kShowDescription = 0x2000000,
-                        kShowTiltAngle = 0x4000000, kTextInRealScale = 0x8000000, kShowToolsLayers = 0x80000000u;
-constexpr int kOrientationLeft = 0x1, kOrientationRight = 0x2, kOppositeFlags = 0x4 | 0x8, kOppositeLeftRight = 0x8;
+                        kShowTiltAngle = 0x4000000, kTextInRealScale = 0x8000000,
+                        kShowToolsLayers = 0x80000000u;
+constexpr int kOrientationLeft = 0x1, kOrientationRight = 0x2, kOppositeFlags = 0x4 | 0x8,
+              kOppositeLeftRight = 0x8;
 constexpr int kFoldUpDown = 0x1, kFoldLeftRight = 0x2;
 
 std::uint32_t ShowFlags() { return static_cast<std::uint32_t>(Marker().MarkerDisplayFlags); }
@@ -63,7 +65,8 @@ double ReadableAngle(const PlacedItem* item, const PieceRecord* piece)
 {
     double a = piece->labelAngle;
     if (item != nullptr)
-        a = item->transform.flipped ? -item->transform.angle - piece->labelAngle : item->transform.angle + piece->labelAngle;
+        a = item->transform.flipped ? -item->transform.angle - piece->labelAngle
+                                    : item->transform.angle + piece->labelAngle;
     return tfNormAngle(a);
 }
 
@@ -163,7 +166,8 @@ int GetPieceLabelLines(const PieceRecord* piece, int itemIndex, std::vector<std:
     }
     if ((flags & kShowSizeName) && piece->styleIndex >= 0 && piece->sizeIndex >= 0)
         raw.push_back(GetPieceSizeName(piece));
-    if ((flags & kShowBundleCode) && item != nullptr && !piece->isBlock && GetItemOutsideSide(itemIndex) == 0) {
+    if ((flags & kShowBundleCode) && item != nullptr && !piece->isBlock &&
+        GetItemOutsideSide(itemIndex) == 0) {
         std::string text = std::to_string(item->bundle + 1);
         const std::string name = GetBundleLabelName(piece, item->bundle);
         if (!name.empty())
@@ -381,7 +385,8 @@ void DrawPieceLabelSinCos(platform::DC& dc, PieceRecord* piece, int itemIndex, p
     if (FoldedDown(fold))
         dy += u;
     const int bk = cutMode && !BoardTransform().printJobActive ? platform::OPAQUE : platform::TRANSPARENT;
-    WriteText(dc, {WorldToScreenX(x) - dx, WorldToScreenY(y) - dy}, text, u, TenthsOfDegree(a), textColor, bk);
+    WriteText(dc, {WorldToScreenX(x) - dx, WorldToScreenY(y) - dy}, text, u, TenthsOfDegree(a), textColor,
+              bk);
 }
 
 void DrawPieceLabel(platform::DC& dc, PieceRecord* piece, int itemIndex, platform::Color textColor)
@@ -415,7 +420,8 @@ void DrawCutStartArrow(platform::DC& dc, const PieceRecord* piece, int start, in
     }
     if (d == nullptr)
         return;
-    double len = std::fabs(ScreenToWorldX(6) - ScreenToWorldX(0)) + std::fabs(ScreenToWorldY(6) - ScreenToWorldY(0));
+    double len =
+        std::fabs(ScreenToWorldX(6) - ScreenToWorldX(0)) + std::fabs(ScreenToWorldY(6) - ScreenToWorldY(0));
     if (len <= 5.0)
         len = std::min(6.0 * len, 5.0);
     const double dist = std::hypot(d->x - p.x, d->y - p.y);
@@ -446,7 +452,8 @@ void DrawCutChainSinCos(platform::DC& dc, PieceRecord* piece, PlacementTransform
 {
     if (piece == nullptr || segment == nullptr || piece->isBlock || IsComposite(piece))
         return;
-    const bool useNet = piece->netOutline != nullptr && (piece->bufferCode != 100 || piece->bufferSize >= kTol);
+    const bool useNet =
+        piece->netOutline != nullptr && (piece->bufferCode != 100 || piece->bufferSize >= kTol);
     PieceRecord* outline = piece;
     if (useNet) {
         outline = AllocScratchPiece();
@@ -474,7 +481,8 @@ void DrawCutChainSinCos(platform::DC& dc, PieceRecord* piece, PlacementTransform
             dc.Rectangle({x - 2, y - 2, x + 3, y + 3});
         };
         if (segment->count > 0) {
-            square(segment->start >= 0 ? segment->start + segment->count : n - segment->start - segment->count - 1);
+            square(segment->start >= 0 ? segment->start + segment->count
+                                       : n - segment->start - segment->count - 1);
             int s = segment->start < 0 ? ~segment->start : segment->start;
             square(s < n ? s : 0);
         }
@@ -487,8 +495,8 @@ void DrawCutChainSinCos(platform::DC& dc, PieceRecord* piece, PlacementTransform
         ReleaseScratchPiece();
 }
 
-void DrawCutChain(platform::DC& dc, PieceRecord* piece, PlacementTransform* transform, const CutSegment* segment,
-                  int number)
+void DrawCutChain(platform::DC& dc, PieceRecord* piece, PlacementTransform* transform,
+                  const CutSegment* segment, int number)
 {
     if (piece == nullptr || piece->isBlock || IsComposite(piece))
         return;

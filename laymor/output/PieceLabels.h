@@ -41,8 +41,8 @@ void DrawMultiLineLabel(platform::DC& dc, PieceRecord* piece, int itemIndex, pla
 
 void DrawCutChainSinCos(platform::DC& dc, PieceRecord* piece, PlacementTransform* transform,
                         const CutSegment* segment, int number, double sine, double cosine);
-void DrawCutChain(platform::DC& dc, PieceRecord* piece, PlacementTransform* transform, const CutSegment* segment,
-                  int number);
+void DrawCutChain(platform::DC& dc, PieceRecord* piece, PlacementTransform* transform,
+                  const CutSegment* segment, int number);
 void DrawCutStartArrow(platform::DC& dc, const PieceRecord* piece, int start, int count, int number,
                        platform::Color color);
 

@@ -28,7 +28,8 @@ std::uint32_t ShowFlags() { return static_cast<std::uint32_t>(Marker().MarkerDis
 // A scratch record for the length of a drawing call, given back on every path.
 class ScratchCopy {
 public:
-    explicit ScratchCopy(const PieceRecord* source) : m_record(source != nullptr ? AllocScratchPiece() : nullptr)
+    explicit ScratchCopy(const PieceRecord* source)
+        : m_record(source != nullptr ? AllocScratchPiece() : nullptr)
     {
         if (m_record != nullptr)
             CopyPieceRecord(m_record, source);
@@ -50,7 +51,8 @@ private:
 // under a mirroring placement runs backwards, so its sections are reversed and renumbered.
 class DrawingArcs {
 public:
-    DrawingArcs(PieceRecord* piece, const PlacementTransform* transform) : m_piece(piece), m_saved(piece->arcs)
+    DrawingArcs(PieceRecord* piece, const PlacementTransform* transform)
+        : m_piece(piece), m_saved(piece->arcs)
     {
         if (BoardTransform().previewPaintActive || !HasEntries(piece->arcs)) {
             m_piece->arcs = nullptr;
@@ -215,7 +217,8 @@ int IsClockwise(double x1, double y1, double x2, double y2, double x3, double y3
     return (x2 - x1) * (y2 + y1) + (x3 - x2) * (y2 + y3) + (x1 - x3) * (y1 + y3) > 0.0 ? 1 : 0;
 }
 
-int CircleThroughPoints(double x1, double y1, double x2, double y2, double x3, double y3, double* cx, double* cy)
+int CircleThroughPoints(double x1, double y1, double x2, double y2, double x3, double y3, double* cx,
+                        double* cy)
 {
     const double bx = x2 - x1, by = y2 - y1, qx = x3 - x1, qy = y3 - y1;
     const double d = 2.0 * (bx * qy - by * qx);
@@ -262,9 +265,7 @@ void DrawOutlineNotch(platform::DC& dc, const OutlineNotch& notch, platform::Col
         }
         WorldLineTo(dc, ex, ey);
         break;
-    case NotchI:
-        WorldLineTo(dc, stop ? tx + dx / 2 : tx, stop ? ty + dy / 2 : ty);
-        break;
+    case NotchI: WorldLineTo(dc, stop ? tx + dx / 2 : tx, stop ? ty + dy / 2 : ty); break;
     case NotchU: {
         const double len = std::hypot(dx, dy);
         const double h = std::hypot(ex - sx, ey - sy) / 2.0;
@@ -299,8 +300,7 @@ void DrawOutlineNotch(platform::DC& dc, const OutlineNotch& notch, platform::Col
         if (stop)
             stopMark();
         break;
-    default:
-        break;
+    default: break;
     }
     DrawNotchNumber(dc, notch, textColor);
     WorldMoveTo(dc, ex, ey);
@@ -320,8 +320,8 @@ void DrawOutlinePolyline(platform::DC& dc, const PieceRecord* piece, int closeMo
 
 void ClipToRect(platform::DC& dc, const platform::Rect& rect) { dc.SelectClipRect(&rect); }
 
-void DrawPieceOutlineSinCos(platform::DC& dc, PieceRecord* piece, PlacementTransform* transform, int withNotches,
-                            platform::Color textColor, double sine, double cosine)
+void DrawPieceOutlineSinCos(platform::DC& dc, PieceRecord* piece, PlacementTransform* transform,
+                            int withNotches, platform::Color textColor, double sine, double cosine)
 {
     if (piece == nullptr || piece->pointCount <= 0)
         return;
@@ -333,8 +333,8 @@ void DrawPieceOutlineSinCos(platform::DC& dc, PieceRecord* piece, PlacementTrans
     const bool notches = withNotches && (flags & ShowNotches) != 0 &&
                          (flags & (ShowDraw | ShowCutPunch | ShowSew)) != 0 && HasEntries(piece->internals) &&
                          (piece->netOutline == nullptr || piece->bufferCode == 100);
-    const int count = notches ? CollectNotchItems(items, piece, nullptr, 0, 1, 1, 1, 0, transform, sine, cosine, 0,
-                                                  0, 0, 0, 0, 0, 0, TwoPixelWorldSize())
+    const int count = notches ? CollectNotchItems(items, piece, nullptr, 0, 1, 1, 1, 0, transform, sine,
+                                                  cosine, 0, 0, 0, 0, 0, 0, 0, TwoPixelWorldSize())
                               : 0;
     OutlineWalk walk{dc, piece, items, textColor, {}, {}, BoardTransform()};
     int segment;
@@ -394,13 +394,15 @@ void DrawPieceOutline(platform::DC& dc, PieceRecord* piece, PlacementTransform* 
 }
 
 void DrawPieceContoursSinCos(platform::DC& dc, PieceRecord* piece, PlacementTransform* transform,
-                             int withNotches, platform::Color textColor, double sine, double cosine, int drawAll)
+                             int withNotches, platform::Color textColor, double sine, double cosine,
+                             int drawAll)
 {
     if (piece == nullptr)
         return;
     const std::uint32_t flags = ShowFlags();
     bool netDrawn = false;
-    if (piece->bufferCode != 100 && (drawAll || (flags & ShowOriginalContour) != 0) && piece->netOutline != nullptr) {
+    if (piece->bufferCode != 100 && (drawAll || (flags & ShowOriginalContour) != 0) &&
+        piece->netOutline != nullptr) {
         ScratchCopy copy(piece->netOutline);
         if (copy.get() != nullptr) {
             TransformPieceRecordSinCos(copy.get(), transform, 0, sine, cosine);
@@ -418,7 +420,8 @@ void DrawPieceContours(platform::DC& dc, PieceRecord* piece, PlacementTransform*
                        platform::Color textColor, int drawAll)
 {
     const double a = transform != nullptr ? transform->angle : 0.0;
-    DrawPieceContoursSinCos(dc, piece, transform, withNotches, textColor, transform != nullptr ? std::sin(a) : 0.0,
+    DrawPieceContoursSinCos(dc, piece, transform, withNotches, textColor,
+                            transform != nullptr ? std::sin(a) : 0.0,
                             transform != nullptr ? std::cos(a) : 1.0, drawAll);
 }
 

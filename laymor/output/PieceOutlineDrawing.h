@@ -27,12 +27,13 @@ double TwoPixelWorldSize();
 void DrawPieceContours(platform::DC& dc, PieceRecord* piece, PlacementTransform* transform, int withNotches,
                        platform::Color textColor, int drawAll);
 void DrawPieceContoursSinCos(platform::DC& dc, PieceRecord* piece, PlacementTransform* transform,
-                             int withNotches, platform::Color textColor, double sine, double cosine, int drawAll);
+                             int withNotches, platform::Color textColor, double sine, double cosine,
+                             int drawAll);
 // The full outline with its arcs and outline notches, then its holes with their internals.
 void DrawPieceOutline(platform::DC& dc, PieceRecord* piece, PlacementTransform* transform, int withNotches,
                       platform::Color textColor);
-void DrawPieceOutlineSinCos(platform::DC& dc, PieceRecord* piece, PlacementTransform* transform, int withNotches,
-                            platform::Color textColor, double sine, double cosine);
+void DrawPieceOutlineSinCos(platform::DC& dc, PieceRecord* piece, PlacementTransform* transform,
+                            int withNotches, platform::Color textColor, double sine, double cosine);
 void DrawCompositePiece(platform::DC& dc, ComponentBlock* components, int count);
 // Lines through the points; closed when closeMode is positive, or negative and the outline
 // is not open.
@@ -45,6 +46,7 @@ void DrawOutlineNotch(platform::DC& dc, const OutlineNotch& notch, platform::Col
 int IsClockwise(double x1, double y1, double x2, double y2, double x3, double y3);
 // The centre of the circle through three points; 0 (the second point given) when they lie
 // on a line.
-int CircleThroughPoints(double x1, double y1, double x2, double y2, double x3, double y3, double* cx, double* cy);
+int CircleThroughPoints(double x1, double y1, double x2, double y2, double x3, double y3, double* cx,
+                        double* cy);
 
 }  // namespace laymor

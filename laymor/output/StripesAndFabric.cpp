@@ -121,7 +121,8 @@ double LowerOrigin(double o, double repeat)
 }
 
 template <class Tile>
-void ForEachTile(int material, double x0, double y0, double x1, double y1, const double* stripeOrigin, Tile tile)
+void ForEachTile(int material, double x0, double y0, double x1, double y1, const double* stripeOrigin,
+                 Tile tile)
 {
     const CMaterialBlock* m = Material(material);
     if (m == nullptr)
@@ -160,7 +161,8 @@ platform::Bitmap ScaleBitmap(const platform::Bitmap& source, int width, int heig
         const int sy = static_cast<int>(static_cast<long long>(y) * source.height / height);
         for (int x = 0; x < width; ++x) {
             const int sx = static_cast<int>(static_cast<long long>(x) * source.width / width);
-            out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+            out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                       static_cast<std::size_t>(x)] =
                 source.pixels[static_cast<std::size_t>(sy) * static_cast<std::size_t>(source.width) +
                               static_cast<std::size_t>(sx)];
         }
@@ -232,33 +234,35 @@ void DrawStripes(platform::DC& dc, int alternatePens)
     if (s.xStep > kTol) {
         const double t = std::tan(-s.angleFromVertical);
         const bool marks = marksOnly && std::fabs(s.angleFromVertical) < kTol;
-        WalkFamily(y0 * t + s.xStart, y1 * t + s.xStart, s.xStart, s.xStep, x0, x1, [&](double xa, double xb) {
-            if (marks) {
-                PixelMark(dc, xa, y0, 0, -kMarkPixels);
-                PixelMark(dc, xb, y1, 0, kMarkPixels);
-            } else {
-                double ax, ay, bx, by;
-                ClipStripeLineX(&ax, &ay, &bx, &by, xa, xb, x0, y0, x1, y1);
-                Line(dc, ax, ay, bx, by);
-            }
-            pens.Drawn();
-        });
+        WalkFamily(y0 * t + s.xStart, y1 * t + s.xStart, s.xStart, s.xStep, x0, x1,
+                   [&](double xa, double xb) {
+                       if (marks) {
+                           PixelMark(dc, xa, y0, 0, -kMarkPixels);
+                           PixelMark(dc, xb, y1, 0, kMarkPixels);
+                       } else {
+                           double ax, ay, bx, by;
+                           ClipStripeLineX(&ax, &ay, &bx, &by, xa, xb, x0, y0, x1, y1);
+                           Line(dc, ax, ay, bx, by);
+                       }
+                       pens.Drawn();
+                   });
     }
     pens.Restart();
     if (s.yStep > kTol) {
         const double t = std::tan(s.angleFromHorizontal);
         const bool marks = marksOnly && std::fabs(s.angleFromHorizontal) < kTol;
-        WalkFamily(x0 * t + s.yStart, x1 * t + s.yStart, s.yStart, s.yStep, y0, y1, [&](double ya, double yb) {
-            if (marks) {
-                PixelMark(dc, x0, ya, kMarkPixels, 0);
-                PixelMark(dc, x1, yb, -kMarkPixels, 0);
-            } else {
-                double ax, ay, bx, by;
-                ClipStripeLineY(&ax, &ay, &bx, &by, ya, yb, x0, y0, x1, y1);
-                Line(dc, ax, ay, bx, by);
-            }
-            pens.Drawn();
-        });
+        WalkFamily(x0 * t + s.yStart, x1 * t + s.yStart, s.yStart, s.yStep, y0, y1,
+                   [&](double ya, double yb) {
+                       if (marks) {
+                           PixelMark(dc, x0, ya, kMarkPixels, 0);
+                           PixelMark(dc, x1, yb, -kMarkPixels, 0);
+                       } else {
+                           double ax, ay, bx, by;
+                           ClipStripeLineY(&ax, &ay, &bx, &by, ya, yb, x0, y0, x1, y1);
+                           Line(dc, ax, ay, bx, by);
+                       }
+                       pens.Drawn();
+                   });
     }
 }
 
@@ -298,8 +302,8 @@ void DrawFabricTilesClipped(platform::DC& dc, int material, int displayMode, dou
                     const platform::Bitmap* picture = GetMaterialPicture(m.m_hPicture);
                     if (picture == nullptr || picture->IsNull())
                         return;
-                    const platform::Rect r{WorldToScreenX(cx), WorldToScreenY(cy + ry), WorldToScreenX(cx + rx),
-                                           WorldToScreenY(cy)};
+                    const platform::Rect r{WorldToScreenX(cx), WorldToScreenY(cy + ry),
+                                           WorldToScreenX(cx + rx), WorldToScreenY(cy)};
                     if (r.right - r.left > 1 && r.bottom - r.top > 1)
                         dc.DrawBitmap(*picture, r);
                 });

@@ -18,8 +18,8 @@ int WholeDegrees(std::int32_t escapement) { return escapement / 10; }
 
 CTextRect::CTextRect() = default;
 
-CTextRect::CTextRect(const CGlobalRect& rect, const std::string& text, double height, const MarkerLogFont& font,
-                     cWorldDC* world, int number, int state)
+CTextRect::CTextRect(const CGlobalRect& rect, const std::string& text, double height,
+                     const MarkerLogFont& font, cWorldDC* world, int number, int state)
     : m_world(world), m_height(height), m_number(number), m_font(font), m_text(text),
       m_angle(WholeDegrees(font.escapement)), m_rect(rect), m_state(state)
 {}

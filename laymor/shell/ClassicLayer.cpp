@@ -86,9 +86,10 @@ void LoadCursors()
 {
     using platform::Cursor;
     ClassicLayerState& s = ClassicLayer();
-    s.cursors = {Cursor::Arrow,     Cursor::Wait,      Cursor::IBeam,  Cursor::SizeHorizontal, Cursor::SizeVertical,
-                 Cursor::Cross,     Cursor::Wait,      Cursor::Cross,  Cursor::Cross,          Cursor::ClosedHand,
-                 Cursor::SizeAll,   Cursor::Cross,     Cursor::UpArrow, Cursor::SizeHorizontal};
+    s.cursors = {Cursor::Arrow,        Cursor::Wait,          Cursor::IBeam,   Cursor::SizeHorizontal,
+                 Cursor::SizeVertical, Cursor::Cross,         Cursor::Wait,    Cursor::Cross,
+                 Cursor::Cross,        Cursor::ClosedHand,    Cursor::SizeAll, Cursor::Cross,
+                 Cursor::UpArrow,      Cursor::SizeHorizontal};
     s.cursorsLoaded = true;
 }
 
@@ -135,7 +136,8 @@ void FreeBlocks()
 void SetLanguageFlags()
 {
     ClassicLayerState& s = ClassicLayer();
-    const std::string code = platform::LoadResString(s.ResourceModule, IDS_LANGUAGE_CODE).value_or("").substr(0, 3);
+    const std::string code =
+        platform::LoadResString(s.ResourceModule, IDS_LANGUAGE_CODE).value_or("").substr(0, 3);
     s.RightToLeftLanguage = IsRightToLeftLanguage(code.c_str());
     s.WideScriptLanguage = IsWideScriptLanguage(code.c_str());
 }
@@ -172,7 +174,8 @@ int InitClassicLayer(platform::ResModule programModule, const void* previousInst
         return 0;
     }
     SetResourceModule(s.ResourceModule);
-    SetField(s.AppName, platform::LoadResString(s.ResourceModule, IDS_APP_NAME).value_or(kMarkerSettingsSection));
+    SetField(s.AppName,
+             platform::LoadResString(s.ResourceModule, IDS_APP_NAME).value_or(kMarkerSettingsSection));
     Marker().GarmentEdition = EditionForSectionName(s.AppName);
     CreateGdiObjects();
     bool ok = previousInstance != nullptr || RegisterClasses();
@@ -360,8 +363,7 @@ int ClassicViewMessage(platform::Window* view, int message, std::intptr_t wParam
         if (wParam == kBatchPollTimer)
             OnBatchTimer();
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -574,8 +576,8 @@ using laymor::ClassicLayerHooks;
 namespace {
 ClassicLayerHooks& ClassicLayer() { return laymor::ClassicHooks(); }
 }  // namespace
-VELMORA_HOOK_TABLE(ClassicLayerHooks, ClassicLayer, LoadMarkerSettings, RunStartUpCommand, LayoutMarkerWindows,
-                   UpdateSpreadScroll, SetMarkerFilePath, ShowSplash, CleanMenu, DispatchMarkerCommand,
-                   SaveMarker, RunBatchFile, ClearBumpLines, ResetStripeNesting, HideInfoBalloon,
-                   InvalidateZoomView, UpdateZoomView, SetStatusProgress, PlotGridsRegister,
+VELMORA_HOOK_TABLE(ClassicLayerHooks, ClassicLayer, LoadMarkerSettings, RunStartUpCommand,
+                   LayoutMarkerWindows, UpdateSpreadScroll, SetMarkerFilePath, ShowSplash, CleanMenu,
+                   DispatchMarkerCommand, SaveMarker, RunBatchFile, ClearBumpLines, ResetStripeNesting,
+                   HideInfoBalloon, InvalidateZoomView, UpdateZoomView, SetStatusProgress, PlotGridsRegister,
                    PlotGridsUnregister);

@@ -50,7 +50,8 @@ std::unique_ptr<ClassicWindow> CreateClassicWindow(const std::string& className,
     const ClassicWindowClass* cls = FindClassicWindowClass(className);
     if (cls == nullptr)
         return nullptr;
-    std::unique_ptr<ClassicWindow> window = cls->make ? cls->make() : std::make_unique<ClassicWindow>(className);
+    std::unique_ptr<ClassicWindow> window =
+        cls->make ? cls->make() : std::make_unique<ClassicWindow>(className);
     if (window == nullptr || !window->CreateChild(parent, style))
         return nullptr;
     if (cls->cursor)

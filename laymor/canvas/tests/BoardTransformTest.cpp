@@ -78,8 +78,8 @@ TEST_F(BoardTransformTest, UnitsWords)
         int wantLinear, wantArea;
         double linearFactor, areaFactor;
     } cases[] = {
-        {nullptr, nullptr, 2, 6, 1, 10000},       {"mm", "mm", 1, 1, 0.1, 0.01},
-        {"Inches", "inch", 3, 3, 2.54, 6.4516},   {"FOOT", "feet", 4, 4, 30.48, 929.0304},
+        {nullptr, nullptr, 2, 6, 1, 10000},        {"mm", "mm", 1, 1, 0.1, 0.01},
+        {"Inches", "inch", 3, 3, 2.54, 6.4516},    {"FOOT", "feet", 4, 4, 30.48, 929.0304},
         {"yards", "Yard", 5, 5, 91.44, 8361.2736}, {"Meter", "meters", 6, 6, 100, 10000},
         {"furlong", "acres", 2, 2, 1, 1},          {"cm", "", 2, 2, 1, 1},
     };

@@ -43,13 +43,16 @@ TEST_F(BumpLinesTest, NormalizeMergesNeighboursOfOneOrientation)
         {"shown wins over hidden", {{10, true, hide}, {10, true, 0}}, {{10, true, 0}}},
         {"bump wins over no bump", {{10, true, noBump}, {10, true, 0}}, {{10, true, 0}}},
         {"both no bump stays no bump", {{10, true, noBump}, {10, true, noBump}}, {{10, true, noBump}}},
-        {"absent and outside lines dropped", {{0.0005, true, 0}, {120, true, 0}, {-3, false, 0}, {60, false, 0}},
+        {"absent and outside lines dropped",
+         {{0.0005, true, 0}, {120, true, 0}, {-3, false, 0}, {60, false, 0}},
          {}},
-        {"sorted: bump lines, then cut lines", {{30, true, cut}, {20, false, 0}, {40, true, 0}},
+        {"sorted: bump lines, then cut lines",
+         {{30, true, cut}, {20, false, 0}, {40, true, 0}},
          {{40, true, 0}, {20, false, 0}, {30, true, cut}}},
         // A bump and a cut line at one place merge only when they become neighbours.
         {"neighbours across the cut boundary merge", {{30, false, cut}, {30, false, 0}}, {{30, false, cut}}},
-        {"not neighbours: kept apart", {{30, false, cut}, {30, false, 0}, {30, true, cut}},
+        {"not neighbours: kept apart",
+         {{30, false, cut}, {30, false, 0}, {30, true, cut}},
          {{30, false, 0}, {30, true, cut}, {30, false, cut}}},
     };
     for (const Case& c : cases) {

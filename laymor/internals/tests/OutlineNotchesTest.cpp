@@ -20,7 +20,8 @@ InternalObject Notch(int kind, double x, double y, double tipX, double tipY, dou
     return laymortest::MakeInternal(kind, x, y, tipX, tipY, width, OpCut, stop);
 }
 
-PieceRecord* PieceWithNotches(const std::vector<InterfacePoint>& outline, const std::vector<InternalObject>& notches)
+PieceRecord* PieceWithNotches(const std::vector<InterfacePoint>& outline,
+                              const std::vector<InternalObject>& notches)
 {
     PieceRecord* piece = laymortest::MakePieceWithInternals(outline, notches);
     piece->offOutlineNotchCount = static_cast<int>(notches.size());
@@ -40,30 +41,30 @@ void ExpectPoints(const std::vector<InterfacePoint>& got, const std::vector<Inte
 
 TEST_F(OutlineNotchesTest, SquareWithAllSixNotchKinds)
 {
-    PieceRecord* piece = PieceWithNotches(laymortest::Rect(0, 0, 10, 10),
-                                          {
-                                              Notch(NotchBox, 0, 5, -1, 5, 2),
-                                              Notch(NotchT, 3, 0, 3, -1, 0.5),
-                                              Notch(NotchU, 5, 10, 5, 11, 2),
-                                              Notch(NotchV, 7, 0, 7, -1, 1),
-                                              Notch(NotchL, 10, 7, 11, 7, 1),
-                                              Notch(NotchI, 10, 3, 11, 3, 0.4),
-                                          });
+    PieceRecord* piece =
+        PieceWithNotches(laymortest::Rect(0, 0, 10, 10), {
+                                                             Notch(NotchBox, 0, 5, -1, 5, 2),
+                                                             Notch(NotchT, 3, 0, 3, -1, 0.5),
+                                                             Notch(NotchU, 5, 10, 5, 11, 2),
+                                                             Notch(NotchV, 7, 0, 7, -1, 1),
+                                                             Notch(NotchL, 10, 7, 11, 7, 1),
+                                                             Notch(NotchI, 10, 3, 11, 3, 0.4),
+                                                         });
     std::vector<InterfacePoint> points;
     bool capped = true;
     int n = GetOutlineWithNotches(points, piece, nullptr, 0.0, 1.0, &capped);
     EXPECT_FALSE(capped);
-    ExpectPoints(points, {{0, 0},   {3, 0},   {3, -1},  {3, 0},  {6.5, 0},  {7, -1},   {7.5, 0},
-                          {10, 0},  {10, 3},  {11, 3},  {10, 3}, {10, 6},   {11, 7},   {10, 7},
-                          {10, 10}, {6, 10},  {6, 11},  {4, 11}, {4, 10},   {0, 10},   {0, 6},
-                          {-1, 6},  {-1, 4},  {0, 4},   {0, 0}});
+    ExpectPoints(points, {{0, 0},  {3, 0},  {3, -1}, {3, 0},  {6.5, 0}, {7, -1},  {7.5, 0}, {10, 0}, {10, 3},
+                          {11, 3}, {10, 3}, {10, 6}, {11, 7}, {10, 7},  {10, 10}, {6, 10},  {6, 11}, {4, 11},
+                          {4, 10}, {0, 10}, {0, 6},  {-1, 6}, {-1, 4},  {0, 4},   {0, 0}});
     EXPECT_EQ(n, static_cast<int>(points.size()));
     FreePieceRecord(piece, 1);
 }
 
 TEST_F(OutlineNotchesTest, NotchOverVertexZeroWrapsTheWalk)
 {
-    PieceRecord* piece = PieceWithNotches(laymortest::Rect(0, 0, 10, 10), {Notch(NotchV, 0.25, 0, 0.25, -1, 1)});
+    PieceRecord* piece =
+        PieceWithNotches(laymortest::Rect(0, 0, 10, 10), {Notch(NotchV, 0.25, 0, 0.25, -1, 1)});
     std::vector<InterfacePoint> points;
     GetOutlineWithNotches(points, piece, nullptr, 0.0, 1.0);
     const double s = 1.0 / std::hypot(0.25, 0.75);  // the mouth scaled to its width
@@ -92,7 +93,8 @@ TEST_F(OutlineNotchesTest, NotchOverVertexZeroWrapsTheWalk)
 
 TEST_F(OutlineNotchesTest, NotchOverACornerSpansBothSegments)
 {
-    PieceRecord* piece = PieceWithNotches(laymortest::Rect(0, 0, 10, 10), {Notch(NotchV, 9.75, 0, 9.75, -1, 1)});
+    PieceRecord* piece =
+        PieceWithNotches(laymortest::Rect(0, 0, 10, 10), {Notch(NotchV, 9.75, 0, 9.75, -1, 1)});
     std::vector<InterfacePoint> points;
     GetOutlineWithNotches(points, piece, nullptr, 0.0, 1.0);
     const double s = 1.0 / std::hypot(0.25, 0.75);
@@ -137,7 +139,8 @@ TEST_F(OutlineNotchesTest, PlainOutlineWhenInsertionIsOff)
     const Case cases[] = {
         {"setting off", [](PieceRecord*) { NotchSettings().WithNotchesBump = 0; },
          [](PieceRecord*) { NotchSettings().WithNotchesBump = 1; }},
-        {"composite", [](PieceRecord* p) { p->componentCount = 1; }, [](PieceRecord* p) { p->componentCount = 0; }},
+        {"composite", [](PieceRecord* p) { p->componentCount = 1; },
+         [](PieceRecord* p) { p->componentCount = 0; }},
         {"no outward notch", [](PieceRecord* p) { p->offOutlineNotchCount = 0; },
          [](PieceRecord* p) { p->offOutlineNotchCount = 1; }},
     };
@@ -158,7 +161,8 @@ TEST_F(OutlineNotchesTest, PlacedNotchesFollowTheTransform)
     t.dx = 100;
     std::vector<InterfacePoint> points;
     GetOutlineWithNotches(points, piece, &t, 0, 1);
-    ExpectPoints(points, {{100, 0}, {104.5, 0}, {105, -1}, {105.5, 0}, {110, 0}, {110, 10}, {100, 10}, {100, 0}});
+    ExpectPoints(points,
+                 {{100, 0}, {104.5, 0}, {105, -1}, {105.5, 0}, {110, 0}, {110, 10}, {100, 10}, {100, 0}});
     FreePieceRecord(piece, 1);
 }
 

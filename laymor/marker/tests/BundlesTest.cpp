@@ -120,9 +120,6 @@ TEST_F(BundlesTest, TheWholeTableAgreesWithEachItemAlone)
         EXPECT_EQ(ItemAt(i)->bundle, ComputeItemBundleNumber(ItemAt(i)->piece, i)) << i;
 }
 
-TEST_F(BundlesTest, IndexOutsideTheTableIsZero)
-{
-    EXPECT_EQ(ComputeItemBundleNumber(nullptr, 5), 0);
-}
+TEST_F(BundlesTest, IndexOutsideTheTableIsZero) { EXPECT_EQ(ComputeItemBundleNumber(nullptr, 5), 0); }
 
 }  // namespace

@@ -22,9 +22,9 @@ TEST_F(PlacementMath, PlacementThenInverseIsTheIdentity)
         double dx, dy, mirrorY, angle;
         int flipped, resetAxis;
     } cases[] = {
-        {0, 0, 0, 0, 0, 0},        {3, 4, 0, 0, 0, 0},      {-12.5, 7, 0, 1.1, 0, 0},
-        {5, -3, 10, 0.4, 1, 0},    {5, -3, 10, 0.4, 1, 1},  {100, 40, -2, M_PI, 1, 1},
-        {0, 0, 0, -2.7, 1, 1},     {1e4, 2e3, 5, 7.0, 0, 1}, {-8, 9, 3, -M_PI / 2, 1, 0},
+        {0, 0, 0, 0, 0, 0},     {3, 4, 0, 0, 0, 0},       {-12.5, 7, 0, 1.1, 0, 0},
+        {5, -3, 10, 0.4, 1, 0}, {5, -3, 10, 0.4, 1, 1},   {100, 40, -2, M_PI, 1, 1},
+        {0, 0, 0, -2.7, 1, 1},  {1e4, 2e3, 5, 7.0, 0, 1}, {-8, 9, 3, -M_PI / 2, 1, 0},
     };
     const std::vector<InterfacePoint> shape = {{0, 0}, {10, 0}, {10, 4}, {3, 7.5}, {-2, 1}};
     for (const Case& c : cases) {
@@ -54,10 +54,14 @@ TEST_F(PlacementMath, PlacementThenInverseIsTheIdentity)
                 ApplyInversePlacementSinCos(xs.data(), ys.data(), n, &t, s, co);
             }
             for (int i = 0; i < n; ++i) {
-                const double x = form == 1 ? points[static_cast<std::size_t>(i)].x : xs[static_cast<std::size_t>(i)];
-                const double y = form == 1 ? points[static_cast<std::size_t>(i)].y : ys[static_cast<std::size_t>(i)];
-                EXPECT_NEAR(x, shape[static_cast<std::size_t>(i)].x, 1e-9) << "form " << form << " angle " << c.angle;
-                EXPECT_NEAR(y, shape[static_cast<std::size_t>(i)].y, 1e-9) << "form " << form << " angle " << c.angle;
+                const double x =
+                    form == 1 ? points[static_cast<std::size_t>(i)].x : xs[static_cast<std::size_t>(i)];
+                const double y =
+                    form == 1 ? points[static_cast<std::size_t>(i)].y : ys[static_cast<std::size_t>(i)];
+                EXPECT_NEAR(x, shape[static_cast<std::size_t>(i)].x, 1e-9)
+                    << "form " << form << " angle " << c.angle;
+                EXPECT_NEAR(y, shape[static_cast<std::size_t>(i)].y, 1e-9)
+                    << "form " << form << " angle " << c.angle;
             }
             if (c.resetAxis && c.flipped) {
                 // Mirrored about its own middle: the mapped piece keeps its y range.
@@ -70,8 +74,10 @@ TEST_F(PlacementMath, PlacementThenInverseIsTheIdentity)
                     py.push_back(p.y);
                 }
                 ApplyPlacement(px.data(), py.data(), n, &plain, 0);
-                EXPECT_NEAR(*std::min_element(ys.begin(), ys.end()), *std::min_element(py.begin(), py.end()), 1e-9);
-                EXPECT_NEAR(*std::max_element(ys.begin(), ys.end()), *std::max_element(py.begin(), py.end()), 1e-9);
+                EXPECT_NEAR(*std::min_element(ys.begin(), ys.end()), *std::min_element(py.begin(), py.end()),
+                            1e-9);
+                EXPECT_NEAR(*std::max_element(ys.begin(), ys.end()), *std::max_element(py.begin(), py.end()),
+                            1e-9);
             }
         }
     }

@@ -35,8 +35,8 @@ protected:
 std::string Plot(const std::string& path, int passes)
 {
     char name[] = "None";
-    PlotParms* job = pStart(path.c_str(), 30, 1, 1, 1, 0, 0, 0, 0, 0, 1, 100, 200, 1, 1, 1, "", 0, name, nullptr,
-                            0.01, 0, 0, 0, 1);
+    PlotParms* job = pStart(path.c_str(), 30, 1, 1, 1, 0, 0, 0, 0, 0, 1, 100, 200, 1, 1, 1, "", 0, name,
+                            nullptr, 0.01, 0, 0, 0, 1);
     EXPECT_NE(job, nullptr);
     if (job == nullptr)
         return {};
@@ -101,10 +101,12 @@ TEST_F(BumpLineOutputTest, PlotFileAlternatesAndLiftsThePageClipOnOverCut)
     std::smatch m;
     ASSERT_EQ(std::system("command -v hp2xx >/dev/null"), 0) << "hp2xx is not installed";
     const std::string eps = env.Path("lines.eps");
-    const std::string command = "hp2xx -q -t -N -m eps -f '" + eps + "' '" + env.Path("lines.plt") + "' 2>/dev/null";
+    const std::string command =
+        "hp2xx -q -t -N -m eps -f '" + eps + "' '" + env.Path("lines.plt") + "' 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string picture = platform::testing::TestEnv::ReadFile(eps);
-    ASSERT_TRUE(std::regex_search(picture, m, std::regex(R"(%%BoundingBox: (-?\d+) (-?\d+) (-?\d+) (-?\d+))")));
+    ASSERT_TRUE(
+        std::regex_search(picture, m, std::regex(R"(%%BoundingBox: (-?\d+) (-?\d+) (-?\d+) (-?\d+))")));
     const double points = 72.0 / 2.54;
     // From the first line at x = 30 to the cut line at 80, and 50 + 1.5 cm high.
     EXPECT_NEAR(std::stod(m[3]) - std::stod(m[1]), 50 * points, 3.0);
@@ -127,8 +129,8 @@ TEST_F(BumpLineOutputTest, CutLinesTakeTool250AndBumpLines299)
     BumpLines().AddLine(80, true, cBumpLine::Cut);
     for (int passes : {1, -1}) {
         char name[] = "None";
-        PlotParms* job = pStart(env.Path("tool.plt").c_str(), 30, 1, 1, 1, 0, 0, 0, 0, 0, 1, 100, 200, 1, 1, 1, "",
-                                0, name, nullptr, 0.01, 0, 0, 0, 1);
+        PlotParms* job = pStart(env.Path("tool.plt").c_str(), 30, 1, 1, 1, 0, 0, 0, 0, 0, 1, 100, 200, 1, 1,
+                                1, "", 0, name, nullptr, 0.01, 0, 0, 0, 1);
         ASSERT_NE(job, nullptr);
         PlotLines(job, 0, 0, 100, 50, passes);
         ASSERT_NE(pGetTool(job), nullptr);

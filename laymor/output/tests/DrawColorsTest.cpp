@@ -36,8 +36,11 @@ TEST(DefaultBundleColors, TableEntriesAreBaseThreeDigits)
     struct Case {
         int entry;
         platform::Color color;
-    } cases[] = {{0, RGB(128, 0, 0)},       {1, RGB(255, 0, 0)},       {2, RGB(0, 128, 0)},
-                 {12, RGB(128, 128, 128)}, {24, RGB(128, 255, 255)}};
+    } cases[] = {{0, RGB(128, 0, 0)},
+                 {1, RGB(255, 0, 0)},
+                 {2, RGB(0, 128, 0)},
+                 {12, RGB(128, 128, 128)},
+                 {24, RGB(128, 255, 255)}};
     for (const Case& c : cases)
         EXPECT_EQ(DefaultBundleColorEntry(c.entry), c.color) << c.entry;
     for (int i = 0; i < kDefaultBundleColorCount; ++i) {

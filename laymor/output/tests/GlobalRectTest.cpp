@@ -12,7 +12,10 @@ using namespace laymor;
 
 namespace {
 
-CGlobalRect Box(double x0, double y0, double x1, double y1) { return laymortest::MakeTextBox(x0, y0, x1, y1); }
+CGlobalRect Box(double x0, double y0, double x1, double y1)
+{
+    return laymortest::MakeTextBox(x0, y0, x1, y1);
+}
 
 void ExpectNear(const CDoublePt& a, const CDoublePt& b)
 {

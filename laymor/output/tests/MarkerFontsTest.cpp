@@ -46,7 +46,7 @@ TEST_F(MarkerFontsTest, HeightsClampedAndWeightsRoundedAreWrittenBack)
         {kMarkerFontKey, "Arial,-40,650", "Arial,-40,600"},
         {kPartWindowFontKey, "Arial,12,99", "Arial,12,0"},
         {kPartWindowFontKey, "Arial,500,0", "Arial,100,0"},
-        {kListBoxFontKey, "Courier New,3,0", "Courier New,3,0"},    // never clamped
+        {kListBoxFontKey, "Courier New,3,0", "Courier New,3,0"},  // never clamped
         {kListBoxFontKey, "Courier New,900,0", "Courier New,900,0"},
         {kGeneralFontKey, "Tahoma", "Tahoma,10,0"},  // missing numbers read as 0
     };

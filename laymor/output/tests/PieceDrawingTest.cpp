@@ -188,9 +188,9 @@ TEST_F(PieceDrawingTest, HolesAreDrawnPlacedWithTheirInternals)
     PlacementTransform t;
     t.dx = 50;
     DrawPieceOutline(dc, piece, &t, 1, 0);
-    EXPECT_EQ(Primitives(dc), (Lines{"L 50,0 60,0", "L 60,0 60,10", "L 60,10 50,10", "L 50,10 50,0",
-                                     "L 54,4 56,4", "L 56,4 56,6", "L 56,6 54,6", "L 54,6 54,4",
-                                     "L 54,4 56,6"}));
+    EXPECT_EQ(Primitives(dc),
+              (Lines{"L 50,0 60,0", "L 60,0 60,10", "L 60,10 50,10", "L 50,10 50,0", "L 54,4 56,4",
+                     "L 56,4 56,6", "L 56,6 54,6", "L 54,6 54,4", "L 54,4 56,6"}));
     FreePieceRecord(piece, 1);
 }
 
@@ -229,23 +229,30 @@ TEST_F(PieceDrawingTest, EachInternalKindDrawsItsShape)
         Lines want;
     };
     const Case cases[] = {
-        {"button, drilled", object(InternalButton, 50, 50, 2, 0, 0, OpDrill),
+        {"button, drilled",
+         object(InternalButton, 50, 50, 2, 0, 0, OpDrill),
          {"L 49,50 51,50", "L 50,49 50,51", "E 50,50 1"}},
         {"line", object(InternalLine, 40, 40, 60, 50, 0), {"L 40,40 60,50"}},
         {"circle", object(InternalCircle, 50, 50, 0, 0, 3), {"E 50,50 3"}},
         {"arc", object(InternalArc, 50, 50, 0, M_PI / 2, 4), {"A 50,50 4 from 54,50 to 50,54"}},
-        {"grain line, one way", object(InternalBaseLine, 50, 40, 50, 60, 0),
+        {"grain line, one way",
+         object(InternalBaseLine, 50, 40, 50, 60, 0),
          {"L 49.2,58 50,60", "L 50,60 50,40"}},
-        {"T notch of width 0: cross-bar twice its depth", object(NotchT, 50, 50, 50, 48, 0),
+        {"T notch of width 0: cross-bar twice its depth",
+         object(NotchT, 50, 50, 50, 48, 0),
          {"L 50,50 50,48", "L 52,48 48,48"}},
         {"V notch", object(NotchV, 50, 50, 50, 48, 0.002), {"L 50,50 50,48", "L 50,48 50,50"}},
         {"I notch", object(NotchI, 50, 50, 50, 48, 1), {"L 50,50 50,48"}},
         {"L notch", object(NotchL, 50, 50, 50, 48, 0.002), {"L 50,50 50,48", "L 50,48 50,50"}},
-        {"U notch, drawn only", object(NotchU, 50, 50, 50, 48, 2, OpDraw),
+        {"U notch, drawn only",
+         object(NotchU, 50, 50, 50, 48, 2, OpDraw),
          {"L 51,50 51,48", "L 51,48 50,47", "L 50,47 49,48", "L 49,48 49,50"}},
-        {"Box notch, drawn only", object(NotchBox, 50, 50, 50, 48, 2, OpDraw), {"L 51,50 51,48", "L 51,48 49,48", "L 49,48 49,50"}},
+        {"Box notch, drawn only",
+         object(NotchBox, 50, 50, 50, 48, 2, OpDraw),
+         {"L 51,50 51,48", "L 51,48 49,48", "L 49,48 49,50"}},
         {"pleat", object(InternalPleat, 40, 50, 60, 50, 0), {"L 40,50 60,50"}},
-        {"dart point with a gap in long legs", dart,
+        {"dart point with a gap in long legs",
+         dart,
          {"L 46,60 46.4,59.1", "L 49.6,50.9 50,50", "L 54,50.5 53,50.4", "L 51,50.1 50,50",
           "L 50.5,51.7 51.5,51.7", "L 51,51.2 51,52.2"}},
     };

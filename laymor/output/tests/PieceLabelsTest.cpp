@@ -80,12 +80,32 @@ TEST_F(PieceLabelsTest, FlagLetters)
         const char* want;
     };
     const Case cases[] = {
-        {"two-way with a flip", [](PieceRecord* p) { p->rotationAllowance = 2; p->flipAllowance = 1; }, "M-"},
-        {"any, buffered, locked", [](PieceRecord* p) { p->rotationAllowance = 15; p->bufferCode = 200; p->locked = 1; },
+        {"two-way with a flip",
+         [](PieceRecord* p) {
+             p->rotationAllowance = 2;
+             p->flipAllowance = 1;
+         },
+         "M-"},
+        {"any, buffered, locked",
+         [](PieceRecord* p) {
+             p->rotationAllowance = 15;
+             p->bufferCode = 200;
+             p->locked = 1;
+         },
          "BL*"},
         {"four-way on stripes, folding both ways",
-         [](PieceRecord* p) { p->rotationAllowance = 3; p->stripeMatchMode = 101; p->foldAllowance = 3; }, "USP+"},
-        {"a block has none", [](PieceRecord* p) { p->isBlock = 1; p->rotationAllowance = 15; }, ""},
+         [](PieceRecord* p) {
+             p->rotationAllowance = 3;
+             p->stripeMatchMode = 101;
+             p->foldAllowance = 3;
+         },
+         "USP+"},
+        {"a block has none",
+         [](PieceRecord* p) {
+             p->isBlock = 1;
+             p->rotationAllowance = 15;
+         },
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,7 +198,7 @@ TEST_F(PieceLabelsTest, CutChainArrowsSquaresAndNumbers)
     EXPECT_EQ(dc.Records()[0].pts[1], platform::Point(WorldToScreenX(10 + 5), WorldToScreenY(10)));
     // The end square at point 2, the start square at point 0.
     EXPECT_EQ(dc.Records()[3].rect, platform::Rect(WorldToScreenX(30) - 2, WorldToScreenY(30) - 2,
-                                                    WorldToScreenX(30) + 3, WorldToScreenY(30) + 3));
+                                                   WorldToScreenX(30) + 3, WorldToScreenY(30) + 3));
 
     // A chain of two, the second with no points and a positive tool: numbers 1 and "(2)".
     dc.Clear();

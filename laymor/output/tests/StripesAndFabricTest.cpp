@@ -33,8 +33,8 @@ protected:
         std::vector<std::vector<double>> out;
         for (const auto& r : dc.Records())
             if (r.op == Op::Line)
-                out.push_back({ScreenToWorldX(r.pts[0].x), ScreenToWorldY(r.pts[0].y), ScreenToWorldX(r.pts[1].x),
-                               ScreenToWorldY(r.pts[1].y)});
+                out.push_back({ScreenToWorldX(r.pts[0].x), ScreenToWorldY(r.pts[0].y),
+                               ScreenToWorldX(r.pts[1].x), ScreenToWorldY(r.pts[1].y)});
         return out;
     }
     int PictureOf(int width, int height)
@@ -45,8 +45,8 @@ protected:
         b.pixels.assign(static_cast<std::size_t>(width * height), 0xFF336699u);
         const std::string path = env.Path("fabric.png");
         std::vector<uint8_t> png = *platform::EncodePngImage(b);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                     static_cast<std::streamsize>(png.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         return OpenMaterialPicture(path);
     }
     platform::RecordingDC dc{1000, 1000};
@@ -133,7 +133,8 @@ TEST_F(StripesAndFabricTest, FabricTilesByRepeat)
     for (const auto& r : dc.Records())
         rects.push_back(r.rect);
     ASSERT_EQ(rects.size(), 2u * 3u);
-    EXPECT_EQ(rects[0], platform::Rect(WorldToScreenX(0), WorldToScreenY(4), WorldToScreenX(10), WorldToScreenY(0)));
+    EXPECT_EQ(rects[0],
+              platform::Rect(WorldToScreenX(0), WorldToScreenY(4), WorldToScreenX(10), WorldToScreenY(0)));
     EXPECT_EQ(rects[1].top, WorldToScreenY(8));
     EXPECT_EQ(rects[3].left, WorldToScreenX(10));
 
@@ -170,7 +171,8 @@ TEST_F(StripesAndFabricTest, PreviewBlockFramesThePngBytes)
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GE(bytes.size(), 8u);
     EXPECT_EQ(bytes.front(), 124);
-    const std::uint32_t length = bytes[1] | bytes[2] << 8 | bytes[3] << 16 | static_cast<std::uint32_t>(bytes[4]) << 24;
+    const std::uint32_t length =
+        bytes[1] | bytes[2] << 8 | bytes[3] << 16 | static_cast<std::uint32_t>(bytes[4]) << 24;
     ASSERT_EQ(bytes.size(), 5 + length + 3);
     EXPECT_EQ(bytes[5 + length], 1);
     EXPECT_EQ(bytes[6 + length], 0);

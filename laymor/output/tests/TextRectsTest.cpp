@@ -15,7 +15,10 @@ namespace {
 
 class TextRectsTest : public laymortest::MarkerTest {};
 
-CGlobalRect Box(double x0, double y0, double x1, double y1) { return laymortest::MakeTextBox(x0, y0, x1, y1); }
+CGlobalRect Box(double x0, double y0, double x1, double y1)
+{
+    return laymortest::MakeTextBox(x0, y0, x1, y1);
+}
 
 }  // namespace
 
@@ -36,7 +39,8 @@ TEST_F(TextRectsTest, DefaultFontAndAngleFromEscapement)
     EXPECT_EQ(copy.GetAngle(), 12);
     // Turning back to 0 turns back by the whole degrees stored: half a degree stays.
     copy.SetAngle(0);
-    EXPECT_NEAR(copy.Rect().Corners()[1].y, text.Rect().Corners()[0].y + 4 * std::sin(0.5 * M_PI / 180), 1e-9);
+    EXPECT_NEAR(copy.Rect().Corners()[1].y, text.Rect().Corners()[0].y + 4 * std::sin(0.5 * M_PI / 180),
+                1e-9);
 }
 
 TEST_F(TextRectsTest, HeightFollowsTheWorldContextOnlyWhenItChanges)

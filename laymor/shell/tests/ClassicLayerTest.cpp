@@ -307,8 +307,13 @@ TEST_F(ClassicLayerTest, ClassicDialogsMarkTheModalTime)
         dialog.EndDialog(platform::IDOK);
     });
     int started = 0;
-    EXPECT_EQ(ShowClassicDialog(&view, [&](platform::Dialog&, int command) { started += command == 0; return false; },
-                                "ROTATE"),
+    EXPECT_EQ(ShowClassicDialog(
+                  &view,
+                  [&](platform::Dialog&, int command) {
+                      started += command == 0;
+                      return false;
+                  },
+                  "ROTATE"),
               platform::IDOK);
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(started, 1);
