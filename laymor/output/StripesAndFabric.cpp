@@ -6,6 +6,7 @@
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/markerfile/MarkerStream.h"
 #include "laymor/output/DrawColors.h"
 #include "misc/Point.h"
 #include "platform/StateReset.h"
@@ -170,12 +171,6 @@ platform::Bitmap ScaleBitmap(const platform::Bitmap& source, int width, int heig
     return out;
 }
 
-void PutLE(std::vector<unsigned char>& out, std::uint32_t v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<unsigned char>((v >> (8 * i)) & 0xFFu));
-}
-
 }  // namespace
 
 StripeDisplayState& StripeDisplay()
@@ -326,14 +321,8 @@ int WritePreviewImageBlock(std::FILE* file, const platform::Bitmap& bitmap)
     const std::vector<unsigned char> picture = PreviewPictureBytes(bitmap);
     if (picture.empty() || picture.size() > 0x7FFFFFFFu)
         return 0;
-    std::vector<unsigned char> block;
-    block.reserve(picture.size() + 8);
-    block.push_back(124);
-    PutLE(block, static_cast<std::uint32_t>(picture.size()), 4);
-    block.insert(block.end(), picture.begin(), picture.end());
-    PutLE(block, 1, 2);
-    block.push_back(125);
-    return std::fwrite(block.data(), 1, block.size(), file) == block.size() ? 1 : 0;
+    WriteMarkerBlob(file, picture.data(), static_cast<std::int32_t>(picture.size()));
+    return std::ferror(file) ? 0 : 1;
 }
 
 }  // namespace laymor

@@ -45,10 +45,13 @@ void DrawFabricTilesClipped(platform::DC& dc, int material, int displayMode, dou
                             double y1, const double* stripeOrigin);
 
 // The preview picture of a marker (a drawing of at most 300 by 100 pixels) as PNG bytes;
-// empty when it cannot be encoded. The marker file's preview slot takes these bytes.
+// empty when it cannot be encoded. The marker file's preview slot
+// (PreviewSlots().PreviewPictureBytes, markerfile/MarkerPreview.h) takes these bytes once the
+// marker painting draws the picture.
 std::vector<unsigned char> PreviewPictureBytes(const platform::Bitmap& bitmap);
-// Writes the preview block: byte 124, the 4-byte length, the picture's bytes, the 2-byte
-// kind 1 and byte 125; 1 on success, 0 (nothing written) when the picture cannot be made.
+// Writes the preview block (the marker stream's blob: byte 124, the 4-byte length, the
+// picture's bytes, the 2-byte kind 1 and byte 125); 1 on success, 0 (nothing written) when
+// the picture cannot be made.
 int WritePreviewImageBlock(std::FILE* file, const platform::Bitmap& bitmap);
 
 }  // namespace laymor

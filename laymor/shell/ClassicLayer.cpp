@@ -15,6 +15,7 @@
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/UndoSnapshots.h"
+#include "laymor/markerfile/MarkerVersions.h"
 #include "laymor/output/DrawColors.h"
 #include "laymor/output/MarkerFonts.h"
 #include "lumdialogs/LumUnits.h"
@@ -448,8 +449,10 @@ void ClearMarkerData()
 
 void NewMarker(int newHistory)
 {
-    (void)newHistory;  // the version history starts afresh with the marker versions' own code
     ClearMarkerData();
+    // A new marker starts a new version history (its storage a temporary file of its own).
+    if (newHistory)
+        MarkerReadWrite().CreateVersionsData();
     Call(ClassicHooks().LoadMarkerSettings);
     MarkerDisplayHooks& display = DisplayHooks();
     CallDisplay(display.RefreshMarkerWindows, 1, 1, 1);

@@ -4,13 +4,11 @@
 
 platform::ResModule LoadLaymorRes()
 {
-    if (platform::ResModule m = platform::GetModuleHandle("laymor_res"))
+    if (auto m = platform::GetModuleHandle("laymor_res.dll"))
         return m;
-    auto m = std::make_unique<platform::ResourceModule>("laymor_res");
-    m->AddString(IDS_LANGUAGE_CODE, "ENG");
-    m->AddString(IDS_SAVE_CHANGES, "Save current changes: %s");
-    m->AddString(IDS_UNTITLED, "(Untitled)");
-    m->AddString(IDS_APP_NAME, "ORSAmark");
-    m->AddString(IDS_NO_GLOBAL_MEMORY, "Insufficient global memory ");
+    auto m = std::make_unique<platform::ResourceModule>("laymor_res.dll");
+    AddLaymorStrings(*m);
+    AddLaymorMenus(*m);
+    AddLaymorIcons(*m);
     return platform::RegisterResourceModule(std::move(m));
 }

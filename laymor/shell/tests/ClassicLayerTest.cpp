@@ -10,6 +10,7 @@
 
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/marker/MarkerHooks.h"
+#include "laymor/markerfile/MarkerVersions.h"
 #include "laymor/output/MarkerFonts.h"
 #include "laymor/testing/MarkerTest.h"
 #include "laymor/testing/WaitingHookSlots.h"
@@ -177,12 +178,16 @@ TEST_F(ClassicLayerTest, NewMarkerEmptiesTheMarkerAndReadsTheSettings)
     AddModifiedPiece();
     AddModifiedPiece();
     Marker().MarkerLength = 500;
+    MarkerReadWrite().SetHistory(nullptr);
+    NewMarker(0);
+    EXPECT_EQ(MarkerReadWrite().History(), nullptr);
     NewMarker(1);
+    EXPECT_NE(MarkerReadWrite().History(), nullptr);
     EXPECT_EQ(Marker().Pieces.count, 0);
     EXPECT_EQ(Marker().Items.count, 0);
     EXPECT_EQ(Marker().MarkerLength, 500);  // the marker's settings are the settings' business
-    EXPECT_EQ(settingsRead, 1);
-    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(settingsRead, 2);
+    EXPECT_EQ(refreshed, 2);
 }
 
 TEST_F(ClassicLayerTest, DiscardingAModifiedMarkerAsksFirst)
