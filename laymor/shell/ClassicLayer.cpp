@@ -425,13 +425,12 @@ int ConfirmDiscardMarker(platform::Window* owner)
 void ClearMarkerData()
 {
     MarkerState& m = Marker();
-    BumpLines().RemoveAllLines();
     if (m.NestingBusyState != 0)
         StopNesting();
     else
         Call(ClassicHooks().ResetStripeNesting);
     UnlockAllPieces();
-    Call(ClassicHooks().ClearBumpLines);
+    BumpLines().RemoveAllLines();
     ClearUndoStack();
     for (int i = m.RemovedPieces.count - 1; i >= 0; --i)
         FreePieceRecord(m.RemovedPieces.handles[static_cast<std::size_t>(i)], 1);
@@ -581,6 +580,6 @@ ClassicLayerHooks& ClassicLayer() { return laymor::ClassicHooks(); }
 }  // namespace
 VELMORA_HOOK_TABLE(ClassicLayerHooks, ClassicLayer, LoadMarkerSettings, RunStartUpCommand,
                    LayoutMarkerWindows, UpdateSpreadScroll, SetMarkerFilePath, ShowSplash, CleanMenu,
-                   DispatchMarkerCommand, SaveMarker, RunBatchFile, ClearBumpLines, ResetStripeNesting,
-                   HideInfoBalloon, InvalidateZoomView, UpdateZoomView, SetStatusProgress, PlotGridsRegister,
+                   DispatchMarkerCommand, SaveMarker, RunBatchFile, ResetStripeNesting, HideInfoBalloon,
+                   InvalidateZoomView, UpdateZoomView, SetStatusProgress, PlotGridsRegister,
                    PlotGridsUnregister);
