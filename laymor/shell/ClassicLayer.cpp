@@ -8,6 +8,8 @@
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/canvas/BoardWindow.h"
+#include "laymor/internals/BumpLines.h"
+#include "laymor/internals/OutlineNotches.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceRecord.h"
@@ -263,6 +265,8 @@ void OnViewCreate(platform::Window* view)
     SetFontMeasureSource([view] { return view->GetDC(); });
     LoadMarkerFonts(0);
     LoadColorSettings();
+    LoadOutlineNotchSettings();
+    LoadBumpLineSettings();
     s.CurrentFabricFile.clear();
 
     std::unique_ptr<platform::DC> dc = view->GetDC();
@@ -426,7 +430,7 @@ void ClearMarkerData()
     else
         Call(ClassicHooks().ResetStripeNesting);
     UnlockAllPieces();
-    Call(ClassicHooks().ClearBumpLines);
+    BumpLines().RemoveAllLines();
     ClearUndoStack();
     for (int i = m.RemovedPieces.count - 1; i >= 0; --i)
         FreePieceRecord(m.RemovedPieces.handles[static_cast<std::size_t>(i)], 1);
@@ -576,6 +580,6 @@ ClassicLayerHooks& ClassicLayer() { return laymor::ClassicHooks(); }
 }  // namespace
 VELMORA_HOOK_TABLE(ClassicLayerHooks, ClassicLayer, LoadMarkerSettings, RunStartUpCommand,
                    LayoutMarkerWindows, UpdateSpreadScroll, SetMarkerFilePath, ShowSplash, CleanMenu,
-                   DispatchMarkerCommand, SaveMarker, RunBatchFile, ClearBumpLines, ResetStripeNesting,
-                   HideInfoBalloon, InvalidateZoomView, UpdateZoomView, SetStatusProgress, PlotGridsRegister,
+                   DispatchMarkerCommand, SaveMarker, RunBatchFile, ResetStripeNesting, HideInfoBalloon,
+                   InvalidateZoomView, UpdateZoomView, SetStatusProgress, PlotGridsRegister,
                    PlotGridsUnregister);

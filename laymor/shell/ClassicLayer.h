@@ -124,8 +124,7 @@ struct ClassicLayerHooks {
     std::function<bool(platform::Window* owner)> SaveMarker;
     // The batch interpreter on the batch file.
     std::function<void(const std::string& batchFile)> RunBatchFile;
-    // Empties the bump and cut lines; resets the stripe-matched nesting state.
-    std::function<void()> ClearBumpLines;
+    // Resets the stripe-matched nesting state.
     std::function<void()> ResetStripeNesting;
     // Closes the piece information balloon.
     std::function<void()> HideInfoBalloon;

@@ -41,7 +41,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"ClassicLayer.DispatchMarkerCommand", "command dispatcher"},
         {"ClassicLayer.SaveMarker", "marker files (the classic Save)"},
         {"ClassicLayer.RunBatchFile", "batch files"},
-        {"ClassicLayer.ClearBumpLines", "bump and cut lines"},
         {"ClassicLayer.ResetStripeNesting", "nesting drivers"},
         {"ClassicLayer.HideInfoBalloon", "piece information balloon"},
         {"ClassicLayer.InvalidateZoomView", "application shell (zoom view)"},
