@@ -99,7 +99,7 @@ void CopyHolesFrom(PieceRecord* target, const PieceRecord* source)
         return;
     target->holes = new HoleBlock(*source->holes);
     target->holeCount = source->holeCount;
-    DuplicateHoles(target, 0);
+    DuplicatePieceHoles(target, 0);
 }
 
 }  // namespace
