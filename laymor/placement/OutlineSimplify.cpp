@@ -48,6 +48,15 @@ void RemovePoint(PieceRecord* record, int n)
     --record->pointCount;
 }
 
+// Whether the points from a to b (going forward) all lie on one spot.
+bool SamePointRun(const PieceRecord* record, int a, int b)
+{
+    for (int j = a; j < b; ++j)
+        if (!OutlinePointsCoincide(record, j, j + 1))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 OutlineSimplifyState& OutlineSimplify()
@@ -203,6 +212,10 @@ int RemoveOutlineLoops(PieceRecord* record, int start, double tolerance, int upd
         double xi = 0.0, yi = 0.0;
         while (m - 1 > k + 1) {
             --m;
+            // Edges that only touch through repeated points are neighbours, not a loop
+            // (an offset leaves such runs where corners collapsed).
+            if (SamePointRun(record, s + k + 1, s + m) || SamePointRun(record, s + m + 1, s + k + count))
+                continue;
             const InterfacePoint& a = at(k);
             const InterfacePoint& b = at(k + 1);
             const InterfacePoint& c = at(m);

@@ -358,3 +358,14 @@ TEST_F(OutlineSimplifyTest, BowTieBecomesOneLoop)
     EXPECT_NEAR(r->area, 25.0, 1e-9);
     FreePieceRecord(r, 1);
 }
+
+// An outline whose last point repeats its start: the edges that meet through the repeated
+// point are neighbours, and the outline keeps its shape.
+TEST_F(OutlineSimplifyTest, RepeatedPointsAreNoLoop)
+{
+    PieceRecord* r = MakePiece({{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}, {0, 0}});
+    RemoveOutlineLoops(r, 0, 0.001, 1);
+    EXPECT_EQ(r->pointCount, 4);
+    EXPECT_NEAR(r->area, 100.0, 1e-9);
+    FreePieceRecord(r, 1);
+}
