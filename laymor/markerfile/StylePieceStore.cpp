@@ -1,6 +1,7 @@
 // A piece record once its tags are read: internals completed, arcs rebuilt, holes and net
 // outlines hung under their pieces, seam contours kept by the seam choice, and the record
 // stored in its table.
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -14,6 +15,8 @@
 #include "laymor/markerfile/StylePieceRecord.h"
 #include "laymor/markerfile/StyleReadHooks.h"
 #include "laymor/markerfile/StyleReader.h"
+#include "laymor/placement/CurveFlattening.h"
+#include "laymor/placement/OutlineSimplify.h"
 #include "platform/profile.h"
 
 namespace laymor {
@@ -49,25 +52,14 @@ int FinishArcs(PieceReadContext& c)
 {
     PieceRecord*& r = c.points.record;
     ArcBlock& arcs = c.points.arcs;
-    StyleReadHooks& hooks = StyleHooks();
-    if (c.points.pointArcs && hooks.RebuildArcOutline) {
-        PieceRecord* rebuilt = NewPieceRecord(kMaxOutlinePoints);
-        if (rebuilt == nullptr)
-            return 0;
-        const InterfacePoint first = r->pointCount > 0 ? r->points[0] : InterfacePoint{};
-        if (hooks.AlignArcSections)
-            hooks.AlignArcSections(r, arcs);
-        const bool moved = r->pointCount > 0 && (std::fabs(r->points[0].x - first.x) > kTolerance ||
-                                                 std::fabs(r->points[0].y - first.y) > kTolerance);
-        if (!hooks.RebuildArcOutline(r, arcs, moved ? 1 : 0, rebuilt)) {
-            FreePieceRecord(rebuilt, 1);
-            return 0;
-        }
-        std::vector<InterfacePoint> points(rebuilt->points.begin(),
-                                           rebuilt->points.begin() + rebuilt->pointCount);
-        r->points = std::move(points);
-        r->pointCount = static_cast<int>(r->points.size());
-        FreePieceRecord(rebuilt, 1);
+    if (c.points.pointArcs) {
+        // Curve sections fitted to the outline, then arcs and curves made into points; an
+        // outline that runs out of room keeps what was flattened.
+        const int count = PrepareCurveSections(static_cast<int>(arcs.size()), r, arcs);
+        arcs.resize(static_cast<std::size_t>(std::max(count, 0)));
+        GrowPieceRecord(r);
+        RebuildArcOutline(r, arcs);
+        ShrinkPieceRecord(r);
     } else if (!c.points.pointArcs && !c.points.explicitArcs) {
         arcs.clear();
     }
@@ -349,8 +341,8 @@ int ReadStylePieceRecord(std::FILE* file, int mode, int styleBase, int matchBase
     int g = HangByHoleGroup(r, c.holeGroup, intoRemovedList != 0);
     StyleReadHooks& hooks = StyleHooks();
     if (r != nullptr && !IsComposite(r) && r->holeSlot == 0) {
-        if ((mode != 0 || MarkerFile().MarkerFileVersion < 5.95) && hooks.SimplifyPieceOutline)
-            hooks.SimplifyPieceOutline(r, kTolerance);
+        if (mode != 0 || MarkerFile().MarkerFileVersion < 5.95)
+            SimplifyPieceOutline(r, kTolerance, 1, nullptr, nullptr);
         if ((c.holeGroup == 1 || r->netOutline == nullptr) && hooks.SnapNotchesToOutline)
             hooks.SnapNotchesToOutline(r);
     }

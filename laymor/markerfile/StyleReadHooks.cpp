@@ -16,6 +16,5 @@ using laymor::StyleReadHooks;
 namespace {
 StyleReadHooks& StyleReading() { return laymor::StyleHooks(); }
 }  // namespace
-VELMORA_HOOK_TABLE(StyleReadHooks, StyleReading, BufferPiece, AlignArcSections, RebuildArcOutline,
-                   SimplifyPieceOutline, SnapNotchesToOutline, AlignToBaseLine, ClipBaseLines, FitPieceLabel,
+VELMORA_HOOK_TABLE(StyleReadHooks, StyleReading, SnapNotchesToOutline, AlignToBaseLine, ClipBaseLines, FitPieceLabel,
                    SequenceInternalsForCutting, RecordMaterialNames, PieceBarAddPiece);

@@ -1,7 +1,7 @@
-// What style reading asks of the subsystems above the marker data: buffering, arc
-// outlines, simplification, notch snapping, base lines and labels, cutting order, the
-// name list of materials, the piece bar. An empty slot leaves the data
-// as read: a buffer stays pending, arcs stay as sections, outlines and labels as they came.
+// What style reading asks of the subsystems above the marker data: notch snapping, base
+// lines and labels, cutting order, the name list of materials, the piece bar. An empty
+// slot leaves the data as read: notches and labels as they came. (Buffers, curve
+// flattening and simplification are the model's own geometry, called directly.)
 #pragma once
 
 #include <functional>
@@ -13,14 +13,6 @@
 namespace laymor {
 
 struct StyleReadHooks {
-    // Adds a buffer of the size around the piece; 1 when it did.
-    std::function<int(PieceRecord* piece, double size, int code, int a, int b, int c)> BufferPiece;
-    // Splits the sections at dart and pleat points and renumbers them.
-    std::function<void(PieceRecord* piece, ArcBlock& arcs)> AlignArcSections;
-    // Writes the outline with every arc section resampled into the target; 1 when done.
-    std::function<int(const PieceRecord* piece, const ArcBlock& arcs, int firstMoved, PieceRecord* target)>
-        RebuildArcOutline;
-    std::function<void(PieceRecord* piece, double tolerance)> SimplifyPieceOutline;
     std::function<void(PieceRecord* piece)> SnapNotchesToOutline;
     std::function<void(PieceRecord* piece)> AlignToBaseLine;
     std::function<void(PieceRecord* piece)> ClipBaseLines;

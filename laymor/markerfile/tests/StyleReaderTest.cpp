@@ -90,13 +90,15 @@ TEST_F(StyleReaderTest, AnOutlineOf1999PointsIsTakenAnd2000Refused)
         EXPECT_EQ(ok, n < 2000 ? 1 : 0) << n;
         // A refused read leaves no piece of its own behind.
         EXPECT_EQ(Marker().Pieces.count, n < 2000 ? 2 : 0) << n;
+        // Taken, then cleaned of the points that lie within 0.001 of the circle's chords.
         if (ok && Marker().Pieces.count == 2) {
-            EXPECT_EQ(Marker().Pieces.handles[1]->pointCount, n);
+            EXPECT_LE(Marker().Pieces.handles[1]->pointCount, n);
+            EXPECT_NEAR(Marker().Pieces.handles[1]->area, M_PI * 100.0, 0.01 * M_PI * 100.0);
         }
     }
 }
 
-TEST_F(StyleReaderTest, BuffersStayPendingOrGoThroughTheBufferSlot)
+TEST_F(StyleReaderTest, BuffersStayPendingOrAreApplied)
 {
     Expect e = Style();
     Piece(e, 4, laymortest::Rect(0, 0, 10, 10), Expect().B(15).D(1.5)).B(0);
@@ -105,24 +107,15 @@ TEST_F(StyleReaderTest, BuffersStayPendingOrGoThroughTheBufferSlot)
     EXPECT_DOUBLE_EQ(Marker().Pieces.handles[0]->bufferSize, 1.5);
     EXPECT_EQ(Marker().Pieces.handles[0]->bufferCode, -200);
 
-    // Applying with no buffering installed leaves the buffer pending as well.
+    // Applied on reading: the net outline keeps the piece, the outline grows round it.
     ResetMarkerState();
     ASSERT_EQ(Read(e, SeamBoth, 1), 1);
-    EXPECT_EQ(Marker().Pieces.handles[0]->bufferCode, -200);
-
-    ResetMarkerState();
-    double applied = 0.0;
-    int code = 0;
-    StyleHooks().BufferPiece = [&](PieceRecord* piece, double size, int c, int, int, int) {
-        applied = size;
-        code = c;
-        piece->bufferCode = c;
-        return 1;
-    };
-    ASSERT_EQ(Read(e, SeamBoth, 1), 1);
-    EXPECT_DOUBLE_EQ(applied, 1.5);
-    EXPECT_EQ(code, 200);
-    EXPECT_DOUBLE_EQ(Marker().Pieces.handles[0]->bufferSize, 0.0);
+    const PieceRecord* piece = Marker().Pieces.handles[0];
+    EXPECT_EQ(piece->bufferCode, 200);
+    EXPECT_DOUBLE_EQ(piece->bufferSize, 1.5);
+    ASSERT_NE(piece->netOutline, nullptr);
+    EXPECT_NEAR(piece->netOutline->area, 100.0, 1e-9);
+    EXPECT_GT(piece->area, 13.0 * 13.0 - 1.0);
 }
 
 TEST_F(StyleReaderTest, SeamContoursByTheSeamChoice)
@@ -275,7 +268,7 @@ TEST_F(StyleReaderTest, CutPathsAreFoundAgainOnARenumberedOutline)
     FreePieceRecord(piece, 1);
 }
 
-TEST_F(StyleReaderTest, ArcsStayAsSectionsUntilTheOutlineCanBeRebuilt)
+TEST_F(StyleReaderTest, ArcsBecomePointsOnTheirCircles)
 {
     Expect e = Style();
     e.B(4).B(8).I(4);
@@ -287,24 +280,17 @@ TEST_F(StyleReaderTest, ArcsStayAsSectionsUntilTheOutlineCanBeRebuilt)
 
     ASSERT_EQ(Read(e), 1);
     const PieceRecord* piece = Marker().Pieces.handles[0];
-    EXPECT_EQ(piece->pointCount, 4);
     ASSERT_GE(piece->arcCount, 1);
     EXPECT_DOUBLE_EQ((*piece->arcs)[0].radius, 5.0);
 
-    ResetMarkerState();
-    StyleHooks().RebuildArcOutline = [](const PieceRecord* source, const ArcBlock&, int,
-                                        PieceRecord* target) {
-        InitPieceRecord(target, source->pointCount + 2);
-        for (int i = 0; i < source->pointCount; ++i)
-            target->points[static_cast<std::size_t>(i)] = source->points[static_cast<std::size_t>(i)];
-        target->points[4] = {5, 10};
-        target->points[5] = {2, 10};
-        return 1;
-    };
-    ASSERT_EQ(Read(e), 1);
-    piece = Marker().Pieces.handles[0];
-    EXPECT_EQ(piece->pointCount, 6);
-    EXPECT_GE(piece->arcCount, 1);
+    // The arc from (10, 0) to (10, 10) of radius 5 becomes points on its circle.
+    ASSERT_GT(piece->pointCount, 4);
+    const ArcSection arc = (*piece->arcs)[0];
+    EXPECT_GT(arc.to - arc.from, 2);
+    for (int i = arc.from; i <= arc.to; ++i) {
+        const InterfacePoint& p = piece->points[static_cast<std::size_t>(i % piece->pointCount)];
+        EXPECT_NEAR(std::hypot(p.x - 10, p.y - 5), 5.0, 1e-9) << i;
+    }
 }
 
 TEST_F(StyleReaderTest, CuttingOrSewingContourOnly)
