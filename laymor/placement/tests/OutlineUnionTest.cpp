@@ -132,8 +132,8 @@ TEST_F(OutlineUnionTest, UnionsAgreeWithGeos)
         GEOSGeometry* collection =
             GEOSGeom_createCollection_r(geos.h, GEOS_MULTIPOLYGON, parts.data(), static_cast<unsigned>(parts.size()));
         GEOSGeometry* theirs = GEOSUnaryUnion_r(geos.h, collection);
-        // Covered up to the 0.002 the offsets may cut off convex corners.
-        GEOSGeometry* grown = GEOSBuffer_r(geos.h, mine, 0.002, 8);
+        // Covered up to the shape union's own tolerance (0.01).
+        GEOSGeometry* grown = GEOSBuffer_r(geos.h, mine, 0.01, 8);
         GEOSGeometry* uncovered = GEOSDifference_r(geos.h, theirs, grown);
         EXPECT_EQ(GEOSCovers_r(geos.h, grown, theirs), 1) << seed << " uncovered " << geos.Area(uncovered);
         geos.Free(uncovered);
