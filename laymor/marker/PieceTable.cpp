@@ -201,7 +201,8 @@ void DuplicatePieceHoles(PieceRecord* piece, int negate)
         return;
     const HoleBlock* old = piece->holes;
     int count = 0;
-    piece->holes = DuplicateHoleList(old, HasEntries(old) ? static_cast<int>(old->size()) : 0, &count, negate);
+    piece->holes =
+        DuplicateHoleList(old, HasEntries(old) ? static_cast<int>(old->size()) : 0, &count, negate);
     piece->holeCount = count;
 }
 

@@ -4,10 +4,8 @@
 
 #include "laymor/marker/Extents.h"
 #include "laymor/marker/MarkerState.h"
-#include "laymor/marker/PieceGeometry.h"
-#include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
-#include "laymor/marker/StyleMaintenance.h"
+#include "laymor/placement/OutlineUnion.h"
 
 namespace laymor {
 
@@ -189,21 +187,10 @@ PieceRecord* MakeThriftyBlock(double gap)
     if (count < 3 || count > kMaxOutlinePoints)
         return nullptr;
     const CPoly outline = solution.GetOutline();
-    PieceRecord* block = NewPieceRecord(count);
-    if (block == nullptr)
-        return nullptr;
-    InitPieceRecord(block, count);
+    std::vector<InterfacePoint> points;
     for (int i = 0; i < count; ++i)
-        block->points[static_cast<std::size_t>(i)] = outline.GetAt(i);
-    block->isBlock = 1;
-    block->quantity = 1;
-    block->locked = 1;
-    UpdatePieceGeometry(block);
-    if (!RegisterBlockPiece(block) || !AppendPiece(block)) {
-        FreePieceRecord(block, 1);
-        return nullptr;
-    }
-    return block;
+        points.push_back(outline.GetAt(i));
+    return AddBlockPiece(points.data(), count);
 }
 
 }  // namespace laymor

@@ -18,8 +18,7 @@ struct CGroupRect {
     CGroupRect() = default;
     CGroupRect(double left, double bottom, double right, double top)
         : m_Left(left), m_Bottom(bottom), m_Right(right), m_Top(top)
-    {
-    }
+    {}
 };
 
 class CRectArray {

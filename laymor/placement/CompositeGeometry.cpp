@@ -35,8 +35,9 @@ bool ComposeCompositeOutline(int* resultCount, InterfacePoint* result, PieceReco
     if (composite == nullptr || !HasEntries(composite->components))
         return false;
     ComponentBlock& list = *composite->components;
-    const auto block = std::find_if(list.begin(), list.end(),
-                                    [](const ComponentEntry& e) { return HasPoints(e.piece) && e.piece->isBlock; });
+    const auto block = std::find_if(list.begin(), list.end(), [](const ComponentEntry& e) {
+        return HasPoints(e.piece) && e.piece->isBlock;
+    });
     if (block != list.end())
         std::rotate(list.begin(), block, block + 1);
     const bool blockLeads = block != list.end();
@@ -198,7 +199,8 @@ PieceRecord* CompositeToContourPiece(const PieceRecord* composite)
             for (InternalObject& o : *copy->internals) {
                 const int kind = std::abs(o.kind);
                 ApplyPlacementSinCos(&o.x, &o.y, 1, &transform, sine, cosine, 0);
-                if (kind != InternalButton && kind != InternalText && kind != InternalCircle && kind != InternalArc)
+                if (kind != InternalButton && kind != InternalText && kind != InternalCircle &&
+                    kind != InternalArc)
                     ApplyPlacementSinCos(&o.x2, &o.y2, 1, &transform, sine, cosine, 0);
                 if (kind == InternalDartPoint)
                     ApplyPlacementSinCos(&o.dartX, &o.dartY, 1, &transform, sine, cosine, 0);

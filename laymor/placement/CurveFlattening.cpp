@@ -145,8 +145,8 @@ int PrepareCurveSections(int count, PieceRecord* record, ArcBlock& sections)
 }
 
 double EvaluateHermiteStep(double u, const double* t, const double* x, const double* y, const double* tx,
-                           const double* ty, int count, int* cursor, double* outX, double* outY,
-                           double floor, double sagitta, double smallest, double largest)
+                           const double* ty, int count, int* cursor, double* outX, double* outY, double floor,
+                           double sagitta, double smallest, double largest)
 {
     int i = std::max(*cursor, 1);
     while (i < count - 1 && t[i] <= u)
@@ -205,7 +205,8 @@ void SampleBatch(Batch& b, int count, int e, double g, double keptT, int* keptSa
         b.samples.push_back(p);
         b.sampleT.push_back(u);
         while (nextGiven <= e && b.t[static_cast<std::size_t>(nextGiven)] - 0.0005 < u) {
-            const InterfacePoint given{b.x[static_cast<std::size_t>(nextGiven)], b.y[static_cast<std::size_t>(nextGiven)]};
+            const InterfacePoint given{b.x[static_cast<std::size_t>(nextGiven)],
+                                       b.y[static_cast<std::size_t>(nextGiven)]};
             const double gt = b.t[static_cast<std::size_t>(nextGiven)];
             if (gt + 0.0005 > u) {
                 b.samples.back() = given;
@@ -224,8 +225,9 @@ void SampleBatch(Batch& b, int count, int e, double g, double keptT, int* keptSa
         const int k = static_cast<int>(b.samples.size()) - 1;
         bool refused = false;
         if (k - lastGivenSample >= 2 && smallest > 0.004 && m > 0.004 && k >= 2) {
-            double turn = TurnAt(b.samples[static_cast<std::size_t>(k - 2)], b.samples[static_cast<std::size_t>(k - 1)],
-                                 b.samples[static_cast<std::size_t>(k)]);
+            double turn =
+                TurnAt(b.samples[static_cast<std::size_t>(k - 2)], b.samples[static_cast<std::size_t>(k - 1)],
+                       b.samples[static_cast<std::size_t>(k)]);
             refused = turn > ms.SplineAngleLimit;
         }
         if (refused) {
@@ -260,7 +262,8 @@ void SampleBatch(Batch& b, int count, int e, double g, double keptT, int* keptSa
         }
     }
     for (; nextGiven <= e; ++nextGiven) {
-        b.samples.push_back({b.x[static_cast<std::size_t>(nextGiven)], b.y[static_cast<std::size_t>(nextGiven)]});
+        b.samples.push_back(
+            {b.x[static_cast<std::size_t>(nextGiven)], b.y[static_cast<std::size_t>(nextGiven)]});
         b.sampleT.push_back(b.t[static_cast<std::size_t>(nextGiven)]);
         b.sampleOf[static_cast<std::size_t>(nextGiven)] = static_cast<int>(b.samples.size()) - 1;
     }
@@ -302,7 +305,8 @@ void ThinBatch(Batch& b, int e, double g, int keptSample)
             const double ss = sx * sx + sy * sy;
             bool passes = true;
             for (int h = anchor + 1; h < candidate; ++h) {
-                const double dx = s[static_cast<std::size_t>(h)].x - a.x, dy = s[static_cast<std::size_t>(h)].y - a.y;
+                const double dx = s[static_cast<std::size_t>(h)].x - a.x,
+                             dy = s[static_cast<std::size_t>(h)].y - a.y;
                 const double dd = dx * dx + dy * dy, ds = dx * sx + dy * sy;
                 if (dd * ss - ds * ds > limit * ss) {
                     passes = false;
@@ -345,7 +349,8 @@ int FlattenCurveSections(PieceRecord* record, ArcBlock& sections, int count, con
         // The closed curve of the whole outline runs from vertex 0 round to vertex n (vertex
         // 0 again); another section starting before vertex 0 starts at 0.
         int s = closed ? 0 : std::max(sections[static_cast<std::size_t>(si)].from, 0);
-        int e = closed ? n : std::min(sections[static_cast<std::size_t>(si)].to, n - (record->isOpen ? 1 : 0));
+        int e =
+            closed ? n : std::min(sections[static_cast<std::size_t>(si)].to, n - (record->isOpen ? 1 : 0));
         if (!closed && e >= n)
             e = n;
         bool firstBatch = true;
@@ -356,7 +361,9 @@ int FlattenCurveSections(PieceRecord* record, ArcBlock& sections, int count, con
             int v = s;
             for (; v <= e && count1 < kBatchPoints; ++v) {
                 const InterfacePoint p = vertex(v);
-                if (count1 > 0 && Near(p, {b.x[static_cast<std::size_t>(count1)], b.y[static_cast<std::size_t>(count1)]}, kMerge) &&
+                if (count1 > 0 &&
+                    Near(p, {b.x[static_cast<std::size_t>(count1)], b.y[static_cast<std::size_t>(count1)]},
+                         kMerge) &&
                     v != e) {
                     b.x[static_cast<std::size_t>(count1)] = p.x;
                     b.y[static_cast<std::size_t>(count1)] = p.y;
@@ -390,11 +397,15 @@ int FlattenCurveSections(PieceRecord* record, ArcBlock& sections, int count, con
                 extension = vertex(lastVertex + 1);
                 extend = true;
             } else if (!closed && count1 > 2) {
-                extension = {2 * b.x[static_cast<std::size_t>(count1)] - b.x[static_cast<std::size_t>(count1 - 1)],
-                             2 * b.y[static_cast<std::size_t>(count1)] - b.y[static_cast<std::size_t>(count1 - 1)]};
+                extension = {
+                    2 * b.x[static_cast<std::size_t>(count1)] - b.x[static_cast<std::size_t>(count1 - 1)],
+                    2 * b.y[static_cast<std::size_t>(count1)] - b.y[static_cast<std::size_t>(count1 - 1)]};
                 extend = true;
             }
-            if (extend && !Near(extension, {b.x[static_cast<std::size_t>(count1)], b.y[static_cast<std::size_t>(count1)]}, kMerge)) {
+            if (extend &&
+                !Near(extension,
+                      {b.x[static_cast<std::size_t>(count1)], b.y[static_cast<std::size_t>(count1)]},
+                      kMerge)) {
                 b.x[static_cast<std::size_t>(total)] = extension.x;
                 b.y[static_cast<std::size_t>(total)] = extension.y;
                 ++total;
@@ -405,7 +416,8 @@ int FlattenCurveSections(PieceRecord* record, ArcBlock& sections, int count, con
             double keptT = -1.0;
             if (kept != nullptr)
                 for (int i = 1; i <= last; ++i)
-                    if (Near({b.x[static_cast<std::size_t>(i)], b.y[static_cast<std::size_t>(i)]}, {kept->x, kept->y}, 0.001))
+                    if (Near({b.x[static_cast<std::size_t>(i)], b.y[static_cast<std::size_t>(i)]},
+                             {kept->x, kept->y}, 0.001))
                         keptT = b.t[static_cast<std::size_t>(i)];
             int left = 0, right = 0;
             for (int k = 1; k <= last - 3; ++k) {
@@ -417,7 +429,8 @@ int FlattenCurveSections(PieceRecord* record, ArcBlock& sections, int count, con
                 else if (z < -1e-6)
                     ++right;
             }
-            const bool against = (left > 0 && right == 0 && clockwise) || (right > 0 && left == 0 && !clockwise);
+            const bool against =
+                (left > 0 && right == 0 && clockwise) || (right > 0 && left == 0 && !clockwise);
             const double g = against ? 12.0 : 1.0;
             int keptSample = -1;
             SampleBatch(b, total, last, g, keptT, &keptSample);
@@ -492,7 +505,8 @@ int RebuildArcOutline(PieceRecord* record, ArcBlock& sections)
             if (record->points.size() < static_cast<std::size_t>(n + pieces - 1))
                 record->points.resize(static_cast<std::size_t>(n + pieces - 1));
             record->points.insert(record->points.begin() + i + 1, inserted.begin(), inserted.end());
-            record->points.resize(std::max(record->points.size() - inserted.size(), static_cast<std::size_t>(n + pieces - 1)));
+            record->points.resize(
+                std::max(record->points.size() - inserted.size(), static_cast<std::size_t>(n + pieces - 1)));
             record->pointCount = n + pieces - 1;
             const int grow = pieces - 1;
             arc.to += grow;

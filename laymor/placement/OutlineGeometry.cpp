@@ -25,10 +25,7 @@ const InterfacePoint& At(const PieceRecord* record, int index)
     return record->points[static_cast<std::size_t>(i)];
 }
 
-bool IsConvex(const PieceRecord* record, double sum)
-{
-    return record->clockwise ? sum >= 0.0 : sum < 0.0;
-}
+bool IsConvex(const PieceRecord* record, double sum) { return record->clockwise ? sum >= 0.0 : sum < 0.0; }
 
 }  // namespace
 
@@ -108,8 +105,8 @@ int ClassifyOutlineVertex(const PieceRecord* record, int index, double width)
     if (width <= kTolerance)
         return 0;
     double ax, ay, bx, by;
-    const int bevel = tfFindBufferPoints(p.x, p.y, v.x, v.y, nx.x, nx.y, width, record->clockwise ? 1 : 0, &ax,
-                                         &ay, &bx, &by);
+    const int bevel = tfFindBufferPoints(p.x, p.y, v.x, v.y, nx.x, nx.y, width, record->clockwise ? 1 : 0,
+                                         &ax, &ay, &bx, &by);
     double x = ax, y = ay;
     if (bevel) {
         x = (ax + bx) / 2.0;
@@ -136,8 +133,8 @@ int InsertOutlinePoint(PieceRecord* record, int k, int arcMode)
     if (k == n && n > 0)
         record->points[static_cast<std::size_t>(k)] = record->points[static_cast<std::size_t>(n - 1)];
     record->pointCount = n + 1;
-    for (std::int32_t* index : {&record->markPointA, &record->markPointB, &record->minXIndex, &record->minYIndex,
-                                &record->maxXIndex, &record->maxYIndex})
+    for (std::int32_t* index : {&record->markPointA, &record->markPointB, &record->minXIndex,
+                                &record->minYIndex, &record->maxXIndex, &record->maxYIndex})
         if (*index >= k)
             ++*index;
     if (record->arcCount <= 0 || !HasEntries(record->arcs))

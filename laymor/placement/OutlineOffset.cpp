@@ -20,7 +20,8 @@ double DistanceToEdge(const InterfacePoint& a, const InterfacePoint& b, const In
                       InterfacePoint* foot, bool* inside)
 {
     const double d = tfDistPointLine(a.x, a.y, b.x, b.y, p.x, p.y, &foot->x, &foot->y, nullptr, kTolerance);
-    *inside = (foot->x - a.x) * (foot->x - b.x) < -kTolerance || (foot->y - a.y) * (foot->y - b.y) < -kTolerance;
+    *inside =
+        (foot->x - a.x) * (foot->x - b.x) < -kTolerance || (foot->y - a.y) * (foot->y - b.y) < -kTolerance;
     return d;
 }
 
@@ -203,8 +204,8 @@ int OffsetOutlineAround(PieceRecord* r, PieceRecord* net, double w, int* startOu
         InterfacePoint x, y;
         int bevel = 0;
         if (w > 0.0)
-            bevel = tfFindBufferPoints(prev.x, prev.y, cur.x, cur.y, after.x, after.y, w, winding, &x.x, &x.y, &y.x,
-                                       &y.y);
+            bevel = tfFindBufferPoints(prev.x, prev.y, cur.x, cur.y, after.x, after.y, w, winding, &x.x, &x.y,
+                                       &y.x, &y.y);
         else
             tfFindVertex(prev.x, prev.y, cur.x, cur.y, after.x, after.y, w, winding, 1, 1, &x.x, &x.y);
         prev = i;

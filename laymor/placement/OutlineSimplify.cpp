@@ -67,7 +67,8 @@ OutlineSimplifyState& OutlineSimplify()
 
 VELMORA_STATE_STRUCT(Document, OutlineSimplify);
 
-int SimplifyPieceOutline(PieceRecord* record, double tolerance, int update, ArcSection* ranges, int* rangeCount)
+int SimplifyPieceOutline(PieceRecord* record, double tolerance, int update, ArcSection* ranges,
+                         int* rangeCount)
 {
     if (record == nullptr)
         return 0;
@@ -87,9 +88,17 @@ int SimplifyPieceOutline(PieceRecord* record, double tolerance, int update, ArcS
     int i = 0;
     while (i + 1 < record->pointCount) {
         const int n = i + 1;
-        const bool sharp = record->bufferSize > -kTolerance && ClassifyOutlineVertex(record, n, t) != 0;
+        // Whether the candidate is a sharp vertex is asked only where it decides (a twin
+        // within t, a point within t of the chord): the test looks at the whole outline.
+        int sharpness = -1;
+        const auto sharp = [&] {
+            if (sharpness < 0)
+                sharpness =
+                    record->bufferSize > -kTolerance && ClassifyOutlineVertex(record, n, t) != 0 ? 1 : 0;
+            return sharpness == 1;
+        };
         bool twin =
-            OutlinePointsCoincide(record, i, n) != 0 || (sharp && OutlinePointDistance(record, i, n) < t);
+            OutlinePointsCoincide(record, i, n) != 0 || (OutlinePointDistance(record, i, n) < t && sharp());
         bool flat = false;
         if (!twin) {
             bool kept = false;
@@ -102,10 +111,12 @@ int SimplifyPieceOutline(PieceRecord* record, double tolerance, int update, ArcS
                     kept = Inside(ranges[r], n);
             if (!kept) {
                 const InterfacePoint& a = record->points[static_cast<std::size_t>(i)];
-                const InterfacePoint& b = record->points[static_cast<std::size_t>((i + 2) % record->pointCount)];
+                const InterfacePoint& b =
+                    record->points[static_cast<std::size_t>((i + 2) % record->pointCount)];
                 const InterfacePoint& p = record->points[static_cast<std::size_t>(n)];
-                const double d = tfDistPointLine(a.x, a.y, b.x, b.y, p.x, p.y, nullptr, nullptr, nullptr, kTolerance);
-                flat = d < kTolerance || (sharp && d < t);
+                const double d =
+                    tfDistPointLine(a.x, a.y, b.x, b.y, p.x, p.y, nullptr, nullptr, nullptr, kTolerance);
+                flat = d < kTolerance || (d < t && sharp());
             }
         }
         const bool exact = twin && OutlinePointsCoincide(record, i, n) != 0;
@@ -126,7 +137,7 @@ int SimplifyPieceOutline(PieceRecord* record, double tolerance, int update, ArcS
         }
         if (!exact && removedCount < kMaxOutlinePoints) {
             removed[static_cast<std::size_t>(removedCount)] = record->points[static_cast<std::size_t>(n)];
-            allowed[static_cast<std::size_t>(removedCount)] = sharp ? t : kTolerance;
+            allowed[static_cast<std::size_t>(removedCount)] = sharpness == 1 ? t : kTolerance;
             ++removedCount;
         }
         RemovePoint(record, n);

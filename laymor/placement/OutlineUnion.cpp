@@ -41,7 +41,8 @@ bool Offset(std::vector<InterfacePoint>& polygon, int* count, double distance)
     polygon.resize(kMaxOutlinePoints);
     InterfacePoint* p = polygon.data();
     std::int32_t n = *count;
-    if (!PolygonBuffer(&p, &n, kMaxOutlinePoints, kTolerance, distance, 1.0) || n < 3 || n >= kMaxOutlinePoints)
+    if (!PolygonBuffer(&p, &n, kMaxOutlinePoints, kTolerance, distance, 1.0) || n < 3 ||
+        n >= kMaxOutlinePoints)
         return false;
     *count = n;
     return true;
@@ -67,8 +68,8 @@ double PolygonDistance(int na, const InterfacePoint* a, const OutlineBox& ba, in
     if (na <= 0 || nb <= 0 || a == nullptr || b == nullptr)
         return 0.0;
     const double t = tolerance > kTolerance ? tolerance : kTolerance;
-    if (std::fabs(ba.minX - bb.minX) <= t && std::fabs(ba.minY - bb.minY) <= t && std::fabs(ba.maxX - bb.maxX) <= t &&
-        std::fabs(ba.maxY - bb.maxY) <= t)
+    if (std::fabs(ba.minX - bb.minX) <= t && std::fabs(ba.minY - bb.minY) <= t &&
+        std::fabs(ba.maxX - bb.maxX) <= t && std::fabs(ba.maxY - bb.maxY) <= t)
         return t;
     const bool overlap = !(ba.maxX < bb.minX || bb.maxX < ba.minX || ba.maxY < bb.minY || bb.maxY < ba.minY);
     if (overlap) {
@@ -92,7 +93,8 @@ double PolygonDistance(int na, const InterfacePoint* a, const OutlineBox& ba, in
                 const InterfacePoint& q = e[(j + 1) % ne];
                 double fx, fy;
                 int where = 0;
-                const double d2 = tfDistPointLine(p.x, p.y, q.x, q.y, v[i].x, v[i].y, &fx, &fy, &where, -kTolerance);
+                const double d2 =
+                    tfDistPointLine(p.x, p.y, q.x, q.y, v[i].x, v[i].y, &fx, &fy, &where, -kTolerance);
                 if (where == 1) {
                     fx = p.x;
                     fy = p.y;
@@ -129,15 +131,25 @@ double ConnectingGap(int n, const OutlineBox* boxes, const int* counts, const In
     if (n < 2)
         return 0.0;
     auto distance = [&](int i, int j) {
-        return PolygonDistance(counts[i], polygons[i], boxes[i], counts[j], polygons[j], boxes[j], tolerance, nullptr,
-                               nullptr);
+        return PolygonDistance(counts[i], polygons[i], boxes[i], counts[j], polygons[j], boxes[j], tolerance,
+                               nullptr, nullptr);
     };
     if (n == 2)
         return distance(0, 1);
-    std::vector<double> d(static_cast<std::size_t>(n * n), 0.0);
-    for (int i = 0; i < n; ++i)
-        for (int j = i + 1; j < n; ++j)
-            d[static_cast<std::size_t>(i * n + j)] = d[static_cast<std::size_t>(j * n + i)] = distance(i, j);
+    // Prim's tree over the matrix of distances, each distance measured only when the gap
+    // between the two boxes (never more than it) could still beat the nearest so far.
+    std::vector<double> d(static_cast<std::size_t>(n * n), -1.0);
+    auto measured = [&](int i, int j) {
+        double& cell = d[static_cast<std::size_t>(std::min(i, j) * n + std::max(i, j))];
+        if (cell < 0.0)
+            cell = distance(i, j);
+        return cell;
+    };
+    auto boxGap = [&](int i, int j) {
+        const double gx = std::max({boxes[j].minX - boxes[i].maxX, boxes[i].minX - boxes[j].maxX, 0.0});
+        const double gy = std::max({boxes[j].minY - boxes[i].maxY, boxes[i].minY - boxes[j].maxY, 0.0});
+        return std::hypot(gx, gy);
+    };
     std::vector<char> inTree(static_cast<std::size_t>(n), 0);
     inTree[0] = 1;
     double gap = 0.0;
@@ -147,11 +159,15 @@ double ConnectingGap(int n, const OutlineBox* boxes, const int* counts, const In
         for (int i = 0; i < n; ++i) {
             if (!inTree[static_cast<std::size_t>(i)])
                 continue;
-            for (int j = 0; j < n; ++j)
-                if (!inTree[static_cast<std::size_t>(j)] && d[static_cast<std::size_t>(i * n + j)] < best) {
-                    best = d[static_cast<std::size_t>(i * n + j)];
+            for (int j = 0; j < n; ++j) {
+                if (inTree[static_cast<std::size_t>(j)] || (next >= 0 && boxGap(i, j) > best))
+                    continue;
+                const double dij = measured(i, j);
+                if (dij < best) {
+                    best = dij;
                     next = j;
                 }
+            }
         }
         inTree[static_cast<std::size_t>(next)] = 1;
         gap = std::max(gap, best);
@@ -159,8 +175,8 @@ double ConnectingGap(int n, const OutlineBox* boxes, const int* counts, const In
     return gap;
 }
 
-bool UniteOutlines(int* resultCount, InterfacePoint* result, int n, const OutlineBox* boxes, const int* counts,
-                   const InterfacePoint* const* polygons, double b)
+bool UniteOutlines(int* resultCount, InterfacePoint* result, int n, const OutlineBox* boxes,
+                   const int* counts, const InterfacePoint* const* polygons, double b)
 {
     *resultCount = 0;
     if (n <= 0)
@@ -259,11 +275,18 @@ PieceRecord* MakeUnionBlock(double gap)
     if (!UniteOutlines(&count, result.data(), static_cast<int>(outlines.size()), boxes.data(), counts.data(),
                        polygons.data(), gap))
         return nullptr;
+    return AddBlockPiece(result.data(), count);
+}
+
+PieceRecord* AddBlockPiece(const InterfacePoint* points, int count)
+{
+    if (count < 3 || count > kMaxOutlinePoints)
+        return nullptr;
     PieceRecord* block = NewPieceRecord(count);
     if (block == nullptr)
         return nullptr;
     InitPieceRecord(block, count);
-    std::copy(result.begin(), result.begin() + count, block->points.begin());
+    std::copy(points, points + count, block->points.begin());
     block->isBlock = 1;
     block->quantity = 1;
     block->locked = 1;

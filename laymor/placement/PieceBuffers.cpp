@@ -47,8 +47,7 @@ struct OutlineSnapshot {
     explicit OutlineSnapshot(const PieceRecord* r)
         : copy(DuplicatePieceRecord(r, 1, 0, 1, 0, 0)), code(r->bufferCode), start(r->markPointA),
           end(r->markPointB), size(r->bufferSize)
-    {
-    }
+    {}
     OutlineSnapshot(const OutlineSnapshot&) = delete;
     OutlineSnapshot& operator=(const OutlineSnapshot&) = delete;
     ~OutlineSnapshot()
@@ -92,8 +91,7 @@ bool LibraryBuffer(PieceRecord* r, double w, double tolerance)
     r->pointCount = count;
     const bool clockwise = r->clockwise != 0;
     for (int j = 0; j < count; ++j)
-        r->points[static_cast<std::size_t>(j)] =
-            clockwise ? polygon[j] : polygon[(count - j) % count];
+        r->points[static_cast<std::size_t>(j)] = clockwise ? polygon[j] : polygon[(count - j) % count];
     delete r->arcs;
     r->arcs = nullptr;
     r->arcCount = 0;
@@ -135,8 +133,8 @@ int BufferPiece(PieceRecord* r, double w, int c, int r1, int r2, int f)
     if (r == nullptr)
         return 0;
     GrowPieceRecord(r);
-    const bool library = kind == 200 && std::fabs(w) > kTolerance && w > -SmallerExtent(r) / 3.0 && f == 0 &&
-                         r1 == r2;
+    const bool library =
+        kind == 200 && std::fabs(w) > kTolerance && w > -SmallerExtent(r) / 3.0 && f == 0 && r1 == r2;
     const bool blockOnly = r->isBlock && library;
     PieceRecord* net = nullptr;
     if (restart && !blockOnly) {

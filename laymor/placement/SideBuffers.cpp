@@ -25,9 +25,13 @@ InterfacePoint Direction(int code, double w)
 
 int Wrap(int i, int n) { return ((i % n) + n) % n; }
 
-const InterfacePoint& At(const PieceRecord* r, int i) { return r->points[static_cast<std::size_t>(Wrap(i, r->pointCount))]; }
+const InterfacePoint& At(const PieceRecord* r, int i)
+{
+    return r->points[static_cast<std::size_t>(Wrap(i, r->pointCount))];
+}
 
-bool Crosses(const InterfacePoint& a, const InterfacePoint& b, const InterfacePoint& c, const InterfacePoint& d)
+bool Crosses(const InterfacePoint& a, const InterfacePoint& b, const InterfacePoint& c,
+             const InterfacePoint& d)
 {
     double x, y;
     return tfIintsectLines(a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y, &x, &y, kTolerance) == 3;
@@ -105,8 +109,10 @@ int BufferOneSide(PieceRecord* r, double w, int code)
         double x0, y0, x1, y1;
         GetPieceBounds(r, &x0, &y0, &x1, &y1);
         const bool across = code == 201 || code == 202;
-        const int start = code == 201 ? r->maxYIndex : code == 202 ? r->minYIndex : code == 203 ? r->maxXIndex
-                                                                                                 : r->minXIndex;
+        const int start = code == 201   ? r->maxYIndex
+                          : code == 202 ? r->minYIndex
+                          : code == 203 ? r->maxXIndex
+                                        : r->minXIndex;
         if ((across ? x1 - x0 : y1 - y0) >= kTolerance && code >= 201 && code <= 204) {
             e = l = Wrap(start, n);
             int steps = 0;

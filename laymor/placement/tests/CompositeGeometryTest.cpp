@@ -69,7 +69,8 @@ TEST_F(CompositeGeometryTest, BlockLeadsAndInnerPiecesAreLeftOut)
         PieceRecord* inner = MakePiece(Rect(0, 0, 5, 5));
         // The second inner piece reaches out of the block by one vertex when `stick` is set.
         PieceRecord* other = MakePiece({{0, 0}, {8, 0}, {8 + stick, 8 + stick}, {0, 8}});
-        PieceRecord* c = Composite({Component(inner, 2, 2), Component(block, 0, 0), Component(other, 20, 10)});
+        PieceRecord* c =
+            Composite({Component(inner, 2, 2), Component(block, 0, 0), Component(other, 20, 10)});
         ASSERT_TRUE(RebuildCompositeOutline(c));
         EXPECT_EQ((*c->components)[0].piece, block);
         if (stick == 0.0) {

@@ -117,7 +117,8 @@ TEST_F(NetOutlineTest, StripeMethodsUnderMirrors)
 {
     struct Case {
         int method, vertical, horizontal;
-    } cases[] = {{0, 6, 5}, {5, 7, 0}, {6, 0, 7}, {7, 5, 6}, {1, 8, 8}, {8, 1, 1}, {2, 9, 9}, {9, 2, 2}, {3, 3, 3}};
+    } cases[] = {{0, 6, 5}, {5, 7, 0}, {6, 0, 7}, {7, 5, 6}, {1, 8, 8},
+                 {8, 1, 1}, {2, 9, 9}, {9, 2, 2}, {3, 3, 3}};
     for (const Case& c : cases) {
         const std::int32_t code = MakeInternalModeCode(3, c.method, 1, 2, 1);
         EXPECT_EQ(GetStripeAdjustMethod(MirroredStripeAdjustCode(code, 1)), c.vertical) << c.method;
@@ -141,8 +142,9 @@ TEST_F(NetOutlineTest, MirrorInPlaceAndTwiceIsIdentity)
     piece->flags = 1;
     piece->labelX = 10;
     piece->labelAngle = 0.5;
-    piece->internals = new InternalBlock{Internal(InternalButton, 0), Internal(NotchT, 5), Internal(InternalArc, 0),
-                                         Internal(InternalText, 0), Internal(InternalDartPoint, 0)};
+    piece->internals =
+        new InternalBlock{Internal(InternalButton, 0), Internal(NotchT, 5), Internal(InternalArc, 0),
+                          Internal(InternalText, 0), Internal(InternalDartPoint, 0)};
     piece->internalCount = 5;
     const PieceRecord before = *piece;
     const std::vector<InterfacePoint> points(piece->points);

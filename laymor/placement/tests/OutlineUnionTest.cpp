@@ -38,7 +38,8 @@ struct Polygons {
     {
         out->assign(kMaxOutlinePoints, {});
         int count = 0;
-        const bool ok = UniteOutlines(&count, out->data(), size(), boxes.data(), counts.data(), points.data(), buffer);
+        const bool ok =
+            UniteOutlines(&count, out->data(), size(), boxes.data(), counts.data(), points.data(), buffer);
         out->resize(static_cast<std::size_t>(count));
         return ok;
     }
@@ -48,8 +49,8 @@ double Distance(const Polygons& p, int a, int b)
 {
     return PolygonDistance(p.counts[static_cast<std::size_t>(a)], p.points[static_cast<std::size_t>(a)],
                            p.boxes[static_cast<std::size_t>(a)], p.counts[static_cast<std::size_t>(b)],
-                           p.points[static_cast<std::size_t>(b)], p.boxes[static_cast<std::size_t>(b)], 0.001, nullptr,
-                           nullptr);
+                           p.points[static_cast<std::size_t>(b)], p.boxes[static_cast<std::size_t>(b)], 0.001,
+                           nullptr, nullptr);
 }
 
 }  // namespace
@@ -58,14 +59,17 @@ TEST_F(OutlineUnionTest, DistancesAndTheConnectingGap)
 {
     const Polygons row({Square(0, 0, 10), Square(11, 0, 10), Square(25, 0, 10)});
     double dx = 0, dy = 0;
-    EXPECT_NEAR(PolygonDistance(4, row.points[0], row.boxes[0], 4, row.points[1], row.boxes[1], 0.001, &dx, &dy), 1.0,
-                1e-12);
+    EXPECT_NEAR(
+        PolygonDistance(4, row.points[0], row.boxes[0], 4, row.points[1], row.boxes[1], 0.001, &dx, &dy), 1.0,
+        1e-12);
     EXPECT_NEAR(dx, 1.0, 1e-12);
     EXPECT_NEAR(dy, 0.0, 1e-12);
     EXPECT_NEAR(Distance(row, 1, 2), 4.0, 1e-12);
     EXPECT_NEAR(ConnectingGap(3, row.boxes.data(), row.counts.data(), row.points.data(), 0.001), 4.0, 1e-12);
     const Polygons same({Square(0, 0, 10), compacttest::Reversed(Square(0, 0, 10))});
-    EXPECT_EQ(PolygonDistance(4, same.points[0], same.boxes[0], 4, same.points[1], same.boxes[1], 0.3, &dx, &dy), 0.3);
+    EXPECT_EQ(
+        PolygonDistance(4, same.points[0], same.boxes[0], 4, same.points[1], same.boxes[1], 0.3, &dx, &dy),
+        0.3);
     const Polygons overlap({Square(0, 0, 10), Square(5, 5, 10)});
     EXPECT_EQ(Distance(overlap, 0, 1), 0.001);
 }
@@ -112,16 +116,15 @@ TEST_F(OutlineUnionTest, UnionsAgreeWithGeos)
                     const OutlineBox a = PolygonBox(static_cast<int>(before.size()), before.data());
                     const OutlineBox b = PolygonBox(static_cast<int>(piece.size()), piece.data());
                     const double d = PolygonDistance(static_cast<int>(before.size()), before.data(), a,
-                                                     static_cast<int>(piece.size()), piece.data(), b, 0.001, nullptr,
-                                                     nullptr);
+                                                     static_cast<int>(piece.size()), piece.data(), b, 0.001,
+                                                     nullptr, nullptr);
                     piece = compacttest::Moved(piece, -(d - wanted) * (k == 3 ? 1.5 : 0.9), 0.0);
                 }
             }
             pieces.push_back(piece);
         }
         const Polygons p(pieces);
-        const double g =
-            ConnectingGap(p.size(), p.boxes.data(), p.counts.data(), p.points.data(), 0.01 * 30);
+        const double g = ConnectingGap(p.size(), p.boxes.data(), p.counts.data(), p.points.data(), 0.01 * 30);
         Outline out;
         ASSERT_TRUE(p.Unite(&out, 0)) << seed;
         GEOSGeometry* mine = geos.Polygon(out);
@@ -129,8 +132,8 @@ TEST_F(OutlineUnionTest, UnionsAgreeWithGeos)
         std::vector<GEOSGeometry*> parts;
         for (const Outline& piece : pieces)
             parts.push_back(geos.Polygon(piece));
-        GEOSGeometry* collection =
-            GEOSGeom_createCollection_r(geos.h, GEOS_MULTIPOLYGON, parts.data(), static_cast<unsigned>(parts.size()));
+        GEOSGeometry* collection = GEOSGeom_createCollection_r(geos.h, GEOS_MULTIPOLYGON, parts.data(),
+                                                               static_cast<unsigned>(parts.size()));
         GEOSGeometry* theirs = GEOSUnaryUnion_r(geos.h, collection);
         // Covered up to the shape union's own tolerance (0.01).
         GEOSGeometry* grown = GEOSBuffer_r(geos.h, mine, 0.01, 8);

@@ -242,7 +242,8 @@ TEST_F(PieceBuffersTest, SurroundingBuffersAgreeWithGeos)
             GEOSGeometry* netHole = geos.Polygon(inner);
             GEOSGeometry* net = GEOSDifference_r(geos.h, netShell, netHole);
             GEOSGeometry* expected = GEOSBuffer_r(geos.h, net, width, 16);
-            EXPECT_NEAR(geos.Area(result), geos.Area(expected), 0.01 * geos.Area(expected)) << seed << " " << own;
+            EXPECT_NEAR(geos.Area(result), geos.Area(expected), 0.01 * geos.Area(expected))
+                << seed << " " << own;
             EXPECT_NEAR(r->area, geos.Area(result), 1e-6 * r->area);
             // The net outline keeps its shape (its clean-up only drops points on straight runs).
             const PieceRecord* n = r->netOutline;
