@@ -206,3 +206,28 @@ TEST_F(CurveFlatteningTest, TiedInternalsSplitSections)
     EXPECT_EQ((*r->internals)[0].y2, 0);
     FreePieceRecord(r, 1);
 }
+
+// The closed curve of a whole outline (its section from before vertex 0 round past the
+// last): flattened all round, the closing span included, every vertex kept.
+TEST_F(CurveFlatteningTest, ClosedCurveOfTheWholeOutline)
+{
+    Outline circle;
+    for (int i = 0; i < 12; ++i)
+        circle.push_back({10 * std::cos(-i * M_PI / 6), 10 * std::sin(-i * M_PI / 6)});
+    PieceRecord* r = MakePiece(circle);
+    GrowPieceRecord(r);
+    ArcBlock sections = {{-1, 12, 0.0}};
+    ASSERT_EQ(FlattenCurveSections(r, sections, 1, nullptr), 0);
+    EXPECT_GT(r->pointCount, 24);
+    const Outline flat(r->points.begin(), r->points.begin() + r->pointCount);
+    for (const InterfacePoint& p : circle)
+        EXPECT_TRUE(Contains(flat, p));
+    // Every span, the one from the last vertex back to the first too, got points between.
+    for (std::size_t i = 0; i < flat.size(); ++i) {
+        const InterfacePoint& a = flat[i];
+        const InterfacePoint& b = flat[(i + 1) % flat.size()];
+        EXPECT_LT(std::hypot(b.x - a.x, b.y - a.y), 4.0) << i;
+        EXPECT_NEAR(std::hypot(a.x, a.y), 10.0, 0.05) << i;
+    }
+    FreePieceRecord(r, 1);
+}
