@@ -13,6 +13,15 @@ namespace {
 
 constexpr double kTolerance = 0.001;
 
+// Widens the staircase's x range to the rectangle's.
+void WidenRange(CPoly& c, const CGroupRect& r)
+{
+    if (r.m_Right > c.m_MaxX + kTolerance)
+        c.m_MaxX = r.m_Right;
+    if (r.m_Left < c.m_MinX - kTolerance)
+        c.m_MinX = r.m_Left;
+}
+
 // The upper staircase of the rectangles from left to right, seeded by the row at `top`.
 void TopStaircase(const CRectArray& rects, double top, CRectArray& work, CPoly& c)
 {
@@ -21,10 +30,7 @@ void TopStaircase(const CRectArray& rects, double top, CRectArray& work, CPoly& 
         const CGroupRect& r = rects.GetAt(i);
         if (std::fabs(r.m_Top - top) >= kTolerance)
             continue;
-        if (r.m_Right > c.m_MaxX + kTolerance)
-            c.m_MaxX = r.m_Right;
-        if (r.m_Left < c.m_MinX - kTolerance)
-            c.m_MinX = r.m_Left;
+        WidenRange(c, r);
         if (r.m_Top > c.m_MaxY + kTolerance)
             c.m_MaxY = c.m_MinY = r.m_Top;
     }
@@ -48,10 +54,7 @@ void TopStaircase(const CRectArray& rects, double top, CRectArray& work, CPoly& 
             c.Add({c.m_MaxX, r.m_Top});
             c.Add({r.m_Right, r.m_Top});
         }
-        if (r.m_Right > c.m_MaxX + kTolerance)
-            c.m_MaxX = r.m_Right;
-        if (r.m_Left < c.m_MinX - kTolerance)
-            c.m_MinX = r.m_Left;
+        WidenRange(c, r);
         if (r.m_Top > c.m_MaxY + kTolerance)
             c.m_MaxY = c.m_MinY = r.m_Top;
         work.RemoveAt(chosen);
@@ -66,10 +69,7 @@ void BottomStaircase(const CRectArray& rects, double bottom, CRectArray& work, C
         const CGroupRect& r = rects.GetAt(i);
         if (std::fabs(r.m_Bottom - bottom) >= kTolerance)
             continue;
-        if (r.m_Right > c.m_MaxX + kTolerance)
-            c.m_MaxX = r.m_Right;
-        if (r.m_Left < c.m_MinX - kTolerance)
-            c.m_MinX = r.m_Left;
+        WidenRange(c, r);
         if (r.m_Bottom < c.m_MinY - kTolerance)
             c.m_MinY = c.m_MaxY = r.m_Bottom;
     }
@@ -93,10 +93,7 @@ void BottomStaircase(const CRectArray& rects, double bottom, CRectArray& work, C
             c.Add({c.m_MinX, r.m_Bottom});
             c.Add({r.m_Left, r.m_Bottom});
         }
-        if (r.m_Right > c.m_MaxX + kTolerance)
-            c.m_MaxX = r.m_Right;
-        if (r.m_Left < c.m_MinX - kTolerance)
-            c.m_MinX = r.m_Left;
+        WidenRange(c, r);
         if (r.m_Bottom < c.m_MinY - kTolerance)
             c.m_MinY = c.m_MaxY = r.m_Bottom;
         work.RemoveAt(chosen);
