@@ -223,14 +223,21 @@ int RemoveOutlineLoops(PieceRecord* record, int start, double tolerance, int upd
         double xi = 0.0, yi = 0.0;
         while (m - 1 > k + 1) {
             --m;
-            // Edges that only touch through repeated points are neighbours, not a loop
-            // (an offset leaves such runs where corners collapsed).
-            if (SamePointRun(record, s + k + 1, s + m) || SamePointRun(record, s + m + 1, s + k + count))
-                continue;
             const InterfacePoint& a = at(k);
             const InterfacePoint& b = at(k + 1);
             const InterfacePoint& c = at(m);
             const InterfacePoint& d = at(m + 1);
+            // Edges whose boxes lie apart cannot cross (the quick test of the search).
+            constexpr double kMargin = 0.01;
+            if (std::max(c.x, d.x) < std::min(a.x, b.x) - kMargin ||
+                std::min(c.x, d.x) > std::max(a.x, b.x) + kMargin ||
+                std::max(c.y, d.y) < std::min(a.y, b.y) - kMargin ||
+                std::min(c.y, d.y) > std::max(a.y, b.y) + kMargin)
+                continue;
+            // Edges that only touch through repeated points are neighbours, not a loop
+            // (an offset leaves such runs where corners collapsed).
+            if (SamePointRun(record, s + k + 1, s + m) || SamePointRun(record, s + m + 1, s + k + count))
+                continue;
             if (tfIintsectLines(a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y, &xi, &yi, kTolerance) == 3) {
                 crossed = true;
                 break;
