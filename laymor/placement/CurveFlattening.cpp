@@ -38,6 +38,9 @@ double TurnAt(const InterfacePoint& before, const InterfacePoint& at, const Inte
     return kPi - std::fabs(a);
 }
 
+// A vertex index held in an internal's coordinate; anything that is no index gives -1.
+int IndexOf(double value) { return value >= -1e9 && value <= 1e9 ? static_cast<int>(value) : -1; }
+
 bool Near(const InterfacePoint& a, const InterfacePoint& b, double d)
 {
     return std::fabs(a.x - b.x) <= d && std::fabs(a.y - b.y) <= d;
@@ -69,7 +72,7 @@ int SplitCurveSectionsAtTiedInternals(PieceRecord* record, ArcBlock& sections, i
         if (!IsTied(o))
             continue;
         for (double value : {o.x2, o.y2}) {
-            const int v = static_cast<int>(value);
+            const int v = IndexOf(value);
             for (int s = 0; s < count && s < static_cast<int>(sections.size()); ++s) {
                 ArcSection& a = sections[static_cast<std::size_t>(s)];
                 if (!IsCurve(a) || !(a.from < v && v < a.to))
@@ -94,7 +97,7 @@ void ShiftTiedInternalIndices(PieceRecord* record, int first, int shift)
         if (!IsTied(o))
             continue;
         for (double* value : {&o.x2, &o.y2}) {
-            int i = static_cast<int>(*value);
+            int i = IndexOf(*value);
             if (i >= first)
                 i += shift;
             while (i < 0)

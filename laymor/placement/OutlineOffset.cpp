@@ -104,7 +104,8 @@ void RestoreOutsideRange(PieceRecord* r, const PieceRecord* net, double side)
             continue;
         }
         bool crosses = false;
-        for (int j = std::max(a.from, 0); j <= a.to && !crosses; ++j)
+        const int first = std::max(a.from, 0);
+        for (int j = first; j <= a.to && j <= first + r->pointCount && !crosses; ++j)
             crosses = inside(j % std::max(r->pointCount, 1));
         if (crosses)
             continue;

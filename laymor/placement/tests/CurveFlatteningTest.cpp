@@ -231,3 +231,24 @@ TEST_F(CurveFlatteningTest, ClosedCurveOfTheWholeOutline)
     }
     FreePieceRecord(r, 1);
 }
+
+// Sections and tied indices that name no vertex (a damaged file) are taken within the
+// outline, never read beyond it.
+TEST_F(CurveFlatteningTest, SectionsBeyondTheOutlineStayWithinIt)
+{
+    PieceRecord* r = MakePiece({{0, 0}, {0, 10}, {5, 13}, {10, 14}, {15, 13}, {20, 10}, {20, 0}});
+    InternalObject dart;
+    dart.kind = InternalDartPoint;
+    dart.toolLayer = -2;
+    dart.x2 = 1e300;
+    dart.y2 = -4;
+    r->internals = new InternalBlock{dart};
+    r->internalCount = 1;
+    GrowPieceRecord(r);
+    ArcBlock sections = {{-1000, 3, 2.0}, {1, 2147483000, 0.0}};
+    EXPECT_EQ(SplitCurveSectionsAtTiedInternals(r, sections, 2), 2);
+    RebuildArcOutline(r, sections);
+    EXPECT_LE(r->pointCount, kMaxOutlinePoints);
+    EXPECT_GE(r->pointCount, 7);
+    FreePieceRecord(r, 1);
+}
