@@ -9,6 +9,8 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+// The on-line tolerance of tfPointOnLine.
+constexpr double kOnLine = 0.001;
 
 struct Box {
     double xmin, xmax, ymin, ymax;
@@ -176,7 +178,11 @@ int tfPolIntPoint(int count, const InterfacePoint* p, double px, double py)
     for (int i = 0; i < count; ++i) {
         const InterfacePoint& a = p[i];
         const InterfacePoint& b = p[i + 1 < count ? i + 1 : 0];
-        if (tfPointOnLine(px, py, a.x, a.y, b.x, b.y))
+        // The on-edge test only for edges whose box (widened by its tolerance) holds the
+        // point: the rest it refuses at once.
+        const bool nearX = px - std::max(a.x, b.x) <= kOnLine && std::min(a.x, b.x) - px <= kOnLine;
+        if (nearX && py - std::max(a.y, b.y) <= kOnLine && std::min(a.y, b.y) - py <= kOnLine &&
+            tfPointOnLine(px, py, a.x, a.y, b.x, b.y))
             return 1;
         const double side = (b.x - a.x) * (py - a.y) - (px - a.x) * (b.y - a.y);
         if (a.y <= py) {
