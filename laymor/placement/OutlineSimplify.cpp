@@ -221,18 +221,22 @@ int RemoveOutlineLoops(PieceRecord* record, int start, double tolerance, int upd
         int m = k == 0 ? count - 1 : count;
         bool crossed = false;
         double xi = 0.0, yi = 0.0;
+        const InterfacePoint& a = at(k);
+        const InterfacePoint& b = at(k + 1);
+        // Edges whose boxes lie apart cannot cross (the quick test of the search).
+        constexpr double kMargin = 0.01;
+        const double left = std::min(a.x, b.x) - kMargin, right = std::max(a.x, b.x) + kMargin;
+        const double bottom = std::min(a.y, b.y) - kMargin, top = std::max(a.y, b.y) + kMargin;
+        const InterfacePoint* points = record->points.data();
+        int next = ((s + m) % count + count) % count;  // the point after edge m
         while (m - 1 > k + 1) {
             --m;
-            const InterfacePoint& a = at(k);
-            const InterfacePoint& b = at(k + 1);
-            const InterfacePoint& c = at(m);
-            const InterfacePoint& d = at(m + 1);
-            // Edges whose boxes lie apart cannot cross (the quick test of the search).
-            constexpr double kMargin = 0.01;
-            if (std::max(c.x, d.x) < std::min(a.x, b.x) - kMargin ||
-                std::min(c.x, d.x) > std::max(a.x, b.x) + kMargin ||
-                std::max(c.y, d.y) < std::min(a.y, b.y) - kMargin ||
-                std::min(c.y, d.y) > std::max(a.y, b.y) + kMargin)
+            const int at0 = next == 0 ? count - 1 : next - 1;
+            const InterfacePoint& c = points[at0];
+            const InterfacePoint& d = points[next];
+            next = at0;
+            if (std::max(c.x, d.x) < left || std::min(c.x, d.x) > right || std::max(c.y, d.y) < bottom ||
+                std::min(c.y, d.y) > top)
                 continue;
             // Edges that only touch through repeated points are neighbours, not a loop
             // (an offset leaves such runs where corners collapsed).
