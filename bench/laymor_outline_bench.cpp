@@ -4,6 +4,12 @@
 // (under 50 ms) and curve flattening by output points (linear). Where GEOS does the same
 // work (point in polygon, buffer, union), both run on the same input in one run and the
 // counter vs_geos gives our time over GEOS's. Building the inputs is not timed.
+//
+// First figures (2026-12-30, shared machine at a load of about 20): the point test 0.4 us
+// at 250 points to 2.8-4.4 us at 2,000 (vs_geos 0.04-0.05); the geometry update 10 us at
+// 2,000; BufferPiece 1.2-1.8 ms a piece on the library path (vs_geos 3.9) and 1.6 ms on
+// the own method (3.7); the union of 20 outlines 38-43 ms (vs_geos 3.7); flattening about
+// 0.5 us per output point, linear.
 #include <benchmark/benchmark.h>
 
 #include <geos_c.h>
