@@ -115,10 +115,11 @@ TEST_F(OutlineOffsetTest, RangeKeepsTheOffsetOnlyThere)
     for (int i = 0; i < 20; ++i) {
         const InterfacePoint& p = piece->points[static_cast<std::size_t>(i)];
         const double r = std::hypot(p.x, p.y);
-        if (i >= 5 && i <= 9)
+        if (i >= 5 && i <= 9) {
             EXPECT_GT(r, 20.4) << i;
-        else
+        } else {
             EXPECT_NEAR(r, 20.0, 1e-9) << i;
+        }
     }
     FreePieceRecord(piece, 1);
 }
