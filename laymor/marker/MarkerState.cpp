@@ -130,6 +130,8 @@ void LoadImportSettings()
         m.ButtonSetting = 2.0;
     }
     m.FlatteningTolerance = std::clamp(ProfileReal("Bulge", 0.02), 0.002, 0.2);
+    const double spline = ProfileReal("SplineAngle", 3.0);
+    m.SplineAngleLimit = (spline >= 0.5 && spline <= 45.0 ? spline : 3.0) * 3.14159265358979323846 / 180.0;
 }
 
 namespace {

@@ -103,6 +103,9 @@ struct MarkerState {
     double DefaultButtonRadius = 1.0;
     double DefTextSize = 1.0;
     double FlatteningTolerance = 0.02;
+    // The sharpest turn a flattened curve may take between samples (radians; the
+    // "SplineAngle" key in degrees, 0.5 to 45, else 3).
+    double SplineAngleLimit = 3.0 * 3.14159265358979323846 / 180.0;
     // The least gap of the bump and cut lines (cm), a setting of their dialog.
     double MinimumCutGap = 0.001;
 };
