@@ -91,49 +91,27 @@ int cBumpLinesArray::NormalizeLines()
     return GetSize();
 }
 
-double cBumpLinesArray::NearestVerticalLeft(double x, bool inWindow)
+// The nearest stop of the lines of one orientation below (or above) v, starting from the
+// window's edge (in window) or the marker's.
+double cBumpLinesArray::NearestStop(double v, bool inWindow, bool vertical, bool above) const
 {
-    double best = inWindow ? Marker().NestingWindow.x0 : 0.0;
+    const MarkerState& m = Marker();
+    const NestingWindowValues& w = m.NestingWindow;
+    double best = vertical ? (above ? (inWindow ? w.x1 : m.MarkerLength) : (inWindow ? w.x0 : 0.0))
+                           : (above ? (inWindow ? w.y1 : m.MarkerWidth) : (inWindow ? w.y0 : 0.0));
     for (const cBumpLine& line : m_lines) {
-        const double stop = line.GetVerticalStop(inWindow);
-        if (stop < x + kLineTolerance && stop > best)
+        const double stop = vertical ? line.GetVerticalStop(inWindow) : line.GetHorizontalStop(inWindow);
+        if (above ? stop > kLineTolerance && stop > v - kLineTolerance && stop < best
+                  : stop < v + kLineTolerance && stop > best)
             best = stop;
     }
     return best;
 }
 
-double cBumpLinesArray::NearestVerticalRight(double x, bool inWindow)
-{
-    double best = inWindow ? Marker().NestingWindow.x1 : Marker().MarkerLength;
-    for (const cBumpLine& line : m_lines) {
-        const double stop = line.GetVerticalStop(inWindow);
-        if (stop > kLineTolerance && stop > x - kLineTolerance && stop < best)
-            best = stop;
-    }
-    return best;
-}
-
-double cBumpLinesArray::NearestHorizontalBelow(double y, bool inWindow)
-{
-    double best = inWindow ? Marker().NestingWindow.y0 : 0.0;
-    for (const cBumpLine& line : m_lines) {
-        const double stop = line.GetHorizontalStop(inWindow);
-        if (stop < y + kLineTolerance && stop > best)
-            best = stop;
-    }
-    return best;
-}
-
-double cBumpLinesArray::NearestHorizontalAbove(double y, bool inWindow)
-{
-    double best = inWindow ? Marker().NestingWindow.y1 : Marker().MarkerWidth;
-    for (const cBumpLine& line : m_lines) {
-        const double stop = line.GetHorizontalStop(inWindow);
-        if (stop > kLineTolerance && stop > y - kLineTolerance && stop < best)
-            best = stop;
-    }
-    return best;
-}
+double cBumpLinesArray::NearestVerticalLeft(double x, bool inWindow) { return NearestStop(x, inWindow, true, false); }
+double cBumpLinesArray::NearestVerticalRight(double x, bool inWindow) { return NearestStop(x, inWindow, true, true); }
+double cBumpLinesArray::NearestHorizontalBelow(double y, bool inWindow) { return NearestStop(y, inWindow, false, false); }
+double cBumpLinesArray::NearestHorizontalAbove(double y, bool inWindow) { return NearestStop(y, inWindow, false, true); }
 
 cBumpLinesArray& BumpLines()
 {

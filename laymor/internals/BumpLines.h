@@ -54,6 +54,7 @@ public:
     const cBumpLine& operator[](int index) const { return m_lines[static_cast<std::size_t>(index)]; }
 
 private:
+    double NearestStop(double v, bool inWindow, bool vertical, bool above) const;
     std::vector<cBumpLine> m_lines;
 };
 

@@ -67,6 +67,24 @@ PieceRecord* StylePiece(int style, int size, const char* name, double w, double 
     return piece;
 }
 
+// A square hole and a button inside the piece.
+void AddHoleAndButton(PieceRecord* piece)
+{
+    PieceRecord* hole = MakePiece(Rect(10, 10, 14, 14));
+    hole->holeSlot = 1;
+    piece->holes = new HoleBlock{hole};
+    piece->holeCount = 1;
+    InternalObject button;
+    button.kind = InternalButton;
+    button.x = 5;
+    button.y = 6;
+    button.x2 = 1.0;
+    button.modeCode = 10000;
+    piece->internals = new InternalBlock{button};
+    piece->internalCount = 1;
+    UpdatePieceGeometry(piece);
+}
+
 // Three styles of two sizes, each size two pieces (one with a hole and a button), a
 // composite of two of them, and as many items as the table takes, some with cut paths.
 void BuildBigMarker()
@@ -87,21 +105,8 @@ void BuildBigMarker()
         for (int z = 0; z < 2; ++z)
             for (int k = 0; k < 2; ++k) {
                 PieceRecord* piece = StylePiece(style, z, k == 0 ? "Front" : "Back", 30 + 5 * k + z, 50 + s);
-                if (k == 0) {
-                    PieceRecord* hole = MakePiece(Rect(10, 10, 14, 14));
-                    hole->holeSlot = 1;
-                    piece->holes = new HoleBlock{hole};
-                    piece->holeCount = 1;
-                    InternalObject button;
-                    button.kind = InternalButton;
-                    button.x = 5;
-                    button.y = 6;
-                    button.x2 = 1.0;
-                    button.modeCode = 10000;
-                    piece->internals = new InternalBlock{button};
-                    piece->internalCount = 1;
-                    UpdatePieceGeometry(piece);
-                }
+                if (k == 0)
+                    AddHoleAndButton(piece);
                 ASSERT_EQ(AppendPiece(piece), 1);
             }
     }
@@ -578,19 +583,8 @@ TEST_F(MarkerFileTest, TheFuzzSeedOpensAsAMarker)
         for (int s = 0; s < 2; ++s) {
             const int style = AddStyle(s == 0 ? "Top" : "Skirt", 1, 2);
             PieceRecord* piece = StylePiece(style, 0, "Front", 30, 40);
-            if (s == 0) {
-                PieceRecord* hole = MakePiece(Rect(10, 10, 14, 14));
-                hole->holeSlot = 1;
-                piece->holes = new HoleBlock{hole};
-                piece->holeCount = 1;
-                InternalObject button;
-                button.kind = InternalButton;
-                button.x = 5;
-                button.y = 6;
-                button.x2 = 1.0;
-                piece->internals = new InternalBlock{button};
-                piece->internalCount = 1;
-            }
+            if (s == 0)
+                AddHoleAndButton(piece);
             PlacePiece(piece, 40.0 * s, 0);
         }
         PieceRecord* composite = StylePiece(1, 0, "Pair", 60, 40);
