@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -703,4 +704,51 @@ TEST_F(MarkerFileTest, OlderFilesAreReadByTheirVersionsRules)
             ++nodes;
         EXPECT_EQ(nodes, c.chainNodes) << c.version;
     }
+}
+
+// Components name pieces by their position in the file: one that names its own composite
+// or leads back to it is dropped (the fuzzer found geometry recursing for ever).
+TEST_F(MarkerFileTest, ComponentsLeadingBackToTheirCompositeAreDropped)
+{
+    MarkerState& m = Marker();
+    m.MarkerLength = 300;
+    m.MarkerWidth = 100;
+    const int style = AddStyle("Loops", 1, 1);
+    PieceRecord* single = StylePiece(style, 0, "Single", 10, 10);
+    AppendPiece(single);
+    PieceRecord* a = StylePiece(style, 0, "A", 20, 10);
+    PieceRecord* b = StylePiece(style, 0, "B", 20, 10);
+    AppendPiece(a);
+    AppendPiece(b);
+    ComponentEntry toSingle, toA, toB, toSelf;
+    toSingle.piece = single;
+    toA.piece = a;
+    toB.piece = b;
+    toSelf.piece = a;
+    a->components = new ComponentBlock{toSingle, toB, toSelf};
+    a->componentCount = 3;
+    b->components = new ComponentBlock{toA, toSingle};
+    b->componentCount = 2;
+    const std::string path = Path("loops.dsp");
+    ASSERT_EQ(SaveMarkerFile(path.c_str()), 1);
+    laymortest::ResetLaymorState();
+    ASSERT_EQ(ReadMarkerFile(path.c_str(), 0), 1);
+    ASSERT_EQ(Marker().Pieces.count, 3);
+    for (int i = 1; i < 3; ++i) {
+        const PieceRecord* composite = PieceAt(i);
+        ASSERT_TRUE(HasEntries(composite->components)) << i;
+        for (const ComponentEntry& c : *composite->components) {
+            EXPECT_NE(c.piece, composite);
+            EXPECT_TRUE(c.piece == PieceAt(0) || !HasEntries(c.piece->components) ||
+                        std::none_of(c.piece->components->begin(), c.piece->components->end(),
+                                     [&](const ComponentEntry& d) { return d.piece == composite; }));
+        }
+    }
+    // The fuzzer's input opens without recursing.
+    const char* root = std::getenv("VELMORA_SOURCE_DIR");
+    const std::string found = std::string(root != nullptr ? root : "..") + "/fuzz/corpus/marker_file/composite-of-itself.dsp";
+    std::FILE* file = std::fopen(found.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    ReadMarkerStream(file, static_cast<int>(std::filesystem::file_size(found) % 3) - 1);
+    std::fclose(file);
 }
