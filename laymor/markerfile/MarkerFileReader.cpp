@@ -470,7 +470,6 @@ bool ReadStoredVersions(MarkerRead& r)
 bool ReadTopLevel(MarkerRead& r)
 {
     std::FILE* file = r.file;
-    MarkerState& m = Marker();
     MarkerFileValues& v = MarkerFile();
     MarkerStreamState& stream = MarkerStream();
     while (!AtMarkerEnd(file)) {
@@ -541,7 +540,6 @@ bool ReadTopLevel(MarkerRead& r)
         }
         }
     }
-    (void)m;
     return true;
 }
 
