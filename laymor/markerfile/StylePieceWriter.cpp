@@ -1,6 +1,7 @@
 // A piece record written whole as style data, in the order the style reader reads it
 // back into the same record: the record's fields first (a net outline copies them when
 // it is made), then outline, arcs, internals, net outline, components and cut path.
+#include <algorithm>
 #include <cstring>
 
 #include "laymor/marker/PieceRecord.h"
@@ -11,6 +12,16 @@
 namespace laymor {
 
 namespace {
+
+// The holes a record has: its hole table may hold empty places (a file announced more
+// holes than it brought), which are not written.
+std::int32_t HoleRecords(const PieceRecord* r)
+{
+    if (!HasEntries(r->holes))
+        return 0;
+    return static_cast<std::int32_t>(std::count_if(r->holes->begin(), r->holes->end(),
+                                                   [](const PieceRecord* hole) { return hole != nullptr; }));
+}
 
 bool HasCutChain(const CutSegment& head)
 {
@@ -63,8 +74,8 @@ void WriteRecord(const PieceRecord* r, int tag, int styleIndex, int holeGroup, i
     WriteTaggedReal(15, r->bufferSize, file);
     if (r->description != nullptr && !r->description->empty())
         WriteTaggedString(25, r->description->c_str(), file);
-    if (holeGroup == 0 && HasEntries(r->holes))
-        WriteTaggedInt(60, static_cast<std::int32_t>(r->holes->size()), file);
+    if (holeGroup == 0 && HoleRecords(r) > 0)
+        WriteTaggedInt(60, HoleRecords(r), file);
     if (holeSlot != 0) {
         WriteTaggedInt(69, holeSlot, file);
         WriteTaggedInt(70, holeGroup, file);
@@ -96,11 +107,9 @@ void WriteStylePieceRecord(const PieceRecord* record, int tag, int styleIndex, s
     if (!HasEntries(record->holes))
         return;
     int slot = 0;
-    for (const PieceRecord* hole : *record->holes) {
-        ++slot;
+    for (const PieceRecord* hole : *record->holes)
         if (hole != nullptr)
-            WriteRecord(hole, tag, styleIndex, 3, slot, file);
-    }
+            WriteRecord(hole, tag, styleIndex, 3, ++slot, file);
 }
 
 }  // namespace laymor

@@ -752,3 +752,26 @@ TEST_F(MarkerFileTest, ComponentsLeadingBackToTheirCompositeAreDropped)
     ReadMarkerStream(file, static_cast<int>(std::filesystem::file_size(found) % 3) - 1);
     std::fclose(file);
 }
+
+// A hole table with empty places (a file announced more holes than it brought) is saved
+// with the holes it has, and reads back (the fuzzer found the count of places written).
+TEST_F(MarkerFileTest, AHoleTableWithGapsSavesTheHolesItHas)
+{
+    Marker().MarkerLength = 300;
+    Marker().MarkerWidth = 100;
+    const int style = AddStyle("Gaps", 1, 1);
+    PieceRecord* piece = StylePiece(style, 0, "Holed", 40, 40);
+    PieceRecord* hole = MakePiece(Rect(10, 10, 14, 14));
+    hole->holeSlot = 2;
+    piece->holes = new HoleBlock{nullptr, hole, nullptr, nullptr};
+    piece->holeCount = 4;
+    PlacePiece(piece, 0, 0);
+    const std::string path = Path("gaps.dsp");
+    ASSERT_EQ(SaveMarkerFile(path.c_str()), 1);
+    laymortest::ResetLaymorState();
+    ASSERT_EQ(ReadMarkerFile(path.c_str(), 0), 1);
+    const PieceRecord* back = PieceAt(0);
+    ASSERT_TRUE(HasEntries(back->holes));
+    ASSERT_EQ(back->holes->size(), 1u);
+    EXPECT_EQ(Points((*back->holes)[0]), "10,10 14,10 14,14 10,14 ");
+}
