@@ -39,7 +39,8 @@ PieceRecord* MakeOutline(int n, double r, int style, int size, bool irregular = 
     InitPieceRecord(piece, n);
     for (int i = 0; i < n; ++i) {
         const double a = 2.0 * M_PI * i / n;
-        const double radius = r * (i % 2 ? 0.9 : 1.0) * (irregular ? 1.0 + 0.1 * std::sin(3.0 * a + 0.7) : 1.0);
+        const double radius =
+            r * (i % 2 ? 0.9 : 1.0) * (irregular ? 1.0 + 0.1 * std::sin(3.0 * a + 0.7) : 1.0);
         piece->points[static_cast<std::size_t>(i)] = {r + radius * std::cos(a), r + radius * std::sin(a)};
     }
     piece->styleIndex = style;
@@ -155,8 +156,8 @@ void BM_ReadMarker(benchmark::State& state)
 void BM_SaveAndOpenFile(benchmark::State& state)
 {
     BuildMarker(1.0);
-    const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                             "/laymor_markerfile_bench.dsp";
+    const std::string path =
+        std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/laymor_markerfile_bench.dsp";
     MarkerSaveFlags flags;
     flags.withHistory = false;
     std::size_t size = 0;

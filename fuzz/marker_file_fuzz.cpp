@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const int result = laymor::ReadMarkerStream(file, mode);
     std::fclose(file);
-    if (!result && mode != 0 && (m.Pieces.count != pieces || m.Items.count != items || m.Styles.count != styles))
+    if (!result && mode != 0 &&
+        (m.Pieces.count != pieces || m.Items.count != items || m.Styles.count != styles))
         __builtin_trap();  // a failed merge takes back what it added
     CheckTables();
     if (result) {

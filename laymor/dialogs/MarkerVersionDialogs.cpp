@@ -19,8 +19,7 @@ VersionDialogHooks& VersionDialogSlots()
 
 CVersionsDlgLaymor::CVersionsDlgLaymor(CVersionsData* history, platform::Window* parent)
     : CVersionsDlg(history, parent)
-{
-}
+{}
 
 int CVersionsDlgLaymor::OpenFile(int index)
 {
@@ -67,10 +66,11 @@ int CVersionsDlgLaymor::ViewComments(int index)
 
 CCommentDlgLaymor::CCommentDlgLaymor(CVersionDetail* version, platform::Window* parent)
     : CCommentDlg(MarkerReadWrite().History(), version, parent)
-{
-}
+{}
 
-CCommentDlgLaymor::CCommentDlgLaymor(platform::Window* parent) : CCommentDlg(MarkerReadWrite().History(), parent) {}
+CCommentDlgLaymor::CCommentDlgLaymor(platform::Window* parent)
+    : CCommentDlg(MarkerReadWrite().History(), parent)
+{}
 
 void CCommentDlgLaymor::SaveFileCopy(FILE* file)
 {

@@ -108,10 +108,22 @@ double cBumpLinesArray::NearestStop(double v, bool inWindow, bool vertical, bool
     return best;
 }
 
-double cBumpLinesArray::NearestVerticalLeft(double x, bool inWindow) { return NearestStop(x, inWindow, true, false); }
-double cBumpLinesArray::NearestVerticalRight(double x, bool inWindow) { return NearestStop(x, inWindow, true, true); }
-double cBumpLinesArray::NearestHorizontalBelow(double y, bool inWindow) { return NearestStop(y, inWindow, false, false); }
-double cBumpLinesArray::NearestHorizontalAbove(double y, bool inWindow) { return NearestStop(y, inWindow, false, true); }
+double cBumpLinesArray::NearestVerticalLeft(double x, bool inWindow)
+{
+    return NearestStop(x, inWindow, true, false);
+}
+double cBumpLinesArray::NearestVerticalRight(double x, bool inWindow)
+{
+    return NearestStop(x, inWindow, true, true);
+}
+double cBumpLinesArray::NearestHorizontalBelow(double y, bool inWindow)
+{
+    return NearestStop(y, inWindow, false, false);
+}
+double cBumpLinesArray::NearestHorizontalAbove(double y, bool inWindow)
+{
+    return NearestStop(y, inWindow, false, true);
+}
 
 cBumpLinesArray& BumpLines()
 {

@@ -12,7 +12,9 @@ public:
     enum Flags : int { Hide = 1, NoBump = 2, Cut = 4 };
 
     cBumpLine() = default;
-    cBumpLine(double position, bool vertical, int flags) : m_position(position), m_vertical(vertical), m_flags(flags) {}
+    cBumpLine(double position, bool vertical, int flags)
+        : m_position(position), m_vertical(vertical), m_flags(flags)
+    {}
 
     bool IsVertical() const { return m_vertical; }
     bool IsShown() const { return (m_flags & Hide) == 0; }

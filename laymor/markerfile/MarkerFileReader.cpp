@@ -45,7 +45,8 @@ int MarkerSetting(const char* key, int fallback)
 // The piece spacing of the settings, at least 0.001.
 double PieceInterval()
 {
-    const std::string text = platform::GetProfileString("velmora.ini", kMarkerSettingsSection, "Interval", "");
+    const std::string text =
+        platform::GetProfileString("velmora.ini", kMarkerSettingsSection, "Interval", "");
     const double value = text.empty() ? 0.0 : std::atof(text.c_str());
     return std::max(value, kMarkerTolerance);
 }
@@ -612,7 +613,8 @@ void FilterComponents(PieceRecord* composite, Keep keep)
 }
 
 // Whether the composite is reached from the piece through components.
-bool ReachesComposite(const PieceRecord* from, const PieceRecord* composite, std::vector<const PieceRecord*>& seen)
+bool ReachesComposite(const PieceRecord* from, const PieceRecord* composite,
+                      std::vector<const PieceRecord*>& seen)
 {
     if (from == composite)
         return true;
@@ -637,8 +639,10 @@ void ResolveComponents(const MarkerRead& r)
         if (piece == nullptr || piece->components == nullptr)
             continue;
         for (ComponentEntry& component : *piece->components)
-            component.piece = component.fileIndex >= 0 ? PieceAt(r.piecesBefore + component.fileIndex) : nullptr;
-        FilterComponents(piece, [piece](const ComponentEntry& c) { return c.piece != nullptr && c.piece != piece; });
+            component.piece =
+                component.fileIndex >= 0 ? PieceAt(r.piecesBefore + component.fileIndex) : nullptr;
+        FilterComponents(piece,
+                         [piece](const ComponentEntry& c) { return c.piece != nullptr && c.piece != piece; });
     }
     for (int i = r.piecesBefore; i < m.Pieces.count; ++i) {
         PieceRecord* piece = m.Pieces.handles[static_cast<std::size_t>(i)];
@@ -670,7 +674,8 @@ bool RepairPiecesRead(const MarkerRead& r)
                     RemovePlacedItem(k, 0);
             FreePieceRecord(piece, 1);
             for (int k = i; k + 1 < m.Pieces.count; ++k)
-                m.Pieces.handles[static_cast<std::size_t>(k)] = m.Pieces.handles[static_cast<std::size_t>(k + 1)];
+                m.Pieces.handles[static_cast<std::size_t>(k)] =
+                    m.Pieces.handles[static_cast<std::size_t>(k + 1)];
             --m.Pieces.count;
             m.Pieces.handles[static_cast<std::size_t>(m.Pieces.count)] = nullptr;
             CallDisplay(DisplayHooks().PieceBarOnPieceRemoved, i);
@@ -715,9 +720,10 @@ bool RepairPiecesRead(const MarkerRead& r)
     // Composites lose the components that left the table.
     if (!freed.empty())
         for (int i = r.piecesBefore; i < m.Pieces.count; ++i)
-            FilterComponents(m.Pieces.handles[static_cast<std::size_t>(i)], [&freed](const ComponentEntry& c) {
-                return std::find(freed.begin(), freed.end(), c.piece) == freed.end();
-            });
+            FilterComponents(m.Pieces.handles[static_cast<std::size_t>(i)],
+                             [&freed](const ComponentEntry& c) {
+                                 return std::find(freed.begin(), freed.end(), c.piece) == freed.end();
+                             });
     if (needCatchAll) {
         StyleEntry& style = m.Styles.styles[static_cast<std::size_t>(catchAll)];
         style = StyleEntry{};
@@ -741,7 +747,8 @@ void RepairItemCutChains(const MarkerRead& r, int deleteBugCut)
         CutSegment* node = head.next;
         if (node == nullptr)
             continue;
-        const bool repeats = head.start == node->start && head.count == node->count && head.tool == node->tool;
+        const bool repeats =
+            head.start == node->start && head.count == node->count && head.tool == node->tool;
         const bool empty = head.start == 0 && head.count == 0 && head.tool == 0;
         if (repeats || empty) {
             head = *node;

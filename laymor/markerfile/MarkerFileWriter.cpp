@@ -83,8 +83,10 @@ void WriteDisplayBlock(std::FILE* file)
     WriteMarkerByte(17, file);
     WriteMarkerLong(m.MarkerDisplayFlags, file);
     WriteTaggedInt(21, v.NestingMethod, file);
-    WriteTaggedInt(22, (v.NestByBundles & 0xFF) | (v.UnifyOrientationInBundles ? 0x100 : 0) | (v.UnlimitedLength ? 0x200 : 0),
-           file);
+    WriteTaggedInt(22,
+                   (v.NestByBundles & 0xFF) | (v.UnifyOrientationInBundles ? 0x100 : 0) |
+                       (v.UnlimitedLength ? 0x200 : 0),
+                   file);
     WriteMarkerByte(0, file);
 }
 

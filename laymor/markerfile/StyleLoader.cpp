@@ -81,8 +81,7 @@ ReseamFunction GetReseamFunction()
 
 StyleLoader::StyleLoader(std::vector<std::string> sizeFiles, int seamChoice)
     : m_sizeFiles(std::move(sizeFiles)), m_seamChoice(seamChoice)
-{
-}
+{}
 
 StyleLoader::~StyleLoader() = default;
 
@@ -164,8 +163,8 @@ int StyleLoader::ReadOutline(CContour& contour, PieceRecord*& record)
     return 1;
 }
 
-PieceRecord* StyleLoader::MakePieceRecord(CElement& element, int elementIndex, int sizeIndex, CContour& contour,
-                                          bool withInternals)
+PieceRecord* StyleLoader::MakePieceRecord(CElement& element, int elementIndex, int sizeIndex,
+                                          CContour& contour, bool withInternals)
 {
     const int n = contour.GetSize();
     if (n >= kMaxOutlinePoints) {
@@ -244,7 +243,8 @@ PieceRecord* StyleLoader::MakePieceRecord(CElement& element, int elementIndex, i
                 }
             }
         }
-        record->internalCount = HasEntries(record->internals) ? static_cast<int>(record->internals->size()) : 0;
+        record->internalCount =
+            HasEntries(record->internals) ? static_cast<int>(record->internals->size()) : 0;
     }
     if (StyleHooks().FitPieceLabel)
         StyleHooks().FitPieceLabel(record);

@@ -91,14 +91,15 @@ std::string FormatJobLogEntry(const std::string& markerPath, bool details)
     const int wasLocked = LockAllPieces();
     double used = 0.0, width = 0.0, area = 0.0, efficiency = 0.0, cut = 0.0;
     GetMarkerStatistics(&used, &width, &area, &efficiency, &cut, 1);
-    LogAppend(out, "-D  %.4f  %.4f  %.4f  %.4f\r\n", used / unit, width / unit, efficiency * 100.0, cut / unit);
+    LogAppend(out, "-D  %.4f  %.4f  %.4f  %.4f\r\n", used / unit, width / unit, efficiency * 100.0,
+              cut / unit);
     const int markers = std::max(1, static_cast<int>(values.NumberOfMarkers));
     if (markers > 1)
         LogAppend(out, "-N  %d\r\n", markers);
     if (garment) {
         const int fold = m.FoldConfiguration >= 0 && m.FoldConfiguration <= 4 ? m.FoldConfiguration : 0;
         LogAppend(out, "-L  %d  %d  %s\r\n", m.FabricLayers, fold,
-               NormalizeLogToken(values.MarkerMaterialName, -1).c_str());
+                  NormalizeLogToken(values.MarkerMaterialName, -1).c_str());
     }
     if (details && JobLogSlots().TallyLines)
         out += JobLogSlots().TallyLines();
@@ -118,7 +119,8 @@ std::string FormatJobLogEntry(const std::string& markerPath, bool details)
             bool matched = false;
             for (int i = 0; i < m.Pieces.count; ++i) {
                 const PieceRecord* piece = LockedPiece(i);
-                if (!IsLoggedStylePiece(piece) || piece->styleIndex != s || (style.sizeCount >= 2 && piece->sizeIndex != z))
+                if (!IsLoggedStylePiece(piece) || piece->styleIndex != s ||
+                    (style.sizeCount >= 2 && piece->sizeIndex != z))
                     continue;
                 matched = true;
                 placedArea += piece->placedCount * piece->area;
@@ -128,8 +130,9 @@ std::string FormatJobLogEntry(const std::string& markerPath, bool details)
             }
             if (!matched || sets < 1)
                 sets = 0;
-            LogAppend(out, "-S  %-8s %6d %11.4f %9.4f\r\n", NormalizeLogToken(LogSizeName(style, z), z + 1).c_str(),
-                   sets, placedArea / 10000.0, placedPerimeter / unit);
+            LogAppend(out, "-S  %-8s %6d %11.4f %9.4f\r\n",
+                      NormalizeLogToken(LogSizeName(style, z), z + 1).c_str(), sets, placedArea / 10000.0,
+                      placedPerimeter / unit);
         }
         for (int i = 0; i < m.Pieces.count; ++i) {
             const PieceRecord* piece = LockedPiece(i);
@@ -140,9 +143,9 @@ std::string FormatJobLogEntry(const std::string& markerPath, bool details)
                 description.resize(255);
             LogAppend(out, "-P  \"%s\" \"%s\" \"%s\"\r\n", piece->name, piece->code, description.c_str());
             LogAppend(out, "-E  %-15s  %-8s %6d %11.4f %9.4f\r\n",
-                   NormalizeLogToken(piece->name, piece->pieceNumber + 1).c_str(),
-                   NormalizeLogToken(LogSizeName(style, piece->sizeIndex), piece->sizeIndex + 1).c_str(),
-                   piece->placedCount * markers, piece->area / 10000.0, piece->perimeter / unit);
+                      NormalizeLogToken(piece->name, piece->pieceNumber + 1).c_str(),
+                      NormalizeLogToken(LogSizeName(style, piece->sizeIndex), piece->sizeIndex + 1).c_str(),
+                      piece->placedCount * markers, piece->area / 10000.0, piece->perimeter / unit);
         }
     }
     if (!wasLocked)

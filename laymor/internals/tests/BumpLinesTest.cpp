@@ -28,9 +28,9 @@ TEST_F(BumpLinesTest, NormalisingMergesNeighboursOfOneOrientation)
     cBumpLinesArray lines;
     lines.AddLine(100.0005, true, cBumpLine::Hide | cBumpLine::NoBump);
     lines.AddLine(100, true, 0);
-    lines.AddLine(100, false, 0);   // horizontal: stays apart
-    lines.AddLine(600, true, 0);    // beyond the marker: absent
-    lines.AddLine(0.0005, true, 0); // at the start: absent
+    lines.AddLine(100, false, 0);    // horizontal: stays apart
+    lines.AddLine(600, true, 0);     // beyond the marker: absent
+    lines.AddLine(0.0005, true, 0);  // at the start: absent
     lines.AddLine(50, true, cBumpLine::Cut);
     ASSERT_EQ(lines.NormalizeLines(), 3);
     // Lines without Cut first, vertical before horizontal, then by position.

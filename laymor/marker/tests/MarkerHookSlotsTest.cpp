@@ -33,7 +33,8 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
     std::set<std::string> names;
     for (const platform::HookSlot& slot : platform::AllHookSlots()) {
         bool ours = false;
-        for (const char* table : {"MarkerDisplay.", "StyleReading.", "MarkerFileReading.", "MarkerPreview.", "JobLog.", "VersionDialogs."})
+        for (const char* table : {"MarkerDisplay.", "StyleReading.", "MarkerFileReading.", "MarkerPreview.",
+                                  "JobLog.", "VersionDialogs."})
             ours = ours || slot.name.rfind(table, 0) == 0;
         if (!ours)
             continue;

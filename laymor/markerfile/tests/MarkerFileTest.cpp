@@ -167,14 +167,15 @@ TableSnapshot Snapshot()
     for (int i = 0; i < m.Pieces.count; ++i) {
         const PieceRecord* r = PieceAt(i);
         std::ostringstream out;
-        out << r->name << '|' << r->code << '|' << r->styleIndex << '|' << r->sizeIndex << '|' << r->quantity << '|'
-            << r->quantityPerGarment << '|' << r->rotationAllowance << '|' << Points(r) << "|holes "
+        out << r->name << '|' << r->code << '|' << r->styleIndex << '|' << r->sizeIndex << '|' << r->quantity
+            << '|' << r->quantityPerGarment << '|' << r->rotationAllowance << '|' << Points(r) << "|holes "
             << (HasEntries(r->holes) ? r->holes->size() : 0);
         if (HasEntries(r->holes))
             out << ' ' << Points((*r->holes)[0]);
         out << "|internals " << r->internalCount;
         if (HasEntries(r->internals))
-            out << ' ' << (*r->internals)[0].kind << '@' << (*r->internals)[0].x << ',' << (*r->internals)[0].y;
+            out << ' ' << (*r->internals)[0].kind << '@' << (*r->internals)[0].x << ','
+                << (*r->internals)[0].y;
         out << "|components";
         if (HasEntries(r->components))
             for (const ComponentEntry& c : *r->components)
@@ -184,8 +185,9 @@ TableSnapshot Snapshot()
     for (int i = 0; i < m.Items.count; ++i) {
         const PlacedItem& item = m.Items.items[i];
         std::ostringstream out;
-        out << PieceIndexOf(item) << '|' << item.transform.dx << ',' << item.transform.dy << ',' << item.transform.angle
-            << ',' << item.transform.flipped << '|' << item.foldCode << '|' << item.flags << "|cut";
+        out << PieceIndexOf(item) << '|' << item.transform.dx << ',' << item.transform.dy << ','
+            << item.transform.angle << ',' << item.transform.flipped << '|' << item.foldCode << '|'
+            << item.flags << "|cut";
         for (const CutSegment* s = &item.cutChain; s != nullptr; s = s->next)
             out << ' ' << s->start << ':' << s->count << ':' << s->tool;
         t.items.push_back(out.str());
@@ -500,8 +502,8 @@ TEST_F(MarkerFileTest, AnItemNamingNoPieceOfTheFileFailsTheRead)
         item.B(5).B(1).I(index).B(0).B(0);
         bytes.insert(bytes.end(), item.bytes.begin(), item.bytes.end());
         const std::string bad = Path("bad.dsp");
-        std::ofstream(bad, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                   static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(bad, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         // Merged into a marker, the failed read takes back everything it added.
         SaveSmallMarker(Path("current.dsp"), 80, 300);
         EXPECT_EQ(ReadMarkerFile(bad.c_str(), 1), 0) << index;
@@ -532,7 +534,8 @@ TEST_F(MarkerFileTest, AFailedSaveLeavesTheOldFileAsItWas)
         EXPECT_EQ(SaveMarkerFile(path.c_str()), 0);
     }
     EXPECT_EQ(FileBytes(path), good);
-    for (const std::string& name : platform::testing::FolderEntries(std::filesystem::path(path).parent_path()))
+    for (const std::string& name :
+         platform::testing::FolderEntries(std::filesystem::path(path).parent_path()))
         EXPECT_EQ(name.find(".save-"), std::string::npos) << name;
 }
 
@@ -575,7 +578,8 @@ TEST_F(MarkerFileTest, AMarkerFromPiecesAndPlacementsSavesAndOpens)
 TEST_F(MarkerFileTest, TheFuzzSeedOpensAsAMarker)
 {
     const char* root = std::getenv("VELMORA_SOURCE_DIR");
-    const std::string seed = std::string(root != nullptr ? root : "..") + "/fuzz/corpus/marker_file/small.dsp";
+    const std::string seed =
+        std::string(root != nullptr ? root : "..") + "/fuzz/corpus/marker_file/small.dsp";
     if (const char* out = std::getenv("VELMORA_WRITE_FUZZ_SEEDS")) {
         MarkerState& m = Marker();
         m.MarkerLength = 300;
@@ -598,7 +602,9 @@ TEST_F(MarkerFileTest, TheFuzzSeedOpensAsAMarker)
         PlacePiece(composite, 100, 50);
         m.Items.items[0].cutChain = CutSegment{1, 2, 250, new CutSegment{3, 1, 251, nullptr}};
         BumpLines().AddLine(90, true, 0);
-        PreviewSlots().PreviewPictureBytes = [] { return std::vector<unsigned char>{0x89, 'P', 'N', 'G', 0, 1}; };
+        PreviewSlots().PreviewPictureBytes = [] {
+            return std::vector<unsigned char>{0x89, 'P', 'N', 'G', 0, 1};
+        };
         ASSERT_EQ(SaveMarkerFile((std::string(out) + "/small.dsp").c_str()), 1);
         laymortest::ResetLaymorState();
     }
@@ -627,7 +633,8 @@ TEST_F(MarkerFileTest, ReadsAndTheSummaryLeaveThePieceTableUnlocked)
     EXPECT_EQ(Marker().Pieces.locked, 0);
     // The fuzzer's input: opened after another marker, it reads without touching freed records.
     const char* root = std::getenv("VELMORA_SOURCE_DIR");
-    const std::string found = std::string(root != nullptr ? root : "..") + "/fuzz/corpus/marker_file/table-left-locked.dsp";
+    const std::string found =
+        std::string(root != nullptr ? root : "..") + "/fuzz/corpus/marker_file/table-left-locked.dsp";
     std::FILE* file = std::fopen(found.c_str(), "rb");
     ASSERT_NE(file, nullptr);
     ReadMarkerStream(file, 0);
@@ -644,8 +651,8 @@ TEST_F(MarkerFileTest, AFailedOpenKeepsItemsThatNameTheirPieces)
     Bytes bytes = FileBytes(path);
     ASSERT_EQ(bytes.back(), 0);
     bytes.back() = 200;  // an unknown tag where the marker ends: the read fails
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     laymortest::ResetLaymorState();
     EXPECT_EQ(ReadMarkerFile(path.c_str(), 0), 0);
     ASSERT_EQ(Marker().Items.count, 1);
@@ -666,8 +673,8 @@ void WriteWithVersion(const Bytes& original, const std::string& path, double ver
     auto at = std::search(bytes.begin(), bytes.end(), current.bytes.begin(), current.bytes.end());
     ASSERT_TRUE(at != bytes.end());
     std::copy(wanted.bytes.begin(), wanted.bytes.end(), at);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace
@@ -679,15 +686,16 @@ TEST_F(MarkerFileTest, OlderFilesAreReadByTheirVersionsRules)
     // One flipped item, its cut path repeating its head as the first node.
     MarkerState& m = Marker();
     m.Items.items[0].transform.flipped = 1;
-    m.Items.items[0].cutChain = CutSegment{1, 2, 250, new CutSegment{1, 2, 250, new CutSegment{3, 1, 0, nullptr}}};
+    m.Items.items[0].cutChain =
+        CutSegment{1, 2, 250, new CutSegment{1, 2, 250, new CutSegment{3, 1, 0, nullptr}}};
     UpdateItemBounds(0, 0);
     const double maxX = m.Items.items[0].maxX, maxY = m.Items.items[0].maxY;
     ASSERT_EQ(SaveMarkerFile(path.c_str()), 1);
     const Bytes original = FileBytes(path);
     struct Case {
         double version;
-        bool turned;      // before 4.515 a flipped item is turned by 180 degrees
-        int chainNodes;   // with DeleteBugCut 1, before 6.015 the repeated head goes
+        bool turned;     // before 4.515 a flipped item is turned by 180 degrees
+        int chainNodes;  // with DeleteBugCut 1, before 6.015 the repeated head goes
     };
     for (const Case c : {Case{4.4, true, 2}, Case{6.0, false, 2}, Case{7.0, false, 3}}) {
         WriteWithVersion(original, path, c.version);
@@ -746,7 +754,8 @@ TEST_F(MarkerFileTest, ComponentsLeadingBackToTheirCompositeAreDropped)
     }
     // The fuzzer's input opens without recursing.
     const char* root = std::getenv("VELMORA_SOURCE_DIR");
-    const std::string found = std::string(root != nullptr ? root : "..") + "/fuzz/corpus/marker_file/composite-of-itself.dsp";
+    const std::string found =
+        std::string(root != nullptr ? root : "..") + "/fuzz/corpus/marker_file/composite-of-itself.dsp";
     std::FILE* file = std::fopen(found.c_str(), "rb");
     ASSERT_NE(file, nullptr);
     ReadMarkerStream(file, static_cast<int>(std::filesystem::file_size(found) % 3) - 1);

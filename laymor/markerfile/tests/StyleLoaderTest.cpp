@@ -51,8 +51,9 @@ void WriteSizeFile(const std::string& path, const char* size, double grow, int e
     front->SetText(2, "F1");
     front->SetValue(1, 2);
     front->SetValue(2, 2);
-    std::vector<std::pair<double, double>> outline = {{0, 0},  {10, 0}, {20, 0}, {30 + grow, 0}, {32 + grow, 5},
-                                                      {33 + grow, 10}, {32 + grow, 15}, {30 + grow, 20}, {0, 20}};
+    std::vector<std::pair<double, double>> outline = {{0, 0},          {10, 0},         {20, 0},
+                                                      {30 + grow, 0},  {32 + grow, 5},  {33 + grow, 10},
+                                                      {32 + grow, 15}, {30 + grow, 20}, {0, 20}};
     for (int k = 0; k < extraPoints; ++k)
         outline.emplace_back(0, 19.99 - k * 0.001);
     CContour* outer = AddContour(*front, OBJ_CONTOUR_OUTER, outline);
@@ -146,11 +147,12 @@ TEST_F(StyleLoaderTest, TheSeamChoiceDecidesWhichRecordsStay)
 {
     struct Case {
         int choice;
-        int pieces;          // of one size
-        double frontWidth;   // the record kept for the front
-        int sewnContours;    // contour internals of the front
+        int pieces;         // of one size
+        double frontWidth;  // the record kept for the front
+        int sewnContours;   // contour internals of the front
     };
-    for (const Case c : {Case{SeamCuttingOnly, 2, 28, 1}, Case{SeamSewingOnly, 2, 33, 1}, Case{SeamBoth, 2, 33, 2}}) {
+    for (const Case c :
+         {Case{SeamCuttingOnly, 2, 28, 1}, Case{SeamSewingOnly, 2, 33, 1}, Case{SeamBoth, 2, 33, 2}}) {
         laymortest::ResetLaymorState();
         SeamPluginState().library = env.Path("no-such-plugin.so");
         StyleLoader loader({small}, c.choice);

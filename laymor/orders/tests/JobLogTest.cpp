@@ -85,7 +85,8 @@ TEST_F(JobLogTest, AnEntryHoldsItsLinesInOrder)
     EXPECT_EQ(LineStarting(entry, "-F"), "-F  Shirt");
     EXPECT_EQ(LineStarting(entry, "-M"), "-M  cotton_twill");
     EXPECT_EQ(LineStarting(entry, "-S"), "-S  M             3      0.6000  840.0000");
-    EXPECT_NE(entry.find("-E  Front            M             3      0.1000  140.0000\r\n"), std::string::npos);
+    EXPECT_NE(entry.find("-E  Front            M             3      0.1000  140.0000\r\n"),
+              std::string::npos);
     EXPECT_NE(entry.find("-E  [2]              M             3"), std::string::npos);  // no name: its number
     EXPECT_EQ(entry.substr(entry.size() - 5), "@\r\n\r\n");
 }
@@ -103,7 +104,8 @@ TEST_F(JobLogTest, OutsideTheGarmentEditionLengthsAreMillimetresAndTwoMarkersDou
     char d[160];
     std::snprintf(d, sizeof d, "-D  %.4f  %.4f", used * 10, width * 10);
     EXPECT_EQ(LineStarting(entry, "-D").rfind(d, 0), 0u);
-    EXPECT_NE(entry.find("-E  Front            M             6      0.1000 1400.0000\r\n"), std::string::npos);
+    EXPECT_NE(entry.find("-E  Front            M             6      0.1000 1400.0000\r\n"),
+              std::string::npos);
 }
 
 TEST_F(JobLogTest, EntriesAreAppendedToTheLogFile)

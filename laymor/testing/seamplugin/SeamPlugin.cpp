@@ -17,7 +17,8 @@ __attribute__((visibility("default"))) int Reseam(CAllData* document)
     CElementArray* elements = document != nullptr ? document->GetElementArray() : nullptr;
     for (int j = 0; elements != nullptr && j < elements->GetSize(); ++j) {
         CElement* element = elements->GetElement(j);
-        auto* seam = element != nullptr ? static_cast<CContour*>(element->GetFirstObject(OBJ_CONTOUR_SEAM)) : nullptr;
+        auto* seam =
+            element != nullptr ? static_cast<CContour*>(element->GetFirstObject(OBJ_CONTOUR_SEAM)) : nullptr;
         for (int i = 0; seam != nullptr && i < seam->GetSize(); ++i)
             seam->GetPoint(i)->x += 1.0;
     }
