@@ -857,6 +857,8 @@ int ReadMarkerStream(std::FILE* file, int mode)
     const double seam = mode > 0 ? r.xOffset : mode < 0 ? r.yOffset : 0.0;
     BeginMarkerRead();
     if (!r.merging) {
+        // The undo levels name the records that go.
+        ClearUndoStack();
         EmptyMarkerTables();
         v.MarkerDescription[0] = '\0';
         LoadImportSettings();

@@ -22,6 +22,7 @@
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
+#include "laymor/marker/UndoSnapshots.h"
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/markerfile/MarkerPreview.h"
@@ -654,7 +655,11 @@ TEST_F(MarkerFileTest, AFailedOpenKeepsItemsThatNameTheirPieces)
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     laymortest::ResetLaymorState();
+    // An undo level of another marker: it names records the open frees.
+    PlacePiece(StylePiece(AddStyle("Before", 1, 1), 0, "Gone", 5, 5), 0, 0);
+    ASSERT_EQ(PushUndoSnapshot(0), 1);
     EXPECT_EQ(ReadMarkerFile(path.c_str(), 0), 0);
+    EXPECT_EQ(Undo().size, 0);
     ASSERT_EQ(Marker().Items.count, 1);
     EXPECT_EQ(Marker().Items.items[0].piece, PieceAt(0));
     EXPECT_NE(PieceAt(0), nullptr);
