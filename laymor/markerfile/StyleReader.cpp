@@ -98,7 +98,9 @@ void CopyHolesFrom(PieceRecord* target, const PieceRecord* source)
     FreeHoles(target);
     if (!HasEntries(source->holes))
         return;
-    target->holes = new HoleBlock(*source->holes);
+    // Deep copies of the source's holes: the duplication replaces the block it finds
+    // (the source's, left as it is).
+    target->holes = source->holes;
     target->holeCount = source->holeCount;
     DuplicatePieceHoles(target, 0);
 }

@@ -332,3 +332,26 @@ TEST_F(StyleReaderTest, AFailedReadTakesBackWhatItPutAside)
     EXPECT_EQ(Marker().RemovedPieces.count, 0);
     EXPECT_EQ(Marker().Pieces.count, 0);
 }
+
+// A net outline with fewer holes than its piece takes copies of the piece's holes, and
+// the piece keeps its own (the fuzzer found the copy leaking its first block).
+TEST_F(StyleReaderTest, ANetOutlineTakesCopiesOfItsPiecesHoles)
+{
+    PieceRecord* piece = laymortest::MakePiece(laymortest::Rect(0, 0, 20, 20));
+    PieceRecord* hole = laymortest::MakePiece(laymortest::Rect(5, 5, 8, 8));
+    hole->holeSlot = 1;
+    piece->holes = new HoleBlock{hole};
+    piece->holeCount = 1;
+    PieceRecord* net = laymortest::MakePiece(laymortest::Rect(-1, -1, 21, 21));
+    piece->netOutline = net;
+    piece->bufferCode = 200;
+    FinishReadPiece(piece, 0);
+    ASSERT_EQ(piece->holeCount, 1);
+    EXPECT_EQ((*piece->holes)[0], hole);
+    ASSERT_EQ(net->holeCount, 1);
+    ASSERT_TRUE(HasEntries(net->holes));
+    EXPECT_NE(net->holes, piece->holes);
+    EXPECT_NE((*net->holes)[0], hole);
+    EXPECT_EQ((*net->holes)[0]->points[0].x, 5);
+    FreePieceRecord(piece, 1);
+}
