@@ -4,6 +4,7 @@
 
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/OverlapTest.h"
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
@@ -74,6 +75,36 @@ void MoveItem(int index, double dx, double dy)
     item->minY += dy;
     item->maxY += dy;
     UpdateItemScreenRect(index);
+}
+
+int MoveItemAndRetest(int index, int byOutline, double dx, double dy, int retest)
+{
+    PlacedItem* item = ItemAt(index);
+    if (item == nullptr)
+        return 0;
+    MarkerState& m = Marker();
+    MarkerDisplayHooks& hooks = DisplayHooks();
+    const BoardRect before = item->boardRect;
+    if (byOutline) {
+        item->transform.dx += dx;
+        item->transform.dy += dy;
+        if (PieceRecord* scratch = AllocScratchPiece()) {
+            GetPlacedOutline(scratch, index, 0);
+            ReleaseScratchPiece();
+        }
+    } else {
+        MoveItem(index, dx, dy);
+    }
+    if (m.NestingBusyState == 0) {
+        CallDisplay(hooks.InvalidateBoardRect, before);
+        CallDisplay(hooks.InvalidateBoardRect, ItemAt(index)->boardRect);
+        if (std::fabs(dx) > kTolerance)
+            CallDisplay(hooks.UpdateUsedLengthLine, 0.0);
+    }
+    if (retest)
+        TestItemOverlap(index, 1);
+    m.MarkerModified = 1;
+    return 1;
 }
 
 void MoveSelectedItems(double dx, double dy)

@@ -8,6 +8,10 @@
 namespace laymor {
 
 void MoveItem(int index, double dx, double dy);
+// Moves one item and repaints it: by its outline (the transform's offsets, then bounds,
+// axis and board rectangle rebuilt) or as MoveItem; with retest the overlap test follows.
+// Marks the marker modified; 0 for an index without an item.
+int MoveItemAndRetest(int index, int byOutline, double dx, double dy, int retest);
 void MoveSelectedItems(double dx, double dy);
 int GetItemPieceCopy(PieceRecord* destination, int index, int netWanted);
 int GetPlacedOutline(PieceRecord* destination, int index, int netWanted);

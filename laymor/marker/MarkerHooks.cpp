@@ -22,4 +22,5 @@ VELMORA_HOOK_TABLE(MarkerDisplayHooks, MarkerDisplay, RepaintPieceBarEntry, Inva
                    PrintingInProgress, SetFlipToggle, RefreshItemScreenRects, UpdateBoard,
                    ScrollBoardHorizontally, ZoomMarkerBack, GetVisibleWindow, HideItemInfo, SelectBoardTool,
                    CutPlotOrderView, RefreshMarkerWindows, PieceBarOnPieceRemoved, UpdatePieceBarScrollRange,
-                   PieceBarOnStyleRemoved, PieceMatchesMaterials);
+                   PieceBarOnStyleRemoved, PieceMatchesMaterials, FlashRect,
+                   ShowWaitCursor);

@@ -43,6 +43,11 @@ struct MarkerDisplayHooks {
     std::function<void()> UpdatePieceBarScrollRange;
     // The rows of a deleted style leave; the rows of later styles move one style down.
     std::function<void(int styleIndex)> PieceBarOnStyleRemoved;
+    // Inverts a rectangle of the board the given number of times (less one when odd),
+    // 100 ms apart, when it is visible, so that it ends as it began.
+    std::function<void(const BoardRect& rect, int times)> FlashRect;
+    // The wait cursor on (true) and the cursor as it was again (false).
+    std::function<void(bool busy)> ShowWaitCursor;
     // Whether the piece's material matches the marker's current one (empty: any matches).
     std::function<bool(const PieceRecord* piece)> PieceMatchesMaterials;
 };

@@ -132,6 +132,17 @@ void LoadImportSettings()
     m.FlatteningTolerance = std::clamp(ProfileReal("Bulge", 0.02), 0.002, 0.2);
 }
 
+void LoadEditingSettings(const char* sectionName)
+{
+    MarkerState& m = Marker();
+    if (sectionName == nullptr)
+        return;
+    m.WithNotchesBump = platform::GetProfileInt("velmora.ini", sectionName, "WithNotchesBump", 1);
+    std::int32_t flags = 0;
+    if (platform::GetProfileStruct("velmora.ini", sectionName, "StatusLine", &flags, sizeof flags))
+        m.StatusLineFlags = flags;
+}
+
 namespace {
 
 // A window edge near its marker extent (or past it, or not beyond its start) snaps to it.

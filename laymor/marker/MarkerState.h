@@ -105,7 +105,16 @@ struct MarkerState {
     double FlatteningTolerance = 0.02;
     // The least gap of the bump and cut lines (cm), a setting of their dialog.
     double MinimumCutGap = 0.001;
+    // Overlap tests look at cut notches standing out of the outline ("WithNotchesBump").
+    std::int32_t WithNotchesBump = 1;
+    // What the status line reports ("StatusLine"); StatusLineOverlaps: overlaps, so it is
+    // refreshed whenever an item's overlap mark changes.
+    std::int32_t StatusLineFlags = 0;
 };
+
+inline constexpr std::int32_t StatusLineOverlaps = 0x10;
+// A display flag: overlapping items are not flashed.
+inline constexpr std::int32_t DisplayNoOverlapFlash = 4;
 
 // The one marker state; its tables are allocated on first use.
 MarkerState& Marker();
@@ -123,6 +132,9 @@ void LoadMarkerEdition(const char* sectionName);
 
 // Reads the import settings of section "Import" into the marker state.
 void LoadImportSettings();
+// Reads the editing settings of the program's section: "WithNotchesBump" and the status
+// line's "StatusLine" word.
+void LoadEditingSettings(const char* sectionName);
 
 void ValidateMarkerSettings(int checkAgainstSize);
 double GetWorkingLength();

@@ -46,6 +46,8 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"MarkerDisplay.UpdatePieceBarScrollRange", "piece bar"},
         {"MarkerDisplay.PieceBarOnStyleRemoved", "piece bar"},
         {"MarkerDisplay.PieceMatchesMaterials", "application shell (materials)"},
+        {"MarkerDisplay.FlashRect", "Laymor's start-up (InstallBoardHooks)"},
+        {"MarkerDisplay.ShowWaitCursor", "Laymor's start-up (InstallBoardHooks)"},
     };
     return waiting;
 }

@@ -1,0 +1,41 @@
+// The geometry the overlap test of placed items stands on: points against outlines with
+// their holes, the protruding notches of a placed piece as segments, the board regions of
+// outlines less their holes, and whether two placed outlines cross.
+#pragma once
+
+#include <memory>
+
+#include "laymor/marker/MarkerRecords.h"
+#include "platform/region.h"
+
+namespace laymor {
+
+// PointInPieceOutline with the holes taken out: 0 outside (or inside a hole), 1 on the
+// outline or a hole's outline, 2 inside; a hole's own holes are material again. The
+// record is in the coordinates of (x, y); its holes are placed like the item at itemIndex
+// (-1: not placed). Holes closed by a buffer do not count.
+int PointInPieceWithHoles(const PieceRecord* record, double x, double y, int itemIndex);
+
+// The cut notches of a placed record (outline placed, internals still in piece
+// coordinates) that stand out of its outline, as segments (point pairs) in `points`,
+// each notch's length times `scale`: T and I notches and notches without width one
+// segment, V and L notches two, the others three (a box open at the base). The number of
+// points; collection stops once more than 994 are stored (room for 1000 is enough).
+inline constexpr int kNotchSegmentRoom = 1000;
+int CollectNotchSegments(InterfacePoint* points, const PieceRecord* placed, const PlacementTransform* placement,
+                         double scale);
+
+// Board regions (pixels of the present board transform) of an outline, of the holes of a
+// piece placed like an item (-1: as stored), and of the outline less those holes. Null
+// when the record has fewer than 3 points or the board transform is not installed.
+std::unique_ptr<platform::Region> CreatePieceRegion(const PieceRecord* record, double dx, double dy);
+std::unique_ptr<platform::Region> CreateHolesRegion(const PieceRecord* piece, int itemIndex);
+std::unique_ptr<platform::Region> CreatePieceMinusHolesRegion(const PieceRecord* record, int itemIndex);
+
+// 1 when two placed outlines cross. Edges are compared with a tolerance from the curve
+// flattening setting; outlines that run along each other on a common line are decided by
+// their board regions shrunk by a pixel, unless edgeOnly is set (then such runs never
+// count). A piece wholly inside the other gives 0: containment is the caller's test.
+int PieceOutlinesCross(const PieceRecord* a, const PieceRecord* b, int edgeOnly);
+
+}  // namespace laymor
