@@ -122,6 +122,31 @@ void GetItemExtentsWithNotches(int index, double* minX, double* minY, double* ma
         WidenExtentsByNotches(LockedPiece(pieceIndex), &item->transform, minX, minY, maxX, maxY);
 }
 
+int GetSelectionExtentsWithNotches(double* minX, double* minY, double* maxX, double* maxY)
+{
+    *minX = *minY = *maxX = *maxY = 0.0;
+    int selected = 0;
+    const MarkerState& m = Marker();
+    for (int i = 0; i < m.Items.count; ++i) {
+        if (!(m.Items.items[static_cast<std::size_t>(i)].flags & ItemSelected))
+            continue;
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        GetItemExtentsWithNotches(i, &x0, &y0, &x1, &y1);
+        if (selected++ == 0) {
+            *minX = x0;
+            *minY = y0;
+            *maxX = x1;
+            *maxY = y1;
+        } else {
+            *minX = std::fmin(*minX, x0);
+            *minY = std::fmin(*minY, y0);
+            *maxX = std::fmax(*maxX, x1);
+            *maxY = std::fmax(*maxY, y1);
+        }
+    }
+    return selected;
+}
+
 double GetMarkerUsedLength(int skipOutside) { return UsedExtent(skipOutside, true); }
 double GetMarkerUsedWidth(int skipOutside) { return UsedExtent(skipOutside, false); }
 

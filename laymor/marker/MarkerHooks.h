@@ -46,6 +46,8 @@ struct MarkerDisplayHooks {
     // Inverts a rectangle of the board the given number of times (less one when odd),
     // 100 ms apart, when it is visible, so that it ends as it began.
     std::function<void(const BoardRect& rect, int times)> FlashRect;
+    // The dialog "Relate Piece to Stripes" (template "CONNECT") for the one selected item.
+    std::function<void(int itemIndex)> RelatePieceToStripesDialog;
     // The wait cursor on (true) and the cursor as it was again (false).
     std::function<void(bool busy)> ShowWaitCursor;
     // Whether the piece's material matches the marker's current one (empty: any matches).

@@ -48,6 +48,13 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"MarkerDisplay.PieceMatchesMaterials", "application shell (materials)"},
         {"MarkerDisplay.FlashRect", "Laymor's start-up (InstallBoardHooks)"},
         {"MarkerDisplay.ShowWaitCursor", "Laymor's start-up (InstallBoardHooks)"},
+        {"MarkerDisplay.RelatePieceToStripesDialog", "marker piece dialogs"},
+        {"MarkerGeometry.ComputeItemStripeMatch", "marker geometry and placement (stripe matching)"},
+        {"MarkerGeometry.NudgeSelectedFree", "marker geometry and placement (fit raster)"},
+        {"MarkerGeometry.SlideSelectionAlong", "marker geometry and placement (shooting)"},
+        {"MarkerGeometry.RebuildCompositeOutline", "marker geometry and placement (composites)"},
+        {"MarkerGeometry.DeriveCompositeAttributes", "marker geometry and placement (composites)"},
+        {"MarkerGeometry.CompositeToContourPiece", "marker geometry and placement (composites)"},
     };
     return waiting;
 }

@@ -1,4 +1,4 @@
-// The marker model's display slots and the style reader's slots: each registered once, and each either filled or on
+// The marker model's display slots, its geometry stand-ins and the style reader's slots: each registered once, and each either filled or on
 // Laymor's list of slots still waiting for their subsystem.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "laymor/canvas/BoardWindow.h"
+#include "laymor/marker/GeometryStandIns.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerStream.h"
@@ -20,11 +21,13 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
 {
     laymor::DisplayHooks();  // each table registers with its accessor's file
     laymor::StyleHooks();
+    laymor::GeometryStandIns();
     EXPECT_TRUE(platform::MisregisteredHookTables().empty());
     const auto& waiting = laymortest::WaitingHookSlots();
     std::set<std::string> names;
     for (const platform::HookSlot& slot : platform::AllHookSlots()) {
-        if (slot.name.rfind("MarkerDisplay.", 0) != 0 && slot.name.rfind("StyleReading.", 0) != 0)
+        if (slot.name.rfind("MarkerDisplay.", 0) != 0 && slot.name.rfind("StyleReading.", 0) != 0 &&
+            slot.name.rfind("MarkerGeometry.", 0) != 0)
             continue;
         names.insert(slot.name);
         EXPECT_TRUE(slot.installed || waiting.count(slot.name)) << slot.name << " is empty and not waiting";

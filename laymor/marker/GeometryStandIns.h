@@ -1,0 +1,37 @@
+// The placement geometry the editing operations call that is not built yet: stripe
+// offsets, nudging and sliding the selection free, composite outlines. Each slot stands
+// where the function will be called directly once it exists; an empty slot gives the
+// answer of "nothing found" (no offsets, not freed, no outline).
+#pragma once
+
+#include <functional>
+
+#include "laymor/marker/MarkerRecords.h"
+
+namespace laymor {
+
+inline constexpr int kStripeCandidates = 25;
+
+struct MarkerGeometryHooks {
+    // Up to 25 offsets (dx, dy), best first, that bring the item into its stripe relation;
+    // nonzero when it found any.
+    std::function<int(double (*offsets)[2], int itemIndex, int mode, int flags)> ComputeItemStripeMatch;
+    // 1 when the selection is free of overlaps (index >= 0: that item alone selected first),
+    // trying nearby offsets within `steps` raster steps.
+    std::function<int(int index, int steps)> NudgeSelectedFree;
+    // Slides the selection along a direction while it stays free; the distance, -1 when
+    // nothing moved.
+    std::function<double(double directionX, double directionY, double step)> SlideSelectionAlong;
+    // A composite's outline as the union of its components' placed outlines; false when
+    // the union fails.
+    std::function<bool(PieceRecord* composite)> RebuildCompositeOutline;
+    // A composite's own values from its components (style and size when takeStyle).
+    std::function<void(PieceRecord* composite, const ComponentBlock* components, int takeStyle)>
+        DeriveCompositeAttributes;
+    // A plain piece with the composite's outline, its components' outlines as internals.
+    std::function<PieceRecord*(const PieceRecord* composite)> CompositeToContourPiece;
+};
+
+MarkerGeometryHooks& GeometryStandIns();
+
+}  // namespace laymor
