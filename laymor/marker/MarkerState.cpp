@@ -143,6 +143,29 @@ void LoadEditingSettings(const char* sectionName)
         m.StatusLineFlags = flags;
 }
 
+void LoadLabelSettings(const char* sectionName)
+{
+    MarkerState& m = Marker();
+    if (sectionName == nullptr)
+        return;
+    m.MultiLineDescription = platform::GetProfileInt("velmora.ini", sectionName, "MultiLineDescription", 1) != 0;
+    m.HorizontalDescription = platform::GetProfileInt("velmora.ini", sectionName, "HorizontalDesc", 0) != 0;
+    auto real = [&](const char* key, double fallback) {
+        const std::string text = platform::GetProfileString("velmora.ini", sectionName, key, "");
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        return end != text.c_str() && std::isfinite(v) ? v : fallback;
+    };
+    m.LabelTextMax = real("MaxText", 3.0);
+    if (m.LabelTextMax < 0.1)
+        m.LabelTextMax = 3.0;
+    m.LabelTextMin = real("MinText", 0.3);
+    if (m.LabelTextMin < 0.1)
+        m.LabelTextMin = 0.1;
+    if (m.LabelTextMin > m.LabelTextMax)
+        m.LabelTextMin = m.LabelTextMax;
+}
+
 namespace {
 
 // A window edge near its marker extent (or past it, or not beyond its start) snaps to it.

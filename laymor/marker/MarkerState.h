@@ -95,8 +95,12 @@ struct MarkerState {
     std::int32_t LimitRotation = 0;
     std::int32_t MarkerDisplayFlags = static_cast<std::int32_t>(kDefaultDisplayFlags);
     std::int32_t GarmentEdition = 1;
-    double LabelTextMax = 0.0;
-    double LabelTextMin = 0.0;
+    double LabelTextMax = 3.0;
+    double LabelTextMin = 0.3;
+    // Labels: up to 8 lines of 32 characters ("MultiLineDescription"), else 2 lines;
+    // always horizontal ("HorizontalDesc").
+    std::int32_t MultiLineDescription = 1;
+    std::int32_t HorizontalDescription = 0;
     // Import settings (section "Import", cm): notch depth and width, the button setting
     // and its radius, the default text height, the chord tolerance of curves ("Bulge").
     double DefaultNotchDepth = 1.0;
@@ -137,6 +141,10 @@ void LoadImportSettings();
 // Reads the editing settings of the program's section: "WithNotchesBump" and the status
 // line's "StatusLine" word.
 void LoadEditingSettings(const char* sectionName);
+// Reads the label settings of the program's section: "MultiLineDescription",
+// "HorizontalDesc", "MaxText" (cm; below 0.1: 3) and "MinText" (below 0.1: 0.1; at most
+// the largest).
+void LoadLabelSettings(const char* sectionName);
 
 void ValidateMarkerSettings(int checkAgainstSize);
 double GetWorkingLength();

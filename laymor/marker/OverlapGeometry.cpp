@@ -114,21 +114,29 @@ int CollectNotchSegments(InterfacePoint* points, const PieceRecord* placed, cons
     return n;
 }
 
-std::unique_ptr<platform::Region> CreatePieceRegion(const PieceRecord* record, double dx, double dy)
+PixelMapping BoardPixels()
 {
     MarkerDisplayHooks& hooks = DisplayHooks();
-    if (record == nullptr || record->pointCount <= 2 || !hooks.WorldToScreenX || !hooks.WorldToScreenY)
+    return {hooks.WorldToScreenX, hooks.WorldToScreenY};
+}
+
+namespace {
+
+std::unique_ptr<platform::Region> PieceRegionIn(const PieceRecord* record, double dx, double dy,
+                                                const PixelMapping& map)
+{
+    if (record == nullptr || record->pointCount <= 2 || !map.Usable())
         return nullptr;
     const int n = std::min(record->pointCount, static_cast<int>(record->points.size()));
     std::vector<platform::Point> pixels(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const InterfacePoint& p = record->points[static_cast<std::size_t>(i)];
-        pixels[static_cast<std::size_t>(i)] = {hooks.WorldToScreenX(p.x + dx), hooks.WorldToScreenY(p.y + dy)};
+        pixels[static_cast<std::size_t>(i)] = {map.toX(p.x + dx), map.toY(p.y + dy)};
     }
     return std::make_unique<platform::Region>(platform::Region::FromPolygon(pixels));
 }
 
-std::unique_ptr<platform::Region> CreateHolesRegion(const PieceRecord* piece, int itemIndex)
+std::unique_ptr<platform::Region> HolesRegionIn(const PieceRecord* piece, int itemIndex, const PixelMapping& map)
 {
     if (!HasHoleList(piece))
         return nullptr;
@@ -147,7 +155,7 @@ std::unique_ptr<platform::Region> CreateHolesRegion(const PieceRecord* piece, in
             TransformPieceRecordSinCos(copy, &t, 0, sine, cosine);
         }
         // The hole less its own holes, which are material again.
-        std::unique_ptr<platform::Region> region = CreatePieceMinusHolesRegion(copy, itemIndex);
+        std::unique_ptr<platform::Region> region = CreatePieceMinusHolesRegion(copy, itemIndex, map);
         if (region == nullptr)
             continue;
         if (result == nullptr)
@@ -159,12 +167,40 @@ std::unique_ptr<platform::Region> CreateHolesRegion(const PieceRecord* piece, in
     return result;
 }
 
+}  // namespace
+
+std::unique_ptr<platform::Region> CreatePieceRegion(const PieceRecord* record, double dx, double dy)
+{
+    return PieceRegionIn(record, dx, dy, BoardPixels());
+}
+
+std::unique_ptr<platform::Region> CreateHolesRegion(const PieceRecord* piece, int itemIndex)
+{
+    return HolesRegionIn(piece, itemIndex, BoardPixels());
+}
+
 std::unique_ptr<platform::Region> CreatePieceMinusHolesRegion(const PieceRecord* record, int itemIndex)
 {
-    std::unique_ptr<platform::Region> region = CreatePieceRegion(record, 0.0, 0.0);
+    return CreatePieceMinusHolesRegion(record, itemIndex, BoardPixels());
+}
+
+std::unique_ptr<platform::Region> CreatePieceMinusHolesRegion(const PieceRecord* record, int itemIndex,
+                                                              const PixelMapping& pixels)
+{
+    std::unique_ptr<platform::Region> region = PieceRegionIn(record, 0.0, 0.0, pixels);
     if (region == nullptr || itemIndex == -1 || !HasHoleList(record))
         return region;
-    if (std::unique_ptr<platform::Region> holes = CreateHolesRegion(record, itemIndex))
+    if (std::unique_ptr<platform::Region> holes = HolesRegionIn(record, itemIndex, pixels))
+        *region = region->Subtract(*holes);
+    return region;
+}
+
+std::unique_ptr<platform::Region> CreateStoredPieceRegion(const PieceRecord* record, const PixelMapping& pixels)
+{
+    std::unique_ptr<platform::Region> region = PieceRegionIn(record, 0.0, 0.0, pixels);
+    if (region == nullptr || !HasHoleList(record))
+        return region;
+    if (std::unique_ptr<platform::Region> holes = HolesRegionIn(record, -1, pixels))
         *region = region->Subtract(*holes);
     return region;
 }

@@ -3,6 +3,7 @@
 // outlines less their holes, and whether two placed outlines cross.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "laymor/marker/MarkerRecords.h"
@@ -25,12 +26,25 @@ inline constexpr int kNotchSegmentRoom = 1000;
 int CollectNotchSegments(InterfacePoint* points, const PieceRecord* placed, const PlacementTransform* placement,
                          double scale);
 
-// Board regions (pixels of the present board transform) of an outline, of the holes of a
-// piece placed like an item (-1: as stored), and of the outline less those holes. Null
-// when the record has fewer than 3 points or the board transform is not installed.
+// Marker coordinates to whole pixels (y may run either way).
+struct PixelMapping {
+    std::function<int(double x)> toX;
+    std::function<int(double y)> toY;
+    bool Usable() const { return toX && toY; }
+};
+// The board's pixels under its present transform (unusable when not installed).
+PixelMapping BoardPixels();
+
+// Regions (in the board's pixels unless a mapping is given) of an outline, of the holes of
+// a piece placed like an item (-1: as stored), and of the outline less those holes. Null
+// when the record has fewer than 3 points or there are no pixels to map to.
 std::unique_ptr<platform::Region> CreatePieceRegion(const PieceRecord* record, double dx, double dy);
 std::unique_ptr<platform::Region> CreateHolesRegion(const PieceRecord* piece, int itemIndex);
 std::unique_ptr<platform::Region> CreatePieceMinusHolesRegion(const PieceRecord* record, int itemIndex);
+std::unique_ptr<platform::Region> CreatePieceMinusHolesRegion(const PieceRecord* record, int itemIndex,
+                                                              const PixelMapping& pixels);
+// A stored (unplaced) record's outline less its holes as stored.
+std::unique_ptr<platform::Region> CreateStoredPieceRegion(const PieceRecord* record, const PixelMapping& pixels);
 
 // 1 when two placed outlines cross. Edges are compared with a tolerance from the curve
 // flattening setting; outlines that run along each other on a common line are decided by

@@ -1,7 +1,7 @@
 // What style reading asks of the subsystems above the marker data: buffering, arc
-// outlines, simplification, notch snapping, base lines and labels, cutting order, the
-// name list of materials, the piece bar. An empty slot leaves the data
-// as read: a buffer stays pending, arcs stay as sections, outlines and labels as they came.
+// outlines, simplification, notch snapping, cutting order, the name list of materials,
+// the piece bar. An empty slot leaves the data as read: a buffer stays pending, arcs stay
+// as sections, outlines as they came. (Base lines and labels are the marker model's own.)
 #pragma once
 
 #include <functional>
@@ -22,9 +22,6 @@ struct StyleReadHooks {
         RebuildArcOutline;
     std::function<void(PieceRecord* piece, double tolerance)> SimplifyPieceOutline;
     std::function<void(PieceRecord* piece)> SnapNotchesToOutline;
-    std::function<void(PieceRecord* piece)> AlignToBaseLine;
-    std::function<void(PieceRecord* piece)> ClipBaseLines;
-    std::function<void(PieceRecord* piece)> FitPieceLabel;
     std::function<void(PieceRecord* piece)> SequenceInternalsForCutting;
     // Adds the materials to the user name list of materials (each once).
     std::function<void(const std::vector<std::string>& materials)> RecordMaterialNames;
