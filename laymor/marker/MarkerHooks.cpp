@@ -23,4 +23,4 @@ VELMORA_HOOK_TABLE(MarkerDisplayHooks, MarkerDisplay, RepaintPieceBarEntry, Inva
                    ScrollBoardHorizontally, ZoomMarkerBack, GetVisibleWindow, HideItemInfo, SelectBoardTool,
                    CutPlotOrderView, RefreshMarkerWindows, PieceBarOnPieceRemoved, UpdatePieceBarScrollRange,
                    PieceBarOnStyleRemoved, PieceMatchesMaterials, FlashRect,
-                   ShowWaitCursor, RelatePieceToStripesDialog);
+                   ShowWaitCursor, RelatePieceToStripesDialog, PieceBarAddPiece, SetNestingWorldStale);

@@ -48,6 +48,10 @@ struct MarkerDisplayHooks {
     std::function<void(const BoardRect& rect, int times)> FlashRect;
     // The dialog "Relate Piece to Stripes" (template "CONNECT") for the one selected item.
     std::function<void(int itemIndex)> RelatePieceToStripesDialog;
+    // A new piece joins its row of the piece bar.
+    std::function<void(int pieceIndex)> PieceBarAddPiece;
+    // The nesting engine's world is rebuilt before the next nesting.
+    std::function<void(int stale)> SetNestingWorldStale;
     // The wait cursor on (true) and the cursor as it was again (false).
     std::function<void(bool busy)> ShowWaitCursor;
     // Whether the piece's material matches the marker's current one (empty: any matches).

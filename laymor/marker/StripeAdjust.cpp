@@ -34,7 +34,7 @@ bool IsSelectedPlaced(int i)
 
 int SelectionIsFree()
 {
-    MarkerGeometryHooks& geometry = GeometryStandIns();
+    ModelStandInHooks& geometry = ModelStandIns();
     if (geometry.NudgeSelectedFree)
         return geometry.NudgeSelectedFree(-1, 0);
     bool free = true;
@@ -57,7 +57,7 @@ int AdjustSelectionToStripes()
     MarkerDisplayHooks& hooks = DisplayHooks();
     CallDisplay(hooks.UpdateItemBundleNumbers);
     CallDisplay(hooks.UpdateBoardTransform);
-    MarkerGeometryHooks& geometry = GeometryStandIns();
+    ModelStandInHooks& geometry = ModelStandIns();
     if (!geometry.ComputeItemStripeMatch)
         return 0;
     for (int i = 0; i < m.Items.count; ++i) {
@@ -119,7 +119,7 @@ int ApplyStripeOffsets(const double (*offsets)[2], int redraw)
                 ux = std::sin(-m.Stripes.angleFromVertical);
                 uy = std::cos(-m.Stripes.angleFromVertical);
             }
-            MarkerGeometryHooks& geometry = GeometryStandIns();
+            ModelStandInHooks& geometry = ModelStandIns();
             if (geometry.SlideSelectionAlong) {
                 double moved = geometry.SlideSelectionAlong(ux, uy, 5);
                 if (moved <= 0.0) {

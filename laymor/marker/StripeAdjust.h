@@ -2,7 +2,7 @@
 // holds and nothing overlaps; the stripe relation dialog; the notches along an edge.
 #pragma once
 
-#include "laymor/marker/GeometryStandIns.h"
+#include "laymor/marker/ModelStandIns.h"
 #include "laymor/marker/MarkerRecords.h"
 
 namespace laymor {

@@ -46,12 +46,15 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"MarkerDisplay.FlashRect", "Laymor's start-up (InstallBoardHooks)"},
         {"MarkerDisplay.ShowWaitCursor", "Laymor's start-up (InstallBoardHooks)"},
         {"MarkerDisplay.RelatePieceToStripesDialog", "marker piece dialogs"},
-        {"MarkerGeometry.ComputeItemStripeMatch", "marker geometry and placement (stripe matching)"},
-        {"MarkerGeometry.NudgeSelectedFree", "marker geometry and placement (fit raster)"},
-        {"MarkerGeometry.SlideSelectionAlong", "marker geometry and placement (shooting)"},
-        {"MarkerGeometry.RebuildCompositeOutline", "marker geometry and placement (composites)"},
-        {"MarkerGeometry.DeriveCompositeAttributes", "marker geometry and placement (composites)"},
-        {"MarkerGeometry.CompositeToContourPiece", "marker geometry and placement (composites)"},
+        {"ModelStandIns.ComputeItemStripeMatch", "marker geometry and placement (stripe matching)"},
+        {"ModelStandIns.NudgeSelectedFree", "marker geometry and placement (fit raster)"},
+        {"ModelStandIns.SlideSelectionAlong", "marker geometry and placement (shooting)"},
+        {"ModelStandIns.RebuildCompositeOutline", "marker geometry and placement (composites)"},
+        {"ModelStandIns.DeriveCompositeAttributes", "marker geometry and placement (composites)"},
+        {"ModelStandIns.CompositeToContourPiece", "marker geometry and placement (composites)"},
+        {"ModelStandIns.SubstituteSize", "bundles, selection and size substitution"},
+        {"MarkerDisplay.PieceBarAddPiece", "piece bar"},
+        {"MarkerDisplay.SetNestingWorldStale", "nesting drivers"},
     };
     return waiting;
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "laymor/marker/Flipping.h"
-#include "laymor/marker/GeometryStandIns.h"
+#include "laymor/marker/ModelStandIns.h"
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerHooks.h"
@@ -146,7 +146,7 @@ TEST_F(EditTest, StripeCandidatesAreTakenInOrderWithinTheWindow)
     double candidates[kStripeCandidates][2] = {{-0.002, 0}, {30, 0}, {5, 5}};
     for (int k = 3; k < kStripeCandidates; ++k)
         candidates[k][0] = candidates[k][1] = 1000;
-    GeometryStandIns().NudgeSelectedFree = [&](int, int) {
+    ModelStandIns().NudgeSelectedFree = [&](int, int) {
         ++tried;
         return TestItemOverlap(a, 0) ? 0 : 1;
     };
@@ -155,7 +155,7 @@ TEST_F(EditTest, StripeCandidatesAreTakenInOrderWithinTheWindow)
     EXPECT_NEAR(ItemAt(a)->minX, 5, 1e-9);
     EXPECT_NEAR(ItemAt(a)->minY, 5, 1e-9);
     // Through the command: one undo level and the move.
-    GeometryStandIns().ComputeItemStripeMatch = [&](double (*offsets)[2], int, int, int) {
+    ModelStandIns().ComputeItemStripeMatch = [&](double (*offsets)[2], int, int, int) {
         for (int k = 0; k < kStripeCandidates; ++k) {
             offsets[k][0] = candidates[k][0];
             offsets[k][1] = candidates[k][1];
@@ -197,7 +197,7 @@ TEST_F(EditTest, AllCandidatesBlocked)
             k[0] = 30;
             k[1] = 0;
         }
-        GeometryStandIns().SlideSelectionAlong = [](double ux, double uy, double) {
+        ModelStandIns().SlideSelectionAlong = [](double ux, double uy, double) {
             MoveSelectedItems(12 * ux, 12 * uy);
             return 12.0;
         };

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "laymor/canvas/BoardWindow.h"
-#include "laymor/marker/GeometryStandIns.h"
+#include "laymor/marker/ModelStandIns.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerStream.h"
@@ -21,13 +21,13 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
 {
     laymor::DisplayHooks();  // each table registers with its accessor's file
     laymor::StyleHooks();
-    laymor::GeometryStandIns();
+    laymor::ModelStandIns();
     EXPECT_TRUE(platform::MisregisteredHookTables().empty());
     const auto& waiting = laymortest::WaitingHookSlots();
     std::set<std::string> names;
     for (const platform::HookSlot& slot : platform::AllHookSlots()) {
         if (slot.name.rfind("MarkerDisplay.", 0) != 0 && slot.name.rfind("StyleReading.", 0) != 0 &&
-            slot.name.rfind("MarkerGeometry.", 0) != 0)
+            slot.name.rfind("ModelStandIns.", 0) != 0)
             continue;
         names.insert(slot.name);
         EXPECT_TRUE(slot.installed || waiting.count(slot.name)) << slot.name << " is empty and not waiting";

@@ -1,7 +1,8 @@
-// The placement geometry the editing operations call that is not built yet: stripe
-// offsets, nudging and sliding the selection free, composite outlines. Each slot stands
-// where the function will be called directly once it exists; an empty slot gives the
-// answer of "nothing found" (no offsets, not freed, no outline).
+// What the editing operations call of the marker model that is not built yet: the
+// placement geometry (stripe offsets, nudging and sliding the selection free, composite
+// outlines) and size substitution. Each slot stands where the function will be called
+// directly once it exists; an empty slot gives the answer of "nothing found" (no offsets,
+// not freed, no outline, no substitute).
 #pragma once
 
 #include <functional>
@@ -12,7 +13,7 @@ namespace laymor {
 
 inline constexpr int kStripeCandidates = 25;
 
-struct MarkerGeometryHooks {
+struct ModelStandInHooks {
     // Up to 25 offsets (dx, dy), best first, that bring the item into its stripe relation;
     // nonzero when it found any.
     std::function<int(double (*offsets)[2], int itemIndex, int mode, int flags)> ComputeItemStripeMatch;
@@ -30,8 +31,11 @@ struct MarkerGeometryHooks {
         DeriveCompositeAttributes;
     // A plain piece with the composite's outline, its components' outlines as internals.
     std::function<PieceRecord*(const PieceRecord* composite)> CompositeToContourPiece;
+    // Substitutes the selection by the same pieces in another size of their style; nonzero
+    // when it could.
+    std::function<int(int mode, int sizeIndex, int flag)> SubstituteSize;
 };
 
-MarkerGeometryHooks& GeometryStandIns();
+ModelStandInHooks& ModelStandIns();
 
 }  // namespace laymor
