@@ -23,4 +23,5 @@ VELMORA_HOOK_TABLE(MarkerDisplayHooks, MarkerDisplay, RepaintPieceBarEntry, Inva
                    ScrollBoardHorizontally, ZoomMarkerBack, GetVisibleWindow, HideItemInfo, SelectBoardTool,
                    CutPlotOrderView, RefreshMarkerWindows, PieceBarOnPieceRemoved, UpdatePieceBarScrollRange,
                    PieceBarOnStyleRemoved, PieceMatchesMaterials, FlashRect,
-                   ShowWaitCursor, RelatePieceToStripesDialog, PieceBarAddPiece, SetNestingWorldStale);
+                   ShowWaitCursor, RelatePieceToStripesDialog, PieceBarAddPiece, SetNestingWorldStale,
+                   ScreenToWorldX, ScreenToWorldY, JumpSelectionToFreePlace, ShowPieceInBar);

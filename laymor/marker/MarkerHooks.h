@@ -21,6 +21,8 @@ struct MarkerDisplayHooks {
     std::function<void()> UpdateBoardTransform;
     std::function<int(double x)> WorldToScreenX;
     std::function<int(double y)> WorldToScreenY;
+    std::function<double(int px)> ScreenToWorldX;
+    std::function<double(int py)> ScreenToWorldY;
     std::function<bool()> PrintingInProgress;
     // The board's flip toggle, set when a selection was taken away.
     std::function<void(int value)> SetFlipToggle;
@@ -52,6 +54,10 @@ struct MarkerDisplayHooks {
     std::function<void(int pieceIndex)> PieceBarAddPiece;
     // The nesting engine's world is rebuilt before the next nesting.
     std::function<void(int stale)> SetNestingWorldStale;
+    // Moves the selection to a nearby free place around its box ("AutoJump").
+    std::function<void()> JumpSelectionToFreePlace;
+    // Scrolls the piece bar to a piece and selects it there.
+    std::function<void(int pieceIndex)> ShowPieceInBar;
     // The wait cursor on (true) and the cursor as it was again (false).
     std::function<void(bool busy)> ShowWaitCursor;
     // Whether the piece's material matches the marker's current one (empty: any matches).

@@ -141,6 +141,11 @@ void LoadEditingSettings(const char* sectionName)
     std::int32_t flags = 0;
     if (platform::GetProfileStruct("velmora.ini", sectionName, "StatusLine", &flags, sizeof flags))
         m.StatusLineFlags = flags;
+    const std::string gap = platform::GetProfileString("velmora.ini", sectionName, "Interval", "0.");
+    char* end = nullptr;
+    const double v = std::strtod(gap.c_str(), &end);
+    m.PieceGap = end != gap.c_str() && std::isfinite(v) && v > 0.001 ? v : 0.001;
+    m.AutoJump = platform::GetProfileInt("velmora.ini", sectionName, "AutoJump", 0) != 0;
 }
 
 void LoadLabelSettings(const char* sectionName)

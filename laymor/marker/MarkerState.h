@@ -116,6 +116,10 @@ struct MarkerState {
     // What the status line reports ("StatusLine"); StatusLineOverlaps: overlaps, so it is
     // refreshed whenever an item's overlap mark changes.
     std::int32_t StatusLineFlags = 0;
+    // The gap shots keep between pieces ("Interval", at least 0.001) and whether a dropped
+    // piece that overlaps jumps to a free place ("AutoJump").
+    double PieceGap = 0.001;
+    std::int32_t AutoJump = 0;
 };
 
 inline constexpr std::int32_t StatusLineOverlaps = 0x10;
@@ -138,8 +142,8 @@ void LoadMarkerEdition(const char* sectionName);
 
 // Reads the import settings of section "Import" into the marker state.
 void LoadImportSettings();
-// Reads the editing settings of the program's section: "WithNotchesBump" and the status
-// line's "StatusLine" word.
+// Reads the editing settings of the program's section: "WithNotchesBump", the status
+// line's "StatusLine" word, "Interval" and "AutoJump".
 void LoadEditingSettings(const char* sectionName);
 // Reads the label settings of the program's section: "MultiLineDescription",
 // "HorizontalDesc", "MaxText" (cm; below 0.1: 3) and "MinText" (below 0.1: 0.1; at most

@@ -18,4 +18,5 @@ ModelStandInHooks& ModelStandIns() { return laymor::ModelStandIns(); }
 }  // namespace
 VELMORA_HOOK_TABLE(ModelStandInHooks, ModelStandIns, ComputeItemStripeMatch, NudgeSelectedFree,
                    SlideSelectionAlong, RebuildCompositeOutline, DeriveCompositeAttributes,
-                   CompositeToContourPiece, SubstituteSize);
+                   CompositeToContourPiece, SubstituteSize, ShootSelectedItems, ShootSelectedItemsRotating,
+                   BundleNumberOfItem, LastBumpLineBefore);

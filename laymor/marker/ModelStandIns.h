@@ -34,6 +34,21 @@ struct ModelStandInHooks {
     // Substitutes the selection by the same pieces in another size of their style; nonzero
     // when it could.
     std::function<int(int mode, int sizeIndex, int flag)> SubstituteSize;
+    // Shoots the selection from a reference point along an angle inside an area until it
+    // touches something, sliding along what it met (slideMode 0), only until something
+    // moved (negative) or not at all (positive); the distance, -d - 1 when it stays in an
+    // overlap, 0 when nothing may be shot.
+    std::function<double(double angle, double fromX, double fromY, int redraw, int slideMode, double x0,
+                         double y0, double x1, double y1, int bumpLineArea)>
+        ShootSelectedItems;
+    // The same with trial orientations within the pieces' allowances (mode bits: 4 stripe
+    // adjust, 1 composite); below -0.001 when no shot succeeded.
+    std::function<double(double angle, int redraw, int modeBits)> ShootSelectedItemsRotating;
+    // The bundle number the item at an index holds for its piece.
+    std::function<int(const PieceRecord* piece, int itemIndex)> BundleNumberOfItem;
+    // The largest bump or cut line position below x (from the nesting window's x0 when
+    // inWindow, else from 0); a negative value when there is none.
+    std::function<double(double x, int inWindow)> LastBumpLineBefore;
 };
 
 ModelStandInHooks& ModelStandIns();
