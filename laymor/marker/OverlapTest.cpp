@@ -172,9 +172,80 @@ bool NotchesLeaveWindow(const Work& work)
     return false;
 }
 
+// The items near each part of the marker, so that a whole-marker check looks at the
+// neighbours of each item instead of the whole table: a grid of cells over the items'
+// boxes, each box listed in every cell it touches. Only for the proximity test by world
+// boxes (with protruding notches); board rectangles are compared one by one.
+class NeighbourGrid {
+public:
+    NeighbourGrid()
+    {
+        const MarkerState& m = Marker();
+        const int n = m.Items.count;
+        if (!m.WithNotchesBump || n < 64)
+            return;
+        reach_ = 2.0 * m.DefaultNotchDepth;
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0, size = 0;
+        bool first = true;
+        for (int i = 0; i < n; ++i) {
+            const PlacedItem& item = *ItemAt(i);
+            x0 = first ? item.minX : std::min(x0, item.minX);
+            y0 = first ? item.minY : std::min(y0, item.minY);
+            x1 = first ? item.maxX : std::max(x1, item.maxX);
+            y1 = first ? item.maxY : std::max(y1, item.maxY);
+            size += std::max(item.maxX - item.minX, item.maxY - item.minY);
+            first = false;
+        }
+        cell_ = std::max(size / n + reach_, kTolerance);
+        x0_ = x0;
+        y0_ = y0;
+        nx_ = std::min(4096, static_cast<int>((x1 - x0) / cell_) + 1);
+        ny_ = std::min(4096, static_cast<int>((y1 - y0) / cell_) + 1);
+        cells_.resize(static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_));
+        for (int i = 0; i < n; ++i) {
+            const PlacedItem& item = *ItemAt(i);
+            ForCells(item.minX, item.minY, item.maxX, item.maxY, [&](std::vector<int>& c) { c.push_back(i); });
+        }
+        used_ = true;
+    }
+    bool Used() const { return used_; }
+    // The items whose boxes may lie within reach of the box, in table order.
+    void Near(const PlacedItem& item, std::vector<int>& out)
+    {
+        out.clear();
+        ForCells(item.minX - reach_, item.minY - reach_, item.maxX + reach_, item.maxY + reach_,
+                 [&](std::vector<int>& c) { out.insert(out.end(), c.begin(), c.end()); });
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+
+private:
+    template <class F>
+    void ForCells(double x0, double y0, double x1, double y1, F f)
+    {
+        auto clampCell = [](double v, int n) { return std::max(0, std::min(n - 1, static_cast<int>(std::floor(v)))); };
+        const int cx0 = clampCell((x0 - x0_) / cell_, nx_), cx1 = clampCell((x1 - x0_) / cell_, nx_);
+        const int cy0 = clampCell((y0 - y0_) / cell_, ny_), cy1 = clampCell((y1 - y0_) / cell_, ny_);
+        for (int cy = cy0; cy <= cy1; ++cy)
+            for (int cx = cx0; cx <= cx1; ++cx)
+                f(cells_[static_cast<std::size_t>(cy) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(cx)]);
+    }
+
+    bool used_ = false;
+    double reach_ = 0, cell_ = 1, x0_ = 0, y0_ = 0;
+    int nx_ = 0, ny_ = 0;
+    std::vector<std::vector<int>> cells_;
+};
+
+int TestItemOverlapNear(int index, int flash, NeighbourGrid* grid);
+
 }  // namespace
 
-int TestItemOverlap(int index, int flash)
+int TestItemOverlap(int index, int flash) { return TestItemOverlapNear(index, flash, nullptr); }
+
+namespace {
+
+int TestItemOverlapNear(int index, int flash, NeighbourGrid* grid)
 {
     PlacedItem* item = ItemAt(index);
     if (item == nullptr || item->piece == nullptr)
@@ -229,7 +300,12 @@ int TestItemOverlap(int index, int flash)
                                             : 0;
             if (work.countA > 0 && ItemAt(index)->foldCode < 1 && NotchesLeaveWindow(work))
                 overlap = true;
-            for (int j = 0; j < m.Items.count && !overlap; ++j) {
+            std::vector<int> near;
+            if (grid != nullptr && grid->Used())
+                grid->Near(*ItemAt(index), near);
+            const int candidates = grid != nullptr && grid->Used() ? static_cast<int>(near.size()) : m.Items.count;
+            for (int c = 0; c < candidates && !overlap; ++c) {
+                const int j = grid != nullptr && grid->Used() ? near[static_cast<std::size_t>(c)] : c;
                 if (!IsCandidate(index, j))
                     continue;
                 for (int v = GetFoldFactor(j) - 1; v >= 0 && !overlap; --v) {
@@ -266,6 +342,8 @@ int TestItemOverlap(int index, int flash)
     return overlap ? 1 : 0;
 }
 
+}  // namespace
+
 int DetectIntersections(int start, int flash, int deselect)
 {
     MarkerDisplayHooks& hooks = DisplayHooks();
@@ -274,9 +352,10 @@ int DetectIntersections(int start, int flash, int deselect)
         SelectOnlyItem(-1);
     MarkerState& m = Marker();
     bool any = false;
+    NeighbourGrid grid;
     for (int i = std::max(start, 0); i < m.Items.count; ++i) {
         PlacedItem* item = ItemAt(i);
-        const bool result = TestItemOverlap(i, flash) != 0;
+        const bool result = TestItemOverlapNear(i, flash, &grid) != 0;
         if (result != ((item->flags & ItemOverlaps) != 0)) {
             item->flags ^= ItemOverlaps;
             CallDisplay(hooks.InvalidateBoardRect, item->boardRect);

@@ -281,6 +281,28 @@ TEST_F(OverlapTest, DetectIntersectionsMarksEveryItem)
     EXPECT_EQ(DetectIntersections(2, 0, 0), 0);
 }
 
+TEST_F(OverlapTest, TheWholeMarkerCheckFindsWhatEachItemsTestFinds)
+{
+    // 150 random pieces (the check indexes the neighbours from 64 items on) of all sizes.
+    std::mt19937 random(99);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int k = 0; k < 150; ++k) {
+        const double w = 1 + 12 * unit(random) * unit(random), h = 1 + 12 * unit(random);
+        Place(Rect(0, 0, w, h), 180 * unit(random), 130 * unit(random), 2 * kPi * unit(random));
+    }
+    DetectIntersections(0, 0, 0);
+    std::vector<int> marked;
+    for (int k = 0; k < Marker().Items.count; ++k)
+        marked.push_back((ItemAt(k)->flags & ItemOverlaps) != 0);
+    int overlapping = 0;
+    for (int k = 0; k < Marker().Items.count; ++k) {
+        EXPECT_EQ(TestItemOverlap(k, 0), marked[static_cast<std::size_t>(k)]) << k;
+        overlapping += marked[static_cast<std::size_t>(k)];
+    }
+    EXPECT_GT(overlapping, 10);
+    EXPECT_LT(overlapping, 140);
+}
+
 TEST_F(OverlapTest, PieceOutlinesCross)
 {
     auto square = [](double x0, double y0, double size) {
