@@ -99,15 +99,18 @@ void LoadMarkerEdition(const char* sectionName)
 
 namespace {
 
-double ProfileReal(const char* key, double fallback)
+// A number of a section of velmora.ini; the fallback when there is none.
+double SectionReal(const char* section, const char* key, double fallback)
 {
-    std::string text = platform::GetProfileString("velmora.ini", "Import", key, "");
+    std::string text = platform::GetProfileString("velmora.ini", section, key, "");
     if (text.empty())
         return fallback;
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
     return end != text.c_str() && std::isfinite(v) ? v : fallback;
 }
+
+double ProfileReal(const char* key, double fallback) { return SectionReal("Import", key, fallback); }
 
 }  // namespace
 
@@ -141,10 +144,7 @@ void LoadEditingSettings(const char* sectionName)
     std::int32_t flags = 0;
     if (platform::GetProfileStruct("velmora.ini", sectionName, "StatusLine", &flags, sizeof flags))
         m.StatusLineFlags = flags;
-    const std::string gap = platform::GetProfileString("velmora.ini", sectionName, "Interval", "0.");
-    char* end = nullptr;
-    const double v = std::strtod(gap.c_str(), &end);
-    m.PieceGap = end != gap.c_str() && std::isfinite(v) && v > 0.001 ? v : 0.001;
+    m.PieceGap = std::max(SectionReal(sectionName, "Interval", 0.0), 0.001);
     m.AutoJump = platform::GetProfileInt("velmora.ini", sectionName, "AutoJump", 0) != 0;
 }
 
@@ -155,16 +155,10 @@ void LoadLabelSettings(const char* sectionName)
         return;
     m.MultiLineDescription = platform::GetProfileInt("velmora.ini", sectionName, "MultiLineDescription", 1) != 0;
     m.HorizontalDescription = platform::GetProfileInt("velmora.ini", sectionName, "HorizontalDesc", 0) != 0;
-    auto real = [&](const char* key, double fallback) {
-        const std::string text = platform::GetProfileString("velmora.ini", sectionName, key, "");
-        char* end = nullptr;
-        const double v = std::strtod(text.c_str(), &end);
-        return end != text.c_str() && std::isfinite(v) ? v : fallback;
-    };
-    m.LabelTextMax = real("MaxText", 3.0);
+    m.LabelTextMax = SectionReal(sectionName, "MaxText", 3.0);
     if (m.LabelTextMax < 0.1)
         m.LabelTextMax = 3.0;
-    m.LabelTextMin = real("MinText", 0.3);
+    m.LabelTextMin = SectionReal(sectionName, "MinText", 0.3);
     if (m.LabelTextMin < 0.1)
         m.LabelTextMin = 0.1;
     if (m.LabelTextMin > m.LabelTextMax)

@@ -441,18 +441,33 @@ int PlacePieceOnMarker(int pieceIndex, int point, int checkRemaining, int side, 
     return added > 0 ? 1 : 0;
 }
 
+namespace {
+
+// The centre of the first selected item's bounds, the shots' reference; false without one.
+bool FirstSelectedCentre(double* x, double* y)
+{
+    const MarkerState& m = Marker();
+    for (int i = 0; i < m.Items.count; ++i) {
+        const PlacedItem& item = *ItemAt(i);
+        if (item.flags & ItemSelected) {
+            *x = (item.minX + item.maxX) / 2.0;
+            *y = (item.minY + item.maxY) / 2.0;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 double ShootSelectionToSide(int side)
 {
     const MarkerState& m = Marker();
-    int first = -1;
-    for (int i = 0; i < m.Items.count && first < 0; ++i)
-        if (ItemAt(i)->flags & ItemSelected)
-            first = i;
-    if (first < 0)
+    double cx, cy;
+    if (!FirstSelectedCentre(&cx, &cy))
         return 0.0;
-    const PlacedItem& item = *ItemAt(first);
     const double angle = side == 2 ? 0.0 : side == 3 ? kPi / 2 : side == 4 ? -kPi / 2 : kPi;
-    double d = Shoot(angle, (item.minX + item.maxX) / 2.0, (item.minY + item.maxY) / 2.0, 1, 1);
+    double d = Shoot(angle, cx, cy, 1, 1);
     if (d <= -1.0)
         d = -d - 1.0;
     if (m.NestingBusyState == 0) {
@@ -465,15 +480,11 @@ double ShootSelectionToSide(int side)
 int ShootSelectionDiagonal(int left, int up)
 {
     const MarkerState& m = Marker();
-    int first = -1;
-    for (int i = 0; i < m.Items.count && first < 0; ++i)
-        if (ItemAt(i)->flags & ItemSelected)
-            first = i;
-    if (first < 0)
+    double cx, cy;
+    if (!FirstSelectedCentre(&cx, &cy))
         return 0;
-    const PlacedItem& item = *ItemAt(first);
     const double angle = left ? (up ? 0.75 * kPi : -0.75 * kPi) : (up ? 0.25 * kPi : -0.25 * kPi);
-    const double d = Shoot(angle, (item.minX + item.maxX) / 2.0, (item.minY + item.maxY) / 2.0, 1, 0);
+    const double d = Shoot(angle, cx, cy, 1, 0);
     if (m.NestingBusyState == 0) {
         if (m.StripeAdjust)
             AdjustSelectionToStripes();

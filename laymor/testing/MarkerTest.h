@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -27,6 +28,27 @@ protected:
     void SetUp() override { ResetLaymorState(); }
     void TearDown() override { ResetLaymorState(); }
     platform::testing::TestEnv env;
+};
+
+// A marker test on a marker of 200 x 150 cm of one ply, shown on the board at 10 pixels a
+// centimetre (y down), the nesting window the whole marker and not active.
+class EditingMarkerTest : public MarkerTest {
+public:
+    void SetUp() override
+    {
+        MarkerTest::SetUp();
+        laymor::MarkerState& m = laymor::Marker();
+        m.MarkerLength = 200;
+        m.MarkerWidth = 150;
+        m.FabricLayers = 1;
+        m.FoldConfiguration = 1;
+        m.NestingWindow = {0, 200, 0, 150, 0};
+        laymor::MarkerDisplayHooks& hooks = laymor::DisplayHooks();
+        hooks.WorldToScreenX = [](double x) { return static_cast<int>(std::lround(x * 10)); };
+        hooks.WorldToScreenY = [](double y) { return static_cast<int>(std::lround((150 - y) * 10)); };
+        hooks.ScreenToWorldX = [](int px) { return px / 10.0; };
+        hooks.ScreenToWorldY = [](int py) { return 150 - py / 10.0; };
+    }
 };
 
 // A stored record with the given outline, geometry up to date.

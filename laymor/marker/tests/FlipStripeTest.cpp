@@ -26,18 +26,12 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-class EditTest : public MarkerTest {
+class EditTest : public laymortest::EditingMarkerTest {
 public:
     void SetUp() override
     {
-        MarkerTest::SetUp();
-        MarkerState& m = Marker();
-        m.MarkerLength = 200;
-        m.MarkerWidth = 150;
-        m.FabricLayers = 4;
-        m.NestingWindow = {0, 200, 0, 150, 0};
-        DisplayHooks().WorldToScreenX = [](double x) { return static_cast<int>(std::lround(x * 10)); };
-        DisplayHooks().WorldToScreenY = [](double y) { return static_cast<int>(std::lround((150 - y) * 10)); };
+        EditingMarkerTest::SetUp();
+        Marker().FabricLayers = 4;
     }
     // A right triangle with its right angle at the bottom left, placed and selected.
     int PlaceSelected(double dx, double dy, double size = 10)

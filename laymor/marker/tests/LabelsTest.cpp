@@ -8,6 +8,7 @@
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/testing/MarkerTest.h"
+#include "platform/profile.h"
 
 using namespace laymor;
 using laymortest::MakePiece;
@@ -90,6 +91,35 @@ TEST_F(LabelTest, ANetOutlineCarriesTheLabelBack)
     EXPECT_NEAR(piece->labelX, 22, 0.11);
     EXPECT_EQ(piece->labelHeight, piece->netOutline->labelHeight);
     FreePieceRecord(piece, 1);
+}
+
+TEST_F(LabelTest, LabelSettings)
+{
+    struct Case {
+        const char* maxText;
+        const char* minText;
+        double expectMax, expectMin;
+    };
+    const Case cases[] = {
+        {"", "", 3.0, 0.3}, {"2.5", "0.5", 2.5, 0.5}, {"0.05", "0.05", 3.0, 0.1}, {"1.", "2.", 1.0, 1.0}};
+    for (const Case& c : cases) {
+        platform::WriteProfileString("velmora.ini", kMarkerSettingsSection, "MaxText", c.maxText);
+        platform::WriteProfileString("velmora.ini", kMarkerSettingsSection, "MinText", c.minText);
+        platform::WriteProfileString("velmora.ini", kMarkerSettingsSection, "HorizontalDesc", "1");
+        LoadLabelSettings(kMarkerSettingsSection);
+        EXPECT_EQ(Marker().LabelTextMax, c.expectMax) << c.maxText;
+        EXPECT_EQ(Marker().LabelTextMin, c.expectMin) << c.minText;
+        EXPECT_EQ(Marker().HorizontalDescription, 1);
+        EXPECT_EQ(Marker().MultiLineDescription, 1);
+    }
+    platform::WriteProfileString("velmora.ini", kMarkerSettingsSection, "Interval", "0.5");
+    platform::WriteProfileString("velmora.ini", kMarkerSettingsSection, "WithNotchesBump", "0");
+    LoadEditingSettings(kMarkerSettingsSection);
+    EXPECT_EQ(Marker().PieceGap, 0.5);
+    EXPECT_EQ(Marker().WithNotchesBump, 0);
+    platform::WriteProfileString("velmora.ini", kMarkerSettingsSection, "Interval", "0.");
+    LoadEditingSettings(kMarkerSettingsSection);
+    EXPECT_EQ(Marker().PieceGap, 0.001);
 }
 
 TEST_F(LabelTest, ClippedBaseLines)

@@ -3,8 +3,6 @@
 // plies, blocks and notches.
 #include <gtest/gtest.h>
 
-#include <geos_c.h>
-
 #include <cmath>
 #include <functional>
 #include <random>
@@ -18,6 +16,7 @@
 #include "laymor/marker/OverlapTest.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/Placement.h"
+#include "laymor/testing/MarkerGeos.h"
 #include "laymor/testing/MarkerTest.h"
 
 using namespace laymor;
@@ -30,20 +29,13 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// A marker of 200 x 150 cm shown at 10 pixels a centimetre, the repaints recorded.
-class OverlapTest : public MarkerTest {
+// The editing marker with its repaints and flashes recorded.
+class OverlapTest : public laymortest::EditingMarkerTest {
 public:
     void SetUp() override
     {
-        MarkerTest::SetUp();
-        MarkerState& m = Marker();
-        m.MarkerLength = 200;
-        m.MarkerWidth = 150;
-        m.FabricLayers = 1;
-        m.NestingWindow = {0, 200, 0, 150, 0};
+        EditingMarkerTest::SetUp();
         MarkerDisplayHooks& hooks = DisplayHooks();
-        hooks.WorldToScreenX = [](double x) { return static_cast<int>(std::lround(x * 10)); };
-        hooks.WorldToScreenY = [](double y) { return static_cast<int>(std::lround((150 - y) * 10)); };
         hooks.InvalidateBoardRect = [this](const BoardRect&) { ++repaints; };
         hooks.FlashRect = [this](const BoardRect&, int times) { flashes += times; };
         hooks.GetVisibleWindow = [](double* x0, double* y0, double* x1, double* y1) {
@@ -356,81 +348,7 @@ TEST_F(OverlapTest, SegmentCrossings)
 
 // --- Agreement with GEOS -------------------------------------------------------------
 
-class Geos {
-public:
-    Geos() : h_(GEOS_init_r()) {}
-    ~Geos() { GEOS_finish_r(h_); }
-    Geos(const Geos&) = delete;
-    Geos& operator=(const Geos&) = delete;
-    GEOSGeometry* Ring(const std::vector<InterfacePoint>& p) const
-    {
-        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h_, static_cast<unsigned>(p.size() + 1), 2);
-        for (std::size_t i = 0; i <= p.size(); ++i)
-            GEOSCoordSeq_setXY_r(h_, seq, static_cast<unsigned>(i), p[i % p.size()].x, p[i % p.size()].y);
-        return GEOSGeom_createLinearRing_r(h_, seq);
-    }
-    GEOSGeometry* Polygon(const std::vector<InterfacePoint>& shell, const std::vector<InterfacePoint>* hole) const
-    {
-        GEOSGeometry* holes[1] = {hole != nullptr ? Ring(*hole) : nullptr};
-        return GEOSGeom_createPolygon_r(h_, Ring(shell), hole != nullptr ? holes : nullptr, hole != nullptr ? 1 : 0);
-    }
-    GEOSGeometry* Line(const InterfacePoint& a, const InterfacePoint& b) const
-    {
-        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h_, 2, 2);
-        GEOSCoordSeq_setXY_r(h_, seq, 0, a.x, a.y);
-        GEOSCoordSeq_setXY_r(h_, seq, 1, b.x, b.y);
-        return GEOSGeom_createLineString_r(h_, seq);
-    }
-    GEOSGeometry* Union(GEOSGeometry* a, GEOSGeometry* b) const
-    {
-        GEOSGeometry* u = GEOSUnion_r(h_, a, b);
-        Destroy(a);
-        Destroy(b);
-        return u;
-    }
-    double Area(const GEOSGeometry* g) const
-    {
-        double a = 0;
-        GEOSArea_r(h_, g, &a);
-        return a;
-    }
-    double Length(const GEOSGeometry* g) const
-    {
-        double l = 0;
-        GEOSLength_r(h_, g, &l);
-        return l;
-    }
-    double IntersectionArea(const GEOSGeometry* a, const GEOSGeometry* b) const
-    {
-        GEOSGeometry* i = GEOSIntersection_r(h_, a, b);
-        double area = Area(i);
-        Destroy(i);
-        return area;
-    }
-    double IntersectionLength(const GEOSGeometry* a, const GEOSGeometry* b) const
-    {
-        GEOSGeometry* i = GEOSIntersection_r(h_, a, b);
-        double length = Length(i);
-        Destroy(i);
-        return length;
-    }
-    double Distance(const GEOSGeometry* a, const GEOSGeometry* b) const
-    {
-        double d = 0;
-        GEOSDistance_r(h_, a, b, &d);
-        return d;
-    }
-    GEOSGeometry* Boundary(const GEOSGeometry* g) const { return GEOSBoundary_r(h_, g); }
-    bool Contains(const GEOSGeometry* a, const GEOSGeometry* b) const { return GEOSContains_r(h_, a, b) == 1; }
-    void Destroy(GEOSGeometry* g) const
-    {
-        if (g != nullptr)
-            GEOSGeom_destroy_r(h_, g);
-    }
-
-private:
-    GEOSContextHandle_t h_;
-};
+using Geos = laymortest::MarkerGeos;
 
 // A star-shaped outline about (0, 0) of n points, radius between r0 and r1.
 std::vector<InterfacePoint> Star(std::mt19937& random, int n, double r0, double r1)

@@ -28,22 +28,11 @@ using laymortest::Rect;
 
 namespace {
 
-class PlacingTest : public MarkerTest {
+class PlacingTest : public laymortest::EditingMarkerTest {
 public:
     void SetUp() override
     {
-        MarkerTest::SetUp();
-        MarkerState& m = Marker();
-        m.MarkerLength = 200;
-        m.MarkerWidth = 150;
-        m.FabricLayers = 1;
-        m.FoldConfiguration = 1;
-        m.NestingWindow = {0, 200, 0, 150, 0};
-        MarkerDisplayHooks& hooks = DisplayHooks();
-        hooks.WorldToScreenX = [](double x) { return static_cast<int>(std::lround(x * 10)); };
-        hooks.WorldToScreenY = [](double y) { return static_cast<int>(std::lround((150 - y) * 10)); };
-        hooks.ScreenToWorldX = [](int px) { return px / 10.0; };
-        hooks.ScreenToWorldY = [](int py) { return 150 - py / 10.0; };
+        EditingMarkerTest::SetUp();
         platform::SetMessageSink([this](const std::string& text, const std::string&, unsigned) {
             questions.push_back(text);
             return answer;
@@ -52,7 +41,7 @@ public:
     void TearDown() override
     {
         platform::SetMessageSink({});
-        MarkerTest::TearDown();
+        EditingMarkerTest::TearDown();
     }
     int AddPiece(double w, double h, int quantity = 10)
     {
