@@ -91,9 +91,9 @@ void BM_DetectIntersections(benchmark::State& state)
         marked += (ItemAt(i)->flags & ItemOverlaps) != 0;
     state.counters["overlapping"] = marked;
     state.counters["any"] = any;
-    state.counters["us_per_item"] = benchmark::Counter(static_cast<double>(state.range(0)) * 1e-6,
-                                                       benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+    state.counters["us_per_item"] =
+        benchmark::Counter(static_cast<double>(state.range(0)) * 1e-6,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_TestDraggedItem(benchmark::State& state)
@@ -121,7 +121,8 @@ void BM_GeosPairs(benchmark::State& state)
         const int n = scratch->pointCount;
         GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, static_cast<unsigned>(n + 1), 2);
         for (int k = 0; k <= n; ++k)
-            GEOSCoordSeq_setXY_r(h, seq, static_cast<unsigned>(k), scratch->points[static_cast<std::size_t>(k % n)].x,
+            GEOSCoordSeq_setXY_r(h, seq, static_cast<unsigned>(k),
+                                 scratch->points[static_cast<std::size_t>(k % n)].x,
                                  scratch->points[static_cast<std::size_t>(k % n)].y);
         polygons.push_back(GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, seq), nullptr, 0));
     }
@@ -156,7 +157,8 @@ void BM_GeosPairs(benchmark::State& state)
                     const auto j = reinterpret_cast<std::size_t>(item);
                     if (q->hit || j == q->self)
                         return;
-                    q->hit = GEOSRelatePattern_r(q->h, (*q->polygons)[q->self], (*q->polygons)[j], "T********") == 1;
+                    q->hit = GEOSRelatePattern_r(q->h, (*q->polygons)[q->self], (*q->polygons)[j],
+                                                 "T********") == 1;
                 },
                 &q);
             marked += q.hit;

@@ -92,7 +92,8 @@ Region Region::FromPolygon(const Point* points, int count)
             const double x = p.x + (yc - p.y) * (q.x - p.x) / static_cast<double>(q.y - p.y);
             crossings.push_back({x, down ? 1 : -1});
         }
-        std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+        std::sort(crossings.begin(), crossings.end(),
+                  [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
         Spans& row = r.rows_[static_cast<std::size_t>(y - minY)];
         int winding = 0;
         double spanStart = 0.0;
@@ -190,11 +191,13 @@ Region Region::Combine(const Region& a, const Region& b, Op op)
     if (a.IsEmpty())
         return op == Op::Union ? b : Region{};
     const int top = std::min(a.top_, b.top_);
-    const int bottom = std::max(a.top_ + static_cast<int>(a.rows_.size()), b.top_ + static_cast<int>(b.rows_.size()));
+    const int bottom =
+        std::max(a.top_ + static_cast<int>(a.rows_.size()), b.top_ + static_cast<int>(b.rows_.size()));
     static const Spans kNone;
     auto rowOf = [](const Region& r, int y) -> const Spans& {
-        return y >= r.top_ && y < r.top_ + static_cast<int>(r.rows_.size()) ? r.rows_[static_cast<std::size_t>(y - r.top_)]
-                                                                            : kNone;
+        return y >= r.top_ && y < r.top_ + static_cast<int>(r.rows_.size())
+                   ? r.rows_[static_cast<std::size_t>(y - r.top_)]
+                   : kNone;
     };
     Region out;
     out.top_ = top;

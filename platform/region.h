@@ -51,7 +51,10 @@ public:
     // copies shifted by -n and by n.
     void Inflate(int nx, int ny);
 
-    friend bool operator==(const Region& a, const Region& b) { return a.top_ == b.top_ && a.rows_ == b.rows_; }
+    friend bool operator==(const Region& a, const Region& b)
+    {
+        return a.top_ == b.top_ && a.rows_ == b.rows_;
+    }
 
 private:
     enum class Op { Union, Intersect, Subtract };

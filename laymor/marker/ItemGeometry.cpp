@@ -115,8 +115,10 @@ int MoveItemTo(int index, double x, double y, int xAnchor, int yAnchor, int boun
     const PlacedItem& item = *ItemAt(index);
     const double t = std::fmax(m.MarkerWidth / 120.0, kTolerance);
     bool inWindow = boundsMode == 0 || (boundsMode < 0 && GetItemOutsideSide(index) == 0);
-    const double lowX = inWindow ? m.NestingWindow.x0 : 0.0, highX = inWindow ? m.NestingWindow.x1 : m.MarkerLength;
-    const double lowY = inWindow ? m.NestingWindow.y0 : 0.0, highY = inWindow ? m.NestingWindow.y1 : m.MarkerWidth;
+    const double lowX = inWindow ? m.NestingWindow.x0 : 0.0,
+                 highX = inWindow ? m.NestingWindow.x1 : m.MarkerLength;
+    const double lowY = inWindow ? m.NestingWindow.y0 : 0.0,
+                 highY = inWindow ? m.NestingWindow.y1 : m.MarkerWidth;
     // The offset along one axis: the anchor to the target, then back inside the limits.
     auto offset = [&](double lo, double hi, double target, int anchor, bool foldedLow, bool foldedHigh,
                       double edge, double limitLow, double limitHigh, double* d) {
@@ -145,8 +147,8 @@ int MoveItemTo(int index, double x, double y, int xAnchor, int yAnchor, int boun
     double dx = 0.0, dy = 0.0;
     if (!offset(item.minX, item.maxX, x, xAnchor, IsFoldedLeft(index) != 0, IsFoldedRight(index) != 0,
                 m.MarkerLength, lowX, highX, &dx) ||
-        !offset(item.minY, item.maxY, y, yAnchor, IsFoldedDown(index) != 0, IsFoldedUp(index) != 0, m.MarkerWidth,
-                lowY, highY, &dy))
+        !offset(item.minY, item.maxY, y, yAnchor, IsFoldedDown(index) != 0, IsFoldedUp(index) != 0,
+                m.MarkerWidth, lowY, highY, &dy))
         return 0;
     MoveItem(index, dx, dy);
     return 1;

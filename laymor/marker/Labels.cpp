@@ -89,8 +89,8 @@ bool FitOnBaseLine(PieceRecord* w, const Region& outline, const Raster& raster, 
             by1 = 2.0 * cy - by0;
         else
             by0 = 2.0 * cy - by1;
-        const Rect box{raster.X(std::min(bx0, bx1)), raster.Y(std::max(by0, by1)), raster.X(std::max(bx0, bx1)) + 1,
-                       raster.Y(std::min(by0, by1)) + 1};
+        const Rect box{raster.X(std::min(bx0, bx1)), raster.Y(std::max(by0, by1)),
+                       raster.X(std::max(bx0, bx1)) + 1, raster.Y(std::min(by0, by1)) + 1};
         const Region meet = outline.Intersect(Region::FromRect(box));
         if (meet.IsEmpty())
             continue;
@@ -143,7 +143,8 @@ void FitPieceLabel(PieceRecord* record)
             for (double f : {0.5, 0.75, 0.25}) {
                 const int x = raster.X(x0 + f * (x1 - x0));
                 const Probe p = ProbeOf(*outline, {x - 2, top, x + 2, bottom});
-                if (!upright.found || (p.oneRect && (!upright.oneRect || upright.box.Height() < p.box.Height())))
+                if (!upright.found ||
+                    (p.oneRect && (!upright.oneRect || upright.box.Height() < p.box.Height())))
                     upright = p;
             }
         bool horizontal = true;
@@ -258,8 +259,8 @@ void TurnPoints(PieceRecord* record, double sine, double cosine, double cx, doub
 {
     const int n = std::min(record->pointCount, static_cast<int>(record->points.size()));
     for (int i = 0; i < n; ++i)
-        Turn(record->points[static_cast<std::size_t>(i)].x, record->points[static_cast<std::size_t>(i)].y, sine,
-             cosine, cx, cy);
+        Turn(record->points[static_cast<std::size_t>(i)].x, record->points[static_cast<std::size_t>(i)].y,
+             sine, cosine, cx, cy);
     UpdateExtremeIndices(record);
 }
 

@@ -22,6 +22,6 @@ VELMORA_HOOK_TABLE(MarkerDisplayHooks, MarkerDisplay, RepaintPieceBarEntry, Inva
                    PrintingInProgress, SetFlipToggle, RefreshItemScreenRects, UpdateBoard,
                    ScrollBoardHorizontally, ZoomMarkerBack, GetVisibleWindow, HideItemInfo, SelectBoardTool,
                    CutPlotOrderView, RefreshMarkerWindows, PieceBarOnPieceRemoved, UpdatePieceBarScrollRange,
-                   PieceBarOnStyleRemoved, PieceMatchesMaterials, FlashRect,
-                   ShowWaitCursor, RelatePieceToStripesDialog, PieceBarAddPiece, SetNestingWorldStale,
-                   ScreenToWorldX, ScreenToWorldY, JumpSelectionToFreePlace, ShowPieceInBar);
+                   PieceBarOnStyleRemoved, PieceMatchesMaterials, FlashRect, ShowWaitCursor,
+                   RelatePieceToStripesDialog, PieceBarAddPiece, SetNestingWorldStale, ScreenToWorldX,
+                   ScreenToWorldY, JumpSelectionToFreePlace, ShowPieceInBar);

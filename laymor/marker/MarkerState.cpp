@@ -153,7 +153,8 @@ void LoadLabelSettings(const char* sectionName)
     MarkerState& m = Marker();
     if (sectionName == nullptr)
         return;
-    m.MultiLineDescription = platform::GetProfileInt("velmora.ini", sectionName, "MultiLineDescription", 1) != 0;
+    m.MultiLineDescription =
+        platform::GetProfileInt("velmora.ini", sectionName, "MultiLineDescription", 1) != 0;
     m.HorizontalDescription = platform::GetProfileInt("velmora.ini", sectionName, "HorizontalDesc", 0) != 0;
     m.LabelTextMax = SectionReal(sectionName, "MaxText", 3.0);
     if (m.LabelTextMax < 0.1)

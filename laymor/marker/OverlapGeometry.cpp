@@ -60,10 +60,11 @@ int PointInPieceWithHoles(const PieceRecord* record, double x, double y, int ite
     return r;
 }
 
-int CollectNotchSegments(InterfacePoint* points, const PieceRecord* placed, const PlacementTransform* placement,
-                         double scale)
+int CollectNotchSegments(InterfacePoint* points, const PieceRecord* placed,
+                         const PlacementTransform* placement, double scale)
 {
-    if (points == nullptr || placed == nullptr || !HasEntries(placed->internals) || placed->internalCount <= 0)
+    if (points == nullptr || placed == nullptr || !HasEntries(placed->internals) ||
+        placed->internalCount <= 0)
         return 0;
     scale = std::fabs(scale) >= 1.0 ? 1.0 : std::fabs(scale);
     const double sine = placement != nullptr ? std::sin(placement->angle) : 0.0;
@@ -136,7 +137,8 @@ std::unique_ptr<platform::Region> PieceRegionIn(const PieceRecord* record, doubl
     return std::make_unique<platform::Region>(platform::Region::FromPolygon(pixels));
 }
 
-std::unique_ptr<platform::Region> HolesRegionIn(const PieceRecord* piece, int itemIndex, const PixelMapping& map)
+std::unique_ptr<platform::Region> HolesRegionIn(const PieceRecord* piece, int itemIndex,
+                                                const PixelMapping& map)
 {
     if (!HasHoleList(piece))
         return nullptr;
@@ -148,7 +150,8 @@ std::unique_ptr<platform::Region> HolesRegionIn(const PieceRecord* piece, int it
     if (copy == nullptr)
         return nullptr;
     for (const PieceRecord* hole : *piece->holes) {
-        if (hole == nullptr || hole->bufferCode == 500 || hole->pointCount < 3 || !CopyPieceRecord(copy, hole))
+        if (hole == nullptr || hole->bufferCode == 500 || hole->pointCount < 3 ||
+            !CopyPieceRecord(copy, hole))
             continue;
         if (placement != nullptr) {
             PlacementTransform t = *placement;
@@ -195,7 +198,8 @@ std::unique_ptr<platform::Region> CreatePieceMinusHolesRegion(const PieceRecord*
     return region;
 }
 
-std::unique_ptr<platform::Region> CreateStoredPieceRegion(const PieceRecord* record, const PixelMapping& pixels)
+std::unique_ptr<platform::Region> CreateStoredPieceRegion(const PieceRecord* record,
+                                                          const PixelMapping& pixels)
 {
     std::unique_ptr<platform::Region> region = PieceRegionIn(record, 0.0, 0.0, pixels);
     if (region == nullptr || !HasHoleList(record))
@@ -226,7 +230,16 @@ struct Edge {
 
 Edge EdgeOf(const InterfacePoint& p, const InterfacePoint& q)
 {
-    Edge e{p.x, p.y, q.x, q.y, 0, 0, 0, std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x),
+    Edge e{p.x,
+           p.y,
+           q.x,
+           q.y,
+           0,
+           0,
+           0,
+           std::min(p.x, q.x),
+           std::min(p.y, q.y),
+           std::max(p.x, q.x),
            std::max(p.y, q.y)};
     tfLineABC(p.x, p.y, q.x, q.y, &e.a, &e.b, &e.c, 0);
     return e;

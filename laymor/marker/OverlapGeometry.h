@@ -23,8 +23,8 @@ int PointInPieceWithHoles(const PieceRecord* record, double x, double y, int ite
 // segment, V and L notches two, the others three (a box open at the base). The number of
 // points; collection stops once more than 994 are stored (room for 1000 is enough).
 inline constexpr int kNotchSegmentRoom = 1000;
-int CollectNotchSegments(InterfacePoint* points, const PieceRecord* placed, const PlacementTransform* placement,
-                         double scale);
+int CollectNotchSegments(InterfacePoint* points, const PieceRecord* placed,
+                         const PlacementTransform* placement, double scale);
 
 // Marker coordinates to whole pixels (y may run either way).
 struct PixelMapping {
@@ -44,7 +44,8 @@ std::unique_ptr<platform::Region> CreatePieceMinusHolesRegion(const PieceRecord*
 std::unique_ptr<platform::Region> CreatePieceMinusHolesRegion(const PieceRecord* record, int itemIndex,
                                                               const PixelMapping& pixels);
 // A stored (unplaced) record's outline less its holes as stored.
-std::unique_ptr<platform::Region> CreateStoredPieceRegion(const PieceRecord* record, const PixelMapping& pixels);
+std::unique_ptr<platform::Region> CreateStoredPieceRegion(const PieceRecord* record,
+                                                          const PixelMapping& pixels);
 
 // 1 when two placed outlines cross. Edges are compared with a tolerance from the curve
 // flattening setting; outlines that run along each other on a common line are decided by

@@ -66,7 +66,8 @@ bool BoxWithin(const PlacedItem& inner, const PlacedItem& outer)
 // Points of `moving` against `fixed` (placed like the item at fixedIndex): with the box
 // inside, every point (an overlap when strictly inside with the holes taken out; `same`
 // stays only while every point lies on the outline); else every edge's midpoint.
-bool PointsInside(const PieceRecord* moving, const PieceRecord* fixed, int fixedIndex, bool boxInside, bool& same)
+bool PointsInside(const PieceRecord* moving, const PieceRecord* fixed, int fixedIndex, bool boxInside,
+                  bool& same)
 {
     const int n = std::min(moving->pointCount, static_cast<int>(moving->points.size()));
     const InterfacePoint* p = moving->Points();
@@ -145,7 +146,8 @@ bool IsCandidate(int i, int j)
         return false;
     if (m.WithNotchesBump) {
         const double reach = 2.0 * m.DefaultNotchDepth;
-        if (a.minX - b.maxX > reach || a.minY - b.maxY > reach || b.minX - a.maxX > reach || b.minY - a.maxY > reach)
+        if (a.minX - b.maxX > reach || a.minY - b.maxY > reach || b.minX - a.maxX > reach ||
+            b.minY - a.maxY > reach)
             return false;
     } else if (!Intersect(a.boardRect, b.boardRect)) {
         return false;
@@ -166,7 +168,8 @@ bool NotchesLeaveWindow(const Work& work)
     const NestingWindowValues& w = Marker().NestingWindow;
     for (int k = 0; k < work.countA; k += 2) {
         const InterfacePoint& p = work.notchesA[static_cast<std::size_t>(k)];
-        if (w.x0 - p.x > kTolerance || w.y0 - p.y > kTolerance || p.x - w.x1 > kTolerance || p.y - w.y1 > kTolerance)
+        if (w.x0 - p.x > kTolerance || w.y0 - p.y > kTolerance || p.x - w.x1 > kTolerance ||
+            p.y - w.y1 > kTolerance)
             return true;
     }
     return false;
@@ -204,7 +207,8 @@ public:
         cells_.resize(static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_));
         for (int i = 0; i < n; ++i) {
             const PlacedItem& item = *ItemAt(i);
-            ForCells(item.minX, item.minY, item.maxX, item.maxY, [&](std::vector<int>& c) { c.push_back(i); });
+            ForCells(item.minX, item.minY, item.maxX, item.maxY,
+                     [&](std::vector<int>& c) { c.push_back(i); });
         }
         used_ = true;
     }
@@ -223,12 +227,15 @@ private:
     template <class F>
     void ForCells(double x0, double y0, double x1, double y1, F f)
     {
-        auto clampCell = [](double v, int n) { return std::max(0, std::min(n - 1, static_cast<int>(std::floor(v)))); };
+        auto clampCell = [](double v, int n) {
+            return std::max(0, std::min(n - 1, static_cast<int>(std::floor(v))));
+        };
         const int cx0 = clampCell((x0 - x0_) / cell_, nx_), cx1 = clampCell((x1 - x0_) / cell_, nx_);
         const int cy0 = clampCell((y0 - y0_) / cell_, ny_), cy1 = clampCell((y1 - y0_) / cell_, ny_);
         for (int cy = cy0; cy <= cy1; ++cy)
             for (int cx = cx0; cx <= cx1; ++cx)
-                f(cells_[static_cast<std::size_t>(cy) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(cx)]);
+                f(cells_[static_cast<std::size_t>(cy) * static_cast<std::size_t>(nx_) +
+                         static_cast<std::size_t>(cx)]);
     }
 
     bool used_ = false;
@@ -303,7 +310,8 @@ int TestItemOverlapNear(int index, int flash, NeighbourGrid* grid)
             std::vector<int> near;
             if (grid != nullptr && grid->Used())
                 grid->Near(*ItemAt(index), near);
-            const int candidates = grid != nullptr && grid->Used() ? static_cast<int>(near.size()) : m.Items.count;
+            const int candidates =
+                grid != nullptr && grid->Used() ? static_cast<int>(near.size()) : m.Items.count;
             for (int c = 0; c < candidates && !overlap; ++c) {
                 const int j = grid != nullptr && grid->Used() ? near[static_cast<std::size_t>(c)] : c;
                 if (!IsCandidate(index, j))
@@ -376,7 +384,8 @@ struct Segment {
 
 Segment SegmentOf(const InterfacePoint& p, const InterfacePoint& q)
 {
-    return {p.x, p.y, q.x, q.y, std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
+    return {
+        p.x, p.y, q.x, q.y, std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
 }
 
 // The crossing rule of the notch tests: the lines meet strictly inside both segments.

@@ -29,7 +29,10 @@ constexpr const char* kPartialGroupQuestion = "Unable to place all groups on the
 constexpr double kTolerance = 0.001;
 constexpr double kPi = 3.14159265358979323846;
 
-bool HasUpDown(int side) { return side == DirUp || side == DirDown || (side >= DirLeftUp && side <= DirRightDown); }
+bool HasUpDown(int side)
+{
+    return side == DirUp || side == DirDown || (side >= DirLeftUp && side <= DirRightDown);
+}
 bool HasLeftRight(int side)
 {
     return side == DirLeft || side == DirRight || (side >= DirLeftUp && side <= DirRightDown);
@@ -172,7 +175,8 @@ double ChooseAngle(const PieceRecord* piece, int index, int flip, int allowExtra
     }
     if (foundZero == foundTurned) {
         if (GetRotatedBundleCount(piece) != 0) {
-            const int turnedCount = piece->placedRotated, plainCount = piece->placedCount - piece->placedRotated;
+            const int turnedCount = piece->placedRotated,
+                      plainCount = piece->placedCount - piece->placedRotated;
             if (turnedCount != plainCount) {
                 *balanced = true;
                 return turnedCount < plainCount ? kPi : 0.0;
@@ -206,8 +210,9 @@ int PlaceCompositeComponents(const PieceRecord* piece, double dx, double dy, int
             continue;
         PieceRecord* part = component.piece;
         const bool turn = flipped && mode == -1;  // a left/right opposite piece turns too
-        if (checkAllowed && !PlacementAllowed(part, -1, flipped ? !component.transform.flipped : component.transform.flipped,
-                                              component.transform.angle + (turn ? kPi : 0.0), 0))
+        if (checkAllowed &&
+            !PlacementAllowed(part, -1, flipped ? !component.transform.flipped : component.transform.flipped,
+                              component.transform.angle + (turn ? kPi : 0.0), 0))
             continue;
         PlacedItem item;
         item.piece = part;
@@ -279,9 +284,10 @@ int PlacePieceOnMarker(int pieceIndex, int point, int checkRemaining, int side, 
         y = hooks.ScreenToWorldY(static_cast<std::int16_t>((point >> 16) & 0xFFFF));
         if (x < 0.0 || x > m.MarkerLength || y < 0.0 || y > m.MarkerWidth)
             return 0;
-        parking = single && w.active &&
-                  ((x < w.x0 && width < w.x0) || (y < w.y0 && height < w.y0) ||
-                   (x > w.x1 && width < m.MarkerLength - w.x1) || (y > w.y1 && height < m.MarkerWidth - w.y1));
+        parking =
+            single && w.active &&
+            ((x < w.x0 && width < w.x0) || (y < w.y0 && height < w.y0) ||
+             (x > w.x1 && width < m.MarkerLength - w.x1) || (y > w.y1 && height < m.MarkerWidth - w.y1));
     }
     CountPlacedInstances(pieceIndex);
     if (!GetPieceExtents(piece, &bx0, &by0, &bx1, &by1, checkRemaining && !parking))
@@ -326,7 +332,8 @@ int PlacePieceOnMarker(int pieceIndex, int point, int checkRemaining, int side, 
         if (autoPlace && fold == 0 && !m.StripeAdjust) {
             const double right = ItemsMaxRight(0);
             ModelStandInHooks& standIns = ModelStandIns();
-            const double line = standIns.LastBumpLineBefore ? standIns.LastBumpLineBefore(w.x1 + kTolerance, 1) : -1.0;
+            const double line =
+                standIns.LastBumpLineBefore ? standIns.LastBumpLineBefore(w.x1 + kTolerance, 1) : -1.0;
             anchorX = line > right - width ? w.x1 - kTolerance : right;
         }
         anchorY = w.y1 - kTolerance;
@@ -340,7 +347,8 @@ int PlacePieceOnMarker(int pieceIndex, int point, int checkRemaining, int side, 
             placed = PlaceCompositeComponents(piece, dx, dy, checkRemaining, redraw, 1);
         if (placed == -1) {
             if (!idle || platform::ShowMessage(kPartialGroupQuestion, kMarkerSettingsSection,
-                                               platform::MB_OKCANCEL | platform::MB_ICONQUESTION) == platform::IDCANCEL)
+                                               platform::MB_OKCANCEL | platform::MB_ICONQUESTION) ==
+                             platform::IDCANCEL)
                 TakeOff(first, redraw && idle);
         } else if (placed == 1 && idle) {
             FixItemsOnMarker(-1);
@@ -355,9 +363,10 @@ int PlacePieceOnMarker(int pieceIndex, int point, int checkRemaining, int side, 
             const int extra = checkRemaining ? 0 : 1;
             int flip = 0;
             if (PlacementAllowedAnyTurn(piece, -1, 1, extra))
-                flip = PlacementAllowedAnyTurn(piece, -1, 0, extra)
-                           ? (piece->placedFlipped * 2 < piece->placedCount && GetOppositePieceMode(piece) != 0)
-                           : 1;
+                flip =
+                    PlacementAllowedAnyTurn(piece, -1, 0, extra)
+                        ? (piece->placedFlipped * 2 < piece->placedCount && GetOppositePieceMode(piece) != 0)
+                        : 1;
             ItemAt(index)->transform.flipped = flip;
             ItemAt(index)->transform.angle = ChooseAngle(piece, index, flip, extra, &balanced);
             if (MoveItemTo(index, anchorX, anchorY, 1, 1, parking ? 1 : 0)) {
@@ -385,8 +394,9 @@ int PlacePieceOnMarker(int pieceIndex, int point, int checkRemaining, int side, 
                 SelectionCentre(&cx, &cy);
                 if (plain)
                     return Shoot(angle, cx, cy, redraw, 0);
-                return standIns.ShootSelectedItemsRotating ? standIns.ShootSelectedItemsRotating(angle, redraw, modeBits)
-                                                           : 0.0;
+                return standIns.ShootSelectedItemsRotating
+                           ? standIns.ShootSelectedItemsRotating(angle, redraw, modeBits)
+                           : 0.0;
             };
             if (fold == 0 && !m.StripeAdjust && w.x1 - anchorX > m.PieceGap) {
                 if (shot(-0.7 * kPi) < -kTolerance) {

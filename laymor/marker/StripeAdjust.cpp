@@ -144,10 +144,10 @@ int ApplyStripeOffsets(const double (*offsets)[2], int redraw)
             PlacedItem& item = *ItemAt(i);
             item.flags &= ~ItemLegalIntersection;
             const BoardRect& old = before[k++];
-            CallDisplay(hooks.InvalidateBoardRect,
-                        BoardRect{std::min(old.left, item.boardRect.left), std::min(old.top, item.boardRect.top),
-                                  std::max(old.right, item.boardRect.right),
-                                  std::max(old.bottom, item.boardRect.bottom)});
+            CallDisplay(hooks.InvalidateBoardRect, BoardRect{std::min(old.left, item.boardRect.left),
+                                                             std::min(old.top, item.boardRect.top),
+                                                             std::max(old.right, item.boardRect.right),
+                                                             std::max(old.bottom, item.boardRect.bottom)});
         }
     }
     return result;
@@ -204,7 +204,8 @@ int CollectEdgeNotches(const PieceRecord* piece, int edgeStart, const InternalBl
         if (onEdge)
             found.push_back({fromStart, static_cast<int>(k)});
     }
-    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.distance < b.distance; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Found& a, const Found& b) { return a.distance < b.distance; });
     const int n = std::min(static_cast<int>(found.size()), kMaxEdgeNotches);
     for (int i = 0; i < n; ++i)
         indicesOut[i] = found[static_cast<std::size_t>(i)].index;

@@ -36,8 +36,8 @@ std::size_t StateHash(const PlacedItem& item, bool bundles)
 {
     std::size_t h = std::hash<const void*>()(item.piece);
     const BoardRect& r = item.boardRect;
-    for (std::int32_t v : {item.flags, bundles ? item.bundle : 0, item.transform.flipped, r.left, r.top, r.right,
-                           r.bottom})
+    for (std::int32_t v :
+         {item.flags, bundles ? item.bundle : 0, item.transform.flipped, r.left, r.top, r.right, r.bottom})
         h = h * 1000003u ^ static_cast<std::size_t>(static_cast<std::uint32_t>(v));
     return h ^ (h >> 29);
 }

@@ -365,7 +365,8 @@ int ReadStylePieceRecord(std::FILE* file, int mode, int styleBase, int matchBase
         const double version = MarkerFile().MarkerFileVersion;
         const bool multiLine =
             platform::GetProfileInt("velmora.ini", kMarkerSettingsSection, "MultiLineDescription", 1) != 0;
-        if (LabelOutsideBox(r) || r->labelHeight < kTolerance || version < 4.545 || (multiLine && version < 7.015))
+        if (LabelOutsideBox(r) || r->labelHeight < kTolerance || version < 4.545 ||
+            (multiLine && version < 7.015))
             FitPieceLabel(r);
     }
     if (g != 0)

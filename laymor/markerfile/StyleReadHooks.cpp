@@ -17,5 +17,5 @@ namespace {
 StyleReadHooks& StyleReading() { return laymor::StyleHooks(); }
 }  // namespace
 VELMORA_HOOK_TABLE(StyleReadHooks, StyleReading, BufferPiece, AlignArcSections, RebuildArcOutline,
-                   SimplifyPieceOutline, SnapNotchesToOutline, SequenceInternalsForCutting, RecordMaterialNames,
-                   PieceBarAddPiece);
+                   SimplifyPieceOutline, SnapNotchesToOutline, SequenceInternalsForCutting,
+                   RecordMaterialNames, PieceBarAddPiece);

@@ -29,7 +29,8 @@ public:
                           const std::vector<InterfacePoint>* hole = nullptr) const
     {
         GEOSGeometry* holes[1] = {hole != nullptr ? Ring(*hole) : nullptr};
-        return GEOSGeom_createPolygon_r(h_, Ring(shell), hole != nullptr ? holes : nullptr, hole != nullptr ? 1 : 0);
+        return GEOSGeom_createPolygon_r(h_, Ring(shell), hole != nullptr ? holes : nullptr,
+                                        hole != nullptr ? 1 : 0);
     }
     GEOSGeometry* Line(const InterfacePoint& a, const InterfacePoint& b) const
     {
@@ -79,7 +80,10 @@ public:
         GEOSDistance_r(h_, a, b, &d);
         return d;
     }
-    bool Contains(const GEOSGeometry* a, const GEOSGeometry* b) const { return GEOSContains_r(h_, a, b) == 1; }
+    bool Contains(const GEOSGeometry* a, const GEOSGeometry* b) const
+    {
+        return GEOSContains_r(h_, a, b) == 1;
+    }
     void Bounds(const GEOSGeometry* g, double* x0, double* y0, double* x1, double* y1) const
     {
         GEOSGeom_getXMin_r(h_, g, x0);

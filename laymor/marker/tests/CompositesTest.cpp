@@ -53,7 +53,8 @@ protected:
             return 1;
         };
         // The composite's style and size stand in as those of its first component.
-        ModelStandIns().DeriveCompositeAttributes = [](PieceRecord* composite, const ComponentBlock* parts, int) {
+        ModelStandIns().DeriveCompositeAttributes = [](PieceRecord* composite, const ComponentBlock* parts,
+                                                       int) {
             composite->styleIndex = (*parts)[0].piece->styleIndex;
             composite->sizeIndex = (*parts)[0].piece->sizeIndex;
         };
@@ -154,8 +155,7 @@ TEST_F(CompositeTest, KeepOnAFullPieceTableAppendsNothing)
     int style = AddStyle("Shirt", 1);
     Piece(style, 0, 1, true);
     Piece(style, 0, 2, true);
-    while (AppendPiece(MakePiece(Rect(0, 0, 1, 1)))) {
-    }
+    while (AppendPiece(MakePiece(Rect(0, 0, 1, 1)))) {}
     const int full = Marker().Pieces.count;
     EXPECT_EQ(MakeCompositeFromSelection(-1, 0), -1);
     KeepGroup(1);

@@ -149,7 +149,7 @@ TEST_F(EditTest, StripeCandidatesAreTakenInOrderWithinTheWindow)
     EXPECT_NEAR(ItemAt(a)->minX, 5, 1e-9);
     EXPECT_NEAR(ItemAt(a)->minY, 5, 1e-9);
     // Through the command: one undo level and the move.
-    ModelStandIns().ComputeItemStripeMatch = [&](double (*offsets)[2], int, int, int) {
+    ModelStandIns().ComputeItemStripeMatch = [&](double(*offsets)[2], int, int, int) {
         for (int k = 0; k < kStripeCandidates; ++k) {
             offsets[k][0] = candidates[k][0];
             offsets[k][1] = candidates[k][1];

@@ -167,8 +167,8 @@ TEST_F(LabelTest, AlignToABaseLineAtThirtyDegrees)
     // The outline and its hole turned together: the hole's corner keeps its distance.
     const InterfacePoint& corner = (*piece->holes)[0]->points[0];
     const double mx = (line.x + line.x2) / 2, my = (line.y + line.y2) / 2;
-    EXPECT_NEAR(std::hypot(corner.x - mx, corner.y - my), std::hypot(20 - (10 + 5 * std::cos(a)), 20 - (10 + 5 * std::sin(a))),
-                1e-9);
+    EXPECT_NEAR(std::hypot(corner.x - mx, corner.y - my),
+                std::hypot(20 - (10 + 5 * std::cos(a)), 20 - (10 + 5 * std::sin(a))), 1e-9);
     PieceRecord* none = MakePiece(Rect(0, 0, 4, 3));
     EXPECT_EQ(AlignToBaseLine(none), 0.0);
     FreePieceRecord(piece, 1);

@@ -45,7 +45,8 @@ public:
             *y1 = 150;
         };
     }
-    int Place(const std::vector<InterfacePoint>& outline, double dx, double dy, double angle = 0, int flipped = 0)
+    int Place(const std::vector<InterfacePoint>& outline, double dx, double dy, double angle = 0,
+              int flipped = 0)
     {
         int index = PlacePiece(MakePiece(outline), dx, dy, angle, flipped);
         UpdateItemBounds(index, 0);
@@ -498,8 +499,10 @@ TEST_F(OverlapTest, AgreesWithGeosOnRandomPlacedPieces)
                 // The second item near the first one's reach.
                 const PlacedItem& first = *ItemAt(0);
                 const PlacedItem& it = *ItemAt(index);
-                const double tx = first.minX + (first.maxX - first.minX) * unit(random) - (it.maxX - it.minX) / 2;
-                const double ty = first.minY + (first.maxY - first.minY) * unit(random) - (it.maxY - it.minY) / 2;
+                const double tx =
+                    first.minX + (first.maxX - first.minX) * unit(random) - (it.maxX - it.minX) / 2;
+                const double ty =
+                    first.minY + (first.maxY - first.minY) * unit(random) - (it.maxY - it.minY) / 2;
                 MoveItem(index, std::max(tx, 0.0) + 30 * unit(random) * unit(random) - it.minX,
                          std::max(ty, 0.0) + 30 * unit(random) * unit(random) - it.minY);
             }
@@ -583,11 +586,11 @@ TEST_F(OverlapTest, AgreesWithGeosOnRandomPlacedPieces)
         overlapping += expected ? 1 : 0;
         inHoles += intoHole && !expected ? 1 : 0;
         const int got = TestItemOverlap(1, 0);
-        EXPECT_EQ(got, expected ? 1 : 0) << "pair " << pair << " blocks " << spec[0].block << spec[1].block
-                                         << " holes " << !spec[0].hole.empty() << !spec[1].hole.empty()
-                                         << " notches " << spec[0].notch << spec[1].notch << " fold "
-                                         << ItemAt(0)->foldCode << " plies " << spec[0].layers << spec[1].layers
-                                         << " shared " << shared << " gap " << gap;
+        EXPECT_EQ(got, expected ? 1 : 0)
+            << "pair " << pair << " blocks " << spec[0].block << spec[1].block << " holes "
+            << !spec[0].hole.empty() << !spec[1].hole.empty() << " notches " << spec[0].notch << spec[1].notch
+            << " fold " << ItemAt(0)->foldCode << " plies " << spec[0].layers << spec[1].layers << " shared "
+            << shared << " gap " << gap;
         EXPECT_EQ(TestItemOverlap(0, 0), got) << "pair " << pair << " the other way";
     }
     EXPECT_EQ(tested, 500);

@@ -51,7 +51,10 @@ public:
         AppendPiece(piece);
         return Marker().Pieces.count - 1;
     }
-    static int At(double x, double y) { return PackBoardPoint(static_cast<int>(x * 10), static_cast<int>((150 - y) * 10)); }
+    static int At(double x, double y)
+    {
+        return PackBoardPoint(static_cast<int>(x * 10), static_cast<int>((150 - y) * 10));
+    }
     std::vector<std::string> questions;
     int answer = platform::IDOK;
 };
@@ -118,7 +121,8 @@ TEST_F(PlacingTest, FoldsAcceptedOrNot)
         ASSERT_EQ(PlacePieceOnMarker(piece, 0, 1, c.side, 1, 0), 1) << c.name;
         EXPECT_EQ(ItemAt(0)->foldCode, c.expectedFold) << c.name;
         if (c.expectedFold == 0 && c.side == DirLeft) {
-            EXPECT_NEAR(ItemAt(0)->minX, Marker().NestingWindow.x0, 1e-9) << c.name << ": starts at the window's left edge";
+            EXPECT_NEAR(ItemAt(0)->minX, Marker().NestingWindow.x0, 1e-9)
+                << c.name << ": starts at the window's left edge";
         }
     }
 }
