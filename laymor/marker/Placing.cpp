@@ -17,6 +17,7 @@
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/PlacementRules.h"
 #include "laymor/marker/StripeAdjust.h"
+#include "laymor/marker/UndoSnapshots.h"
 #include "platform/messagebox.h"
 #include "platform/types.h"
 
@@ -502,6 +503,38 @@ int ShootSelectionDiagonal(int left, int up)
         CallDisplay(DisplayHooks().UpdateUsedLengthLine, 0.0);
     }
     return d > -1.0 ? 1 : 0;
+}
+
+namespace {
+
+bool ShootCommandAllowed()
+{
+    const MarkerState& m = Marker();
+    MarkerDisplayHooks& hooks = DisplayHooks();
+    if (m.Items.count == 0 || m.NestingBusyState != 0 || (hooks.CutPlotOrderView && hooks.CutPlotOrderView()))
+        return false;
+    PushUndoSnapshot(1);
+    return true;
+}
+
+}  // namespace
+
+int ShootSelectionCommand(int side)
+{
+    if (!ShootCommandAllowed())
+        return 0;
+    ShootSelectionToSide(side);
+    Marker().MarkerModified = 1;
+    return 1;
+}
+
+int ShootSelectionDiagonalCommand(int left, int up)
+{
+    if (!ShootCommandAllowed())
+        return 0;
+    ShootSelectionDiagonal(left, up);
+    Marker().MarkerModified = 1;
+    return 1;
 }
 
 }  // namespace laymor

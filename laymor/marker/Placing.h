@@ -24,5 +24,9 @@ int PlaceCompositeComponents(const PieceRecord* piece, double dx, double dy, int
 double ShootSelectionToSide(int side);
 // Shoots the selection diagonally, sliding along what it meets; 1 when it ends free.
 int ShootSelectionDiagonal(int left, int up);
+// The shoot commands of the board's keys: an undo level first; nothing (0) on an empty
+// marker, while nesting or while the board shows the cut and plot order. 1 when shot.
+int ShootSelectionCommand(int side);
+int ShootSelectionDiagonalCommand(int left, int up);
 
 }  // namespace laymor

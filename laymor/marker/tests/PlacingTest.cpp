@@ -16,6 +16,7 @@
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/PlacementRules.h"
 #include "laymor/marker/Placing.h"
+#include "laymor/marker/UndoSnapshots.h"
 #include "laymor/testing/MarkerTest.h"
 #include "platform/messagebox.h"
 #include "platform/types.h"
@@ -202,6 +203,31 @@ TEST_F(PlacingTest, ACompositeRefusedAsItIsIsPlacedMirrored)
     ASSERT_EQ(Marker().Items.count, 2);
     EXPECT_EQ(ItemAt(1)->transform.flipped, 1);
     EXPECT_NEAR(ItemAt(1)->minX, 45, 1e-9);  // mirrored within its own box
+}
+
+TEST_F(PlacingTest, ShootCommands)
+{
+    // The shot stands in as a move of 5 cm along its angle.
+    std::vector<double> angles;
+    ModelStandIns().ShootSelectedItems = [&](double angle, double, double, int, int, double, double, double,
+                                             double, int) {
+        angles.push_back(angle);
+        MoveSelectedItems(5 * std::cos(angle), 5 * std::sin(angle));
+        return 5.0;
+    };
+    EXPECT_EQ(ShootSelectionCommand(1), 0);  // an empty marker
+    const int piece = AddPiece(10, 4);
+    ASSERT_EQ(PlacePieceOnMarker(piece, At(50, 50), 1, 0, 1, 0), 1);
+    ASSERT_EQ(ShootSelectionCommand(1), 1);
+    EXPECT_NEAR(ItemAt(0)->minX, 40, 1e-9);
+    EXPECT_EQ(Undo().size, 1);
+    ASSERT_EQ(ShootSelectionDiagonalCommand(0, 1), 1);
+    ASSERT_EQ(angles.size(), 2u);
+    EXPECT_NEAR(angles[1], 0.25 * 3.14159265358979323846, 1e-12);
+    EXPECT_EQ(Undo().size, 2);
+    DisplayHooks().CutPlotOrderView = [] { return true; };
+    EXPECT_EQ(ShootSelectionCommand(2), 0);
+    EXPECT_EQ(angles.size(), 2u);
 }
 
 TEST_F(PlacingTest, MoveItemToKeepsWithinItsBounds)
