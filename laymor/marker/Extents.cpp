@@ -13,7 +13,7 @@ namespace laymor {
 namespace {
 
 constexpr double kTolerance = 0.001;
-constexpr int kPrefetchAhead = 48;
+constexpr int kPrefetchAhead = 16;
 
 void Widen(double x, double y, double* minX, double* minY, double* maxX, double* maxY)
 {
