@@ -71,8 +71,21 @@ bool PointsInside(const PieceRecord* moving, const PieceRecord* fixed, int fixed
 {
     const int n = std::min(moving->pointCount, static_cast<int>(moving->points.size()));
     const InterfacePoint* p = moving->Points();
+    // The outline tests give 0 outside the fixed outline's box (within 0.001): such points
+    // are answered here without them.
+    double x0, y0, x1, y1;
+    GetPieceBounds(fixed, &x0, &y0, &x1, &y1);
+    x0 -= kTolerance;
+    y0 -= kTolerance;
+    x1 += kTolerance;
+    y1 += kTolerance;
+    auto outsideBox = [&](double x, double y) { return x < x0 || x > x1 || y < y0 || y > y1; };
     for (int i = 0; i < n; ++i) {
         if (boxInside) {
+            if (outsideBox(p[i].x, p[i].y)) {
+                same = false;
+                continue;
+            }
             const int r = PointInPieceWithHoles(fixed, p[i].x, p[i].y, fixedIndex);
             if (r != 1)
                 same = false;
@@ -80,7 +93,8 @@ bool PointsInside(const PieceRecord* moving, const PieceRecord* fixed, int fixed
                 return true;
         } else {
             const InterfacePoint& q = p[(i + 1) % n];
-            if (PointInPieceOutline(fixed, (p[i].x + q.x) / 2.0, (p[i].y + q.y) / 2.0) == 2)
+            const double mx = (p[i].x + q.x) / 2.0, my = (p[i].y + q.y) / 2.0;
+            if (!outsideBox(mx, my) && PointInPieceOutline(fixed, mx, my) == 2)
                 return true;
         }
     }
