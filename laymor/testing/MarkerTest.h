@@ -6,10 +6,13 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "laymor/canvas/BoardWindow.h"
 #include "platform/StateReset.h"
+#include "platform/messagebox.h"
+#include "platform/types.h"
 #include "platform/testing/TestEnv.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
@@ -28,6 +31,20 @@ protected:
     void SetUp() override { ResetLaymorState(); }
     void TearDown() override { ResetLaymorState(); }
     platform::testing::TestEnv env;
+};
+
+// Answers the program's questions (message boxes) with `answer` and keeps their texts.
+struct QuestionSink {
+    std::vector<std::string> questions;
+    int answer = platform::IDOK;
+    void ListenForQuestions()
+    {
+        platform::SetMessageSink([this](const std::string& text, const std::string&, unsigned) {
+            questions.push_back(text);
+            return answer;
+        });
+    }
+    ~QuestionSink() { platform::SetMessageSink({}); }
 };
 
 // A marker test on a marker of 200 x 150 cm of one ply, shown on the board at 10 pixels a
@@ -61,6 +78,25 @@ inline laymor::PieceRecord* MakePiece(const std::vector<InterfacePoint>& outline
     laymor::UpdatePieceGeometry(record);
     laymor::ShrinkPieceRecord(record);
     return record;
+}
+
+// Gives a record one more internal: a notch of the kind from (x, y) on the outline to
+// (x2, y2), `size` wide; the notch, valid until the next internal is added.
+inline laymor::InternalObject& AddNotch(laymor::PieceRecord* piece, int kind, double x, double y, double x2,
+                                        double y2, double size = 0.0)
+{
+    if (piece->internals == nullptr)
+        piece->internals = new laymor::InternalBlock;
+    laymor::InternalObject notch;
+    notch.kind = kind;
+    notch.x = x;
+    notch.y = y;
+    notch.x2 = x2;
+    notch.y2 = y2;
+    notch.size = size;
+    piece->internals->push_back(notch);
+    piece->internalCount = static_cast<int>(piece->internals->size());
+    return piece->internals->back();
 }
 
 inline std::vector<InterfacePoint> Rect(double x0, double y0, double x1, double y1)

@@ -22,15 +22,13 @@ using laymortest::Rect;
 
 namespace {
 
-class CompositeTest : public MarkerTest {
+class CompositeTest : public MarkerTest, protected laymortest::QuestionSink {
 protected:
     void SetUp() override
     {
         MarkerTest::SetUp();
-        platform::SetMessageSink([this](const std::string& text, const std::string&, unsigned) {
-            questions.push_back(text);
-            return answer;
-        });
+        ListenForQuestions();
+        answer = platform::IDNO;
         // Size substitution stands in as: every selected item takes the piece of the same
         // number in that size.
         ModelStandIns().SubstituteSize = [](int, int size, int) {
@@ -59,11 +57,6 @@ protected:
             composite->sizeIndex = (*parts)[0].piece->sizeIndex;
         };
     }
-    void TearDown() override
-    {
-        platform::SetMessageSink({});
-        MarkerTest::TearDown();
-    }
     PieceRecord* Piece(int style, int size, int number, bool place, int block = 0)
     {
         PieceRecord* piece = MakePiece(Rect(0, 0, 10, 5));
@@ -82,8 +75,6 @@ protected:
         }
         return piece;
     }
-    std::vector<std::string> questions;
-    int answer = platform::IDNO;
 };
 
 TEST_F(CompositeTest, KeepNeedsTwoUnfoldedItems)

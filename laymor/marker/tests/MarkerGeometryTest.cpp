@@ -262,15 +262,7 @@ TEST_F(MarkerGeometry, UsedLengthFollowsFoldsAndProtrudingNotches)
 
     // A U notch 1 cm wide whose inner end lies 0.3 cm beyond the right edge at x = 20.
     PieceRecord* piece = MakePiece(Rect(0, 0, 20, 10));
-    piece->internals = new InternalBlock(1);
-    InternalObject& notch = (*piece->internals)[0];
-    notch.kind = NotchU;
-    notch.x = 19.5;
-    notch.y = 5;
-    notch.x2 = 20.3;
-    notch.y2 = 5;
-    notch.size = 1.0;
-    piece->internalCount = 1;
+    InternalObject& notch = laymortest::AddNotch(piece, NotchU, 19.5, 5, 20.3, 5, 1.0);
     int index = PlacePiece(piece, 100, 0);
     UpdateItemBounds(index, 0);
     // The count of notches off the outline is stale: nothing is scanned.

@@ -234,14 +234,7 @@ TEST_F(OverlapTest, ProtrudingNotchesCount)
 {
     // A notch standing 1 cm out of the right side of a square reaches into its neighbour.
     PieceRecord* notched = MakePiece(Rect(0, 0, 10, 10));
-    notched->internals = new InternalBlock(1);
-    InternalObject& notch = (*notched->internals)[0];
-    notch.kind = NotchT;
-    notch.x = 10;
-    notch.y = 5;
-    notch.x2 = 11;
-    notch.y2 = 5;
-    notched->internalCount = 1;
+    InternalObject& notch = laymortest::AddNotch(notched, NotchT, 10, 5, 11, 5);
     int a = PlacePiece(notched, 20, 20);
     UpdateItemBounds(a, 0);
     int b = Place(Rect(0, 0, 10, 10), 30.5, 20);
@@ -461,14 +454,7 @@ TEST_F(OverlapTest, AgreesWithGeosOnRandomPlacedPieces)
                 UpdatePieceGeometry(piece);
             }
             if (s.notch) {
-                piece->internals = new InternalBlock(1);
-                InternalObject& notch = (*piece->internals)[0];
-                notch.kind = NotchT;
-                notch.x = s.notchBase.x;
-                notch.y = s.notchBase.y;
-                notch.x2 = s.notchEnd.x;
-                notch.y2 = s.notchEnd.y;
-                piece->internalCount = 1;
+                laymortest::AddNotch(piece, NotchT, s.notchBase.x, s.notchBase.y, s.notchEnd.x, s.notchEnd.y);
             }
             const double angle = unit(random) < 0.5 ? 2 * kPi * unit(random) : kPi / 2 * (random() % 4);
             const int flipped = unit(random) < 0.3 ? 1 : 0;

@@ -29,20 +29,12 @@ using laymortest::Rect;
 
 namespace {
 
-class PlacingTest : public laymortest::EditingMarkerTest {
+class PlacingTest : public laymortest::EditingMarkerTest, protected laymortest::QuestionSink {
 public:
     void SetUp() override
     {
         EditingMarkerTest::SetUp();
-        platform::SetMessageSink([this](const std::string& text, const std::string&, unsigned) {
-            questions.push_back(text);
-            return answer;
-        });
-    }
-    void TearDown() override
-    {
-        platform::SetMessageSink({});
-        EditingMarkerTest::TearDown();
+        ListenForQuestions();
     }
     int AddPiece(double w, double h, int quantity = 10)
     {
@@ -56,8 +48,6 @@ public:
     {
         return PackBoardPoint(static_cast<int>(x * 10), static_cast<int>((150 - y) * 10));
     }
-    std::vector<std::string> questions;
-    int answer = platform::IDOK;
 };
 
 TEST_F(PlacingTest, ADroppedPieceLandsCentredOnThePoint)
