@@ -202,6 +202,27 @@ TEST_F(OverlapTest, FoldedItemsAreTestedInTheirMirroredVariants)
     EXPECT_EQ(TestItemOverlap(square, 0), 1);
 }
 
+TEST_F(OverlapTest, ACornerFoldIsTestedInFourVariantsAndStopsAtTheFirstOverlap)
+{
+    // Each variant other than the item as placed is made by recomputing the item's
+    // bounds, which brings the board transform up to date: count those.
+    const std::vector<InterfacePoint> ell{{0, 0}, {20, 0}, {20, 5}, {5, 5}, {5, 20}, {0, 20}};
+    Marker().FabricLayers = 4;
+    int folded = Place(ell, 0, 0);
+    ItemAt(folded)->foldCode = DirLeftDown;
+    int square = Place(Rect(0, 0, 4, 4), 60, 60);
+    int updates = 0;
+    DisplayHooks().UpdateBoardTransform = [&] { ++updates; };
+    EXPECT_EQ(TestItemOverlap(folded, 0), 0);
+    EXPECT_EQ(updates, 4);  // the test's own, then the variants 3, 2 and 1
+    ItemAt(square)->transform.dx = 15.5;
+    ItemAt(square)->transform.dy = 15.5;
+    UpdateItemBounds(square, 0);
+    updates = 0;
+    EXPECT_EQ(TestItemOverlap(folded, 0), 1);
+    EXPECT_EQ(updates, 2);  // the half turn, tested first, overlaps: no more variants
+}
+
 TEST_F(OverlapTest, WhileNestingAnItemBeyondTheWindowOverlapsAndNothingIsRedrawn)
 {
     MarkerState& m = Marker();
