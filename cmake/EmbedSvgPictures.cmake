@@ -1,6 +1,8 @@
 # Writes a C++ source that registers each SVG file of a folder as a picture of a resource
 # module, keyed by the number its file name starts with ("184-draft.svg" is picture 184).
 #   cmake -DFOLDER=... -DOUTPUT=... -DFUNCTION=AddPatronaIcons -DHEADER=... -P EmbedSvgPictures.cmake
+# With -DSHARED=<file> and -DROOT=<source tree>, each line "<id> <path under the tree>" of
+# the file adds another module's picture under this module's id.
 cmake_minimum_required(VERSION 3.20)
 file(GLOB pictures "${FOLDER}/*.svg")
 list(SORT pictures)
@@ -22,6 +24,22 @@ foreach(path IN LISTS pictures)
   endif()
   string(APPEND body "    m.AddSvgPicture(${id}, R\"velmora_svg(${svg})velmora_svg\");\n")
 endforeach()
+if(DEFINED SHARED)
+  file(STRINGS "${SHARED}" lines)
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^([0-9]+) +([^ ]+\\.svg)$")
+      message(FATAL_ERROR "${SHARED}: a line is \"<id> <path>.svg\", not \"${line}\"")
+    endif()
+    set(id "${CMAKE_MATCH_1}")
+    set(path "${ROOT}/${CMAKE_MATCH_2}")
+    if(id IN_LIST seen)
+      message(FATAL_ERROR "${SHARED}: a second picture for ${id}")
+    endif()
+    list(APPEND seen "${id}")
+    file(READ "${path}" svg)
+    string(APPEND body "    m.AddSvgPicture(${id}, R\"velmora_svg(${svg})velmora_svg\");\n")
+  endforeach()
+endif()
 set(text "// Written by the build from the SVG pictures of a resource folder: do not edit.\n#include \"${HEADER}\"\n\nvoid ${FUNCTION}(platform::ResourceModule& m)\n{\n${body}}\n")
 # Only a changed text is written, so that nothing rebuilds without need.
 if(EXISTS "${OUTPUT}")

@@ -13,3 +13,14 @@ function(velmora_layer target layer)
   string(JOIN " " folders ${ARGN})
   set_property(TARGET ${target} PROPERTY VELMORA_LAYERS "${layer}: ${folders}")
 endfunction()
+
+# velmora_layer_link_check(<layer>...): each layer, lowest first, link-checked
+# (velmora_link_check) with only the layers below it, so that a call up the stack fails the
+# build even where no program happens to pull that object.
+function(velmora_layer_link_check)
+  set(below "")
+  foreach(layer IN LISTS ARGN)
+    velmora_link_check(${layer}_link_check ${layer} ${below})
+    list(PREPEND below ${layer})
+  endforeach()
+endfunction()

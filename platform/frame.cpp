@@ -46,6 +46,12 @@ void FrameWindow::InsertMenuPopup(int position, MenuItem popup)
     Changed(WindowPeer::Change::Menu);
 }
 
+void FrameWindow::SetAccelerators(std::vector<AcceleratorKey> keys)
+{
+    m_accelerators = std::move(keys);
+    Changed(WindowPeer::Change::Menu);
+}
+
 std::string FrameWindow::FindMenuItemText(int id) const
 {
     const MenuItem* m = FindMenuItem(id);

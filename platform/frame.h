@@ -43,6 +43,13 @@ public:
     // The text of a command's first menu item, empty when no item carries it.
     std::string FindMenuItemText(int id) const;
 
+    // The program's keys (an accelerator table). Once set they are the keys the frame
+    // answers, each sending its command as a chosen item does; a menu item's key text then
+    // only shows. Without a table the keys the menu items name are the frame's keys.
+    void SetAccelerators(std::vector<AcceleratorKey> keys);
+    const std::vector<AcceleratorKey>& Accelerators() const { return m_accelerators; }
+    bool HasAccelerators() const { return !m_accelerators.empty(); }
+
     // Tool bars. A bar's id is also the command that shows or hides it (checked while shown).
     void AddToolBar(ToolBar bar);
     const std::vector<ToolBar>& ToolBars() const { return m_toolBars; }
@@ -107,6 +114,7 @@ public:
 
 private:
     std::vector<ToolBar> m_toolBars;
+    std::vector<AcceleratorKey> m_accelerators;
     struct Pane {
         int width = 0;
         std::string text;

@@ -86,6 +86,10 @@ void ResourceModule::AddMenu(ResourceKey key, std::vector<MenuItem> items)
 {
     m_menus[Norm(key)] = std::move(items);
 }
+void ResourceModule::AddAccelerators(ResourceKey key, std::vector<AcceleratorKey> keys)
+{
+    m_accelerators[Norm(key)] = std::move(keys);
+}
 void ResourceModule::AddBitmap(ResourceKey key, Bitmap b) { m_bitmaps[Norm(key)] = std::move(b); }
 void ResourceModule::AddIcon(ResourceKey key, Bitmap b) { m_icons[Norm(key)] = std::move(b); }
 void ResourceModule::AddSvgPicture(ResourceKey key, std::string svg)
@@ -110,6 +114,10 @@ const DialogTemplate* ResourceModule::FindDialog(const ResourceKey& key) const
 const std::vector<MenuItem>* ResourceModule::FindMenu(const ResourceKey& key) const
 {
     return Lookup(m_menus, Norm(key));
+}
+const std::vector<AcceleratorKey>* ResourceModule::FindAccelerators(const ResourceKey& key) const
+{
+    return Lookup(m_accelerators, Norm(key));
 }
 const Bitmap* ResourceModule::FindBitmap(const ResourceKey& key) const
 {

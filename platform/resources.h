@@ -77,6 +77,13 @@ struct MenuItem {
     bool checked = false;         // shown with a check mark (a dialog's menu bar)
 };
 
+// One key of an accelerator table: the key written as menu texts write it ("Ctrl+Alt+X",
+// "Shift+Del", "PgUp") and the command it sends.
+struct AcceleratorKey {
+    std::string keys;
+    int id = 0;
+};
+
 // A picture in memory: 32-bit pixels 0xAARRGGBB, rows top to bottom.
 struct Bitmap {
     int width = 0, height = 0;
@@ -106,6 +113,7 @@ public:
     const std::vector<int>& ConflictingStrings() const { return m_conflicts; }
     void AddDialog(ResourceKey key, DialogTemplate t);
     void AddMenu(ResourceKey key, std::vector<MenuItem> items);
+    void AddAccelerators(ResourceKey key, std::vector<AcceleratorKey> keys);
     void AddBitmap(ResourceKey key, Bitmap b);
     void AddIcon(ResourceKey key, Bitmap b);
     // A picture drawn as SVG (the tool bars' buttons), kept as its document's text.
@@ -114,6 +122,7 @@ public:
     const std::string* FindString(int id) const;
     const DialogTemplate* FindDialog(const ResourceKey& key) const;
     const std::vector<MenuItem>* FindMenu(const ResourceKey& key) const;
+    const std::vector<AcceleratorKey>* FindAccelerators(const ResourceKey& key) const;
     const Bitmap* FindBitmap(const ResourceKey& key) const;
     const Bitmap* FindIcon(const ResourceKey& key) const;
     const std::string* FindSvgPicture(const ResourceKey& key) const;
@@ -127,6 +136,7 @@ private:
     std::vector<int> m_conflicts;
     std::map<std::string, DialogTemplate> m_dialogs;
     std::map<std::string, std::vector<MenuItem>> m_menus;
+    std::map<std::string, std::vector<AcceleratorKey>> m_accelerators;
     std::map<std::string, Bitmap> m_bitmaps;
     std::map<std::string, Bitmap> m_icons;
     std::map<std::string, std::string> m_svgPictures;

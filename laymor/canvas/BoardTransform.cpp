@@ -1,30 +1,19 @@
 #include "laymor/canvas/BoardTransform.h"
 
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <strings.h>
 
+#include "lumdialogs/LumUnits.h"
 #include "platform/profile.h"
+#include "platform/ui.h"
 
 namespace laymor {
 
 namespace {
 
 constexpr double kTolerance = 0.001;
-
-// Half away from zero, to int, kept within int's range.
-int RoundToInt(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (v <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(std::lround(v));
-}
 
 double AtLeastScale(double s)
 {
@@ -130,13 +119,13 @@ double ScreenToWorldY(int py)
 int WorldToScreenX(double x)
 {
     const BoardTransformState& t = BoardTransform();
-    return RoundToInt(t.viewLeft + (x - t.worldX0) * t.scaleX);
+    return roundReal(t.viewLeft + (x - t.worldX0) * t.scaleX);
 }
 
 int WorldToScreenY(double y)
 {
     const BoardTransformState& t = BoardTransform();
-    return RoundToInt(t.viewBottom - (y - t.worldY0) * t.scaleY);
+    return roundReal(t.viewBottom - (y - t.worldY0) * t.scaleY);
 }
 
 namespace {
@@ -242,28 +231,40 @@ void LoadWorkingUnits()
     Units().AreaUnit = UnitCodeForWord(square.substr(0, 19).c_str());
 }
 
-double GetLinearUnitFactor()
-{
-    switch (Units().LinearUnit) {
-    case 1: return 0.1;
-    case 3: return 2.54;
-    case 4: return 30.48;
-    case 5: return 91.44;
-    case 6: return 100.0;
-    default: return 1.0;
-    }
-}
+double GetLinearUnitFactor() { return LumLinearFactor(Units().LinearUnit); }
 
-double GetAreaUnitFactor()
+double GetAreaUnitFactor() { return LumAreaFactor(Units().AreaUnit); }
+
+void FormatUnitLabel(platform::Window* dialog, int itemId, int linear)
 {
-    switch (Units().AreaUnit) {
-    case 1: return 0.01;
-    case 3: return 6.4516;
-    case 4: return 929.0304;
-    case 5: return 8361.2736;
-    case 6: return 10000.0;
-    default: return 1.0;
+    if (dialog == nullptr)
+        return;
+    // The item's text as far as the original's 256-character buffer.
+    std::string text = dialog->GetDlgItemText(itemId).substr(0, 255);
+    if (text.empty())
+        return;
+    char name[32];
+    if (linear)
+        getLinearUnitString(Units().LinearUnit, name, sizeof name, false);
+    else
+        getSquareUnitString(Units().AreaUnit, name, sizeof name);
+    // "%%" reads as "%" and the first "%s" takes the name, as the format did; any other
+    // "%" stays as it stands.
+    std::string out;
+    bool filled = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() &&
+            (text[i + 1] == '%' || (text[i + 1] == 's' && !filled))) {
+            out += text[i + 1] == '%' ? "%" : name;
+            filled = filled || text[i + 1] == 's';
+            ++i;
+            continue;
+        }
+        out += text[i];
     }
+    if (!filled)
+        return;
+    dialog->SetDlgItemText(itemId, out);
 }
 
 }  // namespace laymor

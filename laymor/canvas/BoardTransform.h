@@ -5,11 +5,15 @@
 
 #include "platform/gdi.h"
 
+namespace platform {
+class Window;
+}
+
 namespace laymor {
 
 struct BoardTransformState {
-    int viewLeft = 0, viewTop = 0, viewRight = 0, viewBottom = 0;
-    double worldX0 = 0.0, worldY0 = 0.0, worldX1 = 0.0, worldY1 = 0.0;
+    int viewLeft = 0, viewTop = 0, viewRight = 100, viewBottom = 100;
+    double worldX0 = 0.0, worldY0 = 0.0, worldX1 = 100.0, worldY1 = 100.0;
     double scaleX = 1.0, scaleY = 1.0;
     double pixelAspect = 1.0;
     double currentX = 0.0, currentY = 0.0;
@@ -48,5 +52,9 @@ int UnitCodeForWord(const char* word);
 void LoadWorkingUnits();
 double GetLinearUnitFactor();
 double GetAreaUnitFactor();
+// Fills the name of the linear unit (linear nonzero) or of the area unit into the "%s" of a
+// dialog item's text ("Dimensions (%s)"); an item without text, or without a "%s" left,
+// keeps its text. The text is no format: nothing else in it is read as one.
+void FormatUnitLabel(platform::Window* dialog, int itemId, int linear);
 
 }  // namespace laymor

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "laymor/marker/Bundles.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerHooks.h"
@@ -123,7 +124,7 @@ int FlipSelectedItems(int vertical, int check, int redraw, int inPlace)
         for (int i = 0; i < m.Items.count; ++i)
             if (Selected(*ItemAt(i)))
                 TestItemOverlap(i, 1);
-        CallDisplay(hooks.UpdateItemBundleNumbers);
+        UpdateItemBundleNumbers();
         CallDisplay(hooks.UpdateStatusLine);
         CallDisplay(hooks.UpdateUsedLengthLine, 0.0);
     }

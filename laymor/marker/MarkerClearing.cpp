@@ -1,5 +1,6 @@
 #include "laymor/marker/MarkerClearing.h"
 
+#include "laymor/marker/Bundles.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
@@ -117,7 +118,7 @@ int RemoveSelectedItems()
         CountAllPlacedInstances(0);
         if (m.NestingBusyState == 0) {
             CallDisplay(hooks.RefreshMarkerWindows, 1, 1, 1);
-            CallDisplay(hooks.UpdateItemBundleNumbers);
+            UpdateItemBundleNumbers();
             CallDisplay(hooks.UpdateStatusLine);
             CallDisplay(hooks.UpdateUsedLengthLine, 0.0);
         }

@@ -17,11 +17,11 @@ namespace {
 MarkerDisplayHooks& MarkerDisplay() { return laymor::DisplayHooks(); }
 }  // namespace
 VELMORA_HOOK_TABLE(MarkerDisplayHooks, MarkerDisplay, RepaintPieceBarEntry, InvalidateBoard,
-                   InvalidateBoardRect, UpdateItemBundleNumbers, UpdateStatusLine, UpdateUsedLengthLine,
-                   RefreshSpreadWindow, UpdateBoardTransform, WorldToScreenX, WorldToScreenY,
-                   PrintingInProgress, SetFlipToggle, RefreshItemScreenRects, UpdateBoard,
-                   ScrollBoardHorizontally, ZoomMarkerBack, GetVisibleWindow, HideItemInfo, SelectBoardTool,
-                   CutPlotOrderView, RefreshMarkerWindows, PieceBarOnPieceRemoved, UpdatePieceBarScrollRange,
-                   PieceBarOnStyleRemoved, PieceMatchesMaterials, FlashRect, ShowWaitCursor,
-                   RelatePieceToStripesDialog, PieceBarAddPiece, SetNestingWorldStale, ScreenToWorldX,
-                   ScreenToWorldY, JumpSelectionToFreePlace, ShowPieceInBar);
+                   InvalidateBoardRect, UpdateStatusLine, UpdateUsedLengthLine, RefreshSpreadWindow,
+                   UpdateBoardTransform, WorldToScreenX, WorldToScreenY, PrintingInProgress, SetFlipToggle,
+                   RefreshItemScreenRects, UpdateBoard, ScrollBoardHorizontally, ZoomMarkerBack,
+                   GetVisibleWindow, HideItemInfo, SelectBoardTool, CutPlotOrderView, RefreshMarkerWindows,
+                   PieceBarOnPieceRemoved, UpdatePieceBarScrollRange, PieceBarOnStyleRemoved,
+                   PieceMatchesMaterials, FlashRect, ShowWaitCursor, RelatePieceToStripesDialog,
+                   PieceBarAddPiece, SetNestingWorldStale, ScreenToWorldX, ScreenToWorldY,
+                   JumpSelectionToFreePlace, ShowPieceInBar);

@@ -13,7 +13,6 @@ struct MarkerDisplayHooks {
     std::function<void(int pieceIndex)> RepaintPieceBarEntry;
     std::function<void()> InvalidateBoard;
     std::function<void(const BoardRect& rect)> InvalidateBoardRect;
-    std::function<void()> UpdateItemBundleNumbers;
     std::function<void()> UpdateStatusLine;
     std::function<void(double length)> UpdateUsedLengthLine;
     std::function<void()> RefreshSpreadWindow;

@@ -52,6 +52,9 @@ struct PlacementTransform {
 struct ComponentEntry {
     PlacementTransform transform;
     PieceRecord* piece = nullptr;
+    // The piece's position among the pieces of the file it was read from (-1: none),
+    // until the marker reader turns it into the handle.
+    std::int32_t fileIndex = -1;
 };
 
 // A button, line, text, circle, arc, base line, dart point, pleat, contour or notch inside

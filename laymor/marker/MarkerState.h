@@ -91,7 +91,8 @@ struct MarkerState {
     std::int32_t MarkerModified = 0;
     // Stripe adjust: placed pieces follow the fabric's stripes, bundle-mates together.
     std::int32_t StripeAdjust = 0;
-    // Limit Rotation: flips and turns keep to each piece's allowances.
+    // Limit Rotation: flips and turns keep to each piece's allowances (stored with the
+    // display settings of the marker file, as Stripe Adjust is).
     std::int32_t LimitRotation = 0;
     std::int32_t MarkerDisplayFlags = static_cast<std::int32_t>(kDefaultDisplayFlags);
     std::int32_t GarmentEdition = 1;

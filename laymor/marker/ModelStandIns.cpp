@@ -18,5 +18,4 @@ ModelStandInHooks& ModelStandIns() { return laymor::ModelStandIns(); }
 }  // namespace
 VELMORA_HOOK_TABLE(ModelStandInHooks, ModelStandIns, ComputeItemStripeMatch, NudgeSelectedFree,
                    SlideSelectionAlong, RebuildCompositeOutline, DeriveCompositeAttributes,
-                   CompositeToContourPiece, SubstituteSize, ShootSelectedItems, ShootSelectedItemsRotating,
-                   BundleNumberOfItem, LastBumpLineBefore);
+                   CompositeToContourPiece, SubstituteSize, ShootSelectedItems, ShootSelectedItemsRotating);

@@ -44,11 +44,6 @@ struct ModelStandInHooks {
     // The same with trial orientations within the pieces' allowances (mode bits: 4 stripe
     // adjust, 1 composite); below -0.001 when no shot succeeded.
     std::function<double(double angle, int redraw, int modeBits)> ShootSelectedItemsRotating;
-    // The bundle number the item at an index holds for its piece.
-    std::function<int(const PieceRecord* piece, int itemIndex)> BundleNumberOfItem;
-    // The largest bump or cut line position below x (from the nesting window's x0 when
-    // inWindow, else from 0); a negative value when there is none.
-    std::function<double(double x, int inWindow)> LastBumpLineBefore;
 };
 
 ModelStandInHooks& ModelStandIns();

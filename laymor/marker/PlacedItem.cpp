@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "laymor/marker/AreaQueries.h"
+#include "laymor/marker/Bundles.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceTable.h"
@@ -121,7 +122,7 @@ int RemoveItemsOutsideWindow()
         m.MarkerModified = 1;
         MarkerDisplayHooks& hooks = DisplayHooks();
         CallDisplay(hooks.InvalidateBoard);
-        CallDisplay(hooks.UpdateItemBundleNumbers);
+        UpdateItemBundleNumbers();
         CallDisplay(hooks.UpdateStatusLine);
         CallDisplay(hooks.UpdateUsedLengthLine, 0);
     }

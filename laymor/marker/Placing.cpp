@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "laymor/internals/BumpLines.h"
+#include "laymor/marker/Bundles.h"
 #include "laymor/marker/Composites.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/Extents.h"
@@ -149,16 +151,12 @@ double ChooseAngle(const PieceRecord* piece, int index, int flip, int allowExtra
         return kPi;
     if (m.Items.count <= 1)
         return 0.0;
-    ModelStandInHooks& standIns = ModelStandIns();
     PlacedItem& item = *ItemAt(index);
-    int bundleAtZero = 0, bundleTurned = 0;
-    if (standIns.BundleNumberOfItem) {
-        item.transform.angle = 0.0;
-        bundleAtZero = standIns.BundleNumberOfItem(piece, index);
-        item.transform.angle = kPi;
-        bundleTurned = standIns.BundleNumberOfItem(piece, index);
-        item.transform.angle = 0.0;
-    }
+    item.transform.angle = 0.0;
+    const int bundleAtZero = ComputeItemBundleNumber(piece, index);
+    item.transform.angle = kPi;
+    const int bundleTurned = ComputeItemBundleNumber(piece, index);
+    item.transform.angle = 0.0;
     if (bundleAtZero != bundleTurned) {
         *balanced = true;
         return bundleTurned < bundleAtZero ? kPi : 0.0;
@@ -237,7 +235,7 @@ int PlaceCompositeComponents(const PieceRecord* piece, double dx, double dy, int
             CallDisplay(hooks.RepaintPieceBarEntry, pieceIndex);
         }
         if (!flipped && redraw)
-            CallDisplay(hooks.UpdateItemBundleNumbers);
+            UpdateItemBundleNumbers();
         ++added;
     }
     const int components = static_cast<int>(piece->components->size());
@@ -332,9 +330,8 @@ int PlacePieceOnMarker(int pieceIndex, int point, int checkRemaining, int side, 
         anchorX = w.x1;
         if (autoPlace && fold == 0 && !m.StripeAdjust) {
             const double right = ItemsMaxRight(0);
-            ModelStandInHooks& standIns = ModelStandIns();
-            const double line =
-                standIns.LastBumpLineBefore ? standIns.LastBumpLineBefore(w.x1 + kTolerance, 1) : -1.0;
+            // The nearest bump line at or before the window's end (its start when none).
+            const double line = BumpLines().NearestVerticalLeft(w.x1, true);
             anchorX = line > right - width ? w.x1 - kTolerance : right;
         }
         anchorY = w.y1 - kTolerance;
@@ -373,7 +370,7 @@ int PlacePieceOnMarker(int pieceIndex, int point, int checkRemaining, int side, 
             if (MoveItemTo(index, anchorX, anchorY, 1, 1, parking ? 1 : 0)) {
                 InitItemCutChain(*ItemAt(index), piece);
                 CountPlacedInstances(pieceIndex);
-                CallDisplay(hooks.UpdateItemBundleNumbers);
+                UpdateItemBundleNumbers();
                 if (m.AutoJump && idle && point != 0 && !SelectionIsFree())
                     CallDisplay(hooks.JumpSelectionToFreePlace);
             } else {

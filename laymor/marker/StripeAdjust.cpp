@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "laymor/marker/Bundles.h"
 #include "laymor/marker/Extents.h"
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/ItemGeometry.h"
@@ -55,7 +56,7 @@ int AdjustSelectionToStripes()
     if (!any)
         return 0;
     MarkerDisplayHooks& hooks = DisplayHooks();
-    CallDisplay(hooks.UpdateItemBundleNumbers);
+    UpdateItemBundleNumbers();
     CallDisplay(hooks.UpdateBoardTransform);
     ModelStandInHooks& geometry = ModelStandIns();
     if (!geometry.ComputeItemStripeMatch)

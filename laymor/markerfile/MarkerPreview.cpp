@@ -4,8 +4,27 @@
 #include <memory>
 
 #include "laymor/markerfile/MarkerStream.h"
+#include "platform/HookSlots.h"
 
 namespace laymor {
+
+MarkerPreviewHooks& PreviewSlots()
+{
+    static MarkerPreviewHooks hooks;
+    return hooks;
+}
+
+int WritePreviewBlock(std::FILE* file)
+{
+    const MarkerPreviewHooks& hooks = PreviewSlots();
+    if (!hooks.PreviewPictureBytes)
+        return 0;
+    const std::vector<unsigned char> picture = hooks.PreviewPictureBytes();
+    if (picture.empty() || picture.size() > 0x7FFFFFFFu)
+        return 0;
+    WriteMarkerBlob(file, picture.data(), static_cast<std::int32_t>(picture.size()));
+    return 1;
+}
 
 std::optional<std::vector<unsigned char>> ReadPreviewPicture(const std::string& path, bool large)
 {
@@ -34,3 +53,9 @@ std::optional<std::vector<unsigned char>> ReadPreviewPicture(const std::string& 
 }
 
 }  // namespace laymor
+
+using laymor::MarkerPreviewHooks;
+namespace {
+MarkerPreviewHooks& MarkerPreview() { return laymor::PreviewSlots(); }
+}  // namespace
+VELMORA_HOOK_TABLE(MarkerPreviewHooks, MarkerPreview, PreviewPictureBytes);

@@ -241,7 +241,13 @@ void WriteComponents(const PieceRecord* record, std::FILE* file)
         for (const ComponentEntry& component : *record->components) {
             WriteMarkerByte(2, file);
             WriteMarkerByte(1, file);
-            WriteMarkerInt(FindPieceIndex(component.piece), file);
+            const auto* positions = PieceWriting().filePositions;
+            int index = FindPieceIndex(component.piece);
+            if (positions != nullptr) {
+                const auto found = positions->find(component.piece);
+                index = found != positions->end() ? found->second : -1;
+            }
+            WriteMarkerInt(index, file);
             WriteMarkerByte(2, file);
             WritePlacement(component.transform, file);
             WriteMarkerByte(0, file);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <unordered_map>
 
 #include "laymor/marker/MarkerRecords.h"
 
@@ -17,6 +18,9 @@ struct PieceWriteOptions {
     // Set while a contour's internals are written: contours inside them write none of
     // their own.
     bool writingContour = false;
+    // While a marker is saved: each piece's position among the pieces of the file, which
+    // components name (without it, the position in the piece table).
+    const std::unordered_map<const PieceRecord*, int>* filePositions = nullptr;
 };
 
 PieceWriteOptions& PieceWriting();
@@ -29,5 +33,11 @@ void WriteInternalObject(std::FILE* file, InternalObject& object);
 void WriteNetOutline(const PieceRecord* record, std::FILE* file);
 void WriteComponents(const PieceRecord* record, std::FILE* file);
 void WritePlacement(const PlacementTransform& transform, std::FILE* file);
+
+// A whole piece record as style data under the tag (4 a piece, 109 a removed piece): its
+// fields, outline, arcs, internals, net outline, components and cut path, then 0. The
+// style index is written as given; holeGroup and holeSlot place a hole below the piece
+// written before it. Holes of the record follow it as records of their own.
+void WriteStylePieceRecord(const PieceRecord* record, int tag, int styleIndex, std::FILE* file);
 
 }  // namespace laymor

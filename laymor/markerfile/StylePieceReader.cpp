@@ -132,6 +132,7 @@ int ReadComponents(std::FILE* file, PieceRecord* record)
                 }
             }
             entry.piece = PieceAt(index);
+            entry.fileIndex = index;
             if (given < count)
                 (*block)[static_cast<std::size_t>(given)] = entry;
             ++given;

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <new>
 
+#include "laymor/marker/ArcFlattening.h"
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/Labels.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/NotchKeeping.h"
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
@@ -51,7 +53,7 @@ int FinishArcs(PieceReadContext& c)
     PieceRecord*& r = c.points.record;
     ArcBlock& arcs = c.points.arcs;
     StyleReadHooks& hooks = StyleHooks();
-    if (c.points.pointArcs && hooks.RebuildArcOutline) {
+    if (c.points.pointArcs) {
         PieceRecord* rebuilt = NewPieceRecord(kMaxOutlinePoints);
         if (rebuilt == nullptr)
             return 0;
@@ -60,15 +62,19 @@ int FinishArcs(PieceReadContext& c)
             hooks.AlignArcSections(r, arcs);
         const bool moved = r->pointCount > 0 && (std::fabs(r->points[0].x - first.x) > kTolerance ||
                                                  std::fabs(r->points[0].y - first.y) > kTolerance);
-        if (!hooks.RebuildArcOutline(r, arcs, moved ? 1 : 0, rebuilt)) {
-            FreePieceRecord(rebuilt, 1);
-            return 0;
-        }
+        // The outline starts again where it started before the sections were aligned.
+        const ArcAnchor anchor{moved ? 1 : 0, first.x, first.y};
+        const int expanded = ExpandPieceArcs(r, rebuilt, arcs.data(), static_cast<int>(arcs.size()), &anchor);
+        // The rebuilt record shares the piece's blocks (its notches moved with the arcs):
+        // only its points are its own.
         std::vector<InterfacePoint> points(rebuilt->points.begin(),
-                                           rebuilt->points.begin() + rebuilt->pointCount);
+                                           rebuilt->points.begin() + (expanded ? rebuilt->pointCount : 0));
+        static_cast<PieceHeader&>(*rebuilt) = PieceHeader{};
+        FreePieceRecord(rebuilt, 1);
+        if (!expanded)
+            return 0;
         r->points = std::move(points);
         r->pointCount = static_cast<int>(r->points.size());
-        FreePieceRecord(rebuilt, 1);
     } else if (!c.points.pointArcs && !c.points.explicitArcs) {
         arcs.clear();
     }
@@ -352,8 +358,8 @@ int ReadStylePieceRecord(std::FILE* file, int mode, int styleBase, int matchBase
     if (r != nullptr && !IsComposite(r) && r->holeSlot == 0) {
         if ((mode != 0 || MarkerFile().MarkerFileVersion < 5.95) && hooks.SimplifyPieceOutline)
             hooks.SimplifyPieceOutline(r, kTolerance);
-        if ((c.holeGroup == 1 || r->netOutline == nullptr) && hooks.SnapNotchesToOutline)
-            hooks.SnapNotchesToOutline(r);
+        if (c.holeGroup == 1 || r->netOutline == nullptr)
+            SnapNotchesToOutline(r);
     }
     if (r == nullptr)
         return 1;

@@ -16,6 +16,5 @@ using laymor::StyleReadHooks;
 namespace {
 StyleReadHooks& StyleReading() { return laymor::StyleHooks(); }
 }  // namespace
-VELMORA_HOOK_TABLE(StyleReadHooks, StyleReading, BufferPiece, AlignArcSections, RebuildArcOutline,
-                   SimplifyPieceOutline, SnapNotchesToOutline, SequenceInternalsForCutting,
-                   RecordMaterialNames, PieceBarAddPiece);
+VELMORA_HOOK_TABLE(StyleReadHooks, StyleReading, BufferPiece, AlignArcSections, SimplifyPieceOutline,
+                   SequenceInternalsForCutting, RecordMaterialNames, PieceBarAddPiece);

@@ -1,7 +1,7 @@
-// What style reading asks of the subsystems above the marker data: buffering, arc
-// outlines, simplification, notch snapping, cutting order, the name list of materials,
-// the piece bar. An empty slot leaves the data as read: a buffer stays pending, arcs stay
-// as sections, outlines as they came. (Base lines and labels are the marker model's own.)
+// What style reading asks of the subsystems above the marker data: buffering, the
+// alignment of arc sections, simplification, cutting order, the name list of materials,
+// the piece bar. An empty slot leaves the data as read: a buffer stays pending, outlines
+// as they came. (Base lines and labels are the marker model's own.)
 #pragma once
 
 #include <functional>
@@ -17,11 +17,7 @@ struct StyleReadHooks {
     std::function<int(PieceRecord* piece, double size, int code, int a, int b, int c)> BufferPiece;
     // Splits the sections at dart and pleat points and renumbers them.
     std::function<void(PieceRecord* piece, ArcBlock& arcs)> AlignArcSections;
-    // Writes the outline with every arc section resampled into the target; 1 when done.
-    std::function<int(const PieceRecord* piece, const ArcBlock& arcs, int firstMoved, PieceRecord* target)>
-        RebuildArcOutline;
     std::function<void(PieceRecord* piece, double tolerance)> SimplifyPieceOutline;
-    std::function<void(PieceRecord* piece)> SnapNotchesToOutline;
     std::function<void(PieceRecord* piece)> SequenceInternalsForCutting;
     // Adds the materials to the user name list of materials (each once).
     std::function<void(const std::vector<std::string>& materials)> RecordMaterialNames;

@@ -354,11 +354,11 @@ int ReadStyleFromStream(std::FILE* file, int seamChoice, int applyBuffers)
     BeginMarkerRead();
     MarkerFile().MarkerFileVersion = -1.0;
     int matchBase = 0;
-    const int lockedHere = LockAllPieces();
+    const int wasLocked = LockAllPieces();
     for (int i = 0; i < Marker().Pieces.count; ++i)
         if (const PieceRecord* p = LockedPiece(i))
             matchBase = std::max(matchBase, static_cast<int>(p->matchGroup));
-    if (lockedHere)
+    if (!wasLocked)
         UnlockAllPieces();
     PurgeRemovedPieces(0);
     return ReadStyleStream(file, applyBuffers ? 1 : -1, 0, matchBase, seamChoice);

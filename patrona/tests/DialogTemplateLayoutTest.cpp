@@ -12,6 +12,7 @@
 #include "platform/resources.h"
 #include "resources/finder_res/finder_res.h"
 #include "resources/import_res/import_res.h"
+#include "resources/laymor_res/laymor_res.h"
 #include "resources/patrona_res/patrona_res.h"
 #include "resources/plotter_res/plotter_res.h"
 #include "resources/tablix_res/tablix_res.h"
@@ -83,8 +84,8 @@ std::vector<std::string> Overlaps(const DialogTemplate& t)
 
 std::vector<platform::ResModule> AllModules()
 {
-    return {LoadUtilityRes(), LoadPatronaRes(), LoadFinderRes(),
-            LoadTablixRes(),  LoadPlotterRes(), LoadImportRes()};
+    return {LoadUtilityRes(), LoadPatronaRes(), LoadFinderRes(), LoadTablixRes(),
+            LoadPlotterRes(), LoadImportRes(),  LoadLaymorRes()};
 }
 
 TEST(DialogTemplateLayout, EveryResourceFolderIsWalked)

@@ -293,7 +293,7 @@ private:
                 if (!keys.isEmpty()) {
                     a->setProperty("keys", keys.toString(QKeySequence::NativeText));
                     a->setText(WithKeys(a, ItemLabel(m.text)));
-                    if (keys != QKeySequence(Qt::Key_F1))
+                    if (keys != QKeySequence(Qt::Key_F1) && !m_frame.HasAccelerators())
                         AddKey(keys, m.id);
                 }
                 a->setData(m.id);
@@ -381,6 +381,11 @@ private:
             QMenu* menu = bar->addMenu(ItemLabel(top.text));
             AddItems(menu, top.popup);
             Watch(menu);
+        }
+        for (const AcceleratorKey& k : m_frame.Accelerators()) {
+            const QKeySequence keys(ToQ(k.keys));
+            if (!keys.isEmpty())
+                AddKey(keys, k.id);
         }
     }
 

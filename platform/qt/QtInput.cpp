@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/help.h"
+#include "platform/keys.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtPeers.h"
 
@@ -161,6 +162,7 @@ int QtKeyOf(int vk)
     case 0x26: return Qt::Key_Up;
     case 0x27: return Qt::Key_Right;
     case 0x28: return Qt::Key_Down;
+    case 0x2D: return Qt::Key_Insert;
     case 0x2E: return Qt::Key_Delete;
     case 0x6B: return Qt::Key_Plus;  // on the keypad
     case 0x6D: return Qt::Key_Minus;
@@ -194,10 +196,12 @@ bool PressKey(Window& w, int vk, unsigned flags)
         mods |= Qt::ShiftModifier;
     if (flags & MK_CONTROL)
         mods |= Qt::ControlModifier;
+    if (flags & MK_ALT)
+        mods |= Qt::AltModifier;
     if (vk == 0x6B || vk == 0x6D)
         mods |= Qt::KeypadModifier;
     QString text;
-    if (key < 0x100 && !(flags & MK_CONTROL))
+    if (key < 0x100 && !(flags & (unsigned(MK_CONTROL) | MK_ALT)))
         text = (flags & MK_SHIFT) ? QString(QChar(key)) : QString(QChar(key)).toLower();
     // Keys reach the active window only: its shortcuts, then the widget with the key.
     if (QWidget* top = widget->window(); top != QApplication::activeWindow()) {

@@ -6,6 +6,7 @@
 
 #include "platform/frame.h"
 #include "platform/headless.h"
+#include "platform/keys.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/resources.h"
 #include "platform/testing/QtOffscreen.h"
@@ -163,6 +164,28 @@ TEST_F(FrameTest, QtFrameHasMenusBarsAndAClientAreaBetweenThem)
     ASSERT_TRUE(bar.CreateBar(t, &f, 133, DockingBar::Side::Left));
     EXPECT_FALSE(bar.IsFloating());
     bar.DestroyWindow();
+    f.mayClose = true;
+    f.DestroyWindow();
+}
+
+TEST_F(FrameTest, QtFrameAnswersItsAcceleratorTableAndNotTheMenusKeyTexts)
+{
+    platform::testing::InstallQtOffscreen();
+    TestFrame f;
+    ASSERT_TRUE(f.CreateFrame("Frame", {0, 0, 640, 480}));
+    // The item names Ctrl+Z, but the table gives that key to another command.
+    f.SetMenu(TestMenu());
+    f.SetAccelerators({{"Ctrl+Z", 3}, {"Left", 5137}, {"Alt+A", 5101}, {"Ctrl+Ins", 57634}});
+    f.ShowWindow(SW_SHOW);
+    for (int i = 0; i < 3; ++i)
+        PumpMessages();
+    const std::pair<int, unsigned> keys[] = {{0x25, 0}, {'Z', MK_CONTROL}, {'A', MK_ALT}, {0x2D, MK_CONTROL}};
+    for (const auto& [vk, flags] : keys) {
+        EXPECT_TRUE(qt::PressKey(f, vk, flags));
+        for (int i = 0; i < 3; ++i)
+            PumpMessages();
+    }
+    EXPECT_EQ(f.ran, (std::vector<int>{5137, 3, 5101, 57634}));
     f.mayClose = true;
     f.DestroyWindow();
 }

@@ -201,3 +201,47 @@ TEST(WorkingUnits, WordsFromTheSettings)
     EXPECT_EQ(Units().AreaUnit, 1);
     Units() = WorkingUnits{};
 }
+
+TEST_F(BoardView, TheViewWindowFollowsTheBoardsShape)
+{
+    struct Case {
+        const char* what;
+        double length, width;
+        int fitAll;
+        double x0, y0, x1, y1;
+        double wantX0, wantY0, wantX1, wantY1;
+        int wantScrollX, wantScrollY;  // -1: the bar is hidden
+    } cases[] = {
+        {"grown to 1 cm, then widened", 200, 100, 0, 5, 0, 5.5, 0.2, 4, 0, 6, 1, 2, 99},
+        {"wider than the marker: all of it", 200, 100, 0, 0, 0, 500, 50, 0, 0, 200, 100, -1, -1},
+        {"too wide for the marker's width: shortened", 1000, 100, 0, 100, 0, 600, 50, 100, 0, 200, 50, 11,
+         99},
+        {"full length: the width grows instead", 1000, 100, 1, 100, 0, 600, 50, 100, 0, 600, 100, 20, -1},
+        {"corners in any order", 200, 100, 0, 50, 60, 10, 20, 0, 20, 80, 60, 0, 67},
+        {"the board's shape already", 200, 100, 0, 10, 10, 30, 20, 10, 10, 30, 20, 6, 89},
+    };
+    for (const Case& c : cases) {
+        Marker().MarkerLength = c.length;
+        Marker().MarkerWidth = c.width;
+        Board().fitAll = c.fitAll;
+        Board().viewX0 = c.x0;
+        Board().viewY0 = c.y0;
+        Board().viewX1 = c.x1;
+        Board().viewY1 = c.y1;
+        UpdateBoardView();
+        EXPECT_NEAR(Board().viewX0, c.wantX0, 1e-9) << c.what;
+        EXPECT_NEAR(Board().viewY0, c.wantY0, 1e-9) << c.what;
+        EXPECT_NEAR(Board().viewX1, c.wantX1, 1e-9) << c.what;
+        EXPECT_NEAR(Board().viewY1, c.wantY1, 1e-9) << c.what;
+        const auto horizontal = board.GetScrollBar(false);
+        const auto vertical = board.GetScrollBar(true);
+        EXPECT_EQ(horizontal.maxPos, c.wantScrollX < 0 ? 0 : 100) << c.what;
+        EXPECT_EQ(vertical.maxPos, c.wantScrollY < 0 ? 0 : 100) << c.what;
+        if (c.wantScrollX >= 0) {
+            EXPECT_EQ(horizontal.pos, c.wantScrollX) << c.what;
+        }
+        if (c.wantScrollY >= 0) {
+            EXPECT_EQ(vertical.pos, c.wantScrollY) << c.what;
+        }
+    }
+}

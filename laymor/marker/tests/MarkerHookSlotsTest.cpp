@@ -1,4 +1,4 @@
-// The marker model's display slots, its geometry stand-ins and the style reader's slots: each registered once, and each either filled or on
+// The marker model's display slots and stand-ins, the style reader's and the classic layer's slots: each registered once, and each either filled or on
 // Laymor's list of slots still waiting for their subsystem.
 #include <gtest/gtest.h>
 
@@ -11,23 +11,39 @@
 #include "laymor/marker/ModelStandIns.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/markerfile/MarkerPreview.h"
 #include "laymor/markerfile/MarkerStream.h"
+#include "laymor/orders/JobLog.h"
+#include "laymor/dialogs/MarkerVersionDialogs.h"
 #include "laymor/markerfile/StyleReadHooks.h"
+#include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/LaymorApp.h"
 #include "laymor/testing/WaitingHookSlots.h"
 #include "platform/HookSlots.h"
 #include "platform/StateReset.h"
 
+// After the program's start-up has installed its slots.
 TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
 {
+    laymor::InstallLaymorHookSlots();
     laymor::DisplayHooks();  // each table registers with its accessor's file
     laymor::StyleHooks();
+    laymor::ClassicHooks();
+    laymor::MarkerFileSlots();
+    laymor::PreviewSlots();
+    laymor::JobLogSlots();
+    laymor::VersionDialogSlots();
     laymor::ModelStandIns();
     EXPECT_TRUE(platform::MisregisteredHookTables().empty());
     const auto& waiting = laymortest::WaitingHookSlots();
     std::set<std::string> names;
     for (const platform::HookSlot& slot : platform::AllHookSlots()) {
-        if (slot.name.rfind("MarkerDisplay.", 0) != 0 && slot.name.rfind("StyleReading.", 0) != 0 &&
-            slot.name.rfind("ModelStandIns.", 0) != 0)
+        bool ours = false;
+        for (const char* table : {"MarkerDisplay.", "StyleReading.", "MarkerFileReading.", "MarkerPreview.",
+                                  "JobLog.", "VersionDialogs.", "ClassicLayer.", "ModelStandIns."})
+            ours = ours || slot.name.rfind(table, 0) == 0;
+        if (!ours)
             continue;
         names.insert(slot.name);
         EXPECT_TRUE(slot.installed || waiting.count(slot.name)) << slot.name << " is empty and not waiting";
@@ -36,7 +52,6 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
     }
     for (const auto& [name, subsystem] : waiting)
         EXPECT_TRUE(names.count(name)) << name << " (" << subsystem << ") is no slot any more";
-    EXPECT_EQ(names.size(), waiting.size());
 }
 
 // Laymor's process-wide state goes back to its start through the one reset.
@@ -45,7 +60,7 @@ TEST(MarkerHookSlots, EveryGlobalOfTheMarkerSideIsReset)
     const std::vector<std::string> resets = platform::RegisteredStateResets();
     for (const char* name : {"Document.ResetMarkerState", "Document.MarkerFile", "Document.StyleRead",
                              "Document.ResetMarkerVersions", "Drawing.MarkerStream", "Drawing.PieceWriting",
-                             "Tools.ResetBoardState"})
+                             "Tools.ResetBoardState", "Document.ResetBumpLines", "Document.ResetSeamPlugin"})
         EXPECT_NE(std::find(resets.begin(), resets.end(), name), resets.end()) << name;
 
     laymor::MarkerStream().wideInts = true;

@@ -7,8 +7,10 @@
 
 #include "laymor/markerfile/MarkerStream.h"
 #include "laymor/markerfile/MarkerVersions.h"
+#include "laymor/testing/VersionHistory.h"
 
 using namespace laymor;
+using laymortest::MakeHistory;
 
 namespace {
 
@@ -19,31 +21,6 @@ long SizeOf(FILE* f)
     long size = std::ftell(f);
     std::fseek(f, here, SEEK_SET);
     return size;
-}
-
-// A history of two versions whose copies fill 12,000 bytes of storage.
-void MakeHistory()
-{
-    CReadWrite& rw = MarkerReadWrite();
-    rw.CreateVersionsData();
-    CVersionsData& h = *rw.History();
-    FILE* storage = h.GetTmpVersionsStorage();
-    ASSERT_NE(storage, nullptr);
-    std::vector<unsigned char> bytes(12000);
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<unsigned char>(i * 7);
-    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), storage), bytes.size());
-    const long spans[2][2] = {{0, 5000}, {5000, 12000}};
-    for (int k = 0; k < 2; ++k) {
-        CVersionDetail v(&rw);
-        v.SetSavedBy(k == 0 ? "ann" : "bo");
-        v.SetDateAndTime(1000 + k);
-        v.SetComments(k == 0 ? "first" : "second");
-        v.SetPosInFile(spans[k][0]);
-        v.SetPosInFileEnd(spans[k][1]);
-        v.SetContaineFile(1);
-        h.AddVersion(v);
-    }
 }
 
 // Reads the records our writer put into the file, as the marker reader meets them.

@@ -275,7 +275,7 @@ TEST_F(StyleReaderTest, CutPathsAreFoundAgainOnARenumberedOutline)
     FreePieceRecord(piece, 1);
 }
 
-TEST_F(StyleReaderTest, ArcsStayAsSectionsUntilTheOutlineCanBeRebuilt)
+TEST_F(StyleReaderTest, ArcsOfPointRecordsBecomeChordPoints)
 {
     Expect e = Style();
     e.B(4).B(8).I(4);
@@ -285,26 +285,23 @@ TEST_F(StyleReaderTest, ArcsStayAsSectionsUntilTheOutlineCanBeRebuilt)
     e.B(10).B(1).D(0).D(10).B(0);
     e.B(0).B(0);
 
+    Marker().FlatteningTolerance = 0.02;
     ASSERT_EQ(Read(e), 1);
     const PieceRecord* piece = Marker().Pieces.handles[0];
-    EXPECT_EQ(piece->pointCount, 4);
-    ASSERT_GE(piece->arcCount, 1);
+    // The semicircle of radius 5 from (10,0) to (10,10) takes 18 chords of about 10 degrees.
+    EXPECT_EQ(piece->pointCount, 4 + 17);
+    ASSERT_EQ(piece->arcCount, 1);
     EXPECT_DOUBLE_EQ((*piece->arcs)[0].radius, 5.0);
-
-    ResetMarkerState();
-    StyleHooks().RebuildArcOutline = [](const PieceRecord* source, const ArcBlock&, int,
-                                        PieceRecord* target) {
-        InitPieceRecord(target, source->pointCount + 2);
-        for (int i = 0; i < source->pointCount; ++i)
-            target->points[static_cast<std::size_t>(i)] = source->points[static_cast<std::size_t>(i)];
-        target->points[4] = {5, 10};
-        target->points[5] = {2, 10};
-        return 1;
-    };
-    ASSERT_EQ(Read(e), 1);
-    piece = Marker().Pieces.handles[0];
-    EXPECT_EQ(piece->pointCount, 6);
-    EXPECT_GE(piece->arcCount, 1);
+    EXPECT_EQ((*piece->arcs)[0].from, 1);
+    EXPECT_EQ((*piece->arcs)[0].to, 19);
+    EXPECT_EQ(piece->points[0].x, 0);
+    EXPECT_EQ(piece->points[19].x, 10);
+    EXPECT_EQ(piece->points[19].y, 10);
+    for (int i = 1; i <= 19; ++i)
+        EXPECT_NEAR(std::hypot(piece->points[static_cast<std::size_t>(i)].x - 10,
+                               piece->points[static_cast<std::size_t>(i)].y - 5),
+                    5.0, 1e-9)
+            << i;
 }
 
 TEST_F(StyleReaderTest, CuttingOrSewingContourOnly)

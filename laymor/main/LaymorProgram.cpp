@@ -1,0 +1,143 @@
+// The marker program's run. `laymor [file.dsp|file.btf]` opens the main window (with the
+// marker, or runs the batch file); `laymor --screenshot out.png [file.dsp]` starts the same
+// program, writes a picture of its main window once the marker is shown, prints the
+// picture's path and a line about the marker, and ends. Nobody answers in that run, nor in
+// any run off-screen: a message goes to stderr and the run ends with status 2 without a
+// picture. `laymor --help` prints the usage; a command line it cannot take ends the run
+// with status 2.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "laymor/main/LaymorProgram.h"
+#include "laymor/marker/Counting.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/LaymorApp.h"
+#include "laymor/shell/LaymorView.h"
+#include "laymor/shell/MainFrame.h"
+#include "platform/StateReset.h"
+#include "platform/fileio.h"
+#include "platform/qt/QtBackend.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: laymor [FILE.dsp | FILE.btf]\n"
+    "       laymor --screenshot OUT.png [FILE.dsp]\n"
+    "       laymor --help\n"
+    "  FILE.dsp              the marker to open (FILE.btf: a batch file to run)\n"
+    "  --screenshot OUT.png  start without a person, write a picture of the main window\n"
+    "                        showing the marker to OUT.png, print its path and a line\n"
+    "                        about the marker, and end; a message that comes up goes to\n"
+    "                        stderr and ends the run with status 2, without a picture\n"
+    "  --help                print this and end\n";
+
+struct CommandLine {
+    std::string screenshot;
+    bool wantsScreenshot = false;
+    std::string file;
+    std::string error;
+};
+
+CommandLine ReadCommandLine(int argc, char** argv)
+{
+    CommandLine line;
+    for (int i = 1; i < argc && line.error.empty(); ++i) {
+        const std::string a = argv[i];
+        if (a == "--screenshot") {
+            line.wantsScreenshot = true;
+            if (i + 1 < argc && argv[i + 1][0] != '\0' && std::string(argv[i + 1]).rfind("--", 0) != 0)
+                line.screenshot = argv[++i];
+            else
+                line.error = "--screenshot needs the name of the picture to write";
+        } else if (a.rfind("--", 0) == 0) {
+            line.error = "unknown option " + a;
+        } else {
+            line.file += (line.file.empty() ? "" : " ") + a;
+        }
+    }
+    return line;
+}
+
+bool AsksForHelp(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (const std::string a = argv[i]; a == "--help" || a == "-h")
+            return true;
+    return false;
+}
+
+// "garments.dsp: 60 pieces placed on a marker 150.00 cm wide, 402.31 cm used, 84.23 % efficiency".
+std::string MarkerSummary()
+{
+    const laymor::MarkerState& m = laymor::Marker();
+    double used = 0.0, width = 0.0, area = 0.0, efficiency = 0.0, cut = 0.0;
+    laymor::GetMarkerStatistics(&used, &width, &area, &efficiency, &cut, 0);
+    std::string name = laymor::ClassicLayer().CurrentMarkerPath;
+    name = name.empty() ? "(Untitled)" : std::filesystem::path(name).filename().string();
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "%s: %d pieces placed on a marker %.2f cm wide, %.2f cm used, %.2f %% efficiency",
+                  name.c_str(), m.Items.count, m.MarkerWidth, used, efficiency * 100.0);
+    return text;
+}
+
+int WriteScreenshot(laymor::CMainFrame& frame, const std::string& png)
+{
+    frame.UpdateCommandUI();
+    for (int i = 0; i < 5; ++i)
+        platform::PumpMessages();
+    if (!platform::qt::SaveWindowPng(frame, png)) {
+        std::fprintf(stderr, "laymor: the main window could not be drawn into %s\n", png.c_str());
+        return 1;
+    }
+    std::printf("%s\n%s\n", png.c_str(), MarkerSummary().c_str());
+    return 0;
+}
+
+}  // namespace
+
+int LaymorMain(int argc, char** argv)
+{
+    platform::IgnoreFileSizeSignal();
+    if (AsksForHelp(argc, argv)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    const CommandLine line = ReadCommandLine(argc, argv);
+    platform::qt::Install(argc, argv);
+    const bool unattended = line.wantsScreenshot || platform::qt::IsOffScreen();
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "laymor: %s\n%s", line.error.c_str(), kUsage);
+        return 2;
+    }
+    platform::qt::SetUnattended(unattended);
+    platform::ResetRegisteredState();
+    int status = 0;
+    {
+        laymor::CLaymorApp app;
+        if (!app.InitInstance(line.file))
+            return 1;
+        laymor::CMainFrame* frame = app.MainWnd();
+        // The deferred start-up runs from the event loop: settings, the frame maximised,
+        // the file opened.
+        for (int i = 0; i < 3; ++i)
+            platform::PumpMessages();
+        if (frame->View())
+            frame->View()->OnDeferredStartUp();
+        if (!line.screenshot.empty()) {
+            status = platform::qt::UnattendedPrompts() > 0 ? 2 : WriteScreenshot(*frame, line.screenshot);
+            if (status == 0 && platform::qt::UnattendedPrompts() > 0)
+                status = 2;
+            laymor::CloseClassicLayer(frame);
+            frame->DestroyWindow();
+        } else {
+            laymor::MainFrameDestroyed() = [] { platform::qt::QuitEventLoop(0); };
+            status = platform::qt::RunEventLoop();
+        }
+        app.ExitInstance();
+    }
+    platform::ResetRegisteredState();
+    return status;
+}

@@ -1,0 +1,87 @@
+// The marker file (.DSP): one marker with its name and description, geometry, the styles
+// it is cut from (their pieces as style data), the placed pieces, display, nesting and
+// fabric settings, the material file, its version history and a preview picture. It
+// opens with the marker's summary block (its job-log entry), which the nesting queue and
+// the finder read as text.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "geomcore/shared/InterfacePoint.h"
+
+namespace laymor {
+
+struct PieceRecord;
+
+// The file version this program writes.
+inline constexpr double kMarkerFileVersion = 9.0;
+
+// What the marker file asks of the layers above the marker data: the colour settings
+// reloaded after a read. (Composites are completed and outlined through the model's
+// stand-ins, ModelStandIns.h, until the composite geometry is built.)
+struct MarkerFileHooks {
+    std::function<void()> LoadColorSettings;
+};
+
+MarkerFileHooks& MarkerFileSlots();
+
+// Opens (mode 0) or merges a marker file: to the right of the current marker (mode > 0,
+// along the length) or above it (mode < 0, across the width). 1 on success.
+int ReadMarkerFile(const char* path, int mode);
+// Reads one marker from an open stream (a marker file or a stored version).
+int ReadMarkerStream(std::FILE* file, int mode);
+
+struct MarkerSaveFlags {
+    // The older file format the save dialog offers (see the piece writers).
+    bool olderFormat = false;
+    bool withPreview = true;
+    // The version history and its stored versions.
+    bool withHistory = true;
+    // The summary block (the marker's job-log entry) at the head of the file.
+    bool withSummary = true;
+};
+
+// Writes the current marker to the path; nonzero on success. The file is replaced only
+// once all of it was written: a failed save leaves the old file as it was.
+int SaveMarkerFile(const char* path, const MarkerSaveFlags& flags = {});
+// Writes the current marker's records into an open stream (a stored version has no
+// summary block, no preview and no history); returns the stream's write-OK flag.
+int WriteMarkerStream(std::FILE* file, int flag);
+
+// A marker described by its pieces and their placements, as a nesting run leaves it: one
+// style of one size, every piece an outline with its quantity, every placement naming
+// its piece by position.
+struct MarkerLayoutPiece {
+    std::string name;
+    std::vector<InterfacePoint> outline;  // closed implicitly, cm
+    int quantity = 1;
+};
+struct MarkerLayoutPlacement {
+    int piece = 0;
+    double dx = 0.0;
+    double dy = 0.0;
+    double angle = 0.0;  // radians, about the piece's origin, before the offset
+    bool flipped = false;
+};
+struct MarkerLayout {
+    std::string name;
+    std::string styleName;
+    std::string stylePath = "*";
+    std::string sizeName;
+    double length = 0.0;  // cm
+    double width = 0.0;   // cm
+    int plies = 1;
+    std::vector<MarkerLayoutPiece> pieces;
+    std::vector<MarkerLayoutPlacement> placements;
+};
+
+// Replaces the current marker by the layout; 0 (the marker left empty) when a piece
+// cannot be stored or a placement names no piece.
+int BuildMarkerFromLayout(const MarkerLayout& layout);
+// BuildMarkerFromLayout, then SaveMarkerFile.
+int SaveMarkerLayout(const char* path, const MarkerLayout& layout, const MarkerSaveFlags& flags = {});
+
+}  // namespace laymor

@@ -1,0 +1,861 @@
+// Reading a marker file: its top-level records and blocks, opening or merging beside the
+// current marker, and the repairs a read makes before the marker is used.
+#include "laymor/markerfile/MarkerFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "laymor/internals/BumpLines.h"
+#include "laymor/marker/Counting.h"
+#include "laymor/marker/Extents.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerHooks.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/ModelStandIns.h"
+#include "laymor/marker/PieceDeletion.h"
+#include "laymor/marker/PieceGeometry.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
+#include "laymor/marker/StyleMaintenance.h"
+#include "laymor/marker/UndoSnapshots.h"
+#include "laymor/markerfile/MarkerFileState.h"
+#include "laymor/markerfile/MarkerStream.h"
+#include "laymor/markerfile/MarkerVersions.h"
+#include "laymor/markerfile/StylePieceRecord.h"
+#include "laymor/markerfile/StyleReader.h"
+#include "misc/Point.h"
+#include "platform/HookSlots.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+
+namespace laymor {
+
+namespace {
+
+constexpr double kMarkerTolerance = 0.001;
+
+int MarkerSetting(const char* key, int fallback)
+{
+    return platform::GetProfileInt("velmora.ini", kMarkerSettingsSection, key, fallback);
+}
+
+// The piece spacing of the settings, at least 0.001.
+double PieceInterval()
+{
+    const std::string text =
+        platform::GetProfileString("velmora.ini", kMarkerSettingsSection, "Interval", "");
+    const double value = text.empty() ? 0.0 : std::atof(text.c_str());
+    return std::max(value, kMarkerTolerance);
+}
+
+// What one read has to know between its records.
+struct MarkerRead {
+    std::FILE* file = nullptr;
+    bool merging = false;
+    int mode = 0;
+    int stylesBefore = 0;
+    int piecesBefore = 0;
+    int itemsBefore = 0;
+    int removedBefore = 0;
+    int bumpBefore = 0;
+    int matchBase = 0;
+    double xOffset = 0.0;
+    double yOffset = 0.0;
+    // Margins of the file's geometry block (left, right, bottom, top).
+    double margins[4] = {};
+    bool marginsRead = false;
+    // The piece index each item read gave, in item order.
+    std::vector<int> itemPieces;
+};
+
+// A nested block ends with its 0 tag: the end of the input before it fails the read.
+bool NextBlockTag(std::FILE* file, int& tag)
+{
+    if (AtMarkerEnd(file))
+        return false;
+    tag = ReadMarkerByte(file);
+    return true;
+}
+
+bool ReadGeometryBlock(MarkerRead& r)
+{
+    std::FILE* file = r.file;
+    MarkerState& m = Marker();
+    MarkerFileValues& v = MarkerFile();
+    cBumpLinesArray& lines = BumpLines();
+    if (!r.merging)
+        v.NumberOfMarkers = 0;
+    for (bool end = false; !end;) {
+        int tag = 0;
+        if (!NextBlockTag(file, tag))
+            return false;
+        switch (tag) {
+        case 0: end = true; break;
+        case 1: ReadMarkerInt(file); break;
+        case 2:
+        case 3:
+        case 8:
+        case 9:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+        case 16:
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+        case 22: ReadMarkerReal(file, -1); break;
+        case 4:
+        case 5: ReadMarkerByte(file); break;
+        case 6:
+        case 7: {
+            const double value = ReadMarkerReal(file, 4);
+            double& target = tag == 6 ? m.MarkerLength : m.MarkerWidth;
+            if (!r.merging || target < kMarkerTolerance)
+                target = value;
+            break;
+        }
+        case 10: {
+            const double value = ReadMarkerReal(file, -1);
+            if (!r.merging)
+                m.Stripes.xStep = value;
+            break;
+        }
+        case 11: {
+            const double value = ReadMarkerReal(file, -1);
+            if (!r.merging)
+                m.Stripes.yStep = value;
+            break;
+        }
+        case 23: {
+            const std::int32_t value = ReadMarkerInt(file);
+            if (!r.merging && m.GarmentEdition == 1)
+                m.FabricLayers = value;
+            break;
+        }
+        case 24:
+            for (double& margin : r.margins)
+                margin = ReadMarkerReal(file, -1);
+            r.marginsRead = true;
+            break;
+        case 25: {
+            const std::int32_t value = ReadMarkerInt(file);
+            if (!r.merging)
+                v.NumberOfMarkers = value;
+            break;
+        }
+        case 26:
+            for (int k = 0; k < 2; ++k) {
+                const double value = ReadMarkerReal(file, -1);
+                if (std::fabs(value) > kMarkerTolerance)
+                    lines.AddLine(std::fabs(value), k == 0, value < 0.0 ? cBumpLine::Hide : 0);
+            }
+            break;
+        case 27: {
+            const double position = ReadMarkerReal(file, -1);
+            const std::int32_t direction = ReadMarkerInt(file);
+            const std::int32_t flags = ReadMarkerInt(file);
+            lines.AddLine(position, direction != 0, flags);
+            break;
+        }
+        case 30:
+        case 31:
+        case 33:
+        case 34: {
+            const double value = ReadMarkerReal(file, -1);
+            if (r.merging)
+                break;
+            if (tag == 30)
+                m.Stripes.xStart = value;
+            else if (tag == 31)
+                m.Stripes.yStart = value;
+            else if (tag == 33)
+                m.Stripes.angleFromVertical = tfNormAngle(value);
+            else
+                m.Stripes.angleFromHorizontal = tfNormAngle(value);
+            break;
+        }
+        case 32: {
+            const std::int32_t value = ReadMarkerInt(file);
+            if (!r.merging)
+                v.StripeAdjustByBundles = value;
+            break;
+        }
+        default:
+            if (!UnknownMarkerTagGoesOn(end))
+                return false;
+            break;
+        }
+    }
+    if (!r.merging) {
+        NestingWindowValues& w = m.NestingWindow;
+        const double* g = r.margins;
+        w.x0 = r.marginsRead ? g[0] : 0.0;
+        w.x1 = m.MarkerLength - (r.marginsRead ? g[1] : 0.0);
+        w.y0 = r.marginsRead ? g[2] : 0.0;
+        w.y1 = m.MarkerWidth - (r.marginsRead ? g[3] : 0.0);
+    } else if (r.mode > 0) {
+        r.yOffset -= r.marginsRead ? r.margins[2] : 0.0;
+    } else {
+        r.xOffset -= r.marginsRead ? r.margins[0] : 0.0;
+    }
+    ValidateMarkerSettings(0);
+    return true;
+}
+
+bool ReadSizeEntry(std::FILE* file, SizeEntry& size, bool& endStyle)
+{
+    size = SizeEntry{};
+    for (bool end = false; !end;) {
+        int tag = 0;
+        if (!NextBlockTag(file, tag))
+            return false;
+        switch (tag) {
+        case 0: end = true; break;
+        case 1: ReadMarkerString(file, size.name, 16); break;
+        case 2: size.bundles = ReadMarkerInt(file); break;
+        case 3: size.rotatedBundles = ReadMarkerInt(file); break;
+        default:
+            switch (OnUnknownMarkerTag()) {
+            case UnknownTag::Fail: return false;
+            case UnknownTag::EndBlock: endStyle = true; break;
+            case UnknownTag::Skip: break;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+bool ReadStyleBlock(MarkerRead& r)
+{
+    std::FILE* file = r.file;
+    MarkerState& m = Marker();
+    if (m.Styles.count >= kMaxStyles)
+        return false;
+    StyleEntry& style = m.Styles.styles[static_cast<std::size_t>(m.Styles.count)];
+    style = StyleEntry{};
+    std::vector<SizeEntry> sizes;
+    for (bool end = false; !end;) {
+        int tag = 0;
+        if (!NextBlockTag(file, tag))
+            return false;
+        switch (tag) {
+        case 0: end = true; break;
+        case 1: ReadMarkerString(file, style.path, 260); break;
+        case 2: {
+            SizeEntry size;
+            bool endStyle = false;
+            if (!ReadSizeEntry(file, size, endStyle))
+                return false;
+            if (sizes.size() < static_cast<std::size_t>(kMaxSizesPerStyle))
+                sizes.push_back(size);
+            end = endStyle;
+            break;
+        }
+        case 3:
+            if (!ReadStyleStream(file, 0, r.stylesBefore, r.matchBase, SeamBoth))
+                return false;
+            break;
+        case 4:
+            if (MarkerFile().MarkerFileVersion >= 4.545)
+                style.fileTime = ReadMarkerLong(file);
+            else
+                style.fileTime = static_cast<std::int32_t>(ReadMarkerReal(file, -1) + 0.1);
+            break;
+        default:
+            if (!UnknownMarkerTagGoesOn(end))
+                return false;
+            break;
+        }
+    }
+    // The style data clears the entry's sizes; the block's own come last.
+    style.sizeCount = static_cast<std::int32_t>(sizes.size());
+    std::copy(sizes.begin(), sizes.end(), style.sizes);
+    ++m.Styles.count;
+    return true;
+}
+
+bool ReadItemBlock(MarkerRead& r)
+{
+    std::FILE* file = r.file;
+    MarkerState& m = Marker();
+    if (m.Items.count >= kMaxPlacedItems - 1)
+        return false;
+    PlacedItem item;
+    int pieceIndex = -1;
+    CutSegment* last = nullptr;
+    bool firstCut = true;
+    bool ok = true;
+    for (bool end = false; ok && !end;) {
+        int tag = 0;
+        if (!NextBlockTag(file, tag)) {
+            ok = false;
+            break;
+        }
+        switch (tag) {
+        case 0: end = true; break;
+        case 1: pieceIndex = ReadMarkerInt(file); break;
+        case 2: ok = ReadPlacementBlock(file, item.transform) != 0; break;
+        case 3: item.flags |= 0x2; break;
+        case 4: item.foldCode = ReadMarkerInt(file); break;
+        case 5: item.flags |= 0x4; break;
+        case 6: item.flags = ReadMarkerInt(file); break;
+        case 7:
+            item.cutChain.start = ReadMarkerInt(file);
+            item.cutChain.count = ReadMarkerInt(file);
+            break;
+        case 8: ReadCutSegment(file, item.cutChain, last, firstCut); break;
+        default: ok = UnknownMarkerTagGoesOn(end); break;
+        }
+    }
+    // An item must name a piece the file brought before it.
+    if (ok && (pieceIndex < 0 || r.piecesBefore + pieceIndex >= m.Pieces.count))
+        ok = false;
+    if (!ok) {
+        FreeCutChain(&item.cutChain);
+        return false;
+    }
+    item.transform.dx += r.xOffset;
+    item.transform.dy += r.yOffset;
+    // Named at once: what a failed open keeps is whole.
+    item.piece = PieceAt(r.piecesBefore + pieceIndex);
+    if (AppendPlacedItem(item) < 0) {
+        FreeCutChain(&item.cutChain);
+        return false;
+    }
+    r.itemPieces.push_back(pieceIndex);
+    return true;
+}
+
+bool ReadDisplayBlock(MarkerRead& r)
+{
+    std::FILE* file = r.file;
+    MarkerState& m = Marker();
+    MarkerFileValues& v = MarkerFile();
+    auto flags = [&]() -> std::uint32_t& { return reinterpret_cast<std::uint32_t&>(m.MarkerDisplayFlags); };
+    for (bool end = false; !end;) {
+        int tag = 0;
+        if (!NextBlockTag(file, tag))
+            return false;
+        if (tag == 0)
+            break;
+        if (r.merging) {
+            if (tag == 10 || tag == 11)
+                flags() |= tag == 10 ? 0x1u : 0x2u;
+            else if (tag == 17)
+                flags() |= static_cast<std::uint32_t>(ReadMarkerLong(file));
+            else if (tag >= 12 && tag <= 16) {
+            } else if (tag == 1 || tag == 2) {
+                for (int k = 0; k < (tag == 1 ? 3 : 2); ++k)
+                    ReadMarkerInt(file);
+            } else if (tag <= 22) {
+                ReadMarkerInt(file);
+            } else if (!UnknownMarkerTagGoesOn(end)) {
+                return false;
+            }
+            continue;
+        }
+        switch (tag) {
+        case 13:
+        case 14:
+        case 15:
+        case 16: break;
+        case 1:
+        case 2:
+            for (int k = 0; k < (tag == 1 ? 3 : 2); ++k)
+                ReadMarkerInt(file);
+            break;
+        case 3: m.LimitRotation = ReadMarkerInt(file); break;
+        case 4: m.StripeAdjust = ReadMarkerInt(file); break;
+        case 5: v.RoundAfterRotation = ReadMarkerInt(file); break;
+        case 6: {
+            const std::uint32_t bits = m.GarmentEdition == 0 ? 0x20u : 0x870000F8u;
+            if (ReadMarkerInt(file) != 0)
+                flags() |= bits;
+            else
+                flags() &= ~0x870000F8u;
+            break;
+        }
+        case 7: v.MarkerFullLength = ReadMarkerInt(file); break;
+        case 8:
+        case 9:
+        case 18:
+        case 19: ReadMarkerInt(file); break;
+        case 10: flags() |= 0x1u; break;
+        case 11: flags() |= 0x2u; break;
+        case 12: flags() |= 0x4u; break;
+        case 17: flags() = static_cast<std::uint32_t>(ReadMarkerLong(file)); break;
+        case 20: v.NestByBundles = ReadMarkerInt(file); break;
+        case 21: v.NestingMethod = ReadMarkerInt(file); break;
+        case 22: {
+            const std::int32_t value = ReadMarkerInt(file);
+            v.NestByBundles = value & 0xFF;
+            v.UnifyOrientationInBundles = (value >> 8) & 1;
+            v.UnlimitedLength = (value >> 9) & 1;
+            break;
+        }
+        default:
+            if (!UnknownMarkerTagGoesOn(end))
+                return false;
+            break;
+        }
+    }
+    return true;
+}
+
+bool ReadFabricBlock(MarkerRead& r)
+{
+    std::FILE* file = r.file;
+    MarkerFileValues& v = MarkerFile();
+    for (;;) {
+        int tag = 0;
+        if (!NextBlockTag(file, tag))
+            return false;
+        switch (tag) {
+        case 0: return true;
+        case 1:
+        case 4:
+            if (r.merging) {
+                SkipMarkerString(file);
+            } else {
+                ReadMarkerString(file, v.MarkerMaterialName, 80);
+                TrimNumberText(v.MarkerMaterialName, 0);
+            }
+            break;
+        case 2: ReadMarkerByte(file); break;
+        case 3: {
+            const int value = static_cast<signed char>(ReadMarkerByte(file));
+            if (!r.merging)
+                Marker().FoldConfiguration = value < 1 ? 1 : value;
+            break;
+        }
+        case 5: ReadMarkerReal(file, -1); break;
+        default: break;  // a single byte with no effect
+        }
+    }
+}
+
+void ReadMaterialFileRecord(MarkerRead& r)
+{
+    char path[260] = {};
+    ReadMarkerString(r.file, path, 260);
+    MarkerFileValues& v = MarkerFile();
+    if (r.merging && !v.MaterialFile.empty())
+        return;
+    if (v.Materials.LoadMaterial(platform::MapPath(path).c_str(), 0) != MATERIAL_LOAD_OK) {
+        if (!v.MaterialFile.empty())
+            v.Materials.LoadMaterial(platform::MapPath(v.MaterialFile).c_str(), 0);
+        return;
+    }
+    v.MaterialFile = path;
+}
+
+// Tag 48's data must lie inside the input.
+bool ReadStoredVersions(MarkerRead& r)
+{
+    const long here = TellMarker(r.file);
+    const std::int32_t end = ReadMarkerLong(r.file);
+    const long after = TellMarker(r.file);
+    if (end < after || end - after > MarkerBytesLeft(r.file))
+        return false;
+    SeekMarker(r.file, here, SEEK_SET);
+    return ReadStoredVersionsRecord(r.file, r.merging) != 0;
+}
+
+bool ReadTopLevel(MarkerRead& r)
+{
+    std::FILE* file = r.file;
+    MarkerState& m = Marker();
+    MarkerFileValues& v = MarkerFile();
+    MarkerStreamState& stream = MarkerStream();
+    while (!AtMarkerEnd(file)) {
+        const int tag = ReadMarkerByte(file);
+        switch (tag) {
+        case 0: return true;
+        case 1: {
+            char name[32] = {};
+            ReadMarkerString(file, name, 32);
+            if (!r.merging || v.MarkerName[0] == '\0')
+                SetField(v.MarkerName, name);
+            break;
+        }
+        case 2:
+            if (!ReadGeometryBlock(r))
+                return false;
+            break;
+        case 3:
+            if (!ReadStyleBlock(r))
+                return false;
+            break;
+        case 5:
+            if (!ReadItemBlock(r))
+                return false;
+            break;
+        case 6:
+            if (!ReadDisplayBlock(r))
+                return false;
+            break;
+        case 7:
+            if (!ReadFabricBlock(r))
+                return false;
+            break;
+        case 10: {
+            char text[256] = {};
+            ReadMarkerString(file, text, 256);
+            if (!r.merging || v.MarkerDescription[0] == '\0')
+                SetField(v.MarkerDescription, text);
+            break;
+        }
+        case TagSync:
+            if (!SyncMarkerStream(file, TagSync))
+                return false;
+            break;
+        case TagMarkerKey: ReadMarkerKeyRecord(file); break;
+        case 43: ReadMaterialFileRecord(r); break;
+        case 47: ReadVersionHistoryRecord(file, r.merging); break;
+        case 48:
+            if (!ReadStoredVersions(r))
+                return false;
+            break;
+        case 111: v.MarkerFileVersion = ReadMarkerReal(file, -1); break;
+        case TagDoubleReals: stream.doubleReals = true; break;
+        case TagWideInts: stream.wideInts = true; break;
+        case TagFloatReals: stream.doubleReals = false; break;
+        case TagShortInts: stream.wideInts = false; break;
+        case TagBlob:
+            if (!SkipMarkerBlob(file, TagBlobEnd))
+                return false;
+            break;
+        default: {
+            bool end = false;
+            if (!UnknownMarkerTagGoesOn(end))
+                return false;
+            if (end)
+                return true;
+            break;
+        }
+        }
+    }
+    (void)m;
+    return true;
+}
+
+// Takes back everything a failed merge added.
+void DropWhatTheReadAdded(const MarkerRead& r)
+{
+    MarkerState& m = Marker();
+    for (int i = m.Items.count - 1; i >= r.itemsBefore; --i) {
+        FreeCutChain(&m.Items.items[static_cast<std::size_t>(i)].cutChain);
+        m.Items.items[static_cast<std::size_t>(i)] = PlacedItem{};
+    }
+    m.Items.count = std::min(m.Items.count, r.itemsBefore);
+    for (int i = m.RemovedPieces.count - 1; i >= r.removedBefore; --i)
+        FreeReadRecord(m.RemovedPieces.handles[static_cast<std::size_t>(i)]);
+    m.RemovedPieces.count = std::min(m.RemovedPieces.count, r.removedBefore);
+    for (int i = m.Pieces.count - 1; i >= r.piecesBefore; --i)
+        FreeReadRecord(m.Pieces.handles[static_cast<std::size_t>(i)]);
+    m.Pieces.count = std::min(m.Pieces.count, r.piecesBefore);
+    m.Styles.count = std::min(m.Styles.count, r.stylesBefore);
+    cBumpLinesArray& lines = BumpLines();
+    cBumpLinesArray kept;
+    for (int i = 0; i < std::min(r.bumpBefore, lines.GetSize()); ++i)
+        kept.AddLine(lines[i].GetPosition(), lines[i].IsVertical(), lines[i].Flags());
+    lines = kept;
+}
+
+// Opening starts from empty tables.
+void EmptyMarkerTables()
+{
+    MarkerState& m = Marker();
+    for (int i = 0; i < m.Items.count; ++i) {
+        FreeCutChain(&m.Items.items[static_cast<std::size_t>(i)].cutChain);
+        m.Items.items[static_cast<std::size_t>(i)] = PlacedItem{};
+    }
+    m.Items.count = 0;
+    for (int i = 0; i < m.Pieces.count; ++i)
+        FreePieceRecord(m.Pieces.handles[static_cast<std::size_t>(i)], 1);
+    m.Pieces.count = 0;
+    for (int i = 0; i < m.RemovedPieces.count; ++i)
+        FreePieceRecord(m.RemovedPieces.handles[static_cast<std::size_t>(i)], 1);
+    m.RemovedPieces.count = 0;
+    m.Styles.count = 0;
+    BumpLines().RemoveAllLines();
+}
+
+// The quantity of a record read without one: the complement of a fixed quantity per
+// garment, or per garment times the size's bundles.
+void RecomputeQuantity(PieceRecord* piece)
+{
+    const SizeEntry* size = GetPieceSizeEntry(piece);
+    piece->quantity = QuantityForBundles(piece->quantityPerGarment, size != nullptr ? size->bundles : 0);
+}
+
+// Sub-step 4 of a successful read: pieces checked, styles and components resolved.
+bool RepairPiecesRead(const MarkerRead& r)
+{
+    MarkerState& m = Marker();
+    bool quantityRecomputed = false;
+    bool needCatchAll = false;
+    const int catchAll = m.Styles.count;
+    const bool viewBlocks = MarkerSetting("ViewBlocks", 0) != 0;
+    for (int i = r.piecesBefore; i < m.Pieces.count;) {
+        PieceRecord*& piece = m.Pieces.handles[static_cast<std::size_t>(i)];
+        if (piece == nullptr || (piece->pointCount < 2 && !IsComposite(piece))) {
+            PieceRecord* gone = piece;
+            for (int k = m.Items.count - 1; k >= r.itemsBefore; --k)
+                if (m.Items.items[static_cast<std::size_t>(k)].piece == gone)
+                    RemovePlacedItem(k, 0);
+            FreePieceRecord(piece, 1);
+            for (int k = i; k + 1 < m.Pieces.count; ++k)
+                m.Pieces.handles[static_cast<std::size_t>(k)] =
+                    m.Pieces.handles[static_cast<std::size_t>(k + 1)];
+            --m.Pieces.count;
+            m.Pieces.handles[static_cast<std::size_t>(m.Pieces.count)] = nullptr;
+            CallDisplay(DisplayHooks().PieceBarOnPieceRemoved, i);
+            continue;
+        }
+        bool inCatchAll = false;
+        if (piece->styleIndex < 0 || piece->styleIndex >= catchAll) {
+            if (catchAll >= kMaxStyles) {
+                piece->styleIndex = -1;
+                piece->sizeIndex = -1;
+            } else {
+                piece->styleIndex = catchAll;
+                needCatchAll = inCatchAll = true;
+            }
+        } else {
+            const StyleEntry& style = m.Styles.styles[static_cast<std::size_t>(piece->styleIndex)];
+            if (piece->sizeIndex < 0 || piece->sizeIndex >= style.sizeCount)
+                piece->sizeIndex = -1;
+        }
+        if (inCatchAll)
+            piece->sizeIndex = piece->sizeIndex == 0 ? 0 : -1;
+        if (IsComposite(piece)) {
+            ComponentBlock kept;
+            for (ComponentEntry& component : *piece->components) {
+                if (component.fileIndex < 0)
+                    continue;
+                component.piece = PieceAt(r.piecesBefore + component.fileIndex);
+                kept.push_back(component);
+            }
+            *piece->components = kept;
+            piece->componentCount = static_cast<std::int32_t>(kept.size());
+            if (kept.empty()) {
+                delete piece->components;
+                piece->components = nullptr;
+            }
+        } else {
+            if (piece->components != nullptr) {
+                delete piece->components;
+                piece->components = nullptr;
+                piece->componentCount = 0;
+            }
+            if (piece->quantity < 0) {
+                if (inCatchAll)
+                    piece->quantity = piece->quantityPerGarment;
+                else
+                    RecomputeQuantity(piece);
+                quantityRecomputed = true;
+            }
+        }
+        if (piece->isBlock && !viewBlocks)
+            piece->pieceNumber = -1;
+        UpdatePieceGeometry(piece);
+        UpdateMaxPieceExtents(piece);
+        ++i;
+    }
+    if (needCatchAll) {
+        StyleEntry& style = m.Styles.styles[static_cast<std::size_t>(catchAll)];
+        style = StyleEntry{};
+        SetField(style.path, "*");
+        style.sizeCount = 1;
+        style.sizes[0].bundles = 1;
+        ++m.Styles.count;
+    }
+    return quantityRecomputed;
+}
+
+// Cut chains of files before 6.015 (or always, by the setting) may repeat their head as
+// their first node.
+void RepairItemCutChains(const MarkerRead& r, int deleteBugCut)
+{
+    if (!(deleteBugCut >= 2 || (deleteBugCut == 1 && MarkerFile().MarkerFileVersion < 6.015)))
+        return;
+    MarkerState& m = Marker();
+    for (int i = r.itemsBefore; i < m.Items.count; ++i) {
+        CutSegment& head = m.Items.items[static_cast<std::size_t>(i)].cutChain;
+        CutSegment* node = head.next;
+        if (node == nullptr)
+            continue;
+        const bool repeats =
+            head.start == node->start && head.count == node->count && head.tool == node->tool;
+        const bool empty = head.start == 0 && head.count == 0 && head.tool == 0;
+        if (repeats || empty) {
+            head = *node;
+            delete node;
+        }
+    }
+}
+
+void Succeed(const MarkerRead& r, int deleteBugCut, double seam)
+{
+    MarkerState& m = Marker();
+    MarkerFileValues& v = MarkerFile();
+    if (!r.merging)
+        m.MaxSingleWidth = m.MaxSingleHeight = m.MaxCompositeWidth = m.MaxCompositeHeight = -1e35;
+    for (int i = r.itemsBefore, k = 0; i < m.Items.count; ++i, ++k) {
+        PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
+        item.piece = PieceAt(r.piecesBefore + r.itemPieces[static_cast<std::size_t>(k)]);
+        item.flags &= ~0x1;
+    }
+    PurgeRemovedPieces(r.removedBefore);
+    for (int i = r.removedBefore; i < m.RemovedPieces.count; ++i) {
+        PieceRecord* piece = m.RemovedPieces.handles[static_cast<std::size_t>(i)];
+        const StyleEntry& style = m.Styles.styles[static_cast<std::size_t>(piece->styleIndex)];
+        if (piece->sizeIndex < 0 || piece->sizeIndex >= style.sizeCount)
+            piece->sizeIndex = 0;
+        if (piece->quantity < 0)
+            RecomputeQuantity(piece);
+        UpdatePieceGeometry(piece);
+    }
+    // The repair takes pieces out of the table: the table is locked after it.
+    const bool recomputed = RepairPiecesRead(r);
+    const int wasLocked = LockAllPieces();
+    RemoveUnusedStyles(0);
+    MarkerFileHooks& hooks = MarkerFileSlots();
+    for (int i = r.piecesBefore; i < m.Pieces.count; ++i) {
+        PieceRecord* piece = m.Pieces.handles[static_cast<std::size_t>(i)];
+        if (!IsComposite(piece) || piece->pointCount > 0)
+            continue;
+        if (piece->points.size() < static_cast<std::size_t>(kMaxOutlinePoints))
+            piece->points.resize(static_cast<std::size_t>(kMaxOutlinePoints));
+        ModelStandInHooks& composites = ModelStandIns();
+        if (composites.DeriveCompositeAttributes)
+            composites.DeriveCompositeAttributes(piece, nullptr, 0);
+        if (composites.RebuildCompositeOutline && composites.RebuildCompositeOutline(piece)) {
+            ShrinkPieceRecord(piece);
+            UpdateMaxPieceExtents(piece);
+        }
+    }
+    RemoveUnusedBlockPieces(0);
+    CountAllPlacedInstances(0);
+    if (recomputed)
+        SetQuantityToPlaced(r.piecesBefore, m.Pieces.count - 1, -1, -1);
+    if (!wasLocked)
+        UnlockAllPieces();
+    ClearUndoStack();
+    RepairItemCutChains(r, deleteBugCut);
+    CallDisplay(DisplayHooks().UpdateBoardTransform);
+    // The file keeps no item bounds: each item read gets its own from its piece and
+    // placement (the used length, the statistics and the board's rectangles read them).
+    for (int i = r.itemsBefore; i < m.Items.count; ++i)
+        UpdateItemBounds(i, 0);
+    if (v.MarkerFileVersion < 4.515)
+        for (int i = r.itemsBefore; i < m.Items.count; ++i) {
+            PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
+            if (!item.transform.flipped)
+                continue;
+            UpdateItemBounds(i, 0);
+            const double maxX = item.maxX, maxY = item.maxY;
+            item.transform.angle = tfNormAngle(item.transform.angle + M_PI);
+            UpdateItemBounds(i, 0);
+            MoveItem(i, maxX - item.maxX, maxY - item.maxY);
+        }
+    if (r.merging) {
+        cBumpLinesArray& lines = BumpLines();
+        const double interval = PieceInterval();
+        const bool vertical = r.mode > 0;
+        for (int i = r.bumpBefore; i < lines.GetSize(); ++i)
+            lines[i].ShiftPosition(seam + interval, vertical);
+        const double start = vertical ? m.NestingWindow.x0 : m.NestingWindow.y0;
+        if (seam > start + kMarkerTolerance)
+            lines.AddLine(seam, vertical, 0);
+    }
+    BumpLines().NormalizeLines();
+    CallDisplay(hooks.LoadColorSettings);
+}
+
+}  // namespace
+
+MarkerFileHooks& MarkerFileSlots()
+{
+    static MarkerFileHooks hooks;
+    return hooks;
+}
+
+int ReadMarkerStream(std::FILE* file, int mode)
+{
+    MarkerState& m = Marker();
+    MarkerFileValues& v = MarkerFile();
+    MarkerRead r;
+    r.file = file;
+    r.mode = mode;
+    r.merging = mode != 0;
+    const int deleteBugCut = MarkerSetting("DeleteBugCut", 1);
+    const double lengthBefore = m.MarkerLength, widthBefore = m.MarkerWidth;
+    const double interval = PieceInterval();
+    if (r.merging) {
+        const bool placed = m.Items.count > 0;
+        r.xOffset = mode > 0 && placed ? GetMarkerUsedLength(0) + interval : m.NestingWindow.x0;
+        r.yOffset = mode < 0 && placed ? GetMarkerUsedWidth(0) + interval : m.NestingWindow.y0;
+    }
+    const double seam = mode > 0 ? r.xOffset : mode < 0 ? r.yOffset : 0.0;
+    BeginMarkerRead();
+    if (!r.merging) {
+        EmptyMarkerTables();
+        v.MarkerDescription[0] = '\0';
+        LoadImportSettings();
+    } else {
+        const int wasLocked = LockAllPieces();
+        for (int i = 0; i < m.Pieces.count; ++i)
+            if (const PieceRecord* p = LockedPiece(i))
+                r.matchBase = std::max(r.matchBase, static_cast<int>(p->matchGroup));
+        if (!wasLocked)
+            UnlockAllPieces();
+        PurgeRemovedPieces(0);
+    }
+    r.stylesBefore = m.Styles.count;
+    r.piecesBefore = m.Pieces.count;
+    r.itemsBefore = m.Items.count;
+    r.removedBefore = m.RemovedPieces.count;
+    r.bumpBefore = BumpLines().GetSize();
+    v.MarkerFileVersion = -1.0;
+    if (!ReadTopLevel(r)) {
+        if (r.merging)
+            DropWhatTheReadAdded(r);
+        m.MarkerLength = lengthBefore;
+        m.MarkerWidth = widthBefore;
+        return 0;
+    }
+    Succeed(r, deleteBugCut, seam);
+    return 1;
+}
+
+int ReadMarkerFile(const char* path, int mode)
+{
+    if (path == nullptr)
+        return 0;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), &std::fclose);
+    if (!file)
+        return 0;
+    MarkerStream().clipboard = ClipboardSource{};
+    const int ok = ReadMarkerStream(file.get(), mode);
+    if (ok)
+        ClearUndoStack();
+    return ok;
+}
+
+}  // namespace laymor
+
+using laymor::MarkerFileHooks;
+namespace {
+MarkerFileHooks& MarkerFileReading() { return laymor::MarkerFileSlots(); }
+}  // namespace
+VELMORA_HOOK_TABLE(MarkerFileHooks, MarkerFileReading, LoadColorSettings);

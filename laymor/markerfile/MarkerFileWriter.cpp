@@ -1,0 +1,366 @@
+// Writing a marker file: the summary block, the preview, the marker's records in the
+// order the reader relies on (modes, version, geometry, styles with their pieces, placed
+// items), the version history; and a marker made from pieces and placements.
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "laymor/internals/BumpLines.h"
+#include "laymor/marker/Counting.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceGeometry.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/markerfile/MarkerFileState.h"
+#include "laymor/markerfile/MarkerPreview.h"
+#include "laymor/markerfile/MarkerStream.h"
+#include "laymor/markerfile/MarkerVersions.h"
+#include "laymor/markerfile/PieceDataWriter.h"
+#include "laymor/orders/JobLog.h"
+#include "platform/fileio.h"
+
+namespace laymor {
+
+namespace {
+
+void PutInt(int tag, std::int32_t value, std::FILE* file)
+{
+    WriteMarkerByte(tag, file);
+    WriteMarkerInt(value, file);
+}
+
+void PutReal(int tag, double value, std::FILE* file)
+{
+    WriteMarkerByte(tag, file);
+    WriteMarkerDouble(value, file);
+}
+
+void PutText(int tag, const char* text, std::FILE* file)
+{
+    WriteMarkerByte(tag, file);
+    WriteMarkerString(text, file);
+}
+
+// The summary block: a sync record whose bytes are the marker's job-log entry.
+void WriteSummaryBlock(const char* path, std::FILE* file)
+{
+    WriteMarkerByte(TagSync, file);
+    WriteMarkerString("\r\n@ Begin", file);
+    std::string entry = FormatJobLogEntry(path, true);
+    // The sync ends at two bytes 11; the text never holds one.
+    std::replace(entry.begin(), entry.end(), static_cast<char>(TagSync), '_');
+    for (char c : entry)
+        WriteMarkerByte(static_cast<unsigned char>(c), file);
+    WriteMarkerString("@ End\r\n", file);
+    WriteMarkerByte(TagSync, file);
+    WriteMarkerByte(TagSync, file);
+}
+
+void WriteGeometryBlock(std::FILE* file)
+{
+    MarkerState& m = Marker();
+    const MarkerFileValues& v = MarkerFile();
+    WriteMarkerByte(2, file);
+    PutReal(6, m.MarkerLength, file);
+    PutReal(7, m.MarkerWidth, file);
+    WriteMarkerByte(24, file);
+    WriteMarkerDouble(m.NestingWindow.x0, file);
+    WriteMarkerDouble(m.MarkerLength - m.NestingWindow.x1, file);
+    WriteMarkerDouble(m.NestingWindow.y0, file);
+    WriteMarkerDouble(m.MarkerWidth - m.NestingWindow.y1, file);
+    PutReal(10, m.Stripes.xStep, file);
+    PutReal(11, m.Stripes.yStep, file);
+    PutReal(30, m.Stripes.xStart, file);
+    PutReal(31, m.Stripes.yStart, file);
+    PutReal(33, m.Stripes.angleFromVertical, file);
+    PutReal(34, m.Stripes.angleFromHorizontal, file);
+    PutInt(32, v.StripeAdjustByBundles, file);
+    PutInt(23, m.FabricLayers, file);
+    PutInt(25, v.NumberOfMarkers, file);
+    cBumpLinesArray& lines = BumpLines();
+    for (int i = 0; i < lines.GetSize(); ++i) {
+        WriteMarkerByte(27, file);
+        WriteMarkerDouble(lines[i].GetPosition(), file);
+        WriteMarkerInt(lines[i].IsVertical() ? 1 : 0, file);
+        WriteMarkerInt(lines[i].Flags(), file);
+    }
+    WriteMarkerByte(0, file);
+}
+
+void WriteDisplayBlock(std::FILE* file)
+{
+    const MarkerState& m = Marker();
+    const MarkerFileValues& v = MarkerFile();
+    WriteMarkerByte(6, file);
+    PutInt(3, m.LimitRotation, file);
+    PutInt(4, m.StripeAdjust, file);
+    PutInt(5, v.RoundAfterRotation, file);
+    PutInt(7, v.MarkerFullLength, file);
+    WriteMarkerByte(17, file);
+    WriteMarkerLong(m.MarkerDisplayFlags, file);
+    PutInt(21, v.NestingMethod, file);
+    PutInt(22,
+           (v.NestByBundles & 0xFF) | (v.UnifyOrientationInBundles ? 0x100 : 0) |
+               (v.UnlimitedLength ? 0x200 : 0),
+           file);
+    WriteMarkerByte(0, file);
+}
+
+void WriteFabricBlock(std::FILE* file)
+{
+    WriteMarkerByte(7, file);
+    PutText(1, MarkerFile().MarkerMaterialName, file);
+    WriteMarkerByte(3, file);
+    WriteMarkerByte(Marker().FoldConfiguration, file);
+    WriteMarkerByte(0, file);
+}
+
+// The reader takes a piece's style from its record, not from the block that carries it,
+// and numbers pieces in the order of their records. So the pieces go out in table order,
+// each in the block of its own style unless an earlier piece went to a later block (a
+// piece of no style goes with the piece before it).
+struct PieceOrder {
+    std::vector<std::vector<const PieceRecord*>> pieces;   // by block
+    std::vector<std::vector<const PieceRecord*>> removed;  // by block
+    std::unordered_map<const PieceRecord*, int> positions;
+};
+
+template <class Table>
+void DistributeOverBlocks(const Table& table, int count, std::vector<std::vector<const PieceRecord*>>& blocks)
+{
+    const int styles = Marker().Styles.count;
+    const int last = static_cast<int>(blocks.size()) - 1;
+    int block = 0;
+    for (int i = 0; i < count; ++i) {
+        const PieceRecord* piece = table[static_cast<std::size_t>(i)];
+        if (piece == nullptr)
+            continue;
+        if (piece->styleIndex >= 0 && piece->styleIndex < styles)
+            block = std::max(block, std::min(static_cast<int>(piece->styleIndex), last));
+        blocks[static_cast<std::size_t>(block)].push_back(piece);
+    }
+}
+
+PieceOrder OrderPiecesByStyle(int blocks)
+{
+    MarkerState& m = Marker();
+    PieceOrder order;
+    order.pieces.resize(static_cast<std::size_t>(blocks));
+    order.removed.resize(static_cast<std::size_t>(blocks));
+    DistributeOverBlocks(m.Pieces.handles, m.Pieces.count, order.pieces);
+    DistributeOverBlocks(m.RemovedPieces.handles, m.RemovedPieces.count, order.removed);
+    int position = 0;
+    for (const auto& block : order.pieces)
+        for (const PieceRecord* piece : block)
+            order.positions[piece] = position++;
+    return order;
+}
+
+void WriteStyleBlock(int s, const PieceOrder& order, std::FILE* file)
+{
+    MarkerState& m = Marker();
+    static const StyleEntry catchAll = [] {
+        StyleEntry entry;
+        SetField(entry.path, "*");
+        return entry;
+    }();
+    const StyleEntry& style = s < m.Styles.count ? m.Styles.styles[static_cast<std::size_t>(s)] : catchAll;
+    const int outside = kMaxStyles;  // an index no file's style has
+    WriteMarkerByte(3, file);
+    PutText(1, style.path, file);
+    for (int z = 0; z < style.sizeCount; ++z) {
+        WriteMarkerByte(2, file);
+        PutText(1, style.sizes[z].name, file);
+        PutInt(2, style.sizes[z].bundles, file);
+        PutInt(3, style.sizes[z].rotatedBundles, file);
+        WriteMarkerByte(0, file);
+    }
+    if (style.fileTime != 0) {
+        WriteMarkerByte(4, file);
+        WriteMarkerLong(style.fileTime, file);
+    }
+    WriteMarkerByte(3, file);
+    PutText(1, style.name, file);
+    PutText(71, style.materialName, file);
+    PutInt(78, style.orderNumber, file);
+    const auto styleOf = [&](const PieceRecord* piece) {
+        return piece->styleIndex >= 0 && piece->styleIndex < m.Styles.count ? piece->styleIndex : outside;
+    };
+    for (const PieceRecord* piece : order.pieces[static_cast<std::size_t>(s)])
+        WriteStylePieceRecord(piece, 4, styleOf(piece), file);
+    for (const PieceRecord* piece : order.removed[static_cast<std::size_t>(s)])
+        WriteStylePieceRecord(piece, 109, styleOf(piece), file);
+    WriteMarkerByte(0, file);
+    WriteMarkerByte(0, file);
+}
+
+void WriteItemBlock(const PlacedItem& item, const PieceOrder& order, std::FILE* file)
+{
+    const auto found = order.positions.find(item.piece);
+    if (found == order.positions.end())
+        return;  // an item of no piece has no place in a file
+    WriteMarkerByte(5, file);
+    PutInt(1, found->second, file);
+    WriteMarkerByte(2, file);
+    WritePlacement(item.transform, file);
+    PutInt(4, item.foldCode, file);
+    PutInt(6, item.flags & ~0x1, file);
+    const CutSegment& head = item.cutChain;
+    if (head.next != nullptr || head.start != 0 || head.count != 0 || head.tool != 0)
+        WriteCutChain(&head, 8, file);
+    WriteMarkerByte(0, file);
+}
+
+// Every record of the marker but the history and the end tag.
+void WriteMarkerRecords(std::FILE* file)
+{
+    MarkerState& m = Marker();
+    const MarkerFileValues& v = MarkerFile();
+    WriteMarkerByte(TagDoubleReals, file);
+    WriteMarkerByte(TagWideInts, file);
+    PutReal(111, kMarkerFileVersion, file);
+    PutText(1, v.MarkerName, file);
+    PutText(10, v.MarkerDescription, file);
+    WriteGeometryBlock(file);
+    WriteDisplayBlock(file);
+    WriteFabricBlock(file);
+    if (!v.MaterialFile.empty())
+        PutText(43, v.MaterialFile.c_str(), file);
+
+    bool strays = false;
+    for (int i = 0; i < m.Pieces.count && !strays; ++i)
+        if (const PieceRecord* piece = m.Pieces.handles[static_cast<std::size_t>(i)])
+            strays = piece->styleIndex < 0 || piece->styleIndex >= m.Styles.count;
+    // Pieces of no style need a block of their own when there is no style to carry them.
+    const int blocks = m.Styles.count > 0 ? m.Styles.count : (strays ? 1 : 0);
+    const PieceOrder order = OrderPiecesByStyle(std::max(blocks, 1));
+    PieceWriting().filePositions = &order.positions;
+    for (int s = 0; s < blocks; ++s)
+        WriteStyleBlock(s, order, file);
+    PieceWriting().filePositions = nullptr;
+    for (int i = 0; i < m.Items.count; ++i)
+        WriteItemBlock(m.Items.items[static_cast<std::size_t>(i)], order, file);
+}
+
+}  // namespace
+
+int WriteMarkerStream(std::FILE* file, int flag)
+{
+    MarkerStreamState& stream = MarkerStream();
+    stream.writeOk = true;
+    PieceWriting().olderFormat = flag != 0;
+    WriteMarkerRecords(file);
+    WriteMarkerByte(0, file);
+    PieceWriting().olderFormat = false;
+    return stream.writeOk ? 1 : 0;
+}
+
+int SaveMarkerFile(const char* path, const MarkerSaveFlags& flags)
+{
+    if (path == nullptr || path[0] == '\0')
+        return 0;
+    platform::AtomicFile out(path);
+    std::FILE* file = out.IsOpen() ? out.Stream() : nullptr;
+    if (file == nullptr)
+        return 0;
+    MarkerStreamState& stream = MarkerStream();
+    stream.writeOk = true;
+    PieceWriting().olderFormat = flags.olderFormat;
+    if (flags.withSummary) {
+        WriteSummaryBlock(path, file);
+    } else {
+        for (int k = 0; k < 3; ++k)
+            WriteMarkerByte(TagSync, file);
+    }
+    if (flags.withPreview)
+        WritePreviewBlock(file);
+    WriteMarkerRecords(file);
+    if (flags.withHistory && !WriteVersionRecords(file))
+        stream.writeOk = false;
+    WriteMarkerByte(0, file);
+    PieceWriting().olderFormat = false;
+    if (!stream.writeOk) {
+        out.Discard();
+        return 0;
+    }
+    return out.Commit() ? 1 : 0;
+}
+
+int BuildMarkerFromLayout(const MarkerLayout& layout)
+{
+    MarkerState& m = Marker();
+    ResetMarkerState(m.GarmentEdition, m.MarkerDisplayFlags);
+    BumpLines().RemoveAllLines();
+    MarkerFileValues& v = MarkerFile();
+    v = MarkerFileValues{};
+    SetField(v.MarkerName, layout.name);
+    m.MarkerLength = layout.length;
+    m.MarkerWidth = layout.width;
+    m.FabricLayers = std::max(1, layout.plies);
+    m.NestingWindow = NestingWindowValues{0.0, layout.length, 0.0, layout.width, 0};
+    StyleEntry& style = m.Styles.styles[0];
+    style = StyleEntry{};
+    SetField(style.name, layout.styleName);
+    SetField(style.path, layout.stylePath.empty() ? std::string("*") : layout.stylePath);
+    style.sizeCount = 1;
+    SetField(style.sizes[0].name, layout.sizeName);
+    style.sizes[0].bundles = 1;
+    m.Styles.count = 1;
+    const auto fail = [] {
+        ResetMarkerState(Marker().GarmentEdition, Marker().MarkerDisplayFlags);
+        return 0;
+    };
+    for (std::size_t i = 0; i < layout.pieces.size(); ++i) {
+        const MarkerLayoutPiece& given = layout.pieces[i];
+        const int n = static_cast<int>(given.outline.size());
+        if (n < 3 || n >= kMaxOutlinePoints)
+            return fail();
+        PieceRecord* piece = NewPieceRecord(n);
+        if (piece == nullptr)
+            return fail();
+        InitPieceRecord(piece, n);
+        std::copy(given.outline.begin(), given.outline.end(), piece->points.begin());
+        SetField(piece->name, given.name);
+        piece->pieceNumber = static_cast<std::int32_t>(i);
+        piece->styleIndex = 0;
+        piece->sizeIndex = 0;
+        piece->quantityPerGarment = std::max(1, given.quantity);
+        piece->quantity = piece->quantityPerGarment;
+        UpdatePieceGeometry(piece);
+        ShrinkPieceRecord(piece);
+        if (!AppendPiece(piece)) {
+            FreePieceRecord(piece, 1);
+            return fail();
+        }
+    }
+    for (const MarkerLayoutPlacement& placement : layout.placements) {
+        PlacedItem item;
+        item.piece = PieceAt(placement.piece);
+        if (item.piece == nullptr)
+            return fail();
+        item.transform.dx = placement.dx;
+        item.transform.dy = placement.dy;
+        item.transform.angle = placement.angle;
+        item.transform.flipped = placement.flipped ? 1 : 0;
+        InitItemCutChain(item, item.piece);
+        const int index = AppendPlacedItem(item);
+        if (index < 0) {
+            FreeCutChain(&item.cutChain);
+            return fail();
+        }
+        UpdateItemBounds(index, 0);
+    }
+    CountAllPlacedInstances(0);
+    return 1;
+}
+
+int SaveMarkerLayout(const char* path, const MarkerLayout& layout, const MarkerSaveFlags& flags)
+{
+    if (!BuildMarkerFromLayout(layout))
+        return 0;
+    return SaveMarkerFile(path, flags);
+}
+
+}  // namespace laymor

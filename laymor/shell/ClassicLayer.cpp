@@ -1,0 +1,581 @@
+#include "laymor/shell/ClassicLayer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <strings.h>
+
+#include "laymor/canvas/BoardTransform.h"
+#include "laymor/canvas/BoardWindow.h"
+#include "laymor/marker/MarkerHooks.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
+#include "laymor/marker/UndoSnapshots.h"
+#include "laymor/markerfile/MarkerVersions.h"
+#include "laymor/output/DrawColors.h"
+#include "laymor/output/MarkerFonts.h"
+#include "lumdialogs/LumUnits.h"
+#include "platform/HookSlots.h"
+#include "platform/StateReset.h"
+#include "platform/messagebox.h"
+#include "platform/profile.h"
+#include "resources/laymor_res/laymor_res.h"
+
+namespace laymor {
+
+ClassicLayerState& ClassicLayer()
+{
+    static ClassicLayerState state;
+    return state;
+}
+
+ClassicLayerHooks& ClassicHooks()
+{
+    static ClassicLayerHooks hooks;
+    return hooks;
+}
+
+BatchHandOverState& BatchHandOver()
+{
+    static BatchHandOverState state;
+    return state;
+}
+
+namespace {
+
+// The system metrics the piece bar is laid out by.
+constexpr int kIconSize = 32;
+constexpr int kScrollBarHeight = 17;
+constexpr int kMaxPieceBarSlots = 32;
+
+template <class F, class... A>
+void Call(F& slot, A&&... args)
+{
+    if (slot)
+        slot(std::forward<A>(args)...);
+}
+
+void ShowLayerMessage(const std::string& text, unsigned type)
+{
+    platform::ShowMessage(text, ClassicLayer().AppName, type);
+}
+
+void CreateGdiObjects()
+{
+    ClassicLayerState& s = ClassicLayer();
+    s.WindowTextPen = platform::Pen{platform::PS_SOLID, 1, platform::GetSysColor(platform::COLOR_WINDOWTEXT)};
+    s.WindowBrush = platform::Brush{platform::BS_SOLID, platform::GetSysColor(platform::COLOR_WINDOW)};
+    // The application workspace: the button face stands for it here.
+    s.WorkspaceBrush = platform::Brush{platform::BS_SOLID, platform::GetSysColor(platform::COLOR_BTNFACE)};
+    s.gdiObjects = true;
+}
+
+void DeleteGdiObjects()
+{
+    ClassicLayerState& s = ClassicLayer();
+    s.WindowTextPen = {};
+    s.WindowBrush = {};
+    s.WorkspaceBrush = {};
+    s.gdiObjects = false;
+}
+
+void LoadCursors()
+{
+    using platform::Cursor;
+    ClassicLayerState& s = ClassicLayer();
+    s.cursors = {Cursor::Arrow,        Cursor::Wait,          Cursor::IBeam,   Cursor::SizeHorizontal,
+                 Cursor::SizeVertical, Cursor::Cross,         Cursor::Wait,    Cursor::Cross,
+                 Cursor::Cross,        Cursor::ClosedHand,    Cursor::SizeAll, Cursor::Cross,
+                 Cursor::UpArrow,      Cursor::SizeHorizontal};
+    s.cursorsLoaded = true;
+}
+
+bool RegisterClasses()
+{
+    using platform::Cursor;
+    // The board sets its cursor on every move; the others show the arrow.
+    const struct {
+        const char* name;
+        bool arrow;
+    } classes[] = {{"board", false}, {"parts", true}, {"part", true}, {"spread_menu", true}};
+    for (const auto& c : classes) {
+        if (FindClassicWindowClass(c.name) != nullptr)
+            continue;  // the window's own code registered it already
+        ClassicWindowClass cls;
+        cls.name = c.name;
+        if (c.arrow)
+            cls.cursor = Cursor::Arrow;
+        if (!RegisterClassicWindowClass(std::move(cls)))
+            return false;
+    }
+    return true;
+}
+
+// The marker's tables: the placed items, styles and scratch records come with the marker
+// state; the piece bar and the two work blocks belong to their own code.
+bool AllocateBlocks()
+{
+    try {
+        Marker();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void FreeBlocks()
+{
+    ClassicLayerState& s = ClassicLayer();
+    s.blocksLocked = false;
+    s.blocksAllocated = false;
+}
+
+void SetLanguageFlags()
+{
+    ClassicLayerState& s = ClassicLayer();
+    const std::string code =
+        platform::LoadResString(s.ResourceModule, IDS_LANGUAGE_CODE).value_or("").substr(0, 3);
+    s.RightToLeftLanguage = IsRightToLeftLanguage(code.c_str());
+    s.WideScriptLanguage = IsWideScriptLanguage(code.c_str());
+}
+
+}  // namespace
+
+int IsRightToLeftLanguage(const char* code)
+{
+    return code != nullptr && (strcasecmp(code, "HEB") == 0 || strcasecmp(code, "ARB") == 0);
+}
+
+int IsWideScriptLanguage(const char* code)
+{
+    if (code == nullptr)
+        return 0;
+    // The last two are the resource library's codes of its Greek and Vietnamese editions.
+    static constexpr const char* kCodes[] = {"HEB", "ARB", "TUR", "RUS", "THA", "CHI",
+                                             "CHN", "JAP", "KOR", "GRK", "VNM"};
+    for (const char* c : kCodes)
+        if (strcasecmp(code, c) == 0)
+            return 1;
+    return 0;
+}
+
+void SetResourceModule(platform::ResModule module) { platform::SetCurrentResourceModule(module); }
+
+int InitClassicLayer(platform::ResModule programModule, const void* previousInstance)
+{
+    ClassicLayerState& s = ClassicLayer();
+    s.ProgramModule = programModule;
+    s.ResourceModule = platform::GetModuleHandle("laymor_res.dll");
+    if (s.ResourceModule == nullptr) {
+        platform::ShowMessage("Laymor-res.dll not found", "", platform::MB_OK);
+        return 0;
+    }
+    SetResourceModule(s.ResourceModule);
+    SetField(s.AppName,
+             platform::LoadResString(s.ResourceModule, IDS_APP_NAME).value_or(kMarkerSettingsSection));
+    Marker().GarmentEdition = EditionForSectionName(s.AppName);
+    CreateGdiObjects();
+    bool ok = previousInstance != nullptr || RegisterClasses();
+    s.classesRegistered = ok;
+    if (ok) {
+        ok = AllocateBlocks();
+        s.blocksAllocated = ok;
+    }
+    if (!ok) {
+        FreeBlocks();
+        DeleteGdiObjects();
+        ShowLayerMessage(platform::ResText(IDS_NO_GLOBAL_MEMORY), platform::MB_OK | platform::MB_ICONERROR);
+        return 0;
+    }
+    LoadCursors();
+    SetLanguageFlags();
+    Call(ClassicHooks().PlotGridsRegister);
+    return 1;
+}
+
+int CreateClassicChildWindows(platform::Window* view)
+{
+    ClassicLayerState& s = ClassicLayer();
+    s.board = CreateClassicWindow("board", view, kClassicClipSiblings | kClassicVScroll | kClassicHScroll);
+    if (s.board == nullptr)
+        return -1;
+    s.BoardWindow = s.board.get();
+    Board().board = s.board.get();
+    s.parts = CreateClassicWindow("parts", view, kClassicHScroll);
+    if (s.parts == nullptr)
+        return -2;
+    s.PartsWindow = s.parts.get();
+    int result = 0;
+    s.spread = CreateClassicWindow("spread_menu", view, kClassicVScroll | kClassicHScroll);
+    s.SpreadWindow = s.spread.get();
+    if (s.spread == nullptr) {
+        s.SpreadShown = 0;
+        result += 16;
+    }
+    // The all-sizes and piece information windows and the AutoNest queue come with their
+    // dialogs; until then the program runs without them.
+    s.AllSizesWindow = nullptr;
+    if (Marker().GarmentEdition)
+        result += 2;
+    s.PartWindow = nullptr;
+    result += 1;
+    s.AutoNestQueue = nullptr;
+    return result;
+}
+
+int CreateMarkerWindows(platform::Window* view)
+{
+    ClassicLayerState& s = ClassicLayer();
+    s.ClassicMainWindow = view;
+    Call(ClassicHooks().ShowSplash, 10500, 3);
+    const int children = CreateClassicChildWindows(view);
+    if (children < 0) {
+        s.board.reset();
+        s.parts.reset();
+        s.BoardWindow = s.PartsWindow = nullptr;
+        Board().board = nullptr;
+        FreeBlocks();
+        DeleteGdiObjects();
+        ShowLayerMessage(platform::ResText(IDS_NO_GLOBAL_MEMORY), platform::MB_OK | platform::MB_ICONERROR);
+        return 0;
+    }
+    s.CurrentMarkerPath.clear();
+    Call(ClassicHooks().SetMarkerFilePath, std::string());
+    Call(ClassicHooks().CleanMenu);
+    s.blocksLocked = true;
+    UpdateBoardView();
+    Call(ClassicHooks().UpdateSpreadScroll, 1);
+    s.BoardWindow->ShowWindow(platform::SW_SHOW);
+    UpdateMarkerWindow(s.BoardWindow);
+    s.PartsWindow->ShowWindow(platform::SW_SHOW);
+    s.PartsWindow->UpdateWindow();
+    return 1;
+}
+
+namespace {
+
+void OnViewCreate(platform::Window* view)
+{
+    ClassicLayerState& s = ClassicLayer();
+    s.Win32s = IsWin32sExist();
+    SetFontMeasureSource([view] { return view->GetDC(); });
+    LoadMarkerFonts(0);
+    LoadColorSettings();
+    s.CurrentFabricFile.clear();
+
+    std::unique_ptr<platform::DC> dc = view->GetDC();
+    if (dc != nullptr) {
+        if (MarkerFonts().GeneralFontHandle)
+            dc->SelectFont(*MarkerFonts().GeneralFontHandle);
+        const platform::TextMetrics tm = dc->GetTextMetrics();
+        s.ClassicTextMetrics.aveCharWidth = tm.aveCharWidth;
+        s.ClassicTextMetrics.lineHeight = tm.height + tm.externalLeading;
+    }
+    s.PieceBarSlotSize = kIconSize * 5 / 2;
+    s.PieceBarSlotHeight = 2 * kIconSize;
+    s.PieceBarHeight = s.PieceBarSlotHeight + kScrollBarHeight;
+    s.PieceBarSlotCount = std::min(platform::ScreenSize().cx / s.PieceBarSlotSize + 1, kMaxPieceBarSlots);
+
+    view->SetTimer(kBatchPollTimer, kBatchPollMilliseconds);
+    s.batchTimerRunning = true;
+    s.startUpCommandPosted = true;
+    Call(ClassicHooks().RunStartUpCommand, view);
+}
+
+bool HasExtension(const std::string& path, const char* extension)
+{
+    const std::string ext = std::filesystem::path(path).extension().string();
+    return ext.size() > 1 && strcasecmp(ext.c_str() + 1, extension) == 0;
+}
+
+// A file that exists as a regular file with the extension; writable asks for writing.
+bool FileAccessible(const std::string& path, const char* extension, bool writable)
+{
+    if (path.empty() || !HasExtension(path, extension))
+        return false;
+    std::error_code ec;
+    if (!writable)
+        return std::filesystem::is_regular_file(path, ec);
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status))
+        return std::filesystem::is_regular_file(status) &&
+               (status.permissions() & std::filesystem::perms::owner_write) != std::filesystem::perms::none;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    return folder.empty() || std::filesystem::is_directory(folder, ec);
+}
+
+void OnBatchTimer()
+{
+    BatchHandOverState& b = BatchHandOver();
+    const MarkerState& m = Marker();
+    const ClassicLayerState& s = ClassicLayer();
+    if (m.NestingBusyState != 0 || BoardTransform().printJobActive || s.ModalDialogActive || b.BatchRunning ||
+        b.asking || platform::Window::GetCapture() != nullptr)
+        return;
+    if (s.BoardWindow != nullptr && platform::GetWindowCursor(*s.BoardWindow) == platform::Cursor::Wait)
+        return;
+    const std::string path = platform::GetProfileString(platform::kVelmoraIni, "Brunic", "Batch", "", 255);
+    if (path != b.declinedPath)
+        b.declinedPath.clear();
+    if (!FileAccessible(path, "btf", false) || path == b.declinedPath)
+        return;
+    b.asking = true;
+    const int agreed = ConfirmDiscardMarker(s.ClassicMainWindow);
+    b.asking = false;
+    if (!agreed) {
+        b.declinedPath = path;
+        return;
+    }
+    b.BatchLog = 1;
+    b.BatchFilePath = path;
+    platform::DeleteProfileKey(platform::kVelmoraIni, "Brunic", "Batch");
+    if (!FileAccessible(b.BatchMessagePath, "msg", true))
+        b.BatchMessagePath.clear();
+    b.BatchRunning = 1;
+    Call(ClassicHooks().RunBatchFile, b.BatchFilePath);
+}
+
+}  // namespace
+
+int ClassicViewMessage(platform::Window* view, int message, std::intptr_t wParam, std::intptr_t lParam)
+{
+    (void)lParam;
+    switch (message) {
+    case kViewCreate:
+        if (view != nullptr)
+            OnViewCreate(view);
+        return 0;
+    case kViewSize:
+        Call(ClassicHooks().LayoutMarkerWindows, view, 1);
+        if (view != nullptr)
+            view->UpdateWindow();
+        return 0;
+    case kViewSysColorChange:
+        DeleteGdiObjects();
+        CreateGdiObjects();
+        return 0;
+    case kViewTimer:
+        if (wParam == kBatchPollTimer)
+            OnBatchTimer();
+        return 0;
+    default: return 0;
+    }
+}
+
+namespace {
+
+void StopNesting()
+{
+    ClassicLayerState& s = ClassicLayer();
+    if (s.ClassicMainWindow != nullptr)
+        s.ClassicMainWindow->UpdateWindow();
+    Call(ClassicHooks().DispatchMarkerCommand, s.ClassicMainWindow, kStopCommand);
+}
+
+}  // namespace
+
+int PrepareMarkerReplace()
+{
+    if (Marker().NestingBusyState != 0)
+        StopNesting();
+    Marker().MarkerModified = 0;
+    return 1;
+}
+
+std::string GetMarkerFileTitle(const std::string& path)
+{
+    std::string name = std::filesystem::path(path).filename().string();
+    const auto first = name.find_first_not_of(" \t");
+    const auto last = name.find_last_not_of(" \t");
+    name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+    return name.empty() ? platform::ResText(IDS_UNTITLED) : name;
+}
+
+int ConfirmDiscardMarker(platform::Window* owner)
+{
+    (void)owner;
+    MarkerState& m = Marker();
+    if (m.NestingBusyState != 0)
+        StopNesting();
+    if (m.MarkerModified && m.Pieces.count > 0) {
+        std::string question = platform::ResText(IDS_SAVE_CHANGES);
+        const std::string title = GetMarkerFileTitle(ClassicLayer().CurrentMarkerPath);
+        const std::size_t at = question.find("%s");
+        if (at != std::string::npos)
+            question.replace(at, 2, title);
+        const int answer = platform::ShowMessage(question, ClassicLayer().AppName,
+                                                 platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
+        if (answer == platform::IDCANCEL)
+            return 0;
+        if (answer == platform::IDYES) {
+            ClassicLayerHooks& hooks = ClassicHooks();
+            if (!hooks.SaveMarker || !hooks.SaveMarker(owner))
+                return 0;
+        }
+    }
+    return PrepareMarkerReplace();
+}
+
+void ClearMarkerData()
+{
+    MarkerState& m = Marker();
+    if (m.NestingBusyState != 0)
+        StopNesting();
+    else
+        Call(ClassicHooks().ResetStripeNesting);
+    UnlockAllPieces();
+    Call(ClassicHooks().ClearBumpLines);
+    ClearUndoStack();
+    for (int i = m.RemovedPieces.count - 1; i >= 0; --i)
+        FreePieceRecord(m.RemovedPieces.handles[static_cast<std::size_t>(i)], 1);
+    for (int i = m.Pieces.count - 1; i >= 0; --i)
+        FreePieceRecord(m.Pieces.handles[static_cast<std::size_t>(i)], 1);
+    for (int i = m.Items.count - 1; i >= 0; --i) {
+        PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
+        FreeCutChain(&item.cutChain);
+        item = PlacedItem{};
+    }
+    m.RemovedPieces.count = 0;
+    m.Pieces.count = 0;
+    m.Items.count = 0;
+}
+
+void NewMarker(int newHistory)
+{
+    ClearMarkerData();
+    // A new marker starts a new version history (its storage a temporary file of its own).
+    if (newHistory)
+        MarkerReadWrite().CreateVersionsData();
+    Call(ClassicHooks().LoadMarkerSettings);
+    MarkerDisplayHooks& display = DisplayHooks();
+    CallDisplay(display.RefreshMarkerWindows, 1, 1, 1);
+    if (ClassicLayer().BoardWindow != nullptr)
+        InvalidateMarkerWindow(ClassicLayer().BoardWindow, nullptr, true);
+    UpdateBoardView();
+}
+
+void HideFloatingWindows()
+{
+    ClassicLayerState& s = ClassicLayer();
+    if (s.PartWindow != nullptr)
+        s.PartWindow->ShowWindow(platform::SW_HIDE);
+    if (s.AllSizesWindow != nullptr)
+        s.AllSizesWindow->ShowWindow(platform::SW_HIDE);
+    if (s.AutoNestQueue != nullptr && s.AutoNestQueue->IsWindowVisible() && !BatchHandOver().BatchRunning)
+        s.AutoNestQueue->ShowWindow(platform::SW_HIDE);
+}
+
+namespace {
+
+class ClassicDialog : public platform::Dialog {
+public:
+    ClassicDialog(const char* templateName, platform::Window* owner, ClassicDialogProc proc)
+        : platform::Dialog(std::string(templateName), owner), m_proc(std::move(proc))
+    {}
+    bool OnInitDialog() override { return m_proc ? m_proc(*this, 0) : true; }
+    bool OnCommand(int id, int code) override
+    {
+        if (m_proc && m_proc(*this, id))
+            return true;
+        return platform::Dialog::OnCommand(id, code);
+    }
+
+private:
+    ClassicDialogProc m_proc;
+};
+
+}  // namespace
+
+int ShowClassicDialog(platform::Window* owner, ClassicDialogProc proc, const char* templateName)
+{
+    ClassicLayerState& s = ClassicLayer();
+    s.ModalDialogActive = 1;
+    Call(ClassicHooks().HideInfoBalloon);
+    int result = -1;
+    {
+        platform::ResourceScope scope(s.ResourceModule);
+        ClassicDialog dialog(templateName != nullptr ? templateName : "", owner, std::move(proc));
+        result = dialog.DoModal();
+    }
+    s.ModalDialogActive = 0;
+    return result;
+}
+
+void InvalidateMarkerWindow(platform::Window* window, const platform::Rect* rect, bool erase)
+{
+    if (window == nullptr)
+        return;
+    window->InvalidateRect(rect, erase);
+    if (window == ClassicLayer().BoardWindow)
+        Call(ClassicHooks().InvalidateZoomView, rect);
+}
+
+void UpdateMarkerWindow(platform::Window* window)
+{
+    Call(ClassicHooks().UpdateZoomView);
+    if (window != nullptr)
+        window->UpdateWindow();
+}
+
+void SetStatusProgress(int position) { Call(ClassicHooks().SetStatusProgress, position); }
+
+int CloseClassicLayer(platform::Window* frame)
+{
+    (void)frame;
+    ClassicLayerState& s = ClassicLayer();
+    if (!s.blocksAllocated)
+        return 0;
+    s.ClassicClosing = 1;
+    Board().holdTransform = true;
+    if (platform::Window::GetCapture() != nullptr)
+        platform::Window::ReleaseCapture();
+    ClearMarkerData();
+    if (s.ClassicMainWindow != nullptr && s.batchTimerRunning)
+        s.ClassicMainWindow->KillTimer(kBatchPollTimer);
+    s.batchTimerRunning = false;
+    DeleteMarkerFonts();
+    SetFontMeasureSource({});
+    s.PartWindow = nullptr;
+    s.AllSizesWindow = nullptr;
+    Call(ClassicHooks().PlotGridsUnregister);
+    FreeBlocks();
+    return 1;
+}
+
+void DestroyClassicCursors()
+{
+    DeleteGdiObjects();
+    ClassicLayer().cursorsLoaded = false;
+}
+
+void InstallClassicLayerHooks() { InstallBoardHooks(); }
+
+namespace {
+
+// The windows go before the state that names them.
+void ResetClassicLayer()
+{
+    ClassicLayerState& s = ClassicLayer();
+    if (Board().board != nullptr && (Board().board == s.board.get()))
+        Board().board = nullptr;
+    s = ClassicLayerState{};
+    BatchHandOver() = BatchHandOverState{};
+}
+
+}  // namespace
+
+VELMORA_STATE_RESET(Shell, ResetClassicLayer);
+
+}  // namespace laymor
+
+using laymor::ClassicLayerHooks;
+namespace {
+ClassicLayerHooks& ClassicLayer() { return laymor::ClassicHooks(); }
+}  // namespace
+VELMORA_HOOK_TABLE(ClassicLayerHooks, ClassicLayer, LoadMarkerSettings, RunStartUpCommand,
+                   LayoutMarkerWindows, UpdateSpreadScroll, SetMarkerFilePath, ShowSplash, CleanMenu,
+                   DispatchMarkerCommand, SaveMarker, RunBatchFile, ClearBumpLines, ResetStripeNesting,
+                   HideInfoBalloon, InvalidateZoomView, UpdateZoomView, SetStatusProgress, PlotGridsRegister,
+                   PlotGridsUnregister);

@@ -1,0 +1,211 @@
+#include "laymor/shell/LaymorApp.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <strings.h>
+
+#include "finder/FinderDlg.h"
+#include "import/dialogs/ImportDll.h"
+#include "laymor/canvas/BoardWindow.h"
+#include "laymor/dialogs/MarkerVersionDialogs.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/output/DrawColors.h"
+#include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/LaymorView.h"
+#include "laymor/shell/MainFrame.h"
+#include "lumdialogs/LumDialogsDLL.h"
+#include "misc/MiscDLL.h"
+#include "platform/StateReset.h"
+#include "platform/fileio.h"
+#include "platform/messagebox.h"
+#include "plotter/entry/PlotterEntry.h"
+#include "resources/laymor_res/laymor_res.h"
+#include "tablix/ExcelSupp.h"
+
+namespace laymor {
+
+namespace {
+
+CLaymorApp* g_app = nullptr;
+
+void ForgetApp() { g_app = nullptr; }
+VELMORA_STATE_RESET(Shell, ForgetApp);
+
+enum AppCommand : int {
+    CmdFileNew = 57600,
+    CmdFileOpen = 57601,
+};
+
+constexpr int kCorruptedFile = 61204;
+constexpr int kMarkerOpenFailure = 61411;
+
+bool IsBatchPath(const std::string& path)
+{
+    const std::string ext = std::filesystem::path(path).extension().string();
+    return strcasecmp(ext.c_str(), ".btf") == 0;
+}
+
+bool Readable(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+// The marker the user chooses, or empty when the dialog was cancelled.
+std::string ChooseMarkerToOpen(platform::Window* owner)
+{
+    const std::string filter = platform::ResText(10127) + "|*.dsp;*.DSP||";
+    platform::FileDialog dialog(true, "dsp", "", platform::OFN_FILEMUSTEXIST | platform::OFN_HIDEREADONLY,
+                                filter.c_str(), owner);
+    dialog.m_ofn.title = platform::ResText(10126);
+    return dialog.DoModal() == platform::IDOK ? dialog.GetPathName() : std::string();
+}
+
+}  // namespace
+
+CLaymorApp* LaymorApp() { return g_app; }
+
+void UpdateMainTitle()
+{
+    CMainFrame* frame = MainFrame();
+    if (frame == nullptr)
+        return;
+    const std::string& path = ClassicLayer().CurrentMarkerPath;
+    const std::string name =
+        path.empty() ? platform::ResText(IDS_UNTITLED) : std::filesystem::path(path).filename().string();
+    frame->SetWindowText(name + " - " + ClassicLayer().AppName);
+}
+
+void InstallLaymorHookSlots()
+{
+    InstallClassicLayerHooks();
+    ClassicLayerHooks& h = ClassicHooks();
+    h.RunStartUpCommand = [](platform::Window* view) { PostDeferredStartUp(view); };
+    MarkerFileSlots().LoadColorSettings = [] { LoadColorSettings(); };
+    VersionDialogSlots().NewMarker = [](int withHistory) { NewMarker(withHistory); };
+    VersionDialogSlots().UpdateMainTitle = [] { UpdateMainTitle(); };
+    h.CleanMenu = [] {
+        if (CMainFrame* frame = MainFrame()) {
+            std::vector<platform::MenuItem> menu = frame->GetMenu();
+            CleanMenu(menu, ClassicLayer().AppName);
+            frame->SetMenu(std::move(menu));
+        }
+    };
+}
+
+CLaymorApp::CLaymorApp() { g_app = this; }
+
+CLaymorApp::~CLaymorApp()
+{
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+bool CLaymorApp::InitInstance(const std::string& commandLine)
+{
+    // The companion libraries, then the program's resources.
+    InitLUMDlgsDLL();
+    InitMiscDLL();
+    InitFinderDLL();
+    InitPlotDLL();
+    InitImportDLL();
+    InitTablixDLL();
+    const platform::ResModule res = LoadLaymorRes();
+    InstallLaymorHookSlots();
+    if (!InitClassicLayer(res, nullptr))
+        return false;
+    m_frame = std::make_unique<CMainFrame>();
+    if (!m_frame->CreateMainFrame())
+        return false;
+    // The command line names a file: the deferred start-up opens it from the event loop.
+    std::string file = commandLine;
+    if (file.size() >= 2 && file.front() == '"' && file.back() == '"')
+        file = file.substr(1, file.size() - 2);
+    if (m_frame->View())
+        m_frame->View()->StartUpFile() = file;
+    return true;
+}
+
+int CLaymorApp::ExitInstance()
+{
+    DestroyClassicCursors();
+    return 0;
+}
+
+bool CLaymorApp::OpenMarkerOrBatch(const std::string& path, platform::Window* owner)
+{
+    if (IsBatchPath(path) && Readable(path) && ConfirmDiscardMarker(owner)) {
+        BatchHandOverState& b = BatchHandOver();
+        b.BatchFilePath = path;
+        b.BatchRunning = 1;
+        if (ClassicHooks().RunBatchFile)
+            ClassicHooks().RunBatchFile(path);
+        return false;
+    }
+    if (!ConfirmDiscardMarker(owner))
+        return false;
+    PrepareMarkerReplace();
+    NewMarker(1);
+    // Every open reads the file again, also the marker already open.
+    if (!ReadMarkerFile(path.c_str(), 0)) {
+        NewMarker(1);
+        char text[1024];
+        std::snprintf(text, sizeof text, platform::ResText(kMarkerOpenFailure).c_str(), path.c_str());
+        platform::ShowMessage(text, ClassicLayer().AppName, platform::MB_OK | platform::MB_ICONWARNING);
+        return false;
+    }
+    ClassicLayer().CurrentMarkerPath = path;
+    if (ClassicHooks().SetMarkerFilePath)
+        ClassicHooks().SetMarkerFilePath(path);
+    UpdateBoardView();
+    UpdateMainTitle();
+    if (CMainFrame* frame = MainFrame())
+        frame->UpdateCommandUI();
+    return true;
+}
+
+bool CLaymorApp::OnAppCommand(int id)
+{
+    switch (id) {
+    case CmdFileNew:
+        if (ConfirmDiscardMarker(m_frame.get())) {
+            PrepareMarkerReplace();
+            NewMarker(1);
+            ClassicLayer().CurrentMarkerPath.clear();
+            UpdateMainTitle();
+            UpdateBoardView();
+        }
+        return true;
+    case CmdFileOpen: {
+        const std::string path = ChooseMarkerToOpen(m_frame.get());
+        if (path.empty())
+            return true;
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        if (ec) {
+            platform::ShowMessage(platform::ResText(kCorruptedFile) + path, ClassicLayer().AppName,
+                                  platform::MB_OK | platform::MB_ICONWARNING);
+            return true;
+        }
+        // An empty file is ignored.
+        if (size > 0)
+            OpenMarkerOrBatch(path, nullptr);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+bool CLaymorApp::UpdateAppCommand(int id, platform::CommandUI& ui)
+{
+    switch (id) {
+    case CmdFileNew:
+    case CmdFileOpen:
+        ui.enabled = Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
+        return true;
+    default: return false;
+    }
+}
+
+}  // namespace laymor

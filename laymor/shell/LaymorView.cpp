@@ -1,0 +1,111 @@
+#include "laymor/shell/LaymorView.h"
+
+#include "laymor/marker/MarkerState.h"
+#include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/LaymorApp.h"
+#include "laymor/shell/MainFrame.h"
+
+namespace laymor {
+
+namespace {
+
+// The deferred start-up waits for the event loop as a posted command did.
+constexpr int kStartUpTimer = 22222;
+
+}  // namespace
+
+bool IsMarkerCommandAvailable(int id)
+{
+    switch (id) {
+    case 57600:  // File New
+    case 57601:  // File Open
+        return true;
+    default: return false;
+    }
+}
+
+bool CLaymorView::CreateView(platform::Window* frame)
+{
+    if (!CreateWindowFrom(platform::DialogTemplate{"view", {0, 0, 0, 0}, {}, false}, frame))
+        return false;
+    ShowWindow(platform::SW_SHOW);
+    ClassicViewMessage(this, kViewCreate, 0, 0);
+    OnInitialUpdate();
+    return true;
+}
+
+void CLaymorView::OnInitialUpdate()
+{
+    // The first update binds the board to the view and creates the classic windows.
+    if (ClassicLayer().BoardWindow == nullptr)
+        CreateMarkerWindows(this);
+}
+
+void CLaymorView::OnSize(int cx, int cy)
+{
+    platform::Window::OnSize(cx, cy);
+    ClassicViewMessage(this, kViewSize, 0, 0);
+}
+
+void CLaymorView::OnTimer(int id)
+{
+    if (id == kStartUpTimer) {
+        KillTimer(kStartUpTimer);
+        OnDeferredStartUp();
+        return;
+    }
+    ClassicViewMessage(this, kViewTimer, id, 0);
+}
+
+void CLaymorView::OnDeferredStartUp()
+{
+    if (m_startUpDone)
+        return;
+    m_startUpDone = true;
+    if (ClassicHooks().LoadMarkerSettings)
+        ClassicHooks().LoadMarkerSettings();
+    if (CMainFrame* frame = MainFrame()) {
+        frame->ShowWindow(platform::SW_MAXIMIZE);
+        frame->UpdateCommandUI();
+    }
+    if (!m_startUpFile.empty() && LaymorApp())
+        LaymorApp()->OpenMarkerOrBatch(m_startUpFile, nullptr);
+}
+
+bool CLaymorView::OnFrameCommand(int id)
+{
+    if (id == CmdDeferredStartUp) {
+        OnDeferredStartUp();
+        return true;
+    }
+    if (LaymorApp() && LaymorApp()->OnAppCommand(id))
+        return true;
+    if (id >= 0 && id <= 5300 && IsMarkerCommandAvailable(id)) {
+        if (ClassicHooks().DispatchMarkerCommand)
+            ClassicHooks().DispatchMarkerCommand(ClassicLayer().ClassicMainWindow, id);
+        return true;
+    }
+    return false;
+}
+
+void CLaymorView::UpdateFrameCommand(int id, platform::CommandUI& ui)
+{
+    if (LaymorApp() && LaymorApp()->UpdateAppCommand(id, ui))
+        return;
+    ui.enabled = IsMarkerCommandAvailable(id);
+}
+
+bool CLaymorView::DestroyWindow()
+{
+    KillTimer(kStartUpTimer);
+    return platform::Window::DestroyWindow();
+}
+
+// The classic layer asks for the start-up command once the view exists.
+void PostDeferredStartUp(platform::Window* view)
+{
+    if (view != nullptr)
+        view->SetTimer(kStartUpTimer, 0);
+}
+
+}  // namespace laymor

@@ -1,0 +1,52 @@
+// The marker program's view: the window that fills the main frame's client area and holds
+// the classic layer's board, piece bar and spread window. It passes its creation, size and
+// timer to the classic layer, binds the board on its first update, runs the deferred
+// start-up, and routes the marker commands (ids 0-5300) to the board's tool modes and then
+// the command dispatcher.
+#pragma once
+
+#include <string>
+
+#include "platform/frame.h"
+#include "platform/ui.h"
+
+namespace laymor {
+
+// The view's own commands.
+enum ViewCommand : int {
+    CmdDeferredStartUp = 22222,
+    CmdRunNesting = 303,
+    CmdShowNestingResults = 5324,
+};
+
+class CLaymorView : public platform::Window {
+public:
+    // Creates the view as the frame's child, tells the classic layer (which sets the batch
+    // timer and asks for the deferred start-up), then binds the board (first update).
+    bool CreateView(platform::Window* frame);
+
+    // The deferred start-up: the marker settings, the frame maximised, the file the
+    // command line named opened (or run as a batch).
+    void OnDeferredStartUp();
+    // The file the command line named, opened by the deferred start-up.
+    std::string& StartUpFile() { return m_startUpFile; }
+
+    // A command the frame did not handle; true when the view took it.
+    bool OnFrameCommand(int id);
+    void UpdateFrameCommand(int id, platform::CommandUI& ui);
+
+    void OnSize(int cx, int cy) override;
+    void OnTimer(int id) override;
+    bool DestroyWindow() override;
+
+private:
+    void OnInitialUpdate();
+    bool m_startUpDone = false;
+    std::string m_startUpFile;
+};
+
+// The marker commands whose operations the program has: the dispatcher's and the tool
+// modes' ids not among them stay greyed, with their texts and pictures.
+bool IsMarkerCommandAvailable(int id);
+
+}  // namespace laymor

@@ -1,0 +1,252 @@
+#include "laymor/shell/MainFrame.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "laymor/canvas/BoardTransform.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/LaymorView.h"
+#include "platform/StateReset.h"
+#include "platform/framelayout.h"
+#include "platform/messagebox.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/profile.h"
+#include "resources/laymor_res/laymor_res.h"
+
+namespace laymor {
+
+namespace {
+
+CMainFrame* g_mainFrame = nullptr;
+std::function<void()> g_destroyed;
+
+void ForgetMainFrame()
+{
+    g_mainFrame = nullptr;
+    g_destroyed = nullptr;
+}
+VELMORA_STATE_RESET(Shell, ForgetMainFrame);
+
+constexpr const char* kHelpFileName = "Laymor80.chm";
+constexpr int kHelpMissing = 61402;
+
+std::string ToolBarTitle(const LaymorToolBarDef& bar)
+{
+    const std::string title = platform::ResText(bar.titleString);
+    return title.empty() ? bar.defaultTitle : title;
+}
+
+bool IsToolBarId(int id)
+{
+    const auto& bars = LaymorToolBars();
+    return std::any_of(bars.begin(), bars.end(), [id](const LaymorToolBarDef& b) { return b.id == id; });
+}
+
+void RemoveEmptyPopupsAndDoubledSeparators(std::vector<platform::MenuItem>& items)
+{
+    std::vector<platform::MenuItem> kept;
+    for (platform::MenuItem& m : items) {
+        const bool separator = m.id == 0 && m.popup.empty() && m.text.empty();
+        if (!m.popup.empty())
+            RemoveEmptyPopupsAndDoubledSeparators(m.popup);
+        const bool emptyPopup = m.id == 0 && !m.text.empty() && m.popup.empty();
+        if (emptyPopup)
+            continue;
+        if (separator &&
+            (kept.empty() || (kept.back().id == 0 && kept.back().popup.empty() && kept.back().text.empty())))
+            continue;
+        kept.push_back(std::move(m));
+    }
+    while (!kept.empty() && kept.back().id == 0 && kept.back().popup.empty() && kept.back().text.empty())
+        kept.pop_back();
+    items = std::move(kept);
+}
+
+void NameAboutItem(std::vector<platform::MenuItem>& items, const std::string& appName)
+{
+    for (platform::MenuItem& m : items) {
+        NameAboutItem(m.popup, appName);
+        if (m.id != 17)
+            continue;
+        const size_t at = m.text.find("%s");
+        if (at != std::string::npos)
+            m.text.replace(at, 2, appName);
+    }
+}
+
+}  // namespace
+
+CMainFrame* MainFrame() { return g_mainFrame; }
+std::function<void()>& MainFrameDestroyed() { return g_destroyed; }
+
+void CleanMenu(std::vector<platform::MenuItem>& menu, const std::string& appName)
+{
+    RemoveEmptyPopupsAndDoubledSeparators(menu);
+    NameAboutItem(menu, appName);
+}
+
+int ShowLaymorHelp(int contextId)
+{
+    (void)contextId;
+    const std::string file = (std::filesystem::path(platform::ProgramDirectory()) / kHelpFileName).string();
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec) && platform::ShellOpen(file))
+        return 1;
+    platform::ShowMessage(platform::ResText(kHelpMissing), ClassicLayer().AppName,
+                          platform::MB_OK | platform::MB_ICONWARNING);
+    return 0;
+}
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame()
+{
+    if (g_mainFrame == this)
+        g_mainFrame = nullptr;
+}
+
+bool CMainFrame::CreateMainFrame()
+{
+    g_mainFrame = this;
+    // As wide as the screen, as high as it less 5 pixels, 5 pixels down.
+    const platform::Size screen = platform::ScreenSize();
+    const int w = std::max(640, screen.cx), h = std::max(480, screen.cy - 5);
+    if (!CreateFrame(ClassicLayer().AppName, {0, 5, w, 5 + h}))
+        return false;
+    ShowWindow(platform::SW_HIDE);
+    // The status bar: the message pane, the cursor's X and Y, the indicator.
+    SetStatusPanes({w - 260, 100, 100, 40});
+    SetPaneText(PaneCursorX, platform::ResText(4900));
+    SetPaneText(PaneCursorY, platform::ResText(4901));
+    SetPaneText(PaneIndicator, platform::ResText(61211));
+    SetMessagePane(PaneMessage);
+    DefineToolBars();
+    if (const auto* menu = platform::FindMenuResource(IdrLaymorMainMenu)) {
+        std::vector<platform::MenuItem> items = *menu;
+        CleanMenu(items, ClassicLayer().AppName);
+        SetMenu(std::move(items));
+    }
+    if (const platform::ResModule res = LoadLaymorRes())
+        if (const auto* keys = res->FindAccelerators(IdrLaymorKeys))
+            SetAccelerators(*keys);
+    // The bars where the user left them; at the first start the layout defined above.
+    const std::string saved =
+        platform::GetProfileString(platform::kVelmoraIni, kSettingsSection, kLayoutName, "");
+    if (!saved.empty())
+        platform::RestoreFrameLayout(*this, saved);
+    m_view = std::make_unique<CLaymorView>();
+    if (!m_view->CreateView(this))
+        return false;
+    OnClientSize(ClientSize().cx, ClientSize().cy);
+    return true;
+}
+
+void CMainFrame::DefineToolBars()
+{
+    for (const LaymorToolBarDef& def : LaymorToolBars()) {
+        ToolBar bar;
+        bar.id = def.id;
+        bar.title = ToolBarTitle(def);
+        bar.buttons = def.buttons;
+        bar.side = platform::DockingBar::Side::Top;
+        bar.visible = def.visibleAtFirstStart;
+        AddToolBar(std::move(bar));
+    }
+}
+
+void CMainFrame::ShowCursorPosition(int x, int y)
+{
+    if (x == -9999 && y == -9999) {
+        SetPaneText(PaneCursorX, " ");
+        SetPaneText(PaneCursorY, " ");
+        return;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "X: %d", x);
+    SetPaneText(PaneCursorX, text);
+    std::snprintf(text, sizeof text, "Y: %d", y);
+    SetPaneText(PaneCursorY, text);
+}
+
+void CMainFrame::OnClientSize(int cx, int cy)
+{
+    if (m_view && m_view->IsWindow())
+        m_view->MoveWindow({0, 0, cx, cy}, true);
+}
+
+bool CMainFrame::OnCommand(int id, int code)
+{
+    (void)code;
+    if (IsToolBarId(id)) {
+        ShowToolBar(id, !IsToolBarVisible(id));
+        return true;
+    }
+    switch (id) {
+    case CmdStatusBar: ShowStatusBar(!IsStatusBarVisible()); return true;
+    case CmdHelpContents: ShowLaymorHelp(2); return true;
+    case CmdExit: OnClose(); return true;
+    default: break;
+    }
+    return m_view && m_view->OnFrameCommand(id);
+}
+
+void CMainFrame::OnUpdateCommand(int id, platform::CommandUI& ui)
+{
+    if (IsToolBarId(id)) {
+        ui.checked = IsToolBarVisible(id);
+        return;
+    }
+    switch (id) {
+    case CmdStatusBar: ui.checked = IsStatusBarVisible(); return;
+    case CmdHelpContents:
+    case CmdExit: return;
+    default: break;
+    }
+    if (m_view)
+        m_view->UpdateFrameCommand(id, ui);
+    else
+        ui.enabled = false;
+}
+
+void CMainFrame::SaveLayout()
+{
+    platform::WriteProfileString(platform::kVelmoraIni, kSettingsSection, kLayoutName,
+                                 platform::SaveFrameLayout(*this));
+    // The window's placement: flags (2 maximised), show command, minimised and maximised
+    // positions, the normal rectangle.
+    const platform::Rect r = GetWindowRect();
+    char pos[160];
+    std::snprintf(pos, sizeof pos, "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", IsZoomed() ? 2u : 0u,
+                  IsZoomed() ? 3u : 1u, -1, -1, -1, -1, r.left, r.top, r.right, r.bottom);
+    platform::WriteProfileString(platform::kVelmoraIni, kSettingsSection, "WindowPos", pos);
+}
+
+bool CMainFrame::OnClose()
+{
+    // A modified marker is asked about first; Cancel keeps the program.
+    if (!ConfirmDiscardMarker(this))
+        return false;
+    SaveLayout();
+    CloseClassicLayer(this);
+    return FrameWindow::OnClose();
+}
+
+bool CMainFrame::DestroyWindow()
+{
+    if (m_view) {
+        m_view->DestroyWindow();
+        m_view.reset();
+    }
+    const bool done = FrameWindow::DestroyWindow();
+    if (g_mainFrame == this) {
+        g_mainFrame = nullptr;
+        if (g_destroyed)
+            g_destroyed();
+    }
+    return done;
+}
+
+}  // namespace laymor

@@ -1,0 +1,74 @@
+// The marker program's main window: the frame with menu 128 and the program's keys, the
+// seven tool bars, the status bar (message, cursor X and Y, the indicator), and the view
+// that fills the client area. Closing it keeps the bars' layout and closes the classic
+// layer.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/frame.h"
+
+namespace laymor {
+
+class CLaymorView;
+
+// Status-bar panes, in order.
+enum StatusPane : int { PaneMessage = 0, PaneCursorX = 1, PaneCursorY = 2, PaneIndicator = 3 };
+
+// Commands the frame answers itself.
+enum FrameCommand : int {
+    CmdContextHelp = 57669,
+    CmdHelpContents = 57666,
+    CmdCustomize = 5310,
+    CmdToolBars = 5432,
+    CmdStatusBar = 5433,
+    CmdZoomViewWindow = 5325,
+    CmdPiecesList = 5330,
+    CmdExit = 57665,
+};
+
+// The section and key of the saved bar layout, and of the window's placement.
+inline constexpr const char* kLayoutName = "Custom80";
+inline constexpr const char* kSettingsSection = "Settings";
+
+class CMainFrame : public platform::FrameWindow {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Places and creates the frame with its bars, panes, menus and keys, then the view; false
+    // when the frame or its status bar cannot be made.
+    bool CreateMainFrame();
+    CLaymorView* View() const { return m_view.get(); }
+
+    // The X and Y panes show the cursor in working units; -9999 for both blanks them.
+    void ShowCursorPosition(int x, int y);
+
+    void OnClientSize(int cx, int cy) override;
+    bool OnCommand(int id, int code) override;
+    void OnUpdateCommand(int id, platform::CommandUI& ui) override;
+    bool OnClose() override;
+    bool DestroyWindow() override;
+
+private:
+    void DefineToolBars();
+    void SaveLayout();
+    std::unique_ptr<CLaymorView> m_view;
+};
+
+// The program's main frame while there is one.
+CMainFrame* MainFrame();
+// Called once the main frame has been destroyed (the program's event loop ends there).
+std::function<void()>& MainFrameDestroyed();
+
+// Menu clean-up at start-up: doubled separators and empty pop-ups go, and the About item
+// takes the application's name.
+void CleanMenu(std::vector<platform::MenuItem>& menu, const std::string& appName);
+
+// The help file beside the program; string 61402 when it cannot be shown. 1 when a help
+// window opened.
+int ShowLaymorHelp(int contextId);
+
+}  // namespace laymor

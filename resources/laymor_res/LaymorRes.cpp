@@ -1,0 +1,14 @@
+#include "resources/laymor_res/laymor_res.h"
+
+#include <memory>
+
+platform::ResModule LoadLaymorRes()
+{
+    if (auto m = platform::GetModuleHandle("laymor_res.dll"))
+        return m;
+    auto m = std::make_unique<platform::ResourceModule>("laymor_res.dll");
+    AddLaymorStrings(*m);
+    AddLaymorMenus(*m);
+    AddLaymorIcons(*m);
+    return platform::RegisterResourceModule(std::move(m));
+}

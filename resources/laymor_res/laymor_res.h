@@ -1,0 +1,45 @@
+// laymor_res: texts, menus, keys and pictures of the marker program.
+#pragma once
+#include <vector>
+
+#include "platform/resources.h"
+
+// Registers "laymor_res.dll" (idempotent) and returns it.
+platform::ResModule LoadLaymorRes();
+
+// The parts of the module, each kept in its own source file.
+void AddLaymorStrings(platform::ResourceModule& m);  // titles, panes, bar titles, questions, messages
+void AddLaymorMenus(platform::ResourceModule& m);    // main menu 128, popups 322, keys 128
+void AddLaymorIcons(platform::ResourceModule& m);    // tool-bar and menu pictures by command id (icons/)
+
+// The seven tool bars of the main frame, in the order the frame defines them: the bar's
+// id, its title string and the title used when that string is empty, its buttons (0 is a
+// separator), the bar it docks beside (0: none) and whether it shows at the first start.
+struct LaymorToolBarDef {
+    int id;
+    int titleString;
+    const char* defaultTitle;
+    std::vector<int> buttons;
+    int dockedNextTo;
+    bool visibleAtFirstStart;
+};
+const std::vector<LaymorToolBarDef>& LaymorToolBars();
+// The pictures the menus show beside the bars' (the menu picture strip 411).
+const std::vector<int>& LaymorMenuPictures();
+
+// String ids the classic layer loads by name.
+enum LaymorString : int {
+    IDS_LANGUAGE_CODE = 1999,
+    IDS_SAVE_CHANGES = 10010,
+    IDS_UNTITLED = 10050,
+    IDS_APP_NAME = 10051,
+    IDS_NO_GLOBAL_MEMORY = 10069,
+};
+
+// Ids of the menus and the document template.
+enum : int {
+    IdrLaymorMainMenu = 128,
+    IdrLaymorKeys = 128,
+    IdrLaymorDocTemplate = 128,
+    IdrLaymorPopups = 322,
+};
