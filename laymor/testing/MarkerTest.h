@@ -80,21 +80,21 @@ inline laymor::PieceRecord* MakePiece(const std::vector<InterfacePoint>& outline
     return record;
 }
 
-// Gives a record one more internal: a notch of the kind from (x, y) on the outline to
-// (x2, y2), `size` wide; the notch, valid until the next internal is added.
-inline laymor::InternalObject& AddNotch(laymor::PieceRecord* piece, int kind, double x, double y, double x2,
-                                        double y2, double size = 0.0)
+// Gives a record one more internal of the kind from (x, y) to (x2, y2), `size` wide (a
+// notch from its outline point, a base line); the internal, valid until the next is added.
+inline laymor::InternalObject& AddInternal(laymor::PieceRecord* piece, int kind, double x, double y,
+                                           double x2, double y2, double size = 0.0)
 {
     if (piece->internals == nullptr)
         piece->internals = new laymor::InternalBlock;
-    laymor::InternalObject notch;
-    notch.kind = kind;
-    notch.x = x;
-    notch.y = y;
-    notch.x2 = x2;
-    notch.y2 = y2;
-    notch.size = size;
-    piece->internals->push_back(notch);
+    laymor::InternalObject object;
+    object.kind = kind;
+    object.x = x;
+    object.y = y;
+    object.x2 = x2;
+    object.y2 = y2;
+    object.size = size;
+    piece->internals->push_back(object);
     piece->internalCount = static_cast<int>(piece->internals->size());
     return piece->internals->back();
 }

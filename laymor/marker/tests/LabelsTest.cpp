@@ -23,16 +23,7 @@ using LabelTest = MarkerTest;
 
 void AddBaseLine(PieceRecord* piece, double x, double y, double x2, double y2)
 {
-    if (piece->internals == nullptr)
-        piece->internals = new InternalBlock;
-    InternalObject line;
-    line.kind = InternalBaseLine;
-    line.x = x;
-    line.y = y;
-    line.x2 = x2;
-    line.y2 = y2;
-    piece->internals->push_back(line);
-    piece->internalCount = static_cast<int>(piece->internals->size());
+    laymortest::AddInternal(piece, InternalBaseLine, x, y, x2, y2);
 }
 
 TEST_F(LabelTest, FittedLabels)

@@ -262,7 +262,7 @@ TEST_F(MarkerGeometry, UsedLengthFollowsFoldsAndProtrudingNotches)
 
     // A U notch 1 cm wide whose inner end lies 0.3 cm beyond the right edge at x = 20.
     PieceRecord* piece = MakePiece(Rect(0, 0, 20, 10));
-    InternalObject& notch = laymortest::AddNotch(piece, NotchU, 19.5, 5, 20.3, 5, 1.0);
+    InternalObject& notch = laymortest::AddInternal(piece, NotchU, 19.5, 5, 20.3, 5, 1.0);
     int index = PlacePiece(piece, 100, 0);
     UpdateItemBounds(index, 0);
     // The count of notches off the outline is stale: nothing is scanned.

@@ -255,7 +255,7 @@ TEST_F(OverlapTest, ProtrudingNotchesCount)
 {
     // A notch standing 1 cm out of the right side of a square reaches into its neighbour.
     PieceRecord* notched = MakePiece(Rect(0, 0, 10, 10));
-    InternalObject& notch = laymortest::AddNotch(notched, NotchT, 10, 5, 11, 5);
+    InternalObject& notch = laymortest::AddInternal(notched, NotchT, 10, 5, 11, 5);
     int a = PlacePiece(notched, 20, 20);
     UpdateItemBounds(a, 0);
     int b = Place(Rect(0, 0, 10, 10), 30.5, 20);
@@ -475,7 +475,8 @@ TEST_F(OverlapTest, AgreesWithGeosOnRandomPlacedPieces)
                 UpdatePieceGeometry(piece);
             }
             if (s.notch) {
-                laymortest::AddNotch(piece, NotchT, s.notchBase.x, s.notchBase.y, s.notchEnd.x, s.notchEnd.y);
+                laymortest::AddInternal(piece, NotchT, s.notchBase.x, s.notchBase.y, s.notchEnd.x,
+                                        s.notchEnd.y);
             }
             const double angle = unit(random) < 0.5 ? 2 * kPi * unit(random) : kPi / 2 * (random() % 4);
             const int flipped = unit(random) < 0.3 ? 1 : 0;
