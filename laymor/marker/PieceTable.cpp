@@ -261,11 +261,22 @@ void FreeCutChain(CutSegment* first)
 {
     if (first == nullptr)
         return;
-    std::vector<CutSegment*> nodes;
-    for (CutSegment* node = first->next; node != nullptr; node = node->next)
-        nodes.push_back(node);
-    for (std::size_t i = nodes.size(); i-- > 0;)
-        delete nodes[i];
+    // Last node first; short chains (nearly all) need no list of their own.
+    CutSegment* shortChain[16];
+    std::size_t n = 0;
+    CutSegment* node = first->next;
+    for (; node != nullptr && n < 16; node = node->next)
+        shortChain[n++] = node;
+    if (node != nullptr) {
+        std::vector<CutSegment*> nodes(shortChain, shortChain + n);
+        for (; node != nullptr; node = node->next)
+            nodes.push_back(node);
+        for (std::size_t i = nodes.size(); i-- > 0;)
+            delete nodes[i];
+    } else {
+        while (n > 0)
+            delete shortChain[--n];
+    }
     first->next = nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/ModelStandIns.h"
 #include "laymor/marker/PieceDeletion.h"
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
@@ -371,7 +372,7 @@ bool ReadDisplayBlock(MarkerRead& r)
             for (int k = 0; k < (tag == 1 ? 3 : 2); ++k)
                 ReadMarkerInt(file);
             break;
-        case 3: v.LimitRotation = ReadMarkerInt(file); break;
+        case 3: m.LimitRotation = ReadMarkerInt(file); break;
         case 4: m.StripeAdjust = ReadMarkerInt(file); break;
         case 5: v.RoundAfterRotation = ReadMarkerInt(file); break;
         case 6: {
@@ -789,9 +790,10 @@ void Succeed(const MarkerRead& r, int deleteBugCut, double seam)
             continue;
         if (piece->points.size() < static_cast<std::size_t>(kMaxOutlinePoints))
             piece->points.resize(static_cast<std::size_t>(kMaxOutlinePoints));
-        if (hooks.FinishCompositePiece)
-            hooks.FinishCompositePiece(piece);
-        if (hooks.BuildCompositeOutline && hooks.BuildCompositeOutline(piece)) {
+        ModelStandInHooks& composites = ModelStandIns();
+        if (composites.DeriveCompositeAttributes)
+            composites.DeriveCompositeAttributes(piece, nullptr, 0);
+        if (composites.RebuildCompositeOutline && composites.RebuildCompositeOutline(piece)) {
             ShrinkPieceRecord(piece);
             UpdateMaxPieceExtents(piece);
         }
@@ -912,5 +914,4 @@ using laymor::MarkerFileHooks;
 namespace {
 MarkerFileHooks& MarkerFileReading() { return laymor::MarkerFileSlots(); }
 }  // namespace
-VELMORA_HOOK_TABLE(MarkerFileHooks, MarkerFileReading, FinishCompositePiece, BuildCompositeOutline,
-                   LoadColorSettings);
+VELMORA_HOOK_TABLE(MarkerFileHooks, MarkerFileReading, LoadColorSettings);

@@ -76,7 +76,7 @@ void WriteDisplayBlock(std::FILE* file)
     const MarkerState& m = Marker();
     const MarkerFileValues& v = MarkerFile();
     WriteMarkerByte(6, file);
-    WriteTaggedInt(3, v.LimitRotation, file);
+    WriteTaggedInt(3, m.LimitRotation, file);
     WriteTaggedInt(4, m.StripeAdjust, file);
     WriteTaggedInt(5, v.RoundAfterRotation, file);
     WriteTaggedInt(7, v.MarkerFullLength, file);

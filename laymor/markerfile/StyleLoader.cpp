@@ -12,6 +12,7 @@
 #include "datrix/ElementArray.h"
 #include "datrix/PointType.h"
 #include "laymor/marker/Internals.h"
+#include "laymor/marker/Labels.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
@@ -235,8 +236,7 @@ PieceRecord* StyleLoader::MakePieceRecord(CElement& element, int elementIndex, i
         record->internalCount =
             HasEntries(record->internals) ? static_cast<int>(record->internals->size()) : 0;
     }
-    if (StyleHooks().FitPieceLabel)
-        StyleHooks().FitPieceLabel(record);
+    FitPieceLabel(record);
     return record;
 }
 

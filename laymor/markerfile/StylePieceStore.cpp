@@ -7,6 +7,7 @@
 
 #include "laymor/marker/ArcFlattening.h"
 #include "laymor/marker/Internals.h"
+#include "laymor/marker/Labels.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/NotchKeeping.h"
 #include "laymor/marker/PieceGeometry.h"
@@ -357,16 +358,15 @@ int ReadStylePieceRecord(std::FILE* file, int mode, int styleBase, int matchBase
         return 1;
     RestoreCutChainEnds(ends, r);
     if (!IsComposite(r) && r->holeSlot == 0) {
-        if (mode != 0 && hooks.AlignToBaseLine)
-            hooks.AlignToBaseLine(r);
-        if (hooks.ClipBaseLines)
-            hooks.ClipBaseLines(r);
+        if (mode != 0)
+            AlignToBaseLine(r);
+        ClipBaseLines(r);
         const double version = MarkerFile().MarkerFileVersion;
         const bool multiLine =
             platform::GetProfileInt("velmora.ini", kMarkerSettingsSection, "MultiLineDescription", 1) != 0;
-        if (hooks.FitPieceLabel && (LabelOutsideBox(r) || r->labelHeight < kTolerance || version < 4.545 ||
-                                    (multiLine && version < 7.015)))
-            hooks.FitPieceLabel(r);
+        if (LabelOutsideBox(r) || r->labelHeight < kTolerance || version < 4.545 ||
+            (multiLine && version < 7.015))
+            FitPieceLabel(r);
     }
     if (g != 0)
         return 1;

@@ -1,7 +1,7 @@
-// What style reading asks of the subsystems above the marker data: base lines and labels,
-// cutting order, the name list of materials, the piece bar. An empty slot leaves the data
-// as read: labels as they came. (Buffers, arcs and curves, simplification and notch
-// snapping are the model's own geometry, called directly.)
+// What style reading asks of the subsystems above the marker data: cutting order, the
+// name list of materials, the piece bar. An empty slot leaves the data as read.
+// (Buffers, arcs and curves, simplification, notch snapping, base lines and labels are
+// the model's own, called directly.)
 #pragma once
 
 #include <functional>
@@ -13,9 +13,6 @@
 namespace laymor {
 
 struct StyleReadHooks {
-    std::function<void(PieceRecord* piece)> AlignToBaseLine;
-    std::function<void(PieceRecord* piece)> ClipBaseLines;
-    std::function<void(PieceRecord* piece)> FitPieceLabel;
     std::function<void(PieceRecord* piece)> SequenceInternalsForCutting;
     // Adds the materials to the user name list of materials (each once).
     std::function<void(const std::vector<std::string>& materials)> RecordMaterialNames;

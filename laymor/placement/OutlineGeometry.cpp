@@ -56,8 +56,10 @@ int PointInPieceWithHoles(const PieceRecord* record, double x, double y, int ite
         if (hole == nullptr || hole->bufferCode == 500)
             continue;
         CopyPieceRecord(scratch, hole);
-        if (item != nullptr)
-            TransformPieceRecordSinCos(scratch, &item->transform, 0, sine, cosine);
+        if (item != nullptr) {
+            PlacementTransform t = item->transform;  // the axis is the item's, not reset
+            TransformPieceRecordSinCos(scratch, &t, 0, sine, cosine);
+        }
         r = 2 - PointInPieceWithHoles(scratch, x, y, itemIndex);
     }
     ReleaseScratchPiece();

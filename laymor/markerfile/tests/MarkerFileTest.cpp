@@ -19,6 +19,7 @@
 #include "laymor/marker/Extents.h"
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/Labels.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
@@ -66,6 +67,7 @@ PieceRecord* StylePiece(int style, int size, const char* name, double w, double 
     piece->quantityPerGarment = 2;
     piece->quantity = 4;
     piece->rotationAllowance = 2;
+    FitPieceLabel(piece);  // as a style read gives it
     return piece;
 }
 
