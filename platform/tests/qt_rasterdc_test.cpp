@@ -173,6 +173,54 @@ TEST_F(RasterDCTest, ExclusiveOrTransferDrawnTwiceRestoresThePicture)
     EXPECT_EQ(Px(dc.ToBitmap(), 39, 15), kBlack);
 }
 
+// A plain copy between two 32-bit pictures goes row by row without a painter; through a
+// clip region (which takes the painter) the same block lands on the same pixels: moved by
+// the mapping, cut to the clip rectangle, to the target and to the source picture.
+TEST_F(RasterDCTest, PlainCopiesLandAsThePaintersCopies)
+{
+    RasterDC ground(60, 40);
+    Scenery(ground);
+    const Bitmap background = ground.ToBitmap();
+    RasterDC tile(17, 13);
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 17; ++x)
+            tile.SetPixel({x, y}, RGB(10 * x, 15 * y, 255 - 7 * x - 5 * y));
+    struct Case {
+        Point dst;
+        Size size;
+        Point from;
+        Point windowOrg;
+        std::optional<Rect> clip;
+    };
+    const std::vector<Case> cases = {
+        {{5, 4}, {17, 13}, {0, 0}, {0, 0}, std::nullopt},
+        {{-6, -3}, {17, 13}, {0, 0}, {0, 0}, std::nullopt},        // past the target's corner
+        {{50, 33}, {17, 13}, {0, 0}, {0, 0}, std::nullopt},        // past its far edges
+        {{10, 10}, {30, 20}, {0, 0}, {0, 0}, std::nullopt},        // more than the source holds
+        {{10, 10}, {12, 9}, {-4, -2}, {0, 0}, std::nullopt},       // from before the source
+        {{20, 12}, {17, 13}, {3, 2}, {7, -5}, std::nullopt},       // through the mapping
+        {{8, 6}, {17, 13}, {0, 0}, {0, 0}, Rect{12, 9, 20, 30}},   // through a clip rectangle
+        {{8, 6}, {17, 13}, {0, 0}, {-3, 4}, Rect{12, 9, 20, 30}},  // both
+    };
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        auto copy = [&](DC& dc) {
+            dc.SetWindowOrg(c.windowOrg);
+            if (c.clip)
+                dc.SelectClipRect(&*c.clip);
+            dc.BitBlt(c.dst, c.size, tile, c.from, SRCCOPY);
+        };
+        RasterDC direct(background);
+        copy(direct);
+        auto image = std::make_shared<QImage>(ToQImage(background).convertToFormat(QImage::Format_RGB32));
+        int told = 0;
+        auto painted = MakeSurfaceDC(image, QPoint(0, 0), QRegion(0, 0, 60, 40), [&told] { ++told; });
+        copy(*painted);
+        EXPECT_EQ(direct.ToBitmap().pixels, painted->ToBitmap().pixels) << "case " << k;
+        EXPECT_EQ(told, 1) << "case " << k;
+    }
+}
+
 // A memory surface's pixels come out as a picture; paper has none to give.
 TEST_F(RasterDCTest, MemorySurfacesGiveTheirPixels)
 {
