@@ -582,6 +582,26 @@ void PainterDC::Line(Point a, Point b)
     StrokeLines(pts, false);
 }
 
+void PainterDC::Lines(std::span<const Point> pairs)
+{
+    // Solid one-pixel pens on a picture: every line through one opening of its pixels,
+    // each drawn as Line draws it.
+    if (m_impl->IsRaster() && IsCosmetic(m_pen) && m_pen.style != PS_NULL && DashOf(m_pen.style).empty() &&
+        !m_hasClipPolygon) {
+        const RopPlan plan = PlanRop(m_rop2, true);
+        const QPoint offset =
+            m_impl->origin + QPoint(m_viewportOrg.x - m_windowOrg.x, m_viewportOrg.y - m_windowOrg.y);
+        PixelSink sink(*m_impl, offset, plan);
+        if (sink.Open(m_hasClip ? &m_clip : nullptr)) {
+            const QColor colour = RopColour(plan, m_pen.color);
+            for (size_t k = 0; k + 1 < pairs.size(); k += 2)
+                sink.PutLines(pairs.subspan(k, 2), colour);
+            return;
+        }
+    }
+    DC::Lines(pairs);
+}
+
 void PainterDC::Polyline(const std::vector<Point>& pts) { StrokeLines(pts, false); }
 
 void PainterDC::PolylineTo(std::span<const Point> pts)

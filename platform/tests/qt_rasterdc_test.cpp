@@ -221,6 +221,40 @@ TEST_F(RasterDCTest, PlainCopiesLandAsThePaintersCopies)
     }
 }
 
+// Lines handed over together land as the same lines drawn one by one: each leaves out its
+// last pixel, through the raster mode, the mapping and the clip, and the pen stays put.
+TEST_F(RasterDCTest, LinesTogetherDrawWhatSingleLinesDraw)
+{
+    RasterDC ground(60, 40);
+    Scenery(ground);
+    const Bitmap background = ground.ToBitmap();
+    const std::vector<Point> pairs = {{2, 3}, {40, 3},  {5, 5},  {5, 30},  {-10, 12}, {70, 12},
+                                      {8, 8}, {30, 25}, {20, 9}, {21, 9},  {50, 38},  {10, 2}};
+    const Rect clip{4, 4, 45, 35};
+    for (int mode : {R2_COPYPEN, R2_XORPEN, R2_NOT})
+        for (const Pen& pen : {Pen{PS_SOLID, 1, RGB(200, 30, 90)}, Pen{PS_DOT, 1, RGB(0, 90, 200)}})
+            for (bool clipped : {false, true}) {
+                auto setUp = [&](DC& dc) {
+                    dc.SetROP2(mode);
+                    dc.SelectPen(pen);
+                    dc.SetWindowOrg({-3, 2});
+                    if (clipped)
+                        dc.SelectClipRect(&clip);
+                    dc.MoveTo({1, 1});
+                };
+                RasterDC single(background), together(background);
+                setUp(single);
+                for (size_t k = 0; k + 1 < pairs.size(); k += 2)
+                    single.Line(pairs[k], pairs[k + 1]);
+                setUp(together);
+                together.Lines(pairs);
+                const std::string what = "mode " + std::to_string(mode) + " pen " + std::to_string(pen.style) +
+                                         (clipped ? " clipped" : "");
+                EXPECT_EQ(together.ToBitmap().pixels, single.ToBitmap().pixels) << what;
+                EXPECT_EQ(together.GetCurrentPosition(), single.GetCurrentPosition()) << what;
+            }
+}
+
 // A memory surface's pixels come out as a picture; paper has none to give.
 TEST_F(RasterDCTest, MemorySurfacesGiveTheirPixels)
 {
