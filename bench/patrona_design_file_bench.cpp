@@ -94,6 +94,11 @@
 // same: 0.91-1.24. On two cores the save's processor time is about a third the kernel's
 // copying into the file cache, a quarter the summary's measuring (the short curve runs'
 // tangent solves, the segments' Simpson lengths and their hypot), the rest the records.
+//
+// 2026-12-30 (`taskset -c 4,5`, load 17 to 26): one pair a run left the ratio to a single
+// flush's luck; now five pairs a run, each save beside the raw write that follows it, and
+// vs_raw_median the median of the pairs. Five runs: with the summary vs_raw 0.83-0.95
+// (vs_raw_median 0.81-1.05; the save 463-565 ms), without it 0.78-0.97.
 
 #include <benchmark/benchmark.h>
 

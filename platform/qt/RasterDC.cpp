@@ -1124,7 +1124,8 @@ void PainterDC::BitBlt(Point dst, Size size, DC& src, Point srcAt, unsigned rop)
         const QPoint origin = from->m_impl->origin;
         const QRect clip = m_hasClip ? ToQRect(Normalized(m_clip)) : QRect();
         if (CopyRgbRows(*m_impl,
-                        m_impl->origin + QPoint(m_viewportOrg.x - m_windowOrg.x, m_viewportOrg.y - m_windowOrg.y),
+                        m_impl->origin +
+                            QPoint(m_viewportOrg.x - m_windowOrg.x, m_viewportOrg.y - m_windowOrg.y),
                         m_hasClip ? &clip : nullptr, QPoint(dst.x, dst.y), *from->m_impl->image,
                         QRect(origin.x() + at.x, origin.y() + at.y, size.cx, size.cy)))
             return;

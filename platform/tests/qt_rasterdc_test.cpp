@@ -228,8 +228,8 @@ TEST_F(RasterDCTest, LinesTogetherDrawWhatSingleLinesDraw)
     RasterDC ground(60, 40);
     Scenery(ground);
     const Bitmap background = ground.ToBitmap();
-    const std::vector<Point> pairs = {{2, 3}, {40, 3},  {5, 5},  {5, 30},  {-10, 12}, {70, 12},
-                                      {8, 8}, {30, 25}, {20, 9}, {21, 9},  {50, 38},  {10, 2}};
+    const std::vector<Point> pairs = {{2, 3}, {40, 3},  {5, 5},  {5, 30}, {-10, 12}, {70, 12},
+                                      {8, 8}, {30, 25}, {20, 9}, {21, 9}, {50, 38},  {10, 2}};
     const Rect clip{4, 4, 45, 35};
     for (int mode : {R2_COPYPEN, R2_XORPEN, R2_NOT})
         for (const Pen& pen : {Pen{PS_SOLID, 1, RGB(200, 30, 90)}, Pen{PS_DOT, 1, RGB(0, 90, 200)}})
@@ -248,8 +248,8 @@ TEST_F(RasterDCTest, LinesTogetherDrawWhatSingleLinesDraw)
                     single.Line(pairs[k], pairs[k + 1]);
                 setUp(together);
                 together.Lines(pairs);
-                const std::string what = "mode " + std::to_string(mode) + " pen " + std::to_string(pen.style) +
-                                         (clipped ? " clipped" : "");
+                const std::string what = "mode " + std::to_string(mode) + " pen " +
+                                         std::to_string(pen.style) + (clipped ? " clipped" : "");
                 EXPECT_EQ(together.ToBitmap().pixels, single.ToBitmap().pixels) << what;
                 EXPECT_EQ(together.GetCurrentPosition(), single.GetCurrentPosition()) << what;
             }
