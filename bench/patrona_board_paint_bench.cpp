@@ -36,6 +36,18 @@
 // new paths record their calls). Still four frames: of a paint with markers about a third
 // is now the markers' walk (every point's place at its size and its marker), a sixth the
 // fabric picture, an eighth the outlines' kept calls and their pixels, the notches 6 %.
+//
+// 2026-12-30 (one core, load 17 to 26; callgrind of one cached paint with markers, the
+// first paint left out): 417 M -> 265 M instructions. The fabric's 9,500 tile copies go
+// row by row into the picture without a painter each (69 M -> 10 M), a size's outline is
+// compared with the next only up to its first difference (33 M -> 0.1 M), a piece's
+// notches are gathered once for all its sizes, point labels without a text stop before
+// working one out, the design context is read inline (28 M), and a marker batch's rows go
+// to the device in one call. Medians of five, the same minutes: Cached with markers 59.8
+// -> 43.3 ms (vs_plain 3.3), without 48.9 -> 32.0 ms; Dropped 49 to 53 -> 54 to 57 ms
+// (noise of the load: its instructions fall too). Still over the frame: the markers' walk
+// (every point's place at its size, the repeat test, the batch's cells) and the pixels of
+// the outlines' kept calls are most of what is left.
 
 #include <benchmark/benchmark.h>
 

@@ -94,6 +94,11 @@
 // same: 0.91-1.24. On two cores the save's processor time is about a third the kernel's
 // copying into the file cache, a quarter the summary's measuring (the short curve runs'
 // tangent solves, the segments' Simpson lengths and their hypot), the rest the records.
+//
+// 2026-12-30 (`taskset -c 4,5`, load 17 to 26): one pair a run left the ratio to a single
+// flush's luck; now five pairs a run, each save beside the raw write that follows it, and
+// vs_raw_median the median of the pairs. Five runs: with the summary vs_raw 0.83-0.95
+// (vs_raw_median 0.81-1.05; the save 463-565 ms), without it 0.78-0.97.
 
 #include <benchmark/benchmark.h>
 
@@ -198,6 +203,7 @@ void BM_SaveLargeDesign(benchmark::State& state)
     WaitForReplacedDesignFiles();
     ::sync();
     double saving = 0.0, raw = 0.0;
+    std::vector<double> ratios;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (!SaveDesignFile(path, SaveScopeDesign, summary ? 0 : 1, 0))
@@ -211,10 +217,18 @@ void BM_SaveLargeDesign(benchmark::State& state)
         if (peer < 0.0)
             state.SkipWithError("raw write failed");
         raw += peer;
+        if (peer > 0.0)
+            ratios.push_back(each / peer);
     }
     state.counters["bytes"] = static_cast<double>(bytes.size());
     if (raw > 0.0)
         state.counters["vs_raw"] = saving / raw;
+    // Each save beside the raw write right after it: the disk's moods fall on both, and
+    // the median of the pairs leaves out a flush that met another writer's.
+    if (!ratios.empty()) {
+        std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(ratios.size() / 2), ratios.end());
+        state.counters["vs_raw_median"] = ratios[ratios.size() / 2];
+    }
     const double each = saving / static_cast<double>(state.iterations());
     if (summary) {
         SaveSeconds()[pieces] = each;
@@ -227,7 +241,12 @@ void BM_SaveLargeDesign(benchmark::State& state)
     std::filesystem::remove(rawPath);
 }
 // The 200-piece run with the summary goes first: the 800-piece one prints its ratio to it.
-BENCHMARK(BM_SaveLargeDesign)->Args({1, 200})->Args({0, 200})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLargeDesign)
+    ->Args({1, 200})
+    ->Args({0, 200})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 // The wall and processor seconds (every thread's) of one save; negative on failure.
 struct SaveTime {

@@ -33,6 +33,12 @@
 // curve spans it can reach. The picture written is the same, byte for byte. What is left:
 // the curve runs of every size at the piece's first place (for its box) and again after
 // it moved; the base line fitted into every size; the read; freeing it all at the end.
+// Tried 2026-12-30 (callgrind of the picture run at 100 pieces, 11.08 G instructions):
+// boxes and line crossings that build their curve runs into two reused scratch pieces
+// instead of keeping them run more, 12.10 G (crossings alone 11.50 G): the board's drawing
+// of every size then builds the runs again, so the first build has to be kept. With the
+// board paint's changes of that day: 10.90 G, the picture the same; by hand at 800 pieces
+// under a load of 21, 17.8-26.9 s before and 19.3-22.9 s after, within the noise.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

@@ -89,6 +89,12 @@ void DC::PolylineTo(std::span<const Point> pts)
         LineTo(p);
 }
 
+void DC::Lines(std::span<const Point> pairs)
+{
+    for (size_t k = 0; k + 1 < pairs.size(); k += 2)
+        Line(pairs[k], pairs[k + 1]);
+}
+
 std::unique_ptr<DC> DC::CreateCompatibleDC(int, int) { return nullptr; }
 
 void DC::BitBlt(Point, Size, DC&, Point, unsigned) {}

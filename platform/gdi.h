@@ -186,6 +186,9 @@ public:
     // pattern starting afresh on each); the pen ends on the last point. A device that
     // can draw the run in one go overrides it; the others see the single lines.
     virtual void PolylineTo(std::span<const Point> pts);
+    // Separate lines, each from pts[2k] to pts[2k + 1] as Line draws it; the pen stays.
+    // A device that can draw them in one go overrides it; the others see the single lines.
+    virtual void Lines(std::span<const Point> pairs);
 
     // Drawing. Pen outlines, brush fills; both go through the ROP2 mode.
     virtual void Line(Point a, Point b) = 0;

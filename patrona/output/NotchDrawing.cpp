@@ -354,12 +354,28 @@ void DrawNotchOutputWithLabel(Celement& piece, CContourPoint& point, Cnotch& not
 
 void DrawPieceNotchesOnView(Celement& piece, int size, CViewTransform& view, int differs)
 {
+    CPieceNotchList notches;
+    CollectPieceNotches(piece, notches);
+    DrawPieceNotchesOnView(notches, piece, size, view, differs);
+}
+
+void CollectPieceNotches(Celement& piece, CPieceNotchList& notches)
+{
+    notches.clear();
     for (int i = 0; i < piece.GetPointCount(); ++i) {
         CContourPoint* point = piece.GetPointAt(i);
         for (Cnotch* notch : point->GetNotches())
-            if (notch && NotchDrawnAtSize(*notch, size, differs))
-                DrawNotchOnViewWithLabel(*point, *notch, piece, size, view);
+            if (notch)
+                notches.emplace_back(point, notch);
     }
+}
+
+void DrawPieceNotchesOnView(const CPieceNotchList& notches, Celement& piece, int size, CViewTransform& view,
+                            int differs)
+{
+    for (const auto& [point, notch] : notches)
+        if (NotchDrawnAtSize(*notch, size, differs))
+            DrawNotchOnViewWithLabel(*point, *notch, piece, size, view);
 }
 
 void DrawPieceNotchesOutput(Celement& piece, Ccont& contour, int size, CDrawTarget& target, int differs)

@@ -5,6 +5,8 @@
 // along its contour for a size.
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "misc/Point.h"
 #include "platform/types.h"
@@ -44,6 +46,12 @@ void DrawNotchOutputWithLabel(Celement& piece, CContourPoint& point, Cnotch& not
 // Every notch of every point of the contour; with differs clear only the notches whose
 // offset moves between this size and NextDrawnSize.
 void DrawPieceNotchesOnView(Celement& piece, int size, CViewTransform& view, int differs);
+// The notches of the piece with their points, in the order the walk above meets them: a
+// piece drawn in many sizes walks its points once.
+using CPieceNotchList = std::vector<std::pair<CContourPoint*, Cnotch*>>;
+void CollectPieceNotches(Celement& piece, CPieceNotchList& notches);
+void DrawPieceNotchesOnView(const CPieceNotchList& notches, Celement& piece, int size, CViewTransform& view,
+                            int differs);
 void DrawPieceNotchesOutput(Celement& piece, Ccont& contour, int size, CDrawTarget& target, int differs);
 void DrawNotchLabelOnView(CViewTransform& view, Cnotch& notch, int size, Celement& piece);
 void DrawNotchLabelOutput(platform::DC& dc, Cnotch& notch, int size, Celement& piece);

@@ -362,29 +362,25 @@ int SizeOutlineDiffers(Celement& piece, int a, int b)
     if (a < 0 || b < 0)
         return 1;
     const double limit = Design().Tolerance / 2.0;
-    int differs = 0;
-    ForEachContourPoint(piece, [&](CContourPoint& p, int) {
-        if (differs)
-            return;
-        if (Apart(PointAtSize(piece, p, a), PointAtSize(piece, p, b)) > limit) {
-            differs = 1;
-            return;
-        }
-        const CNotchArray& notches = p.GetNotches();
+    // The first point that differs decides: graded sizes mostly differ at the first.
+    const int n = piece.GetPointCount();
+    for (int k = 0; k < n; ++k) {
+        const CContourPoint* p = piece.GetPointAt(k);
+        if (!p)
+            continue;
+        if (Apart(PointAtSize(piece, *p, a), PointAtSize(piece, *p, b)) > limit)
+            return 1;
+        const CNotchArray& notches = p->GetNotches();
         for (int i = 0; i < notches.GetSize(); ++i)
-            if (const Cnotch* n = notches.GetAt(i);
-                n && std::fabs(n->FirstSetShape.PointDistance.GetAt(a) -
-                               n->FirstSetShape.PointDistance.GetAt(b)) > limit) {
-                differs = 1;
-                return;
-            }
-        for (CAttachedObject* o = p.GetFirstAttached(); o; o = o->GetNextAttached())
-            if (o->IsDart() && Apart(o->GetPosition(a), o->GetPosition(b)) > limit) {
-                differs = 1;
-                return;
-            }
-    });
-    return differs;
+            if (const Cnotch* notch = notches.GetAt(i);
+                notch && std::fabs(notch->FirstSetShape.PointDistance.GetAt(a) -
+                                   notch->FirstSetShape.PointDistance.GetAt(b)) > limit)
+                return 1;
+        for (CAttachedObject* o = p->GetFirstAttached(); o; o = o->GetNextAttached())
+            if (o->IsDart() && Apart(o->GetPosition(a), o->GetPosition(b)) > limit)
+                return 1;
+    }
+    return 0;
 }
 
 int AreInternalsInWindow(CViewTransform& view, Celement& piece, int size)
@@ -622,6 +618,8 @@ void DrawPieceOnView(CViewTransform& view, Celement& piece, const CPieceDrawFlag
     if (f.drawLabels && !(d.ShowModeInternal & HideLabelBlock) && !piece.IsSeamPiece())
         DrawPieceLabelsOnView(piece, view, f.allSizes ? -1 : f.size, f.shown);
     platform::DC* dc = view.GetDC();
+    CPieceNotchList notches;
+    bool notchesFound = false;
     ForEachDrawnSize(
         piece, f, [&] { view.ProgressBlit(); },
         [&](int q, CContourPath& sizePath, int differs) {
@@ -635,8 +633,12 @@ void DrawPieceOnView(CViewTransform& view, Celement& piece, const CPieceDrawFlag
                 if (!drawn)
                     drawn = AreInternalsInWindow(view, piece, q);
             }
-            if (drawn && visible && f.drawPoints)
-                DrawPieceNotchesOnView(piece, q, view, differs);
+            if (drawn && visible && f.drawPoints) {
+                if (!notchesFound)
+                    CollectPieceNotches(piece, notches);
+                notchesFound = true;
+                DrawPieceNotchesOnView(notches, piece, q, view, differs);
+            }
             if (drawn && visible && (d.ShowModePiece & ShowPieceSegmentLengths) && q == BaseSize())
                 CSegmentLabel(&piece).Draw(view);
             if (piece.HasEqualSegments())

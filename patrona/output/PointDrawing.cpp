@@ -44,6 +44,8 @@ constexpr uint32_t RuleMarkers = 0x20000;
 constexpr uint32_t GradeNumbers = 0x400000;
 constexpr uint32_t OrdinaryMarkers = 0x800000;
 constexpr uint32_t GradeMarkers = 0x1000000;
+// ShowModePiece: the rule links in point labels.
+constexpr uint32_t RuleLinks = 0x40000;
 // ShowModeInternal: point names in labels.
 constexpr uint32_t PointNames = 0x100000;
 
@@ -126,6 +128,9 @@ void DrawPointLabel(platform::DC& dc, const CDeviceMapping& mapping, bool printi
     if (numbered)
         number = GradePointNumber(piece, point);
     const std::string* name = (design.ShowModeInternal & PointNames) ? &point.GetName() : nullptr;
+    // Without a number, a name or a rule link shown there is no text to work out.
+    if (!numbered && (!name || name->empty()) && !(design.ShowModePiece & RuleLinks))
+        return;
     // Most points have no label: the gathered markers need not go out for them.
     if (PointLabelText(point, numbered ? number.c_str() : nullptr, name).empty())
         return;
@@ -316,7 +321,7 @@ void DrawContourPointOnView(CViewTransform& view, int gradePoint, int selected, 
     const CDesignContext& design = Design();
     const uint32_t mode = design.ShowModePiece;
     // Axes and darts read ShowModeInternal 0x200 (lines or end symbols) themselves.
-    if (GetCurrentPiece() && point.GetFirstAttached()) {
+    if (point.GetFirstAttached() && GetCurrentPiece()) {
         FlushPointMarkers();
         for (CAttachedObject* o = point.GetFirstAttached(); o; o = o->GetNextAttached())
             o->Draw(view, point, &piece, size, 0);

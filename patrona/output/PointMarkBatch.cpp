@@ -137,7 +137,9 @@ void FlushPointMarkers()
                 StampSquare(b.cells, w, s.x - b.minX, s.y - b.minY, 2);
             StampSquare(b.cells, w, s.x - b.minX, s.y - b.minY, 1);
         }
-        // Each row's runs of covered cells as one line each (a line leaves out its last pixel).
+        // Each row's runs of covered cells as one line each (a line leaves out its last
+        // pixel), all handed to the device at once.
+        b.outline.clear();
         for (int r = 0; r < h; ++r) {
             const uint8_t* row = b.cells.data() + int64_t(r) * w;
             for (int c = 0; c < w;) {
@@ -148,9 +150,11 @@ void FlushPointMarkers()
                 const int start = c;
                 while (c < w && row[c])
                     ++c;
-                dc.Line({b.minX + start, b.minY + r}, {b.minX + c, b.minY + r});
+                b.outline.push_back({b.minX + start, b.minY + r});
+                b.outline.push_back({b.minX + c, b.minY + r});
             }
         }
+        dc.Lines(b.outline);
     }
     // The pen ends where the last marker's lines ended: back at the first corner of its
     // small square.

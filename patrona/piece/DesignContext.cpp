@@ -30,18 +30,27 @@ CDesignContext::~CDesignContext() = default;
 namespace {
 std::unique_ptr<CDesignContext>& TheContext()
 {
-    static std::unique_ptr<CDesignContext> context = std::make_unique<CDesignContext>();
+    static std::unique_ptr<CDesignContext> context = [] {
+        auto first = std::make_unique<CDesignContext>();
+        designcontext::Current.store(first.get(), std::memory_order_release);
+        return first;
+    }();
     return context;
 }
 }  // namespace
 
-CDesignContext& Design() { return *TheContext(); }
+std::atomic<CDesignContext*> designcontext::Current{nullptr};
+
+CDesignContext& designcontext::MakeFirst() { return *TheContext(); }
 
 void ResetDesign()
 {
     // The old design goes first: its pieces may still read the context while they die.
     TheContext()->PieceArray.reset();
-    TheContext() = std::make_unique<CDesignContext>();
+    // The new context is the one read from the moment it is made, as the old one dies.
+    auto fresh = std::make_unique<CDesignContext>();
+    designcontext::Current.store(fresh.get(), std::memory_order_release);
+    TheContext() = std::move(fresh);
     // The rest of the program-wide state a design works with: undo history and the
     // notch values read from the settings.
     CreateUndoManager();

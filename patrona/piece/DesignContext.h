@@ -4,6 +4,7 @@
 // switches that every part of the model reads. There is one context for the running
 // program; ResetDesign() replaces it (ResetPatronaState() resets the rest of the program).
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -78,8 +79,19 @@ struct CDesignContext {
     CMaterialArray Materials;
 };
 
+namespace designcontext {
+// The context made last, null until the first call of Design() makes one: read on every
+// call of Design(), which the drawing of a board makes millions of times.
+extern std::atomic<CDesignContext*> Current;
+CDesignContext& MakeFirst();
+}  // namespace designcontext
+
 // The context of the running program.
-CDesignContext& Design();
+inline CDesignContext& Design()
+{
+    CDesignContext* current = designcontext::Current.load(std::memory_order_acquire);
+    return current ? *current : designcontext::MakeFirst();
+}
 // Replaces the context by a fresh one (a new, empty design with one size).
 void ResetDesign();
 

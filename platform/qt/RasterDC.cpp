@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -581,6 +582,26 @@ void PainterDC::Line(Point a, Point b)
     StrokeLines(pts, false);
 }
 
+void PainterDC::Lines(std::span<const Point> pairs)
+{
+    // Solid one-pixel pens on a picture: every line through one opening of its pixels,
+    // each drawn as Line draws it.
+    if (m_impl->IsRaster() && IsCosmetic(m_pen) && m_pen.style != PS_NULL && DashOf(m_pen.style).empty() &&
+        !m_hasClipPolygon) {
+        const RopPlan plan = PlanRop(m_rop2, true);
+        const QPoint offset =
+            m_impl->origin + QPoint(m_viewportOrg.x - m_windowOrg.x, m_viewportOrg.y - m_windowOrg.y);
+        PixelSink sink(*m_impl, offset, plan);
+        if (sink.Open(m_hasClip ? &m_clip : nullptr)) {
+            const QColor colour = RopColour(plan, m_pen.color);
+            for (size_t k = 0; k + 1 < pairs.size(); k += 2)
+                sink.PutLines(pairs.subspan(k, 2), colour);
+            return;
+        }
+    }
+    DC::Lines(pairs);
+}
+
 void PainterDC::Polyline(const std::vector<Point>& pts) { StrokeLines(pts, false); }
 
 void PainterDC::PolylineTo(std::span<const Point> pts)
@@ -1057,11 +1078,58 @@ std::unique_ptr<DC> PainterDC::CreateCompatibleDC(int width, int height)
     return dc;
 }
 
+namespace {
+
+// A copy from one 32-bit RGB picture into another through clip rectangles at most: rows
+// copied straight, the pixels Qt's painter writes (an opaque picture drawn over anything
+// is itself), without a painter made for it. False where the painter has to do it.
+bool CopyRgbRows(PainterDC::Impl& to, QPoint offset, const QRect* clip, QPoint target, const QImage& source,
+                 QRect from)
+{
+    if (!to.IsRaster() || !to.image || to.image->isNull() || to.systemClip ||
+        to.image->format() != QImage::Format_RGB32 || source.format() != QImage::Format_RGB32 ||
+        &source == to.image.get())
+        return false;
+    // The part of the source inside its picture, the target moved along with it.
+    const QRect inside = from & source.rect();
+    target += inside.topLeft() - from.topLeft() + offset;
+    QRect area = to.image->rect();
+    if (clip)
+        area &= clip->translated(offset);
+    const QRect dest = QRect(target, inside.size()) & area;
+    if (!dest.isEmpty()) {
+        const qsizetype toStride = to.image->bytesPerLine(), fromStride = source.bytesPerLine();
+        uchar* out = to.image->bits() + dest.top() * toStride + qsizetype(dest.left()) * 4;
+        const uchar* in = source.constBits() + (inside.top() + dest.top() - target.y()) * fromStride +
+                          qsizetype(inside.left() + dest.left() - target.x()) * 4;
+        const size_t bytes = size_t(dest.width()) * 4;
+        for (int y = 0; y < dest.height(); ++y, out += toStride, in += fromStride)
+            std::memcpy(out, in, bytes);
+    }
+    if (to.onDraw)
+        to.onDraw();
+    return true;
+}
+
+}  // namespace
+
 void PainterDC::BitBlt(Point dst, Size size, DC& src, Point srcAt, unsigned rop)
 {
     auto* from = dynamic_cast<PainterDC*>(&src);
     if (!from || !from->m_impl->IsRaster() || !from->m_impl->image || size.cx <= 0 || size.cy <= 0)
         return;
+    if (rop == SRCCOPY && !m_hasClipPolygon) {
+        DrawPendingLines(*m_impl);
+        const Point at = from->LPtoDP(srcAt);
+        const QPoint origin = from->m_impl->origin;
+        const QRect clip = m_hasClip ? ToQRect(Normalized(m_clip)) : QRect();
+        if (CopyRgbRows(*m_impl,
+                        m_impl->origin +
+                            QPoint(m_viewportOrg.x - m_windowOrg.x, m_viewportOrg.y - m_windowOrg.y),
+                        m_hasClip ? &clip : nullptr, QPoint(dst.x, dst.y), *from->m_impl->image,
+                        QRect(origin.x() + at.x, origin.y() + at.y, size.cx, size.cy)))
+            return;
+    }
     const bool invert = rop == SRCINVERT;
     if (invert && !m_impl->IsRaster())
         return;

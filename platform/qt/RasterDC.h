@@ -21,6 +21,7 @@ public:
     ~PainterDC() override;
 
     void Line(Point a, Point b) override;
+    void Lines(std::span<const Point> pairs) override;
     void Polyline(const std::vector<Point>& pts) override;
     void PolylineTo(std::span<const Point> pts) override;
     void Polygon(const std::vector<Point>& pts) override;

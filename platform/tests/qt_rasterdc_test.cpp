@@ -173,6 +173,88 @@ TEST_F(RasterDCTest, ExclusiveOrTransferDrawnTwiceRestoresThePicture)
     EXPECT_EQ(Px(dc.ToBitmap(), 39, 15), kBlack);
 }
 
+// A plain copy between two 32-bit pictures goes row by row without a painter; through a
+// clip region (which takes the painter) the same block lands on the same pixels: moved by
+// the mapping, cut to the clip rectangle, to the target and to the source picture.
+TEST_F(RasterDCTest, PlainCopiesLandAsThePaintersCopies)
+{
+    RasterDC ground(60, 40);
+    Scenery(ground);
+    const Bitmap background = ground.ToBitmap();
+    RasterDC tile(17, 13);
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 17; ++x)
+            tile.SetPixel({x, y}, RGB(10 * x, 15 * y, 255 - 7 * x - 5 * y));
+    struct Case {
+        Point dst;
+        Size size;
+        Point from;
+        Point windowOrg;
+        std::optional<Rect> clip;
+    };
+    const std::vector<Case> cases = {
+        {{5, 4}, {17, 13}, {0, 0}, {0, 0}, std::nullopt},
+        {{-6, -3}, {17, 13}, {0, 0}, {0, 0}, std::nullopt},        // past the target's corner
+        {{50, 33}, {17, 13}, {0, 0}, {0, 0}, std::nullopt},        // past its far edges
+        {{10, 10}, {30, 20}, {0, 0}, {0, 0}, std::nullopt},        // more than the source holds
+        {{10, 10}, {12, 9}, {-4, -2}, {0, 0}, std::nullopt},       // from before the source
+        {{20, 12}, {17, 13}, {3, 2}, {7, -5}, std::nullopt},       // through the mapping
+        {{8, 6}, {17, 13}, {0, 0}, {0, 0}, Rect{12, 9, 20, 30}},   // through a clip rectangle
+        {{8, 6}, {17, 13}, {0, 0}, {-3, 4}, Rect{12, 9, 20, 30}},  // both
+    };
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        auto copy = [&](DC& dc) {
+            dc.SetWindowOrg(c.windowOrg);
+            if (c.clip)
+                dc.SelectClipRect(&*c.clip);
+            dc.BitBlt(c.dst, c.size, tile, c.from, SRCCOPY);
+        };
+        RasterDC direct(background);
+        copy(direct);
+        auto image = std::make_shared<QImage>(ToQImage(background).convertToFormat(QImage::Format_RGB32));
+        int told = 0;
+        auto painted = MakeSurfaceDC(image, QPoint(0, 0), QRegion(0, 0, 60, 40), [&told] { ++told; });
+        copy(*painted);
+        EXPECT_EQ(direct.ToBitmap().pixels, painted->ToBitmap().pixels) << "case " << k;
+        EXPECT_EQ(told, 1) << "case " << k;
+    }
+}
+
+// Lines handed over together land as the same lines drawn one by one: each leaves out its
+// last pixel, through the raster mode, the mapping and the clip, and the pen stays put.
+TEST_F(RasterDCTest, LinesTogetherDrawWhatSingleLinesDraw)
+{
+    RasterDC ground(60, 40);
+    Scenery(ground);
+    const Bitmap background = ground.ToBitmap();
+    const std::vector<Point> pairs = {{2, 3}, {40, 3},  {5, 5},  {5, 30}, {-10, 12}, {70, 12},
+                                      {8, 8}, {30, 25}, {20, 9}, {21, 9}, {50, 38},  {10, 2}};
+    const Rect clip{4, 4, 45, 35};
+    for (int mode : {R2_COPYPEN, R2_XORPEN, R2_NOT})
+        for (const Pen& pen : {Pen{PS_SOLID, 1, RGB(200, 30, 90)}, Pen{PS_DOT, 1, RGB(0, 90, 200)}})
+            for (bool clipped : {false, true}) {
+                auto setUp = [&](DC& dc) {
+                    dc.SetROP2(mode);
+                    dc.SelectPen(pen);
+                    dc.SetWindowOrg({-3, 2});
+                    if (clipped)
+                        dc.SelectClipRect(&clip);
+                    dc.MoveTo({1, 1});
+                };
+                RasterDC single(background), together(background);
+                setUp(single);
+                for (size_t k = 0; k + 1 < pairs.size(); k += 2)
+                    single.Line(pairs[k], pairs[k + 1]);
+                setUp(together);
+                together.Lines(pairs);
+                const std::string what = "mode " + std::to_string(mode) + " pen " +
+                                         std::to_string(pen.style) + (clipped ? " clipped" : "");
+                EXPECT_EQ(together.ToBitmap().pixels, single.ToBitmap().pixels) << what;
+                EXPECT_EQ(together.GetCurrentPosition(), single.GetCurrentPosition()) << what;
+            }
+}
+
 // A memory surface's pixels come out as a picture; paper has none to give.
 TEST_F(RasterDCTest, MemorySurfacesGiveTheirPixels)
 {
