@@ -185,10 +185,14 @@ void ChainBuilder::Build(const std::vector<OffsetSource>& sources, std::vector<O
             m_endAt[i] = Keep(*s->end + d * PerpendicularLeft(m_endTangent[i]));
         }
     }
-    std::vector<std::vector<Pending>> joins(n);
+    // The joins' pieces in one list, those after copy i ending at joinEnd[i].
+    std::vector<Pending> joins;
+    joins.reserve(n);
+    std::vector<std::size_t> joinEnd(n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t j = (i + 1) % n;
-        Join(i, j, joins[i], sources[i].untaggedJoins ? nullptr : sources[i].tag);
+        Join(i, j, joins, sources[i].untaggedJoins ? nullptr : sources[i].tag);
+        joinEnd[i] = joins.size();
     }
     std::vector<Pending> chain;
     chain.reserve(3 * n);
@@ -207,8 +211,8 @@ void ChainBuilder::Build(const std::vector<OffsetSource>& sources, std::vector<O
                 Line(chain, m_startAt[i], m_endAt[i], OffsetBridge, nullptr);
             }
         }
-        for (Pending& p : joins[i])
-            chain.push_back(std::move(p));
+        for (std::size_t k = i == 0 ? 0 : joinEnd[i - 1]; k < joinEnd[i]; ++k)
+            chain.push_back(std::move(joins[k]));
     }
     // Consecutive pieces share their points; pieces with no length go.
     std::vector<Pending> kept;
@@ -237,7 +241,11 @@ void ChainBuilder::Build(const std::vector<OffsetSource>& sources, std::vector<O
         else
             kept.push_back({nullptr, m_store->AddLine(last->end, first), OffsetBridge, nullptr});
     }
-    out.reserve(out.size() + kept.size());
+    // Room for an arc cut in three as well.
+    std::size_t arcs = 0;
+    for (const Pending& p : kept)
+        arcs += p.owned && p.segment->kind == GeomKindArc ? 1 : 0;
+    out.reserve(out.size() + kept.size() + 2 * arcs);
     for (Pending& p : kept) {
         if (!p.owned) {
             out.push_back({p.segment, p.kind, p.tag});
