@@ -48,8 +48,10 @@ bool SecondContact(const InterfacePoint& q, const InterfacePoint& p, const GeomB
 bool MeetOnlyAtTheirPoint(GeomSegment* first, GeomSegment* second, const GeomBoundBox& firstBox,
                           const GeomBoundBox& secondBox, double tol)
 {
-    const InterfacePoint ta = first->EndTangent();
-    const InterfacePoint tb = second->StartTangent();
+    // A line's direction from its ends (the virtual tangent of a line is the same).
+    const InterfacePoint ta = first->kind == GeomKindLine ? *first->end - *first->start : first->EndTangent();
+    const InterfacePoint tb =
+        second->kind == GeomKindLine ? *second->end - *second->start : second->StartTangent();
     const double dot = DotProduct(ta, tb);
     if (dot < 0.0 && dot * dot > 0.25 * DotProduct(ta, ta) * DotProduct(tb, tb))
         return false;
@@ -129,8 +131,9 @@ bool PiecesApart(const Scratch<ChainPiece>& pieces, double tol)
     if (!(cell > 0.0) || !std::isfinite(cell))
         return false;
     const double x0 = all.xmin - margin, y0 = all.ymin - margin;
-    const auto column = [&](double x) { return static_cast<std::uint64_t>((x - x0) / cell); };
-    const auto row = [&](double y) { return static_cast<std::uint64_t>((y - y0) / cell); };
+    const double perCell = 1.0 / cell;
+    const auto column = [&](double x) { return static_cast<std::uint64_t>((x - x0) * perCell); };
+    const auto row = [&](double y) { return static_cast<std::uint64_t>((y - y0) * perCell); };
     // A cell's key above the piece's index: 20 bits of column, 20 of row, 24 of index.
     Scratch<std::uint64_t> entries;
     entries.reserve(2 * pieces.size());

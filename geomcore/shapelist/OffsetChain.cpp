@@ -99,11 +99,16 @@ void ChainBuilder::Join(std::size_t i, std::size_t j, std::vector<Pending>& piec
         Line(pieces, c, B, OffsetBridge, nullptr);
         return;
     }
-    const double turn = std::fabs(std::atan2(cr, dt));
+    // The turn T between the unit tangents, by its half angle: cos(T/2) from the
+    // cosine, sin(T/2) from the sine where the cosine would lose it (a small turn)
+    // and from the cosine where the sine would (a turn near a half circle).
+    const double cosHalf = std::sqrt(std::max(0.0, 0.5 * (1.0 + dt)));
+    const double sinHalf =
+        dt > 0.0 ? std::fabs(cr) / (2.0 * cosHalf) : std::sqrt(std::max(0.0, 0.5 * (1.0 - dt)));
     if (m_s.cornerLimit > 1e-12) {
         const double L = m_s.cornerLimit;
         // A reversal gets a square cap: both copies run on by the limit, a line across.
-        double h = reversal ? L : std::fabs(d) * std::tan(0.5 * turn);
+        double h = reversal ? L : std::fabs(d) * (sinHalf / cosHalf);
         const bool clipped = reversal || h > L;
         if (clipped)
             h = L;
@@ -128,18 +133,21 @@ void ChainBuilder::Join(std::size_t i, std::size_t j, std::vector<Pending>& piec
     // Round: an arc of radius |d| about the vertex, turning as the chain turns; a
     // chord where it would bulge less than a tenth of the tolerance, which keeps the
     // joins of nearly straight vertices as exact as a finely polygonised arc.
-    const double sweep = (d > 0.0 ? -1.0 : 1.0) * turn;
-    const bool flat = std::fabs(d) * (1.0 - std::cos(0.5 * sweep)) <= 0.1 * tol;
+    // 1 - cos(T/2), and tan(T/4), without the cancellation of their plain forms.
+    const double sag = sinHalf * sinHalf / (1.0 + cosHalf);
+    const double tanQuarter = sinHalf / (1.0 + cosHalf);
+    const bool flat = std::fabs(d) * sag <= 0.1 * tol;
     if (flat && IsLine(m_copies[i]) && IsLine(m_copies[j])) {
         // Two line copies meet at their mitre point, as near the arc as its chord.
-        InterfacePoint* m = Keep(*A + std::fabs(d) * std::tan(0.5 * turn) * tA);
+        InterfacePoint* m = Keep(*A + std::fabs(d) * (sinHalf / cosHalf) * tA);
         m_copies[i].segment->AttachEndPoint(m);
         m_copies[j].segment->AttachStartPoint(m);
         m_endAt[i] = m_startAt[j] = m;
     } else if (flat)
         Line(pieces, A, B, OffsetJoin, tag);
     else {
-        auto arc = std::make_unique<GeomArc>(A, B, -std::tan(0.25 * sweep));
+        // The arc turns as the chain turns: clockwise (y up) growing, the other way shrinking.
+        auto arc = std::make_unique<GeomArc>(A, B, d > 0.0 ? tanQuarter : -tanQuarter);
         GeomSegment* at = arc.get();
         pieces.push_back({std::move(arc), at, OffsetJoin, tag});
     }
@@ -166,8 +174,13 @@ void ChainBuilder::Build(const std::vector<OffsetSource>& sources, std::vector<O
     m_endTangent.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         GeomSegment* s = sources[i].segment;
-        m_startTangent[i] = UnitVector(s->StartTangent());
-        m_endTangent[i] = UnitVector(s->EndTangent());
+        if (s->kind == GeomKindLine) {
+            // A line's direction at both ends, from its ends.
+            m_startTangent[i] = m_endTangent[i] = UnitVector(*s->end - *s->start);
+        } else {
+            m_startTangent[i] = UnitVector(s->StartTangent());
+            m_endTangent[i] = UnitVector(s->EndTangent());
+        }
         if (s->kind == GeomKindLine) {
             const InterfacePoint n = d * PerpendicularLeft(m_startTangent[i]);
             m_copies[i] = {nullptr, m_store->AddLine(Keep(*s->start + n), Keep(*s->end + n)), OffsetCopy,
