@@ -139,7 +139,8 @@ bool PiecesApart(const Scratch<ChainPiece>& pieces, double tol)
     entries.reserve(2 * pieces.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const GeomBoundBox& b = pieces[i].box;
-        const std::uint64_t c1 = column(b.xmax + margin), r0 = row(b.ymin - margin), r1 = row(b.ymax + margin);
+        const std::uint64_t c1 = column(b.xmax + margin), r0 = row(b.ymin - margin),
+                            r1 = row(b.ymax + margin);
         for (std::uint64_t c = column(b.xmin - margin); c <= c1; ++c)
             for (std::uint64_t r = r0; r <= r1; ++r)
                 entries.push_back((c << 44) | (r << 24) | i);

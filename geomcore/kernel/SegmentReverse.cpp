@@ -99,9 +99,9 @@ void AddContourAreaTerm(double& sum, GeomSegment* s, const InterfacePoint& R)
         if (arc->GetBulge() != 0.0) {
             // The sweep as the angles would give it from a known bulge, without
             // working out the start angle they also hold.
-            const double theta =
-                arc->Has(GeomArc::bulgeValid) && !arc->Has(GeomArc::anglesValid) ? -4.0 * std::atan(arc->bulge)
-                                                                                  : arc->GetSweep();
+            const double theta = arc->Has(GeomArc::bulgeValid) && !arc->Has(GeomArc::anglesValid)
+                                     ? -4.0 * std::atan(arc->bulge)
+                                     : arc->GetSweep();
             const double r = arc->GetRadius();
             sum += (theta - std::sin(theta)) * r * r;
         }

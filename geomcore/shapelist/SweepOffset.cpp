@@ -153,7 +153,8 @@ bool SweepOffset::ContoursApart(std::vector<const GeomContour*>* contours) const
     contours->push_back(chains[0]);
     if (chains.size() == 2 && areas[1] > 0.0) {
         // A hole outside the offset is left to the sweep.
-        if (PointInSegmentContour(chains[0]->segments, *chains[1]->segments.front()->start, 0, tolerance) != 1) {
+        if (PointInSegmentContour(chains[0]->segments, *chains[1]->segments.front()->start, 0, tolerance) !=
+            1) {
             contours->clear();
             return false;
         }

@@ -67,9 +67,11 @@ TEST(ChainsApart, TellChainsThatMeetFromChainsApart)
         {"two squares nearer than the tolerance",
          {make.Make(Square(0, 0, 10)), make.Make(Square(10.0 + 0.5 * kTol, 0, 10))},
          false},
-        {"a spike folding back onto its edge", {make.Make({{0, 0}, {0, 10}, {10, 10}, {10, 0}, {4, 0}, {8, 0}})},
+        {"a spike folding back onto its edge",
+         {make.Make({{0, 0}, {0, 10}, {10, 10}, {10, 0}, {4, 0}, {8, 0}})},
          false},
-        {"a segment shorter than four tolerances", {make.Make({{0, 0}, {0, 10}, {10, 10}, {10, 2 * kTol}, {10, 0}})},
+        {"a segment shorter than four tolerances",
+         {make.Make({{0, 0}, {0, 10}, {10, 10}, {10, 2 * kTol}, {10, 0}})},
          false},
         // Lines and quarter circles following on from one another at their tangents.
         {"a rounded square",

@@ -85,7 +85,8 @@ TEST(ChainsApartOffset, ReadOffTheChainsAsTheSweepGivesThem)
             for (const InterfaceShape* s : out)
                 swept += s->contours.size();
             EXPECT_EQ(count, swept) << c.seed << " " << c.distance;
-            EXPECT_NEAR(area, booltest::TotalArea(out), 1e-9 * std::max(1.0, area)) << c.seed << " " << c.distance;
+            EXPECT_NEAR(area, booltest::TotalArea(out), 1e-9 * std::max(1.0, area))
+                << c.seed << " " << c.distance;
         }
         AlgoShapesDelete(out);
     }
