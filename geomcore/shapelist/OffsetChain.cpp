@@ -14,7 +14,8 @@ namespace {
 constexpr double kReversalCosine = -0.98768834059513777;
 
 // A piece on its way: lines are made in the store at once (the builder still moves
-// their ends), arcs on the heap until they are cut monotone and adopted.
+// their ends), and so are join arcs that need no cut; other arcs stay on the heap
+// until they are cut monotone and adopted.
 struct Pending {
     std::unique_ptr<GeomSegment> owned;
     GeomSegment* segment = nullptr;
@@ -147,9 +148,19 @@ void ChainBuilder::Join(std::size_t i, std::size_t j, std::vector<Pending>& piec
         Line(pieces, A, B, OffsetJoin, tag);
     else {
         // The arc turns as the chain turns: clockwise (y up) growing, the other way shrinking.
-        auto arc = std::make_unique<GeomArc>(A, B, d > 0.0 ? tanQuarter : -tanQuarter);
-        GeomSegment* at = arc.get();
-        pieces.push_back({std::move(arc), at, OffsetJoin, tag});
+        const double bulge = d > 0.0 ? tanQuarter : -tanQuarter;
+        // One of at most a half circle whose ends lie clearly on one side of its
+        // centre's horizontal is monotone in x already (the cut at the end would
+        // leave it whole, whatever its ends are moved by within the tolerance):
+        // made in the store at once.
+        const double margin = 10.0 * tol, dA = A->y - C.y, dB = B->y - C.y;
+        if ((dA > margin && dB > margin) || (dA < -margin && dB < -margin)) {
+            pieces.push_back({nullptr, m_store->Add(GeomArc(A, B, bulge)), OffsetJoin, tag});
+        } else {
+            auto arc = std::make_unique<GeomArc>(A, B, bulge);
+            GeomSegment* at = arc.get();
+            pieces.push_back({std::move(arc), at, OffsetJoin, tag});
+        }
     }
 }
 

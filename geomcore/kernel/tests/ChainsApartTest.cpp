@@ -83,6 +83,12 @@ TEST(ChainsApart, TellChainsThatMeetFromChainsApart)
          {make.Make({{0, 0}, {0, 10}, {4, 10}, {4, 4}, {6, 4}, {6, 10}, {10, 10}, {10, 0}},
                     {0, 0, 0, 2.0, 0, 0, 0, 0})},
          false},
+        // Three quarters of a circle leaving the line ahead of it and coming round
+        // to cross it again behind: a second contact of two neighbours.
+        {"an arc coming round across the line before it",
+         {make.Make({{0, 4}, {4, 4}, {2, 3}, {-1, -1}, {-3, 0}, {-3, 5}},
+                    {0, -std::tan(3.0 * std::acos(-1.0) / 8.0), 0, 0, 0, 0})},
+         false},
     };
     for (const Case& c : cases) {
         std::vector<const std::deque<GeomSegment*>*> chains;
