@@ -19,8 +19,10 @@
 // without the sweep, a lone clean contour not combined, joins by half angles: vs_geos
 // 1.46 grown, 1.10 shrunk, 1.04 the closing pair at 200 points (36, 14, 25 ms); 1.36,
 // 1.08, 1.18 at 2,000 (197, 116, 210 ms). In instructions (callgrind, 200 points grown)
-// at most 190 million a run against GEOS's 137, from 353. vs_labels now about 1: the per
-// contour sweeps the union's path would change are no longer run.
+// 160 million a run against GEOS's 137 (1.17), from 353. vs_labels now about 1: the per
+// contour sweeps the union's path would change are no longer run. With the join arcs
+// that need no cut made in the store: 1.42, 0.93, 0.94 at 200 points, 1.35, 1.12, 1.18
+// at 2,000 (load about 18).
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
