@@ -11,11 +11,17 @@
 // 3.1 s (526 regions, 1.6 loops/s); one loop's program of 200 pieces (1396 rows, 1190
 // pivots) vs_glpk 0.32, of 500 pieces (3533 rows, 3058 pivots) vs_glpk 1.84; both
 // optima agree within 1e-12.
+// The region set-up alone (2026-12-30, load about 20 on 15 cores), 50 / 100 / 200 /
+// 500 / 1,000 pieces: 47 / 94 / 189 / 462 / 931 pairs; the neighbour search 0.17 /
+// 0.16 / 0.15 / 0.14 / 0.14 us a pair, the regions 146 / 151 / 232 / 212 / 178 us a
+// pair (wall clock): linear in the pairs, the Minkowski sums taking nearly all of it.
 
 #include <benchmark/benchmark.h>
 
 #include <glpk.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -76,6 +82,41 @@ void BM_Compaction(benchmark::State& state)
     state.counters["regions"] = regions;
 }
 BENCHMARK(BM_Compaction)->Arg(50)->Arg(200)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The region set-up on its own: the neighbour search and the regions of every pair
+// it finds, on markers of 50 to 1,000 pieces. Counters: the pairs, the search's and
+// the regions' time per pair (us): linear in the pairs where the times a pair stay.
+void BM_RegionSetUp(benchmark::State& state)
+{
+    const compacttest::SyntheticMarker m = Marker(int(state.range(0)));
+    double search = 0.0, regions = 0.0;
+    int pairs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Run r = NewProblem(m, 5);
+        r.problem->ShiftToOrigin();
+        r.problem->AddMarkerBoundary();
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        r.problem->FindNeighbours();
+        const auto t1 = std::chrono::steady_clock::now();
+        r.problem->MakeRegions();
+        const auto t2 = std::chrono::steady_clock::now();
+        search += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        regions += std::chrono::duration<double, std::micro>(t2 - t1).count();
+        pairs = 0;
+        for (int32_t k = 0; k < r.problem->RecordCount(); ++k)
+            pairs += int(r.problem->Piece(k).neighbours.size());
+        state.PauseTiming();
+        r.problem.reset();
+        state.ResumeTiming();
+    }
+    const double runs = double(state.iterations());
+    state.counters["pairs"] = pairs;
+    state.counters["search_us_per_pair"] = search / runs / std::max(pairs, 1);
+    state.counters["regions_us_per_pair"] = regions / runs / std::max(pairs, 1);
+}
+BENCHMARK(BM_RegionSetUp)->Arg(50)->Arg(100)->Arg(200)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // GLPK's problem from the rows our solver holds.
 double SolveWithGlpk(const LinearProgrammingSimplexMethod& lp)

@@ -15,6 +15,14 @@
 // 1.87 at 200 points, 1.72, 1.84, 1.83 at 2,000; vs_labels 0.97 to 1.07 (the union
 // takes a small share). BM_UnionHandlers vs_labels 0.90 to 0.92 at 200 points, 1.04
 // to 1.06 at 2,000.
+// 2026-12-30 (load average about 20 on 15 cores): chains that meet nowhere read off
+// without the sweep, a lone clean contour not combined, joins by half angles: vs_geos
+// 1.46 grown, 1.10 shrunk, 1.04 the closing pair at 200 points (36, 14, 25 ms); 1.36,
+// 1.08, 1.18 at 2,000 (197, 116, 210 ms). In instructions (callgrind, 200 points grown)
+// 160 million a run against GEOS's 137 (1.17), from 353. vs_labels now about 1: the per
+// contour sweeps the union's path would change are no longer run. With the join arcs
+// that need no cut made in the store: 1.42, 0.93, 0.94 at 200 points, 1.35, 1.12, 1.18
+// at 2,000 (load about 18).
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

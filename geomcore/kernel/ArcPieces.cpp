@@ -9,7 +9,7 @@ namespace {
 
 GeomArc* ViewArc(GeomSegment* segment)
 {
-    auto* arc = dynamic_cast<GeomArc*>(segment);
+    auto* arc = segment ? SegmentAs<GeomArc>(*segment) : nullptr;
     if (!arc)
         throw AlgoNoMemory;
     return arc;

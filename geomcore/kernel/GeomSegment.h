@@ -14,6 +14,8 @@
 // and the piece is plain; without one it is a temporary segment owning copies. With
 // share != 0 the point forms point at the caller's p itself.
 
+#include <typeinfo>
+
 #include "geomcore/kernel/GeomVector.h"
 
 enum GeomKind { GeomKindLine = 1, GeomKindArc = 2, GeomKindBezier3 = 3 };
@@ -79,3 +81,19 @@ public:
     InterfacePoint* GetStartPoint() const { return start; }
     InterfacePoint* GetEndPoint() const { return end; }
 };
+
+// The segment as its class T, or null when it is none. Cheap when it is exactly a
+// T (the common case): the complete object is then the T, found without a walk
+// through the virtual bases.
+template <class T>
+const T* SegmentAs(const GeomSegment& segment)
+{
+    if (typeid(segment) == typeid(T))
+        return static_cast<const T*>(dynamic_cast<const void*>(&segment));
+    return dynamic_cast<const T*>(&segment);
+}
+template <class T>
+T* SegmentAs(GeomSegment& segment)
+{
+    return const_cast<T*>(SegmentAs<T>(static_cast<const GeomSegment&>(segment)));
+}

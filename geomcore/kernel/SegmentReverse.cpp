@@ -31,7 +31,7 @@ void ReverseSegment(GeomSegment* s)
         ThrowAlgoException(AlgoInvalidInput);
     switch (s->kind) {
     case GeomKindLine: {
-        auto* line = dynamic_cast<GeomLine*>(s);
+        auto* line = SegmentAs<GeomLine>(*s);
         if (!line)
             ThrowAlgoException(AlgoNoMemory);
         InterfacePoint* oldStart = line->start;
@@ -41,7 +41,7 @@ void ReverseSegment(GeomSegment* s)
         return;
     }
     case GeomKindArc: {
-        auto* arc = dynamic_cast<GeomArc*>(s);
+        auto* arc = SegmentAs<GeomArc>(*s);
         if (!arc)
             ThrowAlgoException(AlgoNoMemory);
         const double b = -arc->GetBulge();  // may throw; nothing moved yet
@@ -57,7 +57,7 @@ void ReverseSegment(GeomSegment* s)
         return;
     }
     case GeomKindBezier3: {
-        auto* curve = dynamic_cast<GeomBezier3*>(s);
+        auto* curve = SegmentAs<GeomBezier3>(*s);
         if (!curve)
             ThrowAlgoException(AlgoNoMemory);
         std::swap(curve->start, curve->end);
@@ -92,19 +92,23 @@ void AddContourAreaTerm(double& sum, GeomSegment* s, const InterfacePoint& R)
     switch (s->kind) {
     case GeomKindLine: sum += CrossProduct(S - R, E - S); break;
     case GeomKindArc: {
-        auto* arc = dynamic_cast<GeomArc*>(s);
+        auto* arc = SegmentAs<GeomArc>(*s);
         if (!arc)
             ThrowAlgoException(AlgoNoMemory);
         sum += CrossProduct(S - R, E - S);
         if (arc->GetBulge() != 0.0) {
-            const double theta = arc->GetSweep();
+            // The sweep as the angles would give it from a known bulge, without
+            // working out the start angle they also hold.
+            const double theta = arc->Has(GeomArc::bulgeValid) && !arc->Has(GeomArc::anglesValid)
+                                     ? -4.0 * std::atan(arc->bulge)
+                                     : arc->GetSweep();
             const double r = arc->GetRadius();
             sum += (theta - std::sin(theta)) * r * r;
         }
         break;
     }
     case GeomKindBezier3: {
-        auto* curve = dynamic_cast<GeomBezier3*>(s);
+        auto* curve = SegmentAs<GeomBezier3>(*s);
         if (!curve)
             ThrowAlgoException(AlgoNoMemory);
         sum += curve->SweptArea(R);

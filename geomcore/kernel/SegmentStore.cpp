@@ -5,16 +5,6 @@
 
 namespace {
 
-// The class the segment is, cheaply when it is exactly T (the common case): the
-// complete object then is the T, and no walk through the virtual bases is needed.
-template <class T>
-const T* AsClass(const GeomSegment& segment)
-{
-    if (typeid(segment) == typeid(T))
-        return static_cast<const T*>(dynamic_cast<const void*>(&segment));
-    return dynamic_cast<const T*>(&segment);
-}
-
 // Only whether it is a T, where the caller keeps the segment as it is.
 template <class T>
 void CheckClass(const GeomSegment& segment)
@@ -26,7 +16,7 @@ void CheckClass(const GeomSegment& segment)
 template <class T>
 const T& AsClassOrThrow(const GeomSegment& segment)
 {
-    if (const T* exact = AsClass<T>(segment))
+    if (const T* exact = SegmentAs<T>(segment))
         return *exact;
     throw std::bad_cast();
 }
@@ -83,7 +73,7 @@ GeomSegment* GeomSegmentStore::Adopt(GeomSegment* segment)
     try {
         switch (segment->kind) {
         case GeomKindLine: {
-            const auto* line = AsClass<GeomLine>(*segment);
+            const auto* line = SegmentAs<GeomLine>(*segment);
             if (!line)
                 ThrowAlgoException(AlgoNoMemory);
             m_lines.push_back(*line);
@@ -91,7 +81,7 @@ GeomSegment* GeomSegmentStore::Adopt(GeomSegment* segment)
             break;
         }
         case GeomKindArc: {
-            const auto* arc = AsClass<GeomArc>(*segment);
+            const auto* arc = SegmentAs<GeomArc>(*segment);
             if (!arc)
                 ThrowAlgoException(AlgoNoMemory);
             m_arcs.push_back(*arc);
@@ -99,7 +89,7 @@ GeomSegment* GeomSegmentStore::Adopt(GeomSegment* segment)
             break;
         }
         case GeomKindBezier3: {
-            const auto* curve = AsClass<GeomBezier3>(*segment);
+            const auto* curve = SegmentAs<GeomBezier3>(*segment);
             if (!curve)
                 ThrowAlgoException(AlgoNoMemory);
             m_beziers.push_back(*curve);

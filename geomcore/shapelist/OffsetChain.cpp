@@ -14,7 +14,8 @@ namespace {
 constexpr double kReversalCosine = -0.98768834059513777;
 
 // A piece on its way: lines are made in the store at once (the builder still moves
-// their ends), arcs on the heap until they are cut monotone and adopted.
+// their ends), and so are join arcs that need no cut; other arcs stay on the heap
+// until they are cut monotone and adopted.
 struct Pending {
     std::unique_ptr<GeomSegment> owned;
     GeomSegment* segment = nullptr;
@@ -99,11 +100,16 @@ void ChainBuilder::Join(std::size_t i, std::size_t j, std::vector<Pending>& piec
         Line(pieces, c, B, OffsetBridge, nullptr);
         return;
     }
-    const double turn = std::fabs(std::atan2(cr, dt));
+    // The turn T between the unit tangents, by its half angle: cos(T/2) from the
+    // cosine, sin(T/2) from the sine where the cosine would lose it (a small turn)
+    // and from the cosine where the sine would (a turn near a half circle).
+    const double cosHalf = std::sqrt(std::max(0.0, 0.5 * (1.0 + dt)));
+    const double sinHalf =
+        dt > 0.0 ? std::fabs(cr) / (2.0 * cosHalf) : std::sqrt(std::max(0.0, 0.5 * (1.0 - dt)));
     if (m_s.cornerLimit > 1e-12) {
         const double L = m_s.cornerLimit;
         // A reversal gets a square cap: both copies run on by the limit, a line across.
-        double h = reversal ? L : std::fabs(d) * std::tan(0.5 * turn);
+        double h = reversal ? L : std::fabs(d) * (sinHalf / cosHalf);
         const bool clipped = reversal || h > L;
         if (clipped)
             h = L;
@@ -128,20 +134,33 @@ void ChainBuilder::Join(std::size_t i, std::size_t j, std::vector<Pending>& piec
     // Round: an arc of radius |d| about the vertex, turning as the chain turns; a
     // chord where it would bulge less than a tenth of the tolerance, which keeps the
     // joins of nearly straight vertices as exact as a finely polygonised arc.
-    const double sweep = (d > 0.0 ? -1.0 : 1.0) * turn;
-    const bool flat = std::fabs(d) * (1.0 - std::cos(0.5 * sweep)) <= 0.1 * tol;
+    // 1 - cos(T/2), and tan(T/4), without the cancellation of their plain forms.
+    const double sag = sinHalf * sinHalf / (1.0 + cosHalf);
+    const double tanQuarter = sinHalf / (1.0 + cosHalf);
+    const bool flat = std::fabs(d) * sag <= 0.1 * tol;
     if (flat && IsLine(m_copies[i]) && IsLine(m_copies[j])) {
         // Two line copies meet at their mitre point, as near the arc as its chord.
-        InterfacePoint* m = Keep(*A + std::fabs(d) * std::tan(0.5 * turn) * tA);
+        InterfacePoint* m = Keep(*A + std::fabs(d) * (sinHalf / cosHalf) * tA);
         m_copies[i].segment->AttachEndPoint(m);
         m_copies[j].segment->AttachStartPoint(m);
         m_endAt[i] = m_startAt[j] = m;
     } else if (flat)
         Line(pieces, A, B, OffsetJoin, tag);
     else {
-        auto arc = std::make_unique<GeomArc>(A, B, -std::tan(0.25 * sweep));
-        GeomSegment* at = arc.get();
-        pieces.push_back({std::move(arc), at, OffsetJoin, tag});
+        // The arc turns as the chain turns: clockwise (y up) growing, the other way shrinking.
+        const double bulge = d > 0.0 ? tanQuarter : -tanQuarter;
+        // One of at most a half circle whose ends lie clearly on one side of its
+        // centre's horizontal is monotone in x already (the cut at the end would
+        // leave it whole, whatever its ends are moved by within the tolerance):
+        // made in the store at once.
+        const double margin = 10.0 * tol, dA = A->y - C.y, dB = B->y - C.y;
+        if ((dA > margin && dB > margin) || (dA < -margin && dB < -margin)) {
+            pieces.push_back({nullptr, m_store->Add(GeomArc(A, B, bulge)), OffsetJoin, tag});
+        } else {
+            auto arc = std::make_unique<GeomArc>(A, B, bulge);
+            GeomSegment* at = arc.get();
+            pieces.push_back({std::move(arc), at, OffsetJoin, tag});
+        }
     }
 }
 
@@ -166,8 +185,13 @@ void ChainBuilder::Build(const std::vector<OffsetSource>& sources, std::vector<O
     m_endTangent.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         GeomSegment* s = sources[i].segment;
-        m_startTangent[i] = UnitVector(s->StartTangent());
-        m_endTangent[i] = UnitVector(s->EndTangent());
+        if (s->kind == GeomKindLine) {
+            // A line's direction at both ends, from its ends.
+            m_startTangent[i] = m_endTangent[i] = UnitVector(*s->end - *s->start);
+        } else {
+            m_startTangent[i] = UnitVector(s->StartTangent());
+            m_endTangent[i] = UnitVector(s->EndTangent());
+        }
         if (s->kind == GeomKindLine) {
             const InterfacePoint n = d * PerpendicularLeft(m_startTangent[i]);
             m_copies[i] = {nullptr, m_store->AddLine(Keep(*s->start + n), Keep(*s->end + n)), OffsetCopy,
@@ -185,10 +209,14 @@ void ChainBuilder::Build(const std::vector<OffsetSource>& sources, std::vector<O
             m_endAt[i] = Keep(*s->end + d * PerpendicularLeft(m_endTangent[i]));
         }
     }
-    std::vector<std::vector<Pending>> joins(n);
+    // The joins' pieces in one list, those after copy i ending at joinEnd[i].
+    std::vector<Pending> joins;
+    joins.reserve(n);
+    std::vector<std::size_t> joinEnd(n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t j = (i + 1) % n;
-        Join(i, j, joins[i], sources[i].untaggedJoins ? nullptr : sources[i].tag);
+        Join(i, j, joins, sources[i].untaggedJoins ? nullptr : sources[i].tag);
+        joinEnd[i] = joins.size();
     }
     std::vector<Pending> chain;
     chain.reserve(3 * n);
@@ -207,8 +235,8 @@ void ChainBuilder::Build(const std::vector<OffsetSource>& sources, std::vector<O
                 Line(chain, m_startAt[i], m_endAt[i], OffsetBridge, nullptr);
             }
         }
-        for (Pending& p : joins[i])
-            chain.push_back(std::move(p));
+        for (std::size_t k = i == 0 ? 0 : joinEnd[i - 1]; k < joinEnd[i]; ++k)
+            chain.push_back(std::move(joins[k]));
     }
     // Consecutive pieces share their points; pieces with no length go.
     std::vector<Pending> kept;
@@ -237,7 +265,11 @@ void ChainBuilder::Build(const std::vector<OffsetSource>& sources, std::vector<O
         else
             kept.push_back({nullptr, m_store->AddLine(last->end, first), OffsetBridge, nullptr});
     }
-    out.reserve(out.size() + kept.size());
+    // Room for an arc cut in three as well.
+    std::size_t arcs = 0;
+    for (const Pending& p : kept)
+        arcs += p.owned && p.segment->kind == GeomKindArc ? 1 : 0;
+    out.reserve(out.size() + kept.size() + 2 * arcs);
     for (Pending& p : kept) {
         if (!p.owned) {
             out.push_back({p.segment, p.kind, p.tag});

@@ -36,11 +36,21 @@ void FeedContour(SweepOffset& op, const std::deque<GeomSegment*>& contour)
     op.CloseChain();
 }
 
+// A contour of the offset read off its chain, for a record (its segments stay the
+// store's).
+GeomContour* RecordContour(const GeomContour& chain)
+{
+    auto contour = std::make_unique<GeomContour>(0);
+    contour->segments = chain.segments;
+    return contour.release();
+}
+
 // The attempt loop: feed(op) builds the chains (a failure there ends the call
-// with its code), collect(op) reads the result of the first sweep that runs.
-template <class Feed, class Collect>
+// with its code), collect(op) reads the result of the first sweep that runs, and
+// collectApart(contours) the offset of chains that meet nowhere, which needs none.
+template <class Feed, class Collect, class CollectApart>
 int RunAttempts(double distance, double cornerRatio, PointDeque* points, GeomSegmentStore* store, Feed feed,
-                Collect collect)
+                Collect collect, CollectApart collectApart)
 {
     int code = 0;
     for (double t : kOffsetAttemptTolerances) {
@@ -52,6 +62,17 @@ int RunAttempts(double distance, double cornerRatio, PointDeque* points, GeomSeg
         }
         if (op.EdgesFed() == 0)
             return 0;
+        std::vector<const GeomContour*> apart;
+        bool isApart = false;
+        try {
+            isApart = op.ContoursApart(&apart);
+        } catch (AlgoException) {
+            isApart = false;  // the sweep decides
+        }
+        if (isApart) {
+            collectApart(apart);
+            return 0;
+        }
         try {
             op.Run();
         } catch (AlgoException e) {
@@ -107,6 +128,27 @@ int OffsetContour(const std::deque<GeomSegment*>& contour, std::deque<GeomShapeR
                     delete r;
                 }
             }
+        },
+        [&](const std::vector<const GeomContour*>& apart) {
+            if (firstContour) {
+                if (apart.empty())
+                    return;
+                auto record = std::make_unique<GeomShapeRecord>();
+                record->contours.push_back(RecordContour(*apart[0]));
+                result.push_back(record.release());
+                return;
+            }
+            // The frame's offset comes first: the hole's, if any, follows it.
+            if (apart.size() < 2)
+                return;
+            std::unique_ptr<GeomContour> hole(RecordContour(*apart[1]));
+            if (!result.empty()) {
+                result.back()->contours.push_back(hole.release());
+                return;
+            }
+            auto record = std::make_unique<GeomShapeRecord>();
+            record->contours.push_back(hole.release());
+            result.push_back(record.release());
         });
 }
 
@@ -119,5 +161,20 @@ int OffsetShapeRecord(const GeomShapeRecord& record, std::deque<InterfaceShape*>
             for (const GeomContour* c : record.contours)
                 FeedContour(op, c->segments);
         },
-        [&](SweepOffset& op) { CollectResultShapes(&op, out, false); });
+        [&](SweepOffset& op) { CollectResultShapes(&op, out, false); },
+        [&](const std::vector<const GeomContour*>& apart) {
+            if (apart.empty())
+                return;
+            // As the sweep's shapes come: simple, untagged, the outer contour first.
+            auto shape = std::make_unique<InterfaceShape>();
+            shape->simple = 1;
+            for (const GeomContour* c : apart) {
+                auto contour = std::make_unique<InterfaceContour>();
+                contour->outer = shape->contours.empty() ? 1 : 0;
+                contour->closed = 1;
+                WriteResultContour(*contour, c->segments);
+                shape->contours.push_back(contour.release());
+            }
+            out.push_back(shape.release());
+        });
 }

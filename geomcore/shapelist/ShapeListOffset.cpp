@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "geomcore/kernel/ChainsApart.h"
+#include "geomcore/kernel/SegmentReverse.h"
 #include "geomcore/kernel/SegmentStore.h"
 #include "geomcore/kernel/TempSegments.h"
 #include "geomcore/shapelist/OffsetDrivers.h"
@@ -39,6 +41,32 @@ int LoadClean(const InterfaceShape& shape, Records& local, PointDeque* points, G
     if (shape.simple != 0) {
         local.list.push_back(record.release());
         return 0;
+    }
+    // A lone contour that meets itself nowhere is its own combination, turned
+    // clockwise (y up) as the combination's outer loops turn.
+    if (record->contours.size() == 1) {
+        GeomContour& contour = *record->contours.front();
+        bool apart = false;
+        try {
+            apart = ChainsMeetNowhere({&contour.segments}, kCleanTolerance);
+        } catch (AlgoException) {
+            apart = false;  // the combination decides
+        }
+        const double area = apart ? ContourArea(contour.segments, contour.segments.front()->start) : 0.0;
+        if (area != 0.0) {
+            if (area > 0.0) {
+                // The segments are the pass's own, in its store.
+                try {
+                    for (GeomSegment* s : contour.segments)
+                        ReverseSegment(s);
+                } catch (AlgoException e) {
+                    return e;
+                }
+                std::reverse(contour.segments.begin(), contour.segments.end());
+            }
+            local.list.push_back(record.release());
+            return 0;
+        }
     }
     std::deque<GeomShapeRecord*> alone{record.get()};
     try {

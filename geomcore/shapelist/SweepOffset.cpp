@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "geomcore/kernel/ChainsApart.h"
+#include "geomcore/kernel/ContourIntegrals.h"
+#include "geomcore/kernel/SegmentReverse.h"
 #include "geomcore/kernel/SegmentStore.h"
 #include "geomcore/shared/AlgoException.h"
 
@@ -120,4 +123,42 @@ int SweepOffset::RegionLabel(const std::vector<int>& counts) const
     if (counts.size() < 2)
         return -1;
     return counts[0] >= 1 && counts[1] <= 0 ? 0 : -1;
+}
+
+bool SweepOffset::ContoursApart(std::vector<const GeomContour*>* contours) const
+{
+    contours->clear();
+    if (m_first.contours.size() != 1 || m_later.contours.size() > 1)
+        return false;
+    std::vector<const GeomContour*> chains{m_first.contours.front()};
+    if (!m_later.contours.empty())
+        chains.push_back(m_later.contours.front());
+    std::vector<const std::deque<GeomSegment*>*> segments;
+    for (const GeomContour* chain : chains)
+        segments.push_back(&chain->segments);
+    if (!ChainsMeetNowhere(segments, tolerance))
+        return false;
+    // Chains apart wind once round what they enclose: the first clockwise (y up)
+    // round the offset, a later one counter-clockwise round a hole in it; a chain
+    // turned the other way encloses nothing of the offset.
+    std::vector<double> areas;
+    for (const GeomContour* chain : chains) {
+        const double area = ContourArea(chain->segments, chain->segments.front()->start);
+        if (!(std::fabs(area) > tolerance * tolerance))
+            return false;
+        areas.push_back(area);
+    }
+    if (areas[0] > 0.0)
+        return true;
+    contours->push_back(chains[0]);
+    if (chains.size() == 2 && areas[1] > 0.0) {
+        // A hole outside the offset is left to the sweep.
+        if (PointInSegmentContour(chains[0]->segments, *chains[1]->segments.front()->start, 0, tolerance) !=
+            1) {
+            contours->clear();
+            return false;
+        }
+        contours->push_back(chains[1]);
+    }
+    return true;
 }

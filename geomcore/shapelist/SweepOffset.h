@@ -42,6 +42,13 @@ public:
     // The sweep over the chains fed (no input records are loaded).
     void Run();
     int EdgesFed() const { return m_fed; }
+    // Where no two pieces of the chains fed come within twice the tolerance of
+    // each other (neighbours of one chain but at the point they share), the offset
+    // is read off the chains without the sweep: true, with the contours of the
+    // offset as the sweep gives them (the outer one, then its hole; none where the
+    // first chain turns against its way). False where the sweep must decide: the
+    // chains meet, more than one is a later one, or a hole lies outside the outer.
+    bool ContoursApart(std::vector<const GeomContour*>* contours) const;
 
     int RegionLabel(const std::vector<int>& records) const override;
     void LoadInput() override;

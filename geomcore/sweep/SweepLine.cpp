@@ -37,6 +37,9 @@ inline std::uint64_t OrderBits(double x)
 // what a pair of numbers would, and one pass over them counts every digit. Every
 // entry of the buffers and of the two lists is written before it is read: none is
 // cleared first.
+// Below this many vertices the sort compares.
+constexpr std::size_t kRadixSortFrom = 1024;
+
 template <class SortedIds, class SortedRecords>
 void SortInSweepOrder(const SweepEventDeque& vertices, int n, SortedIds* sorted, SortedRecords* sortedRecords)
 {
@@ -54,6 +57,29 @@ void SortInSweepOrder(const SweepEventDeque& vertices, int n, SortedIds* sorted,
     // The records by id, read in the deque's order (indexing it costs more).
     const ScratchArray<const SweepEvent*> records(count);
     ScratchArray<std::uint64_t> keys(count), spare(count);
+    // A few hundred vertices (one contour's offset) sort faster by comparisons than
+    // through the digit counts, whose tables alone outweigh them; the order, a total
+    // one, is the same.
+    if (count < kRadixSortFrom) {
+        auto it = vertices.begin();
+        for (std::size_t i = 0; i < count; ++i, ++it) {
+            records[i] = &*it;
+            keys[i] = i;
+        }
+        std::sort(keys.get(), keys.get() + count, [&records](std::uint64_t a, std::uint64_t c) {
+            const InterfacePoint& p = *records[a]->point;
+            const InterfacePoint& q = *records[c]->point;
+            const std::uint64_t px = OrderBits(p.x), qx = OrderBits(q.x);
+            if (px != qx)
+                return px < qx;
+            return p.y != q.y ? p.y < q.y : a < c;
+        });
+        for (std::size_t i = 0; i < count; ++i) {
+            (*sorted)[i] = static_cast<int>(keys[i]);
+            (*sortedRecords)[i] = records[keys[i]];
+        }
+        return;
+    }
     std::vector<std::uint32_t> counts(buckets * passes);
     auto it = vertices.begin();
     for (std::size_t i = 0; i < count; ++i, ++it) {

@@ -1,0 +1,224 @@
+#include "geomcore/kernel/ChainsApart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "geomcore/kernel/Intersection.h"
+#include "geomcore/kernel/ScratchBlocks.h"
+
+namespace {
+
+// Working arrays in blocks the thread keeps for the next call, not fresh pages.
+template <class T>
+using Scratch = std::vector<T, ScratchAllocator<T>>;
+
+struct ChainPiece {
+    GeomSegment* segment;
+    GeomBoundBox box;
+    int chain;
+    int at;
+    int count;
+};
+
+bool Neighbours(const ChainPiece& a, const ChainPiece& b)
+{
+    if (a.chain != b.chain)
+        return false;
+    const int d = std::abs(a.at - b.at);
+    return d == 1 || d == a.count - 1;
+}
+
+// Whether q, a point of both circles or lines the two pieces lie on, is a second
+// contact of theirs: further than reach from their shared point and within the
+// boxes of both (grown by the margin; a box is a generous stand-in for the piece).
+bool SecondContact(const InterfacePoint& q, const InterfacePoint& p, const GeomBoundBox& a,
+                   const GeomBoundBox& b, double reach, double margin)
+{
+    return !PointsWithinDistance(q, p, reach) && a.ContainsPoint(q, margin) && b.ContainsPoint(q, margin);
+}
+
+// Whether two neighbours of a chain, first ending where second begins, meet only
+// at that point P: they do not fold back onto each other (a turn of more than 120
+// degrees); two lines then meet nowhere else; a line and a circle through P meet
+// at one more point, two circles through P at its mirror image in the line of
+// their centres, and that point is no contact where it lies within the stretch
+// round P in which a tangent and its circle stay within the tolerance of each
+// other, or off either piece.
+bool MeetOnlyAtTheirPoint(GeomSegment* first, GeomSegment* second, const GeomBoundBox& firstBox,
+                          const GeomBoundBox& secondBox, double tol)
+{
+    // A line's direction from its ends (the virtual tangent of a line is the same).
+    const InterfacePoint ta = first->kind == GeomKindLine ? *first->end - *first->start : first->EndTangent();
+    const InterfacePoint tb =
+        second->kind == GeomKindLine ? *second->end - *second->start : second->StartTangent();
+    const double dot = DotProduct(ta, tb);
+    if (dot < 0.0 && dot * dot > 0.25 * DotProduct(ta, ta) * DotProduct(tb, tb))
+        return false;
+    if (first->kind == GeomKindLine && second->kind == GeomKindLine)
+        return true;
+    double radius = 1e300;
+    for (GeomSegment* s : {first, second})
+        if (s->kind == GeomKindArc)
+            radius = std::min(radius, std::fabs(s->GetRadius()));
+    if (!(radius > 100.0 * tol) || !(radius < 1e12))
+        return false;
+    // A second contact within this distance would need a turn of 120 degrees on a
+    // circle of that radius.
+    const double reach = 2.0 * std::sqrt(2.0 * radius * tol) + 4.0 * tol;
+    const double margin = 2.0 * tol;
+    const InterfacePoint P = *first->end;
+    if (first->kind == GeomKindArc && second->kind == GeomKindArc) {
+        const InterfacePoint c1 = first->GetCentre(), c2 = second->GetCentre();
+        const InterfacePoint axis = c2 - c1;
+        const double len = VectorLength(axis);
+        if (len <= tol) {
+            // One circle: the pieces meet again only where their far ends do.
+            return std::fabs(first->GetRadius() - second->GetRadius()) <= tol &&
+                   !PointsWithinDistance(*first->start, *second->end, reach);
+        }
+        const InterfacePoint u = (1.0 / len) * axis;
+        const InterfacePoint foot = c1 + DotProduct(P - c1, u) * u;
+        const InterfacePoint q = foot + (foot - P);
+        return !SecondContact(q, P, firstBox, secondBox, reach, margin);
+    }
+    GeomSegment* arc = first->kind == GeomKindArc ? first : second;
+    const InterfacePoint u = UnitVector(first->kind == GeomKindLine ? ta : tb);
+    const InterfacePoint c = arc->GetCentre();
+    // P + s u on the circle: s = 0 and s = -2 u.(P - c).
+    const InterfacePoint q = P + (-2.0 * DotProduct(u, P - c)) * u;
+    return !SecondContact(q, P, firstBox, secondBox, reach, margin);
+}
+
+// Whether the two pieces, their grown boxes meeting, are apart: neighbours that
+// meet only at their point, others with no contact within the margin.
+bool PairApart(const ChainPiece& p, const ChainPiece& q, double tol)
+{
+    const double margin = 2.0 * tol;
+    if (Neighbours(p, q)) {
+        const bool pFirst = p.segment->end == q.segment->start;
+        const bool qFirst = q.segment->end == p.segment->start;
+        if (pFirst == qFirst)
+            return false;
+        return pFirst ? MeetOnlyAtTheirPoint(p.segment, q.segment, p.box, q.box, tol)
+                      : MeetOnlyAtTheirPoint(q.segment, p.segment, q.box, p.box, tol);
+    }
+    IntersectionRecord out[IntersectionCapacity];
+    return IntersectSegments(out, p.segment, q.segment, margin) == 0;
+}
+
+// Whether no two pieces come within twice the tolerance of each other, but
+// neighbours at the point they share. The pieces go into the cells of a grid
+// about twice their mean size that their grown boxes cover (a chain's pieces
+// follow one another, so a cell holds a few; a sweep over x would hold every
+// piece of a steep run at once), and each pair of boxes that meet is tried once,
+// in the cell of the lower left corner of where they meet.
+bool PiecesApart(const Scratch<ChainPiece>& pieces, double tol)
+{
+    const double margin = 2.0 * tol;
+    if (pieces.size() >= (std::size_t{1} << 24))
+        return false;
+    GeomBoundBox all;
+    double sizes = 0.0;
+    for (const ChainPiece& p : pieces) {
+        all.Unite(p.box);
+        sizes += std::max(p.box.xmax - p.box.xmin, p.box.ymax - p.box.ymin);
+    }
+    constexpr double kCells = double(std::uint64_t{1} << 20);
+    double cell = std::max(2.0 * sizes / static_cast<double>(pieces.size()), 8.0 * tol);
+    cell = std::max({cell, (all.xmax - all.xmin + 2.0 * margin) / (kCells - 2.0),
+                     (all.ymax - all.ymin + 2.0 * margin) / (kCells - 2.0)});
+    if (!(cell > 0.0) || !std::isfinite(cell))
+        return false;
+    const double x0 = all.xmin - margin, y0 = all.ymin - margin;
+    const double perCell = 1.0 / cell;
+    const auto column = [&](double x) { return static_cast<std::uint64_t>((x - x0) * perCell); };
+    const auto row = [&](double y) { return static_cast<std::uint64_t>((y - y0) * perCell); };
+    // A cell's key above the piece's index: 20 bits of column, 20 of row, 24 of index.
+    Scratch<std::uint64_t> entries;
+    entries.reserve(2 * pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const GeomBoundBox& b = pieces[i].box;
+        const std::uint64_t c1 = column(b.xmax + margin), r0 = row(b.ymin - margin),
+                            r1 = row(b.ymax + margin);
+        for (std::uint64_t c = column(b.xmin - margin); c <= c1; ++c)
+            for (std::uint64_t r = r0; r <= r1; ++r)
+                entries.push_back((c << 44) | (r << 24) | i);
+    }
+    // Into buckets by a hash of the cell (a counting sort, linear where a sort by
+    // cell would not be): pairs are tried within a bucket, of one cell only.
+    int bits = 1;
+    while ((std::size_t{1} << bits) < entries.size())
+        ++bits;
+    const std::size_t buckets = std::size_t{1} << bits;
+    const auto bucketOf = [bits](std::uint64_t entry) {
+        return static_cast<std::size_t>(((entry >> 24) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+    };
+    Scratch<std::uint32_t> starts(buckets + 1, 0);
+    for (std::uint64_t e : entries)
+        ++starts[bucketOf(e) + 1];
+    for (std::size_t k = 0; k < buckets; ++k)
+        starts[k + 1] += starts[k];
+    Scratch<std::uint64_t> sorted(entries.size());
+    {
+        Scratch<std::uint32_t> at(starts.begin(), starts.end() - 1);
+        for (std::uint64_t e : entries)
+            sorted[at[bucketOf(e)]++] = e;
+    }
+    constexpr std::uint64_t kIndex = (std::uint64_t{1} << 24) - 1;
+    for (std::size_t k = 0; k < buckets; ++k) {
+        const std::size_t from = starts[k], to = starts[k + 1];
+        for (std::size_t a = from; a + 1 < to; ++a) {
+            const std::uint64_t key = sorted[a] >> 24;
+            const ChainPiece& p = pieces[sorted[a] & kIndex];
+            for (std::size_t b = a + 1; b < to; ++b) {
+                if ((sorted[b] >> 24) != key)
+                    continue;
+                const ChainPiece& q = pieces[sorted[b] & kIndex];
+                if (q.box.xmax + margin < p.box.xmin || p.box.xmax + margin < q.box.xmin ||
+                    q.box.ymax + margin < p.box.ymin || p.box.ymax + margin < q.box.ymin)
+                    continue;
+                // Only in the cell of the corner where the grown boxes begin to meet.
+                const double cx = std::max(p.box.xmin, q.box.xmin) - margin;
+                const double cy = std::max(p.box.ymin, q.box.ymin) - margin;
+                if (((column(cx) << 20) | row(cy)) != key)
+                    continue;
+                if (!PairApart(p, q, tol))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ChainsMeetNowhere(const std::vector<const std::deque<GeomSegment*>*>& chains, double tol)
+{
+    Scratch<ChainPiece> pieces;
+    std::size_t total = 0;
+    for (const std::deque<GeomSegment*>* chain : chains)
+        total += chain->size();
+    pieces.reserve(total);
+    for (std::size_t c = 0; c < chains.size(); ++c) {
+        const std::deque<GeomSegment*>& segments = *chains[c];
+        const int count = static_cast<int>(segments.size());
+        if (count < 3)
+            return false;
+        for (int k = 0; k < count; ++k) {
+            GeomSegment* s = segments[static_cast<std::size_t>(k)];
+            if (!s || (s->kind != GeomKindLine && s->kind != GeomKindArc))
+                return false;
+            // A piece this short leaves its neighbours' far ends within reach of each other.
+            if (PointsWithinDistance(*s->start, *s->end, 4.0 * tol))
+                return false;
+            GeomBoundBox box;
+            if (s->kind == GeomKindLine)
+                box.SetFromPoints(*s->start, *s->end);
+            else
+                box = s->GetBoundBox();
+            pieces.push_back({s, box, static_cast<int>(c), k, count});
+        }
+    }
+    return PiecesApart(pieces, tol);
+}
