@@ -98,6 +98,39 @@ void ResourceModule::AddSvgPicture(ResourceKey key, std::string svg)
 }
 
 namespace {
+
+// A separator has neither id, text nor items; an item without id but with a text is a
+// pop-up, empty or not.
+bool IsSeparator(const MenuItem& m) { return m.id == 0 && m.popup.empty() && m.text.empty(); }
+
+}  // namespace
+
+int RemoveSurplusSeparators(std::vector<MenuItem>& menu)
+{
+    // A separator stays only after something that stayed; a command stays, a pop-up while
+    // items remain in it.
+    bool nothingSince = true;
+    for (size_t i = 0; i < menu.size();) {
+        bool stays;
+        if (IsSeparator(menu[i])) {
+            stays = !nothingSince;
+            nothingSince = true;
+        } else {
+            stays = menu[i].id != 0 || RemoveSurplusSeparators(menu[i].popup) > 0;
+            if (stays)
+                nothingSince = false;
+        }
+        if (stays)
+            ++i;
+        else
+            menu.erase(menu.begin() + long(i));
+    }
+    if (!menu.empty() && IsSeparator(menu.back()))
+        menu.pop_back();
+    return int(menu.size());
+}
+
+namespace {
 template <class M>
 const typename M::mapped_type* Lookup(const M& map, const typename M::key_type& key)
 {

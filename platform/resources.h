@@ -77,6 +77,17 @@ struct MenuItem {
     bool checked = false;         // shown with a check mark (a dialog's menu bar)
 };
 
+// Menu items as the resource tables write them: a separator, a command, a pop-up.
+inline MenuItem MenuSeparator() { return MenuItem{0, "", {}}; }
+inline MenuItem MenuCommand(int id, std::string text) { return MenuItem{id, std::move(text), {}}; }
+inline MenuItem MenuPopup(std::string text, std::vector<MenuItem> items)
+{
+    return MenuItem{0, std::move(text), std::move(items)};
+}
+// Removes leading, doubled and trailing separators and empty pop-ups (at every level); the
+// number of items left.
+int RemoveSurplusSeparators(std::vector<MenuItem>& menu);
+
 // One key of an accelerator table: the key written as menu texts write it ("Ctrl+Alt+X",
 // "Shift+Del", "PgUp") and the command it sends.
 struct AcceleratorKey {

@@ -17,6 +17,7 @@
 #include "laymor/shell/LaymorView.h"
 #include "laymor/shell/MainFrame.h"
 #include "platform/StateReset.h"
+#include "platform/commandline.h"
 #include "platform/fileio.h"
 #include "platform/qt/QtBackend.h"
 
@@ -32,41 +33,6 @@ constexpr const char* kUsage =
     "                        about the marker, and end; a message that comes up goes to\n"
     "                        stderr and ends the run with status 2, without a picture\n"
     "  --help                print this and end\n";
-
-struct CommandLine {
-    std::string screenshot;
-    bool wantsScreenshot = false;
-    std::string file;
-    std::string error;
-};
-
-CommandLine ReadCommandLine(int argc, char** argv)
-{
-    CommandLine line;
-    for (int i = 1; i < argc && line.error.empty(); ++i) {
-        const std::string a = argv[i];
-        if (a == "--screenshot") {
-            line.wantsScreenshot = true;
-            if (i + 1 < argc && argv[i + 1][0] != '\0' && std::string(argv[i + 1]).rfind("--", 0) != 0)
-                line.screenshot = argv[++i];
-            else
-                line.error = "--screenshot needs the name of the picture to write";
-        } else if (a.rfind("--", 0) == 0) {
-            line.error = "unknown option " + a;
-        } else {
-            line.file += (line.file.empty() ? "" : " ") + a;
-        }
-    }
-    return line;
-}
-
-bool AsksForHelp(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (const std::string a = argv[i]; a == "--help" || a == "-h")
-            return true;
-    return false;
-}
 
 // "garments.dsp: 60 pieces placed on a marker 150.00 cm wide, 402.31 cm used, 84.23 % efficiency".
 std::string MarkerSummary()
@@ -101,11 +67,11 @@ int WriteScreenshot(laymor::CMainFrame& frame, const std::string& png)
 int LaymorMain(int argc, char** argv)
 {
     platform::IgnoreFileSizeSignal();
-    if (AsksForHelp(argc, argv)) {
+    if (platform::CommandLineAsksForHelp(argc, argv)) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    const CommandLine line = ReadCommandLine(argc, argv);
+    const platform::ProgramCommandLine line = platform::ReadProgramCommandLine(argc, argv);
     platform::qt::Install(argc, argv);
     const bool unattended = line.wantsScreenshot || platform::qt::IsOffScreen();
     if (!line.error.empty()) {

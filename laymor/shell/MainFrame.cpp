@@ -45,26 +45,6 @@ bool IsToolBarId(int id)
     return std::any_of(bars.begin(), bars.end(), [id](const LaymorToolBarDef& b) { return b.id == id; });
 }
 
-void RemoveEmptyPopupsAndDoubledSeparators(std::vector<platform::MenuItem>& items)
-{
-    std::vector<platform::MenuItem> kept;
-    for (platform::MenuItem& m : items) {
-        const bool separator = m.id == 0 && m.popup.empty() && m.text.empty();
-        if (!m.popup.empty())
-            RemoveEmptyPopupsAndDoubledSeparators(m.popup);
-        const bool emptyPopup = m.id == 0 && !m.text.empty() && m.popup.empty();
-        if (emptyPopup)
-            continue;
-        if (separator &&
-            (kept.empty() || (kept.back().id == 0 && kept.back().popup.empty() && kept.back().text.empty())))
-            continue;
-        kept.push_back(std::move(m));
-    }
-    while (!kept.empty() && kept.back().id == 0 && kept.back().popup.empty() && kept.back().text.empty())
-        kept.pop_back();
-    items = std::move(kept);
-}
-
 void NameAboutItem(std::vector<platform::MenuItem>& items, const std::string& appName)
 {
     for (platform::MenuItem& m : items) {
@@ -84,7 +64,7 @@ std::function<void()>& MainFrameDestroyed() { return g_destroyed; }
 
 void CleanMenu(std::vector<platform::MenuItem>& menu, const std::string& appName)
 {
-    RemoveEmptyPopupsAndDoubledSeparators(menu);
+    platform::RemoveSurplusSeparators(menu);
     NameAboutItem(menu, appName);
 }
 

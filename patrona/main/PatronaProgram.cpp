@@ -18,6 +18,7 @@
 #include "patrona/shell/PatternApp.h"
 #include "patrona/shell/PiecePlacement.h"
 #include "patrona/shell/PiecesBar.h"
+#include "platform/commandline.h"
 #include "platform/fileio.h"
 #include "platform/messagebox.h"
 #include "platform/qt/QtBackend.h"
@@ -34,41 +35,6 @@ constexpr const char* kUsage =
     "                        about the design, and end; a message that comes up goes to\n"
     "                        stderr and ends the run with status 2, without a picture\n"
     "  --help                print this and end\n";
-
-struct CommandLine {
-    std::string screenshot;  // the picture to write; empty for a run with a person
-    bool wantsScreenshot = false;
-    std::string design;  // the rest: the design's path, blanks and all
-    std::string error;   // what the line holds that the program cannot take
-};
-
-CommandLine ReadCommandLine(int argc, char** argv)
-{
-    CommandLine line;
-    for (int i = 1; i < argc && line.error.empty(); ++i) {
-        const std::string a = argv[i];
-        if (a == "--screenshot") {
-            line.wantsScreenshot = true;
-            if (i + 1 < argc && argv[i + 1][0] != '\0' && std::string(argv[i + 1]).rfind("--", 0) != 0)
-                line.screenshot = argv[++i];
-            else
-                line.error = "--screenshot needs the name of the picture to write";
-        } else if (a.rfind("--", 0) == 0) {
-            line.error = "unknown option " + a;
-        } else {
-            line.design += (line.design.empty() ? "" : " ") + a;
-        }
-    }
-    return line;
-}
-
-bool AsksForHelp(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (const std::string a = argv[i]; a == "--help" || a == "-h")
-            return true;
-    return false;
-}
 
 std::string DesignSummary()
 {
@@ -126,11 +92,11 @@ int PatronaMain(int argc, char** argv)
 {
     platform::IgnoreFileSizeSignal();
     // Before any window: the usage needs no screen.
-    if (AsksForHelp(argc, argv)) {
+    if (platform::CommandLineAsksForHelp(argc, argv)) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    const CommandLine line = ReadCommandLine(argc, argv);
+    const platform::ProgramCommandLine line = platform::ReadProgramCommandLine(argc, argv);
     const std::string& screenshot = line.screenshot;
     platform::qt::Install(argc, argv);
     const bool unattended = line.wantsScreenshot || platform::qt::IsOffScreen();
@@ -147,7 +113,7 @@ int PatronaMain(int argc, char** argv)
     {
         CPatternApp app;
         app.ShowStartupWindows = screenshot.empty();
-        if (!StartPatrona(app, line.design, argv[0]))
+        if (!StartPatrona(app, line.file, argv[0]))
             return 1;
         if (!app.MainWnd()->IsWindow()) {
             // Closed while it started: nothing is left for the event loop to wait on.

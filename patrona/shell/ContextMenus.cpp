@@ -2,47 +2,6 @@
 
 using platform::MenuItem;
 
-namespace {
-
-// A separator has neither id, text nor items; an item without id but with a text is a
-// cascade, empty or not.
-bool IsSeparator(const MenuItem& m) { return m.id == 0 && m.popup.empty() && m.text.empty(); }
-
-// The tidy rule over any sequence: a separator stays only after something that stayed.
-template <class Seq, class IsSep, class Keep>
-int Tidy(Seq& items, IsSep isSep, Keep keep)
-{
-    bool nothingSince = true;
-    for (size_t i = 0; i < items.size();) {
-        bool stays;
-        if (isSep(items[i])) {
-            stays = !nothingSince;
-            nothingSince = true;
-        } else {
-            stays = keep(items[i]);
-            if (stays)
-                nothingSince = false;
-        }
-        if (stays)
-            ++i;
-        else
-            items.erase(items.begin() + long(i));
-    }
-    if (!items.empty() && isSep(items.back()))
-        items.pop_back();
-    return int(items.size());
-}
-
-}  // namespace
-
-int RemoveSurplusSeparators(std::vector<MenuItem>& menu)
-{
-    return Tidy(menu, IsSeparator, [](MenuItem& m) {
-        // A command stays; a cascade stays while items remain in it.
-        return m.id != 0 || RemoveSurplusSeparators(m.popup) > 0;
-    });
-}
-
 std::string MenuTitleBeforeTab(const std::string& text)
 {
     const size_t tab = text.find('\t');

@@ -14,6 +14,6 @@ constexpr int MainMenuResource = 492;
 std::vector<platform::MenuItem> GetContextMenu(int position, std::vector<platform::MenuItem>& menu,
                                                bool loaded);
 // Removes leading, doubled and trailing separators and empty cascades; the item count left.
-int RemoveSurplusSeparators(std::vector<platform::MenuItem>& menu);
+using platform::RemoveSurplusSeparators;
 // The top-level text before its first tab ("" without one).
 std::string MenuTitleBeforeTab(const std::string& text);

@@ -7,9 +7,12 @@ using platform::MenuItem;
 
 namespace {
 
-MenuItem Sep() { return MenuItem{0, "", {}}; }
-MenuItem Item(int id, const char* text) { return MenuItem{id, text, {}}; }
-MenuItem Popup(const char* text, std::vector<MenuItem> items) { return MenuItem{0, text, std::move(items)}; }
+MenuItem Sep() { return platform::MenuSeparator(); }
+MenuItem Item(int id, const char* text) { return platform::MenuCommand(id, text); }
+MenuItem Popup(const char* text, std::vector<MenuItem> items)
+{
+    return platform::MenuPopup(text, std::move(items));
+}
 
 // Popups 0-7 in the order the menu state addresses them: File, Piece, Marker, Grouping,
 // View, Options, Nesting, Help.

@@ -4,9 +4,12 @@ using platform::MenuItem;
 
 namespace {
 
-MenuItem Sep() { return MenuItem{0, "", {}}; }
-MenuItem Item(int id, const char* text) { return MenuItem{id, text, {}}; }
-MenuItem Popup(const char* text, std::vector<MenuItem> items) { return MenuItem{0, text, std::move(items)}; }
+MenuItem Sep() { return platform::MenuSeparator(); }
+MenuItem Item(int id, const char* text) { return platform::MenuCommand(id, text); }
+MenuItem Popup(const char* text, std::vector<MenuItem> items)
+{
+    return platform::MenuPopup(text, std::move(items));
+}
 
 // The main menu. The program inserts the piece context menu (position 3 of menu 280) as
 // its fourth pop-up, after View.

@@ -13,6 +13,7 @@
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/picture.h"
+#include "platform/testing/ToolBarPictures.h"
 
 namespace {
 
@@ -212,32 +213,9 @@ TEST_F(CommandsShownTest, EachButtonsPictureIsReadableAt16And24PixelsAndUnlikeTh
         for (int id : row.buttons) {
             if (id == 0)
                 continue;
-            SCOPED_TRACE(id);
             const std::string* svg = platform::FindSvgPictureResource(id);
-            ASSERT_NE(svg, nullptr);
-            for (const char* banned : {"<text", "<image", "href", "url(", "<script", "<style", "Gradient"})
-                EXPECT_EQ(svg->find(banned), std::string::npos) << banned;
-            for (int side : {16, 24}) {
-                const auto picture = platform::RenderSvgPicture(*svg, {side, side});
-                ASSERT_TRUE(picture.has_value()) << side;
-                int ink = 0, top = side, bottom = -1, left = side, right = -1;
-                for (int y = 0; y < side; ++y)
-                    for (int x = 0; x < side; ++x)
-                        if ((picture->pixels[size_t(y * side + x)] >> 24) > 128) {
-                            ++ink;
-                            top = std::min(top, y), bottom = std::max(bottom, y);
-                            left = std::min(left, x), right = std::max(right, x);
-                        }
-                EXPECT_GT(ink, side * side / 12) << side;
-                EXPECT_LT(ink, side * side * 9 / 10) << side;
-                // It spans the button, in one direction at least.
-                EXPECT_GE(std::max(bottom - top, right - left), side * 2 / 3) << side;
-                EXPECT_GE(std::min(bottom - top, right - left), side / 4) << side;
-                if (side == 24) {
-                    const auto [at, fresh] = seen.emplace(picture->pixels, id);
-                    EXPECT_TRUE(fresh) << "looks like " << at->second;
-                }
-            }
+            ASSERT_NE(svg, nullptr) << id;
+            platform::testing::ExpectReadableToolBarPicture(*svg, id, &seen);
         }
 }
 
