@@ -4,7 +4,8 @@
 // of the best) and prints the strip length used, the density (piece area / strip area
 // used) and the method that made the marker.
 //
-//   laymor-nest FILE.json [--time SECONDS] [--rounds N] [--seed N] [--svg OUT.svg] [--json OUT.json]
+//   laymor-nest FILE.json [--time SECONDS] [--rounds N] [--seed N] [--threads N] [--svg OUT.svg]
+//               [--json OUT.json]
 //
 // With --rounds each search stops at its N-th round, strip shrinking tries N cuts, and the
 // marker is the same on every machine for the same file, seed and rounds; --time then only cuts the run short (no
@@ -59,7 +60,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: laymor-nest FILE.json [--time SECONDS(1..59999)] [--rounds N(1..1000000)] [--seed N]\n"
-    "                  [--svg OUT.svg] [--json OUT.json]\n"
+    "                  [--threads N(1..64)] [--svg OUT.svg] [--json OUT.json]\n"
+    "  --threads N: the strip shrinking runs N independent searches (seeds of their own) on N\n"
+    "  cores and keeps the shortest marker; the methods before it stay on one core.\n"
     "  --rounds N: each search stops at its N-th round; the same file, seed and rounds give the\n"
     "  same marker on any machine, and --time (none unless given) only cuts the run short.\n"
     "  Without --rounds the time (60 s unless given) is shared among the engine's methods.\n"
@@ -96,6 +99,8 @@ int main(int argc, char** argv)
             ok = hasValue && ReadCount(argv[++i], 1, 1000000, budget.rounds);
         else if (a == "--seed")
             ok = hasValue && ReadCount(argv[++i], -2147483647L - 1, 2147483647L, budget.seed);
+        else if (a == "--threads")
+            ok = hasValue && ReadCount(argv[++i], 1, kMaxNestThreads, budget.threads);
         else if (a == "--svg" && hasValue)
             svg = argv[++i];
         else if (a == "--json" && hasValue)

@@ -7,17 +7,26 @@
 // goes back to the best marker and tries a smaller cut. Random choices use the engine's
 // generator, so seeds explore differently.
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 class NWorld;
 
 struct NShrinkLimits {
     // Asked between moves: true ends the search (the best marker stays in the world).
     std::function<bool()> stop;
-    // Cuts tried; 0: until stop says so.
+    // The share of the caller's time spent (0..1); from 0.8 on the search compresses (small
+    // cuts of the best marker). With maxAttempts the last fifth of the attempts compresses
+    // instead, whatever the clock says.
+    std::function<double()> progress;
+    // Cuts tried (separations started); 0: until stop says so.
     int maxAttempts = 0;
-    // The first cut, a share of the length.
-    double firstCut = 0.01;
+    // The search's own generator's seed; without it the seed is drawn from the engine's
+    // generator. Searches on other threads (each on a world of its own) take seeds of their own.
+    std::optional<uint32_t> seed;
+    // The cut while exploring, a share of the length.
+    double firstCut = 0.005;
 };
 
 struct NShrinkResult {
@@ -27,6 +36,9 @@ struct NShrinkResult {
     int shortened = 0;
     bool ran = false;  // false: the world holds nothing the search can work on
 };
+
+// A seed for a search's own generator, drawn from the engine's generator (two draws).
+uint32_t ShrinkSeed();
 
 // Shortens the world's marker (every loose piece laid, none overlapping, on a plain
 // rectangular marker); the world ends holding the shortest sound marker found, never a
