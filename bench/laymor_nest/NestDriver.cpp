@@ -106,7 +106,9 @@ void ShrinkBest(const NWorld& from, NestRun& best, const NestBudget& budget, Clo
     if (g_watch.timed) {
         limits.stop = [stopAt] { return Clock::now() >= stopAt; };
         const double span = std::chrono::duration<double>(stopAt - t0).count();
-        limits.progress = [t0, span] { return std::chrono::duration<double>(Clock::now() - t0).count() / span; };
+        limits.progress = [t0, span] {
+            return std::chrono::duration<double>(Clock::now() - t0).count() / span;
+        };
     }
     limits.maxAttempts = budget.rounds > 0 ? budget.rounds : 0;
     EngineSeed(static_cast<uint32_t>(budget.seed) * 2654435761u + 17u);

@@ -132,7 +132,8 @@ PieceShape MakePieceShape(const NShape& outline, int maxCircles)
         for (const Sample& q : samples)
             if (!best || q.room > best->room)
                 best = &q;
-        if (!best || best->room <= shave || (!s.circles.empty() && best->room < kLeastRadius * s.circles[0].radius))
+        if (!best || best->room <= shave ||
+            (!s.circles.empty() && best->room < kLeastRadius * s.circles[0].radius))
             break;
         const PieceCircle c{best->p, best->room - shave};
         s.circles.push_back(c);

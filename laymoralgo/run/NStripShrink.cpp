@@ -72,10 +72,8 @@ class Shrinker {
 public:
     // Its own generator, seeded from the engine's: searches on other threads draw apart.
     Shrinker(NWorld& world, const NShrinkLimits& limits)
-        : m_world(world), m_limits(limits),
-          m_random(limits.seed ? *limits.seed : ShrinkSeed())
-    {
-    }
+        : m_world(world), m_limits(limits), m_random(limits.seed ? *limits.seed : ShrinkSeed())
+    {}
     NShrinkResult Run();
 
 private:
@@ -94,7 +92,7 @@ private:
     double& Overlap(int i, int j) { return m_overlap[static_cast<size_t>(i) * m_n + j]; }
     char& Conflict(int i, int j) { return m_conflict[static_cast<size_t>(i) * m_n + j]; }
     double Cost(int i, int k, const NPos& at, double cutoff);
-    double Clamp(int i, int k, NPos& q) const;
+    bool Clamp(int i, int k, NPos& q) const;
     void UpdateOverlaps(int i);
     void UpdateAll();
     double Total() const;
@@ -205,7 +203,7 @@ double Shrinker::Cost(int i, int k, const NPos& at, double cutoff)
 
 // Moves q so that piece i turned by orientation entry k lies on the strip; false when it
 // cannot lie there at all.
-double Shrinker::Clamp(int i, int k, NPos& q) const
+bool Shrinker::Clamp(int i, int k, NPos& q) const
 {
     const PieceShape& s = ShapeOf(i, k);
     const double xHi = m_x0 + m_length - s.width, yHi = m_y1 - s.height;
@@ -277,10 +275,12 @@ void Shrinker::Move(int i)
     // The best kRefined samples, each at least `apart` from the others in the same turn.
     const auto report = [&](int k, const NPos& q, double c) {
         for (int m = 0; m < nKept; ++m)
-            if (kept[m].k == k && std::fabs(kept[m].at.x - q.x) < apart && std::fabs(kept[m].at.y - q.y) < apart) {
+            if (kept[m].k == k && std::fabs(kept[m].at.x - q.x) < apart &&
+                std::fabs(kept[m].at.y - q.y) < apart) {
                 if (c < kept[m].cost)
                     kept[m] = {k, q, c};
-                std::sort(kept, kept + nKept, [](const Sample& u, const Sample& v) { return u.cost < v.cost; });
+                std::sort(kept, kept + nKept,
+                          [](const Sample& u, const Sample& v) { return u.cost < v.cost; });
                 return;
             }
         if (nKept == kRefined && c >= kept[nKept - 1].cost)
@@ -367,7 +367,8 @@ bool Shrinker::ExactlyApart()
                 continue;
             const PieceShape& t = Shape(j);
             const NPos& pj = m_pieces[j].at;
-            if (pi.x > pj.x + t.width || pj.x > pi.x + s.width || pi.y > pj.y + t.height || pj.y > pi.y + s.height)
+            if (pi.x > pj.x + t.width || pj.x > pi.x + s.width || pi.y > pj.y + t.height ||
+                pj.y > pi.y + s.height)
                 continue;
             la = s.outline;
             la.Translate(pi.x, pi.y);
@@ -439,8 +440,9 @@ bool Shrinker::Separate()
                 deepest = std::max(deepest, o);
             for (size_t k = 0; k < m_overlap.size(); ++k) {
                 if (m_overlap[k] > 0)
-                    m_weight[k] = std::min(
-                        kWeightCap, m_weight[k] * (kWeightLeast + (kWeightMost - kWeightLeast) * m_overlap[k] / deepest));
+                    m_weight[k] =
+                        std::min(kWeightCap, m_weight[k] * (kWeightLeast + (kWeightMost - kWeightLeast) *
+                                                                               m_overlap[k] / deepest));
                 else if (m_weight[k] > 1)
                     m_weight[k] = std::max(1.0, m_weight[k] * kWeightRelax);
             }
@@ -622,7 +624,9 @@ NShrinkResult Shrinker::Run()
     for (int i = 0; i < m_n; ++i)
         if (m_pieces[i].fixed)
             widest = std::max(widest, m_pieces[i].at.x + Shape(i).width - m_x0);
-    const auto more = [&] { return !Stopped() && (m_limits.maxAttempts <= 0 || r.attempts < m_limits.maxAttempts); };
+    const auto more = [&] {
+        return !Stopped() && (m_limits.maxAttempts <= 0 || r.attempts < m_limits.maxAttempts);
+    };
     // A separated marker: the new best when the engine's relation finds it sound.
     const auto keep = [&] {
         if (!WriteSound())
@@ -636,20 +640,28 @@ NShrinkResult Shrinker::Run()
     // markers that failed there (the less overlap, the likelier), disturbed.
     // A marker that separates at once is loose: the cut doubles (up to kLargestCut) until
     // one takes longer; a larger cut that fails is not worked on.
+    // The best marker cut by a share; false when the fixed pieces leave no room for it.
+    const auto cutBest = [&](double by) {
+        Restore(best);
+        const double length = r.length * (1 - by);
+        if (length <= widest)
+            return false;
+        Cut(length);
+        return true;
+    };
+    // One separation from the weights' start; true when it gave a new best marker.
+    const auto separated = [&] {
+        std::fill(m_weight.begin(), m_weight.end(), 1.0);
+        ++r.attempts;
+        return Separate() && keep();
+    };
     std::vector<Layout> failed;
     bool cut = true;
     double share = m_limits.firstCut;
     while (more() && Exploring(r.attempts)) {
-        if (cut) {
-            Restore(best);
-            const double length = r.length * (1 - share);
-            if (length <= widest)
-                break;
-            Cut(length);
-        }
-        std::fill(m_weight.begin(), m_weight.end(), 1.0);
-        ++r.attempts;
-        if (Separate() && keep()) {
+        if (cut && !cutBest(share))
+            break;
+        if (separated()) {
             failed.clear();
             cut = true;
             share = m_rounds <= kQuickRounds ? std::min(kLargestCut, 2 * share) : m_limits.firstCut;
@@ -668,25 +680,16 @@ NShrinkResult Shrinker::Run()
                       std::move(l));
         // |N(0, 0.25)| picks among them, the least overlap first.
         const double u1 = std::max(Uniform(), 1e-12), u2 = Uniform();
-        const double g = std::min(0.999, std::fabs(0.25 * std::sqrt(-2 * std::log(u1)) * std::cos(6.283185307179586 * u2)));
+        const double normal = std::sqrt(-2 * std::log(u1)) * std::cos(6.283185307179586 * u2);
+        const double g = std::min(0.999, std::fabs(0.25 * normal));
         Restore(failed[static_cast<size_t>(g * failed.size())].places);
         Disturb();
         cut = false;
     }
     // Compressing: small cuts of the best marker, each given up after so many failures.
-    for (double share : kCompressCuts) {
-        for (int strikes = 0; strikes < kCompressStrikes && more();) {
-            Restore(best);
-            const double length = r.length * (1 - share);
-            if (length <= widest)
-                break;
-            Cut(length);
-            std::fill(m_weight.begin(), m_weight.end(), 1.0);
-            ++r.attempts;
-            if (!(Separate() && keep()))
-                ++strikes;
-        }
-    }
+    for (double small : kCompressCuts)
+        for (int strikes = 0; strikes < kCompressStrikes && more() && cutBest(small);)
+            strikes += separated() ? 0 : 1;
     Restore(best);
     return r;
 }

@@ -3,9 +3,11 @@
 // The strip is cut shorter than the best marker, the pieces that stick out are pushed
 // back inside, and a guided local search moves and turns single pieces to the places of
 // least weighted overlap (the weights of pairs that stay overlapped grow round by round)
-// until no two pieces overlap: the shorter marker is the new best. A search that gives up
-// goes back to the best marker and tries a smaller cut. Random choices use the engine's
-// generator, so seeds explore differently.
+// until no two pieces overlap: the shorter marker is the new best. Exploring (most of the
+// time), a length that does not separate is worked on again from one of the markers that
+// failed there, two large pieces swapped; compressing (the rest), the best marker is cut by
+// small shares. Random choices use the search's own generator, seeded from the engine's,
+// so seeds explore differently and searches on other threads can run side by side.
 
 #include <cstdint>
 #include <functional>

@@ -241,3 +241,27 @@ TEST(StripShrink, LeavesAnUnsoundMarkerAlone)
     EXPECT_FALSE(Shrink(t.w, 1, 5).ran);
     EXPECT_EQ(over->GetPlacedBox().minx, 2);
 }
+
+TEST(StripShrink, AGivenSeedDecidesAloneSoThatSearchesCanRunSideBySide)
+{
+    // The search's own generator: the engine's generator, drawn on or not, changes nothing.
+    std::vector<std::vector<double>> layouts;
+    for (const auto& [seed, engine] : {std::pair{5u, 1u}, std::pair{5u, 99u}, std::pair{6u, 1u}}) {
+        LooseGarments t;
+        EngineSeed(engine);
+        NShrinkLimits limits;
+        limits.maxAttempts = 8;
+        limits.seed = seed;
+        const NShrinkResult r = ShrinkStrip(t.w, limits);
+        EXPECT_TRUE(r.ran);
+        ExpectSound(t.w);
+        std::vector<double> places;
+        for (int i = 0; i < t.w.GetNofInsts(); ++i) {
+            places.push_back(t.w.GetInst(i)->GetPlacedBox().minx);
+            places.push_back(t.w.GetInst(i)->GetPlacedBox().miny);
+        }
+        layouts.push_back(places);
+    }
+    EXPECT_EQ(layouts[0], layouts[1]);
+    EXPECT_NE(layouts[0], layouts[2]);
+}
