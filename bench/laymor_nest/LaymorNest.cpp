@@ -33,14 +33,14 @@
 // Two public instances (seed 0, run by time alone, before the column step weighed its
 // candidates; the files are not in the repository): shirts (strip 40, 99 pieces) 80.8 % in
 // 5 s and 81.0 % in 60 s; jakobs1 (strip 40.004, 25 pieces) 81.2 % in both.
-// The ten public sets (nest_sets_bench.py, best of seeds 0 and 1, shapely-checked, three runs
+// The ten public sets (nest_sets_bench.py, best of seeds 0 and 1, shapely-checked, four runs
 // at once on a loaded machine; 2026-12-30), density / best known at 20 s and 60 s, with
 // strip shrinking after the methods (exploring at a fixed cut, then compressing): albano
-// .974 .977, dagli .946 .964, fu .973 .977, jakobs1 .971 .993, jakobs2 .916 .917, mao .958
-// .968, marques .972 .975, shirts .967 .970, swim .919 .919, trousers .963 .976; mean .956
+// .977 .978, dagli .949 .964, fu .963 .972, jakobs1 .971 .998, jakobs2 .916 .917, mao .959
+// .959, marques .973 .975, shirts .961 .973, swim .919 .922, trousers .968 .977; mean .956
 // and .964 (the shrinking that went back to the best marker and cut less, the same day:
 // .933 and .937). jakobs2 stays where the methods leave it less 1.5 %: no shorter cut
-// separates.
+// separates. At 300 s (seed 0): albano .980, marques .976, trousers .985, mao .959.
 // Copies scaled to a strip 30,000 high with four turns: every set complete (mean .924 at
 // 10 s; before the scores started below every marker, five of ten had no marker).
 

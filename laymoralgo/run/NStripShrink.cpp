@@ -42,6 +42,9 @@ constexpr int kQuickRounds = 5;
 constexpr double kLargestCut = 0.1;
 constexpr double kCompressCuts[] = {0.0005, 0.0001};
 constexpr int kCompressStrikes = 5;
+// Failures at one length after which exploring halves its cut (down to the first
+// compressing cut) and starts again from the best marker.
+constexpr int kMostFailures = 6;
 // A pair that stays overlapped weighs kWeightLeast to kWeightMost times more each round
 // (the deepest the most), the others relax towards 1.
 constexpr double kWeightLeast = 1.2;
@@ -671,6 +674,13 @@ NShrinkResult Shrinker::Run()
             break;
         if (share > m_limits.firstCut) {
             share = m_limits.firstCut;
+            cut = true;
+            continue;
+        }
+        // So many failures at one length: a smaller cut of the best marker instead.
+        if (static_cast<int>(failed.size()) + 1 >= kMostFailures && share > kCompressCuts[0]) {
+            share = std::max(share / 2, kCompressCuts[0]);
+            failed.clear();
             cut = true;
             continue;
         }
