@@ -40,7 +40,10 @@
 // .959, marques .973 .975, shirts .961 .973, swim .919 .922, trousers .968 .977; mean .956
 // and .964 (the shrinking that went back to the best marker and cut less, the same day:
 // .933 and .937). jakobs2 stays where the methods leave it less 1.5 %: no shorter cut
-// separates. At 300 s (seed 0): albano .980, marques .976, trousers .985, mao .959.
+// separates. At 300 s (seed 0): albano .980, dagli .975, fu .974, jakobs1 .998, jakobs2
+// .922, mao .959, marques .976, shirts .981, swim .932, trousers .985, above the same seed
+// at 60 s on every set but mao (equal). With --threads 4 (20 s, seed 0) the mean goes from
+// .952 to .958 (swim .888 to .921).
 // Copies scaled to a strip 30,000 high with four turns: every set complete (mean .924 at
 // 10 s; before the scores started below every marker, five of ten had no marker).
 
