@@ -4,7 +4,8 @@
 // of the best) and prints the strip length used, the density (piece area / strip area
 // used) and the method that made the marker.
 //
-//   laymor-nest FILE.json [--time SECONDS] [--rounds N] [--seed N] [--svg OUT.svg] [--json OUT.json]
+//   laymor-nest FILE.json [--time SECONDS] [--rounds N] [--seed N] [--threads N] [--svg OUT.svg]
+//               [--json OUT.json]
 //
 // With --rounds each search stops at its N-th round, strip shrinking tries N cuts, and the
 // marker is the same on every machine for the same file, seed and rounds; --time then only cuts the run short (no
@@ -33,12 +34,16 @@
 // candidates; the files are not in the repository): shirts (strip 40, 99 pieces) 80.8 % in
 // 5 s and 81.0 % in 60 s; jakobs1 (strip 40.004, 25 pieces) 81.2 % in both.
 // The ten public sets (nest_sets_bench.py, best of seeds 0 and 1, shapely-checked, four runs
-// at once on a loaded machine; 2026-12-29), density / best known at 20 s and 60 s, with
-// strip shrinking after the methods: albano .964 .964, dagli .921 .945, fu .934 .934,
-// jakobs1 .914 .914, jakobs2 .916 .916, mao .959 .959, marques .951 .951, shirts .917 .926,
-// swim .881 .891, trousers .948 .958; mean .931 and .936 (the methods alone, seed 0: .928
-// and .930). Shrinking gains most on the larger sets (dagli, shirts, swim, trousers) and
-// little on the small tight ones (jakobs1, marques, fu), where no cut it tries separates.
+// at once on a loaded machine; 2026-12-30), density / best known at 20 s and 60 s, with
+// strip shrinking after the methods (exploring at a fixed cut, then compressing): albano
+// .977 .978, dagli .949 .964, fu .963 .972, jakobs1 .971 .998, jakobs2 .916 .917, mao .959
+// .959, marques .973 .975, shirts .961 .973, swim .919 .922, trousers .968 .977; mean .956
+// and .964 (the shrinking that went back to the best marker and cut less, the same day:
+// .933 and .937). jakobs2 stays where the methods leave it less 1.5 %: no shorter cut
+// separates. At 300 s (seed 0): albano .980, dagli .975, fu .974, jakobs1 .998, jakobs2
+// .922, mao .959, marques .976, shirts .981, swim .932, trousers .985, above the same seed
+// at 60 s on every set but mao (equal). With --threads 4 (20 s, seed 0) the mean goes from
+// .952 to .958 (swim .888 to .921).
 // Copies scaled to a strip 30,000 high with four turns: every set complete (mean .924 at
 // 10 s; before the scores started below every marker, five of ten had no marker).
 
@@ -59,7 +64,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: laymor-nest FILE.json [--time SECONDS(1..59999)] [--rounds N(1..1000000)] [--seed N]\n"
-    "                  [--svg OUT.svg] [--json OUT.json]\n"
+    "                  [--threads N(1..64)] [--svg OUT.svg] [--json OUT.json]\n"
+    "  --threads N: the strip shrinking runs N independent searches (seeds of their own) on N\n"
+    "  cores and keeps the shortest marker; the methods before it stay on one core.\n"
     "  --rounds N: each search stops at its N-th round; the same file, seed and rounds give the\n"
     "  same marker on any machine, and --time (none unless given) only cuts the run short.\n"
     "  Without --rounds the time (60 s unless given) is shared among the engine's methods.\n"
@@ -96,6 +103,8 @@ int main(int argc, char** argv)
             ok = hasValue && ReadCount(argv[++i], 1, 1000000, budget.rounds);
         else if (a == "--seed")
             ok = hasValue && ReadCount(argv[++i], -2147483647L - 1, 2147483647L, budget.seed);
+        else if (a == "--threads")
+            ok = hasValue && ReadCount(argv[++i], 1, kMaxNestThreads, budget.threads);
         else if (a == "--svg" && hasValue)
             svg = argv[++i];
         else if (a == "--json" && hasValue)

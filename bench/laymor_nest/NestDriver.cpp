@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -85,7 +86,9 @@ bool MarkerIsSound(const NWorld& w)
 }
 
 // Strip shrinking on the best complete marker, in the process-wide world, until the end
-// of the run (with a round limit: as many cuts as rounds); reported as one more run.
+// of the run (with a round limit: as many cuts as rounds); reported as one more run. With
+// several threads each shrinks a copy of its own from a seed of its own, and the shortest
+// marker goes into the process-wide world.
 void ShrinkBest(const NWorld& from, NestRun& best, const NestBudget& budget, Clock::time_point end,
                 const NestWatch& watch)
 {
@@ -100,12 +103,43 @@ void ShrinkBest(const NWorld& from, NestRun& best, const NestBudget& budget, Clo
         return;
     w->CopyFrom(from);
     NShrinkLimits limits;
-    if (g_watch.timed)
+    if (g_watch.timed) {
         limits.stop = [stopAt] { return Clock::now() >= stopAt; };
+        const double span = std::chrono::duration<double>(stopAt - t0).count();
+        limits.progress = [t0, span] {
+            return std::chrono::duration<double>(Clock::now() - t0).count() / span;
+        };
+    }
     limits.maxAttempts = budget.rounds > 0 ? budget.rounds : 0;
     EngineSeed(static_cast<uint32_t>(budget.seed) * 2654435761u + 17u);
     g_watch.method = MethodName(NestMethod::StripShrinking);
-    const NShrinkResult r = ShrinkStrip(*w, limits);
+    const int threads = std::clamp(budget.threads, 1, kMaxNestThreads);
+    std::vector<NShrinkLimits> each(threads, limits);
+    for (NShrinkLimits& l : each)
+        l.seed = ShrinkSeed();
+    std::vector<std::unique_ptr<NWorld>> copies;
+    std::vector<NWorld*> worlds{w};
+    for (int k = 1; k < threads; ++k) {
+        copies.push_back(std::make_unique<NWorld>());
+        copies.back()->CopyFrom(from);
+        worlds.push_back(copies.back().get());
+    }
+    std::vector<NShrinkResult> results(threads);
+    {
+        std::vector<std::thread> running;
+        for (int k = 1; k < threads; ++k)
+            running.emplace_back([&, k] { results[k] = ShrinkStrip(*worlds[k], each[k]); });
+        results[0] = ShrinkStrip(*w, each[0]);
+        for (std::thread& t : running)
+            t.join();
+    }
+    int shortest = 0;
+    for (int k = 1; k < threads; ++k)
+        if (results[k].ran && worlds[k]->GetLength(-1) < worlds[shortest]->GetLength(-1) - 1e-9)
+            shortest = k;
+    if (shortest != 0)
+        w->CopyFrom(*worlds[shortest]);
+    const NShrinkResult& r = results[shortest];
     NestRun run;
     run.method = NestMethod::StripShrinking;
     run.pieces = best.pieces;

@@ -32,12 +32,18 @@ inline constexpr NestMethod kNestMethods[] = {
 // "staged search", "three-slot search", "strip shrinking".
 const char* MethodName(NestMethod method);
 
+// The most threads a run's strip shrinking takes.
+inline constexpr int kMaxNestThreads = 64;
+
 struct NestBudget {
     // The whole run's time; 0: none (with a round limit only).
     int seconds = 60;
     // Each search's round limit; 0: time alone ends the searches.
     int rounds = 0;
     int seed = 0;
+    // Cores for the strip shrinking: so many independent searches, each on a copy of the
+    // best marker with a seed of its own; the shortest wins. 1: the search on this thread.
+    int threads = 1;
     // A progress line on standard error as better markers come.
     bool showProgress = false;
 };

@@ -155,3 +155,18 @@ TEST(NestDriver, TheTimeIsSharedAmongTheSearches)
     // The strategies build at once: only the time limit stops them.
     EXPECT_DOUBLE_EQ(MethodShare(NestMethod::Matching, 30, 3), 30);
 }
+
+TEST(NestDriver, SeveralThreadsShrinkIndependentlyAndKeepTheShortest)
+{
+    const NestInstance inst = ReadNestInstance(Sample("garments.json"));
+    const Outcome one = Drive(inst, Rounds(6, 2));
+    NestBudget four = Rounds(6, 2);
+    four.threads = 4;
+    const Outcome many = Drive(inst, four);
+    ASSERT_TRUE(one.best.Complete());
+    ASSERT_TRUE(many.best.Complete());
+    // The first thread's search is the one-thread search: the others can only add.
+    EXPECT_LE(many.best.length, one.best.length + 1e-9);
+    // The same seed and rounds give the same marker again, every marker shown sound.
+    EXPECT_EQ(Drive(inst, four, true).json, many.json);
+}

@@ -2,7 +2,7 @@
 """Density of laymor-nest on the public strip-packing sets, every layout checked by shapely.
 
     nest_sets_bench.py LAYMOR_NEST [--times 20,60] [--seeds 0,1] [--sets DIR] [--jobs 3]
-                       [--only shirts,swim] [--scaled HEIGHT]
+                       [--only shirts,swim] [--scaled HEIGHT] [--threads N]
 
 Runs laymor-nest on each set of ../shared/nesting-sets/ (from the source tree's parent)
 for every time and seed, one core per run and at most --jobs runs at once, and checks
@@ -10,7 +10,9 @@ every layout on its own: every piece placed, every piece inside the strip to 1e-
 height, only allowed turns, no two pieces overlapping (intersection area 0 to 1e-9 of the
 smaller piece). It prints density / best-known per set and time, and the mean. A layout
 that fails the check counts 0. With --scaled the sets are first made into copies scaled
-to a strip HEIGHT high with four turns allowed (the large-coordinate sets).
+to a strip HEIGHT high with four turns allowed (the large-coordinate sets). With --threads
+each run's strip shrinking takes N cores (independent searches); --jobs counts runs, so
+keep jobs x threads within the cores you may use.
 
 Skips with a message (exit 0) when the sets folder or shapely is absent.
 """
@@ -113,10 +115,12 @@ def check_layout(inst, layout):
     return total / (length * height), ""
 
 
-def run_one(program, path, seconds, seed):
+def run_one(program, path, seconds, seed, threads=1):
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "layout.json")
         cmd = [program, path, "--time", str(seconds), "--seed", str(seed), "--json", out]
+        if threads > 1:
+            cmd += ["--threads", str(threads)]
         proc = subprocess.run(cmd, capture_output=True, text=True)
         if proc.returncode != 0 or not os.path.exists(out):
             return None, (proc.stdout + proc.stderr).strip().splitlines()[-1:] or ["no output"]
@@ -133,6 +137,7 @@ def main():
     ap.add_argument("--jobs", type=int, default=3)
     ap.add_argument("--only", default="")
     ap.add_argument("--scaled", type=float, default=0.0)
+    ap.add_argument("--threads", type=int, default=1)
     args = ap.parse_args()
     if not os.path.isdir(args.sets):
         print("nest_sets_bench: skipped, no sets folder at %s" % args.sets)
@@ -157,7 +162,7 @@ def main():
     jobs = [(n, t, s) for t in times for n in names for s in seeds]
     results = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        futures = {pool.submit(run_one, args.program, paths[n], t, s): (n, t, s) for n, t, s in jobs}
+        futures = {pool.submit(run_one, args.program, paths[n], t, s, args.threads): (n, t, s) for n, t, s in jobs}
         for fut in concurrent.futures.as_completed(futures):
             n, t, s = futures[fut]
             layout, text = fut.result()

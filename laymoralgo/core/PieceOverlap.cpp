@@ -1,11 +1,13 @@
 #include "laymoralgo/core/PieceOverlap.h"
 
-#include "laymoralgo/core/SegmentSweep.h"
-
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
+
+// No circle smaller than this share of the first.
+constexpr double kLeastRadius = 0.1;
 
 double SegmentDistance(const NPos& p, const NPos& a, const NPos& b)
 {
@@ -51,10 +53,10 @@ double Cross(const NPos& o, const NPos& a, const NPos& b)
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
-// A crossing of the two segments' insides, a touch at an end or along a line aside.
-bool ProperlyCross(const NPos& a, const NPos& b, const NPos& c, const NPos& d)
+// A crossing of the two segments' insides, a touch at an end or along a line aside; l1 and
+// l2 are the segments' lengths.
+bool ProperlyCross(const NPos& a, const NPos& b, double l1, const NPos& c, const NPos& d, double l2)
 {
-    const double l1 = std::hypot(b.x - a.x, b.y - a.y), l2 = std::hypot(d.x - c.x, d.y - c.y);
     const double e = 1e-10 * l1 * l2;
     const double d1 = Cross(a, b, c), d2 = Cross(a, b, d);
     if (!((d1 > e && d2 < -e) || (d1 < -e && d2 > e)))
@@ -130,15 +132,22 @@ PieceShape MakePieceShape(const NShape& outline, int maxCircles)
         for (const Sample& q : samples)
             if (!best || q.room > best->room)
                 best = &q;
-        if (!best || best->room <= shave || (!s.circles.empty() && best->room < 0.1 * s.circles[0].radius))
+        if (!best || best->room <= shave ||
+            (!s.circles.empty() && best->room < kLeastRadius * s.circles[0].radius))
             break;
         const PieceCircle c{best->p, best->room - shave};
         s.circles.push_back(c);
         for (Sample& q : samples)
             q.room = std::min(q.room, std::hypot(q.p.x - c.centre.x, q.p.y - c.centre.y) - c.radius);
     }
-    s.floor = s.circles.empty() ? 1e-3 * size : 0.02 * s.circles[0].radius;
+    s.floor = 0.01 * std::hypot(s.width, s.height);
+    s.scale = std::sqrt(std::max(s.area, 0.0));
     return s;
+}
+
+bool PieceHolds(const PieceShape& s, const NPos& at, const NPos& p)
+{
+    return Inside(s, NPos(p.x - at.x, p.y - at.y));
 }
 
 bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb)
@@ -154,13 +163,19 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
         return std::max(p.x, q.x) >= common.minx && std::min(p.x, q.x) <= common.maxx &&
                std::max(p.y, q.y) >= common.miny && std::min(p.y, q.y) <= common.maxy;
     };
-    std::vector<std::pair<NPos, NPos>> edgesB;
-    edgesB.reserve(32);
+    // The search asks this thousands of times a second: the list keeps its room.
+    struct Edge {
+        NPos p, q;
+        double length;
+    };
+    thread_local std::vector<Edge> edgesB;
+    edgesB.clear();
     int start = 0;
     for (int end : b.ringEnd) {
         for (int i = start, j = end - 1; i < end; j = i++)
             if (meetsCommon(b.points[j], b.points[i]))
-                edgesB.emplace_back(b.points[j], b.points[i]);
+                edgesB.push_back({b.points[j], b.points[i],
+                                  std::hypot(b.points[i].x - b.points[j].x, b.points[i].y - b.points[j].y)});
         start = end;
     }
     start = 0;
@@ -171,8 +186,9 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
             const NPos q(a.points[i].x + da.x, a.points[i].y + da.y);
             if (!meetsCommon(p, q))
                 continue;
-            for (const auto& e : edgesB)
-                if (ProperlyCross(p, q, e.first, e.second))
+            const double length = std::hypot(q.x - p.x, q.y - p.y);
+            for (const Edge& e : edgesB)
+                if (ProperlyCross(p, q, length, e.p, e.q, e.length))
                     return true;
             if (InsideNearMiddle(b, p, q, a.inside[r]) || (meetsCommon(q, q) && StrictlyInside(b, q)))
                 return true;
@@ -228,47 +244,31 @@ double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, co
     const int ca = CirclesNear(a, pa, pb.x, pb.y, pb.x + b.width, pb.y + b.height, 2 * rb, na);
     const int cb = CirclesNear(b, pb, pa.x, pa.y, pa.x + a.width, pa.y + a.height, 2 * ra, nb);
     const NPos d(pb.x - pa.x, pb.y - pa.y);
-    // Circles that cut into each other prove the overlap; else the outlines decide.
-    bool meet = false;
-    for (int i = 0; i < ca && !meet; ++i) {
-        const PieceCircle& u = a.circles[na[i]];
-        for (int j = 0; j < cb; ++j) {
-            const PieceCircle& v = b.circles[nb[j]];
-            const double reach = u.radius + v.radius;
-            const double dx = v.centre.x + d.x - u.centre.x, dy = v.centre.y + d.y - u.centre.y;
-            if (dx * dx + dy * dy < reach * reach) {
-                meet = true;
-                break;
-            }
-        }
-    }
-    if (!meet && !PiecesCollide(a, pa, b, pb)) {
-        // The engine's relation on the outlines as laid (scratch copies keep their room).
-        thread_local NShape la, lb;
-        la = a.outline;
-        la.Translate(pa.x, pa.y);
-        lb = b.outline;
-        lb.Translate(pb.x, pb.y);
-        if (OutlineRelation(la, lb) == kApart)
-            return 0;
-    }
-    // Overlapping pieces: every pair of circles adds its depth, and pairs that fall short
-    // of meeting a share that fades with the gap, so that the measure falls smoothly as
-    // the pieces part and never reaches 0 while they overlap.
-    const double eps = std::min(a.floor, b.floor);
+    // Every pair of circles adds its depth times the smaller radius (an area), and pairs
+    // that fall short of meeting a share that fades with the gap, so that the measure falls
+    // smoothly as the pieces part and never reaches 0 while they overlap. Circles that cut
+    // into each other prove the overlap; else the outlines decide. Its root, scaled by the
+    // pieces' sizes, weighs a deep overlap of small pieces less than one of large pieces.
+    const double eps = std::max(a.floor, b.floor);
     double depth = 0;
+    bool meet = false;
     for (int i = 0; i < ca; ++i) {
         const PieceCircle& u = a.circles[na[i]];
+        const double ux = u.centre.x - d.x, uy = u.centre.y - d.y;
         for (int j = 0; j < cb; ++j) {
             const PieceCircle& v = b.circles[nb[j]];
-            const double dx = v.centre.x + d.x - u.centre.x, dy = v.centre.y + d.y - u.centre.y;
-            const double far = u.radius + v.radius + std::max(u.radius, v.radius);
+            const double dx = v.centre.x - ux, dy = v.centre.y - uy;
+            const double reach = u.radius + v.radius;
+            const double far = reach + std::max(u.radius, v.radius);
             const double d2 = dx * dx + dy * dy;
             if (d2 >= far * far)
                 continue;
-            const double gap = u.radius + v.radius - std::sqrt(d2);
-            depth += gap >= eps ? gap : eps * eps / (2 * eps - gap);
+            const double gap = reach - std::sqrt(d2);
+            meet = meet || gap > 0;
+            depth += (gap >= eps ? gap : eps * eps / (2 * eps - gap)) * std::min(u.radius, v.radius);
         }
     }
-    return std::max(depth, eps);
+    if (!meet && !PiecesCollide(a, pa, b, pb))
+        return 0;
+    return std::sqrt(depth + eps * eps) * std::sqrt(a.scale * b.scale);
 }

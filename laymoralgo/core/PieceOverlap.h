@@ -2,10 +2,12 @@
 // How much two laid pieces overlap, fast enough to be asked thousands of times a second
 // by the strip shrinking's local search. A piece is its outline at one orientation, moved
 // so that its box's lower-left corner is the origin, with a set of circles inside it (each
-// the largest that fits in what the earlier ones leave). Two pieces whose circles cut into
-// each other overlap by the sum of those depths; pieces whose outlines cross or hold one
-// another without their circles meeting overlap by a small floor. The measure is a guide
-// for the search: the engine's exact outline relation judges the final marker.
+// the largest that fits in what the earlier ones leave). Two pieces overlap when their
+// circles cut into each other or their outlines cross or one holds the other; the measure
+// of an overlap is the root of the circles' depths weighed by their radii, scaled by the
+// pieces' sizes, never below a small floor. The measure is a guide for the search (no
+// tolerance: a hair's breadth into each other overlaps); the engine's exact outline
+// relation judges the final marker.
 
 #include "laymoralgo/geometry/NPolygon.h"
 #include "laymoralgo/geometry/NValues.h"
@@ -32,8 +34,10 @@ struct PieceShape {
     std::vector<PieceCircle> circles;
     // The outline with its box corner at the origin, for the exact relation.
     NShape outline;
-    // The overlap a crossing of outlines counts when no circles meet.
+    // A hundredth of the box's diagonal: depths below it fade, and it is the least overlap.
     double floor = 0;
+    // The root of the area: the overlap's scale.
+    double scale = 0;
 };
 
 // The shape of an outline as it lies (any position: it is moved to the origin), with at
@@ -41,8 +45,11 @@ struct PieceShape {
 PieceShape MakePieceShape(const NShape& outline, int maxCircles);
 
 // The overlap of a laid at pa and b laid at pb (box corners): 0 when they are apart or only
-// touch; at least the smaller floor when they overlap.
+// touch; at least the larger floor times the pieces' scale when they overlap.
 double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb);
+
+// Whether s laid at `at` holds point p (inside its outer ring, outside its holes).
+bool PieceHolds(const PieceShape& s, const NPos& at, const NPos& p);
 
 // Whether the outlines cross or one holds the other. Edges that
 // run along each other (pieces laid against the same strip edge) are judged by a point just

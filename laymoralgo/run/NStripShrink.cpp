@@ -12,26 +12,45 @@
 #include <tuple>
 #include <vector>
 
+uint32_t ShrinkSeed()
+{
+    const uint32_t high = static_cast<uint32_t>(EngineRand());
+    return high << 15 ^ static_cast<uint32_t>(EngineRand());
+}
+
 namespace {
 
 // The pair tables are square in the pieces: past this many the search does not run.
 constexpr int kMaxPieces = 1500;
 constexpr int kCircles = 24;
-// Samples per move: anywhere on the strip, then near the best so far, then the descent.
-constexpr int kGlobalSamples = 40;
-constexpr int kLocalSamples = 20;
-constexpr int kDescentSteps = 40;
-// Rounds without a lower overlap before a cut is given up, and rounds at most.
-constexpr int kPatience = 25;
-constexpr int kStrikes = 3;
-constexpr int kMaxRounds = 1000;
-constexpr double kSmallestCut = 0.001;
-// A pair that stays overlapped weighs kWeightGrowth to kWeightGrowth + kWeightSpread times
-// more each round (the deepest the most), up to kMostWeight: weights that grow fast make
-// pieces jump into deep overlaps with pairs that still weigh little.
-constexpr double kWeightGrowth = 1.05;
-constexpr double kWeightSpread = 0.25;
-constexpr double kMostWeight = 1000;
+// Samples per move: anywhere on the strip, then about the piece's own place; the best few
+// (told apart by a twentieth of the piece's size) are refined by a descent along the axes
+// and diagonals.
+constexpr int kGlobalSamples = 50;
+constexpr int kLocalSamples = 25;
+constexpr int kRefined = 3;
+// Rounds without the overlap falling by 2 % end a strike; strikes without such a fall end
+// the separation; rounds at most per separation.
+constexpr int kPatience = 50;
+constexpr int kStrikes = 4;
+constexpr int kMaxRounds = 2000;
+// Exploring cuts the strip by the first cut while it separates, and works on at the same
+// length from a disturbed marker when it does not; compressing (the last part of the time)
+// cuts the best marker by these shares, so many failures each.
+constexpr double kExploreShare = 0.8;
+constexpr int kQuickRounds = 5;
+constexpr double kLargestCut = 0.1;
+constexpr double kCompressCuts[] = {0.0005, 0.0001};
+constexpr int kCompressStrikes = 5;
+// Failures at one length after which exploring halves its cut (down to the first
+// compressing cut) and starts again from the best marker.
+constexpr int kMostFailures = 6;
+// A pair that stays overlapped weighs kWeightLeast to kWeightMost times more each round
+// (the deepest the most), the others relax towards 1.
+constexpr double kWeightLeast = 1.2;
+constexpr double kWeightMost = 2.0;
+constexpr double kWeightRelax = 0.95;
+constexpr double kWeightCap = 1e12;
 
 struct Piece {
     NInst* inst = nullptr;
@@ -47,16 +66,24 @@ struct Place {
     NPos at;
 };
 
+struct Layout {
+    std::vector<Place> places;
+    double loss = 0;
+};
+
 class Shrinker {
 public:
-    Shrinker(NWorld& world, const NShrinkLimits& limits) : m_world(world), m_limits(limits) {}
+    // Its own generator, seeded from the engine's: searches on other threads draw apart.
+    Shrinker(NWorld& world, const NShrinkLimits& limits)
+        : m_world(world), m_limits(limits), m_random(limits.seed ? *limits.seed : ShrinkSeed())
+    {}
     NShrinkResult Run();
 
 private:
     bool Prepare();
     const PieceShape& ShapeOf(int i, int k) const { return m_shapes[m_pieces[i].shapes[k]]; }
     const PieceShape& Shape(int i) const { return ShapeOf(i, m_pieces[i].cur); }
-    double Uniform() { return (EngineRand() * 32768.0 + EngineRand()) / (32768.0 * 32768.0); }
+    double Uniform() { return (m_random.Next() * 32768.0 + m_random.Next()) / (32768.0 * 32768.0); }
     int Pick(int n) { return std::min(n - 1, static_cast<int>(Uniform() * n)); }
     // Once told to stop, the search does not ask again.
     bool Stopped()
@@ -66,10 +93,18 @@ private:
     }
     double& Weight(int i, int j) { return m_weight[static_cast<size_t>(i) * m_n + j]; }
     double& Overlap(int i, int j) { return m_overlap[static_cast<size_t>(i) * m_n + j]; }
+    char& Conflict(int i, int j) { return m_conflict[static_cast<size_t>(i) * m_n + j]; }
     double Cost(int i, int k, const NPos& at, double cutoff);
+    bool Clamp(int i, int k, NPos& q) const;
     void UpdateOverlaps(int i);
+    void UpdateAll();
+    double Total() const;
     void Move(int i);
+    bool ExactlyApart();
     bool Separate();
+    void Cut(double length);
+    void Disturb();
+    bool Exploring(int attempts) const;
     double Used() const;
     std::vector<Place> Snapshot() const;
     void Restore(const std::vector<Place>& places);
@@ -77,13 +112,19 @@ private:
 
     NWorld& m_world;
     const NShrinkLimits& m_limits;
+    NRandom m_random;
     std::vector<Piece> m_pieces;
     std::vector<PieceShape> m_shapes;
     std::vector<double> m_weight, m_overlap;
+    // Pairs the exact relation finds meeting where the search's measure found them apart;
+    // they count the least overlap until one of them moves.
+    std::vector<char> m_conflict;
     std::vector<double> m_pieceOverlap;
     int m_n = 0;
     double m_x0 = 0, m_y0 = 0, m_y1 = 0;
     double m_length = 0;  // the strip the search lays into
+    double m_least = 0;   // the least overlap the last separation reached
+    int m_rounds = 0;     // the rounds it took
     bool m_stopped = false;
 };
 
@@ -140,6 +181,7 @@ bool Shrinker::Prepare()
     m_n = n;
     m_weight.assign(static_cast<size_t>(n) * n, 1.0);
     m_overlap.assign(static_cast<size_t>(n) * n, 0.0);
+    m_conflict.assign(static_cast<size_t>(n) * n, 0);
     m_pieceOverlap.assign(n, 0.0);
     return true;
 }
@@ -162,6 +204,19 @@ double Shrinker::Cost(int i, int k, const NPos& at, double cutoff)
     return cost;
 }
 
+// Moves q so that piece i turned by orientation entry k lies on the strip; false when it
+// cannot lie there at all.
+bool Shrinker::Clamp(int i, int k, NPos& q) const
+{
+    const PieceShape& s = ShapeOf(i, k);
+    const double xHi = m_x0 + m_length - s.width, yHi = m_y1 - s.height;
+    if (xHi < m_x0 || yHi < m_y0)
+        return false;
+    q.x = std::clamp(q.x, m_x0, xHi);
+    q.y = std::clamp(q.y, m_y0, yHi);
+    return true;
+}
+
 void Shrinker::UpdateOverlaps(int i)
 {
     const PieceShape& s = Shape(i);
@@ -169,6 +224,7 @@ void Shrinker::UpdateOverlaps(int i)
     for (int j = 0; j < m_n; ++j) {
         if (j == i)
             continue;
+        Conflict(i, j) = Conflict(j, i) = 0;
         const double o = PieceOverlap(s, at, Shape(j), m_pieces[j].at);
         const double was = Overlap(i, j);
         if (o == was)
@@ -181,76 +237,176 @@ void Shrinker::UpdateOverlaps(int i)
         m_pieceOverlap[i] = 0;
 }
 
+void Shrinker::UpdateAll()
+{
+    std::fill(m_overlap.begin(), m_overlap.end(), 0.0);
+    std::fill(m_conflict.begin(), m_conflict.end(), 0);
+    std::fill(m_pieceOverlap.begin(), m_pieceOverlap.end(), 0.0);
+    for (int i = 0; i < m_n; ++i)
+        for (int j = i + 1; j < m_n; ++j) {
+            const double o = PieceOverlap(Shape(i), m_pieces[i].at, Shape(j), m_pieces[j].at);
+            Overlap(i, j) = Overlap(j, i) = o;
+            m_pieceOverlap[i] += o;
+            m_pieceOverlap[j] += o;
+        }
+}
+
+double Shrinker::Total() const
+{
+    double t = 0;
+    for (int i = 0; i < m_n; ++i)
+        t += m_pieceOverlap[i];
+    return t / 2;
+}
+
 void Shrinker::Move(int i)
 {
     Piece& p = m_pieces[i];
-    int bestK = p.cur;
-    NPos bestAt = p.at;
-    double best = Cost(i, p.cur, p.at, 1e300);
+    struct Sample {
+        int k;
+        NPos at;
+        double cost;
+    };
+    // The place it holds counts the pairs the exact relation refused there.
+    double here = Cost(i, p.cur, p.at, 1e300);
+    for (int j = 0; j < m_n; ++j)
+        if (Conflict(i, j))
+            here += Weight(i, j) * Overlap(i, j);
+    Sample kept[kRefined + 1];
+    int nKept = 0;
+    const double apart = 0.05 * std::min(Shape(i).width, Shape(i).height);
+    // The best kRefined samples, each at least `apart` from the others in the same turn.
+    const auto report = [&](int k, const NPos& q, double c) {
+        for (int m = 0; m < nKept; ++m)
+            if (kept[m].k == k && std::fabs(kept[m].at.x - q.x) < apart &&
+                std::fabs(kept[m].at.y - q.y) < apart) {
+                if (c < kept[m].cost)
+                    kept[m] = {k, q, c};
+                std::sort(kept, kept + nKept,
+                          [](const Sample& u, const Sample& v) { return u.cost < v.cost; });
+                return;
+            }
+        if (nKept == kRefined && c >= kept[nKept - 1].cost)
+            return;
+        if (nKept < kRefined)
+            ++nKept;
+        kept[nKept - 1] = {k, q, c};
+        std::sort(kept, kept + nKept, [](const Sample& u, const Sample& v) { return u.cost < v.cost; });
+    };
+    const auto worst = [&] { return nKept < kRefined ? 1e300 : kept[nKept - 1].cost; };
+    report(p.cur, p.at, here);
     const auto tryAt = [&](int k, NPos q) {
-        const PieceShape& s = ShapeOf(i, k);
-        const double xHi = m_x0 + m_length - s.width, yHi = m_y1 - s.height;
-        if (xHi < m_x0 || yHi < m_y0)
-            return false;
-        q.x = std::clamp(q.x, m_x0, xHi);
-        q.y = std::clamp(q.y, m_y0, yHi);
-        const double c = Cost(i, k, q, best);
-        if (c >= best)
-            return false;
-        best = c;
-        bestK = k;
-        bestAt = q;
-        return true;
+        if (!Clamp(i, k, q))
+            return;
+        report(k, q, Cost(i, k, q, worst()));
     };
     const int orients = static_cast<int>(p.orients.size());
-    for (int n = 0; n < kGlobalSamples && best > 0; ++n) {
+    for (int n = 0; n < kGlobalSamples && kept[0].cost > 0; ++n) {
         const int k = Pick(orients);
         const PieceShape& s = ShapeOf(i, k);
         tryAt(k, NPos(m_x0 + Uniform() * (m_length - s.width), m_y0 + Uniform() * (m_y1 - m_y0 - s.height)));
     }
-    for (int n = 0; n < kLocalSamples && best > 0; ++n) {
-        const int k = Uniform() < 0.8 ? bestK : Pick(orients);
+    // About its own place: the box moved by up to half its size, mostly in the same turn.
+    const PieceShape& own = Shape(i);
+    const NPos mid(p.at.x + own.width / 2, p.at.y + own.height / 2);
+    for (int n = 0; n < kLocalSamples && kept[0].cost > 0; ++n) {
+        const int k = Uniform() < 0.75 ? p.cur : Pick(orients);
         const PieceShape& s = ShapeOf(i, k);
-        const double reach = n % 3 == 0 ? 0.5 : n % 3 == 1 ? 0.1 : 0.02;
-        tryAt(k, NPos(bestAt.x + (2 * Uniform() - 1) * reach * s.width,
-                      bestAt.y + (2 * Uniform() - 1) * reach * s.height));
+        tryAt(k, NPos(mid.x + (Uniform() - 0.5) * own.width - s.width / 2,
+                      mid.y + (Uniform() - 0.5) * own.height - s.height / 2));
     }
-    // Coordinate descent from the best place: steps along the axes, halved when none helps.
-    const PieceShape& s = ShapeOf(i, bestK);
-    double step = 0.05 * std::max(s.width, s.height);
-    const double least = 1e-4 * std::max(s.width, s.height);
-    for (int n = 0; n < kDescentSteps && best > 0 && step > least; ++n) {
-        const NPos from = bestAt;
-        const bool moved =
-            tryAt(bestK, NPos(from.x + step, from.y)) || tryAt(bestK, NPos(from.x - step, from.y)) ||
-            tryAt(bestK, NPos(from.x, from.y + step)) || tryAt(bestK, NPos(from.x, from.y - step));
-        if (!moved)
-            step *= 0.5;
+    // Descent from each kept sample: a step along an axis or a diagonal both ways, grown
+    // after a gain, halved (and another direction drawn) after none.
+    Sample best = kept[0];
+    for (int m = 0; m < nKept && best.cost > 0; ++m) {
+        Sample c = kept[m];
+        const PieceShape& s = ShapeOf(i, c.k);
+        const double size = std::min(s.width, s.height);
+        double sx = 0.1 * size, sy = 0.1 * size;
+        const double least = 1e-3 * size;
+        int axis = Pick(4);
+        for (int steps = 0; steps < 200 && (sx > least || sy > least) && c.cost > 0; ++steps) {
+            const double dx = axis == 1 ? 0 : axis == 3 ? -sx : sx;
+            const double dy = axis == 0 ? 0 : sy;
+            bool gained = false;
+            for (int side : {1, -1}) {
+                NPos q(c.at.x + side * dx, c.at.y + side * dy);
+                if (!Clamp(i, c.k, q))
+                    continue;
+                if (const double cost = Cost(i, c.k, q, c.cost); cost < c.cost) {
+                    c.at = q;
+                    c.cost = cost;
+                    gained = true;
+                    break;
+                }
+            }
+            const double f = gained ? 1.1 : 0.5;
+            if (axis != 1)
+                sx *= axis == 0 ? f : std::sqrt(f);
+            if (axis != 0)
+                sy *= axis == 1 ? f : std::sqrt(f);
+            if (!gained)
+                axis = Pick(4);
+        }
+        if (c.cost < best.cost)
+            best = c;
     }
-    p.cur = bestK;
-    p.at = bestAt;
+    p.cur = best.k;
+    p.at = best.at;
     UpdateOverlaps(i);
+}
+
+// Whether the exact relation finds every pair of pieces apart; the pairs it does not
+// count the least overlap (until one of them moves), so that the search goes on.
+bool Shrinker::ExactlyApart()
+{
+    bool apart = true;
+    thread_local NShape la, lb;
+    for (int i = 0; i < m_n; ++i) {
+        const PieceShape& s = Shape(i);
+        const NPos& pi = m_pieces[i].at;
+        for (int j = i + 1; j < m_n; ++j) {
+            if (m_pieces[i].fixed && m_pieces[j].fixed)
+                continue;
+            const PieceShape& t = Shape(j);
+            const NPos& pj = m_pieces[j].at;
+            if (pi.x > pj.x + t.width || pj.x > pi.x + s.width || pi.y > pj.y + t.height ||
+                pj.y > pi.y + s.height)
+                continue;
+            la = s.outline;
+            la.Translate(pi.x, pi.y);
+            lb = t.outline;
+            lb.Translate(pj.x, pj.y);
+            if (!ShapesInteract(la, lb))
+                continue;
+            apart = false;
+            const double o = std::max(s.floor, t.floor) * std::sqrt(s.scale * t.scale);
+            Conflict(i, j) = Conflict(j, i) = 1;
+            Overlap(i, j) = Overlap(j, i) = o;
+            m_pieceOverlap[i] += o;
+            m_pieceOverlap[j] += o;
+        }
+    }
+    return apart;
 }
 
 bool Shrinker::Separate()
 {
-    for (int i = 0; i < m_n; ++i)
-        UpdateOverlaps(i);
-    const auto total = [&] {
-        double t = 0;
-        for (int i = 0; i < m_n; ++i)
-            t += m_pieceOverlap[i];
-        return t / 2;
-    };
-    double least = total();
-    if (least <= 0)
+    UpdateAll();
+    double least = Total();
+    m_least = least;
+    m_rounds = 0;
+    if (least <= 0 && ExactlyApart())
         return true;
+    least = Total();
     std::vector<Place> leastPlaces = Snapshot();
     std::vector<int> order;
-    int rounds = 0;
+    int& rounds = m_rounds;
+    rounds = 0;
     // Each strike searches until the overlap stops falling, then goes back to the least
     // overlap seen (the weights stay as they grew).
-    for (int strike = 0; strike < kStrikes; ++strike) {
+    for (int strike = 0; strike < kStrikes && rounds < kMaxRounds;) {
+        const double first = least;
         for (int calm = 0; calm < kPatience && rounds < kMaxRounds; ++rounds) {
             order.clear();
             for (int i = 0; i < m_n; ++i)
@@ -264,13 +420,20 @@ bool Shrinker::Separate()
                 if (m_pieceOverlap[i] > 0)
                     Move(i);
             }
-            const double now = total();
-            if (now <= 0)
-                return true;
-            if (now < least * 0.999) {
+            double now = Total();
+            if (now <= 0) {
+                if (ExactlyApart())
+                    return true;
+                now = Total();
+            }
+            if (now < least) {
+                if (now < least * 0.98)
+                    calm = 0;
+                else
+                    ++calm;
                 least = now;
                 leastPlaces = Snapshot();
-                calm = 0;
+                m_least = least;
             } else {
                 ++calm;
             }
@@ -280,17 +443,118 @@ bool Shrinker::Separate()
                 deepest = std::max(deepest, o);
             for (size_t k = 0; k < m_overlap.size(); ++k) {
                 if (m_overlap[k] > 0)
-                    m_weight[k] = std::min(
-                        kMostWeight, m_weight[k] * (kWeightGrowth + kWeightSpread * m_overlap[k] / deepest));
+                    m_weight[k] =
+                        std::min(kWeightCap, m_weight[k] * (kWeightLeast + (kWeightMost - kWeightLeast) *
+                                                                               m_overlap[k] / deepest));
                 else if (m_weight[k] > 1)
-                    m_weight[k] = std::max(1.0, m_weight[k] * 0.95);
+                    m_weight[k] = std::max(1.0, m_weight[k] * kWeightRelax);
             }
         }
+        strike = first * 0.98 <= least ? strike + 1 : 0;
         Restore(leastPlaces);
-        for (int i = 0; i < m_n; ++i)
-            UpdateOverlaps(i);
+        UpdateAll();
     }
     return false;
+}
+
+// Sets the strip to `length`: it closes up at a line drawn at random, the pieces wholly
+// beyond it moving back by the difference, so that the overlap is spread thin along the
+// line; what is still past the new end goes back inside.
+void Shrinker::Cut(double length)
+{
+    const double was = Used();
+    m_length = length;
+    const double split = m_x0 + Uniform() * was;
+    for (int i = 0; i < m_n; ++i) {
+        Piece& p = m_pieces[i];
+        if (p.fixed)
+            continue;
+        if (p.at.x >= split)
+            p.at.x = std::max(m_x0, p.at.x - (was - m_length));
+        const double over = p.at.x + Shape(i).width - (m_x0 + m_length);
+        if (over > 0)
+            p.at.x = std::max(m_x0, p.at.x - over);
+    }
+}
+
+// Two large pieces of different shapes change places (each centred where the other was);
+// the pieces that lay under the one that moved in move over to where it came from.
+void Shrinker::Disturb()
+{
+    std::vector<int> loose;
+    double total = 0;
+    for (int i = 0; i < m_n; ++i)
+        if (!m_pieces[i].fixed) {
+            loose.push_back(i);
+            total += Shape(i).area;
+        }
+    if (loose.size() < 2)
+        return;
+    // Large: the pieces that together make half the area, the largest first.
+    std::vector<int> bySize = loose;
+    std::sort(bySize.begin(), bySize.end(), [&](int a, int b) { return Shape(a).area > Shape(b).area; });
+    double sum = 0, cutoff = 0;
+    for (int i : bySize) {
+        sum += Shape(i).area;
+        cutoff = Shape(i).area;
+        if (sum > 0.5 * total)
+            break;
+    }
+    std::vector<int> large;
+    for (int i : loose)
+        if (Shape(i).area >= cutoff)
+            large.push_back(i);
+    const int a = large[Pick(static_cast<int>(large.size()))];
+    std::vector<int> other;
+    for (int i : large)
+        if (std::fabs(Shape(i).area - Shape(a).area) > 0.01 * Shape(a).area)
+            other.push_back(i);
+    if (other.empty())
+        for (int i : loose)
+            if (i != a)
+                other.push_back(i);
+    const int b = other[Pick(static_cast<int>(other.size()))];
+    const auto centre = [&](int i) {
+        return NPos(m_pieces[i].at.x + Shape(i).width / 2, m_pieces[i].at.y + Shape(i).height / 2);
+    };
+    const NPos ca = centre(a), cb = centre(b);
+    // What lies under a piece: the pieces whose largest circle's centre it holds.
+    const auto under = [&](int i, int skip) {
+        std::vector<int> held;
+        for (int j = 0; j < m_n; ++j) {
+            if (j == i || j == skip || m_pieces[j].fixed || Shape(j).circles.empty())
+                continue;
+            const NPos c(m_pieces[j].at.x + Shape(j).circles[0].centre.x,
+                         m_pieces[j].at.y + Shape(j).circles[0].centre.y);
+            if (PieceHolds(Shape(i), m_pieces[i].at, c))
+                held.push_back(j);
+        }
+        return held;
+    };
+    const auto moveTo = [&](int i, const NPos& c) {
+        NPos q(c.x - Shape(i).width / 2, c.y - Shape(i).height / 2);
+        if (Clamp(i, m_pieces[i].cur, q))
+            m_pieces[i].at = q;
+    };
+    moveTo(a, cb);
+    moveTo(b, ca);
+    for (const auto& [moved, from, to] : {std::tuple{a, ca, cb}, std::tuple{b, cb, ca}})
+        for (int j : under(moved, moved == a ? b : a)) {
+            NPos q(m_pieces[j].at.x + from.x - to.x, m_pieces[j].at.y + from.y - to.y);
+            if (Clamp(j, m_pieces[j].cur, q))
+                m_pieces[j].at = q;
+        }
+}
+
+// Exploring or compressing: by the cuts tried when they are limited (so that the clock
+// changes nothing), else by the caller's clock.
+bool Shrinker::Exploring(int attempts) const
+{
+    if (m_limits.maxAttempts > 0)
+        return attempts < kExploreShare * m_limits.maxAttempts;
+    if (m_limits.progress)
+        return m_limits.progress() < kExploreShare;
+    return true;
 }
 
 double Shrinker::Used() const
@@ -304,6 +568,7 @@ double Shrinker::Used() const
 std::vector<Place> Shrinker::Snapshot() const
 {
     std::vector<Place> places;
+    places.reserve(m_pieces.size());
     for (const Piece& p : m_pieces)
         places.push_back({p.cur, p.at});
     return places;
@@ -330,6 +595,19 @@ bool Shrinker::WriteSound()
     bool sound = true;
     for (int i = 0; i < m_n && sound; ++i)
         sound = m_pieces[i].fixed || IsPlaceFree(m_world, *m_pieces[i].inst);
+    // And by the search's own test on the outlines as the world now holds them: no two
+    // pieces a hair's breadth into each other, which the relation's tolerance would allow.
+    if (sound) {
+        std::vector<PieceShape> laid;
+        laid.reserve(m_n);
+        for (int i = 0; i < m_n; ++i)
+            laid.push_back(MakePieceShape(m_pieces[i].inst->GetPlacedOutline(), 1));
+        for (int i = 0; i < m_n && sound; ++i)
+            for (int j = i + 1; j < m_n && sound; ++j)
+                sound = (m_pieces[i].fixed && m_pieces[j].fixed) ||
+                        !PiecesCollide(laid[i], m_pieces[i].inst->GetPlacedBox().MinCorner(), laid[j],
+                                       m_pieces[j].inst->GetPlacedBox().MinCorner());
+    }
     if (!sound)
         for (int i = 0; i < m_n; ++i)
             if (!m_pieces[i].fixed)
@@ -345,38 +623,83 @@ NShrinkResult Shrinker::Run()
     r.ran = true;
     r.startLength = r.length = Used();
     std::vector<Place> best = Snapshot();
-    double cut = m_limits.firstCut;
-    while (!Stopped() && (m_limits.maxAttempts <= 0 || r.attempts < m_limits.maxAttempts)) {
-        ++r.attempts;
+    double widest = 0;
+    for (int i = 0; i < m_n; ++i)
+        if (m_pieces[i].fixed)
+            widest = std::max(widest, m_pieces[i].at.x + Shape(i).width - m_x0);
+    const auto more = [&] {
+        return !Stopped() && (m_limits.maxAttempts <= 0 || r.attempts < m_limits.maxAttempts);
+    };
+    // A separated marker: the new best when the engine's relation finds it sound.
+    const auto keep = [&] {
+        if (!WriteSound())
+            return false;
+        r.length = Used();
+        best = Snapshot();
+        ++r.shortened;
+        return true;
+    };
+    // Exploring: cut, separate; on failure work on at the same length from one of the
+    // markers that failed there (the less overlap, the likelier), disturbed.
+    // A marker that separates at once is loose: the cut doubles (up to kLargestCut) until
+    // one takes longer; a larger cut that fails is not worked on.
+    // The best marker cut by a share; false when the fixed pieces leave no room for it.
+    const auto cutBest = [&](double by) {
         Restore(best);
+        const double length = r.length * (1 - by);
+        if (length <= widest)
+            return false;
+        Cut(length);
+        return true;
+    };
+    // One separation from the weights' start; true when it gave a new best marker.
+    const auto separated = [&] {
         std::fill(m_weight.begin(), m_weight.end(), 1.0);
-        m_length = r.length * (1 - cut);
-        // The strip closes up at a line drawn at random: the pieces wholly beyond it move
-        // back by the cut, so that the overlap is spread thin along the line; what is still
-        // past the new end goes back inside.
-        const double split = m_x0 + Uniform() * r.length;
-        bool fits = true;
-        for (int i = 0; i < m_n; ++i) {
-            Piece& p = m_pieces[i];
-            if (!p.fixed && p.at.x >= split)
-                p.at.x = std::max(m_x0, p.at.x - (r.length - m_length));
-            const double over = p.at.x + Shape(i).width - (m_x0 + m_length);
-            if (over <= 0)
-                continue;
-            if (p.fixed || Shape(i).width > m_length)
-                fits = false;
-            p.at.x = std::max(m_x0, p.at.x - over);
-        }
-        if (fits && Separate() && WriteSound()) {
-            r.length = Used();
-            best = Snapshot();
-            ++r.shortened;
+        ++r.attempts;
+        return Separate() && keep();
+    };
+    std::vector<Layout> failed;
+    bool cut = true;
+    double share = m_limits.firstCut;
+    while (more() && Exploring(r.attempts)) {
+        if (cut && !cutBest(share))
+            break;
+        if (separated()) {
+            failed.clear();
+            cut = true;
+            share = m_rounds <= kQuickRounds ? std::min(kLargestCut, 2 * share) : m_limits.firstCut;
             continue;
         }
-        cut = std::max(kSmallestCut, cut * 0.7);
-        if (cut <= kSmallestCut && Pick(4) == 0)
-            cut = m_limits.firstCut;
+        if (Stopped())
+            break;
+        if (share > m_limits.firstCut) {
+            share = m_limits.firstCut;
+            cut = true;
+            continue;
+        }
+        // So many failures at one length: a smaller cut of the best marker instead.
+        if (static_cast<int>(failed.size()) + 1 >= kMostFailures && share > kCompressCuts[0]) {
+            share = std::max(share / 2, kCompressCuts[0]);
+            failed.clear();
+            cut = true;
+            continue;
+        }
+        Layout l{Snapshot(), m_least};
+        failed.insert(std::upper_bound(failed.begin(), failed.end(), l,
+                                       [](const Layout& u, const Layout& v) { return u.loss < v.loss; }),
+                      std::move(l));
+        // |N(0, 0.25)| picks among them, the least overlap first.
+        const double u1 = std::max(Uniform(), 1e-12), u2 = Uniform();
+        const double normal = std::sqrt(-2 * std::log(u1)) * std::cos(6.283185307179586 * u2);
+        const double g = std::min(0.999, std::fabs(0.25 * normal));
+        Restore(failed[static_cast<size_t>(g * failed.size())].places);
+        Disturb();
+        cut = false;
     }
+    // Compressing: small cuts of the best marker, each given up after so many failures.
+    for (double small : kCompressCuts)
+        for (int strikes = 0; strikes < kCompressStrikes && more() && cutBest(small);)
+            strikes += separated() ? 0 : 1;
     Restore(best);
     return r;
 }

@@ -3,21 +3,32 @@
 // The strip is cut shorter than the best marker, the pieces that stick out are pushed
 // back inside, and a guided local search moves and turns single pieces to the places of
 // least weighted overlap (the weights of pairs that stay overlapped grow round by round)
-// until no two pieces overlap: the shorter marker is the new best. A search that gives up
-// goes back to the best marker and tries a smaller cut. Random choices use the engine's
-// generator, so seeds explore differently.
+// until no two pieces overlap: the shorter marker is the new best. Exploring (most of the
+// time), a length that does not separate is worked on again from one of the markers that
+// failed there, two large pieces swapped; compressing (the rest), the best marker is cut by
+// small shares. Random choices use the search's own generator, seeded from the engine's,
+// so seeds explore differently and searches on other threads can run side by side.
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 class NWorld;
 
 struct NShrinkLimits {
     // Asked between moves: true ends the search (the best marker stays in the world).
     std::function<bool()> stop;
-    // Cuts tried; 0: until stop says so.
+    // The share of the caller's time spent (0..1); from 0.8 on the search compresses (small
+    // cuts of the best marker). With maxAttempts the last fifth of the attempts compresses
+    // instead, whatever the clock says.
+    std::function<double()> progress;
+    // Cuts tried (separations started); 0: until stop says so.
     int maxAttempts = 0;
-    // The first cut, a share of the length.
-    double firstCut = 0.01;
+    // The search's own generator's seed; without it the seed is drawn from the engine's
+    // generator. Searches on other threads (each on a world of its own) take seeds of their own.
+    std::optional<uint32_t> seed;
+    // The cut while exploring, a share of the length.
+    double firstCut = 0.005;
 };
 
 struct NShrinkResult {
@@ -27,6 +38,9 @@ struct NShrinkResult {
     int shortened = 0;
     bool ran = false;  // false: the world holds nothing the search can work on
 };
+
+// A seed for a search's own generator, drawn from the engine's generator (two draws).
+uint32_t ShrinkSeed();
 
 // Shortens the world's marker (every loose piece laid, none overlapping, on a plain
 // rectangular marker); the world ends holding the shortest sound marker found, never a

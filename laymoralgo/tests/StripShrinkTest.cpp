@@ -63,6 +63,17 @@ struct LooseGarments : TestWorld {
     }
 };
 
+// Every piece's box corner, one after another.
+std::vector<double> Corners(const NWorld& w)
+{
+    std::vector<double> places;
+    for (int i = 0; i < w.GetNofInsts(); ++i) {
+        places.push_back(w.GetInst(i)->GetPlacedBox().minx);
+        places.push_back(w.GetInst(i)->GetPlacedBox().miny);
+    }
+    return places;
+}
+
 // The search from the seed for so many cuts, the clock aside.
 NShrinkResult Shrink(NWorld& w, uint32_t seed, int attempts)
 {
@@ -205,12 +216,7 @@ TEST(StripShrink, SeedsExploreDifferently)
     for (uint32_t seed : {1u, 2u, 1u}) {
         LooseGarments t;
         Shrink(t.w, seed, 8);
-        std::vector<double> places;
-        for (int i = 0; i < t.w.GetNofInsts(); ++i) {
-            places.push_back(t.w.GetInst(i)->GetPlacedBox().minx);
-            places.push_back(t.w.GetInst(i)->GetPlacedBox().miny);
-        }
-        layouts.push_back(places);
+        layouts.push_back(Corners(t.w));
     }
     EXPECT_NE(layouts[0], layouts[1]);
     // The same seed lays the same marker.
@@ -240,4 +246,23 @@ TEST(StripShrink, LeavesAnUnsoundMarkerAlone)
     NInst* over = t.Place(c, 2, 0);
     EXPECT_FALSE(Shrink(t.w, 1, 5).ran);
     EXPECT_EQ(over->GetPlacedBox().minx, 2);
+}
+
+TEST(StripShrink, AGivenSeedDecidesAloneSoThatSearchesCanRunSideBySide)
+{
+    // The search's own generator: the engine's generator, drawn on or not, changes nothing.
+    std::vector<std::vector<double>> layouts;
+    for (const auto& [seed, engine] : {std::pair{5u, 1u}, std::pair{5u, 99u}, std::pair{6u, 1u}}) {
+        LooseGarments t;
+        EngineSeed(engine);
+        NShrinkLimits limits;
+        limits.maxAttempts = 8;
+        limits.seed = seed;
+        const NShrinkResult r = ShrinkStrip(t.w, limits);
+        EXPECT_TRUE(r.ran);
+        ExpectSound(t.w);
+        layouts.push_back(Corners(t.w));
+    }
+    EXPECT_EQ(layouts[0], layouts[1]);
+    EXPECT_NE(layouts[0], layouts[2]);
 }
