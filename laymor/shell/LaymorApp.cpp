@@ -7,13 +7,17 @@
 #include "finder/FinderDlg.h"
 #include "import/dialogs/ImportDll.h"
 #include "laymor/canvas/BoardWindow.h"
+#include "laymor/canvas/BoardZoom.h"
 #include "laymor/dialogs/MarkerVersionDialogs.h"
+#include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/output/DrawColors.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorView.h"
 #include "laymor/shell/MainFrame.h"
+#include "laymor/shell/MarkerSettings.h"
+#include "laymor/shell/WindowLayout.h"
 #include "lumdialogs/LumDialogsDLL.h"
 #include "misc/MiscDLL.h"
 #include "platform/StateReset.h"
@@ -80,7 +84,13 @@ void UpdateMainTitle()
 void InstallLaymorHookSlots()
 {
     InstallClassicLayerHooks();
+    RegisterMarkerWindowClasses();
     ClassicLayerHooks& h = ClassicHooks();
+    h.LoadMarkerSettings = [] { LoadMarkerSettings(); };
+    h.LayoutMarkerWindows = [](platform::Window* view, int recompute) { LayoutMarkerWindows(view, recompute); };
+    h.UpdateSpreadScroll = [](int rearrange) { UpdateSpreadScroll(rearrange); };
+    DisplayHooks().RefreshSpreadWindow = [] { UpdateSpreadScroll(1); };
+    DisplayHooks().ZoomMarkerBack = [](int reset, int now) { BoardZoomBack(reset, now); };
     h.RunStartUpCommand = [](platform::Window* view) { PostDeferredStartUp(view); };
     MarkerFileSlots().LoadColorSettings = [] { LoadColorSettings(); };
     VersionDialogSlots().NewMarker = [](int withHistory) { NewMarker(withHistory); };
@@ -158,7 +168,10 @@ bool CLaymorApp::OpenMarkerOrBatch(const std::string& path, platform::Window* ow
     ClassicLayer().CurrentMarkerPath = path;
     if (ClassicHooks().SetMarkerFilePath)
         ClassicHooks().SetMarkerFilePath(path);
-    UpdateBoardView();
+    // A loaded marker lays the windows out anew, the spread's share computed afresh.
+    if (ClassicHooks().LayoutMarkerWindows)
+        ClassicHooks().LayoutMarkerWindows(ClassicLayer().ClassicMainWindow, 1);
+    BoardZoomBack(1, 0);
     UpdateMainTitle();
     if (CMainFrame* frame = MainFrame())
         frame->UpdateCommandUI();
