@@ -17,6 +17,7 @@
 #include "laymor/shell/LaymorView.h"
 #include "laymor/shell/MainFrame.h"
 #include "laymor/shell/MarkerSettings.h"
+#include "laymor/shell/StatusLine.h"
 #include "laymor/shell/WindowLayout.h"
 #include "lumdialogs/LumDialogsDLL.h"
 #include "misc/MiscDLL.h"
@@ -72,13 +73,8 @@ CLaymorApp* LaymorApp() { return g_app; }
 
 void UpdateMainTitle()
 {
-    CMainFrame* frame = MainFrame();
-    if (frame == nullptr)
-        return;
-    const std::string& path = ClassicLayer().CurrentMarkerPath;
-    const std::string name =
-        path.empty() ? platform::ResText(IDS_UNTITLED) : std::filesystem::path(path).filename().string();
-    frame->SetWindowText(name + " - " + ClassicLayer().AppName);
+    if (CMainFrame* frame = MainFrame())
+        frame->SetWindowText(MarkerWindowTitle());
 }
 
 void InstallLaymorHookSlots()
@@ -90,6 +86,8 @@ void InstallLaymorHookSlots()
     h.LayoutMarkerWindows = [](platform::Window* view, int recompute) { LayoutMarkerWindows(view, recompute); };
     h.UpdateSpreadScroll = [](int rearrange) { UpdateSpreadScroll(rearrange); };
     DisplayHooks().RefreshSpreadWindow = [] { UpdateSpreadScroll(1); };
+    h.SetMarkerFilePath = [](const std::string& path) { SetMarkerFilePath(path); };
+    DisplayHooks().UpdateStatusLine = [] { UpdateStatusLine(nullptr); };
     DisplayHooks().ZoomMarkerBack = [](int reset, int now) { BoardZoomBack(reset, now); };
     h.RunStartUpCommand = [](platform::Window* view) { PostDeferredStartUp(view); };
     MarkerFileSlots().LoadColorSettings = [] { LoadColorSettings(); };
@@ -165,9 +163,7 @@ bool CLaymorApp::OpenMarkerOrBatch(const std::string& path, platform::Window* ow
         platform::ShowMessage(text, ClassicLayer().AppName, platform::MB_OK | platform::MB_ICONWARNING);
         return false;
     }
-    ClassicLayer().CurrentMarkerPath = path;
-    if (ClassicHooks().SetMarkerFilePath)
-        ClassicHooks().SetMarkerFilePath(path);
+    SetMarkerFilePath(path);
     // A loaded marker lays the windows out anew, the spread's share computed afresh.
     if (ClassicHooks().LayoutMarkerWindows)
         ClassicHooks().LayoutMarkerWindows(ClassicLayer().ClassicMainWindow, 1);

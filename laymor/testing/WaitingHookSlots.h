@@ -11,7 +11,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
 {
     static const std::map<std::string, std::string> waiting = {
         {"MarkerDisplay.RepaintPieceBarEntry", "piece bar"},
-        {"MarkerDisplay.UpdateStatusLine", "status line"},
         {"MarkerDisplay.PrintingInProgress", "printing"},
         {"MarkerDisplay.SetFlipToggle", "board tools"},
         {"StyleReading.BufferPiece", "marker geometry and placement"},
@@ -31,7 +30,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"MarkerDisplay.UpdatePieceBarScrollRange", "piece bar"},
         {"MarkerDisplay.PieceBarOnStyleRemoved", "piece bar"},
         {"MarkerDisplay.PieceMatchesMaterials", "application shell (materials)"},
-        {"ClassicLayer.SetMarkerFilePath", "status line and window title"},
         {"ClassicLayer.ShowSplash", "application shell"},
         {"ClassicLayer.DispatchMarkerCommand", "command dispatcher"},
         {"ClassicLayer.SaveMarker", "marker files (the classic Save)"},

@@ -17,6 +17,7 @@
 #include "laymor/shell/LaymorApp.h"
 #include "laymor/shell/LaymorView.h"
 #include "laymor/shell/MainFrame.h"
+#include "laymor/shell/StatusLine.h"
 #include "laymor/shell/WindowLayout.h"
 #include "laymor/testing/MarkerTest.h"
 #include "platform/profile.h"
@@ -138,6 +139,11 @@ TEST_F(MarkerBoardScreenTest, TheViewIsLaidOutAndTheBoardShowsTheMarkerAndItsPie
     EXPECT_GT(ColourNear(shot, At(20, 35), 2, piece), 0) << "left edge of the front";
     EXPECT_GT(ColourNear(shot, At(135, 50), 2, piece), 0) << "lower edge of the pocket";
     EXPECT_EQ(ColourNear(shot, At(90, 80), 4, piece), 0);
+    // The title names the file; the status line counts the pieces (3 wanted, 2 placed).
+    EXPECT_EQ(app->MainWnd()->GetWindowText(), "small.dsp - ORSAmark");
+    const std::string status = app->MainWnd()->GetPaneText(PaneMessage);
+    EXPECT_NE(status.find("Total:3"), std::string::npos) << status;
+    EXPECT_NE(status.find("Placed:2"), std::string::npos) << status;
 }
 
 TEST_F(MarkerBoardScreenTest, FilledPiecesShowTheirColourInsideAndTheFilledContour)
