@@ -751,6 +751,10 @@ void Succeed(const MarkerRead& r, int deleteBugCut, double seam)
     ClearUndoStack();
     RepairItemCutChains(r, deleteBugCut);
     CallDisplay(DisplayHooks().UpdateBoardTransform);
+    // The file keeps no bounds of its items: every query of the marker (used length,
+    // statistics, hit tests) needs them from the start.
+    for (int i = r.itemsBefore; i < m.Items.count; ++i)
+        UpdateItemBounds(i, 0);
     if (v.MarkerFileVersion < 4.515)
         for (int i = r.itemsBefore; i < m.Items.count; ++i) {
             PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];

@@ -85,7 +85,10 @@ void FillOutline(platform::DC& dc, const std::vector<platform::Point>& pts, cons
 }
 
 platform::Brush SolidBrush(platform::Color c) { return platform::Brush{platform::BS_SOLID, c, 0}; }
-platform::Brush HatchBrush(int hatch, platform::Color c) { return platform::Brush{platform::BS_HATCHED, c, hatch}; }
+platform::Brush HatchBrush(int hatch, platform::Color c)
+{
+    return platform::Brush{platform::BS_HATCHED, c, hatch};
+}
 
 bool RectsMeet(const BoardRect& a, const platform::Rect& b)
 {
@@ -111,7 +114,10 @@ bool VisibleInContext(const platform::DC& dc, const PlacedItem& item)
     return clip == nullptr || RectsMeet(item.boardRect, *clip);
 }
 
-bool IsBuffered(const PieceRecord* piece) { return piece->bufferCode != DirNone && piece->netOutline != nullptr; }
+bool IsBuffered(const PieceRecord* piece)
+{
+    return piece->bufferCode != DirNone && piece->netOutline != nullptr;
+}
 
 // A colour the background would swallow becomes the background's inverse.
 platform::Color Contrast(platform::Color c, platform::Color background)
@@ -205,8 +211,10 @@ void FillPieces(platform::DC& dc, const std::vector<char>& skip, int picture, in
 void DrawMarkerBorder(platform::DC& dc)
 {
     const MarkerState& m = Marker();
-    const double r = MarkerPaint().MetafileClipLength > kTol ? MarkerPaint().MetafileClipLength : m.MarkerLength;
-    const platform::Pen old = dc.SelectPen(platform::Pen{platform::PS_SOLID, 3, GetDrawColor(ColorMarkerBorders)});
+    const double r =
+        MarkerPaint().MetafileClipLength > kTol ? MarkerPaint().MetafileClipLength : m.MarkerLength;
+    const platform::Pen old =
+        dc.SelectPen(platform::Pen{platform::PS_SOLID, 3, GetDrawColor(ColorMarkerBorders)});
     WorldMoveTo(dc, 0, 0);
     WorldLineTo(dc, 0, m.MarkerWidth);
     WorldLineTo(dc, r, m.MarkerWidth);
@@ -229,13 +237,14 @@ ItemPen PenForItem(int index, int picture, int overview, int batchFree)
     const bool selected = (item.flags & ItemSelected) != 0;
     const bool fill = (show & kShowFillWithColor) != 0;
     ItemPen out;
-    out.showsFabric = !picture && !overview && m.NestingBusyState == 0 && batchFree && !CutOrderMode() &&
-                      (p.FabricViewMode == FabricViewBackground ||
-                       (p.FabricViewMode == FabricViewSelected && selected) ||
-                       (p.FabricViewMode > FabricViewSelected && !selected));
+    out.showsFabric =
+        !picture && !overview && m.NestingBusyState == 0 && batchFree && !CutOrderMode() &&
+        (p.FabricViewMode == FabricViewBackground || (p.FabricViewMode == FabricViewSelected && selected) ||
+         (p.FabricViewMode > FabricViewSelected && !selected));
     const bool illegalOverlap = (item.flags & ItemOverlaps) && !(item.flags & ItemLegalIntersection);
-    const bool filled = overview || (!out.showsFabric && fill && !(item.flags & ItemDoNotCut) &&
-                                     ((item.flags & (ItemLegalIntersection | ItemIsBlock)) || !(item.flags & ItemOverlaps)));
+    const bool filled =
+        overview || (!out.showsFabric && fill && !(item.flags & ItemDoNotCut) &&
+                     ((item.flags & (ItemLegalIntersection | ItemIsBlock)) || !(item.flags & ItemOverlaps)));
     platform::Pen pen{platform::PS_SOLID, picture ? 2 : 1, 0};
     if (out.showsFabric) {
         pen = {platform::PS_SOLID, 3, GetDrawColor(ColorFilledContours)};
@@ -270,7 +279,8 @@ void MakeFoldCopy(int index, int j, const PlacedItem& saved)
         ReverseCutChain(&item.cutChain, item.piece->pointCount);
 }
 
-void DrawItemOutlines(platform::DC& dc, const std::vector<char>& skip, int picture, int overview, int batchFree)
+void DrawItemOutlines(platform::DC& dc, const std::vector<char>& skip, int picture, int overview,
+                      int batchFree)
 {
     MarkerState& m = Marker();
     const platform::Color background = GetDrawColor(ColorMarkerBackground);
@@ -336,8 +346,9 @@ void DrawUsedLengthLine(platform::DC& dc, const platform::Rect& clip)
         px <= WorldToScreenX(w.x0) + 1)
         return;
     const bool background = MarkerPaint().FabricViewMode == FabricViewBackground;
-    const platform::Pen old = dc.SelectPen(platform::Pen{background ? platform::PS_SOLID : platform::PS_DASHDOTDOT,
-                                                         background ? 2 : 1, GetDrawColor(ColorRightLimit)});
+    const platform::Pen old =
+        dc.SelectPen(platform::Pen{background ? platform::PS_SOLID : platform::PS_DASHDOTDOT,
+                                   background ? 2 : 1, GetDrawColor(ColorRightLimit)});
     WorldMoveTo(dc, x, w.y0);
     WorldLineTo(dc, x, w.y1);
     dc.SelectPen(old);
@@ -367,8 +378,9 @@ void DrawNestingWindowFrame(platform::DC& dc)
     const double clip = MarkerPaint().MetafileClipLength;
     const double r = clip > kTol ? clip : m.MarkerLength;
     const bool background = MarkerPaint().FabricViewMode == FabricViewBackground;
-    const platform::Pen old = dc.SelectPen(platform::Pen{background ? platform::PS_SOLID : platform::PS_DASH,
-                                                         background ? 2 : 1, GetDrawColor(ColorSelectedPieces)});
+    const platform::Pen old =
+        dc.SelectPen(platform::Pen{background ? platform::PS_SOLID : platform::PS_DASH, background ? 2 : 1,
+                                   GetDrawColor(ColorSelectedPieces)});
     const double xEnd = clip > kTol ? clip : w.x1;
     if (w.x0 > kTol) {
         WorldMoveTo(dc, w.x0, w.y0);
@@ -389,7 +401,8 @@ void DrawNestingWindowFrame(platform::DC& dc)
     dc.SelectPen(old);
 }
 
-void FillPiecesWithFabric(platform::DC& dc, const platform::Rect* rect, const std::vector<platform::Point>* clip)
+void FillPiecesWithFabric(platform::DC& dc, const platform::Rect* rect,
+                          const std::vector<platform::Point>* clip)
 {
     const MarkerState& m = Marker();
     const int mode = EffectiveFabricViewMode();
@@ -412,7 +425,8 @@ void FillPiecesWithFabric(platform::DC& dc, const platform::Rect* rect, const st
         if (material < 0)
             material = 0;
         // The matching offset of an item puts the fabric's stripes where its piece wants them.
-        double offset[2] = {item.piece->stripeOffsetX - m.Stripes.xStart, item.piece->stripeOffsetY - m.Stripes.yStart};
+        double offset[2] = {item.piece->stripeOffsetX - m.Stripes.xStart,
+                            item.piece->stripeOffsetY - m.Stripes.yStart};
         const double* origin = mode == FabricViewMatched ? offset : nullptr;
         const std::vector<platform::Point>* oldPolygon = dc.GetClipPolygon();
         const std::optional<std::vector<platform::Point>> keep =
@@ -433,8 +447,8 @@ void DrawPlacedItems(platform::DC& dc, const platform::Rect* clip, int picture, 
 {
     MarkerState& m = Marker();
     const bool usedLengthAllowed = m.NestingBusyState == 0 && m.GarmentEdition;
-    const platform::Font oldFont = dc.SelectFont(MarkerFonts().MarkerFontHandle ? *MarkerFonts().MarkerFontHandle
-                                                                               : dc.GetFont());
+    const platform::Font oldFont =
+        dc.SelectFont(MarkerFonts().MarkerFontHandle ? *MarkerFonts().MarkerFontHandle : dc.GetFont());
     const platform::Color oldBk = dc.SetBkColor(GetDrawColor(ColorMarkerBackground));
     if (!overview)
         UpdateBoardTransform(nullptr);
@@ -470,10 +484,11 @@ void PaintMarkerBoard(platform::DC& dc, const PaintRequest& request, int overvie
         return;
     MarkerPaintState& p = MarkerPaint();
     const int mode = EffectiveFabricViewMode();
-    const bool fabric = !overview && m.NestingBusyState == 0 && !request.batchRunning && mode > 0 && !CutOrderMode();
+    const bool fabric =
+        !overview && m.NestingBusyState == 0 && !request.batchRunning && mode > 0 && !CutOrderMode();
     UpdateBoardTransform(view);
-    const platform::Rect marker{WorldToScreenX(0), WorldToScreenY(m.MarkerWidth), WorldToScreenX(m.MarkerLength),
-                                WorldToScreenY(0)};
+    const platform::Rect marker{WorldToScreenX(0), WorldToScreenY(m.MarkerWidth),
+                                WorldToScreenX(m.MarkerLength), WorldToScreenY(0)};
     const platform::Rect& paint = request.rect;
     platform::Rect visible{std::max(paint.left, marker.left), std::max(paint.top, marker.top),
                            std::min(paint.right, marker.right), std::min(paint.bottom, marker.bottom)};

@@ -44,14 +44,16 @@ struct PaintRequest {
 
 // Paints the part of a window the request names. The board passes overview 0 and no view
 // rectangle; the overview window passes 1 and its client rectangle.
-void PaintMarkerBoard(platform::DC& dc, const PaintRequest& request, int overview, const platform::Rect* view);
+void PaintMarkerBoard(platform::DC& dc, const PaintRequest& request, int overview,
+                      const platform::Rect* view);
 // Every placed item and the marker frame. picture: a small bitmap (solid fills, 2-pixel
 // outlines, no texts, internals, lines, frame or folds; items outside the nesting window
 // left out). overview: no texts, internals, folds, lines, stripes or used-length line,
 // every item filled.
 void DrawPlacedItems(platform::DC& dc, const platform::Rect* clip, int picture, int overview);
 // Placed pieces filled with the picture of their fabric (modes 2 to 4).
-void FillPiecesWithFabric(platform::DC& dc, const platform::Rect* rect, const std::vector<platform::Point>* clip);
+void FillPiecesWithFabric(platform::DC& dc, const platform::Rect* rect,
+                          const std::vector<platform::Point>* clip);
 // The inner edges of the nesting window.
 void DrawNestingWindowFrame(platform::DC& dc);
 // Every bump or cut line within the marker; the number of lines.

@@ -12,11 +12,13 @@
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerFile.h"
+#include "laymor/markerfile/StyleReadHooks.h"
 #include "laymor/output/DrawColors.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorView.h"
 #include "laymor/shell/MainFrame.h"
 #include "laymor/shell/MarkerSettings.h"
+#include "laymor/shell/PieceBar.h"
 #include "laymor/shell/StatusLine.h"
 #include "laymor/shell/WindowLayout.h"
 #include "lumdialogs/LumDialogsDLL.h"
@@ -81,13 +83,23 @@ void InstallLaymorHookSlots()
 {
     InstallClassicLayerHooks();
     RegisterMarkerWindowClasses();
+    RegisterPieceBarClasses();
     ClassicLayerHooks& h = ClassicHooks();
     h.LoadMarkerSettings = [] { LoadMarkerSettings(); };
-    h.LayoutMarkerWindows = [](platform::Window* view, int recompute) { LayoutMarkerWindows(view, recompute); };
+    h.LayoutMarkerWindows = [](platform::Window* view, int recompute) {
+        LayoutMarkerWindows(view, recompute);
+    };
     h.UpdateSpreadScroll = [](int rearrange) { UpdateSpreadScroll(rearrange); };
     DisplayHooks().RefreshSpreadWindow = [] { UpdateSpreadScroll(1); };
     h.SetMarkerFilePath = [](const std::string& path) { SetMarkerFilePath(path); };
     DisplayHooks().UpdateStatusLine = [] { UpdateStatusLine(nullptr); };
+    MarkerDisplayHooks& d = DisplayHooks();
+    d.RefreshMarkerWindows = [](int bar, int spread, int list) { RefreshMarkerWindows(bar, spread, list); };
+    d.RepaintPieceBarEntry = [](int record) { RepaintPieceBarEntry(record); };
+    d.PieceBarOnPieceRemoved = [](int removed) { PieceBarOnPieceRemoved(removed); };
+    d.PieceBarOnStyleRemoved = [](int style) { PieceBarOnStyleRemoved(style); };
+    d.UpdatePieceBarScrollRange = [] { UpdatePartsScroll(); };
+    StyleHooks().PieceBarAddPiece = [](int record) { PieceBarAddPiece(record); };
     DisplayHooks().ZoomMarkerBack = [](int reset, int now) { BoardZoomBack(reset, now); };
     h.RunStartUpCommand = [](platform::Window* view) { PostDeferredStartUp(view); };
     MarkerFileSlots().LoadColorSettings = [] { LoadColorSettings(); };
@@ -164,10 +176,12 @@ bool CLaymorApp::OpenMarkerOrBatch(const std::string& path, platform::Window* ow
         return false;
     }
     SetMarkerFilePath(path);
+    RebuildPieceBar();
     // A loaded marker lays the windows out anew, the spread's share computed afresh.
     if (ClassicHooks().LayoutMarkerWindows)
         ClassicHooks().LayoutMarkerWindows(ClassicLayer().ClassicMainWindow, 1);
     BoardZoomBack(1, 0);
+    UpdateStatusLine(nullptr);
     UpdateMainTitle();
     if (CMainFrame* frame = MainFrame())
         frame->UpdateCommandUI();

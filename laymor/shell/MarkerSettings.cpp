@@ -122,7 +122,8 @@ void LoadMarkerSettings()
         show = m.GarmentEdition ? kDefaultDisplayFlags : kTorvikDisplayFlags;
     m.MarkerDisplayFlags = static_cast<std::int32_t>(show);
     std::uint32_t status = 0;
-    st.StatusLineFlags = platform::GetProfileStruct(kIni, Section(), "StatusLine", &status, sizeof status) ? status : 430;
+    st.StatusLineFlags =
+        platform::GetProfileStruct(kIni, Section(), "StatusLine", &status, sizeof status) ? status : 430;
     st.AutoJump = Flag("AutoJump", 0);
     st.AutoScroll = Flag("AutoScroll", 1);
     LabelSettings().MultiLineDescription = Flag("MultiLineDescription", 1);

@@ -69,7 +69,8 @@ int IntersectedCount()
     int count = 0;
     for (int i = 0; i < m.Items.count; ++i) {
         const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
-        if (item.piece == nullptr || !(item.flags & ItemOverlaps) || (item.flags & (ItemIsBlock | ItemLegalIntersection)))
+        if (item.piece == nullptr || !(item.flags & ItemOverlaps) ||
+            (item.flags & (ItemIsBlock | ItemLegalIntersection)))
             continue;
         count += item.layers < 1 || item.layers >= m.FabricLayers ? m.FabricLayers : item.layers;
     }
@@ -89,7 +90,8 @@ int MarkerStatusText(std::string& out, int forStatusBar, double* usedLength)
         return 0;
     const int wasLocked = LockAllPieces();
     double used = 0.0, width = 0.0, area = 0.0, efficiency = 0.0, cut = 0.0;
-    GetMarkerStatistics(&used, &width, &area, &efficiency, &cut, m.NestingBusyState != 0 && forStatusBar ? 0 : 1);
+    GetMarkerStatistics(&used, &width, &area, &efficiency, &cut,
+                        m.NestingBusyState != 0 && forStatusBar ? 0 : 1);
     int total = 0, surplus = 0, placed = 0;
     GetMarkerCompletion(&total, &surplus, &placed);
     if (!wasLocked)
@@ -124,9 +126,10 @@ int MarkerStatusText(std::string& out, int forStatusBar, double* usedLength)
     if ((flags & FieldWidth) && width > kTol)
         Append(out, platform::ResText(10324) + showLinearString(width, linear, number));
     if ((flags & FieldLength) && used > kTol) {
-        const bool current = platform::GetProfileInt("velmora.ini", ClassicLayer().AppName, "CurrentUnits", 0) != 0;
-        Append(out, platform::ResText(10325) +
-                        (current ? showLinearString(used, linear, number) : showMultiUnitsString(used, linear, number)));
+        const bool current =
+            platform::GetProfileInt("velmora.ini", ClassicLayer().AppName, "CurrentUnits", 0) != 0;
+        Append(out, platform::ResText(10325) + (current ? showLinearString(used, linear, number)
+                                                        : showMultiUnitsString(used, linear, number)));
     }
     if ((flags & FieldPlies) && m.FabricLayers > 1)
         Append(out, Format(10326, static_cast<int>(m.FabricLayers)));

@@ -16,6 +16,7 @@
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/output/PieceOutlineDrawing.h"
 #include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/PieceBar.h"
 #include "platform/StateReset.h"
 
 namespace laymor {
@@ -61,7 +62,8 @@ void WorldRect(const platform::Rect& r, double* x0, double* y0, double* x1, doub
 // The world size of n pixels along x and along y.
 WorldSize PixelsInWorld(int n)
 {
-    return {std::fabs(ScreenToWorldX(n) - ScreenToWorldX(0)), std::fabs(ScreenToWorldY(0) - ScreenToWorldY(n))};
+    return {std::fabs(ScreenToWorldX(n) - ScreenToWorldX(0)),
+            std::fabs(ScreenToWorldY(0) - ScreenToWorldY(n))};
 }
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
@@ -162,9 +164,10 @@ void PaintSpread(platform::DC& dc, const platform::Rect& paint)
             outline = GetDrawColor(ColorFilledContours);
         }
         if (outline == background)
-            outline = (~background & 0xFFFFFFu) != background ? (~background & 0xFFFFFFu) : platform::RGB(0, 0, 0);
-        const platform::Pen oldPen = dc.SelectPen(
-            platform::Pen{piece->selected && remaining <= 0 ? platform::PS_DASH : platform::PS_SOLID, 1, outline});
+            outline =
+                (~background & 0xFFFFFFu) != background ? (~background & 0xFFFFFFu) : platform::RGB(0, 0, 0);
+        const platform::Pen oldPen = dc.SelectPen(platform::Pen{
+            piece->selected && remaining <= 0 ? platform::PS_DASH : platform::PS_SOLID, 1, outline});
         DrawPieceContours(dc, copy, nullptr, 1, outline, 0);
         dc.SelectPen(oldPen);
         std::string label = Marker().Styles.styles[static_cast<std::size_t>(piece->styleIndex)].sizeCount > 1
@@ -288,8 +291,9 @@ std::vector<int> SpreadPieceOrder()
         key[static_cast<std::size_t>(i)] = (x1 - x0) + 0.001 * (y1 - y0);
         order.push_back(i);
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return key[static_cast<std::size_t>(a)] > key[static_cast<std::size_t>(b)]; });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return key[static_cast<std::size_t>(a)] > key[static_cast<std::size_t>(b)];
+    });
     // Every other size of the same pattern piece right behind the first one.
     std::vector<int> grouped;
     std::vector<char> taken(order.size(), 0);
@@ -597,7 +601,8 @@ void LayoutMarkerWindows(platform::Window* mainWindow, int recomputeShare)
         sizeStrip = s.PieceBarSlotHeight;
     const int available = height - bar - sizeStrip;
     const int below = client.top + bar + sizeStrip;
-    if (l.SpreadShareStale && available > 0 && Marker().Pieces.count > 0 && IsMarkerDefined() && SpreadVisible()) {
+    if (l.SpreadShareStale && available > 0 && Marker().Pieces.count > 0 && IsMarkerDefined() &&
+        SpreadVisible()) {
         l.SpreadShare = ComputeSpreadShare(client.left, below, client.Width(), available);
         l.SpreadShareStale = 0;
     }
@@ -610,9 +615,11 @@ void LayoutMarkerWindows(platform::Window* mainWindow, int recomputeShare)
             width = width / s.PieceBarSlotSize * s.PieceBarSlotSize;
         s.PartsWindow->MoveWindow(client.left, client.top, width, bar);
         s.PartsWindow->ShowWindow(l.PieceBarShown ? platform::SW_SHOW : platform::SW_HIDE);
+        CreatePieceBarSlots();
     }
     if (s.BoardWindow != nullptr) {
-        s.BoardWindow->MoveWindow(client.left, below + spreadHeight, client.Width(), available - spreadHeight);
+        s.BoardWindow->MoveWindow(client.left, below + spreadHeight, client.Width(),
+                                  available - spreadHeight);
         if (std::unique_ptr<platform::DC> dc = s.BoardWindow->GetDC())
             SetPixelAspectFromDC(*dc);
         UpdateBoardView();

@@ -10,7 +10,6 @@ namespace laymortest {
 inline const std::map<std::string, std::string>& WaitingHookSlots()
 {
     static const std::map<std::string, std::string> waiting = {
-        {"MarkerDisplay.RepaintPieceBarEntry", "piece bar"},
         {"MarkerDisplay.PrintingInProgress", "printing"},
         {"MarkerDisplay.SetFlipToggle", "board tools"},
         {"StyleReading.BufferPiece", "marker geometry and placement"},
@@ -21,14 +20,9 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"StyleReading.FitPieceLabel", "piece labels"},
         {"StyleReading.SequenceInternalsForCutting", "internals cutting sequence"},
         {"StyleReading.RecordMaterialNames", "user name lists"},
-        {"StyleReading.PieceBarAddPiece", "piece bar"},
         {"MarkerDisplay.HideItemInfo", "item information bubble"},
         {"MarkerDisplay.SelectBoardTool", "board tools"},
         {"MarkerDisplay.CutPlotOrderView", "board view modes"},
-        {"MarkerDisplay.RefreshMarkerWindows", "piece bar"},
-        {"MarkerDisplay.PieceBarOnPieceRemoved", "piece bar"},
-        {"MarkerDisplay.UpdatePieceBarScrollRange", "piece bar"},
-        {"MarkerDisplay.PieceBarOnStyleRemoved", "piece bar"},
         {"MarkerDisplay.PieceMatchesMaterials", "application shell (materials)"},
         {"ClassicLayer.ShowSplash", "application shell"},
         {"ClassicLayer.DispatchMarkerCommand", "command dispatcher"},

@@ -33,7 +33,8 @@ protected:
         m.MarkerWidth = 50;
         m.NestingWindow = {0, 100, 0, 50, 0};
         // No label texts: the flags' label bits off keep the records to shapes.
-        m.MarkerDisplayFlags = static_cast<std::int32_t>(ShowOriginalContour | ShowBufferedContour | kShowFillWithColor);
+        m.MarkerDisplayFlags =
+            static_cast<std::int32_t>(ShowOriginalContour | ShowBufferedContour | kShowFillWithColor);
         laymortest::AddStyle("S", 1);
         Board().viewX1 = 100;
         Board().viewY1 = 50;
@@ -166,9 +167,8 @@ TEST_F(MarkerPaintingTest, ACornerFoldIsDrawnFourTimesAndTheItemRestored)
     dc.Clear();
     DrawPlacedItems(dc, nullptr, 0, 0);
     // Four outlines of four lines each, beside the border's lines.
-    const auto outlines = std::count_if(dc.Records().begin(), dc.Records().end(), [](const auto& r) {
-        return r.op == Op::Line && r.pen.width != 3;
-    });
+    const auto outlines = std::count_if(dc.Records().begin(), dc.Records().end(),
+                                        [](const auto& r) { return r.op == Op::Line && r.pen.width != 3; });
     EXPECT_EQ(outlines, 16);
     EXPECT_EQ(std::memcmp(&item.transform, &before.transform, sizeof before.transform), 0);
     EXPECT_EQ(item.minX, before.minX);

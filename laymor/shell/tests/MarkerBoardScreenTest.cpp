@@ -60,7 +60,8 @@ protected:
         layout.sizeName = "M";
         layout.length = 200;
         layout.width = 100;
-        layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 1}, {"Pocket", laymortest::Rect(0, 0, 30, 30), 2}};
+        layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 1},
+                         {"Pocket", laymortest::Rect(0, 0, 30, 30), 2}};
         layout.placements = {{0, 20, 20, 0, false}, {1, 120, 50, 0, false}};
         const std::string path = env.Path("small.dsp");
         EXPECT_EQ(SaveMarkerLayout(path.c_str(), layout), 1);
@@ -144,6 +145,7 @@ TEST_F(MarkerBoardScreenTest, TheViewIsLaidOutAndTheBoardShowsTheMarkerAndItsPie
     const std::string status = app->MainWnd()->GetPaneText(PaneMessage);
     EXPECT_NE(status.find("Total:3"), std::string::npos) << status;
     EXPECT_NE(status.find("Placed:2"), std::string::npos) << status;
+    EXPECT_NE(status.find("Efficiency:14.0%"), std::string::npos) << status;
 }
 
 TEST_F(MarkerBoardScreenTest, FilledPiecesShowTheirColourInsideAndTheFilledContour)
@@ -167,7 +169,8 @@ TEST_F(MarkerBoardScreenTest, WithoutAMarkerTheBoardPaintsNothingOfOne)
     const platform::Rect board = BoardWnd().GetWindowRect();
     ASSERT_GT(board.Width(), 100);
     const platform::Bitmap shot = GrabWidgetOf(BoardWnd());
-    EXPECT_EQ(ColourNear(shot, {shot.width / 2, shot.height / 2}, 20, Rgb(GetDrawColor(ColorMarkerBackground))), 0);
+    EXPECT_EQ(
+        ColourNear(shot, {shot.width / 2, shot.height / 2}, 20, Rgb(GetDrawColor(ColorMarkerBackground))), 0);
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ TEST_F(WindowLayoutTest, BoardBelowSpreadBelowPieceBar)
     LayoutMarkerWindows(&view, 0);
     const ClassicLayerState& s = ClassicLayer();
     const int bar = s.PieceBarHeight;
-    EXPECT_EQ(s.PartsWindow->GetWindowRect(), (platform::Rect{0, 0, 1000 / s.PieceBarSlotSize * s.PieceBarSlotSize, bar}));
+    EXPECT_EQ(s.PartsWindow->GetWindowRect(),
+              (platform::Rect{0, 0, 1000 / s.PieceBarSlotSize * s.PieceBarSlotSize, bar}));
     const int available = 700 - bar;
     const int spread = static_cast<int>(std::lround(available * 0.25));
     EXPECT_EQ(s.SpreadWindow->GetWindowRect(), (platform::Rect{0, bar, 1000, bar + spread}));
@@ -101,7 +102,8 @@ TEST_F(WindowLayoutTest, TheShareIsUsedClampedAndComputedWithinItsBounds)
 
 TEST_F(WindowLayoutTest, PiecesArrangeInColumnsWithoutOverlapAndTheSmallestIsHit)
 {
-    AddPieces({laymortest::Rect(0, 0, 40, 30), laymortest::Rect(0, 0, 10, 10), laymortest::Rect(0, 0, 30, 20)});
+    AddPieces(
+        {laymortest::Rect(0, 0, 40, 30), laymortest::Rect(0, 0, 10, 10), laymortest::Rect(0, 0, 30, 20)});
     ArrangeSpreadPieces(0, 0, 60);
     const auto& off = WindowLayout().SpreadOffsets;
     // The widest first, at the top left; every piece inside the band.
@@ -117,8 +119,8 @@ TEST_F(WindowLayoutTest, PiecesArrangeInColumnsWithoutOverlapAndTheSmallestIsHit
             GetPieceBounds(PieceAt(j), &a0, &b0, &a1, &b1);
             const auto& p = off[static_cast<std::size_t>(i)];
             const auto& q = off[static_cast<std::size_t>(j)];
-            const bool apart = x1 + p.x <= a0 + q.x || a1 + q.x <= x0 + p.x || y1 + p.y <= b0 + q.y ||
-                               b1 + q.y <= y0 + p.y;
+            const bool apart =
+                x1 + p.x <= a0 + q.x || a1 + q.x <= x0 + p.x || y1 + p.y <= b0 + q.y || b1 + q.y <= y0 + p.y;
             EXPECT_TRUE(apart) << i << " and " << j;
         }
     }
