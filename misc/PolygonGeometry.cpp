@@ -9,6 +9,8 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+// The on-line tolerance of tfPointOnLine.
+constexpr double kOnLine = 0.001;
 
 struct Box {
     double xmin, xmax, ymin, ymax;
@@ -170,14 +172,27 @@ int tfPolIntPoint(int count, const InterfacePoint* p, double px, double py)
 {
     if (count <= 0 || !p)
         return 0;
-    double sum = 0.0;
+    // The winding number by crossings: the sum of the angles the edges turn through round
+    // the point is 2 pi times it, without an arc tangent per edge.
+    int winding = 0;
     for (int i = 0; i < count; ++i) {
-        const int j = (i + 1) % count;
-        if (tfPointOnLine(px, py, p[i].x, p[i].y, p[j].x, p[j].y))
+        const InterfacePoint& a = p[i];
+        const InterfacePoint& b = p[i + 1 < count ? i + 1 : 0];
+        // The on-edge test only for edges whose box (widened by its tolerance) holds the
+        // point: the rest it refuses at once.
+        const bool nearX = px - std::max(a.x, b.x) <= kOnLine && std::min(a.x, b.x) - px <= kOnLine;
+        if (nearX && py - std::max(a.y, b.y) <= kOnLine && std::min(a.y, b.y) - py <= kOnLine &&
+            tfPointOnLine(px, py, a.x, a.y, b.x, b.y))
             return 1;
-        sum += tfSimplexAngle(px, py, p[i].x - px, p[i].y - py, p[j].x - px, p[j].y - py);
+        const double side = (b.x - a.x) * (py - a.y) - (px - a.x) * (b.y - a.y);
+        if (a.y <= py) {
+            if (b.y > py && side > 0.0)
+                ++winding;
+        } else if (b.y <= py && side < 0.0) {
+            --winding;
+        }
     }
-    return std::fabs(sum) > kPi ? 2 : 0;
+    return winding != 0 ? 2 : 0;
 }
 
 int tfPolsIntersect(int count1, const double* x1, const double* y1, int count2, const double* x2,

@@ -261,7 +261,10 @@ NestInstance ParseNestInstance(const std::string& text)
     return inst;
 }
 
-NestInstance ReadNestInstance(const std::string& path)
+namespace {
+
+// A whole file of text, or why not, as the reasons a person reads.
+std::string ReadInstanceText(const std::string& path)
 {
     // Far beyond any instance the engine can hold (2,048 pieces of 100,000 points).
     constexpr std::size_t kMaxBytes = std::size_t(1) << 28;
@@ -278,8 +281,42 @@ NestInstance ReadNestInstance(const std::string& path)
         case platform::ReadProblem::TooLarge: throw std::runtime_error("it is larger than 256 MB");
         default: throw std::runtime_error("cannot read it");
         }
-    return ParseNestInstance(*text);
+    return *text;
 }
+
+}  // namespace
+
+NestInstance ReadNestInstance(const std::string& path) { return ParseNestInstance(ReadInstanceText(path)); }
+
+NestResult ParseNestResult(const std::string& text)
+{
+    const Json root = JsonReader(text).Read();
+    NestResult r;
+    if (const Json* n = root.Get("name"); n && n->kind == Json::kString)
+        r.name = n->text;
+    r.height = Number(root.Get("strip_height"), "strip_height");
+    r.length = Number(root.Get("length"), "length");
+    if (const Json* d = root.Get("density"); d && d->kind == Json::kNumber)
+        r.density = d->number;
+    const Json* list = root.Get("placements");
+    if (!list || list->kind != Json::kArray)
+        throw std::runtime_error("missing placements");
+    for (const Json& p : list->items) {
+        NestPlacement placed;
+        placed.itemId = WholeNumber(p.Get("item_id"), "item_id", 0, 1e9);
+        placed.rotation = Number(p.Get("rotation"), "rotation");
+        const Json* t = p.Get("translation");
+        if (!t || t->kind != Json::kArray || t->items.size() != 2)
+            throw std::runtime_error("item " + std::to_string(placed.itemId) +
+                                     ": missing or bad translation");
+        placed.x = Number(&t->items[0], "translation");
+        placed.y = Number(&t->items[1], "translation");
+        r.placements.push_back(placed);
+    }
+    return r;
+}
+
+NestResult ReadNestResult(const std::string& path) { return ParseNestResult(ReadInstanceText(path)); }
 
 int NestRotations(const std::vector<double>& angles)
 {

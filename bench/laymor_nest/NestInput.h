@@ -32,6 +32,22 @@ struct NestInstance {
 NestInstance ParseNestInstance(const std::string& text);
 NestInstance ReadNestInstance(const std::string& path);
 
+// The placements laymor-nest writes (--json): {"name", "strip_height", "length",
+// "density", "placements": [{"item_id", "rotation" (degrees), "translation": [x, y]}]};
+// an item's own coordinates turned about the origin, then moved by the translation.
+struct NestPlacement {
+    int itemId = 0;
+    double rotation = 0;
+    double x = 0, y = 0;
+};
+struct NestResult {
+    std::string name;
+    double height = 0, length = 0, density = 0;
+    std::vector<NestPlacement> placements;
+};
+NestResult ParseNestResult(const std::string& text);
+NestResult ReadNestResult(const std::string& path);
+
 // The engine's turning allowance from the allowed angles: the half turn, the quarter
 // turns; other angles are not offered by the engine.
 int NestRotations(const std::vector<double>& angles);

@@ -8,6 +8,7 @@
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
+#include "platform/cursor.h"
 #include "platform/ui.h"
 #include "platform/StateReset.h"
 
@@ -356,6 +357,12 @@ void InstallBoardHooks()
     MarkerDisplayHooks& hooks = DisplayHooks();
     hooks.WorldToScreenX = [](double x) { return WorldToScreenX(x); };
     hooks.WorldToScreenY = [](double y) { return WorldToScreenY(y); };
+    hooks.ScreenToWorldX = [](int px) { return ScreenToWorldX(px); };
+    hooks.ScreenToWorldY = [](int py) { return ScreenToWorldY(py); };
+    hooks.ShowWaitCursor = [](bool busy) {
+        if (platform::Window* board = Board().board)
+            platform::SetWindowCursor(*board, busy ? platform::Cursor::Wait : platform::Cursor::Arrow);
+    };
     hooks.UpdateBoardTransform = [] { UpdateBoardTransform(nullptr); };
     hooks.UpdateUsedLengthLine = [](double length) { UpdateUsedLengthLine(length); };
     hooks.RefreshItemScreenRects = [] { RefreshItemScreenRects(); };

@@ -411,16 +411,10 @@ int CollectNotchItems(OutlineNotchList& out, const PieceRecord* piece, const Int
         internals = piece->internals;
     if (!HasEntries(internals))
         return 0;
-    auto passes = [&](const InternalObject& o) {
-        return FilterNotchInternal(piece, o, allowDrawOnly, checkDisplay, excludeLineNotches, sizeTest,
-                                   pixelTolerance, outwardOnly, transform, sine, cosine) != 0;
-    };
-    std::size_t count = static_cast<std::size_t>(std::count_if(internals->begin(), internals->end(), passes));
-    if (count == 0)
-        return 0;
-    out.reserve(count);
+    // One pass: the filter (a point-in-outline test for outward notches) runs once a notch.
     for (const InternalObject& o : *internals) {
-        if (!passes(o))
+        if (!FilterNotchInternal(piece, o, allowDrawOnly, checkDisplay, excludeLineNotches, sizeTest,
+                                 pixelTolerance, outwardOnly, transform, sine, cosine))
             continue;
         double x = o.x, y = o.y, tx = o.x2, ty = o.y2;
         if (transform != nullptr) {

@@ -13,6 +13,7 @@ namespace laymor {
 namespace {
 
 constexpr double kTolerance = 0.001;
+constexpr int kPrefetchAhead = 16;
 
 void Widen(double x, double y, double* minX, double* minY, double* maxX, double* maxY)
 {
@@ -26,18 +27,38 @@ void Widen(double x, double y, double* minX, double* minY, double* maxX, double*
         *maxY = y;
 }
 
-// The reach of the marker's pieces along one axis (right extents or top extents).
+bool FoldedAt(std::int32_t code, std::int32_t side, std::int32_t corner1, std::int32_t corner2)
+{
+    return code == side || code == corner1 || code == corner2;
+}
+
+// The reach of the marker's pieces along one axis (right extents or top extents): the
+// extents of GetItemExtentsWithNotches, read straight from the table.
 double UsedExtent(int skipOutside, bool alongLength)
 {
     const MarkerState& m = Marker();
     int wasLocked = LockAllPieces();
     double used = 0.0;
+    const PlacedItem* items = m.Items.items.data();
+    const NestingWindowValues& w = m.NestingWindow;
+    const bool skip = skipOutside && w.active;
     for (int i = 0; i < m.Items.count; ++i) {
-        if (skipOutside && GetItemOutsideSide(i) != 0)
+        // The piece headers lie apart on the heap: ask for the line of the notch count a
+        // few items ahead, so that large markers do not wait on memory item by item.
+        if (i + kPrefetchAhead < m.Items.count && items[i + kPrefetchAhead].piece != nullptr)
+            __builtin_prefetch(&items[i + kPrefetchAhead].piece->offOutlineNotchCount);
+        const PlacedItem& item = items[i];
+        if (skip && (item.maxX < w.x0 || item.maxY < w.y0 || item.minX > w.x1 || item.minY > w.y1))
             continue;
-        double x0, y0, x1, y1;
-        GetItemExtentsWithNotches(i, &x0, &y0, &x1, &y1);
-        double reach = alongLength ? x1 : y1;
+        const std::int32_t fold = item.foldCode;
+        double x0 = FoldedAt(fold, DirLeft, DirLeftUp, DirLeftDown) ? 0.0 : item.minX;
+        double y0 = FoldedAt(fold, DirDown, DirLeftDown, DirRightDown) ? 0.0 : item.minY;
+        double x1 = FoldedAt(fold, DirRight, DirRightUp, DirRightDown) ? m.MarkerLength : item.maxX;
+        double y1 = FoldedAt(fold, DirUp, DirLeftUp, DirRightUp) ? m.MarkerWidth : item.maxY;
+        const PieceRecord* piece = item.piece;
+        if (piece != nullptr && piece->offOutlineNotchCount != 0 && FindPieceIndex(piece) >= 0)
+            WidenExtentsByNotches(piece, &item.transform, &x0, &y0, &x1, &y1);
+        const double reach = alongLength ? x1 : y1;
         if (reach > used)
             used = reach;
     }
@@ -99,6 +120,31 @@ void GetItemExtentsWithNotches(int index, double* minX, double* minY, double* ma
     int pieceIndex = FindPieceIndex(item->piece);
     if (pieceIndex >= 0)
         WidenExtentsByNotches(LockedPiece(pieceIndex), &item->transform, minX, minY, maxX, maxY);
+}
+
+int GetSelectionExtentsWithNotches(double* minX, double* minY, double* maxX, double* maxY)
+{
+    *minX = *minY = *maxX = *maxY = 0.0;
+    int selected = 0;
+    const MarkerState& m = Marker();
+    for (int i = 0; i < m.Items.count; ++i) {
+        if (!(m.Items.items[static_cast<std::size_t>(i)].flags & ItemSelected))
+            continue;
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        GetItemExtentsWithNotches(i, &x0, &y0, &x1, &y1);
+        if (selected++ == 0) {
+            *minX = x0;
+            *minY = y0;
+            *maxX = x1;
+            *maxY = y1;
+        } else {
+            *minX = std::fmin(*minX, x0);
+            *minY = std::fmin(*minY, y0);
+            *maxX = std::fmax(*maxX, x1);
+            *maxY = std::fmax(*maxY, y1);
+        }
+    }
+    return selected;
 }
 
 double GetMarkerUsedLength(int skipOutside) { return UsedExtent(skipOutside, true); }

@@ -12,6 +12,9 @@ void WidenExtentsByNotches(const PieceRecord* piece, const PlacementTransform* t
 void GetPieceExtentsWithNotches(const PieceRecord* piece, const PlacementTransform* transform, double* minX,
                                 double* minY, double* maxX, double* maxY);
 void GetItemExtentsWithNotches(int index, double* minX, double* minY, double* maxX, double* maxY);
+// The union of the selected items' extents with their folds and protruding notches; the
+// number of selected items (0: the outputs are 0).
+int GetSelectionExtentsWithNotches(double* minX, double* minY, double* maxX, double* maxY);
 double GetMarkerUsedLength(int skipOutside);
 double GetMarkerUsedWidth(int skipOutside);
 

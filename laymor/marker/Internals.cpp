@@ -306,21 +306,16 @@ void ShowAllInternals(PieceRecord* piece, InternalBlock* array)
 
 std::int32_t MirroredStripeAdjustCode(std::int32_t code, int mode)
 {
-    int method = GetStripeAdjustMethod(code);
-    // Methods: 0 regular, 5 flipped in x, 6 flipped in y, 7 both.
-    bool flipX = method == 5 || method == 7;
-    bool flipY = method == 6 || method == 7;
-    if (method != 0 && !flipX && !flipY)
+    if (mode <= 0)
         return code;
-    if (mode == 1)
-        flipX = !flipX;
-    else if (mode == 2)
-        flipY = !flipY;
-    int turned = flipX && flipY ? 7 : flipX ? 5 : flipY ? 6 : 0;
-    std::int32_t sign = code < 0 ? -1 : 1;
-    std::int32_t magnitude = code < 0 ? -code : code;
-    magnitude += (turned - method) * 1000;
-    return sign * magnitude;
+    const int method = GetStripeAdjustMethod(code);
+    // Method digit after a mirror about a vertical line (mode 1) or a horizontal one.
+    static constexpr int kVertical[10] = {6, 8, 9, 3, 4, 7, 0, 5, 1, 2};
+    static constexpr int kHorizontal[10] = {5, 8, 9, 3, 4, 0, 7, 6, 1, 2};
+    const int turned = mode == 1 ? kVertical[method] : kHorizontal[method];
+    const std::int32_t sign = code < 0 ? -1 : 1;
+    const std::int32_t magnitude = code < 0 ? -code : code;
+    return sign * (magnitude + (turned - method) * 1000);
 }
 
 }  // namespace laymor

@@ -75,8 +75,8 @@ void SetInternalParameters(PieceRecord* piece, int tool, int notchKind, int notc
 void ClampTextHeights(PieceRecord* piece, double minHeight, double maxHeight);
 void ShowAllInternals(PieceRecord* piece, InternalBlock* array);
 
-// The code of a mirrored piece's internal: a left-right mirror (mode 1) turns the method's
-// x flip, an up-down mirror (mode 2) its y flip.
+// The code of a mirrored piece's internal: the stripe adjust method after a mirror about a
+// vertical line (mode 1) or a horizontal one (other positive modes); 0 keeps the code.
 std::int32_t MirroredStripeAdjustCode(std::int32_t code, int mode);
 
 }  // namespace laymor

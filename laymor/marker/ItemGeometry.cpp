@@ -4,6 +4,7 @@
 
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/OverlapTest.h"
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
@@ -74,6 +75,83 @@ void MoveItem(int index, double dx, double dy)
     item->minY += dy;
     item->maxY += dy;
     UpdateItemScreenRect(index);
+}
+
+int MoveItemAndRetest(int index, int byOutline, double dx, double dy, int retest)
+{
+    PlacedItem* item = ItemAt(index);
+    if (item == nullptr)
+        return 0;
+    MarkerState& m = Marker();
+    MarkerDisplayHooks& hooks = DisplayHooks();
+    const BoardRect before = item->boardRect;
+    if (byOutline) {
+        item->transform.dx += dx;
+        item->transform.dy += dy;
+        if (PieceRecord* scratch = AllocScratchPiece()) {
+            GetPlacedOutline(scratch, index, 0);
+            ReleaseScratchPiece();
+        }
+    } else {
+        MoveItem(index, dx, dy);
+    }
+    if (m.NestingBusyState == 0) {
+        CallDisplay(hooks.InvalidateBoardRect, before);
+        CallDisplay(hooks.InvalidateBoardRect, ItemAt(index)->boardRect);
+        if (std::fabs(dx) > kTolerance)
+            CallDisplay(hooks.UpdateUsedLengthLine, 0.0);
+    }
+    if (retest)
+        TestItemOverlap(index, 1);
+    m.MarkerModified = 1;
+    return 1;
+}
+
+int MoveItemTo(int index, double x, double y, int xAnchor, int yAnchor, int boundsMode)
+{
+    const MarkerState& m = Marker();
+    if (ItemAt(index) == nullptr || !UpdateItemBounds(index, 0))
+        return 0;
+    const PlacedItem& item = *ItemAt(index);
+    const double t = std::fmax(m.MarkerWidth / 120.0, kTolerance);
+    bool inWindow = boundsMode == 0 || (boundsMode < 0 && GetItemOutsideSide(index) == 0);
+    const double lowX = inWindow ? m.NestingWindow.x0 : 0.0,
+                 highX = inWindow ? m.NestingWindow.x1 : m.MarkerLength;
+    const double lowY = inWindow ? m.NestingWindow.y0 : 0.0,
+                 highY = inWindow ? m.NestingWindow.y1 : m.MarkerWidth;
+    // The offset along one axis: the anchor to the target, then back inside the limits.
+    auto offset = [&](double lo, double hi, double target, int anchor, bool foldedLow, bool foldedHigh,
+                      double edge, double limitLow, double limitHigh, double* d) {
+        const double centre = (lo + hi) / 2.0;
+        if (foldedLow) {
+            *d = -centre;
+            return true;
+        }
+        if (foldedHigh) {
+            *d = edge - centre;
+            return true;
+        }
+        *d = target - (anchor < 0 ? lo : anchor > 0 ? hi : centre);
+        if (hi + *d > limitHigh + t) {
+            if (boundsMode == 9)
+                return false;
+            *d = limitHigh - hi;
+        }
+        if (lo + *d < limitLow - t) {
+            if (boundsMode == 9)
+                return false;
+            *d = limitLow - lo;
+        }
+        return true;
+    };
+    double dx = 0.0, dy = 0.0;
+    if (!offset(item.minX, item.maxX, x, xAnchor, IsFoldedLeft(index) != 0, IsFoldedRight(index) != 0,
+                m.MarkerLength, lowX, highX, &dx) ||
+        !offset(item.minY, item.maxY, y, yAnchor, IsFoldedDown(index) != 0, IsFoldedUp(index) != 0,
+                m.MarkerWidth, lowY, highY, &dy))
+        return 0;
+    MoveItem(index, dx, dy);
+    return 1;
 }
 
 void MoveSelectedItems(double dx, double dy)

@@ -22,4 +22,6 @@ VELMORA_HOOK_TABLE(MarkerDisplayHooks, MarkerDisplay, RepaintPieceBarEntry, Inva
                    RefreshItemScreenRects, UpdateBoard, ScrollBoardHorizontally, ZoomMarkerBack,
                    GetVisibleWindow, HideItemInfo, SelectBoardTool, CutPlotOrderView, RefreshMarkerWindows,
                    PieceBarOnPieceRemoved, UpdatePieceBarScrollRange, PieceBarOnStyleRemoved,
-                   PieceMatchesMaterials);
+                   PieceMatchesMaterials, FlashRect, ShowWaitCursor, RelatePieceToStripesDialog,
+                   PieceBarAddPiece, SetNestingWorldStale, ScreenToWorldX, ScreenToWorldY,
+                   JumpSelectionToFreePlace, ShowPieceInBar);

@@ -20,6 +20,8 @@ struct MarkerDisplayHooks {
     std::function<void()> UpdateBoardTransform;
     std::function<int(double x)> WorldToScreenX;
     std::function<int(double y)> WorldToScreenY;
+    std::function<double(int px)> ScreenToWorldX;
+    std::function<double(int py)> ScreenToWorldY;
     std::function<bool()> PrintingInProgress;
     // The board's flip toggle, set when a selection was taken away.
     std::function<void(int value)> SetFlipToggle;
@@ -42,6 +44,21 @@ struct MarkerDisplayHooks {
     std::function<void()> UpdatePieceBarScrollRange;
     // The rows of a deleted style leave; the rows of later styles move one style down.
     std::function<void(int styleIndex)> PieceBarOnStyleRemoved;
+    // Inverts a rectangle of the board the given number of times (less one when odd),
+    // 100 ms apart, when it is visible, so that it ends as it began.
+    std::function<void(const BoardRect& rect, int times)> FlashRect;
+    // The dialog "Relate Piece to Stripes" (template "CONNECT") for the one selected item.
+    std::function<void(int itemIndex)> RelatePieceToStripesDialog;
+    // A new piece joins its row of the piece bar.
+    std::function<void(int pieceIndex)> PieceBarAddPiece;
+    // The nesting engine's world is rebuilt before the next nesting.
+    std::function<void(int stale)> SetNestingWorldStale;
+    // Moves the selection to a nearby free place around its box ("AutoJump").
+    std::function<void()> JumpSelectionToFreePlace;
+    // Scrolls the piece bar to a piece and selects it there.
+    std::function<void(int pieceIndex)> ShowPieceInBar;
+    // The wait cursor on (true) and the cursor as it was again (false).
+    std::function<void(bool busy)> ShowWaitCursor;
     // Whether the piece's material matches the marker's current one (empty: any matches).
     std::function<bool(const PieceRecord* piece)> PieceMatchesMaterials;
 };

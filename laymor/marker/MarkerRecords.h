@@ -8,7 +8,9 @@
 // entries counts as none, as an empty movable block did.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,14 @@ struct PieceHeader {
 };
 
 struct PieceRecord : PieceHeader {
+    // Records come from a pool of their own (RecordPool.cpp), so that the headers of a
+    // marker's pieces lie together and whole-marker queries that read one value of each
+    // do not wait on memory scattered between point arrays.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block, std::size_t size) noexcept;
+    static void operator delete(void* block, const std::nothrow_t&) noexcept;
+
     // The record's room for points (the block behind the header); `pointCount` of them
     // are in use. Readers go by `pointCount`, never by the room.
     std::vector<InterfacePoint> points;

@@ -99,15 +99,18 @@ void LoadMarkerEdition(const char* sectionName)
 
 namespace {
 
-double ProfileReal(const char* key, double fallback)
+// A number of a section of velmora.ini; the fallback when there is none.
+double SectionReal(const char* section, const char* key, double fallback)
 {
-    std::string text = platform::GetProfileString("velmora.ini", "Import", key, "");
+    std::string text = platform::GetProfileString("velmora.ini", section, key, "");
     if (text.empty())
         return fallback;
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
     return end != text.c_str() && std::isfinite(v) ? v : fallback;
 }
+
+double ProfileReal(const char* key, double fallback) { return SectionReal("Import", key, fallback); }
 
 }  // namespace
 
@@ -130,6 +133,39 @@ void LoadImportSettings()
         m.ButtonSetting = 2.0;
     }
     m.FlatteningTolerance = std::clamp(ProfileReal("Bulge", 0.02), 0.002, 0.2);
+    const double spline = ProfileReal("SplineAngle", 3.0);
+    m.SplineAngleLimit = (spline >= 0.5 && spline <= 45.0 ? spline : 3.0) * 3.14159265358979323846 / 180.0;
+}
+
+void LoadEditingSettings(const char* sectionName)
+{
+    MarkerState& m = Marker();
+    if (sectionName == nullptr)
+        return;
+    m.WithNotchesBump = platform::GetProfileInt("velmora.ini", sectionName, "WithNotchesBump", 1);
+    std::int32_t flags = 0;
+    if (platform::GetProfileStruct("velmora.ini", sectionName, "StatusLine", &flags, sizeof flags))
+        m.StatusLineFlags = flags;
+    m.PieceGap = std::max(SectionReal(sectionName, "Interval", 0.0), 0.001);
+    m.AutoJump = platform::GetProfileInt("velmora.ini", sectionName, "AutoJump", 0) != 0;
+}
+
+void LoadLabelSettings(const char* sectionName)
+{
+    MarkerState& m = Marker();
+    if (sectionName == nullptr)
+        return;
+    m.MultiLineDescription =
+        platform::GetProfileInt("velmora.ini", sectionName, "MultiLineDescription", 1) != 0;
+    m.HorizontalDescription = platform::GetProfileInt("velmora.ini", sectionName, "HorizontalDesc", 0) != 0;
+    m.LabelTextMax = SectionReal(sectionName, "MaxText", 3.0);
+    if (m.LabelTextMax < 0.1)
+        m.LabelTextMax = 3.0;
+    m.LabelTextMin = SectionReal(sectionName, "MinText", 0.3);
+    if (m.LabelTextMin < 0.1)
+        m.LabelTextMin = 0.1;
+    if (m.LabelTextMin > m.LabelTextMax)
+        m.LabelTextMin = m.LabelTextMax;
 }
 
 namespace {

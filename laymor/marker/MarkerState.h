@@ -91,10 +91,17 @@ struct MarkerState {
     std::int32_t MarkerModified = 0;
     // Stripe adjust: placed pieces follow the fabric's stripes, bundle-mates together.
     std::int32_t StripeAdjust = 0;
+    // Limit Rotation: flips and turns keep to each piece's allowances (stored with the
+    // display settings of the marker file, as Stripe Adjust is).
+    std::int32_t LimitRotation = 0;
     std::int32_t MarkerDisplayFlags = static_cast<std::int32_t>(kDefaultDisplayFlags);
     std::int32_t GarmentEdition = 1;
-    double LabelTextMax = 0.0;
-    double LabelTextMin = 0.0;
+    double LabelTextMax = 3.0;
+    double LabelTextMin = 0.3;
+    // Labels: up to 8 lines of 32 characters ("MultiLineDescription"), else 2 lines;
+    // always horizontal ("HorizontalDesc").
+    std::int32_t MultiLineDescription = 1;
+    std::int32_t HorizontalDescription = 0;
     // Import settings (section "Import", cm): notch depth and width, the button setting
     // and its radius, the default text height, the chord tolerance of curves ("Bulge").
     double DefaultNotchDepth = 1.0;
@@ -103,9 +110,25 @@ struct MarkerState {
     double DefaultButtonRadius = 1.0;
     double DefTextSize = 1.0;
     double FlatteningTolerance = 0.02;
+    // The sharpest turn a flattened curve may take between samples (radians; the
+    // "SplineAngle" key in degrees, 0.5 to 45, else 3).
+    double SplineAngleLimit = 3.0 * 3.14159265358979323846 / 180.0;
     // The least gap of the bump and cut lines (cm), a setting of their dialog.
     double MinimumCutGap = 0.001;
+    // Overlap tests look at cut notches standing out of the outline ("WithNotchesBump").
+    std::int32_t WithNotchesBump = 1;
+    // What the status line reports ("StatusLine"); StatusLineOverlaps: overlaps, so it is
+    // refreshed whenever an item's overlap mark changes.
+    std::int32_t StatusLineFlags = 0;
+    // The gap shots keep between pieces ("Interval", at least 0.001) and whether a dropped
+    // piece that overlaps jumps to a free place ("AutoJump").
+    double PieceGap = 0.001;
+    std::int32_t AutoJump = 0;
 };
+
+inline constexpr std::int32_t StatusLineOverlaps = 0x10;
+// A display flag: overlapping items are not flashed.
+inline constexpr std::int32_t DisplayNoOverlapFlash = 4;
 
 // The one marker state; its tables are allocated on first use.
 MarkerState& Marker();
@@ -123,6 +146,13 @@ void LoadMarkerEdition(const char* sectionName);
 
 // Reads the import settings of section "Import" into the marker state.
 void LoadImportSettings();
+// Reads the editing settings of the program's section: "WithNotchesBump", the status
+// line's "StatusLine" word, "Interval" and "AutoJump".
+void LoadEditingSettings(const char* sectionName);
+// Reads the label settings of the program's section: "MultiLineDescription",
+// "HorizontalDesc", "MaxText" (cm; below 0.1: 3) and "MinText" (below 0.1: 0.1; at most
+// the largest).
+void LoadLabelSettings(const char* sectionName);
 
 void ValidateMarkerSettings(int checkAgainstSize);
 double GetWorkingLength();

@@ -120,8 +120,10 @@ double ComputeAreaAndPerimeter(const PieceRecord* piece, double* area, double* p
         for (int i = 0; i < n; ++i) {
             const InterfacePoint& p = PointAt(piece, i);
             const InterfacePoint& q = PointAt(piece, (i + 1) % n);
-            s += (q.x - p.x) * (q.y + p.y);
-            length += std::hypot(q.x - p.x, q.y - p.y);
+            const double dx = q.x - p.x, dy = q.y - p.y;
+            s += dx * (q.y + p.y);
+            // The plain root: the coordinates are centimetres, far from hypot's range limits.
+            length += std::sqrt(dx * dx + dy * dy);
         }
         if (piece->isOpen) {
             if (n >= 2) {

@@ -1,5 +1,6 @@
 #include "laymor/marker/PieceTable.h"
 
+#include <algorithm>
 #include <new>
 
 #include "laymor/marker/Internals.h"
@@ -114,7 +115,7 @@ void DuplicateOwnParts(PieceRecord* piece, int arcs, int holes)
     if (piece->arcs == nullptr)
         piece->arcCount = 0;
     if (holes) {
-        DuplicateHoles(piece, 0);
+        DuplicatePieceHoles(piece, 0);
     } else {
         piece->holes = nullptr;
         piece->holeCount = 0;
@@ -131,7 +132,7 @@ void DuplicatePieceParts(PieceRecord* piece, int arcs, int netOutline, int holes
         piece->description != nullptr ? new (std::nothrow) TextBlock(*piece->description) : nullptr;
     DuplicateOwnParts(piece, arcs, holes);
     if (internals) {
-        DuplicateInternals(piece, 0);
+        DuplicatePieceInternals(piece, 0);
     } else {
         piece->internals = nullptr;
         piece->internalCount = 0;
@@ -169,20 +170,17 @@ PieceRecord* DuplicatePieceRecord(const PieceRecord* handle, int arcs, int netOu
     return copy;
 }
 
-void DuplicateHoles(PieceRecord* piece, int negate)
+HoleBlock* DuplicateHoleList(const HoleBlock* list, int count, int* newCount, int negate)
 {
-    if (piece == nullptr)
-        return;
-    HoleBlock* old = piece->holes;
-    piece->holes = nullptr;
-    piece->holeCount = 0;
-    if (!HasEntries(old))
-        return;
+    *newCount = 0;
+    if (count <= 0 || !HasEntries(list))
+        return nullptr;
     auto* copies = new (std::nothrow) HoleBlock;
     if (copies == nullptr)
-        return;
-    for (const PieceRecord* hole : *old) {
-        PieceRecord* copy = DuplicatePieceRecord(hole, 1, 0, 1, 1, 0);
+        return nullptr;
+    const std::size_t n = std::min(list->size(), static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < n; ++i) {
+        PieceRecord* copy = DuplicatePieceRecord((*list)[i], 1, 0, 1, 1, 0);
         if (copy == nullptr)
             continue;
         if (negate)
@@ -191,34 +189,53 @@ void DuplicateHoles(PieceRecord* piece, int negate)
     }
     if (copies->empty()) {
         delete copies;
-        return;
+        return nullptr;
     }
-    piece->holes = copies;
-    piece->holeCount = static_cast<int>(copies->size());
+    *newCount = static_cast<int>(copies->size());
+    return copies;
 }
 
-void DuplicateInternals(PieceRecord* piece, int mode)
+void DuplicatePieceHoles(PieceRecord* piece, int negate)
 {
     if (piece == nullptr)
         return;
-    InternalBlock* old = piece->internals;
-    piece->internals = nullptr;
-    piece->internalCount = 0;
-    if (!HasEntries(old))
-        return;
-    auto* copies = new (std::nothrow) InternalBlock(*old);
+    const HoleBlock* old = piece->holes;
+    int count = 0;
+    piece->holes =
+        DuplicateHoleList(old, HasEntries(old) ? static_cast<int>(old->size()) : 0, &count, negate);
+    piece->holeCount = count;
+}
+
+InternalBlock* DuplicateInternalList(const InternalBlock* list, int count, int* newCount, int mirror)
+{
+    *newCount = 0;
+    if (count <= 0 || !HasEntries(list))
+        return nullptr;
+    auto* copies = new (std::nothrow)
+        InternalBlock(list->begin(), list->begin() + std::min<std::ptrdiff_t>(count, std::ssize(*list)));
     if (copies == nullptr)
-        return;
+        return nullptr;
     for (InternalObject& object : *copies) {
         if (object.text != nullptr)
             object.text = new (std::nothrow) TextBlock(*object.text);
         if (object.contour != nullptr)
             object.contour = DuplicatePieceRecord(object.contour, 1, 0, 1, 1, 0);
-        if ((mode == 1 || mode == 2) && HasStripeAdjust(object.kind))
-            object.modeCode = MirroredStripeAdjustCode(object.modeCode, mode);
+        if (mirror > 0 && HasStripeAdjust(object.kind))
+            object.modeCode = MirroredStripeAdjustCode(object.modeCode, mirror);
     }
-    piece->internals = copies;
-    piece->internalCount = static_cast<int>(copies->size());
+    *newCount = static_cast<int>(copies->size());
+    return copies;
+}
+
+void DuplicatePieceInternals(PieceRecord* piece, int mirror)
+{
+    if (piece == nullptr)
+        return;
+    const InternalBlock* old = piece->internals;
+    int count = 0;
+    piece->internals =
+        DuplicateInternalList(old, HasEntries(old) ? static_cast<int>(old->size()) : 0, &count, mirror);
+    piece->internalCount = count;
 }
 
 int DuplicateCutChain(CutSegment* first, std::vector<CutSegment*>* handlesOut)
@@ -244,11 +261,22 @@ void FreeCutChain(CutSegment* first)
 {
     if (first == nullptr)
         return;
-    std::vector<CutSegment*> nodes;
-    for (CutSegment* node = first->next; node != nullptr; node = node->next)
-        nodes.push_back(node);
-    for (std::size_t i = nodes.size(); i-- > 0;)
-        delete nodes[i];
+    // Last node first; short chains (nearly all) need no list of their own.
+    CutSegment* shortChain[16];
+    std::size_t n = 0;
+    CutSegment* node = first->next;
+    for (; node != nullptr && n < 16; node = node->next)
+        shortChain[n++] = node;
+    if (node != nullptr) {
+        std::vector<CutSegment*> nodes(shortChain, shortChain + n);
+        for (; node != nullptr; node = node->next)
+            nodes.push_back(node);
+        for (std::size_t i = nodes.size(); i-- > 0;)
+            delete nodes[i];
+    } else {
+        while (n > 0)
+            delete shortChain[--n];
+    }
     first->next = nullptr;
 }
 

@@ -25,10 +25,14 @@ PieceRecord* DuplicateGlobalBlock(const PieceRecord* handle);
 void DuplicatePieceParts(PieceRecord* piece, int arcs, int netOutline, int holes, int internals);
 PieceRecord* DuplicatePieceRecord(const PieceRecord* handle, int arcs, int netOutline, int holes,
                                   int internals, int refuseBlocks);
-// Deep copies of a piece's holes and internals in place (contours and texts copied; mode 1
-// or 2 rewrites the stripe adjust method of a mirrored piece's internals).
-void DuplicateHoles(PieceRecord* piece, int negate);
-void DuplicateInternals(PieceRecord* piece, int mode);
+// Deep copies of hole and internal lists (holes that cannot be copied are left out; null
+// and a count of 0 when none is left), and of a piece's own lists in place. Contours and
+// texts are copied; a mirror kind (1 about a vertical line, other positive values about a
+// horizontal one) rewrites the stripe adjust method of buttons and notches.
+HoleBlock* DuplicateHoleList(const HoleBlock* list, int count, int* newCount, int negate);
+void DuplicatePieceHoles(PieceRecord* piece, int negate);
+InternalBlock* DuplicateInternalList(const InternalBlock* list, int count, int* newCount, int mirror);
+void DuplicatePieceInternals(PieceRecord* piece, int mirror);
 
 int DuplicateCutChain(CutSegment* first, std::vector<CutSegment*>* handlesOut);
 void FreeCutChain(CutSegment* first);

@@ -1,6 +1,7 @@
 #include "laymor/marker/StyleMaintenance.h"
 
 #include <cstring>
+#include <string>
 
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
@@ -106,6 +107,35 @@ void RemoveUnusedStyles(int includeRemoved)
     }
     if (!wasLocked)
         UnlockAllPieces();
+}
+
+int RegisterBlockPiece(PieceRecord* record)
+{
+    if (record == nullptr)
+        return 0;
+    StyleTable& styles = Marker().Styles;
+    int index = -1;
+    for (int i = 0; i < styles.count; ++i)
+        if (std::strcmp(styles.styles[static_cast<std::size_t>(i)].name, kBlockStyleName) == 0)
+            index = i;
+    if (index < 0) {
+        if (styles.count >= kMaxStyles - 1)
+            return 0;
+        index = styles.count++;
+        StyleEntry& fresh = styles.styles[static_cast<std::size_t>(index)];
+        fresh = StyleEntry{};
+        SetField(fresh.name, kBlockStyleName);
+        SetField(fresh.path, "*");
+    }
+    StyleEntry& style = styles.styles[static_cast<std::size_t>(index)];
+    if (style.sizeCount >= kMaxSizesPerStyle)
+        return 0;
+    SizeEntry& size = style.sizes[style.sizeCount];
+    size = SizeEntry{};
+    SetField(size.name, "# " + std::to_string(style.sizeCount + 1));
+    record->styleIndex = index;
+    record->sizeIndex = style.sizeCount++;
+    return 1;
 }
 
 }  // namespace laymor

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <functional>
-#include <map>
 #include <new>
 #include <tuple>
-#include <unordered_map>
 
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/Extents.h"
@@ -32,84 +29,98 @@ bool Intersect(const BoardRect& a, const BoardRect& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// The items of one table by what IsSameItemState compares exactly, so that finding a
-// partner looks at a few candidates instead of the whole table.
-struct StateKey {
-    const PieceRecord* piece;
-    std::int32_t flags, bundle, flipped;
-    BoardRect rect;
-    bool operator==(const StateKey& o) const
-    {
-        return piece == o.piece && flags == o.flags && bundle == o.bundle && flipped == o.flipped &&
-               SameRect(rect, o.rect);
-    }
-};
-
-struct StateKeyHash {
-    std::size_t operator()(const StateKey& k) const
-    {
-        std::size_t h = std::hash<const void*>()(k.piece);
-        for (std::int32_t v :
-             {k.flags, k.bundle, k.flipped, k.rect.left, k.rect.top, k.rect.right, k.rect.bottom})
-            h = h * 1000003u ^ static_cast<std::size_t>(v);
-        return h;
-    }
-};
-
-StateKey KeyOf(const PlacedItem& item)
+// The items of one table by a hash of what IsSameItemState compares exactly, so that
+// finding a partner looks at a few candidates instead of the whole table. The buckets
+// are chains through two arrays: building the index allocates twice, not per item.
+std::size_t StateHash(const PlacedItem& item, bool bundles)
 {
-    const bool bundles = (Marker().MarkerDisplayFlags & kShowBundleNumbers) != 0;
-    return {item.piece, item.flags, bundles ? item.bundle : 0, item.transform.flipped, item.boardRect};
+    std::size_t h = std::hash<const void*>()(item.piece);
+    const BoardRect& r = item.boardRect;
+    for (std::int32_t v :
+         {item.flags, bundles ? item.bundle : 0, item.transform.flipped, r.left, r.top, r.right, r.bottom})
+        h = h * 1000003u ^ static_cast<std::size_t>(static_cast<std::uint32_t>(v));
+    return h ^ (h >> 29);
 }
 
 class PartnerIndex {
 public:
-    PartnerIndex(const PlacedItem* items, int count) : items_(items)
+    PartnerIndex(const PlacedItem* items, int count)
+        : items_(items), bundles_((Marker().MarkerDisplayFlags & kShowBundleNumbers) != 0)
     {
-        index_.reserve(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i)
-            index_.emplace(KeyOf(items[i]), i);
+        std::size_t buckets = 16;
+        while (buckets < 2 * static_cast<std::size_t>(count))
+            buckets *= 2;
+        mask_ = buckets - 1;
+        head_.assign(buckets, -1);
+        next_.resize(static_cast<std::size_t>(count));
+        // Filled from the end so that each chain lists its items in table order.
+        for (int i = count; i-- > 0;) {
+            const std::size_t b = StateHash(items[i], bundles_) & mask_;
+            next_[static_cast<std::size_t>(i)] = head_[b];
+            head_[b] = i;
+        }
     }
     bool HasPartner(const PlacedItem& item) const
     {
-        auto [first, last] = index_.equal_range(KeyOf(item));
-        for (auto it = first; it != last; ++it)
-            if (IsSameItemState(&item, &items_[it->second]))
+        for (int j = head_[StateHash(item, bundles_) & mask_]; j >= 0; j = next_[static_cast<std::size_t>(j)])
+            if (IsSameItemState(&item, &items_[j]))
                 return true;
         return false;
     }
 
 private:
     const PlacedItem* items_;
-    std::unordered_multimap<StateKey, int, StateKeyHash> index_;
+    bool bundles_;
+    std::size_t mask_ = 0;
+    std::vector<int> head_;
+    std::vector<int> next_;
 };
 
 int Layers(const PlacedItem& item) { return std::max(item.layers, 0); }
 int Fold(const PlacedItem& item) { return item.foldCode < 1 ? 0 : item.foldCode; }
 
 // Pieces whose placements differ between the snapshot and the live table: each snapshot
-// item takes the first unpaired live item of the same piece, plies and fold.
+// item takes an unpaired live item of the same piece, plies and fold, so a piece changed
+// exactly when some (piece, plies, fold) occurs a different number of times in the two.
 std::vector<PieceRecord*> ChangedPieces(const PlacedItem* snapshot, int snapshotCount, const PlacedItem* live,
                                         int liveCount)
 {
-    using Key = std::tuple<const PieceRecord*, int, int>;
-    std::map<Key, std::deque<int>> unpaired;
-    for (int j = 0; j < liveCount; ++j)
-        unpaired[Key{live[j].piece, Layers(live[j]), Fold(live[j])}].push_back(j);
+    using Key = std::tuple<PieceRecord*, int, int>;
+    auto keys = [](const PlacedItem* items, int count) {
+        std::vector<Key> out;
+        out.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+            out.emplace_back(items[i].piece, Layers(items[i]), Fold(items[i]));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<Key> a = keys(snapshot, snapshotCount);
+    const std::vector<Key> b = keys(live, liveCount);
     std::vector<PieceRecord*> changed;
-    for (int i = 0; i < snapshotCount; ++i) {
-        auto found = unpaired.find(Key{snapshot[i].piece, Layers(snapshot[i]), Fold(snapshot[i])});
-        if (found == unpaired.end() || found->second.empty())
-            changed.push_back(snapshot[i].piece);
-        else
-            found->second.pop_front();
+    std::size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (j == b.size() || (i < a.size() && a[i] < b[j]))
+            changed.push_back(std::get<0>(a[i++]));
+        else if (i == a.size() || b[j] < a[i])
+            changed.push_back(std::get<0>(b[j++]));
+        else {
+            ++i;
+            ++j;
+        }
     }
-    for (const auto& [key, rest] : unpaired)
-        for (int j : rest)
-            changed.push_back(live[j].piece);
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
     return changed;
+}
+
+bool SameCutChain(const CutSegment& a, const CutSegment& b)
+{
+    const CutSegment* x = &a;
+    const CutSegment* y = &b;
+    for (; x != nullptr && y != nullptr; x = x->next, y = y->next)
+        if (x->start != y->start || x->count != y->count || x->tool != y->tool)
+            return false;
+    return x == nullptr && y == nullptr;
 }
 
 }  // namespace
@@ -260,13 +271,28 @@ void RestoreUndoSnapshot(int apply, int repaint, int recount, int backwards)
         std::vector<PieceRecord*> changed;
         if (recount)
             changed = ChangedPieces(saved, entry.itemCount, live, table.count);
-        for (int i = 0; i < table.count; ++i)
-            FreeCutChain(&table.items[static_cast<std::size_t>(i)].cutChain);
+        // A live item whose cut chain equals the one saved at its place keeps its nodes;
+        // every other chain is freed and the saved one copied.
+        std::vector<CutSegment*> kept(static_cast<std::size_t>(entry.itemCount), nullptr);
+        for (int i = 0; i < table.count; ++i) {
+            CutSegment& chain = table.items[static_cast<std::size_t>(i)].cutChain;
+            if (i < entry.itemCount && chain.next != nullptr && SameCutChain(chain, saved[i].cutChain)) {
+                kept[static_cast<std::size_t>(i)] = chain.next;
+                chain.next = nullptr;
+            } else {
+                FreeCutChain(&chain);
+            }
+        }
         std::fill(table.items.begin(), table.items.begin() + table.count, PlacedItem{});
         std::copy(saved, saved + entry.itemCount, table.items.begin());
         table.count = entry.itemCount;
-        for (int i = 0; i < table.count; ++i)
-            DuplicateCutChain(&table.items[static_cast<std::size_t>(i)].cutChain, nullptr);
+        for (int i = 0; i < table.count; ++i) {
+            CutSegment& chain = table.items[static_cast<std::size_t>(i)].cutChain;
+            if (kept[static_cast<std::size_t>(i)] != nullptr)
+                chain.next = kept[static_cast<std::size_t>(i)];
+            else
+                DuplicateCutChain(&chain, nullptr);
+        }
         MarkerDisplayHooks& hooks = DisplayHooks();
         std::vector<PieceRecord*> inTable;
         std::vector<int> indices;

@@ -19,14 +19,10 @@ struct PieceRecord;
 // The file version this program writes.
 inline constexpr double kMarkerFileVersion = 9.0;
 
-// What the marker file asks of the layers above the marker data: composites completed
-// and outlined from their components, the colour settings reloaded after a read.
+// What the marker file asks of the layers above the marker data: the colour settings
+// reloaded after a read. (Composites are completed and outlined through the model's
+// stand-ins, ModelStandIns.h, until the composite geometry is built.)
 struct MarkerFileHooks {
-    // Derives a composite's own values from its components (see the composite commands).
-    std::function<void(PieceRecord* composite)> FinishCompositePiece;
-    // The union of the components' placed outlines as the composite's outline; false
-    // when the union fails.
-    std::function<bool(PieceRecord* composite)> BuildCompositeOutline;
     std::function<void()> LoadColorSettings;
 };
 

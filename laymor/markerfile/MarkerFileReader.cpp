@@ -15,6 +15,7 @@
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/ModelStandIns.h"
 #include "laymor/marker/PieceDeletion.h"
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
@@ -371,7 +372,7 @@ bool ReadDisplayBlock(MarkerRead& r)
             for (int k = 0; k < (tag == 1 ? 3 : 2); ++k)
                 ReadMarkerInt(file);
             break;
-        case 3: v.LimitRotation = ReadMarkerInt(file); break;
+        case 3: m.LimitRotation = ReadMarkerInt(file); break;
         case 4: m.StripeAdjust = ReadMarkerInt(file); break;
         case 5: v.RoundAfterRotation = ReadMarkerInt(file); break;
         case 6: {
@@ -471,7 +472,6 @@ bool ReadStoredVersions(MarkerRead& r)
 bool ReadTopLevel(MarkerRead& r)
 {
     std::FILE* file = r.file;
-    MarkerState& m = Marker();
     MarkerFileValues& v = MarkerFile();
     MarkerStreamState& stream = MarkerStream();
     while (!AtMarkerEnd(file)) {
@@ -542,7 +542,6 @@ bool ReadTopLevel(MarkerRead& r)
         }
         }
     }
-    (void)m;
     return true;
 }
 
@@ -596,10 +595,72 @@ void RecomputeQuantity(PieceRecord* piece)
     piece->quantity = QuantityForBundles(piece->quantityPerGarment, size != nullptr ? size->bundles : 0);
 }
 
+// Keeps the components that pass the test; a composite left without any has none.
+template <class Keep>
+void FilterComponents(PieceRecord* composite, Keep keep)
+{
+    if (composite->components == nullptr)
+        return;
+    ComponentBlock kept;
+    for (const ComponentEntry& component : *composite->components)
+        if (keep(component))
+            kept.push_back(component);
+    *composite->components = kept;
+    composite->componentCount = static_cast<std::int32_t>(kept.size());
+    if (kept.empty()) {
+        delete composite->components;
+        composite->components = nullptr;
+    }
+}
+
+// Whether the composite is reached from the piece through components.
+bool ReachesComposite(const PieceRecord* from, const PieceRecord* composite,
+                      std::vector<const PieceRecord*>& seen)
+{
+    if (from == composite)
+        return true;
+    if (from == nullptr || !HasEntries(from->components) ||
+        std::find(seen.begin(), seen.end(), from) != seen.end())
+        return false;
+    seen.push_back(from);
+    for (const ComponentEntry& component : *from->components)
+        if (ReachesComposite(component.piece, composite, seen))
+            return true;
+    return false;
+}
+
+// Components name pieces by their position in the file: resolved before any piece read
+// leaves the table. A component that names no piece of the file, or leads back to its own
+// composite, is dropped (a file may say so; geometry would recurse for ever).
+void ResolveComponents(const MarkerRead& r)
+{
+    MarkerState& m = Marker();
+    for (int i = r.piecesBefore; i < m.Pieces.count; ++i) {
+        PieceRecord* piece = m.Pieces.handles[static_cast<std::size_t>(i)];
+        if (piece == nullptr || piece->components == nullptr)
+            continue;
+        for (ComponentEntry& component : *piece->components)
+            component.piece =
+                component.fileIndex >= 0 ? PieceAt(r.piecesBefore + component.fileIndex) : nullptr;
+        FilterComponents(piece,
+                         [piece](const ComponentEntry& c) { return c.piece != nullptr && c.piece != piece; });
+    }
+    for (int i = r.piecesBefore; i < m.Pieces.count; ++i) {
+        PieceRecord* piece = m.Pieces.handles[static_cast<std::size_t>(i)];
+        if (piece != nullptr && piece->components != nullptr)
+            FilterComponents(piece, [piece](const ComponentEntry& c) {
+                std::vector<const PieceRecord*> seen;
+                return !ReachesComposite(c.piece, piece, seen);
+            });
+    }
+}
+
 // Sub-step 4 of a successful read: pieces checked, styles and components resolved.
 bool RepairPiecesRead(const MarkerRead& r)
 {
     MarkerState& m = Marker();
+    ResolveComponents(r);
+    std::vector<const PieceRecord*> freed;
     bool quantityRecomputed = false;
     bool needCatchAll = false;
     const int catchAll = m.Styles.count;
@@ -608,6 +669,7 @@ bool RepairPiecesRead(const MarkerRead& r)
         PieceRecord*& piece = m.Pieces.handles[static_cast<std::size_t>(i)];
         if (piece == nullptr || (piece->pointCount < 2 && !IsComposite(piece))) {
             PieceRecord* gone = piece;
+            freed.push_back(gone);
             for (int k = m.Items.count - 1; k >= r.itemsBefore; --k)
                 if (m.Items.items[static_cast<std::size_t>(k)].piece == gone)
                     RemovePlacedItem(k, 0);
@@ -636,21 +698,7 @@ bool RepairPiecesRead(const MarkerRead& r)
         }
         if (inCatchAll)
             piece->sizeIndex = piece->sizeIndex == 0 ? 0 : -1;
-        if (IsComposite(piece)) {
-            ComponentBlock kept;
-            for (ComponentEntry& component : *piece->components) {
-                if (component.fileIndex < 0)
-                    continue;
-                component.piece = PieceAt(r.piecesBefore + component.fileIndex);
-                kept.push_back(component);
-            }
-            *piece->components = kept;
-            piece->componentCount = static_cast<std::int32_t>(kept.size());
-            if (kept.empty()) {
-                delete piece->components;
-                piece->components = nullptr;
-            }
-        } else {
+        if (!IsComposite(piece)) {
             if (piece->components != nullptr) {
                 delete piece->components;
                 piece->components = nullptr;
@@ -670,6 +718,13 @@ bool RepairPiecesRead(const MarkerRead& r)
         UpdateMaxPieceExtents(piece);
         ++i;
     }
+    // Composites lose the components that left the table.
+    if (!freed.empty())
+        for (int i = r.piecesBefore; i < m.Pieces.count; ++i)
+            FilterComponents(m.Pieces.handles[static_cast<std::size_t>(i)],
+                             [&freed](const ComponentEntry& c) {
+                                 return std::find(freed.begin(), freed.end(), c.piece) == freed.end();
+                             });
     if (needCatchAll) {
         StyleEntry& style = m.Styles.styles[static_cast<std::size_t>(catchAll)];
         style = StyleEntry{};
@@ -735,9 +790,10 @@ void Succeed(const MarkerRead& r, int deleteBugCut, double seam)
             continue;
         if (piece->points.size() < static_cast<std::size_t>(kMaxOutlinePoints))
             piece->points.resize(static_cast<std::size_t>(kMaxOutlinePoints));
-        if (hooks.FinishCompositePiece)
-            hooks.FinishCompositePiece(piece);
-        if (hooks.BuildCompositeOutline && hooks.BuildCompositeOutline(piece)) {
+        ModelStandInHooks& composites = ModelStandIns();
+        if (composites.DeriveCompositeAttributes)
+            composites.DeriveCompositeAttributes(piece, nullptr, 0);
+        if (composites.RebuildCompositeOutline && composites.RebuildCompositeOutline(piece)) {
             ShrinkPieceRecord(piece);
             UpdateMaxPieceExtents(piece);
         }
@@ -751,8 +807,8 @@ void Succeed(const MarkerRead& r, int deleteBugCut, double seam)
     ClearUndoStack();
     RepairItemCutChains(r, deleteBugCut);
     CallDisplay(DisplayHooks().UpdateBoardTransform);
-    // The file keeps no bounds of its items: every query of the marker (used length,
-    // statistics, hit tests) needs them from the start.
+    // The file keeps no item bounds: each item read gets its own from its piece and
+    // placement (the used length, the statistics and the board's rectangles read them).
     for (int i = r.itemsBefore; i < m.Items.count; ++i)
         UpdateItemBounds(i, 0);
     if (v.MarkerFileVersion < 4.515)
@@ -807,6 +863,8 @@ int ReadMarkerStream(std::FILE* file, int mode)
     const double seam = mode > 0 ? r.xOffset : mode < 0 ? r.yOffset : 0.0;
     BeginMarkerRead();
     if (!r.merging) {
+        // The undo levels name the records that go.
+        ClearUndoStack();
         EmptyMarkerTables();
         v.MarkerDescription[0] = '\0';
         LoadImportSettings();
@@ -856,5 +914,4 @@ using laymor::MarkerFileHooks;
 namespace {
 MarkerFileHooks& MarkerFileReading() { return laymor::MarkerFileSlots(); }
 }  // namespace
-VELMORA_HOOK_TABLE(MarkerFileHooks, MarkerFileReading, FinishCompositePiece, BuildCompositeOutline,
-                   LoadColorSettings);
+VELMORA_HOOK_TABLE(MarkerFileHooks, MarkerFileReading, LoadColorSettings);

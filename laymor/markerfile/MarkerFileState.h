@@ -33,7 +33,6 @@ struct MarkerFileValues {
     // "Stripe Adjust according to Bundles only".
     std::int32_t StripeAdjustByBundles = 0;
     char MarkerMaterialName[80] = {};
-    std::int32_t LimitRotation = 0;
     std::int32_t RoundAfterRotation = 0;
     std::int32_t MarkerFullLength = 0;
     std::int32_t NestByBundles = 0;

@@ -25,24 +25,6 @@ namespace laymor {
 
 namespace {
 
-void PutInt(int tag, std::int32_t value, std::FILE* file)
-{
-    WriteMarkerByte(tag, file);
-    WriteMarkerInt(value, file);
-}
-
-void PutReal(int tag, double value, std::FILE* file)
-{
-    WriteMarkerByte(tag, file);
-    WriteMarkerDouble(value, file);
-}
-
-void PutText(int tag, const char* text, std::FILE* file)
-{
-    WriteMarkerByte(tag, file);
-    WriteMarkerString(text, file);
-}
-
 // The summary block: a sync record whose bytes are the marker's job-log entry.
 void WriteSummaryBlock(const char* path, std::FILE* file)
 {
@@ -63,22 +45,22 @@ void WriteGeometryBlock(std::FILE* file)
     MarkerState& m = Marker();
     const MarkerFileValues& v = MarkerFile();
     WriteMarkerByte(2, file);
-    PutReal(6, m.MarkerLength, file);
-    PutReal(7, m.MarkerWidth, file);
+    WriteTaggedReal(6, m.MarkerLength, file);
+    WriteTaggedReal(7, m.MarkerWidth, file);
     WriteMarkerByte(24, file);
     WriteMarkerDouble(m.NestingWindow.x0, file);
     WriteMarkerDouble(m.MarkerLength - m.NestingWindow.x1, file);
     WriteMarkerDouble(m.NestingWindow.y0, file);
     WriteMarkerDouble(m.MarkerWidth - m.NestingWindow.y1, file);
-    PutReal(10, m.Stripes.xStep, file);
-    PutReal(11, m.Stripes.yStep, file);
-    PutReal(30, m.Stripes.xStart, file);
-    PutReal(31, m.Stripes.yStart, file);
-    PutReal(33, m.Stripes.angleFromVertical, file);
-    PutReal(34, m.Stripes.angleFromHorizontal, file);
-    PutInt(32, v.StripeAdjustByBundles, file);
-    PutInt(23, m.FabricLayers, file);
-    PutInt(25, v.NumberOfMarkers, file);
+    WriteTaggedReal(10, m.Stripes.xStep, file);
+    WriteTaggedReal(11, m.Stripes.yStep, file);
+    WriteTaggedReal(30, m.Stripes.xStart, file);
+    WriteTaggedReal(31, m.Stripes.yStart, file);
+    WriteTaggedReal(33, m.Stripes.angleFromVertical, file);
+    WriteTaggedReal(34, m.Stripes.angleFromHorizontal, file);
+    WriteTaggedInt(32, v.StripeAdjustByBundles, file);
+    WriteTaggedInt(23, m.FabricLayers, file);
+    WriteTaggedInt(25, v.NumberOfMarkers, file);
     cBumpLinesArray& lines = BumpLines();
     for (int i = 0; i < lines.GetSize(); ++i) {
         WriteMarkerByte(27, file);
@@ -94,24 +76,24 @@ void WriteDisplayBlock(std::FILE* file)
     const MarkerState& m = Marker();
     const MarkerFileValues& v = MarkerFile();
     WriteMarkerByte(6, file);
-    PutInt(3, v.LimitRotation, file);
-    PutInt(4, m.StripeAdjust, file);
-    PutInt(5, v.RoundAfterRotation, file);
-    PutInt(7, v.MarkerFullLength, file);
+    WriteTaggedInt(3, m.LimitRotation, file);
+    WriteTaggedInt(4, m.StripeAdjust, file);
+    WriteTaggedInt(5, v.RoundAfterRotation, file);
+    WriteTaggedInt(7, v.MarkerFullLength, file);
     WriteMarkerByte(17, file);
     WriteMarkerLong(m.MarkerDisplayFlags, file);
-    PutInt(21, v.NestingMethod, file);
-    PutInt(22,
-           (v.NestByBundles & 0xFF) | (v.UnifyOrientationInBundles ? 0x100 : 0) |
-               (v.UnlimitedLength ? 0x200 : 0),
-           file);
+    WriteTaggedInt(21, v.NestingMethod, file);
+    WriteTaggedInt(22,
+                   (v.NestByBundles & 0xFF) | (v.UnifyOrientationInBundles ? 0x100 : 0) |
+                       (v.UnlimitedLength ? 0x200 : 0),
+                   file);
     WriteMarkerByte(0, file);
 }
 
 void WriteFabricBlock(std::FILE* file)
 {
     WriteMarkerByte(7, file);
-    PutText(1, MarkerFile().MarkerMaterialName, file);
+    WriteTaggedString(1, MarkerFile().MarkerMaterialName, file);
     WriteMarkerByte(3, file);
     WriteMarkerByte(Marker().FoldConfiguration, file);
     WriteMarkerByte(0, file);
@@ -169,12 +151,12 @@ void WriteStyleBlock(int s, const PieceOrder& order, std::FILE* file)
     const StyleEntry& style = s < m.Styles.count ? m.Styles.styles[static_cast<std::size_t>(s)] : catchAll;
     const int outside = kMaxStyles;  // an index no file's style has
     WriteMarkerByte(3, file);
-    PutText(1, style.path, file);
+    WriteTaggedString(1, style.path, file);
     for (int z = 0; z < style.sizeCount; ++z) {
         WriteMarkerByte(2, file);
-        PutText(1, style.sizes[z].name, file);
-        PutInt(2, style.sizes[z].bundles, file);
-        PutInt(3, style.sizes[z].rotatedBundles, file);
+        WriteTaggedString(1, style.sizes[z].name, file);
+        WriteTaggedInt(2, style.sizes[z].bundles, file);
+        WriteTaggedInt(3, style.sizes[z].rotatedBundles, file);
         WriteMarkerByte(0, file);
     }
     if (style.fileTime != 0) {
@@ -182,9 +164,9 @@ void WriteStyleBlock(int s, const PieceOrder& order, std::FILE* file)
         WriteMarkerLong(style.fileTime, file);
     }
     WriteMarkerByte(3, file);
-    PutText(1, style.name, file);
-    PutText(71, style.materialName, file);
-    PutInt(78, style.orderNumber, file);
+    WriteTaggedString(1, style.name, file);
+    WriteTaggedString(71, style.materialName, file);
+    WriteTaggedInt(78, style.orderNumber, file);
     const auto styleOf = [&](const PieceRecord* piece) {
         return piece->styleIndex >= 0 && piece->styleIndex < m.Styles.count ? piece->styleIndex : outside;
     };
@@ -202,11 +184,11 @@ void WriteItemBlock(const PlacedItem& item, const PieceOrder& order, std::FILE* 
     if (found == order.positions.end())
         return;  // an item of no piece has no place in a file
     WriteMarkerByte(5, file);
-    PutInt(1, found->second, file);
+    WriteTaggedInt(1, found->second, file);
     WriteMarkerByte(2, file);
     WritePlacement(item.transform, file);
-    PutInt(4, item.foldCode, file);
-    PutInt(6, item.flags & ~0x1, file);
+    WriteTaggedInt(4, item.foldCode, file);
+    WriteTaggedInt(6, item.flags & ~0x1, file);
     const CutSegment& head = item.cutChain;
     if (head.next != nullptr || head.start != 0 || head.count != 0 || head.tool != 0)
         WriteCutChain(&head, 8, file);
@@ -220,14 +202,14 @@ void WriteMarkerRecords(std::FILE* file)
     const MarkerFileValues& v = MarkerFile();
     WriteMarkerByte(TagDoubleReals, file);
     WriteMarkerByte(TagWideInts, file);
-    PutReal(111, kMarkerFileVersion, file);
-    PutText(1, v.MarkerName, file);
-    PutText(10, v.MarkerDescription, file);
+    WriteTaggedReal(111, kMarkerFileVersion, file);
+    WriteTaggedString(1, v.MarkerName, file);
+    WriteTaggedString(10, v.MarkerDescription, file);
     WriteGeometryBlock(file);
     WriteDisplayBlock(file);
     WriteFabricBlock(file);
     if (!v.MaterialFile.empty())
-        PutText(43, v.MaterialFile.c_str(), file);
+        WriteTaggedString(43, v.MaterialFile.c_str(), file);
 
     bool strays = false;
     for (int i = 0; i < m.Pieces.count && !strays; ++i)

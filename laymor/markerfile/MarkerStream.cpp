@@ -31,6 +31,18 @@ std::size_t ReadRaw(void* buffer, std::size_t size, std::FILE* file)
     }
     if (file == nullptr)
         return 0;
+    // The short values every record is made of, a byte at a time: the stream is the
+    // reader's own (no other thread uses it), so no lock is taken per byte.
+    if (size <= 8) {
+        auto* out = static_cast<unsigned char*>(buffer);
+        for (std::size_t i = 0; i < size; ++i) {
+            const int c = getc_unlocked(file);
+            if (c == EOF)
+                return i;
+            out[i] = static_cast<unsigned char>(c);
+        }
+        return size;
+    }
     return std::fread(buffer, 1, size, file);
 }
 
@@ -244,9 +256,9 @@ bool AtMarkerEnd(std::FILE* file)
         return !clip.hasData || clip.position >= static_cast<long>(clip.block.size());
     if (file == nullptr)
         return true;
-    if (std::feof(file))
+    if (feof_unlocked(file))
         return true;
-    int c = std::fgetc(file);
+    const int c = getc_unlocked(file);
     if (c == EOF)
         return true;
     std::ungetc(c, file);

@@ -113,6 +113,24 @@ PieceWriteOptions& PieceWriting()
     return options;
 }
 
+void WriteTaggedInt(int tag, std::int32_t value, std::FILE* file)
+{
+    WriteMarkerByte(tag, file);
+    WriteMarkerInt(value, file);
+}
+
+void WriteTaggedReal(int tag, double value, std::FILE* file)
+{
+    WriteMarkerByte(tag, file);
+    WriteMarkerDouble(value, file);
+}
+
+void WriteTaggedString(int tag, const char* text, std::FILE* file)
+{
+    WriteMarkerByte(tag, file);
+    WriteMarkerString(text, file);
+}
+
 void WriteCutChain(const CutSegment* node, int tag, std::FILE* file)
 {
     int guard = 0;

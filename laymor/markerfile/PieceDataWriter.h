@@ -4,6 +4,7 @@
 // stream's writers, so the stream must be in wide-int and double mode before them.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <unordered_map>
 
@@ -24,6 +25,11 @@ struct PieceWriteOptions {
 };
 
 PieceWriteOptions& PieceWriting();
+
+// A tag and its payload: an Int, a Real or a String.
+void WriteTaggedInt(int tag, std::int32_t value, std::FILE* file);
+void WriteTaggedReal(int tag, double value, std::FILE* file);
+void WriteTaggedString(int tag, const char* text, std::FILE* file);
 
 void WriteCutChain(const CutSegment* node, int tag, std::FILE* file);
 void WritePointList(const PieceRecord* record, int tag, std::FILE* file);

@@ -1,6 +1,6 @@
 #include "laymor/markerfile/StyleLoader.h"
 
-#include "laymor/marker/ArcFlattening.h"
+#include "laymor/placement/CurveFlattening.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "datrix/ElementArray.h"
 #include "datrix/PointType.h"
 #include "laymor/marker/Internals.h"
+#include "laymor/marker/Labels.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
@@ -140,23 +141,11 @@ int StyleLoader::ReadOutline(CContour& contour, PieceRecord*& record)
     }
     if (arcs.empty())
         return 1;
-    StyleReadHooks& hooks = StyleHooks();
-    PieceRecord* rebuilt = NewPieceRecord(kMaxOutlinePoints);
-    if (rebuilt == nullptr)
+    // Sections fitted to the outline, then arcs and curves made into points.
+    const int count = PrepareCurveSections(static_cast<int>(arcs.size()), record, arcs);
+    arcs.resize(static_cast<std::size_t>(std::max(count, 0)));
+    if (!RebuildArcOutline(record, arcs))
         return 0;
-    if (hooks.AlignArcSections)
-        hooks.AlignArcSections(record, arcs);
-    // The arcs become chord points; the record keeps its own blocks, only its points change.
-    const int expanded =
-        ExpandPieceArcs(record, rebuilt, arcs.data(), static_cast<int>(arcs.size()), nullptr);
-    std::vector<InterfacePoint> points(rebuilt->points.begin(),
-                                       rebuilt->points.begin() + (expanded ? rebuilt->pointCount : 0));
-    static_cast<PieceHeader&>(*rebuilt) = PieceHeader{};
-    FreePieceRecord(rebuilt, 1);
-    if (!expanded)
-        return 0;
-    record->points = std::move(points);
-    record->pointCount = static_cast<int>(record->points.size());
     delete record->arcs;
     record->arcs = new (std::nothrow) ArcBlock(arcs);
     record->arcCount = record->arcs != nullptr ? static_cast<int>(arcs.size()) : 0;
@@ -247,8 +236,7 @@ PieceRecord* StyleLoader::MakePieceRecord(CElement& element, int elementIndex, i
         record->internalCount =
             HasEntries(record->internals) ? static_cast<int>(record->internals->size()) : 0;
     }
-    if (StyleHooks().FitPieceLabel)
-        StyleHooks().FitPieceLabel(record);
+    FitPieceLabel(record);
     return record;
 }
 
@@ -323,7 +311,7 @@ int StyleLoader::LoadStyle()
                 return 0;
             }
             sewn->internals = piece->internals;
-            DuplicateInternals(sewn, 0);
+            DuplicatePieceInternals(sewn, 0);
             StoreSeamContour(sewn, m_seamChoice, false);
         }
         m_document.reset();

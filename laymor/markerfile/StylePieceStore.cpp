@@ -1,11 +1,13 @@
 // A piece record once its tags are read: internals completed, arcs rebuilt, holes and net
 // outlines hung under their pieces, seam contours kept by the seam choice, and the record
 // stored in its table.
+#include <algorithm>
 #include <cmath>
 #include <new>
 
 #include "laymor/marker/ArcFlattening.h"
 #include "laymor/marker/Internals.h"
+#include "laymor/marker/Labels.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/NotchKeeping.h"
 #include "laymor/marker/PieceGeometry.h"
@@ -16,6 +18,8 @@
 #include "laymor/markerfile/StylePieceRecord.h"
 #include "laymor/markerfile/StyleReadHooks.h"
 #include "laymor/markerfile/StyleReader.h"
+#include "laymor/placement/CurveFlattening.h"
+#include "laymor/placement/OutlineSimplify.h"
 #include "platform/profile.h"
 
 namespace laymor {
@@ -51,29 +55,19 @@ int FinishArcs(PieceReadContext& c)
 {
     PieceRecord*& r = c.points.record;
     ArcBlock& arcs = c.points.arcs;
-    StyleReadHooks& hooks = StyleHooks();
     if (c.points.pointArcs) {
-        PieceRecord* rebuilt = NewPieceRecord(kMaxOutlinePoints);
-        if (rebuilt == nullptr)
-            return 0;
         const InterfacePoint first = r->pointCount > 0 ? r->points[0] : InterfacePoint{};
-        if (hooks.AlignArcSections)
-            hooks.AlignArcSections(r, arcs);
+        // Curve sections fitted to the outline (split at tied darts and pleats, the outline
+        // turned to start where a curve starts).
+        const int count = PrepareCurveSections(static_cast<int>(arcs.size()), r, arcs);
+        arcs.resize(static_cast<std::size_t>(std::max(count, 0)));
         const bool moved = r->pointCount > 0 && (std::fabs(r->points[0].x - first.x) > kTolerance ||
                                                  std::fabs(r->points[0].y - first.y) > kTolerance);
-        // The outline starts again where it started before the sections were aligned.
+        // The outline starts again where it started before the sections were fitted; arcs
+        // and curves become points (an outline that runs out of room keeps what was done).
         const ArcAnchor anchor{moved ? 1 : 0, first.x, first.y};
-        const int expanded = ExpandPieceArcs(r, rebuilt, arcs.data(), static_cast<int>(arcs.size()), &anchor);
-        // The rebuilt record shares the piece's blocks (its notches moved with the arcs):
-        // only its points are its own.
-        std::vector<InterfacePoint> points(rebuilt->points.begin(),
-                                           rebuilt->points.begin() + (expanded ? rebuilt->pointCount : 0));
-        static_cast<PieceHeader&>(*rebuilt) = PieceHeader{};
-        FreePieceRecord(rebuilt, 1);
-        if (!expanded)
+        if (!RebuildArcOutline(r, arcs, &anchor))
             return 0;
-        r->points = std::move(points);
-        r->pointCount = static_cast<int>(r->points.size());
     } else if (!c.points.pointArcs && !c.points.explicitArcs) {
         arcs.clear();
     }
@@ -355,8 +349,8 @@ int ReadStylePieceRecord(std::FILE* file, int mode, int styleBase, int matchBase
     int g = HangByHoleGroup(r, c.holeGroup, intoRemovedList != 0);
     StyleReadHooks& hooks = StyleHooks();
     if (r != nullptr && !IsComposite(r) && r->holeSlot == 0) {
-        if ((mode != 0 || MarkerFile().MarkerFileVersion < 5.95) && hooks.SimplifyPieceOutline)
-            hooks.SimplifyPieceOutline(r, kTolerance);
+        if (mode != 0 || MarkerFile().MarkerFileVersion < 5.95)
+            SimplifyPieceOutline(r, kTolerance, 1, nullptr, nullptr);
         if (c.holeGroup == 1 || r->netOutline == nullptr)
             SnapNotchesToOutline(r);
     }
@@ -364,16 +358,15 @@ int ReadStylePieceRecord(std::FILE* file, int mode, int styleBase, int matchBase
         return 1;
     RestoreCutChainEnds(ends, r);
     if (!IsComposite(r) && r->holeSlot == 0) {
-        if (mode != 0 && hooks.AlignToBaseLine)
-            hooks.AlignToBaseLine(r);
-        if (hooks.ClipBaseLines)
-            hooks.ClipBaseLines(r);
+        if (mode != 0)
+            AlignToBaseLine(r);
+        ClipBaseLines(r);
         const double version = MarkerFile().MarkerFileVersion;
         const bool multiLine =
             platform::GetProfileInt("velmora.ini", kMarkerSettingsSection, "MultiLineDescription", 1) != 0;
-        if (hooks.FitPieceLabel && (LabelOutsideBox(r) || r->labelHeight < kTolerance || version < 4.545 ||
-                                    (multiLine && version < 7.015)))
-            hooks.FitPieceLabel(r);
+        if (LabelOutsideBox(r) || r->labelHeight < kTolerance || version < 4.545 ||
+            (multiLine && version < 7.015))
+            FitPieceLabel(r);
     }
     if (g != 0)
         return 1;

@@ -16,6 +16,5 @@ using laymor::StyleReadHooks;
 namespace {
 StyleReadHooks& StyleReading() { return laymor::StyleHooks(); }
 }  // namespace
-VELMORA_HOOK_TABLE(StyleReadHooks, StyleReading, BufferPiece, AlignArcSections, SimplifyPieceOutline,
-                   AlignToBaseLine, ClipBaseLines, FitPieceLabel, SequenceInternalsForCutting,
-                   RecordMaterialNames, PieceBarAddPiece);
+VELMORA_HOOK_TABLE(StyleReadHooks, StyleReading, SequenceInternalsForCutting, RecordMaterialNames,
+                   PieceBarAddPiece);

@@ -1,7 +1,7 @@
-// What style reading asks of the subsystems above the marker data: buffering, the
-// alignment of arc sections, simplification, base lines and labels, cutting order, the
-// name list of materials, the piece bar. An empty slot leaves the data as read: a buffer
-// stays pending, outlines and labels as they came.
+// What style reading asks of the subsystems above the marker data: cutting order, the
+// name list of materials, the piece bar. An empty slot leaves the data as read.
+// (Buffers, arcs and curves, simplification, notch snapping, base lines and labels are
+// the model's own, called directly.)
 #pragma once
 
 #include <functional>
@@ -13,14 +13,6 @@
 namespace laymor {
 
 struct StyleReadHooks {
-    // Adds a buffer of the size around the piece; 1 when it did.
-    std::function<int(PieceRecord* piece, double size, int code, int a, int b, int c)> BufferPiece;
-    // Splits the sections at dart and pleat points and renumbers them.
-    std::function<void(PieceRecord* piece, ArcBlock& arcs)> AlignArcSections;
-    std::function<void(PieceRecord* piece, double tolerance)> SimplifyPieceOutline;
-    std::function<void(PieceRecord* piece)> AlignToBaseLine;
-    std::function<void(PieceRecord* piece)> ClipBaseLines;
-    std::function<void(PieceRecord* piece)> FitPieceLabel;
     std::function<void(PieceRecord* piece)> SequenceInternalsForCutting;
     // Adds the materials to the user name list of materials (each once).
     std::function<void(const std::vector<std::string>& materials)> RecordMaterialNames;

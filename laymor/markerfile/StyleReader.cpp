@@ -16,6 +16,7 @@
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/markerfile/MarkerStream.h"
 #include "laymor/markerfile/StyleReadHooks.h"
+#include "laymor/placement/PieceBuffers.h"
 #include "platform/profile.h"
 #include "platform/StateReset.h"
 
@@ -97,9 +98,11 @@ void CopyHolesFrom(PieceRecord* target, const PieceRecord* source)
     FreeHoles(target);
     if (!HasEntries(source->holes))
         return;
-    target->holes = new HoleBlock(*source->holes);
+    // Deep copies of the source's holes: the duplication replaces the block it finds
+    // (the source's, left as it is).
+    target->holes = source->holes;
     target->holeCount = source->holeCount;
-    DuplicateHoles(target, 0);
+    DuplicatePieceHoles(target, 0);
 }
 
 }  // namespace
@@ -132,12 +135,11 @@ void FinishReadPiece(PieceRecord* piece, int mode)
     }
     if (!piece->isBlock && !IsComposite(piece) && piece->bufferCode <= 100 &&
         std::fabs(piece->bufferSize) > kTolerance) {
-        StyleReadHooks& hooks = StyleHooks();
         const int code = piece->bufferCode;
-        if (mode == 1 && hooks.BufferPiece) {
+        if (mode == 1) {
             const double size = piece->bufferSize;
             piece->bufferSize = 0.0;
-            hooks.BufferPiece(piece, size, 200, -1, -1, 0);
+            BufferPiece(piece, size, 200, -1, -1, 0);
         } else {
             // Left for the commands that place pieces.
             piece->bufferCode = std::abs(code) > 100 ? -std::abs(code) : -200;

@@ -99,6 +99,8 @@ void InstallLaymorHookSlots()
     d.PieceBarOnPieceRemoved = [](int removed) { PieceBarOnPieceRemoved(removed); };
     d.PieceBarOnStyleRemoved = [](int style) { PieceBarOnStyleRemoved(style); };
     d.UpdatePieceBarScrollRange = [] { UpdatePartsScroll(); };
+    d.PieceBarAddPiece = [](int record) { PieceBarAddPiece(record); };
+    d.ShowPieceInBar = [](int record) { ShowPieceInBar(record); };
     StyleHooks().PieceBarAddPiece = [](int record) { PieceBarAddPiece(record); };
     DisplayHooks().ZoomMarkerBack = [](int reset, int now) { BoardZoomBack(reset, now); };
     h.RunStartUpCommand = [](platform::Window* view) { PostDeferredStartUp(view); };

@@ -293,6 +293,30 @@ void PressSlot(int slot, unsigned flags)
         ClassicLayer().SpreadWindow->Invalidate(true);
 }
 
+void ShowPieceInBar(int record)
+{
+    PieceRecord* piece = PieceAt(record);
+    if (piece == nullptr)
+        return;
+    CountPlacedInstancesOf({piece});
+    EnsureSpreadPieceVisible(record, 1);
+    const int entry = FindPieceBarEntry(record);
+    if (entry < 0)
+        return;
+    SetEntryCurrent(entry, PositionInEntry(record));
+    PieceBarState& b = PieceBar();
+    if (SlotOfEntry(entry) < 0) {
+        const int count = static_cast<int>(b.PieceBarTable.size());
+        b.PieceBarFirstVisible = std::max(0, std::min(count - VisibleSlotCount() + 1, entry - 2));
+        UpdatePartsScroll();
+        for (const auto& slot : b.slots)
+            if (slot)
+                slot->Invalidate(true);
+    }
+    if (const int slot = SlotOfEntry(entry); slot >= 0)
+        PressSlot(slot, 0);
+}
+
 void RepaintPieceBarEntry(int record) { InvalidateSlot(SlotOfRecord(record)); }
 
 void RefreshPieceBarEntry(int record, int recount, int composites)

@@ -49,6 +49,8 @@ void SetEntryCurrent(int entry, int k);
 void RefreshMarkerWindows(int bar, int spread, int list);
 void RefreshPieceBarEntry(int record, int recount, int composites);
 void RepaintPieceBarEntry(int record);
+// Brings the record into view in the bar (its size shown) and selects it.
+void ShowPieceInBar(int record);
 void UpdatePartsScroll();
 // The slot windows of the parts window, placed one slot wide each.
 void CreatePieceBarSlots();

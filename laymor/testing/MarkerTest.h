@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "laymor/canvas/BoardWindow.h"
 #include "platform/StateReset.h"
+#include "platform/messagebox.h"
+#include "platform/types.h"
 #include "platform/testing/TestEnv.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
@@ -29,6 +33,41 @@ protected:
     platform::testing::TestEnv env;
 };
 
+// Answers the program's questions (message boxes) with `answer` and keeps their texts.
+struct QuestionSink {
+    std::vector<std::string> questions;
+    int answer = platform::IDOK;
+    void ListenForQuestions()
+    {
+        platform::SetMessageSink([this](const std::string& text, const std::string&, unsigned) {
+            questions.push_back(text);
+            return answer;
+        });
+    }
+    ~QuestionSink() { platform::SetMessageSink({}); }
+};
+
+// A marker test on a marker of 200 x 150 cm of one ply, shown on the board at 10 pixels a
+// centimetre (y down), the nesting window the whole marker and not active.
+class EditingMarkerTest : public MarkerTest {
+public:
+    void SetUp() override
+    {
+        MarkerTest::SetUp();
+        laymor::MarkerState& m = laymor::Marker();
+        m.MarkerLength = 200;
+        m.MarkerWidth = 150;
+        m.FabricLayers = 1;
+        m.FoldConfiguration = 1;
+        m.NestingWindow = {0, 200, 0, 150, 0};
+        laymor::MarkerDisplayHooks& hooks = laymor::DisplayHooks();
+        hooks.WorldToScreenX = [](double x) { return static_cast<int>(std::lround(x * 10)); };
+        hooks.WorldToScreenY = [](double y) { return static_cast<int>(std::lround((150 - y) * 10)); };
+        hooks.ScreenToWorldX = [](int px) { return px / 10.0; };
+        hooks.ScreenToWorldY = [](int py) { return 150 - py / 10.0; };
+    }
+};
+
 // A stored record with the given outline, geometry up to date.
 inline laymor::PieceRecord* MakePiece(const std::vector<InterfacePoint>& outline)
 {
@@ -39,6 +78,25 @@ inline laymor::PieceRecord* MakePiece(const std::vector<InterfacePoint>& outline
     laymor::UpdatePieceGeometry(record);
     laymor::ShrinkPieceRecord(record);
     return record;
+}
+
+// Gives a record one more internal of the kind from (x, y) to (x2, y2), `size` wide (a
+// notch from its outline point, a base line); the internal, valid until the next is added.
+inline laymor::InternalObject& AddInternal(laymor::PieceRecord* piece, int kind, double x, double y,
+                                           double x2, double y2, double size = 0.0)
+{
+    if (piece->internals == nullptr)
+        piece->internals = new laymor::InternalBlock;
+    laymor::InternalObject object;
+    object.kind = kind;
+    object.x = x;
+    object.y = y;
+    object.x2 = x2;
+    object.y2 = y2;
+    object.size = size;
+    piece->internals->push_back(object);
+    piece->internalCount = static_cast<int>(piece->internals->size());
+    return piece->internals->back();
 }
 
 inline std::vector<InterfacePoint> Rect(double x0, double y0, double x1, double y1)

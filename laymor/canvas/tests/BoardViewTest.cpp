@@ -181,6 +181,9 @@ TEST_F(BoardView, TheUsedLengthLineFollowsThePiecesAndGoesWithThem)
     EXPECT_EQ(Board().usedLengthColumn, -1);
     ASSERT_FALSE(board.invalid.empty());
     EXPECT_EQ(board.invalid.back().left, column - 1);  // the old strip is repainted
+    // The model's pixel conversions go both ways through the board's transform.
+    EXPECT_NEAR(DisplayHooks().ScreenToWorldX(DisplayHooks().WorldToScreenX(120)), 120, 1.0);
+    EXPECT_NEAR(DisplayHooks().ScreenToWorldY(DisplayHooks().WorldToScreenY(40)), 40, 1.0);
 }
 
 TEST(WorkingUnits, WordsFromTheSettings)

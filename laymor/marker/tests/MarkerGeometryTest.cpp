@@ -1,6 +1,5 @@
 // Geometry of marker pieces: areas, clipped areas and placed extents beside GEOS, outline
 // renumbering, used length with notches and folds, cut chains and the table lock.
-#include <geos_c.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "laymor/marker/OutlineOps.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/Placement.h"
+#include "laymor/testing/MarkerGeos.h"
 #include "laymor/testing/MarkerTest.h"
 #include "misc/Point.h"
 
@@ -39,50 +39,7 @@ Outline RandomOutline(std::mt19937& rng, int n, double cx, double cy, double siz
     return p;
 }
 
-class Geos {
-public:
-    Geos() : h_(GEOS_init_r()) {}
-    ~Geos() { GEOS_finish_r(h_); }
-    GEOSGeometry* Polygon(const Outline& p) const
-    {
-        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h_, static_cast<unsigned>(p.size() + 1), 2);
-        for (std::size_t i = 0; i <= p.size(); ++i) {
-            const InterfacePoint& q = p[i % p.size()];
-            GEOSCoordSeq_setXY_r(h_, seq, static_cast<unsigned>(i), q.x, q.y);
-        }
-        return GEOSGeom_createPolygon_r(h_, GEOSGeom_createLinearRing_r(h_, seq), nullptr, 0);
-    }
-    double Area(const GEOSGeometry* g) const
-    {
-        double a = 0;
-        GEOSArea_r(h_, g, &a);
-        return a;
-    }
-    double Length(const GEOSGeometry* g) const
-    {
-        double l = 0;
-        GEOSLength_r(h_, g, &l);
-        return l;
-    }
-    double IntersectionArea(const GEOSGeometry* a, const GEOSGeometry* b) const
-    {
-        GEOSGeometry* i = GEOSIntersection_r(h_, a, b);
-        double area = Area(i);
-        GEOSGeom_destroy_r(h_, i);
-        return area;
-    }
-    void Bounds(const GEOSGeometry* g, double* x0, double* y0, double* x1, double* y1) const
-    {
-        GEOSGeom_getXMin_r(h_, g, x0);
-        GEOSGeom_getYMin_r(h_, g, y0);
-        GEOSGeom_getXMax_r(h_, g, x1);
-        GEOSGeom_getYMax_r(h_, g, y1);
-    }
-    void Destroy(GEOSGeometry* g) const { GEOSGeom_destroy_r(h_, g); }
-
-private:
-    GEOSContextHandle_t h_;
-};
+using Geos = laymortest::MarkerGeos;
 
 Outline Placed(const Outline& p, const PlacementTransform& t)
 {
@@ -305,15 +262,7 @@ TEST_F(MarkerGeometry, UsedLengthFollowsFoldsAndProtrudingNotches)
 
     // A U notch 1 cm wide whose inner end lies 0.3 cm beyond the right edge at x = 20.
     PieceRecord* piece = MakePiece(Rect(0, 0, 20, 10));
-    piece->internals = new InternalBlock(1);
-    InternalObject& notch = (*piece->internals)[0];
-    notch.kind = NotchU;
-    notch.x = 19.5;
-    notch.y = 5;
-    notch.x2 = 20.3;
-    notch.y2 = 5;
-    notch.size = 1.0;
-    piece->internalCount = 1;
+    InternalObject& notch = laymortest::AddInternal(piece, NotchU, 19.5, 5, 20.3, 5, 1.0);
     int index = PlacePiece(piece, 100, 0);
     UpdateItemBounds(index, 0);
     // The count of notches off the outline is stale: nothing is scanned.

@@ -1,4 +1,4 @@
-// The marker model's display slots, the style reader's and the classic layer's slots: each registered once, and each either filled or on
+// The marker model's display slots and stand-ins, the style reader's and the classic layer's slots: each registered once, and each either filled or on
 // Laymor's list of slots still waiting for their subsystem.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "laymor/canvas/BoardWindow.h"
+#include "laymor/marker/ModelStandIns.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerFile.h"
@@ -33,13 +34,14 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
     laymor::PreviewSlots();
     laymor::JobLogSlots();
     laymor::VersionDialogSlots();
+    laymor::ModelStandIns();
     EXPECT_TRUE(platform::MisregisteredHookTables().empty());
     const auto& waiting = laymortest::WaitingHookSlots();
     std::set<std::string> names;
     for (const platform::HookSlot& slot : platform::AllHookSlots()) {
         bool ours = false;
         for (const char* table : {"MarkerDisplay.", "StyleReading.", "MarkerFileReading.", "MarkerPreview.",
-                                  "JobLog.", "VersionDialogs.", "ClassicLayer."})
+                                  "JobLog.", "VersionDialogs.", "ClassicLayer.", "ModelStandIns."})
             ours = ours || slot.name.rfind(table, 0) == 0;
         if (!ours)
             continue;

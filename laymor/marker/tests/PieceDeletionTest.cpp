@@ -23,20 +23,13 @@ using laymortest::Rect;
 
 namespace {
 
-class DeletionTest : public MarkerTest {
+class DeletionTest : public MarkerTest, protected laymortest::QuestionSink {
 protected:
     void SetUp() override
     {
         MarkerTest::SetUp();
-        platform::SetMessageSink([this](const std::string& text, const std::string&, unsigned) {
-            questions.push_back(text);
-            return answer;
-        });
-    }
-    void TearDown() override
-    {
-        platform::SetMessageSink({});
-        MarkerTest::TearDown();
+        ListenForQuestions();
+        answer = platform::IDNO;
     }
 
     // A piece of the table, placed once.
@@ -75,9 +68,6 @@ protected:
         return false;
     }
     int Items() { return Marker().Items.count; }
-
-    std::vector<std::string> questions;
-    int answer = platform::IDNO;
 };
 
 }  // namespace

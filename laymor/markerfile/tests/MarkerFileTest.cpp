@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,9 +19,11 @@
 #include "laymor/marker/Extents.h"
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/Labels.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
+#include "laymor/marker/UndoSnapshots.h"
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/markerfile/MarkerPreview.h"
@@ -64,7 +67,26 @@ PieceRecord* StylePiece(int style, int size, const char* name, double w, double 
     piece->quantityPerGarment = 2;
     piece->quantity = 4;
     piece->rotationAllowance = 2;
+    FitPieceLabel(piece);  // as a style read gives it
     return piece;
+}
+
+// A square hole and a button inside the piece.
+void AddHoleAndButton(PieceRecord* piece)
+{
+    PieceRecord* hole = MakePiece(Rect(10, 10, 14, 14));
+    hole->holeSlot = 1;
+    piece->holes = new HoleBlock{hole};
+    piece->holeCount = 1;
+    InternalObject button;
+    button.kind = InternalButton;
+    button.x = 5;
+    button.y = 6;
+    button.x2 = 1.0;
+    button.modeCode = 10000;
+    piece->internals = new InternalBlock{button};
+    piece->internalCount = 1;
+    UpdatePieceGeometry(piece);
 }
 
 // Three styles of two sizes, each size two pieces (one with a hole and a button), a
@@ -87,21 +109,8 @@ void BuildBigMarker()
         for (int z = 0; z < 2; ++z)
             for (int k = 0; k < 2; ++k) {
                 PieceRecord* piece = StylePiece(style, z, k == 0 ? "Front" : "Back", 30 + 5 * k + z, 50 + s);
-                if (k == 0) {
-                    PieceRecord* hole = MakePiece(Rect(10, 10, 14, 14));
-                    hole->holeSlot = 1;
-                    piece->holes = new HoleBlock{hole};
-                    piece->holeCount = 1;
-                    InternalObject button;
-                    button.kind = InternalButton;
-                    button.x = 5;
-                    button.y = 6;
-                    button.x2 = 1.0;
-                    button.modeCode = 10000;
-                    piece->internals = new InternalBlock{button};
-                    piece->internalCount = 1;
-                    UpdatePieceGeometry(piece);
-                }
+                if (k == 0)
+                    AddHoleAndButton(piece);
                 ASSERT_EQ(AppendPiece(piece), 1);
             }
     }
@@ -558,6 +567,15 @@ TEST_F(MarkerFileTest, AMarkerFromPiecesAndPlacementsSavesAndOpens)
     EXPECT_EQ(m.Items.items[2].transform.flipped, 1);
     EXPECT_EQ(m.FabricLayers, 2);
     EXPECT_EQ(PieceAt(0)->placedCount > 0, true);
+    // The items read stand where they were placed: the used length and the efficiency
+    // follow from them.
+    EXPECT_NEAR(m.Items.items[1].minX, 45, 1e-9);
+    EXPECT_NEAR(m.Items.items[1].maxX, 85, 1e-9);
+    double used = 0, width = 0, area = 0, efficiency = 0, cut = 0;
+    GetMarkerStatistics(&used, &width, &area, &efficiency, &cut, 0);
+    // B turns a quarter about its origin: it covers 70..90.
+    EXPECT_NEAR(used, 90, 1e-9);
+    EXPECT_NEAR(efficiency, (2 * 1200.0 + 400.0) / (90 * 150), 1e-9);
     // A placement of no piece leaves no marker.
     layout.placements.push_back({5, 0, 0, 0, false});
     EXPECT_EQ(BuildMarkerFromLayout(layout), 0);
@@ -582,19 +600,8 @@ TEST_F(MarkerFileTest, TheFuzzSeedOpensAsAMarker)
         for (int s = 0; s < 2; ++s) {
             const int style = AddStyle(s == 0 ? "Top" : "Skirt", 1, 2);
             PieceRecord* piece = StylePiece(style, 0, "Front", 30, 40);
-            if (s == 0) {
-                PieceRecord* hole = MakePiece(Rect(10, 10, 14, 14));
-                hole->holeSlot = 1;
-                piece->holes = new HoleBlock{hole};
-                piece->holeCount = 1;
-                InternalObject button;
-                button.kind = InternalButton;
-                button.x = 5;
-                button.y = 6;
-                button.x2 = 1.0;
-                piece->internals = new InternalBlock{button};
-                piece->internalCount = 1;
-            }
+            if (s == 0)
+                AddHoleAndButton(piece);
             PlacePiece(piece, 40.0 * s, 0);
         }
         PieceRecord* composite = StylePiece(1, 0, "Pair", 60, 40);
@@ -659,7 +666,11 @@ TEST_F(MarkerFileTest, AFailedOpenKeepsItemsThatNameTheirPieces)
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     laymortest::ResetLaymorState();
+    // An undo level of another marker: it names records the open frees.
+    PlacePiece(StylePiece(AddStyle("Before", 1, 1), 0, "Gone", 5, 5), 0, 0);
+    ASSERT_EQ(PushUndoSnapshot(0), 1);
     EXPECT_EQ(ReadMarkerFile(path.c_str(), 0), 0);
+    EXPECT_EQ(Undo().size, 0);
     ASSERT_EQ(Marker().Items.count, 1);
     EXPECT_EQ(Marker().Items.items[0].piece, PieceAt(0));
     EXPECT_NE(PieceAt(0), nullptr);
@@ -717,4 +728,75 @@ TEST_F(MarkerFileTest, OlderFilesAreReadByTheirVersionsRules)
             ++nodes;
         EXPECT_EQ(nodes, c.chainNodes) << c.version;
     }
+}
+
+// Components name pieces by their position in the file: one that names its own composite
+// or leads back to it is dropped (the fuzzer found geometry recursing for ever).
+TEST_F(MarkerFileTest, ComponentsLeadingBackToTheirCompositeAreDropped)
+{
+    MarkerState& m = Marker();
+    m.MarkerLength = 300;
+    m.MarkerWidth = 100;
+    const int style = AddStyle("Loops", 1, 1);
+    PieceRecord* single = StylePiece(style, 0, "Single", 10, 10);
+    AppendPiece(single);
+    PieceRecord* a = StylePiece(style, 0, "A", 20, 10);
+    PieceRecord* b = StylePiece(style, 0, "B", 20, 10);
+    AppendPiece(a);
+    AppendPiece(b);
+    ComponentEntry toSingle, toA, toB, toSelf;
+    toSingle.piece = single;
+    toA.piece = a;
+    toB.piece = b;
+    toSelf.piece = a;
+    a->components = new ComponentBlock{toSingle, toB, toSelf};
+    a->componentCount = 3;
+    b->components = new ComponentBlock{toA, toSingle};
+    b->componentCount = 2;
+    const std::string path = Path("loops.dsp");
+    ASSERT_EQ(SaveMarkerFile(path.c_str()), 1);
+    laymortest::ResetLaymorState();
+    ASSERT_EQ(ReadMarkerFile(path.c_str(), 0), 1);
+    ASSERT_EQ(Marker().Pieces.count, 3);
+    for (int i = 1; i < 3; ++i) {
+        const PieceRecord* composite = PieceAt(i);
+        ASSERT_TRUE(HasEntries(composite->components)) << i;
+        for (const ComponentEntry& c : *composite->components) {
+            EXPECT_NE(c.piece, composite);
+            EXPECT_TRUE(c.piece == PieceAt(0) || !HasEntries(c.piece->components) ||
+                        std::none_of(c.piece->components->begin(), c.piece->components->end(),
+                                     [&](const ComponentEntry& d) { return d.piece == composite; }));
+        }
+    }
+    // The fuzzer's input opens without recursing.
+    const char* root = std::getenv("VELMORA_SOURCE_DIR");
+    const std::string found =
+        std::string(root != nullptr ? root : "..") + "/fuzz/corpus/marker_file/composite-of-itself.dsp";
+    std::FILE* file = std::fopen(found.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    ReadMarkerStream(file, static_cast<int>(std::filesystem::file_size(found) % 3) - 1);
+    std::fclose(file);
+}
+
+// A hole table with empty places (a file announced more holes than it brought) is saved
+// with the holes it has, and reads back (the fuzzer found the count of places written).
+TEST_F(MarkerFileTest, AHoleTableWithGapsSavesTheHolesItHas)
+{
+    Marker().MarkerLength = 300;
+    Marker().MarkerWidth = 100;
+    const int style = AddStyle("Gaps", 1, 1);
+    PieceRecord* piece = StylePiece(style, 0, "Holed", 40, 40);
+    PieceRecord* hole = MakePiece(Rect(10, 10, 14, 14));
+    hole->holeSlot = 2;
+    piece->holes = new HoleBlock{nullptr, hole, nullptr, nullptr};
+    piece->holeCount = 4;
+    PlacePiece(piece, 0, 0);
+    const std::string path = Path("gaps.dsp");
+    ASSERT_EQ(SaveMarkerFile(path.c_str()), 1);
+    laymortest::ResetLaymorState();
+    ASSERT_EQ(ReadMarkerFile(path.c_str(), 0), 1);
+    const PieceRecord* back = PieceAt(0);
+    ASSERT_TRUE(HasEntries(back->holes));
+    ASSERT_EQ(back->holes->size(), 1u);
+    EXPECT_EQ(Points((*back->holes)[0]), "10,10 14,10 14,14 10,14 ");
 }

@@ -132,14 +132,15 @@ TEST_F(StyleLoaderTest, TwoSizeFilesMakeOneStyleOfTwoSizes)
     EXPECT_STREQ(front->code, "F1");
     EXPECT_EQ(front->quantityPerGarment, 2);
     EXPECT_EQ(front->rotationAllowance, 2);
-    // Points 4 to 6 on an arc: one section from 3 to 7.
+    // Points 4 to 6 on an arc: one curve section from 3, flattened into more points; the
+    // three points after it stay.
     ASSERT_EQ(front->arcCount, 1);
     EXPECT_EQ((*front->arcs)[0].from, 3);
-    EXPECT_EQ((*front->arcs)[0].to, 7);
+    EXPECT_EQ((*front->arcs)[0].to, front->pointCount - 3);
     EXPECT_EQ(CountKind(front, InternalButton), 1);
     EXPECT_EQ(CountKind(front, InternalContour), 1);
     EXPECT_GE(front->internalCount, 3);  // the notch, the button, the internal contour
-    EXPECT_EQ(front->pointCount, 10);
+    EXPECT_GT(front->pointCount, 10);
     EXPECT_NEAR(PieceAt(3)->points[1].x, 27, 1e-9);  // the medium back, 2 cm wider
 }
 

@@ -90,13 +90,15 @@ TEST_F(StyleReaderTest, AnOutlineOf1999PointsIsTakenAnd2000Refused)
         EXPECT_EQ(ok, n < 2000 ? 1 : 0) << n;
         // A refused read leaves no piece of its own behind.
         EXPECT_EQ(Marker().Pieces.count, n < 2000 ? 2 : 0) << n;
+        // Taken, then cleaned of the points that lie within 0.001 of the circle's chords.
         if (ok && Marker().Pieces.count == 2) {
-            EXPECT_EQ(Marker().Pieces.handles[1]->pointCount, n);
+            EXPECT_LE(Marker().Pieces.handles[1]->pointCount, n);
+            EXPECT_NEAR(Marker().Pieces.handles[1]->area, M_PI * 100.0, 0.01 * M_PI * 100.0);
         }
     }
 }
 
-TEST_F(StyleReaderTest, BuffersStayPendingOrGoThroughTheBufferSlot)
+TEST_F(StyleReaderTest, BuffersStayPendingOrAreApplied)
 {
     Expect e = Style();
     Piece(e, 4, laymortest::Rect(0, 0, 10, 10), Expect().B(15).D(1.5)).B(0);
@@ -105,24 +107,15 @@ TEST_F(StyleReaderTest, BuffersStayPendingOrGoThroughTheBufferSlot)
     EXPECT_DOUBLE_EQ(Marker().Pieces.handles[0]->bufferSize, 1.5);
     EXPECT_EQ(Marker().Pieces.handles[0]->bufferCode, -200);
 
-    // Applying with no buffering installed leaves the buffer pending as well.
+    // Applied on reading: the net outline keeps the piece, the outline grows round it.
     ResetMarkerState();
     ASSERT_EQ(Read(e, SeamBoth, 1), 1);
-    EXPECT_EQ(Marker().Pieces.handles[0]->bufferCode, -200);
-
-    ResetMarkerState();
-    double applied = 0.0;
-    int code = 0;
-    StyleHooks().BufferPiece = [&](PieceRecord* piece, double size, int c, int, int, int) {
-        applied = size;
-        code = c;
-        piece->bufferCode = c;
-        return 1;
-    };
-    ASSERT_EQ(Read(e, SeamBoth, 1), 1);
-    EXPECT_DOUBLE_EQ(applied, 1.5);
-    EXPECT_EQ(code, 200);
-    EXPECT_DOUBLE_EQ(Marker().Pieces.handles[0]->bufferSize, 0.0);
+    const PieceRecord* piece = Marker().Pieces.handles[0];
+    EXPECT_EQ(piece->bufferCode, 200);
+    EXPECT_DOUBLE_EQ(piece->bufferSize, 1.5);
+    ASSERT_NE(piece->netOutline, nullptr);
+    EXPECT_NEAR(piece->netOutline->area, 100.0, 1e-9);
+    EXPECT_GT(piece->area, 13.0 * 13.0 - 1.0);
 }
 
 TEST_F(StyleReaderTest, SeamContoursByTheSeamChoice)
@@ -338,4 +331,27 @@ TEST_F(StyleReaderTest, AFailedReadTakesBackWhatItPutAside)
     EXPECT_EQ(Read(bad), 0);
     EXPECT_EQ(Marker().RemovedPieces.count, 0);
     EXPECT_EQ(Marker().Pieces.count, 0);
+}
+
+// A net outline with fewer holes than its piece takes copies of the piece's holes, and
+// the piece keeps its own (the fuzzer found the copy leaking its first block).
+TEST_F(StyleReaderTest, ANetOutlineTakesCopiesOfItsPiecesHoles)
+{
+    PieceRecord* piece = laymortest::MakePiece(laymortest::Rect(0, 0, 20, 20));
+    PieceRecord* hole = laymortest::MakePiece(laymortest::Rect(5, 5, 8, 8));
+    hole->holeSlot = 1;
+    piece->holes = new HoleBlock{hole};
+    piece->holeCount = 1;
+    PieceRecord* net = laymortest::MakePiece(laymortest::Rect(-1, -1, 21, 21));
+    piece->netOutline = net;
+    piece->bufferCode = 200;
+    FinishReadPiece(piece, 0);
+    ASSERT_EQ(piece->holeCount, 1);
+    EXPECT_EQ((*piece->holes)[0], hole);
+    ASSERT_EQ(net->holeCount, 1);
+    ASSERT_TRUE(HasEntries(net->holes));
+    EXPECT_NE(net->holes, piece->holes);
+    EXPECT_NE((*net->holes)[0], hole);
+    EXPECT_EQ((*net->holes)[0]->points[0].x, 5);
+    FreePieceRecord(piece, 1);
 }

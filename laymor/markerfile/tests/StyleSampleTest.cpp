@@ -124,13 +124,24 @@ TEST_F(StyleSampleTest, PatronasDesignFileReadsAsAStyleWithEveryPieceInEverySize
             EXPECT_EQ(r->quantityPerGarment, piece.GetQuantity());
             EXPECT_EQ(r->styleIndex, 0);
             EXPECT_EQ(r->internalCount, WrittenNotchCount(piece) + SpecialCount(piece));
-            ASSERT_EQ(r->pointCount, piece.GetPointCount());
-            for (int k = 0; k < r->pointCount; ++k) {
+            // Curves come flattened: every vertex of the design is on the outline, in its
+            // order round it (the outline may start at a curve's start).
+            ASSERT_GE(r->pointCount, piece.GetPointCount());
+            int at = -1;
+            for (int k = 0; k < piece.GetPointCount(); ++k) {
                 double x = 0, y = 0;
                 piece.GetPointAt(k)->GetXYAtSize(q, &x, &y);
-                // A design file keeps coordinates in single precision.
-                EXPECT_NEAR(r->points[static_cast<std::size_t>(k)].x, x, 1e-4) << k;
-                EXPECT_NEAR(r->points[static_cast<std::size_t>(k)].y, y, 1e-4) << k;
+                int found = -1;
+                for (int step = 0; step < r->pointCount && found < 0; ++step) {
+                    const int j = ((at < 0 ? 0 : at + 1) + step) % r->pointCount;
+                    const InterfacePoint& p = r->points[static_cast<std::size_t>(j)];
+                    // A design file keeps coordinates in single precision.
+                    if (std::fabs(p.x - x) < 1e-4 && std::fabs(p.y - y) < 1e-4)
+                        found = j;
+                }
+                EXPECT_GE(found, 0) << k;
+                if (found >= 0)
+                    at = found;
             }
         }
     }

@@ -287,3 +287,69 @@ TEST_F(PieceDrawingTest, TextsAndPleatsTakeTheTextColour)
     EXPECT_EQ(dc.Records()[1].pen.color, platform::RGB(1, 2, 3));
     FreePieceRecord(piece, 1);
 }
+
+TEST_F(PieceDrawingTest, OutlineNotchShapesAndStopMarks)
+{
+    auto notch = [](int kind, double width, int stop) {
+        OutlineNotch n;
+        n.kind = kind;
+        n.modeCode = MakeInternalModeCode(0, 0, OpCut, stop, 0);
+        n.x = 50;
+        n.y = 50;
+        n.tipX = 50;
+        n.tipY = 46;
+        n.width = width;
+        n.entryX = 50 - width / 2;
+        n.exitX = 50 + width / 2;
+        n.entryY = n.exitY = 50;
+        return n;
+    };
+    struct Case {
+        const char* name;
+        OutlineNotch notch;
+        Lines want;
+    };
+    const Case cases[] = {
+        {"V with a stop: on past the tip",
+         notch(NotchV, 2, 8),
+         {"L 49,50 50,46", "L 50,46 50,44", "L 50,46 51,50"}},
+        {"Box with a stop mark below its mouth",
+         notch(NotchBox, 2, 8),
+         {"L 49,50 49,46", "L 49,46 51,46", "L 51,46 51,50", "L 50,46 50,44"}},
+        {"U deeper than half its width: sides and a half circle",
+         notch(NotchU, 2, 0),
+         {"L 49,50 49,47", "A 50,47 1 from 49,47 to 51,47", "L 51,47 51,50"}},
+        {"T: to the tip, a cross-bar of its width", notch(NotchT, 2, 0), {"L 50,50 50,46", "L 51,46 49,46"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dc.Clear();
+        OutlineNotch n = c.notch;
+        if (n.kind == NotchT)
+            n.entryX = n.exitX = 50;
+        WorldMoveTo(dc, n.entryX, n.entryY);
+        DrawOutlineNotch(dc, n, 0);
+        EXPECT_EQ(Primitives(dc), c.want);
+        EXPECT_EQ(dc.GetCurrentPosition(), platform::Point(WorldToScreenX(n.exitX), WorldToScreenY(n.exitY)));
+    }
+}
+
+TEST_F(PieceDrawingTest, PreviewPaintDrawsArcSectionsStraight)
+{
+    std::vector<InterfacePoint> outline;
+    for (int i = 0; i <= 4; ++i) {
+        const double a = M_PI / 4 + M_PI * i / 8;
+        outline.push_back({20 + 10 * std::cos(a), 20 + 10 * std::sin(a)});
+    }
+    PieceRecord* piece = Piece(outline);
+    piece->arcs = new ArcBlock{{0, 4, -10.0}};
+    piece->arcCount = 1;
+    BoardTransform().previewPaintActive = true;
+    DrawPieceOutline(dc, piece, nullptr, 1, 0);
+    BoardTransform().previewPaintActive = false;
+    EXPECT_EQ(Primitives(dc).size(), 5u);
+    for (const std::string& line : Primitives(dc))
+        EXPECT_EQ(line[0], 'L');
+    EXPECT_EQ(piece->arcs->size(), 1u);  // the piece's own list is back
+    FreePieceRecord(piece, 1);
+}

@@ -135,9 +135,9 @@ TEST_F(MarkerBoardScreenTest, TheViewIsLaidOutAndTheBoardShowsTheMarkerAndItsPie
     EXPECT_EQ(Pixel(shot, At(150, 10)), background);
     // Not filled (the default display flags): the inside shows the background, the outline
     // is drawn in the piece's colour where the piece lies.
-    EXPECT_EQ(Pixel(shot, At(40, 35)), background);
+    EXPECT_EQ(Pixel(shot, At(25, 25)), background);
     const std::uint32_t piece = Rgb(GetSizeColor("M"));
-    EXPECT_GT(ColourNear(shot, At(20, 35), 2, piece), 0) << "left edge of the front";
+    EXPECT_GT(ColourNear(shot, At(20, 25), 2, piece), 0) << "left edge of the front";
     EXPECT_GT(ColourNear(shot, At(135, 50), 2, piece), 0) << "lower edge of the pocket";
     EXPECT_EQ(ColourNear(shot, At(90, 80), 4, piece), 0);
     // The title names the file; the status line counts the pieces (3 wanted, 2 placed).
@@ -157,10 +157,10 @@ TEST_F(MarkerBoardScreenTest, FilledPiecesShowTheirColourInsideAndTheFilledConto
     const platform::Bitmap shot = GrabWidgetOf(BoardWnd());
     const std::uint32_t background = Rgb(GetDrawColor(ColorMarkerBackground));
     const std::uint32_t piece = Rgb(GetSizeColor("M"));
-    EXPECT_EQ(Pixel(shot, At(40, 35)), piece);
-    EXPECT_EQ(Pixel(shot, At(135, 65)), piece);
+    EXPECT_EQ(Pixel(shot, At(25, 25)), piece);
+    EXPECT_EQ(Pixel(shot, At(125, 55)), piece);
     EXPECT_EQ(Pixel(shot, At(90, 80)), background);
-    EXPECT_GT(ColourNear(shot, At(20, 35), 2, Rgb(GetDrawColor(ColorFilledContours))), 0);
+    EXPECT_GT(ColourNear(shot, At(20, 25), 2, Rgb(GetDrawColor(ColorFilledContours))), 0);
 }
 
 TEST_F(MarkerBoardScreenTest, WithoutAMarkerTheBoardPaintsNothingOfOne)

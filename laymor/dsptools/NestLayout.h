@@ -1,0 +1,16 @@
+// The marker a nesting run left, from laymor-nest's instance and placements: one style of
+// one size, each item a piece with its demand, each placement an item placed.
+#pragma once
+
+#include <string>
+
+#include "bench/laymor_nest/NestInput.h"
+#include "laymor/markerfile/MarkerFile.h"
+
+namespace laymor {
+
+// The layout of the placements over the instance's items; throws std::runtime_error when a
+// placement names an item the instance does not have.
+MarkerLayout NestLayout(const NestInstance& instance, const NestResult& result, const std::string& name);
+
+}  // namespace laymor

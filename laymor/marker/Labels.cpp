@@ -1,0 +1,309 @@
+#include "laymor/marker/Labels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "laymor/marker/Internals.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/OverlapGeometry.h"
+#include "laymor/marker/PieceGeometry.h"
+#include "laymor/marker/PieceRecord.h"
+#include "platform/profile.h"
+#include "platform/region.h"
+
+namespace laymor {
+
+namespace {
+
+using platform::Rect;
+using platform::Region;
+
+// Labels are fitted on a raster of their own, 10 pixels a centimetre from the record's
+// top-left corner, so that a label does not depend on how far the board happens to be
+// zoomed when the piece is made.
+constexpr double kPixelsPerCm = 10.0;
+constexpr double kTolerance = 0.001;
+constexpr double kHalfPi = 1.57079632679489661923;
+
+struct Raster {
+    double x0 = 0.0, top = 0.0;
+    PixelMapping Mapping() const
+    {
+        const double ox = x0, oy = top;
+        return {[ox](double x) { return static_cast<int>(std::lround((x - ox) * kPixelsPerCm)); },
+                [oy](double y) { return static_cast<int>(std::lround((oy - y) * kPixelsPerCm)); }};
+    }
+    int X(double x) const { return static_cast<int>(std::lround((x - x0) * kPixelsPerCm)); }
+    int Y(double y) const { return static_cast<int>(std::lround((top - y) * kPixelsPerCm)); }
+    double WorldX(double px) const { return x0 + px / kPixelsPerCm; }
+    double WorldY(double py) const { return top - py / kPixelsPerCm; }
+};
+
+struct Probe {
+    Rect box;
+    bool oneRect = false;
+    bool found = false;
+};
+
+Probe ProbeOf(const Region& outline, const Rect& strip)
+{
+    const Region meet = outline.Intersect(Region::FromRect(strip));
+    return {meet.Box(), meet.Kind() == platform::RegionSimple, true};
+}
+
+bool IsBaseLine(const InternalObject& object) { return object.kind == InternalBaseLine; }
+
+int TextLength(const std::string& text) { return static_cast<int>(text.size()); }
+
+void SetLabel(PieceRecord* record, double x, double y, double angle, double height)
+{
+    const MarkerState& m = Marker();
+    const double largest = m.LabelTextMax >= 0.1 ? m.LabelTextMax : 3.0;
+    const double smallest = std::min(m.LabelTextMin >= 0.1 ? m.LabelTextMin : 0.1, largest);
+    record->labelX = x;
+    record->labelY = y;
+    record->labelAngle = angle;
+    record->labelHeight = std::max(std::min(height, largest), smallest);
+}
+
+// The label on the first base line whose box, made symmetric about its middle, meets the
+// outline; false when none does.
+bool FitOnBaseLine(PieceRecord* w, const Region& outline, const Raster& raster, int lines, int characters)
+{
+    if (!HasEntries(w->internals))
+        return false;
+    double x0, y0, x1, y1;
+    GetPieceBounds(w, &x0, &y0, &x1, &y1);
+    for (const InternalObject& line : *w->internals) {
+        if (!IsBaseLine(line))
+            continue;
+        const double cx = (line.x + line.x2) / 2.0, cy = (line.y + line.y2) / 2.0;
+        double bx0 = x0, bx1 = x1, by0 = y0, by1 = y1;
+        if ((bx0 + bx1) / 2.0 >= cx)
+            bx1 = 2.0 * cx - bx0;
+        else
+            bx0 = 2.0 * cx - bx1;
+        if ((by0 + by1) / 2.0 >= cy)
+            by1 = 2.0 * cy - by0;
+        else
+            by0 = 2.0 * cy - by1;
+        const Rect box{raster.X(std::min(bx0, bx1)), raster.Y(std::max(by0, by1)),
+                       raster.X(std::max(bx0, bx1)) + 1, raster.Y(std::min(by0, by1)) + 1};
+        const Region meet = outline.Intersect(Region::FromRect(box));
+        if (meet.IsEmpty())
+            continue;
+        const Rect r = meet.Box();
+        SetLabel(w, cx, cy, 0.0,
+                 std::min(r.Height() / kPixelsPerCm / lines, r.Width() / kPixelsPerCm * 1.66 / characters));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void FitPieceLabel(PieceRecord* record)
+{
+    if (record == nullptr || IsComposite(record))
+        return;
+    PieceRecord* w = record->netOutline != nullptr ? record->netOutline : record;
+    UpdatePieceGeometry(w);
+    const MarkerState& m = Marker();
+    const int lines = m.MultiLineDescription ? 8 : 2;
+    int characters = 32;
+    if (!m.MultiLineDescription) {
+        characters = TextLength(GetPieceStyleName(record)) + TextLength(GetPieceSizeName(record)) +
+                     static_cast<int>(strnlen(record->name, sizeof record->name)) +
+                     static_cast<int>(strnlen(record->code, sizeof record->code)) + 10;
+        if (record->description != nullptr)
+            characters += TextLength(*record->description);
+    }
+    double x0, y0, x1, y1;
+    GetPieceBounds(w, &x0, &y0, &x1, &y1);
+    const Raster raster{x0, y1};
+    std::unique_ptr<Region> outline = CreateStoredPieceRegion(w, raster.Mapping());
+    if (outline == nullptr)
+        return;
+    const bool onBaseLine =
+        platform::GetProfileInt("velmora.ini", kMarkerSettingsSection, "DescToBaseLine", 0) != 0 &&
+        FitOnBaseLine(w, *outline, raster, lines, characters);
+    if (!onBaseLine) {
+        const int left = raster.X(x0), right = raster.X(x1) + 1;
+        const int top = raster.Y(y1), bottom = raster.Y(y0) + 1;
+        Probe across, upright;
+        for (double f : {0.5, 0.75, 0.25}) {
+            const int y = raster.Y(y0 + f * (y1 - y0));
+            const Probe p = ProbeOf(*outline, {left, y - 2, right, y + 2});
+            if (!across.found || (p.oneRect && (!across.oneRect || across.box.Width() < p.box.Width())))
+                across = p;
+        }
+        if (!m.HorizontalDescription)
+            for (double f : {0.5, 0.75, 0.25}) {
+                const int x = raster.X(x0 + f * (x1 - x0));
+                const Probe p = ProbeOf(*outline, {x - 2, top, x + 2, bottom});
+                if (!upright.found ||
+                    (p.oneRect && (!upright.oneRect || upright.box.Height() < p.box.Height())))
+                    upright = p;
+            }
+        bool horizontal = true;
+        if (!m.HorizontalDescription) {
+            if (across.oneRect != upright.oneRect)
+                horizontal = across.oneRect;
+            else
+                horizontal = 6 * across.box.Width() >= 5 * upright.box.Height();
+        }
+        if (horizontal) {
+            const int mx = (across.box.left + across.box.right) / 2;
+            const Rect height = outline->Intersect(Region::FromRect({mx - 2, top, mx + 2, bottom})).Box();
+            const double width = across.box.Width() / kPixelsPerCm;
+            const double room = height.Height() / kPixelsPerCm;
+            SetLabel(w, raster.WorldX((across.box.left + across.box.right) / 2.0),
+                     raster.WorldY((height.top + height.bottom) / 2.0), 0.0,
+                     std::min(width * 1.66 / characters, room / lines));
+        } else {
+            const int my = (upright.box.top + upright.box.bottom) / 2;
+            const Rect width = outline->Intersect(Region::FromRect({left, my - 2, right, my + 2})).Box();
+            const double length = upright.box.Height() / kPixelsPerCm;
+            const double room = width.Width() / kPixelsPerCm;
+            SetLabel(w, raster.WorldX((width.left + width.right) / 2.0),
+                     raster.WorldY((upright.box.top + upright.box.bottom) / 2.0), kHalfPi,
+                     std::min(length * 1.66 / characters, room / lines));
+        }
+    }
+    if (w != record) {
+        record->labelX = w->labelX;
+        record->labelY = w->labelY;
+        record->labelAngle = w->labelAngle;
+        record->labelHeight = w->labelHeight;
+    }
+}
+
+int ClipBaseLines(PieceRecord* record)
+{
+    if (record == nullptr || !HasEntries(record->internals))
+        return 0;
+    double x0, y0, x1, y1;
+    GetPieceBounds(record, &x0, &y0, &x1, &y1);
+    const double r = Marker().DefaultButtonRadius;
+    const Raster raster{x0, y1};
+    std::unique_ptr<Region> outline = CreateStoredPieceRegion(record, raster.Mapping());
+    // A range kept inside [lo, hi]: moved in keeping its length, cut when longer.
+    auto keepIn = [](double& a, double& b, double lo, double hi) {
+        const double length = b - a;
+        if (length > hi - lo) {
+            a = lo;
+            b = hi;
+        } else if (a < lo) {
+            a = lo;
+            b = lo + length;
+        } else if (b > hi) {
+            b = hi;
+            a = hi - length;
+        }
+    };
+    int count = 0;
+    for (InternalObject& line : *record->internals) {
+        if (!IsBaseLine(line))
+            continue;
+        ++count;
+        double ax = std::min(line.x, line.x2), bx = std::max(line.x, line.x2);
+        double ay = std::min(line.y, line.y2), by = std::max(line.y, line.y2);
+        keepIn(ax, bx, x0 + r, x1 - r);
+        keepIn(ay, by, y0 + r, y1 - r);
+        if (outline != nullptr) {
+            const Rect box{raster.X(ax) - 1, raster.Y(by) - 1, raster.X(bx) + 2, raster.Y(ay) + 2};
+            const Region meet = outline->Intersect(Region::FromRect(box));
+            if (!meet.IsEmpty()) {
+                const Rect m = meet.Box();
+                ax = std::max(ax, raster.WorldX(m.left));
+                bx = std::min(bx, raster.WorldX(m.right));
+                by = std::min(by, raster.WorldY(m.top));
+                ay = std::max(ay, raster.WorldY(m.bottom));
+            }
+        }
+        const bool xForward = line.x2 >= line.x, yForward = line.y2 >= line.y;
+        line.x = xForward ? ax : bx;
+        line.x2 = xForward ? bx : ax;
+        line.y = yForward ? ay : by;
+        line.y2 = yForward ? by : ay;
+    }
+    return count;
+}
+
+double AlignToBaseLine(PieceRecord* record)
+{
+    if (record == nullptr || !HasEntries(record->internals))
+        return 0.0;
+    for (const InternalObject& line : *record->internals) {
+        if (!IsBaseLine(line))
+            continue;
+        const double a = std::atan2(line.y2 - line.y, line.x2 - line.x);
+        RotatePieceRecord(record, -a, 0, (line.x + line.x2) / 2.0, (line.y + line.y2) / 2.0);
+        return a;
+    }
+    return 0.0;
+}
+
+namespace {
+
+void Turn(double& x, double& y, double sine, double cosine, double cx, double cy)
+{
+    const double dx = x - cx, dy = y - cy;
+    x = cx + dx * cosine - dy * sine;
+    y = cy + dx * sine + dy * cosine;
+}
+
+void TurnPoints(PieceRecord* record, double sine, double cosine, double cx, double cy)
+{
+    const int n = std::min(record->pointCount, static_cast<int>(record->points.size()));
+    for (int i = 0; i < n; ++i)
+        Turn(record->points[static_cast<std::size_t>(i)].x, record->points[static_cast<std::size_t>(i)].y,
+             sine, cosine, cx, cy);
+    UpdateExtremeIndices(record);
+}
+
+void TurnInternals(InternalBlock* internals, double sine, double cosine, double cx, double cy)
+{
+    if (internals == nullptr)
+        return;
+    for (InternalObject& object : *internals) {
+        Turn(object.x, object.y, sine, cosine, cx, cy);
+        Turn(object.x2, object.y2, sine, cosine, cx, cy);
+        Turn(object.dartX, object.dartY, sine, cosine, cx, cy);
+        if (object.contour != nullptr) {
+            TurnPoints(object.contour, sine, cosine, cx, cy);
+            TurnInternals(object.contour->internals, sine, cosine, cx, cy);
+        }
+    }
+}
+
+}  // namespace
+
+void RotatePieceRecord(PieceRecord* record, double angle, int /*flag*/, double cx, double cy)
+{
+    if (record == nullptr)
+        return;
+    const double sine = std::sin(angle), cosine = std::cos(angle);
+    TurnPoints(record, sine, cosine, cx, cy);
+    Turn(record->labelX, record->labelY, sine, cosine, cx, cy);
+    TurnInternals(record->internals, sine, cosine, cx, cy);
+    // Holes lie in the piece's coordinates too: they turn with it.
+    if (HasEntries(record->holes))
+        for (PieceRecord* hole : *record->holes)
+            if (hole != nullptr)
+                RotatePieceRecord(hole, angle, 0, cx, cy);
+    if (PieceRecord* net = record->netOutline) {
+        TurnPoints(net, sine, cosine, cx, cy);
+        Turn(net->labelX, net->labelY, sine, cosine, cx, cy);
+        if (net->internals != record->internals)  // shared with the piece: turned once
+            TurnInternals(net->internals, sine, cosine, cx, cy);
+        if (net->holes != record->holes && HasEntries(net->holes))
+            for (PieceRecord* hole : *net->holes)
+                if (hole != nullptr)
+                    RotatePieceRecord(hole, angle, 0, cx, cy);
+    }
+}
+
+}  // namespace laymor

@@ -1,0 +1,21 @@
+#include "laymor/marker/ModelStandIns.h"
+
+#include "platform/HookSlots.h"
+
+namespace laymor {
+
+ModelStandInHooks& ModelStandIns()
+{
+    static ModelStandInHooks hooks;
+    return hooks;
+}
+
+}  // namespace laymor
+
+using laymor::ModelStandInHooks;
+namespace {
+ModelStandInHooks& ModelStandIns() { return laymor::ModelStandIns(); }
+}  // namespace
+VELMORA_HOOK_TABLE(ModelStandInHooks, ModelStandIns, ComputeItemStripeMatch, NudgeSelectedFree,
+                   SlideSelectionAlong, RebuildCompositeOutline, DeriveCompositeAttributes,
+                   CompositeToContourPiece, SubstituteSize, ShootSelectedItems, ShootSelectedItemsRotating);

@@ -1,0 +1,323 @@
+#include "laymor/marker/OverlapGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "laymor/marker/Internals.h"
+#include "laymor/marker/MarkerHooks.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceGeometry.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
+#include "laymor/marker/Placement.h"
+#include "misc/Point.h"
+
+namespace laymor {
+
+namespace {
+
+constexpr double kTolerance = 0.001;
+constexpr int kNotchPointLimit = 994;
+
+bool HasHoleList(const PieceRecord* record)
+{
+    return record != nullptr && record->holeCount > 0 && HasEntries(record->holes);
+}
+
+// The transform of the item at an index, or none.
+PlacementTransform* ItemTransform(int itemIndex)
+{
+    PlacedItem* item = ItemAt(itemIndex);
+    return item != nullptr ? &item->transform : nullptr;
+}
+
+}  // namespace
+
+int CollectNotchSegments(InterfacePoint* points, const PieceRecord* placed,
+                         const PlacementTransform* placement, double scale)
+{
+    if (points == nullptr || placed == nullptr || !HasEntries(placed->internals) ||
+        placed->internalCount <= 0)
+        return 0;
+    scale = std::fabs(scale) >= 1.0 ? 1.0 : std::fabs(scale);
+    const double sine = placement != nullptr ? std::sin(placement->angle) : 0.0;
+    const double cosine = placement != nullptr ? std::cos(placement->angle) : 1.0;
+    int n = 0;
+    for (const InternalObject& notch : *placed->internals) {
+        if (n > kNotchPointLimit)
+            break;
+        if (!IsNotchType(notch.kind) || IsDrawOnlyInternal(notch))
+            continue;
+        double xs[2] = {notch.x, notch.x2};
+        double ys[2] = {notch.y, notch.y2};
+        if (placement != nullptr) {
+            PlacementTransform t = *placement;
+            ApplyPlacementSinCos(xs, ys, 2, &t, sine, cosine, 0);
+        }
+        if (PointInPieceOutline(placed, xs[1], ys[1]) != 0)
+            continue;
+        const double vx = (xs[1] - xs[0]) * scale;
+        const double vy = (ys[1] - ys[0]) * scale;
+        const double length = std::hypot(vx, vy);
+        if (length < kTolerance)
+            continue;
+        const InterfacePoint base{xs[0], ys[0]};
+        const InterfacePoint outer{xs[0] + vx, ys[0] + vy};
+        const double k = notch.size * scale / 2.0;
+        // A quarter turn counter-clockwise of the notch's direction, k long.
+        const double lx = -vy / length * k;
+        const double ly = vx / length * k;
+        auto add = [&](InterfacePoint p, InterfacePoint q) {
+            points[n++] = p;
+            points[n++] = q;
+        };
+        if (notch.kind == NotchT || notch.kind == NotchI || notch.size < kTolerance) {
+            add(base, outer);
+        } else if (notch.kind == NotchV || notch.kind == NotchL) {
+            add({base.x + lx, base.y + ly}, outer);
+            add(outer, {base.x - lx, base.y - ly});
+        } else {
+            const InterfacePoint baseLeft{base.x + lx, base.y + ly};
+            const InterfacePoint outerLeft{outer.x + lx, outer.y + ly};
+            const InterfacePoint outerRight{outer.x - lx, outer.y - ly};
+            add(baseLeft, outerLeft);
+            add(outerLeft, outerRight);
+            add(outerRight, {base.x - lx, base.y - ly});
+        }
+    }
+    return n;
+}
+
+PixelMapping BoardPixels()
+{
+    MarkerDisplayHooks& hooks = DisplayHooks();
+    return {hooks.WorldToScreenX, hooks.WorldToScreenY};
+}
+
+namespace {
+
+std::unique_ptr<platform::Region> PieceRegionIn(const PieceRecord* record, double dx, double dy,
+                                                const PixelMapping& map)
+{
+    if (record == nullptr || record->pointCount <= 2 || !map.Usable())
+        return nullptr;
+    const int n = std::min(record->pointCount, static_cast<int>(record->points.size()));
+    std::vector<platform::Point> pixels(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const InterfacePoint& p = record->points[static_cast<std::size_t>(i)];
+        pixels[static_cast<std::size_t>(i)] = {map.toX(p.x + dx), map.toY(p.y + dy)};
+    }
+    return std::make_unique<platform::Region>(platform::Region::FromPolygon(pixels));
+}
+
+std::unique_ptr<platform::Region> HolesRegionIn(const PieceRecord* piece, int itemIndex,
+                                                const PixelMapping& map)
+{
+    if (!HasHoleList(piece))
+        return nullptr;
+    PlacementTransform* placement = itemIndex >= 0 ? ItemTransform(itemIndex) : nullptr;
+    const double sine = placement != nullptr ? std::sin(placement->angle) : 0.0;
+    const double cosine = placement != nullptr ? std::cos(placement->angle) : 1.0;
+    std::unique_ptr<platform::Region> result;
+    PieceRecord* copy = AllocScratchPiece();
+    if (copy == nullptr)
+        return nullptr;
+    for (const PieceRecord* hole : *piece->holes) {
+        if (hole == nullptr || hole->bufferCode == 500 || hole->pointCount < 3 ||
+            !CopyPieceRecord(copy, hole))
+            continue;
+        if (placement != nullptr) {
+            PlacementTransform t = *placement;
+            TransformPieceRecordSinCos(copy, &t, 0, sine, cosine);
+        }
+        // The hole less its own holes, which are material again.
+        std::unique_ptr<platform::Region> region = CreatePieceMinusHolesRegion(copy, itemIndex, map);
+        if (region == nullptr)
+            continue;
+        if (result == nullptr)
+            result = std::move(region);
+        else
+            *result = result->Union(*region);
+    }
+    ReleaseScratchPiece();
+    return result;
+}
+
+}  // namespace
+
+std::unique_ptr<platform::Region> CreatePieceRegion(const PieceRecord* record, double dx, double dy)
+{
+    return PieceRegionIn(record, dx, dy, BoardPixels());
+}
+
+std::unique_ptr<platform::Region> CreateHolesRegion(const PieceRecord* piece, int itemIndex)
+{
+    return HolesRegionIn(piece, itemIndex, BoardPixels());
+}
+
+std::unique_ptr<platform::Region> CreatePieceMinusHolesRegion(const PieceRecord* record, int itemIndex)
+{
+    return CreatePieceMinusHolesRegion(record, itemIndex, BoardPixels());
+}
+
+std::unique_ptr<platform::Region> CreatePieceMinusHolesRegion(const PieceRecord* record, int itemIndex,
+                                                              const PixelMapping& pixels)
+{
+    std::unique_ptr<platform::Region> region = PieceRegionIn(record, 0.0, 0.0, pixels);
+    if (region == nullptr || itemIndex == -1 || !HasHoleList(record))
+        return region;
+    if (std::unique_ptr<platform::Region> holes = HolesRegionIn(record, itemIndex, pixels))
+        *region = region->Subtract(*holes);
+    return region;
+}
+
+std::unique_ptr<platform::Region> CreateStoredPieceRegion(const PieceRecord* record,
+                                                          const PixelMapping& pixels)
+{
+    std::unique_ptr<platform::Region> region = PieceRegionIn(record, 0.0, 0.0, pixels);
+    if (region == nullptr || !HasHoleList(record))
+        return region;
+    if (std::unique_ptr<platform::Region> holes = HolesRegionIn(record, -1, pixels))
+        *region = region->Subtract(*holes);
+    return region;
+}
+
+namespace {
+
+// The edge tolerance from the curve flattening setting.
+double EdgeTolerance()
+{
+    const double bulge = Marker().FlatteningTolerance;
+    if (bulge < 0.002)
+        return 0.001;
+    if (bulge > 0.02)
+        return 0.01;
+    return bulge / 2.0;
+}
+
+struct Edge {
+    double x1, y1, x2, y2;
+    double a, b, c;
+    double left, bottom, right, top;  // the edge's box
+};
+
+Edge EdgeOf(const InterfacePoint& p, const InterfacePoint& q)
+{
+    Edge e{p.x,
+           p.y,
+           q.x,
+           q.y,
+           0,
+           0,
+           0,
+           std::min(p.x, q.x),
+           std::min(p.y, q.y),
+           std::max(p.x, q.x),
+           std::max(p.y, q.y)};
+    tfLineABC(p.x, p.y, q.x, q.y, &e.a, &e.b, &e.c, 0);
+    return e;
+}
+
+// Whether a value lies strictly between an edge's ends along one axis, by more than the
+// tolerance scaled to the edge's extent on that axis.
+bool StrictlyBetween(double v, double end1, double end2, double tolerance)
+{
+    const double extent = std::max(1.0, std::fabs(end2 - end1));
+    return (v - end2) * (end1 - v) > extent * tolerance;
+}
+
+bool StrictlyInside(const Edge& e, double x, double y, double tolerance)
+{
+    return StrictlyBetween(x, e.x1, e.x2, tolerance) || StrictlyBetween(y, e.y1, e.y2, tolerance);
+}
+
+// An end of one collinear edge strictly between the ends of the other.
+bool CollinearOverlap(const Edge& e, const Edge& f)
+{
+    auto between = [](double v, double end1, double end2) { return (v - end2) * (end1 - v) > kTolerance; };
+    auto endInside = [&](const Edge& of, const Edge& in) {
+        for (const auto& [x, y] : {std::pair{of.x1, of.y1}, std::pair{of.x2, of.y2}})
+            if (between(x, in.x1, in.x2) || between(y, in.y1, in.y2))
+                return true;
+        return false;
+    };
+    return endInside(f, e) || endInside(e, f);
+}
+
+bool RegionsMeet(const PieceRecord* a, const PieceRecord* b)
+{
+    std::unique_ptr<platform::Region> ra = CreatePieceMinusHolesRegion(a, -1);
+    std::unique_ptr<platform::Region> rb = CreatePieceMinusHolesRegion(b, -1);
+    if (ra == nullptr || rb == nullptr)
+        return false;
+    ra->Inflate(-1, -1);
+    rb->Inflate(-1, -1);
+    return !ra->Intersect(*rb).IsEmpty();
+}
+
+}  // namespace
+
+int PieceOutlinesCross(const PieceRecord* a, const PieceRecord* b, int edgeOnly)
+{
+    if (a == nullptr || b == nullptr || a->pointCount < 2 || b->pointCount < 2)
+        return 0;
+    double ax0, ay0, ax1, ay1, bx0, by0, bx1, by1;
+    GetPieceBounds(a, &ax0, &ay0, &ax1, &ay1);
+    GetPieceBounds(b, &bx0, &by0, &bx1, &by1);
+    if (bx1 - ax0 < kTolerance || ax1 - bx0 < kTolerance || by1 - ay0 < kTolerance || ay1 - by0 < kTolerance)
+        return 0;
+    bx0 -= kTolerance;
+    by0 -= kTolerance;
+    bx1 += kTolerance;
+    by1 += kTolerance;
+    const double t = EdgeTolerance();
+    const int na = std::min(a->pointCount, static_cast<int>(a->points.size()));
+    const int nb = std::min(b->pointCount, static_cast<int>(b->points.size()));
+    const InterfacePoint* pa = a->Points();
+    const InterfacePoint* pb = b->Points();
+    bool collinear = false;
+    for (int i = 0; i < na; ++i) {
+        const InterfacePoint& p = pa[i];
+        const InterfacePoint& q = pa[(i + 1) % na];
+        if (std::max(p.x, q.x) < bx0 || std::min(p.x, q.x) > bx1 || std::max(p.y, q.y) < by0 ||
+            std::min(p.y, q.y) > by1)
+            continue;
+        const Edge e = EdgeOf(p, q);
+        if (std::fabs(e.a) + std::fabs(e.b) < kTolerance)
+            continue;
+        const double ex0 = e.left - kTolerance, ey0 = e.bottom - kTolerance;
+        const double ex1 = e.right + kTolerance, ey1 = e.top + kTolerance;
+        for (int j = 0; j < nb; ++j) {
+            const InterfacePoint& r = pb[j];
+            const InterfacePoint& s = pb[(j + 1) % nb];
+            if (std::max(r.x, s.x) < ex0 || std::min(r.x, s.x) > ex1 || std::max(r.y, s.y) < ey0 ||
+                std::min(r.y, s.y) > ey1)
+                continue;
+            const Edge f = EdgeOf(r, s);
+            if (std::fabs(f.a) + std::fabs(f.b) < kTolerance)
+                continue;
+            const double det = e.a * f.b - f.a * e.b;
+            if (std::fabs(det) > kTolerance) {
+                const double x = (e.b * f.c - f.b * e.c) / det;
+                const double y = (f.a * e.c - e.a * f.c) / det;
+                if (!StrictlyInside(e, x, y, t))
+                    continue;
+                if (StrictlyInside(f, x, y, t))
+                    return 1;
+            } else if (!collinear && !edgeOnly) {
+                const double m = (std::fabs(e.a) + std::fabs(e.b) + std::fabs(e.c) + std::fabs(f.a) +
+                                  std::fabs(f.b) + std::fabs(f.c)) /
+                                 6.0;
+                if (std::fabs(f.a * e.c - e.a * f.c) < kTolerance * m &&
+                    std::fabs(f.c * e.b - e.c * f.b) < kTolerance * m && CollinearOverlap(e, f))
+                    collinear = true;
+            }
+        }
+    }
+    if (!collinear || edgeOnly)
+        return 0;
+    return RegionsMeet(a, b) ? 1 : 0;
+}
+
+}  // namespace laymor

@@ -1,0 +1,51 @@
+// The geometry the overlap test of placed items stands on: points against outlines with
+// their holes, the protruding notches of a placed piece as segments, the board regions of
+// outlines less their holes, and whether two placed outlines cross.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "laymor/marker/MarkerRecords.h"
+#include "laymor/placement/OutlineGeometry.h"
+#include "platform/region.h"
+
+namespace laymor {
+
+// The cut notches of a placed record (outline placed, internals still in piece
+// coordinates) that stand out of its outline, as segments (point pairs) in `points`,
+// each notch's length times `scale`: T and I notches and notches without width one
+// segment, V and L notches two, the others three (a box open at the base). The number of
+// points; collection stops once more than 994 are stored (room for 1000 is enough).
+inline constexpr int kNotchSegmentRoom = 1000;
+int CollectNotchSegments(InterfacePoint* points, const PieceRecord* placed,
+                         const PlacementTransform* placement, double scale);
+
+// Marker coordinates to whole pixels (y may run either way).
+struct PixelMapping {
+    std::function<int(double x)> toX;
+    std::function<int(double y)> toY;
+    bool Usable() const { return toX && toY; }
+};
+// The board's pixels under its present transform (unusable when not installed).
+PixelMapping BoardPixels();
+
+// Regions (in the board's pixels unless a mapping is given) of an outline, of the holes of
+// a piece placed like an item (-1: as stored), and of the outline less those holes. Null
+// when the record has fewer than 3 points or there are no pixels to map to.
+std::unique_ptr<platform::Region> CreatePieceRegion(const PieceRecord* record, double dx, double dy);
+std::unique_ptr<platform::Region> CreateHolesRegion(const PieceRecord* piece, int itemIndex);
+std::unique_ptr<platform::Region> CreatePieceMinusHolesRegion(const PieceRecord* record, int itemIndex);
+std::unique_ptr<platform::Region> CreatePieceMinusHolesRegion(const PieceRecord* record, int itemIndex,
+                                                              const PixelMapping& pixels);
+// A stored (unplaced) record's outline less its holes as stored.
+std::unique_ptr<platform::Region> CreateStoredPieceRegion(const PieceRecord* record,
+                                                          const PixelMapping& pixels);
+
+// 1 when two placed outlines cross. Edges are compared with a tolerance from the curve
+// flattening setting; outlines that run along each other on a common line are decided by
+// their board regions shrunk by a pixel, unless edgeOnly is set (then such runs never
+// count). A piece wholly inside the other gives 0: containment is the caller's test.
+int PieceOutlinesCross(const PieceRecord* a, const PieceRecord* b, int edgeOnly);
+
+}  // namespace laymor

@@ -1,0 +1,468 @@
+#include "laymor/marker/OverlapTest.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerHooks.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/OverlapGeometry.h"
+#include "laymor/marker/PieceGeometry.h"
+#include "laymor/marker/PieceRecord.h"
+#include "misc/Point.h"
+
+namespace laymor {
+
+namespace {
+
+constexpr double kTolerance = 0.001;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kNotchScale = 0.9;
+
+bool Intersect(const BoardRect& a, const BoardRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool HasHoleList(const PieceRecord* record)
+{
+    return record != nullptr && record->holeCount > 0 && HasEntries(record->holes);
+}
+
+// Puts an item into one of its fold variants (k > 0) filling the same box as placed:
+// k = 3 a half turn, 2 a left-right reflection, 1 a top-bottom one (a left-right one for
+// folds to the left or right).
+void EnterFoldVariant(int index, int k)
+{
+    PlacedItem* item = ItemAt(index);
+    const double maxX = item->maxX;
+    const double maxY = item->maxY;
+    if (k < 3)
+        item->transform.flipped = !item->transform.flipped;
+    if (k > 1 || item->foldCode == DirLeft || item->foldCode == DirRight)
+        item->transform.angle += kPi;
+    UpdateItemBounds(index, 0);
+    MoveItem(index, maxX - item->maxX, maxY - item->maxY);
+}
+
+// Two scratch records and the notch lists of one test.
+struct Work {
+    PieceRecord* a = nullptr;
+    PieceRecord* b = nullptr;
+    std::array<InterfacePoint, kNotchSegmentRoom> notchesA;
+    std::array<InterfacePoint, kNotchSegmentRoom> notchesB;
+    int countA = 0;
+};
+
+// The four box tests of the containment step: j's box within i's, and the reverse.
+bool BoxWithin(const PlacedItem& inner, const PlacedItem& outer)
+{
+    return outer.minX - inner.minX < kTolerance && outer.minY - inner.minY < kTolerance &&
+           inner.maxX - outer.maxX < kTolerance && inner.maxY - outer.maxY < kTolerance;
+}
+
+// Points of `moving` against `fixed` (placed like the item at fixedIndex): with the box
+// inside, every point (an overlap when strictly inside with the holes taken out; `same`
+// stays only while every point lies on the outline); else every edge's midpoint.
+bool PointsInside(const PieceRecord* moving, const PieceRecord* fixed, int fixedIndex, bool boxInside,
+                  bool& same)
+{
+    const int n = std::min(moving->pointCount, static_cast<int>(moving->points.size()));
+    const InterfacePoint* p = moving->Points();
+    // The outline tests give 0 outside the fixed outline's box (within 0.001): such points
+    // are answered here without them.
+    double x0, y0, x1, y1;
+    GetPieceBounds(fixed, &x0, &y0, &x1, &y1);
+    x0 -= kTolerance;
+    y0 -= kTolerance;
+    x1 += kTolerance;
+    y1 += kTolerance;
+    auto outsideBox = [&](double x, double y) { return x < x0 || x > x1 || y < y0 || y > y1; };
+    for (int i = 0; i < n; ++i) {
+        if (boxInside) {
+            if (outsideBox(p[i].x, p[i].y)) {
+                same = false;
+                continue;
+            }
+            const int r = PointInPieceWithHoles(fixed, p[i].x, p[i].y, fixedIndex);
+            if (r != 1)
+                same = false;
+            if (r == 2)
+                return true;
+        } else {
+            const InterfacePoint& q = p[(i + 1) % n];
+            const double mx = (p[i].x + q.x) / 2.0, my = (p[i].y + q.y) / 2.0;
+            if (!outsideBox(mx, my) && PointInPieceOutline(fixed, mx, my) == 2)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The tests of one variant of item i (in work.a) against one variant of item j.
+bool VariantsOverlap(Work& work, int i, int j, bool firstVariants)
+{
+    const MarkerState& m = Marker();
+    const PlacedItem& itemI = *ItemAt(i);
+    PlacedItem& itemJ = *ItemAt(j);
+    if (!GetPlacedOutline(work.b, j, 0))
+        return false;
+    if (m.WithNotchesBump) {
+        const int countB = CollectNotchSegments(work.notchesB.data(), work.b, &itemJ.transform, kNotchScale);
+        if (SegmentsCrossSegments(work.notchesA.data(), work.countA, work.notchesB.data(), countB) ||
+            SegmentsCrossOutline(work.notchesA.data(), work.countA, work.b) ||
+            SegmentsCrossOutline(work.notchesB.data(), countB, work.a))
+            return true;
+    }
+    const PieceRecord* pieceI = itemI.piece;
+    const PieceRecord* pieceJ = itemJ.piece;
+    const bool block = pieceI->isBlock || pieceJ->isBlock;
+    if (PieceOutlinesCross(work.a, work.b, block ? 1 : 0))
+        return true;
+    if (block)
+        return false;
+    const bool jInI = BoxWithin(itemJ, itemI);
+    const bool iInJ = BoxWithin(itemI, itemJ);
+    bool same = jInI;
+    if (PointsInside(work.b, work.a, i, jInI, same))
+        return true;
+    if (!iInJ)
+        same = false;
+    if (PointsInside(work.a, work.b, j, iInJ, same))
+        return true;
+    if (same)
+        return true;  // the two lie on top of each other
+    if (m.NestingBusyState != 0 || !firstVariants)
+        return false;
+    if (!((jInI && !iInJ && HasHoleList(pieceI)) || (iInJ && !jInI && HasHoleList(pieceJ))))
+        return false;
+    // One lies within the other's box and the other has holes: whether it lies in a hole
+    // is decided on the board, each region shrunk by a pixel.
+    std::unique_ptr<platform::Region> ra = CreatePieceMinusHolesRegion(work.a, i);
+    std::unique_ptr<platform::Region> rb = CreatePieceMinusHolesRegion(work.b, j);
+    if (ra == nullptr || rb == nullptr)
+        return false;
+    ra->Inflate(-1, -1);
+    rb->Inflate(-1, -1);
+    return !ra->Intersect(*rb).IsEmpty();
+}
+
+// Whether item j is looked at for item i at all: not itself, placed, not marked legal,
+// not parked outside the window, near enough, and on a common ply.
+bool IsCandidate(int i, int j)
+{
+    const MarkerState& m = Marker();
+    const PlacedItem& a = *ItemAt(i);
+    const PlacedItem& b = *ItemAt(j);
+    if (b.piece == nullptr || i == j || (b.flags & ItemLegalIntersection) || GetItemOutsideSide(j) != 0)
+        return false;
+    if (m.WithNotchesBump) {
+        const double reach = 2.0 * m.DefaultNotchDepth;
+        if (a.minX - b.maxX > reach || a.minY - b.maxY > reach || b.minX - a.maxX > reach ||
+            b.minY - a.maxY > reach)
+            return false;
+    } else if (!Intersect(a.boardRect, b.boardRect)) {
+        return false;
+    }
+    return !(a.layers > 0 && b.layers > 0 && a.layers + b.layers <= m.FabricLayers);
+}
+
+void Repaint(const PlacedItem& item)
+{
+    MarkerDisplayHooks& hooks = DisplayHooks();
+    CallDisplay(hooks.InvalidateBoardRect, item.boardRect);
+    if (Marker().StatusLineFlags & StatusLineOverlaps)
+        CallDisplay(hooks.UpdateStatusLine);
+}
+
+bool NotchesLeaveWindow(const Work& work)
+{
+    const NestingWindowValues& w = Marker().NestingWindow;
+    for (int k = 0; k < work.countA; k += 2) {
+        const InterfacePoint& p = work.notchesA[static_cast<std::size_t>(k)];
+        if (w.x0 - p.x > kTolerance || w.y0 - p.y > kTolerance || p.x - w.x1 > kTolerance ||
+            p.y - w.y1 > kTolerance)
+            return true;
+    }
+    return false;
+}
+
+// The items near each part of the marker, so that a whole-marker check looks at the
+// neighbours of each item instead of the whole table: a grid of cells over the items'
+// boxes, each box listed in every cell it touches. Only for the proximity test by world
+// boxes (with protruding notches); board rectangles are compared one by one.
+class NeighbourGrid {
+public:
+    NeighbourGrid()
+    {
+        const MarkerState& m = Marker();
+        const int n = m.Items.count;
+        if (!m.WithNotchesBump || n < 64)
+            return;
+        reach_ = 2.0 * m.DefaultNotchDepth;
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0, size = 0;
+        bool first = true;
+        for (int i = 0; i < n; ++i) {
+            const PlacedItem& item = *ItemAt(i);
+            x0 = first ? item.minX : std::min(x0, item.minX);
+            y0 = first ? item.minY : std::min(y0, item.minY);
+            x1 = first ? item.maxX : std::max(x1, item.maxX);
+            y1 = first ? item.maxY : std::max(y1, item.maxY);
+            size += std::max(item.maxX - item.minX, item.maxY - item.minY);
+            first = false;
+        }
+        cell_ = std::max(size / n + reach_, kTolerance);
+        x0_ = x0;
+        y0_ = y0;
+        nx_ = std::min(4096, static_cast<int>((x1 - x0) / cell_) + 1);
+        ny_ = std::min(4096, static_cast<int>((y1 - y0) / cell_) + 1);
+        cells_.resize(static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_));
+        for (int i = 0; i < n; ++i) {
+            const PlacedItem& item = *ItemAt(i);
+            ForCells(item.minX, item.minY, item.maxX, item.maxY,
+                     [&](std::vector<int>& c) { c.push_back(i); });
+        }
+        used_ = true;
+    }
+    bool Used() const { return used_; }
+    // The items whose boxes may lie within reach of the box, in table order.
+    void Near(const PlacedItem& item, std::vector<int>& out)
+    {
+        out.clear();
+        ForCells(item.minX - reach_, item.minY - reach_, item.maxX + reach_, item.maxY + reach_,
+                 [&](std::vector<int>& c) { out.insert(out.end(), c.begin(), c.end()); });
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+
+private:
+    template <class F>
+    void ForCells(double x0, double y0, double x1, double y1, F f)
+    {
+        auto clampCell = [](double v, int n) {
+            return std::max(0, std::min(n - 1, static_cast<int>(std::floor(v))));
+        };
+        const int cx0 = clampCell((x0 - x0_) / cell_, nx_), cx1 = clampCell((x1 - x0_) / cell_, nx_);
+        const int cy0 = clampCell((y0 - y0_) / cell_, ny_), cy1 = clampCell((y1 - y0_) / cell_, ny_);
+        for (int cy = cy0; cy <= cy1; ++cy)
+            for (int cx = cx0; cx <= cx1; ++cx)
+                f(cells_[static_cast<std::size_t>(cy) * static_cast<std::size_t>(nx_) +
+                         static_cast<std::size_t>(cx)]);
+    }
+
+    bool used_ = false;
+    double reach_ = 0, cell_ = 1, x0_ = 0, y0_ = 0;
+    int nx_ = 0, ny_ = 0;
+    std::vector<std::vector<int>> cells_;
+};
+
+int TestItemOverlapNear(int index, int flash, NeighbourGrid* grid);
+
+}  // namespace
+
+int TestItemOverlap(int index, int flash) { return TestItemOverlapNear(index, flash, nullptr); }
+
+namespace {
+
+int TestItemOverlapNear(int index, int flash, NeighbourGrid* grid)
+{
+    PlacedItem* item = ItemAt(index);
+    if (item == nullptr || item->piece == nullptr)
+        return 0;
+    MarkerState& m = Marker();
+    MarkerDisplayHooks& hooks = DisplayHooks();
+    const bool idle = m.NestingBusyState == 0;
+    if (idle && GetItemOutsideSide(index) != 0) {
+        // Parked beside the nesting window: not tested.
+        if (item->flags & ItemOverlaps) {
+            item->flags &= ~(ItemOverlaps | ItemLegalIntersection);
+            CallDisplay(hooks.InvalidateBoardRect, item->boardRect);
+        }
+        return 0;
+    }
+    if (!(item->flags & ItemOverlaps))
+        item->flags &= ~ItemLegalIntersection;
+    double x0 = 0.0, y0 = 0.0, x1 = m.MarkerLength, y1 = m.MarkerWidth;
+    if (!idle) {
+        x0 = m.NestingWindow.x0;
+        y0 = m.NestingWindow.y0;
+        x1 = m.NestingWindow.x1;
+        y1 = m.NestingWindow.y1;
+    }
+    if (GetItemLeft(index) + kTolerance < x0 || GetItemBottom(index) + kTolerance < y0 ||
+        GetItemRight(index) - kTolerance > x1 || GetItemTop(index) - kTolerance > y1) {
+        if (!(item->flags & ItemOverlaps)) {
+            item->flags |= ItemOverlaps;
+            if (idle)
+                Repaint(*item);
+        }
+        return 1;
+    }
+    CallDisplay(hooks.UpdateBoardTransform);
+    Work work;
+    work.a = AllocScratchPiece();
+    work.b = work.a != nullptr ? AllocScratchPiece() : nullptr;
+    if (work.b == nullptr) {
+        if (work.a != nullptr)
+            ReleaseScratchPiece();
+        return (item->flags & ItemOverlaps) ? 1 : 0;
+    }
+    bool overlap = false;
+    bool hitUnselected = false;
+    for (int k = GetFoldFactor(index) - 1; k >= 0 && !overlap; --k) {
+        const PlacedItem savedI = *ItemAt(index);
+        if (k > 0)
+            EnterFoldVariant(index, k);
+        if (GetPlacedOutline(work.a, index, 0)) {
+            work.countA = m.WithNotchesBump ? CollectNotchSegments(work.notchesA.data(), work.a,
+                                                                   &ItemAt(index)->transform, kNotchScale)
+                                            : 0;
+            if (work.countA > 0 && ItemAt(index)->foldCode < 1 && NotchesLeaveWindow(work))
+                overlap = true;
+            std::vector<int> near;
+            if (grid != nullptr && grid->Used())
+                grid->Near(*ItemAt(index), near);
+            const int candidates =
+                grid != nullptr && grid->Used() ? static_cast<int>(near.size()) : m.Items.count;
+            for (int c = 0; c < candidates && !overlap; ++c) {
+                const int j = grid != nullptr && grid->Used() ? near[static_cast<std::size_t>(c)] : c;
+                if (!IsCandidate(index, j))
+                    continue;
+                for (int v = GetFoldFactor(j) - 1; v >= 0 && !overlap; --v) {
+                    const PlacedItem savedJ = *ItemAt(j);
+                    if (v > 0)
+                        EnterFoldVariant(j, v);
+                    overlap = VariantsOverlap(work, index, j, k == 0 && v == 0);
+                    *ItemAt(j) = savedJ;
+                }
+                if (overlap && !(ItemAt(j)->flags & ItemSelected))
+                    hitUnselected = true;
+            }
+        }
+        if (k > 0)
+            *ItemAt(index) = savedI;
+    }
+    item = ItemAt(index);
+    if (!overlap)
+        item->flags &= ~ItemLegalIntersection;
+    if (overlap != ((item->flags & ItemOverlaps) != 0)) {
+        item->flags ^= ItemOverlaps;
+        if (idle)
+            Repaint(*item);
+    }
+    if (idle && overlap && flash && hitUnselected && !(m.MarkerDisplayFlags & DisplayNoOverlapFlash) &&
+        !(item->flags & ItemLegalIntersection) && hooks.GetVisibleWindow) {
+        double vx0 = 0, vy0 = 0, vx1 = 0, vy1 = 0;
+        hooks.GetVisibleWindow(&vx0, &vy0, &vx1, &vy1);
+        if (item->maxX - item->minX < 0.66 * (vx1 - vx0) && item->maxY - item->minY < 0.66 * (vy1 - vy0))
+            CallDisplay(hooks.FlashRect, item->boardRect, 4);
+    }
+    ReleaseScratchPiece();
+    ReleaseScratchPiece();
+    return overlap ? 1 : 0;
+}
+
+}  // namespace
+
+int DetectIntersections(int start, int flash, int deselect)
+{
+    MarkerDisplayHooks& hooks = DisplayHooks();
+    CallDisplay(hooks.ShowWaitCursor, true);
+    if (deselect)
+        SelectOnlyItem(-1);
+    MarkerState& m = Marker();
+    bool any = false;
+    NeighbourGrid grid;
+    for (int i = std::max(start, 0); i < m.Items.count; ++i) {
+        PlacedItem* item = ItemAt(i);
+        const bool result = TestItemOverlapNear(i, flash, &grid) != 0;
+        if (result != ((item->flags & ItemOverlaps) != 0)) {
+            item->flags ^= ItemOverlaps;
+            CallDisplay(hooks.InvalidateBoardRect, item->boardRect);
+        }
+        any = any || result;
+    }
+    CallDisplay(hooks.UpdateStatusLine);
+    CallDisplay(hooks.ShowWaitCursor, false);
+    return any ? 1 : 0;
+}
+
+namespace {
+
+struct Segment {
+    double x1, y1, x2, y2;
+    double left, bottom, right, top;
+};
+
+Segment SegmentOf(const InterfacePoint& p, const InterfacePoint& q)
+{
+    return {
+        p.x, p.y, q.x, q.y, std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
+}
+
+// The crossing rule of the notch tests: the lines meet strictly inside both segments.
+bool Cross(const Segment& s, const Segment& t)
+{
+    double as, bs, cs, at, bt, ct;
+    tfLineABC(s.x1, s.y1, s.x2, s.y2, &as, &bs, &cs, 0);
+    tfLineABC(t.x1, t.y1, t.x2, t.y2, &at, &bt, &ct, 0);
+    const double det = as * bt - at * bs;
+    if (std::fabs(det) < kTolerance)
+        return false;
+    const double x = (bs * ct - bt * cs) / det;
+    const double y = (at * cs - as * ct) / det;
+    auto inside = [&](const Segment& g) {
+        return (g.left - x) * (x - g.right) > kTolerance || (g.bottom - y) * (y - g.top) > kTolerance;
+    };
+    return inside(s) && inside(t);
+}
+
+}  // namespace
+
+int SegmentsCrossSegments(const InterfacePoint* listA, int countA, const InterfacePoint* listB, int countB)
+{
+    if (listA == nullptr || listB == nullptr)
+        return 0;
+    for (int i = 0; i + 1 < countA; i += 2) {
+        const Segment s = SegmentOf(listA[i], listA[i + 1]);
+        for (int j = 0; j + 1 < countB; j += 2) {
+            const Segment t = SegmentOf(listB[j], listB[j + 1]);
+            if (t.right < s.left || t.left > s.right || t.top < s.bottom || t.bottom > s.top)
+                continue;
+            if (Cross(s, t))
+                return 1;
+        }
+    }
+    return 0;
+}
+
+int SegmentsCrossOutline(const InterfacePoint* list, int count, const PieceRecord* piece)
+{
+    if (list == nullptr || count <= 0 || piece == nullptr || piece->pointCount < 2)
+        return 0;
+    double x0, y0, x1, y1;
+    GetPieceBounds(piece, &x0, &y0, &x1, &y1);
+    const int n = std::min(piece->pointCount, static_cast<int>(piece->points.size()));
+    const InterfacePoint* p = piece->Points();
+    for (int i = 0; i + 1 < count; i += 2) {
+        const Segment s = SegmentOf(list[i], list[i + 1]);
+        if (s.right <= x0 || s.left >= x1 || s.top <= y0 || s.bottom >= y1)
+            continue;
+        for (int k = 0; k < n; ++k) {
+            const Segment e = SegmentOf(p[k], p[(k + 1) % n]);
+            if (e.right < s.left || e.left > s.right || e.top < s.bottom || e.bottom > s.top)
+                continue;
+            if (Cross(s, e))
+                return 1;
+        }
+    }
+    if (!piece->isBlock)
+        for (int i = 1; i < count - 1; i += 2)
+            if (PointInPieceOutline(piece, list[i].x, list[i].y) == 2)
+                return 1;
+    return 0;
+}
+
+}  // namespace laymor

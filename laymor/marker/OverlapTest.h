@@ -1,0 +1,25 @@
+// Whether a placed item leaves the fabric or shares fabric with another item: the overlap
+// mark on each item, the whole-marker check, and the segment tests of protruding notches.
+#pragma once
+
+#include "laymor/marker/MarkerRecords.h"
+
+namespace laymor {
+
+// 1 when the item leaves the allowed area (the nesting window while nesting, else the
+// marker) or overlaps another item, else 0 (also for a bad index or an item without a
+// piece). Keeps the item's overlap mark, clears its legal mark once it is free, repaints
+// it when a mark changes and, with flash, flashes an item that hit an unselected one.
+int TestItemOverlap(int index, int flash);
+// TestItemOverlap over the items from max(start, 0) on (deselecting all first when asked);
+// 1 when any tested item overlaps.
+int DetectIntersections(int start, int flash, int deselect);
+
+// Segment lists are point pairs (0-1, 2-3, ...). 1 when a segment of A crosses one of B
+// strictly between the ends of both (touching at an end is no crossing).
+int SegmentsCrossSegments(const InterfacePoint* listA, int countA, const InterfacePoint* listB, int countB);
+// 1 when a segment crosses an edge of the outline or, unless the piece is a block, a
+// segment's end point (every second point but the last) lies strictly inside it.
+int SegmentsCrossOutline(const InterfacePoint* list, int count, const PieceRecord* piece);
+
+}  // namespace laymor

@@ -1,0 +1,254 @@
+#include "platform/region.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+using Spans = std::vector<Region::Span>;
+
+// Spans from sorted boundary points where coverage changes.
+Spans CombineRow(const Spans& a, const Spans& b, int op)
+{
+    Spans out;
+    std::size_t i = 0, j = 0;
+    bool inA = false, inB = false;
+    int start = 0;
+    bool inside = false;
+    auto covered = [&](bool x, bool y) { return op == 0 ? (x || y) : op == 1 ? (x && y) : (x && !y); };
+    while (true) {
+        int next = INT_MAX;
+        if (i < a.size() * 2)
+            next = std::min(next, i % 2 == 0 ? a[i / 2].left : a[i / 2].right);
+        if (j < b.size() * 2)
+            next = std::min(next, j % 2 == 0 ? b[j / 2].left : b[j / 2].right);
+        if (next == INT_MAX)
+            break;
+        while (i < a.size() * 2 && (i % 2 == 0 ? a[i / 2].left : a[i / 2].right) == next) {
+            inA = !inA;
+            ++i;
+        }
+        while (j < b.size() * 2 && (j % 2 == 0 ? b[j / 2].left : b[j / 2].right) == next) {
+            inB = !inB;
+            ++j;
+        }
+        const bool now = covered(inA, inB);
+        if (now && !inside)
+            start = next;
+        else if (!now && inside && next > start)
+            out.push_back({start, next});
+        inside = now;
+    }
+    return out;
+}
+
+}  // namespace
+
+Region Region::FromRect(int left, int top, int right, int bottom)
+{
+    Region r;
+    if (right <= left || bottom <= top)
+        return r;
+    r.top_ = top;
+    r.rows_.assign(static_cast<std::size_t>(bottom - top), Spans{{left, right}});
+    return r;
+}
+
+Region Region::FromPolygon(const Point* points, int count)
+{
+    Region r;
+    if (points == nullptr || count < 3)
+        return r;
+    int minY = INT_MAX, maxY = INT_MIN;
+    for (int i = 0; i < count; ++i) {
+        minY = std::min(minY, points[i].y);
+        maxY = std::max(maxY, points[i].y);
+    }
+    if (maxY <= minY)
+        return r;
+    struct Crossing {
+        double x;
+        int winding;
+    };
+    std::vector<Crossing> crossings;
+    r.top_ = minY;
+    r.rows_.resize(static_cast<std::size_t>(maxY - minY));
+    for (int y = minY; y < maxY; ++y) {
+        const double yc = y + 0.5;
+        crossings.clear();
+        for (int i = 0; i < count; ++i) {
+            const Point& p = points[i];
+            const Point& q = points[(i + 1) % count];
+            if (p.y == q.y)
+                continue;
+            const bool down = p.y < q.y;  // y grows downwards on the board
+            const int y0 = down ? p.y : q.y;
+            const int y1 = down ? q.y : p.y;
+            if (yc < y0 || yc >= y1)
+                continue;
+            const double x = p.x + (yc - p.y) * (q.x - p.x) / static_cast<double>(q.y - p.y);
+            crossings.push_back({x, down ? 1 : -1});
+        }
+        std::sort(crossings.begin(), crossings.end(),
+                  [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+        Spans& row = r.rows_[static_cast<std::size_t>(y - minY)];
+        int winding = 0;
+        double spanStart = 0.0;
+        for (const Crossing& c : crossings) {
+            const int before = winding;
+            winding += c.winding;
+            if (before == 0 && winding != 0) {
+                spanStart = c.x;
+            } else if (before != 0 && winding == 0) {
+                // Pixel centres from spanStart (in) to c.x (out).
+                const int left = static_cast<int>(std::ceil(spanStart - 0.5));
+                const int right = static_cast<int>(std::ceil(c.x - 0.5));
+                if (right > left) {
+                    if (!row.empty() && row.back().right >= left)
+                        row.back().right = std::max(row.back().right, right);
+                    else
+                        row.push_back({left, right});
+                }
+            }
+        }
+    }
+    r.Trim();
+    return r;
+}
+
+void Region::Trim()
+{
+    std::size_t first = 0;
+    while (first < rows_.size() && rows_[first].empty())
+        ++first;
+    if (first == rows_.size()) {
+        rows_.clear();
+        top_ = 0;
+        return;
+    }
+    std::size_t last = rows_.size();
+    while (rows_[last - 1].empty())
+        --last;
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(last), rows_.end());
+    rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(first));
+    top_ += static_cast<int>(first);
+}
+
+RegionKind Region::Kind() const
+{
+    if (rows_.empty())
+        return RegionNull;
+    const Spans& first = rows_.front();
+    if (first.size() != 1)
+        return RegionComplex;
+    for (const Spans& row : rows_)
+        if (row != first)
+            return RegionComplex;
+    return RegionSimple;
+}
+
+Rect Region::Box() const
+{
+    if (rows_.empty())
+        return {};
+    int left = INT_MAX, right = INT_MIN;
+    for (const Spans& row : rows_)
+        if (!row.empty()) {
+            left = std::min(left, row.front().left);
+            right = std::max(right, row.back().right);
+        }
+    return {left, top_, right, top_ + static_cast<int>(rows_.size())};
+}
+
+bool Region::Contains(int x, int y) const
+{
+    if (y < top_ || y >= top_ + static_cast<int>(rows_.size()))
+        return false;
+    for (const Span& s : rows_[static_cast<std::size_t>(y - top_)])
+        if (x >= s.left && x < s.right)
+            return true;
+    return false;
+}
+
+long long Region::PixelCount() const
+{
+    long long n = 0;
+    for (const Spans& row : rows_)
+        for (const Span& s : row)
+            n += s.right - s.left;
+    return n;
+}
+
+Region Region::Combine(const Region& a, const Region& b, Op op)
+{
+    if (op == Op::Intersect && (a.IsEmpty() || b.IsEmpty()))
+        return {};
+    if (b.IsEmpty())
+        return a;
+    if (a.IsEmpty())
+        return op == Op::Union ? b : Region{};
+    const int top = std::min(a.top_, b.top_);
+    const int bottom =
+        std::max(a.top_ + static_cast<int>(a.rows_.size()), b.top_ + static_cast<int>(b.rows_.size()));
+    static const Spans kNone;
+    auto rowOf = [](const Region& r, int y) -> const Spans& {
+        return y >= r.top_ && y < r.top_ + static_cast<int>(r.rows_.size())
+                   ? r.rows_[static_cast<std::size_t>(y - r.top_)]
+                   : kNone;
+    };
+    Region out;
+    out.top_ = top;
+    out.rows_.resize(static_cast<std::size_t>(bottom - top));
+    const int code = op == Op::Union ? 0 : op == Op::Intersect ? 1 : 2;
+    for (int y = top; y < bottom; ++y)
+        out.rows_[static_cast<std::size_t>(y - top)] = CombineRow(rowOf(a, y), rowOf(b, y), code);
+    out.Trim();
+    return out;
+}
+
+Region Region::Union(const Region& other) const { return Combine(*this, other, Op::Union); }
+Region Region::Intersect(const Region& other) const { return Combine(*this, other, Op::Intersect); }
+Region Region::Subtract(const Region& other) const { return Combine(*this, other, Op::Subtract); }
+
+void Region::Offset(int dx, int dy)
+{
+    if (rows_.empty())
+        return;
+    top_ += dy;
+    if (dx != 0)
+        for (Spans& row : rows_)
+            for (Span& s : row) {
+                s.left += dx;
+                s.right += dx;
+            }
+}
+
+void Region::InflateAxis(int n, bool alongX)
+{
+    if (n == 0 || rows_.empty())
+        return;
+    auto shifted = [&](int by) {
+        Region copy = *this;
+        copy.Offset(alongX ? by : 0, alongX ? 0 : by);
+        return copy;
+    };
+    if (n > 0) {
+        Region grown = *this;
+        for (int k = 1; k <= n; ++k)
+            grown = grown.Union(shifted(-k)).Union(shifted(k));
+        *this = std::move(grown);
+    } else {
+        *this = Intersect(shifted(n)).Intersect(shifted(-n));
+    }
+}
+
+void Region::Inflate(int nx, int ny)
+{
+    InflateAxis(nx, true);
+    InflateAxis(ny, false);
+}
+
+}  // namespace platform

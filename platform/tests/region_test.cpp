@@ -1,0 +1,94 @@
+// Pixel regions: the pinned fill rule, the combinations, growing and shrinking, kinds.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/region.h"
+
+using namespace platform;
+
+namespace {
+
+TEST(RegionTest, ARectanglesPolygonCoversWhatItsRectangleRegionCovers)
+{
+    const std::vector<Point> square{{2, 3}, {12, 3}, {12, 8}, {2, 8}};
+    const Region polygon = Region::FromPolygon(square);
+    EXPECT_EQ(polygon, Region::FromRect(2, 3, 12, 8));
+    EXPECT_EQ(polygon.PixelCount(), 50);
+    EXPECT_TRUE(polygon.Contains(2, 3));
+    EXPECT_FALSE(polygon.Contains(12, 3));
+    EXPECT_FALSE(polygon.Contains(2, 8));
+    EXPECT_EQ(polygon.Kind(), RegionSimple);
+    // The same corners walked the other way round give the same pixels.
+    const std::vector<Point> reversed{{2, 3}, {2, 8}, {12, 8}, {12, 3}};
+    EXPECT_EQ(Region::FromPolygon(reversed), polygon);
+}
+
+TEST(RegionTest, TwoRectanglesSharingAnEdgeCoverEachPixelOnce)
+{
+    // Neighbouring polygons share no pixel and leave none out (the left-top rule).
+    const std::vector<Point> left{{0, 0}, {7, 0}, {3, 9}, {0, 9}};
+    const std::vector<Point> right{{7, 0}, {20, 0}, {20, 9}, {3, 9}};
+    const Region a = Region::FromPolygon(left);
+    const Region b = Region::FromPolygon(right);
+    EXPECT_TRUE(a.Intersect(b).IsEmpty());
+    EXPECT_EQ(a.Union(b), Region::FromRect(0, 0, 20, 9));
+}
+
+TEST(RegionTest, WindingFillCountsAFigureEightsOverlapOnce)
+{
+    // Two squares drawn as one outline, the second loop the same way round: winding 2
+    // inside the overlap, which is still covered.
+    const std::vector<Point> twice{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {5, 0}, {5, 5}, {0, 5}};
+    const Region r = Region::FromPolygon(twice);
+    EXPECT_EQ(r, Region::FromRect(0, 0, 10, 10));
+}
+
+TEST(RegionTest, CombinationsAddUp)
+{
+    std::mt19937 random(7);
+    for (int trial = 0; trial < 50; ++trial) {
+        auto polygon = [&]() {
+            std::vector<Point> p;
+            for (int k = 0; k < 6; ++k)
+                p.push_back({static_cast<int>(random() % 40), static_cast<int>(random() % 40)});
+            return Region::FromPolygon(p);
+        };
+        const Region a = polygon(), b = polygon();
+        const long long both = a.Intersect(b).PixelCount();
+        EXPECT_EQ(a.Union(b).PixelCount(), a.PixelCount() + b.PixelCount() - both);
+        EXPECT_EQ(a.Subtract(b).PixelCount(), a.PixelCount() - both);
+        for (int y = -1; y < 41; ++y)
+            for (int x = -1; x < 41; ++x)
+                ASSERT_EQ(a.Intersect(b).Contains(x, y), a.Contains(x, y) && b.Contains(x, y));
+    }
+}
+
+TEST(RegionTest, ShrinkingRemovesNarrowStripsAndGrowingWidens)
+{
+    // A 10 x 10 square with a strip 3 pixels high on its right.
+    Region r = Region::FromRect(0, 0, 10, 10).Union(Region::FromRect(10, 4, 30, 7));
+    EXPECT_EQ(r.Kind(), RegionComplex);
+    Region shrunk = r;
+    shrunk.Inflate(-1, -1);
+    EXPECT_EQ(shrunk.Box(), (Rect{1, 1, 29, 9}));
+    shrunk.Inflate(0, -1);  // the strip is now 1 pixel high and goes
+    EXPECT_EQ(shrunk, Region::FromRect(1, 2, 9, 8));
+    Region grown = Region::FromRect(5, 5, 6, 6);
+    grown.Inflate(2, 1);
+    EXPECT_EQ(grown, Region::FromRect(3, 4, 8, 7));
+}
+
+TEST(RegionTest, EmptyRegionsAndOffsets)
+{
+    EXPECT_EQ(Region().Kind(), RegionNull);
+    EXPECT_TRUE(Region::FromRect(3, 3, 3, 9).IsEmpty());
+    const std::vector<Point> line{{0, 0}, {10, 0}, {20, 0}};
+    EXPECT_TRUE(Region::FromPolygon(line).IsEmpty());
+    Region r = Region::FromRect(0, 0, 4, 4);
+    r.Offset(-10, 5);
+    EXPECT_EQ(r.Box(), (Rect{-10, 5, -6, 9}));
+    EXPECT_TRUE(r.Intersect(Region::FromRect(0, 0, 4, 4)).IsEmpty());
+}
+
+}  // namespace
