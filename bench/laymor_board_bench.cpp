@@ -1,7 +1,7 @@
-// Painting the board: 6,000 placed 200-point pieces (notches, an internal line, labels,
-// fills) on a 1920 by 1080 raster. A full repaint (target under 100 ms) and the repaint of
-// the strip a one-step scroll uncovers (a tenth of the width; target within 16 ms and at
-// most a quarter of the full one; counter "ratio_to_full").
+// Painting the board: 6,000 placed 200-point pieces (notches, internals, labels, fills) on
+// a 1920 by 1080 raster. A full repaint (target under 100 ms) and the repaint of the strip
+// a one-step scroll uncovers (a tenth of the width; target within 16 ms and at most a
+// quarter of the full one; counter "ratio_to_full").
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "LaymorDrawingPiece.h"
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/marker/Internals.h"
@@ -40,37 +41,12 @@ bool InstallBackend()
     return true;
 }
 
-// An ellipse of 40 by 24 cm in 200 points with four notches and a line inside.
+// The drawing benchmarks' piece, numbered as a piece of its style.
 PieceRecord* BoardPiece(int number)
 {
-    PieceRecord* piece = NewPieceRecord(200);
-    InitPieceRecord(piece, 200);
-    for (int i = 0; i < 200; ++i) {
-        const double a = 2.0 * M_PI * i / 200;
-        piece->points[static_cast<std::size_t>(i)] = {20.0 * std::cos(a), 12.0 * std::sin(a)};
-    }
+    PieceRecord* piece = benchpieces::DrawingPiece(200, 4);
     UpdatePieceGeometry(piece);
-    piece->internals = new InternalBlock;
-    for (int k = 0; k < 4; ++k) {
-        const double a = 2.0 * M_PI * (k + 0.25) / 4;
-        InternalObject n;
-        n.kind = NotchV;
-        n.x = 20.0 * std::cos(a);
-        n.y = 12.0 * std::sin(a);
-        n.x2 = 21.0 * std::cos(a);
-        n.y2 = 13.0 * std::sin(a);
-        n.size = 0.8;
-        piece->internals->push_back(n);
-    }
-    InternalObject line;
-    line.kind = InternalLine;
-    line.x = -10;
-    line.x2 = 10;
-    piece->internals->push_back(line);
-    piece->internalCount = static_cast<int>(piece->internals->size());
-    piece->offOutlineNotchCount = 4;
     piece->pieceNumber = number;
-    SetField(piece->name, "Front");
     return piece;
 }
 

@@ -10,34 +10,21 @@
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorApp.h"
 #include "laymor/shell/WindowLayout.h"
-#include "laymor/testing/MarkerTest.h"
+#include "laymor/testing/ClassicHostTest.h"
 #include "resources/laymor_res/laymor_res.h"
 
 using namespace laymor;
 
 namespace {
 
-class PieceBarTest : public laymortest::MarkerTest {
+class PieceBarTest : public laymortest::ClassicHostTest {
 protected:
     void SetUp() override
     {
-        MarkerTest::SetUp();
-        view.CreateWindowFrom(platform::DialogTemplate{"Laymor", {0, 0, 1000, 700}, {}, false}, nullptr);
-        LoadLaymorRes();
-        InstallLaymorHookSlots();
-        ASSERT_EQ(InitClassicLayer(nullptr, nullptr), 1);
-        ClassicViewMessage(&view, kViewCreate, 0, 0);
-        ASSERT_EQ(CreateMarkerWindows(&view), 1);
+        ClassicHostTest::SetUp();
         Marker().MarkerLength = 200;
         Marker().MarkerWidth = 100;
         laymortest::AddStyle("S", 3);
-    }
-    void TearDown() override
-    {
-        ClassicHooks() = ClassicLayerHooks{};
-        DisplayHooks() = MarkerDisplayHooks{};
-        CloseClassicLayer(nullptr);
-        MarkerTest::TearDown();
     }
     // A record of piece `number` in size `size`, added to the table and the bar.
     static int Add(int number, int size, double w = 10)
@@ -50,7 +37,6 @@ protected:
         PieceBarAddPiece(Marker().Pieces.count - 1);
         return Marker().Pieces.count - 1;
     }
-    platform::Window view;
 };
 
 TEST_F(PieceBarTest, OneEntryPerPieceAndARightClickStepsThroughItsSizes)

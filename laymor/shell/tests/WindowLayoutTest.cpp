@@ -12,32 +12,19 @@
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorApp.h"
-#include "laymor/testing/MarkerTest.h"
+#include "laymor/testing/ClassicHostTest.h"
 #include "resources/laymor_res/laymor_res.h"
 
 using namespace laymor;
 
 namespace {
 
-class WindowLayoutTest : public laymortest::MarkerTest {
+class WindowLayoutTest : public laymortest::ClassicHostTest {
 protected:
     void SetUp() override
     {
-        MarkerTest::SetUp();
-        view.CreateWindowFrom(platform::DialogTemplate{"Laymor", {0, 0, 1000, 700}, {}, false}, nullptr);
-        LoadLaymorRes();
-        InstallLaymorHookSlots();
-        ASSERT_EQ(InitClassicLayer(nullptr, nullptr), 1);
-        ClassicViewMessage(&view, kViewCreate, 0, 0);
-        ASSERT_EQ(CreateMarkerWindows(&view), 1);
+        ClassicHostTest::SetUp();
         ClassicLayer().SpreadShown = 1;
-    }
-    void TearDown() override
-    {
-        ClassicHooks() = ClassicLayerHooks{};
-        DisplayHooks() = MarkerDisplayHooks{};
-        CloseClassicLayer(nullptr);
-        MarkerTest::TearDown();
     }
     // A marker 200 by 100 with pieces of one style (each its own piece number).
     void AddPieces(std::initializer_list<std::vector<InterfacePoint>> outlines)
@@ -54,7 +41,6 @@ protected:
             AppendPiece(piece);
         }
     }
-    platform::Window view;
 };
 
 TEST_F(WindowLayoutTest, BoardBelowSpreadBelowPieceBar)
