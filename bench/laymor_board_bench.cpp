@@ -1,7 +1,7 @@
 // Painting the board: 6,000 placed 200-point pieces (notches, internals, labels, fills) on
 // a 1920 by 1080 raster. A full repaint (target under 100 ms) and the repaint of the strip
 // a one-step scroll uncovers (a tenth of the width; target within 16 ms and at most a
-// quarter of the full one; counter "ratio_to_full").
+// quarter of the full one; counter "ratio_to_full"); the hit test of a mouse move.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LaymorDrawingPiece.h"
+#include "laymor/canvas/BoardSelection.h"
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/marker/Internals.h"
@@ -54,7 +55,7 @@ struct BoardScene {
     bool installed = InstallBackend();
     platform::qt::RasterDC dc{1920, 1080};
 
-    BoardScene()
+    explicit BoardScene(int items = kItems)
     {
         platform::ResetRegisteredState();
         InstallBoardHooks();
@@ -64,7 +65,7 @@ struct BoardScene {
         m.MarkerDisplayFlags = static_cast<std::int32_t>(kDefaultDisplayFlags | kShowFillWithColor);
         for (int k = 0; k < 4; ++k)
             AppendPiece(BoardPiece(k + 1));
-        for (int p = 0; p < kItems; ++p) {
+        for (int p = 0; p < items; ++p) {
             PlacedItem item;
             item.piece = PieceAt(p % 4);
             item.transform.dx = 25.0 + (p % kColumns) * 45.0;
@@ -79,9 +80,9 @@ struct BoardScene {
         SetViewportRect(0, 0, 1920, 1080);
         SetWorldWindow(0, 0, m.MarkerLength, m.MarkerWidth, 1);
         Board().holdTransform = true;  // no board window: this transform stays
-        for (int i = 0; i < kItems; ++i)
+        for (int i = 0; i < items; ++i)
             UpdateItemBounds(i, 0);
-        for (int i = 0; i < kItems; ++i)
+        for (int i = 0; i < items; ++i)
             UpdateItemScreenRect(i);
     }
     ~BoardScene() { platform::ResetRegisteredState(); }
@@ -120,5 +121,20 @@ void BM_ScrolledStripRepaint(benchmark::State& state)
     state.counters["ratio_to_full"] = stripTime / fullTime;
 }
 BENCHMARK(BM_ScrolledStripRepaint)->Unit(benchmark::kMillisecond);
+
+// The item under the mouse, at the middle of pieces all over the marker (target under 1 ms
+// a move, the time at 6,000 items at most 1.5 times that at 1,000).
+void BM_HitTestPlacedItem(benchmark::State& state)
+{
+    BoardScene scene(static_cast<int>(state.range(0)));
+    const int count = Marker().Items.count;
+    int i = 0;
+    for (auto _ : state) {
+        const PlacedItem& item = Marker().Items.items[static_cast<std::size_t>((i++ * 7919) % count)];
+        benchmark::DoNotOptimize(
+            HitTestPlacedItem(WorldToScreenX(item.transform.dx), WorldToScreenY(item.transform.dy)));
+    }
+}
+BENCHMARK(BM_HitTestPlacedItem)->Arg(1000)->Arg(6000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
