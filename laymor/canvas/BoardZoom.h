@@ -4,6 +4,10 @@
 
 #include <vector>
 
+namespace platform {
+class Window;
+}
+
 namespace laymor {
 
 // One view of the marker: left, bottom, right, top in world centimetres.
@@ -39,5 +43,12 @@ BoardZoomState& BoardZoom();
 // reset: the whole marker, the history emptied (0 when no marker is defined); otherwise one
 // step back through the history. Then the board view is updated and, with now, repainted.
 int BoardZoomBack(int reset, int now);
+// The whole length used by the items inside the nesting window (plus 1 cm) across the
+// whole width, the full-length view set, the history starting from the whole marker;
+// nothing without placed items.
+void ZoomAll(platform::Window* window);
+// Ends a zoom band at a pixel: a band more than 3 pixels wide and high becomes the view,
+// the view before it pushed.
+void ZoomToRubberBand(platform::Window* window, int x, int y);
 
 }  // namespace laymor

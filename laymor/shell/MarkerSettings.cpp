@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "laymor/canvas/BoardTransform.h"
+#include "laymor/canvas/BoardWindow.h"
 #include "laymor/canvas/BoardZoom.h"
 #include "laymor/internals/BumpLines.h"
 #include "laymor/internals/OutlineNotches.h"
@@ -114,7 +115,7 @@ void LoadMarkerSettings()
     st.AutoSaveNumber = 0;
     st.SaveOnlyNested = 1;
     st.LimitRotation = m.GarmentEdition;
-    WindowLayout().MarkerFullLength = 0;
+    Board().fitAll = 0;  // the full-length view
     st.RoundAfterRotation = 1;
 
     std::uint32_t show = 0;

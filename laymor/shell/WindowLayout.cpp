@@ -330,7 +330,6 @@ void SetSpreadView(int enter, const platform::Rect* viewport)
         b.viewY0 = 0;
         b.viewX1 = Marker().MarkerLength;
         b.viewY1 = Marker().MarkerWidth;
-        b.fitAll = l.MarkerFullLength;
         const platform::Rect board = viewport != nullptr ? *viewport : BoardRectInView();
         UpdateBoardTransform(&board);
         return;

@@ -25,7 +25,6 @@ struct WindowLayoutState {
     WorldSize SpreadExtent, SpreadMinPieceSize, SpreadScrollRange, SpreadScroll;
     int PieceBarShown = 1;
     int SizeListShown = 0;
-    int MarkerFullLength = 0;
     // The spread piece last clicked (the board's drag-in takes it).
     int SpreadPieceUnderMouse = -1;
     // The spread view's saved board window while it is entered.
