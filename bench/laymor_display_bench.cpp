@@ -13,6 +13,7 @@
 #include <cmath>
 #include <vector>
 
+#include "LaymorDrawingPiece.h"
 #include "PeerRatio.h"
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/internals/OutlineNotches.h"
@@ -31,6 +32,7 @@
 namespace {
 
 using namespace laymor;
+using benchpieces::DrawingPiece;
 
 constexpr int kPieces = 6000;
 constexpr int kPoints = 200;
@@ -106,61 +108,6 @@ void BM_BarePlacementLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kPieces * kPoints);
 }
 BENCHMARK(BM_BarePlacementLoop)->Unit(benchmark::kMillisecond);
-
-// An ellipse of 40 by 24 cm in points, with notches standing out of it, a line, a button, a
-// text and a grain line inside, and a name for its label.
-PieceRecord* DrawingPiece(int points, int notches, bool withText = true)
-{
-    PieceRecord* piece = NewPieceRecord(points);
-    InitPieceRecord(piece, points);
-    for (int i = 0; i < points; ++i) {
-        const double a = 2.0 * M_PI * i / points;
-        piece->points[static_cast<std::size_t>(i)] = {20.0 * std::cos(a), 12.0 * std::sin(a)};
-    }
-    UpdateExtremeIndices(piece);
-    piece->internals = new InternalBlock;
-    for (int k = 0; k < notches; ++k) {
-        const double a = 2.0 * M_PI * (k + 0.25) / notches;  // off the axes: every tip inside the box
-        InternalObject n;
-        n.kind = NotchV;
-        n.x = 20.0 * std::cos(a);
-        n.y = 12.0 * std::sin(a);
-        n.x2 = 21.0 * std::cos(a);
-        n.y2 = 13.0 * std::sin(a);
-        n.size = 0.8;
-        piece->internals->push_back(n);
-    }
-    InternalObject line;
-    line.kind = InternalLine;
-    line.x = -10;
-    line.x2 = 10;
-    InternalObject button;
-    button.kind = InternalButton;
-    button.modeCode = MakeInternalModeCode(0, 0, OpDrill, 0, 0);
-    button.x = 5;
-    button.y = 5;
-    button.x2 = 1;
-    InternalObject text;
-    text.kind = InternalText;
-    text.x = -5;
-    text.y = -5;
-    text.size = 1;
-    text.text = new std::string("FRONT");
-    InternalObject grain;
-    grain.kind = InternalBaseLine;
-    grain.y = -8;
-    grain.y2 = 8;
-    for (const InternalObject& o : {line, button, grain})
-        piece->internals->push_back(o);
-    if (withText)
-        piece->internals->push_back(text);
-    else
-        delete text.text;
-    piece->internalCount = static_cast<int>(piece->internals->size());
-    piece->offOutlineNotchCount = notches;
-    SetField(piece->name, withText ? "Front" : "...");  // "...": no label
-    return piece;
-}
 
 // Texts need the GUI backend's fonts.
 bool InstallBackend()

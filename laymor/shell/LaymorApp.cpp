@@ -7,13 +7,20 @@
 #include "finder/FinderDlg.h"
 #include "import/dialogs/ImportDll.h"
 #include "laymor/canvas/BoardWindow.h"
+#include "laymor/canvas/BoardZoom.h"
 #include "laymor/dialogs/MarkerVersionDialogs.h"
+#include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerFile.h"
+#include "laymor/markerfile/StyleReadHooks.h"
 #include "laymor/output/DrawColors.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorView.h"
 #include "laymor/shell/MainFrame.h"
+#include "laymor/shell/MarkerSettings.h"
+#include "laymor/shell/PieceBar.h"
+#include "laymor/shell/StatusLine.h"
+#include "laymor/shell/WindowLayout.h"
 #include "lumdialogs/LumDialogsDLL.h"
 #include "misc/MiscDLL.h"
 #include "platform/StateReset.h"
@@ -68,19 +75,34 @@ CLaymorApp* LaymorApp() { return g_app; }
 
 void UpdateMainTitle()
 {
-    CMainFrame* frame = MainFrame();
-    if (frame == nullptr)
-        return;
-    const std::string& path = ClassicLayer().CurrentMarkerPath;
-    const std::string name =
-        path.empty() ? platform::ResText(IDS_UNTITLED) : std::filesystem::path(path).filename().string();
-    frame->SetWindowText(name + " - " + ClassicLayer().AppName);
+    if (CMainFrame* frame = MainFrame())
+        frame->SetWindowText(MarkerWindowTitle());
 }
 
 void InstallLaymorHookSlots()
 {
     InstallClassicLayerHooks();
+    RegisterMarkerWindowClasses();
+    RegisterPieceBarClasses();
     ClassicLayerHooks& h = ClassicHooks();
+    h.LoadMarkerSettings = [] { LoadMarkerSettings(); };
+    h.LayoutMarkerWindows = [](platform::Window* view, int recompute) {
+        LayoutMarkerWindows(view, recompute);
+    };
+    h.UpdateSpreadScroll = [](int rearrange) { UpdateSpreadScroll(rearrange); };
+    DisplayHooks().RefreshSpreadWindow = [] { UpdateSpreadScroll(1); };
+    h.SetMarkerFilePath = [](const std::string& path) { SetMarkerFilePath(path); };
+    DisplayHooks().UpdateStatusLine = [] { UpdateStatusLine(nullptr); };
+    MarkerDisplayHooks& d = DisplayHooks();
+    d.RefreshMarkerWindows = [](int bar, int spread, int list) { RefreshMarkerWindows(bar, spread, list); };
+    d.RepaintPieceBarEntry = [](int record) { RepaintPieceBarEntry(record); };
+    d.PieceBarOnPieceRemoved = [](int removed) { PieceBarOnPieceRemoved(removed); };
+    d.PieceBarOnStyleRemoved = [](int style) { PieceBarOnStyleRemoved(style); };
+    d.UpdatePieceBarScrollRange = [] { UpdatePartsScroll(); };
+    d.PieceBarAddPiece = [](int record) { PieceBarAddPiece(record); };
+    d.ShowPieceInBar = [](int record) { ShowPieceInBar(record); };
+    StyleHooks().PieceBarAddPiece = [](int record) { PieceBarAddPiece(record); };
+    DisplayHooks().ZoomMarkerBack = [](int reset, int now) { BoardZoomBack(reset, now); };
     h.RunStartUpCommand = [](platform::Window* view) { PostDeferredStartUp(view); };
     MarkerFileSlots().LoadColorSettings = [] { LoadColorSettings(); };
     VersionDialogSlots().NewMarker = [](int withHistory) { NewMarker(withHistory); };
@@ -155,10 +177,13 @@ bool CLaymorApp::OpenMarkerOrBatch(const std::string& path, platform::Window* ow
         platform::ShowMessage(text, ClassicLayer().AppName, platform::MB_OK | platform::MB_ICONWARNING);
         return false;
     }
-    ClassicLayer().CurrentMarkerPath = path;
-    if (ClassicHooks().SetMarkerFilePath)
-        ClassicHooks().SetMarkerFilePath(path);
-    UpdateBoardView();
+    SetMarkerFilePath(path);
+    RebuildPieceBar();
+    // A loaded marker lays the windows out anew, the spread's share computed afresh.
+    if (ClassicHooks().LayoutMarkerWindows)
+        ClassicHooks().LayoutMarkerWindows(ClassicLayer().ClassicMainWindow, 1);
+    BoardZoomBack(1, 0);
+    UpdateStatusLine(nullptr);
     UpdateMainTitle();
     if (CMainFrame* frame = MainFrame())
         frame->UpdateCommandUI();

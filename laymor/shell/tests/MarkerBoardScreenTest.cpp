@@ -1,0 +1,176 @@
+// The marker program started as a person starts it, on Qt's off-screen platform, with a
+// small marker named on its command line: the view is laid out (piece bar, spread, board)
+// and the board shows the marker's background and its pieces where they are placed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "laymor/canvas/BoardTransform.h"
+#include "laymor/canvas/BoardWindow.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/output/DrawColors.h"
+#include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/LaymorApp.h"
+#include "laymor/shell/LaymorView.h"
+#include "laymor/shell/MainFrame.h"
+#include "laymor/shell/StatusLine.h"
+#include "laymor/shell/WindowLayout.h"
+#include "laymor/testing/MarkerTest.h"
+#include "platform/profile.h"
+#include "platform/testing/ScreenDriver.h"
+
+using namespace laymor;
+
+namespace {
+
+class MarkerBoardScreenTest : public laymortest::MarkerTest, protected platform::testing::ScreenDriver {
+protected:
+    void SetUp() override
+    {
+        MarkerTest::SetUp();
+        SetUpScreen();
+    }
+    void TearDown() override
+    {
+        if (app) {
+            if (CMainFrame* frame = app->MainWnd()) {
+                CloseClassicLayer(frame);
+                frame->DestroyWindow();
+            }
+            app->ExitInstance();
+            app.reset();
+        }
+        CheckScreenAnswers();
+        TearDownScreen();
+        MarkerTest::TearDown();
+    }
+    // A marker 200 by 100 cm with two pieces of one style: a 40 by 30 rectangle at (20, 20)
+    // and a 30 by 30 square at (120, 50), saved with the display flags given; the program's
+    // state is reset around it.
+    std::string SmallMarker(std::uint32_t show = kDefaultDisplayFlags)
+    {
+        Marker().MarkerDisplayFlags = static_cast<std::int32_t>(show);
+        MarkerLayout layout;
+        layout.name = "small";
+        layout.styleName = "Shirt";
+        layout.sizeName = "M";
+        layout.length = 200;
+        layout.width = 100;
+        layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 1},
+                         {"Pocket", laymortest::Rect(0, 0, 30, 30), 2}};
+        layout.placements = {{0, 20, 20, 0, false}, {1, 120, 50, 0, false}};
+        const std::string path = env.Path("small.dsp");
+        EXPECT_EQ(SaveMarkerLayout(path.c_str(), layout), 1);
+        laymortest::ResetLaymorState();
+        return path;
+    }
+    void Start(const std::string& file)
+    {
+        app = std::make_unique<CLaymorApp>();
+        ASSERT_TRUE(app->InitInstance(file));
+        Pump();
+        ASSERT_NE(app->MainWnd(), nullptr);
+        ASSERT_NE(app->MainWnd()->View(), nullptr);
+        app->MainWnd()->View()->OnDeferredStartUp();
+        Pump();
+    }
+    platform::Window& BoardWnd() { return *ClassicLayer().BoardWindow; }
+    // The board pixel of a marker point (the board's own transform).
+    static platform::Point At(double x, double y)
+    {
+        UpdateBoardTransform(nullptr);
+        return {WorldToScreenX(x), WorldToScreenY(y)};
+    }
+    // A point off the picture has no colour.
+    static std::uint32_t Pixel(const platform::Bitmap& b, platform::Point p)
+    {
+        if (p.x < 0 || p.y < 0 || p.x >= b.width || p.y >= b.height)
+            return 0xFF000000u;
+        return b.pixels[static_cast<std::size_t>(p.y) * static_cast<std::size_t>(b.width) +
+                        static_cast<std::size_t>(p.x)] &
+               0xFFFFFFu;
+    }
+    static std::uint32_t Rgb(platform::Color c)
+    {
+        // Colours are 0x00BBGGRR; pixels 0x00RRGGBB.
+        return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+    }
+    // Pixels of a colour within radius of a point.
+    static int ColourNear(const platform::Bitmap& b, platform::Point p, int radius, std::uint32_t rgb)
+    {
+        int n = 0;
+        for (int y = std::max(0, p.y - radius); y <= std::min(b.height - 1, p.y + radius); ++y)
+            for (int x = std::max(0, p.x - radius); x <= std::min(b.width - 1, p.x + radius); ++x)
+                n += Pixel(b, {x, y}) == rgb;
+        return n;
+    }
+    std::unique_ptr<CLaymorApp> app;
+};
+
+TEST_F(MarkerBoardScreenTest, TheViewIsLaidOutAndTheBoardShowsTheMarkerAndItsPieces)
+{
+    Start(SmallMarker());
+    ASSERT_EQ(Marker().Items.count, 2);
+    const platform::Rect view = app->MainWnd()->View()->GetClientRect();
+    const platform::Rect board = BoardWnd().GetWindowRect();
+    ASSERT_GT(board.Width(), 100);
+    ASSERT_GT(board.Height(), 100);
+    // The piece bar at the top, the board below it down to the view's bottom.
+    EXPECT_EQ(ClassicLayer().PartsWindow->GetWindowRect().top, 0);
+    EXPECT_EQ(ClassicLayer().PartsWindow->GetWindowRect().Height(), ClassicLayer().PieceBarHeight);
+    EXPECT_EQ(board.bottom, view.bottom);
+    EXPECT_EQ(board.Width(), view.Width());
+
+    const platform::Bitmap shot = GrabWidgetOf(BoardWnd());
+    ShotOf(*app->MainWnd(), "marker-board");
+    ASSERT_EQ(shot.width, board.Width());
+    const std::uint32_t background = Rgb(GetDrawColor(ColorMarkerBackground));
+    ASSERT_EQ(shot.height, board.Height());
+    // Empty marker: its background colour.
+    EXPECT_EQ(Pixel(shot, At(90, 80)), background);
+    EXPECT_EQ(Pixel(shot, At(150, 10)), background);
+    // Not filled (the default display flags): the inside shows the background, the outline
+    // is drawn in the piece's colour where the piece lies.
+    EXPECT_EQ(Pixel(shot, At(25, 25)), background);
+    const std::uint32_t piece = Rgb(GetSizeColor("M"));
+    EXPECT_GT(ColourNear(shot, At(20, 25), 2, piece), 0) << "left edge of the front";
+    EXPECT_GT(ColourNear(shot, At(135, 50), 2, piece), 0) << "lower edge of the pocket";
+    EXPECT_EQ(ColourNear(shot, At(90, 80), 4, piece), 0);
+    // The title names the file; the status line counts the pieces (3 wanted, 2 placed).
+    EXPECT_EQ(app->MainWnd()->GetWindowText(), "small.dsp - ORSAmark");
+    const std::string status = app->MainWnd()->GetPaneText(PaneMessage);
+    EXPECT_NE(status.find("Total:3"), std::string::npos) << status;
+    EXPECT_NE(status.find("Placed:2"), std::string::npos) << status;
+    EXPECT_NE(status.find("Efficiency:14.0%"), std::string::npos) << status;
+}
+
+TEST_F(MarkerBoardScreenTest, FilledPiecesShowTheirColourInsideAndTheFilledContour)
+{
+    // The marker keeps its display flags: here with "Fill with color".
+    const std::uint32_t show = kDefaultDisplayFlags | 0x4u;
+    Start(SmallMarker(show));
+    ASSERT_EQ(static_cast<std::uint32_t>(Marker().MarkerDisplayFlags), show);
+    const platform::Bitmap shot = GrabWidgetOf(BoardWnd());
+    const std::uint32_t background = Rgb(GetDrawColor(ColorMarkerBackground));
+    const std::uint32_t piece = Rgb(GetSizeColor("M"));
+    EXPECT_EQ(Pixel(shot, At(25, 25)), piece);
+    EXPECT_EQ(Pixel(shot, At(125, 55)), piece);
+    EXPECT_EQ(Pixel(shot, At(90, 80)), background);
+    EXPECT_GT(ColourNear(shot, At(20, 25), 2, Rgb(GetDrawColor(ColorFilledContours))), 0);
+}
+
+TEST_F(MarkerBoardScreenTest, WithoutAMarkerTheBoardPaintsNothingOfOne)
+{
+    Start("");
+    const platform::Rect board = BoardWnd().GetWindowRect();
+    ASSERT_GT(board.Width(), 100);
+    const platform::Bitmap shot = GrabWidgetOf(BoardWnd());
+    EXPECT_EQ(
+        ColourNear(shot, {shot.width / 2, shot.height / 2}, 20, Rgb(GetDrawColor(ColorMarkerBackground))), 0);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The piece bar: entries per piece with all its sizes, the size step of a right click,
+// selection by click, and counts that stay exact when records go.
+#include "laymor/shell/PieceBar.h"
+
+#include <gtest/gtest.h>
+
+#include "laymor/marker/MarkerHooks.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/LaymorApp.h"
+#include "laymor/shell/WindowLayout.h"
+#include "laymor/testing/ClassicHostTest.h"
+#include "resources/laymor_res/laymor_res.h"
+
+using namespace laymor;
+
+namespace {
+
+class PieceBarTest : public laymortest::ClassicHostTest {
+protected:
+    void SetUp() override
+    {
+        ClassicHostTest::SetUp();
+        Marker().MarkerLength = 200;
+        Marker().MarkerWidth = 100;
+        laymortest::AddStyle("S", 3);
+    }
+    // A record of piece `number` in size `size`, added to the table and the bar.
+    static int Add(int number, int size, double w = 10)
+    {
+        PieceRecord* piece = laymortest::MakePiece(laymortest::Rect(0, 0, w, w));
+        piece->styleIndex = 0;
+        piece->pieceNumber = number;
+        piece->sizeIndex = size;
+        AppendPiece(piece);
+        PieceBarAddPiece(Marker().Pieces.count - 1);
+        return Marker().Pieces.count - 1;
+    }
+};
+
+TEST_F(PieceBarTest, OneEntryPerPieceAndARightClickStepsThroughItsSizes)
+{
+    const int a1 = Add(1, 0), b1 = Add(2, 0), a2 = Add(1, 1), a3 = Add(1, 2);
+    LayoutMarkerWindows(&view, 0);
+    ASSERT_EQ(PieceBar().PieceBarTable.size(), 2u);
+    EXPECT_EQ(PieceBar().PieceBarTable[0].count, 3);
+    EXPECT_EQ(RecordOfSlot(0), a1);
+    EXPECT_EQ(RecordOfSlot(1), b1);
+    EXPECT_EQ(PositionInEntry(a3), 2);
+    StepSlotSize(0);
+    EXPECT_EQ(RecordOfSlot(0), a2);
+    StepSlotSize(0);
+    EXPECT_EQ(RecordOfSlot(0), a3);
+    StepSlotSize(0);
+    EXPECT_EQ(RecordOfSlot(0), a1);
+    EXPECT_EQ(SlotOfRecord(b1), 1);
+    EXPECT_EQ(RecordOfSlot(5), -1);
+}
+
+TEST_F(PieceBarTest, CountsStayExactWhenARecordThatIsNotCurrentGoes)
+{
+    Add(1, 0);
+    Add(1, 1);
+    Add(1, 2);
+    // The second size leaves the table while the slot shows the first.
+    PieceRecord* gone = Marker().Pieces.handles[1];
+    for (int k = 1; k + 1 < Marker().Pieces.count; ++k)
+        Marker().Pieces.handles[static_cast<std::size_t>(k)] =
+            Marker().Pieces.handles[static_cast<std::size_t>(k + 1)];
+    --Marker().Pieces.count;
+    FreePieceRecord(gone, 1);
+    PieceBarOnPieceRemoved(1);
+    ASSERT_EQ(PieceBar().PieceBarTable.size(), 1u);
+    EXPECT_EQ(PieceBar().PieceBarTable[0].count, 2);
+    EXPECT_EQ(PieceBar().PieceBarTable[0].current, 0);
+    // The size steps go round the two records left.
+    LayoutMarkerWindows(&view, 0);
+    StepSlotSize(0);
+    EXPECT_EQ(RecordOfSlot(0), 1);
+    StepSlotSize(0);
+    EXPECT_EQ(RecordOfSlot(0), 0);
+}
+
+TEST_F(PieceBarTest, AnEntryWithoutRecordsGoesAndARemovedStyleTakesItsEntries)
+{
+    Add(1, 0);
+    Add(2, 0);
+    PieceRecord* gone = Marker().Pieces.handles[0];
+    Marker().Pieces.handles[0] = Marker().Pieces.handles[1];
+    --Marker().Pieces.count;
+    FreePieceRecord(gone, 1);
+    PieceBarOnPieceRemoved(0);
+    ASSERT_EQ(PieceBar().PieceBarTable.size(), 1u);
+    EXPECT_EQ(PieceBar().PieceBarTable[0].piece, 2);
+    EXPECT_EQ(PieceBar().PieceBarTable[0].current, 0);
+    PieceBarOnStyleRemoved(0);
+    EXPECT_TRUE(PieceBar().PieceBarTable.empty());
+}
+
+TEST_F(PieceBarTest, ClicksSelectOneToggleOrTakeTheWholeSize)
+{
+    const int a1 = Add(1, 0), b1 = Add(2, 0), a2 = Add(1, 1), b2 = Add(2, 1);
+    LayoutMarkerWindows(&view, 0);
+    PressSlot(0, 0);
+    EXPECT_EQ(GetSelectedPieceIndex(), a1);
+    PressSlot(1, platform::MK_CONTROL);
+    EXPECT_EQ(GetSelectedPieceIndex(), -2);
+    PieceAt(a2)->selected = 0;
+    SelectOnlyPiece(-1, 0);
+    // Shift: every plain record of that style and size, nothing else.
+    PieceAt(b2)->selected = 0;
+    PressSlot(0, platform::MK_SHIFT);
+    EXPECT_EQ(PieceAt(a1)->selected, 1);
+    EXPECT_EQ(PieceAt(b1)->selected, 1);
+    EXPECT_EQ(PieceAt(a2)->selected, 0);
+    EXPECT_EQ(PieceAt(b2)->selected, 0);
+}
+
+TEST_F(PieceBarTest, BlockOutlinesOnlyWithViewBlocks)
+{
+    const int block = Add(7, 0);
+    PieceBar().PieceBarTable.clear();
+    PieceAt(block)->isBlock = 1;
+    PieceBarAddPiece(block);
+    EXPECT_TRUE(PieceBar().PieceBarTable.empty());
+    EXPECT_EQ(FindPieceBarEntry(block), -1);
+}
+
+}  // namespace
