@@ -45,8 +45,13 @@ struct EngineNestingState {
     // The Vorel dialog's values (whole minutes, percent), kept until the program ends.
     int VorelTime = 5;
     double VorelEfficiency = 100.0;
+    // Set by Stop; a running squeeze or row placing ends at its next step.
+    int StopRequested = 0;
     // The gap (cm) kept between pieces, never below 0.001.
     double PieceGap = 0.001;
+    // Milliseconds of a steady clock and free memory in bytes; empty: the system's.
+    std::function<unsigned()> TickCount;
+    std::function<long long()> AvailableMemory;
     // Set when a world build met an outline with notches that did not fit its buffer.
     int OutlineBufferShort = 0;
 };
@@ -70,8 +75,6 @@ struct EngineNestingHooks {
     std::function<void()> PumpMessages;
     // The working linear unit (1 mm, 2 cm, 3 inch, 4 foot, 5 yard, 6 metre); fallback 2.
     std::function<int()> LinearUnit;
-    // Milliseconds of a steady clock; fallback the system's.
-    std::function<unsigned()> TickCount;
 };
 EngineNestingHooks& NestingHooks();
 

@@ -60,8 +60,8 @@ double NormalAngle(double a)
 
 unsigned Ticks()
 {
-    if (NestingHooks().TickCount)
-        return NestingHooks().TickCount();
+    if (EngineNesting().TickCount)
+        return EngineNesting().TickCount();
     using namespace std::chrono;
     return static_cast<unsigned>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
@@ -620,4 +620,4 @@ namespace {
 EngineNestingHooks& EngineNestingSlots() { return laymor::NestingHooks(); }
 }  // namespace
 VELMORA_HOOK_TABLE(EngineNestingHooks, EngineNestingSlots, MoveItemTo, MoveSelectionToFreePlace, TestItemOverlap,
-                   CountCompositeSets, PumpMessages, LinearUnit, TickCount);
+                   CountCompositeSets, PumpMessages, LinearUnit);

@@ -49,6 +49,14 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"MarkerFileReading.BuildCompositeOutline", "marker geometry and placement"},
         {"MarkerPreview.PreviewPictureBytes", "marker display (preview picture)"},
         {"JobLog.TallyLines", "piece and internal measurements"},
+        {"EngineNestingSlots.MoveItemTo", "shooting pieces into place"},
+        {"EngineNestingSlots.MoveSelectionToFreePlace", "free areas"},
+        {"EngineNestingSlots.TestItemOverlap", "outline crossing test"},
+        {"EngineNestingSlots.CountCompositeSets", "composite piece geometry"},
+        {"EngineNestingSlots.PumpMessages", "command dispatcher"},
+        {"EngineNestingSlots.LinearUnit", "application shell (working units)"},
+        {"RowPlacing.PlaceAllCopiesOfPiece", "placing all copies of a piece in rows"},
+        {"Squeeze.ShowMessage", "application shell (message boxes)"},
     };
     return waiting;
 }
