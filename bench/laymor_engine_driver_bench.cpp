@@ -82,7 +82,8 @@ void BM_DriverBesideLaymorNest(benchmark::State& state)
     static const char* const kSets[] = {"garments.json", "sharp.json", "interlock.json"};
     const char* set = kSets[state.range(0)];
     const int seconds = static_cast<int>(state.range(1));
-    const NestInstance inst = ReadNestInstance((platform::testing::SourceFolder("samples/markers") / set).string());
+    const NestInstance inst =
+        ReadNestInstance((platform::testing::SourceFolder("samples/markers") / set).string());
     platform::testing::TestEnv env;
     double ours = 0, theirs = 0;
     int placed = 0;
@@ -105,8 +106,8 @@ void BM_DriverBesideLaymorNest(benchmark::State& state)
     state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
     state.counters["placed"] = placed;
     state.counters["pieces"] = inst.Pieces();
-    std::printf("%s %d s: driver density %.3f, laymor-nest %.3f, ratio %.3f (%d of %d placed)\n", set, seconds, ours,
-                theirs, theirs > 0 ? ours / theirs : 0.0, placed, inst.Pieces());
+    std::printf("%s %d s: driver density %.3f, laymor-nest %.3f, ratio %.3f (%d of %d placed)\n", set,
+                seconds, ours, theirs, theirs > 0 ? ours / theirs : 0.0, placed, inst.Pieces());
 }
 BENCHMARK(BM_DriverBesideLaymorNest)->ArgsProduct({{0, 1, 2}, {5}})->Iterations(1)->Unit(benchmark::kSecond);
 

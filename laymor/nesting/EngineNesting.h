@@ -18,7 +18,12 @@ namespace laymor {
 inline constexpr int kMaxEngineResults = 6000;
 
 // Component ids: piece index * 4 + variant.
-enum ComponentVariant : int { VariantAsCut = 0, VariantMirrored = 1, VariantTurned = 2, VariantTurnedMirrored = 3 };
+enum ComponentVariant : int {
+    VariantAsCut = 0,
+    VariantMirrored = 1,
+    VariantTurned = 2,
+    VariantTurnedMirrored = 3
+};
 inline int ComponentId(int piece, int variant) { return piece * 4 + variant; }
 
 struct NestPoint {

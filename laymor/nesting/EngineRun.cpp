@@ -19,6 +19,7 @@
 #include "laymor/marker/PieceTable.h"
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/nesting/EngineNesting.h"
+#include "misc/Point.h"
 #include "platform/CallHook.h"
 #include "platform/HookSlots.h"
 #include "platform/StateReset.h"
@@ -47,16 +48,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTol = 0.001;
-
-double NormalAngle(double a)
-{
-    a = std::fmod(a, 2.0 * kPi);
-    if (a > kPi)
-        a -= 2.0 * kPi;
-    if (a <= -kPi)
-        a += 2.0 * kPi;
-    return a;
-}
 
 unsigned Ticks()
 {
@@ -167,7 +158,8 @@ bool AddCompositeInstance(PieceRecord* composite, NPoint centre, bool flip, doub
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
     for (int n = first; n < m.Items.count; ++n) {
         const PlacedItem& it = m.Items.items[static_cast<std::size_t>(n)];
-        x0 = std::min(x0, it.minX), y0 = std::min(y0, it.minY), x1 = std::max(x1, it.maxX), y1 = std::max(y1, it.maxY);
+        x0 = std::min(x0, it.minX), y0 = std::min(y0, it.minY), x1 = std::max(x1, it.maxX),
+        y1 = std::max(y1, it.maxY);
     }
     int group = -1;
     for (int n = 0; n < m.Items.count; ++n)
@@ -217,7 +209,7 @@ bool AddEngineInstance(int id, NPoint centre, double angle, int flip, int foldMa
     const int oldFold = item.foldCode;
     item = PlacedItem{};
     item.piece = piece;
-    item.transform.angle = NormalAngle(a);
+    item.transform.angle = tfNormAngle(a);
     item.transform.flipped = mirror ? 1 : 0;
     item.foldCode = fixedSlot && oldFold < 0 ? oldFold : FoldMaskToCode(foldMask);
     if (fixedSlot)
@@ -238,7 +230,8 @@ bool AddEngineInstance(int id, NPoint centre, double angle, int flip, int foldMa
             double bx0 = 1e300, by0 = 1e300, bx1 = -1e300, by1 = -1e300;
             for (int i = 0; i < count; ++i) {
                 const InterfacePoint& p = points[static_cast<std::size_t>(i)];
-                bx0 = std::min(bx0, p.x), by0 = std::min(by0, p.y), bx1 = std::max(bx1, p.x), by1 = std::max(by1, p.y);
+                bx0 = std::min(bx0, p.x), by0 = std::min(by0, p.y), bx1 = std::max(bx1, p.x),
+                by1 = std::max(by1, p.y);
             }
             dx = (bx0 + bx1 - item.minX - item.maxX) / 2;
             dy = (by0 + by1 - item.minY - item.maxY) / 2;
@@ -247,7 +240,8 @@ bool AddEngineInstance(int id, NPoint centre, double angle, int flip, int foldMa
     const double x = centre.x - dx + s.NestingOrigin.x;
     const double y = centre.y - dy + s.NestingOrigin.y;
     const int mode = fixedSlot ? 1 : 9;
-    const int moved = NestingHooks().MoveItemTo ? NestingHooks().MoveItemTo(n, x, y, mode) : PlainMoveItemTo(n, x, y, mode);
+    const int moved =
+        NestingHooks().MoveItemTo ? NestingHooks().MoveItemTo(n, x, y, mode) : PlainMoveItemTo(n, x, y, mode);
     if (!moved) {
         if (!fixedSlot)
             FreeCutChain(&item.cutChain);
@@ -297,7 +291,8 @@ double SegDistance(const InterfacePoint& p, const InterfacePoint& a, const Inter
     return std::hypot(p.x - a.x - t * vx, p.y - a.y - t * vy);
 }
 
-bool ProperCross(const InterfacePoint& a, const InterfacePoint& b, const InterfacePoint& c, const InterfacePoint& d)
+bool ProperCross(const InterfacePoint& a, const InterfacePoint& b, const InterfacePoint& c,
+                 const InterfacePoint& d)
 {
     const double la = std::hypot(b.x - a.x, b.y - a.y), lc = std::hypot(d.x - c.x, d.y - c.y);
     if (la < 1e-12 || lc < 1e-12)
@@ -424,7 +419,8 @@ int RepairOverlapsAfterRun(int first, bool redraw)
         if (test(n))
             result = 0;
         else if (redraw)
-            CallDisplay(DisplayHooks().InvalidateBoardRect, m.Items.items[static_cast<std::size_t>(n)].boardRect);
+            CallDisplay(DisplayHooks().InvalidateBoardRect,
+                        m.Items.items[static_cast<std::size_t>(n)].boardRect);
     }
     if (redraw)
         CallDisplay(DisplayHooks().UpdateStatusLine);
@@ -434,7 +430,7 @@ int RepairOverlapsAfterRun(int first, bool redraw)
 int CompareItemsForBundles(const PlacedItem* a, const PlacedItem* b)
 {
     if (IsSameStylePiece(a->piece, b->piece)) {
-        const double x = NormalAngle(a->transform.angle), y = NormalAngle(b->transform.angle);
+        const double x = tfNormAngle(a->transform.angle), y = tfNormAngle(b->transform.angle);
         const double d = std::fabs(x - y) / kPi;
         if (d > 0.01 && d < 1.99) {
             if (std::fabs(x) - std::fabs(y) > kTol)
@@ -524,7 +520,8 @@ void RunEngineNesting(int byBundles, int time, double stopEfficiency, bool start
     s.NestingProgress = 0;
     m.NestingBusyState = 2;
     s.SelectionLevel = s.SelectedPiecesRequested && GetSelectedPieceIndex() != -1 ? 1 : 0;
-    const bool special = m.Items.count > 0 || s.CompositePass != 0 || byBundles || s.SelectionLevel || s.ReNestMode;
+    const bool special =
+        m.Items.count > 0 || s.CompositePass != 0 || byBundles || s.SelectionLevel || s.ReNestMode;
     bool single = false;
     if (s.NestingWorldStale || special) {
         s.NestingOrigin = {m.NestingWindow.x0, m.NestingWindow.y0};
@@ -535,8 +532,9 @@ void RunEngineNesting(int byBundles, int time, double stopEfficiency, bool start
                 s.NestingOrigin.x = line;
         }
         NestingEngine().Init(m.NestingWindow.x1 - s.NestingOrigin.x, m.NestingWindow.y1 - s.NestingOrigin.y,
-              std::max(1, m.FabricLayers), NestingWorldMode());
-        const int offered = s.ReNestMode ? AddReNestComponents(false) : AddNestingComponents(false, byBundles != 0);
+                             std::max(1, m.FabricLayers), NestingWorldMode());
+        const int offered =
+            s.ReNestMode ? AddReNestComponents(false) : AddNestingComponents(false, byBundles != 0);
         if (offered < 1) {
             s.NestingProgress = -1;
             m.NestingBusyState = 0;
@@ -569,7 +567,9 @@ void RunEngineNesting(int byBundles, int time, double stopEfficiency, bool start
     NestingEngine().SetProgressCB(EngineProgressCallback);
     NestingEngine().SetTraceCB(EngineTraceCallback);
     const int seconds = single ? 2 : time < 0 ? -time : time * 60;
-    const int bySets = s.CompositePass == 1 ? 0 : (MarkerFile().UnifyOrientationInBundles ? 2 : 0) + (MarkerFile().NestByBundles ? 1 : 0);
+    const int bySets = s.CompositePass == 1 ? 0
+                                            : (MarkerFile().UnifyOrientationInBundles ? 2 : 0) +
+                                                  (MarkerFile().NestByBundles ? 1 : 0);
 
     // The result arrays of one run; the count starts at 0 so that no result keeps the marker.
     std::vector<int> ids(kMaxEngineResults), flips(kMaxEngineResults), folds(kMaxEngineResults);
@@ -577,14 +577,15 @@ void RunEngineNesting(int byBundles, int time, double stopEfficiency, bool start
     std::vector<double> angles(kMaxEngineResults);
     int count = 0;
     double length = 0.0;
-    NestingEngine().AutoNest(bySets, seconds, stopEfficiency, MarkerFile().UnlimitedLength != 0 ? 1 : 0, &length, ids.data(),
-              centres.data(), angles.data(), flips.data(), folds.data(), &count);
+    NestingEngine().AutoNest(bySets, seconds, stopEfficiency, MarkerFile().UnlimitedLength != 0 ? 1 : 0,
+                             &length, ids.data(), centres.data(), angles.data(), flips.data(), folds.data(),
+                             &count);
     count = std::clamp(count, 0, kMaxEngineResults);
     if (count > 0) {
         length = RoundNestedLength(length);
         RemoveItemsFrom(0, false);
-        ApplyEngineResult(ids.data(), centres.data(), angles.data(), flips.data(), folds.data(), count, length,
-                          false, true);
+        ApplyEngineResult(ids.data(), centres.data(), angles.data(), flips.data(), folds.data(), count,
+                          length, false, true);
         RepairOverlapsAfterRun(first, true);
     }
     s.NestingOrigin = {m.NestingWindow.x0, m.NestingWindow.y0};
@@ -593,10 +594,12 @@ void RunEngineNesting(int byBundles, int time, double stopEfficiency, bool start
     if (s.CompositePass != 1 && MarkerFile().UnifyOrientationInBundles && m.Items.count > 2) {
         // An insertion sort: the bundle order need not be transitive, and this stays in bounds.
         for (int i = 1; i < m.Items.count; ++i)
-            for (int j = i; j > 0 && CompareItemsForBundles(&m.Items.items[static_cast<std::size_t>(j)],
-                                                            &m.Items.items[static_cast<std::size_t>(j - 1)]) < 0;
+            for (int j = i;
+                 j > 0 && CompareItemsForBundles(&m.Items.items[static_cast<std::size_t>(j)],
+                                                 &m.Items.items[static_cast<std::size_t>(j - 1)]) < 0;
                  --j)
-                std::swap(m.Items.items[static_cast<std::size_t>(j)], m.Items.items[static_cast<std::size_t>(j - 1)]);
+                std::swap(m.Items.items[static_cast<std::size_t>(j)],
+                          m.Items.items[static_cast<std::size_t>(j - 1)]);
         UpdateItemBundleNumbers();
         CallDisplay(DisplayHooks().InvalidateBoard);
     }
@@ -619,5 +622,5 @@ using laymor::EngineNestingHooks;
 namespace {
 EngineNestingHooks& EngineNestingSlots() { return laymor::NestingHooks(); }
 }  // namespace
-VELMORA_HOOK_TABLE(EngineNestingHooks, EngineNestingSlots, MoveItemTo, MoveSelectionToFreePlace, TestItemOverlap,
-                   CountCompositeSets, PumpMessages, LinearUnit);
+VELMORA_HOOK_TABLE(EngineNestingHooks, EngineNestingSlots, MoveItemTo, MoveSelectionToFreePlace,
+                   TestItemOverlap, CountCompositeSets, PumpMessages, LinearUnit);

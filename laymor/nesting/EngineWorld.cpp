@@ -13,6 +13,7 @@
 #include "laymor/marker/PieceTable.h"
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/nesting/EngineNesting.h"
+#include "misc/Point.h"
 
 namespace laymor {
 
@@ -24,25 +25,14 @@ struct FoldPair {
     int mask;
     int code;
 };
-constexpr FoldPair kFolds[] = {{1, DirLeft},       {2, DirRight},    {4, DirUp},
-                               {8, DirDown},       {5, DirLeftUp},   {9, DirLeftDown},
-                               {6, DirRightUp},    {10, DirRightDown}};
-
-double NormalAngle(double a)
-{
-    a = std::fmod(a, 2.0 * kPi);
-    if (a > kPi)
-        a -= 2.0 * kPi;
-    if (a <= -kPi)
-        a += 2.0 * kPi;
-    return a;
-}
+constexpr FoldPair kFolds[] = {{1, DirLeft},   {2, DirRight},    {4, DirUp},      {8, DirDown},
+                               {5, DirLeftUp}, {9, DirLeftDown}, {6, DirRightUp}, {10, DirRightDown}};
 
 // The variant a placed item of the piece occupies: mirrored for an opposite piece placed
 // mirrored, turned for a piece with turned bundles placed more than a right angle round.
 int ItemVariant(const PieceRecord* piece, const PlacedItem& item)
 {
-    const bool turned = GetRotatedBundleCount(piece) > 0 && std::fabs(NormalAngle(item.transform.angle)) > kPi / 2;
+    const bool turned = GetRotatedBundleCount(piece) > 0 && IsTurnedAngle(item.transform.angle);
     const bool mirrored = GetOppositePieceMode(piece) != 0 && item.transform.flipped != 0;
     return (mirrored ? 1 : 0) + (turned ? 2 : 0);
 }
@@ -73,8 +63,8 @@ int PiecesPerBundle(const PieceRecord* piece) { return std::max(1, piece->quanti
 
 bool Excluded(const PieceRecord* piece)
 {
-    return IsPieceExcludedFromNesting(piece, EngineNesting().SelectionLevel, MarkerFile().UnlimitedLength == 0, 1,
-                                      0) != 0;
+    return IsPieceExcludedFromNesting(piece, EngineNesting().SelectionLevel,
+                                      MarkerFile().UnlimitedLength == 0, 1, 0) != 0;
 }
 
 }  // namespace
@@ -108,7 +98,8 @@ void MirrorContours(bool negateX, bool negateY, NPoint* contours[], int counts[]
 
 // The piece's contours, as the engine is given them: the outline with its cut notches, and
 // (when asked) the hole outlines. Sized from the outline itself, so nothing is cut short.
-static void BuildContours(const PieceRecord* piece, bool withHoles, std::vector<std::vector<NPoint>>& contours)
+static void BuildContours(const PieceRecord* piece, bool withHoles,
+                          std::vector<std::vector<NPoint>>& contours)
 {
     contours.clear();
     std::vector<InterfacePoint> points;
@@ -118,7 +109,8 @@ static void BuildContours(const PieceRecord* piece, bool withHoles, std::vector<
         EngineNesting().OutlineBufferShort = 1;
     contours.emplace_back();
     for (int i = 0; i < n && i < static_cast<int>(points.size()); ++i)
-        contours.back().push_back({points[static_cast<std::size_t>(i)].x, points[static_cast<std::size_t>(i)].y});
+        contours.back().push_back(
+            {points[static_cast<std::size_t>(i)].x, points[static_cast<std::size_t>(i)].y});
     if (!withHoles || piece->holes == nullptr)
         return;
     for (const PieceRecord* hole : *piece->holes) {
@@ -126,8 +118,8 @@ static void BuildContours(const PieceRecord* piece, bool withHoles, std::vector<
             continue;
         contours.emplace_back();
         for (int i = 0; i < hole->pointCount; ++i)
-            contours.back().push_back({hole->points[static_cast<std::size_t>(i)].x,
-                                       hole->points[static_cast<std::size_t>(i)].y});
+            contours.back().push_back(
+                {hole->points[static_cast<std::size_t>(i)].x, hole->points[static_cast<std::size_t>(i)].y});
     }
 }
 
@@ -152,9 +144,10 @@ void AddPieceComponents(int pieceIndex, int quantities[4], int piecesPerBundle, 
         const bool negateX = j > 1;
         const bool negateY = j == 1 || j == 2;
         MirrorContours(negateX, negateY, heads.data(), counts.data(), contourCount);
-        NestingEngine().AddComp(ComponentId(pieceIndex, j), heads.data(), counts.data(), contourCount, quantities[j],
-                 FamilyKey(piece, j > 1), piecesPerBundle, Rotations(piece), piece->flipAllowance,
-                 ComponentFoldMask(piece), piece->styleIndex, piece->sizeIndex, piece->pieceNumber);
+        NestingEngine().AddComp(ComponentId(pieceIndex, j), heads.data(), counts.data(), contourCount,
+                                quantities[j], FamilyKey(piece, j > 1), piecesPerBundle, Rotations(piece),
+                                piece->flipAllowance, ComponentFoldMask(piece), piece->styleIndex,
+                                piece->sizeIndex, piece->pieceNumber);
         MirrorContours(negateX, negateY, heads.data(), counts.data(), contourCount);
     }
 }
@@ -230,7 +223,8 @@ int AddNestingComponents(bool withHoles, bool byBundles)
                 if (m.Items.count > 0) {
                     PlacedCounts c = CountPlacements(piece, -1);
                     const int both = c.rotatedFlipped;
-                    placed = {c.placed - c.flipped - c.rotated + both, c.flipped - both, c.rotated - both, both};
+                    placed = {c.placed - c.flipped - c.rotated + both, c.flipped - both, c.rotated - both,
+                              both};
                     for (int v = 0; v < 4; ++v)
                         qi[static_cast<std::size_t>(v)] -= placed[static_cast<std::size_t>(v)];
                 }
@@ -317,11 +311,12 @@ int AddFixedInstances()
         NPoint centre = {(item.minX + item.maxX) / 2 - s.NestingOrigin.x,
                          (item.minY + item.maxY) / 2 - s.NestingOrigin.y};
         const int variant = ItemVariant(item.piece, item);
-        double angle = (variant & 2) ? NormalAngle(item.transform.angle + kPi) : item.transform.angle;
+        double angle = (variant & 2) ? tfNormAngle(item.transform.angle + kPi) : item.transform.angle;
         if (variant & 1)
             angle = -angle;
         const int flip = item.transform.flipped != 0 && GetOppositePieceMode(item.piece) == 0;
-        NestingEngine().AddInst(ComponentId(pieceIndex, variant), &centre, angle, flip, FoldCodeToMask(item.foldCode));
+        NestingEngine().AddInst(ComponentId(pieceIndex, variant), &centre, angle, flip,
+                                FoldCodeToMask(item.foldCode));
         ++handed;
     }
     return handed;

@@ -42,10 +42,7 @@ bool HasPassComposite()
     return false;
 }
 
-void Run(int byBundles, int time, double efficiency)
-{
-    RunEngineNesting(byBundles, time, efficiency, true);
-}
+void Run(int byBundles, int time, double efficiency) { RunEngineNesting(byBundles, time, efficiency, true); }
 
 }  // namespace
 
@@ -123,13 +120,14 @@ void ApplyStoredNestResult(int n)
     std::vector<double> angles(kMaxEngineResults);
     int count = 0;
     double length = 0.0;
-    if (!NestingEngine().GetNest(n, &length, ids.data(), centres.data(), angles.data(), flips.data(), folds.data(), &count))
+    if (!NestingEngine().GetNest(n, &length, ids.data(), centres.data(), angles.data(), flips.data(),
+                                 folds.data(), &count))
         return;
     count = count < 0 ? 0 : count > kMaxEngineResults ? kMaxEngineResults : count;
     length = RoundNestedLength(length);
     RemoveItemsFrom(0, false);
-    ApplyEngineResult(ids.data(), centres.data(), angles.data(), flips.data(), folds.data(), count, length, false,
-                      true);
+    ApplyEngineResult(ids.data(), centres.data(), angles.data(), flips.data(), folds.data(), count, length,
+                      false, true);
     CallDisplay(DisplayHooks().UpdateUsedLengthLine, 0.0);
 }
 
@@ -190,7 +188,8 @@ std::vector<NestResultRow> CollectNestResults(double linearUnitFactor)
         if (!NestingEngine().GetStats(n, &row.length, &row.efficiency))
             break;
         char text[64];
-        std::snprintf(text, sizeof text, "%.2f", row.length / (linearUnitFactor > 0 ? linearUnitFactor : 1.0));
+        std::snprintf(text, sizeof text, "%.2f",
+                      row.length / (linearUnitFactor > 0 ? linearUnitFactor : 1.0));
         row.lengthText = text;
         std::snprintf(text, sizeof text, "%.2f", row.efficiency * 100.0);
         row.efficiencyText = text;

@@ -22,7 +22,8 @@ RowPlacingHooks& RowPlacingSlots()
 namespace {
 bool PlaceAll(int piece, bool firstPassOnly)
 {
-    return RowPlacingSlots().PlaceAllCopiesOfPiece && RowPlacingSlots().PlaceAllCopiesOfPiece(piece, firstPassOnly);
+    return RowPlacingSlots().PlaceAllCopiesOfPiece &&
+           RowPlacingSlots().PlaceAllCopiesOfPiece(piece, firstPassOnly);
 }
 }  // namespace
 

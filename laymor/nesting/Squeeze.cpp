@@ -85,9 +85,9 @@ std::string FormatSqueezeSettings(const SqueezeParameters& p)
     const int* c = p.m_ConvertorCodes;
     std::snprintf(text, sizeof text, "%d,%f,%f,%f,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", p.m_Loops,
                   static_cast<double>(p.m_Gap), static_cast<double>(p.m_MinDistTol),
-                  static_cast<double>(p.m_MaxOverlapTol), p.m_TimeLimit, p.m_NoProgressLoopsLimit, p.m_Log ? 1 : 0,
-                  p.m_MinkLog ? 1 : 0, p.m_Strict ? 1 : 0, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9],
-                  p.m_CompactView ? 1 : 0);
+                  static_cast<double>(p.m_MaxOverlapTol), p.m_TimeLimit, p.m_NoProgressLoopsLimit,
+                  p.m_Log ? 1 : 0, p.m_MinkLog ? 1 : 0, p.m_Strict ? 1 : 0, c[0], c[1], c[2], c[3], c[4],
+                  c[5], c[6], c[7], c[8], c[9], p.m_CompactView ? 1 : 0);
     return text;
 }
 
@@ -98,32 +98,45 @@ bool ParseSqueezeSettings(const std::string& text, SqueezeParameters* p)
     int loops = 0, time = 0, noProgress = 0, log = 0, mink = 0, strict = 0, view = 0;
     float gap = 0, minDist = 0, maxOverlap = 0;
     int c[kMaxConvertorCodes] = {};
-    const int read = std::sscanf(text.c_str(), "%d,%f,%f,%f,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d",
-                                 &loops, &gap, &minDist, &maxOverlap, &time, &noProgress, &log, &mink, &strict,
-                                 &c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &c[7], &c[8], &c[9], &view);
-    if (read >= 1) p->m_Loops = loops;
-    if (read >= 2) p->m_Gap = gap;
-    if (read >= 3) p->m_MinDistTol = minDist;
-    if (read >= 4) p->m_MaxOverlapTol = maxOverlap;
-    if (read >= 5) p->m_TimeLimit = time;
-    if (read >= 6) p->m_NoProgressLoopsLimit = noProgress;
-    if (read >= 7) p->m_Log = log != 0;
-    if (read >= 8) p->m_MinkLog = mink != 0;
-    if (read >= 9) p->m_Strict = strict != 0;
+    const int read =
+        std::sscanf(text.c_str(), "%d,%f,%f,%f,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", &loops, &gap,
+                    &minDist, &maxOverlap, &time, &noProgress, &log, &mink, &strict, &c[0], &c[1], &c[2],
+                    &c[3], &c[4], &c[5], &c[6], &c[7], &c[8], &c[9], &view);
+    if (read >= 1)
+        p->m_Loops = loops;
+    if (read >= 2)
+        p->m_Gap = gap;
+    if (read >= 3)
+        p->m_MinDistTol = minDist;
+    if (read >= 4)
+        p->m_MaxOverlapTol = maxOverlap;
+    if (read >= 5)
+        p->m_TimeLimit = time;
+    if (read >= 6)
+        p->m_NoProgressLoopsLimit = noProgress;
+    if (read >= 7)
+        p->m_Log = log != 0;
+    if (read >= 8)
+        p->m_MinkLog = mink != 0;
+    if (read >= 9)
+        p->m_Strict = strict != 0;
     for (int i = 0; i < kMaxConvertorCodes && read >= 10 + i; ++i)
         p->m_ConvertorCodes[i] = c[i];
-    if (read >= 20) p->m_CompactView = view != 0;
+    if (read >= 20)
+        p->m_CompactView = view != 0;
     return read == 20;
 }
 
 bool LoadSqueezeSettings(SqueezeParameters* p)
 {
-    return ParseSqueezeSettings(platform::GetProfileString(platform::kVelmoraIni, kSqueezeSection, kSqueezeKey, ""), p);
+    return ParseSqueezeSettings(
+        platform::GetProfileString(platform::kVelmoraIni, kSqueezeSection, kSqueezeKey, ""), p);
 }
 
 void SaveSqueezeSettings(const SqueezeParameters& p)
 {
-    platform::WriteProfileString(platform::kVelmoraIni, kSqueezeSection, kSqueezeKey, FormatSqueezeSettings(p));
+    platform::WriteProfileString(platform::kVelmoraIni, kSqueezeSection, kSqueezeKey,
+                                 FormatSqueezeSettings(p));
 }
 
 std::string SqueezeResultText(int result)
@@ -222,12 +235,14 @@ int RunSqueeze(const SqueezeParameters& p)
             if (signedArea < 0)
                 std::reverse(poly.begin(), poly.end());
         }
-        const std::string name = ok ? std::string() : GetPieceName(m.Items.items[static_cast<std::size_t>(i)].piece);
+        const std::string name =
+            ok ? std::string() : GetPieceName(m.Items.items[static_cast<std::size_t>(i)].piece);
         if (scratch != nullptr)
             ReleaseScratchPiece();
         if (!ok) {
             platform::CallHook(SqueezeSlots().ShowMessage,
-                               "The piece \"" + name + "\" has no outline to compact: the squeeze is not run.");
+                               "The piece \"" + name +
+                                   "\" has no outline to compact: the squeeze is not run.");
             return -1;
         }
     }
@@ -246,8 +261,8 @@ int RunSqueeze(const SqueezeParameters& p)
     CompactionSetCallbackFunction(SqueezeProgressCallback);
     clock.timeLimit = p.m_TimeLimit;
     log.Add("%s num_placed %d npoints %lld", MarkerFile().MarkerName, n, points);
-    log.Add("m_Gap %f m_Loops %d m_MinDistTol %f m_MaxOverlapTol %f ", static_cast<double>(p.m_Gap), p.m_Loops,
-            static_cast<double>(p.m_MinDistTol), static_cast<double>(p.m_MaxOverlapTol));
+    log.Add("m_Gap %f m_Loops %d m_MinDistTol %f m_MaxOverlapTol %f ", static_cast<double>(p.m_Gap),
+            p.m_Loops, static_cast<double>(p.m_MinDistTol), static_cast<double>(p.m_MaxOverlapTol));
     log.Add("m_TimeLimit %d m_NoProgressLoopsLimit %d ", p.m_TimeLimit, p.m_NoProgressLoopsLimit);
     for (int i = 0; i < p.m_ConvertorCodeCount && i < kMaxConvertorCodes; ++i)
         if (p.m_ConvertorCodes[i] != 0)
@@ -262,9 +277,10 @@ int RunSqueeze(const SqueezeParameters& p)
     int32_t codes[kMaxConvertorCodes];
     std::copy(std::begin(p.m_ConvertorCodes), std::end(p.m_ConvertorCodes), codes);
     const int options = (p.m_Strict ? 1 : 0) + 2 * (p.m_Log ? 1 : 0) + 4 * (p.m_MinkLog ? 1 : 0);
-    const int result = Compaction(results.data(), n, heads.data(), counts.data(), width, p.m_Gap, p.m_Loops,
-                                  p.m_MinDistTol, p.m_MaxOverlapTol, p.m_TimeLimit, p.m_NoProgressLoopsLimit,
-                                  fixed.data(), options, codes, std::min(p.m_ConvertorCodeCount, kMaxConvertorCodes));
+    const int result =
+        Compaction(results.data(), n, heads.data(), counts.data(), width, p.m_Gap, p.m_Loops, p.m_MinDistTol,
+                   p.m_MaxOverlapTol, p.m_TimeLimit, p.m_NoProgressLoopsLimit, fixed.data(), options, codes,
+                   std::min(p.m_ConvertorCodeCount, kMaxConvertorCodes));
     EngineNesting().NestingProgress = -1;
     EngineNesting().StopRequested = 0;
     log.Add("%s finished: %s", MarkerFile().MarkerName, SqueezeResultText(result).c_str());
@@ -285,7 +301,8 @@ int RunSqueeze(const SqueezeParameters& p)
             item.flags &= ~(ItemSelected | ItemOverlaps | ItemLegalIntersection);
             if (fixed[static_cast<std::size_t>(i)])
                 continue;
-            MoveItem(i, results[static_cast<std::size_t>(i)].x - shift.x, results[static_cast<std::size_t>(i)].y - shift.y);
+            MoveItem(i, results[static_cast<std::size_t>(i)].x - shift.x,
+                     results[static_cast<std::size_t>(i)].y - shift.y);
         }
     }
     CallDisplay(DisplayHooks().InvalidateBoard);
@@ -301,7 +318,8 @@ int RunSqueeze(const SqueezeParameters& p)
     const double lengthAfter = GetMarkerUsedLength(1);
     log.Add("Efficiency before %f Efficiency After %f Delta %f", effBefore * 100, effAfter * 100,
             (effAfter - effBefore) * 100);
-    log.Add("Length before %f Length After %f Delta %f", lengthBefore, lengthAfter, lengthAfter - lengthBefore);
+    log.Add("Length before %f Length After %f Delta %f", lengthBefore, lengthAfter,
+            lengthAfter - lengthBefore);
     return result;
 }
 

@@ -44,9 +44,9 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
     std::set<std::string> names;
     for (const platform::HookSlot& slot : platform::AllHookSlots()) {
         bool ours = false;
-        for (const char* table : {"MarkerDisplay.", "StyleReading.", "MarkerFileReading.", "MarkerPreview.",
-                                  "JobLog.", "VersionDialogs.", "ClassicLayer.", "EngineNestingSlots.", "RowPlacing.",
-                                  "Squeeze."})
+        for (const char* table :
+             {"MarkerDisplay.", "StyleReading.", "MarkerFileReading.", "MarkerPreview.", "JobLog.",
+              "VersionDialogs.", "ClassicLayer.", "EngineNestingSlots.", "RowPlacing.", "Squeeze."})
             ours = ours || slot.name.rfind(table, 0) == 0;
         if (!ours)
             continue;

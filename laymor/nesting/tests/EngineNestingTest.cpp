@@ -54,8 +54,8 @@ void UseRecorder(Recorder& r)
     rec = &r;
     NestingEngineEntry& e = NestingEngine();
     e.Init = [](double l, double w, int layers, int) {
-        rec->calls.push_back("init " + std::to_string(static_cast<int>(l)) + "x" + std::to_string(static_cast<int>(w)) +
-                             " " + std::to_string(layers));
+        rec->calls.push_back("init " + std::to_string(static_cast<int>(l)) + "x" +
+                             std::to_string(static_cast<int>(w)) + " " + std::to_string(layers));
         rec->quantities.clear();
         rec->insts.clear();
         return 1;
@@ -76,8 +76,8 @@ void UseRecorder(Recorder& r)
     e.SetUpdateCB = [](NUpdateCB) {};
     e.SetProgressCB = [](NProgressCB) {};
     e.SetTraceCB = [](NTraceCB) {};
-    e.AutoNest = [](int, int seconds, double eff, int, double* length, int* ids, NPoint* centres, double* angles,
-                    int* flips, int* folds, int* count) {
+    e.AutoNest = [](int, int seconds, double eff, int, double* length, int* ids, NPoint* centres,
+                    double* angles, int* flips, int* folds, int* count) {
         rec->calls.push_back("nest " + std::to_string(seconds));
         rec->seconds.push_back(seconds);
         rec->efficiencies.push_back(eff);
@@ -127,8 +127,9 @@ protected:
 
 TEST_F(EngineNestingTest, FoldMasksAndFoldCodesMapBothWays)
 {
-    const int table[][2] = {{0, 0},        {1, DirLeft},    {2, DirRight},     {4, DirUp},       {8, DirDown},
-                            {5, DirLeftUp}, {9, DirLeftDown}, {6, DirRightUp}, {10, DirRightDown}};
+    const int table[][2] = {{0, 0},           {1, DirLeft},    {2, DirRight},
+                            {4, DirUp},       {8, DirDown},    {5, DirLeftUp},
+                            {9, DirLeftDown}, {6, DirRightUp}, {10, DirRightDown}};
     for (const auto& row : table) {
         EXPECT_EQ(FoldMaskToCode(row[0]), row[1]);
         EXPECT_EQ(FoldCodeToMask(row[1]), row[0]);
@@ -149,8 +150,7 @@ TEST_F(EngineNestingTest, OppositeAndTurnedPiecesSplitTheirQuantityOverVariants)
         {0x8, 1, 4, 0, 5, {3, 0, 0, 2}},  // left/right opposite, 1-Way: the other side in variant 3
         {0x8, 1, 4, 2, 5, {2, 1, 1, 1}},  // two of four bundles turned: half of each turns
         {0x4, 1, 4, 0, 5, {3, 2, 0, 0}},  // up/down opposite: variant 1
-        {0x4, 2, 4, 0, 6, {3, 3, 0, 0}},
-        {0x0, 1, 4, 4, 4, {0, 0, 4, 0}},  // every bundle turned
+        {0x4, 2, 4, 0, 6, {3, 3, 0, 0}}, {0x0, 1, 4, 4, 4, {0, 0, 4, 0}},  // every bundle turned
         {0x0, 2, 4, 0, 7, {7, 0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -209,9 +209,9 @@ TEST_F(EngineNestingTest, FixedInstancesKeepFoldsFlipsAndGroups)
         const int n = AppendPlacedItem(item);
         UpdateItemBounds(n, 0);
     };
-    place(flipper, 10, 10, 0, 1, 0);         // mirrored, flip allowance: variant 0, engine flip
-    place(flipper, 60, 30, kPi, 1, DirUp);   // folded up
-    place(opposite, 100, 10, 0, 1, -2);      // opposite mirrored: variant 1 (a group member: mask 0)
+    place(flipper, 10, 10, 0, 1, 0);        // mirrored, flip allowance: variant 0, engine flip
+    place(flipper, 60, 30, kPi, 1, DirUp);  // folded up
+    place(opposite, 100, 10, 0, 1, -2);     // opposite mirrored: variant 1 (a group member: mask 0)
     Recorder r;
     UseRecorder(r);
     EXPECT_EQ(AddFixedInstances(), 3);
@@ -232,7 +232,8 @@ TEST_F(EngineNestingTest, FoldMaskOfAComponentFollowsTheLayout)
 {
     struct Case {
         int layout, allowance, both, mask;
-    } cases[] = {{1, 3, 0, 0}, {2, 1, 0, 1}, {2, 1, 1, 3}, {3, 2, 0, 4}, {3, 2, 1, 12}, {4, 3, 0, 5}, {4, 3, 1, 15}, {3, 1, 0, 0}};
+    } cases[] = {{1, 3, 0, 0},  {2, 1, 0, 1}, {2, 1, 1, 3},  {3, 2, 0, 4},
+                 {3, 2, 1, 12}, {4, 3, 0, 5}, {4, 3, 1, 15}, {3, 1, 0, 0}};
     for (const Case& c : cases) {
         laymortest::ResetLaymorState();
         SetUp();

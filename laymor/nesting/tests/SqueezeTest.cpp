@@ -97,7 +97,7 @@ TEST_F(SqueezeTest, TheCallbackStopsForMemoryStopAndTime)
         int stop;
         unsigned elapsed;
         int code;
-    } cases[] = {{1LL << 34, 0, 0, 0},       {1023999, 0, 0, 8}, {1LL << 34, 1, 0, 5},
+    } cases[] = {{1LL << 34, 0, 0, 0},     {1023999, 0, 0, 8}, {1LL << 34, 1, 0, 5},
                  {1LL << 34, 0, 60001, 4}, {1023999, 1, 0, 5}, {1023999, 1, 60001, 4}};
     for (const Case& c : cases) {
         Spread(1);
@@ -148,8 +148,12 @@ TEST_F(SqueezeTest, WithOnePieceSelectedTheOthersStayExactlyPut)
     const int result = RunSqueeze(SqueezeParameters{});
     ASSERT_GE(result, 0);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(m.Items.items[static_cast<std::size_t>(i)].transform.dx, before[static_cast<std::size_t>(i)].dx) << i;
-        EXPECT_EQ(m.Items.items[static_cast<std::size_t>(i)].transform.dy, before[static_cast<std::size_t>(i)].dy) << i;
+        EXPECT_EQ(m.Items.items[static_cast<std::size_t>(i)].transform.dx,
+                  before[static_cast<std::size_t>(i)].dx)
+            << i;
+        EXPECT_EQ(m.Items.items[static_cast<std::size_t>(i)].transform.dy,
+                  before[static_cast<std::size_t>(i)].dy)
+            << i;
     }
     if (result != 1) {
         EXPECT_LE(m.Items.items[3].transform.dx, before[3].dx + 0.001);
