@@ -562,3 +562,99 @@ TEST_F(EngineNestingTest, RowPlacingCodesGoThroughTheRowPlacer)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace laymor;
+
+class PassesTest : public EngineNestingTest {
+protected:
+    // A composite of a block and a piece, both still to place.
+    void AddBlockComposite()
+    {
+        PieceRecord* block = AddPiece(laymortest::Rect(0, 0, 10, 10), 1);
+        block->isBlock = 1;
+        PieceRecord* part = AddPiece(laymortest::Rect(0, 0, 10, 10), 1);
+        PieceRecord* composite = laymortest::MakePiece(laymortest::Rect(0, 0, 20, 10));
+        composite->components = new ComponentBlock(2);
+        (*composite->components)[0].piece = block;
+        (*composite->components)[1].piece = part;
+        (*composite->components)[1].transform.dx = 10;
+        composite->componentCount = 2;
+        AppendPiece(composite);
+    }
+};
+
+TEST_F(PassesTest, PassCodesWithASuitableComposite)
+{
+    AddBlockComposite();
+    AddPiece(laymortest::Rect(0, 0, 30, 10), 2);
+    // One set of the composite fits, as the composite geometry would count it.
+    NestingHooks().CountCompositeSets = [](PieceRecord*, int, double) { return 1; };
+    // The composite pass offers one composite only: a short run of 2 seconds, at 100 %.
+    struct Case {
+        int code;
+        std::vector<int> seconds;
+        std::vector<double> efficiencies;
+    } cases[] = {{305, {300, 2}, {90, 100}},
+                 {405, {300, 2}, {90, 100}},
+                 {505, {2, 300}, {100, 90}},
+                 {150, {2}, {90}},
+                 {250, {3000}, {90}}};
+    for (const Case& c : cases) {
+        Recorder r;
+        UseRecorder(r);
+        RunNestingPasses(0, c.code, 90.0);
+        EXPECT_EQ(r.seconds, c.seconds) << c.code;
+        EXPECT_EQ(r.efficiencies, c.efficiencies) << c.code;
+        EXPECT_EQ(EngineNesting().CompositePass, 0);
+        EXPECT_EQ(EngineNesting().NestingWorldStale, 1);
+    }
+}
+
+TEST_F(PassesTest, ReNestingOffersWhatLiesOnTheMarker)
+{
+    PieceRecord* a = AddPiece(laymortest::Rect(0, 0, 20, 10), 5);
+    PieceRecord* b = AddPiece(laymortest::Rect(0, 0, 15, 10), 5);
+    for (int i = 0; i < 3; ++i) {
+        PlacedItem item;
+        item.piece = i < 2 ? a : b;
+        item.transform.dx = 30.0 * i;
+        UpdateItemBounds(AppendPlacedItem(item), 0);
+    }
+    Recorder r;
+    UseRecorder(r);
+    EngineNesting().ReNestMode = 1;
+    RunEngineNesting(0, -5, 100.0, true);
+    EXPECT_EQ(r.quantities[0], 2);  // two copies of a lie on the marker
+    EXPECT_EQ(r.quantities[4], 1);
+    EXPECT_TRUE(r.insts.empty());  // every item was taken off before the run
+    EXPECT_EQ(EngineNesting().ReNestMode, 0);
+}
+
+TEST_F(PassesTest, FixedItemsKeepTheirCutChainsThroughARun)
+{
+    PieceRecord* a = AddPiece(laymortest::Rect(0, 0, 20, 10), 3);
+    a->cutChain.count = 4;
+    a->cutChain.tool = 7;
+    PlacedItem item;
+    item.piece = a;
+    item.transform.dx = 5;
+    item.transform.dy = 5;
+    item.foldCode = -4;
+    const int n = AppendPlacedItem(item);
+    UpdateItemBounds(n, 0);
+    Marker().Items.items[0].cutChain.tool = 9;  // its own chain, not the piece's
+    Recorder r;
+    UseRecorder(r);
+    r.resultCount = 2;
+    r.result = {{0, 15, 10, 0, 0, 0}, {0, 60, 30, 0, 0, 0}};
+    RunEngineNesting(0, -5, 100.0, true);
+    ASSERT_EQ(Marker().Items.count, 2);
+    EXPECT_EQ(Marker().Items.items[0].cutChain.tool, 9);
+    EXPECT_EQ(Marker().Items.items[0].foldCode, -4);
+    EXPECT_EQ(Marker().Items.items[1].cutChain.tool, 7);
+    EXPECT_EQ(Marker().Items.items[1].foldCode, 0);
+}
+
+}  // namespace
