@@ -15,7 +15,6 @@
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PlacedItem.h"
-#include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/nesting/EngineNesting.h"
 #include "misc/LogFile.h"
 #include "platform/CallHook.h"
@@ -58,6 +57,40 @@ struct CodeButton {
 };
 constexpr CodeButton kCodes[] = {
     {1, "Ignore double lines"}, {2, "Cut loops"}, {3, "Delete small inners"}, {4, "Area"}, {5, "FixSegment"}};
+
+// The memory figures of /proc/meminfo, KiB (read is false when there are none).
+struct MemInfo {
+    long long memTotal = 0, memAvailable = 0, swapTotal = 0, swapFree = 0;
+    bool read = false;
+};
+MemInfo ReadMemInfo()
+{
+    MemInfo info;
+    std::ifstream in("/proc/meminfo");
+    std::string key, unit;
+    long long value = 0;
+    while (in >> key >> value) {
+        std::getline(in, unit);
+        long long* field = key == "MemTotal:"       ? &info.memTotal
+                           : key == "MemAvailable:" ? &info.memAvailable
+                           : key == "SwapTotal:"    ? &info.swapTotal
+                           : key == "SwapFree:"     ? &info.swapFree
+                                                    : nullptr;
+        if (field != nullptr) {
+            *field = value;
+            info.read = true;
+        }
+    }
+    return info;
+}
+
+// The page file's size and the part in use, KiB: memory and swap together.
+void PageFileKiB(long long* total, long long* used)
+{
+    const MemInfo info = ReadMemInfo();
+    *total = info.memTotal + info.swapTotal;
+    *used = *total - info.memAvailable - info.swapFree;
+}
 
 }  // namespace
 
@@ -159,19 +192,8 @@ long long SqueezeAvailableMemory()
 {
     if (EngineNesting().AvailableMemory)
         return EngineNesting().AvailableMemory();
-    std::ifstream in("/proc/meminfo");
-    std::string key;
-    long long value = 0, total = 0;
-    std::string unit;
-    bool any = false;
-    while (in >> key >> value) {
-        std::getline(in, unit);
-        if (key == "MemAvailable:" || key == "SwapFree:") {
-            total += value * 1024;
-            any = true;
-        }
-    }
-    return any ? total : (1LL << 40);
+    const MemInfo info = ReadMemInfo();
+    return info.read ? (info.memAvailable + info.swapFree) * 1024 : (1LL << 40);
 }
 
 int32_t SqueezeProgressCallback(CompactionProgress* block)
@@ -193,7 +215,7 @@ int32_t SqueezeProgressCallback(CompactionProgress* block)
     return block->stopCode;
 }
 
-int RunSqueeze(const SqueezeParameters& p)
+int RunSqueeze(const SqueezeParameters& p, const std::string& markerPath)
 {
     MarkerState& m = Marker();
     SqueezeClock& clock = Clock();
@@ -250,6 +272,9 @@ int RunSqueeze(const SqueezeParameters& p)
         std::fill(fixed.begin(), fixed.end(), 0);
     m.NestingBusyState = 3;
     CLogFile log("compact.txt", p.m_Log ? 1 : 0);
+    long long pageTotal = 0, pageUsed = 0;
+    PageFileKiB(&pageTotal, &pageUsed);
+    log.Add("Limit: %lld Used:%lld", pageTotal, pageUsed);
     std::vector<InterfacePoint*> heads;
     std::vector<int32_t> counts;
     long long points = 0;
@@ -260,7 +285,7 @@ int RunSqueeze(const SqueezeParameters& p)
     }
     CompactionSetCallbackFunction(SqueezeProgressCallback);
     clock.timeLimit = p.m_TimeLimit;
-    log.Add("%s num_placed %d npoints %lld", MarkerFile().MarkerName, n, points);
+    log.Add("%s num_placed %d npoints %lld", markerPath.c_str(), n, points);
     log.Add("m_Gap %f m_Loops %d m_MinDistTol %f m_MaxOverlapTol %f ", static_cast<double>(p.m_Gap),
             p.m_Loops, static_cast<double>(p.m_MinDistTol), static_cast<double>(p.m_MaxOverlapTol));
     log.Add("m_TimeLimit %d m_NoProgressLoopsLimit %d ", p.m_TimeLimit, p.m_NoProgressLoopsLimit);
@@ -273,6 +298,8 @@ int RunSqueeze(const SqueezeParameters& p)
         GetMarkerStatistics(&u, &wd, &area, &effBefore, &cut, 1);
     }
     log.Add("Area Delete %d ", 0);
+    PageFileKiB(&pageTotal, &pageUsed);
+    log.Add("Limit: %lld Total:%lld", pageTotal, pageUsed);
     std::vector<InterfacePoint> results(static_cast<std::size_t>(n) + 1, InterfacePoint{0, 0});
     int32_t codes[kMaxConvertorCodes];
     std::copy(std::begin(p.m_ConvertorCodes), std::end(p.m_ConvertorCodes), codes);
@@ -283,7 +310,7 @@ int RunSqueeze(const SqueezeParameters& p)
                    std::min(p.m_ConvertorCodeCount, kMaxConvertorCodes));
     EngineNesting().NestingProgress = -1;
     EngineNesting().StopRequested = 0;
-    log.Add("%s finished: %s", MarkerFile().MarkerName, SqueezeResultText(result).c_str());
+    log.Add("%s finished: %s", markerPath.c_str(), SqueezeResultText(result).c_str());
     if (!p.m_CompactView)
         platform::CallHook(SqueezeSlots().ShowMessage, SqueezeResultText(result));
     m.NestingBusyState = 0;

@@ -62,7 +62,8 @@ int32_t SqueezeProgressCallback(CompactionProgress* block);
 // moves them (only the selected ones when any are selected). The compaction result, or
 // -1 when nothing was placed or a placed piece has no outline (the squeeze is refused,
 // with a message naming it, and nothing changes).
-int RunSqueeze(const SqueezeParameters& p);
+// The log names the marker by its file's path.
+int RunSqueeze(const SqueezeParameters& p, const std::string& markerPath = std::string());
 void ResetSqueezeClock();
 
 }  // namespace laymor

@@ -2,6 +2,8 @@
 // compaction library on small markers (length never grows, no overlaps, fixed pieces stay).
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "laymor/nesting/EngineNesting.h"
 #include "laymor/nesting/Squeeze.h"
 #include "laymor/testing/MarkerTest.h"
+#include "misc/LogFile.h"
 #include "platform/profile.h"
 
 namespace {
@@ -186,6 +189,32 @@ TEST_F(SqueezeTest, APieceWithoutAnOutlineRefusesTheSqueeze)
                   before[static_cast<std::size_t>(i)].transform.dx);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("Cuff"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SqueezeTest, TheLogRecordsTheRunWhenAskedFor)
+{
+    Spread(3);
+    SqueezeParameters p;
+    p.m_Log = true;
+    p.m_ConvertorCodes[0] = 2;
+    const int result = RunSqueeze(p, "/markers/run.mrk");
+    std::ifstream in(CLogFile::LogDirectory() + "/compact.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string log = text.str();
+    for (const std::string& line :
+         {std::string("/markers/run.mrk num_placed 3 npoints 12"),
+          std::string("m_Gap 1.000000 m_Loops 25 m_MinDistTol 0.010000 m_MaxOverlapTol 2.000000 "),
+          std::string("m_TimeLimit 30 m_NoProgressLoopsLimit 5 "), std::string("ConvertorCode Cut loops"),
+          std::string("Area Delete 0 "), "/markers/run.mrk finished: " + SqueezeResultText(result),
+          std::string("Efficiency before "), std::string("Length before "), std::string("Limit: ")})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    // The compact view shows no message.
+    EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace
