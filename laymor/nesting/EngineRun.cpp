@@ -317,12 +317,13 @@ bool Inside(const InterfacePoint& q, const Outline& o)
     return in;
 }
 
+// The outline the item takes on the marker (its buffer included).
 bool LoadOutline(int index, Outline& out)
 {
     PieceRecord* scratch = AllocScratchPiece();
     if (scratch == nullptr)
         return false;
-    const bool ok = GetPlacedOutline(scratch, index, 1) && scratch->pointCount >= 3;
+    const bool ok = GetPlacedOutline(scratch, index, 0) && scratch->pointCount >= 3;
     if (ok) {
         out.p.assign(scratch->points.begin(), scratch->points.begin() + scratch->pointCount);
         out.x0 = out.y0 = 1e300, out.x1 = out.y1 = -1e300;

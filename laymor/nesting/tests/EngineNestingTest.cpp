@@ -6,6 +6,8 @@
 #include <geos_c.h>
 
 #include <cmath>
+#include <fstream>
+#include <regex>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "laymor/nesting/EngineNesting.h"
 #include "laymor/nesting/RowPlacing.h"
 #include "laymor/testing/MarkerTest.h"
+#include "platform/testing/SourceTree.h"
 #include "laymoralgo/core/NComp.h"
 #include "laymoralgo/core/NWorld.h"
 
@@ -391,18 +394,36 @@ struct Geos {
     GEOSGeometry* Item(int n) const
     {
         PieceRecord* scratch = AllocScratchPiece();
-        GetPlacedOutline(scratch, n, 1);
+        GetPlacedOutline(scratch, n, 0);
         GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, static_cast<unsigned>(scratch->pointCount + 1), 2);
         for (int i = 0; i <= scratch->pointCount; ++i) {
             const InterfacePoint& q = scratch->points[static_cast<std::size_t>(i % scratch->pointCount)];
             GEOSCoordSeq_setXY_r(h, seq, static_cast<unsigned>(i), q.x, q.y);
         }
         ReleaseScratchPiece();
-        return GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, seq), nullptr, 0);
+        GEOSGeometry* g = GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, seq), nullptr, 0);
+        if (GEOSisValid_r(h, g) == 1)
+            return g;
+        // A sample outline that crosses itself (sharp.json's bow tie): its valid area.
+        GEOSGeometry* valid = GEOSMakeValid_r(h, g);
+        GEOSGeom_destroy_r(h, g);
+        return valid;
     }
     double OverlapArea(GEOSGeometry* a, GEOSGeometry* b) const
     {
         GEOSGeometry* i = GEOSIntersection_r(h, a, b);
+        if (i == nullptr) {
+            // A robustness failure on near-touching edges: the intersection on a fine grid.
+            i = GEOSIntersectionPrec_r(h, a, b, 1e-6);
+        }
+        if (i == nullptr) {
+            char* ra = GEOSisValidReason_r(h, a);
+            char* rb = GEOSisValidReason_r(h, b);
+            ADD_FAILURE() << "GEOS could not intersect two outlines: " << ra << " / " << rb;
+            GEOSFree_r(h, ra);
+            GEOSFree_r(h, rb);
+            return 0.0;
+        }
         double area = 0;
         GEOSArea_r(h, i, &area);
         GEOSGeom_destroy_r(h, i);
@@ -656,5 +677,65 @@ TEST_F(PassesTest, FixedItemsKeepTheirCutChainsThroughARun)
     EXPECT_EQ(Marker().Items.items[1].cutChain.tool, 7);
     EXPECT_EQ(Marker().Items.items[1].foldCode, 0);
 }
+
+}  // namespace
+
+namespace {
+
+using namespace laymor;
+
+// A sample order (samples/markers, one item a line) opened as a marker: one piece per
+// item with its demand ordered; the strip's height is the marker's width.
+void OpenSampleOrder(const std::string& name)
+{
+    std::ifstream in(platform::testing::SourceFolder("samples/markers") / name);
+    std::string line;
+    const std::regex height("\"strip_height\": ([0-9.]+)"), demand("\"demand\": ([0-9]+)"),
+        turns("\"allowed_orientations\": \\[([^\\]]*)\\]"), data("\"data\": \\[\\[(.*)\\]\\]"),
+        point("(-?[0-9.]+), (-?[0-9.]+)");
+    double width = 0, reach = 0;
+    std::smatch m;
+    while (std::getline(in, line)) {
+        if (std::regex_search(line, m, height))
+            width = std::stod(m[1]);
+        if (!std::regex_search(line, m, demand))
+            continue;
+        const int quantity = std::stoi(m[1]);
+        std::regex_search(line, m, turns);
+        const std::string angles = m[1];
+        const int rotation = angles.find("90") != std::string::npos    ? 4
+                             : angles.find("180") != std::string::npos ? 2
+                                                                       : 1;
+        std::regex_search(line, m, data);
+        const std::string points = m[1];
+        std::vector<InterfacePoint> outline;
+        for (std::sregex_iterator it(points.begin(), points.end(), point), end; it != end; ++it)
+            outline.push_back({std::stod((*it)[1]), std::stod((*it)[2])});
+        PieceRecord* p = laymortest::MakePiece(outline);
+        p->quantity = quantity;
+        p->rotationAllowance = rotation;
+        AppendPiece(p);
+        reach += (p->Points()[p->maxXIndex].x - p->Points()[p->minXIndex].x + 100) * quantity;
+    }
+    MarkerState& mk = Marker();
+    mk.MarkerLength = reach;
+    mk.MarkerWidth = width;
+    mk.FabricLayers = 1;
+    mk.NestingWindow = {0, reach, 0, width, 1};
+}
+
+class SampleOrderTest : public laymortest::MarkerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SampleOrderTest, TheEnginePlacesTheWholeOrderValidly)
+{
+    OpenSampleOrder(GetParam());
+    ASSERT_GT(Marker().Pieces.count, 0);
+    NSetSearch(NSearch::ByTime, 2);
+    RunNestingPasses(0, -1, 100.0);
+    ExpectValidMarker();
+    ExpectOrderPlaced();
+}
+INSTANTIATE_TEST_SUITE_P(Samples, SampleOrderTest,
+                         ::testing::Values("garments.json", "sharp.json", "interlock.json"));
 
 }  // namespace
