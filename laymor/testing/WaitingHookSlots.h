@@ -44,6 +44,12 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"ClassicLayer.PlotGridsUnregister", "plot output"},
         {"MarkerPreview.PreviewPictureBytes", "marker display (preview picture)"},
         {"JobLog.TallyLines", "piece and internal measurements"},
+        {"EngineNestingSlots.MoveSelectionToFreePlace", "free areas"},
+        {"EngineNestingSlots.CountCompositeSets", "composite piece geometry"},
+        {"EngineNestingSlots.PumpMessages", "command dispatcher"},
+        {"EngineNestingSlots.LinearUnit", "application shell (working units)"},
+        {"RowPlacing.PlaceAllCopiesOfPiece", "placing all copies of a piece in rows"},
+        {"Squeeze.ShowMessage", "application shell (message boxes)"},
     };
     return waiting;
 }

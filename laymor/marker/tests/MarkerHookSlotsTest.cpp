@@ -14,6 +14,9 @@
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/markerfile/MarkerPreview.h"
 #include "laymor/markerfile/MarkerStream.h"
+#include "laymor/nesting/EngineNesting.h"
+#include "laymor/nesting/RowPlacing.h"
+#include "laymor/nesting/Squeeze.h"
 #include "laymor/orders/JobLog.h"
 #include "laymor/dialogs/MarkerVersionDialogs.h"
 #include "laymor/markerfile/StyleReadHooks.h"
@@ -35,13 +38,17 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
     laymor::JobLogSlots();
     laymor::VersionDialogSlots();
     laymor::ModelStandIns();
+    laymor::NestingHooks();
+    laymor::RowPlacingSlots();
+    laymor::SqueezeSlots();
     EXPECT_TRUE(platform::MisregisteredHookTables().empty());
     const auto& waiting = laymortest::WaitingHookSlots();
     std::set<std::string> names;
     for (const platform::HookSlot& slot : platform::AllHookSlots()) {
         bool ours = false;
         for (const char* table : {"MarkerDisplay.", "StyleReading.", "MarkerFileReading.", "MarkerPreview.",
-                                  "JobLog.", "VersionDialogs.", "ClassicLayer.", "ModelStandIns."})
+                                  "JobLog.", "VersionDialogs.", "ClassicLayer.", "ModelStandIns.",
+                                  "EngineNestingSlots.", "RowPlacing.", "Squeeze."})
             ours = ours || slot.name.rfind(table, 0) == 0;
         if (!ours)
             continue;
@@ -60,7 +67,8 @@ TEST(MarkerHookSlots, EveryGlobalOfTheMarkerSideIsReset)
     const std::vector<std::string> resets = platform::RegisteredStateResets();
     for (const char* name : {"Document.ResetMarkerState", "Document.MarkerFile", "Document.StyleRead",
                              "Document.ResetMarkerVersions", "Drawing.MarkerStream", "Drawing.PieceWriting",
-                             "Tools.ResetBoardState", "Document.ResetBumpLines", "Document.ResetSeamPlugin"})
+                             "Tools.ResetBoardState", "Document.ResetBumpLines", "Document.ResetSeamPlugin",
+                             "Document.ResetEngineNesting"})
         EXPECT_NE(std::find(resets.begin(), resets.end(), name), resets.end()) << name;
 
     laymor::MarkerStream().wideInts = true;

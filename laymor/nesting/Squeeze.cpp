@@ -1,0 +1,365 @@
+#include "laymor/nesting/Squeeze.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "compact/compaction/Compaction.h"
+#include "laymor/marker/Counting.h"
+#include "laymor/marker/Extents.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerHooks.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/OverlapTest.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PlacedItem.h"
+#include "laymor/nesting/EngineNesting.h"
+#include "misc/LogFile.h"
+#include "platform/CallHook.h"
+#include "platform/HookSlots.h"
+#include "platform/StateReset.h"
+#include "platform/profile.h"
+
+namespace laymor {
+
+SqueezeHooks& SqueezeSlots()
+{
+    static SqueezeHooks hooks;
+    return hooks;
+}
+
+namespace {
+
+struct SqueezeClock {
+    long long start = 0;
+    long long lastRefresh = 0;
+    int timeLimit = 0;
+};
+SqueezeClock& Clock()
+{
+    static SqueezeClock clock;
+    return clock;
+}
+
+long long NowMs()
+{
+    using namespace std::chrono;
+    if (EngineNesting().TickCount)
+        return EngineNesting().TickCount();
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+struct CodeButton {
+    int code;
+    const char* caption;
+};
+constexpr CodeButton kCodes[] = {
+    {1, "Ignore double lines"}, {2, "Cut loops"}, {3, "Delete small inners"}, {4, "Area"}, {5, "FixSegment"}};
+
+// The memory figures of /proc/meminfo, KiB (read is false when there are none).
+struct MemInfo {
+    long long memTotal = 0, memAvailable = 0, swapTotal = 0, swapFree = 0;
+    bool read = false;
+};
+MemInfo ReadMemInfo()
+{
+    MemInfo info;
+    std::ifstream in("/proc/meminfo");
+    std::string key, unit;
+    long long value = 0;
+    while (in >> key >> value) {
+        std::getline(in, unit);
+        long long* field = key == "MemTotal:"       ? &info.memTotal
+                           : key == "MemAvailable:" ? &info.memAvailable
+                           : key == "SwapTotal:"    ? &info.swapTotal
+                           : key == "SwapFree:"     ? &info.swapFree
+                                                    : nullptr;
+        if (field != nullptr) {
+            *field = value;
+            info.read = true;
+        }
+    }
+    return info;
+}
+
+// The page file's size and the part in use, KiB: memory and swap together.
+void PageFileKiB(long long* total, long long* used)
+{
+    const MemInfo info = ReadMemInfo();
+    *total = info.memTotal + info.swapTotal;
+    *used = *total - info.memAvailable - info.swapFree;
+}
+
+}  // namespace
+
+void ResetSqueezeClock() { Clock() = SqueezeClock{}; }
+
+const char* ConvertorCodeCaption(int code)
+{
+    for (const CodeButton& b : kCodes)
+        if (b.code == code)
+            return b.caption;
+    return "";
+}
+
+bool AddConvertorCode(SqueezeParameters* p, int* listed, int code)
+{
+    if (*listed >= p->m_ConvertorCodeCount || *listed >= kMaxConvertorCodes)
+        return false;
+    p->m_ConvertorCodes[(*listed)++] = code;
+    return true;
+}
+
+std::string FormatSqueezeSettings(const SqueezeParameters& p)
+{
+    char text[512];
+    const int* c = p.m_ConvertorCodes;
+    std::snprintf(text, sizeof text, "%d,%f,%f,%f,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", p.m_Loops,
+                  static_cast<double>(p.m_Gap), static_cast<double>(p.m_MinDistTol),
+                  static_cast<double>(p.m_MaxOverlapTol), p.m_TimeLimit, p.m_NoProgressLoopsLimit,
+                  p.m_Log ? 1 : 0, p.m_MinkLog ? 1 : 0, p.m_Strict ? 1 : 0, c[0], c[1], c[2], c[3], c[4],
+                  c[5], c[6], c[7], c[8], c[9], p.m_CompactView ? 1 : 0);
+    return text;
+}
+
+bool ParseSqueezeSettings(const std::string& text, SqueezeParameters* p)
+{
+    if (text.empty())
+        return false;
+    int loops = 0, time = 0, noProgress = 0, log = 0, mink = 0, strict = 0, view = 0;
+    float gap = 0, minDist = 0, maxOverlap = 0;
+    int c[kMaxConvertorCodes] = {};
+    const int read =
+        std::sscanf(text.c_str(), "%d,%f,%f,%f,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", &loops, &gap,
+                    &minDist, &maxOverlap, &time, &noProgress, &log, &mink, &strict, &c[0], &c[1], &c[2],
+                    &c[3], &c[4], &c[5], &c[6], &c[7], &c[8], &c[9], &view);
+    if (read >= 1)
+        p->m_Loops = loops;
+    if (read >= 2)
+        p->m_Gap = gap;
+    if (read >= 3)
+        p->m_MinDistTol = minDist;
+    if (read >= 4)
+        p->m_MaxOverlapTol = maxOverlap;
+    if (read >= 5)
+        p->m_TimeLimit = time;
+    if (read >= 6)
+        p->m_NoProgressLoopsLimit = noProgress;
+    if (read >= 7)
+        p->m_Log = log != 0;
+    if (read >= 8)
+        p->m_MinkLog = mink != 0;
+    if (read >= 9)
+        p->m_Strict = strict != 0;
+    for (int i = 0; i < kMaxConvertorCodes && read >= 10 + i; ++i)
+        p->m_ConvertorCodes[i] = c[i];
+    if (read >= 20)
+        p->m_CompactView = view != 0;
+    return read == 20;
+}
+
+bool LoadSqueezeSettings(SqueezeParameters* p)
+{
+    return ParseSqueezeSettings(
+        platform::GetProfileString(platform::kVelmoraIni, kSqueezeSection, kSqueezeKey, ""), p);
+}
+
+void SaveSqueezeSettings(const SqueezeParameters& p)
+{
+    platform::WriteProfileString(platform::kVelmoraIni, kSqueezeSection, kSqueezeKey,
+                                 FormatSqueezeSettings(p));
+}
+
+std::string SqueezeResultText(int result)
+{
+    switch (result) {
+    case 0: return "Compaction finished Successfully";
+    case 1: return "Compaction couldn't move the pieces without creating overlaps";
+    case 2: return "Compaction stopped because the loops limit was reached";
+    case 3: return "Compaction stopped because convergence was reached";
+    case 4: return "Compaction stopped because the time limit was reached";
+    case 5: return "Compaction stopped because the user requested to stop";
+    case 6: return "Compaction failure";
+    case 7: return "No progress reached";
+    case 8: return "Not enough memory";
+    default: return "?";
+    }
+}
+
+long long SqueezeAvailableMemory()
+{
+    if (EngineNesting().AvailableMemory)
+        return EngineNesting().AvailableMemory();
+    const MemInfo info = ReadMemInfo();
+    return info.read ? (info.memAvailable + info.swapFree) * 1024 : (1LL << 40);
+}
+
+int32_t SqueezeProgressCallback(CompactionProgress* block)
+{
+    if (SqueezeAvailableMemory() < kSqueezeMemoryFloor)
+        block->stopCode = 8;
+    SqueezeClock& c = Clock();
+    const long long now = NowMs();
+    if (now > c.lastRefresh + 5000) {
+        CallDisplay(DisplayHooks().UpdateStatusLine);
+        c.lastRefresh = now;
+    }
+    EngineNesting().NestingProgress = block->progress;
+    platform::CallHook(NestingHooks().PumpMessages);
+    if (EngineNesting().StopRequested)
+        block->stopCode = 5;
+    if (now > c.start + static_cast<long long>(c.timeLimit) * 60000)
+        block->stopCode = 4;
+    return block->stopCode;
+}
+
+int RunSqueeze(const SqueezeParameters& p, const std::string& markerPath)
+{
+    MarkerState& m = Marker();
+    SqueezeClock& clock = Clock();
+    clock.start = NowMs();
+    clock.lastRefresh = clock.start;
+    RemoveItemsOutsideWindow();
+    const int n = m.Items.count;
+    if (n == 0)
+        return -1;
+    SaveSqueezeSettings(p);
+
+    // Every outline first: a piece without one refuses the squeeze before anything moves.
+    std::vector<std::vector<InterfacePoint>> polygons(static_cast<std::size_t>(n));
+    std::vector<int32_t> fixed(static_cast<std::size_t>(n) + 1, 0);
+    bool anySelected = false;
+    const NestingWindowValues& w = m.NestingWindow;
+    const double sx = w.active ? w.x0 : 0.0, sy = w.active ? w.y0 : 0.0;
+    const double width = w.active ? w.y1 - w.y0 : m.MarkerWidth;
+    for (int i = 0; i < n; ++i) {
+        PieceRecord* scratch = AllocScratchPiece();
+        const bool ok = scratch != nullptr && GetPlacedOutline(scratch, i, 0) && scratch->pointCount >= 3;
+        if (ok) {
+            const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
+            if (item.flags & ItemSelected)
+                anySelected = true;
+            else
+                fixed[static_cast<std::size_t>(i)] = 1;
+            auto& poly = polygons[static_cast<std::size_t>(i)];
+            for (int k = 0; k < scratch->pointCount; ++k) {
+                const InterfacePoint& q = scratch->points[static_cast<std::size_t>(k)];
+                poly.push_back({q.x - sx, q.y - sy});
+            }
+            double signedArea = 0.0;
+            for (std::size_t k = 0; k < poly.size(); ++k) {
+                const InterfacePoint& a = poly[k];
+                const InterfacePoint& b = poly[(k + 1) % poly.size()];
+                signedArea += a.x * b.y - b.x * a.y;
+            }
+            if (signedArea < 0)
+                std::reverse(poly.begin(), poly.end());
+        }
+        const std::string name =
+            ok ? std::string() : GetPieceName(m.Items.items[static_cast<std::size_t>(i)].piece);
+        if (scratch != nullptr)
+            ReleaseScratchPiece();
+        if (!ok) {
+            platform::CallHook(SqueezeSlots().ShowMessage,
+                               "The piece \"" + name +
+                                   "\" has no outline to compact: the squeeze is not run.");
+            return -1;
+        }
+    }
+    if (!anySelected)
+        std::fill(fixed.begin(), fixed.end(), 0);
+    m.NestingBusyState = 3;
+    CLogFile log("compact.txt", p.m_Log ? 1 : 0);
+    long long pageTotal = 0, pageUsed = 0;
+    PageFileKiB(&pageTotal, &pageUsed);
+    log.Add("Limit: %lld Used:%lld", pageTotal, pageUsed);
+    std::vector<InterfacePoint*> heads;
+    std::vector<int32_t> counts;
+    long long points = 0;
+    for (auto& poly : polygons) {
+        heads.push_back(poly.data());
+        counts.push_back(static_cast<int32_t>(poly.size()));
+        points += static_cast<long long>(poly.size());
+    }
+    CompactionSetCallbackFunction(SqueezeProgressCallback);
+    clock.timeLimit = p.m_TimeLimit;
+    log.Add("%s num_placed %d npoints %lld", markerPath.c_str(), n, points);
+    log.Add("m_Gap %f m_Loops %d m_MinDistTol %f m_MaxOverlapTol %f ", static_cast<double>(p.m_Gap),
+            p.m_Loops, static_cast<double>(p.m_MinDistTol), static_cast<double>(p.m_MaxOverlapTol));
+    log.Add("m_TimeLimit %d m_NoProgressLoopsLimit %d ", p.m_TimeLimit, p.m_NoProgressLoopsLimit);
+    for (int i = 0; i < p.m_ConvertorCodeCount && i < kMaxConvertorCodes; ++i)
+        if (p.m_ConvertorCodes[i] != 0)
+            log.Add("ConvertorCode %s", ConvertorCodeCaption(p.m_ConvertorCodes[i]));
+    double lengthBefore = GetMarkerUsedLength(1), effBefore = 0.0;
+    {
+        double u = 0, wd = 0, area = 0, cut = 0;
+        GetMarkerStatistics(&u, &wd, &area, &effBefore, &cut, 1);
+    }
+    log.Add("Area Delete %d ", 0);
+    PageFileKiB(&pageTotal, &pageUsed);
+    log.Add("Limit: %lld Total:%lld", pageTotal, pageUsed);
+    std::vector<InterfacePoint> results(static_cast<std::size_t>(n) + 1, InterfacePoint{0, 0});
+    int32_t codes[kMaxConvertorCodes];
+    std::copy(std::begin(p.m_ConvertorCodes), std::end(p.m_ConvertorCodes), codes);
+    const int options = (p.m_Strict ? 1 : 0) + 2 * (p.m_Log ? 1 : 0) + 4 * (p.m_MinkLog ? 1 : 0);
+    const int result =
+        Compaction(results.data(), n, heads.data(), counts.data(), width, p.m_Gap, p.m_Loops, p.m_MinDistTol,
+                   p.m_MaxOverlapTol, p.m_TimeLimit, p.m_NoProgressLoopsLimit, fixed.data(), options, codes,
+                   std::min(p.m_ConvertorCodeCount, kMaxConvertorCodes));
+    EngineNesting().NestingProgress = -1;
+    EngineNesting().StopRequested = 0;
+    log.Add("%s finished: %s", markerPath.c_str(), SqueezeResultText(result).c_str());
+    if (!p.m_CompactView)
+        platform::CallHook(SqueezeSlots().ShowMessage, SqueezeResultText(result));
+    m.NestingBusyState = 0;
+    if (result != 1) {
+        // The library's origin shift is in every result: a fixed piece's result is taken
+        // off all of them, so fixed pieces stay exactly put.
+        InterfacePoint shift{0, 0};
+        for (int i = 0; i < n; ++i)
+            if (fixed[static_cast<std::size_t>(i)]) {
+                shift = results[static_cast<std::size_t>(i)];
+                break;
+            }
+        for (int i = 0; i < n; ++i) {
+            PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
+            item.flags &= ~(ItemSelected | ItemOverlaps | ItemLegalIntersection);
+            if (fixed[static_cast<std::size_t>(i)])
+                continue;
+            MoveItem(i, results[static_cast<std::size_t>(i)].x - shift.x,
+                     results[static_cast<std::size_t>(i)].y - shift.y);
+        }
+    }
+    CallDisplay(DisplayHooks().InvalidateBoard);
+    for (int i = 0; i < m.Items.count; ++i)
+        TestItemOverlap(i, 0);
+    CallDisplay(DisplayHooks().UpdateStatusLine);
+    CallDisplay(DisplayHooks().UpdateUsedLengthLine, 0.0);
+    double effAfter = 0.0;
+    {
+        double u = 0, wd = 0, area = 0, cut = 0;
+        GetMarkerStatistics(&u, &wd, &area, &effAfter, &cut, 1);
+    }
+    const double lengthAfter = GetMarkerUsedLength(1);
+    log.Add("Efficiency before %f Efficiency After %f Delta %f", effBefore * 100, effAfter * 100,
+            (effAfter - effBefore) * 100);
+    log.Add("Length before %f Length After %f Delta %f", lengthBefore, lengthAfter,
+            lengthAfter - lengthBefore);
+    return result;
+}
+
+}  // namespace laymor
+
+namespace {
+void ResetSqueeze() { laymor::ResetSqueezeClock(); }
+}  // namespace
+VELMORA_STATE_RESET(Document, ResetSqueeze);
+
+using laymor::SqueezeHooks;
+namespace {
+SqueezeHooks& Squeeze() { return laymor::SqueezeSlots(); }
+}  // namespace
+VELMORA_HOOK_TABLE(SqueezeHooks, Squeeze, ShowMessage);
