@@ -1,5 +1,6 @@
 #include "laymor/placement/NetOutline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
