@@ -1,5 +1,7 @@
 #include "laymor/marker/Composites.h"
 
+#include "laymor/placement/CompositeGeometry.h"
+
 #include <algorithm>
 #include <new>
 #include <vector>
@@ -128,11 +130,8 @@ int MakeCompositeFromSelection(int pieceNumber, int flatten)
     composite->components = components;
     composite->componentCount = CopySelectionToComponents(components->data());
     components->resize(static_cast<std::size_t>(composite->componentCount));
-    ModelStandInHooks& standIns = ModelStandIns();
-    if (standIns.RebuildCompositeOutline)
-        standIns.RebuildCompositeOutline(composite);
-    if (standIns.DeriveCompositeAttributes)
-        standIns.DeriveCompositeAttributes(composite, components, 1);
+    RebuildCompositeOutline(composite);
+    DeriveCompositeAttributes(composite, components, true);
     if (composite->styleIndex < 0 || composite->sizeIndex < 0) {
         composite->styleIndex = std::max(composite->styleIndex, 0);
         composite->sizeIndex = std::max(composite->sizeIndex, 0);
@@ -143,8 +142,8 @@ int MakeCompositeFromSelection(int pieceNumber, int flatten)
     composite->pieceNumber = pieceNumber;
     PieceRecord* result = composite;
     bool flat = false;
-    if (flatten && standIns.CompositeToContourPiece) {
-        if (PieceRecord* plain = standIns.CompositeToContourPiece(composite)) {
+    if (flatten) {
+        if (PieceRecord* plain = CompositeToContourPiece(composite)) {
             plain->pieceNumber = pieceNumber;
             FreePieceRecord(composite, 1);
             result = plain;

@@ -17,5 +17,4 @@ namespace {
 ModelStandInHooks& ModelStandIns() { return laymor::ModelStandIns(); }
 }  // namespace
 VELMORA_HOOK_TABLE(ModelStandInHooks, ModelStandIns, ComputeItemStripeMatch, NudgeSelectedFree,
-                   SlideSelectionAlong, RebuildCompositeOutline, DeriveCompositeAttributes,
-                   CompositeToContourPiece, SubstituteSize, ShootSelectedItems, ShootSelectedItemsRotating);
+                   SlideSelectionAlong, SubstituteSize, ShootSelectedItems, ShootSelectedItemsRotating);

@@ -23,14 +23,6 @@ struct ModelStandInHooks {
     // Slides the selection along a direction while it stays free; the distance, -1 when
     // nothing moved.
     std::function<double(double directionX, double directionY, double step)> SlideSelectionAlong;
-    // A composite's outline as the union of its components' placed outlines; false when
-    // the union fails.
-    std::function<bool(PieceRecord* composite)> RebuildCompositeOutline;
-    // A composite's own values from its components (style and size when takeStyle).
-    std::function<void(PieceRecord* composite, const ComponentBlock* components, int takeStyle)>
-        DeriveCompositeAttributes;
-    // A plain piece with the composite's outline, its components' outlines as internals.
-    std::function<PieceRecord*(const PieceRecord* composite)> CompositeToContourPiece;
     // Substitutes the selection by the same pieces in another size of their style; nonzero
     // when it could.
     std::function<int(int mode, int sizeIndex, int flag)> SubstituteSize;

@@ -13,6 +13,7 @@
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/Extents.h"
 #include "laymor/marker/ItemGeometry.h"
+#include "laymor/placement/CompositeGeometry.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/ModelStandIns.h"
@@ -790,10 +791,8 @@ void Succeed(const MarkerRead& r, int deleteBugCut, double seam)
             continue;
         if (piece->points.size() < static_cast<std::size_t>(kMaxOutlinePoints))
             piece->points.resize(static_cast<std::size_t>(kMaxOutlinePoints));
-        ModelStandInHooks& composites = ModelStandIns();
-        if (composites.DeriveCompositeAttributes)
-            composites.DeriveCompositeAttributes(piece, nullptr, 0);
-        if (composites.RebuildCompositeOutline && composites.RebuildCompositeOutline(piece)) {
+        DeriveCompositeAttributes(piece, nullptr, false);
+        if (RebuildCompositeOutline(piece)) {
             ShrinkPieceRecord(piece);
             UpdateMaxPieceExtents(piece);
         }

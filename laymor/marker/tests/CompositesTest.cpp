@@ -50,12 +50,6 @@ protected:
             }
             return 1;
         };
-        // The composite's style and size stand in as those of its first component.
-        ModelStandIns().DeriveCompositeAttributes = [](PieceRecord* composite, const ComponentBlock* parts,
-                                                       int) {
-            composite->styleIndex = (*parts)[0].piece->styleIndex;
-            composite->sizeIndex = (*parts)[0].piece->sizeIndex;
-        };
     }
     PieceRecord* Piece(int style, int size, int number, bool place, int block = 0)
     {
