@@ -1,5 +1,6 @@
 #include "laymor/shell/LaymorView.h"
 
+#include "laymor/dialogs/SettingsDialogs.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorApp.h"
@@ -12,6 +13,40 @@ namespace {
 // The deferred start-up waits for the event loop as a posted command did.
 constexpr int kStartUpTimer = 22222;
 
+// The marker commands whose dialogs the shell has; the view opens them itself until the
+// classic command dispatcher takes them.
+enum ShellDialogCommand : int {
+    CmdAbout = 17,
+    CmdWorkingUnits = 99,
+    CmdFonts = 5146,
+};
+
+// Repaints what shows lengths after the units changed: the open piece information windows.
+void RefreshUnitWindows()
+{
+    for (platform::Window* w : {ClassicLayer().PartWindow, ClassicLayer().AllSizesWindow})
+        if (w != nullptr && w->IsWindow() && w->IsWindowVisible())
+            w->InvalidateRect(nullptr, true);
+}
+
+bool RunShellDialogCommand(int id)
+{
+    platform::Window* owner = ClassicLayer().BoardWindow;
+    switch (id) {
+    case CmdAbout: {
+        CAboutDialog about(ClassicLayer().AppName, owner, ClassicLayer().ResourceModule);
+        about.DoModal();
+        return true;
+    }
+    case CmdWorkingUnits:
+        ShowClassicDialog(owner, WorkingUnitsDlgProc, "WORKING_UNITS");
+        RefreshUnitWindows();
+        return true;
+    case CmdFonts: ShowClassicDialog(owner, FontsDlgProc, "FONTS"); return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 bool IsMarkerCommandAvailable(int id)
@@ -19,6 +54,9 @@ bool IsMarkerCommandAvailable(int id)
     switch (id) {
     case 57600:  // File New
     case 57601:  // File Open
+    case CmdAbout:
+    case CmdWorkingUnits:
+    case CmdFonts:
         return true;
     default: return false;
     }
@@ -81,6 +119,8 @@ bool CLaymorView::OnFrameCommand(int id)
     if (LaymorApp() && LaymorApp()->OnAppCommand(id))
         return true;
     if (id >= 0 && id <= 5300 && IsMarkerCommandAvailable(id)) {
+        if (RunShellDialogCommand(id))
+            return true;
         if (ClassicHooks().DispatchMarkerCommand)
             ClassicHooks().DispatchMarkerCommand(ClassicLayer().ClassicMainWindow, id);
         return true;
