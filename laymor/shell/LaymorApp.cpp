@@ -14,6 +14,7 @@
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorView.h"
 #include "laymor/shell/MainFrame.h"
+#include "laymor/shell/SplashWindow.h"
 #include "lumdialogs/LumDialogsDLL.h"
 #include "misc/MiscDLL.h"
 #include "platform/StateReset.h"
@@ -82,6 +83,7 @@ void InstallLaymorHookSlots()
     InstallClassicLayerHooks();
     ClassicLayerHooks& h = ClassicHooks();
     h.RunStartUpCommand = [](platform::Window* view) { PostDeferredStartUp(view); };
+    h.ShowSplash = [](int bitmapId, int seconds) { ShowSplash(bitmapId, seconds, ClassicLayer().ResourceModule); };
     MarkerFileSlots().LoadColorSettings = [] { LoadColorSettings(); };
     VersionDialogSlots().NewMarker = [](int withHistory) { NewMarker(withHistory); };
     VersionDialogSlots().UpdateMainTitle = [] { UpdateMainTitle(); };

@@ -37,7 +37,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"ClassicLayer.LayoutMarkerWindows", "window layout and spread window"},
         {"ClassicLayer.UpdateSpreadScroll", "window layout and spread window"},
         {"ClassicLayer.SetMarkerFilePath", "status line and window title"},
-        {"ClassicLayer.ShowSplash", "application shell"},
         {"ClassicLayer.DispatchMarkerCommand", "command dispatcher"},
         {"ClassicLayer.SaveMarker", "marker files (the classic Save)"},
         {"ClassicLayer.RunBatchFile", "batch files"},
