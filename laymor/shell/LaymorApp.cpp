@@ -36,10 +36,13 @@ VELMORA_STATE_RESET(Shell, ForgetApp);
 enum AppCommand : int {
     CmdFileNew = 57600,
     CmdFileOpen = 57601,
+    CmdFileSave = 57603,
 };
 
 constexpr int kCorruptedFile = 61204;
 constexpr int kMarkerOpenFailure = 61411;
+constexpr int kSaveMarkerTitle = 10130;
+constexpr int kSaveMarkerFailure = 10336;
 
 bool IsBatchPath(const std::string& path)
 {
@@ -63,7 +66,52 @@ std::string ChooseMarkerToOpen(platform::Window* owner)
     return dialog.DoModal() == platform::IDOK ? dialog.GetPathName() : std::string();
 }
 
+// The path the user chooses to save the marker to, or empty when the dialog was cancelled.
+std::string ChooseMarkerToSave(platform::Window* owner)
+{
+    const std::string filter = platform::ResText(10127) + "|*.dsp;*.DSP||";
+    const std::string& current = ClassicLayer().CurrentMarkerPath;
+    platform::FileDialog dialog(false, "dsp", current.c_str(), platform::OFN_OVERWRITEPROMPT | platform::OFN_HIDEREADONLY,
+                                filter.c_str(), owner);
+    dialog.m_ofn.title = platform::ResText(kSaveMarkerTitle);
+    if (dialog.DoModal() != platform::IDOK)
+        return {};
+    std::string path = dialog.GetPathName();
+    if (!path.empty() && std::filesystem::path(path).extension().empty())
+        path += ".dsp";
+    return path;
+}
+
+bool WriteMarkerTo(const std::string& path)
+{
+    if (!SaveMarkerFile(path.c_str())) {
+        platform::ShowMessage(platform::ResText(kSaveMarkerFailure) + "\n" + path, ClassicLayer().AppName,
+                              platform::MB_OK | platform::MB_ICONWARNING);
+        return false;
+    }
+    Marker().MarkerModified = 0;
+    ClassicLayer().CurrentMarkerPath = path;
+    if (ClassicHooks().SetMarkerFilePath)
+        ClassicHooks().SetMarkerFilePath(path);
+    UpdateMainTitle();
+    return true;
+}
+
 }  // namespace
+
+bool SaveMarkerAs(platform::Window* owner)
+{
+    const std::string path = ChooseMarkerToSave(owner);
+    return !path.empty() && WriteMarkerTo(path);
+}
+
+bool SaveMarker(platform::Window* owner)
+{
+    const std::string& path = ClassicLayer().CurrentMarkerPath;
+    if (path.empty())
+        return SaveMarkerAs(owner);
+    return WriteMarkerTo(path);
+}
 
 CLaymorApp* LaymorApp() { return g_app; }
 
@@ -83,6 +131,7 @@ void InstallLaymorHookSlots()
     InstallClassicLayerHooks();
     ClassicLayerHooks& h = ClassicHooks();
     h.RunStartUpCommand = [](platform::Window* view) { PostDeferredStartUp(view); };
+    h.SaveMarker = [](platform::Window* owner) { return SaveMarker(owner); };
     h.ShowSplash = [](int bitmapId, int seconds) { ShowSplash(bitmapId, seconds, ClassicLayer().ResourceModule); };
     MarkerFileSlots().LoadColorSettings = [] { LoadColorSettings(); };
     VersionDialogSlots().NewMarker = [](int withHistory) { NewMarker(withHistory); };
@@ -195,6 +244,7 @@ bool CLaymorApp::OnAppCommand(int id)
             OpenMarkerOrBatch(path, nullptr);
         return true;
     }
+    case CmdFileSave: SaveMarker(m_frame.get()); return true;
     default: return false;
     }
 }
@@ -205,6 +255,11 @@ bool CLaymorApp::UpdateAppCommand(int id, platform::CommandUI& ui)
     case CmdFileNew:
     case CmdFileOpen:
         ui.enabled = Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
+        return true;
+    case CmdFileSave:
+        // Nothing to save without pieces or placed items.
+        ui.enabled = Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0 &&
+                     (Marker().Pieces.count > 0 || Marker().Items.count > 0);
         return true;
     default: return false;
     }

@@ -19,6 +19,7 @@ enum ShellDialogCommand : int {
     CmdAbout = 17,
     CmdWorkingUnits = 99,
     CmdFonts = 5146,
+    CmdSaveAs = 14,
 };
 
 // Repaints what shows lengths after the units changed: the open piece information windows.
@@ -43,6 +44,7 @@ bool RunShellDialogCommand(int id)
         RefreshUnitWindows();
         return true;
     case CmdFonts: ShowClassicDialog(owner, FontsDlgProc, "FONTS"); return true;
+    case CmdSaveAs: SaveMarkerAs(owner); return true;
     default: return false;
     }
 }
@@ -58,6 +60,7 @@ bool IsMarkerCommandAvailable(int id)
     case CmdWorkingUnits:
     case CmdFonts:
         return true;
+    case CmdSaveAs: return Marker().Pieces.count > 0 || Marker().Items.count > 0;
     default: return false;
     }
 }

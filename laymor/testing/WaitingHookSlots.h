@@ -38,7 +38,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"ClassicLayer.UpdateSpreadScroll", "window layout and spread window"},
         {"ClassicLayer.SetMarkerFilePath", "status line and window title"},
         {"ClassicLayer.DispatchMarkerCommand", "command dispatcher"},
-        {"ClassicLayer.SaveMarker", "marker files (the classic Save)"},
         {"ClassicLayer.RunBatchFile", "batch files"},
         {"ClassicLayer.ResetStripeNesting", "nesting drivers"},
         {"ClassicLayer.HideInfoBalloon", "piece information balloon"},
