@@ -5,6 +5,7 @@
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorApp.h"
 #include "laymor/shell/MainFrame.h"
+#include "platform/clock.h"
 
 namespace laymor {
 
@@ -12,6 +13,9 @@ namespace {
 
 // The deferred start-up waits for the event loop as a posted command did.
 constexpr int kStartUpTimer = 22222;
+// The quit kept during a long operation, carried out from the event loop once it ended.
+constexpr int kPendingQuitTimer = 22223;
+constexpr int kBarUpdatePeriodMs = 1000;
 
 // The marker commands whose dialogs the shell has; the view opens them itself until the
 // classic command dispatcher takes them.
@@ -88,8 +92,51 @@ void CLaymorView::OnSize(int cx, int cy)
     ClassicViewMessage(this, kViewSize, 0, 0);
 }
 
+void CLaymorView::PostStopMessage()
+{
+    if (InLongOperation())
+        ++m_pendingStops;
+}
+
+int CLaymorView::PumpMessages()
+{
+    platform::PumpMessages();
+    int stops = m_pendingStops;
+    m_pendingStops = 0;
+    // A quit is counted by every pump until the operation has ended, so that no caller
+    // goes on past it.
+    if (m_quitPending)
+        ++stops;
+    const int now = platform::MillisecondsOfDay();
+    if (m_lastBarUpdate < 0 || now < m_lastBarUpdate || now - m_lastBarUpdate >= kBarUpdatePeriodMs) {
+        m_lastBarUpdate = now;
+        if (CMainFrame* frame = MainFrame())
+            frame->UpdateCommandUI();
+    }
+    return stops;
+}
+
+CLaymorView::LongOperation::LongOperation(CLaymorView& view) : m_view(view) { ++m_view.m_operations; }
+
+CLaymorView::LongOperation::~LongOperation()
+{
+    if (--m_view.m_operations == 0) {
+        m_view.m_pendingStops = 0;
+        m_view.m_lastBarUpdate = -1;
+        if (m_view.m_quitPending && m_view.IsWindow())
+            m_view.SetTimer(kPendingQuitTimer, 0);
+    }
+}
+
 void CLaymorView::OnTimer(int id)
 {
+    if (id == kPendingQuitTimer) {
+        KillTimer(kPendingQuitTimer);
+        m_quitPending = false;
+        if (CMainFrame* frame = MainFrame())
+            frame->OnClose();
+        return;
+    }
     if (id == kStartUpTimer) {
         KillTimer(kStartUpTimer);
         OnDeferredStartUp();
@@ -141,6 +188,7 @@ void CLaymorView::UpdateFrameCommand(int id, platform::CommandUI& ui)
 bool CLaymorView::DestroyWindow()
 {
     KillTimer(kStartUpTimer);
+    KillTimer(kPendingQuitTimer);
     return platform::Window::DestroyWindow();
 }
 

@@ -1,7 +1,9 @@
 // Saving from the running program: Save of an untitled marker goes through Save As, and a
 // cancelled or failed save says so to whoever asked (closing, New) instead of passing for
 // a saved marker.
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/marker/ItemGeometry.h"
@@ -88,6 +90,58 @@ TEST_F(SaveMarkerProgramTest, AFailedSaveIsReportedAndTheOldFileStays)
     AnswerMessageBox(platform::IDOK);
     EXPECT_FALSE(main->OnClose());
     EXPECT_TRUE(main->IsWindow());
+}
+
+}  // namespace
+
+namespace {
+
+using laymor::CLaymorView;
+
+class LongOperationProgramTest : public laymortest::LaymorProgramTest {
+protected:
+    void SetUp() override
+    {
+        LaymorProgramTest::SetUp();
+        Start();
+    }
+};
+
+TEST_F(LongOperationProgramTest, TheStopMessageStopsTheRunningOperationOnly)
+{
+    CLaymorView& view = *main->View();
+    // Posted while nothing runs: ignored, it stops no later operation.
+    view.PostStopMessage();
+    {
+        CLaymorView::LongOperation op(view);
+        EXPECT_EQ(view.PumpMessages(), 0);
+        view.PostStopMessage();
+        view.PostStopMessage();
+        EXPECT_EQ(view.PumpMessages(), 2);
+        EXPECT_EQ(view.PumpMessages(), 0);
+    }
+}
+
+TEST_F(LongOperationProgramTest, AQuitDuringAnOperationEndsTheOperationThenTheProgram)
+{
+    CLaymorView& view = *main->View();
+    {
+        CLaymorView::LongOperation op(view);
+        // The window is closed while the operation runs: the pump reports a stop (it used
+        // to take the quit and go on), and the program is still there for the operation
+        // to end in.
+        EXPECT_FALSE(main->OnClose());
+        EXPECT_TRUE(main->IsWindow());
+        EXPECT_EQ(view.PumpMessages(), 1);
+        EXPECT_EQ(view.PumpMessages(), 1) << "every later pump of the operation stops too";
+        EXPECT_TRUE(main->IsWindow());
+    }
+    // The close comes from the event loop once the operation has returned.
+    for (int i = 0; i < 200 && main->IsWindow(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Pump();
+    }
+    EXPECT_FALSE(main->IsWindow());
 }
 
 }  // namespace
