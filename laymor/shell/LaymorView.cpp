@@ -1,5 +1,6 @@
 #include "laymor/shell/LaymorView.h"
 
+#include "laymor/dialogs/ColorsDialog.h"
 #include "laymor/dialogs/SettingsDialogs.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/shell/ClassicLayer.h"
@@ -24,6 +25,7 @@ enum ShellDialogCommand : int {
     CmdWorkingUnits = 99,
     CmdFonts = 5146,
     CmdSaveAs = 14,
+    CmdColors = 58,
 };
 
 // Repaints what shows lengths after the units changed: the open piece information windows.
@@ -49,6 +51,12 @@ bool RunShellDialogCommand(int id)
         return true;
     case CmdFonts: ShowClassicDialog(owner, FontsDlgProc, "FONTS"); return true;
     case CmdSaveAs: SaveMarkerAs(owner); return true;
+    case CmdColors: {
+        platform::ResourceScope scope(ClassicLayer().ResourceModule);
+        CColorsDialog colors(owner);
+        colors.DoModal();
+        return true;
+    }
     default: return false;
     }
 }
@@ -63,6 +71,7 @@ bool IsMarkerCommandAvailable(int id)
     case CmdAbout:
     case CmdWorkingUnits:
     case CmdFonts:
+    case CmdColors:
         return true;
     case CmdSaveAs: return Marker().Pieces.count > 0 || Marker().Items.count > 0;
     default: return false;

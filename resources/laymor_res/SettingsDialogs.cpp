@@ -1,5 +1,5 @@
-// Templates of the marker program's settings dialogs: WORKING_UNITS, FONTS and the About
-// dialog 373.
+// Templates of the marker program's settings dialogs: WORKING_UNITS, FONTS, COLORS and the
+// About dialog 373.
 #include "resources/laymor_res/laymor_res.h"
 
 using platform::ControlKind;
@@ -67,6 +67,28 @@ DialogTemplate About()
     return t;
 }
 
+DialogTemplate Colors()
+{
+    DialogTemplate t;
+    t.caption = "Color selection";
+    t.rect = {0, 0, 560, 360};
+    t.controls = {
+        {1511, ControlKind::RadioButton, "General Objects", {14, 12, 160, 32}},
+        {1512, ControlKind::RadioButton, "Sizes", {170, 12, 270, 32}},
+        {1513, ControlKind::RadioButton, "Bundles", {280, 12, 380, 32}},
+        {1503, ControlKind::ListBox, "", {14, 42, 254, 282}, platform::kStyleOwnerDraw},
+        {1504, ControlKind::ListBox, "", {266, 42, 546, 282}, platform::kStyleOwnerDraw},
+        {1502, ControlKind::Edit, "", {14, 292, 254, 314}},
+        {0, ControlKind::GroupBox, "Size for Bundles", {266, 288, 426, 346}},
+        {4508, ControlKind::Static, "", {276, 310, 416, 330}},
+        {1507, ControlKind::Button, "Add", {14, 322, 94, 348}},
+        {1508, ControlKind::Button, "Delete", {104, 322, 184, 348}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {436, 292, 546, 318}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {436, 322, 546, 348}},
+    };
+    return t;
+}
+
 }  // namespace
 
 void AddLaymorSettingsDialogs(platform::ResourceModule& m)
@@ -74,4 +96,5 @@ void AddLaymorSettingsDialogs(platform::ResourceModule& m)
     m.AddDialog("WORKING_UNITS", WorkingUnits());
     m.AddDialog("FONTS", Fonts());
     m.AddDialog(373, About());
+    m.AddDialog("COLORS", Colors());
 }
