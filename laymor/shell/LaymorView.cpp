@@ -1,6 +1,7 @@
 #include "laymor/shell/LaymorView.h"
 
 #include "laymor/dialogs/ColorsDialog.h"
+#include "laymor/dialogs/MarkerDefinitionDlg.h"
 #include "laymor/dialogs/SettingsDialogs.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/shell/ClassicLayer.h"
@@ -26,6 +27,7 @@ enum ShellDialogCommand : int {
     CmdFonts = 5146,
     CmdSaveAs = 14,
     CmdColors = 58,
+    CmdMarkerDefinitions = 43,
 };
 
 // Repaints what shows lengths after the units changed: the open piece information windows.
@@ -51,6 +53,12 @@ bool RunShellDialogCommand(int id)
         return true;
     case CmdFonts: ShowClassicDialog(owner, FontsDlgProc, "FONTS"); return true;
     case CmdSaveAs: SaveMarkerAs(owner); return true;
+    case CmdMarkerDefinitions: {
+        CMarkerDefinitionDlg definitions(owner, ClassicLayer().ResourceModule, BatchHandOver().BatchRunning != 0);
+        definitions.DoModal();
+        UpdateBoardView();
+        return true;
+    }
     case CmdColors: {
         platform::ResourceScope scope(ClassicLayer().ResourceModule);
         CColorsDialog colors(owner);
@@ -73,6 +81,7 @@ bool IsMarkerCommandAvailable(int id)
     case CmdFonts:
     case CmdColors:
         return true;
+    case CmdMarkerDefinitions: return Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
     case CmdSaveAs: return Marker().Pieces.count > 0 || Marker().Items.count > 0;
     default: return false;
     }

@@ -70,6 +70,7 @@ void AddLaymorStrings(platform::ResourceModule& m)
         {10336, "Failed to Save Marker file"},
         {10337, "Number of sizes in Marker file is bigger then number of sizes in Style file. \nUse Add "
                 "Piece instead of Replace piece"},
+        {10344, "The list of marker definitions %s %s.\nIt is kept as it is and not written over."},
         {10338, "There are Pieces Intersections on the Marker.\nDo you want to Save Marker file anyway ?"},
         {20538, "Customize"},
         {61204, "Corrupted file: "},

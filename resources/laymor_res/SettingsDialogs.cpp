@@ -1,5 +1,5 @@
-// Templates of the marker program's settings dialogs: WORKING_UNITS, FONTS, COLORS and the
-// About dialog 373.
+// Templates of the marker program's settings dialogs: WORKING_UNITS, FONTS, COLORS, the
+// marker definitions 387 and the About dialog 373.
 #include "resources/laymor_res/laymor_res.h"
 
 using platform::ControlKind;
@@ -89,6 +89,56 @@ DialogTemplate Colors()
     return t;
 }
 
+DialogTemplate MarkerDefinition()
+{
+    DialogTemplate t;
+    t.caption = "Marker definitions";
+    t.rect = {0, 0, 720, 470};
+    auto label = [&t](const char* text, platform::Rect r, int id = 0) {
+        t.controls.push_back({id, ControlKind::Static, text, r});
+    };
+    auto edit = [&t](int id, platform::Rect r) { t.controls.push_back({id, ControlKind::Edit, "", r}); };
+    label("Marker Name", {14, 16, 120, 34}, 20002);
+    edit(500, {124, 12, 400, 34});
+    t.controls.push_back({4476, ControlKind::GroupBox, "Dimensions (%s)", {14, 44, 400, 120}});
+    label("Length", {24, 64, 90, 82}, 506);
+    edit(501, {94, 60, 200, 82});
+    label("Width", {212, 64, 270, 82}, 505);
+    edit(502, {274, 60, 390, 82});
+    label("No.of Markers", {24, 92, 130, 110}, 4193);
+    label("", {134, 92, 200, 110}, 4194);
+    label("No. of Plies", {14, 132, 110, 150});
+    edit(507, {114, 128, 170, 150});
+    t.controls.push_back({134, ControlKind::RadioButton, "Single", {14, 160, 100, 180}});
+    t.controls.push_back({135, ControlKind::RadioButton, "Faced (LR)", {104, 160, 200, 180}});
+    t.controls.push_back({136, ControlKind::RadioButton, "Tubular (UD)", {204, 160, 300, 180}});
+    t.controls.push_back({137, ControlKind::RadioButton, "Folded (all)", {304, 160, 400, 180}});
+    t.controls.push_back({4673, ControlKind::CheckBox,
+                          "Enable to place Folded Pieces during Autonesting on both sides of the Marker",
+                          {14, 186, 400, 220}, platform::kStyleMultiline});
+    label("Materials", {14, 232, 90, 250});
+    edit(140, {94, 228, 400, 250});
+    t.controls.push_back({4679, ControlKind::ComboBox, "", {94, 256, 290, 278}});
+    t.controls.push_back({4680, ControlKind::Button, "<<  Add", {300, 256, 400, 278}});
+    label("Total Pieces Area (%s)", {14, 290, 200, 308}, 20005);
+    label("", {204, 290, 400, 308}, 508);
+    t.controls.push_back({704, ControlKind::GroupBox, "Marker Area with Waste Limits (%s)", {14, 318, 400, 420}});
+    label("X-origin (Left)", {24, 338, 120, 356});
+    edit(129, {124, 334, 200, 356});
+    label("X-end (Right)", {212, 338, 300, 356});
+    edit(130, {304, 334, 390, 356});
+    label("Y-origin (Down)", {24, 366, 120, 384});
+    edit(131, {124, 362, 200, 384});
+    label("Y-end (Up)", {212, 366, 300, 384});
+    edit(132, {304, 362, 390, 384});
+    t.controls.push_back({4509, ControlKind::CheckBox, "Use Waste field as Temporary working area", {24, 392, 390, 412}});
+    t.controls.push_back({4719, ControlKind::ListBox, "", {414, 12, 706, 380}});
+    t.controls.push_back({4720, ControlKind::Button, "Apply", {414, 388, 510, 414}});
+    t.controls.push_back({platform::IDOK, ControlKind::DefButton, "OK", {520, 432, 610, 458}});
+    t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel", {616, 432, 706, 458}});
+    return t;
+}
+
 }  // namespace
 
 void AddLaymorSettingsDialogs(platform::ResourceModule& m)
@@ -97,4 +147,5 @@ void AddLaymorSettingsDialogs(platform::ResourceModule& m)
     m.AddDialog("FONTS", Fonts());
     m.AddDialog(373, About());
     m.AddDialog("COLORS", Colors());
+    m.AddDialog(387, MarkerDefinition());
 }
