@@ -2,6 +2,7 @@
 
 #include "laymor/dialogs/ColorsDialog.h"
 #include "laymor/dialogs/MarkerDefinitionDlg.h"
+#include "laymor/dialogs/MarkerDisplaySheet.h"
 #include "laymor/dialogs/SettingsDialogs.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/shell/ClassicLayer.h"
@@ -28,6 +29,7 @@ enum ShellDialogCommand : int {
     CmdSaveAs = 14,
     CmdColors = 58,
     CmdMarkerDefinitions = 43,
+    CmdDisplaySheet = 5132,
 };
 
 // Repaints what shows lengths after the units changed: the open piece information windows.
@@ -59,6 +61,12 @@ bool RunShellDialogCommand(int id)
         UpdateBoardView();
         return true;
     }
+    case CmdDisplaySheet: {
+        platform::ResourceScope scope(ClassicLayer().ResourceModule);
+        CMarkerDisplaySheet sheet(nullptr);
+        sheet.DoModal();
+        return true;
+    }
     case CmdColors: {
         platform::ResourceScope scope(ClassicLayer().ResourceModule);
         CColorsDialog colors(owner);
@@ -80,6 +88,7 @@ bool IsMarkerCommandAvailable(int id)
     case CmdWorkingUnits:
     case CmdFonts:
     case CmdColors:
+    case CmdDisplaySheet:
         return true;
     case CmdMarkerDefinitions: return Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
     case CmdSaveAs: return Marker().Pieces.count > 0 || Marker().Items.count > 0;

@@ -1,5 +1,8 @@
 // Templates of the marker program's settings dialogs: WORKING_UNITS, FONTS, COLORS, the
-// marker definitions 387 and the About dialog 373.
+// marker definitions 387, the display sheet's pages 139 and 140 and the About dialog 373.
+#include <utility>
+#include <vector>
+
 #include "resources/laymor_res/laymor_res.h"
 
 using platform::ControlKind;
@@ -139,6 +142,21 @@ DialogTemplate MarkerDefinition()
     return t;
 }
 
+// A page of check boxes in two columns.
+DialogTemplate CheckPage(const char* caption, const std::vector<std::pair<int, const char*>>& boxes)
+{
+    DialogTemplate t;
+    t.caption = caption;
+    t.rect = {0, 0, 440, 260};
+    t.child = true;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const int col = static_cast<int>(i) / 8, row = static_cast<int>(i) % 8;
+        const int x = 14 + col * 214, y = 14 + row * 28;
+        t.controls.push_back({boxes[i].first, ControlKind::CheckBox, boxes[i].second, {x, y, x + 206, y + 22}});
+    }
+    return t;
+}
+
 }  // namespace
 
 void AddLaymorSettingsDialogs(platform::ResourceModule& m)
@@ -148,4 +166,31 @@ void AddLaymorSettingsDialogs(platform::ResourceModule& m)
     m.AddDialog(373, About());
     m.AddDialog("COLORS", Colors());
     m.AddDialog(387, MarkerDefinition());
+    m.AddDialog(139, CheckPage("Pieces", {{1000, "Original contour"},
+                                          {1001, "Buffered contour"},
+                                          {1002, "Fill with color"},
+                                          {4477, "Colors according to Bundles"},
+                                          {4478, "Text in Real Scale"},
+                                          {1003, "Style name"},
+                                          {1004, "Piece name"},
+                                          {1005, "Size name"},
+                                          {1006, "Bundle code"},
+                                          {1017, "Piece code"},
+                                          {1018, "Piece description"},
+                                          {1021, "Tilt Angle"}}));
+    m.AddDialog(140, CheckPage("Internals", {{1007, "Notches"},
+                                             {1011, "Points (Buttons)"},
+                                             {1012, "Notch and Point Numbers"},
+                                             {1009, "Baseline"},
+                                             {1008, "Contours, Lines, Arcs, Circles"},
+                                             {1010, "Pleats"},
+                                             {1013, "Darts"},
+                                             {1014, "Text"},
+                                             {1017, "Sew"},
+                                             {1023, "None"},
+                                             {1015, "Draw"},
+                                             {1016, "Cut,  Punch"},
+                                             {1019, "Drill,  Aux.Drill"},
+                                             {1020, "Quality"},
+                                             {1022, "Tools / Layers"}}));
 }

@@ -1,5 +1,5 @@
 // A marker maker's first steps in the running program, through its menus and keys: File
-// New, a 150 × 1000 sheet in the marker definitions, inches as the working unit, a new
+// New, a 150 × 1000 sheet in the marker definitions, the labels off, inches as the working unit, a new
 // marker background colour, Save As, and the marker opened again as it was saved.
 #include <filesystem>
 
@@ -45,6 +45,16 @@ TEST_F(ShellScenarioTest, NewMarkerDefinedUnitsAndColoursChosenSavedAndReopened)
         piece->sizeIndex = 0;
         laymor::UpdateItemBounds(laymortest::PlacePiece(piece, 50.0 * i, 10), 0);
     }
+
+    // F10: the labels off (style, piece and size names).
+    AnswerDialog([](platform::Dialog& d) {
+        auto& sheet = dynamic_cast<platform::PropertySheet&>(d);
+        for (int id : {1003, 1004, 1005})
+            sheet.GetPage(0)->CheckDlgButton(id, platform::BST_UNCHECKED);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Key(0x79));
+    EXPECT_EQ(static_cast<std::uint32_t>(laymor::Marker().MarkerDisplayFlags) & 0x70u, 0u);
 
     // Inches.
     AnswerDialog([](platform::Dialog& d) {
