@@ -118,7 +118,8 @@ void CColorsDialog::SelectPaletteColor(platform::Color color)
 {
     const auto& palette = ColorPalette();
     const auto at = std::find(palette.begin(), palette.end(), color);
-    GetDlgItem(IdcColorsPalette)->SetCurSel(at == palette.end() ? -1 : static_cast<int>(at - palette.begin()));
+    GetDlgItem(IdcColorsPalette)
+        ->SetCurSel(at == palette.end() ? -1 : static_cast<int>(at - palette.begin()));
 }
 
 // A size name (not empty, not beginning "?") becomes the size whose bundles are edited.
@@ -146,7 +147,8 @@ void CColorsDialog::StorePage()
             platform::DeleteProfileSection(platform::kVelmoraIni, kSizeColorsSection);
         for (const ColorKey& k : m_items)
             if (!k.name.empty())
-                platform::WriteProfileString(platform::kVelmoraIni, kSizeColorsSection, k.name, FormatColorValue(k.color));
+                platform::WriteProfileString(platform::kVelmoraIni, kSizeColorsSection, k.name,
+                                             FormatColorValue(k.color));
         m_sizes = m_items;
         break;
     case PageBundles: {
@@ -187,7 +189,9 @@ bool CColorsDialog::OnCommand(int id, int code)
             const int sel = GetDlgItem(IdcColorsPalette)->GetCurSel();
             if (sel >= 0 && sel < kColorPaletteSize) {
                 m_items[static_cast<size_t>(m_index)].color = ColorPalette()[static_cast<size_t>(sel)];
-                GetDlgItem(IdcColorsList)->SetItemData(m_index, static_cast<intptr_t>(m_items[static_cast<size_t>(m_index)].color));
+                GetDlgItem(IdcColorsList)
+                    ->SetItemData(m_index,
+                                  static_cast<intptr_t>(m_items[static_cast<size_t>(m_index)].color));
                 GetDlgItem(IdcColorsList)->InvalidateRect(nullptr, false);
             }
         }
@@ -238,7 +242,8 @@ void CColorsDialog::OnOK()
 
 void CColorsDialog::OnDrawItem(platform::DrawItem& item)
 {
-    if ((item.ctlId != IdcColorsList && item.ctlId != IdcColorsPalette) || item.dc == nullptr || item.itemId < 0)
+    if ((item.ctlId != IdcColorsList && item.ctlId != IdcColorsPalette) || item.dc == nullptr ||
+        item.itemId < 0)
         return;
     platform::DC& dc = *item.dc;
     const bool selected = (item.itemState & platform::ODS_SELECTED) != 0;
@@ -253,7 +258,8 @@ void CColorsDialog::OnDrawItem(platform::DrawItem& item)
         const std::string& text = m_items[static_cast<size_t>(item.itemId)].name;
         if (!text.empty()) {
             dc.SetBkMode(platform::TRANSPARENT);
-            dc.SetTextColor(platform::GetSysColor(selected ? platform::COLOR_HIGHLIGHTTEXT : platform::COLOR_WINDOWTEXT));
+            dc.SetTextColor(
+                platform::GetSysColor(selected ? platform::COLOR_HIGHLIGHTTEXT : platform::COLOR_WINDOWTEXT));
             const int th = dc.GetTextMetrics().height;
             dc.TextOut({swatchRight + inset * 2, r.top + (r.Height() - th) / 2}, text);
         }

@@ -146,7 +146,8 @@ int ShownFoldKind(int foldKind, int plies)
     return std::min(foldKind, 4);
 }
 
-CMarkerDefinitionDlg::CMarkerDefinitionDlg(platform::Window* parent, platform::ResModule resources, bool batchRunning)
+CMarkerDefinitionDlg::CMarkerDefinitionDlg(platform::Window* parent, platform::ResModule resources,
+                                           bool batchRunning)
     : CLumDialog(IddMarkerDefinition, parent, 0, std::move(resources)), m_batchRunning(batchRunning)
 {}
 
@@ -157,7 +158,10 @@ double CMarkerDefinitionDlg::ReadLength(int item)
     return value * GetLinearUnitFactor();
 }
 
-void CMarkerDefinitionDlg::ShowLength(int item, double cm) { ShowMeasureInField(*this, cm, item, MeasureLength); }
+void CMarkerDefinitionDlg::ShowLength(int item, double cm)
+{
+    ShowMeasureInField(*this, cm, item, MeasureLength);
+}
 
 void CMarkerDefinitionDlg::FillList()
 {
@@ -166,7 +170,8 @@ void CMarkerDefinitionDlg::FillList()
         return;
     std::vector<std::string> items;
     for (const MarkerListRow& r : m_rows)
-        items.push_back(MeasureText(r.width, MeasureLength) + "\t" + MeasureText(r.length, MeasureLength) + "\t" + r.name);
+        items.push_back(MeasureText(r.width, MeasureLength) + "\t" + MeasureText(r.length, MeasureLength) +
+                        "\t" + r.name);
     list->SetItems(std::move(items));
 }
 
@@ -181,7 +186,8 @@ bool CMarkerDefinitionDlg::OnInitDialog()
         // A damaged list is shown empty and kept as it is: OK does not write over it.
         m_listDamaged = true;
         char text[1024];
-        std::snprintf(text, sizeof text, platform::ResText(kListDamaged).c_str(), MarkerListPath().c_str(), error.c_str());
+        std::snprintf(text, sizeof text, platform::ResText(kListDamaged).c_str(), MarkerListPath().c_str(),
+                      error.c_str());
         platform::ShowMessage(text, ProgramName(), platform::MB_OK | platform::MB_ICONWARNING);
     }
     FillList();
@@ -200,7 +206,8 @@ bool CMarkerDefinitionDlg::OnInitDialog()
         const std::string sheet =
             platform::GetProfileString(platform::kVelmoraIni, kMarkerSettingsSection, "LastSheet", "");
         float v[6] = {};
-        const int n = std::sscanf(sheet.c_str(), "%f %f %f %f %f %f", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
+        const int n =
+            std::sscanf(sheet.c_str(), "%f %f %f %f %f %f", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
         if (n >= 2) {
             if (n == 6) {
                 left = v[2];
@@ -227,8 +234,8 @@ bool CMarkerDefinitionDlg::OnInitDialog()
     const int fold = ShownFoldKind(m.FoldConfiguration, m.FabricLayers);
     for (int i = 0; i < 4; ++i)
         CheckDlgButton(IdcDefSingle + i, fold == i + 1 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-    const bool bothSides =
-        platform::GetProfileString(platform::kVelmoraIni, kMarkerSettingsSection, "AutoBothSidesFolding", "1") != "0";
+    const bool bothSides = platform::GetProfileString(platform::kVelmoraIni, kMarkerSettingsSection,
+                                                      "AutoBothSidesFolding", "1") != "0";
     CheckDlgButton(IdcDefBothSides, bothSides ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     EnableFolds(m.FabricLayers);
 
@@ -342,9 +349,10 @@ void CMarkerDefinitionDlg::OnOK()
     const double area = TotalPieceArea(plies);
     if (length * width < area) {
         char text[256];
-        std::snprintf(text, sizeof text, platform::ResText(kAreaTooSmall).c_str(), length * width / GetAreaUnitFactor(),
-                      area / GetAreaUnitFactor());
-        if (platform::ShowMessage(text, ProgramName(), platform::MB_OKCANCEL | platform::MB_ICONWARNING) != platform::IDOK)
+        std::snprintf(text, sizeof text, platform::ResText(kAreaTooSmall).c_str(),
+                      length * width / GetAreaUnitFactor(), area / GetAreaUnitFactor());
+        if (platform::ShowMessage(text, ProgramName(), platform::MB_OKCANCEL | platform::MB_ICONWARNING) !=
+            platform::IDOK)
             return;
     }
     SetField(MarkerFile().MarkerName, GetDlgItemText(IdcDefName).substr(0, 31));
@@ -373,8 +381,9 @@ void CMarkerDefinitionDlg::OnOK()
     WriteFlag("AutoBothSidesFolding", IsDlgButtonChecked(IdcDefBothSides) == platform::BST_CHECKED);
 
     char sheet[256];
-    std::snprintf(sheet, sizeof sheet, "%.4f %.4f %.4f %.4f %.4f %.4f", m.MarkerLength, m.MarkerWidth, m.NestingWindow.x0,
-                  m.MarkerLength - m.NestingWindow.x1, m.NestingWindow.y0, m.MarkerWidth - m.NestingWindow.y1);
+    std::snprintf(sheet, sizeof sheet, "%.4f %.4f %.4f %.4f %.4f %.4f", m.MarkerLength, m.MarkerWidth,
+                  m.NestingWindow.x0, m.MarkerLength - m.NestingWindow.x1, m.NestingWindow.y0,
+                  m.MarkerWidth - m.NestingWindow.y1);
     platform::WriteProfileString(platform::kVelmoraIni, kMarkerSettingsSection, "LastSheet", sheet);
     if (MarkerFile().MarkerName[0] != '\0') {
         std::snprintf(sheet, sizeof sheet, "%.4f %.4f", m.MarkerWidth, m.MarkerLength);

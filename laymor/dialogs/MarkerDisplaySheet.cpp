@@ -18,9 +18,9 @@ std::uint32_t ShowMode() { return static_cast<std::uint32_t>(Marker().MarkerDisp
 const ShowModeBoxes& PiecesPageBoxes()
 {
     static const ShowModeBoxes boxes = {
-        {1000, 0x1},       {1001, 0x2},       {1002, 0x4},        {1003, 0x10},       {1004, 0x20},
-        {1005, 0x40},      {1006, 0x80},      {1017, 0x1000000},  {1018, 0x2000000},  {1021, 0x4000000},
-        {4478, 0x8000000}, {4477, 0x40000000},
+        {1000, 0x1},       {1001, 0x2},       {1002, 0x4},       {1003, 0x10},
+        {1004, 0x20},      {1005, 0x40},      {1006, 0x80},      {1017, 0x1000000},
+        {1018, 0x2000000}, {1021, 0x4000000}, {4478, 0x8000000}, {4477, 0x40000000},
     };
     return boxes;
 }
@@ -35,7 +35,8 @@ const ShowModeBoxes& InternalsPageBoxes()
     return boxes;
 }
 
-CShowModePage::CShowModePage(int templateId, const char* caption, const ShowModeBoxes& boxes, std::uint32_t word)
+CShowModePage::CShowModePage(int templateId, const char* caption, const ShowModeBoxes& boxes,
+                             std::uint32_t word)
     : platform::PropertyPage(templateId, caption), m_boxes(boxes), m_word(word)
 {}
 
@@ -57,8 +58,7 @@ void CShowModePage::OnOK()
 }
 
 CMarkerDisplaySheet::CMarkerDisplaySheet(platform::Window* parent)
-    : CLumPropSheet(kSheetCaption, parent, 0),
-      m_pieces(139, "Pieces", PiecesPageBoxes(), ShowMode()),
+    : CLumPropSheet(kSheetCaption, parent, 0), m_pieces(139, "Pieces", PiecesPageBoxes(), ShowMode()),
       m_internals(140, "Internals", InternalsPageBoxes(), ShowMode())
 {
     AddPage(&m_pieces);
@@ -78,14 +78,16 @@ int CMarkerDisplaySheet::OnOk()
     const std::uint32_t old = ShowMode();
     std::uint32_t word = m_pieces.Confirmed() ? m_pieces.Word() : 0;
     // An Internals page never shown keeps the internals bits it started with.
-    const std::uint32_t internals = m_internals.Confirmed() ? m_internals.Word() : m_internals.Word() & kInternalsShowMask;
+    const std::uint32_t internals =
+        m_internals.Confirmed() ? m_internals.Word() : m_internals.Word() & kInternalsShowMask;
     word |= internals;
     Marker().MarkerDisplayFlags = static_cast<std::int32_t>(word);
     if (word != old) {
         CallDisplay(DisplayHooks().InvalidateBoard);
         CallDisplay(DisplayHooks().UpdateBoard);
     }
-    platform::WriteProfileStruct(platform::kVelmoraIni, kMarkerSettingsSection, "ShowMode", &word, sizeof word);
+    platform::WriteProfileStruct(platform::kVelmoraIni, kMarkerSettingsSection, "ShowMode", &word,
+                                 sizeof word);
     return 1;
 }
 

@@ -35,7 +35,7 @@ struct DisplayStep {
 // Per unit code 1..6: the length and the area display.
 constexpr DisplayStep kLengthSteps[] = {{100, "%.2f"},   {1000, "%.3f"},  {10000, "%.4f"},
                                         {10000, "%.4f"}, {10000, "%.4f"}, {10000, "%.4f"}};
-constexpr DisplayStep kAreaSteps[] = {{1, "%.0f"},      {100, "%.2f"},   {100, "%.2f"},
+constexpr DisplayStep kAreaSteps[] = {{1, "%.0f"},     {100, "%.2f"},   {100, "%.2f"},
                                       {10000, "%.4f"}, {10000, "%.4f"}, {10000, "%.4f"}};
 
 DisplayStep StepOf(const DisplayStep (&steps)[6], int unit)

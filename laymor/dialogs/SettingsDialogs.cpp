@@ -35,7 +35,8 @@ int CheckedUnit(platform::Window& dialog, int firstButton)
 void CheckUnit(platform::Window& dialog, int firstButton, int unit)
 {
     for (int i = 0; i < 6; ++i)
-        dialog.CheckDlgButton(firstButton + i, kButtonUnits[i] == unit ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        dialog.CheckDlgButton(firstButton + i,
+                              kButtonUnits[i] == unit ? platform::BST_CHECKED : platform::BST_UNCHECKED);
 }
 
 // One of the five fonts: its button, face label, key, record and font.
@@ -47,14 +48,16 @@ struct FontRow {
 };
 
 const FontRow kFontRows[] = {
-    {IdcFontMarker, IdcFaceMarker, kMarkerFontKey, &MarkerFontState::MarkerFontSpec, &MarkerFontState::MarkerFontHandle},
+    {IdcFontMarker, IdcFaceMarker, kMarkerFontKey, &MarkerFontState::MarkerFontSpec,
+     &MarkerFontState::MarkerFontHandle},
     {IdcFontPieceBar, IdcFacePieceBar, kPartWindowFontKey, &MarkerFontState::PartWindowFontSpec,
      &MarkerFontState::PartWindowFontHandle},
     {IdcFontStatusLine, IdcFaceStatusLine, kGeneralFontKey, &MarkerFontState::GeneralFontSpec,
      &MarkerFontState::GeneralFontHandle},
     {IdcFontPrinter, IdcFacePrinter, kPrinterFontKey, &MarkerFontState::PrinterFontSpec,
      &MarkerFontState::PrinterFontHandle},
-    {IdcFontTables, IdcFaceTables, kListBoxFontKey, &MarkerFontState::ListBoxFontSpec, &MarkerFontState::ListBoxFontHandle},
+    {IdcFontTables, IdcFaceTables, kListBoxFontKey, &MarkerFontState::ListBoxFontSpec,
+     &MarkerFontState::ListBoxFontHandle},
 };
 
 std::string SettingText(const char* key)
@@ -94,7 +97,8 @@ void ChooseFont(platform::Dialog& dialog, const FontRow& row)
     platform::LogFont start;
     start.face = spec.faceName;
     // The stored heights are the sizes the chooser shows (the printer's six times it).
-    const int size = row.button == IdcFontMarker ? fonts.BaseTextHeight : (printer ? spec.height / 6 : spec.height);
+    const int size =
+        row.button == IdcFontMarker ? fonts.BaseTextHeight : (printer ? spec.height / 6 : spec.height);
     start.height = platform::PointsToLogicalHeight(std::abs(size));
     start.weight = spec.weight == 0 ? 400 : spec.weight;
     platform::FontDialog chooser(start, flags, &dialog);
@@ -153,12 +157,14 @@ bool WorkingUnitsDlgProc(platform::Dialog& dialog, int command)
         bool changed = false;
         if (const int linear = CheckedUnit(dialog, IdcLinearMillimeters); linear != units.LinearUnit) {
             units.LinearUnit = linear;
-            platform::WriteProfileString(platform::kVelmoraIni, kUnitsSection, "Linear", UnitSettingName(linear));
+            platform::WriteProfileString(platform::kVelmoraIni, kUnitsSection, "Linear",
+                                         UnitSettingName(linear));
             changed = true;
         }
         if (const int area = CheckedUnit(dialog, IdcAreaMillimeters); area != units.AreaUnit) {
             units.AreaUnit = area;
-            platform::WriteProfileString(platform::kVelmoraIni, kUnitsSection, "Square", UnitSettingName(area));
+            platform::WriteProfileString(platform::kVelmoraIni, kUnitsSection, "Square",
+                                         UnitSettingName(area));
             changed = true;
         }
         if (changed)
@@ -182,9 +188,7 @@ bool FontsDlgProc(platform::Dialog& dialog, int command)
         ShowFontFaces(dialog);
         CallDisplay(DisplayHooks().InvalidateBoard);
         return true;
-    case platform::IDCANCEL:
-        dialog.EndDialog(platform::IDCANCEL);
-        return true;
+    case platform::IDCANCEL: dialog.EndDialog(platform::IDCANCEL); return true;
     default:
         for (const FontRow& row : kFontRows)
             if (row.button == command) {

@@ -71,8 +71,9 @@ std::string ChooseMarkerToSave(platform::Window* owner)
 {
     const std::string filter = platform::ResText(10127) + "|*.dsp;*.DSP||";
     const std::string& current = ClassicLayer().CurrentMarkerPath;
-    platform::FileDialog dialog(false, "dsp", current.c_str(), platform::OFN_OVERWRITEPROMPT | platform::OFN_HIDEREADONLY,
-                                filter.c_str(), owner);
+    platform::FileDialog dialog(false, "dsp", current.c_str(),
+                                platform::OFN_OVERWRITEPROMPT | platform::OFN_HIDEREADONLY, filter.c_str(),
+                                owner);
     dialog.m_ofn.title = platform::ResText(kSaveMarkerTitle);
     if (dialog.DoModal() != platform::IDOK)
         return {};
@@ -132,7 +133,9 @@ void InstallLaymorHookSlots()
     ClassicLayerHooks& h = ClassicHooks();
     h.RunStartUpCommand = [](platform::Window* view) { PostDeferredStartUp(view); };
     h.SaveMarker = [](platform::Window* owner) { return SaveMarker(owner); };
-    h.ShowSplash = [](int bitmapId, int seconds) { ShowSplash(bitmapId, seconds, ClassicLayer().ResourceModule); };
+    h.ShowSplash = [](int bitmapId, int seconds) {
+        ShowSplash(bitmapId, seconds, ClassicLayer().ResourceModule);
+    };
     MarkerFileSlots().LoadColorSettings = [] { LoadColorSettings(); };
     VersionDialogSlots().NewMarker = [](int withHistory) { NewMarker(withHistory); };
     VersionDialogSlots().UpdateMainTitle = [] { UpdateMainTitle(); };

@@ -56,7 +56,8 @@ bool RunShellDialogCommand(int id)
     case CmdFonts: ShowClassicDialog(owner, FontsDlgProc, "FONTS"); return true;
     case CmdSaveAs: SaveMarkerAs(owner); return true;
     case CmdMarkerDefinitions: {
-        CMarkerDefinitionDlg definitions(owner, ClassicLayer().ResourceModule, BatchHandOver().BatchRunning != 0);
+        CMarkerDefinitionDlg definitions(owner, ClassicLayer().ResourceModule,
+                                         BatchHandOver().BatchRunning != 0);
         definitions.DoModal();
         UpdateBoardView();
         return true;
@@ -88,8 +89,7 @@ bool IsMarkerCommandAvailable(int id)
     case CmdWorkingUnits:
     case CmdFonts:
     case CmdColors:
-    case CmdDisplaySheet:
-        return true;
+    case CmdDisplaySheet: return true;
     case CmdMarkerDefinitions: return Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
     case CmdSaveAs: return Marker().Pieces.count > 0 || Marker().Items.count > 0;
     default: return false;

@@ -35,7 +35,10 @@ public:
             DestroyWindow();
     }
     bool Closed() const { return m_closed; }
-    void OnPaint(platform::DC& dc) override { dc.DrawBitmap(m_bitmap, {0, 0, m_bitmap.width, m_bitmap.height}); }
+    void OnPaint(platform::DC& dc) override
+    {
+        dc.DrawBitmap(m_bitmap, {0, 0, m_bitmap.width, m_bitmap.height});
+    }
     void OnMouse(const platform::MouseEvent& e) override
     {
         if (e.kind == platform::MouseEvent::LDown)

@@ -66,7 +66,8 @@ protected:
     std::string CopyOfSource(const std::filesystem::path& relative, const std::string& name) const
     {
         const std::string copy = env.Path(name);
-        std::filesystem::copy_file(SourceRoot() / relative, copy, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(SourceRoot() / relative, copy,
+                                   std::filesystem::copy_options::overwrite_existing);
         return copy;
     }
 

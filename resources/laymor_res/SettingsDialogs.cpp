@@ -48,7 +48,8 @@ DialogTemplate Fonts()
         t.controls.push_back({r.label, ControlKind::Static, "", {146, y + 4, 366, y + 22}});
         y += 32;
     }
-    t.controls.push_back({4445, ControlKind::CheckBox, "Display all fonts while selecting", {14, y, 366, y + 20}});
+    t.controls.push_back(
+        {4445, ControlKind::CheckBox, "Display all fonts while selecting", {14, y, 366, y + 20}});
     t.controls.push_back({4189, ControlKind::Button, "Restore Default", {14, 212, 150, 238}});
     t.controls.push_back({platform::IDCANCEL, ControlKind::DefButton, "Close", {286, 212, 366, 238}});
     return t;
@@ -116,16 +117,19 @@ DialogTemplate MarkerDefinition()
     t.controls.push_back({135, ControlKind::RadioButton, "Faced (LR)", {104, 160, 200, 180}});
     t.controls.push_back({136, ControlKind::RadioButton, "Tubular (UD)", {204, 160, 300, 180}});
     t.controls.push_back({137, ControlKind::RadioButton, "Folded (all)", {304, 160, 400, 180}});
-    t.controls.push_back({4673, ControlKind::CheckBox,
+    t.controls.push_back({4673,
+                          ControlKind::CheckBox,
                           "Enable to place Folded Pieces during Autonesting on both sides of the Marker",
-                          {14, 186, 400, 220}, platform::kStyleMultiline});
+                          {14, 186, 400, 220},
+                          platform::kStyleMultiline});
     label("Materials", {14, 232, 90, 250});
     edit(140, {94, 228, 400, 250});
     t.controls.push_back({4679, ControlKind::ComboBox, "", {94, 256, 290, 278}});
     t.controls.push_back({4680, ControlKind::Button, "<<  Add", {300, 256, 400, 278}});
     label("Total Pieces Area (%s)", {14, 290, 200, 308}, 20005);
     label("", {204, 290, 400, 308}, 508);
-    t.controls.push_back({704, ControlKind::GroupBox, "Marker Area with Waste Limits (%s)", {14, 318, 400, 420}});
+    t.controls.push_back(
+        {704, ControlKind::GroupBox, "Marker Area with Waste Limits (%s)", {14, 318, 400, 420}});
     label("X-origin (Left)", {24, 338, 120, 356});
     edit(129, {124, 334, 200, 356});
     label("X-end (Right)", {212, 338, 300, 356});
@@ -134,7 +138,8 @@ DialogTemplate MarkerDefinition()
     edit(131, {124, 362, 200, 384});
     label("Y-end (Up)", {212, 366, 300, 384});
     edit(132, {304, 362, 390, 384});
-    t.controls.push_back({4509, ControlKind::CheckBox, "Use Waste field as Temporary working area", {24, 392, 390, 412}});
+    t.controls.push_back(
+        {4509, ControlKind::CheckBox, "Use Waste field as Temporary working area", {24, 392, 390, 412}});
     t.controls.push_back({4719, ControlKind::ListBox, "", {414, 12, 706, 380}});
     t.controls.push_back({4720, ControlKind::Button, "Apply", {414, 388, 510, 414}});
     t.controls.push_back({platform::IDOK, ControlKind::DefButton, "OK", {520, 432, 610, 458}});
@@ -152,7 +157,8 @@ DialogTemplate CheckPage(const char* caption, const std::vector<std::pair<int, c
     for (size_t i = 0; i < boxes.size(); ++i) {
         const int col = static_cast<int>(i) / 8, row = static_cast<int>(i) % 8;
         const int x = 14 + col * 214, y = 14 + row * 28;
-        t.controls.push_back({boxes[i].first, ControlKind::CheckBox, boxes[i].second, {x, y, x + 206, y + 22}});
+        t.controls.push_back(
+            {boxes[i].first, ControlKind::CheckBox, boxes[i].second, {x, y, x + 206, y + 22}});
     }
     return t;
 }

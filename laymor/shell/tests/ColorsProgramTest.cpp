@@ -19,10 +19,7 @@ std::string Setting(const char* section, const std::string& key)
 }
 
 // The user picks a row of a list box.
-void Pick(platform::Dialog& d, int list, int row)
-{
-    d.GetDlgItem(list)->UserSelectRows({row}, row);
-}
+void Pick(platform::Dialog& d, int list, int row) { d.GetDlgItem(list)->UserSelectRows({row}, row); }
 
 void Page(platform::Dialog& d, int radio)
 {

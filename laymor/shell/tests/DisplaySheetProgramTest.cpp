@@ -14,8 +14,8 @@ std::uint32_t Word() { return static_cast<std::uint32_t>(laymor::Marker().Marker
 std::uint32_t StoredWord()
 {
     std::uint32_t word = 0;
-    EXPECT_TRUE(platform::GetProfileStruct(platform::kVelmoraIni, laymor::kMarkerSettingsSection, "ShowMode", &word,
-                                           sizeof word));
+    EXPECT_TRUE(platform::GetProfileStruct(platform::kVelmoraIni, laymor::kMarkerSettingsSection, "ShowMode",
+                                           &word, sizeof word));
     return word;
 }
 
@@ -44,8 +44,8 @@ TEST_F(DisplaySheetProgramTest, OkWithoutTheInternalsPageKeepsItsBitsAndClearsTh
             pieces->CheckDlgButton(id, platform::BST_UNCHECKED);
         d.SendCommand(platform::IDOK);
     }));
-    const std::uint32_t expected = 0xFFFFFFFFu & ~(0x8u | 0x800u | 0x20000u | 0x10000000u | 0x20000000u) &
-                                   ~(0x10u | 0x20u | 0x40u);
+    const std::uint32_t expected =
+        0xFFFFFFFFu & ~(0x8u | 0x800u | 0x20000u | 0x10000000u | 0x20000000u) & ~(0x10u | 0x20u | 0x40u);
     EXPECT_EQ(Word(), expected);
     EXPECT_EQ(StoredWord(), expected);
 }
@@ -71,7 +71,9 @@ TEST_F(DisplaySheetProgramTest, CancelChangesNothingAndAnUnchangedOkStillWrites)
         d.SendCommand(platform::IDCANCEL);
     }));
     EXPECT_EQ(laymor::Marker().MarkerDisplayFlags, before);
-    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, laymor::kMarkerSettingsSection, "ShowMode", ""), "");
+    EXPECT_EQ(
+        platform::GetProfileString(platform::kVelmoraIni, laymor::kMarkerSettingsSection, "ShowMode", ""),
+        "");
 
     laymor::Marker().MarkerDisplayFlags = 0x1 | 0x100;
     ASSERT_TRUE(F10([](CMarkerDisplaySheet& d) { d.SendCommand(platform::IDOK); }));

@@ -65,7 +65,8 @@ TEST_F(MarkerDefinitionProgramTest, ANewMarkerTakesItsSheetAndKeepsItAsLastSheet
     EXPECT_EQ(m.FabricLayers, 2);
     EXPECT_EQ(m.MarkerModified, 1);
     EXPECT_STREQ(laymor::MarkerFile().MarkerName, "Denim");
-    EXPECT_EQ(Setting(laymor::kMarkerSettingsSection, "LastSheet"), "1000.0000 150.0000 0.0000 0.0000 0.0000 0.0000");
+    EXPECT_EQ(Setting(laymor::kMarkerSettingsSection, "LastSheet"),
+              "1000.0000 150.0000 0.0000 0.0000 0.0000 0.0000");
     EXPECT_EQ(Setting("Sheets", "Denim"), "150.0000 1000.0000");
     std::vector<laymor::MarkerListRow> rows;
     ASSERT_TRUE(laymor::LoadMarkerList(laymor::MarkerListPath(), rows, nullptr));
@@ -76,7 +77,8 @@ TEST_F(MarkerDefinitionProgramTest, ANewMarkerTakesItsSheetAndKeepsItAsLastSheet
 
 TEST_F(MarkerDefinitionProgramTest, TwoNumbersOfLastSheetFillLengthAndWidthWithoutWaste)
 {
-    platform::WriteProfileString(platform::kVelmoraIni, laymor::kMarkerSettingsSection, "LastSheet", "150 1000");
+    platform::WriteProfileString(platform::kVelmoraIni, laymor::kMarkerSettingsSection, "LastSheet",
+                                 "150 1000");
     ASSERT_TRUE(Define([](platform::Dialog& d) {
         EXPECT_EQ(d.GetDlgItemText(laymor::IdcDefLength), "150");
         EXPECT_EQ(d.GetDlgItemText(laymor::IdcDefWidth), "1000");
@@ -105,7 +107,8 @@ TEST_F(MarkerDefinitionProgramTest, TheWasteFieldAsWorkingAreaWidensTheSheet)
     EXPECT_DOUBLE_EQ(m.NestingWindow.x0, 2);
     EXPECT_DOUBLE_EQ(m.NestingWindow.x1, 152);
     EXPECT_EQ(m.NestingWindow.active, 1);
-    EXPECT_EQ(Setting(laymor::kMarkerSettingsSection, "LastSheet"), "155.0000 100.0000 2.0000 3.0000 0.0000 0.0000");
+    EXPECT_EQ(Setting(laymor::kMarkerSettingsSection, "LastSheet"),
+              "155.0000 100.0000 2.0000 3.0000 0.0000 0.0000");
     EXPECT_EQ(Setting(laymor::kMarkerSettingsSection, "UseMargin"), "1");
 }
 

@@ -52,7 +52,8 @@ TEST_F(ProgramCommandsTest, EveryMenuItemHasItsTextAndTheStateTheCommandTableGiv
     EXPECT_GT(items, 100);
     EXPECT_GT(greyed, 0);
     // The About item carries the program's name.
-    const auto about = std::find_if(shown.begin(), shown.end(), [](const ShownCommand& c) { return c.id == 17; });
+    const auto about =
+        std::find_if(shown.begin(), shown.end(), [](const ShownCommand& c) { return c.id == 17; });
     ASSERT_NE(about, shown.end());
     EXPECT_NE(about->text.find(laymor::ClassicLayer().AppName), std::string::npos) << about->text;
 }
@@ -117,7 +118,8 @@ TEST_F(ProgramCommandsTest, TheFrameHoldsTheProgramsKeysAndCtrlCIsClearMarker)
     for (const platform::AcceleratorKey& k : main->Accelerators())
         keys.insert({k.keys, k.id});
     const std::pair<const char*, int> cases[] = {
-        {"Ctrl+C", 21}, {"Ctrl+Ins", 57634}, {"Ctrl+M", 43}, {"F10", 5132}, {"Ctrl+O", 57601}, {"Ctrl+S", 57603},
+        {"Ctrl+C", 21}, {"Ctrl+Ins", 57634}, {"Ctrl+M", 43},
+        {"F10", 5132},  {"Ctrl+O", 57601},   {"Ctrl+S", 57603},
     };
     for (const auto& [key, id] : cases)
         EXPECT_TRUE(keys.count({key, id})) << key << " -> " << id;

@@ -31,7 +31,8 @@ std::string ReadAll(const fs::path& p)
 void AddConstants(const std::string& s, std::map<std::string, int>& out)
 {
     for (size_t i = 0; i < s.size(); ++i) {
-        if (!(std::isalpha(static_cast<unsigned char>(s[i])) || s[i] == '_') || (i > 0 && IdentChar(s[i - 1])))
+        if (!(std::isalpha(static_cast<unsigned char>(s[i])) || s[i] == '_') ||
+            (i > 0 && IdentChar(s[i - 1])))
             continue;
         size_t j = i;
         while (j < s.size() && IdentChar(s[j]))

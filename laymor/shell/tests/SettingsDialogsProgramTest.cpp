@@ -141,8 +141,8 @@ TEST_F(SettingsDialogsProgramTest, FontsStoreTheChosenFontUprightAndThePrinterFo
 
 TEST_F(SettingsDialogsProgramTest, RestoreDefaultWritesTheDefaultFonts)
 {
-    platform::WriteProfileString(platform::kVelmoraIni, laymor::kMarkerSettingsSection, laymor::kPrinterFontKey,
-                                 "Mono,30,400");
+    platform::WriteProfileString(platform::kVelmoraIni, laymor::kMarkerSettingsSection,
+                                 laymor::kPrinterFontKey, "Mono,30,400");
     AnswerDialog([](platform::Dialog& d) {
         d.SendCommand(laymor::IdcFontRestoreDefault);
         EXPECT_EQ(d.GetDlgItemText(laymor::IdcFacePrinter), "Courier New");
