@@ -147,6 +147,28 @@ DialogTemplate MarkerDefinition()
     return t;
 }
 
+DialogTemplate BlockFusePlot()
+{
+    DialogTemplate t;
+    t.caption = "Block Fuse Plot";
+    t.rect = {0, 0, 440, 230};
+    const std::pair<int, const char*> buttons[] = {{4530, "All nested pieces"},
+                                                   {4526, "Marker without blocks"},
+                                                   {4527, "Marker with block spaces"},
+                                                   {4528, "Contain of all blocks"},
+                                                   {4529, "Contain of selected block"}};
+    const int pictures[] = {1205, 1201, 1202, 1203, 1204};
+    for (int i = 0; i < 5; ++i) {
+        const int y = 14 + i * 30;
+        t.controls.push_back(
+            {buttons[i].first, ControlKind::RadioButton, buttons[i].second, {14, y, 230, y + 22}});
+        t.controls.push_back({pictures[i], ControlKind::Frame, "", {250, 14, 426, 164}});
+    }
+    t.controls.push_back({platform::IDOK, ControlKind::DefButton, "OK", {250, 190, 334, 216}});
+    t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel", {342, 190, 426, 216}});
+    return t;
+}
+
 // A page of check boxes in two columns.
 DialogTemplate CheckPage(const char* caption, const std::vector<std::pair<int, const char*>>& boxes)
 {
@@ -172,6 +194,7 @@ void AddLaymorSettingsDialogs(platform::ResourceModule& m)
     m.AddDialog(373, About());
     m.AddDialog("COLORS", Colors());
     m.AddDialog(387, MarkerDefinition());
+    m.AddDialog("BLOCK_FUSE_PLOT", BlockFusePlot());
     m.AddDialog(139, CheckPage("Pieces", {{1000, "Original contour"},
                                           {1001, "Buffered contour"},
                                           {1002, "Fill with color"},
