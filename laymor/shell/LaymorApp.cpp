@@ -8,6 +8,9 @@
 #include "import/dialogs/ImportDll.h"
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/dialogs/MarkerVersionDialogs.h"
+#include "laymor/dialogs/StyleSelection.h"
+#include "laymor/marker/MarkerHooks.h"
+#include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/output/DrawColors.h"
@@ -132,6 +135,9 @@ void InstallLaymorHookSlots()
     InstallClassicLayerHooks();
     ClassicLayerHooks& h = ClassicHooks();
     h.RunStartUpCommand = [](platform::Window* view) { PostDeferredStartUp(view); };
+    DisplayHooks().PieceMatchesMaterials = [](const PieceRecord* piece) {
+        return PieceMatchesMaterial(piece, MarkerFile().MarkerMaterialName) != 0;
+    };
     h.SaveMarker = [](platform::Window* owner) { return SaveMarker(owner); };
     h.ShowSplash = [](int bitmapId, int seconds) {
         ShowSplash(bitmapId, seconds, ClassicLayer().ResourceModule);

@@ -3,7 +3,9 @@
 #include "laymor/dialogs/ColorsDialog.h"
 #include "laymor/dialogs/MarkerDefinitionDlg.h"
 #include "laymor/dialogs/MarkerDisplaySheet.h"
+#include "laymor/dialogs/StyleSelection.h"
 #include "laymor/dialogs/SettingsDialogs.h"
+#include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorApp.h"
@@ -30,6 +32,7 @@ enum ShellDialogCommand : int {
     CmdColors = 58,
     CmdMarkerDefinitions = 43,
     CmdDisplaySheet = 5132,
+    CmdOpenStyleFiles = 12,
 };
 
 // Repaints what shows lengths after the units changed: the open piece information windows.
@@ -68,6 +71,16 @@ bool RunShellDialogCommand(int id)
         sheet.DoModal();
         return true;
     }
+    case CmdOpenStyleFiles: {
+        if (Marker().NestingBusyState != 0)
+            return true;
+        platform::ResourceScope scope(ClassicLayer().ResourceModule);
+        CSelectStyleFilesDlg styles(owner, Marker().GarmentEdition != 0, ClassicLayer().AppName);
+        styles.DoModal();
+        CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 1, 1);
+        UpdateBoardView();
+        return true;
+    }
     case CmdColors: {
         platform::ResourceScope scope(ClassicLayer().ResourceModule);
         CColorsDialog colors(owner);
@@ -90,6 +103,7 @@ bool IsMarkerCommandAvailable(int id)
     case CmdFonts:
     case CmdColors:
     case CmdDisplaySheet: return true;
+    case CmdOpenStyleFiles:
     case CmdMarkerDefinitions: return Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
     case CmdSaveAs: return Marker().Pieces.count > 0 || Marker().Items.count > 0;
     default: return false;

@@ -32,7 +32,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"MarkerDisplay.PieceBarOnPieceRemoved", "piece bar"},
         {"MarkerDisplay.UpdatePieceBarScrollRange", "piece bar"},
         {"MarkerDisplay.PieceBarOnStyleRemoved", "piece bar"},
-        {"MarkerDisplay.PieceMatchesMaterials", "application shell (materials)"},
         {"ClassicLayer.LoadMarkerSettings", "marker settings"},
         {"ClassicLayer.LayoutMarkerWindows", "window layout and spread window"},
         {"ClassicLayer.UpdateSpreadScroll", "window layout and spread window"},

@@ -16,6 +16,7 @@ void AddLaymorStrings(platform::ResourceModule& m)
         {10017, "OK to clear Marker ?"},
         {10020, "This file contains invalid CAD information"},
         {10025, "Marker area (%.2f) < Total pieces area (%.2f)"},
+        {10013, "No more data bases allowed"},
         {10026, "Corrupted or Missed Style file"},
         {10050, "(Untitled)"},
         {10051, "ORSAmark"},

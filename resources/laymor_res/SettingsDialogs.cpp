@@ -169,6 +169,37 @@ DialogTemplate BlockFusePlot()
     return t;
 }
 
+DialogTemplate SelectStyleFiles()
+{
+    DialogTemplate t;
+    t.caption = "Select Style files";
+    t.rect = {0, 0, 640, 420};
+    t.controls = {
+        {120, ControlKind::Edit, "", {14, 14, 420, 36}},
+        {3, ControlKind::Button, "Browse...", {428, 12, 520, 38}},
+        {124, ControlKind::Button, "Load...", {528, 12, 626, 38}},
+        {127, ControlKind::Button, "Paste...", {528, 46, 626, 72}},
+        {4771, ControlKind::Button, "Import from Tailora...", {428, 46, 520, 72}},
+        {20005,
+         ControlKind::Static,
+         "Style file                                   Material",
+         {14, 50, 420, 68}},
+        {123, ControlKind::ListBox, "", {14, 72, 520, 300}},
+        {126, ControlKind::Button, "Delete", {528, 80, 626, 106}},
+        {0, ControlKind::Static, "No.of plies", {14, 312, 100, 330}},
+        {125, ControlKind::Static, "", {104, 312, 160, 330}},
+        {0, ControlKind::GroupBox, "Read Seamed Pieces", {180, 306, 520, 410}},
+        {4437, ControlKind::RadioButton, "Cutting contour only", {190, 324, 350, 344}},
+        {4438, ControlKind::RadioButton, "Sewing contour only", {190, 348, 350, 368}},
+        {4441, ControlKind::RadioButton, "Both contours", {190, 372, 350, 392}},
+        {4439, ControlKind::RadioButton, "Internal seamed contour only", {356, 324, 516, 344}},
+        {4440, ControlKind::RadioButton, "External seamed contour only", {356, 348, 516, 368}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {528, 350, 626, 376}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {528, 382, 626, 408}},
+    };
+    return t;
+}
+
 // A page of check boxes in two columns.
 DialogTemplate CheckPage(const char* caption, const std::vector<std::pair<int, const char*>>& boxes)
 {
@@ -195,6 +226,7 @@ void AddLaymorSettingsDialogs(platform::ResourceModule& m)
     m.AddDialog("COLORS", Colors());
     m.AddDialog(387, MarkerDefinition());
     m.AddDialog("BLOCK_FUSE_PLOT", BlockFusePlot());
+    m.AddDialog("FILESEL", SelectStyleFiles());
     m.AddDialog(139, CheckPage("Pieces", {{1000, "Original contour"},
                                           {1001, "Buffered contour"},
                                           {1002, "Fill with color"},

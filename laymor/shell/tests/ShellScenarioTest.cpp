@@ -1,5 +1,6 @@
 // A marker maker's first steps in the running program, through its menus and keys: File
-// New, a 150 × 1000 sheet in the marker definitions, the labels off, inches as the working unit, a new
+// New, a 150 × 1000 sheet in the marker definitions, a three-size design from Open Style
+// files, the labels off, inches as the working unit, a new
 // marker background colour, Save As, and the marker opened again as it was saved.
 #include <filesystem>
 
@@ -7,6 +8,7 @@
 #include "laymor/dialogs/ColorsDialog.h"
 #include "laymor/dialogs/MarkerDefinitionDlg.h"
 #include "laymor/dialogs/NumericFields.h"
+#include "laymor/dialogs/StyleSelection.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerFileState.h"
@@ -19,6 +21,16 @@
 namespace {
 
 class ShellScenarioTest : public laymortest::LaymorProgramTest {};
+
+// Places the piece of the table at an index; the item's index.
+int PlacePieceAt(int pieceIndex, double dx, double dy)
+{
+    laymor::PlacedItem item;
+    item.piece = laymor::Marker().Pieces.handles[static_cast<size_t>(pieceIndex)];
+    item.transform.dx = dx;
+    item.transform.dy = dy;
+    return laymor::AppendPlacedItem(item);
+}
 
 TEST_F(ShellScenarioTest, NewMarkerDefinedUnitsAndColoursChosenSavedAndReopened)
 {
@@ -36,15 +48,22 @@ TEST_F(ShellScenarioTest, NewMarkerDefinedUnitsAndColoursChosenSavedAndReopened)
     ASSERT_DOUBLE_EQ(laymor::Marker().MarkerWidth, 150);
     ASSERT_DOUBLE_EQ(laymor::Marker().MarkerLength, 1000);
 
-    // Pieces of a style come on the marker (the style files' selection comes with its own
-    // dialog; here the style is put in place as that dialog leaves it).
-    const int style = laymortest::AddStyle("Shirt", 1, 1);
-    for (int i = 0; i < 3; ++i) {
-        laymor::PieceRecord* piece = laymortest::MakePiece(laymortest::Rect(0, 0, 40, 30 + 5 * i));
-        piece->styleIndex = style;
-        piece->sizeIndex = 0;
-        laymor::UpdateItemBounds(laymortest::PlacePiece(piece, 50.0 * i, 10), 0);
-    }
+    // Open Style files: the three-size design.
+    const std::string design = CopyOfSource("samples/designs/sample.dsn", "sample.dsn");
+    AnswerDialog([design](platform::Dialog& d) {
+        d.SetDlgItemText(laymor::IdcStylePath, design);
+        d.SendCommand(laymor::IdcStylePath, platform::EN_CHANGE);
+        d.SendCommand(laymor::IdcStyleLoad);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Open Style files..."}));
+    ASSERT_EQ(laymor::Marker().Styles.count, 1);
+    ASSERT_EQ(laymor::Marker().Styles.styles[0].sizeCount, 3);
+    const int pieces = laymor::Marker().Pieces.count;
+    ASSERT_GT(pieces, 0);
+    // Three of them placed (the placing tools come with the board's own commands).
+    for (int i = 0; i < 3; ++i)
+        laymor::UpdateItemBounds(PlacePieceAt(i, 50.0 * i, 10), 0);
 
     // F10: the labels off (style, piece and size names).
     AnswerDialog([](platform::Dialog& d) {
@@ -99,7 +118,10 @@ TEST_F(ShellScenarioTest, NewMarkerDefinedUnitsAndColoursChosenSavedAndReopened)
     EXPECT_DOUBLE_EQ(m.MarkerLength, 1000);
     EXPECT_STREQ(laymor::MarkerFile().MarkerName, "Scenario");
     ASSERT_EQ(m.Items.count, 3);
-    EXPECT_EQ(m.Pieces.count, 3);
+    EXPECT_EQ(m.Pieces.count, pieces);
+    ASSERT_EQ(m.Styles.count, 1);
+    EXPECT_EQ(m.Styles.styles[0].sizeCount, 3);
+    EXPECT_STREQ(m.Styles.styles[0].sizes[1].name, "M");
     for (int i = 0; i < 3; ++i)
         EXPECT_DOUBLE_EQ(m.Items.items[static_cast<size_t>(i)].transform.dx, 50.0 * i);
     // The settings outlive the marker.
