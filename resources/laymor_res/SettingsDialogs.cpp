@@ -162,7 +162,12 @@ DialogTemplate BlockFusePlot()
         const int y = 14 + i * 30;
         t.controls.push_back(
             {buttons[i].first, ControlKind::RadioButton, buttons[i].second, {14, y, 230, y + 22}});
-        t.controls.push_back({pictures[i], ControlKind::Frame, "", {250, 14, 426, 164}});
+        // The pictures take turns in one place: the first shows at the start.
+        t.controls.push_back({pictures[i],
+                              ControlKind::Frame,
+                              "",
+                              {250, 14, 426, 164},
+                              i == 0 ? platform::kStyleNone : platform::kStyleHidden});
     }
     t.controls.push_back({platform::IDOK, ControlKind::DefButton, "OK", {250, 190, 334, 216}});
     t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel", {342, 190, 426, 216}});
