@@ -1,7 +1,6 @@
 #include "laymor/dialogs/ColorsDialog.h"
 
 #include <algorithm>
-#include <random>
 
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerRecords.h"
@@ -212,9 +211,8 @@ bool CColorsDialog::OnCommand(int id, int code)
         return true;
     case IdcColorsAdd:
         if (m_page == PageBundles && static_cast<int>(m_items.size()) < kMaxColorEntries) {
-            static std::minstd_rand random{std::random_device{}()};
             const std::string number = std::to_string(m_items.size() + 1);
-            m_items.push_back({number, ColorPalette()[random() % kColorPaletteSize]});
+            m_items.push_back({number, RandomPaletteColor()});
             FillList();
             SelectItem(static_cast<int>(m_items.size()) - 1);
         }

@@ -73,6 +73,8 @@ const std::array<platform::Color, kColorPaletteSize>& ColorPalette()
     return palette;
 }
 
+platform::Color RandomPaletteColor() { return ColorPalette()[Random().engine() % kColorPaletteSize]; }
+
 int EnsureKeyColor(std::string& key, platform::Color* color, bool keepZero)
 {
     key = Trimmed(key, keepZero);
@@ -87,7 +89,7 @@ int EnsureKeyColor(std::string& key, platform::Color* color, bool keepZero)
         ParseColorValue(value, color);
         return -1;
     }
-    *color = ColorPalette()[Random().engine() % kColorPaletteSize];
+    *color = RandomPaletteColor();
     platform::WriteProfileString(platform::kVelmoraIni, kSizeColorsSection, name, FormatColorValue(*color));
     return 1;
 }

@@ -16,6 +16,9 @@ inline constexpr int kColorPaletteSize = 126;
 // kept as 255); entry 125 the window background colour.
 const std::array<platform::Color, kColorPaletteSize>& ColorPalette();
 
+// One of the palette colours, picked at random.
+platform::Color RandomPaletteColor();
+
 struct ColorKey {
     std::string name;
     platform::Color color = 0;
