@@ -27,13 +27,6 @@ FontMeasure& Measure()
 }
 VELMORA_STATE_STRUCT(Shell, Measure);
 
-std::string FontValue(const char* face, int height, int weight)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, "%s,%d,%d", face, height, weight);
-    return text;
-}
-
 // "face,height,weight"; missing numbers read as 0.
 void ParseFontValue(const std::string& value, MarkerLogFont* spec)
 {
@@ -51,6 +44,13 @@ void ParseFontValue(const std::string& value, MarkerLogFont* spec)
 }
 
 }  // namespace
+
+std::string FontValue(const char* face, int height, int weight)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%s,%d,%d", face, height, weight);
+    return text;
+}
 
 MarkerFontState& MarkerFonts()
 {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/gdi.h"
 
@@ -55,6 +56,9 @@ MarkerFontState& MarkerFonts();
 // window's font with; the classic layer installs it. Without one a fresh recording DC
 // (the platform's default font) stands in.
 void SetFontMeasureSource(std::function<std::unique_ptr<platform::DC>()> source);
+
+// A font setting's value: "face,height,weight".
+std::string FontValue(const char* face, int height, int weight);
 
 // The font drawn with for a logical font record.
 platform::Font CreateMarkerFont(const MarkerLogFont& spec);

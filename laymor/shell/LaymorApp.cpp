@@ -9,7 +9,9 @@
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/canvas/BoardZoom.h"
 #include "laymor/dialogs/MarkerVersionDialogs.h"
+#include "laymor/dialogs/StyleSelection.h"
 #include "laymor/marker/MarkerHooks.h"
+#include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/markerfile/StyleReadHooks.h"
@@ -19,6 +21,7 @@
 #include "laymor/shell/MainFrame.h"
 #include "laymor/shell/MarkerSettings.h"
 #include "laymor/shell/PieceBar.h"
+#include "laymor/shell/SplashWindow.h"
 #include "laymor/shell/StatusLine.h"
 #include "laymor/shell/WindowLayout.h"
 #include "lumdialogs/LumDialogsDLL.h"
@@ -42,10 +45,13 @@ VELMORA_STATE_RESET(Shell, ForgetApp);
 enum AppCommand : int {
     CmdFileNew = 57600,
     CmdFileOpen = 57601,
+    CmdFileSave = 57603,
 };
 
 constexpr int kCorruptedFile = 61204;
 constexpr int kMarkerOpenFailure = 61411;
+constexpr int kSaveMarkerTitle = 10130;
+constexpr int kSaveMarkerFailure = 10336;
 
 bool IsBatchPath(const std::string& path)
 {
@@ -69,7 +75,53 @@ std::string ChooseMarkerToOpen(platform::Window* owner)
     return dialog.DoModal() == platform::IDOK ? dialog.GetPathName() : std::string();
 }
 
+// The path the user chooses to save the marker to, or empty when the dialog was cancelled.
+std::string ChooseMarkerToSave(platform::Window* owner)
+{
+    const std::string filter = platform::ResText(10127) + "|*.dsp;*.DSP||";
+    const std::string& current = ClassicLayer().CurrentMarkerPath;
+    platform::FileDialog dialog(false, "dsp", current.c_str(),
+                                platform::OFN_OVERWRITEPROMPT | platform::OFN_HIDEREADONLY, filter.c_str(),
+                                owner);
+    dialog.m_ofn.title = platform::ResText(kSaveMarkerTitle);
+    if (dialog.DoModal() != platform::IDOK)
+        return {};
+    std::string path = dialog.GetPathName();
+    if (!path.empty() && std::filesystem::path(path).extension().empty())
+        path += ".dsp";
+    return path;
+}
+
+bool WriteMarkerTo(const std::string& path)
+{
+    if (!SaveMarkerFile(path.c_str())) {
+        platform::ShowMessage(platform::ResText(kSaveMarkerFailure) + "\n" + path, ClassicLayer().AppName,
+                              platform::MB_OK | platform::MB_ICONWARNING);
+        return false;
+    }
+    Marker().MarkerModified = 0;
+    ClassicLayer().CurrentMarkerPath = path;
+    if (ClassicHooks().SetMarkerFilePath)
+        ClassicHooks().SetMarkerFilePath(path);
+    UpdateMainTitle();
+    return true;
+}
+
 }  // namespace
+
+bool SaveMarkerAs(platform::Window* owner)
+{
+    const std::string path = ChooseMarkerToSave(owner);
+    return !path.empty() && WriteMarkerTo(path);
+}
+
+bool SaveMarker(platform::Window* owner)
+{
+    const std::string& path = ClassicLayer().CurrentMarkerPath;
+    if (path.empty())
+        return SaveMarkerAs(owner);
+    return WriteMarkerTo(path);
+}
 
 CLaymorApp* LaymorApp() { return g_app; }
 
@@ -104,6 +156,13 @@ void InstallLaymorHookSlots()
     StyleHooks().PieceBarAddPiece = [](int record) { PieceBarAddPiece(record); };
     DisplayHooks().ZoomMarkerBack = [](int reset, int now) { BoardZoomBack(reset, now); };
     h.RunStartUpCommand = [](platform::Window* view) { PostDeferredStartUp(view); };
+    DisplayHooks().PieceMatchesMaterials = [](const PieceRecord* piece) {
+        return PieceMatchesMaterial(piece, MarkerFile().MarkerMaterialName) != 0;
+    };
+    h.SaveMarker = [](platform::Window* owner) { return SaveMarker(owner); };
+    h.ShowSplash = [](int bitmapId, int seconds) {
+        ShowSplash(bitmapId, seconds, ClassicLayer().ResourceModule);
+    };
     MarkerFileSlots().LoadColorSettings = [] { LoadColorSettings(); };
     VersionDialogSlots().NewMarker = [](int withHistory) { NewMarker(withHistory); };
     VersionDialogSlots().UpdateMainTitle = [] { UpdateMainTitle(); };
@@ -218,6 +277,7 @@ bool CLaymorApp::OnAppCommand(int id)
             OpenMarkerOrBatch(path, nullptr);
         return true;
     }
+    case CmdFileSave: SaveMarker(m_frame.get()); return true;
     default: return false;
     }
 }
@@ -228,6 +288,11 @@ bool CLaymorApp::UpdateAppCommand(int id, platform::CommandUI& ui)
     case CmdFileNew:
     case CmdFileOpen:
         ui.enabled = Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
+        return true;
+    case CmdFileSave:
+        // Nothing to save without pieces or placed items.
+        ui.enabled = Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0 &&
+                     (Marker().Pieces.count > 0 || Marker().Items.count > 0);
         return true;
     default: return false;
     }

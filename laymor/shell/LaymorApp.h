@@ -45,6 +45,12 @@ CLaymorApp* LaymorApp();
 // program's own); the start-up calls it, and tests that host the windows.
 void InstallLaymorHookSlots();
 
+// The classic Save: the marker written to its path, an untitled marker through Save As
+// (the file dialog, ".dsp" added to a name without extension). False when the user
+// cancelled or the file could not be written (string 10336 shown; the old file stays).
+bool SaveMarker(platform::Window* owner);
+bool SaveMarkerAs(platform::Window* owner);
+
 // The main frame's title: the marker file's name (or "(Untitled)") and the program's name.
 void UpdateMainTitle();
 

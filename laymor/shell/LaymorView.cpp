@@ -1,9 +1,16 @@
 #include "laymor/shell/LaymorView.h"
 
+#include "laymor/dialogs/ColorsDialog.h"
+#include "laymor/dialogs/MarkerDefinitionDlg.h"
+#include "laymor/dialogs/MarkerDisplaySheet.h"
+#include "laymor/dialogs/StyleSelection.h"
+#include "laymor/dialogs/SettingsDialogs.h"
+#include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorApp.h"
 #include "laymor/shell/MainFrame.h"
+#include "platform/clock.h"
 
 namespace laymor {
 
@@ -11,6 +18,78 @@ namespace {
 
 // The deferred start-up waits for the event loop as a posted command did.
 constexpr int kStartUpTimer = 22222;
+// The quit kept during a long operation, carried out from the event loop once it ended.
+constexpr int kPendingQuitTimer = 22223;
+constexpr int kBarUpdatePeriodMs = 1000;
+
+// The marker commands whose dialogs the shell has; the view opens them itself until the
+// classic command dispatcher takes them.
+enum ShellDialogCommand : int {
+    CmdAbout = 17,
+    CmdWorkingUnits = 99,
+    CmdFonts = 5146,
+    CmdSaveAs = 14,
+    CmdColors = 58,
+    CmdMarkerDefinitions = 43,
+    CmdDisplaySheet = 5132,
+    CmdOpenStyleFiles = 12,
+};
+
+// Repaints what shows lengths after the units changed: the open piece information windows.
+void RefreshUnitWindows()
+{
+    for (platform::Window* w : {ClassicLayer().PartWindow, ClassicLayer().AllSizesWindow})
+        if (w != nullptr && w->IsWindow() && w->IsWindowVisible())
+            w->InvalidateRect(nullptr, true);
+}
+
+bool RunShellDialogCommand(int id)
+{
+    platform::Window* owner = ClassicLayer().BoardWindow;
+    switch (id) {
+    case CmdAbout: {
+        CAboutDialog about(ClassicLayer().AppName, owner, ClassicLayer().ResourceModule);
+        about.DoModal();
+        return true;
+    }
+    case CmdWorkingUnits:
+        ShowClassicDialog(owner, WorkingUnitsDlgProc, "WORKING_UNITS");
+        RefreshUnitWindows();
+        return true;
+    case CmdFonts: ShowClassicDialog(owner, FontsDlgProc, "FONTS"); return true;
+    case CmdSaveAs: SaveMarkerAs(owner); return true;
+    case CmdMarkerDefinitions: {
+        CMarkerDefinitionDlg definitions(owner, ClassicLayer().ResourceModule,
+                                         BatchHandOver().BatchRunning != 0);
+        definitions.DoModal();
+        UpdateBoardView();
+        return true;
+    }
+    case CmdDisplaySheet: {
+        platform::ResourceScope scope(ClassicLayer().ResourceModule);
+        CMarkerDisplaySheet sheet(nullptr);
+        sheet.DoModal();
+        return true;
+    }
+    case CmdOpenStyleFiles: {
+        if (Marker().NestingBusyState != 0)
+            return true;
+        platform::ResourceScope scope(ClassicLayer().ResourceModule);
+        CSelectStyleFilesDlg styles(owner, Marker().GarmentEdition != 0, ClassicLayer().AppName);
+        styles.DoModal();
+        CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 1, 1);
+        UpdateBoardView();
+        return true;
+    }
+    case CmdColors: {
+        platform::ResourceScope scope(ClassicLayer().ResourceModule);
+        CColorsDialog colors(owner);
+        colors.DoModal();
+        return true;
+    }
+    default: return false;
+    }
+}
 
 }  // namespace
 
@@ -19,7 +98,14 @@ bool IsMarkerCommandAvailable(int id)
     switch (id) {
     case 57600:  // File New
     case 57601:  // File Open
-        return true;
+    case CmdAbout:
+    case CmdWorkingUnits:
+    case CmdFonts:
+    case CmdColors:
+    case CmdDisplaySheet: return true;
+    case CmdOpenStyleFiles:
+    case CmdMarkerDefinitions: return Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
+    case CmdSaveAs: return Marker().Pieces.count > 0 || Marker().Items.count > 0;
     default: return false;
     }
 }
@@ -47,8 +133,51 @@ void CLaymorView::OnSize(int cx, int cy)
     ClassicViewMessage(this, kViewSize, 0, 0);
 }
 
+void CLaymorView::PostStopMessage()
+{
+    if (InLongOperation())
+        ++m_pendingStops;
+}
+
+int CLaymorView::PumpMessages()
+{
+    platform::PumpMessages();
+    int stops = m_pendingStops;
+    m_pendingStops = 0;
+    // A quit is counted by every pump until the operation has ended, so that no caller
+    // goes on past it.
+    if (m_quitPending)
+        ++stops;
+    const int now = platform::MillisecondsOfDay();
+    if (m_lastBarUpdate < 0 || now < m_lastBarUpdate || now - m_lastBarUpdate >= kBarUpdatePeriodMs) {
+        m_lastBarUpdate = now;
+        if (CMainFrame* frame = MainFrame())
+            frame->UpdateCommandUI();
+    }
+    return stops;
+}
+
+CLaymorView::LongOperation::LongOperation(CLaymorView& view) : m_view(view) { ++m_view.m_operations; }
+
+CLaymorView::LongOperation::~LongOperation()
+{
+    if (--m_view.m_operations == 0) {
+        m_view.m_pendingStops = 0;
+        m_view.m_lastBarUpdate = -1;
+        if (m_view.m_quitPending && m_view.IsWindow())
+            m_view.SetTimer(kPendingQuitTimer, 0);
+    }
+}
+
 void CLaymorView::OnTimer(int id)
 {
+    if (id == kPendingQuitTimer) {
+        KillTimer(kPendingQuitTimer);
+        m_quitPending = false;
+        if (CMainFrame* frame = MainFrame())
+            frame->OnClose();
+        return;
+    }
     if (id == kStartUpTimer) {
         KillTimer(kStartUpTimer);
         OnDeferredStartUp();
@@ -81,6 +210,8 @@ bool CLaymorView::OnFrameCommand(int id)
     if (LaymorApp() && LaymorApp()->OnAppCommand(id))
         return true;
     if (id >= 0 && id <= 5300 && IsMarkerCommandAvailable(id)) {
+        if (RunShellDialogCommand(id))
+            return true;
         if (ClassicHooks().DispatchMarkerCommand)
             ClassicHooks().DispatchMarkerCommand(ClassicLayer().ClassicMainWindow, id);
         return true;
@@ -98,6 +229,7 @@ void CLaymorView::UpdateFrameCommand(int id, platform::CommandUI& ui)
 bool CLaymorView::DestroyWindow()
 {
     KillTimer(kStartUpTimer);
+    KillTimer(kPendingQuitTimer);
     return platform::Window::DestroyWindow();
 }
 

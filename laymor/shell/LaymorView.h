@@ -35,6 +35,31 @@ public:
     bool OnFrameCommand(int id);
     void UpdateFrameCommand(int id, platform::CommandUI& ui);
 
+    // Keeps the program alive inside a long operation (nesting, compaction, a batch): the
+    // pending events run, and the bars' and status bar's states are refreshed at most once
+    // a second. The result counts the stop messages posted meanwhile and a request to quit;
+    // callers stop on nonzero.
+    int PumpMessages();
+    // The stop message (1045): counted by the pump of a running operation; one posted while
+    // no operation runs is ignored.
+    void PostStopMessage();
+    // A long operation runs while one of these lives. A quit asked for meanwhile stops the
+    // operation; when the operation has ended the program closes.
+    class LongOperation {
+    public:
+        explicit LongOperation(CLaymorView& view);
+        ~LongOperation();
+        LongOperation(const LongOperation&) = delete;
+        LongOperation& operator=(const LongOperation&) = delete;
+
+    private:
+        CLaymorView& m_view;
+    };
+    bool InLongOperation() const { return m_operations > 0; }
+    // The frame was asked to close while an operation runs: kept until it ends.
+    void RequestQuit() { m_quitPending = true; }
+    bool QuitPending() const { return m_quitPending; }
+
     void OnSize(int cx, int cy) override;
     void OnTimer(int id) override;
     bool DestroyWindow() override;
@@ -42,6 +67,10 @@ public:
 private:
     void OnInitialUpdate();
     bool m_startUpDone = false;
+    int m_operations = 0;
+    int m_pendingStops = 0;
+    bool m_quitPending = false;
+    int m_lastBarUpdate = -1;
     std::string m_startUpFile;
 };
 

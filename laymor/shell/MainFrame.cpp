@@ -206,6 +206,11 @@ void CMainFrame::SaveLayout()
 
 bool CMainFrame::OnClose()
 {
+    // A long operation runs: it stops first, and the program closes once it has ended.
+    if (m_view && m_view->InLongOperation()) {
+        m_view->RequestQuit();
+        return false;
+    }
     // A modified marker is asked about first; Cancel keeps the program.
     if (!ConfirmDiscardMarker(this))
         return false;

@@ -10,5 +10,6 @@ platform::ResModule LoadLaymorRes()
     AddLaymorStrings(*m);
     AddLaymorMenus(*m);
     AddLaymorIcons(*m);
+    AddLaymorSettingsDialogs(*m);
     return platform::RegisterResourceModule(std::move(m));
 }

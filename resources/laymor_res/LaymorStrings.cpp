@@ -16,6 +16,7 @@ void AddLaymorStrings(platform::ResourceModule& m)
         {10017, "OK to clear Marker ?"},
         {10020, "This file contains invalid CAD information"},
         {10025, "Marker area (%.2f) < Total pieces area (%.2f)"},
+        {10013, "No more data bases allowed"},
         {10026, "Corrupted or Missed Style file"},
         {10050, "(Untitled)"},
         {10051, "ORSAmark"},
@@ -81,6 +82,7 @@ void AddLaymorStrings(platform::ResourceModule& m)
         {10336, "Failed to Save Marker file"},
         {10337, "Number of sizes in Marker file is bigger then number of sizes in Style file. \nUse Add "
                 "Piece instead of Replace piece"},
+        {10344, "The list of marker definitions %s %s.\nIt is kept as it is and not written over."},
         {10338, "There are Pieces Intersections on the Marker.\nDo you want to Save Marker file anyway ?"},
         {20538, "Customize"},
         {61204, "Corrupted file: "},

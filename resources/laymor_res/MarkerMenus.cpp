@@ -1,5 +1,7 @@
 // The marker program's menus: the main menu 128, the popups 322 (the board's "Tools",
 // the nesting queue's "Nest", the pieces list's "PieceGrid") and accelerator table 128.
+#include <string>
+
 #include "resources/laymor_res/laymor_res.h"
 
 using platform::AcceleratorKey;
@@ -371,9 +373,46 @@ std::vector<AcceleratorKey> MarkerKeys()
 
 }  // namespace
 
+namespace {
+
+// A menu label as its command's name: without the mnemonic, the key and a dialog's dots.
+std::string LabelName(std::string label)
+{
+    label = label.substr(0, label.find('\t'));
+    std::erase(label, '&');
+    while (!label.empty() && label.back() == '.')
+        label.pop_back();
+    return label;
+}
+
+// Each command of a menu without a text of its own gets its label as its status prompt and
+// its name (a tool-bar button's tip): "prompt\nname".
+void AddCommandTexts(platform::ResourceModule& m, const std::vector<MenuItem>& items)
+{
+    for (const MenuItem& item : items) {
+        AddCommandTexts(m, item.popup);
+        if (item.id == 0 || !item.popup.empty() || m.FindString(item.id) != nullptr)
+            continue;
+        const std::string name = LabelName(item.text);
+        // The About item names the program: its text is filled in at start-up.
+        if (!name.empty() && name.find("%s") == std::string::npos)
+            m.AddString(item.id, name + "\n" + name);
+    }
+}
+
+}  // namespace
+
 void AddLaymorMenus(platform::ResourceModule& m)
 {
-    m.AddMenu(128, MainMenu());
-    m.AddMenu(322, BoardPopups());
+    std::vector<MenuItem> main = MainMenu(), popups = BoardPopups();
+    AddCommandTexts(m, main);
+    AddCommandTexts(m, popups);
+    // Buttons whose menu items take their text elsewhere.
+    if (m.FindString(17) == nullptr)
+        m.AddString(17, "Program information, version number and date\nAbout");
+    if (m.FindString(57669) == nullptr)
+        m.AddString(57669, "Display help for clicked on buttons, menus and windows\nHelp");
+    m.AddMenu(128, std::move(main));
+    m.AddMenu(322, std::move(popups));
     m.AddAccelerators(128, MarkerKeys());
 }

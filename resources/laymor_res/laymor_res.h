@@ -11,6 +11,7 @@ platform::ResModule LoadLaymorRes();
 void AddLaymorStrings(platform::ResourceModule& m);  // titles, panes, bar titles, questions, messages
 void AddLaymorMenus(platform::ResourceModule& m);    // main menu 128, popups 322, keys 128
 void AddLaymorIcons(platform::ResourceModule& m);    // tool-bar and menu pictures by command id (icons/)
+void AddLaymorSettingsDialogs(platform::ResourceModule& m);  // WORKING_UNITS, FONTS, About 373
 
 // The seven tool bars of the main frame, in the order the frame defines them: the bar's
 // id, its title string and the title used when that string is empty, its buttons (0 is a

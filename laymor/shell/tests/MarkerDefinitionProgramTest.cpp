@@ -1,0 +1,219 @@
+// Marker > Marker Definitions (Ctrl+M) in the running program: the sheet, the waste, the
+// plies and folds, LastSheet, and the list of definitions in the settings folder.
+#include <filesystem>
+#include <fstream>
+
+#include "laymor/canvas/BoardTransform.h"
+#include "laymor/dialogs/MarkerDefinitionDlg.h"
+#include "laymor/dialogs/NumericFields.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/markerfile/MarkerFileState.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "platform/keys.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+
+namespace {
+
+using laymor::CMarkerDefinitionDlg;
+
+std::string Setting(const char* section, const std::string& key)
+{
+    return platform::GetProfileString(platform::kVelmoraIni, section, key, "");
+}
+
+class MarkerDefinitionProgramTest : public laymortest::LaymorProgramTest {
+protected:
+    void SetUp() override
+    {
+        LaymorProgramTest::SetUp();
+        Start();
+    }
+    bool Define(std::function<void(platform::Dialog&)> answer)
+    {
+        AnswerDialog(std::move(answer));
+        return Key('M', platform::MK_CONTROL);
+    }
+    static void Type(platform::Dialog& d, int item, const std::string& text)
+    {
+        d.SetDlgItemText(item, text);
+        d.SendCommand(item, platform::EN_CHANGE);
+    }
+    static void Fold(platform::Dialog& d, int radio)
+    {
+        for (int id = laymor::IdcDefSingle; id <= laymor::IdcDefFolded; ++id)
+            d.CheckDlgButton(id, id == radio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        d.SendCommand(radio);
+    }
+};
+
+TEST_F(MarkerDefinitionProgramTest, ANewMarkerTakesItsSheetAndKeepsItAsLastSheetAndInTheList)
+{
+    ASSERT_TRUE(Define([](platform::Dialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "Marker definitions");
+        for (int id : {laymor::IdcDefLength, laymor::IdcDefWidth, laymor::IdcDefLeft, laymor::IdcDefUp})
+            EXPECT_EQ(d.GetDlgItemText(id), "") << id;
+        Type(d, laymor::IdcDefName, "Denim");
+        Type(d, laymor::IdcDefWidth, "150");
+        Type(d, laymor::IdcDefLength, "1000");
+        Type(d, laymor::IdcDefPlies, "2");
+        d.SendCommand(platform::IDOK);
+    }));
+    const laymor::MarkerState& m = laymor::Marker();
+    EXPECT_DOUBLE_EQ(m.MarkerWidth, 150);
+    EXPECT_DOUBLE_EQ(m.MarkerLength, 1000);
+    EXPECT_EQ(m.FabricLayers, 2);
+    EXPECT_EQ(m.MarkerModified, 1);
+    EXPECT_STREQ(laymor::MarkerFile().MarkerName, "Denim");
+    EXPECT_EQ(Setting(laymor::kMarkerSettingsSection, "LastSheet"),
+              "1000.0000 150.0000 0.0000 0.0000 0.0000 0.0000");
+    EXPECT_EQ(Setting("Sheets", "Denim"), "150.0000 1000.0000");
+    std::vector<laymor::MarkerListRow> rows;
+    ASSERT_TRUE(laymor::LoadMarkerList(laymor::MarkerListPath(), rows, nullptr));
+    EXPECT_EQ(rows, (std::vector<laymor::MarkerListRow>{{150, 1000, "Denim"}}));
+    EXPECT_EQ(std::filesystem::path(laymor::MarkerListPath()).parent_path(),
+              std::filesystem::path(platform::WindowsDirectory()));
+}
+
+TEST_F(MarkerDefinitionProgramTest, TwoNumbersOfLastSheetFillLengthAndWidthWithoutWaste)
+{
+    platform::WriteProfileString(platform::kVelmoraIni, laymor::kMarkerSettingsSection, "LastSheet",
+                                 "150 1000");
+    ASSERT_TRUE(Define([](platform::Dialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcDefLength), "150");
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcDefWidth), "1000");
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcDefLeft), "");
+        d.SendCommand(platform::IDCANCEL);
+    }));
+    EXPECT_DOUBLE_EQ(laymor::Marker().MarkerLength, 0);
+}
+
+TEST_F(MarkerDefinitionProgramTest, TheWasteFieldAsWorkingAreaWidensTheSheet)
+{
+    ASSERT_TRUE(Define([](platform::Dialog& d) {
+        Type(d, laymor::IdcDefLength, "150");
+        Type(d, laymor::IdcDefWidth, "100");
+        Type(d, laymor::IdcDefLeft, "2");
+        Type(d, laymor::IdcDefRight, "3");
+        d.CheckDlgButton(laymor::IdcDefUseWaste, platform::BST_CHECKED);
+        d.SendCommand(laymor::IdcDefUseWaste);
+        // The fields now show the working area.
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcDefLength), "145");
+        Type(d, laymor::IdcDefLength, "150");
+        d.SendCommand(platform::IDOK);
+    }));
+    const laymor::MarkerState& m = laymor::Marker();
+    EXPECT_DOUBLE_EQ(m.MarkerLength, 155);
+    EXPECT_DOUBLE_EQ(m.NestingWindow.x0, 2);
+    EXPECT_DOUBLE_EQ(m.NestingWindow.x1, 152);
+    EXPECT_EQ(m.NestingWindow.active, 1);
+    EXPECT_EQ(Setting(laymor::kMarkerSettingsSection, "LastSheet"),
+              "155.0000 100.0000 2.0000 3.0000 0.0000 0.0000");
+    EXPECT_EQ(Setting(laymor::kMarkerSettingsSection, "UseMargin"), "1");
+}
+
+TEST_F(MarkerDefinitionProgramTest, FoldsFollowThePliesAndCancelKeepsTheMarkersFold)
+{
+    laymor::Marker().MarkerLength = 100;
+    laymor::Marker().MarkerWidth = 150;
+    laymor::Marker().FabricLayers = 2;
+    laymor::Marker().FoldConfiguration = 4;
+    ASSERT_TRUE(Define([](platform::Dialog& d) {
+        // Folded with two plies shows as Single; the marker's own value stays until OK.
+        EXPECT_EQ(d.IsDlgButtonChecked(laymor::IdcDefSingle), platform::BST_CHECKED);
+        EXPECT_FALSE(d.GetDlgItem(laymor::IdcDefFolded)->IsWindowEnabled());
+        d.SendCommand(platform::IDCANCEL);
+    }));
+    EXPECT_EQ(laymor::Marker().FoldConfiguration, 4) << "opening and cancelling leave the marker as it was";
+
+    ASSERT_TRUE(Define([](platform::Dialog& d) {
+        Type(d, laymor::IdcDefPlies, "4");
+        EXPECT_TRUE(d.GetDlgItem(laymor::IdcDefFolded)->IsWindowEnabled());
+        Fold(d, laymor::IdcDefFolded);
+        EXPECT_TRUE(d.GetDlgItem(laymor::IdcDefBothSides)->IsWindowEnabled());
+        Type(d, laymor::IdcDefPlies, "3");
+        EXPECT_EQ(d.IsDlgButtonChecked(laymor::IdcDefSingle), platform::BST_CHECKED);
+        EXPECT_FALSE(d.GetDlgItem(laymor::IdcDefFolded)->IsWindowEnabled());
+        Fold(d, laymor::IdcDefTubular);
+        d.SendCommand(platform::IDOK);
+    }));
+    EXPECT_EQ(laymor::Marker().FabricLayers, 3);
+    EXPECT_EQ(laymor::Marker().FoldConfiguration, 3);
+    EXPECT_EQ(laymor::ShownFoldKind(4, 2), 1);
+    EXPECT_EQ(laymor::ShownFoldKind(7, 5), 4);
+    EXPECT_EQ(laymor::ShownFoldKind(3, 2), 3);
+}
+
+TEST_F(MarkerDefinitionProgramTest, AKnownNameUpdatesItsRowAndApplyFillsTheFields)
+{
+    ASSERT_TRUE(laymor::SaveMarkerList(laymor::MarkerListPath(), {{140, 900, "A"}, {160, 800, "B"}}));
+    laymor::Units().LinearUnit = 3;
+    ASSERT_TRUE(Define([](platform::Dialog& d) {
+        platform::Window* list = d.GetDlgItem(laymor::IdcDefList);
+        ASSERT_EQ(list->GetCount(), 2);
+        list->UserSelectRows({1}, 1);
+        d.SendCommand(laymor::IdcDefApply);
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcDefName), "B");
+        // Shown in inches.
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcDefWidth), laymor::MeasureText(160, laymor::MeasureLength));
+        Type(d, laymor::IdcDefWidth, "100");
+        d.SendCommand(platform::IDOK);
+    }));
+    std::vector<laymor::MarkerListRow> rows;
+    ASSERT_TRUE(laymor::LoadMarkerList(laymor::MarkerListPath(), rows, nullptr));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, "A");
+    EXPECT_EQ(rows[1].name, "B");
+    EXPECT_NEAR(rows[1].width, 254.0, 1e-6) << "the file keeps cm";
+    EXPECT_NEAR(rows[1].length, 800.0, 1e-3);
+}
+
+TEST_F(MarkerDefinitionProgramTest, ADamagedListIsReportedAndKept)
+{
+    const std::string path = laymor::MarkerListPath();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "\x01\x02garbage of another program";
+    }
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Define([](platform::Dialog& d) {
+        EXPECT_EQ(d.GetDlgItem(laymor::IdcDefList)->GetCount(), 0);
+        Type(d, laymor::IdcDefWidth, "150");
+        Type(d, laymor::IdcDefLength, "1000");
+        d.SendCommand(platform::IDOK);
+    }));
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, "\x01\x02garbage of another program");
+    EXPECT_DOUBLE_EQ(laymor::Marker().MarkerWidth, 150);
+}
+
+TEST(MarkerList, ReadsBackWhatItWroteAndRefusesDamage)
+{
+    platform::testing::TestEnv env;
+    const std::string path = env.Path("list.mrk");
+    const std::vector<laymor::MarkerListRow> rows = {{150.25, 1000, "Denim\tTwill"}, {90, 300, ""}};
+    ASSERT_TRUE(laymor::SaveMarkerList(path, rows));
+    std::vector<laymor::MarkerListRow> back;
+    ASSERT_TRUE(laymor::LoadMarkerList(path, back, nullptr));
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].name, "Denim Twill");
+    EXPECT_DOUBLE_EQ(back[0].width, 150.25);
+    EXPECT_EQ(back[1].name, "");
+    const char* damaged[] = {"Velmora marker definitions 1\n150\n", "Velmora marker definitions 1\nx\t1\tA\n",
+                             "Velmora marker definitions 1\n1\tnan\tA\n", "something else\n"};
+    for (const char* text : damaged) {
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << text;
+        }
+        std::string error;
+        EXPECT_FALSE(laymor::LoadMarkerList(path, back, &error)) << text;
+        EXPECT_TRUE(back.empty());
+        EXPECT_FALSE(error.empty());
+    }
+    // Missing or empty: an empty list.
+    EXPECT_TRUE(laymor::LoadMarkerList(env.Path("none.mrk"), back, nullptr));
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// What the running marker program shows of its commands, walked as a person meets it:
+// every menu item and tool-bar button has its text, a button its picture, and each shows
+// the state the command table gives it (an operation not built yet stays greyed, its
+// text still there); the keys reach their commands.
+#include <algorithm>
+#include <set>
+
+#include "laymor/marker/MarkerState.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "platform/keys.h"
+#include "resources/laymor_res/laymor_res.h"
+
+namespace {
+
+using laymortest::LaymorProgramTest;
+using platform::qt::ShownCommand;
+
+class ProgramCommandsTest : public LaymorProgramTest {
+protected:
+    void SetUp() override
+    {
+        LaymorProgramTest::SetUp();
+        Start();
+    }
+    bool IsBar(int id) const
+    {
+        const auto& bars = main->ToolBars();
+        return std::any_of(bars.begin(), bars.end(), [id](const auto& b) { return b.id == id; });
+    }
+};
+
+TEST_F(ProgramCommandsTest, EveryMenuItemHasItsTextAndTheStateTheCommandTableGivesIt)
+{
+    const std::vector<ShownCommand> shown = platform::qt::ShownCommands(*main);
+    int items = 0, greyed = 0;
+    for (const ShownCommand& c : shown) {
+        if (c.onBar)
+            continue;
+        ++items;
+        SCOPED_TRACE(c.where + " / " + c.text + " (" + std::to_string(c.id) + ")");
+        ASSERT_NE(c.id, 0);
+        EXPECT_FALSE(c.text.empty());
+        const platform::CommandUI ui = main->QueryCommand(c.id);
+        EXPECT_EQ(c.enabled, ui.enabled);
+        EXPECT_EQ(c.checked, ui.checked);
+        // A marker command whose operation is not built is seen, never chosen.
+        if (c.id >= 0 && c.id <= 5300 && !laymor::IsMarkerCommandAvailable(c.id)) {
+            EXPECT_FALSE(c.enabled);
+        }
+        greyed += !c.enabled;
+    }
+    EXPECT_GT(items, 100);
+    EXPECT_GT(greyed, 0);
+    // The About item carries the program's name.
+    const auto about =
+        std::find_if(shown.begin(), shown.end(), [](const ShownCommand& c) { return c.id == 17; });
+    ASSERT_NE(about, shown.end());
+    EXPECT_NE(about->text.find(laymor::ClassicLayer().AppName), std::string::npos) << about->text;
+}
+
+TEST_F(ProgramCommandsTest, TheSevenBarsShowEveryButtonWithItsPictureAndState)
+{
+    const std::vector<ShownCommand> shown = platform::qt::ShownCommands(*main);
+    ASSERT_EQ(main->ToolBars().size(), LaymorToolBars().size());
+    ASSERT_EQ(LaymorToolBars().size(), 7u);
+    for (const LaymorToolBarDef& def : LaymorToolBars()) {
+        std::vector<int> expected;
+        for (int id : def.buttons)
+            if (id != 0)
+                expected.push_back(id);
+        std::vector<int> seen;
+        const platform::FrameWindow::ToolBar* bar = main->FindToolBar(def.id);
+        ASSERT_NE(bar, nullptr) << def.id;
+        for (const ShownCommand& c : shown) {
+            if (!c.onBar || c.where != bar->title)
+                continue;
+            SCOPED_TRACE(c.where + " / " + c.text + " (" + std::to_string(c.id) + ")");
+            seen.push_back(c.id);
+            EXPECT_TRUE(c.hasIcon) << "no picture";
+            EXPECT_EQ(c.barShown, def.visibleAtFirstStart);
+            EXPECT_FALSE(platform::CommandName(c.id).empty()) << "no name";
+            EXPECT_EQ(c.text, platform::CommandName(c.id));
+            EXPECT_FALSE(platform::CommandPrompt(c.id).empty()) << "no status prompt";
+            if (c.barShown) {
+                EXPECT_EQ(c.enabled, main->QueryCommand(c.id).enabled);
+                if (c.id <= 5300 && !laymor::IsMarkerCommandAvailable(c.id)) {
+                    EXPECT_FALSE(c.enabled);
+                }
+            }
+        }
+        EXPECT_EQ(seen, expected) << bar->title;
+        EXPECT_EQ(main->IsToolBarVisible(def.id), def.visibleAtFirstStart) << bar->title;
+    }
+}
+
+// A hidden bar comes by its command, its buttons in the states of their commands.
+TEST_F(ProgramCommandsTest, AHiddenBarIsShownWithItsButtonsStates)
+{
+    const LaymorToolBarDef& group = LaymorToolBars()[5];
+    ASSERT_FALSE(main->IsToolBarVisible(group.id));
+    ASSERT_TRUE(main->UserCommand(group.id));
+    Pump();
+    ASSERT_TRUE(main->IsToolBarVisible(group.id));
+    EXPECT_TRUE(main->QueryCommand(group.id).checked);
+    int buttons = 0;
+    for (const ShownCommand& c : platform::qt::ShownCommands(*main))
+        if (c.onBar && c.where == main->FindToolBar(group.id)->title) {
+            ++buttons;
+            EXPECT_TRUE(c.barShown);
+            EXPECT_EQ(c.enabled, main->QueryCommand(c.id).enabled) << c.id;
+        }
+    EXPECT_GT(buttons, 0);
+}
+
+TEST_F(ProgramCommandsTest, TheFrameHoldsTheProgramsKeysAndCtrlCIsClearMarker)
+{
+    std::set<std::pair<std::string, int>> keys;
+    for (const platform::AcceleratorKey& k : main->Accelerators())
+        keys.insert({k.keys, k.id});
+    const std::pair<const char*, int> cases[] = {
+        {"Ctrl+C", 21}, {"Ctrl+Ins", 57634}, {"Ctrl+M", 43},
+        {"F10", 5132},  {"Ctrl+O", 57601},   {"Ctrl+S", 57603},
+    };
+    for (const auto& [key, id] : cases)
+        EXPECT_TRUE(keys.count({key, id})) << key << " -> " << id;
+    EXPECT_EQ(main->FindMenuItemText(21).substr(main->FindMenuItemText(21).find('\t') + 1), "Ctrl+C");
+}
+
+TEST_F(ProgramCommandsTest, KeysReachTheirCommands)
+{
+    // Ctrl+O opens the marker file dialog (cancelled here).
+    bool asked = false;
+    AnswerDialog([&asked](platform::Dialog& d) {
+        asked = dynamic_cast<platform::FileDialog*>(&d) != nullptr;
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Key('O', platform::MK_CONTROL));
+    EXPECT_TRUE(asked);
+    // Ctrl+C is Clear Marker, never a copy: while its operation is not built the key does
+    // nothing (no window opens, nothing is asked).
+    ASSERT_FALSE(main->QueryCommand(21).enabled);
+    Key('C', platform::MK_CONTROL);
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// Saving from the running program: Save of an untitled marker goes through Save As, and a
+// cancelled or failed save says so to whoever asked (closing, New) instead of passing for
+// a saved marker.
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "laymor/canvas/BoardTransform.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/MarkerTest.h"
+#include "platform/keys.h"
+
+namespace {
+
+using laymortest::LaymorProgramTest;
+
+class SaveMarkerProgramTest : public LaymorProgramTest {
+protected:
+    void SetUp() override
+    {
+        LaymorProgramTest::SetUp();
+        Start();
+    }
+    // A marker of one style with two placed pieces, modified.
+    static void BuildMarker()
+    {
+        laymor::MarkerState& m = laymor::Marker();
+        m.MarkerWidth = 150;
+        m.MarkerLength = 1000;
+        laymortest::AddStyle("Shirt", 1, 1);
+        for (int i = 0; i < 2; ++i) {
+            laymor::PieceRecord* piece = laymortest::MakePiece(laymortest::Rect(0, 0, 50, 40));
+            piece->styleIndex = 0;
+            piece->sizeIndex = 0;
+            laymor::SetField(piece->name, i == 0 ? "Front" : "Back");
+            laymor::UpdateItemBounds(laymortest::PlacePiece(piece, 60.0 * i, 0), 0);
+        }
+        m.MarkerModified = 1;
+    }
+};
+
+TEST_F(SaveMarkerProgramTest, SavingAnUntitledMarkerAsksForItsNameAndKeepsIt)
+{
+    BuildMarker();
+    main->UpdateCommandUI();
+    const std::string path = env.Path("first");
+    AnswerFileDialog(path);
+    ASSERT_TRUE(Key('S', platform::MK_CONTROL));
+    EXPECT_EQ(laymor::ClassicLayer().CurrentMarkerPath, path + ".dsp");
+    EXPECT_TRUE(std::filesystem::is_regular_file(path + ".dsp"));
+    EXPECT_EQ(laymor::Marker().MarkerModified, 0);
+    EXPECT_EQ(main->GetWindowText(), std::string("first.dsp - ") + laymor::ClassicLayer().AppName);
+    // A second Save writes to the same file without asking.
+    laymor::Marker().MarkerModified = 1;
+    const auto before = std::filesystem::last_write_time(path + ".dsp");
+    ASSERT_TRUE(Key('S', platform::MK_CONTROL));
+    EXPECT_EQ(laymor::Marker().MarkerModified, 0);
+    EXPECT_GE(std::filesystem::last_write_time(path + ".dsp"), before);
+}
+
+TEST_F(SaveMarkerProgramTest, ACancelledSaveIsNoSaveAndNewKeepsTheMarker)
+{
+    BuildMarker();
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    EXPECT_FALSE(laymor::SaveMarker(main));
+    EXPECT_EQ(laymor::Marker().MarkerModified, 1);
+    // File New: Yes to saving the changes, then the Save As cancelled: the marker stays.
+    AnswerMessageBox(platform::IDYES);
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    ASSERT_TRUE(Choose({"File", "New"}));
+    EXPECT_EQ(laymor::Marker().Items.count, 2);
+    EXPECT_EQ(laymor::Marker().MarkerModified, 1);
+}
+
+TEST_F(SaveMarkerProgramTest, AFailedSaveIsReportedAndTheOldFileStays)
+{
+    BuildMarker();
+    // A folder in the way of the file: nothing can be written there.
+    const std::string blocked = env.Path("blocked.dsp");
+    std::filesystem::create_directory(blocked);
+    laymor::ClassicLayer().CurrentMarkerPath = blocked;
+    AnswerMessageBox(platform::IDOK);
+    EXPECT_FALSE(laymor::SaveMarker(main));
+    EXPECT_EQ(laymor::Marker().MarkerModified, 1);
+    EXPECT_TRUE(std::filesystem::is_directory(blocked));
+    // Closing with Yes to the failed save keeps the program open.
+    AnswerMessageBox(platform::IDYES);
+    AnswerMessageBox(platform::IDOK);
+    EXPECT_FALSE(main->OnClose());
+    EXPECT_TRUE(main->IsWindow());
+}
+
+}  // namespace
+
+namespace {
+
+using laymor::CLaymorView;
+
+class LongOperationProgramTest : public laymortest::LaymorProgramTest {
+protected:
+    void SetUp() override
+    {
+        LaymorProgramTest::SetUp();
+        Start();
+    }
+};
+
+TEST_F(LongOperationProgramTest, TheStopMessageStopsTheRunningOperationOnly)
+{
+    CLaymorView& view = *main->View();
+    // Posted while nothing runs: ignored, it stops no later operation.
+    view.PostStopMessage();
+    {
+        CLaymorView::LongOperation op(view);
+        EXPECT_EQ(view.PumpMessages(), 0);
+        view.PostStopMessage();
+        view.PostStopMessage();
+        EXPECT_EQ(view.PumpMessages(), 2);
+        EXPECT_EQ(view.PumpMessages(), 0);
+    }
+}
+
+TEST_F(LongOperationProgramTest, AQuitDuringAnOperationEndsTheOperationThenTheProgram)
+{
+    CLaymorView& view = *main->View();
+    {
+        CLaymorView::LongOperation op(view);
+        // The window is closed while the operation runs: the pump reports a stop (it used
+        // to take the quit and go on), and the program is still there for the operation
+        // to end in.
+        EXPECT_FALSE(main->OnClose());
+        EXPECT_TRUE(main->IsWindow());
+        EXPECT_EQ(view.PumpMessages(), 1);
+        EXPECT_EQ(view.PumpMessages(), 1) << "every later pump of the operation stops too";
+        EXPECT_TRUE(main->IsWindow());
+    }
+    // The close comes from the event loop once the operation has returned.
+    for (int i = 0; i < 200 && main->IsWindow(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Pump();
+    }
+    EXPECT_FALSE(main->IsWindow());
+}
+
+}  // namespace

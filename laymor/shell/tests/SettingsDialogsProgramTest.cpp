@@ -1,0 +1,155 @@
+// The settings dialogs of the running marker program, opened from their menu items: the
+// working units (kept in [Units], shown at once), the five fonts, and About.
+#include <algorithm>
+
+#include "laymor/canvas/BoardTransform.h"
+#include "laymor/dialogs/SettingsDialogs.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/output/MarkerFonts.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "platform/fontdialog.h"
+#include "platform/profile.h"
+
+namespace {
+
+using laymortest::LaymorProgramTest;
+
+std::string Setting(const char* section, const char* key)
+{
+    return platform::GetProfileString(platform::kVelmoraIni, section, key, "");
+}
+
+class SettingsDialogsProgramTest : public LaymorProgramTest {
+protected:
+    void SetUp() override
+    {
+        LaymorProgramTest::SetUp();
+        Start();
+    }
+};
+
+TEST_F(SettingsDialogsProgramTest, AboutShowsTheProgramsTitleVersionAndDate)
+{
+    const std::string app = laymor::ClassicLayer().AppName;
+    std::string caption, module, version;
+    AnswerDialog([&](platform::Dialog& d) {
+        caption = d.GetWindowText();
+        module = d.GetDlgItemText(laymor::IdcAboutModule);
+        version = d.GetDlgItemText(laymor::IdcAboutVersion);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Help", "About " + app + "..."}));
+    EXPECT_EQ(caption, "About " + app);
+    EXPECT_EQ(module, app + " - Optimal Nesting Module");
+    EXPECT_EQ(version, "Version 8.4   (25-Jul-2001)");
+    EXPECT_EQ(laymor::LaymorVersionText(), "8.4");
+}
+
+TEST_F(SettingsDialogsProgramTest, WorkingUnitsShowTheCurrentUnitsAndKeepTheChosenOnes)
+{
+    ASSERT_EQ(laymor::Units().LinearUnit, 2);
+    ASSERT_EQ(laymor::Units().AreaUnit, 6);
+    AnswerDialog([](platform::Dialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "Working Units");
+        EXPECT_EQ(d.IsDlgButtonChecked(2511), platform::BST_CHECKED);  // cm
+        EXPECT_EQ(d.IsDlgButtonChecked(2518), platform::BST_CHECKED);  // square meters
+        d.CheckDlgButton(2511, platform::BST_UNCHECKED);
+        d.CheckDlgButton(2513, platform::BST_CHECKED);  // inches
+        d.CheckDlgButton(2518, platform::BST_UNCHECKED);
+        d.CheckDlgButton(2516, platform::BST_CHECKED);  // square millimetres
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Options", "Working Units.."}));
+    EXPECT_EQ(laymor::Units().LinearUnit, 3);
+    EXPECT_EQ(laymor::Units().AreaUnit, 1);
+    EXPECT_EQ(Setting("Units", "Linear"), "inches");
+    EXPECT_EQ(Setting("Units", "Square"), "mm");
+    // The settings read back as the same units at the next start.
+    laymor::LoadWorkingUnits();
+    EXPECT_EQ(laymor::Units().LinearUnit, 3);
+    EXPECT_EQ(laymor::Units().AreaUnit, 1);
+
+    // Cancel changes nothing.
+    AnswerDialog([](platform::Dialog& d) {
+        d.CheckDlgButton(2513, platform::BST_UNCHECKED);
+        d.CheckDlgButton(2510, platform::BST_CHECKED);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Options", "Working Units.."}));
+    EXPECT_EQ(laymor::Units().LinearUnit, 3);
+    EXPECT_EQ(Setting("Units", "Linear"), "inches");
+}
+
+TEST_F(SettingsDialogsProgramTest, AGroupWithoutACheckedButtonIsTakenAsCentimetres)
+{
+    laymor::Units().LinearUnit = 3;
+    AnswerDialog([](platform::Dialog& d) {
+        d.CheckDlgButton(2513, platform::BST_UNCHECKED);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Options", "Working Units.."}));
+    EXPECT_EQ(laymor::Units().LinearUnit, 2);
+    EXPECT_EQ(Setting("Units", "Linear"), "cm");
+}
+
+TEST_F(SettingsDialogsProgramTest, FontsStoreTheChosenFontUprightAndThePrinterFontSixTimesItsSize)
+{
+    std::string faceShown;
+    AnswerDialog([&faceShown](platform::Dialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "Choose fonts");
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcFacePrinter), "Courier New");
+        EXPECT_EQ(d.IsDlgButtonChecked(laymor::IdcFontAllFonts), platform::BST_UNCHECKED);
+        // Printer: 12 chosen, italic asked for.
+        AnswerDialog([](platform::Dialog& fd) {
+            auto& font = dynamic_cast<platform::FontDialog&>(fd);
+            EXPECT_FALSE(font.Faces().empty());
+            fd.GetDlgItem(platform::FontDialog::FaceList)->SetCurSel(0);
+            fd.SetDlgItemText(platform::FontDialog::SizeEdit, "12");
+            fd.CheckDlgButton(platform::FontDialog::ItalicBox, platform::BST_CHECKED);
+            fd.SendCommand(platform::IDOK);
+        });
+        d.SendCommand(laymor::IdcFontPrinter);
+        faceShown = d.GetDlgItemText(laymor::IdcFacePrinter);
+        // Marker: 20 chosen.
+        AnswerDialog([](platform::Dialog& fd) {
+            fd.GetDlgItem(platform::FontDialog::FaceList)->SetCurSel(0);
+            fd.SetDlgItemText(platform::FontDialog::SizeEdit, "20");
+            fd.CheckDlgButton(platform::FontDialog::ItalicBox, platform::BST_CHECKED);
+            fd.SendCommand(platform::IDOK);
+        });
+        d.SendCommand(laymor::IdcFontMarker);
+        // A cancelled chooser changes nothing.
+        AnswerDialog([](platform::Dialog& fd) { fd.SendCommand(platform::IDCANCEL); });
+        d.SendCommand(laymor::IdcFontPieceBar);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    const std::string pieceBarBefore = Setting(laymor::kMarkerSettingsSection, laymor::kPartWindowFontKey);
+    ASSERT_TRUE(Choose({"Options", "Fonts..."}));
+    const laymor::MarkerFontState& fonts = laymor::MarkerFonts();
+    const std::string printer = Setting(laymor::kMarkerSettingsSection, laymor::kPrinterFontKey);
+    EXPECT_EQ(printer.substr(printer.find(',')), ",72,700") << printer;
+    EXPECT_EQ(printer.substr(0, printer.find(',')), faceShown);
+    EXPECT_EQ(fonts.PrinterFontSpec.italic, 0);
+    EXPECT_EQ(fonts.PrinterFontSpec.height, 72);
+    const std::string marker = Setting(laymor::kMarkerSettingsSection, laymor::kMarkerFontKey);
+    EXPECT_EQ(marker.substr(marker.find(',')), ",20,400") << marker;
+    EXPECT_EQ(fonts.BaseTextHeight, 20);
+    ASSERT_TRUE(fonts.MarkerFontHandle.has_value());
+    EXPECT_FALSE(fonts.MarkerFontHandle->italic);
+    EXPECT_EQ(Setting(laymor::kMarkerSettingsSection, laymor::kPartWindowFontKey), pieceBarBefore);
+}
+
+TEST_F(SettingsDialogsProgramTest, RestoreDefaultWritesTheDefaultFonts)
+{
+    platform::WriteProfileString(platform::kVelmoraIni, laymor::kMarkerSettingsSection,
+                                 laymor::kPrinterFontKey, "Mono,30,400");
+    AnswerDialog([](platform::Dialog& d) {
+        d.SendCommand(laymor::IdcFontRestoreDefault);
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcFacePrinter), "Courier New");
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Options", "Fonts..."}));
+    EXPECT_EQ(Setting(laymor::kMarkerSettingsSection, laymor::kPrinterFontKey).substr(0, 12), "Courier New,");
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// File > Open Style files (FILESEL) in the running program: a three-size design loaded
+// from a typed path, by Browse and from Patrona's clipboard pieces; styles deleted; OK and
+// Cancel settling the list; and the material match of a piece.
+#include <filesystem>
+#include <fstream>
+
+#include "laymor/dialogs/StyleSelection.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/MarkerTest.h"
+#include "platform/clipboard.h"
+#include "platform/profile.h"
+
+namespace {
+
+using laymor::CSelectStyleFilesDlg;
+
+class StyleSelectionProgramTest : public laymortest::LaymorProgramTest {
+protected:
+    void SetUp() override
+    {
+        LaymorProgramTest::SetUp();
+        Start();
+        design = CopyOfSource("samples/designs/sample.dsn", "shirt.DSN");
+    }
+    bool Styles(std::function<void(CSelectStyleFilesDlg&)> answer)
+    {
+        AnswerDialog([answer](platform::Dialog& d) { answer(dynamic_cast<CSelectStyleFilesDlg&>(d)); });
+        return Choose({"File", "Open Style files..."});
+    }
+    static void TypePath(platform::Dialog& d, const std::string& path)
+    {
+        d.SetDlgItemText(laymor::IdcStylePath, path);
+        d.SendCommand(laymor::IdcStylePath, platform::EN_CHANGE);
+    }
+    std::string design;
+};
+
+TEST_F(StyleSelectionProgramTest, ATypedPathWithoutExtensionLoadsTheThreeSizeDesign)
+{
+    ASSERT_TRUE(Styles([this](CSelectStyleFilesDlg& d) {
+        EXPECT_EQ(d.GetWindowText(), "Select Style files");
+        EXPECT_FALSE(d.GetDlgItem(platform::IDOK)->IsWindowEnabled());
+        EXPECT_EQ(d.IsDlgButtonChecked(laymor::IdcSeamBoth), platform::BST_CHECKED);
+        TypePath(d, design.substr(0, design.size() - 4));
+        EXPECT_TRUE(d.GetDlgItem(laymor::IdcStyleLoad)->IsWindowEnabled());
+        d.SendCommand(laymor::IdcStyleLoad);
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcStylePath), design) << "the field shows the completed path";
+        EXPECT_EQ(d.GetDlgItem(laymor::IdcStyleList)->GetCount(), 1);
+        d.CheckDlgButton(laymor::IdcSeamBoth, platform::BST_UNCHECKED);
+        d.CheckDlgButton(laymor::IdcSeamCutting, platform::BST_CHECKED);
+        d.SendCommand(platform::IDOK);
+    }));
+    const laymor::MarkerState& m = laymor::Marker();
+    ASSERT_EQ(m.Styles.count, 1);
+    const laymor::StyleEntry& style = m.Styles.styles[0];
+    EXPECT_EQ(style.sizeCount, 3);
+    EXPECT_STREQ(style.sizes[0].name, "S");
+    EXPECT_STREQ(style.sizes[2].name, "L");
+    EXPECT_EQ(std::string(style.path), std::filesystem::absolute(design).string());
+    EXPECT_GT(style.fileTime, 0);
+    // Until orders are edited a new style cuts one bundle of every size.
+    for (int z = 0; z < 3; ++z)
+        EXPECT_EQ(style.sizes[z].bundles, 1);
+    EXPECT_GT(m.Pieces.count, 0);
+    for (int i = 0; i < m.Pieces.count; ++i)
+        EXPECT_EQ(m.Pieces.handles[static_cast<size_t>(i)]->quantity,
+                  std::max(0, m.Pieces.handles[static_cast<size_t>(i)]->quantityPerGarment))
+            << i;
+    EXPECT_EQ(m.MarkerModified, 1);
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Finder", "Seam", ""), "0");
+}
+
+TEST_F(StyleSelectionProgramTest, AMissingFileDoesNothingAndSaysNothing)
+{
+    ASSERT_TRUE(Styles([this](CSelectStyleFilesDlg& d) {
+        TypePath(d, env.Path("shirt.txt"));
+        d.SendCommand(laymor::IdcStyleLoad);
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcStylePath), env.Path("shirt.txt"));
+        EXPECT_EQ(d.GetDlgItem(laymor::IdcStyleList)->GetCount(), 0);
+        d.SendCommand(platform::IDCANCEL);
+    }));
+    EXPECT_EQ(laymor::Marker().Styles.count, 0);
+}
+
+TEST_F(StyleSelectionProgramTest, BrowseLoadsTheChosenFileAtOnceAndCancelTakesItBack)
+{
+    ASSERT_TRUE(Styles([this](CSelectStyleFilesDlg& d) {
+        AnswerFileDialog(design);
+        d.SendCommand(laymor::IdcStyleBrowse);
+        EXPECT_EQ(laymor::Marker().Styles.count, 1);
+        EXPECT_EQ(d.GetDlgItem(laymor::IdcStyleList)->GetCount(), 1);
+        d.SendCommand(platform::IDCANCEL);
+    }));
+    EXPECT_EQ(laymor::Marker().Styles.count, 0);
+    EXPECT_EQ(laymor::Marker().Pieces.count, 0);
+}
+
+TEST_F(StyleSelectionProgramTest, DeletedStylesGoOnOkAndComeBackOnCancel)
+{
+    ASSERT_TRUE(Styles([this](CSelectStyleFilesDlg& d) {
+        TypePath(d, design);
+        d.SendCommand(laymor::IdcStyleLoad);
+        d.SendCommand(laymor::IdcStyleLoad);
+        d.SendCommand(platform::IDOK);
+    }));
+    ASSERT_EQ(laymor::Marker().Styles.count, 2);
+    const int pieces = laymor::Marker().Pieces.count;
+    // Deleted, then cancelled: the style stays.
+    ASSERT_TRUE(Styles([](CSelectStyleFilesDlg& d) {
+        d.GetDlgItem(laymor::IdcStyleList)->UserSelectRows({0}, 0);
+        EXPECT_TRUE(d.GetDlgItem(laymor::IdcStyleDelete)->IsWindowEnabled());
+        d.SendCommand(laymor::IdcStyleDelete);
+        EXPECT_EQ(d.GetDlgItem(laymor::IdcStyleList)->GetCount(), 1);
+        d.SendCommand(platform::IDCANCEL);
+    }));
+    EXPECT_EQ(laymor::Marker().Styles.count, 2);
+    EXPECT_EQ(laymor::Marker().Pieces.count, pieces);
+    // Deleted and confirmed: it goes with its pieces.
+    ASSERT_TRUE(Styles([](CSelectStyleFilesDlg& d) {
+        d.GetDlgItem(laymor::IdcStyleList)->UserSelectRows({1}, 1);
+        d.SendCommand(laymor::IdcStyleDelete);
+        d.SendCommand(platform::IDOK);
+    }));
+    EXPECT_EQ(laymor::Marker().Styles.count, 1);
+    EXPECT_EQ(laymor::Marker().Pieces.count, pieces / 2);
+}
+
+TEST_F(StyleSelectionProgramTest, PastedPiecesOfPatronaBecomeAStyleNamedAfterTheFirstPiece)
+{
+    std::ifstream in(design, std::ios::binary);
+    const platform::ClipboardBytes bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+    ASSERT_TRUE(platform::SetClipboardData(laymor::kStyleClipboardFormat, bytes, true));
+    ASSERT_TRUE(Styles([](CSelectStyleFilesDlg& d) {
+        EXPECT_TRUE(d.GetDlgItem(laymor::IdcStylePaste)->IsWindowEnabled());
+        d.SendCommand(laymor::IdcStylePaste);
+        d.SendCommand(platform::IDOK);
+    }));
+    const laymor::MarkerState& m = laymor::Marker();
+    ASSERT_EQ(m.Styles.count, 1);
+    const std::string path = m.Styles.styles[0].path;
+    ASSERT_GT(m.Pieces.count, 0);
+    EXPECT_EQ(path, std::string("***") + m.Pieces.handles[0]->name);
+}
+
+TEST_F(StyleSelectionProgramTest, PiecesOfSizesWithoutBundlesOrOfOtherMaterialsAreSetAside)
+{
+    ASSERT_TRUE(Styles([this](CSelectStyleFilesDlg& d) {
+        TypePath(d, design);
+        d.SendCommand(laymor::IdcStyleLoad);
+        d.SendCommand(platform::IDOK);
+    }));
+    laymor::MarkerState& m = laymor::Marker();
+    const int pieces = m.Pieces.count;
+    m.Styles.styles[0].sizes[1].bundles = 0;
+    int inM = 0;
+    for (int i = 0; i < m.Pieces.count; ++i)
+        inM += m.Pieces.handles[static_cast<size_t>(i)]->sizeIndex == 1;
+    ASSERT_GT(inM, 0);
+    ASSERT_TRUE(Styles([](CSelectStyleFilesDlg& d) { d.SendCommand(platform::IDOK); }));
+    EXPECT_EQ(m.Pieces.count, pieces - inM);
+    EXPECT_EQ(m.RemovedPieces.count, inM);
+    EXPECT_EQ(m.Styles.count, 1) << "the style keeps its row";
+}
+
+TEST_F(MarkerTest, PieceMatchesMaterialComparesTokensIgnoringCase)
+{
+    laymor::PieceRecord* piece = laymortest::MakePiece(laymortest::Rect(0, 0, 1, 1));
+    const struct {
+        const char* list;
+        const char* material;
+        int match;
+    } cases[] = {
+        {"Denim;Lining", "LINING", 1}, {"Denim;Lining", "", 1},
+        {"Denim;Lining", "0", 1},      {"0", "Shell", 1},
+        {"Denim;Lining", "Shell", 0},  {"Denim ,Lining", "Denim", 0},
+        {" ,;: ", "Shell", 1},         {"Denim", "Shell, denim", 1},
+    };
+    for (const auto& c : cases) {
+        laymor::SetField(piece->material, c.material);
+        EXPECT_EQ(laymor::PieceMatchesMaterial(piece, c.list), c.match) << c.list << " / " << c.material;
+    }
+    // Without a list: the style's materials; a piece without a style matches.
+    EXPECT_EQ(laymor::PieceMatchesMaterial(piece, nullptr), 1);
+    const int style = laymortest::AddStyle("Shirt", 1, 1);
+    laymor::SetField(laymor::Marker().Styles.styles[static_cast<size_t>(style)].materialName, "Denim");
+    piece->styleIndex = style;
+    laymor::SetField(piece->material, "Lining");
+    EXPECT_EQ(laymor::PieceMatchesMaterial(piece, nullptr), 0);
+    laymor::SetField(laymor::Marker().Styles.styles[static_cast<size_t>(style)].materialName,
+                     "Denim, lining");
+    EXPECT_EQ(laymor::PieceMatchesMaterial(piece, nullptr), 1);
+    laymor::FreePieceRecord(piece, 1);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#pragma once
+// The marker program started as a person starts it: the application object
+// (CLaymorApp::InitInstance), its main frame with the bars and keys, and (optionally) a
+// marker named on the command line, on Qt's off-screen platform in a folder and settings
+// home of the test's own. Driven through its menus, tool bars and keys
+// (platform::testing::ScreenDriver); windows the test does not answer are cancelled and
+// fail the test.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/LaymorApp.h"
+#include "laymor/shell/LaymorView.h"
+#include "laymor/shell/MainFrame.h"
+#include "platform/StateReset.h"
+#include "platform/testing/ScreenDriver.h"
+#include "platform/testing/SourceTree.h"
+#include "platform/testing/TestEnv.h"
+
+namespace laymortest {
+
+class LaymorProgramTest : public ::testing::Test, protected platform::testing::ScreenDriver {
+protected:
+    static std::filesystem::path SourceRoot() { return platform::testing::SourceRoot(); }
+
+    void SetUp() override
+    {
+        platform::ResetRegisteredState();
+        SetUpScreen();
+    }
+    void TearDown() override
+    {
+        if (main && main->IsWindow()) {
+            laymor::CloseClassicLayer(main);
+            main->DestroyWindow();
+        }
+        CheckScreenAnswers();
+        if (app)
+            app->ExitInstance();
+        app.reset();
+        main = nullptr;
+        TearDownScreen();
+        platform::ResetRegisteredState();
+    }
+    // The start-up with a command line, then the deferred start-up from the event loop.
+    void Start(const std::string& commandLine = "")
+    {
+        app = std::make_unique<laymor::CLaymorApp>();
+        ASSERT_TRUE(app->InitInstance(commandLine));
+        main = app->MainWnd();
+        ASSERT_NE(main, nullptr);
+        UseTestClock();
+        Pump();
+        ASSERT_NE(main->View(), nullptr);
+        main->View()->OnDeferredStartUp();
+        main->UpdateCommandUI();
+        Pump();
+    }
+
+    // A file of the source tree copied into the test's folder.
+    std::string CopyOfSource(const std::filesystem::path& relative, const std::string& name) const
+    {
+        const std::string copy = env.Path(name);
+        std::filesystem::copy_file(SourceRoot() / relative, copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        return copy;
+    }
+
+    bool Choose(const std::vector<std::string>& texts) { return ChooseIn(*main, texts); }
+    bool Press(int command) { return PressIn(*main, command); }
+    // A key as the user presses it over the view.
+    bool Key(int vk, unsigned flags = 0) { return KeyTo(*main->View(), vk, flags); }
+    platform::Bitmap Grab() { return GrabOf(*main); }
+    void Shot(const std::string& name) { ShotOf(*main, name); }
+
+    platform::testing::TestEnv env;
+    std::unique_ptr<laymor::CLaymorApp> app;
+    laymor::CMainFrame* main = nullptr;
+};
+
+}  // namespace laymortest

@@ -1,0 +1,262 @@
+// Templates of the marker program's settings dialogs: WORKING_UNITS, FONTS, COLORS, the
+// marker definitions 387, the display sheet's pages 139 and 140 and the About dialog 373.
+#include <utility>
+#include <vector>
+
+#include "resources/laymor_res/laymor_res.h"
+
+using platform::ControlKind;
+using platform::ControlTemplate;
+using platform::DialogTemplate;
+
+namespace {
+
+DialogTemplate WorkingUnits()
+{
+    DialogTemplate t;
+    t.caption = "Working Units";
+    t.rect = {0, 0, 330, 230};
+    const char* names[] = {"Millimeters", "Centimeters", "Meters", "Inches", "Feet", "Yards"};
+    t.controls.push_back({0, ControlKind::GroupBox, "Linear", {12, 10, 160, 180}});
+    t.controls.push_back({0, ControlKind::GroupBox, "Square", {170, 10, 318, 180}});
+    for (int i = 0; i < 6; ++i) {
+        const int y = 30 + i * 24;
+        t.controls.push_back({2510 + i, ControlKind::RadioButton, names[i], {24, y, 150, y + 20}});
+        t.controls.push_back({2516 + i, ControlKind::RadioButton, names[i], {182, y, 308, y + 20}});
+    }
+    t.controls.push_back({platform::IDOK, ControlKind::DefButton, "OK", {140, 192, 220, 218}});
+    t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel", {230, 192, 318, 218}});
+    return t;
+}
+
+DialogTemplate Fonts()
+{
+    DialogTemplate t;
+    t.caption = "Choose fonts";
+    t.rect = {0, 0, 380, 250};
+    const struct {
+        int button, label;
+        const char* text;
+    } rows[] = {{4181, 4185, "Marker"},
+                {4182, 4186, "Piece bar"},
+                {4184, 4188, "Status line"},
+                {4183, 4187, "Printer"},
+                {4190, 4191, "Screen Tables"}};
+    int y = 14;
+    for (const auto& r : rows) {
+        t.controls.push_back({r.button, ControlKind::Button, r.text, {14, y, 134, y + 24}});
+        t.controls.push_back({r.label, ControlKind::Static, "", {146, y + 4, 366, y + 22}});
+        y += 32;
+    }
+    t.controls.push_back(
+        {4445, ControlKind::CheckBox, "Display all fonts while selecting", {14, y, 366, y + 20}});
+    t.controls.push_back({4189, ControlKind::Button, "Restore Default", {14, 212, 150, 238}});
+    t.controls.push_back({platform::IDCANCEL, ControlKind::DefButton, "Close", {286, 212, 366, 238}});
+    return t;
+}
+
+DialogTemplate About()
+{
+    DialogTemplate t;
+    t.caption = "About %s";
+    t.rect = {0, 0, 380, 190};
+    t.controls = {
+        {20002, ControlKind::Static, "%s - Optimal Nesting Module", {80, 16, 366, 36}},
+        {4152, ControlKind::Static, "Version %s   (%s)", {80, 40, 366, 60}},
+        {0, ControlKind::Static, "Velmora garment CAD suite", {80, 70, 366, 90}},
+        {0, ControlKind::Static, "https://velmora.example/laymor", {80, 94, 366, 114}},
+        {0, ControlKind::Static, "support@velmora.example", {80, 118, 366, 138}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {286, 150, 366, 176}},
+    };
+    return t;
+}
+
+DialogTemplate Colors()
+{
+    DialogTemplate t;
+    t.caption = "Color selection";
+    t.rect = {0, 0, 560, 360};
+    t.controls = {
+        {1511, ControlKind::RadioButton, "General Objects", {14, 12, 160, 32}},
+        {1512, ControlKind::RadioButton, "Sizes", {170, 12, 270, 32}},
+        {1513, ControlKind::RadioButton, "Bundles", {280, 12, 380, 32}},
+        {1503, ControlKind::ListBox, "", {14, 42, 254, 282}, platform::kStyleOwnerDraw},
+        {1504, ControlKind::ListBox, "", {266, 42, 546, 282}, platform::kStyleOwnerDraw},
+        {1502, ControlKind::Edit, "", {14, 292, 254, 314}},
+        {0, ControlKind::GroupBox, "Size for Bundles", {266, 288, 426, 346}},
+        {4508, ControlKind::Static, "", {276, 310, 416, 330}},
+        {1507, ControlKind::Button, "Add", {14, 322, 94, 348}},
+        {1508, ControlKind::Button, "Delete", {104, 322, 184, 348}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {436, 292, 546, 318}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {436, 322, 546, 348}},
+    };
+    return t;
+}
+
+DialogTemplate MarkerDefinition()
+{
+    DialogTemplate t;
+    t.caption = "Marker definitions";
+    t.rect = {0, 0, 720, 470};
+    auto label = [&t](const char* text, platform::Rect r, int id = 0) {
+        t.controls.push_back({id, ControlKind::Static, text, r});
+    };
+    auto edit = [&t](int id, platform::Rect r) { t.controls.push_back({id, ControlKind::Edit, "", r}); };
+    label("Marker Name", {14, 16, 120, 34}, 20002);
+    edit(500, {124, 12, 400, 34});
+    t.controls.push_back({4476, ControlKind::GroupBox, "Dimensions (%s)", {14, 44, 400, 120}});
+    label("Length", {24, 64, 90, 82}, 506);
+    edit(501, {94, 60, 200, 82});
+    label("Width", {212, 64, 270, 82}, 505);
+    edit(502, {274, 60, 390, 82});
+    label("No.of Markers", {24, 92, 130, 110}, 4193);
+    label("", {134, 92, 200, 110}, 4194);
+    label("No. of Plies", {14, 132, 110, 150});
+    edit(507, {114, 128, 170, 150});
+    t.controls.push_back({134, ControlKind::RadioButton, "Single", {14, 160, 100, 180}});
+    t.controls.push_back({135, ControlKind::RadioButton, "Faced (LR)", {104, 160, 200, 180}});
+    t.controls.push_back({136, ControlKind::RadioButton, "Tubular (UD)", {204, 160, 300, 180}});
+    t.controls.push_back({137, ControlKind::RadioButton, "Folded (all)", {304, 160, 400, 180}});
+    t.controls.push_back({4673,
+                          ControlKind::CheckBox,
+                          "Enable to place Folded Pieces during Autonesting on both sides of the Marker",
+                          {14, 186, 400, 220},
+                          platform::kStyleMultiline});
+    label("Materials", {14, 232, 90, 250});
+    edit(140, {94, 228, 400, 250});
+    t.controls.push_back({4679, ControlKind::ComboBox, "", {94, 256, 290, 278}});
+    t.controls.push_back({4680, ControlKind::Button, "<<  Add", {300, 256, 400, 278}});
+    label("Total Pieces Area (%s)", {14, 290, 200, 308}, 20005);
+    label("", {204, 290, 400, 308}, 508);
+    t.controls.push_back(
+        {704, ControlKind::GroupBox, "Marker Area with Waste Limits (%s)", {14, 318, 400, 420}});
+    label("X-origin (Left)", {24, 338, 120, 356});
+    edit(129, {124, 334, 200, 356});
+    label("X-end (Right)", {212, 338, 300, 356});
+    edit(130, {304, 334, 390, 356});
+    label("Y-origin (Down)", {24, 366, 120, 384});
+    edit(131, {124, 362, 200, 384});
+    label("Y-end (Up)", {212, 366, 300, 384});
+    edit(132, {304, 362, 390, 384});
+    t.controls.push_back(
+        {4509, ControlKind::CheckBox, "Use Waste field as Temporary working area", {24, 392, 390, 412}});
+    t.controls.push_back({4719, ControlKind::ListBox, "", {414, 12, 706, 380}});
+    t.controls.push_back({4720, ControlKind::Button, "Apply", {414, 388, 510, 414}});
+    t.controls.push_back({platform::IDOK, ControlKind::DefButton, "OK", {520, 432, 610, 458}});
+    t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel", {616, 432, 706, 458}});
+    return t;
+}
+
+DialogTemplate BlockFusePlot()
+{
+    DialogTemplate t;
+    t.caption = "Block Fuse Plot";
+    t.rect = {0, 0, 440, 230};
+    const std::pair<int, const char*> buttons[] = {{4530, "All nested pieces"},
+                                                   {4526, "Marker without blocks"},
+                                                   {4527, "Marker with block spaces"},
+                                                   {4528, "Contain of all blocks"},
+                                                   {4529, "Contain of selected block"}};
+    const int pictures[] = {1205, 1201, 1202, 1203, 1204};
+    for (int i = 0; i < 5; ++i) {
+        const int y = 14 + i * 30;
+        t.controls.push_back(
+            {buttons[i].first, ControlKind::RadioButton, buttons[i].second, {14, y, 230, y + 22}});
+        // The pictures take turns in one place: the first shows at the start.
+        t.controls.push_back({pictures[i],
+                              ControlKind::Frame,
+                              "",
+                              {250, 14, 426, 164},
+                              i == 0 ? platform::kStyleNone : platform::kStyleHidden});
+    }
+    t.controls.push_back({platform::IDOK, ControlKind::DefButton, "OK", {250, 190, 334, 216}});
+    t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel", {342, 190, 426, 216}});
+    return t;
+}
+
+DialogTemplate SelectStyleFiles()
+{
+    DialogTemplate t;
+    t.caption = "Select Style files";
+    t.rect = {0, 0, 640, 420};
+    t.controls = {
+        {120, ControlKind::Edit, "", {14, 14, 420, 36}},
+        {3, ControlKind::Button, "Browse...", {428, 12, 520, 38}},
+        {124, ControlKind::Button, "Load...", {528, 12, 626, 38}},
+        {127, ControlKind::Button, "Paste...", {528, 46, 626, 72}},
+        {4771, ControlKind::Button, "Import from Tailora...", {428, 46, 520, 72}},
+        {20005,
+         ControlKind::Static,
+         "Style file                                   Material",
+         {14, 50, 420, 68}},
+        {123, ControlKind::ListBox, "", {14, 72, 520, 300}},
+        {126, ControlKind::Button, "Delete", {528, 80, 626, 106}},
+        {0, ControlKind::Static, "No.of plies", {14, 312, 100, 330}},
+        {125, ControlKind::Static, "", {104, 312, 160, 330}},
+        {0, ControlKind::GroupBox, "Read Seamed Pieces", {180, 306, 520, 410}},
+        {4437, ControlKind::RadioButton, "Cutting contour only", {190, 324, 350, 344}},
+        {4438, ControlKind::RadioButton, "Sewing contour only", {190, 348, 350, 368}},
+        {4441, ControlKind::RadioButton, "Both contours", {190, 372, 350, 392}},
+        {4439, ControlKind::RadioButton, "Internal seamed contour only", {356, 324, 516, 344}},
+        {4440, ControlKind::RadioButton, "External seamed contour only", {356, 348, 516, 368}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {528, 350, 626, 376}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {528, 382, 626, 408}},
+    };
+    return t;
+}
+
+// A page of check boxes in two columns.
+DialogTemplate CheckPage(const char* caption, const std::vector<std::pair<int, const char*>>& boxes)
+{
+    DialogTemplate t;
+    t.caption = caption;
+    t.rect = {0, 0, 440, 260};
+    t.child = true;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const int col = static_cast<int>(i) / 8, row = static_cast<int>(i) % 8;
+        const int x = 14 + col * 214, y = 14 + row * 28;
+        t.controls.push_back(
+            {boxes[i].first, ControlKind::CheckBox, boxes[i].second, {x, y, x + 206, y + 22}});
+    }
+    return t;
+}
+
+}  // namespace
+
+void AddLaymorSettingsDialogs(platform::ResourceModule& m)
+{
+    m.AddDialog("WORKING_UNITS", WorkingUnits());
+    m.AddDialog("FONTS", Fonts());
+    m.AddDialog(373, About());
+    m.AddDialog("COLORS", Colors());
+    m.AddDialog(387, MarkerDefinition());
+    m.AddDialog("BLOCK_FUSE_PLOT", BlockFusePlot());
+    m.AddDialog("FILESEL", SelectStyleFiles());
+    m.AddDialog(139, CheckPage("Pieces", {{1000, "Original contour"},
+                                          {1001, "Buffered contour"},
+                                          {1002, "Fill with color"},
+                                          {4477, "Colors according to Bundles"},
+                                          {4478, "Text in Real Scale"},
+                                          {1003, "Style name"},
+                                          {1004, "Piece name"},
+                                          {1005, "Size name"},
+                                          {1006, "Bundle code"},
+                                          {1017, "Piece code"},
+                                          {1018, "Piece description"},
+                                          {1021, "Tilt Angle"}}));
+    m.AddDialog(140, CheckPage("Internals", {{1007, "Notches"},
+                                             {1011, "Points (Buttons)"},
+                                             {1012, "Notch and Point Numbers"},
+                                             {1009, "Baseline"},
+                                             {1008, "Contours, Lines, Arcs, Circles"},
+                                             {1010, "Pleats"},
+                                             {1013, "Darts"},
+                                             {1014, "Text"},
+                                             {1017, "Sew"},
+                                             {1023, "None"},
+                                             {1015, "Draw"},
+                                             {1016, "Cut,  Punch"},
+                                             {1019, "Drill,  Aux.Drill"},
+                                             {1020, "Quality"},
+                                             {1022, "Tools / Layers"}}));
+}
