@@ -1,5 +1,6 @@
 #include "laymor/marker/Composites.h"
 
+#include "laymor/nesting/EngineNesting.h"
 #include "laymor/placement/CompositeGeometry.h"
 
 #include <algorithm>
@@ -161,7 +162,7 @@ int MakeCompositeFromSelection(int pieceNumber, int flatten)
     CallDisplay(hooks.PieceBarAddPiece, index);
     SelectOnlyPiece(index, 1);
     CallDisplay(hooks.RefreshMarkerWindows, 1, flat ? 1 : 0, 1);
-    CallDisplay(hooks.SetNestingWorldStale, 1);
+    SetNestingWorldStale(1);
     FixItemsOnMarker(-1);
     m.MarkerModified = 1;
     return pieceNumber;

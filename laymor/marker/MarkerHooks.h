@@ -51,8 +51,6 @@ struct MarkerDisplayHooks {
     std::function<void(int itemIndex)> RelatePieceToStripesDialog;
     // A new piece joins its row of the piece bar.
     std::function<void(int pieceIndex)> PieceBarAddPiece;
-    // The nesting engine's world is rebuilt before the next nesting.
-    std::function<void(int stale)> SetNestingWorldStale;
     // Moves the selection to a nearby free place around its box ("AutoJump").
     std::function<void()> JumpSelectionToFreePlace;
     // Scrolls the piece bar to a piece and selects it there.

@@ -26,7 +26,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"ModelStandIns.ShootSelectedItems", "marker geometry and placement (shooting)"},
         {"ModelStandIns.ShootSelectedItemsRotating", "marker geometry and placement (shooting)"},
         {"MarkerDisplay.JumpSelectionToFreePlace", "board tools"},
-        {"MarkerDisplay.SetNestingWorldStale", "nesting drivers"},
         {"ClassicLayer.DispatchMarkerCommand", "command dispatcher"},
         {"ClassicLayer.RunBatchFile", "batch files"},
         {"ClassicLayer.ResetStripeNesting", "nesting drivers"},
