@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "laymor/marker/MarkerRecords.h"
+#include "laymor/marker/PlacedItem.h"
 #include "laymoralgo/run/LaymorMain.h"
 
 namespace laymor {
