@@ -21,7 +21,7 @@ struct Result {
     Shapes shapes;
 };
 
-enum class Op { Or, AndAll, AndTwo };
+enum class Op { Or, AndAll, AndTwo, Combine, Separate };
 
 void RunOn(Op op, Shapes& in, BooleanPath path, Result& r)
 {
@@ -30,6 +30,8 @@ void RunOn(Op op, Shapes& in, BooleanPath path, Result& r)
     case Op::Or: r.code = ShapeOr(in.list, r.shapes.list, 0.01, nullptr, {}); break;
     case Op::AndAll: r.code = ShapeAnd(in.list, r.shapes.list, 0.01, -1, false, nullptr, {}); break;
     case Op::AndTwo: r.code = ShapeAnd(in.list, r.shapes.list, 0.01, 2, false, nullptr, {}); break;
+    case Op::Combine: r.code = ShapeCombine(in.list, r.shapes.list, 0.01, nullptr, {}); break;
+    case Op::Separate: r.code = ShapeSeparate(in.list, r.shapes.list, 0.01, nullptr, {}); break;
     }
 }
 
@@ -39,6 +41,18 @@ std::vector<std::pair<intptr_t, std::size_t>> Outline(const std::deque<Interface
     std::vector<std::pair<intptr_t, std::size_t>> v;
     for (const InterfaceShape* s : shapes)
         v.emplace_back(reinterpret_cast<intptr_t>(s->tag), s->contours.size());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// The number of loops per shape, sorted. The combinations' handlers tag a loop
+// from the edges along it (the earliest record among them), the labels from the
+// records covering it, which need not lie along it: only the shapes are compared.
+std::vector<std::size_t> Loops(const std::deque<InterfaceShape*>& shapes)
+{
+    std::vector<std::size_t> v;
+    for (const InterfaceShape* s : shapes)
+        v.push_back(s->contours.size());
     std::sort(v.begin(), v.end());
     return v;
 }
@@ -55,7 +69,7 @@ bool AllValid(Oracle& geos, const Shapes& in)
 
 // The two paths over one input set, for the given operations.
 void Compare(Oracle& geos, Shapes& in, const std::string& where,
-             std::initializer_list<Op> ops = {Op::Or, Op::AndAll, Op::AndTwo})
+             std::initializer_list<Op> ops = {Op::Or, Op::AndAll, Op::AndTwo, Op::Combine, Op::Separate})
 {
     for (Op op : ops) {
         Result labels, handlers;
@@ -65,7 +79,10 @@ void Compare(Oracle& geos, Shapes& in, const std::string& where,
         ASSERT_EQ(labels.code, handlers.code) << at;
         if (labels.code != 0)
             continue;
-        EXPECT_EQ(Outline(labels.shapes.list), Outline(handlers.shapes.list)) << at;
+        if (op == Op::Combine || op == Op::Separate)
+            EXPECT_EQ(Loops(labels.shapes.list), Loops(handlers.shapes.list)) << at;
+        else
+            EXPECT_EQ(Outline(labels.shapes.list), Outline(handlers.shapes.list)) << at;
         const Geom a = geos.Shapes(labels.shapes.list);
         const Geom b = geos.Shapes(handlers.shapes.list);
         const Geom diff = geos.Own(GEOSSymDifference_r(geos.ctx, a.get(), b.get()));
@@ -180,4 +197,14 @@ TEST(CountingHandlers, RegionLabelsStayTheDefault)
     }
 }
 
+}  // namespace
+namespace {
+TEST(CountingHandlers, DebugCombine)
+{
+    Oracle geos;
+    Shapes two;
+    two.Add({Polygon(Rect(0, 0, 2, 2))}, 1);
+    two.Add({Polygon(Rect(1, 1, 3, 3))}, 2);
+    Compare(geos, two, "two", {Op::Combine});
+}
 }  // namespace
