@@ -381,7 +381,7 @@ void Weld_Combine::OpenStartingPairs(int startedCount, int* startedIds, int*, in
     const int owner = EdgeOwnerLoop(lowerId);
     int i = 0;
     while (i < startedCount - 1) {
-        if (E(startedIds[i]).countA == 0 && !OnResult(startedIds[i]) && !OnResult(startedIds[i + 1])) {
+        if (E(startedIds[i]).countA == 0) {
             OpenAtVertex(vertex, startedIds[i + 1], startedIds[i], owner);
             i += 2;
         } else {
