@@ -115,7 +115,7 @@ TEST_P(CountingHandlersTest, AgreeWithRegionLabels)
             continue;
         const std::string where = std::string(family.name) + " set " + std::to_string(set);
         if (coincident)
-            Compare(geos, in, where, {Op::AndAll});
+            Compare(geos, in, where, {Op::AndAll, Op::Combine, Op::Separate});
         else
             Compare(geos, in, where);
         if (HasFatalFailure())
