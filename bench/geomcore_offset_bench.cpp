@@ -156,18 +156,22 @@ BENCHMARK(BM_ShapeListOffset)
     ->ArgsProduct({{200, 2000}, {Outward, Inward, Closing}})
     ->Unit(benchmark::kMillisecond);
 
-// The union of 200 outlines laid out so that each meets its neighbours, through
-// the counting handlers; vs_labels is their time over the region labels'.
-void RunUnion(std::deque<InterfaceShape*>& in, BooleanPath path)
+// The union (or the combination) of 200 outlines laid out so that each meets its
+// neighbours, through the counting handlers; vs_labels is their time over the
+// region labels'.
+void RunUnion(std::deque<InterfaceShape*>& in, BooleanPath path, bool combine = false)
 {
     const BooleanPathScope scope(path);
     std::deque<InterfaceShape*> out;
-    ShapeOr(in, out, 0.01, nullptr, {});
+    if (combine)
+        ShapeCombine(in, out, 0.01, nullptr, {});
+    else
+        ShapeOr(in, out, 0.01, nullptr, {});
     benchmark::DoNotOptimize(out.size());
     AlgoShapesDelete(out);
 }
 
-void BM_UnionHandlers(benchmark::State& state)
+void RunHandlersBeside(benchmark::State& state, bool combine)
 {
     const int points = static_cast<int>(state.range(0));
     std::vector<std::vector<InterfacePoint>> outlines;
@@ -176,11 +180,17 @@ void BM_UnionHandlers(benchmark::State& state)
                                                    25.0 * (k / 20)));
     OurShapes ours(outlines);
     for (auto _ : state)
-        RunUnion(ours.list, BooleanPath::Handlers);
-    state.counters["vs_labels"] = benchpeer::RatioToPeer([&] { RunUnion(ours.list, BooleanPath::Handlers); },
-                                                         [&] { RunUnion(ours.list, BooleanPath::Labels); });
+        RunUnion(ours.list, BooleanPath::Handlers, combine);
+    state.counters["vs_labels"] =
+        benchpeer::RatioToPeer([&] { RunUnion(ours.list, BooleanPath::Handlers, combine); },
+                               [&] { RunUnion(ours.list, BooleanPath::Labels, combine); });
 }
+
+void BM_UnionHandlers(benchmark::State& state) { RunHandlersBeside(state, false); }
 BENCHMARK(BM_UnionHandlers)->ArgNames({"points"})->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_CombineHandlers(benchmark::State& state) { RunHandlersBeside(state, true); }
+BENCHMARK(BM_CombineHandlers)->ArgNames({"points"})->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_GeosBuffer(benchmark::State& state)
 {

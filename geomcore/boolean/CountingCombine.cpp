@@ -285,21 +285,7 @@ void Weld_Combine::PassAtVertex(int vertex, int started, int ended, int parity, 
     e.loop = l;
     const int p = parity == -1 ? e.countA : parity;
     TakeStartedTag(l, started, ended);
-    LoopPieceList& pieces = loops[static_cast<std::size_t>(l)].pieces;
-    if (pieces.empty())
-        throw AlgoDegenerate;
-    GeomSegment* s = Directed(started);
-    const bool back = p == 0;
-    LoopPiece& end = back ? pieces.back() : pieces.front();
-    GeomSegment* trimmed = back ? Head(end.segment, vertex) : Tail(end.segment, vertex);
-    GeomSegment* next = back ? Tail(s, vertex) : Head(s, vertex);
-    if (!trimmed || !next)
-        throw AlgoDegenerate;
-    end.segment = trimmed;
-    if (back)
-        pieces.push_back(Piece(started, next));
-    else
-        pieces.push_front(Piece(started, next));
+    TurnLoopOnto(l, p == 0, started, Directed(started), vertex);
     // The ending edge keeps its flag: it may go on through the vertex as another
     // starting edge a later pass reads.
     BooleanEdge& st = E(started);
@@ -422,7 +408,8 @@ void Weld_Combine::ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, 
     if (endedCount > 1)
         CloseEndingPairs(endedCount, endedIds, endedSlots, vertex);
     if (startedCount > 0) {
-        CountStartingEdges(endedCount, endedIds, endedSlots, startedCount, startedIds, startedGroups, lowerId);
+        CountStartingEdges(endedCount, endedIds, endedSlots, startedCount, startedIds, startedGroups,
+                           lowerId);
         PassGroups(endedCount, endedIds, endedSlots, startedCount, startedIds, startedGroups, vertex, savedA,
                    m_savedB.get());
     }

@@ -16,7 +16,8 @@
 //
 // Result loops run clockwise (y up) for outer loops and counter-clockwise for holes.
 //
-// The union and the intersection also have a second walk, the counting handlers
+// The union, the intersection and the combination also have a second walk (the
+// combination's handlers are its own, below), the counting handlers
 // (path Handlers): each edge carries the counts of the region above it (countA the
 // first contours around it, countB the later ones, depth countA - countB), and the
 // handlers below open, pass on and close loops where the operation's keep rule
@@ -169,6 +170,9 @@ protected:
     }
     bool Forward(int edge) const { return edges[static_cast<std::size_t>(edge)].forward != 0; }
     bool OnResult(int edge) const { return edges[static_cast<std::size_t>(edge)].onResult != 0; }
+    // Cuts the loop's end (its back's head, its front's tail) at the vertex and lays
+    // on from there the part of the segment (the starting edge's) beyond it.
+    void TurnLoopOnto(int loop, bool back, int started, GeomSegment* segment, int vertex);
     // The index of the first of the edges that is on the result, -1 for none.
     int TopmostOnResult(int count, const int* ids) const;
     // The handlers' ProcessCluster.

@@ -201,7 +201,6 @@ TEST(CountingHandlers, RegionLabelsStayTheDefault)
     }
 }
 
-
 // The combination through the handlers: where an odd number of contours lie,
 // every edge a boundary, crossings becoming corners.
 TEST(CountingHandlers, CombineKeepsWhatOddlyManyContoursCover)
