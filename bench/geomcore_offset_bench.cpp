@@ -23,12 +23,17 @@
 // contour sweeps the union's path would change are no longer run. With the join arcs
 // that need no cut made in the store: 1.42, 0.93, 0.94 at 200 points, 1.35, 1.12, 1.18
 // at 2,000 (load about 18).
+// BM_CombineHandlers: ShapeCombine of the same 200 outlines through the combination's
+// handlers, checked first to give the labels' code and shape count. 2026-12-30 (load
+// about 17): vs_labels 1.18 to 1.28 at 200 points (36-38 ms), 0.37 at 2,000 (285 ms);
+// BM_UnionHandlers in the same runs 0.93 and 1.02.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 
 #include <cmath>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "PeerRatio.h"
@@ -159,16 +164,16 @@ BENCHMARK(BM_ShapeListOffset)
 // The union (or the combination) of 200 outlines laid out so that each meets its
 // neighbours, through the counting handlers; vs_labels is their time over the
 // region labels'.
-void RunUnion(std::deque<InterfaceShape*>& in, BooleanPath path, bool combine = false)
+// The code and the number of shapes of the result.
+std::pair<int, std::size_t> RunUnion(std::deque<InterfaceShape*>& in, BooleanPath path, bool combine = false)
 {
     const BooleanPathScope scope(path);
     std::deque<InterfaceShape*> out;
-    if (combine)
-        ShapeCombine(in, out, 0.01, nullptr, {});
-    else
-        ShapeOr(in, out, 0.01, nullptr, {});
+    const int code = combine ? ShapeCombine(in, out, 0.01, nullptr, {}) : ShapeOr(in, out, 0.01, nullptr, {});
+    const std::pair<int, std::size_t> result{code, out.size()};
     benchmark::DoNotOptimize(out.size());
     AlgoShapesDelete(out);
+    return result;
 }
 
 void RunHandlersBeside(benchmark::State& state, bool combine)
@@ -179,6 +184,11 @@ void RunHandlersBeside(benchmark::State& state, bool combine)
         outlines.push_back(garmentoutline::Outline(500u + static_cast<unsigned>(k), points, 25.0 * (k % 20),
                                                    25.0 * (k / 20)));
     OurShapes ours(outlines);
+    if (RunUnion(ours.list, BooleanPath::Handlers, combine) !=
+        RunUnion(ours.list, BooleanPath::Labels, combine)) {
+        state.SkipWithError("the handlers and the labels give different results");
+        return;
+    }
     for (auto _ : state)
         RunUnion(ours.list, BooleanPath::Handlers, combine);
     state.counters["vs_labels"] =
