@@ -23,12 +23,17 @@
 // contour sweeps the union's path would change are no longer run. With the join arcs
 // that need no cut made in the store: 1.42, 0.93, 0.94 at 200 points, 1.35, 1.12, 1.18
 // at 2,000 (load about 18).
+// BM_CombineHandlers: ShapeCombine of the same 200 outlines through the combination's
+// handlers, checked first to give the labels' code and shape count. 2026-12-30 (load
+// about 17): vs_labels 1.18 to 1.28 at 200 points (36-38 ms), 0.37 at 2,000 (285 ms);
+// BM_UnionHandlers in the same runs 0.93 and 1.02.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 
 #include <cmath>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "PeerRatio.h"
@@ -156,18 +161,22 @@ BENCHMARK(BM_ShapeListOffset)
     ->ArgsProduct({{200, 2000}, {Outward, Inward, Closing}})
     ->Unit(benchmark::kMillisecond);
 
-// The union of 200 outlines laid out so that each meets its neighbours, through
-// the counting handlers; vs_labels is their time over the region labels'.
-void RunUnion(std::deque<InterfaceShape*>& in, BooleanPath path)
+// The union (or the combination) of 200 outlines laid out so that each meets its
+// neighbours, through the counting handlers; vs_labels is their time over the
+// region labels'.
+// The code and the number of shapes of the result.
+std::pair<int, std::size_t> RunUnion(std::deque<InterfaceShape*>& in, BooleanPath path, bool combine = false)
 {
     const BooleanPathScope scope(path);
     std::deque<InterfaceShape*> out;
-    ShapeOr(in, out, 0.01, nullptr, {});
+    const int code = combine ? ShapeCombine(in, out, 0.01, nullptr, {}) : ShapeOr(in, out, 0.01, nullptr, {});
+    const std::pair<int, std::size_t> result{code, out.size()};
     benchmark::DoNotOptimize(out.size());
     AlgoShapesDelete(out);
+    return result;
 }
 
-void BM_UnionHandlers(benchmark::State& state)
+void RunHandlersBeside(benchmark::State& state, bool combine)
 {
     const int points = static_cast<int>(state.range(0));
     std::vector<std::vector<InterfacePoint>> outlines;
@@ -175,12 +184,23 @@ void BM_UnionHandlers(benchmark::State& state)
         outlines.push_back(garmentoutline::Outline(500u + static_cast<unsigned>(k), points, 25.0 * (k % 20),
                                                    25.0 * (k / 20)));
     OurShapes ours(outlines);
+    if (RunUnion(ours.list, BooleanPath::Handlers, combine) !=
+        RunUnion(ours.list, BooleanPath::Labels, combine)) {
+        state.SkipWithError("the handlers and the labels give different results");
+        return;
+    }
     for (auto _ : state)
-        RunUnion(ours.list, BooleanPath::Handlers);
-    state.counters["vs_labels"] = benchpeer::RatioToPeer([&] { RunUnion(ours.list, BooleanPath::Handlers); },
-                                                         [&] { RunUnion(ours.list, BooleanPath::Labels); });
+        RunUnion(ours.list, BooleanPath::Handlers, combine);
+    state.counters["vs_labels"] =
+        benchpeer::RatioToPeer([&] { RunUnion(ours.list, BooleanPath::Handlers, combine); },
+                               [&] { RunUnion(ours.list, BooleanPath::Labels, combine); });
 }
+
+void BM_UnionHandlers(benchmark::State& state) { RunHandlersBeside(state, false); }
 BENCHMARK(BM_UnionHandlers)->ArgNames({"points"})->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_CombineHandlers(benchmark::State& state) { RunHandlersBeside(state, true); }
+BENCHMARK(BM_CombineHandlers)->ArgNames({"points"})->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_GeosBuffer(benchmark::State& state)
 {

@@ -102,19 +102,14 @@ void Pure_Boolean::CloseAtVertex(int vertex, int lower, int upper)
     E(upper).onResult = 0;
 }
 
-void Pure_Boolean::PassAtVertex(int vertex, int started, int ended, int, int)
+void Pure_Boolean::TurnLoopOnto(int loop, bool back, int started, GeomSegment* segment, int vertex)
 {
-    BooleanEdge& e = E(ended);
-    e.loop = FindLoop(e.loop);
-    const int l = e.loop;
-    LoopPieceList& pieces = loops[static_cast<std::size_t>(l)].pieces;
+    LoopPieceList& pieces = loops[static_cast<std::size_t>(loop)].pieces;
     if (pieces.empty())
         throw AlgoDegenerate;
-    const bool back = e.atBack == 1;
     LoopPiece& end = back ? pieces.back() : pieces.front();
     GeomSegment* trimmed = back ? Head(end.segment, vertex) : Tail(end.segment, vertex);
-    GeomSegment* next = back ? Tail(m_edgeList[static_cast<std::size_t>(started)], vertex)
-                             : Head(m_edgeList[static_cast<std::size_t>(started)], vertex);
+    GeomSegment* next = back ? Tail(segment, vertex) : Head(segment, vertex);
     if (!trimmed || !next)
         throw AlgoDegenerate;
     end.segment = trimmed;
@@ -122,6 +117,14 @@ void Pure_Boolean::PassAtVertex(int vertex, int started, int ended, int, int)
         pieces.push_back(Piece(started, next));
     else
         pieces.push_front(Piece(started, next));
+}
+
+void Pure_Boolean::PassAtVertex(int vertex, int started, int ended, int, int)
+{
+    BooleanEdge& e = E(ended);
+    e.loop = FindLoop(e.loop);
+    const int l = e.loop;
+    TurnLoopOnto(l, e.atBack == 1, started, m_edgeList[static_cast<std::size_t>(started)], vertex);
     e.onResult = 0;
     BooleanEdge& s = E(started);
     s.onResult = 1;

@@ -16,7 +16,8 @@
 //
 // Result loops run clockwise (y up) for outer loops and counter-clockwise for holes.
 //
-// The union and the intersection also have a second walk, the counting handlers
+// The union, the intersection and the combination also have a second walk (the
+// combination's handlers are its own, below), the counting handlers
 // (path Handlers): each edge carries the counts of the region above it (countA the
 // first contours around it, countB the later ones, depth countA - countB), and the
 // handlers below open, pass on and close loops where the operation's keep rule
@@ -169,6 +170,9 @@ protected:
     }
     bool Forward(int edge) const { return edges[static_cast<std::size_t>(edge)].forward != 0; }
     bool OnResult(int edge) const { return edges[static_cast<std::size_t>(edge)].onResult != 0; }
+    // Cuts the loop's end (its back's head, its front's tail) at the vertex and lays
+    // on from there the part of the segment (the starting edge's) beyond it.
+    void TurnLoopOnto(int loop, bool back, int started, GeomSegment* segment, int vertex);
     // The index of the first of the edges that is on the result, -1 for none.
     int TopmostOnResult(int count, const int* ids) const;
     // The handlers' ProcessCluster.
@@ -186,6 +190,9 @@ private:
     void SplitPinchedLoops();
 
     bool m_onPieces = false;
+
+protected:
+    // The scratch arrays of a general group (SetScratchCapacity).
     int m_scratchCapacity = 10;
     std::unique_ptr<int[]> m_savedA{new int[10]};
     std::unique_ptr<int[]> m_savedB{new int[10]};
@@ -254,6 +261,51 @@ public:
     Weld_Combine(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store);
     int RegionLabel(const std::vector<int>& records) const override;
     double ownTolerance;
+
+    // ---- the counting handlers: countA is the parity of the region above an edge
+    // (1 inside), every edge is on the result, and each runs with the inside on its
+    // right (a reversed copy where its loaded direction is the other way) ----
+    bool HasHandlers() const override { return true; }
+    void ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds, int* endedSlots,
+                        int startedCount, int* startedIds, int* startedGroups, int upperId,
+                        int lowerId) override;
+    void CrossEdge(BooleanEdge* running, BooleanEdge* edge) const override;
+    int CompareSides(int a, int b, int c, int d) const override;
+    void OpenAtVertex(int vertex, int lower, int upper, int owner) override;
+    void CloseAtVertex(int vertex, int first, int second) override;
+    void PassAtVertex(int vertex, int started, int ended, int parity, int loop) override;
+    void OpenAtStart(int lower, int upper, int parity, int countB, int owner) override;
+    void CloseAtEnd(int lower, int upper) override;
+    void PassThrough(int started, int ended) override;
+    void CountStartingEdges(int endedCount, int* endedIds, int* endedSlots, int startedCount, int* startedIds,
+                            int* startedGroups, int lowerId) override;
+    void CloseEndingPairs(int endedCount, int* endedIds, int* endedSlots, int vertex) override;
+    void PassOne(int, int*, int, int*, int, int*, int*) override {}
+    void PassGroups(int endedCount, int* endedIds, int* endedSlots, int startedCount, int* startedIds,
+                    int* startedGroups, int vertex, int* savedA, int* savedB) override;
+    void OpenStartingPairs(int startedCount, int* startedIds, int* startedGroups, int lowerId,
+                           int vertex) override;
+    void ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
+                               int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
+                               int upperId, int lowerId) override;
+
+private:
+    // Whether the edge runs against the way the result takes it (the inside on the
+    // right: forward where the region above is outside), and its segment the way the
+    // result takes it.
+    bool RunsReversed(int edge) const
+    {
+        return Forward(edge) == (edges[static_cast<std::size_t>(edge)].countA != 0);
+    }
+    GeomSegment* Directed(int edge);
+    // OpenAtVertex without its test for a hole with no owner.
+    void OpenLoopAt(int vertex, int lower, int upper, int owner);
+    // A group where only edges start: the outermost pair a hole where the group
+    // starts inside, the rest outer loops in pairs.
+    void OpenStartingPairsAlone(int vertex, int startedCount, int* startedIds, int lowerId);
+    // The tag rule of a loop an edge passes on to.
+    void TakeStartedTag(int loop, int started, int ended);
+    void TakeTagIfHigher(int loop, const ShapeTagRecord* tag);
 };
 
 class Even_Combine : public Pure_Boolean {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "geomcore/shared/AlgoException.h"
@@ -446,6 +447,8 @@ int RunOverRecords(Work& work, const ShapeTagRecord* tag, int recordTagMode,
         [&](double t) {
             auto op = std::make_unique<Op>(t, tag, work.points.get(), work.store.get(), extra...);
             op->recordTagMode = recordTagMode;
+            if constexpr (std::is_same_v<Op, Weld_Combine> || std::is_same_v<Op, Even_Combine>)
+                op->path = ShapeFunctionPath();
             op->inputRecords = &work.records;
             op->writeResultRecords = true;
             return op;
@@ -474,6 +477,7 @@ int CombineOne(InterfaceShape& shape, std::deque<InterfaceShape*>& out, double t
         Weld_Combine combine(kSweepTolerance, &tag, work.points.get(), work.store.get());
         combine.inputRecords = &work.records;
         combine.writeResultRecords = true;
+        combine.path = ShapeFunctionPath();
         combine.Run();
         CollectResultShapes(&combine, out, false);
     } catch (AlgoException e) {
@@ -529,6 +533,7 @@ int ShapeCombine(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& o
         }
         Weld_Combine combine(sweepTol, &tag, work.points.get(), work.store.get());
         combine.recordTagMode = 1;
+        combine.path = ShapeFunctionPath();
         combine.inputRecords = &work.records;
         combine.writeResultRecords = true;
         progress.Add(0.35 * 0.45 * span);

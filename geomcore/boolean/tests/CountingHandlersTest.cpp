@@ -1,7 +1,8 @@
 // The counting handlers beside the region labels: the union, the intersection of
-// all shapes and the overlap of at least two, on the digests' input families and
+// all shapes, the overlap of at least two and the combination (alone and as the
+// first step of the separation), on the digests' input families and
 // on seeded random polygons with holes, must give the same shapes (their count,
-// their loops, their tags) and cover the same area (GEOS symmetric difference).
+// their loops, their tags but the combination's) and cover the same area (GEOS symmetric difference).
 // The default path stays the region labels, and a run through the handlers says so.
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ struct Result {
     Shapes shapes;
 };
 
-enum class Op { Or, AndAll, AndTwo };
+enum class Op { Or, AndAll, AndTwo, Combine, Separate };
 
 void RunOn(Op op, Shapes& in, BooleanPath path, Result& r)
 {
@@ -30,6 +31,8 @@ void RunOn(Op op, Shapes& in, BooleanPath path, Result& r)
     case Op::Or: r.code = ShapeOr(in.list, r.shapes.list, 0.01, nullptr, {}); break;
     case Op::AndAll: r.code = ShapeAnd(in.list, r.shapes.list, 0.01, -1, false, nullptr, {}); break;
     case Op::AndTwo: r.code = ShapeAnd(in.list, r.shapes.list, 0.01, 2, false, nullptr, {}); break;
+    case Op::Combine: r.code = ShapeCombine(in.list, r.shapes.list, 0.01, nullptr, {}); break;
+    case Op::Separate: r.code = ShapeSeparate(in.list, r.shapes.list, 0.01, nullptr, {}); break;
     }
 }
 
@@ -39,6 +42,18 @@ std::vector<std::pair<intptr_t, std::size_t>> Outline(const std::deque<Interface
     std::vector<std::pair<intptr_t, std::size_t>> v;
     for (const InterfaceShape* s : shapes)
         v.emplace_back(reinterpret_cast<intptr_t>(s->tag), s->contours.size());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// The number of loops per shape, sorted. The combinations' handlers tag a loop
+// from the edges along it (the earliest record among them), the labels from the
+// records covering it, which need not lie along it: only the shapes are compared.
+std::vector<std::size_t> Loops(const std::deque<InterfaceShape*>& shapes)
+{
+    std::vector<std::size_t> v;
+    for (const InterfaceShape* s : shapes)
+        v.push_back(s->contours.size());
     std::sort(v.begin(), v.end());
     return v;
 }
@@ -55,7 +70,7 @@ bool AllValid(Oracle& geos, const Shapes& in)
 
 // The two paths over one input set, for the given operations.
 void Compare(Oracle& geos, Shapes& in, const std::string& where,
-             std::initializer_list<Op> ops = {Op::Or, Op::AndAll, Op::AndTwo})
+             std::initializer_list<Op> ops = {Op::Or, Op::AndAll, Op::AndTwo, Op::Combine, Op::Separate})
 {
     for (Op op : ops) {
         Result labels, handlers;
@@ -65,12 +80,18 @@ void Compare(Oracle& geos, Shapes& in, const std::string& where,
         ASSERT_EQ(labels.code, handlers.code) << at;
         if (labels.code != 0)
             continue;
-        EXPECT_EQ(Outline(labels.shapes.list), Outline(handlers.shapes.list)) << at;
+        if (op == Op::Combine || op == Op::Separate)
+            EXPECT_EQ(Loops(labels.shapes.list), Loops(handlers.shapes.list)) << at;
+        else
+            EXPECT_EQ(Outline(labels.shapes.list), Outline(handlers.shapes.list)) << at;
         const Geom a = geos.Shapes(labels.shapes.list);
         const Geom b = geos.Shapes(handlers.shapes.list);
         const Geom diff = geos.Own(GEOSSymDifference_r(geos.ctx, a.get(), b.get()));
         ASSERT_TRUE(diff) << at;
-        EXPECT_LE(geos.Area(diff), 1e-9 * std::max(1.0, geos.Area(a))) << at;
+        // Where two edges of different shapes run closer than the sweep tolerance,
+        // the combinations may join them at another of their ends: a sliver that thin.
+        const double limit = op == Op::Combine || op == Op::Separate ? 1e-5 : 1e-9;
+        EXPECT_LE(geos.Area(diff), limit * std::max(1.0, geos.Area(a))) << at << " " << geos.Area(diff);
     }
 }
 
@@ -94,7 +115,7 @@ TEST_P(CountingHandlersTest, AgreeWithRegionLabels)
             continue;
         const std::string where = std::string(family.name) + " set " + std::to_string(set);
         if (coincident)
-            Compare(geos, in, where, {Op::AndAll});
+            Compare(geos, in, where, {Op::AndAll, Op::Combine, Op::Separate});
         else
             Compare(geos, in, where);
         if (HasFatalFailure())
@@ -178,6 +199,47 @@ TEST(CountingHandlers, RegionLabelsStayTheDefault)
         EXPECT_EQ(shapes, 1);
         EXPECT_EQ(loops, 1);
     }
+}
+
+// The combination through the handlers: where an odd number of contours lie,
+// every edge a boundary, crossings becoming corners.
+TEST(CountingHandlers, CombineKeepsWhatOddlyManyContoursCover)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<InterfacePoint>> shapes;  // one contour each
+        double area;
+        std::size_t shapeCount;
+    };
+    const std::vector<Case> cases = {
+        {"two overlapping squares", {Rect(0, 0, 2, 2), Rect(1, 1, 3, 3)}, 6.0, 2},
+        {"three stacked", {Rect(0, 0, 3, 3), Rect(1, 0, 4, 3), Rect(2, 0, 5, 3)}, 9.0, 3},
+        {"a square inside another", {Rect(0, 0, 4, 4), Rect(1, 1, 3, 3)}, 12.0, 1},
+        {"disjoint", {Rect(0, 0, 1, 1), Rect(2, 0, 3, 1)}, 2.0, 2},
+    };
+    Oracle geos;
+    for (const Case& c : cases) {
+        Shapes in;
+        int tag = 1;
+        for (const auto& points : c.shapes)
+            in.Add({Polygon(points)}, tag++);
+        Result labels, handlers;
+        RunOn(Op::Combine, in, BooleanPath::Labels, labels);
+        RunOn(Op::Combine, in, BooleanPath::Handlers, handlers);
+        ASSERT_EQ(handlers.code, 0) << c.name;
+        EXPECT_EQ(handlers.shapes.list.size(), c.shapeCount) << c.name;
+        EXPECT_NEAR(geos.Area(geos.Shapes(handlers.shapes.list)), c.area, 1e-9) << c.name;
+        EXPECT_EQ(Loops(labels.shapes.list), Loops(handlers.shapes.list)) << c.name;
+    }
+    // Two contours of one shape that overlap: what both cover drops out.
+    Shapes one;
+    one.Add({Polygon(Rect(0, 0, 2, 2)), Polygon(Rect(1, 1, 3, 3))}, 1);
+    one.list[0]->simple = 0;  // not known to be clean: it is combined, not copied
+    Result r;
+    RunOn(Op::Combine, one, BooleanPath::Handlers, r);
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(r.shapes.list.size(), 2u);
+    EXPECT_NEAR(geos.Area(geos.Shapes(r.shapes.list)), 6.0, 1e-9);
 }
 
 }  // namespace
