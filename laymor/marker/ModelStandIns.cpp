@@ -18,4 +18,4 @@ ModelStandInHooks& ModelStandIns() { return laymor::ModelStandIns(); }
 }  // namespace
 VELMORA_HOOK_TABLE(ModelStandInHooks, ModelStandIns, ComputeItemStripeMatch, NudgeSelectedFree,
                    SlideSelectionAlong, RebuildCompositeOutline, DeriveCompositeAttributes,
-                   CompositeToContourPiece, SubstituteSize, ShootSelectedItems, ShootSelectedItemsRotating);
+                   CompositeToContourPiece, SubstituteSize, ShootSelectedItemsRotating);

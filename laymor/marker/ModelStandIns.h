@@ -34,15 +34,8 @@ struct ModelStandInHooks {
     // Substitutes the selection by the same pieces in another size of their style; nonzero
     // when it could.
     std::function<int(int mode, int sizeIndex, int flag)> SubstituteSize;
-    // Shoots the selection from a reference point along an angle inside an area until it
-    // touches something, sliding along what it met (slideMode 0), only until something
-    // moved (negative) or not at all (positive); the distance, -d - 1 when it stays in an
-    // overlap, 0 when nothing may be shot.
-    std::function<double(double angle, double fromX, double fromY, int redraw, int slideMode, double x0,
-                         double y0, double x1, double y1, int bumpLineArea)>
-        ShootSelectedItems;
-    // The same with trial orientations within the pieces' allowances (mode bits: 4 stripe
-    // adjust, 1 composite); below -0.001 when no shot succeeded.
+    // ShootSelectedItems with trial orientations within the pieces' allowances (mode
+    // bits: 4 stripe adjust, 1 composite); below -0.001 when no shot succeeded.
     std::function<double(double angle, int redraw, int modeBits)> ShootSelectedItemsRotating;
 };
 

@@ -36,7 +36,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"ModelStandIns.DeriveCompositeAttributes", "marker geometry and placement (composites)"},
         {"ModelStandIns.CompositeToContourPiece", "marker geometry and placement (composites)"},
         {"ModelStandIns.SubstituteSize", "bundles, selection and size substitution"},
-        {"ModelStandIns.ShootSelectedItems", "marker geometry and placement (shooting)"},
         {"ModelStandIns.ShootSelectedItemsRotating", "marker geometry and placement (shooting)"},
         {"MarkerDisplay.JumpSelectionToFreePlace", "board tools"},
         {"MarkerDisplay.ShowPieceInBar", "piece bar"},
