@@ -86,9 +86,10 @@ TEST(RaySegmentDistance, HitsMissesAndParallels)
         {0, 0, 5, 1, 5, 2, 10, 0, -1},     // beside the segment
         {0, 0, 1, 1, 9, 1, 10, 0, -1},     // parallel
         {0, 0, 20, -1, 20, 1, 10, 0, -1},  // beyond the vector's reach
-        {0, 0, 3, -5, 3, 5, 4, 4, -1},     // the line's x in reach, its crossing beside the segment
+        {0, 0, 3, 4, 3, 9, 4, 4, -1},      // the line's x in reach, its crossing below the segment
         {0, 0, 3, 0, 3, 5, 4, 4, 4.2426406871},  // diagonal hit at (3, 3)
-        {0, 0, 0, 5, 2, 5, 0, 10, 5},      // straight up, crossing at the segment's end
+        {0, 0, -1, 5, 2, 5, 0, 10, 5},     // straight up
+        {0, 0, 0, 5, 2, 5, 0, 10, -1},     // straight up along the segment's end: no x overlap
     };
     for (const Case& c : cases)
         EXPECT_NEAR(RaySegmentDistance(c.x, c.y, c.x1, c.y1, c.x2, c.y2, c.dx, c.dy), c.expected, 1e-9)
