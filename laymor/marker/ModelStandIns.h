@@ -17,9 +17,6 @@ struct ModelStandInHooks {
     // Up to 25 offsets (dx, dy), best first, that bring the item into its stripe relation;
     // nonzero when it found any.
     std::function<int(double (*offsets)[2], int itemIndex, int mode, int flags)> ComputeItemStripeMatch;
-    // 1 when the selection is free of overlaps (index >= 0: that item alone selected first),
-    // trying nearby offsets within `steps` raster steps.
-    std::function<int(int index, int steps)> NudgeSelectedFree;
     // Slides the selection along a direction while it stays free; the distance, -1 when
     // nothing moved.
     std::function<double(double directionX, double directionY, double step)> SlideSelectionAlong;

@@ -10,11 +10,11 @@
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/OverlapGeometry.h"
-#include "laymor/marker/OverlapTest.h"
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PlacedItem.h"
 #include "laymor/marker/Placement.h"
+#include "laymor/placement/FitRaster.h"
 #include "misc/Point.h"
 
 namespace laymor {
@@ -700,12 +700,10 @@ double ShootSelectedItems(ShotRequest request)
             if (ItemAt(i)->flags & ItemSelected)
                 CallDisplay(hooks.InvalidateBoardRect, ItemAt(i)->boardRect);
     }
-    // A shot that ends in an overlap has failed.
-    bool overlaps = false;
-    for (int i = 0; i < m.Items.count; ++i)
-        if ((ItemAt(i)->flags & ItemSelected) && TestItemOverlap(i, 0))
-            overlaps = true;
-    return overlaps ? -1.0 - T : T;
+    // A shot that ends in an overlap the nudges cannot clear has failed.
+    const double step = 0.9 * std::max(m.DefaultNotchDepth, 2.0 * m.FlatteningTolerance);
+    const int free = ResolveSelectedOverlap(-1, m.NestingBusyState != 0 ? 1 : 2, step, step);
+    return free ? T : -1.0 - T;
 }
 
 }  // namespace laymor

@@ -30,7 +30,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"MarkerDisplay.FlashRect", "board (flashing)"},
         {"MarkerDisplay.RelatePieceToStripesDialog", "marker piece dialogs"},
         {"ModelStandIns.ComputeItemStripeMatch", "marker geometry and placement (stripe matching)"},
-        {"ModelStandIns.NudgeSelectedFree", "marker geometry and placement (fit raster)"},
         {"ModelStandIns.SlideSelectionAlong", "marker geometry and placement (shooting)"},
         {"ModelStandIns.RebuildCompositeOutline", "marker geometry and placement (composites)"},
         {"ModelStandIns.DeriveCompositeAttributes", "marker geometry and placement (composites)"},

@@ -12,6 +12,7 @@
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/PlacedItem.h"
+#include "laymor/placement/FitRaster.h"
 #include "laymor/placement/Shooting.h"
 #include "laymor/testing/MarkerGeos.h"
 #include "laymor/testing/MarkerTest.h"
@@ -277,6 +278,47 @@ TEST_F(ShootingTest, SeededShotsNeverOverlapAndStopAtTheGap)
         RemovePlacedItem(b, 0);
     }
     EXPECT_GT(stoppedByPiece, 5);
+}
+
+}  // namespace
+
+namespace {
+
+using FitRasterTest = ShootingTest;
+
+TEST_F(FitRasterTest, NudgesFreeASelectionCaughtInAnOverlap)
+{
+    Place(Rect(0, 0, 10, 10), 10, 10);
+    const int b = Place(Rect(0, 0, 10, 10), 19.5, 10, true);  // 0.5 into the obstacle
+    EXPECT_EQ(NudgeSelectedFree(-1, 0), 0);
+    EXPECT_NE(ItemAt(b)->flags & ItemOverlaps, 0);
+    // One step of 0.9 * 0.3 is not enough; two are.
+    EXPECT_EQ(ResolveSelectedOverlap(-1, 1, 0.3, 0.3), 0);
+    EXPECT_NEAR(ItemAt(b)->minX, 19.5, 1e-9);  // moved back after every offset
+    EXPECT_EQ(ResolveSelectedOverlap(-1, 2, 0.3, 0.3), 1);
+    EXPECT_EQ(TestItemOverlap(b, 0), 0);
+    EXPECT_EQ(FitRaster().pixelX, 0.0);  // the raster as it was
+}
+
+TEST_F(FitRasterTest, BringsTheSelectionInsideTheNestingWindowFirst)
+{
+    const int b = Place(Rect(0, 0, 10, 10), 195, 10, true);
+    FitRaster().pixelX = FitRaster().pixelY = 1;
+    EXPECT_EQ(NudgeSelectedFree(b, 1), 1);
+    // Within the window, then the first raster offset (-0.9, -0.9) that is free.
+    EXPECT_NEAR(ItemAt(b)->maxX, 199.1, 1e-9);
+    EXPECT_NEAR(ItemAt(b)->minY, 9.1, 1e-9);
+}
+
+TEST_F(FitRasterTest, ACornerFoldedItemIsNeverNudged)
+{
+    Marker().FabricLayers = 4;
+    Place(Rect(0, 0, 10, 10), 10, 10);
+    const int b = Place(Rect(0, 0, 10, 10), 19.5, 10, true);
+    ItemAt(b)->foldCode = DirLeftDown;
+    if (GetFoldFactor(b) <= 2)
+        GTEST_SKIP() << "corner folds not configured here";
+    EXPECT_EQ(ResolveSelectedOverlap(-1, 2, 0.3, 0.3), 0);
 }
 
 }  // namespace
