@@ -15,6 +15,8 @@
 #include "laymor/marker/PlacedItem.h"
 #include "laymor/marker/Placement.h"
 #include "laymor/placement/FitRaster.h"
+#include "laymor/placement/PieceBuffers.h"
+#include "platform/heldkeys.h"
 #include "misc/Point.h"
 
 namespace laymor {
@@ -598,6 +600,77 @@ double GetSlideConeDistance(double x, double y, double slideAngle, double apexX,
     return -1.0;
 }
 
+namespace {
+
+bool SinglePieceGapApplies()
+{
+    MarkerState& m = Marker();
+    if (m.NestingBusyState != 0 || !m.SinglePieceGapOn || m.SinglePieceGap < kTol)
+        return false;
+    for (int i = 0; i < m.Items.count; ++i)
+        if (ItemAt(i)->foldCode > 0)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+int ApplySinglePieceGap(int remove, int index)
+{
+    MarkerState& m = Marker();
+    if (!SinglePieceGapApplies())
+        return 0;
+    const double b = remove ? -m.SinglePieceGap : m.SinglePieceGap;
+    if (!remove) {
+        m.SavedPieceGap = m.PieceGap;
+        m.PieceGap = kTol;
+    } else if (m.SavedPieceGap >= 0.0) {
+        m.PieceGap = m.SavedPieceGap;
+    }
+    m.MarkerLength += 2 * b;
+    m.MarkerWidth += 2 * b;
+    m.NestingWindow.x1 += 2 * b;
+    m.NestingWindow.y1 += 2 * b;
+    std::vector<InterfacePoint> centres(static_cast<std::size_t>(m.Items.count));
+    for (int i = 0; i < m.Items.count; ++i) {
+        MoveItem(i, b, b);
+        const PlacedItem& item = *ItemAt(i);
+        centres[static_cast<std::size_t>(i)] = {(item.minX + item.maxX) / 2, (item.minY + item.maxY) / 2};
+    }
+    int changed = 0;
+    std::vector<const PieceRecord*> done;
+    for (int i = 0; i < m.Items.count; ++i) {
+        PlacedItem& item = *ItemAt(i);
+        const bool chosen = index < 0 ? (item.flags & ItemSelected) != 0 : i == index;
+        PieceRecord* piece = item.piece;
+        if (!chosen || piece == nullptr || std::find(done.begin(), done.end(), piece) != done.end())
+            continue;
+        done.push_back(piece);
+        int ok = 0;
+        if (!remove && piece->bufferCode == DirNone)
+            ok = BufferPiece(piece, m.SinglePieceGap, -DirAround, 0, 0, 0);
+        else if (remove && piece->bufferCode == -DirAround)
+            ok = BufferPiece(piece, 0.0, DirAround, 0, 0, 0);
+        if (!ok)
+            continue;
+        ++changed;
+        // The selected copies of the piece back onto their centres.
+        for (int j = 0; j < m.Items.count; ++j) {
+            PlacedItem& copy = *ItemAt(j);
+            if (copy.piece != piece || !(index < 0 ? (copy.flags & ItemSelected) != 0 : j == index))
+                continue;
+            UpdateItemBounds(j, 0);
+            const InterfacePoint& c = centres[static_cast<std::size_t>(j)];
+            MoveItem(j, c.x - (copy.minX + copy.maxX) / 2, c.y - (copy.minY + copy.maxY) / 2);
+        }
+    }
+    // The unselected copies are measured by their net outlines meanwhile: their boxes too.
+    for (int i = 0; i < m.Items.count; ++i)
+        if (ItemAt(i)->piece != nullptr)
+            UpdateItemBounds(i, 0);
+    return changed;
+}
+
 double ShootSelectedItems(ShotRequest request)
 {
     MarkerState& m = Marker();
@@ -651,6 +724,23 @@ double ShootSelectedItems(ShotRequest request)
         for (int i = 0; i < m.Items.count; ++i)
             if (ItemAt(i)->flags & ItemSelected)
                 oldRects.push_back(ItemAt(i)->boardRect);
+    // The single-piece gap of this shot: a held digit n sets it to n steps (0: none).
+    const int digit = platform::HeldDigitKey();
+    const double keptGap = m.SinglePieceGap;
+    const std::int32_t keptOn = m.SinglePieceGapOn;
+    if (digit >= 0)
+        m.SinglePieceGap = digit * kGapKeyStep;
+    const bool gapActive = SinglePieceGapApplies();
+    ApplySinglePieceGap(0, -1);
+    m.SinglePieceGapOn = 0;  // nested shots do not apply it again
+    // The area and limits follow the marker's growth while the gap is applied.
+    // (the buffered pieces reach as far past the former borders as the gap).
+    const double grow = gapActive ? m.SinglePieceGap : 0.0;
+    request.areaX1 += 2 * grow;
+    request.areaY1 += 2 * grow;
+    request.referenceX += grow;
+    request.referenceY += grow;
+    rightLimit += 2 * grow;
     const double areaX1 = std::min(request.areaX1, rightLimit);
     double slideX = 0, slideY = 0, contactX = request.referenceX, contactY = request.referenceY;
     const double gap = m.PieceGap;
@@ -692,6 +782,10 @@ double ShootSelectedItems(ShotRequest request)
         }
         T += (d - gap) * (sc * cosine + ss * sine);
     }
+    m.SinglePieceGapOn = keptOn;
+    if (gapActive)
+        ApplySinglePieceGap(1, -1);
+    m.SinglePieceGap = keptGap;
     if (request.redraw && T > kTol) {
         MarkerDisplayHooks& hooks = DisplayHooks();
         for (const BoardRect& r : oldRects)

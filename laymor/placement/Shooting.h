@@ -44,6 +44,16 @@ double ComputeShotDistance(double cosine, double sine, double* slideX, double* s
 double GetSlideConeDistance(double x, double y, double slideAngle, double apexX, double apexY,
                             double shotAngle);
 
+// The step by which a held digit key sets the single-piece gap of one shot.
+inline constexpr double kGapKeyStep = 0.1;
+
+// The single-piece gap on (remove 0) or off (remove 1) for the selected items (index -1) or
+// one item: the marker grows by the gap on every side, the moving pieces are buffered by it
+// and the piece gap drops to 0.001 meanwhile, so that they keep the gap to everything and
+// touch the former borders with their net outlines. Nothing while nesting, with the switch
+// off, a gap below 0.001 or any folded item. The number of pieces changed.
+int ApplySinglePieceGap(int remove, int index);
+
 struct ShotRequest {
     double angle = 0.0;
     double referenceX = 0.0;

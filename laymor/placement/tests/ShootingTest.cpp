@@ -16,6 +16,7 @@
 #include "laymor/placement/Shooting.h"
 #include "laymor/testing/MarkerGeos.h"
 #include "laymor/testing/MarkerTest.h"
+#include "platform/heldkeys.h"
 
 using namespace laymor;
 using laymortest::MakePiece;
@@ -319,6 +320,48 @@ TEST_F(FitRasterTest, ACornerFoldedItemIsNeverNudged)
     if (GetFoldFactor(b) <= 2)
         GTEST_SKIP() << "corner folds not configured here";
     EXPECT_EQ(ResolveSelectedOverlap(-1, 2, 0.3, 0.3), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using SinglePieceGapTest = ShootingTest;
+
+// With the switch on, a held digit sets the gap of the shot; the 0 key means none. The
+// marker, the pieces and the piece gap are as they were afterwards.
+TEST_F(SinglePieceGapTest, AHeldDigitSetsTheGapOfOneShot)
+{
+    struct Case {
+        int digit;
+        double expectedGap;
+    } cases[] = {{3, 0.3}, {0, 0.05}, {-1, 0.5}};
+    for (const Case& c : cases) {
+        laymortest::ResetLaymorState();
+        SetUp();
+        MarkerState& m = Marker();
+        m.PieceGap = 0.05;
+        m.SinglePieceGapOn = 1;
+        m.SinglePieceGap = 0.5;
+        platform::SetHeldDigitKeySource([&] { return c.digit; });
+        const int a = Place(Rect(0, 0, 10, 10), 10, 20);
+        const int b = Place(Rect(0, 0, 10, 10), 50, 20, true);
+        Shoot(kPi);
+        platform::SetHeldDigitKeySource({});
+        EXPECT_NEAR(ItemAt(b)->minX - ItemAt(a)->maxX, c.expectedGap, 0.002) << c.digit;
+        EXPECT_NEAR(ItemAt(b)->maxX - ItemAt(b)->minX, 10, 1e-6) << c.digit;  // unbuffered again
+        EXPECT_EQ(ItemAt(b)->piece->bufferCode, DirNone);
+        EXPECT_EQ(m.MarkerLength, 200);
+        EXPECT_EQ(m.MarkerWidth, 150);
+        EXPECT_EQ(m.PieceGap, 0.05);
+        EXPECT_EQ(m.SinglePieceGap, 0.5);
+        EXPECT_EQ(m.SinglePieceGapOn, 1);
+        EXPECT_NEAR(ItemAt(a)->minX, 10, 1e-9);
+        // No digit held now: the switch's gap, and shot down to the marker's edge the net
+        // outline stops at the former border.
+        Shoot(-kPi / 2);
+        EXPECT_NEAR(ItemAt(b)->minY, 0.001, 1e-6) << c.digit;
+    }
 }
 
 }  // namespace
