@@ -16,6 +16,6 @@ using laymor::ModelStandInHooks;
 namespace {
 ModelStandInHooks& ModelStandIns() { return laymor::ModelStandIns(); }
 }  // namespace
-VELMORA_HOOK_TABLE(ModelStandInHooks, ModelStandIns, ComputeItemStripeMatch,
-                   SlideSelectionAlong, RebuildCompositeOutline, DeriveCompositeAttributes,
-                   CompositeToContourPiece, SubstituteSize, ShootSelectedItemsRotating);
+VELMORA_HOOK_TABLE(ModelStandInHooks, ModelStandIns, ComputeItemStripeMatch, SlideSelectionAlong,
+                   RebuildCompositeOutline, DeriveCompositeAttributes, CompositeToContourPiece,
+                   SubstituteSize, ShootSelectedItemsRotating);

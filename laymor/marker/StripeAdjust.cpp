@@ -34,10 +34,7 @@ bool IsSelectedPlaced(int i)
 
 }  // namespace
 
-int SelectionIsFree()
-{
-    return NudgeSelectedFree(-1, 0);
-}
+int SelectionIsFree() { return NudgeSelectedFree(-1, 0); }
 
 int AdjustSelectionToStripes()
 {

@@ -7,8 +7,8 @@ namespace laymor {
 struct FitRasterState {
     double windowX0 = 0.0, windowY0 = 0.0, windowX1 = 0.0, windowY1 = 0.0;  // FitWindow
     double pixelX = 0.0, pixelY = 0.0;                                      // FitPixelSize
-    int gridMode = 0;                                                        // FitGridMode
-    int rectLeft = 0, rectTop = 0, rectRight = 0, rectBottom = 0;            // FitRect
+    int gridMode = 0;                                                       // FitGridMode
+    int rectLeft = 0, rectTop = 0, rectRight = 0, rectBottom = 0;           // FitRect
 };
 
 // The one fit raster (back to its start with the program's state).

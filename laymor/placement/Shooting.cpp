@@ -48,10 +48,22 @@ void Measure(Contour& c)
     double twiceArea = 0.0;
     for (int i = 0; i < c.count; ++i) {
         const InterfacePoint& p = c.points[i];
-        if (p.x < c.minX) { c.minX = p.x; c.minXIndex = i; }
-        if (p.x > c.maxX) { c.maxX = p.x; c.maxXIndex = i; }
-        if (p.y < c.minY) { c.minY = p.y; c.minYIndex = i; }
-        if (p.y > c.maxY) { c.maxY = p.y; c.maxYIndex = i; }
+        if (p.x < c.minX) {
+            c.minX = p.x;
+            c.minXIndex = i;
+        }
+        if (p.x > c.maxX) {
+            c.maxX = p.x;
+            c.maxXIndex = i;
+        }
+        if (p.y < c.minY) {
+            c.minY = p.y;
+            c.minYIndex = i;
+        }
+        if (p.y > c.maxY) {
+            c.maxY = p.y;
+            c.maxYIndex = i;
+        }
         const InterfacePoint& q = c.points[(i + 1) % c.count];
         twiceArea += p.x * q.y - q.x * p.y;
     }
@@ -116,18 +128,26 @@ int CullCode(const InterfacePoint& p, const Contour& o, double u, double v)
 {
     int code = 0;
     if (u < -kTol) {
-        if (p.x < o.minX) code |= 1;
-        if (p.x > o.maxX - u) code |= 2;
+        if (p.x < o.minX)
+            code |= 1;
+        if (p.x > o.maxX - u)
+            code |= 2;
     } else if (u > kTol) {
-        if (p.x > o.maxX) code |= 1;
-        if (p.x < o.minX - u) code |= 2;
+        if (p.x > o.maxX)
+            code |= 1;
+        if (p.x < o.minX - u)
+            code |= 2;
     }
     if (v < -kTol) {
-        if (p.y < o.minY) code |= 4;
-        if (p.y > o.maxY - v) code |= 8;
+        if (p.y < o.minY)
+            code |= 4;
+        if (p.y > o.maxY - v)
+            code |= 8;
     } else if (v > kTol) {
-        if (p.y > o.maxY) code |= 4;
-        if (p.y < o.minY - v) code |= 8;
+        if (p.y > o.maxY)
+            code |= 4;
+        if (p.y < o.minY - v)
+            code |= 8;
     }
     return code;
 }
@@ -181,33 +201,36 @@ void TestPair(ShotState& s, const Contour& m, const Contour& o)
         return;
     const int mStart = ScanStart(m, s.u, s.v, true);
     const int oStart = ScanStart(o, s.u, s.v, false);
-    ForEachEdge(m, mStart, s, 1.0, [&](const InterfacePoint& q, const InterfacePoint& sEnd, bool mFaces,
-                                       bool qOrigin) {
-        const int cq = CullCode(q, o, s.u, s.v);
-        const int cs = CullCode(sEnd, o, s.u, s.v);
-        if ((cq & cs) != 0)
-            return true;
-        const bool qUsable = qOrigin && cq == 0;
-        const InterfacePoint mid = m.notches ? sEnd : InterfacePoint{(q.x + sEnd.x) / 2, (q.y + sEnd.y) / 2};
-        ForEachEdge(o, oStart, s, -1.0, [&](const InterfacePoint& a, const InterfacePoint& b, bool oFaces,
-                                            bool aOrigin) {
-            if (mFaces && aOrigin)
-                Hit(s, RaySegmentDistance(a.x, a.y, q.x, q.y, sEnd.x, sEnd.y, -s.u, -s.v), q.x - sEnd.x,
-                    q.y - sEnd.y, a.x, a.y);
-            if (qUsable && oFaces)
-                Hit(s, RaySegmentDistance(q.x, q.y, a.x, a.y, b.x, b.y, s.u, s.v), a.x - b.x, a.y - b.y, q.x,
-                    q.y);
-            if (mFaces && oFaces) {
-                Hit(s, RaySegmentDistance(mid.x, mid.y, a.x, a.y, b.x, b.y, s.u, s.v), a.x - b.x, a.y - b.y,
-                    mid.x, mid.y);
-                const InterfacePoint n = o.notches ? b : InterfacePoint{(a.x + b.x) / 2, (a.y + b.y) / 2};
-                Hit(s, RaySegmentDistance(n.x, n.y, q.x, q.y, sEnd.x, sEnd.y, -s.u, -s.v), q.x - sEnd.x,
-                    q.y - sEnd.y, n.x, n.y);
-            }
-            return s.D >= s.gap;
-        });
-        return s.D >= s.gap;
-    });
+    ForEachEdge(m, mStart, s, 1.0,
+                [&](const InterfacePoint& q, const InterfacePoint& sEnd, bool mFaces, bool qOrigin) {
+                    const int cq = CullCode(q, o, s.u, s.v);
+                    const int cs = CullCode(sEnd, o, s.u, s.v);
+                    if ((cq & cs) != 0)
+                        return true;
+                    const bool qUsable = qOrigin && cq == 0;
+                    const InterfacePoint mid =
+                        m.notches ? sEnd : InterfacePoint{(q.x + sEnd.x) / 2, (q.y + sEnd.y) / 2};
+                    ForEachEdge(
+                        o, oStart, s, -1.0,
+                        [&](const InterfacePoint& a, const InterfacePoint& b, bool oFaces, bool aOrigin) {
+                            if (mFaces && aOrigin)
+                                Hit(s, RaySegmentDistance(a.x, a.y, q.x, q.y, sEnd.x, sEnd.y, -s.u, -s.v),
+                                    q.x - sEnd.x, q.y - sEnd.y, a.x, a.y);
+                            if (qUsable && oFaces)
+                                Hit(s, RaySegmentDistance(q.x, q.y, a.x, a.y, b.x, b.y, s.u, s.v), a.x - b.x,
+                                    a.y - b.y, q.x, q.y);
+                            if (mFaces && oFaces) {
+                                Hit(s, RaySegmentDistance(mid.x, mid.y, a.x, a.y, b.x, b.y, s.u, s.v),
+                                    a.x - b.x, a.y - b.y, mid.x, mid.y);
+                                const InterfacePoint n =
+                                    o.notches ? b : InterfacePoint{(a.x + b.x) / 2, (a.y + b.y) / 2};
+                                Hit(s, RaySegmentDistance(n.x, n.y, q.x, q.y, sEnd.x, sEnd.y, -s.u, -s.v),
+                                    q.x - sEnd.x, q.y - sEnd.y, n.x, n.y);
+                            }
+                            return s.D >= s.gap;
+                        });
+                    return s.D >= s.gap;
+                });
 }
 
 // The contours of a placed item: notch segments, the outline, then the hole list. The work
@@ -327,7 +350,8 @@ void TestObstacle(ShotState& s, const Contour& mover, const PlacedItem& moverIte
 
 }  // namespace
 
-double RaySegmentDistance(double x, double y, double x1, double y1, double x2, double y2, double dx, double dy)
+double RaySegmentDistance(double x, double y, double x1, double y1, double x2, double y2, double dx,
+                          double dy)
 {
     const double ex = x + dx;
     if (dx > 0.0) {
@@ -359,12 +383,13 @@ double RaySegmentDistance(double x, double y, double x1, double y1, double x2, d
 }
 
 int ShootPointsAtSegment(double cosine, double sine, double* distance, double* shotX, double* shotY,
-                         double* contactX, double* contactY, const InterfacePoint* points, int count, double x1,
-                         double y1, double x2, double y2, double fallbackX1, double fallbackY1,
+                         double* contactX, double* contactY, const InterfacePoint* points, int count,
+                         double x1, double y1, double x2, double y2, double fallbackX1, double fallbackY1,
                          double fallbackX2, double fallbackY2, int useFallback)
 {
-    const bool fallback = useFallback && (std::fabs(fallbackX1 - x1) > kTol || std::fabs(fallbackY1 - y1) > kTol ||
-                                          std::fabs(fallbackX2 - x2) > kTol || std::fabs(fallbackY2 - y2) > kTol);
+    const bool fallback =
+        useFallback && (std::fabs(fallbackX1 - x1) > kTol || std::fabs(fallbackY1 - y1) > kTol ||
+                        std::fabs(fallbackX2 - x2) > kTol || std::fabs(fallbackY2 - y2) > kTol);
     const double gap = Marker().PieceGap;
     int shortened = 0;
     for (int i = 0; i < count; ++i) {
@@ -431,10 +456,14 @@ double ComputeShotDistance(double cosine, double sine, double* slideX, double* s
     s.contactX = contactX != nullptr ? *contactX : 0.0;
     s.contactY = contactY != nullptr ? *contactY : 0.0;
     auto finish = [&](bool move) {
-        if (slideX != nullptr) *slideX = s.slideX;
-        if (slideY != nullptr) *slideY = s.slideY;
-        if (contactX != nullptr) *contactX = s.contactX;
-        if (contactY != nullptr) *contactY = s.contactY;
+        if (slideX != nullptr)
+            *slideX = s.slideX;
+        if (slideY != nullptr)
+            *slideY = s.slideY;
+        if (contactX != nullptr)
+            *contactX = s.contactX;
+        if (contactY != nullptr)
+            *contactY = s.contactY;
         if (move && s.D - s.gap > kTol)
             MoveSelectedItems((s.D - s.gap) * cosine, (s.D - s.gap) * sine);
         return s.D;
@@ -499,36 +528,36 @@ double ComputeShotDistance(double cosine, double sine, double* slideX, double* s
         // Area borders, with the marker's edges where the area's edge is missed.
         bool xBorder = false, yBorder = false;
         if (s.u > kTol && s.D > s.gap && s.u + item.maxX > areaX1) {
-            xBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY, p, n, areaX1,
-                                            areaY0, areaX1, areaY1, m.MarkerLength, 0, m.MarkerLength,
+            xBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY, p, n,
+                                            areaX1, areaY0, areaX1, areaY1, m.MarkerLength, 0, m.MarkerLength,
                                             m.MarkerWidth, 1) != 0;
             if (s.D > s.gap && haveNotches)
                 xBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY,
-                                                notchContour.points, notchContour.count, areaX1, areaY0, areaX1,
-                                                areaY1, 0, 0, 0, 0, 0) != 0;
+                                                notchContour.points, notchContour.count, areaX1, areaY0,
+                                                areaX1, areaY1, 0, 0, 0, 0, 0) != 0;
         } else if (s.u < -kTol && s.D > s.gap && s.u + item.minX < areaX0) {
-            xBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY, p, n, areaX0,
-                                            areaY0, areaX0, areaY1, 0, 0, 0, m.MarkerWidth, 1) != 0;
+            xBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY, p, n,
+                                            areaX0, areaY0, areaX0, areaY1, 0, 0, 0, m.MarkerWidth, 1) != 0;
             if (s.D > s.gap && haveNotches)
                 xBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY,
-                                                notchContour.points, notchContour.count, areaX0, areaY0, areaX0,
-                                                areaY1, 0, 0, 0, 0, 0) != 0;
+                                                notchContour.points, notchContour.count, areaX0, areaY0,
+                                                areaX0, areaY1, 0, 0, 0, 0, 0) != 0;
         }
         if (s.v > kTol && s.D > s.gap && s.v + item.maxY > areaY1) {
-            yBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY, p, n, areaX0,
-                                            areaY1, areaX1, areaY1, 0, m.MarkerWidth, m.MarkerLength,
+            yBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY, p, n,
+                                            areaX0, areaY1, areaX1, areaY1, 0, m.MarkerWidth, m.MarkerLength,
                                             m.MarkerWidth, 1) != 0;
             if (s.D > s.gap && haveNotches)
                 yBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY,
-                                                notchContour.points, notchContour.count, areaX0, areaY1, areaX1,
-                                                areaY1, 0, 0, 0, 0, 0) != 0;
+                                                notchContour.points, notchContour.count, areaX0, areaY1,
+                                                areaX1, areaY1, 0, 0, 0, 0, 0) != 0;
         } else if (s.v < -kTol && s.D > s.gap && s.v + item.minY < areaY0) {
-            yBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY, p, n, areaX0,
-                                            areaY0, areaX1, areaY0, 0, 0, m.MarkerLength, 0, 1) != 0;
+            yBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY, p, n,
+                                            areaX0, areaY0, areaX1, areaY0, 0, 0, m.MarkerLength, 0, 1) != 0;
             if (s.D > s.gap && haveNotches)
                 yBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY,
-                                                notchContour.points, notchContour.count, areaX0, areaY0, areaX1,
-                                                areaY0, 0, 0, 0, 0, 0) != 0;
+                                                notchContour.points, notchContour.count, areaX0, areaY0,
+                                                areaX1, areaY0, 0, 0, 0, 0, 0) != 0;
         }
         if (xBorder) {
             s.slideX = 0;
@@ -576,7 +605,8 @@ double ComputeShotDistance(double cosine, double sine, double* slideX, double* s
     return finish(true);
 }
 
-double GetSlideConeDistance(double x, double y, double slideAngle, double apexX, double apexY, double shotAngle)
+double GetSlideConeDistance(double x, double y, double slideAngle, double apexX, double apexY,
+                            double shotAngle)
 {
     const double b = std::fabs(slideAngle - shotAngle);
     if (!(b > kPi / 3 && 2 * kPi - b > kPi / 3))
@@ -689,7 +719,9 @@ double ShootSelectedItems(ShotRequest request)
         const int fold = item.foldCode;
         if (fold >= DirLeftUp && fold <= DirRightDown)
             return 0.0;
-        const int kind = (fold == DirUp || fold == DirDown) ? 1 : (fold == DirRight || fold == DirLeft) ? 2 : 0;
+        const int kind = (fold == DirUp || fold == DirDown)      ? 1
+                         : (fold == DirRight || fold == DirLeft) ? 2
+                                                                 : 0;
         if (kind == 0)
             continue;
         if (axis == 0) {
@@ -747,7 +779,8 @@ double ShootSelectedItems(ShotRequest request)
     double D = ComputeShotDistance(cosine, sine, &slideX, &slideY, &contactX, &contactY, request.areaX0,
                                    request.areaY0, areaX1, request.areaY1, 0.0);
     double T = D - gap > kTol ? D - gap : 0.0;
-    for (int pass = 0; pass < 1000 && (request.slideMode == 0 || (request.slideMode < 0 && T < kTol)); ++pass) {
+    for (int pass = 0; pass < 1000 && (request.slideMode == 0 || (request.slideMode < 0 && T < kTol));
+         ++pass) {
         if (slideX * cosine + slideY * sine < 0) {
             slideX = -slideX;
             slideY = -slideY;
@@ -755,11 +788,12 @@ double ShootSelectedItems(ShotRequest request)
         double slideAngle = myArctan2(slideY, slideX);
         double L = -1.0;
         if (m.NestingBusyState == 0) {
-            L = GetSlideConeDistance(contactX, contactY, slideAngle, request.referenceX, request.referenceY, angle);
+            L = GetSlideConeDistance(contactX, contactY, slideAngle, request.referenceX, request.referenceY,
+                                     angle);
             if (L > -kTol && L < gap) {
-                const double straight = ComputeShotDistance(cosine, sine, &slideX, &slideY, &contactX, &contactY,
-                                                            request.areaX0, request.areaY0, areaX1, request.areaY1,
-                                                            0.0);
+                const double straight =
+                    ComputeShotDistance(cosine, sine, &slideX, &slideY, &contactX, &contactY, request.areaX0,
+                                        request.areaY0, areaX1, request.areaY1, 0.0);
                 if (straight > gap)
                     T += straight;
                 if (slideX * cosine + slideY * sine < 0) {
@@ -767,8 +801,8 @@ double ShootSelectedItems(ShotRequest request)
                     slideY = -slideY;
                 }
                 slideAngle = myArctan2(slideY, slideX);
-                L = GetSlideConeDistance(contactX, contactY, slideAngle, request.referenceX, request.referenceY,
-                                         angle);
+                L = GetSlideConeDistance(contactX, contactY, slideAngle, request.referenceX,
+                                         request.referenceY, angle);
             }
         }
         const double sc = std::cos(slideAngle), ss = std::sin(slideAngle);

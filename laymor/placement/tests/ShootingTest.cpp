@@ -83,15 +83,15 @@ TEST(RaySegmentDistance, HitsMissesAndParallels)
     struct Case {
         double x, y, x1, y1, x2, y2, dx, dy, expected;
     } cases[] = {
-        {0, 0, 5, -1, 5, 1, 10, 0, 5},     // straight ahead
-        {0, 0, 5, -1, 5, 1, -10, 0, -1},   // behind
-        {0, 0, 5, 1, 5, 2, 10, 0, -1},     // beside the segment
-        {0, 0, 1, 1, 9, 1, 10, 0, -1},     // parallel
-        {0, 0, 20, -1, 20, 1, 10, 0, -1},  // beyond the vector's reach
-        {0, 0, 3, 4, 3, 9, 4, 4, -1},      // the line's x in reach, its crossing below the segment
+        {0, 0, 5, -1, 5, 1, 10, 0, 5},           // straight ahead
+        {0, 0, 5, -1, 5, 1, -10, 0, -1},         // behind
+        {0, 0, 5, 1, 5, 2, 10, 0, -1},           // beside the segment
+        {0, 0, 1, 1, 9, 1, 10, 0, -1},           // parallel
+        {0, 0, 20, -1, 20, 1, 10, 0, -1},        // beyond the vector's reach
+        {0, 0, 3, 4, 3, 9, 4, 4, -1},            // the line's x in reach, its crossing below the segment
         {0, 0, 3, 0, 3, 5, 4, 4, 4.2426406871},  // diagonal hit at (3, 3)
-        {0, 0, -1, 5, 2, 5, 0, 10, 5},     // straight up
-        {0, 0, 0, 5, 2, 5, 0, 10, -1},     // straight up along the segment's end: no x overlap
+        {0, 0, -1, 5, 2, 5, 0, 10, 5},           // straight up
+        {0, 0, 0, 5, 2, 5, 0, 10, -1},           // straight up along the segment's end: no x overlap
     };
     for (const Case& c : cases)
         EXPECT_NEAR(RaySegmentDistance(c.x, c.y, c.x1, c.y1, c.x2, c.y2, c.dx, c.dy), c.expected, 1e-9)
@@ -225,7 +225,8 @@ TEST_F(ShootingTest, SeededShotsNeverOverlapAndStopAtTheGap)
     // Obstacles on a loose grid, then movers shot one at a time.
     for (int gx = 0; gx < 8; ++gx)
         for (int gy = 0; gy < 6; ++gy)
-            Place(star(rng.Uniform(3, 7)), 15 + gx * 24 + rng.Uniform(-3, 3), 15 + gy * 24 + rng.Uniform(-3, 3));
+            Place(star(rng.Uniform(3, 7)), 15 + gx * 24 + rng.Uniform(-3, 3),
+                  15 + gy * 24 + rng.Uniform(-3, 3));
     int stoppedByPiece = 0;
     for (int shot = 0; shot < 60; ++shot) {
         // A mover in a free place on the grid's diagonals.
@@ -268,8 +269,8 @@ TEST_F(ShootingTest, SeededShotsNeverOverlapAndStopAtTheGap)
         geos.Destroy(pf);
         EXPECT_GT(nearest, 0.0) << "shot " << shot;
         if (shot % 2 == 1 && t > 0.001) {  // straight shots: at the gap, or at a border
-            const bool atBorder = moved.minX < 0.1 || moved.minY < 0.1 || moved.maxY > 149.9 ||
-                                  moved.maxX > used - 0.1;
+            const bool atBorder =
+                moved.minX < 0.1 || moved.minY < 0.1 || moved.maxY > 149.9 || moved.maxX > used - 0.1;
             if (!atBorder) {
                 EXPECT_LE(nearest, 0.05 + 0.001) << "shot " << shot;
                 EXPECT_EQ(nearestFurther, 0.0) << "shot " << shot;
