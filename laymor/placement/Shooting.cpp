@@ -122,33 +122,21 @@ void Hit(ShotState& s, double d, double edgeX, double edgeY, double originX, dou
     s.contactY = originY;
 }
 
-// Culling bits of a moving vertex against the obstacle contour's box: behind it or out of
-// reach, per axis and side.
-int CullCode(const InterfacePoint& p, const Contour& o, double u, double v)
+// Culling bits of a point against a box swept back by the shot (u, v): which side of the
+// region it lies beyond, from which no travel along the shot reaches the box (behind it,
+// out of reach, or beside its band across the shot). An edge whose two ends lie beyond the
+// same side is left out.
+int CullCode(const InterfacePoint& p, double minX, double minY, double maxX, double maxY, double u, double v)
 {
     int code = 0;
-    if (u < -kTol) {
-        if (p.x < o.minX)
-            code |= 1;
-        if (p.x > o.maxX - u)
-            code |= 2;
-    } else if (u > kTol) {
-        if (p.x > o.maxX)
-            code |= 1;
-        if (p.x < o.minX - u)
-            code |= 2;
-    }
-    if (v < -kTol) {
-        if (p.y < o.minY)
-            code |= 4;
-        if (p.y > o.maxY - v)
-            code |= 8;
-    } else if (v > kTol) {
-        if (p.y > o.maxY)
-            code |= 4;
-        if (p.y < o.minY - v)
-            code |= 8;
-    }
+    if (p.x < minX - std::max(u, 0.0) - kTol)
+        code |= 1;
+    if (p.x > maxX - std::min(u, 0.0) + kTol)
+        code |= 2;
+    if (p.y < minY - std::max(v, 0.0) - kTol)
+        code |= 4;
+    if (p.y > maxY - std::min(v, 0.0) + kTol)
+        code |= 8;
     return code;
 }
 
@@ -203,8 +191,8 @@ void TestPair(ShotState& s, const Contour& m, const Contour& o)
     const int oStart = ScanStart(o, s.u, s.v, false);
     ForEachEdge(m, mStart, s, 1.0,
                 [&](const InterfacePoint& q, const InterfacePoint& sEnd, bool mFaces, bool qOrigin) {
-                    const int cq = CullCode(q, o, s.u, s.v);
-                    const int cs = CullCode(sEnd, o, s.u, s.v);
+                    const int cq = CullCode(q, o.minX, o.minY, o.maxX, o.maxY, s.u, s.v);
+                    const int cs = CullCode(sEnd, o.minX, o.minY, o.maxX, o.maxY, s.u, s.v);
                     if ((cq & cs) != 0)
                         return true;
                     const bool qUsable = qOrigin && cq == 0;
@@ -213,6 +201,12 @@ void TestPair(ShotState& s, const Contour& m, const Contour& o)
                     ForEachEdge(
                         o, oStart, s, -1.0,
                         [&](const InterfacePoint& a, const InterfacePoint& b, bool oFaces, bool aOrigin) {
+                            // Beyond the moving edge's band swept forward: nothing to meet.
+                            const double ex0 = std::min(q.x, sEnd.x), ex1 = std::max(q.x, sEnd.x);
+                            const double ey0 = std::min(q.y, sEnd.y), ey1 = std::max(q.y, sEnd.y);
+                            if ((CullCode(a, ex0, ey0, ex1, ey1, -s.u, -s.v) &
+                                 CullCode(b, ex0, ey0, ex1, ey1, -s.u, -s.v)) != 0)
+                                return s.D >= s.gap;
                             if (mFaces && aOrigin)
                                 Hit(s, RaySegmentDistance(a.x, a.y, q.x, q.y, sEnd.x, sEnd.y, -s.u, -s.v),
                                     q.x - sEnd.x, q.y - sEnd.y, a.x, a.y);
