@@ -132,17 +132,7 @@ void SelectionCentre(double* x, double* y)
 
 double Shoot(double angle, double fromX, double fromY, int redraw, int slideMode)
 {
-    const NestingWindowValues& w = Marker().NestingWindow;
-    ShotRequest request;
-    request.angle = angle;
-    request.referenceX = fromX;
-    request.referenceY = fromY;
-    request.redraw = redraw;
-    request.slideMode = slideMode;
-    request.areaX0 = w.x0;
-    request.areaY0 = w.y0;
-    request.areaX1 = w.x1;
-    request.areaY1 = w.y1;
+    ShotRequest request = WindowShotRequest(angle, fromX, fromY, redraw, slideMode);
     request.useBumpLineArea = 1;
     return ShootSelectedItems(request);
 }

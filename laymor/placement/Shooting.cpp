@@ -695,6 +695,22 @@ int ApplySinglePieceGap(int remove, int index)
     return changed;
 }
 
+ShotRequest WindowShotRequest(double angle, double fromX, double fromY, int redraw, int slideMode)
+{
+    const NestingWindowValues& w = Marker().NestingWindow;
+    ShotRequest request;
+    request.angle = angle;
+    request.referenceX = fromX;
+    request.referenceY = fromY;
+    request.redraw = redraw;
+    request.slideMode = slideMode;
+    request.areaX0 = w.x0;
+    request.areaY0 = w.y0;
+    request.areaX1 = w.x1;
+    request.areaY1 = w.y1;
+    return request;
+}
+
 double ShootSelectedItems(ShotRequest request)
 {
     MarkerState& m = Marker();

@@ -67,6 +67,9 @@ struct ShotRequest {
     int useBumpLineArea = 0;
 };
 
+// A shot aimed from (fromX, fromY) whose area is the nesting window.
+ShotRequest WindowShotRequest(double angle, double fromX, double fromY, int redraw, int slideMode);
+
 // The shot of the selection with sliding along what it met: the distance travelled along
 // the shot direction; -1 - T when it ended in an overlap that could not be cleared after
 // travelling T; 0 when nothing may be shot.

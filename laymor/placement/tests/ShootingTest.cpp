@@ -57,15 +57,7 @@ public:
     }
     static double Shoot(double angle, int slideMode = 1)
     {
-        const NestingWindowValues& w = Marker().NestingWindow;
-        ShotRequest r;
-        r.angle = angle;
-        r.slideMode = slideMode;
-        r.areaX0 = w.x0;
-        r.areaY0 = w.y0;
-        r.areaX1 = w.x1;
-        r.areaY1 = w.y1;
-        return ShootSelectedItems(r);
+        return ShootSelectedItems(WindowShotRequest(angle, 0, 0, 0, slideMode));
     }
     Outline Placed(int index)
     {
