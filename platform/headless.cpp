@@ -1,6 +1,7 @@
 // The headless backend: dialogs answered by queued handlers, message boxes by
 // queued answers, drawing recorded per window, timers fired on request.
 #include "platform/headless.h"
+#include "platform/heldkeys.h"
 #include "platform/keys.h"
 
 #include <algorithm>
@@ -261,6 +262,7 @@ void Install()
     // A headless run has the in-process clipboard, empty.
     SetClipboardBackend(nullptr);
     SetHeldKeyModifiersSource({});
+    SetHeldDigitKeySource({});
     SetEscapeKeySource([] {
         if (S().escapes == 0)
             return false;

@@ -147,6 +147,7 @@ void LoadEditingSettings(const char* sectionName)
     if (platform::GetProfileStruct("velmora.ini", sectionName, "StatusLine", &flags, sizeof flags))
         m.StatusLineFlags = flags;
     m.PieceGap = std::max(SectionReal(sectionName, "Interval", 0.0), 0.001);
+    m.SinglePieceGap = std::max(SectionReal(sectionName, "IntervalSingle", 0.0), 0.0);
     m.AutoJump = platform::GetProfileInt("velmora.ini", sectionName, "AutoJump", 0) != 0;
 }
 

@@ -123,6 +123,12 @@ struct MarkerState {
     // The gap shots keep between pieces ("Interval", at least 0.001) and whether a dropped
     // piece that overlaps jumps to a free place ("AutoJump").
     double PieceGap = 0.001;
+    // The single-piece gap: while the switch is on, a shot's moving pieces carry a buffer of
+    // this width ("IntervalSingle") instead of the piece gap; SavedPieceGap holds the piece
+    // gap meanwhile (-1 before the first).
+    std::int32_t SinglePieceGapOn = 0;
+    double SinglePieceGap = 0.0;
+    double SavedPieceGap = -1.0;
     std::int32_t AutoJump = 0;
 };
 
@@ -147,7 +153,7 @@ void LoadMarkerEdition(const char* sectionName);
 // Reads the import settings of section "Import" into the marker state.
 void LoadImportSettings();
 // Reads the editing settings of the program's section: "WithNotchesBump", the status
-// line's "StatusLine" word, "Interval" and "AutoJump".
+// line's "StatusLine" word, "Interval", "IntervalSingle" and "AutoJump".
 void LoadEditingSettings(const char* sectionName);
 // Reads the label settings of the program's section: "MultiLineDescription",
 // "HorizontalDesc", "MaxText" (cm; below 0.1: 3) and "MinText" (below 0.1: 0.1; at most

@@ -17,24 +17,14 @@ struct ModelStandInHooks {
     // Up to 25 offsets (dx, dy), best first, that bring the item into its stripe relation;
     // nonzero when it found any.
     std::function<int(double (*offsets)[2], int itemIndex, int mode, int flags)> ComputeItemStripeMatch;
-    // 1 when the selection is free of overlaps (index >= 0: that item alone selected first),
-    // trying nearby offsets within `steps` raster steps.
-    std::function<int(int index, int steps)> NudgeSelectedFree;
     // Slides the selection along a direction while it stays free; the distance, -1 when
     // nothing moved.
     std::function<double(double directionX, double directionY, double step)> SlideSelectionAlong;
     // Substitutes the selection by the same pieces in another size of their style; nonzero
     // when it could.
     std::function<int(int mode, int sizeIndex, int flag)> SubstituteSize;
-    // Shoots the selection from a reference point along an angle inside an area until it
-    // touches something, sliding along what it met (slideMode 0), only until something
-    // moved (negative) or not at all (positive); the distance, -d - 1 when it stays in an
-    // overlap, 0 when nothing may be shot.
-    std::function<double(double angle, double fromX, double fromY, int redraw, int slideMode, double x0,
-                         double y0, double x1, double y1, int bumpLineArea)>
-        ShootSelectedItems;
-    // The same with trial orientations within the pieces' allowances (mode bits: 4 stripe
-    // adjust, 1 composite); below -0.001 when no shot succeeded.
+    // ShootSelectedItems with trial orientations within the pieces' allowances (mode
+    // bits: 4 stripe adjust, 1 composite); below -0.001 when no shot succeeded.
     std::function<double(double angle, int redraw, int modeBits)> ShootSelectedItemsRotating;
 };
 

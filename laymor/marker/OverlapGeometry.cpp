@@ -245,12 +245,25 @@ bool CollinearOverlap(const Edge& e, const Edge& f)
     return endInside(f, e) || endInside(e, f);
 }
 
+// Pixels of our own (20 a centimetre) where no board is shown, as in a batch run.
+PixelMapping FinePixels()
+{
+    return {[](double x) { return static_cast<int>(std::lround(x * 20.0)); },
+            [](double y) { return static_cast<int>(std::lround(-y * 20.0)); }};
+}
+
+// Whether two outlines that run along each other share area. A region that cannot be made
+// leaves the question open, and an open question counts as a crossing: an overlap must
+// never pass unseen.
 bool RegionsMeet(const PieceRecord* a, const PieceRecord* b)
 {
-    std::unique_ptr<platform::Region> ra = CreatePieceMinusHolesRegion(a, -1);
-    std::unique_ptr<platform::Region> rb = CreatePieceMinusHolesRegion(b, -1);
+    PixelMapping pixels = BoardPixels();
+    if (!pixels.Usable())
+        pixels = FinePixels();
+    std::unique_ptr<platform::Region> ra = CreatePieceMinusHolesRegion(a, -1, pixels);
+    std::unique_ptr<platform::Region> rb = CreatePieceMinusHolesRegion(b, -1, pixels);
     if (ra == nullptr || rb == nullptr)
-        return false;
+        return true;
     ra->Inflate(-1, -1);
     rb->Inflate(-1, -1);
     return !ra->Intersect(*rb).IsEmpty();

@@ -20,6 +20,7 @@
 #include "laymor/marker/PlacementRules.h"
 #include "laymor/marker/StripeAdjust.h"
 #include "laymor/marker/UndoSnapshots.h"
+#include "laymor/placement/Shooting.h"
 #include "platform/messagebox.h"
 #include "platform/types.h"
 
@@ -131,12 +132,9 @@ void SelectionCentre(double* x, double* y)
 
 double Shoot(double angle, double fromX, double fromY, int redraw, int slideMode)
 {
-    const MarkerState& m = Marker();
-    ModelStandInHooks& standIns = ModelStandIns();
-    if (!standIns.ShootSelectedItems)
-        return 0.0;
-    const NestingWindowValues& w = m.NestingWindow;
-    return standIns.ShootSelectedItems(angle, fromX, fromY, redraw, slideMode, w.x0, w.y0, w.x1, w.y1, 1);
+    ShotRequest request = WindowShotRequest(angle, fromX, fromY, redraw, slideMode);
+    request.useBumpLineArea = 1;
+    return ShootSelectedItems(request);
 }
 
 // The angle of a new single item: turned when that keeps the bundles balanced.

@@ -14,6 +14,7 @@
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/Placement.h"
 #include "laymor/marker/UndoSnapshots.h"
+#include "laymor/placement/FitRaster.h"
 #include "misc/Point.h"
 
 namespace laymor {
@@ -33,17 +34,7 @@ bool IsSelectedPlaced(int i)
 
 }  // namespace
 
-int SelectionIsFree()
-{
-    ModelStandInHooks& geometry = ModelStandIns();
-    if (geometry.NudgeSelectedFree)
-        return geometry.NudgeSelectedFree(-1, 0);
-    bool free = true;
-    for (int i = 0; i < Marker().Items.count; ++i)
-        if (IsSelectedPlaced(i) && TestItemOverlap(i, 0))
-            free = false;
-    return free ? 1 : 0;
-}
+int SelectionIsFree() { return NudgeSelectedFree(-1, 0); }
 
 int AdjustSelectionToStripes()
 {

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdio>
@@ -30,6 +31,7 @@
 #include "platform/dockbar.h"
 #include "platform/frame.h"
 #include "platform/framelayout.h"
+#include "platform/heldkeys.h"
 #include "platform/keys.h"
 #include "platform/popup.h"
 #include "platform/qt/QtPeers.h"
@@ -431,6 +433,45 @@ protected:
     }
 };
 
+// The digit keys held down, as the window system reports presses and releases; never
+// takes an event. A shot asks for the first one held.
+class DigitWatch final : public QObject {
+public:
+    unsigned held = 0;  // bit n: digit n
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<QKeyEvent*>(e);
+            if (!key->isAutoRepeat() && key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9) {
+                const unsigned bit = 1u << (key->key() - Qt::Key_0);
+                held = e->type() == QEvent::KeyPress ? (held | bit) : (held & ~bit);
+            }
+        } else if (e->type() == QEvent::ApplicationDeactivate) {
+            held = 0;  // releases elsewhere never reach us
+        }
+        return false;
+    }
+};
+
+int HeldDigit()
+{
+    static QPointer<DigitWatch> watch;
+    if (watch.isNull()) {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app == nullptr)
+            return -1;
+        watch = new DigitWatch;
+        watch->setParent(app);
+        app->installEventFilter(watch);
+    }
+    for (int n = 0; n <= 9; ++n)
+        if (watch->held & (1u << n))
+            return n;
+    return -1;
+}
+
 bool EscapeSinceLastAsk()
 {
     static QElapsedTimer last;
@@ -493,6 +534,8 @@ void Install(int& argc, char** argv)
         return MouseFlags(Qt::NoButton, mods) | (mods & Qt::AltModifier ? unsigned(MK_ALT) : 0u);
     });
     SetEscapeKeySource(EscapeSinceLastAsk);
+    HeldDigit();  // the watch starts with the program, so it hears every press
+    SetHeldDigitKeySource(HeldDigit);
     InstallImageCodec();
     InstallHelpKey();
     ClearAnswers();

@@ -136,16 +136,10 @@ TEST_F(EditTest, StripeCandidatesAreTakenInOrderWithinTheWindow)
     int a = PlaceSelected(0, 0);
     int b = PlaceSelected(30, 0);
     ItemAt(b)->flags &= ~ItemSelected;
-    int tried = 0;
     double candidates[kStripeCandidates][2] = {{-0.002, 0}, {30, 0}, {5, 5}};
     for (int k = 3; k < kStripeCandidates; ++k)
         candidates[k][0] = candidates[k][1] = 1000;
-    ModelStandIns().NudgeSelectedFree = [&](int, int) {
-        ++tried;
-        return TestItemOverlap(a, 0) ? 0 : 1;
-    };
-    EXPECT_EQ(ApplyStripeOffsets(candidates, 1), 1);
-    EXPECT_EQ(tried, 2);  // the candidate past the window is never tried
+    EXPECT_EQ(ApplyStripeOffsets(candidates, 1), 1);  // the candidate past the window is never taken
     EXPECT_NEAR(ItemAt(a)->minX, 5, 1e-9);
     EXPECT_NEAR(ItemAt(a)->minY, 5, 1e-9);
     // Through the command: one undo level and the move.

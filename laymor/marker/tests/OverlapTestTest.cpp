@@ -340,6 +340,24 @@ TEST_F(OverlapTest, PieceOutlinesCross)
     }
 }
 
+TEST_F(OverlapTest, OutlinesAlongEachOtherAreDecidedWithoutABoardAndInDoubtCross)
+{
+    PieceRecord* big = MakePiece(Rect(0, 0, 10, 10));
+    PieceRecord* touching = MakePiece(Rect(10, 2, 13, 5));
+    PieceRecord* overlapping = MakePiece(Rect(8, 2, 10, 5));  // shares part of the right edge
+    // A two-point record along a triangle's long edge: it has no region, so no answer but
+    // "crossing".
+    PieceRecord* triangle = MakePiece({{0, 0}, {10, 0}, {0, 10}});
+    PieceRecord* line = MakePiece({{2, 8}, {5, 5}});
+    DisplayHooks().WorldToScreenX = nullptr;  // no board: the regions use pixels of their own
+    EXPECT_EQ(PieceOutlinesCross(big, touching, 0), 0);
+    EXPECT_EQ(PieceOutlinesCross(big, overlapping, 0), 1);
+    EXPECT_EQ(PieceOutlinesCross(triangle, line, 0), 1);
+    EXPECT_EQ(PieceOutlinesCross(triangle, line, 1), 0);  // edges only: runs along never count
+    for (PieceRecord* r : {big, touching, overlapping, triangle, line})
+        FreePieceRecord(r, 1);
+}
+
 TEST_F(OverlapTest, SegmentCrossings)
 {
     const std::vector<InterfacePoint> across{{0, 0}, {10, 10}};

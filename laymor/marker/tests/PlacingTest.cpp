@@ -12,6 +12,7 @@
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/ModelStandIns.h"
+#include "laymor/marker/OverlapTest.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/PlacementRules.h"
@@ -197,27 +198,23 @@ TEST_F(PlacingTest, ACompositeRefusedAsItIsIsPlacedMirrored)
 
 TEST_F(PlacingTest, ShootCommands)
 {
-    // The shot stands in as a move of 5 cm along its angle.
-    std::vector<double> angles;
-    ModelStandIns().ShootSelectedItems = [&](double angle, double, double, int, int, double, double, double,
-                                             double, int) {
-        angles.push_back(angle);
-        MoveSelectedItems(5 * std::cos(angle), 5 * std::sin(angle));
-        return 5.0;
-    };
     EXPECT_EQ(ShootSelectionCommand(1), 0);  // an empty marker
     const int piece = AddPiece(10, 4);
     ASSERT_EQ(PlacePieceOnMarker(piece, At(50, 50), 1, 0, 1, 0), 1);
     ASSERT_EQ(ShootSelectionCommand(1), 1);
-    EXPECT_NEAR(ItemAt(0)->minX, 40, 1e-9);
+    // Shot left to the marker's start, the piece gap short of it.
+    EXPECT_NEAR(ItemAt(0)->minX, Marker().PieceGap, 1e-9);
+    EXPECT_NEAR(ItemAt(0)->minY, 48, 1e-9);
     EXPECT_EQ(Undo().size, 1);
     ASSERT_EQ(ShootSelectionDiagonalCommand(0, 1), 1);
-    ASSERT_EQ(angles.size(), 2u);
-    EXPECT_NEAR(angles[1], 0.25 * 3.14159265358979323846, 1e-12);
+    EXPECT_GT(ItemAt(0)->minY, 48);
+    EXPECT_EQ(TestItemOverlap(0, 0), 0);
     EXPECT_EQ(Undo().size, 2);
+    const double x = ItemAt(0)->minX, y = ItemAt(0)->minY;
     DisplayHooks().CutPlotOrderView = [] { return true; };
     EXPECT_EQ(ShootSelectionCommand(2), 0);
-    EXPECT_EQ(angles.size(), 2u);
+    EXPECT_EQ(ItemAt(0)->minX, x);
+    EXPECT_EQ(ItemAt(0)->minY, y);
 }
 
 TEST_F(PlacingTest, MoveItemToKeepsWithinItsBounds)

@@ -1,0 +1,847 @@
+#include "laymor/placement/Shooting.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerHooks.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/OverlapGeometry.h"
+#include "laymor/marker/PieceGeometry.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PlacedItem.h"
+#include "laymor/marker/Placement.h"
+#include "laymor/placement/FitRaster.h"
+#include "laymor/placement/PieceBuffers.h"
+#include "platform/heldkeys.h"
+#include "misc/Point.h"
+
+namespace laymor {
+
+namespace {
+
+constexpr double kTol = 0.001;
+constexpr double kPi = 3.14159265358979323846;
+
+double SignOf(double value) { return value > 0.0 ? 1.0 : -1.0; }
+
+// One contour taking part in a shot: its points, whether it bounds material from outside
+// (an outline, an island, notch segments) or from inside (a hole), its winding and box, and
+// where its scan starts.
+struct Contour {
+    const InterfacePoint* points = nullptr;
+    int count = 0;
+    bool outer = true;
+    bool notches = false;  // point pairs, every pair a segment that always faces
+    bool counterClockwise = true;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    int minXIndex = 0, minYIndex = 0, maxXIndex = 0, maxYIndex = 0;
+};
+
+void Measure(Contour& c)
+{
+    c.minX = c.maxX = c.points[0].x;
+    c.minY = c.maxY = c.points[0].y;
+    double twiceArea = 0.0;
+    for (int i = 0; i < c.count; ++i) {
+        const InterfacePoint& p = c.points[i];
+        if (p.x < c.minX) {
+            c.minX = p.x;
+            c.minXIndex = i;
+        }
+        if (p.x > c.maxX) {
+            c.maxX = p.x;
+            c.maxXIndex = i;
+        }
+        if (p.y < c.minY) {
+            c.minY = p.y;
+            c.minYIndex = i;
+        }
+        if (p.y > c.maxY) {
+            c.maxY = p.y;
+            c.maxYIndex = i;
+        }
+        const InterfacePoint& q = c.points[(i + 1) % c.count];
+        twiceArea += p.x * q.y - q.x * p.y;
+    }
+    c.counterClockwise = twiceArea >= 0.0;
+}
+
+// The scan start of a contour: the point before its extreme point in the given direction
+// (an outer mover: ahead; an obstacle: facing the mover; inner contours the opposite).
+int ScanStart(const Contour& c, double u, double v, bool ahead)
+{
+    if (c.notches)
+        return 0;
+    const bool forward = ahead == c.outer;
+    int chosen = 0;
+    if (u > kTol)
+        chosen = forward ? c.maxXIndex : c.minXIndex;
+    else if (u < -kTol)
+        chosen = forward ? c.minXIndex : c.maxXIndex;
+    else if (v > kTol)
+        chosen = forward ? c.maxYIndex : c.minYIndex;
+    else if (v < -kTol)
+        chosen = forward ? c.minYIndex : c.maxYIndex;
+    return (chosen - 1 + c.count) % c.count;
+}
+
+// The placed points of a hole (or of any record) copied into a work record.
+bool PlaceCopy(PieceRecord* work, const PieceRecord* record, PlacementTransform transform)
+{
+    if (record == nullptr || record->pointCount < 3 ||
+        static_cast<std::size_t>(record->pointCount) > work->points.size())
+        return false;
+    std::copy(record->points.begin(), record->points.begin() + record->pointCount, work->points.begin());
+    work->pointCount = record->pointCount;
+    ApplyPlacementToPoints(work->points.data(), work->pointCount, &transform, 0);
+    return true;
+}
+
+struct ShotState {
+    double cosine, sine;
+    double D, u, v;
+    double slideX, slideY;
+    double contactX, contactY;
+    double gap;
+};
+
+void Hit(ShotState& s, double d, double edgeX, double edgeY, double originX, double originY)
+{
+    if (d < -kTol || d >= s.D)
+        return;
+    s.D = d;
+    s.u = d * s.cosine;
+    s.v = d * s.sine;
+    s.slideX = edgeX;
+    s.slideY = edgeY;
+    s.contactX = originX;
+    s.contactY = originY;
+}
+
+// Culling bits of a point against a box swept back by the shot (u, v): which side of the
+// region it lies beyond, from which no travel along the shot reaches the box (behind it,
+// out of reach, or beside its band across the shot). An edge whose two ends lie beyond the
+// same side is left out.
+int CullCode(const InterfacePoint& p, double minX, double minY, double maxX, double maxY, double u, double v)
+{
+    int code = 0;
+    if (p.x < minX - std::max(u, 0.0) - kTol)
+        code |= 1;
+    if (p.x > maxX - std::min(u, 0.0) + kTol)
+        code |= 2;
+    if (p.y < minY - std::max(v, 0.0) - kTol)
+        code |= 4;
+    if (p.y > maxY - std::min(v, 0.0) + kTol)
+        code |= 8;
+    return code;
+}
+
+// Whether a contour's edges face: sense +1 for the moving contour, -1 for an obstacle.
+struct Facing {
+    double sense;
+    double Cross(const ShotState& s, const InterfacePoint& a, const InterfacePoint& b) const
+    {
+        return s.cosine * (b.y - a.y) - s.sine * (b.x - a.x);
+    }
+};
+
+double FacingSign(const Contour& c, double sense)
+{
+    return sense * (c.outer ? 1.0 : -1.0) * (c.counterClockwise ? 1.0 : -1.0);
+}
+
+// The edges of a contour in scan order: (start point, end point, faces, vertex usable as
+// ray origin).
+template <class F>
+void ForEachEdge(const Contour& c, int start, const ShotState& s, double sense, F&& visit)
+{
+    if (c.notches) {
+        for (int i = 0; i + 1 < c.count; i += 2)
+            if (!visit(c.points[i], c.points[i + 1], true, true))
+                return;
+        return;
+    }
+    const double sign = FacingSign(c, sense);
+    const Facing f{sense};
+    for (int k = 0; k < c.count; ++k) {
+        const int i = (start + k) % c.count;
+        const InterfacePoint& q = c.points[i];
+        const InterfacePoint& e = c.points[(i + 1) % c.count];
+        const InterfacePoint& before = c.points[(i - 1 + c.count) % c.count];
+        const double leaving = sign * f.Cross(s, q, e);
+        const double entering = sign * f.Cross(s, before, q);
+        const bool faces = leaving > 0.0;
+        const bool origin = faces || !(entering < 0.0);
+        if (!faces && !origin)
+            continue;
+        if (!visit(q, e, faces, origin))
+            return;
+    }
+}
+
+void TestPair(ShotState& s, const Contour& m, const Contour& o)
+{
+    if (!m.outer && !o.outer)
+        return;
+    const int mStart = ScanStart(m, s.u, s.v, true);
+    const int oStart = ScanStart(o, s.u, s.v, false);
+    ForEachEdge(m, mStart, s, 1.0,
+                [&](const InterfacePoint& q, const InterfacePoint& sEnd, bool mFaces, bool qOrigin) {
+                    const int cq = CullCode(q, o.minX, o.minY, o.maxX, o.maxY, s.u, s.v);
+                    const int cs = CullCode(sEnd, o.minX, o.minY, o.maxX, o.maxY, s.u, s.v);
+                    if ((cq & cs) != 0)
+                        return true;
+                    const bool qUsable = qOrigin && cq == 0;
+                    const InterfacePoint mid =
+                        m.notches ? sEnd : InterfacePoint{(q.x + sEnd.x) / 2, (q.y + sEnd.y) / 2};
+                    ForEachEdge(
+                        o, oStart, s, -1.0,
+                        [&](const InterfacePoint& a, const InterfacePoint& b, bool oFaces, bool aOrigin) {
+                            // Beyond the moving edge's band swept forward: nothing to meet.
+                            const double ex0 = std::min(q.x, sEnd.x), ex1 = std::max(q.x, sEnd.x);
+                            const double ey0 = std::min(q.y, sEnd.y), ey1 = std::max(q.y, sEnd.y);
+                            if ((CullCode(a, ex0, ey0, ex1, ey1, -s.u, -s.v) &
+                                 CullCode(b, ex0, ey0, ex1, ey1, -s.u, -s.v)) != 0)
+                                return s.D >= s.gap;
+                            if (mFaces && aOrigin)
+                                Hit(s, RaySegmentDistance(a.x, a.y, q.x, q.y, sEnd.x, sEnd.y, -s.u, -s.v),
+                                    q.x - sEnd.x, q.y - sEnd.y, a.x, a.y);
+                            if (qUsable && oFaces)
+                                Hit(s, RaySegmentDistance(q.x, q.y, a.x, a.y, b.x, b.y, s.u, s.v), a.x - b.x,
+                                    a.y - b.y, q.x, q.y);
+                            if (mFaces && oFaces) {
+                                Hit(s, RaySegmentDistance(mid.x, mid.y, a.x, a.y, b.x, b.y, s.u, s.v),
+                                    a.x - b.x, a.y - b.y, mid.x, mid.y);
+                                const InterfacePoint n =
+                                    o.notches ? b : InterfacePoint{(a.x + b.x) / 2, (a.y + b.y) / 2};
+                                Hit(s, RaySegmentDistance(n.x, n.y, q.x, q.y, sEnd.x, sEnd.y, -s.u, -s.v),
+                                    q.x - sEnd.x, q.y - sEnd.y, n.x, n.y);
+                            }
+                            return s.D >= s.gap;
+                        });
+                    return s.D >= s.gap;
+                });
+}
+
+// The contours of a placed item: notch segments, the outline, then the hole list. The work
+// records hold the placed points; `holes` the placed hole copies.
+struct ItemContours {
+    std::array<InterfacePoint, kNotchSegmentRoom> notchPoints;
+    std::array<Contour, 2 + kHoleHandleRoom> contours;
+    int count = 0;
+};
+
+// Takes scratch records and gives them back in reverse order when it ends.
+class ScratchSet {
+public:
+    PieceRecord* Take()
+    {
+        PieceRecord* r = AllocScratchPiece();
+        if (r != nullptr)
+            ++taken_;
+        return r;
+    }
+    ~ScratchSet()
+    {
+        for (; taken_ > 0; --taken_)
+            ReleaseScratchPiece();
+    }
+
+private:
+    int taken_ = 0;
+};
+
+// Builds the contours of item `index`: the outline already placed in `outline`; hole
+// copies placed into `holeStore` records one after the other (as many as it holds).
+void BuildContours(ItemContours& out, int index, PieceRecord* outline, std::vector<PieceRecord*>& holeStore,
+                   ScratchSet& scratch)
+{
+    MarkerState& m = Marker();
+    PlacedItem& item = *ItemAt(index);
+    out.count = 0;
+    if (m.WithNotchesBump) {
+        const int n = CollectNotchSegments(out.notchPoints.data(), outline, &item.transform, 1.0);
+        if (n >= 2) {
+            Contour& c = out.contours[static_cast<std::size_t>(out.count++)];
+            c.points = out.notchPoints.data();
+            c.count = n;
+            c.notches = true;
+            Measure(c);
+        }
+    }
+    {
+        Contour& c = out.contours[static_cast<std::size_t>(out.count++)];
+        c.points = outline->points.data();
+        c.count = outline->pointCount;
+        Measure(c);
+    }
+    const PieceRecord* handles[kHoleHandleRoom];
+    int depths[kHoleHandleRoom];
+    int holeCount = 0;
+    if (item.flags & ItemIsBlock) {
+        handles[0] = item.piece;
+        depths[0] = 1;
+        holeCount = 1;
+    } else {
+        CollectHoleHandles(item.piece, handles, &holeCount, depths);
+    }
+    for (int h = 0; h < holeCount; ++h) {
+        if (static_cast<std::size_t>(h) >= holeStore.size()) {
+            PieceRecord* r = scratch.Take();
+            if (r == nullptr)
+                break;
+            holeStore.push_back(r);
+        }
+        PieceRecord* work = holeStore[static_cast<std::size_t>(h)];
+        if (!PlaceCopy(work, handles[h], item.transform))
+            continue;
+        Contour& c = out.contours[static_cast<std::size_t>(out.count++)];
+        c.points = work->points.data();
+        c.count = work->pointCount;
+        // A hole bounds material from inside; an island in a hole from outside again.
+        c.outer = depths[h] % 2 == 0;
+        Measure(c);
+    }
+}
+
+bool SweptBoxMeets(const Contour& c, const PlacedItem& o, double u, double v)
+{
+    if (!c.outer)
+        return o.minX >= c.minX && o.maxX <= c.maxX && o.minY >= c.minY && o.maxY <= c.maxY;
+    if (u < -kTol && !(o.minX < c.maxX && o.maxX > c.minX + u))
+        return false;
+    if (u > kTol && !(o.maxX > c.minX && o.minX < c.maxX + u))
+        return false;
+    if (v < -kTol && !(o.minY < c.maxY && o.maxY > c.minY + v))
+        return false;
+    if (v > kTol && !(o.maxY > c.minY && o.minY < c.maxY + v))
+        return false;
+    return true;
+}
+
+// One obstacle as it stands (its outline placed into `outline`) against one moving contour.
+void TestObstacle(ShotState& s, const Contour& mover, const PlacedItem& moverItem, int obstacle,
+                  PieceRecord* outline, std::vector<PieceRecord*>& holeStore, ScratchSet& scratch,
+                  ItemContours& work)
+{
+    if (!GetPlacedOutline(outline, obstacle, 0) || outline->pointCount < 3)
+        return;
+    const PlacedItem& o = *ItemAt(obstacle);
+    BuildContours(work, obstacle, outline, holeStore, scratch);
+    for (int k = 0; k < work.count && s.D >= s.gap; ++k) {
+        const Contour& c = work.contours[static_cast<std::size_t>(k)];
+        if (!c.outer && !(o.flags & ItemIsBlock) &&
+            !(moverItem.minX >= c.minX && moverItem.maxX <= c.maxX && moverItem.minY >= c.minY &&
+              moverItem.maxY <= c.maxY))
+            continue;
+        TestPair(s, mover, c);
+    }
+}
+
+}  // namespace
+
+double RaySegmentDistance(double x, double y, double x1, double y1, double x2, double y2, double dx,
+                          double dy)
+{
+    const double ex = x + dx;
+    if (dx > 0.0) {
+        if ((x1 <= x && x2 <= x) || (x1 >= ex && x2 >= ex))
+            return -1.0;
+    } else if (!((x1 < x || x2 < x) && (x1 > ex || x2 > ex))) {
+        return -1.0;
+    }
+    const double ey = y + dy;
+    if (dy > 0.0) {
+        if ((y1 <= y && y2 <= y) || (y1 >= ey && y2 >= ey))
+            return -1.0;
+    } else if (!((y1 < y || y2 < y) && (y1 > ey || y2 > ey))) {
+        return -1.0;
+    }
+    double a1, b1, c1, a2, b2, c2;
+    tfLineABC(x, y, ex, ey, &a1, &b1, &c1, 1);
+    tfLineABC(x1, y1, x2, y2, &a2, &b2, &c2, 1);
+    const double det = a1 * b2 - a2 * b1;
+    if (std::fabs(det) < kTol)
+        return -1.0;
+    const double xi = (b1 * c2 - b2 * c1) / det;
+    const double yi = (a2 * c1 - a1 * c2) / det;
+    if ((x - xi) * dx > kTol || (x1 - xi) * (x2 - xi) > kTol)
+        return -1.0;
+    if ((y - yi) * dy > kTol || (y1 - yi) * (y2 - yi) > kTol)
+        return -1.0;
+    return std::hypot(xi - x, yi - y);
+}
+
+int ShootPointsAtSegment(double cosine, double sine, double* distance, double* shotX, double* shotY,
+                         double* contactX, double* contactY, const InterfacePoint* points, int count,
+                         double x1, double y1, double x2, double y2, double fallbackX1, double fallbackY1,
+                         double fallbackX2, double fallbackY2, int useFallback)
+{
+    const bool fallback =
+        useFallback && (std::fabs(fallbackX1 - x1) > kTol || std::fabs(fallbackY1 - y1) > kTol ||
+                        std::fabs(fallbackX2 - x2) > kTol || std::fabs(fallbackY2 - y2) > kTol);
+    const double gap = Marker().PieceGap;
+    int shortened = 0;
+    for (int i = 0; i < count; ++i) {
+        const InterfacePoint& p = points[i];
+        double d = RaySegmentDistance(p.x, p.y, x1, y1, x2, y2, *shotX, *shotY);
+        if (d < -kTol && fallback)
+            d = RaySegmentDistance(p.x, p.y, fallbackX1, fallbackY1, fallbackX2, fallbackY2, *shotX, *shotY);
+        if (d >= -kTol && d <= *distance) {
+            *distance = d;
+            *shotX = d * cosine;
+            *shotY = d * sine;
+            if (contactX != nullptr)
+                *contactX = p.x;
+            if (contactY != nullptr)
+                *contactY = p.y;
+            shortened = 1;
+            if (d < gap)
+                return shortened;
+        }
+    }
+    return shortened;
+}
+
+int CollectHoleHandles(const PieceRecord* record, const PieceRecord** handles, int* count, int* depths)
+{
+    struct Walk {
+        const PieceRecord** handles;
+        int* count;
+        int* depths;
+        void Add(const PieceRecord* r, int depth)
+        {
+            if (r == nullptr || !HasEntries(r->holes))
+                return;
+            for (const PieceRecord* hole : *r->holes) {
+                if (*count >= kHoleHandleRoom)
+                    return;
+                if (hole == nullptr)
+                    continue;
+                if (depths != nullptr)
+                    depths[*count] = depth;
+                handles[(*count)++] = hole;
+                Add(hole, depth + 1);
+            }
+        }
+    };
+    Walk{handles, count, depths}.Add(record, 1);
+    return *count;
+}
+
+double ComputeShotDistance(double cosine, double sine, double* slideX, double* slideY, double* contactX,
+                           double* contactY, double areaX0, double areaY0, double areaX1, double areaY1,
+                           double maximum)
+{
+    MarkerState& m = Marker();
+    ShotState s{};
+    s.cosine = cosine;
+    s.sine = sine;
+    s.gap = m.PieceGap;
+    s.D = maximum > 0.0 ? maximum : m.MarkerLength + m.MarkerWidth;
+    s.u = s.D * cosine;
+    s.v = s.D * sine;
+    s.slideX = s.u;
+    s.slideY = s.v;
+    s.contactX = contactX != nullptr ? *contactX : 0.0;
+    s.contactY = contactY != nullptr ? *contactY : 0.0;
+    auto finish = [&](bool move) {
+        if (slideX != nullptr)
+            *slideX = s.slideX;
+        if (slideY != nullptr)
+            *slideY = s.slideY;
+        if (contactX != nullptr)
+            *contactX = s.contactX;
+        if (contactY != nullptr)
+            *contactY = s.contactY;
+        if (move && s.D - s.gap > kTol)
+            MoveSelectedItems((s.D - s.gap) * cosine, (s.D - s.gap) * sine);
+        return s.D;
+    };
+    if (s.D < s.gap)
+        return s.D;
+    ScratchSet scratch;
+    PieceRecord* moverOutline = scratch.Take();
+    PieceRecord* obstacleOutline = scratch.Take();
+    PieceRecord* foldWork = nullptr;
+    if (moverOutline == nullptr || obstacleOutline == nullptr)
+        return 0.0;  // no room to measure: no move
+    std::vector<PieceRecord*> moverHoles, obstacleHoles;
+    static_assert(sizeof(ItemContours) < 64 * 1024);
+    auto mover = std::make_unique<ItemContours>();
+    auto obstacleWork = std::make_unique<ItemContours>();
+    const NestingWindowValues& w = m.NestingWindow;
+    const int count = m.Items.count;
+    for (int i = 0; i < count && s.D >= s.gap; ++i) {
+        PlacedItem& item = *ItemAt(i);
+        if (item.piece == nullptr || !(item.flags & ItemSelected))
+            continue;
+        if (!GetPlacedOutline(moverOutline, i, 0) || moverOutline->pointCount < 1)
+            continue;
+        const InterfacePoint* p = moverOutline->points.data();
+        if (s.u < -kTol && w.x0 + kTol > item.minX) {
+            s.D = 0;
+            s.slideX = 0;
+            s.slideY = s.v > 0 ? 1 : -1;
+            s.contactX = item.minX;
+            s.contactY = p[moverOutline->minXIndex].y;
+            return finish(false);
+        }
+        if (s.v < -kTol && w.y0 + kTol > item.minY) {
+            s.D = 0;
+            s.slideX = s.u > 0 ? 1 : -1;
+            s.slideY = 0;
+            s.contactX = p[moverOutline->minYIndex].x;
+            s.contactY = item.minY;
+            return finish(false);
+        }
+        if (s.u > kTol && w.x1 - kTol < item.maxX) {
+            s.D = 0;
+            s.slideX = 0;
+            s.slideY = s.v > 0 ? 1 : -1;
+            s.contactX = item.maxX;
+            s.contactY = p[moverOutline->maxXIndex].y;
+            return finish(false);
+        }
+        if (s.v > kTol && w.y1 - kTol < item.maxY) {
+            s.D = 0;
+            s.slideX = s.u > 0 ? 1 : -1;
+            s.slideY = 0;
+            s.contactX = p[moverOutline->maxYIndex].x;
+            s.contactY = item.maxY;
+            return finish(false);
+        }
+        BuildContours(*mover, i, moverOutline, moverHoles, scratch);
+        const bool haveNotches = mover->count > 0 && mover->contours[0].notches;
+        const Contour& notchContour = mover->contours[0];
+        const int n = moverOutline->pointCount;
+        // Area borders, with the marker's edges where the area's edge is missed.
+        bool xBorder = false, yBorder = false;
+        if (s.u > kTol && s.D > s.gap && s.u + item.maxX > areaX1) {
+            xBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY, p, n,
+                                            areaX1, areaY0, areaX1, areaY1, m.MarkerLength, 0, m.MarkerLength,
+                                            m.MarkerWidth, 1) != 0;
+            if (s.D > s.gap && haveNotches)
+                xBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY,
+                                                notchContour.points, notchContour.count, areaX1, areaY0,
+                                                areaX1, areaY1, 0, 0, 0, 0, 0) != 0;
+        } else if (s.u < -kTol && s.D > s.gap && s.u + item.minX < areaX0) {
+            xBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY, p, n,
+                                            areaX0, areaY0, areaX0, areaY1, 0, 0, 0, m.MarkerWidth, 1) != 0;
+            if (s.D > s.gap && haveNotches)
+                xBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY,
+                                                notchContour.points, notchContour.count, areaX0, areaY0,
+                                                areaX0, areaY1, 0, 0, 0, 0, 0) != 0;
+        }
+        if (s.v > kTol && s.D > s.gap && s.v + item.maxY > areaY1) {
+            yBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY, p, n,
+                                            areaX0, areaY1, areaX1, areaY1, 0, m.MarkerWidth, m.MarkerLength,
+                                            m.MarkerWidth, 1) != 0;
+            if (s.D > s.gap && haveNotches)
+                yBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY,
+                                                notchContour.points, notchContour.count, areaX0, areaY1,
+                                                areaX1, areaY1, 0, 0, 0, 0, 0) != 0;
+        } else if (s.v < -kTol && s.D > s.gap && s.v + item.minY < areaY0) {
+            yBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY, p, n,
+                                            areaX0, areaY0, areaX1, areaY0, 0, 0, m.MarkerLength, 0, 1) != 0;
+            if (s.D > s.gap && haveNotches)
+                yBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY,
+                                                notchContour.points, notchContour.count, areaX0, areaY0,
+                                                areaX1, areaY0, 0, 0, 0, 0, 0) != 0;
+        }
+        if (xBorder) {
+            s.slideX = 0;
+            s.slideY = SignOf(s.v);
+        }
+        if (yBorder) {
+            s.slideX = SignOf(s.u);
+            s.slideY = 0;
+        }
+        // Obstacles: every unselected item, from the end the shot comes from.
+        for (int k = 0; k < mover->count && s.D >= s.gap; ++k) {
+            const Contour& c = mover->contours[static_cast<std::size_t>(k)];
+            for (int step = 0; step < count && s.D >= s.gap; ++step) {
+                const int j = cosine > 0 ? step : count - 1 - step;
+                PlacedItem& o = *ItemAt(j);
+                if (j == i || o.piece == nullptr || (o.flags & ItemSelected))
+                    continue;
+                if (!SweptBoxMeets(c, o, s.u, s.v))
+                    continue;
+                const int factor = GetFoldFactor(j);
+                if (factor == 2 || factor == 4) {
+                    // The layers a fold stands for: mirrored (and turned) copies sharing the
+                    // placed box's upper corner.
+                    if (foldWork == nullptr)
+                        foldWork = scratch.Take();
+                    const PlacedItem kept = o;
+                    const bool sideFold = o.foldCode == DirLeft || o.foldCode == DirRight;
+                    for (int copy = factor - 1; copy >= 1 && s.D >= s.gap && foldWork != nullptr; --copy) {
+                        if (copy < 3)
+                            o.transform.flipped = !o.transform.flipped;
+                        if (copy > 1 || sideFold)
+                            o.transform.angle += kPi;
+                        if (UpdateItemBounds(j, 0)) {
+                            MoveItem(j, kept.maxX - o.maxX, kept.maxY - o.maxY);
+                            TestObstacle(s, c, item, j, foldWork, obstacleHoles, scratch, *obstacleWork);
+                        }
+                        o = kept;
+                    }
+                }
+                if (s.D >= s.gap)
+                    TestObstacle(s, c, item, j, obstacleOutline, obstacleHoles, scratch, *obstacleWork);
+            }
+        }
+    }
+    return finish(true);
+}
+
+double GetSlideConeDistance(double x, double y, double slideAngle, double apexX, double apexY,
+                            double shotAngle)
+{
+    const double b = std::fabs(slideAngle - shotAngle);
+    if (!(b > kPi / 3 && 2 * kPi - b > kPi / 3))
+        return -1.0;
+    const double sc = std::cos(slideAngle), ss = std::sin(slideAngle);
+    for (double side : {1.0, -1.0}) {
+        const double a = shotAngle + side * kPi / 3;
+        const double ac = std::cos(a), as = std::sin(a);
+        // x + t*sc = apexX + r*ac, y + t*ss = apexY + r*as
+        const double det = sc * (-as) - ss * (-ac);
+        if (std::fabs(det) < kTol)
+            continue;
+        const double rx = apexX - x, ry = apexY - y;
+        const double t = (rx * (-as) - ry * (-ac)) / det;
+        const double offX = t * sc, offY = t * ss;
+        const bool behind = (sc > 0 ? offX : -offX) < -kTol || (ss > 0 ? offY : -offY) < -kTol;
+        if (behind)
+            continue;
+        return std::hypot(offX, offY);
+    }
+    return -1.0;
+}
+
+namespace {
+
+bool SinglePieceGapApplies()
+{
+    MarkerState& m = Marker();
+    if (m.NestingBusyState != 0 || !m.SinglePieceGapOn || m.SinglePieceGap < kTol)
+        return false;
+    for (int i = 0; i < m.Items.count; ++i)
+        if (ItemAt(i)->foldCode > 0)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+int ApplySinglePieceGap(int remove, int index)
+{
+    MarkerState& m = Marker();
+    if (!SinglePieceGapApplies())
+        return 0;
+    const double b = remove ? -m.SinglePieceGap : m.SinglePieceGap;
+    if (!remove) {
+        m.SavedPieceGap = m.PieceGap;
+        m.PieceGap = kTol;
+    } else if (m.SavedPieceGap >= 0.0) {
+        m.PieceGap = m.SavedPieceGap;
+    }
+    m.MarkerLength += 2 * b;
+    m.MarkerWidth += 2 * b;
+    m.NestingWindow.x1 += 2 * b;
+    m.NestingWindow.y1 += 2 * b;
+    std::vector<InterfacePoint> centres(static_cast<std::size_t>(m.Items.count));
+    for (int i = 0; i < m.Items.count; ++i) {
+        MoveItem(i, b, b);
+        const PlacedItem& item = *ItemAt(i);
+        centres[static_cast<std::size_t>(i)] = {(item.minX + item.maxX) / 2, (item.minY + item.maxY) / 2};
+    }
+    int changed = 0;
+    std::vector<const PieceRecord*> done;
+    for (int i = 0; i < m.Items.count; ++i) {
+        PlacedItem& item = *ItemAt(i);
+        const bool chosen = index < 0 ? (item.flags & ItemSelected) != 0 : i == index;
+        PieceRecord* piece = item.piece;
+        if (!chosen || piece == nullptr || std::find(done.begin(), done.end(), piece) != done.end())
+            continue;
+        done.push_back(piece);
+        int ok = 0;
+        if (!remove && piece->bufferCode == DirNone)
+            ok = BufferPiece(piece, m.SinglePieceGap, -DirAround, 0, 0, 0);
+        else if (remove && piece->bufferCode == -DirAround)
+            ok = BufferPiece(piece, 0.0, DirAround, 0, 0, 0);
+        if (!ok)
+            continue;
+        ++changed;
+        // The selected copies of the piece back onto their centres.
+        for (int j = 0; j < m.Items.count; ++j) {
+            PlacedItem& copy = *ItemAt(j);
+            if (copy.piece != piece || !(index < 0 ? (copy.flags & ItemSelected) != 0 : j == index))
+                continue;
+            UpdateItemBounds(j, 0);
+            const InterfacePoint& c = centres[static_cast<std::size_t>(j)];
+            MoveItem(j, c.x - (copy.minX + copy.maxX) / 2, c.y - (copy.minY + copy.maxY) / 2);
+        }
+    }
+    // The unselected copies are measured by their net outlines meanwhile: their boxes too.
+    for (int i = 0; i < m.Items.count; ++i)
+        if (ItemAt(i)->piece != nullptr)
+            UpdateItemBounds(i, 0);
+    return changed;
+}
+
+ShotRequest WindowShotRequest(double angle, double fromX, double fromY, int redraw, int slideMode)
+{
+    const NestingWindowValues& w = Marker().NestingWindow;
+    ShotRequest request;
+    request.angle = angle;
+    request.referenceX = fromX;
+    request.referenceY = fromY;
+    request.redraw = redraw;
+    request.slideMode = slideMode;
+    request.areaX0 = w.x0;
+    request.areaY0 = w.y0;
+    request.areaX1 = w.x1;
+    request.areaY1 = w.y1;
+    return request;
+}
+
+double ShootSelectedItems(ShotRequest request)
+{
+    MarkerState& m = Marker();
+    for (int i = 0; i < m.Items.count; ++i)
+        if (ItemAt(i)->flags & ItemSelected)
+            ItemAt(i)->flags &= ~ItemLegalIntersection;
+    double angle = tfNormAngle(request.angle);
+    // Folded items may only be shot along their fold.
+    int axis = 0;  // 1 along x only, 2 along y only
+    bool any = false;
+    for (int i = 0; i < m.Items.count; ++i) {
+        const PlacedItem& item = *ItemAt(i);
+        if (!(item.flags & ItemSelected) || item.piece == nullptr)
+            continue;
+        any = true;
+        const int fold = item.foldCode;
+        if (fold >= DirLeftUp && fold <= DirRightDown)
+            return 0.0;
+        const int kind = (fold == DirUp || fold == DirDown)      ? 1
+                         : (fold == DirRight || fold == DirLeft) ? 2
+                                                                 : 0;
+        if (kind == 0)
+            continue;
+        if (axis == 0) {
+            axis = kind;
+            if (kind == 1)
+                angle = std::fabs(angle) >= kPi / 2 ? kPi : 0.0;
+            else
+                angle = angle > 0 ? kPi / 2 : -kPi / 2;
+        } else if (axis != kind) {
+            return 0.0;
+        }
+    }
+    if (!any)
+        return 0.0;
+    CallDisplay(DisplayHooks().RefreshItemScreenRects);
+    const double cosine = std::cos(angle), sine = std::sin(angle);
+    const NestingWindowValues& w = m.NestingWindow;
+    double rightLimit = w.x1;
+    if (cosine > 0) {
+        // A shot to the right never lengthens the used part of the marker.
+        double used = -1.0;
+        for (int i = 0; i < m.Items.count; ++i) {
+            const PlacedItem& item = *ItemAt(i);
+            if (item.piece != nullptr && item.minX >= w.x0 - kTol && item.maxX <= w.x1 + kTol)
+                used = std::max(used, item.maxX);
+        }
+        if (used > 0 && used < rightLimit)
+            rightLimit = used;
+    }
+    std::vector<BoardRect> oldRects;
+    if (request.redraw)
+        for (int i = 0; i < m.Items.count; ++i)
+            if (ItemAt(i)->flags & ItemSelected)
+                oldRects.push_back(ItemAt(i)->boardRect);
+    // The single-piece gap of this shot: a held digit n sets it to n steps (0: none).
+    const int digit = platform::HeldDigitKey();
+    const double keptGap = m.SinglePieceGap;
+    const std::int32_t keptOn = m.SinglePieceGapOn;
+    if (digit >= 0)
+        m.SinglePieceGap = digit * kGapKeyStep;
+    const bool gapActive = SinglePieceGapApplies();
+    ApplySinglePieceGap(0, -1);
+    m.SinglePieceGapOn = 0;  // nested shots do not apply it again
+    // The area and limits follow the marker's growth while the gap is applied.
+    // (the buffered pieces reach as far past the former borders as the gap).
+    const double grow = gapActive ? m.SinglePieceGap : 0.0;
+    request.areaX1 += 2 * grow;
+    request.areaY1 += 2 * grow;
+    request.referenceX += grow;
+    request.referenceY += grow;
+    rightLimit += 2 * grow;
+    const double areaX1 = std::min(request.areaX1, rightLimit);
+    double slideX = 0, slideY = 0, contactX = request.referenceX, contactY = request.referenceY;
+    const double gap = m.PieceGap;
+    double D = ComputeShotDistance(cosine, sine, &slideX, &slideY, &contactX, &contactY, request.areaX0,
+                                   request.areaY0, areaX1, request.areaY1, 0.0);
+    double T = D - gap > kTol ? D - gap : 0.0;
+    for (int pass = 0; pass < 1000 && (request.slideMode == 0 || (request.slideMode < 0 && T < kTol));
+         ++pass) {
+        if (slideX * cosine + slideY * sine < 0) {
+            slideX = -slideX;
+            slideY = -slideY;
+        }
+        double slideAngle = myArctan2(slideY, slideX);
+        double L = -1.0;
+        if (m.NestingBusyState == 0) {
+            L = GetSlideConeDistance(contactX, contactY, slideAngle, request.referenceX, request.referenceY,
+                                     angle);
+            if (L > -kTol && L < gap) {
+                const double straight =
+                    ComputeShotDistance(cosine, sine, &slideX, &slideY, &contactX, &contactY, request.areaX0,
+                                        request.areaY0, areaX1, request.areaY1, 0.0);
+                if (straight > gap)
+                    T += straight;
+                if (slideX * cosine + slideY * sine < 0) {
+                    slideX = -slideX;
+                    slideY = -slideY;
+                }
+                slideAngle = myArctan2(slideY, slideX);
+                L = GetSlideConeDistance(contactX, contactY, slideAngle, request.referenceX,
+                                         request.referenceY, angle);
+            }
+        }
+        const double sc = std::cos(slideAngle), ss = std::sin(slideAngle);
+        const double d = ComputeShotDistance(sc, ss, &slideX, &slideY, &contactX, &contactY, request.areaX0,
+                                             request.areaY0, areaX1, request.areaY1, L);
+        if (d - gap < kTol)
+            break;
+        if (L > 0 && std::fabs(d - L) < kTol) {
+            slideX = 9 * cosine;
+            slideY = 9 * sine;
+        }
+        T += (d - gap) * (sc * cosine + ss * sine);
+    }
+    m.SinglePieceGapOn = keptOn;
+    if (gapActive)
+        ApplySinglePieceGap(1, -1);
+    m.SinglePieceGap = keptGap;
+    if (request.redraw && T > kTol) {
+        MarkerDisplayHooks& hooks = DisplayHooks();
+        for (const BoardRect& r : oldRects)
+            CallDisplay(hooks.InvalidateBoardRect, r);
+        for (int i = 0; i < m.Items.count; ++i)
+            if (ItemAt(i)->flags & ItemSelected)
+                CallDisplay(hooks.InvalidateBoardRect, ItemAt(i)->boardRect);
+    }
+    // A shot that ends in an overlap the nudges cannot clear has failed.
+    const double step = 0.9 * std::max(m.DefaultNotchDepth, 2.0 * m.FlatteningTolerance);
+    const int free = ResolveSelectedOverlap(-1, m.NestingBusyState != 0 ? 1 : 2, step, step);
+    return free ? T : -1.0 - T;
+}
+
+}  // namespace laymor

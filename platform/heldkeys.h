@@ -1,0 +1,15 @@
+// Keys held right now that the model reads while it works (a shot's single-piece gap is
+// set by a held digit). The UI backend (or a test) installs the source.
+#pragma once
+
+#include <functional>
+
+namespace platform {
+
+// The first digit key (0 to 9, main keyboard or numeric pad) held right now, -1 for none;
+// -1 while no backend tells.
+int HeldDigitKey();
+// The backend's (or a test's) source; an empty function tells none.
+void SetHeldDigitKeySource(std::function<int()> source);
+
+}  // namespace platform
