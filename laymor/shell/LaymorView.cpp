@@ -6,6 +6,7 @@
 #include "laymor/dialogs/StyleSelection.h"
 #include "laymor/dialogs/SettingsDialogs.h"
 #include "laymor/marker/MarkerHooks.h"
+#include "laymor/canvas/BoardWindow.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorApp.h"
