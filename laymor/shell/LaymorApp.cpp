@@ -14,6 +14,7 @@
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerFile.h"
+#include "laymor/markerfile/MarkerVersions.h"
 #include "laymor/markerfile/StyleReadHooks.h"
 #include "laymor/output/DrawColors.h"
 #include "laymor/shell/ClassicLayer.h"
@@ -46,6 +47,7 @@ enum AppCommand : int {
     CmdFileNew = 57600,
     CmdFileOpen = 57601,
     CmdFileSave = 57603,
+    CmdHistory = 5301,
 };
 
 constexpr int kCorruptedFile = 61204;
@@ -194,6 +196,9 @@ bool CLaymorApp::InitInstance(const std::string& commandLine)
     InitTablixDLL();
     const platform::ResModule res = LoadLaymorRes();
     InstallLaymorHookSlots();
+    // The version history of the marker, kept by the marker's reader and writer.
+    if (MarkerReadWrite().History() == nullptr)
+        MarkerReadWrite().CreateVersionsData();
     if (!InitClassicLayer(res, nullptr))
         return false;
     m_frame = std::make_unique<CMainFrame>();
@@ -278,6 +283,17 @@ bool CLaymorApp::OnAppCommand(int id)
         return true;
     }
     case CmdFileSave: SaveMarker(m_frame.get()); return true;
+    case CmdHistory:
+        // The marker's stored versions; opening one replaces the marker, so a modified
+        // marker is asked about first.
+        if (CVersionsData* history = MarkerReadWrite().History(); history && ConfirmDiscardMarker(nullptr)) {
+            CVersionsDlgLaymor dialog(history, m_frame.get());
+            if (dialog.DoModal())
+                Marker().MarkerModified = 1;
+            UpdateMainTitle();
+            UpdateBoardView();
+        }
+        return true;
     default: return false;
     }
 }
@@ -288,6 +304,10 @@ bool CLaymorApp::UpdateAppCommand(int id, platform::CommandUI& ui)
     case CmdFileNew:
     case CmdFileOpen:
         ui.enabled = Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
+        return true;
+    case CmdHistory:
+        ui.enabled = Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0 &&
+                     Marker().Pieces.count > 0 && MarkerReadWrite().History() != nullptr;
         return true;
     case CmdFileSave:
         // Nothing to save without pieces or placed items.

@@ -145,3 +145,27 @@ TEST_F(LongOperationProgramTest, AQuitDuringAnOperationEndsTheOperationThenThePr
 }
 
 }  // namespace
+
+namespace {
+
+// File > History shows the marker's stored versions (after asking about a modified marker);
+// without pieces there is nothing to look back on and the item stays greyed.
+TEST_F(SaveMarkerProgramTest, HistoryShowsTheStoredVersionsOfTheMarker)
+{
+    EXPECT_FALSE(main->QueryCommand(5301).enabled);
+    BuildMarker();
+    laymor::Marker().MarkerModified = 0;
+    main->UpdateCommandUI();
+    ASSERT_TRUE(main->QueryCommand(5301).enabled);
+    bool shown = false;
+    AnswerDialog([&](platform::Dialog& d) {
+        shown = true;
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"File", "History..."}));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(laymor::Marker().Items.count, 2);
+    EXPECT_EQ(laymor::Marker().MarkerModified, 0);
+}
+
+}  // namespace
