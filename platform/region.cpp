@@ -50,10 +50,11 @@ Spans CombineRow(const Spans& a, const Spans& b, int op)
 Region Region::FromRect(int left, int top, int right, int bottom)
 {
     Region r;
-    if (right <= left || bottom <= top)
+    const long long rows = static_cast<long long>(bottom) - top;
+    if (right <= left || rows <= 0 || rows > kMaxPolygonRows)
         return r;
     r.top_ = top;
-    r.rows_.assign(static_cast<std::size_t>(bottom - top), Spans{{left, right}});
+    r.rows_.assign(static_cast<std::size_t>(rows), Spans{{left, right}});
     return r;
 }
 
@@ -67,7 +68,10 @@ Region Region::FromPolygon(const Point* points, int count)
         minY = std::min(minY, points[i].y);
         maxY = std::max(maxY, points[i].y);
     }
-    if (maxY <= minY)
+    // Rows beyond any board (an outline from a damaged file at absurd coordinates) make no
+    // region: the caller takes the empty region as one it could not make.
+    const long long rows = static_cast<long long>(maxY) - minY;
+    if (rows <= 0 || rows > kMaxPolygonRows)
         return r;
     struct Crossing {
         double x;
@@ -75,7 +79,7 @@ Region Region::FromPolygon(const Point* points, int count)
     };
     std::vector<Crossing> crossings;
     r.top_ = minY;
-    r.rows_.resize(static_cast<std::size_t>(maxY - minY));
+    r.rows_.resize(static_cast<std::size_t>(rows));
     for (int y = minY; y < maxY; ++y) {
         const double yc = y + 0.5;
         crossings.clear();

@@ -29,6 +29,9 @@ public:
     static Region FromRect(int left, int top, int right, int bottom);
     static Region FromRect(const Rect& r) { return FromRect(r.left, r.top, r.right, r.bottom); }
     // A closed polygon (the last point joins the first), winding fill.
+    // A rectangle or polygon more than kMaxPolygonRows rows high (beyond any board: an
+    // outline from a damaged file) gives the empty region.
+    static constexpr long long kMaxPolygonRows = 1 << 16;
     static Region FromPolygon(const Point* points, int count);
     static Region FromPolygon(const std::vector<Point>& points)
     {

@@ -78,12 +78,14 @@ struct MenuItem {
 };
 
 // Menu items as the resource tables write them: a separator, a command, a pop-up.
-inline MenuItem MenuSeparator() { return MenuItem{0, "", {}}; }
-inline MenuItem MenuCommand(int id, std::string text) { return MenuItem{id, std::move(text), {}}; }
-inline MenuItem MenuPopup(std::string text, std::vector<MenuItem> items)
+namespace menu {
+inline MenuItem Sep() { return MenuItem{0, "", {}}; }
+inline MenuItem Item(int id, std::string text) { return MenuItem{id, std::move(text), {}}; }
+inline MenuItem Popup(std::string text, std::vector<MenuItem> items)
 {
     return MenuItem{0, std::move(text), std::move(items)};
 }
+}  // namespace menu
 // Removes leading, doubled and trailing separators and empty pop-ups (at every level); the
 // number of items left.
 int RemoveSurplusSeparators(std::vector<MenuItem>& menu);

@@ -1,6 +1,8 @@
 // Pixel regions: the pinned fill rule, the combinations, growing and shrinking, kinds.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <random>
 
 #include "platform/region.h"
@@ -89,6 +91,18 @@ TEST(RegionTest, EmptyRegionsAndOffsets)
     r.Offset(-10, 5);
     EXPECT_EQ(r.Box(), (Rect{-10, 5, -6, 9}));
     EXPECT_TRUE(r.Intersect(Region::FromRect(0, 0, 4, 4)).IsEmpty());
+}
+
+// Outlines from damaged files reach the board at absurd coordinates: beyond any board they
+// make no region (and neither a crash nor a memory bomb).
+TEST(RegionTest, ShapesTallerThanAnyBoardMakeNoRegion)
+{
+    const std::vector<Point> huge = {{0, INT_MIN}, {10, INT_MIN}, {10, INT_MAX}, {0, INT_MAX}};
+    EXPECT_TRUE(Region::FromPolygon(huge).IsEmpty());
+    const std::vector<Point> tall = {{0, 0}, {10, 0}, {10, 1 << 20}, {0, 1 << 20}};
+    EXPECT_TRUE(Region::FromPolygon(tall).IsEmpty());
+    EXPECT_TRUE(Region::FromRect(0, INT_MIN, 10, INT_MAX).IsEmpty());
+    EXPECT_FALSE(Region::FromRect(0, 0, 10, 1000).IsEmpty());
 }
 
 }  // namespace

@@ -6,15 +6,9 @@
 
 using platform::AcceleratorKey;
 using platform::MenuItem;
+using namespace platform::menu;
 
 namespace {
-
-MenuItem Sep() { return platform::MenuSeparator(); }
-MenuItem Item(int id, const char* text) { return platform::MenuCommand(id, text); }
-MenuItem Popup(const char* text, std::vector<MenuItem> items)
-{
-    return platform::MenuPopup(text, std::move(items));
-}
 
 // Popups 0-7 in the order the menu state addresses them: File, Piece, Marker, Grouping,
 // View, Options, Nesting, Help.

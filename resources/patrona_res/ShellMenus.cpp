@@ -1,15 +1,9 @@
 #include "resources/patrona_res/patrona_res.h"
 
 using platform::MenuItem;
+using namespace platform::menu;
 
 namespace {
-
-MenuItem Sep() { return platform::MenuSeparator(); }
-MenuItem Item(int id, const char* text) { return platform::MenuCommand(id, text); }
-MenuItem Popup(const char* text, std::vector<MenuItem> items)
-{
-    return platform::MenuPopup(text, std::move(items));
-}
 
 // The main menu. The program inserts the piece context menu (position 3 of menu 280) as
 // its fourth pop-up, after View.
