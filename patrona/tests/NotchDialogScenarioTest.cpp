@@ -12,6 +12,7 @@
 #include "patrona/dialogs/NotchWindow.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchPlacement.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/testing/DialogInput.h"
 #include "patrona/testing/ProgramTest.h"
 
