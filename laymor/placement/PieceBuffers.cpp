@@ -50,14 +50,11 @@ struct OutlineSnapshot {
     {}
     OutlineSnapshot(const OutlineSnapshot&) = delete;
     OutlineSnapshot& operator=(const OutlineSnapshot&) = delete;
+    // The copy owns what the duplicate made for it (description, cut chain, arcs, holes).
     ~OutlineSnapshot()
     {
-        if (copy != nullptr) {
-            copy->internals = nullptr;
-            copy->description = nullptr;
-            copy->cutChain = CutSegment{};
+        if (copy != nullptr)
             FreePieceRecord(copy, 0);
-        }
     }
     void Restore(PieceRecord* r) const
     {
