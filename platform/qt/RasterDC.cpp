@@ -1,6 +1,7 @@
 // PainterDC: the GDI drawing model on a QPainter.
 #include <QFontMetricsF>
 #include <QPainterPath>
+#include <QStaticText>
 
 #include <algorithm>
 #include <array>
@@ -988,6 +989,46 @@ void PainterDC::SetPixel(Point pt, Color c)
     p->fillRect(QRect(pt.x, pt.y, 1, 1), ToQColor(c));
 }
 
+namespace {
+
+// A text as the raster surfaces draw it again and again (a board repaint writes the same
+// size names and labels thousands of times): shaped once, with the metrics placing needs.
+struct ShapedText {
+    QFont font;  // the painter's font when drawn: another font would lay the text out again
+    QStaticText glyphs;
+    double advance = 0, ascent = 0, descent = 0;
+};
+
+// The turn is part of the key: a static text drawn under another turn is laid out again.
+using ShapedTextKey = std::tuple<std::string, int, bool, bool, int, int, int, std::string>;
+
+const ShapedText& ShapeText(const Font& f, const QPaintDevice* dev, const std::string& text)
+{
+    thread_local std::map<ShapedTextKey, ShapedText> cache;
+    ShapedTextKey key{
+        f.face, f.weight, f.italic, f.underline, f.height, f.escapement, dev ? dev->logicalDpiY() : 0, text};
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return it->second;
+    if (cache.size() >= 8192)
+        cache.clear();  // a bound, not a policy: any repaint's texts fit many times over
+    const QFont font = MakeFont(f, dev);
+    const QFontMetricsF fm(font, dev);
+    ShapedText shaped;
+    shaped.font = font;
+    const QString s = ToQ(text);
+    shaped.advance = fm.horizontalAdvance(s);
+    shaped.ascent = fm.ascent();
+    shaped.descent = fm.descent();
+    shaped.glyphs.setText(s);
+    shaped.glyphs.setTextFormat(Qt::PlainText);
+    shaped.glyphs.setPerformanceHint(QStaticText::AggressiveCaching);
+    shaped.glyphs.prepare(QTransform(), font);
+    return cache.emplace(std::move(key), std::move(shaped)).first->second;
+}
+
+}  // namespace
+
 void PainterDC::TextOut(Point pt, const std::string& text)
 {
     if (text.empty())
@@ -995,33 +1036,50 @@ void PainterDC::TextOut(Point pt, const std::string& text)
     VELMORA_PAINT_OP(p, false);
     if (!p)
         return;
-    const QString s = ToQ(text);
-    QFont font = MakeFont(m_font, p->device());
-    p->setFont(font);
-    QFontMetricsF fm(font, p->device());
-    const double w = fm.horizontalAdvance(s);
+    const bool raster = m_impl->IsRaster();
+    const ShapedText* shaped = raster ? &ShapeText(m_font, p->device(), text) : nullptr;
+    QString s;
+    double w, ascent, descent;
+    if (shaped) {
+        w = shaped->advance, ascent = shaped->ascent, descent = shaped->descent;
+    } else {
+        s = ToQ(text);
+        QFont font = MakeFont(m_font, p->device());
+        p->setFont(font);
+        QFontMetricsF fm(font, p->device());
+        w = fm.horizontalAdvance(s), ascent = fm.ascent(), descent = fm.descent();
+    }
     double x = 0;
     if ((m_textAlign & TA_CENTER) == TA_CENTER)
         x = -w / 2;
     else if (m_textAlign & TA_RIGHT)
         x = -w;
-    double base = fm.ascent();
+    double base = ascent;
     if ((m_textAlign & TA_BASELINE) == TA_BASELINE)
         base = 0;
     else if (m_textAlign & TA_BOTTOM)
-        base = -fm.descent();
+        base = -descent;
     p->translate(pt.x, pt.y);
     if (m_font.escapement != 0)
         p->rotate(-m_font.escapement / 10.0);
     if (m_bkMode == OPAQUE)
-        p->fillRect(QRectF(x, base - fm.ascent(), w, fm.ascent() + fm.descent()), ToQColor(m_bkColor));
+        p->fillRect(QRectF(x, base - ascent, w, ascent + descent), ToQColor(m_bkColor));
     p->setRenderHint(QPainter::Antialiasing, true);
     p->setPen(ToQColor(m_textColor));
-    p->drawText(QPointF(x, base), s);
+    if (shaped) {
+        p->setFont(shaped->font);
+        p->drawStaticText(QPointF(x, base - ascent), shaped->glyphs);
+    } else {
+        p->drawText(QPointF(x, base), s);
+    }
 }
 
 Size PainterDC::GetTextExtent(const std::string& text)
 {
+    if (m_impl->IsRaster()) {
+        const ShapedText& shaped = ShapeText(m_font, m_impl->Device(), text);
+        return Size{int(std::ceil(shaped.advance - 1e-6)), int(std::lround(shaped.ascent + shaped.descent))};
+    }
     QFont font = MakeFont(m_font, m_impl->Device());
     QFontMetricsF fm(font, m_impl->Device());
     return Size{int(std::ceil(fm.horizontalAdvance(ToQ(text)) - 1e-6)),
