@@ -227,6 +227,44 @@ QFont MakeFont(const Font& f, const QPaintDevice* dev)
 PainterDC::PainterDC(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 PainterDC::~PainterDC() = default;
 
+// A raster picture's painter stays open from one drawing operation to the next while the
+// mapping and clip stay the same: opening a painter costs more than most operations (a board
+// repaint makes thousands). Each operation works between a save and a restore of the state the
+// opening set up. One painter at a time is held, for any picture: an operation with other
+// settings, or on another picture, ends it first (Qt paints a device with one painter only).
+namespace {
+
+struct HeldPainter {
+    const PainterDC::Impl* impl = nullptr;
+    QPainter painter;
+    Point windowOrg, viewportOrg;
+    bool hasClip = false;
+    Rect clip;
+};
+
+HeldPainter& Held()
+{
+    thread_local HeldPainter held;
+    return held;
+}
+
+}  // namespace
+
+void ReleaseHeldPainter()
+{
+    HeldPainter& held = Held();
+    if (!held.impl)
+        return;
+    held.impl = nullptr;
+    held.painter.end();
+}
+
+void ReleaseHeldPainter(const PainterDC::Impl& impl)
+{
+    if (Held().impl == &impl)
+        ReleaseHeldPainter();
+}
+
 // One drawing operation: a painter set up with the DC's mapping, clip and ROP.
 class PaintOp {
 public:
@@ -238,9 +276,32 @@ public:
         if (m_plan.skip)
             return;
         if (impl.IsRaster()) {
-            if (!impl.image || impl.image->isNull() || !m_ownPainter.begin(impl.image.get()))
+            if (!impl.image || impl.image->isNull())
                 return;
-            m_painter = &m_ownPainter;
+            HeldPainter& held = Held();
+            if (!clipPolygon && held.impl == &impl && held.windowOrg == windowOrg &&
+                held.viewportOrg == viewportOrg && held.hasClip == (clip != nullptr) &&
+                (!clip || held.clip == *clip)) {
+                m_painter = &held.painter;
+                m_painter->save();
+                m_painter->setCompositionMode(m_plan.mode);
+                return;
+            }
+            ReleaseHeldPainter();
+            if (!clipPolygon) {
+                if (!held.painter.begin(impl.image.get()))
+                    return;
+                m_painter = &held.painter;
+                held.impl = &impl;
+                held.windowOrg = windowOrg;
+                held.viewportOrg = viewportOrg;
+                held.hasClip = clip != nullptr;
+                held.clip = clip ? *clip : Rect{};
+            } else {
+                if (!m_ownPainter.begin(impl.image.get()))
+                    return;
+                m_painter = &m_ownPainter;
+            }
         } else {
             if (!impl.painter || !impl.painter->isActive())
                 return;
@@ -274,6 +335,9 @@ public:
             path.closeSubpath();
             m_painter->setClipPath(path, m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
         }
+        if (m_painter == &Held().painter) {
+            m_painter->save();  // what the operation changes goes again at its end
+        }
         if (impl.IsRaster())
             m_painter->setCompositionMode(m_plan.mode);
     }
@@ -282,7 +346,10 @@ public:
         if (!m_painter)
             return;
         if (m_impl.IsRaster()) {
-            m_ownPainter.end();
+            if (m_painter == &m_ownPainter)
+                m_ownPainter.end();
+            else
+                m_painter->restore();
             if (m_impl.onDraw)
                 m_impl.onDraw();
         } else {
