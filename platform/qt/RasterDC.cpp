@@ -398,6 +398,7 @@ struct Scratch {
     std::vector<QPoint> poly;
     std::vector<Point> run;
     std::vector<Point> curve;
+    std::vector<std::pair<int, int>> crossings;  // a filled polygon's (row, x) on each edge
     QPainterPath path;
 };
 
@@ -502,6 +503,83 @@ public:
                 WalkLine(a, b, [&](int x, int y) { Plot(x, y, combine); });
             }
         });
+    }
+
+    // The polygon through logical points pts filled in colour c (odd-even rule), pixel for
+    // pixel as Qt's painter fills it without antialiasing: each edge crosses the centre line
+    // of every row it spans at a point kept in 16.16 fixed point, stepped from row to row by
+    // its truncated slope, and the pixels from one crossing's whole part to the next's fill.
+    // False, with nothing drawn, for points so far out that the fixed point would overflow.
+    bool FillPolygon(std::span<const Point> pts, const QColor& c)
+    {
+        constexpr int kFar = 1 << 22;
+        for (const Point q : pts)
+            if (std::abs(q.x) > kFar || std::abs(q.y) > kFar)
+                return false;
+        if (pts.size() < 3 || m_areaCount == 0)
+            return true;
+        const int ox = m_offset.x(), oy = m_offset.y();
+        int clipTop = INT_MAX, clipBottom = INT_MIN, clipLeft = INT_MAX, clipRight = INT_MIN;
+        for (int i = 0; i < m_areaCount; ++i) {
+            clipTop = std::min(clipTop, m_areas[i].top);
+            clipBottom = std::max(clipBottom, m_areas[i].bottom);
+            clipLeft = std::min(clipLeft, m_areas[i].left);
+            clipRight = std::max(clipRight, m_areas[i].right);
+        }
+        int minY = INT_MAX, maxY = INT_MIN;
+        for (const Point q : pts) {
+            minY = std::min(minY, q.y + oy);
+            maxY = std::max(maxY, q.y + oy);
+        }
+        // The rows from scanTop up to, not including, scanBottom.
+        const int scanTop = std::max(clipTop, minY), scanBottom = std::min(clipBottom, maxY);
+        if (scanTop >= scanBottom)
+            return true;
+        std::vector<std::pair<int, int>>& crossings = Reused().crossings;
+        crossings.clear();
+        constexpr std::int64_t kOne = 1 << 16, kHalf = 1 << 15;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            Point a = pts[i], b = pts[(i + 1) % pts.size()];
+            a.x += ox, a.y += oy, b.x += ox, b.y += oy;
+            if (a.y == b.y)
+                continue;
+            if (a.y > b.y)
+                std::swap(a, b);
+            const int top = std::max(scanTop, a.y), end = std::min(scanBottom, b.y);
+            if (top >= end)
+                continue;
+            const std::int64_t start = kHalf + std::int64_t(a.x) * kOne;
+            std::int64_t x = start, step = 0;
+            if (a.x != b.x) {
+                const double slope = double(b.x - a.x) / double(b.y - a.y);
+                step = std::int64_t(slope * double(kOne));
+                x = start + ((step * ((std::int64_t(top) - a.y) * kOne + kHalf)) >> 16);
+            }
+            for (int row = top; row < end; ++row, x += step) {
+                const std::int64_t whole = std::clamp<std::int64_t>(x >> 16, clipLeft, clipRight);
+                crossings.emplace_back(row, int(whole));
+            }
+        }
+        std::sort(crossings.begin(), crossings.end());
+        Combining(c, [&](auto combine) {
+            for (size_t k = 0; k + 1 < crossings.size(); ++k) {
+                const int y = crossings[k].first;
+                if (crossings[k + 1].first != y)
+                    continue;  // a row's crossings come in pairs on a closed polygon
+                const int from = crossings[k].second, to = crossings[k + 1].second;
+                ++k;
+                for (int i = 0; i < m_areaCount; ++i) {
+                    const Area& area = m_areas[i];
+                    if (y < area.top || y >= area.bottom)
+                        continue;
+                    const int x0 = std::max(area.left, from), x1 = std::min(area.right, to);
+                    auto* px = reinterpret_cast<uint32_t*>(m_bits + y * m_stride) + x0;
+                    for (int x = x0; x < x1; ++x, ++px)
+                        *px = combine(*px) | 0xFF000000u;
+                }
+            }
+        });
+        return true;
     }
 
 private:
@@ -827,6 +905,16 @@ void PainterDC::Polygon(const std::vector<Point>& pts)
 {
     if (pts.size() < 2)
         return;
+    // A solid fill without a pen goes straight into a 32-bit picture, row by row.
+    if (m_impl->IsRaster() && m_pen.style == PS_NULL && m_brush.style == BS_SOLID && !m_hasClipPolygon) {
+        DrawPendingLines(*m_impl);
+        const RopPlan plan = PlanRop(m_rop2, true);
+        const QPoint offset =
+            m_impl->origin + QPoint(m_viewportOrg.x - m_windowOrg.x, m_viewportOrg.y - m_windowOrg.y);
+        PixelSink sink(*m_impl, offset, plan);
+        if (sink.Open(m_hasClip ? &m_clip : nullptr) && sink.FillPolygon(pts, RopColour(plan, m_brush.color)))
+            return;
+    }
     VELMORA_PAINT_OP(p, true);
     if (!p)
         return;
