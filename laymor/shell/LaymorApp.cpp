@@ -1,3 +1,4 @@
+#include "laymor/tools/ToolHooks.h"
 #include "laymor/shell/LaymorApp.h"
 
 #include <cstdio>
@@ -162,6 +163,19 @@ void InstallLaymorHookSlots()
         return PieceMatchesMaterial(piece, MarkerFile().MarkerMaterialName) != 0;
     };
     h.SaveMarker = [](platform::Window* owner) { return SaveMarker(owner); };
+    ToolHooks& tools = BoardToolHooks();
+    tools.BatchRunning = [] { return BatchHandOver().BatchRunning != 0; };
+    tools.ManualStep = [] { return MarkerSettings().ShiftManualStep; };
+    tools.PieceWindowsVisible = [] {
+        for (platform::Window* w : {ClassicLayer().PartWindow, ClassicLayer().AllSizesWindow})
+            if (w != nullptr && w->IsWindow() && w->IsWindowVisible())
+                return true;
+        return false;
+    };
+    tools.RefreshPieceBarEntry = [](int record, int recount, int composites) {
+        RefreshPieceBarEntry(record, recount, composites);
+    };
+    tools.UpdatePartsWindow = [] { UpdateMarkerWindow(ClassicLayer().PartsWindow); };
     h.ShowSplash = [](int bitmapId, int seconds) {
         ShowSplash(bitmapId, seconds, ClassicLayer().ResourceModule);
     };

@@ -11,6 +11,12 @@
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorApp.h"
 #include "laymor/shell/MainFrame.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/output/MarkerPainting.h"
+#include "laymor/output/MarkerPicture.h"
+#include "laymor/tools/MeasureMarks.h"
+#include "laymor/tools/PieceMoving.h"
+#include "platform/CallHook.h"
 #include "platform/clock.h"
 
 namespace laymor {
@@ -43,6 +49,50 @@ void RefreshUnitWindows()
         if (w != nullptr && w->IsWindow() && w->IsWindowVisible())
             w->InvalidateRect(nullptr, true);
 }
+
+// ---- Placing, keyboard moves, the marker picture and the measure tool ---------------
+// Routed from the view until the command dispatcher takes them: id, guard, operation.
+constexpr int CmdCopyMarker = 5183;
+
+bool IsPlacingCommandAvailable(int id)
+{
+    const MarkerState& m = Marker();
+    const bool idle = m.NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
+    switch (id) {
+    case CmdPlace:
+    case CmdPlaceOneBundle: return idle && IsMarkerDefined() && m.Pieces.count > 0;
+    case CmdNudgeLeft:
+    case CmdNudgeDown:
+    case CmdNudgeRight:
+    case CmdNudgeUp: return idle && m.Items.count > 0;
+    case CmdCopyMarker:
+    case CmdMeasureTool: return IsMarkerDefined() != 0;
+    default: return id >= CmdPlaceFoldedLeft && id <= CmdPlaceFoldedRightDown && idle && m.Pieces.count > 0;
+    }
+}
+
+bool RunPlacingCommand(int id)
+{
+    if (!IsPlacingCommandAvailable(id))
+        return false;
+    platform::CallHook(ClassicHooks().HideInfoBalloon);
+    switch (id) {
+    case CmdPlace: PlaceSelectedPieces(0, GetFoldKeyDirection(), 0); break;
+    case CmdPlaceOneBundle: PlaceSelectedPieces(1, 0, kPlaceBundle); break;
+    case CmdNudgeLeft:
+    case CmdNudgeDown:
+    case CmdNudgeRight:
+    case CmdNudgeUp: NudgeSelectedItems(id); break;
+    case CmdCopyMarker: CopyMarkerPicture(0); break;
+    case CmdMeasureTool:
+        EraseMeasureMarks();
+        MarkerPaint().BoardToolMode = kMeasureToolMode;
+        break;
+    default: PlacePieceFromBar(GetSelectedPieceIndex(), 0, 1, FoldOfPlacingCommand(id)); break;
+    }
+    return true;
+}
+// ---- end of placing commands ---------------------------------------------------------
 
 bool RunShellDialogCommand(int id)
 {
@@ -88,7 +138,7 @@ bool RunShellDialogCommand(int id)
         colors.DoModal();
         return true;
     }
-    default: return false;
+    default: return RunPlacingCommand(id);
     }
 }
 
@@ -107,7 +157,7 @@ bool IsMarkerCommandAvailable(int id)
     case CmdOpenStyleFiles:
     case CmdMarkerDefinitions: return Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
     case CmdSaveAs: return Marker().Pieces.count > 0 || Marker().Items.count > 0;
-    default: return false;
+    default: return IsPlacingCommandAvailable(id);
     }
 }
 

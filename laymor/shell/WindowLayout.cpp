@@ -1,3 +1,4 @@
+#include "laymor/tools/MeasureMarks.h"
 #include "laymor/shell/WindowLayout.h"
 
 #include <algorithm>
@@ -259,10 +260,19 @@ public:
     BoardWindowImpl() : ClassicWindow("board") {}
     void OnPaint(platform::DC& dc) override
     {
+        // A paint loses the measuring marks: their points go first.
+        ForgetMeasureMarks();
         const platform::Rect* clip = dc.GetClipRect();
         PaintRequest request{clip != nullptr ? *clip : GetClientRect(), BatchHandOver().BatchRunning};
         PaintMarkerBoard(dc, request, 0, nullptr);
     }
+    // ---- the measure tool's marks (until the board's own mouse procedure calls it) ----
+    void OnMouse(const platform::MouseEvent& e) override
+    {
+        if (!MeasureToolMouse(*this, e))
+            ClassicWindow::OnMouse(e);
+    }
+    // ---- end of the measure tool ----
     void OnScroll(bool vertical, int code, int pos) override
     {
         if (vertical)

@@ -41,6 +41,9 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"EngineNestingSlots.LinearUnit", "application shell (working units)"},
         {"RowPlacing.PlaceAllCopiesOfPiece", "placing all copies of a piece in rows"},
         {"Squeeze.ShowMessage", "application shell (message boxes)"},
+        {"BoardTools.BoardOperation", "board window procedure"},
+        {"BoardTools.RefreshPieceListDock", "pieces list"},
+        {"BoardTools.SnapFoldedItems", "moving placed pieces by hand"},
     };
     return waiting;
 }
