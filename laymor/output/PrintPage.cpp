@@ -230,7 +230,7 @@ int PrintMarkerPages(double pageLength, const std::function<bool()>& newPage)
     const bool held = board.holdTransform;
     board.holdTransform = true;
     BoardTransform().printJobActive = true;
-    SetViewportRect(0, 0, static_cast<int>(length * scale), static_cast<int>(m.MarkerWidth * scale));
+    SetViewportRect(0, 0, static_cast<int>(length * scale) - 1, static_cast<int>(m.MarkerWidth * scale) - 1);
     int pages = 0;
     for (double x = 0.0; x < end - kTol; x += length) {
         if (pages > 0 && !newPage())
@@ -242,6 +242,24 @@ int PrintMarkerPages(double pageLength, const std::function<bool()>& newPage)
     BoardTransform() = kept;
     board.holdTransform = held;
     RefreshItemScreenRects();
+    return pages;
+}
+
+int PrintMarkerDocument(const platform::PrinterDevice& printer, int multiPage, const std::string& title)
+{
+    const MarkerState& m = Marker();
+    if (!IsMarkerDefined())
+        return 0;
+    std::unique_ptr<platform::PrintDocument> doc = platform::StartPrintDocument(printer, title);
+    if (!doc || !doc->StartPage())
+        return 0;
+    MarkerPrintJob& job = PrintJob();
+    job = {&doc->Dc(), printer.WidthPixels(), printer.HeightPixels(), job.colorPrinting};
+    const double pageLength = multiPage ? m.MarkerWidth * job.width / std::max(job.height, 1) : 0.0;
+    const int pages = PrintMarkerPages(pageLength, [&] { return doc->EndPage() && doc->StartPage(); });
+    job.dc = nullptr;
+    if (pages == 0 || !doc->EndPage() || !doc->EndDoc())
+        return 0;
     return pages;
 }
 

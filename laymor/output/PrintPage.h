@@ -6,7 +6,10 @@
 
 #include <functional>
 
+#include <string>
+
 #include "platform/gdi.h"
+#include "platform/printer.h"
 
 namespace laymor {
 
@@ -33,5 +36,10 @@ void PrintMarkerPage(int pageJoin, int frame);
 // page (then with no page-join marks). newPage starts each page after the first; false
 // stops. The number of pages drawn.
 int PrintMarkerPages(double pageLength, const std::function<bool()>& newPage);
+
+// Prints the marker on a printer in pages along its length, each page showing the whole
+// width (multiPage), or the whole marker on one page; the number of pages, 0 when the
+// printer took no document.
+int PrintMarkerDocument(const platform::PrinterDevice& printer, int multiPage, const std::string& title);
 
 }  // namespace laymor
