@@ -1,3 +1,4 @@
+#include "laymor/canvas/BoardTransform.h"
 #include "laymor/tools/ToolHooks.h"
 #include "laymor/shell/LaymorApp.h"
 
@@ -163,6 +164,7 @@ void InstallLaymorHookSlots()
         return PieceMatchesMaterial(piece, MarkerFile().MarkerMaterialName) != 0;
     };
     h.SaveMarker = [](platform::Window* owner) { return SaveMarker(owner); };
+    DisplayHooks().PrintingInProgress = [] { return BoardTransform().printJobActive; };
     ToolHooks& tools = BoardToolHooks();
     tools.BatchRunning = [] { return BatchHandOver().BatchRunning != 0; };
     tools.ManualStep = [] { return MarkerSettings().ShiftManualStep; };

@@ -14,10 +14,12 @@
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/output/MarkerPicture.h"
+#include "laymor/output/PrintPage.h"
 #include "laymor/tools/MeasureMarks.h"
 #include "laymor/tools/PieceMoving.h"
 #include "platform/CallHook.h"
 #include "platform/clock.h"
+#include "platform/profile.h"
 
 namespace laymor {
 
@@ -53,6 +55,19 @@ void RefreshUnitWindows()
 // ---- Placing, keyboard moves, the marker picture and the measure tool ---------------
 // Routed from the view until the command dispatcher takes them: id, guard, operation.
 constexpr int CmdCopyMarker = 5183;
+constexpr int CmdPrint = 71;
+
+// The marker on the default printer in pages along its length; in colour when the setting
+// "PrintColor" is on (a PDF printer reports no number of colours).
+void PrintMarkerCommand()
+{
+    std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
+    if (!printer)
+        return;
+    PrintJob().colorPrinting =
+        platform::GetProfileInt(platform::kVelmoraIni, ClassicLayer().AppName, "PrintColor", 0) != 0;
+    PrintMarkerDocument(*printer, 1, GetMarkerFileTitle(ClassicLayer().CurrentMarkerPath));
+}
 
 bool IsPlacingCommandAvailable(int id)
 {
@@ -67,6 +82,7 @@ bool IsPlacingCommandAvailable(int id)
     case CmdNudgeUp: return idle && m.Items.count > 0;
     case CmdCopyMarker:
     case CmdMeasureTool: return IsMarkerDefined() != 0;
+    case CmdPrint: return idle && IsMarkerDefined() && m.Items.count > 0;
     default: return id >= CmdPlaceFoldedLeft && id <= CmdPlaceFoldedRightDown && idle && m.Pieces.count > 0;
     }
 }
@@ -84,6 +100,7 @@ bool RunPlacingCommand(int id)
     case CmdNudgeRight:
     case CmdNudgeUp: NudgeSelectedItems(id); break;
     case CmdCopyMarker: CopyMarkerPicture(0); break;
+    case CmdPrint: PrintMarkerCommand(); break;
     case CmdMeasureTool:
         EraseMeasureMarks();
         MarkerPaint().BoardToolMode = kMeasureToolMode;
