@@ -1,4 +1,5 @@
 #include "laymor/canvas/BoardTransform.h"
+#include "laymor/tools/PieceMoving.h"
 #include "laymor/tools/ToolHooks.h"
 #include "laymor/shell/LaymorApp.h"
 
@@ -262,6 +263,8 @@ bool CLaymorApp::OpenMarkerOrBatch(const std::string& path, platform::Window* ow
     // A loaded marker lays the windows out anew, the spread's share computed afresh.
     if (ClassicHooks().LayoutMarkerWindows)
         ClassicHooks().LayoutMarkerWindows(ClassicLayer().ClassicMainWindow, 1);
+    // Pieces beyond the marker's end (a marker saved by another program) make it longer.
+    FitItemsToMarker(1, 1);
     BoardZoomBack(1, 0);
     UpdateStatusLine(nullptr);
     UpdateMainTitle();

@@ -38,7 +38,7 @@ class PlacingProgramTest : public laymortest::LaymorProgramTest {
 protected:
     // A marker 200 by 100 cm with a 40 by 30 front at (20, 20) and a 30 by 30 pocket at
     // (120, 50); the program's state is reset around it.
-    std::string SmallMarker()
+    std::string SmallMarker(double pocketX = 120)
     {
         MarkerLayout layout;
         layout.name = "small";
@@ -47,7 +47,7 @@ protected:
         layout.length = 200;
         layout.width = 100;
         layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 2}, {"Pocket", laymortest::Rect(0, 0, 30, 30), 2}};
-        layout.placements = {{0, 20, 20, 0, false}, {1, 120, 50, 0, false}};
+        layout.placements = {{0, 20, 20, 0, false}, {1, pocketX, 50, 0, false}};
         const std::string path = env.Path("small.dsp");
         EXPECT_EQ(SaveMarkerLayout(path.c_str(), layout), 1);
         platform::ResetRegisteredState();
@@ -158,6 +158,15 @@ TEST_F(PlacingProgramTest, PlaceNudgeCopyMeasureAndPrint)
         dark += g < 100;
     EXPECT_GT(dark, 100);
     Shot("placing_scenario");
+}
+
+TEST_F(PlacingProgramTest, AMarkerWhosePiecesReachBeyondItsEndOpensLonger)
+{
+    // The pocket from 182 to 212 cm on a marker of 200.
+    Start("\"" + SmallMarker(182) + "\"");
+    ASSERT_EQ(Marker().Items.count, 2);
+    EXPECT_NEAR(Marker().MarkerLength, 212.001, 1e-6);
+    EXPECT_NEAR(ItemAt(1)->minX, 182, 1e-6);
 }
 
 }  // namespace
