@@ -1,12 +1,13 @@
-// Copy Marker of a 6,000-item marker (200-point pieces with notches, internals and labels)
-// shown whole on a 1920 by 1080 board: the SVG drawing and the PNG picture made and put on
-// the clipboard (target under 0.5 s). The two surfaces are also timed apart.
+// Copy Marker of the board benchmarks' 6,000-item marker (200-point pieces with notches,
+// internals, labels and fills) shown whole on a 1920 by 1080 board: the SVG drawing and the
+// PNG picture made and put on the clipboard (target under 0.5 s). The two surfaces are also
+// timed apart, with the size of the drawing.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
 
-#include "LaymorDrawingPiece.h"
+#include "LaymorBoardMarker.h"
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/marker/Extents.h"
@@ -26,59 +27,13 @@ namespace {
 
 using namespace laymor;
 
-constexpr int kItems = 6000;
-constexpr int kColumns = 100;
+constexpr int kItems = benchmarker::kBoardItems;
 
-bool InstallBackend()
-{
-    static int argc = 1;
-    static char name[] = "laymor_clipboard_bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (!platform::qt::IsInstalled())
-        platform::qt::Install(argc, argv);
-    return true;
-}
-
+// The board benchmarks' marker, on the in-process clipboard.
 struct MarkerScene {
-    bool installed = InstallBackend();
-
-    MarkerScene()
-    {
-        platform::ResetRegisteredState();
-        InstallBoardHooks();
-        platform::SetClipboardBackend(nullptr);
-        MarkerState& m = Marker();
-        m.MarkerLength = kColumns * 45.0;
-        m.MarkerWidth = 60 * 30.0;
-        for (int k = 0; k < 4; ++k) {
-            PieceRecord* piece = benchpieces::DrawingPiece(200, 4);
-            UpdatePieceGeometry(piece);
-            piece->pieceNumber = k + 1;
-            AppendPiece(piece);
-        }
-        for (int p = 0; p < kItems; ++p) {
-            PlacedItem item;
-            item.piece = PieceAt(p % 4);
-            item.transform.dx = 25.0 + (p % kColumns) * 45.0;
-            item.transform.dy = 15.0 + (p / kColumns) * 30.0;
-            item.transform.angle = (p % 2) * M_PI;
-            item.transform.mirrorY = item.transform.dy;
-            AppendPlacedItem(item);
-        }
-        Board().viewX1 = m.MarkerLength;
-        Board().viewY1 = m.MarkerWidth;
-        SetViewportRect(0, 0, 1920, 1080);
-        SetWorldWindow(0, 0, m.MarkerLength, m.MarkerWidth, 1);
-        Board().holdTransform = true;  // no board window: this transform stays
-        for (int i = 0; i < kItems; ++i)
-            UpdateItemBounds(i, 0);
-    }
-    ~MarkerScene()
-    {
-        platform::SetClipboardBackend(nullptr);
-        platform::ResetRegisteredState();
-    }
+    benchmarker::BoardMarker marker;
+    MarkerScene() { platform::SetClipboardBackend(nullptr); }
+    ~MarkerScene() { platform::SetClipboardBackend(nullptr); }
 };
 
 void BM_CopyMarker(benchmark::State& state)
