@@ -4,24 +4,15 @@
 // timed apart, with the size of the drawing.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstdlib>
+#include <cstddef>
 
 #include "LaymorBoardMarker.h"
 #include "laymor/canvas/BoardTransform.h"
-#include "laymor/canvas/BoardWindow.h"
 #include "laymor/marker/Extents.h"
-#include "laymor/marker/ItemGeometry.h"
-#include "laymor/marker/MarkerState.h"
-#include "laymor/marker/PieceGeometry.h"
-#include "laymor/marker/PieceRecord.h"
-#include "laymor/marker/PlacedItem.h"
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/output/MarkerPicture.h"
-#include "platform/StateReset.h"
 #include "platform/clipboard.h"
 #include "platform/picture.h"
-#include "platform/qt/QtBackend.h"
 
 namespace {
 
