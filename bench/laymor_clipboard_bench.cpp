@@ -45,8 +45,9 @@ void BM_MarkerDrawingSvg(benchmark::State& state)
     std::size_t bytes = 0;
     for (auto _ : state) {
         MarkerPaint().MetafileClipLength = used;
-        const auto svg = platform::DrawVectorPicture({WorldToScreenX(used) + 1, WorldToScreenY(0) + 1},
-                                                     [](platform::DC& dc) { DrawPlacedItems(dc, nullptr, 0, 0); });
+        const auto svg =
+            platform::DrawVectorPicture({WorldToScreenX(used) + 1, WorldToScreenY(0) + 1},
+                                        [](platform::DC& dc) { DrawPlacedItems(dc, nullptr, 0, 0); });
         bytes = svg ? svg->size() : 0;
         MarkerPaint().MetafileClipLength = 0;
     }
@@ -59,8 +60,9 @@ void BM_MarkerPictureRaster(benchmark::State& state)
     MarkerScene scene;
     const double used = GetMarkerUsedLength(0);
     for (auto _ : state)
-        benchmark::DoNotOptimize(platform::DrawRasterPicture({WorldToScreenX(used) + 1, WorldToScreenY(0) + 1}, 0xFFFFFF,
-                                                             [](platform::DC& dc) { DrawPlacedItems(dc, nullptr, 0, 0); }));
+        benchmark::DoNotOptimize(
+            platform::DrawRasterPicture({WorldToScreenX(used) + 1, WorldToScreenY(0) + 1}, 0xFFFFFF,
+                                        [](platform::DC& dc) { DrawPlacedItems(dc, nullptr, 0, 0); }));
 }
 BENCHMARK(BM_MarkerPictureRaster)->Unit(benchmark::kMillisecond)->Iterations(5);
 

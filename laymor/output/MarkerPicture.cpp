@@ -86,7 +86,8 @@ int CopyMarkerPicture(int freeOnly)
     }
     // Both formats of one copy: the first replaces what the clipboard held.
     const bool vector = platform::SetClipboardData(platform::kClipboardVectorFormat, picture->svg, true);
-    const bool raster = vector && platform::SetClipboardData(platform::kClipboardPictureFormat, picture->png, false);
+    const bool raster =
+        vector && platform::SetClipboardData(platform::kClipboardPictureFormat, picture->png, false);
     if (!raster) {
         s.kept = std::move(picture);
         return 0;

@@ -12,9 +12,9 @@
 namespace laymor {
 
 struct MarkerPicture {
-    platform::Size size;        // pixels: the right edge less the marker start, plus 1; the width likewise
-    std::vector<uint8_t> svg;   // the vector drawing
-    std::vector<uint8_t> png;   // the same on the marker background
+    platform::Size size;       // pixels: the right edge less the marker start, plus 1; the width likewise
+    std::vector<uint8_t> svg;  // the vector drawing
+    std::vector<uint8_t> png;  // the same on the marker background
 };
 
 // The marker drawn up to a right edge (cm) in the board's pixels; nothing when the marker

@@ -53,8 +53,8 @@ void WorldLine(platform::DC& dc, double x0, double y0, double x1, double y1)
 platform::Color DeviceColor(platform::Color c) { return c & 0xFFFFFFu; }
 
 // Draws one item (all its fold copies) with the printer's pens.
-void PrintItem(platform::DC& dc, int i, int outlineWidth, const platform::Rect& clip,
-               int fabricMode, platform::Color background)
+void PrintItem(platform::DC& dc, int i, int outlineWidth, const platform::Rect& clip, int fabricMode,
+               platform::Color background)
 {
     MarkerState& m = Marker();
     PlacedItem& item = *ItemAt(i);

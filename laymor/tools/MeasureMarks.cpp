@@ -113,8 +113,8 @@ int SnapMeasurePoint(int x, int y, int* outX, int* outY)
         const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
         const PieceRecord* piece = item.piece;
         const BoardRect& r = item.boardRect;
-        if (piece == nullptr || piece->pointCount <= 0 || x < r.left - 2 || x > r.right + 2 || y < r.top - 2 ||
-            y > r.bottom + 2)
+        if (piece == nullptr || piece->pointCount <= 0 || x < r.left - 2 || x > r.right + 2 ||
+            y < r.top - 2 || y > r.bottom + 2)
             continue;
         // The click in the piece's own coordinates.
         double px = ScreenToWorldX(x), py = ScreenToWorldY(y);
@@ -217,7 +217,8 @@ bool MeasureToolMouse(platform::Window& board, const platform::MouseEvent& e)
 std::string MeasureStatusText()
 {
     const MeasureMarksState& s = MeasureMarks();
-    if (Marker().NestingBusyState != 0 || !InMeasureMode() || s.dragging || Same(s.MeasureStart, s.MeasureEnd))
+    if (Marker().NestingBusyState != 0 || !InMeasureMode() || s.dragging ||
+        Same(s.MeasureStart, s.MeasureEnd))
         return {};
     const double f = GetLinearUnitFactor();
     const double dx = (ScreenToWorldX(s.MeasureEnd.x) - ScreenToWorldX(s.MeasureStart.x)) / f;

@@ -91,7 +91,8 @@ int PlaceSelectedPieces(int mode, int fold, int flags)
         if (IsComposite(piece) && !single)
             copies = 0;
         else if (mode != 0 && (flags & kPlaceBundle))
-            copies = (flags & kPlaceRemaining) ? GetRemainingCount(piece) : std::max(piece->quantityPerGarment, 1);
+            copies =
+                (flags & kPlaceRemaining) ? GetRemainingCount(piece) : std::max(piece->quantityPerGarment, 1);
         for (int k = 0; k < copies; ++k) {
             if (PlacePieceOnMarker(index, 0, mode, single ? fold : 0, 1, 1) == 0)
                 break;
@@ -137,8 +138,8 @@ int GetFoldKeyDirection()
         int direction;
     };
     static constexpr Key keys[] = {
-        {'L', 0x64, DirLeft},      {'R', 0x66, DirRight},      {'D', 0x62, DirDown},  {'U', 0x68, DirUp},
-        {0, 0x61, DirLeftDown},    {0, 0x63, DirRightDown},    {0, 0x67, DirLeftUp},  {0, 0x69, DirRightUp},
+        {'L', 0x64, DirLeft},   {'R', 0x66, DirRight},   {'D', 0x62, DirDown}, {'U', 0x68, DirUp},
+        {0, 0x61, DirLeftDown}, {0, 0x63, DirRightDown}, {0, 0x67, DirLeftUp}, {0, 0x69, DirRightUp},
     };
     for (const Key& k : keys)
         if ((k.vk != 0 && platform::IsKeyHeld(k.vk)) || platform::IsKeyHeld(k.vk2))
@@ -148,8 +149,8 @@ int GetFoldKeyDirection()
 
 int FoldOfPlacingCommand(int id)
 {
-    static constexpr int folds[] = {DirLeft, DirRight, DirUp, DirDown, DirLeftUp, DirLeftDown, DirRightUp,
-                                    DirRightDown};
+    static constexpr int folds[] = {DirLeft,   DirRight,    DirUp,      DirDown,
+                                    DirLeftUp, DirLeftDown, DirRightUp, DirRightDown};
     if (id < CmdPlaceFoldedLeft || id > CmdPlaceFoldedRightDown)
         return 0;
     return folds[id - CmdPlaceFoldedLeft];
@@ -171,9 +172,9 @@ int PlaceSelectedFolded(int d)
     if (m.FoldConfiguration == 3 && (d == DirRight || d == DirLeft))
         return 0;
     const NestingWindowValues& w = m.NestingWindow;
-    if (w.active && ((TouchesLeft(d) && w.x0 > kTol) || (TouchesDown(d) && w.y0 > kTol) ||
-                     (TouchesRight(d) && m.MarkerLength - w.x1 > kTol) ||
-                     (TouchesUp(d) && m.MarkerWidth - w.y1 > kTol)))
+    if (w.active &&
+        ((TouchesLeft(d) && w.x0 > kTol) || (TouchesDown(d) && w.y0 > kTol) ||
+         (TouchesRight(d) && m.MarkerLength - w.x1 > kTol) || (TouchesUp(d) && m.MarkerWidth - w.y1 > kTol)))
         return 0;
     int index = -1;
     for (int i = 0; i < m.Items.count; ++i) {
@@ -220,7 +221,8 @@ void NudgeSelectedItems(int id)
     if (m.Items.count == 0 || m.NestingBusyState != 0 || BatchRuns() || id < CmdNudgeLeft || id > CmdNudgeUp)
         return;
     const int operation = platform::CallHook(BoardToolHooks().BoardOperation, 0);
-    if (std::find(std::begin(kBusyOperations), std::end(kBusyOperations), operation) != std::end(kBusyOperations))
+    if (std::find(std::begin(kBusyOperations), std::end(kBusyOperations), operation) !=
+        std::end(kBusyOperations))
         return;
     if (platform::CallHook(BoardToolHooks().PieceWindowsVisible, false))
         return;

@@ -69,7 +69,8 @@ protected:
         SetViewportRect(0, 0, 600, 200);
         SetWorldWindow(0, 0, 300, 100, 0);
         for (double x : {10.0, 80.0, 150.0}) {
-            const int i = laymortest::PlacePiece(laymortest::MakePiece(laymortest::Rect(0, 0, 40, 30)), x, 20);
+            const int i =
+                laymortest::PlacePiece(laymortest::MakePiece(laymortest::Rect(0, 0, 40, 30)), x, 20);
             UpdateItemBounds(i, 0);
         }
     }
@@ -81,7 +82,8 @@ protected:
     }
     static platform::Bitmap ClipboardPng()
     {
-        std::optional<platform::ClipboardBytes> png = platform::GetClipboardData(platform::kClipboardPictureFormat);
+        std::optional<platform::ClipboardBytes> png =
+            platform::GetClipboardData(platform::kClipboardPictureFormat);
         EXPECT_TRUE(png.has_value());
         if (!png)
             return {};
@@ -107,7 +109,8 @@ TEST_F(MarkerPictureTest, CopyMarkerPutsADrawingAndAPictureEndingAtTheUsedLength
     platform::SetClipboardText("earlier");
     ASSERT_EQ(CopyMarkerPicture(0), 1);
     EXPECT_FALSE(platform::ClipboardHasText());
-    std::optional<platform::ClipboardBytes> svg = platform::GetClipboardData(platform::kClipboardVectorFormat);
+    std::optional<platform::ClipboardBytes> svg =
+        platform::GetClipboardData(platform::kClipboardVectorFormat);
     ASSERT_TRUE(svg.has_value());
     const std::string text(svg->begin(), svg->end());
     EXPECT_NE(text.find("<svg"), std::string::npos);

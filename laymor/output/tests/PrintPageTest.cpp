@@ -29,8 +29,8 @@ TEST(PrintOutlinePen, GrowsWithThePagesResolution)
     const struct {
         int w, h, fabric, pen;
     } cases[] = {
-        {4800, 6400, 0, 3}, {4800, 6400, 1, 5}, {900, 1200, 0, 1}, {900, 1200, 1, 3},
-        {2480, 1999, 0, 2}, {9000, 9000, 0, 3},
+        {4800, 6400, 0, 3}, {4800, 6400, 1, 5}, {900, 1200, 0, 1},
+        {900, 1200, 1, 3},  {2480, 1999, 0, 2}, {9000, 9000, 0, 3},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PrintOutlinePenWidth(c.w, c.h, c.fabric), c.pen) << c.w << "x" << c.h;
@@ -86,7 +86,8 @@ protected:
                 pdf = e.path().string();
         std::vector<platform::testing::GreyPage> pages;
         for (int p = 1; p <= expectedPages && !pdf.empty(); ++p)
-            pages.push_back(platform::testing::RenderGrey(pdf, p, printer.dpi, env.Path("page" + std::to_string(p))));
+            pages.push_back(
+                platform::testing::RenderGrey(pdf, p, printer.dpi, env.Path("page" + std::to_string(p))));
         return pages;
     }
     // The darkest grey of a row between two columns.

@@ -37,7 +37,8 @@ public:
     static int PlaceL(double angle, int flipped, double dx, double dy)
     {
         const int i = laymortest::PlacePiece(
-            laymortest::MakePiece({{0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 20}, {0, 20}}), dx, dy, angle, flipped);
+            laymortest::MakePiece({{0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 20}, {0, 20}}), dx, dy, angle,
+            flipped);
         UpdateItemBounds(i, 0);
         return i;
     }

@@ -159,24 +159,13 @@ TEST_F(PieceMovingTest, FoldingASelectedPieceFollowsTheSpread)
     const struct {
         int plies, spread, allowance, direction, folded;
     } cases[] = {
-        {2, 4, 3, DirLeft, 1},
-        {2, 4, 3, DirUp, 1},
-        {2, 2, 3, DirUp, 0},       // faced: left and right only
-        {2, 2, 3, DirDown, 0},
-        {2, 2, 3, DirRight, 1},
-        {2, 3, 3, DirLeft, 0},     // tubular: up and down only
-        {2, 3, 3, DirDown, 1},
-        {2, 4, 3, DirLeftUp, 0},   // a corner needs four plies
-        {4, 4, 3, DirLeftUp, 1},
-        {4, 3, 3, DirLeftUp, 0},
-        {1, 4, 3, DirLeft, 0},     // one ply folds nothing
-        {2, 1, 3, DirLeft, 0},
-        {2, 4, 2, DirLeft, 0},     // the piece folds up and down only
-        {2, 4, 2, DirDown, 1},
-        {2, 4, 1, DirUp, 0},
-        {2, 4, 1, DirRight, 1},
-        {2, 4, 0, DirRight, 0},
-        {2, 4, 3, 205, 0},
+        {2, 4, 3, DirLeft, 1},   {2, 4, 3, DirUp, 1},     {2, 2, 3, DirUp, 0},  // faced: left and right only
+        {2, 2, 3, DirDown, 0},   {2, 2, 3, DirRight, 1},  {2, 3, 3, DirLeft, 0},  // tubular: up and down only
+        {2, 3, 3, DirDown, 1},   {2, 4, 3, DirLeftUp, 0},                         // a corner needs four plies
+        {4, 4, 3, DirLeftUp, 1}, {4, 3, 3, DirLeftUp, 0}, {1, 4, 3, DirLeft, 0},  // one ply folds nothing
+        {2, 1, 3, DirLeft, 0},   {2, 4, 2, DirLeft, 0},  // the piece folds up and down only
+        {2, 4, 2, DirDown, 1},   {2, 4, 1, DirUp, 0},     {2, 4, 1, DirRight, 1},
+        {2, 4, 0, DirRight, 0},  {2, 4, 3, 205, 0},
     };
     for (const auto& c : cases) {
         laymortest::ResetLaymorState();
@@ -185,7 +174,8 @@ TEST_F(PieceMovingTest, FoldingASelectedPieceFollowsTheSpread)
         Marker().FoldConfiguration = c.spread;
         const int item = PlaceAt(20, 10, 50, 60);
         ItemAt(item)->piece->foldAllowance = c.allowance;
-        EXPECT_EQ(PlaceSelectedFolded(c.direction), c.folded) << c.plies << " " << c.spread << " " << c.direction;
+        EXPECT_EQ(PlaceSelectedFolded(c.direction), c.folded)
+            << c.plies << " " << c.spread << " " << c.direction;
         if (c.folded == 0) {
             EXPECT_EQ(ItemAt(item)->foldCode, 0);
             continue;
@@ -289,7 +279,7 @@ TEST_F(PieceMovingTest, FittingALoadedMarkerGrowsItToHoldItsPieces)
     laymortest::ResetLaymorState();
     SetUp();
     const int back = PlaceAt(30, 10, 170.5, 20);  // 0.5 cm over: moved back
-    PlaceAt(30, 10, 250, 20);                      // gone
+    PlaceAt(30, 10, 250, 20);                     // gone
     EXPECT_EQ(FitItemsToMarker(0, 0), 1);
     ASSERT_EQ(Marker().Items.count, 1);
     EXPECT_NEAR(ItemAt(back)->maxX, 200, 1e-9);

@@ -46,7 +46,8 @@ protected:
         layout.sizeName = "M";
         layout.length = 200;
         layout.width = 100;
-        layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 2}, {"Pocket", laymortest::Rect(0, 0, 30, 30), 2}};
+        layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 2},
+                         {"Pocket", laymortest::Rect(0, 0, 30, 30), 2}};
         layout.placements = {{0, 20, 20, 0, false}, {1, pocketX, 50, 0, false}};
         const std::string path = env.Path("small.dsp");
         EXPECT_EQ(SaveMarkerLayout(path.c_str(), layout), 1);
@@ -103,8 +104,10 @@ TEST_F(PlacingProgramTest, PlaceNudgeCopyMeasureAndPrint)
     // Copy Marker: both pictures, the right edge at the used length.
     platform::SetClipboardText("before");
     ASSERT_TRUE(Choose({"Marker", "Copy Marker"}));
-    const std::optional<platform::ClipboardBytes> svg = platform::GetClipboardData(platform::kClipboardVectorFormat);
-    const std::optional<platform::ClipboardBytes> png = platform::GetClipboardData(platform::kClipboardPictureFormat);
+    const std::optional<platform::ClipboardBytes> svg =
+        platform::GetClipboardData(platform::kClipboardVectorFormat);
+    const std::optional<platform::ClipboardBytes> png =
+        platform::GetClipboardData(platform::kClipboardPictureFormat);
     ASSERT_TRUE(svg.has_value());
     ASSERT_TRUE(png.has_value());
     EXPECT_NE(std::string(svg->begin(), svg->end()).find("<svg"), std::string::npos);
