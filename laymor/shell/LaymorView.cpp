@@ -94,7 +94,16 @@ bool RunPlacingCommand(int id)
     platform::CallHook(ClassicHooks().HideInfoBalloon);
     switch (id) {
     case CmdPlace: PlaceSelectedPieces(0, GetFoldKeyDirection(), 0); break;
-    case CmdPlaceOneBundle: PlaceSelectedPieces(1, 0, kPlaceBundle); break;
+    case CmdPlaceOneBundle: {
+        // Every plain piece of the chosen piece's size joins the selection for the bundle,
+        // and the choice is put back afterwards.
+        const int row = GetSelectedPieceIndex();
+        const int chosen = row < 0 ? row : SelectSizeSetInBar(row);
+        PlaceSelectedPieces(1, 0, kPlaceBundle);
+        if (row != chosen)
+            SelectOnlyPiece(row, 1);
+        break;
+    }
     case CmdNudgeLeft:
     case CmdNudgeDown:
     case CmdNudgeRight:

@@ -102,6 +102,22 @@ TEST_F(PieceMovingTest, PlaceOneBundleOfAPieceWithoutCountPerBundlePlacesOne)
     EXPECT_EQ(Marker().Items.count, 1);
 }
 
+TEST_F(PieceMovingTest, ABundleTakesEveryPlainPieceOfTheChosenSize)
+{
+    laymortest::AddStyle("Shirt", 2);
+    const int front = AddPiece(40, 30), back = AddPiece(40, 30), otherSize = AddPiece(40, 30);
+    for (int i : {front, back, otherSize}) {
+        PieceAt(i)->styleIndex = 0;
+        PieceAt(i)->sizeIndex = i == otherSize ? 1 : 0;
+    }
+    PieceAt(front)->selected = 1;
+    EXPECT_EQ(SelectSizeSetInBar(front), -2);
+    EXPECT_EQ(PieceAt(back)->selected, 1);
+    EXPECT_EQ(PieceAt(otherSize)->selected, 0);
+    // Nothing more to widen: the record itself.
+    EXPECT_EQ(SelectSizeSetInBar(front), front);
+}
+
 TEST_F(PieceMovingTest, NothingIsPlacedWhileNestingOrInCutOrder)
 {
     const int piece = AddPiece(20, 10);

@@ -37,7 +37,7 @@ namespace {
 class PlacingProgramTest : public laymortest::LaymorProgramTest {
 protected:
     // A marker 200 by 100 cm with a 40 by 30 front at (20, 20) and a 30 by 30 pocket at
-    // (120, 50); the program's state is reset around it.
+    // (120, 50), four of each wanted; the program's state is reset around it.
     std::string SmallMarker(double pocketX = 120)
     {
         MarkerLayout layout;
@@ -46,8 +46,8 @@ protected:
         layout.sizeName = "M";
         layout.length = 200;
         layout.width = 100;
-        layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 2},
-                         {"Pocket", laymortest::Rect(0, 0, 30, 30), 2}};
+        layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 4},
+                         {"Pocket", laymortest::Rect(0, 0, 30, 30), 4}};
         layout.placements = {{0, 20, 20, 0, false}, {1, pocketX, 50, 0, false}};
         const std::string path = env.Path("small.dsp");
         EXPECT_EQ(SaveMarkerLayout(path.c_str(), layout), 1);
@@ -90,14 +90,23 @@ TEST_F(PlacingProgramTest, PlaceNudgeCopyMeasureAndPrint)
     EXPECT_EQ(ItemAt(3)->piece, PieceAt(pocket));
     EXPECT_EQ(Marker().MarkerModified, 1);
 
+    // Shift+Ctrl+P with the front chosen: one bundle of its size, the pocket with it; the
+    // bar shows the front chosen alone again.
+    SelectOnlyPiece(front, 1);
+    ASSERT_TRUE(Key('P', platform::MK_CONTROL | platform::MK_SHIFT));
+    ASSERT_EQ(Marker().Items.count, 6);
+    EXPECT_EQ(PieceAt(front)->selected, 1);
+    EXPECT_EQ(PieceAt(pocket)->selected, 0);
+
     // The last one placed is selected; the Left arrow moves it by the manual step.
-    SelectOnlyItem(3);
+    const int last = Marker().Items.count - 1;
+    SelectOnlyItem(last);
     const double step = MarkerSettings().ShiftManualStep > 0.001
                             ? MarkerSettings().ShiftManualStep
                             : std::fabs(ScreenToWorldX(1) - ScreenToWorldX(0));
-    const double x = ItemAt(3)->minX;
+    const double x = ItemAt(last)->minX;
     ASSERT_TRUE(Key(0x25));
-    EXPECT_NEAR(ItemAt(3)->minX, x - std::min(step, x), 1e-9);
+    EXPECT_NEAR(ItemAt(last)->minX, x - std::min(step, x), 1e-9);
     ASSERT_TRUE(Key(0x26));  // Up, then Down back
     ASSERT_TRUE(Key(0x28));
 
