@@ -1,3 +1,4 @@
+#include "laymor/shell/MainFrame.h"
 #include "laymor/tools/MeasureMarks.h"
 #include "laymor/shell/WindowLayout.h"
 
@@ -248,9 +249,9 @@ public:
             }
             Invalidate(true);
         } else if (e.kind == platform::MouseEvent::LDblClk) {
-            // Places the pieces selected in the piece bar, as the Place command does.
-            if (ClassicHooks().DispatchMarkerCommand)
-                ClassicHooks().DispatchMarkerCommand(ClassicLayer().ClassicMainWindow, 5231);
+            // Places the pieces selected in the piece bar: the Place command.
+            if (CMainFrame* frame = MainFrame())
+                frame->UserCommand(5231);
         }
     }
 };

@@ -20,6 +20,7 @@
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/MainFrame.h"
 #include "laymor/shell/MarkerSettings.h"
+#include "laymor/shell/PieceBar.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerTest.h"
 #include "laymor/tools/MeasureMarks.h"
@@ -97,6 +98,20 @@ TEST_F(PlacingProgramTest, PlaceNudgeCopyMeasureAndPrint)
     ASSERT_EQ(Marker().Items.count, 6);
     EXPECT_EQ(PieceAt(front)->selected, 1);
     EXPECT_EQ(PieceAt(pocket)->selected, 0);
+
+    // A double click on the pocket's slot of the piece bar chooses it and places a copy.
+    int slot = -1;
+    for (int k = 0; k < static_cast<int>(PieceBar().slots.size()); ++k)
+        if (RecordOfSlot(k) == pocket)
+            slot = k;
+    ASSERT_GE(slot, 0);
+    platform::Window& slotWindow = *PieceBar().slots[static_cast<size_t>(slot)];
+    ASSERT_TRUE(Settled(platform::qt::SendMouse(slotWindow, platform::MouseEvent::LDown, {5, 5})));
+    ASSERT_TRUE(Settled(platform::qt::SendMouse(slotWindow, platform::MouseEvent::LUp, {5, 5})));
+    ASSERT_TRUE(Settled(platform::qt::SendMouse(slotWindow, platform::MouseEvent::LDblClk, {5, 5})));
+    ASSERT_EQ(Marker().Items.count, 7);
+    EXPECT_EQ(ItemAt(6)->piece, PieceAt(pocket));
+    EXPECT_EQ(PieceAt(front)->selected, 0);
 
     // The last one placed is selected; the Left arrow moves it by the manual step.
     const int last = Marker().Items.count - 1;
