@@ -264,7 +264,8 @@ bool CLaymorApp::OpenMarkerOrBatch(const std::string& path, platform::Window* ow
     if (ClassicHooks().LayoutMarkerWindows)
         ClassicHooks().LayoutMarkerWindows(ClassicLayer().ClassicMainWindow, 1);
     // Pieces beyond the marker's end (a marker saved by another program) make it longer.
-    FitItemsToMarker(1, 1);
+    if (IsMarkerDefined())
+        FitItemsToMarker(1, 0);
     BoardZoomBack(1, 0);
     UpdateStatusLine(nullptr);
     UpdateMainTitle();
