@@ -59,15 +59,8 @@ protected:
         MarkerTest::SetUp();
         platform::testing::InstallQtOffscreen();
         platform::SetClipboardBackend(nullptr);
-        MarkerState& m = Marker();
-        m.MarkerLength = 300;
-        m.MarkerWidth = 100;
-        m.FabricLayers = 1;
-        m.NestingWindow = {0, 300, 0, 100, 0};
         // The board shows the whole marker at 2 pixels a centimetre.
-        Board().holdTransform = true;
-        SetViewportRect(0, 0, 600, 200);
-        SetWorldWindow(0, 0, 300, 100, 0);
+        laymortest::ShowMarkerOnBoard(300, 100, 2);
         for (double x : {10.0, 80.0, 150.0}) {
             const int i =
                 laymortest::PlacePiece(laymortest::MakePiece(laymortest::Rect(0, 0, 40, 30)), x, 20);

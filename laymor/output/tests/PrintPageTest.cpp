@@ -44,14 +44,8 @@ protected:
         if (!platform::testing::HasPdfRenderer())
             GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
         platform::testing::InstallQtOffscreen();
-        MarkerState& m = Marker();
-        m.MarkerLength = 300;
-        m.MarkerWidth = 100;
-        m.FabricLayers = 1;
-        m.NestingWindow = {0, 300, 0, 100, 0};
-        Board().holdTransform = true;
-        SetViewportRect(0, 0, 600, 200);
-        SetWorldWindow(0, 0, 300, 100, 0);
+        // The board shows the whole marker at 2 pixels a centimetre.
+        laymortest::ShowMarkerOnBoard(300, 100, 2);
         // Pieces at 10..50 and 180..260: the second one crosses the join of two pages of 200 cm.
         Add(40, 30, 10, 20);
         Add(80, 30, 180, 40);
