@@ -161,6 +161,7 @@ TEST_F(PlacingProgramTest, PlaceNudgeCopyMeasureAndPrint)
     // The line through the middle, the start cross at the corner.
     EXPECT_GT(ChangedNear(before, after, {(corner.x + end.x) / 2, (corner.y + end.y) / 2}, 2), 0);
     EXPECT_GT(ChangedNear(before, after, {corner.x + 5, corner.y}, 1), 0);
+    Shot("placing_measure");
     // Back to the select tool: the marks go.
     EraseMeasureMarks();
     MarkerPaint().BoardToolMode = 0;
