@@ -205,4 +205,19 @@ int FindFreeGaps(double* gaps, double line, double low, double high, int vertica
     return count;
 }
 
+int FindEnclosingHoleItem(int index)
+{
+    const MarkerState& m = Marker();
+    if (index < 0 || index >= m.Items.count)
+        return -1;
+    const PlacedItem& item = m.Items.items[static_cast<std::size_t>(index)];
+    for (int i = 0; i < m.Items.count; ++i) {
+        const PlacedItem& hole = m.Items.items[static_cast<std::size_t>(i)];
+        if (i != index && (hole.flags & ItemIsBlock) && hole.minX <= item.minX && hole.minY <= item.minY &&
+            hole.maxX >= item.maxX && hole.maxY >= item.maxY)
+            return i;
+    }
+    return -1;
+}
+
 }  // namespace laymor

@@ -76,6 +76,8 @@ double GetItemTop(int index);
 // 3 right, 4 above), 0 when it touches the window or no window is active.
 int GetItemOutsideSide(int index);
 int RemoveItemsOutsideWindow();
+// The index of a hole item (a block item) whose box wholly holds the item's box; -1 none.
+int FindEnclosingHoleItem(int index);
 void RemovePlacedItem(int index, int invalidate);
 void InitItemCutChain(PlacedItem& item, const PieceRecord* piece);
 

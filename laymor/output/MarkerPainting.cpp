@@ -42,22 +42,7 @@ constexpr double kPi = 3.14159265358979323846;
 std::uint32_t ShowBits() { return static_cast<std::uint32_t>(Marker().MarkerDisplayFlags); }
 bool CutOrderMode() { return MarkerPaint().BoardToolMode == kCutPlotOrderToolMode; }
 
-// A scratch record taken for one drawing step and given back on every path.
-class Scratch {
-public:
-    Scratch() : m_record(AllocScratchPiece()) {}
-    ~Scratch()
-    {
-        if (m_record != nullptr)
-            ReleaseScratchPiece();
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    PieceRecord* get() const { return m_record; }
-
-private:
-    PieceRecord* m_record;
-};
+using Scratch = ScratchPieceScope;
 
 // The pixel polygon of a placed outline.
 std::vector<platform::Point> PixelOutline(const PieceRecord* piece)
@@ -264,21 +249,6 @@ ItemPen PenForItem(int index, int picture, int overview, int batchFree)
     return out;
 }
 
-// One copy of a folded item: mirrored when j < 3, turned by pi when j > 1 or folded at the
-// right or left, moved back so that its upper right corner stays where the item's is.
-void MakeFoldCopy(int index, int j, const PlacedItem& saved)
-{
-    PlacedItem& item = Marker().Items.items[static_cast<std::size_t>(index)];
-    if (j < 3)
-        item.transform.flipped = !item.transform.flipped;
-    if (j > 1 || item.foldCode == DirRight || item.foldCode == DirLeft)
-        item.transform.angle += kPi;
-    UpdateItemBounds(index, 0);
-    MoveItem(index, saved.maxX - item.maxX, saved.maxY - item.maxY);
-    if (j <= 2 && item.piece != nullptr && DuplicateCutChain(&item.cutChain, nullptr) >= 0)
-        ReverseCutChain(&item.cutChain, item.piece->pointCount);
-}
-
 void DrawItemOutlines(platform::DC& dc, const std::vector<char>& skip, int picture, int overview,
                       int batchFree)
 {
@@ -309,11 +279,7 @@ void DrawItemOutlines(platform::DC& dc, const std::vector<char>& skip, int pictu
             PieceRecord* piece = placed.get();
             if (piece == nullptr || !GetPlacedOutline(piece, i, 0)) {
                 dc.SelectPen(oldPen);
-                if (j >= 1) {
-                    if (j <= 2)
-                        FreeCutChain(&item.cutChain);
-                    item = saved;
-                }
+                EndFoldCopy(i, j, saved);
                 continue;
             }
             DrawPieceContoursSinCos(dc, piece, &item.transform, !(picture || overview || block), color, sine,
@@ -327,11 +293,7 @@ void DrawItemOutlines(platform::DC& dc, const std::vector<char>& skip, int pictu
             if (!picture && !overview && CutOrderMode() && !block)
                 DrawCutChainSinCos(dc, piece, &item.transform, &item.cutChain, i + 1, sine, cosine);
             dc.SelectPen(oldPen);
-            if (j >= 1) {
-                if (j <= 2)
-                    FreeCutChain(&item.cutChain);
-                item = saved;
-            }
+            EndFoldCopy(i, j, saved);
         }
     }
 }
@@ -399,6 +361,37 @@ void DrawNestingWindowFrame(platform::DC& dc)
         WorldLineTo(dc, xEnd, w.y1);
     }
     dc.SelectPen(old);
+}
+
+ScratchPieceScope::ScratchPieceScope() : m_record(AllocScratchPiece()) {}
+
+ScratchPieceScope::~ScratchPieceScope()
+{
+    if (m_record != nullptr)
+        ReleaseScratchPiece();
+}
+
+void MakeFoldCopy(int index, int j, const PlacedItem& saved)
+{
+    PlacedItem& item = Marker().Items.items[static_cast<std::size_t>(index)];
+    if (j < 3)
+        item.transform.flipped = !item.transform.flipped;
+    if (j > 1 || item.foldCode == DirRight || item.foldCode == DirLeft)
+        item.transform.angle += kPi;
+    UpdateItemBounds(index, 0);
+    MoveItem(index, saved.maxX - item.maxX, saved.maxY - item.maxY);
+    if (j <= 2 && item.piece != nullptr && DuplicateCutChain(&item.cutChain, nullptr) >= 0)
+        ReverseCutChain(&item.cutChain, item.piece->pointCount);
+}
+
+void EndFoldCopy(int index, int j, const PlacedItem& saved)
+{
+    if (j < 1)
+        return;
+    PlacedItem& item = Marker().Items.items[static_cast<std::size_t>(index)];
+    if (j <= 2)
+        FreeCutChain(&item.cutChain);
+    item = saved;
 }
 
 void FillPiecesWithFabric(platform::DC& dc, const platform::Rect* rect,

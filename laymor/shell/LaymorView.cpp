@@ -11,7 +11,15 @@
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorApp.h"
 #include "laymor/shell/MainFrame.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/output/MarkerPainting.h"
+#include "laymor/output/MarkerPicture.h"
+#include "laymor/output/PrintPage.h"
+#include "laymor/tools/MeasureMarks.h"
+#include "laymor/tools/PieceMoving.h"
+#include "platform/CallHook.h"
 #include "platform/clock.h"
+#include "platform/profile.h"
 
 namespace laymor {
 
@@ -43,6 +51,74 @@ void RefreshUnitWindows()
         if (w != nullptr && w->IsWindow() && w->IsWindowVisible())
             w->InvalidateRect(nullptr, true);
 }
+
+// ---- Placing, keyboard moves, the marker picture and the measure tool ---------------
+// Routed from the view until the command dispatcher takes them: id, guard, operation.
+constexpr int CmdCopyMarker = 5183;
+constexpr int CmdPrint = 71;
+
+// The marker on the default printer in pages along its length; in colour when the setting
+// "PrintColor" is on (a PDF printer reports no number of colours).
+void PrintMarkerCommand()
+{
+    std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
+    if (!printer)
+        return;
+    PrintJob().colorPrinting =
+        platform::GetProfileInt(platform::kVelmoraIni, ClassicLayer().AppName, "PrintColor", 0) != 0;
+    PrintMarkerDocument(*printer, 1, GetMarkerFileTitle(ClassicLayer().CurrentMarkerPath));
+}
+
+bool IsPlacingCommandAvailable(int id)
+{
+    const MarkerState& m = Marker();
+    const bool idle = m.NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
+    switch (id) {
+    case CmdPlace:
+    case CmdPlaceOneBundle: return idle && IsMarkerDefined() && m.Pieces.count > 0;
+    case CmdNudgeLeft:
+    case CmdNudgeDown:
+    case CmdNudgeRight:
+    case CmdNudgeUp: return idle && m.Items.count > 0;
+    case CmdCopyMarker:
+    case CmdMeasureTool: return IsMarkerDefined() != 0;
+    case CmdPrint: return idle && IsMarkerDefined() && m.Items.count > 0;
+    default: return id >= CmdPlaceFoldedLeft && id <= CmdPlaceFoldedRightDown && idle && m.Pieces.count > 0;
+    }
+}
+
+bool RunPlacingCommand(int id)
+{
+    if (!IsPlacingCommandAvailable(id))
+        return false;
+    platform::CallHook(ClassicHooks().HideInfoBalloon);
+    switch (id) {
+    case CmdPlace: PlaceSelectedPieces(0, GetFoldKeyDirection(), 0); break;
+    case CmdPlaceOneBundle: {
+        // Every plain piece of the chosen piece's size joins the selection for the bundle,
+        // and the choice is put back afterwards.
+        const int row = GetSelectedPieceIndex();
+        const int chosen = row < 0 ? row : SelectSizeSetInBar(row);
+        PlaceSelectedPieces(1, 0, kPlaceBundle);
+        if (row != chosen)
+            SelectOnlyPiece(row, 1);
+        break;
+    }
+    case CmdNudgeLeft:
+    case CmdNudgeDown:
+    case CmdNudgeRight:
+    case CmdNudgeUp: NudgeSelectedItems(id); break;
+    case CmdCopyMarker: CopyMarkerPicture(0); break;
+    case CmdPrint: PrintMarkerCommand(); break;
+    case CmdMeasureTool:
+        EraseMeasureMarks();
+        MarkerPaint().BoardToolMode = kMeasureToolMode;
+        break;
+    default: PlacePieceFromBar(GetSelectedPieceIndex(), 0, 1, FoldOfPlacingCommand(id)); break;
+    }
+    return true;
+}
+// ---- end of placing commands ---------------------------------------------------------
 
 bool RunShellDialogCommand(int id)
 {
@@ -88,7 +164,7 @@ bool RunShellDialogCommand(int id)
         colors.DoModal();
         return true;
     }
-    default: return false;
+    default: return RunPlacingCommand(id);
     }
 }
 
@@ -107,7 +183,7 @@ bool IsMarkerCommandAvailable(int id)
     case CmdOpenStyleFiles:
     case CmdMarkerDefinitions: return Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
     case CmdSaveAs: return Marker().Pieces.count > 0 || Marker().Items.count > 0;
-    default: return false;
+    default: return IsPlacingCommandAvailable(id);
     }
 }
 

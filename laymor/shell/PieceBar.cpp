@@ -1,3 +1,4 @@
+#include "laymor/tools/PieceMoving.h"
 #include "laymor/shell/PieceBar.h"
 
 #include <algorithm>
@@ -98,6 +99,10 @@ public:
             PressSlot(m_slot, e.flags);
         else if (e.kind == platform::MouseEvent::RDown)
             StepSlotSize(m_slot);
+        else if (e.kind == platform::MouseEvent::LDblClk)
+            // The pieces chosen in the bar placed; with Ctrl one bundle of each.
+            PlaceSelectedPieces(1, GetFoldKeyDirection(),
+                                static_cast<int>(e.flags) & (kPlaceBundle | kPlaceRemaining));
     }
 
 private:

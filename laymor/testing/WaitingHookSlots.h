@@ -10,7 +10,6 @@ namespace laymortest {
 inline const std::map<std::string, std::string>& WaitingHookSlots()
 {
     static const std::map<std::string, std::string> waiting = {
-        {"MarkerDisplay.PrintingInProgress", "printing"},
         {"MarkerDisplay.SetFlipToggle", "board tools"},
         {"StyleReading.SequenceInternalsForCutting", "internals cutting sequence"},
         {"StyleReading.RecordMaterialNames", "user name lists"},
@@ -41,6 +40,9 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"EngineNestingSlots.LinearUnit", "application shell (working units)"},
         {"RowPlacing.PlaceAllCopiesOfPiece", "placing all copies of a piece in rows"},
         {"Squeeze.ShowMessage", "application shell (message boxes)"},
+        {"BoardTools.BoardOperation", "board window procedure"},
+        {"BoardTools.RefreshPieceListDock", "pieces list"},
+        {"BoardTools.SnapFoldedItems", "moving placed pieces by hand"},
     };
     return waiting;
 }
