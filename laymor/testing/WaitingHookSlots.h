@@ -19,7 +19,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"MarkerDisplay.CutPlotOrderView", "board view modes"},
         {"MarkerDisplay.FlashRect", "board (flashing)"},
         {"MarkerDisplay.RelatePieceToStripesDialog", "marker piece dialogs"},
-        {"ModelStandIns.ComputeItemStripeMatch", "marker geometry and placement (stripe matching)"},
         {"ModelStandIns.SlideSelectionAlong", "marker geometry and placement (shooting)"},
         {"ModelStandIns.SubstituteSize", "bundles, selection and size substitution"},
         {"ModelStandIns.ShootSelectedItemsRotating", "marker geometry and placement (shooting)"},
