@@ -25,6 +25,7 @@
 #include "laymor/shell/SplashWindow.h"
 #include "laymor/shell/StatusLine.h"
 #include "laymor/shell/WindowLayout.h"
+#include "laymor/shell/ZoomView.h"
 #include "lumdialogs/LumDialogsDLL.h"
 #include "misc/MiscDLL.h"
 #include "platform/StateReset.h"
@@ -139,6 +140,7 @@ void InstallLaymorHookSlots()
     RegisterMarkerWindowClasses();
     RegisterPieceBarClasses();
     ClassicLayerHooks& h = ClassicHooks();
+    InstallZoomViewHooks();
     h.LoadMarkerSettings = [] { LoadMarkerSettings(); };
     h.LayoutMarkerWindows = [](platform::Window* view, int recompute) {
         LayoutMarkerWindows(view, recompute);

@@ -17,6 +17,7 @@
 #include "laymor/output/PieceOutlineDrawing.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/PieceBar.h"
+#include "laymor/shell/ZoomView.h"
 #include "platform/StateReset.h"
 
 namespace laymor {
@@ -262,6 +263,10 @@ public:
         const platform::Rect* clip = dc.GetClipRect();
         PaintRequest request{clip != nullptr ? *clip : GetClientRect(), BatchHandOver().BatchRunning};
         PaintMarkerBoard(dc, request, 0, nullptr);
+        // The zoom view's rectangle follows the area just painted.
+        if (CMarkerTabDockWnd* bar = MarkerTabBar())
+            if (CZoomView* zoom = bar->ZoomView())
+                zoom->ShowBoardArea();
     }
     void OnScroll(bool vertical, int code, int pos) override
     {

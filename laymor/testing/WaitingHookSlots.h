@@ -27,8 +27,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"ClassicLayer.RunBatchFile", "batch files"},
         {"ClassicLayer.ResetStripeNesting", "nesting drivers"},
         {"ClassicLayer.HideInfoBalloon", "piece information balloon"},
-        {"ClassicLayer.InvalidateZoomView", "application shell (zoom view)"},
-        {"ClassicLayer.UpdateZoomView", "application shell (zoom view)"},
         {"ClassicLayer.SetStatusProgress", "application shell (status bar)"},
         {"ClassicLayer.PlotGridsRegister", "plot output"},
         {"ClassicLayer.PlotGridsUnregister", "plot output"},
