@@ -156,6 +156,7 @@ void InstallLaymorHookSlots()
     d.PieceBarOnStyleRemoved = [](int style) { PieceBarOnStyleRemoved(style); };
     d.UpdatePieceBarScrollRange = [] { UpdatePartsScroll(); };
     d.PieceBarAddPiece = [](int record) { PieceBarAddPiece(record); };
+    d.PieceBarRemovePiece = [](int record) { PieceBarRemovePiece(record); };
     d.ShowPieceInBar = [](int record) { ShowPieceInBar(record); };
     StyleHooks().PieceBarAddPiece = [](int record) { PieceBarAddPiece(record); };
     DisplayHooks().ZoomMarkerBack = [](int reset, int now) { BoardZoomBack(reset, now); };
