@@ -412,7 +412,7 @@ void FillPiecesWithFabric(platform::DC& dc, const platform::Rect* rect,
     std::vector<std::array<double, 2>> matching;
     if (mode == FabricViewMatched && m.Items.count > 0) {
         matching.resize(static_cast<std::size_t>(m.Items.count));
-        ComputeAllStripeOffsets(reinterpret_cast<double (*)[2]>(matching.data()));
+        ComputeAllStripeOffsets(reinterpret_cast<double(*)[2]>(matching.data()));
         for (auto& offset : matching) {
             offset[0] -= m.Stripes.xStart;
             offset[1] -= m.Stripes.yStart;
@@ -436,7 +436,8 @@ void FillPiecesWithFabric(platform::DC& dc, const platform::Rect* rect,
         int material = MarkerMaterials().find_material(item.piece->material);
         if (material < 0)
             material = 0;
-        const double* origin = mode == FabricViewMatched ? matching[static_cast<std::size_t>(i)].data() : nullptr;
+        const double* origin =
+            mode == FabricViewMatched ? matching[static_cast<std::size_t>(i)].data() : nullptr;
         const std::vector<platform::Point>* oldPolygon = dc.GetClipPolygon();
         const std::optional<std::vector<platform::Point>> keep =
             oldPolygon != nullptr ? std::optional<std::vector<platform::Point>>(*oldPolygon) : std::nullopt;

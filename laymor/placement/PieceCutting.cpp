@@ -134,8 +134,8 @@ void FreeArcs(PieceRecord* record)
 }
 
 // The walk and what follows it, once the room is known to be there.
-int CutOutline(PieceRecord* record, double a, int code, const CutSegmentLine& line, int cutNet, int cutInternals,
-               int cutHoles)
+int CutOutline(PieceRecord* record, double a, int code, const CutSegmentLine& line, int cutNet,
+               int cutInternals, int cutHoles)
 {
     if (record == nullptr || record->pointCount <= 0)
         return CutLeftNothing;
@@ -293,8 +293,8 @@ void CutPieceInternals(PieceRecord* record, double a, int code, const CutSegment
                 drop = true;
             } else if (o1 || o2) {
                 double cx = object.x, cy = object.y;
-                tfIintsectLines(object.x, object.y, object.x2, object.y2, line.x1, line.y1, line.x2, line.y2, &cx,
-                                &cy, kTol);
+                tfIintsectLines(object.x, object.y, object.x2, object.y2, line.x1, line.y1, line.x2, line.y2,
+                                &cx, &cy, kTol);
                 (o1 ? object.x : object.x2) = cx;
                 (o1 ? object.y : object.y2) = cy;
                 drop = std::hypot(object.x2 - object.x, object.y2 - object.y) < kTol;
@@ -302,8 +302,10 @@ void CutPieceInternals(PieceRecord* record, double a, int code, const CutSegment
             break;
         }
         case InternalArc:
-            drop = out(object.x + object.size * std::cos(object.x2), object.y + object.size * std::sin(object.x2)) ||
-                   out(object.x + object.size * std::cos(object.y2), object.y + object.size * std::sin(object.y2));
+            drop = out(object.x + object.size * std::cos(object.x2),
+                       object.y + object.size * std::sin(object.x2)) ||
+                   out(object.x + object.size * std::cos(object.y2),
+                       object.y + object.size * std::sin(object.y2));
             break;
         case InternalBaseLine:
         case NotchPlain: drop = false; break;
@@ -318,9 +320,7 @@ void CutPieceInternals(PieceRecord* record, double a, int code, const CutSegment
                     object.contour->isOpen = 1;
             }
             break;
-        default:
-            drop = object.kind < 1 || object.kind > 16 || out(object.x, object.y);
-            break;
+        default: drop = object.kind < 1 || object.kind > 16 || out(object.x, object.y); break;
         }
         if (drop) {
             delete object.text;
@@ -430,7 +430,10 @@ PieceRecord* SplitPieceAtLine(const PieceRecord* piece, double a, double bufferW
     AlignToBaseLine(part);
     FitPieceLabel(part);
     if (std::fabs(bufferWidth) > kTol) {
-        const int outward = code == DirUp ? DirDown : code == DirDown ? DirUp : code == DirRight ? DirLeft : DirRight;
+        const int outward = code == DirUp      ? DirDown
+                            : code == DirDown  ? DirUp
+                            : code == DirRight ? DirLeft
+                                               : DirRight;
         PieceBuffers().BufferFromNetOutline = 1;
         GrowPieceRecord(part);
         part->bufferSize = bufferWidth;

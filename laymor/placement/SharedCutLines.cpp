@@ -48,7 +48,8 @@ double Distance(double ax, double ay, double bx, double by) { return std::hypot(
 
 // Distance of a point from the segment a-b, with the foot on the segment (its end where the
 // perpendicular falls beyond it).
-double DistanceToSegment(double ax, double ay, double bx, double by, double x, double y, double* fx, double* fy)
+double DistanceToSegment(double ax, double ay, double bx, double by, double x, double y, double* fx,
+                         double* fy)
 {
     const double dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
     double t = l2 > 0.0 ? ((x - ax) * dx + (y - ay) * dy) / l2 : 0.0;
@@ -253,8 +254,8 @@ int CompareSharedSegments(const SharedSegment& a, const SharedSegment& b)
     return 0;
 }
 
-void CollectSharedSegments(const PieceRecord* placed, double maxAngle, double maxDistance, double x1, double y1,
-                           double x2, double y2, SharedSegment* list, int* count)
+void CollectSharedSegments(const PieceRecord* placed, double maxAngle, double maxDistance, double x1,
+                           double y1, double x2, double y2, SharedSegment* list, int* count)
 {
     if (placed == nullptr || placed->pointCount < 2 || list == nullptr || count == nullptr)
         return;
@@ -301,7 +302,8 @@ void CollectSharedSegments(const PieceRecord* placed, double maxAngle, double ma
         }
         if (Distance(sx, sy, tx, ty) < kTol)
             continue;
-        list[(*count)++] = SharedSegment{sx, sy, tx, ty, i, i, Distance(sx, sy, a.x, a.y), Distance(tx, ty, a.x, a.y)};
+        list[(*count)++] =
+            SharedSegment{sx, sy, tx, ty, i, i, Distance(sx, sy, a.x, a.y), Distance(tx, ty, a.x, a.y)};
     }
 }
 
@@ -445,8 +447,8 @@ int DetectSharedCutLines(int itemIndex, int borderMask, double maxAngle, double 
     for (int t = 0; t < count; ++t) {
         InsertSharedLineVertex(itemIndex, placed, list[t].fromEdge, list[t].startOffset, list[t].startX,
                                list[t].startY, list, count);
-        InsertSharedLineVertex(itemIndex, placed, list[t].toEdge, list[t].endOffset, list[t].endX, list[t].endY,
-                               list, count);
+        InsertSharedLineVertex(itemIndex, placed, list[t].toEdge, list[t].endOffset, list[t].endX,
+                               list[t].endY, list, count);
     }
     RewriteCutPath(itemIndex, placed, list, count);
     ReleaseScratchPiece();

@@ -34,8 +34,8 @@ int DetectSharedCutLines(int itemIndex, int borderMask, double maxAngle, double 
 
 // Appends the stretches of the placed outline that run along the segment (within the angle
 // and distance) to the list, at most kMaxSharedSegments in all.
-void CollectSharedSegments(const PieceRecord* placed, double maxAngle, double maxDistance, double x1, double y1,
-                           double x2, double y2, SharedSegment* list, int* count);
+void CollectSharedSegments(const PieceRecord* placed, double maxAngle, double maxDistance, double x1,
+                           double y1, double x2, double y2, SharedSegment* list, int* count);
 // Inserts a vertex at a point of a placed edge into the item's cut outline: 1 when done,
 // with the list's edges and offsets and every cut path of the piece's items moved along.
 int InsertSharedLineVertex(int itemIndex, PieceRecord* placed, int edge, double offset, double x, double y,

@@ -23,7 +23,7 @@ namespace {
 constexpr double kTol = 0.001;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTurnTolerance = 0.0942477796;  // 5.4 degrees
-constexpr double kItemTurnLimit = 1.0367255757;   // 59.4 degrees
+constexpr double kItemTurnLimit = 1.0367255757;  // 59.4 degrees
 constexpr int kOppositeUpDown = 0x4;
 constexpr int kOppositeLeftRight = 0x8;
 
@@ -86,7 +86,8 @@ int CountSameNumberedPieces(int pieceIndex)
     return count;
 }
 
-void FindOrientationToMatch(const PieceRecord* reference, const PieceRecord* record, int* mirror, double* angle)
+void FindOrientationToMatch(const PieceRecord* reference, const PieceRecord* record, int* mirror,
+                            double* angle)
 {
     *mirror = 0;
     *angle = 0.0;
@@ -109,7 +110,9 @@ void FindOrientationToMatch(const PieceRecord* reference, const PieceRecord* rec
             const bool wide = (k % 2 == 0) ? have.wide : !have.wide;
             // A box turned the wrong way round never matches; the plainer move wins ties.
             const double miss = std::hypot(u - want.u, v - want.v) + (wide != want.wide ? 10.0 : 0.0) +
-                                1e-6 * (m * 4 + (k == 0 ? 0 : k == 2 ? 2 : 1));
+                                1e-6 * (m * 4 + (k == 0   ? 0
+                                                 : k == 2 ? 2
+                                                          : 1));
             if (miss < best) {
                 best = miss;
                 *mirror = m;
@@ -136,11 +139,13 @@ void MatchImportedSizes(int first, int last, int shapeTest)
         PieceRecord* piece = PieceAt(r);
         if (piece == nullptr || piece->sizeIndex < 0 || piece->styleIndex < 0)
             continue;
-        const double boxRatio = BoxRatio(piece, shapeTest, false), extentRatio = BoxRatio(piece, shapeTest, true);
+        const double boxRatio = BoxRatio(piece, shapeTest, false),
+                     extentRatio = BoxRatio(piece, shapeTest, true);
         for (int j = first; j < r; ++j) {
             const PieceRecord* other = PieceAt(j);
             if (other == nullptr || other->sizeIndex < 0 || other->sizeIndex == piece->sizeIndex ||
-                other->styleIndex != piece->styleIndex || !SameText(other->name, piece->name, sizeof piece->name) ||
+                other->styleIndex != piece->styleIndex ||
+                !SameText(other->name, piece->name, sizeof piece->name) ||
                 !SameText(other->code, piece->code, sizeof piece->code))
                 continue;
             bool taken = false;
@@ -171,7 +176,8 @@ void MatchImportedSizes(int first, int last, int shapeTest)
                     }
                 }
                 if (turn > kTurnTolerance) {
-                    if (piece->rotationAllowance > 1 || (mirror && !(piece->flags & kOppositeUpDown)) || !nearHalf) {
+                    if (piece->rotationAllowance > 1 || (mirror && !(piece->flags & kOppositeUpDown)) ||
+                        !nearHalf) {
                         if (piece->rotationAllowance < 3 && std::fabs(turn - kPi / 2.0) < kTurnTolerance)
                             piece->rotationAllowance = 3;
                     } else {

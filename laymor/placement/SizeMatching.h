@@ -14,7 +14,8 @@ int CountSameNumberedPieces(int pieceIndex);
 // The mirror flag (about a horizontal line) and the turn (0, pi / 2, pi or -pi / 2, turned
 // first) that bring the record into the reference's orientation, judged by where each
 // outline's centroid lies in its box.
-void FindOrientationToMatch(const PieceRecord* reference, const PieceRecord* record, int* mirror, double* angle);
+void FindOrientationToMatch(const PieceRecord* reference, const PieceRecord* record, int* mirror,
+                            double* angle);
 
 // Matches the pieces first + 1 .. last against the earlier ones of the range (first below
 // 1 is 0; a last outside 1 .. count - 1 is the last piece); with shapeTest the box and

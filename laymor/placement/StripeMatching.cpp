@@ -153,7 +153,8 @@ bool MirroredMethod(int method) { return method == 5 || method == 6 || method ==
 bool TurnedMethod(int method) { return method == 6 || method == 7 || method == 8; }
 
 int FindGroupPartner(const PieceRecord* piece, int itemIndex, int bundleFrom, int bundleTo, int skipSelected,
-                     double* x, double* y, PlacementTransform* transform, int* cursor, const PartnerFilter& filter)
+                     double* x, double* y, PlacementTransform* transform, int* cursor,
+                     const PartnerFilter& filter)
 {
     const MarkerState& m = Marker();
     for (int i = std::max(0, *cursor); i < m.Items.count; ++i) {
@@ -173,8 +174,8 @@ int FindGroupPartner(const PieceRecord* piece, int itemIndex, int bundleFrom, in
     return 0;
 }
 
-int FindInternalPartner(const PieceRecord* piece, int itemIndex, int bundleFrom, int bundleTo, int skipSelected,
-                        int kind, int stripeNumber, int ownMethod, double* x, double* y,
+int FindInternalPartner(const PieceRecord* piece, int itemIndex, int bundleFrom, int bundleTo,
+                        int skipSelected, int kind, int stripeNumber, int ownMethod, double* x, double* y,
                         PlacementTransform* transform, int* cursor, const PartnerFilter& filter)
 {
     const MarkerState& m = Marker();
@@ -213,7 +214,8 @@ int FindInternalPartner(const PieceRecord* piece, int itemIndex, int bundleFrom,
     return 0;
 }
 
-int GroupOffsets(double (*offsets)[2], int itemIndex, int skipSelected, int oneOnly, const PartnerFilter& filter)
+int GroupOffsets(double (*offsets)[2], int itemIndex, int skipSelected, int oneOnly,
+                 const PartnerFilter& filter)
 {
     const MarkerState& m = Marker();
     const PlacedItem* item = ItemAt(itemIndex);
@@ -228,7 +230,8 @@ int GroupOffsets(double (*offsets)[2], int itemIndex, int skipSelected, int oneO
     int cursor = 0;
     double tx, ty;
     PlacementTransform partner;
-    while (FindGroupPartner(item->piece, itemIndex, from, to, skipSelected, &tx, &ty, &partner, &cursor, filter))
+    while (
+        FindGroupPartner(item->piece, itemIndex, from, to, skipSelected, &tx, &ty, &partner, &cursor, filter))
         if (ComputeStripeOffsets(tx, ty, ox, oy, 0, offsets, &partner, &item->transform, item->piece,
                                  item->foldCode, noX, noY, oneOnly))
             return 1;
@@ -257,8 +260,8 @@ int InternalOffsets(double (*offsets)[2], int itemIndex, int skipSelected, int o
         int cursor = 0;
         double tx, ty;
         PlacementTransform partner;
-        while (FindInternalPartner(item->piece, itemIndex, from, to, skipSelected, own.kind, number, method, &tx,
-                                   &ty, &partner, &cursor, filter))
+        while (FindInternalPartner(item->piece, itemIndex, from, to, skipSelected, own.kind, number, method,
+                                   &tx, &ty, &partner, &cursor, filter))
             if (ComputeStripeOffsets(tx, ty, ox, oy, 0, offsets, &partner, &item->transform, item->piece,
                                      item->foldCode, noX, noY, oneOnly))
                 return 1;
@@ -279,8 +282,8 @@ int OtherCopyOffsets(double (*offsets)[2], int itemIndex, int oneOnly, const Par
         ItemCentre(i, &tx, &ty);
         ItemCentre(itemIndex, &ox, &oy);
         return ComputeStripeOffsets(tx, ty, ox, oy, 0, offsets, &ItemAt(i)->transform, &item->transform,
-                                    item->piece, item->foldCode, m.Stripes.xStep < kTol, m.Stripes.yStep < kTol,
-                                    oneOnly) != 0;
+                                    item->piece, item->foldCode, m.Stripes.xStep < kTol,
+                                    m.Stripes.yStep < kTol, oneOnly) != 0;
     }
     return 0;
 }
@@ -308,8 +311,9 @@ int CompareOffsetLength(const double* a, const double* b)
 }
 
 int ComputeStripeOffsets(double targetX, double targetY, double ownX, double ownY, int targetRelative,
-                         double (*offsets)[2], const PlacementTransform* partner, const PlacementTransform* item,
-                         const PieceRecord* piece, int foldCode, int noX, int noY, int oneOnly)
+                         double (*offsets)[2], const PlacementTransform* partner,
+                         const PlacementTransform* item, const PieceRecord* piece, int foldCode, int noX,
+                         int noY, int oneOnly)
 {
     if (offsets == nullptr)
         return 0;
@@ -465,8 +469,8 @@ int OffsetsFromStripeRelation(double (*offsets)[2], const PieceRecord* placed, i
     oriented(item->transform.angle, item->transform.flipped != 0, &ix, &iy);
     double cx, cy;
     ItemCentre(itemIndex, &cx, &cy);
-    return ComputeStripeOffsets(piece.stripeOffsetX + rx, piece.stripeOffsetY + ry, cx + ix, cy + iy, 1, offsets,
-                                &relation, &item->transform, &piece, item->foldCode,
+    return ComputeStripeOffsets(piece.stripeOffsetX + rx, piece.stripeOffsetY + ry, cx + ix, cy + iy, 1,
+                                offsets, &relation, &item->transform, &piece, item->foldCode,
                                 m.Stripes.xStep < kTol || mode == 102, m.Stripes.yStep < kTol || mode == 101,
                                 oneOnly) != 0;
 }
@@ -493,14 +497,14 @@ int OffsetsFromInternals(double (*offsets)[2], const PieceRecord* placed, int it
 
 int ItemOffsetsFromStripeRelation(double (*offsets)[2], int itemIndex, int oneOnly)
 {
-    return OnPlacedOutline(itemIndex,
-                           [&](PieceRecord* p) { return OffsetsFromStripeRelation(offsets, p, itemIndex, oneOnly); });
+    return OnPlacedOutline(
+        itemIndex, [&](PieceRecord* p) { return OffsetsFromStripeRelation(offsets, p, itemIndex, oneOnly); });
 }
 
 int ItemOffsetsFromOtherCopy(double (*offsets)[2], int itemIndex, int oneOnly)
 {
-    return OnPlacedOutline(itemIndex,
-                           [&](PieceRecord* p) { return OffsetsFromOtherCopy(offsets, p, itemIndex, oneOnly); });
+    return OnPlacedOutline(
+        itemIndex, [&](PieceRecord* p) { return OffsetsFromOtherCopy(offsets, p, itemIndex, oneOnly); });
 }
 
 int ItemOffsetsFromStripeGroup(double (*offsets)[2], int itemIndex, int skipSelected, int oneOnly)
@@ -533,8 +537,9 @@ int ComputeItemStripeMatch(double (*offsets)[2], int itemIndex, int skipSelected
         return 0;
     ZeroOffsets(offsets, oneOnly);
     const int wasLocked = LockAllPieces();
-    const int result = OnPlacedOutline(
-        itemIndex, [&](PieceRecord* p) { return ComputeStripeMatch(offsets, p, itemIndex, skipSelected, oneOnly); });
+    const int result = OnPlacedOutline(itemIndex, [&](PieceRecord* p) {
+        return ComputeStripeMatch(offsets, p, itemIndex, skipSelected, oneOnly);
+    });
     if (!wasLocked)
         UnlockAllPieces();
     return result;
@@ -569,7 +574,8 @@ void ComputeAllStripeOffsets(double (*offsets)[2])
     // Matching spreads through groups and internals from the matched items.
     std::vector<char> hidden(static_cast<std::size_t>(n), 0);
     for (int i = 0; i < n; ++i)
-        hidden[static_cast<std::size_t>(i)] = left[static_cast<std::size_t>(i)] || !matched[static_cast<std::size_t>(i)];
+        hidden[static_cast<std::size_t>(i)] =
+            left[static_cast<std::size_t>(i)] || !matched[static_cast<std::size_t>(i)];
     PartnerFilter visible{&hidden, -1};
     for (bool changed = true; changed;) {
         changed = false;
@@ -633,13 +639,13 @@ int FindStripeGroupPartner(const PieceRecord* piece, int itemIndex, int bundleFr
 }
 
 int FindInternalStripePartner(const PieceRecord* piece, int itemIndex, int bundleFrom, int bundleTo,
-                              int skipSelected, int kind, int stripeNumber, int ownMethod, double* x, double* y,
-                              PlacementTransform* transform, int* cursor)
+                              int skipSelected, int kind, int stripeNumber, int ownMethod, double* x,
+                              double* y, PlacementTransform* transform, int* cursor)
 {
     if (piece == nullptr || cursor == nullptr)
         return 0;
-    return FindInternalPartner(piece, itemIndex, bundleFrom, bundleTo, skipSelected, kind, stripeNumber, ownMethod,
-                               x, y, transform, cursor, PartnerFilter{});
+    return FindInternalPartner(piece, itemIndex, bundleFrom, bundleTo, skipSelected, kind, stripeNumber,
+                               ownMethod, x, y, transform, cursor, PartnerFilter{});
 }
 
 }  // namespace laymor

@@ -23,8 +23,9 @@ inline constexpr int kStripeCandidates = 25;
 // zeroed when no match is possible. targetRelative: the target is measured from the grid
 // origin. The transforms and the piece may be null.
 int ComputeStripeOffsets(double targetX, double targetY, double ownX, double ownY, int targetRelative,
-                         double (*offsets)[2], const PlacementTransform* partner, const PlacementTransform* item,
-                         const PieceRecord* piece, int foldCode, int noX, int noY, int oneOnly);
+                         double (*offsets)[2], const PlacementTransform* partner,
+                         const PlacementTransform* item, const PieceRecord* piece, int foldCode, int noX,
+                         int noY, int oneOnly);
 
 // The four sources of a match, for the item's placed outline in a scratch record.
 int OffsetsFromStripeRelation(double (*offsets)[2], const PieceRecord* placed, int itemIndex, int oneOnly);
@@ -51,10 +52,11 @@ void ComputeAllStripeOffsets(double (*offsets)[2]);
 // Partners. 1 when one was found (from the cursor on, which moves past it).
 int FindOtherCopyOfPiece(int itemIndex, double* centreX, double* centreY, PlacementTransform* transform);
 int FindStripeGroupPartner(const PieceRecord* piece, int itemIndex, int bundleFrom, int bundleTo,
-                           int skipSelected, double* x, double* y, PlacementTransform* transform, int* cursor);
+                           int skipSelected, double* x, double* y, PlacementTransform* transform,
+                           int* cursor);
 int FindInternalStripePartner(const PieceRecord* piece, int itemIndex, int bundleFrom, int bundleTo,
-                              int skipSelected, int kind, int stripeNumber, int ownMethod, double* x, double* y,
-                              PlacementTransform* transform, int* cursor);
+                              int skipSelected, int kind, int stripeNumber, int ownMethod, double* x,
+                              double* y, PlacementTransform* transform, int* cursor);
 
 // Orders two offsets by length, shorter first (-1, 0, 1).
 int CompareOffsetLength(const double* a, const double* b);

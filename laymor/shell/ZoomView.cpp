@@ -35,13 +35,20 @@ ZoomViewState& ZoomState()
 }
 VELMORA_STATE_STRUCT(Shell, ZoomState);
 
-platform::Rect Normalised(platform::Rect r)
+platform::Rect Normalised(const platform::Rect& r) { return NormalisedRect(r); }
+
+// The frame of the board's area: inverted, so that drawing it again takes it away.
+void DrawFrame(platform::DC& dc, const platform::Rect& r)
 {
-    if (r.left > r.right)
-        std::swap(r.left, r.right);
-    if (r.top > r.bottom)
-        std::swap(r.top, r.bottom);
-    return r;
+    const int rop = dc.SetROP2(platform::R2_NOT);
+    const platform::Pen pen = dc.SelectPen(platform::Pen{platform::PS_SOLID, 3, kShownRectColor});
+    const int mode = dc.SetBkMode(platform::TRANSPARENT);
+    const platform::Rect n = Normalised(r);
+    dc.Polyline(
+        {{n.left, n.top}, {n.right, n.top}, {n.right, n.bottom}, {n.left, n.bottom}, {n.left, n.top}});
+    dc.SetBkMode(mode);
+    dc.SelectPen(pen);
+    dc.SetROP2(rop);
 }
 
 // While it lives the overview is the classic layer's drawing target: its client area the
@@ -169,17 +176,8 @@ platform::Rect CZoomView::BoardAreaInOverview()
 
 void CZoomView::DrawShownRect(const platform::Rect& r)
 {
-    std::unique_ptr<platform::DC> dc = GetDC();
-    if (!dc)
-        return;
-    const int rop = dc->SetROP2(platform::R2_NOT);
-    const platform::Pen pen = dc->SelectPen(platform::Pen{platform::PS_SOLID, 3, kShownRectColor});
-    const int mode = dc->SetBkMode(platform::TRANSPARENT);
-    const platform::Rect n = Normalised(r);
-    dc->Polyline({{n.left, n.top}, {n.right, n.top}, {n.right, n.bottom}, {n.left, n.bottom}, {n.left, n.top}});
-    dc->SetBkMode(mode);
-    dc->SelectPen(pen);
-    dc->SetROP2(rop);
+    if (std::unique_ptr<platform::DC> dc = GetDC())
+        DrawFrame(*dc, r);
 }
 
 void CZoomView::InvalidateBoardArea(const platform::Rect* boardRect)
@@ -227,12 +225,7 @@ void CZoomView::OnPaint(platform::DC& dc)
     // The board's area over it (while a drag runs, the dragged one).
     if (m_state == Idle)
         m_shown = BoardAreaInOverview();
-    const int rop = dc.SetROP2(platform::R2_NOT);
-    const platform::Pen pen = dc.SelectPen(platform::Pen{platform::PS_SOLID, 3, kShownRectColor});
-    const platform::Rect n = Normalised(m_shown);
-    dc.Polyline({{n.left, n.top}, {n.right, n.top}, {n.right, n.bottom}, {n.left, n.bottom}, {n.left, n.top}});
-    dc.SelectPen(pen);
-    dc.SetROP2(rop);
+    DrawFrame(dc, m_shown);
     m_shownDrawn = true;
 }
 
@@ -343,8 +336,10 @@ bool CMarkerTabDockWnd::CreateTabBar(platform::Window* frame)
     m_zoom = std::make_unique<CZoomView>();
     if (!m_zoom->CreateZoomView(m_tabs.get(), {5, 5, client.Width() - 5, client.Height() - 5}))
         return false;
-    platform::ControlTemplate tab{kMarkerTabWindowId + 1, platform::ControlKind::Static,
-                                  platform::ResText(kZoomViewTabString), {0, 0, 0, 0}};
+    platform::ControlTemplate tab{kMarkerTabWindowId + 1,
+                                  platform::ControlKind::Static,
+                                  platform::ResText(kZoomViewTabString),
+                                  {0, 0, 0, 0}};
     m_tabs->AddControl(tab);
     m_tabs->ShowWindow(platform::SW_SHOW);
     SetWindowText(platform::ResText(kZoomViewTabString));

@@ -13,6 +13,7 @@
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PlacedItem.h"
 #include "laymor/placement/PieceCutting.h"
+#include "laymor/testing/ClassicRandom.h"
 #include "laymor/testing/MarkerTest.h"
 
 using namespace laymor;
@@ -25,15 +26,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct Classic {
-    unsigned state;
-    int Next()
-    {
-        state = state * 214013u + 2531011u;
-        return static_cast<int>((state >> 16) & 0x7FFF);
-    }
-    double Uniform(double lo, double hi) { return lo + (hi - lo) * Next() / 32767.0; }
-};
+using Classic = laymortest::ClassicRandom;
 
 Outline PointsOf(const PieceRecord* r)
 {
@@ -75,7 +68,10 @@ public:
         return Keep(valid);
     }
     GEOSGeometry* Union(GEOSGeometry* a, GEOSGeometry* b) { return Keep(GEOSUnion_r(h_, a, b)); }
-    GEOSGeometry* SymDifference(GEOSGeometry* a, GEOSGeometry* b) { return Keep(GEOSSymDifference_r(h_, a, b)); }
+    GEOSGeometry* SymDifference(GEOSGeometry* a, GEOSGeometry* b)
+    {
+        return Keep(GEOSSymDifference_r(h_, a, b));
+    }
     double Area(const GEOSGeometry* g)
     {
         double a = 0;
@@ -143,9 +139,9 @@ TEST_F(PieceCuttingTest, LinesThatMissOrTouchThePiece)
         double expectArea;
     };
     const Case cases[] = {
-        {25, DirUp, false, 0},      {-0.0005, DirUp, false, 0}, {0.0005, DirUp, true, 200},
-        {20, DirUp, false, 0},      {15, DirDown, true, 150},   {4, DirRight, true, 120},
-        {4, DirLeft, true, 80},     {10, DirRight, false, 0},
+        {25, DirUp, false, 0},  {-0.0005, DirUp, false, 0}, {0.0005, DirUp, true, 200},
+        {20, DirUp, false, 0},  {15, DirDown, true, 150},   {4, DirRight, true, 120},
+        {4, DirLeft, true, 80}, {10, DirRight, false, 0},
     };
     for (const Case& c : cases) {
         PieceRecord* piece = Stored(Rect(0, 0, 10, 20));
@@ -173,12 +169,12 @@ TEST_F(PieceCuttingTest, HolesAreClippedOrGo)
 TEST_F(PieceCuttingTest, InternalsBeyondTheLine)
 {
     PieceRecord* piece = Stored(Rect(0, 0, 10, 20));
-    AddInternal(piece, InternalLine, 5, 2, 5, 10);                // one end beyond: shortened
-    AddInternal(piece, InternalLine, 1, 1, 4, 2);                 // both beyond: gone
+    AddInternal(piece, InternalLine, 5, 2, 5, 10);                                // one end beyond: shortened
+    AddInternal(piece, InternalLine, 1, 1, 4, 2);                                 // both beyond: gone
     InternalObject& arc = AddInternal(piece, InternalArc, 5, 6, -kPi / 2, 0, 2);  // starts at y 4
     (void)arc;
-    AddInternal(piece, InternalBaseLine, 1, 1, 9, 1);             // a base line always stays
-    AddInternal(piece, InternalButton, 5, 3, 0, 0, 1);           // beyond: gone
+    AddInternal(piece, InternalBaseLine, 1, 1, 9, 1);   // a base line always stays
+    AddInternal(piece, InternalButton, 5, 3, 0, 0, 1);  // beyond: gone
     InternalObject& contour = AddInternal(piece, InternalContour, 5, 5, 0, 0);
     contour.contour = MakePiece(Rect(3, 3, 7, 9));
     PieceRecord* part = SplitPieceAtLine(piece, 5, 0, DirUp);

@@ -16,6 +16,7 @@
 #include "laymor/marker/Placement.h"
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/placement/StripeMatching.h"
+#include "laymor/testing/ClassicRandom.h"
 #include "laymor/testing/MarkerTest.h"
 
 using namespace laymor;
@@ -27,15 +28,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct Classic {
-    unsigned state;
-    int Next()
-    {
-        state = state * 214013u + 2531011u;
-        return static_cast<int>((state >> 16) & 0x7FFF);
-    }
-    double Uniform(double lo, double hi) { return lo + (hi - lo) * Next() / 32767.0; }
-};
+using Classic = laymortest::ClassicRandom;
 
 class StripeMatchingTest : public laymortest::EditingMarkerTest {
 public:
@@ -234,7 +227,8 @@ TEST_F(StripeMatchingTest, ItemsMovedByTheirBestOffsetSitOnTheStripePhase)
         const int c = Place(random.Uniform(10, 60), random.Uniform(80, 120));
         const int d = Place(random.Uniform(80, 120), random.Uniform(80, 120));
         for (int i : {c, d}) {
-            InternalObject& notch = laymortest::AddInternal(ItemAt(i)->piece, 10, random.Uniform(0, 10), 0, 0, 0);
+            InternalObject& notch =
+                laymortest::AddInternal(ItemAt(i)->piece, 10, random.Uniform(0, 10), 0, 0, 0);
             notch.modeCode = MakeInternalModeCode(4, 0, 0, 0, 2);
         }
         ASSERT_EQ(ComputeItemStripeMatch(offsets, d, 0, 0), 1);
@@ -283,7 +277,7 @@ TEST_F(StripeMatchingTest, AllOffsetsSpreadFromRelatedItemsThenToEarlierOnes)
     Move(late, 1.1, 0.2);
     m.NestingWindow = {0, 200, 0, 150, 1};
     std::vector<std::array<double, 2>> all(static_cast<std::size_t>(m.Items.count));
-    ComputeAllStripeOffsets(reinterpret_cast<double (*)[2]>(all.data()));
+    ComputeAllStripeOffsets(reinterpret_cast<double(*)[2]>(all.data()));
     double one[kStripeCandidates][2];
     ASSERT_EQ(ItemOffsetsFromStripeRelation(one, related, 1), 1);
     EXPECT_NEAR(all[related][0], one[0][0], 1e-9);

@@ -38,7 +38,8 @@ protected:
         layout.sizeName = "M";
         layout.length = 300;
         layout.width = 100;
-        layout.pieces = {{"Front", laymortest::Rect(0, 0, 30, 20), 3}, {"Back", laymortest::Rect(0, 0, 20, 20), 1}};
+        layout.pieces = {{"Front", laymortest::Rect(0, 0, 30, 20), 3},
+                         {"Back", laymortest::Rect(0, 0, 20, 20), 1}};
         layout.placements = {{0, 10, 10, 0, false}};
         EXPECT_EQ(BuildMarkerFromLayout(layout), 1);
         MarkerState& m = Marker();

@@ -38,7 +38,8 @@ protected:
         layout.sizeName = "M";
         layout.length = 400;
         layout.width = 100;
-        layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 1}, {"Pocket", laymortest::Rect(0, 0, 30, 30), 2}};
+        layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 1},
+                         {"Pocket", laymortest::Rect(0, 0, 30, 30), 2}};
         layout.placements = {{0, 20, 20, 0, false}, {1, 300, 50, 0, false}};
         const std::string path = env.Path("zoom.dsp");
         EXPECT_EQ(SaveMarkerLayout(path.c_str(), layout), 1);
@@ -178,7 +179,8 @@ TEST_F(ZoomViewProgramTest, AnEmptyMarkerShowsTheBackgroundAndTheFrame)
 TEST_F(ZoomViewProgramTest, TheNestingQueueFileDefaultsToTheWindowsFolder)
 {
     Start();
-    EXPECT_EQ(GetNestQueuePath(), (std::filesystem::path(platform::WindowsDirectory()) / "BatNest.nst").string());
+    EXPECT_EQ(GetNestQueuePath(),
+              (std::filesystem::path(platform::WindowsDirectory()) / "BatNest.nst").string());
     platform::WriteProfileString(platform::kVelmoraIni, "AutoNestQue", "LastPath", "/data/queue.nst");
     EXPECT_EQ(GetNestQueuePath(), "/data/queue.nst");
 }
