@@ -241,6 +241,29 @@ TEST_F(StripeMatchingTest, ItemsMovedByTheirBestOffsetSitOnTheStripePhase)
     }
 }
 
+TEST_F(StripeMatchingTest, AnItemTurnedAgainstItsRelationMeetsTheReflectedPhase)
+{
+    // Related upright; the item lies a half turn round: its related point (the offset from
+    // the centre turned along) meets the relation's phase reflected through the grid start.
+    Grid(7, 9, 1.5, 2.5);
+    const int a = Place(40, 30, kPi);
+    PieceRecord* piece = ItemAt(a)->piece;
+    piece->stripeMatchMode = 100;
+    piece->stripeOffsetX = 3;
+    piece->stripeOffsetY = 4;
+    piece->stripeRefX = 2;
+    piece->stripeRefY = 1;
+    double offsets[kStripeCandidates][2];
+    ASSERT_EQ(ComputeItemStripeMatch(offsets, a, 0, 1), 1);
+    Move(a, offsets[0][0], offsets[0][1]);
+    const PlacedItem& item = *ItemAt(a);
+    const double ox = (item.minX + item.maxX) / 2 - 2, oy = (item.minY + item.maxY) / 2 - 1;
+    ExpectSamePhase(ox, oy, 2 * 1.5 - (1.5 + 3 + 2), 2 * 2.5 - (2.5 + 4 + 1), "turned relation");
+    // A piece that may not turn has no match that way.
+    piece->rotationAllowance = 1;
+    EXPECT_EQ(ComputeItemStripeMatch(offsets, a, 0, 1), 0);
+}
+
 TEST_F(StripeMatchingTest, HalfTurnedCopyMeetsTheReflectedPhase)
 {
     // Another copy of the piece turned a half turn: its centre's reflection through the grid

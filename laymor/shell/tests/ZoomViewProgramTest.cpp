@@ -10,6 +10,7 @@
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/canvas/BoardWindow.h"
+#include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/output/DrawColors.h"
@@ -157,6 +158,31 @@ TEST_F(ZoomViewProgramTest, ADraggedRectangleZoomsTheBoardAndTheFrameMovesIt)
     ASSERT_TRUE(Mouse(platform::MouseEvent::LUp, outside));
     EXPECT_DOUBLE_EQ(Board().viewX0, before0);
     EXPECT_DOUBLE_EQ(Board().viewX1, before1);
+}
+
+TEST_F(ZoomViewProgramTest, HiddenItHearsNothingAndShownAgainItPaintsAfresh)
+{
+    Start(Sample());
+    CZoomView& zoom = Zoom();
+    Zoom().InvalidateBoardArea(nullptr);
+    Pump();
+    const platform::Point oldPlace = At(315, 65), newPlace = At(215, 65);
+    const std::uint32_t empty = Pixel(ZoomPixels(), newPlace);
+    ASSERT_TRUE(Choose({"View", "Zoom View Window"}));
+    ASSERT_FALSE(MarkerTabBar()->IsWindowVisible());
+    // The pocket moves 100 to the left while the bar is hidden: the board hears it, the
+    // overview does not.
+    PlacedItem& pocket = Marker().Items.items[1];
+    pocket.transform.dx -= 100;
+    UpdateItemBounds(1, 0);
+    InvalidateMarkerWindow(ClassicLayer().BoardWindow, nullptr, true);
+    Pump();
+    ASSERT_TRUE(Choose({"View", "Zoom View Window"}));
+    Pump();
+    const platform::Bitmap shown = ZoomPixels();
+    EXPECT_NE(Pixel(shown, newPlace), empty);
+    EXPECT_EQ(Pixel(shown, oldPlace), empty);
+    EXPECT_EQ(zoom.State(), CZoomView::Idle);
 }
 
 TEST_F(ZoomViewProgramTest, AnEmptyMarkerShowsTheBackgroundAndTheFrame)
