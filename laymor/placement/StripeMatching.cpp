@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "laymor/marker/Counting.h"
@@ -28,6 +29,10 @@ constexpr double kDegree = kPi / 180.0;
 struct PartnerFilter {
     const std::vector<char>* hidden = nullptr;
     int before = -1;
+    // The items of each stripe group in table order, when the caller has them.
+    const std::unordered_map<int, std::vector<int>>* groups = nullptr;
+    // The items of each piece in table order, when the caller has them.
+    const std::unordered_map<const PieceRecord*, std::vector<int>>* copies = nullptr;
     bool Allows(int i) const
     {
         if (hidden != nullptr && (*hidden)[static_cast<std::size_t>(i)])
@@ -157,7 +162,19 @@ int FindGroupPartner(const PieceRecord* piece, int itemIndex, int bundleFrom, in
                      const PartnerFilter& filter)
 {
     const MarkerState& m = Marker();
-    for (int i = std::max(0, *cursor); i < m.Items.count; ++i) {
+    const std::vector<int>* members = nullptr;
+    if (filter.groups != nullptr) {
+        const auto it = filter.groups->find(piece->matchGroup);
+        if (it == filter.groups->end()) {
+            *cursor = m.Items.count;
+            return 0;
+        }
+        members = &it->second;
+    }
+    const int count = members != nullptr ? static_cast<int>(members->size()) : m.Items.count;
+    // With the group's members the cursor walks them, else the whole table.
+    for (int k = std::max(0, *cursor); k < count; ++k) {
+        const int i = members != nullptr ? (*members)[static_cast<std::size_t>(k)] : k;
         if (!IsPartnerItem(i, itemIndex, skipSelected, filter) || !InBundleRange(i, bundleFrom, bundleTo))
             continue;
         const PlacedItem& other = *ItemAt(i);
@@ -167,10 +184,10 @@ int FindGroupPartner(const PieceRecord* piece, int itemIndex, int bundleFrom, in
         *y = other.piece->matchOffsetY;
         PlacePoint(x, y, other.transform);
         *transform = other.transform;
-        *cursor = i + 1;
+        *cursor = k + 1;
         return 1;
     }
-    *cursor = m.Items.count;
+    *cursor = count;
     return 0;
 }
 
@@ -275,7 +292,16 @@ int OtherCopyOffsets(double (*offsets)[2], int itemIndex, int oneOnly, const Par
     const PlacedItem* item = ItemAt(itemIndex);
     if (m.Items.count < 2 || item == nullptr || item->piece == nullptr)
         return 0;
-    for (int i = 0; i < m.Items.count; ++i) {
+    const std::vector<int>* members = nullptr;
+    if (filter.copies != nullptr) {
+        const auto it = filter.copies->find(item->piece);
+        if (it == filter.copies->end())
+            return 0;
+        members = &it->second;
+    }
+    const int count = members != nullptr ? static_cast<int>(members->size()) : m.Items.count;
+    for (int k = 0; k < count; ++k) {
+        const int i = members != nullptr ? (*members)[static_cast<std::size_t>(k)] : k;
         if (!IsPartnerItem(i, itemIndex, 0, filter) || ItemAt(i)->piece != item->piece)
             continue;
         double tx, ty, ox, oy;
@@ -571,22 +597,29 @@ void ComputeAllStripeOffsets(double (*offsets)[2])
     for (int i = 0; i < n; ++i)
         if (!left[static_cast<std::size_t>(i)] && ItemOffsetsFromStripeRelation(one, i, 1))
             take(i);
-    // Matching spreads through groups and internals from the matched items.
+    // Matching spreads through groups and internals from the matched items. (The items'
+    // boxes are current: the relation pass built every placed outline.)
+    std::unordered_map<int, std::vector<int>> groups;
+    std::unordered_map<const PieceRecord*, std::vector<int>> copies;
+    for (int i = 0; i < n; ++i) {
+        if (left[static_cast<std::size_t>(i)])
+            continue;
+        copies[ItemAt(i)->piece].push_back(i);
+        if (ItemAt(i)->piece->matchGroup > 0)
+            groups[ItemAt(i)->piece->matchGroup].push_back(i);
+    }
     std::vector<char> hidden(static_cast<std::size_t>(n), 0);
     for (int i = 0; i < n; ++i)
         hidden[static_cast<std::size_t>(i)] =
             left[static_cast<std::size_t>(i)] || !matched[static_cast<std::size_t>(i)];
-    PartnerFilter visible{&hidden, -1};
+    PartnerFilter visible{&hidden, -1, &groups, &copies};
     for (bool changed = true; changed;) {
         changed = false;
         for (int i = 0; i < n; ++i) {
             if (left[static_cast<std::size_t>(i)] || matched[static_cast<std::size_t>(i)])
                 continue;
             hidden[static_cast<std::size_t>(i)] = 0;
-            const int found = OnPlacedOutline(i, [&](PieceRecord*) {
-                return GroupOffsets(one, i, 0, 1, visible) || InternalOffsets(one, i, 0, 1, visible);
-            });
-            if (found) {
+            if (GroupOffsets(one, i, 0, 1, visible) || InternalOffsets(one, i, 0, 1, visible)) {
                 take(i);
                 changed = true;
             } else {
@@ -600,12 +633,9 @@ void ComputeAllStripeOffsets(double (*offsets)[2])
     for (int i = 1; i < n; ++i) {
         if (left[static_cast<std::size_t>(i)] || matched[static_cast<std::size_t>(i)])
             continue;
-        PartnerFilter earlier{&hidden, i};
-        const int found = OnPlacedOutline(i, [&](PieceRecord*) {
-            return GroupOffsets(one, i, 0, 1, earlier) || InternalOffsets(one, i, 0, 1, earlier) ||
-                   OtherCopyOffsets(one, i, 1, earlier);
-        });
-        if (found)
+        PartnerFilter earlier{&hidden, i, &groups, &copies};
+        if (GroupOffsets(one, i, 0, 1, earlier) || InternalOffsets(one, i, 0, 1, earlier) ||
+            OtherCopyOffsets(one, i, 1, earlier))
             take(i);
     }
     if (!wasLocked)
