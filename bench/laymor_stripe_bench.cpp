@@ -1,6 +1,6 @@
 // Stripe matching, cutting at a line and shared cut lines on marker-sized inputs: all
 // items' stripe offsets (what a matched fabric picture asks on every paint) at 200 and
-// 2,000 items, one item's 25 offsets among 2,000, a garment outline of 200 to 2,000 points
+// 2,000 items, one item's 25 offsets among 2,000, a garment outline of 250 to 1,000 points
 // split at a line beside GEOS clipping the same outline to the same half (counter vs_geos:
 // our time over GEOS's), and the shared cut lines of the last of 200 touching pieces.
 // Building the inputs is not timed.
