@@ -1,8 +1,8 @@
 // What the editing operations call of the marker model that is not built yet: the
-// placement geometry (stripe offsets, nudging and sliding the selection free, composite
-// outlines) and size substitution. Each slot stands where the function will be called
-// directly once it exists; an empty slot gives the answer of "nothing found" (no offsets,
-// not freed, no outline, no substitute).
+// placement geometry (nudging and sliding the selection free, composite outlines) and size
+// substitution. Each slot stands where the function will be called directly once it
+// exists; an empty slot gives the answer of "nothing found" (not freed, no outline, no
+// substitute).
 #pragma once
 
 #include <functional>
@@ -11,12 +11,7 @@
 
 namespace laymor {
 
-inline constexpr int kStripeCandidates = 25;
-
 struct ModelStandInHooks {
-    // Up to 25 offsets (dx, dy), best first, that bring the item into its stripe relation;
-    // nonzero when it found any.
-    std::function<int(double (*offsets)[2], int itemIndex, int mode, int flags)> ComputeItemStripeMatch;
     // Slides the selection along a direction while it stays free; the distance, -1 when
     // nothing moved.
     std::function<double(double directionX, double directionY, double step)> SlideSelectionAlong;

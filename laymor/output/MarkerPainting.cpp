@@ -1,5 +1,6 @@
 #include "laymor/output/MarkerPainting.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "laymor/output/PieceLabels.h"
 #include "laymor/output/PieceOutlineDrawing.h"
 #include "laymor/output/StripesAndFabric.h"
+#include "laymor/placement/StripeMatching.h"
 #include "platform/StateReset.h"
 #include "platform/ui.h"
 
@@ -399,6 +401,16 @@ void FillPiecesWithFabric(platform::DC& dc, const platform::Rect* rect,
 {
     const MarkerState& m = Marker();
     const int mode = EffectiveFabricViewMode();
+    // Matched fabric: each item's stripe-matching offset, from the grid's start.
+    std::vector<std::array<double, 2>> matching;
+    if (mode == FabricViewMatched && m.Items.count > 0) {
+        matching.resize(static_cast<std::size_t>(m.Items.count));
+        ComputeAllStripeOffsets(reinterpret_cast<double(*)[2]>(matching.data()));
+        for (auto& offset : matching) {
+            offset[0] -= m.Stripes.xStart;
+            offset[1] -= m.Stripes.yStart;
+        }
+    }
     for (int i = 0; i < m.Items.count; ++i) {
         const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
         if (item.piece == nullptr || (item.flags & ItemIsBlock) || GetItemOutsideSide(i) != 0)
@@ -417,10 +429,8 @@ void FillPiecesWithFabric(platform::DC& dc, const platform::Rect* rect,
         int material = MarkerMaterials().find_material(item.piece->material);
         if (material < 0)
             material = 0;
-        // The matching offset of an item puts the fabric's stripes where its piece wants them.
-        double offset[2] = {item.piece->stripeOffsetX - m.Stripes.xStart,
-                            item.piece->stripeOffsetY - m.Stripes.yStart};
-        const double* origin = mode == FabricViewMatched ? offset : nullptr;
+        const double* origin =
+            mode == FabricViewMatched ? matching[static_cast<std::size_t>(i)].data() : nullptr;
         const std::vector<platform::Point>* oldPolygon = dc.GetClipPolygon();
         const std::optional<std::vector<platform::Point>> keep =
             oldPolygon != nullptr ? std::optional<std::vector<platform::Point>>(*oldPolygon) : std::nullopt;

@@ -28,6 +28,7 @@
 #include "laymor/shell/SplashWindow.h"
 #include "laymor/shell/StatusLine.h"
 #include "laymor/shell/WindowLayout.h"
+#include "laymor/shell/ZoomView.h"
 #include "lumdialogs/LumDialogsDLL.h"
 #include "misc/MiscDLL.h"
 #include "platform/StateReset.h"
@@ -142,6 +143,7 @@ void InstallLaymorHookSlots()
     RegisterMarkerWindowClasses();
     RegisterPieceBarClasses();
     ClassicLayerHooks& h = ClassicHooks();
+    InstallZoomViewHooks();
     h.LoadMarkerSettings = [] { LoadMarkerSettings(); };
     h.LayoutMarkerWindows = [](platform::Window* view, int recompute) {
         LayoutMarkerWindows(view, recompute);
@@ -157,6 +159,7 @@ void InstallLaymorHookSlots()
     d.PieceBarOnStyleRemoved = [](int style) { PieceBarOnStyleRemoved(style); };
     d.UpdatePieceBarScrollRange = [] { UpdatePartsScroll(); };
     d.PieceBarAddPiece = [](int record) { PieceBarAddPiece(record); };
+    d.PieceBarRemovePiece = [](int record) { PieceBarRemovePiece(record); };
     d.ShowPieceInBar = [](int record) { ShowPieceInBar(record); };
     StyleHooks().PieceBarAddPiece = [](int record) { PieceBarAddPiece(record); };
     DisplayHooks().ZoomMarkerBack = [](int reset, int now) { BoardZoomBack(reset, now); };

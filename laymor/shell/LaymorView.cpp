@@ -120,6 +120,31 @@ bool RunPlacingCommand(int id)
 }
 // ---- end of placing commands ---------------------------------------------------------
 
+// Stripe matching, routed from here until the classic command dispatcher takes it:
+// 54 Options, Stripe Adjust (no guard): toggles it; a defined marker with a stripe or
+// plaid distance is repainted.
+enum StripeCommand : int { CmdStripeAdjust = 54 };
+
+bool IsStripeCommand(int id) { return id == CmdStripeAdjust; }
+
+bool RunStripeCommand(int id)
+{
+    if (id != CmdStripeAdjust)
+        return false;
+    MarkerState& m = Marker();
+    m.StripeAdjust = m.StripeAdjust ? 0 : 1;
+    if (IsMarkerDefined() && (m.Stripes.xStep > 0.001 || m.Stripes.yStep > 0.001))
+        if (platform::Window* board = ClassicLayer().BoardWindow)
+            InvalidateMarkerWindow(board, nullptr, true);
+    return true;
+}
+
+void CheckStripeCommand(int id, platform::CommandUI& ui)
+{
+    if (id == CmdStripeAdjust)
+        ui.checked = Marker().StripeAdjust != 0;
+}
+
 bool RunShellDialogCommand(int id)
 {
     platform::Window* owner = ClassicLayer().BoardWindow;
@@ -164,7 +189,7 @@ bool RunShellDialogCommand(int id)
         colors.DoModal();
         return true;
     }
-    default: return RunPlacingCommand(id);
+    default: return RunPlacingCommand(id) || RunStripeCommand(id);
     }
 }
 
@@ -172,6 +197,8 @@ bool RunShellDialogCommand(int id)
 
 bool IsMarkerCommandAvailable(int id)
 {
+    if (IsStripeCommand(id))
+        return true;
     switch (id) {
     case 57600:  // File New
     case 57601:  // File Open
@@ -301,6 +328,7 @@ void CLaymorView::UpdateFrameCommand(int id, platform::CommandUI& ui)
     if (LaymorApp() && LaymorApp()->UpdateAppCommand(id, ui))
         return;
     ui.enabled = IsMarkerCommandAvailable(id);
+    CheckStripeCommand(id, ui);
 }
 
 bool CLaymorView::DestroyWindow()

@@ -214,6 +214,21 @@ void PieceBarAddPiece(int record)
         table.push_back({piece->styleIndex, piece->pieceNumber, record, 1});
 }
 
+void PieceBarRemovePiece(int record)
+{
+    std::vector<PieceBarEntry>& table = PieceBar().PieceBarTable;
+    const int entry = FindPieceBarEntry(record);
+    if (entry < 0)
+        return;
+    PieceBarEntry& e = table[static_cast<std::size_t>(entry)];
+    if (--e.count <= 0) {
+        table.erase(table.begin() + entry);
+        return;
+    }
+    if (e.current == record)
+        e.current = -1;
+}
+
 void PieceBarOnPieceRemoved(int removed)
 {
     for (PieceBarEntry& e : PieceBar().PieceBarTable) {

@@ -19,6 +19,7 @@
 #include "laymor/output/PieceOutlineDrawing.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/PieceBar.h"
+#include "laymor/shell/ZoomView.h"
 #include "platform/StateReset.h"
 
 namespace laymor {
@@ -266,6 +267,10 @@ public:
         const platform::Rect* clip = dc.GetClipRect();
         PaintRequest request{clip != nullptr ? *clip : GetClientRect(), BatchHandOver().BatchRunning};
         PaintMarkerBoard(dc, request, 0, nullptr);
+        // The zoom view's rectangle follows the area just painted.
+        if (CMarkerTabDockWnd* bar = MarkerTabBar())
+            if (CZoomView* zoom = bar->ZoomView())
+                zoom->ShowBoardArea();
     }
     // ---- the measure tool's marks (until the board's own mouse procedure calls it) ----
     void OnMouse(const platform::MouseEvent& e) override
