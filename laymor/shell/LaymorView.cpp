@@ -1,16 +1,13 @@
 #include "laymor/shell/LaymorView.h"
 
-#include "laymor/dialogs/ColorsDialog.h"
-#include "laymor/dialogs/MarkerDefinitionDlg.h"
-#include "laymor/dialogs/MarkerDisplaySheet.h"
-#include "laymor/dialogs/StyleSelection.h"
-#include "laymor/dialogs/SettingsDialogs.h"
-#include "laymor/marker/MarkerHooks.h"
-#include "laymor/canvas/BoardWindow.h"
+#include "laymor/commands/MarkerCommands.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/nesting/EngineNesting.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorApp.h"
 #include "laymor/shell/MainFrame.h"
+#include "laymor/shell/NestingSaves.h"
 #include "platform/clock.h"
 
 namespace laymor {
@@ -23,92 +20,13 @@ constexpr int kStartUpTimer = 22222;
 constexpr int kPendingQuitTimer = 22223;
 constexpr int kBarUpdatePeriodMs = 1000;
 
-// The marker commands whose dialogs the shell has; the view opens them itself until the
-// classic command dispatcher takes them.
-enum ShellDialogCommand : int {
-    CmdAbout = 17,
-    CmdWorkingUnits = 99,
-    CmdFonts = 5146,
-    CmdSaveAs = 14,
-    CmdColors = 58,
-    CmdMarkerDefinitions = 43,
-    CmdDisplaySheet = 5132,
-    CmdOpenStyleFiles = 12,
-};
-
-// Repaints what shows lengths after the units changed: the open piece information windows.
-void RefreshUnitWindows()
-{
-    for (platform::Window* w : {ClassicLayer().PartWindow, ClassicLayer().AllSizesWindow})
-        if (w != nullptr && w->IsWindow() && w->IsWindowVisible())
-            w->InvalidateRect(nullptr, true);
-}
-
-bool RunShellDialogCommand(int id)
-{
-    platform::Window* owner = ClassicLayer().BoardWindow;
-    switch (id) {
-    case CmdAbout: {
-        CAboutDialog about(ClassicLayer().AppName, owner, ClassicLayer().ResourceModule);
-        about.DoModal();
-        return true;
-    }
-    case CmdWorkingUnits:
-        ShowClassicDialog(owner, WorkingUnitsDlgProc, "WORKING_UNITS");
-        RefreshUnitWindows();
-        return true;
-    case CmdFonts: ShowClassicDialog(owner, FontsDlgProc, "FONTS"); return true;
-    case CmdSaveAs: SaveMarkerAs(owner); return true;
-    case CmdMarkerDefinitions: {
-        CMarkerDefinitionDlg definitions(owner, ClassicLayer().ResourceModule,
-                                         BatchHandOver().BatchRunning != 0);
-        definitions.DoModal();
-        UpdateBoardView();
-        return true;
-    }
-    case CmdDisplaySheet: {
-        platform::ResourceScope scope(ClassicLayer().ResourceModule);
-        CMarkerDisplaySheet sheet(nullptr);
-        sheet.DoModal();
-        return true;
-    }
-    case CmdOpenStyleFiles: {
-        if (Marker().NestingBusyState != 0)
-            return true;
-        platform::ResourceScope scope(ClassicLayer().ResourceModule);
-        CSelectStyleFilesDlg styles(owner, Marker().GarmentEdition != 0, ClassicLayer().AppName);
-        styles.DoModal();
-        CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 1, 1);
-        UpdateBoardView();
-        return true;
-    }
-    case CmdColors: {
-        platform::ResourceScope scope(ClassicLayer().ResourceModule);
-        CColorsDialog colors(owner);
-        colors.DoModal();
-        return true;
-    }
-    default: return false;
-    }
-}
-
 }  // namespace
 
 bool IsMarkerCommandAvailable(int id)
 {
-    switch (id) {
-    case 57600:  // File New
-    case 57601:  // File Open
-    case CmdAbout:
-    case CmdWorkingUnits:
-    case CmdFonts:
-    case CmdColors:
-    case CmdDisplaySheet: return true;
-    case CmdOpenStyleFiles:
-    case CmdMarkerDefinitions: return Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
-    case CmdSaveAs: return Marker().Pieces.count > 0 || Marker().Items.count > 0;
-    default: return false;
-    }
+    if (id == 57600 || id == 57601)
+        return true;
+    return id >= 0 && id <= 5300 && MarkerCommandAvailable(id, GetSelectedPieceIndex());
 }
 
 bool CLaymorView::CreateView(platform::Window* frame)
@@ -184,6 +102,11 @@ void CLaymorView::OnTimer(int id)
         OnDeferredStartUp();
         return;
     }
+    if (id == CmdRunNesting) {
+        KillTimer(CmdRunNesting);
+        RunNestingLoop();
+        return;
+    }
     ClassicViewMessage(this, kViewTimer, id, 0);
 }
 
@@ -210,14 +133,44 @@ bool CLaymorView::OnFrameCommand(int id)
     }
     if (LaymorApp() && LaymorApp()->OnAppCommand(id))
         return true;
-    if (id >= 0 && id <= 5300 && IsMarkerCommandAvailable(id)) {
-        if (RunShellDialogCommand(id))
-            return true;
-        if (ClassicHooks().DispatchMarkerCommand)
-            ClassicHooks().DispatchMarkerCommand(ClassicLayer().ClassicMainWindow, id);
+    if (id == CmdRunNesting) {
+        RunNestingLoop();
+        return true;
+    }
+    if (id >= 0 && id <= 5300) {
+        // Stop reaches a run in progress even when its menu state is not refreshed yet.
+        if (id == kStopCommand)
+            EngineNesting().StopRequested = 1;
+        if (id == kStopCommand || IsMarkerCommandAvailable(id))
+            DispatchMarkerCommand(ClassicLayer().ClassicMainWindow, id, 0, GetSelectedPieceIndex());
         return true;
     }
     return false;
+}
+
+void CLaymorView::PostNestingLoop()
+{
+    if (IsWindow())
+        SetTimer(CmdRunNesting, 0);
+}
+
+void CLaymorView::RunNestingLoop()
+{
+    if (m_nestingLoop)
+        return;
+    m_nestingLoop = true;
+    {
+        LongOperation op(*this);
+        while (Marker().NestingBusyState != 0) {
+            NestingStep();
+            if (PumpMessages() != 0 && Marker().NestingBusyState != 0)
+                DispatchMarkerCommand(ClassicLayer().ClassicMainWindow, kStopCommand, 0, -1);
+        }
+        NestingStep();
+    }
+    m_nestingLoop = false;
+    if (CMainFrame* frame = MainFrame())
+        frame->UpdateCommandUI();
 }
 
 void CLaymorView::UpdateFrameCommand(int id, platform::CommandUI& ui)
@@ -225,12 +178,14 @@ void CLaymorView::UpdateFrameCommand(int id, platform::CommandUI& ui)
     if (LaymorApp() && LaymorApp()->UpdateAppCommand(id, ui))
         return;
     ui.enabled = IsMarkerCommandAvailable(id);
+    ui.checked = id >= 0 && id <= 5300 && MarkerCommandChecked(id);
 }
 
 bool CLaymorView::DestroyWindow()
 {
     KillTimer(kStartUpTimer);
     KillTimer(kPendingQuitTimer);
+    KillTimer(CmdRunNesting);
     return platform::Window::DestroyWindow();
 }
 

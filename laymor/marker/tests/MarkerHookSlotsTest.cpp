@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "laymor/canvas/BoardWindow.h"
+#include "laymor/commands/MarkerCommands.h"
 #include "laymor/marker/ModelStandIns.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
@@ -41,6 +42,7 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
     laymor::NestingHooks();
     laymor::RowPlacingSlots();
     laymor::SqueezeSlots();
+    laymor::CommandHooks();
     EXPECT_TRUE(platform::MisregisteredHookTables().empty());
     const auto& waiting = laymortest::WaitingHookSlots();
     std::set<std::string> names;
@@ -48,7 +50,8 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
         bool ours = false;
         for (const char* table : {"MarkerDisplay.", "StyleReading.", "MarkerFileReading.", "MarkerPreview.",
                                   "JobLog.", "VersionDialogs.", "ClassicLayer.", "ModelStandIns.",
-                                  "EngineNestingSlots.", "RowPlacing.", "Squeeze."})
+                                  "EngineNestingSlots.", "RowPlacing.", "Squeeze.",
+                                  "MarkerCommandSlots."})
             ours = ours || slot.name.rfind(table, 0) == 0;
         if (!ours)
             continue;
