@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 #include <filesystem>
 #include <strings.h>
@@ -25,7 +26,6 @@
 #include "laymor/shell/PieceBar.h"
 #include "laymor/shell/StatusLine.h"
 #include "laymor/shell/WindowLayout.h"
-#include "platform/StateReset.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
 
@@ -43,12 +43,6 @@ constexpr int kIncompleteSolution = 10053;
 constexpr int kFileUnwritable = 10075;
 constexpr int kSaveMarkerFailure = 10336;
 constexpr long kStyleTimeSlack = 60;
-
-std::time_t SystemNow() { return std::time(nullptr); }
-std::time_t (*g_now)() = SystemNow;
-
-void ForgetClock() { g_now = SystemNow; }
-VELMORA_STATE_RESET(Shell, ForgetClock);
 
 const char* AppName() { return ClassicLayer().AppName; }
 
@@ -130,8 +124,6 @@ bool WriteMarker(const std::string& path)
 }
 
 }  // namespace
-
-void SetStyleCheckClock(std::time_t (*now)()) { g_now = now != nullptr ? now : SystemNow; }
 
 std::string StyleFileWarnings()
 {

@@ -3,7 +3,6 @@
 // line. The framework's New and Open reach the marker through the three entries at the end.
 #pragma once
 
-#include <ctime>
 #include <string>
 
 #include "platform/ui.h"
@@ -54,8 +53,5 @@ int NewMarkerDocument();
 
 // Merge Several Markers (20): a marker chosen and merged.
 int MergeMarkerCommand(platform::Window* owner);
-
-// The clock the style check compares against (tests put their own).
-void SetStyleCheckClock(std::time_t (*now)());
 
 }  // namespace laymor

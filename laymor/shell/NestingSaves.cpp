@@ -21,6 +21,7 @@
 #include "laymor/shell/MarkerSettings.h"
 #include "laymor/shell/PieceBar.h"
 #include "laymor/shell/StatusLine.h"
+#include "platform/StateReset.h"
 #include "platform/messagebox.h"
 #include "plotter/export/ExportJob.h"
 #include "plotter/export/ExportPolylines.h"
@@ -39,6 +40,18 @@ enum SaveNestingItem : int {
     IdcWriteNst = 4166,
     IdcLogFileName = 4263,
 };
+
+// The base name of the automatic saves and the name of the last one.
+struct AutoSaveNames {
+    std::string base, lastTarget;
+};
+AutoSaveNames& LastAutoSave()
+{
+    static AutoSaveNames names;
+    return names;
+}
+void ForgetAutoSaveNames() { LastAutoSave() = AutoSaveNames{}; }
+VELMORA_STATE_RESET(Shell, ForgetAutoSaveNames);
 
 struct RecordCounts {
     int R, p, m, t, tm;
@@ -175,10 +188,14 @@ int SaveNesting(const char* path)
     if (m.Items.count < 1)
         return -1;
     const std::string given = path != nullptr ? path : "";
-    const std::string base = !given.empty()                            ? given
-                             : !ClassicLayer().CurrentMarkerPath.empty() ? ClassicLayer().CurrentMarkerPath
-                             : !st.PathBackup.empty()                    ? st.PathBackup
-                                                                         : DefaultBackupPath();
+    const std::string& current = ClassicLayer().CurrentMarkerPath;
+    // A marker named after its last numbered save keeps numbering from the name before.
+    AutoSaveNames& names = LastAutoSave();
+    const std::string base = !given.empty()                                      ? given
+                             : !current.empty() && current == names.lastTarget ? names.base
+                             : !current.empty()                                ? current
+                             : !st.PathBackup.empty()                          ? st.PathBackup
+                                                                               : DefaultBackupPath();
     const int number = st.AutoSaveNumber - 1;
     const std::string target = !given.empty() ? given : NumberedMarkerPath(base, -number);
 
@@ -225,8 +242,10 @@ int SaveNesting(const char* path)
     GetMarkerCompletion(&total, &surplus, &placed);
     int result = 0;
     if (placed - surplus < total || !given.empty()) {
-        if (given.empty())
+        if (given.empty()) {
+            names = {base, target};
             SetMarkerFilePath(target);
+        }
         EmptyMarkerItems();
         CallDisplay(DisplayHooks().InvalidateBoard);
     } else {
