@@ -51,7 +51,6 @@ constexpr int kAppNameString = 10051;
 
 MarkerState& M() { return Marker(); }
 int ItemCount() { return Marker().Items.count; }
-int PieceCount() { return Marker().Pieces.count; }
 int BatchRuns() { return platform::CallHook(CommandHooks().BatchRunning, 0); }
 bool InCutOrder() { return MarkerPaint().BoardToolMode == kCutOrderMode; }
 bool StripesDefined(double least)
@@ -938,6 +937,7 @@ int DispatchMarkerCommand(platform::Window* window, MarkerCommandId id, int code
         return FindUnlinked(id) != nullptr ? -1 : -2;
     if (!GuardHolds(r->guard, row))
         return -1;
+    MarkerCommands().LastCommand = id;
     return r->action(CommandCall{window, id, row});
 }
 

@@ -100,6 +100,8 @@ struct MarkerCommandState {
     // When the current nesting run started (milliseconds of the day) and its time so far.
     int NestingStartTick = 0;
     int NestingElapsed = 0;
+    // The last command the dispatcher ran (its guard held), 0 before the first.
+    MarkerCommandId LastCommand = 0;
 };
 MarkerCommandState& MarkerCommands();
 

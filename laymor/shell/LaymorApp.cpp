@@ -135,8 +135,8 @@ void InstallCommandHooks()
     c.SaveNestingDialog = [](platform::Window* owner, int automatic) { return SaveNestingDialog(owner, automatic); };
     c.SetAutoSaveFullMarkers = [](int on) { MarkerSettings().AutoSaveFullMarkers = on; };
     c.CloseProgram = [] {
-        if (CMainFrame* frame = MainFrame())
-            frame->PostClose();
+        if (CLaymorView* view = View())
+            view->PostClose();
     };
     c.RunNestingLoop = [] {
         if (CLaymorView* view = View())

@@ -154,6 +154,12 @@ void CLaymorView::PostNestingLoop()
         SetTimer(CmdRunNesting, 0);
 }
 
+void CLaymorView::PostClose()
+{
+    if (IsWindow())
+        SetTimer(kPendingQuitTimer, 0);
+}
+
 void CLaymorView::RunNestingLoop()
 {
     if (m_nestingLoop)

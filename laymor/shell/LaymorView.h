@@ -63,6 +63,8 @@ public:
     // Command 303: the view's loop that runs the busy run's steps with the message pump
     // until it has ended; PostNestingLoop starts it from the event loop.
     void PostNestingLoop();
+    // Ctrl+Alt+X: the frame closes from the event loop, as a posted close would.
+    void PostClose();
     void RunNestingLoop();
 
     void OnSize(int cx, int cy) override;
