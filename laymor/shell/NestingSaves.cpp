@@ -275,31 +275,28 @@ int NestingStep()
     case 5:
         // Compaction and stripe-matched nesting step elsewhere; a run of them left here ends.
         FinishRun();
-        break;
-    default: {
-        EngineNestingState& e = EngineNesting();
-        RunEngineNesting(MarkerFile().NestByBundles, e.VorelTime, e.VorelEfficiency, false);
-        for (int i = c0; i < m.Items.count; ++i)
-            FreeCutChain(&m.Items.items[static_cast<std::size_t>(i)].cutChain);
-        m.MarkerModified = 1;
-        if (e.StopRequested) {
-            FinishRun();
-            break;
-        }
-        CountAllPlacedInstances(0);
-        const int c = MarkerSettings().AutoSaveFullMarkers ? SaveNesting(nullptr) : 1;
-        if (c != 0) {
-            FinishRun();
-            if (const int shown = GetSelectedPieceIndex(); shown != -2 && shown >= 0)
-                ShowPieceInBar(shown);
-        } else {
-            // A full marker was saved and emptied: the run goes on with what is left.
-            m.NestingBusyState = 1;
-        }
-        break;
+        return 0;
+    default: break;
     }
+    EngineNestingState& e = EngineNesting();
+    RunEngineNesting(MarkerFile().NestByBundles, e.VorelTime, e.VorelEfficiency, false);
+    for (int i = c0; i < m.Items.count; ++i)
+        FreeCutChain(&m.Items.items[static_cast<std::size_t>(i)].cutChain);
+    m.MarkerModified = 1;
+    if (e.StopRequested) {
+        FinishRun();
+        return 0;
     }
-    UpdateStatusLine(nullptr);
+    const int c = MarkerSettings().AutoSaveFullMarkers ? (CountAllPlacedInstances(0), SaveNesting(nullptr)) : 1;
+    if (c == 0) {
+        // A full marker was saved and emptied: the run goes on with what is left.
+        m.NestingBusyState = 1;
+        UpdateStatusLine(nullptr);
+        return 0;
+    }
+    FinishRun();
+    if (const int shown = GetSelectedPieceIndex(); shown >= 0)
+        ShowPieceInBar(shown);
     return 0;
 }
 

@@ -1,0 +1,231 @@
+// Opening and saving markers in the running program (Qt's off-screen platform), and the
+// nesting step against the engine run it drives.
+// - Open: a marker of 5,998 placed items on 2,999 piece records through the program's own
+//   open, to its painted board. Goal: under 1 s, and at 6,000 items at most 1.3 × 6 × the
+//   time at 1,000 (the ratio is printed).
+// - Save: the same marker written to its file. Goal: under 0.5 s.
+// - Nesting step: one NestingStep of an automatic nesting run against the engine run
+//   alone on the same marker. Goal: the step adds at most 5 % (the ratio is printed).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PlacedItem.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/markerfile/MarkerFileState.h"
+#include "laymor/nesting/EngineNesting.h"
+#include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/LaymorApp.h"
+#include "laymor/shell/LaymorView.h"
+#include "laymor/shell/MainFrame.h"
+#include "laymor/shell/MarkerOpening.h"
+#include "laymor/shell/MarkerSettings.h"
+#include "laymor/shell/NestingSaves.h"
+#include "platform/StateReset.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/testing/QtOffscreen.h"
+#include "platform/ui.h"
+
+namespace {
+
+constexpr int kCopies = 2;
+
+const std::string& Home()
+{
+    static const std::string home = [] {
+        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "laymor_open_bench";
+        std::filesystem::create_directories(dir);
+        setenv("VELMORA_HOME", dir.c_str(), 1);
+        return dir.string();
+    }();
+    return home;
+}
+
+// records pieces of 24 points, each placed twice.
+std::string MarkerWith(int records)
+{
+    const std::string file = Home() + "/open" + std::to_string(records) + ".dsp";
+    if (std::filesystem::exists(file))
+        return file;
+    platform::ResetRegisteredState();
+    laymor::MarkerLayout layout;
+    layout.name = "Bench";
+    layout.styleName = "Bench";
+    layout.sizeName = "M";
+    layout.width = 150;
+    layout.length = 20000;
+    for (int p = 0; p < records; ++p) {
+        laymor::MarkerLayoutPiece piece;
+        piece.name = "P" + std::to_string(p);
+        piece.quantity = kCopies;
+        for (int i = 0; i < 24; ++i) {
+            const double a = 2.0 * M_PI * i / 24;
+            piece.outline.push_back({6 + 6 * std::cos(a), 5 + 5 * std::sin(a) * (i % 2 ? 0.9 : 1.0)});
+        }
+        layout.pieces.push_back(std::move(piece));
+    }
+    for (int i = 0; i < records * kCopies; ++i)
+        layout.placements.push_back({i % records, 13.0 * (i / 12), 12.0 * (i % 12), 0.0, false});
+    if (!laymor::SaveMarkerLayout(file.c_str(), layout))
+        std::abort();
+    platform::ResetRegisteredState();
+    return file;
+}
+
+struct Program {
+    laymor::CLaymorApp app;
+    laymor::CMainFrame* frame = nullptr;
+};
+
+std::unique_ptr<Program> StartProgram()
+{
+    platform::ResetRegisteredState();
+    auto p = std::make_unique<Program>();
+    if (!p->app.InitInstance(""))
+        std::abort();
+    p->frame = p->app.MainWnd();
+    platform::PumpMessages();
+    p->frame->View()->OnDeferredStartUp();
+    p->frame->UpdateCommandUI();
+    platform::PumpMessages();
+    return p;
+}
+
+void StopProgram(std::unique_ptr<Program> p)
+{
+    laymor::Marker().MarkerModified = 0;
+    laymor::CloseClassicLayer(p->frame);
+    p->frame->DestroyWindow();
+    p->app.ExitInstance();
+    p.reset();
+    platform::ResetRegisteredState();
+}
+
+void SetUpQt()
+{
+    platform::testing::InstallQtOffscreen();
+    platform::qt::SetUnattended(true);
+    Home();
+}
+
+double Seconds(const std::function<void()>& f)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The marker opened and its board painted.
+void OpenAndPaint(Program& p, const std::string& path, int items)
+{
+    if (!laymor::OpenMarkerDocument(path) || laymor::Marker().Items.count != items)
+        std::abort();
+    if (!platform::qt::GrabWindow(*p.frame))
+        std::abort();
+}
+
+void BM_OpenToPaintedBoard(benchmark::State& state)
+{
+    SetUpQt();
+    const int records = static_cast<int>(state.range(0));
+    const std::string path = MarkerWith(records);
+    auto p = StartProgram();
+    for (auto _ : state)
+        OpenAndPaint(*p, path, records * kCopies);
+    state.counters["items"] = records * kCopies;
+    StopProgram(std::move(p));
+}
+BENCHMARK(BM_OpenToPaintedBoard)->Arg(500)->Arg(2999)->Unit(benchmark::kMillisecond);
+
+void BM_OpenGrowth(benchmark::State& state)
+{
+    SetUpQt();
+    const std::string small = MarkerWith(500), large = MarkerWith(2999);
+    auto p = StartProgram();
+    double a = 0, b = 0;
+    for (auto _ : state) {
+        a = b = 0;
+        for (int r = 0; r < 3; ++r) {
+            a += Seconds([&] { OpenAndPaint(*p, small, 1000); });
+            b += Seconds([&] { OpenAndPaint(*p, large, 5998); });
+        }
+    }
+    state.counters["ratio_6000_to_6x1000"] = b / (6.0 * a);
+    std::printf("open to the painted board: %.3f s at 1,000 items, %.3f s at 5,998; / (6 x 1,000): %.2f\n",
+                a / 3, b / 3, b / (6.0 * a));
+    StopProgram(std::move(p));
+}
+BENCHMARK(BM_OpenGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Save6000ItemMarker(benchmark::State& state)
+{
+    SetUpQt();
+    auto p = StartProgram();
+    OpenAndPaint(*p, MarkerWith(2999), 5998);
+    const std::string out = Home() + "/saved.dsp";
+    laymor::ClassicLayer().CurrentMarkerPath = out;
+    for (auto _ : state)
+        if (!laymor::SaveMarkerCommand(nullptr))
+            state.SkipWithError("the marker was not saved");
+    StopProgram(std::move(p));
+}
+BENCHMARK(BM_Save6000ItemMarker)->Unit(benchmark::kMillisecond);
+
+// One automatic nesting run of 40 pieces (each once) on an empty marker: through
+// NestingStep, and the engine run alone.
+void PrepareNesting()
+{
+    laymor::NewMarker(1);
+    laymor::MarkerState& m = laymor::Marker();
+    m.MarkerLength = 300;
+    m.MarkerWidth = 150;
+    m.FabricLayers = 1;
+    m.NestingWindow = {0, 300, 0, 150, 0};
+    if (!laymor::ReadMarkerFile(MarkerWith(40).c_str(), 0))
+        std::abort();
+    for (int i = 0; i < m.Items.count; ++i)
+        laymor::FreeCutChain(&m.Items.items[static_cast<std::size_t>(i)].cutChain);
+    m.Items.count = 0;
+    laymor::SetNestingWorldStale(1);
+    laymor::EngineNesting().StopRequested = 0;
+}
+
+void BM_NestingStepOverEngineRun(benchmark::State& state)
+{
+    SetUpQt();
+    auto p = StartProgram();
+    laymor::MarkerSettings().AutoSaveFullMarkers = 0;
+    constexpr int kSeconds = -1;
+    laymor::EngineNesting().VorelTime = kSeconds;
+    // The best of seven of each, taken in turns: the engine runs by the clock, so the
+    // machine's load shows in single runs.
+    double step = 1e9, engine = 1e9;
+    for (auto _ : state) {
+        for (int r = 0; r < 7; ++r) {
+            PrepareNesting();
+            engine = std::min(engine, Seconds([] { laymor::RunEngineNesting(0, kSeconds, 100.0, false); }));
+            PrepareNesting();
+            laymor::Marker().NestingBusyState = 1;
+            step = std::min(step, Seconds([] { laymor::NestingStep(); }));
+        }
+    }
+    state.counters["step_to_engine_run"] = step / engine;
+    std::printf("nesting step %.3f s, engine run %.3f s: ratio %.3f\n", step, engine, step / engine);
+    StopProgram(std::move(p));
+}
+BENCHMARK(BM_NestingStepOverEngineRun)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
