@@ -32,6 +32,7 @@
 #include "laymor/shell/MarkerOpening.h"
 #include "laymor/shell/MarkerSettings.h"
 #include "laymor/shell/NestingSaves.h"
+#include "bench/LaymorProgramBench.h"
 #include "platform/StateReset.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/QtOffscreen.h"
@@ -83,47 +84,16 @@ std::string MarkerWith(int records)
     return file;
 }
 
-struct Program {
-    laymor::CLaymorApp app;
-    laymor::CMainFrame* frame = nullptr;
-};
-
-std::unique_ptr<Program> StartProgram()
-{
-    platform::ResetRegisteredState();
-    auto p = std::make_unique<Program>();
-    if (!p->app.InitInstance(""))
-        std::abort();
-    p->frame = p->app.MainWnd();
-    platform::PumpMessages();
-    p->frame->View()->OnDeferredStartUp();
-    p->frame->UpdateCommandUI();
-    platform::PumpMessages();
-    return p;
-}
-
-void StopProgram(std::unique_ptr<Program> p)
-{
-    laymor::Marker().MarkerModified = 0;
-    laymor::CloseClassicLayer(p->frame);
-    p->frame->DestroyWindow();
-    p->app.ExitInstance();
-    p.reset();
-    platform::ResetRegisteredState();
-}
+using laymorbench::Program;
+using laymorbench::Seconds;
+using laymorbench::StartProgram;
+using laymorbench::StopProgram;
 
 void SetUpQt()
 {
     platform::testing::InstallQtOffscreen();
     platform::qt::SetUnattended(true);
     Home();
-}
-
-double Seconds(const std::function<void()>& f)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 // The marker opened and its board painted.
@@ -140,7 +110,7 @@ void BM_OpenToPaintedBoard(benchmark::State& state)
     SetUpQt();
     const int records = static_cast<int>(state.range(0));
     const std::string path = MarkerWith(records);
-    auto p = StartProgram();
+    auto p = StartProgram("");
     for (auto _ : state)
         OpenAndPaint(*p, path, records * kCopies);
     state.counters["items"] = records * kCopies;
@@ -152,7 +122,7 @@ void BM_OpenGrowth(benchmark::State& state)
 {
     SetUpQt();
     const std::string small = MarkerWith(500), large = MarkerWith(2999);
-    auto p = StartProgram();
+    auto p = StartProgram("");
     double a = 0, b = 0;
     for (auto _ : state) {
         a = b = 0;
@@ -171,7 +141,7 @@ BENCHMARK(BM_OpenGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_Save6000ItemMarker(benchmark::State& state)
 {
     SetUpQt();
-    auto p = StartProgram();
+    auto p = StartProgram("");
     OpenAndPaint(*p, MarkerWith(2999), 5998);
     const std::string out = Home() + "/saved.dsp";
     laymor::ClassicLayer().CurrentMarkerPath = out;
@@ -204,7 +174,7 @@ void PrepareNesting()
 void BM_NestingStepOverEngineRun(benchmark::State& state)
 {
     SetUpQt();
-    auto p = StartProgram();
+    auto p = StartProgram("");
     laymor::MarkerSettings().AutoSaveFullMarkers = 0;
     constexpr int kSeconds = -1;
     laymor::EngineNesting().VorelTime = kSeconds;

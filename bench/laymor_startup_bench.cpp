@@ -21,6 +21,7 @@
 #include "laymor/shell/LaymorApp.h"
 #include "laymor/shell/LaymorView.h"
 #include "laymor/shell/MainFrame.h"
+#include "bench/LaymorProgramBench.h"
 #include "platform/StateReset.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/QtOffscreen.h"
@@ -75,33 +76,10 @@ const std::string& MarkerPath()
     return path;
 }
 
-struct Program {
-    laymor::CLaymorApp app;
-    laymor::CMainFrame* frame = nullptr;
-};
-
-std::unique_ptr<Program> StartProgram(const std::string& commandLine)
-{
-    platform::ResetRegisteredState();
-    auto p = std::make_unique<Program>();
-    if (!p->app.InitInstance(commandLine))
-        std::abort();
-    p->frame = p->app.MainWnd();
-    platform::PumpMessages();
-    p->frame->View()->OnDeferredStartUp();
-    p->frame->UpdateCommandUI();
-    platform::PumpMessages();
-    return p;
-}
-
-void StopProgram(std::unique_ptr<Program> p)
-{
-    laymor::CloseClassicLayer(p->frame);
-    p->frame->DestroyWindow();
-    p->app.ExitInstance();
-    p.reset();
-    platform::ResetRegisteredState();
-}
+using laymorbench::Program;
+using laymorbench::Seconds;
+using laymorbench::StartProgram;
+using laymorbench::StopProgram;
 
 void SetUpQt()
 {
@@ -109,13 +87,6 @@ void SetUpQt()
     platform::qt::SetUnattended(true);
     Home();
     MarkerPath();
-}
-
-double Seconds(const std::function<void()>& f)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void BM_EmptyStartUp(benchmark::State& state)
