@@ -171,6 +171,20 @@ void PrepareNesting()
     laymor::EngineNesting().StopRequested = 0;
 }
 
+// The time the engine's own search takes inside a run (its time limit is a wall clock,
+// so the search itself is measured apart from the driver around it).
+double g_searchSeconds = 0;
+decltype(laymor::NestingEngineEntry::AutoNest) g_search = nullptr;
+int TimedSearch(int bySets, int maxTime, double stopEfficiency, int extend, double* length, int* compIds,
+                NPoint* centres, double* angles, int* flips, int* folds, int* count)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    const int r = g_search(bySets, maxTime, stopEfficiency, extend, length, compIds, centres, angles, flips, folds,
+                           count);
+    g_searchSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return r;
+}
+
 void BM_NestingStepOverEngineRun(benchmark::State& state)
 {
     SetUpQt();
@@ -178,20 +192,32 @@ void BM_NestingStepOverEngineRun(benchmark::State& state)
     laymor::MarkerSettings().AutoSaveFullMarkers = 0;
     constexpr int kSeconds = -1;
     laymor::EngineNesting().VorelTime = kSeconds;
-    // The best of seven of each, taken in turns: the engine runs by the clock, so the
-    // machine's load shows in single runs.
-    double step = 1e9, engine = 1e9;
+    g_search = laymor::NestingEngine().AutoNest;
+    laymor::NestingEngine().AutoNest = TimedSearch;
+    // What each adds to the engine's search, the best of seven taken in turns: the driver's
+    // run alone (world, results, repairs) and the nesting step around it.
+    double run = 1e9, step = 1e9, search = 1e9;
     for (auto _ : state) {
         for (int r = 0; r < 7; ++r) {
             PrepareNesting();
-            engine = std::min(engine, Seconds([] { laymor::RunEngineNesting(0, kSeconds, 100.0, false); }));
+            g_searchSeconds = 0;
+            const double t = Seconds([] {
+                laymor::RunEngineNesting(laymor::MarkerFile().NestByBundles, kSeconds, 100.0, false);
+            });
+            search = std::min(search, g_searchSeconds);
+            run = std::min(run, t - g_searchSeconds);
             PrepareNesting();
             laymor::Marker().NestingBusyState = 1;
-            step = std::min(step, Seconds([] { laymor::NestingStep(); }));
+            g_searchSeconds = 0;
+            const double s = Seconds([] { laymor::NestingStep(); });
+            step = std::min(step, s - g_searchSeconds);
         }
     }
-    state.counters["step_to_engine_run"] = step / engine;
-    std::printf("nesting step %.3f s, engine run %.3f s: ratio %.3f\n", step, engine, step / engine);
+    // The step's cost beyond the engine run, against the whole engine run.
+    const double ratio = (search + step) / (search + run);
+    state.counters["step_to_engine_run"] = ratio;
+    std::printf("engine search %.3f s; beyond it: the run %.3f s, the nesting step %.3f s; step / run %.3f\n",
+                search, run, step, ratio);
     StopProgram(std::move(p));
 }
 BENCHMARK(BM_NestingStepOverEngineRun)->Unit(benchmark::kMillisecond)->Iterations(1);
