@@ -179,8 +179,8 @@ int TimedSearch(int bySets, int maxTime, double stopEfficiency, int extend, doub
                 NPoint* centres, double* angles, int* flips, int* folds, int* count)
 {
     const auto t0 = std::chrono::steady_clock::now();
-    const int r = g_search(bySets, maxTime, stopEfficiency, extend, length, compIds, centres, angles, flips, folds,
-                           count);
+    const int r = g_search(bySets, maxTime, stopEfficiency, extend, length, compIds, centres, angles, flips,
+                           folds, count);
     g_searchSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return r;
 }
@@ -201,9 +201,8 @@ void BM_NestingStepOverEngineRun(benchmark::State& state)
         for (int r = 0; r < 7; ++r) {
             PrepareNesting();
             g_searchSeconds = 0;
-            const double t = Seconds([] {
-                laymor::RunEngineNesting(laymor::MarkerFile().NestByBundles, kSeconds, 100.0, false);
-            });
+            const double t = Seconds(
+                [] { laymor::RunEngineNesting(laymor::MarkerFile().NestByBundles, kSeconds, 100.0, false); });
             search = std::min(search, g_searchSeconds);
             run = std::min(run, t - g_searchSeconds);
             PrepareNesting();

@@ -63,8 +63,8 @@ std::vector<std::string> InfoBalloonLines(int itemIndex)
     const bool block = IsBlockItem(*item);
     const double area = block ? (right - left) * (top - bottom) : std::fabs(item->piece->area);
     char first[160], second[160];
-    std::snprintf(first, sizeof first, "(%.1f,%.1f) - (%.1f,%.1f)", Linear(left), Linear(bottom), Linear(right),
-                  Linear(top));
+    std::snprintf(first, sizeof first, "(%.1f,%.1f) - (%.1f,%.1f)", Linear(left), Linear(bottom),
+                  Linear(right), Linear(top));
     std::snprintf(second, sizeof second, "%.1f * %.1f   [%.2f]%s", Linear(right - left), Linear(top - bottom),
                   Area(area), block ? "  Block" : "");
     return {first, second};

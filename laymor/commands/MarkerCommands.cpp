@@ -70,7 +70,10 @@ bool ShiftHeld() { return (platform::HeldKeyModifiers() & platform::MK_SHIFT) !=
 void Snapshot() { PushUndoSnapshot(1); }
 void Stale() { SetNestingWorldStale(1); }
 void Hide() { platform::CallHook(CommandHooks().HideFloatingWindows); }
-void Refresh(int bar, int spread, int list) { CallDisplay(DisplayHooks().RefreshMarkerWindows, bar, spread, list); }
+void Refresh(int bar, int spread, int list)
+{
+    CallDisplay(DisplayHooks().RefreshMarkerWindows, bar, spread, list);
+}
 void Status()
 {
     CallDisplay(DisplayHooks().UpdateStatusLine);
@@ -81,7 +84,10 @@ int Dialog(const CommandCall& call, std::function<bool(platform::Dialog&, int)> 
 {
     return platform::CallHook(CommandHooks().ShowClassicDialog, -1, call.window, std::move(proc), name);
 }
-platform::ResModule Resources() { return platform::CallHook(CommandHooks().ResourceModule, platform::ResModule{}); }
+platform::ResModule Resources()
+{
+    return platform::CallHook(CommandHooks().ResourceModule, platform::ResModule{});
+}
 
 // Re-reads an information window's piece and shows it on top.
 void ReinitWindow(platform::Window* window, bool show)
@@ -496,7 +502,8 @@ int CmdLabels(const CommandCall&)
         mode &= ~kLabelBits;
     } else {
         std::uint32_t stored = 0;
-        if (platform::GetProfileStruct(platform::kVelmoraIni, section, "ShowModeCurrent", &stored, sizeof stored))
+        if (platform::GetProfileStruct(platform::kVelmoraIni, section, "ShowModeCurrent", &stored,
+                                       sizeof stored))
             mode |= stored & kLabelBits;
         else
             mode |= Marker().GarmentEdition ? 0x3000060u : 0x20u;

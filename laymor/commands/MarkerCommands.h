@@ -26,17 +26,17 @@ inline constexpr MarkerCommandId kNestingLoopCommand = 303;
 // When a command may run. Every bit names one condition; a row's guard is their sum.
 enum CommandGuard : unsigned {
     GuardNone = 0,
-    GuardIdle = 1u << 0,           // no batch runs and no nesting runs
-    GuardNoNesting = 1u << 1,      // no nesting runs
-    GuardNotCut = 1u << 2,         // not in cut/plot order mode (tool mode 57)
-    GuardCut = 1u << 3,            // in cut/plot order mode
-    GuardItems = 1u << 4,          // N >= 1
-    GuardTwoItems = 1u << 5,       // N >= 2
-    GuardRowPiece = 1u << 6,       // the bar row is one piece (row >= 0)
-    GuardRowInRange = 1u << 7,     // 0 <= row < P
-    GuardStripeAdjust = 1u << 8,   // Stripe Adjust is on
-    GuardStripesDefined = 1u << 9, // a plaid or stripe distance of 0.001 or more
-    GuardPartWindow = 1u << 10,    // the piece information window exists
+    GuardIdle = 1u << 0,            // no batch runs and no nesting runs
+    GuardNoNesting = 1u << 1,       // no nesting runs
+    GuardNotCut = 1u << 2,          // not in cut/plot order mode (tool mode 57)
+    GuardCut = 1u << 3,             // in cut/plot order mode
+    GuardItems = 1u << 4,           // N >= 1
+    GuardTwoItems = 1u << 5,        // N >= 2
+    GuardRowPiece = 1u << 6,        // the bar row is one piece (row >= 0)
+    GuardRowInRange = 1u << 7,      // 0 <= row < P
+    GuardStripeAdjust = 1u << 8,    // Stripe Adjust is on
+    GuardStripesDefined = 1u << 9,  // a plaid or stripe distance of 0.001 or more
+    GuardPartWindow = 1u << 10,     // the piece information window exists
     GuardAllSizesWindow = 1u << 11,
     GuardNestingRuns = 1u << 12,
     GuardNoInfoWindows = 1u << 13,  // neither information window is visible

@@ -103,15 +103,18 @@ void InstallCommandHooks()
     };
     h.HideInfoBalloon = [] { ShowInfoBalloon(-1); };
     NestingHooks().PumpMessages = [] {
-        if (CLaymorView* view = View(); view != nullptr && view->PumpMessages() != 0 &&
-                                        Marker().NestingBusyState != 0)
+        if (CLaymorView* view = View();
+            view != nullptr && view->PumpMessages() != 0 && Marker().NestingBusyState != 0)
             DispatchMarkerCommand(ClassicLayer().ClassicMainWindow, kStopCommand, 0, -1);
     };
     MarkerCommandHooks& c = CommandHooks();
     c.ResourceModule = [] { return ClassicLayer().ResourceModule; };
     c.ProgramWindow = [](int which) -> platform::Window* {
         const ClassicLayerState& s = ClassicLayer();
-        return which == 0 ? s.BoardWindow : which == 1 ? s.PartWindow : which == 2 ? s.AllSizesWindow : nullptr;
+        return which == 0   ? s.BoardWindow
+               : which == 1 ? s.PartWindow
+               : which == 2 ? s.AllSizesWindow
+                            : nullptr;
     };
     c.ShowClassicDialog = [](platform::Window* owner, std::function<bool(platform::Dialog&, int)> proc,
                              const char* name) { return ShowClassicDialog(owner, std::move(proc), name); };
@@ -132,7 +135,9 @@ void InstallCommandHooks()
     c.MergeMarkers = [](platform::Window* owner) { return MergeMarkerCommand(owner); };
     c.SaveMarker = [](platform::Window* owner) { return SaveMarkerCommand(owner) ? 1 : 0; };
     c.SaveMarkerAs = [](platform::Window* owner) { return SaveMarkerAsCommand(owner) ? 1 : 0; };
-    c.SaveNestingDialog = [](platform::Window* owner, int automatic) { return SaveNestingDialog(owner, automatic); };
+    c.SaveNestingDialog = [](platform::Window* owner, int automatic) {
+        return SaveNestingDialog(owner, automatic);
+    };
     c.SetAutoSaveFullMarkers = [](int on) { MarkerSettings().AutoSaveFullMarkers = on; };
     c.CloseProgram = [] {
         if (CLaymorView* view = View())

@@ -169,10 +169,10 @@ int OpenMarkerFile(platform::Window* owner, const std::string& path, int replace
     if (replace)
         NewMarker(1);
     CallDisplay(DisplayHooks().ShowWaitCursor, true);
-    const int mode = replace ? 0 : platform::GetProfileInt(platform::kVelmoraIni, kMarkerSettingsSection,
-                                                           "MergeVertical", 0) != 0
-                                       ? -1
-                                       : 1;
+    const int mode =
+        replace                                                                                           ? 0
+        : platform::GetProfileInt(platform::kVelmoraIni, kMarkerSettingsSection, "MergeVertical", 0) != 0 ? -1
+                                                                                                          : 1;
     const int result = ReadMarkerFile(path.c_str(), mode);
     MarkerState& m = Marker();
     if (result) {

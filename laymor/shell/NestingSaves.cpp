@@ -191,7 +191,7 @@ int SaveNesting(const char* path)
     const std::string& current = ClassicLayer().CurrentMarkerPath;
     // A marker named after its last numbered save keeps numbering from the name before.
     AutoSaveNames& names = LastAutoSave();
-    const std::string base = !given.empty()                                      ? given
+    const std::string base = !given.empty()                                    ? given
                              : !current.empty() && current == names.lastTarget ? names.base
                              : !current.empty()                                ? current
                              : !st.PathBackup.empty()                          ? st.PathBackup
@@ -287,7 +287,8 @@ int NestingStep()
         FinishRun();
         return 0;
     }
-    const int c = MarkerSettings().AutoSaveFullMarkers ? (CountAllPlacedInstances(0), SaveNesting(nullptr)) : 1;
+    const int c =
+        MarkerSettings().AutoSaveFullMarkers ? (CountAllPlacedInstances(0), SaveNesting(nullptr)) : 1;
     if (c == 0) {
         // A full marker was saved and emptied: the run goes on with what is left.
         m.NestingBusyState = 1;
@@ -308,13 +309,16 @@ int SaveNestingDialog(platform::Window* owner, int automatic)
         MarkerSettingsState& s = MarkerSettings();
         switch (command) {
         case 0: {
-            dialog.CheckDlgButton(IdcSaveOnlyNested, s.SaveOnlyNested ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-            dialog.CheckDlgButton(IdcWriteReports, s.JobLogEnabled ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-            dialog.CheckDlgButton(IdcWriteNst, s.AutoSaveWithNst ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            dialog.CheckDlgButton(IdcSaveOnlyNested,
+                                  s.SaveOnlyNested ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            dialog.CheckDlgButton(IdcWriteReports,
+                                  s.JobLogEnabled ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            dialog.CheckDlgButton(IdcWriteNst,
+                                  s.AutoSaveWithNst ? platform::BST_CHECKED : platform::BST_UNCHECKED);
             const std::string& current = ClassicLayer().CurrentMarkerPath;
             dialog.SetDlgItemText(IdcSaveName, !current.empty() ? current
-                                               : automatic     ? std::string("backup.dsp")
-                                                               : std::string());
+                                               : automatic      ? std::string("backup.dsp")
+                                                                : std::string());
             return true;
         }
         case platform::IDOK: {
@@ -336,7 +340,8 @@ int SaveNestingDialog(platform::Window* owner, int automatic)
                     if (const std::size_t at = question.find("%s"); at != std::string::npos)
                         question.replace(at, 2, std::filesystem::path(name).filename().string());
                     if (platform::ShowMessage(question, ClassicLayer().AppName,
-                                              platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+                                              platform::MB_YESNO | platform::MB_ICONQUESTION) !=
+                        platform::IDYES)
                         return true;
                 }
                 SaveNesting(name.c_str());

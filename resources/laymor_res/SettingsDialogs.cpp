@@ -68,7 +68,8 @@ DialogTemplate SaveUnplaced()
     t.controls.push_back({4263, ControlKind::Static, "", {226, 72, 408, 90}});
     t.controls.push_back({4265, ControlKind::Button, "Change LOG...", {320, 96, 408, 122}});
     t.controls.push_back({4166, ControlKind::CheckBox, "Create NST-file (cncKad) too", {12, 100, 300, 120}});
-    t.controls.push_back({602, ControlKind::CheckBox, "Save only nested parts (and zero remainders)", {12, 130, 408, 150}});
+    t.controls.push_back(
+        {602, ControlKind::CheckBox, "Save only nested parts (and zero remainders)", {12, 130, 408, 150}});
     t.controls.push_back({platform::IDOK, ControlKind::DefButton, "OK", {230, 172, 310, 198}});
     t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel", {320, 172, 408, 198}});
     return t;

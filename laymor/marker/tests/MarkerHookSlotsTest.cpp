@@ -50,8 +50,7 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
         bool ours = false;
         for (const char* table : {"MarkerDisplay.", "StyleReading.", "MarkerFileReading.", "MarkerPreview.",
                                   "JobLog.", "VersionDialogs.", "ClassicLayer.", "ModelStandIns.",
-                                  "EngineNestingSlots.", "RowPlacing.", "Squeeze.",
-                                  "MarkerCommandSlots."})
+                                  "EngineNestingSlots.", "RowPlacing.", "Squeeze.", "MarkerCommandSlots."})
             ours = ours || slot.name.rfind(table, 0) == 0;
         if (!ours)
             continue;

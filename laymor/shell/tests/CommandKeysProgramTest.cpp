@@ -45,8 +45,8 @@ bool ParseKey(const std::string& text, int* vk, unsigned* flags)
             return false;
     }
     static const std::pair<const char*, int> named[] = {
-        {"PgUp", 0x21}, {"PgDown", 0x22}, {"End", 0x23},   {"Home", 0x24},   {"Left", 0x25},
-        {"Up", 0x26},   {"Right", 0x27},  {"Down", 0x28},  {"Ins", 0x2D},    {"Del", 0x2E},
+        {"PgUp", 0x21}, {"PgDown", 0x22}, {"End", 0x23},       {"Home", 0x24}, {"Left", 0x25},
+        {"Up", 0x26},   {"Right", 0x27},  {"Down", 0x28},      {"Ins", 0x2D},  {"Del", 0x2E},
         {"Esc", 0x1B},  {"Return", 0x0D}, {"Backspace", 0x08},
     };
     for (const auto& [name, code] : named)

@@ -215,7 +215,8 @@ TEST_F(MarkerOpeningTest, AnIncompleteSolutionIsToldAndCancelSavesNothing)
     platform::headless::PushMessageBoxAnswer(platform::IDCANCEL);
     EXPECT_EQ(laymor::AskWriteJobLog(), platform::IDCANCEL);
     ASSERT_EQ(platform::headless::MessageBoxes().size(), 1u);
-    EXPECT_NE(platform::headless::MessageBoxes()[0].text.find("Placed only 2 pieces from 6"), std::string::npos);
+    EXPECT_NE(platform::headless::MessageBoxes()[0].text.find("Placed only 2 pieces from 6"),
+              std::string::npos);
     // During a batch with the job log on: Yes without a question.
     laymor::MarkerSettings().JobLogEnabled = 1;
     laymor::BatchHandOver().BatchRunning = 1;
