@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/canvas/InfoBalloon.h"
@@ -461,9 +463,12 @@ int CmdStopBatch(const CommandCall& c)
 
 int CmdBatchMessages(const CommandCall&)
 {
-    // The batch runner's message file is its own; without a batch there is none to read.
-    platform::ShowMessage(platform::ResText(kBatchMessageMissing), AppName(),
-                          platform::MB_OK | platform::MB_ICONWARNING);
+    const std::string path = platform::CallHook(CommandHooks().BatchMessagePath, std::string());
+    std::error_code ec;
+    // A readable file goes to the batch runner's BATCHCHECK dialog, which is still to come.
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec) || std::ifstream(path).fail())
+        platform::ShowMessage(platform::ResText(kBatchMessageMissing), AppName(),
+                              platform::MB_OK | platform::MB_ICONWARNING);
     return -1;
 }
 
@@ -972,6 +977,6 @@ namespace {
 MarkerCommandHooks& MarkerCommandSlots() { return laymor::CommandHooks(); }
 }  // namespace
 VELMORA_HOOK_TABLE(MarkerCommandHooks, MarkerCommandSlots, ResourceModule, ProgramWindow, ShowClassicDialog,
-                   HideFloatingWindows, BatchRunning, StopBatch, SwitchViewPart, ViewPartShown, NewMarker,
-                   OpenMarker, MergeMarkers, SaveMarker, SaveMarkerAs, SaveNestingDialog,
-                   SetAutoSaveFullMarkers, CloseProgram, RunNestingLoop, RefreshBars);
+                   HideFloatingWindows, BatchRunning, StopBatch, BatchMessagePath, SwitchViewPart,
+                   ViewPartShown, NewMarker, OpenMarker, MergeMarkers, SaveMarker, SaveMarkerAs,
+                   SaveNestingDialog, SetAutoSaveFullMarkers, CloseProgram, RunNestingLoop, RefreshBars);

@@ -120,6 +120,8 @@ struct MarkerCommandHooks {
     // A batch file runs; Stop Batch ends it (its file name cleared).
     std::function<int()> BatchRunning;
     std::function<void()> StopBatch;
+    // The message file of the running batch (empty when none).
+    std::function<std::string()> BatchMessagePath;
     // The view switches 57 (full length), 5204 (piece bar), 91 (size list), 5205 (spread):
     // toggles and lays the windows out; ViewPartShown tells the state.
     std::function<void(int id)> SwitchViewPart;

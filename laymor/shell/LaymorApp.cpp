@@ -102,6 +102,7 @@ void InstallCommandHooks()
         DispatchMarkerCommand(window, command, 0, GetSelectedPieceIndex());
     };
     h.HideInfoBalloon = [] { ShowInfoBalloon(-1); };
+    DisplayHooks().HideItemInfo = [] { ShowInfoBalloon(-1); };
     NestingHooks().PumpMessages = [] {
         if (CLaymorView* view = View();
             view != nullptr && view->PumpMessages() != 0 && Marker().NestingBusyState != 0)
@@ -120,6 +121,7 @@ void InstallCommandHooks()
                              const char* name) { return ShowClassicDialog(owner, std::move(proc), name); };
     c.HideFloatingWindows = [] { HideFloatingWindows(); };
     c.BatchRunning = [] { return BatchHandOver().BatchRunning; };
+    c.BatchMessagePath = [] { return BatchHandOver().BatchMessagePath; };
     c.StopBatch = [] {
         BatchHandOver().BatchRunning = 0;
         BatchHandOver().BatchFilePath.clear();

@@ -14,7 +14,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"MarkerDisplay.SetFlipToggle", "board tools"},
         {"StyleReading.SequenceInternalsForCutting", "internals cutting sequence"},
         {"StyleReading.RecordMaterialNames", "user name lists"},
-        {"MarkerDisplay.HideItemInfo", "item information bubble"},
         {"MarkerDisplay.SelectBoardTool", "board tools"},
         {"MarkerDisplay.CutPlotOrderView", "board view modes"},
         {"MarkerDisplay.FlashRect", "board (flashing)"},
