@@ -12,10 +12,12 @@
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/canvas/BoardZoom.h"
 #include "laymor/dialogs/MarkerDefinitionDlg.h"
+#include "laymor/dialogs/MarkerVersionDialogs.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerFile.h"
+#include "laymor/markerfile/MarkerVersions.h"
 #include "laymor/nesting/EngineNesting.h"
 #include "laymor/orders/JobLog.h"
 #include "laymor/output/MarkerPainting.h"
@@ -276,6 +278,15 @@ int AskWriteJobLog()
         else if (Marker().Items.count > 0 && st.JobLogEnabled)
             answer = platform::ShowMessage(platform::ResText(kWriteLogQuestion), AppName(),
                                            platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
+    }
+    // A history that keeps a version of every save asks for its comment; only OK lets the
+    // log line follow.
+    CVersionsData* history = MarkerReadWrite().History();
+    if (answer != platform::IDCANCEL && !BatchHandOver().BatchRunning && history != nullptr &&
+        history->GetAutomaticSaveVersion()) {
+        CCommentDlgLaymor comment(s.ClassicMainWindow);
+        if (comment.DoModal() != platform::IDOK && answer == platform::IDYES)
+            answer = platform::IDNO;
     }
     s.ModalDialogActive = 0;
     return answer;

@@ -31,7 +31,9 @@ int MarkerFileDialog(platform::Window* owner, int open, int current, std::string
 int CheckFileWritable(platform::Window* owner, const std::string& path);
 
 // Before a save: the incomplete-solution warning, then the question whether the job log
-// gets a line (during a batch the answer is the job-log switch). IDYES, IDNO or IDCANCEL.
+// gets a line (during a batch the answer is the job-log switch), then, when the version
+// history keeps a version of every save, its comment (Cancel there: no log line). IDYES,
+// IDNO or IDCANCEL.
 // The line itself is written by the save once the marker file is written
 // (WriteJobLogLine), never for a failed save.
 int AskWriteJobLog();

@@ -18,6 +18,7 @@
 #include "laymor/marker/PlacedItem.h"
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/markerfile/MarkerFileState.h"
+#include "laymor/markerfile/MarkerVersions.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/MarkerOpening.h"
 #include "laymor/shell/MarkerSettings.h"
@@ -25,6 +26,7 @@
 #include "laymor/testing/ClassicHostTest.h"
 #include "platform/headless.h"
 #include "platform/profile.h"
+#include "resources/utility_res/utility_res.h"
 
 namespace {
 
@@ -229,6 +231,29 @@ TEST_F(MarkerOpeningTest, AnIncompleteSolutionIsToldAndCancelSavesNothing)
         laymor::PieceAt(i)->quantity = 1;
     EXPECT_EQ(laymor::AskWriteJobLog(), platform::IDNO);
     EXPECT_EQ(platform::headless::MessageBoxes().size(), 1u);
+}
+
+TEST_F(MarkerOpeningTest, AHistoryOfEverySaveAsksForTheComment)
+{
+    laymor::NewMarker(1);
+    BuildMarker(2);
+    laymor::MarkerSettings().JobLogEnabled = 1;
+    LoadUtilityRes();  // the comment dialog's template
+    CVersionsData* history = laymor::MarkerReadWrite().History();
+    ASSERT_NE(history, nullptr);
+    history->SetAutomaticSaveVersion(1);
+    // Yes to the log, the comment cancelled: no log line.
+    platform::headless::PushMessageBoxAnswer(platform::IDYES);
+    bool asked = false;
+    platform::headless::PushDialogHandler([&asked](platform::Dialog& d) {
+        asked = true;
+        d.SendCommand(platform::IDCANCEL);
+    });
+    EXPECT_EQ(laymor::AskWriteJobLog(), platform::IDNO);
+    EXPECT_TRUE(asked);
+    platform::headless::PushMessageBoxAnswer(platform::IDYES);
+    platform::headless::PushDialogHandler([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    EXPECT_EQ(laymor::AskWriteJobLog(), platform::IDYES);
 }
 
 TEST_F(MarkerOpeningTest, EveryWayThatReplacesAModifiedMarkerAsksFirst)
