@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -48,6 +49,7 @@ constexpr double kStripeTolerance = 0.001;
 constexpr int kCutOrderMode = kCutPlotOrderToolMode;
 constexpr std::uint32_t kLabelBits = 0x870000f8u;
 constexpr int kBatchMessageMissing = 10224;
+constexpr int kBatchNestingCanceled = 10230;
 constexpr int kIntersectionsBeforeSave = 10338;
 constexpr int kAppNameString = 10051;
 
@@ -432,9 +434,19 @@ int CmdStop(const CommandCall&)
     EngineNesting().StopRequested = 1;
     m.NestingBusyState = 0;
     UnlockAllPieces();
-    s.NestingElapsed += platform::MillisecondsOfDay() - s.NestingStartTick;
+    if (state != 3)
+        s.NestingElapsed += platform::MillisecondsOfDay() - s.NestingStartTick;
     if (state != 3 && state != 5) {
-        Refresh(0, -1, 1);
+        // A batch's nesting stopped by hand says so in the batch's message file.
+        const std::string messages = platform::CallHook(CommandHooks().BatchMessagePath, std::string());
+        const std::string line = platform::ResText(kBatchNestingCanceled);
+        if (BatchRuns() != 0 && !messages.empty() && !line.empty())
+            if (std::FILE* f = std::fopen(messages.c_str(), "a")) {
+                std::fprintf(f, "%s\n", line.c_str());
+                std::fclose(f);
+            }
+        if (platform::Window* parts = ProgramWindow(3))
+            parts->InvalidateRect(nullptr, true);
         UpdateUsedLengthLine(0.0);
         UpdateItemBundleNumbers();
     }

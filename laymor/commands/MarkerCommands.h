@@ -110,7 +110,7 @@ MarkerCommandState& MarkerCommands();
 struct MarkerCommandHooks {
     // The resource library the dialogs come from.
     std::function<platform::ResModule()> ResourceModule;
-    // The program's windows: 0 board, 1 piece information, 2 all sizes information.
+    // The program's windows: 0 board, 1 piece information, 2 all sizes information, 3 parts.
     std::function<platform::Window*(int which)> ProgramWindow;
     // A classic dialog by template name; the dialog's result.
     std::function<int(platform::Window* owner, std::function<bool(platform::Dialog&, int)> proc,

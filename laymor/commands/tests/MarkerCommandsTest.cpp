@@ -4,6 +4,7 @@
 // the commands do what they say with the result they give.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -308,6 +309,17 @@ TEST_F(MarkerCommandsTest, NestingStartsStopsAndACancelledClearStartsNothing)
     EXPECT_EQ(Marker().NestingBusyState, 0);
     EXPECT_EQ(laymor::EngineNesting().StopRequested, 1);
     EXPECT_EQ(Run(60), -1);  // nothing runs: nothing happens
+
+    // A batch's nesting stopped by hand: the line in the batch's message file.
+    const std::string messages = env.Path("batch.msg");
+    CommandHooks().BatchMessagePath = [&messages] { return messages; };
+    batch = 1;
+    Marker().NestingBusyState = 1;
+    Run(60);
+    std::ifstream in(messages);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "### Batch was canceled during nesting ");
 }
 
 TEST_F(MarkerCommandsTest, SaveAsksAboutOverlapsFirst)
