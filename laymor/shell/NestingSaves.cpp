@@ -24,7 +24,7 @@
 #include "platform/StateReset.h"
 #include "platform/messagebox.h"
 #include "plotter/export/ExportJob.h"
-#include "plotter/export/ExportPolylines.h"
+#include "plotter/export/ExportEntities.h"
 
 namespace laymor {
 
@@ -172,9 +172,13 @@ int WriteNestingNst(const std::string& path)
     for (int i = 0; outline != nullptr && i < m.Items.count; ++i) {
         if (!GetPlacedOutline(outline, i, 0) || outline->pointCount < 2)
             continue;
-        exp_polyline(job, "0", 1);
-        for (int k = 0; k < outline->pointCount; ++k)
-            exp_polyline_line(job, outline->Points()[k].x, outline->Points()[k].y, "0");
+        // Separate lines: NST takes no polylines.
+        const InterfacePoint* p = outline->Points();
+        for (int k = 0; k < outline->pointCount; ++k) {
+            const InterfacePoint& a = p[k];
+            const InterfacePoint& b = p[(k + 1) % outline->pointCount];
+            exp_line(job, a.x, a.y, b.x, b.y, "0", 0);
+        }
     }
     if (outline != nullptr)
         ReleaseScratchPiece();
