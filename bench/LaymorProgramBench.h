@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,16 @@
 #include "platform/ui.h"
 
 namespace laymorbench {
+
+// A settings home of the bench's own (a folder named so in the temporary folder), made
+// the program's settings home; its path.
+inline std::string UseBenchHome(const char* name)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / name;
+    std::filesystem::create_directories(dir);
+    setenv("VELMORA_HOME", dir.c_str(), 1);
+    return dir.string();
+}
 
 struct Program {
     laymor::CLaymorApp app;

@@ -44,12 +44,7 @@ constexpr int kCopies = 2;
 
 const std::string& Home()
 {
-    static const std::string home = [] {
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "laymor_open_bench";
-        std::filesystem::create_directories(dir);
-        setenv("VELMORA_HOME", dir.c_str(), 1);
-        return dir.string();
-    }();
+    static const std::string home = laymorbench::UseBenchHome("laymor_open_bench");
     return home;
 }
 

@@ -35,12 +35,7 @@ constexpr int kPieces = 600;
 // A settings home of the bench's own.
 const std::string& Home()
 {
-    static const std::string home = [] {
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "laymor_startup_bench";
-        std::filesystem::create_directories(dir);
-        setenv("VELMORA_HOME", dir.c_str(), 1);
-        return dir.string();
-    }();
+    static const std::string home = laymorbench::UseBenchHome("laymor_startup_bench");
     return home;
 }
 
