@@ -21,6 +21,7 @@
 #include "laymor/shell/LaymorApp.h"
 #include "laymor/shell/LaymorView.h"
 #include "laymor/shell/MainFrame.h"
+#include "bench/LaymorProgramBench.h"
 #include "platform/StateReset.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/QtOffscreen.h"
@@ -34,12 +35,7 @@ constexpr int kPieces = 600;
 // A settings home of the bench's own.
 const std::string& Home()
 {
-    static const std::string home = [] {
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "laymor_startup_bench";
-        std::filesystem::create_directories(dir);
-        setenv("VELMORA_HOME", dir.c_str(), 1);
-        return dir.string();
-    }();
+    static const std::string home = laymorbench::UseBenchHome("laymor_startup_bench");
     return home;
 }
 
@@ -75,33 +71,10 @@ const std::string& MarkerPath()
     return path;
 }
 
-struct Program {
-    laymor::CLaymorApp app;
-    laymor::CMainFrame* frame = nullptr;
-};
-
-std::unique_ptr<Program> StartProgram(const std::string& commandLine)
-{
-    platform::ResetRegisteredState();
-    auto p = std::make_unique<Program>();
-    if (!p->app.InitInstance(commandLine))
-        std::abort();
-    p->frame = p->app.MainWnd();
-    platform::PumpMessages();
-    p->frame->View()->OnDeferredStartUp();
-    p->frame->UpdateCommandUI();
-    platform::PumpMessages();
-    return p;
-}
-
-void StopProgram(std::unique_ptr<Program> p)
-{
-    laymor::CloseClassicLayer(p->frame);
-    p->frame->DestroyWindow();
-    p->app.ExitInstance();
-    p.reset();
-    platform::ResetRegisteredState();
-}
+using laymorbench::Program;
+using laymorbench::Seconds;
+using laymorbench::StartProgram;
+using laymorbench::StopProgram;
 
 void SetUpQt()
 {
@@ -109,13 +82,6 @@ void SetUpQt()
     platform::qt::SetUnattended(true);
     Home();
     MarkerPath();
-}
-
-double Seconds(const std::function<void()>& f)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void BM_EmptyStartUp(benchmark::State& state)

@@ -1,6 +1,3 @@
-#include "laymor/canvas/BoardTransform.h"
-#include "laymor/tools/PieceMoving.h"
-#include "laymor/tools/ToolHooks.h"
 #include "laymor/shell/LaymorApp.h"
 
 #include <cstdio>
@@ -9,8 +6,13 @@
 
 #include "finder/FinderDlg.h"
 #include "import/dialogs/ImportDll.h"
+#include "laymor/canvas/BoardTransform.h"
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/canvas/BoardZoom.h"
+#include "laymor/canvas/InfoBalloon.h"
+#include "laymor/commands/MarkerCommands.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/nesting/EngineNesting.h"
 #include "laymor/dialogs/MarkerVersionDialogs.h"
 #include "laymor/dialogs/StyleSelection.h"
 #include "laymor/marker/MarkerHooks.h"
@@ -23,7 +25,13 @@
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorView.h"
 #include "laymor/shell/MainFrame.h"
+#include "laymor/shell/MarkerOpening.h"
 #include "laymor/shell/MarkerSettings.h"
+#include "laymor/shell/NestingSaves.h"
+#include "laymor/output/PrintPage.h"
+#include "laymor/tools/PieceMoving.h"
+#include "laymor/tools/ToolHooks.h"
+#include "platform/profile.h"
 #include "laymor/shell/PieceBar.h"
 #include "laymor/shell/SplashWindow.h"
 #include "laymor/shell/StatusLine.h"
@@ -56,8 +64,7 @@ enum AppCommand : int {
 
 constexpr int kCorruptedFile = 61204;
 constexpr int kMarkerOpenFailure = 61411;
-constexpr int kSaveMarkerTitle = 10130;
-constexpr int kSaveMarkerFailure = 10336;
+constexpr int kSaveCommand = 13;
 
 bool IsBatchPath(const std::string& path)
 {
@@ -71,63 +78,11 @@ bool Readable(const std::string& path)
     return std::filesystem::is_regular_file(path, ec);
 }
 
-// The marker the user chooses, or empty when the dialog was cancelled.
-std::string ChooseMarkerToOpen(platform::Window* owner)
-{
-    const std::string filter = platform::ResText(10127) + "|*.dsp;*.DSP||";
-    platform::FileDialog dialog(true, "dsp", "", platform::OFN_FILEMUSTEXIST | platform::OFN_HIDEREADONLY,
-                                filter.c_str(), owner);
-    dialog.m_ofn.title = platform::ResText(10126);
-    return dialog.DoModal() == platform::IDOK ? dialog.GetPathName() : std::string();
-}
-
-// The path the user chooses to save the marker to, or empty when the dialog was cancelled.
-std::string ChooseMarkerToSave(platform::Window* owner)
-{
-    const std::string filter = platform::ResText(10127) + "|*.dsp;*.DSP||";
-    const std::string& current = ClassicLayer().CurrentMarkerPath;
-    platform::FileDialog dialog(false, "dsp", current.c_str(),
-                                platform::OFN_OVERWRITEPROMPT | platform::OFN_HIDEREADONLY, filter.c_str(),
-                                owner);
-    dialog.m_ofn.title = platform::ResText(kSaveMarkerTitle);
-    if (dialog.DoModal() != platform::IDOK)
-        return {};
-    std::string path = dialog.GetPathName();
-    if (!path.empty() && std::filesystem::path(path).extension().empty())
-        path += ".dsp";
-    return path;
-}
-
-bool WriteMarkerTo(const std::string& path)
-{
-    if (!SaveMarkerFile(path.c_str())) {
-        platform::ShowMessage(platform::ResText(kSaveMarkerFailure) + "\n" + path, ClassicLayer().AppName,
-                              platform::MB_OK | platform::MB_ICONWARNING);
-        return false;
-    }
-    Marker().MarkerModified = 0;
-    ClassicLayer().CurrentMarkerPath = path;
-    if (ClassicHooks().SetMarkerFilePath)
-        ClassicHooks().SetMarkerFilePath(path);
-    UpdateMainTitle();
-    return true;
-}
-
 }  // namespace
 
-bool SaveMarkerAs(platform::Window* owner)
-{
-    const std::string path = ChooseMarkerToSave(owner);
-    return !path.empty() && WriteMarkerTo(path);
-}
+bool SaveMarkerAs(platform::Window* owner) { return SaveMarkerAsCommand(owner); }
 
-bool SaveMarker(platform::Window* owner)
-{
-    const std::string& path = ClassicLayer().CurrentMarkerPath;
-    if (path.empty())
-        return SaveMarkerAs(owner);
-    return WriteMarkerTo(path);
-}
+bool SaveMarker(platform::Window* owner) { return SaveMarkerCommand(owner); }
 
 CLaymorApp* LaymorApp() { return g_app; }
 
@@ -136,6 +91,86 @@ void UpdateMainTitle()
     if (CMainFrame* frame = MainFrame())
         frame->SetWindowText(MarkerWindowTitle());
 }
+
+namespace {
+
+CLaymorView* View()
+{
+    CMainFrame* frame = MainFrame();
+    return frame != nullptr ? frame->View() : nullptr;
+}
+
+// The commands' dispatcher and the slots it asks of the program.
+void InstallCommandHooks()
+{
+    ClassicLayerHooks& h = ClassicHooks();
+    h.DispatchMarkerCommand = [](platform::Window* window, int command) {
+        DispatchMarkerCommand(window, command, 0, GetSelectedPieceIndex());
+    };
+    h.HideInfoBalloon = [] { ShowInfoBalloon(-1); };
+    DisplayHooks().HideItemInfo = [] { ShowInfoBalloon(-1); };
+    NestingHooks().PumpMessages = [] {
+        if (CLaymorView* view = View();
+            view != nullptr && view->PumpMessages() != 0 && Marker().NestingBusyState != 0)
+            DispatchMarkerCommand(ClassicLayer().ClassicMainWindow, kStopCommand, 0, -1);
+    };
+    MarkerCommandHooks& c = CommandHooks();
+    c.ResourceModule = [] { return ClassicLayer().ResourceModule; };
+    c.ProgramWindow = [](int which) -> platform::Window* {
+        const ClassicLayerState& s = ClassicLayer();
+        return which == 0   ? s.BoardWindow
+               : which == 1 ? s.PartWindow
+               : which == 2 ? s.AllSizesWindow
+                            : nullptr;
+    };
+    c.ShowClassicDialog = [](platform::Window* owner, std::function<bool(platform::Dialog&, int)> proc,
+                             const char* name) { return ShowClassicDialog(owner, std::move(proc), name); };
+    c.HideFloatingWindows = [] { HideFloatingWindows(); };
+    c.BatchRunning = [] { return BatchHandOver().BatchRunning; };
+    c.BatchMessagePath = [] { return BatchHandOver().BatchMessagePath; };
+    c.StopBatch = [] {
+        BatchHandOver().BatchRunning = 0;
+        BatchHandOver().BatchFilePath.clear();
+    };
+    c.SwitchViewPart = [](int id) { SwitchViewPart(id); };
+    c.ViewPartShown = [](int id) { return ViewPartShown(id); };
+    c.NewMarker = [](platform::Window*) { return NewMarkerDocument(); };
+    c.OpenMarker = [](platform::Window*) {
+        std::string path;
+        return ChooseMarkerToOpen(&path) && !path.empty() && LaymorApp() != nullptr &&
+               LaymorApp()->OpenMarkerOrBatch(path, nullptr);
+    };
+    c.MergeMarkers = [](platform::Window* owner) { return MergeMarkerCommand(owner); };
+    c.SaveMarker = [](platform::Window* owner) { return SaveMarkerCommand(owner) ? 1 : 0; };
+    c.SaveMarkerAs = [](platform::Window* owner) { return SaveMarkerAsCommand(owner) ? 1 : 0; };
+    c.SaveNestingDialog = [](platform::Window* owner, int automatic) {
+        return SaveNestingDialog(owner, automatic);
+    };
+    c.SetAutoSaveFullMarkers = [](int on) { MarkerSettings().AutoSaveFullMarkers = on; };
+    c.CloseProgram = [] {
+        if (CLaymorView* view = View())
+            view->PostClose();
+    };
+    c.RunNestingLoop = [] {
+        if (CLaymorView* view = View())
+            view->PostNestingLoop();
+    };
+    c.RefreshBars = [] {
+        if (CMainFrame* frame = MainFrame())
+            frame->UpdateCommandUI();
+    };
+    // In colour when the setting "PrintColor" is on (a PDF printer reports no colours).
+    c.PrintMarker = [] {
+        std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
+        if (!printer)
+            return;
+        PrintJob().colorPrinting =
+            platform::GetProfileInt(platform::kVelmoraIni, ClassicLayer().AppName, "PrintColor", 0) != 0;
+        PrintMarkerDocument(*printer, 1, GetMarkerFileTitle(ClassicLayer().CurrentMarkerPath));
+    };
+}
+
+}  // namespace
 
 void InstallLaymorHookSlots()
 {
@@ -182,6 +217,7 @@ void InstallLaymorHookSlots()
         RefreshPieceBarEntry(record, recount, composites);
     };
     tools.UpdatePartsWindow = [] { UpdateMarkerWindow(ClassicLayer().PartsWindow); };
+    InstallCommandHooks();
     h.ShowSplash = [](int bitmapId, int seconds) {
         ShowSplash(bitmapId, seconds, ClassicLayer().ResourceModule);
     };
@@ -251,47 +287,23 @@ bool CLaymorApp::OpenMarkerOrBatch(const std::string& path, platform::Window* ow
     }
     if (!ConfirmDiscardMarker(owner))
         return false;
-    PrepareMarkerReplace();
-    NewMarker(1);
     // Every open reads the file again, also the marker already open.
-    if (!ReadMarkerFile(path.c_str(), 0)) {
-        NewMarker(1);
+    if (!OpenMarkerDocument(path)) {
         char text[1024];
         std::snprintf(text, sizeof text, platform::ResText(kMarkerOpenFailure).c_str(), path.c_str());
         platform::ShowMessage(text, ClassicLayer().AppName, platform::MB_OK | platform::MB_ICONWARNING);
         return false;
     }
-    SetMarkerFilePath(path);
-    RebuildPieceBar();
-    // A loaded marker lays the windows out anew, the spread's share computed afresh.
-    if (ClassicHooks().LayoutMarkerWindows)
-        ClassicHooks().LayoutMarkerWindows(ClassicLayer().ClassicMainWindow, 1);
-    // Pieces beyond the marker's end (a marker saved by another program) make it longer.
-    if (IsMarkerDefined())
-        FitItemsToMarker(1, 0);
-    BoardZoomBack(1, 0);
-    UpdateStatusLine(nullptr);
-    UpdateMainTitle();
-    if (CMainFrame* frame = MainFrame())
-        frame->UpdateCommandUI();
     return true;
 }
 
 bool CLaymorApp::OnAppCommand(int id)
 {
     switch (id) {
-    case CmdFileNew:
-        if (ConfirmDiscardMarker(m_frame.get())) {
-            PrepareMarkerReplace();
-            NewMarker(1);
-            ClassicLayer().CurrentMarkerPath.clear();
-            UpdateMainTitle();
-            UpdateBoardView();
-        }
-        return true;
+    case CmdFileNew: NewMarkerDocument(); return true;
     case CmdFileOpen: {
-        const std::string path = ChooseMarkerToOpen(m_frame.get());
-        if (path.empty())
+        std::string path;
+        if (!ChooseMarkerToOpen(&path) || path.empty())
             return true;
         std::error_code ec;
         const auto size = std::filesystem::file_size(path, ec);
@@ -305,7 +317,9 @@ bool CLaymorApp::OnAppCommand(int id)
             OpenMarkerOrBatch(path, nullptr);
         return true;
     }
-    case CmdFileSave: SaveMarker(m_frame.get()); return true;
+    case CmdFileSave:
+        DispatchMarkerCommand(ClassicLayer().ClassicMainWindow, kSaveCommand, 0, GetSelectedPieceIndex());
+        return true;
     case CmdHistory:
         // The marker's stored versions; opening one replaces the marker, so a modified
         // marker is asked about first.

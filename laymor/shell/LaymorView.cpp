@@ -1,25 +1,16 @@
 #include "laymor/shell/LaymorView.h"
 
-#include "laymor/dialogs/ColorsDialog.h"
-#include "laymor/dialogs/MarkerDefinitionDlg.h"
-#include "laymor/dialogs/MarkerDisplaySheet.h"
-#include "laymor/dialogs/StyleSelection.h"
-#include "laymor/dialogs/SettingsDialogs.h"
-#include "laymor/marker/MarkerHooks.h"
-#include "laymor/canvas/BoardWindow.h"
+#include "laymor/commands/MarkerCommands.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/nesting/EngineNesting.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorApp.h"
 #include "laymor/shell/MainFrame.h"
-#include "laymor/marker/PieceRecord.h"
+#include "laymor/shell/NestingSaves.h"
 #include "laymor/output/MarkerPainting.h"
-#include "laymor/output/MarkerPicture.h"
-#include "laymor/output/PrintPage.h"
 #include "laymor/tools/MeasureMarks.h"
-#include "laymor/tools/PieceMoving.h"
-#include "platform/CallHook.h"
 #include "platform/clock.h"
-#include "platform/profile.h"
 
 namespace laymor {
 
@@ -30,188 +21,15 @@ constexpr int kStartUpTimer = 22222;
 // The quit kept during a long operation, carried out from the event loop once it ended.
 constexpr int kPendingQuitTimer = 22223;
 constexpr int kBarUpdatePeriodMs = 1000;
-
-// The marker commands whose dialogs the shell has; the view opens them itself until the
-// classic command dispatcher takes them.
-enum ShellDialogCommand : int {
-    CmdAbout = 17,
-    CmdWorkingUnits = 99,
-    CmdFonts = 5146,
-    CmdSaveAs = 14,
-    CmdColors = 58,
-    CmdMarkerDefinitions = 43,
-    CmdDisplaySheet = 5132,
-    CmdOpenStyleFiles = 12,
-};
-
-// Repaints what shows lengths after the units changed: the open piece information windows.
-void RefreshUnitWindows()
-{
-    for (platform::Window* w : {ClassicLayer().PartWindow, ClassicLayer().AllSizesWindow})
-        if (w != nullptr && w->IsWindow() && w->IsWindowVisible())
-            w->InvalidateRect(nullptr, true);
-}
-
-// ---- Placing, keyboard moves, the marker picture and the measure tool ---------------
-// Routed from the view until the command dispatcher takes them: id, guard, operation.
-constexpr int CmdCopyMarker = 5183;
-constexpr int CmdPrint = 71;
-
-// The marker on the default printer in pages along its length; in colour when the setting
-// "PrintColor" is on (a PDF printer reports no number of colours).
-void PrintMarkerCommand()
-{
-    std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
-    if (!printer)
-        return;
-    PrintJob().colorPrinting =
-        platform::GetProfileInt(platform::kVelmoraIni, ClassicLayer().AppName, "PrintColor", 0) != 0;
-    PrintMarkerDocument(*printer, 1, GetMarkerFileTitle(ClassicLayer().CurrentMarkerPath));
-}
-
-bool IsPlacingCommandAvailable(int id)
-{
-    const MarkerState& m = Marker();
-    const bool idle = m.NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
-    switch (id) {
-    case CmdPlace:
-    case CmdPlaceOneBundle: return idle && IsMarkerDefined() && m.Pieces.count > 0;
-    case CmdNudgeLeft:
-    case CmdNudgeDown:
-    case CmdNudgeRight:
-    case CmdNudgeUp: return idle && m.Items.count > 0;
-    case CmdCopyMarker:
-    case CmdMeasureTool: return IsMarkerDefined() != 0;
-    case CmdPrint: return idle && IsMarkerDefined() && m.Items.count > 0;
-    default: return id >= CmdPlaceFoldedLeft && id <= CmdPlaceFoldedRightDown && idle && m.Pieces.count > 0;
-    }
-}
-
-bool RunPlacingCommand(int id)
-{
-    if (!IsPlacingCommandAvailable(id))
-        return false;
-    platform::CallHook(ClassicHooks().HideInfoBalloon);
-    switch (id) {
-    case CmdPlace: PlaceSelectedPieces(0, GetFoldKeyDirection(), 0); break;
-    case CmdPlaceOneBundle: {
-        // Every plain piece of the chosen piece's size joins the selection for the bundle,
-        // and the choice is put back afterwards.
-        const int row = GetSelectedPieceIndex();
-        const int chosen = row < 0 ? row : SelectSizeSetInBar(row);
-        PlaceSelectedPieces(1, 0, kPlaceBundle);
-        if (row != chosen)
-            SelectOnlyPiece(row, 1);
-        break;
-    }
-    case CmdNudgeLeft:
-    case CmdNudgeDown:
-    case CmdNudgeRight:
-    case CmdNudgeUp: NudgeSelectedItems(id); break;
-    case CmdCopyMarker: CopyMarkerPicture(0); break;
-    case CmdPrint: PrintMarkerCommand(); break;
-    case CmdMeasureTool:
-        EraseMeasureMarks();
-        MarkerPaint().BoardToolMode = kMeasureToolMode;
-        break;
-    default: PlacePieceFromBar(GetSelectedPieceIndex(), 0, 1, FoldOfPlacingCommand(id)); break;
-    }
-    return true;
-}
-// ---- end of placing commands ---------------------------------------------------------
-
-// Stripe matching, routed from here until the classic command dispatcher takes it:
-// 54 Options, Stripe Adjust (no guard): toggles it; a defined marker with a stripe or
-// plaid distance is repainted.
-enum StripeCommand : int { CmdStripeAdjust = 54 };
-
-bool IsStripeCommand(int id) { return id == CmdStripeAdjust; }
-
-bool RunStripeCommand(int id)
-{
-    if (id != CmdStripeAdjust)
-        return false;
-    MarkerState& m = Marker();
-    m.StripeAdjust = m.StripeAdjust ? 0 : 1;
-    if (IsMarkerDefined() && (m.Stripes.xStep > 0.001 || m.Stripes.yStep > 0.001))
-        if (platform::Window* board = ClassicLayer().BoardWindow)
-            InvalidateMarkerWindow(board, nullptr, true);
-    return true;
-}
-
-void CheckStripeCommand(int id, platform::CommandUI& ui)
-{
-    if (id == CmdStripeAdjust)
-        ui.checked = Marker().StripeAdjust != 0;
-}
-
-bool RunShellDialogCommand(int id)
-{
-    platform::Window* owner = ClassicLayer().BoardWindow;
-    switch (id) {
-    case CmdAbout: {
-        CAboutDialog about(ClassicLayer().AppName, owner, ClassicLayer().ResourceModule);
-        about.DoModal();
-        return true;
-    }
-    case CmdWorkingUnits:
-        ShowClassicDialog(owner, WorkingUnitsDlgProc, "WORKING_UNITS");
-        RefreshUnitWindows();
-        return true;
-    case CmdFonts: ShowClassicDialog(owner, FontsDlgProc, "FONTS"); return true;
-    case CmdSaveAs: SaveMarkerAs(owner); return true;
-    case CmdMarkerDefinitions: {
-        CMarkerDefinitionDlg definitions(owner, ClassicLayer().ResourceModule,
-                                         BatchHandOver().BatchRunning != 0);
-        definitions.DoModal();
-        UpdateBoardView();
-        return true;
-    }
-    case CmdDisplaySheet: {
-        platform::ResourceScope scope(ClassicLayer().ResourceModule);
-        CMarkerDisplaySheet sheet(nullptr);
-        sheet.DoModal();
-        return true;
-    }
-    case CmdOpenStyleFiles: {
-        if (Marker().NestingBusyState != 0)
-            return true;
-        platform::ResourceScope scope(ClassicLayer().ResourceModule);
-        CSelectStyleFilesDlg styles(owner, Marker().GarmentEdition != 0, ClassicLayer().AppName);
-        styles.DoModal();
-        CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 1, 1);
-        UpdateBoardView();
-        return true;
-    }
-    case CmdColors: {
-        platform::ResourceScope scope(ClassicLayer().ResourceModule);
-        CColorsDialog colors(owner);
-        colors.DoModal();
-        return true;
-    }
-    default: return RunPlacingCommand(id) || RunStripeCommand(id);
-    }
-}
+constexpr int kMeasureToolCommand = 5012;
 
 }  // namespace
 
 bool IsMarkerCommandAvailable(int id)
 {
-    if (IsStripeCommand(id))
+    if (id == 57600 || id == 57601)
         return true;
-    switch (id) {
-    case 57600:  // File New
-    case 57601:  // File Open
-    case CmdAbout:
-    case CmdWorkingUnits:
-    case CmdFonts:
-    case CmdColors:
-    case CmdDisplaySheet: return true;
-    case CmdOpenStyleFiles:
-    case CmdMarkerDefinitions: return Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
-    case CmdSaveAs: return Marker().Pieces.count > 0 || Marker().Items.count > 0;
-    default: return IsPlacingCommandAvailable(id);
-    }
+    return id >= 0 && id <= 5300 && MarkerCommandAvailable(id, GetSelectedPieceIndex());
 }
 
 bool CLaymorView::CreateView(platform::Window* frame)
@@ -287,6 +105,11 @@ void CLaymorView::OnTimer(int id)
         OnDeferredStartUp();
         return;
     }
+    if (id == CmdRunNesting) {
+        KillTimer(CmdRunNesting);
+        RunNestingLoop();
+        return;
+    }
     ClassicViewMessage(this, kViewTimer, id, 0);
 }
 
@@ -313,28 +136,70 @@ bool CLaymorView::OnFrameCommand(int id)
     }
     if (LaymorApp() && LaymorApp()->OnAppCommand(id))
         return true;
-    if (id >= 0 && id <= 5300 && IsMarkerCommandAvailable(id)) {
-        if (RunShellDialogCommand(id))
-            return true;
-        if (ClassicHooks().DispatchMarkerCommand)
-            ClassicHooks().DispatchMarkerCommand(ClassicLayer().ClassicMainWindow, id);
+    if (id == CmdRunNesting) {
+        RunNestingLoop();
+        return true;
+    }
+    if (id == kMeasureToolCommand && IsMarkerDefined()) {
+        EraseMeasureMarks();
+        MarkerPaint().BoardToolMode = kMeasureToolMode;
+        return true;
+    }
+    if (id >= 0 && id <= 5300) {
+        // Stop reaches a run in progress even when its menu state is not refreshed yet.
+        if (id == kStopCommand)
+            EngineNesting().StopRequested = 1;
+        if (id == kStopCommand || IsMarkerCommandAvailable(id))
+            DispatchMarkerCommand(ClassicLayer().ClassicMainWindow, id, 0, GetSelectedPieceIndex());
         return true;
     }
     return false;
+}
+
+void CLaymorView::PostNestingLoop()
+{
+    if (IsWindow())
+        SetTimer(CmdRunNesting, 0);
+}
+
+void CLaymorView::PostClose()
+{
+    if (IsWindow())
+        SetTimer(kPendingQuitTimer, 0);
+}
+
+void CLaymorView::RunNestingLoop()
+{
+    if (m_nestingLoop)
+        return;
+    m_nestingLoop = true;
+    {
+        LongOperation op(*this);
+        while (Marker().NestingBusyState != 0) {
+            NestingStep();
+            if (PumpMessages() != 0 && Marker().NestingBusyState != 0)
+                DispatchMarkerCommand(ClassicLayer().ClassicMainWindow, kStopCommand, 0, -1);
+        }
+        NestingStep();
+    }
+    m_nestingLoop = false;
+    if (CMainFrame* frame = MainFrame())
+        frame->UpdateCommandUI();
 }
 
 void CLaymorView::UpdateFrameCommand(int id, platform::CommandUI& ui)
 {
     if (LaymorApp() && LaymorApp()->UpdateAppCommand(id, ui))
         return;
-    ui.enabled = IsMarkerCommandAvailable(id);
-    CheckStripeCommand(id, ui);
+    ui.enabled = IsMarkerCommandAvailable(id) || (id == kMeasureToolCommand && IsMarkerDefined());
+    ui.checked = id >= 0 && id <= 5300 && MarkerCommandChecked(id);
 }
 
 bool CLaymorView::DestroyWindow()
 {
     KillTimer(kStartUpTimer);
     KillTimer(kPendingQuitTimer);
+    KillTimer(CmdRunNesting);
     return platform::Window::DestroyWindow();
 }
 

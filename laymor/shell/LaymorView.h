@@ -60,6 +60,13 @@ public:
     void RequestQuit() { m_quitPending = true; }
     bool QuitPending() const { return m_quitPending; }
 
+    // Command 303: the view's loop that runs the busy run's steps with the message pump
+    // until it has ended; PostNestingLoop starts it from the event loop.
+    void PostNestingLoop();
+    // Ctrl+Alt+X: the frame closes from the event loop, as a posted close would.
+    void PostClose();
+    void RunNestingLoop();
+
     void OnSize(int cx, int cy) override;
     void OnTimer(int id) override;
     bool DestroyWindow() override;
@@ -71,11 +78,12 @@ private:
     int m_pendingStops = 0;
     bool m_quitPending = false;
     int m_lastBarUpdate = -1;
+    bool m_nestingLoop = false;
     std::string m_startUpFile;
 };
 
-// The marker commands whose operations the program has: the dispatcher's and the tool
-// modes' ids not among them stay greyed, with their texts and pictures.
+// The marker commands whose operations the program has and that may run now (the
+// dispatcher's guards); the others stay greyed, with their texts and pictures.
 bool IsMarkerCommandAvailable(int id);
 
 }  // namespace laymor

@@ -227,6 +227,23 @@ void CMainFrame::SaveLayout()
     platform::WriteProfileString(platform::kVelmoraIni, kSettingsSection, "WindowPos", pos);
 }
 
+namespace {
+constexpr int kPostedCloseTimer = 22224;
+}  // namespace
+
+void CMainFrame::PostClose() { SetTimer(kPostedCloseTimer, 0); }
+
+void CMainFrame::OnTimer(int id)
+{
+    if (id == kPostedCloseTimer) {
+        KillTimer(kPostedCloseTimer);
+        if (OnClose())
+            DestroyWindow();
+        return;
+    }
+    FrameWindow::OnTimer(id);
+}
+
 bool CMainFrame::OnClose()
 {
     // A long operation runs: it stops first, and the program closes once it has ended.

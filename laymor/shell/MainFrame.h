@@ -52,6 +52,9 @@ public:
     bool OnCommand(int id, int code) override;
     void OnUpdateCommand(int id, platform::CommandUI& ui) override;
     bool OnClose() override;
+    // Ctrl+Alt+X: the frame closes from the event loop, as a posted close would.
+    void PostClose();
+    void OnTimer(int id) override;
     bool DestroyWindow() override;
 
 private:

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "laymor/canvas/BoardTransform.h"
+#include "laymor/canvas/InfoBalloon.h"
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/canvas/BoardZoom.h"
 #include "laymor/internals/BumpLines.h"
@@ -130,6 +131,7 @@ void LoadMarkerSettings()
     st.AutoScroll = Flag("AutoScroll", 1);
     LabelSettings().MultiLineDescription = Flag("MultiLineDescription", 1);
     st.HilightPlacedPieces = Int("HilightPlacedPieces", 0);
+    InfoBalloon().HilightPlacedPieces = st.HilightPlacedPieces;
     st.DSNcheck = Flag("DSNcheck", 0);
     st.PieceToStyleName = Flag("PieceToStyleName", 1);
     st.PostSaveRun = Flag("PostSaveRun", 0);

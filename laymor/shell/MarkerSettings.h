@@ -13,6 +13,10 @@ struct MarkerSettingsState {
     int AutoSaveFullMarkers = 0;
     int AutoSaveNumber = 0;
     int SaveOnlyNested = 1;
+    // The "Save current Nesting" dialog's switches: an NST export beside every saved
+    // nesting, a job-log line for every saved marker (kept in memory only).
+    int AutoSaveWithNst = 0;
+    int JobLogEnabled = 0;
     int LimitRotation = 1;
     int RoundAfterRotation = 1;
     std::uint32_t StatusLineFlags = 430;

@@ -8,6 +8,8 @@
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/canvas/BoardWindow.h"
+#include "laymor/canvas/BoardZoom.h"
+#include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/Placement.h"
@@ -660,6 +662,50 @@ void RegisterMarkerWindowClasses()
     spread.cursor = platform::Cursor::Arrow;
     spread.make = [] { return std::make_unique<SpreadWindowImpl>(); };
     RegisterClassicWindowClass(std::move(spread));
+}
+
+void SwitchViewPart(int id)
+{
+    ClassicLayerState& s = ClassicLayer();
+    WindowLayoutState& layout = WindowLayout();
+    platform::Window* main = s.ClassicMainWindow;
+    switch (id) {
+    case 57:
+        MarkerFile().MarkerFullLength = !MarkerFile().MarkerFullLength;
+        LayoutMarkerWindows(main, 1);
+        BoardZoomBack(1, 0);
+        break;
+    case 5204:
+        layout.PieceBarShown = !layout.PieceBarShown;
+        LayoutMarkerWindows(main, 1);
+        if (layout.PieceBarShown && s.PartsWindow != nullptr)
+            s.PartsWindow->InvalidateRect(nullptr, true);
+        break;
+    case 91:
+        layout.SizeListShown = !layout.SizeListShown;
+        if (layout.PieceBarShown) {
+            LayoutMarkerWindows(main, 1);
+            if (layout.SizeListShown && s.PartsWindow != nullptr)
+                s.PartsWindow->InvalidateRect(nullptr, true);
+        }
+        break;
+    case 5205:
+        s.SpreadShown = !s.SpreadShown;
+        LayoutMarkerWindows(main, 0);
+        break;
+    default: break;
+    }
+}
+
+int ViewPartShown(int id)
+{
+    switch (id) {
+    case 57: return MarkerFile().MarkerFullLength != 0;
+    case 5204: return WindowLayout().PieceBarShown;
+    case 91: return WindowLayout().SizeListShown;
+    case 5205: return ClassicLayer().SpreadShown;
+    default: return 0;
+    }
 }
 
 }  // namespace laymor

@@ -39,6 +39,10 @@ WindowLayoutState& WindowLayout();
 bool IsSpreadPiece(const PieceRecord* piece);
 
 void LayoutMarkerWindows(platform::Window* mainWindow, int recomputeShare);
+// The View menu's switches: 57 Marker Full Length, 5204 Piece Bar, 91 Size List, 5205
+// Spread Marker. Each toggles its part and lays the windows out again.
+void SwitchViewPart(int id);
+int ViewPartShown(int id);
 void SetSpreadView(int enter, const platform::Rect* viewport);
 void ArrangeSpreadPieces(double x0, double bottom, double top);
 void AlignSpreadOffsets(double left, double top);

@@ -56,6 +56,26 @@ DialogTemplate Fonts()
     return t;
 }
 
+// "Save current Nesting": the file name, the job-log and NST switches, only the nested parts.
+DialogTemplate SaveUnplaced()
+{
+    DialogTemplate t;
+    t.caption = "Save current Nesting";
+    t.rect = {0, 0, 420, 210};
+    t.controls.push_back({0, ControlKind::Static, "File name:", {12, 14, 100, 32}});
+    t.controls.push_back({600, ControlKind::Edit, "", {12, 34, 310, 56}});
+    t.controls.push_back({4264, ControlKind::Button, "Browse...", {320, 32, 408, 58}});
+    t.controls.push_back({4165, ControlKind::CheckBox, "Write reports to file", {12, 70, 220, 90}});
+    t.controls.push_back({4263, ControlKind::Static, "", {226, 72, 408, 90}});
+    t.controls.push_back({4265, ControlKind::Button, "Change LOG...", {320, 96, 408, 122}});
+    t.controls.push_back({4166, ControlKind::CheckBox, "Create NST-file (cncKad) too", {12, 100, 300, 120}});
+    t.controls.push_back(
+        {602, ControlKind::CheckBox, "Save only nested parts (and zero remainders)", {12, 130, 408, 150}});
+    t.controls.push_back({platform::IDOK, ControlKind::DefButton, "OK", {230, 172, 310, 198}});
+    t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel", {320, 172, 408, 198}});
+    return t;
+}
+
 DialogTemplate About()
 {
     DialogTemplate t;
@@ -235,6 +255,7 @@ void AddLaymorSettingsDialogs(platform::ResourceModule& m)
     m.AddDialog(387, MarkerDefinition());
     m.AddDialog("BLOCK_FUSE_PLOT", BlockFusePlot());
     m.AddDialog("FILESEL", SelectStyleFiles());
+    m.AddDialog("SAVE_UNPLACED", SaveUnplaced());
     m.AddDialog(139, CheckPage("Pieces", {{1000, "Original contour"},
                                           {1001, "Buffered contour"},
                                           {1002, "Fill with color"},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "laymor/canvas/BoardWindow.h"
+#include "laymor/commands/MarkerCommands.h"
 #include "laymor/marker/ModelStandIns.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
@@ -43,14 +44,16 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
     laymor::RowPlacingSlots();
     laymor::SqueezeSlots();
     laymor::BoardToolHooks();
+    laymor::CommandHooks();
     EXPECT_TRUE(platform::MisregisteredHookTables().empty());
     const auto& waiting = laymortest::WaitingHookSlots();
     std::set<std::string> names;
     for (const platform::HookSlot& slot : platform::AllHookSlots()) {
         bool ours = false;
-        for (const char* table : {"MarkerDisplay.", "StyleReading.", "MarkerFileReading.", "MarkerPreview.",
-                                  "JobLog.", "VersionDialogs.", "ClassicLayer.", "ModelStandIns.",
-                                  "EngineNestingSlots.", "RowPlacing.", "Squeeze.", "BoardTools."})
+        for (const char* table :
+             {"MarkerDisplay.", "StyleReading.", "MarkerFileReading.", "MarkerPreview.", "JobLog.",
+              "VersionDialogs.", "ClassicLayer.", "ModelStandIns.", "EngineNestingSlots.", "RowPlacing.",
+              "Squeeze.", "BoardTools.", "MarkerCommandSlots."})
             ours = ours || slot.name.rfind(table, 0) == 0;
         if (!ours)
             continue;

@@ -136,10 +136,15 @@ TEST_F(ProgramCommandsTest, KeysReachTheirCommands)
     });
     ASSERT_TRUE(Key('O', platform::MK_CONTROL));
     EXPECT_TRUE(asked);
-    // Ctrl+C is Clear Marker, never a copy: while its operation is not built the key does
-    // nothing (no window opens, nothing is asked).
-    ASSERT_FALSE(main->QueryCommand(21).enabled);
+    // Ctrl+C is Clear Marker, never a copy: on a modified marker it asks first, and No
+    // keeps the placed pieces.
+    laymor::Marker().MarkerLength = 100;
+    laymor::Marker().MarkerWidth = 100;
+    laymor::MarkerState& m = laymor::Marker();
+    m.Items.count = 0;
+    ASSERT_TRUE(main->QueryCommand(21).enabled);
     Key('C', platform::MK_CONTROL);
+    EXPECT_EQ(m.Items.count, 0);
 }
 
 }  // namespace

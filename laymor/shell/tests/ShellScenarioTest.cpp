@@ -35,8 +35,7 @@ int PlacePieceAt(int pieceIndex, double dx, double dy)
 TEST_F(ShellScenarioTest, NewMarkerDefinedUnitsAndColoursChosenSavedAndReopened)
 {
     Start();
-    ASSERT_TRUE(Choose({"File", "New"}));
-    // The sheet: 150 wide, 1000 long.
+    // New asks for the sheet at once: 150 wide, 1000 long.
     AnswerDialog([](platform::Dialog& d) {
         d.SetDlgItemText(laymor::IdcDefName, "Scenario");
         d.SetDlgItemText(laymor::IdcDefWidth, "150");
@@ -44,7 +43,7 @@ TEST_F(ShellScenarioTest, NewMarkerDefinedUnitsAndColoursChosenSavedAndReopened)
         d.SetDlgItemText(laymor::IdcDefPlies, "1");
         d.SendCommand(platform::IDOK);
     });
-    ASSERT_TRUE(Choose({"Marker", "Marker Definitions..."}));
+    ASSERT_TRUE(Choose({"File", "New"}));
     ASSERT_DOUBLE_EQ(laymor::Marker().MarkerWidth, 150);
     ASSERT_DOUBLE_EQ(laymor::Marker().MarkerLength, 1000);
 
@@ -104,10 +103,13 @@ TEST_F(ShellScenarioTest, NewMarkerDefinedUnitsAndColoursChosenSavedAndReopened)
     // Save As, then open what was saved.
     const std::string path = env.Path("scenario.dsp");
     AnswerFileDialog(path);
+    // Three pieces of the order placed: the incomplete solution is said, OK saves anyway.
+    AnswerMessageBox(platform::IDOK);
     ASSERT_TRUE(Choose({"File", "Save As..."}));
     ASSERT_TRUE(std::filesystem::is_regular_file(path));
     EXPECT_EQ(laymor::Marker().MarkerModified, 0);
 
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
     ASSERT_TRUE(Choose({"File", "New"}));
     EXPECT_EQ(laymor::Marker().Items.count, 0);
     AnswerFileDialog(path);

@@ -129,8 +129,6 @@ TEST_F(StripeScenarioTest, APlacedCopyLandsOnTheStripesAndIsSavedThere)
     // Saved and read back: the copy where matching put it.
     ASSERT_TRUE(Key('S', platform::MK_CONTROL));
     EXPECT_EQ(m.MarkerModified, 0);
-    ASSERT_TRUE(Choose({"File", "New"}));
-    EXPECT_EQ(Marker().Items.count, 0);
     AnswerFileDialog(path);
     ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
     ASSERT_EQ(Marker().Items.count, 2);

@@ -1,0 +1,1036 @@
+#include "laymor/commands/MarkerCommands.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "laymor/canvas/BoardWindow.h"
+#include "laymor/canvas/InfoBalloon.h"
+#include "laymor/dialogs/ColorsDialog.h"
+#include "laymor/dialogs/MarkerDefinitionDlg.h"
+#include "laymor/dialogs/MarkerDisplaySheet.h"
+#include "laymor/dialogs/SettingsDialogs.h"
+#include "laymor/dialogs/StyleSelection.h"
+#include "laymor/internals/BumpLines.h"
+#include "laymor/marker/Bundles.h"
+#include "laymor/marker/Composites.h"
+#include "laymor/marker/Flipping.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerClearing.h"
+#include "laymor/marker/MarkerHooks.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/OverlapTest.h"
+#include "laymor/marker/PieceDeletion.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
+#include "laymor/marker/PlacedItem.h"
+#include "laymor/marker/UndoSnapshots.h"
+#include "laymor/markerfile/MarkerFileState.h"
+#include "laymor/nesting/EngineNesting.h"
+#include "laymor/output/MarkerPainting.h"
+#include "laymor/output/MarkerPicture.h"
+#include "laymor/output/StripesAndFabric.h"
+#include "laymor/tools/PieceMoving.h"
+#include "platform/CallHook.h"
+#include "platform/HookSlots.h"
+#include "platform/StateReset.h"
+#include "platform/clock.h"
+#include "platform/keys.h"
+#include "platform/messagebox.h"
+#include "platform/profile.h"
+#include "plotter/dialogs/PlotterListDlg.h"
+
+namespace laymor {
+
+namespace {
+
+constexpr double kStripeTolerance = 0.001;
+constexpr int kCutOrderMode = kCutPlotOrderToolMode;
+constexpr std::uint32_t kLabelBits = 0x870000f8u;
+constexpr int kBatchMessageMissing = 10224;
+constexpr int kBatchNestingCanceled = 10230;
+constexpr int kIntersectionsBeforeSave = 10338;
+constexpr int kAppNameString = 10051;
+
+MarkerState& M() { return Marker(); }
+int ItemCount() { return Marker().Items.count; }
+int BatchRuns() { return platform::CallHook(CommandHooks().BatchRunning, 0); }
+bool InCutOrder() { return MarkerPaint().BoardToolMode == kCutOrderMode; }
+bool StripesDefined(double least)
+{
+    const StripeValues& s = Marker().Stripes;
+    return s.xStep >= least || s.yStep >= least;
+}
+std::uint32_t ShowMode() { return static_cast<std::uint32_t>(Marker().MarkerDisplayFlags); }
+void SetShowMode(std::uint32_t flags) { Marker().MarkerDisplayFlags = static_cast<std::int32_t>(flags); }
+platform::Window* ProgramWindow(int which)
+{
+    return platform::CallHook(CommandHooks().ProgramWindow, static_cast<platform::Window*>(nullptr), which);
+}
+std::string AppName() { return platform::ResText(kAppNameString); }
+bool ShiftHeld() { return (platform::HeldKeyModifiers() & platform::MK_SHIFT) != 0; }
+
+void Snapshot() { PushUndoSnapshot(1); }
+void Stale() { SetNestingWorldStale(1); }
+void Hide() { platform::CallHook(CommandHooks().HideFloatingWindows); }
+void Refresh(int bar, int spread, int list)
+{
+    CallDisplay(DisplayHooks().RefreshMarkerWindows, bar, spread, list);
+}
+void Status()
+{
+    CallDisplay(DisplayHooks().UpdateStatusLine);
+    UpdateUsedLengthLine(0.0);
+}
+void Repaint() { CallDisplay(DisplayHooks().InvalidateBoard); }
+int Dialog(const CommandCall& call, std::function<bool(platform::Dialog&, int)> proc, const char* name)
+{
+    return platform::CallHook(CommandHooks().ShowClassicDialog, -1, call.window, std::move(proc), name);
+}
+platform::ResModule Resources()
+{
+    return platform::CallHook(CommandHooks().ResourceModule, platform::ResModule{});
+}
+
+// Re-reads an information window's piece and shows it on top.
+void ReinitWindow(platform::Window* window, bool show)
+{
+    if (window == nullptr)
+        return;
+    if (auto* dialog = dynamic_cast<platform::Dialog*>(window))
+        dialog->OnInitDialog();
+    if (show)
+        window->ShowWindow(platform::SW_SHOW);
+}
+void ReinitVisibleInfoWindows()
+{
+    for (int which : {1, 2}) {
+        platform::Window* w = ProgramWindow(which);
+        if (w != nullptr && w->IsWindowVisible())
+            ReinitWindow(w, false);
+    }
+}
+
+// ---------------------------------------------------------------- file commands
+
+int CmdNewMarker(const CommandCall& c)
+{
+    platform::CallHook(CommandHooks().NewMarker, 0, c.window);
+    return -1;
+}
+int CmdOpenMarker(const CommandCall& c)
+{
+    Hide();
+    platform::CallHook(CommandHooks().OpenMarker, 0, c.window);
+    return -1;
+}
+int CmdOpenStyleFiles(const CommandCall& c)
+{
+    Hide();
+    {
+        platform::ResourceScope scope(Resources());
+        CSelectStyleFilesDlg styles(c.window, Marker().GarmentEdition != 0, AppName());
+        styles.DoModal();
+    }
+    Refresh(1, 1, 1);
+    UpdateBoardView();
+    Repaint();
+    Stale();
+    return -1;
+}
+int CmdSave(const CommandCall& c)
+{
+    if (DetectIntersections(0, 0, 1) != 0 &&
+        platform::ShowMessage(platform::ResText(kIntersectionsBeforeSave), AppName(),
+                              platform::MB_OKCANCEL | platform::MB_ICONQUESTION) == platform::IDCANCEL)
+        return -1;
+    if (Marker().NestingBusyState == 0)
+        platform::CallHook(CommandHooks().SaveMarker, 0, c.window);
+    return -1;
+}
+int CmdSaveAs(const CommandCall& c)
+{
+    platform::CallHook(CommandHooks().SaveMarkerAs, 0, c.window);
+    return -1;
+}
+int CmdCloseProgram(const CommandCall&)
+{
+    MarkerCommands().AnchorItem = -1;
+    platform::CallHook(CommandHooks().CloseProgram);
+    return -1;
+}
+int CmdSaveCurrentNesting(const CommandCall& c)
+{
+    platform::CallHook(CommandHooks().SaveNestingDialog, 0, c.window, 0);
+    return -1;
+}
+int CmdMerge(const CommandCall& c)
+{
+    Hide();
+    platform::CallHook(CommandHooks().MergeMarkers, 0, c.window);
+    return -1;
+}
+int CmdAutoSaveOfMarkers(const CommandCall& c)
+{
+    platform::CallHook(CommandHooks().SaveNestingDialog, 0, c.window, 1);
+    return 6;
+}
+int CmdPlotterSetup(const CommandCall& c)
+{
+    int number = platform::GetProfileInt(platform::kVelmoraIni, "Plotter", "NumDefPlotter", -1);
+    PlttrSetup(&number, c.window);
+    return 0;
+}
+
+// ---------------------------------------------------------------- piece commands
+
+int CmdInfoWindow(const CommandCall& c)
+{
+    ReinitWindow(ProgramWindow(c.id == 22 ? 1 : 2), true);
+    return -1;
+}
+int CmdDeletePieces(const CommandCall& c)
+{
+    MarkerState& m = M();
+    if (c.row == -2) {
+        UnlockAllPieces();
+        int answer = -1;
+        bool removed = false;
+        for (int i = 0; i < m.Pieces.count;) {
+            PieceRecord* piece = PieceAt(i);
+            if (piece == nullptr || !piece->selected || piece->componentCount > 0) {
+                ++i;
+                continue;
+            }
+            const int before = m.Pieces.count;
+            answer = DeletePieceRecord(i, 0, answer, 1);
+            if (answer == platform::IDCANCEL)
+                break;
+            if (m.Pieces.count < before) {
+                removed = true;
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        if (removed) {
+            Refresh(-1, -1, 1);
+            Status();
+        }
+    } else if (c.row >= 0) {
+        DeletePieceRecord(c.row, 1, -1, 1);
+    }
+    Stale();
+    MarkerCommands().AnchorItem = -1;
+    return -1;
+}
+int CmdFoldPermissions(const CommandCall& c)
+{
+    const PieceRecord* piece = PieceAt(c.row);
+    const int bit = c.id == 5166 ? 2 : c.id == 5167 ? 1 : 0;
+    if (bit == 0)
+        SetFoldAllowanceAllSizes(c.row, 0);
+    else if ((piece->foldAllowance & bit) == 0 || IsComposite(piece))
+        SetFoldAllowanceAllSizes(c.row, bit);
+    ReinitVisibleInfoWindows();
+    return -1;
+}
+
+// ---------------------------------------------------------------- marker commands
+
+int CmdMarkerDefinitions(const CommandCall& c)
+{
+    CMarkerDefinitionDlg definitions(c.window, Resources(), BatchRuns() != 0);
+    definitions.DoModal();
+    UpdateBoardView();
+    return -1;
+}
+int CmdClearMarker(const CommandCall&)
+{
+    ClearMarker(1);
+    return -1;
+}
+int CmdRemovePieces(const CommandCall&)
+{
+    RemoveSelectedItems();
+    return -1;
+}
+int CmdDetectIntersections(const CommandCall&)
+{
+    DetectIntersections(0, 1, 1);
+    return -1;
+}
+int CmdUndo(const CommandCall&)
+{
+    UndoMarkerAction();
+    platform::CallHook(CommandHooks().RefreshBars);
+    return -1;
+}
+int CmdRedo(const CommandCall&)
+{
+    RedoMarkerAction();
+    platform::CallHook(CommandHooks().RefreshBars);
+    return -1;
+}
+
+// ---------------------------------------------------------------- grouping commands
+
+int CmdKeep(const CommandCall&)
+{
+    KeepGroup(ShiftHeld() ? 1 : 0);
+    Stale();
+    return -1;
+}
+int CmdUngroup(const CommandCall&)
+{
+    Hide();
+    UngroupSelectedPieces(1);
+    Stale();
+    return -1;
+}
+int CmdFix(const CommandCall& c)
+{
+    FixItemsOnMarker(c.id == 32 ? -1 : c.id == 33 ? 1 : 0);
+    return -1;
+}
+
+// ---------------------------------------------------------------- view and options
+
+int CmdDisplaySheet(const CommandCall&)
+{
+    platform::ResourceScope scope(Resources());
+    CMarkerDisplaySheet sheet(nullptr);
+    sheet.DoModal();
+    Repaint();
+    return 4;
+}
+int CmdCutPlotOrder(const CommandCall&)
+{
+    MarkerPaintState& paint = MarkerPaint();
+    MarkerCommandState& s = MarkerCommands();
+    MarkerState& m = M();
+    if (paint.BoardToolMode == kCutOrderMode) {
+        paint.BoardToolMode = s.SavedToolMode == kCutOrderMode ? 0 : s.SavedToolMode;
+    } else {
+        RemoveItemsOutsideWindow();
+        if (m.Items.count < 1)
+            return -1;
+        s.SavedToolMode = paint.BoardToolMode;
+        paint.BoardToolMode = kCutOrderMode;
+    }
+    s.CutOrderCursor = 0;
+    for (int i = 0; i < m.Items.count; ++i)
+        m.Items.items[static_cast<std::size_t>(i)].flags &= ~ItemSelected;
+    UpdateItemBundleNumbers();
+    if (paint.BoardToolMode == kCutOrderMode)
+        SelectOnlyItem(s.CutOrderCursor);
+    Repaint();
+    return -1;
+}
+int CmdStripeLines(const CommandCall&)
+{
+    StripeDisplay().StripeMarksOnly = !StripeDisplay().StripeMarksOnly;
+    if (IsMarkerDefined() && StripesDefined(kStripeTolerance))
+        Repaint();
+    return 4;
+}
+int CmdViewPart(const CommandCall& c)
+{
+    platform::CallHook(CommandHooks().SwitchViewPart, c.id);
+    return 4;
+}
+int CmdStripeAdjust(const CommandCall&)
+{
+    M().StripeAdjust = !M().StripeAdjust;
+    if (IsMarkerDefined() && StripesDefined(kStripeTolerance))
+        Repaint();
+    return 5;
+}
+int CmdLimitRotation(const CommandCall&)
+{
+    M().LimitRotation = !M().LimitRotation;
+    return 5;
+}
+int CmdRoundAfterRotation(const CommandCall&)
+{
+    MarkerFile().RoundAfterRotation = !MarkerFile().RoundAfterRotation;
+    return 5;
+}
+int CmdColors(const CommandCall& c)
+{
+    platform::ResourceScope scope(Resources());
+    CColorsDialog colors(c.window);
+    colors.DoModal();
+    Repaint();
+    return -1;
+}
+int CmdFonts(const CommandCall& c)
+{
+    Dialog(c, FontsDlgProc, "FONTS");
+    return -1;
+}
+int CmdWorkingUnits(const CommandCall& c)
+{
+    Dialog(c, WorkingUnitsDlgProc, "WORKING_UNITS");
+    ReinitVisibleInfoWindows();
+    for (int which : {1, 2})
+        if (platform::Window* w = ProgramWindow(which); w != nullptr && w->IsWindowVisible())
+            w->InvalidateRect(nullptr, true);
+    Status();
+    return -1;
+}
+
+// ---------------------------------------------------------------- nesting commands
+
+int CmdStartNesting(const CommandCall& c);
+
+int CmdStartAutoNesting(const CommandCall& c)
+{
+    ClearMarker(1);
+    if (ItemCount() > 0)
+        return -1;
+    MarkerCommands().NestingElapsed = 0;
+    return CmdStartNesting(c);
+}
+
+int CmdStartNesting(const CommandCall& c)
+{
+    MarkerState& m = M();
+    MarkerCommandState& s = MarkerCommands();
+    EngineNestingState& e = EngineNesting();
+    if (!m.StripeAdjust && MarkerFile().NestingMethod != NestExtended)
+        BumpLines().NormalizeLines();
+    e.StopRequested = 0;
+    const bool selectionRun = c.id == 5203 || c.id == 5214;
+    if (selectionRun) {
+        platform::CallHook(CommandHooks().SetAutoSaveFullMarkers, 0);
+        Stale();
+        s.SelectionRunMark = 1;
+    } else if (s.SelectionRunMark) {
+        Stale();
+        s.SelectionRunMark = 0;
+    }
+    Snapshot();
+    s.NestingStartTick = platform::MillisecondsOfDay();
+    Hide();
+    RemoveItemsOutsideWindow();
+    LockAllPieces();
+    e.SelectedPiecesRequested = c.id == 5203 ? 1 : 0;
+    e.ReNestMode = c.id == 5214 ? 1 : 0;
+    m.NestingBusyState = 1;
+    m.MarkerModified = 1;
+    platform::CallHook(CommandHooks().RunNestingLoop);
+    return -1;
+}
+
+int CmdStop(const CommandCall&)
+{
+    MarkerState& m = M();
+    MarkerCommandState& s = MarkerCommands();
+    const int state = m.NestingBusyState;
+    if (state == 0)
+        return -1;
+    EngineNesting().StopRequested = 1;
+    m.NestingBusyState = 0;
+    UnlockAllPieces();
+    if (state != 3)
+        s.NestingElapsed += platform::MillisecondsOfDay() - s.NestingStartTick;
+    if (state != 3 && state != 5) {
+        // A batch's nesting stopped by hand says so in the batch's message file.
+        const std::string messages = platform::CallHook(CommandHooks().BatchMessagePath, std::string());
+        const std::string line = platform::ResText(kBatchNestingCanceled);
+        if (BatchRuns() != 0 && !messages.empty() && !line.empty())
+            if (std::FILE* f = std::fopen(messages.c_str(), "a")) {
+                std::fprintf(f, "%s\n", line.c_str());
+                std::fclose(f);
+            }
+        if (platform::Window* parts = ProgramWindow(3))
+            parts->InvalidateRect(nullptr, true);
+        UpdateUsedLengthLine(0.0);
+        UpdateItemBundleNumbers();
+    }
+    Repaint();
+    Status();
+    return -1;
+}
+
+int CmdSkipStage(const CommandCall&)
+{
+    MarkerCommands().NestingSkipRequest = 1;
+    return -1;
+}
+
+int CmdStopBatch(const CommandCall& c)
+{
+    platform::CallHook(CommandHooks().StopBatch);
+    if (M().NestingBusyState != 0) {
+        EngineNesting().StopRequested = 1;
+        CmdStop(c);
+    }
+    Refresh(0, -1, 1);
+    Stale();
+    return -1;
+}
+
+int CmdBatchMessages(const CommandCall&)
+{
+    const std::string path = platform::CallHook(CommandHooks().BatchMessagePath, std::string());
+    std::error_code ec;
+    // A readable file goes to the batch runner's BATCHCHECK dialog, which is still to come.
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec) || std::ifstream(path).fail())
+        platform::ShowMessage(platform::ResText(kBatchMessageMissing), AppName(),
+                              platform::MB_OK | platform::MB_ICONWARNING);
+    return -1;
+}
+
+// ---------------------------------------------------------------- help and other commands
+
+int CmdAbout(const CommandCall& c)
+{
+    CAboutDialog about(AppName(), c.window, Resources());
+    about.DoModal();
+    return -1;
+}
+int CmdSqueezeSwitch(const CommandCall&)
+{
+    MarkerCommands().SqueezeDialogSwitch = !MarkerCommands().SqueezeDialogSwitch;
+    return -1;
+}
+int ToggleShowBits(std::uint32_t bits)
+{
+    SetShowMode(ShowMode() ^ bits);
+    Repaint();
+    return -1;
+}
+int CmdBundleColours(const CommandCall&)
+{
+    SetShowMode(ShowMode() ^ 0x40000000u);
+    if (ItemCount() > 0)
+        Repaint();
+    return -1;
+}
+int CmdLabels(const CommandCall&)
+{
+    const char* section = kMarkerSettingsSection;
+    std::uint32_t mode = ShowMode();
+    if (mode & kLabelBits) {
+        platform::WriteProfileStruct(platform::kVelmoraIni, section, "ShowModeCurrent", &mode, sizeof mode);
+        mode &= ~kLabelBits;
+    } else {
+        std::uint32_t stored = 0;
+        if (platform::GetProfileStruct(platform::kVelmoraIni, section, "ShowModeCurrent", &stored,
+                                       sizeof stored))
+            mode |= stored & kLabelBits;
+        else
+            mode |= Marker().GarmentEdition ? 0x3000060u : 0x20u;
+    }
+    SetShowMode(mode);
+    Repaint();
+    return -1;
+}
+int CmdBundleCode(const CommandCall&) { return ToggleShowBits(0x80u); }
+int CmdBaseLine(const CommandCall&) { return ToggleShowBits(0x1000u); }
+int CmdFillColour(const CommandCall&) { return ToggleShowBits(0x4u); }
+int CmdOriginal(const CommandCall&) { return ToggleShowBits(0x1u); }
+int CmdBuffered(const CommandCall&) { return ToggleShowBits(0x2u); }
+int CmdInternals(const CommandCall&)
+{
+    if (ShowMode() & 0xe200u)
+        SetShowMode(ShowMode() & ~0xe200u);
+    else
+        SetShowMode(ShowMode() | (Marker().GarmentEdition ? 0xe200u : 0x2200u));
+    Repaint();
+    return -1;
+}
+int CmdTexts(const CommandCall&) { return ToggleShowBits(0x10000u); }
+int CmdNumbers(const CommandCall&) { return ToggleShowBits(0x400u); }
+int CmdFlipItems(const CommandCall& c)
+{
+    Snapshot();
+    FlipSelectedItems(c.id == 5109 ? 1 : 0, 1, 1, 0);
+    return -1;
+}
+
+// The one selected item, or -1 when none or several are.
+int OnlySelectedItem()
+{
+    const MarkerState& m = M();
+    int found = -1;
+    for (int i = 0; i < m.Items.count; ++i)
+        if (m.Items.items[static_cast<std::size_t>(i)].flags & ItemSelected) {
+            if (found >= 0)
+                return -1;
+            found = i;
+        }
+    return found;
+}
+int FirstSelectedItem()
+{
+    const MarkerState& m = M();
+    for (int i = 0; i < m.Items.count; ++i)
+        if (m.Items.items[static_cast<std::size_t>(i)].flags & ItemSelected)
+            return i;
+    return -1;
+}
+
+// Steps to the next (+1), previous (-1), first (0 with first) or last item.
+int StepItem(int step, bool toEnd)
+{
+    MarkerCommandState& s = MarkerCommands();
+    const int n = ItemCount();
+    const bool cut = InCutOrder();
+    const int current = cut ? s.CutOrderCursor : OnlySelectedItem();
+    if (n < 1 || (!toEnd && (current < 0 || current >= n)))
+        return -1;
+    int next = 0;
+    if (toEnd)
+        next = step > 0 ? n - 1 : 0;
+    else
+        next = (current + (step > 0 ? 1 : n - 1)) % n;
+    if (cut)
+        s.CutOrderCursor = next;
+    SelectOnlyItem(next);
+    Repaint();
+    return next;
+}
+int CmdItemStep(const CommandCall& c)
+{
+    switch (c.id) {
+    case 5126: return StepItem(-1, false);
+    case 5127: return StepItem(1, false);
+    case 5128: return StepItem(-1, true);
+    case 5129: return StepItem(1, true);
+    default: return -1;
+    }
+}
+int CmdCutOrderStep(const CommandCall& c) { return StepItem(c.id == 5141 ? 1 : -1, false); }
+int CmdArrowKey(const CommandCall& c)
+{
+    if (InCutOrder() && ItemCount() > 0)
+        return StepItem(c.id == 5137 || c.id == 5138 ? -1 : 1, false);
+    NudgeSelectedItems(c.id);
+    return -1;
+}
+
+// Placing from the piece bar: the largest selected piece first, a bundle of the chosen size,
+// or the chosen piece folded.
+int CmdPlace(const CommandCall&)
+{
+    PlaceSelectedPieces(0, GetFoldKeyDirection(), 0);
+    return -1;
+}
+int CmdPlaceOneBundle(const CommandCall&)
+{
+    // Every plain piece of the chosen piece's size joins the selection for the bundle, and
+    // the choice is put back afterwards.
+    const int row = GetSelectedPieceIndex();
+    const int chosen = row < 0 ? row : SelectSizeSetInBar(row);
+    PlaceSelectedPieces(1, 0, kPlaceBundle);
+    if (row != chosen)
+        SelectOnlyPiece(row, 1);
+    return -1;
+}
+int CmdPlaceFolded(const CommandCall& c)
+{
+    PlacePieceFromBar(GetSelectedPieceIndex(), 0, 1, FoldOfPlacingCommand(c.id));
+    return -1;
+}
+int CmdCopyMarker(const CommandCall&)
+{
+    CopyMarkerPicture(0);
+    return -1;
+}
+int CmdPrint(const CommandCall&)
+{
+    platform::CallHook(CommandHooks().PrintMarker);
+    return -1;
+}
+
+void Flash(int index)
+{
+    if (const PlacedItem* item = ItemAt(index))
+        CallDisplay(DisplayHooks().FlashRect, item->boardRect, 4);
+}
+int CmdAnchorToggle(const CommandCall&)
+{
+    MarkerCommandState& s = MarkerCommands();
+    const int first = FirstSelectedItem();
+    if (first < 0 || first == s.AnchorItem) {
+        s.AnchorItem = -1;
+        return -1;
+    }
+    Flash(first);
+    s.AnchorItem = first;
+    return -1;
+}
+int CmdAnchorMarker(const CommandCall&)
+{
+    MarkerCommands().AnchorItem = -2;
+    return -1;
+}
+int CmdStopMark(const CommandCall&)
+{
+    const int only = OnlySelectedItem();
+    PlacedItem* item = ItemAt(only);
+    const MarkerState& m = M();
+    if (item == nullptr || item->minX < -kStripeTolerance || item->minY < -kStripeTolerance ||
+        item->maxX > m.MarkerLength + kStripeTolerance || item->maxY > m.MarkerWidth + kStripeTolerance)
+        return -1;
+    item->flags ^= ItemStopBeforeMarked;
+    if (item->flags & ItemStopBeforeMarked)
+        Flash(only);
+    Repaint();
+    return -1;
+}
+
+// clang-format off
+constexpr MarkerCommandRow kRows[] = {
+    // File
+    {10, GuardNone, CmdNewMarker},
+    {11, GuardNoNesting, CmdOpenMarker},
+    {12, GuardNoNesting, CmdOpenStyleFiles},
+    {13, GuardNone, CmdSave},
+    {14, GuardNone, CmdSaveAs},
+    {16, GuardNone, CmdCloseProgram},
+    {19, GuardNone, CmdSaveCurrentNesting},
+    {20, GuardNoNesting, CmdMerge},
+    {68, GuardNone, CmdAutoSaveOfMarkers},
+    {5164, GuardNone, CmdPlotterSetup},
+    {71, GuardIdle | GuardMarkerDefined | GuardItems, CmdPrint},
+    // Piece
+    {22, GuardPartWindow, CmdInfoWindow},
+    {80, GuardAllSizesWindow, CmdInfoWindow},
+    {85, GuardNone, CmdDeletePieces},
+    {5166, GuardRowInRange, CmdFoldPermissions},
+    {5167, GuardRowInRange, CmdFoldPermissions},
+    {5168, GuardRowInRange, CmdFoldPermissions},
+    {5231, GuardIdle | GuardMarkerDefined | GuardPieces, CmdPlace},
+    {5232, GuardIdle | GuardMarkerDefined | GuardPieces, CmdPlaceOneBundle},
+    {5234, GuardIdle | GuardPieces, CmdPlaceFolded},
+    {5235, GuardIdle | GuardPieces, CmdPlaceFolded},
+    {5236, GuardIdle | GuardPieces, CmdPlaceFolded},
+    {5237, GuardIdle | GuardPieces, CmdPlaceFolded},
+    {5238, GuardIdle | GuardPieces, CmdPlaceFolded},
+    {5239, GuardIdle | GuardPieces, CmdPlaceFolded},
+    {5240, GuardIdle | GuardPieces, CmdPlaceFolded},
+    {5241, GuardIdle | GuardPieces, CmdPlaceFolded},
+    // Marker
+    {43, GuardNone, CmdMarkerDefinitions},
+    {21, GuardNone, CmdClearMarker},
+    {26, GuardNotCut, CmdRemovePieces},
+    {5211, GuardNone, CmdDetectIntersections},
+    {5183, GuardMarkerDefined, CmdCopyMarker},
+    {84, GuardNone, CmdDetectIntersections},
+    {5144, GuardIdle, CmdUndo},
+    {5218, GuardIdle, CmdRedo},
+    // Grouping
+    {30, GuardNone, CmdKeep},
+    {31, GuardNone, CmdUngroup},
+    {32, GuardNone, CmdFix},
+    {33, GuardNone, CmdFix},
+    {34, GuardNone, CmdFix},
+    // View
+    {5132, GuardNone, CmdDisplaySheet},
+    {5177, GuardNone, CmdCutPlotOrder},
+    {5125, GuardNone, CmdStripeLines},
+    {57, GuardNone, CmdViewPart},
+    {5204, GuardNone, CmdViewPart},
+    {91, GuardNone, CmdViewPart},
+    {5205, GuardNone, CmdViewPart},
+    // Options
+    {54, GuardNone, CmdStripeAdjust},
+    {55, GuardNone, CmdLimitRotation},
+    {56, GuardNone, CmdRoundAfterRotation},
+    {58, GuardNone, CmdColors},
+    {5146, GuardNone, CmdFonts},
+    {99, GuardNone, CmdWorkingUnits},
+    // Nesting
+    {63, GuardNone, CmdStartAutoNesting},
+    {62, GuardNone, CmdStartNesting},
+    {5203, GuardNone, CmdStartNesting},
+    {5214, GuardNone, CmdStartNesting},
+    {60, GuardNone, CmdStop},
+    {5143, GuardNestingRuns, CmdSkipStage},
+    {5169, GuardNone, CmdStopBatch},
+    {5172, GuardNone, CmdBatchMessages},
+    // Help and other commands
+    {17, GuardNone, CmdAbout},
+    {5184, GuardNone, CmdSqueezeSwitch},
+    {50, GuardNone, CmdBundleColours},
+    {59, GuardNone, CmdLabels},
+    {88, GuardNone, CmdBundleCode},
+    {90, GuardNone, CmdBaseLine},
+    {93, GuardFabricOff, CmdFillColour},
+    {5173, GuardFabricOff, CmdFillColour},
+    {94, GuardBufferedShown, CmdOriginal},
+    {95, GuardOriginalShown, CmdBuffered},
+    {5133, GuardNone, CmdInternals},
+    {5134, GuardNone, CmdTexts},
+    {5135, GuardNone, CmdNumbers},
+    {5109, GuardIdle | GuardNotCut | GuardItems, CmdFlipItems},
+    {5110, GuardIdle | GuardNotCut | GuardItems, CmdFlipItems},
+    {5126, GuardIdle | GuardTwoItems, CmdItemStep},
+    {5127, GuardIdle | GuardTwoItems, CmdItemStep},
+    {5128, GuardIdle | GuardTwoItems, CmdItemStep},
+    {5129, GuardIdle | GuardTwoItems, CmdItemStep},
+    {5137, GuardIdle | GuardNoInfoWindows, CmdArrowKey},
+    {5138, GuardIdle | GuardNoInfoWindows, CmdArrowKey},
+    {5139, GuardIdle | GuardNoInfoWindows, CmdArrowKey},
+    {5140, GuardIdle | GuardNoInfoWindows, CmdArrowKey},
+    {5141, GuardIdle | GuardCut | GuardItems, CmdCutOrderStep},
+    {5142, GuardIdle | GuardCut | GuardItems, CmdCutOrderStep},
+    {5153, GuardNotCut | GuardItems, CmdAnchorToggle},
+    {5154, GuardNotCut, CmdAnchorMarker},
+    {5163, GuardIdle | GuardItems, CmdStopMark},
+};
+
+// The commands whose operations are still to come, with the operation each waits for.
+constexpr UnlinkedCommandRow kUnlinked[] = {
+    // File
+    {15, GuardNone, "ExportMarkerToCad (CAD export)"},
+    {18, GuardNone, "the CAD import loop: import_dialog, ImportCadFile"},
+    {72, GuardNone, "PrinterSetup"},
+    {5159, GuardNone, "PlotMarker (plotting and cutting)"},
+    {5206, GuardNone, "CFinderLaymor (finder on marker files)"},
+    // Piece
+    {23, GuardNone, "CGlobalInfoDlg"},
+    {24, GuardNone, "EDIT_PATTERN (piece pattern editor)"},
+    {86, GuardRowPiece, "FlipPieceRecord (1)"},
+    {87, GuardRowPiece, "FlipPieceRecord (0)"},
+    {82, GuardNone, "ROTATE dialog (RotatePieceRecordDialog)"},
+    {5160, GuardNone, "MakeHolePiece"},
+    {5219, GuardNone, "JoinSelectedPieces"},
+    {5174, GuardNone, "CGlobalChangeDialog"},
+    {5175, GuardRowPiece, "EditHolesAndContours"},
+    {5176, GuardRowPiece, "InternalsCommand"},
+    {5291, GuardRowPiece, "InternalTextCommand"},
+    {5233, GuardNone, "PlaceAllOfPiece, PlaceSelectedMatched / PlaceSelectedPieces (1, 0, 24)"},
+    // Marker
+    {5209, GuardNone, "PLACED_PIECE dialog"},
+    {83, GuardNone, "DuplicateSelectedItems"},
+    {5136, GuardNone, "MARKER_ARRAY dialog"},
+    {5118, GuardIdle | GuardNotCut, "AlignSelectedItems (-1, 0)"},
+    {5119, GuardIdle | GuardNotCut | GuardTwoItems, "AlignSelectedItems (1)"},
+    {5120, GuardIdle | GuardNotCut | GuardTwoItems, "AlignSelectedItems (2)"},
+    {5121, GuardIdle | GuardNotCut | GuardTwoItems, "AlignSelectedItems (3)"},
+    {5122, GuardIdle | GuardNotCut | GuardTwoItems, "AlignSelectedItems (4)"},
+    {5123, GuardIdle | GuardNotCut | GuardTwoItems, "AlignSelectedItems (-2)"},
+    {5124, GuardIdle | GuardNotCut | GuardTwoItems, "AlignSelectedItems (-3)"},
+    {5210, GuardNone, "CHANGE dialog (replace pieces)"},
+    {5145, GuardNone, "SUBSTITUTE dialog"},
+    {5250, GuardNone, "HighlightBarSelection"},
+    {5179, GuardNone, "CUTTER_ORDER dialog"},
+    {5178, GuardNone, "ShowCutOrderDialog"},
+    {48, GuardNone, "AREA_EVAL and WEIGHTS dialogs"},
+    {5251, GuardNone, "cBumpLinesDialog"},
+    {5158, GuardNone, "FABRIC dialog"},
+    {44, GuardNone, "STRIPES dialog"},
+    {5162, GuardStripeAdjust | GuardStripesDefined, "RelateSelectionToStripes (CONNECT dialog)"},
+    // Grouping
+    {35, GuardStripeAdjust, "StripeAdjustGroup"},
+    {36, GuardIdle, "BlockFuseSelection (0)"},
+    {37, GuardIdle, "BlockFuseSelection (1)"},
+    {38, GuardIdle, "BlockFuseSelection (-1)"},
+    {39, GuardIdle | GuardNotCut, "SelectWholeBundle"},
+    {40, GuardIdle | GuardNotCut, "UnifyBundleOrientation (1, 1)"},
+    {5215, GuardIdle | GuardNotCut, "UnifyBundleOrientation (1, 0)"},
+    {5252, GuardNone, "SubstituteSizes (1, -1, 0)"},
+    {5253, GuardNone, "SubstituteSizes (0, -1, 0)"},
+    {5254, GuardNone, "SubstituteSizes (-1, -1, 0)"},
+    // Options
+    {5220, GuardNone, "the single piece gap switch (SinglePieceGap)"},
+    {92, GuardNone, "CPrefenceSheet"},
+    // Nesting
+    {61, GuardNone, "DuplicateMarker"},
+    {5213, GuardIdle | GuardItems, "compaction: cSqueezeDlg / PrepareCompactArrangement, CompactArrangementStep"},
+    {5222, GuardIdle, "AUTO_BLOCKS dialog"},
+    {5202, GuardNone, "AUTONEST_SETUP dialog"},
+    {5170, GuardNone, "BATCH dialog (RunBatchFile)"},
+    {5171, GuardNone, "BATCH dialog (RunBatchFile, continue)"},
+    {5147, GuardNone, "the job-log report dialog"},
+    // Help and other commands
+    {5155, GuardNone, "ORDER dialog"},
+    {5148, GuardNone, "RECTANGULAR dialog"},
+    {5101, GuardNotCut | GuardItems, "ShootSelectionDiagonally (1, 0)"},
+    {5102, GuardNotCut | GuardItems, "ShootSelectionDiagonally (1, 1)"},
+    {5105, GuardNotCut | GuardItems, "ShootSelectionDiagonally (0, 0)"},
+    {5108, GuardNotCut | GuardItems, "ShootSelectionDiagonally (0, 1)"},
+    {5103, GuardNotCut | GuardItems, "ShootSelectionTowards (1)"},
+    {5104, GuardNotCut | GuardItems, "ShootSelectionTowards (4)"},
+    {5106, GuardNotCut | GuardItems, "ShootSelectionTowards (2)"},
+    {5107, GuardNotCut | GuardItems, "ShootSelectionTowards (3)"},
+    {5149, GuardNotCut | GuardItems, "AlignToNeighbour (AnchorItem, 1), ShootSelectionTowards (1)"},
+    {5150, GuardNotCut | GuardItems, "AlignToNeighbour (AnchorItem, 3), ShootSelectionTowards (3)"},
+    {5151, GuardNotCut | GuardItems, "AlignToNeighbour (AnchorItem, 2), ShootSelectionTowards (2)"},
+    {5152, GuardNotCut | GuardItems, "AlignToNeighbour (AnchorItem, 4), ShootSelectionTowards (4)"},
+    {5111, GuardIdle | GuardNotCut | GuardItems, "RotateSelectedItems (pi/2, 1, 1, 0)"},
+    {5112, GuardIdle | GuardNotCut | GuardItems, "RotateSelectedItems (pi, 1, 1, 0)"},
+    {5216, GuardNone, "TiltSelectedItem (1)"},
+    {5217, GuardNone, "TiltSelectedItem (0)"},
+};
+// clang-format on
+
+const MarkerCommandRow* FindRow(MarkerCommandId id)
+{
+    for (const MarkerCommandRow& r : kRows)
+        if (r.id == id)
+            return &r;
+    return nullptr;
+}
+const UnlinkedCommandRow* FindUnlinked(MarkerCommandId id)
+{
+    for (const UnlinkedCommandRow& r : kUnlinked)
+        if (r.id == id)
+            return &r;
+    return nullptr;
+}
+
+bool GuardHolds(unsigned guard, int row)
+{
+    const MarkerState& m = M();
+    const bool nesting = m.NestingBusyState != 0;
+    const auto visible = [](platform::Window* w) { return w != nullptr && w->IsWindowVisible(); };
+    if ((guard & GuardIdle) && (nesting || BatchRuns() != 0))
+        return false;
+    if ((guard & GuardNoNesting) && nesting)
+        return false;
+    if ((guard & GuardNestingRuns) && !nesting)
+        return false;
+    if ((guard & GuardNotCut) && InCutOrder())
+        return false;
+    if ((guard & GuardCut) && !InCutOrder())
+        return false;
+    if ((guard & GuardItems) && m.Items.count < 1)
+        return false;
+    if ((guard & GuardTwoItems) && m.Items.count < 2)
+        return false;
+    if ((guard & GuardRowPiece) && row < 0)
+        return false;
+    if ((guard & GuardRowInRange) && (row < 0 || row >= m.Pieces.count))
+        return false;
+    if ((guard & GuardMarkerDefined) && !IsMarkerDefined())
+        return false;
+    if ((guard & GuardPieces) && m.Pieces.count < 1)
+        return false;
+    if ((guard & GuardStripeAdjust) && !m.StripeAdjust)
+        return false;
+    if ((guard & GuardStripesDefined) && !StripesDefined(kStripeTolerance))
+        return false;
+    if ((guard & GuardPartWindow) && ProgramWindow(1) == nullptr)
+        return false;
+    if ((guard & GuardAllSizesWindow) && ProgramWindow(2) == nullptr)
+        return false;
+    if ((guard & GuardNoInfoWindows) && (visible(ProgramWindow(1)) || visible(ProgramWindow(2))))
+        return false;
+    if ((guard & GuardFabricOff) && MarkerPaint().FabricViewMode != FabricViewDisable)
+        return false;
+    if ((guard & GuardBufferedShown) && !(ShowMode() & 0x2u))
+        return false;
+    if ((guard & GuardOriginalShown) && !(ShowMode() & 0x1u))
+        return false;
+    return true;
+}
+
+}  // namespace
+
+std::span<const MarkerCommandRow> MarkerCommandTable() { return kRows; }
+std::span<const UnlinkedCommandRow> UnlinkedMarkerCommands() { return kUnlinked; }
+
+bool MarkerCommandAllowed(MarkerCommandId id, int row)
+{
+    if (const MarkerCommandRow* r = FindRow(id))
+        return GuardHolds(r->guard, row);
+    if (const UnlinkedCommandRow* u = FindUnlinked(id))
+        return GuardHolds(u->guard, row);
+    return false;
+}
+
+bool MarkerCommandAvailable(MarkerCommandId id, int row)
+{
+    const MarkerCommandRow* r = FindRow(id);
+    if (r == nullptr || !GuardHolds(r->guard, row))
+        return false;
+    // Commands that change or replace the marker wait while a long run or a batch goes on;
+    // Stop, the skip, Stop Batch and the view switches stay.
+    const bool busy = Marker().NestingBusyState != 0 || BatchRuns() != 0;
+    switch (id) {
+    case 60: return Marker().NestingBusyState != 0;
+    case 5169: return BatchRuns() != 0 || Marker().NestingBusyState != 0;
+    case 5143:
+    case 5132:
+    case 5125:
+    case 57:
+    case 5204:
+    case 91:
+    case 5205:
+    case 17:
+    case 5184: return true;
+    case 13:
+    case 14:
+    case 19: return !busy && (Marker().Pieces.count > 0 || Marker().Items.count > 0);
+    case 85: return !busy && row != -1;
+    default: return !busy;
+    }
+}
+
+bool MarkerCommandChecked(MarkerCommandId id)
+{
+    switch (id) {
+    case 5125: return !StripeDisplay().StripeMarksOnly;
+    case 57:
+    case 5204:
+    case 91:
+    case 5205: return platform::CallHook(CommandHooks().ViewPartShown, 0, id) != 0;
+    case 54: return Marker().StripeAdjust != 0;
+    case 55: return Marker().LimitRotation != 0;
+    case 56: return MarkerFile().RoundAfterRotation != 0;
+    case 5177: return InCutOrder();
+    case 5184: return MarkerCommands().SqueezeDialogSwitch != 0;
+    default: return false;
+    }
+}
+
+int DispatchMarkerCommand(platform::Window* window, MarkerCommandId id, int code, int row)
+{
+    (void)code;
+    ShowInfoBalloon(-1);
+    const MarkerCommandRow* r = FindRow(id);
+    if (r == nullptr)
+        return FindUnlinked(id) != nullptr ? -1 : -2;
+    if (!GuardHolds(r->guard, row))
+        return -1;
+    MarkerCommands().LastCommand = id;
+    return r->action(CommandCall{window, id, row});
+}
+
+MarkerCommandState& MarkerCommands()
+{
+    static MarkerCommandState state;
+    return state;
+}
+
+MarkerCommandHooks& CommandHooks()
+{
+    static MarkerCommandHooks hooks;
+    return hooks;
+}
+
+namespace {
+void ResetMarkerCommands() { MarkerCommands() = MarkerCommandState{}; }
+}  // namespace
+VELMORA_STATE_RESET(Tools, ResetMarkerCommands);
+
+}  // namespace laymor
+
+using laymor::MarkerCommandHooks;
+namespace {
+MarkerCommandHooks& MarkerCommandSlots() { return laymor::CommandHooks(); }
+}  // namespace
+VELMORA_HOOK_TABLE(MarkerCommandHooks, MarkerCommandSlots, ResourceModule, ProgramWindow, ShowClassicDialog,
+                   HideFloatingWindows, BatchRunning, StopBatch, BatchMessagePath, SwitchViewPart,
+                   ViewPartShown, NewMarker, OpenMarker, MergeMarkers, SaveMarker, SaveMarkerAs,
+                   SaveNestingDialog, SetAutoSaveFullMarkers, CloseProgram, RunNestingLoop, RefreshBars,
+                   PrintMarker);

@@ -1,0 +1,367 @@
+#include "laymor/shell/NestingSaves.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "laymor/canvas/BoardWindow.h"
+#include "laymor/commands/MarkerCommands.h"
+#include "laymor/marker/Bundles.h"
+#include "laymor/marker/Counting.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerHooks.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/markerfile/MarkerFileState.h"
+#include "laymor/nesting/EngineNesting.h"
+#include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/MarkerOpening.h"
+#include "laymor/shell/MarkerSettings.h"
+#include "laymor/shell/PieceBar.h"
+#include "laymor/shell/StatusLine.h"
+#include "platform/StateReset.h"
+#include "platform/messagebox.h"
+#include "plotter/export/ExportJob.h"
+#include "plotter/export/ExportEntities.h"
+
+namespace laymor {
+
+namespace {
+
+constexpr int kSaveMarkerFailure = 10336;
+constexpr int kReplaceFile = 10015;
+
+enum SaveNestingItem : int {
+    IdcSaveName = 600,
+    IdcSaveOnlyNested = 602,
+    IdcWriteReports = 4165,
+    IdcWriteNst = 4166,
+    IdcLogFileName = 4263,
+};
+
+// The base name of the automatic saves and the name of the last one.
+struct AutoSaveNames {
+    std::string base, lastTarget;
+};
+AutoSaveNames& LastAutoSave()
+{
+    static AutoSaveNames names;
+    return names;
+}
+void ForgetAutoSaveNames() { LastAutoSave() = AutoSaveNames{}; }
+VELMORA_STATE_RESET(Shell, ForgetAutoSaveNames);
+
+struct RecordCounts {
+    int R, p, m, t, tm;
+};
+
+RecordCounts CountsOf(const PieceRecord* piece)
+{
+    return {piece->quantity, piece->placedCount, piece->placedFlipped, piece->placedRotated,
+            piece->placedRotatedFlipped};
+}
+
+// The copies of the marker one record's remaining quantity allows, at most r.
+int RecordRepeat(const PieceRecord* piece, int r)
+{
+    const RecordCounts c = CountsOf(piece);
+    const bool paired = GetOppositePieceMode(piece) != 0;
+    const SizeEntry* size = GetPieceSizeEntry(piece);
+    const int B = size != nullptr ? size->bundles : 0;
+    const int turned = GetRotatedBundleCount(piece);
+    if (turned > 0 && turned < B) {
+        const int f = paired ? 2 * std::max(c.tm, c.t - c.tm) : c.t;
+        const int g = paired ? 2 * std::max(c.m - c.tm, c.p + c.tm - c.t - c.m) : c.p - c.t;
+        const int h = f > 0 ? turned * c.R / (f * B) : r;
+        const int e = g > 0 ? c.R * (B - turned) / (g * B) : r;
+        return std::min(h, e);
+    }
+    const int f = paired ? 2 * std::max(c.m, c.p - c.m) : c.p;
+    return f > 0 ? c.R / f : r;
+}
+
+// Lowers every record's quantity by r copies of what is placed and clears its counts.
+void TakePlacedFromOrder(int r)
+{
+    MarkerState& m = Marker();
+    for (int i = 0; i < m.Pieces.count; ++i) {
+        PieceRecord* piece = PieceAt(i);
+        if (piece == nullptr)
+            continue;
+        piece->quantity -= r * piece->placedCount;
+        piece->placedCount = piece->placedFlipped = piece->placedRotated = piece->placedRotatedFlipped = 0;
+    }
+}
+
+int RepeatFromCounts()
+{
+    int total = 0, surplus = 0, placed = 0;
+    GetMarkerCompletion(&total, &surplus, &placed);
+    int r = placed > surplus ? total / (placed - surplus) : 1;
+    const MarkerState& m = Marker();
+    for (int i = 0; r > 1 && i < m.Pieces.count; ++i) {
+        const PieceRecord* piece = PieceAt(i);
+        if (piece != nullptr && piece->placedCount > 0)
+            r = std::min(r, RecordRepeat(piece, r));
+    }
+    return std::max(r, 1);
+}
+
+void EmptyMarkerItems()
+{
+    MarkerState& m = Marker();
+    for (int i = 0; i < m.Items.count; ++i) {
+        PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
+        FreeCutChain(&item.cutChain);
+        item = PlacedItem{};
+    }
+    m.Items.count = 0;
+}
+
+void FinishRun()
+{
+    MarkerState& m = Marker();
+    const double used = UpdateStatusLine(nullptr);
+    UnlockAllPieces();
+    m.NestingBusyState = 0;
+    UpdateUsedLengthLine(used);
+    UpdateItemBundleNumbers();
+    CallDisplay(DisplayHooks().InvalidateBoard);
+}
+
+}  // namespace
+
+std::string NumberedMarkerPath(const std::string& base, int number)
+{
+    const std::filesystem::path p(base);
+    std::string name = p.stem().string() + "-" + std::to_string(number) + p.extension().string();
+    return (p.parent_path() / name).string();
+}
+
+int CountSaveRepeat()
+{
+    const int wasLocked = LockAllPieces();
+    const int r = RepeatFromCounts();
+    if (!wasLocked)
+        UnlockAllPieces();
+    return r;
+}
+
+int ComputeSaveRepeat(int* total, int* surplus, int* placed)
+{
+    const int wasLocked = LockAllPieces();
+    const int r = RepeatFromCounts();
+    if (MarkerSettings().SaveOnlyNested)
+        TakePlacedFromOrder(r);
+    GetMarkerCompletion(total, surplus, placed);
+    if (!wasLocked)
+        UnlockAllPieces();
+    return r;
+}
+
+int WriteNestingNst(const std::string& path)
+{
+    ExportBlock* job = export_start(ClassicLayer().AppName, path.c_str(), EXPORT_NST, 1, 1, 1, 1, 0, 0, 1, 0,
+                                    0, 0.5, 5000, 0);
+    if (job == nullptr)
+        return 0;
+    const MarkerState& m = Marker();
+    PieceRecord* outline = AllocScratchPiece();
+    for (int i = 0; outline != nullptr && i < m.Items.count; ++i) {
+        if (!GetPlacedOutline(outline, i, 0) || outline->pointCount < 2)
+            continue;
+        // Separate lines: NST takes no polylines.
+        const InterfacePoint* p = outline->Points();
+        for (int k = 0; k < outline->pointCount; ++k) {
+            const InterfacePoint& a = p[k];
+            const InterfacePoint& b = p[(k + 1) % outline->pointCount];
+            exp_line(job, a.x, a.y, b.x, b.y, "0", 0);
+        }
+    }
+    if (outline != nullptr)
+        ReleaseScratchPiece();
+    return export_end(job);
+}
+
+int SaveNesting(const char* path)
+{
+    MarkerState& m = Marker();
+    MarkerSettingsState& st = MarkerSettings();
+    if (m.Items.count < 1)
+        return -1;
+    const std::string given = path != nullptr ? path : "";
+    const std::string& current = ClassicLayer().CurrentMarkerPath;
+    // A marker named after its last numbered save keeps numbering from the name before.
+    AutoSaveNames& names = LastAutoSave();
+    const std::string base = !given.empty()                                    ? given
+                             : !current.empty() && current == names.lastTarget ? names.base
+                             : !current.empty()                                ? current
+                             : !st.PathBackup.empty()                          ? st.PathBackup
+                                                                               : DefaultBackupPath();
+    const int number = st.AutoSaveNumber - 1;
+    const std::string target = !given.empty() ? given : NumberedMarkerPath(base, -number);
+
+    // The file records the repeat in its marker count and, saving only the nested pieces,
+    // the placed counts as its quantities; the order itself changes only once the marker
+    // is written, so a failed save leaves it as it was.
+    CountAllPlacedInstances(0);
+    const int r = CountSaveRepeat();
+    const int keptMarkers = MarkerFile().NumberOfMarkers;
+    std::vector<int> keptQuantities;
+    if (st.SaveOnlyNested)
+        for (int i = 0; i < m.Pieces.count; ++i)
+            if (PieceRecord* piece = PieceAt(i)) {
+                keptQuantities.push_back(piece->quantity);
+                piece->quantity = piece->placedCount;
+            }
+    MarkerFile().NumberOfMarkers = std::max(1, keptMarkers) * r;
+    const int written = SaveMarkerFile(target.c_str());
+    MarkerFile().NumberOfMarkers = keptMarkers;
+    if (st.SaveOnlyNested)
+        for (int i = 0, k = 0; i < m.Pieces.count; ++i)
+            if (PieceRecord* piece = PieceAt(i))
+                piece->quantity = keptQuantities[static_cast<std::size_t>(k++)];
+    if (!written) {
+        platform::ShowMessage(platform::ResText(kSaveMarkerFailure) + "\n" + target, ClassicLayer().AppName,
+                              platform::MB_OK | platform::MB_ICONERROR);
+        st.AutoSaveFullMarkers = 0;
+        m.MarkerModified = 1;
+        return -1;
+    }
+    st.AutoSaveNumber = number;
+    if (m.GarmentEdition)
+        st.AutoSaveNumber -= r - 1;
+    if (st.AutoSaveWithNst) {
+        std::filesystem::path nst(target);
+        nst.replace_extension(".nst");
+        WriteNestingNst(nst.string());
+    }
+    if (st.JobLogEnabled)
+        WriteJobLogLine(target);
+
+    TakePlacedFromOrder(r);
+    int total = 0, surplus = 0, placed = 0;
+    GetMarkerCompletion(&total, &surplus, &placed);
+    int result = 0;
+    if (placed - surplus < total || !given.empty()) {
+        if (given.empty()) {
+            names = {base, target};
+            SetMarkerFilePath(target);
+        }
+        EmptyMarkerItems();
+        CallDisplay(DisplayHooks().InvalidateBoard);
+    } else {
+        CountAllPlacedInstances(1);
+        for (int i = 0; i < m.Pieces.count; ++i)
+            if (PieceRecord* piece = PieceAt(i))
+                piece->quantity = piece->placedCount;
+        m.MarkerModified = 0;
+        result = 1;
+    }
+    SetNestingWorldStale(1);
+    RefreshMarkerWindows(1, -1, 1);
+    return result;
+}
+
+int NestingStep()
+{
+    MarkerState& m = Marker();
+    if (m.NestingBusyState == 0) {
+        UpdateStatusLine(nullptr);
+        return 0;
+    }
+    const int c0 = m.Items.count;
+    LockAllPieces();
+    switch (m.NestingBusyState) {
+    case 3:
+    case 5:
+        // Compaction and stripe-matched nesting step elsewhere; a run of them left here ends.
+        FinishRun();
+        return 0;
+    default: break;
+    }
+    EngineNestingState& e = EngineNesting();
+    RunEngineNesting(MarkerFile().NestByBundles, e.VorelTime, e.VorelEfficiency, false);
+    for (int i = c0; i < m.Items.count; ++i)
+        FreeCutChain(&m.Items.items[static_cast<std::size_t>(i)].cutChain);
+    m.MarkerModified = 1;
+    if (e.StopRequested) {
+        FinishRun();
+        return 0;
+    }
+    const int c =
+        MarkerSettings().AutoSaveFullMarkers ? (CountAllPlacedInstances(0), SaveNesting(nullptr)) : 1;
+    if (c == 0) {
+        // A full marker was saved and emptied: the run goes on with what is left.
+        m.NestingBusyState = 1;
+        UpdateStatusLine(nullptr);
+        return 0;
+    }
+    FinishRun();
+    if (const int shown = GetSelectedPieceIndex(); shown >= 0)
+        ShowPieceInBar(shown);
+    return 0;
+}
+
+int SaveNestingDialog(platform::Window* owner, int automatic)
+{
+    MarkerSettingsState& st = MarkerSettings();
+    st.AutoSaveFullMarkers = automatic ? 1 : 0;
+    const auto proc = [automatic](platform::Dialog& dialog, int command) -> bool {
+        MarkerSettingsState& s = MarkerSettings();
+        switch (command) {
+        case 0: {
+            dialog.CheckDlgButton(IdcSaveOnlyNested,
+                                  s.SaveOnlyNested ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            dialog.CheckDlgButton(IdcWriteReports,
+                                  s.JobLogEnabled ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            dialog.CheckDlgButton(IdcWriteNst,
+                                  s.AutoSaveWithNst ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            const std::string& current = ClassicLayer().CurrentMarkerPath;
+            dialog.SetDlgItemText(IdcSaveName, !current.empty() ? current
+                                               : automatic      ? std::string("backup.dsp")
+                                                                : std::string());
+            return true;
+        }
+        case platform::IDOK: {
+            std::string name = dialog.GetDlgItemText(IdcSaveName).substr(0, 259);
+            if (!name.empty() && std::filesystem::path(name).extension().empty())
+                name += ".dsp";
+            if (name.empty() || !CheckFileWritable(nullptr, name))
+                return true;
+            s.SaveOnlyNested = dialog.IsDlgButtonChecked(IdcSaveOnlyNested) ? 1 : 0;
+            s.JobLogEnabled = dialog.IsDlgButtonChecked(IdcWriteReports) ? 1 : 0;
+            s.AutoSaveWithNst = dialog.IsDlgButtonChecked(IdcWriteNst) ? 1 : 0;
+            if (automatic) {
+                if (ClassicLayer().CurrentMarkerPath.empty())
+                    SetMarkerFilePath(name);
+            } else {
+                std::error_code ec;
+                if (std::filesystem::exists(name, ec)) {
+                    std::string question = platform::ResText(kReplaceFile);
+                    if (const std::size_t at = question.find("%s"); at != std::string::npos)
+                        question.replace(at, 2, std::filesystem::path(name).filename().string());
+                    if (platform::ShowMessage(question, ClassicLayer().AppName,
+                                              platform::MB_YESNO | platform::MB_ICONQUESTION) !=
+                        platform::IDYES)
+                        return true;
+                }
+                SaveNesting(name.c_str());
+            }
+            Marker().MarkerModified = 1;
+            dialog.EndDialog(platform::IDOK);
+            return true;
+        }
+        case platform::IDCANCEL:
+            s.AutoSaveFullMarkers = 0;
+            dialog.EndDialog(platform::IDCANCEL);
+            return true;
+        default: return false;
+        }
+    };
+    return ShowClassicDialog(owner, proc, "SAVE_UNPLACED");
+}
+
+}  // namespace laymor

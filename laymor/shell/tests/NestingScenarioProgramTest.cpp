@@ -1,0 +1,227 @@
+// A marker maker's session in the running program: a marker opened through File Open, Auto
+// Save of Markers switched on and AutoNesting started (full markers saved as numbered
+// files while nesting goes on), Esc stopping the run, a second marker merged, Save As,
+// and the saved marker opened again: the same pieces at the same places, none over
+// another (GEOS), and drawn on the board.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "laymor/commands/MarkerCommands.h"
+#include "laymor/marker/Counting.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/markerfile/MarkerFileState.h"
+#include "laymor/nesting/EngineNesting.h"
+#include "laymor/shell/MarkerSettings.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/MarkerGeos.h"
+#include "laymor/testing/MarkerTest.h"
+#include "platform/qt/QtBackend.h"
+
+namespace {
+
+using laymor::Marker;
+namespace fs = std::filesystem;
+
+constexpr int kEscape = 0x1B;
+
+// Presses Esc over the view once the condition holds, from a timer of its own (as the
+// user's key arrives while the run pumps its messages).
+class EscWhen : public platform::Window {
+public:
+    EscWhen(platform::Window& target, std::function<bool()> when) : m_target(target), m_when(std::move(when))
+    {
+        CreateWindowFrom(platform::DialogTemplate{"esc", {0, 0, 1, 1}, {}, false}, nullptr);
+        SetTimer(1, 20);
+    }
+    void OnTimer(int) override
+    {
+        if (!m_pressed && m_when()) {
+            m_pressed = true;
+            platform::qt::PressKey(m_target, kEscape);
+        }
+    }
+    bool pressed() const { return m_pressed; }
+
+private:
+    platform::Window& m_target;
+    std::function<bool()> m_when;
+    bool m_pressed = false;
+};
+
+class NestingScenarioProgramTest : public laymortest::LaymorProgramTest {
+protected:
+    void SetUp() override
+    {
+        LaymorProgramTest::SetUp();
+        Start();
+    }
+    // Waits (the event loop running) until the condition holds; false after the time.
+    bool WaitFor(const std::function<bool()>& done, int seconds)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            Pump();
+        }
+        return done();
+    }
+    // A marker of 120 x 100 with an order of four pieces, each four times, nothing placed;
+    // or, placed, one copy of each in a row.
+    std::string MakeFixture(const std::string& name, bool placed)
+    {
+        laymor::NewMarker(1);
+        laymor::MarkerState& m = Marker();
+        m.MarkerLength = 120;
+        m.MarkerWidth = 100;
+        m.FabricLayers = 1;
+        m.NestingWindow = {0, 120, 0, 100, 0};
+        const int style = laymortest::AddStyle("Shirt", 1, 1);
+        const std::vector<std::vector<InterfacePoint>> outlines = {
+            laymortest::Rect(0, 0, 40, 30),
+            laymortest::Rect(0, 0, 30, 20),
+            laymortest::Rect(0, 0, 25, 25),
+            {{0, 0}, {30, 0}, {0, 30}},
+        };
+        double x = 0;
+        for (std::size_t i = 0; i < outlines.size(); ++i) {
+            laymor::PieceRecord* piece = laymortest::MakePiece(outlines[i]);
+            piece->styleIndex = style;
+            piece->sizeIndex = 0;
+            piece->quantity = placed ? 1 : 4;
+            piece->rotationAllowance = 1;
+            laymor::SetField(piece->name, ("Part" + std::to_string(i)).c_str());
+            if (placed) {
+                laymor::UpdateItemBounds(laymortest::PlacePiece(piece, x, 0), 0);
+                x += 45;
+            } else {
+                laymor::AppendPiece(piece);
+            }
+        }
+        laymor::CountAllPlacedInstances(0);
+        const std::string path = env.Path(name);
+        EXPECT_TRUE(laymor::SaveMarkerFile(path.c_str()));
+        laymor::NewMarker(1);
+        return path;
+    }
+    // The placed outlines of the marker in memory, none over another.
+    void ExpectNoOverlap(const char* what)
+    {
+        SCOPED_TRACE(what);
+        laymortest::MarkerGeos geos;
+        std::vector<GEOSGeometry*> shapes;
+        laymor::PieceRecord* scratch = laymor::AllocScratchPiece();
+        ASSERT_NE(scratch, nullptr);
+        for (int i = 0; i < Marker().Items.count; ++i) {
+            ASSERT_TRUE(laymor::GetPlacedOutline(scratch, i, 0));
+            shapes.push_back(geos.Polygon(
+                std::vector<InterfacePoint>(scratch->Points(), scratch->Points() + scratch->pointCount)));
+        }
+        laymor::ReleaseScratchPiece();
+        for (std::size_t a = 0; a < shapes.size(); ++a)
+            for (std::size_t b = a + 1; b < shapes.size(); ++b)
+                // Touching pieces may share a sliver of the geometric tolerance (0.001 cm)
+                // along an edge of up to 50 cm.
+                EXPECT_LT(geos.IntersectionArea(shapes[a], shapes[b]), 0.05) << a << " and " << b;
+        for (GEOSGeometry* g : shapes)
+            geos.Destroy(g);
+    }
+    void AnswerIncompleteSolution()
+    {
+        laymor::CountAllPlacedInstances(0);
+        int total = 0, surplus = 0, placed = 0;
+        laymor::GetMarkerCompletion(&total, &surplus, &placed);
+        if (placed - surplus < total)
+            AnswerMessageBox(platform::IDOK);
+    }
+};
+
+TEST_F(NestingScenarioProgramTest, OpenAutoNestWithSavesStopMergeSaveAsAndReopen)
+{
+    const std::string shirt = MakeFixture("shirt.dsp", false);
+    const std::string second = MakeFixture("second.dsp", true);
+
+    // File Open.
+    AnswerFileDialog(shirt);
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    ASSERT_EQ(laymor::ClassicLayer().CurrentMarkerPath, shirt);
+    ASSERT_EQ(Marker().Pieces.count, 4);
+    ASSERT_EQ(Marker().Items.count, 0);
+
+    // Auto Save of Markers: the dialog names the marker's file; OK keeps it.
+    AnswerDialog([&shirt](platform::Dialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(600), shirt);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Nesting", "Auto Save of Markers..."}));
+    ASSERT_EQ(laymor::MarkerSettings().AutoSaveFullMarkers, 1);
+
+    // Start AutoNesting: runs of two seconds; the first full marker is saved as shirt-1,
+    // and Esc stops the run that follows it.
+    laymor::EngineNesting().VorelTime = -2;
+    const std::string first = env.Path("shirt-1.dsp");
+    EscWhen esc(*main->View(), [&first] { return fs::exists(first) && Marker().NestingBusyState != 0; });
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Choose({"Nesting", "Start AutoNesting"}));
+    ASSERT_TRUE(WaitFor([&] { return esc.pressed() && Marker().NestingBusyState == 0; }, 60));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    ASSERT_TRUE(fs::is_regular_file(first));
+    EXPECT_FALSE(main->QueryCommand(60).enabled);
+    EXPECT_EQ(laymor::ClassicLayer().CurrentMarkerPath, first);
+    ExpectNoOverlap("the stopped run");
+
+    // Merge the second marker after the nested pieces.
+    const int nested = Marker().Items.count;
+    double usedLength = 0;
+    for (int i = 0; i < nested; ++i)
+        usedLength = std::max(usedLength, Marker().Items.items[static_cast<std::size_t>(i)].maxX);
+    AnswerFileDialog(second);
+    ASSERT_TRUE(Choose({"File", "Merge Several Markers..."}));
+    ASSERT_EQ(Marker().Items.count, nested + 4);
+    for (int i = nested; i < Marker().Items.count; ++i)
+        EXPECT_GE(Marker().Items.items[static_cast<std::size_t>(i)].minX, usedLength - 1e-6);
+    ExpectNoOverlap("after the merge");
+
+    // Save As, then open it again.
+    const std::string result = env.Path("result.dsp");
+    AnswerFileDialog(result);
+    AnswerIncompleteSolution();
+    ASSERT_TRUE(Choose({"File", "Save As..."}));
+    ASSERT_TRUE(fs::is_regular_file(result));
+    EXPECT_EQ(laymor::ClassicLayer().CurrentMarkerPath, result);
+    EXPECT_EQ(Marker().MarkerModified, 0);
+    std::vector<laymor::PlacedItem> before(Marker().Items.items.begin(),
+                                           Marker().Items.items.begin() + Marker().Items.count);
+
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    ASSERT_TRUE(Choose({"File", "New"}));
+    ASSERT_EQ(Marker().Items.count, 0);
+    const platform::Bitmap empty = Grab();
+    AnswerFileDialog(result);
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    ASSERT_EQ(Marker().Items.count, static_cast<int>(before.size()));
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const laymor::PlacedItem& now = Marker().Items.items[i];
+        EXPECT_NEAR(now.transform.dx, before[i].transform.dx, 1e-6) << i;
+        EXPECT_NEAR(now.transform.dy, before[i].transform.dy, 1e-6) << i;
+        EXPECT_NEAR(now.transform.angle, before[i].transform.angle, 1e-6) << i;
+        EXPECT_EQ(now.transform.flipped, before[i].transform.flipped) << i;
+    }
+    ExpectNoOverlap("reopened");
+    // The board shows the pieces.
+    const platform::Bitmap shown = Grab();
+    EXPECT_GT(ChangedPixels(empty, shown), 500);
+    Shot("nesting_scenario");
+
+    // The numbered file opens as a marker with no piece over another.
+    AnswerFileDialog(first);
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    EXPECT_GT(Marker().Items.count, 0);
+    ExpectNoOverlap("shirt-1.dsp");
+}
+
+}  // namespace
