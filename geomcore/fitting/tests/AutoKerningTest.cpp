@@ -1,0 +1,200 @@
+// Glyphs set along a path by Auto__Kerning.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "geomcore/fitting/AutoKerning.h"
+#include "geomcore/fitting/tests/FittingTestUtil.h"
+
+namespace {
+
+using fittest::Arc;
+using fittest::Line;
+using fittest::Path;
+
+// Points the test owns.
+struct Points {
+    std::deque<InterfacePoint*> list;
+    Points() = default;
+    explicit Points(std::initializer_list<InterfacePoint> pts)
+    {
+        for (const InterfacePoint& p : pts)
+            list.push_back(new InterfacePoint(p));
+    }
+    Points(const Points&) = delete;
+    Points& operator=(const Points&) = delete;
+    ~Points()
+    {
+        for (InterfacePoint* p : list)
+            delete p;
+    }
+};
+
+// A w x h box glyph, its outline clockwise (as outer outlines of fonts run).
+Points BoxGlyph(double w = 1.0, double h = 1.0)
+{
+    return Points{{0, 0}, {0, h}, {w, h}, {w, 0}, {0, 0}};
+}
+
+// Places count glyphs one after another, each from the previous one's place and box.
+struct Line_ {
+    std::vector<InterfacePoint> shifts, slopes;
+    std::vector<InterfaceBoundBox> boxes;
+    int placed = 0;
+};
+
+Line_ SetText(Auto__Kerning& k, Points& envelope, int count, double gap, bool turn, InterfacePoint start,
+              double w = 1.0)
+{
+    Line_ out;
+    InterfaceBoundBox previous{0, 0, 0, 0};
+    InterfacePoint at = start;
+    for (int i = 0; i < count; ++i) {
+        Points glyph = BoxGlyph(w);
+        if (!k.AddCharacter(glyph.list, envelope.list, previous, {1, 0}, at, gap, 0.5, turn))
+            break;
+        out.shifts.push_back(k.GetShift());
+        out.slopes.push_back(k.GetSlope());
+        out.boxes.push_back(k.GetBoundBox());
+        previous = k.GetBoundBox();
+        at = k.GetShift();
+        ++out.placed;
+    }
+    return out;
+}
+
+TEST(AutoKerningTest, SquaresOnAStraightPathStandAtWidthPlusGap)
+{
+    for (bool turn : {false, true}) {
+        Path path{Line({0, 0}, {100, 0})};
+        Auto__Kerning k(path.records, false);
+        Points envelope;
+        const Line_ text = SetText(k, envelope, 12, 0.25, turn, {0, 0});
+        ASSERT_EQ(text.placed, 12);
+        for (int i = 1; i < 12; ++i) {
+            EXPECT_NEAR(text.shifts[i].x - text.shifts[i - 1].x, 1.25, 1e-6) << i;
+            EXPECT_NEAR(text.shifts[i].y, 0.0, 1e-9);
+        }
+        EXPECT_NEAR(text.boxes.back().xmax - text.boxes.back().xmin, 1.0, 1e-12);
+        // The envelope takes in the last glyph's fore side.
+        const InterfacePoint corner = text.shifts.back() + InterfacePoint{1, 1};
+        bool seen = false;
+        for (const InterfacePoint* p : envelope.list)
+            seen = seen || PointsEqual(*p, corner, 1e-6);
+        EXPECT_TRUE(seen);
+    }
+}
+
+TEST(AutoKerningTest, GlyphsOnAnArcStandOnItAlongItsTangent)
+{
+    // A quarter circle of radius 50 about the origin, counter-clockwise from (50, 0).
+    const double b = -std::tan(0.5 * std::atan(1.0));
+    Path path{Arc({50, 0}, {0, 50}, b)};
+    Auto__Kerning k(path.records, false);
+    Points envelope;
+    const Line_ text = SetText(k, envelope, 10, 0.5, true, {50, 0});
+    ASSERT_EQ(text.placed, 10);
+    double previousAngle = -1.0;
+    for (int i = 0; i < text.placed; ++i) {
+        const InterfacePoint p = text.shifts[i];
+        EXPECT_NEAR(VectorLength(p), 50.0, 1e-3) << i;
+        // The slope is the tangent there: perpendicular to the radius, counter-clockwise.
+        EXPECT_NEAR(DotProduct(text.slopes[i], p), 0.0, 1e-3);
+        EXPECT_GT(CrossProduct(p, text.slopes[i]), 0.0);
+        const double angle = std::atan2(p.y, p.x);
+        if (i > 0) {
+            EXPECT_GT(50.0 * (angle - previousAngle), 1.0);  // at least the box width along
+        }
+        previousAngle = angle;
+    }
+}
+
+TEST(AutoKerningTest, ReversedPathRunsBackwards)
+{
+    Path path{Line({0, 0}, {30, 40}), Line({30, 40}, {60, 80})};
+    Auto__Kerning k(path.records, true);
+    Points envelope;
+    const Line_ text = SetText(k, envelope, 6, 0.5, true, {60, 80});
+    ASSERT_EQ(text.placed, 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_NEAR(text.slopes[i].x, -0.6, 1e-9);
+        EXPECT_NEAR(text.slopes[i].y, -0.8, 1e-9);
+        EXPECT_NEAR(CrossProduct(text.shifts[i], InterfacePoint{0.6, 0.8}), 0.0, 1e-6);
+        if (i > 0) {
+            EXPECT_NEAR(VectorLength(text.shifts[i - 1] - text.shifts[i]), 1.5, 1e-6);
+        }
+    }
+}
+
+TEST(AutoKerningTest, GlyphThatDoesNotFitGivesFalseWithTheDefaults)
+{
+    Path path{Line({0, 0}, {4, 0})};
+    Auto__Kerning k(path.records, false);
+    Points envelope;
+    const Line_ text = SetText(k, envelope, 10, 0.5, false, {0, 0});
+    ASSERT_GE(text.placed, 1);
+    ASSERT_LT(text.placed, 10);
+    std::vector<InterfacePoint> before;
+    for (const InterfacePoint* p : envelope.list)
+        before.push_back(*p);
+    Points glyph = BoxGlyph();
+    InterfaceBoundBox previous = text.boxes.back();
+    EXPECT_FALSE(k.AddCharacter(glyph.list, envelope.list, previous, {0, 1}, text.shifts.back(), 0.5, 0.5, false));
+    EXPECT_EQ(k.GetSlope(), (InterfacePoint{0, 1}));
+    EXPECT_EQ(k.GetShift(), text.shifts.back());
+    EXPECT_EQ(k.GetBoundBox().xmax, 1.0);
+    EXPECT_EQ(k.GetBoundBox().xmin, 0.0);
+    ASSERT_EQ(envelope.list.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(*envelope.list[i], before[i]);
+
+    // An empty glyph changes nothing and answers true.
+    Points none;
+    EXPECT_TRUE(k.AddCharacter(none.list, envelope.list, previous, {5, 5}, {7, 7}, 0.5, 0.5, false));
+    EXPECT_EQ(k.GetSlope(), (InterfacePoint{0, 1}));
+
+    // A glyph of one point, or a path without segments: false, no crash.
+    Points dot{{1, 1}};
+    EXPECT_FALSE(k.AddCharacter(dot.list, envelope.list, previous, {1, 0}, {0, 0}, 0.5, 0.5, false));
+    Path empty;
+    Auto__Kerning nothing(empty.records, false);
+    Points g = BoxGlyph();
+    Points env;
+    EXPECT_FALSE(nothing.AddCharacter(g.list, env.list, previous, {1, 0}, {0, 0}, 0.5, 0.5, true));
+    EXPECT_TRUE(env.list.empty());
+
+    static_assert(!std::is_copy_constructible_v<Auto__Kerning>);
+    Auto__Kerning other(path.records, false);
+    other = k;  // results copied, engines kept apart
+    EXPECT_EQ(other.GetSlope(), k.GetSlope());
+    EXPECT_NE(other.engine.get(), k.engine.get());
+}
+
+TEST(AutoKerningTest, ChainOperations)
+{
+    Path path{Line({0, 0}, {10, 0})};
+    KerningEngine e(path.records, 0.1, false);
+    Points square{{0, 0}, {0, 1}, {1, 1}, {1, 1}, {1, 0}, {0, 0}};
+    KerningChain chain;
+    e.BuildPolyline(square.list, chain);
+    ASSERT_EQ(chain.size(), 4u);  // the repeated point makes no segment
+    EXPECT_EQ(chain.back()->end, chain.front()->start);
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+        EXPECT_EQ(chain[i]->end, chain[i + 1]->start);
+    KerningEngine::RotateChain(chain, -1.0, 0.0);  // |s| below 1e-4: no rotation at all
+    EXPECT_EQ(*chain[1]->start, (InterfacePoint{0, 1}));
+    KerningEngine::RotateChain(chain, 0.0, 1.0);  // a quarter turn, every point once
+    EXPECT_NEAR(chain[1]->start->x, -1.0, 1e-15);
+    EXPECT_NEAR(chain[0]->start->x, 0.0, 1e-15);
+    KerningEngine::TranslateChain(chain, {2, 3});
+    EXPECT_EQ(*chain[0]->start, (InterfacePoint{2, 3}));
+    GeomBoundBox box;
+    KerningEngine::VertexBox(chain, box);
+    EXPECT_EQ(box.xmin, 1.0);
+    EXPECT_EQ(box.ymax, 4.0);
+}
+
+}  // namespace
