@@ -96,7 +96,10 @@ bool KerningEngine::PlaceAt()
     glyphWidth = glyphBox.xmax - glyphBox.xmin;
     glyphHeight = glyphBox.ymax - glyphBox.ymin;
     glyphCentreX = (glyphBox.xmin + glyphBox.xmax) / 2.0;
-    BuildPolyline(*envelopePoints, envelope);
+    if (!EnvelopeIsCurrent()) {
+        m_envelopeCurrent = false;
+        BuildPolyline(*envelopePoints, envelope);
+    }
     if (!envelope.empty() || NearestOnContour(path, anchor, pointTolerance) >= 100000.0) {
         advance = 0.4 * previousWidth;
         WalkContour(path, false, anchor, advance);
@@ -248,8 +251,19 @@ int KerningEngine::FindEnvelopeCrossing(GeomSegment* tail, IntersectionRecord& o
 {
     int result = -1;
     IntersectionRecord records[IntersectionCapacity];
+    GeomBoundBox reach;
+    reach.SetFromPoints(*tail->start, *tail->end);
+    reach.Inflate(2.0 * pointTolerance);
     for (std::size_t k = 0; k < envelope.size(); ++k) {
-        const short n = IntersectSegments(records, tail, envelope[k], pointTolerance);
+        // The envelope is all lines: most lie nowhere near the tail.
+        GeomSegment* e = envelope[k];
+        if (e->kind == GeomKindLine && tail->kind == GeomKindLine) {
+            GeomBoundBox box;
+            box.SetFromPoints(*e->start, *e->end);
+            if (!GeomBoundBox::Overlaps(box, reach, 0.0))
+                continue;
+        }
+        const short n = IntersectSegments(records, tail, e, pointTolerance);
         if (n == 0)
             continue;
         IntersectionRecord taken = records[0];
@@ -290,16 +304,39 @@ void KerningEngine::WriteEnvelope(const KerningChain& fore)
     if (fore.empty())
         return;
     KerningPoints& out = *envelopePoints;
-    if (!out.empty()) {
-        DeletePointerRange(out.begin(), out.end());
-        out.clear();
+    // The caller's point objects are written over in order (fewer allocations than
+    // freeing and making each again); surplus ones are freed, missing ones made.
+    const std::size_t count = fore.size() + 1;
+    if (out.size() > count) {
+        DeletePointerRange(out.begin() + static_cast<std::ptrdiff_t>(count), out.end());
+        out.resize(count);
     }
-    for (GeomSegment* s : fore) {
-        out.push_back(nullptr);
-        out.back() = new InterfacePoint(*s->start);
+    for (std::size_t i = 0; i < count; ++i) {
+        const InterfacePoint p = i < fore.size() ? *fore[i]->start : *fore.back()->end;
+        if (i < out.size()) {
+            *out[i] = p;
+        } else {
+            out.push_back(nullptr);
+            out.back() = new InterfacePoint(p);
+        }
     }
-    out.push_back(nullptr);
-    out.back() = new InterfacePoint(*fore.back()->end);
+    m_written.assign(out.begin(), out.end());
+    m_writtenAt.clear();
+    for (const InterfacePoint* p : out)
+        m_writtenAt.push_back(*p);
+    envelope = fore;
+    m_envelopeCurrent = true;
+}
+
+bool KerningEngine::EnvelopeIsCurrent() const
+{
+    const KerningPoints& in = *envelopePoints;
+    if (!m_envelopeCurrent || envelope.empty() || in.size() != m_written.size())
+        return false;
+    for (std::size_t i = 0; i < in.size(); ++i)
+        if (in[i] != m_written[i] || !(*in[i] == m_writtenAt[i]))
+            return false;
+    return true;
 }
 
 // ---- Auto__Kerning ------------------------------------------------------------------

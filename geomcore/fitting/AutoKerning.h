@@ -9,6 +9,7 @@
 // only grow). Side profiles and the contact search are in KerningProfiles.cpp.
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "geomcore/fitting/PolyArcFitter.h"
 #include "geomcore/kernel/ContourWalk.h"
@@ -90,6 +91,14 @@ private:
     void JoinEnvelopeHead(KerningChain& fore, int i1, const InterfacePoint& crossing);
     void JoinEnvelopeTail(KerningChain& fore, int i2, const InterfacePoint& crossing);
     void WriteEnvelope(const KerningChain& fore);
+    // Whether the caller handed back the envelope points this engine wrote last, as it
+    // wrote them: the envelope chain it merged them from then serves as it is.
+    bool EnvelopeIsCurrent() const;
+
+    // The envelope points last written and their coordinates then.
+    std::vector<InterfacePoint*> m_written;
+    std::vector<InterfacePoint> m_writtenAt;
+    bool m_envelopeCurrent = false;
 };
 
 // How far the glyph's profile, sweeping forward along one path segment from
@@ -119,11 +128,13 @@ struct ContactSearch {
 
 private:
     bool RunSearch(bool turning, double* ratio);
+    // The box every sweep of this search lies in (false: no bound is used).
+    bool SweepRegion(GeomBoundBox& region) const;
+    // The contact fraction of v against s with v's sweep already made (null: made here).
+    double Contact(GeomSegment* sweep, GeomSegment* s, const InterfacePoint& v, bool forward, bool turning);
     void PrepareSegment();
     static bool IsClockwiseCorner(GeomSegment* corner, GeomSegment* next);
     bool Straddles(GeomSegment* s, const InterfacePoint& v) const;
-    double TurningContact(GeomSegment* s, const InterfacePoint& v, bool forward);
-    double UprightContact(GeomSegment* s, const InterfacePoint& v, bool forward);
     // v turned about c by the search angle, in the path's sense (forward) or against it.
     InterfacePoint Turned(const InterfacePoint& v, const InterfacePoint& c, bool forward) const;
     bool TurnsClockwise(bool forward) const { return forward ? clockwise : !clockwise; }

@@ -1,7 +1,7 @@
 // The exported detectors and the loading of a contour list into their graphs.
-#include <map>
+#include <cstring>
 #include <new>
-#include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "geomcore/fitting/ContourDetectors.h"
@@ -17,8 +17,28 @@ const InterfaceSegment& FirstSegment(const InterfaceContour& c)
     return *c.segments.front();
 }
 
-struct KeyLess {
-    bool operator()(const VertexKey& a, const VertexKey& b) const { return a.Less(b); }
+// The coordinate index of LoadGraph: exact coordinates, as GeomVertexData compares
+// them (-0.0 and 0.0 are one point), hashed rather than ordered.
+struct ExactPoint {
+    double x, y;
+    bool operator==(const ExactPoint& o) const { return x == o.x && y == o.y; }
+};
+struct ExactPointHash {
+    static std::uint64_t Mix(std::uint64_t z)
+    {
+        z += 0x9E3779B97F4A7C15ull;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    std::size_t operator()(const ExactPoint& p) const
+    {
+        const double x = p.x + 0.0, y = p.y + 0.0;
+        std::uint64_t a, b;
+        std::memcpy(&a, &x, sizeof a);
+        std::memcpy(&b, &y, sizeof b);
+        return static_cast<std::size_t>(Mix(a ^ Mix(b)));
+    }
 };
 
 template <class Engine>
@@ -56,11 +76,18 @@ bool InterfaceDetectBase::LoadGraph(ContourList& list, const LongPoint* ids)
         }
         return true;
     }
-    std::set<VertexKey, KeyLess> index;
+    std::unordered_map<ExactPoint, GraphId, ExactPointHash> index;
+    index.reserve(list.size() + 1);
     auto add = [&](const InterfacePoint& p) {
-        const VertexKey probe(p.x, p.y, -1);
-        if (index.find(probe) == index.end())
-            index.insert(VertexKey(p.x, p.y, LoadVertex(p.x, p.y)));
+        auto [it, added] = index.try_emplace(ExactPoint{p.x, p.y}, -1);
+        if (added) {
+            try {
+                it->second = LoadVertex(p.x, p.y);
+            } catch (...) {
+                index.erase(it);
+                throw;
+            }
+        }
     };
     for (InterfaceContour* c : list) {
         if (c == nullptr)
@@ -69,10 +96,10 @@ bool InterfaceDetectBase::LoadGraph(ContourList& list, const LongPoint* ids)
         add(c->segments.back()->end);
     }
     auto idOf = [&](const InterfacePoint& p) {
-        auto it = index.find(VertexKey(p.x, p.y, -1));
+        auto it = index.find(ExactPoint{p.x, p.y});
         if (it == index.end())
             ThrowAlgoException(AlgoInvalidInput);
-        return it->id;
+        return it->second;
     };
     for (InterfaceContour* c : list) {
         const GraphId s = idOf(FirstSegment(*c).start);

@@ -61,6 +61,7 @@ public:
 private:
     EdgeData HalfEdgeData(const std::deque<GeomSegment*>& chain, bool forward) const;
     std::vector<unsigned char> m_onFace;  // marks of ReportBridges
+    PointDeque m_points;                   // LoadEdge's points, emptied after each edge
 };
 
 // The input of one long-contour edge: its vertices and end tangents (not unit).

@@ -79,12 +79,16 @@ GraphId DetectLoops::LoadEdge(GraphId from, GraphId to, const InterfaceContour& 
         ThrowAlgoException(AlgoInvalidInput);
     if (!IsValidVertex(from) || !IsValidVertex(to))
         ThrowAlgoException(AlgoInvalidInput);
-    PointDeque points;
-    OwnedSegments chain, reversed;
-    BuildGeomContour(contour.segments, 0, chain.list, &points, nullptr, -1.0, 1);
-    ReverseSegmentChain(chain.list, reversed.list);
-    EdgeData forwardData = HalfEdgeData(chain.list, true);
-    EdgeData backwardData = HalfEdgeData(reversed.list, false);
+    // The chains live for this call only: their points in a store kept for the next one.
+    struct Scratch {
+        PointDeque& points;
+        OwnedSegments chain, reversed;
+        ~Scratch() { points.clear(); }
+    } scratch{m_points, {}, {}};
+    BuildGeomContour(contour.segments, 0, scratch.chain.list, &m_points, nullptr, -1.0, 1);
+    ReverseSegmentChain(scratch.chain.list, scratch.reversed.list);
+    EdgeData forwardData = HalfEdgeData(scratch.chain.list, true);
+    EdgeData backwardData = HalfEdgeData(scratch.reversed.list, false);
     // Every check is made: from here on the pair goes in whole or not at all.
     const std::size_t before = edgeData.size();
     const std::size_t edgesBefore = edges.size();

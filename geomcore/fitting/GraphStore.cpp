@@ -37,6 +37,9 @@ GraphId GraphDB::AddVertex(DataClass* data)
 {
     VertexRecord& r = vertices.emplace_back();
     r.data = data;
+    // Room for the usual few edges at once.
+    r.edgeIds.reserve(4);
+    r.inIds.reserve(4);
     ++liveVertexCount;
     return static_cast<GraphId>(vertices.size() - 1);
 }

@@ -1,5 +1,7 @@
 // The kerning engine's chain operations, side profiles and contact search.
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "geomcore/fitting/AutoKerning.h"
 #include "geomcore/kernel/Polynomial.h"
@@ -329,7 +331,7 @@ InterfacePoint ContactSearch::Turned(const InterfacePoint& v, const InterfacePoi
 
 namespace {
 
-// The ratio on the sweep where it meets s first... or last: the larger of two hits.
+// The ratio on the sweep where it meets s: the larger of two hits; 0 without one.
 double SweepHit(GeomSegment& sweep, GeomSegment* s)
 {
     IntersectionRecord records[IntersectionCapacity];
@@ -342,43 +344,91 @@ double SweepHit(GeomSegment& sweep, GeomSegment* s)
     return f;
 }
 
-double ArcSweepHit(const InterfacePoint& from, const InterfacePoint& to, const InterfacePoint& c, bool clockwise,
-                   GeomSegment* s)
+// The path of one swept vertex, on the stack: a line, or an arc about a centre.
+class SweepShape {
+public:
+    SweepShape() = default;
+    SweepShape(const SweepShape&) = delete;
+    SweepShape& operator=(const SweepShape&) = delete;
+    void Line(const InterfacePoint& a, const InterfacePoint& b)
+    {
+        m_from = a;
+        m_to = b;
+        m_line.emplace(&m_from, &m_to);
+        m_segment = &*m_line;
+    }
+    void Arc(const InterfacePoint& a, const InterfacePoint& b, const InterfacePoint& c, bool clockwise)
+    {
+        if (PointsEqual(a, c, 1e-12) || PointsEqual(a, b, 1e-12))
+            return;  // no sweep: a vertex at the centre, or no angle
+        m_from = a;
+        m_to = b;
+        m_arc.emplace(&m_from, &m_to, c, clockwise ? 1 : 0);
+        m_segment = &*m_arc;
+    }
+    GeomSegment* Get() const { return m_segment; }
+
+private:
+    InterfacePoint m_from, m_to;
+    std::optional<GeomLine> m_line;
+    std::optional<GeomArc> m_arc;
+    GeomSegment* m_segment = nullptr;
+};
+
+bool LineBoxOverlaps(GeomSegment* s, const GeomBoundBox& region)
 {
-    if (PointsEqual(from, c, 1e-12) || PointsEqual(from, to, 1e-12))
-        return 0.0;
-    TempArc sweep(from, to, c, clockwise ? 1 : 0);
-    return SweepHit(sweep, s);
+    if (s->kind != GeomKindLine)
+        return true;
+    GeomBoundBox box;
+    box.SetFromPoints(*s->start, *s->end);
+    return GeomBoundBox::Overlaps(box, region, 0.0);
 }
 
 }  // namespace
 
-double ContactSearch::TurningContact(GeomSegment* s, const InterfacePoint& v, bool forward)
+bool ContactSearch::SweepRegion(GeomBoundBox& region) const
 {
+    if (isArc && !turnWithPath)
+        return false;
+    GeomBoundBox box;
+    KerningEngine::VertexBox(*profile, box);
     if (!isArc) {
-        const InterfacePoint d{-normal.y, normal.x};
-        TempLine sweep(v, forward ? v + range * d : v - range * d);
-        return SweepHit(sweep, s);
+        const InterfacePoint d = range * InterfacePoint{-normal.y, normal.x};
+        region = box;
+        GeomBoundBox moved = box;
+        moved.xmin += d.x;
+        moved.xmax += d.x;
+        moved.ymin += d.y;
+        moved.ymax += d.y;
+        region.Unite(moved);
+    } else {
+        double r = 0.0;
+        for (GeomSegment* s : *profile)
+            r = std::fmax(r, std::fmax(VectorLength(*s->start - centre), VectorLength(*s->end - centre)));
+        region.SetFromCoordinates(centre.x - r, centre.y - r, centre.x + r, centre.y + r);
     }
-    return ArcSweepHit(v, Turned(v, centre, forward), centre, TurnsClockwise(forward), s);
+    region.Inflate(4.0 * tolerance + 1e-9);
+    return true;
 }
 
-double ContactSearch::UprightContact(GeomSegment* s, const InterfacePoint& v, bool forward)
+double ContactSearch::Contact(GeomSegment* sweep, GeomSegment* s, const InterfacePoint& v, bool forward,
+                              bool turning)
 {
-    if (!isArc)
-        return TurningContact(s, v, forward);
-    if (forward) {
-        const InterfacePoint c = centre + (v - position);
-        return ArcSweepHit(v, Turned(v, c, true), c, TurnsClockwise(true), s);
-    }
-    // Relative to the glyph, an obstacle vertex moves on a circle about Q of the path's
-    // radius; the glyph point X of s it meets travels on the circle about M.
+    if (turning && !Straddles(s, v))
+        return 0.0;
+    if (sweep != nullptr)
+        return SweepHit(*sweep, s);
+    if (!isArc || turning || forward)
+        return 0.0;  // a sweep of no length
+    // Upright on an arc, an obstacle vertex against a profile segment from A to B:
+    // relative to the glyph it moves on a circle about Q of the path's radius; the
+    // glyph point X of s it meets travels on the circle about M.
     const InterfacePoint A = *s->start, B = *s->end;
     const InterfacePoint Q = v + position - centre;
     const double a = SquaredLength(B - A);
     const double b = 2.0 * DotProduct(A - Q, B - A);
-    const double c = SquaredLength(v) + SquaredLength(A) - 2.0 * DotProduct(Q, A) -
-                     2.0 * DotProduct(centre - position, v);
+    const double c =
+        SquaredLength(v) + SquaredLength(A) - 2.0 * DotProduct(Q, A) - 2.0 * DotProduct(centre - position, v);
     double roots[2] = {0.0, 0.0};
     const int count = SolveQuadratic(a, b, c, &roots[0], &roots[1]);
     double best = 0.0;
@@ -388,7 +438,9 @@ double ContactSearch::UprightContact(GeomSegment* s, const InterfacePoint& v, bo
             continue;
         const InterfacePoint X = (1.0 - u) * A + u * B;
         const InterfacePoint M = centre - position + X;
-        const double f = ArcSweepHit(v, Turned(v, M, false), M, TurnsClockwise(false), s);
+        SweepShape arc;
+        arc.Arc(v, Turned(v, M, false), M, TurnsClockwise(false));
+        const double f = arc.Get() != nullptr ? SweepHit(*arc.Get(), s) : 0.0;
         if (i == 0 || f > best)
             best = f;
     }
@@ -408,30 +460,55 @@ bool ContactSearch::RunSearch(bool turning, double* ratio)
         cosAngle = std::cos(angle);
         sinAngle = std::sin(angle);
     }
-    auto phase = [&](KerningChain& corners, KerningChain& against, bool forward) {
-        for (std::size_t k = 0; k + 1 < corners.size(); ++k) {
-            if (!IsClockwiseCorner(corners[k], corners[k + 1]))
-                continue;
-            const InterfacePoint v = *corners[k + 1]->start;
-            for (GeomSegment* s : against) {
-                double f = 0.0;
-                if (turning) {
-                    if (!Straddles(s, v))
-                        continue;
-                    f = TurningContact(s, v, forward);
-                } else {
-                    f = UprightContact(s, v, forward);
-                }
-                if (f > best) {
-                    best = f;
-                    bestVertex = v;
-                    haveVertex = true;
-                }
-            }
+    // The sweep of a vertex (null where it depends on the segment met, or has no length).
+    auto makeSweep = [&](SweepShape& sweep, const InterfacePoint& v, bool forward) {
+        if (!isArc) {
+            const InterfacePoint d{-normal.y, normal.x};
+            sweep.Line(v, forward ? v + range * d : v - range * d);
+        } else if (turning) {
+            sweep.Arc(v, Turned(v, centre, forward), centre, TurnsClockwise(forward));
+        } else if (forward) {
+            const InterfacePoint c = centre + (v - position);
+            sweep.Arc(v, Turned(v, c, true), c, TurnsClockwise(true));
         }
     };
-    phase(*profile, *obstacle, true);
-    phase(*obstacle, *profile, false);
+    // Only obstacle segments and vertices where a sweep can reach count.
+    GeomBoundBox region;
+    const bool bounded = SweepRegion(region);
+    std::vector<GeomSegment*> near;
+    near.reserve(obstacle->size());
+    for (GeomSegment* s : *obstacle)
+        if (!bounded || LineBoxOverlaps(s, region))
+            near.push_back(s);
+    auto consider = [&](double f, const InterfacePoint& v) {
+        if (f > best) {
+            best = f;
+            bestVertex = v;
+            haveVertex = true;
+        }
+    };
+    // Phase one: the profile's clockwise corners sweep forward against the obstacle.
+    for (std::size_t k = 0; k + 1 < profile->size(); ++k) {
+        if (!IsClockwiseCorner((*profile)[k], (*profile)[k + 1]))
+            continue;
+        const InterfacePoint v = *(*profile)[k + 1]->start;
+        SweepShape sweep;
+        makeSweep(sweep, v, true);
+        for (GeomSegment* s : near)
+            consider(Contact(sweep.Get(), s, v, true, turning), v);
+    }
+    // Phase two: the obstacle's clockwise corners sweep back against the profile.
+    for (std::size_t k = 0; k + 1 < obstacle->size(); ++k) {
+        const InterfacePoint v = *(*obstacle)[k + 1]->start;
+        if (bounded && !region.ContainsPoint(v, 0.0))
+            continue;
+        if (!IsClockwiseCorner((*obstacle)[k], (*obstacle)[k + 1]))
+            continue;
+        SweepShape sweep;
+        makeSweep(sweep, v, false);
+        for (GeomSegment* s : *profile)
+            consider(Contact(sweep.Get(), s, v, false, turning), v);
+    }
     double delta = 0.0;
     if (!isArc) {
         const double length = segment->CalculateLength(1e-4);

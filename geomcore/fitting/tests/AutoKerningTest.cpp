@@ -173,6 +173,24 @@ TEST(AutoKerningTest, GlyphThatDoesNotFitGivesFalseWithTheDefaults)
     EXPECT_NE(other.engine.get(), k.engine.get());
 }
 
+TEST(AutoKerningTest, OutlineWithoutBottomVertexIsRefused)
+{
+    Path path{Line({0, 0}, {10, 0})};
+    Auto__Kerning k(path.records, false);
+    // An open outline whose lowest point is only its last end has no rear side.
+    Points open{{0, 1}, {1, 1}, {1, 0}, {0.5, -1}};
+    Points envelope;
+    InterfaceBoundBox previous{0, 0, 0, 0};
+    EXPECT_EQ(fittest::CodeOf([&] {
+                  k.AddCharacter(open.list, envelope.list, previous, {1, 0}, {0, 0}, 0.2, 0.5, false);
+              }),
+              AlgoDegenerate);
+    EXPECT_TRUE(envelope.list.empty());
+    // The engine goes on with the next glyph.
+    Points box = BoxGlyph();
+    EXPECT_TRUE(k.AddCharacter(box.list, envelope.list, previous, {1, 0}, {0, 0}, 0.2, 0.5, false));
+}
+
 TEST(AutoKerningTest, ChainOperations)
 {
     Path path{Line({0, 0}, {10, 0})};
