@@ -18,37 +18,14 @@
 #include "geomcore/fitting/ContourDetectors.h"
 #include "geomcore/fitting/Distortion.h"
 #include "geomcore/fitting/tests/FittingTestUtil.h"
+#include "geomcore/fitting/tests/GraphTestUtil.h"
 
 namespace {
 
-struct Contours {
-    ContourList list;
-    Contours() = default;
-    Contours(const Contours&) = delete;
-    Contours& operator=(const Contours&) = delete;
-    ~Contours()
-    {
-        for (InterfaceContour* c : list)
-            delete c;
-    }
-    void AddLine(InterfacePoint a, InterfacePoint b)
-    {
-        auto* c = new InterfaceContour();
-        c->segments.push_back(new InterfaceSegment(fittest::Line(a, b)));
-        list.push_back(c);
-    }
-};
+using fittest::Contours;
 
 // An n x n grid: 2n(n + 1) contours, 4n(n + 1) half-edges.
-void AddGrid(Contours& c, int n)
-{
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i < n; ++i)
-            c.AddLine({static_cast<double>(i), static_cast<double>(j)}, {i + 1.0, static_cast<double>(j)});
-    for (int i = 0; i <= n; ++i)
-        for (int j = 0; j < n; ++j)
-            c.AddLine({static_cast<double>(i), static_cast<double>(j)}, {static_cast<double>(i), j + 1.0});
-}
+void AddGrid(Contours& c, int n) { fittest::AddGrid(c, n, n); }
 
 int GridSide(int halfEdges)
 {

@@ -1,7 +1,7 @@
 // The exported detectors and the loading of a contour list into their graphs.
 #include <cstring>
 #include <new>
-#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "geomcore/fitting/ContourDetectors.h"
@@ -17,13 +17,9 @@ const InterfaceSegment& FirstSegment(const InterfaceContour& c)
     return *c.segments.front();
 }
 
-// The coordinate index of LoadGraph: exact coordinates, as GeomVertexData compares
-// them (-0.0 and 0.0 are one point), hashed rather than ordered.
-struct ExactPoint {
-    double x, y;
-    bool operator==(const ExactPoint& o) const { return x == o.x && y == o.y; }
-};
-struct ExactPointHash {
+// The coordinate index of LoadGraph: entries keyed by exact coordinates, as
+// VertexKey compares them (-0.0 and 0.0 are one point), hashed rather than ordered.
+struct VertexKeyHash {
     static std::uint64_t Mix(std::uint64_t z)
     {
         z += 0x9E3779B97F4A7C15ull;
@@ -31,7 +27,7 @@ struct ExactPointHash {
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return z ^ (z >> 31);
     }
-    std::size_t operator()(const ExactPoint& p) const
+    std::size_t operator()(const VertexKey& p) const
     {
         const double x = p.x + 0.0, y = p.y + 0.0;
         std::uint64_t a, b;
@@ -40,11 +36,23 @@ struct ExactPointHash {
         return static_cast<std::size_t>(Mix(a ^ Mix(b)));
     }
 };
+struct VertexKeyEqual {
+    bool operator()(const VertexKey& a, const VertexKey& b) const { return a.Equal(b); }
+};
 
 template <class Engine>
 std::unique_ptr<Engine> NewEngine(Engine* made)
 {
     return std::unique_ptr<Engine>(made);
+}
+
+// A detector whose engine moved away has nothing to work on.
+template <class Engine>
+Engine& EngineOf(const std::unique_ptr<Engine>& engine)
+{
+    if (!engine)
+        ThrowAlgoException(AlgoInvalidInput);
+    return *engine;
 }
 
 }  // namespace
@@ -76,18 +84,11 @@ bool InterfaceDetectBase::LoadGraph(ContourList& list, const LongPoint* ids)
         }
         return true;
     }
-    std::unordered_map<ExactPoint, GraphId, ExactPointHash> index;
+    std::unordered_set<VertexKey, VertexKeyHash, VertexKeyEqual> index;
     index.reserve(list.size() + 1);
     auto add = [&](const InterfacePoint& p) {
-        auto [it, added] = index.try_emplace(ExactPoint{p.x, p.y}, -1);
-        if (added) {
-            try {
-                it->second = LoadVertex(p.x, p.y);
-            } catch (...) {
-                index.erase(it);
-                throw;
-            }
-        }
+        if (index.find(VertexKey(p.x, p.y, -1)) == index.end())
+            index.insert(VertexKey(p.x, p.y, LoadVertex(p.x, p.y)));
     };
     for (InterfaceContour* c : list) {
         if (c == nullptr)
@@ -96,10 +97,10 @@ bool InterfaceDetectBase::LoadGraph(ContourList& list, const LongPoint* ids)
         add(c->segments.back()->end);
     }
     auto idOf = [&](const InterfacePoint& p) {
-        auto it = index.find(ExactPoint{p.x, p.y});
+        auto it = index.find(VertexKey(p.x, p.y, -1));
         if (it == index.end())
             ThrowAlgoException(AlgoInvalidInput);
-        return it->second;
+        return it->id;
     };
     for (InterfaceContour* c : list) {
         const GraphId s = idOf(FirstSegment(*c).start);
@@ -123,23 +124,17 @@ InterfaceDetectLoops::~InterfaceDetectLoops() = default;
 
 GraphId InterfaceDetectLoops::LoadVertex(double x, double y)
 {
-    if (!engine)
-        ThrowAlgoException(AlgoInvalidInput);
-    return engine->LoadVertex(x, y);
+    return EngineOf(engine).LoadVertex(x, y);
 }
 
 GraphId InterfaceDetectLoops::LoadEdge(GraphId from, GraphId to, InterfaceContour& contour)
 {
-    if (!engine)
-        ThrowAlgoException(AlgoInvalidInput);
-    return engine->LoadEdge(from, to, contour);
+    return EngineOf(engine).LoadEdge(from, to, contour);
 }
 
 bool InterfaceDetectLoops::RunAlgorithm(IdLists& result)
 {
-    if (!engine)
-        ThrowAlgoException(AlgoInvalidInput);
-    return engine->RunAlgorithm(result, result);
+    return EngineOf(engine).RunAlgorithm(result, result);
 }
 
 InterfaceDetectLongContours::InterfaceDetectLongContours(double angleThreshold, double costWeight)
@@ -155,27 +150,22 @@ InterfaceDetectLongContours::~InterfaceDetectLongContours() = default;
 
 GraphId InterfaceDetectLongContours::LoadVertex(double x, double y)
 {
-    if (!engine)
-        ThrowAlgoException(AlgoInvalidInput);
-    return engine->LoadVertex(x, y);
+    return EngineOf(engine).LoadVertex(x, y);
 }
 
 GraphId InterfaceDetectLongContours::LoadEdge(GraphId from, GraphId to, InterfaceContour& contour)
 {
-    if (!engine)
-        ThrowAlgoException(AlgoInvalidInput);
+    DetectLongContours& e = EngineOf(engine);
     const InterfaceSegment& first = FirstSegment(contour);
     EdgeTangents edge;
     edge.from = from;
     edge.to = to;
     edge.endTangent = CalculateTangent(*contour.segments.back(), 1.0);
     edge.startTangent = CalculateTangent(first, 0.0);
-    return engine->LoadEdge(edge);
+    return e.LoadEdge(edge);
 }
 
 bool InterfaceDetectLongContours::RunAlgorithm(IdLists& result)
 {
-    if (!engine)
-        ThrowAlgoException(AlgoInvalidInput);
-    return engine->RunAlgorithm(result, false);
+    return EngineOf(engine).RunAlgorithm(result, false);
 }

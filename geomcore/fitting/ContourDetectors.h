@@ -40,7 +40,7 @@ public:
     DetectLoops(const DetectLoops&) = delete;
     DetectLoops& operator=(const DetectLoops&) = delete;
 
-    GraphId LoadVertex(double x, double y);
+    GraphId LoadVertex(double x, double y) { return AddVertexAt(vertexData, x, y); }
     // The contour's two half-edges; the id of the one from from to to.
     GraphId LoadEdge(GraphId from, GraphId to, const InterfaceContour& contour);
     // Dangling edges first, then per traced face the loop or the bridges; true.
@@ -72,13 +72,10 @@ struct EdgeTangents {
     InterfacePoint endTangent;
 };
 
-class DetectLongEdgeData : public DataClass {
+class DetectLongEdgeData : public HalfEdgeAngleData {
 public:
-    bool Less(const DataClass& other) const override;
+    // Equal startAngle.
     bool Equal(const DataClass& other) const override;
-    bool used = false;
-    bool forward = true;
-    double startAngle = 0.0;
     GraphId prev = -1;
     GraphId next = -1;
 };
@@ -96,7 +93,7 @@ public:
     DetectLongContours(const DetectLongContours&) = delete;
     DetectLongContours& operator=(const DetectLongContours&) = delete;
 
-    GraphId LoadVertex(double x, double y);
+    GraphId LoadVertex(double x, double y) { return AddVertexAt(vertexData, x, y); }
     GraphId LoadEdge(const EdgeTangents& edge);
     // edgeIndices: the lists hold loaded-edge indices (id / 2) instead of half-edge ids.
     bool RunAlgorithm(IdLists& result, bool edgeIndices);

@@ -5,28 +5,9 @@
 #include "geomcore/fitting/ContourDetectors.h"
 #include "geomcore/kernel/GeomVector.h"
 
-bool DetectLongEdgeData::Less(const DataClass& other) const
-{
-    const auto& o = static_cast<const DetectLongEdgeData&>(other);
-    if (startAngle < o.startAngle)
-        return true;
-    return Equal(other);
-}
-
 bool DetectLongEdgeData::Equal(const DataClass& other) const
 {
     return startAngle == static_cast<const DetectLongEdgeData&>(other).startAngle;
-}
-
-GraphId DetectLongContours::LoadVertex(double x, double y)
-{
-    vertexData.emplace_back(x, y);
-    try {
-        return AddVertex(&vertexData.back());
-    } catch (...) {
-        vertexData.pop_back();
-        throw;
-    }
 }
 
 GraphId DetectLongContours::LoadEdge(const EdgeTangents& edge)

@@ -44,17 +44,6 @@ InterfacePoint PointAtChainLength(const std::deque<GeomSegment*>& chain, double 
     ThrowAlgoException(AlgoInvalidInput);
 }
 
-GraphId DetectLoops::LoadVertex(double x, double y)
-{
-    vertexData.emplace_back(x, y);
-    try {
-        return AddVertex(&vertexData.back());
-    } catch (...) {
-        vertexData.pop_back();
-        throw;
-    }
-}
-
 EdgeData DetectLoops::HalfEdgeData(const std::deque<GeomSegment*>& chain, bool forward) const
 {
     if (chain.empty())

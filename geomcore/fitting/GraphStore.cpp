@@ -19,10 +19,9 @@ bool GeomVertexData::Equal(const DataClass& other) const
     return x == o.x && y == o.y;
 }
 
-bool EdgeData::Less(const DataClass& other) const
+bool HalfEdgeAngleData::Less(const DataClass& other) const
 {
-    const auto& o = static_cast<const EdgeData&>(other);
-    if (startAngle < o.startAngle)
+    if (startAngle < static_cast<const HalfEdgeAngleData&>(other).startAngle)
         return true;
     return Equal(other);
 }
@@ -42,6 +41,17 @@ GraphId GraphDB::AddVertex(DataClass* data)
     r.inIds.reserve(4);
     ++liveVertexCount;
     return static_cast<GraphId>(vertices.size() - 1);
+}
+
+GraphId GraphDB::AddVertexAt(std::deque<GeomVertexData>& data, double x, double y)
+{
+    data.emplace_back(x, y);
+    try {
+        return AddVertex(&data.back());
+    } catch (...) {
+        data.pop_back();
+        throw;
+    }
 }
 
 GraphId GraphDB::AddEdge(GraphId from, GraphId to, DataClass* data)

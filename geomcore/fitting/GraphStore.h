@@ -38,15 +38,21 @@ public:
     GraphId id = -1;
 };
 
-// The loop engine's half-edge payload: ordered by startAngle, then probeAngle.
-class EdgeData : public DataClass {
+// A half-edge payload ordered by the angle at which it leaves its vertex; Equal, a
+// subclass's own, decides between equal angles.
+class HalfEdgeAngleData : public DataClass {
 public:
     bool Less(const DataClass& other) const override;
+    bool used = false;
+    bool forward = true;       // runs in its contour's own direction
+    double startAngle = 0.0;   // radians, [0, 2pi)
+};
+
+// The loop engine's half-edge payload: ordered by startAngle, then probeAngle.
+class EdgeData : public HalfEdgeAngleData {
+public:
     // The tie-break of Less: equal startAngle and a smaller probeAngle.
     bool Equal(const DataClass& other) const override;
-    bool used = false;
-    bool forward = true;
-    double startAngle = 0.0;
     double probeAngle = 0.0;
     double areaTerm = 0.0;
     GraphId twin = -1;
@@ -77,6 +83,9 @@ public:
     virtual ~GraphDB() = default;
     // Called after every removal.
     virtual void GraphChanged() {}
+
+    // A vertex at (x, y) whose payload is appended to data (elements never move).
+    GraphId AddVertexAt(std::deque<GeomVertexData>& data, double x, double y);
 
     GraphId AddVertex(DataClass* data);
     // Both ends must be valid vertices, else AlgoException 6 and nothing changes.

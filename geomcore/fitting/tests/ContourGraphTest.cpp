@@ -10,6 +10,7 @@
 
 #include "geomcore/fitting/ContourDetectors.h"
 #include "geomcore/fitting/tests/FittingTestUtil.h"
+#include "geomcore/fitting/tests/GraphTestUtil.h"
 
 namespace {
 
@@ -17,38 +18,8 @@ using fittest::Arc;
 using fittest::CodeOf;
 using fittest::Line;
 
-// Contours the test owns.
-struct Contours {
-    ContourList list;
-    Contours() = default;
-    Contours(const Contours&) = delete;
-    Contours& operator=(const Contours&) = delete;
-    ~Contours()
-    {
-        for (InterfaceContour* c : list)
-            delete c;
-    }
-    InterfaceContour& Add(std::initializer_list<InterfaceSegment> segments)
-    {
-        auto* c = new InterfaceContour();
-        for (const InterfaceSegment& s : segments)
-            c->segments.push_back(new InterfaceSegment(s));
-        list.push_back(c);
-        return *c;
-    }
-    void AddLine(InterfacePoint a, InterfacePoint b) { Add({Line(a, b)}); }
-};
-
-// The noded lines of an n x m grid of unit cells, each cell side one contour.
-void AddGrid(Contours& c, int n, int m, double size = 1.0)
-{
-    for (int j = 0; j <= m; ++j)
-        for (int i = 0; i < n; ++i)
-            c.AddLine({i * size, j * size}, {(i + 1) * size, j * size});
-    for (int i = 0; i <= n; ++i)
-        for (int j = 0; j < m; ++j)
-            c.AddLine({i * size, j * size}, {i * size, (j + 1) * size});
-}
+using fittest::AddGrid;
+using fittest::Contours;
 
 // The ring a loop of half-edges travels (each contour densely sampled).
 std::vector<InterfacePoint> LoopRing(const Contours& c, const IdList& loop)
