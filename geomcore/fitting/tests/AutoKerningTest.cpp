@@ -88,6 +88,34 @@ TEST(AutoKerningTest, SquaresOnAStraightPathStandAtWidthPlusGap)
     }
 }
 
+TEST(AutoKerningTest, EnvelopeHandedBackAsCopiesGivesTheSamePlaces)
+{
+    // The engine keeps its envelope chain only while the caller hands back the very
+    // points it wrote: copies (or moved points) make it read the envelope afresh.
+    Path path{Line({0, 0}, {20, 3}), Arc({20, 3}, {40, 3}, 0.3)};
+    Auto__Kerning kept(path.records, false), fresh(path.records, false);
+    Points a, b;
+    InterfaceBoundBox pa{0, 0, 0, 0}, pb{0, 0, 0, 0};
+    InterfacePoint sa{0, 0}, sb{0, 0};
+    for (int i = 0; i < 15; ++i) {
+        Points ga = BoxGlyph(0.8, 1.3), gb = BoxGlyph(0.8, 1.3);
+        const bool ra = kept.AddCharacter(ga.list, a.list, pa, {1, 0}, sa, 0.3, 0.5, i % 2 == 0);
+        Points copy;
+        for (const InterfacePoint* p : b.list)
+            copy.list.push_back(new InterfacePoint(*p));
+        const bool rb = fresh.AddCharacter(gb.list, copy.list, pb, {1, 0}, sb, 0.3, 0.5, i % 2 == 0);
+        std::swap(b.list, copy.list);
+        ASSERT_EQ(ra, rb);
+        EXPECT_NEAR(kept.GetShift().x, fresh.GetShift().x, 1e-12) << i;
+        EXPECT_NEAR(kept.GetShift().y, fresh.GetShift().y, 1e-12) << i;
+        ASSERT_EQ(a.list.size(), b.list.size());
+        pa = kept.GetBoundBox();
+        pb = fresh.GetBoundBox();
+        sa = kept.GetShift();
+        sb = fresh.GetShift();
+    }
+}
+
 TEST(AutoKerningTest, GlyphsOnAnArcStandOnItAlongItsTangent)
 {
     // A quarter circle of radius 50 about the origin, counter-clockwise from (50, 0).
@@ -97,6 +125,20 @@ TEST(AutoKerningTest, GlyphsOnAnArcStandOnItAlongItsTangent)
     Points envelope;
     const Line_ text = SetText(k, envelope, 10, 0.5, true, {50, 0});
     ASSERT_EQ(text.placed, 10);
+    // Upright glyphs stand on the arc too, one after another.
+    {
+        Auto__Kerning upright(path.records, false);
+        Points env;
+        const Line_ up = SetText(upright, env, 10, 0.5, false, {50, 0});
+        ASSERT_EQ(up.placed, 10);
+        for (int i = 0; i < up.placed; ++i) {
+            EXPECT_NEAR(VectorLength(up.shifts[i]), 50.0, 1e-3) << i;
+            if (i > 0) {
+                EXPECT_GT(std::atan2(up.shifts[i].y, up.shifts[i].x),
+                          std::atan2(up.shifts[i - 1].y, up.shifts[i - 1].x));
+            }
+        }
+    }
     double previousAngle = -1.0;
     for (int i = 0; i < text.placed; ++i) {
         const InterfacePoint p = text.shifts[i];

@@ -350,6 +350,14 @@ TEST(LongContourTest, StraightPolylineCrossingAndSquare)
     EXPECT_EQ(out.front(), (IdList{0, 2}));
     EXPECT_NE(std::find(out.begin(), out.end(), IdList{4}), out.end());
 
+    // A four-way crossing: each straight pair goes through.
+    Contours plus;
+    plus.AddLine({-1, 0}, {0, 0});
+    plus.AddLine({0, 0}, {1, 0});
+    plus.AddLine({0, -1}, {0, 0});
+    plus.AddLine({0, 0}, {0, 1});
+    EXPECT_EQ(LongContours(plus, 2.5, 1.0), (IdLists{{0, 2}, {}, {4, 6}, {}}));
+
     Contours square;
     square.AddLine({0, 0}, {1, 0});
     square.AddLine({1, 0}, {1, 1});
