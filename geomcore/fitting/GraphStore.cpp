@@ -171,11 +171,25 @@ void GraphDB::RemoveEdgePair(GraphId a, GraphId b, bool deleteData)
         RemoveEdge(b, a, deleteData);
 }
 
+namespace {
+
+// Sorting compares payloads: a record without one cannot be placed.
+template <class Records, class Ids>
+void RequirePayloads(const Records& records, const Ids& ids)
+{
+    for (GraphId i : ids)
+        if (records[static_cast<std::size_t>(i)].data == nullptr)
+            ThrowAlgoException(AlgoInvalidInput);
+}
+
+}  // namespace
+
 void GraphDB::SortVertexEdges(GraphId id)
 {
     if (!IsValidVertex(id))
         return;
     auto& list = vertices[static_cast<std::size_t>(id)].edgeIds;
+    RequirePayloads(edges, list);
     std::sort(list.begin(), list.end(), [this](GraphId a, GraphId b) {
         return edges[static_cast<std::size_t>(a)].data->Less(*edges[static_cast<std::size_t>(b)].data);
     });
@@ -195,6 +209,7 @@ void GraphDB::GetSortedVertices(std::deque<GraphId>& out) const
     for (std::size_t i = 0; i < vertices.size(); ++i)
         if (!vertices[i].removed)
             out.push_back(static_cast<GraphId>(i));
+    RequirePayloads(vertices, out);
     std::sort(out.begin(), out.end(), [this](GraphId a, GraphId b) {
         return vertices[static_cast<std::size_t>(a)].data->Less(*vertices[static_cast<std::size_t>(b)].data);
     });
@@ -208,6 +223,7 @@ void GraphDB::GetSortedEdges(std::deque<GraphId>& out) const
     for (std::size_t i = 0; i < edges.size(); ++i)
         if (!edges[i].removed)
             out.push_back(static_cast<GraphId>(i));
+    RequirePayloads(edges, out);
     std::sort(out.begin(), out.end(), [this](GraphId a, GraphId b) {
         return edges[static_cast<std::size_t>(a)].data->Less(*edges[static_cast<std::size_t>(b)].data);
     });

@@ -166,6 +166,11 @@ TEST(GraphStoreTest, IdsValidityAndRemoval)
     EXPECT_FALSE(e2.Less(e1));
     e2.probeAngle = 0.5;
     EXPECT_FALSE(e1.Less(e2) || e2.Less(e1) || e1.Equal(e2));
+    std::deque<GraphId> sorted;
+    g.GetSortedVertices(sorted);
+    EXPECT_EQ(sorted, (std::deque<GraphId>{1, 2}));  // by x: (1, 0) before (2, 0)
+    g.AddVertex(nullptr);
+    EXPECT_EQ(CodeOf([&] { g.GetSortedVertices(sorted); }), AlgoInvalidInput);
     EXPECT_TRUE(GeomVertexData(1, 2).Less(GeomVertexData(1, 3)));
     EXPECT_TRUE(GeomVertexData(1, 2).Equal(GeomVertexData(1, 2)));
 }
