@@ -59,8 +59,7 @@ public:
     GeosLines& operator=(const GeosLines&) = delete;
     int Polygonize()
     {
-        GEOSGeometry* polys =
-            GEOSPolygonize_r(m_ctx, m_lines.data(), static_cast<unsigned>(m_lines.size()));
+        GEOSGeometry* polys = GEOSPolygonize_r(m_ctx, m_lines.data(), static_cast<unsigned>(m_lines.size()));
         const int n = GEOSGetNumGeometries_r(m_ctx, polys);
         GEOSGeom_destroy_r(m_ctx, polys);
         return n;
@@ -112,9 +111,9 @@ void BM_LongContoursOnGrid(benchmark::State& state)
         benchmark::DoNotOptimize(chains);
     }
     state.counters["chains"] = static_cast<double>(chains);
-    state.counters["ns_per_half_edge"] = benchmark::Counter(
-        static_cast<double>(2 * c.list.size()) * 1e-9,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_half_edge"] =
+        benchmark::Counter(static_cast<double>(2 * c.list.size()) * 1e-9,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LongContoursOnGrid)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -194,9 +193,9 @@ void BM_KernLine(benchmark::State& state)
             delete p;
     }
     state.counters["placed"] = placed;
-    state.counters["ns_per_glyph"] = benchmark::Counter(
-        static_cast<double>(glyphs) * 1e-9,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_glyph"] =
+        benchmark::Counter(static_cast<double>(glyphs) * 1e-9,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_KernLine)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 

@@ -267,7 +267,8 @@ int KerningEngine::FindEnvelopeCrossing(GeomSegment* tail, IntersectionRecord& o
         if (n == 0)
             continue;
         IntersectionRecord taken = records[0];
-        if (n >= 2 && (wantLast ? records[1].ratio1 > records[0].ratio1 : records[1].ratio1 < records[0].ratio1))
+        if (n >= 2 &&
+            (wantLast ? records[1].ratio1 > records[0].ratio1 : records[1].ratio1 < records[0].ratio1))
             taken = records[1];
         out = taken;
         result = static_cast<int>(k);
@@ -280,7 +281,8 @@ int KerningEngine::FindEnvelopeCrossing(GeomSegment* tail, IntersectionRecord& o
 void KerningEngine::JoinEnvelopeHead(KerningChain& fore, int i1, const InterfacePoint& crossing)
 {
     fore.front()->SetStartPoint(crossing);
-    GeomSegment* h = envelope[static_cast<std::size_t>(i1)]->HeadToPoint(fore.front()->start, pointTolerance, 1);
+    GeomSegment* h =
+        envelope[static_cast<std::size_t>(i1)]->HeadToPoint(fore.front()->start, pointTolerance, 1);
     if (h != nullptr)
         fore.push_front(segmentStore.Adopt(h));
     if (i1 > 0) {
@@ -361,9 +363,10 @@ Auto__Kerning& Auto__Kerning::operator=(const Auto__Kerning& other)
     return *this;
 }
 
-bool Auto__Kerning::AddCharacter(std::deque<InterfacePoint*>& glyph, std::deque<InterfacePoint*>& envelopePoints,
-                                 InterfaceBoundBox& previousBox, InterfacePoint defaultSlope, InterfacePoint start,
-                                 double gap, double sideFraction, bool turnWithPath)
+bool Auto__Kerning::AddCharacter(std::deque<InterfacePoint*>& glyph,
+                                 std::deque<InterfacePoint*>& envelopePoints, InterfaceBoundBox& previousBox,
+                                 InterfacePoint defaultSlope, InterfacePoint start, double gap,
+                                 double sideFraction, bool turnWithPath)
 {
     if (glyph.empty())
         return true;
@@ -371,7 +374,8 @@ bool Auto__Kerning::AddCharacter(std::deque<InterfacePoint*>& glyph, std::deque<
     if (engine) {
         KerningChain chain;
         engine->BuildPolyline(glyph, chain);
-        result = engine->Place(chain, envelopePoints, start, previousBox.xmax, gap, sideFraction, turnWithPath);
+        result =
+            engine->Place(chain, envelopePoints, start, previousBox.xmax, gap, sideFraction, turnWithPath);
     }
     if (result) {
         if (turnWithPath)

@@ -155,8 +155,8 @@ public:
     // the glyph makes no segment): slope, shift and box then take their defaults and
     // the envelope stays as it was.
     bool AddCharacter(std::deque<InterfacePoint*>& glyph, std::deque<InterfacePoint*>& envelopePoints,
-                      InterfaceBoundBox& previousBox, InterfacePoint defaultSlope, InterfacePoint start, double gap,
-                      double sideFraction, bool turnWithPath);
+                      InterfaceBoundBox& previousBox, InterfacePoint defaultSlope, InterfacePoint start,
+                      double gap, double sideFraction, bool turnWithPath);
 
     const InterfacePoint& GetSlope() const { return slope; }
     const InterfacePoint& GetShift() const { return shift; }

@@ -122,10 +122,7 @@ InterfaceDetectLoops::InterfaceDetectLoops()
 
 InterfaceDetectLoops::~InterfaceDetectLoops() = default;
 
-GraphId InterfaceDetectLoops::LoadVertex(double x, double y)
-{
-    return EngineOf(engine).LoadVertex(x, y);
-}
+GraphId InterfaceDetectLoops::LoadVertex(double x, double y) { return EngineOf(engine).LoadVertex(x, y); }
 
 GraphId InterfaceDetectLoops::LoadEdge(GraphId from, GraphId to, InterfaceContour& contour)
 {

@@ -61,7 +61,7 @@ public:
 private:
     EdgeData HalfEdgeData(const std::deque<GeomSegment*>& chain, bool forward) const;
     std::vector<unsigned char> m_onFace;  // marks of ReportBridges
-    PointDeque m_points;                   // LoadEdge's points, emptied after each edge
+    PointDeque m_points;                  // LoadEdge's points, emptied after each edge
 };
 
 // The input of one long-contour edge: its vertices and end tangents (not unit).
@@ -88,7 +88,8 @@ struct JoinCandidate {
 
 class DetectLongContours : public GraphDB {
 public:
-    DetectLongContours(double threshold = 0.0, double weight = 1.0) : costWeight(weight), angleThreshold(threshold)
+    DetectLongContours(double threshold = 0.0, double weight = 1.0)
+        : costWeight(weight), angleThreshold(threshold)
     {}
     DetectLongContours(const DetectLongContours&) = delete;
     DetectLongContours& operator=(const DetectLongContours&) = delete;

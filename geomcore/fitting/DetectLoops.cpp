@@ -181,7 +181,8 @@ GraphId DetectLoops::NextLoopEdge(GraphId a)
         ThrowAlgoException(AlgoInvalidInput);
     const GraphId v = edges[static_cast<std::size_t>(a)].to;
     const GraphId t = edgeData[static_cast<std::size_t>(a)].twin;
-    if (!IsValidVertex(v) || Degree(v) <= 1 || !IsValidEdge(t) || edgeData[static_cast<std::size_t>(t)].rank == -1)
+    if (!IsValidVertex(v) || Degree(v) <= 1 || !IsValidEdge(t) ||
+        edgeData[static_cast<std::size_t>(t)].rank == -1)
         ThrowAlgoException(AlgoInvalidInput);
     std::size_t p = static_cast<std::size_t>(edgeData[static_cast<std::size_t>(t)].rank) + 1;
     if (p >= Degree(v))
@@ -212,8 +213,8 @@ void DetectLoops::ReportBridges(const IdList& loop, IdLists& singles)
     for (GraphId e : loop) {
         const GraphId t = edgeData[static_cast<std::size_t>(e)].twin;
         // 2 marks an id already taken into B.
-        if (t >= 0 && m_onFace[static_cast<std::size_t>(t)] != 0 && m_onFace[static_cast<std::size_t>(e)] != 2 &&
-            m_onFace[static_cast<std::size_t>(t)] != 2) {
+        if (t >= 0 && m_onFace[static_cast<std::size_t>(t)] != 0 &&
+            m_onFace[static_cast<std::size_t>(e)] != 2 && m_onFace[static_cast<std::size_t>(t)] != 2) {
             B.push_back(e);
             m_onFace[static_cast<std::size_t>(e)] = 2;
         }

@@ -97,8 +97,7 @@ void Distortion::setSegAxisTable(InterfaceList* table)
         }
     } catch (AlgoException) {
         // An unusable record ends the table: the axes converted before it stay.
-    } catch (const std::bad_alloc&) {
-    }
+    } catch (const std::bad_alloc&) {}
 }
 
 void Distortion::DeleteAxisTable()
@@ -174,8 +173,8 @@ void SplitContourAtAxes(Distortion& d, std::deque<GeomSegment*>& list, Interface
     list.swap(cut.list);
 }
 
-void Distortion::DistortContourNoSamplingNoFitting(MapFunctionBase* map, InterfaceList* in, InterfaceList* out,
-                                                   double tolerance, int mode)
+void Distortion::DistortContourNoSamplingNoFitting(MapFunctionBase* map, InterfaceList* in,
+                                                   InterfaceList* out, double tolerance, int mode)
 {
     BindForContours(map, mode);
     if (in == nullptr)

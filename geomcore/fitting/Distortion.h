@@ -37,8 +37,8 @@ public:
     void DistortContourNoSamplingNoFitting(MapFunctionBase* map, InterfaceList* in, InterfaceList* out,
                                            double tolerance, int mode);
     // Cuts at the axes (mode nonzero) without mapping; out must be given (AlgoException 6).
-    void DistortContourNoMapping(MapFunctionBase* map, InterfaceList* in, InterfaceList* out, double tolerance,
-                                 int mode);
+    void DistortContourNoMapping(MapFunctionBase* map, InterfaceList* in, InterfaceList* out,
+                                 double tolerance, int mode);
 
     // Sampling: both consume in and replace what out holds.
     void SampleContourSegmentsAtConstRatio(MapFunctionBase* map, InterfaceList* in, InterfaceList* out,
@@ -49,16 +49,16 @@ public:
     // Pipelines: the preview replaces what out holds, the other two append.
     void DistortContourPreView(MapFunctionBase* map, InterfaceList* in, InterfaceList* out, double ratio,
                                double tolerance);
-    void DistortContourConstRatioSamplingWithFitting(MapFunctionBase* map, InterfaceList* in, InterfaceList* out,
-                                                     short closed, double ratio, double angle, double tolerance,
-                                                     int mode);
+    void DistortContourConstRatioSamplingWithFitting(MapFunctionBase* map, InterfaceList* in,
+                                                     InterfaceList* out, short closed, double ratio,
+                                                     double angle, double tolerance, int mode);
     void DistortContourAccurate(MapFunctionBase* map, InterfaceList* in, InterfaceList* out, short closed,
                                 double angle, double tolerance, double axisTolerance, int mode, int arcs);
     // Fitting with this object's break points; both append to out.
     short FittingPolySegmentToPolyArc(InterfaceList& in, short closed, InterfaceList& out, double tolerance,
                                       double angle);
-    short FittingPolySegmentToPolyBezier(InterfaceList& in, short closed, InterfaceList& out, double tolerance,
-                                         double angle);
+    short FittingPolySegmentToPolyBezier(InterfaceList& in, short closed, InterfaceList& out,
+                                         double tolerance, double angle);
 
     PointDeque pointStore;
     DomainType domain;
@@ -75,7 +75,8 @@ private:
 // d's axis segments (after loading table as d's axes when one is given), noting in
 // d.segmentStarts where each segment's pieces begin. A segment crossed nowhere is kept
 // as it is; a cut one is deleted. Without axis segments nothing changes.
-void SplitContourAtAxes(Distortion& d, std::deque<GeomSegment*>& list, InterfaceList* table, double tolerance);
+void SplitContourAtAxes(Distortion& d, std::deque<GeomSegment*>& list, InterfaceList* table,
+                        double tolerance);
 
 // Helpers of the sampling.
 InterfacePoint DistortedPoint(Distortion& d, MapFunctionBase* map, const InterfacePoint& p);

@@ -48,8 +48,8 @@ short Distortion::FittingPolySegmentToPolyBezier(InterfaceList& in, short closed
     return 1;
 }
 
-void Distortion::DistortContourPreView(MapFunctionBase* map, InterfaceList* in, InterfaceList* out, double ratio,
-                                       double tolerance)
+void Distortion::DistortContourPreView(MapFunctionBase* map, InterfaceList* in, InterfaceList* out,
+                                       double ratio, double tolerance)
 {
     if (out == nullptr)
         ThrowAlgoException(AlgoInvalidInput);
@@ -71,8 +71,9 @@ void Distortion::DistortContourConstRatioSamplingWithFitting(MapFunctionBase* ma
         ThrowAlgoException(AlgoDegenerate);
 }
 
-void Distortion::DistortContourAccurate(MapFunctionBase* map, InterfaceList* in, InterfaceList* out, short closed,
-                                        double angle, double tolerance, double axisTolerance, int mode, int arcs)
+void Distortion::DistortContourAccurate(MapFunctionBase* map, InterfaceList* in, InterfaceList* out,
+                                        short closed, double angle, double tolerance, double axisTolerance,
+                                        int mode, int arcs)
 {
     if (out == nullptr)
         ThrowAlgoException(AlgoInvalidInput);

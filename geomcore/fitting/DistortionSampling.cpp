@@ -59,8 +59,8 @@ short PointsWithinChordBand(const InterfacePoint* P, int n, double tol)
     return 1;
 }
 
-void Distortion::SampleContourSegmentsAtConstRatio(MapFunctionBase* map, InterfaceList* in, InterfaceList* out,
-                                                   double ratio)
+void Distortion::SampleContourSegmentsAtConstRatio(MapFunctionBase* map, InterfaceList* in,
+                                                   InterfaceList* out, double ratio)
 {
     // Checked before anything is consumed: without an output list the lines would go
     // nowhere, and a step too small to move the parameter would never end.

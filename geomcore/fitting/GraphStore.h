@@ -44,8 +44,8 @@ class HalfEdgeAngleData : public DataClass {
 public:
     bool Less(const DataClass& other) const override;
     bool used = false;
-    bool forward = true;       // runs in its contour's own direction
-    double startAngle = 0.0;   // radians, [0, 2pi)
+    bool forward = true;      // runs in its contour's own direction
+    double startAngle = 0.0;  // radians, [0, 2pi)
 };
 
 // The loop engine's half-edge payload: ordered by startAngle, then probeAngle.
@@ -97,11 +97,13 @@ public:
     void RemoveEdgePair(GraphId a, GraphId b, bool deleteData);
     bool IsValidVertex(GraphId id) const
     {
-        return id >= 0 && static_cast<std::size_t>(id) < vertices.size() && !vertices[static_cast<std::size_t>(id)].removed;
+        return id >= 0 && static_cast<std::size_t>(id) < vertices.size() &&
+               !vertices[static_cast<std::size_t>(id)].removed;
     }
     bool IsValidEdge(GraphId id) const
     {
-        return id >= 0 && static_cast<std::size_t>(id) < edges.size() && !edges[static_cast<std::size_t>(id)].removed;
+        return id >= 0 && static_cast<std::size_t>(id) < edges.size() &&
+               !edges[static_cast<std::size_t>(id)].removed;
     }
     void SortVertexEdges(GraphId id);
     void SortAllVertexEdges();

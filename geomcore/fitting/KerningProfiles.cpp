@@ -273,9 +273,15 @@ void SideProfile(KerningEngine& k, KerningChain& glyph, KerningChain& target, bo
 
 }  // namespace
 
-void KerningEngine::RearProfile(KerningChain& glyph, KerningChain& target) { SideProfile(*this, glyph, target, false); }
+void KerningEngine::RearProfile(KerningChain& glyph, KerningChain& target)
+{
+    SideProfile(*this, glyph, target, false);
+}
 
-void KerningEngine::ForeProfile(KerningChain& glyph, KerningChain& target) { SideProfile(*this, glyph, target, true); }
+void KerningEngine::ForeProfile(KerningChain& glyph, KerningChain& target)
+{
+    SideProfile(*this, glyph, target, true);
+}
 
 // ---- contact search ---------------------------------------------------------------
 

@@ -203,7 +203,7 @@ InterfacePoint BoundaryContour::PointAtFraction(double t)
         ThrowAlgoException(AlgoDegenerate);
     auto found = std::lower_bound(runningSums.begin(), runningSums.end(), t);
     std::size_t i = found == runningSums.end() ? segments.size() - 1
-                                                : static_cast<std::size_t>(found - runningSums.begin());
+                                               : static_cast<std::size_t>(found - runningSums.begin());
     const double start = runningSums[i] - fractions[i];
     double r = 0.0;
     const double rest = 1.0 - start;
@@ -281,7 +281,8 @@ void ShapeMapFunctionBase::LoadShape(const InterfaceList* topList, const Interfa
     shapeLoaded = 1;
 }
 
-void ShapeMapFunctionBase::LoadBoundary(BoundaryContour* boundary, const InterfaceList* list, double tolerance)
+void ShapeMapFunctionBase::LoadBoundary(BoundaryContour* boundary, const InterfaceList* list,
+                                        double tolerance)
 {
     if (list == nullptr || boundary == nullptr)
         ThrowAlgoException(AlgoInvalidInput);

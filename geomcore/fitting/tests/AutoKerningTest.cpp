@@ -34,10 +34,7 @@ struct Points {
 };
 
 // A w x h box glyph, its outline clockwise (as outer outlines of fonts run).
-Points BoxGlyph(double w = 1.0, double h = 1.0)
-{
-    return Points{{0, 0}, {0, h}, {w, h}, {w, 0}, {0, 0}};
-}
+Points BoxGlyph(double w = 1.0, double h = 1.0) { return Points{{0, 0}, {0, h}, {w, h}, {w, 0}, {0, 0}}; }
 
 // Places count glyphs one after another, each from the previous one's place and box.
 struct Line_ {
@@ -184,7 +181,8 @@ TEST(AutoKerningTest, GlyphThatDoesNotFitGivesFalseWithTheDefaults)
         before.push_back(*p);
     Points glyph = BoxGlyph();
     InterfaceBoundBox previous = text.boxes.back();
-    EXPECT_FALSE(k.AddCharacter(glyph.list, envelope.list, previous, {0, 1}, text.shifts.back(), 0.5, 0.5, false));
+    EXPECT_FALSE(
+        k.AddCharacter(glyph.list, envelope.list, previous, {0, 1}, text.shifts.back(), 0.5, 0.5, false));
     EXPECT_EQ(k.GetSlope(), (InterfacePoint{0, 1}));
     EXPECT_EQ(k.GetShift(), text.shifts.back());
     EXPECT_EQ(k.GetBoundBox().xmax, 1.0);

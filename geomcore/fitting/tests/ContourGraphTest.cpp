@@ -215,7 +215,7 @@ TEST(LoopDetectionTest, SplitSquareTrianglesAndDanglingEdges)
     EXPECT_EQ(run.loops.size(), 2u);
     ASSERT_EQ(run.singles.size(), 2u);
     EXPECT_EQ(run.singles[0], (IdList{15}));  // dangling: the half-edge leaving the free end
-    EXPECT_EQ(run.singles[1][0] / 2, 6);     // the joining line
+    EXPECT_EQ(run.singles[1][0] / 2, 6);      // the joining line
 
     // A square with a triangle inside, joined to a corner: the ring face holds both.
     Contours ring;
@@ -277,8 +277,8 @@ TEST(LoopDetectionTest, ClosedContourLoneEdgeAndArcs)
 TEST(DetectorLoadingTest, OwnIdsAndMergedEndsBuildTheSameGraph)
 {
     Contours c;
-    c.AddLine({0, 0}, {1, 0});  // p -> q
-    c.AddLine({1, 0}, {2, 1});  // q -> r
+    c.AddLine({0, 0}, {1, 0});                            // p -> q
+    c.AddLine({1, 0}, {2, 1});                            // q -> r
     c.Add({Line({2, 1}, {3, 1}), Line({3, 1}, {2, 1})});  // closed at r
     InterfaceDetectLoops merged, own, wrong;
     merged.LoadGraph(c.list, nullptr);

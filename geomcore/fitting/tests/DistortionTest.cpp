@@ -227,7 +227,8 @@ TEST(DistortionTest, AxesCutEachSegmentOnceAtEachDistinctCrossing)
 {
     Distortion d(0, 0, 10, 10);
     // Two copies of x = 5, one x = 2, and y = 1 through the segments' ends.
-    Path table{Line({5, -1}, {5, 11}), Line({5, -1}, {5, 11}), Line({2, -1}, {2, 11}), Line({-1, 1}, {11, 1})};
+    Path table{Line({5, -1}, {5, 11}), Line({5, -1}, {5, 11}), Line({2, -1}, {2, 11}),
+               Line({-1, 1}, {11, 1})};
     struct Cases {
         InterfaceSegment segment;
         std::vector<double> cuts;  // ends of the pieces along x
@@ -258,7 +259,8 @@ TEST(DistortionTest, AxesCutEachSegmentOnceAtEachDistinctCrossing)
     Envelope e({0, 0}, {10, 0}, {10, 10}, {0, 10});
     for (InterfaceSegment* r : e.bottom.records)
         delete r;
-    e.bottom.records = {new InterfaceSegment(Line({0, 0}, {3, 0})), new InterfaceSegment(Line({3, 0}, {7, 0})),
+    e.bottom.records = {new InterfaceSegment(Line({0, 0}, {3, 0})),
+                        new InterfaceSegment(Line({3, 0}, {7, 0})),
                         new InterfaceSegment(Line({7, 0}, {10, 0}))};
     ShapeMapFunctionBase& map = e.Load();
     Path square{Line({1, 1}, {9, 1}), Line({9, 1}, {9, 9}), Line({9, 9}, {1, 9}), Line({1, 9}, {1, 1})};
@@ -343,8 +345,8 @@ TEST(DistortionTest, PipelinesGiveConnectedOutputsWithinTolerance)
             }
         }
         Path fitted;
-        d.DistortContourConstRatioSamplingWithFitting(&env.map, &in.records, &fitted.records, 1, 40.0, 30.0, tol,
-                                                      mode);
+        d.DistortContourConstRatioSamplingWithFitting(&env.map, &in.records, &fitted.records, 1, 40.0, 30.0,
+                                                      tol, mode);
         EXPECT_TRUE(fittest::Connected(fitted.records));
         EXPECT_TRUE(PointsEqual(fitted.records.back()->end, fitted.records.front()->start, 1e-9));
     }
@@ -366,7 +368,8 @@ TEST(DistortionTest, ConstantRatioSamplingSteps)
         double ratio;
         std::vector<double> xs;
     };
-    for (const Case& c : std::vector<Case>{{3.0, {0, 1, 2, 3}}, {2.5, {0, 1.2, 2.4, 3}}, {0.7, {0, 3}}, {0.0, {0, 3}}}) {
+    for (const Case& c :
+         std::vector<Case>{{3.0, {0, 1, 2, 3}}, {2.5, {0, 1.2, 2.4, 3}}, {0.7, {0, 3}}, {0.0, {0, 3}}}) {
         Path in{Line({0, 1}, {3, 1})};
         Path out;
         d.SampleContourSegmentsAtConstRatio(&map, &in.records, &out.records, c.ratio);
@@ -387,8 +390,9 @@ TEST(DistortionTest, ConstantRatioSamplingSteps)
               AlgoInvalidInput);
     EXPECT_EQ(CodeOf([&] { d.SampleContourSegmentsAtLineBoundRatio(&map, &in.records, nullptr, 30, 0.1); }),
               AlgoInvalidInput);
-    EXPECT_EQ(CodeOf([&] { d.SampleContourSegmentsAtLineBoundRatio(&map, &in.records, &out.records, 30, 0.0); }),
-              AlgoInvalidInput);
+    EXPECT_EQ(
+        CodeOf([&] { d.SampleContourSegmentsAtLineBoundRatio(&map, &in.records, &out.records, 30, 0.0); }),
+        AlgoInvalidInput);
     EXPECT_EQ(in.records.size(), 1u);
     // A straight image passes at once; a closed arc gives nothing.
     Path two{Line({0, 1}, {3, 1}), Arc({3, 1}, {3, 1}, 0.5)};
