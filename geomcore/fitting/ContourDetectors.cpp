@@ -1,7 +1,9 @@
 // The exported detectors and the loading of a contour list into their graphs.
-#include <cstring>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <new>
-#include <unordered_set>
+#include <vector>
 #include <utility>
 
 #include "geomcore/fitting/ContourDetectors.h"
@@ -17,27 +19,12 @@ const InterfaceSegment& FirstSegment(const InterfaceContour& c)
     return *c.segments.front();
 }
 
-// The coordinate index of LoadGraph: entries keyed by exact coordinates, as
-// VertexKey compares them (-0.0 and 0.0 are one point), hashed rather than ordered.
-struct VertexKeyHash {
-    static std::uint64_t Mix(std::uint64_t z)
-    {
-        z += 0x9E3779B97F4A7C15ull;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    std::size_t operator()(const VertexKey& p) const
-    {
-        const double x = p.x + 0.0, y = p.y + 0.0;
-        std::uint64_t a, b;
-        std::memcpy(&a, &x, sizeof a);
-        std::memcpy(&b, &y, sizeof b);
-        return static_cast<std::size_t>(Mix(a ^ Mix(b)));
-    }
-};
-struct VertexKeyEqual {
-    bool operator()(const VertexKey& a, const VertexKey& b) const { return a.Equal(b); }
+// A contour end for the merging of LoadGraph: its coordinates and its place (twice the
+// contour's position, plus one for its end).
+struct ContourEnd {
+    double x;
+    double y;
+    std::uint32_t place;
 };
 
 template <class Engine>
@@ -84,29 +71,49 @@ bool InterfaceDetectBase::LoadGraph(ContourList& list, const LongPoint* ids)
         }
         return true;
     }
-    std::unordered_set<VertexKey, VertexKeyHash, VertexKeyEqual> index;
-    index.reserve(list.size() + 1);
-    auto add = [&](const InterfacePoint& p) {
-        if (index.find(VertexKey(p.x, p.y, -1)) == index.end())
-            index.insert(VertexKey(p.x, p.y, LoadVertex(p.x, p.y)));
-    };
+    // Ends of exactly equal coordinates are one vertex (-0.0 and 0.0 alike), numbered in
+    // the order the ends first occur: the ends sorted by coordinates, each run of equal
+    // ones named by its first place.
+    if (list.size() > 0x7FFFFFFFu / 2)
+        ThrowAlgoException(AlgoInvalidInput);  // more ends than vertex ids
+    std::vector<ContourEnd> ends;
+    ends.reserve(2 * list.size());
     for (InterfaceContour* c : list) {
         if (c == nullptr)
             ThrowAlgoException(AlgoInvalidInput);
-        add(FirstSegment(*c).start);
-        add(c->segments.back()->end);
-    }
-    auto idOf = [&](const InterfacePoint& p) {
-        auto it = index.find(VertexKey(p.x, p.y, -1));
-        if (it == index.end())
+        const InterfacePoint a = FirstSegment(*c).start;
+        const InterfacePoint b = c->segments.back()->end;
+        if (std::isnan(a.x) || std::isnan(a.y) || std::isnan(b.x) || std::isnan(b.y))
             ThrowAlgoException(AlgoInvalidInput);
-        return it->id;
-    };
-    for (InterfaceContour* c : list) {
-        const GraphId s = idOf(FirstSegment(*c).start);
-        const GraphId e = idOf(c->segments.back()->end);
-        LoadEdge(s, e, *c);
+        const auto place = static_cast<std::uint32_t>(ends.size());
+        ends.push_back({a.x, a.y, place});
+        ends.push_back({b.x, b.y, place + 1});
     }
+    std::sort(ends.begin(), ends.end(), [](const ContourEnd& p, const ContourEnd& q) {
+        if (p.x != q.x)
+            return p.x < q.x;
+        if (p.y != q.y)
+            return p.y < q.y;
+        return p.place < q.place;
+    });
+    std::vector<std::uint32_t> firstOf(ends.size());  // place -> first place of its point
+    std::vector<std::uint32_t> firsts;                // the first place of every point
+    for (std::size_t i = 0; i < ends.size();) {
+        std::size_t j = i;
+        while (j < ends.size() && ends[j].x == ends[i].x && ends[j].y == ends[i].y)
+            firstOf[ends[j++].place] = ends[i].place;
+        firsts.push_back(ends[i].place);
+        i = j;
+    }
+    std::sort(firsts.begin(), firsts.end());
+    std::vector<GraphId> vertexAt(ends.size(), -1);  // first place -> vertex
+    for (std::uint32_t place : firsts) {
+        const InterfaceContour& c = *list[place / 2];
+        const InterfacePoint p = place % 2 == 0 ? c.segments.front()->start : c.segments.back()->end;
+        vertexAt[place] = LoadVertex(p.x, p.y);
+    }
+    for (std::size_t i = 0; i < list.size(); ++i)
+        LoadEdge(vertexAt[firstOf[2 * i]], vertexAt[firstOf[2 * i + 1]], *list[i]);
     return true;
 }
 

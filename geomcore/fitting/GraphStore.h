@@ -31,13 +31,6 @@ public:
     double y = 0.0;
 };
 
-// A key of a coordinate index: the id takes no part in the order.
-class VertexKey : public GeomVertexData {
-public:
-    VertexKey(double px, double py, GraphId vertex) : GeomVertexData(px, py), id(vertex) {}
-    GraphId id = -1;
-};
-
 // A half-edge payload ordered by the angle at which it leaves its vertex; Equal, a
 // subclass's own, decides between equal angles.
 class HalfEdgeAngleData : public DataClass {
