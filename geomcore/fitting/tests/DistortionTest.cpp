@@ -359,6 +359,43 @@ TEST(DistortionTest, PipelinesGiveConnectedOutputsWithinTolerance)
         EXPECT_EQ(r->kind, InterfaceKindLine);
 }
 
+TEST(DistortionTest, OpenContourAnchorsAndBreakOrders)
+{
+    BentEnvelope env;
+    Distortion d(0, 0, 10, 10);
+    Path in{Line({1, 1}, {5, 2}), Line({5, 2}, {9, 1}), Line({9, 1}, {9, 8})};
+    Path out;
+    d.DistortContourAccurate(&env.map, &in.records, &out.records, 0, 30.0, 0.01, 1e-9, 0, 1);
+    ASSERT_GE(d.breakPoints.size(), 3u);
+    EXPECT_EQ(d.breakPoints.front().weight, 10.0);
+    EXPECT_EQ(d.breakPoints.back().weight, 10.0);
+    EXPECT_EQ(d.breakPoints.back().t, 1.0);
+    for (std::size_t i = 0; i < d.breakPoints.size(); ++i)
+        EXPECT_EQ(d.breakPoints[i].order, static_cast<int>(i));
+    for (std::size_t i = 1; i + 1 < d.breakPoints.size(); ++i)
+        EXPECT_TRUE(d.breakPoints[i].weight == 5.0 || d.breakPoints[i].weight == 2.0);
+    EXPECT_TRUE(fittest::Connected(out.records));
+    InterfacePoint first, last;
+    d.DistortPoint(&env.map, 1, 1, first);
+    d.DistortPoint(&env.map, 9, 8, last);
+    EXPECT_TRUE(PointsEqual(out.records.front()->start, first, 1e-9));
+    EXPECT_TRUE(PointsEqual(out.records.back()->end, last, 1e-9));
+
+    // The cubic fitting of an open chain needs its two ends among the breaks.
+    Path lines{Line({0, 0}, {1, 0}), Line({1, 0}, {2, 1})};
+    Path none;
+    d.breakPoints.clear();
+    d.breakPoints.push_back({0, 0.0, 5.0, 0});
+    EXPECT_EQ(CodeOf([&] { d.FittingPolySegmentToPolyBezier(lines.records, 0, none.records, 0.01, 0); }),
+              AlgoDegenerate);
+    d.breakPoints.push_back({1, 0.0, 5.0, 0});
+    EXPECT_EQ(CodeOf([&] { d.FittingPolySegmentToPolyBezier(lines.records, 0, none.records, 0.01, 0); }),
+              AlgoInvalidInput);
+    d.breakPoints.push_back({1, 1.0, 10.0, 0});
+    EXPECT_EQ(d.FittingPolySegmentToPolyBezier(lines.records, 0, none.records, 0.01, 0), 1);
+    EXPECT_FALSE(none.records.empty());
+}
+
 TEST(DistortionTest, ConstantRatioSamplingSteps)
 {
     Envelope e({0, 0}, {10, 0}, {10, 10}, {0, 10});
