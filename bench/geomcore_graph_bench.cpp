@@ -6,6 +6,17 @@
 // (bench/PeerRatio.h). Long contours: the same grids. DistortContourAccurate: a text
 // outline of 1,000 segments through a bending envelope. Kerning: lines of 50 to 800
 // box glyphs along a straight path; ns_per_glyph should stay flat.
+//
+// Figures (RelWithDebInfo, a shared machine at a load of 20 to 30, medians of three):
+// loops 0.32, 3.8 and 62 ms at 1,000, 10,000 and 100,000 half-edges, vs_geos 0.50,
+// 0.43 and 0.28 (0.28 to 0.67 over the session's runs); long contours 0.30, 3.0 and
+// 45 ms (300 to 450 ns a half-edge; the large grid's records no longer fit the cache);
+// the 1,000-segment outline 1.9 ms with arcs, 12.5 ms with cubics (the Bezier engine's
+// least-squares fits); kerning 7, 19 and 49 us a glyph at 50, 200 and 800 glyphs. The
+// envelope is the whole outline set so far and is handed back in full after every
+// glyph, so each glyph still costs a pass over it (writing it back, finding where the
+// new fore side crosses it, the box filter of the contact search); what a glyph makes
+// besides is its own few segments.
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 
