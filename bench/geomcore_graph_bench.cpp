@@ -12,7 +12,8 @@
 // 0.43 and 0.28 (0.28 to 0.67 over the session's runs); long contours 0.30, 3.0 and
 // 45 ms (300 to 450 ns a half-edge; the large grid's records no longer fit the cache);
 // the 1,000-segment outline 1.9 ms with arcs, 12.5 ms with cubics (the Bezier engine's
-// least-squares fits); kerning 7, 19 and 49 us a glyph at 50, 200 and 800 glyphs. The
+// least-squares fits); kerning 7, 13 to 19 and 43 to 49 us a glyph at 50, 200 and 800
+// glyphs, the engine keeping 19 points a glyph at every length (points_per_glyph). The
 // envelope is the whole outline set so far and is handed back in full after every
 // glyph, so each glyph still costs a pass over it (writing it back, finding where the
 // new fore side crosses it, the box filter of the contact search); what a glyph makes
@@ -20,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -183,6 +185,7 @@ void BM_KernLine(benchmark::State& state)
     const int glyphs = static_cast<int>(state.range(0));
     fittest::Path path{fittest::Line({0, 0}, {2.0 * glyphs, 0})};
     int placed = 0;
+    double pointsKept = 0.0;
     for (auto _ : state) {
         Auto__Kerning k(path.records, false);
         std::deque<InterfacePoint*> envelope;
@@ -200,10 +203,13 @@ void BM_KernLine(benchmark::State& state)
             at = k.GetShift();
             ++placed;
         }
+        pointsKept = static_cast<double>(k.engine->pointStore.size());
         for (InterfacePoint* p : envelope)
             delete p;
     }
     state.counters["placed"] = placed;
+    // What the engine keeps per glyph placed: flat when its memory grows linearly.
+    state.counters["points_per_glyph"] = pointsKept / std::max(placed, 1);
     state.counters["ns_per_glyph"] =
         benchmark::Counter(static_cast<double>(glyphs) * 1e-9,
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -99,6 +99,7 @@ bool KerningEngine::PlaceAt()
     if (!EnvelopeIsCurrent()) {
         m_envelopeCurrent = false;
         BuildPolyline(*envelopePoints, envelope);
+        BoxEnvelope();
     }
     if (!envelope.empty() || NearestOnContour(path, anchor, pointTolerance) >= 100000.0) {
         advance = 0.4 * previousWidth;
@@ -117,6 +118,7 @@ bool KerningEngine::PlaceAt()
         envelope.push_back(NewLine(P3, P1));
         envelope.push_back(NewLine(P1, P2));
         envelope.push_back(NewLine(P2, P4));
+        BoxEnvelope();
         ExtendPathBackwards();
         previousWidth = 0.0;
     }
@@ -166,6 +168,7 @@ void KerningEngine::SearchAlongPath()
         ContactSearch search;
         search.tolerance = pointTolerance;
         search.obstacle = &envelope;
+        search.obstacleBoxes = &envelopeBoxes;
         search.profile = &profile;
         search.engine = this;
         search.range = range;
@@ -255,14 +258,10 @@ int KerningEngine::FindEnvelopeCrossing(GeomSegment* tail, IntersectionRecord& o
     reach.SetFromPoints(*tail->start, *tail->end);
     reach.Inflate(2.0 * pointTolerance);
     for (std::size_t k = 0; k < envelope.size(); ++k) {
-        // The envelope is all lines: most lie nowhere near the tail.
+        // Most of the envelope lies nowhere near the tail.
+        if (!GeomBoundBox::Overlaps(envelopeBoxes[k], reach, 0.0))
+            continue;
         GeomSegment* e = envelope[k];
-        if (e->kind == GeomKindLine && tail->kind == GeomKindLine) {
-            GeomBoundBox box;
-            box.SetFromPoints(*e->start, *e->end);
-            if (!GeomBoundBox::Overlaps(box, reach, 0.0))
-                continue;
-        }
         const short n = IntersectSegments(records, tail, e, pointTolerance);
         if (n == 0)
             continue;
@@ -327,7 +326,20 @@ void KerningEngine::WriteEnvelope(const KerningChain& fore)
     for (const InterfacePoint* p : out)
         m_writtenAt.push_back(*p);
     envelope = fore;
+    BoxEnvelope();
     m_envelopeCurrent = true;
+}
+
+void KerningEngine::BoxEnvelope()
+{
+    envelopeBoxes.resize(envelope.size());
+    for (std::size_t k = 0; k < envelope.size(); ++k) {
+        GeomSegment* e = envelope[k];
+        if (e->kind == GeomKindLine)
+            envelopeBoxes[k].SetFromPoints(*e->start, *e->end);
+        else
+            envelopeBoxes[k] = e->GetBoundBox();
+    }
 }
 
 bool KerningEngine::EnvelopeIsCurrent() const

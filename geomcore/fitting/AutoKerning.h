@@ -65,6 +65,9 @@ public:
     std::unique_ptr<PolyArcFitter> arcFitter;
     KerningPoints* envelopePoints = nullptr;
     KerningChain envelope;
+    // The box of every envelope segment, in order (the searches' filter), made whenever
+    // the envelope is.
+    std::vector<GeomBoundBox> envelopeBoxes;
     double previousWidth = 0.0;
     KerningChain* glyphChain = nullptr;
     GeomBoundBox glyphBox;
@@ -99,6 +102,8 @@ private:
     std::vector<InterfacePoint*> m_written;
     std::vector<InterfacePoint> m_writtenAt;
     bool m_envelopeCurrent = false;
+
+    void BoxEnvelope();
 };
 
 // How far the glyph's profile, sweeping forward along one path segment from
@@ -106,6 +111,7 @@ private:
 struct ContactSearch {
     double tolerance = 1e-4;
     KerningChain* obstacle = nullptr;
+    const std::vector<GeomBoundBox>* obstacleBoxes = nullptr;  // one a segment, or null
     KerningChain* profile = nullptr;
     KerningEngine* engine = nullptr;
     double range = 0.0;

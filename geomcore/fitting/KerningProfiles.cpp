@@ -481,11 +481,17 @@ bool ContactSearch::RunSearch(bool turning, double* ratio)
     // Only obstacle segments and vertices where a sweep can reach count.
     GeomBoundBox region;
     const bool bounded = SweepRegion(region);
+    const bool boxed = obstacleBoxes != nullptr && obstacleBoxes->size() == obstacle->size();
+    auto mayReach = [&](std::size_t k) {
+        if (!bounded)
+            return true;
+        return boxed ? GeomBoundBox::Overlaps((*obstacleBoxes)[k], region, 0.0)
+                     : LineBoxOverlaps((*obstacle)[k], region);
+    };
     std::vector<GeomSegment*> near;
-    near.reserve(obstacle->size());
-    for (GeomSegment* s : *obstacle)
-        if (!bounded || LineBoxOverlaps(s, region))
-            near.push_back(s);
+    for (std::size_t k = 0; k < obstacle->size(); ++k)
+        if (mayReach(k))
+            near.push_back((*obstacle)[k]);
     auto consider = [&](double f, const InterfacePoint& v) {
         if (f > best) {
             best = f;
@@ -505,6 +511,8 @@ bool ContactSearch::RunSearch(bool turning, double* ratio)
     }
     // Phase two: the obstacle's clockwise corners sweep back against the profile.
     for (std::size_t k = 0; k + 1 < obstacle->size(); ++k) {
+        if (!mayReach(k + 1))
+            continue;
         const InterfacePoint v = *(*obstacle)[k + 1]->start;
         if (bounded && !region.ContainsPoint(v, 0.0))
             continue;
