@@ -152,6 +152,39 @@ TEST(ShapeMapTest, BoundaryParameterAndGridLines)
     EXPECT_EQ(CodeOf([&] { map.d2(0.3); }), AlgoDegenerate);
 }
 
+// A patch of four given curves that do not meet at the corners: the left side is
+// shifted up by one.
+class ShiftedPatch : public CoonMapFunctionBase {
+public:
+    InterfacePoint c1(double v) override { return {0, v + 1}; }
+    InterfacePoint c2(double v) override { return {1, v}; }
+    InterfacePoint d1(double u) override { return {u, 0}; }
+    InterfacePoint d2(double u) override { return {u, 1}; }
+};
+
+TEST(ShapeMapTest, CoonsPatchOfCurvesThatMissTheCorners)
+{
+    ShiftedPatch patch;
+    for (double u : {0.0, 0.3, 1.0}) {
+        double v0 = 0.0, v1 = 1.0, uu = u;
+        ExpectPoint(patch.CoonPatch(uu, v0), patch.d1(u));
+        ExpectPoint(patch.CoonPatch(uu, v1), patch.d2(u));
+    }
+    double u0 = 0.0, v = 0.5;
+    ExpectPoint(patch.CoonPatch(u0, v), {0, 0.5});  // the mismatch cancels on the left side
+    ExpectPoint(patch.Bilinear(u0, v), {0, 1.5});   // the corners alone
+    // A table handed to a map is the map's: it goes with it (checked under the sanitizers).
+    auto* table = new InterfaceList{new InterfaceSegment(Line({0, 0}, {1, 1}))};
+    patch.LoadAxisTable(table);
+    EXPECT_EQ(patch.axisTableSet, 1);
+    DomainType domain;
+    RangeType range;
+    patch.setMapping(&domain, &range, 1);  // GetAxis gives none: no table, but set
+    EXPECT_EQ(patch.axisTable, nullptr);
+    EXPECT_EQ(patch.axisTableSet, 1);
+    patch.LoadAxisTable(new InterfaceList{new InterfaceSegment(Line({0, 0}, {1, 0}))});
+}
+
 TEST(ShapeMapTest, MapsAndDistortionsAreFreedOnce)
 {
     static_assert(!std::is_copy_constructible_v<ShapeMapFunctionBase>);
