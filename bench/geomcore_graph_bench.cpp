@@ -12,12 +12,12 @@
 // 0.43 and 0.28 (0.28 to 0.67 over the session's runs); long contours 0.30, 3.0 and
 // 45 ms (300 to 450 ns a half-edge; the large grid's records no longer fit the cache);
 // the 1,000-segment outline 1.9 ms with arcs, 12.5 ms with cubics (the Bezier engine's
-// least-squares fits); kerning 7, 13 to 19 and 43 to 49 us a glyph at 50, 200 and 800
-// glyphs, the engine keeping 19 points a glyph at every length (points_per_glyph). The
-// envelope is the whole outline set so far and is handed back in full after every
-// glyph, so each glyph still costs a pass over it (writing it back, finding where the
-// new fore side crosses it, the box filter of the contact search); what a glyph makes
-// besides is its own few segments.
+// least-squares fits); kerning 6.7, 10.8 and 24 us a glyph at 50, 200 and 800 glyphs,
+// the engine keeping 19 points a glyph at every length (points_per_glyph). The
+// envelope is the whole outline set so far and the caller holds it between glyphs, so
+// each glyph still passes over it (checking the caller's points are the ones written,
+// the box filters of the contact search and of the crossings); what changes in it, and
+// what a glyph makes, is the glyph's own few segments.
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 

@@ -243,11 +243,82 @@ void KerningEngine::MergeEnvelope()
     // The tail's crossing with the old envelope, read before the head join moves
     // envelope points.
     const InterfacePoint c1 = r1.point, c2 = r2.point;
+    const int before = static_cast<int>(envelope.size());
+    const bool current = m_envelopeCurrent;
     if (i1 != -1)
         JoinEnvelopeHead(fore, i1, c1);
     if (i2 != -1)
         JoinEnvelopeTail(fore, i2, c2);
-    WriteEnvelope(fore);
+    // Where the caller holds what was written last, and the glyph went in between the
+    // envelope's kept head (segments before i1) and kept tail (after i2), only the
+    // points between them change.
+    if (current && i1 >= 1 && i2 >= i1 && i2 < before)
+        SpliceEnvelope(fore, static_cast<std::size_t>(i1), static_cast<std::size_t>(before - i2));
+    else
+        WriteEnvelope(fore);
+}
+
+void KerningEngine::SpliceEnvelope(const KerningChain& fore, std::size_t keepHead, std::size_t keepTail)
+{
+    KerningPoints& out = *envelopePoints;
+    const std::size_t oldCount = out.size();
+    const std::size_t newCount = fore.size() + 1;
+    if (keepHead + keepTail > oldCount || keepHead + keepTail > newCount || oldCount != m_written.size()) {
+        WriteEnvelope(fore);
+        return;
+    }
+    const std::size_t oldMiddle = oldCount - keepHead - keepTail;
+    const std::size_t newMiddle = newCount - keepHead - keepTail;
+    // The middle's point objects: the old ones reused, surplus ones freed, missing made.
+    if (newMiddle > oldMiddle) {
+        std::vector<std::unique_ptr<InterfacePoint>> made;
+        for (std::size_t k = oldMiddle; k < newMiddle; ++k)
+            made.push_back(std::make_unique<InterfacePoint>());
+        const auto where = static_cast<std::ptrdiff_t>(keepHead + oldMiddle);
+        out.insert(out.begin() + where, made.size(), nullptr);
+        m_written.insert(m_written.begin() + where, made.size(), nullptr);
+        m_writtenAt.insert(m_writtenAt.begin() + where, made.size(), InterfacePoint{});
+        for (std::size_t k = 0; k < made.size(); ++k) {
+            out[keepHead + oldMiddle + k] = made[k].release();
+            m_written[keepHead + oldMiddle + k] = out[keepHead + oldMiddle + k];
+        }
+    } else if (newMiddle < oldMiddle) {
+        const auto from = static_cast<std::ptrdiff_t>(keepHead + newMiddle);
+        const auto to = static_cast<std::ptrdiff_t>(keepHead + oldMiddle);
+        DeletePointerRange(out.begin() + from, out.begin() + to);
+        out.erase(out.begin() + from, out.begin() + to);
+        m_written.erase(m_written.begin() + from, m_written.begin() + to);
+        m_writtenAt.erase(m_writtenAt.begin() + from, m_writtenAt.begin() + to);
+    }
+    for (std::size_t k = 0; k < newMiddle; ++k) {
+        const std::size_t j = keepHead + k;
+        const InterfacePoint p = j < fore.size() ? *fore[j]->start : *fore.back()->end;
+        *out[j] = p;
+        m_writtenAt[j] = p;
+    }
+    // The boxes likewise: the kept head's segments but the last (its end may have moved),
+    // the kept tail's but the first (its start did).
+    const std::size_t headBoxes = keepHead - 1;
+    const std::size_t tailBoxes = keepTail - 1;
+    const std::size_t oldBoxes = envelopeBoxes.size();
+    const std::size_t newBoxes = fore.size();
+    if (headBoxes + tailBoxes <= oldBoxes && headBoxes + tailBoxes <= newBoxes) {
+        const std::size_t oldMid = oldBoxes - headBoxes - tailBoxes;
+        const std::size_t newMid = newBoxes - headBoxes - tailBoxes;
+        const auto b = static_cast<std::ptrdiff_t>(headBoxes);
+        if (newMid > oldMid)
+            envelopeBoxes.insert(envelopeBoxes.begin() + b, newMid - oldMid, GeomBoundBox());
+        else
+            envelopeBoxes.erase(envelopeBoxes.begin() + b,
+                                envelopeBoxes.begin() + b + static_cast<std::ptrdiff_t>(oldMid - newMid));
+        envelope = fore;
+        for (std::size_t k = 0; k < newMid; ++k)
+            BoxSegment(headBoxes + k);
+    } else {
+        envelope = fore;
+        BoxEnvelope();
+    }
+    m_envelopeCurrent = true;
 }
 
 int KerningEngine::FindEnvelopeCrossing(GeomSegment* tail, IntersectionRecord& out, bool wantLast)
@@ -330,16 +401,20 @@ void KerningEngine::WriteEnvelope(const KerningChain& fore)
     m_envelopeCurrent = true;
 }
 
+void KerningEngine::BoxSegment(std::size_t k)
+{
+    GeomSegment* e = envelope[k];
+    if (e->kind == GeomKindLine)
+        envelopeBoxes[k].SetFromPoints(*e->start, *e->end);
+    else
+        envelopeBoxes[k] = e->GetBoundBox();
+}
+
 void KerningEngine::BoxEnvelope()
 {
     envelopeBoxes.resize(envelope.size());
-    for (std::size_t k = 0; k < envelope.size(); ++k) {
-        GeomSegment* e = envelope[k];
-        if (e->kind == GeomKindLine)
-            envelopeBoxes[k].SetFromPoints(*e->start, *e->end);
-        else
-            envelopeBoxes[k] = e->GetBoundBox();
-    }
+    for (std::size_t k = 0; k < envelope.size(); ++k)
+        BoxSegment(k);
 }
 
 bool KerningEngine::EnvelopeIsCurrent() const

@@ -104,6 +104,10 @@ private:
     bool m_envelopeCurrent = false;
 
     void BoxEnvelope();
+    void BoxSegment(std::size_t k);
+    // WriteEnvelope for a caller holding the points last written, of which the first
+    // keepHead and the last keepTail stay as they are.
+    void SpliceEnvelope(const KerningChain& fore, std::size_t keepHead, std::size_t keepTail);
 };
 
 // How far the glyph's profile, sweeping forward along one path segment from

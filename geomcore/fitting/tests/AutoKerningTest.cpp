@@ -94,7 +94,7 @@ TEST(AutoKerningTest, EnvelopeHandedBackAsCopiesGivesTheSamePlaces)
     Points a, b;
     InterfaceBoundBox pa{0, 0, 0, 0}, pb{0, 0, 0, 0};
     InterfacePoint sa{0, 0}, sb{0, 0};
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < 40; ++i) {
         Points ga = BoxGlyph(0.8, 1.3), gb = BoxGlyph(0.8, 1.3);
         const bool ra = kept.AddCharacter(ga.list, a.list, pa, {1, 0}, sa, 0.3, 0.5, i % 2 == 0);
         Points copy;
@@ -106,6 +106,8 @@ TEST(AutoKerningTest, EnvelopeHandedBackAsCopiesGivesTheSamePlaces)
         EXPECT_NEAR(kept.GetShift().x, fresh.GetShift().x, 1e-12) << i;
         EXPECT_NEAR(kept.GetShift().y, fresh.GetShift().y, 1e-12) << i;
         ASSERT_EQ(a.list.size(), b.list.size());
+        for (std::size_t j = 0; j < a.list.size(); ++j)
+            ASSERT_EQ(*a.list[j], *b.list[j]) << i << ", " << j;
         pa = kept.GetBoundBox();
         pb = fresh.GetBoundBox();
         sa = kept.GetShift();
