@@ -37,16 +37,16 @@ struct Points {
 Points BoxGlyph(double w = 1.0, double h = 1.0) { return Points{{0, 0}, {0, h}, {w, h}, {w, 0}, {0, 0}}; }
 
 // Places count glyphs one after another, each from the previous one's place and box.
-struct Line_ {
+struct PlacedText {
     std::vector<InterfacePoint> shifts, slopes;
     std::vector<InterfaceBoundBox> boxes;
     int placed = 0;
 };
 
-Line_ SetText(Auto__Kerning& k, Points& envelope, int count, double gap, bool turn, InterfacePoint start,
-              double w = 1.0)
+PlacedText SetText(Auto__Kerning& k, Points& envelope, int count, double gap, bool turn, InterfacePoint start,
+                   double w = 1.0)
 {
-    Line_ out;
+    PlacedText out;
     InterfaceBoundBox previous{0, 0, 0, 0};
     InterfacePoint at = start;
     for (int i = 0; i < count; ++i) {
@@ -69,7 +69,7 @@ TEST(AutoKerningTest, SquaresOnAStraightPathStandAtWidthPlusGap)
         Path path{Line({0, 0}, {100, 0})};
         Auto__Kerning k(path.records, false);
         Points envelope;
-        const Line_ text = SetText(k, envelope, 12, 0.25, turn, {0, 0});
+        const PlacedText text = SetText(k, envelope, 12, 0.25, turn, {0, 0});
         ASSERT_EQ(text.placed, 12);
         for (int i = 1; i < 12; ++i) {
             EXPECT_NEAR(text.shifts[i].x - text.shifts[i - 1].x, 1.25, 1e-6) << i;
@@ -122,13 +122,13 @@ TEST(AutoKerningTest, GlyphsOnAnArcStandOnItAlongItsTangent)
     Path path{Arc({50, 0}, {0, 50}, b)};
     Auto__Kerning k(path.records, false);
     Points envelope;
-    const Line_ text = SetText(k, envelope, 10, 0.5, true, {50, 0});
+    const PlacedText text = SetText(k, envelope, 10, 0.5, true, {50, 0});
     ASSERT_EQ(text.placed, 10);
     // Upright glyphs stand on the arc too, one after another.
     {
         Auto__Kerning upright(path.records, false);
         Points env;
-        const Line_ up = SetText(upright, env, 10, 0.5, false, {50, 0});
+        const PlacedText up = SetText(upright, env, 10, 0.5, false, {50, 0});
         ASSERT_EQ(up.placed, 10);
         for (int i = 0; i < up.placed; ++i) {
             EXPECT_NEAR(VectorLength(up.shifts[i]), 50.0, 1e-3) << i;
@@ -158,7 +158,7 @@ TEST(AutoKerningTest, ReversedPathRunsBackwards)
     Path path{Line({0, 0}, {30, 40}), Line({30, 40}, {60, 80})};
     Auto__Kerning k(path.records, true);
     Points envelope;
-    const Line_ text = SetText(k, envelope, 6, 0.5, true, {60, 80});
+    const PlacedText text = SetText(k, envelope, 6, 0.5, true, {60, 80});
     ASSERT_EQ(text.placed, 6);
     for (int i = 0; i < 6; ++i) {
         EXPECT_NEAR(text.slopes[i].x, -0.6, 1e-9);
@@ -175,7 +175,7 @@ TEST(AutoKerningTest, GlyphThatDoesNotFitGivesFalseWithTheDefaults)
     Path path{Line({0, 0}, {4, 0})};
     Auto__Kerning k(path.records, false);
     Points envelope;
-    const Line_ text = SetText(k, envelope, 10, 0.5, false, {0, 0});
+    const PlacedText text = SetText(k, envelope, 10, 0.5, false, {0, 0});
     ASSERT_GE(text.placed, 1);
     ASSERT_LT(text.placed, 10);
     std::vector<InterfacePoint> before;
