@@ -186,7 +186,9 @@ void KerningEngine::TranslateChain(KerningChain& chain, InterfacePoint v)
 
 void KerningEngine::RotateChain(KerningChain& chain, double c, double s)
 {
-    if (chain.empty() || std::fabs(s) < 1e-4)
+    // Only a turn of next to nothing is skipped: a half turn (c near -1) is made, or
+    // glyphs turning with a path that runs towards -x would stand the wrong way round.
+    if (chain.empty() || (std::fabs(s) < 1e-4 && c > 0.0))
         return;
     auto turn = [c, s](InterfacePoint& p) { p = {c * p.x - s * p.y, c * p.y + s * p.x}; };
     if (!IsClosedChain(chain))

@@ -170,6 +170,28 @@ TEST(AutoKerningTest, ReversedPathRunsBackwards)
     }
 }
 
+TEST(AutoKerningTest, TurningGlyphsOnAPathRunningTowardsMinusX)
+{
+    // A half turn is a rotation too: turning glyphs stand upside down along the path;
+    // upright ones keep their rear (right) side towards the glyph before.
+    for (bool turn : {true, false}) {
+        Path path{Line({0, 0}, {100, 0})};
+        Auto__Kerning k(path.records, true);
+        Points envelope;
+        const PlacedText text = SetText(k, envelope, 6, 0.5, turn, {100, 0});
+        ASSERT_EQ(text.placed, 6);
+        for (int i = 0; i < 6; ++i) {
+            if (turn) {
+                EXPECT_NEAR(text.slopes[i].x, -1.0, 1e-12);
+            }
+            EXPECT_NEAR(text.shifts[i].y, 0.0, 1e-9);
+            if (i > 0) {
+                EXPECT_NEAR(text.shifts[i - 1].x - text.shifts[i].x, 1.5, 1e-6) << turn << " " << i;
+            }
+        }
+    }
+}
+
 TEST(AutoKerningTest, GlyphThatDoesNotFitGivesFalseWithTheDefaults)
 {
     Path path{Line({0, 0}, {4, 0})};
@@ -244,7 +266,11 @@ TEST(AutoKerningTest, ChainOperations)
     EXPECT_EQ(chain.back()->end, chain.front()->start);
     for (std::size_t i = 0; i + 1 < chain.size(); ++i)
         EXPECT_EQ(chain[i]->end, chain[i + 1]->start);
-    KerningEngine::RotateChain(chain, -1.0, 0.0);  // |s| below 1e-4: no rotation at all
+    KerningEngine::RotateChain(chain, 1.0, 5e-5);  // next to no turn: nothing moves
+    EXPECT_EQ(*chain[1]->start, (InterfacePoint{0, 1}));
+    KerningEngine::RotateChain(chain, -1.0, 0.0);  // a half turn, made
+    EXPECT_EQ(*chain[1]->start, (InterfacePoint{0, -1}));
+    KerningEngine::RotateChain(chain, -1.0, 0.0);
     EXPECT_EQ(*chain[1]->start, (InterfacePoint{0, 1}));
     KerningEngine::RotateChain(chain, 0.0, 1.0);  // a quarter turn, every point once
     EXPECT_NEAR(chain[1]->start->x, -1.0, 1e-15);
