@@ -25,11 +25,19 @@ void LoadChain(PolyArcFitter& engine, std::deque<InterfaceSegment*>& in)
 short PolySegmentToPolyArc(std::deque<InterfaceSegment*>& in, short closed,
                            std::deque<InterfaceSegment*>& out, double tolerance, double angle)
 {
+    return FitChainToArcs(in, closed, out, tolerance, angle, nullptr);
+}
+
+short FitChainToArcs(std::deque<InterfaceSegment*>& in, short closed, std::deque<InterfaceSegment*>& out,
+                     double tolerance, double angle, std::deque<ChainPosition>* breaks)
+{
     PolyArcFitter engine(tolerance, closed);
     const double sine = std::sin(std::fabs(angle * 3.141592653589793 / 180.0));
     engine.smoothJunctionSine = sine;
     engine.tangentDeviationSine = sine;
     LoadChain(engine, in);
+    if (breaks != nullptr && !breaks->empty())
+        engine.SetBreakPoints(*breaks);
     engine.Fit();
     engine.nextResult = 0;
     std::deque<InterfaceSegment> results;

@@ -65,3 +65,14 @@ int CreateInterfaceSegments(std::deque<GeomSegment*>& segments, std::deque<Inter
 
 // Segment-object kind code of a record kind (0 -> 1, 1 -> 2, 3 -> 3); 0 for kind 2 and unknown kinds.
 int GeomKindOfRecord(int recordKind);
+
+// Deletes every segment of the range through its virtual destructor (any pointers
+// serve: each object goes with plain delete); the points they refer to and the list
+// itself stay the caller's. Always true.
+template <class Iterator>
+bool DeleteSegmentRange(Iterator first, Iterator last)
+{
+    for (; first != last; ++first)
+        delete *first;
+    return true;
+}

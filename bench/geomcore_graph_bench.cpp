@@ -1,0 +1,219 @@
+// Contour graphs, distortion and kerning of Geomcore's shape effects.
+//
+// Loops: the faces of grids of unit cells (1,000 to 100,000 half-edges), each cell side
+// one contour, loaded by merged end points and run, beside GEOSPolygonize on the same
+// lines (built once); counter vs_geos is our time over GEOS's, side by side in one run
+// (bench/PeerRatio.h). Long contours: the same grids. DistortContourAccurate: a text
+// outline of 1,000 segments through a bending envelope. Kerning: lines of 50 to 800
+// box glyphs along a straight path; ns_per_glyph should stay flat.
+//
+// Figures (RelWithDebInfo, a shared machine at a load of 20 to 30, medians of three):
+// loops 0.32, 3.8 and 62 ms at 1,000, 10,000 and 100,000 half-edges, vs_geos 0.50,
+// 0.43 and 0.28 (0.28 to 0.67 over the session's runs); long contours 0.30, 3.0 and
+// 45 ms (300 to 450 ns a half-edge; the large grid's records no longer fit the cache);
+// the 1,000-segment outline 1.9 ms with arcs, 12.5 ms with cubics (the Bezier engine's
+// least-squares fits); kerning 6.7, 10.8 and 24 us a glyph at 50, 200 and 800 glyphs,
+// the engine keeping 19 points a glyph at every length (points_per_glyph). The
+// envelope is the whole outline set so far and the caller holds it between glyphs, so
+// each glyph still passes over it (checking the caller's points are the ones written,
+// the box filters of the contact search and of the crossings); what changes in it, and
+// what a glyph makes, is the glyph's own few segments.
+#include <benchmark/benchmark.h>
+#include <geos_c.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "bench/PeerRatio.h"
+#include "geomcore/fitting/AutoKerning.h"
+#include "geomcore/fitting/ContourDetectors.h"
+#include "geomcore/fitting/Distortion.h"
+#include "geomcore/fitting/tests/FittingTestUtil.h"
+#include "geomcore/fitting/tests/GraphTestUtil.h"
+
+namespace {
+
+using fittest::Contours;
+
+// An n x n grid: 2n(n + 1) contours, 4n(n + 1) half-edges.
+void AddGrid(Contours& c, int n) { fittest::AddGrid(c, n, n); }
+
+int GridSide(int halfEdges)
+{
+    int n = 1;
+    while (4 * (n + 1) * (n + 2) <= halfEdges)
+        ++n;
+    return n;
+}
+
+class GeosLines {
+public:
+    explicit GeosLines(const Contours& c) : m_ctx(GEOS_init_r())
+    {
+        std::vector<GEOSGeometry*> lines;
+        for (const InterfaceContour* contour : c.list) {
+            const InterfaceSegment& s = *contour->segments.front();
+            GEOSCoordSequence* seq = GEOSCoordSeq_create_r(m_ctx, 2, 2);
+            GEOSCoordSeq_setXY_r(m_ctx, seq, 0, s.start.x, s.start.y);
+            GEOSCoordSeq_setXY_r(m_ctx, seq, 1, s.end.x, s.end.y);
+            lines.push_back(GEOSGeom_createLineString_r(m_ctx, seq));
+        }
+        m_lines = lines;
+    }
+    ~GeosLines()
+    {
+        for (GEOSGeometry* g : m_lines)
+            GEOSGeom_destroy_r(m_ctx, g);
+        GEOS_finish_r(m_ctx);
+    }
+    GeosLines(const GeosLines&) = delete;
+    GeosLines& operator=(const GeosLines&) = delete;
+    int Polygonize()
+    {
+        GEOSGeometry* polys = GEOSPolygonize_r(m_ctx, m_lines.data(), static_cast<unsigned>(m_lines.size()));
+        const int n = GEOSGetNumGeometries_r(m_ctx, polys);
+        GEOSGeom_destroy_r(m_ctx, polys);
+        return n;
+    }
+
+private:
+    GEOSContextHandle_t m_ctx;
+    std::vector<GEOSGeometry*> m_lines;
+};
+
+std::size_t DetectGridLoops(Contours& c)
+{
+    InterfaceDetectLoops detector;
+    detector.LoadGraph(c.list, nullptr);
+    IdLists result;
+    detector.RunAlgorithm(result);
+    return result.size();
+}
+
+void BM_DetectLoopsOnGrid(benchmark::State& state)
+{
+    Contours c;
+    AddGrid(c, GridSide(static_cast<int>(state.range(0))));
+    GeosLines geos(c);
+    std::size_t loops = 0;
+    for (auto _ : state) {
+        loops = DetectGridLoops(c);
+        benchmark::DoNotOptimize(loops);
+    }
+    state.counters["half_edges"] = static_cast<double>(4 * c.list.size() / 2);
+    state.counters["loops"] = static_cast<double>(loops);
+    state.counters["geos_polygons"] = geos.Polygonize();
+    state.counters["vs_geos"] = benchpeer::RatioToPeer([&] { benchmark::DoNotOptimize(DetectGridLoops(c)); },
+                                                       [&] { benchmark::DoNotOptimize(geos.Polygonize()); });
+}
+BENCHMARK(BM_DetectLoopsOnGrid)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_LongContoursOnGrid(benchmark::State& state)
+{
+    Contours c;
+    AddGrid(c, GridSide(static_cast<int>(state.range(0))));
+    std::size_t chains = 0;
+    for (auto _ : state) {
+        InterfaceDetectLongContours detector(2.5, 1.0);
+        detector.LoadGraph(c.list, nullptr);
+        IdLists result;
+        detector.RunAlgorithm(result);
+        chains = result.size();
+        benchmark::DoNotOptimize(chains);
+    }
+    state.counters["chains"] = static_cast<double>(chains);
+    state.counters["ns_per_half_edge"] =
+        benchmark::Counter(static_cast<double>(2 * c.list.size()) * 1e-9,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LongContoursOnGrid)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Ten glyph-like closed outlines of 100 segments each (arcs and lines, corners between).
+void TextOutline(fittest::Path& path, int glyph)
+{
+    const double x0 = 1.0 + glyph * 1.8;
+    std::vector<InterfacePoint> pts;
+    for (int k = 0; k < 50; ++k) {
+        const double a = 2.0 * 3.141592653589793 * k / 50.0;
+        const double r = 0.7 + 0.15 * std::sin(3.0 * a);
+        pts.push_back({x0 + 0.8 * r * std::cos(a), 5.0 + 3.0 * r * std::sin(a)});
+    }
+    for (int k = 0; k < 50; ++k) {
+        const InterfacePoint a = pts[static_cast<std::size_t>(k)];
+        const InterfacePoint b = pts[static_cast<std::size_t>((k + 1) % 50)];
+        const InterfacePoint m = 0.5 * (a + b) + InterfacePoint{0.01 * std::cos(k), 0.01 * std::sin(k)};
+        path.records.push_back(new InterfaceSegment(fittest::Line(a, m)));
+        path.records.push_back(new InterfaceSegment(fittest::Arc(m, b, k % 2 == 0 ? 0.05 : -0.05)));
+    }
+}
+
+void BM_DistortTextOutlineAccurate(benchmark::State& state)
+{
+    fittest::Path top{fittest::Arc({0, 10}, {20, 10}, 0.25)};
+    fittest::Path bottom{fittest::Cubic({0, 0}, {3, 3}, {7, -3}, {10, 0}),
+                         fittest::Cubic({10, 0}, {13, 3}, {17, -3}, {20, 0})};
+    fittest::Path left{fittest::Line({0, 0}, {0, 10})};
+    fittest::Path right{fittest::Line({20, 0}, {20, 10})};
+    ShapeMapFunctionBase map(&top.records, &bottom.records, &left.records, &right.records, 1e-6);
+    std::vector<std::unique_ptr<fittest::Path>> glyphs;
+    for (int g = 0; g < 10; ++g) {
+        glyphs.push_back(std::make_unique<fittest::Path>());
+        TextOutline(*glyphs.back(), g);
+    }
+    const int arcs = static_cast<int>(state.range(0));
+    std::size_t out = 0;
+    for (auto _ : state) {
+        Distortion d(0, 0, 20, 10);
+        out = 0;
+        for (auto& g : glyphs) {
+            fittest::Path result;
+            d.DistortContourAccurate(&map, &g->records, &result.records, 1, 20.0, 0.01, 1e-9, 1, arcs);
+            out += result.records.size();
+        }
+        benchmark::DoNotOptimize(out);
+    }
+    state.counters["segments_out"] = static_cast<double>(out);
+    state.counters["us_per_segment"] = benchmark::Counter(
+        1000.0 * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DistortTextOutlineAccurate)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_KernLine(benchmark::State& state)
+{
+    const int glyphs = static_cast<int>(state.range(0));
+    fittest::Path path{fittest::Line({0, 0}, {2.0 * glyphs, 0})};
+    int placed = 0;
+    double pointsKept = 0.0;
+    for (auto _ : state) {
+        Auto__Kerning k(path.records, false);
+        std::deque<InterfacePoint*> envelope;
+        InterfaceBoundBox previous{0, 0, 0, 0};
+        InterfacePoint at{0, 0};
+        placed = 0;
+        for (int i = 0; i < glyphs; ++i) {
+            InterfacePoint outline[] = {{0, 0}, {0, 1}, {0.3, 1.2}, {1, 1}, {1.1, 0.4}, {1, 0}, {0, 0}};
+            std::deque<InterfacePoint*> glyph;
+            for (InterfacePoint& p : outline)
+                glyph.push_back(&p);
+            if (!k.AddCharacter(glyph, envelope, previous, {1, 0}, at, 0.2, 0.5, false))
+                break;
+            previous = k.GetBoundBox();
+            at = k.GetShift();
+            ++placed;
+        }
+        pointsKept = static_cast<double>(k.engine->pointStore.size());
+        for (InterfacePoint* p : envelope)
+            delete p;
+    }
+    state.counters["placed"] = placed;
+    // What the engine keeps per glyph placed: flat when its memory grows linearly.
+    state.counters["points_per_glyph"] = pointsKept / std::max(placed, 1);
+    state.counters["ns_per_glyph"] =
+        benchmark::Counter(static_cast<double>(glyphs) * 1e-9,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_KernLine)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
+
+}  // namespace

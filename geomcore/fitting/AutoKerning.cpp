@@ -1,0 +1,478 @@
+// The kerning engine's placement along the path and the exported class.
+#include "geomcore/fitting/AutoKerning.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "geomcore/fitting/FittingRecords.h"
+#include "geomcore/sweep/PointerRange.h"
+
+namespace {
+
+// The record run the other way (a quadratic first raised to its cubic).
+InterfaceSegment ReversedRecord(const InterfaceSegment& in)
+{
+    InterfaceSegment r = in;
+    RaiseQuadraticRecord(r);
+    std::swap(r.start, r.end);
+    if (r.kind == InterfaceKindArc)
+        r.bulge = -r.bulge;
+    else if (r.kind == InterfaceKindBezier3)
+        std::swap(r.control1, r.control2);
+    return r;
+}
+
+}  // namespace
+
+KerningEngine::KerningEngine(const std::deque<InterfaceSegment*>& records, double tolerance, bool reverse)
+    : fitTolerance(tolerance), reversePath(reverse)
+{
+    SetPath(records);
+}
+
+KerningEngine::~KerningEngine() = default;
+
+void KerningEngine::SetPath(const std::deque<InterfaceSegment*>& records)
+{
+    arcFitter.reset();
+    if (records.empty())
+        return;
+    for (const InterfaceSegment* r : records)
+        if (r == nullptr)
+            ThrowAlgoException(AlgoInvalidInput);
+    // A reversed path is the whole path run backwards, each segment reversed, so that
+    // the fitter gets a chain connected in travel order.
+    std::deque<InterfaceSegment> chain;
+    if (reversePath)
+        for (auto it = records.rbegin(); it != records.rend(); ++it)
+            chain.push_back(ReversedRecord(**it));
+    else
+        for (const InterfaceSegment* r : records)
+            chain.push_back(*r);
+    auto fitter = std::make_unique<PolyArcFitter>(fitTolerance, 0);
+    const double sine = std::sin(std::fabs(2.0 * 3.141592653589793 / 180.0));
+    fitter->smoothJunctionSine = sine;
+    fitter->tangentDeviationSine = sine;
+    const std::size_t n = chain.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RaiseQuadraticRecord(chain[i]);
+        fitter->AddSegment(chain[i], i == 0 ? 1 : 0, i + 1 == n ? 1 : 0);
+    }
+    fitter->Fit();
+    arcFitter = std::move(fitter);
+    for (int k = 0; k < arcFitter->resultCount; ++k)
+        path.push_back(arcFitter->chain[static_cast<std::size_t>(arcFitter->segmentCount + k)]);
+}
+
+bool KerningEngine::ReplacePath(const std::deque<InterfaceSegment*>& records, ContourPosition& pos)
+{
+    path.clear();
+    SetPath(records);
+    return NearestOnContour(path, pos, pointTolerance) < 100000.0;
+}
+
+bool KerningEngine::Place(KerningChain& glyph, KerningPoints& points, const InterfacePoint& start,
+                          double previous, double gapValue, double fraction, bool turn)
+{
+    if (path.empty() || glyph.empty())
+        return false;
+    anchor.point = start;
+    NearestOnContour(path, anchor, pointTolerance);
+    found = false;
+    turnWithPath = turn;
+    gap = gapValue;
+    sideFraction = fraction;
+    envelopePoints = &points;
+    glyphChain = &glyph;
+    previousWidth = previous;
+    return PlaceAt();
+}
+
+bool KerningEngine::PlaceAt()
+{
+    advance = 0.0;
+    VertexBox(*glyphChain, glyphBox);
+    glyphWidth = glyphBox.xmax - glyphBox.xmin;
+    glyphHeight = glyphBox.ymax - glyphBox.ymin;
+    glyphCentreX = (glyphBox.xmin + glyphBox.xmax) / 2.0;
+    if (!EnvelopeIsCurrent()) {
+        m_envelopeCurrent = false;
+        BuildPolyline(*envelopePoints, envelope);
+        BoxEnvelope();
+    }
+    if (!envelope.empty() || NearestOnContour(path, anchor, pointTolerance) >= 100000.0) {
+        advance = 0.4 * previousWidth;
+        WalkContour(path, false, anchor, advance);
+    } else {
+        // The first glyph stands against a wall across the path at the anchor, open
+        // backwards.
+        const double D = 2.0 * std::max(glyphWidth, glyphHeight);
+        const InterfacePoint t = path[static_cast<std::size_t>(anchor.index)]->TangentAtRatio(anchor.ratio);
+        const InterfacePoint n{-t.y, t.x};
+        const InterfacePoint A = anchor.point;
+        InterfacePoint* P1 = NewPoint(A + D * n);
+        InterfacePoint* P2 = NewPoint(A - D * n);
+        InterfacePoint* P3 = NewPoint(*P1 - D * t);
+        InterfacePoint* P4 = NewPoint(*P2 - D * t);
+        envelope.push_back(NewLine(P3, P1));
+        envelope.push_back(NewLine(P1, P2));
+        envelope.push_back(NewLine(P2, P4));
+        BoxEnvelope();
+        ExtendPathBackwards();
+        previousWidth = 0.0;
+    }
+    SearchAlongPath();
+    if (found)
+        MergeEnvelope();
+    return found;
+}
+
+void KerningEngine::ExtendPathBackwards()
+{
+    GeomSegment* first = path.front();
+    InterfacePoint* S = first->start;
+    const InterfacePoint t = first->StartTangent();
+    const double L = glyphCentreX < 10.0 ? 10.0 : glyphCentreX;
+    InterfacePoint* before = NewPoint(*S - L * t);
+    path.push_front(NewLine(before, S));
+    anchor.index += 1;
+}
+
+double KerningEngine::SearchStep() const
+{
+    double step = (previousWidth - glyphBox.xmin) - advance + glyphCentreX;
+    if (previousWidth < 1e-4)
+        step = glyphWidth;
+    return step * 1.2;
+}
+
+void KerningEngine::SearchAlongPath()
+{
+    if (WalkContour(path, false, anchor, -glyphCentreX) == -1) {
+        anchor.index = 0;
+        anchor.ratio = 0.0;
+        anchor.point = *path.front()->start;
+    }
+    segment = path[static_cast<std::size_t>(anchor.index)];
+    position = anchor.point;
+    slope = segment->TangentAtRatio(anchor.ratio);
+    RearProfile(*glyphChain, profile);
+    glyphWidth = glyphBox.xmax - glyphBox.xmin;
+    double step = SearchStep();
+    ContourPosition segmentStart = anchor;
+    double startRatio = anchor.ratio;
+    for (;;) {
+        const double range = SearchRange(step);
+        PlaceOnPath(profile);
+        ContactSearch search;
+        search.tolerance = pointTolerance;
+        search.obstacle = &envelope;
+        search.obstacleBoxes = &envelopeBoxes;
+        search.profile = &profile;
+        search.engine = this;
+        search.range = range;
+        search.gap = gap;
+        search.turnWithPath = turnWithPath;
+        search.angle = 0.0;
+        search.segment = segment;
+        search.position = position;
+        search.startRatio = startRatio;
+        search.cosAngle = 1.0;
+        search.sinAngle = 0.0;
+        double r = 0.0;
+        const bool hit = search.Run(&r);
+        TakeOffPath(profile);
+        if (hit) {
+            found = true;
+            anchor = segmentStart;
+            anchor.ratio = r;
+            segment = path[static_cast<std::size_t>(anchor.index)];
+            position = segment->EvaluateAtRatio(r);
+            anchor.point = position;
+            slope = segment->TangentAtRatio(r);
+            return;
+        }
+        const InterfacePoint e = segment->EndTangent();
+        const int i = segmentStart.index + 1;
+        if (i >= static_cast<int>(path.size()))
+            return;
+        segment = path[static_cast<std::size_t>(i)];
+        position = *segment->start;
+        segmentStart.index = i;
+        segmentStart.ratio = 0.0;
+        segmentStart.point = position;
+        slope = segment->StartTangent();
+        if (!turnWithPath && DotProduct(e, slope) < 0.866) {
+            RearProfile(*glyphChain, profile);
+            glyphWidth = glyphBox.xmax - glyphBox.xmin;
+            step = SearchStep();
+        }
+        startRatio = 0.0;
+    }
+}
+
+double KerningEngine::SearchRange(double step)
+{
+    double range = std::fabs(step);
+    segmentIsArc = segment->kind == GeomKindArc;
+    if (segmentIsArc) {
+        auto* arc = SegmentAs<GeomArc>(*segment);
+        if (arc == nullptr)
+            ThrowAlgoException(AlgoNoMemory);
+        segmentClockwise = arc->IsClockwise() == 1;
+        segmentRadius = arc->GetRadius();
+        if (!segmentClockwise) {
+            double d = segmentRadius - (glyphBox.ymax - glyphBox.ymin);
+            if (d < 0.1 * segmentRadius)
+                d = 0.1 * segmentRadius;
+            range = range * segmentRadius / d;
+        }
+    }
+    return range;
+}
+
+void KerningEngine::MergeEnvelope()
+{
+    KerningChain fore;
+    ForeProfile(*glyphChain, fore);
+    PlaceOnPath(fore);
+    IntersectionRecord r1, r2;
+    const int i1 = FindEnvelopeCrossing(fore.front(), r1, true);
+    const int i2 = FindEnvelopeCrossing(fore.back(), r2, false);
+    // The tail's crossing with the old envelope, read before the head join moves
+    // envelope points.
+    const InterfacePoint c1 = r1.point, c2 = r2.point;
+    const int before = static_cast<int>(envelope.size());
+    const bool current = m_envelopeCurrent;
+    if (i1 != -1)
+        JoinEnvelopeHead(fore, i1, c1);
+    if (i2 != -1)
+        JoinEnvelopeTail(fore, i2, c2);
+    // Where the caller holds what was written last, and the glyph went in between the
+    // envelope's kept head (segments before i1) and kept tail (after i2), only the
+    // points between them change.
+    if (current && i1 >= 1 && i2 >= i1 && i2 < before)
+        SpliceEnvelope(fore, static_cast<std::size_t>(i1), static_cast<std::size_t>(before - i2));
+    else
+        WriteEnvelope(fore);
+}
+
+void KerningEngine::SpliceEnvelope(const KerningChain& fore, std::size_t keepHead, std::size_t keepTail)
+{
+    KerningPoints& out = *envelopePoints;
+    const std::size_t oldCount = out.size();
+    const std::size_t newCount = fore.size() + 1;
+    if (keepHead + keepTail > oldCount || keepHead + keepTail > newCount || oldCount != m_written.size()) {
+        WriteEnvelope(fore);
+        return;
+    }
+    const std::size_t oldMiddle = oldCount - keepHead - keepTail;
+    const std::size_t newMiddle = newCount - keepHead - keepTail;
+    // The middle's point objects: the old ones reused, surplus ones freed, missing made.
+    if (newMiddle > oldMiddle) {
+        std::vector<std::unique_ptr<InterfacePoint>> made;
+        for (std::size_t k = oldMiddle; k < newMiddle; ++k)
+            made.push_back(std::make_unique<InterfacePoint>());
+        const auto where = static_cast<std::ptrdiff_t>(keepHead + oldMiddle);
+        out.insert(out.begin() + where, made.size(), nullptr);
+        m_written.insert(m_written.begin() + where, made.size(), nullptr);
+        m_writtenAt.insert(m_writtenAt.begin() + where, made.size(), InterfacePoint{});
+        for (std::size_t k = 0; k < made.size(); ++k) {
+            out[keepHead + oldMiddle + k] = made[k].release();
+            m_written[keepHead + oldMiddle + k] = out[keepHead + oldMiddle + k];
+        }
+    } else if (newMiddle < oldMiddle) {
+        const auto from = static_cast<std::ptrdiff_t>(keepHead + newMiddle);
+        const auto to = static_cast<std::ptrdiff_t>(keepHead + oldMiddle);
+        DeletePointerRange(out.begin() + from, out.begin() + to);
+        out.erase(out.begin() + from, out.begin() + to);
+        m_written.erase(m_written.begin() + from, m_written.begin() + to);
+        m_writtenAt.erase(m_writtenAt.begin() + from, m_writtenAt.begin() + to);
+    }
+    for (std::size_t k = 0; k < newMiddle; ++k) {
+        const std::size_t j = keepHead + k;
+        const InterfacePoint p = j < fore.size() ? *fore[j]->start : *fore.back()->end;
+        *out[j] = p;
+        m_writtenAt[j] = p;
+    }
+    // The boxes likewise: the kept head's segments but the last (its end may have moved),
+    // the kept tail's but the first (its start did).
+    const std::size_t headBoxes = keepHead - 1;
+    const std::size_t tailBoxes = keepTail - 1;
+    const std::size_t oldBoxes = envelopeBoxes.size();
+    const std::size_t newBoxes = fore.size();
+    if (headBoxes + tailBoxes <= oldBoxes && headBoxes + tailBoxes <= newBoxes) {
+        const std::size_t oldMid = oldBoxes - headBoxes - tailBoxes;
+        const std::size_t newMid = newBoxes - headBoxes - tailBoxes;
+        const auto b = static_cast<std::ptrdiff_t>(headBoxes);
+        if (newMid > oldMid)
+            envelopeBoxes.insert(envelopeBoxes.begin() + b, newMid - oldMid, GeomBoundBox());
+        else
+            envelopeBoxes.erase(envelopeBoxes.begin() + b,
+                                envelopeBoxes.begin() + b + static_cast<std::ptrdiff_t>(oldMid - newMid));
+        envelope = fore;
+        for (std::size_t k = 0; k < newMid; ++k)
+            BoxSegment(headBoxes + k);
+    } else {
+        envelope = fore;
+        BoxEnvelope();
+    }
+    m_envelopeCurrent = true;
+}
+
+int KerningEngine::FindEnvelopeCrossing(GeomSegment* tail, IntersectionRecord& out, bool wantLast)
+{
+    int result = -1;
+    IntersectionRecord records[IntersectionCapacity];
+    GeomBoundBox reach;
+    reach.SetFromPoints(*tail->start, *tail->end);
+    reach.Inflate(2.0 * pointTolerance);
+    for (std::size_t k = 0; k < envelope.size(); ++k) {
+        // Most of the envelope lies nowhere near the tail.
+        if (!GeomBoundBox::Overlaps(envelopeBoxes[k], reach, 0.0))
+            continue;
+        GeomSegment* e = envelope[k];
+        const short n = IntersectSegments(records, tail, e, pointTolerance);
+        if (n == 0)
+            continue;
+        IntersectionRecord taken = records[0];
+        if (n >= 2 &&
+            (wantLast ? records[1].ratio1 > records[0].ratio1 : records[1].ratio1 < records[0].ratio1))
+            taken = records[1];
+        out = taken;
+        result = static_cast<int>(k);
+        if (!wantLast)
+            return result;
+    }
+    return result;
+}
+
+void KerningEngine::JoinEnvelopeHead(KerningChain& fore, int i1, const InterfacePoint& crossing)
+{
+    fore.front()->SetStartPoint(crossing);
+    GeomSegment* h =
+        envelope[static_cast<std::size_t>(i1)]->HeadToPoint(fore.front()->start, pointTolerance, 1);
+    if (h != nullptr)
+        fore.push_front(segmentStore.Adopt(h));
+    if (i1 > 0) {
+        if (h == nullptr)
+            envelope[static_cast<std::size_t>(i1 - 1)]->SetEndPoint(crossing);
+        for (int k = i1 - 1; k >= 0; --k)
+            fore.push_front(envelope[static_cast<std::size_t>(k)]);
+    }
+}
+
+void KerningEngine::JoinEnvelopeTail(KerningChain& fore, int i2, const InterfacePoint& crossing)
+{
+    fore.back()->SetEndPoint(crossing);
+    envelope[static_cast<std::size_t>(i2)]->AttachStartPoint(fore.back()->end);
+    for (std::size_t k = static_cast<std::size_t>(i2); k < envelope.size(); ++k)
+        fore.push_back(envelope[k]);
+}
+
+void KerningEngine::WriteEnvelope(const KerningChain& fore)
+{
+    if (fore.empty())
+        return;
+    KerningPoints& out = *envelopePoints;
+    // The caller's point objects are written over in order (fewer allocations than
+    // freeing and making each again); surplus ones are freed, missing ones made.
+    const std::size_t count = fore.size() + 1;
+    if (out.size() > count) {
+        DeletePointerRange(out.begin() + static_cast<std::ptrdiff_t>(count), out.end());
+        out.resize(count);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const InterfacePoint p = i < fore.size() ? *fore[i]->start : *fore.back()->end;
+        if (i < out.size()) {
+            *out[i] = p;
+        } else {
+            out.push_back(nullptr);
+            out.back() = new InterfacePoint(p);
+        }
+    }
+    m_written.assign(out.begin(), out.end());
+    m_writtenAt.clear();
+    for (const InterfacePoint* p : out)
+        m_writtenAt.push_back(*p);
+    envelope = fore;
+    BoxEnvelope();
+    m_envelopeCurrent = true;
+}
+
+void KerningEngine::BoxSegment(std::size_t k)
+{
+    GeomSegment* e = envelope[k];
+    if (e->kind == GeomKindLine)
+        envelopeBoxes[k].SetFromPoints(*e->start, *e->end);
+    else
+        envelopeBoxes[k] = e->GetBoundBox();
+}
+
+void KerningEngine::BoxEnvelope()
+{
+    envelopeBoxes.resize(envelope.size());
+    for (std::size_t k = 0; k < envelope.size(); ++k)
+        BoxSegment(k);
+}
+
+bool KerningEngine::EnvelopeIsCurrent() const
+{
+    const KerningPoints& in = *envelopePoints;
+    if (!m_envelopeCurrent || envelope.empty() || in.size() != m_written.size())
+        return false;
+    for (std::size_t i = 0; i < in.size(); ++i)
+        if (in[i] != m_written[i] || !(*in[i] == m_writtenAt[i]))
+            return false;
+    return true;
+}
+
+// ---- Auto__Kerning ------------------------------------------------------------------
+
+Auto__Kerning::Auto__Kerning(std::deque<InterfaceSegment*>& path, bool reversePath)
+{
+    try {
+        engine = std::make_unique<KerningEngine>(path, 0.1, reversePath);
+    } catch (const std::bad_alloc&) {
+        engine.reset();
+    }
+}
+
+Auto__Kerning::~Auto__Kerning() = default;
+
+Auto__Kerning& Auto__Kerning::operator=(const Auto__Kerning& other)
+{
+    result = other.result;
+    slope = other.slope;
+    shift = other.shift;
+    boundBox = other.boundBox;
+    return *this;
+}
+
+bool Auto__Kerning::AddCharacter(std::deque<InterfacePoint*>& glyph,
+                                 std::deque<InterfacePoint*>& envelopePoints, InterfaceBoundBox& previousBox,
+                                 InterfacePoint defaultSlope, InterfacePoint start, double gap,
+                                 double sideFraction, bool turnWithPath)
+{
+    if (glyph.empty())
+        return true;
+    result = false;
+    if (engine) {
+        KerningChain chain;
+        engine->BuildPolyline(glyph, chain);
+        result =
+            engine->Place(chain, envelopePoints, start, previousBox.xmax, gap, sideFraction, turnWithPath);
+    }
+    if (result) {
+        if (turnWithPath)
+            slope = engine->slope;
+        shift = engine->anchor.point;
+        boundBox = engine->glyphBox.ToInterface();
+    } else {
+        slope = defaultSlope;
+        shift = start;
+        boundBox = {0.0, 0.0, 1.0, 1.0};
+    }
+    return result;
+}

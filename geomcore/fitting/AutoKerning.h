@@ -1,0 +1,180 @@
+#pragma once
+// Automatic kerning: glyph outlines set one after another along a path (text on a
+// path). The path is smoothed into lines and arcs by the arc fitting engine; each
+// glyph stands on the path in its own frame (x along the path, y to its left) and is
+// pushed forward until its rear side has left the outline of what was placed before
+// (the envelope) by the gap; the envelope then takes in the glyph's fore side.
+//
+// The engine keeps every point and segment it makes until it is destroyed (its stores
+// only grow). Side profiles and the contact search are in KerningProfiles.cpp.
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "geomcore/fitting/PolyArcFitter.h"
+#include "geomcore/kernel/ContourWalk.h"
+#include "geomcore/kernel/Intersection.h"
+#include "geomcore/kernel/SegmentStore.h"
+
+using KerningChain = std::deque<GeomSegment*>;
+using KerningPoints = std::deque<InterfacePoint*>;
+
+class KerningEngine {
+public:
+    KerningEngine(const std::deque<InterfaceSegment*>& path, double fitTolerance, bool reversePath);
+    KerningEngine(const KerningEngine&) = delete;
+    KerningEngine& operator=(const KerningEngine&) = delete;
+    ~KerningEngine();
+
+    // A path without records gives an engine without a path (nothing can be placed).
+    void SetPath(const std::deque<InterfaceSegment*>& records);
+    bool ReplacePath(const std::deque<InterfaceSegment*>& records, ContourPosition& position);
+    bool Place(KerningChain& glyph, KerningPoints& envelopePoints, const InterfacePoint& start,
+               double previousWidth, double gap, double sideFraction, bool turnWithPath);
+
+    // Chain operations.
+    void BuildPolyline(const KerningPoints& points, KerningChain& chain);
+    static void VertexBox(const KerningChain& chain, GeomBoundBox& box);
+    static void TranslateChain(KerningChain& chain, InterfacePoint v);
+    static void RotateChain(KerningChain& chain, double c, double s);
+    void PlaceOnPath(KerningChain& chain);
+    void TakeOffPath(KerningChain& chain);
+
+    // Profiles: the side facing back along the path and the one facing forward, each
+    // closed by two long tails.
+    void RearProfile(KerningChain& glyph, KerningChain& profile);
+    void ForeProfile(KerningChain& glyph, KerningChain& profile);
+    void LeftSideProfile(KerningChain& glyph, KerningChain& profile);
+    void RightSideProfile(KerningChain& glyph, KerningChain& profile);
+    void AddProfileTails(KerningChain& profile, int direction);
+
+    InterfacePoint* NewPoint(const InterfacePoint& p) { return &pointStore.emplace_back(p); }
+    GeomSegment* NewLine(InterfacePoint* a, InterfacePoint* b) { return segmentStore.AddLine(a, b); }
+
+    PointDeque pointStore;
+    GeomSegmentStore segmentStore;
+    double fitTolerance;
+    double pointTolerance = 1e-4;
+    double gap = 0.0;
+    double sideFraction = 0.0;
+    bool turnWithPath = false;
+    bool reversePath;
+    bool found = false;
+    double advance = 0.0;
+    KerningChain path;
+    std::unique_ptr<PolyArcFitter> arcFitter;
+    KerningPoints* envelopePoints = nullptr;
+    KerningChain envelope;
+    // The box of every envelope segment, in order (the searches' filter), made whenever
+    // the envelope is.
+    std::vector<GeomBoundBox> envelopeBoxes;
+    double previousWidth = 0.0;
+    KerningChain* glyphChain = nullptr;
+    GeomBoundBox glyphBox;
+    ContourPosition anchor;
+    KerningChain profile;
+    double glyphWidth = 0.0;
+    double glyphHeight = 0.0;
+    double glyphCentreX = 0.0;
+    GeomSegment* segment = nullptr;
+    bool segmentIsArc = false;
+    bool segmentClockwise = false;
+    double segmentRadius = 0.0;
+    InterfacePoint position;
+    InterfacePoint slope{1.0, 0.0};
+
+private:
+    bool PlaceAt();
+    void ExtendPathBackwards();
+    void SearchAlongPath();
+    double SearchRange(double step);
+    double SearchStep() const;
+    void MergeEnvelope();
+    int FindEnvelopeCrossing(GeomSegment* tail, IntersectionRecord& out, bool wantLast);
+    void JoinEnvelopeHead(KerningChain& fore, int i1, const InterfacePoint& crossing);
+    void JoinEnvelopeTail(KerningChain& fore, int i2, const InterfacePoint& crossing);
+    void WriteEnvelope(const KerningChain& fore);
+    // Whether the caller handed back the envelope points this engine wrote last, as it
+    // wrote them: the envelope chain it merged them from then serves as it is.
+    bool EnvelopeIsCurrent() const;
+
+    // The envelope points last written and their coordinates then.
+    std::vector<InterfacePoint*> m_written;
+    std::vector<InterfacePoint> m_writtenAt;
+    bool m_envelopeCurrent = false;
+
+    void BoxEnvelope();
+    void BoxSegment(std::size_t k);
+    // WriteEnvelope for a caller holding the points last written, of which the first
+    // keepHead and the last keepTail stay as they are.
+    void SpliceEnvelope(const KerningChain& fore, std::size_t keepHead, std::size_t keepTail);
+};
+
+// How far the glyph's profile, sweeping forward along one path segment from
+// position, must travel until it has left the obstacle (the envelope) by the gap.
+struct ContactSearch {
+    double tolerance = 1e-4;
+    KerningChain* obstacle = nullptr;
+    const std::vector<GeomBoundBox>* obstacleBoxes = nullptr;  // one a segment, or null
+    KerningChain* profile = nullptr;
+    KerningEngine* engine = nullptr;
+    double range = 0.0;
+    double gap = 0.0;
+    bool turnWithPath = false;
+    double angle = 0.0;
+    GeomSegment* segment = nullptr;
+    InterfacePoint position;
+    double startRatio = 0.0;
+    bool isArc = false;
+    bool clockwise = false;
+    double radius = 0.0;
+    InterfacePoint centre;
+    InterfacePoint normal;
+    double cosAngle = 1.0;
+    double sinAngle = 0.0;
+
+    // The ratio on the segment where the glyph must stand; true when it is below 1.
+    bool Run(double* ratio);
+
+private:
+    bool RunSearch(bool turning, double* ratio);
+    // The box every sweep of this search lies in (false: no bound is used).
+    bool SweepRegion(GeomBoundBox& region) const;
+    // The contact fraction of v against s with v's sweep already made (null: made here).
+    double Contact(GeomSegment* sweep, GeomSegment* s, const InterfacePoint& v, bool forward, bool turning);
+    void PrepareSegment();
+    static bool IsClockwiseCorner(GeomSegment* corner, GeomSegment* next);
+    bool Straddles(GeomSegment* s, const InterfacePoint& v) const;
+    // v turned about c by the search angle, in the path's sense (forward) or against it.
+    InterfacePoint Turned(const InterfacePoint& v, const InterfacePoint& c, bool forward) const;
+    bool TurnsClockwise(bool forward) const { return forward ? clockwise : !clockwise; }
+};
+
+// The exported class.
+class Auto__Kerning {
+public:
+    Auto__Kerning(std::deque<InterfaceSegment*>& path, bool reversePath);
+    Auto__Kerning(const Auto__Kerning&) = delete;
+    Auto__Kerning(Auto__Kerning&&) noexcept = default;
+    Auto__Kerning& operator=(Auto__Kerning&&) noexcept = default;
+    ~Auto__Kerning();
+    // Copies the results; each object keeps its own engine.
+    Auto__Kerning& operator=(const Auto__Kerning& other);
+
+    // False when the glyph does not fit before the path's end (or there is no path or
+    // the glyph makes no segment): slope, shift and box then take their defaults and
+    // the envelope stays as it was.
+    bool AddCharacter(std::deque<InterfacePoint*>& glyph, std::deque<InterfacePoint*>& envelopePoints,
+                      InterfaceBoundBox& previousBox, InterfacePoint defaultSlope, InterfacePoint start,
+                      double gap, double sideFraction, bool turnWithPath);
+
+    const InterfacePoint& GetSlope() const { return slope; }
+    const InterfacePoint& GetShift() const { return shift; }
+    const InterfaceBoundBox& GetBoundBox() const { return boundBox; }
+
+    bool result = false;
+    InterfacePoint slope{1.0, 0.0};
+    InterfacePoint shift{0.0, 0.0};
+    InterfaceBoundBox boundBox;
+    std::unique_ptr<KerningEngine> engine;
+};

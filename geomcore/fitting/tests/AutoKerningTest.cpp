@@ -1,0 +1,286 @@
+// Glyphs set along a path by Auto__Kerning.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "geomcore/fitting/AutoKerning.h"
+#include "geomcore/fitting/tests/FittingTestUtil.h"
+
+namespace {
+
+using fittest::Arc;
+using fittest::Line;
+using fittest::Path;
+
+// Points the test owns.
+struct Points {
+    std::deque<InterfacePoint*> list;
+    Points() = default;
+    explicit Points(std::initializer_list<InterfacePoint> pts)
+    {
+        for (const InterfacePoint& p : pts)
+            list.push_back(new InterfacePoint(p));
+    }
+    Points(const Points&) = delete;
+    Points& operator=(const Points&) = delete;
+    ~Points()
+    {
+        for (InterfacePoint* p : list)
+            delete p;
+    }
+};
+
+// A w x h box glyph, its outline clockwise (as outer outlines of fonts run).
+Points BoxGlyph(double w = 1.0, double h = 1.0) { return Points{{0, 0}, {0, h}, {w, h}, {w, 0}, {0, 0}}; }
+
+// Places count glyphs one after another, each from the previous one's place and box.
+struct PlacedText {
+    std::vector<InterfacePoint> shifts, slopes;
+    std::vector<InterfaceBoundBox> boxes;
+    int placed = 0;
+};
+
+PlacedText SetText(Auto__Kerning& k, Points& envelope, int count, double gap, bool turn, InterfacePoint start,
+                   double w = 1.0)
+{
+    PlacedText out;
+    InterfaceBoundBox previous{0, 0, 0, 0};
+    InterfacePoint at = start;
+    for (int i = 0; i < count; ++i) {
+        Points glyph = BoxGlyph(w);
+        if (!k.AddCharacter(glyph.list, envelope.list, previous, {1, 0}, at, gap, 0.5, turn))
+            break;
+        out.shifts.push_back(k.GetShift());
+        out.slopes.push_back(k.GetSlope());
+        out.boxes.push_back(k.GetBoundBox());
+        previous = k.GetBoundBox();
+        at = k.GetShift();
+        ++out.placed;
+    }
+    return out;
+}
+
+TEST(AutoKerningTest, SquaresOnAStraightPathStandAtWidthPlusGap)
+{
+    for (bool turn : {false, true}) {
+        Path path{Line({0, 0}, {100, 0})};
+        Auto__Kerning k(path.records, false);
+        Points envelope;
+        const PlacedText text = SetText(k, envelope, 12, 0.25, turn, {0, 0});
+        ASSERT_EQ(text.placed, 12);
+        for (int i = 1; i < 12; ++i) {
+            EXPECT_NEAR(text.shifts[i].x - text.shifts[i - 1].x, 1.25, 1e-6) << i;
+            EXPECT_NEAR(text.shifts[i].y, 0.0, 1e-9);
+        }
+        EXPECT_NEAR(text.boxes.back().xmax - text.boxes.back().xmin, 1.0, 1e-12);
+        // The envelope takes in the last glyph's fore side.
+        const InterfacePoint corner = text.shifts.back() + InterfacePoint{1, 1};
+        bool seen = false;
+        for (const InterfacePoint* p : envelope.list)
+            seen = seen || PointsEqual(*p, corner, 1e-6);
+        EXPECT_TRUE(seen);
+    }
+}
+
+TEST(AutoKerningTest, EnvelopeHandedBackAsCopiesGivesTheSamePlaces)
+{
+    // The engine keeps its envelope chain only while the caller hands back the very
+    // points it wrote: copies (or moved points) make it read the envelope afresh.
+    Path path{Line({0, 0}, {20, 3}), Arc({20, 3}, {40, 3}, 0.3)};
+    Auto__Kerning kept(path.records, false), fresh(path.records, false);
+    Points a, b;
+    InterfaceBoundBox pa{0, 0, 0, 0}, pb{0, 0, 0, 0};
+    InterfacePoint sa{0, 0}, sb{0, 0};
+    for (int i = 0; i < 40; ++i) {
+        Points ga = BoxGlyph(0.8, 1.3), gb = BoxGlyph(0.8, 1.3);
+        const bool ra = kept.AddCharacter(ga.list, a.list, pa, {1, 0}, sa, 0.3, 0.5, i % 2 == 0);
+        Points copy;
+        for (const InterfacePoint* p : b.list)
+            copy.list.push_back(new InterfacePoint(*p));
+        const bool rb = fresh.AddCharacter(gb.list, copy.list, pb, {1, 0}, sb, 0.3, 0.5, i % 2 == 0);
+        std::swap(b.list, copy.list);
+        ASSERT_EQ(ra, rb);
+        EXPECT_NEAR(kept.GetShift().x, fresh.GetShift().x, 1e-12) << i;
+        EXPECT_NEAR(kept.GetShift().y, fresh.GetShift().y, 1e-12) << i;
+        ASSERT_EQ(a.list.size(), b.list.size());
+        for (std::size_t j = 0; j < a.list.size(); ++j)
+            ASSERT_EQ(*a.list[j], *b.list[j]) << i << ", " << j;
+        pa = kept.GetBoundBox();
+        pb = fresh.GetBoundBox();
+        sa = kept.GetShift();
+        sb = fresh.GetShift();
+    }
+}
+
+TEST(AutoKerningTest, GlyphsOnAnArcStandOnItAlongItsTangent)
+{
+    // A quarter circle of radius 50 about the origin, counter-clockwise from (50, 0).
+    const double b = -std::tan(0.5 * std::atan(1.0));
+    Path path{Arc({50, 0}, {0, 50}, b)};
+    Auto__Kerning k(path.records, false);
+    Points envelope;
+    const PlacedText text = SetText(k, envelope, 10, 0.5, true, {50, 0});
+    ASSERT_EQ(text.placed, 10);
+    // Upright glyphs stand on the arc too, one after another.
+    {
+        Auto__Kerning upright(path.records, false);
+        Points env;
+        const PlacedText up = SetText(upright, env, 10, 0.5, false, {50, 0});
+        ASSERT_EQ(up.placed, 10);
+        for (int i = 0; i < up.placed; ++i) {
+            EXPECT_NEAR(VectorLength(up.shifts[i]), 50.0, 1e-3) << i;
+            if (i > 0) {
+                EXPECT_GT(std::atan2(up.shifts[i].y, up.shifts[i].x),
+                          std::atan2(up.shifts[i - 1].y, up.shifts[i - 1].x));
+            }
+        }
+    }
+    double previousAngle = -1.0;
+    for (int i = 0; i < text.placed; ++i) {
+        const InterfacePoint p = text.shifts[i];
+        EXPECT_NEAR(VectorLength(p), 50.0, 1e-3) << i;
+        // The slope is the tangent there: perpendicular to the radius, counter-clockwise.
+        EXPECT_NEAR(DotProduct(text.slopes[i], p), 0.0, 1e-3);
+        EXPECT_GT(CrossProduct(p, text.slopes[i]), 0.0);
+        const double angle = std::atan2(p.y, p.x);
+        if (i > 0) {
+            EXPECT_GT(50.0 * (angle - previousAngle), 1.0);  // at least the box width along
+        }
+        previousAngle = angle;
+    }
+}
+
+TEST(AutoKerningTest, ReversedPathRunsBackwards)
+{
+    Path path{Line({0, 0}, {30, 40}), Line({30, 40}, {60, 80})};
+    Auto__Kerning k(path.records, true);
+    Points envelope;
+    const PlacedText text = SetText(k, envelope, 6, 0.5, true, {60, 80});
+    ASSERT_EQ(text.placed, 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_NEAR(text.slopes[i].x, -0.6, 1e-9);
+        EXPECT_NEAR(text.slopes[i].y, -0.8, 1e-9);
+        EXPECT_NEAR(CrossProduct(text.shifts[i], InterfacePoint{0.6, 0.8}), 0.0, 1e-6);
+        if (i > 0) {
+            EXPECT_NEAR(VectorLength(text.shifts[i - 1] - text.shifts[i]), 1.5, 1e-6);
+        }
+    }
+}
+
+TEST(AutoKerningTest, TurningGlyphsOnAPathRunningTowardsMinusX)
+{
+    // A half turn is a rotation too: turning glyphs stand upside down along the path;
+    // upright ones keep their rear (right) side towards the glyph before.
+    for (bool turn : {true, false}) {
+        Path path{Line({0, 0}, {100, 0})};
+        Auto__Kerning k(path.records, true);
+        Points envelope;
+        const PlacedText text = SetText(k, envelope, 6, 0.5, turn, {100, 0});
+        ASSERT_EQ(text.placed, 6);
+        for (int i = 0; i < 6; ++i) {
+            if (turn) {
+                EXPECT_NEAR(text.slopes[i].x, -1.0, 1e-12);
+            }
+            EXPECT_NEAR(text.shifts[i].y, 0.0, 1e-9);
+            if (i > 0) {
+                EXPECT_NEAR(text.shifts[i - 1].x - text.shifts[i].x, 1.5, 1e-6) << turn << " " << i;
+            }
+        }
+    }
+}
+
+TEST(AutoKerningTest, GlyphThatDoesNotFitGivesFalseWithTheDefaults)
+{
+    Path path{Line({0, 0}, {4, 0})};
+    Auto__Kerning k(path.records, false);
+    Points envelope;
+    const PlacedText text = SetText(k, envelope, 10, 0.5, false, {0, 0});
+    ASSERT_GE(text.placed, 1);
+    ASSERT_LT(text.placed, 10);
+    std::vector<InterfacePoint> before;
+    for (const InterfacePoint* p : envelope.list)
+        before.push_back(*p);
+    Points glyph = BoxGlyph();
+    InterfaceBoundBox previous = text.boxes.back();
+    EXPECT_FALSE(
+        k.AddCharacter(glyph.list, envelope.list, previous, {0, 1}, text.shifts.back(), 0.5, 0.5, false));
+    EXPECT_EQ(k.GetSlope(), (InterfacePoint{0, 1}));
+    EXPECT_EQ(k.GetShift(), text.shifts.back());
+    EXPECT_EQ(k.GetBoundBox().xmax, 1.0);
+    EXPECT_EQ(k.GetBoundBox().xmin, 0.0);
+    ASSERT_EQ(envelope.list.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(*envelope.list[i], before[i]);
+
+    // An empty glyph changes nothing and answers true.
+    Points none;
+    EXPECT_TRUE(k.AddCharacter(none.list, envelope.list, previous, {5, 5}, {7, 7}, 0.5, 0.5, false));
+    EXPECT_EQ(k.GetSlope(), (InterfacePoint{0, 1}));
+
+    // A glyph of one point, or a path without segments: false, no crash.
+    Points dot{{1, 1}};
+    EXPECT_FALSE(k.AddCharacter(dot.list, envelope.list, previous, {1, 0}, {0, 0}, 0.5, 0.5, false));
+    Path empty;
+    Auto__Kerning nothing(empty.records, false);
+    Points g = BoxGlyph();
+    Points env;
+    EXPECT_FALSE(nothing.AddCharacter(g.list, env.list, previous, {1, 0}, {0, 0}, 0.5, 0.5, true));
+    EXPECT_TRUE(env.list.empty());
+
+    static_assert(!std::is_copy_constructible_v<Auto__Kerning>);
+    Auto__Kerning other(path.records, false);
+    other = k;  // results copied, engines kept apart
+    EXPECT_EQ(other.GetSlope(), k.GetSlope());
+    EXPECT_NE(other.engine.get(), k.engine.get());
+}
+
+TEST(AutoKerningTest, OutlineWithoutBottomVertexIsRefused)
+{
+    Path path{Line({0, 0}, {10, 0})};
+    Auto__Kerning k(path.records, false);
+    // An open outline whose lowest point is only its last end has no rear side.
+    Points open{{0, 1}, {1, 1}, {1, 0}, {0.5, -1}};
+    Points envelope;
+    InterfaceBoundBox previous{0, 0, 0, 0};
+    EXPECT_EQ(fittest::CodeOf([&] {
+                  k.AddCharacter(open.list, envelope.list, previous, {1, 0}, {0, 0}, 0.2, 0.5, false);
+              }),
+              AlgoDegenerate);
+    EXPECT_TRUE(envelope.list.empty());
+    // The engine goes on with the next glyph.
+    Points box = BoxGlyph();
+    EXPECT_TRUE(k.AddCharacter(box.list, envelope.list, previous, {1, 0}, {0, 0}, 0.2, 0.5, false));
+}
+
+TEST(AutoKerningTest, ChainOperations)
+{
+    Path path{Line({0, 0}, {10, 0})};
+    KerningEngine e(path.records, 0.1, false);
+    Points square{{0, 0}, {0, 1}, {1, 1}, {1, 1}, {1, 0}, {0, 0}};
+    KerningChain chain;
+    e.BuildPolyline(square.list, chain);
+    ASSERT_EQ(chain.size(), 4u);  // the repeated point makes no segment
+    EXPECT_EQ(chain.back()->end, chain.front()->start);
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+        EXPECT_EQ(chain[i]->end, chain[i + 1]->start);
+    KerningEngine::RotateChain(chain, 1.0, 5e-5);  // next to no turn: nothing moves
+    EXPECT_EQ(*chain[1]->start, (InterfacePoint{0, 1}));
+    KerningEngine::RotateChain(chain, -1.0, 0.0);  // a half turn, made
+    EXPECT_EQ(*chain[1]->start, (InterfacePoint{0, -1}));
+    KerningEngine::RotateChain(chain, -1.0, 0.0);
+    EXPECT_EQ(*chain[1]->start, (InterfacePoint{0, 1}));
+    KerningEngine::RotateChain(chain, 0.0, 1.0);  // a quarter turn, every point once
+    EXPECT_NEAR(chain[1]->start->x, -1.0, 1e-15);
+    EXPECT_NEAR(chain[0]->start->x, 0.0, 1e-15);
+    KerningEngine::TranslateChain(chain, {2, 3});
+    EXPECT_EQ(*chain[0]->start, (InterfacePoint{2, 3}));
+    GeomBoundBox box;
+    KerningEngine::VertexBox(chain, box);
+    EXPECT_EQ(box.xmin, 1.0);
+    EXPECT_EQ(box.ymax, 4.0);
+}
+
+}  // namespace
