@@ -6,6 +6,7 @@
 
 #include "finder/FinderDlg.h"
 #include "import/dialogs/ImportDll.h"
+#include "laymor/tools/BoardTools.h"
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/canvas/BoardZoom.h"
 #include "laymor/dialogs/MarkerVersionDialogs.h"
@@ -136,6 +137,7 @@ void UpdateMainTitle()
 void InstallLaymorHookSlots()
 {
     InstallClassicLayerHooks();
+    InstallBoardToolHooks();
     RegisterMarkerWindowClasses();
     RegisterPieceBarClasses();
     ClassicLayerHooks& h = ClassicHooks();

@@ -11,6 +11,12 @@
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorApp.h"
 #include "laymor/shell/MainFrame.h"
+#include "laymor/commands/ToolModes.h"
+#include "laymor/marker/UndoSnapshots.h"
+#include "laymor/tools/BoardGroups.h"
+#include "laymor/tools/BoardMoves.h"
+#include "laymor/tools/BoardRotation.h"
+#include "laymor/tools/BoardTools.h"
 #include "platform/clock.h"
 
 namespace laymor {
@@ -44,8 +50,73 @@ void RefreshUnitWindows()
             w->InvalidateRect(nullptr, true);
 }
 
+
+// ---- Board tool commands, routed here until the command dispatcher takes them. -------
+// Each id with the function it runs; BoardToolCommandAvailable holds their guards.
+bool BoardToolCommandIdle()
+{
+    return Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0 &&
+           CurrentToolMode() != ToolCutOrder;
+}
+
+bool RunBoardToolCommand(int id)
+{
+    if (SetBoardToolMode(id, nullptr, 0, BatchHandOver().BatchRunning))
+        return true;
+    constexpr double kQuarter = 1.5707963267948966;
+    switch (id) {
+    case 32: FixSelectedItems(-1); break;
+    case 33: FixSelectedItems(1); break;
+    case 34: FixSelectedItems(0); break;
+    case 35: StripeAdjustGroup(); break;
+    case 5118: AlignSelectedItems(-1); break;
+    case 5119: AlignSelectedItems(1); break;
+    case 5120: AlignSelectedItems(2); break;
+    case 5121: AlignSelectedItems(3); break;
+    case 5122: AlignSelectedItems(4); break;
+    case 5123: AlignSelectedItems(-2); break;
+    case 5124: AlignSelectedItems(-3); break;
+    case 5149: AlignAndShootSelection(1); break;
+    case 5150: AlignAndShootSelection(3); break;
+    case 5151: AlignAndShootSelection(2); break;
+    case 5152: AlignAndShootSelection(4); break;
+    case 5111:
+    case 5112:
+        PushUndoSnapshot(1);
+        RotateSelectedItems(id == 5111 ? kQuarter : 2.0 * kQuarter, 1, 1, 0);
+        break;
+    default: return false;
+    }
+    Marker().MarkerModified = 1;
+    CallDisplay(DisplayHooks().InvalidateBoard);
+    return true;
+}
+
+// -1 for ids that are not board tool commands.
+int BoardToolCommandAvailable(int id)
+{
+    const MarkerState& m = Marker();
+    switch (id) {
+    case 310: case 5000: case 5002: case 5003: case 5113: case 5182: case 5008: case 5010: case 5012:
+    case 5014: case 5016: case 5018: case 5022: case 5024:
+        return m.NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
+    case 5020: return m.NestingBusyState == 0 && BatchHandOver().BatchRunning == 0 && m.StripeAdjust == 0;
+    case 4538: case 4539: case 4540: case 4543: case 4541: case 4544: case 5006: case 4542:
+    case 5111: case 5112: case 32: case 33: case 5118: case 5119: case 5120: case 5121: case 5122:
+    case 5123: case 5124:
+        return BoardToolCommandIdle() && m.Items.count > 0;
+    case 34: return BoardToolCommandIdle() && m.Items.count > 0;
+    case 35: return BoardToolCommandIdle() && m.StripeAdjust != 0;
+    case 5149: case 5150: case 5151: case 5152: return BoardToolCommandIdle() && m.Items.count > 0;
+    default: return -1;
+    }
+}
+// ---- end of the board tool commands ----------------------------------------------------
+
 bool RunShellDialogCommand(int id)
 {
+    if (RunBoardToolCommand(id))
+        return true;
     platform::Window* owner = ClassicLayer().BoardWindow;
     switch (id) {
     case CmdAbout: {
@@ -107,7 +178,7 @@ bool IsMarkerCommandAvailable(int id)
     case CmdOpenStyleFiles:
     case CmdMarkerDefinitions: return Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
     case CmdSaveAs: return Marker().Pieces.count > 0 || Marker().Items.count > 0;
-    default: return false;
+    default: return BoardToolCommandAvailable(id) > 0;
     }
 }
 

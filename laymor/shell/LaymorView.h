@@ -33,6 +33,12 @@ public:
 
     // A command the frame did not handle; true when the view took it.
     bool OnFrameCommand(int id);
+    // The board's popup and the classic layer send their commands to the view.
+    bool OnCommand(int id, int code) override
+    {
+        (void)code;
+        return OnFrameCommand(id);
+    }
     void UpdateFrameCommand(int id, platform::CommandUI& ui);
 
     // Keeps the program alive inside a long operation (nesting, compaction, a batch): the

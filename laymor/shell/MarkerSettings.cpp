@@ -15,6 +15,8 @@
 #include "laymor/output/PieceLabels.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/WindowLayout.h"
+#include "laymor/tools/BoardTools.h"
+#include "laymor/commands/ToolModes.h"
 #include "misc/Point.h"
 #include "platform/StateReset.h"
 #include "platform/paths.h"
@@ -115,8 +117,9 @@ void LoadMarkerSettings()
     st.AutoSaveNumber = 0;
     st.SaveOnlyNested = 1;
     st.LimitRotation = m.GarmentEdition;
+    m.LimitRotation = m.GarmentEdition;
     Board().fitAll = 0;  // the full-length view
-    st.RoundAfterRotation = 1;
+    BoardTools().RoundAfterRotation = 1;
 
     std::uint32_t show = 0;
     if (!platform::GetProfileStruct(kIni, Section(), "ShowMode", &show, sizeof show))
@@ -126,7 +129,7 @@ void LoadMarkerSettings()
     st.StatusLineFlags =
         platform::GetProfileStruct(kIni, Section(), "StatusLine", &status, sizeof status) ? status : 430;
     st.AutoJump = Flag("AutoJump", 0);
-    st.AutoScroll = Flag("AutoScroll", 1);
+    BoardTools().AutoScroll = Flag("AutoScroll", 1);
     LabelSettings().MultiLineDescription = Flag("MultiLineDescription", 1);
     st.HilightPlacedPieces = Int("HilightPlacedPieces", 0);
     st.DSNcheck = Flag("DSNcheck", 0);
@@ -176,8 +179,9 @@ void LoadMarkerSettings()
     m.NestingWindow.active = Flag("UseMargin", 0);
     st.ExportNestInd = Flag("ExportNestInd", 0);
 
+    BoardTools().BoardOperation = 0;
     MarkerPaint().BoardToolMode = 0;
-    st.ShootMode = 91;
+    BoardTools().ShootMode = ShootNormal;
     ValidateMarkerSettings(0);
     if (m.Stripes.xStep < kTol && m.Stripes.yStep < kTol)
         m.StripeAdjust = 0;
@@ -188,6 +192,8 @@ void LoadMarkerSettings()
     WindowLayout().SizeListShown = 0;
     HideFloatingWindows();
     UpdateSpreadScroll(1);
+    SetBoardToolMode(5018);
+    SetBoardToolMode(5000);
 }
 
 }  // namespace laymor

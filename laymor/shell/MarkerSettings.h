@@ -14,10 +14,8 @@ struct MarkerSettingsState {
     int AutoSaveNumber = 0;
     int SaveOnlyNested = 1;
     int LimitRotation = 1;
-    int RoundAfterRotation = 1;
     std::uint32_t StatusLineFlags = 430;
     int AutoJump = 0;
-    int AutoScroll = 1;
     int HilightPlacedPieces = 0;
     int DSNcheck = 0;
     int PieceToStyleName = 1;
@@ -40,7 +38,6 @@ struct MarkerSettingsState {
     double MaxSpecText = 3.0;
     double MinSpecText = 0.3;
     int ExportNestInd = 0;
-    int ShootMode = 91;
     int StripeAdjustByBundles = 1;
     // The jobs' name and the default table name (string 61265, "Just table").
     std::string JobName;

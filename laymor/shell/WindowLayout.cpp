@@ -15,6 +15,7 @@
 #include "laymor/output/DrawColors.h"
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/output/PieceOutlineDrawing.h"
+#include "laymor/shell/BoardMouse.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/PieceBar.h"
 #include "platform/StateReset.h"
@@ -270,6 +271,7 @@ public:
         else
             ScrollBoardHorizontally(code, pos);
     }
+    void OnMouse(const platform::MouseEvent& e) override { BoardWindowProc(this, e); }
 };
 
 }  // namespace

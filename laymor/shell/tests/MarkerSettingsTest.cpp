@@ -1,6 +1,7 @@
 // The marker settings read for every new marker: the clamps of each value, the pattern's
 // plaid and stripe values, the defaults, and the empty marker it leaves.
 #include "laymor/shell/MarkerSettings.h"
+#include "laymor/tools/BoardTools.h"
 
 #include <gtest/gtest.h>
 
@@ -101,8 +102,8 @@ TEST_F(MarkerSettingsTest, DefaultsAndTheEmptyMarker)
     EXPECT_EQ(static_cast<std::uint32_t>(m.MarkerDisplayFlags), kDefaultDisplayFlags) << "full edition";
     const MarkerSettingsState& s = MarkerSettings();
     EXPECT_EQ(s.StatusLineFlags, 430u);
-    EXPECT_EQ(s.AutoScroll, 1);
-    EXPECT_EQ(s.ShootMode, 91);
+    EXPECT_EQ(BoardTools().AutoScroll, 1);
+    EXPECT_EQ(BoardTools().ShootMode, 91);
     EXPECT_DOUBLE_EQ(s.TiltStep, 1.0);
     EXPECT_DOUBLE_EQ(s.SingleGapConstant, 0.1);
 }
