@@ -22,6 +22,9 @@
 #include "laymor/testing/MarkerTest.h"
 #include "platform/profile.h"
 #include "platform/testing/ScreenDriver.h"
+#include "platform/qt/QtBackend.h"
+#include "laymor/internals/BumpLines.h"
+#include "laymor/tools/BoardTools.h"
 
 using namespace laymor;
 
@@ -171,6 +174,79 @@ TEST_F(MarkerBoardScreenTest, WithoutAMarkerTheBoardPaintsNothingOfOne)
     const platform::Bitmap shot = GrabWidgetOf(BoardWnd());
     EXPECT_EQ(
         ColourNear(shot, {shot.width / 2, shot.height / 2}, 20, Rgb(GetDrawColor(ColorMarkerBackground))), 0);
+}
+
+// The board by the mouse in the running program: a piece dragged, turned, two pieces fixed
+// together, a cut line dragged in from the marker's start; the saved file keeps them and
+// the board shows the piece where it went.
+TEST_F(MarkerBoardScreenTest, APieceIsDraggedTurnedFixedAndALineDrawnWithTheMouse)
+{
+    const std::string path = SmallMarker();
+    Start(path);
+    ASSERT_EQ(Marker().Items.count, 2);
+    using platform::MouseEvent;
+    namespace qt = platform::qt;
+    platform::Window& board = BoardWnd();
+    const platform::Point from = At(40, 35), to = At(100, 55);
+    const double dx = ScreenToWorldX(to.x) - ScreenToWorldX(from.x);
+    const double dy = ScreenToWorldY(to.y) - ScreenToWorldY(from.y);
+    ASSERT_TRUE(qt::SendMouse(board, MouseEvent::LDown, from, platform::MK_LBUTTON));
+    ASSERT_TRUE(qt::SendMouse(board, MouseEvent::Move, {from.x + 5, from.y}, platform::MK_LBUTTON));
+    ASSERT_TRUE(qt::SendMouse(board, MouseEvent::Move, to, platform::MK_LBUTTON));
+    ASSERT_TRUE(qt::SendMouse(board, MouseEvent::LUp, to, 0));
+    Pump();
+    EXPECT_NEAR(ItemAt(0)->minX, 20 + dx, 1e-6);
+    EXPECT_NEAR(ItemAt(0)->minY, 20 + dy, 1e-6);
+    // Ctrl+F3: a quarter turn about its centre (the piece may turn freely).
+    ItemAt(0)->piece->rotationAllowance = 4;
+    Marker().LimitRotation = 0;
+    const double cx = (ItemAt(0)->minX + ItemAt(0)->maxX) / 2.0;
+    app->MainWnd()->OnCommand(5111, 0);
+    EXPECT_NEAR(ItemAt(0)->maxX - ItemAt(0)->minX, 30.0, 1e-6);
+    EXPECT_NEAR((ItemAt(0)->minX + ItemAt(0)->maxX) / 2.0, cx, 1e-6);
+    // Both selected with a band from empty board, then fixed together.
+    ASSERT_TRUE(qt::SendMouse(board, MouseEvent::LDown, At(5, 5), platform::MK_LBUTTON));
+    ASSERT_TRUE(qt::SendMouse(board, MouseEvent::Move, At(190, 95), platform::MK_LBUTTON));
+    ASSERT_TRUE(qt::SendMouse(board, MouseEvent::LUp, At(190, 95), 0));
+    ASSERT_TRUE(ItemAt(0)->flags & ItemSelected);
+    ASSERT_TRUE(ItemAt(1)->flags & ItemSelected);
+    app->MainWnd()->OnCommand(32, 0);
+    EXPECT_EQ(ItemAt(0)->foldCode, -1);
+    EXPECT_EQ(ItemAt(1)->foldCode, -1);
+    // A cut line dragged in from the marker's start edge.
+    BumpLines().RemoveAllLines();
+    const platform::Point edge = At(0, 90), line = At(170, 90);
+    ASSERT_TRUE(qt::SendMouse(board, MouseEvent::LDown, edge, platform::MK_LBUTTON));
+    ASSERT_TRUE(qt::SendMouse(board, MouseEvent::Move, line, platform::MK_LBUTTON));
+    ASSERT_TRUE(qt::SendMouse(board, MouseEvent::LUp, line, 0));
+    ASSERT_EQ(BumpLines().GetSize(), 1);
+    const double linePosition = BumpLines()[0].GetPosition();
+    EXPECT_NEAR(linePosition, ScreenToWorldX(line.x), 1e-6);
+    Pump();
+    const platform::Bitmap shot = GrabWidgetOf(BoardWnd());
+    ShotOf(*app->MainWnd(), "board-tools");
+    const std::uint32_t background = Rgb(GetDrawColor(ColorMarkerBackground));
+    const auto drawnNear = [&](platform::Point p) {
+        const int area = 5 * 5;
+        return area - ColourNear(shot, p, 2, background);
+    };
+    EXPECT_GT(drawnNear(At(ItemAt(0)->minX, (ItemAt(0)->minY + ItemAt(0)->maxY) / 2.0)), 0)
+        << "the turned piece's left edge where it went";
+    EXPECT_EQ(drawnNear(At(20, 25)), 0) << "nothing left where it was";
+    const double minX = ItemAt(0)->minX, minY = ItemAt(0)->minY;
+    ASSERT_TRUE(SaveMarker(app->MainWnd()));
+    // The saved file read back holds the moved, turned and fixed pieces and the line.
+    laymortest::ResetLaymorState();
+    ASSERT_GT(ReadMarkerFile(path.c_str(), 0), 0);
+    ASSERT_EQ(Marker().Items.count, 2);
+    UpdateItemBounds(0, 0);
+    EXPECT_NEAR(ItemAt(0)->minX, minX, 1e-3);
+    EXPECT_NEAR(ItemAt(0)->minY, minY, 1e-3);
+    EXPECT_NEAR(std::fabs(ItemAt(0)->transform.angle), 1.5707963267948966, 1e-6);
+    EXPECT_EQ(ItemAt(0)->foldCode, -1);
+    EXPECT_EQ(ItemAt(1)->foldCode, -1);
+    ASSERT_EQ(BumpLines().GetSize(), 1);
+    EXPECT_NEAR(BumpLines()[0].GetPosition(), linePosition, 1e-3);
 }
 
 }  // namespace
