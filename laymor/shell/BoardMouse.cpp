@@ -350,6 +350,8 @@ void LeftUp(platform::Window* board, const MouseEvent& e)
     }
     case OpRubberBand: SelectInRubberBand(); break;
     case OpZoomRect:
+        // The tool's command runs only without an operation in progress.
+        Op() = 0;
         SetBoardToolMode(5002);
         ZoomToRubberBand(board, x, y);
         SetCursor(board, CursorArrow);
@@ -357,6 +359,7 @@ void LeftUp(platform::Window* board, const MouseEvent& e)
     case OpCompactRect:
         // The compaction inside the rectangle belongs to the compaction tools; the band
         // ends and the zoom tool with it.
+        Op() = 0;
         SetBoardToolMode(5002);
         HideFloatingWindows();
         SelectInRubberBand();
@@ -424,7 +427,10 @@ void Move(platform::Window* board, const MouseEvent& e)
             m.MarkerModified = 1;
         }
         m.StripeAdjust = stripe;
-    } else if (mode == ToolLeftShoot && !(e.flags & platform::MK_LBUTTON) && Op() == OpDrag) {
+    } else if (mode == ToolLeftShoot && !(e.flags & platform::MK_LBUTTON) && Op() == OpDrag &&
+               DragGhost().ghost.empty()) {
+        // A piece just taken from the bar (no ghost yet) gets the lever at once; a running
+        // free movement goes on until the next press.
         hit = HitTestPlacedItem(x, y);
         if (BeginLever(hit, x, y))
             Op() = OpLever;

@@ -111,6 +111,19 @@ int BoardToolCommandAvailable(int id)
     default: return -1;
     }
 }
+// The pressed tool buttons and the shoot setup shown checked.
+bool BoardToolCommandChecked(int id)
+{
+    const BoardToolState& t = BoardTools();
+    switch (id) {
+    case 5002: case 5008: case 5010: case 5012: case 5014: case 5016: case 5024:
+        return t.ToolButtonState[static_cast<std::size_t>(id - 5000)] != 0;
+    case 5018: return t.ShootMode == ShootNormal;
+    case 5020: return t.ShootMode == ShootWithRotation;
+    case 5022: return t.ShootMode == ShootIntoHole;
+    default: return false;
+    }
+}
 // ---- end of the board tool commands ----------------------------------------------------
 
 bool RunShellDialogCommand(int id)
@@ -296,6 +309,8 @@ void CLaymorView::UpdateFrameCommand(int id, platform::CommandUI& ui)
     if (LaymorApp() && LaymorApp()->UpdateAppCommand(id, ui))
         return;
     ui.enabled = IsMarkerCommandAvailable(id);
+    if (BoardToolCommandAvailable(id) >= 0)
+        ui.checked = BoardToolCommandChecked(id);
 }
 
 bool CLaymorView::DestroyWindow()

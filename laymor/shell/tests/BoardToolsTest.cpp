@@ -7,6 +7,7 @@
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/canvas/BoardWindow.h"
+#include "laymor/canvas/BoardZoom.h"
 #include "laymor/commands/ToolModes.h"
 #include "laymor/internals/BumpLines.h"
 #include "laymor/marker/ItemGeometry.h"
@@ -15,6 +16,7 @@
 #include "laymor/marker/PlacedItem.h"
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/shell/BoardMouse.h"
+#include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/WindowLayout.h"
 #include "laymor/testing/ClassicHostTest.h"
 #include "laymor/tools/BoardGroups.h"
@@ -440,6 +442,130 @@ TEST_F(BoardToolsTest, TheBoardPopupIsTheToolsMenu)
     EXPECT_EQ((*tools)[0].id, 5000);
     EXPECT_EQ((*tools)[0].text, "Select Tool");
     EXPECT_EQ(GetPopupSubMenu(7), nullptr);
+}
+
+TEST_F(BoardToolsTest, TheZoomToolsBandZoomsAndShiftBandEndsTheTool)
+{
+    SetBoardToolMode(5002);
+    ASSERT_EQ(CurrentToolMode(), ToolZoom);
+    Send(MouseEvent::LDown, At(10, 10), platform::MK_LBUTTON);
+    EXPECT_EQ(BoardTools().BoardOperation, OpZoomRect);
+    Send(MouseEvent::Move, At(100, 80), platform::MK_LBUTTON);
+    Send(MouseEvent::LUp, At(100, 80));
+    EXPECT_EQ(BoardTools().BoardOperation, 0);
+    EXPECT_EQ(CurrentToolMode(), ToolSelect) << "the zoom tool ends";
+    EXPECT_LT(Board().viewX1 - Board().viewX0, 400.0 - 1.0) << "the band became the view";
+    BoardZoomBack(1, 1);
+    SetBoardToolMode(5002);
+    Send(MouseEvent::LDown, At(10, 10), platform::MK_LBUTTON | platform::MK_SHIFT);
+    EXPECT_EQ(BoardTools().BoardOperation, OpCompactRect);
+    Send(MouseEvent::LUp, At(60, 60), platform::MK_SHIFT);
+    EXPECT_EQ(CurrentToolMode(), ToolSelect);
+}
+
+TEST_F(BoardToolsTest, TheMeasureToolAndTheMiddleButton)
+{
+    SetBoardToolMode(5012);
+    Send(MouseEvent::LDown, At(100, 100), platform::MK_LBUTTON);
+    EXPECT_EQ(BoardTools().BoardOperation, OpMeasure);
+    Send(MouseEvent::LUp, At(120, 100));
+    EXPECT_EQ(BoardTools().BoardOperation, 0);
+    Send(MouseEvent::RDown, At(100, 100), platform::MK_RBUTTON);
+    EXPECT_EQ(BoardTools().BoardOperation, OpMeasure);
+    Send(MouseEvent::RUp, At(120, 100));
+    EXPECT_EQ(BoardTools().BoardOperation, 0);
+    Send(MouseEvent::MDown, At(100, 100), platform::MK_MBUTTON);
+    EXPECT_EQ(CurrentToolMode(), ToolSelect);
+}
+
+TEST_F(BoardToolsTest, LeftButtonShootDragsFreelyThenAPressStartsTheLever)
+{
+    SetBoardToolMode(5024);
+    ASSERT_EQ(CurrentToolMode(), ToolLeftShoot);
+    Send(MouseEvent::LDown, At(40, 40), platform::MK_LBUTTON);
+    EXPECT_EQ(BoardTools().BoardOperation, OpShootDrag);
+    Send(MouseEvent::Move, At(60, 60), platform::MK_LBUTTON);
+    EXPECT_EQ(BoardTools().BoardOperation, OpDrag);
+    Send(MouseEvent::LUp, At(60, 60));
+    EXPECT_EQ(BoardTools().BoardOperation, OpDrag) << "the release does not end the free movement";
+    Send(MouseEvent::Move, At(70, 60), 0);
+    // A press ends the movement (the piece moved) and starts the lever on it.
+    const platform::Point p = At(70, 60);
+    Send(MouseEvent::LDown, p, platform::MK_LBUTTON);
+    EXPECT_EQ(BoardTools().BoardOperation, OpLever);
+    EXPECT_GT(Item(a).minX, 20.0 + 1.0);
+    Send(MouseEvent::LUp, p);
+    EXPECT_EQ(BoardTools().BoardOperation, 0);
+}
+
+TEST_F(BoardToolsTest, ARightPressDuringADragEndsIt)
+{
+    const platform::Point from = At(40, 40), to = At(90, 40);
+    Send(MouseEvent::LDown, from, platform::MK_LBUTTON);
+    Send(MouseEvent::Move, to, platform::MK_LBUTTON);
+    Send(MouseEvent::RDown, to, platform::MK_LBUTTON | platform::MK_RBUTTON);
+    EXPECT_EQ(BoardTools().BoardOperation, 0);
+    EXPECT_GT(Item(a).minX, 20.0 + 10.0);
+}
+
+TEST_F(BoardToolsTest, ADragDroppedOverThePieceBarLeavesThePiecesWhereTheyWere)
+{
+    platform::Window* parts = ClassicLayer().PartsWindow;
+    ASSERT_NE(parts, nullptr);
+    WindowLayout().PieceBarShown = 1;
+    const platform::Rect board = BoardWnd()->GetWindowRect(), bar = parts->GetWindowRect();
+    ASSERT_GT(bar.Height(), 0);
+    const platform::Point from = At(40, 40);
+    const platform::Point over{bar.left + 20 - board.left, bar.top + bar.Height() / 2 - board.top};
+    Send(MouseEvent::LDown, from, platform::MK_LBUTTON);
+    Send(MouseEvent::Move, {from.x, from.y - 5}, platform::MK_LBUTTON);
+    Send(MouseEvent::LUp, over);
+    EXPECT_EQ(BoardTools().BoardOperation, 0);
+    EXPECT_TRUE(DragGhost().ghost.empty());
+    EXPECT_DOUBLE_EQ(Item(a).minY, 20.0) << "not moved: the command removes them";
+}
+
+TEST_F(BoardToolsTest, CutOrderClicksMoveItemsInTheTable)
+{
+    const int c = Place(laymortest::Rect(0, 0, 20, 20), 300, 100);
+    PieceRecord* third = Item(c).piece;
+    MarkerPaint().BoardToolMode = ToolCutOrder;
+    BoardTools().CutOrderCursor = 0;
+    // A plain click on a later item advances the cursor by one and moves the item there.
+    Send(MouseEvent::LDown, At(310, 110), platform::MK_LBUTTON);
+    EXPECT_EQ(BoardTools().CutOrderCursor, 1);
+    EXPECT_EQ(Item(1).piece, third);
+    EXPECT_TRUE(Item(1).flags & ItemSelected);
+    // Shift: the cursor goes to the item; Ctrl+Shift: back to the start, the item there.
+    Send(MouseEvent::LDown, At(310, 110), platform::MK_LBUTTON | platform::MK_SHIFT);
+    EXPECT_EQ(BoardTools().CutOrderCursor, 1);
+    Send(MouseEvent::LDown, At(310, 110), platform::MK_LBUTTON | platform::MK_SHIFT | platform::MK_CONTROL);
+    EXPECT_EQ(BoardTools().CutOrderCursor, 0);
+    EXPECT_EQ(Item(0).piece, third);
+}
+
+TEST_F(BoardToolsTest, TheCursorFollowsToolsOperationsAndLines)
+{
+    BumpLines().RemoveAllLines();
+    const auto cursor = [](ClassicCursor k) { return ClassicLayer().cursors[static_cast<std::size_t>(k)]; };
+    const platform::Point empty = At(350, 140), edge = At(0, 75);
+    EXPECT_EQ(BoardCursorAt(empty.x, empty.y, 0, -1), cursor(CursorArrow));
+    EXPECT_EQ(BoardCursorAt(edge.x, edge.y, 0, -1), cursor(CursorSizeWestEast));
+    const platform::Point bottom = At(200, 0);
+    EXPECT_EQ(BoardCursorAt(bottom.x, bottom.y, 0, -1), cursor(CursorSizeNorthSouth));
+    const struct {
+        int id;
+        ClassicCursor shape;
+    } tools[] = {{5016, CursorIBeam}, {5014, CursorSim},  {5008, CursorRotateCentre},
+                 {5010, CursorRotate}, {5012, CursorMeter}, {5002, CursorZoom}};
+    for (const auto& t : tools) {
+        SetBoardToolMode(t.id);
+        EXPECT_EQ(BoardCursorAt(empty.x, empty.y, 0, -1), cursor(t.shape)) << t.id;
+        SetBoardToolMode(5000);
+    }
+    BoardTools().BoardOperation = OpDrag;
+    EXPECT_EQ(BoardCursorAt(empty.x, empty.y, 0, -1), cursor(CursorDrag));
+    BoardTools().BoardOperation = 0;
 }
 
 }  // namespace
