@@ -8,6 +8,7 @@
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/canvas/BoardZoom.h"
+#include "laymor/canvas/BoardSelection.h"
 #include "laymor/commands/ToolModes.h"
 #include "laymor/internals/BumpLines.h"
 #include "laymor/marker/ItemGeometry.h"
@@ -566,6 +567,47 @@ TEST_F(BoardToolsTest, TheCursorFollowsToolsOperationsAndLines)
     BoardTools().BoardOperation = OpDrag;
     EXPECT_EQ(BoardCursorAt(empty.x, empty.y, 0, -1), cursor(CursorDrag));
     BoardTools().BoardOperation = 0;
+}
+
+TEST_F(BoardToolsTest, ADragAtTheBoardsEdgeScrollsTheBoard)
+{
+    BoardTools().AutoScroll = 1;
+    Marker().MarkerLength = 1500;
+    Marker().NestingWindow.x1 = 1500;
+    Board().viewX0 = 0;
+    Board().viewX1 = 120;
+    Board().viewY0 = 0;
+    Board().viewY1 = 150;
+    UpdateBoardTransform(nullptr);
+    ASSERT_GT(Board().viewY1, 150 - 1e-3);
+    ASSERT_LT(ScreenToWorldX(BoardWnd()->GetClientRect().right), 1500 - 1.0);
+    RefreshItemScreenRects();
+    const platform::Rect client = BoardWnd()->GetClientRect();
+    const platform::Point from = At(40, 40);
+    Send(MouseEvent::LDown, from, platform::MK_LBUTTON);
+    // The ghost pushed well past the right edge: each move scrolls the board a step right.
+    // The ghost straddling the right edge: each move scrolls the board a step right, the
+    // ghost staying under the cursor on the marker.
+    const double before = ScreenToWorldX(client.right - 30);
+    for (int k = 0; k <= 6; ++k)
+        Send(MouseEvent::Move, {client.right - 30 + k, from.y}, platform::MK_LBUTTON);
+    EXPECT_GT(Board().viewX0, 1.0);
+    Send(MouseEvent::LUp, {client.right - 24, from.y});
+    EXPECT_GT(Item(a).minX, before - 20.0 + 1.0) << "dropped beyond where the first view put it";
+}
+
+TEST_F(BoardToolsTest, AParkedSelectionWithNothingLeftToPlaceCannotEnterTheWindow)
+{
+    Marker().NestingWindow = {0.0, 300.0, 0.0, 150.0, 1};
+    Marker().FabricLayers = 1;
+    const int c = Place(laymortest::Rect(0, 0, 30, 30), 330, 60);
+    // Its one ordered copy already lies inside the window.
+    Item(c).piece->quantity = 1;
+    UpdateItemBounds(laymortest::PlacePiece(Item(c).piece, 250, 110), 0);
+    RefreshItemScreenRects();
+    Drag(At(345, 75), At(150, 75));
+    EXPECT_NEAR(Item(c).minX, 300.001, 0.5) << "stopped at the window's right edge";
+    EXPECT_GE(Item(c).minX, 300.0);
 }
 
 }  // namespace
