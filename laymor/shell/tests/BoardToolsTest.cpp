@@ -603,7 +603,11 @@ TEST_F(BoardToolsTest, AParkedSelectionWithNothingLeftToPlaceCannotEnterTheWindo
     const int c = Place(laymortest::Rect(0, 0, 30, 30), 330, 60);
     // Its one ordered copy already lies inside the window.
     Item(c).piece->quantity = 1;
-    UpdateItemBounds(laymortest::PlacePiece(Item(c).piece, 250, 110), 0);
+    PlacedItem inside;
+    inside.piece = Item(c).piece;
+    inside.transform.dx = 250;
+    inside.transform.dy = 110;
+    UpdateItemBounds(AppendPlacedItem(inside), 0);
     RefreshItemScreenRects();
     Drag(At(345, 75), At(150, 75));
     EXPECT_NEAR(Item(c).minX, 300.001, 0.5) << "stopped at the window's right edge";
