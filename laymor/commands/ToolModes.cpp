@@ -15,7 +15,9 @@
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/Placing.h"
 #include "laymor/marker/StripeAdjust.h"
+#include "laymor/marker/Styles.h"
 #include "laymor/marker/UndoSnapshots.h"
+#include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/tools/BoardMoves.h"
 #include "laymor/tools/BoardRotation.h"
@@ -63,6 +65,93 @@ int SideOfAdjust(int id)
     case 4540: return 3;
     default: return 4;
     }
+}
+
+// What the Piece popup asks of the piece selected in the bar.
+struct SelectedPieceFacts {
+    bool composite = false;
+    bool block = false;
+    int holes = 0;      // holes and internal contours
+    int internals = 0;  // internals the internals dialog lists
+};
+
+SelectedPieceFacts FactsOfPiece(int sel)
+{
+    SelectedPieceFacts f;
+    const PieceRecord* piece = PieceAt(sel);
+    if (piece == nullptr)
+        return f;
+    f.composite = IsComposite(piece);
+    f.block = piece->isBlock != 0;
+    if (piece->internals != nullptr) {
+        for (const InternalObject& o : *piece->internals) {
+            if (o.kind == InternalCircle || o.kind == InternalContour)
+                ++f.holes;
+            if (o.kind > 0)
+                ++f.internals;
+        }
+        if (!f.block)
+            f.holes += piece->holeCount;
+        else
+            f.holes = 0;
+    }
+    return f;
+}
+
+// The pieces selected in the bar.
+std::vector<const PieceRecord*> BarSelection()
+{
+    std::vector<const PieceRecord*> out;
+    const MarkerState& m = Marker();
+    for (int i = 0; i < m.Pieces.count; ++i)
+        if (const PieceRecord* p = PieceAt(i); p != nullptr && p->selected > 0)
+            out.push_back(p);
+    return out;
+}
+
+// Two or more pieces, none a composite, each area strictly within 5 % of their mean.
+bool JoinTest()
+{
+    const std::vector<const PieceRecord*> sel = BarSelection();
+    if (sel.size() < 2)
+        return false;
+    double mean = 0.0;
+    for (const PieceRecord* p : sel) {
+        if (IsComposite(p))
+            return false;
+        mean += std::fabs(p->area);
+    }
+    mean /= static_cast<double>(sel.size());
+    for (const PieceRecord* p : sel)
+        if (!(std::fabs(p->area) > 0.95 * mean && std::fabs(p->area) < 1.05 * mean))
+            return false;
+    return true;
+}
+
+bool TwoPlainPieces()
+{
+    const std::vector<const PieceRecord*> sel = BarSelection();
+    return sel.size() == 2 && !IsComposite(sel[0]) && !IsComposite(sel[1]) && !sel[0]->isBlock &&
+           !sel[1]->isBlock;
+}
+
+bool Nestable()
+{
+    const MarkerState& m = Marker();
+    if (m.Styles.count > 1)
+        return true;
+    if (m.Styles.count == 1) {
+        const StyleEntry& s = m.Styles.styles[0];
+        if (s.sizeCount > 1 || (s.sizeCount >= 1 && s.sizes[0].bundles > 1))
+            return true;
+    }
+    for (int i = 0; i < m.Pieces.count; ++i) {
+        const PieceRecord* p = PieceAt(i);
+        if (p != nullptr && !IsComposite(p) && !p->isBlock &&
+            p->quantity > std::max(p->quantityPerGarment, 1))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -251,18 +340,58 @@ int MenuItemEnabled(int id, const MenuFacts& f)
     const int sel = GetSelectedPieceIndex();
     const bool defined = IsMarkerDefined() != 0;
     const bool stripes = m.Stripes.xStep > kTol || m.Stripes.yStep > kTol;
+    int placedCount = 0;
+    const bool complete = GetMarkerCompletion(nullptr, nullptr, &placedCount) != 0;
     switch (id) {
     // File
-    case 5206: case 16: case 5164: case 72: case 57600: case 57601: return A;
-    case 5301: case 57603: case 14: case 71: return A && P > 0;
+    case 5206:
+    case 16:
+    case 5164:
+    case 72:
+    case 57600:
+    case 57601: return A;
+    case 5301:
+    case 57603:
+    case 14:
+    case 71: return A && P > 0;
     case 15: return f.exportNestInd ? A : (A && I > 0);
     case 19: return A && !cut && I > 0;
-    case 5159: case 5323: return A && I > 0;
+    case 5159:
+    case 5323: return A && I > 0;
     case 18: return A && !cut;
     case 5148: return A && !cut && !m.GarmentEdition;
     case 20: return A && !cut && P > 0;
     case 12: return m.GarmentEdition && A && !cut;
+    // Piece
+    case 85: return A && !cut && sel != -1 && !FactsOfPiece(sel).composite;
+    case 86:
+    case 87:
+    case 5291: {
+        const SelectedPieceFacts p = FactsOfPiece(sel);
+        return A && sel >= 0 && !p.composite && !p.block;
+    }
+    case 5160: {
+        const SelectedPieceFacts p = FactsOfPiece(sel);
+        return A && !cut && sel >= 0 && !p.composite && !p.block;
+    }
+    case 5219: return A && !cut && sel == -2 && JoinTest();
+    case 82: return A && P > 0 && !cut;
+    case 24: {
+        const SelectedPieceFacts p = FactsOfPiece(sel);
+        return A && sel != -2 && P >= 1 && !cut && !p.composite && !p.block;
+    }
+    case 5174: return A && P > 0;
+    case 5175: {
+        const SelectedPieceFacts p = FactsOfPiece(sel);
+        return A && sel >= 0 && p.holes >= 1 && !p.composite && !p.block;
+    }
+    case 5176: {
+        const SelectedPieceFacts p = FactsOfPiece(sel);
+        return A && sel >= 0 && p.internals >= 1 && !p.composite && !p.block;
+    }
+    case 5155: return !m.GarmentEdition && A && P >= 1;
     // Marker
+    case 5210: return A && !cut && sel == -2 && I > 0 && TwoPlainPieces();
     case 5251: return A && !cut && defined;
     case 84: return A && !cut && (I > 0 || (m.GarmentEdition && P > 1));
     case 5250: return A && !cut && I > 0 && sel != -1;
@@ -270,7 +399,8 @@ int MenuItemEnabled(int id, const MenuFacts& f)
     case 5178: return A && (S == 1 || sel >= 0);
     case 21: return A && !cut && N > 0;
     case 5183: return A && N > 0;
-    case 83: case 5136: return A && Si > 0 && !cut;
+    case 83:
+    case 5136: return A && Si > 0 && !cut;
     case 5145: return A && !cut && I > 0;
     case 5162: return A && !cut && m.StripeAdjust && (Si == 1 || (S == 0 && I == 1));
     case 5144: return A && !cut && f.undoPosition >= 0;
@@ -278,21 +408,56 @@ int MenuItemEnabled(int id, const MenuFacts& f)
     case 48: return m.GarmentEdition && A && !cut && defined;
     case 5158: return A && !cut && defined;
     case 26: return A && S > 0 && !cut;
-    case 5153: case 5149: case 5151: case 5150: case 5152: return A && !cut && S == 1;
+    case 5153:
+    case 5149:
+    case 5151:
+    case 5150:
+    case 5152: return A && !cut && S == 1;
     case 5154: return A && !cut && defined && BoardTools().AnchorItem != -2;
     // View
-    case 5125: return A && m.StripeAdjust && std::fabs(m.Stripes.angleFromVertical) < kTol &&
-                      std::fabs(m.Stripes.angleFromHorizontal) < kTol && stripes;
+    case 5125:
+        return A && m.StripeAdjust && std::fabs(m.Stripes.angleFromVertical) < kTol &&
+               std::fabs(m.Stripes.angleFromHorizontal) < kTol && stripes;
     case 91: return A && f.pieceBarShown && (m.GarmentEdition || f.sizeListShown);
     case 5205: return A && f.spreadExists;
     case 57: return A && defined;
-    case 5182: case 5177: return A && I > 0;
-    case 310: case 5132: return A;
+    case 5182:
+    case 5177: return A && I > 0;
+    case 310:
+    case 5132: return A;
     // Options
-    case 55: case 56: case 5220: case 92: case 58: case 5146: case 99: return A;
+    case 55:
+    case 56:
+    case 5220:
+    case 92:
+    case 58:
+    case 5146:
+    case 99: return A;
     case 54: return A && stripes;
+    // Nesting
+    case 5222: return A && !cut && P > 1 && defined && Nestable();
+    case 5213: return A && !cut && placedCount > 1;
+    case 63: return A && defined && !cut;
+    case 60: return m.NestingBusyState != 0;
+    case 61: return A && !cut && placedCount > 0;
+    case 62:
+        return A && !complete && placedCount >= 1 && !cut && MarkerFile().NestingMethod != NestExternal &&
+               MarkerFile().NestingMethod != NestExternalQuick;
+    case 5203: return A && !complete && !cut && sel == -2;
+    case 5214:
+        return A && placedCount >= 1 && !cut && !m.StripeAdjust && MarkerFile().NestingMethod == NestExtended;
+    case 68: return A && defined;
+    case 5147: return A;
+    case 5170:
+    case 5303: return A && !cut;
+    case 5169: return f.batchRunning != 0;
+    case 5171: return A && f.batchPosition > 0 && !cut;
+    case 5172: return A && f.batchMessageSet;
     // Help
-    case 96: case 98: case 97: case 17: return 1;
+    case 96:
+    case 98:
+    case 97:
+    case 17: return 1;
     default: return -1;
     }
 }

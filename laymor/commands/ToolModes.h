@@ -39,6 +39,8 @@ struct MenuFacts {
     int exportNestInd = 0;
     int undoPosition = -1;
     int undoCount = 0;
+    int batchPosition = 0;
+    int batchMessageSet = 0;
 };
 
 // Keys held with the command (Ctrl turns each item in place).

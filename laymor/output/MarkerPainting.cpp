@@ -42,22 +42,7 @@ constexpr double kPi = 3.14159265358979323846;
 std::uint32_t ShowBits() { return static_cast<std::uint32_t>(Marker().MarkerDisplayFlags); }
 bool CutOrderMode() { return MarkerPaint().BoardToolMode == kCutPlotOrderToolMode; }
 
-// A scratch record taken for one drawing step and given back on every path.
-class Scratch {
-public:
-    Scratch() : m_record(AllocScratchPiece()) {}
-    ~Scratch()
-    {
-        if (m_record != nullptr)
-            ReleaseScratchPiece();
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    PieceRecord* get() const { return m_record; }
-
-private:
-    PieceRecord* m_record;
-};
+using Scratch = ScratchPiece;
 
 // The pixel polygon of a placed outline.
 std::vector<platform::Point> PixelOutline(const PieceRecord* piece)

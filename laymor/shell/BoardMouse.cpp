@@ -203,7 +203,8 @@ void LeftDown(platform::Window* board, const MouseEvent& e)
         return;
     UpdateBoardTransform(nullptr);
     const int mode = CurrentToolMode();
-    if (Op() == 0 && mode == ToolSelect && SpreadShownNow() && (e.flags & platform::MK_CONTROL) && NearMarkerTop(y)) {
+    if (Op() == 0 && mode == ToolSelect && SpreadShownNow() && (e.flags & platform::MK_CONTROL) &&
+        NearMarkerTop(y)) {
         Op() = OpSpreadEdge;
         DrawCrosshair(board, x, y, 18);
         board->SetCapture();

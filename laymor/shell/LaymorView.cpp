@@ -11,6 +11,8 @@
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorApp.h"
 #include "laymor/shell/MainFrame.h"
+#include "laymor/shell/MarkerSettings.h"
+#include "laymor/shell/WindowLayout.h"
 #include "laymor/commands/ToolModes.h"
 #include "laymor/marker/UndoSnapshots.h"
 #include "laymor/tools/BoardGroups.h"
@@ -50,7 +52,6 @@ void RefreshUnitWindows()
             w->InvalidateRect(nullptr, true);
 }
 
-
 // ---- Board tool commands, routed here until the command dispatcher takes them. -------
 // Each id with the function it runs; BoardToolCommandAvailable holds their guards.
 bool BoardToolCommandIdle()
@@ -61,8 +62,10 @@ bool BoardToolCommandIdle()
 
 bool RunBoardToolCommand(int id)
 {
-    if (SetBoardToolMode(id, nullptr, 0, BatchHandOver().BatchRunning))
+    if (SetBoardToolMode(id, nullptr, 0, BatchHandOver().BatchRunning)) {
+        RefreshMenuChecks();
         return true;
+    }
     constexpr double kQuarter = 1.5707963267948966;
     switch (id) {
     case 32: FixSelectedItems(-1); break;
@@ -89,6 +92,7 @@ bool RunBoardToolCommand(int id)
     }
     Marker().MarkerModified = 1;
     CallDisplay(DisplayHooks().InvalidateBoard);
+    RefreshMenuChecks();
     return true;
 }
 
@@ -97,17 +101,46 @@ int BoardToolCommandAvailable(int id)
 {
     const MarkerState& m = Marker();
     switch (id) {
-    case 310: case 5000: case 5002: case 5003: case 5113: case 5182: case 5008: case 5010: case 5012:
-    case 5014: case 5016: case 5018: case 5022: case 5024:
-        return m.NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
+    case 310:
+    case 5000:
+    case 5002:
+    case 5003:
+    case 5113:
+    case 5182:
+    case 5008:
+    case 5010:
+    case 5012:
+    case 5014:
+    case 5016:
+    case 5018:
+    case 5022:
+    case 5024: return m.NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
     case 5020: return m.NestingBusyState == 0 && BatchHandOver().BatchRunning == 0 && m.StripeAdjust == 0;
-    case 4538: case 4539: case 4540: case 4543: case 4541: case 4544: case 5006: case 4542:
-    case 5111: case 5112: case 32: case 33: case 5118: case 5119: case 5120: case 5121: case 5122:
-    case 5123: case 5124:
-        return BoardToolCommandIdle() && m.Items.count > 0;
+    case 4538:
+    case 4539:
+    case 4540:
+    case 4543:
+    case 4541:
+    case 4544:
+    case 5006:
+    case 4542:
+    case 5111:
+    case 5112:
+    case 32:
+    case 33:
+    case 5118:
+    case 5119:
+    case 5120:
+    case 5121:
+    case 5122:
+    case 5123:
+    case 5124: return BoardToolCommandIdle() && m.Items.count > 0;
     case 34: return BoardToolCommandIdle() && m.Items.count > 0;
     case 35: return BoardToolCommandIdle() && m.StripeAdjust != 0;
-    case 5149: case 5150: case 5151: case 5152: return BoardToolCommandIdle() && m.Items.count > 0;
+    case 5149:
+    case 5150:
+    case 5151:
+    case 5152: return BoardToolCommandIdle() && m.Items.count > 0;
     default: return -1;
     }
 }
@@ -116,8 +149,13 @@ bool BoardToolCommandChecked(int id)
 {
     const BoardToolState& t = BoardTools();
     switch (id) {
-    case 5002: case 5008: case 5010: case 5012: case 5014: case 5016: case 5024:
-        return t.ToolButtonState[static_cast<std::size_t>(id - 5000)] != 0;
+    case 5002:
+    case 5008:
+    case 5010:
+    case 5012:
+    case 5014:
+    case 5016:
+    case 5024: return t.ToolButtonState[static_cast<std::size_t>(id - 5000)] != 0;
     case 5018: return t.ShootMode == ShootNormal;
     case 5020: return t.ShootMode == ShootWithRotation;
     case 5022: return t.ShootMode == ShootIntoHole;
@@ -125,6 +163,30 @@ bool BoardToolCommandChecked(int id)
     }
 }
 // ---- end of the board tool commands ----------------------------------------------------
+
+}  // namespace
+
+MenuFacts ShellMenuFacts()
+{
+    MenuFacts f;
+    const ClassicLayerState& c = ClassicLayer();
+    f.batchRunning = BatchHandOver().BatchRunning;
+    f.sizeListShown = WindowLayout().SizeListShown;
+    f.pieceBarShown = WindowLayout().PieceBarShown;
+    f.spreadExists = c.SpreadWindow != nullptr;
+    f.spreadShown = c.SpreadShown;
+    f.autoSaveFullMarkers = MarkerSettings().AutoSaveFullMarkers;
+    f.singlePieceGap = Marker().SinglePieceGapOn;
+    f.exportNestInd = MarkerSettings().ExportNestInd;
+    f.undoPosition = Undo().current;
+    f.undoCount = Undo().size;
+    f.batchMessageSet = !BatchHandOver().BatchMessagePath.empty();
+    return f;
+}
+
+void RefreshMenuChecks() { UpdateMenuChecks(MainFrame(), ShellMenuFacts()); }
+
+namespace {
 
 bool RunShellDialogCommand(int id)
 {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "laymor/commands/ToolModes.h"
 #include "platform/frame.h"
 #include "platform/ui.h"
 
@@ -83,5 +84,9 @@ private:
 // The marker commands whose operations the program has: the dispatcher's and the tool
 // modes' ids not among them stay greyed, with their texts and pictures.
 bool IsMarkerCommandAvailable(int id);
+
+// The main menu's check marks from the board's switches and the shell's windows.
+MenuFacts ShellMenuFacts();
+void RefreshMenuChecks();
 
 }  // namespace laymor

@@ -14,6 +14,7 @@
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/output/PieceLabels.h"
 #include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/LaymorView.h"
 #include "laymor/shell/WindowLayout.h"
 #include "laymor/tools/BoardTools.h"
 #include "laymor/commands/ToolModes.h"
@@ -192,8 +193,10 @@ void LoadMarkerSettings()
     WindowLayout().SizeListShown = 0;
     HideFloatingWindows();
     UpdateSpreadScroll(1);
+    RefreshMenuChecks();
     SetBoardToolMode(5018);
     SetBoardToolMode(5000);
+    RefreshMenuChecks();
 }
 
 }  // namespace laymor

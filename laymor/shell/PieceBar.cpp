@@ -118,7 +118,8 @@ public:
                 break;
             if (t.BarDragPiece >= 0 && IsMarkerDefined() && ClassicLayer().BoardWindow != nullptr) {
                 // Once the pixel lies inside the marker the board takes the piece over.
-                const platform::Rect slot = GetWindowRect(), parts = ClassicLayer().PartsWindow->GetWindowRect(),
+                const platform::Rect slot = GetWindowRect(),
+                                     parts = ClassicLayer().PartsWindow->GetWindowRect(),
                                      board = ClassicLayer().BoardWindow->GetWindowRect();
                 const int bx = parts.left + slot.left + e.pt.x - board.left;
                 const int by = parts.top + slot.top + e.pt.y - board.top;
@@ -500,7 +501,8 @@ void TrackBarDrag(int x)
         const int width = parts->GetClientRect().Width();
         const int offset = x - d.startX;
         if (d.rect.left + offset < 0 || d.rect.right + offset > width) {
-            parts->OnScroll(false, d.rect.left + offset < 0 ? platform::SB_LINELEFT : platform::SB_LINERIGHT, 0);
+            parts->OnScroll(false, d.rect.left + offset < 0 ? platform::SB_LINELEFT : platform::SB_LINERIGHT,
+                            0);
             parts->UpdateWindow();
         }
     }

@@ -101,7 +101,8 @@ int AlignSelectedItems(int mode)
     case 3: target = t; break;
     case 4: target = b; break;
     case -1:
-        target = m.NestingWindow.active ? (m.NestingWindow.y0 + m.NestingWindow.y1) / 2.0 : m.MarkerWidth / 2.0;
+        target =
+            m.NestingWindow.active ? (m.NestingWindow.y0 + m.NestingWindow.y1) / 2.0 : m.MarkerWidth / 2.0;
         break;
     default: {
         int reference = -1;

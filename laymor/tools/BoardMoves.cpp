@@ -56,22 +56,6 @@ namespace {
 constexpr double kTol = 0.001;
 constexpr double kPi = 3.14159265358979323846;
 
-class ScratchRecord {
-public:
-    ScratchRecord() : m_record(AllocScratchPiece()) {}
-    ~ScratchRecord()
-    {
-        if (m_record != nullptr)
-            ReleaseScratchPiece();
-    }
-    ScratchRecord(const ScratchRecord&) = delete;
-    ScratchRecord& operator=(const ScratchRecord&) = delete;
-    PieceRecord* get() const { return m_record; }
-
-private:
-    PieceRecord* m_record;
-};
-
 bool Selected(const PlacedItem& item) { return item.piece != nullptr && (item.flags & ItemSelected); }
 
 template <class F>
@@ -214,7 +198,8 @@ void AutoScrollDrag(platform::Window* window)
     DragGhostState& g = DragGhost();
     const MarkerState& m = Marker();
     const BoardWindowState& b = Board();
-    if (!BoardTools().AutoScroll || window == nullptr || !(b.viewY0 < kTol && b.viewY1 > m.MarkerWidth - kTol))
+    if (!BoardTools().AutoScroll || window == nullptr ||
+        !(b.viewY0 < kTol && b.viewY1 > m.MarkerWidth - kTol))
         return;
     const platform::Rect client = window->GetClientRect();
     const int mx = (g.box.right - g.box.left) / 8 + 2;
@@ -266,7 +251,6 @@ double ShootAlong(double angle, double fromX, double fromY, bool rotating)
     return ShootSelectedItems(WindowShotRequest(angle, fromX, fromY, 1, 0));
 }
 
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -292,7 +276,7 @@ int BeginDragGhost(platform::Window* window)
     }
     UpdateBoardTransform(nullptr);
     bool first = true;
-    ScratchRecord scratch;
+    ScratchPiece scratch;
     for (int i = 0; i < m.Items.count; ++i) {
         if (!Selected(m.Items.items[static_cast<std::size_t>(i)]) || scratch.get() == nullptr ||
             !GetPlacedOutline(scratch.get(), i, 0))
@@ -390,10 +374,7 @@ void FreeDragGhost()
     g.dragFold = 0;
 }
 
-void DrawDragGhost(platform::DC& dc)
-{
-    DrawGhostPolylines(dc, DragGhost().ghost);
-}
+void DrawDragGhost(platform::DC& dc) { DrawGhostPolylines(dc, DragGhost().ghost); }
 
 int EndDrag(platform::Window* window, unsigned keys)
 {
@@ -448,8 +429,7 @@ void AfterSelectionMoved(int draggedPastView, unsigned keys)
     else
         UpdateItemBundleNumbers();
     bool adjusted = false;
-    if (StripeAdjustOn() && m.NestingBusyState == 0 &&
-        (m.Stripes.xStep > kTol || m.Stripes.yStep > kTol)) {
+    if (StripeAdjustOn() && m.NestingBusyState == 0 && (m.Stripes.xStep > kTol || m.Stripes.yStep > kTol)) {
         adjusted = AdjustSelectionToStripes() != 0;
         if (adjusted)
             SnapFoldedItems(1);
@@ -460,7 +440,8 @@ void AfterSelectionMoved(int draggedPastView, unsigned keys)
         TestSelectedOverlaps(0);
     } else if ((m.AutoJump || (keys & kKeyShift)) && SelectedCount() <= 2 && SelectedCount() > 0) {
         RefreshItemScreenRects();
-        const double pixel = std::max(std::fabs(ScreenToWorldX(1) - ScreenToWorldX(0)), 2.0 * m.FlatteningTolerance);
+        const double pixel =
+            std::max(std::fabs(ScreenToWorldX(1) - ScreenToWorldX(0)), 2.0 * m.FlatteningTolerance);
         if (!ResolveSelectedOverlap(-1, 4, pixel, pixel))
             PlaceSelectionIntoFreeArea();
     }
@@ -643,38 +624,19 @@ int AlignToNeighbour(int* anchor, int direction)
             if (item.piece == nullptr || (item.flags & ItemSelected))
                 continue;
             const double il = GetItemLeft(i), ib = GetItemBottom(i), ir = GetItemRight(i), it = GetItemTop(i);
-            double gap;
-            bool across;
-            switch (direction) {
-            case 1:
-                if (ir > l)
-                    continue;
-                gap = l - ir;
-                across = ib < t && it > b;
-                break;
-            case 2:
-                if (il < r)
-                    continue;
-                gap = il - r;
-                across = ib < t && it > b;
-                break;
-            case 3:
-                if (ib < t)
-                    continue;
-                gap = ib - t;
-                across = il < r && ir > l;
-                break;
-            default:
-                if (it > b)
-                    continue;
-                gap = b - it;
-                across = il < r && ir > l;
-                break;
-            }
-            if (!across)
-                gap += m.MarkerLength + m.MarkerWidth;
-            if (*anchor < 0 || gap < best) {
-                best = gap;
+            // The gap between the facing edges, and whether the item lies across the
+            // selection's range in that direction.
+            const bool sideways = direction <= 2;
+            const double gap = direction == 1   ? l - ir
+                               : direction == 2 ? il - r
+                               : direction == 3 ? ib - t
+                                                : b - it;
+            if (gap < 0.0)
+                continue;
+            const bool across = sideways ? (ib < t && it > b) : (il < r && ir > l);
+            const double distance = across ? gap : gap + m.MarkerLength + m.MarkerWidth;
+            if (*anchor < 0 || distance < best) {
+                best = distance;
                 *anchor = i;
             }
         }
@@ -981,7 +943,8 @@ int PieceLeverMode(int item)
     const PieceRecord* piece = it->piece;
     if (piece->rotationAllowance >= 3)
         return 4;
-    const bool flip = BoardTools().DisableManualFlip ? piece->flipAllowance != 0 : HasFlipOrOpposite(piece) != 0;
+    const bool flip =
+        BoardTools().DisableManualFlip ? piece->flipAllowance != 0 : HasFlipOrOpposite(piece) != 0;
     const bool half = HasTurnedPlacements(piece) != 0;
     return (flip ? 2 : 0) + (half ? 1 : 0);
 }
@@ -1106,7 +1069,8 @@ int LeverDrag(unsigned keys)
             }
             WorldWorkRect() = {tx - w, ty - h, tx + w, ty + h};
             int clean = 0;
-            const int placed = TryPlaceInWorkRect(tx - (l + r) / 2.0, ty - (b + t) / 2.0, w / 2.0, h / 2.0, 1, &clean);
+            const int placed =
+                TryPlaceInWorkRect(tx - (l + r) / 2.0, ty - (b + t) / 2.0, w / 2.0, h / 2.0, 1, &clean);
             const double angle = std::atan2(ty - lever.startY, tx - lever.startX);
             result = ShootAlong(angle, lever.startX, lever.startY, !StripeAdjustOn());
             if (keys & kKeyCtrl) {

@@ -109,7 +109,8 @@ void DrawGhostRotated(platform::Window* window, double rotation)
             continue;
         }
         const double wx = ScreenToWorldX(p.x) - r.centreX, wy = ScreenToWorldY(p.y) - r.centreY;
-        turned.push_back({WorldToScreenX(r.centreX + wx * c - wy * s), WorldToScreenY(r.centreY + wx * s + wy * c)});
+        turned.push_back(
+            {WorldToScreenX(r.centreX + wx * c - wy * s), WorldToScreenY(r.centreY + wx * s + wy * c)});
     }
     DragGhostState copy;
     copy.ghost = std::move(turned);
@@ -120,9 +121,6 @@ void DrawGhostRotated(platform::Window* window, double rotation)
     std::swap(DragGhost().ghost, copy.ghost);
     r.ghostShown = !r.ghostShown;
 }
-
-
-
 
 }  // namespace
 
@@ -308,7 +306,8 @@ double RotateDragStep(platform::Window* window, int x, int y, int setReference)
         bool folded = false;
         const MarkerState& m = Marker();
         for (int i = 0; i < m.Items.count; ++i)
-            if (Selected(m.Items.items[static_cast<std::size_t>(i)]) && m.Items.items[static_cast<std::size_t>(i)].foldCode > 0)
+            if (Selected(m.Items.items[static_cast<std::size_t>(i)]) &&
+                m.Items.items[static_cast<std::size_t>(i)].foldCode > 0)
                 folded = true;
         r.haveGhost = !folded && BeginDragGhost(nullptr) != 0;
         if (!r.haveGhost) {
@@ -381,9 +380,6 @@ void EndRotate(platform::Window* window)
     m.MarkerModified = 1;
 }
 
-void ResetRotateTool()
-{
-    RotateTool() = RotateToolState{};
-}
+void ResetRotateTool() { RotateTool() = RotateToolState{}; }
 
 }  // namespace laymor

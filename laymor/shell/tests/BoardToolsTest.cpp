@@ -344,9 +344,10 @@ TEST_F(BoardToolsTest, ToolModesToggleAndKeepTheirRules)
         int id;
         int mode;
     };
-    const Step steps[] = {{5002, ToolZoom},   {5002, ToolSelect}, {5008, ToolRotateCentre}, {5008, ToolSelect},
-                          {5010, ToolRotatePoint}, {5000, ToolSelect}, {5012, ToolMeasure}, {5012, ToolSelect},
-                          {5024, ToolLeftShoot}, {5024, ToolSelect}, {5016, ToolEditText}, {5016, ToolSelect},
+    const Step steps[] = {{5002, ToolZoom},      {5002, ToolSelect},      {5008, ToolRotateCentre},
+                          {5008, ToolSelect},    {5010, ToolRotatePoint}, {5000, ToolSelect},
+                          {5012, ToolMeasure},   {5012, ToolSelect},      {5024, ToolLeftShoot},
+                          {5024, ToolSelect},    {5016, ToolEditText},    {5016, ToolSelect},
                           {5014, ToolEditNotch}, {5014, ToolSelect}};
     for (const Step& s : steps) {
         EXPECT_EQ(SetBoardToolMode(s.id), 1);
@@ -400,14 +401,27 @@ TEST_F(BoardToolsTest, MenuStateFollowsTheMarker)
     f.batchRunning = 1;
     EXPECT_EQ(MenuItemEnabled(5182, f), 0);
     EXPECT_EQ(MenuItemEnabled(96, f), 1);
-    std::vector<platform::MenuItem> menu = {platform::menu::Popup("File", {}),
-                                            platform::menu::Popup("Piece", {}),
-                                            platform::menu::Popup("Marker", {platform::menu::Item(26, "Remove")})};
+    std::vector<platform::MenuItem> menu = {
+        platform::menu::Popup("File", {}), platform::menu::Popup("Piece", {}),
+        platform::menu::Popup("Marker", {platform::menu::Item(26, "Remove")})};
     f.batchRunning = 0;
     MarkerPaint().BoardToolMode = ToolCutOrder;
     EXPECT_EQ(UpdateMenuState(menu, 2, f), 1);
     EXPECT_TRUE(menu[2].popup[0].disabled);
     EXPECT_EQ(UpdateMenuState(menu, 9, f), 0);
+    MarkerPaint().BoardToolMode = ToolSelect;
+    // "Join Pieces": each area strictly within 5 % of the two pieces' mean.
+    Item(a).piece->selected = 1;
+    Item(b).piece->selected = 1;
+    const struct {
+        double areaA, areaB;
+        int enabled;
+    } joins[] = {{100, 104.9, 1}, {100, 111, 0}, {100, 100, 1}, {95, 105, 0}};
+    for (const auto& j : joins) {
+        Item(a).piece->area = j.areaA;
+        Item(b).piece->area = j.areaB;
+        EXPECT_EQ(MenuItemEnabled(5219, f), j.enabled) << j.areaA << " " << j.areaB;
+    }
 }
 
 TEST_F(BoardToolsTest, ShiftCtrlArrowCentresOnTheNeighbourAndShoots)
@@ -557,7 +571,7 @@ TEST_F(BoardToolsTest, TheCursorFollowsToolsOperationsAndLines)
     const struct {
         int id;
         ClassicCursor shape;
-    } tools[] = {{5016, CursorIBeam}, {5014, CursorSim},  {5008, CursorRotateCentre},
+    } tools[] = {{5016, CursorIBeam},  {5014, CursorSim},   {5008, CursorRotateCentre},
                  {5010, CursorRotate}, {5012, CursorMeter}, {5002, CursorZoom}};
     for (const auto& t : tools) {
         SetBoardToolMode(t.id);
