@@ -21,6 +21,7 @@
 #include "laymor/output/BumpLineOutput.h"
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/MainFrame.h"
 #include "laymor/shell/PieceBar.h"
 #include "laymor/shell/StatusLine.h"
 #include "laymor/shell/WindowLayout.h"
@@ -455,6 +456,8 @@ void Move(platform::Window* board, const MouseEvent& e)
     case OpCompactRect: TrackRubberBand(board, x, y); break;
     default: break;
     }
+    if (CMainFrame* frame = MainFrame())
+        frame->ShowCursorPosition(x, y);
 }
 
 void DoubleClick(platform::Window* board, const MouseEvent& e)

@@ -26,6 +26,7 @@
 #include "laymor/tools/BoardRotation.h"
 #include "laymor/tools/BoardTools.h"
 #include "platform/StateReset.h"
+#include "platform/cursor.h"
 #include "platform/ui.h"
 
 namespace laymor {
@@ -230,6 +231,7 @@ void AutoScrollDrag(platform::Window* window)
         return;
     // The content moved by the scrolled pixels: so do the ghost and everything tied to it.
     UpdateBoardTransform(nullptr);
+    platform::SetCursorPosition(*window, {g.lastX + shiftX, g.lastY + shiftY});
     ShiftGhost(shiftX, shiftY);
     g.lastX += shiftX;
     g.lastY += shiftY;
@@ -415,6 +417,18 @@ int EndDrag(platform::Window* window, unsigned keys)
         RepaintSelected();
     }
     AfterSelectionMoved(pastView, keys);
+    if (MarkerPaint().FabricViewMode == FabricViewMatched) {
+        // The fabric matched into the moved pieces shows in their other copies too.
+        for (int i = 0; i < m.Items.count; ++i) {
+            const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
+            if (item.piece == nullptr || (item.flags & ItemSelected))
+                continue;
+            bool moved = false;
+            ForSelected([&](int, PlacedItem& s) { moved = moved || s.piece == item.piece; });
+            if (moved)
+                RepaintItem(i);
+        }
+    }
     FreeDragGhost();
     m.MarkerModified = 1;
     return 1;

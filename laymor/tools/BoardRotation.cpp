@@ -25,6 +25,7 @@
 #include "laymor/tools/BoardTools.h"
 #include "misc/Point.h"
 #include "platform/StateReset.h"
+#include "platform/cursor.h"
 #include "platform/ui.h"
 
 namespace laymor {
@@ -265,6 +266,8 @@ int BeginRotate(platform::Window* window, int index, int x, int y, int aroundPoi
     r.startY = y;
     r.leverX = x + 40;
     r.leverY = y;
+    if (window != nullptr)
+        platform::SetCursorPosition(*window, {r.leverX, r.leverY});
     r.baseAngle = item->transform.angle;
     r.shownAngle = r.baseAngle;
     DrawLever(window);
