@@ -25,6 +25,7 @@
 #include "platform/qt/QtBackend.h"
 #include "laymor/internals/BumpLines.h"
 #include "laymor/tools/BoardTools.h"
+#include "laymor/commands/ToolModes.h"
 
 using namespace laymor;
 
@@ -247,6 +248,37 @@ TEST_F(MarkerBoardScreenTest, APieceIsDraggedTurnedFixedAndALineDrawnWithTheMous
     EXPECT_EQ(ItemAt(1)->foldCode, -1);
     ASSERT_EQ(BumpLines().GetSize(), 1);
     EXPECT_NEAR(BumpLines()[0].GetPosition(), linePosition, 1e-3);
+}
+
+// The board's popup "Tools" opens on a right click over empty board; its commands reach the
+// tools: "Rotate Around Center", then "Select Tool", then "Zoom All".
+TEST_F(MarkerBoardScreenTest, TheBoardPopupOpensOverEmptyBoardAndItsCommandsWork)
+{
+    Start(SmallMarker());
+    namespace qt = platform::qt;
+    using platform::MouseEvent;
+    platform::Window& board = BoardWnd();
+    const platform::Point empty = At(90, 80);
+    AnswerContextMenu(5008);
+    ASSERT_TRUE(qt::SendMouse(board, MouseEvent::RDown, empty, platform::MK_RBUTTON));
+    ASSERT_TRUE(qt::SendMouse(board, MouseEvent::RUp, empty, 0));
+    Pump();
+    EXPECT_EQ(CurrentToolMode(), ToolRotateCentre);
+    AnswerContextMenu(5000);
+    ASSERT_TRUE(qt::SendMouse(board, MouseEvent::RDown, empty, platform::MK_RBUTTON));
+    ASSERT_TRUE(qt::SendMouse(board, MouseEvent::RUp, empty, 0));
+    Pump();
+    EXPECT_EQ(CurrentToolMode(), ToolSelect);
+    AnswerContextMenu(5182);
+    ASSERT_TRUE(qt::SendMouse(board, MouseEvent::RDown, empty, platform::MK_RBUTTON));
+    ASSERT_TRUE(qt::SendMouse(board, MouseEvent::RUp, empty, 0));
+    Pump();
+    EXPECT_LT(Board().viewX1, 200.0 - 1.0) << "Zoom All shows the used length";
+    // The shoot setup shows its check mark in the main menu.
+    const platform::MenuItem* normal = app->MainWnd()->FindMenuItem(5018);
+    if (normal != nullptr) {
+        EXPECT_TRUE(normal->checked);
+    }
 }
 
 }  // namespace
