@@ -11,7 +11,9 @@
 #include "laymor/marker/Flipping.h"
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/MarkerHooks.h"
+#include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PlacedItem.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/Placing.h"
 #include "laymor/marker/StripeAdjust.h"
@@ -48,11 +50,22 @@ void Repaint()
     CallDisplay(DisplayHooks().InvalidateBoard);
 }
 
+// The toggle tools' buttons: one pressed at most, so that a tool's button always enters
+// it after another tool or "Select Tool" (a button left pressed would leave instead).
+void ReleaseToolButtons(int except)
+{
+    for (int id : {5002, 5008, 5010, 5012, 5014, 5016, 5024})
+        if (id != except)
+            Button(id) = 0;
+}
+
 void ToggleTool(int id, int mode)
 {
     int& a = Button(id);
-    if (a == 0)
+    if (a == 0) {
         ResetToolState();
+        ReleaseToolButtons(id);
+    }
     Mode() = a == 0 ? mode : ToolSelect;
     a = a == 0 ? 1 : 0;
 }
@@ -164,6 +177,39 @@ void ResetToolState()
     BoardTools().RotationAngle = 0.0;
 }
 
+int ToggleCutPlotOrder()
+{
+    MarkerState& m = Marker();
+    BoardToolState& tools = BoardTools();
+    if (Mode() != ToolCutOrder && Mode() != ToolSelect) {
+        if (Mode() == ToolLeftShoot)
+            tools.BoardOperationSaved = ToolLeftShoot;
+        SetBoardToolMode(5000);
+    }
+    if (Mode() == ToolCutOrder) {
+        Mode() = ToolSelect;
+        if (tools.BoardOperationSaved == ToolLeftShoot) {
+            tools.BoardOperationSaved = 0;
+            Button(5024) = 0;
+            SetBoardToolMode(5024);
+        }
+    } else {
+        RemoveItemsOutsideWindow();
+        if (m.Items.count < 1)
+            return 0;
+        Mode() = ToolCutOrder;
+    }
+    tools.CutOrderCursor = 0;
+    for (int i = 0; i < m.Items.count; ++i)
+        m.Items.items[static_cast<std::size_t>(i)].flags &= ~ItemSelected;
+    Repaint();
+    if (Mode() == ToolCutOrder) {
+        SelectOnlyItem(tools.CutOrderCursor);
+        ScrollToShowItem(tools.CutOrderCursor);
+    }
+    return Mode() == ToolCutOrder ? 1 : 0;
+}
+
 int SetBoardToolMode(int id, int* handled, unsigned keys, int batchRunning)
 {
     if (handled != nullptr)
@@ -215,6 +261,8 @@ int SetBoardToolMode(int id, int* handled, unsigned keys, int batchRunning)
             break;
         ResetToolState();
         tools.BoardOperation = 0;
+        if (Mode() != ToolCutOrderZoom)
+            ReleaseToolButtons(0);
         if (Mode() == ToolCutOrder) {
             Mode() = ToolSelect;
             for (int i = 0; i < m.Items.count; ++i)
@@ -230,8 +278,10 @@ int SetBoardToolMode(int id, int* handled, unsigned keys, int batchRunning)
         if (!free)
             break;
         int& button = Button(id);
-        if (a == 0)
+        if (a == 0) {
             ResetToolState();
+            ReleaseToolButtons(id);
+        }
         if (a != 0)
             Mode() = Mode() == ToolCutOrderZoom ? ToolCutOrder : ToolSelect;
         else
@@ -288,8 +338,8 @@ int SetBoardToolMode(int id, int* handled, unsigned keys, int batchRunning)
     case 5024:
         if (!free)
             break;
-        if (Mode() == ToolLeftShoot)
-            tools.BoardOperationSaved = ToolLeftShoot;
+        // Whether left-button shoot comes back after cut/plot order is noted when that
+        // order is entered (ToggleCutPlotOrder).
         ToggleTool(id, ToolLeftShoot);
         break;
     default: return 0;

@@ -53,6 +53,9 @@ int UpdateMenuState(std::vector<platform::MenuItem>& menu, int index, const Menu
 // Whether the id is enabled by the menu-state rules; -1 for an id they do not cover.
 int MenuItemEnabled(int id, const MenuFacts& facts);
 void ResetToolState();
+// Command 5177: into the cut/plot order (the items outside the nesting window leave, the
+// first item selected and shown) or back to the tool before it. 1 when in cut/plot order.
+int ToggleCutPlotOrder();
 // The current tool mode.
 int CurrentToolMode();
 

@@ -83,6 +83,7 @@ bool RunBoardToolCommand(int id)
     case 5150: AlignAndShootSelection(3); break;
     case 5151: AlignAndShootSelection(2); break;
     case 5152: AlignAndShootSelection(4); break;
+    case 5177: ToggleCutPlotOrder(); break;
     case 5111:
     case 5112:
         PushUndoSnapshot(1);
@@ -141,6 +142,7 @@ int BoardToolCommandAvailable(int id)
     case 5150:
     case 5151:
     case 5152: return BoardToolCommandIdle() && m.Items.count > 0;
+    case 5177: return m.NestingBusyState == 0 && BatchHandOver().BatchRunning == 0 && m.Items.count > 0;
     default: return -1;
     }
 }
@@ -157,6 +159,7 @@ bool BoardToolCommandChecked(int id)
     case 5016:
     case 5024: return t.ToolButtonState[static_cast<std::size_t>(id - 5000)] != 0;
     case 5018: return t.ShootMode == ShootNormal;
+    case 5177: return CurrentToolMode() == ToolCutOrder;
     case 5020: return t.ShootMode == ShootWithRotation;
     case 5022: return t.ShootMode == ShootIntoHole;
     default: return false;

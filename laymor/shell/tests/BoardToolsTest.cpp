@@ -628,4 +628,29 @@ TEST_F(BoardToolsTest, AParkedSelectionWithNothingLeftToPlaceCannotEnterTheWindo
     EXPECT_GE(Item(c).minX, 300.0);
 }
 
+TEST_F(BoardToolsTest, CutPlotOrderIsEnteredAndLeftBackToTheToolBefore)
+{
+    SetBoardToolMode(5024);
+    EXPECT_EQ(ToggleCutPlotOrder(), 1);
+    EXPECT_EQ(CurrentToolMode(), ToolCutOrder);
+    EXPECT_TRUE(Item(0).flags & ItemSelected);
+    EXPECT_FALSE(Item(1).flags & ItemSelected);
+    EXPECT_EQ(ToggleCutPlotOrder(), 0);
+    EXPECT_EQ(CurrentToolMode(), ToolLeftShoot) << "left-button shoot comes back";
+    SetBoardToolMode(5024);
+    EXPECT_EQ(CurrentToolMode(), ToolSelect);
+    // A tool's button enters it after another tool or "Select Tool".
+    SetBoardToolMode(5008);
+    SetBoardToolMode(5010);
+    SetBoardToolMode(5008);
+    EXPECT_EQ(CurrentToolMode(), ToolRotateCentre);
+    SetBoardToolMode(5000);
+    SetBoardToolMode(5008);
+    EXPECT_EQ(CurrentToolMode(), ToolRotateCentre);
+    SetBoardToolMode(5000);
+    ToggleCutPlotOrder();
+    ToggleCutPlotOrder();
+    EXPECT_EQ(CurrentToolMode(), ToolSelect);
+}
+
 }  // namespace
