@@ -367,7 +367,10 @@ void LeftUp(platform::Window* board, const MouseEvent& e)
         SelectInRubberBand();
         SetCursor(board, CursorArrow);
         break;
-    case OpRotate: EndRotate(board); break;
+    case OpRotate:
+        Op() = 0;  // the status line shows the statistics again
+        EndRotate(board);
+        break;
     case OpMeasure: MeasureEnd(board, x, y, false); break;
     case OpLever: {
         Lever().dropFlag = true;
@@ -443,6 +446,7 @@ void Move(platform::Window* board, const MouseEvent& e)
     switch (Op()) {
     case OpRotate:
         t.RotationAngle = RotateDragStep(board, x, y, (e.flags & platform::MK_CONTROL) ? 1 : 0);
+        UpdateStatusLine(nullptr);
         break;
     case OpMeasure: MeasureTrack(board, x, y); break;
     case OpLever: MoveLever(board, x, y); break;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -264,6 +265,21 @@ TEST_F(MarkerBoardScreenTest, TheBoardPopupOpensOverEmptyBoardAndItsCommandsWork
     ASSERT_TRUE(qt::SendMouse(board, MouseEvent::RUp, empty, 0));
     Pump();
     EXPECT_EQ(CurrentToolMode(), ToolRotateCentre);
+    // The rotate tool on the pocket: the status line shows the angle while it turns.
+    ItemAt(1)->piece->rotationAllowance = 4;
+    Marker().LimitRotation = 0;
+    const platform::Point centre = At(135, 65);
+    ASSERT_TRUE(qt::SendMouse(board, MouseEvent::LDown, centre, platform::MK_LBUTTON));
+    ASSERT_TRUE(qt::SendMouse(board, MouseEvent::Move, {centre.x + 50, centre.y}, platform::MK_LBUTTON));
+    ASSERT_TRUE(qt::SendMouse(board, MouseEvent::Move, {centre.x + 50, centre.y - 50}, platform::MK_LBUTTON));
+    const std::string angle = app->MainWnd()->GetPaneText(PaneMessage);
+    ASSERT_NE(angle.find(" ^ "), std::string::npos) << angle;
+    const double shown = std::atof(angle.c_str());
+    EXPECT_NEAR(shown, 45.0, 1.0) << angle;
+    ASSERT_TRUE(qt::SendMouse(board, MouseEvent::LUp, {centre.x + 50, centre.y - 50}, 0));
+    Pump();
+    EXPECT_NEAR(ItemAt(1)->transform.angle * 180.0 / 3.14159265358979323846, shown, 0.051);
+    EXPECT_EQ(app->MainWnd()->GetPaneText(PaneMessage).find("^"), std::string::npos);
     AnswerContextMenu(5000);
     ASSERT_TRUE(qt::SendMouse(board, MouseEvent::RDown, empty, platform::MK_RBUTTON));
     ASSERT_TRUE(qt::SendMouse(board, MouseEvent::RUp, empty, 0));
