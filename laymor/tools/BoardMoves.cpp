@@ -406,8 +406,8 @@ int EndDrag(platform::Window* window, unsigned keys)
             CallDisplay(DisplayHooks().InvalidateBoardRect, r);
         RepaintSelected();
         const BoardWindowState& b = Board();
-        if (m.GarmentEdition && b.viewX0 < kTol && b.viewX1 > m.MarkerLength - kTol &&
-            BoardZoom().ZoomHistoryDepth == 0) {
+        // The full-length view (the used length shown) with no zoom behind it.
+        if (m.GarmentEdition && b.fitAll && BoardZoom().ZoomHistoryDepth == 0) {
             ForSelected([&](int i, PlacedItem&) {
                 if (GetItemRight(i) > b.viewX1 + 1.0)
                     pastView = 1;

@@ -653,4 +653,23 @@ TEST_F(BoardToolsTest, CutPlotOrderIsEnteredAndLeftBackToTheToolBefore)
     EXPECT_EQ(CurrentToolMode(), ToolSelect);
 }
 
+TEST_F(BoardToolsTest, ADropBeyondTheRightEndOfAFullLengthViewShowsTheWholeMarker)
+{
+    BoardTools().AutoScroll = 0;
+    Marker().MarkerLength = 1500;
+    Marker().NestingWindow.x1 = 1500;
+    Board().fitAll = 1;
+    Board().viewX0 = 0;
+    Board().viewX1 = 120;
+    UpdateBoardTransform(nullptr);
+    RefreshItemScreenRects();
+    const platform::Rect client = BoardWnd()->GetClientRect();
+    const double viewRight = Board().viewX1;
+    ASSERT_LT(viewRight, 1500 - 1.0);
+    const platform::Point from = At(40, 40);
+    Drag(from, {client.right + 300, from.y});
+    EXPECT_GT(Item(a).maxX, viewRight + 1.0);
+    EXPECT_NEAR(Board().viewX1, 1500.0, 1e-6) << "the view reset to the whole marker";
+}
+
 }  // namespace
