@@ -672,4 +672,41 @@ TEST_F(BoardToolsTest, ADropBeyondTheRightEndOfAFullLengthViewShowsTheWholeMarke
     EXPECT_NEAR(Board().viewX1, 1500.0, 1e-6) << "the view reset to the whole marker";
 }
 
+TEST_F(BoardToolsTest, ALeverClickFlipsAFlipOnlyPieceWithAFlipOrHalfTurnPiece)
+{
+    Marker().LimitRotation = 0;
+    Item(a).piece->flipAllowance = 1;
+    Item(a).piece->rotationAllowance = 1;
+    Item(b).piece->flipAllowance = 2;
+    Item(b).piece->rotationAllowance = 1;
+    EXPECT_EQ(PieceLeverMode(a), 2);
+    EXPECT_EQ(PieceLeverMode(b), 3);
+    Item(a).flags |= ItemSelected;
+    Item(b).flags |= ItemSelected;
+    EXPECT_EQ(LeverClickMode(), 2);
+    const platform::Point p = At(45, 40);
+    Send(MouseEvent::RDown, p, platform::MK_RBUTTON);
+    ASSERT_EQ(BoardTools().BoardOperation, OpLever);
+    Send(MouseEvent::RUp, p);
+    EXPECT_EQ(Item(a).transform.flipped, 1);
+    EXPECT_EQ(Item(b).transform.flipped, 1);
+    // A free-turning piece with a flip-only one: nothing.
+    Item(b).piece->rotationAllowance = 4;
+    EXPECT_EQ(LeverClickMode(), 0);
+}
+
+TEST_F(BoardToolsTest, RotateIntoHolePutsTheSelectionAtTheLeversEndAndShootsItOn)
+{
+    Marker().PieceGap = 0.001;
+    SetBoardToolMode(5022);
+    ASSERT_EQ(BoardTools().ShootMode, ShootIntoHole);
+    const platform::Point p = At(45, 40), target = At(320, 110);
+    Send(MouseEvent::RDown, p, platform::MK_RBUTTON);
+    Send(MouseEvent::Move, target, platform::MK_RBUTTON);
+    Send(MouseEvent::RUp, target);
+    EXPECT_GT(Item(a).minX, 230.0) << "taken to the lever's end, then shot on";
+    EXPECT_EQ(TestItemOverlap(a, 0), 0);
+    EXPECT_EQ(TestItemOverlap(b, 0), 0);
+}
+
 }  // namespace
