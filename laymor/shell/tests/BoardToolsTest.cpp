@@ -19,6 +19,7 @@
 #include "laymor/shell/BoardMouse.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/WindowLayout.h"
+#include "laymor/testing/BoardMouseEvents.h"
 #include "laymor/testing/ClassicHostTest.h"
 #include "laymor/tools/BoardGroups.h"
 #include "laymor/tools/BoardLines.h"
@@ -55,25 +56,14 @@ protected:
         return i;
     }
     platform::Window* BoardWnd() { return ClassicLayer().BoardWindow; }
-    static platform::Point At(double x, double y)
-    {
-        UpdateBoardTransform(nullptr);
-        return {WorldToScreenX(x), WorldToScreenY(y)};
-    }
+    static platform::Point At(double x, double y) { return laymortest::BoardPixel(x, y); }
     void Send(MouseEvent::Kind kind, platform::Point p, unsigned flags = 0)
     {
-        MouseEvent e;
-        e.kind = kind;
-        e.pt = p;
-        e.flags = flags;
-        BoardWindowProc(BoardWnd(), e);
+        laymortest::SendBoardMouse(BoardWnd(), kind, p, flags);
     }
     void Drag(platform::Point from, platform::Point to, unsigned flags = 0)
     {
-        Send(MouseEvent::LDown, from, platform::MK_LBUTTON | flags);
-        Send(MouseEvent::Move, {(from.x + to.x) / 2, (from.y + to.y) / 2}, platform::MK_LBUTTON | flags);
-        Send(MouseEvent::Move, to, platform::MK_LBUTTON | flags);
-        Send(MouseEvent::LUp, to, flags);
+        laymortest::DragOnBoard(BoardWnd(), from, to, flags);
     }
     static PlacedItem& Item(int i) { return *ItemAt(i); }
     int a = -1, b = -1;
