@@ -240,6 +240,22 @@ void AutoScrollDrag(platform::Window* window)
     SetDragLimits();
 }
 
+// The shift that puts a folded item's centre on its fold edge (each axis it is folded on;
+// the other axis keeps the given shift).
+void FoldEdgeShift(int index, const PlacedItem& item, double* dx, double* dy)
+{
+    const MarkerState& m = Marker();
+    const double cx = (item.minX + item.maxX) / 2.0, cy = (item.minY + item.maxY) / 2.0;
+    if (IsFoldedLeft(index))
+        *dx = -cx;
+    else if (IsFoldedRight(index))
+        *dx = m.MarkerLength - cx;
+    if (IsFoldedDown(index))
+        *dy = -cy;
+    else if (IsFoldedUp(index))
+        *dy = m.MarkerWidth - cy;
+}
+
 void MoveSelectionBy(double dx, double dy)
 {
     ForSelected([dx, dy](int i, PlacedItem&) { MoveItem(i, dx, dy); });
@@ -519,15 +535,7 @@ void BringSelectionIntoMarker(int mode)
         dy = std::max(m.MarkerWidth - t, -b);
     ForSelected([&](int i, PlacedItem& item) {
         double ix = dx, iy = dy;
-        const double cx = (item.minX + item.maxX) / 2.0, cy = (item.minY + item.maxY) / 2.0;
-        if (IsFoldedLeft(i))
-            ix = -cx;
-        else if (IsFoldedRight(i))
-            ix = m.MarkerLength - cx;
-        if (IsFoldedDown(i))
-            iy = -cy;
-        else if (IsFoldedUp(i))
-            iy = m.MarkerWidth - cy;
+        FoldEdgeShift(i, item, &ix, &iy);
         if (std::fabs(ix) < 1e-12 && std::fabs(iy) < 1e-12)
             return;
         if (mode != 0)
@@ -547,16 +555,8 @@ void SnapFoldedItems(int repaint)
         PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
         if (item.piece == nullptr || !IsFoldCode(item.foldCode))
             continue;
-        const double cx = (item.minX + item.maxX) / 2.0, cy = (item.minY + item.maxY) / 2.0;
         double dx = 0.0, dy = 0.0;
-        if (IsFoldedLeft(i))
-            dx = -cx;
-        else if (IsFoldedRight(i))
-            dx = m.MarkerLength - cx;
-        if (IsFoldedDown(i))
-            dy = -cy;
-        else if (IsFoldedUp(i))
-            dy = m.MarkerWidth - cy;
+        FoldEdgeShift(i, item, &dx, &dy);
         const bool moved = std::fabs(dx) > kTol || std::fabs(dy) > kTol;
         if (repaint && (moved || (item.flags & ItemSelected)))
             CallDisplay(DisplayHooks().InvalidateBoardRect, item.boardRect);
