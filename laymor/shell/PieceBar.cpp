@@ -114,6 +114,10 @@ public:
             break;
         }
         case platform::MouseEvent::Move:
+            if (m_forward) {
+                ForwardToBoard(e);
+                break;
+            }
             if (t.BarDragState == 0)
                 break;
             if (t.BarDragPiece >= 0 && IsMarkerDefined() && ClassicLayer().BoardWindow != nullptr) {
@@ -130,6 +134,10 @@ public:
                         EndBarDrag(0);
                     t.BarDragState = 0;
                     platform::Window::ReleaseCapture();
+                    // The button is still held over this slot: the board hears the rest of
+                    // the drag from here (it places the piece and drags it on).
+                    m_forward = true;
+                    ForwardToBoard(e);
                     break;
                 }
             }
@@ -137,6 +145,11 @@ public:
                 TrackBarDrag(GetWindowRect().left + e.pt.x);
             break;
         case platform::MouseEvent::LUp:
+            if (m_forward) {
+                m_forward = false;
+                ForwardToBoard(e);
+                break;
+            }
             if (t.BarDragState == 1 && EndBarDrag(1))
                 RefreshMarkerWindows(0, -1, 1);
             t.BarDragState = 0;
@@ -150,7 +163,21 @@ public:
     }
 
 private:
+    // A mouse event of this slot passed on to the board in the board's pixels.
+    void ForwardToBoard(const platform::MouseEvent& e)
+    {
+        platform::Window* board = ClassicLayer().BoardWindow;
+        platform::Window* parts = ClassicLayer().PartsWindow;
+        if (board == nullptr || parts == nullptr)
+            return;
+        const platform::Rect slot = GetWindowRect(), p = parts->GetWindowRect(), b = board->GetWindowRect();
+        platform::MouseEvent moved = e;
+        moved.pt = {p.left + slot.left + e.pt.x - b.left, p.top + slot.top + e.pt.y - b.top};
+        board->OnMouse(moved);
+    }
+
     int m_slot = 0;
+    bool m_forward = false;
 };
 
 class PartsWindowImpl : public ClassicWindow {

@@ -19,7 +19,9 @@
 #include "laymor/shell/LaymorView.h"
 #include "laymor/shell/MainFrame.h"
 #include "laymor/shell/StatusLine.h"
+#include "laymor/shell/PieceBar.h"
 #include "laymor/shell/WindowLayout.h"
+#include "laymor/marker/PieceTable.h"
 #include "laymor/testing/MarkerTest.h"
 #include "platform/profile.h"
 #include "platform/testing/ScreenDriver.h"
@@ -295,6 +297,37 @@ TEST_F(MarkerBoardScreenTest, TheBoardPopupOpensOverEmptyBoardAndItsCommandsWork
     if (normal != nullptr) {
         EXPECT_TRUE(normal->checked);
     }
+}
+
+// A piece dragged from the piece bar onto the marker: placed under the mouse once the
+// mouse is over the marker, then dragged on and dropped where the button is let go.
+TEST_F(MarkerBoardScreenTest, APieceDraggedFromTheBarIsPlacedAndDroppedWithTheMouse)
+{
+    Start(SmallMarker());
+    namespace qt = platform::qt;
+    using platform::MouseEvent;
+    ASSERT_EQ(Marker().Items.count, 2);
+    ASSERT_GE(PieceBar().slots.size(), 2u);
+    platform::Window& slot = *PieceBar().slots[1];
+    ASSERT_EQ(RecordOfSlot(1), 1) << "the pocket, one copy still to place";
+    const platform::Rect s = slot.GetWindowRect(), parts = ClassicLayer().PartsWindow->GetWindowRect(),
+                         board = BoardWnd().GetWindowRect();
+    // A board pixel in the slot's own pixels.
+    const auto inSlot = [&](platform::Point p) {
+        return platform::Point{p.x + board.left - parts.left - s.left, p.y + board.top - parts.top - s.top};
+    };
+    ASSERT_TRUE(qt::SendMouse(slot, MouseEvent::LDown, {10, 10}, platform::MK_LBUTTON));
+    ASSERT_TRUE(qt::SendMouse(slot, MouseEvent::Move, inSlot(At(90, 70)), platform::MK_LBUTTON));
+    ASSERT_EQ(Marker().Items.count, 3) << "placed once the mouse is over the marker";
+    const platform::Point drop = At(150, 20);
+    ASSERT_TRUE(qt::SendMouse(slot, MouseEvent::Move, inSlot(drop), platform::MK_LBUTTON));
+    ASSERT_TRUE(qt::SendMouse(slot, MouseEvent::LUp, inSlot(drop), 0));
+    Pump();
+    EXPECT_EQ(BoardTools().BoardOperation, 0);
+    const PlacedItem& added = *ItemAt(2);
+    EXPECT_EQ(FindPieceIndex(added.piece), 1);
+    EXPECT_GT(added.minX, 100.0) << "dragged on towards the drop";
+    EXPECT_EQ(Marker().MarkerModified, 1);
 }
 
 }  // namespace
