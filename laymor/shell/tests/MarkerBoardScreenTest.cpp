@@ -23,6 +23,7 @@
 #include "laymor/shell/WindowLayout.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/testing/MarkerTest.h"
+#include "platform/keys.h"
 #include "platform/profile.h"
 #include "platform/testing/ScreenDriver.h"
 #include "platform/qt/QtBackend.h"
@@ -217,6 +218,11 @@ TEST_F(MarkerBoardScreenTest, APieceIsDraggedTurnedFixedAndALineDrawnWithTheMous
     app->MainWnd()->OnCommand(32, 0);
     EXPECT_EQ(ItemAt(0)->foldCode, -1);
     EXPECT_EQ(ItemAt(1)->foldCode, -1);
+    // Ctrl+Alt+M: both centred across the marker.
+    ASSERT_TRUE(
+        KeyTo(*app->MainWnd()->View(), 'M', unsigned(platform::MK_CONTROL) | unsigned(platform::MK_ALT)));
+    EXPECT_NEAR((ItemAt(0)->minY + ItemAt(0)->maxY) / 2.0, 50.0, 1e-6);
+    EXPECT_NEAR((ItemAt(1)->minY + ItemAt(1)->maxY) / 2.0, 50.0, 1e-6);
     // A cut line dragged in from the marker's start edge.
     BumpLines().RemoveAllLines();
     const platform::Point edge = At(0, 90), line = At(170, 90);
