@@ -21,6 +21,7 @@
 #include "laymor/marker/PlacedItem.h"
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/output/PieceOutlineDrawing.h"
+#include "laymor/tools/BoardMoves.h"
 #include "platform/StateReset.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/RasterDC.h"
@@ -86,5 +87,30 @@ void BM_HitTestPlacedItem(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HitTestPlacedItem)->Arg(1000)->Arg(6000)->Unit(benchmark::kMicrosecond);
+
+// One step of a drag of 20 selected pieces (target under 1 ms): the ghost erased, moved by
+// the mouse within its limits, and drawn again, inverted, on the board's raster.
+void BM_DragStep(benchmark::State& state)
+{
+    BoardScene scene;
+    MarkerState& m = Marker();
+    for (int i = 0; i < m.Items.count; ++i)
+        m.Items.items[static_cast<std::size_t>(i)].flags = i >= 1000 && i < 1020 ? ItemSelected : 0;
+    const PlacedItem& first = m.Items.items[1000];
+    int x = WorldToScreenX(first.transform.dx), y = WorldToScreenY(first.transform.dy);
+    DragSelection(nullptr, x, y);
+    DrawDragGhost(scene.dc);
+    int step = 0;
+    for (auto _ : state) {
+        DrawDragGhost(scene.dc);  // erase
+        const int d = (step++ % 2) ? 3 : -3;
+        x += d;
+        DragSelection(nullptr, x, y);
+        DrawDragGhost(scene.dc);  // draw
+    }
+    state.counters["ghost_points"] = static_cast<double>(DragGhost().ghost.size());
+    FreeDragGhost();
+}
+BENCHMARK(BM_DragStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

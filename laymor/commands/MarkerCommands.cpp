@@ -33,6 +33,9 @@
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/output/MarkerPicture.h"
 #include "laymor/output/StripesAndFabric.h"
+#include "laymor/tools/BoardGroups.h"
+#include "laymor/tools/BoardMoves.h"
+#include "laymor/tools/BoardRotation.h"
 #include "laymor/tools/PieceMoving.h"
 #include "platform/CallHook.h"
 #include "platform/HookSlots.h"
@@ -294,7 +297,41 @@ int CmdUngroup(const CommandCall&)
 int CmdFix(const CommandCall& c)
 {
     FixItemsOnMarker(c.id == 32 ? -1 : c.id == 33 ? 1 : 0);
+    M().MarkerModified = 1;
+    Repaint();
     return -1;
+}
+// The board's moves of the selection: stripe groups, alignment, align-and-shoot, quarter
+// and half turns; each leaves the marker changed and the board repainted.
+int BoardMoveDone()
+{
+    M().MarkerModified = 1;
+    Repaint();
+    platform::CallHook(CommandHooks().RefreshBars);
+    return -1;
+}
+int CmdStripeGroup(const CommandCall&)
+{
+    StripeAdjustGroup();
+    return BoardMoveDone();
+}
+int CmdAlign(const CommandCall& c)
+{
+    constexpr int kModes[] = {-1, 1, 2, 3, 4, -2, -3};  // 5118 ... 5124
+    AlignSelectedItems(kModes[c.id - 5118]);
+    return BoardMoveDone();
+}
+int CmdAlignAndShoot(const CommandCall& c)
+{
+    constexpr int kDirections[] = {1, 3, 2, 4};  // 5149 ... 5152
+    AlignAndShootSelection(kDirections[c.id - 5149]);
+    return BoardMoveDone();
+}
+int CmdTurn(const CommandCall& c)
+{
+    PushUndoSnapshot(1);
+    RotateSelectedItems(c.id == 5111 ? M_PI / 2 : M_PI, 1, 1, 0);
+    return BoardMoveDone();
 }
 
 // ---------------------------------------------------------------- view and options
@@ -732,6 +769,7 @@ constexpr MarkerCommandRow kRows[] = {
     {32, GuardNone, CmdFix},
     {33, GuardNone, CmdFix},
     {34, GuardNone, CmdFix},
+    {35, GuardStripeAdjust, CmdStripeGroup},
     // View
     {5132, GuardNone, CmdDisplaySheet},
     {5177, GuardNone, CmdCutPlotOrder},
@@ -785,6 +823,19 @@ constexpr MarkerCommandRow kRows[] = {
     {5153, GuardNotCut | GuardItems, CmdAnchorToggle},
     {5154, GuardNotCut, CmdAnchorMarker},
     {5163, GuardIdle | GuardItems, CmdStopMark},
+    {5118, GuardIdle | GuardNotCut, CmdAlign},
+    {5119, GuardIdle | GuardNotCut | GuardTwoItems, CmdAlign},
+    {5120, GuardIdle | GuardNotCut | GuardTwoItems, CmdAlign},
+    {5121, GuardIdle | GuardNotCut | GuardTwoItems, CmdAlign},
+    {5122, GuardIdle | GuardNotCut | GuardTwoItems, CmdAlign},
+    {5123, GuardIdle | GuardNotCut | GuardTwoItems, CmdAlign},
+    {5124, GuardIdle | GuardNotCut | GuardTwoItems, CmdAlign},
+    {5149, GuardNotCut | GuardItems, CmdAlignAndShoot},
+    {5150, GuardNotCut | GuardItems, CmdAlignAndShoot},
+    {5151, GuardNotCut | GuardItems, CmdAlignAndShoot},
+    {5152, GuardNotCut | GuardItems, CmdAlignAndShoot},
+    {5111, GuardIdle | GuardNotCut | GuardItems, CmdTurn},
+    {5112, GuardIdle | GuardNotCut | GuardItems, CmdTurn},
 };
 
 // The commands whose operations are still to come, with the operation each waits for.
@@ -812,13 +863,6 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {5209, GuardNone, "PLACED_PIECE dialog"},
     {83, GuardNone, "DuplicateSelectedItems"},
     {5136, GuardNone, "MARKER_ARRAY dialog"},
-    {5118, GuardIdle | GuardNotCut, "AlignSelectedItems (-1, 0)"},
-    {5119, GuardIdle | GuardNotCut | GuardTwoItems, "AlignSelectedItems (1)"},
-    {5120, GuardIdle | GuardNotCut | GuardTwoItems, "AlignSelectedItems (2)"},
-    {5121, GuardIdle | GuardNotCut | GuardTwoItems, "AlignSelectedItems (3)"},
-    {5122, GuardIdle | GuardNotCut | GuardTwoItems, "AlignSelectedItems (4)"},
-    {5123, GuardIdle | GuardNotCut | GuardTwoItems, "AlignSelectedItems (-2)"},
-    {5124, GuardIdle | GuardNotCut | GuardTwoItems, "AlignSelectedItems (-3)"},
     {5210, GuardNone, "CHANGE dialog (replace pieces)"},
     {5145, GuardNone, "SUBSTITUTE dialog"},
     {5250, GuardNone, "HighlightBarSelection"},
@@ -830,7 +874,6 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {44, GuardNone, "STRIPES dialog"},
     {5162, GuardStripeAdjust | GuardStripesDefined, "RelateSelectionToStripes (CONNECT dialog)"},
     // Grouping
-    {35, GuardStripeAdjust, "StripeAdjustGroup"},
     {36, GuardIdle, "BlockFuseSelection (0)"},
     {37, GuardIdle, "BlockFuseSelection (1)"},
     {38, GuardIdle, "BlockFuseSelection (-1)"},
@@ -862,12 +905,6 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {5104, GuardNotCut | GuardItems, "ShootSelectionTowards (4)"},
     {5106, GuardNotCut | GuardItems, "ShootSelectionTowards (2)"},
     {5107, GuardNotCut | GuardItems, "ShootSelectionTowards (3)"},
-    {5149, GuardNotCut | GuardItems, "AlignToNeighbour (AnchorItem, 1), ShootSelectionTowards (1)"},
-    {5150, GuardNotCut | GuardItems, "AlignToNeighbour (AnchorItem, 3), ShootSelectionTowards (3)"},
-    {5151, GuardNotCut | GuardItems, "AlignToNeighbour (AnchorItem, 2), ShootSelectionTowards (2)"},
-    {5152, GuardNotCut | GuardItems, "AlignToNeighbour (AnchorItem, 4), ShootSelectionTowards (4)"},
-    {5111, GuardIdle | GuardNotCut | GuardItems, "RotateSelectedItems (pi/2, 1, 1, 0)"},
-    {5112, GuardIdle | GuardNotCut | GuardItems, "RotateSelectedItems (pi, 1, 1, 0)"},
     {5216, GuardNone, "TiltSelectedItem (1)"},
     {5217, GuardNone, "TiltSelectedItem (0)"},
 };

@@ -10,6 +10,7 @@
 #include "laymor/marker/OverlapGeometry.h"
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
+#include "misc/Point.h"
 #include "platform/profile.h"
 #include "platform/region.h"
 
@@ -248,61 +249,137 @@ double AlignToBaseLine(PieceRecord* record)
 
 namespace {
 
-void Turn(double& x, double& y, double sine, double cosine, double cx, double cy)
+constexpr double kTurnTolerance = 0.001;
+
+// A point turned about the origin, then moved by (tx, ty).
+void Turn(double& x, double& y, double sine, double cosine, double tx, double ty)
 {
-    const double dx = x - cx, dy = y - cy;
-    x = cx + dx * cosine - dy * sine;
-    y = cy + dx * sine + dy * cosine;
+    const double nx = x * cosine - y * sine, ny = x * sine + y * cosine;
+    x = nx + tx;
+    y = ny + ty;
 }
 
-void TurnPoints(PieceRecord* record, double sine, double cosine, double cx, double cy)
+void TurnPoints(PieceRecord* record, double sine, double cosine, double tx, double ty)
 {
     const int n = std::min(record->pointCount, static_cast<int>(record->points.size()));
     for (int i = 0; i < n; ++i)
         Turn(record->points[static_cast<std::size_t>(i)].x, record->points[static_cast<std::size_t>(i)].y,
-             sine, cosine, cx, cy);
-    UpdateExtremeIndices(record);
+             sine, cosine, tx, ty);
 }
 
-void TurnInternals(InternalBlock* internals, double sine, double cosine, double cx, double cy)
+// The stripe adjust method of an internal after a half turn: 0 <-> 7, 1 <-> 8, 5 <-> 6.
+std::int32_t HalfTurnedStripeCode(std::int32_t code)
+{
+    const int method = GetStripeAdjustMethod(code);
+    static constexpr int kSwap[] = {7, 8, 2, 3, 4, 6, 5, 0, 1};
+    const int next = method >= 0 && method <= 8 ? kSwap[method] : method;
+    if (next == method)
+        return code;
+    return MakeInternalModeCode(GetStripeAdjustNumber(code), next, GetOperationMode(code), GetStopMode(code),
+                                GetCutTime(code));
+}
+
+void TurnInternals(InternalBlock* internals, double a, double sine, double cosine, double tx, double ty,
+                   bool halfTurn)
 {
     if (internals == nullptr)
         return;
-    for (InternalObject& object : *internals) {
-        Turn(object.x, object.y, sine, cosine, cx, cy);
-        Turn(object.x2, object.y2, sine, cosine, cx, cy);
-        Turn(object.dartX, object.dartY, sine, cosine, cx, cy);
-        if (object.contour != nullptr) {
-            TurnPoints(object.contour, sine, cosine, cx, cy);
-            TurnInternals(object.contour->internals, sine, cosine, cx, cy);
+    for (InternalObject& o : *internals) {
+        switch (o.kind) {
+        case InternalArc: o.y2 = tfNormAngle(o.y2 + a); [[fallthrough]];
+        case InternalText: o.x2 = tfNormAngle(o.x2 + a); [[fallthrough]];
+        case InternalButton:
+        case InternalCircle: Turn(o.x, o.y, sine, cosine, tx, ty); break;
+        case InternalDartPoint: Turn(o.dartX, o.dartY, sine, cosine, tx, ty); [[fallthrough]];
+        case InternalLine:
+        case InternalBaseLine:
+        case InternalPleat:
+        case NotchT:
+        case NotchV:
+        case NotchI:
+        case NotchL:
+        case NotchPlain:
+        case NotchU:
+        case NotchBox:
+            Turn(o.x, o.y, sine, cosine, tx, ty);
+            Turn(o.x2, o.y2, sine, cosine, tx, ty);
+            break;
+        case InternalContour:
+            if (o.contour != nullptr)
+                RotateRecordWithHoles(o.contour, a, tx, ty, 1);
+            break;
+        default: break;
         }
+        if (halfTurn && HasStripeAdjustNumber(o))
+            o.modeCode = HalfTurnedStripeCode(o.modeCode);
     }
 }
 
 }  // namespace
 
-void RotatePieceRecord(PieceRecord* record, double angle, int /*flag*/, double cx, double cy)
+void RotateRecordWithHoles(PieceRecord* record, double a, double tx, double ty, int rotateSelf)
 {
     if (record == nullptr)
         return;
-    const double sine = std::sin(angle), cosine = std::cos(angle);
-    TurnPoints(record, sine, cosine, cx, cy);
-    Turn(record->labelX, record->labelY, sine, cosine, cx, cy);
-    TurnInternals(record->internals, sine, cosine, cx, cy);
-    // Holes lie in the piece's coordinates too: they turn with it.
-    if (HasEntries(record->holes))
-        for (PieceRecord* hole : *record->holes)
-            if (hole != nullptr)
-                RotatePieceRecord(hole, angle, 0, cx, cy);
+    if (rotateSelf) {
+        record->directionAngle = tfNormAngle(record->directionAngle + a);
+        TurnPoints(record, std::sin(a), std::cos(a), tx, ty);
+        UpdatePieceGeometry(record);
+    }
+    if (!HasEntries(record->holes))
+        return;
+    for (PieceRecord* hole : *record->holes) {
+        if (hole == nullptr)
+            continue;
+        if (HasEntries(hole->internals))
+            RotatePieceRecord(hole, a, -1, tx, ty);
+        else
+            RotateRecordWithHoles(hole, a, tx, ty, 1);
+    }
+}
+
+void RotatePieceRecord(PieceRecord* record, double angle, int centreMode, double x, double y)
+{
+    const double a = tfNormAngle(angle);
+    if (record == nullptr || IsComposite(record) || record->pointCount < 2 || std::fabs(a) < kTurnTolerance)
+        return;
+    record->directionAngle = tfNormAngle(record->directionAngle + a);
+    UpdatePieceGeometry(record);
+    const double sine = std::sin(a), cosine = std::cos(a);
+    double tx = x, ty = y;
+    if (centreMode > 0) {
+        double x0, y0, x1, y1;
+        GetPieceBounds(record, &x0, &y0, &x1, &y1);
+        const double cx = (x0 + x1) / 2.0, cy = (y0 + y1) / 2.0;
+        tx = cx - (cx * cosine - cy * sine);
+        ty = cy - (cx * sine + cy * cosine);
+    } else if (centreMode == 0) {
+        tx = x - (x * cosine - y * sine);
+        ty = y - (x * sine + y * cosine);
+    }
+    TurnPoints(record, sine, cosine, tx, ty);
+    UpdatePieceGeometry(record);
+    record->labelAngle = tfNormAngle(record->labelAngle + a);
+    Turn(record->labelX, record->labelY, sine, cosine, tx, ty);
+    // The further reference points: the stripe reference, the stripe-group origin and the
+    // stripe offset point.
+    Turn(record->stripeRefX, record->stripeRefY, sine, cosine, tx, ty);
+    Turn(record->matchOffsetX, record->matchOffsetY, sine, cosine, tx, ty);
+    Turn(record->stripeOffsetX, record->stripeOffsetY, sine, cosine, tx, ty);
+    RotateRecordWithHoles(record, a, tx, ty, 0);
+    const bool halfTurn = std::fabs(tfNormAngle(a - M_PI)) < kTurnTolerance;
+    TurnInternals(record->internals, a, sine, cosine, tx, ty, halfTurn);
     if (PieceRecord* net = record->netOutline) {
-        TurnPoints(net, sine, cosine, cx, cy);
-        Turn(net->labelX, net->labelY, sine, cosine, cx, cy);
+        net->labelX = record->labelX;
+        net->labelY = record->labelY;
+        net->labelAngle = record->labelAngle;
+        net->directionAngle = tfNormAngle(net->directionAngle + a);
+        TurnPoints(net, sine, cosine, tx, ty);
+        UpdatePieceGeometry(net);
         if (net->internals != record->internals)  // shared with the piece: turned once
-            TurnInternals(net->internals, sine, cosine, cx, cy);
-        if (net->holes != record->holes && HasEntries(net->holes))
-            for (PieceRecord* hole : *net->holes)
-                if (hole != nullptr)
-                    RotatePieceRecord(hole, angle, 0, cx, cy);
+            TurnInternals(net->internals, a, sine, cosine, tx, ty, halfTurn);
+        if (net->holes != record->holes)
+            RotateRecordWithHoles(net, a, tx, ty, 0);
     }
 }
 

@@ -30,6 +30,24 @@ int IsCutSegmentEmpty(const CutSegment& segment);
 PieceRecord* AllocScratchPiece();
 void ReleaseScratchPiece();
 
+// A scratch record taken for one step and given back on every path (null when the ring
+// is exhausted).
+class ScratchPiece {
+public:
+    ScratchPiece() : m_record(AllocScratchPiece()) {}
+    ~ScratchPiece()
+    {
+        if (m_record != nullptr)
+            ReleaseScratchPiece();
+    }
+    ScratchPiece(const ScratchPiece&) = delete;
+    ScratchPiece& operator=(const ScratchPiece&) = delete;
+    PieceRecord* get() const { return m_record; }
+
+private:
+    PieceRecord* m_record;
+};
+
 std::string GetPieceName(const PieceRecord* record);
 std::string GetPieceSizeName(const PieceRecord* record);
 std::string GetPieceStyleName(const PieceRecord* record);

@@ -44,7 +44,7 @@ constexpr double kPi = 3.14159265358979323846;
 std::uint32_t ShowBits() { return static_cast<std::uint32_t>(Marker().MarkerDisplayFlags); }
 bool CutOrderMode() { return MarkerPaint().BoardToolMode == kCutPlotOrderToolMode; }
 
-using Scratch = ScratchPieceScope;
+using Scratch = ScratchPiece;
 
 // The pixel polygon of a placed outline.
 std::vector<platform::Point> PixelOutline(const PieceRecord* piece)
@@ -363,14 +363,6 @@ void DrawNestingWindowFrame(platform::DC& dc)
         WorldLineTo(dc, xEnd, w.y1);
     }
     dc.SelectPen(old);
-}
-
-ScratchPieceScope::ScratchPieceScope() : m_record(AllocScratchPiece()) {}
-
-ScratchPieceScope::~ScratchPieceScope()
-{
-    if (m_record != nullptr)
-        ReleaseScratchPiece();
 }
 
 void MakeFoldCopy(int index, int j, const PlacedItem& saved)

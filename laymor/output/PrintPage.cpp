@@ -8,6 +8,7 @@
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/marker/Extents.h"
 #include "laymor/marker/Internals.h"
+#include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/output/DrawColors.h"
@@ -64,7 +65,7 @@ void PrintItem(platform::DC& dc, int i, int outlineWidth, const platform::Rect& 
     for (int j = copies - 1; j >= 0; --j) {
         if (j >= 1)
             MakeFoldCopy(i, j, saved);
-        ScratchPieceScope placed;
+        ScratchPiece placed;
         PieceRecord* piece = placed.get();
         if (piece == nullptr || !GetPlacedOutline(piece, i, 0)) {
             EndFoldCopy(i, j, saved);

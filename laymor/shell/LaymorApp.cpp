@@ -7,6 +7,7 @@
 #include "finder/FinderDlg.h"
 #include "import/dialogs/ImportDll.h"
 #include "laymor/canvas/BoardTransform.h"
+#include "laymor/tools/BoardTools.h"
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/canvas/BoardZoom.h"
 #include "laymor/canvas/InfoBalloon.h"
@@ -175,6 +176,7 @@ void InstallCommandHooks()
 void InstallLaymorHookSlots()
 {
     InstallClassicLayerHooks();
+    InstallBoardToolHooks();
     RegisterMarkerWindowClasses();
     RegisterPieceBarClasses();
     ClassicLayerHooks& h = ClassicHooks();

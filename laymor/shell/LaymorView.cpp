@@ -7,8 +7,12 @@
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorApp.h"
 #include "laymor/shell/MainFrame.h"
+#include "laymor/shell/MarkerSettings.h"
 #include "laymor/shell/NestingSaves.h"
-#include "laymor/output/MarkerPainting.h"
+#include "laymor/shell/WindowLayout.h"
+#include "laymor/commands/ToolModes.h"
+#include "laymor/marker/UndoSnapshots.h"
+#include "laymor/tools/BoardTools.h"
 #include "laymor/tools/MeasureMarks.h"
 #include "platform/clock.h"
 
@@ -21,12 +25,96 @@ constexpr int kStartUpTimer = 22222;
 // The quit kept during a long operation, carried out from the event loop once it ended.
 constexpr int kPendingQuitTimer = 22223;
 constexpr int kBarUpdatePeriodMs = 1000;
-constexpr int kMeasureToolCommand = 5012;
+
+// The pressed tool buttons and the shoot setup shown checked.
+bool BoardToolModeChecked(int id)
+{
+    const BoardToolState& t = BoardTools();
+    switch (id) {
+    case 5002:
+    case 5008:
+    case 5010:
+    case 5012:
+    case 5014:
+    case 5016:
+    case 5024: return t.ToolButtonState[static_cast<std::size_t>(id - 5000)] != 0;
+    case 5018: return t.ShootMode == ShootNormal;
+    case 5020: return t.ShootMode == ShootWithRotation;
+    case 5022: return t.ShootMode == ShootIntoHole;
+    default: return false;
+    }
+}
+
+bool RunBoardToolMode(int id)
+{
+    if (BoardToolModeAvailable(id) <= 0)
+        return false;
+    EraseMeasureMarks();  // a tool change takes the measuring marks off the board
+    if (!SetBoardToolMode(id, nullptr, 0, BatchHandOver().BatchRunning))
+        return false;
+    RefreshMenuChecks();
+    return true;
+}
 
 }  // namespace
 
+// ---- Board tool modes: ids 0-5300 go to SetBoardToolMode first, then to the dispatcher.
+int BoardToolModeAvailable(int id)
+{
+    const MarkerState& m = Marker();
+    const bool free = m.NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
+    switch (id) {
+    case 310:
+    case 5000:
+    case 5002:
+    case 5003:
+    case 5113:
+    case 5182:
+    case 5008:
+    case 5010:
+    case 5012:
+    case 5014:
+    case 5016:
+    case 5018:
+    case 5022:
+    case 5024: return free;
+    case 5020: return free && m.StripeAdjust == 0;
+    case 4538:
+    case 4539:
+    case 4540:
+    case 4541:
+    case 4542:
+    case 4543:
+    case 4544:
+    case 5006: return free && CurrentToolMode() != ToolCutOrder && m.Items.count > 0;
+    default: return -1;
+    }
+}
+
+MenuFacts ShellMenuFacts()
+{
+    MenuFacts f;
+    const ClassicLayerState& c = ClassicLayer();
+    f.batchRunning = BatchHandOver().BatchRunning;
+    f.sizeListShown = WindowLayout().SizeListShown;
+    f.pieceBarShown = WindowLayout().PieceBarShown;
+    f.spreadExists = c.SpreadWindow != nullptr;
+    f.spreadShown = c.SpreadShown;
+    f.autoSaveFullMarkers = MarkerSettings().AutoSaveFullMarkers;
+    f.singlePieceGap = Marker().SinglePieceGapOn;
+    f.exportNestInd = MarkerSettings().ExportNestInd;
+    f.undoPosition = Undo().current;
+    f.undoCount = Undo().size;
+    f.batchMessageSet = !BatchHandOver().BatchMessagePath.empty();
+    return f;
+}
+
+void RefreshMenuChecks() { UpdateMenuChecks(MainFrame(), ShellMenuFacts()); }
+
 bool IsMarkerCommandAvailable(int id)
 {
+    if (const int mode = BoardToolModeAvailable(id); mode >= 0)
+        return mode > 0;
     if (id == 57600 || id == 57601)
         return true;
     return id >= 0 && id <= 5300 && MarkerCommandAvailable(id, GetSelectedPieceIndex());
@@ -140,9 +228,8 @@ bool CLaymorView::OnFrameCommand(int id)
         RunNestingLoop();
         return true;
     }
-    if (id == kMeasureToolCommand && IsMarkerDefined()) {
-        EraseMeasureMarks();
-        MarkerPaint().BoardToolMode = kMeasureToolMode;
+    if (BoardToolModeAvailable(id) >= 0) {
+        RunBoardToolMode(id);
         return true;
     }
     if (id >= 0 && id <= 5300) {
@@ -191,7 +278,12 @@ void CLaymorView::UpdateFrameCommand(int id, platform::CommandUI& ui)
 {
     if (LaymorApp() && LaymorApp()->UpdateAppCommand(id, ui))
         return;
-    ui.enabled = IsMarkerCommandAvailable(id) || (id == kMeasureToolCommand && IsMarkerDefined());
+    if (const int mode = BoardToolModeAvailable(id); mode >= 0) {
+        ui.enabled = mode > 0;
+        ui.checked = BoardToolModeChecked(id);
+        return;
+    }
+    ui.enabled = IsMarkerCommandAvailable(id);
     ui.checked = id >= 0 && id <= 5300 && MarkerCommandChecked(id);
 }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "laymor/commands/ToolModes.h"
 #include "platform/frame.h"
 #include "platform/ui.h"
 
@@ -33,6 +34,12 @@ public:
 
     // A command the frame did not handle; true when the view took it.
     bool OnFrameCommand(int id);
+    // The board's popup and the classic layer send their commands to the view.
+    bool OnCommand(int id, int code) override
+    {
+        (void)code;
+        return OnFrameCommand(id);
+    }
     void UpdateFrameCommand(int id, platform::CommandUI& ui);
 
     // Keeps the program alive inside a long operation (nesting, compaction, a batch): the
@@ -85,5 +92,12 @@ private:
 // The marker commands whose operations the program has and that may run now (the
 // dispatcher's guards); the others stay greyed, with their texts and pictures.
 bool IsMarkerCommandAvailable(int id);
+
+// The main menu's check marks from the board's switches and the shell's windows.
+MenuFacts ShellMenuFacts();
+// Ids 0-5300 go to SetBoardToolMode first, then to the dispatcher: 1 a tool mode that can be
+// chosen now, 0 one that cannot, -1 an id that is no tool mode.
+int BoardToolModeAvailable(int id);
+void RefreshMenuChecks();
 
 }  // namespace laymor

@@ -16,7 +16,10 @@
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/output/PieceLabels.h"
 #include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/LaymorView.h"
 #include "laymor/shell/WindowLayout.h"
+#include "laymor/tools/BoardTools.h"
+#include "laymor/commands/ToolModes.h"
 #include "misc/Point.h"
 #include "platform/StateReset.h"
 #include "platform/paths.h"
@@ -117,8 +120,9 @@ void LoadMarkerSettings()
     st.AutoSaveNumber = 0;
     st.SaveOnlyNested = 1;
     st.LimitRotation = m.GarmentEdition;
+    m.LimitRotation = m.GarmentEdition;
     Board().fitAll = 0;  // the full-length view
-    st.RoundAfterRotation = 1;
+    BoardTools().RoundAfterRotation = 1;
 
     std::uint32_t show = 0;
     if (!platform::GetProfileStruct(kIni, Section(), "ShowMode", &show, sizeof show))
@@ -128,7 +132,7 @@ void LoadMarkerSettings()
     st.StatusLineFlags =
         platform::GetProfileStruct(kIni, Section(), "StatusLine", &status, sizeof status) ? status : 430;
     st.AutoJump = Flag("AutoJump", 0);
-    st.AutoScroll = Flag("AutoScroll", 1);
+    BoardTools().AutoScroll = Flag("AutoScroll", 1);
     LabelSettings().MultiLineDescription = Flag("MultiLineDescription", 1);
     st.HilightPlacedPieces = Int("HilightPlacedPieces", 0);
     InfoBalloon().HilightPlacedPieces = st.HilightPlacedPieces;
@@ -179,8 +183,9 @@ void LoadMarkerSettings()
     m.NestingWindow.active = Flag("UseMargin", 0);
     st.ExportNestInd = Flag("ExportNestInd", 0);
 
+    BoardTools().BoardOperation = 0;
     MarkerPaint().BoardToolMode = 0;
-    st.ShootMode = 91;
+    BoardTools().ShootMode = ShootNormal;
     ValidateMarkerSettings(0);
     if (m.Stripes.xStep < kTol && m.Stripes.yStep < kTol)
         m.StripeAdjust = 0;
@@ -192,6 +197,10 @@ void LoadMarkerSettings()
     WindowLayout().SizeListShown = 0;
     HideFloatingWindows();
     UpdateSpreadScroll(1);
+    RefreshMenuChecks();
+    SetBoardToolMode(5018);
+    SetBoardToolMode(5000);
+    RefreshMenuChecks();
 }
 
 }  // namespace laymor

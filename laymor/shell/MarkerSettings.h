@@ -18,10 +18,8 @@ struct MarkerSettingsState {
     int AutoSaveWithNst = 0;
     int JobLogEnabled = 0;
     int LimitRotation = 1;
-    int RoundAfterRotation = 1;
     std::uint32_t StatusLineFlags = 430;
     int AutoJump = 0;
-    int AutoScroll = 1;
     int HilightPlacedPieces = 0;
     int DSNcheck = 0;
     int PieceToStyleName = 1;
@@ -44,7 +42,6 @@ struct MarkerSettingsState {
     double MaxSpecText = 3.0;
     double MinSpecText = 0.3;
     int ExportNestInd = 0;
-    int ShootMode = 91;
     // The jobs' name and the default table name (string 61265, "Just table").
     std::string JobName;
     std::string DefaultTableName;

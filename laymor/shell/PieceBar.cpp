@@ -9,11 +9,15 @@
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
 #include "laymor/output/MarkerFonts.h"
 #include "laymor/output/PartBox.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/MarkerSettings.h"
 #include "laymor/shell/WindowLayout.h"
+#include "laymor/tools/BoardTools.h"
+#include "laymor/canvas/BoardSelection.h"
+#include "laymor/nesting/EngineNesting.h"
 #include "platform/StateReset.h"
 
 namespace laymor {
@@ -95,18 +99,91 @@ public:
     }
     void OnMouse(const platform::MouseEvent& e) override
     {
-        if (e.kind == platform::MouseEvent::LDown)
+        BoardToolState& t = BoardTools();
+        switch (e.kind) {
+        case platform::MouseEvent::LDown: {
             PressSlot(m_slot, e.flags);
-        else if (e.kind == platform::MouseEvent::RDown)
-            StepSlotSize(m_slot);
-        else if (e.kind == platform::MouseEvent::LDblClk)
+            const int record = RecordOfSlot(m_slot);
+            const bool busy = Marker().NestingBusyState != 0 || BatchHandOver().BatchRunning != 0;
+            if (record >= 0 && !busy && !(e.flags & (platform::MK_SHIFT | platform::MK_CONTROL))) {
+                t.BarDragState = (e.flags & platform::MK_MBUTTON) ? 2 : 1;
+                if (t.BarDragState == 1)
+                    BeginBarDrag(this, e.pt.x, record);
+                t.BarDragPiece = record;
+                SetCapture();
+            }
+            break;
+        }
+        case platform::MouseEvent::Move:
+            if (m_forward) {
+                ForwardToBoard(e);
+                break;
+            }
+            if (t.BarDragState == 0)
+                break;
+            if (t.BarDragPiece >= 0 && IsMarkerDefined() && ClassicLayer().BoardWindow != nullptr) {
+                // Once the pixel lies inside the marker the board takes the piece over.
+                const platform::Rect slot = GetWindowRect(),
+                                     parts = ClassicLayer().PartsWindow->GetWindowRect(),
+                                     board = ClassicLayer().BoardWindow->GetWindowRect();
+                const int bx = parts.left + slot.left + e.pt.x - board.left;
+                const int by = parts.top + slot.top + e.pt.y - board.top;
+                UpdateBoardTransform(nullptr);
+                const double wx = ScreenToWorldX(bx), wy = ScreenToWorldY(by);
+                if (wx > 0.0 && wx < Marker().MarkerLength && wy > 0.0 && wy < Marker().MarkerWidth) {
+                    if (t.BarDragState == 1)
+                        EndBarDrag(0);
+                    t.BarDragState = 0;
+                    platform::Window::ReleaseCapture();
+                    // The button is still held over this slot: the board hears the rest of
+                    // the drag from here (it places the piece and drags it on).
+                    m_forward = true;
+                    ForwardToBoard(e);
+                    break;
+                }
+            }
+            if (t.BarDragState == 1)
+                TrackBarDrag(GetWindowRect().left + e.pt.x);
+            break;
+        case platform::MouseEvent::LUp:
+            if (m_forward) {
+                m_forward = false;
+                ForwardToBoard(e);
+                break;
+            }
+            if (t.BarDragState == 1 && EndBarDrag(1))
+                RefreshMarkerWindows(0, -1, 1);
+            t.BarDragState = 0;
+            t.BarDragPiece = -1;
+            if (HasCapture())
+                platform::Window::ReleaseCapture();
+            break;
+        case platform::MouseEvent::RDown: StepSlotSize(m_slot); break;
+        case platform::MouseEvent::LDblClk:
             // The pieces chosen in the bar placed; with Ctrl one bundle of each.
             PlaceSelectedPieces(1, GetFoldKeyDirection(),
                                 static_cast<int>(e.flags) & (kPlaceBundle | kPlaceRemaining));
+            break;
+        default: break;
+        }
     }
 
 private:
+    // A mouse event of this slot passed on to the board in the board's pixels.
+    void ForwardToBoard(const platform::MouseEvent& e)
+    {
+        platform::Window* board = ClassicLayer().BoardWindow;
+        platform::Window* parts = ClassicLayer().PartsWindow;
+        if (board == nullptr || parts == nullptr)
+            return;
+        const platform::Rect slot = GetWindowRect(), p = parts->GetWindowRect(), b = board->GetWindowRect();
+        platform::MouseEvent moved = e;
+        moved.pt = {p.left + slot.left + e.pt.x - b.left, p.top + slot.top + e.pt.y - b.top};
+        board->OnMouse(moved);
+    }
+
     int m_slot = 0;
+    bool m_forward = false;
 };
 
 class PartsWindowImpl : public ClassicWindow {
@@ -421,6 +498,138 @@ void RegisterPieceBarClasses()
     part.cursor = platform::Cursor::Arrow;
     part.make = [] { return std::make_unique<PartSlotWindow>(); };
     RegisterClassicWindowClass(std::move(part));
+}
+
+BarColumnDrag& BarDrag()
+{
+    static BarColumnDrag state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Tools, BarDrag);
+
+namespace {
+
+void DrawBarDragRect(int offset)
+{
+    platform::Window* parts = ClassicLayer().PartsWindow;
+    if (parts == nullptr)
+        return;
+    std::unique_ptr<platform::DC> dc = parts->GetDC();
+    if (!dc)
+        return;
+    platform::Rect r = BarDrag().rect;
+    r.left += offset;
+    r.right += offset;
+    DrawDottedXorRect(*dc, r);
+}
+
+}  // namespace
+
+void BeginBarDrag(platform::Window* slotWindow, int x, int piece)
+{
+    BarColumnDrag& d = BarDrag();
+    if (slotWindow == nullptr)
+        return;
+    const platform::Rect slot = slotWindow->GetWindowRect();
+    d.rect = {slot.left, slot.top, slot.right - 1, slot.bottom - 1};
+    d.startX = d.lastX = slot.left + x;
+    d.piece = piece;
+    DrawBarDragRect(0);
+    d.shown = true;
+}
+
+void TrackBarDrag(int x)
+{
+    BarColumnDrag& d = BarDrag();
+    platform::Window* parts = ClassicLayer().PartsWindow;
+    if (d.shown)
+        DrawBarDragRect(d.lastX - d.startX);
+    d.shown = false;
+    if (parts != nullptr) {
+        const int width = parts->GetClientRect().Width();
+        const int offset = x - d.startX;
+        if (d.rect.left + offset < 0 || d.rect.right + offset > width) {
+            parts->OnScroll(false, d.rect.left + offset < 0 ? platform::SB_LINELEFT : platform::SB_LINERIGHT,
+                            0);
+            parts->UpdateWindow();
+        }
+    }
+    d.lastX = x;
+    DrawBarDragRect(d.lastX - d.startX);
+    d.shown = true;
+}
+
+void MovePieceBarRow(int from, int to)
+{
+    std::vector<PieceBarEntry>& table = PieceBar().PieceBarTable;
+    const int n = static_cast<int>(table.size());
+    if (from < 0 || to < 0 || from >= n || to >= n || from == to)
+        return;
+    const PieceBarEntry moved = table[static_cast<std::size_t>(from)];
+    table.erase(table.begin() + from);
+    table.insert(table.begin() + to, moved);
+    // The piece table in the bar's order: each row's records (all sizes) in their order,
+    // then every other record in its order.
+    MarkerState& m = Marker();
+    std::vector<PieceRecord*> current;
+    for (PieceBarEntry& e : table)
+        current.push_back(PieceAt(e.current));
+    std::vector<int> order;
+    std::vector<char> taken(static_cast<std::size_t>(m.Pieces.count), 0);
+    for (const PieceBarEntry& e : table)
+        for (int i = 0; i < m.Pieces.count; ++i)
+            if (!taken[static_cast<std::size_t>(i)] && SameEntry(e, PieceAt(i))) {
+                taken[static_cast<std::size_t>(i)] = 1;
+                order.push_back(i);
+            }
+    for (int i = 0; i < m.Pieces.count; ++i)
+        if (!taken[static_cast<std::size_t>(i)])
+            order.push_back(i);
+    std::vector<PieceRecord*> handles, locked;
+    for (int i : order) {
+        handles.push_back(m.Pieces.handles[static_cast<std::size_t>(i)]);
+        locked.push_back(m.Pieces.lockedPointers[static_cast<std::size_t>(i)]);
+    }
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        m.Pieces.handles[k] = handles[k];
+        m.Pieces.lockedPointers[k] = locked[k];
+    }
+    for (std::size_t k = 0; k < table.size(); ++k)
+        for (int i = 0; i < m.Pieces.count; ++i)
+            if (PieceAt(i) == current[k])
+                table[k].current = i;
+}
+
+int EndBarDrag(int drop)
+{
+    BarColumnDrag& d = BarDrag();
+    if (d.shown)
+        DrawBarDragRect(d.lastX - d.startX);
+    d.shown = false;
+    const ClassicLayerState& s = ClassicLayer();
+    if (!drop || s.PartsWindow == nullptr || s.PieceBarSlotSize <= 0)
+        return 0;
+    const int corner = d.rect.left + d.lastX - d.startX;
+    if (corner < 0)
+        return 0;
+    const int slot = corner / s.PieceBarSlotSize;
+    int c = EntryOfSlot(std::min(slot, VisibleSlotCount()));
+    if (c < 0)
+        c = static_cast<int>(PieceBar().PieceBarTable.size()) - 1;
+    const int i = FindPieceBarEntry(d.piece);
+    if (c < 0 || i < 0)
+        return 0;
+    if (c < i)
+        ++c;
+    if (i == c)
+        return 0;
+    const PieceRecord* moved = PieceAt(d.piece);
+    MovePieceBarRow(i, c);
+    SelectOnlyPiece(FindPieceIndex(moved), 0);
+    s.PartsWindow->Invalidate(true);
+    SetNestingWorldStale(1);
+    Marker().MarkerModified = 1;
+    return 1;
 }
 
 }  // namespace laymor

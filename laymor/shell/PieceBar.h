@@ -61,6 +61,23 @@ void StepSlotSize(int slot);
 // A left press on a slot (flags: MK_ bits).
 void PressSlot(int slot, unsigned flags);
 
+// Dragging a column of the bar to another place: begun on the pressed slot window at its
+// client x with the slot's record, followed at parts-window x, ended with or without a
+// drop; 1 when the order changed (the piece table follows the bar).
+struct BarColumnDrag {
+    platform::Rect rect;  // the column, parts-window pixels
+    int startX = 0, lastX = 0;
+    int piece = -1;
+    bool shown = false;
+};
+BarColumnDrag& BarDrag();
+void BeginBarDrag(platform::Window* slotWindow, int x, int piece);
+void TrackBarDrag(int x);
+int EndBarDrag(int drop);
+// Moves the bar's row from to the place to (the rows between shift by one) and puts the
+// piece table in the bar's order.
+void MovePieceBarRow(int from, int to);
+
 // The parts window's and the slots' window kinds.
 void RegisterPieceBarClasses();
 

@@ -2,6 +2,7 @@
 #include "laymor/shell/StatusLine.h"
 
 #include <climits>
+#include <cmath>
 #include <ctime>
 #include <cstdio>
 #include <filesystem>
@@ -15,7 +16,9 @@
 #include "laymor/shell/LaymorApp.h"
 #include "laymor/shell/MainFrame.h"
 #include "laymor/shell/MarkerSettings.h"
+#include "laymor/tools/BoardTools.h"
 #include "lumdialogs/LumUnits.h"
+#include "misc/Point.h"
 #include "platform/StateReset.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
@@ -147,6 +150,18 @@ int MarkerStatusText(std::string& out, int forStatusBar, double* usedLength)
 double UpdateStatusLine(platform::FrameWindow* frame)
 {
     StatusLineState& st = StatusLine();
+    if (BoardTools().BoardOperation == OpRotate) {
+        // The rotate tool's angle alone.
+        if (frame == nullptr)
+            frame = MainFrame();
+        if (frame != nullptr) {
+            char angle[64];
+            std::snprintf(angle, sizeof angle, " %.1f ^ ",
+                          tfNormAngle(BoardTools().RotationAngle) * 180.0 / M_PI);
+            frame->SetPaneText(PaneMessage, angle);
+        }
+        return 0.0;
+    }
     std::string text = BatchHandOver().BatchRunning ? "Batch => " : "";
     std::string statistics;
     double used = 0.0;

@@ -19,6 +19,7 @@
 #include "laymor/output/DrawColors.h"
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/output/PieceOutlineDrawing.h"
+#include "laymor/shell/BoardMouse.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/PieceBar.h"
 #include "laymor/shell/ZoomView.h"
@@ -274,19 +275,18 @@ public:
             if (CZoomView* zoom = bar->ZoomView())
                 zoom->ShowBoardArea();
     }
-    // ---- the measure tool's marks (until the board's own mouse procedure calls it) ----
-    void OnMouse(const platform::MouseEvent& e) override
-    {
-        if (!MeasureToolMouse(*this, e))
-            ClassicWindow::OnMouse(e);
-    }
-    // ---- end of the measure tool ----
     void OnScroll(bool vertical, int code, int pos) override
     {
         if (vertical)
             ScrollBoardVertically(code, pos);
         else
             ScrollBoardHorizontally(code, pos);
+    }
+    // In measure mode the measure tool takes the mouse; else the board's own procedure.
+    void OnMouse(const platform::MouseEvent& e) override
+    {
+        if (!MeasureToolMouse(*this, e))
+            BoardWindowProc(this, e);
     }
 };
 

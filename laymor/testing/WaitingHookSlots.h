@@ -10,17 +10,12 @@ namespace laymortest {
 inline const std::map<std::string, std::string>& WaitingHookSlots()
 {
     static const std::map<std::string, std::string> waiting = {
-        {"MarkerDisplay.SetFlipToggle", "board tools"},
         {"StyleReading.SequenceInternalsForCutting", "internals cutting sequence"},
         {"StyleReading.RecordMaterialNames", "user name lists"},
-        {"MarkerDisplay.SelectBoardTool", "board tools"},
-        {"MarkerDisplay.CutPlotOrderView", "board view modes"},
-        {"MarkerDisplay.FlashRect", "board (flashing)"},
         {"MarkerDisplay.RelatePieceToStripesDialog", "marker piece dialogs"},
         {"ModelStandIns.SlideSelectionAlong", "marker geometry and placement (shooting)"},
         {"ModelStandIns.SubstituteSize", "bundles, selection and size substitution"},
         {"ModelStandIns.ShootSelectedItemsRotating", "marker geometry and placement (shooting)"},
-        {"MarkerDisplay.JumpSelectionToFreePlace", "board tools"},
         {"ClassicLayer.RunBatchFile", "batch files"},
         {"ClassicLayer.ResetStripeNesting", "nesting drivers"},
         {"ClassicLayer.SetStatusProgress", "application shell (status bar)"},
@@ -33,9 +28,7 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"EngineNestingSlots.LinearUnit", "application shell (working units)"},
         {"RowPlacing.PlaceAllCopiesOfPiece", "placing all copies of a piece in rows"},
         {"Squeeze.ShowMessage", "application shell (message boxes)"},
-        {"BoardTools.BoardOperation", "board window procedure"},
-        {"BoardTools.RefreshPieceListDock", "pieces list"},
-        {"BoardTools.SnapFoldedItems", "moving placed pieces by hand"},
+        {"ToolSlots.RefreshPieceListDock", "pieces list"},
     };
     return waiting;
 }

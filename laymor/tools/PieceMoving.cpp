@@ -1,5 +1,8 @@
 #include "laymor/tools/PieceMoving.h"
 
+#include "laymor/tools/BoardMoves.h"
+#include "laymor/tools/BoardTools.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -220,7 +223,7 @@ void NudgeSelectedItems(int id)
     MarkerState& m = Marker();
     if (m.Items.count == 0 || m.NestingBusyState != 0 || BatchRuns() || id < CmdNudgeLeft || id > CmdNudgeUp)
         return;
-    const int operation = platform::CallHook(BoardToolHooks().BoardOperation, 0);
+    const int operation = BoardTools().BoardOperation;
     if (std::find(std::begin(kBusyOperations), std::end(kBusyOperations), operation) !=
         std::end(kBusyOperations))
         return;
@@ -346,7 +349,7 @@ int FitItemsToMarker(int grow, int updateBar)
             MoveItem(i, dx, dy);
     }
     RefreshItemScreenRects();
-    platform::CallHook(BoardToolHooks().SnapFoldedItems, 0);
+    SnapFoldedItems(0);
     CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, -1, 1);
     UpdateItemBundleNumbers(0, 0);
     BoardZoomBack(1, 0);

@@ -14,7 +14,7 @@ ToolHooks& BoardToolHooks()
 
 using laymor::ToolHooks;
 namespace {
-ToolHooks& BoardTools() { return laymor::BoardToolHooks(); }
+ToolHooks& ToolSlots() { return laymor::BoardToolHooks(); }
 }  // namespace
-VELMORA_HOOK_TABLE(ToolHooks, BoardTools, BatchRunning, ManualStep, PieceWindowsVisible, BoardOperation,
-                   RefreshPieceBarEntry, RefreshPieceListDock, SnapFoldedItems, UpdatePartsWindow);
+VELMORA_HOOK_TABLE(ToolHooks, ToolSlots, BatchRunning, ManualStep, PieceWindowsVisible, RefreshPieceBarEntry,
+                   RefreshPieceListDock, UpdatePartsWindow);

@@ -8,6 +8,7 @@
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/testing/MarkerTest.h"
+#include "misc/Point.h"
 #include "platform/profile.h"
 
 using namespace laymor;
@@ -164,6 +165,44 @@ TEST_F(LabelTest, AlignToABaseLineAtThirtyDegrees)
     EXPECT_EQ(AlignToBaseLine(none), 0.0);
     FreePieceRecord(piece, 1);
     FreePieceRecord(none, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A record turned by a half turn about its box centre: outline, label angle, a text's
+// angle and point, a stripe adjust method remapped; a quarter turn keeps the method.
+TEST_F(LabelTest, RotatePieceRecordTurnsEveryPartByKind)
+{
+    PieceRecord* piece = MakePiece(Rect(0, 0, 40, 20));
+    piece->labelX = 10;
+    piece->labelY = 5;
+    laymortest::AddInternal(piece, InternalText, 30, 15, 0, 0);
+    laymortest::AddInternal(piece, InternalButton, 5, 5, 0, 0);
+    (*piece->internals)[1].modeCode = MakeInternalModeCode(1, 5, 0, 0, 0);
+    (*piece->internals)[0].x2 = 0.25;
+    RotatePieceRecord(piece, kPi, 1, 0, 0);
+    const InternalObject& t = (*piece->internals)[0];
+    const InternalObject& b = (*piece->internals)[1];
+    EXPECT_NEAR(t.x, 10.0, 1e-9);
+    EXPECT_NEAR(t.y, 5.0, 1e-9);
+    EXPECT_NEAR(t.x2, tfNormAngle(0.25 + kPi), 1e-12) << "a text's angle turns, not as a point";
+    EXPECT_NEAR(piece->labelX, 30.0, 1e-9);
+    EXPECT_NEAR(piece->labelAngle, kPi, 1e-12);
+    EXPECT_EQ(GetStripeAdjustMethod(b.modeCode), 6);
+    EXPECT_EQ(GetStripeAdjustNumber(b.modeCode), 1);
+    double x0, y0, x1, y1;
+    GetPieceBounds(piece, &x0, &y0, &x1, &y1);
+    EXPECT_NEAR(x0, 0.0, 1e-9);
+    EXPECT_NEAR(y1, 20.0, 1e-9) << "about its box centre";
+    RotatePieceRecord(piece, kPi / 2, 1, 0, 0);
+    EXPECT_EQ(GetStripeAdjustMethod((*piece->internals)[1].modeCode), 6);
+    // Below the tolerance nothing turns.
+    const double before = piece->labelAngle;
+    RotatePieceRecord(piece, 0.0005, 1, 0, 0);
+    EXPECT_DOUBLE_EQ(piece->labelAngle, before);
+    FreePieceRecord(piece, 1);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
         for (const char* table :
              {"MarkerDisplay.", "StyleReading.", "MarkerFileReading.", "MarkerPreview.", "JobLog.",
               "VersionDialogs.", "ClassicLayer.", "ModelStandIns.", "EngineNestingSlots.", "RowPlacing.",
-              "Squeeze.", "BoardTools.", "MarkerCommandSlots."})
+              "Squeeze.", "ToolSlots.", "MarkerCommandSlots."})
             ours = ours || slot.name.rfind(table, 0) == 0;
         if (!ours)
             continue;

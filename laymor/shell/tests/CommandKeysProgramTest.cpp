@@ -107,7 +107,10 @@ TEST_F(CommandKeysProgramTest, EveryKeyOfTheTableReachesItsCommand)
         laymor::NewMarker(1);
         BuildMarker();
         laymor::MarkerCommands().LastCommand = 0;
-        const bool available = laymor::MarkerCommandAvailable(k.id, laymor::GetSelectedPieceIndex());
+        const bool toolMode = laymor::BoardToolModeAvailable(k.id) >= 0;
+        const bool available = toolMode
+                                   ? laymor::BoardToolModeAvailable(k.id) > 0
+                                   : laymor::MarkerCommandAvailable(k.id, laymor::GetSelectedPieceIndex());
         if (!available) {
             EXPECT_FALSE(main->QueryCommand(k.id).enabled);
             ++greyed;
@@ -121,7 +124,10 @@ TEST_F(CommandKeysProgramTest, EveryKeyOfTheTableReachesItsCommand)
             AnswerMessageBox(platform::IDNO);
         }
         ASSERT_TRUE(Key(vk, flags));
-        EXPECT_EQ(laymor::MarkerCommands().LastCommand, k.id);
+        // A tool mode goes to SetBoardToolMode, the other commands to the dispatcher.
+        if (!toolMode) {
+            EXPECT_EQ(laymor::MarkerCommands().LastCommand, k.id);
+        }
         ++reached;
     }
     EXPECT_GT(reached, 20);

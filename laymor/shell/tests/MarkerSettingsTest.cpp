@@ -2,6 +2,7 @@
 // plaid and stripe values, the defaults, and the empty marker it leaves.
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/shell/MarkerSettings.h"
+#include "laymor/tools/BoardTools.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,8 @@ TEST_F(MarkerSettingsTest, EveryValueIsClampedAsItIsRead)
         {"AutoJump", "7", [&] { return double(s.AutoJump); }, 1.0},
         {"HilightPlacedPieces", "7", [&] { return double(s.HilightPlacedPieces); }, 7.0},
         {"UseMargin", "2", [] { return double(Marker().NestingWindow.active); }, 1.0},
+        {"AutoScroll", "5", [] { return double(BoardTools().AutoScroll); }, 1.0},
+        {"AutoScroll", "0", [] { return double(BoardTools().AutoScroll); }, 0.0},
     };
     for (const ClampCase& c : cases) {
         laymortest::ResetLaymorState();
@@ -90,6 +93,9 @@ TEST_F(MarkerSettingsTest, DefaultsAndTheEmptyMarker)
     Marker().MarkerModified = 1;
     BumpLines().AddLine(40.0, true, 0);
     MarkerPaint().BoardToolMode = 57;
+    BoardTools().BoardOperation = 12;
+    BoardTools().ShootMode = 93;
+    BoardTools().RoundAfterRotation = 0;
     LoadMarkerSettings();
     const MarkerState& m = Marker();
     EXPECT_EQ(m.Pieces.count, 0);
@@ -102,8 +108,10 @@ TEST_F(MarkerSettingsTest, DefaultsAndTheEmptyMarker)
     EXPECT_EQ(static_cast<std::uint32_t>(m.MarkerDisplayFlags), kDefaultDisplayFlags) << "full edition";
     const MarkerSettingsState& s = MarkerSettings();
     EXPECT_EQ(s.StatusLineFlags, 430u);
-    EXPECT_EQ(s.AutoScroll, 1);
-    EXPECT_EQ(s.ShootMode, 91);
+    EXPECT_EQ(BoardTools().AutoScroll, 1);
+    EXPECT_EQ(BoardTools().ShootMode, 91) << "shoot Normal";
+    EXPECT_EQ(BoardTools().BoardOperation, 0);
+    EXPECT_EQ(BoardTools().RoundAfterRotation, 1);
     EXPECT_DOUBLE_EQ(s.TiltStep, 1.0);
     EXPECT_DOUBLE_EQ(s.SingleGapConstant, 0.1);
     // Stripes follow bundles in the full edition (the marker's own value, saved with it).

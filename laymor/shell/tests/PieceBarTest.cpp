@@ -128,3 +128,52 @@ TEST_F(PieceBarTest, BlockOutlinesOnlyWithViewBlocks)
 }
 
 }  // namespace
+
+namespace {
+
+// A column dragged by the mouse over the slots: dropped on the column just left of it
+// nothing changes, on the one just right of it the two swap and the piece table follows.
+TEST_F(PieceBarTest, AColumnDraggedOverTheBarMovesItsPieceAndThePieceTableFollows)
+{
+    const int a1 = Add(1, 0), b1 = Add(2, 0), c1 = Add(3, 0), a2 = Add(1, 1);
+    (void)a1;
+    (void)a2;
+    LayoutMarkerWindows(&view, 0);
+    ASSERT_GE(VisibleSlotCount(), 3);
+    // Without a marker the board never takes the dragged piece over.
+    Marker().MarkerLength = 0;
+    const int w = ClassicLayer().PieceBarSlotSize;
+    platform::Window* slot1 = PieceBar().slots[1].get();
+    const PieceRecord* b = PieceAt(b1);
+    const auto drag = [&](platform::Window* slot, int dx) {
+        platform::MouseEvent e;
+        e.kind = platform::MouseEvent::LDown;
+        e.pt = {w / 2, 10};
+        e.flags = platform::MK_LBUTTON;
+        slot->OnMouse(e);
+        e.kind = platform::MouseEvent::Move;
+        e.pt = {w / 2 + dx, 10};
+        slot->OnMouse(e);
+        e.kind = platform::MouseEvent::LUp;
+        e.flags = 0;
+        slot->OnMouse(e);
+    };
+    drag(slot1, -w);
+    EXPECT_EQ(PieceBar().PieceBarTable[1].piece, 2) << "dropped on its left neighbour: no change";
+    EXPECT_EQ(PieceAt(b1), b);
+    drag(slot1, w);
+    ASSERT_EQ(PieceBar().PieceBarTable.size(), 3u);
+    EXPECT_EQ(PieceBar().PieceBarTable[1].piece, 3);
+    EXPECT_EQ(PieceBar().PieceBarTable[2].piece, 2);
+    // The piece table: piece 1 (both sizes), then 3, then 2.
+    EXPECT_EQ(PieceAt(0)->pieceNumber, 1);
+    EXPECT_EQ(PieceAt(1)->pieceNumber, 1);
+    EXPECT_EQ(PieceAt(2)->pieceNumber, 3);
+    EXPECT_EQ(PieceAt(3), b);
+    EXPECT_EQ(RecordOfSlot(2), 3);
+    EXPECT_EQ(GetSelectedPieceIndex(), 3) << "the moved piece is the bar's selection";
+    EXPECT_EQ(Marker().MarkerModified, 1);
+    (void)c1;
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 #include "laymor/marker/UndoSnapshots.h"
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/testing/MarkerTest.h"
+#include "laymor/tools/BoardTools.h"
 #include "laymor/tools/PieceMoving.h"
 #include "laymor/tools/ToolHooks.h"
 #include "platform/heldkeys.h"
@@ -273,10 +274,10 @@ TEST_F(PieceMovingTest, TheArrowsLeaveFoldedSidesAndBusyBoardsAlone)
     EXPECT_DOUBLE_EQ(ItemAt(item)->minX, x);
     NudgeSelectedItems(CmdNudgeUp);  // along the fold it moves
     EXPECT_NEAR(ItemAt(item)->minY, y + 1, 1e-9);
-    BoardToolHooks().BoardOperation = [] { return 11; };
+    BoardTools().BoardOperation = 11;
     NudgeSelectedItems(CmdNudgeUp);
     EXPECT_NEAR(ItemAt(item)->minY, y + 1, 1e-9);
-    BoardToolHooks().BoardOperation = {};
+    BoardTools().BoardOperation = 0;
     BoardToolHooks().PieceWindowsVisible = [] { return true; };
     NudgeSelectedItems(CmdNudgeUp);
     EXPECT_NEAR(ItemAt(item)->minY, y + 1, 1e-9);

@@ -1,0 +1,39 @@
+// Turning placed pieces (their placement angle, about the selection's centre or each about
+// its own) within the pieces' rotation allowances, the rotate tool's lever with its turned
+// ghost. (A piece record itself turns with the model's RotatePieceRecord.)
+#pragma once
+
+namespace platform {
+class Window;
+}
+
+namespace laymor {
+
+struct RotateToolState {
+    int firstStep = 0;  // 1 after BeginRotate, -1 once Ctrl set the reference, 0 turning
+    int pivot = -1;
+    int allowance = 1;
+    double centreX = 0.0, centreY = 0.0;
+    int leverX = 0, leverY = 0;  // lever end, pixels
+    int startX = 0, startY = 0;  // centre, pixels
+    double baseAngle = 0.0;
+    double reference = 0.0;
+    bool referenceSet = false;
+    double rotation = 0.0;
+    double shownAngle = 0.0;
+    bool leverShown = false;
+    bool ghostShown = false;
+    bool haveGhost = false;
+};
+RotateToolState& RotateTool();
+
+int RotateSelectedItems(double angle, int checkAllowance, int update, int inPlace);
+double SnapRotationAngle(double angle, int allowance);
+double SnapNearRightAngle(double angle);
+int BeginRotate(platform::Window* window, int item, int x, int y, int aroundPoint);
+double RotateDragStep(platform::Window* window, int x, int y, int setReference);
+void EndRotate(platform::Window* window);
+// The rotate and measure tools back to their start.
+void ResetRotateTool();
+
+}  // namespace laymor
