@@ -5,11 +5,14 @@
 // a hole touching its outer loop (or the like), which the labels keep in one loop
 // with it, and stays.
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 #include <vector>
 
 #include "geomcore/boolean/PureBoolean.h"
+#include "geomcore/kernel/ContourIntegrals.h"
 #include "geomcore/kernel/SegmentReverse.h"
 
 namespace {
@@ -79,6 +82,131 @@ void Pure_Boolean::SplitPinchedLoops()
             const int l = NewLoop(loop.container);
             loops[static_cast<std::size_t>(l)].pieces.insert(loops[static_cast<std::size_t>(l)].pieces.end(),
                                                              run.begin(), run.end());
+        }
+    }
+}
+
+namespace {
+
+// The same stretch run the other way: a line or an arc between the same two
+// points swapped (an arc of the opposite bulge).
+bool RunsBack(const GeomSegment* a, const GeomSegment* b)
+{
+    if (a->kind != b->kind || (a->kind != GeomKindLine && a->kind != GeomKindArc))
+        return false;
+    if (KeyOf(a->start) != KeyOf(b->end) || KeyOf(a->end) != KeyOf(b->start))
+        return false;
+    if (a->kind == GeomKindLine)
+        return true;
+    const double ba = const_cast<GeomSegment*>(a)->GetBulge(), bb = const_cast<GeomSegment*>(b)->GetBulge();
+    return std::fabs(ba + bb) <= 1e-9 * std::max(1.0, std::fabs(ba));
+}
+
+int IndexOfTag(const ShapeTagRecord* t) { return t ? t->index : -1; }
+
+// The loop's pieces from the one after `at` round to the one before it.
+std::vector<LoopPiece> Around(const std::vector<LoopPiece>& loop, std::size_t at)
+{
+    std::vector<LoopPiece> v;
+    v.reserve(loop.size() - 1);
+    for (std::size_t k = 1; k < loop.size(); ++k)
+        v.push_back(loop[(at + k) % loop.size()]);
+    return v;
+}
+
+}  // namespace
+
+int Pure_Boolean::FrontRecordAt(const InterfacePoint& point) const
+{
+    if (!inputRecords)
+        return -1;
+    for (std::size_t r = 0; r < inputRecords->size(); ++r) {
+        const GeomShapeRecord* rec = (*inputRecords)[r];
+        if (!rec)
+            continue;
+        int inside = 0;
+        for (const GeomContour* c : rec->contours)
+            inside ^= PointInSegmentContour(c->segments, point, 0, 0.0) != 0 ? 1 : 0;
+        if (inside)
+            return static_cast<int>(r);
+    }
+    return -1;
+}
+
+void Pure_Boolean::JoinSharedStretches()
+{
+    using Ends = std::pair<Key, Key>;
+    // Under per-record tags two areas are one only where the earliest record
+    // covering them is one: looked up just off the stretch's middle on each side.
+    const auto sameFront = [&](GeomSegment* s) {
+        if (recordTagMode != 1)
+            return true;
+        const InterfacePoint m = s->Midpoint();
+        const InterfacePoint t = s->TangentAtRatio(0.5);
+        const double d = 50.0 * m_tolerance;
+        const InterfacePoint right{m.x + d * t.y, m.y - d * t.x}, left{m.x - d * t.y, m.y + d * t.x};
+        return FrontRecordAt(right) == FrontRecordAt(left);
+    };
+    // Every piece of an outer loop by its ends, with its loop.
+    std::multimap<Ends, int> byEnds;
+    std::vector<std::vector<LoopPiece>> pieces(loops.size());
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        const ResultLoop& loop = loops[i];
+        if (loop.parent != static_cast<int32_t>(i) || loop.container != -1 || loop.pieces.size() < 2)
+            continue;
+        pieces[i].assign(loop.pieces.begin(), loop.pieces.end());
+        for (const LoopPiece& p : pieces[i])
+            byEnds.emplace(Ends{KeyOf(p.segment->start), KeyOf(p.segment->end)}, static_cast<int>(i));
+    }
+    const auto unlist = [&](int loop, const LoopPiece& p) {
+        const auto range = byEnds.equal_range(Ends{KeyOf(p.segment->start), KeyOf(p.segment->end)});
+        for (auto it = range.first; it != range.second; ++it)
+            if (it->second == loop) {
+                byEnds.erase(it);
+                return;
+            }
+    };
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        bool joined = true;
+        while (joined && !pieces[i].empty() && loops[i].container == -1) {
+            joined = false;
+            for (std::size_t k = 0; k < pieces[i].size() && !joined; ++k) {
+                const LoopPiece& p = pieces[i][k];
+                const auto range = byEnds.equal_range(Ends{KeyOf(p.segment->end), KeyOf(p.segment->start)});
+                for (auto it = range.first; it != range.second; ++it) {
+                    const auto j = static_cast<std::size_t>(it->second);
+                    if (j == i || loops[j].container != -1)
+                        continue;
+                    std::size_t q = 0;
+                    while (q < pieces[j].size() && !RunsBack(p.segment, pieces[j][q].segment))
+                        ++q;
+                    if (q == pieces[j].size() || !sameFront(p.segment))
+                        continue;
+                    // The two loops become one round both areas, without the stretch.
+                    unlist(static_cast<int>(i), p);
+                    unlist(static_cast<int>(j), pieces[j][q]);
+                    std::vector<LoopPiece> merged = Around(pieces[i], k);
+                    const std::vector<LoopPiece> other = Around(pieces[j], q);
+                    merged.insert(merged.end(), other.begin(), other.end());
+                    for (const LoopPiece& m : other)
+                        unlist(static_cast<int>(j), m), byEnds.emplace(Ends{KeyOf(m.segment->start), KeyOf(m.segment->end)}, static_cast<int>(i));
+                    pieces[i] = std::move(merged);
+                    pieces[j].clear();
+                    ResultLoop& into = loops[i];
+                    ResultLoop& from = loops[j];
+                    if (IndexOfTag(from.tagRecord) > IndexOfTag(into.tagRecord))
+                        into.tagRecord = from.tagRecord;
+                    into.pieces.clear();
+                    into.pieces.insert(into.pieces.end(), pieces[i].begin(), pieces[i].end());
+                    from.pieces.clear();
+                    from.parent = static_cast<int32_t>(i);
+                    for (std::size_t h = 0; h < loops.size(); ++h)
+                        if (loops[h].container == static_cast<int32_t>(j))
+                            loops[h].container = static_cast<int32_t>(i);
+                    joined = true;
+                    break;
+                }
+            }
         }
     }
 }

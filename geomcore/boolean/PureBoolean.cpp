@@ -135,6 +135,8 @@ void Pure_Boolean::Run()
         // tolerance; the slivers between edges that meet within it are dropped.
         BooleanSweep::Run();
         SplitPinchedLoops();
+        if (JoinsSharedStretches())
+            JoinSharedStretches();
         DropSlivers();
         return;
     }

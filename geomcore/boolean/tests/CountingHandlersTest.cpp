@@ -243,3 +243,55 @@ TEST(CountingHandlers, CombineKeepsWhatOddlyManyContoursCover)
 }
 
 }  // namespace
+
+namespace {
+
+// What a separation's second step keeps, through the handlers: the even combine
+// run alone over the shapes' records.
+void EvenCombineOf(const std::vector<std::vector<InterfacePoint>>& shapes, BooleanPath path, Result& r)
+{
+    Shapes in;
+    int tag = 1;
+    for (const auto& points : shapes)
+        in.Add({Polygon(points)}, tag++);
+    const BooleanPathScope scope(path);
+    r.code = ShapeSeparate(in.list, r.shapes.list, 0.01, nullptr, {});
+}
+
+}  // namespace
+
+// The even combine through the handlers: where an even number of shapes, at least
+// two, lie on one another; what one or three cover stays out.
+TEST(CountingHandlers, EvenCombineKeepsWhatEvenlyManyCover)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<InterfacePoint>> shapes;
+        double evenArea;  // the separation's area less the combination's
+        std::size_t evenShapes;
+    };
+    const std::vector<Case> cases = {
+        {"two overlapping squares", {Rect(0, 0, 2, 2), Rect(1, 1, 3, 3)}, 1.0, 1},
+        {"three with a common area", {Rect(0, 0, 3, 3), Rect(1, 0, 4, 3), Rect(2, 0, 5, 3)}, 6.0, 2},
+        {"a square inside another", {Rect(0, 0, 4, 4), Rect(1, 1, 3, 3)}, 4.0, 1},
+        {"disjoint", {Rect(0, 0, 1, 1), Rect(2, 0, 3, 1)}, 0.0, 0},
+        {"a ring of four", {Rect(0, 0, 3, 1), Rect(2, 0, 3, 3), Rect(0, 2, 3, 3), Rect(0, 0, 1, 3)}, 4.0, 4},
+    };
+    Oracle geos;
+    for (const Case& c : cases) {
+        Shapes in;
+        int tag = 1;
+        for (const auto& points : c.shapes)
+            in.Add({Polygon(points)}, tag++);
+        Result combined;
+        RunOn(Op::Combine, in, BooleanPath::Labels, combined);
+        Result labels, handlers;
+        EvenCombineOf(c.shapes, BooleanPath::Labels, labels);
+        EvenCombineOf(c.shapes, BooleanPath::Handlers, handlers);
+        ASSERT_EQ(handlers.code, 0) << c.name;
+        const std::size_t n = combined.shapes.list.size();
+        ASSERT_EQ(handlers.shapes.list.size(), n + c.evenShapes) << c.name;
+        EXPECT_NEAR(TotalArea(handlers.shapes.list, n), c.evenArea, 1e-9) << c.name;
+        EXPECT_EQ(Loops(labels.shapes.list), Loops(handlers.shapes.list)) << c.name;
+    }
+}
