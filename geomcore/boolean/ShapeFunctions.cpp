@@ -215,7 +215,7 @@ void LoadFramed(const InterfaceShape& original, std::deque<GeomShapeRecord*>& re
     combine.inputRecords = &alone;
     combine.Run();
     const std::size_t before = records.size();
-    CollectResultRecords(&combine, &records, store, 1);
+    CollectShapeRecords(&combine, &records, store, 1);
     for (std::size_t i = before; i < records.size(); ++i)
         records[i]->tagRecord = tag;
 }
@@ -784,7 +784,7 @@ void CollectResultShapes(Pure_Boolean* operation, std::deque<InterfaceShape*>& o
 }
 
 namespace {
-// CollectResultRecords, or with intoLast its variant for the holes of an offset:
+// CollectShapeRecords, or with intoLast its variant for the holes of an offset:
 // the very first loop is passed over, and the rest go into the list's last record
 // when there is one.
 void CollectRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records, GeomSegmentStore* store,
@@ -828,7 +828,7 @@ void CollectRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* recor
 }
 }  // namespace
 
-void CollectResultRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records,
+void CollectShapeRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records,
                           GeomSegmentStore* store, int direction)
 {
     CollectRecords(operation, records, store, direction, false);

@@ -69,9 +69,9 @@ void CollectResultShapes(Pure_Boolean* operation, std::deque<InterfaceShape*>& o
 // The result as new shape records whose contours point at the result's segments
 // (which live in the segment store, required); direction other than 1 reverses
 // every contour in place.
-void CollectResultRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records,
+void CollectShapeRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records,
                           GeomSegmentStore* store, int direction);
-// CollectResultRecords for the holes of an offset contour: the result's very first
+// CollectShapeRecords for the holes of an offset contour: the result's very first
 // loop is passed over, and the other loops go into the list's last record (its
 // orientation set by direction); into new records only when the list is empty.
 void CollectIntoLastRecord(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records,
