@@ -278,6 +278,8 @@ void ZeroTrapDriver::WeldPiecesByKnockOut()
         return;
     }
     for (const GeomShapeRecord* p : pieces) {
+        if (p->contours.empty())
+            continue;  // a shape that loaded as nothing is no piece
         auto record = std::make_unique<ResultShapeRecord>();
         record->tag = p->tagRecord ? p->tagRecord->tag : nullptr;
         record->order = p->tagRecord ? p->tagRecord->index : -1;
@@ -302,6 +304,10 @@ void ZeroTrapDriver::WeldPiecesByKnockOut()
         }
         record->boxValid = 1;
         pieceRecords.push_back(std::move(record));
+    }
+    if (pieceRecords.empty()) {
+        resultCount = 0;
+        return;
     }
     const int last = static_cast<int>(pieceRecords.size()) - 1;
     auto first = std::make_unique<ResultShapeRecord>();
