@@ -210,3 +210,90 @@ void Pure_Boolean::JoinSharedStretches()
         }
     }
 }
+
+namespace {
+
+// The index of the first piece starting at the point, or -1.
+int PieceStartingAt(const std::vector<LoopPiece>& loop, const Key& k)
+{
+    for (std::size_t i = 0; i < loop.size(); ++i)
+        if (KeyOf(loop[i].segment->start) == k)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Pieces [from, to) of a closed loop, round its end.
+std::vector<LoopPiece> Stretch(const std::vector<LoopPiece>& loop, int from, int to)
+{
+    std::vector<LoopPiece> v;
+    const int n = static_cast<int>(loop.size());
+    for (int i = from; i != to; i = (i + 1) % n)
+        v.push_back(loop[static_cast<std::size_t>(i)]);
+    return v;
+}
+
+}  // namespace
+
+void Pure_Boolean::SplitHolesTouchingTwice()
+{
+    const std::size_t count = loops.size();
+    for (std::size_t h = 0; h < count; ++h) {
+        ResultLoop& hole = loops[h];
+        if (hole.parent != static_cast<int32_t>(h) || hole.container < 0 || hole.pieces.size() < 2)
+            continue;
+        const int o = FindLoop(hole.container);
+        if (o < 0 || o == static_cast<int>(h))
+            continue;
+        const std::vector<LoopPiece> holePieces(hole.pieces.begin(), hole.pieces.end());
+        const std::vector<LoopPiece> outerPieces(loops[static_cast<std::size_t>(o)].pieces.begin(),
+                                                 loops[static_cast<std::size_t>(o)].pieces.end());
+        // The first two points of the outer loop, in its order, that the hole passes.
+        int iP = -1, iQ = -1, jP = -1, jQ = -1;
+        for (std::size_t i = 0; i < outerPieces.size() && iQ < 0; ++i) {
+            const int j = PieceStartingAt(holePieces, KeyOf(outerPieces[i].segment->start));
+            if (j < 0)
+                continue;
+            if (iP < 0) {
+                iP = static_cast<int>(i);
+                jP = j;
+            } else {
+                iQ = static_cast<int>(i);
+                jQ = j;
+            }
+        }
+        if (iQ < 0)
+            continue;
+        // Round the outer loop from P to Q and back along the hole from Q to P, and
+        // the other way round: two areas that touch at P and Q.
+        std::vector<LoopPiece> first = Stretch(outerPieces, iP, iQ);
+        const std::vector<LoopPiece> firstBack = Stretch(holePieces, jQ, jP);
+        first.insert(first.end(), firstBack.begin(), firstBack.end());
+        std::vector<LoopPiece> second = Stretch(outerPieces, iQ, iP);
+        const std::vector<LoopPiece> secondBack = Stretch(holePieces, jP, jQ);
+        second.insert(second.end(), secondBack.begin(), secondBack.end());
+        if (RunArea(first) >= 0.0 || RunArea(second) >= 0.0)
+            continue;  // not two areas turning an outer loop's way
+        ResultLoop& outer = loops[static_cast<std::size_t>(o)];
+        outer.pieces.clear();
+        outer.pieces.insert(outer.pieces.end(), first.begin(), first.end());
+        hole.pieces.clear();
+        hole.parent = o;
+        const int other = NewLoop(-1);
+        ResultLoop& split = loops[static_cast<std::size_t>(other)];
+        split.tagRecord = loops[static_cast<std::size_t>(o)].tagRecord;
+        split.pieces.insert(split.pieces.end(), second.begin(), second.end());
+        // The outer loop's other holes go with the area they lie in.
+        std::deque<GeomSegment*> chain;
+        for (const LoopPiece& p : second)
+            chain.push_back(p.segment);
+        for (std::size_t k = 0; k < loops.size(); ++k) {
+            ResultLoop& l = loops[k];
+            if (static_cast<int>(k) == other || l.parent != static_cast<int32_t>(k) || l.container < 0 ||
+                FindLoop(l.container) != o || l.pieces.empty())
+                continue;
+            const InterfacePoint m = l.pieces.front().segment->Midpoint();
+            if (PointInSegmentContour(chain, m, 0, 0.0) != 0)
+                l.container = other;
+        }
+    }
+}

@@ -137,6 +137,7 @@ void Pure_Boolean::Run()
         SplitPinchedLoops();
         if (JoinsSharedStretches())
             JoinSharedStretches();
+        SplitHolesTouchingTwice();
         DropSlivers();
         return;
     }

@@ -195,6 +195,10 @@ private:
     // (two areas of one kind abutting along edges that run together, the zero-wide
     // strip between them counted outside) into one loop round both.
     void JoinSharedStretches();
+    // A hole that passes two points of its outer loop splits the area round it in
+    // two: the outer loop becomes two loops touching at those points (as the
+    // region labels give them).
+    void SplitHolesTouchingTwice();
     // The first input record that covers the point (even-odd over its contours),
     // -1 for none.
     int FrontRecordAt(const InterfacePoint& point) const;

@@ -170,6 +170,25 @@ TEST(CountingHandlers, AreasTouchingAtAPointComeBackApart)
     EXPECT_EQ(r.shapes.list.size(), 4u);
 }
 
+// Two areas that touch at two points round an uncovered one come back as two
+// shapes, as the labels give them: the handlers' one loop, with a hole passing
+// two of its points, is split there.
+TEST(CountingHandlers, AreasTouchingTwiceRoundAGapComeBackApart)
+{
+    Oracle geos;
+    Shapes in;
+    in.Add({Polygon({{3, 2}, {5, 2}, {3, 4}})}, 1);
+    in.Add({Polygon(Rect(2, 0, 5, 2))}, 2);
+    in.Add({Polygon({{2, 4}, {5, 4}, {2, 5}})}, 3);
+    in.Add({Polygon({{4, 3}, {7, 3}, {4, 5}})}, 4);
+    Compare(geos, in, "touching twice", {Op::Or});
+    Result r;
+    RunOn(Op::Or, in, BooleanPath::Handlers, r);
+    ASSERT_EQ(r.shapes.list.size(), 2u);
+    for (const InterfaceShape* s : r.shapes.list)
+        EXPECT_EQ(s->contours.size(), 1u);
+}
+
 // The shape functions take the region labels unless told otherwise, and an
 // operation says which walk answered it.
 TEST(CountingHandlers, RegionLabelsStayTheDefault)
