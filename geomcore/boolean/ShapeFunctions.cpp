@@ -682,6 +682,12 @@ int ZeroTrapWeld(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& o
     } catch (AlgoException e) {
         return e;
     }
+    AppendWalkedShapes(driver, out);
+    return ShapeDone;
+}
+
+void AppendWalkedShapes(ZeroTrapDriver& driver, std::deque<InterfaceShape*>& out)
+{
     std::vector<GeomSegment*> segments;
     while (driver.NextShape()) {
         auto shape = std::make_unique<InterfaceShape>();
@@ -703,7 +709,6 @@ int ZeroTrapWeld(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& o
         }
         out.push_back(shape.release());
     }
-    return ShapeDone;
 }
 
 void AlgoShapeDelete(InterfaceShape* shape) { delete shape; }

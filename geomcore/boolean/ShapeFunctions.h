@@ -51,6 +51,10 @@ int ShapeStamp(InterfaceShape& a, InterfaceShape& b, std::deque<InterfaceShape*>
 // A stack of shapes, first on top, knocked out into pieces that do not overlap:
 // each shape keeps what no earlier shape covers, with its own tag.
 int ZeroTrapWeld(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& out, double tolerance);
+class ZeroTrapDriver;
+// The walk of a welded driver as new shapes (one per record, tag the record's, its
+// first loop the outer contour) appended to out.
+void AppendWalkedShapes(ZeroTrapDriver& driver, std::deque<InterfaceShape*>& out);
 
 // Loads one shape as records appended to records (combined alone first when its
 // `simple` flag is 0), each carrying tag; Beziers become chords.
