@@ -316,3 +316,34 @@ TEST(TrapParameters, ReversedCopies)
     delete c;
     delete a;
 }
+
+// A vanishing point on an arc's circle touches it twice at one point: the arc is
+// split there once, no empty middle piece; the shadow falls within the disc.
+TEST(Shadows, RepeatedSilhouetteSplitsOnce)
+{
+    Shapes in;
+    InterfaceContour* circle = new InterfaceContour;
+    circle->closed = 1;
+    circle->outer = 1;
+    for (int i = 0; i < 4; ++i) {
+        auto* s = new InterfaceSegment;
+        const double t0 = -i * std::numbers::pi / 2, t1 = -(i + 1) * std::numbers::pi / 2;
+        s->kind = InterfaceKindArc;
+        s->start = {std::cos(t0), std::sin(t0)};
+        s->end = {std::cos(t1), std::sin(t1)};
+        s->bulge = std::tan(std::numbers::pi / 8);
+        circle->segments.push_back(s);
+    }
+    in.Add({circle}).simple = 0;
+    InterfaceShadows shadows;
+    shadows.LoadShapeList(in.list, 0.001);
+    const double a = std::numbers::pi / 4 + 0.3;  // on the circle, inside an arc
+    shadows.SetParameters(PerspectiveShadow, 0, 0.5, std::cos(a), std::sin(a), 0, 0);
+    const std::deque<InterfaceShape*>& preview = shadows.GetPreviewShadows(nullptr, {});
+    for (const InterfaceShape* s : preview)
+        for (const InterfaceContour* c : s->contours)
+            for (const InterfaceSegment* g : c->segments)
+                EXPECT_GT(std::hypot(g->end.x - g->start.x, g->end.y - g->start.y), 0.0);
+    Oracle geos;
+    EXPECT_NEAR(geos.Area(UnionOf(geos, shadows.GetAccurateShadows(false, nullptr, {}))), std::numbers::pi, 1e-3);
+}
