@@ -28,7 +28,7 @@ void Weld_Combine::CrossEdge(BooleanEdge* running, BooleanEdge* edge) const
 
 int Weld_Combine::CompareSides(int, int, int c, int) const { return c != 0 ? 1 : 2; }
 
-void Weld_Combine::TakeTagIfHigher(int loop, const ShapeTagRecord* tag)
+void Pure_Boolean::TakeTagIfHigher(int loop, const ShapeTagRecord* tag)
 {
     ResultLoop& l = loops[static_cast<std::size_t>(loop)];
     if (tag && (!l.tagRecord || tag->index > l.tagRecord->index))

@@ -58,13 +58,6 @@ int Even_Combine::CompareSides(int a, int b, int c, int d) const
     return 0;
 }
 
-void Even_Combine::TakeTagIfHigher(int loop, const ShapeTagRecord* tag)
-{
-    ResultLoop& l = loops[static_cast<std::size_t>(loop)];
-    if (tag && IndexOf(tag) > IndexOf(l.tagRecord))
-        l.tagRecord = tag;
-}
-
 void Even_Combine::TakeStartedTag(int loop, int started, int ended)
 {
     if (recordTagMode != 1 || loops[static_cast<std::size_t>(loop)].container != -1)

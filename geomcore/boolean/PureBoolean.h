@@ -163,6 +163,8 @@ protected:
     virtual int EnclosingDepth() const { return 0; }
     virtual bool WithinLimit(int depth, int limit) const { return depth <= limit; }
     virtual int OneGroupLimit(int saved) const { return saved; }
+    // The loop takes the tag record when it is of a higher index (an earlier record).
+    void TakeTagIfHigher(int loop, const ShapeTagRecord* tag);
     // A group where only edges start.
     void OpenStartingPairsAlone(int startedCount, int* startedIds, int* startedGroups, int lowerId,
                                 int vertex);
@@ -322,7 +324,6 @@ private:
     void OpenStartingPairsAlone(int vertex, int startedCount, int* startedIds, int lowerId);
     // The tag rule of a loop an edge passes on to.
     void TakeStartedTag(int loop, int started, int ended);
-    void TakeTagIfHigher(int loop, const ShapeTagRecord* tag);
 };
 
 class Even_Combine : public Pure_Boolean {
@@ -384,7 +385,6 @@ private:
     void PassFrom(int vertex, int started, int ended, int parity, int loop);
     // The tag rule where a loop carries on along a starting edge.
     void TakeStartedTag(int loop, int started, int ended);
-    void TakeTagIfHigher(int loop, const ShapeTagRecord* tag);
     // The way an ending edge of the group came in (Effective as the group began).
     bool EndedEffective(int ended);
     std::vector<int8_t> m_reversed;

@@ -77,6 +77,24 @@ void Load(InterfaceShadows& shadows, const std::vector<std::vector<InterfacePoin
 }
 
 const std::vector<InterfacePoint> kSquare = Rect(0, 0, 4, 4);
+
+// The unit circle as four quarter arcs turning clockwise.
+InterfaceContour* UnitCircle()
+{
+    auto* circle = new InterfaceContour;
+    circle->closed = 1;
+    circle->outer = 1;
+    for (int i = 0; i < 4; ++i) {
+        auto* s = new InterfaceSegment;
+        const double t0 = -i * std::numbers::pi / 2, t1 = -(i + 1) * std::numbers::pi / 2;
+        s->kind = InterfaceKindArc;
+        s->start = {std::cos(t0), std::sin(t0)};
+        s->end = {std::cos(t1), std::sin(t1)};
+        s->bulge = std::tan(std::numbers::pi / 8);
+        circle->segments.push_back(s);
+    }
+    return circle;
+}
 const std::vector<std::vector<InterfacePoint>> kRing = {Rect(0, 0, 6, 6), Rect(2, 2, 4, 4)};
 
 }  // namespace
@@ -243,19 +261,7 @@ TEST(Shadows, BlockPreviewsAreOneBandPerLitRun)
         EXPECT_EQ(preview.front()->contours.front()->segments.size(), 6u);
     }
     Shapes in;
-    InterfaceContour* circle = new InterfaceContour;
-    circle->closed = 1;
-    circle->outer = 1;
-    for (int i = 0; i < 4; ++i) {
-        auto* s = new InterfaceSegment;
-        const double t0 = -i * std::numbers::pi / 2, t1 = -(i + 1) * std::numbers::pi / 2;
-        s->kind = InterfaceKindArc;
-        s->start = {std::cos(t0), std::sin(t0)};
-        s->end = {std::cos(t1), std::sin(t1)};
-        s->bulge = std::tan(std::numbers::pi / 8);  // a quarter turning clockwise
-        circle->segments.push_back(s);
-    }
-    in.Add({circle}).simple = 0;
+    in.Add({UnitCircle()}).simple = 0;
     InterfaceShadows shadows;
     shadows.LoadShapeList(in.list, 0.001);
     shadows.SetParameters(BlockShadow, 0.3, 2.0, 0, 0, 0, 0);
@@ -322,19 +328,7 @@ TEST(TrapParameters, ReversedCopies)
 TEST(Shadows, RepeatedSilhouetteSplitsOnce)
 {
     Shapes in;
-    InterfaceContour* circle = new InterfaceContour;
-    circle->closed = 1;
-    circle->outer = 1;
-    for (int i = 0; i < 4; ++i) {
-        auto* s = new InterfaceSegment;
-        const double t0 = -i * std::numbers::pi / 2, t1 = -(i + 1) * std::numbers::pi / 2;
-        s->kind = InterfaceKindArc;
-        s->start = {std::cos(t0), std::sin(t0)};
-        s->end = {std::cos(t1), std::sin(t1)};
-        s->bulge = std::tan(std::numbers::pi / 8);
-        circle->segments.push_back(s);
-    }
-    in.Add({circle}).simple = 0;
+    in.Add({UnitCircle()}).simple = 0;
     InterfaceShadows shadows;
     shadows.LoadShapeList(in.list, 0.001);
     const double a = std::numbers::pi / 4 + 0.3;  // on the circle, inside an arc
