@@ -9,8 +9,9 @@
 // side in the run. BuildColorTraps is not built yet.
 //
 // Figures (2026-12-30, shared machine): the weld 23 ms, vs_geos 0.03 (GEOS's chain
-// about 800 ms); with LinkSharedEdges 141 ms, vs_geos 0.13 (the links compare every
-// item pair of two records whose boxes meet: quadratic in a pair's items). Drop
+// about 800 ms); with LinkSharedEdges 141 ms, vs_geos 0.13 (every item pair of two
+// records whose boxes meet went to IntersectSegments); with the items' boxes laid
+// side by side and tested first, 41 ms, vs_geos 0.05. Drop
 // shadows 14 ms, vs_geos 0.25; block shadows 129 ms, vs_geos 1.00 (the previews'
 // bands, two per outline, united with the outlines).
 

@@ -373,10 +373,27 @@ void ZeroTrapDriver::LinkRecordPair(ResultShapeRecord& first, ResultShapeRecord&
 void ZeroTrapDriver::MatchLoops(LoopPieceList& loopA, LoopPieceList& loopB, bool strict)
 {
     IntersectionRecord records[8];
+    // B's items with their boxes, side by side, so that most pairs are told apart
+    // by their boxes alone; laid again whenever an item of B is cut.
+    struct Candidate {
+        GeomBoundBox box;
+        Item item;
+    };
+    std::vector<Candidate> candidates;
+    const auto layCandidates = [&]() {
+        candidates.clear();
+        for (Item b = loopB.begin(); b != loopB.end(); ++b)
+            candidates.push_back({b->segment->GetBoundBox(), b});
+    };
+    layCandidates();
     Item a = loopA.begin();
     while (a != loopA.end()) {
         bool cut = false;
-        for (Item b = loopB.begin(); b != loopB.end() && !a->link; ++b) {
+        const GeomBoundBox box = a->segment->GetBoundBox();
+        for (std::size_t k = 0; k < candidates.size() && !a->link; ++k) {
+            if (!GeomBoundBox::Overlaps(box, candidates[k].box, tolerance))
+                continue;
+            const Item b = candidates[k].item;
             const short m = IntersectSegments(records, a->segment, b->segment, tolerance);
             if (m != 2 || records[0].contact != 1 || records[1].contact != 1)
                 continue;
@@ -388,9 +405,11 @@ void ZeroTrapDriver::MatchLoops(LoopPieceList& loopA, LoopPieceList& loopB, bool
             const auto [sharedB, restB] = SplitItemAt(loopB, b, records, 1);
             sharedA->link = reinterpret_cast<intptr_t>(&*sharedB);
             sharedB->link = reinterpret_cast<intptr_t>(&*sharedA);
+            if (restB != sharedB || sharedB != b)
+                layCandidates();
             if (restA != sharedA) {
                 // What is left of a before or after the stretch may share another
-                // stretch with any item of B: it is scanned from B's start.
+                // stretch with any item of B: it is scanned again.
                 a = restA;
                 cut = true;
             }

@@ -21,14 +21,6 @@ bool IsNear(double a, double b, double tol) { return std::fabs(a - b) < tol; }
 bool IsLessOrNear(double a, double b, double tol) { return tol < 0.0 ? a - b < 0.0 : a - b < tol; }
 bool IsGreaterOrNear(double a, double b, double tol) { return tol < 0.0 ? b - a < 0.0 : b - a < tol; }
 
-double SafeAcos(double x)
-{
-    if (IsZero(std::fabs(x) - 1.0))
-        return x > 0.0 ? 0.0 : std::numbers::pi;
-    if (x < -1.0 || x > 1.0)
-        throw AlgoInvalidInput;
-    return std::acos(x);
-}
 
 // ---- the kinds ----
 
@@ -226,7 +218,7 @@ std::vector<double> SilhouetteParameters(const ShadowBaseType& strategy, GeomSeg
         const double g = cw ? 1.0 : -1.0;
         // The travel angle from the start radius to the radius u.
         const auto travel = [&](const InterfacePoint& u) {
-            const double alpha = SafeAcos(std::clamp(w.x * u.x + w.y * u.y, -1.0 - 1e-13, 1.0 + 1e-13));
+            const double alpha = ClampedArcCos(std::clamp(w.x * u.x + w.y * u.y, -1.0 - 1e-13, 1.0 + 1e-13));
             return g * (u.x * w.y - u.y * w.x) > 0.0 ? alpha : 2.0 * std::numbers::pi - alpha;
         };
         if (block) {

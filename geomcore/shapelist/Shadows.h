@@ -17,8 +17,8 @@
 bool IsNear(double a, double b, double tol);
 bool IsLessOrNear(double a, double b, double tol);
 bool IsGreaterOrNear(double a, double b, double tol);
-// acos with x snapped to +-1 within 1e-12; beyond that outside [-1, 1]: AlgoException 6.
-double SafeAcos(double x);
+// The guarded arc cosine the shadows use is the kernel's ClampedArcCos
+// (kernel/Polynomial.h): x snapped to +-1 within 1e-12, beyond that AlgoException 6.
 
 enum ShadowType : int { DropShadow = 1, BlockShadow = 2, CastShadow = 3, PerspectiveShadow = 4 };
 

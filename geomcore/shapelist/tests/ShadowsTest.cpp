@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "../../boolean/tests/GeosShapes.h"
+#include "geomcore/kernel/Polynomial.h"
 #include "geomcore/kernel/tests/AlgoTestUtil.h"
 #include "geomcore/shapelist/Shadows.h"
 #include "geomcore/shapelist/TrapParameters.h"
@@ -107,9 +108,9 @@ TEST(Shadows, ToleranceComparisonsAndGuardedAcos)
     EXPECT_TRUE(IsLessOrNear(2.0, 2.0, 1e-9));
     EXPECT_FALSE(IsLessOrNear(2.0, 2.0, -1.0));
     EXPECT_TRUE(IsGreaterOrNear(3.0, 2.0, 1e-9));
-    EXPECT_DOUBLE_EQ(SafeAcos(1.0 + 1e-13), 0.0);
-    EXPECT_DOUBLE_EQ(SafeAcos(-1.0 - 1e-13), std::numbers::pi);
-    EXPECT_EQ(algotest::CodeOf([] { SafeAcos(1.1); }), AlgoInvalidInput);
+    EXPECT_DOUBLE_EQ(ClampedArcCos(1.0 + 1e-13), 0.0);
+    EXPECT_DOUBLE_EQ(ClampedArcCos(-1.0 - 1e-13), std::numbers::pi);
+    EXPECT_EQ(algotest::CodeOf([] { ClampedArcCos(1.1); }), AlgoInvalidInput);
 }
 
 TEST(Shadows, KindsMapPoints)
