@@ -114,8 +114,8 @@ struct GeosShapes {
         if (other)
             for (GEOSGeometry* g : other->polys)
                 parts.push_back(GEOSGeom_clone_r(ctx, g));
-        GEOSGeometry* all =
-            GEOSGeom_createCollection_r(ctx, GEOS_GEOMETRYCOLLECTION, parts.data(), static_cast<unsigned>(parts.size()));
+        GEOSGeometry* all = GEOSGeom_createCollection_r(ctx, GEOS_GEOMETRYCOLLECTION, parts.data(),
+                                                        static_cast<unsigned>(parts.size()));
         GEOSGeom_destroy_r(ctx, GEOSUnaryUnion_r(ctx, all));
         GEOSGeom_destroy_r(ctx, all);
     }
@@ -161,7 +161,9 @@ void BM_Shadows(benchmark::State& state)
     shadows.SetParameters(kind, std::atan2(dy, dx), std::hypot(dx, dy), 0, 0, 0, 0);
     const GeosShapes moved(outlines, dx, dy);
     const GeosShapes still(outlines);
-    const auto ourRun = [&] { benchmark::DoNotOptimize(shadows.GetAccurateShadows(false, nullptr, {}).size()); };
+    const auto ourRun = [&] {
+        benchmark::DoNotOptimize(shadows.GetAccurateShadows(false, nullptr, {}).size());
+    };
     const auto peer = [&] { moved.UnionWith(kind == BlockShadow ? &still : nullptr); };
     for (auto _ : state)
         ourRun();

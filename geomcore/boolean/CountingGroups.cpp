@@ -14,6 +14,7 @@ void Pure_Boolean::ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, 
                                          int* endedSlots, int startedCount, int* startedIds,
                                          int* startedGroups, int, int lowerId)
 {
+    NoteCoincidentEdges(endedCount, endedSlots, startedCount, startedGroups);
     const int vertex = GroupVertex(vertexCount, pairs, endedCount + startedCount);
     if (endedCount == 0) {
         CountStartingEdges(0, endedIds, endedSlots, startedCount, startedIds, startedGroups, lowerId);

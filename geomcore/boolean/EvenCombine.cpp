@@ -436,7 +436,8 @@ void Even_Combine::OpenStartingPairs(int startedCount, int* startedIds, int* sta
     while (i < startedCount - 1) {
         if (E(startedIds[i]).countA == 0 && !OnResult(startedIds[i])) {
             int c = i + 1;
-            while (c < startedCount - 1 && OnResult(startedIds[c]) && startedGroups[c] == startedGroups[c + 1])
+            while (c < startedCount - 1 && OnResult(startedIds[c]) &&
+                   startedGroups[c] == startedGroups[c + 1])
                 ++c;
             const BooleanEdge& ei = E(startedIds[i]);
             const BooleanEdge& ec = E(startedIds[c]);
@@ -458,6 +459,7 @@ void Even_Combine::ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, 
                                          int* endedSlots, int startedCount, int* startedIds,
                                          int* startedGroups, int, int lowerId)
 {
+    NoteCoincidentEdges(endedCount, endedSlots, startedCount, startedGroups);
     const int vertex = GroupVertex(vertexCount, pairs, endedCount + startedCount);
     m_endedWay.clear();
     if (endedCount == 0) {

@@ -189,7 +189,9 @@ void Pure_Boolean::JoinSharedStretches()
                     const std::vector<LoopPiece> other = Around(pieces[j], q);
                     merged.insert(merged.end(), other.begin(), other.end());
                     for (const LoopPiece& m : other)
-                        unlist(static_cast<int>(j), m), byEnds.emplace(Ends{KeyOf(m.segment->start), KeyOf(m.segment->end)}, static_cast<int>(i));
+                        unlist(static_cast<int>(j), m),
+                            byEnds.emplace(Ends{KeyOf(m.segment->start), KeyOf(m.segment->end)},
+                                           static_cast<int>(i));
                     pieces[i] = std::move(merged);
                     pieces[j].clear();
                     ResultLoop& into = loops[i];
@@ -213,15 +215,6 @@ void Pure_Boolean::JoinSharedStretches()
 
 namespace {
 
-// The index of the first piece starting at the point, or -1.
-int PieceStartingAt(const std::vector<LoopPiece>& loop, const Key& k)
-{
-    for (std::size_t i = 0; i < loop.size(); ++i)
-        if (KeyOf(loop[i].segment->start) == k)
-            return static_cast<int>(i);
-    return -1;
-}
-
 // Pieces [from, to) of a closed loop, round its end.
 std::vector<LoopPiece> Stretch(const std::vector<LoopPiece>& loop, int from, int to)
 {
@@ -236,6 +229,8 @@ std::vector<LoopPiece> Stretch(const std::vector<LoopPiece>& loop, int from, int
 
 void Pure_Boolean::SplitHolesTouchingTwice()
 {
+    // Per outer loop the points its pieces start at, made when a hole of it is met.
+    std::map<int, std::map<Key, int>> startsOf;
     const std::size_t count = loops.size();
     for (std::size_t h = 0; h < count; ++h) {
         ResultLoop& hole = loops[h];
@@ -244,25 +239,34 @@ void Pure_Boolean::SplitHolesTouchingTwice()
         const int o = FindLoop(hole.container);
         if (o < 0 || o == static_cast<int>(h))
             continue;
-        const std::vector<LoopPiece> holePieces(hole.pieces.begin(), hole.pieces.end());
-        const std::vector<LoopPiece> outerPieces(loops[static_cast<std::size_t>(o)].pieces.begin(),
-                                                 loops[static_cast<std::size_t>(o)].pieces.end());
+        auto found = startsOf.find(o);
+        if (found == startsOf.end()) {
+            std::map<Key, int> starts;
+            int i = 0;
+            for (const LoopPiece& p : loops[static_cast<std::size_t>(o)].pieces)
+                starts.emplace(KeyOf(p.segment->start), i++);
+            found = startsOf.emplace(o, std::move(starts)).first;
+        }
         // The first two points of the outer loop, in its order, that the hole passes.
         int iP = -1, iQ = -1, jP = -1, jQ = -1;
-        for (std::size_t i = 0; i < outerPieces.size() && iQ < 0; ++i) {
-            const int j = PieceStartingAt(holePieces, KeyOf(outerPieces[i].segment->start));
-            if (j < 0)
-                continue;
-            if (iP < 0) {
-                iP = static_cast<int>(i);
-                jP = j;
-            } else {
-                iQ = static_cast<int>(i);
-                jQ = j;
+        int j = 0;
+        for (const LoopPiece& p : hole.pieces) {
+            const auto at = found->second.find(KeyOf(p.segment->start));
+            if (at != found->second.end()) {
+                if (iP < 0 || at->second < iP) {
+                    iQ = iP, jQ = jP;
+                    iP = at->second, jP = j;
+                } else if (iQ < 0 || at->second < iQ) {
+                    iQ = at->second, jQ = j;
+                }
             }
+            ++j;
         }
         if (iQ < 0)
             continue;
+        const std::vector<LoopPiece> holePieces(hole.pieces.begin(), hole.pieces.end());
+        const std::vector<LoopPiece> outerPieces(loops[static_cast<std::size_t>(o)].pieces.begin(),
+                                                 loops[static_cast<std::size_t>(o)].pieces.end());
         // Round the outer loop from P to Q and back along the hole from Q to P, and
         // the other way round: two areas that touch at P and Q.
         std::vector<LoopPiece> first = Stretch(outerPieces, iP, iQ);
@@ -273,6 +277,7 @@ void Pure_Boolean::SplitHolesTouchingTwice()
         second.insert(second.end(), secondBack.begin(), secondBack.end());
         if (RunArea(first) >= 0.0 || RunArea(second) >= 0.0)
             continue;  // not two areas turning an outer loop's way
+        startsOf.erase(o);
         ResultLoop& outer = loops[static_cast<std::size_t>(o)];
         outer.pieces.clear();
         outer.pieces.insert(outer.pieces.end(), first.begin(), first.end());

@@ -163,6 +163,17 @@ protected:
     virtual int EnclosingDepth() const { return 0; }
     virtual bool WithinLimit(int depth, int limit) const { return depth <= limit; }
     virtual int OneGroupLimit(int saved) const { return saved; }
+    // Notes whether edges of the group run together (two ending edges of one slot,
+    // two starting edges of one group): only then can two loops share a stretch.
+    void NoteCoincidentEdges(int endedCount, const int* endedSlots, int startedCount,
+                             const int* startedGroups)
+    {
+        for (int i = 1; i < endedCount && !m_coincidentEdges; ++i)
+            m_coincidentEdges = endedSlots[i] == endedSlots[i - 1];
+        for (int i = 1; i < startedCount && !m_coincidentEdges; ++i)
+            m_coincidentEdges = startedGroups[i] == startedGroups[i - 1];
+    }
+    bool m_coincidentEdges = false;
     // The loop takes the tag record when it is of a higher index (an earlier record).
     void TakeTagIfHigher(int loop, const ShapeTagRecord* tag);
     // A group where only edges start.

@@ -834,7 +834,7 @@ void CollectRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* recor
 }  // namespace
 
 void CollectShapeRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records,
-                          GeomSegmentStore* store, int direction)
+                         GeomSegmentStore* store, int direction)
 {
     CollectRecords(operation, records, store, direction, false);
 }

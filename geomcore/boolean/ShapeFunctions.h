@@ -74,7 +74,7 @@ void CollectResultShapes(Pure_Boolean* operation, std::deque<InterfaceShape*>& o
 // (which live in the segment store, required); direction other than 1 reverses
 // every contour in place.
 void CollectShapeRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records,
-                          GeomSegmentStore* store, int direction);
+                         GeomSegmentStore* store, int direction);
 // CollectShapeRecords for the holes of an offset contour: the result's very first
 // loop is passed over, and the other loops go into the list's last record (its
 // orientation set by direction); into new records only when the list is empty.

@@ -288,7 +288,8 @@ void ZeroTrapDriver::WeldPiecesByKnockOut()
             // A piece's outer loop runs clockwise and its holes the other way, as
             // a weld's loops do (the counting handlers count by the way loops turn).
             const bool outer = record->loops.size() == 1;
-            const double area = c->segments.empty() ? 0.0 : ContourArea(c->segments, c->segments.front()->start);
+            const double area =
+                c->segments.empty() ? 0.0 : ContourArea(c->segments, c->segments.front()->start);
             const bool reverse = outer ? area > 0.0 : area < 0.0;
             for (GeomSegment* s : c->segments) {
                 if (reverse) {

@@ -21,7 +21,6 @@ bool IsNear(double a, double b, double tol) { return std::fabs(a - b) < tol; }
 bool IsLessOrNear(double a, double b, double tol) { return tol < 0.0 ? a - b < 0.0 : a - b < tol; }
 bool IsGreaterOrNear(double a, double b, double tol) { return tol < 0.0 ? b - a < 0.0 : b - a < tol; }
 
-
 // ---- the kinds ----
 
 namespace {
@@ -130,7 +129,8 @@ InterfaceSegment* NewRecord(int kind, const InterfacePoint& s, const InterfacePo
 
 // The mapped copy of one shape: each segment's points mapped (arcs keep their bulge),
 // a cast arc turned into the circular arcs of its elliptic image.
-void MapShapeCopy(const ShadowBaseType& strategy, const InterfaceShape& shape, std::deque<InterfaceShape*>& out)
+void MapShapeCopy(const ShadowBaseType& strategy, const InterfaceShape& shape,
+                  std::deque<InterfaceShape*>& out)
 {
     auto copy = std::make_unique<InterfaceShape>();
     copy->simple = 0;
@@ -147,7 +147,8 @@ void MapShapeCopy(const ShadowBaseType& strategy, const InterfaceShape& shape, s
                 onAxis.start.y -= cast->baseY;
                 onAxis.end.y -= cast->baseY;
                 std::deque<InterfaceSegment*> arcs;
-                if (EllArcToPolyArc(&onAxis, &cast->matrix, arcs, 32000, cast->arcTolerance, cast->arcAngle) == 0)
+                if (EllArcToPolyArc(&onAxis, &cast->matrix, arcs, 32000, cast->arcTolerance,
+                                    cast->arcAngle) == 0)
                     throw AlgoInvalidInput;
                 for (InterfaceSegment* a : arcs) {
                     a->start.y += cast->baseY;
@@ -245,8 +246,8 @@ std::vector<double> SilhouetteParameters(const ShadowBaseType& strategy, GeomSeg
         if (block) {
             InterfacePoint A, B, Cc;
             BezierDerivativeCoefficients(cp, &A, &B, &Cc);
-            n = SolveQuadratic(d.y * A.x - d.x * A.y, d.y * B.x - d.x * B.y, d.y * Cc.x - d.x * Cc.y, &roots[0],
-                               &roots[1]);
+            n = SolveQuadratic(d.y * A.x - d.x * A.y, d.y * B.x - d.x * B.y, d.y * Cc.x - d.x * Cc.y,
+                               &roots[0], &roots[1]);
         } else {
             for (InterfacePoint& q : cp.points)
                 q = {q.x - P.x, q.y - P.y};
@@ -286,7 +287,8 @@ void SplitAtSilhouettes(const ShadowBaseType& strategy, OwnedPieces& pieces, Own
         std::vector<GeomSegment*> made;
         double from = 0.0;
         for (double t : ts) {
-            made.push_back(from == 0.0 ? piece->HeadToRatio(t, 0.0, points) : piece->SubSegment(from, t, 0.0, points));
+            made.push_back(from == 0.0 ? piece->HeadToRatio(t, 0.0, points)
+                                       : piece->SubSegment(from, t, 0.0, points));
             from = t;
         }
         made.push_back(piece->TailFromRatio(from, 0.0, points));
@@ -342,7 +344,8 @@ bool FindLitRuns(const ShadowBaseType& strategy, Pieces& split, std::vector<Run>
            runs[0].last == split.size();
 }
 
-InterfaceSegment* MakeShadowSegment(const ShadowBaseType& strategy, GeomSegment* piece, bool forward, bool mapped)
+InterfaceSegment* MakeShadowSegment(const ShadowBaseType& strategy, GeomSegment* piece, bool forward,
+                                    bool mapped)
 {
     const auto at = [&](const InterfacePoint& p) { return mapped ? strategy.MapPoint(p) : p; };
     InterfacePoint s = at(*piece->start), e = at(*piece->end);
@@ -377,7 +380,9 @@ InterfaceSegment* Connector(const InterfacePoint& from, const InterfacePoint& to
 {
     InterfaceSegment* r = NewRecord(cubic ? InterfaceKindBezier3 : InterfaceKindLine, from, to);
     if (cubic) {
-        const auto along = [&](double f) { return InterfacePoint{from.x + f * (to.x - from.x), from.y + f * (to.y - from.y)}; };
+        const auto along = [&](double f) {
+            return InterfacePoint{from.x + f * (to.x - from.x), from.y + f * (to.y - from.y)};
+        };
         r->control1 = along(0.3333333333);
         r->control2 = along(0.6666666667);
     }
@@ -446,8 +451,8 @@ void BuildPreviewShadows(const std::deque<InterfaceShape*>& loaded, std::deque<I
                 pieces.Clear();
                 split.Clear();
                 std::deque<GeomSegment*> built;
-                BuildGeomContour(contour->segments, static_cast<short>(contour->closed), built, &points, nullptr,
-                                 -1.0, 1);
+                BuildGeomContour(contour->segments, static_cast<short>(contour->closed), built, &points,
+                                 nullptr, -1.0, 1);
                 pieces.list.assign(built.begin(), built.end());
                 SplitAtSilhouettes(strategy, pieces, split, &points);
                 const bool whole = FindLitRuns(strategy, split.list, runs);
@@ -473,7 +478,8 @@ bool BuildCutShadows(const std::deque<InterfaceShape*>& loaded, const std::deque
     PointDeque points;
     GeomSegmentStore store;
     // The frame of this pass alone: no state is shared between passes.
-    const TrapParameters frame(TrapTypeFollow, TrapBorderPerNeighbour, TrapCornerLimited, nullptr, 0.0, 0.0, 0.0);
+    const TrapParameters frame(TrapTypeFollow, TrapBorderPerNeighbour, TrapCornerLimited, nullptr, 0.0, 0.0,
+                               0.0);
     std::deque<GeomShapeRecord*> loadedRecords, previewRecords, intersection;
     struct Release {
         std::deque<GeomShapeRecord*>* lists[3];
@@ -541,14 +547,15 @@ void InterfaceShadows::LoadShapeList(std::deque<InterfaceShape*>& shapes, double
         throw static_cast<AlgoException>(code);
 }
 
-void InterfaceShadows::SetParameters(ShadowType kind, double value1, double value2, double value3, double value4,
-                                     double, double)
+void InterfaceShadows::SetParameters(ShadowType kind, double value1, double value2, double value3,
+                                     double value4, double, double)
 {
     strategy.reset();
     strategy = MakeShadowStrategy(kind, value1, value2, value3, value4);
 }
 
-std::deque<InterfaceShape*>& InterfaceShadows::GetPreviewShadows(ProgressCallback progress, ProgressRange range)
+std::deque<InterfaceShape*>& InterfaceShadows::GetPreviewShadows(ProgressCallback progress,
+                                                                 ProgressRange range)
 {
     DeleteShapeList(previewShadows);
     if (!strategy)
@@ -565,7 +572,8 @@ std::deque<InterfaceShape*>& InterfaceShadows::GetAccurateShadows(bool cutObject
     DeleteShapeList(accurateShadows);
     int code = ShapeDone;
     if (cutObjects) {
-        if (!BuildCutShadows(loadedShapes, previewShadows, accurateShadows, tolerance, progress, {mid, range.end})) {
+        if (!BuildCutShadows(loadedShapes, previewShadows, accurateShadows, tolerance, progress,
+                             {mid, range.end})) {
             DeleteShapeList(accurateShadows);
             throw AlgoDegenerate;
         }

@@ -34,7 +34,10 @@ public:
 class DropShadowType : public ShadowBaseType {
 public:
     DropShadowType(double angle, double distance);
-    InterfacePoint MapPoint(const InterfacePoint& p) const override { return {p.x + offset.x, p.y + offset.y}; }
+    InterfacePoint MapPoint(const InterfacePoint& p) const override
+    {
+        return {p.x + offset.x, p.y + offset.y};
+    }
     InterfacePoint offset{0.0, 0.0};
 };
 

@@ -32,7 +32,10 @@ TrapFaceInfo::~TrapFaceInfo()
     }
 }
 
-int TrapGroupOf(const GeomShapeRecord& face) { return static_cast<const TrapFaceInfo*>(face.tagRecord)->group; }
+int TrapGroupOf(const GeomShapeRecord& face)
+{
+    return static_cast<const TrapFaceInfo*>(face.tagRecord)->group;
+}
 
 void* TrapTagOf(const GeomShapeRecord& face) { return face.tagRecord->tag; }
 
@@ -54,7 +57,8 @@ InterfacePoint TangentBeforeRun(const GeomContour& contour, const NeighbourRun& 
 InterfacePoint TangentAfterRun(const GeomContour& contour, const NeighbourRun& run)
 {
     const std::size_t n = contour.segments.size();
-    GeomSegment* s = contour.segments[static_cast<std::size_t>(run.end) >= n ? 0 : static_cast<std::size_t>(run.end)];
+    GeomSegment* s =
+        contour.segments[static_cast<std::size_t>(run.end) >= n ? 0 : static_cast<std::size_t>(run.end)];
     return s->StartTangent();
 }
 

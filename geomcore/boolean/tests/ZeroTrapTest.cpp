@@ -289,7 +289,7 @@ void Stack(int set, Shapes& in)
         }
         default:
             in.Add({Polygon(garmentoutline::Outline(static_cast<unsigned>(set * 10 + i), 200, rng.In(0, 30),
-                                                     rng.In(0, 30)))},
+                                                    rng.In(0, 30)))},
                    i + 1);
         }
     }
@@ -336,7 +336,8 @@ TEST(ZeroTrap, StacksWeldIntoPiecesThatDoNotOverlap)
         const double scale = std::max(1.0, geos.Area(stack));
         std::map<void*, double> perTag[3];
         for (Way way : {Way::OneSweep, Way::KnockOut, Way::KnockOutOnHandlers}) {
-            const std::string at = "set " + std::to_string(set) + " way " + std::to_string(static_cast<int>(way));
+            const std::string at =
+                "set " + std::to_string(set) + " way " + std::to_string(static_cast<int>(way));
             PointDeque points;
             GeomSegmentStore store;
             ZeroTrapDriver driver(0.001, &in.list, &points, &store);
@@ -363,7 +364,7 @@ namespace {
 
 struct LinkCount {
     int links = 0;
-    int broken = 0;  // a twin that does not link back, or runs along another stretch
+    int broken = 0;       // a twin that does not link back, or runs along another stretch
     double length = 0.0;  // of the linked items
 };
 
@@ -406,7 +407,8 @@ TEST(ZeroTrap, SharedEdgesLinkBothWays)
         Shapes in;
         Stack(set, in);
         for (Way way : {Way::OneSweep, Way::KnockOut}) {
-            const std::string at = "set " + std::to_string(set) + " way " + std::to_string(static_cast<int>(way));
+            const std::string at =
+                "set " + std::to_string(set) + " way " + std::to_string(static_cast<int>(way));
             PointDeque points;
             GeomSegmentStore store;
             ZeroTrapDriver driver(0.001, &in.list, &points, &store);

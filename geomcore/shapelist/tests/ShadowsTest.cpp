@@ -62,8 +62,8 @@ Geom Swept(Oracle& geos, const std::vector<std::vector<InterfacePoint>>& contour
                 GEOSGeom_destroy_r(geos.ctx, poly);
             }
     }
-    const Geom all = geos.Own(
-        GEOSGeom_createCollection_r(geos.ctx, GEOS_MULTIPOLYGON, parts.data(), static_cast<unsigned>(parts.size())));
+    const Geom all = geos.Own(GEOSGeom_createCollection_r(geos.ctx, GEOS_MULTIPOLYGON, parts.data(),
+                                                          static_cast<unsigned>(parts.size())));
     return geos.Own(GEOSUnaryUnion_r(geos.ctx, all.get()));
 }
 
@@ -173,7 +173,14 @@ TEST(Shadows, AccurateShadowsAgreeWithGeos)
     const double angle = std::atan2(b, a), distance = std::hypot(a, b);
     const std::vector<Case> cases = {
         {"drop square", DropShadow, angle, distance, 0, 0, {kSquare}, 16.0},
-        {"block square", BlockShadow, angle, distance, 0, 0, {kSquare}, 16.0 + 4.0 * (std::fabs(a) + std::fabs(b))},
+        {"block square",
+         BlockShadow,
+         angle,
+         distance,
+         0,
+         0,
+         {kSquare},
+         16.0 + 4.0 * (std::fabs(a) + std::fabs(b))},
         {"block ring", BlockShadow, 0.3, 1.5, 0, 0, kRing, -1},
         {"cast square", CastShadow, 0.7, 3.0, 2.0, 0.0, {kSquare}, 16.0 * std::sin(0.7) * 1.5},
         {"cast ring", CastShadow, 2.0, 1.0, 4.0, -1.0, kRing, -1},
@@ -192,7 +199,8 @@ TEST(Shadows, AccurateShadowsAgreeWithGeos)
         const Geom got = UnionOf(geos, accurate);
         Geom want;
         if (c.kind == DropShadow || c.kind == CastShadow)
-            want = Swept(geos, c.shape, [&](const InterfacePoint& p, double) { return map->MapPoint(p); }, 0);
+            want = Swept(
+                geos, c.shape, [&](const InterfacePoint& p, double) { return map->MapPoint(p); }, 0);
         else if (c.kind == BlockShadow)
             want = Swept(geos, c.shape, [&](const InterfacePoint& p, double t) {
                 const InterfacePoint q = map->MapPoint(p);
@@ -237,9 +245,12 @@ TEST(Shadows, CutObjectsTakesTheShapesOut)
         const std::deque<InterfaceShape*>& cut = shadows.GetAccurateShadows(true, nullptr, {});
         EXPECT_EQ(cut.empty(), c.empty);
         const Geom shape = UnionOf(geos, shadows.LoadedShapes());
-        const Geom moved = Swept(geos, c.shape, [&](const InterfacePoint& p, double) {
-            return InterfacePoint{p.x + c.dx, p.y + c.dy};
-        }, 0);
+        const Geom moved = Swept(
+            geos, c.shape,
+            [&](const InterfacePoint& p, double) {
+                return InterfacePoint{p.x + c.dx, p.y + c.dy};
+            },
+            0);
         const Geom want = geos.Own(GEOSDifference_r(geos.ctx, moved.get(), shape.get()));
         if (!c.empty) {
             EXPECT_LE(SymDiff(geos, UnionOf(geos, cut), want), 1e-6);
@@ -252,7 +263,8 @@ TEST(Shadows, CutObjectsTakesTheShapesOut)
 // segments; a circle of arcs gives one band too.
 TEST(Shadows, BlockPreviewsAreOneBandPerLitRun)
 {
-    for (const auto& square : {Rect(0, 0, 2, 2), std::vector<InterfacePoint>{{2, 0}, {2, 2}, {0, 2}, {0, 0}}}) {
+    for (const auto& square :
+         {Rect(0, 0, 2, 2), std::vector<InterfacePoint>{{2, 0}, {2, 2}, {0, 2}, {0, 0}}}) {
         InterfaceShadows shadows;
         Load(shadows, {square});
         shadows.SetParameters(BlockShadow, std::numbers::pi / 4, 1.0, 0, 0, 0, 0);
@@ -340,5 +352,6 @@ TEST(Shadows, RepeatedSilhouetteSplitsOnce)
             for (const InterfaceSegment* g : c->segments)
                 EXPECT_GT(std::hypot(g->end.x - g->start.x, g->end.y - g->start.y), 0.0);
     Oracle geos;
-    EXPECT_NEAR(geos.Area(UnionOf(geos, shadows.GetAccurateShadows(false, nullptr, {}))), std::numbers::pi, 1e-3);
+    EXPECT_NEAR(geos.Area(UnionOf(geos, shadows.GetAccurateShadows(false, nullptr, {}))), std::numbers::pi,
+                1e-3);
 }

@@ -29,8 +29,8 @@ struct Pass {
     std::unique_ptr<TrapParameters> parameters;
     void Run(Shapes& in, double width, const TrapGroups* groups = nullptr)
     {
-        parameters = std::make_unique<TrapParameters>(TrapTypeFollow, TrapBorderJoined, TrapCornerLimited, groups,
-                                                      width, 0.0, 0.0);
+        parameters = std::make_unique<TrapParameters>(TrapTypeFollow, TrapBorderJoined, TrapCornerLimited,
+                                                      groups, width, 0.0, 0.0);
         RunZeroTrapPass(in.list, out.list, 0.001, *parameters, &points, &store, faces, infos, boundaries);
     }
 };
