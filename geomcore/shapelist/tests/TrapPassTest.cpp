@@ -151,3 +151,24 @@ TEST(TrapPass, BoundariesCoverEveryLinkedSegment)
         EXPECT_FALSE(p.boundaries.empty());
     }
 }
+
+// Heap addresses as tags come back unchanged, on the visible parts and on the
+// faces.
+TEST(TrapPass, HeapAddressesAsTagsComeBack)
+{
+    auto a = std::make_unique<int>(1);
+    auto b = std::make_unique<int>(2);
+    for (double width : {0.0, 1.0}) {
+        Shapes in;
+        in.Add({Polygon(Rect(0, 0, 2, 2))}, reinterpret_cast<intptr_t>(a.get()));
+        in.Add({Polygon(Rect(1, 1, 3, 3))}, reinterpret_cast<intptr_t>(b.get()));
+        Pass p;
+        p.Run(in, width);
+        std::set<void*> tags;
+        for (const InterfaceShape* s : p.out.list)
+            tags.insert(s->tag);
+        for (const GeomShapeRecord* f : p.faces)
+            tags.insert(TrapTagOf(*f));
+        EXPECT_EQ(tags, (std::set<void*>{a.get(), b.get()})) << width;
+    }
+}
