@@ -101,9 +101,9 @@ TEST_P(CountingHandlersTest, AgreeWithRegionLabels)
 {
     const FixtureFamily& family = GetParam();
     Oracle geos;
-    // Where edges run together (the grid) only the overlap of all shapes is
+    // Where edges run together (the grid) the overlap of two among many is not
     // compared: the handlers' rules for groups of coincident edges lose a boundary
-    // in a few such unions and overlaps of two among many, where the labels answer.
+    // in a few such sets, where the labels answer.
     const bool coincident = std::string(family.name) == "Grid";
     // Every fourth set: the families' kinds of contact all come up that often.
     const int step = family.sets > 100 ? 4 : 1;
@@ -115,7 +115,7 @@ TEST_P(CountingHandlersTest, AgreeWithRegionLabels)
             continue;
         const std::string where = std::string(family.name) + " set " + std::to_string(set);
         if (coincident)
-            Compare(geos, in, where, {Op::AndAll, Op::Combine, Op::Separate});
+            Compare(geos, in, where, {Op::Or, Op::AndAll, Op::Combine, Op::Separate});
         else
             Compare(geos, in, where);
         if (HasFatalFailure())
@@ -187,6 +187,19 @@ TEST(CountingHandlers, AreasTouchingTwiceRoundAGapComeBackApart)
     ASSERT_EQ(r.shapes.list.size(), 2u);
     for (const InterfaceShape* s : r.shapes.list)
         EXPECT_EQ(s->contours.size(), 1u);
+}
+
+// A corner of one area on another's edges that run together with a third's: the
+// boundary arriving on the lower coincident edge goes on along the edge that
+// continues it, in the group the rule does not name first.
+TEST(CountingHandlers, CornerOnCoincidentEdgesPassesItsBoundary)
+{
+    Oracle geos;
+    Shapes in;
+    in.Add({Polygon({{5, 4}, {6, 4}, {5, 6}})}, 1);
+    in.Add({Polygon(Rect(5, 2, 8, 5))}, 2);
+    in.Add({Polygon({{2, 5}, {5, 5}, {2, 8}})}, 3);
+    Compare(geos, in, "corner on coincident edges", {Op::Or, Op::AndAll, Op::AndTwo});
 }
 
 // The shape functions take the region labels unless told otherwise, and an
