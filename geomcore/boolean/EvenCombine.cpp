@@ -58,32 +58,13 @@ int Even_Combine::CompareSides(int a, int b, int c, int d) const
     return 0;
 }
 
-void Even_Combine::TakeStartedTag(int loop, int started, int ended)
-{
-    if (recordTagMode != 1 || loops[static_cast<std::size_t>(loop)].container != -1)
-        return;
-    const bool back = E(ended).atBack == 1;
-    if (back == Effective(started))
-        TakeTagIfHigher(loop, E(started).tag);
-}
-
 void Even_Combine::ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
                                   int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
                                   int upperId, int lowerId)
 {
-    if (!m_handlerPath) {
-        Pure_Boolean::ProcessCluster(vertexCount, pairs, endedCount, endedIds, endedSlots, startedCount,
-                                     startedIds, startedGroups, upperId, lowerId);
+    if (CombinationCluster(vertexCount, pairs, endedCount, endedIds, endedSlots, startedCount, startedIds,
+                           startedGroups, upperId, lowerId))
         return;
-    }
-    if ((startedCount + endedCount) % 2 != 0)
-        throw AlgoDegenerate;
-    if (vertexCount >= 2) {
-        MatchPairDirections(vertexCount, pairs);
-        ProcessGeneralCluster(vertexCount, pairs, endedCount, endedIds, endedSlots, startedCount, startedIds,
-                              startedGroups, upperId, lowerId);
-        return;
-    }
     if (pairs[0].code[0] != 0 || m_vertexList[static_cast<std::size_t>(pairs[0].vertex)].kind == 2) {
         ProcessGeneralCluster(vertexCount, pairs, endedCount, endedIds, endedSlots, startedCount, startedIds,
                               startedGroups, upperId, lowerId);
@@ -168,7 +149,7 @@ void Even_Combine::PassThrough(int started, int ended)
     const int l = EdgeLoop(ended);
     if (l == -1)
         throw AlgoDegenerate;
-    TakeStartedTag(l, started, ended);
+    TakeTagAlong(l, started, ended, Effective(started));
     BooleanEdge& e = E(ended);
     BooleanEdge& s = E(started);
     ResultLoop& loop = loops[static_cast<std::size_t>(l)];
@@ -290,7 +271,7 @@ void Even_Combine::PassAtVertex(int vertex, int started, int ended, int parity, 
         throw AlgoDegenerate;
     if (loop == -1)
         e.loop = l;
-    TakeStartedTag(l, started, ended);
+    TakeTagAlong(l, started, ended, Effective(started));
     const bool back = e.atBack == 1;
     (void)parity;
     TurnLoopOnto(l, back, started, Laid(started), vertex);

@@ -174,6 +174,15 @@ protected:
             m_coincidentEdges = startedGroups[i] == startedGroups[i - 1];
     }
     bool m_coincidentEdges = false;
+    // The combinations' tag rule where an outer loop carries on along a starting
+    // edge that runs the way given: the edge's tag record when it is earlier.
+    void TakeTagAlong(int loop, int started, int ended, bool startedForward);
+    // The combinations' ProcessCluster before their own cases: the labels' walk
+    // off the handler path, the parity test, and groups of several vertices;
+    // whether it answered the group.
+    bool CombinationCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
+                            int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
+                            int upperId, int lowerId);
     // The loop takes the tag record when it is of a higher index (an earlier record).
     void TakeTagIfHigher(int loop, const ShapeTagRecord* tag);
     // A group where only edges start.
@@ -333,8 +342,6 @@ private:
     // A group where only edges start: the outermost pair a hole where the group
     // starts inside, the rest outer loops in pairs.
     void OpenStartingPairsAlone(int vertex, int startedCount, int* startedIds, int lowerId);
-    // The tag rule of a loop an edge passes on to.
-    void TakeStartedTag(int loop, int started, int ended);
 };
 
 class Even_Combine : public Pure_Boolean {
@@ -394,8 +401,6 @@ private:
     // Passes the boundary on from the ending edge to the starting one, turning the
     // starting edge round first where it runs against the ending edge's way.
     void PassFrom(int vertex, int started, int ended, int parity, int loop);
-    // The tag rule where a loop carries on along a starting edge.
-    void TakeStartedTag(int loop, int started, int ended);
     // The way an ending edge of the group came in (Effective as the group began).
     bool EndedEffective(int ended);
     std::vector<int8_t> m_reversed;
