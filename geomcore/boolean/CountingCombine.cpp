@@ -28,39 +28,48 @@ void Weld_Combine::CrossEdge(BooleanEdge* running, BooleanEdge* edge) const
 
 int Weld_Combine::CompareSides(int, int, int c, int) const { return c != 0 ? 1 : 2; }
 
-void Weld_Combine::TakeTagIfHigher(int loop, const ShapeTagRecord* tag)
+void Pure_Boolean::TakeTagIfHigher(int loop, const ShapeTagRecord* tag)
 {
     ResultLoop& l = loops[static_cast<std::size_t>(loop)];
     if (tag && (!l.tagRecord || tag->index > l.tagRecord->index))
         l.tagRecord = tag;
 }
 
-void Weld_Combine::TakeStartedTag(int loop, int started, int ended)
+void Pure_Boolean::TakeTagAlong(int loop, int started, int ended, bool startedForward)
 {
     if (recordTagMode != 1 || loops[static_cast<std::size_t>(loop)].container != -1)
         return;
     const bool back = E(ended).atBack == 1;
-    if (back == Forward(started))
+    if (back == startedForward)
         TakeTagIfHigher(loop, E(started).tag);
+}
+
+bool Pure_Boolean::CombinationCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
+                                      int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
+                                      int upperId, int lowerId)
+{
+    if (!m_handlerPath) {
+        Pure_Boolean::ProcessCluster(vertexCount, pairs, endedCount, endedIds, endedSlots, startedCount,
+                                     startedIds, startedGroups, upperId, lowerId);
+        return true;
+    }
+    if ((startedCount + endedCount) % 2 != 0)
+        throw AlgoDegenerate;
+    if (vertexCount < 2)
+        return false;
+    MatchPairDirections(vertexCount, pairs);
+    ProcessGeneralCluster(vertexCount, pairs, endedCount, endedIds, endedSlots, startedCount, startedIds,
+                          startedGroups, upperId, lowerId);
+    return true;
 }
 
 void Weld_Combine::ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
                                   int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
                                   int upperId, int lowerId)
 {
-    if (!m_handlerPath) {
-        Pure_Boolean::ProcessCluster(vertexCount, pairs, endedCount, endedIds, endedSlots, startedCount,
-                                     startedIds, startedGroups, upperId, lowerId);
+    if (CombinationCluster(vertexCount, pairs, endedCount, endedIds, endedSlots, startedCount, startedIds,
+                           startedGroups, upperId, lowerId))
         return;
-    }
-    if ((startedCount + endedCount) % 2 != 0)
-        throw AlgoDegenerate;
-    if (vertexCount >= 2) {
-        MatchPairDirections(vertexCount, pairs);
-        ProcessGeneralCluster(vertexCount, pairs, endedCount, endedIds, endedSlots, startedCount, startedIds,
-                              startedGroups, upperId, lowerId);
-        return;
-    }
     const int vertex = pairs[0].vertex;
     const bool crossing = m_vertexList[static_cast<std::size_t>(vertex)].kind == 2;
     if (pairs[0].code[0] != 0 || (crossing && (endedCount != 2 || startedCount != 2))) {
@@ -182,7 +191,7 @@ void Weld_Combine::PassThrough(int started, int ended)
     const int l = EdgeLoop(ended);
     if (l == -1)
         throw AlgoDegenerate;
-    TakeStartedTag(l, started, ended);
+    TakeTagAlong(l, started, ended, Forward(started));
     BooleanEdge& e = E(ended);
     BooleanEdge& s = E(started);
     ResultLoop& loop = loops[static_cast<std::size_t>(l)];
@@ -284,7 +293,7 @@ void Weld_Combine::PassAtVertex(int vertex, int started, int ended, int parity, 
         throw AlgoDegenerate;
     e.loop = l;
     const int p = parity == -1 ? e.countA : parity;
-    TakeStartedTag(l, started, ended);
+    TakeTagAlong(l, started, ended, Forward(started));
     TurnLoopOnto(l, p == 0, started, Directed(started), vertex);
     // The ending edge keeps its flag: it may go on through the vertex as another
     // starting edge a later pass reads.
@@ -394,6 +403,7 @@ void Weld_Combine::ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, 
                                          int* endedSlots, int startedCount, int* startedIds,
                                          int* startedGroups, int, int lowerId)
 {
+    NoteCoincidentEdges(endedCount, endedSlots, startedCount, startedGroups);
     const int vertex = GroupVertex(vertexCount, pairs, endedCount + startedCount);
     if (endedCount == 0) {
         CountStartingEdges(0, endedIds, endedSlots, startedCount, startedIds, startedGroups, lowerId);

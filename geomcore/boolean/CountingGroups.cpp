@@ -14,6 +14,7 @@ void Pure_Boolean::ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, 
                                          int* endedSlots, int startedCount, int* startedIds,
                                          int* startedGroups, int, int lowerId)
 {
+    NoteCoincidentEdges(endedCount, endedSlots, startedCount, startedGroups);
     const int vertex = GroupVertex(vertexCount, pairs, endedCount + startedCount);
     if (endedCount == 0) {
         CountStartingEdges(0, endedIds, endedSlots, startedCount, startedIds, startedGroups, lowerId);
@@ -300,10 +301,16 @@ void Pure_Boolean::PassGroups(int endedCount, int* endedIds, int* endedSlots, in
             e2 = i;
     if (e1 < 0 && e2 < 0)
         return;
+    // A boundary that finds no carrier in the group its rule names looks in the
+    // other one: where a corner of one area touches another's coincident edges,
+    // the edge that carries it on can lie there.
     if (e1 >= 0) {
         const bool first = firstSum != 0;
-        const int c = first ? firstCandidate(0, firstEnd, endedIds[e1], saved(e1), true)
-                            : firstCandidate(lastBegin, startedCount, endedIds[e1], saved(e1), true);
+        int c = first ? firstCandidate(0, firstEnd, endedIds[e1], saved(e1), true)
+                      : firstCandidate(lastBegin, startedCount, endedIds[e1], saved(e1), true);
+        if (c == -1)
+            c = first ? firstCandidate(lastBegin, startedCount, endedIds[e1], saved(e1), true)
+                      : firstCandidate(0, firstEnd, endedIds[e1], saved(e1), true);
         if (c == -2)
             return;
         if (c < 0)
@@ -314,8 +321,11 @@ void Pure_Boolean::PassGroups(int endedCount, int* endedIds, int* endedSlots, in
     }
     if (e2 >= 0) {
         const bool last = lastSum != 0;
-        const int c = last ? firstCandidate(lastBegin, startedCount, endedIds[e2], saved(e2), false)
-                           : firstCandidate(0, firstEnd, endedIds[e2], saved(e2), false);
+        int c = last ? firstCandidate(lastBegin, startedCount, endedIds[e2], saved(e2), false)
+                     : firstCandidate(0, firstEnd, endedIds[e2], saved(e2), false);
+        if (c == -1)
+            c = last ? firstCandidate(0, firstEnd, endedIds[e2], saved(e2), false)
+                     : firstCandidate(lastBegin, startedCount, endedIds[e2], saved(e2), false);
         if (c == -2)
             return;
         if (c < 0)

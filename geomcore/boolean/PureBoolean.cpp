@@ -128,6 +128,7 @@ int Pure_Boolean::RegionLabel(const std::vector<int>&) const { return -1; }
 void Pure_Boolean::Run()
 {
     m_onPieces = false;
+    m_coincidentEdges = false;
     m_handlerPath = path == BooleanPath::Handlers && HasHandlers();
     BeginNotingLoops(0);
     if (m_handlerPath) {
@@ -135,6 +136,9 @@ void Pure_Boolean::Run()
         // tolerance; the slivers between edges that meet within it are dropped.
         BooleanSweep::Run();
         SplitPinchedLoops();
+        if (JoinsSharedStretches() && m_coincidentEdges)
+            JoinSharedStretches();
+        SplitHolesTouchingTwice();
         DropSlivers();
         return;
     }

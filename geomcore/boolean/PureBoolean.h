@@ -93,6 +93,9 @@ public:
     // Which walk the next Run takes; Handlers only where the class has them.
     BooleanPath path = BooleanPath::Labels;
     virtual bool HasHandlers() const { return false; }
+    // Whether the handlers' loops of one tag that abut along a shared stretch are
+    // joined after the run (the combinations, where every edge bounds a region).
+    virtual bool JoinsSharedStretches() const { return false; }
     // Whether the last Run went through the counting handlers.
     bool RanOnHandlers() const { return m_handlerPath; }
 
@@ -160,6 +163,28 @@ protected:
     virtual int EnclosingDepth() const { return 0; }
     virtual bool WithinLimit(int depth, int limit) const { return depth <= limit; }
     virtual int OneGroupLimit(int saved) const { return saved; }
+    // Notes whether edges of the group run together (two ending edges of one slot,
+    // two starting edges of one group): only then can two loops share a stretch.
+    void NoteCoincidentEdges(int endedCount, const int* endedSlots, int startedCount,
+                             const int* startedGroups)
+    {
+        for (int i = 1; i < endedCount && !m_coincidentEdges; ++i)
+            m_coincidentEdges = endedSlots[i] == endedSlots[i - 1];
+        for (int i = 1; i < startedCount && !m_coincidentEdges; ++i)
+            m_coincidentEdges = startedGroups[i] == startedGroups[i - 1];
+    }
+    bool m_coincidentEdges = false;
+    // The combinations' tag rule where an outer loop carries on along a starting
+    // edge that runs the way given: the edge's tag record when it is earlier.
+    void TakeTagAlong(int loop, int started, int ended, bool startedForward);
+    // The combinations' ProcessCluster before their own cases: the labels' walk
+    // off the handler path, the parity test, and groups of several vertices;
+    // whether it answered the group.
+    bool CombinationCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
+                            int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
+                            int upperId, int lowerId);
+    // The loop takes the tag record when it is of a higher index (an earlier record).
+    void TakeTagIfHigher(int loop, const ShapeTagRecord* tag);
     // A group where only edges start.
     void OpenStartingPairsAlone(int startedCount, int* startedIds, int* startedGroups, int lowerId,
                                 int vertex);
@@ -188,6 +213,17 @@ private:
     void LoadOriented();
     // Splits the loops that pass one point twice into one loop per closed run.
     void SplitPinchedLoops();
+    // Joins two outer loops with one tag that run along one stretch both ways
+    // (two areas of one kind abutting along edges that run together, the zero-wide
+    // strip between them counted outside) into one loop round both.
+    void JoinSharedStretches();
+    // A hole that passes two points of its outer loop splits the area round it in
+    // two: the outer loop becomes two loops touching at those points (as the
+    // region labels give them).
+    void SplitHolesTouchingTwice();
+    // The first input record that covers the point (even-odd over its contours),
+    // -1 for none.
+    int FrontRecordAt(const InterfacePoint& point) const;
 
     bool m_onPieces = false;
 
@@ -204,6 +240,7 @@ public:
     Weld_Or(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store);
     int RegionLabel(const std::vector<int>& records) const override;
     bool HasHandlers() const override { return true; }
+    bool JoinsSharedStretches() const override { return true; }
     double ownTolerance;
 
 protected:
@@ -221,6 +258,7 @@ public:
              int coverage);
     int RegionLabel(const std::vector<int>& records) const override;
     bool HasHandlers() const override { return true; }
+    bool JoinsSharedStretches() const override { return true; }
     // A lone crossing vertex is answered in place.
     void ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds, int* endedSlots,
                         int startedCount, int* startedIds, int* startedGroups, int upperId,
@@ -266,6 +304,7 @@ public:
     // (1 inside), every edge is on the result, and each runs with the inside on its
     // right (a reversed copy where its loaded direction is the other way) ----
     bool HasHandlers() const override { return true; }
+    bool JoinsSharedStretches() const override { return true; }
     void ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds, int* endedSlots,
                         int startedCount, int* startedIds, int* startedGroups, int upperId,
                         int lowerId) override;
@@ -303,9 +342,6 @@ private:
     // A group where only edges start: the outermost pair a hole where the group
     // starts inside, the rest outer loops in pairs.
     void OpenStartingPairsAlone(int vertex, int startedCount, int* startedIds, int lowerId);
-    // The tag rule of a loop an edge passes on to.
-    void TakeStartedTag(int loop, int started, int ended);
-    void TakeTagIfHigher(int loop, const ShapeTagRecord* tag);
 };
 
 class Even_Combine : public Pure_Boolean {
@@ -314,6 +350,61 @@ public:
     Even_Combine(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store);
     int RegionLabel(const std::vector<int>& records) const override;
     double ownTolerance;
+
+    // ---- the counting handlers: countA of an edge is 1 where an even number of
+    // contour edges lie between the region above it and the unbounded outside,
+    // countB that region's winding count; a boundary runs between two covered
+    // regions on the side that is even by both. An edge the result takes the
+    // other way is reversed: its pieces are reversed copies (the engine's and the
+    // records' segments stay as they are) ----
+    bool HasHandlers() const override { return true; }
+    bool JoinsSharedStretches() const override { return true; }
+    void LoadInput() override;
+    void ProcessCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds, int* endedSlots,
+                        int startedCount, int* startedIds, int* startedGroups, int upperId,
+                        int lowerId) override;
+    void CrossEdge(BooleanEdge* running, BooleanEdge* edge) const override;
+    int CompareSides(int a, int b, int c, int d) const override;
+    void OpenAtVertex(int vertex, int lower, int upper, int owner) override;
+    void CloseAtVertex(int vertex, int upper, int lower) override;
+    void PassAtVertex(int vertex, int started, int ended, int parity, int loop) override;
+    void OpenAtStart(int lower, int upper, int baseA, int baseB, int owner) override;
+    void CloseAtEnd(int lower, int upper) override;
+    void PassThrough(int started, int ended) override;
+    void CountStartingEdges(int endedCount, int* endedIds, int* endedSlots, int startedCount, int* startedIds,
+                            int* startedGroups, int lowerId) override;
+    void CloseEndingPairs(int endedCount, int* endedIds, int* endedSlots, int vertex) override;
+    void PassOne(int endedCount, int* endedIds, int startedCount, int* startedIds, int vertex, int* savedA,
+                 int* savedB) override;
+    void PassGroups(int endedCount, int* endedIds, int* endedSlots, int startedCount, int* startedIds,
+                    int* startedGroups, int vertex, int* savedA, int* savedB) override;
+    void OpenStartingPairs(int startedCount, int* startedIds, int* startedGroups, int lowerId,
+                           int vertex) override;
+    void ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, int endedCount, int* endedIds,
+                               int* endedSlots, int startedCount, int* startedIds, int* startedGroups,
+                               int upperId, int lowerId) override;
+
+private:
+    // The direction the result takes the edge in: its forward flag, turned round
+    // while the edge is reversed.
+    bool Effective(int edge) { return (E(edge).forward != 0) != (Reversed(edge) != 0); }
+    void Reverse(int edge) { Reversed(edge) ^= 1; }
+    int8_t& Reversed(int edge)
+    {
+        const auto at = static_cast<std::size_t>(edge);
+        if (at >= m_reversed.size())
+            m_reversed.resize(std::max(at + 1, edges.size()), 0);
+        return m_reversed[at];
+    }
+    // The edge's segment as the result takes it (a reversed copy while reversed).
+    GeomSegment* Laid(int edge);
+    // Passes the boundary on from the ending edge to the starting one, turning the
+    // starting edge round first where it runs against the ending edge's way.
+    void PassFrom(int vertex, int started, int ended, int parity, int loop);
+    // The way an ending edge of the group came in (Effective as the group began).
+    bool EndedEffective(int ended);
+    std::vector<int8_t> m_reversed;
+    std::vector<std::pair<int, bool>> m_endedWay;
 };
 
 // Stacked shapes knocked out: a region belongs to the earliest record covering it.

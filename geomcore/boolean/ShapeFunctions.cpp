@@ -215,7 +215,7 @@ void LoadFramed(const InterfaceShape& original, std::deque<GeomShapeRecord*>& re
     combine.inputRecords = &alone;
     combine.Run();
     const std::size_t before = records.size();
-    CollectResultRecords(&combine, &records, store, 1);
+    CollectShapeRecords(&combine, &records, store, 1);
     for (std::size_t i = before; i < records.size(); ++i)
         records[i]->tagRecord = tag;
 }
@@ -682,6 +682,12 @@ int ZeroTrapWeld(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& o
     } catch (AlgoException e) {
         return e;
     }
+    AppendWalkedShapes(driver, out);
+    return ShapeDone;
+}
+
+void AppendWalkedShapes(ZeroTrapDriver& driver, std::deque<InterfaceShape*>& out)
+{
     std::vector<GeomSegment*> segments;
     while (driver.NextShape()) {
         auto shape = std::make_unique<InterfaceShape>();
@@ -703,7 +709,6 @@ int ZeroTrapWeld(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& o
         }
         out.push_back(shape.release());
     }
-    return ShapeDone;
 }
 
 void AlgoShapeDelete(InterfaceShape* shape) { delete shape; }
@@ -784,7 +789,7 @@ void CollectResultShapes(Pure_Boolean* operation, std::deque<InterfaceShape*>& o
 }
 
 namespace {
-// CollectResultRecords, or with intoLast its variant for the holes of an offset:
+// CollectShapeRecords, or with intoLast its variant for the holes of an offset:
 // the very first loop is passed over, and the rest go into the list's last record
 // when there is one.
 void CollectRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records, GeomSegmentStore* store,
@@ -828,8 +833,8 @@ void CollectRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* recor
 }
 }  // namespace
 
-void CollectResultRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records,
-                          GeomSegmentStore* store, int direction)
+void CollectShapeRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records,
+                         GeomSegmentStore* store, int direction)
 {
     CollectRecords(operation, records, store, direction, false);
 }

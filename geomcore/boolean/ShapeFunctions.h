@@ -51,6 +51,10 @@ int ShapeStamp(InterfaceShape& a, InterfaceShape& b, std::deque<InterfaceShape*>
 // A stack of shapes, first on top, knocked out into pieces that do not overlap:
 // each shape keeps what no earlier shape covers, with its own tag.
 int ZeroTrapWeld(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& out, double tolerance);
+class ZeroTrapDriver;
+// The walk of a welded driver as new shapes (one per record, tag the record's, its
+// first loop the outer contour) appended to out.
+void AppendWalkedShapes(ZeroTrapDriver& driver, std::deque<InterfaceShape*>& out);
 
 // Loads one shape as records appended to records (combined alone first when its
 // `simple` flag is 0), each carrying tag; Beziers become chords.
@@ -69,9 +73,9 @@ void CollectResultShapes(Pure_Boolean* operation, std::deque<InterfaceShape*>& o
 // The result as new shape records whose contours point at the result's segments
 // (which live in the segment store, required); direction other than 1 reverses
 // every contour in place.
-void CollectResultRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records,
-                          GeomSegmentStore* store, int direction);
-// CollectResultRecords for the holes of an offset contour: the result's very first
+void CollectShapeRecords(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records,
+                         GeomSegmentStore* store, int direction);
+// CollectShapeRecords for the holes of an offset contour: the result's very first
 // loop is passed over, and the other loops go into the list's last record (its
 // orientation set by direction); into new records only when the list is empty.
 void CollectIntoLastRecord(Pure_Boolean* operation, std::deque<GeomShapeRecord*>* records,

@@ -3,7 +3,10 @@
 #include "geomcore/shared/AlgoException.h"
 #include "geomcore/boolean/ShapeFunctions.h"
 #include "geomcore/kernel/GeomLine.h"
+#include "geomcore/kernel/Polynomial.h"
 #include "geomcore/kernel/SegmentReverse.h"
+
+#include <algorithm>
 
 void CopyResultRecord(const ResultShapeRecord& source, ResultShapeRecord* target)
 {
@@ -33,11 +36,18 @@ void Weld_Trap::LoadInput()
         return;
     int base = static_cast<int>(m_edgeList.size());
     const int before = static_cast<int>(m_vertexList.size());
+    const bool byTurn = path == BooleanPath::Handlers;
     for (std::size_t r = 0; r < trapRecords->size(); ++r) {
         const ResultShapeRecord* record = (*trapRecords)[r];
         int family = 1;
         for (const LoopPieceList& loop : record->loops) {
             const int n = static_cast<int>(loop.size());
+            if (byTurn && n > 0) {
+                std::deque<GeomSegment*> chain;
+                for (const LoopPiece& piece : loop)
+                    chain.push_back(piece.segment);
+                family = ContourArea(chain, chain.front()->start) < 0.0 ? 1 : 0;
+            }
             int i = 0;
             for (const LoopPiece& piece : loop) {
                 GeomSegment* s = m_segmentStore->Add(*piece.segment);
@@ -52,12 +62,8 @@ void Weld_Trap::LoadInput()
     NoteContourVertices(before);
 }
 
-namespace {
-
-// The result of a finished operation as result records, every one with the tag
-// and order given.
-void CollectInto(Pure_Boolean& op, std::vector<std::unique_ptr<ResultShapeRecord>>& out, void* tag,
-                 int16_t order)
+void CollectResultRecords(Pure_Boolean& op, std::vector<std::unique_ptr<ResultShapeRecord>>& out, void* tag,
+                          int16_t order)
 {
     while (op.NextResultShape()) {
         auto record = std::make_unique<ResultShapeRecord>();
@@ -77,8 +83,6 @@ void CollectInto(Pure_Boolean& op, std::vector<std::unique_ptr<ResultShapeRecord
         out.push_back(std::move(record));
     }
 }
-
-}  // namespace
 
 ZeroTrapDriver::ZeroTrapDriver(double tol, const std::deque<InterfaceShape*>* in, PointDeque* pointStore,
                                GeomSegmentStore* segmentStore)
@@ -225,7 +229,7 @@ std::unique_ptr<ResultShapeRecord> ZeroTrapDriver::MakeComplement(int k)
     return complement;
 }
 
-void ZeroTrapDriver::KnockOut(int k, const ResultShapeRecord& complement)
+bool ZeroTrapDriver::KnockOut(int k, const ResultShapeRecord& complement)
 {
     const ResultShapeRecord& piece = *pieceRecords[static_cast<std::size_t>(k)];
     std::vector<std::unique_ptr<ResultShapeRecord>> step;
@@ -243,47 +247,68 @@ void ZeroTrapDriver::KnockOut(int k, const ResultShapeRecord& complement)
             std::deque<ResultShapeRecord*> pair{const_cast<ResultShapeRecord*>(&complement), r.get()};
             Weld_Trap trap(t, nullptr, points, store);
             trap.trapRecords = &pair;
+            trap.path = path;
             try {
                 trap.Run();
             } catch (AlgoException) {
                 continue;
             }
-            CollectInto(trap, step, r->tag, r->order);
+            CollectResultRecords(trap, step, r->tag, r->order);
             done = true;
             break;
         }
         if (!done)
-            return;
+            return false;
     }
     visible = std::move(step);
     auto top = std::make_unique<ResultShapeRecord>();
     CopyResultRecord(piece, top.get());
     visible.push_back(std::move(top));
+    return true;
 }
 
 void ZeroTrapDriver::WeldPiecesByKnockOut()
 {
     visible.clear();
     pieceRecords.clear();
+    droppedPieces = 0;
     const int n = inputs ? static_cast<int>(inputs->size()) : 0;
     if (n < 2 || pieces.empty()) {
         resultCount = 0;
         return;
     }
     for (const GeomShapeRecord* p : pieces) {
+        if (p->contours.empty())
+            continue;  // a shape that loaded as nothing is no piece
         auto record = std::make_unique<ResultShapeRecord>();
         record->tag = p->tagRecord ? p->tagRecord->tag : nullptr;
         record->order = p->tagRecord ? p->tagRecord->index : -1;
         for (const GeomContour* c : p->contours) {
             record->loops.emplace_back();
+            // A piece's outer loop runs clockwise and its holes the other way, as
+            // a weld's loops do (the counting handlers count by the way loops turn).
+            const bool outer = record->loops.size() == 1;
+            const double area =
+                c->segments.empty() ? 0.0 : ContourArea(c->segments, c->segments.front()->start);
+            const bool reverse = outer ? area > 0.0 : area < 0.0;
             for (GeomSegment* s : c->segments) {
-                record->loops.back().push_back(LoopPiece{0, s, 0, -1});
-                if (record->loops.size() == 1)
+                if (reverse) {
+                    GeomSegment* r = s->kind == GeomKindLine ? store->AddLine(s->end, s->start)
+                                                             : store->Adopt(ReversedSegment(s, 1));
+                    record->loops.back().push_front(LoopPiece{0, r, 0, -1});
+                } else {
+                    record->loops.back().push_back(LoopPiece{0, s, 0, -1});
+                }
+                if (outer)
                     record->box.Unite(s->GetBoundBox());
             }
         }
         record->boxValid = 1;
         pieceRecords.push_back(std::move(record));
+    }
+    if (pieceRecords.empty()) {
+        resultCount = 0;
+        return;
     }
     const int last = static_cast<int>(pieceRecords.size()) - 1;
     auto first = std::make_unique<ResultShapeRecord>();
@@ -291,7 +316,151 @@ void ZeroTrapDriver::WeldPiecesByKnockOut()
     visible.push_back(std::move(first));
     for (int k = last - 1; k >= 0; --k) {
         const std::unique_ptr<ResultShapeRecord> complement = MakeComplement(k);
-        KnockOut(k, *complement);
+        if (!KnockOut(k, *complement))
+            ++droppedPieces;
     }
     resultCount = static_cast<int>(visible.size());
+}
+
+namespace {
+
+GeomBoundBox LoopBox(const LoopPieceList& loop)
+{
+    GeomBoundBox box;
+    for (const LoopPiece& p : loop)
+        box.Unite(p.segment->GetBoundBox());
+    return box;
+}
+
+bool IsStart(double ratio) { return IsZero(ratio); }
+bool IsEnd(double ratio) { return IsZero(ratio - 1.0); }
+
+}  // namespace
+
+void ZeroTrapDriver::LinkSharedEdges()
+{
+    if (visible.size() < 2 || resultCount <= 1)
+        return;
+    for (const auto& r : visible)
+        for (LoopPieceList& loop : r->loops)
+            for (LoopPiece& p : loop)
+                p.link = 0;
+    for (std::size_t i = 0; i < visible.size(); ++i)
+        for (std::size_t j = visible.size() - 1; j > i; --j)
+            if (GeomBoundBox::Overlaps(visible[i]->box, visible[j]->box, tolerance))
+                LinkRecordPair(*visible[i], *visible[j]);
+}
+
+void ZeroTrapDriver::LinkRecordPair(ResultShapeRecord& first, ResultShapeRecord& second)
+{
+    if (first.loops.empty() || second.loops.empty())
+        return;
+    LoopPieceList& f1 = first.loops.front();
+    LoopPieceList& f2 = second.loops.front();
+    MatchLoops(f1, f2, true);
+    if (first.loops.size() == 1 && second.loops.size() == 1)
+        return;
+    // A hole of one record meets only the other's outer loop: two holes of
+    // different pieces never share a stretch.
+    const GeomBoundBox box1 = LoopBox(f1), box2 = LoopBox(f2);
+    for (std::size_t l = 1; l < first.loops.size(); ++l)
+        if (GeomBoundBox::Overlaps(LoopBox(first.loops[l]), box2, tolerance))
+            MatchLoops(first.loops[l], f2, false);
+    for (std::size_t l = 1; l < second.loops.size(); ++l)
+        if (GeomBoundBox::Overlaps(LoopBox(second.loops[l]), box1, tolerance))
+            MatchLoops(second.loops[l], f1, false);
+}
+
+void ZeroTrapDriver::MatchLoops(LoopPieceList& loopA, LoopPieceList& loopB, bool strict)
+{
+    IntersectionRecord records[8];
+    // B's items with their boxes, side by side, so that most pairs are told apart
+    // by their boxes alone; laid again whenever an item of B is cut.
+    struct Candidate {
+        GeomBoundBox box;
+        Item item;
+    };
+    std::vector<Candidate> candidates;
+    const auto layCandidates = [&]() {
+        candidates.clear();
+        for (Item b = loopB.begin(); b != loopB.end(); ++b)
+            candidates.push_back({b->segment->GetBoundBox(), b});
+    };
+    layCandidates();
+    Item a = loopA.begin();
+    while (a != loopA.end()) {
+        bool cut = false;
+        const GeomBoundBox box = a->segment->GetBoundBox();
+        for (std::size_t k = 0; k < candidates.size() && !a->link; ++k) {
+            if (!GeomBoundBox::Overlaps(box, candidates[k].box, tolerance))
+                continue;
+            const Item b = candidates[k].item;
+            const short m = IntersectSegments(records, a->segment, b->segment, tolerance);
+            if (m != 2 || records[0].contact != 1 || records[1].contact != 1)
+                continue;
+            if (strict && (records[0].ratio1 == records[1].ratio1 || records[0].ratio2 == records[1].ratio2))
+                continue;
+            if (b->link)
+                throw AlgoDegenerate;
+            const auto [sharedA, restA] = SplitItemAt(loopA, a, records, 0);
+            const auto [sharedB, restB] = SplitItemAt(loopB, b, records, 1);
+            sharedA->link = reinterpret_cast<intptr_t>(&*sharedB);
+            sharedB->link = reinterpret_cast<intptr_t>(&*sharedA);
+            if (restB != sharedB || sharedB != b)
+                layCandidates();
+            if (restA != sharedA) {
+                // What is left of a before or after the stretch may share another
+                // stretch with any item of B: it is scanned again.
+                a = restA;
+                cut = true;
+            }
+            break;
+        }
+        if (!cut)
+            ++a;
+    }
+}
+
+GeomSegment* ZeroTrapDriver::Stored(GeomSegment* made) { return made ? store->Adopt(made) : nullptr; }
+
+std::pair<ZeroTrapDriver::Item, ZeroTrapDriver::Item> ZeroTrapDriver::SplitItemAt(
+    LoopPieceList& loop, Item item, const IntersectionRecord* records, int side)
+{
+    const double r0 = side == 0 ? records[0].ratio1 : records[0].ratio2;
+    const double r1 = side == 0 ? records[1].ratio1 : records[1].ratio2;
+    const double lo = std::min(r0, r1), hi = std::max(r0, r1);
+    GeomSegment* g = item->segment;
+    const bool fromStart = IsStart(lo), toEnd = IsEnd(hi);
+    if (fromStart && toEnd)
+        return {item, item};
+    std::vector<GeomSegment*> parts;
+    std::size_t shared = 0, resume = 0;
+    if (fromStart) {
+        GeomSegment* first = Stored(g->HeadToRatio(hi, tolerance, points));
+        GeomSegment* second = first ? Stored(g->TailFromPoint(first->end, tolerance, 1)) : nullptr;
+        if (second)
+            parts = {first, second}, shared = 0, resume = 1;
+    } else if (toEnd) {
+        GeomSegment* first = Stored(g->HeadToRatio(lo, tolerance, points));
+        GeomSegment* second = first ? Stored(g->TailFromPoint(first->end, tolerance, 1)) : nullptr;
+        if (second)
+            parts = {first, second}, shared = 1, resume = 0;
+    } else {
+        GeomSegment* middle = Stored(g->SubSegment(lo, hi, tolerance, points));
+        GeomSegment* first = middle ? Stored(g->HeadToPoint(middle->start, tolerance, 1)) : nullptr;
+        GeomSegment* last = first ? Stored(g->TailFromPoint(middle->end, tolerance, 1)) : nullptr;
+        if (last)
+            parts = {first, middle, last}, shared = 1, resume = 0;
+    }
+    // A piece that would be no longer than the tolerance leaves the item whole.
+    if (parts.empty())
+        return {item, item};
+    std::vector<Item> made;
+    for (GeomSegment* part : parts) {
+        LoopPiece piece = *item;
+        piece.segment = part;
+        made.push_back(loop.insert(item, piece));
+    }
+    loop.erase(item);
+    return {made[shared], made[resume]};
 }

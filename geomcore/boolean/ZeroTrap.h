@@ -12,9 +12,11 @@
 #include <deque>
 #include <list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "geomcore/boolean/PureBoolean.h"
+#include "geomcore/kernel/Intersection.h"
 
 // One result shape of the weld: its tag, its input position and its loops (the
 // outer loop first). The loops keep the operation's list nodes, so links stay valid
@@ -35,12 +37,21 @@ void CopyResultRecord(const ResultShapeRecord& source, ResultShapeRecord* target
 // store) and empties the list.
 void DeleteResultRecords(std::deque<ResultShapeRecord*>& records);
 
+// The result of a finished operation as result records appended to out, every one
+// with the tag and order given (its box that of its outer loop); the records copy
+// the loops' pieces, whose segments stay in the operation's store.
+void CollectResultRecords(Pure_Boolean& operation, std::vector<std::unique_ptr<ResultShapeRecord>>& out,
+                          void* tag, int16_t order);
+
 // The intersection over result records instead of shape records: every loop of
 // every record becomes a contour of the sweep (the first loop of a record its
 // outer contour), no tag travels with the edges.
 class Weld_Trap : public Weld_And {
 public:
     Weld_Trap(double tol, const ShapeTagRecord* tag, PointDeque* points, GeomSegmentStore* store);
+    // On the counting handlers a loop counts by the way it turns (clockwise adds
+    // one to the winding inside it, counter-clockwise takes one off), so that a
+    // complement's reversed holes count as the areas they enclose.
     void LoadInput() override;
     std::deque<ResultShapeRecord*>* trapRecords = nullptr;
 };
@@ -70,7 +81,19 @@ public:
     // Replaces the visible records by what is left of them outside piece k, then
     // appends piece k; when a record fails at every sweep tolerance the visible
     // records stay as they were and piece k is not added.
-    void KnockOut(int k, const ResultShapeRecord& complement);
+    // Whether it placed piece k.
+    bool KnockOut(int k, const ResultShapeRecord& complement);
+    // How many pieces the last WeldPiecesByKnockOut could not place (a step that
+    // failed at every sweep tolerance leaves the result without that piece).
+    int DroppedPieces() const { return droppedPieces; }
+    // The walk the knock-out's intersections take (the region labels by default).
+    BooleanPath path = BooleanPath::Labels;
+
+    // Finds the boundary stretches that two records of the result share, cuts
+    // their items at the stretches' ends and links each shared item to the other
+    // record's (LoopPiece::link, both ways). Links the one-sweep weld laid are
+    // laid afresh. An item that would take a second link: AlgoException 4.
+    void LinkSharedEdges();
 
     int ResultCount() const { return resultCount; }
     bool NextShape();
@@ -79,7 +102,18 @@ public:
     const ResultShapeRecord* CurrentShape() const { return walkRecord; }
 
 private:
+    using Item = LoopPieceList::iterator;
+    void LinkRecordPair(ResultShapeRecord& first, ResultShapeRecord& second);
+    void MatchLoops(LoopPieceList& a, LoopPieceList& b, bool strict);
+    // Cuts the item where the stretch (the two records' ratios on its segment,
+    // side 0 the first segment's) begins and ends: the shared item, and the first
+    // item left over before or after it (the shared one when it is the whole).
+    std::pair<Item, Item> SplitItemAt(LoopPieceList& loop, Item item, const IntersectionRecord* records,
+                                      int side);
+    GeomSegment* Stored(GeomSegment* made);
+
     double tolerance;
+    int droppedPieces = 0;
     const std::deque<InterfaceShape*>* inputs;
     PointDeque* points;
     GeomSegmentStore* store;

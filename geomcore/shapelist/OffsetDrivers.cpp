@@ -100,7 +100,7 @@ int OffsetContour(const std::deque<GeomSegment*>& contour, std::deque<GeomShapeR
         [&](SweepOffset& op) {
             std::deque<GeomShapeRecord*> got;
             try {
-                CollectResultRecords(&op, &got, store, 1);
+                CollectShapeRecords(&op, &got, store, 1);
             } catch (...) {
                 for (GeomShapeRecord* r : got)
                     delete r;

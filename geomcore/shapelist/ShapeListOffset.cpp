@@ -73,7 +73,7 @@ int LoadClean(const InterfaceShape& shape, Records& local, PointDeque* points, G
         Weld_Combine combine(kCleanTolerance, nullptr, points, store);
         combine.inputRecords = &alone;
         combine.Run();
-        CollectResultRecords(&combine, &local.list, store, 1);
+        CollectShapeRecords(&combine, &local.list, store, 1);
     } catch (AlgoException e) {
         local.Clear();
         return e;

@@ -101,9 +101,9 @@ TEST_P(CountingHandlersTest, AgreeWithRegionLabels)
 {
     const FixtureFamily& family = GetParam();
     Oracle geos;
-    // Where edges run together (the grid) only the overlap of all shapes is
+    // Where edges run together (the grid) the overlap of two among many is not
     // compared: the handlers' rules for groups of coincident edges lose a boundary
-    // in a few such unions and overlaps of two among many, where the labels answer.
+    // in a few such sets, where the labels answer.
     const bool coincident = std::string(family.name) == "Grid";
     // Every fourth set: the families' kinds of contact all come up that often.
     const int step = family.sets > 100 ? 4 : 1;
@@ -115,7 +115,7 @@ TEST_P(CountingHandlersTest, AgreeWithRegionLabels)
             continue;
         const std::string where = std::string(family.name) + " set " + std::to_string(set);
         if (coincident)
-            Compare(geos, in, where, {Op::AndAll, Op::Combine, Op::Separate});
+            Compare(geos, in, where, {Op::Or, Op::AndAll, Op::Combine, Op::Separate});
         else
             Compare(geos, in, where);
         if (HasFatalFailure())
@@ -168,6 +168,38 @@ TEST(CountingHandlers, AreasTouchingAtAPointComeBackApart)
     Result r;
     RunOn(Op::Or, corners, BooleanPath::Handlers, r);
     EXPECT_EQ(r.shapes.list.size(), 4u);
+}
+
+// Two areas that touch at two points round an uncovered one come back as two
+// shapes, as the labels give them: the handlers' one loop, with a hole passing
+// two of its points, is split there.
+TEST(CountingHandlers, AreasTouchingTwiceRoundAGapComeBackApart)
+{
+    Oracle geos;
+    Shapes in;
+    in.Add({Polygon({{3, 2}, {5, 2}, {3, 4}})}, 1);
+    in.Add({Polygon(Rect(2, 0, 5, 2))}, 2);
+    in.Add({Polygon({{2, 4}, {5, 4}, {2, 5}})}, 3);
+    in.Add({Polygon({{4, 3}, {7, 3}, {4, 5}})}, 4);
+    Compare(geos, in, "touching twice", {Op::Or});
+    Result r;
+    RunOn(Op::Or, in, BooleanPath::Handlers, r);
+    ASSERT_EQ(r.shapes.list.size(), 2u);
+    for (const InterfaceShape* s : r.shapes.list)
+        EXPECT_EQ(s->contours.size(), 1u);
+}
+
+// A corner of one area on another's edges that run together with a third's: the
+// boundary arriving on the lower coincident edge goes on along the edge that
+// continues it, in the group the rule does not name first.
+TEST(CountingHandlers, CornerOnCoincidentEdgesPassesItsBoundary)
+{
+    Oracle geos;
+    Shapes in;
+    in.Add({Polygon({{5, 4}, {6, 4}, {5, 6}})}, 1);
+    in.Add({Polygon(Rect(5, 2, 8, 5))}, 2);
+    in.Add({Polygon({{2, 5}, {5, 5}, {2, 8}})}, 3);
+    Compare(geos, in, "corner on coincident edges", {Op::Or, Op::AndAll, Op::AndTwo});
 }
 
 // The shape functions take the region labels unless told otherwise, and an
@@ -243,3 +275,55 @@ TEST(CountingHandlers, CombineKeepsWhatOddlyManyContoursCover)
 }
 
 }  // namespace
+
+namespace {
+
+// What a separation's second step keeps, through the handlers: the even combine
+// run alone over the shapes' records.
+void EvenCombineOf(const std::vector<std::vector<InterfacePoint>>& shapes, BooleanPath path, Result& r)
+{
+    Shapes in;
+    int tag = 1;
+    for (const auto& points : shapes)
+        in.Add({Polygon(points)}, tag++);
+    const BooleanPathScope scope(path);
+    r.code = ShapeSeparate(in.list, r.shapes.list, 0.01, nullptr, {});
+}
+
+}  // namespace
+
+// The even combine through the handlers: where an even number of shapes, at least
+// two, lie on one another; what one or three cover stays out.
+TEST(CountingHandlers, EvenCombineKeepsWhatEvenlyManyCover)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<InterfacePoint>> shapes;
+        double evenArea;  // the separation's area less the combination's
+        std::size_t evenShapes;
+    };
+    const std::vector<Case> cases = {
+        {"two overlapping squares", {Rect(0, 0, 2, 2), Rect(1, 1, 3, 3)}, 1.0, 1},
+        {"three with a common area", {Rect(0, 0, 3, 3), Rect(1, 0, 4, 3), Rect(2, 0, 5, 3)}, 6.0, 2},
+        {"a square inside another", {Rect(0, 0, 4, 4), Rect(1, 1, 3, 3)}, 4.0, 1},
+        {"disjoint", {Rect(0, 0, 1, 1), Rect(2, 0, 3, 1)}, 0.0, 0},
+        {"a ring of four", {Rect(0, 0, 3, 1), Rect(2, 0, 3, 3), Rect(0, 2, 3, 3), Rect(0, 0, 1, 3)}, 4.0, 4},
+    };
+    Oracle geos;
+    for (const Case& c : cases) {
+        Shapes in;
+        int tag = 1;
+        for (const auto& points : c.shapes)
+            in.Add({Polygon(points)}, tag++);
+        Result combined;
+        RunOn(Op::Combine, in, BooleanPath::Labels, combined);
+        Result labels, handlers;
+        EvenCombineOf(c.shapes, BooleanPath::Labels, labels);
+        EvenCombineOf(c.shapes, BooleanPath::Handlers, handlers);
+        ASSERT_EQ(handlers.code, 0) << c.name;
+        const std::size_t n = combined.shapes.list.size();
+        ASSERT_EQ(handlers.shapes.list.size(), n + c.evenShapes) << c.name;
+        EXPECT_NEAR(TotalArea(handlers.shapes.list, n), c.evenArea, 1e-9) << c.name;
+        EXPECT_EQ(Loops(labels.shapes.list), Loops(handlers.shapes.list)) << c.name;
+    }
+}

@@ -1,0 +1,174 @@
+// The zero-trap weld and the shadows beside GEOS, on 200 seeded garment outlines
+// of 200 points stacked so that each overlaps its neighbours (top first).
+// BM_ZeroTrapWeld: ZeroTrapWeld (one sweep with Weld_Topmost) beside GEOS's chain
+// of differences (each shape less the union of those above it, that union grown
+// shape by shape); with links, the driver's weld and LinkSharedEdges. BM_Shadows:
+// the accurate drop and block shadows of the 200 outlines laid apart (the builder
+// loaded once, untimed) beside GEOS's union of the outlines' moved copies (with
+// the outlines for the block). vs_geos is our time over GEOS's, measured side by
+// side in the run. BuildColorTraps is not built yet.
+//
+// Figures (2026-12-30, shared machine): the weld 23 ms, vs_geos 0.03 (GEOS's chain
+// about 800 ms); with LinkSharedEdges 141 ms, vs_geos 0.13 (every item pair of two
+// records whose boxes meet went to IntersectSegments); with the items' boxes laid
+// side by side and tested first, 41 ms, vs_geos 0.05. Drop
+// shadows 14 ms, vs_geos 0.25; block shadows 129 ms, vs_geos 1.00 (the previews'
+// bands, two per outline, united with the outlines).
+
+#include <benchmark/benchmark.h>
+#include <geos_c.h>
+
+#include <cmath>
+#include <deque>
+#include <vector>
+
+#include "PeerRatio.h"
+#include "geomcore/boolean/ShapeFunctions.h"
+#include "geomcore/boolean/ZeroTrap.h"
+#include "geomcore/shapelist/Shadows.h"
+#include "geomcore/shapelist/tests/GarmentOutlines.h"
+
+namespace {
+constexpr int kShapes = 200;
+constexpr int kPoints = 200;
+
+// spacing 60: outlines of 30 to 80 cm overlap the next ones; 120: apart.
+std::vector<std::vector<InterfacePoint>> Outlines(double spacing)
+{
+    std::vector<std::vector<InterfacePoint>> all;
+    for (int k = 0; k < kShapes; ++k)
+        all.push_back(garmentoutline::Outline(900u + static_cast<unsigned>(k), kPoints, spacing * (k % 20),
+                                              spacing * (k / 20)));
+    return all;
+}
+
+struct OurShapes {
+    std::deque<InterfaceShape*> list;
+    explicit OurShapes(const std::vector<std::vector<InterfacePoint>>& outlines)
+    {
+        int tag = 1;
+        for (const auto& pts : outlines) {
+            auto* c = new InterfaceContour;
+            c->closed = 1;
+            c->outer = 1;
+            for (std::size_t i = 0; i < pts.size(); ++i) {
+                auto* s = new InterfaceSegment;
+                s->start = pts[i];
+                s->end = pts[(i + 1) % pts.size()];
+                c->segments.push_back(s);
+            }
+            auto* shape = new InterfaceShape;
+            shape->contours.push_back(c);
+            shape->tag = reinterpret_cast<void*>(static_cast<intptr_t>(tag++));
+            shape->simple = 1;
+            list.push_back(shape);
+        }
+    }
+    ~OurShapes() { AlgoShapesDelete(list); }
+};
+
+struct GeosShapes {
+    GEOSContextHandle_t ctx = GEOS_init_r();
+    std::vector<GEOSGeometry*> polys;
+    GeosShapes(const std::vector<std::vector<InterfacePoint>>& outlines, double dx = 0.0, double dy = 0.0)
+    {
+        for (const auto& pts : outlines)
+            polys.push_back(Polygon(pts, dx, dy));
+    }
+    GEOSGeometry* Polygon(const std::vector<InterfacePoint>& pts, double dx, double dy) const
+    {
+        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(ctx, static_cast<unsigned>(pts.size() + 1), 2);
+        for (std::size_t i = 0; i <= pts.size(); ++i)
+            GEOSCoordSeq_setXY_r(ctx, seq, static_cast<unsigned>(i), pts[i % pts.size()].x + dx,
+                                 pts[i % pts.size()].y + dy);
+        return GEOSGeom_createPolygon_r(ctx, GEOSGeom_createLinearRing_r(ctx, seq), nullptr, 0);
+    }
+    ~GeosShapes()
+    {
+        for (GEOSGeometry* g : polys)
+            GEOSGeom_destroy_r(ctx, g);
+        GEOS_finish_r(ctx);
+    }
+    // Each shape less the union of those above it.
+    void ChainOfDifferences() const
+    {
+        GEOSGeometry* above = nullptr;
+        for (GEOSGeometry* g : polys) {
+            if (!above) {
+                above = GEOSGeom_clone_r(ctx, g);
+                continue;
+            }
+            GEOSGeom_destroy_r(ctx, GEOSDifference_r(ctx, g, above));
+            GEOSGeometry* grown = GEOSUnion_r(ctx, above, g);
+            GEOSGeom_destroy_r(ctx, above);
+            above = grown;
+        }
+        GEOSGeom_destroy_r(ctx, above);
+    }
+    // The union of these shapes with those of other (may be null).
+    void UnionWith(const GeosShapes* other) const
+    {
+        std::vector<GEOSGeometry*> parts;
+        for (GEOSGeometry* g : polys)
+            parts.push_back(GEOSGeom_clone_r(ctx, g));
+        if (other)
+            for (GEOSGeometry* g : other->polys)
+                parts.push_back(GEOSGeom_clone_r(ctx, g));
+        GEOSGeometry* all = GEOSGeom_createCollection_r(ctx, GEOS_GEOMETRYCOLLECTION, parts.data(),
+                                                        static_cast<unsigned>(parts.size()));
+        GEOSGeom_destroy_r(ctx, GEOSUnaryUnion_r(ctx, all));
+        GEOSGeom_destroy_r(ctx, all);
+    }
+};
+
+void WeldOurs(std::deque<InterfaceShape*>& in, bool linked)
+{
+    if (!linked) {
+        std::deque<InterfaceShape*> out;
+        ZeroTrapWeld(in, out, 0.001);
+        AlgoShapesDelete(out);
+        return;
+    }
+    PointDeque points;
+    GeomSegmentStore store;
+    ZeroTrapDriver driver(0.001, &in, &points, &store);
+    driver.CombinePieces();
+    driver.WeldPieces();
+    driver.LinkSharedEdges();
+}
+
+void BM_ZeroTrapWeld(benchmark::State& state)
+{
+    const bool linked = state.range(0) != 0;
+    const auto outlines = Outlines(60.0);
+    OurShapes ours(outlines);
+    const GeosShapes geos(outlines);
+    for (auto _ : state)
+        WeldOurs(ours.list, linked);
+    state.counters["vs_geos"] =
+        benchpeer::RatioToPeer([&] { WeldOurs(ours.list, linked); }, [&] { geos.ChainOfDifferences(); });
+}
+BENCHMARK(BM_ZeroTrapWeld)->ArgNames({"linked"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_Shadows(benchmark::State& state)
+{
+    const ShadowType kind = static_cast<ShadowType>(state.range(0));
+    const auto outlines = Outlines(120.0);
+    OurShapes ours(outlines);
+    InterfaceShadows shadows;
+    shadows.LoadShapeList(ours.list, 0.001);
+    const double dx = 3.0, dy = -2.0;
+    shadows.SetParameters(kind, std::atan2(dy, dx), std::hypot(dx, dy), 0, 0, 0, 0);
+    const GeosShapes moved(outlines, dx, dy);
+    const GeosShapes still(outlines);
+    const auto ourRun = [&] {
+        benchmark::DoNotOptimize(shadows.GetAccurateShadows(false, nullptr, {}).size());
+    };
+    const auto peer = [&] { moved.UnionWith(kind == BlockShadow ? &still : nullptr); };
+    for (auto _ : state)
+        ourRun();
+    state.counters["vs_geos"] = benchpeer::RatioToPeer(ourRun, peer);
+}
+BENCHMARK(BM_Shadows)->ArgNames({"kind"})->Arg(DropShadow)->Arg(BlockShadow)->Unit(benchmark::kMillisecond);
+
+}  // namespace

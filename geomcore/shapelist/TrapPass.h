@@ -1,0 +1,75 @@
+#pragma once
+// The colour traps' first stage: the zero-trap weld splits the stacked shapes
+// into the visible part of each (what no earlier shape covers). With no trap width
+// the parts are handed out; with one, every visible part becomes a face record,
+// and the stretches of its contours that border other faces become boundaries,
+// each divided into runs along which the neighbouring face stays the same.
+
+#include <deque>
+
+#include "geomcore/boolean/BooleanRecords.h"
+#include "geomcore/boolean/ShapeFunctions.h"
+#include "geomcore/shapelist/TrapParameters.h"
+
+// A face's colour group (FindTrapGroup, -1 for none) and tag; a face record points
+// at its entry. The trap geometry may attach complement records whose first
+// contour is the shared frame (not freed with them).
+struct TrapFaceInfo : ShapeTagRecord {
+    TrapFaceInfo(int faceGroup, void* faceTag) : group(faceGroup) { tag = faceTag; }
+    ~TrapFaceInfo();
+    TrapFaceInfo(const TrapFaceInfo&) = delete;
+    TrapFaceInfo& operator=(const TrapFaceInfo&) = delete;
+    int group = -1;
+    GeomShapeRecord* complement = nullptr;
+    std::deque<GeomShapeRecord*>* holeComplements = nullptr;
+};
+
+struct TrapBoundary;
+
+// Segments [first, end) of a boundary's contour (end < first: round the contour's
+// end) along which one neighbour lies; partner is the neighbour's run holding the
+// twin of this run's first segment.
+struct NeighbourRun {
+    int first = 0;
+    int end = 0;
+    TrapBoundary* neighbour = nullptr;
+    NeighbourRun* partner = nullptr;
+};
+
+// Segments [first, end) of a face contour that border other faces (first > end
+// after a merge across the contour's start; first 0 and end the count: all of it).
+struct TrapBoundary {
+    GeomShapeRecord* face = nullptr;
+    GeomContour* contour = nullptr;
+    int first = 0;
+    int end = 0;
+    std::deque<NeighbourRun> runs;
+    const TrapParameters* parameters = nullptr;
+    PointDeque* points = nullptr;
+    GeomSegmentStore* segments = nullptr;
+    void SetContext(const TrapParameters* p, PointDeque* pointStore, GeomSegmentStore* segmentStore)
+    {
+        parameters = p;
+        points = pointStore;
+        segments = segmentStore;
+    }
+};
+
+int TrapGroupOf(const GeomShapeRecord& face);
+void* TrapTagOf(const GeomShapeRecord& face);
+// Whether the first boundary's face lies in a higher group than the second's
+// (-1 lowest); both in no group: AlgoException 6.
+bool TrapGroupGreater(const TrapBoundary& a, const TrapBoundary& b);
+// The unit tangent at the end of the segment before the run, and at the start of
+// the segment after it (round the contour's ends).
+InterfacePoint TangentBeforeRun(const GeomContour& contour, const NeighbourRun& run);
+InterfacePoint TangentAfterRun(const GeomContour& contour, const NeighbourRun& run);
+
+// The weld of the shapes (at least two), then: with trapWidth zero or less the
+// visible parts appended to out (one shape each, its shape's tag); else the faces,
+// their infos and the boundaries collected (the parts linked first). The face
+// records' contours hold the weld's segments, which stay in store.
+void RunZeroTrapPass(std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*>& out, double tolerance,
+                     const TrapParameters& parameters, PointDeque* points, GeomSegmentStore* store,
+                     std::deque<GeomShapeRecord*>& faces, std::deque<TrapFaceInfo>& faceInfos,
+                     std::deque<TrapBoundary>& boundaries);
