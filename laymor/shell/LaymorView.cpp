@@ -8,10 +8,16 @@
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceTable.h"
+#include "laymor/marker/Placing.h"
+#include "laymor/placement/CompactArrangement.h"
+#include "platform/keys.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorApp.h"
 #include "laymor/shell/MainFrame.h"
 #include "platform/clock.h"
+
+#include <memory>
 
 namespace laymor {
 
@@ -92,10 +98,127 @@ bool RunShellDialogCommand(int id)
     }
 }
 
+// The placing moves' commands: the shots of the keys, the single-piece gap switch and the
+// compact arrangement with its stepping loop and stop. One table for the dispatcher.
+enum PlacingCommand : int {
+    CmdStop = 60,
+    CmdShootDownLeft = 5101,   // -135 degrees
+    CmdShootUpLeft = 5102,     // +135
+    CmdShootLeft = 5103,
+    CmdShootDown = 5104,
+    CmdShootDownRight = 5105,  // -45
+    CmdShootRight = 5106,
+    CmdShootUp = 5107,
+    CmdShootUpRight = 5108,    // +45
+    CmdAlignShootLeft = 5149,
+    CmdAlignShootUp = 5150,
+    CmdAlignShootRight = 5151,
+    CmdAlignShootDown = 5152,
+    CmdCompactArrangement = 5213,
+    CmdSinglePieceGap = 5220,
+};
+
+bool PlacingCommandAvailable(int id, bool* known)
+{
+    const MarkerState& m = Marker();
+    *known = true;
+    switch (id) {
+    case CmdShootDownLeft:
+    case CmdShootUpLeft:
+    case CmdShootDownRight:
+    case CmdShootUpRight:
+    case CmdShootLeft:
+    case CmdShootDown:
+    case CmdShootRight:
+    case CmdShootUp:
+    case CmdAlignShootLeft:
+    case CmdAlignShootUp:
+    case CmdAlignShootRight:
+    case CmdAlignShootDown: return m.Items.count > 0 && m.NestingBusyState == 0;
+    case CmdCompactArrangement: return m.Items.count > 0 && m.NestingBusyState == 0;
+    case CmdSinglePieceGap: return true;
+    case CmdStop: return m.NestingBusyState == 3;
+    default: *known = false; return false;
+    }
+}
+
+// The stepping loop of a long operation (command 303): steps with the events pumped
+// between them until the busy state is cleared; Escape stops as the stop command does.
+void RunCompactArrangementLoop()
+{
+    CLaymorView* view = MainFrame() != nullptr ? MainFrame()->View() : nullptr;
+    static bool running = false;
+    if (running)
+        return;
+    running = true;
+    std::unique_ptr<CLaymorView::LongOperation> operation;
+    if (view != nullptr)
+        operation = std::make_unique<CLaymorView::LongOperation>(*view);
+    platform::EscapeKeyPressed();
+    while (Marker().NestingBusyState != 0) {
+        if (!StepCompactArrangement())
+            break;
+        const int stops = view != nullptr ? view->PumpMessages() : 0;
+        if ((stops > 0 || platform::EscapeKeyPressed()) && Marker().NestingBusyState != 0) {
+            Marker().NestingBusyState = 0;
+            StepCompactArrangement();
+        }
+    }
+    running = false;
+    UpdateBoardView();
+}
+
+bool RunPlacingCommand(int id)
+{
+    MarkerState& m = Marker();
+    switch (id) {
+    case CmdShootDownLeft: ShootSelectionDiagonalCommand(1, 0); return true;
+    case CmdShootUpLeft: ShootSelectionDiagonalCommand(1, 1); return true;
+    case CmdShootDownRight: ShootSelectionDiagonalCommand(0, 0); return true;
+    case CmdShootUpRight: ShootSelectionDiagonalCommand(0, 1); return true;
+    case CmdShootLeft:
+    case CmdAlignShootLeft: ShootSelectionCommand(1); return true;
+    case CmdShootDown:
+    case CmdAlignShootDown: ShootSelectionCommand(4); return true;
+    case CmdShootRight:
+    case CmdAlignShootRight: ShootSelectionCommand(2); return true;
+    case CmdShootUp:
+    case CmdAlignShootUp: ShootSelectionCommand(3); return true;
+    case CmdSinglePieceGap:
+        m.SinglePieceGapOn = m.SinglePieceGapOn ? 0 : 1;
+        if (CMainFrame* frame = MainFrame())
+            frame->UpdateCommandUI();
+        return true;
+    case CmdCompactArrangement: {
+        LockAllPieces();
+        for (int i = 0; i < m.Items.count; ++i)
+            ItemAt(i)->flags &= ~ItemSelected;
+        m.MarkerModified = 1;
+        m.NestingBusyState = 3;
+        StartCompactArrangement(1, 1);
+        if (m.NestingBusyState == 0) {
+            UnlockAllPieces();
+            return true;
+        }
+        RunCompactArrangementLoop();
+        return true;
+    }
+    case CmdStop:
+        m.NestingBusyState = 0;
+        StepCompactArrangement();
+        return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 bool IsMarkerCommandAvailable(int id)
 {
+    bool known = false;
+    const bool placing = PlacingCommandAvailable(id, &known);
+    if (known)
+        return placing;
     switch (id) {
     case 57600:  // File New
     case 57601:  // File Open
@@ -211,7 +334,7 @@ bool CLaymorView::OnFrameCommand(int id)
     if (LaymorApp() && LaymorApp()->OnAppCommand(id))
         return true;
     if (id >= 0 && id <= 5300 && IsMarkerCommandAvailable(id)) {
-        if (RunShellDialogCommand(id))
+        if (RunShellDialogCommand(id) || RunPlacingCommand(id))
             return true;
         if (ClassicHooks().DispatchMarkerCommand)
             ClassicHooks().DispatchMarkerCommand(ClassicLayer().ClassicMainWindow, id);
@@ -225,6 +348,8 @@ void CLaymorView::UpdateFrameCommand(int id, platform::CommandUI& ui)
     if (LaymorApp() && LaymorApp()->UpdateAppCommand(id, ui))
         return;
     ui.enabled = IsMarkerCommandAvailable(id);
+    if (id == CmdSinglePieceGap)
+        ui.checked = Marker().SinglePieceGapOn != 0;
 }
 
 bool CLaymorView::DestroyWindow()
