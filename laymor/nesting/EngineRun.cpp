@@ -484,5 +484,4 @@ using laymor::EngineNestingHooks;
 namespace {
 EngineNestingHooks& EngineNestingSlots() { return laymor::NestingHooks(); }
 }  // namespace
-VELMORA_HOOK_TABLE(EngineNestingHooks, EngineNestingSlots, CountCompositeSets,
-                   PumpMessages, LinearUnit);
+VELMORA_HOOK_TABLE(EngineNestingHooks, EngineNestingSlots, CountCompositeSets, PumpMessages, LinearUnit);

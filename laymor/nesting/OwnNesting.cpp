@@ -93,12 +93,14 @@ double OuterArea(const PieceRecord* p)
 
 double Width(const PieceRecord* p)
 {
-    return p->points[static_cast<std::size_t>(p->maxXIndex)].x - p->points[static_cast<std::size_t>(p->minXIndex)].x;
+    return p->points[static_cast<std::size_t>(p->maxXIndex)].x -
+           p->points[static_cast<std::size_t>(p->minXIndex)].x;
 }
 
 double Height(const PieceRecord* p)
 {
-    return p->points[static_cast<std::size_t>(p->maxYIndex)].y - p->points[static_cast<std::size_t>(p->minYIndex)].y;
+    return p->points[static_cast<std::size_t>(p->maxYIndex)].y -
+           p->points[static_cast<std::size_t>(p->minYIndex)].y;
 }
 
 }  // namespace
@@ -119,7 +121,8 @@ void ClassifyNestingPieces(int updateGeometry, int includeDone, int selectionLev
             continue;
         if (!includeDone && GetRemainingCount(p) <= 0)
             continue;
-        Taking t{p, Width(p), Height(p), OuterArea(p), 0.0, p->rotationAllowance > 2, p->styleIndex < 0, false};
+        Taking t{p,    Width(p), Height(p), OuterArea(p), 0.0, p->rotationAllowance > 2, p->styleIndex < 0,
+                 false};
         t.boxLike = 1.1 * t.a > t.w * t.h;
         t.measure = t.a * std::min(t.w, t.h);
         amax = std::max(amax, t.measure);
@@ -216,7 +219,8 @@ int BuildNestingOrder(int releaseOnly, int byLength)
                     key *= std::min(x1 - x0, y1 - y0);
             }
         }
-        auto at = std::find_if(order.begin(), order.end(), [&](const NestingOrderEntry& e) { return e.key <= key; });
+        auto at = std::find_if(order.begin(), order.end(),
+                               [&](const NestingOrderEntry& e) { return e.key <= key; });
         order.insert(at, NestingOrderEntry{i, key});
     }
     // All sizes of one pattern piece stand together behind its first.

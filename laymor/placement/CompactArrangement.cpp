@@ -43,25 +43,43 @@ int Geometric(const PlacedItem& L, const PlacedItem& R)
 {
     const double lcx = (L.minX + L.maxX) / 2, lcy = (L.minY + L.maxY) / 2;
     const double rcx = (R.minX + R.maxX) / 2, rcy = (R.minY + R.maxY) / 2;
-    if (L.maxX < R.minX) return -1;
-    if (L.minX > R.maxX) return 1;
-    if (L.maxY < R.minY) return -1;
-    if (L.minY > R.maxY) return 1;
-    if (lcx < R.minX && lcy < R.minY) return -1;
-    if (rcx < L.minX && rcy < L.minY) return 1;
-    if (L.minX < R.minX && L.maxX < R.maxX && L.minY < R.minY && L.maxY < R.maxY) return -1;
-    if (L.minX > R.minX && L.maxX > R.maxX && L.minY > R.minY && L.maxY > R.maxY) return 1;
+    if (L.maxX < R.minX)
+        return -1;
+    if (L.minX > R.maxX)
+        return 1;
+    if (L.maxY < R.minY)
+        return -1;
+    if (L.minY > R.maxY)
+        return 1;
+    if (lcx < R.minX && lcy < R.minY)
+        return -1;
+    if (rcx < L.minX && rcy < L.minY)
+        return 1;
+    if (L.minX < R.minX && L.maxX < R.maxX && L.minY < R.minY && L.maxY < R.maxY)
+        return -1;
+    if (L.minX > R.minX && L.maxX > R.maxX && L.minY > R.minY && L.maxY > R.maxY)
+        return 1;
     const double lsx = L.minX + L.maxX, lsy = L.minY + L.maxY, rsx = R.minX + R.maxX, rsy = R.minY + R.maxY;
-    if (lsx < rsx && lsy < rsy) return -1;
-    if (lsx > rsx && lsy > rsy) return 1;
-    if (L.minX < R.minX && L.maxX < R.maxX) return -1;
-    if (L.minX > R.minX && L.maxX > R.maxX) return 1;
-    if (L.minY < R.minY && L.maxY < R.maxY) return -1;
-    if (L.minY > R.minY && L.maxY > R.maxY) return 1;
-    if (lcx < R.minX) return -1;
-    if (rcx < L.minX) return 1;
-    if (lcy < R.minY) return -1;
-    if (rcy < L.minY) return 1;
+    if (lsx < rsx && lsy < rsy)
+        return -1;
+    if (lsx > rsx && lsy > rsy)
+        return 1;
+    if (L.minX < R.minX && L.maxX < R.maxX)
+        return -1;
+    if (L.minX > R.minX && L.maxX > R.maxX)
+        return 1;
+    if (L.minY < R.minY && L.maxY < R.maxY)
+        return -1;
+    if (L.minY > R.minY && L.maxY > R.maxY)
+        return 1;
+    if (lcx < R.minX)
+        return -1;
+    if (rcx < L.minX)
+        return 1;
+    if (lcy < R.minY)
+        return -1;
+    if (rcy < L.minY)
+        return 1;
     for (double d : {L.maxX - R.maxX, L.minX - R.minX, L.maxY - R.maxY, L.minY - R.minY})
         if (d != 0.0)
             return d < 0 ? -1 : 1;
@@ -72,17 +90,25 @@ int ByFocus(const PlacedItem& L, const PlacedItem& R)
 {
     const OwnNestingState& f = OwnNesting();
     const bool lLeft = L.maxX < f.StripX0, rLeft = R.maxX < f.StripX0;
-    if (lLeft != rLeft) return Sign(lLeft);
-    if (lLeft) return Geometric(L, R);
+    if (lLeft != rLeft)
+        return Sign(lLeft);
+    if (lLeft)
+        return Geometric(L, R);
     const bool lRight = L.minX > f.StripX1, rRight = R.minX > f.StripX1;
-    if (lRight != rRight) return Sign(lRight);
-    if (lRight) return -Geometric(L, R);
+    if (lRight != rRight)
+        return Sign(lRight);
+    if (lRight)
+        return -Geometric(L, R);
     const bool lBelow = L.maxY < f.GapY0, rBelow = R.maxY < f.GapY0;
-    if (lBelow != rBelow) return Sign(lBelow);
-    if (lBelow) return Geometric(L, R);
+    if (lBelow != rBelow)
+        return Sign(lBelow);
+    if (lBelow)
+        return Geometric(L, R);
     const bool lAbove = L.minY > f.GapY1, rAbove = R.minY > f.GapY1;
-    if (lAbove != rAbove) return Sign(lAbove);
-    if (lAbove) return -Geometric(L, R);
+    if (lAbove != rAbove)
+        return Sign(lAbove);
+    if (lAbove)
+        return -Geometric(L, R);
     const double fx = (f.StripX0 + f.StripX1) / 2, fy = (f.GapY0 + f.GapY1) / 2;
     const double dl = std::hypot((L.minX + L.maxX) / 2 - fx, (L.minY + L.maxY) / 2 - fy);
     const double dr = std::hypot((R.minX + R.maxX) / 2 - fx, (R.minY + R.maxY) / 2 - fy);
@@ -96,7 +122,8 @@ void SortTable(int (*compare)(const PlacedItem&, const PlacedItem&))
     std::vector<PlacedItem> items(t.items.begin(), t.items.begin() + t.count), scratch(items.size());
     for (std::size_t width = 1; width < items.size(); width *= 2) {
         for (std::size_t lo = 0; lo < items.size(); lo += 2 * width) {
-            const std::size_t mid = std::min(lo + width, items.size()), hi = std::min(lo + 2 * width, items.size());
+            const std::size_t mid = std::min(lo + width, items.size()),
+                              hi = std::min(lo + 2 * width, items.size());
             std::size_t a = lo, b = mid, o = lo;
             while (a < mid && b < hi)
                 scratch[o++] = compare(items[b], items[a]) < 0 ? items[b++] : items[a++];
@@ -134,8 +161,10 @@ double Extent(const PieceRecord* p, bool alongX)
     if (p == nullptr || p->pointCount < 1)
         return 0.0;
     const auto& pts = p->points;
-    return alongX ? pts[static_cast<std::size_t>(p->maxXIndex)].x - pts[static_cast<std::size_t>(p->minXIndex)].x
-                  : pts[static_cast<std::size_t>(p->maxYIndex)].y - pts[static_cast<std::size_t>(p->minYIndex)].y;
+    return alongX
+               ? pts[static_cast<std::size_t>(p->maxXIndex)].x - pts[static_cast<std::size_t>(p->minXIndex)].x
+               : pts[static_cast<std::size_t>(p->maxYIndex)].y -
+                     pts[static_cast<std::size_t>(p->minYIndex)].y;
 }
 
 bool MeasureCompactWindows()
@@ -247,8 +276,8 @@ int SlideNextItem(int index, int rightwards)
     MarkerState& m = Marker();
     CompactArrangementState& s = CompactArrangement();
     const PlacedItem* item = ItemAt(index);
-    if (item == nullptr || item->piece == nullptr || GetItemOutsideSide(index) != 0 || (item->flags & ItemIsBlock) ||
-        InsideHoleItem(index))
+    if (item == nullptr || item->piece == nullptr || GetItemOutsideSide(index) != 0 ||
+        (item->flags & ItemIsBlock) || InsideHoleItem(index))
         return 0;
     const double keptX1 = m.NestingWindow.x1;
     m.NestingWindow.x1 = s.usedLength;
@@ -424,9 +453,7 @@ int StepCompactArrangement()
             SortItemsByPosition();
         moved = SlideNextItem(s.cursor % m.Items.count, 0) != 0;
         break;
-    default:
-        FinishCompactArrangement();
-        return 0;
+    default: FinishCompactArrangement(); return 0;
     }
     if (moved && s.redraw)
         CallDisplay(DisplayHooks().UpdateStatusLine);
@@ -444,8 +471,7 @@ int GetCompactArrangementProgress()
     const double x0 = m.NestingWindow.x0;
     switch (OwnNesting().NestingPhase) {
     case 2:
-    case 3:
-        return s.usedLength - x0 > kTol ? static_cast<int>(a * (s.scanX - x0) / (s.usedLength - x0)) : 0;
+    case 3: return s.usedLength - x0 > kTol ? static_cast<int>(a * (s.scanX - x0) / (s.usedLength - x0)) : 0;
     case 4: return a + b * s.cursor / count;
     case 5: return a + b + c * s.cursor / count;
     default: return 0;
@@ -513,13 +539,20 @@ int SlideItemToCompact(int index, int rightwards, int force)
         const PlacedItem& A = a.state;
         const PlacedItem& B = b.state;
         const double acx = (A.minX + A.maxX) / 2, bcx = (B.minX + B.maxX) / 2;
-        if (B.maxX < A.minX) kept = &b;
-        else if (B.minX > A.maxX) kept = &a;
-        else if (bcx < A.minX) kept = &b;
-        else if (bcx > A.maxX) kept = &a;
-        else if (acx > B.maxX) kept = &b;
-        else if (acx < B.minX) kept = &a;
-        else kept = a.score > b.score ? &a : &b;
+        if (B.maxX < A.minX)
+            kept = &b;
+        else if (B.minX > A.maxX)
+            kept = &a;
+        else if (bcx < A.minX)
+            kept = &b;
+        else if (bcx > A.maxX)
+            kept = &a;
+        else if (acx > B.maxX)
+            kept = &b;
+        else if (acx < B.minX)
+            kept = &a;
+        else
+            kept = a.score > b.score ? &a : &b;
     }
     *ItemAt(index) = kept->state;
     UpdateItemBounds(index, 0);
@@ -535,7 +568,8 @@ int SettleItemsInBox(double lengthLimit, double x0, double y0, double x1, double
     int moved = 0;
     for (int i = 0; i < m.Items.count; ++i) {
         const PlacedItem& item = *ItemAt(i);
-        if (item.piece == nullptr || GetItemOutsideSide(i) != 0 || (item.flags & ItemIsBlock) || InsideHoleItem(i))
+        if (item.piece == nullptr || GetItemOutsideSide(i) != 0 || (item.flags & ItemIsBlock) ||
+            InsideHoleItem(i))
             continue;
         if (GetItemRight(i) < x0 || GetItemLeft(i) > x1 || GetItemTop(i) < y0 || GetItemBottom(i) > y1)
             continue;
@@ -588,7 +622,8 @@ int CompactAreaCommand(double x0, double y0, double x1, double y1)
         return 0;
     m.NestingBusyState = 4;
     const int wasLocked = LockAllPieces();
-    const int steps = CompactArea(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), 1, 1);
+    const int steps =
+        CompactArea(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), 1, 1);
     BuildNestingOrder(1, 0);
     m.MarkerModified = 1;
     m.NestingBusyState = 0;

@@ -148,8 +148,14 @@ int SetUpFitWorld(platform::Rect* raster, int mode, int* columnOpen)
     r.rectRight = right + 2;
     r.rectBottom = bottom + 2;
     platform::Rect rect{r.rectLeft, r.rectTop, r.rectRight, r.rectBottom};
-    auto insideX = [&](int px) { const double x = hooks.ScreenToWorldX(px); return x >= x0 && x <= x1; };
-    auto insideY = [&](int py) { const double y = hooks.ScreenToWorldY(py); return y >= y0 && y <= y1; };
+    auto insideX = [&](int px) {
+        const double x = hooks.ScreenToWorldX(px);
+        return x >= x0 && x <= x1;
+    };
+    auto insideY = [&](int py) {
+        const double y = hooks.ScreenToWorldY(py);
+        return y >= y0 && y <= y1;
+    };
     while (rect.left < rect.right && !insideX(rect.left))
         ++rect.left;
     while (rect.right > rect.left && !insideX(rect.right))

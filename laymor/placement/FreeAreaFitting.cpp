@@ -51,8 +51,8 @@ bool Meets(const platform::Region& a, const platform::Region& b)
 
 }  // namespace
 
-int FitRegionByTrials(const platform::Region* obstacles, const platform::Rect& target, int* x, int* y, int* cx,
-                      int* cy, int variant, const PieceRecord* scratch, int growth)
+int FitRegionByTrials(const platform::Region* obstacles, const platform::Rect& target, int* x, int* y,
+                      int* cx, int* cy, int variant, const PieceRecord* scratch, int growth)
 {
     MarkerState& m = Marker();
     const bool nesting = m.NestingBusyState != 0;
@@ -92,7 +92,8 @@ int FitRegionByTrials(const platform::Region* obstacles, const platform::Rect& t
             const FitRasterState& fit = FitRaster();
             const NestingWindowValues& w = m.NestingWindow;
             const bool fullHeight = !(fit.windowY0 - w.y0 >= kTol) && !(w.y1 - fit.windowY1 >= kTol);
-            if (fullHeight && MarkerFile().NestingMethod != NestStandardQuick && variant < 8 && m.NestingBusyState == 1)
+            if (fullHeight && MarkerFile().NestingMethod != NestStandardQuick && variant < 8 &&
+                m.NestingBusyState == 1)
                 n = std::min(n, 3000);
             else if (n > 1000 && (nesting || variant >= 8))
                 n = 1000;
@@ -261,21 +262,23 @@ int FillFreeAreas(int restart, int* cursor, int mode, int selection)
     const OwnNestingState& own = OwnNesting();
     FreeAreaList& areas = FreeAreas();
     const bool replacing = compacting && s.firstPass == 0;
-    const int limit = replacing ? m.Items.count
-                                : (own.Order.empty() ? m.Pieces.count : static_cast<int>(own.Order.size()));
+    const int limit =
+        replacing ? m.Items.count : (own.Order.empty() ? m.Pieces.count : static_cast<int>(own.Order.size()));
     while (areas.count > 0 && !(replacing && selection)) {
         ++c;
         if (c >= limit)
             break;
-        const int pieceIndex = replacing ? FindPieceIndex(ItemAt(c)->piece)
-                                         : (own.Order.empty() ? c : own.Order[static_cast<std::size_t>(c)].piece);
+        const int pieceIndex = replacing
+                                   ? FindPieceIndex(ItemAt(c)->piece)
+                                   : (own.Order.empty() ? c : own.Order[static_cast<std::size_t>(c)].piece);
         PieceRecord* piece = PieceAt(pieceIndex);
         if (pieceIndex < 0 || piece == nullptr)
             continue;
         if (replacing) {
             const PlacedItem& item = *ItemAt(c);
             if (!(item.flags & ItemOverlaps)) {
-                const bool outside = item.minX > fit.windowX1 || item.minY > fit.windowY1 || item.maxY < fit.windowY0;
+                const bool outside =
+                    item.minX > fit.windowX1 || item.minY > fit.windowY1 || item.maxY < fit.windowY0;
                 if (item.foldCode != 0 || item.maxX < fit.windowX1 || !outside)
                     continue;
             }
@@ -331,8 +334,8 @@ int FillFreeAreas(int restart, int* cursor, int mode, int selection)
                 if (replacing) {
                     const PlacedItem& own = *ItemAt(c);
                     const int f = (own.transform.flipped != 0) != (flipped != 0) ? 1 : 0;
-                    const bool isOwn = f == 0 && std::fabs(tfNormAngle(angle - own.transform.angle)) <
-                                                     piece->maxTilt + kTol;
+                    const bool isOwn =
+                        f == 0 && std::fabs(tfNormAngle(angle - own.transform.angle)) < piece->maxTilt + kTol;
                     ti.transform.flipped = (own.transform.flipped != 0) != (flipped != 0);
                     ti.transform.angle = isOwn ? own.transform.angle : angle;
                     if (!isOwn && !PlacementAllowed(piece, c, ti.transform.flipped, angle, mode == 1))
@@ -351,14 +354,16 @@ int FillFreeAreas(int restart, int* cursor, int mode, int selection)
                 GetPlacedOutline(scratch, t, 0);
                 const int variant = (k > 7 || (piece->rotationAllowance == 15 && k > 3)) ? 9999 : k;
                 int x, y, cx, cy;
-                const int found = FitRegionByTrials(s.occupied.get(), s.areaRect, &x, &y, &cx, &cy, variant,
-                                                    scratch, 0);
+                const int found =
+                    FitRegionByTrials(s.occupied.get(), s.areaRect, &x, &y, &cx, &cy, variant, scratch, 0);
                 if (found < 0)
                     break;
                 if (found == 0)
                     continue;
-                MoveItem(t, FitPixelToWorldX(x) - FitPixelToWorldX(cx), FitPixelToWorldY(y) - FitPixelToWorldY(cy));
-                const double settleLimit = compacting ? fit.windowX1 + (ItemAt(t)->maxX - ItemAt(t)->minX) : w.x1;
+                MoveItem(t, FitPixelToWorldX(x) - FitPixelToWorldX(cx),
+                         FitPixelToWorldY(y) - FitPixelToWorldY(cy));
+                const double settleLimit =
+                    compacting ? fit.windowX1 + (ItemAt(t)->maxX - ItemAt(t)->minX) : w.x1;
                 const int trialMask = k >= 8 ? TrialRandomAngles : 0;
                 if (replacing) {
                     const PlacedItem keptItem = *ItemAt(c);
@@ -367,8 +372,8 @@ int FillFreeAreas(int restart, int* cursor, int mode, int selection)
                     *ItemAt(c) = moved;
                     --m.Items.count;  // the trial slot goes; the item stands in its own
                     NudgeSelectedFree(c, 3);
-                    SettleItemByShots(c, settleLimit, 0, 0, fit.windowX0, fit.windowY0, fit.windowX1, fit.windowY1,
-                                      0);
+                    SettleItemByShots(c, settleLimit, 0, 0, fit.windowX0, fit.windowY0, fit.windowX1,
+                                      fit.windowY1, 0);
                     if (!NudgeSelectedFree(c, 0)) {
                         *ItemAt(c) = keptItem;
                         UpdateItemBounds(c, 0);
@@ -380,8 +385,8 @@ int FillFreeAreas(int restart, int* cursor, int mode, int selection)
                     placed = true;
                 } else {
                     NudgeSelectedFree(t, 3);
-                    SettleItemByShots(t, settleLimit, trialMask, compacting ? 0 : -1, fit.windowX0, fit.windowY0,
-                                      fit.windowX1, fit.windowY1, 0);
+                    SettleItemByShots(t, settleLimit, trialMask, compacting ? 0 : -1, fit.windowX0,
+                                      fit.windowY0, fit.windowX1, fit.windowY1, 0);
                     if (!NudgeSelectedFree(t, 0))
                         continue;
                     ItemAt(t)->flags &= ~ItemSelected;

@@ -10,8 +10,8 @@
 namespace laymor {
 
 struct FreeArea {
-    int id = -1;      // the record's own label; -1 a free record
-    int parent = -1;  // union-find link to a smaller label; -1 a root
+    int id = -1;                                   // the record's own label; -1 a free record
+    int parent = -1;                               // union-find link to a smaller label; -1 a root
     int left = 0, top = 0, right = 0, bottom = 0;  // inclusive cell box ("top" the smaller y)
     int cells = 0;                                 // pixels, 4 per cell
 };

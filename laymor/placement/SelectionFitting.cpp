@@ -89,7 +89,8 @@ int ShootIntoWindow(double dx, double dy, double x0, double y0, double x1, doubl
     bool stood = false;
     for (int i = 0; i < 6 && !stood; ++i) {
         const PlacedItem& r = *ItemAt(ref);
-        ShotRequest request = WindowShotRequest((i + 2) * kPi / 3, (r.minX + r.maxX) / 2, (r.minY + r.maxY) / 2, 0, 0);
+        ShotRequest request =
+            WindowShotRequest((i + 2) * kPi / 3, (r.minX + r.maxX) / 2, (r.minY + r.maxY) / 2, 0, 0);
         request.useBumpLineArea = 1;
         const double d = ShootSelectedItems(request);
         const PlacedItem& after = *ItemAt(ref);
@@ -183,7 +184,8 @@ int PlaceSelectionIntoHole(int mode)
     bool stopped = false;
     auto tryAt = [&](const platform::Rect& target, int variant, int growth, int number) {
         int x, y, cx, cy;
-        const int found = FitRegionByTrials(occupied.get(), target, &x, &y, &cx, &cy, variant, nullptr, growth);
+        const int found =
+            FitRegionByTrials(occupied.get(), target, &x, &y, &cx, &cy, variant, nullptr, growth);
         if (found < 0) {
             stopped = true;
             return false;
@@ -231,7 +233,8 @@ int PlaceSelectionIntoHole(int mode)
             if (!(item.flags & ItemSelected))
                 continue;
             if ((result - 1) % 2) {
-                const PieceRecord* outline = item.piece->netOutline != nullptr ? item.piece->netOutline : item.piece;
+                const PieceRecord* outline =
+                    item.piece->netOutline != nullptr ? item.piece->netOutline : item.piece;
                 ReverseCutChain(&item.cutChain, outline->pointCount);
             }
             UpdateItemBounds(i, 0);
@@ -248,8 +251,9 @@ int PlaceSelectionIntoHole(int mode)
     return stopped ? -1 : result;
 }
 
-int SlideRegion(const platform::Region* obstacles, platform::Region* moving, int sx, int sy, platform::Rect* box,
-                const platform::Rect& limits, int* mx, int* my, int stepDivisor, int flag)
+int SlideRegion(const platform::Region* obstacles, platform::Region* moving, int sx, int sy,
+                platform::Rect* box, const platform::Rect& limits, int* mx, int* my, int stepDivisor,
+                int flag)
 {
     *mx = *my = 0;
     if (obstacles == nullptr || moving == nullptr || (sx == 0 && sy == 0) || stepDivisor <= 0)
@@ -263,10 +267,22 @@ int SlideRegion(const platform::Region* obstacles, platform::Region* moving, int
     for (int guard = 0; guard < 100000; ++guard) {
         int stepX, stepY;
         switch (phase) {
-        case 1: stepX = sign(sx); stepY = 0; break;
-        case 2: stepX = 0; stepY = sign(sy); break;
-        case 3: stepX = sign(sx); stepY = sign(sy); break;
-        default: stepX = sx; stepY = sy; break;
+        case 1:
+            stepX = sign(sx);
+            stepY = 0;
+            break;
+        case 2:
+            stepX = 0;
+            stepY = sign(sy);
+            break;
+        case 3:
+            stepX = sign(sx);
+            stepY = sign(sy);
+            break;
+        default:
+            stepX = sx;
+            stepY = sy;
+            break;
         }
         if (stepX == 0 && stepY == 0) {
             if (phase >= 2)
@@ -274,7 +290,8 @@ int SlideRegion(const platform::Region* obstacles, platform::Region* moving, int
             ++phase;
             continue;
         }
-        const platform::Rect next{box->left + stepX, box->top + stepY, box->right + stepX, box->bottom + stepY};
+        const platform::Rect next{box->left + stepX, box->top + stepY, box->right + stepX,
+                                  box->bottom + stepY};
         // Leaving the limits counts on the side the step goes to: a selection on the marker's
         // edge (its grown box past it) still slides along that edge.
         if ((stepX < 0 && next.left < limits.left) || (stepY < 0 && next.top < limits.top) ||
@@ -339,7 +356,8 @@ double SlideSelectionByRegions(double dx, double dy, int stepDivisor)
     for (int i = 0; i < m.Items.count; ++i)
         if (ItemAt(i)->flags & ItemSelected)
             oldRects.push_back(ItemAt(i)->boardRect);
-    const int moved = SlideRegion(obstacles.get(), moving.get(), sx, sy, &box, limits, &mx, &my, stepDivisor, 0);
+    const int moved =
+        SlideRegion(obstacles.get(), moving.get(), sx, sy, &box, limits, &mx, &my, stepDivisor, 0);
     (void)oldBox;
     if (!moved)
         return -1.0;

@@ -24,8 +24,9 @@ double SlideSelectionByRegions(double dx, double dy, int stepDivisor);
 
 // The stepping search of SlideSelectionByRegions: 1 when the selection was moved by the
 // pixels (mx, my).
-int SlideRegion(const platform::Region* obstacles, platform::Region* moving, int sx, int sy, platform::Rect* box,
-                const platform::Rect& limits, int* mx, int* my, int stepDivisor, int flag);
+int SlideRegion(const platform::Region* obstacles, platform::Region* moving, int sx, int sy,
+                platform::Rect* box, const platform::Rect& limits, int* mx, int* my, int stepDivisor,
+                int flag);
 
 // The selection (no folded item in it) moved to free room round it, shot back towards
 // where it stood, and repainted.

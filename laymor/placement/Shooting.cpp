@@ -975,9 +975,11 @@ double ShootSelectedItemsRotating(double angle, int rankByDistance, int stopAtFi
         if (!(item.flags & ItemSelected))
             continue;
         const BoardRect& b = item.boardRect;
-        keptRect = haveRect ? BoardRect{std::min(keptRect.left, b.left - 2), std::min(keptRect.top, b.top - 2),
-                                        std::max(keptRect.right, b.right + 2), std::max(keptRect.bottom, b.bottom + 2)}
-                            : BoardRect{b.left - 2, b.top - 2, b.right + 2, b.bottom + 2};
+        keptRect =
+            haveRect
+                ? BoardRect{std::min(keptRect.left, b.left - 2), std::min(keptRect.top, b.top - 2),
+                            std::max(keptRect.right, b.right + 2), std::max(keptRect.bottom, b.bottom + 2)}
+                : BoardRect{b.left - 2, b.top - 2, b.right + 2, b.bottom + 2};
         haveRect = true;
     }
     // The single-piece gap of this shot, as a plain shot takes it.

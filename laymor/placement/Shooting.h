@@ -77,13 +77,13 @@ double ShootSelectedItems(ShotRequest request);
 
 // Trial-mask bits of the rotating shot.
 enum RotatingTrialMask : int {
-    TrialNoFlipped = 0x1,       // no mirrored trials
-    TrialNoPlain = 0x2,         // no unmirrored trials
-    TrialHalfTurnsOnly = 0x4,   // angles 0 and pi only
-    TrialQuarterTurns = 0x8,    // the quarter turns only (with four or more)
-    TrialNoOddTurns = 0x10,     // no half turn
+    TrialNoFlipped = 0x1,      // no mirrored trials
+    TrialNoPlain = 0x2,        // no unmirrored trials
+    TrialHalfTurnsOnly = 0x4,  // angles 0 and pi only
+    TrialQuarterTurns = 0x8,   // the quarter turns only (with four or more)
+    TrialNoOddTurns = 0x10,    // no half turn
     TrialNoEvenTurns = 0x20,
-    TrialNotPlainAt0 = 0x100,   // (flip kept, 0), (kept, pi), (toggled, 0), (toggled, pi)
+    TrialNotPlainAt0 = 0x100,  // (flip kept, 0), (kept, pi), (toggled, 0), (toggled, pi)
     TrialNotPlainAtPi = 0x200,
     TrialNotFlippedAt0 = 0x400,
     TrialNotFlippedAtPi = 0x800,

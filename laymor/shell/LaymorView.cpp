@@ -102,14 +102,14 @@ bool RunShellDialogCommand(int id)
 // compact arrangement with its stepping loop and stop. One table for the dispatcher.
 enum PlacingCommand : int {
     CmdStop = 60,
-    CmdShootDownLeft = 5101,   // -135 degrees
-    CmdShootUpLeft = 5102,     // +135
+    CmdShootDownLeft = 5101,  // -135 degrees
+    CmdShootUpLeft = 5102,    // +135
     CmdShootLeft = 5103,
     CmdShootDown = 5104,
     CmdShootDownRight = 5105,  // -45
     CmdShootRight = 5106,
     CmdShootUp = 5107,
-    CmdShootUpRight = 5108,    // +45
+    CmdShootUpRight = 5108,  // +45
     CmdAlignShootLeft = 5149,
     CmdAlignShootUp = 5150,
     CmdAlignShootRight = 5151,

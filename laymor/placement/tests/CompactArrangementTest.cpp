@@ -137,9 +137,16 @@ TEST_F(FreeAreaTest, NarrowStripsAndTinyAreasGoAndContainedAreasMerge)
     };
     const Case cases[] = {
         {"two rooms", {{10, 10, 60, 60}, {100, 100, 200, 120}}, 2, 2, 50 * 50},
-        {"a strip narrower than the opening disappears", {{10, 10, 60, 60}, {100, 100, 200, 103}}, 2, 1, 2500},
+        {"a strip narrower than the opening disappears",
+         {{10, 10, 60, 60}, {100, 100, 200, 103}},
+         2,
+         1,
+         2500},
         {"a speck under 3 pixels is dropped", {{10, 10, 60, 60}, {100, 100, 102, 102}}, 0, 1, 2500},
-        {"an L whose arms label apart becomes one area", {{10, 10, 60, 20}, {10, 20, 20, 60}}, 0, 1,
+        {"an L whose arms label apart becomes one area",
+         {{10, 10, 60, 20}, {10, 20, 20, 60}},
+         0,
+         1,
          50 * 10 + 10 * 40},
     };
     for (const Case& c : cases) {
@@ -175,7 +182,8 @@ TEST_F(FreeAreaTest, SmallestAreaFirstAndNoMoreThanTwoHundredLabels)
     for (int i = 1; i < FreeAreas().count; ++i) {
         const FreeArea& a = FreeAreas().areas[static_cast<std::size_t>(i - 1)];
         const FreeArea& b = FreeAreas().areas[static_cast<std::size_t>(i)];
-        EXPECT_LE(std::min(a.right - a.left, a.bottom - a.top), std::max(b.right - b.left, b.bottom - b.top) + 2);
+        EXPECT_LE(std::min(a.right - a.left, a.bottom - a.top),
+                  std::max(b.right - b.left, b.bottom - b.top) + 2);
     }
     platform::Rect box;
     EXPECT_EQ(GetFreeArea(0, &box, 4, 4, 36, 0), 1);
@@ -215,12 +223,14 @@ TEST_F(PlacementMovesTest, FitRegionByTrialsScansColumnsFirstAndRefusesATooSmall
     // Slack 2 x 2 (n = 0): the full scan, columns first. A blocked corner pixel: the next
     // row of the first column is the place.
     const platform::Region corner = platform::Region::FromRect(100, 100, 101, 101);
-    ASSERT_EQ(FitRegionByTrials(&corner, {100, 100, 100 + w + 2, 100 + h + 2}, &x, &y, &cx, &cy, 0, nullptr, 0), 1);
+    ASSERT_EQ(
+        FitRegionByTrials(&corner, {100, 100, 100 + w + 2, 100 + h + 2}, &x, &y, &cx, &cy, 0, nullptr, 0), 1);
     EXPECT_EQ(x - w / 2, 100);
     EXPECT_EQ(y - h / 2, 101);
     // A blocked first column: the second column's first row.
     const platform::Region column = platform::Region::FromRect(100, 100, 101, 100 + h + 2);
-    ASSERT_EQ(FitRegionByTrials(&column, {100, 100, 100 + w + 2, 100 + h + 2}, &x, &y, &cx, &cy, 0, nullptr, 0), 1);
+    ASSERT_EQ(
+        FitRegionByTrials(&column, {100, 100, 100 + w + 2, 100 + h + 2}, &x, &y, &cx, &cy, 0, nullptr, 0), 1);
     EXPECT_EQ(x - w / 2, 101);
     EXPECT_EQ(y - h / 2, 100);
 }
@@ -279,7 +289,7 @@ TEST_F(PlacementMovesTest, SelectionFittingRefusals)
     EXPECT_EQ(SlideSelectionByRegions(0.0005, 0, 5), -1.0);   // no marker items
     const int a = Place(Rect(0, 0, 10, 10), 20, 20, true);
     EXPECT_EQ(SlideSelectionByRegions(0.0005, 0.0, 5), -1.0);  // no direction
-    EXPECT_EQ(PlaceSelectionIntoHole(0), 1);                 // everything selected
+    EXPECT_EQ(PlaceSelectionIntoHole(0), 1);                   // everything selected
     EXPECT_NEAR(ItemAt(a)->minX, 20, 1e-9);
 }
 
@@ -418,7 +428,8 @@ TEST_F(PlacementMovesTest, CompactArrangementNeverLengthensNorOverlaps)
             EXPECT_GE(it.minY, -1e-6);
             EXPECT_LE(it.maxY, 100 + 1e-6);
         }
-        std::printf("fixture %d: used length %.2f -> %.2f in %d steps\n", fixture, before, UsedLength(), steps);
+        std::printf("fixture %d: used length %.2f -> %.2f in %d steps\n", fixture, before, UsedLength(),
+                    steps);
     }
 }
 
