@@ -79,6 +79,14 @@ int FitRegionByTrials(const platform::Region* obstacles, const platform::Rect& t
     int n = sx * sy / 8;
     if (!nesting)
         platform::EscapeKeyPressed();
+    // The region with its box's corner at (left, top): free of the obstacles?
+    int at = box.left, atTop = box.top;
+    auto freeAt = [&](int left, int top) {
+        moving->Offset(left - at, top - atTop);
+        at = left;
+        atTop = top;
+        return !Meets(*moving, *obstacles);
+    };
     auto answer = [&](int left, int top) {
         *x = left + bw / 2;
         *y = top + bh / 2;
@@ -104,7 +112,6 @@ int FitRegionByTrials(const platform::Region* obstacles, const platform::Rect& t
             n /= 2;
             centred = false;
         }
-        int at = box.left, atTop = box.top;
         for (int t = 0; t < n; ++t) {
             const double r1 = FitRandom() / 32767.0, r2 = FitRandom() / 32767.0;
             int i, j;
@@ -116,27 +123,17 @@ int FitRegionByTrials(const platform::Region* obstacles, const platform::Rect& t
                 i = static_cast<int>(r1 * sx);
                 j = static_cast<int>(r2 * sy);
             }
-            const int left = target.left + 1 + i, top = target.top + 1 + j;
-            moving->Offset(left - at, top - atTop);
-            at = left;
-            atTop = top;
-            if (!Meets(*moving, *obstacles))
-                return answer(left, top);
+            if (freeAt(target.left + 1 + i, target.top + 1 + j))
+                return answer(target.left + 1 + i, target.top + 1 + j);
             if (!nesting && platform::EscapeKeyPressed())
                 return -1;
         }
         return 0;
     }
-    int at = box.left, atTop = box.top;
     for (int i = 0; i <= sx; ++i) {
-        for (int j = 0; j <= sy; ++j) {
-            const int left = target.left + i, top = target.top + j;
-            moving->Offset(left - at, top - atTop);
-            at = left;
-            atTop = top;
-            if (!Meets(*moving, *obstacles))
-                return answer(left, top);
-        }
+        for (int j = 0; j <= sy; ++j)
+            if (freeAt(target.left + i, target.top + j))
+                return answer(target.left + i, target.top + j);
         if (!nesting && platform::EscapeKeyPressed())
             return -1;
     }

@@ -642,6 +642,44 @@ bool SinglePieceGapApplies()
     return true;
 }
 
+// The single-piece gap of one shot: a held digit n sets it to n steps (0: none); applied
+// to the selection and switched off meanwhile, so that nested shots do not apply it again.
+class ShotGap {
+public:
+    ShotGap() : m_keptGap(Marker().SinglePieceGap), m_keptOn(Marker().SinglePieceGapOn)
+    {
+        MarkerState& m = Marker();
+        const int digit = platform::HeldDigitKey();
+        if (digit >= 0)
+            m.SinglePieceGap = digit * kGapKeyStep;
+        m_active = SinglePieceGapApplies();
+        ApplySinglePieceGap(0, -1);
+        m.SinglePieceGapOn = 0;
+    }
+    ShotGap(const ShotGap&) = delete;
+    ShotGap& operator=(const ShotGap&) = delete;
+    ~ShotGap() { End(); }
+    // The width the marker grew by on each side.
+    double Growth() const { return m_active && !m_ended ? Marker().SinglePieceGap : 0.0; }
+    void End()
+    {
+        if (m_ended)
+            return;
+        m_ended = true;
+        MarkerState& m = Marker();
+        m.SinglePieceGapOn = m_keptOn;
+        if (m_active)
+            ApplySinglePieceGap(1, -1);
+        m.SinglePieceGap = m_keptGap;
+    }
+
+private:
+    double m_keptGap;
+    std::int32_t m_keptOn;
+    bool m_active = false;
+    bool m_ended = false;
+};
+
 }  // namespace
 
 int ApplySinglePieceGap(int remove, int index)
@@ -771,18 +809,10 @@ double ShootSelectedItems(ShotRequest request)
         for (int i = 0; i < m.Items.count; ++i)
             if (ItemAt(i)->flags & ItemSelected)
                 oldRects.push_back(ItemAt(i)->boardRect);
-    // The single-piece gap of this shot: a held digit n sets it to n steps (0: none).
-    const int digit = platform::HeldDigitKey();
-    const double keptGap = m.SinglePieceGap;
-    const std::int32_t keptOn = m.SinglePieceGapOn;
-    if (digit >= 0)
-        m.SinglePieceGap = digit * kGapKeyStep;
-    const bool gapActive = SinglePieceGapApplies();
-    ApplySinglePieceGap(0, -1);
-    m.SinglePieceGapOn = 0;  // nested shots do not apply it again
+    ShotGap shotGap;
     // The area and limits follow the marker's growth while the gap is applied.
     // (the buffered pieces reach as far past the former borders as the gap).
-    const double grow = gapActive ? m.SinglePieceGap : 0.0;
+    const double grow = shotGap.Growth();
     request.areaX1 += 2 * grow;
     request.areaY1 += 2 * grow;
     request.referenceX += grow;
@@ -833,10 +863,7 @@ double ShootSelectedItems(ShotRequest request)
         }
         T += (d - gap) * (sc * cosine + ss * sine);
     }
-    m.SinglePieceGapOn = keptOn;
-    if (gapActive)
-        ApplySinglePieceGap(1, -1);
-    m.SinglePieceGap = keptGap;
+    shotGap.End();
     if (request.redraw && T > kTol) {
         MarkerDisplayHooks& hooks = DisplayHooks();
         for (const BoardRect& r : oldRects)
@@ -982,15 +1009,7 @@ double ShootSelectedItemsRotating(double angle, int rankByDistance, int stopAtFi
                 : BoardRect{b.left - 2, b.top - 2, b.right + 2, b.bottom + 2};
         haveRect = true;
     }
-    // The single-piece gap of this shot, as a plain shot takes it.
-    const int digit = platform::HeldDigitKey();
-    const double keptGap = m.SinglePieceGap;
-    const std::int32_t keptOn = m.SinglePieceGapOn;
-    if (digit >= 0)
-        m.SinglePieceGap = digit * kGapKeyStep;
-    const bool gapActive = SinglePieceGapApplies();
-    ApplySinglePieceGap(0, -1);
-    m.SinglePieceGapOn = 0;
+    ShotGap shotGap;
     ShotRequest request = WindowShotRequest(angle, 0.0, 0.0, 0, slideMode);
     BumpLines().GetLineCell(&request.areaX0, &request.areaY0, &request.areaX1, &request.areaY1, -1);
     double cx = 0.0, cy = 0.0;
@@ -1078,10 +1097,7 @@ double ShootSelectedItemsRotating(double angle, int rankByDistance, int stopAtFi
     }
     if (score != nullptr)
         *score = best;
-    m.SinglePieceGapOn = keptOn;
-    if (gapActive)
-        ApplySinglePieceGap(1, -1);
-    m.SinglePieceGap = keptGap;
+    shotGap.End();
     if (bestFlipped) {
         PlacedItem& item = *ItemAt(index);
         const PieceRecord* outline = item.piece->netOutline != nullptr ? item.piece->netOutline : item.piece;

@@ -38,15 +38,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct Classic {
-    unsigned state;
-    int Next()
-    {
-        state = state * 214013u + 2531011u;
-        return static_cast<int>((state >> 16) & 0x7FFF);
-    }
-    double Uniform(double lo, double hi) { return lo + (hi - lo) * Next() / 32767.0; }
-};
+using laymortest::Classic;
 
 class PlacementMovesTest : public laymortest::MarkerTest {
 public:
@@ -79,28 +71,7 @@ public:
         CountPlacedInstances(FindPieceIndex(piece));
         return index;
     }
-    Outline Placed(int index)
-    {
-        PieceRecord* scratch = AllocScratchPiece();
-        GetPlacedOutline(scratch, index, 0);
-        Outline out(scratch->points.begin(), scratch->points.begin() + scratch->pointCount);
-        ReleaseScratchPiece();
-        return out;
-    }
-    // Overlap area of every pair of items by GEOS.
-    double OverlapArea()
-    {
-        std::vector<GEOSGeometry*> shapes;
-        for (int i = 0; i < Marker().Items.count; ++i)
-            shapes.push_back(geos.Polygon(Placed(i)));
-        double total = 0.0;
-        for (std::size_t i = 0; i < shapes.size(); ++i)
-            for (std::size_t j = i + 1; j < shapes.size(); ++j)
-                total += geos.IntersectionArea(shapes[i], shapes[j]);
-        for (GEOSGeometry* g : shapes)
-            geos.Destroy(g);
-        return total;
-    }
+    double OverlapArea() const { return geos.OverlapArea(laymortest::PlacedOutlines()); }
     static double UsedLength()
     {
         double used = 0.0;

@@ -27,16 +27,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The classic generator (214013, 2531011; 0..32767).
-struct Classic {
-    unsigned state;
-    int Next()
-    {
-        state = state * 214013u + 2531011u;
-        return static_cast<int>((state >> 16) & 0x7FFF);
-    }
-    double Uniform(double lo, double hi) { return lo + (hi - lo) * Next() / 32767.0; }
-};
+using laymortest::Classic;
 
 class ShootingTest : public laymortest::EditingMarkerTest {
 public:
@@ -59,14 +50,7 @@ public:
     {
         return ShootSelectedItems(WindowShotRequest(angle, 0, 0, 0, slideMode));
     }
-    Outline Placed(int index)
-    {
-        PieceRecord* scratch = AllocScratchPiece();
-        GetPlacedOutline(scratch, index, 0);
-        Outline out(scratch->points.begin(), scratch->points.begin() + scratch->pointCount);
-        ReleaseScratchPiece();
-        return out;
-    }
+    static Outline Placed(int index) { return laymortest::PlacedOutline(index); }
     laymortest::MarkerGeos geos;
 };
 

@@ -42,14 +42,7 @@ protected:
             laymor::ItemAt(i)->flags &= ~laymor::ItemSelected;
         laymor::ItemAt(index)->flags |= laymor::ItemSelected;
     }
-    GEOSGeometry* Shape(int index)
-    {
-        laymor::PieceRecord* scratch = laymor::AllocScratchPiece();
-        laymor::GetPlacedOutline(scratch, index, 0);
-        Outline o(scratch->points.begin(), scratch->points.begin() + scratch->pointCount);
-        laymor::ReleaseScratchPiece();
-        return geos.Polygon(o);
-    }
+    GEOSGeometry* Shape(int index) { return geos.Polygon(laymortest::PlacedOutline(index)); }
     double Gap(int a, int b)
     {
         GEOSGeometry* ga = Shape(a);
@@ -59,19 +52,7 @@ protected:
         geos.Destroy(gb);
         return d;
     }
-    double OverlapArea()
-    {
-        std::vector<GEOSGeometry*> shapes;
-        for (int i = 0; i < laymor::Marker().Items.count; ++i)
-            shapes.push_back(Shape(i));
-        double total = 0.0;
-        for (std::size_t i = 0; i < shapes.size(); ++i)
-            for (std::size_t j = i + 1; j < shapes.size(); ++j)
-                total += geos.IntersectionArea(shapes[i], shapes[j]);
-        for (GEOSGeometry* g : shapes)
-            geos.Destroy(g);
-        return total;
-    }
+    double OverlapArea() const { return geos.OverlapArea(laymortest::PlacedOutlines()); }
     static double UsedLength()
     {
         double used = 0.0;
