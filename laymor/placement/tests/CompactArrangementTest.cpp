@@ -71,6 +71,14 @@ public:
         CountPlacedInstances(FindPieceIndex(piece));
         return index;
     }
+    // Four bars round a 30 x 30 hole at (10, 10); the top bar `top` high.
+    void Frame(double top)
+    {
+        Place(Rect(0, 0, 50, 10), 0, 0);
+        Place(Rect(0, 0, 50, top), 0, 40);
+        Place(Rect(0, 0, 10, 30), 0, 10);
+        Place(Rect(0, 0, 10, 30), 40, 10);
+    }
     double OverlapArea() const { return geos.OverlapArea(laymortest::PlacedOutlines()); }
     static double UsedLength()
     {
@@ -215,10 +223,7 @@ TEST_F(PlacementMovesTest, TheHoleFillerRepeatsExactlyWithoutOverlaps)
         SetUp();
         Marker().NestingWindow = {0, 50, 0, 50, 0};
         // A frame of four bars leaves a 30 x 30 hole; three small squares wait.
-        Place(Rect(0, 0, 50, 10), 0, 0);
-        Place(Rect(0, 0, 50, 10), 0, 40);
-        Place(Rect(0, 0, 10, 30), 0, 10);
-        Place(Rect(0, 0, 10, 30), 40, 10);
+        Frame(10);
         PieceRecord* small = MakePiece(Rect(0, 0, 8, 8));
         small->quantity = 3;
         AppendPiece(small);
@@ -266,10 +271,7 @@ TEST_F(PlacementMovesTest, SelectionFittingRefusals)
 
 TEST_F(PlacementMovesTest, PlaceSelectionIntoHoleFindsTheHole)
 {
-    Place(Rect(0, 0, 50, 10), 0, 0);
-    Place(Rect(0, 0, 50, 60), 0, 40);
-    Place(Rect(0, 0, 10, 30), 0, 10);
-    Place(Rect(0, 0, 10, 30), 40, 10);
+    Frame(60);
     Place(Rect(0, 0, 150, 100), 50, 0);
     const int s = Place(Rect(0, 0, 12, 12), 20, 3, true);  // overlapping the bottom bar
     ASSERT_EQ(TestItemOverlap(s, 0), 1);
@@ -432,10 +434,7 @@ TEST_F(PlacementMovesTest, StoppingFinishesWithTheTableInPieceAndBundleOrder)
 
 TEST_F(PlacementMovesTest, CompactAreaFillsTheRectanglesHoles)
 {
-    Place(Rect(0, 0, 50, 10), 0, 0);
-    Place(Rect(0, 0, 50, 10), 0, 40);
-    Place(Rect(0, 0, 10, 30), 0, 10);
-    Place(Rect(0, 0, 10, 30), 40, 10);
+    Frame(10);
     PieceRecord* small = MakePiece(Rect(0, 0, 9, 9));
     small->quantity = 2;
     AppendPiece(small);
