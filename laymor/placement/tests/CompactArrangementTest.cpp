@@ -446,3 +446,55 @@ TEST_F(PlacementMovesTest, CompactAreaFillsTheRectanglesHoles)
 }
 
 }  // namespace
+
+namespace {
+
+// Rotating shots among 200 seeded star outlines: no shot leaves an overlap (the model's
+// test and GEOS agree), every piece stays inside the marker.
+TEST_F(PlacementMovesTest, RotatingShotsAmongTwoHundredLeaveNoOverlap)
+{
+    Marker().MarkerLength = 400;
+    Marker().NestingWindow = {0, 400, 0, 100, 0};
+    Classic rng{21};
+    auto star = [&](double r) {
+        Outline o;
+        const int n = 6 + rng.Next() % 10;
+        for (int k = 0; k < n; ++k) {
+            const double t = 2 * kPi * k / n;
+            const double radius = r * (k % 2 ? rng.Uniform(0.5, 0.8) : 1.0);
+            o.push_back({radius * std::cos(t), radius * std::sin(t)});
+        }
+        return o;
+    };
+    for (int gx = 0; gx < 25; ++gx)
+        for (int gy = 0; gy < 8; ++gy)
+            Place(star(rng.Uniform(2.5, 5)), 8 + gx * 16 + rng.Uniform(-2, 2), 7 + gy * 12.3 + rng.Uniform(-1, 1));
+    ASSERT_EQ(Marker().Items.count, 200);
+    int moved = 0;
+    for (int shot = 0; shot < 24; ++shot) {
+        const int b = Place(star(2), 16 + (shot % 12) * 32, 13 + (shot / 12) * 49, true, 1, shot % 3 + 1);
+        if (DetectIntersections(b, 0, 0) != 0) {
+            RemovePlacedItem(b, 0);
+            continue;
+        }
+        const double d = ShootSelectedItemsRotating(rng.Uniform(-kPi, kPi), shot % 2, 0, 0, 0, 0, nullptr, 1, 1);
+        if (d > 0.001)
+            ++moved;
+        EXPECT_EQ(TestItemOverlap(b, 0), 0) << "shot " << shot;
+        const PlacedItem& it = *ItemAt(b);
+        EXPECT_GE(it.minX, -1e-6);
+        EXPECT_GE(it.minY, -1e-6);
+        EXPECT_LE(it.maxY, 100 + 1e-6);
+        GEOSGeometry* pb = geos.Polygon(laymortest::PlacedOutline(b));
+        for (int i = 0; i < b; ++i) {
+            GEOSGeometry* pa = geos.Polygon(laymortest::PlacedOutline(i));
+            EXPECT_LT(geos.IntersectionArea(pa, pb), 1e-9) << "shot " << shot << " against " << i;
+            geos.Destroy(pa);
+        }
+        geos.Destroy(pb);
+        RemovePlacedItem(b, 0);
+    }
+    EXPECT_GT(moved, 10);
+}
+
+}  // namespace
