@@ -1,11 +1,14 @@
 // Shots among placed pieces: ComputeShotDistance of one 200-point piece among 200
 // neighbours of 200 points each (target under 50 us a shot). The mover is put back after
-// every shot; building the marker is not timed.
+// every shot; building the marker is not timed. Also one placement of the hole filler and
+// the mean step of a compact arrangement, which spend their time in shots.
 //
-// First figures (2026-12-30, shared machine): 1.35 ms a shot with culling by direction only,
-// 0.67 ms with the band culling of both contours' edges: still well above the target; the
-// obstacles' outlines are placed again for every moving contour, and every kept moving
-// edge scans the whole obstacle contour.
+// Figures (2026-12-30, shared machine): 1.35 ms a shot with culling by direction only,
+// 0.67 ms with the band culling of both contours' edges; 42 us once the ray test needs no
+// normal forms and the obstacle's edges are culled by their reach across the shot before
+// anything else (a ray keeps its place across the shot). The hole filler's placement: 73 ms
+// before, 14 ms after (target 20 ms); a compact arrangement's step at 200 items 0.6 ms, at
+// 2000 items 4.2 ms (target 20 ms at 200, linear to 2000).
 #include <benchmark/benchmark.h>
 
 #include <cmath>

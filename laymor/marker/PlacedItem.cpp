@@ -89,6 +89,28 @@ double GetItemTop(int index)
     return IsFoldedUp(index) ? Marker().MarkerWidth : item->maxY;
 }
 
+int FindEnclosingHoleItem(int index)
+{
+    const PlacedItem* item = ItemAt(index);
+    if (item == nullptr)
+        return -1;
+    for (int i = 0; i < Marker().Items.count; ++i) {
+        const PlacedItem& other = *ItemAt(i);
+        if (i != index && (other.flags & ItemIsBlock) && item->minX >= other.minX &&
+            item->maxX <= other.maxX && item->minY >= other.minY && item->maxY <= other.maxY)
+            return i;
+    }
+    return -1;
+}
+
+bool AnyHoleItem()
+{
+    for (int i = 0; i < Marker().Items.count; ++i)
+        if (ItemAt(i)->flags & ItemIsBlock)
+            return true;
+    return false;
+}
+
 int GetItemOutsideSide(int index)
 {
     const PlacedItem* item = ItemAt(index);

@@ -137,18 +137,6 @@ void SortTable(int (*compare)(const PlacedItem&, const PlacedItem&))
     std::copy(items.begin(), items.end(), t.items.begin());
 }
 
-bool InsideHoleItem(int index)
-{
-    const PlacedItem& item = *ItemAt(index);
-    for (int i = 0; i < Marker().Items.count; ++i) {
-        const PlacedItem& other = *ItemAt(i);
-        if (i != index && (other.flags & ItemIsBlock) && item.minX >= other.minX && item.maxX <= other.maxX &&
-            item.minY >= other.minY && item.maxY <= other.maxY)
-            return true;
-    }
-    return false;
-}
-
 void DeselectAll()
 {
     MarkerState& m = Marker();
@@ -277,7 +265,7 @@ int SlideNextItem(int index, int rightwards)
     CompactArrangementState& s = CompactArrangement();
     const PlacedItem* item = ItemAt(index);
     if (item == nullptr || item->piece == nullptr || GetItemOutsideSide(index) != 0 ||
-        (item->flags & ItemIsBlock) || InsideHoleItem(index))
+        (item->flags & ItemIsBlock) || FindEnclosingHoleItem(index) >= 0)
         return 0;
     const double keptX1 = m.NestingWindow.x1;
     m.NestingWindow.x1 = s.usedLength;
@@ -566,12 +554,14 @@ int SettleItemsInBox(double lengthLimit, double x0, double y0, double x1, double
 {
     MarkerState& m = Marker();
     int moved = 0;
+    const bool holes = AnyHoleItem();
     for (int i = 0; i < m.Items.count; ++i) {
         const PlacedItem& item = *ItemAt(i);
-        if (item.piece == nullptr || GetItemOutsideSide(i) != 0 || (item.flags & ItemIsBlock) ||
-            InsideHoleItem(i))
+        if (item.piece == nullptr || GetItemOutsideSide(i) != 0 || (item.flags & ItemIsBlock))
             continue;
         if (GetItemRight(i) < x0 || GetItemLeft(i) > x1 || GetItemTop(i) < y0 || GetItemBottom(i) > y1)
+            continue;
+        if (holes && FindEnclosingHoleItem(i) >= 0)
             continue;
         moved += SettleItemByShots(i, lengthLimit, 0, 0, x0, y0, x1, y1, redraw > 0 ? 1 : 0);
     }

@@ -173,18 +173,6 @@ void Occupy(FillState& s, int index)
         *s.occupied = s.occupied->Union(*region);
 }
 
-bool InsideHoleItem(int index)
-{
-    const PlacedItem& item = *ItemAt(index);
-    for (int i = 0; i < Marker().Items.count; ++i) {
-        const PlacedItem& other = *ItemAt(i);
-        if (i != index && (other.flags & ItemIsBlock) && other.piece != nullptr && item.minX >= other.minX &&
-            item.maxX <= other.maxX && item.minY >= other.minY && item.maxY <= other.maxY)
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 int FillFreeAreas(int restart, int* cursor, int mode, int selection)
@@ -249,6 +237,7 @@ int FillFreeAreas(int restart, int* cursor, int mode, int selection)
     if (skipFirst)
         s.firstPass = 0;
     int c = s.cursor - 1;
+    const bool holes = AnyHoleItem();
     if (s.areaCursor == -1) {
         s.areaCursor = 0;
     } else {
@@ -279,7 +268,7 @@ int FillFreeAreas(int restart, int* cursor, int mode, int selection)
                 if (item.foldCode != 0 || item.maxX < fit.windowX1 || !outside)
                     continue;
             }
-            if ((item.flags & ItemIsBlock) || InsideHoleItem(c))
+            if ((item.flags & ItemIsBlock) || (holes && FindEnclosingHoleItem(c) >= 0))
                 continue;
         } else {
             if (piece->pointCount < 2)

@@ -188,48 +188,79 @@ void ForEachEdge(const Contour& c, int start, const ShotState& s, double sense, 
     }
 }
 
+// An obstacle edge as the scan visits it, with its reach across the shot direction.
+struct ScanEdge {
+    InterfacePoint a, b;
+    bool faces, origin;
+    double lo, hi;  // across the shot (-sin, cos), widened by kAcrossSlack
+};
+
+// How far a hit may lie beyond a segment's end across the shot: the ray test lets the
+// crossing stand off an end by up to sqrt(0.001) in x and in y.
+constexpr double kAcrossSlack = 0.05;
+
 void TestPair(ShotState& s, const Contour& m, const Contour& o)
 {
     if (!m.outer && !o.outer)
         return;
     const int mStart = ScanStart(m, s.u, s.v, true);
     const int oStart = ScanStart(o, s.u, s.v, false);
-    ForEachEdge(m, mStart, s, 1.0,
-                [&](const InterfacePoint& q, const InterfacePoint& sEnd, bool mFaces, bool qOrigin) {
-                    const int cq = CullCode(q, o.minX, o.minY, o.maxX, o.maxY, s.u, s.v);
-                    const int cs = CullCode(sEnd, o.minX, o.minY, o.maxX, o.maxY, s.u, s.v);
-                    if ((cq & cs) != 0)
-                        return true;
-                    const bool qUsable = qOrigin && cq == 0;
-                    const InterfacePoint mid =
-                        m.notches ? sEnd : InterfacePoint{(q.x + sEnd.x) / 2, (q.y + sEnd.y) / 2};
-                    ForEachEdge(
-                        o, oStart, s, -1.0,
-                        [&](const InterfacePoint& a, const InterfacePoint& b, bool oFaces, bool aOrigin) {
-                            // Beyond the moving edge's band swept forward: nothing to meet.
-                            const double ex0 = std::min(q.x, sEnd.x), ex1 = std::max(q.x, sEnd.x);
-                            const double ey0 = std::min(q.y, sEnd.y), ey1 = std::max(q.y, sEnd.y);
-                            if ((CullCode(a, ex0, ey0, ex1, ey1, -s.u, -s.v) &
-                                 CullCode(b, ex0, ey0, ex1, ey1, -s.u, -s.v)) != 0)
-                                return s.D >= s.gap;
-                            if (mFaces && aOrigin)
-                                Hit(s, RaySegmentDistance(a.x, a.y, q.x, q.y, sEnd.x, sEnd.y, -s.u, -s.v),
-                                    q.x - sEnd.x, q.y - sEnd.y, a.x, a.y);
-                            if (qUsable && oFaces)
-                                Hit(s, RaySegmentDistance(q.x, q.y, a.x, a.y, b.x, b.y, s.u, s.v), a.x - b.x,
-                                    a.y - b.y, q.x, q.y);
-                            if (mFaces && oFaces) {
-                                Hit(s, RaySegmentDistance(mid.x, mid.y, a.x, a.y, b.x, b.y, s.u, s.v),
-                                    a.x - b.x, a.y - b.y, mid.x, mid.y);
-                                const InterfacePoint n =
-                                    o.notches ? b : InterfacePoint{(a.x + b.x) / 2, (a.y + b.y) / 2};
-                                Hit(s, RaySegmentDistance(n.x, n.y, q.x, q.y, sEnd.x, sEnd.y, -s.u, -s.v),
-                                    q.x - sEnd.x, q.y - sEnd.y, n.x, n.y);
-                            }
-                            return s.D >= s.gap;
-                        });
-                    return s.D >= s.gap;
+    // Every ray runs along the shot, so it keeps its place across the shot: an obstacle edge
+    // whose reach across it misses the moving edge's can take no hit either way.
+    auto across = [&](const InterfacePoint& p) { return -s.sine * p.x + s.cosine * p.y; };
+    thread_local std::vector<ScanEdge> edges;
+    edges.clear();
+    ForEachEdge(o, oStart, s, -1.0,
+                [&](const InterfacePoint& a, const InterfacePoint& b, bool faces, bool origin) {
+                    const double pa = across(a), pb = across(b);
+                    edges.push_back({a, b, faces, origin, std::min(pa, pb) - kAcrossSlack,
+                                     std::max(pa, pb) + kAcrossSlack});
+                    return true;
                 });
+    ForEachEdge(
+        m, mStart, s, 1.0,
+        [&](const InterfacePoint& q, const InterfacePoint& sEnd, bool mFaces, bool qOrigin) {
+            const int cq = CullCode(q, o.minX, o.minY, o.maxX, o.maxY, s.u, s.v);
+            const int cs = CullCode(sEnd, o.minX, o.minY, o.maxX, o.maxY, s.u, s.v);
+            if ((cq & cs) != 0)
+                return true;
+            const bool qUsable = qOrigin && cq == 0;
+            const InterfacePoint mid =
+                m.notches ? sEnd : InterfacePoint{(q.x + sEnd.x) / 2, (q.y + sEnd.y) / 2};
+            const double pq = across(q), ps = across(sEnd);
+            const double mlo = std::min(pq, ps) - kAcrossSlack, mhi = std::max(pq, ps) + kAcrossSlack;
+            const double ex0 = std::min(q.x, sEnd.x), ex1 = std::max(q.x, sEnd.x);
+            const double ey0 = std::min(q.y, sEnd.y), ey1 = std::max(q.y, sEnd.y);
+            for (const ScanEdge& e : edges) {
+                if (e.hi < mlo || e.lo > mhi)
+                    continue;
+                const InterfacePoint& a = e.a;
+                const InterfacePoint& b = e.b;
+                // Beyond the moving edge's band swept forward: nothing to meet.
+                if ((CullCode(a, ex0, ey0, ex1, ey1, -s.u, -s.v) &
+                     CullCode(b, ex0, ey0, ex1, ey1, -s.u, -s.v)) != 0) {
+                    if (s.D < s.gap)
+                        break;
+                    continue;
+                }
+                if (mFaces && e.origin)
+                    Hit(s, RaySegmentDistance(a.x, a.y, q.x, q.y, sEnd.x, sEnd.y, -s.u, -s.v), q.x - sEnd.x,
+                        q.y - sEnd.y, a.x, a.y);
+                if (qUsable && e.faces)
+                    Hit(s, RaySegmentDistance(q.x, q.y, a.x, a.y, b.x, b.y, s.u, s.v), a.x - b.x, a.y - b.y,
+                        q.x, q.y);
+                if (mFaces && e.faces) {
+                    Hit(s, RaySegmentDistance(mid.x, mid.y, a.x, a.y, b.x, b.y, s.u, s.v), a.x - b.x,
+                        a.y - b.y, mid.x, mid.y);
+                    const InterfacePoint n = o.notches ? b : InterfacePoint{(a.x + b.x) / 2, (a.y + b.y) / 2};
+                    Hit(s, RaySegmentDistance(n.x, n.y, q.x, q.y, sEnd.x, sEnd.y, -s.u, -s.v), q.x - sEnd.x,
+                        q.y - sEnd.y, n.x, n.y);
+                }
+                if (s.D < s.gap)
+                    break;
+            }
+            return s.D >= s.gap;
+        });
 }
 
 // The contours of a placed item: notch segments, the outline, then the hole list. The work
@@ -366,14 +397,16 @@ double RaySegmentDistance(double x, double y, double x1, double y1, double x2, d
     } else if (!((y1 < y || y2 < y) && (y1 > ey || y2 > ey))) {
         return -1.0;
     }
-    double a1, b1, c1, a2, b2, c2;
-    tfLineABC(x, y, ex, ey, &a1, &b1, &c1, 1);
-    tfLineABC(x1, y1, x2, y2, &a2, &b2, &c2, 1);
-    const double det = a1 * b2 - a2 * b1;
-    if (std::fabs(det) < kTol)
+    // The two lines cross where x + t * (dx, dy) meets the segment's line; they count as
+    // parallel when the sine between them is below the tolerance (the determinant of their
+    // unit normals), so no normal form is needed.
+    const double sx = x2 - x1, sy = y2 - y1;
+    const double cross = dx * sy - dy * sx;
+    const double dd = dx * dx + dy * dy, ss = sx * sx + sy * sy;
+    if (!(dd > 0.0 && ss > 0.0) || cross * cross < kTol * kTol * dd * ss)
         return -1.0;
-    const double xi = (b1 * c2 - b2 * c1) / det;
-    const double yi = (a2 * c1 - a1 * c2) / det;
+    const double t = ((x1 - x) * sy - (y1 - y) * sx) / cross;
+    const double xi = x + t * dx, yi = y + t * dy;
     if ((x - xi) * dx > kTol || (x1 - xi) * (x2 - xi) > kTol)
         return -1.0;
     if ((y - yi) * dy > kTol || (y1 - yi) * (y2 - yi) > kTol)
