@@ -468,7 +468,8 @@ TEST_F(PlacementMovesTest, RotatingShotsAmongTwoHundredLeaveNoOverlap)
     };
     for (int gx = 0; gx < 25; ++gx)
         for (int gy = 0; gy < 8; ++gy)
-            Place(star(rng.Uniform(2.5, 5)), 8 + gx * 16 + rng.Uniform(-2, 2), 7 + gy * 12.3 + rng.Uniform(-1, 1));
+            Place(star(rng.Uniform(2.5, 5)), 8 + gx * 16 + rng.Uniform(-2, 2),
+                  7 + gy * 12.3 + rng.Uniform(-1, 1));
     ASSERT_EQ(Marker().Items.count, 200);
     int moved = 0;
     for (int shot = 0; shot < 24; ++shot) {
@@ -477,7 +478,8 @@ TEST_F(PlacementMovesTest, RotatingShotsAmongTwoHundredLeaveNoOverlap)
             RemovePlacedItem(b, 0);
             continue;
         }
-        const double d = ShootSelectedItemsRotating(rng.Uniform(-kPi, kPi), shot % 2, 0, 0, 0, 0, nullptr, 1, 1);
+        const double d =
+            ShootSelectedItemsRotating(rng.Uniform(-kPi, kPi), shot % 2, 0, 0, 0, 0, nullptr, 1, 1);
         if (d > 0.001)
             ++moved;
         EXPECT_EQ(TestItemOverlap(b, 0), 0) << "shot " << shot;
@@ -495,6 +497,55 @@ TEST_F(PlacementMovesTest, RotatingShotsAmongTwoHundredLeaveNoOverlap)
         RemovePlacedItem(b, 0);
     }
     EXPECT_GT(moved, 10);
+}
+
+}  // namespace
+
+namespace {
+
+// An area big enough by its box and cells that the piece still does not fit: the call
+// says to go on (1, cursor -1), keeps the area list, and the next call takes the next piece.
+TEST_F(PlacementMovesTest, AnAreaWithoutAFittingOrientationHandsOnToTheNextPiece)
+{
+    Marker().NestingWindow = {0, 50, 0, 50, 0};
+    Frame(10);
+    Place(Rect(0, 0, 18, 18), 22, 22);  // the hole becomes an L with arms 12 wide
+    PieceRecord* square = MakePiece(Rect(0, 0, 16, 16));
+    square->quantity = 1;
+    AppendPiece(square);
+    PieceRecord* small = MakePiece(Rect(0, 0, 8, 8));
+    small->quantity = 1;
+    AppendPiece(small);
+    Marker().NestingBusyState = 4;
+    OwnNestingState& f = OwnNesting();
+    f.StripX0 = f.GapY0 = 0;
+    f.StripX1 = f.GapY1 = 50;
+    const int count = Marker().Items.count;
+    int cursor = 0;
+    EXPECT_EQ(FillFreeAreas(1, &cursor, 0, 0), 1);
+    EXPECT_EQ(cursor, -1);
+    EXPECT_EQ(FillFreeAreasState().areaCursor, -1);
+    EXPECT_EQ(Marker().Items.count, count);
+    EXPECT_EQ(FillFreeAreas(0, &cursor, 0, 0), 1);
+    ASSERT_EQ(Marker().Items.count, count + 1);
+    EXPECT_EQ(ItemAt(count)->piece, small);
+    EXPECT_LT(OverlapArea(), 1e-9);
+    cursor = -99;
+    EXPECT_EQ(FillFreeAreas(0, &cursor, 0, 0), 0);
+    EXPECT_EQ(FillFreeAreasState().occupied, nullptr);
+    Marker().NestingBusyState = 0;
+}
+
+// A piece folded down may only be shot along x: at 100 degrees it goes along -x.
+TEST_F(PlacementMovesTest, AFoldedDownPieceShotAtAHundredDegreesGoesLeft)
+{
+    const int a = Place(Rect(0, 0, 10, 10), 60, 0, true);
+    ItemAt(a)->foldCode = DirDown;
+    UpdateItemBounds(a, 0);
+    const double y0 = ItemAt(a)->minY;
+    const double d = ShootSelectedItems(WindowShotRequest(100 * kPi / 180, 65, 5, 0, 1));
+    EXPECT_NEAR(d, 60 - 0.1, 1e-6);
+    EXPECT_NEAR(ItemAt(a)->minY, y0, 1e-9);
 }
 
 }  // namespace
