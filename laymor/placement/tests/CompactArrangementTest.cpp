@@ -449,9 +449,10 @@ TEST_F(PlacementMovesTest, CompactAreaFillsTheRectanglesHoles)
 
 namespace {
 
-// Rotating shots among 200 seeded star outlines: no shot leaves an overlap (the model's
-// test and GEOS agree), every piece stays inside the marker.
-TEST_F(PlacementMovesTest, RotatingShotsAmongTwoHundredLeaveNoOverlap)
+// Straight and rotating shots among 200 seeded star outlines: no shot leaves an overlap
+// (the model's test and GEOS agree), every piece stays inside the marker, and a straight shot
+// stops at the piece gap (GEOS) unless a border stopped it.
+TEST_F(PlacementMovesTest, ShotsAmongTwoHundredLeaveNoOverlap)
 {
     Marker().MarkerLength = 400;
     Marker().NestingWindow = {0, 400, 0, 100, 0};
@@ -471,15 +472,17 @@ TEST_F(PlacementMovesTest, RotatingShotsAmongTwoHundredLeaveNoOverlap)
             Place(star(rng.Uniform(2.5, 5)), 8 + gx * 16 + rng.Uniform(-2, 2),
                   7 + gy * 12.3 + rng.Uniform(-1, 1));
     ASSERT_EQ(Marker().Items.count, 200);
-    int moved = 0;
-    for (int shot = 0; shot < 24; ++shot) {
-        const int b = Place(star(2), 16 + (shot % 12) * 32, 13 + (shot / 12) * 49, true, 1, shot % 3 + 1);
+    int moved = 0, stoppedAtGap = 0;
+    for (int shot = 0; shot < 36; ++shot) {
+        const int b = Place(star(2), 16 + (shot % 12) * 32, 13 + (shot / 12) * 37, true, 1, shot % 3 + 1);
         if (DetectIntersections(b, 0, 0) != 0) {
             RemovePlacedItem(b, 0);
             continue;
         }
-        const double d =
-            ShootSelectedItemsRotating(rng.Uniform(-kPi, kPi), shot % 2, 0, 0, 0, 0, nullptr, 1, 1);
+        const double angle = rng.Uniform(-kPi, kPi);
+        const bool straight = shot % 3 == 0;
+        const double d = straight ? ShootSelectedItems(WindowShotRequest(angle, 0, 0, 0, 1))
+                                  : ShootSelectedItemsRotating(angle, shot % 2, 0, 0, 0, 0, nullptr, 1, 1);
         if (d > 0.001)
             ++moved;
         EXPECT_EQ(TestItemOverlap(b, 0), 0) << "shot " << shot;
@@ -487,16 +490,42 @@ TEST_F(PlacementMovesTest, RotatingShotsAmongTwoHundredLeaveNoOverlap)
         EXPECT_GE(it.minX, -1e-6);
         EXPECT_GE(it.minY, -1e-6);
         EXPECT_LE(it.maxY, 100 + 1e-6);
-        GEOSGeometry* pb = geos.Polygon(laymortest::PlacedOutline(b));
+        // A straight shot ends at the piece gap from what it met, measured along the shot (GEOS:
+        // moved on by the gap less 0.001 it is still clear, by the gap plus 0.001 it touches),
+        // unless a border stopped it.
+        const Outline placed = laymortest::PlacedOutline(b);
+        auto movedOn = [&](double by) {
+            Outline o = placed;
+            for (InterfacePoint& p : o) {
+                p.x += by * std::cos(angle);
+                p.y += by * std::sin(angle);
+            }
+            return geos.Polygon(o);
+        };
+        GEOSGeometry* pb = geos.Polygon(placed);
+        GEOSGeometry* shorter = movedOn(Marker().PieceGap - 0.001);
+        GEOSGeometry* longer = movedOn(Marker().PieceGap + 0.001);
+        double nearShorter = 1e9, nearLonger = 1e9;
         for (int i = 0; i < b; ++i) {
             GEOSGeometry* pa = geos.Polygon(laymortest::PlacedOutline(i));
             EXPECT_LT(geos.IntersectionArea(pa, pb), 1e-9) << "shot " << shot << " against " << i;
+            nearShorter = std::min(nearShorter, geos.Distance(pa, shorter));
+            nearLonger = std::min(nearLonger, geos.Distance(pa, longer));
             geos.Destroy(pa);
         }
         geos.Destroy(pb);
+        geos.Destroy(shorter);
+        geos.Destroy(longer);
+        const bool atBorder = it.minX < 0.2 || it.minY < 0.2 || it.maxY > 99.8 || it.maxX > 399.8;
+        if (straight && d > 0.001 && !atBorder) {
+            EXPECT_GT(nearShorter, 0.0) << "shot " << shot;
+            EXPECT_EQ(nearLonger, 0.0) << "shot " << shot;
+            ++stoppedAtGap;
+        }
         RemovePlacedItem(b, 0);
     }
-    EXPECT_GT(moved, 10);
+    EXPECT_GT(moved, 15);
+    EXPECT_GE(stoppedAtGap, 4);
 }
 
 }  // namespace
