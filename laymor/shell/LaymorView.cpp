@@ -15,6 +15,7 @@
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorApp.h"
 #include "laymor/shell/MainFrame.h"
+#include "laymor/shell/StatusLine.h"
 #include "platform/clock.h"
 
 #include <memory>
@@ -158,6 +159,9 @@ void RunCompactArrangementLoop()
     while (Marker().NestingBusyState != 0) {
         if (!StepCompactArrangement())
             break;
+        // The status line shows how far the run is.
+        StatusLine().StatusProgress = GetCompactArrangementProgress();
+        CallDisplay(DisplayHooks().UpdateStatusLine);
         const int stops = view != nullptr ? view->PumpMessages() : 0;
         if ((stops > 0 || platform::EscapeKeyPressed()) && Marker().NestingBusyState != 0) {
             Marker().NestingBusyState = 0;
@@ -165,6 +169,8 @@ void RunCompactArrangementLoop()
         }
     }
     running = false;
+    StatusLine().StatusProgress = -1;
+    CallDisplay(DisplayHooks().UpdateStatusLine);
     UpdateBoardView();
 }
 
