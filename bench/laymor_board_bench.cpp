@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "LaymorDrawingPiece.h"
+#include "LaymorBoardMarker.h"
 #include "laymor/canvas/BoardSelection.h"
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/canvas/BoardWindow.h"
@@ -29,63 +29,13 @@ namespace {
 
 using namespace laymor;
 
-constexpr int kItems = 6000;
-constexpr int kColumns = 100;
-
-bool InstallBackend()
-{
-    static int argc = 1;
-    static char name[] = "laymor_board_bench";
-    static char* argv[] = {name, nullptr};
-    if (!platform::qt::IsInstalled())
-        platform::qt::Install(argc, argv);
-    return true;
-}
-
-// The drawing benchmarks' piece, numbered as a piece of its style.
-PieceRecord* BoardPiece(int number)
-{
-    PieceRecord* piece = benchpieces::DrawingPiece(200, 4);
-    UpdatePieceGeometry(piece);
-    piece->pieceNumber = number;
-    return piece;
-}
+constexpr int kItems = benchmarker::kBoardItems;
 
 struct BoardScene {
-    bool installed = InstallBackend();
+    benchmarker::BoardMarker marker;
     platform::qt::RasterDC dc{1920, 1080};
 
-    explicit BoardScene(int items = kItems)
-    {
-        platform::ResetRegisteredState();
-        InstallBoardHooks();
-        MarkerState& m = Marker();
-        m.MarkerLength = kColumns * 45.0;
-        m.MarkerWidth = 60 * 30.0;
-        m.MarkerDisplayFlags = static_cast<std::int32_t>(kDefaultDisplayFlags | kShowFillWithColor);
-        for (int k = 0; k < 4; ++k)
-            AppendPiece(BoardPiece(k + 1));
-        for (int p = 0; p < items; ++p) {
-            PlacedItem item;
-            item.piece = PieceAt(p % 4);
-            item.transform.dx = 25.0 + (p % kColumns) * 45.0;
-            item.transform.dy = 15.0 + (p / kColumns) * 30.0;
-            item.transform.angle = (p % 2) * M_PI;
-            item.transform.mirrorY = item.transform.dy;
-            item.flags = p % 17 == 0 ? ItemSelected : 0;
-            AppendPlacedItem(item);
-        }
-        Board().viewX1 = m.MarkerLength;
-        Board().viewY1 = m.MarkerWidth;
-        SetViewportRect(0, 0, 1920, 1080);
-        SetWorldWindow(0, 0, m.MarkerLength, m.MarkerWidth, 1);
-        Board().holdTransform = true;  // no board window: this transform stays
-        for (int i = 0; i < items; ++i)
-            UpdateItemBounds(i, 0);
-        for (int i = 0; i < items; ++i)
-            UpdateItemScreenRect(i);
-    }
-    ~BoardScene() { platform::ResetRegisteredState(); }
+    explicit BoardScene(int items = kItems) : marker(items) {}
 
     void Paint(const platform::Rect& r) { PaintMarkerBoard(dc, PaintRequest{r, 0}, 0, nullptr); }
 };

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/laymor_nest/NestDriver.h"
-#include "bench/laymor_nest/NestInput.h"
+#include "laymoralgo/cli/NestDriver.h"
+#include "laymoralgo/cli/NestInput.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/Extents.h"
 #include "laymor/marker/ItemGeometry.h"

@@ -27,8 +27,8 @@
 #include <random>
 #include <vector>
 
-#include "bench/laymor_nest/NestDriver.h"
-#include "bench/laymor_nest/NestInput.h"
+#include "laymoralgo/cli/NestDriver.h"
+#include "laymoralgo/cli/NestInput.h"
 #include "laymoralgo/core/EngineServices.h"
 #include "laymoralgo/run/LaymorMain.h"
 #include "laymoralgo/core/NCompRun.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/laymor_nest/NestInput.h"
+#include "laymoralgo/cli/NestInput.h"
 #include "laymoralgo/core/EngineServices.h"
 #include "laymoralgo/core/NWorld.h"
 

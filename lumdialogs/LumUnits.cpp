@@ -94,18 +94,6 @@ double LumAreaFactor(int unit)
     }
 }
 
-int roundReal(const double& value)
-{
-    if (std::isnan(value))
-        return 0;
-    double r = std::trunc(value > 0 ? value + 0.5 : value - 0.5);
-    if (r >= double(INT_MAX))
-        return INT_MAX;
-    if (r <= double(INT_MIN))
-        return INT_MIN;
-    return int(r);
-}
-
 std::string& getLinearUnitString(int unit, std::string& out, bool suffixName)
 {
     out = UtilityString(LinearNameId(unit) + (suffixName ? kSuffixOffset : 0));

@@ -7,11 +7,23 @@
 // at most maximumLength - 1 characters and a terminating zero, and writes nothing
 // at all when maximumLength is 0 or less.
 #pragma once
+#include <climits>
+#include <cmath>
 #include <string>
 
 // Nearest integer, halves away from zero. Results beyond the int range are
-// clamped to INT_MIN / INT_MAX; NaN gives 0.
-int roundReal(const double& value);
+// clamped to INT_MIN / INT_MAX; NaN gives 0. Inline: drawing rounds every point it maps.
+inline int roundReal(const double& value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double r = std::trunc(value > 0 ? value + 0.5 : value - 0.5);
+    if (r >= double(INT_MAX))
+        return INT_MAX;
+    if (r <= double(INT_MIN))
+        return INT_MIN;
+    return int(r);
+}
 
 std::string& getLinearUnitString(int unit, std::string& out, bool suffixName);
 char* getLinearUnitString(int unit, char* buffer, int maximumLength, bool suffixName);

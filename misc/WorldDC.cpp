@@ -10,27 +10,6 @@ namespace {
 
 constexpr double kTolerance = 0.001;
 
-// Restores the pen a drawing call selected for itself.
-class PenScope {
-public:
-    PenScope(platform::DC* dc, const platform::Pen* pen) : m_dc(pen ? dc : nullptr)
-    {
-        if (m_dc)
-            m_old = m_dc->SelectPen(*pen);
-    }
-    ~PenScope()
-    {
-        if (m_dc)
-            m_dc->SelectPen(m_old);
-    }
-    PenScope(const PenScope&) = delete;
-    PenScope& operator=(const PenScope&) = delete;
-
-private:
-    platform::DC* m_dc;
-    platform::Pen m_old;
-};
-
 }  // namespace
 
 cWorldDC::cWorldDC(platform::Window* window, double x1, double y1, double x2, double y2, int left, int top,
@@ -302,7 +281,7 @@ int cWorldDC::w_arrow(const InterfacePoint& tip, const InterfacePoint& tail)
 
 void cWorldDC::drawContour(const myContour& contour, const platform::Pen* pen)
 {
-    PenScope scope(m_dc.get(), pen);
+    platform::PenScope scope(pen ? m_dc.get() : nullptr, pen ? *pen : platform::Pen{});
     const int n = contour.GetSize();
     if (n < 1)
         return;
@@ -364,7 +343,7 @@ void cWorldDC::drawNode(const myContour& contour, int cutIndex, const platform::
     // A contour without cuts has nothing to show (and nothing to take a modulo of).
     if (n < 1 || cutIndex < 0 || nodes < 1)
         return;
-    PenScope scope(m_dc.get(), pen);
+    platform::PenScope scope(pen ? m_dc.get() : nullptr, pen ? *pen : platform::Pen{});
 
     const int k = cutIndex % nodes;
     const tagCutNode& node = contour.CutNodes()[std::size_t(k)];

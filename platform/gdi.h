@@ -269,6 +269,43 @@ protected:
     std::vector<State> m_saved;
 };
 
+// A pen (and optionally a brush) selected for a scope; what was selected before comes
+// back on every way out. No DC: nothing happens.
+class PenScope {
+public:
+    PenScope(DC* dc, const Pen& pen) : m_dc(dc)
+    {
+        if (m_dc)
+            m_oldPen = m_dc->SelectPen(pen);
+    }
+    PenScope(DC* dc, const Pen& pen, const Brush& brush) : PenScope(dc, pen) { SelectBrush(brush); }
+    ~PenScope()
+    {
+        if (!m_dc)
+            return;
+        m_dc->SelectPen(m_oldPen);
+        if (m_brushSelected)
+            m_dc->SelectBrush(m_oldBrush);
+    }
+    PenScope(const PenScope&) = delete;
+    PenScope& operator=(const PenScope&) = delete;
+    void SelectBrush(const Brush& brush)
+    {
+        if (!m_dc)
+            return;
+        const Brush before = m_dc->SelectBrush(brush);
+        if (!m_brushSelected)
+            m_oldBrush = before;
+        m_brushSelected = true;
+    }
+
+private:
+    DC* m_dc;
+    Pen m_oldPen;
+    Brush m_oldBrush;
+    bool m_brushSelected = false;
+};
+
 // A DC that records what is drawn, with the settings in force, for tests.
 class RecordingDC : public DC {
 public:

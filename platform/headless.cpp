@@ -263,6 +263,7 @@ void Install()
     SetClipboardBackend(nullptr);
     SetHeldKeyModifiersSource({});
     SetHeldDigitKeySource({});
+    SetHeldKeySource({});
     SetEscapeKeySource([] {
         if (S().escapes == 0)
             return false;

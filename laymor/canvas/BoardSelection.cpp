@@ -74,7 +74,9 @@ int Extents(double* left, double* bottom, double* right, double* top, Edges edge
     return n;
 }
 
-platform::Rect Normalised(platform::Rect r)
+}  // namespace
+
+platform::Rect NormalisedRect(platform::Rect r)
 {
     if (r.left > r.right)
         std::swap(r.left, r.right);
@@ -82,6 +84,8 @@ platform::Rect Normalised(platform::Rect r)
         std::swap(r.top, r.bottom);
     return r;
 }
+
+namespace {
 
 void EraseBand()
 {
@@ -191,7 +195,7 @@ void DrawDottedXorRect(platform::DC& dc, const platform::Rect& r)
 {
     const int rop = dc.SetROP2(platform::R2_NOT);
     const platform::Pen pen = dc.SelectPen(platform::Pen{platform::PS_DOT, 1, platform::RGB(0, 0, 0)});
-    const platform::Rect n = Normalised(r);
+    const platform::Rect n = NormalisedRect(r);
     dc.Polyline(
         {{n.left, n.top}, {n.right, n.top}, {n.right, n.bottom}, {n.left, n.bottom}, {n.left, n.top}});
     dc.SelectPen(pen);
@@ -222,7 +226,7 @@ void TrackRubberBand(platform::Window* window, int x, int y)
 void SelectInRubberBand()
 {
     EraseBand();
-    const platform::Rect band = Normalised(BoardSelection().RubberBandRect);
+    const platform::Rect band = NormalisedRect(BoardSelection().RubberBandRect);
     const MarkerState& m = Marker();
     int side = -1;
     for (int i = 0; i < m.Items.count; ++i) {

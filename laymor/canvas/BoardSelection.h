@@ -33,6 +33,8 @@ int SelectWholeGroups();
 void BeginRubberBand(int x, int y);
 void TrackRubberBand(platform::Window* window, int x, int y);
 void SelectInRubberBand();
+// The rectangle with left <= right and top <= bottom.
+platform::Rect NormalisedRect(platform::Rect r);
 // The inverted dotted rectangle of a band.
 void DrawDottedXorRect(platform::DC& dc, const platform::Rect& r);
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "bench/laymor_nest/NestInput.h"
+#include "laymoralgo/cli/NestInput.h"
 #include "laymor/markerfile/MarkerFile.h"
 
 namespace laymor {

@@ -23,5 +23,5 @@ VELMORA_HOOK_TABLE(MarkerDisplayHooks, MarkerDisplay, RepaintPieceBarEntry, Inva
                    GetVisibleWindow, HideItemInfo, SelectBoardTool, CutPlotOrderView, RefreshMarkerWindows,
                    PieceBarOnPieceRemoved, UpdatePieceBarScrollRange, PieceBarOnStyleRemoved,
                    PieceMatchesMaterials, FlashRect, ShowWaitCursor, RelatePieceToStripesDialog,
-                   PieceBarAddPiece, ScreenToWorldX, ScreenToWorldY, JumpSelectionToFreePlace,
-                   ShowPieceInBar);
+                   PieceBarAddPiece, PieceBarRemovePiece, ScreenToWorldX, ScreenToWorldY,
+                   JumpSelectionToFreePlace, ShowPieceInBar);

@@ -51,6 +51,8 @@ struct MarkerDisplayHooks {
     std::function<void(int itemIndex)> RelatePieceToStripesDialog;
     // A new piece joins its row of the piece bar.
     std::function<void(int pieceIndex)> PieceBarAddPiece;
+    // The record leaves its piece-bar row (before it is renumbered); an emptied row goes.
+    std::function<void(int pieceIndex)> PieceBarRemovePiece;
     // Moves the selection to a nearby free place around its box ("AutoJump").
     std::function<void()> JumpSelectionToFreePlace;
     // Scrolls the piece bar to a piece and selects it there.

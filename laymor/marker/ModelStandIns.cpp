@@ -16,4 +16,4 @@ using laymor::ModelStandInHooks;
 namespace {
 ModelStandInHooks& ModelStandIns() { return laymor::ModelStandIns(); }
 }  // namespace
-VELMORA_HOOK_TABLE(ModelStandInHooks, ModelStandIns, ComputeItemStripeMatch, SubstituteSize);
+VELMORA_HOOK_TABLE(ModelStandInHooks, ModelStandIns, SubstituteSize);

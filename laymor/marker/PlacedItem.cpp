@@ -89,20 +89,6 @@ double GetItemTop(int index)
     return IsFoldedUp(index) ? Marker().MarkerWidth : item->maxY;
 }
 
-int FindEnclosingHoleItem(int index)
-{
-    const PlacedItem* item = ItemAt(index);
-    if (item == nullptr)
-        return -1;
-    for (int i = 0; i < Marker().Items.count; ++i) {
-        const PlacedItem& other = *ItemAt(i);
-        if (i != index && (other.flags & ItemIsBlock) && item->minX >= other.minX &&
-            item->maxX <= other.maxX && item->minY >= other.minY && item->maxY <= other.maxY)
-            return i;
-    }
-    return -1;
-}
-
 bool AnyHoleItem()
 {
     for (int i = 0; i < Marker().Items.count; ++i)
@@ -225,6 +211,21 @@ int FindFreeGaps(double* gaps, double line, double low, double high, int vertica
         ++count;
     }
     return count;
+}
+
+int FindEnclosingHoleItem(int index)
+{
+    const MarkerState& m = Marker();
+    if (index < 0 || index >= m.Items.count)
+        return -1;
+    const PlacedItem& item = m.Items.items[static_cast<std::size_t>(index)];
+    for (int i = 0; i < m.Items.count; ++i) {
+        const PlacedItem& hole = m.Items.items[static_cast<std::size_t>(i)];
+        if (i != index && (hole.flags & ItemIsBlock) && hole.minX <= item.minX && hole.minY <= item.minY &&
+            hole.maxX >= item.maxX && hole.maxY >= item.maxY)
+            return i;
+    }
+    return -1;
 }
 
 }  // namespace laymor

@@ -75,11 +75,11 @@ double GetItemTop(int index);
 // Which side of the active nesting window the item lies wholly beyond (1 left, 2 below,
 // 3 right, 4 above), 0 when it touches the window or no window is active.
 int GetItemOutsideSide(int index);
-// The hole item (flag 0x20) whose box holds the item's box, -1 none.
-int FindEnclosingHoleItem(int index);
 // Whether any placed item is a hole item.
 bool AnyHoleItem();
 int RemoveItemsOutsideWindow();
+// The index of a hole item (a block item) whose box wholly holds the item's box; -1 none.
+int FindEnclosingHoleItem(int index);
 void RemovePlacedItem(int index, int invalidate);
 void InitItemCutChain(PlacedItem& item, const PieceRecord* piece);
 

@@ -71,9 +71,9 @@ bool FoldAccepted(const PieceRecord* piece, int side)
     return true;
 }
 
-// The largest right edge of the items from an index on that are not parked beside the
-// nesting window, at most the marker's length; 0 when there is none.
-double ItemsMaxRight(int start)
+}  // namespace
+
+double GetItemsMaxRight(int start)
 {
     const MarkerState& m = Marker();
     double right = 0.0;
@@ -86,6 +86,8 @@ double ItemsMaxRight(int start)
     }
     return any ? std::min(right, m.MarkerLength) : 0.0;
 }
+
+namespace {
 
 // Takes the items from `first` on off the marker again.
 void TakeOff(int first, int redraw)
@@ -327,7 +329,7 @@ int PlacePieceOnMarker(int pieceIndex, int point, int checkRemaining, int side, 
     } else {
         anchorX = w.x1;
         if (autoPlace && fold == 0 && !m.StripeAdjust) {
-            const double right = ItemsMaxRight(0);
+            const double right = GetItemsMaxRight(0);
             // The nearest bump line at or before the window's end (its start when none).
             const double line = BumpLines().NearestVerticalLeft(w.x1, true);
             anchorX = line > right - width ? w.x1 - kTolerance : right;

@@ -16,6 +16,9 @@ inline int PackBoardPoint(int x, int y)
 // 1 when at least one item was added, else 0. point: a packed board point or 0; side: a
 // fold side (201-204, 211-214) or 0.
 int PlacePieceOnMarker(int pieceIndex, int point, int checkRemaining, int side, int redraw, int autoPlace);
+// The largest right edge of the items from an index on that are not parked beside the
+// nesting window, at most the marker's length; 0 when there is none.
+double GetItemsMaxRight(int start);
 // One item per component of a composite at its component placement moved by (dx, dy): 1
 // all added, -1 some, 0 none.
 int PlaceCompositeComponents(const PieceRecord* piece, double dx, double dy, int checkAllowed, int redraw,

@@ -10,12 +10,14 @@
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/ModelStandIns.h"
 #include "laymor/marker/OverlapTest.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/Placement.h"
 #include "laymor/marker/UndoSnapshots.h"
 #include "laymor/placement/FitRaster.h"
 #include "laymor/placement/SelectionFitting.h"
+#include "laymor/placement/StripeMatching.h"
 #include "misc/Point.h"
 
 namespace laymor {
@@ -50,14 +52,11 @@ int AdjustSelectionToStripes()
     MarkerDisplayHooks& hooks = DisplayHooks();
     UpdateItemBundleNumbers();
     CallDisplay(hooks.UpdateBoardTransform);
-    ModelStandInHooks& geometry = ModelStandIns();
-    if (!geometry.ComputeItemStripeMatch)
-        return 0;
     for (int i = 0; i < m.Items.count; ++i) {
         if (!IsSelectedPlaced(i) || GetItemOutsideSide(i) != 0)
             continue;
         double candidates[kStripeCandidates][2] = {};
-        if (!geometry.ComputeItemStripeMatch(candidates, i, 1, 0))
+        if (!ComputeItemStripeMatch(candidates, i, 1, 0))
             continue;
         PushUndoSnapshot(1);
         ApplyStripeOffsets(candidates, 1);

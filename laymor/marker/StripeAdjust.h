@@ -2,8 +2,8 @@
 // holds and nothing overlaps; the stripe relation dialog; the notches along an edge.
 #pragma once
 
-#include "laymor/marker/ModelStandIns.h"
 #include "laymor/marker/MarkerRecords.h"
+#include "laymor/placement/StripeMatching.h"
 
 namespace laymor {
 

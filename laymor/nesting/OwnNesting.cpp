@@ -25,18 +25,6 @@ OwnNestingState& OwnNesting()
 
 VELMORA_STATE_STRUCT(Document, OwnNesting);
 
-double GetItemsMaxRight(int fromItem)
-{
-    MarkerState& m = Marker();
-    double right = 0.0;
-    for (int i = std::max(fromItem, 0); i < m.Items.count; ++i) {
-        const PlacedItem& item = *ItemAt(i);
-        if (item.piece != nullptr && GetItemOutsideSide(i) == 0)
-            right = std::max(right, item.maxX);
-    }
-    return std::min(right, m.MarkerLength);
-}
-
 double ClampedUsedLength(int fromItem)
 {
     const MarkerState& m = Marker();

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "laymor/marker/Placing.h"
+
 namespace laymor {
 
 struct NestingOrderEntry {
@@ -25,10 +27,8 @@ struct OwnNestingState {
 
 OwnNestingState& OwnNesting();
 
-// The largest right edge of the items from fromItem on that lie inside the nesting window,
-// from 0 and at most the marker's length.
-double GetItemsMaxRight(int fromItem);
-// The same, below the window's x0 raised to it and above x1 less the gap taken as x1.
+// The used length inside the nesting window (`GetItemsMaxRight`, marker/Placing.h),
+// below the window's x0 raised to it and above x1 less the gap taken as x1.
 double ClampedUsedLength(int fromItem);
 // The column grown by a fifth of its length and gap on each side, within the nesting window.
 void GetStripSearchArea(double* x0, double* y0, double* x1, double* y1);

@@ -1,5 +1,6 @@
 #include "laymor/output/MarkerPainting.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "laymor/output/PieceLabels.h"
 #include "laymor/output/PieceOutlineDrawing.h"
 #include "laymor/output/StripesAndFabric.h"
+#include "laymor/placement/StripeMatching.h"
 #include "platform/StateReset.h"
 #include "platform/ui.h"
 
@@ -42,22 +44,7 @@ constexpr double kPi = 3.14159265358979323846;
 std::uint32_t ShowBits() { return static_cast<std::uint32_t>(Marker().MarkerDisplayFlags); }
 bool CutOrderMode() { return MarkerPaint().BoardToolMode == kCutPlotOrderToolMode; }
 
-// A scratch record taken for one drawing step and given back on every path.
-class Scratch {
-public:
-    Scratch() : m_record(AllocScratchPiece()) {}
-    ~Scratch()
-    {
-        if (m_record != nullptr)
-            ReleaseScratchPiece();
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    PieceRecord* get() const { return m_record; }
-
-private:
-    PieceRecord* m_record;
-};
+using Scratch = ScratchPieceScope;
 
 // The pixel polygon of a placed outline.
 std::vector<platform::Point> PixelOutline(const PieceRecord* piece)
@@ -264,21 +251,6 @@ ItemPen PenForItem(int index, int picture, int overview, int batchFree)
     return out;
 }
 
-// One copy of a folded item: mirrored when j < 3, turned by pi when j > 1 or folded at the
-// right or left, moved back so that its upper right corner stays where the item's is.
-void MakeFoldCopy(int index, int j, const PlacedItem& saved)
-{
-    PlacedItem& item = Marker().Items.items[static_cast<std::size_t>(index)];
-    if (j < 3)
-        item.transform.flipped = !item.transform.flipped;
-    if (j > 1 || item.foldCode == DirRight || item.foldCode == DirLeft)
-        item.transform.angle += kPi;
-    UpdateItemBounds(index, 0);
-    MoveItem(index, saved.maxX - item.maxX, saved.maxY - item.maxY);
-    if (j <= 2 && item.piece != nullptr && DuplicateCutChain(&item.cutChain, nullptr) >= 0)
-        ReverseCutChain(&item.cutChain, item.piece->pointCount);
-}
-
 void DrawItemOutlines(platform::DC& dc, const std::vector<char>& skip, int picture, int overview,
                       int batchFree)
 {
@@ -309,11 +281,7 @@ void DrawItemOutlines(platform::DC& dc, const std::vector<char>& skip, int pictu
             PieceRecord* piece = placed.get();
             if (piece == nullptr || !GetPlacedOutline(piece, i, 0)) {
                 dc.SelectPen(oldPen);
-                if (j >= 1) {
-                    if (j <= 2)
-                        FreeCutChain(&item.cutChain);
-                    item = saved;
-                }
+                EndFoldCopy(i, j, saved);
                 continue;
             }
             DrawPieceContoursSinCos(dc, piece, &item.transform, !(picture || overview || block), color, sine,
@@ -327,11 +295,7 @@ void DrawItemOutlines(platform::DC& dc, const std::vector<char>& skip, int pictu
             if (!picture && !overview && CutOrderMode() && !block)
                 DrawCutChainSinCos(dc, piece, &item.transform, &item.cutChain, i + 1, sine, cosine);
             dc.SelectPen(oldPen);
-            if (j >= 1) {
-                if (j <= 2)
-                    FreeCutChain(&item.cutChain);
-                item = saved;
-            }
+            EndFoldCopy(i, j, saved);
         }
     }
 }
@@ -401,11 +365,52 @@ void DrawNestingWindowFrame(platform::DC& dc)
     dc.SelectPen(old);
 }
 
+ScratchPieceScope::ScratchPieceScope() : m_record(AllocScratchPiece()) {}
+
+ScratchPieceScope::~ScratchPieceScope()
+{
+    if (m_record != nullptr)
+        ReleaseScratchPiece();
+}
+
+void MakeFoldCopy(int index, int j, const PlacedItem& saved)
+{
+    PlacedItem& item = Marker().Items.items[static_cast<std::size_t>(index)];
+    if (j < 3)
+        item.transform.flipped = !item.transform.flipped;
+    if (j > 1 || item.foldCode == DirRight || item.foldCode == DirLeft)
+        item.transform.angle += kPi;
+    UpdateItemBounds(index, 0);
+    MoveItem(index, saved.maxX - item.maxX, saved.maxY - item.maxY);
+    if (j <= 2 && item.piece != nullptr && DuplicateCutChain(&item.cutChain, nullptr) >= 0)
+        ReverseCutChain(&item.cutChain, item.piece->pointCount);
+}
+
+void EndFoldCopy(int index, int j, const PlacedItem& saved)
+{
+    if (j < 1)
+        return;
+    PlacedItem& item = Marker().Items.items[static_cast<std::size_t>(index)];
+    if (j <= 2)
+        FreeCutChain(&item.cutChain);
+    item = saved;
+}
+
 void FillPiecesWithFabric(platform::DC& dc, const platform::Rect* rect,
                           const std::vector<platform::Point>* clip)
 {
     const MarkerState& m = Marker();
     const int mode = EffectiveFabricViewMode();
+    // Matched fabric: each item's stripe-matching offset, from the grid's start.
+    std::vector<std::array<double, 2>> matching;
+    if (mode == FabricViewMatched && m.Items.count > 0) {
+        matching.resize(static_cast<std::size_t>(m.Items.count));
+        ComputeAllStripeOffsets(reinterpret_cast<double(*)[2]>(matching.data()));
+        for (auto& offset : matching) {
+            offset[0] -= m.Stripes.xStart;
+            offset[1] -= m.Stripes.yStart;
+        }
+    }
     for (int i = 0; i < m.Items.count; ++i) {
         const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
         if (item.piece == nullptr || (item.flags & ItemIsBlock) || GetItemOutsideSide(i) != 0)
@@ -424,10 +429,8 @@ void FillPiecesWithFabric(platform::DC& dc, const platform::Rect* rect,
         int material = MarkerMaterials().find_material(item.piece->material);
         if (material < 0)
             material = 0;
-        // The matching offset of an item puts the fabric's stripes where its piece wants them.
-        double offset[2] = {item.piece->stripeOffsetX - m.Stripes.xStart,
-                            item.piece->stripeOffsetY - m.Stripes.yStart};
-        const double* origin = mode == FabricViewMatched ? offset : nullptr;
+        const double* origin =
+            mode == FabricViewMatched ? matching[static_cast<std::size_t>(i)].data() : nullptr;
         const std::vector<platform::Point>* oldPolygon = dc.GetClipPolygon();
         const std::optional<std::vector<platform::Point>> keep =
             oldPolygon != nullptr ? std::optional<std::vector<platform::Point>>(*oldPolygon) : std::nullopt;

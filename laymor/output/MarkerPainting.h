@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "laymor/marker/PlacedItem.h"
 #include "platform/gdi.h"
 
 namespace laymor {
@@ -58,6 +59,25 @@ void FillPiecesWithFabric(platform::DC& dc, const platform::Rect* rect,
 void DrawNestingWindowFrame(platform::DC& dc);
 // Every bump or cut line within the marker; the number of lines.
 int DrawLinesOverMarker(platform::DC& dc);
+
+// A scratch record taken for one drawing step and given back on every path.
+class ScratchPieceScope {
+public:
+    ScratchPieceScope();
+    ~ScratchPieceScope();
+    ScratchPieceScope(const ScratchPieceScope&) = delete;
+    ScratchPieceScope& operator=(const ScratchPieceScope&) = delete;
+    PieceRecord* get() const { return m_record; }
+
+private:
+    PieceRecord* m_record;
+};
+
+// Copy j of a folded item (j from its fold factor - 1 down to 1): mirrored when j < 3, turned
+// by pi when j > 1 or folded at the right or left, moved back so that its upper right corner
+// stays where the item's is. EndFoldCopy puts the item back as it was saved.
+void MakeFoldCopy(int index, int j, const PlacedItem& saved);
+void EndFoldCopy(int index, int j, const PlacedItem& saved);
 
 // The fabric mode in force: 4 turns into 3 (stored) while the plaid or stripe angle is
 // not 0.

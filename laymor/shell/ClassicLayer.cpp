@@ -1,3 +1,4 @@
+#include "laymor/output/MarkerPicture.h"
 #include "laymor/shell/ClassicLayer.h"
 
 #include <algorithm>
@@ -536,6 +537,8 @@ int CloseClassicLayer(platform::Window* frame)
     if (platform::Window::GetCapture() != nullptr)
         platform::Window::ReleaseCapture();
     ClearMarkerData();
+    // A marker picture the clipboard never took is let go.
+    CopyMarkerPicture(1);
     if (s.ClassicMainWindow != nullptr && s.batchTimerRunning)
         s.ClassicMainWindow->KillTimer(kBatchPollTimer);
     s.batchTimerRunning = false;

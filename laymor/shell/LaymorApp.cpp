@@ -1,3 +1,6 @@
+#include "laymor/canvas/BoardTransform.h"
+#include "laymor/tools/PieceMoving.h"
+#include "laymor/tools/ToolHooks.h"
 #include "laymor/shell/LaymorApp.h"
 
 #include <cstdio>
@@ -25,6 +28,7 @@
 #include "laymor/shell/SplashWindow.h"
 #include "laymor/shell/StatusLine.h"
 #include "laymor/shell/WindowLayout.h"
+#include "laymor/shell/ZoomView.h"
 #include "lumdialogs/LumDialogsDLL.h"
 #include "misc/MiscDLL.h"
 #include "platform/StateReset.h"
@@ -139,6 +143,7 @@ void InstallLaymorHookSlots()
     RegisterMarkerWindowClasses();
     RegisterPieceBarClasses();
     ClassicLayerHooks& h = ClassicHooks();
+    InstallZoomViewHooks();
     h.LoadMarkerSettings = [] { LoadMarkerSettings(); };
     h.LayoutMarkerWindows = [](platform::Window* view, int recompute) {
         LayoutMarkerWindows(view, recompute);
@@ -154,6 +159,7 @@ void InstallLaymorHookSlots()
     d.PieceBarOnStyleRemoved = [](int style) { PieceBarOnStyleRemoved(style); };
     d.UpdatePieceBarScrollRange = [] { UpdatePartsScroll(); };
     d.PieceBarAddPiece = [](int record) { PieceBarAddPiece(record); };
+    d.PieceBarRemovePiece = [](int record) { PieceBarRemovePiece(record); };
     d.ShowPieceInBar = [](int record) { ShowPieceInBar(record); };
     StyleHooks().PieceBarAddPiece = [](int record) { PieceBarAddPiece(record); };
     DisplayHooks().ZoomMarkerBack = [](int reset, int now) { BoardZoomBack(reset, now); };
@@ -162,6 +168,20 @@ void InstallLaymorHookSlots()
         return PieceMatchesMaterial(piece, MarkerFile().MarkerMaterialName) != 0;
     };
     h.SaveMarker = [](platform::Window* owner) { return SaveMarker(owner); };
+    DisplayHooks().PrintingInProgress = [] { return BoardTransform().printJobActive; };
+    ToolHooks& tools = BoardToolHooks();
+    tools.BatchRunning = [] { return BatchHandOver().BatchRunning != 0; };
+    tools.ManualStep = [] { return MarkerSettings().ShiftManualStep; };
+    tools.PieceWindowsVisible = [] {
+        for (platform::Window* w : {ClassicLayer().PartWindow, ClassicLayer().AllSizesWindow})
+            if (w != nullptr && w->IsWindow() && w->IsWindowVisible())
+                return true;
+        return false;
+    };
+    tools.RefreshPieceBarEntry = [](int record, int recount, int composites) {
+        RefreshPieceBarEntry(record, recount, composites);
+    };
+    tools.UpdatePartsWindow = [] { UpdateMarkerWindow(ClassicLayer().PartsWindow); };
     h.ShowSplash = [](int bitmapId, int seconds) {
         ShowSplash(bitmapId, seconds, ClassicLayer().ResourceModule);
     };
@@ -246,6 +266,9 @@ bool CLaymorApp::OpenMarkerOrBatch(const std::string& path, platform::Window* ow
     // A loaded marker lays the windows out anew, the spread's share computed afresh.
     if (ClassicHooks().LayoutMarkerWindows)
         ClassicHooks().LayoutMarkerWindows(ClassicLayer().ClassicMainWindow, 1);
+    // Pieces beyond the marker's end (a marker saved by another program) make it longer.
+    if (IsMarkerDefined())
+        FitItemsToMarker(1, 0);
     BoardZoomBack(1, 0);
     UpdateStatusLine(nullptr);
     UpdateMainTitle();

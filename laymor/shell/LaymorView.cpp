@@ -15,8 +15,16 @@
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorApp.h"
 #include "laymor/shell/MainFrame.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/output/MarkerPainting.h"
+#include "laymor/output/MarkerPicture.h"
+#include "laymor/output/PrintPage.h"
+#include "laymor/tools/MeasureMarks.h"
+#include "laymor/tools/PieceMoving.h"
+#include "platform/CallHook.h"
 #include "laymor/shell/StatusLine.h"
 #include "platform/clock.h"
+#include "platform/profile.h"
 
 #include <memory>
 
@@ -49,6 +57,99 @@ void RefreshUnitWindows()
     for (platform::Window* w : {ClassicLayer().PartWindow, ClassicLayer().AllSizesWindow})
         if (w != nullptr && w->IsWindow() && w->IsWindowVisible())
             w->InvalidateRect(nullptr, true);
+}
+
+// ---- Placing, keyboard moves, the marker picture and the measure tool ---------------
+// Routed from the view until the command dispatcher takes them: id, guard, operation.
+constexpr int CmdCopyMarker = 5183;
+constexpr int CmdPrint = 71;
+
+// The marker on the default printer in pages along its length; in colour when the setting
+// "PrintColor" is on (a PDF printer reports no number of colours).
+void PrintMarkerCommand()
+{
+    std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
+    if (!printer)
+        return;
+    PrintJob().colorPrinting =
+        platform::GetProfileInt(platform::kVelmoraIni, ClassicLayer().AppName, "PrintColor", 0) != 0;
+    PrintMarkerDocument(*printer, 1, GetMarkerFileTitle(ClassicLayer().CurrentMarkerPath));
+}
+
+bool IsPlacingCommandAvailable(int id)
+{
+    const MarkerState& m = Marker();
+    const bool idle = m.NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
+    switch (id) {
+    case CmdPlace:
+    case CmdPlaceOneBundle: return idle && IsMarkerDefined() && m.Pieces.count > 0;
+    case CmdNudgeLeft:
+    case CmdNudgeDown:
+    case CmdNudgeRight:
+    case CmdNudgeUp: return idle && m.Items.count > 0;
+    case CmdCopyMarker:
+    case CmdMeasureTool: return IsMarkerDefined() != 0;
+    case CmdPrint: return idle && IsMarkerDefined() && m.Items.count > 0;
+    default: return id >= CmdPlaceFoldedLeft && id <= CmdPlaceFoldedRightDown && idle && m.Pieces.count > 0;
+    }
+}
+
+bool RunPlacingCommand(int id)
+{
+    if (!IsPlacingCommandAvailable(id))
+        return false;
+    platform::CallHook(ClassicHooks().HideInfoBalloon);
+    switch (id) {
+    case CmdPlace: PlaceSelectedPieces(0, GetFoldKeyDirection(), 0); break;
+    case CmdPlaceOneBundle: {
+        // Every plain piece of the chosen piece's size joins the selection for the bundle,
+        // and the choice is put back afterwards.
+        const int row = GetSelectedPieceIndex();
+        const int chosen = row < 0 ? row : SelectSizeSetInBar(row);
+        PlaceSelectedPieces(1, 0, kPlaceBundle);
+        if (row != chosen)
+            SelectOnlyPiece(row, 1);
+        break;
+    }
+    case CmdNudgeLeft:
+    case CmdNudgeDown:
+    case CmdNudgeRight:
+    case CmdNudgeUp: NudgeSelectedItems(id); break;
+    case CmdCopyMarker: CopyMarkerPicture(0); break;
+    case CmdPrint: PrintMarkerCommand(); break;
+    case CmdMeasureTool:
+        EraseMeasureMarks();
+        MarkerPaint().BoardToolMode = kMeasureToolMode;
+        break;
+    default: PlacePieceFromBar(GetSelectedPieceIndex(), 0, 1, FoldOfPlacingCommand(id)); break;
+    }
+    return true;
+}
+// ---- end of placing commands ---------------------------------------------------------
+
+// Stripe matching, routed from here until the classic command dispatcher takes it:
+// 54 Options, Stripe Adjust (no guard): toggles it; a defined marker with a stripe or
+// plaid distance is repainted.
+enum StripeCommand : int { CmdStripeAdjust = 54 };
+
+bool IsStripeCommand(int id) { return id == CmdStripeAdjust; }
+
+bool RunStripeCommand(int id)
+{
+    if (id != CmdStripeAdjust)
+        return false;
+    MarkerState& m = Marker();
+    m.StripeAdjust = m.StripeAdjust ? 0 : 1;
+    if (IsMarkerDefined() && (m.Stripes.xStep > 0.001 || m.Stripes.yStep > 0.001))
+        if (platform::Window* board = ClassicLayer().BoardWindow)
+            InvalidateMarkerWindow(board, nullptr, true);
+    return true;
+}
+
+void CheckStripeCommand(int id, platform::CommandUI& ui)
+{
+    if (id == CmdStripeAdjust)
+        ui.checked = Marker().StripeAdjust != 0;
 }
 
 bool RunShellDialogCommand(int id)
@@ -95,13 +196,13 @@ bool RunShellDialogCommand(int id)
         colors.DoModal();
         return true;
     }
-    default: return false;
+    default: return RunPlacingCommand(id) || RunStripeCommand(id);
     }
 }
 
 // The placing moves' commands: the shots of the keys, the single-piece gap switch and the
 // compact arrangement with its stepping loop and stop. One table for the dispatcher.
-enum PlacingCommand : int {
+enum PlacingMoveCommand : int {
     CmdStop = 60,
     CmdShootDownLeft = 5101,  // -135 degrees
     CmdShootUpLeft = 5102,    // +135
@@ -119,7 +220,7 @@ enum PlacingCommand : int {
     CmdSinglePieceGap = 5220,
 };
 
-bool PlacingCommandAvailable(int id, bool* known)
+bool PlacingMoveAvailable(int id, bool* known)
 {
     const MarkerState& m = Marker();
     *known = true;
@@ -174,7 +275,7 @@ void RunCompactArrangementLoop()
     UpdateBoardView();
 }
 
-bool RunPlacingCommand(int id)
+bool RunPlacingMoveCommand(int id)
 {
     MarkerState& m = Marker();
     switch (id) {
@@ -222,9 +323,11 @@ bool RunPlacingCommand(int id)
 bool IsMarkerCommandAvailable(int id)
 {
     bool known = false;
-    const bool placing = PlacingCommandAvailable(id, &known);
+    const bool move = PlacingMoveAvailable(id, &known);
     if (known)
-        return placing;
+        return move;
+    if (IsStripeCommand(id))
+        return true;
     switch (id) {
     case 57600:  // File New
     case 57601:  // File Open
@@ -236,7 +339,7 @@ bool IsMarkerCommandAvailable(int id)
     case CmdOpenStyleFiles:
     case CmdMarkerDefinitions: return Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
     case CmdSaveAs: return Marker().Pieces.count > 0 || Marker().Items.count > 0;
-    default: return false;
+    default: return IsPlacingCommandAvailable(id);
     }
 }
 
@@ -340,7 +443,7 @@ bool CLaymorView::OnFrameCommand(int id)
     if (LaymorApp() && LaymorApp()->OnAppCommand(id))
         return true;
     if (id >= 0 && id <= 5300 && IsMarkerCommandAvailable(id)) {
-        if (RunShellDialogCommand(id) || RunPlacingCommand(id))
+        if (RunShellDialogCommand(id) || RunPlacingMoveCommand(id))
             return true;
         if (ClassicHooks().DispatchMarkerCommand)
             ClassicHooks().DispatchMarkerCommand(ClassicLayer().ClassicMainWindow, id);
@@ -356,6 +459,7 @@ void CLaymorView::UpdateFrameCommand(int id, platform::CommandUI& ui)
     ui.enabled = IsMarkerCommandAvailable(id);
     if (id == CmdSinglePieceGap)
         ui.checked = Marker().SinglePieceGapOn != 0;
+    CheckStripeCommand(id, ui);
 }
 
 bool CLaymorView::DestroyWindow()

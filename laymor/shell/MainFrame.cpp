@@ -8,6 +8,7 @@
 #include "laymor/marker/MarkerState.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorView.h"
+#include "laymor/shell/ZoomView.h"
 #include "platform/StateReset.h"
 #include "platform/framelayout.h"
 #include "platform/messagebox.h"
@@ -104,6 +105,10 @@ bool CMainFrame::CreateMainFrame()
     SetPaneText(PaneIndicator, platform::ResText(61211));
     SetMessagePane(PaneMessage);
     DefineToolBars();
+    // The marker tab bar with the zoom view, along the bottom.
+    m_tabBar = std::make_unique<CMarkerTabDockWnd>();
+    if (!m_tabBar->CreateTabBar(this))
+        m_tabBar.reset();
     if (const auto* menu = platform::FindMenuResource(IdrLaymorMainMenu)) {
         std::vector<platform::MenuItem> items = *menu;
         CleanMenu(items, ClassicLayer().AppName);
@@ -166,6 +171,15 @@ bool CMainFrame::OnCommand(int id, int code)
     }
     switch (id) {
     case CmdStatusBar: ShowStatusBar(!IsStatusBarVisible()); return true;
+    case CmdZoomViewWindow:
+        if (m_tabBar) {
+            const bool show = !m_tabBar->IsWindowVisible();
+            m_tabBar->ShowWindow(show ? platform::SW_SHOW : platform::SW_HIDE);
+            if (show && m_tabBar->ZoomView() != nullptr)
+                m_tabBar->ZoomView()->InvalidateBoardArea(nullptr);
+        }
+        return true;
+    case CmdPiecesList: return true;  // the pieces list bar does not exist yet
     case CmdHelpContents: ShowLaymorHelp(2); return true;
     case CmdExit: OnClose(); return true;
     default: break;
@@ -181,6 +195,15 @@ void CMainFrame::OnUpdateCommand(int id, platform::CommandUI& ui)
     }
     switch (id) {
     case CmdStatusBar: ui.checked = IsStatusBarVisible(); return;
+    case CmdZoomViewWindow:
+        ui.enabled = m_tabBar != nullptr;
+        ui.checked = m_tabBar && m_tabBar->IsWindowVisible();
+        return;
+    case CmdPiecesList:
+        // Checked while the pieces list bar exists and shows; there is none yet.
+        ui.enabled = false;
+        ui.checked = false;
+        return;
     case CmdHelpContents:
     case CmdExit: return;
     default: break;
@@ -224,6 +247,10 @@ bool CMainFrame::DestroyWindow()
     if (m_view) {
         m_view->DestroyWindow();
         m_view.reset();
+    }
+    if (m_tabBar) {
+        m_tabBar->DestroyWindow();
+        m_tabBar.reset();
     }
     const bool done = FrameWindow::DestroyWindow();
     if (g_mainFrame == this) {

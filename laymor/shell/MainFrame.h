@@ -13,6 +13,7 @@
 namespace laymor {
 
 class CLaymorView;
+class CMarkerTabDockWnd;
 
 // Status-bar panes, in order.
 enum StatusPane : int { PaneMessage = 0, PaneCursorX = 1, PaneCursorY = 2, PaneIndicator = 3 };
@@ -42,6 +43,7 @@ public:
     // when the frame or its status bar cannot be made.
     bool CreateMainFrame();
     CLaymorView* View() const { return m_view.get(); }
+    CMarkerTabDockWnd* TabBar() const { return m_tabBar.get(); }
 
     // The X and Y panes show the cursor in working units; -9999 for both blanks them.
     void ShowCursorPosition(int x, int y);
@@ -56,6 +58,7 @@ private:
     void DefineToolBars();
     void SaveLayout();
     std::unique_ptr<CLaymorView> m_view;
+    std::unique_ptr<CMarkerTabDockWnd> m_tabBar;
 };
 
 // The program's main frame while there is one.

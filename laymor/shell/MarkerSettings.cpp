@@ -10,6 +10,7 @@
 #include "laymor/internals/BumpLines.h"
 #include "laymor/internals/OutlineNotches.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/marker/UndoSnapshots.h"
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/output/PieceLabels.h"
@@ -181,7 +182,8 @@ void LoadMarkerSettings()
     ValidateMarkerSettings(0);
     if (m.Stripes.xStep < kTol && m.Stripes.yStep < kTol)
         m.StripeAdjust = 0;
-    st.StripeAdjustByBundles = m.GarmentEdition;
+    // "Stripe Adjust according to Bundles only": the marker's own value, saved with it.
+    MarkerFile().StripeAdjustByBundles = m.GarmentEdition;
 
     // The view shows the whole marker; the size lists and floating windows are hidden.
     BoardZoomBack(1, 1);

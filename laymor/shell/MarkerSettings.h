@@ -41,7 +41,6 @@ struct MarkerSettingsState {
     double MinSpecText = 0.3;
     int ExportNestInd = 0;
     int ShootMode = 91;
-    int StripeAdjustByBundles = 1;
     // The jobs' name and the default table name (string 61265, "Just table").
     std::string JobName;
     std::string DefaultTableName;

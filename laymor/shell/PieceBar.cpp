@@ -1,3 +1,4 @@
+#include "laymor/tools/PieceMoving.h"
 #include "laymor/shell/PieceBar.h"
 
 #include <algorithm>
@@ -98,6 +99,10 @@ public:
             PressSlot(m_slot, e.flags);
         else if (e.kind == platform::MouseEvent::RDown)
             StepSlotSize(m_slot);
+        else if (e.kind == platform::MouseEvent::LDblClk)
+            // The pieces chosen in the bar placed; with Ctrl one bundle of each.
+            PlaceSelectedPieces(1, GetFoldKeyDirection(),
+                                static_cast<int>(e.flags) & (kPlaceBundle | kPlaceRemaining));
     }
 
 private:
@@ -207,6 +212,21 @@ void PieceBarAddPiece(int record)
         ++table[static_cast<std::size_t>(entry)].count;
     else if (static_cast<int>(table.size()) < kMaxPieceBarEntries)
         table.push_back({piece->styleIndex, piece->pieceNumber, record, 1});
+}
+
+void PieceBarRemovePiece(int record)
+{
+    std::vector<PieceBarEntry>& table = PieceBar().PieceBarTable;
+    const int entry = FindPieceBarEntry(record);
+    if (entry < 0)
+        return;
+    PieceBarEntry& e = table[static_cast<std::size_t>(entry)];
+    if (--e.count <= 0) {
+        table.erase(table.begin() + entry);
+        return;
+    }
+    if (e.current == record)
+        e.current = -1;
 }
 
 void PieceBarOnPieceRemoved(int removed)

@@ -37,6 +37,8 @@ int SlotOfRecord(int record);
 int PositionInEntry(int record);
 
 void PieceBarAddPiece(int record);
+// The record leaves its row (an emptied row goes, the rows behind it move up).
+void PieceBarRemovePiece(int record);
 // After the record at `removed` left the table: every entry's count is exact again (the
 // counts are taken from the table), an emptied entry goes.
 void PieceBarOnPieceRemoved(int removed);

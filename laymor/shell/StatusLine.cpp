@@ -1,3 +1,4 @@
+#include "laymor/tools/MeasureMarks.h"
 #include "laymor/shell/StatusLine.h"
 
 #include <climits>
@@ -151,6 +152,8 @@ double UpdateStatusLine(platform::FrameWindow* frame)
     double used = 0.0;
     const int progress = MarkerStatusText(statistics, 1, &used);
     text += statistics;
+    // The measure tool's reading goes in front.
+    text = MeasureStatusText() + text;
     if (!IsMarkerDefined())
         return used;
     if (frame == nullptr)

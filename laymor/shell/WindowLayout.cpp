@@ -1,3 +1,5 @@
+#include "laymor/shell/MainFrame.h"
+#include "laymor/tools/MeasureMarks.h"
 #include "laymor/shell/WindowLayout.h"
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "laymor/output/PieceOutlineDrawing.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/PieceBar.h"
+#include "laymor/shell/ZoomView.h"
 #include "platform/StateReset.h"
 
 namespace laymor {
@@ -247,9 +250,9 @@ public:
             }
             Invalidate(true);
         } else if (e.kind == platform::MouseEvent::LDblClk) {
-            // Places the pieces selected in the piece bar, as the Place command does.
-            if (ClassicHooks().DispatchMarkerCommand)
-                ClassicHooks().DispatchMarkerCommand(ClassicLayer().ClassicMainWindow, 5231);
+            // Places the pieces selected in the piece bar: the Place command.
+            if (CMainFrame* frame = MainFrame())
+                frame->UserCommand(5231);
         }
     }
 };
@@ -259,10 +262,23 @@ public:
     BoardWindowImpl() : ClassicWindow("board") {}
     void OnPaint(platform::DC& dc) override
     {
+        // A paint loses the measuring marks: their points go first.
+        ForgetMeasureMarks();
         const platform::Rect* clip = dc.GetClipRect();
         PaintRequest request{clip != nullptr ? *clip : GetClientRect(), BatchHandOver().BatchRunning};
         PaintMarkerBoard(dc, request, 0, nullptr);
+        // The zoom view's rectangle follows the area just painted.
+        if (CMarkerTabDockWnd* bar = MarkerTabBar())
+            if (CZoomView* zoom = bar->ZoomView())
+                zoom->ShowBoardArea();
     }
+    // ---- the measure tool's marks (until the board's own mouse procedure calls it) ----
+    void OnMouse(const platform::MouseEvent& e) override
+    {
+        if (!MeasureToolMouse(*this, e))
+            ClassicWindow::OnMouse(e);
+    }
+    // ---- end of the measure tool ----
     void OnScroll(bool vertical, int code, int pos) override
     {
         if (vertical)

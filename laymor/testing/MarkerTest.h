@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "laymor/canvas/BoardTransform.h"
 #include "laymor/canvas/BoardWindow.h"
 #include "platform/StateReset.h"
 #include "platform/messagebox.h"
@@ -118,6 +119,21 @@ inline int AddStyle(const char* name, int sizeCount, int bundles = 0, int rotate
         style.sizes[i].rotatedBundles = rotatedBundles;
     }
     return styles.count++;
+}
+
+// A marker of one ply (no nesting window in use) shown whole on a board of the given
+// pixels a centimetre that keeps this transform (no board window brings it up to date).
+inline void ShowMarkerOnBoard(double length, double width, int pixelsPerCm)
+{
+    laymor::MarkerState& m = laymor::Marker();
+    m.MarkerLength = length;
+    m.MarkerWidth = width;
+    m.FabricLayers = 1;
+    m.NestingWindow = {0, length, 0, width, 0};
+    laymor::Board().holdTransform = true;
+    laymor::SetViewportRect(0, 0, static_cast<int>(length * pixelsPerCm),
+                            static_cast<int>(width * pixelsPerCm));
+    laymor::SetWorldWindow(0, 0, length, width, 0);
 }
 
 // Appends a piece to the table and places it; the item's index.

@@ -10,7 +10,6 @@ namespace laymortest {
 inline const std::map<std::string, std::string>& WaitingHookSlots()
 {
     static const std::map<std::string, std::string> waiting = {
-        {"MarkerDisplay.PrintingInProgress", "printing"},
         {"MarkerDisplay.SetFlipToggle", "board tools"},
         {"StyleReading.SequenceInternalsForCutting", "internals cutting sequence"},
         {"StyleReading.RecordMaterialNames", "user name lists"},
@@ -19,15 +18,12 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"MarkerDisplay.CutPlotOrderView", "board view modes"},
         {"MarkerDisplay.FlashRect", "board (flashing)"},
         {"MarkerDisplay.RelatePieceToStripesDialog", "marker piece dialogs"},
-        {"ModelStandIns.ComputeItemStripeMatch", "marker geometry and placement (stripe matching)"},
         {"ModelStandIns.SubstituteSize", "bundles, selection and size substitution"},
         {"MarkerDisplay.JumpSelectionToFreePlace", "board tools"},
         {"ClassicLayer.DispatchMarkerCommand", "command dispatcher"},
         {"ClassicLayer.RunBatchFile", "batch files"},
         {"ClassicLayer.ResetStripeNesting", "nesting drivers"},
         {"ClassicLayer.HideInfoBalloon", "piece information balloon"},
-        {"ClassicLayer.InvalidateZoomView", "application shell (zoom view)"},
-        {"ClassicLayer.UpdateZoomView", "application shell (zoom view)"},
         {"ClassicLayer.SetStatusProgress", "application shell (status bar)"},
         {"ClassicLayer.PlotGridsRegister", "plot output"},
         {"ClassicLayer.PlotGridsUnregister", "plot output"},
@@ -38,6 +34,9 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"EngineNestingSlots.LinearUnit", "application shell (working units)"},
         {"RowPlacing.PlaceAllCopiesOfPiece", "placing all copies of a piece in rows"},
         {"Squeeze.ShowMessage", "application shell (message boxes)"},
+        {"BoardTools.BoardOperation", "board window procedure"},
+        {"BoardTools.RefreshPieceListDock", "pieces list"},
+        {"BoardTools.SnapFoldedItems", "moving placed pieces by hand"},
     };
     return waiting;
 }

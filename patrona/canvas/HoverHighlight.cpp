@@ -144,8 +144,8 @@ void DrawHoverHighlight(CContourPoint* point, Cnotch* notch, CAttachedObject* at
     const int oldRop = dc->SetROP2(platform::R2_COPYPEN);
     const int oldMode = dc->SetBkMode(platform::TRANSPARENT);
     {
-        CSelectedPen pen(dc, {platform::PS_SOLID, 1, TableColour(HighlightColourEntry)},
-                         {platform::BS_NULL, TableColour(HighlightColourEntry)});
+        platform::PenScope pen(dc, {platform::PS_SOLID, 1, TableColour(HighlightColourEntry)},
+                               {platform::BS_NULL, TableColour(HighlightColourEntry)});
         const int base = Design().BaseSizeIndex;
         if (attached && point) {
             attached->DrawOutput(*dc, *point, piece, base, 1);

@@ -108,26 +108,12 @@ void SelectionMarks(CDrawTarget& target, const CDartGeometry& g, double m)
     }
 }
 
-// Selects a pen for the scope of a drawing step and puts the old one back.
-class PenScope {
-public:
-    PenScope(platform::DC* dc, const CDartPens* pens, unsigned colour) : m_dc(pens && pens->on ? dc : nullptr)
-    {
-        if (m_dc)
-            m_old = m_dc->SelectPen(platform::Pen{pens->style, pens->width, colour});
-    }
-    ~PenScope()
-    {
-        if (m_dc)
-            m_dc->SelectPen(m_old);
-    }
-    PenScope(const PenScope&) = delete;
-    PenScope& operator=(const PenScope&) = delete;
-
-private:
-    platform::DC* m_dc;
-    platform::Pen m_old;
-};
+// The dart pens' pen of one colour for a drawing step; none when the pens are off.
+platform::DC* DartPenDC(platform::DC* dc, const CDartPens* pens) { return pens && pens->on ? dc : nullptr; }
+platform::Pen DartPen(const CDartPens* pens, unsigned colour)
+{
+    return pens ? platform::Pen{pens->style, pens->width, colour} : platform::Pen{};
+}
 
 int DrillEntry(int mode)
 {
@@ -185,11 +171,12 @@ void DrawDartSymbols(const Cmatper& dart, CDrawTarget& target, const Ccont& cont
     const CDartGeometry g = GeometryAt(dart, contour, start, size);
     if (!g.ok)
         return;
-    PenScope legs(target.GetDC(), pens, pens ? pens->legsColour : 0);
+    platform::PenScope legs(DartPenDC(target.GetDC(), pens), DartPen(pens, pens ? pens->legsColour : 0));
     Legs(target, g, dashPixels);
     double hx = 0, hy = 0;
     if (dart.GetDrillMode() != DartDrillNone && dart.GetDrillPosition(start, contour, hx, hy, size)) {
-        PenScope drill(target.GetDC(), pens, pens ? pens->drillColour : 0);
+        platform::PenScope drill(DartPenDC(target.GetDC(), pens),
+                                 DartPen(pens, pens ? pens->drillColour : 0));
         DrillHole(target, dart, {hx, hy});
     }
     if (dart.IsSelected() && size == design.BaseSizeIndex)

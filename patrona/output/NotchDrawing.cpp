@@ -148,8 +148,8 @@ bool HasOwnSymbol(int kind)
 
 // The notch's pen: the selection colour, else in colour mode its element kind's entry;
 // nothing (the caller's pen stands) otherwise.
-void SelectNotchPen(std::optional<CSelectedPen>& pen, platform::DC* dc, const Cnotch& notch, int selected,
-                    bool printing)
+void SelectNotchPen(std::optional<platform::PenScope>& pen, platform::DC* dc, const Cnotch& notch,
+                    int selected, bool printing)
 {
     if (selected) {
         pen.emplace(dc,
@@ -296,14 +296,14 @@ void DrawNotchSymbolOnView(CViewTransform& view, const Cnotch& notch, const Cpoi
 
 void DrawNotchOnView(CViewTransform& view, const Cnotch& notch, const Cpoint_type quad[4], int selected)
 {
-    std::optional<CSelectedPen> pen;
+    std::optional<platform::PenScope> pen;
     SelectNotchPen(pen, view.GetDC(), notch, selected, view.IsPrinting() != 0);
     DrawNotchSymbolOnView(view, notch, quad);
 }
 
 void DrawNotchOutput(CDrawTarget& target, const Cnotch& notch, const Cpoint_type quad[4], int selected)
 {
-    std::optional<CSelectedPen> pen;
+    std::optional<platform::PenScope> pen;
     SelectNotchPen(pen, target.GetDC(), notch, selected, false);
     int kind = notch.Kind;
     // A cut-phase-2 slit notch is plotted as a single line.

@@ -149,7 +149,7 @@ public:
 
 private:
     platform::DC* dc;
-    CSelectedPen pen;
+    platform::PenScope pen;
     platform::Color oldText;
 };
 

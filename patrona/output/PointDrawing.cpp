@@ -152,19 +152,19 @@ void DrawRuleMarkerWorld(CViewTransform& view, double x, double y, const CContou
     const double s = std::fabs(MeasureLabelFont().height);
     const bool printing = PrintingInProgress || view.IsPrinting();
     const double cx = x + 1.5 * s, cy = y + 2.0 * s;
-    CSelectedPen pen(dc, {platform::PS_SOLID, 1, PaperColour(CColorTable::GetColor(1), printing)},
-                     {platform::BS_SOLID, RuleMarkerFill});
+    platform::PenScope pen(dc, {platform::PS_SOLID, 1, PaperColour(CColorTable::GetColor(1), printing)},
+                           {platform::BS_SOLID, RuleMarkerFill});
     view.MoveTo(x, y);
     view.LineTo(x + 1.5 * s, y + 0.7 * s);
     view.LineTo(cx, cy);
     view.DrawEllipse(cx - s, cy - s, cx + s, cy + s);
     if (point.GetRuleNo1() > 0) {
-        CSelectedPen rule(dc, {platform::PS_SOLID, 3, RuleColour(point.GetRuleNo1())});
+        platform::PenScope rule(dc, {platform::PS_SOLID, 3, RuleColour(point.GetRuleNo1())});
         view.MoveTo(cx, cy + 0.9 * s);
         view.LineTo(cx, cy - 0.9 * s);
     }
     if (point.GetRuleNo2() > 0) {
-        CSelectedPen rule(dc, {platform::PS_SOLID, 3, RuleColour(point.GetRuleNo2())});
+        platform::PenScope rule(dc, {platform::PS_SOLID, 3, RuleColour(point.GetRuleNo2())});
         view.MoveTo(cx - 0.9 * s, cy);
         view.LineTo(cx + 0.9 * s, cy);
     }
@@ -174,17 +174,17 @@ void DrawRuleMarkerPixels(platform::DC& dc, int x, int y, const CContourPoint& p
 {
     if (!HasRuleNumber(point))
         return;
-    CSelectedPen pen(&dc, {platform::PS_SOLID, 1, platform::RGB(0, 0, 0)},
-                     {platform::BS_SOLID, RuleMarkerFill});
+    platform::PenScope pen(&dc, {platform::PS_SOLID, 1, platform::RGB(0, 0, 0)},
+                           {platform::BS_SOLID, RuleMarkerFill});
     dc.Line({x, y}, {x + 10, y - 5});
     dc.Line({x + 10, y - 5}, {x + 10, y - 15});
     dc.Ellipse({x + 3, y - 22, x + 17, y - 8});
     if (point.GetRuleNo1() > 0) {
-        CSelectedPen rule(&dc, {platform::PS_SOLID, 3, RuleColour(point.GetRuleNo1())});
+        platform::PenScope rule(&dc, {platform::PS_SOLID, 3, RuleColour(point.GetRuleNo1())});
         dc.Line({x + 10, y - 22}, {x + 10, y - 9});
     }
     if (point.GetRuleNo2() > 0) {
-        CSelectedPen rule(&dc, {platform::PS_SOLID, 3, RuleColour(point.GetRuleNo2())});
+        platform::PenScope rule(&dc, {platform::PS_SOLID, 3, RuleColour(point.GetRuleNo2())});
         dc.Line({x + 3, y - 15}, {x + 16, y - 15});
     }
 }
@@ -294,7 +294,7 @@ void DrawPointMarkerOnView(CViewTransform& view, int gradePoint, int selected, i
             return;
     }
     FlushPointMarkers();
-    CSelectedPen pen(dc, {platform::PS_SOLID, 1, colour});
+    platform::PenScope pen(dc, {platform::PS_SOLID, 1, colour});
     bool drawn = false;
     if (gradePoint && (mode & GradeMarkers)) {
         PixelSquare(view, x, y, 5);

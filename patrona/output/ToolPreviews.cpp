@@ -31,20 +31,15 @@ namespace {
 class XorPenScope {
 public:
     XorPenScope(platform::DC& dc, platform::Color colour)
-        : dc(dc), pen(dc.SelectPen(platform::Pen{platform::PS_SOLID, 1, colour})),
-          rop(dc.SetROP2(platform::R2_XORPEN))
+        : dc(dc), pen(&dc, platform::Pen{platform::PS_SOLID, 1, colour}), rop(dc.SetROP2(platform::R2_XORPEN))
     {}
-    ~XorPenScope()
-    {
-        dc.SetROP2(rop);
-        dc.SelectPen(pen);
-    }
+    ~XorPenScope() { dc.SetROP2(rop); }
     XorPenScope(const XorPenScope&) = delete;
     XorPenScope& operator=(const XorPenScope&) = delete;
 
 private:
     platform::DC& dc;
-    platform::Pen pen;
+    platform::PenScope pen;
     int rop;
 };
 

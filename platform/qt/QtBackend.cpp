@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "platform/beep.h"
@@ -434,10 +435,12 @@ protected:
 };
 
 // The digit keys held down, as the window system reports presses and releases; never
-// takes an event. A shot asks for the first one held.
+// takes an event. A shot asks for the first one held; placing asks for the fold keys
+// (letters and the numeric pad), kept by their virtual-key codes.
 class DigitWatch final : public QObject {
 public:
     unsigned held = 0;  // bit n: digit n
+    std::set<int> keys;
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
@@ -448,24 +451,46 @@ protected:
                 const unsigned bit = 1u << (key->key() - Qt::Key_0);
                 held = e->type() == QEvent::KeyPress ? (held | bit) : (held & ~bit);
             }
+            if (!key->isAutoRepeat()) {
+                const int vk = VirtualKeyOf(*key);
+                if (e->type() == QEvent::KeyPress)
+                    keys.insert(vk);
+                else
+                    keys.erase(vk);
+            }
         } else if (e->type() == QEvent::ApplicationDeactivate) {
             held = 0;  // releases elsewhere never reach us
+            keys.clear();
         }
         return false;
     }
 };
 
-int HeldDigit()
+DigitWatch* HeldKeyWatch()
 {
     static QPointer<DigitWatch> watch;
     if (watch.isNull()) {
         QCoreApplication* app = QCoreApplication::instance();
         if (app == nullptr)
-            return -1;
+            return nullptr;
         watch = new DigitWatch;
         watch->setParent(app);
         app->installEventFilter(watch);
     }
+    return watch.data();
+}
+
+bool HeldKey(int vk)
+{
+    DigitWatch* watch = HeldKeyWatch();
+    return watch != nullptr && watch->keys.count(vk) != 0;
+}
+
+int HeldDigit()
+{
+    DigitWatch* watch = HeldKeyWatch();
+    if (watch == nullptr)
+        return -1;
     for (int n = 0; n <= 9; ++n)
         if (watch->held & (1u << n))
             return n;
@@ -536,6 +561,7 @@ void Install(int& argc, char** argv)
     SetEscapeKeySource(EscapeSinceLastAsk);
     HeldDigit();  // the watch starts with the program, so it hears every press
     SetHeldDigitKeySource(HeldDigit);
+    SetHeldKeySource(HeldKey);
     InstallImageCodec();
     InstallHelpKey();
     ClearAnswers();

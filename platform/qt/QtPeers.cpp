@@ -376,6 +376,7 @@ void SurfaceCore::Flush()
     if (region.isEmpty())
         return;
     {
+        ReleaseHeldPainter();  // a DC kept from an earlier paint may hold the picture's painter
         QPainter p(m_backing.get());
         for (const QRect& r : region)
             p.fillRect(r, m_background);

@@ -39,10 +39,15 @@ std::optional<std::vector<uint8_t>> Vector(Size size, const std::function<void(D
         ("velmora-picture-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".svg");
     std::optional<std::vector<uint8_t>> bytes;
     if (RenderToSvg(path.string(), size, draw)) {
-        std::ifstream in(path, std::ios::binary);
-        bytes.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof())
-            bytes.reset();
+        // Read in one go: a marker's drawing runs to tens of megabytes.
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+        if (size >= 0) {
+            bytes.emplace(static_cast<std::size_t>(size));
+            in.seekg(0);
+            if (!in.read(reinterpret_cast<char*>(bytes->data()), size))
+                bytes.reset();
+        }
     }
     std::error_code ec;
     std::filesystem::remove(path, ec);

@@ -111,6 +111,12 @@ struct PainterDC::Impl {
     bool Finish();
 };
 
+// A raster picture's painter stays open between drawing operations with the same settings.
+// Anything else that paints a picture a DC draws on ends it first (all pictures, or the one a
+// DC's state draws on); a DC's state ends its own when it goes.
+void ReleaseHeldPainter();
+void ReleaseHeldPainter(const PainterDC::Impl& impl);
+
 // Draws the lines waiting on a vector surface; before anything else is drawn on it, a
 // page is turned or the document ends.
 void DrawPendingLines(PainterDC::Impl& impl);

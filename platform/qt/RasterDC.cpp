@@ -1,6 +1,7 @@
 // PainterDC: the GDI drawing model on a QPainter.
 #include <QFontMetricsF>
 #include <QPainterPath>
+#include <QStaticText>
 
 #include <algorithm>
 #include <array>
@@ -226,6 +227,44 @@ QFont MakeFont(const Font& f, const QPaintDevice* dev)
 PainterDC::PainterDC(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 PainterDC::~PainterDC() = default;
 
+// A raster picture's painter stays open from one drawing operation to the next while the
+// mapping and clip stay the same: opening a painter costs more than most operations (a board
+// repaint makes thousands). Each operation works between a save and a restore of the state the
+// opening set up. One painter at a time is held, for any picture: an operation with other
+// settings, or on another picture, ends it first (Qt paints a device with one painter only).
+namespace {
+
+struct HeldPainter {
+    const PainterDC::Impl* impl = nullptr;
+    QPainter painter;
+    Point windowOrg, viewportOrg;
+    bool hasClip = false;
+    Rect clip;
+};
+
+HeldPainter& Held()
+{
+    thread_local HeldPainter held;
+    return held;
+}
+
+}  // namespace
+
+void ReleaseHeldPainter()
+{
+    HeldPainter& held = Held();
+    if (!held.impl)
+        return;
+    held.impl = nullptr;
+    held.painter.end();
+}
+
+void ReleaseHeldPainter(const PainterDC::Impl& impl)
+{
+    if (Held().impl == &impl)
+        ReleaseHeldPainter();
+}
+
 // One drawing operation: a painter set up with the DC's mapping, clip and ROP.
 class PaintOp {
 public:
@@ -237,9 +276,32 @@ public:
         if (m_plan.skip)
             return;
         if (impl.IsRaster()) {
-            if (!impl.image || impl.image->isNull() || !m_ownPainter.begin(impl.image.get()))
+            if (!impl.image || impl.image->isNull())
                 return;
-            m_painter = &m_ownPainter;
+            HeldPainter& held = Held();
+            if (!clipPolygon && held.impl == &impl && held.windowOrg == windowOrg &&
+                held.viewportOrg == viewportOrg && held.hasClip == (clip != nullptr) &&
+                (!clip || held.clip == *clip)) {
+                m_painter = &held.painter;
+                m_painter->save();
+                m_painter->setCompositionMode(m_plan.mode);
+                return;
+            }
+            ReleaseHeldPainter();
+            if (!clipPolygon) {
+                if (!held.painter.begin(impl.image.get()))
+                    return;
+                m_painter = &held.painter;
+                held.impl = &impl;
+                held.windowOrg = windowOrg;
+                held.viewportOrg = viewportOrg;
+                held.hasClip = clip != nullptr;
+                held.clip = clip ? *clip : Rect{};
+            } else {
+                if (!m_ownPainter.begin(impl.image.get()))
+                    return;
+                m_painter = &m_ownPainter;
+            }
         } else {
             if (!impl.painter || !impl.painter->isActive())
                 return;
@@ -273,6 +335,9 @@ public:
             path.closeSubpath();
             m_painter->setClipPath(path, m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
         }
+        if (m_painter == &Held().painter) {
+            m_painter->save();  // what the operation changes goes again at its end
+        }
         if (impl.IsRaster())
             m_painter->setCompositionMode(m_plan.mode);
     }
@@ -281,7 +346,10 @@ public:
         if (!m_painter)
             return;
         if (m_impl.IsRaster()) {
-            m_ownPainter.end();
+            if (m_painter == &m_ownPainter)
+                m_ownPainter.end();
+            else
+                m_painter->restore();
             if (m_impl.onDraw)
                 m_impl.onDraw();
         } else {
@@ -330,6 +398,7 @@ struct Scratch {
     std::vector<QPoint> poly;
     std::vector<Point> run;
     std::vector<Point> curve;
+    std::vector<std::pair<int, int>> crossings;  // a filled polygon's (row, x) on each edge
     QPainterPath path;
 };
 
@@ -434,6 +503,83 @@ public:
                 WalkLine(a, b, [&](int x, int y) { Plot(x, y, combine); });
             }
         });
+    }
+
+    // The polygon through logical points pts filled in colour c (odd-even rule), pixel for
+    // pixel as Qt's painter fills it without antialiasing: each edge crosses the centre line
+    // of every row it spans at a point kept in 16.16 fixed point, stepped from row to row by
+    // its truncated slope, and the pixels from one crossing's whole part to the next's fill.
+    // False, with nothing drawn, for points so far out that the fixed point would overflow.
+    bool FillPolygon(std::span<const Point> pts, const QColor& c)
+    {
+        constexpr int kFar = 1 << 22;
+        for (const Point q : pts)
+            if (std::abs(q.x) > kFar || std::abs(q.y) > kFar)
+                return false;
+        if (pts.size() < 3 || m_areaCount == 0)
+            return true;
+        const int ox = m_offset.x(), oy = m_offset.y();
+        int clipTop = INT_MAX, clipBottom = INT_MIN, clipLeft = INT_MAX, clipRight = INT_MIN;
+        for (int i = 0; i < m_areaCount; ++i) {
+            clipTop = std::min(clipTop, m_areas[i].top);
+            clipBottom = std::max(clipBottom, m_areas[i].bottom);
+            clipLeft = std::min(clipLeft, m_areas[i].left);
+            clipRight = std::max(clipRight, m_areas[i].right);
+        }
+        int minY = INT_MAX, maxY = INT_MIN;
+        for (const Point q : pts) {
+            minY = std::min(minY, q.y + oy);
+            maxY = std::max(maxY, q.y + oy);
+        }
+        // The rows from scanTop up to, not including, scanBottom.
+        const int scanTop = std::max(clipTop, minY), scanBottom = std::min(clipBottom, maxY);
+        if (scanTop >= scanBottom)
+            return true;
+        std::vector<std::pair<int, int>>& crossings = Reused().crossings;
+        crossings.clear();
+        constexpr std::int64_t kOne = 1 << 16, kHalf = 1 << 15;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            Point a = pts[i], b = pts[(i + 1) % pts.size()];
+            a.x += ox, a.y += oy, b.x += ox, b.y += oy;
+            if (a.y == b.y)
+                continue;
+            if (a.y > b.y)
+                std::swap(a, b);
+            const int top = std::max(scanTop, a.y), end = std::min(scanBottom, b.y);
+            if (top >= end)
+                continue;
+            const std::int64_t start = kHalf + std::int64_t(a.x) * kOne;
+            std::int64_t x = start, step = 0;
+            if (a.x != b.x) {
+                const double slope = double(b.x - a.x) / double(b.y - a.y);
+                step = std::int64_t(slope * double(kOne));
+                x = start + ((step * ((std::int64_t(top) - a.y) * kOne + kHalf)) >> 16);
+            }
+            for (int row = top; row < end; ++row, x += step) {
+                const std::int64_t whole = std::clamp<std::int64_t>(x >> 16, clipLeft, clipRight);
+                crossings.emplace_back(row, int(whole));
+            }
+        }
+        std::sort(crossings.begin(), crossings.end());
+        Combining(c, [&](auto combine) {
+            for (size_t k = 0; k + 1 < crossings.size(); ++k) {
+                const int y = crossings[k].first;
+                if (crossings[k + 1].first != y)
+                    continue;  // a row's crossings come in pairs on a closed polygon
+                const int from = crossings[k].second, to = crossings[k + 1].second;
+                ++k;
+                for (int i = 0; i < m_areaCount; ++i) {
+                    const Area& area = m_areas[i];
+                    if (y < area.top || y >= area.bottom)
+                        continue;
+                    const int x0 = std::max(area.left, from), x1 = std::min(area.right, to);
+                    auto* px = reinterpret_cast<uint32_t*>(m_bits + y * m_stride) + x0;
+                    for (int x = x0; x < x1; ++x, ++px)
+                        *px = combine(*px) | 0xFF000000u;
+                }
+            }
+        });
+        return true;
     }
 
 private:
@@ -759,6 +905,16 @@ void PainterDC::Polygon(const std::vector<Point>& pts)
 {
     if (pts.size() < 2)
         return;
+    // A solid fill without a pen goes straight into a 32-bit picture, row by row.
+    if (m_impl->IsRaster() && m_pen.style == PS_NULL && m_brush.style == BS_SOLID && !m_hasClipPolygon) {
+        DrawPendingLines(*m_impl);
+        const RopPlan plan = PlanRop(m_rop2, true);
+        const QPoint offset =
+            m_impl->origin + QPoint(m_viewportOrg.x - m_windowOrg.x, m_viewportOrg.y - m_windowOrg.y);
+        PixelSink sink(*m_impl, offset, plan);
+        if (sink.Open(m_hasClip ? &m_clip : nullptr) && sink.FillPolygon(pts, RopColour(plan, m_brush.color)))
+            return;
+    }
     VELMORA_PAINT_OP(p, true);
     if (!p)
         return;
@@ -988,6 +1144,46 @@ void PainterDC::SetPixel(Point pt, Color c)
     p->fillRect(QRect(pt.x, pt.y, 1, 1), ToQColor(c));
 }
 
+namespace {
+
+// A text as the raster surfaces draw it again and again (a board repaint writes the same
+// size names and labels thousands of times): shaped once, with the metrics placing needs.
+struct ShapedText {
+    QFont font;  // the painter's font when drawn: another font would lay the text out again
+    QStaticText glyphs;
+    double advance = 0, ascent = 0, descent = 0;
+};
+
+// The turn is part of the key: a static text drawn under another turn is laid out again.
+using ShapedTextKey = std::tuple<std::string, int, bool, bool, int, int, int, std::string>;
+
+const ShapedText& ShapeText(const Font& f, const QPaintDevice* dev, const std::string& text)
+{
+    thread_local std::map<ShapedTextKey, ShapedText> cache;
+    ShapedTextKey key{
+        f.face, f.weight, f.italic, f.underline, f.height, f.escapement, dev ? dev->logicalDpiY() : 0, text};
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return it->second;
+    if (cache.size() >= 8192)
+        cache.clear();  // a bound, not a policy: any repaint's texts fit many times over
+    const QFont font = MakeFont(f, dev);
+    const QFontMetricsF fm(font, dev);
+    ShapedText shaped;
+    shaped.font = font;
+    const QString s = ToQ(text);
+    shaped.advance = fm.horizontalAdvance(s);
+    shaped.ascent = fm.ascent();
+    shaped.descent = fm.descent();
+    shaped.glyphs.setText(s);
+    shaped.glyphs.setTextFormat(Qt::PlainText);
+    shaped.glyphs.setPerformanceHint(QStaticText::AggressiveCaching);
+    shaped.glyphs.prepare(QTransform(), font);
+    return cache.emplace(std::move(key), std::move(shaped)).first->second;
+}
+
+}  // namespace
+
 void PainterDC::TextOut(Point pt, const std::string& text)
 {
     if (text.empty())
@@ -995,33 +1191,50 @@ void PainterDC::TextOut(Point pt, const std::string& text)
     VELMORA_PAINT_OP(p, false);
     if (!p)
         return;
-    const QString s = ToQ(text);
-    QFont font = MakeFont(m_font, p->device());
-    p->setFont(font);
-    QFontMetricsF fm(font, p->device());
-    const double w = fm.horizontalAdvance(s);
+    const bool raster = m_impl->IsRaster();
+    const ShapedText* shaped = raster ? &ShapeText(m_font, p->device(), text) : nullptr;
+    QString s;
+    double w, ascent, descent;
+    if (shaped) {
+        w = shaped->advance, ascent = shaped->ascent, descent = shaped->descent;
+    } else {
+        s = ToQ(text);
+        QFont font = MakeFont(m_font, p->device());
+        p->setFont(font);
+        QFontMetricsF fm(font, p->device());
+        w = fm.horizontalAdvance(s), ascent = fm.ascent(), descent = fm.descent();
+    }
     double x = 0;
     if ((m_textAlign & TA_CENTER) == TA_CENTER)
         x = -w / 2;
     else if (m_textAlign & TA_RIGHT)
         x = -w;
-    double base = fm.ascent();
+    double base = ascent;
     if ((m_textAlign & TA_BASELINE) == TA_BASELINE)
         base = 0;
     else if (m_textAlign & TA_BOTTOM)
-        base = -fm.descent();
+        base = -descent;
     p->translate(pt.x, pt.y);
     if (m_font.escapement != 0)
         p->rotate(-m_font.escapement / 10.0);
     if (m_bkMode == OPAQUE)
-        p->fillRect(QRectF(x, base - fm.ascent(), w, fm.ascent() + fm.descent()), ToQColor(m_bkColor));
+        p->fillRect(QRectF(x, base - ascent, w, ascent + descent), ToQColor(m_bkColor));
     p->setRenderHint(QPainter::Antialiasing, true);
     p->setPen(ToQColor(m_textColor));
-    p->drawText(QPointF(x, base), s);
+    if (shaped) {
+        p->setFont(shaped->font);
+        p->drawStaticText(QPointF(x, base - ascent), shaped->glyphs);
+    } else {
+        p->drawText(QPointF(x, base), s);
+    }
 }
 
 Size PainterDC::GetTextExtent(const std::string& text)
 {
+    if (m_impl->IsRaster()) {
+        const ShapedText& shaped = ShapeText(m_font, m_impl->Device(), text);
+        return Size{int(std::ceil(shaped.advance - 1e-6)), int(std::lround(shaped.ascent + shaped.descent))};
+    }
     QFont font = MakeFont(m_font, m_impl->Device());
     QFontMetricsF fm(font, m_impl->Device());
     return Size{int(std::ceil(fm.horizontalAdvance(ToQ(text)) - 1e-6)),

@@ -16,6 +16,7 @@ PainterDC::Impl::Impl() = default;
 
 PainterDC::Impl::~Impl()
 {
+    ReleaseHeldPainter(*this);
     // The painter ends before its device goes; an unfinished file is discarded.
     if (painter && painter->isActive())
         painter->end();

@@ -603,6 +603,59 @@ TEST_F(RasterDCTest, FilledPolygonCoversItsInsideOnly)
     EXPECT_TRUE(colours.count(0xFF0000FFu));
 }
 
+TEST_F(RasterDCTest, SolidFillsWithoutAPenAreQtsFills)
+{
+    // A solid fill without a pen goes straight into the picture; a clip region of many
+    // rectangles sends it through Qt's painter. Both fill the same pixels: random polygons,
+    // self-crossing, with level and upright edges, reaching past the picture, under each ROP.
+    RasterDC ground(120, 80);
+    Scenery(ground);
+    const Bitmap background = ground.ToBitmap();
+    QRegion checker;
+    for (int y = 0; y < 80; y += 10)
+        for (int x = (y / 10) % 2 * 10; x < 120; x += 20)
+            checker += QRect(x, y, 10, 10);
+    const QRegion whole(0, 0, 120, 80);
+    std::srand(7);
+    auto coordinate = [](int span) { return std::rand() % (span + 60) - 30; };
+    std::vector<std::vector<Point>> shapes = {
+        {{10, 10}, {60, 10}, {60, 50}, {10, 50}},            // upright and level edges only
+        {{5, 70}, {60, 3}, {115, 70}},                       // a triangle
+        {{50, 5}, {79, 75}, {2, 30}, {98, 30}, {21, 75}},    // a pentagram: the middle stays empty
+        {{-30, -10}, {150, 20}, {40, 120}},                  // past every side of the picture
+        {{20, 20}, {21, 20}, {21, 21}, {20, 21}},            // one pixel
+        {{30, 40}, {90, 41}, {30, 42}, {90, 43}, {30, 44}},  // thin slivers
+        {{-9000000, 10}, {60, 20}, {60, 70}},                // too far out for the direct fill
+    };
+    for (int n = 0; n < 200; ++n) {
+        std::vector<Point> pts;
+        const int count = 3 + std::rand() % 12;
+        for (int i = 0; i < count; ++i)
+            pts.push_back({coordinate(120), coordinate(80)});
+        shapes.push_back(pts);
+    }
+    for (int mode : {R2_COPYPEN, R2_XORPEN, R2_NOT, R2_MASKPEN})
+        for (size_t k = 0; k < shapes.size(); ++k) {
+            Bitmap want, got;
+            for (const QRegion* region : {static_cast<const QRegion*>(&checker), &whole}) {
+                auto image =
+                    std::make_shared<QImage>(ToQImage(background).convertToFormat(QImage::Format_RGB32));
+                auto dc = MakeSurfaceDC(image, QPoint(0, 0), *region, nullptr);
+                dc->SetROP2(mode);
+                dc->SelectPen(Pen{PS_NULL});
+                dc->SelectBrush(Brush{BS_SOLID, RGB(200, 40, 90)});
+                dc->SetWindowOrg({3, -2});
+                dc->Polygon(shapes[k]);
+                (region == &checker ? want : got) = dc->ToBitmap();
+            }
+            for (const QRect& r : checker)
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    for (int x = r.left(); x <= r.right(); ++x)
+                        ASSERT_EQ(Px(got, x, y), Px(want, x, y))
+                            << "shape " << k << " mode " << mode << " at " << x << "," << y;
+        }
+}
+
 TEST_F(RasterDCTest, ClipAndMappingApplyInLogicalCoordinates)
 {
     RasterDC dc(60, 60);

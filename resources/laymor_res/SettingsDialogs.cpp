@@ -1,5 +1,6 @@
 // Templates of the marker program's settings dialogs: WORKING_UNITS, FONTS, COLORS, the
-// marker definitions 387, the display sheet's pages 139 and 140 and the About dialog 373.
+// marker definitions 387, the display sheet's pages 139 and 140, the About dialog 373 and
+// the marker tab bar 377.
 #include <utility>
 #include <vector>
 
@@ -228,6 +229,8 @@ void AddLaymorSettingsDialogs(platform::ResourceModule& m)
     m.AddDialog("WORKING_UNITS", WorkingUnits());
     m.AddDialog("FONTS", Fonts());
     m.AddDialog(373, About());
+    // The marker tab bar: no controls of its own (the tab window is made at its creation).
+    m.AddDialog(377, DialogTemplate{"Marker tab window", {0, 0, 600, 150}, {}, false});
     m.AddDialog("COLORS", Colors());
     m.AddDialog(387, MarkerDefinition());
     m.AddDialog("BLOCK_FUSE_PLOT", BlockFusePlot());

@@ -142,18 +142,15 @@ TEST_F(EditTest, StripeCandidatesAreTakenInOrderWithinTheWindow)
     EXPECT_EQ(ApplyStripeOffsets(candidates, 1), 1);  // the candidate past the window is never taken
     EXPECT_NEAR(ItemAt(a)->minX, 5, 1e-9);
     EXPECT_NEAR(ItemAt(a)->minY, 5, 1e-9);
-    // Through the command: one undo level and the move.
-    ModelStandIns().ComputeItemStripeMatch = [&](double(*offsets)[2], int, int, int) {
-        for (int k = 0; k < kStripeCandidates; ++k) {
-            offsets[k][0] = candidates[k][0];
-            offsets[k][1] = candidates[k][1];
-        }
-        offsets[0][0] = -5;  // back to the corner
-        offsets[0][1] = -5;
-        return 1;
-    };
+    // Through the command: one undo level and the move onto the piece's stripe relation
+    // (the point 1, 1 from the grid's origin; the item's centre is at 10, 10).
+    PieceRecord* piece = ItemAt(a)->piece;
+    piece->stripeMatchMode = 100;
+    piece->stripeOffsetX = 1;
+    piece->stripeOffsetY = 1;
     EXPECT_EQ(AdjustSelectionToStripes(), 1);
-    EXPECT_NEAR(ItemAt(a)->minX, 0, 1e-9);
+    EXPECT_NEAR(ItemAt(a)->minX, 6, 1e-9);
+    EXPECT_NEAR(ItemAt(a)->minY, 6, 1e-9);
     EXPECT_EQ(Undo().size, 1);
 }
 

@@ -23,6 +23,7 @@
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorApp.h"
 #include "laymor/testing/WaitingHookSlots.h"
+#include "laymor/tools/ToolHooks.h"
 #include "platform/HookSlots.h"
 #include "platform/StateReset.h"
 
@@ -41,6 +42,7 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
     laymor::NestingHooks();
     laymor::RowPlacingSlots();
     laymor::SqueezeSlots();
+    laymor::BoardToolHooks();
     EXPECT_TRUE(platform::MisregisteredHookTables().empty());
     const auto& waiting = laymortest::WaitingHookSlots();
     std::set<std::string> names;
@@ -48,7 +50,7 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
         bool ours = false;
         for (const char* table : {"MarkerDisplay.", "StyleReading.", "MarkerFileReading.", "MarkerPreview.",
                                   "JobLog.", "VersionDialogs.", "ClassicLayer.", "ModelStandIns.",
-                                  "EngineNestingSlots.", "RowPlacing.", "Squeeze."})
+                                  "EngineNestingSlots.", "RowPlacing.", "Squeeze.", "BoardTools."})
             ours = ours || slot.name.rfind(table, 0) == 0;
         if (!ours)
             continue;

@@ -1,5 +1,6 @@
 // The marker settings read for every new marker: the clamps of each value, the pattern's
 // plaid and stripe values, the defaults, and the empty marker it leaves.
+#include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/shell/MarkerSettings.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,8 @@ TEST_F(MarkerSettingsTest, DefaultsAndTheEmptyMarker)
     EXPECT_EQ(s.ShootMode, 91);
     EXPECT_DOUBLE_EQ(s.TiltStep, 1.0);
     EXPECT_DOUBLE_EQ(s.SingleGapConstant, 0.1);
+    // Stripes follow bundles in the full edition (the marker's own value, saved with it).
+    EXPECT_EQ(MarkerFile().StripeAdjustByBundles, 1);
 }
 
 TEST_F(MarkerSettingsTest, TheBackupPathIsASettingsFileOrTheStoredPathMapped)

@@ -1,4 +1,4 @@
-#include "bench/laymor_nest/NestDriver.h"
+#include "laymoralgo/cli/NestDriver.h"
 
 #include "laymoralgo/core/EngineServices.h"
 #include "laymoralgo/core/NInstList.h"

@@ -1,4 +1,4 @@
-#include "bench/laymor_nest/NestOutput.h"
+#include "laymoralgo/cli/NestOutput.h"
 
 #include "laymoralgo/core/NWorld.h"
 

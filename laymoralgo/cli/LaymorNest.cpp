@@ -47,9 +47,9 @@
 // Copies scaled to a strip 30,000 high with four turns: every set complete (mean .924 at
 // 10 s; before the scores started below every marker, five of ten had no marker).
 
-#include "bench/laymor_nest/NestDriver.h"
-#include "bench/laymor_nest/NestInput.h"
-#include "bench/laymor_nest/NestOutput.h"
+#include "laymoralgo/cli/NestDriver.h"
+#include "laymoralgo/cli/NestInput.h"
+#include "laymoralgo/cli/NestOutput.h"
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/run/LaymorMain.h"
 #include "platform/fileio.h"

@@ -3,9 +3,9 @@
 // marker is the one reported, and a round limit makes the marker depend on the seed and
 // the rounds alone, whatever the engine's clock does.
 
-#include "bench/laymor_nest/NestDriver.h"
-#include "bench/laymor_nest/NestInput.h"
-#include "bench/laymor_nest/NestOutput.h"
+#include "laymoralgo/cli/NestDriver.h"
+#include "laymoralgo/cli/NestInput.h"
+#include "laymoralgo/cli/NestOutput.h"
 #include "laymoralgo/core/EngineServices.h"
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/run/LaymorMain.h"

@@ -3,7 +3,7 @@
 // digits that read back to the same double (six significant digits once put a piece
 // that lies on the strip's edge a thousandth past it).
 
-#include "bench/laymor_nest/NestInput.h"
+#include "laymoralgo/cli/NestInput.h"
 
 #include <string>
 #include <vector>

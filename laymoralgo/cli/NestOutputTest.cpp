@@ -1,8 +1,8 @@
 // laymor-nest's JSON: numbers read back to the doubles written, and the placements read
 // back put every item where the engine laid it.
 
-#include "bench/laymor_nest/NestInput.h"
-#include "bench/laymor_nest/NestOutput.h"
+#include "laymoralgo/cli/NestInput.h"
+#include "laymoralgo/cli/NestOutput.h"
 #include "laymoralgo/core/EngineServices.h"
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/run/LaymorMain.h"

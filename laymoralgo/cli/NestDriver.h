@@ -8,7 +8,7 @@
 // and a marker depends on the instance, the seed and the rounds alone: the time limit can
 // only cut a run short.
 
-#include "bench/laymor_nest/NestInput.h"
+#include "laymoralgo/cli/NestInput.h"
 
 #include <functional>
 #include <string>

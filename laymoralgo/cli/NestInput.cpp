@@ -1,4 +1,4 @@
-#include "bench/laymor_nest/NestInput.h"
+#include "laymoralgo/cli/NestInput.h"
 
 #include "laymoralgo/core/NWorld.h"
 #include "platform/fileio.h"

@@ -1,0 +1,266 @@
+#include "laymor/output/PrintPage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "laymor/canvas/BoardTransform.h"
+#include "laymor/canvas/BoardWindow.h"
+#include "laymor/marker/Extents.h"
+#include "laymor/marker/Internals.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/output/DrawColors.h"
+#include "laymor/output/MarkerPainting.h"
+#include "laymor/output/PieceInternalsDrawing.h"
+#include "laymor/output/PieceLabels.h"
+#include "laymor/output/PieceOutlineDrawing.h"
+#include "laymor/output/StripesAndFabric.h"
+#include "platform/StateReset.h"
+
+namespace laymor {
+
+namespace {
+
+constexpr double kTol = 0.001;
+
+struct Area {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+Area ActiveArea()
+{
+    const MarkerState& m = Marker();
+    if (m.NestingWindow.active)
+        return {m.NestingWindow.x0, m.NestingWindow.y0, m.NestingWindow.x1, m.NestingWindow.y1};
+    return {0.0, 0.0, m.MarkerLength, m.MarkerWidth};
+}
+
+Area PageWindow()
+{
+    Area a;
+    GetWorldWindow(&a.x0, &a.y0, &a.x1, &a.y1);
+    return a;
+}
+
+void WorldLine(platform::DC& dc, double x0, double y0, double x1, double y1)
+{
+    WorldMoveTo(dc, x0, y0);
+    WorldLineTo(dc, x1, y1);
+}
+
+// The nearest colour the device shows: pages are drawn in full colour, so the colour itself.
+platform::Color DeviceColor(platform::Color c) { return c & 0xFFFFFFu; }
+
+// Draws one item (all its fold copies) with the printer's pens.
+void PrintItem(platform::DC& dc, int i, int outlineWidth, const platform::Rect& clip, int fabricMode,
+               platform::Color background)
+{
+    MarkerState& m = Marker();
+    PlacedItem& item = *ItemAt(i);
+    const bool block = (item.flags & ItemIsBlock) != 0 || item.piece->isBlock;
+    const PlacedItem saved = item;
+    const int copies = std::max(1, GetFoldFactor(i));
+    for (int j = copies - 1; j >= 0; --j) {
+        if (j >= 1)
+            MakeFoldCopy(i, j, saved);
+        ScratchPieceScope placed;
+        PieceRecord* piece = placed.get();
+        if (piece == nullptr || !GetPlacedOutline(piece, i, 0)) {
+            EndFoldCopy(i, j, saved);
+            continue;
+        }
+        if (!block && fabricMode > FabricViewBackground) {
+            int material = MarkerMaterials().find_material(item.piece->material);
+            material = std::max(material, 0);
+            double offset[2] = {item.piece->stripeOffsetX - m.Stripes.xStart,
+                                item.piece->stripeOffsetY - m.Stripes.yStart};
+            std::vector<platform::Point> region;
+            for (int k = 0; k < piece->pointCount; ++k)
+                region.push_back({WorldToScreenX(piece->points[static_cast<std::size_t>(k)].x),
+                                  WorldToScreenY(piece->points[static_cast<std::size_t>(k)].y)});
+            if (region.size() >= 3) {
+                dc.SelectClipPolygon(&region);
+                DrawFabricTilesClipped(dc, material, 1, item.minX, item.minY, item.maxX, item.maxY,
+                                       fabricMode == FabricViewMatched ? offset : nullptr);
+                dc.SelectClipPolygon(nullptr);
+                dc.SelectClipRect(&clip);
+            }
+        }
+        platform::Color color = platform::RGB(0, 0, 0);
+        if (PrintJob().colorPrinting) {
+            color = GetPlacedPieceColor(i);
+            if (DeviceColor(color) == background)
+                color = ~color & 0xFFFFFFu;
+        }
+        const platform::Pen thick{platform::PS_SOLID, outlineWidth, color};
+        const platform::Pen medium{platform::PS_SOLID, (outlineWidth + 1) / 2, color};
+        const platform::Pen thin{platform::PS_SOLID, 1, color};
+        const double sine = std::sin(item.transform.angle), cosine = std::cos(item.transform.angle);
+        const platform::Pen old = dc.SelectPen(thick);
+        DrawPieceContoursSinCos(dc, piece, &item.transform, block ? 0 : 1, color, sine, cosine, 0);
+        if (j == 0 && !block) {
+            dc.SelectPen(thin);
+            DrawPieceLabelSinCos(dc, piece, i, color, sine, cosine);
+        }
+        dc.SelectPen(medium);
+        DrawPieceInternalsSinCos(dc, piece, &item.transform, color, sine, cosine);
+        if (j == 0 && MarkerPaint().BoardToolMode == kCutPlotOrderToolMode)
+            DrawCutChainSinCos(dc, piece, &item.transform, &item.cutChain, 0, sine, cosine);
+        ShowAllInternals(item.piece, nullptr);
+        dc.SelectPen(old);
+        EndFoldCopy(i, j, saved);
+    }
+}
+
+}  // namespace
+
+MarkerPrintJob& PrintJob()
+{
+    static MarkerPrintJob job;
+    return job;
+}
+VELMORA_STATE_STRUCT(Drawing, PrintJob);
+
+int PrintOutlinePenWidth(int printableWidth, int printableHeight, int fabricShown)
+{
+    return 1 + std::min(std::min(printableWidth, printableHeight) / 1000, 2) + (fabricShown ? 2 : 0);
+}
+
+void PrintMarkerPage(int pageJoin, int frame)
+{
+    platform::DC* device = PrintJob().dc;
+    if (device == nullptr)
+        return;
+    platform::DC& dc = *device;
+    MarkerState& m = Marker();
+    const int saved = dc.SaveDC();
+    int fabricMode = EffectiveFabricViewMode();
+    const int w = PrintOutlinePenWidth(PrintJob().width, PrintJob().height, fabricMode > 0);
+    const platform::Color background = DeviceColor(dc.GetBkColor());
+    const Area a = ActiveArea();
+    const Area p = PageWindow();
+    const Area shown{std::max(a.x0, p.x0), std::max(a.y0, p.y0), std::min(a.x1, p.x1), std::min(a.y1, p.y1)};
+    const platform::Rect clip{WorldToScreenX(shown.x0) - 1, WorldToScreenY(shown.y1) - 1,
+                              WorldToScreenX(shown.x1) + 2, WorldToScreenY(shown.y0) + 2};
+    dc.SelectClipRect(&clip);
+    if (fabricMode == FabricViewBackground)
+        DrawFabricTilesClipped(dc, 0, 1, shown.x0, shown.y0, shown.x1, shown.y1, nullptr);
+
+    double r = 0.0;
+    for (int i = 0; i < m.Items.count; ++i) {
+        PlacedItem& item = *ItemAt(i);
+        if (item.piece == nullptr || GetItemOutsideSide(i) != 0)
+            continue;
+        const double left = GetItemLeft(i), bottom = GetItemBottom(i), right = GetItemRight(i),
+                     top = GetItemTop(i);
+        r = std::max(r, right);
+        if (item.foldCode > 0 && !(right >= p.x0 && left <= p.x1 && top >= p.y0 && bottom <= p.y1))
+            continue;
+        const BoardRect keep = item.boardRect;
+        PrintItem(dc, i, w, clip, fabricMode, background);
+        item.boardRect = keep;
+    }
+
+    DrawLinesOverMarker(dc);
+    if (m.StripeAdjust)
+        DrawStripes(dc, 1);
+
+    const bool full = m.GarmentEdition != 0;
+    const platform::Color marks = GetDrawColor(ColorSelectedPieces);
+    if (frame && full && p.x0 - kTol < r && r < p.x1 + kTol) {
+        dc.SelectPen({platform::PS_DASH, 1, marks});
+        WorldLine(dc, r, std::max(m.NestingWindow.active ? m.NestingWindow.y0 : 0.0, p.y0), r,
+                  std::min(m.NestingWindow.active ? m.NestingWindow.y1 : m.MarkerWidth, p.y1));
+    }
+    if (frame && pageJoin) {
+        dc.SelectPen({platform::PS_DASHDOT, 1, marks});
+        if (a.x0 + kTol < p.x1 && p.x1 < r - kTol)
+            WorldLine(dc, p.x1, p.y1, p.x1, p.y0);
+        if (a.y0 + kTol < p.y0 && p.y0 < a.y1 - kTol)
+            WorldLine(dc, p.x1, p.y0, p.x0, p.y0);
+        if (a.x0 + kTol < p.x0 && p.x0 < r - kTol)
+            WorldLine(dc, p.x0, p.y0, p.x0, p.y1);
+        if (a.y0 + kTol < p.y1 && p.y1 < a.y1 - kTol)
+            WorldLine(dc, p.x0, p.y1, p.x1, p.y1);
+    }
+    if (!full)
+        r = a.x1;
+    if (frame) {
+        dc.SelectPen({platform::PS_SOLID, 3, GetDrawColor(ColorMarkerBorders)});
+        if (p.x0 - kTol < r && r < p.x1 + kTol && (!full || std::fabs(r - a.x1) <= kTol))
+            WorldLine(dc, r, std::min(a.y1, p.y1), r, std::max(a.y0, p.y0));
+        if (p.y0 < a.y0 + kTol && a.y0 - kTol < p.y1)
+            WorldLine(dc, std::min(a.x1, p.x1), a.y0, std::max(a.x0, p.x0), a.y0);
+        if (p.x0 < kTol && p.x1 > -kTol)
+            WorldLine(dc, a.x0, std::max(a.y0, p.y0), a.x0, std::min(a.y1, p.y1));
+        if (p.y0 < a.y1 + kTol && a.y1 - kTol < p.y1)
+            WorldLine(dc, std::min(a.x1, p.x1), a.y1, std::max(a.x0, p.x0), a.y1);
+        const NestingWindowValues& nw = m.NestingWindow;
+        dc.SelectPen({platform::PS_SOLID, 1, marks});
+        if (nw.active) {
+            if (nw.y0 > kTol && p.y0 - kTol < nw.y0 && nw.y0 < p.y1 + kTol)
+                WorldLine(dc, std::min(nw.x1, p.x1), nw.y0, std::max(nw.x0, p.x0), nw.y0);
+            if (nw.x0 > kTol && p.x0 - kTol < nw.x0 && nw.x0 < p.x1 + kTol)
+                WorldLine(dc, nw.x0, std::max(nw.y0, p.y0), nw.x0, std::min(nw.y1, p.y1));
+            if (m.MarkerWidth - nw.y1 > kTol && p.y0 - kTol < nw.y1 && nw.y1 < p.y1 + kTol)
+                WorldLine(dc, std::max(nw.x0, p.x0), nw.y1, std::min(nw.x1, p.x1), nw.y1);
+            if (r - nw.x1 > kTol && p.x0 - kTol < nw.x1 && nw.x1 < p.x1 + kTol)
+                WorldLine(dc, nw.x1, std::min(nw.y1, p.y1), nw.x1, std::max(nw.y0, p.y0));
+        }
+    }
+    dc.RestoreDC(saved);
+}
+
+int PrintMarkerPages(double pageLength, const std::function<bool()>& newPage)
+{
+    const MarkerState& m = Marker();
+    MarkerPrintJob& job = PrintJob();
+    if (job.dc == nullptr || !IsMarkerDefined() || job.width <= 1 || job.height <= 1)
+        return 0;
+    const Area a = ActiveArea();
+    const double used = std::max(GetMarkerUsedLength(1), kTol);
+    const double end = m.GarmentEdition ? std::min(std::max(used, a.x0 + kTol), m.MarkerLength) : a.x1;
+    const bool onePage = pageLength <= kTol;
+    const double length = onePage ? end : pageLength;
+    // One scale on both axes: a page shows `length` of marker across its whole width.
+    const double scale = std::min(job.width / length, job.height / m.MarkerWidth);
+    const BoardTransformState kept = BoardTransform();
+    BoardWindowState& board = Board();
+    const bool held = board.holdTransform;
+    board.holdTransform = true;
+    BoardTransform().printJobActive = true;
+    SetViewportRect(0, 0, static_cast<int>(length * scale) - 1, static_cast<int>(m.MarkerWidth * scale) - 1);
+    int pages = 0;
+    for (double x = 0.0; x < end - kTol; x += length) {
+        if (pages > 0 && !newPage())
+            break;
+        SetWorldWindow(x, 0.0, x + length, m.MarkerWidth, 0);
+        PrintMarkerPage(onePage ? 0 : 1, 1);
+        ++pages;
+    }
+    BoardTransform() = kept;
+    board.holdTransform = held;
+    RefreshItemScreenRects();
+    return pages;
+}
+
+int PrintMarkerDocument(const platform::PrinterDevice& printer, int multiPage, const std::string& title)
+{
+    const MarkerState& m = Marker();
+    if (!IsMarkerDefined())
+        return 0;
+    std::unique_ptr<platform::PrintDocument> doc = platform::StartPrintDocument(printer, title);
+    if (!doc || !doc->StartPage())
+        return 0;
+    MarkerPrintJob& job = PrintJob();
+    job = {&doc->Dc(), printer.WidthPixels(), printer.HeightPixels(), job.colorPrinting};
+    const double pageLength = multiPage ? m.MarkerWidth * job.width / std::max(job.height, 1) : 0.0;
+    const int pages = PrintMarkerPages(pageLength, [&] { return doc->EndPage() && doc->StartPage(); });
+    job.dc = nullptr;
+    if (pages == 0 || !doc->EndPage() || !doc->EndDoc())
+        return 0;
+    return pages;
+}
+
+}  // namespace laymor

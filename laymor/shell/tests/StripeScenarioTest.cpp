@@ -1,0 +1,159 @@
+// A marker maker on striped fabric, in the running program: a marker with stripes and a
+// piece related to them opens; Options, Stripe Adjust switches matching on (the board
+// shows the stripes); another copy of the piece is placed and lands on the stripe phase;
+// Ctrl+S saves it, and the saved file holds the matched place. The zoom view shows the
+// new copy where the board has it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "laymor/canvas/BoardTransform.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/Placing.h"
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/ZoomView.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/MarkerTest.h"
+#include "platform/keys.h"
+#include "platform/qt/QtBackend.h"
+
+using namespace laymor;
+
+namespace {
+
+constexpr double kXStep = 7, kYStep = 9, kXStart = 1.5, kYStart = 2.5;
+constexpr double kRelationX = 3, kRelationY = 4;
+
+class StripeScenarioTest : public laymortest::LaymorProgramTest {
+protected:
+    std::string StripedMarker()
+    {
+        MarkerLayout layout;
+        layout.name = "striped";
+        layout.styleName = "Shirt";
+        layout.sizeName = "M";
+        layout.length = 300;
+        layout.width = 100;
+        layout.pieces = {{"Front", laymortest::Rect(0, 0, 30, 20), 3},
+                         {"Back", laymortest::Rect(0, 0, 20, 20), 1}};
+        layout.placements = {{0, 10, 10, 0, false}};
+        EXPECT_EQ(BuildMarkerFromLayout(layout), 1);
+        MarkerState& m = Marker();
+        m.Stripes = StripeValues{kXStep, kXStart, 0, kYStep, kYStart, 0};
+        PieceRecord* front = m.Pieces.handles[0];
+        front->stripeMatchMode = 100;
+        front->stripeOffsetX = kRelationX;
+        front->stripeOffsetY = kRelationY;
+        const std::string path = env.Path("striped.dsp");
+        EXPECT_EQ(SaveMarkerFile(path.c_str()), 1);
+        laymortest::ResetLaymorState();
+        return path;
+    }
+    // How far an item's centre lies from the phase its relation names, cm.
+    static double PhaseMiss(const PlacedItem& item)
+    {
+        const double cx = (item.minX + item.maxX) / 2, cy = (item.minY + item.maxY) / 2;
+        const double i = (cx - kXStart - kRelationX) / kXStep, j = (cy - kYStart - kRelationY) / kYStep;
+        return std::hypot((i - std::round(i)) * kXStep, (j - std::round(j)) * kYStep);
+    }
+    static std::uint32_t Pixel(const platform::Bitmap& b, platform::Point p)
+    {
+        return b.pixels[static_cast<std::size_t>(p.y) * static_cast<std::size_t>(b.width) +
+                        static_cast<std::size_t>(p.x)] &
+               0xFFFFFFu;
+    }
+};
+
+TEST_F(StripeScenarioTest, APlacedCopyLandsOnTheStripesAndIsSavedThere)
+{
+    const std::string path = StripedMarker();
+    Start(path);
+    MarkerState& m = Marker();
+    ASSERT_EQ(m.Items.count, 1);
+    ASSERT_DOUBLE_EQ(m.Stripes.xStep, kXStep);
+    ASSERT_EQ(m.StripeAdjust, 0);
+    platform::Window* board = ClassicLayer().BoardWindow;
+    ASSERT_NE(board, nullptr);
+    const std::optional<platform::Bitmap> plain = platform::qt::GrabWidget(*board);
+    ASSERT_TRUE(plain.has_value());
+
+    ASSERT_TRUE(Choose({"Options", "Stripe Adjust"}));
+    EXPECT_EQ(m.StripeAdjust, 1);
+    EXPECT_TRUE(main->QueryCommand(54).checked);
+    Pump();
+    // The stripes show on the board now.
+    const std::optional<platform::Bitmap> striped = platform::qt::GrabWidget(*board);
+    ASSERT_TRUE(striped.has_value());
+    ASSERT_EQ(striped->pixels.size(), plain->pixels.size());
+    int changed = 0;
+    for (std::size_t i = 0; i < plain->pixels.size(); ++i)
+        changed += (plain->pixels[i] & 0xFFFFFFu) != (striped->pixels[i] & 0xFFFFFFu);
+    EXPECT_GT(changed, 200);
+
+    // Another copy of the front placed (the placing tools come with the board's commands).
+    ASSERT_NE(PlacePieceOnMarker(0, 0, 1, 0, 1, 1), 0);
+    ASSERT_EQ(m.Items.count, 2);
+    const PlacedItem& copy = m.Items.items[1];
+    EXPECT_LT(PhaseMiss(copy), 0.001);
+    EXPECT_EQ(GetItemOutsideSide(1), 0);
+    const double savedX = copy.transform.dx, savedY = copy.transform.dy;
+    Pump();
+
+    // The zoom view shows the copy (selected: hatched) where the board has it.
+    CZoomView& zoom = *MarkerTabBar()->ZoomView();
+    zoom.InvalidateBoardArea(nullptr);
+    Pump();
+    const std::optional<platform::Bitmap> overview = platform::qt::GrabWidget(zoom);
+    ASSERT_TRUE(overview.has_value());
+    UpdateBoardTransform(nullptr);
+    auto overviewPoint = [&](double x, double y) {
+        return zoom.BoardToOverview({WorldToScreenX(x), WorldToScreenY(y)});
+    };
+    // An empty stretch of the used marker (the copy is shot into place, so it is looked
+    // for: a point well clear of every item's box) gives the background.
+    double clearX = -1, clearY = -1;
+    for (double x = 10; x < copy.maxX && clearX < 0; x += 2)
+        for (double y = 10; y < m.MarkerWidth - 10 && clearX < 0; y += 2) {
+            bool clear = true;
+            for (int i = 0; i < m.Items.count && clear; ++i) {
+                const PlacedItem& it = m.Items.items[static_cast<std::size_t>(i)];
+                clear = x < it.minX - 8 || x > it.maxX + 8 || y < it.minY - 8 || y > it.maxY + 8;
+            }
+            if (clear) {
+                clearX = x;
+                clearY = y;
+            }
+        }
+    ASSERT_GE(clearX, 0);
+    const std::uint32_t background = Pixel(*overview, overviewPoint(clearX, clearY));
+    auto marked = [&](platform::Point p) {
+        int n = 0;
+        for (int y = p.y - 3; y <= p.y + 3; ++y)
+            for (int x = p.x - 3; x <= p.x + 3; ++x)
+                n += Pixel(*overview, {x, y}) != background;
+        return n;
+    };
+    EXPECT_GT(marked(overviewPoint((copy.minX + copy.maxX) / 2, (copy.minY + copy.maxY) / 2)), 5);
+    EXPECT_EQ(marked(overviewPoint(clearX, clearY)), 0);
+    Shot("stripe_scenario");
+
+    // Saved and read back: the copy where matching put it.
+    ASSERT_TRUE(Key('S', platform::MK_CONTROL));
+    EXPECT_EQ(m.MarkerModified, 0);
+    ASSERT_TRUE(Choose({"File", "New"}));
+    EXPECT_EQ(Marker().Items.count, 0);
+    AnswerFileDialog(path);
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    ASSERT_EQ(Marker().Items.count, 2);
+    const PlacedItem& read = Marker().Items.items[1];
+    EXPECT_DOUBLE_EQ(read.transform.dx, savedX);
+    EXPECT_DOUBLE_EQ(read.transform.dy, savedY);
+    UpdateItemBounds(1, 0);
+    EXPECT_LT(PhaseMiss(Marker().Items.items[1]), 0.001);
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// A marker maker places, moves, copies, measures and prints in the running program: a
+// marker opened from its file, two pieces of the bar placed with Ctrl+P (the larger first),
+// the placed piece moved with the arrow keys, Copy Marker (an SVG drawing and a PNG picture
+// on the clipboard ending at the used length), the Measure Tool dragged with the right
+// button (snapped to a piece corner, the distances on the status line, the line on the
+// board), and File Print into a folder (the pages rendered by pdftoppm).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <filesystem>
+#include <string>
+
+#include "laymor/canvas/BoardTransform.h"
+#include "laymor/canvas/BoardWindow.h"
+#include "laymor/marker/Extents.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/output/MarkerPainting.h"
+#include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/MainFrame.h"
+#include "laymor/shell/MarkerSettings.h"
+#include "laymor/shell/PieceBar.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/MarkerTest.h"
+#include "laymor/tools/MeasureMarks.h"
+#include "platform/clipboard.h"
+#include "platform/image.h"
+#include "platform/keys.h"
+#include "platform/profile.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/testing/PdfPages.h"
+
+using namespace laymor;
+
+namespace {
+
+class PlacingProgramTest : public laymortest::LaymorProgramTest {
+protected:
+    // A marker 200 by 100 cm with a 40 by 30 front at (20, 20) and a 30 by 30 pocket at
+    // (120, 50), four of each wanted; the program's state is reset around it.
+    std::string SmallMarker(double pocketX = 120)
+    {
+        MarkerLayout layout;
+        layout.name = "small";
+        layout.styleName = "Shirt";
+        layout.sizeName = "M";
+        layout.length = 200;
+        layout.width = 100;
+        layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 4},
+                         {"Pocket", laymortest::Rect(0, 0, 30, 30), 4}};
+        layout.placements = {{0, 20, 20, 0, false}, {1, pocketX, 50, 0, false}};
+        const std::string path = env.Path("small.dsp");
+        EXPECT_EQ(SaveMarkerLayout(path.c_str(), layout), 1);
+        platform::ResetRegisteredState();
+        return path;
+    }
+    static platform::Window& BoardWnd() { return *ClassicLayer().BoardWindow; }
+    static platform::Point At(double x, double y)
+    {
+        UpdateBoardTransform(nullptr);
+        return {WorldToScreenX(x), WorldToScreenY(y)};
+    }
+    bool Mouse(platform::MouseEvent::Kind kind, platform::Point p)
+    {
+        return Settled(platform::qt::SendMouse(BoardWnd(), kind, p));
+    }
+    static int PieceIndexNamed(const char* name)
+    {
+        for (int i = 0; i < Marker().Pieces.count; ++i)
+            if (GetPieceName(PieceAt(i)) == name)
+                return i;
+        return -1;
+    }
+};
+
+TEST_F(PlacingProgramTest, PlaceNudgeCopyMeasureAndPrint)
+{
+    Start("\"" + SmallMarker() + "\"");
+    ASSERT_EQ(Marker().Items.count, 2);
+    const int front = PieceIndexNamed("Front"), pocket = PieceIndexNamed("Pocket");
+    ASSERT_GE(front, 0);
+    ASSERT_GE(pocket, 0);
+
+    // Both pieces chosen in the bar; Ctrl+P places the larger one first.
+    PieceAt(front)->selected = 1;
+    PieceAt(pocket)->selected = 1;
+    ASSERT_TRUE(Key('P', platform::MK_CONTROL));
+    ASSERT_EQ(Marker().Items.count, 4);
+    EXPECT_EQ(ItemAt(2)->piece, PieceAt(front));
+    EXPECT_EQ(ItemAt(3)->piece, PieceAt(pocket));
+    EXPECT_EQ(Marker().MarkerModified, 1);
+
+    // Shift+Ctrl+P with the front chosen: one bundle of its size, the pocket with it; the
+    // bar shows the front chosen alone again.
+    // The copies of the bundle are shot free, so more than one of a piece may be placed.
+    SelectOnlyPiece(front, 1);
+    ASSERT_TRUE(Key('P', platform::MK_CONTROL | platform::MK_SHIFT));
+    const int afterBundle = Marker().Items.count;
+    ASSERT_GE(afterBundle, 6);
+    EXPECT_EQ(PieceAt(front)->selected, 1);
+    EXPECT_EQ(PieceAt(pocket)->selected, 0);
+
+    // A double click on the pocket's slot of the piece bar chooses it and places a copy (one
+    // more is ordered: the bundle may have placed all there were).
+    PieceAt(pocket)->quantity += 1;
+    int slot = -1;
+    for (int k = 0; k < static_cast<int>(PieceBar().slots.size()); ++k)
+        if (RecordOfSlot(k) == pocket)
+            slot = k;
+    ASSERT_GE(slot, 0);
+    platform::Window& slotWindow = *PieceBar().slots[static_cast<size_t>(slot)];
+    ASSERT_TRUE(Settled(platform::qt::SendMouse(slotWindow, platform::MouseEvent::LDown, {5, 5})));
+    ASSERT_TRUE(Settled(platform::qt::SendMouse(slotWindow, platform::MouseEvent::LUp, {5, 5})));
+    ASSERT_TRUE(Settled(platform::qt::SendMouse(slotWindow, platform::MouseEvent::LDblClk, {5, 5})));
+    ASSERT_EQ(Marker().Items.count, afterBundle + 1);
+    EXPECT_EQ(ItemAt(afterBundle)->piece, PieceAt(pocket));
+    EXPECT_EQ(PieceAt(front)->selected, 0);
+
+    // The last one placed is selected; the Left arrow moves it by the manual step.
+    const int last = Marker().Items.count - 1;
+    SelectOnlyItem(last);
+    const double step = MarkerSettings().ShiftManualStep > 0.001
+                            ? MarkerSettings().ShiftManualStep
+                            : std::fabs(ScreenToWorldX(1) - ScreenToWorldX(0));
+    const double x = ItemAt(last)->minX;
+    ASSERT_TRUE(Key(0x25));
+    EXPECT_NEAR(ItemAt(last)->minX, x - std::min(step, x), 1e-9);
+    ASSERT_TRUE(Key(0x26));  // Up, then Down back
+    ASSERT_TRUE(Key(0x28));
+
+    // Copy Marker: both pictures, the right edge at the used length.
+    platform::SetClipboardText("before");
+    ASSERT_TRUE(Choose({"Marker", "Copy Marker"}));
+    const std::optional<platform::ClipboardBytes> svg =
+        platform::GetClipboardData(platform::kClipboardVectorFormat);
+    const std::optional<platform::ClipboardBytes> png =
+        platform::GetClipboardData(platform::kClipboardPictureFormat);
+    ASSERT_TRUE(svg.has_value());
+    ASSERT_TRUE(png.has_value());
+    EXPECT_NE(std::string(svg->begin(), svg->end()).find("<svg"), std::string::npos);
+    const std::optional<platform::Bitmap> picture = platform::LoadImageMemory(*png);
+    ASSERT_TRUE(picture.has_value());
+    UpdateBoardTransform(nullptr);
+    const double used = GetMarkerUsedLength(0);
+    EXPECT_EQ(picture->width, WorldToScreenX(used) - WorldToScreenX(0) + 1);
+    EXPECT_EQ(picture->height, WorldToScreenY(0) - WorldToScreenY(100) + 1);
+    EXPECT_GT(InkNear(*picture, {picture->width - 2, picture->height / 2}, 2), 0);
+
+    // The Measure Tool on its bar; a right-button drag from near the front's corner.
+    ASSERT_TRUE(Press(CmdMeasureTool));
+    EXPECT_EQ(MarkerPaint().BoardToolMode, kMeasureToolMode);
+    const platform::Bitmap before = GrabWidgetOf(BoardWnd());
+    const platform::Point corner = At(20, 20);
+    ASSERT_TRUE(Mouse(platform::MouseEvent::RDown, {corner.x + 3, corner.y - 3}));
+    EXPECT_EQ(MeasureMarks().MeasureStart.x, corner.x);
+    EXPECT_EQ(MeasureMarks().MeasureStart.y, corner.y);
+    const platform::Point end = At(100, 10);
+    ASSERT_TRUE(Mouse(platform::MouseEvent::Move, end));
+    ASSERT_TRUE(Mouse(platform::MouseEvent::LUp, end));
+    const std::string status = main->GetPaneText(PaneMessage);
+    EXPECT_EQ(status.rfind(" dX = ", 0), 0u) << status;
+    EXPECT_NE(status.find("D = "), std::string::npos) << status;
+    const platform::Bitmap after = GrabWidgetOf(BoardWnd());
+    // The line through the middle, the start cross at the corner.
+    EXPECT_GT(ChangedNear(before, after, {(corner.x + end.x) / 2, (corner.y + end.y) / 2}, 2), 0);
+    EXPECT_GT(ChangedNear(before, after, {corner.x + 5, corner.y}, 1), 0);
+    Shot("placing_measure");
+    // Back to the select tool: the marks go.
+    EraseMeasureMarks();
+    MarkerPaint().BoardToolMode = 0;
+    EXPECT_EQ(MeasureMarks().MeasureStart.x, 0);
+
+    // File Print into a folder: one page per 200 cm of length at least, not empty.
+    if (!platform::testing::HasPdfRenderer())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    const std::string folder = env.Path("printed");
+    std::filesystem::create_directories(folder);
+    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", folder);
+    ASSERT_TRUE(Choose({"File", "Print..."}));
+    std::string pdf;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().extension() == ".pdf")
+            pdf = e.path().string();
+    ASSERT_FALSE(pdf.empty());
+    const platform::testing::GreyPage page = platform::testing::RenderGrey(pdf, 1, 30, env.Path("page"));
+    ASSERT_FALSE(page.Empty());
+    int dark = 0;
+    for (unsigned char g : page.px)
+        dark += g < 100;
+    EXPECT_GT(dark, 100);
+    Shot("placing_scenario");
+}
+
+TEST_F(PlacingProgramTest, AMarkerWhosePiecesReachBeyondItsEndOpensLonger)
+{
+    // The pocket from 182 to 212 cm on a marker of 200.
+    Start("\"" + SmallMarker(182) + "\"");
+    ASSERT_EQ(Marker().Items.count, 2);
+    EXPECT_NEAR(Marker().MarkerLength, 212.001, 1e-6);
+    EXPECT_NEAR(ItemAt(1)->minX, 182, 1e-6);
+}
+
+}  // namespace
