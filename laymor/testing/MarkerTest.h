@@ -167,6 +167,20 @@ struct Classic {
     double Uniform(double lo, double hi) { return lo + (hi - lo) * Next() / 32767.0; }
 };
 
+// A seeded star of radius r round the origin: 5 to 16 points, every other one pulled in
+// to 0.4-0.8 of the radius.
+inline std::vector<InterfacePoint> SeededStar(Classic& rng, double r)
+{
+    std::vector<InterfacePoint> o;
+    const int n = 5 + rng.Next() % 12;
+    for (int k = 0; k < n; ++k) {
+        const double t = 2 * 3.14159265358979323846 * k / n;
+        const double radius = r * (k % 2 ? rng.Uniform(0.4, 0.8) : 1.0);
+        o.push_back({radius * std::cos(t), radius * std::sin(t)});
+    }
+    return o;
+}
+
 inline int PlacePiece(laymor::PieceRecord* piece, double dx, double dy, double angle = 0.0, int flipped = 0)
 {
     laymor::AppendPiece(piece);

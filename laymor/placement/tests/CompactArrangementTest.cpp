@@ -457,16 +457,7 @@ TEST_F(PlacementMovesTest, ShotsAmongTwoHundredLeaveNoOverlap)
     Marker().MarkerLength = 400;
     Marker().NestingWindow = {0, 400, 0, 100, 0};
     Classic rng{21};
-    auto star = [&](double r) {
-        Outline o;
-        const int n = 6 + rng.Next() % 10;
-        for (int k = 0; k < n; ++k) {
-            const double t = 2 * kPi * k / n;
-            const double radius = r * (k % 2 ? rng.Uniform(0.5, 0.8) : 1.0);
-            o.push_back({radius * std::cos(t), radius * std::sin(t)});
-        }
-        return o;
-    };
+    auto star = [&](double r) { return laymortest::SeededStar(rng, r); };
     for (int gx = 0; gx < 25; ++gx)
         for (int gy = 0; gy < 8; ++gy)
             Place(star(rng.Uniform(2.5, 5)), 8 + gx * 16 + rng.Uniform(-2, 2),

@@ -188,16 +188,7 @@ TEST_F(ShootingTest, SeededShotsNeverOverlapAndStopAtTheGap)
 {
     Classic rng{7};
     Marker().PieceGap = 0.05;
-    auto star = [&](double r) {
-        Outline o;
-        const int n = 5 + rng.Next() % 12;
-        for (int k = 0; k < n; ++k) {
-            const double t = 2 * kPi * k / n;
-            const double radius = r * (k % 2 ? rng.Uniform(0.4, 0.8) : 1.0);
-            o.push_back({radius * std::cos(t), radius * std::sin(t)});
-        }
-        return o;
-    };
+    auto star = [&](double r) { return laymortest::SeededStar(rng, r); };
     // Obstacles on a loose grid, then movers shot one at a time.
     for (int gx = 0; gx < 8; ++gx)
         for (int gy = 0; gy < 6; ++gy)
