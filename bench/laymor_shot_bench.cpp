@@ -1,11 +1,14 @@
 // Shots among placed pieces: ComputeShotDistance of one 200-point piece among 200
 // neighbours of 200 points each (target under 50 us a shot). The mover is put back after
-// every shot; building the marker is not timed.
+// every shot; building the marker is not timed. Also one placement of the hole filler and
+// the mean step of a compact arrangement, which spend their time in shots.
 //
-// First figures (2026-12-30, shared machine): 1.35 ms a shot with culling by direction only,
-// 0.67 ms with the band culling of both contours' edges: still well above the target; the
-// obstacles' outlines are placed again for every moving contour, and every kept moving
-// edge scans the whole obstacle contour.
+// Figures (2026-12-30, shared machine): 1.35 ms a shot with culling by direction only,
+// 0.67 ms with the band culling of both contours' edges; 42 us once the ray test needs no
+// normal forms and the obstacle's edges are culled by their reach across the shot before
+// anything else (a ray keeps its place across the shot). The hole filler's placement: 73 ms
+// before, 14 ms after (target 20 ms); a compact arrangement's step at 200 items 0.6 ms, at
+// 2000 items 4.2 ms (target 20 ms at 200, linear to 2000).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -16,6 +19,10 @@
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
+#include "laymor/nesting/OwnNesting.h"
+#include "laymor/placement/CompactArrangement.h"
+#include "laymor/placement/FitRaster.h"
+#include "laymor/placement/FreeAreaFitting.h"
 #include "laymor/placement/Shooting.h"
 #include "platform/StateReset.h"
 
@@ -81,5 +88,84 @@ void BM_ShotAmong200(benchmark::State& state)
     platform::ResetRegisteredState();
 }
 BENCHMARK(BM_ShotAmong200)->Unit(benchmark::kMicrosecond);
+
+// A marker of n 200-point pieces laid loosely in a grid `columns` wide (about 19 x 14.5 cm a
+// cell), with every other cell of the middle rows left empty as a hole.
+void LayMarker(int n, int rows, bool holes)
+{
+    platform::ResetRegisteredState();
+    laymor::MarkerState& m = laymor::Marker();
+    const int columns = (n + rows - 1) / rows;
+    m.MarkerLength = 20 + columns * 19.0;
+    m.MarkerWidth = 150;
+    m.NestingWindow = {0, m.MarkerLength, 0, 150, 0};
+    m.PieceGap = 0.1;
+    m.FabricLayers = 1;
+    laymor::PieceRecord* piece = Wavy(4, 200);
+    int placed = 0;
+    for (int gx = 0; placed < n; ++gx)
+        for (int gy = 0; gy < rows && placed < n; ++gy) {
+            if (holes && gy % 3 == 1 && gx % 2 == 1)
+                continue;
+            PlaceAt(piece, 10 + gx * 19, 8 + gy * 14.5, false);
+            ++placed;
+        }
+}
+
+// One placement of the hole filler (a 300 x 300 raster over the marker, 200 items; target
+// under 20 ms): each iteration restarts the fill and places one piece, then takes it back.
+void BM_FillOnePlacement(benchmark::State& state)
+{
+    LayMarker(200, 10, true);
+    laymor::MarkerState& m = laymor::Marker();
+    laymor::PieceRecord* small = Wavy(3, 200);
+    small->quantity = 1;
+    laymor::OwnNestingState& f = laymor::OwnNesting();
+    f.StripX0 = 0;
+    f.StripX1 = m.MarkerLength;
+    f.GapY0 = 0;
+    f.GapY1 = m.MarkerWidth;
+    const int count = m.Items.count;
+    int placed = 0;
+    for (auto _ : state) {
+        m.NestingBusyState = 4;
+        int cursor = -1;
+        laymor::FillFreeAreas(1, &cursor, 0, 0);
+        placed += m.Items.count - count;
+        m.Items.count = count;
+        laymor::FreeCutChain(&m.Items.items[static_cast<std::size_t>(count)].cutChain);
+        small->placedCount = 0;
+        m.NestingBusyState = 0;
+    }
+    state.counters["placed"] = placed;
+    platform::ResetRegisteredState();
+}
+BENCHMARK(BM_FillOnePlacement)->Unit(benchmark::kMillisecond);
+
+// The mean step of a compact arrangement over a laid marker of n items (target under 20 ms
+// at 200, linear to 2000): the first 400 steps of a run (the window phase and its fills),
+// the marker laid again for each run.
+void BM_CompactArrangementStep(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    double steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        LayMarker(n, 10, false);
+        laymor::Marker().NestingBusyState = 3;
+        state.ResumeTiming();
+        laymor::StartCompactArrangement(1, 0);
+        for (int k = 0; k < 400 && laymor::StepCompactArrangement(); ++k)
+            ++steps;
+        state.PauseTiming();
+        laymor::Marker().NestingBusyState = 0;
+        laymor::StepCompactArrangement();
+        state.ResumeTiming();
+    }
+    state.counters["step"] =
+        benchmark::Counter(steps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    platform::ResetRegisteredState();
+}
+BENCHMARK(BM_CompactArrangementStep)->Arg(200)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

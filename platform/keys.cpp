@@ -3,7 +3,7 @@
 namespace platform {
 
 namespace {
-std::function<unsigned()>& Source()
+std::function<unsigned()>& ModifierSource()
 {
     static std::function<unsigned()> source;
     return source;
@@ -15,9 +15,9 @@ std::function<bool()>& EscapeSource()
 }
 }  // namespace
 
-unsigned HeldKeyModifiers() { return Source() ? Source()() : 0u; }
+unsigned HeldKeyModifiers() { return ModifierSource() ? ModifierSource()() : 0u; }
 
-void SetHeldKeyModifiersSource(std::function<unsigned()> source) { Source() = std::move(source); }
+void SetHeldKeyModifiersSource(std::function<unsigned()> source) { ModifierSource() = std::move(source); }
 
 bool EscapeKeyPressed() { return EscapeSource() && EscapeSource()(); }
 

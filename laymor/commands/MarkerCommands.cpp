@@ -27,12 +27,14 @@
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/PlacedItem.h"
+#include "laymor/marker/Placing.h"
 #include "laymor/marker/UndoSnapshots.h"
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/nesting/EngineNesting.h"
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/output/MarkerPicture.h"
 #include "laymor/output/StripesAndFabric.h"
+#include "laymor/placement/CompactArrangement.h"
 #include "laymor/tools/BoardGroups.h"
 #include "laymor/tools/BoardMoves.h"
 #include "laymor/tools/BoardRotation.h"
@@ -327,6 +329,45 @@ int CmdAlignAndShoot(const CommandCall& c)
     AlignAndShootSelection(kDirections[c.id - 5149]);
     return BoardMoveDone();
 }
+// The shots of the keys: straight to a side or diagonally; the single-piece gap switch;
+// Compact Arrangement, stepped by the view's loop (command 303) until it ends or Esc.
+int CmdShootKey(const CommandCall& c)
+{
+    switch (c.id) {
+    case 5101: ShootSelectionDiagonalCommand(1, 0); break;
+    case 5102: ShootSelectionDiagonalCommand(1, 1); break;
+    case 5105: ShootSelectionDiagonalCommand(0, 0); break;
+    case 5108: ShootSelectionDiagonalCommand(0, 1); break;
+    case 5103: ShootSelectionCommand(1); break;
+    case 5104: ShootSelectionCommand(4); break;
+    case 5106: ShootSelectionCommand(2); break;
+    case 5107: ShootSelectionCommand(3); break;
+    default: return -1;
+    }
+    return -1;
+}
+int CmdSinglePieceGap(const CommandCall&)
+{
+    M().SinglePieceGapOn = M().SinglePieceGapOn ? 0 : 1;
+    platform::CallHook(CommandHooks().RefreshBars);
+    return 5;
+}
+int CmdCompactArrangement(const CommandCall&)
+{
+    MarkerState& m = M();
+    LockAllPieces();
+    for (int i = 0; i < m.Items.count; ++i)
+        m.Items.items[static_cast<std::size_t>(i)].flags &= ~ItemSelected;
+    m.MarkerModified = 1;
+    m.NestingBusyState = 3;
+    StartCompactArrangement(1, 1);
+    if (m.NestingBusyState == 0) {
+        UnlockAllPieces();
+        return -1;
+    }
+    platform::CallHook(CommandHooks().RunNestingLoop);
+    return -1;
+}
 int CmdTurn(const CommandCall& c)
 {
     PushUndoSnapshot(1);
@@ -473,6 +514,8 @@ int CmdStop(const CommandCall&)
     EngineNesting().StopRequested = 1;
     m.NestingBusyState = 0;
     UnlockAllPieces();
+    if (state == 3)
+        StepCompactArrangement();  // the last step puts the table back in piece and bundle order
     if (state != 3)
         s.NestingElapsed += platform::MillisecondsOfDay() - s.NestingStartTick;
     if (state != 3 && state != 5) {
@@ -835,6 +878,16 @@ constexpr MarkerCommandRow kRows[] = {
     {5151, GuardNotCut | GuardItems, CmdAlignAndShoot},
     {5152, GuardNotCut | GuardItems, CmdAlignAndShoot},
     {5111, GuardIdle | GuardNotCut | GuardItems, CmdTurn},
+    {5101, GuardNoNesting | GuardNotCut | GuardItems, CmdShootKey},
+    {5102, GuardNoNesting | GuardNotCut | GuardItems, CmdShootKey},
+    {5103, GuardNoNesting | GuardNotCut | GuardItems, CmdShootKey},
+    {5104, GuardNoNesting | GuardNotCut | GuardItems, CmdShootKey},
+    {5105, GuardNoNesting | GuardNotCut | GuardItems, CmdShootKey},
+    {5106, GuardNoNesting | GuardNotCut | GuardItems, CmdShootKey},
+    {5107, GuardNoNesting | GuardNotCut | GuardItems, CmdShootKey},
+    {5108, GuardNoNesting | GuardNotCut | GuardItems, CmdShootKey},
+    {5220, GuardNone, CmdSinglePieceGap},
+    {5213, GuardIdle | GuardItems, CmdCompactArrangement},
     {5112, GuardIdle | GuardNotCut | GuardItems, CmdTurn},
 };
 
@@ -884,11 +937,9 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {5253, GuardNone, "SubstituteSizes (0, -1, 0)"},
     {5254, GuardNone, "SubstituteSizes (-1, -1, 0)"},
     // Options
-    {5220, GuardNone, "the single piece gap switch (SinglePieceGap)"},
     {92, GuardNone, "CPrefenceSheet"},
     // Nesting
     {61, GuardNone, "DuplicateMarker"},
-    {5213, GuardIdle | GuardItems, "compaction: cSqueezeDlg / PrepareCompactArrangement, CompactArrangementStep"},
     {5222, GuardIdle, "AUTO_BLOCKS dialog"},
     {5202, GuardNone, "AUTONEST_SETUP dialog"},
     {5170, GuardNone, "BATCH dialog (RunBatchFile)"},
@@ -897,14 +948,6 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     // Help and other commands
     {5155, GuardNone, "ORDER dialog"},
     {5148, GuardNone, "RECTANGULAR dialog"},
-    {5101, GuardNotCut | GuardItems, "ShootSelectionDiagonally (1, 0)"},
-    {5102, GuardNotCut | GuardItems, "ShootSelectionDiagonally (1, 1)"},
-    {5105, GuardNotCut | GuardItems, "ShootSelectionDiagonally (0, 0)"},
-    {5108, GuardNotCut | GuardItems, "ShootSelectionDiagonally (0, 1)"},
-    {5103, GuardNotCut | GuardItems, "ShootSelectionTowards (1)"},
-    {5104, GuardNotCut | GuardItems, "ShootSelectionTowards (4)"},
-    {5106, GuardNotCut | GuardItems, "ShootSelectionTowards (2)"},
-    {5107, GuardNotCut | GuardItems, "ShootSelectionTowards (3)"},
     {5216, GuardNone, "TiltSelectedItem (1)"},
     {5217, GuardNone, "TiltSelectedItem (0)"},
 };
@@ -1026,6 +1069,7 @@ bool MarkerCommandChecked(MarkerCommandId id)
     case 56: return MarkerFile().RoundAfterRotation != 0;
     case 5177: return InCutOrder();
     case 5184: return MarkerCommands().SqueezeDialogSwitch != 0;
+    case 5220: return M().SinglePieceGapOn != 0;
     default: return false;
     }
 }

@@ -16,5 +16,4 @@ using laymor::ModelStandInHooks;
 namespace {
 ModelStandInHooks& ModelStandIns() { return laymor::ModelStandIns(); }
 }  // namespace
-VELMORA_HOOK_TABLE(ModelStandInHooks, ModelStandIns, SlideSelectionAlong, SubstituteSize,
-                   ShootSelectedItemsRotating);
+VELMORA_HOOK_TABLE(ModelStandInHooks, ModelStandIns, SubstituteSize);

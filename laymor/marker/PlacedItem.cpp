@@ -89,6 +89,14 @@ double GetItemTop(int index)
     return IsFoldedUp(index) ? Marker().MarkerWidth : item->maxY;
 }
 
+bool AnyHoleItem()
+{
+    for (int i = 0; i < Marker().Items.count; ++i)
+        if (ItemAt(i)->flags & ItemIsBlock)
+            return true;
+    return false;
+}
+
 int GetItemOutsideSide(int index)
 {
     const PlacedItem* item = ItemAt(index);

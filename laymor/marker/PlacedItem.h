@@ -75,6 +75,8 @@ double GetItemTop(int index);
 // Which side of the active nesting window the item lies wholly beyond (1 left, 2 below,
 // 3 right, 4 above), 0 when it touches the window or no window is active.
 int GetItemOutsideSide(int index);
+// Whether any placed item is a hole item.
+bool AnyHoleItem();
 int RemoveItemsOutsideWindow();
 // The index of a hole item (a block item) whose box wholly holds the item's box; -1 none.
 int FindEnclosingHoleItem(int index);

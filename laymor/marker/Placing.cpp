@@ -384,7 +384,6 @@ int PlacePieceOnMarker(int pieceIndex, int point, int checkRemaining, int side, 
             for (int i = first; i < m.Items.count; ++i)
                 TestItemOverlap(i, 0);
         if (point == 0 && autoPlace) {
-            ModelStandInHooks& standIns = ModelStandIns();
             const bool plain = added > 1 || (idle && balanced);
             const int modeBits = (m.StripeAdjust ? 4 : 0) | (single ? 0 : 1);
             auto shot = [&](double angle) {
@@ -392,9 +391,8 @@ int PlacePieceOnMarker(int pieceIndex, int point, int checkRemaining, int side, 
                 SelectionCentre(&cx, &cy);
                 if (plain)
                     return Shoot(angle, cx, cy, redraw, 0);
-                return standIns.ShootSelectedItemsRotating
-                           ? standIns.ShootSelectedItemsRotating(angle, redraw, modeBits)
-                           : 0.0;
+                // The mode bits are the trial mask: stripes keep 0 and pi, composites unmirrored.
+                return ShootSelectedItemsRotating(angle, 0, 0, 0, modeBits, redraw, nullptr, 1, 1);
             };
             if (fold == 0 && !m.StripeAdjust && w.x1 - anchorX > m.PieceGap) {
                 if (shot(-0.7 * kPi) < -kTolerance) {

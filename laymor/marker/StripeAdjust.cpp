@@ -16,6 +16,7 @@
 #include "laymor/marker/Placement.h"
 #include "laymor/marker/UndoSnapshots.h"
 #include "laymor/placement/FitRaster.h"
+#include "laymor/placement/SelectionFitting.h"
 #include "laymor/placement/StripeMatching.h"
 #include "misc/Point.h"
 
@@ -110,18 +111,15 @@ int ApplyStripeOffsets(const double (*offsets)[2], int redraw)
                 ux = std::sin(-m.Stripes.angleFromVertical);
                 uy = std::cos(-m.Stripes.angleFromVertical);
             }
-            ModelStandInHooks& geometry = ModelStandIns();
-            if (geometry.SlideSelectionAlong) {
-                double moved = geometry.SlideSelectionAlong(ux, uy, 5);
-                if (moved <= 0.0) {
-                    ux = -ux;
-                    uy = -uy;
-                    moved = geometry.SlideSelectionAlong(ux, uy, 5);
-                }
-                if (moved > 0.0) {
-                    chosenX += moved * ux;
-                    chosenY += moved * uy;
-                }
+            double moved = SlideSelectionByRegions(ux, uy, 5);
+            if (moved <= 0.0) {
+                ux = -ux;
+                uy = -uy;
+                moved = SlideSelectionByRegions(ux, uy, 5);
+            }
+            if (moved > 0.0) {
+                chosenX += moved * ux;
+                chosenY += moved * uy;
             }
         }
         result = SelectionIsFree();

@@ -66,8 +66,6 @@ EngineNestingState& EngineNesting();
 // What the runs ask of the placing moves, free areas, composites and the program above.
 // An empty slot gives the plain fallback named with it.
 struct EngineNestingHooks {
-    // Moves the selection to a free place; fallback: nothing (0).
-    std::function<int()> MoveSelectionToFreePlace;
     // Composite sets that fit the order, trial items left behind the table's count;
     // fallback: none.
     std::function<int(PieceRecord* composite, int mirrored, double angle)> CountCompositeSets;

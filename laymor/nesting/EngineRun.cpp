@@ -19,6 +19,7 @@
 #include "laymor/marker/PieceTable.h"
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/nesting/EngineNesting.h"
+#include "laymor/placement/SelectionFitting.h"
 
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/OverlapTest.h"
@@ -265,7 +266,7 @@ int RepairOverlapsAfterRun(int first, bool redraw)
         return -1;
     auto repair = [&](int n) {
         SelectOnlyItem(n);
-        platform::CallHook(NestingHooks().MoveSelectionToFreePlace, 0);
+        MoveSelectionToFreePlace();
         SelectOnlyItem(-1);
     };
     for (int n : reported)
@@ -483,5 +484,4 @@ using laymor::EngineNestingHooks;
 namespace {
 EngineNestingHooks& EngineNestingSlots() { return laymor::NestingHooks(); }
 }  // namespace
-VELMORA_HOOK_TABLE(EngineNestingHooks, EngineNestingSlots, MoveSelectionToFreePlace, CountCompositeSets,
-                   PumpMessages, LinearUnit);
+VELMORA_HOOK_TABLE(EngineNestingHooks, EngineNestingSlots, CountCompositeSets, PumpMessages, LinearUnit);

@@ -14,6 +14,11 @@
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PlacedItem.h"
 #include "laymor/marker/Placement.h"
+#include "laymor/marker/AreaQueries.h"
+#include "laymor/marker/Counting.h"
+#include "laymor/marker/PieceTable.h"
+#include "laymor/marker/PlacementRules.h"
+#include "laymor/internals/BumpLines.h"
 #include "laymor/placement/FitRaster.h"
 #include "laymor/placement/PieceBuffers.h"
 #include "platform/heldkeys.h"
@@ -183,48 +188,79 @@ void ForEachEdge(const Contour& c, int start, const ShotState& s, double sense, 
     }
 }
 
+// An obstacle edge as the scan visits it, with its reach across the shot direction.
+struct ScanEdge {
+    InterfacePoint a, b;
+    bool faces, origin;
+    double lo, hi;  // across the shot (-sin, cos), widened by kAcrossSlack
+};
+
+// How far a hit may lie beyond a segment's end across the shot: the ray test lets the
+// crossing stand off an end by up to sqrt(0.001) in x and in y.
+constexpr double kAcrossSlack = 0.05;
+
 void TestPair(ShotState& s, const Contour& m, const Contour& o)
 {
     if (!m.outer && !o.outer)
         return;
     const int mStart = ScanStart(m, s.u, s.v, true);
     const int oStart = ScanStart(o, s.u, s.v, false);
-    ForEachEdge(m, mStart, s, 1.0,
-                [&](const InterfacePoint& q, const InterfacePoint& sEnd, bool mFaces, bool qOrigin) {
-                    const int cq = CullCode(q, o.minX, o.minY, o.maxX, o.maxY, s.u, s.v);
-                    const int cs = CullCode(sEnd, o.minX, o.minY, o.maxX, o.maxY, s.u, s.v);
-                    if ((cq & cs) != 0)
-                        return true;
-                    const bool qUsable = qOrigin && cq == 0;
-                    const InterfacePoint mid =
-                        m.notches ? sEnd : InterfacePoint{(q.x + sEnd.x) / 2, (q.y + sEnd.y) / 2};
-                    ForEachEdge(
-                        o, oStart, s, -1.0,
-                        [&](const InterfacePoint& a, const InterfacePoint& b, bool oFaces, bool aOrigin) {
-                            // Beyond the moving edge's band swept forward: nothing to meet.
-                            const double ex0 = std::min(q.x, sEnd.x), ex1 = std::max(q.x, sEnd.x);
-                            const double ey0 = std::min(q.y, sEnd.y), ey1 = std::max(q.y, sEnd.y);
-                            if ((CullCode(a, ex0, ey0, ex1, ey1, -s.u, -s.v) &
-                                 CullCode(b, ex0, ey0, ex1, ey1, -s.u, -s.v)) != 0)
-                                return s.D >= s.gap;
-                            if (mFaces && aOrigin)
-                                Hit(s, RaySegmentDistance(a.x, a.y, q.x, q.y, sEnd.x, sEnd.y, -s.u, -s.v),
-                                    q.x - sEnd.x, q.y - sEnd.y, a.x, a.y);
-                            if (qUsable && oFaces)
-                                Hit(s, RaySegmentDistance(q.x, q.y, a.x, a.y, b.x, b.y, s.u, s.v), a.x - b.x,
-                                    a.y - b.y, q.x, q.y);
-                            if (mFaces && oFaces) {
-                                Hit(s, RaySegmentDistance(mid.x, mid.y, a.x, a.y, b.x, b.y, s.u, s.v),
-                                    a.x - b.x, a.y - b.y, mid.x, mid.y);
-                                const InterfacePoint n =
-                                    o.notches ? b : InterfacePoint{(a.x + b.x) / 2, (a.y + b.y) / 2};
-                                Hit(s, RaySegmentDistance(n.x, n.y, q.x, q.y, sEnd.x, sEnd.y, -s.u, -s.v),
-                                    q.x - sEnd.x, q.y - sEnd.y, n.x, n.y);
-                            }
-                            return s.D >= s.gap;
-                        });
-                    return s.D >= s.gap;
+    // Every ray runs along the shot, so it keeps its place across the shot: an obstacle edge
+    // whose reach across it misses the moving edge's can take no hit either way.
+    auto across = [&](const InterfacePoint& p) { return -s.sine * p.x + s.cosine * p.y; };
+    thread_local std::vector<ScanEdge> edges;
+    edges.clear();
+    ForEachEdge(o, oStart, s, -1.0,
+                [&](const InterfacePoint& a, const InterfacePoint& b, bool faces, bool origin) {
+                    const double pa = across(a), pb = across(b);
+                    edges.push_back({a, b, faces, origin, std::min(pa, pb) - kAcrossSlack,
+                                     std::max(pa, pb) + kAcrossSlack});
+                    return true;
                 });
+    ForEachEdge(
+        m, mStart, s, 1.0,
+        [&](const InterfacePoint& q, const InterfacePoint& sEnd, bool mFaces, bool qOrigin) {
+            const int cq = CullCode(q, o.minX, o.minY, o.maxX, o.maxY, s.u, s.v);
+            const int cs = CullCode(sEnd, o.minX, o.minY, o.maxX, o.maxY, s.u, s.v);
+            if ((cq & cs) != 0)
+                return true;
+            const bool qUsable = qOrigin && cq == 0;
+            const InterfacePoint mid =
+                m.notches ? sEnd : InterfacePoint{(q.x + sEnd.x) / 2, (q.y + sEnd.y) / 2};
+            const double pq = across(q), ps = across(sEnd);
+            const double mlo = std::min(pq, ps) - kAcrossSlack, mhi = std::max(pq, ps) + kAcrossSlack;
+            const double ex0 = std::min(q.x, sEnd.x), ex1 = std::max(q.x, sEnd.x);
+            const double ey0 = std::min(q.y, sEnd.y), ey1 = std::max(q.y, sEnd.y);
+            for (const ScanEdge& e : edges) {
+                if (e.hi < mlo || e.lo > mhi)
+                    continue;
+                const InterfacePoint& a = e.a;
+                const InterfacePoint& b = e.b;
+                // Beyond the moving edge's band swept forward: nothing to meet.
+                if ((CullCode(a, ex0, ey0, ex1, ey1, -s.u, -s.v) &
+                     CullCode(b, ex0, ey0, ex1, ey1, -s.u, -s.v)) != 0) {
+                    if (s.D < s.gap)
+                        break;
+                    continue;
+                }
+                if (mFaces && e.origin)
+                    Hit(s, RaySegmentDistance(a.x, a.y, q.x, q.y, sEnd.x, sEnd.y, -s.u, -s.v), q.x - sEnd.x,
+                        q.y - sEnd.y, a.x, a.y);
+                if (qUsable && e.faces)
+                    Hit(s, RaySegmentDistance(q.x, q.y, a.x, a.y, b.x, b.y, s.u, s.v), a.x - b.x, a.y - b.y,
+                        q.x, q.y);
+                if (mFaces && e.faces) {
+                    Hit(s, RaySegmentDistance(mid.x, mid.y, a.x, a.y, b.x, b.y, s.u, s.v), a.x - b.x,
+                        a.y - b.y, mid.x, mid.y);
+                    const InterfacePoint n = o.notches ? b : InterfacePoint{(a.x + b.x) / 2, (a.y + b.y) / 2};
+                    Hit(s, RaySegmentDistance(n.x, n.y, q.x, q.y, sEnd.x, sEnd.y, -s.u, -s.v), q.x - sEnd.x,
+                        q.y - sEnd.y, n.x, n.y);
+                }
+                if (s.D < s.gap)
+                    break;
+            }
+            return s.D >= s.gap;
+        });
 }
 
 // The contours of a placed item: notch segments, the outline, then the hole list. The work
@@ -361,14 +397,16 @@ double RaySegmentDistance(double x, double y, double x1, double y1, double x2, d
     } else if (!((y1 < y || y2 < y) && (y1 > ey || y2 > ey))) {
         return -1.0;
     }
-    double a1, b1, c1, a2, b2, c2;
-    tfLineABC(x, y, ex, ey, &a1, &b1, &c1, 1);
-    tfLineABC(x1, y1, x2, y2, &a2, &b2, &c2, 1);
-    const double det = a1 * b2 - a2 * b1;
-    if (std::fabs(det) < kTol)
+    // The two lines cross where x + t * (dx, dy) meets the segment's line; they count as
+    // parallel when the sine between them is below the tolerance (the determinant of their
+    // unit normals), so no normal form is needed.
+    const double sx = x2 - x1, sy = y2 - y1;
+    const double cross = dx * sy - dy * sx;
+    const double dd = dx * dx + dy * dy, ss = sx * sx + sy * sy;
+    if (!(dd > 0.0 && ss > 0.0) || cross * cross < kTol * kTol * dd * ss)
         return -1.0;
-    const double xi = (b1 * c2 - b2 * c1) / det;
-    const double yi = (a2 * c1 - a1 * c2) / det;
+    const double t = ((x1 - x) * sy - (y1 - y) * sx) / cross;
+    const double xi = x + t * dx, yi = y + t * dy;
     if ((x - xi) * dx > kTol || (x1 - xi) * (x2 - xi) > kTol)
         return -1.0;
     if ((y - yi) * dy > kTol || (y1 - yi) * (y2 - yi) > kTol)
@@ -637,6 +675,44 @@ bool SinglePieceGapApplies()
     return true;
 }
 
+// The single-piece gap of one shot: a held digit n sets it to n steps (0: none); applied
+// to the selection and switched off meanwhile, so that nested shots do not apply it again.
+class ShotGap {
+public:
+    ShotGap() : m_keptGap(Marker().SinglePieceGap), m_keptOn(Marker().SinglePieceGapOn)
+    {
+        MarkerState& m = Marker();
+        const int digit = platform::HeldDigitKey();
+        if (digit >= 0)
+            m.SinglePieceGap = digit * kGapKeyStep;
+        m_active = SinglePieceGapApplies();
+        ApplySinglePieceGap(0, -1);
+        m.SinglePieceGapOn = 0;
+    }
+    ShotGap(const ShotGap&) = delete;
+    ShotGap& operator=(const ShotGap&) = delete;
+    ~ShotGap() { End(); }
+    // The width the marker grew by on each side.
+    double Growth() const { return m_active && !m_ended ? Marker().SinglePieceGap : 0.0; }
+    void End()
+    {
+        if (m_ended)
+            return;
+        m_ended = true;
+        MarkerState& m = Marker();
+        m.SinglePieceGapOn = m_keptOn;
+        if (m_active)
+            ApplySinglePieceGap(1, -1);
+        m.SinglePieceGap = m_keptGap;
+    }
+
+private:
+    double m_keptGap;
+    std::int32_t m_keptOn;
+    bool m_active = false;
+    bool m_ended = false;
+};
+
 }  // namespace
 
 int ApplySinglePieceGap(int remove, int index)
@@ -766,23 +842,17 @@ double ShootSelectedItems(ShotRequest request)
         for (int i = 0; i < m.Items.count; ++i)
             if (ItemAt(i)->flags & ItemSelected)
                 oldRects.push_back(ItemAt(i)->boardRect);
-    // The single-piece gap of this shot: a held digit n sets it to n steps (0: none).
-    const int digit = platform::HeldDigitKey();
-    const double keptGap = m.SinglePieceGap;
-    const std::int32_t keptOn = m.SinglePieceGapOn;
-    if (digit >= 0)
-        m.SinglePieceGap = digit * kGapKeyStep;
-    const bool gapActive = SinglePieceGapApplies();
-    ApplySinglePieceGap(0, -1);
-    m.SinglePieceGapOn = 0;  // nested shots do not apply it again
+    ShotGap shotGap;
     // The area and limits follow the marker's growth while the gap is applied.
     // (the buffered pieces reach as far past the former borders as the gap).
-    const double grow = gapActive ? m.SinglePieceGap : 0.0;
+    const double grow = shotGap.Growth();
     request.areaX1 += 2 * grow;
     request.areaY1 += 2 * grow;
     request.referenceX += grow;
     request.referenceY += grow;
     rightLimit += 2 * grow;
+    if (request.useBumpLineArea)
+        BumpLines().GetLineCell(&request.areaX0, &request.areaY0, &request.areaX1, &request.areaY1, -1);
     const double areaX1 = std::min(request.areaX1, rightLimit);
     double slideX = 0, slideY = 0, contactX = request.referenceX, contactY = request.referenceY;
     const double gap = m.PieceGap;
@@ -826,10 +896,7 @@ double ShootSelectedItems(ShotRequest request)
         }
         T += (d - gap) * (sc * cosine + ss * sine);
     }
-    m.SinglePieceGapOn = keptOn;
-    if (gapActive)
-        ApplySinglePieceGap(1, -1);
-    m.SinglePieceGap = keptGap;
+    shotGap.End();
     if (request.redraw && T > kTol) {
         MarkerDisplayHooks& hooks = DisplayHooks();
         for (const BoardRect& r : oldRects)
@@ -842,6 +909,305 @@ double ShootSelectedItems(ShotRequest request)
     const double step = 0.9 * std::max(m.DefaultNotchDepth, 2.0 * m.FlatteningTolerance);
     const int free = ResolveSelectedOverlap(-1, m.NestingBusyState != 0 ? 1 : 2, step, step);
     return free ? T : -1.0 - T;
+}
+
+namespace {
+
+struct SelectionSurvey {
+    int count = 0;
+    int last = -1;
+    int flips = 2;
+    int turns = 20;
+    double tilt = 0.0;
+    int mask = 0;
+    bool presentRefused = false;
+};
+
+// What the selection allows: 0 when a selected item is corner-folded.
+bool SurveySelection(SelectionSurvey& s, int trialMask)
+{
+    MarkerState& m = Marker();
+    bool first = true;
+    s.mask = trialMask;
+    for (int i = 0; i < m.Items.count; ++i) {
+        const PlacedItem& item = *ItemAt(i);
+        if (!(item.flags & ItemSelected) || item.piece == nullptr)
+            continue;
+        if (GetFoldFactor(i) > 2)
+            return false;
+        ++s.count;
+        s.last = i;
+        int flips = 1, turns = 1;
+        double tilt = 0.0;
+        const PieceRecord* piece = item.piece;
+        if (item.foldCode <= 0) {
+            if (piece->rotationAllowance <= 3 && piece->maxTilt > 0.0)
+                tilt = piece->maxTilt;
+            flips = HasFlipOrOpposite(piece) && !(trialMask & TrialNoFlipped) ? 2 : 1;
+            if (first && piece->rotationAllowance >= 4)
+                turns = 20;
+            else if (piece->rotationAllowance >= 3)
+                turns = 4;
+            else
+                turns = HasTurnedPlacements(piece) && !(trialMask & TrialNoOddTurns) ? 2 : 1;
+        }
+        s.tilt = s.count == 1 ? tilt : 0.0;
+        s.flips = std::min(s.flips, flips);
+        s.turns = std::min(s.turns, turns);
+        // Permissions of the order rather than of the piece: each combination asked.
+        if ((flips == 2 && piece->flipAllowance == 0) || (turns == 2 && piece->rotationAllowance < 2)) {
+            const int f = item.transform.flipped;
+            if (!PlacementAllowed(piece, i, f, 0.0, 0))
+                s.mask |= TrialNotPlainAt0;
+            if (!PlacementAllowed(piece, i, f, kPi, 0))
+                s.mask |= TrialNotPlainAtPi;
+            if (!PlacementAllowed(piece, i, !f, 0.0, 0))
+                s.mask |= TrialNotFlippedAt0;
+            if (!PlacementAllowed(piece, i, !f, kPi, 0))
+                s.mask |= TrialNotFlippedAtPi;
+            if (!PlacementAllowed(piece, i, f, item.transform.angle, 0))
+                s.presentRefused = true;
+        }
+        first = false;
+    }
+    return true;
+}
+
+bool TrialSkipped(int mask, int f, int r, int turns)
+{
+    if ((f == 0 && (mask & TrialNoPlain)) || (f > 0 && (mask & TrialNoFlipped)))
+        return true;
+    if (!(mask & TrialRandomAngles) && r >= 4)
+        return true;
+    if ((mask & TrialRandomAngles) && turns >= 5 && r < 4)
+        return true;
+    if ((mask & TrialHalfTurnsOnly) && r > 1)
+        return true;
+    if ((mask & TrialQuarterTurns) && turns > 2 && r < 2)
+        return true;
+    if ((mask & TrialNoOddTurns) && (r % 2))
+        return true;
+    if ((mask & TrialNoEvenTurns) && turns > 1 && !(r % 2))
+        return true;
+    static constexpr int kPairBits[2][2] = {{TrialNotPlainAt0, TrialNotPlainAtPi},
+                                            {TrialNotFlippedAt0, TrialNotFlippedAtPi}};
+    if (r < 2 && (mask & kPairBits[f > 0 ? 1 : 0][r]))
+        return true;
+    if (f == 0 && (mask & TrialNotPlainAt0) && (mask & TrialNotPlainAtPi))
+        return true;
+    return f > 0 && (mask & TrialNotFlippedAt0) && (mask & TrialNotFlippedAtPi);
+}
+
+double TrialAngle(int r)
+{
+    switch (r) {
+    case 0: return 0.0;
+    case 1: return kPi;
+    case 2: return kPi / 2;
+    case 3: return -kPi / 2;
+    default: return FitRandom() * 2 * kPi / 32767 - kPi;
+    }
+}
+
+double FillScore(int count, int index, double angle, int gridCount, int fillMode)
+{
+    return GetNeighbourhoodDensity(count > 1 ? -1 : index, 1, 1, angle, gridCount, fillMode);
+}
+
+}  // namespace
+
+double ShootSelectedItemsRotating(double angle, int rankByDistance, int stopAtFirstSuccess, int slideMode,
+                                  int trialMask, int redraw, double* score, int gridCount, int fillMode)
+{
+    MarkerState& m = Marker();
+    SelectionSurvey survey;
+    if (!SurveySelection(survey, trialMask))
+        return 0.0;
+    if (survey.count == 0)
+        return 0.0;
+    if (survey.count > 1 && survey.presentRefused)
+        return -1.0;
+    const int mask = survey.mask;
+    BoardRect keptRect{};
+    bool haveRect = false;
+    for (int i = 0; i < m.Items.count; ++i) {
+        const PlacedItem& item = *ItemAt(i);
+        if (!(item.flags & ItemSelected))
+            continue;
+        const BoardRect& b = item.boardRect;
+        keptRect =
+            haveRect
+                ? BoardRect{std::min(keptRect.left, b.left - 2), std::min(keptRect.top, b.top - 2),
+                            std::max(keptRect.right, b.right + 2), std::max(keptRect.bottom, b.bottom + 2)}
+                : BoardRect{b.left - 2, b.top - 2, b.right + 2, b.bottom + 2};
+        haveRect = true;
+    }
+    ShotGap shotGap;
+    ShotRequest request = WindowShotRequest(angle, 0.0, 0.0, 0, slideMode);
+    BumpLines().GetLineCell(&request.areaX0, &request.areaY0, &request.areaX1, &request.areaY1, -1);
+    double cx = 0.0, cy = 0.0;
+    for (int i = 0; i < m.Items.count; ++i) {
+        const PlacedItem& item = *ItemAt(i);
+        if (item.flags & ItemSelected) {
+            cx += (item.minX + item.maxX) / 2;
+            cy += (item.minY + item.maxY) / 2;
+        }
+    }
+    cx /= survey.count;
+    cy /= survey.count;
+    request.referenceX = cx;
+    request.referenceY = cy;
+    const int index = survey.last;
+    const PlacedItem saved = *ItemAt(index);
+    const int grid = score != nullptr ? std::max(gridCount, 1) : 1;
+    auto rate = [&](double result) {
+        if (rankByDistance || result < -kTol)
+            return result;
+        return FillScore(survey.count, index, angle, grid, fillMode);
+    };
+    double result = -1.0, best = -1.0;
+    bool succeeded = false;
+    const bool firstShot =
+        !survey.presentRefused && !(m.NestingBusyState != 0 && survey.count == 1 && !stopAtFirstSuccess);
+    if (firstShot) {
+        result = ShootSelectedItems(request);
+        best = rate(result);
+        succeeded = result >= -kTol;
+    }
+    PlacedItem bestState = succeeded || redraw ? *ItemAt(index) : saved;
+    bool bestFlipped = false;
+    if (survey.count == 1) {
+        const double presentAngle = saved.transform.angle;
+        for (int phase = 0; phase < 4; ++phase) {
+            if (phase > 0 && (succeeded || m.NestingBusyState != 0 || survey.tilt < kTol))
+                break;
+            if (succeeded && stopAtFirstSuccess)
+                break;
+            bool stop = false;
+            for (int f = 0; f < survey.flips && !stop; ++f) {
+                for (int r = 0; r < survey.turns; ++r) {
+                    if (stopAtFirstSuccess && succeeded && result >= kTol) {
+                        stop = true;
+                        break;
+                    }
+                    if (TrialSkipped(mask, f, r, survey.turns))
+                        continue;
+                    double a = TrialAngle(r);
+                    // The present orientation was the first shot's, when there was one.
+                    if (firstShot && phase == 0 && f == 0 &&
+                        std::fabs(tfNormAngle(a - presentAngle)) < survey.tilt + kTol)
+                        continue;
+                    if (phase == 1)
+                        a += survey.tilt;
+                    else if (phase == 2)
+                        a -= survey.tilt;
+                    else if (phase == 3 && (f > 0 || std::fabs(tfNormAngle(a - presentAngle)) < kTol))
+                        a += (0.2 + 0.6 * FitRandom() / 32767) * survey.tilt;
+                    PlacedItem& item = *ItemAt(index);
+                    item = saved;
+                    if (f % 2)
+                        item.transform.flipped = !item.transform.flipped;
+                    item.transform.angle = a;
+                    if (!MoveItemTo(index, cx, cy, 0, 0, 0))
+                        break;
+                    const double d = ShootSelectedItems(request);
+                    if (d < -kTol)
+                        continue;
+                    const double sc = rankByDistance ? d : FillScore(1, index, angle, grid, fillMode);
+                    if (!succeeded || sc > best + 0.01 ||
+                        (sc >= best - 0.01 && d + sc > result + best + kTol)) {
+                        succeeded = true;
+                        result = d;
+                        best = sc;
+                        bestState = *ItemAt(index);
+                        bestFlipped = f > 0;
+                    }
+                }
+            }
+        }
+        *ItemAt(index) = bestState;
+        UpdateItemBounds(index, 0);
+    }
+    if (score != nullptr)
+        *score = best;
+    shotGap.End();
+    if (bestFlipped) {
+        PlacedItem& item = *ItemAt(index);
+        const PieceRecord* outline = item.piece->netOutline != nullptr ? item.piece->netOutline : item.piece;
+        ReverseCutChain(&item.cutChain, outline->pointCount);
+    }
+    if (redraw) {
+        MarkerDisplayHooks& hooks = DisplayHooks();
+        if (result > kTol || result < -1.0 - kTol)
+            CallDisplay(hooks.InvalidateBoardRect, keptRect);
+        if (!(redraw > 0 && result >= -1.0 - kTol && result <= kTol))
+            for (int i = 0; i < m.Items.count; ++i)
+                if (ItemAt(i)->flags & ItemSelected)
+                    CallDisplay(hooks.InvalidateBoardRect, ItemAt(i)->boardRect);
+    }
+    return succeeded ? result : std::min(result, -1.0 - kTol);
+}
+
+int SettleItemByShots(int index, double lengthLimit, int trialMask, int boxMode, double boxX0, double boxY0,
+                      double boxX1, double boxY1, int redraw)
+{
+    MarkerState& m = Marker();
+    PlacedItem* item = ItemAt(index);
+    if (item == nullptr || item->piece == nullptr)
+        return 0;
+    const double keptX1 = m.NestingWindow.x1;
+    if (lengthLimit > kTol && lengthLimit < m.NestingWindow.x1)
+        m.NestingWindow.x1 = lengthLimit;
+    MarkerDisplayHooks& hooks = DisplayHooks();
+    for (int i = 0; i < m.Items.count; ++i) {
+        PlacedItem& other = *ItemAt(i);
+        if (i != index && (other.flags & ItemSelected)) {
+            other.flags &= ~ItemSelected;
+            if (redraw)
+                CallDisplay(hooks.InvalidateBoardRect, other.boardRect);
+        }
+    }
+    item->flags |= ItemSelected;
+    const PlacedItem start = *item;
+    const BoardRect oldRect = start.boardRect;
+    PlacedItem kept = start;
+    double bestScore = -1.0;
+    bool moved = false;
+    for (int k = 0; k < 4; ++k) {
+        if (boxMode < 0 && k != 0 && k != 3)
+            continue;
+        if (boxMode >= 0) {
+            if (k <= 1 && GetItemTop(index) > boxY1)
+                continue;
+            if ((k == 1 || k == 2) && GetItemLeft(index) < boxX0)
+                continue;
+            if (k >= 2 && GetItemBottom(index) < boxY0)
+                continue;
+        }
+        *ItemAt(index) = start;
+        double sc = -1.0;
+        const double d = ShootSelectedItemsRotating((k / 2.0 - 0.75) * kPi, 0, 0, 0, trialMask, 0, &sc, 1, 1);
+        if (d <= -kTol || sc <= bestScore)
+            continue;
+        const PlacedItem& now = *ItemAt(index);
+        if (boxMode != 0 && !(now.maxX - m.PieceGap < boxX1 && now.maxY - m.PieceGap < boxY1 &&
+                              now.minY + m.PieceGap > boxY0))
+            continue;
+        bestScore = sc;
+        if (d > kTol) {
+            kept = now;
+            moved = true;
+        }
+    }
+    m.NestingWindow.x1 = keptX1;
+    *ItemAt(index) = kept;
+    UpdateItemBounds(index, 0);
+    ItemAt(index)->flags &= ~ItemSelected;
+    if (redraw && moved) {
+        CallDisplay(hooks.InvalidateBoardRect, oldRect);
+        CallDisplay(hooks.InvalidateBoardRect, ItemAt(index)->boardRect);
+    }
+    return moved ? 1 : 0;
 }
 
 }  // namespace laymor

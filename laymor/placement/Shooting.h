@@ -75,4 +75,33 @@ ShotRequest WindowShotRequest(double angle, double fromX, double fromY, int redr
 // travelling T; 0 when nothing may be shot.
 double ShootSelectedItems(ShotRequest request);
 
+// Trial-mask bits of the rotating shot.
+enum RotatingTrialMask : int {
+    TrialNoFlipped = 0x1,      // no mirrored trials
+    TrialNoPlain = 0x2,        // no unmirrored trials
+    TrialHalfTurnsOnly = 0x4,  // angles 0 and pi only
+    TrialQuarterTurns = 0x8,   // the quarter turns only (with four or more)
+    TrialNoOddTurns = 0x10,    // no half turn
+    TrialNoEvenTurns = 0x20,
+    TrialNotPlainAt0 = 0x100,  // (flip kept, 0), (kept, pi), (toggled, 0), (toggled, pi)
+    TrialNotPlainAtPi = 0x200,
+    TrialNotFlippedAt0 = 0x400,
+    TrialNotFlippedAtPi = 0x800,
+    TrialRandomAngles = 0x8000,  // random angles (trial 4 on) rather than the right angles
+};
+
+// The shot with trial orientations for one selected piece (several: the first shot only):
+// each allowed flip and turn (with tilts when nothing succeeded) is moved to the
+// selection's centre and shot; the best by fill ratio ahead (or by distance) stays. The
+// accepted distance; 0 with nothing selected or a corner-folded item; -1 with several
+// selected whose present orientation is refused; below -0.001 when no shot succeeded.
+double ShootSelectedItemsRotating(double angle, int rankByDistance, int stopAtFirstSuccess, int slideMode,
+                                  int trialMask, int redraw, double* score, int gridCount, int fillMode);
+
+// The settling shots of one item in the four diagonal directions (only -135 and 135
+// degrees with a negative box mode), within the length limit; with a box mode other than
+// 0 a shot counts only when the item ends inside the box by the gap. 1 when it moved.
+int SettleItemByShots(int index, double lengthLimit, int trialMask, int boxMode, double boxX0, double boxY0,
+                      double boxX1, double boxY1, int redraw);
+
 }  // namespace laymor

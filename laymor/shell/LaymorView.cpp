@@ -15,6 +15,7 @@
 #include "laymor/tools/BoardTools.h"
 #include "laymor/tools/MeasureMarks.h"
 #include "platform/clock.h"
+#include "platform/keys.h"
 
 namespace laymor {
 
@@ -262,9 +263,11 @@ void CLaymorView::RunNestingLoop()
     m_nestingLoop = true;
     {
         LongOperation op(*this);
+        platform::EscapeKeyPressed();  // an Escape pressed before the run does not stop it
         while (Marker().NestingBusyState != 0) {
             NestingStep();
-            if (PumpMessages() != 0 && Marker().NestingBusyState != 0)
+            const bool stop = PumpMessages() != 0 || platform::EscapeKeyPressed();
+            if (stop && Marker().NestingBusyState != 0)
                 DispatchMarkerCommand(ClassicLayer().ClassicMainWindow, kStopCommand, 0, -1);
         }
         NestingStep();

@@ -20,6 +20,7 @@
 #include "laymor/shell/MarkerOpening.h"
 #include "laymor/shell/MarkerSettings.h"
 #include "laymor/shell/PieceBar.h"
+#include "laymor/placement/CompactArrangement.h"
 #include "laymor/shell/StatusLine.h"
 #include "platform/StateReset.h"
 #include "platform/messagebox.h"
@@ -276,8 +277,17 @@ int NestingStep()
     LockAllPieces();
     switch (m.NestingBusyState) {
     case 3:
+        // Compact Arrangement: one step, its progress on the status line, until it ends.
+        if (StepCompactArrangement() && m.NestingBusyState != 0) {
+            StatusLine().StatusProgress = GetCompactArrangementProgress();
+            UpdateStatusLine(nullptr);
+            return 0;
+        }
+        StatusLine().StatusProgress = -1;
+        FinishRun();
+        return 0;
     case 5:
-        // Compaction and stripe-matched nesting step elsewhere; a run of them left here ends.
+        // Stripe-matched nesting steps elsewhere; a run of it left here ends.
         FinishRun();
         return 0;
     default: break;

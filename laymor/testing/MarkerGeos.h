@@ -96,6 +96,20 @@ public:
         if (g != nullptr)
             GEOSGeom_destroy_r(h_, g);
     }
+    // The area where the outlines overlap, pair by pair.
+    double OverlapArea(const std::vector<std::vector<InterfacePoint>>& outlines) const
+    {
+        std::vector<GEOSGeometry*> shapes;
+        for (const auto& o : outlines)
+            shapes.push_back(Polygon(o));
+        double total = 0.0;
+        for (std::size_t i = 0; i < shapes.size(); ++i)
+            for (std::size_t j = i + 1; j < shapes.size(); ++j)
+                total += IntersectionArea(shapes[i], shapes[j]);
+        for (GEOSGeometry* g : shapes)
+            Destroy(g);
+        return total;
+    }
 
 private:
     GEOSContextHandle_t h_;

@@ -18,6 +18,7 @@
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceGeometry.h"
+#include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/PieceRecord.h"
 
 namespace laymortest {
@@ -136,6 +137,50 @@ inline void ShowMarkerOnBoard(double length, double width, int pixelsPerCm)
 }
 
 // Appends a piece to the table and places it; the item's index.
+// The outline of a placed item as it lies on the marker.
+inline std::vector<InterfacePoint> PlacedOutline(int index)
+{
+    laymor::PieceRecord* scratch = laymor::AllocScratchPiece();
+    laymor::GetPlacedOutline(scratch, index, 0);
+    std::vector<InterfacePoint> out(scratch->points.begin(), scratch->points.begin() + scratch->pointCount);
+    laymor::ReleaseScratchPiece();
+    return out;
+}
+
+// The outlines of all placed items.
+inline std::vector<std::vector<InterfacePoint>> PlacedOutlines()
+{
+    std::vector<std::vector<InterfacePoint>> all;
+    for (int i = 0; i < laymor::Marker().Items.count; ++i)
+        all.push_back(PlacedOutline(i));
+    return all;
+}
+
+// The classic generator (214013, 2531011; 0..32767) for seeded fixtures.
+struct Classic {
+    unsigned state;
+    int Next()
+    {
+        state = state * 214013u + 2531011u;
+        return static_cast<int>((state >> 16) & 0x7FFF);
+    }
+    double Uniform(double lo, double hi) { return lo + (hi - lo) * Next() / 32767.0; }
+};
+
+// A seeded star of radius r round the origin: 5 to 16 points, every other one pulled in
+// to 0.4-0.8 of the radius.
+inline std::vector<InterfacePoint> SeededStar(Classic& rng, double r)
+{
+    std::vector<InterfacePoint> o;
+    const int n = 5 + rng.Next() % 12;
+    for (int k = 0; k < n; ++k) {
+        const double t = 2 * 3.14159265358979323846 * k / n;
+        const double radius = r * (k % 2 ? rng.Uniform(0.4, 0.8) : 1.0);
+        o.push_back({radius * std::cos(t), radius * std::sin(t)});
+    }
+    return o;
+}
+
 inline int PlacePiece(laymor::PieceRecord* piece, double dx, double dy, double angle = 0.0, int flipped = 0)
 {
     laymor::AppendPiece(piece);

@@ -264,8 +264,8 @@ void MoveSelectionBy(double dx, double dy)
 // The selection shot along an angle from a point, by the plain or the turning shot.
 double ShootAlong(double angle, double fromX, double fromY, bool rotating)
 {
-    if (rotating && ModelStandIns().ShootSelectedItemsRotating)
-        return ModelStandIns().ShootSelectedItemsRotating(angle, 1, StripeAdjustOn() ? 4 : 0);
+    if (rotating)
+        return ShootSelectedItemsRotating(angle, 0, 0, 0, StripeAdjustOn() ? 4 : 0, 1, nullptr, 1, 1);
     return ShootSelectedItems(WindowShotRequest(angle, fromX, fromY, 1, 0));
 }
 

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 #include "platform/frame.h"
 #include "platform/qt/QtPeers.h"
@@ -368,17 +369,42 @@ private:
         for (QPointer<QAction>& key : m_keys)
             delete key.data();
         m_keys.clear();
+        // A key of the accelerator table goes before a menu's mnemonic, as the window system
+        // the tables come from translates accelerators first: Alt+G of a table leaves the
+        // "&Grouping" menu without its mnemonic (Qt would open the menu, or neither).
+        std::set<QChar> altKeys;
+        for (const AcceleratorKey& k : m_frame.Accelerators()) {
+            const QKeySequence keys(ToQ(k.keys));
+            if (keys.count() == 1 && keys[0].keyboardModifiers() == Qt::AltModifier &&
+                keys[0].key() >= Qt::Key_A && keys[0].key() <= Qt::Key_Z)
+                altKeys.insert(QChar(char('A' + (keys[0].key() - Qt::Key_A))));
+        }
+        auto topLabel = [&altKeys](const std::string& text) {
+            QString label = ItemLabel(text);
+            for (qsizetype i = 0; i + 1 < label.size(); ++i) {
+                if (label[i] != '&')
+                    continue;
+                if (label[i + 1] == '&') {
+                    ++i;
+                    continue;
+                }
+                if (altKeys.count(label[i + 1].toUpper()))
+                    label.remove(i, 1);
+                break;
+            }
+            return label;
+        };
         for (const MenuItem& top : m_frame.GetMenu()) {
             if (top.popup.empty()) {
                 if (top.id == 0)
                     continue;
-                QAction* a = bar->addAction(ItemLabel(top.text));
+                QAction* a = bar->addAction(topLabel(top.text));
                 a->setData(top.id);
                 const int id = top.id;
                 QObject::connect(a, &QAction::triggered, Guard(), [this, id] { Chosen(id); });
                 continue;
             }
-            QMenu* menu = bar->addMenu(ItemLabel(top.text));
+            QMenu* menu = bar->addMenu(topLabel(top.text));
             AddItems(menu, top.popup);
             Watch(menu);
         }

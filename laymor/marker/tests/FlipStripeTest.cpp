@@ -158,14 +158,16 @@ TEST_F(EditTest, AllCandidatesBlocked)
 {
     struct Case {
         const char* name;
-        double xStep, yStep, angle;
-        double expectX, expectY;
+        double xStep, yStep;
+        int freed;
+        double expectX, expectY;  // where the item stays when not freed
     };
-    // Every candidate lands on the blocker; sliding (the stand-in) moves 12 along the
-    // direction it is given.
+    // Every candidate lands on the blocker's corner; with one stripe direction the selection
+    // slides along it to the nearest free place (a short way only: there is one along x,
+    // none along y), with both it takes the first candidate and stays.
     const Case cases[] = {
-        {"horizontal stripes only: slides along them", 0, 5, 0, 12 + 30, 0},
-        {"vertical stripes only: slides along them", 5, 0, 0, 30, 12},
+        {"horizontal stripes only: slides along them to the free place", 0, 5, 1, 0, 0},
+        {"vertical stripes only: no free place near along them", 5, 0, 0, 30, 0},
         {"both directions: takes the first candidate and stays", 5, 5, 0, 30, 0},
     };
     for (const Case& c : cases) {
@@ -175,20 +177,23 @@ TEST_F(EditTest, AllCandidatesBlocked)
         m.Stripes.xStep = c.xStep;
         m.Stripes.yStep = c.yStep;
         int a = PlaceSelected(0, 0);
-        int b = PlaceSelected(30, 0);
+        int b = PlaceSelected(38, 0);
         ItemAt(b)->flags &= ~ItemSelected;
         double candidates[kStripeCandidates][2];
         for (auto& k : candidates) {
             k[0] = 30;
             k[1] = 0;
         }
-        ModelStandIns().SlideSelectionAlong = [](double ux, double uy, double) {
-            MoveSelectedItems(12 * ux, 12 * uy);
-            return 12.0;
-        };
-        EXPECT_EQ(ApplyStripeOffsets(candidates, 1), c.xStep > 0 && c.yStep > 0 ? 0 : 1) << c.name;
-        EXPECT_NEAR(ItemAt(a)->minX, c.expectX, 1e-9) << c.name;
+        EXPECT_EQ(ApplyStripeOffsets(candidates, 1), c.freed) << c.name;
         EXPECT_NEAR(ItemAt(a)->minY, c.expectY, 1e-9) << c.name;
+        if (c.freed) {
+            // Moved back along the stripes, off the blocker, not farther than it had to.
+            EXPECT_LT(ItemAt(a)->maxX, 38.0) << c.name;
+            EXPECT_GT(ItemAt(a)->maxX, 36.5) << c.name;
+            EXPECT_EQ(TestItemOverlap(a, 0), 0) << c.name;
+        } else {
+            EXPECT_NEAR(ItemAt(a)->minX, c.expectX, 1e-9) << c.name;
+        }
     }
 }
 

@@ -27,16 +27,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The classic generator (214013, 2531011; 0..32767).
-struct Classic {
-    unsigned state;
-    int Next()
-    {
-        state = state * 214013u + 2531011u;
-        return static_cast<int>((state >> 16) & 0x7FFF);
-    }
-    double Uniform(double lo, double hi) { return lo + (hi - lo) * Next() / 32767.0; }
-};
+using laymortest::Classic;
 
 class ShootingTest : public laymortest::EditingMarkerTest {
 public:
@@ -59,14 +50,7 @@ public:
     {
         return ShootSelectedItems(WindowShotRequest(angle, 0, 0, 0, slideMode));
     }
-    Outline Placed(int index)
-    {
-        PieceRecord* scratch = AllocScratchPiece();
-        GetPlacedOutline(scratch, index, 0);
-        Outline out(scratch->points.begin(), scratch->points.begin() + scratch->pointCount);
-        ReleaseScratchPiece();
-        return out;
-    }
+    static Outline Placed(int index) { return laymortest::PlacedOutline(index); }
     laymortest::MarkerGeos geos;
 };
 
@@ -204,16 +188,7 @@ TEST_F(ShootingTest, SeededShotsNeverOverlapAndStopAtTheGap)
 {
     Classic rng{7};
     Marker().PieceGap = 0.05;
-    auto star = [&](double r) {
-        Outline o;
-        const int n = 5 + rng.Next() % 12;
-        for (int k = 0; k < n; ++k) {
-            const double t = 2 * kPi * k / n;
-            const double radius = r * (k % 2 ? rng.Uniform(0.4, 0.8) : 1.0);
-            o.push_back({radius * std::cos(t), radius * std::sin(t)});
-        }
-        return o;
-    };
+    auto star = [&](double r) { return laymortest::SeededStar(rng, r); };
     // Obstacles on a loose grid, then movers shot one at a time.
     for (int gx = 0; gx < 8; ++gx)
         for (int gy = 0; gy < 6; ++gy)

@@ -128,6 +128,10 @@ TEST_F(CommandKeysProgramTest, EveryKeyOfTheTableReachesItsCommand)
         if (!toolMode) {
             EXPECT_EQ(laymor::MarkerCommands().LastCommand, k.id);
         }
+        // A run the key started (Compact Arrangement) steps in the view's loop to its end.
+        for (int i = 0; i < 1000 && Marker().NestingBusyState != 0; ++i)
+            Pump();
+        ASSERT_EQ(Marker().NestingBusyState, 0);
         ++reached;
     }
     EXPECT_GT(reached, 20);

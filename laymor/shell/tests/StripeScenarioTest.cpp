@@ -113,7 +113,23 @@ TEST_F(StripeScenarioTest, APlacedCopyLandsOnTheStripesAndIsSavedThere)
     auto overviewPoint = [&](double x, double y) {
         return zoom.BoardToOverview({WorldToScreenX(x), WorldToScreenY(y)});
     };
-    const std::uint32_t background = Pixel(*overview, overviewPoint(35, 55));
+    // An empty stretch of the used marker (the copy is shot into place, so it is looked
+    // for: a point well clear of every item's box) gives the background.
+    double clearX = -1, clearY = -1;
+    for (double x = 10; x < copy.maxX && clearX < 0; x += 2)
+        for (double y = 10; y < m.MarkerWidth - 10 && clearX < 0; y += 2) {
+            bool clear = true;
+            for (int i = 0; i < m.Items.count && clear; ++i) {
+                const PlacedItem& it = m.Items.items[static_cast<std::size_t>(i)];
+                clear = x < it.minX - 8 || x > it.maxX + 8 || y < it.minY - 8 || y > it.maxY + 8;
+            }
+            if (clear) {
+                clearX = x;
+                clearY = y;
+            }
+        }
+    ASSERT_GE(clearX, 0);
+    const std::uint32_t background = Pixel(*overview, overviewPoint(clearX, clearY));
     auto marked = [&](platform::Point p) {
         int n = 0;
         for (int y = p.y - 3; y <= p.y + 3; ++y)
@@ -122,8 +138,7 @@ TEST_F(StripeScenarioTest, APlacedCopyLandsOnTheStripesAndIsSavedThere)
         return n;
     };
     EXPECT_GT(marked(overviewPoint((copy.minX + copy.maxX) / 2, (copy.minY + copy.maxY) / 2)), 5);
-    // An empty stretch of the used marker, between the two.
-    EXPECT_EQ(marked(overviewPoint(20, 50)), 0);
+    EXPECT_EQ(marked(overviewPoint(clearX, clearY)), 0);
     Shot("stripe_scenario");
 
     // Saved and read back: the copy where matching put it.

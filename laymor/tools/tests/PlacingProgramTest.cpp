@@ -6,6 +6,8 @@
 // board), and File Print into a folder (the pages rendered by pdftoppm).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 
@@ -93,13 +95,17 @@ TEST_F(PlacingProgramTest, PlaceNudgeCopyMeasureAndPrint)
 
     // Shift+Ctrl+P with the front chosen: one bundle of its size, the pocket with it; the
     // bar shows the front chosen alone again.
+    // The copies of the bundle are shot free, so more than one of a piece may be placed.
     SelectOnlyPiece(front, 1);
     ASSERT_TRUE(Key('P', platform::MK_CONTROL | platform::MK_SHIFT));
-    ASSERT_EQ(Marker().Items.count, 6);
+    const int afterBundle = Marker().Items.count;
+    ASSERT_GE(afterBundle, 6);
     EXPECT_EQ(PieceAt(front)->selected, 1);
     EXPECT_EQ(PieceAt(pocket)->selected, 0);
 
-    // A double click on the pocket's slot of the piece bar chooses it and places a copy.
+    // A double click on the pocket's slot of the piece bar chooses it and places a copy (one
+    // more is ordered: the bundle may have placed all there were).
+    PieceAt(pocket)->quantity += 1;
     int slot = -1;
     for (int k = 0; k < static_cast<int>(PieceBar().slots.size()); ++k)
         if (RecordOfSlot(k) == pocket)
@@ -109,8 +115,8 @@ TEST_F(PlacingProgramTest, PlaceNudgeCopyMeasureAndPrint)
     ASSERT_TRUE(Settled(platform::qt::SendMouse(slotWindow, platform::MouseEvent::LDown, {5, 5})));
     ASSERT_TRUE(Settled(platform::qt::SendMouse(slotWindow, platform::MouseEvent::LUp, {5, 5})));
     ASSERT_TRUE(Settled(platform::qt::SendMouse(slotWindow, platform::MouseEvent::LDblClk, {5, 5})));
-    ASSERT_EQ(Marker().Items.count, 7);
-    EXPECT_EQ(ItemAt(6)->piece, PieceAt(pocket));
+    ASSERT_EQ(Marker().Items.count, afterBundle + 1);
+    EXPECT_EQ(ItemAt(afterBundle)->piece, PieceAt(pocket));
     EXPECT_EQ(PieceAt(front)->selected, 0);
 
     // The last one placed is selected; the Left arrow moves it by the manual step.
