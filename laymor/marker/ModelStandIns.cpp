@@ -17,4 +17,4 @@ namespace {
 ModelStandInHooks& ModelStandIns() { return laymor::ModelStandIns(); }
 }  // namespace
 VELMORA_HOOK_TABLE(ModelStandInHooks, ModelStandIns, ComputeItemStripeMatch, SlideSelectionAlong,
-                   SubstituteSize, ShootSelectedItemsRotating);
+                   ShootSelectedItemsRotating);

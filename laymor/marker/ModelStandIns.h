@@ -1,8 +1,8 @@
 // What the editing operations call of the marker model that is not built yet: the
 // placement geometry (stripe offsets, nudging and sliding the selection free, composite
-// outlines) and size substitution. Each slot stands where the function will be called
+// outlines). Each slot stands where the function will be called
 // directly once it exists; an empty slot gives the answer of "nothing found" (no offsets,
-// not freed, no outline, no substitute).
+// not freed, no outline).
 #pragma once
 
 #include <functional>
@@ -20,9 +20,6 @@ struct ModelStandInHooks {
     // Slides the selection along a direction while it stays free; the distance, -1 when
     // nothing moved.
     std::function<double(double directionX, double directionY, double step)> SlideSelectionAlong;
-    // Substitutes the selection by the same pieces in another size of their style; nonzero
-    // when it could.
-    std::function<int(int mode, int sizeIndex, int flag)> SubstituteSize;
     // ShootSelectedItems with trial orientations within the pieces' allowances (mode
     // bits: 4 stripe adjust, 1 composite); below -0.001 when no shot succeeded.
     std::function<double(double angle, int redraw, int modeBits)> ShootSelectedItemsRotating;

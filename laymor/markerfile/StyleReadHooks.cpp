@@ -16,5 +16,5 @@ using laymor::StyleReadHooks;
 namespace {
 StyleReadHooks& StyleReading() { return laymor::StyleHooks(); }
 }  // namespace
-VELMORA_HOOK_TABLE(StyleReadHooks, StyleReading, SequenceInternalsForCutting, RecordMaterialNames,
+VELMORA_HOOK_TABLE(StyleReadHooks, StyleReading, RecordMaterialNames,
                    PieceBarAddPiece);

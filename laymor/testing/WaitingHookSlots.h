@@ -12,7 +12,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
     static const std::map<std::string, std::string> waiting = {
         {"MarkerDisplay.PrintingInProgress", "printing"},
         {"MarkerDisplay.SetFlipToggle", "board tools"},
-        {"StyleReading.SequenceInternalsForCutting", "internals cutting sequence"},
         {"StyleReading.RecordMaterialNames", "user name lists"},
         {"MarkerDisplay.HideItemInfo", "item information bubble"},
         {"MarkerDisplay.SelectBoardTool", "board tools"},
@@ -21,7 +20,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"MarkerDisplay.RelatePieceToStripesDialog", "marker piece dialogs"},
         {"ModelStandIns.ComputeItemStripeMatch", "marker geometry and placement (stripe matching)"},
         {"ModelStandIns.SlideSelectionAlong", "marker geometry and placement (shooting)"},
-        {"ModelStandIns.SubstituteSize", "bundles, selection and size substitution"},
         {"ModelStandIns.ShootSelectedItemsRotating", "marker geometry and placement (shooting)"},
         {"MarkerDisplay.JumpSelectionToFreePlace", "board tools"},
         {"ClassicLayer.DispatchMarkerCommand", "command dispatcher"},
