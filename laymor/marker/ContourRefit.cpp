@@ -4,6 +4,8 @@
 #include "laymor/placement/OutlineGeometry.h"
 #include "laymor/placement/OutlineUnion.h"
 
+#include <cfloat>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -43,6 +45,48 @@ int SideWalkingBack(const PieceRecord* r, int from, double ax, double ay, double
 OutlineBox RecordBox(const PieceRecord* r)
 {
     return {Pt(r, r->minXIndex).x, Pt(r, r->minYIndex).y, Pt(r, r->maxXIndex).x, Pt(r, r->maxYIndex).y};
+}
+
+double BoxGapSquared(const InterfacePoint& p, const OutlineBox& b)
+{
+    const double dx = p.x < b.minX ? b.minX - p.x : p.x > b.maxX ? p.x - b.maxX : 0.0;
+    const double dy = p.y < b.minY ? b.minY - p.y : p.y > b.maxY ? p.y - b.maxY : 0.0;
+    return dx * dx + dy * dy;
+}
+
+// The smallest distance between two outlines that do not overlap (every vertex against
+// every edge of the other, both ways) and the vector from A's nearest point to B's.
+double OutlineGap(const PieceRecord* a, const PieceRecord* b, double* vx, double* vy)
+{
+    double best = DBL_MAX;
+    *vx = *vy = 0.0;
+    auto scan = [&](const PieceRecord* from, const PieceRecord* to, double sign) {
+        const OutlineBox box = RecordBox(to);
+        const int nt = to->pointCount;
+        for (int i = 0; i < from->pointCount; ++i) {
+            const InterfacePoint& v = Pt(from, i);
+            if (BoxGapSquared(v, box) >= best)
+                continue;
+            for (int j = 0; j < nt; ++j) {
+                const InterfacePoint& p = Pt(to, j);
+                const InterfacePoint& q = Pt(to, (j + 1) % nt);
+                const double ex = q.x - p.x, ey = q.y - p.y;
+                const double len2 = ex * ex + ey * ey;
+                double t = len2 > 0 ? ((v.x - p.x) * ex + (v.y - p.y) * ey) / len2 : 0.0;
+                t = std::clamp(t, 0.0, 1.0);
+                const double fx = p.x + t * ex, fy = p.y + t * ey;
+                const double d2 = (fx - v.x) * (fx - v.x) + (fy - v.y) * (fy - v.y);
+                if (d2 < best) {
+                    best = d2;
+                    *vx = sign * (fx - v.x);
+                    *vy = sign * (fy - v.y);
+                }
+            }
+        }
+    };
+    scan(a, b, 1.0);
+    scan(b, a, -1.0);
+    return std::sqrt(best);
 }
 
 // Adds (L + 0.01) / L times the longest foot vector of the points to the push; a point
@@ -215,8 +259,7 @@ void FillDistanceEntry(std::vector<PairDistance>& matrix, int n, const PieceReco
     const PieceRecord* a = outlines[i];
     const PieceRecord* b = outlines[j];
     double vx = 0.0, vy = 0.0;
-    const double d = PolygonDistance(a->pointCount, a->points.data(), RecordBox(a), b->pointCount, b->points.data(),
-                                     RecordBox(b), kEps, &vx, &vy);
+    const double d = OutlineGap(a, b, &vx, &vy);
     ij = {d, vx, vy};
     ji = {d, -vx, -vy};
 }
@@ -337,7 +380,7 @@ int RefitSelectionByContour()
         GetPlacedOutline(rec, i, 0);
         std::vector<InterfacePoint> pts;
         const double a = item.transform.angle;
-        const int count = GetOutlineWithNotches(pts, item.piece, &item.transform, std::sin(a), std::cos(a));
+        const int count = GetOutlineWithNotches(pts, rec, &item.transform, std::sin(a), std::cos(a));
         if (count >= 3 && count <= kMaxOutlinePoints) {
             std::copy(pts.begin(), pts.begin() + count, rec->points.begin());
             rec->pointCount = count;

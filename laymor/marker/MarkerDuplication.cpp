@@ -64,6 +64,18 @@ void GiveCutChainOf(int copy, int source)
 
 void DropLastItem() { RemovePlacedItem(Marker().Items.count - 1, 0); }
 
+// Whether the marker may hold one more placement of the item's piece in the item's
+// orientation (the count of its placements brought up to date first).
+bool MayPlaceOneMore(int item)
+{
+    const PlacedItem& placed = *ItemAt(item);
+    const int index = FindPieceIndex(placed.piece);
+    if (index < 0)
+        return false;
+    CountPlacedInstances(index);
+    return PlacementAllowed(placed.piece, -1, placed.transform.flipped, placed.transform.angle, 0) != 0;
+}
+
 void Invalidate(int index)
 {
     if (Marker().NestingBusyState == 0)
@@ -160,7 +172,9 @@ int DuplicateMarker()
     }
     const int g = RenumberingStep();
     const int n = m.Items.count;
-    double shift = largestMaxX - smallestMinX;
+    // The first pass starts just clear of the marker's end (the shot then brings it back),
+    // never touching it: a shot does not see what the moving pieces already touch.
+    double shift = largestMaxX - smallestMinX + m.PieceGap + kEps;
     double e = 0.0;
     bool complete = true;
     for (int pass = 1;; ++pass) {
@@ -171,9 +185,10 @@ int DuplicateMarker()
                 complete = false;
                 continue;
             }
+            const bool allowed = MayPlaceOneMore(i);
             const int c = AppendBareCopy(i);
             MoveItem(c, shift, 0);
-            if (ItemAt(c)->maxX > w.x1 || !ItemPlacementAllowed(c, 0)) {
+            if (ItemAt(c)->maxX > w.x1 || !allowed) {
                 complete = false;
                 DropLastItem();
                 continue;
@@ -251,11 +266,9 @@ void DuplicateSelection(bool checkAllowance)
     for (int i = 0; i < n && m.Items.count < kMaxPlacedItems; ++i) {
         if (!IsItemSelected(*ItemAt(i)))
             continue;
-        const int c = AppendBareCopy(i);
-        if (checkAllowance && !ItemPlacementAllowed(c, 0)) {
-            DropLastItem();
+        if (checkAllowance && !MayPlaceOneMore(i))
             continue;
-        }
+        const int c = AppendBareCopy(i);
         PlacedItem& copy = *ItemAt(c);
         copy.flags = 0;
         GiveCutChainOf(c, i);
@@ -338,9 +351,7 @@ void MakeMarkerArray(int columns, int rows, double xStep, double yStep, bool col
                 }
                 continue;
             }
-            const int copy = AppendBareCopy(k);
-            if (!overflowAllowed && !ItemPlacementAllowed(copy, 0)) {
-                DropLastItem();
+            if (!overflowAllowed && !MayPlaceOneMore(k)) {
                 keepGoing = false;
                 if (rollBackOnFailure) {
                     abandon();
@@ -348,6 +359,7 @@ void MakeMarkerArray(int columns, int rows, double xStep, double yStep, bool col
                 }
                 continue;
             }
+            const int copy = AppendBareCopy(k);
             const bool selected = columnsFirst ? (autoX && c == 1) || (autoY && c == 0 && r == 1)
                                                : (autoY && r == 1) || (autoX && r == 0 && c == 1);
             PlacedItem& item = *ItemAt(copy);

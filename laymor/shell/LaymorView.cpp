@@ -1,6 +1,7 @@
 #include "laymor/shell/LaymorView.h"
 
 #include "laymor/dialogs/ColorsDialog.h"
+#include "laymor/dialogs/MarkerArrayDialog.h"
 #include "laymor/dialogs/MarkerDefinitionDlg.h"
 #include "laymor/dialogs/MarkerDisplaySheet.h"
 #include "laymor/dialogs/StyleSelection.h"
@@ -11,7 +12,20 @@
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorApp.h"
 #include "laymor/shell/MainFrame.h"
+#include "laymor/marker/BlockFusing.h"
+#include "laymor/marker/BundleOrientation.h"
+#include "laymor/marker/Bundles.h"
+#include "laymor/marker/MarkerDuplication.h"
+#include "laymor/marker/MirroredPieces.h"
+#include "laymor/marker/OverlapTest.h"
+#include "laymor/marker/PieceJoining.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/Placing.h"
+#include "laymor/marker/SizeSubstitution.h"
+#include "laymor/marker/UndoSnapshots.h"
+#include "laymor/nesting/EngineNesting.h"
 #include "platform/clock.h"
+#include "platform/keys.h"
 
 namespace laymor {
 
@@ -44,8 +58,102 @@ void RefreshUnitWindows()
             w->InvalidateRect(nullptr, true);
 }
 
+
+// The marker tools' commands (grouping, bundles and sizes, tilt, duplicates and arrays,
+// mirrored, hole and joined pieces): id, what it runs and when it is enabled. The view
+// routes them itself until the classic command dispatcher takes them.
+struct MarkerToolCommand {
+    int id;
+    void (*run)();
+    bool (*enabled)();
+};
+
+bool ToolsIdle() { return Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0; }
+bool HasItems() { return ToolsIdle() && Marker().Items.count > 0; }
+bool ShiftHeld() { return (platform::HeldKeyModifiers() & platform::MK_SHIFT) != 0; }
+bool HasSelectedItem()
+{
+    for (int i = 0; i < Marker().Items.count; ++i)
+        if (ItemAt(i)->flags & ItemSelected)
+            return true;
+    return false;
+}
+bool HasPieceInBar() { return ToolsIdle() && GetSelectedPieceIndex() >= 0; }
+
+void RunBlockFuse(int kind, bool fuse)
+{
+    PushUndoSnapshot(0);
+    if (BlockFuseSelection(kind, fuse ? 1 : 0)) {
+        DetectIntersections(0, 0, 0);
+        CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 0, 0);
+        SetNestingWorldStale(1);
+    }
+}
+
+void PlaceOneBundle()
+{
+    const int index = GetSelectedPieceIndex();
+    if (index < 0)
+        return;
+    SelectSizeForPlacing(index);
+    for (int k = 0; k < Marker().Pieces.count; ++k)
+        if (PieceAt(k)->selected)
+            PlacePieceOnMarker(k, 0, 1, 0, 1, 1);
+}
+
+const MarkerToolCommand kMarkerToolCommands[] = {
+    {36, [] { RunBlockFuse(BlockRectangle, ShiftHeld()); }, [] { return HasItems() && HasSelectedItem(); }},
+    {37, [] { RunBlockFuse(BlockThrifty, false); }, [] { return HasItems() && HasSelectedItem(); }},
+    {38, [] { RunBlockFuse(BlockUnion, false); }, [] { return HasItems() && HasSelectedItem(); }},
+    {39, [] { SelectWholeBundle(); }, [] { return HasItems() && HasSelectedItem(); }},
+    {40, [] { PushUndoSnapshot(0); UnifyBundleOrientation(1, 1); }, [] { return HasItems() && HasSelectedItem(); }},
+    {5215, [] { PushUndoSnapshot(0); UnifyBundleOrientation(1, 0); }, HasItems},
+    {5216, [] { TiltSelectedItem(1); }, [] { return HasItems() && Marker().TiltStep >= 0.001; }},
+    {5217, [] { TiltSelectedItem(0); }, [] { return HasItems() && Marker().TiltStep >= 0.001; }},
+    {5250, [] { SyncItemSelection(); }, HasItems},
+    {5232, PlaceOneBundle, HasPieceInBar},
+    {5252, [] { SubstituteSize(1, -1, 0); }, [] { return ToolsIdle() && QuerySubstituteSize(1) >= 0; }},
+    {5253, [] { SubstituteSize(0, -1, 0); }, [] { return ToolsIdle() && QuerySubstituteSize(0) >= 0; }},
+    {5254, [] { SubstituteSize(-1, -1, 0); }, [] { return ToolsIdle() && QuerySubstituteSize(0) >= 0; }},
+    {61, [] { PushUndoSnapshot(0); DuplicateMarker(); UpdateItemBundleNumbers(); }, HasItems},
+    {83, [] { PushUndoSnapshot(0); DuplicateSelection(!ShiftHeld()); }, [] { return HasItems() && HasSelectedItem(); }},
+    {5136,
+     [] {
+         PushUndoSnapshot(0);
+         ShowClassicDialog(ClassicLayer().BoardWindow, MarkerArrayDlgProc, "MARKER_ARRAY");
+         CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 1, 1);
+     },
+     [] { return HasItems() && HasSelectedItem(); }},
+    {86, [] { FlipPieceInBar(1); }, HasPieceInBar},
+    {87, [] { FlipPieceInBar(0); }, HasPieceInBar},
+    {5160, [] { MakeHolePiece(GetSelectedPieceIndex()); }, HasPieceInBar},
+    {5219, [] { JoinSelectedPieces(); }, [] { return ToolsIdle() && GetSelectedPieceIndex() == -2; }},
+};
+
+const MarkerToolCommand* FindMarkerToolCommand(int id)
+{
+    for (const MarkerToolCommand& c : kMarkerToolCommands)
+        if (c.id == id)
+            return &c;
+    return nullptr;
+}
+
+bool RunMarkerToolCommand(int id)
+{
+    const MarkerToolCommand* c = FindMarkerToolCommand(id);
+    if (c == nullptr)
+        return false;
+    if (c->enabled()) {
+        c->run();
+        UpdateBoardView();
+    }
+    return true;
+}
+
 bool RunShellDialogCommand(int id)
 {
+    if (RunMarkerToolCommand(id))
+        return true;
     platform::Window* owner = ClassicLayer().BoardWindow;
     switch (id) {
     case CmdAbout: {
@@ -107,7 +215,10 @@ bool IsMarkerCommandAvailable(int id)
     case CmdOpenStyleFiles:
     case CmdMarkerDefinitions: return Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
     case CmdSaveAs: return Marker().Pieces.count > 0 || Marker().Items.count > 0;
-    default: return false;
+    default: {
+        const MarkerToolCommand* tool = FindMarkerToolCommand(id);
+        return tool != nullptr && tool->enabled();
+    }
     }
 }
 
