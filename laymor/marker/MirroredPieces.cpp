@@ -69,12 +69,13 @@ int AddMirroredPiece(int pieceIndex, int vertical, int newNumber)
 {
     MarkerState& m = Marker();
     const PieceRecord* piece = PieceAt(pieceIndex);
-    // The table holds fewer than kMaxPieces records: a full one takes no copy.
-    if (piece == nullptr || m.Pieces.count >= kMaxPieces)
+    // The table holds fewer than kMaxPieces records: a full one takes no copy (as for holes).
+    if (piece == nullptr || m.Pieces.count >= kMaxPieces - 1)
         return 0;
     PieceRecord* copy = DuplicatePieceRecord(piece, 1, 1, 1, 1, 0);
     if (copy == nullptr)
         return 0;
+    copy->selected = 0;
     copy->pieceNumber = newNumber;
     copy->placedCount = 0;
     double minX, minY, maxX, maxY;
@@ -149,7 +150,7 @@ int AddHolePiece(int pieceIndex, int newNumber)
 {
     MarkerState& m = Marker();
     const PieceRecord* piece = PieceAt(pieceIndex);
-    if (pieceIndex < 0 || piece == nullptr || m.Pieces.count >= kMaxPieces)
+    if (pieceIndex < 0 || piece == nullptr || m.Pieces.count >= kMaxPieces - 1)
         return 0;
     PieceRecord* record = NewPieceRecord(4);
     PieceRecord* hole = record != nullptr ? DuplicateGlobalBlock(piece) : nullptr;
