@@ -129,6 +129,29 @@ void KeepSelectionInMarker()
         MoveSelectedItems(dx, dy);
 }
 
+// Shoots the selected copies left (side 1) or down (side 4) as one block until they touch;
+// the distance they went. A shot that also moved them across its direction is taken back
+// (the steps that follow repeat straight moves only): 0 then.
+double ShootCopiesStraight(int side)
+{
+    const MarkerState& m = Marker();
+    int first = -1;
+    for (int i = 0; i < m.Items.count && first < 0; ++i)
+        if (IsItemSelected(*ItemAt(i)))
+            first = i;
+    if (first < 0)
+        return 0.0;
+    const double x = ItemAt(first)->minX, y = ItemAt(first)->minY;
+    ShootSelectionToSide(side);
+    const double dx = ItemAt(first)->minX - x, dy = ItemAt(first)->minY - y;
+    const double along = side == 4 ? -dy : -dx, across = side == 4 ? dx : dy;
+    if (std::fabs(across) > kEps || along < 0.0) {
+        MoveSelectedItems(-dx, -dy);
+        return 0.0;
+    }
+    return along;
+}
+
 void RefreshAfterCopies()
 {
     if (Marker().NestingBusyState == 0)
@@ -207,7 +230,7 @@ int DuplicateMarker()
         if (pass == 1) {
             if (copied == 0)
                 break;
-            ShootSelectionToSide(1);
+            ShootCopiesStraight(1);
             for (int k = n; k < m.Items.count; ++k)
                 ItemAt(k)->flags &= ~ItemSelected;
             e = ItemAt(firstCopy)->maxX - ItemAt(firstSource)->maxX + kEps;
@@ -262,6 +285,8 @@ void DuplicateSelection(bool checkAllowance)
         return;
     ToolRun run;
     CountAllPlacedInstances(0);
+    // A copy of a fixed group is a group of its own: it must not move with its source.
+    const int g = RenumberingStep();
     int copied = 0;
     for (int i = 0; i < n && m.Items.count < kMaxPlacedItems; ++i) {
         if (!IsItemSelected(*ItemAt(i)))
@@ -270,7 +295,9 @@ void DuplicateSelection(bool checkAllowance)
             continue;
         const int c = AppendBareCopy(i);
         PlacedItem& copy = *ItemAt(c);
-        copy.flags = 0;
+        copy.flags &= ItemIsBlock;  // a block's copy is a block still
+        if (copy.foldCode < 0)
+            copy.foldCode += g;
         GiveCutChainOf(c, i);
         MoveItem(c, dx, dy);
         copy.bundle = ComputeItemBundleNumber(copy.piece, c);
@@ -365,8 +392,10 @@ void MakeMarkerArray(int columns, int rows, double xStep, double yStep, bool col
             PlacedItem& item = *ItemAt(copy);
             item.flags = selected ? item.flags | ItemSelected : item.flags & ~ItemSelected;
             GiveCutChainOf(copy, k);
-            if (ItemAt(k)->foldCode < 0)
-                ItemAt(k)->foldCode += g;
+            // The copies of a cell form groups of their own (the sources keep theirs, so a
+            // group selected without its block stays with its block).
+            if (item.foldCode < 0)
+                item.foldCode += g;
             MoveItem(copy, dx, dy);
             if (redraw)
                 item.bundle = ComputeItemBundleNumber(item.piece, copy);
@@ -384,7 +413,7 @@ void MakeMarkerArray(int columns, int rows, double xStep, double yStep, bool col
         xTight = true;
         if (added <= 0)
             return;
-        xStep -= std::max(ShootSelectionToSide(1), 0.0);
+        xStep -= ShootCopiesStraight(1);
         deselectCopies();
         if (xStep > kEps)
             columns = std::min(columns, static_cast<int>(std::trunc((w.x1 - minX) / xStep)) + 1);
@@ -393,7 +422,7 @@ void MakeMarkerArray(int columns, int rows, double xStep, double yStep, bool col
         yTight = true;
         if (added <= 0)
             return;
-        yStep -= std::max(ShootSelectionToSide(4), 0.0);
+        yStep -= ShootCopiesStraight(4);
         deselectCopies();
         if (yStep > kEps)
             rows = std::min(rows, static_cast<int>(std::trunc((w.y1 - minY) / yStep)) + 1);

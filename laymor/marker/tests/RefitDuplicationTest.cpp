@@ -252,6 +252,7 @@ TEST_F(RefitDuplicationTest, DuplicateMarkerStopsWhereQuantityEnds)
 TEST_F(RefitDuplicationTest, DuplicateStandsOnTheColumnOrAtTheUsedEnd)
 {
     Place(Rect(0, 0, 20, 10), 10, 0);
+    ItemAt(0)->foldCode = -3;
     Place(Rect(0, 0, 20, 80), 25, 0, false);
     DuplicateSelection(true);
     ASSERT_EQ(Marker().Items.count, 3);
