@@ -1,0 +1,193 @@
+#include "laymor/marker/StyleUpdater.h"
+
+#include "laymor/placement/PieceBuffers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceDeletion.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
+#include "laymor/marker/StyleMaintenance.h"
+#include "laymor/marker/Styles.h"
+#include "platform/messagebox.h"
+#include "platform/types.h"
+
+namespace laymor {
+
+namespace {
+
+bool Given(const char* text) { return text != nullptr && *text != '\0'; }
+
+bool EqualNoCase(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+
+std::string DescriptionText(const PieceRecord* p)
+{
+    if (p->description == nullptr)
+        return {};
+    return p->description->substr(0, 255);
+}
+
+const char* StylePath(const PieceRecord* p)
+{
+    const StyleTable& styles = Marker().Styles;
+    if (p->styleIndex < 0 || p->styleIndex >= styles.count)
+        return "";
+    return styles.styles[static_cast<std::size_t>(p->styleIndex)].path;
+}
+
+std::string TrimmedMaterial(const PieceRecord* p)
+{
+    char text[sizeof p->material + 1] = {};
+    std::memcpy(text, p->material, sizeof p->material);
+    return TrimNumberText(text, 0);
+}
+
+}  // namespace
+
+std::string MarkerStyleUpdater::NormalizeName(const char* text)
+{
+    std::string s = text != nullptr ? text : "";
+    for (char& c : s)
+        if (c == ' ')
+            c = '_';
+    return s;
+}
+
+bool MarkerStyleUpdater::PieceMatches(const PieceRecord* piece, const char* name, const char* code,
+                                      const char* description, const char* stylePath) const
+{
+    if (piece == nullptr || piece->componentCount > 0 || piece->isBlock)
+        return false;
+    if (Given(stylePath) && strcasecmp(StylePath(piece), stylePath) != 0)
+        return false;
+    if (Given(name)) {
+        if (piece->name[0] != '\0') {
+            if (!EqualNoCase(NormalizeName(piece->name), NormalizeName(name)))
+                return false;
+        } else {
+            const std::size_t n = std::strlen(name);
+            if (n < 2 || name[0] != '[' || name[n - 1] != ']')
+                return false;
+            char* end = nullptr;
+            const long number = std::strtol(name + 1, &end, 10);
+            if (end != name + n - 1 || number != piece->pieceNumber + 1)
+                return false;
+        }
+    }
+    if (Given(code) && !EqualNoCase(NormalizeName(piece->code), NormalizeName(code)))
+        return false;
+    if (Given(description) &&
+        !EqualNoCase(NormalizeName(DescriptionText(piece).c_str()), NormalizeName(description)))
+        return false;
+    return true;
+}
+
+bool MarkerStyleUpdater::SamePiece(const PieceRecord* a, const PieceRecord* b)
+{
+    if (a == nullptr || b == nullptr)
+        return false;
+    if (strcasecmp(a->name, b->name) != 0 || strcasecmp(a->code, b->code) != 0)
+        return false;
+    if ((a->description == nullptr) != (b->description == nullptr))
+        return false;
+    if (a->description != nullptr && !EqualNoCase(*a->description, *b->description))
+        return false;
+    return EqualNoCase(TrimmedMaterial(a), TrimmedMaterial(b));
+}
+
+int MarkerStyleUpdater::FindMatchingPiece(const char* stylePath, const char* name, const char* code,
+                                          const char* description, bool findAll, int start) const
+{
+    const MarkerState& m = Marker();
+    const int wasLocked = LockAllPieces();
+    int count = 0, found = -1;
+    for (int s = 0; s < m.Styles.count && (findAll || count == 0); ++s) {
+        const char* path = m.Styles.styles[static_cast<std::size_t>(s)].path;
+        if (stylePath != nullptr && strcasecmp(path, stylePath) != 0)
+            continue;
+        for (int k = std::max(start, 0); k < m.Pieces.count; ++k) {
+            const PieceRecord* p = PieceAt(k);
+            if (p->styleIndex != s || p->isBlock || IsComposite(p) || !PieceMatches(p, name, code, description, nullptr))
+                continue;
+            ++count;
+            found = k;
+            if (!findAll)
+                break;
+        }
+    }
+    if (!wasLocked)
+        UnlockAllPieces();
+    return count == 1 ? found : -1 - count;
+}
+
+int MarkerStyleUpdater::DeletePieceAllSizes(int pieceIndex)
+{
+    const MarkerState& m = Marker();
+    const PieceRecord* piece = PieceAt(pieceIndex);
+    if (piece == nullptr)
+        return 0;
+    for (int k = pieceIndex + 1; k < m.Pieces.count;) {
+        if (IsSameStylePiece(PieceAt(k), piece))
+            DeletePieceRecord(k, 0, 0, 0);
+        else
+            ++k;
+    }
+    DeletePieceRecord(pieceIndex, 0, 0, 0);
+    return 1;
+}
+
+bool MarkerStyleUpdater::RemoveMatchingPieces(const char* stylePath, const char* name, const char* code,
+                                              const char* description)
+{
+    bool removed = false;
+    for (int guard = 0; guard < kMaxPieces; ++guard) {
+        int index = FindMatchingPiece(stylePath, name, code, description, false, 0);
+        if (index < 0)
+            break;
+        DeletePieceAllSizes(index);
+        removed = true;
+    }
+    return removed;
+}
+
+bool MarkerStyleUpdater::ApplyStoredBuffers(int firstPiece)
+{
+    const MarkerState& m = Marker();
+    bool any = false;
+    for (int k = std::max(firstPiece, 0); k < m.Pieces.count; ++k) {
+        PieceRecord* p = PieceAt(k);
+        if (p->isBlock || IsComposite(p) || p->bufferCode != 100 || std::fabs(p->bufferSize) < 0.001)
+            continue;
+        const double width = p->bufferSize;
+        p->bufferSize = 0.0;
+        if (BufferPiece(p, width, 200, 0, 0, 0))
+            any = true;
+    }
+    return any;
+}
+
+bool MarkerStyleUpdater::ConfirmDeleteStylePiece(const char* styleText, const char* pieceText)
+{
+    char text[1024];
+    std::snprintf(text, sizeof text,
+                  "The piece you requested to delete belongs to this style :\n%s\nDo you want to delete the piece that "
+                  "belongs to this style ?\n %s",
+                  styleText != nullptr ? styleText : "", pieceText != nullptr ? pieceText : "");
+    return platform::ShowMessage(text, kMarkerSettingsSection, platform::MB_YESNO | platform::MB_ICONQUESTION) ==
+           platform::IDYES;
+}
+
+int MarkerStyleUpdater::RemoveStyleIfUnused(int styleIndex)
+{
+    if (IsStyleUsed(styleIndex, 1))
+        return 0;
+    DeleteStyleEntry(styleIndex, 1);
+    return 1;
+}
+
+}  // namespace laymor

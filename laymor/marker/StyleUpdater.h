@@ -1,0 +1,40 @@
+// Keeping a marker's pieces up to date with their style files: pieces found by text (style
+// file, name, code, description; no regard to case, blanks and underscores alike), removed
+// in all their sizes, stored buffers applied, unused styles dropped.
+#pragma once
+
+#include <string>
+
+#include "laymor/marker/MarkerRecords.h"
+
+namespace laymor {
+
+class CFinderLaymor;
+
+class MarkerStyleUpdater {
+public:
+    MarkerStyleUpdater(CFinderLaymor* finder, int readMode) : finder_(finder), readMode_(readMode) {}
+
+    // The text with every blank replaced by "_".
+    static std::string NormalizeName(const char* text);
+    bool PieceMatches(const PieceRecord* piece, const char* name, const char* code, const char* description,
+                      const char* stylePath) const;
+    static bool SamePiece(const PieceRecord* a, const PieceRecord* b);
+    // The index when exactly one piece matches, else -1 - (number of matches).
+    int FindMatchingPiece(const char* stylePath, const char* name, const char* code, const char* description,
+                          bool findAll, int start) const;
+    int DeletePieceAllSizes(int pieceIndex);
+    bool RemoveMatchingPieces(const char* stylePath, const char* name, const char* code, const char* description);
+    bool ApplyStoredBuffers(int firstPiece);
+    bool ConfirmDeleteStylePiece(const char* styleText, const char* pieceText);
+    int RemoveStyleIfUnused(int styleIndex);
+
+    CFinderLaymor* Finder() const { return finder_; }
+    int ReadMode() const { return readMode_; }
+
+private:
+    CFinderLaymor* finder_;
+    int readMode_;
+};
+
+}  // namespace laymor

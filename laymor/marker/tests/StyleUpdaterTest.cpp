@@ -1,0 +1,86 @@
+// Pieces found by text for the style updater: the "[N]" name of a nameless piece, case and
+// blanks against underscores, every size a match of its own, removal in all sizes.
+#include <gtest/gtest.h>
+
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/StyleUpdater.h"
+#include "laymor/testing/MarkerTest.h"
+
+using namespace laymor;
+using laymortest::AddStyle;
+using laymortest::MakePiece;
+using laymortest::Rect;
+
+namespace {
+
+class StyleUpdaterTest : public laymortest::MarkerTest {
+protected:
+    PieceRecord* Add(int style, int size, int number, const char* name, const char* code = "")
+    {
+        PieceRecord* p = MakePiece(Rect(0, 0, 10, 10));
+        p->styleIndex = style;
+        p->sizeIndex = size;
+        p->pieceNumber = number;
+        SetField(p->name, name);
+        SetField(p->code, code);
+        AppendPiece(p);
+        return p;
+    }
+    MarkerStyleUpdater updater{nullptr, 0};
+};
+
+TEST_F(StyleUpdaterTest, NamesMatchWithoutCaseAndWithBlanksAsUnderscores)
+{
+    const int style = AddStyle("Shirt", 1);
+    SetField(Marker().Styles.styles[0].path, "/styles/Shirt.dsn");
+    PieceRecord* front = Add(style, 0, 0, "Front Left", "F 1");
+    PieceRecord* nameless = Add(style, 0, 2, "");
+    PieceRecord* other = Add(style, 0, 3, "FRONT_LEFT", "f_1");
+    struct Case {
+        const PieceRecord* piece;
+        const char* name;
+        const char* code;
+        const char* path;
+        bool matches;
+    } cases[] = {
+        {front, "front_left", nullptr, nullptr, true},
+        {front, "FRONT LEFT", "f_1", nullptr, true},
+        {front, "Front Right", nullptr, nullptr, false},
+        {front, nullptr, nullptr, "/STYLES/shirt.dsn", true},
+        {front, nullptr, nullptr, "/styles/other.dsn", false},
+        {nameless, "[3]", nullptr, nullptr, true},
+        {nameless, "[2]", nullptr, nullptr, false},
+        {nameless, "3", nullptr, nullptr, false},
+        {front, "", "", "", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(updater.PieceMatches(c.piece, c.name, c.code, nullptr, c.path), c.matches)
+            << (c.name ? c.name : "-") << " " << (c.path ? c.path : "-");
+    EXPECT_TRUE(updater.PieceMatches(other, "Front Left", "F 1", nullptr, nullptr));
+    EXPECT_FALSE(MarkerStyleUpdater::SamePiece(front, other)) << "SamePiece does not normalise";
+    EXPECT_EQ(MarkerStyleUpdater::NormalizeName("a b  c"), "a_b__c");
+}
+
+TEST_F(StyleUpdaterTest, EverySizeIsAMatchAndRemovalTakesAllSizes)
+{
+    const int style = AddStyle("Shirt", 3);
+    for (int size = 0; size < 3; ++size) {
+        Add(style, size, 0, "Front");
+        Add(style, size, 1, "Back");
+    }
+    EXPECT_EQ(updater.FindMatchingPiece(nullptr, "front", nullptr, nullptr, true, 0), -4) << "three matches";
+    EXPECT_EQ(updater.FindMatchingPiece(nullptr, "front", nullptr, nullptr, false, 0), 0);
+    EXPECT_EQ(updater.FindMatchingPiece(nullptr, "Sleeve", nullptr, nullptr, true, 0), -1);
+    EXPECT_TRUE(updater.RemoveMatchingPieces(nullptr, "Front", nullptr, nullptr));
+    EXPECT_EQ(Marker().Pieces.count, 3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_STREQ(PieceAt(k)->name, "Back");
+    EXPECT_FALSE(updater.RemoveMatchingPieces(nullptr, "Front", nullptr, nullptr));
+    EXPECT_EQ(updater.RemoveStyleIfUnused(style), 0);
+    EXPECT_TRUE(updater.RemoveMatchingPieces(nullptr, "back", nullptr, nullptr));
+    EXPECT_EQ(updater.RemoveStyleIfUnused(style), 1);
+    EXPECT_EQ(Marker().Styles.count, 0);
+}
+
+}  // namespace
