@@ -60,6 +60,15 @@ double OutlineGap(const PieceRecord* a, const PieceRecord* b, double* vx, double
 {
     double best = DBL_MAX;
     *vx = *vy = 0.0;
+    // A first bound from a sample of vertex pairs lets the scans below skip every vertex
+    // farther from the other outline's box.
+    const int sa = std::max(1, a->pointCount / 64), sb = std::max(1, b->pointCount / 64);
+    for (int i = 0; i < a->pointCount; i += sa)
+        for (int j = 0; j < b->pointCount; j += sb) {
+            const double dx = Pt(a, i).x - Pt(b, j).x, dy = Pt(a, i).y - Pt(b, j).y;
+            best = std::min(best, dx * dx + dy * dy);
+        }
+    best *= 1.000001;
     auto scan = [&](const PieceRecord* from, const PieceRecord* to, double sign) {
         const OutlineBox box = RecordBox(to);
         const int nt = to->pointCount;
@@ -70,6 +79,9 @@ double OutlineGap(const PieceRecord* a, const PieceRecord* b, double* vx, double
             for (int j = 0; j < nt; ++j) {
                 const InterfacePoint& p = Pt(to, j);
                 const InterfacePoint& q = Pt(to, (j + 1) % nt);
+                const OutlineBox edge{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
+                if (BoxGapSquared(v, edge) >= best)
+                    continue;
                 const double ex = q.x - p.x, ey = q.y - p.y;
                 const double len2 = ex * ex + ey * ey;
                 double t = len2 > 0 ? ((v.x - p.x) * ex + (v.y - p.y) * ey) / len2 : 0.0;
@@ -149,6 +161,10 @@ bool FindEdgeCrossings(const PieceRecord* a, const PieceRecord* b, int from, int
     const InterfacePoint P = Pt(a, from), Q = Pt(a, to);
     const double ex = Q.x - P.x, ey = Q.y - P.y;
     const int nb = b->pointCount;
+    const OutlineBox bb = RecordBox(b);
+    if (std::max(P.x, Q.x) < bb.minX || std::min(P.x, Q.x) > bb.maxX || std::max(P.y, Q.y) < bb.minY ||
+        std::min(P.y, Q.y) > bb.maxY)
+        return false;
     std::vector<EdgeCrossing> found;
     for (int i = 0; i < nb; ++i) {
         const int iv = (i + 1) % nb;
@@ -213,6 +229,9 @@ bool PushApartPair(const PieceRecord* a, const PieceRecord* b, double* pushAX, d
     *pushAX = *pushAY = *pushBX = *pushBY = 0.0;
     const int na = a->pointCount, nb = b->pointCount;
     if (na < 3 || nb < 3)
+        return false;
+    const OutlineBox ba = RecordBox(a), bb = RecordBox(b);
+    if (ba.maxX < bb.minX || bb.maxX < ba.minX || ba.maxY < bb.minY || bb.maxY < ba.minY)
         return false;
     int s = 0;
     while (s < na && PointInPieceOutline(b, Pt(a, s).x, Pt(a, s).y) > 0)

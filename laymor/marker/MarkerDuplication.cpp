@@ -13,6 +13,7 @@
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/OverlapTest.h"
+#include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/PlacementRules.h"
 #include "laymor/marker/Placing.h"
@@ -47,7 +48,7 @@ private:
 // the source's); its index, -1 when the table is full.
 int AppendBareCopy(int source)
 {
-    if (Marker().Items.count >= kMaxPlacedItems)
+    if (Marker().Items.count >= kMaxPlacedItems - 1)
         return -1;
     PlacedItem copy = *ItemAt(source);
     copy.cutChain = CutSegment{};
@@ -65,15 +66,30 @@ void GiveCutChainOf(int copy, int source)
 void DropLastItem() { RemovePlacedItem(Marker().Items.count - 1, 0); }
 
 // Whether the marker may hold one more placement of the item's piece in the item's
-// orientation (the count of its placements brought up to date first).
+// orientation, by the placement counts (brought up to date when the operation starts and
+// kept so by CountCopy).
 bool MayPlaceOneMore(int item)
 {
     const PlacedItem& placed = *ItemAt(item);
-    const int index = FindPieceIndex(placed.piece);
-    if (index < 0)
+    if (FindPieceIndex(placed.piece) < 0)
         return false;
-    CountPlacedInstances(index);
     return PlacementAllowed(placed.piece, -1, placed.transform.flipped, placed.transform.angle, 0) != 0;
+}
+
+// Adds a new copy to its piece's placement counts (as counting all items would).
+void CountCopy(int item)
+{
+    const PlacedItem& placed = *ItemAt(item);
+    PieceRecord* piece = placed.piece;
+    if (piece == nullptr || IsComposite(piece) || GetItemOutsideSide(item) != 0)
+        return;
+    const int n = GetItemPieceCount(item);
+    const bool flipped = placed.transform.flipped != 0;
+    const bool turned = IsTurnedAngle(placed.transform.angle) != 0;
+    piece->placedCount += n;
+    piece->placedFlipped += flipped ? n : 0;
+    piece->placedRotated += turned ? n : 0;
+    piece->placedRotatedFlipped += turned && flipped ? n : 0;
 }
 
 void Invalidate(int index)
@@ -195,6 +211,7 @@ int DuplicateMarker()
     }
     const int g = RenumberingStep();
     const int n = m.Items.count;
+    CountAllPlacedInstances(0);
     // The first pass starts just clear of the marker's end (the shot then brings it back),
     // never touching it: a shot does not see what the moving pieces already touch.
     double shift = largestMaxX - smallestMinX + m.PieceGap + kEps;
@@ -210,6 +227,10 @@ int DuplicateMarker()
             }
             const bool allowed = MayPlaceOneMore(i);
             const int c = AppendBareCopy(i);
+            if (c < 0) {
+                complete = false;
+                continue;
+            }
             MoveItem(c, shift, 0);
             if (ItemAt(c)->maxX > w.x1 || !allowed) {
                 complete = false;
@@ -223,9 +244,13 @@ int DuplicateMarker()
             GiveCutChainOf(c, i);
             if (copy.foldCode < 0)
                 copy.foldCode += g * pass;
-            TestItemOverlap(c, 0);
-            copy.bundle = ComputeItemBundleNumber(copy.piece, c);
+            CountCopy(c);
             ++copied;
+        }
+        // The pass's copies tested for overlaps and given bundle numbers in one sweep each.
+        if (copied > 0) {
+            DetectIntersections(m.Items.count - copied, 0, 0);
+            UpdateItemBundleNumbers();
         }
         if (pass == 1) {
             if (copied == 0)
@@ -294,6 +319,8 @@ void DuplicateSelection(bool checkAllowance)
         if (checkAllowance && !MayPlaceOneMore(i))
             continue;
         const int c = AppendBareCopy(i);
+        if (c < 0)
+            break;
         PlacedItem& copy = *ItemAt(c);
         copy.flags &= ItemIsBlock;  // a block's copy is a block still
         if (copy.foldCode < 0)
@@ -301,6 +328,7 @@ void DuplicateSelection(bool checkAllowance)
         GiveCutChainOf(c, i);
         MoveItem(c, dx, dy);
         copy.bundle = ComputeItemBundleNumber(copy.piece, c);
+        CountCopy(c);
         Invalidate(c);
         ++copied;
     }
@@ -354,6 +382,7 @@ void MakeMarkerArray(int columns, int rows, double xStep, double yStep, bool col
         item.flags &= ~ItemSelected;
     }
     int g = RenumberingStep();
+    CountAllPlacedInstances(0);
     bool keepGoing = true;
 
     // One cell: the copies of the sources moved by the cell's offset; the number added.
@@ -387,6 +416,8 @@ void MakeMarkerArray(int columns, int rows, double xStep, double yStep, bool col
                 continue;
             }
             const int copy = AppendBareCopy(k);
+            if (copy < 0)
+                break;
             const bool selected = columnsFirst ? (autoX && c == 1) || (autoY && c == 0 && r == 1)
                                                : (autoY && r == 1) || (autoX && r == 0 && c == 1);
             PlacedItem& item = *ItemAt(copy);
@@ -399,7 +430,7 @@ void MakeMarkerArray(int columns, int rows, double xStep, double yStep, bool col
             MoveItem(copy, dx, dy);
             if (redraw)
                 item.bundle = ComputeItemBundleNumber(item.piece, copy);
-            CountPlacedInstances(FindPieceIndex(item.piece));
+            CountCopy(copy);
         }
         g -= 1;
         return m.Items.count - cellStart;
@@ -523,6 +554,8 @@ int CopySelectionInSize(int sizeIndex, int styleIndex)
                 p->pieceNumber != item.piece->pieceNumber)
                 continue;
             const int c = AppendBareCopy(i);
+            if (c < 0)
+                break;
             PlacedItem& copy = *ItemAt(c);
             copy.piece = p;
             if (!UpdateItemBounds(c, 0)) {

@@ -86,18 +86,34 @@ bool SlideIntoContact(Slider& s, double angle, double* edgeAngle)
         L = (s.travel.maxY - bb.maxY) / uy, ex = 1, ey = 0;
     L = std::max(L, 0.0);
     const int na = static_cast<int>(s.a.size()), nb = static_cast<int>(s.b.size());
+    // Only edges that the swept box of B reaches can stop it.
+    const Box swept{std::min(bb.minX, bb.minX + L * ux), std::min(bb.minY, bb.minY + L * uy),
+                    std::max(bb.maxX, bb.maxX + L * ux), std::max(bb.maxY, bb.maxY + L * uy)};
+    auto reaches = [&swept](const InterfacePoint& p, const InterfacePoint& q) {
+        return std::max(p.x, q.x) >= swept.minX - 1e-9 && std::min(p.x, q.x) <= swept.maxX + 1e-9 &&
+               std::max(p.y, q.y) >= swept.minY - 1e-9 && std::min(p.y, q.y) <= swept.maxY + 1e-9;
+    };
     for (int i = 0; i < na; ++i) {
         const InterfacePoint& p = s.a[static_cast<std::size_t>(i)];
         const InterfacePoint& q = s.a[static_cast<std::size_t>((i + 1) % na)];
+        if (!reaches(p, q))
+            continue;
         for (const InterfacePoint& v : s.b) {
             const double d = SlideDistanceAgainstSegment(v, ux, uy, p, q, L);
             if (d < L)
                 L = d, ex = q.x - p.x, ey = q.y - p.y;
         }
     }
+    const Box boxA = BoxOf(s.a);
     for (int i = 0; i < nb; ++i) {
         const InterfacePoint& p = s.b[static_cast<std::size_t>(i)];
         const InterfacePoint& q = s.b[static_cast<std::size_t>((i + 1) % nb)];
+        // A's points come towards B's edge from within A's box swept backwards.
+        const Box back{std::min(boxA.minX, boxA.minX - L * ux), std::min(boxA.minY, boxA.minY - L * uy),
+                       std::max(boxA.maxX, boxA.maxX - L * ux), std::max(boxA.maxY, boxA.maxY - L * uy)};
+        if (std::max(p.x, q.x) < back.minX - 1e-9 || std::min(p.x, q.x) > back.maxX + 1e-9 ||
+            std::max(p.y, q.y) < back.minY - 1e-9 || std::min(p.y, q.y) > back.maxY + 1e-9)
+            continue;
         for (const InterfacePoint& v : s.a) {
             const double d = SlideDistanceAgainstSegment(v, -ux, -uy, p, q, L);
             if (d < L)
