@@ -76,14 +76,7 @@ int UnifyOrientationWithItem(int r, int repaintMode, int fromStart)
             item.transform.flipped = flip;
             UpdateItemBounds(j, 0);
             double ty = cy, tx = cx;
-            if (IsFoldedDown(j))
-                ty = 0;
-            else if (IsFoldedUp(j))
-                ty = m.MarkerWidth;
-            if (IsFoldedLeft(j))
-                tx = 0;
-            else if (IsFoldedRight(j))
-                tx = m.MarkerLength;
+            FoldedCentre(j, &tx, &ty);
             double dy = ty - (item.minY + item.maxY) / 2;
             double dx = tx - (item.minX + item.maxX) / 2;
             if (!IsFoldedDown(j) && !IsFoldedUp(j))

@@ -43,6 +43,19 @@ int GetSelectionFoldExtents(double* minX, double* minY, double* maxX, double* ma
     return n;
 }
 
+void FoldedCentre(int index, double* x, double* y)
+{
+    const MarkerState& m = Marker();
+    if (IsFoldedDown(index))
+        *y = 0;
+    else if (IsFoldedUp(index))
+        *y = m.MarkerWidth;
+    if (IsFoldedLeft(index))
+        *x = 0;
+    else if (IsFoldedRight(index))
+        *x = m.MarkerLength;
+}
+
 void RefreshStatusAndUsedLength()
 {
     if (Marker().NestingBusyState != 0)

@@ -19,6 +19,9 @@ bool IsItemConsidered(int index);
 // The union of the selected items' edges, a folded item reaching its fabric edge; the
 // number of selected items (0 leaves the values as they were).
 int GetSelectionFoldExtents(double* minX, double* minY, double* maxX, double* maxY);
+// Where an item's box centre goes when it keeps its place at (x, y): a piece folded over
+// a marker edge is centred on that edge.
+void FoldedCentre(int index, double* x, double* y);
 // The status line and the used-length line after an edit (not while nesting runs).
 void RefreshStatusAndUsedLength();
 

@@ -189,14 +189,7 @@ int SubstituteSize(int mode, int target, int replaceByContour)
             item.piece = counterpart;
             UpdateItemBounds(j, 0);
             double tx = cx + shift, ty = cy;
-            if (IsFoldedDown(j))
-                ty = 0;
-            else if (IsFoldedUp(j))
-                ty = m.MarkerWidth;
-            if (IsFoldedLeft(j))
-                tx = 0;
-            else if (IsFoldedRight(j))
-                tx = m.MarkerLength;
+            FoldedCentre(j, &tx, &ty);
             MoveItem(j, tx - (item.minX + item.maxX) / 2, ty - (item.minY + item.maxY) / 2);
             item.cutChain = CutSegment{};
             InitItemCutChain(item, counterpart);

@@ -62,14 +62,6 @@ protected:
         AppendPiece(piece);
         return piece;
     }
-    std::vector<InterfacePoint> PlacedOutline(int item)
-    {
-        PieceRecord* scratch = AllocScratchPiece();
-        GetPlacedOutline(scratch, item, 0);
-        std::vector<InterfacePoint> pts(scratch->points.begin(), scratch->points.begin() + scratch->pointCount);
-        ReleaseScratchPiece();
-        return pts;
-    }
     int BlockItem()
     {
         for (int i = 0; i < Marker().Items.count; ++i)
@@ -145,9 +137,9 @@ TEST_F(MarkerToolsTest, EveryBlockKindCoversEverySelectedItem)
         ASSERT_EQ(BlockFuseSelection(kind, 0), 1) << kind;
         const int b = BlockItem();
         ASSERT_GE(b, 0);
-        GEOSGeometry* block = geos.Polygon(PlacedOutline(b));
+        GEOSGeometry* block = geos.Polygon(laymortest::PlacedOutlinePoints(b));
         for (int i = 0; i < 3; ++i) {
-            GEOSGeometry* piece = geos.Polygon(PlacedOutline(i));
+            GEOSGeometry* piece = geos.Polygon(laymortest::PlacedOutlinePoints(i));
             EXPECT_TRUE(geos.Contains(block, piece)) << "kind " << kind << " item " << i;
             EXPECT_EQ(IsItemInsideBlock(i, b), 1);
             geos.Destroy(piece);

@@ -51,6 +51,18 @@ protected:
 
 const std::vector<InterfacePoint> kAsymmetric = {{0, 0}, {10, 0}, {10, 2}, {3, 6}, {0, 6}};
 
+// Every point of `before` is a point of the item's placed outline now.
+void ExpectSameOutline(int item, const std::vector<InterfacePoint>& before, double tolerance)
+{
+    const std::vector<InterfacePoint> now = laymortest::PlacedOutlinePoints(item);
+    for (const InterfacePoint& p : before) {
+        bool found = false;
+        for (const InterfacePoint& q : now)
+            found = found || (std::fabs(q.x - p.x) < tolerance && std::fabs(q.y - p.y) < tolerance);
+        EXPECT_TRUE(found) << p.x << " " << p.y;
+    }
+}
+
 TEST_F(PieceToolsTest, FlipAddsOneMirroredPieceOrOneForEverySize)
 {
     const int style = AddStyle("Shirt", 3, 1);
@@ -147,27 +159,15 @@ TEST_F(PieceToolsTest, JoiningAMirrorImageTogglesTheFlipAndKeepsTheItemsInPlace)
     item.transform.dy = 30;
     const int r = AppendPlacedItem(item);
     UpdateItemBounds(r, 0);
-    PieceRecord* scratch = AllocScratchPiece();
-    GetPlacedOutline(scratch, r, 0);
-    std::vector<InterfacePoint> before(scratch->points.begin(), scratch->points.begin() + scratch->pointCount);
-    ReleaseScratchPiece();
+    const std::vector<InterfacePoint> before = laymortest::PlacedOutlinePoints(r);
     left->selected = right->selected = 1;
     EXPECT_EQ(JoinSelectedPieces(), 1);
     EXPECT_EQ(ItemAt(r)->piece, left);
     EXPECT_EQ(ItemAt(r)->transform.flipped, 1);
     EXPECT_EQ(left->quantity, 4);
     EXPECT_EQ(left->flipAllowance != 0 || (left->flags & 0xC) != 0, true);
-    scratch = AllocScratchPiece();
-    GetPlacedOutline(scratch, r, 0);
-    // The same shape in the same place: every old point is a point of the new outline.
-    for (const InterfacePoint& p : before) {
-        bool found = false;
-        for (int k = 0; k < scratch->pointCount; ++k)
-            found = found || (std::fabs(scratch->points[static_cast<std::size_t>(k)].x - p.x) < 1e-9 &&
-                              std::fabs(scratch->points[static_cast<std::size_t>(k)].y - p.y) < 1e-9);
-        EXPECT_TRUE(found) << p.x << " " << p.y;
-    }
-    ReleaseScratchPiece();
+    // The same shape in the same place.
+    ExpectSameOutline(r, before, 1e-9);
 }
 
 TEST_F(PieceToolsTest, JoiningAHalfTurnedCopyKeepsTheItemsShape)
@@ -187,23 +187,11 @@ TEST_F(PieceToolsTest, JoiningAHalfTurnedCopyKeepsTheItemsShape)
         item.transform.dy = 60;
         const int r = AppendPlacedItem(item);
         UpdateItemBounds(r, 0);
-        PieceRecord* scratch = AllocScratchPiece();
-        GetPlacedOutline(scratch, r, 0);
-        std::vector<InterfacePoint> before(scratch->points.begin(), scratch->points.begin() + scratch->pointCount);
-        ReleaseScratchPiece();
+        const std::vector<InterfacePoint> before = laymortest::PlacedOutlinePoints(r);
         a->selected = b->selected = 1;
         ASSERT_EQ(JoinSelectedPieces(), 1) << turn;
         ASSERT_EQ(ItemAt(r)->piece, a);
-        scratch = AllocScratchPiece();
-        GetPlacedOutline(scratch, r, 0);
-        for (const InterfacePoint& p : before) {
-            bool found = false;
-            for (int k = 0; k < scratch->pointCount; ++k)
-                found = found || (std::fabs(scratch->points[static_cast<std::size_t>(k)].x - p.x) < 1e-6 &&
-                                  std::fabs(scratch->points[static_cast<std::size_t>(k)].y - p.y) < 1e-6);
-            EXPECT_TRUE(found) << "turn " << turn << ": " << p.x << " " << p.y;
-        }
-        ReleaseScratchPiece();
+        ExpectSameOutline(r, before, 1e-6);
         RemovePlacedItem(r, 0);
     }
 }

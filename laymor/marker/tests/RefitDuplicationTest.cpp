@@ -47,18 +47,10 @@ protected:
             ItemAt(item)->flags |= ItemSelected;
         return item;
     }
-    std::vector<InterfacePoint> PlacedOutline(int item)
-    {
-        PieceRecord* scratch = AllocScratchPiece();
-        GetPlacedOutline(scratch, item, 0);
-        std::vector<InterfacePoint> pts(scratch->points.begin(), scratch->points.begin() + scratch->pointCount);
-        ReleaseScratchPiece();
-        return pts;
-    }
     double Gap(int a, int b)
     {
-        GEOSGeometry* pa = geos.Polygon(PlacedOutline(a));
-        GEOSGeometry* pb = geos.Polygon(PlacedOutline(b));
+        GEOSGeometry* pa = geos.Polygon(laymortest::PlacedOutlinePoints(a));
+        GEOSGeometry* pb = geos.Polygon(laymortest::PlacedOutlinePoints(b));
         const double d = geos.Distance(pa, pb);
         geos.Destroy(pa);
         geos.Destroy(pb);
@@ -66,8 +58,8 @@ protected:
     }
     double Overlap(int a, int b)
     {
-        GEOSGeometry* pa = geos.Polygon(PlacedOutline(a));
-        GEOSGeometry* pb = geos.Polygon(PlacedOutline(b));
+        GEOSGeometry* pa = geos.Polygon(laymortest::PlacedOutlinePoints(a));
+        GEOSGeometry* pb = geos.Polygon(laymortest::PlacedOutlinePoints(b));
         const double area = geos.IntersectionArea(pa, pb);
         geos.Destroy(pa);
         geos.Destroy(pb);

@@ -76,14 +76,6 @@ protected:
         for (int i : items)
             ItemAt(i)->flags |= ItemSelected;
     }
-    static std::vector<InterfacePoint> Outline(int item)
-    {
-        PieceRecord* scratch = AllocScratchPiece();
-        GetPlacedOutline(scratch, item, 0);
-        std::vector<InterfacePoint> pts(scratch->points.begin(), scratch->points.begin() + scratch->pointCount);
-        ReleaseScratchPiece();
-        return pts;
-    }
     void Refresh()
     {
         main->UpdateCommandUI();
@@ -192,7 +184,7 @@ TEST_F(MarkerToolsProgramTest, BlocksCopiesAndArraysFromTheMenusAndKeysSurviveSa
     laymortest::MarkerGeos geos;
     std::vector<GEOSGeometry*> shapes;
     for (int i = 0; i < m.Items.count; ++i)
-        shapes.push_back(geos.Polygon(Outline(i)));
+        shapes.push_back(geos.Polygon(laymortest::PlacedOutlinePoints(i)));
     int covered = 0;
     for (int i = 0; i < m.Items.count; ++i) {
         const PlacedItem& it = *ItemAt(i);
