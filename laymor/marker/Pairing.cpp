@@ -62,6 +62,14 @@ double SlideDistanceAgainstSegment(const InterfacePoint& p, double ux, double uy
     return std::min(limit, std::max(t, 0.0));
 }
 
+// Whether the path from v by (dx, dy) can reach the box (the boxes of the two overlap).
+bool PathMeetsBox(const InterfacePoint& v, double dx, double dy, const Box& b)
+{
+    const double x0 = std::min(v.x, v.x + dx), x1 = std::max(v.x, v.x + dx);
+    const double y0 = std::min(v.y, v.y + dy), y1 = std::max(v.y, v.y + dy);
+    return x1 >= b.minX - 1e-9 && x0 <= b.maxX + 1e-9 && y1 >= b.minY - 1e-9 && y0 <= b.maxY + 1e-9;
+}
+
 struct Slider {
     const std::vector<InterfacePoint>& a;
     std::vector<InterfacePoint> b;
@@ -98,7 +106,10 @@ bool SlideIntoContact(Slider& s, double angle, double* edgeAngle)
         const InterfacePoint& q = s.a[static_cast<std::size_t>((i + 1) % na)];
         if (!reaches(p, q))
             continue;
+        const Box edge{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
         for (const InterfacePoint& v : s.b) {
+            if (!PathMeetsBox(v, ux * L, uy * L, edge))
+                continue;
             const double d = SlideDistanceAgainstSegment(v, ux, uy, p, q, L);
             if (d < L)
                 L = d, ex = q.x - p.x, ey = q.y - p.y;
@@ -114,7 +125,10 @@ bool SlideIntoContact(Slider& s, double angle, double* edgeAngle)
         if (std::max(p.x, q.x) < back.minX - 1e-9 || std::min(p.x, q.x) > back.maxX + 1e-9 ||
             std::max(p.y, q.y) < back.minY - 1e-9 || std::min(p.y, q.y) > back.maxY + 1e-9)
             continue;
+        const Box edge{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
         for (const InterfacePoint& v : s.a) {
+            if (!PathMeetsBox(v, -ux * L, -uy * L, edge))
+                continue;
             const double d = SlideDistanceAgainstSegment(v, -ux, -uy, p, q, L);
             if (d < L)
                 L = d, ex = q.x - p.x, ey = q.y - p.y;

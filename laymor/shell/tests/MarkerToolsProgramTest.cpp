@@ -240,3 +240,88 @@ TEST_F(MarkerToolsProgramTest, BlocksCopiesAndArraysFromTheMenusAndKeysSurviveSa
 }
 
 }  // namespace
+
+namespace {
+
+using namespace laymor;
+
+class MarkerSizesProgramTest : public MarkerToolsProgramTest {};
+
+TEST_F(MarkerSizesProgramTest, SizesSubstitutedCopiedDuplicatedAndPiecesJoined)
+{
+    Start();
+    NewMarkerWithSample();
+    const std::vector<int> group = PlaceSize(1, 10, 5);
+    ASSERT_GE(group.size(), 2u);
+    // Every size ordered often enough for the copies.
+    for (int k = 0; k < Marker().Pieces.count; ++k)
+        PieceAt(k)->quantity = 20;
+    SelectItems(group);
+    Refresh();
+
+    // F9: the selection becomes the next size of the style, in place.
+    const int large = 2;
+    ASSERT_TRUE(Key(0x78));  // F9
+    for (int i : group)
+        EXPECT_EQ(ItemAt(i)->piece->sizeIndex, large) << i;
+    EXPECT_EQ(Marker().MarkerModified, 1);
+
+    // Shift+F9: copies of the selection in the next size, to the right of the marker.
+    const int before = Marker().Items.count;
+    double usedEnd = 0;
+    for (int i = 0; i < before; ++i)
+        usedEnd = std::max(usedEnd, ItemAt(i)->maxX);
+    Refresh();
+    ASSERT_TRUE(Key(0x78, platform::MK_SHIFT));
+    ASSERT_EQ(Marker().Items.count, before + static_cast<int>(group.size()));
+    for (int i = before; i < Marker().Items.count; ++i) {
+        EXPECT_EQ(ItemAt(i)->piece->sizeIndex, 0) << "the size after L is S";
+        EXPECT_GT(ItemAt(i)->minX, usedEnd - 5);
+        EXPECT_LE(ItemAt(i)->maxX, Marker().NestingWindow.x1 + 0.001);
+    }
+
+    // Duplicate Marker, No to going on: one more copy of everything, free of the rest.
+    const int beforeMarker = Marker().Items.count;
+    AnswerMessageBox(platform::IDNO);
+    ASSERT_TRUE(Choose({"Nesting", "Duplicate Marker"}));
+    ASSERT_EQ(Marker().Items.count, 2 * beforeMarker);
+    laymortest::MarkerGeos geos;
+    for (int i = beforeMarker; i < Marker().Items.count; ++i) {
+        GEOSGeometry* copy = geos.Polygon(laymortest::PlacedOutlinePoints(i));
+        for (int j = 0; j < Marker().Items.count; ++j)
+            if (j != i) {
+                GEOSGeometry* other = geos.Polygon(laymortest::PlacedOutlinePoints(j));
+                EXPECT_LT(geos.IntersectionArea(copy, other), 0.01) << i << " " << j;
+                geos.Destroy(other);
+            }
+        geos.Destroy(copy);
+        EXPECT_LE(ItemAt(i)->maxX, Marker().NestingWindow.x1 + 0.001);
+    }
+
+    // Join Pieces: the pieces selected in the piece bar fold into the first.
+    PieceRecord* first = PieceAt(0);
+    PieceRecord* second = PieceAt(1);
+    for (int k = 0; k < Marker().Pieces.count; ++k)
+        PieceAt(k)->selected = 0;
+    first->selected = second->selected = 1;
+    const int quantity = first->quantity + second->quantity;
+    const int pieces = Marker().Pieces.count;
+    Refresh();
+    ASSERT_TRUE(Choose({"Piece", "Join Pieces"}));
+    EXPECT_EQ(Marker().Pieces.count, pieces - 1);
+    EXPECT_EQ(first->quantity, quantity);
+    for (int i = 0; i < Marker().Items.count; ++i)
+        EXPECT_NE(ItemAt(i)->piece, second);
+
+    const std::string path = env.Path("sizes.dsp");
+    AnswerFileDialog(path);
+    ASSERT_TRUE(Choose({"File", "Save As..."}));
+    const int items = Marker().Items.count;
+    ASSERT_TRUE(Choose({"File", "New"}));
+    AnswerFileDialog(path);
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    EXPECT_EQ(Marker().Items.count, items);
+    Shot("marker_sizes");
+}
+
+}  // namespace
