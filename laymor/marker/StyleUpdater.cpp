@@ -1,15 +1,20 @@
 #include "laymor/marker/StyleUpdater.h"
 
+#include "laymor/markerfile/StyleReader.h"
 #include "laymor/placement/PieceBuffers.h"
+
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceDeletion.h"
+#include "laymor/marker/PieceReplacing.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/StyleMaintenance.h"
@@ -188,6 +193,141 @@ int MarkerStyleUpdater::RemoveStyleIfUnused(int styleIndex)
         return 0;
     DeleteStyleEntry(styleIndex, 1);
     return 1;
+}
+
+bool MarkerStyleUpdater::LoadStyleFile(const char* path, const char* expectedPath)
+{
+    MarkerState& m = Marker();
+    if (path == nullptr || m.Styles.count >= kMaxStyles - 1)
+        return false;
+    std::string located = path;
+    auto readable = [](const std::string& file) {
+        std::FILE* f = std::fopen(file.c_str(), "rb");
+        if (f != nullptr)
+            std::fclose(f);
+        return f != nullptr;
+    };
+    while (!readable(located))
+        if (!locate || !locate(located))
+            return false;
+    if (Given(expectedPath) && strcasecmp(path, expectedPath) != 0 && strcasecmp(located.c_str(), expectedPath) != 0)
+        return false;
+    const int before = m.Pieces.count;
+    if (!ReadStyleFile(located.c_str(), readMode_, 0))
+        return false;
+    ApplyStoredBuffers(before);
+    StyleEntry& style = m.Styles.styles[static_cast<std::size_t>(m.Styles.count)];
+    struct stat info {};
+    if (::stat(located.c_str(), &info) == 0)
+        style.fileTime = static_cast<std::int32_t>(info.st_mtime);
+    SetField(style.path, located);
+    ++m.Styles.count;
+    return true;
+}
+
+bool MarkerStyleUpdater::AddPiecesFromStyle(const char* path, const char* name, const char* code,
+                                            const char* description, bool askIfExists)
+{
+    MarkerState& m = Marker();
+    if (askIfExists && (Given(name) || Given(code) || Given(description)) &&
+        FindMatchingPiece(nullptr, name, code, description, false, 0) != -1 &&
+        platform::ShowMessage("A piece with the same name already exist.\nContinue anyway ?", kMarkerSettingsSection,
+                              platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDNO)
+        return false;
+    UnlockAllPieces();
+    const int n = m.Pieces.count;
+    if (!LoadStyleFile(path, nullptr))
+        return false;
+    const int style = m.Styles.count - 1;
+    if (name != nullptr) {
+        int number = -1;
+        for (int k = n; k < m.Pieces.count;) {
+            const PieceRecord* p = PieceAt(k);
+            if (!PieceMatches(p, name, code, description, nullptr) || (number >= 0 && p->pieceNumber != number)) {
+                DeletePieceRecord(k, 0, 0, 0);
+                continue;
+            }
+            if (number < 0)
+                number = p->pieceNumber;
+            ++k;
+        }
+    }
+    if (m.Pieces.count == n) {
+        DeleteStyleEntry(style, 0);
+        return false;
+    }
+    StyleEntry& entry = m.Styles.styles[static_cast<std::size_t>(style)];
+    for (int z = 0; z < entry.sizeCount && z < kMaxSizesPerStyle; ++z) {
+        entry.sizes[z].bundles = 1;
+        entry.sizes[z].rotatedBundles = 0;
+    }
+    return true;
+}
+
+bool MarkerStyleUpdater::ReplacePieceFromStyle(const char* oldPath, const char* oldName, const char* oldCode,
+                                               const char* oldDescription, const char* path, const char* name,
+                                               const char* code, const char* description)
+{
+    MarkerState& m = Marker();
+    const int old = FindMatchingPiece(oldPath, oldName, oldCode, oldDescription, true, 0);
+    if (old < 0)
+        return false;
+    const int n = m.Pieces.count;
+    const int s = PieceAt(old)->styleIndex;
+    if (!AddPiecesFromStyle(path, name, code, description, false))
+        return false;
+    const int t = m.Styles.count - 1;
+    StyleEntry& oldStyle = m.Styles.styles[static_cast<std::size_t>(s)];
+    StyleEntry& newStyle = m.Styles.styles[static_cast<std::size_t>(t)];
+    bool refuse = false;
+    if (newStyle.sizeCount < oldStyle.sizeCount) {
+        platform::ShowMessage("Number of sizes in Marker file is bigger then number of sizes in Style file. \nUse Add "
+                              "Piece instead of Replace piece",
+                              kMarkerSettingsSection, platform::MB_OK | platform::MB_ICONERROR);
+        refuse = true;
+    } else if (oldStyle.sizeCount < newStyle.sizeCount &&
+               platform::ShowMessage("Number of sizes in Marker file is not the same as in Style file.\nContinue "
+                                     "anyway ?",
+                                     kMarkerSettingsSection, platform::MB_YESNO | platform::MB_ICONQUESTION) ==
+                   platform::IDNO) {
+        refuse = true;
+    }
+    if (refuse) {
+        while (m.Pieces.count > n)
+            DeletePieceRecord(m.Pieces.count - 1, 0, 0, 0);
+        DeleteStyleEntry(t, 0);
+        return false;
+    }
+    for (int z = 0; z < std::min(newStyle.sizeCount, oldStyle.sizeCount); ++z) {
+        newStyle.sizes[z].bundles = oldStyle.sizes[z].bundles;
+        newStyle.sizes[z].rotatedBundles = oldStyle.sizes[z].rotatedBundles;
+    }
+    LockAllPieces();
+    for (int k = n; k < m.Pieces.count; ++k) {
+        PieceRecord* fresh = PieceAt(k);
+        const int size = std::max(fresh->sizeIndex, 0);
+        for (int i = 0; i < n; ++i) {
+            PieceRecord* p = PieceAt(i);
+            if (std::max(p->sizeIndex, 0) != size || !PieceMatches(p, oldName, oldCode, oldDescription, oldPath))
+                continue;
+            fresh->quantity = p->quantity;
+            fresh->quantityPerGarment = p->quantityPerGarment;
+            ReplacePieceOnMarker(i, k, 0.0, false, false, true);
+            break;
+        }
+    }
+    UnlockAllPieces();
+    // The old pieces go (only those that were there before: the new ones match too).
+    std::vector<const PieceRecord*> olds;
+    for (int i = 0; i < n; ++i)
+        if (PieceMatches(PieceAt(i), oldName, oldCode, oldDescription, oldPath))
+            olds.push_back(PieceAt(i));
+    for (const PieceRecord* h : olds)
+        if (const int i = FindPieceIndex(h); i >= 0)
+            DeletePieceRecord(i, 0, 0, 0);
+    RemoveUnusedStyles(1);
+    RecomputeMaxPieceExtents();
+    return true;
 }
 
 }  // namespace laymor

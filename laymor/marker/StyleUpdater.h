@@ -3,6 +3,7 @@
 // in all their sizes, stored buffers applied, unused styles dropped.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "laymor/marker/MarkerRecords.h"
@@ -28,6 +29,20 @@ public:
     bool ApplyStoredBuffers(int firstPiece);
     bool ConfirmDeleteStylePiece(const char* styleText, const char* pieceText);
     int RemoveStyleIfUnused(int styleIndex);
+    // Reads the style file (asking where it went through `locate` while it cannot be read)
+    // into a new style entry; with expectedPath, only that file.
+    bool LoadStyleFile(const char* path, const char* expectedPath);
+    // One pattern piece (all its sizes) from the style file, by the criteria.
+    bool AddPiecesFromStyle(const char* path, const char* name, const char* code, const char* description,
+                            bool askIfExists);
+    // The one piece the old criteria find, exchanged on the marker for its counterpart in
+    // the style file.
+    bool ReplacePieceFromStyle(const char* oldPath, const char* oldName, const char* oldCode,
+                               const char* oldDescription, const char* path, const char* name, const char* code,
+                               const char* description);
+
+    // Asks the user where a file went (the finder's locate dialog); true with the new path.
+    std::function<bool(std::string& path)> locate;
 
     CFinderLaymor* Finder() const { return finder_; }
     int ReadMode() const { return readMode_; }

@@ -6,6 +6,9 @@
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/StyleUpdater.h"
 #include "laymor/testing/MarkerTest.h"
+#include "platform/testing/SourceTree.h"
+
+#include <filesystem>
 
 using namespace laymor;
 using laymortest::AddStyle;
@@ -81,6 +84,32 @@ TEST_F(StyleUpdaterTest, EverySizeIsAMatchAndRemovalTakesAllSizes)
     EXPECT_TRUE(updater.RemoveMatchingPieces(nullptr, "back", nullptr, nullptr));
     EXPECT_EQ(updater.RemoveStyleIfUnused(style), 1);
     EXPECT_EQ(Marker().Styles.count, 0);
+}
+
+TEST_F(StyleUpdaterTest, AddingOnePatternPieceFromAStyleFile)
+{
+    const std::filesystem::path design = platform::testing::SourceRoot() / "samples/designs/sample.dsn";
+    EXPECT_FALSE(updater.AddPiecesFromStyle(design.c_str(), "No such piece", nullptr, nullptr, false));
+    EXPECT_EQ(Marker().Styles.count, 0) << "the new style entry is removed again";
+    EXPECT_EQ(Marker().Pieces.count, 0);
+    ASSERT_TRUE(updater.AddPiecesFromStyle(design.c_str(), "front", nullptr, nullptr, false));
+    ASSERT_EQ(Marker().Styles.count, 1);
+    EXPECT_EQ(Marker().Styles.styles[0].sizeCount, 3);
+    EXPECT_EQ(Marker().Pieces.count, 3) << "one pattern piece in all its sizes";
+    for (int k = 0; k < Marker().Pieces.count; ++k)
+        EXPECT_STREQ(PieceAt(k)->name, "Front");
+    EXPECT_EQ(Marker().Styles.styles[0].sizes[1].bundles, 1);
+    EXPECT_STREQ(Marker().Styles.styles[0].path, design.c_str());
+    // A file that cannot be read, and nobody to locate it: nothing.
+    EXPECT_FALSE(updater.LoadStyleFile("/nowhere/style.dsn", nullptr));
+    int asked = 0;
+    updater.locate = [&](std::string& path) {
+        ++asked;
+        path = design.string();
+        return true;
+    };
+    EXPECT_FALSE(updater.LoadStyleFile("/nowhere/style.dsn", "/elsewhere.dsn")) << "not the file expected";
+    EXPECT_EQ(asked, 1);
 }
 
 }  // namespace
