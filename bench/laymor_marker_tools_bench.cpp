@@ -98,7 +98,8 @@ BENCHMARK(BM_ReorderForCutting)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark:
 void BM_DuplicateMarker(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    platform::SetMessageSink([](const std::string&, const std::string&, unsigned) { return platform::IDYES; });
+    platform::SetMessageSink(
+        [](const std::string&, const std::string&, unsigned) { return platform::IDYES; });
     for (auto _ : state) {
         state.PauseTiming();
         Marker(30000, 150);

@@ -91,9 +91,10 @@ PieceRecord* MakeRectangularBlock(double margin)
     }
     PieceRecord* block = nullptr;
     if (any) {
-        const InterfacePoint outline[4] = {
-            {minX - margin, minY - margin}, {minX - margin, maxY + margin},
-            {maxX + margin, maxY + margin}, {maxX + margin, minY - margin}};
+        const InterfacePoint outline[4] = {{minX - margin, minY - margin},
+                                           {minX - margin, maxY + margin},
+                                           {maxX + margin, maxY + margin},
+                                           {maxX + margin, minY - margin}};
         block = Labelled(AddBlockPiece(outline, 4));
     }
     if (!wasLocked)
@@ -101,7 +102,10 @@ PieceRecord* MakeRectangularBlock(double margin)
     return block;
 }
 
-PieceRecord* MakeSolutionBlock(double margin) { return Labelled(MakeThriftyBlock(margin > kEps ? margin : 0.0)); }
+PieceRecord* MakeSolutionBlock(double margin)
+{
+    return Labelled(MakeThriftyBlock(margin > kEps ? margin : 0.0));
+}
 
 int MakeBlockForSelection(int kind, int redraw, int* group, int fuse)
 {

@@ -50,7 +50,8 @@ int UnifyOrientationWithItem(int r, int repaintMode, int fromStart)
 {
     MarkerState& m = Marker();
     const PlacedItem* leader = ItemAt(r);
-    if (leader == nullptr || IsBlockItem(*leader) || leader->piece == nullptr || FindPieceIndex(leader->piece) < 0)
+    if (leader == nullptr || IsBlockItem(*leader) || leader->piece == nullptr ||
+        FindPieceIndex(leader->piece) < 0)
         return 0;
     const int wasLocked = LockAllPieces();
     int changed = 0;
@@ -59,8 +60,8 @@ int UnifyOrientationWithItem(int r, int repaintMode, int fromStart)
         for (int j = fromStart ? 0 : r + 1; j < m.Items.count; ++j) {
             PlacedItem& item = *ItemAt(j);
             if (j == r || GetItemOutsideSide(j) != 0 || IsBlockItem(item) || item.piece == nullptr ||
-                !InSameBundle(item.bundle, leader->bundle) || std::fabs(item.transform.angle - angle) < kEps ||
-                !IsSameStyleSize(item.piece, leader->piece))
+                !InSameBundle(item.bundle, leader->bundle) ||
+                std::fabs(item.transform.angle - angle) < kEps || !IsSameStyleSize(item.piece, leader->piece))
                 continue;
             int flip = item.transform.flipped;
             if (m.LimitRotation || m.NestingBusyState) {

@@ -79,7 +79,8 @@ double OutlineGap(const PieceRecord* a, const PieceRecord* b, double* vx, double
             for (int j = 0; j < nt; ++j) {
                 const InterfacePoint& p = Pt(to, j);
                 const InterfacePoint& q = Pt(to, (j + 1) % nt);
-                const OutlineBox edge{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
+                const OutlineBox edge{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x),
+                                      std::max(p.y, q.y)};
                 if (BoxGapSquared(v, edge) >= best)
                     continue;
                 const double ex = q.x - p.x, ey = q.y - p.y;
@@ -269,7 +270,8 @@ void TranslateOutline(PieceRecord* outline, double dx, double dy)
     }
 }
 
-void FillDistanceEntry(std::vector<PairDistance>& matrix, int n, const PieceRecord* const* outlines, int i, int j)
+void FillDistanceEntry(std::vector<PairDistance>& matrix, int n, const PieceRecord* const* outlines, int i,
+                       int j)
 {
     PairDistance& ij = matrix[static_cast<std::size_t>(i * n + j)];
     PairDistance& ji = matrix[static_cast<std::size_t>(j * n + i)];
@@ -283,7 +285,8 @@ void FillDistanceEntry(std::vector<PairDistance>& matrix, int n, const PieceReco
     ji = {d, -vx, -vy};
 }
 
-double FindFarthestPair(const std::vector<PairDistance>& matrix, int n, double lower, double upper, int* i, int* j)
+double FindFarthestPair(const std::vector<PairDistance>& matrix, int n, double lower, double upper, int* i,
+                        int* j)
 {
     double best = -FLT_MAX;
     for (int r = 0; r < n; ++r)
@@ -432,8 +435,8 @@ int RefitSelectionByContour()
         for (int i = 0; i < n; ++i)
             for (int j = i + 1; j < n; ++j) {
                 double ax, ay, bx, by;
-                if (PushApartPair(outlines[static_cast<std::size_t>(i)], outlines[static_cast<std::size_t>(j)], &ax,
-                                  &ay, &bx, &by)) {
+                if (PushApartPair(outlines[static_cast<std::size_t>(i)],
+                                  outlines[static_cast<std::size_t>(j)], &ax, &ay, &bx, &by)) {
                     any = true;
                     dx[static_cast<std::size_t>(i)] += ax, dy[static_cast<std::size_t>(i)] += ay;
                     dx[static_cast<std::size_t>(j)] += bx, dy[static_cast<std::size_t>(j)] += by;

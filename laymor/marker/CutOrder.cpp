@@ -37,7 +37,10 @@ bool WhollyOutsideWindow(const PlacedItem& i)
     return i.maxX < w.x0 || i.minX > w.x1 || i.maxY < w.y0 || i.minY > w.y1;
 }
 
-platform::Region RectRegion(const BoardRect& r) { return platform::Region::FromRect(r.left, r.top, r.right, r.bottom); }
+platform::Region RectRegion(const BoardRect& r)
+{
+    return platform::Region::FromRect(r.left, r.top, r.right, r.bottom);
+}
 
 // The share of rectangle r covered by the box of the corridor region within it.
 double CoveredShare(const platform::Region& corridor, const BoardRect& r)
@@ -118,8 +121,8 @@ int CompareCutOrder(int previous, double pageX, double pageY, bool fromTop, int 
     }
     const double gap = Marker().PieceGap;
     auto inside = [gap](const PlacedItem& x, const PlacedItem& y) {
-        return x.minX > y.minX - gap && x.maxX < y.maxX + gap && x.minY > y.minY - gap && x.maxY < y.maxY + gap &&
-               Area(x) < Area(y);
+        return x.minX > y.minX - gap && x.maxX < y.maxX + gap && x.minY > y.minY - gap &&
+               x.maxY < y.maxY + gap && Area(x) < Area(y);
     };
     if (inside(A, B))
         return -4;
@@ -220,8 +223,8 @@ bool BuildCorridorRegion(int item, int count, const platform::Region* region, pl
     return true;
 }
 
-double FindNearestStartPoint(PieceRecord* record, int item, double knifeX, double knifeY, double* x, double* y,
-                             int* index)
+double FindNearestStartPoint(PieceRecord* record, int item, double knifeX, double knifeY, double* x,
+                             double* y, int* index)
 {
     const MarkerState& m = Marker();
     *x = knifeX, *y = knifeY, *index = 0;
@@ -295,7 +298,8 @@ void ReorderForCutting(int options, int first, int end, double pageX, double pag
         for (int h = first; h < end; ++h) {
             double d = CutOrderDistance(h - 1, h, top);
             for (int g = h + 1; g < end; ++g) {
-                const int v = CompareCutOrder(h - 1, pageX, pageY, top, h, g, reached, byRegion ? &region : nullptr);
+                const int v =
+                    CompareCutOrder(h - 1, pageX, pageY, top, h, g, reached, byRegion ? &region : nullptr);
                 if (v < 0)
                     continue;
                 const double c = CutOrderDistance(h - 1, g, top);
@@ -316,8 +320,8 @@ void ReorderForCutting(int options, int first, int end, double pageX, double pag
         return;
     double kx = 0.0, ky = top ? m.MarkerWidth : 0.0;
     if (first > 0 && GetPlacedOutline(scratch, first - 1, 0) && scratch->pointCount > 0) {
-        const InterfacePoint& p =
-            scratch->points[static_cast<std::size_t>(StartIndex(ItemAt(first - 1)->cutChain) % scratch->pointCount)];
+        const InterfacePoint& p = scratch->points[static_cast<std::size_t>(
+            StartIndex(ItemAt(first - 1)->cutChain) % scratch->pointCount)];
         kx = p.x, ky = p.y;
     }
     for (int i = first; i < end; ++i) {

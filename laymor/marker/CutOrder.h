@@ -27,8 +27,8 @@ int CompareCutOrder(int previous, double pageX, double pageY, bool fromTop, int 
 int CompareCutOrderByDistance(int a, int b, double da, double db, bool fromTop);
 // The distance to the chosen start point of the item's placed outline (in `record`), 1e35
 // when none.
-double FindNearestStartPoint(PieceRecord* record, int item, double knifeX, double knifeY, double* x, double* y,
-                             int* index);
+double FindNearestStartPoint(PieceRecord* record, int item, double knifeX, double knifeY, double* x,
+                             double* y, int* index);
 // The item's board rectangle with the corridors to the first `count` items; false when a
 // region could not be made.
 bool BuildCorridorRegion(int item, int count, const platform::Region* region, platform::Region* out);

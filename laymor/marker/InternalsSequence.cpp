@@ -134,8 +134,8 @@ Point2 ExitPoint(const InternalObject& o)
 // The default direction of a closed contour or hole without a cut path of its own.
 void SetDefaultDirection(PieceRecord* r, std::uint32_t pieceClockwise)
 {
-    if (r == nullptr || r->pointCount <= 2 || r->isOpen || r->cutChain.next != nullptr || r->cutChain.count != 0 ||
-        (r->cutChain.start != 0 && r->cutChain.start != ~0))
+    if (r == nullptr || r->pointCount <= 2 || r->isOpen || r->cutChain.next != nullptr ||
+        r->cutChain.count != 0 || (r->cutChain.start != 0 && r->cutChain.start != ~0))
         return;
     r->cutChain.start = (r->clockwise != 0) == (pieceClockwise != 0) ? -1 : 0;
 }
@@ -149,7 +149,8 @@ double SegmentDistance(double x1, double y1, double x2, double y2, double px, do
 
 void SequenceInternalsForCutting(PieceRecord* piece)
 {
-    if (piece == nullptr || piece->componentCount > 0 || piece->pointCount <= 0 || !HasEntries(piece->internals))
+    if (piece == nullptr || piece->componentCount > 0 || piece->pointCount <= 0 ||
+        !HasEntries(piece->internals))
         return;
     InternalBlock& list = *piece->internals;
     const int count = static_cast<int>(list.size());
@@ -178,9 +179,10 @@ void SequenceInternalsForCutting(PieceRecord* piece)
                         distance = back, reversed = true;
                 }
             }
-            const bool smaller = primary < bestPrimary ||
-                                 (primary == bestPrimary && (secondary < bestSecondary ||
-                                                             (secondary == bestSecondary && distance < bestDistance)));
+            const bool smaller =
+                primary < bestPrimary ||
+                (primary == bestPrimary &&
+                 (secondary < bestSecondary || (secondary == bestSecondary && distance < bestDistance)));
             if (smaller) {
                 best = c, bestPrimary = primary, bestSecondary = secondary, bestDistance = distance;
                 bestReversed = reversed;
@@ -229,7 +231,8 @@ void SequenceHolesForCutting(PieceRecord* piece)
                 best = c, bestTool = h->toolLayer, bestDistance = d;
         }
         std::swap(holes[static_cast<std::size_t>(p)], holes[static_cast<std::size_t>(best)]);
-        if (holes[static_cast<std::size_t>(p)] != nullptr && holes[static_cast<std::size_t>(p)]->pointCount > 0)
+        if (holes[static_cast<std::size_t>(p)] != nullptr &&
+            holes[static_cast<std::size_t>(p)]->pointCount > 0)
             head = CutStart(holes[static_cast<std::size_t>(p)]);
     }
     for (PieceRecord* h : holes)
@@ -240,7 +243,8 @@ double DistanceToInternal(const InternalObject& o, PlacementTransform* placement
 {
     double xs[2] = {o.x, o.x2}, ys[2] = {o.y, o.y2};
     const int kind = o.kind;
-    const bool twoPoints = kind == InternalLine || kind == InternalPleat || (kind >= NotchT && kind <= NotchBox);
+    const bool twoPoints =
+        kind == InternalLine || kind == InternalPleat || (kind >= NotchT && kind <= NotchBox);
     if (placement != nullptr)
         ApplyPlacementSinCos(xs, ys, twoPoints ? 2 : 1, placement, std::sin(placement->angle),
                              std::cos(placement->angle), 0);
@@ -281,9 +285,10 @@ double DistanceToInternal(const InternalObject& o, PlacementTransform* placement
         const int segments = c->isOpen ? n - 1 : n;
         for (int k = 0; k < segments; ++k) {
             const int j = (k + 1) % n;
-            best = std::min(best, SegmentDistance(cx[static_cast<std::size_t>(k)], cy[static_cast<std::size_t>(k)],
-                                                  cx[static_cast<std::size_t>(j)], cy[static_cast<std::size_t>(j)], px,
-                                                  py));
+            best = std::min(best,
+                            SegmentDistance(cx[static_cast<std::size_t>(k)], cy[static_cast<std::size_t>(k)],
+                                            cx[static_cast<std::size_t>(j)], cy[static_cast<std::size_t>(j)],
+                                            px, py));
         }
         return best;
     }

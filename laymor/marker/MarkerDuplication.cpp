@@ -341,8 +341,8 @@ void DuplicateSelection(bool checkAllowance)
     m.MarkerModified = 1;
 }
 
-void MakeMarkerArray(int columns, int rows, double xStep, double yStep, bool columnsFirst, bool overflowAllowed,
-                     bool redraw, bool rollBackOnFailure)
+void MakeMarkerArray(int columns, int rows, double xStep, double yStep, bool columnsFirst,
+                     bool overflowAllowed, bool redraw, bool rollBackOnFailure)
 {
     MarkerState& m = Marker();
     const NestingWindowValues& w = m.NestingWindow;
@@ -400,7 +400,8 @@ void MakeMarkerArray(int columns, int rows, double xStep, double yStep, bool col
                 continue;
             const PlacedItem& s = *ItemAt(k);
             const double t = columnsFirst ? kEps : 0.0;
-            if (s.minX + dx < w.x0 - t || s.minY + dy < w.y0 - t || s.maxX + dx > w.x1 + t || s.maxY + dy > w.y1 + t) {
+            if (s.minX + dx < w.x0 - t || s.minY + dy < w.y0 - t || s.maxX + dx > w.x1 + t ||
+                s.maxY + dy > w.y1 + t) {
                 if (rollBackOnFailure) {
                     abandon();
                     return 0;
@@ -529,7 +530,8 @@ int CopySelectionInSize(int sizeIndex, int styleIndex)
         if (styleIndex < 0)
             return 0;
     }
-    if (styleIndex >= m.Styles.count || sizeIndex >= m.Styles.styles[static_cast<std::size_t>(styleIndex)].sizeCount)
+    if (styleIndex >= m.Styles.count ||
+        sizeIndex >= m.Styles.styles[static_cast<std::size_t>(styleIndex)].sizeCount)
         return 0;
     double minX, minY, maxX, maxY;
     if (GetSelectionFoldExtents(&minX, &minY, &maxX, &maxY) == 0)

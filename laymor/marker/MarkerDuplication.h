@@ -16,8 +16,8 @@ int DuplicateMarker();
 void DuplicateSelection(bool checkAllowance);
 // Steps in cm; below 0.001 in size: automatic (the selection's size plus the piece gap,
 // then tightened by a shot).
-void MakeMarkerArray(int columns, int rows, double xStep, double yStep, bool columnsFirst, bool overflowAllowed,
-                     bool redraw, bool rollBackOnFailure);
+void MakeMarkerArray(int columns, int rows, double xStep, double yStep, bool columnsFirst,
+                     bool overflowAllowed, bool redraw, bool rollBackOnFailure);
 // Copies of the selection in another size, after the used length; the number of copies.
 int CopySelectionInSize(int sizeIndex, int styleIndex);
 // True when every selected item's piece has one style and one size (either output may be

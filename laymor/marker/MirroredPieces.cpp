@@ -51,10 +51,7 @@ std::vector<int> CoveredPieces(int pieceIndex, int answer)
     return covered;
 }
 
-void AddToBar(int index)
-{
-    CallDisplay(DisplayHooks().PieceBarAddPiece, index);
-}
+void AddToBar(int index) { CallDisplay(DisplayHooks().PieceBarAddPiece, index); }
 
 void RefreshAfterAdding(int firstNew, int fallback)
 {
@@ -209,8 +206,9 @@ int AddHolePiece(int pieceIndex, int newNumber)
             hole->holes = new (std::nothrow) HoleBlock;
         for (const InternalObject& o : *piece->internals) {
             const PieceRecord* contour = o.contour;
-            if (hole->holes == nullptr || o.kind != InternalContour || contour == nullptr || IsDrawOnlyInternal(o) ||
-                IsQualityLine(o) || IsSewnContour(o) || contour->isOpen || contour->pointCount < 2)
+            if (hole->holes == nullptr || o.kind != InternalContour || contour == nullptr ||
+                IsDrawOnlyInternal(o) || IsQualityLine(o) || IsSewnContour(o) || contour->isOpen ||
+                contour->pointCount < 2)
                 continue;
             PieceRecord* inner = NewPieceRecord(contour->pointCount);
             if (inner == nullptr)

@@ -175,8 +175,8 @@ void SettlePairAngle(Slider& s, double angle)
 }
 
 // The best of the four diagonal approaches of B to A: its score and B's offset.
-double BestPairOffset(const std::vector<InterfacePoint>& a, const std::vector<InterfacePoint>& b, double* offX,
-                      double* offY)
+double BestPairOffset(const std::vector<InterfacePoint>& a, const std::vector<InterfacePoint>& b,
+                      double* offX, double* offY)
 {
     const Box A = BoxOf(a), B = BoxOf(b);
     const double wA = A.W(), hA = A.H(), wB = B.W(), hB = B.H();
@@ -416,8 +416,9 @@ int PairAllPieces(bool sameSizeOnly, bool refresh)
     const int added = m.Pieces.count - n;
     if (added > 0) {
         // Best filling first; equal ratios keep their order.
-        std::stable_sort(m.Pieces.handles.begin() + n, m.Pieces.handles.begin() + m.Pieces.count,
-                         [](const PieceRecord* x, const PieceRecord* y) { return FillRatio(x) > FillRatio(y); });
+        std::stable_sort(
+            m.Pieces.handles.begin() + n, m.Pieces.handles.begin() + m.Pieces.count,
+            [](const PieceRecord* x, const PieceRecord* y) { return FillRatio(x) > FillRatio(y); });
         if (refresh) {
             RecomputeMaxPieceExtents();
             for (int k = n; k < m.Pieces.count; ++k)

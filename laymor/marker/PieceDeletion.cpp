@@ -27,7 +27,6 @@ void ClosePieceTableGap(int index)
 
 namespace {
 
-
 // Removes the items placing a record that leaves the table, so that none is left dangling.
 void RemoveItemsOf(const PieceRecord* piece)
 {

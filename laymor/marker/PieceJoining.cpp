@@ -123,7 +123,8 @@ void CombineQuadrants(int a, int b, int* mirroredOut, double* angleOut, int refi
     *angleOut = angle;
 }
 
-void GetJoinOrientation(const PieceRecord* A, const PieceRecord* B, int* mirroredOut, double* angleOut, int refine)
+void GetJoinOrientation(const PieceRecord* A, const PieceRecord* B, int* mirroredOut, double* angleOut,
+                        int refine)
 {
     const int a = GetPieceQuadrant(A), b = GetPieceQuadrant(B);
     CombineQuadrants(a, b, mirroredOut, angleOut, 0);
@@ -146,8 +147,8 @@ void GetJoinOrientation(const PieceRecord* A, const PieceRecord* B, int* mirrore
     }
 }
 
-void GetJoinOrientationOfHandles(const PieceRecord* a, const PieceRecord* b, int* mirroredOut, double* angleOut,
-                                 int refine)
+void GetJoinOrientationOfHandles(const PieceRecord* a, const PieceRecord* b, int* mirroredOut,
+                                 double* angleOut, int refine)
 {
     GetJoinOrientation(a, b, mirroredOut, angleOut, refine);
 }

@@ -14,9 +14,10 @@ struct PieceRecord;
 int GetPieceQuadrant(const PieceRecord* piece);
 int GetHolesQuadrant(const PieceRecord* piece);
 void CombineQuadrants(int a, int b, int* mirroredOut, double* angleOut, int refine);
-void GetJoinOrientation(const PieceRecord* a, const PieceRecord* b, int* mirroredOut, double* angleOut, int refine);
-void GetJoinOrientationOfHandles(const PieceRecord* a, const PieceRecord* b, int* mirroredOut, double* angleOut,
-                                 int refine);
+void GetJoinOrientation(const PieceRecord* a, const PieceRecord* b, int* mirroredOut, double* angleOut,
+                        int refine);
+void GetJoinOrientationOfHandles(const PieceRecord* a, const PieceRecord* b, int* mirroredOut,
+                                 double* angleOut, int refine);
 // Re-points the items of piece k to the target and deletes piece k; mirror mode 0, 1 or 2
 // (mirrored with a turn beyond a right angle) and the turn.
 void MergePieceIntoPiece(PieceRecord* target, int pieceIndex, int* mirrorModeOut, double* angleOut);

@@ -48,11 +48,12 @@ void Turn(PlacementTransform& t, double rotation, bool mirror)
 
 }  // namespace
 
-int ReplacePieceOnMarker(int oldIndex, int newIndex, double rotation, bool mirror, bool refresh, bool inComposites)
+int ReplacePieceOnMarker(int oldIndex, int newIndex, double rotation, bool mirror, bool refresh,
+                         bool inComposites)
 {
     MarkerState& m = Marker();
-    if (oldIndex < 0 || newIndex < 0 || oldIndex >= m.Pieces.count || newIndex >= m.Pieces.count || m.Items.count == 0 ||
-        (oldIndex == newIndex && !mirror && std::fabs(rotation) < kEps))
+    if (oldIndex < 0 || newIndex < 0 || oldIndex >= m.Pieces.count || newIndex >= m.Pieces.count ||
+        m.Items.count == 0 || (oldIndex == newIndex && !mirror && std::fabs(rotation) < kEps))
         return 0;
     const int wasLocked = LockAllPieces();
     PieceRecord* oldPiece = PieceAt(oldIndex);

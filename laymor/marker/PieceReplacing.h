@@ -6,7 +6,8 @@
 namespace laymor {
 
 // The placements replaced (with refresh, plus the composites changed).
-int ReplacePieceOnMarker(int oldIndex, int newIndex, double rotation, bool mirror, bool refresh, bool inComposites);
+int ReplacePieceOnMarker(int oldIndex, int newIndex, double rotation, bool mirror, bool refresh,
+                         bool inComposites);
 // The placements removed; sets MarkerModified even when there were none.
 int RemovePieceFromMarker(int pieceIndex, bool refresh);
 void MoveCompositesToStyle(int oldStyle, int newStyle);

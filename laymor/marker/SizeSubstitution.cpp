@@ -29,7 +29,8 @@ PieceRecord* FindSizeCounterpart(int style, int size, int pieceNumber)
     const MarkerState& m = Marker();
     for (int k = 0; k < m.Pieces.count; ++k) {
         PieceRecord* p = PieceAt(k);
-        if (IsPlainPiece(p) && p->styleIndex == style && p->sizeIndex == size && p->pieceNumber == pieceNumber)
+        if (IsPlainPiece(p) && p->styleIndex == style && p->sizeIndex == size &&
+            p->pieceNumber == pieceNumber)
             return p;
     }
     return nullptr;
@@ -58,7 +59,8 @@ int GetSelectionBundle(int* style, int* size, int* bundle, int oneBundle)
             first = false;
             continue;
         }
-        if (p->styleIndex != *style || p->sizeIndex != *size || (oneBundle && !InSameBundle(item.bundle, *bundle))) {
+        if (p->styleIndex != *style || p->sizeIndex != *size ||
+            (oneBundle && !InSameBundle(item.bundle, *bundle))) {
             *style = *size = *bundle = -1;
             return 0;
         }
@@ -227,7 +229,8 @@ void SelectWholeBundle()
     UpdateItemBundleNumbers();
     for (int i = 0; i < m.Items.count; ++i) {
         const PlacedItem& seed = *ItemAt(i);
-        if (!IsItemSelected(seed) || !IsItemConsidered(i) || seed.piece->styleIndex < 0 || seed.piece->sizeIndex < 0)
+        if (!IsItemSelected(seed) || !IsItemConsidered(i) || seed.piece->styleIndex < 0 ||
+            seed.piece->sizeIndex < 0)
             continue;
         for (int j = 0; j < m.Items.count; ++j) {
             PlacedItem& other = *ItemAt(j);

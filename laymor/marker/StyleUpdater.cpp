@@ -117,7 +117,8 @@ int MarkerStyleUpdater::FindMatchingPiece(const char* stylePath, const char* nam
             continue;
         for (int k = std::max(start, 0); k < m.Pieces.count; ++k) {
             const PieceRecord* p = PieceAt(k);
-            if (p->styleIndex != s || p->isBlock || IsComposite(p) || !PieceMatches(p, name, code, description, nullptr))
+            if (p->styleIndex != s || p->isBlock || IsComposite(p) ||
+                !PieceMatches(p, name, code, description, nullptr))
                 continue;
             ++count;
             found = k;
@@ -179,12 +180,13 @@ bool MarkerStyleUpdater::ApplyStoredBuffers(int firstPiece)
 bool MarkerStyleUpdater::ConfirmDeleteStylePiece(const char* styleText, const char* pieceText)
 {
     char text[1024];
-    std::snprintf(text, sizeof text,
-                  "The piece you requested to delete belongs to this style :\n%s\nDo you want to delete the piece that "
-                  "belongs to this style ?\n %s",
-                  styleText != nullptr ? styleText : "", pieceText != nullptr ? pieceText : "");
-    return platform::ShowMessage(text, kMarkerSettingsSection, platform::MB_YESNO | platform::MB_ICONQUESTION) ==
-           platform::IDYES;
+    std::snprintf(
+        text, sizeof text,
+        "The piece you requested to delete belongs to this style :\n%s\nDo you want to delete the piece that "
+        "belongs to this style ?\n %s",
+        styleText != nullptr ? styleText : "", pieceText != nullptr ? pieceText : "");
+    return platform::ShowMessage(text, kMarkerSettingsSection,
+                                 platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
 }
 
 int MarkerStyleUpdater::RemoveStyleIfUnused(int styleIndex)
@@ -210,7 +212,8 @@ bool MarkerStyleUpdater::LoadStyleFile(const char* path, const char* expectedPat
     while (!readable(located))
         if (!locate || !locate(located))
             return false;
-    if (Given(expectedPath) && strcasecmp(path, expectedPath) != 0 && strcasecmp(located.c_str(), expectedPath) != 0)
+    if (Given(expectedPath) && strcasecmp(path, expectedPath) != 0 &&
+        strcasecmp(located.c_str(), expectedPath) != 0)
         return false;
     const int before = m.Pieces.count;
     if (!ReadStyleFile(located.c_str(), readMode_, 0))
@@ -231,7 +234,8 @@ bool MarkerStyleUpdater::AddPiecesFromStyle(const char* path, const char* name, 
     MarkerState& m = Marker();
     if (askIfExists && (Given(name) || Given(code) || Given(description)) &&
         FindMatchingPiece(nullptr, name, code, description, false, 0) != -1 &&
-        platform::ShowMessage("A piece with the same name already exist.\nContinue anyway ?", kMarkerSettingsSection,
+        platform::ShowMessage("A piece with the same name already exist.\nContinue anyway ?",
+                              kMarkerSettingsSection,
                               platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDNO)
         return false;
     UnlockAllPieces();
@@ -243,7 +247,8 @@ bool MarkerStyleUpdater::AddPiecesFromStyle(const char* path, const char* name, 
         int number = -1;
         for (int k = n; k < m.Pieces.count;) {
             const PieceRecord* p = PieceAt(k);
-            if (!PieceMatches(p, name, code, description, nullptr) || (number >= 0 && p->pieceNumber != number)) {
+            if (!PieceMatches(p, name, code, description, nullptr) ||
+                (number >= 0 && p->pieceNumber != number)) {
                 DeletePieceRecord(k, 0, 0, 0);
                 continue;
             }
@@ -281,15 +286,17 @@ bool MarkerStyleUpdater::ReplacePieceFromStyle(const char* oldPath, const char* 
     StyleEntry& newStyle = m.Styles.styles[static_cast<std::size_t>(t)];
     bool refuse = false;
     if (newStyle.sizeCount < oldStyle.sizeCount) {
-        platform::ShowMessage("Number of sizes in Marker file is bigger then number of sizes in Style file. \nUse Add "
-                              "Piece instead of Replace piece",
-                              kMarkerSettingsSection, platform::MB_OK | platform::MB_ICONERROR);
+        platform::ShowMessage(
+            "Number of sizes in Marker file is bigger then number of sizes in Style file. \nUse Add "
+            "Piece instead of Replace piece",
+            kMarkerSettingsSection, platform::MB_OK | platform::MB_ICONERROR);
         refuse = true;
     } else if (oldStyle.sizeCount < newStyle.sizeCount &&
-               platform::ShowMessage("Number of sizes in Marker file is not the same as in Style file.\nContinue "
-                                     "anyway ?",
-                                     kMarkerSettingsSection, platform::MB_YESNO | platform::MB_ICONQUESTION) ==
-                   platform::IDNO) {
+               platform::ShowMessage(
+                   "Number of sizes in Marker file is not the same as in Style file.\nContinue "
+                   "anyway ?",
+                   kMarkerSettingsSection,
+                   platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDNO) {
         refuse = true;
     }
     if (refuse) {
@@ -308,7 +315,8 @@ bool MarkerStyleUpdater::ReplacePieceFromStyle(const char* oldPath, const char* 
         const int size = std::max(fresh->sizeIndex, 0);
         for (int i = 0; i < n; ++i) {
             PieceRecord* p = PieceAt(i);
-            if (std::max(p->sizeIndex, 0) != size || !PieceMatches(p, oldName, oldCode, oldDescription, oldPath))
+            if (std::max(p->sizeIndex, 0) != size ||
+                !PieceMatches(p, oldName, oldCode, oldDescription, oldPath))
                 continue;
             fresh->quantity = p->quantity;
             fresh->quantityPerGarment = p->quantityPerGarment;

@@ -25,7 +25,8 @@ public:
     int FindMatchingPiece(const char* stylePath, const char* name, const char* code, const char* description,
                           bool findAll, int start) const;
     int DeletePieceAllSizes(int pieceIndex);
-    bool RemoveMatchingPieces(const char* stylePath, const char* name, const char* code, const char* description);
+    bool RemoveMatchingPieces(const char* stylePath, const char* name, const char* code,
+                              const char* description);
     bool ApplyStoredBuffers(int firstPiece);
     bool ConfirmDeleteStylePiece(const char* styleText, const char* pieceText);
     int RemoveStyleIfUnused(int styleIndex);
@@ -38,8 +39,8 @@ public:
     // The one piece the old criteria find, exchanged on the marker for its counterpart in
     // the style file.
     bool ReplacePieceFromStyle(const char* oldPath, const char* oldName, const char* oldCode,
-                               const char* oldDescription, const char* path, const char* name, const char* code,
-                               const char* description);
+                               const char* oldDescription, const char* path, const char* name,
+                               const char* code, const char* description);
 
     // Asks the user where a file went (the finder's locate dialog); true with the new path.
     std::function<bool(std::string& path)> locate;

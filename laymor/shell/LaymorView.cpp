@@ -58,7 +58,6 @@ void RefreshUnitWindows()
             w->InvalidateRect(nullptr, true);
 }
 
-
 // The marker tools' commands (grouping, bundles and sizes, tilt, duplicates and arrays,
 // mirrored, hole and joined pieces): id, what it runs and when it is enabled. The view
 // routes them itself until the classic command dispatcher takes them.
@@ -106,8 +105,18 @@ const MarkerToolCommand kMarkerToolCommands[] = {
     {37, [] { RunBlockFuse(BlockThrifty, false); }, [] { return HasItems() && HasSelectedItem(); }},
     {38, [] { RunBlockFuse(BlockUnion, false); }, [] { return HasItems() && HasSelectedItem(); }},
     {39, [] { SelectWholeBundle(); }, [] { return HasItems() && HasSelectedItem(); }},
-    {40, [] { PushUndoSnapshot(0); UnifyBundleOrientation(1, 1); }, [] { return HasItems() && HasSelectedItem(); }},
-    {5215, [] { PushUndoSnapshot(0); UnifyBundleOrientation(1, 0); }, HasItems},
+    {40,
+     [] {
+         PushUndoSnapshot(0);
+         UnifyBundleOrientation(1, 1);
+     },
+     [] { return HasItems() && HasSelectedItem(); }},
+    {5215,
+     [] {
+         PushUndoSnapshot(0);
+         UnifyBundleOrientation(1, 0);
+     },
+     HasItems},
     {5216, [] { TiltSelectedItem(1); }, [] { return HasItems() && Marker().TiltStep >= 0.001; }},
     {5217, [] { TiltSelectedItem(0); }, [] { return HasItems() && Marker().TiltStep >= 0.001; }},
     {5250, [] { SyncItemSelection(); }, HasItems},
@@ -115,8 +124,19 @@ const MarkerToolCommand kMarkerToolCommands[] = {
     {5252, [] { SubstituteSize(1, -1, 0); }, [] { return ToolsIdle() && QuerySubstituteSize(1) >= 0; }},
     {5253, [] { SubstituteSize(0, -1, 0); }, [] { return ToolsIdle() && QuerySubstituteSize(0) >= 0; }},
     {5254, [] { SubstituteSize(-1, -1, 0); }, [] { return ToolsIdle() && QuerySubstituteSize(0) >= 0; }},
-    {61, [] { PushUndoSnapshot(0); DuplicateMarker(); UpdateItemBundleNumbers(); }, HasItems},
-    {83, [] { PushUndoSnapshot(0); DuplicateSelection(!ShiftHeld()); }, [] { return HasItems() && HasSelectedItem(); }},
+    {61,
+     [] {
+         PushUndoSnapshot(0);
+         DuplicateMarker();
+         UpdateItemBundleNumbers();
+     },
+     HasItems},
+    {83,
+     [] {
+         PushUndoSnapshot(0);
+         DuplicateSelection(!ShiftHeld());
+     },
+     [] { return HasItems() && HasSelectedItem(); }},
     {5136,
      [] {
          PushUndoSnapshot(0);

@@ -138,7 +138,8 @@ inline std::vector<InterfacePoint> PlacedOutlinePoints(int item)
 {
     laymor::PieceRecord* scratch = laymor::AllocScratchPiece();
     laymor::GetPlacedOutline(scratch, item, 0);
-    std::vector<InterfacePoint> points(scratch->points.begin(), scratch->points.begin() + scratch->pointCount);
+    std::vector<InterfacePoint> points(scratch->points.begin(),
+                                       scratch->points.begin() + scratch->pointCount);
     laymor::ReleaseScratchPiece();
     return points;
 }

@@ -112,7 +112,8 @@ TEST_F(MarkerToolsTest, RectangularBlockEnclosesTheGroupWithTheMargin)
     EXPECT_EQ(block.piece->isBlock, 1);
     EXPECT_EQ(block.piece->pieceNumber, -1) << "ViewBlocks off keeps it out of the piece bar";
     EXPECT_STREQ(Marker().Styles.styles[static_cast<std::size_t>(block.piece->styleIndex)].name, "###");
-    EXPECT_STREQ(Marker().Styles.styles[static_cast<std::size_t>(block.piece->styleIndex)].sizes[0].name, "# 1");
+    EXPECT_STREQ(Marker().Styles.styles[static_cast<std::size_t>(block.piece->styleIndex)].sizes[0].name,
+                 "# 1");
     // One fixed group with the block, and one composite of the three.
     EXPECT_LT(ItemAt(0)->foldCode, 0);
     EXPECT_EQ(ItemAt(0)->foldCode, ItemAt(b)->foldCode);
@@ -358,8 +359,8 @@ TEST_F(MarkerToolsTest, TiltStaysWithinThePiecesTilt)
         int turned;
         double endDegrees;
     } cases[] = {
-        {1, 2.0, 0.0, 3, 2, 2.0},     // the third press is refused
-        {3, 1.0, 89.5, 1, 1, 90.5},   // four-way: 0.5 degrees from 90
+        {1, 2.0, 0.0, 3, 2, 2.0},    // the third press is refused
+        {3, 1.0, 89.5, 1, 1, 90.5},  // four-way: 0.5 degrees from 90
         {2, 1.0, 179.5, 2, 1, -179.5},
     };
     for (const Case& c : cases) {

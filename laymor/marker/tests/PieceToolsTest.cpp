@@ -77,9 +77,10 @@ TEST_F(PieceToolsTest, FlipAddsOneMirroredPieceOrOneForEverySize)
     EXPECT_EQ(PieceAt(4)->sizeIndex, 1);
     // Mirrored horizontally within its own box: x becomes min x + max x - x.
     for (int k = 0; k < 5; ++k) {
-        EXPECT_NEAR(PieceAt(4)->points[static_cast<std::size_t>(k)].x, 10 - kAsymmetric[static_cast<std::size_t>(k)].x,
-                    1e-12);
-        EXPECT_NEAR(PieceAt(4)->points[static_cast<std::size_t>(k)].y, kAsymmetric[static_cast<std::size_t>(k)].y, 1e-12);
+        EXPECT_NEAR(PieceAt(4)->points[static_cast<std::size_t>(k)].x,
+                    10 - kAsymmetric[static_cast<std::size_t>(k)].x, 1e-12);
+        EXPECT_NEAR(PieceAt(4)->points[static_cast<std::size_t>(k)].y,
+                    kAsymmetric[static_cast<std::size_t>(k)].y, 1e-12);
     }
     EXPECT_EQ(PieceAt(4)->placedCount, 0);
     answer = platform::IDYES;
@@ -179,7 +180,8 @@ TEST_F(PieceToolsTest, JoiningAHalfTurnedCopyKeepsTheItemsShape)
     for (double turn : {kPi}) {
         std::vector<InterfacePoint> turned;
         for (const InterfacePoint& p : kAsymmetric)
-            turned.push_back({p.x * std::cos(turn) - p.y * std::sin(turn), p.x * std::sin(turn) + p.y * std::cos(turn)});
+            turned.push_back(
+                {p.x * std::cos(turn) - p.y * std::sin(turn), p.x * std::sin(turn) + p.y * std::cos(turn)});
         PieceRecord* b = Add(turned, style, 0, 1);
         PlacedItem item;
         item.piece = b;
@@ -222,14 +224,15 @@ TEST_F(PieceToolsTest, QuadrantCodesAndTheirCombination)
     struct Case {
         double px, py;
         int code;
-    } points[] = {{1, 1, 1}, {-1, 1, 2}, {-1, -1, 3}, {1, -1, 4}, {1, 0, -1}, {0, 1, -2}, {-1, 0, -3}, {0, -1, -4},
-                  {0.01, 0.01, 0}};
+    } points[] = {{1, 1, 1},  {-1, 1, 2},  {-1, -1, 3}, {1, -1, 4},     {1, 0, -1},
+                  {0, 1, -2}, {-1, 0, -3}, {0, -1, -4}, {0.01, 0.01, 0}};
     for (const Case& c : points)
         EXPECT_EQ(ClassifyPointAroundCentre(0, 0, c.px, c.py), c.code) << c.px << " " << c.py;
     struct Pair {
         int a, b, mirrored;
         double angle;
-    } pairs[] = {{1, 2, 1, kPi}, {1, 4, 1, 0}, {1, 3, 0, kPi}, {1, 1, 0, 0}, {-1, -3, 0, kPi}, {-1, -2, 0, -kPi / 2}, {-2, -1, 0, kPi / 2}};
+    } pairs[] = {{1, 2, 1, kPi},   {1, 4, 1, 0},          {1, 3, 0, kPi},      {1, 1, 0, 0},
+                 {-1, -3, 0, kPi}, {-1, -2, 0, -kPi / 2}, {-2, -1, 0, kPi / 2}};
     for (const Pair& p : pairs) {
         int m = -1;
         double angle = -9;

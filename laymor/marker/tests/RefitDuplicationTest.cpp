@@ -33,8 +33,8 @@ protected:
         answer = platform::IDNO;
         style = AddStyle("Shirt", 2, 1);
     }
-    int Place(std::vector<InterfacePoint> outline, double dx, double dy, bool selected = true, int quantity = 100,
-              int size = 0)
+    int Place(std::vector<InterfacePoint> outline, double dx, double dy, bool selected = true,
+              int quantity = 100, int size = 0)
     {
         PieceRecord* piece = MakePiece(outline);
         piece->styleIndex = style;
@@ -81,7 +81,8 @@ protected:
             EXPECT_GE(c.minY, m.NestingWindow.y0 - 0.001) << i;
             EXPECT_LE(c.maxY, m.NestingWindow.y1 + 0.001) << i;
             if (c.foldCode < 0) {
-                EXPECT_EQ(sourceGroups.count(c.foldCode), 0u) << "copy " << i << " shares group " << c.foldCode;
+                EXPECT_EQ(sourceGroups.count(c.foldCode), 0u)
+                    << "copy " << i << " shares group " << c.foldCode;
             }
         }
         // No piece placed more often than ordered.

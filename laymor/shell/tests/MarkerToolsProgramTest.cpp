@@ -196,7 +196,8 @@ TEST_F(MarkerToolsProgramTest, BlocksCopiesAndArraysFromTheMenusAndKeysSurviveSa
             continue;
         for (int j = 0; j < m.Items.count; ++j)
             if (j != i && !(ItemAt(j)->flags & ItemIsBlock) && ItemAt(j)->foldCode == it.foldCode) {
-                EXPECT_TRUE(geos.Contains(shapes[static_cast<std::size_t>(i)], shapes[static_cast<std::size_t>(j)]))
+                EXPECT_TRUE(
+                    geos.Contains(shapes[static_cast<std::size_t>(i)], shapes[static_cast<std::size_t>(j)]))
                     << "block " << i << " item " << j;
                 ++covered;
             }
@@ -206,7 +207,8 @@ TEST_F(MarkerToolsProgramTest, BlocksCopiesAndArraysFromTheMenusAndKeysSurviveSa
         for (int j = i + 1; j < m.Items.count; ++j) {
             if ((ItemAt(i)->flags & ItemIsBlock) || (ItemAt(j)->flags & ItemIsBlock))
                 continue;
-            EXPECT_LT(geos.IntersectionArea(shapes[static_cast<std::size_t>(i)], shapes[static_cast<std::size_t>(j)]),
+            EXPECT_LT(geos.IntersectionArea(shapes[static_cast<std::size_t>(i)],
+                                            shapes[static_cast<std::size_t>(j)]),
                       0.01)
                 << i << " " << j;
         }
