@@ -338,4 +338,140 @@ bool MarkerStyleUpdater::ReplacePieceFromStyle(const char* oldPath, const char* 
     return true;
 }
 
+int MarkerStyleUpdater::UpdateFromStyleFiles(const char* stylePath, const char* name, const char* code,
+                                             const char* description, bool onlyNewer,
+                                             bool keepMarkerQuantities)
+{
+    MarkerState& m = Marker();
+    UnlockAllPieces();
+    int replaced = 0;
+    bool duplicates = false;
+    const int styles = m.Styles.count;
+    for (int s = 0, visited = 0; visited < styles && s < m.Styles.count; ++visited) {
+        const int n = m.Pieces.count;
+        StyleEntry& old = m.Styles.styles[static_cast<std::size_t>(s)];
+        const std::string remembered = old.path;
+        std::string path = remembered;
+        auto readable = [](const std::string& file) {
+            std::FILE* f = std::fopen(file.c_str(), "rb");
+            if (f != nullptr)
+                std::fclose(f);
+            return f != nullptr;
+        };
+        bool ok = true;
+        while (ok && !readable(path))
+            ok = locate && locate(path);
+        struct stat info {};
+        const bool hasStatus = ok && ::stat(path.c_str(), &info) == 0;
+        if (!ok ||
+            (Given(stylePath) && strcasecmp(path.c_str(), stylePath) != 0 &&
+             strcasecmp(remembered.c_str(), stylePath) != 0) ||
+            (onlyNewer && !(hasStatus && static_cast<long long>(info.st_mtime) >= old.fileTime + 60LL)) ||
+            m.Styles.count >= kMaxStyles - 1 || !ReadStyleFile(path.c_str(), readMode_, 0)) {
+            ++s;
+            continue;
+        }
+        SetField(old.path, path);
+        const int t = m.Styles.count;
+        if (Given(name) || Given(code) || Given(description))
+            for (int k = n; k < m.Pieces.count;) {
+                if (!PieceMatches(PieceAt(k), name, code, description, nullptr))
+                    DeletePieceRecord(k, 0, 0, 0);
+                else
+                    ++k;
+            }
+        if (m.Pieces.count == n) {
+            ++s;
+            continue;
+        }
+        ApplyStoredBuffers(n);
+        StyleEntry& fresh = m.Styles.styles[static_cast<std::size_t>(t)];
+        if (hasStatus)
+            fresh.fileTime = static_cast<std::int32_t>(info.st_mtime);
+        SetField(fresh.path, path);
+        ++m.Styles.count;
+        if (fresh.sizeCount != old.sizeCount &&
+            platform::ShowMessage(
+                "Number of sizes in Marker file is not the same as in Style file.\nContinue "
+                "anyway ?",
+                kMarkerSettingsSection, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDNO) {
+            ++s;
+            continue;
+        }
+        for (int k = n; k < m.Pieces.count; ++k)
+            PieceAt(k)->quantity = ~std::abs(PieceAt(k)->quantity);
+        for (int z = 0; z < std::min(fresh.sizeCount, old.sizeCount); ++z) {
+            fresh.sizes[z].bundles = old.sizes[z].bundles;
+            fresh.sizes[z].rotatedBundles = old.sizes[z].rotatedBundles;
+        }
+        // Each old piece finds its counterpart among the new ones.
+        bool allFound = true;
+        std::vector<const PieceRecord*> olds;
+        for (int i = 0; i < n; ++i)
+            if (PieceAt(i)->styleIndex == s && !PieceAt(i)->isBlock && !IsComposite(PieceAt(i)))
+                olds.push_back(PieceAt(i));
+        int newFrom = n;
+        for (const PieceRecord* handle : olds) {
+            const int i = FindPieceIndex(handle);
+            const int size = std::max(handle->sizeIndex, 0);
+            int counterpart = -1;
+            bool ambiguous = false, duplicate = false;
+            for (int k = 0; k < m.Pieces.count && !duplicate; ++k) {
+                const PieceRecord* p = PieceAt(k);
+                if (k == i || std::max(p->sizeIndex, 0) != size || p->isBlock || IsComposite(p) ||
+                    !SamePiece(handle, p))
+                    continue;
+                if (k < newFrom) {
+                    ambiguous = true;
+                } else if (counterpart < 0 && !ambiguous) {
+                    counterpart = k;
+                } else {
+                    duplicate = true;
+                }
+            }
+            if (counterpart < 0 || ambiguous || duplicate) {
+                allFound = false;
+                duplicates = duplicates || duplicate;
+                continue;
+            }
+            PieceRecord* fresher = PieceAt(counterpart);
+            fresher->quantity = keepMarkerQuantities ? handle->quantity : ~fresher->quantity;
+            fresher->quantityPerGarment = handle->quantityPerGarment;
+            ReplacePieceOnMarker(i, counterpart, 0.0, false, false, true);
+            DeletePieceRecord(i, 0, 0, 0);
+            --newFrom;
+            ++replaced;
+        }
+        int newStyle = m.Styles.count - 1;
+        if (allFound) {
+            DeleteStyleEntry(s, 0);
+            --newStyle;
+        } else {
+            ++s;
+        }
+        bool used = false;
+        for (int k = 0; k < m.Pieces.count;) {
+            PieceRecord* p = PieceAt(k);
+            if (p->styleIndex == newStyle && p->quantity < 0) {
+                if (keepMarkerQuantities) {
+                    DeletePieceRecord(k, 0, 0, 0);
+                    continue;
+                }
+                p->quantity = ~p->quantity;
+            } else if (p->styleIndex == newStyle) {
+                used = true;
+            }
+            ++k;
+        }
+        if (keepMarkerQuantities && !used && !IsStyleUsed(newStyle, 1))
+            DeleteStyleEntry(newStyle, 0);
+    }
+    if (replaced > 0)
+        RecomputeMaxPieceExtents();
+    if (duplicates)
+        platform::ShowMessage("Marker Update is not complete.\nDuplicate Pieces names found.",
+                              kMarkerSettingsSection, platform::MB_OK);
+    return replaced;
+}
+
 }  // namespace laymor

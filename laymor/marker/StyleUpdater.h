@@ -42,6 +42,12 @@ public:
                                const char* oldDescription, const char* path, const char* name,
                                const char* code, const char* description);
 
+    // Re-reads every style whose file matches (with onlyNewer, changed a minute or more
+    // after it was read) and puts each new piece in the place of its old version; the
+    // number of pieces replaced.
+    int UpdateFromStyleFiles(const char* stylePath, const char* name, const char* code,
+                             const char* description, bool onlyNewer, bool keepMarkerQuantities);
+
     // Asks the user where a file went (the finder's locate dialog); true with the new path.
     std::function<bool(std::string& path)> locate;
 

@@ -2,7 +2,9 @@
 // blanks against underscores, every size a match of its own, removal in all sizes.
 #include <gtest/gtest.h>
 
+#include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceTable.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/StyleUpdater.h"
 #include "laymor/testing/MarkerTest.h"
@@ -110,6 +112,43 @@ TEST_F(StyleUpdaterTest, AddingOnePatternPieceFromAStyleFile)
     };
     EXPECT_FALSE(updater.LoadStyleFile("/nowhere/style.dsn", "/elsewhere.dsn")) << "not the file expected";
     EXPECT_EQ(asked, 1);
+}
+
+TEST_F(StyleUpdaterTest, OnlyAFileChangedAMinuteLaterIsReadAgainAndItsPiecesTakeThePlacements)
+{
+    const std::string design = env.Path("sample.dsn");
+    std::filesystem::copy_file(platform::testing::SourceRoot() / "samples/designs/sample.dsn", design);
+    ASSERT_TRUE(updater.LoadStyleFile(design.c_str(), nullptr));
+    const int pieces = Marker().Pieces.count;
+    ASSERT_GT(pieces, 0);
+    for (int k = 0; k < pieces; ++k)
+        PieceAt(k)->quantity = 7;
+    Marker().MarkerLength = 500;
+    Marker().MarkerWidth = 150;
+    Marker().NestingWindow = {0, 500, 0, 150, 0};
+    PlacedItem item;
+    item.piece = PieceAt(0);
+    item.transform.dx = 30;
+    item.transform.dy = 20;
+    UpdateItemBounds(AppendPlacedItem(item), 0);
+    const double cx = (ItemAt(0)->minX + ItemAt(0)->maxX) / 2;
+    const std::string name = PieceAt(0)->name;
+    const int size = PieceAt(0)->sizeIndex;
+    const std::int32_t mtime = Marker().Styles.styles[0].fileTime;
+    Marker().Styles.styles[0].fileTime = mtime - 59;
+    EXPECT_EQ(updater.UpdateFromStyleFiles(nullptr, nullptr, nullptr, nullptr, true, true), 0);
+    EXPECT_EQ(Marker().Pieces.count, pieces);
+    Marker().Styles.styles[0].fileTime = mtime - 60;
+    EXPECT_EQ(updater.UpdateFromStyleFiles(nullptr, nullptr, nullptr, nullptr, true, true), pieces);
+    EXPECT_EQ(Marker().Styles.count, 1) << "the old entry gave way to the new one";
+    EXPECT_EQ(Marker().Pieces.count, pieces);
+    ASSERT_EQ(Marker().Items.count, 1);
+    const PieceRecord* now = ItemAt(0)->piece;
+    EXPECT_EQ(FindPieceIndex(now) >= 0, true);
+    EXPECT_EQ(now->name, name);
+    EXPECT_EQ(now->sizeIndex, size);
+    EXPECT_EQ(now->quantity, 7) << "the marker's quantities kept";
+    EXPECT_NEAR((ItemAt(0)->minX + ItemAt(0)->maxX) / 2, cx, 1e-9) << "the placement stays where it was";
 }
 
 }  // namespace
