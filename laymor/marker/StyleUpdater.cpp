@@ -26,6 +26,17 @@ namespace laymor {
 
 namespace {
 
+bool FileReadable(const std::string& file)
+{
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (f != nullptr)
+        std::fclose(f);
+    return f != nullptr;
+}
+
+constexpr const char* kSizesDifferQuestion =
+    "Number of sizes in Marker file is not the same as in Style file.\nContinue anyway ?";
+
 bool Given(const char* text) { return text != nullptr && *text != '\0'; }
 
 bool EqualNoCase(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
@@ -203,13 +214,7 @@ bool MarkerStyleUpdater::LoadStyleFile(const char* path, const char* expectedPat
     if (path == nullptr || m.Styles.count >= kMaxStyles - 1)
         return false;
     std::string located = path;
-    auto readable = [](const std::string& file) {
-        std::FILE* f = std::fopen(file.c_str(), "rb");
-        if (f != nullptr)
-            std::fclose(f);
-        return f != nullptr;
-    };
-    while (!readable(located))
+    while (!FileReadable(located))
         if (!locate || !locate(located))
             return false;
     if (Given(expectedPath) && strcasecmp(path, expectedPath) != 0 &&
@@ -292,11 +297,8 @@ bool MarkerStyleUpdater::ReplacePieceFromStyle(const char* oldPath, const char* 
             kMarkerSettingsSection, platform::MB_OK | platform::MB_ICONERROR);
         refuse = true;
     } else if (oldStyle.sizeCount < newStyle.sizeCount &&
-               platform::ShowMessage(
-                   "Number of sizes in Marker file is not the same as in Style file.\nContinue "
-                   "anyway ?",
-                   kMarkerSettingsSection,
-                   platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDNO) {
+               platform::ShowMessage(kSizesDifferQuestion, kMarkerSettingsSection,
+                                     platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDNO) {
         refuse = true;
     }
     if (refuse) {
@@ -352,14 +354,8 @@ int MarkerStyleUpdater::UpdateFromStyleFiles(const char* stylePath, const char* 
         StyleEntry& old = m.Styles.styles[static_cast<std::size_t>(s)];
         const std::string remembered = old.path;
         std::string path = remembered;
-        auto readable = [](const std::string& file) {
-            std::FILE* f = std::fopen(file.c_str(), "rb");
-            if (f != nullptr)
-                std::fclose(f);
-            return f != nullptr;
-        };
         bool ok = true;
-        while (ok && !readable(path))
+        while (ok && !FileReadable(path))
             ok = locate && locate(path);
         struct stat info {};
         const bool hasStatus = ok && ::stat(path.c_str(), &info) == 0;
@@ -391,10 +387,8 @@ int MarkerStyleUpdater::UpdateFromStyleFiles(const char* stylePath, const char* 
         SetField(fresh.path, path);
         ++m.Styles.count;
         if (fresh.sizeCount != old.sizeCount &&
-            platform::ShowMessage(
-                "Number of sizes in Marker file is not the same as in Style file.\nContinue "
-                "anyway ?",
-                kMarkerSettingsSection, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDNO) {
+            platform::ShowMessage(kSizesDifferQuestion, kMarkerSettingsSection,
+                                  platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDNO) {
             ++s;
             continue;
         }
