@@ -20,6 +20,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kEps = 0.001;
+// Sliding along an outline of many short edges turns at every vertex: the settling stops
+// after this many turns (contact is reached long before).
+constexpr int kMaxSettleTurns = 48;
 
 struct Box {
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
@@ -167,7 +170,7 @@ void SettlePairAngle(Slider& s, double angle)
         if (stopNext && !moved)
             return;
         ++turns;
-        stopNext = turns > static_cast<int>(s.a.size()) || !moved;
+        stopNext = turns > std::min(static_cast<int>(s.a.size()), kMaxSettleTurns) || !moved;
         if (AngleGap(edge, angle) < kEps)
             return;
         angle = edge;
