@@ -371,8 +371,11 @@ bool PullTogetherStep(std::vector<PairDistance>& matrix, int n, double* dx, doub
             dx[a] = f * at(u, o).vx;
             dy[a] = f * at(u, o).vy;
         }
-    for (PairDistance& e : matrix)
-        e.distance = -1;
+    // The cluster moves as one: only its distances to the pieces outside it change.
+    for (int a = 0; a < n; ++a)
+        for (int b = 0; b < n; ++b)
+            if (in[static_cast<std::size_t>(a)] != in[static_cast<std::size_t>(b)])
+                at(a, b).distance = -1;
     return true;
 }
 
