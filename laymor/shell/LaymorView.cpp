@@ -1,5 +1,7 @@
 #include "laymor/shell/LaymorView.h"
 
+#include <vector>
+
 #include "laymor/dialogs/ColorsDialog.h"
 #include "laymor/dialogs/MarkerArrayDialog.h"
 #include "laymor/dialogs/MarkerDefinitionDlg.h"
@@ -20,6 +22,7 @@
 #include "laymor/marker/OverlapTest.h"
 #include "laymor/marker/PieceJoining.h"
 #include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
 #include "laymor/marker/Placing.h"
 #include "laymor/marker/SizeSubstitution.h"
 #include "laymor/marker/UndoSnapshots.h"
@@ -95,8 +98,13 @@ void PlaceOneBundle()
     if (index < 0)
         return;
     SelectSizeForPlacing(index);
+    // The marked pieces first: placing one selects it alone in the bar.
+    std::vector<const PieceRecord*> marked;
     for (int k = 0; k < Marker().Pieces.count; ++k)
         if (PieceAt(k)->selected)
+            marked.push_back(PieceAt(k));
+    for (const PieceRecord* piece : marked)
+        if (const int k = FindPieceIndex(piece); k >= 0)
             PlacePieceOnMarker(k, 0, 1, 0, 1, 1);
 }
 

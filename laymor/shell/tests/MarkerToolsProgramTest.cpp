@@ -327,3 +327,78 @@ TEST_F(MarkerSizesProgramTest, SizesSubstitutedCopiedDuplicatedAndPiecesJoined)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace laymor;
+
+class MarkerBundlesProgramTest : public MarkerToolsProgramTest {};
+
+TEST_F(MarkerBundlesProgramTest, BundleAndPieceCommandsFromTheirKeysAndMenus)
+{
+    Start();
+    NewMarkerWithSample();
+    const std::vector<int> group = PlaceSize(1, 10, 5);
+    ASSERT_GE(group.size(), 2u);
+    for (int k = 0; k < Marker().Pieces.count; ++k)
+        PieceAt(k)->quantity = 20;
+    Marker().TiltStep = 1.0;
+    for (int i : group)
+        ItemAt(i)->piece->maxTilt = 3.14159265358979 / 90;
+
+    // F12 tilts the one selected piece back; Shift+K gives the pieces of its size in its
+    // bundle its angle; Ctrl+Shift+K does so for every bundle.
+    SelectItems({group[0]});
+    Refresh();
+    ASSERT_TRUE(Key(0x7B));  // F12
+    EXPECT_NEAR(ItemAt(group[0])->transform.angle, -3.14159265358979 / 180, 1e-9);
+    ASSERT_TRUE(Key('K', platform::MK_SHIFT));
+    ASSERT_TRUE(Key('K', platform::MK_SHIFT | platform::MK_CONTROL));
+    for (int i : group)
+        EXPECT_NEAR(ItemAt(i)->transform.angle, -3.14159265358979 / 180, 1e-9) << i;
+
+    // Marker > Highlight Selected Pieces: the piece bar's selection shown on the marker.
+    for (int k = 0; k < Marker().Pieces.count; ++k)
+        PieceAt(k)->selected = 0;
+    ItemAt(group[1])->piece->selected = 1;
+    Refresh();
+    ASSERT_TRUE(Choose({"Marker", "Highlight Selected Pieces"}));
+    for (int i : group)
+        EXPECT_EQ((ItemAt(i)->flags & ItemSelected) != 0, i == group[1]) << i;
+
+    // Grouping > Substitute One Bundle: the whole bundle goes to the next size.
+    SelectItems({group[0]});
+    Refresh();
+    ASSERT_TRUE(Choose({"Grouping", "Substitute One Bundle"}));
+    for (int i : group)
+        EXPECT_EQ(ItemAt(i)->piece->sizeIndex, 2) << i;
+
+    // Piece > Place One Bundle: every piece of the size of the bar's piece comes onto the
+    // marker.
+    for (int k = 0; k < Marker().Pieces.count; ++k)
+        PieceAt(k)->selected = 0;
+    int small = -1;
+    for (int k = 0; k < Marker().Pieces.count && small < 0; ++k)
+        if (PieceAt(k)->sizeIndex == 0)
+            small = k;
+    ASSERT_GE(small, 0);
+    PieceAt(small)->selected = 1;
+    const int before = Marker().Items.count;
+    Refresh();
+    ASSERT_TRUE(Choose({"Piece", "Place One Bundle"}));
+    EXPECT_GE(Marker().Items.count, before + static_cast<int>(group.size()));
+    for (int i = before; i < Marker().Items.count; ++i)
+        EXPECT_EQ(ItemAt(i)->piece->sizeIndex, 0);
+
+    // Piece > Flip Vertical, No: one mirrored piece.
+    for (int k = 0; k < Marker().Pieces.count; ++k)
+        PieceAt(k)->selected = 0;
+    PieceAt(small)->selected = 1;
+    const int pieces = Marker().Pieces.count;
+    Refresh();
+    AnswerMessageBox(platform::IDNO);
+    ASSERT_TRUE(Choose({"Piece", "Flip Vertical"}));
+    EXPECT_EQ(Marker().Pieces.count, pieces + 1);
+}
+
+}  // namespace
