@@ -69,20 +69,42 @@ double OutlineGap(const PieceRecord* a, const PieceRecord* b, double* vx, double
             best = std::min(best, dx * dx + dy * dy);
         }
     best *= 1.000001;
+    // The edges of each outline by their left end, so that a vertex looks only at the edges
+    // within the current best distance of it in x.
+    struct Edge {
+        OutlineBox box;
+        InterfacePoint p, q;
+    };
+    auto edgesOf = [](const PieceRecord* r, double* widest) {
+        std::vector<Edge> edges(static_cast<std::size_t>(r->pointCount));
+        *widest = 0.0;
+        for (int j = 0; j < r->pointCount; ++j) {
+            const InterfacePoint& p = Pt(r, j);
+            const InterfacePoint& q = Pt(r, (j + 1) % r->pointCount);
+            edges[static_cast<std::size_t>(j)] = {
+                {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)}, p, q};
+            *widest = std::max(*widest, std::fabs(q.x - p.x));
+        }
+        std::sort(edges.begin(), edges.end(),
+                  [](const Edge& e, const Edge& f) { return e.box.minX < f.box.minX; });
+        return edges;
+    };
     auto scan = [&](const PieceRecord* from, const PieceRecord* to, double sign) {
         const OutlineBox box = RecordBox(to);
-        const int nt = to->pointCount;
+        double widest = 0.0;
+        const std::vector<Edge> edges = edgesOf(to, &widest);
         for (int i = 0; i < from->pointCount; ++i) {
             const InterfacePoint& v = Pt(from, i);
             if (BoxGapSquared(v, box) >= best)
                 continue;
-            for (int j = 0; j < nt; ++j) {
-                const InterfacePoint& p = Pt(to, j);
-                const InterfacePoint& q = Pt(to, (j + 1) % nt);
-                const OutlineBox edge{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x),
-                                      std::max(p.y, q.y)};
-                if (BoxGapSquared(v, edge) >= best)
+            const double reach = std::sqrt(best);
+            auto first = std::lower_bound(edges.begin(), edges.end(), v.x - reach - widest,
+                                          [](const Edge& e, double x) { return e.box.minX < x; });
+            for (auto it = first; it != edges.end() && it->box.minX <= v.x + std::sqrt(best); ++it) {
+                if (BoxGapSquared(v, it->box) >= best)
                     continue;
+                const InterfacePoint& p = it->p;
+                const InterfacePoint& q = it->q;
                 const double ex = q.x - p.x, ey = q.y - p.y;
                 const double len2 = ex * ex + ey * ey;
                 double t = len2 > 0 ? ((v.x - p.x) * ex + (v.y - p.y) * ey) / len2 : 0.0;
