@@ -78,7 +78,14 @@ struct Slider {
     std::vector<InterfacePoint> b;
     Box travel;
     Box boxA;
+    std::vector<InterfacePoint> byXA;  // A's points by x
 };
+
+std::vector<InterfacePoint>::const_iterator LowerX(const std::vector<InterfacePoint>& sorted, double x)
+{
+    return std::lower_bound(sorted.begin(), sorted.end(), x,
+                            [](const InterfacePoint& p, double value) { return p.x < value; });
+}
 
 // One slide of B along the direction; whether it moved, and the angle of what stopped it.
 bool SlideIntoContact(Slider& s, double angle, double* edgeAngle)
@@ -97,6 +104,9 @@ bool SlideIntoContact(Slider& s, double angle, double* edgeAngle)
         L = (s.travel.maxY - bb.maxY) / uy, ex = 1, ey = 0;
     L = std::max(L, 0.0);
     const int na = static_cast<int>(s.a.size()), nb = static_cast<int>(s.b.size());
+    std::vector<InterfacePoint> byXB = s.b;
+    std::sort(byXB.begin(), byXB.end(),
+              [](const InterfacePoint& p, const InterfacePoint& q) { return p.x < q.x; });
     // Only edges that the swept box of B reaches can stop it.
     const Box swept{std::min(bb.minX, bb.minX + L * ux), std::min(bb.minY, bb.minY + L * uy),
                     std::max(bb.maxX, bb.maxX + L * ux), std::max(bb.maxY, bb.maxY + L * uy)};
@@ -110,7 +120,11 @@ bool SlideIntoContact(Slider& s, double angle, double* edgeAngle)
         if (!reaches(p, q))
             continue;
         const Box edge{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
-        for (const InterfacePoint& v : s.b) {
+        // Only the points whose path reaches the edge's x range (by x order).
+        const double lo = edge.minX - std::max(0.0, L * ux) - 1e-9,
+                     hi = edge.maxX - std::min(0.0, L * ux) + 1e-9;
+        for (auto it = LowerX(byXB, lo); it != byXB.end() && it->x <= hi; ++it) {
+            const InterfacePoint& v = *it;
             if (!PathMeetsBox(v, ux * L, uy * L, edge))
                 continue;
             const double d = SlideDistanceAgainstSegment(v, ux, uy, p, q, L);
@@ -129,7 +143,10 @@ bool SlideIntoContact(Slider& s, double angle, double* edgeAngle)
             std::max(p.y, q.y) < back.minY - 1e-9 || std::min(p.y, q.y) > back.maxY + 1e-9)
             continue;
         const Box edge{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
-        for (const InterfacePoint& v : s.a) {
+        const double lo = edge.minX - std::max(0.0, -L * ux) - 1e-9,
+                     hi = edge.maxX - std::min(0.0, -L * ux) + 1e-9;
+        for (auto it = LowerX(s.byXA, lo); it != s.byXA.end() && it->x <= hi; ++it) {
+            const InterfacePoint& v = *it;
             if (!PathMeetsBox(v, -ux * L, -uy * L, edge))
                 continue;
             const double d = SlideDistanceAgainstSegment(v, -ux, -uy, p, q, L);
@@ -190,7 +207,9 @@ double BestPairOffset(const std::vector<InterfacePoint>& a, const std::vector<In
         const double dx = right ? A.maxX - B.minX + (wA + wB) : A.minX - B.maxX - (wA + wB);
         const double dy = above ? A.maxY - B.minY + (hA + hB) : A.minY - B.maxY - (hA + hB);
         const double angle = q == 0 ? alpha + kPi : q == 1 ? -alpha : q == 2 ? alpha : kPi - alpha;
-        Slider s{a, b, {}, A};
+        Slider s{a, b, {}, A, a};
+        std::sort(s.byXA.begin(), s.byXA.end(),
+                  [](const InterfacePoint& p, const InterfacePoint& r) { return p.x < r.x; });
         for (InterfacePoint& v : s.b)
             v.x += dx, v.y += dy;
         const Box start = BoxOf(s.b);
