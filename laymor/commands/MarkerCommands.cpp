@@ -10,23 +10,30 @@
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/canvas/InfoBalloon.h"
 #include "laymor/dialogs/ColorsDialog.h"
+#include "laymor/dialogs/MarkerArrayDialog.h"
 #include "laymor/dialogs/MarkerDefinitionDlg.h"
 #include "laymor/dialogs/MarkerDisplaySheet.h"
 #include "laymor/dialogs/SettingsDialogs.h"
 #include "laymor/dialogs/StyleSelection.h"
 #include "laymor/internals/BumpLines.h"
+#include "laymor/marker/BlockFusing.h"
+#include "laymor/marker/BundleOrientation.h"
 #include "laymor/marker/Bundles.h"
 #include "laymor/marker/Composites.h"
 #include "laymor/marker/Flipping.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerClearing.h"
 #include "laymor/marker/MarkerHooks.h"
+#include "laymor/marker/MarkerDuplication.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/MirroredPieces.h"
 #include "laymor/marker/OverlapTest.h"
 #include "laymor/marker/PieceDeletion.h"
+#include "laymor/marker/PieceJoining.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/PlacedItem.h"
+#include "laymor/marker/SizeSubstitution.h"
 #include "laymor/marker/Placing.h"
 #include "laymor/marker/UndoSnapshots.h"
 #include "laymor/markerfile/MarkerFileState.h"
@@ -43,6 +50,7 @@
 #include "platform/HookSlots.h"
 #include "platform/StateReset.h"
 #include "platform/clock.h"
+#include "platform/heldkeys.h"
 #include "platform/keys.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
@@ -766,6 +774,110 @@ int CmdStopMark(const CommandCall&)
     return -1;
 }
 
+// ---------------------------------------------------------------- marker tools
+// Grouping, bundles and sizes, tilt, duplicates and arrays, mirrored, hole and joined
+// pieces: what each runs and when it can run (their menus grey by the same test).
+struct MarkerToolCommand {
+    MarkerCommandId id;
+    void (*run)(const CommandCall& call);
+    bool (*enabled)();
+};
+
+bool ToolsIdle() { return M().NestingBusyState == 0 && BatchRuns() == 0; }
+bool HasItems() { return ToolsIdle() && M().Items.count > 0; }
+bool HasSelectedItem()
+{
+    for (int i = 0; i < M().Items.count; ++i)
+        if (M().Items.items[static_cast<std::size_t>(i)].flags & ItemSelected)
+            return true;
+    return false;
+}
+bool HasSelection() { return HasItems() && HasSelectedItem(); }
+bool HasPieceInBar() { return ToolsIdle() && GetSelectedPieceIndex() >= 0; }
+bool CanTilt() { return HasItems() && M().TiltStep >= 0.001; }
+
+void RunBlockFuse(int kind, bool fuse)
+{
+    PushUndoSnapshot(0);
+    if (BlockFuseSelection(kind, fuse ? 1 : 0)) {
+        DetectIntersections(0, 0, 0);
+        CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 0, 0);
+        SetNestingWorldStale(1);
+    }
+}
+
+const MarkerToolCommand kMarkerToolCommands[] = {
+    {36, [](const CommandCall&) { RunBlockFuse(BlockRectangle, ShiftHeld()); }, HasSelection},
+    {37, [](const CommandCall&) { RunBlockFuse(BlockThrifty, false); }, HasSelection},
+    {38, [](const CommandCall&) { RunBlockFuse(BlockUnion, false); }, HasSelection},
+    {39, [](const CommandCall&) { SelectWholeBundle(); }, HasSelection},
+    {40,
+     [](const CommandCall&) {
+         PushUndoSnapshot(0);
+         UnifyBundleOrientation(1, 1);
+     },
+     HasSelection},
+    {5215,
+     [](const CommandCall&) {
+         PushUndoSnapshot(0);
+         UnifyBundleOrientation(1, 0);
+     },
+     HasItems},
+    {5216, [](const CommandCall&) { TiltSelectedItem(1); }, CanTilt},
+    {5217, [](const CommandCall&) { TiltSelectedItem(0); }, CanTilt},
+    {5250, [](const CommandCall&) { SyncItemSelection(); }, HasItems},
+    {5252, [](const CommandCall&) { SubstituteSize(1, -1, 0); },
+     [] { return ToolsIdle() && QuerySubstituteSize(1) >= 0; }},
+    {5253, [](const CommandCall&) { SubstituteSize(0, -1, 0); },
+     [] { return ToolsIdle() && QuerySubstituteSize(0) >= 0; }},
+    {5254, [](const CommandCall&) { SubstituteSize(-1, -1, 0); },
+     [] { return ToolsIdle() && QuerySubstituteSize(0) >= 0; }},
+    {61,
+     [](const CommandCall&) {
+         PushUndoSnapshot(0);
+         DuplicateMarker();
+         UpdateItemBundleNumbers();
+     },
+     HasItems},
+    {83,
+     [](const CommandCall&) {
+         PushUndoSnapshot(0);
+         DuplicateSelection(!ShiftHeld());
+     },
+     HasSelection},
+    {5136,
+     [](const CommandCall& c) {
+         PushUndoSnapshot(0);
+         Dialog(c, MarkerArrayDlgProc, "MARKER_ARRAY");
+         CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 1, 1);
+     },
+     HasSelection},
+    {86, [](const CommandCall&) { FlipPieceInBar(1); }, HasPieceInBar},
+    {87, [](const CommandCall&) { FlipPieceInBar(0); }, HasPieceInBar},
+    {5160, [](const CommandCall&) { MakeHolePiece(GetSelectedPieceIndex()); }, HasPieceInBar},
+    {5219, [](const CommandCall&) { JoinSelectedPieces(); },
+     [] { return ToolsIdle() && GetSelectedPieceIndex() == -2; }},
+};
+
+const MarkerToolCommand* FindMarkerTool(MarkerCommandId id)
+{
+    for (const MarkerToolCommand& t : kMarkerToolCommands)
+        if (t.id == id)
+            return &t;
+    return nullptr;
+}
+
+int CmdMarkerTool(const CommandCall& c)
+{
+    const MarkerToolCommand* t = FindMarkerTool(c.id);
+    if (t == nullptr || !t->enabled())
+        return -1;
+    t->run(c);
+    M().MarkerModified = 1;
+    UpdateBoardView();
+    return -1;
+}
+
 // clang-format off
 constexpr MarkerCommandRow kRows[] = {
     // File
@@ -866,6 +978,25 @@ constexpr MarkerCommandRow kRows[] = {
     {5153, GuardNotCut | GuardItems, CmdAnchorToggle},
     {5154, GuardNotCut, CmdAnchorMarker},
     {5163, GuardIdle | GuardItems, CmdStopMark},
+    {36, GuardIdle, CmdMarkerTool},
+    {37, GuardIdle, CmdMarkerTool},
+    {38, GuardIdle, CmdMarkerTool},
+    {39, GuardIdle | GuardNotCut, CmdMarkerTool},
+    {40, GuardIdle | GuardNotCut, CmdMarkerTool},
+    {5215, GuardIdle | GuardNotCut, CmdMarkerTool},
+    {5216, GuardNone, CmdMarkerTool},
+    {5217, GuardNone, CmdMarkerTool},
+    {5250, GuardNone, CmdMarkerTool},
+    {5252, GuardNone, CmdMarkerTool},
+    {5253, GuardNone, CmdMarkerTool},
+    {5254, GuardNone, CmdMarkerTool},
+    {61, GuardNone, CmdMarkerTool},
+    {83, GuardNone, CmdMarkerTool},
+    {5136, GuardNone, CmdMarkerTool},
+    {86, GuardRowPiece, CmdMarkerTool},
+    {87, GuardRowPiece, CmdMarkerTool},
+    {5160, GuardNone, CmdMarkerTool},
+    {5219, GuardNone, CmdMarkerTool},
     {5118, GuardIdle | GuardNotCut, CmdAlign},
     {5119, GuardIdle | GuardNotCut | GuardTwoItems, CmdAlign},
     {5120, GuardIdle | GuardNotCut | GuardTwoItems, CmdAlign},
@@ -902,11 +1033,7 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     // Piece
     {23, GuardNone, "CGlobalInfoDlg"},
     {24, GuardNone, "EDIT_PATTERN (piece pattern editor)"},
-    {86, GuardRowPiece, "FlipPieceRecord (1)"},
-    {87, GuardRowPiece, "FlipPieceRecord (0)"},
     {82, GuardNone, "ROTATE dialog (RotatePieceRecordDialog)"},
-    {5160, GuardNone, "MakeHolePiece"},
-    {5219, GuardNone, "JoinSelectedPieces"},
     {5174, GuardNone, "CGlobalChangeDialog"},
     {5175, GuardRowPiece, "EditHolesAndContours"},
     {5176, GuardRowPiece, "InternalsCommand"},
@@ -914,11 +1041,8 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {5233, GuardNone, "PlaceAllOfPiece, PlaceSelectedMatched / PlaceSelectedPieces (1, 0, 24)"},
     // Marker
     {5209, GuardNone, "PLACED_PIECE dialog"},
-    {83, GuardNone, "DuplicateSelectedItems"},
-    {5136, GuardNone, "MARKER_ARRAY dialog"},
     {5210, GuardNone, "CHANGE dialog (replace pieces)"},
     {5145, GuardNone, "SUBSTITUTE dialog"},
-    {5250, GuardNone, "HighlightBarSelection"},
     {5179, GuardNone, "CUTTER_ORDER dialog"},
     {5178, GuardNone, "ShowCutOrderDialog"},
     {48, GuardNone, "AREA_EVAL and WEIGHTS dialogs"},
@@ -927,19 +1051,9 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {44, GuardNone, "STRIPES dialog"},
     {5162, GuardStripeAdjust | GuardStripesDefined, "RelateSelectionToStripes (CONNECT dialog)"},
     // Grouping
-    {36, GuardIdle, "BlockFuseSelection (0)"},
-    {37, GuardIdle, "BlockFuseSelection (1)"},
-    {38, GuardIdle, "BlockFuseSelection (-1)"},
-    {39, GuardIdle | GuardNotCut, "SelectWholeBundle"},
-    {40, GuardIdle | GuardNotCut, "UnifyBundleOrientation (1, 1)"},
-    {5215, GuardIdle | GuardNotCut, "UnifyBundleOrientation (1, 0)"},
-    {5252, GuardNone, "SubstituteSizes (1, -1, 0)"},
-    {5253, GuardNone, "SubstituteSizes (0, -1, 0)"},
-    {5254, GuardNone, "SubstituteSizes (-1, -1, 0)"},
     // Options
     {92, GuardNone, "CPrefenceSheet"},
     // Nesting
-    {61, GuardNone, "DuplicateMarker"},
     {5222, GuardIdle, "AUTO_BLOCKS dialog"},
     {5202, GuardNone, "AUTONEST_SETUP dialog"},
     {5170, GuardNone, "BATCH dialog (RunBatchFile)"},
@@ -948,8 +1062,6 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     // Help and other commands
     {5155, GuardNone, "ORDER dialog"},
     {5148, GuardNone, "RECTANGULAR dialog"},
-    {5216, GuardNone, "TiltSelectedItem (1)"},
-    {5217, GuardNone, "TiltSelectedItem (0)"},
 };
 // clang-format on
 
@@ -1033,6 +1145,8 @@ bool MarkerCommandAvailable(MarkerCommandId id, int row)
     const MarkerCommandRow* r = FindRow(id);
     if (r == nullptr || !GuardHolds(r->guard, row))
         return false;
+    if (const MarkerToolCommand* t = FindMarkerTool(id))
+        return t->enabled();
     // Commands that change or replace the marker wait while a long run or a batch goes on;
     // Stop, the skip, Stop Batch and the view switches stay.
     const bool busy = Marker().NestingBusyState != 0 || BatchRuns() != 0;

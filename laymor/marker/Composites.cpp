@@ -9,7 +9,7 @@
 
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
-#include "laymor/marker/ModelStandIns.h"
+#include "laymor/marker/SizeSubstitution.h"
 #include "laymor/marker/PieceDeletion.h"
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
@@ -43,42 +43,35 @@ bool SelectionStyleSize(int* style, int* size)
     return !first && *style >= 0 && *size >= 0;
 }
 
-// A copy of the item table with cut chains of its own, put back when asked.
-class SavedItems {
-public:
-    SavedItems()
-    {
-        const PlacedItemTable& table = Marker().Items;
-        items_.assign(table.items.begin(), table.items.begin() + table.count);
-        for (PlacedItem& item : items_)
-            DuplicateCutChain(&item.cutChain, nullptr);
-    }
-    ~SavedItems()
-    {
-        for (PlacedItem& item : items_)
-            FreeCutChain(&item.cutChain);
-    }
-    SavedItems(const SavedItems&) = delete;
-    SavedItems& operator=(const SavedItems&) = delete;
-    void PutBack()
-    {
-        PlacedItemTable& table = Marker().Items;
-        for (int i = 0; i < table.count; ++i) {
-            FreeCutChain(&table.items[static_cast<std::size_t>(i)].cutChain);
-            table.items[static_cast<std::size_t>(i)] = PlacedItem{};
-        }
-        std::copy(items_.begin(), items_.end(), table.items.begin());
-        table.count = static_cast<int>(items_.size());
-        for (PlacedItem& item : items_)
-            item.cutChain.next = nullptr;  // the table owns them now
-        items_.clear();
-    }
-
-private:
-    std::vector<PlacedItem> items_;
-};
-
 }  // namespace
+
+SavedItems::SavedItems()
+{
+    const PlacedItemTable& table = Marker().Items;
+    items_.assign(table.items.begin(), table.items.begin() + table.count);
+    for (PlacedItem& item : items_)
+        DuplicateCutChain(&item.cutChain, nullptr);
+}
+
+SavedItems::~SavedItems()
+{
+    for (PlacedItem& item : items_)
+        FreeCutChain(&item.cutChain);
+}
+
+void SavedItems::PutBack()
+{
+    PlacedItemTable& table = Marker().Items;
+    for (int i = 0; i < table.count; ++i) {
+        FreeCutChain(&table.items[static_cast<std::size_t>(i)].cutChain);
+        table.items[static_cast<std::size_t>(i)] = PlacedItem{};
+    }
+    std::copy(items_.begin(), items_.end(), table.items.begin());
+    table.count = static_cast<int>(items_.size());
+    for (PlacedItem& item : items_)
+        item.cutChain.next = nullptr;  // the table owns them now
+    items_.clear();
+}
 
 int CopySelectionToComponents(ComponentEntry* entries)
 {
@@ -191,9 +184,8 @@ void KeepGroup(int flatten)
         SavedItems saved;
         const int wasLocked = LockAllPieces();
         int number = MakeCompositeFromSelection(-1, flatten);
-        ModelStandInHooks& standIns = ModelStandIns();
         for (int s = (size + 1) % sizes; number >= 0 && s != size; s = (s + 1) % sizes) {
-            if (!standIns.SubstituteSize || !standIns.SubstituteSize(0, s, 1))
+            if (!SubstituteSize(0, s, 1))
                 continue;
             if (MakeCompositeFromSelection(number, flatten) < 0)
                 break;

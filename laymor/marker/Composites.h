@@ -2,9 +2,25 @@
 // request, for one size or all sizes of a style; Ungroup; groups of items fixed together.
 #pragma once
 
-#include "laymor/marker/MarkerRecords.h"
+#include <vector>
+
+#include "laymor/marker/PlacedItem.h"
 
 namespace laymor {
+
+// A copy of the placed-item table with cut chains of its own, put back when asked (the
+// all-sizes runs of Keep and block fuse work on the live table and restore it after).
+class SavedItems {
+public:
+    SavedItems();
+    ~SavedItems();
+    SavedItems(const SavedItems&) = delete;
+    SavedItems& operator=(const SavedItems&) = delete;
+    void PutBack();
+
+private:
+    std::vector<PlacedItem> items_;
+};
 
 // The Keep command (flatten: Shift held). Asks whether all other sizes get the same
 // composite when the selection is one size of a style of several sizes.

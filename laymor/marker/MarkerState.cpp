@@ -149,6 +149,11 @@ void LoadEditingSettings(const char* sectionName)
     m.PieceGap = std::max(SectionReal(sectionName, "Interval", 0.0), 0.001);
     m.SinglePieceGap = std::max(SectionReal(sectionName, "IntervalSingle", 0.0), 0.0);
     m.AutoJump = platform::GetProfileInt("velmora.ini", sectionName, "AutoJump", 0) != 0;
+    m.BlockBuffer = std::max(SectionReal(sectionName, "BlockBuffer", 0.1), 0.001);
+    m.ViewBlocks = platform::GetProfileInt("velmora.ini", sectionName, "ViewBlocks", 0) != 0;
+    m.TiltStep = SectionReal(sectionName, "TiltStep", 1.0);
+    if (m.TiltStep < 0.001 || m.TiltStep > 90.0)
+        m.TiltStep = 0.0;
 }
 
 void LoadLabelSettings(const char* sectionName)

@@ -130,6 +130,12 @@ struct MarkerState {
     double SinglePieceGap = 0.0;
     double SavedPieceGap = -1.0;
     std::int32_t AutoJump = 0;
+    // The margin a fusing block keeps round its group ("BlockBuffer", cm, at least 0.001)
+    // and whether new blocks show in the piece bar ("ViewBlocks").
+    double BlockBuffer = 0.1;
+    std::int32_t ViewBlocks = 0;
+    // The turn of one tilt key press ("TiltStep", degrees; 0 disables the keys).
+    double TiltStep = 1.0;
 };
 
 inline constexpr std::int32_t StatusLineOverlaps = 0x10;
@@ -153,7 +159,8 @@ void LoadMarkerEdition(const char* sectionName);
 // Reads the import settings of section "Import" into the marker state.
 void LoadImportSettings();
 // Reads the editing settings of the program's section: "WithNotchesBump", the status
-// line's "StatusLine" word, "Interval", "IntervalSingle" and "AutoJump".
+// line's "StatusLine" word, "Interval", "IntervalSingle", "AutoJump", "BlockBuffer",
+// "ViewBlocks" and "TiltStep".
 void LoadEditingSettings(const char* sectionName);
 // Reads the label settings of the program's section: "MultiLineDescription",
 // "HorizontalDesc", "MaxText" (cm; below 0.1: 3) and "MinText" (below 0.1: 0.1; at most

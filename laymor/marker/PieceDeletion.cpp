@@ -15,8 +15,6 @@
 
 namespace laymor {
 
-namespace {
-
 void ClosePieceTableGap(int index)
 {
     PieceTable& table = Marker().Pieces;
@@ -26,6 +24,8 @@ void ClosePieceTableGap(int index)
     table.handles[static_cast<std::size_t>(table.count)] = nullptr;
     CallDisplay(DisplayHooks().PieceBarOnPieceRemoved, index);
 }
+
+namespace {
 
 // Removes the items placing a record that leaves the table, so that none is left dangling.
 void RemoveItemsOf(const PieceRecord* piece)

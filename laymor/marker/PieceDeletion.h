@@ -11,6 +11,8 @@ inline constexpr const char* kAllOtherSizesQuestion = "All other sizes too ?";
 // An answer below 0 asks when the question applies; 0 deletes this piece only. With
 // keepRemoved a style piece is set aside in the removed-piece list instead of being freed.
 int DeletePieceRecord(int index, int redraw, int answer, int keepRemoved);
+// Takes the record at index out of the table (not freed), the later ones moving up.
+void ClosePieceTableGap(int index);
 // Takes one composite out of the table (its components stay); its items stay on the marker.
 // With cleanUp the block pieces no composite uses any more go too.
 void RemoveCompositePiece(int index, int cleanUp);

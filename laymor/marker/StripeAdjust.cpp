@@ -10,7 +10,6 @@
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
-#include "laymor/marker/ModelStandIns.h"
 #include "laymor/marker/OverlapTest.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/Placement.h"

@@ -20,8 +20,7 @@ struct PieceRecord;
 inline constexpr double kMarkerFileVersion = 9.0;
 
 // What the marker file asks of the layers above the marker data: the colour settings
-// reloaded after a read. (Composites are completed and outlined through the model's
-// stand-ins, ModelStandIns.h, until the composite geometry is built.)
+// reloaded after a read.
 struct MarkerFileHooks {
     std::function<void()> LoadColorSettings;
 };

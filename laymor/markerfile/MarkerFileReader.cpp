@@ -16,7 +16,6 @@
 #include "laymor/placement/CompositeGeometry.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
-#include "laymor/marker/ModelStandIns.h"
 #include "laymor/marker/PieceDeletion.h"
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"

@@ -1,6 +1,6 @@
-// What style reading asks of the subsystems above the marker data: cutting order, the
-// name list of materials, the piece bar. An empty slot leaves the data as read.
-// (Buffers, arcs and curves, simplification, notch snapping, base lines and labels are
+// What style reading asks of the subsystems above the marker data: the name list of
+// materials, the piece bar. An empty slot leaves the data as read.
+// (Cutting order, buffers, arcs and curves, simplification, notch snapping, base lines and labels are
 // the model's own, called directly.)
 #pragma once
 
@@ -13,7 +13,6 @@
 namespace laymor {
 
 struct StyleReadHooks {
-    std::function<void(PieceRecord* piece)> SequenceInternalsForCutting;
     // Adds the materials to the user name list of materials (each once).
     std::function<void(const std::vector<std::string>& materials)> RecordMaterialNames;
     std::function<void(int pieceIndex)> PieceBarAddPiece;

@@ -2,6 +2,8 @@
 // block or a marker file's style block, and what a successful read does with its pieces.
 #include "laymor/markerfile/StyleReader.h"
 
+#include "laymor/marker/InternalsSequence.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -164,8 +166,8 @@ void FinishReadPiece(PieceRecord* piece, int mode)
         };
         ClampTextHeights(piece, real("MinSpecText", 0.3), real("MaxSpecText", 3.0));
     }
-    if (version < 4.545 && StyleHooks().SequenceInternalsForCutting)
-        StyleHooks().SequenceInternalsForCutting(piece);
+    if (version < 4.545)
+        SequenceInternalsForCutting(piece);
     if (mode != 0 && version < 4.695) {
         const int bits = SymmetryBits(net != nullptr ? net : piece);
         piece->foldAllowance = bits;

@@ -15,6 +15,7 @@
 #include "platform/messagebox.h"
 #include "platform/types.h"
 #include "platform/testing/TestEnv.h"
+#include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceGeometry.h"
@@ -191,6 +192,17 @@ inline int PlacePiece(laymor::PieceRecord* piece, double dx, double dy, double a
     item.transform.angle = angle;
     item.transform.flipped = flipped;
     return laymor::AppendPlacedItem(item);
+}
+
+// The placed outline of an item, as marker points.
+inline std::vector<InterfacePoint> PlacedOutlinePoints(int item)
+{
+    laymor::PieceRecord* scratch = laymor::AllocScratchPiece();
+    laymor::GetPlacedOutline(scratch, item, 0);
+    std::vector<InterfacePoint> points(scratch->points.begin(),
+                                       scratch->points.begin() + scratch->pointCount);
+    laymor::ReleaseScratchPiece();
+    return points;
 }
 
 }  // namespace laymortest

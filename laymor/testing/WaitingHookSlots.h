@@ -10,10 +10,8 @@ namespace laymortest {
 inline const std::map<std::string, std::string>& WaitingHookSlots()
 {
     static const std::map<std::string, std::string> waiting = {
-        {"StyleReading.SequenceInternalsForCutting", "internals cutting sequence"},
         {"StyleReading.RecordMaterialNames", "user name lists"},
         {"MarkerDisplay.RelatePieceToStripesDialog", "marker piece dialogs"},
-        {"ModelStandIns.SubstituteSize", "bundles, selection and size substitution"},
         {"ClassicLayer.RunBatchFile", "batch files"},
         {"ClassicLayer.ResetStripeNesting", "nesting drivers"},
         {"ClassicLayer.SetStatusProgress", "application shell (status bar)"},

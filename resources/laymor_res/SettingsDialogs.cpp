@@ -1,6 +1,6 @@
 // Templates of the marker program's settings dialogs: WORKING_UNITS, FONTS, COLORS, the
-// marker definitions 387, the display sheet's pages 139 and 140, the About dialog 373 and
-// the marker tab bar 377.
+// marker definitions 387, the display sheet's pages 139 and 140, the About dialog 373,
+// the marker tab bar 377 and the Array dialog MARKER_ARRAY.
 #include <utility>
 #include <vector>
 
@@ -242,10 +242,35 @@ DialogTemplate CheckPage(const char* caption, const std::vector<std::pair<int, c
     return t;
 }
 
+// The Array dialog: columns and rows of copies of the selection, their steps in the
+// working unit (empty: automatic), rows filled first, quantity overflow.
+DialogTemplate MarkerArray()
+{
+    DialogTemplate t;
+    t.caption = "Array";
+    t.rect = {0, 0, 300, 200};
+    t.controls = {
+        {0, ControlKind::Static, "Columns", {14, 16, 120, 34}},
+        {4139, ControlKind::Edit, "1", {130, 14, 200, 36}},
+        {0, ControlKind::Static, "Rows", {14, 44, 120, 62}},
+        {4140, ControlKind::Edit, "1", {130, 42, 200, 64}},
+        {4145, ControlKind::Static, "X step (%s)", {14, 72, 120, 90}},
+        {4141, ControlKind::Edit, "", {130, 70, 200, 92}},
+        {4146, ControlKind::Static, "Y step (%s)", {14, 100, 120, 118}},
+        {4142, ControlKind::Edit, "", {130, 98, 200, 120}},
+        {4143, ControlKind::CheckBox, "Grid X", {14, 128, 200, 148}},
+        {4144, ControlKind::CheckBox, "Enable quantity overflow", {14, 152, 200, 172}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {212, 14, 286, 38}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {212, 44, 286, 68}},
+    };
+    return t;
+}
+
 }  // namespace
 
 void AddLaymorSettingsDialogs(platform::ResourceModule& m)
 {
+    m.AddDialog("MARKER_ARRAY", MarkerArray());
     m.AddDialog("WORKING_UNITS", WorkingUnits());
     m.AddDialog("FONTS", Fonts());
     m.AddDialog(373, About());

@@ -7,7 +7,6 @@
 
 #include "laymor/marker/Composites.h"
 #include "laymor/marker/MarkerState.h"
-#include "laymor/marker/ModelStandIns.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/testing/MarkerTest.h"
@@ -29,27 +28,6 @@ protected:
         MarkerTest::SetUp();
         ListenForQuestions();
         answer = platform::IDNO;
-        // Size substitution stands in as: every selected item takes the piece of the same
-        // number in that size.
-        ModelStandIns().SubstituteSize = [](int, int size, int) {
-            MarkerState& m = Marker();
-            for (int i = 0; i < m.Items.count; ++i) {
-                PlacedItem& item = *ItemAt(i);
-                if (!(item.flags & ItemSelected))
-                    continue;
-                PieceRecord* found = nullptr;
-                for (int p = 0; p < m.Pieces.count; ++p) {
-                    PieceRecord* piece = PieceAt(p);
-                    if (!IsComposite(piece) && piece->styleIndex == item.piece->styleIndex &&
-                        piece->sizeIndex == size && piece->pieceNumber == item.piece->pieceNumber)
-                        found = piece;
-                }
-                if (found == nullptr)
-                    return 0;
-                item.piece = found;
-            }
-            return 1;
-        };
     }
     PieceRecord* Piece(int style, int size, int number, bool place, int block = 0)
     {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "laymor/marker/Flipping.h"
-#include "laymor/marker/ModelStandIns.h"
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerHooks.h"

@@ -9,7 +9,6 @@
 
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/commands/MarkerCommands.h"
-#include "laymor/marker/ModelStandIns.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerFile.h"
@@ -39,7 +38,6 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
     laymor::PreviewSlots();
     laymor::JobLogSlots();
     laymor::VersionDialogSlots();
-    laymor::ModelStandIns();
     laymor::NestingHooks();
     laymor::RowPlacingSlots();
     laymor::SqueezeSlots();
@@ -50,10 +48,9 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
     std::set<std::string> names;
     for (const platform::HookSlot& slot : platform::AllHookSlots()) {
         bool ours = false;
-        for (const char* table :
-             {"MarkerDisplay.", "StyleReading.", "MarkerFileReading.", "MarkerPreview.", "JobLog.",
-              "VersionDialogs.", "ClassicLayer.", "ModelStandIns.", "EngineNestingSlots.", "RowPlacing.",
-              "Squeeze.", "ToolSlots.", "MarkerCommandSlots."})
+        for (const char* table : {"MarkerDisplay.", "StyleReading.", "MarkerFileReading.", "MarkerPreview.",
+                                  "JobLog.", "VersionDialogs.", "ClassicLayer.", "EngineNestingSlots.",
+                                  "RowPlacing.", "Squeeze.", "ToolSlots.", "MarkerCommandSlots."})
             ours = ours || slot.name.rfind(table, 0) == 0;
         if (!ours)
             continue;
