@@ -20,6 +20,7 @@
 #include "laymor/marker/UndoSnapshots.h"
 #include "laymor/output/BumpLineOutput.h"
 #include "laymor/output/MarkerPainting.h"
+#include "laymor/placement/CompactArrangement.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/MainFrame.h"
 #include "laymor/shell/PieceBar.h"
@@ -350,15 +351,25 @@ void LeftUp(platform::Window* board, const MouseEvent& e)
         ZoomToRubberBand(board, x, y);
         SetCursor(board, CursorArrow);
         break;
-    case OpCompactRect:
-        // The compaction inside the rectangle belongs to the compaction tools; the band
-        // ends and the zoom tool with it.
+    case OpCompactRect: {
+        // The band ends and the zoom tool with it; the pieces inside are compacted.
         Op() = 0;
         SetBoardToolMode(5002);
         HideFloatingWindows();
         SelectInRubberBand();
         SetCursor(board, CursorArrow);
+        const platform::Rect r = BoardSelection().RubberBandRect;
+        UpdateBoardTransform(nullptr);
+        const double x0 = ScreenToWorldX(std::min(r.left, r.right)),
+                     x1 = ScreenToWorldX(std::max(r.left, r.right));
+        const double y0 = ScreenToWorldY(std::max(r.top, r.bottom)),
+                     y1 = ScreenToWorldY(std::min(r.top, r.bottom));
+        if (x1 - x0 > 0.001 && y1 - y0 > 0.001) {
+            CompactAreaCommand(x0, y0, x1, y1);
+            board->InvalidateRect(nullptr, true);
+        }
         break;
+    }
     case OpRotate:
         Op() = 0;  // the status line shows the statistics again
         EndRotate(board);
