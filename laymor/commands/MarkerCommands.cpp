@@ -715,7 +715,7 @@ int CmdPlaceOneBundle(const CommandCall&)
     // Every plain piece of the chosen piece's size joins the selection for the bundle, and
     // the choice is put back afterwards.
     const int row = GetSelectedPieceIndex();
-    const int chosen = row < 0 ? row : SelectSizeSetInBar(row);
+    const int chosen = row < 0 ? row : SelectSizeForPlacing(row);
     PlaceSelectedPieces(1, 0, kPlaceBundle);
     if (row != chosen)
         SelectOnlyPiece(row, 1);

@@ -308,25 +308,6 @@ void SelectOnlyPiece(int index, int repaint)
     }
 }
 
-int SelectSizeSetInBar(int index)
-{
-    const PieceRecord* record = PieceAt(index);
-    if (record == nullptr || IsComposite(record) || record->isBlock || record->styleIndex < 0)
-        return index;
-    PieceTable& table = Marker().Pieces;
-    int widened = 0;
-    for (int i = 0; i < table.count; ++i) {
-        PieceRecord* other = table.handles[static_cast<std::size_t>(i)];
-        if (i == index || other == nullptr || IsComposite(other) || other->isBlock ||
-            !IsSameStyleSize(other, record) || other->selected > 0)
-            continue;
-        other->selected = 1;
-        CallDisplay(DisplayHooks().RepaintPieceBarEntry, i);
-        ++widened;
-    }
-    return widened > 0 ? -2 : index;
-}
-
 void SetFoldAllowanceAllSizes(int index, int bits)
 {
     PieceRecord* record = PieceAt(index);

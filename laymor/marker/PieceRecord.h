@@ -59,9 +59,6 @@ int IsSameStylePiece(const PieceRecord* a, const PieceRecord* b);
 int GetSizeKey(const PieceRecord* record);
 int GetSelectedPieceIndex();
 void SelectOnlyPiece(int index, int repaint);
-// Widens the bar selection to every plain piece (no composite, no block) of the record's
-// style and size: -2 when it widened, else the index.
-int SelectSizeSetInBar(int index);
 void SetFoldAllowanceAllSizes(int index, int bits);
 void PurgeRemovedPieces(int from);
 void SwapOrientationBits(PieceRecord* record);

@@ -269,8 +269,9 @@ int SelectSizeForPlacing(int pieceIndex)
     const MarkerState& m = Marker();
     for (int k = 0; k < m.Pieces.count; ++k) {
         PieceRecord* p = PieceAt(k);
-        if (k != pieceIndex && IsPlainPiece(p) && IsSameStyleSize(p, piece)) {
+        if (k != pieceIndex && IsPlainPiece(p) && IsSameStyleSize(p, piece) && p->selected <= 0) {
             p->selected = 1;
+            CallDisplay(DisplayHooks().RepaintPieceBarEntry, k);
             marked = true;
         }
     }

@@ -23,8 +23,9 @@ int SubstituteSize(int mode, int target, int replaceByContour);
 void SelectWholeBundle();
 // Every item's selection follows its piece's selection in the piece bar.
 void SyncItemSelection();
-// Marks every other plain piece of the piece's style and size selected: -2 when it marked
-// any, else the index (-1 for a negative one).
+// Marks every other plain piece (no composite, no block) of the piece's style and size
+// selected in the bar: -2 when it marked one not marked before, else the index (-1 for a
+// negative one).
 int SelectSizeForPlacing(int pieceIndex);
 
 }  // namespace laymor

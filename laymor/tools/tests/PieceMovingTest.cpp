@@ -16,6 +16,7 @@
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/testing/MarkerTest.h"
 #include "laymor/tools/BoardTools.h"
+#include "laymor/marker/SizeSubstitution.h"
 #include "laymor/tools/PieceMoving.h"
 #include "laymor/tools/ToolHooks.h"
 #include "platform/heldkeys.h"
@@ -112,11 +113,11 @@ TEST_F(PieceMovingTest, ABundleTakesEveryPlainPieceOfTheChosenSize)
         PieceAt(i)->sizeIndex = i == otherSize ? 1 : 0;
     }
     PieceAt(front)->selected = 1;
-    EXPECT_EQ(SelectSizeSetInBar(front), -2);
+    EXPECT_EQ(SelectSizeForPlacing(front), -2);
     EXPECT_EQ(PieceAt(back)->selected, 1);
     EXPECT_EQ(PieceAt(otherSize)->selected, 0);
     // Nothing more to widen: the record itself.
-    EXPECT_EQ(SelectSizeSetInBar(front), front);
+    EXPECT_EQ(SelectSizeForPlacing(front), front);
 }
 
 TEST_F(PieceMovingTest, NothingIsPlacedWhileNestingOrInCutOrder)
