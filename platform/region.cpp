@@ -194,9 +194,23 @@ Region Region::Combine(const Region& a, const Region& b, Op op)
         return a;
     if (a.IsEmpty())
         return op == Op::Union ? b : Region{};
-    const int top = std::min(a.top_, b.top_);
-    const int bottom =
-        std::max(a.top_ + static_cast<int>(a.rows_.size()), b.top_ + static_cast<int>(b.rows_.size()));
+    // The rows the result can have: the overlap for an intersection, the first region's for a
+    // subtraction, both for a union. Regions far apart (outlines of a damaged file) would
+    // make a union taller than any board: that union is one that cannot be made (empty).
+    const long long aBottom = static_cast<long long>(a.top_) + static_cast<long long>(a.rows_.size());
+    const long long bBottom = static_cast<long long>(b.top_) + static_cast<long long>(b.rows_.size());
+    long long top = std::min<long long>(a.top_, b.top_), bottom = std::max(aBottom, bBottom);
+    if (op == Op::Intersect) {
+        top = std::max<long long>(a.top_, b.top_);
+        bottom = std::min(aBottom, bBottom);
+        if (bottom <= top)
+            return {};
+    } else if (op == Op::Subtract) {
+        top = a.top_;
+        bottom = aBottom;
+    } else if (bottom - top > kMaxPolygonRows) {
+        return {};
+    }
     static const Spans kNone;
     auto rowOf = [](const Region& r, int y) -> const Spans& {
         return y >= r.top_ && y < r.top_ + static_cast<int>(r.rows_.size())
@@ -204,11 +218,12 @@ Region Region::Combine(const Region& a, const Region& b, Op op)
                    : kNone;
     };
     Region out;
-    out.top_ = top;
+    out.top_ = static_cast<int>(top);
     out.rows_.resize(static_cast<std::size_t>(bottom - top));
     const int code = op == Op::Union ? 0 : op == Op::Intersect ? 1 : 2;
-    for (int y = top; y < bottom; ++y)
-        out.rows_[static_cast<std::size_t>(y - top)] = CombineRow(rowOf(a, y), rowOf(b, y), code);
+    for (long long y = top; y < bottom; ++y)
+        out.rows_[static_cast<std::size_t>(y - top)] =
+            CombineRow(rowOf(a, static_cast<int>(y)), rowOf(b, static_cast<int>(y)), code);
     out.Trim();
     return out;
 }

@@ -103,6 +103,18 @@ TEST(RegionTest, ShapesTallerThanAnyBoardMakeNoRegion)
     EXPECT_TRUE(Region::FromPolygon(tall).IsEmpty());
     EXPECT_TRUE(Region::FromRect(0, INT_MIN, 10, INT_MAX).IsEmpty());
     EXPECT_FALSE(Region::FromRect(0, 0, 10, 1000).IsEmpty());
+
+    // Two small regions far apart (outlines of a damaged file): the intersection is empty,
+    // the difference the first region, and the union, taller than any board, not made.
+    const Region low = Region::FromRect(0, -2000000000, 10, -1999999990);
+    const Region high = Region::FromRect(0, 2000000000, 10, 2000000010);
+    EXPECT_TRUE(low.Intersect(high).IsEmpty());
+    EXPECT_EQ(low.Subtract(high).PixelCount(), low.PixelCount());
+    EXPECT_TRUE(low.Union(high).IsEmpty());
+    // Near ones still unite and meet.
+    const Region next = Region::FromRect(5, -1999999995, 20, -1999999980);
+    EXPECT_EQ(low.Union(next).PixelCount(), 100 + 225 - 25);
+    EXPECT_EQ(low.Intersect(next).PixelCount(), 25);
 }
 
 }  // namespace
