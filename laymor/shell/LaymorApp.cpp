@@ -14,6 +14,7 @@
 #include "laymor/commands/MarkerCommands.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/nesting/EngineNesting.h"
+#include "laymor/nesting/Squeeze.h"
 #include "laymor/dialogs/MarkerVersionDialogs.h"
 #include "laymor/dialogs/StyleSelection.h"
 #include "laymor/marker/MarkerHooks.h"
@@ -114,6 +115,10 @@ void InstallCommandHooks()
         if (CLaymorView* view = View();
             view != nullptr && view->PumpMessages() != 0 && Marker().NestingBusyState != 0)
             DispatchMarkerCommand(ClassicLayer().ClassicMainWindow, kStopCommand, 0, -1);
+    };
+    NestingHooks().LinearUnit = [] { return Units().LinearUnit; };
+    SqueezeSlots().ShowMessage = [](const std::string& text) {
+        platform::ShowMessage(text, ClassicLayer().AppName, platform::MB_OK);
     };
     MarkerCommandHooks& c = CommandHooks();
     c.ResourceModule = [] { return ClassicLayer().ResourceModule; };

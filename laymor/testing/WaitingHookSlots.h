@@ -20,9 +20,7 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"MarkerPreview.PreviewPictureBytes", "marker display (preview picture)"},
         {"JobLog.TallyLines", "piece and internal measurements"},
         {"EngineNestingSlots.CountCompositeSets", "composite piece geometry"},
-        {"EngineNestingSlots.LinearUnit", "application shell (working units)"},
         {"RowPlacing.PlaceAllCopiesOfPiece", "placing all copies of a piece in rows"},
-        {"Squeeze.ShowMessage", "application shell (message boxes)"},
         {"ToolSlots.RefreshPieceListDock", "pieces list"},
     };
     return waiting;

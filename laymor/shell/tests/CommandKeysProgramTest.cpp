@@ -129,7 +129,8 @@ TEST_F(CommandKeysProgramTest, EveryKeyOfTheTableReachesItsCommand)
             EXPECT_EQ(laymor::MarkerCommands().LastCommand, k.id);
         }
         // A run the key started (Compact Arrangement) steps in the view's loop to its end.
-        for (int i = 0; i < 1000 && Marker().NestingBusyState != 0; ++i)
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (Marker().NestingBusyState != 0 && std::chrono::steady_clock::now() < until)
             Pump();
         ASSERT_EQ(Marker().NestingBusyState, 0);
         ++reached;

@@ -123,7 +123,8 @@ TEST_F(PlacingMovesScenarioTest, ShotsGapCompactArrangementStopAndSave)
 
     // Ctrl+J runs to its end, stepped by the view's loop.
     auto runToEnd = [&] {
-        for (int i = 0; i < 5000 && m.NestingBusyState != 0; ++i)
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (m.NestingBusyState != 0 && std::chrono::steady_clock::now() < until)
             Pump();
     };
     ASSERT_TRUE(Key('J', platform::MK_CONTROL));
