@@ -1,5 +1,5 @@
 // The picture surfaces of the platform layer on Qt: raster pictures in a QImage and SVG
-// drawings through the SVG generator (written to a private temporary file and read back).
+// drawings made in memory.
 #include <unistd.h>
 
 #include <atomic>
@@ -33,25 +33,14 @@ std::optional<Bitmap> Raster(Size size, Color background, const std::function<vo
 
 std::optional<std::vector<uint8_t>> Vector(Size size, const std::function<void(DC&)>& draw)
 {
-    static std::atomic<int> serial{0};
-    const std::filesystem::path path =
-        std::filesystem::path(TempDirectory()) /
-        ("velmora-picture-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".svg");
-    std::optional<std::vector<uint8_t>> bytes;
-    if (RenderToSvg(path.string(), size, draw)) {
-        // Read in one go: a marker's drawing runs to tens of megabytes.
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
-        const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
-        if (size >= 0) {
-            bytes.emplace(static_cast<std::size_t>(size));
-            in.seekg(0);
-            if (!in.read(reinterpret_cast<char*>(bytes->data()), size))
-                bytes.reset();
-        }
-    }
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    return bytes;
+    SvgDC dc(size.cx, size.cy);
+    if (!dc.IsOk())
+        return std::nullopt;
+    if (draw)
+        draw(dc);
+    if (!dc.Finish())
+        return std::nullopt;
+    return dc.Bytes();
 }
 
 MemoryCanvas Memory(Size size)

@@ -1,6 +1,7 @@
 // Internals shared by the Qt backend's sources. Only platform/qt/*.cpp include this.
 #pragma once
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <cstdint>
 #include <vector>
@@ -17,13 +18,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/qt/RasterDC.h"
 
 class QPdfWriter;
-class QSvgGenerator;
 class QSaveFile;
 
 namespace platform::qt {
@@ -53,6 +54,14 @@ void InstallPictureSurfaces();
 // An SVG document drawn at a size on a transparent ground; a null image when it is no SVG.
 QImage RenderSvgImage(const std::string& svg, QSize size);
 
+// How the drawing devices read the model's pens and fonts, shared by all of them: the
+// colour a ROP2 mode draws on paper, where there is no picture to combine with (none:
+// nothing is drawn); the dash lengths of a one-pixel pen's style in pixels (on, off, ...;
+// empty for solid); the Qt font the original's font picks on a device.
+std::optional<Color> PaperColour(int rop2, Color c);
+std::span<const int> DashOf(int style);
+QFont MakeFont(const Font& f, const QPaintDevice* dev);
+
 QImage ToQImage(const Bitmap& bmp);
 Bitmap FromQImage(const QImage& img);
 
@@ -76,7 +85,7 @@ struct PendingLines {
 };
 
 struct PainterDC::Impl {
-    enum class Kind { Image, Pdf, Svg };
+    enum class Kind { Image, Pdf };
     Kind kind = Kind::Image;
     int width = 0, height = 0, dpi = 96;
 
@@ -93,7 +102,6 @@ struct PainterDC::Impl {
     // Vector surfaces keep one painter for the life of the DC.
     std::unique_ptr<QSaveFile> file;
     std::unique_ptr<QPdfWriter> pdf;
-    std::unique_ptr<QSvgGenerator> svg;
     std::unique_ptr<QPainter> painter;
     bool failed = false;
     bool finished = false;

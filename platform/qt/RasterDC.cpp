@@ -71,6 +71,16 @@ QColor RopColour(const RopPlan& plan, Color c)
     return ToQColor(c);
 }
 
+}  // namespace
+
+std::optional<Color> PaperColour(int rop2, Color c)
+{
+    const RopPlan plan = PlanRop(rop2, false);
+    if (plan.skip)
+        return std::nullopt;
+    return FromQColor(RopColour(plan, c));
+}
+
 // Dash lengths of the cosmetic pen styles, in pixels (on, off, ...).
 std::span<const int> DashOf(int style)
 {
@@ -84,6 +94,8 @@ std::span<const int> DashOf(int style)
     default: return {};
     }
 }
+
+namespace {
 
 bool IsCosmetic(const Pen& pen) { return pen.width <= 1; }
 
@@ -193,6 +205,8 @@ Rect Normalized(const Rect& r)
                 std::max(r.top, r.bottom)};
 }
 
+}  // namespace
+
 // The font the original would pick: a positive height is the cell height, a
 // negative one the em height.
 QFont MakeFont(const Font& f, const QPaintDevice* dev)
@@ -221,8 +235,6 @@ QFont MakeFont(const Font& f, const QPaintDevice* dev)
     q.setPixelSize(std::clamp(px, 1, 4000));
     return q;
 }
-
-}  // namespace
 
 PainterDC::PainterDC(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 PainterDC::~PainterDC() = default;

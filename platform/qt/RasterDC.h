@@ -6,6 +6,8 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
+#include <cstdint>
 
 #include "platform/gdi.h"
 #include "platform/printer.h"
@@ -102,13 +104,51 @@ PdfSurface PdfSurfaceOn(const std::string& path, Size pixels, int dpi, const std
             [pdf] { pdf->Discard(); }};
 }
 
-// An SVG drawing, written atomically like PdfDC.
-class SvgDC : public PainterDC {
+// An SVG drawing, written atomically like PdfDC, or kept in memory. The drawing follows
+// PainterDC's rules on paper (ROP2 modes draw the pen as it is, an inversion nothing).
+class SvgDC : public DC {
 public:
     SvgDC(const std::string& path, int width, int height, int dpi = 96, const std::string& title = "");
+    // A drawing in memory: Bytes() after Finish().
+    SvgDC(int width, int height, int dpi = 96);
     ~SvgDC() override;
     bool IsOk() const;
-    bool Finish();
+    bool Finish();  // false when the file could not be written
+    std::vector<uint8_t> Bytes() const;
+
+    void Line(Point a, Point b) override;
+    void Lines(std::span<const Point> pairs) override;
+    void Polyline(const std::vector<Point>& pts) override;
+    void PolylineTo(std::span<const Point> pts) override;
+    void Polygon(const std::vector<Point>& pts) override;
+    void PolyBezier(const std::vector<Point>& pts) override;
+    void Rectangle(const Rect& r) override;
+    void Ellipse(const Rect& r) override;
+    void Arc(const Rect& box, Point start, Point end) override;
+    void FillRect(const Rect& r, Color c) override;
+    void SetPixel(Point p, Color c) override;
+    void TextOut(Point p, const std::string& text) override;
+    Size GetTextExtent(const std::string& text) override;
+    TextMetrics GetTextMetrics() override;
+    void DrawBitmap(const Bitmap& bmp, const Rect& dst) override;
+    int GetDeviceCaps(int cap) const override;
+    // A picture (RasterDC) at this device's resolution, to draw in and transfer.
+    std::unique_ptr<DC> CreateCompatibleDC(int width, int height) override;
+    void BitBlt(Point dst, Size size, DC& src, Point srcAt, unsigned rop) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+    void Start(int width, int height, int dpi, const std::string& title);
+    Point Device(Point p) const;
+    int ClipId();
+    int HatchPattern(const Brush& brush, Color colour);
+    bool Look(bool stroke, bool fill);
+    void AppendPoints(std::span<const Point> pts, char first);
+    void DashGaps(const std::string& data);
+    void StrokePath(std::span<const Point> pts, bool close);
+    void FilledRect(Point at, int width, int height, Color c);
+    void Picture(const Bitmap& bmp, Point at, int width, int height);
 };
 
 // Convenience: runs draw on a fresh surface and writes it; false on failure.

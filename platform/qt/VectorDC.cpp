@@ -1,4 +1,4 @@
-// The surfaces of PainterDC: pictures in memory, PDF documents and SVG drawings.
+// The surfaces of PainterDC: pictures in memory and PDF documents (SVG drawings: SvgDC.cpp).
 // Files are written through QSaveFile: the target appears only when complete.
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -6,7 +6,6 @@
 #include <QPdfWriter>
 #include <QScreen>
 #include <QSaveFile>
-#include <QSvgGenerator>
 
 #include "platform/qt/QtPrivate.h"
 
@@ -22,7 +21,6 @@ PainterDC::Impl::~Impl()
         painter->end();
     painter.reset();
     pdf.reset();
-    svg.reset();
     if (file)
         file->cancelWriting();
 }
@@ -33,8 +31,6 @@ const QPaintDevice* PainterDC::Impl::Device() const
         return image.get();
     if (pdf)
         return pdf.get();
-    if (svg)
-        return svg.get();
     return nullptr;
 }
 
@@ -50,7 +46,6 @@ bool PainterDC::Impl::Finish()
     }
     painter.reset();
     pdf.reset();  // flushes the document into the file
-    svg.reset();
     if (!file)
         return false;
     if (failed) {
@@ -115,26 +110,14 @@ std::unique_ptr<PainterDC::Impl> VectorImpl(PainterDC::Impl::Kind kind, const st
         return impl;
     }
     impl->painter = std::make_unique<QPainter>();
-    bool begun = false;
-    if (kind == PainterDC::Impl::Kind::Pdf) {
-        impl->pdf = std::make_unique<QPdfWriter>(impl->file.get());
-        impl->pdf->setResolution(impl->dpi);
-        impl->pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
-        impl->pdf->setPageSize(
-            QPageSize(QSizeF(impl->width * 72.0 / impl->dpi, impl->height * 72.0 / impl->dpi),
-                      QPageSize::Point, QString(), QPageSize::ExactMatch));
-        impl->pdf->setTitle(ToQ(title));
-        impl->pdf->setCreator(QStringLiteral("Velmora"));
-        begun = impl->painter->begin(impl->pdf.get());
-    } else {
-        impl->svg = std::make_unique<QSvgGenerator>();
-        impl->svg->setOutputDevice(impl->file.get());
-        impl->svg->setSize(QSize(impl->width, impl->height));
-        impl->svg->setViewBox(QRect(0, 0, impl->width, impl->height));
-        impl->svg->setResolution(impl->dpi);
-        impl->svg->setTitle(ToQ(title));
-        begun = impl->painter->begin(impl->svg.get());
-    }
+    impl->pdf = std::make_unique<QPdfWriter>(impl->file.get());
+    impl->pdf->setResolution(impl->dpi);
+    impl->pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
+    impl->pdf->setPageSize(QPageSize(QSizeF(impl->width * 72.0 / impl->dpi, impl->height * 72.0 / impl->dpi),
+                                     QPageSize::Point, QString(), QPageSize::ExactMatch));
+    impl->pdf->setTitle(ToQ(title));
+    impl->pdf->setCreator(QStringLiteral("Velmora"));
+    const bool begun = impl->painter->begin(impl->pdf.get());
     if (!begun)
         impl->failed = true;
     return impl;
@@ -218,13 +201,6 @@ void PdfDC::Discard()
     if (m_impl->file)
         m_impl->file->cancelWriting();
 }
-
-SvgDC::SvgDC(const std::string& path, int width, int height, int dpi, const std::string& title)
-    : PainterDC(VectorImpl(Impl::Kind::Svg, path, width, height, dpi, title))
-{}
-SvgDC::~SvgDC() { m_impl->Finish(); }
-bool SvgDC::IsOk() const { return !m_impl->failed && !m_impl->finished; }
-bool SvgDC::Finish() { return m_impl->Finish(); }
 
 bool RenderToPdf(const std::string& path, Size page, const std::function<void(DC&)>& draw, int dpi)
 {
