@@ -90,7 +90,9 @@ Color GetSysColor(int index);
 // Mouse and keyboard input of a window, in client coordinates.
 enum : unsigned { MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL = 0x8, MK_MBUTTON = 0x10 };
 struct MouseEvent {
-    enum Kind { Move, LDown, LUp, LDblClk, RDown, RUp, MDown, MUp, Wheel } kind = Move;
+    // RDblClk reaches only windows that take right double clicks (TakesRightDoubleClicks);
+    // the others hear the second click as a press.
+    enum Kind { Move, LDown, LUp, LDblClk, RDown, RUp, MDown, MUp, Wheel, RDblClk } kind = Move;
     Point pt;
     unsigned flags = 0;  // MK_ bits held during the event
     int wheelDelta = 0;  // multiples of 120
@@ -326,6 +328,9 @@ public:
 
     // Input.
     virtual void OnMouse(const MouseEvent& e);
+    // Whether a second right click in quick succession comes as RDblClk (the original's
+    // window class style for double clicks); false: as a second RDown.
+    virtual bool TakesRightDoubleClicks() const { return false; }
     virtual void OnKey(const KeyEvent& e);
     void SetCapture();
     static void ReleaseCapture();

@@ -38,6 +38,8 @@ namespace {
 
 using platform::MouseEvent;
 
+constexpr double kInsideTolerance = 0.001;
+
 // Call points of the board tools built elsewhere: notch and button editing and internal
 // text editing. Each does nothing until its tool exists. The measure tool takes the
 // board's mouse before this procedure (`MeasureToolMouse`).
@@ -571,6 +573,35 @@ void RightUp(platform::Window* board, const MouseEvent& e)
     }
 }
 
+// A right double click: with Shift in the select tool, the items inside the marker become the
+// selection; otherwise, on empty board with the left button held, cut/plot order is switched.
+void RightDoubleClick(platform::Window* board, const MouseEvent& e)
+{
+    MarkerState& m = Marker();
+    if (m.Items.count == 0 || Busy() || Op() != 0)
+        return;
+    const int mode = CurrentToolMode();
+    if (mode != ToolSelect || !(e.flags & platform::MK_SHIFT)) {
+        UpdateBoardTransform(nullptr);
+        if ((e.flags & platform::MK_LBUTTON) && HitTestPlacedItem(e.pt.x, e.pt.y) < 0)
+            SendToMain(kCutPlotOrderCommand);
+        return;
+    }
+    for (int i = 0; i < m.Items.count; ++i) {
+        PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
+        if (item.piece == nullptr)
+            continue;
+        const bool inside = GetItemLeft(i) >= -kInsideTolerance && GetItemBottom(i) >= -kInsideTolerance &&
+                            GetItemRight(i) <= m.MarkerLength + kInsideTolerance &&
+                            GetItemTop(i) <= m.MarkerWidth + kInsideTolerance;
+        if (inside)
+            item.flags |= ItemSelected;
+        else
+            item.flags &= ~ItemSelected;
+    }
+    board->InvalidateRect(nullptr, true);
+}
+
 }  // namespace
 
 platform::Cursor BoardCursorAt(int x, int y, unsigned flags, int hit)
@@ -618,6 +649,7 @@ void BoardWindowProc(platform::Window* board, const platform::MouseEvent& e)
     case MouseEvent::LDblClk: DoubleClick(board, e); break;
     case MouseEvent::RDown: RightDown(board, e); break;
     case MouseEvent::RUp: RightUp(board, e); break;
+    case MouseEvent::RDblClk: RightDoubleClick(board, e); break;
     case MouseEvent::MDown: SetBoardToolMode(5000); break;
     default: break;
     }

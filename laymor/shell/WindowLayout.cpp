@@ -198,6 +198,7 @@ double StepOf(double range) { return std::max(range * 0.02, 1.0); }
 class SpreadWindowImpl : public ClassicWindow {
 public:
     SpreadWindowImpl() : ClassicWindow("spread_menu") {}
+    bool TakesRightDoubleClicks() const override { return true; }
     void OnPaint(platform::DC& dc) override
     {
         const platform::Rect* clip = dc.GetClipRect();
@@ -256,6 +257,9 @@ public:
             // Places the pieces selected in the piece bar: the Place command.
             if (CMainFrame* frame = MainFrame())
                 frame->UserCommand(5231);
+        } else if (e.kind == platform::MouseEvent::RDblClk) {
+            // The windows laid out again, the spread's share worked out afresh.
+            LayoutMarkerWindows(ClassicLayer().ClassicMainWindow, 1);
         }
     }
 };
@@ -263,6 +267,7 @@ public:
 class BoardWindowImpl : public ClassicWindow {
 public:
     BoardWindowImpl() : ClassicWindow("board") {}
+    bool TakesRightDoubleClicks() const override { return true; }
     void OnPaint(platform::DC& dc) override
     {
         // A paint loses the measuring marks: their points go first.

@@ -398,6 +398,12 @@ void SurfaceCore::Paint(QPaintEvent* e)
     p.drawImage(0, 0, *m_backing);
 }
 
+bool SurfaceCore::TakesRightDoubleClicks() const
+{
+    QtPeer* peer = *m_link;
+    return peer != nullptr && peer->Win().TakesRightDoubleClicks();
+}
+
 void SurfaceCore::Mouse(QMouseEvent* e, MouseEvent::Kind kind)
 {
     QtPeer* peer = *m_link;

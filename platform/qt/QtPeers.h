@@ -123,6 +123,7 @@ public:
     void Flush();
     void Paint(QPaintEvent* e);
     void Mouse(QMouseEvent* e, MouseEvent::Kind kind);
+    bool TakesRightDoubleClicks() const;
     void Wheel(QWheelEvent* e);
     bool Key(QKeyEvent* e, bool down);
     // A drag entering or moving over the widget, and the drop.
@@ -172,6 +173,8 @@ protected:
     {
         if (e->button() == Qt::LeftButton)
             m_core.Mouse(e, MouseEvent::LDblClk);
+        else if (e->button() == Qt::RightButton && m_core.TakesRightDoubleClicks())
+            m_core.Mouse(e, MouseEvent::RDblClk);
         else
             mousePressEvent(e);
     }

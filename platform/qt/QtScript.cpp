@@ -76,7 +76,8 @@ Qt::MouseButton ButtonOf(MouseEvent::Kind kind)
 {
     switch (kind) {
     case MouseEvent::RDown:
-    case MouseEvent::RUp: return Qt::RightButton;
+    case MouseEvent::RUp:
+    case MouseEvent::RDblClk: return Qt::RightButton;
     case MouseEvent::MDown:
     case MouseEvent::MUp: return Qt::MiddleButton;
     case MouseEvent::LDown:
@@ -384,7 +385,8 @@ bool SendMouse(Window& w, MouseEvent::Kind kind, Point clientPt, unsigned flags)
     case MouseEvent::LUp:
     case MouseEvent::RUp:
     case MouseEvent::MUp: type = QEvent::MouseButtonRelease; break;
-    case MouseEvent::LDblClk: type = QEvent::MouseButtonDblClick; break;
+    case MouseEvent::LDblClk:
+    case MouseEvent::RDblClk: type = QEvent::MouseButtonDblClick; break;
     case MouseEvent::Move: break;
     default: return false;
     }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "laymor/canvas/BoardTransform.h"
+#include "laymor/commands/ToolModes.h"
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/marker/Extents.h"
 #include "laymor/marker/ItemGeometry.h"
@@ -41,7 +42,7 @@ class PlacingProgramTest : public laymortest::LaymorProgramTest {
 protected:
     // A marker 200 by 100 cm with a 40 by 30 front at (20, 20) and a 30 by 30 pocket at
     // (120, 50), four of each wanted; the program's state is reset around it.
-    std::string SmallMarker(double pocketX = 120)
+    std::string SmallMarker(double pocketX = 120, double pocketY = 50)
     {
         MarkerLayout layout;
         layout.name = "small";
@@ -51,7 +52,7 @@ protected:
         layout.width = 100;
         layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 4},
                          {"Pocket", laymortest::Rect(0, 0, 30, 30), 4}};
-        layout.placements = {{0, 20, 20, 0, false}, {1, pocketX, 50, 0, false}};
+        layout.placements = {{0, 20, 20, 0, false}, {1, pocketX, pocketY, 0, false}};
         const std::string path = env.Path("small.dsp");
         EXPECT_EQ(SaveMarkerLayout(path.c_str(), layout), 1);
         platform::ResetRegisteredState();
@@ -201,6 +202,42 @@ TEST_F(PlacingProgramTest, AMarkerWhosePiecesReachBeyondItsEndOpensLonger)
     ASSERT_EQ(Marker().Items.count, 2);
     EXPECT_NEAR(Marker().MarkerLength, 212.001, 1e-6);
     EXPECT_NEAR(ItemAt(1)->minX, 182, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+// The board's right double click: with Shift the items inside the marker are selected and the
+// one over its edge is not (the board shows the selection); with the left button held on empty
+// board cut/plot order is switched on and off again.
+TEST_F(PlacingProgramTest, RightDoubleClicksSelectTheMarkerAndSwitchCutOrder)
+{
+    Start("\"" + SmallMarker() + "\"");
+    ASSERT_EQ(Marker().Items.count, 2);
+    // The pocket moved half over the marker's top edge, as a drag can leave it.
+    MoveItemAndRetest(1, 0, 0.0, Marker().MarkerWidth - 15 - GetItemBottom(1), 0);
+    ASSERT_GT(GetItemTop(1), Marker().MarkerWidth + 1);
+    const platform::Bitmap before = Grab();
+    const platform::Point empty = At(100, 90);
+    ASSERT_TRUE(Settled(platform::qt::SendMouse(BoardWnd(), platform::MouseEvent::RDblClk, empty,
+                                                platform::MK_SHIFT | platform::MK_RBUTTON)));
+    EXPECT_NE(ItemAt(0)->flags & ItemSelected, 0u) << "the front lies inside the marker";
+    EXPECT_EQ(ItemAt(1)->flags & ItemSelected, 0u) << "the pocket reaches over the marker's edge";
+    EXPECT_NE(Grab().pixels, before.pixels) << "the board shows the new selection";
+
+    ASSERT_NE(CurrentToolMode(), int(ToolCutOrder));
+    ASSERT_TRUE(Settled(platform::qt::SendMouse(BoardWnd(), platform::MouseEvent::RDblClk, empty,
+                                                platform::MK_LBUTTON | platform::MK_RBUTTON)));
+    EXPECT_EQ(CurrentToolMode(), int(ToolCutOrder));
+    // On a piece the click does nothing.
+    const platform::Point onFront = At(40, 35);
+    ASSERT_TRUE(Settled(platform::qt::SendMouse(BoardWnd(), platform::MouseEvent::RDblClk, onFront,
+                                                platform::MK_LBUTTON | platform::MK_RBUTTON)));
+    EXPECT_EQ(CurrentToolMode(), int(ToolCutOrder));
+    ASSERT_TRUE(Settled(platform::qt::SendMouse(BoardWnd(), platform::MouseEvent::RDblClk, empty,
+                                                platform::MK_LBUTTON | platform::MK_RBUTTON)));
+    EXPECT_NE(CurrentToolMode(), int(ToolCutOrder));
 }
 
 }  // namespace
