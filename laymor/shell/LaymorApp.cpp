@@ -62,6 +62,8 @@ enum AppCommand : int {
     CmdFileOpen = 57601,
     CmdFileSave = 57603,
     CmdHistory = 5301,
+    CmdRecentFirst = 57616,
+    CmdRecentLast = 57619,
 };
 
 constexpr int kCorruptedFile = 61204;
@@ -304,8 +306,36 @@ bool CLaymorApp::OpenMarkerOrBatch(const std::string& path, platform::Window* ow
     return true;
 }
 
+namespace {
+
+// A recent marker of the File menu, opened as the framework opens its entries: a modified
+// marker asked about first; one that cannot be read is reported and leaves the list.
+void OpenRecentMarker(int entry)
+{
+    const std::vector<std::string>& files = RecentMarkers().Files();
+    platform::Window* main = ClassicLayer().ClassicMainWindow;
+    if (entry < 0 || entry >= int(files.size()) || Marker().NestingBusyState != 0 ||
+        BatchHandOver().BatchRunning != 0 || !ConfirmDiscardMarker(main))
+        return;
+    const std::string path = files[size_t(entry)];
+    const int opened = OpenMarkerFile(main, path, 1);
+    SetNestingWorldStale(1);
+    if (opened)
+        return;
+    RecentMarkers().Remove(path);
+    char text[1024];
+    std::snprintf(text, sizeof text, platform::ResText(kMarkerOpenFailure).c_str(), path.c_str());
+    platform::ShowMessage(text, ClassicLayer().AppName, platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+}  // namespace
+
 bool CLaymorApp::OnAppCommand(int id)
 {
+    if (id >= CmdRecentFirst && id <= CmdRecentLast) {
+        OpenRecentMarker(id - CmdRecentFirst);
+        return true;
+    }
     switch (id) {
     case CmdFileNew: NewMarkerDocument(); return true;
     case CmdFileOpen: {
@@ -344,6 +374,11 @@ bool CLaymorApp::OnAppCommand(int id)
 
 bool CLaymorApp::UpdateAppCommand(int id, platform::CommandUI& ui)
 {
+    if (id >= CmdRecentFirst && id <= CmdRecentLast) {
+        ui.text = RecentMarkers().MenuText(id - CmdRecentFirst, &ui.enabled);
+        ui.enabled = ui.enabled && Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
+        return true;
+    }
     switch (id) {
     case CmdFileNew:
     case CmdFileOpen:

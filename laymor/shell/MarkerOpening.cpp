@@ -29,6 +29,7 @@
 #include "laymor/shell/PieceBar.h"
 #include "laymor/shell/StatusLine.h"
 #include "laymor/shell/WindowLayout.h"
+#include "platform/StateReset.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
 
@@ -179,8 +180,10 @@ int OpenMarkerFile(platform::Window* owner, const std::string& path, int replace
     const int result = ReadMarkerFile(path.c_str(), mode);
     MarkerState& m = Marker();
     if (result) {
-        if (replace)
+        if (replace) {
             SetMarkerFilePath(path);
+            RecentMarkers().Add(path);
+        }
         WindowLayoutState& layout = WindowLayout();
         if (m.Pieces.count > 0)
             layout.PieceBarShown = 1;
@@ -315,6 +318,7 @@ bool SaveMarkerAsCommand(platform::Window* owner)
     // Only a written marker takes the new name and gets its log line.
     Marker().MarkerModified = 0;
     SetMarkerFilePath(name);
+    RecentMarkers().Add(name);
     if (answer == platform::IDYES)
         WriteJobLogLine(name);
     RefreshTitleAndBars();
@@ -330,6 +334,7 @@ bool SaveMarkerCommand(platform::Window* owner)
         return false;
     Marker().MarkerModified = 0;
     SetMarkerFilePath(path);
+    RecentMarkers().Add(path);
     RefreshTitleAndBars();
     return true;
 }
@@ -345,6 +350,16 @@ int MergeMarkerCommand(platform::Window* owner)
         SetNestingWorldStale(1);
     return merged;
 }
+
+platform::RecentFileList& RecentMarkers()
+{
+    // The programs share velmora.ini: Laymor's list has a section of its own.
+    static platform::RecentFileList list(platform::kVelmoraIni, "Laymor Recent File List", 4);
+    return list;
+}
+
+void ForgetRecentMarkers() { RecentMarkers().Forget(); }
+VELMORA_STATE_RESET(Shell, ForgetRecentMarkers);
 
 int ChooseMarkerToOpen(std::string* out)
 {

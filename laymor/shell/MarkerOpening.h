@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/recentfiles.h"
 #include "platform/ui.h"
 
 namespace laymor {
@@ -55,5 +56,9 @@ int NewMarkerDocument();
 
 // Merge Several Markers (20): a marker chosen and merged.
 int MergeMarkerCommand(platform::Window* owner);
+
+// The File menu's recent markers (four, newest first, in velmora.ini): a marker opened in
+// place of the open one, or saved, goes first.
+platform::RecentFileList& RecentMarkers();
 
 }  // namespace laymor

@@ -39,6 +39,7 @@
 #include "platform/HookSlots.h"
 #include "platform/process.h"
 #include "platform/profile.h"
+#include "platform/recentfiles.h"
 #include "platform/text.h"
 #include "platform/StateReset.h"
 
@@ -52,11 +53,13 @@ void ForgetDesignCurves()
         CurveBar->ClearCurves();
 }
 
-constexpr const char* kRecentSection = "Recent File List";
-constexpr int kRecentCount = 4;
+// The recent-file list: four entries in velmora.ini.
+platform::RecentFileList& Recent()
+{
+    static platform::RecentFileList list(platform::kVelmoraIni, "Recent File List", 4);
+    return list;
+}
 
-std::vector<std::string> g_recent;
-bool g_recentLoaded = false;
 int g_readDamaged = 0;
 
 int PieceCount() { return Design().PieceArray ? Design().PieceArray->GetSize() : 0; }
@@ -68,20 +71,7 @@ std::string FileTitle(const std::string& path)
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-// Absolute and without "." and ".." steps: the form a path is compared and kept in.
-std::string NormalPath(const std::string& path)
-{
-    std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(path, ec);
-    return (ec ? std::filesystem::path(path) : full).lexically_normal().string();
-}
-
-void SaveRecentFiles()
-{
-    for (int i = 0; i < kRecentCount; ++i)
-        platform::WriteProfileString(platform::kVelmoraIni, kRecentSection, "File" + std::to_string(i + 1),
-                                     i < int(g_recent.size()) ? g_recent[size_t(i)] : std::string());
-}
+std::string NormalPath(const std::string& path) { return platform::RecentFileList::NormalPath(path); }
 
 // The windows that show the design after it was replaced.
 void RefreshDesignWindows()
@@ -503,35 +493,11 @@ void RunProgramAfterSave(const std::string& savedPath)
                       platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
-void LoadRecentFiles()
-{
-    g_recent.clear();
-    for (int i = 0; i < kRecentCount; ++i) {
-        const std::string p = platform::GetProfileString(platform::kVelmoraIni, kRecentSection,
-                                                         "File" + std::to_string(i + 1), "");
-        if (!p.empty() && std::find(g_recent.begin(), g_recent.end(), NormalPath(p)) == g_recent.end())
-            g_recent.push_back(NormalPath(p));
-    }
-    g_recentLoaded = true;
-}
+void LoadRecentFiles() { Recent().Load(); }
 
-const std::vector<std::string>& RecentFiles()
-{
-    if (!g_recentLoaded)
-        LoadRecentFiles();
-    return g_recent;
-}
+const std::vector<std::string>& RecentFiles() { return Recent().Files(); }
 
-void AddToRecentFiles(const std::string& path)
-{
-    RecentFiles();
-    const std::string entry = NormalPath(path);
-    std::erase(g_recent, entry);
-    g_recent.insert(g_recent.begin(), entry);
-    if (g_recent.size() > size_t(kRecentCount))
-        g_recent.resize(size_t(kRecentCount));
-    SaveRecentFiles();
-}
+void AddToRecentFiles(const std::string& path) { Recent().Add(path); }
 
 std::string DesignFolder()
 {
@@ -572,11 +538,7 @@ void RegisterFileCommands()
         RegisterShellCommand(
             id, [id] { OnOpenRecentFile(id); },
             [id](platform::CommandUI& ui) {
-                const int entry = id - FileCmdRecentFirst;
-                const auto& files = RecentFiles();
-                ui.enabled = entry < int(files.size());
-                ui.text = ui.enabled ? "&" + std::to_string(entry + 1) + " " + files[size_t(entry)]
-                                     : std::to_string(entry + 1) + " -";
+                ui.text = Recent().MenuText(id - FileCmdRecentFirst, &ui.enabled);
             });
     RegisterShellCommand(
         FileCmdExit,
@@ -589,8 +551,7 @@ void RegisterFileCommands()
 
 void ResetFileCommands()
 {
-    g_recent.clear();
-    g_recentLoaded = false;
+    Recent().Forget();
     g_readDamaged = 0;
     StyleDatabaseHooks() = CStyleDatabaseHooks();
 }
