@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <strings.h>
+#include <unistd.h>
 
 #include "finder/FinderDlg.h"
+#include "misc/EmailSupport.h"
+#include "misc/MiscDLL.h"
 #include "import/dialogs/ImportDll.h"
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/tools/BoardTools.h"
@@ -62,6 +65,9 @@ enum AppCommand : int {
     CmdFileOpen = 57601,
     CmdFileSave = 57603,
     CmdHistory = 5301,
+    CmdWebHome = 5317,
+    CmdWebSupport = 5318,
+    CmdSendFile = 5321,
     CmdRecentFirst = 57616,
     CmdRecentLast = 57619,
 };
@@ -275,6 +281,7 @@ bool CLaymorApp::InitInstance(const std::string& commandLine)
         file = file.substr(1, file.size() - 2);
     if (m_frame->View())
         m_frame->View()->StartUpFile() = file;
+    m_internet = std::make_unique<CInternetSupportAPI>(m_frame.get());
     return true;
 }
 
@@ -328,6 +335,20 @@ void OpenRecentMarker(int entry)
     platform::ShowMessage(text, ClassicLayer().AppName, platform::MB_OK | platform::MB_ICONWARNING);
 }
 
+// Send File: the marker's file offered in a new mail (a message without one when the marker
+// has no readable file); a modified marker is asked about first.
+void SendMarkerFile()
+{
+    if (!ConfirmDiscardMarker(nullptr))
+        return;
+    CEmailSupportApi mail(nullptr);
+    const std::string path = ClassicLayer().CurrentMarkerPath;
+    if (!path.empty() && access(path.c_str(), R_OK) == 0)
+        mail.NewMessage(GetMarkerFileTitle(path), path, 1);
+    else
+        mail.NewMessage(1);
+}
+
 }  // namespace
 
 bool CLaymorApp::OnAppCommand(int id)
@@ -354,6 +375,15 @@ bool CLaymorApp::OnAppCommand(int id)
             OpenMarkerOrBatch(path, nullptr);
         return true;
     }
+    case CmdWebHome:
+        if (m_internet)
+            m_internet->OnWebHome();
+        return true;
+    case CmdWebSupport:
+        if (m_internet)
+            m_internet->OnWebSupport();
+        return true;
+    case CmdSendFile: SendMarkerFile(); return true;
     case CmdFileSave:
         DispatchMarkerCommand(ClassicLayer().ClassicMainWindow, kSaveCommand, 0, GetSelectedPieceIndex());
         return true;
@@ -384,6 +414,9 @@ bool CLaymorApp::UpdateAppCommand(int id, platform::CommandUI& ui)
     case CmdFileOpen:
         ui.enabled = Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
         return true;
+    case CmdWebHome:
+    case CmdWebSupport:
+    case CmdSendFile: ui.enabled = true; return true;
     case CmdHistory:
         ui.enabled = Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0 &&
                      Marker().Pieces.count > 0 && MarkerReadWrite().History() != nullptr;

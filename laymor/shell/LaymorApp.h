@@ -9,6 +9,8 @@
 
 #include "platform/frame.h"
 
+class CInternetSupportAPI;
+
 namespace laymor {
 
 class CMainFrame;
@@ -36,6 +38,8 @@ public:
 
 private:
     std::unique_ptr<CMainFrame> m_frame;
+    // The program's web pages (Help, ORSATECH on Line).
+    std::unique_ptr<CInternetSupportAPI> m_internet;
 };
 
 // The program's application object while it runs.

@@ -1,0 +1,113 @@
+// The shell's own file commands in the running program. The File menu's recent markers: the
+// marker named on the command line and the one opened after it come first, newest on top;
+// choosing an entry opens it again; an entry whose file went is reported and leaves the list;
+// the list is kept for the next run. Help, ORSATECH on Line, Send File: the marker's file
+// goes out by mail (a local SMTP sink receives it).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "laymor/marker/MarkerState.h"
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/shell/MarkerOpening.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/MarkerTest.h"
+#include "platform/StateReset.h"
+#include "platform/messagebox.h"
+#include "misc/EmailSupport.h"
+#include "platform/profile.h"
+#include "platform/testing/SmtpSink.h"
+
+using namespace laymor;
+
+namespace {
+
+class ShellFileCommandsProgramTest : public laymortest::LaymorProgramTest {
+protected:
+    std::string MarkerFile(const std::string& name, double length)
+    {
+        MarkerLayout layout;
+        layout.name = name;
+        layout.styleName = "Shirt";
+        layout.sizeName = "M";
+        layout.length = length;
+        layout.width = 100;
+        layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 2}};
+        layout.placements = {{0, 20, 20, 0, false}};
+        const std::string path = env.Path(name + ".dsp");
+        EXPECT_EQ(SaveMarkerLayout(path.c_str(), layout), 1);
+        platform::ResetRegisteredState();
+        return path;
+    }
+    std::string Entry(int id) { return main->QueryCommand(id).text; }
+};
+
+TEST_F(ShellFileCommandsProgramTest, OpenedMarkersComeBackFromTheFileMenu)
+{
+    const std::string shirt = MarkerFile("shirt", 200), dress = MarkerFile("dress", 300);
+    Start("\"" + shirt + "\"");
+    EXPECT_EQ(Entry(57616), "&1 " + shirt);
+    EXPECT_FALSE(main->QueryCommand(57617).enabled);
+    EXPECT_EQ(Entry(57617), "2 -");
+
+    AnswerFileDialog(dress);
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    ASSERT_EQ(ClassicLayer().CurrentMarkerPath, dress);
+    EXPECT_EQ(Entry(57616), "&1 " + dress);
+    EXPECT_EQ(Entry(57617), "&2 " + shirt);
+
+    // The second entry from the menu: the shirt again, now first.
+    ASSERT_TRUE(Choose({"File", "2 " + shirt}));
+    EXPECT_EQ(ClassicLayer().CurrentMarkerPath, shirt);
+    EXPECT_NEAR(Marker().MarkerLength, 200, 1e-6);
+    EXPECT_EQ(Entry(57616), "&1 " + shirt);
+    EXPECT_EQ(Entry(57617), "&2 " + dress);
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Laymor Recent File List", "File2", ""),
+              dress);
+
+    // A marker that went: reported, off the list, the open marker kept.
+    std::filesystem::remove(dress);
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"File", "2 " + dress}));
+    EXPECT_EQ(ClassicLayer().CurrentMarkerPath, shirt);
+    EXPECT_EQ(Entry(57617), "2 -");
+    EXPECT_EQ(RecentMarkers().Files(), std::vector<std::string>{shirt});
+}
+
+TEST_F(ShellFileCommandsProgramTest, SendFileMailsTheMarker)
+{
+    if (platform::testing::FindPython().empty())
+        GTEST_SKIP() << "python3 is absent: no local SMTP sink to send to";
+    platform::testing::SmtpSink sink;
+    ASSERT_EQ(sink.Start(env.Path("sink"), "auto", ""), "");
+    const std::string ini = platform::kVelmoraIni;
+    platform::WriteProfileString(ini, "MailServer", "Server",
+                                 "smtp://127.0.0.1:" + std::to_string(sink.Port()));
+    platform::WriteProfileString(ini, "MailServer", "From", "markers@velmora.test");
+    platform::WriteProfileString(ini, "MailServer", "NetrcFile", env.Path("netrc"));
+    platform::WriteProfileString(ini, "MailLogFile", "LogFilePath", env.Path("mail.log"));
+    const std::string shirt = MarkerFile("shirt", 200);
+    Start("\"" + shirt + "\"");
+    AnswerDialog([](platform::Dialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_EMAIL_FILES), "shirt.dsp");
+        d.SetDlgItemText(IDC_EMAIL_ADDRESS, "cutting@velmora.test");
+        d.SendCommand(IDC_EMAIL_ADD_RECIPIENT);
+        d.SetDlgItemText(IDC_EMAIL_SUBJECT, "Shirt marker");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Help", "ORSATECH on Line", "Send File"}));
+    ASSERT_EQ(sink.Count(), 1);
+    const auto mail = sink.Arrived(1);
+    ASSERT_TRUE(mail.has_value());
+    EXPECT_EQ(mail->subject, "Shirt marker");
+    ASSERT_EQ(mail->names.size(), 1u);
+    EXPECT_EQ(mail->names[0], "shirt.dsp");
+    std::ifstream in(shirt, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(mail->files[0], bytes) << "the marker file goes out as it is";
+}
+
+}  // namespace
