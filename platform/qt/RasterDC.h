@@ -145,7 +145,7 @@ private:
     int HatchPattern(const Brush& brush, Color colour);
     bool Look(bool stroke, bool fill);
     void AppendPoints(std::span<const Point> pts, char first);
-    void DashGaps(const std::string& data);
+    void DashGaps(size_t start);
     void StrokePath(std::span<const Point> pts, bool close);
     void FilledRect(Point at, int width, int height, Color c);
     void Picture(const Bitmap& bmp, Point at, int width, int height);

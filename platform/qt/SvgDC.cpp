@@ -395,21 +395,22 @@ void SvgDC::AppendPoints(std::span<const Point> pts, char first)
     }
 }
 
-// The gaps of a dashed one-pixel pen in the background colour, under the dashes, where the
-// background mode is opaque (as the original draws them).
-void SvgDC::DashGaps(const std::string& data)
+// The path element written last, from `start` on, with the gaps of a dashed one-pixel pen in
+// the background colour under its dashes where the background mode is opaque (as the original
+// draws them): a copy of the path drawn solid first.
+void SvgDC::DashGaps(size_t start)
 {
     if (m_bkMode != OPAQUE || !IsCosmetic(m_pen) || DashOf(m_pen.style).empty())
         return;
     const std::optional<Color> bk = PaperColour(m_rop2, m_bkColor);
     if (!bk)
         return;
-    std::string& t = m->text;
-    t += "<path stroke-dasharray=\"none\" stroke=\"";
-    AppendColour(t, *bk);
-    t += "\" d=\"";
-    t += data;
-    t += "\"/>\n";
+    std::string gaps = "<path stroke-dasharray=\"none\" stroke=\"";
+    AppendColour(gaps, *bk);
+    gaps += '"';
+    // The path's own element after its "<path".
+    gaps.append(m->text, start + 5, std::string::npos);
+    m->text.insert(start, gaps);
 }
 
 void SvgDC::StrokePath(std::span<const Point> pts, bool close)
@@ -418,15 +419,12 @@ void SvgDC::StrokePath(std::span<const Point> pts, bool close)
         return;
     std::string& t = m->text;
     const size_t start = t.size();
+    t += "<path d=\"";
     AppendPoints(pts, 'M');
     if (close)
         t += 'Z';
-    std::string data = t.substr(start);
-    t.resize(start);
-    DashGaps(data);
-    t += "<path d=\"";
-    t += data;
     t += "\"/>\n";
+    DashGaps(start);
 }
 
 void SvgDC::Line(Point a, Point b)
@@ -441,14 +439,11 @@ void SvgDC::Lines(std::span<const Point> pairs)
         return;
     std::string& t = m->text;
     const size_t start = t.size();
+    t += "<path d=\"";
     for (size_t k = 0; k + 1 < pairs.size(); k += 2)
         AppendPoints(pairs.subspan(k, 2), 'M');
-    std::string data = t.substr(start);
-    t.resize(start);
-    DashGaps(data);
-    t += "<path d=\"";
-    t += data;
     t += "\"/>\n";
+    DashGaps(start);
 }
 
 void SvgDC::Polyline(const std::vector<Point>& pts) { StrokePath(pts, false); }

@@ -185,11 +185,22 @@ TEST_F(SvgDCTest, SizeIsTrueScaleAndTheFileAppearsWhole)
     const std::string text = ReadFile(path);
     EXPECT_NE(text.find("width=\"101.6mm\" height=\"50.8mm\" viewBox=\"0 0 600 300\""), std::string::npos)
         << text.substr(0, 400);
+    // In memory; a dashed pen over an opaque background draws its gaps in the background's
+    // colour first, under the dashes.
     SvgDC memory(40, 30);
     memory.Rectangle({1, 1, 20, 20});
+    memory.SelectPen(Pen{PS_DOT, 0, RGB(255, 0, 0)});
+    memory.SetBkColor(RGB(0, 0, 255));
+    memory.Line({2, 25}, {38, 25});
     ASSERT_TRUE(memory.Finish());
     const std::vector<uint8_t> bytes = memory.Bytes();
-    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("</svg>"), std::string::npos);
+    const std::string drawing(bytes.begin(), bytes.end());
+    EXPECT_NE(drawing.find("</svg>"), std::string::npos);
+    const size_t gaps =
+        drawing.find("<path stroke-dasharray=\"none\" stroke=\"#0000ff\" d=\"M2 25L38 25\"/>");
+    const size_t dots = drawing.find("<path d=\"M2 25L38 25\"/>");
+    ASSERT_NE(gaps, std::string::npos) << drawing;
+    EXPECT_LT(gaps, dots);
     EXPECT_FALSE(SvgDC(0, 10).IsOk());
 }
 
