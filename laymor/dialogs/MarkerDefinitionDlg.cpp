@@ -13,6 +13,8 @@
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/Styles.h"
 #include "laymor/markerfile/MarkerFileState.h"
+#include "laymor/nesting/EngineNesting.h"
+#include "laymor/tools/PieceMoving.h"
 #include "platform/fileio.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
@@ -379,6 +381,8 @@ void CMarkerDefinitionDlg::OnOK()
                 fold = i + 1;
     m.FoldConfiguration = fold;
     WriteFlag("AutoBothSidesFolding", IsDlgButtonChecked(IdcDefBothSides) == platform::BST_CHECKED);
+    // The placed pieces are fitted to the new sheet and the board shows all of it.
+    FitItemsToMarker(0, 1);
 
     char sheet[256];
     std::snprintf(sheet, sizeof sheet, "%.4f %.4f %.4f %.4f %.4f %.4f", m.MarkerLength, m.MarkerWidth,
@@ -390,6 +394,7 @@ void CMarkerDefinitionDlg::OnOK()
         platform::WriteProfileString(platform::kVelmoraIni, "Sheets", MarkerFile().MarkerName, sheet);
     }
     WriteFlag("UseMargin", useWaste);
+    SetNestingWorldStale(1);
     m.MarkerModified = 1;
     CallDisplay(DisplayHooks().InvalidateBoard);
 

@@ -1,5 +1,6 @@
 #include "laymor/dialogs/StyleSelection.h"
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <strings.h>
@@ -15,6 +16,7 @@
 #include "laymor/marker/StyleMaintenance.h"
 #include "laymor/markerfile/MarkerStream.h"
 #include "laymor/markerfile/StyleReader.h"
+#include "laymor/placement/PieceBuffers.h"
 #include "platform/clipboard.h"
 #include "platform/messagebox.h"
 #include "platform/StateReset.h"
@@ -332,6 +334,27 @@ bool CSelectStyleFilesDlg::OnCommand(int id, int code)
     }
 }
 
+namespace {
+
+// A buffer the style recorded for a piece is put round it once the style is taken: the
+// buffer's width and code are cleared first, so that the buffer records them anew, and the
+// piece's net outline is kept.
+void ApplyPendingBuffer(PieceRecord* piece)
+{
+    if (piece == nullptr || piece->isBlock || IsComposite(piece) || std::fabs(piece->bufferSize) <= 0.001)
+        return;
+    if (piece->bufferCode != 100 && piece->bufferCode >= 0 && piece->netOutline != nullptr)
+        return;
+    const double width = piece->bufferSize;
+    const int code = std::abs(piece->bufferCode);
+    piece->bufferSize = 0.0;
+    piece->bufferCode = 100;
+    PieceBuffers().BufferFromNetOutline = 1;
+    BufferPiece(piece, width, code, -1, -1, 0);
+}
+
+}  // namespace
+
 void CSelectStyleFilesDlg::OnOK()
 {
     MarkerState& m = Marker();
@@ -353,6 +376,8 @@ void CSelectStyleFilesDlg::OnOK()
         if (prune && DeletePieceRecord(i, 0, 0, 1) != platform::IDCANCEL && m.Pieces.count > 0 &&
             (i >= m.Pieces.count || m.Pieces.handles[static_cast<size_t>(i)] != piece))
             continue;
+        if (!prune)
+            ApplyPendingBuffer(piece);
         ++i;
     }
     platform::WriteProfileString(platform::kVelmoraIni, "Finder", "Seam",

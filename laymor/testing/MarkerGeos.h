@@ -48,6 +48,12 @@ public:
         return u;
     }
     GEOSGeometry* Boundary(const GEOSGeometry* g) const { return GEOSBoundary_r(h_, g); }
+    // The outline grown by the distance with round joins; the caller destroys it.
+    GEOSGeometry* Buffer(const GEOSGeometry* g, double distance) const
+    {
+        return GEOSBuffer_r(h_, g, distance, 32);
+    }
+    bool IsValid(const GEOSGeometry* g) const { return GEOSisValid_r(h_, g) == 1; }
     double Area(const GEOSGeometry* g) const
     {
         double a = 0;
