@@ -134,6 +134,12 @@ void Window::LimitText(int chars)
     Changed(WindowPeer::Change::TextLimit);
 }
 
+void Window::SetFont(const Font& font)
+{
+    m_font = font;
+    Changed(WindowPeer::Change::Font);
+}
+
 void Window::ShowWindow(int cmd)
 {
     const bool zoomable = m_created && !m_parent && m_maximizable;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,7 +135,8 @@ public:
         Status,
         ScrollBars,
         TextLimit,
-        Zoom
+        Zoom,
+        Font
     };
     virtual ~WindowPeer() = default;
     virtual void Changed(Window& w, Change what) = 0;
@@ -194,6 +196,9 @@ public:
     // program's own SetWindowText is not cut.
     void LimitText(int chars);
     int GetLimitText() const { return m_textLimit; }
+    // The font a control shows its text in (WM_SETFONT); none: the system's own.
+    void SetFont(const Font& font);
+    const std::optional<Font>& GetFont() const { return m_font; }
     void ShowWindow(int cmd);
     bool IsWindowVisible() const { return m_visible; }
     // Maximised (SW_MAXIMIZE) until restored; only a window that can be maximised is.
@@ -379,6 +384,7 @@ protected:
     Rect m_restoredRect;  // where a maximised window goes back to
     int m_check = BST_UNCHECKED;
     int m_textLimit = 0;
+    std::optional<Font> m_font;
     std::vector<std::string> m_items;
     std::vector<intptr_t> m_itemData;
     std::vector<char> m_selected;  // per row, kStyleMultiSelect

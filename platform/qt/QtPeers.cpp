@@ -263,6 +263,10 @@ void QtPeer::Changed(Window& w, Change what)
         break;
     case Change::Children: BuildChildren(); break;
     case Change::ScrollBars: SyncScrollBars(); break;
+    case Change::Font:
+        if (const std::optional<Font>& font = m_win.GetFont())
+            m_widget->setFont(MakeFont(*font, m_widget));
+        break;
     case Change::Caption:
         if (m_topLevel)
             m_widget->setWindowTitle(ToQ(m_win.GetWindowText()));

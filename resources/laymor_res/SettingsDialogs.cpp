@@ -266,10 +266,30 @@ DialogTemplate MarkerArray()
     return t;
 }
 
+// Weights: the weight per area unit, the expected area and weight of each style size in a
+// list, the marker's materials.
+DialogTemplate Weights()
+{
+    DialogTemplate t;
+    t.caption = "Weights";
+    t.rect = {0, 0, 470, 330};
+    t.controls = {
+        {3302, ControlKind::Static, "Weight per %s", {14, 16, 180, 34}},
+        {3300, ControlKind::Edit, "", {190, 14, 270, 36}},
+        {platform::IDOK, ControlKind::DefButton, "Apply", {282, 12, 362, 38}},
+        {3303, ControlKind::Static, "Size                   Est. area (%s)       Weight", {14, 50, 456, 68}},
+        {3301, ControlKind::ListBox, "", {14, 72, 456, 262}},
+        {4747, ControlKind::Static, "", {14, 272, 360, 290}},
+        {platform::IDCANCEL, ControlKind::Button, "Close", {376, 290, 456, 316}},
+    };
+    return t;
+}
+
 }  // namespace
 
 void AddLaymorSettingsDialogs(platform::ResourceModule& m)
 {
+    m.AddDialog("WEIGHTS", Weights());
     m.AddDialog("MARKER_ARRAY", MarkerArray());
     m.AddDialog("WORKING_UNITS", WorkingUnits());
     m.AddDialog("FONTS", Fonts());

@@ -164,7 +164,9 @@ TEST_F(StyleSelectionProgramTest, PiecesOfSizesWithoutBundlesOrOfOtherMaterialsA
     EXPECT_EQ(m.Styles.count, 1) << "the style keeps its row";
 }
 
-TEST_F(MarkerTest, PieceMatchesMaterialComparesTokensIgnoringCase)
+using StyleMaterialTest = laymortest::MarkerTest;
+
+TEST_F(StyleMaterialTest, PieceMatchesMaterialComparesTokensIgnoringCase)
 {
     laymor::PieceRecord* piece = laymortest::MakePiece(laymortest::Rect(0, 0, 1, 1));
     const struct {
