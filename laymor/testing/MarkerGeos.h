@@ -91,6 +91,7 @@ public:
         GEOSGeom_getXMax_r(h_, g, x1);
         GEOSGeom_getYMax_r(h_, g, y1);
     }
+    bool IsValid(const GEOSGeometry* g) const { return GEOSisValid_r(h_, g) == 1; }
     void Destroy(GEOSGeometry* g) const
     {
         if (g != nullptr)
