@@ -9,6 +9,7 @@
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/canvas/BoardWindow.h"
+#include "laymor/dialogs/PieceInfoDialog.h"
 #include "laymor/internals/BumpLines.h"
 #include "laymor/internals/OutlineNotches.h"
 #include "laymor/marker/MarkerHooks.h"
@@ -217,13 +218,20 @@ int CreateClassicChildWindows(platform::Window* view)
         s.SpreadShown = 0;
         result += 16;
     }
-    // The all-sizes and piece information windows and the AutoNest queue come with their
-    // dialogs; until then the program runs without them.
+    // The all-sizes window and the AutoNest queue come with their dialogs; until then the
+    // program runs without them.
     s.AllSizesWindow = nullptr;
     if (Marker().GarmentEdition)
         result += 2;
-    s.PartWindow = nullptr;
-    result += 1;
+    {
+        platform::ResourceScope scope(s.ResourceModule);
+        auto part = std::make_unique<CPartDialog>();
+        if (part->CreateHidden(view))
+            s.partDialog = std::move(part);
+    }
+    s.PartWindow = s.partDialog.get();
+    if (s.PartWindow == nullptr)
+        result += 1;
     s.AutoNestQueue = nullptr;
     return result;
 }
@@ -546,6 +554,9 @@ int CloseClassicLayer(platform::Window* frame)
     SetFontMeasureSource({});
     s.PartWindow = nullptr;
     s.AllSizesWindow = nullptr;
+    if (s.partDialog != nullptr && s.partDialog->IsWindow())
+        s.partDialog->DestroyWindow();
+    s.partDialog.reset();
     Call(ClassicHooks().PlotGridsUnregister);
     FreeBlocks();
     return 1;

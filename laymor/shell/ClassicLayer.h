@@ -99,6 +99,8 @@ struct ClassicLayerState {
     std::string CurrentMarkerPath;
     // The children the layer owns.
     std::unique_ptr<ClassicWindow> board, parts, spread;
+    // The piece information window (PartWindow), made hidden at start-up.
+    std::unique_ptr<platform::Dialog> partDialog;
 };
 
 ClassicLayerState& ClassicLayer();

@@ -1,0 +1,552 @@
+#include "laymor/dialogs/GlobalInfoDialog.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+
+#include "laymor/canvas/BoardTransform.h"
+#include "laymor/dialogs/NumericFields.h"
+#include "laymor/dialogs/OrderQuantities.h"
+#include "laymor/marker/Counting.h"
+#include "laymor/marker/Extents.h"
+#include "laymor/marker/Internals.h"
+#include "laymor/marker/InternalsSequence.h"
+#include "laymor/marker/ItemCentres.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/Labels.h"
+#include "laymor/marker/MarkerHooks.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/OutlineOps.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
+#include "laymor/marker/Styles.h"
+#include "laymor/nesting/EngineNesting.h"
+#include "laymor/placement/PieceBuffers.h"
+#include "misc/MiscDLL.h"
+#include "platform/StateReset.h"
+#include "platform/messagebox.h"
+#include "platform/profile.h"
+
+namespace laymor {
+
+namespace {
+
+constexpr double kTol = 0.001;
+constexpr int kMustSelectSet = 10077;
+constexpr int kBufferQuestion = 10064;
+constexpr int kAppNameString = 10051;
+
+std::string Plain(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    std::string s = text;
+    while (s.find('.') != std::string::npos && !s.empty() && s.back() == '0')
+        s.pop_back();
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+    return s;
+}
+
+// A length field in the working unit, in centimetres; false when it does not read.
+bool ReadLength(platform::Window& dialog, int item, double* cm)
+{
+    double value = 0.0;
+    if (!ReadRealField(dialog, item, &value))
+        return false;
+    *cm = value * GetLinearUnitFactor();
+    return true;
+}
+
+void WriteSetting(const char* key, const std::string& value)
+{
+    platform::WriteProfileString("velmora.ini", kMarkerSettingsSection, key, value);
+}
+double ReadSetting(const char* key, double fallback)
+{
+    const std::string text = platform::GetProfileString("velmora.ini", kMarkerSettingsSection, key, "");
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    return end != text.c_str() && std::isfinite(v) ? v : fallback;
+}
+
+void Refresh(int bar, int spread, int list) { CallDisplay(DisplayHooks().RefreshMarkerWindows, bar, spread, list); }
+void RedrawBoardWhen(std::uint32_t bits)
+{
+    if (static_cast<std::uint32_t>(Marker().MarkerDisplayFlags) & bits)
+        CallDisplay(DisplayHooks().InvalidateBoard);
+}
+
+// The table locked for a loop, unlocked again only by the one that locked it.
+class TableLock {
+public:
+    TableLock() : m_wasLocked(LockAllPieces()) {}
+    ~TableLock()
+    {
+        if (!m_wasLocked)
+            UnlockAllPieces();
+    }
+
+private:
+    int m_wasLocked;
+};
+
+}  // namespace
+
+double& GlobalWeightPerArea()
+{
+    static double weight = 0.0;
+    return weight;
+}
+
+CGlobalInfoDlg::CGlobalInfoDlg(platform::Window* owner) : platform::Dialog(kGlobalInfoTemplate, owner) {}
+
+int CGlobalInfoDlg::CheckedOf(std::initializer_list<int> ids) const
+{
+    for (int id : ids)
+        if (IsDlgButtonChecked(id) == platform::BST_CHECKED)
+            return id;
+    return 0;
+}
+
+namespace {
+void CheckOne(platform::Window& dialog, std::initializer_list<int> ids, int checked)
+{
+    for (int id : ids)
+        dialog.CheckDlgButton(id, id == checked ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+}
+constexpr std::initializer_list<int> kBufferRadios = {IdcGlobalAround, IdcGlobalUp, IdcGlobalDown, IdcGlobalRight,
+                                                      IdcGlobalLeft};
+constexpr std::initializer_list<int> kRotationRadios = {IdcGlobalOneWay, IdcGlobalTwoWay, IdcGlobalFourWay,
+                                                        IdcGlobalAnyWay};
+constexpr std::initializer_list<int> kFlipRadios = {IdcGlobalFlipNone, IdcGlobalFlipX, IdcGlobalFlipY};
+}  // namespace
+
+bool CGlobalInfoDlg::OnInitDialog()
+{
+    MarkerState& m = Marker();
+    FormatUnitLabel(this, IdcGlobalWeightLabel, 0);
+    FormatUnitLabel(this, IdcGlobalSetHeader, 0);
+    FormatUnitLabel(this, IdcGlobalLabelCaption, 1);
+    FormatUnitLabel(this, IdcGlobalBufferLabel, 1);
+    FormatUnitLabel(this, IdcGlobalTextCaption, 1);
+    TableLock lock;
+    const PieceRecord* reference = nullptr;
+    for (int pass = 0; pass < 2 && reference == nullptr; ++pass)
+        for (int i = 0; i < m.Pieces.count && reference == nullptr; ++i) {
+            const PieceRecord* p = m.Pieces.handles[static_cast<std::size_t>(i)];
+            if (p != nullptr && !p->isBlock && !IsComposite(p) && (pass == 1 || p->selected))
+                reference = p;
+        }
+    CheckDlgButton(IdcGlobalTextDefault, platform::BST_UNCHECKED);
+    const int lines = FillSetAreaList();
+    CheckDlgButton(IdcGlobalSizeOnly, platform::BST_UNCHECKED);
+    if (platform::Window* w = GetDlgItem(IdcGlobalSizeOnly))
+        w->EnableWindow(lines > 1);
+    if (platform::Window* w = GetDlgItem(IdcGlobalSetList))
+        w->EnableWindow(false);
+    CheckDlgButton(IdcGlobalSelectedOnly, platform::BST_UNCHECKED);
+    if (platform::Window* w = GetDlgItem(IdcGlobalSelectedOnly))
+        w->EnableWindow(GetSelectedPieceIndex() == -2);
+    SetDlgItemText(IdcGlobalWeightPerArea, Plain(GlobalWeightPerArea()));
+    CheckDlgButton(IdcGlobalLabelParallel, m.HorizontalDescription ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    ShowMeasureInField(*this, m.LabelTextMin, IdcGlobalLabelMin, MeasureLength);
+    ShowMeasureInField(*this, m.LabelTextMax, IdcGlobalLabelMax, MeasureLength);
+    ShowMeasureInField(*this, ReadSetting("MinSpecText", 0.3), IdcGlobalTextMin, MeasureLength);
+    ShowMeasureInField(*this, ReadSetting("MaxSpecText", 3.0), IdcGlobalTextMax, MeasureLength);
+    for (int id : {IdcGlobalName, IdcGlobalCode, IdcGlobalDescription, IdcGlobalQuantity, IdcGlobalTool})
+        SetDlgItemText(id, "");
+    CheckOne(*this, kBufferRadios, IdcGlobalAround);
+    CheckDlgButton(IdcGlobalLocked, platform::BST_UNCHECKED);
+    if (reference != nullptr) {
+        SetDlgItemText(IdcGlobalQuality, reference->quality);
+        SetDlgItemText(IdcGlobalMaterial, reference->material);
+        const int r = reference->rotationAllowance;
+        CheckOne(*this, kRotationRadios,
+                 r == 2 ? IdcGlobalTwoWay : r == 3 ? IdcGlobalFourWay : r == 15 ? IdcGlobalAnyWay : IdcGlobalOneWay);
+        const int f = reference->flipAllowance;
+        CheckOne(*this, kFlipRadios, f == 1 ? IdcGlobalFlipX : f < 2 ? IdcGlobalFlipNone : IdcGlobalFlipY);
+        SetDlgItemText(IdcGlobalTilt, Plain(reference->maxTilt * 180.0 / std::numbers::pi));
+        ShowMeasureInField(*this, reference->bufferSize, IdcGlobalBuffer, MeasureLength);
+    } else {
+        for (int id : {IdcGlobalQuality, IdcGlobalMaterial, IdcGlobalTilt, IdcGlobalBuffer})
+            SetDlgItemText(id, "");
+        CheckOne(*this, kRotationRadios, IdcGlobalOneWay);
+        CheckOne(*this, kFlipRadios, IdcGlobalFlipNone);
+    }
+    return true;
+}
+
+int CGlobalInfoDlg::FillSetAreaList()
+{
+    double weight = 0.0;
+    ReadRealField(*this, IdcGlobalWeightPerArea, &weight);
+    GlobalWeightPerArea() = weight;
+    platform::Window* list = GetDlgItem(IdcGlobalSetList);
+    if (list == nullptr)
+        return 0;
+    const MarkerState& m = Marker();
+    std::vector<std::string> lines;
+    for (int s = 0; s < m.Styles.count; ++s) {
+        const StyleEntry& style = m.Styles.styles[static_cast<std::size_t>(s)];
+        for (int z = 0; z < style.sizeCount; ++z) {
+            double area = 0.0;
+            for (int i = 0; i < m.Pieces.count; ++i) {
+                const PieceRecord* p = m.Pieces.handles[static_cast<std::size_t>(i)];
+                if (p != nullptr && !p->isBlock && !IsComposite(p) && p->styleIndex == s && p->sizeIndex == z)
+                    area += GetPlacementsNeeded(p) * std::fabs(p->area);
+            }
+            const double net = area * m.FabricLayers / GetAreaUnitFactor();
+            char text[128];
+            std::snprintf(text, sizeof text, "%-18s %9.4f %12.4f", StyleSizeLabel(s, z).c_str(), net, net * weight);
+            lines.push_back(text);
+        }
+    }
+    list->SetItems(std::move(lines));
+    return list->GetCount();
+}
+
+bool CGlobalInfoDlg::PieceSizeFilter(int* style, int* size)
+{
+    *style = *size = -1;
+    if (IsDlgButtonChecked(IdcGlobalSizeOnly) != platform::BST_CHECKED)
+        return true;
+    platform::Window* list = GetDlgItem(IdcGlobalSetList);
+    int line = list != nullptr ? list->GetCurSel() : -1;
+    if (line < 0) {
+        platform::ShowMessage(platform::ResText(kMustSelectSet), platform::ResText(kAppNameString),
+                              platform::MB_OK | platform::MB_ICONWARNING);
+        return false;
+    }
+    const MarkerState& m = Marker();
+    for (int s = 0; s < m.Styles.count; ++s) {
+        const int sizes = m.Styles.styles[static_cast<std::size_t>(s)].sizeCount;
+        if (line < sizes) {
+            *style = s;
+            *size = line;
+            return true;
+        }
+        line -= sizes;
+    }
+    return false;
+}
+
+template <class F>
+bool CGlobalInfoDlg::ForEachPiece(bool composites, F&& apply)
+{
+    int style = -1, size = -1;
+    if (!PieceSizeFilter(&style, &size))
+        return false;
+    const bool selectedOnly = IsDlgButtonChecked(IdcGlobalSelectedOnly) == platform::BST_CHECKED;
+    MarkerState& m = Marker();
+    TableLock lock;
+    for (int i = 0; i < m.Pieces.count; ++i) {
+        PieceRecord* p = m.Pieces.handles[static_cast<std::size_t>(i)];
+        if (p == nullptr || p->isBlock)
+            continue;
+        if (selectedOnly && !p->selected)
+            continue;
+        if (style >= 0 && (p->styleIndex != style || p->sizeIndex != size))
+            continue;
+        if (!composites && IsComposite(p))
+            continue;
+        apply(p, i);
+    }
+    return true;
+}
+
+void CGlobalInfoDlg::ApplyBuffer()
+{
+    MarkerState& m = Marker();
+    double width = 0.0;
+    if (!ReadLength(*this, IdcGlobalBuffer, &width))
+        return;
+    const int checked = CheckedOf(kBufferRadios);
+    const int direction = checked == IdcGlobalUp      ? DirUp
+                          : checked == IdcGlobalDown  ? DirDown
+                          : checked == IdcGlobalRight ? DirRight
+                          : checked == IdcGlobalLeft  ? DirLeft
+                                                      : DirAround;
+    if (std::fabs(width) < kTol && direction != DirAround)
+        return;
+    int style = -1, size = -1;
+    if (!PieceSizeFilter(&style, &size))
+        return;
+    if (m.Items.count > 0 &&
+        platform::ShowMessage(platform::ResText(kBufferQuestion), platform::ResText(kAppNameString),
+                              platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+        return;
+    CallDisplay(DisplayHooks().ShowWaitCursor, true);
+    const std::vector<ItemCentre> centres = SaveItemCenters();
+    bool changed = false;
+    ForEachPiece(false, [&](PieceRecord* p, int index) {
+        PieceBuffers().BufferFromNetOutline = direction == DirAround || std::fabs(p->bufferSize) < kTol ? 1 : 0;
+        if (BufferPiece(p, width, direction, -1, -1, 0)) {
+            KeepItemCenters(index, centres);
+            changed = true;
+        }
+    });
+    PieceBuffers().BufferFromNetOutline = 1;
+    if (changed) {
+        Refresh(-1, 1, 1);
+        CallDisplay(DisplayHooks().InvalidateBoard);
+    }
+    SetNestingWorldStale(1);
+    m.MarkerModified = 1;
+    CallDisplay(DisplayHooks().ShowWaitCursor, false);
+}
+
+void CGlobalInfoDlg::ApplyQuantity()
+{
+    int ok = 0;
+    const int quantity = ReadIntField(*this, IdcGlobalQuantity, &ok, true);
+    if (!ok)
+        return;
+    if (ForEachPiece(false, [&](PieceRecord* p, int) { p->quantity = quantity; })) {
+        Refresh(1, 1, 1);
+        CallDisplay(DisplayHooks().UpdateStatusLine);
+        SetNestingWorldStale(1);
+        Marker().MarkerModified = 1;
+    }
+}
+
+void CGlobalInfoDlg::ApplyRotation()
+{
+    const int checked = CheckedOf(kRotationRadios);
+    const int allowance = checked == IdcGlobalTwoWay    ? 2
+                          : checked == IdcGlobalFourWay ? 3
+                          : checked == IdcGlobalAnyWay  ? 15
+                                                        : 1;
+    if (ForEachPiece(true, [&](PieceRecord* p, int) {
+            p->rotationAllowance = allowance == 15 && IsComposite(p) ? 3 : allowance;
+        })) {
+        RedrawBoardWhen(0x1000u);
+        Refresh(1, 0, 1);
+        SetNestingWorldStale(1);
+        Marker().MarkerModified = 1;
+    }
+}
+
+void CGlobalInfoDlg::ApplyFlip()
+{
+    const int checked = CheckedOf(kFlipRadios);
+    const int allowance = checked == IdcGlobalFlipX ? 1 : checked == IdcGlobalFlipY ? 2 : 0;
+    if (ForEachPiece(true, [&](PieceRecord* p, int) { p->flipAllowance = allowance; })) {
+        Refresh(1, 0, 1);
+        SetNestingWorldStale(1);
+        Marker().MarkerModified = 1;
+    }
+}
+
+void CGlobalInfoDlg::ApplyTilt()
+{
+    double degrees = 0.0;
+    if (!ReadRealField(*this, IdcGlobalTilt, &degrees)) {
+        SetDlgItemText(IdcGlobalTilt, "");
+        return;
+    }
+    const double tilt = std::fabs(degrees * std::numbers::pi / 180.0);
+    if (ForEachPiece(false, [&](PieceRecord* p, int) { p->maxTilt = tilt; })) {
+        SetNestingWorldStale(1);
+        Marker().MarkerModified = 1;
+    }
+}
+
+void CGlobalInfoDlg::ApplyLocked()
+{
+    const int locked = IsDlgButtonChecked(IdcGlobalLocked) == platform::BST_CHECKED ? 1 : 0;
+    if (ForEachPiece(true, [&](PieceRecord* p, int) { p->locked = locked; })) {
+        Refresh(1, 0, 0);
+        SetNestingWorldStale(1);
+        Marker().MarkerModified = 1;
+    }
+}
+
+// Material (0), best quality (1) or tool/layer (2) from its combo.
+void CGlobalInfoDlg::ApplyText(int field, int which)
+{
+    std::string text = GetDlgItemText(field).substr(0, 31);
+    if (which == 0) {
+        char buffer[32] = {};
+        text.copy(buffer, 31);
+        TrimNumberText(buffer, 0);
+        text = buffer;
+    }
+    const int layer = which == 2 ? check_text_layer(text.c_str()) : 0;
+    if (ForEachPiece(false, [&](PieceRecord* p, int) {
+            if (which == 0)
+                SetField(p->material, text);
+            else if (which == 1)
+                SetField(p->quality, text);
+            else if (p->toolLayer != layer)
+                SetPieceToolLayer(p, layer, 0);
+        }))
+        Marker().MarkerModified = 1;
+}
+
+void CGlobalInfoDlg::ApplyLabels()
+{
+    MarkerState& m = Marker();
+    double value = 0.0;
+    if (ReadLength(*this, IdcGlobalLabelMax, &value) && value > 0.1)
+        m.LabelTextMax = value;
+    if (ReadLength(*this, IdcGlobalLabelMin, &value) && value > 0.1)
+        m.LabelTextMin = value;
+    if (m.LabelTextMin > m.LabelTextMax)
+        m.LabelTextMin = m.LabelTextMax;
+    ShowMeasureInField(*this, m.LabelTextMin, IdcGlobalLabelMin, MeasureLength);
+    ShowMeasureInField(*this, m.LabelTextMax, IdcGlobalLabelMax, MeasureLength);
+    m.HorizontalDescription = IsDlgButtonChecked(IdcGlobalLabelParallel) == platform::BST_CHECKED ? 1 : 0;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f", m.LabelTextMin);
+    WriteSetting("MinText", text);
+    std::snprintf(text, sizeof text, "%.4f", m.LabelTextMax);
+    WriteSetting("MaxText", text);
+    WriteSetting("HorizontalDesc", m.HorizontalDescription ? "1" : "0");
+    if (ForEachPiece(false, [&](PieceRecord* p, int) {
+            if (p->pointCount > 2)
+                FitPieceLabel(p);
+        })) {
+        RedrawBoardWhen(0x870000F8u);
+        m.MarkerModified = 1;
+    }
+}
+
+void CGlobalInfoDlg::ApplyInternalTexts()
+{
+    double least = 0.0, most = 0.0;
+    ReadLength(*this, IdcGlobalTextMin, &least);
+    ReadLength(*this, IdcGlobalTextMax, &most);
+    if (IsDlgButtonChecked(IdcGlobalTextDefault) == platform::BST_CHECKED) {
+        char text[64];
+        double storedMax = ReadSetting("MaxSpecText", 3.0), storedMin = ReadSetting("MinSpecText", 0.3);
+        if (most > 0.1) {
+            storedMax = most;
+            std::snprintf(text, sizeof text, "%.4f", storedMax);
+            WriteSetting("MaxSpecText", text);
+        }
+        if (least > kTol && least <= storedMax) {
+            storedMin = least;
+            std::snprintf(text, sizeof text, "%.4f", storedMin);
+            WriteSetting("MinSpecText", text);
+        }
+        ShowMeasureInField(*this, storedMin, IdcGlobalTextMin, MeasureLength);
+        ShowMeasureInField(*this, storedMax, IdcGlobalTextMax, MeasureLength);
+    }
+    if (ForEachPiece(true, [&](PieceRecord* p, int) { ClampTextHeights(p, least, most); })) {
+        RedrawBoardWhen(0x10000u);
+        Marker().MarkerModified = 1;
+    }
+}
+
+void CGlobalInfoDlg::ApplyNames()
+{
+    const std::string name = GetDlgItemText(IdcGlobalName).substr(0, 31);
+    const std::string code = GetDlgItemText(IdcGlobalCode).substr(0, 31);
+    const std::string description = GetDlgItemText(IdcGlobalDescription).substr(0, 255);
+    if (name.empty() && code.empty() && description.empty())
+        return;
+    if (ForEachPiece(false, [&](PieceRecord* p, int) {
+            if (!name.empty())
+                SetField(p->name, name);
+            if (!code.empty())
+                SetField(p->code, code);
+            if (!description.empty()) {
+                delete p->description;
+                p->description = new TextBlock(description);
+            }
+        })) {
+        Refresh(1, 1, 1);
+        RedrawBoardWhen(0x3000020u);
+        Marker().MarkerModified = 1;
+    }
+}
+
+void CGlobalInfoDlg::ApplyScale()
+{
+    double x = 0.0, y = 0.0;
+    if (!ReadRealField(*this, IdcGlobalScaleX, &x) || x < kTol)
+        x = 1.0;
+    if (!ReadRealField(*this, IdcGlobalScaleY, &y) || y < kTol)
+        y = 1.0;
+    if (std::fabs(x - 1.0) < kTol && std::fabs(y - 1.0) < kTol)
+        return;
+    int style = -1, size = -1;
+    if (!PieceSizeFilter(&style, &size))
+        return;
+    MarkerState& m = Marker();
+    CallDisplay(DisplayHooks().ShowWaitCursor, true);
+    const bool selectedOnly = IsDlgButtonChecked(IdcGlobalSelectedOnly) == platform::BST_CHECKED;
+    for (int i = 0; i < m.Pieces.count; ++i) {
+        PieceRecord* p = m.Pieces.handles[static_cast<std::size_t>(i)];
+        if (p == nullptr || (selectedOnly && !p->selected) ||
+            (style >= 0 && (p->styleIndex != style || p->sizeIndex != size)))
+            continue;
+        ScalePieceRecord(p, x, y, 1, 1);
+    }
+    for (int i = 0; i < m.Items.count; ++i) {
+        UpdateItemBounds(i, 0);
+        UpdateItemScreenRect(i);
+    }
+    Refresh(-1, 1, 1);
+    CallDisplay(DisplayHooks().InvalidateBoard);
+    CallDisplay(DisplayHooks().UpdateStatusLine);
+    SetNestingWorldStale(1);
+    m.MarkerModified = 1;
+    CallDisplay(DisplayHooks().ShowWaitCursor, false);
+}
+
+void CGlobalInfoDlg::ApplyCuttingSequence()
+{
+    if (ForEachPiece(false, [](PieceRecord* p, int) {
+            SequenceInternalsForCutting(p);
+            SequenceHolesForCutting(p);
+        }))
+        Marker().MarkerModified = 1;
+}
+
+bool CGlobalInfoDlg::OnCommand(int id, int code)
+{
+    switch (id) {
+    case IdcGlobalBufferApply: ApplyBuffer(); return true;
+    case IdcGlobalQuantityApply: ApplyQuantity(); return true;
+    case IdcGlobalRotationApply: ApplyRotation(); return true;
+    case IdcGlobalFlipApply: ApplyFlip(); return true;
+    case IdcGlobalTiltApply: ApplyTilt(); return true;
+    case IdcGlobalLockedApply: ApplyLocked(); return true;
+    case IdcGlobalMaterialApply: ApplyText(IdcGlobalMaterial, 0); return true;
+    case IdcGlobalQualityApply: ApplyText(IdcGlobalQuality, 1); return true;
+    case IdcGlobalToolApply: ApplyText(IdcGlobalTool, 2); return true;
+    case IdcGlobalLabelApply: ApplyLabels(); return true;
+    case IdcGlobalTextApply: ApplyInternalTexts(); return true;
+    case IdcGlobalNamesApply: ApplyNames(); return true;
+    case IdcGlobalScaleApply: ApplyScale(); return true;
+    case IdcGlobalCuttingSequence: ApplyCuttingSequence(); return true;
+    case IdcGlobalRecalc: FillSetAreaList(); return true;
+    case IdcGlobalSizeOnly:
+        if (platform::Window* list = GetDlgItem(IdcGlobalSetList))
+            list->EnableWindow(IsDlgButtonChecked(IdcGlobalSizeOnly) == platform::BST_CHECKED);
+        return true;
+    case IdcGlobalAround:
+    case IdcGlobalUp:
+    case IdcGlobalDown:
+    case IdcGlobalRight:
+    case IdcGlobalLeft: CheckOne(*this, kBufferRadios, id); return true;
+    case IdcGlobalOneWay:
+    case IdcGlobalTwoWay:
+    case IdcGlobalFourWay:
+    case IdcGlobalAnyWay: CheckOne(*this, kRotationRadios, id); return true;
+    case IdcGlobalFlipNone:
+    case IdcGlobalFlipX:
+    case IdcGlobalFlipY: CheckOne(*this, kFlipRadios, id); return true;
+    default: return platform::Dialog::OnCommand(id, code);
+    }
+}
+
+namespace {
+void ResetGlobalWeight() { GlobalWeightPerArea() = 0.0; }
+}  // namespace
+VELMORA_STATE_RESET(Tools, ResetGlobalWeight);
+
+}  // namespace laymor

@@ -1,0 +1,340 @@
+#include "laymor/dialogs/PieceInfoDialog.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+
+#include "laymor/canvas/BoardTransform.h"
+#include "laymor/dialogs/NumericFields.h"
+#include "laymor/marker/Counting.h"
+#include "laymor/marker/InternalsSequence.h"
+#include "laymor/marker/ItemCentres.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerHooks.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/OutlineOps.h"
+#include "laymor/marker/PieceGeometry.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
+#include "laymor/marker/Styles.h"
+#include "laymor/nesting/EngineNesting.h"
+#include "laymor/placement/PieceBuffers.h"
+#include "laymor/tools/ToolHooks.h"
+#include "misc/MiscDLL.h"
+#include "platform/messagebox.h"
+
+namespace laymor {
+
+namespace {
+
+constexpr double kTol = 0.001;
+constexpr int kBlockText = 10331;
+constexpr int kGroupText = 10058;
+constexpr int kOddBoth = 61237;
+constexpr int kEvenSides = 61268;
+constexpr int kBufferQuestion = 10064;
+constexpr int kCannotBuffer = 10067;
+constexpr int kAppNameString = 10051;
+
+void CheckOne(platform::Window& dialog, std::initializer_list<int> ids, int checked)
+{
+    for (int id : ids)
+        dialog.CheckDlgButton(id, id == checked ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+}
+bool Checked(const platform::Window& dialog, int id) { return dialog.IsDlgButtonChecked(id) == platform::BST_CHECKED; }
+
+constexpr std::initializer_list<int> kOrient = {IdcInfoOrientNone, IdcInfoOrientLeft, IdcInfoOrientRight};
+constexpr std::initializer_list<int> kOpposite = {IdcInfoOppositeNone, IdcInfoOppositeUpDown,
+                                                  IdcInfoOppositeLeftRight};
+constexpr std::initializer_list<int> kRotation = {IdcInfoOneWay, IdcInfoTwoWay, IdcInfoFourWay, IdcInfoAnyWay};
+constexpr std::initializer_list<int> kFlip = {IdcInfoFlipNone, IdcInfoFlipX, IdcInfoFlipY};
+constexpr std::initializer_list<int> kBuffer = {IdcInfoAround, IdcInfoUp, IdcInfoDown, IdcInfoRight, IdcInfoLeft};
+
+std::string Degrees(double radians)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f", radians * 180.0 / std::numbers::pi);
+    std::string s = text;
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+CPartDialog::CPartDialog() : platform::Dialog(kPieceInfoTemplate, nullptr) {}
+
+bool CPartDialog::CreateHidden(platform::Window* parent)
+{
+    if (!Create(kPieceInfoTemplate, parent))
+        return false;
+    ShowWindow(platform::SW_HIDE);
+    return true;
+}
+
+bool CPartDialog::OnInitDialog()
+{
+    if (!IsWindow())
+        return true;
+    MarkerState& m = Marker();
+    m_index = GetSelectedPieceIndex();
+    if (m_index == -1 && m.Pieces.count > 0) {
+        CallDisplay(DisplayHooks().ShowPieceInBar, 0);
+        m_index = GetSelectedPieceIndex();
+    }
+    if (m_index < 0 || PieceAt(m_index) == nullptr) {
+        m_index = -1;
+        ShowWindow(platform::SW_HIDE);
+        return true;
+    }
+    Fill();
+    return true;
+}
+
+void CPartDialog::Fill()
+{
+    const MarkerState& m = Marker();
+    PieceRecord* p = PieceAt(m_index);
+    const bool block = p->isBlock != 0, composite = IsComposite(p);
+    const bool single = !block && !composite;
+    SetDlgItemText(IdcInfoStyle, block       ? platform::ResText(kBlockText)
+                                 : composite ? platform::ResText(kGroupText)
+                                             : GetPieceStyleName(p));
+    SetDlgItemText(IdcInfoSize, GetPieceSizeName(p));
+    SetDlgItemText(IdcInfoName, std::string(p->name));
+    SetDlgItemText(IdcInfoCode, std::string(p->code));
+    SetDlgItemText(IdcInfoDescription, p->description != nullptr ? p->description->substr(0, 255) : "");
+    // The extents, area and perimeter of the unbuffered outline.
+    const PieceRecord* shape = p;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (composite) {
+        GetPieceExtents(p, &x0, &y0, &x1, &y1, 0);
+    } else {
+        if (block && HasEntries(p->holes) && p->holes->front() != nullptr)
+            shape = p->holes->front();
+        else if (!block && p->netOutline != nullptr)
+            shape = p->netOutline;
+        GetPieceBounds(shape, &x0, &y0, &x1, &y1);
+    }
+    const PieceRecord* measured = block || composite ? p : shape;
+    ShowMeasureInField(*this, x1 - x0, IdcInfoBlockX, MeasureLength);
+    ShowMeasureInField(*this, y1 - y0, IdcInfoBlockY, MeasureLength);
+    ShowMeasureInField(*this, std::fabs(measured->area), IdcInfoArea, MeasureArea);
+    ShowMeasureInField(*this, measured->perimeter, IdcInfoPerimeter, MeasureLength);
+    FormatUnitLabel(this, IdcInfoAreaUnit, 0);
+    FormatUnitLabel(this, IdcInfoBufferUnit, 1);
+    FormatUnitLabel(this, IdcInfoPerimeterUnit, 1);
+    SetDlgItemText(IdcInfoQuantity, single ? std::to_string(p->quantity) : "");
+    SetDlgItemText(IdcInfoPlies, std::to_string(m.FabricLayers));
+    SetDlgItemText(IdcInfoRemainders, single ? std::to_string(GetRemainderPlies(p)) : "");
+    const int attributes = p->flags;
+    CheckOne(*this, kOrient,
+             !single              ? IdcInfoOrientNone
+             : attributes & 2     ? IdcInfoOrientRight
+             : attributes & 1     ? IdcInfoOrientLeft
+                                  : IdcInfoOrientNone);
+    CheckOne(*this, kOpposite,
+             !single              ? IdcInfoOppositeNone
+             : attributes & 4     ? IdcInfoOppositeUpDown
+             : attributes & 8     ? IdcInfoOppositeLeftRight
+                                  : IdcInfoOppositeNone);
+    const int r = p->rotationAllowance;
+    CheckOne(*this, kRotation,
+             r == 1    ? IdcInfoOneWay
+             : r == 2  ? IdcInfoTwoWay
+             : r == 3  ? IdcInfoFourWay
+             : r == 15 ? IdcInfoAnyWay
+             : m.GarmentEdition ? IdcInfoTwoWay
+                                : IdcInfoFourWay);
+    SetDlgItemText(IdcInfoTilt, Degrees(p->maxTilt));
+    CheckOne(*this, kFlip,
+             p->flipAllowance == 0 ? IdcInfoFlipNone : p->flipAllowance == 1 ? IdcInfoFlipX : IdcInfoFlipY);
+    CheckDlgButton(IdcInfoFoldUpDown, p->foldAllowance & 2 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    CheckDlgButton(IdcInfoFoldLeftRight, p->foldAllowance & 1 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    if (composite)
+        SetDlgItemText(IdcInfoBuffer, "");
+    else
+        ShowMeasureInField(*this, p->bufferSize, IdcInfoBuffer, MeasureLength);
+    const int code = p->bufferCode;
+    CheckOne(*this, kBuffer,
+             !single            ? IdcInfoAround
+             : code == DirUp    ? IdcInfoUp
+             : code == DirDown  ? IdcInfoDown
+             : code == DirRight ? IdcInfoRight
+             : code == DirLeft  ? IdcInfoLeft
+                                : IdcInfoAround);
+    SetDlgItemText(IdcInfoMaterial, std::string(p->material));
+    SetDlgItemText(IdcInfoQuality, std::string(p->quality));
+    std::string layer;
+    if (single && p->toolLayer > 0)
+        get_text_layer(layer, p->toolLayer, 0);
+    SetDlgItemText(IdcInfoTool, layer);
+    CheckDlgButton(IdcInfoLocked, p->locked ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    const auto enable = [this](int id, bool on) {
+        if (platform::Window* w = GetDlgItem(id))
+            w->EnableWindow(on);
+    };
+    for (int id : {IdcInfoName, IdcInfoCode, IdcInfoDescription, IdcInfoQuality, IdcInfoMaterial, IdcInfoTilt,
+                   IdcInfoQuantity, IdcInfoFoldUpDown, IdcInfoFoldLeftRight, IdcInfoPrint, IdcInfoReportToFile,
+                   IdcInfoTool})
+        enable(id, single);
+    for (int id : kBuffer)
+        enable(id, single);
+    for (int id : kOrient)
+        enable(id, single);
+    for (int id : kOpposite)
+        enable(id, single);
+    enable(IdcInfoAnyWay, !composite);
+    enable(IdcInfoBuffer, !composite);
+    enable(IdcInfoSortSequence, !composite && (p->internalCount > 1 || p->holeCount > 1));
+    for (int id : {IdcInfoBlockX, IdcInfoBlockY})
+        if (platform::Window* w = GetDlgItem(id))
+            w->SetReadOnly(!block);
+}
+
+void CPartDialog::OnOK()
+{
+    MarkerState& m = Marker();
+    PieceRecord* p = PieceAt(m_index);
+    if (p == nullptr)
+        return;
+    const bool block = p->isBlock != 0, composite = IsComposite(p);
+    const bool single = !block && !composite;
+    int ok = 0;
+    const int quantity = ReadIntField(*this, IdcInfoQuantity, &ok, true);
+    if (single && ok && quantity > 0) {
+        const bool opposite = Checked(*this, IdcInfoOppositeUpDown) || Checked(*this, IdcInfoOppositeLeftRight);
+        const bool sided = Checked(*this, IdcInfoOrientLeft) || Checked(*this, IdcInfoOrientRight);
+        int question = 0;
+        if (opposite && quantity % 2 == 1)
+            question = kOddBoth;
+        else if (!opposite && sided && quantity % 2 == 0)
+            question = kEvenSides;
+        if (question != 0 && platform::ShowMessage(platform::ResText(question), kMarkerSettingsSection,
+                                                   platform::MB_OKCANCEL | platform::MB_ICONQUESTION) != platform::IDOK)
+            return;
+    }
+    CallDisplay(DisplayHooks().ShowWaitCursor, true);
+    m.MarkerModified = 1;
+    p->locked = block ? 1 : Checked(*this, IdcInfoLocked) ? 1 : 0;
+    p->flipAllowance = Checked(*this, IdcInfoFlipY) ? 2 : Checked(*this, IdcInfoFlipX) ? 1 : 0;
+    p->rotationAllowance = Checked(*this, IdcInfoAnyWay)   ? 15
+                           : Checked(*this, IdcInfoOneWay) ? 1
+                           : Checked(*this, IdcInfoTwoWay) ? 2
+                                                           : 3;
+    if (single) {
+        const int side = Checked(*this, IdcInfoOrientRight) ? 2 : Checked(*this, IdcInfoOrientLeft) ? 1 : 0;
+        const int opposite = Checked(*this, IdcInfoOppositeUpDown)      ? 4
+                             : Checked(*this, IdcInfoOppositeLeftRight) ? 8
+                                                                         : 0;
+        p->flags = side + opposite;
+        p->foldAllowance = 2 * (Checked(*this, IdcInfoFoldUpDown) ? 1 : 0) + (Checked(*this, IdcInfoFoldLeftRight) ? 1 : 0);
+        SetField(p->name, GetDlgItemText(IdcInfoName).substr(0, 31));
+        SetField(p->code, GetDlgItemText(IdcInfoCode).substr(0, 31));
+        const std::string description = GetDlgItemText(IdcInfoDescription).substr(0, 255);
+        delete p->description;
+        p->description = description.empty() ? nullptr : new TextBlock(description);
+        if (p->netOutline != nullptr)
+            p->netOutline->description = p->description;
+        SetField(p->quality, GetDlgItemText(IdcInfoQuality).substr(0, 31));
+        char material[32] = {};
+        GetDlgItemText(IdcInfoMaterial).substr(0, 31).copy(material, 31);
+        TrimNumberText(material, 0);
+        SetField(p->material, material);
+        double degrees = 0.0;
+        if (ReadRealField(*this, IdcInfoTilt, &degrees))
+            p->maxTilt = std::fabs(degrees * std::numbers::pi / 180.0);
+        if (ok && quantity != p->quantity) {
+            p->quantity = quantity;
+            SetDlgItemText(IdcInfoRemainders, std::to_string(GetRemainderPlies(p)));
+        }
+        CountPlacedInstances(m_index);
+        const int layer = check_text_layer(GetDlgItemText(IdcInfoTool).substr(0, 31).c_str());
+        if (layer != p->toolLayer)
+            SetPieceToolLayer(p, layer, 0);
+    }
+    bool buffered = false, repainted = false;
+    double size = 0.0;
+    if (!composite && ReadRealField(*this, IdcInfoBuffer, &size)) {
+        size *= GetLinearUnitFactor();
+        const int direction = block                               ? DirAround
+                              : Checked(*this, IdcInfoUp)         ? DirUp
+                              : Checked(*this, IdcInfoDown)       ? DirDown
+                              : Checked(*this, IdcInfoRight)      ? DirRight
+                              : Checked(*this, IdcInfoLeft)       ? DirLeft
+                                                                  : DirAround;
+        bool needed = (block || direction != DirAround) && std::fabs(size) > kTol;
+        if (single && direction == DirAround)
+            needed = std::fabs(size - p->bufferSize) > kTol || (std::fabs(size) > kTol && p->bufferCode != DirAround);
+        if (needed && p->placedCount > 0 && IsMarkerDefined() &&
+            platform::ShowMessage(platform::ResText(kBufferQuestion), platform::ResText(kAppNameString),
+                                  platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+            needed = false;
+        if (needed) {
+            PieceBuffers().BufferFromNetOutline = direction == DirAround || p->bufferSize < kTol ? 1 : 0;
+            const std::vector<ItemCentre> centres = SaveItemCenters();
+            if (BufferPiece(p, size, direction, -1, -1, 0))
+                repainted = KeepItemCenters(m_index, centres) != 0;
+            else
+                platform::ShowMessage(platform::ResText(kCannotBuffer), platform::ResText(kAppNameString),
+                                      platform::MB_OK | platform::MB_ICONWARNING);
+            PieceBuffers().BufferFromNetOutline = 1;
+            ShowMeasureInField(*this, p->bufferSize, IdcInfoBuffer, MeasureLength);
+            buffered = true;
+        }
+    }
+    if (!repainted)
+        for (int i = 0; i < m.Items.count; ++i)
+            if (m.Items.items[static_cast<std::size_t>(i)].piece == p)
+                CallDisplay(DisplayHooks().InvalidateBoardRect, m.Items.items[static_cast<std::size_t>(i)].boardRect);
+    if (!buffered && BoardToolHooks().RefreshPieceBarEntry)
+        BoardToolHooks().RefreshPieceBarEntry(m_index, 1, 0);
+    if (buffered)
+        CallDisplay(DisplayHooks().RefreshMarkerWindows, -1, -1, 1);
+    else
+        CallDisplay(DisplayHooks().RefreshMarkerWindows, 0, 0, 1);
+    CallDisplay(DisplayHooks().UpdateStatusLine);
+    SetNestingWorldStale(1);
+    CallDisplay(DisplayHooks().ShowWaitCursor, false);
+}
+
+bool CPartDialog::OnCommand(int id, int code)
+{
+    const auto radio = [this, id](std::initializer_list<int> group) {
+        CheckOne(*this, group, id);
+        return true;
+    };
+    switch (id) {
+    case IdcInfoSortSequence:
+        if (PieceRecord* p = PieceAt(m_index)) {
+            SequenceInternalsForCutting(p);
+            SequenceHolesForCutting(p);
+            Marker().MarkerModified = 1;
+        }
+        return true;
+    case IdcInfoOrientNone:
+    case IdcInfoOrientLeft:
+    case IdcInfoOrientRight: return radio(kOrient);
+    case IdcInfoOppositeNone:
+    case IdcInfoOppositeUpDown:
+    case IdcInfoOppositeLeftRight: return radio(kOpposite);
+    case IdcInfoOneWay:
+    case IdcInfoTwoWay:
+    case IdcInfoFourWay:
+    case IdcInfoAnyWay: return radio(kRotation);
+    case IdcInfoFlipNone:
+    case IdcInfoFlipX:
+    case IdcInfoFlipY: return radio(kFlip);
+    case IdcInfoAround:
+    case IdcInfoUp:
+    case IdcInfoDown:
+    case IdcInfoRight:
+    case IdcInfoLeft: return radio(kBuffer);
+    default: return platform::Dialog::OnCommand(id, code);
+    }
+}
+
+}  // namespace laymor
