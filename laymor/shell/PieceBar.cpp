@@ -13,6 +13,7 @@
 #include "laymor/output/MarkerFonts.h"
 #include "laymor/output/PartBox.h"
 #include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/MainFrame.h"
 #include "laymor/shell/MarkerSettings.h"
 #include "laymor/shell/WindowLayout.h"
 #include "laymor/tools/BoardTools.h"
@@ -428,8 +429,10 @@ void RefreshPieceBarEntry(int record, int recount, int composites)
 
 void RefreshMarkerWindows(int bar, int spread, int list)
 {
-    (void)list;  // the pieces list comes with its dock
     const ClassicLayerState& s = ClassicLayer();
+    if (list != 0)
+        if (CMainFrame* frame = MainFrame())
+            frame->RefreshPieceListDock(0);
     if (bar < 0)
         RecomputeMaxPieceExtents();
     if (bar != 0) {

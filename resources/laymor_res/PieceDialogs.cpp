@@ -253,6 +253,15 @@ DialogTemplate GlobalPieceInformation()
     return t;
 }
 
+DialogTemplate PieceList()
+{
+    DialogTemplate t;
+    t.caption = "Piece List";
+    t.rect = {0, 0, 600, 220};
+    t.controls = {{4705, ControlKind::Grid, "CPiecListGrid", {0, 0, 600, 220}, platform::kStyleMultiSelect}};
+    return t;
+}
+
 }  // namespace
 
 void AddLaymorPieceDialogs(platform::ResourceModule& m)
@@ -261,6 +270,7 @@ void AddLaymorPieceDialogs(platform::ResourceModule& m)
     m.AddDialog(412, BumpCutLines());
     m.AddDialog(361, PieceInformation());
     m.AddDialog(367, GlobalPieceInformation());
+    m.AddDialog(384, PieceList());
     static const struct {
         int id;
         const char* text;

@@ -20,9 +20,12 @@
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/MainFrame.h"
+#include "laymor/shell/PieceListDock.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerGeos.h"
 #include "laymor/testing/MarkerTest.h"
+#include "platform/keys.h"
 #include "platform/qt/QtBackend.h"
 
 using namespace laymor;
@@ -206,6 +209,49 @@ TEST_F(PieceEditingScenarioTest, EditInfoGlobalInfoAndCutLineAreSavedAndShown)
     ASSERT_EQ(BumpLines().GetSize(), 1);
     EXPECT_NEAR(BumpLines()[0].GetPosition(), 100.0, 1e-6);
     EXPECT_TRUE(BumpLines()[0].IsCut());
+}
+
+// The pieces list: View, Pieces List shows a row per record; a click selects only that
+// row's piece, a Ctrl click adds one, a double click places the bar's selection.
+TEST_F(PieceEditingScenarioTest, PiecesListFollowsAndSetsTheSelection)
+{
+    const std::string path = Fixture();
+    Start(path);
+    MarkerState& m = Marker();
+    EXPECT_TRUE(main->QueryCommand(5330).enabled);
+    EXPECT_FALSE(main->QueryCommand(5330).checked);
+    ASSERT_TRUE(Choose({"View", "Pieces List"}));
+    CPieceListDock* list = main->PieceListBar();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->IsWindowVisible());
+    EXPECT_TRUE(main->QueryCommand(5330).checked);
+    const std::vector<std::string> rows = list->RowTexts();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], "Piece Name\tSize\tQuantity\tAttributes");
+    EXPECT_EQ(rows[1].substr(0, 8), "Front\tM\t");
+    EXPECT_EQ(rows[1].substr(8, 1), "2");  // 3 ordered, 1 placed
+    platform::Window* grid = list->Grid();
+    grid->UserSelectRows({2}, 2);
+    EXPECT_EQ(m.Pieces.handles[0]->selected, 0);
+    EXPECT_EQ(m.Pieces.handles[1]->selected, 1);
+    platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_CONTROL); });
+    grid->UserSelectRows({1, 2}, 1);
+    platform::SetHeldKeyModifiersSource({});
+    EXPECT_EQ(m.Pieces.handles[0]->selected, 1);
+    EXPECT_EQ(m.Pieces.handles[1]->selected, 1);
+    // A refresh after a selection elsewhere: the rows follow the pieces' flags.
+    SelectOnlyPiece(0, 1);
+    main->RefreshPieceListDock(1);
+    EXPECT_TRUE(grid->GetSel(1));
+    EXPECT_FALSE(grid->GetSel(2));
+    // A double click places the bar's selection, as the bar's own double click does.
+    const int items = m.Items.count;
+    grid->SetCurSel(1);
+    grid->NotifyParent(platform::LBN_DBLCLK);
+    Pump();
+    EXPECT_EQ(m.Items.count, items + 1);  // one copy of the selected front
+    ASSERT_TRUE(Choose({"View", "Pieces List"}));
+    EXPECT_FALSE(list->IsWindowVisible());
 }
 
 }  // namespace
