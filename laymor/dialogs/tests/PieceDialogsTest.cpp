@@ -1,0 +1,442 @@
+// The piece dialogs on the headless backend: the bump and cut lines grid, the pattern
+// editor's operations and its enabling, the global piece information's scopes, and the
+// piece information's questions and rules.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "laymor/canvas/BoardTransform.h"
+#include "laymor/dialogs/BumpLinesDialog.h"
+#include "laymor/dialogs/GlobalInfoDialog.h"
+#include "laymor/dialogs/PatternEditor.h"
+#include "laymor/dialogs/PieceInfoDialog.h"
+#include "laymor/internals/BumpLines.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
+#include "laymor/marker/PlacedItem.h"
+#include "laymor/marker/SelectionRules.h"
+#include "laymor/placement/PieceBuffers.h"
+#include "laymor/testing/MarkerTest.h"
+#include "platform/headless.h"
+#include "platform/profile.h"
+#include "resources/laymor_res/laymor_res.h"
+
+namespace laymortest {
+namespace {
+
+using namespace laymor;
+
+class PieceDialogsTest : public EditingMarkerTest {
+protected:
+    void SetUp() override
+    {
+        EditingMarkerTest::SetUp();
+        platform::headless::Install();
+        scope = std::make_unique<platform::ResourceScope>(LoadLaymorRes());
+        sink.ListenForQuestions();
+    }
+    void TearDown() override
+    {
+        scope.reset();
+        platform::headless::Reset();
+        EditingMarkerTest::TearDown();
+    }
+    // Runs a modal dialog with the handler as the user.
+    template <class D>
+    void Run(D& dialog, std::function<void(D&)> user)
+    {
+        platform::headless::PushDialogHandler([&](platform::Dialog& d) { user(dynamic_cast<D&>(d)); });
+        dialog.DoModal();
+    }
+    PieceRecord* Piece(const std::vector<InterfacePoint>& outline, const char* name = "P")
+    {
+        PieceRecord* p = MakePiece(outline);
+        p->styleIndex = 0;
+        p->sizeIndex = 0;
+        p->quantity = 2;
+        SetField(p->name, name);
+        AppendPiece(p);
+        return p;
+    }
+    std::unique_ptr<platform::ResourceScope> scope;
+    QuestionSink sink;
+};
+
+// ---------------------------------------------------------------- bump and cut lines
+
+TEST_F(PieceDialogsTest, InchesTenIsStoredAsTwentyFivePointFourAndShownAsTen)
+{
+    Units().LinearUnit = 3;
+    cBumpLinesDialog dialog(nullptr);
+    Run<cBumpLinesDialog>(dialog, [](cBumpLinesDialog& d) {
+        d.SendCommand(IdcBumpLinesAdd);
+        d.Grid().UserTypeInCell(1, cBumpLinesGrid::ColCoordinate, "10");
+        d.SendCommand(IdcBumpLinesApply);
+        EXPECT_EQ(d.Grid().GetValueRowCol(1, cBumpLinesGrid::ColCoordinate), "10");
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_EQ(BumpLines().GetSize(), 1);
+    EXPECT_NEAR(BumpLines()[0].GetPosition(), 25.4, 1e-9);
+    EXPECT_EQ(Marker().MarkerModified, 1);
+}
+
+TEST_F(PieceDialogsTest, ApplyOrdersMergesAndDropsEmptyRows)
+{
+    cBumpLinesDialog dialog(nullptr);
+    Run<cBumpLinesDialog>(dialog, [](cBumpLinesDialog& d) {
+        cBumpLinesGrid& g = d.Grid();
+        const struct {
+            const char* at;
+            bool horizontal;
+            bool hide, cut;
+        } rows[] = {{"30", false, false, true}, {"20", false, false, false}, {"10", true, false, false},
+                    {"20.0005", false, true, false}, {"", false, false, false}};
+        for (const auto& r : rows) {
+            d.SendCommand(IdcBumpLinesAdd);
+            const int row = g.GetRowCount();
+            g.UserTypeInCell(row, cBumpLinesGrid::ColCoordinate, r.at);
+            g.SetValueRange(row, cBumpLinesGrid::ColDirection, r.horizontal ? "Horizontal" : "Vertical");
+            g.SetValueRange(row, cBumpLinesGrid::ColHide, r.hide ? "1" : "0");
+            g.SetValueRange(row, cBumpLinesGrid::ColCut, r.cut ? "1" : "0");
+        }
+        d.SendCommand(IdcBumpLinesApply);
+        ASSERT_EQ(g.GetRowCount(), 3);
+        EXPECT_EQ(g.GetValueRowCol(1, cBumpLinesGrid::ColCoordinate), "20");
+        EXPECT_EQ(g.GetValueRowCol(1, cBumpLinesGrid::ColHide), "0");  // a shown row merged with a hidden one
+        EXPECT_EQ(g.GetValueRowCol(2, cBumpLinesGrid::ColDirection), "Horizontal");
+        EXPECT_EQ(g.GetValueRowCol(3, cBumpLinesGrid::ColCut), "1");
+        d.SendCommand(platform::IDCANCEL);
+    });
+    EXPECT_EQ(BumpLines().GetSize(), 3);
+}
+
+TEST_F(PieceDialogsTest, ShowHideAllDeleteWholeRowsAndTheSettingsLimits)
+{
+    for (double x : {10.0, 20.0, 30.0, 40.0, 50.0, 60.0})
+        BumpLines().AddLine(x, true, 0);
+    BumpLines()[0].SetShown(false);
+    cBumpLinesDialog dialog(nullptr);
+    Run<cBumpLinesDialog>(dialog, [](cBumpLinesDialog& d) {
+        cBumpLinesGrid& g = d.Grid();
+        ASSERT_EQ(g.GetRowCount(), 6);
+        d.SendCommand(IdcBumpLinesShowHide);  // row 1 hidden: every row shown
+        for (int r = 1; r <= 6; ++r)
+            EXPECT_EQ(g.GetValueRowCol(r, cBumpLinesGrid::ColHide), "0");
+        d.SendCommand(IdcBumpLinesShowHide);
+        for (int r = 1; r <= 6; ++r)
+            EXPECT_EQ(g.GetValueRowCol(r, cBumpLinesGrid::ColHide), "1");
+        g.SelectRange({2, 2, 5, 3});  // single cells, not whole rows
+        d.SendCommand(IdcBumpLinesDelete);
+        EXPECT_EQ(g.GetRowCount(), 6);
+        g.SelectRange({2, 1, 5, 5});
+        d.SendCommand(IdcBumpLinesDelete);
+        EXPECT_EQ(g.GetRowCount(), 2);
+        d.SetDlgItemText(IdcBumpOverCutUp, "-1");
+        d.SetDlgItemText(IdcBumpMinCut, "0");
+        d.SendCommand(platform::IDOK);
+    });
+    EXPECT_EQ(BumpLines().GetSize(), 2);
+    EXPECT_DOUBLE_EQ(BumpSettings().BumpOverCutUp, 0.0);
+    EXPECT_DOUBLE_EQ(BumpMinCut(), 0.001);
+    EXPECT_EQ(platform::GetProfileString("velmora.ini", "ORSAmark", "BCLminCut", ""), "0.0010");
+}
+
+TEST_F(PieceDialogsTest, AnApplyThatChangesNoLineLeavesTheMarkerUnmodified)
+{
+    BumpLines().AddLine(10.0, true, cBumpLine::Cut);
+    cBumpLinesDialog dialog(nullptr);
+    Run<cBumpLinesDialog>(dialog, [](cBumpLinesDialog& d) { d.SendCommand(platform::IDOK); });
+    EXPECT_EQ(Marker().MarkerModified, 0);
+    EXPECT_EQ(BumpLines().GetSize(), 1);
+}
+
+// ---------------------------------------------------------------- the pattern editor
+
+TEST_F(PieceDialogsTest, EditorShowsBufferWidthsAndEnablesByShape)
+{
+    const struct {
+        std::vector<InterfacePoint> outline;
+        double buffer;
+        int code;
+        const char* shown;
+        bool del, mirror;
+    } cases[] = {
+        {Rect(0, 0, 10, 10), 1.5, 200, "1.5", true, false},
+        {Rect(0, 0, 10, 10), 2.0, 200, "2", true, false},
+        {{{0, 0}, {10, 0}, {5, 8}}, 0.0, 100, "0", false, true},
+    };
+    for (const auto& c : cases) {
+        ResetLaymorState();
+        EditingMarkerTest::SetUp();
+        PieceRecord* p = Piece(c.outline);
+        p->bufferSize = c.buffer;
+        p->bufferCode = c.code;
+        SelectOnlyPiece(0, 0);
+        CEditPatternDialog dialog(nullptr);
+        Run<CEditPatternDialog>(dialog, [&](CEditPatternDialog& d) {
+            ASSERT_EQ(d.Piece(), p);
+            EXPECT_EQ(d.GetDlgItemText(IdcPatternBufferWidth), c.shown);
+            EXPECT_EQ(d.GetDlgItem(IdcPatternDelPoint)->IsWindowEnabled(), c.del);
+            EXPECT_EQ(d.GetDlgItem(IdcPatternMirror)->IsWindowEnabled(), c.mirror);
+            d.SendCommand(platform::IDCANCEL);
+        });
+    }
+    std::vector<InterfacePoint> many;
+    for (int k = 0; k < 1000; ++k)
+        many.push_back({10 * std::cos(k * 0.00628), 10 * std::sin(k * 0.00628)});
+    ResetLaymorState();
+    EditingMarkerTest::SetUp();
+    Piece(many);
+    SelectOnlyPiece(0, 0);
+    CEditPatternDialog dialog(nullptr);
+    Run<CEditPatternDialog>(dialog, [&](CEditPatternDialog& d) {
+        EXPECT_FALSE(d.GetDlgItem(IdcPatternMirror)->IsWindowEnabled());
+        d.SendCommand(platform::IDCANCEL);
+    });
+}
+
+TEST_F(PieceDialogsTest, EditorMirrorsAboutThePickedEdgeAndCloses)
+{
+    PieceRecord* p = Piece(Rect(0, 0, 10, 5));
+    SelectOnlyPiece(0, 0);
+    CEditPatternDialog dialog(nullptr);
+    Run<CEditPatternDialog>(dialog, [&](CEditPatternDialog& d) {
+        d.SendCommand(IdcPatternMirror);
+        const platform::Point at = d.WorldToPreview(10, 2.5);  // the right edge's middle
+        const platform::Rect frame = d.GetDlgItem(IdcPatternPreview)->GetWindowRect();
+        platform::MouseEvent e;
+        e.kind = platform::MouseEvent::Move;
+        e.flags = platform::MK_LBUTTON;
+        e.pt = {at.x + frame.left, at.y + frame.top};
+        d.OnMouse(e);
+        EXPECT_EQ(d.SelectedIndex(), 1);
+        d.SendCommand(platform::IDOK);
+        EXPECT_TRUE(d.ModalEnded());
+    });
+    ASSERT_EQ(Marker().Pieces.count, 2);
+    EXPECT_EQ(Marker().Pieces.handles[1]->pointCount, 6);
+    EXPECT_EQ(p->pointCount, 4);
+    EXPECT_EQ(Marker().MarkerModified, 1);
+}
+
+// A buffer that fails leaves the piece as it was, not at its net outline.
+TEST_F(PieceDialogsTest, AFailedBufferLeavesThePieceAsItWas)
+{
+    PieceRecord* p = Piece(Rect(0, 0, 10, 10));
+    PieceBuffers().BufferFromNetOutline = 1;
+    ASSERT_EQ(BufferPiece(p, 1.0, DirAround, -1, -1, 0), 1);
+    const double buffered = std::fabs(p->area);
+    const int points = p->pointCount;
+    SelectOnlyPiece(0, 0);
+    CEditPatternDialog dialog(nullptr);
+    Run<CEditPatternDialog>(dialog, [&](CEditPatternDialog& d) {
+        d.SendCommand(IdcPatternBuffer);
+        d.SetDlgItemText(IdcPatternBufferWidth, "-40");
+        d.SendCommand(platform::IDOK);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_FALSE(sink.questions.empty());
+    EXPECT_EQ(sink.questions.back(), "Cannot perform buffering");
+    EXPECT_NEAR(std::fabs(p->area), buffered, 1e-9);
+    EXPECT_EQ(p->pointCount, points);
+    EXPECT_NE(p->netOutline, nullptr);
+}
+
+TEST_F(PieceDialogsTest, ConcaveCornerIsNoRangeEndOfABufferAround)
+{
+    Piece({{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}});  // (10, 10) is concave
+    SelectOnlyPiece(0, 0);
+    CEditPatternDialog dialog(nullptr);
+    Run<CEditPatternDialog>(dialog, [&](CEditPatternDialog& d) {
+        d.SendCommand(IdcPatternBuffer);
+        d.SendCommand(IdcPatternAround);
+        const platform::Rect frame = d.GetDlgItem(IdcPatternPreview)->GetWindowRect();
+        const auto dbl = [&](double x, double y) {
+            const platform::Point at = d.WorldToPreview(x, y);
+            platform::MouseEvent e;
+            e.kind = platform::MouseEvent::LDblClk;
+            e.pt = {at.x + frame.left, at.y + frame.top};
+            d.OnMouse(e);
+        };
+        dbl(10, 10);
+        EXPECT_EQ(d.RangeStart(), -1);
+        dbl(20, 0);
+        EXPECT_EQ(d.RangeStart(), 1);
+        d.SendCommand(platform::IDCANCEL);
+    });
+}
+
+TEST_F(PieceDialogsTest, CutTakesTheSelectedCopyOfTwoAndTheReducedEditionHasNoSeam)
+{
+    Marker().GarmentEdition = 0;
+    PieceRecord* p = Piece(Rect(0, 0, 20, 10));
+    const int a = PlacePiece(p, 10, 10);
+    Marker().Pieces.count = 0;  // PlacePiece appended it again
+    AppendPiece(p);
+    PlacedItem second;
+    second.piece = p;
+    second.transform.dx = 50;
+    second.transform.dy = 50;
+    const int b = AppendPlacedItem(second);
+    Marker().Items.items[static_cast<std::size_t>(b)].flags |= ItemSelected;
+    UpdateItemBounds(a, 0);
+    UpdateItemBounds(b, 0);
+    SelectOnlyPiece(0, 0);
+    CEditPatternDialog dialog(nullptr);
+    Run<CEditPatternDialog>(dialog, [&](CEditPatternDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(IdcPatternSeam), "0");
+        d.SendCommand(IdcPatternCut);
+        EXPECT_FALSE(d.GetDlgItem(IdcPatternSeam)->IsWindowEnabled());
+        d.SetDlgItemText(IdcPatternSeam, "2");
+        d.SendCommand(platform::IDOK);
+    });
+    MarkerState& m = Marker();
+    ASSERT_EQ(m.Pieces.count, 3);
+    ASSERT_EQ(m.Items.count, 1);
+    EXPECT_NEAR(m.Items.items[0].minX, 10.0, 1e-9);  // the unselected copy stays
+    double x0, y0, x1, y1;
+    GetPieceBounds(m.Pieces.handles[1], &x0, &y0, &x1, &y1);
+    EXPECT_NEAR(x1, 10.0, 1e-9);  // no seam
+    EXPECT_EQ(p->quantity, 1);
+}
+
+// ---------------------------------------------------------------- global piece information
+
+TEST_F(PieceDialogsTest, GlobalInfoScopesAndItsNoOps)
+{
+    AddStyle("Shirt", 2);
+    PieceRecord* a = Piece(Rect(0, 0, 10, 10), "A");
+    PieceRecord* b = Piece(Rect(0, 0, 10, 10), "B");
+    b->sizeIndex = 1;
+    PieceRecord* group = Piece(Rect(0, 0, 10, 10), "G");
+    group->components = new ComponentBlock(1);
+    (*group->components)[0].piece = a;
+    group->componentCount = 1;
+    a->selected = 1;  // one selected: the selected-only box stays off
+    CGlobalInfoDlg dialog(nullptr);
+    Run<CGlobalInfoDlg>(dialog, [&](CGlobalInfoDlg& d) {
+        EXPECT_FALSE(d.GetDlgItem(IdcGlobalSelectedOnly)->IsWindowEnabled());
+        EXPECT_EQ(d.GetDlgItem(IdcGlobalSetList)->GetCount(), 2);
+        // Size only without a chosen set: the message, nothing applied.
+        d.CheckDlgButton(IdcGlobalSizeOnly, platform::BST_CHECKED);
+        d.SetDlgItemText(IdcGlobalQuantity, "7");
+        d.SendCommand(IdcGlobalQuantityApply);
+        EXPECT_EQ(sink.questions.back(), "Must select a set");
+        EXPECT_EQ(a->quantity, 2);
+        d.GetDlgItem(IdcGlobalSetList)->SetCurSel(1);
+        d.SendCommand(IdcGlobalQuantityApply);
+        EXPECT_EQ(a->quantity, 2);
+        EXPECT_EQ(b->quantity, 7);
+        d.CheckDlgButton(IdcGlobalSizeOnly, platform::BST_UNCHECKED);
+        // Any for all: the composite gets 4-way.
+        d.SendCommand(IdcGlobalAnyWay);
+        d.SendCommand(IdcGlobalRotationApply);
+        EXPECT_EQ(a->rotationAllowance, 15);
+        EXPECT_EQ(group->rotationAllowance, 3);
+        // Scale 1.0005 and 0 change nothing.
+        Marker().MarkerModified = 0;
+        d.SetDlgItemText(IdcGlobalScaleX, "1.0005");
+        d.SetDlgItemText(IdcGlobalScaleY, "0");
+        d.SendCommand(IdcGlobalScaleApply);
+        EXPECT_EQ(Marker().MarkerModified, 0);
+        EXPECT_NEAR(std::fabs(a->area), 100.0, 1e-9);
+        d.SendCommand(platform::IDCANCEL);
+    });
+}
+
+TEST_F(PieceDialogsTest, GlobalBufferAsksWhenPiecesArePlacedAndNoLeavesThem)
+{
+    PieceRecord* p = Piece(Rect(0, 0, 10, 10));
+    Marker().Pieces.count = 0;
+    PlacePiece(p, 20, 20);
+    CGlobalInfoDlg dialog(nullptr);
+    sink.answer = platform::IDNO;
+    Run<CGlobalInfoDlg>(dialog, [&](CGlobalInfoDlg& d) {
+        d.SetDlgItemText(IdcGlobalBuffer, "1");
+        d.SendCommand(IdcGlobalBufferApply);
+        EXPECT_EQ(sink.questions.back(), "Piece already on the Marker. Perform buffering ?");
+        EXPECT_EQ(p->bufferCode, 100);
+        sink.answer = platform::IDYES;
+        d.SendCommand(IdcGlobalBufferApply);
+        EXPECT_EQ(p->bufferCode, 200);
+        EXPECT_NEAR(p->bufferSize, 1.0, 1e-9);
+        // Around with 0 takes the buffer away again; a side with 0 does nothing.
+        d.SetDlgItemText(IdcGlobalBuffer, "0");
+        d.SendCommand(IdcGlobalUp);
+        const std::size_t asked = sink.questions.size();
+        d.SendCommand(IdcGlobalBufferApply);
+        EXPECT_EQ(sink.questions.size(), asked);
+        d.SendCommand(IdcGlobalAround);
+        d.SendCommand(IdcGlobalBufferApply);
+        EXPECT_NEAR(std::fabs(p->area), 100.0, 1e-6);
+        d.SendCommand(platform::IDCANCEL);
+    });
+}
+
+// ---------------------------------------------------------------- piece information
+
+TEST_F(PieceDialogsTest, PieceInformationAsksAboutOddAndEvenQuantities)
+{
+    PieceRecord* p = Piece(Rect(0, 0, 10, 10));
+    SelectOnlyPiece(0, 0);
+    CPartDialog dialog;
+    ASSERT_TRUE(dialog.CreateHidden(nullptr));
+    dialog.OnInitDialog();
+    ASSERT_EQ(dialog.PieceIndex(), 0);
+    const struct {
+        const char* quantity;
+        int orient, opposite;
+        const char* question;
+    } cases[] = {
+        {"3", IdcInfoOrientNone, IdcInfoOppositeUpDown, "Odd quantity"},
+        {"4", IdcInfoOrientLeft, IdcInfoOppositeNone, "Even quantity"},
+        {"0", IdcInfoOrientLeft, IdcInfoOppositeUpDown, nullptr},
+    };
+    for (const auto& c : cases) {
+        sink.questions.clear();
+        sink.answer = platform::IDCANCEL;
+        dialog.SetDlgItemText(IdcInfoQuantity, c.quantity);
+        dialog.SendCommand(c.orient);
+        dialog.SendCommand(c.opposite);
+        dialog.SendCommand(platform::IDOK);
+        if (c.question != nullptr) {
+            ASSERT_EQ(sink.questions.size(), 1u) << c.quantity;
+            EXPECT_NE(sink.questions[0].find(c.question), std::string::npos);
+            EXPECT_EQ(p->quantity, 2);  // Cancel leaves the piece
+        } else {
+            EXPECT_TRUE(sink.questions.empty());
+            EXPECT_EQ(p->quantity, 0);
+        }
+    }
+    dialog.DestroyWindow();
+}
+
+TEST_F(PieceDialogsTest, PieceInformationRules)
+{
+    PieceRecord* p = Piece(Rect(0, 0, 10, 10));
+    p->rotationAllowance = 7;
+    SelectOnlyPiece(0, 0);
+    CPartDialog dialog;
+    ASSERT_TRUE(dialog.CreateHidden(nullptr));
+    dialog.OnInitDialog();
+    EXPECT_EQ(dialog.IsDlgButtonChecked(IdcInfoTwoWay), platform::BST_CHECKED);
+    Marker().GarmentEdition = 0;
+    dialog.OnInitDialog();
+    EXPECT_EQ(dialog.IsDlgButtonChecked(IdcInfoFourWay), platform::BST_CHECKED);
+    dialog.SetDlgItemText(IdcInfoMaterial, "0");
+    dialog.SendCommand(platform::IDOK);
+    EXPECT_STREQ(p->material, "");
+    EXPECT_EQ(p->rotationAllowance, 3);
+    // A block is always stored locked.
+    p->isBlock = 1;
+    dialog.OnInitDialog();
+    dialog.CheckDlgButton(IdcInfoLocked, platform::BST_UNCHECKED);
+    dialog.SendCommand(platform::IDOK);
+    EXPECT_EQ(p->locked, 1);
+    dialog.DestroyWindow();
+}
+
+}  // namespace
+}  // namespace laymortest
