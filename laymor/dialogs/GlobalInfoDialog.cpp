@@ -8,6 +8,7 @@
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/dialogs/NumericFields.h"
 #include "laymor/dialogs/OrderQuantities.h"
+#include "laymor/dialogs/PieceDialogFields.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/Extents.h"
 #include "laymor/marker/Internals.h"
@@ -37,28 +38,6 @@ constexpr int kMustSelectSet = 10077;
 constexpr int kBufferQuestion = 10064;
 constexpr int kAppNameString = 10051;
 
-std::string Plain(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f", value);
-    std::string s = text;
-    while (s.find('.') != std::string::npos && !s.empty() && s.back() == '0')
-        s.pop_back();
-    if (!s.empty() && s.back() == '.')
-        s.pop_back();
-    return s;
-}
-
-// A length field in the working unit, in centimetres; false when it does not read.
-bool ReadLength(platform::Window& dialog, int item, double* cm)
-{
-    double value = 0.0;
-    if (!ReadRealField(dialog, item, &value))
-        return false;
-    *cm = value * GetLinearUnitFactor();
-    return true;
-}
-
 void WriteSetting(const char* key, const std::string& value)
 {
     platform::WriteProfileString("velmora.ini", kMarkerSettingsSection, key, value);
@@ -78,20 +57,6 @@ void RedrawBoardWhen(std::uint32_t bits)
         CallDisplay(DisplayHooks().InvalidateBoard);
 }
 
-// The table locked for a loop, unlocked again only by the one that locked it.
-class TableLock {
-public:
-    TableLock() : m_wasLocked(LockAllPieces()) {}
-    ~TableLock()
-    {
-        if (!m_wasLocked)
-            UnlockAllPieces();
-    }
-
-private:
-    int m_wasLocked;
-};
-
 }  // namespace
 
 double& GlobalWeightPerArea()
@@ -102,20 +67,7 @@ double& GlobalWeightPerArea()
 
 CGlobalInfoDlg::CGlobalInfoDlg(platform::Window* owner) : platform::Dialog(kGlobalInfoTemplate, owner) {}
 
-int CGlobalInfoDlg::CheckedOf(std::initializer_list<int> ids) const
-{
-    for (int id : ids)
-        if (IsDlgButtonChecked(id) == platform::BST_CHECKED)
-            return id;
-    return 0;
-}
-
 namespace {
-void CheckOne(platform::Window& dialog, std::initializer_list<int> ids, int checked)
-{
-    for (int id : ids)
-        dialog.CheckDlgButton(id, id == checked ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-}
 constexpr std::initializer_list<int> kBufferRadios = {IdcGlobalAround, IdcGlobalUp, IdcGlobalDown, IdcGlobalRight,
                                                       IdcGlobalLeft};
 constexpr std::initializer_list<int> kRotationRadios = {IdcGlobalOneWay, IdcGlobalTwoWay, IdcGlobalFourWay,
@@ -131,7 +83,7 @@ bool CGlobalInfoDlg::OnInitDialog()
     FormatUnitLabel(this, IdcGlobalLabelCaption, 1);
     FormatUnitLabel(this, IdcGlobalBufferLabel, 1);
     FormatUnitLabel(this, IdcGlobalTextCaption, 1);
-    TableLock lock;
+    PieceTableLock lock;
     const PieceRecord* reference = nullptr;
     for (int pass = 0; pass < 2 && reference == nullptr; ++pass)
         for (int i = 0; i < m.Pieces.count && reference == nullptr; ++i) {
@@ -149,7 +101,7 @@ bool CGlobalInfoDlg::OnInitDialog()
     CheckDlgButton(IdcGlobalSelectedOnly, platform::BST_UNCHECKED);
     if (platform::Window* w = GetDlgItem(IdcGlobalSelectedOnly))
         w->EnableWindow(GetSelectedPieceIndex() == -2);
-    SetDlgItemText(IdcGlobalWeightPerArea, Plain(GlobalWeightPerArea()));
+    SetDlgItemText(IdcGlobalWeightPerArea, FourDecimals(GlobalWeightPerArea()));
     CheckDlgButton(IdcGlobalLabelParallel, m.HorizontalDescription ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     ShowMeasureInField(*this, m.LabelTextMin, IdcGlobalLabelMin, MeasureLength);
     ShowMeasureInField(*this, m.LabelTextMax, IdcGlobalLabelMax, MeasureLength);
@@ -157,23 +109,23 @@ bool CGlobalInfoDlg::OnInitDialog()
     ShowMeasureInField(*this, ReadSetting("MaxSpecText", 3.0), IdcGlobalTextMax, MeasureLength);
     for (int id : {IdcGlobalName, IdcGlobalCode, IdcGlobalDescription, IdcGlobalQuantity, IdcGlobalTool})
         SetDlgItemText(id, "");
-    CheckOne(*this, kBufferRadios, IdcGlobalAround);
+    CheckOneOf(*this, kBufferRadios, IdcGlobalAround);
     CheckDlgButton(IdcGlobalLocked, platform::BST_UNCHECKED);
     if (reference != nullptr) {
         SetDlgItemText(IdcGlobalQuality, reference->quality);
         SetDlgItemText(IdcGlobalMaterial, reference->material);
         const int r = reference->rotationAllowance;
-        CheckOne(*this, kRotationRadios,
+        CheckOneOf(*this, kRotationRadios,
                  r == 2 ? IdcGlobalTwoWay : r == 3 ? IdcGlobalFourWay : r == 15 ? IdcGlobalAnyWay : IdcGlobalOneWay);
         const int f = reference->flipAllowance;
-        CheckOne(*this, kFlipRadios, f == 1 ? IdcGlobalFlipX : f < 2 ? IdcGlobalFlipNone : IdcGlobalFlipY);
-        SetDlgItemText(IdcGlobalTilt, Plain(reference->maxTilt * 180.0 / std::numbers::pi));
+        CheckOneOf(*this, kFlipRadios, f == 1 ? IdcGlobalFlipX : f < 2 ? IdcGlobalFlipNone : IdcGlobalFlipY);
+        SetDlgItemText(IdcGlobalTilt, FourDecimals(reference->maxTilt * 180.0 / std::numbers::pi));
         ShowMeasureInField(*this, reference->bufferSize, IdcGlobalBuffer, MeasureLength);
     } else {
         for (int id : {IdcGlobalQuality, IdcGlobalMaterial, IdcGlobalTilt, IdcGlobalBuffer})
             SetDlgItemText(id, "");
-        CheckOne(*this, kRotationRadios, IdcGlobalOneWay);
-        CheckOne(*this, kFlipRadios, IdcGlobalFlipNone);
+        CheckOneOf(*this, kRotationRadios, IdcGlobalOneWay);
+        CheckOneOf(*this, kFlipRadios, IdcGlobalFlipNone);
     }
     return true;
 }
@@ -240,7 +192,7 @@ bool CGlobalInfoDlg::ForEachPiece(bool composites, F&& apply)
         return false;
     const bool selectedOnly = IsDlgButtonChecked(IdcGlobalSelectedOnly) == platform::BST_CHECKED;
     MarkerState& m = Marker();
-    TableLock lock;
+    PieceTableLock lock;
     for (int i = 0; i < m.Pieces.count; ++i) {
         PieceRecord* p = m.Pieces.handles[static_cast<std::size_t>(i)];
         if (p == nullptr || p->isBlock)
@@ -260,9 +212,9 @@ void CGlobalInfoDlg::ApplyBuffer()
 {
     MarkerState& m = Marker();
     double width = 0.0;
-    if (!ReadLength(*this, IdcGlobalBuffer, &width))
+    if (!ReadLengthField(*this, IdcGlobalBuffer, &width))
         return;
-    const int checked = CheckedOf(kBufferRadios);
+    const int checked = CheckedOneOf(*this, kBufferRadios);
     const int direction = checked == IdcGlobalUp      ? DirUp
                           : checked == IdcGlobalDown  ? DirDown
                           : checked == IdcGlobalRight ? DirRight
@@ -313,7 +265,7 @@ void CGlobalInfoDlg::ApplyQuantity()
 
 void CGlobalInfoDlg::ApplyRotation()
 {
-    const int checked = CheckedOf(kRotationRadios);
+    const int checked = CheckedOneOf(*this, kRotationRadios);
     const int allowance = checked == IdcGlobalTwoWay    ? 2
                           : checked == IdcGlobalFourWay ? 3
                           : checked == IdcGlobalAnyWay  ? 15
@@ -330,7 +282,7 @@ void CGlobalInfoDlg::ApplyRotation()
 
 void CGlobalInfoDlg::ApplyFlip()
 {
-    const int checked = CheckedOf(kFlipRadios);
+    const int checked = CheckedOneOf(*this, kFlipRadios);
     const int allowance = checked == IdcGlobalFlipX ? 1 : checked == IdcGlobalFlipY ? 2 : 0;
     if (ForEachPiece(true, [&](PieceRecord* p, int) { p->flipAllowance = allowance; })) {
         Refresh(1, 0, 1);
@@ -389,9 +341,9 @@ void CGlobalInfoDlg::ApplyLabels()
 {
     MarkerState& m = Marker();
     double value = 0.0;
-    if (ReadLength(*this, IdcGlobalLabelMax, &value) && value > 0.1)
+    if (ReadLengthField(*this, IdcGlobalLabelMax, &value) && value > 0.1)
         m.LabelTextMax = value;
-    if (ReadLength(*this, IdcGlobalLabelMin, &value) && value > 0.1)
+    if (ReadLengthField(*this, IdcGlobalLabelMin, &value) && value > 0.1)
         m.LabelTextMin = value;
     if (m.LabelTextMin > m.LabelTextMax)
         m.LabelTextMin = m.LabelTextMax;
@@ -416,8 +368,8 @@ void CGlobalInfoDlg::ApplyLabels()
 void CGlobalInfoDlg::ApplyInternalTexts()
 {
     double least = 0.0, most = 0.0;
-    ReadLength(*this, IdcGlobalTextMin, &least);
-    ReadLength(*this, IdcGlobalTextMax, &most);
+    ReadLengthField(*this, IdcGlobalTextMin, &least);
+    ReadLengthField(*this, IdcGlobalTextMax, &most);
     if (IsDlgButtonChecked(IdcGlobalTextDefault) == platform::BST_CHECKED) {
         char text[64];
         double storedMax = ReadSetting("MaxSpecText", 3.0), storedMin = ReadSetting("MinSpecText", 0.3);
@@ -532,14 +484,14 @@ bool CGlobalInfoDlg::OnCommand(int id, int code)
     case IdcGlobalUp:
     case IdcGlobalDown:
     case IdcGlobalRight:
-    case IdcGlobalLeft: CheckOne(*this, kBufferRadios, id); return true;
+    case IdcGlobalLeft: CheckOneOf(*this, kBufferRadios, id); return true;
     case IdcGlobalOneWay:
     case IdcGlobalTwoWay:
     case IdcGlobalFourWay:
-    case IdcGlobalAnyWay: CheckOne(*this, kRotationRadios, id); return true;
+    case IdcGlobalAnyWay: CheckOneOf(*this, kRotationRadios, id); return true;
     case IdcGlobalFlipNone:
     case IdcGlobalFlipX:
-    case IdcGlobalFlipY: CheckOne(*this, kFlipRadios, id); return true;
+    case IdcGlobalFlipY: CheckOneOf(*this, kFlipRadios, id); return true;
     default: return platform::Dialog::OnCommand(id, code);
     }
 }

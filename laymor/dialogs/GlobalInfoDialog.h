@@ -97,7 +97,6 @@ private:
     void ApplyNames();
     void ApplyScale();
     void ApplyCuttingSequence();
-    int CheckedOf(std::initializer_list<int> ids) const;
 };
 
 // The weight per area unit the set list multiplies by (kept while the program runs).

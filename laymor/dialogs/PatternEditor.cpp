@@ -8,6 +8,7 @@
 
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/dialogs/NumericFields.h"
+#include "laymor/dialogs/PieceDialogFields.h"
 #include "laymor/marker/EdgeMirroring.h"
 #include "laymor/marker/ItemCentres.h"
 #include "laymor/marker/Labels.h"
@@ -45,21 +46,6 @@ const platform::Color kMark = platform::RGB(255, 0, 0);
 
 const int kDirections[] = {IdcPatternAround, IdcPatternUp,   IdcPatternDown,
                            IdcPatternRight,  IdcPatternLeft, IdcPatternSpecial};
-
-// "%.4f" without trailing zeros (2.5000 is 2.5, 3.0000 is 3).
-std::string TrimTrailingZeros(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f", value);
-    std::string s = text;
-    if (s.find('.') != std::string::npos) {
-        while (!s.empty() && s.back() == '0')
-            s.pop_back();
-        if (!s.empty() && s.back() == '.')
-            s.pop_back();
-    }
-    return s == "-0" ? "0" : s;
-}
 
 InterfacePoint PointAt(const PieceRecord* r, int k) { return r->points[static_cast<std::size_t>(k % r->pointCount)]; }
 
@@ -109,7 +95,7 @@ bool CEditPatternDialog::OnInitDialog()
     ShowPatternFigures();
     const double width = m_piece->bufferSize / m_unit;
     PieceBuffers().BufferFromNetOutline = std::fabs(width) < kTol ? 1 : 0;
-    SetDlgItemText(IdcPatternSeam, FullEdition() ? TrimTrailingZeros(width) : "0");
+    SetDlgItemText(IdcPatternSeam, FullEdition() ? FourDecimals(width) : "0");
     FormatUnitLabel(this, IdcPatternBufferLabel, 1);
     FormatUnitLabel(this, IdcPatternAreaLabel, 0);
     m_fit = 1;
@@ -128,8 +114,8 @@ void CEditPatternDialog::RefreshBounds()
 void CEditPatternDialog::ShowPatternFigures()
 {
     SetDlgItemText(IdcPatternName, GetPieceName(m_piece));
-    SetDlgItemText(IdcPatternArea, TrimTrailingZeros(std::fabs(m_piece->area) / GetAreaUnitFactor()));
-    SetDlgItemText(IdcPatternBufferWidth, TrimTrailingZeros(m_piece->bufferSize / m_unit));
+    SetDlgItemText(IdcPatternArea, FourDecimals(std::fabs(m_piece->area) / GetAreaUnitFactor()));
+    SetDlgItemText(IdcPatternBufferWidth, FourDecimals(m_piece->bufferSize / m_unit));
     if (platform::Window* del = GetDlgItem(IdcPatternDelPoint))
         del->EnableWindow(m_piece->pointCount > 3);
     if (platform::Window* mirror = GetDlgItem(IdcPatternMirror))
@@ -181,14 +167,13 @@ int CEditPatternDialog::CheckedDirection() const
 
 void CEditPatternDialog::CheckDirection(int id)
 {
-    for (int d : kDirections)
-        CheckDlgButton(d, d == id ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    CheckOneOf(*this, {IdcPatternAround, IdcPatternUp, IdcPatternDown, IdcPatternRight, IdcPatternLeft, IdcPatternSpecial},
+               id);
 }
 
 void CEditPatternDialog::CheckCutDirection(int id)
 {
-    CheckDlgButton(IdcPatternVertical, id == IdcPatternVertical ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-    CheckDlgButton(IdcPatternHorizontal, id == IdcPatternHorizontal ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    CheckOneOf(*this, {IdcPatternVertical, IdcPatternHorizontal}, id);
 }
 
 double CEditPatternDialog::ReadBufferWidth()

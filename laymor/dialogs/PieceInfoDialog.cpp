@@ -7,6 +7,7 @@
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/dialogs/NumericFields.h"
+#include "laymor/dialogs/PieceDialogFields.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/InternalsSequence.h"
 #include "laymor/marker/ItemCentres.h"
@@ -36,13 +37,7 @@ constexpr int kEvenSides = 61268;
 constexpr int kBufferQuestion = 10064;
 constexpr int kCannotBuffer = 10067;
 constexpr int kAppNameString = 10051;
-
-void CheckOne(platform::Window& dialog, std::initializer_list<int> ids, int checked)
-{
-    for (int id : ids)
-        dialog.CheckDlgButton(id, id == checked ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-}
-bool Checked(const platform::Window& dialog, int id) { return dialog.IsDlgButtonChecked(id) == platform::BST_CHECKED; }
+constexpr int kPostedCloseTimer = 1;
 
 constexpr std::initializer_list<int> kOrient = {IdcInfoOrientNone, IdcInfoOrientLeft, IdcInfoOrientRight};
 constexpr std::initializer_list<int> kOpposite = {IdcInfoOppositeNone, IdcInfoOppositeUpDown,
@@ -51,17 +46,7 @@ constexpr std::initializer_list<int> kRotation = {IdcInfoOneWay, IdcInfoTwoWay, 
 constexpr std::initializer_list<int> kFlip = {IdcInfoFlipNone, IdcInfoFlipX, IdcInfoFlipY};
 constexpr std::initializer_list<int> kBuffer = {IdcInfoAround, IdcInfoUp, IdcInfoDown, IdcInfoRight, IdcInfoLeft};
 
-std::string Degrees(double radians)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f", radians * 180.0 / std::numbers::pi);
-    std::string s = text;
-    while (!s.empty() && s.back() == '0')
-        s.pop_back();
-    if (!s.empty() && s.back() == '.')
-        s.pop_back();
-    return s;
-}
+std::string Degrees(double radians) { return FourDecimals(radians * 180.0 / std::numbers::pi); }
 
 }  // namespace
 
@@ -86,8 +71,9 @@ bool CPartDialog::OnInitDialog()
         m_index = GetSelectedPieceIndex();
     }
     if (m_index < 0 || PieceAt(m_index) == nullptr) {
+        // Nothing to show: the window closes once the command that showed it is done.
         m_index = -1;
-        ShowWindow(platform::SW_HIDE);
+        SetTimer(kPostedCloseTimer, 0);
         return true;
     }
     Fill();
@@ -131,18 +117,18 @@ void CPartDialog::Fill()
     SetDlgItemText(IdcInfoPlies, std::to_string(m.FabricLayers));
     SetDlgItemText(IdcInfoRemainders, single ? std::to_string(GetRemainderPlies(p)) : "");
     const int attributes = p->flags;
-    CheckOne(*this, kOrient,
+    CheckOneOf(*this, kOrient,
              !single              ? IdcInfoOrientNone
              : attributes & 2     ? IdcInfoOrientRight
              : attributes & 1     ? IdcInfoOrientLeft
                                   : IdcInfoOrientNone);
-    CheckOne(*this, kOpposite,
+    CheckOneOf(*this, kOpposite,
              !single              ? IdcInfoOppositeNone
              : attributes & 4     ? IdcInfoOppositeUpDown
              : attributes & 8     ? IdcInfoOppositeLeftRight
                                   : IdcInfoOppositeNone);
     const int r = p->rotationAllowance;
-    CheckOne(*this, kRotation,
+    CheckOneOf(*this, kRotation,
              r == 1    ? IdcInfoOneWay
              : r == 2  ? IdcInfoTwoWay
              : r == 3  ? IdcInfoFourWay
@@ -150,7 +136,7 @@ void CPartDialog::Fill()
              : m.GarmentEdition ? IdcInfoTwoWay
                                 : IdcInfoFourWay);
     SetDlgItemText(IdcInfoTilt, Degrees(p->maxTilt));
-    CheckOne(*this, kFlip,
+    CheckOneOf(*this, kFlip,
              p->flipAllowance == 0 ? IdcInfoFlipNone : p->flipAllowance == 1 ? IdcInfoFlipX : IdcInfoFlipY);
     CheckDlgButton(IdcInfoFoldUpDown, p->foldAllowance & 2 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     CheckDlgButton(IdcInfoFoldLeftRight, p->foldAllowance & 1 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
@@ -159,7 +145,7 @@ void CPartDialog::Fill()
     else
         ShowMeasureInField(*this, p->bufferSize, IdcInfoBuffer, MeasureLength);
     const int code = p->bufferCode;
-    CheckOne(*this, kBuffer,
+    CheckOneOf(*this, kBuffer,
              !single            ? IdcInfoAround
              : code == DirUp    ? IdcInfoUp
              : code == DirDown  ? IdcInfoDown
@@ -206,8 +192,8 @@ void CPartDialog::OnOK()
     int ok = 0;
     const int quantity = ReadIntField(*this, IdcInfoQuantity, &ok, true);
     if (single && ok && quantity > 0) {
-        const bool opposite = Checked(*this, IdcInfoOppositeUpDown) || Checked(*this, IdcInfoOppositeLeftRight);
-        const bool sided = Checked(*this, IdcInfoOrientLeft) || Checked(*this, IdcInfoOrientRight);
+        const bool opposite = IsChecked(*this, IdcInfoOppositeUpDown) || IsChecked(*this, IdcInfoOppositeLeftRight);
+        const bool sided = IsChecked(*this, IdcInfoOrientLeft) || IsChecked(*this, IdcInfoOrientRight);
         int question = 0;
         if (opposite && quantity % 2 == 1)
             question = kOddBoth;
@@ -219,19 +205,20 @@ void CPartDialog::OnOK()
     }
     CallDisplay(DisplayHooks().ShowWaitCursor, true);
     m.MarkerModified = 1;
-    p->locked = block ? 1 : Checked(*this, IdcInfoLocked) ? 1 : 0;
-    p->flipAllowance = Checked(*this, IdcInfoFlipY) ? 2 : Checked(*this, IdcInfoFlipX) ? 1 : 0;
-    p->rotationAllowance = Checked(*this, IdcInfoAnyWay)   ? 15
-                           : Checked(*this, IdcInfoOneWay) ? 1
-                           : Checked(*this, IdcInfoTwoWay) ? 2
+    p->locked = block ? 1 : IsChecked(*this, IdcInfoLocked) ? 1 : 0;
+    p->flipAllowance = IsChecked(*this, IdcInfoFlipY) ? 2 : IsChecked(*this, IdcInfoFlipX) ? 1 : 0;
+    p->rotationAllowance = IsChecked(*this, IdcInfoAnyWay)   ? 15
+                           : IsChecked(*this, IdcInfoOneWay) ? 1
+                           : IsChecked(*this, IdcInfoTwoWay) ? 2
                                                            : 3;
     if (single) {
-        const int side = Checked(*this, IdcInfoOrientRight) ? 2 : Checked(*this, IdcInfoOrientLeft) ? 1 : 0;
-        const int opposite = Checked(*this, IdcInfoOppositeUpDown)      ? 4
-                             : Checked(*this, IdcInfoOppositeLeftRight) ? 8
+        const int side = IsChecked(*this, IdcInfoOrientRight) ? 2 : IsChecked(*this, IdcInfoOrientLeft) ? 1 : 0;
+        const int opposite = IsChecked(*this, IdcInfoOppositeUpDown)      ? 4
+                             : IsChecked(*this, IdcInfoOppositeLeftRight) ? 8
                                                                          : 0;
-        p->flags = side + opposite;
-        p->foldAllowance = 2 * (Checked(*this, IdcInfoFoldUpDown) ? 1 : 0) + (Checked(*this, IdcInfoFoldLeftRight) ? 1 : 0);
+        // The orientation and opposite-piece bits; the word's other bits are not this dialog's.
+        p->flags = (p->flags & ~15) | side | opposite;
+        p->foldAllowance = 2 * (IsChecked(*this, IdcInfoFoldUpDown) ? 1 : 0) + (IsChecked(*this, IdcInfoFoldLeftRight) ? 1 : 0);
         SetField(p->name, GetDlgItemText(IdcInfoName).substr(0, 31));
         SetField(p->code, GetDlgItemText(IdcInfoCode).substr(0, 31));
         const std::string description = GetDlgItemText(IdcInfoDescription).substr(0, 255);
@@ -261,10 +248,10 @@ void CPartDialog::OnOK()
     if (!composite && ReadRealField(*this, IdcInfoBuffer, &size)) {
         size *= GetLinearUnitFactor();
         const int direction = block                               ? DirAround
-                              : Checked(*this, IdcInfoUp)         ? DirUp
-                              : Checked(*this, IdcInfoDown)       ? DirDown
-                              : Checked(*this, IdcInfoRight)      ? DirRight
-                              : Checked(*this, IdcInfoLeft)       ? DirLeft
+                              : IsChecked(*this, IdcInfoUp)         ? DirUp
+                              : IsChecked(*this, IdcInfoDown)       ? DirDown
+                              : IsChecked(*this, IdcInfoRight)      ? DirRight
+                              : IsChecked(*this, IdcInfoLeft)       ? DirLeft
                                                                   : DirAround;
         bool needed = (block || direction != DirAround) && std::fabs(size) > kTol;
         if (single && direction == DirAround)
@@ -301,10 +288,18 @@ void CPartDialog::OnOK()
     CallDisplay(DisplayHooks().ShowWaitCursor, false);
 }
 
+void CPartDialog::OnTimer(int id)
+{
+    if (id != kPostedCloseTimer)
+        return;
+    KillTimer(id);
+    OnClose();
+}
+
 bool CPartDialog::OnCommand(int id, int code)
 {
     const auto radio = [this, id](std::initializer_list<int> group) {
-        CheckOne(*this, group, id);
+        CheckOneOf(*this, group, id);
         return true;
     };
     switch (id) {

@@ -68,6 +68,8 @@ public:
     void OnCancel() override { ShowWindow(platform::SW_HIDE); }
     void OnClose() override { ShowWindow(platform::SW_HIDE); }
     bool OnCommand(int id, int code) override;
+    // The close posted by an initialisation that found nothing to show.
+    void OnTimer(int id) override;
 
     // The shown piece's index in the piece table (-1 none).
     int PieceIndex() const { return m_index; }

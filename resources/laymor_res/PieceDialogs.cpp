@@ -253,6 +253,82 @@ DialogTemplate GlobalPieceInformation()
     return t;
 }
 
+DialogTemplate AllSizesInformation()
+{
+    DialogTemplate t;
+    t.caption = "All Sizes Information";
+    t.rect = {0, 0, 760, 560};
+    const auto apply = [&t](int id, int x, int y) {
+        t.controls.push_back({id, ControlKind::Button, "Apply", {x, y, x + 70, y + 24}});
+    };
+    t.controls = {
+        {0, ControlKind::Static, "Style Name", {14, 14, 110, 32}},
+        {4403, ControlKind::Static, "", {114, 14, 400, 32}},
+        {0, ControlKind::GroupBox, "Piece Name, Code, Descriptions", {14, 40, 746, 100}},
+        {4011, ControlKind::ComboBox, "", {24, 60, 200, 82}},
+        {4023, ControlKind::ComboBox, "", {210, 60, 380, 82}},
+        {4024, ControlKind::Edit, "", {390, 60, 656, 82}},
+        {0, ControlKind::GroupBox, "Orientation", {14, 106, 180, 214}},
+        {0, ControlKind::GroupBox, "Opposite Piece", {190, 106, 356, 214}},
+        {0, ControlKind::GroupBox, "On Marker Rotation Allowance", {366, 106, 556, 240}},
+        {0, ControlKind::GroupBox, "On Marker Flip Allowance", {566, 106, 746, 214}},
+        {0, ControlKind::GroupBox, "Max.Tilt (deg.)", {14, 248, 180, 300}},
+        {4025, ControlKind::Edit, "", {24, 268, 100, 290}},
+        {0, ControlKind::GroupBox, "Folding Allowance", {190, 248, 356, 304}},
+        {1246, ControlKind::CheckBox, "Up/Down", {200, 264, 270, 282}},
+        {1247, ControlKind::CheckBox, "Left/Right", {200, 284, 270, 302}},
+        {0, ControlKind::Static, "Plies", {366, 252, 420, 270}},
+        {4013, ControlKind::Static, "", {424, 252, 470, 270}},
+        {0, ControlKind::Static, "Remainders", {480, 252, 560, 270}},
+        {4015, ControlKind::Static, "", {564, 252, 620, 270}},
+        {0, ControlKind::GroupBox, "Quantity", {366, 276, 556, 320}},
+        {4012, ControlKind::Edit, "", {376, 292, 460, 314}},
+        {0, ControlKind::GroupBox, "Locked pieces", {566, 276, 746, 320}},
+        {4014, ControlKind::CheckBox, "Locked", {576, 294, 660, 314}},
+        {0, ControlKind::GroupBox, "Buffer Size", {14, 310, 356, 420}},
+        {4010, ControlKind::Edit, "", {24, 326, 100, 348}},
+        {0, ControlKind::GroupBox, "Adjust Descriptions", {366, 326, 746, 400}},
+        {0, ControlKind::Static, "Min. text size", {376, 344, 460, 362}},
+        {2080, ControlKind::Edit, "", {464, 342, 530, 364}},
+        {0, ControlKind::Static, "Max. text size", {540, 344, 620, 362}},
+        {2079, ControlKind::Edit, "", {624, 342, 690, 364}},
+        {4507, ControlKind::CheckBox, "Description parallel to baseline", {376, 370, 640, 390}},
+        {0, ControlKind::Static, "Material", {14, 430, 120, 448}},
+        {4467, ControlKind::ComboBox, "", {124, 428, 290, 450}},
+        {0, ControlKind::Static, "Tool Number/Layer Name", {14, 458, 120, 476}},
+        {4558, ControlKind::ComboBox, "", {124, 456, 290, 478}},
+        {0, ControlKind::Static, "The best Quality name", {14, 486, 120, 504}},
+        {4466, ControlKind::ComboBox, "", {124, 484, 290, 506}},
+        {2096, ControlKind::Button, "Optimize Internals' Cutting Sequence", {380, 430, 640, 456}},
+        {3, ControlKind::Button, "Print Report", {380, 516, 500, 542}},
+        {platform::IDCANCEL, ControlKind::Button, "Close", {656, 516, 746, 542}},
+    };
+    apply(4003, 666, 58);
+    apply(4006, 100, 180);
+    apply(4009, 276, 180);
+    apply(4004, 476, 206);
+    apply(4102, 666, 180);
+    apply(4469, 106, 266);
+    apply(4007, 276, 266);
+    apply(4000, 476, 290);
+    apply(4002, 666, 290);
+    apply(4001, 276, 326);
+    apply(4168, 666, 368);
+    apply(4020, 300, 426);
+    apply(2089, 300, 454);
+    apply(4008, 300, 482);
+    Radios(t, 24, 124, 80, {{4111, "None"}, {4112, "Left"}, {4113, "Right"}});
+    Radios(t, 200, 124, 80, {{4611, "None"}, {4612, "Up/Down"}, {4613, "Left/Right"}});
+    Radios(t, 376, 124, 100, {{4016, "1-Way"}, {4017, "2-Way"}, {4019, "4-Way"}, {4018, "Any"}});
+    Radios(t, 576, 124, 80, {{4621, "None"}, {4622, "Flip X"}, {4623, "Flip Y"}});
+    Radios(t, 24, 352, 120, {{1009, "Around (Default)"}, {1010, "Up"}, {1011, "Down"}});
+    Radios(t, 150, 352, 100, {{1012, "Right"}, {1013, "Left"}});
+    for (ControlTemplate& c : t.controls)
+        if (c.id == 1012)
+            c.style = platform::kStyleNone;
+    return t;
+}
+
 DialogTemplate PieceList()
 {
     DialogTemplate t;
@@ -269,6 +345,7 @@ void AddLaymorPieceDialogs(platform::ResourceModule& m)
     m.AddDialog("EDIT_PATTERN", EditPattern());
     m.AddDialog(412, BumpCutLines());
     m.AddDialog(361, PieceInformation());
+    m.AddDialog(362, AllSizesInformation());
     m.AddDialog(367, GlobalPieceInformation());
     m.AddDialog(384, PieceList());
     static const struct {

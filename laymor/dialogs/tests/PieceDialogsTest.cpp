@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "laymor/canvas/BoardTransform.h"
+#include "laymor/dialogs/AllSizesDialog.h"
 #include "laymor/dialogs/BumpLinesDialog.h"
 #include "laymor/dialogs/GlobalInfoDialog.h"
 #include "laymor/dialogs/PatternEditor.h"
@@ -435,6 +436,51 @@ TEST_F(PieceDialogsTest, PieceInformationRules)
     dialog.CheckDlgButton(IdcInfoLocked, platform::BST_UNCHECKED);
     dialog.SendCommand(platform::IDOK);
     EXPECT_EQ(p->locked, 1);
+    dialog.DestroyWindow();
+}
+
+// ---------------------------------------------------------------- all sizes
+
+TEST_F(PieceDialogsTest, AllSizesWritesEveryRecordOfThePieceNumber)
+{
+    AddStyle("Shirt", 2);
+    PieceRecord* small = Piece(Rect(0, 0, 10, 10), "Front");
+    PieceRecord* large = Piece(Rect(0, 0, 12, 12), "Front");
+    large->sizeIndex = 1;
+    PieceRecord* other = Piece(Rect(0, 0, 5, 5), "Pocket");
+    other->pieceNumber = 1;
+    SelectOnlyPiece(0, 0);
+    CAllSizesDialog dialog;
+    ASSERT_TRUE(dialog.CreateHidden(nullptr));
+    dialog.OnInitDialog();
+    EXPECT_EQ(dialog.GetDlgItemText(IdcSizesQuantity), "");
+    // An empty quantity stays empty and changes nothing; 0 is a quantity.
+    dialog.SendCommand(IdcSizesQuantityApply);
+    EXPECT_EQ(small->quantity, 2);
+    dialog.SetDlgItemText(IdcSizesQuantity, "0");
+    dialog.SendCommand(IdcSizesQuantityApply);
+    EXPECT_EQ(small->quantity, 0);
+    EXPECT_EQ(large->quantity, 0);
+    EXPECT_EQ(other->quantity, 2);
+    // Min. text size 5 with max. 2 stores both as 2; 0.05 is ignored.
+    dialog.SetDlgItemText(IdcSizesLabelMin, "5");
+    dialog.SetDlgItemText(IdcSizesLabelMax, "2");
+    dialog.SendCommand(IdcSizesLabelApply);
+    EXPECT_DOUBLE_EQ(Marker().LabelTextMin, 2.0);
+    EXPECT_DOUBLE_EQ(Marker().LabelTextMax, 2.0);
+    dialog.SetDlgItemText(IdcSizesLabelMax, "0.05");
+    dialog.SendCommand(IdcSizesLabelApply);
+    EXPECT_DOUBLE_EQ(Marker().LabelTextMax, 2.0);
+    // Buffer Up with 0 does nothing.
+    dialog.SetDlgItemText(IdcSizesBuffer, "0");
+    dialog.SendCommand(IdcSizesUp);
+    dialog.SendCommand(IdcSizesBufferApply);
+    EXPECT_EQ(small->bufferCode, 100);
+    dialog.SendCommand(IdcSizesAnyWay);
+    dialog.SendCommand(IdcSizesRotationApply);
+    EXPECT_EQ(small->rotationAllowance, 15);
+    EXPECT_EQ(large->rotationAllowance, 15);
+    EXPECT_EQ(other->rotationAllowance, 1);
     dialog.DestroyWindow();
 }
 

@@ -254,4 +254,21 @@ TEST_F(PieceEditingScenarioTest, PiecesListFollowsAndSetsTheSelection)
     EXPECT_FALSE(list->IsWindowVisible());
 }
 
+// All Sizes Info on a piece of a one-size style shows the piece information instead.
+TEST_F(PieceEditingScenarioTest, AllSizesInfoOfAOneSizePieceShowsThePieceInformation)
+{
+    Start(Fixture());
+    SelectOnlyPiece(1, 1);
+    platform::Window* sizes = ClassicLayer().AllSizesWindow;
+    platform::Window* part = ClassicLayer().PartWindow;
+    ASSERT_NE(sizes, nullptr);
+    ASSERT_NE(part, nullptr);
+    ASSERT_TRUE(Choose({"Piece", "All Sizes Info..."}));
+    for (int i = 0; i < 20 && !part->IsWindowVisible(); ++i)
+        Pump();
+    EXPECT_FALSE(sizes->IsWindowVisible());
+    EXPECT_TRUE(part->IsWindowVisible());
+    EXPECT_EQ(part->GetDlgItemText(IdcInfoName), "Back");
+}
+
 }  // namespace

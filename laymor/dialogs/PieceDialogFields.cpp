@@ -1,0 +1,66 @@
+#include "laymor/dialogs/PieceDialogFields.h"
+
+#include <cstdio>
+
+#include "laymor/canvas/BoardTransform.h"
+#include "laymor/dialogs/NumericFields.h"
+#include "laymor/marker/PieceTable.h"
+
+namespace laymor {
+
+void CheckOneOf(platform::Window& dialog, std::initializer_list<int> group, int checked)
+{
+    for (int id : group)
+        dialog.CheckDlgButton(id, id == checked ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+}
+
+bool IsChecked(const platform::Window& dialog, int id)
+{
+    return dialog.IsDlgButtonChecked(id) == platform::BST_CHECKED;
+}
+
+int CheckedOneOf(const platform::Window& dialog, std::initializer_list<int> group)
+{
+    for (int id : group)
+        if (IsChecked(dialog, id))
+            return id;
+    return 0;
+}
+
+void EnableItem(platform::Window& dialog, int id, bool enable)
+{
+    if (platform::Window* w = dialog.GetDlgItem(id))
+        w->EnableWindow(enable);
+}
+
+std::string FourDecimals(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    std::string s = text;
+    if (s.find('.') != std::string::npos) {
+        while (!s.empty() && s.back() == '0')
+            s.pop_back();
+        if (!s.empty() && s.back() == '.')
+            s.pop_back();
+    }
+    return s == "-0" ? "0" : s;
+}
+
+bool ReadLengthField(platform::Window& dialog, int item, double* cm)
+{
+    double value = 0.0;
+    if (!ReadRealField(dialog, item, &value))
+        return false;
+    *cm = value * GetLinearUnitFactor();
+    return true;
+}
+
+PieceTableLock::PieceTableLock() : m_wasLocked(LockAllPieces()) {}
+PieceTableLock::~PieceTableLock()
+{
+    if (!m_wasLocked)
+        UnlockAllPieces();
+}
+
+}  // namespace laymor
