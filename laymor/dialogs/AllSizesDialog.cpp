@@ -56,7 +56,10 @@ CAllSizesDialog::CAllSizesDialog() : platform::Dialog(kAllSizesTemplate, nullptr
 bool CAllSizesDialog::CreateHidden(platform::Window* owner)
 {
     m_commandTarget = owner;
-    if (!Create(kAllSizesTemplate, owner))
+    m_creating = true;
+    const bool made = Create(kAllSizesTemplate, owner);
+    m_creating = false;
+    if (!made)
         return false;
     ShowWindow(platform::SW_HIDE);
     return true;
@@ -64,7 +67,8 @@ bool CAllSizesDialog::CreateHidden(platform::Window* owner)
 
 bool CAllSizesDialog::OnInitDialog()
 {
-    if (!IsWindow())
+    // The hidden window of the start-up shows nothing until its command asks.
+    if (!IsWindow() || m_creating)
         return true;
     MarkerState& m = Marker();
     m_index = GetSelectedPieceIndex();

@@ -90,6 +90,7 @@ private:
     platform::Window* m_commandTarget = nullptr;
     int m_style = 0, m_pieceNumber = 0, m_index = -1;
     bool m_redirect = false;
+    bool m_creating = false;
 };
 
 }  // namespace laymor

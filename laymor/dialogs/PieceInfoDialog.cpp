@@ -54,7 +54,10 @@ CPartDialog::CPartDialog() : platform::Dialog(kPieceInfoTemplate, nullptr) {}
 
 bool CPartDialog::CreateHidden(platform::Window* parent)
 {
-    if (!Create(kPieceInfoTemplate, parent))
+    m_creating = true;
+    const bool made = Create(kPieceInfoTemplate, parent);
+    m_creating = false;
+    if (!made)
         return false;
     ShowWindow(platform::SW_HIDE);
     return true;
@@ -62,7 +65,8 @@ bool CPartDialog::CreateHidden(platform::Window* parent)
 
 bool CPartDialog::OnInitDialog()
 {
-    if (!IsWindow())
+    // The hidden window of the start-up shows nothing until its command asks.
+    if (!IsWindow() || m_creating)
         return true;
     MarkerState& m = Marker();
     m_index = GetSelectedPieceIndex();

@@ -77,6 +77,7 @@ public:
 private:
     void Fill();
     int m_index = -1;
+    bool m_creating = false;
 };
 
 }  // namespace laymor
