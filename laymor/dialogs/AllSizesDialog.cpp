@@ -184,10 +184,11 @@ void CAllSizesDialog::ApplyBuffer()
         return;
     CallDisplay(DisplayHooks().ShowWaitCursor, true);
     const std::vector<ItemCentre> centres = SaveItemCenters();
+    const std::vector<std::vector<int>> items = ItemsByPiece();
     bool repaint = false;
     ForEachSize(true, true, [&](PieceRecord* p, int index) {
         PieceBuffers().BufferFromNetOutline = direction == DirAround || p->bufferSize < kTol ? 1 : 0;
-        if (BufferPiece(p, size, direction, -1, -1, 0) && !KeepItemCenters(index, centres))
+        if (BufferPiece(p, size, direction, -1, -1, 0) && !KeepItemCenters(items[static_cast<std::size_t>(index)], centres))
             repaint = true;
     });
     PieceBuffers().BufferFromNetOutline = 1;

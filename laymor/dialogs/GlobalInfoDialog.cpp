@@ -231,11 +231,12 @@ void CGlobalInfoDlg::ApplyBuffer()
         return;
     CallDisplay(DisplayHooks().ShowWaitCursor, true);
     const std::vector<ItemCentre> centres = SaveItemCenters();
+    const std::vector<std::vector<int>> items = ItemsByPiece();
     bool changed = false;
     ForEachPiece(false, [&](PieceRecord* p, int index) {
         PieceBuffers().BufferFromNetOutline = direction == DirAround || std::fabs(p->bufferSize) < kTol ? 1 : 0;
         if (BufferPiece(p, width, direction, -1, -1, 0)) {
-            KeepItemCenters(index, centres);
+            KeepItemCenters(items[static_cast<std::size_t>(index)], centres);
             changed = true;
         }
     });

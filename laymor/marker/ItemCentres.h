@@ -17,5 +17,10 @@ std::vector<ItemCentre> SaveItemCenters();
 // onto the remembered centres (kept inside the marker) and repainted. Whether any item
 // was repainted.
 int KeepItemCenters(int pieceIndex, const std::vector<ItemCentre>& centres);
+// The same for the given items (of one piece), when a caller that keeps many pieces has
+// found each piece's items once (ItemsByPiece).
+int KeepItemCenters(const std::vector<int>& items, const std::vector<ItemCentre>& centres);
+// The placed items of every piece-table record, by table index.
+std::vector<std::vector<int>> ItemsByPiece();
 
 }  // namespace laymor
