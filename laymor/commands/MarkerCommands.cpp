@@ -1037,7 +1037,7 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {5206, GuardNone, "CFinderLaymor (finder on marker files)"},
     // Piece
     {82, GuardNone, "ROTATE dialog (RotatePieceRecordDialog)"},
-    {5174, GuardNone, "CGlobalChangeDialog"},
+    {5174, GuardNone, "CGlobalChangeDialog with the change of one piece's internals (ChangeInternalsOfPiece)"},
     {5175, GuardRowPiece, "EditHolesAndContours"},
     {5176, GuardRowPiece, "InternalsCommand"},
     {5291, GuardRowPiece, "InternalTextCommand"},

@@ -329,6 +329,60 @@ DialogTemplate AllSizesInformation()
     return t;
 }
 
+DialogTemplate GlobalChange()
+{
+    DialogTemplate t;
+    t.caption = "Global Change Internal Parameters";
+    t.rect = {0, 0, 720, 600};
+    t.controls = {
+        {0, ControlKind::GroupBox, "Pieces", {14, 10, 230, 94}},
+        {0, ControlKind::GroupBox, "Internals Types", {240, 10, 470, 160}},
+        {0, ControlKind::GroupBox, "Notches", {480, 10, 706, 94}},
+        {0, ControlKind::GroupBox, "Current", {14, 166, 356, 522}},
+        {0, ControlKind::GroupBox, "New", {366, 166, 706, 522}},
+        {4574, ControlKind::ComboBox, "", {24, 496, 200, 518}},
+        {4590, ControlKind::CheckBox, "All", {210, 498, 300, 516}},
+        {4575, ControlKind::ComboBox, "", {376, 496, 552, 518}},
+        {4591, ControlKind::CheckBox, "No Change", {562, 498, 680, 516}},
+        {4346, ControlKind::GroupBox, "Internals Sizes (%s)", {14, 528, 356, 594}},
+        {4351, ControlKind::CheckBox, "Set", {24, 544, 70, 562}},
+        {0, ControlKind::Static, "Depth/Radius", {76, 544, 160, 562}},
+        {4347, ControlKind::Edit, "", {164, 542, 230, 564}},
+        {0, ControlKind::Static, "Width", {240, 544, 280, 562}},
+        {4349, ControlKind::Edit, "", {284, 542, 346, 564}},
+        {0, ControlKind::GroupBox, "Notches Angles", {366, 526, 520, 592}},
+        {4352, ControlKind::CheckBox, "Set", {376, 544, 420, 562}},
+        {4704, ControlKind::Edit, "", {424, 542, 510, 564}},
+        {platform::IDOK, ControlKind::DefButton, "Apply  -  the left parameters will be replaced by the right ones",
+         {480, 100, 706, 130}},
+        {platform::IDCANCEL, ControlKind::Button, "Close", {616, 560, 706, 586}},
+    };
+    Radios(t, 24, 28, 200, {{4416, "All"}, {4417, "All Sizes of Current"}, {4418, "Selected only"}});
+    Radios(t, 250, 28, 210,
+           {{4305, "Notches"}, {4306, "Buttons"}, {4308, "Dart Pivot Point"}, {4307, "Lines and Arcs"},
+            {4309, "Circles"}, {4310, "Contours"}});
+    Radios(t, 490, 28, 200, {{4348, "External."}, {4350, "Internal."}, {4353, "All"}});
+    Radios(t, 24, 184, 150,
+           {{4311, "Draw"}, {4312, "Cut"}, {4314, "Drill"}, {4315, "Aux.Drill"}, {4313, "Punch"},
+            {4317, "Quality"}, {4318, "Sew"}, {4316, "None"}, {4319, "All"}});
+    Radios(t, 180, 184, 80, {{4329, "T"}, {4330, "V"}, {4331, "I"}, {4332, "L"}, {4333, "U"}, {4334, "Box"},
+                             {4335, "All"}});
+    Radios(t, 24, 390, 300,
+           {{4581, "Cut before the piece"}, {4582, "Cut with the piece"}, {4583, "Cut after the piece"},
+            {4584, "All"}});
+    Radios(t, 376, 184, 150,
+           {{4320, "Draw"}, {4321, "Cut"}, {4323, "Drill"}, {4324, "Aux.Drill"}, {4322, "Punch"},
+            {4326, "Quality"}, {4327, "Sew"}, {4325, "None"}, {4328, "No Change"}});
+    Radios(t, 532, 184, 170,
+           {{4336, "T"}, {4337, "V"}, {4338, "I"}, {4339, "L"}, {4340, "U"}, {4341, "Box"},
+            {4342, "Convert to Line"}, {4343, "Convert to Circle"}, {4344, "Convert to Button"},
+            {4345, "No Change"}});
+    Radios(t, 376, 408, 150,
+           {{4577, "Cut before the piece"}, {4578, "Cut with the piece"}, {4579, "Cut after the piece"},
+            {4580, "No Change"}});
+    return t;
+}
+
 DialogTemplate PieceList()
 {
     DialogTemplate t;
@@ -347,6 +401,7 @@ void AddLaymorPieceDialogs(platform::ResourceModule& m)
     m.AddDialog(361, PieceInformation());
     m.AddDialog(362, AllSizesInformation());
     m.AddDialog(367, GlobalPieceInformation());
+    m.AddDialog(369, GlobalChange());
     m.AddDialog(384, PieceList());
     static const struct {
         int id;

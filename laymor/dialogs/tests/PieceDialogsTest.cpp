@@ -9,8 +9,11 @@
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/dialogs/AllSizesDialog.h"
 #include "laymor/dialogs/BumpLinesDialog.h"
+#include "laymor/dialogs/GlobalChangeDialog.h"
 #include "laymor/dialogs/GlobalInfoDialog.h"
+#include "laymor/dialogs/NumericFields.h"
 #include "laymor/dialogs/PatternEditor.h"
+#include "laymor/dialogs/PieceDialogFields.h"
 #include "laymor/dialogs/PieceInfoDialog.h"
 #include "laymor/internals/BumpLines.h"
 #include "laymor/marker/MarkerState.h"
@@ -482,6 +485,133 @@ TEST_F(PieceDialogsTest, AllSizesWritesEveryRecordOfThePieceNumber)
     EXPECT_EQ(large->rotationAllowance, 15);
     EXPECT_EQ(other->rotationAllowance, 1);
     dialog.DestroyWindow();
+}
+
+// ---------------------------------------------------------------- global change of internals
+
+class GlobalChangeTest : public PieceDialogsTest {
+protected:
+    struct Call {
+        PieceRecord* piece;
+        GlobalChangeCodes codes;
+    };
+    std::vector<Call> calls;
+    GlobalChangeOnePiece Recorder()
+    {
+        return [this](PieceRecord* p, const GlobalChangeCodes& c) {
+            calls.push_back({p, c});
+            return 1;
+        };
+    }
+    bool Enabled(platform::Dialog& d, int id) { return d.GetDlgItem(id)->IsWindowEnabled(); }
+    void Click(platform::Dialog& d, int id) { d.SendCommand(id); }
+    void Tick(platform::Dialog& d, int id, bool on)
+    {
+        d.CheckDlgButton(id, on ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        d.SendCommand(id);
+    }
+};
+
+TEST_F(GlobalChangeTest, ClassRulesEnableAndResetTheColumns)
+{
+    Piece(Rect(0, 0, 10, 10));
+    CGlobalChangeDialog dialog(nullptr, Recorder());
+    Run<CGlobalChangeDialog>(dialog, [&](CGlobalChangeDialog& d) {
+        // A single piece: neither scope but All.
+        EXPECT_FALSE(Enabled(d, IdcChangeAllSizes));
+        EXPECT_FALSE(Enabled(d, IdcChangeSelected));
+        EXPECT_EQ(d.ClassLetter(), 'N');
+        EXPECT_TRUE(Enabled(d, IdcCurPunch));
+        EXPECT_FALSE(Enabled(d, IdcCurDrill));
+        EXPECT_FALSE(Enabled(d, IdcNewToLine));
+        // Convert to Line only while the current kind is I; another kind takes it back.
+        Click(d, 4331);
+        EXPECT_TRUE(Enabled(d, IdcNewToLine));
+        Click(d, IdcNewToLine);
+        Click(d, IdcCurT);
+        EXPECT_FALSE(Enabled(d, IdcNewToLine));
+        EXPECT_TRUE(IsChecked(d, IdcNewKindNoChange));
+        // New kind I disables the width, T enables it again (sizes set).
+        Tick(d, IdcSetSizes, true);
+        Click(d, IdcNewI);
+        EXPECT_FALSE(Enabled(d, IdcWidth));
+        Click(d, IdcNewT);
+        EXPECT_TRUE(Enabled(d, IdcWidth));
+        Click(d, IdcNewCut);
+        // Buttons: the columns reset; drills and Convert to Circle, no punch, no kinds.
+        Click(d, IdcChangeButtons);
+        EXPECT_TRUE(IsChecked(d, IdcNewNoChange));
+        EXPECT_TRUE(IsChecked(d, IdcCurAll));
+        EXPECT_TRUE(IsChecked(d, IdcNewKindNoChange));
+        EXPECT_TRUE(Enabled(d, IdcCurDrill));
+        EXPECT_FALSE(Enabled(d, IdcCurPunch));
+        EXPECT_TRUE(Enabled(d, IdcNewToCircle));
+        EXPECT_FALSE(Enabled(d, IdcCurT));
+        EXPECT_FALSE(Enabled(d, IdcChangeExternal));
+        EXPECT_EQ(d.GetDlgItemText(IdcDepth), MeasureText(Marker().DefaultButtonRadius, 1));
+        Click(d, IdcChangeContours);
+        EXPECT_TRUE(Enabled(d, IdcCurSew));
+        EXPECT_FALSE(Enabled(d, IdcSetSizes));
+        d.SendCommand(platform::IDCANCEL);
+    });
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(GlobalChangeTest, ApplyPassesTheCodesForTheChosenPieces)
+{
+    AddStyle("Shirt", 2);
+    PieceRecord* a = Piece(Rect(0, 0, 10, 10), "A");
+    PieceRecord* b = Piece(Rect(0, 0, 12, 12), "A");
+    b->sizeIndex = 1;
+    PieceRecord* c = Piece(Rect(0, 0, 5, 5), "C");
+    c->pieceNumber = 1;
+    SelectOnlyPiece(0, 0);
+    CGlobalChangeDialog dialog(nullptr, Recorder());
+    Run<CGlobalChangeDialog>(dialog, [&](CGlobalChangeDialog& d) {
+        EXPECT_TRUE(Enabled(d, IdcChangeAllSizes));
+        // Nothing to change: nothing happens, the marker stays unmodified.
+        d.SendCommand(platform::IDOK);
+        EXPECT_TRUE(calls.empty());
+        EXPECT_EQ(Marker().MarkerModified, 0);
+        // Circles with depth 0: sizes are unchecked, the new mode goes through.
+        Click(d, IdcChangeCircles);
+        Tick(d, IdcSetSizes, true);
+        d.SetDlgItemText(IdcDepth, "0");
+        Click(d, IdcNewDraw);
+        Click(d, IdcChangeAllSizes);
+        d.SendCommand(platform::IDOK);
+        EXPECT_FALSE(IsChecked(d, IdcSetSizes));
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[0].piece, a);
+        EXPECT_EQ(calls[1].piece, b);
+        EXPECT_EQ(calls[0].codes.internalsClass, 2);
+        EXPECT_EQ(calls[0].codes.newOperation, 1);
+        EXPECT_EQ(calls[0].codes.setSizes, 0);
+        EXPECT_EQ(calls[0].codes.toolFilter, -2);
+        EXPECT_EQ(Marker().MarkerModified, 1);
+        // Internal notches of kind V to I, cut after the piece, an angle of 90 degrees.
+        calls.clear();
+        Click(d, IdcChangeNotches);
+        Click(d, IdcChangeInternal);
+        Click(d, 4330);
+        Click(d, IdcNewI);
+        Click(d, IdcNewAfter);
+        Tick(d, IdcSetAngle, true);
+        d.SetDlgItemText(IdcAngle, "90");
+        Click(d, IdcChangeAll);
+        d.SendCommand(platform::IDOK);
+        ASSERT_EQ(calls.size(), 3u);
+        EXPECT_EQ(calls[2].piece, c);
+        const GlobalChangeCodes& k = calls[0].codes;
+        EXPECT_EQ(k.internalsClass, 6);
+        EXPECT_EQ(k.kindFilter, 11);
+        EXPECT_EQ(k.newKind, 12);
+        EXPECT_EQ(k.newTime, 3);
+        EXPECT_EQ(k.setAngle, 1);
+        EXPECT_NEAR(k.angle, 3.14159265358979 / 2, 1e-9);
+        EXPECT_NEAR(k.width, Marker().DefaultNotchWidth, 1e-9);
+        d.SendCommand(platform::IDCANCEL);
+    });
 }
 
 }  // namespace
