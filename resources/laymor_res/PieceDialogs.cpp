@@ -73,22 +73,22 @@ DialogTemplate BumpCutLines()
 {
     DialogTemplate t;
     t.caption = "Bump / Cut Lines";
-    t.rect = {0, 0, 560, 420};
+    t.rect = {0, 0, 640, 420};
     t.controls = {
-        {4731, ControlKind::Grid, "cBumpLinesGrid", {14, 14, 430, 300}},
-        {4726, ControlKind::Button, "Add", {444, 14, 546, 40}},
-        {4727, ControlKind::Button, "Delete", {444, 46, 546, 72}},
-        {4728, ControlKind::Button, "Show/Hide All", {444, 78, 546, 104}},
-        {4730, ControlKind::Button, "Apply", {444, 110, 546, 136}},
-        {4732, ControlKind::GroupBox, "Vertical Cut Lines Marker OverCut (%s)", {14, 310, 300, 404}},
-        {0, ControlKind::Static, "Upper side", {24, 332, 150, 350}},
-        {4733, ControlKind::Edit, "", {24, 354, 150, 376}},
-        {0, ControlKind::Static, "Down side", {160, 332, 290, 350}},
-        {4734, ControlKind::Edit, "", {160, 354, 290, 376}},
-        {4735, ControlKind::GroupBox, "Minimal Cut Lines Segment (%s)", {310, 310, 430, 404}},
-        {4736, ControlKind::Edit, "", {320, 354, 420, 376}},
-        {platform::IDOK, ControlKind::DefButton, "OK", {444, 344, 546, 370}},
-        {platform::IDCANCEL, ControlKind::Button, "Cancel", {444, 376, 546, 402}},
+        {4731, ControlKind::Grid, "cBumpLinesGrid", {14, 14, 500, 300}},
+        {4726, ControlKind::Button, "Add", {514, 14, 626, 40}},
+        {4727, ControlKind::Button, "Delete", {514, 46, 626, 72}},
+        {4728, ControlKind::Button, "Show/Hide All", {514, 78, 626, 104}},
+        {4730, ControlKind::Button, "Apply", {514, 110, 626, 136}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {514, 242, 626, 268}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {514, 274, 626, 300}},
+        {4732, ControlKind::GroupBox, "Vertical Cut Lines Marker OverCut (%s)", {14, 310, 340, 404}},
+        {0, ControlKind::Static, "Upper side", {24, 332, 170, 350}},
+        {4733, ControlKind::Edit, "", {24, 354, 170, 376}},
+        {0, ControlKind::Static, "Down side", {184, 332, 330, 350}},
+        {4734, ControlKind::Edit, "", {184, 354, 330, 376}},
+        {4735, ControlKind::GroupBox, "Minimal Cut Lines Segment (%s)", {350, 310, 626, 404}},
+        {4736, ControlKind::Edit, "", {360, 354, 500, 376}},
     };
     return t;
 }

@@ -103,6 +103,8 @@ TEST_F(PieceEditingScenarioTest, EditInfoGlobalInfoAndCutLineAreSavedAndShown)
         d.SendCommand(platform::IDOK);
         pointsAfterAdd = front->pointCount;
         EXPECT_EQ(pointsAfterAdd, before + 1);
+        Pump();
+        ShotOf(d, "pattern-editor");
         d.SendCommand(IdcPatternCut);
         EXPECT_EQ(d.IsDlgButtonChecked(IdcPatternHalf), platform::BST_CHECKED);
         d.SetDlgItemText(IdcPatternSeam, "1");
@@ -172,6 +174,7 @@ TEST_F(PieceEditingScenarioTest, EditInfoGlobalInfoAndCutLineAreSavedAndShown)
         d.Grid().UserTypeInCell(1, cBumpLinesGrid::ColCoordinate, "100");
         d.Grid().UserClickCell(1, cBumpLinesGrid::ColCut);
         EXPECT_EQ(d.Grid().GetValueRowCol(1, cBumpLinesGrid::ColCut), "1");
+        ShotOf(d, "bump-lines");
         d.SendCommand(platform::IDOK);
     });
     ASSERT_TRUE(Choose({"Marker", "Bump / Cut Lines..."}));
