@@ -28,7 +28,6 @@ namespace laymor {
 namespace {
 
 constexpr double kTol = 0.001;
-constexpr int kPostedCloseTimer = 1;
 constexpr std::initializer_list<int> kOrient = {IdcSizesOrientNone, IdcSizesOrientLeft, IdcSizesOrientRight};
 constexpr std::initializer_list<int> kOpposite = {IdcSizesOppositeNone, IdcSizesOppositeUpDown,
                                                   IdcSizesOppositeLeftRight};
@@ -51,35 +50,17 @@ void RedrawBoardWhen(std::uint32_t bits)
 
 }  // namespace
 
-CAllSizesDialog::CAllSizesDialog() : platform::Dialog(kAllSizesTemplate, nullptr) {}
-
-bool CAllSizesDialog::CreateHidden(platform::Window* owner)
-{
-    m_commandTarget = owner;
-    m_creating = true;
-    const bool made = Create(kAllSizesTemplate, owner);
-    m_creating = false;
-    if (!made)
-        return false;
-    ShowWindow(platform::SW_HIDE);
-    return true;
-}
+CAllSizesDialog::CAllSizesDialog() : CPieceWindow(kAllSizesTemplate) {}
 
 bool CAllSizesDialog::OnInitDialog()
 {
-    // The hidden window of the start-up shows nothing until its command asks.
-    if (!IsWindow() || m_creating)
+    if (!Initialising())
         return true;
     MarkerState& m = Marker();
-    m_index = GetSelectedPieceIndex();
-    if (m_index == -1 && m.Pieces.count > 0) {
-        CallDisplay(DisplayHooks().ShowPieceInBar, 0);
-        m_index = GetSelectedPieceIndex();
-    }
+    m_index = TakeSelectedPiece();
     const PieceRecord* p = PieceAt(m_index);
     if (p == nullptr) {
-        m_index = -1;
-        SetTimer(kPostedCloseTimer, 0);
+        PostClose();
         return true;
     }
     PieceTableLock lock;
@@ -90,7 +71,7 @@ bool CAllSizesDialog::OnInitDialog()
     if (!several || p->isBlock || IsComposite(p)) {
         // One size only: the piece information dialog shows it.
         m_redirect = true;
-        SetTimer(kPostedCloseTimer, 0);
+        PostClose();
         return true;
     }
     SetDlgItemText(IdcSizesStyle, GetPieceStyleName(p));
@@ -135,21 +116,13 @@ bool CAllSizesDialog::OnInitDialog()
     return true;
 }
 
-void CAllSizesDialog::OnTimer(int id)
-{
-    if (id != kPostedCloseTimer)
-        return;
-    KillTimer(id);
-    OnClose();
-}
-
 void CAllSizesDialog::OnClose()
 {
     ShowWindow(platform::SW_HIDE);
     if (m_redirect) {
         m_redirect = false;
-        if (m_commandTarget != nullptr)
-            m_commandTarget->SendCommand(kPieceInfoCommand);
+        if (CommandTarget() != nullptr)
+            CommandTarget()->SendCommand(kPieceInfoCommand);
     }
 }
 

@@ -5,6 +5,7 @@
 // or a composite goes to the piece information dialog instead.
 #pragma once
 
+#include "laymor/dialogs/PieceDialogFields.h"
 #include "platform/ui.h"
 
 namespace laymor {
@@ -66,18 +67,13 @@ inline constexpr int kAllSizesTemplate = 362;
 // The command that opens the piece information dialog.
 inline constexpr int kPieceInfoCommand = 22;
 
-class CAllSizesDialog : public platform::Dialog {
+class CAllSizesDialog : public CPieceWindow {
 public:
     CAllSizesDialog();
-    // The hidden window of the program's start-up; commands go to the owner (the view).
-    bool CreateHidden(platform::Window* owner);
 
     bool OnInitDialog() override;
-    void OnCancel() override { ShowWindow(platform::SW_HIDE); }
     void OnClose() override;
     bool OnCommand(int id, int code) override;
-    // The close posted by an initialisation that found nothing to show.
-    void OnTimer(int id) override;
 
     int StyleIndex() const { return m_style; }
     int PieceNumber() const { return m_pieceNumber; }
@@ -87,10 +83,8 @@ private:
     void ForEachSize(bool skipBlocks, bool skipComposites, F&& apply);
     void ApplyBuffer();
     void ApplyLabels();
-    platform::Window* m_commandTarget = nullptr;
     int m_style = 0, m_pieceNumber = 0, m_index = -1;
     bool m_redirect = false;
-    bool m_creating = false;
 };
 
 }  // namespace laymor

@@ -8,6 +8,7 @@
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/dialogs/NumericFields.h"
+#include "laymor/dialogs/PieceDialogFields.h"
 #include "laymor/internals/BumpLines.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
@@ -22,17 +23,7 @@ constexpr int kHorizontalText = 61395;
 const platform::Color kGrey = platform::RGB(192, 192, 192);
 
 // The line's position in the working unit: "%.2f" without trailing zeros and point.
-std::string CoordinateText(double cm)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", cm / GetLinearUnitFactor());
-    std::string s = text;
-    while (!s.empty() && s.back() == '0')
-        s.pop_back();
-    if (!s.empty() && s.back() == '.')
-        s.pop_back();
-    return s;
-}
+std::string CoordinateText(double cm) { return DecimalText(cm / GetLinearUnitFactor(), 2); }
 
 struct LineValue {
     double position;

@@ -4,6 +4,9 @@
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/dialogs/NumericFields.h"
+#include "laymor/marker/MarkerHooks.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
 
 namespace laymor {
@@ -33,10 +36,10 @@ void EnableItem(platform::Window& dialog, int id, bool enable)
         w->EnableWindow(enable);
 }
 
-std::string FourDecimals(double value)
+std::string DecimalText(double value, int decimals)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%.4f", value);
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
     std::string s = text;
     if (s.find('.') != std::string::npos) {
         while (!s.empty() && s.back() == '0')
@@ -61,6 +64,44 @@ PieceTableLock::~PieceTableLock()
 {
     if (!m_wasLocked)
         UnlockAllPieces();
+}
+
+namespace {
+constexpr int kPostedCloseTimer = 1;
+}  // namespace
+
+CPieceWindow::CPieceWindow(int templateId) : platform::Dialog(templateId, nullptr), m_templateId(templateId) {}
+
+bool CPieceWindow::CreateHidden(platform::Window* owner)
+{
+    m_commandTarget = owner;
+    m_creating = true;
+    const bool made = Create(m_templateId, owner);
+    m_creating = false;
+    if (!made)
+        return false;
+    ShowWindow(platform::SW_HIDE);
+    return true;
+}
+
+int CPieceWindow::TakeSelectedPiece()
+{
+    int index = GetSelectedPieceIndex();
+    if (index == -1 && Marker().Pieces.count > 0) {
+        CallDisplay(DisplayHooks().ShowPieceInBar, 0);
+        index = GetSelectedPieceIndex();
+    }
+    return PieceAt(index) != nullptr ? index : -1;
+}
+
+void CPieceWindow::PostClose() { SetTimer(kPostedCloseTimer, 0); }
+
+void CPieceWindow::OnTimer(int id)
+{
+    if (id != kPostedCloseTimer)
+        return;
+    KillTimer(id);
+    OnClose();
 }
 
 }  // namespace laymor

@@ -1,6 +1,6 @@
 // Small pieces the piece dialogs share: radio groups checked by hand, numbers shown with
-// four decimals at most, length fields in the working unit, and the piece table locked
-// for the length of a loop.
+// four decimals at most, length fields in the working unit, the piece table locked for the
+// length of a loop, and the base of the two modeless information windows.
 #pragma once
 
 #include <initializer_list>
@@ -16,8 +16,10 @@ bool IsChecked(const platform::Window& dialog, int id);
 // The first checked button of the group, 0 when none is.
 int CheckedOneOf(const platform::Window& dialog, std::initializer_list<int> group);
 void EnableItem(platform::Window& dialog, int id, bool enable);
-// "%.4f" without trailing zeros and without a trailing point (2.5000 is 2.5, 3.0000 is 3).
-std::string FourDecimals(double value);
+// The value with the decimals, less its trailing zeros and a trailing point (2.5000 is
+// 2.5, 3.0000 is 3).
+std::string DecimalText(double value, int decimals);
+inline std::string FourDecimals(double value) { return DecimalText(value, 4); }
 // A length typed in the working linear unit, in centimetres; false when it does not read.
 bool ReadLengthField(platform::Window& dialog, int item, double* cm);
 
@@ -31,6 +33,33 @@ public:
 
 private:
     int m_wasLocked;
+};
+
+// A window made hidden at the program's start-up and shown by its command, which first
+// has it initialised again: it takes the piece selected in the piece bar, and when there
+// is nothing to show it closes once the command is done (a posted close).
+class CPieceWindow : public platform::Dialog {
+public:
+    explicit CPieceWindow(int templateId);
+    // Commands the window sends go to the owner (the view).
+    bool CreateHidden(platform::Window* owner);
+    void OnCancel() override { ShowWindow(platform::SW_HIDE); }
+    void OnClose() override { ShowWindow(platform::SW_HIDE); }
+    void OnTimer(int id) override;
+
+protected:
+    // False while the window is being made (nothing is shown then).
+    bool Initialising() const { return IsWindow() && !m_creating; }
+    // The selected piece's index (the first piece selected when none was), -1 when none
+    // or several are selected.
+    static int TakeSelectedPiece();
+    void PostClose();
+    platform::Window* CommandTarget() const { return m_commandTarget; }
+
+private:
+    int m_templateId;
+    bool m_creating = false;
+    platform::Window* m_commandTarget = nullptr;
 };
 
 }  // namespace laymor

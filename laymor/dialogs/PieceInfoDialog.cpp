@@ -37,7 +37,6 @@ constexpr int kEvenSides = 61268;
 constexpr int kBufferQuestion = 10064;
 constexpr int kCannotBuffer = 10067;
 constexpr int kAppNameString = 10051;
-constexpr int kPostedCloseTimer = 1;
 
 constexpr std::initializer_list<int> kOrient = {IdcInfoOrientNone, IdcInfoOrientLeft, IdcInfoOrientRight};
 constexpr std::initializer_list<int> kOpposite = {IdcInfoOppositeNone, IdcInfoOppositeUpDown,
@@ -50,34 +49,15 @@ std::string Degrees(double radians) { return FourDecimals(radians * 180.0 / std:
 
 }  // namespace
 
-CPartDialog::CPartDialog() : platform::Dialog(kPieceInfoTemplate, nullptr) {}
-
-bool CPartDialog::CreateHidden(platform::Window* parent)
-{
-    m_creating = true;
-    const bool made = Create(kPieceInfoTemplate, parent);
-    m_creating = false;
-    if (!made)
-        return false;
-    ShowWindow(platform::SW_HIDE);
-    return true;
-}
+CPartDialog::CPartDialog() : CPieceWindow(kPieceInfoTemplate) {}
 
 bool CPartDialog::OnInitDialog()
 {
-    // The hidden window of the start-up shows nothing until its command asks.
-    if (!IsWindow() || m_creating)
+    if (!Initialising())
         return true;
-    MarkerState& m = Marker();
-    m_index = GetSelectedPieceIndex();
-    if (m_index == -1 && m.Pieces.count > 0) {
-        CallDisplay(DisplayHooks().ShowPieceInBar, 0);
-        m_index = GetSelectedPieceIndex();
-    }
-    if (m_index < 0 || PieceAt(m_index) == nullptr) {
-        // Nothing to show: the window closes once the command that showed it is done.
-        m_index = -1;
-        SetTimer(kPostedCloseTimer, 0);
+    m_index = TakeSelectedPiece();
+    if (m_index < 0) {
+        PostClose();
         return true;
     }
     Fill();
@@ -290,14 +270,6 @@ void CPartDialog::OnOK()
     CallDisplay(DisplayHooks().UpdateStatusLine);
     SetNestingWorldStale(1);
     CallDisplay(DisplayHooks().ShowWaitCursor, false);
-}
-
-void CPartDialog::OnTimer(int id)
-{
-    if (id != kPostedCloseTimer)
-        return;
-    KillTimer(id);
-    OnClose();
 }
 
 bool CPartDialog::OnCommand(int id, int code)

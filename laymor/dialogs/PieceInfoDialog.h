@@ -5,6 +5,7 @@
 // into it and keeps the dialog open, Close hides it.
 #pragma once
 
+#include "laymor/dialogs/PieceDialogFields.h"
 #include "platform/ui.h"
 
 namespace laymor {
@@ -57,19 +58,13 @@ enum PieceInfoControl : int {
 };
 inline constexpr int kPieceInfoTemplate = 361;
 
-class CPartDialog : public platform::Dialog {
+class CPartDialog : public CPieceWindow {
 public:
     CPartDialog();
-    // The hidden window of the program's start-up.
-    bool CreateHidden(platform::Window* parent);
 
     bool OnInitDialog() override;
     void OnOK() override;
-    void OnCancel() override { ShowWindow(platform::SW_HIDE); }
-    void OnClose() override { ShowWindow(platform::SW_HIDE); }
     bool OnCommand(int id, int code) override;
-    // The close posted by an initialisation that found nothing to show.
-    void OnTimer(int id) override;
 
     // The shown piece's index in the piece table (-1 none).
     int PieceIndex() const { return m_index; }
@@ -77,7 +72,6 @@ public:
 private:
     void Fill();
     int m_index = -1;
-    bool m_creating = false;
 };
 
 }  // namespace laymor
