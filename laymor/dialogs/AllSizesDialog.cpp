@@ -174,24 +174,7 @@ void CAllSizesDialog::ApplyBuffer()
 
 void CAllSizesDialog::ApplyLabels()
 {
-    MarkerState& m = Marker();
-    double value = 0.0;
-    if (ReadLengthField(*this, IdcSizesLabelMax, &value) && value > 0.1)
-        m.LabelTextMax = value;
-    if (ReadLengthField(*this, IdcSizesLabelMin, &value) && value > 0.1)
-        m.LabelTextMin = value;
-    if (m.LabelTextMin > m.LabelTextMax)
-        m.LabelTextMin = m.LabelTextMax;
-    ShowMeasureInField(*this, m.LabelTextMin, IdcSizesLabelMin, MeasureLength);
-    ShowMeasureInField(*this, m.LabelTextMax, IdcSizesLabelMax, MeasureLength);
-    m.HorizontalDescription = IsChecked(*this, IdcSizesLabelParallel) ? 1 : 0;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f", m.LabelTextMin);
-    platform::WriteProfileString("velmora.ini", kMarkerSettingsSection, "MinText", text);
-    std::snprintf(text, sizeof text, "%.4f", m.LabelTextMax);
-    platform::WriteProfileString("velmora.ini", kMarkerSettingsSection, "MaxText", text);
-    platform::WriteProfileString("velmora.ini", kMarkerSettingsSection, "HorizontalDesc",
-                                 m.HorizontalDescription ? "1" : "0");
+    StoreLabelTextSizes(*this, IdcSizesLabelMin, IdcSizesLabelMax, IdcSizesLabelParallel);
     ForEachSize(false, true, [](PieceRecord* p, int) {
         if (p->pointCount > 2)
             FitPieceLabel(p);

@@ -340,29 +340,13 @@ void CGlobalInfoDlg::ApplyText(int field, int which)
 
 void CGlobalInfoDlg::ApplyLabels()
 {
-    MarkerState& m = Marker();
-    double value = 0.0;
-    if (ReadLengthField(*this, IdcGlobalLabelMax, &value) && value > 0.1)
-        m.LabelTextMax = value;
-    if (ReadLengthField(*this, IdcGlobalLabelMin, &value) && value > 0.1)
-        m.LabelTextMin = value;
-    if (m.LabelTextMin > m.LabelTextMax)
-        m.LabelTextMin = m.LabelTextMax;
-    ShowMeasureInField(*this, m.LabelTextMin, IdcGlobalLabelMin, MeasureLength);
-    ShowMeasureInField(*this, m.LabelTextMax, IdcGlobalLabelMax, MeasureLength);
-    m.HorizontalDescription = IsDlgButtonChecked(IdcGlobalLabelParallel) == platform::BST_CHECKED ? 1 : 0;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f", m.LabelTextMin);
-    WriteSetting("MinText", text);
-    std::snprintf(text, sizeof text, "%.4f", m.LabelTextMax);
-    WriteSetting("MaxText", text);
-    WriteSetting("HorizontalDesc", m.HorizontalDescription ? "1" : "0");
+    StoreLabelTextSizes(*this, IdcGlobalLabelMin, IdcGlobalLabelMax, IdcGlobalLabelParallel);
     if (ForEachPiece(false, [&](PieceRecord* p, int) {
             if (p->pointCount > 2)
                 FitPieceLabel(p);
         })) {
         RedrawBoardWhen(0x870000F8u);
-        m.MarkerModified = 1;
+        Marker().MarkerModified = 1;
     }
 }
 

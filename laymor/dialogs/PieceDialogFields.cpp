@@ -8,6 +8,7 @@
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
+#include "platform/profile.h"
 
 namespace laymor {
 
@@ -57,6 +58,30 @@ bool ReadLengthField(platform::Window& dialog, int item, double* cm)
         return false;
     *cm = value * GetLinearUnitFactor();
     return true;
+}
+
+void StoreLabelTextSizes(platform::Window& dialog, int minItem, int maxItem, int parallelItem)
+{
+    MarkerState& m = Marker();
+    double value = 0.0;
+    if (ReadLengthField(dialog, maxItem, &value) && value > 0.1)
+        m.LabelTextMax = value;
+    if (ReadLengthField(dialog, minItem, &value) && value > 0.1)
+        m.LabelTextMin = value;
+    if (m.LabelTextMin > m.LabelTextMax)
+        m.LabelTextMin = m.LabelTextMax;
+    ShowMeasureInField(dialog, m.LabelTextMin, minItem, MeasureLength);
+    ShowMeasureInField(dialog, m.LabelTextMax, maxItem, MeasureLength);
+    m.HorizontalDescription = IsChecked(dialog, parallelItem) ? 1 : 0;
+    const auto store = [](const char* key, const std::string& value) {
+        platform::WriteProfileString("velmora.ini", kMarkerSettingsSection, key, value);
+    };
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f", m.LabelTextMin);
+    store("MinText", text);
+    std::snprintf(text, sizeof text, "%.4f", m.LabelTextMax);
+    store("MaxText", text);
+    store("HorizontalDesc", m.HorizontalDescription ? "1" : "0");
 }
 
 PieceTableLock::PieceTableLock() : m_wasLocked(LockAllPieces()) {}

@@ -23,6 +23,11 @@ inline std::string FourDecimals(double value) { return DecimalText(value, 4); }
 // A length typed in the working linear unit, in centimetres; false when it does not read.
 bool ReadLengthField(platform::Window& dialog, int item, double* cm);
 
+// The label text sizes of the dialog's two fields taken (each only above 0.1 cm, the least
+// never above the largest), shown again, and stored with "Description parallel to
+// baseline" in the program's settings ("MinText", "MaxText", "HorizontalDesc").
+void StoreLabelTextSizes(platform::Window& dialog, int minItem, int maxItem, int parallelItem);
+
 // The piece table locked while it lives, unlocked again only by the one that locked it.
 class PieceTableLock {
 public:
