@@ -389,6 +389,12 @@ void PressSlot(int slot, unsigned flags)
     EnsureSpreadPieceVisible(record, 1);
     if (ClassicLayer().SpreadWindow != nullptr)
         ClassicLayer().SpreadWindow->Invalidate(true);
+    // The information windows that show and the pieces list follow the selection.
+    for (platform::Window* w : {ClassicLayer().PartWindow, ClassicLayer().AllSizesWindow})
+        if (auto* info = dynamic_cast<platform::Dialog*>(w); info != nullptr && info->IsWindowVisible())
+            info->OnInitDialog();
+    if (CMainFrame* frame = MainFrame())
+        frame->RefreshPieceListDock(1);
 }
 
 void ShowPieceInBar(int record)

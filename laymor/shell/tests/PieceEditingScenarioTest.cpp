@@ -21,6 +21,7 @@
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/MainFrame.h"
+#include "laymor/shell/PieceBar.h"
 #include "laymor/shell/PieceListDock.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerGeos.h"
@@ -139,6 +140,12 @@ TEST_F(PieceEditingScenarioTest, EditInfoGlobalInfoAndCutLineAreSavedAndShown)
     EXPECT_EQ(info->PieceIndex(), 1);
     EXPECT_EQ(info->GetDlgItemText(IdcInfoName), "Back");
     EXPECT_EQ(info->GetDlgItemText(IdcInfoQuantity), "2");
+    // A press on the front's box in the bar: the shown window follows.
+    PressSlot(SlotOfRecord(0), 0);
+    EXPECT_EQ(info->PieceIndex(), 0);
+    EXPECT_EQ(info->GetDlgItemText(IdcInfoName), "Front");
+    PressSlot(SlotOfRecord(1), 0);
+    EXPECT_EQ(info->PieceIndex(), 1);
     info->SetDlgItemText(IdcInfoQuantity, "5");
     info->SendCommand(platform::IDOK);
     EXPECT_EQ(m.Pieces.handles[1]->quantity, 5);
