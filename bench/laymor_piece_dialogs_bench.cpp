@@ -82,7 +82,8 @@ struct Resources {
     Resources()
     {
         platform::headless::Install();
-        platform::SetMessageSink([](const std::string&, const std::string&, unsigned) { return platform::IDYES; });
+        platform::SetMessageSink(
+            [](const std::string&, const std::string&, unsigned) { return platform::IDYES; });
     }
     platform::ResourceScope scope{LoadLaymorRes()};
 };
@@ -140,14 +141,13 @@ void BM_GlobalBufferApply(benchmark::State& state)
                                  outline[k % outline.size()].y);
         shapes.push_back(GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, seq), nullptr, 0));
     }
-    state.counters["vs_geos"] = benchpeer::RatioToPeer([&] { scene.Apply(); },
-                                                       [&] {
-                                                           for (GEOSGeometry* g : shapes)
-                                                               GEOSGeom_destroy_r(
-                                                                   h, GEOSBufferWithStyle_r(h, g, 1.0, 8,
-                                                                                            GEOSBUF_CAP_FLAT,
-                                                                                            GEOSBUF_JOIN_MITRE, 4.0));
-                                                       });
+    state.counters["vs_geos"] = benchpeer::RatioToPeer(
+        [&] { scene.Apply(); },
+        [&] {
+            for (GEOSGeometry* g : shapes)
+                GEOSGeom_destroy_r(
+                    h, GEOSBufferWithStyle_r(h, g, 1.0, 8, GEOSBUF_CAP_FLAT, GEOSBUF_JOIN_MITRE, 4.0));
+        });
     for (GEOSGeometry* g : shapes)
         GEOSGeom_destroy_r(h, g);
     GEOS_finish_r(h);

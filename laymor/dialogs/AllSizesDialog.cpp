@@ -31,7 +31,8 @@ constexpr double kTol = 0.001;
 constexpr std::initializer_list<int> kOrient = {IdcSizesOrientNone, IdcSizesOrientLeft, IdcSizesOrientRight};
 constexpr std::initializer_list<int> kOpposite = {IdcSizesOppositeNone, IdcSizesOppositeUpDown,
                                                   IdcSizesOppositeLeftRight};
-constexpr std::initializer_list<int> kRotation = {IdcSizesOneWay, IdcSizesTwoWay, IdcSizesFourWay, IdcSizesAnyWay};
+constexpr std::initializer_list<int> kRotation = {IdcSizesOneWay, IdcSizesTwoWay, IdcSizesFourWay,
+                                                  IdcSizesAnyWay};
 constexpr std::initializer_list<int> kFlip = {IdcSizesFlipNone, IdcSizesFlipX, IdcSizesFlipY};
 constexpr std::initializer_list<int> kBuffer = {IdcSizesAround, IdcSizesUp, IdcSizesDown, IdcSizesRight,
                                                 IdcSizesLeft};
@@ -41,7 +42,10 @@ void RefreshEntry(int index, int recount)
     if (BoardToolHooks().RefreshPieceBarEntry)
         BoardToolHooks().RefreshPieceBarEntry(index, recount, 0);
 }
-void Refresh(int bar, int spread, int list) { CallDisplay(DisplayHooks().RefreshMarkerWindows, bar, spread, list); }
+void Refresh(int bar, int spread, int list)
+{
+    CallDisplay(DisplayHooks().RefreshMarkerWindows, bar, spread, list);
+}
 void RedrawBoardWhen(std::uint32_t bits)
 {
     if (static_cast<std::uint32_t>(Marker().MarkerDisplayFlags) & bits)
@@ -80,17 +84,24 @@ bool CAllSizesDialog::OnInitDialog()
     SetDlgItemText(IdcSizesDescription, p->description != nullptr ? p->description->substr(0, 255) : "");
     const int r = p->rotationAllowance;
     CheckOneOf(*this, kRotation,
-               r == 2 ? IdcSizesTwoWay : r == 3 ? IdcSizesFourWay : r == 15 ? IdcSizesAnyWay : IdcSizesOneWay);
+               r == 2    ? IdcSizesTwoWay
+               : r == 3  ? IdcSizesFourWay
+               : r == 15 ? IdcSizesAnyWay
+                         : IdcSizesOneWay);
     const int f = p->flipAllowance;
     CheckOneOf(*this, kFlip, f == 1 ? IdcSizesFlipX : f >= 2 ? IdcSizesFlipY : IdcSizesFlipNone);
     CheckOneOf(*this, kOrient,
-               p->flags & 2 ? IdcSizesOrientRight : p->flags & 1 ? IdcSizesOrientLeft : IdcSizesOrientNone);
+               p->flags & 2   ? IdcSizesOrientRight
+               : p->flags & 1 ? IdcSizesOrientLeft
+                              : IdcSizesOrientNone);
     CheckOneOf(*this, kOpposite,
                p->flags & 4   ? IdcSizesOppositeUpDown
                : p->flags & 8 ? IdcSizesOppositeLeftRight
                               : IdcSizesOppositeNone);
-    CheckDlgButton(IdcSizesFoldUpDown, p->foldAllowance & 2 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-    CheckDlgButton(IdcSizesFoldLeftRight, p->foldAllowance & 1 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    CheckDlgButton(IdcSizesFoldUpDown,
+                   p->foldAllowance & 2 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    CheckDlgButton(IdcSizesFoldLeftRight,
+                   p->foldAllowance & 1 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     const int code = p->bufferCode;
     CheckOneOf(*this, kBuffer,
                code == DirUp      ? IdcSizesUp
@@ -101,7 +112,8 @@ bool CAllSizesDialog::OnInitDialog()
     ShowMeasureInField(*this, p->bufferSize, IdcSizesBuffer, MeasureLength);
     SetDlgItemText(IdcSizesTilt, FourDecimals(p->maxTilt * 180.0 / std::numbers::pi));
     SetDlgItemText(IdcSizesPlies, std::to_string(m.FabricLayers));
-    SetDlgItemText(IdcSizesRemainders, std::to_string(SumRemainderPlies(m.FabricLayers, m_style, -1, m_pieceNumber)));
+    SetDlgItemText(IdcSizesRemainders,
+                   std::to_string(SumRemainderPlies(m.FabricLayers, m_style, -1, m_pieceNumber)));
     SetDlgItemText(IdcSizesQuantity, "");
     CheckDlgButton(IdcSizesLocked, p->locked ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     std::string layer;
@@ -112,7 +124,8 @@ bool CAllSizesDialog::OnInitDialog()
     SetDlgItemText(IdcSizesQuality, std::string(p->quality));
     ShowMeasureInField(*this, m.LabelTextMin, IdcSizesLabelMin, MeasureLength);
     ShowMeasureInField(*this, m.LabelTextMax, IdcSizesLabelMax, MeasureLength);
-    CheckDlgButton(IdcSizesLabelParallel, m.HorizontalDescription ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    CheckDlgButton(IdcSizesLabelParallel,
+                   m.HorizontalDescription ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     return true;
 }
 
@@ -161,7 +174,8 @@ void CAllSizesDialog::ApplyBuffer()
     bool repaint = false;
     ForEachSize(true, true, [&](PieceRecord* p, int index) {
         PieceBuffers().BufferFromNetOutline = direction == DirAround || p->bufferSize < kTol ? 1 : 0;
-        if (BufferPiece(p, size, direction, -1, -1, 0) && !KeepItemCenters(items[static_cast<std::size_t>(index)], centres))
+        if (BufferPiece(p, size, direction, -1, -1, 0) &&
+            !KeepItemCenters(items[static_cast<std::size_t>(index)], centres))
             repaint = true;
     });
     PieceBuffers().BufferFromNetOutline = 1;
@@ -207,7 +221,9 @@ bool CAllSizesDialog::OnCommand(int id, int code)
         return true;
     }
     case IdcSizesOrientApply: {
-        const int bits = IsChecked(*this, IdcSizesOrientRight) ? 2 : IsChecked(*this, IdcSizesOrientLeft) ? 1 : 0;
+        const int bits = IsChecked(*this, IdcSizesOrientRight)  ? 2
+                         : IsChecked(*this, IdcSizesOrientLeft) ? 1
+                                                                : 0;
         ForEachSize(true, true, [&](PieceRecord* p, int) { p->flags = (p->flags & ~3) | bits; });
         SetNestingWorldStale(1);
         return true;
@@ -215,7 +231,7 @@ bool CAllSizesDialog::OnCommand(int id, int code)
     case IdcSizesOppositeApply: {
         const int bits = IsChecked(*this, IdcSizesOppositeUpDown)      ? 4
                          : IsChecked(*this, IdcSizesOppositeLeftRight) ? 8
-                                                                        : 0;
+                                                                       : 0;
         ForEachSize(true, true, [&](PieceRecord* p, int) { p->flags = (p->flags & ~12) | bits; });
         RefreshEntry(m_index, 0);
         SetNestingWorldStale(1);
@@ -257,7 +273,8 @@ bool CAllSizesDialog::OnCommand(int id, int code)
         return true;
     }
     case IdcSizesFoldApply: {
-        const int fold = 2 * (IsChecked(*this, IdcSizesFoldUpDown) ? 1 : 0) + (IsChecked(*this, IdcSizesFoldLeftRight) ? 1 : 0);
+        const int fold = 2 * (IsChecked(*this, IdcSizesFoldUpDown) ? 1 : 0) +
+                         (IsChecked(*this, IdcSizesFoldLeftRight) ? 1 : 0);
         ForEachSize(true, true, [&](PieceRecord* p, int) { p->foldAllowance = fold; });
         RefreshEntry(m_index, 0);
         SetNestingWorldStale(1);
@@ -273,7 +290,8 @@ bool CAllSizesDialog::OnCommand(int id, int code)
         ForEachSize(true, true, [&](PieceRecord* p, int) { p->quantity = quantity; });
         CountAllPlacedInstances(0);
         const MarkerState& m = Marker();
-        SetDlgItemText(IdcSizesRemainders, std::to_string(SumRemainderPlies(m.FabricLayers, m_style, -1, m_pieceNumber)));
+        SetDlgItemText(IdcSizesRemainders,
+                       std::to_string(SumRemainderPlies(m.FabricLayers, m_style, -1, m_pieceNumber)));
         RefreshEntry(m_index, 1);
         Refresh(0, 1, 1);
         CallDisplay(DisplayHooks().UpdateStatusLine);

@@ -65,11 +65,13 @@ void cBumpLinesGrid::AddBumpLineRow(int line)
     number.bold = true;
     SetStyleRange(row, 0, row, 0, number);
     SetValueRange(row, 0, std::to_string(row));
-    SetStyleRange(row, ColCoordinate, row, ColCoordinate, CellStyle(CellKind::Edit, platform::RGB(255, 255, 255), true));
+    SetStyleRange(row, ColCoordinate, row, ColCoordinate,
+                  CellStyle(CellKind::Edit, platform::RGB(255, 255, 255), true));
     CellStyle direction(CellKind::DropList, kGrey, true);
     direction.choices = m_directions;
     SetStyleRange(row, ColDirection, row, ColDirection, direction);
-    SetStyleRange(row, ColHide, row, ColNoBump, CellStyle(CellKind::CheckBox, platform::RGB(255, 255, 255), true));
+    SetStyleRange(row, ColHide, row, ColNoBump,
+                  CellStyle(CellKind::CheckBox, platform::RGB(255, 255, 255), true));
     cBumpLinesArray& lines = BumpLines();
     const bool real = line >= 0 && line < lines.GetSize();
     const cBumpLine* l = real ? &lines[line] : nullptr;

@@ -23,13 +23,14 @@ constexpr double kTol = 0.001;
 constexpr std::initializer_list<int> kScope = {IdcChangeAll, IdcChangeAllSizes, IdcChangeSelected};
 constexpr std::initializer_list<int> kClasses = {IdcChangeNotches, IdcChangeButtons, IdcChangeDarts,
                                                  IdcChangeLines,   IdcChangeCircles, IdcChangeContours};
-constexpr std::initializer_list<int> kNotchClasses = {IdcChangeExternal, IdcChangeInternal, IdcChangeAllNotches};
-constexpr std::initializer_list<int> kCurrentModes = {IdcCurDraw,    IdcCurCut,  IdcCurDrill,
+constexpr std::initializer_list<int> kNotchClasses = {IdcChangeExternal, IdcChangeInternal,
+                                                      IdcChangeAllNotches};
+constexpr std::initializer_list<int> kCurrentModes = {IdcCurDraw,     IdcCurCut,   IdcCurDrill,
                                                       IdcCurAuxDrill, IdcCurPunch, IdcCurQuality,
-                                                      IdcCurSew,     IdcCurNone, IdcCurAll};
-constexpr std::initializer_list<int> kNewModes = {IdcNewDraw,    IdcNewCut,  IdcNewDrill,
+                                                      IdcCurSew,      IdcCurNone,  IdcCurAll};
+constexpr std::initializer_list<int> kNewModes = {IdcNewDraw,     IdcNewCut,   IdcNewDrill,
                                                   IdcNewAuxDrill, IdcNewPunch, IdcNewQuality,
-                                                  IdcNewSew,     IdcNewNone, IdcNewNoChange};
+                                                  IdcNewSew,      IdcNewNone,  IdcNewNoChange};
 constexpr int kModeCodes[] = {1, 0, 2, 3, 4, 8, 6, 9, -1};
 constexpr std::initializer_list<int> kCurrentKinds = {4329, 4330, 4331, 4332, 4333, 4334, 4335};
 constexpr std::initializer_list<int> kNewKinds = {4336, 4337, 4338, 4339, 4340, 4341, 4342, 4343, 4344, 4345};
@@ -129,8 +130,11 @@ void CGlobalChangeDialog::ApplyClassRules()
     EnableItem(*this, IdcNewToCircle, b);
     EnableItem(*this, IdcNewToButton, r);
     ShowMeasureInField(*this, n ? m.DefaultNotchWidth : 0.0, IdcWidth, MeasureLength);
-    ShowMeasureInField(*this, n ? m.DefaultNotchDepth : b || d ? m.DefaultButtonRadius : 0.0, IdcDepth,
-                       MeasureLength);
+    ShowMeasureInField(*this,
+                       n        ? m.DefaultNotchDepth
+                       : b || d ? m.DefaultButtonRadius
+                                : 0.0,
+                       IdcDepth, MeasureLength);
     EnableItem(*this, IdcSetSizes, n || b || d || r);
     EnableItem(*this, IdcSetAngle, n);
     UpdateSizeFields();
@@ -196,8 +200,10 @@ GlobalChangeCodes CGlobalChangeDialog::ReadCodes() const
     const int times[] = {1, 2, 3, -1};
     codes.timeFilter = CodeOf(*this, kCurrentTimes, times, -1);
     codes.newTime = CodeOf(*this, kNewTimes, times, -1);
-    codes.toolFilter = IsChecked(*this, IdcCurToolAll) ? -2 : check_text_layer(GetDlgItemText(IdcCurTool).c_str());
-    codes.newTool = IsChecked(*this, IdcNewToolNoChange) ? -2 : check_text_layer(GetDlgItemText(IdcNewTool).c_str());
+    codes.toolFilter =
+        IsChecked(*this, IdcCurToolAll) ? -2 : check_text_layer(GetDlgItemText(IdcCurTool).c_str());
+    codes.newTool =
+        IsChecked(*this, IdcNewToolNoChange) ? -2 : check_text_layer(GetDlgItemText(IdcNewTool).c_str());
     codes.setSizes = IsChecked(*this, IdcSetSizes) ? 1 : 0;
     codes.setAngle = c == 'N' && IsChecked(*this, IdcSetAngle) ? 1 : 0;
     return codes;
@@ -239,10 +245,11 @@ void CGlobalChangeDialog::OnOK()
             PieceRecord* p = m.Pieces.handles[static_cast<std::size_t>(i)];
             if (p == nullptr)
                 continue;
-            const bool take = scope == IdcChangeSelected   ? p->selected > 0
-                              : scope == IdcChangeAllSizes ? chosen != nullptr && p->styleIndex == chosen->styleIndex &&
-                                                                 p->pieceNumber == chosen->pieceNumber
-                                                           : true;
+            const bool take = scope == IdcChangeSelected ? p->selected > 0
+                              : scope == IdcChangeAllSizes
+                                  ? chosen != nullptr && p->styleIndex == chosen->styleIndex &&
+                                        p->pieceNumber == chosen->pieceNumber
+                                  : true;
             if (!take)
                 continue;
             if (m_changePiece)

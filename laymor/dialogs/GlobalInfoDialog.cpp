@@ -50,7 +50,10 @@ double ReadSetting(const char* key, double fallback)
     return end != text.c_str() && std::isfinite(v) ? v : fallback;
 }
 
-void Refresh(int bar, int spread, int list) { CallDisplay(DisplayHooks().RefreshMarkerWindows, bar, spread, list); }
+void Refresh(int bar, int spread, int list)
+{
+    CallDisplay(DisplayHooks().RefreshMarkerWindows, bar, spread, list);
+}
 void RedrawBoardWhen(std::uint32_t bits)
 {
     if (static_cast<std::uint32_t>(Marker().MarkerDisplayFlags) & bits)
@@ -68,8 +71,8 @@ double& GlobalWeightPerArea()
 CGlobalInfoDlg::CGlobalInfoDlg(platform::Window* owner) : platform::Dialog(kGlobalInfoTemplate, owner) {}
 
 namespace {
-constexpr std::initializer_list<int> kBufferRadios = {IdcGlobalAround, IdcGlobalUp, IdcGlobalDown, IdcGlobalRight,
-                                                      IdcGlobalLeft};
+constexpr std::initializer_list<int> kBufferRadios = {IdcGlobalAround, IdcGlobalUp, IdcGlobalDown,
+                                                      IdcGlobalRight, IdcGlobalLeft};
 constexpr std::initializer_list<int> kRotationRadios = {IdcGlobalOneWay, IdcGlobalTwoWay, IdcGlobalFourWay,
                                                         IdcGlobalAnyWay};
 constexpr std::initializer_list<int> kFlipRadios = {IdcGlobalFlipNone, IdcGlobalFlipX, IdcGlobalFlipY};
@@ -102,7 +105,8 @@ bool CGlobalInfoDlg::OnInitDialog()
     if (platform::Window* w = GetDlgItem(IdcGlobalSelectedOnly))
         w->EnableWindow(GetSelectedPieceIndex() == -2);
     SetDlgItemText(IdcGlobalWeightPerArea, FourDecimals(GlobalWeightPerArea()));
-    CheckDlgButton(IdcGlobalLabelParallel, m.HorizontalDescription ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    CheckDlgButton(IdcGlobalLabelParallel,
+                   m.HorizontalDescription ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     ShowMeasureInField(*this, m.LabelTextMin, IdcGlobalLabelMin, MeasureLength);
     ShowMeasureInField(*this, m.LabelTextMax, IdcGlobalLabelMax, MeasureLength);
     ShowMeasureInField(*this, ReadSetting("MinSpecText", 0.3), IdcGlobalTextMin, MeasureLength);
@@ -116,7 +120,10 @@ bool CGlobalInfoDlg::OnInitDialog()
         SetDlgItemText(IdcGlobalMaterial, reference->material);
         const int r = reference->rotationAllowance;
         CheckOneOf(*this, kRotationRadios,
-                 r == 2 ? IdcGlobalTwoWay : r == 3 ? IdcGlobalFourWay : r == 15 ? IdcGlobalAnyWay : IdcGlobalOneWay);
+                   r == 2    ? IdcGlobalTwoWay
+                   : r == 3  ? IdcGlobalFourWay
+                   : r == 15 ? IdcGlobalAnyWay
+                             : IdcGlobalOneWay);
         const int f = reference->flipAllowance;
         CheckOneOf(*this, kFlipRadios, f == 1 ? IdcGlobalFlipX : f < 2 ? IdcGlobalFlipNone : IdcGlobalFlipY);
         SetDlgItemText(IdcGlobalTilt, FourDecimals(reference->maxTilt * 180.0 / std::numbers::pi));
@@ -151,7 +158,8 @@ int CGlobalInfoDlg::FillSetAreaList()
             }
             const double net = area * m.FabricLayers / GetAreaUnitFactor();
             char text[128];
-            std::snprintf(text, sizeof text, "%-18s %9.4f %12.4f", StyleSizeLabel(s, z).c_str(), net, net * weight);
+            std::snprintf(text, sizeof text, "%-18s %9.4f %12.4f", StyleSizeLabel(s, z).c_str(), net,
+                          net * weight);
             lines.push_back(text);
         }
     }
@@ -234,7 +242,8 @@ void CGlobalInfoDlg::ApplyBuffer()
     const std::vector<std::vector<int>> items = ItemsByPiece();
     bool changed = false;
     ForEachPiece(false, [&](PieceRecord* p, int index) {
-        PieceBuffers().BufferFromNetOutline = direction == DirAround || std::fabs(p->bufferSize) < kTol ? 1 : 0;
+        PieceBuffers().BufferFromNetOutline =
+            direction == DirAround || std::fabs(p->bufferSize) < kTol ? 1 : 0;
         if (BufferPiece(p, width, direction, -1, -1, 0)) {
             KeepItemCenters(items[static_cast<std::size_t>(index)], centres);
             changed = true;

@@ -47,7 +47,10 @@ const platform::Color kMark = platform::RGB(255, 0, 0);
 const int kDirections[] = {IdcPatternAround, IdcPatternUp,   IdcPatternDown,
                            IdcPatternRight,  IdcPatternLeft, IdcPatternSpecial};
 
-InterfacePoint PointAt(const PieceRecord* r, int k) { return r->points[static_cast<std::size_t>(k % r->pointCount)]; }
+InterfacePoint PointAt(const PieceRecord* r, int k)
+{
+    return r->points[static_cast<std::size_t>(k % r->pointCount)];
+}
 
 bool FullEdition() { return Marker().GarmentEdition != 0; }
 
@@ -74,7 +77,8 @@ bool CEditPatternDialog::OnInitDialog()
             SelectOnlyPiece(0, 1);
         m_index = GetSelectedPieceIndex();
     }
-    m_piece = m_index >= 0 && m_index < m.Pieces.count ? m.Pieces.handles[static_cast<std::size_t>(m_index)] : nullptr;
+    m_piece = m_index >= 0 && m_index < m.Pieces.count ? m.Pieces.handles[static_cast<std::size_t>(m_index)]
+                                                       : nullptr;
     if (!Editable(m_piece)) {
         m_piece = nullptr;
         EndDialog(0);
@@ -167,8 +171,10 @@ int CEditPatternDialog::CheckedDirection() const
 
 void CEditPatternDialog::CheckDirection(int id)
 {
-    CheckOneOf(*this, {IdcPatternAround, IdcPatternUp, IdcPatternDown, IdcPatternRight, IdcPatternLeft, IdcPatternSpecial},
-               id);
+    CheckOneOf(
+        *this,
+        {IdcPatternAround, IdcPatternUp, IdcPatternDown, IdcPatternRight, IdcPatternLeft, IdcPatternSpecial},
+        id);
 }
 
 void CEditPatternDialog::CheckCutDirection(int id)
@@ -211,7 +217,10 @@ namespace {
 // The preview's transform for the time of one step; the board's comes back afterwards.
 class PreviewScope {
 public:
-    explicit PreviewScope(const BoardTransformState& view) : m_saved(BoardTransform()) { BoardTransform() = view; }
+    explicit PreviewScope(const BoardTransformState& view) : m_saved(BoardTransform())
+    {
+        BoardTransform() = view;
+    }
     ~PreviewScope() { BoardTransform() = m_saved; }
 
 private:
@@ -391,7 +400,8 @@ void CEditPatternDialog::DrawMarks(platform::DC& dc)
         if (m_rangeStart >= 0 && m_rangeEnd >= 0 && m_rangeStart != m_rangeEnd) {
             const int n = ranged->pointCount;
             for (int k = m_rangeStart; k != m_rangeEnd; k = (k + 1) % n)
-                line(PointAt(ranged, k).x, PointAt(ranged, k).y, PointAt(ranged, k + 1).x, PointAt(ranged, k + 1).y);
+                line(PointAt(ranged, k).x, PointAt(ranged, k).y, PointAt(ranged, k + 1).x,
+                     PointAt(ranged, k + 1).y);
         }
     }
     if ((m_operation == IdcPatternDelPoint || m_operation == IdcPatternMovePoint) && m_selected >= 0 &&
@@ -557,7 +567,8 @@ void CEditPatternDialog::OnPick(const platform::MouseEvent& e, platform::Point p
 
 void CEditPatternDialog::CutLineFromField(int id)
 {
-    if (m_readoutBusy || m_operation != IdcPatternCut || IsDlgButtonChecked(IdcPatternHalf) == platform::BST_CHECKED)
+    if (m_readoutBusy || m_operation != IdcPatternCut ||
+        IsDlgButtonChecked(IdcPatternHalf) == platform::BST_CHECKED)
         return;
     double value = 0.0;
     if (GetDlgItemText(id).empty())

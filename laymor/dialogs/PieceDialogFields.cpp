@@ -95,7 +95,8 @@ namespace {
 constexpr int kPostedCloseTimer = 1;
 }  // namespace
 
-CPieceWindow::CPieceWindow(int templateId) : platform::Dialog(templateId, nullptr), m_templateId(templateId) {}
+CPieceWindow::CPieceWindow(int templateId) : platform::Dialog(templateId, nullptr), m_templateId(templateId)
+{}
 
 bool CPieceWindow::CreateHidden(platform::Window* owner)
 {

@@ -41,9 +41,11 @@ constexpr int kAppNameString = 10051;
 constexpr std::initializer_list<int> kOrient = {IdcInfoOrientNone, IdcInfoOrientLeft, IdcInfoOrientRight};
 constexpr std::initializer_list<int> kOpposite = {IdcInfoOppositeNone, IdcInfoOppositeUpDown,
                                                   IdcInfoOppositeLeftRight};
-constexpr std::initializer_list<int> kRotation = {IdcInfoOneWay, IdcInfoTwoWay, IdcInfoFourWay, IdcInfoAnyWay};
+constexpr std::initializer_list<int> kRotation = {IdcInfoOneWay, IdcInfoTwoWay, IdcInfoFourWay,
+                                                  IdcInfoAnyWay};
 constexpr std::initializer_list<int> kFlip = {IdcInfoFlipNone, IdcInfoFlipX, IdcInfoFlipY};
-constexpr std::initializer_list<int> kBuffer = {IdcInfoAround, IdcInfoUp, IdcInfoDown, IdcInfoRight, IdcInfoLeft};
+constexpr std::initializer_list<int> kBuffer = {IdcInfoAround, IdcInfoUp, IdcInfoDown, IdcInfoRight,
+                                                IdcInfoLeft};
 
 std::string Degrees(double radians) { return FourDecimals(radians * 180.0 / std::numbers::pi); }
 
@@ -102,40 +104,43 @@ void CPartDialog::Fill()
     SetDlgItemText(IdcInfoRemainders, single ? std::to_string(GetRemainderPlies(p)) : "");
     const int attributes = p->flags;
     CheckOneOf(*this, kOrient,
-             !single              ? IdcInfoOrientNone
-             : attributes & 2     ? IdcInfoOrientRight
-             : attributes & 1     ? IdcInfoOrientLeft
-                                  : IdcInfoOrientNone);
+               !single          ? IdcInfoOrientNone
+               : attributes & 2 ? IdcInfoOrientRight
+               : attributes & 1 ? IdcInfoOrientLeft
+                                : IdcInfoOrientNone);
     CheckOneOf(*this, kOpposite,
-             !single              ? IdcInfoOppositeNone
-             : attributes & 4     ? IdcInfoOppositeUpDown
-             : attributes & 8     ? IdcInfoOppositeLeftRight
-                                  : IdcInfoOppositeNone);
+               !single          ? IdcInfoOppositeNone
+               : attributes & 4 ? IdcInfoOppositeUpDown
+               : attributes & 8 ? IdcInfoOppositeLeftRight
+                                : IdcInfoOppositeNone);
     const int r = p->rotationAllowance;
     CheckOneOf(*this, kRotation,
-             r == 1    ? IdcInfoOneWay
-             : r == 2  ? IdcInfoTwoWay
-             : r == 3  ? IdcInfoFourWay
-             : r == 15 ? IdcInfoAnyWay
-             : m.GarmentEdition ? IdcInfoTwoWay
-                                : IdcInfoFourWay);
+               r == 1             ? IdcInfoOneWay
+               : r == 2           ? IdcInfoTwoWay
+               : r == 3           ? IdcInfoFourWay
+               : r == 15          ? IdcInfoAnyWay
+               : m.GarmentEdition ? IdcInfoTwoWay
+                                  : IdcInfoFourWay);
     SetDlgItemText(IdcInfoTilt, Degrees(p->maxTilt));
     CheckOneOf(*this, kFlip,
-             p->flipAllowance == 0 ? IdcInfoFlipNone : p->flipAllowance == 1 ? IdcInfoFlipX : IdcInfoFlipY);
+               p->flipAllowance == 0   ? IdcInfoFlipNone
+               : p->flipAllowance == 1 ? IdcInfoFlipX
+                                       : IdcInfoFlipY);
     CheckDlgButton(IdcInfoFoldUpDown, p->foldAllowance & 2 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-    CheckDlgButton(IdcInfoFoldLeftRight, p->foldAllowance & 1 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    CheckDlgButton(IdcInfoFoldLeftRight,
+                   p->foldAllowance & 1 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     if (composite)
         SetDlgItemText(IdcInfoBuffer, "");
     else
         ShowMeasureInField(*this, p->bufferSize, IdcInfoBuffer, MeasureLength);
     const int code = p->bufferCode;
     CheckOneOf(*this, kBuffer,
-             !single            ? IdcInfoAround
-             : code == DirUp    ? IdcInfoUp
-             : code == DirDown  ? IdcInfoDown
-             : code == DirRight ? IdcInfoRight
-             : code == DirLeft  ? IdcInfoLeft
-                                : IdcInfoAround);
+               !single            ? IdcInfoAround
+               : code == DirUp    ? IdcInfoUp
+               : code == DirDown  ? IdcInfoDown
+               : code == DirRight ? IdcInfoRight
+               : code == DirLeft  ? IdcInfoLeft
+                                  : IdcInfoAround);
     SetDlgItemText(IdcInfoMaterial, std::string(p->material));
     SetDlgItemText(IdcInfoQuality, std::string(p->quality));
     std::string layer;
@@ -148,8 +153,8 @@ void CPartDialog::Fill()
             w->EnableWindow(on);
     };
     for (int id : {IdcInfoName, IdcInfoCode, IdcInfoDescription, IdcInfoQuality, IdcInfoMaterial, IdcInfoTilt,
-                   IdcInfoQuantity, IdcInfoFoldUpDown, IdcInfoFoldLeftRight, IdcInfoPrint, IdcInfoReportToFile,
-                   IdcInfoTool})
+                   IdcInfoQuantity, IdcInfoFoldUpDown, IdcInfoFoldLeftRight, IdcInfoPrint,
+                   IdcInfoReportToFile, IdcInfoTool})
         enable(id, single);
     for (int id : kBuffer)
         enable(id, single);
@@ -176,15 +181,17 @@ void CPartDialog::OnOK()
     int ok = 0;
     const int quantity = ReadIntField(*this, IdcInfoQuantity, &ok, true);
     if (single && ok && quantity > 0) {
-        const bool opposite = IsChecked(*this, IdcInfoOppositeUpDown) || IsChecked(*this, IdcInfoOppositeLeftRight);
+        const bool opposite =
+            IsChecked(*this, IdcInfoOppositeUpDown) || IsChecked(*this, IdcInfoOppositeLeftRight);
         const bool sided = IsChecked(*this, IdcInfoOrientLeft) || IsChecked(*this, IdcInfoOrientRight);
         int question = 0;
         if (opposite && quantity % 2 == 1)
             question = kOddBoth;
         else if (!opposite && sided && quantity % 2 == 0)
             question = kEvenSides;
-        if (question != 0 && platform::ShowMessage(platform::ResText(question), kMarkerSettingsSection,
-                                                   platform::MB_OKCANCEL | platform::MB_ICONQUESTION) != platform::IDOK)
+        if (question != 0 &&
+            platform::ShowMessage(platform::ResText(question), kMarkerSettingsSection,
+                                  platform::MB_OKCANCEL | platform::MB_ICONQUESTION) != platform::IDOK)
             return;
     }
     CallDisplay(DisplayHooks().ShowWaitCursor, true);
@@ -194,15 +201,18 @@ void CPartDialog::OnOK()
     p->rotationAllowance = IsChecked(*this, IdcInfoAnyWay)   ? 15
                            : IsChecked(*this, IdcInfoOneWay) ? 1
                            : IsChecked(*this, IdcInfoTwoWay) ? 2
-                                                           : 3;
+                                                             : 3;
     if (single) {
-        const int side = IsChecked(*this, IdcInfoOrientRight) ? 2 : IsChecked(*this, IdcInfoOrientLeft) ? 1 : 0;
+        const int side = IsChecked(*this, IdcInfoOrientRight)  ? 2
+                         : IsChecked(*this, IdcInfoOrientLeft) ? 1
+                                                               : 0;
         const int opposite = IsChecked(*this, IdcInfoOppositeUpDown)      ? 4
                              : IsChecked(*this, IdcInfoOppositeLeftRight) ? 8
-                                                                         : 0;
+                                                                          : 0;
         // The orientation and opposite-piece bits; the word's other bits are not this dialog's.
         p->flags = (p->flags & ~15) | side | opposite;
-        p->foldAllowance = 2 * (IsChecked(*this, IdcInfoFoldUpDown) ? 1 : 0) + (IsChecked(*this, IdcInfoFoldLeftRight) ? 1 : 0);
+        p->foldAllowance = 2 * (IsChecked(*this, IdcInfoFoldUpDown) ? 1 : 0) +
+                           (IsChecked(*this, IdcInfoFoldLeftRight) ? 1 : 0);
         SetField(p->name, GetDlgItemText(IdcInfoName).substr(0, 31));
         SetField(p->code, GetDlgItemText(IdcInfoCode).substr(0, 31));
         const std::string description = GetDlgItemText(IdcInfoDescription).substr(0, 255);
@@ -231,15 +241,16 @@ void CPartDialog::OnOK()
     double size = 0.0;
     if (!composite && ReadRealField(*this, IdcInfoBuffer, &size)) {
         size *= GetLinearUnitFactor();
-        const int direction = block                               ? DirAround
-                              : IsChecked(*this, IdcInfoUp)         ? DirUp
-                              : IsChecked(*this, IdcInfoDown)       ? DirDown
-                              : IsChecked(*this, IdcInfoRight)      ? DirRight
-                              : IsChecked(*this, IdcInfoLeft)       ? DirLeft
-                                                                  : DirAround;
+        const int direction = block                            ? DirAround
+                              : IsChecked(*this, IdcInfoUp)    ? DirUp
+                              : IsChecked(*this, IdcInfoDown)  ? DirDown
+                              : IsChecked(*this, IdcInfoRight) ? DirRight
+                              : IsChecked(*this, IdcInfoLeft)  ? DirLeft
+                                                               : DirAround;
         bool needed = (block || direction != DirAround) && std::fabs(size) > kTol;
         if (single && direction == DirAround)
-            needed = std::fabs(size - p->bufferSize) > kTol || (std::fabs(size) > kTol && p->bufferCode != DirAround);
+            needed = std::fabs(size - p->bufferSize) > kTol ||
+                     (std::fabs(size) > kTol && p->bufferCode != DirAround);
         if (needed && p->placedCount > 0 && IsMarkerDefined() &&
             platform::ShowMessage(platform::ResText(kBufferQuestion), platform::ResText(kAppNameString),
                                   platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
@@ -260,7 +271,8 @@ void CPartDialog::OnOK()
     if (!repainted)
         for (int i = 0; i < m.Items.count; ++i)
             if (m.Items.items[static_cast<std::size_t>(i)].piece == p)
-                CallDisplay(DisplayHooks().InvalidateBoardRect, m.Items.items[static_cast<std::size_t>(i)].boardRect);
+                CallDisplay(DisplayHooks().InvalidateBoardRect,
+                            m.Items.items[static_cast<std::size_t>(i)].boardRect);
     if (!buffered && BoardToolHooks().RefreshPieceBarEntry)
         BoardToolHooks().RefreshPieceBarEntry(m_index, 1, 0);
     if (buffered)

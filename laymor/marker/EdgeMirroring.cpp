@@ -71,8 +71,8 @@ bool MirrorInternal(InternalObject& o, const MirrorLine& line)
         return false;
     if (o.kind == InternalDartPoint ||
         !(o.kind == InternalText || o.kind == InternalBaseLine || o.kind == InternalPleat))
-        o.modeCode = MakeInternalModeCode(0, GetStripeAdjustMethod(o.modeCode), GetOperationMode(o.modeCode), 0,
-                                          GetCutTime(o.modeCode));
+        o.modeCode = MakeInternalModeCode(0, GetStripeAdjustMethod(o.modeCode), GetOperationMode(o.modeCode),
+                                          0, GetCutTime(o.modeCode));
     return true;
 }
 
@@ -88,7 +88,8 @@ int NearestOutlineSegment(const InternalObject& internal, const PieceRecord* rec
     for (int i = 0; i < n; ++i) {
         const InterfacePoint& p = record->points[static_cast<std::size_t>(i)];
         const InterfacePoint& q = record->points[static_cast<std::size_t>((i + 1) % n)];
-        const double d = tfDistPointLine(p.x, p.y, q.x, q.y, internal.x, internal.y, nullptr, nullptr, nullptr, kTol);
+        const double d =
+            tfDistPointLine(p.x, p.y, q.x, q.y, internal.x, internal.y, nullptr, nullptr, nullptr, kTol);
         if (i == 0 || d < bestDistance) {
             best = i;
             bestDistance = d;

@@ -40,7 +40,8 @@ int KeepItemCenters(const std::vector<int>& items, const std::vector<ItemCentre>
             continue;
         const BoardRect before = m.Items.items[static_cast<std::size_t>(i)].boardRect;
         UpdateItemBounds(i, 0);
-        MoveItemTo(i, centres[static_cast<std::size_t>(i)].x, centres[static_cast<std::size_t>(i)].y, 0, 0, 1);
+        MoveItemTo(i, centres[static_cast<std::size_t>(i)].x, centres[static_cast<std::size_t>(i)].y, 0, 0,
+                   1);
         UpdateItemScreenRect(i);
         CallDisplay(DisplayHooks().InvalidateBoardRect, before);
         CallDisplay(DisplayHooks().InvalidateBoardRect, m.Items.items[static_cast<std::size_t>(i)].boardRect);

@@ -212,9 +212,7 @@ void CMainFrame::OnUpdateCommand(int id, platform::CommandUI& ui)
         ui.enabled = m_tabBar != nullptr;
         ui.checked = m_tabBar && m_tabBar->IsWindowVisible();
         return;
-    case CmdPiecesList:
-        ui.checked = m_pieceList && m_pieceList->IsWindowVisible();
-        return;
+    case CmdPiecesList: ui.checked = m_pieceList && m_pieceList->IsWindowVisible(); return;
     case CmdHelpContents:
     case CmdExit: return;
     default: break;

@@ -19,8 +19,11 @@ void Radios(DialogTemplate& t, int x, int y, int w, const std::vector<std::pair<
 {
     for (size_t i = 0; i < radios.size(); ++i) {
         const int top = y + static_cast<int>(i) * 22;
-        t.controls.push_back({radios[i].first, ControlKind::RadioButton, radios[i].second,
-                              {x, top, x + w, top + 20}, i == 0 ? kGroup : platform::kStyleNone});
+        t.controls.push_back({radios[i].first,
+                              ControlKind::RadioButton,
+                              radios[i].second,
+                              {x, top, x + w, top + 20},
+                              i == 0 ? kGroup : platform::kStyleNone});
     }
 }
 
@@ -243,8 +246,8 @@ DialogTemplate GlobalPieceInformation()
         {2093, ControlKind::Button, "Re-Calc", {710, 496, 790, 520}},
         {platform::IDCANCEL, ControlKind::Button, "Close", {766, 562, 846, 588}},
     };
-    Radios(t, 24, 88, 160, {{1009, "Around (default)"}, {1010, "Up"}, {1011, "Down"}});
-    Radios(t, 140, 88, 60, {{1012, "Right"}, {1013, "Left"}});
+    Radios(t, 24, 82, 110, {{1009, "Around (default)"}, {1010, "Up"}, {1011, "Down"}});
+    Radios(t, 140, 82, 60, {{1012, "Right"}, {1013, "Left"}});
     for (ControlTemplate& c : t.controls)
         if (c.id == 1012)
             c.style = platform::kStyleNone;
@@ -304,8 +307,8 @@ DialogTemplate AllSizesInformation()
         {platform::IDCANCEL, ControlKind::Button, "Close", {656, 516, 746, 542}},
     };
     apply(4003, 666, 58);
-    apply(4006, 100, 180);
-    apply(4009, 276, 180);
+    apply(4006, 104, 124);
+    apply(4009, 280, 124);
     apply(4004, 476, 206);
     apply(4102, 666, 180);
     apply(4469, 106, 266);
@@ -317,8 +320,8 @@ DialogTemplate AllSizesInformation()
     apply(4020, 300, 426);
     apply(2089, 300, 454);
     apply(4008, 300, 482);
-    Radios(t, 24, 124, 80, {{4111, "None"}, {4112, "Left"}, {4113, "Right"}});
-    Radios(t, 200, 124, 80, {{4611, "None"}, {4612, "Up/Down"}, {4613, "Left/Right"}});
+    Radios(t, 24, 124, 76, {{4111, "None"}, {4112, "Left"}, {4113, "Right"}});
+    Radios(t, 200, 124, 76, {{4611, "None"}, {4612, "Up/Down"}, {4613, "Left/Right"}});
     Radios(t, 376, 124, 100, {{4016, "1-Way"}, {4017, "2-Way"}, {4019, "4-Way"}, {4018, "Any"}});
     Radios(t, 576, 124, 80, {{4621, "None"}, {4622, "Flip X"}, {4623, "Flip Y"}});
     Radios(t, 24, 352, 120, {{1009, "Around (Default)"}, {1010, "Up"}, {1011, "Down"}});
@@ -353,32 +356,63 @@ DialogTemplate GlobalChange()
         {0, ControlKind::GroupBox, "Notches Angles", {366, 526, 520, 592}},
         {4352, ControlKind::CheckBox, "Set", {376, 544, 420, 562}},
         {4704, ControlKind::Edit, "", {424, 542, 510, 564}},
-        {platform::IDOK, ControlKind::DefButton, "Apply  -  the left parameters will be replaced by the right ones",
+        {platform::IDOK,
+         ControlKind::DefButton,
+         "Apply  -  the left parameters will be replaced by the right ones",
          {480, 100, 706, 130}},
         {platform::IDCANCEL, ControlKind::Button, "Close", {616, 560, 706, 586}},
     };
     Radios(t, 24, 28, 200, {{4416, "All"}, {4417, "All Sizes of Current"}, {4418, "Selected only"}});
     Radios(t, 250, 28, 210,
-           {{4305, "Notches"}, {4306, "Buttons"}, {4308, "Dart Pivot Point"}, {4307, "Lines and Arcs"},
-            {4309, "Circles"}, {4310, "Contours"}});
+           {{4305, "Notches"},
+            {4306, "Buttons"},
+            {4308, "Dart Pivot Point"},
+            {4307, "Lines and Arcs"},
+            {4309, "Circles"},
+            {4310, "Contours"}});
     Radios(t, 490, 28, 200, {{4348, "External."}, {4350, "Internal."}, {4353, "All"}});
     Radios(t, 24, 184, 150,
-           {{4311, "Draw"}, {4312, "Cut"}, {4314, "Drill"}, {4315, "Aux.Drill"}, {4313, "Punch"},
-            {4317, "Quality"}, {4318, "Sew"}, {4316, "None"}, {4319, "All"}});
-    Radios(t, 180, 184, 80, {{4329, "T"}, {4330, "V"}, {4331, "I"}, {4332, "L"}, {4333, "U"}, {4334, "Box"},
-                             {4335, "All"}});
+           {{4311, "Draw"},
+            {4312, "Cut"},
+            {4314, "Drill"},
+            {4315, "Aux.Drill"},
+            {4313, "Punch"},
+            {4317, "Quality"},
+            {4318, "Sew"},
+            {4316, "None"},
+            {4319, "All"}});
+    Radios(t, 180, 184, 80,
+           {{4329, "T"}, {4330, "V"}, {4331, "I"}, {4332, "L"}, {4333, "U"}, {4334, "Box"}, {4335, "All"}});
     Radios(t, 24, 390, 300,
-           {{4581, "Cut before the piece"}, {4582, "Cut with the piece"}, {4583, "Cut after the piece"},
+           {{4581, "Cut before the piece"},
+            {4582, "Cut with the piece"},
+            {4583, "Cut after the piece"},
             {4584, "All"}});
     Radios(t, 376, 184, 150,
-           {{4320, "Draw"}, {4321, "Cut"}, {4323, "Drill"}, {4324, "Aux.Drill"}, {4322, "Punch"},
-            {4326, "Quality"}, {4327, "Sew"}, {4325, "None"}, {4328, "No Change"}});
+           {{4320, "Draw"},
+            {4321, "Cut"},
+            {4323, "Drill"},
+            {4324, "Aux.Drill"},
+            {4322, "Punch"},
+            {4326, "Quality"},
+            {4327, "Sew"},
+            {4325, "None"},
+            {4328, "No Change"}});
     Radios(t, 532, 184, 170,
-           {{4336, "T"}, {4337, "V"}, {4338, "I"}, {4339, "L"}, {4340, "U"}, {4341, "Box"},
-            {4342, "Convert to Line"}, {4343, "Convert to Circle"}, {4344, "Convert to Button"},
+           {{4336, "T"},
+            {4337, "V"},
+            {4338, "I"},
+            {4339, "L"},
+            {4340, "U"},
+            {4341, "Box"},
+            {4342, "Convert to Line"},
+            {4343, "Convert to Circle"},
+            {4344, "Convert to Button"},
             {4345, "No Change"}});
     Radios(t, 376, 408, 150,
-           {{4577, "Cut before the piece"}, {4578, "Cut with the piece"}, {4579, "Cut after the piece"},
+           {{4577, "Cut before the piece"},
+            {4578, "Cut with the piece"},
+            {4579, "Cut after the piece"},
             {4580, "No Change"}});
     return t;
 }

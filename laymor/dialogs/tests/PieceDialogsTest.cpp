@@ -95,8 +95,11 @@ TEST_F(PieceDialogsTest, ApplyOrdersMergesAndDropsEmptyRows)
             const char* at;
             bool horizontal;
             bool hide, cut;
-        } rows[] = {{"30", false, false, true}, {"20", false, false, false}, {"10", true, false, false},
-                    {"20.0005", false, true, false}, {"", false, false, false}};
+        } rows[] = {{"30", false, false, true},
+                    {"20", false, false, false},
+                    {"10", true, false, false},
+                    {"20.0005", false, true, false},
+                    {"", false, false, false}};
         for (const auto& r : rows) {
             d.SendCommand(IdcBumpLinesAdd);
             const int row = g.GetRowCount();

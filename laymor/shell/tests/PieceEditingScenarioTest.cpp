@@ -43,7 +43,8 @@ protected:
         layout.sizeName = "M";
         layout.length = 300;
         layout.width = 100;
-        layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 20), 3}, {"Back", laymortest::Rect(0, 0, 30, 20), 2}};
+        layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 20), 3},
+                         {"Back", laymortest::Rect(0, 0, 30, 20), 2}};
         layout.placements = {{0, 150, 40, 0, false}, {1, 200, 40, 0, false}};
         EXPECT_EQ(BuildMarkerFromLayout(layout), 1);
         const std::string path = env.Path("editing.dsp");
@@ -56,7 +57,8 @@ protected:
         return {r->points.begin(), r->points.begin() + r->pointCount};
     }
     // A mouse event of the editor at a world point of its preview.
-    static void MouseAt(CEditPatternDialog& d, platform::MouseEvent::Kind kind, unsigned flags, double x, double y)
+    static void MouseAt(CEditPatternDialog& d, platform::MouseEvent::Kind kind, unsigned flags, double x,
+                        double y)
     {
         const platform::Point p = d.WorldToPreview(x, y);
         const platform::Rect frame = d.GetDlgItem(IdcPatternPreview)->GetWindowRect();
@@ -88,14 +90,13 @@ TEST_F(PieceEditingScenarioTest, EditInfoGlobalInfoAndCutLineAreSavedAndShown)
         auto& d = dynamic_cast<CEditPatternDialog&>(dialog);
         ASSERT_EQ(d.Piece(), front);
         EXPECT_EQ(d.GetDlgItemText(IdcPatternName), "Front");
-        EXPECT_FALSE(d.GetDlgItem(IdcPatternDelPoint)->IsWindowEnabled() &&
-                     front->pointCount <= 3);
+        EXPECT_FALSE(d.GetDlgItem(IdcPatternDelPoint)->IsWindowEnabled() && front->pointCount <= 3);
         d.SendCommand(IdcPatternBuffer);
         d.SetDlgItemText(IdcPatternBufferWidth, "1");
         d.SendCommand(IdcPatternAround);
         d.SendCommand(platform::IDOK);
         bufferedArea = std::fabs(front->area);
-        EXPECT_NEAR(bufferedArea, 42.0 * 22.0, 4.0);  // rounded corners take a little
+        EXPECT_NEAR(bufferedArea, 42.0 * 22.0, 4.0);                      // rounded corners take a little
         EXPECT_FALSE(d.GetDlgItem(IdcPatternMirror)->IsWindowEnabled());  // buffered
         d.SendCommand(IdcPatternAddPoint);
         // Drag over the middle of the buffered bottom edge (y = -1).
