@@ -1,6 +1,7 @@
 // A marker maker reshapes and re-describes pieces in the running program: a marker opens;
 // Edit Piece buffers the front 1 cm around, adds a point and cuts it in half with a seam
-// (two new pieces, one placed copy fewer); Ctrl+I changes the back's quantity; Global
+// (two new pieces, one placed copy fewer), and mirrors the back about an edge picked in
+// its preview; Ctrl+I changes the back's quantity; Global
 // Info allows any rotation for the selection; Bump / Cut Lines adds a cut line at 100 cm,
 // which the board shows. Ctrl+S saves; the file read back holds every change, and GEOS
 // finds the changed outlines sound.
@@ -126,6 +127,39 @@ TEST_F(PieceEditingScenarioTest, EditInfoGlobalInfoAndCutLineAreSavedAndShown)
         EXPECT_NEAR(geos.Area(poly), bufferedArea / 2 + 22.0, 6.0);
         geos.Destroy(poly);
     }
+    // Edit Piece on the back: Mirror about its right edge, picked in the preview, whose
+    // pixels show the piece; the new piece is the back and its mirror image.
+    PieceRecord* backPiece = m.Pieces.handles[1];
+    SelectOnlyPiece(1, 1);
+    AnswerDialog([&](platform::Dialog& dialog) {
+        auto& d = dynamic_cast<CEditPatternDialog&>(dialog);
+        ASSERT_EQ(d.Piece(), backPiece);
+        const platform::Bitmap shown = GrabOf(d);
+        const platform::Rect frame = d.GetDlgItem(IdcPatternPreview)->GetWindowRect();
+        int ink = 0;  // the back's outline drawn in the preview
+        for (int y = frame.top + 10; y < frame.bottom - 10 && y < shown.height; ++y)
+            for (int x = frame.left + 10; x < frame.right - 10 && x < shown.width; ++x) {
+                const std::uint32_t p = shown.pixels[static_cast<std::size_t>(y) * shown.width + x];
+                ink += ((p >> 16) & 0xFF) < 80 && ((p >> 8) & 0xFF) < 80;
+            }
+        EXPECT_GT(ink, 300);
+        d.SendCommand(IdcPatternMirror);
+        MouseAt(d, platform::MouseEvent::Move, platform::MK_LBUTTON, 30, 10);
+        EXPECT_EQ(d.SelectedIndex(), 1);
+        d.SendCommand(platform::IDOK);  // a new piece: the editor closes
+    });
+    ASSERT_TRUE(Choose({"Piece", "Edit Piece..."}));
+    ASSERT_EQ(m.Pieces.count, 5);
+    PieceRecord* mirrored = m.Pieces.handles[4];
+    EXPECT_EQ(mirrored->pointCount, 6);
+    {
+        GEOSGeometry* poly = geos.Polygon(Outline(mirrored));
+        EXPECT_TRUE(geos.IsValid(poly));
+        EXPECT_NEAR(geos.Area(poly), 2 * 30.0 * 20.0, 1e-6);
+        geos.Destroy(poly);
+    }
+    EXPECT_EQ(backPiece->pointCount, 4);
+
     double lx0, ly0, lx1, ly1, rx0, ry0, rx1, ry1;
     GetPieceBounds(left, &lx0, &ly0, &lx1, &ly1);
     GetPieceBounds(right, &rx0, &ry0, &rx1, &ry1);
@@ -155,7 +189,7 @@ TEST_F(PieceEditingScenarioTest, EditInfoGlobalInfoAndCutLineAreSavedAndShown)
 
     // Global Info: rotation Any for the two halves, selected.
     for (int i = 0; i < m.Pieces.count; ++i)
-        m.Pieces.handles[static_cast<std::size_t>(i)]->selected = i >= 2 ? 1 : 0;
+        m.Pieces.handles[static_cast<std::size_t>(i)]->selected = i == 2 || i == 3 ? 1 : 0;
     AnswerDialog([](platform::Dialog& d) {
         EXPECT_TRUE(d.GetDlgItem(IdcGlobalSelectedOnly)->IsWindowEnabled());
         d.CheckDlgButton(IdcGlobalSelectedOnly, platform::BST_CHECKED);
@@ -207,7 +241,8 @@ TEST_F(PieceEditingScenarioTest, EditInfoGlobalInfoAndCutLineAreSavedAndShown)
     laymortest::ResetLaymorState();
     ASSERT_EQ(ReadMarkerFile(path.c_str(), 0), 1);
     MarkerState& back = Marker();
-    ASSERT_EQ(back.Pieces.count, 4);
+    ASSERT_EQ(back.Pieces.count, 5);
+    EXPECT_EQ(back.Pieces.handles[4]->pointCount, 6);
     EXPECT_EQ(back.Items.count, 1);
     EXPECT_EQ(back.Pieces.handles[0]->quantity, 2);
     EXPECT_EQ(back.Pieces.handles[1]->quantity, 5);
