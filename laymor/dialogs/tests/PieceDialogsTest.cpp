@@ -16,6 +16,7 @@
 #include "laymor/dialogs/PieceDialogFields.h"
 #include "laymor/dialogs/PieceInfoDialog.h"
 #include "laymor/internals/BumpLines.h"
+#include "laymor/marker/Internals.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
@@ -307,6 +308,80 @@ TEST_F(PieceDialogsTest, CutTakesTheSelectedCopyOfTwoAndTheReducedEditionHasNoSe
     GetPieceBounds(m.Pieces.handles[1], &x0, &y0, &x1, &y1);
     EXPECT_NEAR(x1, 10.0, 1e-9);  // no seam
     EXPECT_EQ(p->quantity, 1);
+}
+
+// A picked point or edge as the user picks it: a double click (or a right click for a
+// range's end) at a world point of the preview.
+void PickAt(CEditPatternDialog& d, platform::MouseEvent::Kind kind, double x, double y)
+{
+    const platform::Point at = d.WorldToPreview(x, y);
+    const platform::Rect frame = d.GetDlgItem(IdcPatternPreview)->GetWindowRect();
+    platform::MouseEvent e;
+    e.kind = kind;
+    e.pt = {at.x + frame.left, at.y + frame.top};
+    d.OnMouse(e);
+}
+
+TEST_F(PieceDialogsTest, EditorBuffersASideRangeAndOneEdge)
+{
+    PieceRecord* p = Piece(Rect(0, 0, 20, 10));
+    SelectOnlyPiece(0, 0);
+    CEditPatternDialog dialog(nullptr);
+    Run<CEditPatternDialog>(dialog, [&](CEditPatternDialog& d) {
+        // Up over the top edge, from its right corner to its left one.
+        d.SendCommand(IdcPatternBuffer);
+        d.SendCommand(IdcPatternUp);
+        d.SetDlgItemText(IdcPatternBufferWidth, "2");
+        PickAt(d, platform::MouseEvent::LDblClk, 20, 10);
+        PickAt(d, platform::MouseEvent::RDown, 0, 10);
+        EXPECT_EQ(d.RangeStart(), 2);
+        EXPECT_EQ(d.RangeEnd(), 3);
+        d.SendCommand(platform::IDOK);
+        double x0, y0, x1, y1;
+        GetPieceBounds(p, &x0, &y0, &x1, &y1);
+        EXPECT_NEAR(y1, 12.0, 1e-9);
+        EXPECT_NEAR(y0, 0.0, 1e-9);
+        // Special: the right edge alone, 1 further out.
+        d.SendCommand(IdcPatternBuffer);
+        d.SendCommand(IdcPatternSpecial);
+        d.SetDlgItemText(IdcPatternBufferWidth, "1");
+        PickAt(d, platform::MouseEvent::LDblClk, 20, 5);
+        ASSERT_GE(d.SelectedIndex(), 0);
+        d.SendCommand(platform::IDOK);
+        GetPieceBounds(p, &x0, &y0, &x1, &y1);
+        EXPECT_NEAR(x1, 21.0, 1e-9);
+        d.SendCommand(platform::IDCANCEL);
+    });
+}
+
+TEST_F(PieceDialogsTest, EditorTurnsAndFlipsThePieceWithItsInternalsOnce)
+{
+    PieceRecord* p = Piece({{0, 0}, {20, 0}, {20, 10}, {5, 10}});
+    AddInternal(p, InternalLine, 2, 2, 6, 2);
+    SelectOnlyPiece(0, 0);
+    CEditPatternDialog dialog(nullptr);
+    Run<CEditPatternDialog>(dialog, [&](CEditPatternDialog& d) {
+        ASSERT_NE(p->netOutline, nullptr);
+        ASSERT_EQ(p->netOutline->internals, p->internals);
+        d.SendCommand(IdcPatternFlip);
+        d.SendCommand(IdcPatternVertical);
+        d.SendCommand(platform::IDOK);
+        // About x = 10: the line from (2, 2) lies at x = 18 now, in the piece and its net
+        // outline alike (one list, flipped once).
+        EXPECT_NEAR(p->internals->at(0).x, 18.0, 1e-9);
+        EXPECT_NEAR(p->netOutline->internals->at(0).x, 18.0, 1e-9);
+        double x0, y0, x1, y1;
+        GetPieceBounds(p->netOutline, &x0, &y0, &x1, &y1);
+        EXPECT_NEAR(x0, 0.0, 1e-9);
+        EXPECT_NEAR(x1, 20.0, 1e-9);
+        d.SendCommand(IdcPatternRotate);
+        d.SetDlgItemText(IdcPatternAngle, "90");
+        d.SendCommand(platform::IDOK);
+        GetPieceBounds(p, &x0, &y0, &x1, &y1);
+        EXPECT_NEAR(x1 - x0, 10.0, 1e-6);
+        EXPECT_NEAR(y1 - y0, 20.0, 1e-6);
+        d.SendCommand(platform::IDCANCEL);
+    });
 }
 
 // ---------------------------------------------------------------- global piece information
