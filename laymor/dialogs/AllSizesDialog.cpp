@@ -28,6 +28,7 @@ namespace laymor {
 namespace {
 
 constexpr double kTol = 0.001;
+constexpr int kPrintReport = 3;
 constexpr std::initializer_list<int> kOrient = {IdcSizesOrientNone, IdcSizesOrientLeft, IdcSizesOrientRight};
 constexpr std::initializer_list<int> kOpposite = {IdcSizesOppositeNone, IdcSizesOppositeUpDown,
                                                   IdcSizesOppositeLeftRight};
@@ -79,6 +80,7 @@ bool CAllSizesDialog::OnInitDialog()
         return true;
     }
     SetDlgItemText(IdcSizesStyle, GetPieceStyleName(p));
+    EnableItem(*this, kPrintReport, false);  // waits for the program's reports
     SetDlgItemText(IdcSizesName, std::string(p->name));
     SetDlgItemText(IdcSizesCode, std::string(p->code));
     SetDlgItemText(IdcSizesDescription, p->description != nullptr ? p->description->substr(0, 255) : "");

@@ -162,6 +162,10 @@ void CPartDialog::Fill()
         enable(id, single);
     for (int id : kOpposite)
         enable(id, single);
+    // The piece report is printed by the program's reports, which the program does not have
+    // yet: Print and Report to File wait for them.
+    enable(IdcInfoPrint, false);
+    enable(IdcInfoReportToFile, false);
     enable(IdcInfoAnyWay, !composite);
     enable(IdcInfoBuffer, !composite);
     enable(IdcInfoSortSequence, !composite && (p->internalCount > 1 || p->holeCount > 1));

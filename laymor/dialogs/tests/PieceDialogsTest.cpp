@@ -12,6 +12,7 @@
 #include "laymor/dialogs/GlobalChangeDialog.h"
 #include "laymor/dialogs/GlobalInfoDialog.h"
 #include "laymor/dialogs/NumericFields.h"
+#include "laymor/dialogs/OrderQuantities.h"
 #include "laymor/dialogs/PatternEditor.h"
 #include "laymor/dialogs/PieceDialogFields.h"
 #include "laymor/dialogs/PieceInfoDialog.h"
@@ -354,6 +355,37 @@ TEST_F(PieceDialogsTest, EditorBuffersASideRangeAndOneEdge)
     });
 }
 
+TEST_F(PieceDialogsTest, EditorDeletesAndMovesPoints)
+{
+    PieceRecord* p = Piece({{0, 0}, {10, 0}, {10, 10}, {5, 14}, {0, 10}});
+    SelectOnlyPiece(0, 0);
+    CEditPatternDialog dialog(nullptr);
+    Run<CEditPatternDialog>(dialog, [&](CEditPatternDialog& d) {
+        d.SendCommand(IdcPatternDelPoint);
+        PickAt(d, platform::MouseEvent::LDblClk, 5, 14);
+        EXPECT_EQ(d.SelectedIndex(), 3);
+        d.SendCommand(platform::IDOK);
+        EXPECT_EQ(p->pointCount, 4);
+        EXPECT_EQ(p->bufferCode, 400);
+        // Move Point: the corner (10, 10) dragged to (12, 11).
+        d.SendCommand(IdcPatternMovePoint);
+        const platform::Rect frame = d.GetDlgItem(IdcPatternPreview)->GetWindowRect();
+        for (const InterfacePoint& at : {InterfacePoint{10, 10}, InterfacePoint{12, 11}}) {
+            const platform::Point pt = d.WorldToPreview(at.x, at.y);
+            platform::MouseEvent e;
+            e.kind = platform::MouseEvent::Move;
+            e.flags = platform::MK_LBUTTON;
+            e.pt = {pt.x + frame.left, pt.y + frame.top};
+            d.OnMouse(e);
+        }
+        EXPECT_EQ(d.SelectedIndex(), 2);
+        d.SendCommand(platform::IDOK);
+        EXPECT_NEAR(p->points[2].x, 12.0, 0.2);
+        EXPECT_NEAR(p->points[2].y, 11.0, 0.2);
+        d.SendCommand(platform::IDCANCEL);
+    });
+}
+
 TEST_F(PieceDialogsTest, EditorTurnsAndFlipsThePieceWithItsInternalsOnce)
 {
     PieceRecord* p = Piece({{0, 0}, {20, 0}, {20, 10}, {5, 10}});
@@ -401,6 +433,12 @@ TEST_F(PieceDialogsTest, GlobalInfoScopesAndItsNoOps)
     Run<CGlobalInfoDlg>(dialog, [&](CGlobalInfoDlg& d) {
         EXPECT_FALSE(d.GetDlgItem(IdcGlobalSelectedOnly)->IsWindowEnabled());
         EXPECT_EQ(d.GetDlgItem(IdcGlobalSetList)->GetCount(), 2);
+        // The set list: net area over all plies in m2 and its weight.
+        d.SetDlgItemText(IdcGlobalWeightPerArea, "2");
+        d.SendCommand(IdcGlobalRecalc);
+        char line[128];
+        std::snprintf(line, sizeof line, "%-18s %9.4f %12.4f", StyleSizeLabel(0, 0).c_str(), 0.02, 0.04);
+        EXPECT_EQ(d.GetDlgItem(IdcGlobalSetList)->GetItemText(0), line);
         // Size only without a chosen set: the message, nothing applied.
         d.CheckDlgButton(IdcGlobalSizeOnly, platform::BST_CHECKED);
         d.SetDlgItemText(IdcGlobalQuantity, "7");
