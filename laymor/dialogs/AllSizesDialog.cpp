@@ -212,10 +212,7 @@ bool CAllSizesDialog::OnCommand(int id, int code)
         ForEachSize(true, true, [&](PieceRecord* p, int) {
             SetField(p->name, name);
             SetField(p->code, codeText);
-            delete p->description;
-            p->description = description.empty() ? nullptr : new TextBlock(description);
-            if (p->netOutline != nullptr)
-                p->netOutline->description = p->description;
+            SetPieceDescription(p, description);
         });
         RefreshEntry(m_index, 0);
         Refresh(0, 1, 1);

@@ -398,10 +398,8 @@ void CGlobalInfoDlg::ApplyNames()
                 SetField(p->name, name);
             if (!code.empty())
                 SetField(p->code, code);
-            if (!description.empty()) {
-                delete p->description;
-                p->description = new TextBlock(description);
-            }
+            if (!description.empty())
+                SetPieceDescription(p, description);
         })) {
         Refresh(1, 1, 1);
         RedrawBoardWhen(0x3000020u);

@@ -60,6 +60,15 @@ bool ReadLengthField(platform::Window& dialog, int item, double* cm)
     return true;
 }
 
+void SetPieceDescription(PieceRecord* piece, const std::string& text)
+{
+    TextBlock* old = piece->description;
+    piece->description = text.empty() ? nullptr : new TextBlock(text);
+    if (piece->netOutline != nullptr && piece->netOutline->description == old)
+        piece->netOutline->description = piece->description;
+    delete old;
+}
+
 void StoreLabelTextSizes(platform::Window& dialog, int minItem, int maxItem, int parallelItem)
 {
     MarkerState& m = Marker();

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "laymor/marker/MarkerRecords.h"
 #include "platform/ui.h"
 
 namespace laymor {
@@ -22,6 +23,10 @@ std::string DecimalText(double value, int decimals);
 inline std::string FourDecimals(double value) { return DecimalText(value, 4); }
 // A length typed in the working linear unit, in centimetres; false when it does not read.
 bool ReadLengthField(platform::Window& dialog, int item, double* cm);
+
+// A new description text for the piece (none when empty); its net outline, which shares the
+// piece's description, refers to the new one.
+void SetPieceDescription(PieceRecord* piece, const std::string& text);
 
 // The label text sizes of the dialog's two fields taken (each only above 0.1 cm, the least
 // never above the largest), shown again, and stored with "Description parallel to

@@ -220,10 +220,7 @@ void CPartDialog::OnOK()
         SetField(p->name, GetDlgItemText(IdcInfoName).substr(0, 31));
         SetField(p->code, GetDlgItemText(IdcInfoCode).substr(0, 31));
         const std::string description = GetDlgItemText(IdcInfoDescription).substr(0, 255);
-        delete p->description;
-        p->description = description.empty() ? nullptr : new TextBlock(description);
-        if (p->netOutline != nullptr)
-            p->netOutline->description = p->description;
+        SetPieceDescription(p, description);
         SetField(p->quality, GetDlgItemText(IdcInfoQuality).substr(0, 31));
         char material[32] = {};
         GetDlgItemText(IdcInfoMaterial).substr(0, 31).copy(material, 31);

@@ -466,6 +466,27 @@ TEST_F(PieceDialogsTest, GlobalInfoScopesAndItsNoOps)
     });
 }
 
+// The net outline shares its piece's description: a new description reaches both, and
+// the old block is freed once.
+TEST_F(PieceDialogsTest, ANewDescriptionReachesTheNetOutlineToo)
+{
+    PieceRecord* p = Piece(Rect(0, 0, 10, 10));
+    p->description = new TextBlock("old");
+    PieceBuffers().BufferFromNetOutline = 1;
+    ASSERT_EQ(BufferPiece(p, 1.0, DirAround, -1, -1, 0), 1);
+    ASSERT_NE(p->netOutline, nullptr);
+    ASSERT_EQ(p->netOutline->description, p->description);
+    CGlobalInfoDlg dialog(nullptr);
+    Run<CGlobalInfoDlg>(dialog, [](CGlobalInfoDlg& d) {
+        d.SetDlgItemText(IdcGlobalDescription, "new text");
+        d.SendCommand(IdcGlobalNamesApply);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_NE(p->description, nullptr);
+    EXPECT_EQ(*p->description, "new text");
+    EXPECT_EQ(p->netOutline->description, p->description);
+}
+
 TEST_F(PieceDialogsTest, GlobalBufferAsksWhenPiecesArePlacedAndNoLeavesThem)
 {
     PieceRecord* p = Piece(Rect(0, 0, 10, 10));
