@@ -436,6 +436,7 @@ void CGlobalInfoDlg::ApplyScale()
     Refresh(-1, 1, 1);
     CallDisplay(DisplayHooks().InvalidateBoard);
     CallDisplay(DisplayHooks().UpdateStatusLine);
+    CallDisplay(DisplayHooks().UpdateUsedLengthLine, GetMarkerUsedLength(0));
     SetNestingWorldStale(1);
     m.MarkerModified = 1;
     CallDisplay(DisplayHooks().ShowWaitCursor, false);
