@@ -120,6 +120,12 @@ TEST_F(PieceEditingScenarioTest, EditInfoGlobalInfoAndCutLineAreSavedAndShown)
     PieceRecord* left = m.Pieces.handles[2];
     PieceRecord* right = m.Pieces.handles[3];
     laymortest::MarkerGeos geos;
+    {
+        GEOSGeometry* buffered = geos.Polygon(Outline(front));  // buffered, a point added
+        EXPECT_TRUE(geos.IsValid(buffered));
+        EXPECT_NEAR(geos.Area(buffered), bufferedArea, 1e-6);
+        geos.Destroy(buffered);
+    }
     for (PieceRecord* part : {left, right}) {
         GEOSGeometry* poly = geos.Polygon(Outline(part));
         EXPECT_TRUE(geos.IsValid(poly)) << part->pointCount;
