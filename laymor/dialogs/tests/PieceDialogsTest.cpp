@@ -579,6 +579,54 @@ TEST_F(PieceDialogsTest, PieceInformationRules)
     dialog.DestroyWindow();
 }
 
+TEST_F(PieceDialogsTest, PieceInformationBuffersOnlyWhenTheBufferChanges)
+{
+    PieceRecord* p = Piece(Rect(0, 0, 10, 10));
+    SelectOnlyPiece(0, 0);
+    CPartDialog dialog;
+    ASSERT_TRUE(dialog.CreateHidden(nullptr));
+    dialog.OnInitDialog();
+    // Up with size 0 on an unbuffered piece: no buffer.
+    dialog.SetDlgItemText(IdcInfoBuffer, "0");
+    dialog.SendCommand(IdcInfoUp);
+    dialog.SendCommand(platform::IDOK);
+    EXPECT_EQ(p->bufferCode, 100);
+    // Around 1: buffered; Around 0 again: the buffer goes (the size differs).
+    dialog.SendCommand(IdcInfoAround);
+    dialog.SetDlgItemText(IdcInfoBuffer, "1");
+    dialog.SendCommand(platform::IDOK);
+    EXPECT_EQ(p->bufferCode, 200);
+    EXPECT_GT(std::fabs(p->area), 120.0);
+    dialog.SetDlgItemText(IdcInfoBuffer, "0");
+    dialog.SendCommand(platform::IDOK);
+    EXPECT_NEAR(std::fabs(p->area), 100.0, 1e-6);
+    dialog.DestroyWindow();
+}
+
+TEST_F(PieceDialogsTest, GlobalInfoTextSizes)
+{
+    PieceRecord* p = Piece(Rect(0, 0, 10, 10));
+    AddInternal(p, InternalText, 2, 2, 0, 0, 5.0).text = new TextBlock("big");
+    platform::WriteProfileString("velmora.ini", "ORSAmark", "MaxSpecText", "3.0000");
+    CGlobalInfoDlg dialog(nullptr);
+    Run<CGlobalInfoDlg>(dialog, [](CGlobalInfoDlg& d) {
+        // Labels: a minimum above the maximum is lowered to it.
+        d.SetDlgItemText(IdcGlobalLabelMin, "5");
+        d.SetDlgItemText(IdcGlobalLabelMax, "2");
+        d.SendCommand(IdcGlobalLabelApply);
+        EXPECT_EQ(d.GetDlgItemText(IdcGlobalLabelMin), "2");
+        // Internal texts without "Set to default": the texts clamped, the defaults kept.
+        d.SetDlgItemText(IdcGlobalTextMin, "1");
+        d.SetDlgItemText(IdcGlobalTextMax, "2");
+        d.SendCommand(IdcGlobalTextApply);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    EXPECT_DOUBLE_EQ(Marker().LabelTextMin, 2.0);
+    EXPECT_EQ(platform::GetProfileString("velmora.ini", "ORSAmark", "MinText", ""), "2.0000");
+    EXPECT_NEAR(p->internals->at(0).size, 2.0, 1e-9);
+    EXPECT_EQ(platform::GetProfileString("velmora.ini", "ORSAmark", "MaxSpecText", ""), "3.0000");
+}
+
 // ---------------------------------------------------------------- all sizes
 
 TEST_F(PieceDialogsTest, AllSizesWritesEveryRecordOfThePieceNumber)
