@@ -128,6 +128,11 @@ bool CAllSizesDialog::OnInitDialog()
     ShowMeasureInField(*this, m.LabelTextMax, IdcSizesLabelMax, MeasureLength);
     CheckDlgButton(IdcSizesLabelParallel,
                    m.HorizontalDescription ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    m_names.Bind(*this, {{IdcSizesName, 100},
+                         {IdcSizesCode, 180},
+                         {IdcSizesMaterial, 110},
+                         {IdcSizesTool, 120},
+                         {IdcSizesQuality, 190}});
     return true;
 }
 
@@ -217,6 +222,8 @@ bool CAllSizesDialog::OnCommand(int id, int code)
         RefreshEntry(m_index, 0);
         Refresh(0, 1, 1);
         RedrawBoardWhen(0x20u | 0x1000000u | 0x2000000u);
+        m_names.Keep(IdcSizesName);
+        m_names.Keep(IdcSizesCode);
         return true;
     }
     case IdcSizesOrientApply: {
@@ -312,6 +319,7 @@ bool CAllSizesDialog::OnCommand(int id, int code)
         GetDlgItemText(IdcSizesMaterial).substr(0, 31).copy(material, 31);
         TrimNumberText(material, 0);
         ForEachSize(true, false, [&](PieceRecord* p, int) { SetField(p->material, material); });
+        m_names.Keep(IdcSizesMaterial);
         return true;
     }
     case IdcSizesToolApply: {
@@ -321,11 +329,13 @@ bool CAllSizesDialog::OnCommand(int id, int code)
                 SetPieceToolLayer(p, layer, 0);
         });
         RefreshEntry(m_index, 0);
+        m_names.Keep(IdcSizesTool);
         return true;
     }
     case IdcSizesQualityApply: {
         const std::string quality = GetDlgItemText(IdcSizesQuality).substr(0, 31);
         ForEachSize(true, false, [&](PieceRecord* p, int) { SetField(p->quality, quality); });
+        m_names.Keep(IdcSizesQuality);
         return true;
     }
     case IdcSizesSortSequence:

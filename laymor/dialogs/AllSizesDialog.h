@@ -85,6 +85,7 @@ private:
     void ApplyLabels();
     int m_style = 0, m_pieceNumber = 0, m_index = -1;
     bool m_redirect = false;
+    NameCombos m_names;
 };
 
 }  // namespace laymor

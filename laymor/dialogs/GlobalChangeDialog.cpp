@@ -97,6 +97,7 @@ bool CGlobalChangeDialog::OnInitDialog()
     CheckDlgButton(IdcCurToolAll, platform::BST_CHECKED);
     CheckDlgButton(IdcNewToolNoChange, platform::BST_CHECKED);
     ApplyClassRules();
+    m_tools.Bind(*this, {{IdcCurTool, 120}, {IdcNewTool, 120}});
     return true;
 }
 
@@ -257,6 +258,7 @@ void CGlobalChangeDialog::OnOK()
             p->offOutlineNotchCount = CountProtrudingNotches(p);
         }
     }
+    m_tools.Keep();
     CallDisplay(DisplayHooks().InvalidateBoard);
     m.MarkerModified = 1;
 }

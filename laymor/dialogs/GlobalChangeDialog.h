@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "laymor/marker/MarkerRecords.h"
+#include "laymor/dialogs/PieceDialogFields.h"
 #include "platform/ui.h"
 
 namespace laymor {
@@ -123,6 +124,7 @@ private:
     void UpdateSizeFields();
     void OnKindChosen();
     GlobalChangeOnePiece m_changePiece;
+    NameCombos m_tools;
 };
 
 }  // namespace laymor

@@ -134,6 +134,11 @@ bool CGlobalInfoDlg::OnInitDialog()
         CheckOneOf(*this, kRotationRadios, IdcGlobalOneWay);
         CheckOneOf(*this, kFlipRadios, IdcGlobalFlipNone);
     }
+    m_names.Bind(*this, {{IdcGlobalName, 100},
+                         {IdcGlobalCode, 180},
+                         {IdcGlobalTool, 120},
+                         {IdcGlobalQuality, 190},
+                         {IdcGlobalMaterial, 110}});
     return true;
 }
 
@@ -345,6 +350,7 @@ void CGlobalInfoDlg::ApplyText(int field, int which)
                 SetPieceToolLayer(p, layer, 0);
         }))
         Marker().MarkerModified = 1;
+    m_names.Keep(field);
 }
 
 void CGlobalInfoDlg::ApplyLabels()
@@ -404,6 +410,8 @@ void CGlobalInfoDlg::ApplyNames()
         Refresh(1, 1, 1);
         RedrawBoardWhen(0x3000020u);
         Marker().MarkerModified = 1;
+        m_names.Keep(IdcGlobalName);
+        m_names.Keep(IdcGlobalCode);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "laymor/dialogs/PieceDialogFields.h"
 #include "platform/ui.h"
 
 namespace laymor {
@@ -97,6 +98,7 @@ private:
     void ApplyNames();
     void ApplyScale();
     void ApplyCuttingSequence();
+    NameCombos m_names;
 };
 
 // The weight per area unit the set list multiplies by (kept while the program runs).

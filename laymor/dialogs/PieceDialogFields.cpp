@@ -93,6 +93,27 @@ void StoreLabelTextSizes(platform::Window& dialog, int minItem, int maxItem, int
     store("HorizontalDesc", m.HorizontalDescription ? "1" : "0");
 }
 
+void NameCombos::Bind(platform::Window& dialog, std::initializer_list<std::pair<int, int>> controlsAndLists)
+{
+    for (const auto& [control, list] : controlsAndLists) {
+        bool bound = false;
+        for (const auto& combo : m_combos)
+            bound = bound || combo.first == control;
+        if (bound || dialog.GetDlgItem(control) == nullptr)
+            continue;
+        auto combo = std::make_unique<CLumCombo>();
+        combo->Initialize(control, &dialog, list);
+        m_combos.emplace_back(control, std::move(combo));
+    }
+}
+
+void NameCombos::Keep(int controlId)
+{
+    for (const auto& [control, combo] : m_combos)
+        if (controlId == 0 || control == controlId)
+            combo->CloseAndAddString();
+}
+
 PieceTableLock::PieceTableLock() : m_wasLocked(LockAllPieces()) {}
 PieceTableLock::~PieceTableLock()
 {

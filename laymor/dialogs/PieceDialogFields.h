@@ -4,9 +4,13 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "laymor/marker/MarkerRecords.h"
+#include "misc/LumCombo.h"
 #include "platform/ui.h"
 
 namespace laymor {
@@ -32,6 +36,19 @@ void SetPieceDescription(PieceRecord* piece, const std::string& text);
 // never above the largest), shown again, and stored with "Description parallel to
 // baseline" in the program's settings ("MinText", "MaxText", "HorizontalDesc").
 void StoreLabelTextSizes(platform::Window& dialog, int minItem, int maxItem, int parallelItem);
+
+// The dialog's name combos, each bound once to the user's list of its kind (piece names
+// 100, materials 110, tools and layers 120, codes 180, best qualities 190), and each
+// combo's text added to its list after an Apply.
+class NameCombos {
+public:
+    void Bind(platform::Window& dialog, std::initializer_list<std::pair<int, int>> controlsAndLists);
+    // The text of the combo with the control id joins its list (0: every combo's).
+    void Keep(int controlId = 0);
+
+private:
+    std::vector<std::pair<int, std::unique_ptr<CLumCombo>>> m_combos;
+};
 
 // The piece table locked while it lives, unlocked again only by the one that locked it.
 class PieceTableLock {

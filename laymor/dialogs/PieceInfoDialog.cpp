@@ -63,6 +63,11 @@ bool CPartDialog::OnInitDialog()
         return true;
     }
     Fill();
+    m_names.Bind(*this, {{IdcInfoName, 100},
+                         {IdcInfoCode, 180},
+                         {IdcInfoMaterial, 110},
+                         {IdcInfoTool, 120},
+                         {IdcInfoQuality, 190}});
     return true;
 }
 
@@ -238,6 +243,7 @@ void CPartDialog::OnOK()
         if (layer != p->toolLayer)
             SetPieceToolLayer(p, layer, 0);
     }
+    m_names.Keep();
     bool buffered = false, repainted = false;
     double size = 0.0;
     if (!composite && ReadRealField(*this, IdcInfoBuffer, &size)) {

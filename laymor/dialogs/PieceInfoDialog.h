@@ -72,6 +72,7 @@ public:
 private:
     void Fill();
     int m_index = -1;
+    NameCombos m_names;
 };
 
 }  // namespace laymor

@@ -627,6 +627,26 @@ TEST_F(PieceDialogsTest, GlobalInfoTextSizes)
     EXPECT_EQ(platform::GetProfileString("velmora.ini", "ORSAmark", "MaxSpecText", ""), "3.0000");
 }
 
+// An applied material joins the user's list of materials, which the next dialog offers.
+TEST_F(PieceDialogsTest, AppliedNamesJoinTheUsersLists)
+{
+    PieceRecord* p = Piece(Rect(0, 0, 10, 10));
+    {
+        CGlobalInfoDlg dialog(nullptr);
+        Run<CGlobalInfoDlg>(dialog, [](CGlobalInfoDlg& d) {
+            d.SetDlgItemText(IdcGlobalMaterial, "Denim");
+            d.SendCommand(IdcGlobalMaterialApply);
+            d.SendCommand(platform::IDCANCEL);
+        });
+    }
+    EXPECT_STREQ(p->material, "Denim");
+    CGlobalInfoDlg again(nullptr);
+    Run<CGlobalInfoDlg>(again, [](CGlobalInfoDlg& d) {
+        EXPECT_NE(d.GetDlgItem(IdcGlobalMaterial)->FindStringExact(-1, "Denim"), platform::CB_ERR);
+        d.SendCommand(platform::IDCANCEL);
+    });
+}
+
 // ---------------------------------------------------------------- all sizes
 
 TEST_F(PieceDialogsTest, AllSizesWritesEveryRecordOfThePieceNumber)
