@@ -43,15 +43,6 @@ void RefreshEntry(int index, int recount)
     if (BoardToolHooks().RefreshPieceBarEntry)
         BoardToolHooks().RefreshPieceBarEntry(index, recount, 0);
 }
-void Refresh(int bar, int spread, int list)
-{
-    CallDisplay(DisplayHooks().RefreshMarkerWindows, bar, spread, list);
-}
-void RedrawBoardWhen(std::uint32_t bits)
-{
-    if (static_cast<std::uint32_t>(Marker().MarkerDisplayFlags) & bits)
-        CallDisplay(DisplayHooks().InvalidateBoard);
-}
 
 }  // namespace
 
@@ -186,7 +177,7 @@ void CAllSizesDialog::ApplyBuffer()
             repaint = true;
     });
     PieceBuffers().BufferFromNetOutline = 1;
-    Refresh(-1, -1, 1);
+    RefreshPieceWindows(-1, -1, 1);
     if (repaint)
         CallDisplay(DisplayHooks().InvalidateBoard);
     SetNestingWorldStale(1);
@@ -200,7 +191,7 @@ void CAllSizesDialog::ApplyLabels()
         if (p->pointCount > 2)
             FitPieceLabel(p);
     });
-    RedrawBoardWhen(0x870000F8u);
+    RedrawBoardWhenShown(0x870000F8u);
 }
 
 bool CAllSizesDialog::OnCommand(int id, int code)
@@ -220,8 +211,8 @@ bool CAllSizesDialog::OnCommand(int id, int code)
             SetPieceDescription(p, description);
         });
         RefreshEntry(m_index, 0);
-        Refresh(0, 1, 1);
-        RedrawBoardWhen(0x20u | 0x1000000u | 0x2000000u);
+        RefreshPieceWindows(0, 1, 1);
+        RedrawBoardWhenShown(0x20u | 0x1000000u | 0x2000000u);
         m_names.Keep(IdcSizesName);
         m_names.Keep(IdcSizesCode);
         return true;
@@ -253,8 +244,8 @@ bool CAllSizesDialog::OnCommand(int id, int code)
             p->rotationAllowance = allowance == 15 && IsComposite(p) ? 3 : allowance;
         });
         RefreshEntry(m_index, 0);
-        Refresh(0, 0, 1);
-        RedrawBoardWhen(0x1000u);
+        RefreshPieceWindows(0, 0, 1);
+        RedrawBoardWhenShown(0x1000u);
         SetNestingWorldStale(1);
         return true;
     }
@@ -274,7 +265,7 @@ bool CAllSizesDialog::OnCommand(int id, int code)
         const int allowance = IsChecked(*this, IdcSizesFlipX) ? 1 : IsChecked(*this, IdcSizesFlipY) ? 2 : 0;
         ForEachSize(true, false, [&](PieceRecord* p, int) { p->flipAllowance = allowance; });
         RefreshEntry(m_index, 0);
-        Refresh(0, 1, 1);
+        RefreshPieceWindows(0, 1, 1);
         SetNestingWorldStale(1);
         return true;
     }
@@ -299,7 +290,7 @@ bool CAllSizesDialog::OnCommand(int id, int code)
         SetDlgItemText(IdcSizesRemainders,
                        std::to_string(SumRemainderPlies(m.FabricLayers, m_style, -1, m_pieceNumber)));
         RefreshEntry(m_index, 1);
-        Refresh(0, 1, 1);
+        RefreshPieceWindows(0, 1, 1);
         CallDisplay(DisplayHooks().UpdateStatusLine);
         SetNestingWorldStale(1);
         return true;
@@ -308,7 +299,7 @@ bool CAllSizesDialog::OnCommand(int id, int code)
         const int locked = IsChecked(*this, IdcSizesLocked) ? 1 : 0;
         ForEachSize(true, false, [&](PieceRecord* p, int) { p->locked = locked; });
         RefreshEntry(m_index, 0);
-        Refresh(0, 0, 1);
+        RefreshPieceWindows(0, 0, 1);
         SetNestingWorldStale(1);
         return true;
     }

@@ -50,16 +50,6 @@ double ReadSetting(const char* key, double fallback)
     return end != text.c_str() && std::isfinite(v) ? v : fallback;
 }
 
-void Refresh(int bar, int spread, int list)
-{
-    CallDisplay(DisplayHooks().RefreshMarkerWindows, bar, spread, list);
-}
-void RedrawBoardWhen(std::uint32_t bits)
-{
-    if (static_cast<std::uint32_t>(Marker().MarkerDisplayFlags) & bits)
-        CallDisplay(DisplayHooks().InvalidateBoard);
-}
-
 }  // namespace
 
 double& GlobalWeightPerArea()
@@ -256,7 +246,7 @@ void CGlobalInfoDlg::ApplyBuffer()
     });
     PieceBuffers().BufferFromNetOutline = 1;
     if (changed) {
-        Refresh(-1, 1, 1);
+        RefreshPieceWindows(-1, 1, 1);
         CallDisplay(DisplayHooks().InvalidateBoard);
     }
     SetNestingWorldStale(1);
@@ -271,7 +261,7 @@ void CGlobalInfoDlg::ApplyQuantity()
     if (!ok)
         return;
     if (ForEachPiece(false, [&](PieceRecord* p, int) { p->quantity = quantity; })) {
-        Refresh(1, 1, 1);
+        RefreshPieceWindows(1, 1, 1);
         CallDisplay(DisplayHooks().UpdateStatusLine);
         SetNestingWorldStale(1);
         Marker().MarkerModified = 1;
@@ -288,8 +278,8 @@ void CGlobalInfoDlg::ApplyRotation()
     if (ForEachPiece(true, [&](PieceRecord* p, int) {
             p->rotationAllowance = allowance == 15 && IsComposite(p) ? 3 : allowance;
         })) {
-        RedrawBoardWhen(0x1000u);
-        Refresh(1, 0, 1);
+        RedrawBoardWhenShown(0x1000u);
+        RefreshPieceWindows(1, 0, 1);
         SetNestingWorldStale(1);
         Marker().MarkerModified = 1;
     }
@@ -300,7 +290,7 @@ void CGlobalInfoDlg::ApplyFlip()
     const int checked = CheckedOneOf(*this, kFlipRadios);
     const int allowance = checked == IdcGlobalFlipX ? 1 : checked == IdcGlobalFlipY ? 2 : 0;
     if (ForEachPiece(true, [&](PieceRecord* p, int) { p->flipAllowance = allowance; })) {
-        Refresh(1, 0, 1);
+        RefreshPieceWindows(1, 0, 1);
         SetNestingWorldStale(1);
         Marker().MarkerModified = 1;
     }
@@ -324,7 +314,7 @@ void CGlobalInfoDlg::ApplyLocked()
 {
     const int locked = IsDlgButtonChecked(IdcGlobalLocked) == platform::BST_CHECKED ? 1 : 0;
     if (ForEachPiece(true, [&](PieceRecord* p, int) { p->locked = locked; })) {
-        Refresh(1, 0, 0);
+        RefreshPieceWindows(1, 0, 0);
         SetNestingWorldStale(1);
         Marker().MarkerModified = 1;
     }
@@ -360,7 +350,7 @@ void CGlobalInfoDlg::ApplyLabels()
             if (p->pointCount > 2)
                 FitPieceLabel(p);
         })) {
-        RedrawBoardWhen(0x870000F8u);
+        RedrawBoardWhenShown(0x870000F8u);
         Marker().MarkerModified = 1;
     }
 }
@@ -387,7 +377,7 @@ void CGlobalInfoDlg::ApplyInternalTexts()
         ShowMeasureInField(*this, storedMax, IdcGlobalTextMax, MeasureLength);
     }
     if (ForEachPiece(true, [&](PieceRecord* p, int) { ClampTextHeights(p, least, most); })) {
-        RedrawBoardWhen(0x10000u);
+        RedrawBoardWhenShown(0x10000u);
         Marker().MarkerModified = 1;
     }
 }
@@ -407,8 +397,8 @@ void CGlobalInfoDlg::ApplyNames()
             if (!description.empty())
                 SetPieceDescription(p, description);
         })) {
-        Refresh(1, 1, 1);
-        RedrawBoardWhen(0x3000020u);
+        RefreshPieceWindows(1, 1, 1);
+        RedrawBoardWhenShown(0x3000020u);
         Marker().MarkerModified = 1;
         m_names.Keep(IdcGlobalName);
         m_names.Keep(IdcGlobalCode);
@@ -441,7 +431,7 @@ void CGlobalInfoDlg::ApplyScale()
         UpdateItemBounds(i, 0);
         UpdateItemScreenRect(i);
     }
-    Refresh(-1, 1, 1);
+    RefreshPieceWindows(-1, 1, 1);
     CallDisplay(DisplayHooks().InvalidateBoard);
     CallDisplay(DisplayHooks().UpdateStatusLine);
     CallDisplay(DisplayHooks().UpdateUsedLengthLine, GetMarkerUsedLength(0));

@@ -3,6 +3,7 @@
 // length of a loop, and the base of the two modeless information windows.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -31,6 +32,11 @@ bool ReadLengthField(platform::Window& dialog, int item, double* cm);
 // A new description text for the piece (none when empty); its net outline, which shares the
 // piece's description, refers to the new one.
 void SetPieceDescription(PieceRecord* piece, const std::string& text);
+
+// The piece bar, spread window and board refreshed (RefreshMarkerWindows); the board
+// drawn again when the display word shows any of the bits.
+void RefreshPieceWindows(int bar, int spread, int board);
+void RedrawBoardWhenShown(std::uint32_t bits);
 
 // The label text sizes of the dialog's two fields taken (each only above 0.1 cm, the least
 // never above the largest), shown again, and stored with "Description parallel to
