@@ -28,15 +28,9 @@ std::string Joined(const std::vector<std::string>& cells)
 
 std::string RowText(const PieceRecord* p)
 {
-    std::string name;
-    if (!p->isBlock && !IsComposite(p)) {
-        name = p->name;
-        if (name.empty())
-            name = p->code;
-    }
     std::string letters;
     GetPieceFlagLetters(p, letters);
-    return Joined({name, GetPieceSizeName(p), std::to_string(GetRemainingCount(p)), letters});
+    return Joined({GetPieceName(p), GetPieceSizeName(p), std::to_string(GetRemainingCount(p)), letters});
 }
 
 // The piece's entry in the bar shows its size, and its box is drawn again when its slot
