@@ -1,4 +1,5 @@
 #include "laymor/commands/MarkerCommands.h"
+#include "laymor/commands/PieceEditingCommands.h"
 
 #include <algorithm>
 #include <array>
@@ -1020,6 +1021,10 @@ constexpr MarkerCommandRow kRows[] = {
     {5220, GuardNone, CmdSinglePieceGap},
     {5213, GuardIdle | GuardItems, CmdCompactArrangement},
     {5112, GuardIdle | GuardNotCut | GuardItems, CmdTurn},
+    // Piece editing and information
+    {23, GuardNone, CmdGlobalInfo},
+    {24, GuardNone, CmdEditPiece},
+    {5251, GuardNone, CmdBumpCutLines},
 };
 
 // The commands whose operations are still to come, with the operation each waits for.
@@ -1031,10 +1036,8 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {5159, GuardNone, "PlotMarker (plotting and cutting)"},
     {5206, GuardNone, "CFinderLaymor (finder on marker files)"},
     // Piece
-    {23, GuardNone, "CGlobalInfoDlg"},
-    {24, GuardNone, "EDIT_PATTERN (piece pattern editor)"},
     {82, GuardNone, "ROTATE dialog (RotatePieceRecordDialog)"},
-    {5174, GuardNone, "CGlobalChangeDialog"},
+    {5174, GuardNone, "CGlobalChangeDialog with the change of one piece's internals (ChangeInternalsOfPiece)"},
     {5175, GuardRowPiece, "EditHolesAndContours"},
     {5176, GuardRowPiece, "InternalsCommand"},
     {5291, GuardRowPiece, "InternalTextCommand"},
@@ -1046,7 +1049,6 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {5179, GuardNone, "CUTTER_ORDER dialog"},
     {5178, GuardNone, "ShowCutOrderDialog"},
     {48, GuardNone, "AREA_EVAL and WEIGHTS dialogs"},
-    {5251, GuardNone, "cBumpLinesDialog"},
     {5158, GuardNone, "FABRIC dialog"},
     {44, GuardNone, "STRIPES dialog"},
     {5162, GuardStripeAdjust | GuardStripesDefined, "RelateSelectionToStripes (CONNECT dialog)"},

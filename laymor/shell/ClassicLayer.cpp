@@ -9,6 +9,8 @@
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/canvas/BoardWindow.h"
+#include "laymor/dialogs/AllSizesDialog.h"
+#include "laymor/dialogs/PieceInfoDialog.h"
 #include "laymor/internals/BumpLines.h"
 #include "laymor/internals/OutlineNotches.h"
 #include "laymor/marker/MarkerHooks.h"
@@ -217,13 +219,24 @@ int CreateClassicChildWindows(platform::Window* view)
         s.SpreadShown = 0;
         result += 16;
     }
-    // The all-sizes and piece information windows and the AutoNest queue come with their
-    // dialogs; until then the program runs without them.
-    s.AllSizesWindow = nullptr;
-    if (Marker().GarmentEdition)
+    // The AutoNest queue comes with its dialog; until then the program runs without it.
+    {
+        platform::ResourceScope scope(s.ResourceModule);
+        if (Marker().GarmentEdition) {
+            auto sizes = std::make_unique<CAllSizesDialog>();
+            if (sizes->CreateHidden(view))
+                s.allSizesDialog = std::move(sizes);
+        }
+        auto part = std::make_unique<CPartDialog>();
+        if (part->CreateHidden(view))
+            s.partDialog = std::move(part);
+    }
+    s.AllSizesWindow = s.allSizesDialog.get();
+    if (Marker().GarmentEdition && s.AllSizesWindow == nullptr)
         result += 2;
-    s.PartWindow = nullptr;
-    result += 1;
+    s.PartWindow = s.partDialog.get();
+    if (s.PartWindow == nullptr)
+        result += 1;
     s.AutoNestQueue = nullptr;
     return result;
 }
@@ -546,6 +559,11 @@ int CloseClassicLayer(platform::Window* frame)
     SetFontMeasureSource({});
     s.PartWindow = nullptr;
     s.AllSizesWindow = nullptr;
+    for (std::unique_ptr<platform::Dialog>* dialog : {&s.partDialog, &s.allSizesDialog}) {
+        if (*dialog != nullptr && (*dialog)->IsWindow())
+            (*dialog)->DestroyWindow();
+        dialog->reset();
+    }
     Call(ClassicHooks().PlotGridsUnregister);
     FreeBlocks();
     return 1;

@@ -99,6 +99,9 @@ struct ClassicLayerState {
     std::string CurrentMarkerPath;
     // The children the layer owns.
     std::unique_ptr<ClassicWindow> board, parts, spread;
+    // The piece information window (PartWindow) and, in the full edition, the all sizes
+    // information window (AllSizesWindow), made hidden at start-up.
+    std::unique_ptr<platform::Dialog> partDialog, allSizesDialog;
 };
 
 ClassicLayerState& ClassicLayer();

@@ -231,6 +231,10 @@ void InstallLaymorHookSlots()
     tools.RefreshPieceBarEntry = [](int record, int recount, int composites) {
         RefreshPieceBarEntry(record, recount, composites);
     };
+    tools.RefreshPieceListDock = [](int countsOnly) {
+        if (CMainFrame* frame = MainFrame())
+            frame->RefreshPieceListDock(countsOnly);
+    };
     tools.UpdatePartsWindow = [] { UpdateMarkerWindow(ClassicLayer().PartsWindow); };
     InstallCommandHooks();
     h.ShowSplash = [](int bitmapId, int seconds) {

@@ -8,6 +8,7 @@
 #include "laymor/marker/MarkerState.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorView.h"
+#include "laymor/shell/PieceListDock.h"
 #include "laymor/shell/ZoomView.h"
 #include "platform/StateReset.h"
 #include "platform/framelayout.h"
@@ -179,7 +180,19 @@ bool CMainFrame::OnCommand(int id, int code)
                 m_tabBar->ZoomView()->InvalidateBoardArea(nullptr);
         }
         return true;
-    case CmdPiecesList: return true;  // the pieces list bar does not exist yet
+    case CmdPiecesList:
+        // The bar along the bottom is made when it is first asked for, so that the frame's
+        // layout stays as the user left it until then.
+        if (!m_pieceList) {
+            m_pieceList = std::make_unique<CPieceListDock>(0);
+            if (!m_pieceList->CreatePieceListBar(this)) {
+                m_pieceList.reset();
+                return true;
+            }
+        }
+        m_pieceList->ShowWindow(m_pieceList->IsWindowVisible() ? platform::SW_HIDE : platform::SW_SHOW);
+        m_pieceList->RefreshPieceList(0);
+        return true;
     case CmdHelpContents: ShowLaymorHelp(2); return true;
     case CmdExit: OnClose(); return true;
     default: break;
@@ -199,11 +212,7 @@ void CMainFrame::OnUpdateCommand(int id, platform::CommandUI& ui)
         ui.enabled = m_tabBar != nullptr;
         ui.checked = m_tabBar && m_tabBar->IsWindowVisible();
         return;
-    case CmdPiecesList:
-        // Checked while the pieces list bar exists and shows; there is none yet.
-        ui.enabled = false;
-        ui.checked = false;
-        return;
+    case CmdPiecesList: ui.checked = m_pieceList && m_pieceList->IsWindowVisible(); return;
     case CmdHelpContents:
     case CmdExit: return;
     default: break;
@@ -212,6 +221,12 @@ void CMainFrame::OnUpdateCommand(int id, platform::CommandUI& ui)
         m_view->UpdateFrameCommand(id, ui);
     else
         ui.enabled = false;
+}
+
+void CMainFrame::RefreshPieceListDock(int countsOnly)
+{
+    if (m_pieceList && m_pieceList->IsWindowVisible())
+        m_pieceList->RefreshPieceList(countsOnly);
 }
 
 void CMainFrame::SaveLayout()

@@ -14,6 +14,7 @@ namespace laymor {
 
 class CLaymorView;
 class CMarkerTabDockWnd;
+class CPieceListDock;
 
 // Status-bar panes, in order.
 enum StatusPane : int { PaneMessage = 0, PaneCursorX = 1, PaneCursorY = 2, PaneIndicator = 3 };
@@ -44,6 +45,9 @@ public:
     bool CreateMainFrame();
     CLaymorView* View() const { return m_view.get(); }
     CMarkerTabDockWnd* TabBar() const { return m_tabBar.get(); }
+    CPieceListDock* PieceListBar() const { return m_pieceList.get(); }
+    // The pieces list brought up to date while it shows (1: only the selection).
+    void RefreshPieceListDock(int countsOnly);
 
     // The X and Y panes show the cursor in working units; -9999 for both blanks them.
     void ShowCursorPosition(int x, int y);
@@ -62,6 +66,7 @@ private:
     void SaveLayout();
     std::unique_ptr<CLaymorView> m_view;
     std::unique_ptr<CMarkerTabDockWnd> m_tabBar;
+    std::unique_ptr<CPieceListDock> m_pieceList;
 };
 
 // The program's main frame while there is one.

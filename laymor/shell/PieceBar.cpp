@@ -13,6 +13,7 @@
 #include "laymor/output/MarkerFonts.h"
 #include "laymor/output/PartBox.h"
 #include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/MainFrame.h"
 #include "laymor/shell/MarkerSettings.h"
 #include "laymor/shell/WindowLayout.h"
 #include "laymor/tools/BoardTools.h"
@@ -388,6 +389,12 @@ void PressSlot(int slot, unsigned flags)
     EnsureSpreadPieceVisible(record, 1);
     if (ClassicLayer().SpreadWindow != nullptr)
         ClassicLayer().SpreadWindow->Invalidate(true);
+    // The information windows that show and the pieces list follow the selection.
+    for (platform::Window* w : {ClassicLayer().PartWindow, ClassicLayer().AllSizesWindow})
+        if (auto* info = dynamic_cast<platform::Dialog*>(w); info != nullptr && info->IsWindowVisible())
+            info->OnInitDialog();
+    if (CMainFrame* frame = MainFrame())
+        frame->RefreshPieceListDock(1);
 }
 
 void ShowPieceInBar(int record)
@@ -428,8 +435,10 @@ void RefreshPieceBarEntry(int record, int recount, int composites)
 
 void RefreshMarkerWindows(int bar, int spread, int list)
 {
-    (void)list;  // the pieces list comes with its dock
     const ClassicLayerState& s = ClassicLayer();
+    if (list != 0)
+        if (CMainFrame* frame = MainFrame())
+            frame->RefreshPieceListDock(0);
     if (bar < 0)
         RecomputeMaxPieceExtents();
     if (bar != 0) {

@@ -117,8 +117,9 @@ TEST_F(ZoomViewProgramTest, TheBarShowsTheMarkerAndItsMenuItemHidesAndShowsIt)
     ASSERT_TRUE(Choose({"View", "Zoom View Window"}));
     EXPECT_TRUE(bar->IsWindowVisible());
     EXPECT_TRUE(main->QueryCommand(CmdZoomViewWindow).checked);
-    // Pieces List has no bar yet: greyed.
-    EXPECT_FALSE(main->QueryCommand(CmdPiecesList).enabled);
+    // Pieces List is a bar of its own, not shown yet.
+    EXPECT_TRUE(main->QueryCommand(CmdPiecesList).enabled);
+    EXPECT_FALSE(main->QueryCommand(CmdPiecesList).checked);
     Shot("zoom_view");
 }
 
