@@ -1,4 +1,5 @@
 #include "laymor/commands/MarkerCommands.h"
+#include "laymor/commands/NestingCommands.h"
 
 #include <algorithm>
 #include <array>
@@ -360,8 +361,10 @@ int CmdSinglePieceGap(const CommandCall&)
     platform::CallHook(CommandHooks().RefreshBars);
     return 5;
 }
-int CmdCompactArrangement(const CommandCall&)
+int CmdCompactArrangement(const CommandCall& c)
 {
+    if (SqueezeInsteadOfCompact(c))
+        return -1;
     MarkerState& m = M();
     LockAllPieces();
     for (int i = 0; i < m.Items.count; ++i)
@@ -1020,6 +1023,8 @@ constexpr MarkerCommandRow kRows[] = {
     {5220, GuardNone, CmdSinglePieceGap},
     {5213, GuardIdle | GuardItems, CmdCompactArrangement},
     {5112, GuardIdle | GuardNotCut | GuardItems, CmdTurn},
+    // Engine nesting: Place All in rows
+    {5233, GuardIdle | GuardMarkerDefined | GuardPieces, CmdPlaceAllInRows},
 };
 
 // The commands whose operations are still to come, with the operation each waits for.
@@ -1038,7 +1043,6 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {5175, GuardRowPiece, "EditHolesAndContours"},
     {5176, GuardRowPiece, "InternalsCommand"},
     {5291, GuardRowPiece, "InternalTextCommand"},
-    {5233, GuardNone, "PlaceAllOfPiece, PlaceSelectedMatched / PlaceSelectedPieces (1, 0, 24)"},
     // Marker
     {5209, GuardNone, "PLACED_PIECE dialog"},
     {5210, GuardNone, "CHANGE dialog (replace pieces)"},
