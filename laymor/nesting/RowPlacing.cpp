@@ -139,7 +139,7 @@ void TurnItem(int index, double a)
     MoveItem(index, cx - (it.minX + it.maxX) / 2, cy - (it.minY + it.maxY) / 2);
 }
 
-double ShootSelection(double angle, double fromX, double fromY, int slideMode = 0)
+double ShootSelection(double angle, double fromX, double fromY, int slideMode = 1)
 {
     return ShootSelectedItems(WindowShotRequest(angle, fromX, fromY, 0, slideMode));
 }
