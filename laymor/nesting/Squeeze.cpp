@@ -315,6 +315,8 @@ int RunSqueeze(const SqueezeParameters& p, const std::string& markerPath)
     if (!p.m_CompactView)
         platform::CallHook(SqueezeSlots().ShowMessage, SqueezeResultText(result));
     m.NestingBusyState = 0;
+    // The pieces as they lay: a squeeze that would leave the marker longer is taken back.
+    const std::vector<PlacedItem> laid(m.Items.items.begin(), m.Items.items.begin() + n);
     if (result != 1) {
         // The library's origin shift is in every result: a fixed piece's result is taken
         // off all of them, so fixed pieces stay exactly put.
@@ -332,6 +334,13 @@ int RunSqueeze(const SqueezeParameters& p, const std::string& markerPath)
             MoveItem(i, results[static_cast<std::size_t>(i)].x - shift.x,
                      results[static_cast<std::size_t>(i)].y - shift.y);
         }
+        if (GetMarkerUsedLength(1) > lengthBefore + 0.001)
+            for (int i = 0; i < n; ++i) {
+                PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
+                const std::int32_t flags = item.flags;
+                item = laid[static_cast<std::size_t>(i)];
+                item.flags = flags;
+            }
     }
     CallDisplay(DisplayHooks().InvalidateBoard);
     for (int i = 0; i < m.Items.count; ++i)

@@ -161,7 +161,7 @@ TEST_F(EngineNestingScenarioProgramTest, VorelPassesSqueezeStoredResultsAndPlace
     SaveAndReopen("nested.dsp", "nested.dsp");
 
     // Ctrl+Alt+A: Ctrl+J opens the squeeze instead of the compact arrangement.
-    ASSERT_TRUE(Key('A', platform::MK_CONTROL | platform::MK_ALT));
+    ASSERT_TRUE(Key('A', unsigned{platform::MK_CONTROL} | platform::MK_ALT));
     EXPECT_EQ(laymor::MarkerCommands().SqueezeDialogSwitch, 1);
     const double nestedLength = UsedLength();
     bool squeezeShown = false;
@@ -242,7 +242,7 @@ TEST_F(EngineNestingScenarioProgramTest, VorelPassesSqueezeStoredResultsAndPlace
     ASSERT_TRUE(platform::qt::SendMouse(*slot, platform::MouseEvent::LUp, {10, 10}, 0));
     Pump();
     ASSERT_EQ(laymor::GetSelectedPieceIndex(), 0);
-    ASSERT_TRUE(Key('P', platform::MK_SHIFT | platform::MK_CONTROL | platform::MK_ALT));
+    ASSERT_TRUE(Key('P', platform::MK_SHIFT | unsigned{platform::MK_CONTROL} | platform::MK_ALT));
     ASSERT_EQ(Marker().Items.count, 16);
     ExpectSoundAndComplete("Place All");
     EXPECT_LT(UsedLength(), 45.0);  // two columns of ten and a third begun, not a long strip
