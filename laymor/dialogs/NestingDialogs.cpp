@@ -9,6 +9,7 @@
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/UndoSnapshots.h"
 #include "laymor/nesting/EngineNesting.h"
+#include "platform/StateReset.h"
 #include "platform/messagebox.h"
 #include "platform/resources.h"
 
@@ -20,8 +21,8 @@ constexpr int kLengthHeading = 61231;
 constexpr int kEfficiencyHeading = 61334;
 
 // The controls the compact view hides.
-constexpr int kFullViewOnly[] = {4516, 4599, 4600, 4601, 4602, 4603, 4517, 4518, 4519, 4598, 4569, 4572,
-                                 4573, 4574, 4575, 4576, 4595, 4605, 4607, 4604, 4606, 4570};
+constexpr int kFullViewOnly[] = {4516, 4599, 4600, 4601, 4602, 4603, 4517, 4518, 4519, 4598, 4569,
+                                 4572, 4573, 4574, 4575, 4576, 4595, 4605, 4607, 4604, 4606, 4570};
 
 std::string Text(int id, const char* fallback)
 {
@@ -40,6 +41,25 @@ std::string Number(double v)
 
 // ---------------------------------------------------------------- Vorel
 
+namespace {
+struct TypedLimits {
+    std::string time, efficiency;
+};
+TypedLimits& VorelTyped()
+{
+    static TypedLimits typed;
+    return typed;
+}
+VELMORA_STATE_STRUCT(Tools, VorelTyped);
+}  // namespace
+
+void RunVorelPasses()
+{
+    const TypedLimits typed = VorelTyped();
+    VorelTyped() = {};
+    VorelDialogOk(typed.time.c_str(), typed.efficiency.c_str());
+}
+
 bool VorelDlgProc(platform::Dialog& dialog, int command)
 {
     switch (command) {
@@ -57,8 +77,8 @@ bool VorelDlgProc(platform::Dialog& dialog, int command)
         if (!ReadDialogReal(time.c_str(), &t) || !ReadDialogReal(efficiency.c_str(), &e))
             return true;  // an empty field keeps the dialog open
         // The dialog closes before the passes run: the board shows them.
+        VorelTyped() = {time, efficiency};
         dialog.EndDialog(platform::IDOK);
-        VorelDialogOk(time.c_str(), efficiency.c_str());
         return true;
     }
     case platform::IDCANCEL:
@@ -235,8 +255,16 @@ void cSqueezeDlg::OnOK()
 {
     TakeFields();
     ReadCodeList();
+    m_ok = true;
     EndDialog(platform::IDOK);
-    m_result = RunSqueeze(m_p, m_markerPath);
+}
+
+int cSqueezeDlg::RunAfterOk()
+{
+    if (m_ok)
+        m_result = RunSqueeze(m_p, m_markerPath);
+    m_ok = false;
+    return m_result;
 }
 
 int RunSqueezeDialog(platform::Window* owner, const std::string& markerPath)
@@ -245,7 +273,8 @@ int RunSqueezeDialog(platform::Window* owner, const std::string& markerPath)
     EngineNesting().StopRequested = 0;
     cSqueezeDlg dialog(owner, markerPath);
     dialog.DoModal();
-    return dialog.Result();
+    // The squeeze runs once the dialog has gone: the board shows the pieces moving.
+    return dialog.RunAfterOk();
 }
 
 // ---------------------------------------------------------------- stored results

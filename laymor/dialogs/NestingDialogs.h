@@ -32,8 +32,11 @@ enum NestingDialogControl : int {
 };
 
 // The classic procedure of AUTO_TEXTILE: opening shows the kept time and efficiency; OK
-// with both fields filled closes and runs the passes; Cancel ends the nesting.
+// with both fields filled closes it (the texts kept for RunVorelPasses); Cancel ends the
+// nesting.
 bool VorelDlgProc(platform::Dialog& dialog, int command);
+// After the dialog closed with OK: the passes with the texts it took.
+void RunVorelPasses();
 
 // "Compact Arrangement": the squeeze's parameters, kept in the settings string; OK runs
 // the squeeze (the dialog has closed by then). A double click on the dialog switches
@@ -47,6 +50,8 @@ public:
     bool OnCommand(int id, int code) override;
     void OnOK() override;
     void OnMouse(const platform::MouseEvent& e) override;
+    // After the dialog closed with OK: the squeeze with its parameters; its result.
+    int RunAfterOk();
 
     const SqueezeParameters& Parameters() const { return m_p; }
     // The result of the squeeze OK ran; -2 before it ran.
@@ -64,6 +69,7 @@ private:
     SqueezeParameters m_p;
     std::string m_markerPath;
     int m_result = -2;
+    bool m_ok = false;
     bool m_layoutSaved = false;
     platform::Rect m_fullDialog, m_fullOk, m_fullCancel;
 };

@@ -94,7 +94,8 @@ void TurnedExtents(const PieceRecord* p, double angle, int flip, double* w, doub
     const double c = std::cos(angle), s = std::sin(angle);
     for (int k = 0; k < p->pointCount; ++k) {
         const double px = p->points[static_cast<std::size_t>(k)].x;
-        const double py = flip ? -p->points[static_cast<std::size_t>(k)].y : p->points[static_cast<std::size_t>(k)].y;
+        const double py =
+            flip ? -p->points[static_cast<std::size_t>(k)].y : p->points[static_cast<std::size_t>(k)].y;
         const double x = c * px - s * py, y = s * px + c * py;
         x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     }
@@ -179,8 +180,9 @@ double GetItemsAreaInBox(int first, double x0, double y0, double x1, double y1)
             continue;
         if (!GetPlacedOutline(scratch, i, 0) || scratch->pointCount < 3)
             continue;
-        area += ClippedArea(std::vector<InterfacePoint>(scratch->Points(), scratch->Points() + scratch->pointCount),
-                            x0, y0, x1, y1);
+        area += ClippedArea(
+            std::vector<InterfacePoint>(scratch->Points(), scratch->Points() + scratch->pointCount), x0, y0,
+            x1, y1);
     }
     ReleaseScratchPiece();
     return area;
@@ -200,8 +202,8 @@ int FillOneColumn(double x, double length, double maxLength, double factor, int 
     FillArrays a;
     int n = 0, reserved = 0;
     if (!FillColumnEngine()(x - origin.x, o.GapY0 - origin.y, length, H, maxLength, factor, top, tries,
-                            a.ids.data(), a.centres.data(), a.angles.data(), a.flips.data(), a.folds.data(), &n,
-                            &reserved))
+                            a.ids.data(), a.centres.data(), a.angles.data(), a.flips.data(), a.folds.data(),
+                            &n, &reserved))
         return -1;
     n = std::clamp(n, 0, kMaxEngineResults);
     if (n < 2)
@@ -211,7 +213,9 @@ int FillOneColumn(double x, double length, double maxLength, double factor, int 
     int votes = 0;
     bool decisive = false;
     for (int k = 0; k < n && !decisive; ++k) {
-        const PieceRecord* p = a.ids[static_cast<std::size_t>(k)] >= 0 ? PieceAt(a.ids[static_cast<std::size_t>(k)] / 4) : nullptr;
+        const PieceRecord* p = a.ids[static_cast<std::size_t>(k)] >= 0
+                                   ? PieceAt(a.ids[static_cast<std::size_t>(k)] / 4)
+                                   : nullptr;
         if (p == nullptr || p->nestClass != 0)
             continue;
         double W = 0, h = 0;
@@ -364,7 +368,8 @@ int FillColumnBestOfFive(double length, double maxLength, double factor)
         const int r = FillOneColumn(o.StripX1, length, maxLength, factor, 5, &ok, &t);
         if (r < 0)
             break;
-        if (r <= 0 || Item(start).piece == nullptr || FindPieceIndex(Item(start).piece) < 0 || (best.ok && !ok))
+        if (r <= 0 || Item(start).piece == nullptr || FindPieceIndex(Item(start).piece) < 0 ||
+            (best.ok && !ok))
             continue;
         double Lm = 0, Hm = 0, S = 0, c = 1e300;
         for (int i = start; i < m.Items.count; ++i) {

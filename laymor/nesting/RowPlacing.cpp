@@ -162,7 +162,10 @@ double Density(int start)
 }
 
 using Layout = std::vector<PlacedItem>;
-Layout Save(int start) { return Layout(M().Items.items.begin() + start, M().Items.items.begin() + M().Items.count); }
+Layout Save(int start)
+{
+    return Layout(M().Items.items.begin() + start, M().Items.items.begin() + M().Items.count);
+}
 void Restore(const Layout& l, int start, int pieceIndex)
 {
     std::copy(l.begin(), l.end(), M().Items.items.begin() + start);
@@ -175,7 +178,10 @@ bool SeedOrientation(PieceRecord* piece, int mode, int* flipped, double* angle)
 {
     const PlacedCounts c{piece->placedCount, piece->placedFlipped, piece->placedRotated,
                          piece->placedRotatedFlipped};
-    *flipped = mode == 2 ? 1 : mode == 1 ? 0 : (GetOppositePieceMode(piece) != 0 && 2 * c.flipped < c.placed) ? 1 : 0;
+    *flipped = mode == 2                                                        ? 1
+               : mode == 1                                                      ? 0
+               : (GetOppositePieceMode(piece) != 0 && 2 * c.flipped < c.placed) ? 1
+                                                                                : 0;
     const SizeEntry* size = GetPieceSizeEntry(piece);
     const int bundles = size != nullptr ? size->bundles : 0;
     const int turned = GetRotatedBundleCount(piece);
@@ -279,7 +285,8 @@ int RepeatGroup(int pieceIndex, int start, bool repeat, bool alongLength, bool s
         if (j == 1 && shootFirst && m.Items.count > stepStart) {
             SelectRange(stepStart, m.Items.count);
             const PlacedItem& f = Item(stepStart);
-            double d = ShootSelection(alongLength ? M_PI : -M_PI / 2, (f.minX + f.maxX) / 2, (f.minY + f.maxY) / 2);
+            double d =
+                ShootSelection(alongLength ? M_PI : -M_PI / 2, (f.minX + f.maxX) / 2, (f.minY + f.maxY) / 2);
             if (d < -kTol)
                 d = -1 - d;
             step -= d;
@@ -334,7 +341,8 @@ int StackPairAcrossWidth(int v, int pieceIndex, int start)
         for (int k = start + 1; k < count; k += 2) {
             SelectOne(k);
             const PlacedItem& ref = Item(start + 1);
-            ShootSelection(0.9 * M_PI, (ref.minX + ref.maxX) / 2, (Item(start).minY + Item(count - 1).maxY) / 2);
+            ShootSelection(0.9 * M_PI, (ref.minX + ref.maxX) / 2,
+                           (Item(start).minY + Item(count - 1).maxY) / 2);
             DeselectAll();
         }
     } else {
@@ -354,14 +362,16 @@ bool RepeatColumnAlongLength(int v, int mode, int pieceIndex, int start, double*
     for (int i = 0; i < start; ++i)
         if (Item(i).piece == piece)
             ++(Item(i).transform.flipped ? mirrored : plain);
-    const bool sameSeedFlip = M().Items.count - start >= 2 && Item(start).transform.flipped == Item(start + 1).transform.flipped;
+    const bool sameSeedFlip =
+        M().Items.count - start >= 2 && Item(start).transform.flipped == Item(start + 1).transform.flipped;
     const bool altFlip = plain == mirrored && mode < 1 && GetOppositePieceMode(piece) != 0 && sameSeedFlip;
     const SizeEntry* size = GetPieceSizeEntry(piece);
     const int turned = GetRotatedBundleCount(piece);
     const bool someTurned = turned > 0 && size != nullptr && turned < size->bundles;
     bool altTurn = false;
     if (plain + mirrored == 0 && someTurned && M().Items.count - start >= 2) {
-        const double d = std::fabs(tfNormAngle(Item(start).transform.angle - Item(start + 1).transform.angle));
+        const double d =
+            std::fabs(tfNormAngle(Item(start).transform.angle - Item(start + 1).transform.angle));
         const bool leftRight = GetOppositePieceMode(piece) < 0 && !sameSeedFlip;
         altTurn = (d < M_PI / 2) != leftRight;
     }
@@ -433,9 +443,11 @@ bool PlaceCopiesInArea(int pieceIndex, double x0, double y0, double x1, double y
             if (first < 0)
                 break;
             const PlacedItem& f = Item(first);
-            PutTopRightAt(first, f.maxX - f.minX > s ? w.x1 : w.x0 + s, f.maxY - f.minY > s ? w.y1 : w.y0 + s);
+            PutTopRightAt(first, f.maxX - f.minX > s ? w.x1 : w.x0 + s,
+                          f.maxY - f.minY > s ? w.y1 : w.y0 + s);
             SelectOne(first);
-            const double shot = ShootRotating(-3 * M_PI / 4, 0, (attempt == 0 ? TrialHalfTurnsOnly : TrialQuarterTurns) | ModeBits(mode));
+            const double shot = ShootRotating(
+                -3 * M_PI / 4, 0, (attempt == 0 ? TrialHalfTurnsOnly : TrialQuarterTurns) | ModeBits(mode));
             DeselectAll();
             CountPlacedInstances(pieceIndex);
             if (shot < -kTol)

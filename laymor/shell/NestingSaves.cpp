@@ -295,7 +295,9 @@ int NestingStep()
     }
     if (MarkerFile().NestingMethod == NestExtended) {
         // Vorel: its dialog asks for the time and efficiency limits and runs the passes.
-        ShowClassicDialog(ClassicLayer().ClassicMainWindow, VorelDlgProc, "AUTO_TEXTILE");
+        if (ShowClassicDialog(ClassicLayer().ClassicMainWindow, VorelDlgProc, "AUTO_TEXTILE") ==
+            platform::IDOK)
+            RunVorelPasses();
         FinishRun();
         return 0;
     }

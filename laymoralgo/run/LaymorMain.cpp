@@ -500,7 +500,8 @@ namespace {
 // search from the empty marker, packed too, kept when shorter; then strip shrinking until
 // the deadline or the host's Stop. The host is kept alive meanwhile and shown the finished
 // marker.
-void FinishMarker(std::chrono::steady_clock::time_point searchEnd, std::chrono::steady_clock::time_point deadline)
+void FinishMarker(std::chrono::steady_clock::time_point searchEnd,
+                  std::chrono::steady_clock::time_point deadline)
 {
     using Clock = std::chrono::steady_clock;
     EngineState& s = State();
@@ -521,8 +522,7 @@ void FinishMarker(std::chrono::steady_clock::time_point searchEnd, std::chrono::
     const double shown = w.GetLength(-1);
     PackMarker(w, *s.runner, stopAt(deadline));
     const int stays = w.GetNofStays();
-    const long long left =
-        std::chrono::duration_cast<std::chrono::seconds>(searchEnd - Clock::now()).count();
+    const long long left = std::chrono::duration_cast<std::chrono::seconds>(searchEnd - Clock::now()).count();
     if (left >= 1 && stays == 0 && !s.hostStopped) {
         NInstList kept;
         w.CopyInstsFrom(kept, stays);
@@ -547,7 +547,9 @@ void FinishMarker(std::chrono::steady_clock::time_point searchEnd, std::chrono::
         NShrinkLimits limits;
         limits.stop = stopAt(deadline);
         const double span = std::chrono::duration<double>(deadline - t0).count();
-        limits.progress = [t0, span] { return std::chrono::duration<double>(Clock::now() - t0).count() / span; };
+        limits.progress = [t0, span] {
+            return std::chrono::duration<double>(Clock::now() - t0).count() / span;
+        };
         ShrinkStrip(w, limits);
         SettleOnFabric(w);
         s.runner->UpdateRegion(0);

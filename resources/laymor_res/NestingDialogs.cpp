@@ -31,21 +31,24 @@ DialogTemplate SqueezeDialog()
         int label, edit;
         const char* text;
         int y;
-    } fields[] = {{4597, 4596, "Time limit (min.)", 14},  {4599, 4598, "Loops Limit", 48},
-                  {4600, 4519, "Maximum Overlap", 82},    {4601, 4518, "Minimum Distance", 116},
+    } fields[] = {{4597, 4596, "Time limit (min.)", 14},      {4599, 4598, "Loops Limit", 48},
+                  {4600, 4519, "Maximum Overlap", 82},        {4601, 4518, "Minimum Distance", 116},
                   {4602, 4569, "Max no progress loops", 150}, {4516, 4517, "Step size (%s)", 184}};
     for (const auto& f : fields) {
         t.controls.push_back({f.label, ControlKind::Static, f.text, {14, f.y + 2, 170, f.y + 20}});
         t.controls.push_back({f.edit, ControlKind::Edit, "", {176, f.y, 250, f.y + 22}});
     }
-    t.controls.push_back(
-        {4603, ControlKind::Static, "NOTE! Maximum Overlap must be greater then Minimum Distance", {14, 216, 456, 234}});
-    t.controls.push_back({4605, ControlKind::CheckBox, "Log", {14, 244, 90, 264}});
-    t.controls.push_back({4595, ControlKind::CheckBox, "Strict", {96, 244, 172, 264}});
-    t.controls.push_back({4607, ControlKind::CheckBox, "Mink log", {178, 244, 260, 264}});
+    t.controls.push_back({4603,
+                          ControlKind::Static,
+                          "NOTE! Maximum Overlap must be greater then Minimum Distance",
+                          {14, 244, 456, 262}});
+    t.controls.push_back({4605, ControlKind::CheckBox, "Log", {14, 272, 90, 292}});
+    t.controls.push_back({4595, ControlKind::CheckBox, "Strict", {96, 272, 172, 292}});
+    t.controls.push_back({4607, ControlKind::CheckBox, "Mink log", {178, 272, 260, 292}});
     t.controls.push_back({4604, ControlKind::Static, "Converter", {270, 14, 456, 32}});
     t.controls.push_back({4606, ControlKind::ListBox, "", {270, 34, 456, 120}});
-    const char* captions[] = {"Ignore double lines", "Cut loops", "Delete small inners", "Area", "FixSegment"};
+    const char* captions[] = {"Ignore double lines", "Cut loops", "Delete small inners", "Area",
+                              "FixSegment"};
     for (int i = 0; i < 5; ++i) {
         const int y = 126 + i * 22;
         t.controls.push_back({4572 + i, ControlKind::Button, captions[i], {270, y, 456, y + 20}});

@@ -143,7 +143,9 @@ TEST_F(SqueezeTest, ASqueezeThatWouldLengthenTheMarkerIsTakenBack)
     EXPECT_LE(GetMarkerUsedLength(1), before + 0.001);
     if (GetMarkerUsedLength(1) > before - 0.001) {
         for (int i = 0; i < 6; ++i)
-            EXPECT_DOUBLE_EQ(Marker().Items.items[static_cast<std::size_t>(i)].minX, left[static_cast<std::size_t>(i)]) << i;
+            EXPECT_DOUBLE_EQ(Marker().Items.items[static_cast<std::size_t>(i)].minX,
+                             left[static_cast<std::size_t>(i)])
+                << i;
     }
 }
 

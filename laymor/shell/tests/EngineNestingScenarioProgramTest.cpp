@@ -44,15 +44,6 @@ protected:
         LaymorProgramTest::SetUp();
         Start();
     }
-    bool WaitFor(const std::function<bool()>& done, int seconds)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (!done() && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            Pump();
-        }
-        return done();
-    }
     // An order of 150 x 100 saved with the Vorel method, nothing placed.
     std::string MakeOrder(const std::string& name, const std::vector<std::vector<InterfacePoint>>& outlines,
                           int quantity)
@@ -220,8 +211,8 @@ TEST_F(EngineNestingScenarioProgramTest, VorelPassesSqueezeStoredResultsAndPlace
     std::vector<int> ids(6000), flips(6000), folds(6000);
     std::vector<NPoint> centres(6000);
     std::vector<double> angles(6000);
-    ASSERT_TRUE(laymor::NestingEngine().GetNest(chosen - 1, &length, ids.data(), centres.data(), angles.data(),
-                                                flips.data(), folds.data(), &count));
+    ASSERT_TRUE(laymor::NestingEngine().GetNest(chosen - 1, &length, ids.data(), centres.data(),
+                                                angles.data(), flips.data(), folds.data(), &count));
     ASSERT_EQ(Marker().Items.count, count);
     for (int i = 0; i < count; ++i) {
         const laymor::PlacedItem& it = Marker().Items.items[static_cast<std::size_t>(i)];
