@@ -280,7 +280,8 @@ int RunSqueeze(const SqueezeParameters& p, const std::string& markerPath)
     SqueezeInput in;
     if (!CollectSqueezeInput(&in)) {
         platform::CallHook(SqueezeSlots().ShowMessage,
-                           "The piece \"" + in.missing + "\" has no outline to compact: the squeeze is not run.");
+                           "The piece \"" + in.missing +
+                               "\" has no outline to compact: the squeeze is not run.");
         return -1;
     }
     std::vector<std::vector<InterfacePoint>>& polygons = in.polygons;
