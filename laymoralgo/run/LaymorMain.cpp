@@ -498,9 +498,10 @@ namespace {
 
 // Finishing a plain timed run's marker: packed; then, until searchEnd, the three-slot
 // search from the empty marker, packed too, kept when shorter; then strip shrinking until
-// the deadline or the host's Stop. The host is kept alive meanwhile and shown the finished
-// marker.
-void FinishMarker(std::chrono::steady_clock::time_point searchEnd,
+// the deadline or the host's Stop. The host is kept alive meanwhile (with the share of the
+// run's time that is over as its progress) and shown the finished marker.
+void FinishMarker(std::chrono::steady_clock::time_point begin,
+                  std::chrono::steady_clock::time_point searchEnd,
                   std::chrono::steady_clock::time_point deadline)
 {
     using Clock = std::chrono::steady_clock;
@@ -510,11 +511,14 @@ void FinishMarker(std::chrono::steady_clock::time_point searchEnd,
     NWorld& w = *s.world;
     Clock::time_point alive = Clock::now();
     const auto stopAt = [&](Clock::time_point end) {
-        return [&s, &alive, end] {
+        return [&s, &alive, end, deadline, begin] {
             const Clock::time_point now = Clock::now();
             if (now - alive >= std::chrono::milliseconds(100)) {
                 alive = now;
                 RunnerUpdateCB(false);
+                if (s.progress && deadline > begin)
+                    s.progress(static_cast<int>(100 * std::chrono::duration<double>(now - begin).count() /
+                                                std::chrono::duration<double>(deadline - begin).count()));
             }
             return s.hostStopped || now >= end;
         };
@@ -601,7 +605,7 @@ int NAutoNest(int bySets, int maxTime, double stopEfficiency, int extend, double
         return 0;
     }
     if (finish && !s.hostStopped)
-        FinishMarker(begin + std::chrono::milliseconds(static_cast<long long>(share * 1000)),
+        FinishMarker(begin, begin + std::chrono::milliseconds(static_cast<long long>(share * 1000)),
                      begin + std::chrono::seconds(maxTime));
     const int r = NGetNest(0, length, compIds, centres, angles, flips, folds, count);
     if (grow && *length >= W)
