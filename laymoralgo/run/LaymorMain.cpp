@@ -594,8 +594,9 @@ int NAutoNest(int bySets, int maxTime, double stopEfficiency, int extend, double
     NSetBySets(bySets);
     // A plain timed run gives the last part of its time to finishing its marker.
     // The run by time takes half of the run's share, the three-slot search the other.
+    // Nesting by bundles or sets keeps what the run laid together: no finishing then.
     const bool finish = s.finishing && s.rounds == 0 && s.search == NSearch::ByTime && !HasEngineClock() &&
-                        maxTime >= 2 && maxTime < 60000 && stopEfficiency >= 100.0;
+                        maxTime >= 2 && maxTime < 60000 && stopEfficiency >= 100.0 && bySets == 0;
     const auto begin = std::chrono::steady_clock::now();
     const double share = RunShareOfTime(maxTime);
     s.hostStopped = false;
