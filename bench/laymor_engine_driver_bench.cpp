@@ -6,7 +6,9 @@
 // Last figures (RelWithDebInfo, shared machine at a load of 11-20, 2026-12-31), 5 s each:
 // garments 0.846 against laymor-nest's 0.842 (ratio 1.004), sharp 0.772 against 0.760
 // (1.016; other runs 0.955 to 1.005, laymor-nest itself swings from 0.75 to 0.81),
-// interlock 0.765 against 0.760 (1.007), every order placed whole. Before the engine's timed
+// interlock 0.765 against 0.760 (1.007), every order placed whole; at 30 s garments 0.870
+// against 0.857 (1.015), sharp 0.813 against 0.807 (1.007), interlock 0.788 against 0.799
+// (0.987; shrinking in spells of 10 s instead of a minute gave 0.962 and 0.979). Before the engine's timed
 // run finished its marker (the run by time alone) the ratios were 0.999, 0.925 and 0.988:
 // laymor-nest also runs the three-slot search, packs and shrinks the strip, and a timed
 // NAutoNest now does the same within its time. 5,999 results into the table 1.31 ms (1,500:
@@ -114,7 +116,10 @@ void BM_DriverBesideLaymorNest(benchmark::State& state)
     std::printf("%s %d s: driver density %.3f, laymor-nest %.3f, ratio %.3f (%d of %d placed)\n", set,
                 seconds, ours, theirs, theirs > 0 ? ours / theirs : 0.0, placed, inst.Pieces());
 }
-BENCHMARK(BM_DriverBesideLaymorNest)->ArgsProduct({{0, 1, 2}, {5}})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_DriverBesideLaymorNest)
+    ->ArgsProduct({{0, 1, 2}, {5, 30}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // 6,000 results of one 2 by 2 piece on a grid, put into the table and taken out again.
 void BM_ApplyEngineResult(benchmark::State& state)

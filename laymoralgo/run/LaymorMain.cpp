@@ -500,6 +500,8 @@ namespace {
 // search from the empty marker, packed too, kept when shorter; then strip shrinking until
 // the deadline or the host's Stop. The host is kept alive meanwhile (with the share of the
 // run's time that is over as its progress) and shown the finished marker.
+constexpr std::chrono::seconds kShrinkSpell{60};
+
 void FinishMarker(std::chrono::steady_clock::time_point begin,
                   std::chrono::steady_clock::time_point searchEnd,
                   std::chrono::steady_clock::time_point deadline)
@@ -546,19 +548,28 @@ void FinishMarker(std::chrono::steady_clock::time_point begin,
             s.runner->UpdateRegion(0);
         }
     }
-    const Clock::time_point t0 = Clock::now();
-    if (t0 < deadline && !s.hostStopped) {
+    // Shrinking in spells of a minute (shorter ones lose what the search has learnt):
+    // after each the host is shown a shorter marker.
+    double reported = shown;
+    for (Clock::time_point t0 = Clock::now(); t0 < deadline && !s.hostStopped; t0 = Clock::now()) {
+        const Clock::time_point end = std::min(deadline, t0 + kShrinkSpell);
         NShrinkLimits limits;
-        limits.stop = stopAt(deadline);
-        const double span = std::chrono::duration<double>(deadline - t0).count();
+        limits.stop = stopAt(end);
+        const double span = std::chrono::duration<double>(end - t0).count();
         limits.progress = [t0, span] {
             return std::chrono::duration<double>(Clock::now() - t0).count() / span;
         };
-        ShrinkStrip(w, limits);
+        const NShrinkResult r = ShrinkStrip(w, limits);
         SettleOnFabric(w);
         s.runner->UpdateRegion(0);
+        if (w.GetLength(-1) < reported - 1e-9 && !s.hostStopped) {
+            reported = w.GetLength(-1);
+            RunnerUpdateCB(true);
+        }
+        if (!r.ran)
+            break;
     }
-    if (w.GetLength(-1) < shown - 1e-9 && !s.hostStopped)
+    if (w.GetLength(-1) < reported - 1e-9 && !s.hostStopped)
         RunnerUpdateCB(true);
 }
 
