@@ -75,11 +75,11 @@ TEST_F(RowPlacingTest, EveryCopyOfAPieceIsLaidInRows)
         std::vector<InterfacePoint> outline;
         int quantity;
         int rotation;
-        double longest;  // the used length the rows keep within
+        double longest;  // the used length the rows keep within (the best rows and a little)
     } cases[] = {
-        {"rectangles", laymortest::Rect(0, 0, 20, 10), 24, 2, 70},
-        {"triangles", {{0, 0}, {30, 0}, {0, 20}}, 12, 2, 95},
-        {"one way", laymortest::Rect(0, 0, 12, 30), 9, 1, 45},
+        {"rectangles", laymortest::Rect(0, 0, 20, 10), 24, 2, 62},  // columns of ten: 3 x 20
+        {"triangles", {{0, 0}, {30, 0}, {0, 20}}, 12, 2, 62},       // pairs as 30 x 20 tiles
+        {"one way", laymortest::Rect(0, 0, 12, 30), 9, 1, 37},      // three columns of three
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
