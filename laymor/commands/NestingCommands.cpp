@@ -4,6 +4,8 @@
 #include "laymor/marker/Bundles.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
 #include "laymor/nesting/EngineNesting.h"
 #include "laymor/nesting/RowPlacing.h"
 #include "laymor/tools/PieceMoving.h"
@@ -26,6 +28,21 @@ int CmdPlaceAllInRows(const CommandCall& call)
     // What the rows could not take is placed one by one.
     PlaceSelectedPieces(1, 0, kPlaceBundle | kPlaceRemaining);
     return -1;
+}
+
+bool PlaceAllAvailable()
+{
+    int selected = 0, done = 0;
+    for (int i = 0; i < Marker().Pieces.count; ++i) {
+        const PieceRecord* p = PieceAt(i);
+        if (p == nullptr || !p->selected)
+            continue;
+        if (IsComposite(p))
+            return false;
+        ++selected;
+        done += GetRemainingCount(p) < 1 ? 1 : 0;
+    }
+    return selected > 0 && done < selected;
 }
 
 bool SqueezeInsteadOfCompact(const CommandCall& call)

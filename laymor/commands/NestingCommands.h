@@ -8,6 +8,9 @@
 namespace laymor {
 
 int CmdPlaceAllInRows(const CommandCall& call);
+// Place All's menu state: pieces are selected in the bar, none a composite, and one of them
+// still has copies to place.
+bool PlaceAllAvailable();
 // The squeeze dialog when the switch is on; false when the switch is off (the compact
 // arrangement runs instead).
 bool SqueezeInsteadOfCompact(const CommandCall& call);

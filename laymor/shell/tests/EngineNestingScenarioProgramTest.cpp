@@ -228,15 +228,18 @@ TEST_F(EngineNestingScenarioProgramTest, VorelPassesSqueezeStoredResultsAndPlace
     AnswerFileDialog(rows20);
     ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
     ASSERT_FALSE(laymor::PieceBar().slots.empty());
+    EXPECT_FALSE(main->QueryCommand(5233).enabled);  // no piece chosen in the bar
     platform::Window* slot = laymor::PieceBar().slots[0].get();
     ASSERT_TRUE(platform::qt::SendMouse(*slot, platform::MouseEvent::LDown, {10, 10}, platform::MK_LBUTTON));
     ASSERT_TRUE(platform::qt::SendMouse(*slot, platform::MouseEvent::LUp, {10, 10}, 0));
     Pump();
     ASSERT_EQ(laymor::GetSelectedPieceIndex(), 0);
+    EXPECT_TRUE(main->QueryCommand(5233).enabled);
     ASSERT_TRUE(Key('P', platform::MK_SHIFT | unsigned{platform::MK_CONTROL} | platform::MK_ALT));
     ASSERT_EQ(Marker().Items.count, 16);
     ExpectSoundAndComplete("Place All");
-    EXPECT_LT(UsedLength(), 45.0);  // two columns of ten and a third begun, not a long strip
+    EXPECT_FALSE(main->QueryCommand(5233).enabled);  // nothing left to place
+    EXPECT_LT(UsedLength(), 45.0);                   // two columns of ten and a third begun, not a long strip
     SaveAndReopen("rows-placed.dsp", "rows-placed.dsp");
 }
 
