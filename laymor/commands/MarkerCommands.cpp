@@ -1170,6 +1170,7 @@ bool MarkerCommandAvailable(MarkerCommandId id, int row)
     case 14:
     case 19: return !busy && (Marker().Pieces.count > 0 || Marker().Items.count > 0);
     case 85: return !busy && row != -1;
+    case 5233: return !busy && PlaceAllAvailable();
     default: return !busy;
     }
 }

@@ -1,7 +1,6 @@
 #include "laymor/shell/LaymorView.h"
 
 #include "laymor/commands/MarkerCommands.h"
-#include "laymor/commands/NestingCommands.h"
 #include "laymor/dialogs/NestingDialogs.h"
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/marker/MarkerState.h"
@@ -16,7 +15,6 @@
 #include "laymor/commands/ToolModes.h"
 #include "laymor/marker/UndoSnapshots.h"
 #include "laymor/tools/BoardTools.h"
-#include "laymor/tools/PieceMoving.h"
 #include "laymor/tools/MeasureMarks.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
@@ -305,7 +303,7 @@ void CLaymorView::UpdateFrameCommand(int id, platform::CommandUI& ui)
         ui.checked = BoardToolModeChecked(id);
         return;
     }
-    ui.enabled = IsMarkerCommandAvailable(id) && (id != CmdPlaceAll || PlaceAllAvailable());
+    ui.enabled = IsMarkerCommandAvailable(id);
     ui.checked = id >= 0 && id <= 5300 && MarkerCommandChecked(id);
 }
 
