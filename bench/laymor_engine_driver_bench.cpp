@@ -1,14 +1,19 @@
 // Nesting through the engine from the marker: a driver run on the sample orders beside
 // laymor-nest's whole engine on the same order in the same time (density and their ratio),
-// putting 6,000 engine results into the placed-item table, and reusing a 200-piece world
-// against rebuilding it.
+// putting 6,000 engine results into the placed-item table, reusing a 200-piece world
+// against rebuilding it, the squeeze's set-up and Place All in rows.
 //
-// Last figures (RelWithDebInfo, shared machine at a load of 16-20, 2026-12-30), 5 s each:
-// garments 0.841 against laymor-nest's 0.842 (ratio 0.999), sharp 0.719 against 0.777
-// (0.925), interlock 0.743 against 0.752 (0.988), every order placed whole. The driver runs
-// the engine's run by time alone; laymor-nest also tries the strategies and the searches and
-// shrinks the strip. 5,999 results into the table 1.09 ms (1,500: 0.37 ms, linear);
-// reusing a 200-piece world 0.007 us against 925 us to build it again.
+// Last figures (RelWithDebInfo, shared machine at a load of 11-20, 2026-12-31), 5 s each:
+// garments 0.846 against laymor-nest's 0.842 (ratio 1.004), sharp 0.772 against 0.760
+// (1.016; other runs 0.955 to 1.005, laymor-nest itself swings from 0.75 to 0.81),
+// interlock 0.765 against 0.760 (1.007), every order placed whole; at 30 s garments 0.870
+// against 0.857 (1.015), sharp 0.813 against 0.807 (1.007), interlock 0.788 against 0.799
+// (0.987; shrinking in spells of 10 s instead of a minute gave 0.962 and 0.979). Before the engine's timed
+// run finished its marker (the run by time alone) the ratios were 0.999, 0.925 and 0.988:
+// laymor-nest also runs the three-slot search, packs and shrinks the strip, and a timed
+// NAutoNest now does the same within its time. 5,999 results into the table 1.31 ms (1,500:
+// 0.28 ms, linear); reusing a 200-piece world 0.008 us against 728 us to build it again;
+// the squeeze's set-up of 6,000 polygons 1.53 ms; Place All of 400 copies 13.9 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +31,8 @@
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/nesting/EngineNesting.h"
+#include "laymor/nesting/RowPlacing.h"
+#include "laymor/nesting/Squeeze.h"
 #include "laymoralgo/run/LaymorMain.h"
 #include "platform/StateReset.h"
 #include "platform/testing/SourceTree.h"
@@ -109,7 +116,10 @@ void BM_DriverBesideLaymorNest(benchmark::State& state)
     std::printf("%s %d s: driver density %.3f, laymor-nest %.3f, ratio %.3f (%d of %d placed)\n", set,
                 seconds, ours, theirs, theirs > 0 ? ours / theirs : 0.0, placed, inst.Pieces());
 }
-BENCHMARK(BM_DriverBesideLaymorNest)->ArgsProduct({{0, 1, 2}, {5}})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_DriverBesideLaymorNest)
+    ->ArgsProduct({{0, 1, 2}, {5, 30}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // 6,000 results of one 2 by 2 piece on a grid, put into the table and taken out again.
 void BM_ApplyEngineResult(benchmark::State& state)
@@ -165,5 +175,56 @@ void BM_WorldReuse(benchmark::State& state)
     platform::ResetRegisteredState();
 }
 BENCHMARK(BM_WorldReuse)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The squeeze's set-up: 6,000 placed pieces of 24 points become counter-clockwise polygons
+// with their fixed flags (the compaction itself is Compact's, benchmarked there).
+void BM_SqueezeSetUp(benchmark::State& state)
+{
+    platform::testing::TestEnv env;
+    platform::ResetRegisteredState();
+    const int n = static_cast<int>(state.range(0));
+    MakeMarker(2000, 400);
+    std::vector<InterfacePoint> outline;
+    for (int i = 0; i < 24; ++i) {
+        const double t = -2 * 3.14159265358979323846 * i / 24;  // clockwise: every one is turned
+        outline.push_back({1 + std::cos(t), 1 + std::sin(t)});
+    }
+    PieceRecord* piece = NewPiece(outline, n, 1);
+    MarkerState& m = Marker();
+    for (int i = 0; i < n; ++i) {
+        PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
+        item = PlacedItem{};
+        item.piece = piece;
+        item.transform.dx = 3.0 * (i / 100);
+        item.transform.dy = 3.0 * (i % 100);
+        m.Items.count = i + 1;
+        UpdateItemBounds(i, 0);
+    }
+    SqueezeInput in;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CollectSqueezeInput(&in));
+    state.counters["polygons"] = static_cast<double>(in.polygons.size());
+    m.Items.count = 0;
+    platform::ResetRegisteredState();
+}
+BENCHMARK(BM_SqueezeSetUp)->Arg(6000)->Unit(benchmark::kMillisecond);
+
+// Place All: 400 copies of a 6 x 4 piece laid in rows on an empty marker (whole columns,
+// then the rest).
+void BM_PlaceAllInRows(benchmark::State& state)
+{
+    platform::testing::TestEnv env;
+    int placed = 0;
+    for (auto _ : state) {
+        platform::ResetRegisteredState();
+        MakeMarker(1000, 150);
+        NewPiece({{0, 0}, {6, 0}, {6, 4}, {0, 4}}, static_cast<int>(state.range(0)), 2);
+        PlaceAllCopiesOfPiece(0, false);
+        placed = Marker().Items.count;
+    }
+    state.counters["placed"] = placed;
+    platform::ResetRegisteredState();
+}
+BENCHMARK(BM_PlaceAllInRows)->Arg(400)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

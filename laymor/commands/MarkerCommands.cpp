@@ -1,5 +1,6 @@
 #include "laymor/commands/MarkerCommands.h"
 #include "laymor/commands/PieceEditingCommands.h"
+#include "laymor/commands/NestingCommands.h"
 
 #include <algorithm>
 #include <array>
@@ -361,8 +362,10 @@ int CmdSinglePieceGap(const CommandCall&)
     platform::CallHook(CommandHooks().RefreshBars);
     return 5;
 }
-int CmdCompactArrangement(const CommandCall&)
+int CmdCompactArrangement(const CommandCall& c)
 {
+    if (SqueezeInsteadOfCompact(c))
+        return -1;
     MarkerState& m = M();
     LockAllPieces();
     for (int i = 0; i < m.Items.count; ++i)
@@ -1025,6 +1028,8 @@ constexpr MarkerCommandRow kRows[] = {
     {23, GuardNone, CmdGlobalInfo},
     {24, GuardNone, CmdEditPiece},
     {5251, GuardNone, CmdBumpCutLines},
+    // Engine nesting: Place All in rows
+    {5233, GuardIdle | GuardMarkerDefined | GuardPieces, CmdPlaceAllInRows},
 };
 
 // The commands whose operations are still to come, with the operation each waits for.
@@ -1041,7 +1046,6 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {5175, GuardRowPiece, "EditHolesAndContours"},
     {5176, GuardRowPiece, "InternalsCommand"},
     {5291, GuardRowPiece, "InternalTextCommand"},
-    {5233, GuardNone, "PlaceAllOfPiece, PlaceSelectedMatched / PlaceSelectedPieces (1, 0, 24)"},
     // Marker
     {5209, GuardNone, "PLACED_PIECE dialog"},
     {5210, GuardNone, "CHANGE dialog (replace pieces)"},
@@ -1168,6 +1172,7 @@ bool MarkerCommandAvailable(MarkerCommandId id, int row)
     case 14:
     case 19: return !busy && (Marker().Pieces.count > 0 || Marker().Items.count > 0);
     case 85: return !busy && row != -1;
+    case 5233: return !busy && PlaceAllAvailable();
     default: return !busy;
     }
 }

@@ -216,6 +216,54 @@ int32_t SqueezeProgressCallback(CompactionProgress* block)
     return block->stopCode;
 }
 
+bool CollectSqueezeInput(SqueezeInput* in)
+{
+    const MarkerState& m = Marker();
+    const int n = m.Items.count;
+    in->polygons.assign(static_cast<std::size_t>(n), {});
+    in->fixed.assign(static_cast<std::size_t>(n) + 1, 0);
+    in->missing.clear();
+    const NestingWindowValues& w = m.NestingWindow;
+    const double sx = w.active ? w.x0 : 0.0, sy = w.active ? w.y0 : 0.0;
+    in->width = w.active ? w.y1 - w.y0 : m.MarkerWidth;
+    bool anySelected = false;
+    PieceRecord* scratch = AllocScratchPiece();
+    for (int i = 0; i < n; ++i) {
+        const bool ok = scratch != nullptr && GetPlacedOutline(scratch, i, 0) && scratch->pointCount >= 3;
+        const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
+        if (!ok) {
+            in->missing = GetPieceName(item.piece);
+            if (scratch != nullptr)
+                ReleaseScratchPiece();
+            return false;
+        }
+        if (item.flags & ItemSelected)
+            anySelected = true;
+        else
+            in->fixed[static_cast<std::size_t>(i)] = 1;
+        auto& poly = in->polygons[static_cast<std::size_t>(i)];
+        poly.reserve(static_cast<std::size_t>(scratch->pointCount));
+        double signedArea = 0.0;
+        for (int k = 0; k < scratch->pointCount; ++k) {
+            const InterfacePoint& q = scratch->points[static_cast<std::size_t>(k)];
+            poly.push_back({q.x - sx, q.y - sy});
+        }
+        for (std::size_t k = 0; k < poly.size(); ++k) {
+            const InterfacePoint& a = poly[k];
+            const InterfacePoint& b = poly[(k + 1) % poly.size()];
+            signedArea += a.x * b.y - b.x * a.y;
+        }
+        // Every polygon runs counter-clockwise.
+        if (signedArea < 0)
+            std::reverse(poly.begin(), poly.end());
+    }
+    if (scratch != nullptr)
+        ReleaseScratchPiece();
+    if (!anySelected)
+        std::fill(in->fixed.begin(), in->fixed.end(), 0);
+    return true;
+}
+
 int RunSqueeze(const SqueezeParameters& p, const std::string& markerPath)
 {
     MarkerState& m = Marker();
@@ -229,48 +277,16 @@ int RunSqueeze(const SqueezeParameters& p, const std::string& markerPath)
     SaveSqueezeSettings(p);
 
     // Every outline first: a piece without one refuses the squeeze before anything moves.
-    std::vector<std::vector<InterfacePoint>> polygons(static_cast<std::size_t>(n));
-    std::vector<int32_t> fixed(static_cast<std::size_t>(n) + 1, 0);
-    bool anySelected = false;
-    const NestingWindowValues& w = m.NestingWindow;
-    const double sx = w.active ? w.x0 : 0.0, sy = w.active ? w.y0 : 0.0;
-    const double width = w.active ? w.y1 - w.y0 : m.MarkerWidth;
-    for (int i = 0; i < n; ++i) {
-        PieceRecord* scratch = AllocScratchPiece();
-        const bool ok = scratch != nullptr && GetPlacedOutline(scratch, i, 0) && scratch->pointCount >= 3;
-        if (ok) {
-            const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
-            if (item.flags & ItemSelected)
-                anySelected = true;
-            else
-                fixed[static_cast<std::size_t>(i)] = 1;
-            auto& poly = polygons[static_cast<std::size_t>(i)];
-            for (int k = 0; k < scratch->pointCount; ++k) {
-                const InterfacePoint& q = scratch->points[static_cast<std::size_t>(k)];
-                poly.push_back({q.x - sx, q.y - sy});
-            }
-            double signedArea = 0.0;
-            for (std::size_t k = 0; k < poly.size(); ++k) {
-                const InterfacePoint& a = poly[k];
-                const InterfacePoint& b = poly[(k + 1) % poly.size()];
-                signedArea += a.x * b.y - b.x * a.y;
-            }
-            if (signedArea < 0)
-                std::reverse(poly.begin(), poly.end());
-        }
-        const std::string name =
-            ok ? std::string() : GetPieceName(m.Items.items[static_cast<std::size_t>(i)].piece);
-        if (scratch != nullptr)
-            ReleaseScratchPiece();
-        if (!ok) {
-            platform::CallHook(SqueezeSlots().ShowMessage,
-                               "The piece \"" + name +
-                                   "\" has no outline to compact: the squeeze is not run.");
-            return -1;
-        }
+    SqueezeInput in;
+    if (!CollectSqueezeInput(&in)) {
+        platform::CallHook(SqueezeSlots().ShowMessage,
+                           "The piece \"" + in.missing +
+                               "\" has no outline to compact: the squeeze is not run.");
+        return -1;
     }
-    if (!anySelected)
-        std::fill(fixed.begin(), fixed.end(), 0);
+    std::vector<std::vector<InterfacePoint>>& polygons = in.polygons;
+    std::vector<int32_t>& fixed = in.fixed;
+    const double width = in.width;
     m.NestingBusyState = 3;
     CLogFile log("compact.txt", p.m_Log ? 1 : 0);
     long long pageTotal = 0, pageUsed = 0;
@@ -315,6 +331,8 @@ int RunSqueeze(const SqueezeParameters& p, const std::string& markerPath)
     if (!p.m_CompactView)
         platform::CallHook(SqueezeSlots().ShowMessage, SqueezeResultText(result));
     m.NestingBusyState = 0;
+    // The pieces as they lay: a squeeze that would leave the marker longer is taken back.
+    const std::vector<PlacedItem> laid(m.Items.items.begin(), m.Items.items.begin() + n);
     if (result != 1) {
         // The library's origin shift is in every result: a fixed piece's result is taken
         // off all of them, so fixed pieces stay exactly put.
@@ -332,6 +350,13 @@ int RunSqueeze(const SqueezeParameters& p, const std::string& markerPath)
             MoveItem(i, results[static_cast<std::size_t>(i)].x - shift.x,
                      results[static_cast<std::size_t>(i)].y - shift.y);
         }
+        if (GetMarkerUsedLength(1) > lengthBefore + 0.001)
+            for (int i = 0; i < n; ++i) {
+                PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
+                const std::int32_t flags = item.flags;
+                item = laid[static_cast<std::size_t>(i)];
+                item.flags = flags;
+            }
     }
     CallDisplay(DisplayHooks().InvalidateBoard);
     for (int i = 0; i < m.Items.count; ++i)

@@ -5,8 +5,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "compact/compaction/CompactionTypes.h"
+#include "laymor/marker/MarkerRecords.h"
 
 namespace laymor {
 
@@ -57,6 +59,17 @@ long long SqueezeAvailableMemory();
 // Called by the library: writes the stop code (8 no memory, 5 user stop, 4 time limit,
 // a later rule overriding an earlier one) into the block and returns it.
 int32_t SqueezeProgressCallback(CompactionProgress* block);
+
+// The squeeze's input: one counter-clockwise polygon per placed piece (from the nesting
+// window's start corner), n + 1 fixed flags (the unselected pieces when any is selected),
+// the width; false, naming the piece, when a placed piece has no outline.
+struct SqueezeInput {
+    std::vector<std::vector<InterfacePoint>> polygons;
+    std::vector<int32_t> fixed;
+    double width = 0.0;
+    std::string missing;
+};
+bool CollectSqueezeInput(SqueezeInput* in);
 
 // OK of the dialog: removes the pieces outside an active window, compacts the rest and
 // moves them (only the selected ones when any are selected). The compaction result, or

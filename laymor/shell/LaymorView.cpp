@@ -1,6 +1,8 @@
 #include "laymor/shell/LaymorView.h"
 
 #include "laymor/commands/MarkerCommands.h"
+#include "laymor/dialogs/NestingDialogs.h"
+#include "laymor/output/MarkerPainting.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/nesting/EngineNesting.h"
@@ -217,6 +219,12 @@ void CLaymorView::OnDeferredStartUp()
         LaymorApp()->OpenMarkerOrBatch(m_startUpFile, nullptr);
 }
 
+bool CLaymorView::CanShowNestingResults() const
+{
+    return BatchHandOver().BatchRunning == 0 && Marker().NestingBusyState == 0 &&
+           MarkerPaint().BoardToolMode != kCutPlotOrderToolMode && HasStoredNestResults();
+}
+
 bool CLaymorView::OnFrameCommand(int id)
 {
     if (id == CmdDeferredStartUp) {
@@ -227,6 +235,11 @@ bool CLaymorView::OnFrameCommand(int id)
         return true;
     if (id == CmdRunNesting) {
         RunNestingLoop();
+        return true;
+    }
+    if (id == CmdShowNestingResults) {
+        if (CanShowNestingResults())
+            RunNestResultsDialog(nullptr);
         return true;
     }
     if (BoardToolModeAvailable(id) >= 0) {
@@ -281,6 +294,10 @@ void CLaymorView::UpdateFrameCommand(int id, platform::CommandUI& ui)
 {
     if (LaymorApp() && LaymorApp()->UpdateAppCommand(id, ui))
         return;
+    if (id == CmdShowNestingResults) {
+        ui.enabled = CanShowNestingResults();
+        return;
+    }
     if (const int mode = BoardToolModeAvailable(id); mode >= 0) {
         ui.enabled = mode > 0;
         ui.checked = BoardToolModeChecked(id);

@@ -41,6 +41,9 @@ public:
         return OnFrameCommand(id);
     }
     void UpdateFrameCommand(int id, platform::CommandUI& ui);
+    // Show Nesting Results (5324): no batch, no nesting, not in cut/plot order, and the
+    // engine holds a current result.
+    bool CanShowNestingResults() const;
 
     // Keeps the program alive inside a long operation (nesting, compaction, a batch): the
     // pending events run, and the bars' and status bar's states are refreshed at most once

@@ -6,6 +6,7 @@
 
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/commands/MarkerCommands.h"
+#include "laymor/dialogs/NestingDialogs.h"
 #include "laymor/marker/Bundles.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/ItemGeometry.h"
@@ -291,6 +292,14 @@ int NestingStep()
         FinishRun();
         return 0;
     default: break;
+    }
+    if (MarkerFile().NestingMethod == NestExtended) {
+        // Vorel: its dialog asks for the time and efficiency limits and runs the passes.
+        if (ShowClassicDialog(ClassicLayer().ClassicMainWindow, VorelDlgProc, "AUTO_TEXTILE") ==
+            platform::IDOK)
+            RunVorelPasses();
+        FinishRun();
+        return 0;
     }
     EngineNestingState& e = EngineNesting();
     RunEngineNesting(MarkerFile().NestByBundles, e.VorelTime, e.VorelEfficiency, false);

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "laymor/shell/ClassicLayer.h"
@@ -69,6 +72,17 @@ protected:
         std::filesystem::copy_file(SourceRoot() / relative, copy,
                                    std::filesystem::copy_options::overwrite_existing);
         return copy;
+    }
+
+    // Waits (the event loop running) until the condition holds; false after the time.
+    bool WaitFor(const std::function<bool()>& done, int seconds)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            Pump();
+        }
+        return done();
     }
 
     bool Choose(const std::vector<std::string>& texts) { return ChooseIn(*main, texts); }

@@ -20,7 +20,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"MarkerPreview.PreviewPictureBytes", "marker display (preview picture)"},
         {"JobLog.TallyLines", "piece and internal measurements"},
         {"EngineNestingSlots.CountCompositeSets", "composite piece geometry"},
-        {"RowPlacing.PlaceAllCopiesOfPiece", "placing all copies of a piece in rows"},
     };
     return waiting;
 }

@@ -5,6 +5,7 @@
 #include "laymoralgo/core/NScores.h"
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/run/LaymorMain.h"
+#include "laymoralgo/run/NFinishing.h"
 #include "laymoralgo/run/NLaymorRun.h"
 #include "laymoralgo/run/NStripShrink.h"
 
@@ -74,15 +75,6 @@ NSearch SearchOf(NestMethod m)
     return m == NestMethod::Staged       ? NSearch::Staged
            : m == NestMethod::ThreeSlots ? NSearch::ThreeSlots
                                          : NSearch::ByTime;
-}
-
-// Every piece from the fixed ones on clear of the others and on the fabric.
-bool MarkerIsSound(const NWorld& w)
-{
-    for (int i = w.GetNofStays(); i < w.GetNofInsts(); ++i)
-        if (!IsPlaceFree(w, *w.GetInst(i)))
-            return false;
-    return true;
 }
 
 // Strip shrinking on the best complete marker, in the process-wide world, until the end
@@ -187,41 +179,13 @@ double CompactMarker()
 {
     NWorld* w = LaymorWorld();
     NLaymorRun* run = LaymorRunner();
-    if (!w || !run || w->GetNofInsts() <= w->GetNofStays())
+    if (!w || !run)
         return 0;
-    const double start = w->GetLength(-1);
-    double length = start;
-    // Each pass moves a piece by a tenth of the length at most: enough passes to cross it.
     // The run's time limit ends the passes too.
-    for (int pass = 0; pass < 40; ++pass) {
-        if (g_watch.timed && Clock::now() >= g_watch.global)
-            break;
-        NInstList before;
-        w->CopyInstsFrom(before, w->GetNofStays());
-        run->Pack(w->GetNofStays());
-        const double now = w->GetLength(-1);
-        const bool sound = MarkerIsSound(*w);
-        if (!sound || now > length) {
-            w->DeleteLooseInstsFrom(w->GetNofStays());
-            w->PutInstCopies(before);
-            break;
-        }
-        const bool gained = now < length - 1e-6;
-        length = now;
-        if (!gained)
-            break;
-    }
-    // The packer judges to the tolerance: what it left poking out of the fabric goes back.
-    SettleOnFabric(*w);
-    run->UpdateRegion(0);
-    return start - length;
+    return PackMarker(*w, *run, [] { return g_watch.timed && Clock::now() >= g_watch.global; });
 }
 
-double MethodsSeconds(double seconds)
-{
-    // The methods find their best markers in the first seconds; shrinking keeps gaining.
-    return std::min(seconds, std::max(std::min(3.0, seconds), std::min(0.3 * seconds, 30.0)));
-}
+double MethodsSeconds(double seconds) { return RunShareOfTime(seconds); }
 
 bool MethodApplies(NestMethod method, const NestInstance& inst)
 {
@@ -253,6 +217,8 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
     g_watch.area = inst.PieceArea();
     g_watch.pieces = inst.Pieces();
     NSetUpdateCB(OnUpdate);
+    // Each method's marker is finished here, and the best one shrunk: not inside the run.
+    NSetFinishing(false);
 
     const int n = NWorld::kMaxInsts;
     std::vector<int> ids(n + 1), flips(n + 1), folds(n + 1);
@@ -356,6 +322,7 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
     if (g_watch.show)
         std::fprintf(stderr, "\n");
     NSetUpdateCB(nullptr);
+    NSetFinishing(true);
     g_watch.timed = false;
     return best;
 }

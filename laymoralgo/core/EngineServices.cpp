@@ -45,6 +45,8 @@ void EngineSeed(uint32_t seed) { EngineRandom().Seed(seed); }
 
 void SetEngineClock(NClockFn clock) { Clock() = std::move(clock); }
 
+bool HasEngineClock() { return static_cast<bool>(Clock()); }
+
 long long EngineTime()
 {
     if (Clock())

@@ -46,3 +46,5 @@ inline int EngineRand() { return EngineRandom().Next(); }
 using NClockFn = std::function<long long()>;
 void SetEngineClock(NClockFn clock);  // empty: back to the system clock
 long long EngineTime();
+// Whether a clock of a test or tool stands in for the system clock.
+bool HasEngineClock();

@@ -2,14 +2,18 @@
 
 #include "laymoralgo/core/ContactSlide.h"
 #include "laymoralgo/core/EngineServices.h"
+#include "laymoralgo/core/NInstList.h"
 #include "laymoralgo/core/NScores.h"
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/core/OutlineSimplify.h"
 #include "laymoralgo/geometry/NTolerance.h"
 #include "laymoralgo/run/EntryChecks.h"
+#include "laymoralgo/run/NFinishing.h"
 #include "laymoralgo/run/NLaymorRun.h"
+#include "laymoralgo/run/NStripShrink.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -30,6 +34,12 @@ struct EngineState {
     int seedOffset = 0;
     NSearch search = NSearch::ByTime;
     int rounds = 0;
+    bool finishing = true;
+    // The host's update callback asked the run to stop.
+    bool hostStopped = false;
+    // Markers not shorter than this are not shown to the host (a second search after a
+    // better marker); the host is only kept alive meanwhile.
+    double reportBelow = std::numeric_limits<double>::infinity();
     // Why the last call refused its input (NRefusal); empty after one that did not.
     std::string refusal;
     // Components that were taken out of the run to keep it within the instance limit;
@@ -99,6 +109,8 @@ bool RunnerUpdateCB(bool marker)
     if (!s.update)
         return true;
     int r;
+    if (marker && s.world && s.world->GetLength(-1) >= s.reportBelow)
+        marker = false;
     if (marker && s.world) {
         NWorld& w = *s.world;
         const int n = std::min(w.GetNofInsts(), static_cast<int>(s.ids.size()));
@@ -114,6 +126,8 @@ bool RunnerUpdateCB(bool marker)
     } else {
         r = s.update(nullptr, nullptr, nullptr, nullptr, nullptr, -1, -1.0);
     }
+    if (r <= 0)
+        s.hostStopped = true;
     return r > 0;
 }
 
@@ -232,6 +246,8 @@ void ResetLaymorAlgoState()
     s.seedOffset = 0;
     s.search = NSearch::ByTime;
     s.rounds = 0;
+    s.finishing = true;
+    s.hostStopped = false;
     EngineSeed(1);
     SetEngineClock(nullptr);
     SetSpacing(kFixedSpacing);
@@ -378,6 +394,8 @@ void NSetSearch(NSearch search, int rounds)
     State().rounds = std::max(rounds, 0);
 }
 
+void NSetFinishing(bool on) { State().finishing = on; }
+
 void NSetTime(int maxTime, double stopEfficiency)
 {
     State().maxTime = maxTime;
@@ -476,6 +494,87 @@ int NGetNest(int marker, double* length, int* compIds, NPoint* centres, double* 
     return 1;
 }
 
+namespace {
+
+// Finishing a plain timed run's marker: packed; then, until searchEnd, the three-slot
+// search from the empty marker, packed too, kept when shorter; then strip shrinking until
+// the deadline or the host's Stop. The host is kept alive meanwhile (with the share of the
+// run's time that is over as its progress) and shown the finished marker.
+constexpr std::chrono::seconds kShrinkSpell{60};
+
+void FinishMarker(std::chrono::steady_clock::time_point begin,
+                  std::chrono::steady_clock::time_point searchEnd,
+                  std::chrono::steady_clock::time_point deadline)
+{
+    using Clock = std::chrono::steady_clock;
+    EngineState& s = State();
+    if (!s.world || !s.runner || !MarkerIsComplete(*s.world) || !MarkerIsSound(*s.world))
+        return;
+    NWorld& w = *s.world;
+    Clock::time_point alive = Clock::now();
+    const auto stopAt = [&](Clock::time_point end) {
+        return [&s, &alive, end, deadline, begin] {
+            const Clock::time_point now = Clock::now();
+            if (now - alive >= std::chrono::milliseconds(100)) {
+                alive = now;
+                RunnerUpdateCB(false);
+                if (s.progress && deadline > begin)
+                    s.progress(static_cast<int>(100 * std::chrono::duration<double>(now - begin).count() /
+                                                std::chrono::duration<double>(deadline - begin).count()));
+            }
+            return s.hostStopped || now >= end;
+        };
+    };
+    const double shown = w.GetLength(-1);
+    PackMarker(w, *s.runner, stopAt(deadline));
+    const int stays = w.GetNofStays();
+    const long long left = std::chrono::duration_cast<std::chrono::seconds>(searchEnd - Clock::now()).count();
+    if (left >= 1 && stays == 0 && !s.hostStopped) {
+        NInstList kept;
+        w.CopyInstsFrom(kept, stays);
+        const double best = w.GetLength(-1);
+        w.DeleteLooseInstsFrom(stays);
+        s.reportBelow = best - 1e-9;
+        s.search = NSearch::ThreeSlots;
+        NSetTime(static_cast<int>(left), 100.0);
+        const bool ran = NDoNest() != 0;
+        s.search = NSearch::ByTime;
+        if (ran && MarkerIsComplete(w) && MarkerIsSound(w))
+            PackMarker(w, *s.runner, stopAt(deadline));
+        s.reportBelow = std::numeric_limits<double>::infinity();
+        if (!ran || !MarkerIsComplete(w) || !MarkerIsSound(w) || w.GetLength(-1) >= best - 1e-9) {
+            w.DeleteLooseInstsFrom(stays);
+            w.PutInstCopies(kept);
+            s.runner->UpdateRegion(0);
+        }
+    }
+    // Shrinking in spells of a minute (shorter ones lose what the search has learnt):
+    // after each the host is shown a shorter marker.
+    double reported = shown;
+    for (Clock::time_point t0 = Clock::now(); t0 < deadline && !s.hostStopped; t0 = Clock::now()) {
+        const Clock::time_point end = std::min(deadline, t0 + kShrinkSpell);
+        NShrinkLimits limits;
+        limits.stop = stopAt(end);
+        const double span = std::chrono::duration<double>(end - t0).count();
+        limits.progress = [t0, span] {
+            return std::chrono::duration<double>(Clock::now() - t0).count() / span;
+        };
+        const NShrinkResult r = ShrinkStrip(w, limits);
+        SettleOnFabric(w);
+        s.runner->UpdateRegion(0);
+        if (w.GetLength(-1) < reported - 1e-9 && !s.hostStopped) {
+            reported = w.GetLength(-1);
+            RunnerUpdateCB(true);
+        }
+        if (!r.ran)
+            break;
+    }
+    if (w.GetLength(-1) < reported - 1e-9 && !s.hostStopped)
+        RunnerUpdateCB(true);
+}
+
+}  // namespace
+
 int NAutoNest(int bySets, int maxTime, double stopEfficiency, int extend, double* length, int* compIds,
               NPoint* centres, double* angles, int* flips, int* folds, int* count)
 {
@@ -504,11 +603,22 @@ int NAutoNest(int bySets, int maxTime, double stopEfficiency, int extend, double
         w.SetBounds(NBox(0, 0, total, across));
     }
     NSetBySets(bySets);
-    NSetTime(maxTime, stopEfficiency);
+    // A plain timed run gives the last part of its time to finishing its marker.
+    // The run by time takes half of the run's share, the three-slot search the other.
+    // Nesting by bundles or sets keeps what the run laid together: no finishing then.
+    const bool finish = s.finishing && s.rounds == 0 && s.search == NSearch::ByTime && !HasEngineClock() &&
+                        maxTime >= 2 && maxTime < 60000 && stopEfficiency >= 100.0 && bySets == 0;
+    const auto begin = std::chrono::steady_clock::now();
+    const double share = RunShareOfTime(maxTime);
+    s.hostStopped = false;
+    NSetTime(finish ? std::max(1, static_cast<int>(std::lround(share / 2))) : maxTime, stopEfficiency);
     if (!NDoNest()) {
         w.SetBounds(NBox(0, 0, W, H));
         return 0;
     }
+    if (finish && !s.hostStopped)
+        FinishMarker(begin, begin + std::chrono::milliseconds(static_cast<long long>(share * 1000)),
+                     begin + std::chrono::seconds(maxTime));
     const int r = NGetNest(0, length, compIds, centres, angles, flips, folds, count);
     if (grow && *length >= W)
         return r;

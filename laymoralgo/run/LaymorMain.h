@@ -65,6 +65,11 @@ void NSetSeed(int offset);
 enum class NSearch { ByTime = 0, Staged = 1, ThreeSlots = 2 };
 void NSetSearch(NSearch search, int rounds);
 
+// Tools only: whether a timed run of NAutoNest (the run by time, no round limit, the
+// system clock) finishes its marker in the last part of its time: the packer, then strip
+// shrinking (on at the start; laymor-nest finishes each of its methods itself).
+void NSetFinishing(bool on);
+
 // Puts every process-wide setting of the engine back to its start, as a fresh process
 // has it: no world, runner or callbacks, no time limit, seed offset 0, the first seed,
 // the run by time without a round limit, the system clock, the strategies' slide spacing, no fault count or observer, the run

@@ -12,5 +12,6 @@ platform::ResModule LoadLaymorRes()
     AddLaymorIcons(*m);
     AddLaymorSettingsDialogs(*m);
     AddLaymorPieceDialogs(*m);
+    AddLaymorNestingDialogs(*m);
     return platform::RegisterResourceModule(std::move(m));
 }

@@ -39,7 +39,6 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
     laymor::JobLogSlots();
     laymor::VersionDialogSlots();
     laymor::NestingHooks();
-    laymor::RowPlacingSlots();
     laymor::SqueezeSlots();
     laymor::BoardToolHooks();
     laymor::CommandHooks();

@@ -561,24 +561,20 @@ TEST_F(RealEngineTest, StopDuringARunKeepsTheBestMarker)
 
 TEST_F(EngineNestingTest, RowPlacingCodesGoThroughTheRowPlacer)
 {
+    Marker().NestingWindow = {0, 200, 0, 100, 1};
     AddPiece(Rect(0, 0, 20, 10), 2);
     AddPiece(Rect(0, 0, 15, 10), 2);
-    std::vector<std::pair<int, bool>> calls;
-    RowPlacingSlots().PlaceAllCopiesOfPiece = [&](int piece, bool first) {
-        calls.emplace_back(piece, first);
-        return false;
-    };
     Recorder r;
     UseRecorder(r);
-    BumpLines().AddLine(100, true, 0);
+    BumpLines().AddLine(190, true, 0);
     RunNestingPasses(0, 3333, 100.0);
-    EXPECT_EQ(calls.size(), 4u);
+    CountAllPlacedInstances(0);
+    EXPECT_EQ(Marker().Items.count, 4);  // every copy laid in rows, no engine run
     EXPECT_TRUE(r.seconds.empty());
     EXPECT_TRUE(BumpLines()[0].IsShown());
-    calls.clear();
+    RemoveItemsFrom(0, true);
     RunNestingPasses(0, 4444, 100.0);
-    EXPECT_EQ(calls.size(), 2u);  // first pass only: the engine does the rest
-    EXPECT_EQ(r.seconds, std::vector<int>{30});
+    EXPECT_EQ(r.seconds, std::vector<int>{30});  // the engine gets the rest for 30 seconds
     EXPECT_FALSE(BumpLines()[0].IsShown());
     EXPECT_EQ(Marker().NestingBusyState, 0);
 }

@@ -121,6 +121,34 @@ TEST_F(SqueezeTest, TheCallbackStopsForMemoryStopAndTime)
     }
 }
 
+// Pieces packed closer than the minimum distance asked for: whatever the library makes of
+// them, the marker never ends longer, and a squeeze that gains nothing leaves them as they
+// lay (a squeeze that would lengthen the marker is taken back).
+TEST_F(SqueezeTest, ASqueezeThatWouldLengthenTheMarkerIsTakenBack)
+{
+    for (int i = 0; i < 6; ++i) {
+        PieceRecord* p = laymortest::MakePiece(laymortest::Rect(0, 0, 20, 30));
+        p->quantity = 1;
+        laymortest::PlacePiece(p, i * 20.05, 0);
+        UpdateItemBounds(i, 0);
+    }
+    std::vector<double> left;
+    for (int i = 0; i < 6; ++i)
+        left.push_back(Marker().Items.items[static_cast<std::size_t>(i)].minX);
+    const double before = GetMarkerUsedLength(1);
+    SqueezeParameters p;
+    p.m_MinDistTol = 3.0f;
+    p.m_MaxOverlapTol = 4.0f;
+    RunSqueeze(p);
+    EXPECT_LE(GetMarkerUsedLength(1), before + 0.001);
+    if (GetMarkerUsedLength(1) > before - 0.001) {
+        for (int i = 0; i < 6; ++i)
+            EXPECT_DOUBLE_EQ(Marker().Items.items[static_cast<std::size_t>(i)].minX,
+                             left[static_cast<std::size_t>(i)])
+                << i;
+    }
+}
+
 TEST_F(SqueezeTest, TheUsedLengthNeverGrowsAndNothingOverlaps)
 {
     Spread(5);
