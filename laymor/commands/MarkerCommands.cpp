@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "laymor/canvas/BoardWindow.h"
+#include "laymor/commands/BatchCommands.h"
 #include "laymor/canvas/InfoBalloon.h"
 #include "laymor/dialogs/ColorsDialog.h"
 #include "laymor/dialogs/MarkerArrayDialog.h"
@@ -63,7 +64,6 @@ namespace {
 constexpr double kStripeTolerance = 0.001;
 constexpr int kCutOrderMode = kCutPlotOrderToolMode;
 constexpr std::uint32_t kLabelBits = 0x870000f8u;
-constexpr int kBatchMessageMissing = 10224;
 constexpr int kBatchNestingCanceled = 10230;
 constexpr int kIntersectionsBeforeSave = 10338;
 constexpr int kAppNameString = 10051;
@@ -563,17 +563,6 @@ int CmdStopBatch(const CommandCall& c)
     return -1;
 }
 
-int CmdBatchMessages(const CommandCall&)
-{
-    const std::string path = platform::CallHook(CommandHooks().BatchMessagePath, std::string());
-    std::error_code ec;
-    // A readable file goes to the batch runner's BATCHCHECK dialog, which is still to come.
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec) || std::ifstream(path).fail())
-        platform::ShowMessage(platform::ResText(kBatchMessageMissing), AppName(),
-                              platform::MB_OK | platform::MB_ICONWARNING);
-    return -1;
-}
-
 // ---------------------------------------------------------------- help and other commands
 
 int CmdAbout(const CommandCall& c)
@@ -948,7 +937,6 @@ constexpr MarkerCommandRow kRows[] = {
     {60, GuardNone, CmdStop},
     {5143, GuardNestingRuns, CmdSkipStage},
     {5169, GuardNone, CmdStopBatch},
-    {5172, GuardNone, CmdBatchMessages},
     // Help and other commands
     {17, GuardNone, CmdAbout},
     {5184, GuardNone, CmdSqueezeSwitch},
@@ -1020,20 +1008,26 @@ constexpr MarkerCommandRow kRows[] = {
     {5220, GuardNone, CmdSinglePieceGap},
     {5213, GuardIdle | GuardItems, CmdCompactArrangement},
     {5112, GuardIdle | GuardNotCut | GuardItems, CmdTurn},
+    // Batch runs, CAD import, rotation, nesting set-up and preferences (BatchCommands.cpp)
+    {5170, GuardIdle | GuardNotCut, CmdStartBatch},
+    {5171, GuardIdle | GuardNotCut, CmdContinueBatch},
+    {5172, GuardIdle, CmdBatchMessageList},
+    {18, GuardIdle, CmdImportCad},
+    {82, GuardNone, CmdRotate},
+    {5202, GuardNone, CmdAutoNestSetup},
+    {92, GuardNone, CmdPreferences},
 };
 
 // The commands whose operations are still to come, with the operation each waits for.
 constexpr UnlinkedCommandRow kUnlinked[] = {
     // File
     {15, GuardNone, "ExportMarkerToCad (CAD export)"},
-    {18, GuardNone, "the CAD import loop: import_dialog, ImportCadFile"},
     {72, GuardNone, "PrinterSetup"},
     {5159, GuardNone, "PlotMarker (plotting and cutting)"},
     {5206, GuardNone, "CFinderLaymor (finder on marker files)"},
     // Piece
     {23, GuardNone, "CGlobalInfoDlg"},
     {24, GuardNone, "EDIT_PATTERN (piece pattern editor)"},
-    {82, GuardNone, "ROTATE dialog (RotatePieceRecordDialog)"},
     {5174, GuardNone, "CGlobalChangeDialog"},
     {5175, GuardRowPiece, "EditHolesAndContours"},
     {5176, GuardRowPiece, "InternalsCommand"},
@@ -1052,12 +1046,8 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {5162, GuardStripeAdjust | GuardStripesDefined, "RelateSelectionToStripes (CONNECT dialog)"},
     // Grouping
     // Options
-    {92, GuardNone, "CPrefenceSheet"},
     // Nesting
     {5222, GuardIdle, "AUTO_BLOCKS dialog"},
-    {5202, GuardNone, "AUTONEST_SETUP dialog"},
-    {5170, GuardNone, "BATCH dialog (RunBatchFile)"},
-    {5171, GuardNone, "BATCH dialog (RunBatchFile, continue)"},
     {5147, GuardNone, "the job-log report dialog"},
     // Help and other commands
     {5155, GuardNone, "ORDER dialog"},

@@ -40,11 +40,7 @@ ClassicLayerHooks& ClassicHooks()
     return hooks;
 }
 
-BatchHandOverState& BatchHandOver()
-{
-    static BatchHandOverState state;
-    return state;
-}
+BatchHandOverState& BatchHandOver() { return Batch(); }
 
 namespace {
 
@@ -568,7 +564,6 @@ void ResetClassicLayer()
     if (Board().board != nullptr && (Board().board == s.board.get()))
         Board().board = nullptr;
     s = ClassicLayerState{};
-    BatchHandOver() = BatchHandOverState{};
 }
 
 }  // namespace

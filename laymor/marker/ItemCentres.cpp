@@ -1,0 +1,79 @@
+#include "laymor/marker/ItemCentres.h"
+
+#include <algorithm>
+
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerHooks.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PlacedItem.h"
+
+namespace laymor {
+
+namespace {
+
+ItemCentrePoint CentreOf(const PlacedItem& item) { return {(item.minX + item.maxX) / 2, (item.minY + item.maxY) / 2}; }
+
+// The move limited so that the item stays on the marker, unless it is folded at that edge.
+double Limited(double d, double low, double high, double limit, bool folded)
+{
+    if (folded)
+        return d;
+    if (low + d < 0.0)
+        return -low;
+    if (high + d > limit)
+        return limit - high;
+    return d;
+}
+
+}  // namespace
+
+std::vector<ItemCentrePoint> SaveItemCenters()
+{
+    MarkerState& m = Marker();
+    std::vector<ItemCentrePoint> centres(static_cast<std::size_t>(std::max(m.Items.count, 0)));
+    for (int i = 0; i < m.Items.count; ++i) {
+        UpdateItemBounds(i, 1);
+        centres[static_cast<std::size_t>(i)] = CentreOf(*ItemAt(i));
+        UpdateItemBounds(i, 0);
+    }
+    return centres;
+}
+
+int KeepItemCenters(int pieceIndex, const std::vector<ItemCentrePoint>* centres, int selectedOnly, int redraw)
+{
+    MarkerState& m = Marker();
+    if (pieceIndex < 0 || pieceIndex >= m.Pieces.count)
+        return 0;
+    const PieceRecord* piece = PieceAt(pieceIndex);
+    int handled = 0;
+    for (int i = 0; i < m.Items.count; ++i) {
+        PlacedItem* item = ItemAt(i);
+        if (item == nullptr || item->piece != piece || (selectedOnly && !(item->flags & ItemSelected)))
+            continue;
+        double dx = 0.0, dy = 0.0;
+        if (centres != nullptr && static_cast<std::size_t>(i) < centres->size()) {
+            UpdateItemBounds(i, 1);
+            const ItemCentrePoint now = CentreOf(*item);
+            dx = (*centres)[static_cast<std::size_t>(i)].x - now.x;
+            dy = (*centres)[static_cast<std::size_t>(i)].y - now.y;
+            UpdateItemBounds(i, 0);
+        } else {
+            const ItemCentrePoint before = CentreOf(*item);
+            UpdateItemBounds(i, 0);
+            const ItemCentrePoint after = CentreOf(*item);
+            dx = before.x - after.x;
+            dy = before.y - after.y;
+        }
+        dy = Limited(dy, item->minY, item->maxY, m.MarkerWidth, IsFoldedDown(i) || IsFoldedUp(i));
+        dx = Limited(dx, item->minX, item->maxX, m.MarkerLength, IsFoldedLeft(i) || IsFoldedRight(i));
+        MoveItem(i, dx, dy);
+        ++handled;
+    }
+    if (handled > 0 && redraw) {
+        CallDisplay(DisplayHooks().InvalidateBoard);
+        CallDisplay(DisplayHooks().UpdateStatusLine);
+    }
+    return handled > 0 ? 1 : 0;
+}
+
+}  // namespace laymor

@@ -1,0 +1,23 @@
+// The placed copies of a piece kept where they were after the piece's shape changed (a
+// buffer, a rotation, an edit): the centres of all placed items saved first, each copy
+// moved back onto its centre afterwards, kept on the marker unless folded at an edge.
+#pragma once
+
+#include <vector>
+
+namespace laymor {
+
+struct ItemCentrePoint {
+    double x = 0.0, y = 0.0;
+};
+
+// The centre of every placed item's bounds, indexed like the placed-item table.
+std::vector<ItemCentrePoint> SaveItemCenters();
+
+// Moves the placed copies of the piece record back to their centres (the saved ones, or
+// without them the centres their bounds had before they were recomputed); only selected
+// items when asked; with redraw the board and the status line follow. 1 when at least
+// one item was handled; 0 otherwise, also for a negative index.
+int KeepItemCenters(int pieceIndex, const std::vector<ItemCentrePoint>* centres, int selectedOnly, int redraw);
+
+}  // namespace laymor
