@@ -446,7 +446,7 @@ int PlaceInsertList(const std::vector<InsertPlacement>& list, std::string* failu
         double angle = r.mirrored ? -r.rotation : r.rotation;
         angle = std::remainder(angle, 2 * kPi);
         item.transform.angle = angle;
-        if (!AppendPlacedItem(item))
+        if (AppendPlacedItem(item) < 0)
             return fail("Some operation failed");
         const int index = m.Items.count - 1;
         UpdateItemBounds(index, 0);

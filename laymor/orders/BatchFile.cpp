@@ -437,7 +437,10 @@ void ExecuteBatchStatement(const std::string& statement, const BatchExecutor& ex
     if (statement.empty())
         return;
     const char* begin = statement.c_str();
+    // The command word ends at a blank too: the word of UNIT may follow it without '/'.
     const char* end = FindTokenEnd(begin);
+    if (const char* blank = std::strchr(begin, ' '); blank != nullptr && blank < end)
+        end = blank;
     const std::string word(begin, end);
     BatchCommand command{};
     if (!FindBatchCommand(word, &command)) {
@@ -551,6 +554,8 @@ void RunBatchStream(const BatchExecutor& execute, const BatchPump& pump, const B
         b.messages = std::fopen(b.BatchMessagePath.c_str(), b.BatchResumeIndex > 0 ? "ab" : "wb");
     b.BatchErrorSeen = 0;
     b.BatchStatementIndex = 0;
+    // A run that continues is no longer waiting: its end is written.
+    b.BatchWaitingForNesting = 0;
     bool first = true;
     for (;;) {
         const bool more = ReadBatchStatement(stream, first, execute);

@@ -26,6 +26,7 @@
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/markerfile/StyleReader.h"
+#include "laymor/nesting/EngineNesting.h"
 #include "laymor/orders/BatchFile.h"
 #include "laymor/placement/PieceBuffers.h"
 #include "laymor/shell/CadImport.h"
@@ -589,6 +590,9 @@ void BatchNest(const std::string& text)
     // The textile nesting, the outside nester and the stripe-matched run are not part of this
     // program: the engine nesting stands in for them, as for quick and quality.
     const int command = run == NestAlgorithm::Compact ? 5213 : 62;
+    // A time given bounds the run (seconds); without one the nesting's own limit holds.
+    if (r.time > 0 && run != NestAlgorithm::Compact)
+        EngineNesting().VorelTime = -std::min(r.time, 1000000);
     if (run == NestAlgorithm::Compact)
         b.BatchContinueMode = MarkerCommands().SqueezeDialogSwitch ? 0 : b.BatchContinueMode;
     else
@@ -711,6 +715,9 @@ void StartBatchFile(const std::string& path)
 {
     BatchState& b = Batch();
     b.BatchFilePath = path;
+    // Without a message file chosen yet the run reports into "Batch.msg" beside the batch.
+    if (b.BatchMessagePath.empty())
+        b.BatchMessagePath = (fs::path(path).parent_path() / "Batch.msg").string();
     if (!b.BatchMessagePath.empty()) {
         std::string messages = b.BatchMessagePath;
         if (!CheckFileAccess(messages, "msg", 1))

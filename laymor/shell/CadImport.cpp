@@ -107,7 +107,7 @@ void PlaceNewItems(int p0, int n0, const std::string& /*path*/)
         item.piece = PieceAt(i);
         GetPieceBounds(item.piece, &item.minX, &item.minY, &item.maxX, &item.maxY);
         item.transform.mirrorY = (item.minY + item.maxY) / 2;
-        if (!AppendPlacedItem(item))
+        if (AppendPlacedItem(item) < 0)
             break;
         xmin = std::min(xmin, item.minX);
         ymin = std::min(ymin, item.minY);

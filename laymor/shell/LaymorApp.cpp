@@ -110,7 +110,7 @@ void InstallCommandHooks()
     };
     h.HideInfoBalloon = [] { ShowInfoBalloon(-1); };
     // Batch runs, the CAD import and the settings dialogs of the program.
-    h.RunBatchFile = [](const std::string&) { RunBatchFile(); };
+    h.RunBatchFile = [](const std::string& path) { StartBatchFile(path); };
     BatchCommandHooks& batch = BatchCommandSlots();
     batch.BatchDialog = [](platform::Window* owner, int continueMode) { return BatchDialog(owner, continueMode); };
     batch.BatchMessages = [](platform::Window* owner) { return BatchMessagesCommand(owner); };
