@@ -343,6 +343,30 @@ TEST_F(BatchFileTest, FileAccessAddsTheDefaultExtensionAndFindsOtherCases)
     EXPECT_EQ(laymor::CheckFileAccess(path, "msg", 0), 0);
 }
 
+// Truncated and hostile files end with a message file and a run that is over.
+TEST_F(BatchFileTest, HostileFilesEndCleanly)
+{
+    static const char kNul[] = "@NEW /NAME=a\0b\n@SET /KEY=\0 /VALUE=1";
+    const std::string nul(kNul, sizeof kNul - 1);
+    const std::string cases[] = {
+        "@", "@@@@", ";", "@;", "@NEW /NAME=", "@SET /KEY= /VALUE=", "@SET ====,,,,", "@IMPORT /FILE",
+        "@OPEN /FILE=../../../../etc/passwd", "@SAVE /FILE=/nonexistent/dir/x.dsp", nul,
+        "@DESIGN /FILE=A" + std::string(3000, ' ') + "/SIZE=M",
+        "@GLOBAL " + [] { std::string t; for (int i = 0; i < 400; ++i) t += "/CO=x "; return t; }(),
+        "@PAUSE /MSG=" + std::string(3000, 'm'), "@PLOTTER /F=" + std::string(2000, '/'),
+    };
+    for (const std::string& text : cases) {
+        commands.clear();
+        Batch() = laymor::BatchState{};
+        const std::string msg = Run(text);
+        EXPECT_EQ(Batch().BatchRunning, 0);
+        EXPECT_EQ(Batch().messages, nullptr);
+        EXPECT_NE(msg.find("--- End of BATCH-stream"), std::string::npos) << text.substr(0, 40);
+        for (const auto& [command, parameters] : commands)
+            EXPECT_LT(parameters.size(), 1024u);
+    }
+}
+
 TEST_F(BatchFileTest, RelativePathsLieBesideTheBatchFile)
 {
     Batch().BatchFilePath = "/jobs/today/run.btf";
