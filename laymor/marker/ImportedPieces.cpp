@@ -344,25 +344,51 @@ void InternalsToHoles(PieceRecord* piece, double minimalHoleArea, double toleran
     InternalBlock& objects = *piece->internals;
     const double grow = 2 * tolerance + 0.001;
     const double flat = std::max(Marker().FlatteningTolerance, 1e-6);
-    // How near an object comes to a circle's rim or a contour.
+    // Whether another object comes within the grown region of a circle or contour: its
+    // points, its segments (lines, notches, arc chords, contour edges) tested by distance.
+    const auto segmentsOf = [](const InternalObject& o) {
+        std::vector<std::pair<InterfacePoint, InterfacePoint>> segs;
+        if (o.kind == 2 || (o.kind >= 10 && o.kind <= 16) || o.kind == 5)
+            segs.push_back({{o.x, o.y}, {o.x2, o.y2}});
+        if (o.kind == 9 && o.contour != nullptr) {
+            const int n = o.contour->pointCount;
+            for (int k = 0; k + 1 < n || (k + 1 == n && !o.contour->isOpen && n > 2); ++k)
+                segs.push_back({o.contour->Points()[k], o.contour->Points()[(k + 1) % n]});
+        }
+        if (segs.empty())
+            segs.push_back({{o.x, o.y}, {o.x, o.y}});
+        return segs;
+    };
+    const auto segmentGap = [](const InterfacePoint& a, const InterfacePoint& b, const InterfacePoint& c,
+                               const InterfacePoint& d) {
+        const auto cross = [](const InterfacePoint& o, const InterfacePoint& p, const InterfacePoint& q) {
+            return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
+        };
+        const double d1 = cross(a, b, c), d2 = cross(a, b, d), d3 = cross(c, d, a), d4 = cross(c, d, b);
+        if (((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0)))
+            return 0.0;
+        return std::min({SegmentDistance(a.x, a.y, c, d), SegmentDistance(b.x, b.y, c, d), SegmentDistance(c.x, c.y, a, b),
+                         SegmentDistance(d.x, d.y, a, b)});
+    };
     const auto touches = [&](const InternalObject& self, std::size_t selfIndex) {
         for (std::size_t i = 0; i < objects.size(); ++i) {
             if (i == selfIndex)
                 continue;
             const InternalObject& o = objects[i];
-            std::vector<InterfacePoint> pts{{o.x, o.y}};
-            if (o.kind == 2 || (o.kind >= 10 && o.kind <= 16) || o.kind == 5)
-                pts.push_back({o.x2, o.y2});
-            if (o.kind == 9 && o.contour != nullptr)
-                pts.assign(o.contour->Points(), o.contour->Points() + o.contour->pointCount);
-            for (const InterfacePoint& p : pts) {
+            const double reach = o.kind == 1 ? std::max(grow, std::fabs(o.size)) : grow;
+            for (const auto& [a, b] : segmentsOf(o)) {
                 if (self.kind == 4) {
-                    const double d = std::hypot(p.x - self.x, p.y - self.y);
-                    if (d <= std::fabs(self.size) + grow)
+                    if (SegmentDistance(self.x, self.y, a, b) <= std::fabs(self.size) + reach)
                         return true;
-                } else if (self.contour != nullptr &&
-                           (PointInPieceOutline(self.contour, p.x, p.y) || OutlineDistance(self.contour, p.x, p.y) <= grow)) {
-                    return true;
+                    if (o.kind == 4 && std::hypot(o.x - self.x, o.y - self.y) <= std::fabs(self.size) + std::fabs(o.size) + grow)
+                        return true;
+                } else if (self.contour != nullptr) {
+                    if (PointInPieceOutline(self.contour, a.x, a.y) || PointInPieceOutline(self.contour, b.x, b.y))
+                        return true;
+                    const int n = self.contour->pointCount;
+                    for (int k = 0; k < n; ++k)
+                        if (segmentGap(a, b, self.contour->Points()[k], self.contour->Points()[(k + 1) % n]) <= reach)
+                            return true;
                 }
             }
         }
