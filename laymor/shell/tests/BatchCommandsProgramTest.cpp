@@ -1,0 +1,141 @@
+// The batch commands in the running program, one file each: EXPORT writes a DXF drawing
+// that ezdxf reads back, PLOTTER an HP-GL file that hp2xx draws, SAVE refuses a file it
+// cannot write and keeps the marker's name, DESIGN refuses a full style table, SAVE
+// without a name numbers after the marker's name, SET keeps to its sections.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "import/tests/ImportTesting.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/Styles.h"
+#include "laymor/orders/BatchFile.h"
+#include "laymor/shell/BatchRunner.h"
+#include "laymor/shell/ClassicLayer.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/MarkerTest.h"
+#include "platform/profile.h"
+
+namespace {
+
+using laymor::Marker;
+namespace fs = std::filesystem;
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class BatchCommandsProgramTest : public laymortest::LaymorProgramTest {
+protected:
+    void SetUp() override
+    {
+        LaymorProgramTest::SetUp();
+        Start();
+        env.Write("pieces.dxf", importtest::TwoPiecesInAFrame().Str());
+    }
+    // Runs the batch text as a file of the test's folder; the message file's text.
+    std::string RunBatch(const std::string& text)
+    {
+        env.Write("job.btf", text);
+        laymor::Batch().BatchMessagePath = env.Path("job.msg");
+        laymor::StartBatchFile(env.Path("job.btf"));
+        Pump();
+        return Slurp(env.Path("job.msg"));
+    }
+};
+
+TEST_F(BatchCommandsProgramTest, ExportWritesADrawingEzdxfReads)
+{
+    const std::string msg = RunBatch("@IMPORT /FILE=pieces.dxf\n@EXPORT /FILE=out /FORMAT=DXF\n");
+    EXPECT_EQ(msg, "@IMPORT /FILE=pieces.dxf \n--- Batch operation is performed \n"
+                   "@EXPORT /FILE=out /FORMAT=DXF \n--- Batch operation is performed \n"
+                   "--- End of BATCH-stream \n");
+    const std::string out = env.Path("out.dxf");
+    ASSERT_TRUE(fs::exists(out));
+    const std::string script = env.Path("check.py");
+    env.Write("check.py", "import sys, ezdxf\n"
+                          "doc = ezdxf.readfile(sys.argv[1])\n"
+                          "polys = [e for e in doc.modelspace() if e.dxftype() in ('POLYLINE', 'LWPOLYLINE')]\n"
+                          "areas = []\n"
+                          "for p in polys:\n"
+                          "    pts = [(v[0], v[1]) for v in (p.get_points() if p.dxftype() == 'LWPOLYLINE' else p.points())]\n"
+                          "    a = sum(pts[i][0] * pts[(i + 1) % len(pts)][1] - pts[(i + 1) % len(pts)][0] * pts[i][1] for i in range(len(pts))) / 2\n"
+                          "    areas.append(round(abs(a)))\n"
+                          "print(' '.join(str(a) for a in sorted(areas)))\n");
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
+        GTEST_SKIP() << "ezdxf is not available";
+    const std::string result = env.Path("areas.txt");
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + out + " > " + result).c_str()), 0);
+    // The two outlines of the drawing: 30 x 40 and 40 x 40.
+    EXPECT_EQ(Slurp(result), "1200 1600\n");
+}
+
+TEST_F(BatchCommandsProgramTest, PlotterWritesHpglThatHp2xxDraws)
+{
+    const std::string msg = RunBatch("@IMPORT /FILE=pieces.dxf\n@PLOTTER /FILE=plot /FORMAT=HPGL\n");
+    EXPECT_NE(msg.find("@PLOTTER /FILE=plot /FORMAT=HPGL \n--- Batch operation is performed \n"), std::string::npos)
+        << msg;
+    const std::string plot = env.Path("plot.hpg");
+    ASSERT_TRUE(fs::exists(plot));
+    const std::string hpgl = Slurp(plot);
+    EXPECT_NE(hpgl.find("PD"), std::string::npos);
+    if (std::system("command -v hp2xx > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "hp2xx is not available";
+    const std::string picture = env.Path("plot.eps");
+    ASSERT_EQ(std::system(("hp2xx -q -m eps -f " + picture + " " + plot + " > /dev/null 2>&1").c_str()), 0);
+    EXPECT_GT(fs::file_size(picture), 200u);
+}
+
+TEST_F(BatchCommandsProgramTest, SaveThatCannotWriteKeepsTheName)
+{
+    // A name longer than a file name may be: the folder takes it, the write does not.
+    const std::string name = std::string(300, 'm') + ".dsp";
+    const std::string msg = RunBatch("@NEW /NAME=first\n@IMPORT /FILE=pieces.dxf\n@SAVE /FILE=" + name + "\n@NEW\n");
+    EXPECT_NE(msg.find("### Error access to file:  " + env.Path(name) + "\n"
+                       "@NEW \n### Error in Batch operation, process was not completed. \n"
+                       "--- End of BATCH-stream \n"),
+              std::string::npos)
+        << msg;
+    EXPECT_EQ(msg.find("--- Batch operation is performed \n@NEW \n"), std::string::npos);
+    EXPECT_EQ(laymor::ClassicLayer().CurrentMarkerPath, env.Path("first.DSP"));
+    EXPECT_EQ(Marker().Pieces.count, 2) << "the marker stays as it was";
+}
+
+TEST_F(BatchCommandsProgramTest, SaveWithoutANameNumbersAfterTheMarker)
+{
+    const std::string msg = RunBatch("@NEW /NAME=ABC\n@IMPORT /FILE=pieces.dxf\n@SAVE\n@SAVE\n");
+    EXPECT_NE(msg.find("--- Batch save with name - " + env.Path("ABC----1.DSP") + "\n"), std::string::npos) << msg;
+    EXPECT_TRUE(fs::exists(env.Path("ABC----1.DSP")));
+    // The first save named the marker after its file: the second numbers after that name.
+    EXPECT_TRUE(fs::exists(env.Path("ABC----1-1.DSP")) || fs::exists(env.Path("ABC----2.DSP"))) << msg;
+}
+
+TEST_F(BatchCommandsProgramTest, DesignIntoAFullStyleTableReadsNothing)
+{
+    while (Marker().Styles.count < laymor::kMaxStyles - 1)
+        laymortest::AddStyle("S", 1, 1);
+    const int pieces = Marker().Pieces.count;
+    env.Write("style.dsn", "not a style");
+    const std::string msg = RunBatch("@DESIGN /FILE=style\n");
+    EXPECT_EQ(msg, "@DESIGN /FILE=style \n### Error access to file:  " + env.Path("style") + "\n--- End of BATCH-stream \n");
+    EXPECT_EQ(Marker().Pieces.count, pieces);
+    EXPECT_EQ(Marker().Styles.count, laymor::kMaxStyles - 1);
+}
+
+TEST_F(BatchCommandsProgramTest, SetWritesOnlyTheImportSections)
+{
+    const std::string msg = RunBatch("@SET /KEY=DefTextSize /VALUE=Mixed\n@SET /SEC=ORSAmark /KEY=PostSave /VALUE=rm\n");
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Import", "DefTextSize", "", 32), "Mixed");
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "ORSAmark", "PostSave", "", 32), "");
+    EXPECT_NE(msg.find("### Wrong batch set-keyword - ORSAmark\n"), std::string::npos) << msg;
+}
+
+}  // namespace
