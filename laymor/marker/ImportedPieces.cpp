@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/ItemGeometry.h"
@@ -237,18 +238,21 @@ bool AreEqualPieces(const PieceRecord* a, const PieceRecord* b, PlacementTransfo
     if (a->styleIndex != b->styleIndex || a->sizeIndex != b->sizeIndex || !SameTextNoCase(a->name, b->name) ||
         !SameTextNoCase(a->code, b->code))
         return false;
-    const std::string da = Description(a), db = Description(b);
-    if (!SameTextNoCase(da.c_str(), db.c_str()))
-        return false;
     const double t = 2.5 * std::max(tolerance, Marker().FlatteningTolerance);
     const double areaA = std::fabs(a->area), areaB = std::fabs(b->area);
     if (std::fabs(areaA - areaB) > std::max(0.01 * areaA, 2 * a->perimeter * t))
         return false;
-    if (!ignoreTexts && Texts(a) != Texts(b))
-        return false;
+    // The boxes first: they tell most pairs apart before texts and outlines are compared.
     const Box ba = BoxOf(a), bb = BoxOf(b);
     const bool same = std::fabs(ba.hw() - bb.hw()) < t && std::fabs(ba.hh() - bb.hh()) < t;
     const bool quarter = join && std::fabs(ba.hh() - bb.hw()) < t && std::fabs(ba.hw() - bb.hh()) < t;
+    if (!same && !quarter)
+        return false;
+    const std::string da = Description(a), db = Description(b);
+    if (!SameTextNoCase(da.c_str(), db.c_str()))
+        return false;
+    if (!ignoreTexts && Texts(a) != Texts(b))
+        return false;
     struct Try {
         double angle;
         int flipped;
@@ -284,57 +288,131 @@ int JoinEqualPieces(int first, double tolerance, bool join, bool ignoreInternals
 {
     MarkerState& m = Marker();
     const bool garment = m.GarmentEdition != 0;
-    int merges = 0;
-    for (int j = std::max(first, 0); j < m.Pieces.count; ++j) {
-        PieceRecord* pj = PieceAt(j);
-        if (pj == nullptr)
+    first = std::max(first, 0);
+    const int count = m.Pieces.count;
+    // The candidates of a piece: the later pieces of its style, size, name and code whose
+    // box has its half sides (or, quarter-turned, the other way round) within the
+    // tolerance, found through a grid of the half sides in cells of the tolerance.
+    const double t = 2.5 * std::max(tolerance, m.FlatteningTolerance);
+    const auto keyOf = [](const PieceRecord* p) {
+        std::string key = std::to_string(p->styleIndex) + "/" + std::to_string(p->sizeIndex) + "/";
+        for (const char* c : {p->name, p->code}) {
+            for (const char* q = c; *q != '\0'; ++q)
+                key += static_cast<char>(std::toupper(static_cast<unsigned char>(*q)));
+            key += '/';
+        }
+        return key;
+    };
+    const auto cellOf = [t](double v) { return static_cast<long long>(std::floor(v / t)); };
+    const auto cellKey = [](const std::string& key, long long cx, long long cy) {
+        return key + std::to_string(cx) + ":" + std::to_string(cy);
+    };
+    std::unordered_map<std::string, std::vector<int>> grid;
+    std::vector<std::string> keys(static_cast<std::size_t>(count));
+    std::vector<Box> boxes(static_cast<std::size_t>(count));
+    for (int i = first; i < count; ++i)
+        if (const PieceRecord* p = PieceAt(i)) {
+            keys[static_cast<std::size_t>(i)] = keyOf(p);
+            boxes[static_cast<std::size_t>(i)] = BoxOf(p);
+            const Box& b = boxes[static_cast<std::size_t>(i)];
+            grid[cellKey(keys[static_cast<std::size_t>(i)], cellOf(b.hw()), cellOf(b.hh()))].push_back(i);
+        }
+    std::vector<int> target(static_cast<std::size_t>(count), -1);
+    std::vector<PlacementTransform> transforms(static_cast<std::size_t>(count));
+    std::vector<std::pair<int, int>> merges;  // (k, j) in the order the copies are found
+    std::vector<int> found;
+    for (int j = first; j < count; ++j) {
+        const PieceRecord* pj = PieceAt(j);
+        if (pj == nullptr || target[static_cast<std::size_t>(j)] >= 0)
             continue;
-        for (int k = j + 1; k < m.Pieces.count;) {
-            PieceRecord* pk = PieceAt(k);
-            PlacementTransform T;
-            if (pk == nullptr || !AreEqualPieces(pj, pk, &T, tolerance, join, ignoreInternals, ignoreTexts)) {
-                ++k;
-                continue;
-            }
-            pj->quantity += pk->quantity;
-            pj->quantityPerGarment += pk->quantityPerGarment;
-            const double turn = std::fabs(std::fabs(T.angle) - kPi);
-            if (T.flipped) {
-                const bool both = (pj->flags & 0x4) || pj->rotationAllowance > 1 || turn >= 0.0942;
-                if (garment) {
-                    pj->flags &= ~0x8;
-                    pj->flags |= both ? 0x4 : 0x8;
-                } else {
-                    pj->flipAllowance = pj->flipAllowance == 0 && both ? 1 : 2;
-                    pj->flags &= ~0xC;
+        const Box& bj = boxes[static_cast<std::size_t>(j)];
+        found.clear();
+        const auto look = [&](double hw, double hh) {
+            for (long long dx = -1; dx <= 1; ++dx)
+                for (long long dy = -1; dy <= 1; ++dy) {
+                    const auto cell = grid.find(cellKey(keys[static_cast<std::size_t>(j)], cellOf(hw) + dx, cellOf(hh) + dy));
+                    if (cell == grid.end())
+                        continue;
+                    for (int k : cell->second)
+                        if (k > j && target[static_cast<std::size_t>(k)] < 0 &&
+                            std::find(found.begin(), found.end(), k) == found.end())
+                            found.push_back(k);
                 }
-            }
-            if (pj->rotationAllowance <= 1 && (!garment || !T.flipped || (pj->flags & 0x4)) && turn < 0.0942)
-                pj->rotationAllowance = 2;
-            else if (pj->rotationAllowance < 3 && std::fabs(std::fabs(T.angle) - kPi / 2) < 0.0942)
-                pj->rotationAllowance = 3;
-            for (int i = 0; i < m.Items.count; ++i) {
-                PlacedItem* item = ItemAt(i);
-                if (item->piece != pk)
-                    continue;
-                PlacementTransform moved = T;
-                moved.dx += item->transform.dx;
-                moved.dy += item->transform.dy;
-                moved.mirrorY = T.mirrorY + item->transform.dy;
-                item->piece = pj;
-                item->transform = moved;
-                UpdateItemBounds(i, 0);
-            }
-            ClosePieceTableGap(k);
-            FreePieceRecord(pk, 1);
-            CallDisplay(DisplayHooks().PieceBarOnPieceRemoved, k);
-            ++merges;
+        };
+        look(bj.hw(), bj.hh());
+        if (join)
+            look(bj.hh(), bj.hw());
+        std::sort(found.begin(), found.end());
+        for (int k : found) {
+            PlacementTransform T;
+            if (!AreEqualPieces(pj, PieceAt(k), &T, tolerance, join, ignoreInternals, ignoreTexts))
+                continue;
+            transforms[static_cast<std::size_t>(k)] = T;
+            target[static_cast<std::size_t>(k)] = j;
+            merges.push_back({k, j});
         }
     }
-    for (int i = std::max(first, 0); i < m.Pieces.count; ++i)
+    for (const auto& [k, j] : merges) {
+        PieceRecord* pj = PieceAt(j);
+        PieceRecord* pk = PieceAt(k);
+        const PlacementTransform& T = transforms[static_cast<std::size_t>(k)];
+        pj->quantity += pk->quantity;
+        pj->quantityPerGarment += pk->quantityPerGarment;
+        const double turn = std::fabs(std::fabs(T.angle) - kPi);
+        if (T.flipped) {
+            const bool both = (pj->flags & 0x4) || pj->rotationAllowance > 1 || turn >= 0.0942;
+            if (garment) {
+                pj->flags &= ~0x8;
+                pj->flags |= both ? 0x4 : 0x8;
+            } else {
+                pj->flipAllowance = pj->flipAllowance == 0 && both ? 1 : 2;
+                pj->flags &= ~0xC;
+            }
+        }
+        if (pj->rotationAllowance <= 1 && (!garment || !T.flipped || (pj->flags & 0x4)) && turn < 0.0942)
+            pj->rotationAllowance = 2;
+        else if (pj->rotationAllowance < 3 && std::fabs(std::fabs(T.angle) - kPi / 2) < 0.0942)
+            pj->rotationAllowance = 3;
+    }
+    // The copies' items go over to the piece they copy.
+    std::unordered_map<const PieceRecord*, int> copies;
+    for (const auto& [k, j] : merges)
+        copies[PieceAt(k)] = k;
+    for (int i = 0; i < m.Items.count && !copies.empty(); ++i) {
+        PlacedItem* item = ItemAt(i);
+        const auto found = copies.find(item->piece);
+        if (found == copies.end())
+            continue;
+        const int k = found->second;
+        const PlacementTransform& T = transforms[static_cast<std::size_t>(k)];
+        PlacementTransform moved = T;
+        moved.dx += item->transform.dx;
+        moved.dy += item->transform.dy;
+        moved.mirrorY = T.mirrorY + item->transform.dy;
+        item->piece = PieceAt(target[static_cast<std::size_t>(k)]);
+        item->transform = moved;
+        UpdateItemBounds(i, 0);
+    }
+    // The copies leave the table in one pass; the piece bar hears of each, last first.
+    PieceTable& table = m.Pieces;
+    int kept = first;
+    for (int i = first; i < count; ++i) {
+        PieceRecord* p = table.handles[static_cast<std::size_t>(i)];
+        if (target[static_cast<std::size_t>(i)] >= 0)
+            FreePieceRecord(p, 1);
+        else
+            table.handles[static_cast<std::size_t>(kept++)] = p;
+    }
+    for (int i = kept; i < count; ++i)
+        table.handles[static_cast<std::size_t>(i)] = nullptr;
+    table.count = kept;
+    for (int k = count - 1; k >= first; --k)
+        if (target[static_cast<std::size_t>(k)] >= 0)
+            CallDisplay(DisplayHooks().PieceBarOnPieceRemoved, k);
+    for (int i = first; i < m.Pieces.count; ++i)
         if (PieceRecord* p = PieceAt(i))
             SimplifyPieceOutline(p, 0.001, 1, nullptr, nullptr);
-    return merges;
+    return static_cast<int>(merges.size());
 }
 
 void InternalsToHoles(PieceRecord* piece, double minimalHoleArea, double tolerance)
