@@ -42,6 +42,7 @@
 #include "laymor/shell/WindowLayout.h"
 #include "laymor/tools/PieceMoving.h"
 #include "laymor/marker/Internals.h"
+#include "lumdialogs/LumUnits.h"
 #include "misc/MiscDLL.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
@@ -302,8 +303,7 @@ void BatchImport(const std::string& text)
         unit = 2;
     else if (r.format == 4)
         unit = metric ? 2 : 3;
-    static const double kCm[] = {1.0, 0.1, 1.0, 2.54, 30.48, 91.44, 100.0};
-    const double factor = unit >= 1 && unit <= 6 ? kCm[unit] : 1.0;
+    const double factor = unit >= 1 && unit <= 6 ? LumLinearFactor(unit) : 1.0;
     WriteBatchMessage("", kBatchPerformed, false);
     Wait(true);
     MarkerState& m = Marker();

@@ -14,6 +14,7 @@
 #include "import/pipeline/ImportContext.h"
 #include "import/pipeline/ImportEntry.h"
 #include "laymor/canvas/BoardTransform.h"
+#include "lumdialogs/LumUnits.h"
 #include "laymor/marker/Bundles.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/ImportedPieces.h"
@@ -74,8 +75,7 @@ double CommandUnitFactor(int format, int unit)
     case ImportFormatGerber: return metric ? 1.0 : 2.54;
     default: break;
     }
-    static const double kCm[] = {1.0, 0.1, 1.0, 2.54, 30.48, 91.44, 100.0};
-    return unit >= 1 && unit <= 6 ? kCm[unit] : 1.0;
+    return unit >= 1 && unit <= 6 ? LumLinearFactor(unit) : 1.0;
 }
 
 // The insert list of a DXF nest file placed; 1 on success.

@@ -20,14 +20,6 @@ using laymor::Batch;
 using laymor::BatchCommand;
 namespace fs = std::filesystem;
 
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class BatchFileTest : public laymortest::MarkerTest {
 protected:
     void SetUp() override
@@ -55,7 +47,7 @@ protected:
                     laymor::WriteBatchMessage("", laymor::kBatchPerformed, false);
             },
             [] {}, [this](const std::string& box) { notices.push_back(box); });
-        return Slurp(env.Path("run.msg"));
+        return platform::testing::TestEnv::ReadFile(env.Path("run.msg"));
     }
     std::optional<platform::ResourceScope> resources;
     std::vector<std::pair<BatchCommand, std::string>> commands;
@@ -101,7 +93,7 @@ TEST_F(BatchFileTest, LongStatementIsSplitAfter1024Characters)
     Run("@" + statement);
     ASSERT_EQ(commands.size(), 1u);  // the rest is no command word of the table
     EXPECT_EQ(commands[0].second.size() + 3, 1024u);
-    EXPECT_NE(Slurp(env.Path("run.msg")).find("### Wrong batch operation-keyword - " + std::string(476, 'x')),
+    EXPECT_NE(platform::testing::TestEnv::ReadFile(env.Path("run.msg")).find("### Wrong batch operation-keyword - " + std::string(476, 'x')),
               std::string::npos);
 }
 
@@ -264,7 +256,7 @@ TEST_F(BatchFileTest, CommandReadingsReportTheirErrors)
         }
         std::fclose(Batch().messages);
         Batch().messages = nullptr;
-        EXPECT_EQ(Slurp(path), c.line) << c.text;
+        EXPECT_EQ(platform::testing::TestEnv::ReadFile(path), c.line) << c.text;
     }
 }
 

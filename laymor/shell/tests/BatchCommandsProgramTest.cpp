@@ -25,14 +25,6 @@ namespace {
 using laymor::Marker;
 namespace fs = std::filesystem;
 
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class BatchCommandsProgramTest : public laymortest::LaymorProgramTest {
 protected:
     void SetUp() override
@@ -48,7 +40,7 @@ protected:
         laymor::Batch().BatchMessagePath = env.Path("job.msg");
         laymor::StartBatchFile(env.Path("job.btf"));
         Pump();
-        return Slurp(env.Path("job.msg"));
+        return platform::testing::TestEnv::ReadFile(env.Path("job.msg"));
     }
 };
 
@@ -75,7 +67,7 @@ TEST_F(BatchCommandsProgramTest, ExportWritesADrawingEzdxfReads)
     const std::string result = env.Path("areas.txt");
     ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + out + " > " + result).c_str()), 0);
     // The two outlines of the drawing: 30 x 40 and 40 x 40.
-    EXPECT_EQ(Slurp(result), "1200 1600\n");
+    EXPECT_EQ(platform::testing::TestEnv::ReadFile(result), "1200 1600\n");
 }
 
 TEST_F(BatchCommandsProgramTest, PlotterWritesHpglThatHp2xxDraws)
@@ -85,7 +77,7 @@ TEST_F(BatchCommandsProgramTest, PlotterWritesHpglThatHp2xxDraws)
         << msg;
     const std::string plot = env.Path("plot.hpg");
     ASSERT_TRUE(fs::exists(plot));
-    const std::string hpgl = Slurp(plot);
+    const std::string hpgl = platform::testing::TestEnv::ReadFile(plot);
     EXPECT_NE(hpgl.find("PD"), std::string::npos);
     if (std::system("command -v hp2xx > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "hp2xx is not available";

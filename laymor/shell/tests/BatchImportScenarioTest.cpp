@@ -24,14 +24,6 @@ namespace {
 using laymor::Marker;
 namespace fs = std::filesystem;
 
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class BatchImportScenarioTest : public laymortest::LaymorProgramTest {
 protected:
     bool WaitFor(const std::function<bool()>& done, int seconds)
@@ -124,7 +116,7 @@ TEST_F(BatchImportScenarioTest, StartedBatchWaitsForItsNestingAndContinueSavesIt
     EXPECT_EQ(b.BatchWaitingForNesting, 0);
     const std::string result = env.Path("result.DSP");
     ASSERT_TRUE(fs::exists(result));
-    EXPECT_EQ(Slurp(messages), ";;;  header\n"
+    EXPECT_EQ(platform::testing::TestEnv::ReadFile(messages), ";;;  header\n"
                                "@NEW /NAME=day \n--- Batch operation is performed \n"
                                "@UNIT CM \n--- Batch operation is performed \n"
                                "@IMPORT /FILE=pieces.dxf /FORMAT=DXF /QUANTITY=2 /CLEAR=YES \n--- Batch operation is performed \n"
@@ -146,7 +138,7 @@ TEST_F(BatchImportScenarioTest, BatchOnTheCommandLineReportsBesideItself)
     env.Write("cmd.btf", "@IMPORT /FILE=pieces.dxf\n@GLOBAL /GDIR=7\n@SAVE /FILE=never.dsp\n");
     Start(env.Path("cmd.btf"));
     ASSERT_TRUE(WaitFor([] { return laymor::Batch().BatchRunning == 0; }, 30));
-    EXPECT_EQ(Slurp(env.Path("Batch.msg")),
+    EXPECT_EQ(platform::testing::TestEnv::ReadFile(env.Path("Batch.msg")),
               "@IMPORT /FILE=pieces.dxf \n--- Batch operation is performed \n"
               "@GLOBAL /GDIR=7 \n### Wrong batch global set-keyword - GDIR=7\n"
               "@SAVE /FILE=never.dsp \n### Error in Batch operation, process was not completed. \n"
