@@ -37,7 +37,8 @@ void BM_BatchStatements(benchmark::State& state)
         std::ofstream out(file.Path());
         out << "Bench ; header\n";
         for (int i = 0; i < count; ++i)
-            out << (i % 2 ? "@DISPLAY /TEXT=Y /TILT=N ; show\n" : "@MARKER /LENGTH=300 /HEIGHT=150 /XORIGIN=1\n");
+            out << (i % 2 ? "@DISPLAY /TEXT=Y /TILT=N ; show\n"
+                          : "@MARKER /LENGTH=300 /HEIGHT=150 /XORIGIN=1\n");
     }
     for (auto _ : state) {
         BatchState& b = Batch();

@@ -121,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int run = 0; run < 4; ++run) {
         const int before = b.BatchResumeIndex;
         b.BatchRunning = 1;
-        laymor::RunBatchStream(ReadCommand, [] {}, [](const std::string&) {});
+        laymor::RunBatchStream(
+            ReadCommand, [] {}, [](const std::string&) {});
         if (b.BatchRunning != 0 || b.messages != nullptr)
             __builtin_trap();  // every run ends, its message file closed
         if (b.BatchResumeIndex == 0)

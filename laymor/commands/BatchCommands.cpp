@@ -70,5 +70,5 @@ using laymor::BatchCommandHooks;
 namespace {
 BatchCommandHooks& BatchSlots() { return laymor::BatchCommandSlots(); }
 }  // namespace
-VELMORA_HOOK_TABLE(BatchCommandHooks, BatchSlots, BatchDialog, BatchMessages, ImportCadFiles, Rotate, AutoNestSetup,
-                   Preferences);
+VELMORA_HOOK_TABLE(BatchCommandHooks, BatchSlots, BatchDialog, BatchMessages, ImportCadFiles, Rotate,
+                   AutoNestSetup, Preferences);

@@ -153,7 +153,8 @@ bool PointOnInside(const PieceRecord* p, double x, double y, double t)
 {
     if (p->internals != nullptr)
         for (const InternalObject& o : *p->internals) {
-            const bool segment = o.kind == 2 || (o.kind >= 10 && o.kind <= 13) || o.kind == 15 || o.kind == 16;
+            const bool segment =
+                o.kind == 2 || (o.kind >= 10 && o.kind <= 13) || o.kind == 15 || o.kind == 16;
             if (segment && SegmentDistance(x, y, {o.x, o.y}, {o.x2, o.y2}) < t)
                 return true;
             if (o.kind == 5) {
@@ -171,8 +172,8 @@ bool PointOnInside(const PieceRecord* p, double x, double y, double t)
     return false;
 }
 
-bool InternalFound(const InternalObject& o, const PieceRecord* other, const PlacementTransform& T, bool forward,
-                   double t)
+bool InternalFound(const InternalObject& o, const PieceRecord* other, const PlacementTransform& T,
+                   bool forward, double t)
 {
     const auto map = [&](double& x, double& y) { forward ? Forward(T, x, y) : Inverse(T, x, y); };
     double x = o.x, y = o.y;
@@ -181,7 +182,8 @@ bool InternalFound(const InternalObject& o, const PieceRecord* other, const Plac
         if (other->internals != nullptr)
             for (const InternalObject& q : *other->internals)
                 if ((q.kind == 1 || q.kind == 4) && std::hypot(q.x - x, q.y - y) <= t &&
-                    !(std::fabs(o.size) > 0.001 && std::fabs(q.size) > 0.001 && std::fabs(std::fabs(o.size) - std::fabs(q.size)) > t))
+                    !(std::fabs(o.size) > 0.001 && std::fabs(q.size) > 0.001 &&
+                      std::fabs(std::fabs(o.size) - std::fabs(q.size)) > t))
                     return true;
         return false;
     }
@@ -330,7 +332,8 @@ int JoinEqualPieces(int first, double tolerance, bool join, bool ignoreInternals
         const auto look = [&](double hw, double hh) {
             for (long long dx = -1; dx <= 1; ++dx)
                 for (long long dy = -1; dy <= 1; ++dy) {
-                    const auto cell = grid.find(cellKey(keys[static_cast<std::size_t>(j)], cellOf(hw) + dx, cellOf(hh) + dy));
+                    const auto cell = grid.find(
+                        cellKey(keys[static_cast<std::size_t>(j)], cellOf(hw) + dx, cellOf(hh) + dy));
                     if (cell == grid.end())
                         continue;
                     for (int k : cell->second)
@@ -445,8 +448,8 @@ void InternalsToHoles(PieceRecord* piece, double minimalHoleArea, double toleran
         const double d1 = cross(a, b, c), d2 = cross(a, b, d), d3 = cross(c, d, a), d4 = cross(c, d, b);
         if (((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0)))
             return 0.0;
-        return std::min({SegmentDistance(a.x, a.y, c, d), SegmentDistance(b.x, b.y, c, d), SegmentDistance(c.x, c.y, a, b),
-                         SegmentDistance(d.x, d.y, a, b)});
+        return std::min({SegmentDistance(a.x, a.y, c, d), SegmentDistance(b.x, b.y, c, d),
+                         SegmentDistance(c.x, c.y, a, b), SegmentDistance(d.x, d.y, a, b)});
     };
     const auto touches = [&](const InternalObject& self, std::size_t selfIndex) {
         for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -458,14 +461,17 @@ void InternalsToHoles(PieceRecord* piece, double minimalHoleArea, double toleran
                 if (self.kind == 4) {
                     if (SegmentDistance(self.x, self.y, a, b) <= std::fabs(self.size) + reach)
                         return true;
-                    if (o.kind == 4 && std::hypot(o.x - self.x, o.y - self.y) <= std::fabs(self.size) + std::fabs(o.size) + grow)
+                    if (o.kind == 4 && std::hypot(o.x - self.x, o.y - self.y) <=
+                                           std::fabs(self.size) + std::fabs(o.size) + grow)
                         return true;
                 } else if (self.contour != nullptr) {
-                    if (PointInPieceOutline(self.contour, a.x, a.y) || PointInPieceOutline(self.contour, b.x, b.y))
+                    if (PointInPieceOutline(self.contour, a.x, a.y) ||
+                        PointInPieceOutline(self.contour, b.x, b.y))
                         return true;
                     const int n = self.contour->pointCount;
                     for (int k = 0; k < n; ++k)
-                        if (segmentGap(a, b, self.contour->Points()[k], self.contour->Points()[(k + 1) % n]) <= reach)
+                        if (segmentGap(a, b, self.contour->Points()[k],
+                                       self.contour->Points()[(k + 1) % n]) <= reach)
                             return true;
                 }
             }
@@ -538,8 +544,8 @@ int PlaceInsertList(const std::vector<InsertPlacement>& list, std::string* failu
     if (m.Pieces.count < 1 || m.Items.count + static_cast<int>(list.size()) >= kMaxPlacedItems)
         return fail("Piece ID not found");
     for (const InsertPlacement& r : list)
-        if (r.pieceNumber < 0 || r.pieceNumber >= m.Pieces.count || !std::isfinite(r.x) || !std::isfinite(r.y) ||
-            !std::isfinite(r.rotation))
+        if (r.pieceNumber < 0 || r.pieceNumber >= m.Pieces.count || !std::isfinite(r.x) ||
+            !std::isfinite(r.y) || !std::isfinite(r.rotation))
             return fail("Piece ID not found");
     double x0 = 1e308, y0 = 1e308, x1 = -1e308, y1 = -1e308;
     for (const InsertPlacement& r : list) {

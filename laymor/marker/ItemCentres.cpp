@@ -11,7 +11,10 @@ namespace laymor {
 
 namespace {
 
-ItemCentrePoint CentreOf(const PlacedItem& item) { return {(item.minX + item.maxX) / 2, (item.minY + item.maxY) / 2}; }
+ItemCentrePoint CentreOf(const PlacedItem& item)
+{
+    return {(item.minX + item.maxX) / 2, (item.minY + item.maxY) / 2};
+}
 
 // The move limited so that the item stays on the marker, unless it is folded at that edge.
 double Limited(double d, double low, double high, double limit, bool folded)

@@ -18,6 +18,7 @@ std::vector<ItemCentrePoint> SaveItemCenters();
 // without them the centres their bounds had before they were recomputed); only selected
 // items when asked; with redraw the board and the status line follow. 1 when at least
 // one item was handled; 0 otherwise, also for a negative index.
-int KeepItemCenters(int pieceIndex, const std::vector<ItemCentrePoint>* centres, int selectedOnly, int redraw);
+int KeepItemCenters(int pieceIndex, const std::vector<ItemCentrePoint>* centres, int selectedOnly,
+                    int redraw);
 
 }  // namespace laymor

@@ -38,7 +38,8 @@ void ResetBatch()
 bool SameText(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
            });
 }
 
@@ -156,12 +157,13 @@ std::string WithExtension(const std::string& path, const char* extension)
 }
 
 // A statement's parameters as a mutable copy, and the reading of one name = value.
-bool MatchParameter(const char* token, const char* tokenEnd, const BatchParameterName& name, std::string* value,
-                    const char** rest)
+bool MatchParameter(const char* token, const char* tokenEnd, const BatchParameterName& name,
+                    std::string* value, const char** rest)
 {
-    const bool named = (name.shortName != nullptr && *name.shortName != '\0' &&
-                        MatchWord(token, tokenEnd, name.shortName)) ||
-                       (name.longName != nullptr && *name.longName != '\0' && MatchWord(token, tokenEnd, name.longName));
+    const bool named =
+        (name.shortName != nullptr && *name.shortName != '\0' &&
+         MatchWord(token, tokenEnd, name.shortName)) ||
+        (name.longName != nullptr && *name.longName != '\0' && MatchWord(token, tokenEnd, name.longName));
     if (!named)
         return false;
     const char* p = tokenEnd;
@@ -263,7 +265,8 @@ bool MatchWord(const char* begin, const char* end, const char* word)
     return *w == '\0';
 }
 
-std::vector<BatchParameter> ReadBatchParameters(const char* text, const std::vector<BatchParameterName>& names,
+std::vector<BatchParameter> ReadBatchParameters(const char* text,
+                                                const std::vector<BatchParameterName>& names,
                                                 std::string* unknown, const char** restOut)
 {
     std::vector<BatchParameter> out;
@@ -305,7 +308,8 @@ bool MatchListWord(const std::string& value, const char* word, int width)
     if (value.size() < n)
         return false;
     for (std::size_t i = 0; i < n; ++i)
-        if (std::toupper(static_cast<unsigned char>(value[i])) != std::toupper(static_cast<unsigned char>(word[i])))
+        if (std::toupper(static_cast<unsigned char>(value[i])) !=
+            std::toupper(static_cast<unsigned char>(word[i])))
             return false;
     for (std::size_t i = n; i < static_cast<std::size_t>(std::max(width, 0)) && i < value.size(); ++i)
         if (value[i] != ' ')
@@ -400,13 +404,20 @@ bool FindBatchCommand(const std::string& word, BatchCommand* command)
         const char* words[3];
         BatchCommand command;
     } kTable[] = {
-        {{"-", "PAU", "PAUSE"}, BatchCommand::Pause},  {{"SET", nullptr, nullptr}, BatchCommand::Set},
-        {{"UNI", "UNIT", nullptr}, BatchCommand::Unit}, {{"NEW", nullptr, nullptr}, BatchCommand::New},
-        {{"OPE", "OPEN", nullptr}, BatchCommand::Open}, {{"SAV", "SAVE", nullptr}, BatchCommand::Save},
-        {{"DSN", "DES", "DESIGN"}, BatchCommand::Design}, {{"IMP", "IMPORT", nullptr}, BatchCommand::Import},
-        {{"EXP", "EXPORT", nullptr}, BatchCommand::Export}, {{"PLO", "PLOTTER", nullptr}, BatchCommand::Plotter},
-        {{"MRK", "MAR", "MARKER"}, BatchCommand::Marker}, {{"CLE", "CLEAR", nullptr}, BatchCommand::Clear},
-        {{"GLO", "GLOBAL", nullptr}, BatchCommand::Global}, {{"NES", "NEST", nullptr}, BatchCommand::Nest},
+        {{"-", "PAU", "PAUSE"}, BatchCommand::Pause},
+        {{"SET", nullptr, nullptr}, BatchCommand::Set},
+        {{"UNI", "UNIT", nullptr}, BatchCommand::Unit},
+        {{"NEW", nullptr, nullptr}, BatchCommand::New},
+        {{"OPE", "OPEN", nullptr}, BatchCommand::Open},
+        {{"SAV", "SAVE", nullptr}, BatchCommand::Save},
+        {{"DSN", "DES", "DESIGN"}, BatchCommand::Design},
+        {{"IMP", "IMPORT", nullptr}, BatchCommand::Import},
+        {{"EXP", "EXPORT", nullptr}, BatchCommand::Export},
+        {{"PLO", "PLOTTER", nullptr}, BatchCommand::Plotter},
+        {{"MRK", "MAR", "MARKER"}, BatchCommand::Marker},
+        {{"CLE", "CLEAR", nullptr}, BatchCommand::Clear},
+        {{"GLO", "GLOBAL", nullptr}, BatchCommand::Global},
+        {{"NES", "NEST", nullptr}, BatchCommand::Nest},
         {{"DIS", "DISPLAY", nullptr}, BatchCommand::Display},
     };
     const char* begin = word.c_str();
@@ -606,8 +617,8 @@ bool BatchSettableSection(const std::string& section)
 bool ReadSetRequest(const std::string& text, SetRequest* out)
 {
     std::string unknown;
-    const auto p =
-        ReadBatchParameters(text.c_str(), {{"SEC", "SECTION"}, {"KEY", "KEYWORD"}, {"VAL", "VALUE"}}, &unknown);
+    const auto p = ReadBatchParameters(text.c_str(),
+                                       {{"SEC", "SECTION"}, {"KEY", "KEYWORD"}, {"VAL", "VALUE"}}, &unknown);
     if (!unknown.empty()) {
         WriteBatchMessage(unknown, kBatchWrongSet, true);
         return false;
@@ -636,8 +647,8 @@ bool ReadUnitRequest(const std::string& text, int* unit)
     static const struct {
         const char* word;
         int unit;
-    } kUnits[] = {{"CM", 2}, {"MM", 1}, {"ME", 6}, {"METR", 6}, {"IN", 3},
-                  {"INCH", 3}, {"FE", 4}, {"FEET", 4}, {"YA", 5}, {"YARD", 5}};
+    } kUnits[] = {{"CM", 2},   {"MM", 1}, {"ME", 6},   {"METR", 6}, {"IN", 3},
+                  {"INCH", 3}, {"FE", 4}, {"FEET", 4}, {"YA", 5},   {"YARD", 5}};
     for (const auto& u : kUnits)
         if (MatchWord(cursor, end, u.word)) {
             *unit = u.unit;
@@ -729,9 +740,14 @@ std::string NumberedBatchName(const std::string& markerPath, int* counter,
 bool ReadDesignRequest(const std::string& text, DesignRequest* out)
 {
     std::string unknown;
-    const auto p = ReadBatchParameters(
-        text.c_str(), {{"FI", "FILE"}, {"SE", "SEAM"}, {"OR", "ORDER"}, {"MA", "MATERIAL"}, {"SI", "SIZE"}, {"QU", "QUANTITY"}},
-        &unknown);
+    const auto p = ReadBatchParameters(text.c_str(),
+                                       {{"FI", "FILE"},
+                                        {"SE", "SEAM"},
+                                        {"OR", "ORDER"},
+                                        {"MA", "MATERIAL"},
+                                        {"SI", "SIZE"},
+                                        {"QU", "QUANTITY"}},
+                                       &unknown);
     if (!unknown.empty()) {
         WriteBatchMessage(unknown, kBatchWrongDesign, true);
         return false;
@@ -772,8 +788,8 @@ struct ImportFormatRow {
     const char* extension;
 };
 constexpr ImportFormatRow kImportFormats[] = {
-    {"HPGL", 4, 6, "hpg"}, {"CADL", 4, 2, "cdl"},  {"DXF", 3, 1, "dxf"},  {"DFT", 3, 3, "dft"},
-    {"GERB", 4, 4, "nc"},  {"IGES", 4, 10, "igs"}, {"AAMA", 4, 5, "aam"}, {"AAM", 3, 5, "aam"},
+    {"HPGL", 4, 6, "hpg"},  {"CADL", 4, 2, "cdl"},  {"DXF", 3, 1, "dxf"},  {"DFT", 3, 3, "dft"},
+    {"GERB", 4, 4, "nc"},   {"IGES", 4, 10, "igs"}, {"AAMA", 4, 5, "aam"}, {"AAM", 3, 5, "aam"},
     {"ASTM", 4, 13, "d13"}, {"DES", 3, 0, "DSN"},
 };
 
@@ -786,10 +802,22 @@ bool ReadImportRequest(const std::string& text, const BatchState& state, BatchIm
     out->sizes = state.BatchImportSizes;
     std::string unknown;
     const auto p = ReadBatchParameters(text.c_str(),
-                                       {{"Q", "QUA"}, {"QU", "QUANTITY"}, {"SC", "SCALE"}, {"MT", "M"},
-                                        {"MA", "MATERIAL"}, {"GB", "GBUF"}, {"GD", "GDIR"}, {"GM", "GMIR"},
-                                        {"DSN", "DS"}, {"CL", "CLEAR"}, {"CLE", "CLEA"}, {"SZ", "SIZ"},
-                                        {"SI", "SIZES"}, {"UN", "UNIT"}, {"FM", "F"}, {"FO", "FORMAT"},
+                                       {{"Q", "QUA"},
+                                        {"QU", "QUANTITY"},
+                                        {"SC", "SCALE"},
+                                        {"MT", "M"},
+                                        {"MA", "MATERIAL"},
+                                        {"GB", "GBUF"},
+                                        {"GD", "GDIR"},
+                                        {"GM", "GMIR"},
+                                        {"DSN", "DS"},
+                                        {"CL", "CLEAR"},
+                                        {"CLE", "CLEA"},
+                                        {"SZ", "SIZ"},
+                                        {"SI", "SIZES"},
+                                        {"UN", "UNIT"},
+                                        {"FM", "F"},
+                                        {"FO", "FORMAT"},
                                         {"FI", "FILE"}},
                                        &unknown);
     bool error = false;
@@ -841,8 +869,8 @@ bool ReadImportRequest(const std::string& text, const BatchState& state, BatchIm
             static const struct {
                 const char* word;
                 int width, unit;
-            } kUnits[] = {{"CM", 2, 2}, {"MM", 2, 1},   {"ME", 4, 6},   {"METER", 5, 6}, {"IN", 4, 3},
-                          {"INCH", 4, 3}, {"FE", 4, 4}, {"FEET", 4, 4}, {"YA", 4, 5},   {"YARD", 4, 5}};
+            } kUnits[] = {{"CM", 2, 2},   {"MM", 2, 1}, {"ME", 4, 6},   {"METER", 5, 6}, {"IN", 4, 3},
+                          {"INCH", 4, 3}, {"FE", 4, 4}, {"FEET", 4, 4}, {"YA", 4, 5},    {"YARD", 4, 5}};
             bool found = false;
             for (const auto& u : kUnits)
                 if (!found && MatchListWord(v.value, u.word, u.width)) {
@@ -894,12 +922,20 @@ bool ReadExportRequest(const std::string& text, double unitFactor, ExportRequest
 {
     std::string unknown;
     const auto p = ReadBatchParameters(text.c_str(),
-                                       {{"FM", "F"}, {"FO", "FORMAT"}, {"FI", "FILE"}, {"X", "XSC"}, {"Y", "YSC"},
-                                        {"NS", "NSPLINE"}, {"NA", "NARC"}, {"SP", "SPST"}, {"ARCN", "ARCNUM"},
+                                       {{"FM", "F"},
+                                        {"FO", "FORMAT"},
+                                        {"FI", "FILE"},
+                                        {"X", "XSC"},
+                                        {"Y", "YSC"},
+                                        {"NS", "NSPLINE"},
+                                        {"NA", "NARC"},
+                                        {"SP", "SPST"},
+                                        {"ARCN", "ARCNUM"},
                                         {"ARCB", "ARCBULGE"}},
                                        &unknown);
     static const ImportFormatRow kFormats[] = {
-        {"DXF", 3, 1, "dxf"}, {"IGES", 4, 4, "igs"}, {"AAMA", 4, 5, "aam"}, {"CADL", 4, 2, "cdl"}, {"NST", 4, 3, "nst"},
+        {"DXF", 3, 1, "dxf"},  {"IGES", 4, 4, "igs"}, {"AAMA", 4, 5, "aam"},
+        {"CADL", 4, 2, "cdl"}, {"NST", 4, 3, "nst"},
     };
     bool error = false;
     for (const BatchParameter& v : p) {
@@ -964,7 +1000,8 @@ std::vector<std::string> ReadTramorPlotterNames(const std::string& file)
     const std::string full = fs::absolute(file, ec).string();
     for (int i = 0; i < 8; ++i)
         names[static_cast<std::size_t>(i)] =
-            platform::GetProfileString(full, "pltr" + std::to_string(i + 1), "pltrname", "", 260).substr(0, 14);
+            platform::GetProfileString(full, "pltr" + std::to_string(i + 1), "pltrname", "", 260)
+                .substr(0, 14);
     return names;
 }
 
@@ -983,15 +1020,24 @@ void ReadPlotSettings(PlotRequest* r, const std::string& description, double len
         unsigned bit;
         bool alert;
         bool one;  // "1" rather than "Yes"
-    } kBits[] = {{"AlertStart", 0x1, true, false},      {"AlertEnd", 0x2, true, false},
-                 {"RemoveEnd", 0x4, true, false},       {"NetWorkTramor", 0x8, true, false},
-                 {"PlotCont", 0x10, false, false},      {"PlotFrames", 0x40, false, false},
-                 {"PlotStatusLine", 0x20, false, false}, {"AutoMotionOpt", 0x100, false, false},
-                 {"OnePage", 0x1, false, false},        {"LastFA", 0x2000, false, false},
-                 {"WholePieces", 0x4000, false, false}, {"ColorsSizes", 0x8000, false, false},
-                 {"OptCutOrder", 0x10000, false, false}, {"PlotHeaderStatus", 0x20000, false, false},
-                 {"PlotBumpLines", 0x80000, false, true}, {"PlotSplices", 0x1000000, false, true},
-                 {"PlotRulers", 0x2000000, false, true}, {"PlotStripes", 0x100000, false, true},
+    } kBits[] = {{"AlertStart", 0x1, true, false},
+                 {"AlertEnd", 0x2, true, false},
+                 {"RemoveEnd", 0x4, true, false},
+                 {"NetWorkTramor", 0x8, true, false},
+                 {"PlotCont", 0x10, false, false},
+                 {"PlotFrames", 0x40, false, false},
+                 {"PlotStatusLine", 0x20, false, false},
+                 {"AutoMotionOpt", 0x100, false, false},
+                 {"OnePage", 0x1, false, false},
+                 {"LastFA", 0x2000, false, false},
+                 {"WholePieces", 0x4000, false, false},
+                 {"ColorsSizes", 0x8000, false, false},
+                 {"OptCutOrder", 0x10000, false, false},
+                 {"PlotHeaderStatus", 0x20000, false, false},
+                 {"PlotBumpLines", 0x80000, false, true},
+                 {"PlotSplices", 0x1000000, false, true},
+                 {"PlotRulers", 0x2000000, false, true},
+                 {"PlotStripes", 0x100000, false, true},
                  {"M70", 0x800, false, false}};
     for (const auto& k : kBits) {
         const std::string v = Plotter(k.key, "");
@@ -1030,7 +1076,11 @@ void ReadPlotSettings(PlotRequest* r, const std::string& description, double len
     const struct {
         const char* key;
         unsigned bit;
-    } kYes[] = {{"built_in_font", 0x4}, {"CRLF", 0x400}, {"Bite", 0x1000}, {"UseHeader", 0x200000}, {"UseFooter", 0x400000}};
+    } kYes[] = {{"built_in_font", 0x4},
+                {"CRLF", 0x400},
+                {"Bite", 0x1000},
+                {"UseHeader", 0x200000},
+                {"UseFooter", 0x400000}};
     for (const auto& k : kYes)
         if (YesText(get(k.key, "")))
             r->flags |= k.bit;
@@ -1095,24 +1145,64 @@ bool ReadPlotterRequest(const std::string& text, double f, PlotRequest* r)
 {
     // The parameter names in the order of their handling below.
     static const std::vector<BatchParameterName> kNames = {
-        {"FM", "F"}, {"FO", "FORMAT"}, {"FI", "FILE"}, {"", "NOTE"}, {"FONT", "FONTFILE"}, {"FONTSIZE", "FSIZE"},
-        {"X", "XSC"}, {"Y", "YSC"}, {"", "PGX"}, {"", "PGY"}, {"MINLINE", "LINE"}, {"", "GAP"}, {"SP", "SPST"},
-        {"ARCB", "ARCBULGE"}, {"SC", "SCALE"},
+        {"FM", "F"},
+        {"FO", "FORMAT"},
+        {"FI", "FILE"},
+        {"", "NOTE"},
+        {"FONT", "FONTFILE"},
+        {"FONTSIZE", "FSIZE"},
+        {"X", "XSC"},
+        {"Y", "YSC"},
+        {"", "PGX"},
+        {"", "PGY"},
+        {"MINLINE", "LINE"},
+        {"", "GAP"},
+        {"SP", "SPST"},
+        {"ARCB", "ARCBULGE"},
+        {"SC", "SCALE"},
         // alert bits 15..18
-        {"ALS", "ALSTART"}, {"ALE", "ALEND"}, {"RME", "RMEND"}, {"NET", "NETWORK"},
+        {"ALS", "ALSTART"},
+        {"ALE", "ALEND"},
+        {"RME", "RMEND"},
+        {"NET", "NETWORK"},
         // flag bits 19..
-        {"ONEP", "ONEPAGE"}, {"", "CEN0"}, {"", "BIF"}, {"MAN", "MANFF"}, {"OVER", "OVERLAP"}, {"STAT", "STATUS"},
-        {"BORD", "BORDER"}, {"AUTOMOTION", "MOT"}, {"CR", "CRLF"}, {"", "M70"}, {"", "BITE"}, {"LAST", "LASTFA"},
-        {"WHOLE", "WholePieces"}, {"COLORS", "ColorsSizes"}, {"OPTC", "OptCutOrder"}, {"PLOTHS", "PlotHeaderStatus"},
-        {"", "USEHEAD"}, {"", "USEFOOT"},
+        {"ONEP", "ONEPAGE"},
+        {"", "CEN0"},
+        {"", "BIF"},
+        {"MAN", "MANFF"},
+        {"OVER", "OVERLAP"},
+        {"STAT", "STATUS"},
+        {"BORD", "BORDER"},
+        {"AUTOMOTION", "MOT"},
+        {"CR", "CRLF"},
+        {"", "M70"},
+        {"", "BITE"},
+        {"LAST", "LASTFA"},
+        {"WHOLE", "WholePieces"},
+        {"COLORS", "ColorsSizes"},
+        {"OPTC", "OptCutOrder"},
+        {"PLOTHS", "PlotHeaderStatus"},
+        {"", "USEHEAD"},
+        {"", "USEFOOT"},
         // "1" bits 38..41
-        {"PLOTBL", "PlotBumpLines"}, {"PLOTST", "PlotStripes"}, {"PLOTS", "PlotSplices"}, {"PLOTR", "PlotRulers"},
+        {"PLOTBL", "PlotBumpLines"},
+        {"PLOTST", "PlotStripes"},
+        {"PLOTS", "PlotSplices"},
+        {"PLOTR", "PlotRulers"},
         // 42..
-        {"QMX", "USEQMX"}, {"OFF", "OFFSET"}, {"YOFF", "YOFFSET"}, {"HEAD", "HEADER"}, {"FOOT", "FOOTER"},
-        {"TRAM", "TRAMOR"}, {"PEN", "PENNUM"}, {"COP", "COPIES"}, {"", "OPT"},
+        {"QMX", "USEQMX"},
+        {"OFF", "OFFSET"},
+        {"YOFF", "YOFFSET"},
+        {"HEAD", "HEADER"},
+        {"FOOT", "FOOTER"},
+        {"TRAM", "TRAMOR"},
+        {"PEN", "PENNUM"},
+        {"COP", "COPIES"},
+        {"", "OPT"},
     };
-    static const unsigned kYesBits[] = {0x1,    0x2,    0x4,    0x8,     0x10,    0x20,    0x40,     0x100, 0x400,
-                                        0x800,  0x1000, 0x2000, 0x4000,  0x8000,  0x10000, 0x20000, 0x200000, 0x400000};
+    static const unsigned kYesBits[] = {0x1,    0x2,    0x4,     0x8,     0x10,     0x20,
+                                        0x40,   0x100,  0x400,   0x800,   0x1000,   0x2000,
+                                        0x4000, 0x8000, 0x10000, 0x20000, 0x200000, 0x400000};
     static const unsigned kOneBits[] = {0x80000, 0x100000, 0x1000000, 0x2000000};
     std::string unknown;
     const auto p = ReadBatchParameters(text.c_str(), kNames, &unknown);
@@ -1202,9 +1292,17 @@ bool ReadMarkerRequest(const std::string& text, MarkerRequest* r)
 {
     std::string unknown;
     const auto p = ReadBatchParameters(text.c_str(),
-                                       {{"MA", "MATERIAL"}, {"PL", "PLY"}, {"FV", "FULLVIEW"}, {"LN", "LEN"},
-                                        {"LE", "LENGTH"}, {"HI", "HEI"}, {"HE", "HEIGHT"}, {"XO", "XORIGIN"},
-                                        {"YO", "YORIGIN"}, {"XE", "XEND"}, {"YE", "YEND"}},
+                                       {{"MA", "MATERIAL"},
+                                        {"PL", "PLY"},
+                                        {"FV", "FULLVIEW"},
+                                        {"LN", "LEN"},
+                                        {"LE", "LENGTH"},
+                                        {"HI", "HEI"},
+                                        {"HE", "HEIGHT"},
+                                        {"XO", "XORIGIN"},
+                                        {"YO", "YORIGIN"},
+                                        {"XE", "XEND"},
+                                        {"YE", "YEND"}},
                                        &unknown);
     if (!unknown.empty()) {
         WriteBatchMessage(unknown, kBatchWrongMarker, true);
@@ -1216,7 +1314,8 @@ bool ReadMarkerRequest(const std::string& text, MarkerRequest* r)
         case 0: r->material = t.substr(0, 79); break;
         case 1: r->plies = BatchInt(t); break;
         case 2: {
-            const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(t.empty() ? ' ' : t[0])));
+            const char c =
+                static_cast<char>(std::toupper(static_cast<unsigned char>(t.empty() ? ' ' : t[0])));
             if (c == 'N')
                 r->fullView = 0;
             else if (c == 'Y')
@@ -1239,17 +1338,28 @@ bool ReadMarkerRequest(const std::string& text, MarkerRequest* r)
 bool ReadGlobalRequest(const std::string& text, GlobalRequest* r)
 {
     std::string unknown;
-    const auto p = ReadBatchParameters(
-        text.c_str(),
-        {{"ST", "STYLE"}, {"CO", "CODE"}, {"MA", "MATERIAL"}, {"QU", "QUANTITY"}, {"TO", "TOOL"}, {"HT", "HTOOL"},
-         {"IT", "ITOOL"}, {"NT", "NTYPE"}, {"NM", "HMODE"}, {"PM", "PMODE"}, {"SI", "SIDE"}, {"GB", "GBUF"},
-         {"GD", "GDIR"}, {"GM", "GMIR"}},
-        &unknown);
+    const auto p = ReadBatchParameters(text.c_str(),
+                                       {{"ST", "STYLE"},
+                                        {"CO", "CODE"},
+                                        {"MA", "MATERIAL"},
+                                        {"QU", "QUANTITY"},
+                                        {"TO", "TOOL"},
+                                        {"HT", "HTOOL"},
+                                        {"IT", "ITOOL"},
+                                        {"NT", "NTYPE"},
+                                        {"NM", "HMODE"},
+                                        {"PM", "PMODE"},
+                                        {"SI", "SIDE"},
+                                        {"GB", "GBUF"},
+                                        {"GD", "GDIR"},
+                                        {"GM", "GMIR"}},
+                                       &unknown);
     if (!unknown.empty()) {
         WriteBatchMessage(unknown, kBatchWrongGlobal, true);
         return false;
     }
-    const auto oneOf = [](const std::string& v, std::initializer_list<std::pair<const char*, int>> list, int other) {
+    const auto oneOf = [](const std::string& v, std::initializer_list<std::pair<const char*, int>> list,
+                          int other) {
         for (const auto& [word, value] : list)
             if (SameText(v, word))
                 return value;
@@ -1274,17 +1384,43 @@ bool ReadGlobalRequest(const std::string& text, GlobalRequest* r)
         case 4: r->tool = t; break;
         case 5: r->holeTool = t; break;
         case 6: r->internalTool = t; break;
-        case 7: r->notchKind = oneOf(t, {{"T", 10}, {"V", 11}, {"I", 12}, {"L", 13}, {"U", 15}, {"P", 16}}, -1); break;
-        case 8: r->notchMode = oneOf(t, {{"D", 1}, {"DRAW", 1}, {"C", 0}, {"CUT", 0}, {"P", 4}, {"PUNCH", 4}}, -1); break;
+        case 7:
+            r->notchKind = oneOf(t, {{"T", 10}, {"V", 11}, {"I", 12}, {"L", 13}, {"U", 15}, {"P", 16}}, -1);
+            break;
+        case 8:
+            r->notchMode =
+                oneOf(t, {{"D", 1}, {"DRAW", 1}, {"C", 0}, {"CUT", 0}, {"P", 4}, {"PUNCH", 4}}, -1);
+            break;
         case 9:
-            r->pointMode = oneOf(
-                t, {{"D", 1}, {"DRAW", 1}, {"C", 0}, {"CUT", 0}, {"DR", 2}, {"DRILL", 2}, {"ADR", 3}, {"ADRILL", 3}}, -1);
+            r->pointMode = oneOf(t,
+                                 {{"D", 1},
+                                  {"DRAW", 1},
+                                  {"C", 0},
+                                  {"CUT", 0},
+                                  {"DR", 2},
+                                  {"DRILL", 2},
+                                  {"ADR", 3},
+                                  {"ADRILL", 3}},
+                                 -1);
             break;
         case 10: {
             const int side = oneOf(t,
-                                   {{"L", 1}, {"LEFT", 1}, {"R", 2}, {"RIGHT", 2}, {"B", 4}, {"BOTH", 4}, {"X", 4},
-                                    {"XFLIP", 4}, {"Y", 8}, {"YFLIP", 8}, {"LB", 5}, {"LX", 5}, {"RB", 6}, {"RX", 6},
-                                    {"LY", 9}, {"RY", 10}},
+                                   {{"L", 1},
+                                    {"LEFT", 1},
+                                    {"R", 2},
+                                    {"RIGHT", 2},
+                                    {"B", 4},
+                                    {"BOTH", 4},
+                                    {"X", 4},
+                                    {"XFLIP", 4},
+                                    {"Y", 8},
+                                    {"YFLIP", 8},
+                                    {"LB", 5},
+                                    {"LX", 5},
+                                    {"RB", 6},
+                                    {"RX", 6},
+                                    {"LY", 9},
+                                    {"RY", 10}},
                                    -1);
             // A side outside the list would take every piece's side flags away.
             if (side < 0) {
@@ -1328,9 +1464,9 @@ bool ReadGlobalRequest(const std::string& text, GlobalRequest* r)
 bool ReadNestRequest(const std::string& text, NestRequest* r)
 {
     std::string unknown;
-    const auto p = ReadBatchParameters(text.c_str(),
-                                       {{"AL", "ALGORITHM"}, {"TIM", "TIME"}, {"UNL", "UNLIMIT"}, {"BUN", "BUNDLES"}},
-                                       &unknown);
+    const auto p = ReadBatchParameters(
+        text.c_str(), {{"AL", "ALGORITHM"}, {"TIM", "TIME"}, {"UNL", "UNLIMIT"}, {"BUN", "BUNDLES"}},
+        &unknown);
     for (const BatchParameter& v : p) {
         const std::string t = Trim(v.value);
         switch (v.name) {
@@ -1338,9 +1474,9 @@ bool ReadNestRequest(const std::string& text, NestRequest* r)
             static const struct {
                 const char* word;
                 NestAlgorithm algorithm;
-            } kWords[] = {{"QUICK", NestAlgorithm::Quick},     {"QUALITY", NestAlgorithm::Quality},
-                          {"NESTER", NestAlgorithm::Nester},   {"TEXTILE", NestAlgorithm::Textile},
-                          {"MATCH", NestAlgorithm::Match},     {"COMPACT", NestAlgorithm::Compact}};
+            } kWords[] = {{"QUICK", NestAlgorithm::Quick},   {"QUALITY", NestAlgorithm::Quality},
+                          {"NESTER", NestAlgorithm::Nester}, {"TEXTILE", NestAlgorithm::Textile},
+                          {"MATCH", NestAlgorithm::Match},   {"COMPACT", NestAlgorithm::Compact}};
             r->algorithmWord = t;
             r->algorithm = NestAlgorithm::None;
             for (const auto& w : kWords)
@@ -1364,7 +1500,8 @@ DisplayRequest ReadDisplayRequest(const std::string& text)
 {
     DisplayRequest r;
     std::string unknown;
-    const auto p = ReadBatchParameters(text.c_str(), {{"", "TEXT"}, {"", "BASELINE"}, {"", "TILT"}}, &unknown);
+    const auto p =
+        ReadBatchParameters(text.c_str(), {{"", "TEXT"}, {"", "BASELINE"}, {"", "TILT"}}, &unknown);
     static const unsigned kBits[] = {0x039800FAu, 0x00001000u, 0x04000000u};
     for (const BatchParameter& v : p)
         (BatchYes(Trim(v.value)) ? r.set : r.clear) |= kBits[v.name];

@@ -115,7 +115,8 @@ struct BatchParameterName {
 };
 // Reads name = value pairs from the text; stops at the first token that names none of the
 // list (given out in unknown, with the text behind it in rest) or at the end of the text.
-std::vector<BatchParameter> ReadBatchParameters(const char* text, const std::vector<BatchParameterName>& names,
+std::vector<BatchParameter> ReadBatchParameters(const char* text,
+                                                const std::vector<BatchParameterName>& names,
                                                 std::string* unknown, const char** rest = nullptr);
 
 // A value against a list word of width w: its first characters equal the word ignoring
@@ -225,8 +226,8 @@ struct BatchImportRequest {
     bool materialGiven = false;
     double gbuf = 0.0;
     bool gbufApplied = false;
-    int gdir = 0;  // the orientation code, 0 not applied
-    int gmir = -1; // -1 not applied
+    int gdir = 0;   // the orientation code, 0 not applied
+    int gmir = -1;  // -1 not applied
     int writeDesign = 0;
     int clear = 0;
     int sizes = 0;

@@ -89,7 +89,8 @@ std::string Trimmed(std::string s)
 bool SameText(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
            });
 }
 
@@ -195,10 +196,11 @@ void BatchSave(const std::string& text)
         std::string current = ClassicLayer().CurrentMarkerPath;
         if (current.empty())
             current = NormalizeBatchPath("backup.dsp");
-        b.BatchWorkPath = NumberedBatchName(current, &MarkerSettings().AutoSaveNumber, [](const std::string& p) {
-            std::error_code ec;
-            return fs::exists(p, ec);
-        });
+        b.BatchWorkPath =
+            NumberedBatchName(current, &MarkerSettings().AutoSaveNumber, [](const std::string& p) {
+                std::error_code ec;
+                return fs::exists(p, ec);
+            });
         WriteBatchMessage(b.BatchWorkPath, kBatchSavedAs, false);
     } else {
         b.BatchWorkPath = r.path;
@@ -264,8 +266,7 @@ void BatchDesign(const std::string& text)
         const int z = piece->sizeIndex;
         const int bundles = z >= 0 && z < kMaxSizesPerStyle ? style.sizes[z].bundles : 0;
         const bool sizeGone = !r.sizes.empty() && bundles < 1;
-        const bool otherMaterial =
-            !r.material.empty() && !PieceMatchesMaterial(piece, r.material.c_str());
+        const bool otherMaterial = !r.material.empty() && !PieceMatchesMaterial(piece, r.material.c_str());
         if (sizeGone || otherMaterial)
             DeletePieceRecord(i, 0, 0, 0);
         else if (!r.sizes.empty())
@@ -444,8 +445,8 @@ void BatchClear(const std::string&)
 
 std::int32_t SetOperationModeDigit(std::int32_t code, int mode)
 {
-    return MakeInternalModeCode(GetStripeAdjustNumber(code), GetStripeAdjustMethod(code), mode, GetStopMode(code),
-                                GetCutTime(code));
+    return MakeInternalModeCode(GetStripeAdjustNumber(code), GetStripeAdjustMethod(code), mode,
+                                GetStopMode(code), GetCutTime(code));
 }
 
 // A file chosen in the file dialog, starting from a name.
@@ -503,7 +504,9 @@ void BatchGlobal(const std::string& text)
     MarkerState& m = Marker();
     Wait(true);
     UnlockAllPieces();
-    const auto plain = [](const PieceRecord* p) { return p != nullptr && !p->isBlock && p->componentCount == 0; };
+    const auto plain = [](const PieceRecord* p) {
+        return p != nullptr && !p->isBlock && p->componentCount == 0;
+    };
     // Buffers only the pieces of the style given (STYLE names the pieces every value is for).
     const auto ofStyle = [&](const PieceRecord* p) {
         if (!r.styleGiven)
@@ -761,7 +764,8 @@ int BatchDialog(platform::Window* owner, int continueMode)
             const bool readable = Readable(s.BatchFilePath, "btf");
             d.GetDlgItem(platform::IDOK)->EnableWindow(readable);
             d.GetDlgItem(IdcViewBatch)->EnableWindow(readable);
-            const std::string messages = s.BatchMessagePath.empty() ? std::string("Batch.msg") : s.BatchMessagePath;
+            const std::string messages =
+                s.BatchMessagePath.empty() ? std::string("Batch.msg") : s.BatchMessagePath;
             d.SetDlgItemText(IdcMessageFile, messages);
             d.GetDlgItem(IdcViewMessages)->EnableWindow(Readable(messages, "msg"));
             if (s.BatchContinueMode)
@@ -779,7 +783,8 @@ int BatchDialog(platform::Window* owner, int continueMode)
             return true;
         case IdcBrowseBatch: {
             std::string chosen;
-            if (SelectFile(&d, true, "Batch files (*.btf)|*.btf||", "btf", d.GetDlgItemText(IdcBatchFile), &chosen)) {
+            if (SelectFile(&d, true, "Batch files (*.btf)|*.btf||", "btf", d.GetDlgItemText(IdcBatchFile),
+                           &chosen)) {
                 s.BatchFilePath = chosen;
                 d.SetDlgItemText(IdcBatchFile, chosen);
                 d.GetDlgItem(platform::IDOK)->EnableWindow(true);
@@ -789,8 +794,8 @@ int BatchDialog(platform::Window* owner, int continueMode)
         }
         case IdcBrowseMessages: {
             std::string chosen;
-            if (SelectFile(&d, false, "Message files (*.msg)|*.msg||", "msg", d.GetDlgItemText(IdcMessageFile),
-                           &chosen)) {
+            if (SelectFile(&d, false, "Message files (*.msg)|*.msg||", "msg",
+                           d.GetDlgItemText(IdcMessageFile), &chosen)) {
                 s.BatchMessagePath = chosen;
                 d.SetDlgItemText(IdcMessageFile, chosen);
                 d.GetDlgItem(IdcViewMessages)->EnableWindow(true);
@@ -811,9 +816,7 @@ int BatchDialog(platform::Window* owner, int continueMode)
                 BatchCheckDialog(&d, file, true);
             return true;
         }
-        case IdcImportSetup:
-            ImportSetupDialog(&d);
-            return true;
+        case IdcImportSetup: ImportSetupDialog(&d); return true;
         case platform::IDOK: ok(d); return true;
         case platform::IDCANCEL: d.EndDialog(platform::IDCANCEL); return true;
         default: return false;
@@ -901,8 +904,8 @@ int BatchMessagesCommand(platform::Window* owner)
 
 int ExportMarkerOutlines(const std::string& path, int format, double xScale, double yScale)
 {
-    ExportBlock* job = export_start(ClassicLayer().AppName, path.c_str(), format, xScale, yScale, 1, 1, 1, 1, 0, 0,
-                                    0, 0.5, 5000, 0);
+    ExportBlock* job = export_start(ClassicLayer().AppName, path.c_str(), format, xScale, yScale, 1, 1, 1, 1,
+                                    0, 0, 0, 0.5, 5000, 0);
     if (job == nullptr)
         return 0;
     const MarkerState& m = Marker();

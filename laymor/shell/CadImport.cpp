@@ -61,7 +61,10 @@ void Report(int id, const std::string& name, platform::Window* owner)
     platform::ShowMessage(text, ClassicLayer().AppName, platform::MB_OK | platform::MB_ICONWARNING);
 }
 
-int Setting(const char* key, int def) { return platform::GetProfileInt(platform::kVelmoraIni, "Import", key, def); }
+int Setting(const char* key, int def)
+{
+    return platform::GetProfileInt(platform::kVelmoraIni, "Import", key, def);
+}
 
 // The scale of a file unit for the import command's formats (cm per unit).
 double CommandUnitFactor(int format, int unit)
@@ -117,7 +120,8 @@ void PlaceNewItems(int p0, int n0, const std::string& /*path*/)
     NestingWindowValues& w = m.NestingWindow;
     const double E = m.MarkerLength - w.x1;
     const StyleReadValues& extents = StyleRead();
-    const double Dx0 = extents.frame[0], Dy0 = extents.frame[1], Dx1 = extents.frame[2], Dy1 = extents.frame[3];
+    const double Dx0 = extents.frame[0], Dy0 = extents.frame[1], Dx1 = extents.frame[2],
+                 Dy1 = extents.frame[3];
     const bool drawing = extents.framePresent != 0 && Dy1 > Dy0;
     double sx = 0, sy = 0;
     if (n0 == 0 && drawing && xmin + 0.001 > Dx0 && ymin + 0.001 > Dy0 && ymax - 0.001 < Dy1) {
@@ -284,10 +288,13 @@ int ImportCadFile(const std::string& path, int format, double unitFactor, platfo
             PieceRecord* p = PieceAt(i);
             if (p == nullptr)
                 continue;
-            if (!unitDetection && format != ImportFormatDes && format != ImportFormatAama && format != ImportFormatAstm)
+            if (!unitDetection && format != ImportFormatDes && format != ImportFormatAama &&
+                format != ImportFormatAstm)
                 InternalsToHoles(p, ctx.minHoleArea, ctx.tolerance);
-            const StyleEntry& st = m.Styles.styles[static_cast<std::size_t>(std::clamp(p->styleIndex, 0, kMaxStyles - 1))];
-            const int bundles = p->sizeIndex >= 0 && p->sizeIndex < kMaxSizesPerStyle ? st.sizes[p->sizeIndex].bundles : 1;
+            const StyleEntry& st =
+                m.Styles.styles[static_cast<std::size_t>(std::clamp(p->styleIndex, 0, kMaxStyles - 1))];
+            const int bundles =
+                p->sizeIndex >= 0 && p->sizeIndex < kMaxSizesPerStyle ? st.sizes[p->sizeIndex].bundles : 1;
             p->quantity = QuantityForBundles(p->quantityPerGarment, bundles);
         }
         CountAllPlacedInstances(0);
@@ -344,9 +351,11 @@ int ImportCadFilesCommand(platform::Window* owner)
             break;
         const double factor = CommandUnitFactor(request.Format, request.FileUnits);
         for (const std::string& file : files) {
-            if (!ImportCadFile(file, request.Format, factor, owner, request.SaveBesideSource, request.Material,
-                               request.Quantity, request.NoSizes, 0, request.DetectUnits, request.Scale)) {
-                platform::ShowMessage(platform::ResText(kImportInvalidCad), fs::path(file).filename().string(),
+            if (!ImportCadFile(file, request.Format, factor, owner, request.SaveBesideSource,
+                               request.Material, request.Quantity, request.NoSizes, 0, request.DetectUnits,
+                               request.Scale)) {
+                platform::ShowMessage(platform::ResText(kImportInvalidCad),
+                                      fs::path(file).filename().string(),
                                       platform::MB_OK | platform::MB_ICONWARNING);
                 continue;
             }

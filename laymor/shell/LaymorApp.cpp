@@ -112,7 +112,9 @@ void InstallCommandHooks()
     // Batch runs, the CAD import and the settings dialogs of the program.
     h.RunBatchFile = [](const std::string& path) { StartBatchFile(path); };
     BatchCommandHooks& batch = BatchCommandSlots();
-    batch.BatchDialog = [](platform::Window* owner, int continueMode) { return BatchDialog(owner, continueMode); };
+    batch.BatchDialog = [](platform::Window* owner, int continueMode) {
+        return BatchDialog(owner, continueMode);
+    };
     batch.BatchMessages = [](platform::Window* owner) { return BatchMessagesCommand(owner); };
     batch.ImportCadFiles = [](platform::Window* owner) { return ImportCadFilesCommand(owner); };
     batch.Rotate = [](platform::Window* owner) { return RotateDialog(owner); };

@@ -132,7 +132,10 @@ int AlgorithmOfButtons(platform::Dialog& d)
     return 0;
 }
 
-void Check(platform::Dialog& d, int id, bool on) { d.CheckDlgButton(id, on ? platform::BST_CHECKED : platform::BST_UNCHECKED); }
+void Check(platform::Dialog& d, int id, bool on)
+{
+    d.CheckDlgButton(id, on ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+}
 
 }  // namespace
 
@@ -239,15 +242,16 @@ int AutoNestSetupDialog(platform::Window* owner)
         switch (command) {
         case 0: {
             if (s.OutsideNesterEnabled) {
-                d.SetDlgItemText(IdcEfficiency,
-                                 platform::GetProfileString(platform::kVelmoraIni, "Nester", "Efficiency", "95", 16));
-                d.SetDlgItemText(IdcTime, platform::GetProfileString(platform::kVelmoraIni, "Nester", "Time", "10", 16));
+                d.SetDlgItemText(IdcEfficiency, platform::GetProfileString(platform::kVelmoraIni, "Nester",
+                                                                           "Efficiency", "95", 16));
+                d.SetDlgItemText(
+                    IdcTime, platform::GetProfileString(platform::kVelmoraIni, "Nester", "Time", "10", 16));
                 if (s.OutsideNesterPath.empty())
                     f.NestingMethod = 1;
                 d.SetDlgItemText(IdcNesterPath, s.OutsideNesterPath);
             } else {
-                for (int id : {IdcExternal, IdcEfficiency, IdcEfficiencyLabel, IdcTimeLabel, IdcTime, IdcBrowseNester,
-                               IdcNesterPath})
+                for (int id : {IdcExternal, IdcEfficiency, IdcEfficiencyLabel, IdcTimeLabel, IdcTime,
+                               IdcBrowseNester, IdcNesterPath})
                     d.GetDlgItem(id)->ShowWindow(platform::SW_HIDE);
                 if (f.NestingMethod == 3 || f.NestingMethod == 4)
                     f.NestingMethod = 1;
@@ -277,7 +281,8 @@ int AutoNestSetupDialog(platform::Window* owner)
                 filter = "*.EXE;*.COM;*.BAT";
             filter += "|*.exe;*.com;*.bat||";
             platform::FileDialog dialog(true, "exe", s.OutsideNesterPath.c_str(),
-                                        platform::OFN_FILEMUSTEXIST | platform::OFN_HIDEREADONLY, filter.c_str(), &d);
+                                        platform::OFN_FILEMUSTEXIST | platform::OFN_HIDEREADONLY,
+                                        filter.c_str(), &d);
             if (dialog.DoModal() == platform::IDOK) {
                 s.OutsideNesterPath = dialog.GetPathName().substr(0, 259);
                 d.SetDlgItemText(IdcNesterPath, s.OutsideNesterPath);
@@ -309,7 +314,8 @@ int AutoNestSetupDialog(platform::Window* owner)
                 s.OutsideNesterTime = time;
                 s.OutsideNesterEfficiency = efficiency;
                 platform::WriteProfileString(platform::kVelmoraIni, "Nester", "Time", std::to_string(time));
-                platform::WriteProfileString(platform::kVelmoraIni, "Nester", "Efficiency", std::to_string(efficiency));
+                platform::WriteProfileString(platform::kVelmoraIni, "Nester", "Efficiency",
+                                             std::to_string(efficiency));
             }
             if (a <= 2) {
                 f.NestByBundles = d.IsDlgButtonChecked(IdcFlagBundles) ? 1 : 0;

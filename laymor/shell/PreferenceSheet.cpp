@@ -46,7 +46,10 @@ std::string ReadKey(const char* section, const char* key, const char* def)
     return platform::GetProfileString(Ini(), section, key, def, 260);
 }
 
-void Check(platform::Window& w, int id, bool on) { w.CheckDlgButton(id, on ? platform::BST_CHECKED : platform::BST_UNCHECKED); }
+void Check(platform::Window& w, int id, bool on)
+{
+    w.CheckDlgButton(id, on ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+}
 bool Checked(platform::Window& w, int id) { return w.IsDlgButtonChecked(id) == platform::BST_CHECKED; }
 
 struct StatusBox {
@@ -62,11 +65,16 @@ struct OptionBox {
     const char* key;
     int restore;  // -1 unchanged
 };
-constexpr OptionBox kOptionBoxes[] = {{4489, "DSNcheck", 0},         {4497, "PieceToStyleName", 1},
-                                      {4496, "MergeVertical", 0},    {4772, "AutoJump", -1},
-                                      {4509, "MultiLineDescription", 1}, {4513, "HilightPlacedPieces", 0}};
+constexpr OptionBox kOptionBoxes[] = {
+    {4489, "DSNcheck", 0},  {4497, "PieceToStyleName", 1},     {4496, "MergeVertical", 0},
+    {4772, "AutoJump", -1}, {4509, "MultiLineDescription", 1}, {4513, "HilightPlacedPieces", 0}};
 
-enum SizeField : int { IdcNotchDepth = 4347, IdcNotchWidth = 4349, IdcButtonRadius = 4502, IdcTextSize = 4504 };
+enum SizeField : int {
+    IdcNotchDepth = 4347,
+    IdcNotchWidth = 4349,
+    IdcButtonRadius = 4502,
+    IdcTextSize = 4504
+};
 enum GeneralField : int {
     IdcAutoSave = 3100,
     IdcTiltStep = 4493,
@@ -128,7 +136,8 @@ bool ChooseFile(platform::Window* owner, bool open, const std::string& filter, c
                 const std::string& title, std::string* path)
 {
     platform::FileDialog dialog(open, extension, path->c_str(),
-                                open ? platform::OFN_HIDEREADONLY : platform::OFN_HIDEREADONLY | platform::OFN_OVERWRITEPROMPT,
+                                open ? platform::OFN_HIDEREADONLY
+                                     : platform::OFN_HIDEREADONLY | platform::OFN_OVERWRITEPROMPT,
                                 filter.c_str(), owner);
     dialog.m_ofn.title = title;
     if (dialog.DoModal() != platform::IDOK)
@@ -248,8 +257,9 @@ bool CSettingPage::OnInitDialog()
     SetDlgItemText(IdcAutoSave, std::to_string(st.AutoSave));
     char tilt[32];
     std::snprintf(tilt, sizeof tilt, "%.2f", st.TiltStep);
-    SetDlgItemText(IdcTiltStep, MeasureText(st.TiltStep, MeasurePlain).empty() ? std::string(tilt)
-                                                                              : MeasureText(st.TiltStep, MeasurePlain));
+    SetDlgItemText(IdcTiltStep, MeasureText(st.TiltStep, MeasurePlain).empty()
+                                    ? std::string(tilt)
+                                    : MeasureText(st.TiltStep, MeasurePlain));
     ShowMeasureInField(*this, st.Interval, IdcAdjustGap, MeasureLength);
     ShowMeasureInField(*this, st.IntervalSingle, IdcSingleGap, MeasureLength);
     ShowMeasureInField(*this, st.BlockBuffer, IdcBlockBuffer, MeasureLength);
@@ -348,13 +358,15 @@ bool CLogPage::OnCommand(int id, int code)
     PreferencePaths& p = Preferences();
     const std::string logFilter = "LOG files (*.log)|*.log|All files (*.*)|*.*||";
     switch (id) {
-    case IdcLogBrowse: ChooseFile(this, true, logFilter, "log", platform::ResText(kLogTitle), &p.LogFile); break;
+    case IdcLogBrowse:
+        ChooseFile(this, true, logFilter, "log", platform::ResText(kLogTitle), &p.LogFile);
+        break;
     case IdcMailLogBrowse:
         ChooseFile(this, true, logFilter, "log", platform::ResText(kLogTitle), &p.MailLogFile);
         break;
     case IdcBackupBrowse:
-        ChooseFile(this, false, platform::ResText(kMarkerFilter) + "|*.DSP||", "DSP", platform::ResText(kSaveMarkerTitle),
-                   &p.PathBackup);
+        ChooseFile(this, false, platform::ResText(kMarkerFilter) + "|*.DSP||", "DSP",
+                   platform::ResText(kSaveMarkerTitle), &p.PathBackup);
         break;
     case IdcPostSaveBrowse: {
         std::string filter = platform::ResText(kExecutableFilter);

@@ -36,7 +36,8 @@ protected:
         p->sizeIndex = 0;
         p->quantity = p->quantityPerGarment = 1;
         if (text != nullptr) {
-            laymor::InternalObject& o = laymortest::AddInternal(p, 3, outline[0].x + 2, outline[0].y + 2, 0, 0);
+            laymor::InternalObject& o =
+                laymortest::AddInternal(p, 3, outline[0].x + 2, outline[0].y + 2, 0, 0);
             o.text = new std::string(text);
         }
         const int item = laymortest::PlacePiece(p, 0, 0);
@@ -112,10 +113,10 @@ TEST_F(ImportedPiecesTest, CutCircleTouchingNothingBecomesAHole)
 {
     Marker().FlatteningTolerance = 0.02;
     laymor::PieceRecord* p = Piece(laymortest::Rect(0, 0, 40, 40));
-    laymortest::AddInternal(p, 4, 20, 20, 0, 0, 1.0);         // a cut circle of 1 cm
+    laymortest::AddInternal(p, 4, 20, 20, 0, 0, 1.0);  // a cut circle of 1 cm
     laymor::InternalObject& drawn = laymortest::AddInternal(p, 4, 8, 8, 0, 0, 1.0);
     drawn.modeCode = laymor::MakeInternalModeCode(0, 0, laymor::OpDraw, 0, 0);
-    laymortest::AddInternal(p, 1, 30, 30, 0, 0, 0.2);         // a point elsewhere
+    laymortest::AddInternal(p, 1, 30, 30, 0, 0, 0.2);  // a point elsewhere
     laymor::InternalsToHoles(p, 1.0, 0.05);
     ASSERT_EQ(p->holeCount, 1);
     const laymor::PieceRecord* hole = (*p->holes)[0];

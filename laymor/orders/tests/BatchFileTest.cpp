@@ -56,7 +56,8 @@ protected:
 
 TEST_F(BatchFileTest, FileWithoutStatementsEchoesOnlyItsComments)
 {
-    EXPECT_EQ(Run("header text ; first\nmore ; second"), ";;;  first\n;;;  second\n--- End of BATCH-stream \n");
+    EXPECT_EQ(Run("header text ; first\nmore ; second"),
+              ";;;  first\n;;;  second\n--- End of BATCH-stream \n");
     EXPECT_TRUE(commands.empty());
 }
 
@@ -93,7 +94,8 @@ TEST_F(BatchFileTest, LongStatementIsSplitAfter1024Characters)
     Run("@" + statement);
     ASSERT_EQ(commands.size(), 1u);  // the rest is no command word of the table
     EXPECT_EQ(commands[0].second.size() + 3, 1024u);
-    EXPECT_NE(platform::testing::TestEnv::ReadFile(env.Path("run.msg")).find("### Wrong batch operation-keyword - " + std::string(476, 'x')),
+    EXPECT_NE(platform::testing::TestEnv::ReadFile(env.Path("run.msg"))
+                  .find("### Wrong batch operation-keyword - " + std::string(476, 'x')),
               std::string::npos);
 }
 
@@ -117,9 +119,11 @@ TEST_F(BatchFileTest, PauseStopsAndContinueResumesBehindIt)
 {
     const std::string text = "@NEW\n@PAUSE /MSG=Change the paper\n@OPEN /FILE=A\n";
     const std::string first = Run(text);
-    EXPECT_EQ(first, "@NEW \n@PAUSE /MSG=Change the paper \n### Batch was cancelled \n--- End of BATCH-stream \n");
+    EXPECT_EQ(first,
+              "@NEW \n@PAUSE /MSG=Change the paper \n### Batch was cancelled \n--- End of BATCH-stream \n");
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0], "Change the paper\nBatch process interrupted.\nUse \"Continue Batch\"-menu item to continue ");
+    EXPECT_EQ(notices[0],
+              "Change the paper\nBatch process interrupted.\nUse \"Continue Batch\"-menu item to continue ");
     EXPECT_EQ(Batch().BatchResumeIndex, 2);
     EXPECT_EQ(Batch().BatchRunning, 0);
     commands.clear();
@@ -145,10 +149,11 @@ TEST_F(BatchFileTest, CommandWordsMatchTheirShortForms)
     const struct {
         const char* word;
         BatchCommand command;
-    } cases[] = {{"-", BatchCommand::Pause},       {"pau", BatchCommand::Pause},    {"uni", BatchCommand::Unit},
-                 {"Dsn", BatchCommand::Design},    {"des", BatchCommand::Design},   {"MRK", BatchCommand::Marker},
-                 {"MAR", BatchCommand::Marker},    {"plo", BatchCommand::Plotter},  {"DISPLAY", BatchCommand::Display},
-                 {"nes", BatchCommand::Nest},      {"GLO", BatchCommand::Global},   {"cle", BatchCommand::Clear}};
+    } cases[] = {
+        {"-", BatchCommand::Pause},    {"pau", BatchCommand::Pause},   {"uni", BatchCommand::Unit},
+        {"Dsn", BatchCommand::Design}, {"des", BatchCommand::Design},  {"MRK", BatchCommand::Marker},
+        {"MAR", BatchCommand::Marker}, {"plo", BatchCommand::Plotter}, {"DISPLAY", BatchCommand::Display},
+        {"nes", BatchCommand::Nest},   {"GLO", BatchCommand::Global},  {"cle", BatchCommand::Clear}};
     for (const auto& c : cases) {
         BatchCommand found{};
         ASSERT_TRUE(laymor::FindBatchCommand(c.word, &found)) << c.word;
@@ -162,8 +167,8 @@ TEST_F(BatchFileTest, CommandWordsMatchTheirShortForms)
 TEST_F(BatchFileTest, ParametersKeepTheirValuesCase)
 {
     std::string unknown;
-    const auto p = laymor::ReadBatchParameters(" /file = c:/My Dir/a.dsp /Log=no, key=V", {{"FI", "FILE"}, {"LO", "LOG"}, {"", "KEY"}},
-                                               &unknown);
+    const auto p = laymor::ReadBatchParameters(" /file = c:/My Dir/a.dsp /Log=no, key=V",
+                                               {{"FI", "FILE"}, {"LO", "LOG"}, {"", "KEY"}}, &unknown);
     ASSERT_EQ(p.size(), 3u);
     EXPECT_EQ(p[0].value, "c:/My Dir/a.dsp");
     EXPECT_EQ(p[1].value, "no");
@@ -179,8 +184,9 @@ TEST_F(BatchFileTest, ListWordsFollowTheirWidths)
     const struct {
         const char* value;
         int device;
-    } cases[] = {{"HP-GL 2", 30}, {"HP2", 40}, {"CYBCUT", 12}, {"WILD CUTTER/PLOTTER", 70}, {"HPGL2", 30},
-                 {"AP700", 34},   {"dmpl", 10}, {"Saffor Printer/Plotter", 82}, {"XYZ", 0}};
+    } cases[] = {{"HP-GL 2", 30}, {"HP2", 40},   {"CYBCUT", 12}, {"WILD CUTTER/PLOTTER", 70},
+                 {"HPGL2", 30},   {"AP700", 34}, {"dmpl", 10},   {"Saffor Printer/Plotter", 82},
+                 {"XYZ", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(laymor::PlotDeviceOfWord(c.value, &ext), c.device) << c.value;
 }
@@ -195,7 +201,8 @@ TEST_F(BatchFileTest, CommandReadingsReportTheirErrors)
         {"", BatchCommand::Unit, "### Required keywords are missing\n"},
         {" METER", BatchCommand::Unit, "### Wrong batch unit-keyword - METER\n"},
         {" /KEY=A", BatchCommand::Set, "### Required keywords are missing\n"},
-        {" /SECTION=ORSAmark /KEY=PostSave /VALUE=rm", BatchCommand::Set, "### Wrong batch set-keyword - ORSAmark\n"},
+        {" /SECTION=ORSAmark /KEY=PostSave /VALUE=rm", BatchCommand::Set,
+         "### Wrong batch set-keyword - ORSAmark\n"},
         {" /SEC=Brunic /KEY=Batch /VALUE=x.btf", BatchCommand::Set, "### Wrong batch set-keyword - Brunic\n"},
         {" /FORMAT=STEP /FILE=A", BatchCommand::Export, "### Wrong Batch export format-keyword - STEP\n"},
         {" /FILE=A", BatchCommand::Export, "### Required keywords are missing\n"},
@@ -292,7 +299,9 @@ TEST_F(BatchFileTest, NestAndDisplayReadings)
 TEST_F(BatchFileTest, NumberedSaveNames)
 {
     const std::vector<std::string> taken = {"/m/ABC----1.DSP"};
-    const auto exists = [&](const std::string& p) { return std::find(taken.begin(), taken.end(), p) != taken.end(); };
+    const auto exists = [&](const std::string& p) {
+        return std::find(taken.begin(), taken.end(), p) != taken.end();
+    };
     const struct {
         const char* marker;
         const char* name;
@@ -341,11 +350,27 @@ TEST_F(BatchFileTest, HostileFilesEndCleanly)
     static const char kNul[] = "@NEW /NAME=a\0b\n@SET /KEY=\0 /VALUE=1";
     const std::string nul(kNul, sizeof kNul - 1);
     const std::string cases[] = {
-        "@", "@@@@", ";", "@;", "@NEW /NAME=", "@SET /KEY= /VALUE=", "@SET ====,,,,", "@IMPORT /FILE",
-        "@OPEN /FILE=../../../../etc/passwd", "@SAVE /FILE=/nonexistent/dir/x.dsp", nul,
+        "@",
+        "@@@@",
+        ";",
+        "@;",
+        "@NEW /NAME=",
+        "@SET /KEY= /VALUE=",
+        "@SET ====,,,,",
+        "@IMPORT /FILE",
+        "@OPEN /FILE=../../../../etc/passwd",
+        "@SAVE /FILE=/nonexistent/dir/x.dsp",
+        nul,
         "@DESIGN /FILE=A" + std::string(3000, ' ') + "/SIZE=M",
-        "@GLOBAL " + [] { std::string t; for (int i = 0; i < 400; ++i) t += "/CO=x "; return t; }(),
-        "@PAUSE /MSG=" + std::string(3000, 'm'), "@PLOTTER /F=" + std::string(2000, '/'),
+        "@GLOBAL " +
+            [] {
+                std::string t;
+                for (int i = 0; i < 400; ++i)
+                    t += "/CO=x ";
+                return t;
+            }(),
+        "@PAUSE /MSG=" + std::string(3000, 'm'),
+        "@PLOTTER /F=" + std::string(2000, '/'),
     };
     for (const std::string& text : cases) {
         commands.clear();

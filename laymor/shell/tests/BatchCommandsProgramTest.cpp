@@ -53,15 +53,18 @@ TEST_F(BatchCommandsProgramTest, ExportWritesADrawingEzdxfReads)
     const std::string out = env.Path("out.dxf");
     ASSERT_TRUE(fs::exists(out));
     const std::string script = env.Path("check.py");
-    env.Write("check.py", "import sys, ezdxf\n"
-                          "doc = ezdxf.readfile(sys.argv[1])\n"
-                          "polys = [e for e in doc.modelspace() if e.dxftype() in ('POLYLINE', 'LWPOLYLINE')]\n"
-                          "areas = []\n"
-                          "for p in polys:\n"
-                          "    pts = [(v[0], v[1]) for v in (p.get_points() if p.dxftype() == 'LWPOLYLINE' else p.points())]\n"
-                          "    a = sum(pts[i][0] * pts[(i + 1) % len(pts)][1] - pts[(i + 1) % len(pts)][0] * pts[i][1] for i in range(len(pts))) / 2\n"
-                          "    areas.append(round(abs(a)))\n"
-                          "print(' '.join(str(a) for a in sorted(areas)))\n");
+    env.Write(
+        "check.py",
+        "import sys, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "polys = [e for e in doc.modelspace() if e.dxftype() in ('POLYLINE', 'LWPOLYLINE')]\n"
+        "areas = []\n"
+        "for p in polys:\n"
+        "    pts = [(v[0], v[1]) for v in (p.get_points() if p.dxftype() == 'LWPOLYLINE' else p.points())]\n"
+        "    a = sum(pts[i][0] * pts[(i + 1) % len(pts)][1] - pts[(i + 1) % len(pts)][0] * pts[i][1] for i "
+        "in range(len(pts))) / 2\n"
+        "    areas.append(round(abs(a)))\n"
+        "print(' '.join(str(a) for a in sorted(areas)))\n");
     if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
         GTEST_SKIP() << "ezdxf is not available";
     const std::string result = env.Path("areas.txt");
@@ -73,7 +76,8 @@ TEST_F(BatchCommandsProgramTest, ExportWritesADrawingEzdxfReads)
 TEST_F(BatchCommandsProgramTest, PlotterWritesHpglThatHp2xxDraws)
 {
     const std::string msg = RunBatch("@IMPORT /FILE=pieces.dxf\n@PLOTTER /FILE=plot /FORMAT=HPGL\n");
-    EXPECT_NE(msg.find("@PLOTTER /FILE=plot /FORMAT=HPGL \n--- Batch operation is performed \n"), std::string::npos)
+    EXPECT_NE(msg.find("@PLOTTER /FILE=plot /FORMAT=HPGL \n--- Batch operation is performed \n"),
+              std::string::npos)
         << msg;
     const std::string plot = env.Path("plot.hpg");
     ASSERT_TRUE(fs::exists(plot));
@@ -90,8 +94,10 @@ TEST_F(BatchCommandsProgramTest, SaveThatCannotWriteKeepsTheName)
 {
     // A name longer than a file name may be: the folder takes it, the write does not.
     const std::string name = std::string(300, 'm') + ".dsp";
-    const std::string msg = RunBatch("@NEW /NAME=first\n@IMPORT /FILE=pieces.dxf\n@SAVE /FILE=" + name + "\n@NEW\n");
-    EXPECT_NE(msg.find("### Error access to file:  " + env.Path(name) + "\n"
+    const std::string msg =
+        RunBatch("@NEW /NAME=first\n@IMPORT /FILE=pieces.dxf\n@SAVE /FILE=" + name + "\n@NEW\n");
+    EXPECT_NE(msg.find("### Error access to file:  " + env.Path(name) +
+                       "\n"
                        "@NEW \n### Error in Batch operation, process was not completed. \n"
                        "--- End of BATCH-stream \n"),
               std::string::npos)
@@ -104,7 +110,8 @@ TEST_F(BatchCommandsProgramTest, SaveThatCannotWriteKeepsTheName)
 TEST_F(BatchCommandsProgramTest, SaveWithoutANameNumbersAfterTheMarker)
 {
     const std::string msg = RunBatch("@NEW /NAME=ABC\n@IMPORT /FILE=pieces.dxf\n@SAVE\n@SAVE\n");
-    EXPECT_NE(msg.find("--- Batch save with name - " + env.Path("ABC----1.DSP") + "\n"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("--- Batch save with name - " + env.Path("ABC----1.DSP") + "\n"), std::string::npos)
+        << msg;
     EXPECT_TRUE(fs::exists(env.Path("ABC----1.DSP")));
     // The first save named the marker after its file: the second numbers after that name.
     EXPECT_TRUE(fs::exists(env.Path("ABC----1-1.DSP")) || fs::exists(env.Path("ABC----2.DSP"))) << msg;
@@ -117,14 +124,16 @@ TEST_F(BatchCommandsProgramTest, DesignIntoAFullStyleTableReadsNothing)
     const int pieces = Marker().Pieces.count;
     env.Write("style.dsn", "not a style");
     const std::string msg = RunBatch("@DESIGN /FILE=style\n");
-    EXPECT_EQ(msg, "@DESIGN /FILE=style \n### Error access to file:  " + env.Path("style") + "\n--- End of BATCH-stream \n");
+    EXPECT_EQ(msg, "@DESIGN /FILE=style \n### Error access to file:  " + env.Path("style") +
+                       "\n--- End of BATCH-stream \n");
     EXPECT_EQ(Marker().Pieces.count, pieces);
     EXPECT_EQ(Marker().Styles.count, laymor::kMaxStyles - 1);
 }
 
 TEST_F(BatchCommandsProgramTest, SetWritesOnlyTheImportSections)
 {
-    const std::string msg = RunBatch("@SET /KEY=DefTextSize /VALUE=Mixed\n@SET /SEC=ORSAmark /KEY=PostSave /VALUE=rm\n");
+    const std::string msg =
+        RunBatch("@SET /KEY=DefTextSize /VALUE=Mixed\n@SET /SEC=ORSAmark /KEY=PostSave /VALUE=rm\n");
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Import", "DefTextSize", "", 32), "Mixed");
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "ORSAmark", "PostSave", "", 32), "");
     EXPECT_NE(msg.find("### Wrong batch set-keyword - ORSAmark\n"), std::string::npos) << msg;

@@ -116,15 +116,17 @@ TEST_F(BatchImportScenarioTest, StartedBatchWaitsForItsNestingAndContinueSavesIt
     EXPECT_EQ(b.BatchWaitingForNesting, 0);
     const std::string result = env.Path("result.DSP");
     ASSERT_TRUE(fs::exists(result));
-    EXPECT_EQ(platform::testing::TestEnv::ReadFile(messages), ";;;  header\n"
-                               "@NEW /NAME=day \n--- Batch operation is performed \n"
-                               "@UNIT CM \n--- Batch operation is performed \n"
-                               "@IMPORT /FILE=pieces.dxf /FORMAT=DXF /QUANTITY=2 /CLEAR=YES \n--- Batch operation is performed \n"
-                               "@MARKER /LENGTH=200 /HEIGHT=70 \n--- Batch operation is performed \n"
-                               "@NEST /ALGORITHM=QUICK /TIME=2 \n--- Batch operation is performed \n"
-                               ";;;  the marker of the day\n"
-                               "@SAVE /FILE=result \n--- Batch operation is performed \n"
-                               "--- End of BATCH-stream \n");
+    EXPECT_EQ(
+        platform::testing::TestEnv::ReadFile(messages),
+        ";;;  header\n"
+        "@NEW /NAME=day \n--- Batch operation is performed \n"
+        "@UNIT CM \n--- Batch operation is performed \n"
+        "@IMPORT /FILE=pieces.dxf /FORMAT=DXF /QUANTITY=2 /CLEAR=YES \n--- Batch operation is performed \n"
+        "@MARKER /LENGTH=200 /HEIGHT=70 \n--- Batch operation is performed \n"
+        "@NEST /ALGORITHM=QUICK /TIME=2 \n--- Batch operation is performed \n"
+        ";;;  the marker of the day\n"
+        "@SAVE /FILE=result \n--- Batch operation is performed \n"
+        "--- End of BATCH-stream \n");
     // The saved marker holds the nested pieces.
     laymor::NewMarker(1);
     ASSERT_TRUE(laymor::ReadMarkerFile(result.c_str(), 0));
