@@ -2,6 +2,7 @@
 // that ezdxf reads back, PLOTTER an HP-GL file that hp2xx draws, SAVE refuses a file it
 // cannot write and keeps the marker's name, DESIGN refuses a full style table, SAVE
 // without a name numbers after the marker's name, SET keeps to its sections.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -137,6 +138,52 @@ TEST_F(BatchCommandsProgramTest, SetWritesOnlyTheImportSections)
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Import", "DefTextSize", "", 32), "Mixed");
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "ORSAmark", "PostSave", "", 32), "");
     EXPECT_NE(msg.find("### Wrong batch set-keyword - ORSAmark\n"), std::string::npos) << msg;
+}
+
+TEST_F(BatchCommandsProgramTest, DesignKeepsOnlyTheSizesAsked)
+{
+    fs::copy_file(SourceRoot() / "samples/designs/sample.dsn", env.Path("sample.dsn"));
+    RunBatch("@DESIGN /FILE=sample\n");
+    const laymor::MarkerState& m = Marker();
+    ASSERT_EQ(m.Styles.count, 1);
+    const laymor::StyleEntry& style = m.Styles.styles[0];
+    ASSERT_GE(style.sizeCount, 1);
+    const std::string size = style.sizes[0].name;
+    int ofSize = 0;
+    for (int i = 0; i < m.Pieces.count; ++i)
+        ofSize += laymor::PieceAt(i)->sizeIndex == 0;
+    ASSERT_GT(ofSize, 0);
+    const std::string msg = RunBatch("@NEW\n@DESIGN /FILE=sample /SIZE=" + size + " /QUANTITY=2\n");
+    EXPECT_EQ(msg, "@NEW \n--- Batch operation is performed \n@DESIGN /FILE=sample /SIZE=" + size +
+                       " /QUANTITY=2 \n--- End of BATCH-stream \n");
+    ASSERT_EQ(m.Styles.count, 1);
+    EXPECT_EQ(m.Styles.styles[0].sizes[0].bundles, 2);
+    EXPECT_EQ(m.Pieces.count, ofSize);
+    for (int i = 0; i < m.Pieces.count; ++i) {
+        const laymor::PieceRecord* p = laymor::PieceAt(i);
+        EXPECT_EQ(p->sizeIndex, 0);
+        EXPECT_EQ(p->quantity, laymor::QuantityForBundles(p->quantityPerGarment, 2));
+    }
+}
+
+TEST_F(BatchCommandsProgramTest, BatchMessagesShowsTheFileAndDeletesIt)
+{
+    const std::string msg = RunBatch("@NEW\n@FOO\n");
+    const int lines = static_cast<int>(std::count(msg.begin(), msg.end(), '\n'));
+    int shown = -1;
+    std::string caption;
+    AnswerDialog([&](platform::Dialog& d) {
+        caption = d.GetWindowText();
+        shown = d.GetDlgItem(4353)->GetCount();
+        d.SendCommand(4351);
+    });
+    ASSERT_TRUE(Choose({"Nesting", "Batch Messages..."}));
+    EXPECT_EQ(caption, env.Path("job.msg"));
+    EXPECT_EQ(shown, lines);
+    EXPECT_FALSE(fs::exists(env.Path("job.msg")));
+    // Without the file the command says so.
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"Nesting", "Batch Messages..."}));
 }
 
 }  // namespace
