@@ -180,4 +180,41 @@ TEST_F(BatchImportScenarioTest, PreferencesAreWrittenAndKept)
     EXPECT_NEAR(Marker().FlatteningTolerance, 0.002, 1e-9);
 }
 
+TEST_F(BatchImportScenarioTest, NestFileInsertsPlaceTheLoadedPiecesAllOrNone)
+{
+    Start();
+    const std::string drawing = Drawing("pieces.dxf");
+    const auto importAs = [this](const std::string& file, int radio) {
+        AnswerDialog([file, radio](platform::Dialog& d) {
+            d.CheckDlgButton(CImportDlg::DxfRadio, platform::BST_UNCHECKED);
+            d.CheckDlgButton(radio, platform::BST_CHECKED);
+            d.SendCommand(radio, platform::BN_CLICKED);
+            d.SetDlgItemText(CImportDlg::FileEdit, file);
+            d.SendCommand(CImportDlg::FileEdit, platform::EN_CHANGE);
+            d.SendCommand(platform::IDOK);
+        });
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+        return Choose({"File", "Import from CAD/CAM files..."});
+    };
+    ASSERT_TRUE(importAs(drawing, CImportDlg::DxfRadio));
+    ASSERT_EQ(Marker().Pieces.count, 2);
+    const auto nest = [this](const char* name, const char* a, const char* b) {
+        env.Write(name, std::string("0\nSECTION\n2\nENTITIES\n") + "0\nINSERT\n8\n0\n2\nNESTER " + a +
+                            "\n10\n10\n20\n5\n50\n0\n" + "0\nINSERT\n8\n0\n2\nNESTER " + b +
+                            "\n10\n60\n20\n5\n50\n0\n0\nENDSEC\n0\nEOF\n");
+        return env.Path(name);
+    };
+    // A piece number past the marker's pieces places nothing at all ("Piece ID not found",
+    // then the import's failure).
+    AnswerMessageBox(platform::IDOK);
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(importAs(nest("bad.dxf", "1", "7"), CImportDlg::DxfIetRadio));
+    EXPECT_EQ(Marker().Items.count, 2);
+    ASSERT_TRUE(importAs(nest("good.dxf", "1", "0"), CImportDlg::DxfIetRadio));
+    ASSERT_EQ(Marker().Items.count, 4);
+    EXPECT_EQ(laymor::ItemAt(2)->piece, laymor::PieceAt(1));
+    EXPECT_EQ(laymor::ItemAt(3)->piece, laymor::PieceAt(0));
+    EXPECT_EQ(Marker().Pieces.count, 2) << "inserts bring no pieces";
+}
+
 }  // namespace
