@@ -9,6 +9,7 @@
 
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/commands/BatchCommands.h"
+#include "laymor/orders/BatchFile.h"
 #include "laymor/canvas/InfoBalloon.h"
 #include "laymor/dialogs/ColorsDialog.h"
 #include "laymor/dialogs/MarkerArrayDialog.h"
@@ -530,7 +531,11 @@ int CmdStop(const CommandCall&)
         // A batch's nesting stopped by hand says so in the batch's message file.
         const std::string messages = platform::CallHook(CommandHooks().BatchMessagePath, std::string());
         const std::string line = platform::ResText(kBatchNestingCanceled);
-        if (BatchRuns() != 0 && !messages.empty() && !line.empty())
+        // A batch waits for this nesting (its NEST went on after the statement).
+        BatchState& batch = Batch();
+        const bool waiting = batch.BatchWaitingForNesting != 0 || BatchRuns() != 0;
+        batch.BatchWaitingForNesting = 0;
+        if (waiting && !messages.empty() && !line.empty())
             if (std::FILE* f = std::fopen(messages.c_str(), "a")) {
                 std::fprintf(f, "%s\n", line.c_str());
                 std::fclose(f);

@@ -220,6 +220,7 @@ void BatchSave(const std::string& text)
     }
     if (b.BatchLog)
         WriteJobLogLine(b.BatchWorkPath);
+    RunPostSaveProgram(b.BatchWorkPath);
     b.BatchLog = keptLog;
     SetMarkerFilePath(b.BatchWorkPath);
     WriteBatchMessage("", kBatchPerformed, false);

@@ -12,11 +12,13 @@
 #include <thread>
 
 #include "import/tests/ImportTesting.h"
+#include "laymor/commands/MarkerCommands.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/Styles.h"
 #include "laymor/orders/BatchFile.h"
 #include "laymor/shell/BatchRunner.h"
 #include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/MarkerSettings.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerTest.h"
 #include "platform/profile.h"
@@ -184,6 +186,36 @@ TEST_F(BatchCommandsProgramTest, BatchMessagesShowsTheFileAndDeletesIt)
     // Without the file the command says so.
     AnswerMessageBox(platform::IDOK);
     ASSERT_TRUE(Choose({"Nesting", "Batch Messages..."}));
+}
+
+TEST_F(BatchCommandsProgramTest, PostSaveProgramGetsTheFileAsOneArgument)
+{
+    env.Write("after.sh", "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$1\")/after.txt\"\n");
+    fs::permissions(env.Path("after.sh"), fs::perms::owner_all);
+    laymor::MarkerSettings().PostSave = env.Path("after.sh");
+    laymor::MarkerSettings().PostSaveRun = 1;
+    RunBatch("@IMPORT /FILE=pieces.dxf\n@SAVE /FILE=$(touch pwned).dsp\n");
+    const std::string saved = env.Path("$(touch pwned).dsp");
+    ASSERT_TRUE(fs::exists(saved));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(env.Path("after.txt")) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(env.Read("after.txt"), saved);
+    EXPECT_FALSE(fs::exists(env.Path("pwned")));
+}
+
+TEST_F(BatchCommandsProgramTest, StoppingTheNestingABatchWaitsForSaysSo)
+{
+    RunBatch("@NEW\n");
+    laymor::BatchState& b = laymor::Batch();
+    b.BatchWaitingForNesting = 1;
+    b.BatchResumeIndex = 1;
+    Marker().NestingBusyState = 1;
+    laymor::DispatchMarkerCommand(laymor::ClassicLayer().BoardWindow, 60, 0, -1);
+    EXPECT_EQ(b.BatchWaitingForNesting, 0);
+    EXPECT_EQ(env.Read("job.msg"), "@NEW \n--- Batch operation is performed \n--- End of BATCH-stream \n"
+                                   "### Batch was canceled during nesting \n");
 }
 
 }  // namespace
