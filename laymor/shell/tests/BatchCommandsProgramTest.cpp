@@ -218,4 +218,31 @@ TEST_F(BatchCommandsProgramTest, StoppingTheNestingABatchWaitsForSaysSo)
                                    "### Batch was canceled during nesting \n");
 }
 
+TEST_F(BatchCommandsProgramTest, MarkerAndGlobalAndImportValues)
+{
+    env.Write("other.dxf", importtest::Dxf().LwRect(0, 0, 25, 35).Str());
+    const std::string msg = RunBatch("@UNIT IN\n@IMPORT /FILE=pieces.dxf /GDIR=0 /GMIR=2 /UNIT=CM\n"
+                                     "@IMPORT /FILE=other.dxf /UNIT=CM\n"
+                                     "@MARKER /LENGTH=300 /XEND=10\n@MARKER /FULLVIEW=Q\n"
+                                     "@GLOBAL /STYLE=other.dxf /QUANTITY=5 /GBUF=0.5\n@UNIT CM\n");
+    EXPECT_EQ(msg.find("###"), std::string::npos) << msg;
+    const laymor::MarkerState& m = Marker();
+    EXPECT_NEAR(m.MarkerLength, 762.0, 1e-9);
+    EXPECT_NEAR(m.NestingWindow.x1, 762.0 - 25.4, 1e-9);
+    const std::string sheet =
+        platform::GetProfileString(platform::kVelmoraIni, "ORSAmark", "LastSheet", "", 200);
+    EXPECT_EQ(sheet.substr(0, 9), "762.0000 ") << sheet;
+    ASSERT_EQ(m.Pieces.count, 3);
+    for (int i = 0; i < 2; ++i) {
+        const laymor::PieceRecord* p = laymor::PieceAt(i);
+        EXPECT_EQ(p->rotationAllowance, 15);
+        EXPECT_EQ(p->flipAllowance, 2);
+        EXPECT_EQ(p->quantity, 1) << "GLOBAL changes only the style named";
+        EXPECT_EQ(p->bufferSize, 0.0);
+    }
+    const laymor::PieceRecord* other = laymor::PieceAt(2);
+    EXPECT_EQ(other->quantity, 5);
+    EXPECT_NEAR(other->bufferSize, 0.5 * 2.54, 1e-6) << "the buffer in the working unit, for its style only";
+}
+
 }  // namespace
