@@ -30,6 +30,7 @@
 #include "laymor/markerfile/StyleReader.h"
 #include "laymor/orders/BatchFile.h"
 #include "laymor/output/DrawColors.h"
+#include "laymor/placement/SizeMatching.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/MarkerSettings.h"
 #include "laymor/shell/PieceBar.h"
@@ -284,6 +285,9 @@ int ImportCadFile(const std::string& path, int format, double unitFactor, platfo
                             Setting("EqualsIgnoreIntenals", 0) != 0, Setting("EqualsIgnoreText", 0) != 0);
             LockAllPieces();
         }
+        // The sizes of one pattern piece become sizes of one piece unless kept apart.
+        if (!sizes && m.Styles.styles[static_cast<std::size_t>(row)].sizeCount > 1)
+            MatchImportedSizes(p0, m.Pieces.count - 1, 1);
         for (int i = p0; i < m.Pieces.count; ++i) {
             PieceRecord* p = PieceAt(i);
             if (p == nullptr)

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -243,6 +245,26 @@ TEST_F(BatchCommandsProgramTest, MarkerAndGlobalAndImportValues)
     const laymor::PieceRecord* other = laymor::PieceAt(2);
     EXPECT_EQ(other->quantity, 5);
     EXPECT_NEAR(other->bufferSize, 0.5 * 2.54, 1e-6) << "the buffer in the working unit, for its style only";
+}
+
+TEST_F(BatchCommandsProgramTest, GradedAamaImportLinksTheSizesOfEachPiece)
+{
+    if (!importtest::MakeExchangeDrawing(env.Path("style.aam"), "ENGLISH"))
+        GTEST_SKIP() << "ezdxf is not available";
+    const std::string msg = RunBatch("@IMPORT /FILE=style.aam /FORMAT=AAMA\n");
+    EXPECT_EQ(msg.find("###"), std::string::npos) << msg;
+    const laymor::MarkerState& m = Marker();
+    ASSERT_EQ(m.Styles.count, 1);
+    EXPECT_EQ(m.Styles.styles[0].sizeCount, 3);
+    ASSERT_EQ(m.Pieces.count, 9);
+    // Three pattern pieces in three sizes each: the sizes of one piece share its number.
+    std::map<int, std::set<int>> sizesOfNumber;
+    for (int i = 0; i < m.Pieces.count; ++i)
+        sizesOfNumber[laymor::PieceAt(i)->pieceNumber].insert(laymor::PieceAt(i)->sizeIndex);
+    EXPECT_EQ(sizesOfNumber.size(), 3u);
+    for (const auto& [number, sizes] : sizesOfNumber)
+        EXPECT_EQ(sizes.size(), 3u) << number;
+    EXPECT_EQ(m.Items.count, 9);
 }
 
 }  // namespace
