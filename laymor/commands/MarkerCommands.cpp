@@ -10,6 +10,8 @@
 #include <fstream>
 
 #include "laymor/canvas/BoardWindow.h"
+#include "laymor/commands/BatchCommands.h"
+#include "laymor/orders/BatchFile.h"
 #include "laymor/canvas/InfoBalloon.h"
 #include "laymor/dialogs/ColorsDialog.h"
 #include "laymor/dialogs/MarkerArrayDialog.h"
@@ -65,7 +67,6 @@ namespace {
 constexpr double kStripeTolerance = 0.001;
 constexpr int kCutOrderMode = kCutPlotOrderToolMode;
 constexpr std::uint32_t kLabelBits = 0x870000f8u;
-constexpr int kBatchMessageMissing = 10224;
 constexpr int kBatchNestingCanceled = 10230;
 constexpr int kIntersectionsBeforeSave = 10338;
 constexpr int kAppNameString = 10051;
@@ -534,7 +535,11 @@ int CmdStop(const CommandCall&)
         // A batch's nesting stopped by hand says so in the batch's message file.
         const std::string messages = platform::CallHook(CommandHooks().BatchMessagePath, std::string());
         const std::string line = platform::ResText(kBatchNestingCanceled);
-        if (BatchRuns() != 0 && !messages.empty() && !line.empty())
+        // A batch waits for this nesting (its NEST went on after the statement).
+        BatchState& batch = Batch();
+        const bool waiting = batch.BatchWaitingForNesting != 0 || BatchRuns() != 0;
+        batch.BatchWaitingForNesting = 0;
+        if (waiting && !messages.empty() && !line.empty())
             if (std::FILE* f = std::fopen(messages.c_str(), "a")) {
                 std::fprintf(f, "%s\n", line.c_str());
                 std::fclose(f);
@@ -564,17 +569,6 @@ int CmdStopBatch(const CommandCall& c)
     }
     Refresh(0, -1, 1);
     Stale();
-    return -1;
-}
-
-int CmdBatchMessages(const CommandCall&)
-{
-    const std::string path = platform::CallHook(CommandHooks().BatchMessagePath, std::string());
-    std::error_code ec;
-    // A readable file goes to the batch runner's BATCHCHECK dialog, which is still to come.
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec) || std::ifstream(path).fail())
-        platform::ShowMessage(platform::ResText(kBatchMessageMissing), AppName(),
-                              platform::MB_OK | platform::MB_ICONWARNING);
     return -1;
 }
 
@@ -952,7 +946,6 @@ constexpr MarkerCommandRow kRows[] = {
     {60, GuardNone, CmdStop},
     {5143, GuardNestingRuns, CmdSkipStage},
     {5169, GuardNone, CmdStopBatch},
-    {5172, GuardNone, CmdBatchMessages},
     // Help and other commands
     {17, GuardNone, CmdAbout},
     {5184, GuardNone, CmdSqueezeSwitch},
@@ -1030,18 +1023,24 @@ constexpr MarkerCommandRow kRows[] = {
     {5251, GuardNone, CmdBumpCutLines},
     // Engine nesting: Place All in rows
     {5233, GuardIdle | GuardMarkerDefined | GuardPieces, CmdPlaceAllInRows},
+    // Batch runs, CAD import, rotation, nesting set-up and preferences (BatchCommands.cpp)
+    {5170, GuardIdle | GuardNotCut, CmdStartBatch},
+    {5171, GuardIdle | GuardNotCut, CmdContinueBatch},
+    {5172, GuardIdle, CmdBatchMessageList},
+    {18, GuardIdle, CmdImportCad},
+    {82, GuardNone, CmdRotate},
+    {5202, GuardNone, CmdAutoNestSetup},
+    {92, GuardNone, CmdPreferences},
 };
 
 // The commands whose operations are still to come, with the operation each waits for.
 constexpr UnlinkedCommandRow kUnlinked[] = {
     // File
     {15, GuardNone, "ExportMarkerToCad (CAD export)"},
-    {18, GuardNone, "the CAD import loop: import_dialog, ImportCadFile"},
     {72, GuardNone, "PrinterSetup"},
     {5159, GuardNone, "PlotMarker (plotting and cutting)"},
     {5206, GuardNone, "CFinderLaymor (finder on marker files)"},
     // Piece
-    {82, GuardNone, "ROTATE dialog (RotatePieceRecordDialog)"},
     {5174, GuardNone, "CGlobalChangeDialog with the change of one piece's internals (ChangeInternalsOfPiece)"},
     {5175, GuardRowPiece, "EditHolesAndContours"},
     {5176, GuardRowPiece, "InternalsCommand"},
@@ -1058,12 +1057,8 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {5162, GuardStripeAdjust | GuardStripesDefined, "RelateSelectionToStripes (CONNECT dialog)"},
     // Grouping
     // Options
-    {92, GuardNone, "CPrefenceSheet"},
     // Nesting
     {5222, GuardIdle, "AUTO_BLOCKS dialog"},
-    {5202, GuardNone, "AUTONEST_SETUP dialog"},
-    {5170, GuardNone, "BATCH dialog (RunBatchFile)"},
-    {5171, GuardNone, "BATCH dialog (RunBatchFile, continue)"},
     {5147, GuardNone, "the job-log report dialog"},
     // Help and other commands
     {5155, GuardNone, "ORDER dialog"},

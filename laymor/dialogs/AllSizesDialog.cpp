@@ -167,13 +167,13 @@ void CAllSizesDialog::ApplyBuffer()
     if (std::fabs(size) < kTol && direction != DirAround)
         return;
     CallDisplay(DisplayHooks().ShowWaitCursor, true);
-    const std::vector<ItemCentre> centres = SaveItemCenters();
+    const std::vector<ItemCentrePoint> centres = SaveItemCenters();
     const std::vector<std::vector<int>> items = ItemsByPiece();
     bool repaint = false;
     ForEachSize(true, true, [&](PieceRecord* p, int index) {
         PieceBuffers().BufferFromNetOutline = direction == DirAround || p->bufferSize < kTol ? 1 : 0;
         if (BufferPiece(p, size, direction, -1, -1, 0) &&
-            !KeepItemCenters(items[static_cast<std::size_t>(index)], centres))
+            !KeepItemCenters(items[static_cast<std::size_t>(index)], &centres, 0, 1))
             repaint = true;
     });
     PieceBuffers().BufferFromNetOutline = 1;

@@ -233,14 +233,14 @@ void CGlobalInfoDlg::ApplyBuffer()
                               platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
         return;
     CallDisplay(DisplayHooks().ShowWaitCursor, true);
-    const std::vector<ItemCentre> centres = SaveItemCenters();
+    const std::vector<ItemCentrePoint> centres = SaveItemCenters();
     const std::vector<std::vector<int>> items = ItemsByPiece();
     bool changed = false;
     ForEachPiece(false, [&](PieceRecord* p, int index) {
         PieceBuffers().BufferFromNetOutline =
             direction == DirAround || std::fabs(p->bufferSize) < kTol ? 1 : 0;
         if (BufferPiece(p, width, direction, -1, -1, 0)) {
-            KeepItemCenters(items[static_cast<std::size_t>(index)], centres);
+            KeepItemCenters(items[static_cast<std::size_t>(index)], &centres, 0, 1);
             changed = true;
         }
     });

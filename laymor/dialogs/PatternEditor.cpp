@@ -823,7 +823,7 @@ void CEditPatternDialog::Close()
     RecomputeMaxPieceExtents();
     CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 0, 0);
     if (m_index >= 0 && m_index < m.Pieces.count) {
-        if (!KeepItemCenters(m_index, SaveItemCenters()))
+        if (!KeepItemCenters(m_index, nullptr, 0, 1))
             CallDisplay(DisplayHooks().InvalidateBoard);
     }
     PieceBuffers().BufferFromNetOutline = 1;

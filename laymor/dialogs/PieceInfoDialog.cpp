@@ -264,9 +264,9 @@ void CPartDialog::OnOK()
             needed = false;
         if (needed) {
             PieceBuffers().BufferFromNetOutline = direction == DirAround || p->bufferSize < kTol ? 1 : 0;
-            const std::vector<ItemCentre> centres = SaveItemCenters();
+            const std::vector<ItemCentrePoint> centres = SaveItemCenters();
             if (BufferPiece(p, size, direction, -1, -1, 0))
-                repainted = KeepItemCenters(m_index, centres) != 0;
+                repainted = KeepItemCenters(m_index, &centres, 0, 1) != 0;
             else
                 platform::ShowMessage(platform::ResText(kCannotBuffer), platform::ResText(kAppNameString),
                                       platform::MB_OK | platform::MB_ICONWARNING);

@@ -1,59 +1,100 @@
 #include "laymor/marker/ItemCentres.h"
 
+#include <algorithm>
+
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceTable.h"
+#include "laymor/marker/PlacedItem.h"
 
 namespace laymor {
 
-std::vector<ItemCentre> SaveItemCenters()
+namespace {
+
+ItemCentrePoint CentreOf(const PlacedItem& item)
 {
-    const MarkerState& m = Marker();
-    std::vector<ItemCentre> centres(static_cast<std::size_t>(m.Items.count));
+    return {(item.minX + item.maxX) / 2, (item.minY + item.maxY) / 2};
+}
+
+// The move limited so that the item stays on the marker, unless it is folded at that edge.
+double Limited(double d, double low, double high, double limit, bool folded)
+{
+    if (folded)
+        return d;
+    if (low + d < 0.0)
+        return -low;
+    if (high + d > limit)
+        return limit - high;
+    return d;
+}
+
+}  // namespace
+
+std::vector<ItemCentrePoint> SaveItemCenters()
+{
+    MarkerState& m = Marker();
+    std::vector<ItemCentrePoint> centres(static_cast<std::size_t>(std::max(m.Items.count, 0)));
     for (int i = 0; i < m.Items.count; ++i) {
-        const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
-        centres[static_cast<std::size_t>(i)] = {(item.minX + item.maxX) / 2, (item.minY + item.maxY) / 2};
+        UpdateItemBounds(i, 1);
+        centres[static_cast<std::size_t>(i)] = CentreOf(*ItemAt(i));
+        UpdateItemBounds(i, 0);
     }
     return centres;
 }
 
-int KeepItemCenters(int pieceIndex, const std::vector<ItemCentre>& centres)
+int KeepItemCenters(int pieceIndex, const std::vector<ItemCentrePoint>* centres, int selectedOnly, int redraw)
 {
     MarkerState& m = Marker();
     if (pieceIndex < 0 || pieceIndex >= m.Pieces.count)
         return 0;
-    const PieceRecord* piece = m.Pieces.handles[static_cast<std::size_t>(pieceIndex)];
+    const PieceRecord* piece = PieceAt(pieceIndex);
     std::vector<int> items;
     for (int i = 0; i < m.Items.count; ++i)
-        if (m.Items.items[static_cast<std::size_t>(i)].piece == piece)
+        if (ItemAt(i) != nullptr && ItemAt(i)->piece == piece)
             items.push_back(i);
-    return KeepItemCenters(items, centres);
+    return KeepItemCenters(items, centres, selectedOnly, redraw);
 }
 
-int KeepItemCenters(const std::vector<int>& items, const std::vector<ItemCentre>& centres)
+int KeepItemCenters(const std::vector<int>& items, const std::vector<ItemCentrePoint>* centres, int selectedOnly,
+                    int redraw)
 {
     MarkerState& m = Marker();
-    int repainted = 0;
+    int handled = 0;
     for (int i : items) {
-        if (i < 0 || i >= m.Items.count || i >= static_cast<int>(centres.size()))
+        PlacedItem* item = ItemAt(i);
+        if (item == nullptr || (selectedOnly && !(item->flags & ItemSelected)))
             continue;
-        const BoardRect before = m.Items.items[static_cast<std::size_t>(i)].boardRect;
-        UpdateItemBounds(i, 0);
-        MoveItemTo(i, centres[static_cast<std::size_t>(i)].x, centres[static_cast<std::size_t>(i)].y, 0, 0,
-                   1);
-        UpdateItemScreenRect(i);
-        CallDisplay(DisplayHooks().InvalidateBoardRect, before);
-        CallDisplay(DisplayHooks().InvalidateBoardRect, m.Items.items[static_cast<std::size_t>(i)].boardRect);
-        repainted = 1;
+        double dx = 0.0, dy = 0.0;
+        if (centres != nullptr && static_cast<std::size_t>(i) < centres->size()) {
+            UpdateItemBounds(i, 1);
+            const ItemCentrePoint now = CentreOf(*item);
+            dx = (*centres)[static_cast<std::size_t>(i)].x - now.x;
+            dy = (*centres)[static_cast<std::size_t>(i)].y - now.y;
+            UpdateItemBounds(i, 0);
+        } else {
+            const ItemCentrePoint before = CentreOf(*item);
+            UpdateItemBounds(i, 0);
+            const ItemCentrePoint after = CentreOf(*item);
+            dx = before.x - after.x;
+            dy = before.y - after.y;
+        }
+        dy = Limited(dy, item->minY, item->maxY, m.MarkerWidth, IsFoldedDown(i) || IsFoldedUp(i));
+        dx = Limited(dx, item->minX, item->maxX, m.MarkerLength, IsFoldedLeft(i) || IsFoldedRight(i));
+        MoveItem(i, dx, dy);
+        ++handled;
     }
-    return repainted;
+    if (handled > 0 && redraw) {
+        CallDisplay(DisplayHooks().InvalidateBoard);
+        CallDisplay(DisplayHooks().UpdateStatusLine);
+    }
+    return handled > 0 ? 1 : 0;
 }
 
 std::vector<std::vector<int>> ItemsByPiece()
 {
     const MarkerState& m = Marker();
-    std::vector<std::vector<int>> byPiece(static_cast<std::size_t>(m.Pieces.count));
+    std::vector<std::vector<int>> byPiece(static_cast<std::size_t>(std::max(m.Pieces.count, 0)));
     for (int i = 0; i < m.Items.count; ++i) {
         const int index = FindPieceIndex(m.Items.items[static_cast<std::size_t>(i)].piece);
         if (index >= 0 && index < m.Pieces.count)

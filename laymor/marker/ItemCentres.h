@@ -1,25 +1,29 @@
-// Placed copies of a piece kept where they stood while the piece's outline changes (an
-// edit, a buffer, a scale): the centres of all items remembered before, the copies of one
-// piece moved back onto theirs afterwards.
+// The placed copies of a piece kept where they were after the piece's shape changed (a
+// buffer, a rotation, an edit): the centres of all placed items saved first, each copy
+// moved back onto its centre afterwards, kept on the marker unless folded at an edge.
 #pragma once
 
 #include <vector>
 
 namespace laymor {
 
-struct ItemCentre {
+struct ItemCentrePoint {
     double x = 0.0, y = 0.0;
 };
 
-// The centre of every placed item, in item order.
-std::vector<ItemCentre> SaveItemCenters();
-// The items of the piece at the index: their bounds from the changed outline, moved back
-// onto the remembered centres (kept inside the marker) and repainted. Whether any item
-// was repainted.
-int KeepItemCenters(int pieceIndex, const std::vector<ItemCentre>& centres);
-// The same for the given items (of one piece), when a caller that keeps many pieces has
+// The centre of every placed item's bounds, indexed like the placed-item table.
+std::vector<ItemCentrePoint> SaveItemCenters();
+
+// Moves the placed copies of the piece record back to their centres (the saved ones, or
+// without them the centres their bounds had before they were recomputed); only selected
+// items when asked; with redraw the board and the status line follow. 1 when at least
+// one item was handled; 0 otherwise, also for a negative index.
+int KeepItemCenters(int pieceIndex, const std::vector<ItemCentrePoint>* centres, int selectedOnly,
+                    int redraw);
+// The same for the given items (of one piece), where a caller that keeps many pieces has
 // found each piece's items once (ItemsByPiece).
-int KeepItemCenters(const std::vector<int>& items, const std::vector<ItemCentre>& centres);
+int KeepItemCenters(const std::vector<int>& items, const std::vector<ItemCentrePoint>* centres, int selectedOnly,
+                    int redraw);
 // The placed items of every piece-table record, by table index.
 std::vector<std::vector<int>> ItemsByPiece();
 

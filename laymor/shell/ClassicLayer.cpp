@@ -42,11 +42,7 @@ ClassicLayerHooks& ClassicHooks()
     return hooks;
 }
 
-BatchHandOverState& BatchHandOver()
-{
-    static BatchHandOverState state;
-    return state;
-}
+BatchHandOverState& BatchHandOver() { return Batch(); }
 
 namespace {
 
@@ -586,7 +582,6 @@ void ResetClassicLayer()
     if (Board().board != nullptr && (Board().board == s.board.get()))
         Board().board = nullptr;
     s = ClassicLayerState{};
-    BatchHandOver() = BatchHandOverState{};
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "laymor/orders/BatchFile.h"
 #include "laymor/shell/ClassicWindows.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
@@ -143,17 +144,8 @@ struct ClassicLayerHooks {
 
 ClassicLayerHooks& ClassicHooks();
 
-// Batch hand-over state (the order program names a batch file in [Brunic] Batch).
-struct BatchHandOverState {
-    int BatchRunning = 0;
-    std::string BatchFilePath;
-    std::string BatchMessagePath;
-    int BatchLog = 0;
-    // A question is open: the timer does not ask again meanwhile.
-    bool asking = false;
-    // The path the user declined: not asked again until the key changes.
-    std::string declinedPath;
-};
+// The batch state (the order program names a batch file in [Brunic] Batch).
+using BatchHandOverState = BatchState;
 BatchHandOverState& BatchHandOver();
 
 int InitClassicLayer(platform::ResModule programModule, const void* previousInstance);

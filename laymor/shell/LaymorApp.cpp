@@ -14,6 +14,7 @@
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/canvas/BoardZoom.h"
 #include "laymor/canvas/InfoBalloon.h"
+#include "laymor/commands/BatchCommands.h"
 #include "laymor/commands/MarkerCommands.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/nesting/EngineNesting.h"
@@ -27,12 +28,16 @@
 #include "laymor/markerfile/MarkerVersions.h"
 #include "laymor/markerfile/StyleReadHooks.h"
 #include "laymor/output/DrawColors.h"
+#include "laymor/shell/BatchRunner.h"
+#include "laymor/shell/CadImport.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorView.h"
 #include "laymor/shell/MainFrame.h"
 #include "laymor/shell/MarkerOpening.h"
 #include "laymor/shell/MarkerSettings.h"
 #include "laymor/shell/NestingSaves.h"
+#include "laymor/shell/NestingSetup.h"
+#include "laymor/shell/PreferenceSheet.h"
 #include "laymor/output/PrintPage.h"
 #include "laymor/tools/PieceMoving.h"
 #include "laymor/tools/ToolHooks.h"
@@ -82,12 +87,6 @@ bool IsBatchPath(const std::string& path)
     return strcasecmp(ext.c_str(), ".btf") == 0;
 }
 
-bool Readable(const std::string& path)
-{
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
-
 }  // namespace
 
 bool SaveMarkerAs(platform::Window* owner) { return SaveMarkerAsCommand(owner); }
@@ -118,6 +117,17 @@ void InstallCommandHooks()
         DispatchMarkerCommand(window, command, 0, GetSelectedPieceIndex());
     };
     h.HideInfoBalloon = [] { ShowInfoBalloon(-1); };
+    // Batch runs, the CAD import and the settings dialogs of the program.
+    h.RunBatchFile = [](const std::string& path) { StartBatchFile(path); };
+    BatchCommandHooks& batch = BatchCommandSlots();
+    batch.BatchDialog = [](platform::Window* owner, int continueMode) {
+        return BatchDialog(owner, continueMode);
+    };
+    batch.BatchMessages = [](platform::Window* owner) { return BatchMessagesCommand(owner); };
+    batch.ImportCadFiles = [](platform::Window* owner) { return ImportCadFilesCommand(owner); };
+    batch.Rotate = [](platform::Window* owner) { return RotateDialog(owner); };
+    batch.AutoNestSetup = [](platform::Window* owner) { return AutoNestSetupDialog(owner); };
+    batch.Preferences = [](platform::Window* owner) { return PreferencesCommand(owner); };
     DisplayHooks().HideItemInfo = [] { ShowInfoBalloon(-1); };
     NestingHooks().PumpMessages = [] {
         if (CLaymorView* view = View();
@@ -297,12 +307,10 @@ int CLaymorApp::ExitInstance()
 
 bool CLaymorApp::OpenMarkerOrBatch(const std::string& path, platform::Window* owner)
 {
-    if (IsBatchPath(path) && Readable(path) && ConfirmDiscardMarker(owner)) {
-        BatchHandOverState& b = BatchHandOver();
-        b.BatchFilePath = path;
-        b.BatchRunning = 1;
-        if (ClassicHooks().RunBatchFile)
-            ClassicHooks().RunBatchFile(path);
+    if (IsBatchPath(path)) {
+        std::string file = path;
+        if (CheckFileAccess(file, "btf", 0) && ConfirmDiscardMarker(owner))
+            StartBatchFile(file);
         return false;
     }
     if (!ConfirmDiscardMarker(owner))

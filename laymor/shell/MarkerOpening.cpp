@@ -31,6 +31,8 @@
 #include "laymor/shell/WindowLayout.h"
 #include "platform/StateReset.h"
 #include "platform/messagebox.h"
+#include "platform/paths.h"
+#include "platform/process.h"
 #include "platform/profile.h"
 
 namespace laymor {
@@ -120,8 +122,10 @@ void RefreshTitleAndBars()
 
 bool WriteMarker(const std::string& path)
 {
-    if (SaveMarkerFile(path.c_str()))
+    if (SaveMarkerFile(path.c_str())) {
+        RunPostSaveProgram(path);
         return true;
+    }
     platform::ShowMessage(platform::ResText(kSaveMarkerFailure) + "\n" + path, AppName(),
                           platform::MB_OK | platform::MB_ICONWARNING);
     return false;
@@ -297,6 +301,14 @@ int AskWriteJobLog()
     }
     s.ModalDialogActive = 0;
     return answer;
+}
+
+void RunPostSaveProgram(const std::string& markerPath)
+{
+    const MarkerSettingsState& st = MarkerSettings();
+    // The program and the file as an argument list: no shell ever reads them.
+    if (st.PostSaveRun && !st.PostSave.empty())
+        platform::SpawnDetached({platform::MapPath(st.PostSave), markerPath});
 }
 
 void WriteJobLogLine(const std::string& markerPath)

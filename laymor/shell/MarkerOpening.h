@@ -39,6 +39,10 @@ int CheckFileWritable(platform::Window* owner, const std::string& path);
 // (WriteJobLogLine), never for a failed save.
 int AskWriteJobLog();
 void WriteJobLogLine(const std::string& markerPath);
+// After a good save: the program of the Log Files preferences ("PostSave", when
+// "PostSaveRun" is on) started with the marker file as its one argument, never through a
+// shell.
+void RunPostSaveProgram(const std::string& markerPath);
 // String 10053 when the marker is not complete (OK/Cancel); 1 to go on.
 int WarnIncompleteSolution(platform::Window* owner);
 

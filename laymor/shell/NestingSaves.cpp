@@ -17,6 +17,7 @@
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/nesting/EngineNesting.h"
+#include "laymor/orders/BatchFile.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/MarkerOpening.h"
 #include "laymor/shell/MarkerSettings.h"
@@ -25,6 +26,7 @@
 #include "laymor/shell/StatusLine.h"
 #include "platform/StateReset.h"
 #include "platform/messagebox.h"
+#include "platform/profile.h"
 #include "plotter/export/ExportJob.h"
 #include "plotter/export/ExportEntities.h"
 
@@ -41,7 +43,12 @@ enum SaveNestingItem : int {
     IdcWriteReports = 4165,
     IdcWriteNst = 4166,
     IdcLogFileName = 4263,
+    IdcBrowseName = 4264,
+    IdcChangeLog = 4265,
 };
+constexpr int kMarkerFilter = 10127;
+constexpr int kSaveMarkerTitle = 10130;
+constexpr int kLogFileTitle = 10201;
 
 // The base name of the automatic saves and the name of the last one.
 struct AutoSaveNames {
@@ -328,27 +335,81 @@ int SaveNestingDialog(platform::Window* owner, int automatic)
 {
     MarkerSettingsState& st = MarkerSettings();
     st.AutoSaveFullMarkers = automatic ? 1 : 0;
-    const auto proc = [automatic](platform::Dialog& dialog, int command) -> bool {
+    // OK: a name that can be written, or in immediate mode the job-log switch alone.
+    const auto enableOk = [automatic](platform::Dialog& dialog) {
+        const std::string name = dialog.GetDlgItemText(IdcSaveName);
+        const bool writable = !name.empty() && CheckFileWritable(nullptr, name);
+        const bool reports = dialog.IsDlgButtonChecked(IdcWriteReports) != 0;
+        dialog.GetDlgItem(platform::IDOK)->EnableWindow(writable || (!automatic && reports));
+    };
+    const auto proc = [automatic, enableOk](platform::Dialog& dialog, int command) -> bool {
         MarkerSettingsState& s = MarkerSettings();
         switch (command) {
         case 0: {
+            const std::string log =
+                platform::GetProfileString(platform::kVelmoraIni, kMarkerSettingsSection, "LOGFile", "", 260);
+            dialog.SetDlgItemText(IdcLogFileName, log);
             dialog.CheckDlgButton(IdcSaveOnlyNested,
                                   s.SaveOnlyNested ? platform::BST_CHECKED : platform::BST_UNCHECKED);
             dialog.CheckDlgButton(IdcWriteReports,
                                   s.JobLogEnabled ? platform::BST_CHECKED : platform::BST_UNCHECKED);
             dialog.CheckDlgButton(IdcWriteNst,
                                   s.AutoSaveWithNst ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            dialog.GetDlgItem(IdcChangeLog)->EnableWindow(s.JobLogEnabled != 0);
+            // A marker with a file proposes its next numbered name (shirt--1, shirt--2, ...).
             const std::string& current = ClassicLayer().CurrentMarkerPath;
-            dialog.SetDlgItemText(IdcSaveName, !current.empty() ? current
-                                               : automatic      ? std::string("backup.dsp")
-                                                                : std::string());
+            std::string proposed;
+            if (!current.empty()) {
+                int counter = s.AutoSaveNumber;
+                proposed = NumberedBatchName(current, &counter, [](const std::string& p) {
+                    std::error_code ec;
+                    return std::filesystem::exists(p, ec);
+                });
+                s.AutoSaveNumber = counter;
+            } else if (automatic) {
+                proposed = "backup.dsp";
+            }
+            dialog.SetDlgItemText(IdcSaveName, proposed);
+            dialog.GetDlgItem(platform::IDOK)
+                ->EnableWindow(!proposed.empty() || (!automatic && s.JobLogEnabled));
+            return true;
+        }
+        case IdcSaveOnlyNested:
+            s.SaveOnlyNested = dialog.IsDlgButtonChecked(IdcSaveOnlyNested) ? 1 : 0;
+            return true;
+        case IdcWriteReports:
+            s.JobLogEnabled = dialog.IsDlgButtonChecked(IdcWriteReports) ? 1 : 0;
+            dialog.GetDlgItem(IdcChangeLog)->EnableWindow(s.JobLogEnabled != 0);
+            enableOk(dialog);
+            return true;
+        case IdcSaveName: enableOk(dialog); return true;
+        case IdcBrowseName: {
+            const std::string filter = platform::ResText(kMarkerFilter) + "|*.DSP;*.dsp||";
+            platform::FileDialog files(false, "DSP", dialog.GetDlgItemText(IdcSaveName).c_str(),
+                                       platform::OFN_HIDEREADONLY, filter.c_str(), &dialog);
+            files.m_ofn.title = platform::ResText(kSaveMarkerTitle);
+            if (files.DoModal() == platform::IDOK) {
+                dialog.SetDlgItemText(IdcSaveName, files.GetPathName());
+                enableOk(dialog);
+            }
+            return true;
+        }
+        case IdcChangeLog: {
+            std::string log = dialog.GetDlgItemText(IdcLogFileName);
+            platform::FileDialog files(true, "log", log.c_str(), platform::OFN_HIDEREADONLY,
+                                       "LOG files (*.log)|*.log|All files (*.*)|*.*||", &dialog);
+            files.m_ofn.title = platform::ResText(kLogFileTitle);
+            if (files.DoModal() == platform::IDOK && !files.GetPathName().empty()) {
+                log = files.GetPathName();
+                dialog.SetDlgItemText(IdcLogFileName, log);
+                platform::WriteProfileString(platform::kVelmoraIni, kMarkerSettingsSection, "LOGFile", log);
+            }
             return true;
         }
         case platform::IDOK: {
-            std::string name = dialog.GetDlgItemText(IdcSaveName).substr(0, 259);
-            if (!name.empty() && std::filesystem::path(name).extension().empty())
-                name += ".dsp";
-            if (name.empty() || !CheckFileWritable(nullptr, name))
+            // The name as typed, however long: a path is not cut.
+            std::string name = dialog.GetDlgItemText(IdcSaveName);
+            if (!CheckFileAccess(name, "DSP", 1))
                 return true;
             s.SaveOnlyNested = dialog.IsDlgButtonChecked(IdcSaveOnlyNested) ? 1 : 0;
             s.JobLogEnabled = dialog.IsDlgButtonChecked(IdcWriteReports) ? 1 : 0;

@@ -162,7 +162,8 @@ double UpdateStatusLine(platform::FrameWindow* frame)
         }
         return 0.0;
     }
-    std::string text = BatchHandOver().BatchRunning ? "Batch => " : "";
+    const BatchHandOverState& batch = BatchHandOver();
+    std::string text = batch.BatchRunning || batch.BatchWaitingForNesting ? "Batch => " : "";
     std::string statistics;
     double used = 0.0;
     const int progress = MarkerStatusText(statistics, 1, &used);

@@ -13,5 +13,6 @@ platform::ResModule LoadLaymorRes()
     AddLaymorSettingsDialogs(*m);
     AddLaymorPieceDialogs(*m);
     AddLaymorNestingDialogs(*m);
+    AddLaymorBatchResources(*m);
     return platform::RegisterResourceModule(std::move(m));
 }

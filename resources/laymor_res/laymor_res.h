@@ -14,6 +14,8 @@ void AddLaymorIcons(platform::ResourceModule& m);    // tool-bar and menu pictur
 void AddLaymorSettingsDialogs(platform::ResourceModule& m);  // WORKING_UNITS, FONTS, About 373
 void AddLaymorPieceDialogs(platform::ResourceModule& m);     // EDIT_PATTERN, piece information, bump lines
 void AddLaymorNestingDialogs(platform::ResourceModule& m);   // AUTO_TEXTILE, squeeze 321, results 376
+void AddLaymorBatchResources(
+    platform::ResourceModule& m);  // BATCH, BATCHCHECK, ROTATE, AUTONEST_SETUP, 142-145
 
 // The seven tool bars of the main frame, in the order the frame defines them: the bar's
 // id, its title string and the title used when that string is empty, its buttons (0 is a

@@ -142,9 +142,10 @@ TEST_F(NestingScenarioProgramTest, OpenAutoNestWithSavesStopMergeSaveAsAndReopen
     ASSERT_EQ(Marker().Pieces.count, 4);
     ASSERT_EQ(Marker().Items.count, 0);
 
-    // Auto Save of Markers: the dialog names the marker's file; OK keeps it.
-    AnswerDialog([&shirt](platform::Dialog& d) {
-        EXPECT_EQ(d.GetDlgItemText(600), shirt);
+    // Auto Save of Markers: the dialog proposes the marker's next numbered name; OK keeps
+    // the marker's own name.
+    AnswerDialog([this](platform::Dialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(600), env.Path("shirt--1.dsp"));
         d.SendCommand(platform::IDOK);
     });
     ASSERT_TRUE(Choose({"Nesting", "Auto Save of Markers..."}));

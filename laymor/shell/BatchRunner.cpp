@@ -1,0 +1,982 @@
+#include "laymor/shell/BatchRunner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+#include <ctime>
+#include <memory>
+#include <optional>
+
+#include "laymor/canvas/BoardTransform.h"
+#include "laymor/commands/MarkerCommands.h"
+#include "laymor/dialogs/OrderQuantities.h"
+#include "laymor/dialogs/StyleSelection.h"
+#include "laymor/marker/Counting.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerClearing.h"
+#include "laymor/marker/MarkerHooks.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceDeletion.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
+#include "laymor/marker/Styles.h"
+#include "laymor/marker/UndoSnapshots.h"
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/markerfile/MarkerFileState.h"
+#include "laymor/markerfile/StyleReader.h"
+#include "laymor/nesting/EngineNesting.h"
+#include "laymor/orders/BatchFile.h"
+#include "laymor/placement/PieceBuffers.h"
+#include "laymor/shell/CadImport.h"
+#include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/LaymorApp.h"
+#include "laymor/shell/LaymorView.h"
+#include "laymor/shell/MainFrame.h"
+#include "laymor/shell/MarkerOpening.h"
+#include "laymor/shell/MarkerSettings.h"
+#include "laymor/shell/NestingSetup.h"
+#include "laymor/shell/PieceBar.h"
+#include "laymor/shell/StatusLine.h"
+#include "laymor/shell/WindowLayout.h"
+#include "laymor/tools/PieceMoving.h"
+#include "laymor/marker/Internals.h"
+#include "lumdialogs/LumUnits.h"
+#include "misc/MiscDLL.h"
+#include "platform/clock.h"
+#include "platform/messagebox.h"
+#include "platform/printer.h"
+#include "platform/profile.h"
+#include "plotter/entry/PlotterCInterface.h"
+#include "plotter/export/ExportEntities.h"
+#include "plotter/export/ExportJob.h"
+#include "plotter/export/ExportPolylines.h"
+#include "plotter/output/DoPrintParms.h"
+
+namespace laymor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kCorruptedMarker = 10027;
+constexpr int kInvalidCad = 10020;
+
+enum BatchDialogItem : int {
+    IdcBatchFile = 4347,
+    IdcMessageFile = 4348,
+    IdcViewMessages = 4349,
+    IdcImportSetup = 4350,
+    IdcDeleteMessages = 4351,
+    IdcPrintMessages = 4352,
+    IdcMessageList = 4353,
+    IdcBrowseBatch = 4354,
+    IdcBrowseMessages = 4355,
+    IdcViewBatch = 4356,
+};
+
+std::string Trimmed(std::string s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
+    return s.substr(i);
+}
+
+bool SameText(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+platform::Window* Board() { return ClassicLayer().BoardWindow; }
+
+void Refresh()
+{
+    UpdateStatusLine(nullptr);
+    if (Board() != nullptr)
+        InvalidateMarkerWindow(Board(), nullptr, true);
+}
+
+void Wait(bool on) { CallDisplay(DisplayHooks().ShowWaitCursor, on); }
+
+// ---------------------------------------------------------------- settings, files, styles
+
+void BatchSet(const std::string& text)
+{
+    SetRequest r;
+    if (!ReadSetRequest(text, &r))
+        return;
+    platform::WriteProfileString(platform::kVelmoraIni, r.section, r.key, r.value);
+    WriteBatchMessage("", kBatchPerformed, false);
+}
+
+void BatchUnit(const std::string& text)
+{
+    int unit = 0;
+    if (!ReadUnitRequest(text, &unit))
+        return;
+    Units().LinearUnit = unit;
+    platform::WriteProfileString(platform::kVelmoraIni, "Units", "Linear", BatchUnitSettingName(unit));
+    UpdateStatusLine(nullptr);
+    WriteBatchMessage("", kBatchPerformed, false);
+}
+
+void BatchNew(const std::string& text)
+{
+    std::string unknown;
+    const auto p = ReadBatchParameters(text.c_str(), {{"NA", "NAME"}}, &unknown);
+    std::string path;
+    if (!p.empty()) {
+        path = NormalizeBatchPath(p.front().value);
+        const std::string name = fs::path(path).filename().string();
+        if (!name.empty() && (name.back() == '.' || fs::path(path).extension().empty())) {
+            if (path.back() == '.')
+                path.pop_back();
+            path += ".DSP";
+        }
+    }
+    NewMarker(1);
+    SetMarkerFilePath(path);
+    MarkerSettings().AutoSaveNumber = 0;
+    Refresh();
+    WriteBatchMessage("", kBatchPerformed, false);
+}
+
+void BatchOpen(const std::string& text)
+{
+    OpenRequest r;
+    if (!ReadOpenRequest(text, &r))
+        return;
+    BatchState& b = Batch();
+    b.BatchWorkPath = r.path;
+    if (!CheckFileAccess(b.BatchWorkPath, "DSP", 0)) {
+        WriteBatchMessage(b.BatchWorkPath, kBatchFileAccess, true);
+        return;
+    }
+    MarkerState& m = Marker();
+    int ok = 0;
+    if (r.mode == 0) {
+        ok = OpenMarkerFile(nullptr, b.BatchWorkPath, 1);
+    } else {
+        Wait(true);
+        ok = ReadMarkerFile(b.BatchWorkPath.c_str(), r.mode);
+        if (ok) {
+            WindowLayout().PieceBarShown = m.Pieces.count > 0 ? 1 : 0;
+            RebuildPieceBar();
+            LayoutMarkerWindows(ClassicLayer().ClassicMainWindow, 1);
+            if (IsMarkerDefined())
+                FitItemsToMarker(1, 1);
+            RefreshMarkerWindows(1, 1, 1);
+        }
+        Wait(false);
+    }
+    if (!ok) {
+        if (r.mode == 0)
+            NewMarker(1);
+        WriteBatchWarning(platform::ResText(kCorruptedMarker));
+    }
+    UpdateStatusLine(nullptr);
+    m.MarkerModified = 0;
+    WriteBatchMessage("", kBatchPerformed, false);
+}
+
+void BatchSave(const std::string& text)
+{
+    SaveRequest r;
+    if (!ReadSaveRequest(text, &r))
+        return;
+    BatchState& b = Batch();
+    if (r.path.empty()) {
+        std::string current = ClassicLayer().CurrentMarkerPath;
+        if (current.empty())
+            current = NormalizeBatchPath("backup.dsp");
+        b.BatchWorkPath =
+            NumberedBatchName(current, &MarkerSettings().AutoSaveNumber, [](const std::string& p) {
+                std::error_code ec;
+                return fs::exists(p, ec);
+            });
+        WriteBatchMessage(b.BatchWorkPath, kBatchSavedAs, false);
+    } else {
+        b.BatchWorkPath = r.path;
+    }
+    if (!CheckFileAccess(b.BatchWorkPath, "DSP", 1)) {
+        WriteBatchMessage(b.BatchWorkPath, kBatchFileAccess, true);
+        return;
+    }
+    const int keptLog = b.BatchLog;
+    if (r.log >= 0)
+        b.BatchLog = r.log;
+    // A save that fails keeps the marker's name and stops the run.
+    if (!SaveMarkerFile(b.BatchWorkPath.c_str())) {
+        b.BatchLog = keptLog;
+        WriteBatchMessage(b.BatchWorkPath, kBatchFileAccess, true);
+        return;
+    }
+    if (b.BatchLog)
+        WriteJobLogLine(b.BatchWorkPath);
+    RunPostSaveProgram(b.BatchWorkPath);
+    b.BatchLog = keptLog;
+    SetMarkerFilePath(b.BatchWorkPath);
+    WriteBatchMessage("", kBatchPerformed, false);
+}
+
+void BatchDesign(const std::string& text)
+{
+    DesignRequest r;
+    if (!ReadDesignRequest(text, &r))
+        return;
+    BatchState& b = Batch();
+    MarkerState& m = Marker();
+    b.BatchWorkPath = r.path;
+    // A full style table reads nothing.
+    if (m.Styles.count >= kMaxStyles - 1) {
+        WriteBatchMessage(b.BatchWorkPath, kBatchFileAccess, true);
+        return;
+    }
+    const int row = m.Styles.count;
+    const int piecesBefore = m.Pieces.count;
+    if (!CheckFileAccess(b.BatchWorkPath, "DSN", 0) || !ReadStyleFile(b.BatchWorkPath.c_str(), r.seam, 1)) {
+        WriteBatchMessage(b.BatchWorkPath, kBatchFileAccess, true);
+        return;
+    }
+    StyleEntry& style = m.Styles.styles[static_cast<std::size_t>(row)];
+    SetField(style.path, b.BatchWorkPath.c_str());
+    if (r.order != 0)
+        style.orderNumber = r.order;
+    if (!r.material.empty())
+        SetField(style.materialName, r.material.c_str());
+    if (!r.sizes.empty()) {
+        for (int z = 0; z < style.sizeCount && z < kMaxSizesPerStyle; ++z)
+            style.sizes[z].bundles = style.sizes[z].rotatedBundles = 0;
+        for (const auto& [name, quantity] : r.sizes)
+            for (int z = 0; z < style.sizeCount && z < kMaxSizesPerStyle; ++z)
+                if (SameText(Trimmed(style.sizes[z].name), name))
+                    style.sizes[z].bundles = quantity;
+    }
+    // Pieces of sizes without bundles, or of another material, go.
+    for (int i = m.Pieces.count - 1; i >= piecesBefore; --i) {
+        PieceRecord* piece = PieceAt(i);
+        if (piece == nullptr || piece->styleIndex != row)
+            continue;
+        const int z = piece->sizeIndex;
+        const int bundles = z >= 0 && z < kMaxSizesPerStyle ? style.sizes[z].bundles : 0;
+        const bool sizeGone = !r.sizes.empty() && bundles < 1;
+        const bool otherMaterial = !r.material.empty() && !PieceMatchesMaterial(piece, r.material.c_str());
+        if (sizeGone || otherMaterial)
+            DeletePieceRecord(i, 0, 0, 0);
+        else if (!r.sizes.empty())
+            piece->quantity = QuantityForBundles(piece->quantityPerGarment, bundles);
+    }
+    ++m.Styles.count;
+    RecomputeMaxPieceExtents();
+    RebuildPieceBar();
+    RefreshMarkerWindows(-1, 1, 1);
+    UpdateStatusLine(nullptr);
+}
+
+void BatchImport(const std::string& text)
+{
+    BatchState& b = Batch();
+    BatchImportRequest r;
+    if (!ReadImportRequest(text, b, &r))
+        return;
+    b.BatchWorkPath = r.path;
+    if (!CheckFileAccess(b.BatchWorkPath, r.extension.c_str(), 0)) {
+        WriteBatchMessage(b.BatchWorkPath, kBatchFileAccess, true);
+        return;
+    }
+    b.BatchImportFormat = r.format;
+    b.BatchImportMaterial = r.material;
+    b.BatchImportSizes = r.sizes;
+    b.BatchImportWriteDesign = r.writeDesign;
+    std::string extension = fs::path(b.BatchWorkPath).extension().string();
+    if (!extension.empty() && extension[0] == '.')
+        extension.erase(0, 1);
+    b.BatchImportExtension = extension.substr(0, 3);
+    int unit = r.unit > 0 ? r.unit : Units().LinearUnit;
+    const bool metric = unit == 1 || unit == 2 || unit == 6;
+    if (r.format == 6)
+        unit = 2;
+    else if (r.format == 4)
+        unit = metric ? 2 : 3;
+    const double factor = unit >= 1 && unit <= 6 ? LumLinearFactor(unit) : 1.0;
+    WriteBatchMessage("", kBatchPerformed, false);
+    Wait(true);
+    MarkerState& m = Marker();
+    const int piecesBefore = m.Pieces.count;
+    const int itemsBefore = m.Items.count;
+    const int done = ImportCadFile(b.BatchWorkPath, r.format, factor, Board(), r.writeDesign, r.material,
+                                   r.quantity, r.sizes, 0, 0, r.scale);
+    if (done) {
+        if (r.clear) {
+            for (int i = itemsBefore; i < m.Items.count; ++i)
+                FreeCutChain(&m.Items.items[static_cast<std::size_t>(i)].cutChain);
+            m.Items.count = std::min(m.Items.count, itemsBefore);
+            CountAllPlacedInstances(0);
+            Refresh();
+        }
+        if (r.gbufApplied) {
+            std::vector<ItemCentrePoint> centres = SaveItemCenters();
+            for (int i = piecesBefore; i < m.Pieces.count; ++i)
+                if (PieceRecord* piece = PieceAt(i))
+                    if (BufferPiece(piece, r.gbuf * GetLinearUnitFactor(), 200, -1, -1, 0))
+                        KeepItemCenters(i, &centres, 0, 0);
+            RecomputeMaxPieceExtents();
+        }
+        if (r.gmir >= 0 || r.gdir > 0) {
+            const int wasLocked = LockAllPieces();
+            for (int i = piecesBefore; i < m.Pieces.count; ++i)
+                if (PieceRecord* piece = PieceAt(i)) {
+                    if (r.gmir >= 0)
+                        piece->flipAllowance = r.gmir;
+                    if (r.gdir > 0)
+                        piece->rotationAllowance = r.gdir;
+                }
+            if (!wasLocked)
+                UnlockAllPieces();
+        }
+        UpdateStatusLine(nullptr);
+    } else {
+        WriteBatchWarning(platform::ResText(kInvalidCad));
+    }
+    Wait(false);
+    Refresh();
+}
+
+// ---------------------------------------------------------------- export and plot
+
+void BatchExport(const std::string& text)
+{
+    ExportRequest r;
+    if (!ReadExportRequest(text, GetLinearUnitFactor(), &r))
+        return;
+    BatchState& b = Batch();
+    b.BatchOutputPath = r.path;
+    std::string path = r.path;
+    if (!CheckFileAccess(path, r.extension.c_str(), 1)) {
+        WriteBatchMessage(path, kBatchFileAccess, true);
+        return;
+    }
+    b.BatchOutputPath = path;
+    // The drawing formats are written; the others are checked and kept for the plot job.
+    if (r.format == EXPORT_DXF || r.format == EXPORT_NST) {
+        if (!ExportMarkerOutlines(path, r.format, r.xScale, r.yScale)) {
+            WriteBatchMessage(path, kBatchFileAccess, true);
+            return;
+        }
+    }
+    WriteBatchMessage("", kBatchPerformed, false);
+}
+
+void BatchPlotter(const std::string& text)
+{
+    PlotRequest r;
+    const MarkerState& m = Marker();
+    ReadPlotSettings(&r, MarkerFile().MarkerDescription, m.MarkerLength, m.MarkerWidth);
+    if (!ReadPlotterRequest(text, GetLinearUnitFactor(), &r))
+        return;
+    std::string path = r.path;
+    if (!CheckFileAccess(path, r.extension.c_str(), 1)) {
+        WriteBatchMessage(path, kBatchFileAccess, true);
+        return;
+    }
+    Batch().BatchOutputPath = path;
+    r.path = path;
+    if (!PlotMarkerOutlines(r)) {
+        WriteBatchMessage(path, kBatchFileAccess, true);
+        return;
+    }
+    WriteBatchMessage("", kBatchPerformed, false);
+}
+
+// ---------------------------------------------------------------- marker, pieces, nesting
+
+void BatchMarker(const std::string& text)
+{
+    MarkerState& m = Marker();
+    const double f = GetLinearUnitFactor();
+    const NestingWindowValues& w = m.NestingWindow;
+    MarkerRequest r;
+    r.length = m.MarkerLength / f;
+    r.height = m.MarkerWidth / f;
+    r.xOrigin = w.x0 / f;
+    r.xEnd = (m.MarkerLength - w.x1) / f;
+    r.yOrigin = w.y0 / f;
+    r.yEnd = (m.MarkerWidth - w.y1) / f;
+    r.plies = m.FabricLayers;
+    r.fullView = MarkerFile().MarkerFullLength;
+    r.material = MarkerFile().MarkerMaterialName;
+    if (!ReadMarkerRequest(text, &r))
+        return;
+    m.MarkerLength = r.length * f;
+    m.MarkerWidth = r.height * f;
+    m.NestingWindow.x0 = r.xOrigin * f;
+    m.NestingWindow.x1 = m.MarkerLength - r.xEnd * f;
+    m.NestingWindow.y0 = r.yOrigin * f;
+    m.NestingWindow.y1 = m.MarkerWidth - r.yEnd * f;
+    m.FabricLayers = r.plies;
+    SetField(MarkerFile().MarkerMaterialName, r.material.c_str());
+    NormalizeItemLayers(0);
+    ValidateMarkerSettings(0);
+    if (r.fullView >= 0 && (MarkerFile().MarkerFullLength != 0) != (r.fullView != 0))
+        SwitchViewPart(57);
+    FitItemsToMarker(0, 1);
+    char sheet[200];
+    std::snprintf(sheet, sizeof sheet, "%.4f %.4f %.4f %.4f %.4f %.4f", m.MarkerLength, m.MarkerWidth,
+                  m.NestingWindow.x0, m.MarkerLength - m.NestingWindow.x1, m.NestingWindow.y0,
+                  m.MarkerWidth - m.NestingWindow.y1);
+    platform::WriteProfileString(platform::kVelmoraIni, ClassicLayer().AppName, "LastSheet", sheet);
+    Refresh();
+    WriteBatchMessage("", kBatchPerformed, false);
+}
+
+void BatchClear(const std::string&)
+{
+    PushUndoSnapshot(1);
+    ClearMarker(0);
+    Refresh();
+    WriteBatchMessage("", kBatchPerformed, false);
+}
+
+std::int32_t SetOperationModeDigit(std::int32_t code, int mode)
+{
+    return MakeInternalModeCode(GetStripeAdjustNumber(code), GetStripeAdjustMethod(code), mode,
+                                GetStopMode(code), GetCutTime(code));
+}
+
+// A file chosen in the file dialog, starting from a name.
+bool SelectFile(platform::Window* owner, bool open, const char* filter, const char* extension,
+                const std::string& start, std::string* chosen)
+{
+    platform::FileDialog dialog(open, extension, start.c_str(),
+                                open ? platform::OFN_FILEMUSTEXIST | platform::OFN_HIDEREADONLY
+                                     : platform::OFN_HIDEREADONLY,
+                                filter, owner);
+    if (dialog.DoModal() != platform::IDOK)
+        return false;
+    *chosen = dialog.GetPathName();
+    return !chosen->empty();
+}
+
+// A tool given by number or by layer name (a new name is added to [Layers]).
+int ToolOf(const std::string& value)
+{
+    if (value.empty())
+        return 0;
+    char buffer[64] = {};
+    std::snprintf(buffer, sizeof buffer, "%s", value.c_str());
+    return check_text_layer(buffer);
+}
+
+void SetInternalTools(InternalBlock* block, int count, int tool, const GlobalRequest& r, int depth)
+{
+    if (block == nullptr || depth > 16)
+        return;
+    for (int k = 0; k < count && k < static_cast<int>(block->size()); ++k) {
+        InternalObject& o = (*block)[static_cast<std::size_t>(k)];
+        const bool notch = o.kind >= 10 && o.kind <= 16;
+        if (notch && r.notchKind >= 0)
+            o.kind = r.notchKind;
+        if (notch && r.notchMode >= 0)
+            o.modeCode = SetOperationModeDigit(o.modeCode, r.notchMode);
+        if (o.kind == 1 && r.pointMode >= 0)
+            o.modeCode = SetOperationModeDigit(o.modeCode, r.pointMode);
+        if (tool > 0) {
+            o.toolLayer = tool;
+            if (o.kind == 9 && o.contour != nullptr) {
+                o.contour->toolLayer = tool;
+                SetInternalTools(o.contour->internals, o.contour->internalCount, tool, r, depth + 1);
+            }
+        }
+    }
+}
+
+void BatchGlobal(const std::string& text)
+{
+    GlobalRequest r;
+    if (!ReadGlobalRequest(text, &r))
+        return;
+    MarkerState& m = Marker();
+    Wait(true);
+    UnlockAllPieces();
+    const auto plain = [](const PieceRecord* p) {
+        return p != nullptr && !p->isBlock && p->componentCount == 0;
+    };
+    // Buffers only the pieces of the style given (STYLE names the pieces every value is for).
+    const auto ofStyle = [&](const PieceRecord* p) {
+        if (!r.styleGiven)
+            return true;
+        const StyleEntry* s = p->styleIndex >= 0 && p->styleIndex < m.Styles.count
+                                  ? &m.Styles.styles[static_cast<std::size_t>(p->styleIndex)]
+                                  : nullptr;
+        return s != nullptr && SameText(Trimmed(s->name), r.style);
+    };
+    if (r.gbufGiven)
+        for (int i = 0; i < m.Pieces.count; ++i)
+            if (PieceRecord* p = PieceAt(i); plain(p) && ofStyle(p))
+                BufferPiece(p, r.gbuf * GetLinearUnitFactor(), 200, -1, -1, 0);
+    LockAllPieces();
+    const int tool = ToolOf(r.tool), holeTool = ToolOf(r.holeTool), internalTool = ToolOf(r.internalTool);
+    for (int i = 0; i < m.Pieces.count; ++i) {
+        PieceRecord* p = PieceAt(i);
+        if (!plain(p) || !ofStyle(p))
+            continue;
+        if (r.codeGiven)
+            SetField(p->code, r.code.c_str());
+        if (r.materialGiven)
+            SetField(p->material, r.material.c_str());
+        if (r.quantity > 0)
+            p->quantity = r.quantity;
+        if (r.mirror >= 0)
+            p->flipAllowance = r.mirror;
+        if (r.orientation >= 0)
+            p->rotationAllowance = r.orientation;
+        if (r.side >= 0)
+            p->flags = (p->flags & ~0xF) | r.side;
+        if (tool > 0 && p->toolLayer != tool) {
+            p->toolLayer = tool;
+            if (p->netOutline != nullptr)
+                p->netOutline->toolLayer = tool;
+        }
+        if (holeTool > 0 && p->holes != nullptr)
+            for (PieceRecord* hole : *p->holes)
+                if (hole != nullptr)
+                    hole->toolLayer = holeTool;
+        if (internalTool > 0 || r.notchKind >= 0 || r.notchMode >= 0 || r.pointMode >= 0)
+            SetInternalTools(p->internals, p->internalCount, internalTool, r, 0);
+    }
+    CountAllPlacedInstances(1);
+    RecomputeMaxPieceExtents();
+    UnlockAllPieces();
+    WriteBatchMessage("", kBatchPerformed, false);
+    Wait(false);
+    Refresh();
+}
+
+void BatchNest(const std::string& text)
+{
+    NestRequest r;
+    if (!ReadNestRequest(text, &r))
+        return;
+    MarkerFileValues& f = MarkerFile();
+    MarkerState& m = Marker();
+    BatchState& b = Batch();
+    int& algorithm = f.NestingMethod;
+    switch (r.algorithm) {
+    case NestAlgorithm::Quick: algorithm = 1; break;
+    case NestAlgorithm::Quality: algorithm = 0; break;
+    case NestAlgorithm::Nester: algorithm = 3; break;
+    case NestAlgorithm::Textile: algorithm = 2; break;
+    case NestAlgorithm::Match: algorithm = 1; break;
+    case NestAlgorithm::Compact:
+        if (r.time < 0)
+            algorithm = 1;
+        break;
+    case NestAlgorithm::None: break;
+    }
+    if (algorithm == 3 || algorithm == 4)
+        algorithm = 1;
+    f.NestByBundles = 0;
+    f.UnifyOrientationInBundles = r.bundles ? 1 : 0;
+    f.UnlimitedLength = r.unlimited ? 1 : 0;
+    WriteBatchMessage("", kBatchPerformed, false);
+    MarkerCommands().NestingElapsed = 0;
+    MarkerCommands().NestingStartTick = platform::MillisecondsOfDay();
+    NestAlgorithm run = r.algorithm;
+    if (run == NestAlgorithm::None)
+        run = NestAlgorithm::Quick;
+    // The textile nesting, the outside nester and the stripe-matched run are not part of this
+    // program: the engine nesting stands in for them, as for quick and quality.
+    const int command = run == NestAlgorithm::Compact ? 5213 : 62;
+    // A time given bounds the run (seconds); without one the nesting's own limit holds.
+    if (r.time > 0 && run != NestAlgorithm::Compact)
+        EngineNesting().VorelTime = -std::min(r.time, 1000000);
+    if (run == NestAlgorithm::Compact)
+        b.BatchContinueMode = MarkerCommands().SqueezeDialogSwitch ? 0 : b.BatchContinueMode;
+    else
+        m.StripeAdjust = 0;
+    b.BatchRunning = 0;
+    b.BatchWaitingForNesting = 1;
+    DispatchMarkerCommand(Board(), command, 0, -1);
+}
+
+void BatchDisplay(const std::string& text)
+{
+    const DisplayRequest r = ReadDisplayRequest(text);
+    MarkerState& m = Marker();
+    std::uint32_t word = static_cast<std::uint32_t>(m.MarkerDisplayFlags);
+    word = (word & ~r.clear) | r.set;
+    m.MarkerDisplayFlags = static_cast<std::int32_t>(word);
+}
+
+void Execute(BatchCommand command, const std::string& parameters)
+{
+    switch (command) {
+    case BatchCommand::Pause: break;
+    case BatchCommand::Set: BatchSet(parameters); break;
+    case BatchCommand::Unit: BatchUnit(parameters); break;
+    case BatchCommand::New: BatchNew(parameters); break;
+    case BatchCommand::Open: BatchOpen(parameters); break;
+    case BatchCommand::Save: BatchSave(parameters); break;
+    case BatchCommand::Design: BatchDesign(parameters); break;
+    case BatchCommand::Import: BatchImport(parameters); break;
+    case BatchCommand::Export: BatchExport(parameters); break;
+    case BatchCommand::Plotter: BatchPlotter(parameters); break;
+    case BatchCommand::Marker: BatchMarker(parameters); break;
+    case BatchCommand::Clear: BatchClear(parameters); break;
+    case BatchCommand::Global: BatchGlobal(parameters); break;
+    case BatchCommand::Nest: BatchNest(parameters); break;
+    case BatchCommand::Display: BatchDisplay(parameters); break;
+    }
+}
+
+// The list of the BATCHCHECK dialog on the default printer: the file's path centred in 59
+// columns with today's date beside it between double lines, then one printed line per list
+// line, the frame closed on every page.
+void PrintBatchMessages(const std::string& path, const std::vector<std::string>& lines)
+{
+    const std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
+    if (!printer)
+        return;
+    std::unique_ptr<platform::PrintDocument> doc = platform::StartPrintDocument(*printer, path);
+    if (!doc || !doc->StartPage())
+        return;
+    platform::DC& dc = doc->Dc();
+    const platform::TextMetrics tm = dc.GetTextMetrics();
+    const int lineHeight = std::max(1, tm.height + tm.externalLeading);
+    const int charWidth = std::max(1, tm.aveCharWidth);
+    const int pageHeight = printer->HeightPixels();
+    const int right = printer->WidthPixels() - 5;
+    const int perPage = std::max(4, pageHeight / lineHeight - 2);
+    const auto rule = [&](int y) {
+        dc.MoveTo({2, y});
+        dc.LineTo({right, y});
+        dc.MoveTo({2, y + 3});
+        dc.LineTo({right, y + 3});
+    };
+    int line = 1, top = lineHeight / 2;
+    const auto frame = [&](int bottom) {
+        dc.MoveTo({2, top});
+        dc.LineTo({2, bottom});
+        dc.MoveTo({right, top});
+        dc.LineTo({right, bottom});
+    };
+    const std::string title = path.substr(0, 100);
+    const int column = title.size() <= 58 ? static_cast<int>(59 - title.size()) / 2 : 0;
+    rule(top);
+    dc.TextOut({column * charWidth + 5, top + lineHeight / 2}, title);
+    const std::time_t now = std::time(nullptr);
+    char date[16] = {};
+    std::strftime(date, sizeof date, "%d.%m.%y", std::localtime(&now));
+    dc.TextOut({60 * charWidth + 5, top + lineHeight / 2}, date);
+    rule(top + 2 * lineHeight);
+    line = 3;
+    for (const std::string& text : lines) {
+        if (perPage - line < 3) {
+            frame(line * lineHeight);
+            doc->EndPage();
+            if (!doc->StartPage())
+                return;
+            line = 1;
+            top = lineHeight / 2;
+        }
+        dc.TextOut({5, line * lineHeight}, text);
+        ++line;
+    }
+    rule(line * lineHeight);
+    frame(line * lineHeight + 3);
+    doc->EndPage();
+    doc->EndDoc();
+}
+
+bool Readable(std::string path, const char* extension) { return CheckFileAccess(path, extension, 0) != 0; }
+
+}  // namespace
+
+void RunBatchFile()
+{
+    RunBatchStream(
+        Execute,
+        [] {
+            if (CLaymorView* view = MainFrame() != nullptr ? MainFrame()->View() : nullptr)
+                view->PumpMessages();
+            else
+                platform::PumpMessages();
+        },
+        [](const std::string& text) {
+            platform::ShowMessage(text, ClassicLayer().AppName, platform::MB_OK | platform::MB_ICONWARNING);
+        });
+    UpdateStatusLine(nullptr);
+}
+
+void StartBatchFile(const std::string& path)
+{
+    BatchState& b = Batch();
+    b.BatchFilePath = path;
+    // Without a message file chosen yet the run reports into "Batch.msg" beside the batch.
+    if (b.BatchMessagePath.empty())
+        b.BatchMessagePath = (fs::path(path).parent_path() / "Batch.msg").string();
+    if (!b.BatchMessagePath.empty()) {
+        std::string messages = b.BatchMessagePath;
+        if (!CheckFileAccess(messages, "msg", 1))
+            b.BatchMessagePath.clear();
+    }
+    b.BatchRunning = 1;
+    UpdateStatusLine(nullptr);
+    RunBatchFile();
+}
+
+int BatchDialog(platform::Window* owner, int continueMode)
+{
+    BatchState& b = Batch();
+    b.BatchContinueMode = continueMode;
+    UnlockAllPieces();
+    bool run = false;
+    const auto ok = [&run](platform::Dialog& d) {
+        BatchState& s = Batch();
+        std::string file = d.GetDlgItemText(IdcBatchFile).substr(0, 259);
+        if (!CheckFileAccess(file, "btf", 0))
+            return;
+        s.BatchFilePath = file;
+        std::string messages = d.GetDlgItemText(IdcMessageFile).substr(0, 259);
+        s.BatchMessagePath = messages;
+        if (!CheckFileAccess(messages, "msg", 1)) {
+            if (!s.BatchContinueMode)
+                platform::ShowMessage(platform::ResText(kBatchNoMessageFile), ClassicLayer().AppName,
+                                      platform::MB_OK | platform::MB_ICONWARNING);
+            s.BatchMessagePath.clear();
+        } else {
+            s.BatchMessagePath = messages;
+        }
+        run = true;
+        d.EndDialog(platform::IDOK);
+    };
+    const auto proc = [&](platform::Dialog& d, int command) -> bool {
+        BatchState& s = Batch();
+        switch (command) {
+        case 0: {
+            d.SetDlgItemText(IdcBatchFile, s.BatchFilePath);
+            const bool readable = Readable(s.BatchFilePath, "btf");
+            d.GetDlgItem(platform::IDOK)->EnableWindow(readable);
+            d.GetDlgItem(IdcViewBatch)->EnableWindow(readable);
+            const std::string messages =
+                s.BatchMessagePath.empty() ? std::string("Batch.msg") : s.BatchMessagePath;
+            d.SetDlgItemText(IdcMessageFile, messages);
+            d.GetDlgItem(IdcViewMessages)->EnableWindow(Readable(messages, "msg"));
+            if (s.BatchContinueMode)
+                ok(d);
+            return true;
+        }
+        case IdcBatchFile: {
+            const bool readable = Readable(d.GetDlgItemText(IdcBatchFile), "btf");
+            d.GetDlgItem(platform::IDOK)->EnableWindow(readable);
+            d.GetDlgItem(IdcViewBatch)->EnableWindow(readable);
+            return true;
+        }
+        case IdcMessageFile:
+            d.GetDlgItem(IdcViewMessages)->EnableWindow(Readable(d.GetDlgItemText(IdcMessageFile), "msg"));
+            return true;
+        case IdcBrowseBatch: {
+            std::string chosen;
+            if (SelectFile(&d, true, "Batch files (*.btf)|*.btf||", "btf", d.GetDlgItemText(IdcBatchFile),
+                           &chosen)) {
+                s.BatchFilePath = chosen;
+                d.SetDlgItemText(IdcBatchFile, chosen);
+                d.GetDlgItem(platform::IDOK)->EnableWindow(true);
+                d.GetDlgItem(IdcViewBatch)->EnableWindow(true);
+            }
+            return true;
+        }
+        case IdcBrowseMessages: {
+            std::string chosen;
+            if (SelectFile(&d, false, "Message files (*.msg)|*.msg||", "msg",
+                           d.GetDlgItemText(IdcMessageFile), &chosen)) {
+                s.BatchMessagePath = chosen;
+                d.SetDlgItemText(IdcMessageFile, chosen);
+                d.GetDlgItem(IdcViewMessages)->EnableWindow(true);
+            }
+            return true;
+        }
+        case IdcViewMessages: {
+            std::string messages = d.GetDlgItemText(IdcMessageFile);
+            s.BatchMessagePath = messages;
+            if (CheckFileAccess(messages, "msg", 0))
+                BatchCheckDialog(&d, messages, false);
+            d.GetDlgItem(IdcViewMessages)->EnableWindow(Readable(messages, "msg"));
+            return true;
+        }
+        case IdcViewBatch: {
+            std::string file = d.GetDlgItemText(IdcBatchFile);
+            if (CheckFileAccess(file, "btf", 0))
+                BatchCheckDialog(&d, file, true);
+            return true;
+        }
+        case IdcImportSetup: ImportSetupDialog(&d); return true;
+        case platform::IDOK: ok(d); return true;
+        case platform::IDCANCEL: d.EndDialog(platform::IDCANCEL); return true;
+        default: return false;
+        }
+    };
+    const int result = ShowClassicDialog(owner, proc, "BATCH");
+    if (!run)
+        return result;
+    HideFloatingWindows();
+    b.BatchRunning = 1;
+    if (!b.BatchContinueMode)
+        b.BatchResumeIndex = 0;
+    UpdateStatusLine(nullptr);
+    RunBatchFile();
+    return result;
+}
+
+int BatchCheckDialog(platform::Window* owner, const std::string& path, bool viewOnly)
+{
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            return 0;
+        std::string line;
+        char c = 0;
+        while (in.get(c)) {
+            if (c == '\n' || c == '\0' || line.size() >= 255) {
+                if (c != '\n' && c != '\0')
+                    in.unget();
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                lines.push_back(line);
+                line.clear();
+                // The list holds what a person can read through; the rest is not shown.
+                if (lines.size() >= 32000)
+                    break;
+                continue;
+            }
+            line += c;
+        }
+        if (!line.empty() && lines.size() < 32000)
+            lines.push_back(line);
+    }
+    const auto proc = [&](platform::Dialog& d, int command) -> bool {
+        switch (command) {
+        case 0: {
+            d.SetWindowText(path);
+            if (viewOnly) {
+                d.GetDlgItem(IdcDeleteMessages)->ShowWindow(platform::SW_HIDE);
+            } else {
+                std::string p = path;
+                d.GetDlgItem(IdcDeleteMessages)->EnableWindow(CheckFileAccess(p, "", 1) != 0);
+            }
+            platform::Window* list = d.GetDlgItem(IdcMessageList);
+            for (const std::string& line : lines)
+                list->AddString(line);
+            return true;
+        }
+        case IdcDeleteMessages: {
+            std::error_code ec;
+            fs::remove(path, ec);
+            d.EndDialog(platform::IDOK);
+            return true;
+        }
+        case IdcPrintMessages: PrintBatchMessages(path, lines); return true;
+        case platform::IDOK:
+        case platform::IDCANCEL: d.EndDialog(platform::IDCANCEL); return true;
+        default: return false;
+        }
+    };
+    return ShowClassicDialog(owner, proc, "BATCHCHECK");
+}
+
+int BatchMessagesCommand(platform::Window* owner)
+{
+    std::string path = Batch().BatchMessagePath;
+    if (!CheckFileAccess(path, "msg", 0)) {
+        platform::ShowMessage(platform::ResText(kBatchMessagesInaccessible), ClassicLayer().AppName,
+                              platform::MB_OK | platform::MB_ICONWARNING);
+        return 0;
+    }
+    return BatchCheckDialog(owner, path, false);
+}
+
+int ExportMarkerOutlines(const std::string& path, int format, double xScale, double yScale)
+{
+    ExportBlock* job = export_start(ClassicLayer().AppName, path.c_str(), format, xScale, yScale, 1, 1, 1, 1,
+                                    0, 0, 0, 0.5, 5000, 0);
+    if (job == nullptr)
+        return 0;
+    const MarkerState& m = Marker();
+    ScratchPiece scratch;
+    PieceRecord* outline = scratch.get();
+    for (int i = 0; outline != nullptr && i < m.Items.count; ++i) {
+        if (!GetPlacedOutline(outline, i, 0) || outline->pointCount < 2)
+            continue;
+        const InterfacePoint* p = outline->Points();
+        if (format == EXPORT_NST) {
+            for (int k = 0; k < outline->pointCount; ++k) {
+                const InterfacePoint& a = p[k];
+                const InterfacePoint& b = p[(k + 1) % outline->pointCount];
+                exp_line(job, a.x, a.y, b.x, b.y, "0", 0);
+            }
+            continue;
+        }
+        exp_polyline(job, "0", 1);
+        for (int k = 0; k < outline->pointCount; ++k)
+            exp_polyline_line(job, p[k].x, p[k].y, "0");
+        exp_polyline_end(job);
+    }
+    return export_end(job);
+}
+
+int PlotMarkerOutlines(const PlotRequest& r)
+{
+    DoPrintParms request;
+    request.toOutputManager = r.outputManager;
+    request.fileName = r.path;
+    request.deviceType = r.device;
+    request.pageFormat = r.pageFormat;
+    request.scaleX = r.xScale;
+    request.scaleY = r.yScale;
+    request.pageLength = r.pageLength;
+    request.pageWidth = r.pageWidth;
+    request.header = r.header;
+    request.footer = r.footer;
+    request.bulge = r.bulge;
+    request.minPlotLine = r.minLine;
+    request.minSplineSegment = r.minSplineSegment;
+    request.gapAfterPlot = r.gap;
+    request.yOffset = r.yOffset;
+    request.colors = std::max(1, r.pens);
+    request.biteLength = r.biteOffset;
+    request.fontFile = r.fontFile;
+    request.fontSize = r.fontSize;
+    request.jobText = r.title.substr(0, 255);
+    request.options = r.flags;
+    request.extentX = r.markerLength;
+    request.extentY = r.markerWidth;
+    request.copies = std::max(1, r.copies);
+    request.alerts = r.alerts;
+    PlotParms* job = StartPlotting(&request);
+    if (job == nullptr)
+        return 0;
+    const MarkerState& m = Marker();
+    ScratchPiece scratch;
+    PieceRecord* outline = scratch.get();
+    for (int i = 0; outline != nullptr && i < m.Items.count; ++i) {
+        if (!GetPlacedOutline(outline, i, 0) || outline->pointCount < 2)
+            continue;
+        const InterfacePoint* p = outline->Points();
+        MoveToX(job, p[0].x, p[0].y);
+        for (int k = 1; k <= outline->pointCount; ++k)
+            LineToX(job, p[k % outline->pointCount].x, p[k % outline->pointCount].y);
+    }
+    EndPlotting(job, &request);
+    std::error_code ec;
+    return fs::is_regular_file(r.path, ec) ? 1 : 0;
+}
+
+}  // namespace laymor

@@ -1,0 +1,270 @@
+// The batch commands in the running program, one file each: EXPORT writes a DXF drawing
+// that ezdxf reads back, PLOTTER an HP-GL file that hp2xx draws, SAVE refuses a file it
+// cannot write and keeps the marker's name, DESIGN refuses a full style table, SAVE
+// without a name numbers after the marker's name, SET keeps to its sections.
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "import/tests/ImportTesting.h"
+#include "laymor/commands/MarkerCommands.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/Styles.h"
+#include "laymor/orders/BatchFile.h"
+#include "laymor/shell/BatchRunner.h"
+#include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/MarkerSettings.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/MarkerTest.h"
+#include "platform/profile.h"
+
+namespace {
+
+using laymor::Marker;
+namespace fs = std::filesystem;
+
+class BatchCommandsProgramTest : public laymortest::LaymorProgramTest {
+protected:
+    void SetUp() override
+    {
+        LaymorProgramTest::SetUp();
+        Start();
+        env.Write("pieces.dxf", importtest::TwoPiecesInAFrame().Str());
+    }
+    // Runs the batch text as a file of the test's folder; the message file's text.
+    std::string RunBatch(const std::string& text)
+    {
+        env.Write("job.btf", text);
+        laymor::Batch().BatchMessagePath = env.Path("job.msg");
+        laymor::StartBatchFile(env.Path("job.btf"));
+        Pump();
+        return platform::testing::TestEnv::ReadFile(env.Path("job.msg"));
+    }
+};
+
+TEST_F(BatchCommandsProgramTest, ExportWritesADrawingEzdxfReads)
+{
+    const std::string msg = RunBatch("@IMPORT /FILE=pieces.dxf\n@EXPORT /FILE=out /FORMAT=DXF\n");
+    EXPECT_EQ(msg, "@IMPORT /FILE=pieces.dxf \n--- Batch operation is performed \n"
+                   "@EXPORT /FILE=out /FORMAT=DXF \n--- Batch operation is performed \n"
+                   "--- End of BATCH-stream \n");
+    const std::string out = env.Path("out.dxf");
+    ASSERT_TRUE(fs::exists(out));
+    const std::string script = env.Path("check.py");
+    env.Write(
+        "check.py",
+        "import sys, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "polys = [e for e in doc.modelspace() if e.dxftype() in ('POLYLINE', 'LWPOLYLINE')]\n"
+        "areas = []\n"
+        "for p in polys:\n"
+        "    pts = [(v[0], v[1]) for v in (p.get_points() if p.dxftype() == 'LWPOLYLINE' else p.points())]\n"
+        "    a = sum(pts[i][0] * pts[(i + 1) % len(pts)][1] - pts[(i + 1) % len(pts)][0] * pts[i][1] for i "
+        "in range(len(pts))) / 2\n"
+        "    areas.append(round(abs(a)))\n"
+        "print(' '.join(str(a) for a in sorted(areas)))\n");
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
+        GTEST_SKIP() << "ezdxf is not available";
+    const std::string result = env.Path("areas.txt");
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + out + " > " + result).c_str()), 0);
+    // The two outlines of the drawing: 30 x 40 and 40 x 40.
+    EXPECT_EQ(platform::testing::TestEnv::ReadFile(result), "1200 1600\n");
+}
+
+TEST_F(BatchCommandsProgramTest, PlotterWritesHpglThatHp2xxDraws)
+{
+    const std::string msg = RunBatch("@IMPORT /FILE=pieces.dxf\n@PLOTTER /FILE=plot /FORMAT=HPGL\n");
+    EXPECT_NE(msg.find("@PLOTTER /FILE=plot /FORMAT=HPGL \n--- Batch operation is performed \n"),
+              std::string::npos)
+        << msg;
+    const std::string plot = env.Path("plot.hpg");
+    ASSERT_TRUE(fs::exists(plot));
+    const std::string hpgl = platform::testing::TestEnv::ReadFile(plot);
+    EXPECT_NE(hpgl.find("PD"), std::string::npos);
+    if (std::system("command -v hp2xx > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "hp2xx is not available";
+    const std::string picture = env.Path("plot.eps");
+    ASSERT_EQ(std::system(("hp2xx -q -m eps -f " + picture + " " + plot + " > /dev/null 2>&1").c_str()), 0);
+    EXPECT_GT(fs::file_size(picture), 200u);
+}
+
+TEST_F(BatchCommandsProgramTest, SaveThatCannotWriteKeepsTheName)
+{
+    // A name longer than a file name may be: the folder takes it, the write does not.
+    const std::string name = std::string(300, 'm') + ".dsp";
+    const std::string msg =
+        RunBatch("@NEW /NAME=first\n@IMPORT /FILE=pieces.dxf\n@SAVE /FILE=" + name + "\n@NEW\n");
+    EXPECT_NE(msg.find("### Error access to file:  " + env.Path(name) +
+                       "\n"
+                       "@NEW \n### Error in Batch operation, process was not completed. \n"
+                       "--- End of BATCH-stream \n"),
+              std::string::npos)
+        << msg;
+    EXPECT_EQ(msg.find("--- Batch operation is performed \n@NEW \n"), std::string::npos);
+    EXPECT_EQ(laymor::ClassicLayer().CurrentMarkerPath, env.Path("first.DSP"));
+    EXPECT_EQ(Marker().Pieces.count, 2) << "the marker stays as it was";
+}
+
+TEST_F(BatchCommandsProgramTest, SaveWithoutANameNumbersAfterTheMarker)
+{
+    const std::string msg = RunBatch("@NEW /NAME=ABC\n@IMPORT /FILE=pieces.dxf\n@SAVE\n@SAVE\n");
+    EXPECT_NE(msg.find("--- Batch save with name - " + env.Path("ABC----1.DSP") + "\n"), std::string::npos)
+        << msg;
+    EXPECT_TRUE(fs::exists(env.Path("ABC----1.DSP")));
+    // The first save named the marker after its file: the second numbers after that name.
+    EXPECT_TRUE(fs::exists(env.Path("ABC----1-1.DSP")) || fs::exists(env.Path("ABC----2.DSP"))) << msg;
+}
+
+TEST_F(BatchCommandsProgramTest, DesignIntoAFullStyleTableReadsNothing)
+{
+    while (Marker().Styles.count < laymor::kMaxStyles - 1)
+        laymortest::AddStyle("S", 1, 1);
+    const int pieces = Marker().Pieces.count;
+    env.Write("style.dsn", "not a style");
+    const std::string msg = RunBatch("@DESIGN /FILE=style\n");
+    EXPECT_EQ(msg, "@DESIGN /FILE=style \n### Error access to file:  " + env.Path("style") +
+                       "\n--- End of BATCH-stream \n");
+    EXPECT_EQ(Marker().Pieces.count, pieces);
+    EXPECT_EQ(Marker().Styles.count, laymor::kMaxStyles - 1);
+}
+
+TEST_F(BatchCommandsProgramTest, SetWritesOnlyTheImportSections)
+{
+    const std::string msg =
+        RunBatch("@SET /KEY=DefTextSize /VALUE=Mixed\n@SET /SEC=ORSAmark /KEY=PostSave /VALUE=rm\n");
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Import", "DefTextSize", "", 32), "Mixed");
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "ORSAmark", "PostSave", "", 32), "");
+    EXPECT_NE(msg.find("### Wrong batch set-keyword - ORSAmark\n"), std::string::npos) << msg;
+}
+
+TEST_F(BatchCommandsProgramTest, DesignKeepsOnlyTheSizesAsked)
+{
+    fs::copy_file(SourceRoot() / "samples/designs/sample.dsn", env.Path("sample.dsn"));
+    RunBatch("@DESIGN /FILE=sample\n");
+    const laymor::MarkerState& m = Marker();
+    ASSERT_EQ(m.Styles.count, 1);
+    const laymor::StyleEntry& style = m.Styles.styles[0];
+    ASSERT_GE(style.sizeCount, 1);
+    const std::string size = style.sizes[0].name;
+    int ofSize = 0;
+    for (int i = 0; i < m.Pieces.count; ++i)
+        ofSize += laymor::PieceAt(i)->sizeIndex == 0;
+    ASSERT_GT(ofSize, 0);
+    const std::string msg = RunBatch("@NEW\n@DESIGN /FILE=sample /SIZE=" + size + " /QUANTITY=2\n");
+    EXPECT_EQ(msg, "@NEW \n--- Batch operation is performed \n@DESIGN /FILE=sample /SIZE=" + size +
+                       " /QUANTITY=2 \n--- End of BATCH-stream \n");
+    ASSERT_EQ(m.Styles.count, 1);
+    EXPECT_EQ(m.Styles.styles[0].sizes[0].bundles, 2);
+    EXPECT_EQ(m.Pieces.count, ofSize);
+    for (int i = 0; i < m.Pieces.count; ++i) {
+        const laymor::PieceRecord* p = laymor::PieceAt(i);
+        EXPECT_EQ(p->sizeIndex, 0);
+        EXPECT_EQ(p->quantity, laymor::QuantityForBundles(p->quantityPerGarment, 2));
+    }
+}
+
+TEST_F(BatchCommandsProgramTest, BatchMessagesShowsTheFileAndDeletesIt)
+{
+    const std::string msg = RunBatch("@NEW\n@FOO\n");
+    const int lines = static_cast<int>(std::count(msg.begin(), msg.end(), '\n'));
+    int shown = -1;
+    std::string caption;
+    AnswerDialog([&](platform::Dialog& d) {
+        caption = d.GetWindowText();
+        shown = d.GetDlgItem(4353)->GetCount();
+        d.SendCommand(4351);
+    });
+    ASSERT_TRUE(Choose({"Nesting", "Batch Messages..."}));
+    EXPECT_EQ(caption, env.Path("job.msg"));
+    EXPECT_EQ(shown, lines);
+    EXPECT_FALSE(fs::exists(env.Path("job.msg")));
+    // Without the file the command says so.
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"Nesting", "Batch Messages..."}));
+}
+
+TEST_F(BatchCommandsProgramTest, PostSaveProgramGetsTheFileAsOneArgument)
+{
+    env.Write("after.sh", "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$1\")/after.txt\"\n");
+    fs::permissions(env.Path("after.sh"), fs::perms::owner_all);
+    laymor::MarkerSettings().PostSave = env.Path("after.sh");
+    laymor::MarkerSettings().PostSaveRun = 1;
+    RunBatch("@IMPORT /FILE=pieces.dxf\n@SAVE /FILE=$(touch pwned).dsp\n");
+    const std::string saved = env.Path("$(touch pwned).dsp");
+    ASSERT_TRUE(fs::exists(saved));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(env.Path("after.txt")) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(env.Read("after.txt"), saved);
+    EXPECT_FALSE(fs::exists(env.Path("pwned")));
+}
+
+TEST_F(BatchCommandsProgramTest, StoppingTheNestingABatchWaitsForSaysSo)
+{
+    RunBatch("@NEW\n");
+    laymor::BatchState& b = laymor::Batch();
+    b.BatchWaitingForNesting = 1;
+    b.BatchResumeIndex = 1;
+    Marker().NestingBusyState = 1;
+    laymor::DispatchMarkerCommand(laymor::ClassicLayer().BoardWindow, 60, 0, -1);
+    EXPECT_EQ(b.BatchWaitingForNesting, 0);
+    EXPECT_EQ(env.Read("job.msg"), "@NEW \n--- Batch operation is performed \n--- End of BATCH-stream \n"
+                                   "### Batch was canceled during nesting \n");
+}
+
+TEST_F(BatchCommandsProgramTest, MarkerAndGlobalAndImportValues)
+{
+    env.Write("other.dxf", importtest::Dxf().LwRect(0, 0, 25, 35).Str());
+    const std::string msg = RunBatch("@UNIT IN\n@IMPORT /FILE=pieces.dxf /GDIR=0 /GMIR=2 /UNIT=CM\n"
+                                     "@IMPORT /FILE=other.dxf /UNIT=CM\n"
+                                     "@MARKER /LENGTH=300 /XEND=10\n@MARKER /FULLVIEW=Q\n"
+                                     "@GLOBAL /STYLE=other.dxf /QUANTITY=5 /GBUF=0.5\n@UNIT CM\n");
+    EXPECT_EQ(msg.find("###"), std::string::npos) << msg;
+    const laymor::MarkerState& m = Marker();
+    EXPECT_NEAR(m.MarkerLength, 762.0, 1e-9);
+    EXPECT_NEAR(m.NestingWindow.x1, 762.0 - 25.4, 1e-9);
+    const std::string sheet =
+        platform::GetProfileString(platform::kVelmoraIni, "ORSAmark", "LastSheet", "", 200);
+    EXPECT_EQ(sheet.substr(0, 9), "762.0000 ") << sheet;
+    ASSERT_EQ(m.Pieces.count, 3);
+    for (int i = 0; i < 2; ++i) {
+        const laymor::PieceRecord* p = laymor::PieceAt(i);
+        EXPECT_EQ(p->rotationAllowance, 15);
+        EXPECT_EQ(p->flipAllowance, 2);
+        EXPECT_EQ(p->quantity, 1) << "GLOBAL changes only the style named";
+        EXPECT_EQ(p->bufferSize, 0.0);
+    }
+    const laymor::PieceRecord* other = laymor::PieceAt(2);
+    EXPECT_EQ(other->quantity, 5);
+    EXPECT_NEAR(other->bufferSize, 0.5 * 2.54, 1e-6) << "the buffer in the working unit, for its style only";
+}
+
+TEST_F(BatchCommandsProgramTest, GradedAamaImportLinksTheSizesOfEachPiece)
+{
+    if (!importtest::MakeExchangeDrawing(env.Path("style.aam"), "ENGLISH"))
+        GTEST_SKIP() << "ezdxf is not available";
+    const std::string msg = RunBatch("@IMPORT /FILE=style.aam /FORMAT=AAMA\n");
+    EXPECT_EQ(msg.find("###"), std::string::npos) << msg;
+    const laymor::MarkerState& m = Marker();
+    ASSERT_EQ(m.Styles.count, 1);
+    EXPECT_EQ(m.Styles.styles[0].sizeCount, 3);
+    ASSERT_EQ(m.Pieces.count, 9);
+    // Three pattern pieces in three sizes each: the sizes of one piece share its number.
+    std::map<int, std::set<int>> sizesOfNumber;
+    for (int i = 0; i < m.Pieces.count; ++i)
+        sizesOfNumber[laymor::PieceAt(i)->pieceNumber].insert(laymor::PieceAt(i)->sizeIndex);
+    EXPECT_EQ(sizesOfNumber.size(), 3u);
+    for (const auto& [number, sizes] : sizesOfNumber)
+        EXPECT_EQ(sizes.size(), 3u) << number;
+    EXPECT_EQ(m.Items.count, 9);
+}
+
+}  // namespace
