@@ -56,8 +56,8 @@ int KeepItemCenters(int pieceIndex, const std::vector<ItemCentrePoint>* centres,
     return KeepItemCenters(items, centres, selectedOnly, redraw);
 }
 
-int KeepItemCenters(const std::vector<int>& items, const std::vector<ItemCentrePoint>* centres, int selectedOnly,
-                    int redraw)
+int KeepItemCenters(const std::vector<int>& items, const std::vector<ItemCentrePoint>* centres,
+                    int selectedOnly, int redraw)
 {
     MarkerState& m = Marker();
     int handled = 0;

@@ -22,8 +22,8 @@ int KeepItemCenters(int pieceIndex, const std::vector<ItemCentrePoint>* centres,
                     int redraw);
 // The same for the given items (of one piece), where a caller that keeps many pieces has
 // found each piece's items once (ItemsByPiece).
-int KeepItemCenters(const std::vector<int>& items, const std::vector<ItemCentrePoint>* centres, int selectedOnly,
-                    int redraw);
+int KeepItemCenters(const std::vector<int>& items, const std::vector<ItemCentrePoint>* centres,
+                    int selectedOnly, int redraw);
 // The placed items of every piece-table record, by table index.
 std::vector<std::vector<int>> ItemsByPiece();
 
