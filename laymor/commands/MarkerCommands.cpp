@@ -37,7 +37,9 @@
 #include "laymor/marker/Placing.h"
 #include "laymor/marker/UndoSnapshots.h"
 #include "laymor/markerfile/MarkerFileState.h"
+#include "laymor/commands/NestingCommands.h"
 #include "laymor/nesting/EngineNesting.h"
+#include "laymor/nesting/MatchNesting.h"
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/output/MarkerPicture.h"
 #include "laymor/output/StripesAndFabric.h"
@@ -508,6 +510,8 @@ int CmdStartNesting(const CommandCall& c)
     e.ReNestMode = c.id == 5214 ? 1 : 0;
     m.NestingBusyState = 1;
     m.MarkerModified = 1;
+    if (!StartChosenNesting(c.id, selectionRun ? 1 : 0))
+        return -1;
     platform::CallHook(CommandHooks().RunNestingLoop);
     return -1;
 }
@@ -716,7 +720,10 @@ int CmdPlaceOneBundle(const CommandCall&)
     // the choice is put back afterwards.
     const int row = GetSelectedPieceIndex();
     const int chosen = row < 0 ? row : SelectSizeForPlacing(row);
-    PlaceSelectedPieces(1, 0, kPlaceBundle);
+    if (StripesAskForMatching())
+        PlaceSelectedByMatching(true, 1, true);
+    else
+        PlaceSelectedPieces(1, 0, kPlaceBundle);
     if (row != chosen)
         SelectOnlyPiece(row, 1);
     return -1;
@@ -1020,6 +1027,8 @@ constexpr MarkerCommandRow kRows[] = {
     {5220, GuardNone, CmdSinglePieceGap},
     {5213, GuardIdle | GuardItems, CmdCompactArrangement},
     {5112, GuardIdle | GuardNotCut | GuardItems, CmdTurn},
+    // Own nestings: nesting into boxes
+    {5222, GuardIdle, CmdNestIntoBoxes},
 };
 
 // The commands whose operations are still to come, with the operation each waits for.
@@ -1054,7 +1063,6 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     // Options
     {92, GuardNone, "CPrefenceSheet"},
     // Nesting
-    {5222, GuardIdle, "AUTO_BLOCKS dialog"},
     {5202, GuardNone, "AUTONEST_SETUP dialog"},
     {5170, GuardNone, "BATCH dialog (RunBatchFile)"},
     {5171, GuardNone, "BATCH dialog (RunBatchFile, continue)"},

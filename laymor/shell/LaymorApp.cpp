@@ -13,7 +13,9 @@
 #include "laymor/canvas/InfoBalloon.h"
 #include "laymor/commands/MarkerCommands.h"
 #include "laymor/marker/PieceRecord.h"
+#include "laymor/dialogs/NestingDialogs.h"
 #include "laymor/nesting/EngineNesting.h"
+#include "laymor/nesting/MatchNesting.h"
 #include "laymor/nesting/Squeeze.h"
 #include "laymor/dialogs/MarkerVersionDialogs.h"
 #include "laymor/dialogs/StyleSelection.h"
@@ -117,6 +119,12 @@ void InstallCommandHooks()
             DispatchMarkerCommand(ClassicLayer().ClassicMainWindow, kStopCommand, 0, -1);
     };
     NestingHooks().LinearUnit = [] { return Units().LinearUnit; };
+    MatchSlots().AskTimeBudget = [] {
+        return ShowClassicDialog(ClassicLayer().ClassicMainWindow, PavroTimeDlgProc, "AUTO_PAVRO") == platform::IDOK
+                   ? PavroDialogBudget()
+                   : 0;
+    };
+    h.ResetStripeNesting = [] { ResetMatchNesting(); };
     SqueezeSlots().ShowMessage = [](const std::string& text) {
         platform::ShowMessage(text, ClassicLayer().AppName, platform::MB_OK);
     };

@@ -13,7 +13,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"StyleReading.RecordMaterialNames", "user name lists"},
         {"MarkerDisplay.RelatePieceToStripesDialog", "marker piece dialogs"},
         {"ClassicLayer.RunBatchFile", "batch files"},
-        {"ClassicLayer.ResetStripeNesting", "nesting drivers"},
         {"ClassicLayer.SetStatusProgress", "application shell (status bar)"},
         {"ClassicLayer.PlotGridsRegister", "plot output"},
         {"ClassicLayer.PlotGridsUnregister", "plot output"},
