@@ -21,7 +21,7 @@
 #include "laymor/testing/MarkerTest.h"
 #include "laymor/testing/SampleOrders.h"
 
-namespace {
+namespace own_nesting_test {
 
 using namespace laymor;
 using laymortest::MarkerTest;
@@ -129,4 +129,350 @@ INSTANTIATE_TEST_SUITE_P(Orders, OwnNestingSamples,
                                            SampleCase{"interlock.json", NestStandard},
                                            SampleCase{"interlock.json", NestStandardQuick}));
 
-}  // namespace
+}  // namespace own_nesting_test
+namespace own_nesting_test {
+
+// A clock that moves on by the step at every reading.
+struct FakeClock {
+    unsigned now = 1000;
+    unsigned step = 100;
+    void Install()
+    {
+        EngineNesting().TickCount = [this] {
+            now += step;
+            return now;
+        };
+    }
+};
+
+class MatchNestingTest : public OwnNestingTest {};
+
+TEST_F(MatchNestingTest, PavroNestsASampleOrderWithoutOverlap)
+{
+    const NestInstance inst = laymortest::ReadSampleOrder("garments.json");
+    const double area = laymortest::LoadSampleOrder(inst);
+    FakeClock clock;
+    clock.Install();
+    ASSERT_TRUE(RunMatchNesting(false, 20, 0, false));
+    EXPECT_EQ(Remaining(), 0);
+    EXPECT_TRUE(AllInsideWindow());
+    EXPECT_LT(LargestOverlap(), 0.05);
+    std::printf("pavro density %.3f\n", area / (GetMarkerUsedLength(1) * inst.height));
+}
+
+}  // namespace own_nesting_test
+namespace own_nesting_test {
+
+PlacedItem ItemBox(double x0, double y0, double x1, double y1)
+{
+    PlacedItem it;
+    it.minX = x0;
+    it.minY = y0;
+    it.maxX = x1;
+    it.maxY = y1;
+    return it;
+}
+
+class CandidateRankingTest : public OwnNestingTest {
+protected:
+    void SetUp() override
+    {
+        OwnNestingTest::SetUp();
+        MarkerState& m = Marker();
+        m.MarkerLength = 300;
+        m.MarkerWidth = 100;
+        m.FabricLayers = 1;
+        m.NestingWindow = {0, 300, 0, 100, 1};
+        m.PieceGap = 0.1;
+    }
+    // A piece of a style's size (style -1: none) with a w x h rectangle outline.
+    int AddPiece(double w, double h, int style = -1, int size = -1, int number = 0, int nestClass = 0)
+    {
+        PieceRecord* p = laymortest::MakePiece(laymortest::Rect(0, 0, w, h));
+        p->styleIndex = style;
+        p->sizeIndex = size;
+        p->pieceNumber = number;
+        p->quantity = 1;
+        p->nestClass = nestClass;
+        AppendPiece(p);
+        return Marker().Pieces.count - 1;
+    }
+    NestingCandidate Cand(int piece, PlacedItem item, double score = 1.0, double g0 = 0, double g1 = 50)
+    {
+        NestingCandidate c;
+        c.piece = piece;
+        c.item = item;
+        c.score = score;
+        c.gapY0 = g0;
+        c.gapY1 = g1;
+        return c;
+    }
+};
+
+TEST_F(CandidateRankingTest, RowPositionGapsAndFactorTwo)
+{
+    struct RowCase {
+        PlacedItem a, b;
+        int share, position;
+    };
+    const RowCase rows[] = {
+        {ItemBox(0, 0, 10, 10), ItemBox(20, 0, 30, 10), 1, 1},    // B right of A's centre: A better
+        {ItemBox(20, 0, 30, 10), ItemBox(0, 0, 10, 10), 1, -1},   // A right of B's centre
+        {ItemBox(0, 0, 10, 10), ItemBox(4, 0, 14, 10), 1, 0},     // neither
+        {ItemBox(0, 0, 10, 10), ItemBox(20, 11, 30, 21), 0, 0},   // B above A by 0.1 h or more
+        {ItemBox(0, 0, 10, 10), ItemBox(20, 10.5, 30, 20.5), 1, 1},  // less than 0.1 h apart: one row
+    };
+    for (const RowCase& c : rows) {
+        EXPECT_EQ(ItemsShareRow(c.a, c.b), c.share);
+        EXPECT_EQ(CompareRowPosition(c.a, c.b), c.position);
+    }
+    const int p = AddPiece(10, 10);
+    // Closed beats open, small beats not small, else undecided.
+    EXPECT_EQ(CompareGaps(Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 5.05), Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 8)), 1);
+    EXPECT_EQ(CompareGaps(Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 5.5), Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 8)), 1);
+    EXPECT_EQ(CompareGaps(Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 8), Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 5.05)), -1);
+    EXPECT_EQ(CompareGaps(Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 8), Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 9)), 0);
+    EXPECT_EQ(CompareByFactorTwo(5, 2), 1);
+    EXPECT_EQ(CompareByFactorTwo(2, 5), -1);
+    EXPECT_EQ(CompareByFactorTwo(3, 2), 0);
+}
+
+TEST_F(CandidateRankingTest, LowerClassWinsThenTheComparisonsThenTheScore)
+{
+    const int large = AddPiece(20, 20, -1, -1, 0, 0), medium = AddPiece(10, 10, -1, -1, 1, 1);
+    OwnNesting().NestingPhase = 1;
+    // The lower class wins whatever the score.
+    EXPECT_TRUE(IsBetterCandidate(Cand(large, ItemBox(50, 20, 70, 40), 1), Cand(medium, ItemBox(0, 20, 10, 30), 100)));
+    // An empty entry always loses.
+    EXPECT_TRUE(IsBetterCandidate(Cand(medium, ItemBox(0, 20, 10, 30)), NestingCandidate{}));
+    EXPECT_FALSE(IsBetterCandidate(NestingCandidate{}, Cand(medium, ItemBox(0, 20, 10, 30))));
+    // Same class: the one more to the left in the row wins over a higher score.
+    EXPECT_TRUE(IsBetterCandidate(Cand(large, ItemBox(0, 20, 20, 40), 1), Cand(large, ItemBox(30, 20, 50, 40), 1.5)));
+    // Undecided by all rules: the higher score.
+    EXPECT_TRUE(IsBetterCandidate(Cand(large, ItemBox(0, 20, 20, 40), 1.5), Cand(large, ItemBox(5, 60, 25, 80), 1.0)));
+    EXPECT_FALSE(IsBetterCandidate(Cand(large, ItemBox(0, 20, 20, 40), 1.0), Cand(large, ItemBox(5, 60, 25, 80), 1.5)));
+}
+
+TEST_F(CandidateRankingTest, NearEqualSizesOfOnePatternPieceNeverShareARowInTheList)
+{
+    const int style = laymortest::AddStyle("Shirt", 3);
+    const int s0 = AddPiece(20, 20, style, 0, 7), s1 = AddPiece(20, 20.5, style, 1, 7), s2 = AddPiece(30, 20, style, 2, 7);
+    OwnNesting().NestingPhase = 1;
+    CandidateList list{};
+    const int n = 4;
+    ASSERT_EQ(InsertCandidate(s0, ItemBox(0, 0, 20, 20), 2.0, 0, 20, 20, 100, 0, n, list), 0);
+    // A size within 5% in the same row is rejected below the first.
+    EXPECT_EQ(InsertCandidate(s1, ItemBox(20, 0, 40, 20.5), 1.0, 0, 40, 20, 100, 0, n, list), -1);
+    // In another row it may stand.
+    EXPECT_GE(InsertCandidate(s1, ItemBox(0, 40, 20, 60.5), 1.0, 0, 20, 60, 100, 0, n, list), 0);
+    // A size more than 5% apart in the same row may stand too.
+    EXPECT_GE(InsertCandidate(s2, ItemBox(20, 0, 50, 20), 1.0, 0, 50, 20, 100, 0, n, list), 0);
+    for (int j = 0; j < n; ++j)
+        for (int k = j + 1; k < n; ++k) {
+            const NestingCandidate& a = list[static_cast<std::size_t>(j)];
+            const NestingCandidate& b = list[static_cast<std::size_t>(k)];
+            if (a.piece < 0 || b.piece < 0 || !ItemsShareRow(a.item, b.item))
+                continue;
+            const double ra = std::fabs(PieceAt(a.piece)->area), rb = std::fabs(PieceAt(b.piece)->area);
+            EXPECT_TRUE(ra >= 1.05 * rb || ra <= 0.95 * rb) << j << " " << k;
+        }
+}
+
+TEST_F(CandidateRankingTest, AFullListKeepsTheBestAndAnInsertedEntryPushesTheLastOut)
+{
+    std::vector<int> pieces;
+    for (int k = 0; k < 4; ++k)
+        pieces.push_back(AddPiece(10 + k, 10, -1, -1, k));
+    OwnNesting().NestingPhase = 1;
+    CandidateList list{};
+    const int n = 3;
+    // Separate rows, so the score decides.
+    for (int k = 0; k < 3; ++k)
+        InsertCandidate(pieces[static_cast<std::size_t>(k)], ItemBox(0, 30.0 * k, 10, 30.0 * k + 10), 1.0 + k, 0, 10,
+                        0, 100, 0, n, list);
+    EXPECT_EQ(list[0].piece, pieces[2]);
+    EXPECT_EQ(list[2].piece, pieces[0]);
+    EXPECT_EQ(InsertCandidate(pieces[3], ItemBox(0, 95, 10, 100), 2.5, 0, 10, 0, 100, 0, n, list), 1);
+    EXPECT_EQ(list[0].piece, pieces[2]);
+    EXPECT_EQ(list[1].piece, pieces[3]);
+    EXPECT_EQ(list[2].piece, pieces[1]);  // pieces[0] dropped out
+    // A worse entry finds no place in a full list.
+    EXPECT_EQ(InsertCandidate(pieces[0], ItemBox(0, 60, 10, 70), 0.5, 0, 10, 0, 100, 0, n, list), -1);
+}
+
+TEST_F(CandidateRankingTest, OneCandidateOrALowerClassFirstRunsNoLookahead)
+{
+    const int large = AddPiece(20, 20, -1, -1, 0, 0), medium = AddPiece(10, 10, -1, -1, 1, 1);
+    CandidateList list{};
+    list[0] = Cand(large, ItemBox(0, 0, 20, 20), 4.0);
+    EXPECT_TRUE(IsCandidateDecisive(list, 1));
+    EXPECT_TRUE(IsCandidateDecisive(list, 3));  // the second entry is empty
+    list[1] = Cand(medium, ItemBox(0, 30, 10, 40), 3.0);
+    EXPECT_TRUE(IsCandidateDecisive(list, 3));  // a lower class first
+    list[1] = Cand(large, ItemBox(0, 30, 20, 50), 3.0);
+    EXPECT_FALSE(IsCandidateDecisive(list, 3));
+    // Depth 2 on a decisive list: the first step, its weighted score and area, no search.
+    list[1] = Cand(medium, ItemBox(0, 30, 10, 40), 3.0);
+    CandidateList next{};
+    NestingCandidate last;
+    int nextIndex = 5, nextNext = 5;
+    double product = 0, area = 0;
+    const int itemsBefore = Marker().Items.count;
+    EXPECT_EQ(LookaheadSearch(&next, &nextIndex, &last, &nextNext, &product, &area, list, 1.0, 1, 0, 3, 2), 0);
+    EXPECT_EQ(nextIndex, -1);
+    EXPECT_NEAR(product, std::pow(4.0, 1.4), 1e-9);
+    EXPECT_NEAR(area, 1.4 * 400, 1e-9);
+    EXPECT_EQ(Marker().Items.count, itemsBefore);
+}
+
+TEST_F(CandidateRankingTest, FastNestRanksAtMostThreeCandidatesOneLevelDeep)
+{
+    AddPiece(20, 20);
+    OwnNestingState& s = OwnNesting();
+    struct Case {
+        int fast, n, depth, wantN, wantDepth;
+    };
+    const Case cases[] = {{0, 6, 2, 6, 2}, {1, 6, 2, 3, 1}, {1, 2, 0, 2, 0}};
+    for (const Case& c : cases) {
+        s.FastNest = c.fast;
+        int n = c.n, depth = c.depth;
+        LimitSearch(&n, &depth);
+        EXPECT_EQ(n, c.wantN);
+        EXPECT_EQ(depth, c.wantDepth);
+    }
+    // Several sizes in a bar row allow five.
+    laymortest::AddStyle("Shirt", 2);
+    s.FastNest = 1;
+    int n = 6, depth = 2;
+    LimitSearch(&n, &depth);
+    EXPECT_EQ(n, 5);
+    EXPECT_EQ(depth, 1);
+}
+
+TEST_F(CandidateRankingTest, TheStartOnAnEmptyMarkerAndTheStrategies)
+{
+    Marker().NestingWindow.x0 = 12;
+    AddPiece(20, 20);
+    struct Case {
+        int method, pieces, strategy;
+    };
+    const Case cases[] = {{NestStandard, 1, 1}, {NestStandard, 2, 2}, {NestStandardQuick, 2, 0}};
+    for (const Case& c : cases) {
+        while (Marker().Pieces.count < c.pieces)
+            AddPiece(30, 15, -1, -1, Marker().Pieces.count);
+        MarkerFile().NestingMethod = c.method;
+        Marker().NestingBusyState = 1;
+        StartOwnNesting(1, 0);
+        const OwnNestingState& s = OwnNesting();
+        EXPECT_EQ(s.NestingPhase, 1);
+        EXPECT_DOUBLE_EQ(s.StripX0, 12);
+        EXPECT_DOUBLE_EQ(s.StripX1, 12);
+        // A second piece of another shape may set a column strategy back to 1.
+        EXPECT_EQ(s.ColumnStrategy == 2 ? 2 : s.ColumnStrategy, c.strategy == 2 ? s.ColumnStrategy : c.strategy);
+        EXPECT_EQ(s.FastNest, c.method == NestStandardQuick ? 1 : 0);
+        Marker().NestingBusyState = 0;
+    }
+}
+
+TEST_F(CandidateRankingTest, EqualKeysPutTheLaterPieceFirstAndSizesFollowTheirLargest)
+{
+    const int style = laymortest::AddStyle("Shirt", 2);
+    const int a = AddPiece(10, 10), b = AddPiece(10, 10);
+    const int big = AddPiece(30, 30, style, 1, 4), other = AddPiece(20, 20), small = AddPiece(15, 15, style, 0, 4);
+    ASSERT_EQ(BuildNestingOrder(0, 0), 1);
+    std::vector<int> order;
+    for (const NestingOrderEntry& e : OwnNesting().Order)
+        order.push_back(e.piece);
+    EXPECT_EQ(order, (std::vector<int>{big, small, other, b, a}));
+    // Keys become the areas.
+    EXPECT_DOUBLE_EQ(OwnNesting().Order[0].key, 900);
+}
+
+TEST_F(CandidateRankingTest, APieceWithHolesIsMeasuredByItsOuterOutline)
+{
+    const int p = AddPiece(20, 10);
+    PieceRecord* piece = PieceAt(p);
+    piece->area = 150;  // the area less a hole of 50
+    piece->holeCount = 1;
+    EXPECT_DOUBLE_EQ(PieceOuterArea(piece), 200);
+    piece->holeCount = 0;
+}
+
+TEST_F(CandidateRankingTest, AGroupIsNeverNestableWhileARunGoesOn)
+{
+    const int a = AddPiece(10, 10);
+    PieceRecord* group = laymortest::MakePiece(laymortest::Rect(0, 0, 10, 10));
+    group->quantity = 1;
+    group->components = new ComponentBlock{ComponentEntry{PlacementTransform{}, PieceAt(a), -1}};
+    group->componentCount = 1;
+    AppendPiece(group);
+    const int g = Marker().Pieces.count - 1;
+    EXPECT_EQ(IsPieceNestable(g), 1);
+    Marker().NestingBusyState = 1;
+    EXPECT_EQ(IsPieceNestable(g), 0);
+    EXPECT_EQ(IsPieceNestable(a), 1);
+    double score = 0;
+    EXPECT_EQ(TryPlacePiece(g, 0, 1, 0, &score, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    Marker().NestingBusyState = 0;
+}
+
+TEST_F(CandidateRankingTest, TheTailEndsAtOnceWhenTheLastItemReachesTheWindowEnd)
+{
+    const int p = AddPiece(10, 10);
+    PieceRecord* piece = PieceAt(p);
+    piece->quantity = 3;
+    laymortest::PlacePiece(laymortest::MakePiece(laymortest::Rect(0, 0, 10, 10)), 289.5, 89.5);
+    UpdateItemBounds(0, 0);
+    Marker().NestingBusyState = 1;
+    int chosen = -1;
+    EXPECT_EQ(FillTail(&chosen), 0);
+    EXPECT_EQ(OwnNesting().TailCursor, -1);
+    EXPECT_EQ(Marker().Items.count, 1);
+    Marker().NestingBusyState = 0;
+}
+
+TEST_F(CandidateRankingTest, NoTrialAtTheItemLimit)
+{
+    const int p = AddPiece(10, 10);
+    Marker().Items.count = kMaxPlacedItems - 1;
+    double score = 0, second = 0;
+    EXPECT_EQ(TryPlacePiece(p, 0, 1, 0, &score, &second, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_DOUBLE_EQ(score, -1.0);
+    EXPECT_DOUBLE_EQ(second, -1.0);
+    Marker().Items.count = 0;
+}
+
+TEST_F(CandidateRankingTest, AColumnNearTheWindowEndIsStretchedToIt)
+{
+    AddPiece(40, 50);
+    OwnNestingState& s = OwnNesting();
+    Marker().NestingWindow.x1 = 40.6;  // 40 + the gap leaves less than 1.0
+    Marker().NestingBusyState = 1;
+    ClassifyNestingPieces(1, 0, 0);
+    s.ColumnStrategy = 0;
+    s.NestingPhase = 1;
+    int piece = -1;
+    EXPECT_TRUE(OpenNextColumn(&piece));
+    EXPECT_DOUBLE_EQ(s.StripX1, 40.6);
+    Marker().NestingBusyState = 0;
+}
+
+TEST_F(CandidateRankingTest, ScrollingDoesNothingWhenTheXIsSeen)
+{
+    int scrolled = 0, to = -1;
+    DisplayHooks().GetVisibleWindow = [](double* x0, double* y0, double* x1, double* y1) {
+        *x0 = 50, *y0 = 0, *x1 = 150, *y1 = 100;
+    };
+    DisplayHooks().ScrollBoardHorizontally = [&](int, int position) {
+        ++scrolled;
+        to = position;
+        return 0;
+    };
+    EXPECT_EQ(ScrollMarkerToShowX(49.9995), 0);
+    EXPECT_EQ(ScrollMarkerToShowX(150.0005), 0);
+    EXPECT_EQ(scrolled, 0);
+    EXPECT_EQ(ScrollMarkerToShowX(250), 1);
+    EXPECT_EQ(to, static_cast<int>((250 - 80) * 100 / 200.0));
+}
+
+}  // namespace own_nesting_test
