@@ -18,6 +18,8 @@
 #include "laymor/nesting/EngineNesting.h"
 #include "laymor/nesting/MatchNesting.h"
 #include "laymor/nesting/OwnNesting.h"
+#include "laymor/placement/StripeMatching.h"
+#include "platform/profile.h"
 #include "laymor/testing/MarkerTest.h"
 #include "laymor/testing/SampleOrders.h"
 
@@ -473,6 +475,310 @@ TEST_F(CandidateRankingTest, ScrollingDoesNothingWhenTheXIsSeen)
     EXPECT_EQ(scrolled, 0);
     EXPECT_EQ(ScrollMarkerToShowX(250), 1);
     EXPECT_EQ(to, static_cast<int>((250 - 80) * 100 / 200.0));
+}
+
+}  // namespace own_nesting_test
+namespace own_nesting_test {
+
+std::vector<PlacementTransform> Placements()
+{
+    std::vector<PlacementTransform> out;
+    for (int i = 0; i < Marker().Items.count; ++i)
+        out.push_back(Marker().Items.items[static_cast<std::size_t>(i)].transform);
+    return out;
+}
+
+TEST_F(MatchNestingTest, BudgetsCountHundredthsOfAMinute)
+{
+    struct Case {
+        int time, instances, budget;
+    };
+    const Case cases[] = {{-3, 55, 8}, {-3, 60, 9}, {-3, 200, 9}, {-3, 9, 3}, {-10, 5, 10}, {-10, 99, 19 - 3}, {25, 7, 25}};
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchBudget(c.time, c.instances), c.budget) << c.time << " " << c.instances;
+    struct Field {
+        const char* text;
+        int budget;
+    };
+    const Field fields[] = {{"", 100}, {"abc", 100}, {"0.1", 10}, {"2", 200}, {"1.5", 150}, {"-4", 100}};
+    for (const Field& f : fields)
+        EXPECT_EQ(PavroBudgetFromField(f.text), f.budget) << f.text;
+}
+
+TEST_F(MatchNestingTest, TheSameSeedAndBudgetGiveTheSameMarkerAndCompletePassesNeverLengthenIt)
+{
+    const NestInstance inst = laymortest::ReadSampleOrder("sharp.json");
+    std::vector<PlacementTransform> first;
+    for (int run = 0; run < 2; ++run) {
+        laymortest::ResetLaymorState();
+        laymortest::LoadSampleOrder(inst);
+        FakeClock clock;
+        clock.Install();
+        ASSERT_TRUE(StartMatchNesting(false, 30, 0));
+        const MatchRunState& r = MatchRun();
+        int lastLimit = r.lengthLimit;
+        bool complete = false;
+        while (StepMatchNesting(false, false)) {
+            if (r.everAllPlaced) {
+                EXPECT_LE(r.lengthLimit, lastLimit);
+                lastLimit = r.lengthLimit;
+                complete = true;
+            }
+        }
+        EXPECT_TRUE(complete);
+        EXPECT_EQ(Remaining(), 0);
+        EXPECT_LT(LargestOverlap(), 0.05);
+        if (run == 0) {
+            first = Placements();
+        } else {
+            const std::vector<PlacementTransform> second = Placements();
+            ASSERT_EQ(second.size(), first.size());
+            for (std::size_t i = 0; i < first.size(); ++i) {
+                EXPECT_NEAR(second[i].dx, first[i].dx, 1e-9);
+                EXPECT_NEAR(second[i].dy, first[i].dy, 1e-9);
+                EXPECT_EQ(second[i].flipped, first[i].flipped);
+            }
+        }
+    }
+}
+
+TEST_F(MatchNestingTest, ARunStopsAtTheLimitOnlyAfterMoreThanAHundredByNPasses)
+{
+    laymortest::LoadSampleOrder(laymortest::ReadSampleOrder("garments.json"));
+    FakeClock clock;
+    clock.step = 1000000;  // every reading is far past the budget
+    clock.Install();
+    ASSERT_TRUE(StartMatchNesting(false, 1, 0));
+    const int n = MatchRun().n;
+    ASSERT_EQ(n, 18);
+    int passes = 0;
+    while (StepMatchNesting(false, false))
+        ++passes;
+    EXPECT_GE(passes, 100 / n);
+}
+
+TEST_F(MatchNestingTest, MatchedPiecesLieOnTheirStripePhase)
+{
+    MarkerState& m = Marker();
+    m.MarkerLength = 400;
+    m.MarkerWidth = 100;
+    m.FabricLayers = 1;
+    m.NestingWindow = {0, 400, 0, 100, 1};
+    m.StripeAdjust = 1;
+    m.Stripes.xStep = 7.5;
+    m.Stripes.xStart = 1.25;
+    m.Stripes.yStep = 6.0;
+    m.Stripes.yStart = 0.5;
+    PieceRecord* matched = laymortest::MakePiece(laymortest::Rect(0, 0, 20, 15));
+    matched->quantity = 6;
+    matched->stripeMatchMode = 100;  // related to the stripes in x and y
+    matched->stripeOffsetX = 2.0;
+    matched->stripeOffsetY = 1.0;
+    matched->stripeRefX = -3.0;
+    matched->stripeRefY = 2.0;
+    AppendPiece(matched);
+    PieceRecord* plain = laymortest::MakePiece(laymortest::Rect(0, 0, 12, 9));
+    plain->quantity = 5;
+    AppendPiece(plain);
+    FakeClock clock;
+    clock.Install();
+    ASSERT_TRUE(RunMatchNesting(false, 10, 0, false));
+    EXPECT_EQ(Remaining(), 0);
+    EXPECT_LT(LargestOverlap(), 0.05);
+    int checked = 0;
+    for (int i = 0; i < m.Items.count; ++i) {
+        if (m.Items.items[static_cast<std::size_t>(i)].piece != matched)
+            continue;
+        double offsets[1][2] = {{0, 0}};
+        ASSERT_TRUE(ComputeItemStripeMatch(offsets, i, 0, 1));
+        EXPECT_LT(std::hypot(offsets[0][0], offsets[0][1]), 0.001) << i;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 6);
+}
+
+TEST_F(MatchNestingTest, WithoutStripeAdjustNoInstanceIsGroupedAndFixedPiecesOnlyTurnAsAllowed)
+{
+    laymortest::LoadSampleOrder(laymortest::ReadSampleOrder("garments.json"));
+    PieceRecord* p = PieceAt(0);
+    p->rotationAllowance = 1;
+    p->flipAllowance = 0;
+    ASSERT_TRUE(StartMatchNesting(false, 5, 0));
+    for (const MatchInstance& in : MatchRun().inst) {
+        EXPECT_EQ(in.group, 0);
+        if (in.piece == 0) {
+            EXPECT_EQ(in.allowed, 0);
+        }
+    }
+    FakeClock clock;
+    clock.Install();
+    while (StepMatchNesting(false, false)) {
+    }
+    for (int i = 0; i < Marker().Items.count; ++i) {
+        const PlacedItem& it = Marker().Items.items[static_cast<std::size_t>(i)];
+        if (it.piece == p) {
+            EXPECT_EQ(it.transform.flipped, 0);
+            EXPECT_NEAR(it.transform.angle, 0.0, 1e-9);
+        }
+    }
+}
+
+TEST_F(MatchNestingTest, ScratchItemsStayInsideTheItemTableAndWhatFindsNoRoomStaysUnplaced)
+{
+    MarkerState& m = Marker();
+    m.MarkerLength = 3000;
+    m.MarkerWidth = 100;
+    m.FabricLayers = 1;
+    m.NestingWindow = {0, 300, 0, 100, 1};
+    m.StripeAdjust = 1;
+    m.Stripes.xStep = 5;
+    // 5,990 items already lie beyond the window.
+    PieceRecord* fixed = laymortest::MakePiece(laymortest::Rect(0, 0, 1, 1));
+    AppendPiece(fixed);
+    for (int i = 0; i < 5990; ++i) {
+        PlacedItem it;
+        it.piece = fixed;
+        it.transform.dx = 400 + (i % 100) * 2;
+        it.transform.dy = (i / 100) * 1.5;
+        AppendPlacedItem(it);
+        UpdateItemBounds(m.Items.count - 1, 0);
+    }
+    fixed->quantity = 5990;
+    PieceRecord* piece = laymortest::MakePiece(laymortest::Rect(0, 0, 10, 10));
+    piece->quantity = 30;
+    piece->stripeMatchMode = 100;
+    AppendPiece(piece);
+    FakeClock clock;
+    clock.Install();
+    RunMatchNesting(false, 2, 0, false);
+    EXPECT_LE(m.Items.count, kMaxPlacedItems - 1);
+    CountAllPlacedInstances(0);
+    EXPECT_EQ(piece->placedCount, m.Items.count - 5990);
+    EXPECT_LT(piece->placedCount, 30);
+}
+
+class BoxNestingTest : public CandidateRankingTest {};
+
+TEST_F(BoxNestingTest, BandCounts)
+{
+    // One box: one band, whatever is wanted.
+    const int style = laymortest::AddStyle("Shirt", 5);
+    AddPiece(30, 20, style, 0, 1);
+    int boxes = 0;
+    EXPECT_EQ(CountBoxBands(&boxes, 4, 1.0, false), 1);
+    EXPECT_EQ(boxes, 1);
+    // Five boxes, three wanted, but only two fit across the window (width 45 + gap).
+    for (int size = 1; size < 5; ++size)
+        AddPiece(30, 45, style, size, 1);
+    EXPECT_EQ(CountBoxBands(&boxes, 3, 1.0, false), 2);
+    EXPECT_EQ(boxes, 5);
+}
+
+TEST_F(BoxNestingTest, EachSizeInItsOwnBoxAndIdenticalBundlesCopied)
+{
+    MarkerState& m = Marker();
+    const int style = laymortest::AddStyle("Shirt", 2, 4);
+    for (int size = 0; size < 2; ++size)
+        for (int part = 0; part < 2; ++part) {
+            const int p = AddPiece(12 + 4 * part, 8, style, size, part + 1);
+            PieceAt(p)->quantity = size == 0 ? 12 : 2;  // size 0: four bundles of three of each part
+            PieceAt(p)->quantityPerGarment = 3;
+        }
+    FakeClock clock;
+    clock.Install();
+    NestIntoBoxes(true, true, 1, 2.0);
+    EXPECT_EQ(m.NestingBusyState, 0);
+    EXPECT_EQ(Remaining(), 0);
+    EXPECT_LT(LargestOverlap(), 0.05);
+    EXPECT_TRUE(AllInsideWindow());
+    // Size 1's box came first (the walk goes from the last size), then size 0's bundle and
+    // its three copies, each moved by a box step with bundle numbers one ply higher.
+    std::vector<int> size0;
+    for (int i = 0; i < m.Items.count; ++i)
+        if (m.Items.items[static_cast<std::size_t>(i)].piece->sizeIndex == 0)
+            size0.push_back(i);
+    ASSERT_EQ(size0.size(), 24u);
+    for (int copy = 1; copy < 4; ++copy)
+        for (int k = 0; k < 6; ++k) {
+            const PlacedItem& a = m.Items.items[static_cast<std::size_t>(size0[static_cast<std::size_t>(k)])];
+            const PlacedItem& b =
+                m.Items.items[static_cast<std::size_t>(size0[static_cast<std::size_t>(copy * 6 + k)])];
+            EXPECT_EQ(a.piece, b.piece);
+            EXPECT_NEAR(b.maxY - b.minY, a.maxY - a.minY, 1e-9);
+            EXPECT_GT(b.minX, a.minX);
+        }
+}
+
+TEST_F(BoxNestingTest, ABoxGoesToTheLowerOfTwoEquallyFilledBandsAtTheWindowStart)
+{
+    MarkerState& m = Marker();
+    m.NestingWindow.x0 = 5;
+    const int style = laymortest::AddStyle("Shirt", 1);
+    const int p = AddPiece(10, 10, style, 0, 1);
+    PieceAt(p)->quantity = 1;
+    PieceAt(p)->selected = 1;
+    double x = m.NestingWindow.x0, y = m.NestingWindow.y0;
+    FakeClock clock;
+    clock.Install();
+    PlaceBox(&x, &y, 2, 1.0, 5, false);
+    ASSERT_EQ(m.Items.count, 1);
+    EXPECT_DOUBLE_EQ(x, 5);
+    EXPECT_DOUBLE_EQ(y, 0);
+    EXPECT_LT(m.Items.items[0].maxY, 50.0);
+    // The next box goes to the empty upper band, at the window's start again.
+    PieceAt(p)->quantity = 2;
+    PlaceBox(&x, &y, 2, 1.0, 5, false);
+    EXPECT_DOUBLE_EQ(x, 5);
+    EXPECT_DOUBLE_EQ(y, 50.5);
+    // A third lands one gap right of the lower band's used length.
+    PieceAt(p)->quantity = 3;
+    const double used = m.Items.items[0].maxX;
+    PlaceBox(&x, &y, 2, 1.0, 5, false);
+    EXPECT_NEAR(x, used + 1.0, 1e-9);
+    EXPECT_DOUBLE_EQ(y, 0);
+}
+
+// The engine's run stands in: it records its time and places nothing.
+int g_engineRuns = 0;
+int g_engineTime = 0;
+int RecordingAutoNest(int, int maxTime, double, int, double*, int*, NPoint*, double*, int*, int*, int* count)
+{
+    ++g_engineRuns;
+    g_engineTime = maxTime;
+    *count = 0;
+    return 0;
+}
+
+TEST_F(CandidateRankingTest, TalEndTwoHandsTheRestToTheEngineOnceUnlessAPieceLiesOnAFold)
+{
+    platform::WriteProfileInt(platform::kVelmoraIni, kMarkerSettingsSection, "TalEnd", 2);
+    for (int withFold = 0; withFold < 2; ++withFold) {
+        laymortest::ResetLaymorState();
+        SetUp();
+        for (int k = 0; k < 3; ++k)
+            PieceAt(AddPiece(30 - 5 * k, 20 + 5 * k, -1, -1, k))->quantity = 2;
+        if (withFold) {
+            const int item = laymortest::PlacePiece(laymortest::MakePiece(laymortest::Rect(0, 0, 5, 5)), 250, 0);
+            Marker().Items.items[static_cast<std::size_t>(item)].foldCode = DirDown;
+            UpdateItemBounds(item, 0);
+        }
+        NestingEngine().AutoNest = RecordingAutoNest;
+        g_engineRuns = 0;
+        MarkerFile().NestingMethod = NestStandard;
+        Marker().NestingBusyState = 1;
+        StartOwnNesting(withFold ? 0 : 1, 0);
+        int steps = 0;
+        while (OwnNestingStep() && steps < 10000)
+            ++steps;
+        Marker().NestingBusyState = 0;
+        EXPECT_EQ(OwnNesting().EngineTailDone, 1) << withFold;
+        EXPECT_EQ(g_engineRuns, withFold ? 0 : 1);
+        if (!withFold) {
+            EXPECT_GT(Remaining(), 0);  // the stand-in placed nothing of the rest
+        } else {
+            EXPECT_EQ(Remaining(), 0);
+        }
+    }
 }
 
 }  // namespace own_nesting_test
