@@ -137,9 +137,10 @@ int CountBoxBands(int* boxCount, int bandsWanted, double gap, bool separateBundl
     const int r = static_cast<int>(height / (gap + ratio));
     const int most = std::max(fit / 2, r + 1);
     const int s = static_cast<int>(std::sqrt(static_cast<double>(*boxCount)));
-    if (r < s)
-        return std::min(s, most);
-    return r < 2 ? 1 : r;
+    const int automatic = r < s ? std::min(s, most) : r < 2 ? 1 : r;
+    // Never more bands than the widest box fits across: a lower band would leave its
+    // pieces unplaced.
+    return std::min(automatic, fit);
 }
 
 int PlaceBox(double* boxX, double* boxY, int bands, double gap, int mode, bool separateBundles)

@@ -445,6 +445,8 @@ int TryPlacePieceByShooting(PieceRecord* p, int keep, int plainStart, double xLi
     w.x1 = keptX1;
     if (!found) {
         m.Items.count = t;
+        // The shots counted the trial among the piece's copies.
+        CountPlacedInstances(FindPieceIndex(p));
         return 0;
     }
     slot = best;
@@ -837,6 +839,7 @@ int RankCandidatePieces(int n, CandidateList& list, double xLimit)
                            &sg1))
             continue;
         --m.Items.count;
+        CountPlacedInstances(i);
         const PlacedItem& item = m.Items.items[static_cast<std::size_t>(m.Items.count)];
         if (ByBundles() || s.ColumnStrategy == 0 || cls == 0 || s.NestingPhase <= 2 ||
             CentreX(item) < (2 * s.StripX1 + s.StripX0) / 3) {
@@ -1515,6 +1518,8 @@ int OwnNestingStep()
     if (m.Items.count >= kMaxPlacedItems - 1)
         return 0;
     LockAllPieces();
+    // Trials may have counted copies that were taken back.
+    CountAllPlacedInstances(0);
     s.TalEnd = platform::GetProfileInt(platform::kVelmoraIni, kMarkerSettingsSection, "TalEnd", 0);
     if (m.Items.count == 0)
         s.StepScrollX = w.x0;

@@ -10,6 +10,7 @@
 #include "laymor/marker/Extents.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/NestingNeeds.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/OverlapTest.h"
 #include "laymor/marker/PieceTable.h"
@@ -672,6 +673,11 @@ TEST_F(BoxNestingTest, BandCounts)
         AddPiece(30, 45, style, size, 1);
     EXPECT_EQ(CountBoxBands(&boxes, 3, 1.0, false), 2);
     EXPECT_EQ(boxes, 5);
+    // Automatic: slim boxes would ask for more bands than the widest box fits across.
+    for (int size = 0; size < 5; ++size)
+        PieceAt(size)->quantity = 40;
+    PieceAt(0)->quantity = 1;
+    EXPECT_LE(CountBoxBands(&boxes, 0, 1.0, false), 2);
 }
 
 TEST_F(BoxNestingTest, EachSizeInItsOwnBoxAndIdenticalBundlesCopied)
