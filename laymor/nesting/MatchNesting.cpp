@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "laymor/marker/Bundles.h"
 #include "laymor/marker/Counting.h"
@@ -80,9 +82,9 @@ int SizeClassOf(const MatchInstance& in)
 
 int Plies() { return std::max(1, Marker().FabricLayers); }
 
-unsigned char& Cell(std::vector<unsigned char>& raster, int col, int row)
+unsigned char& Cell(std::vector<unsigned char>& raster, int rows, int col, int row)
 {
-    return raster[static_cast<std::size_t>(col) * static_cast<std::size_t>(R().rows) + static_cast<std::size_t>(row)];
+    return raster[static_cast<std::size_t>(col) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(row)];
 }
 
 // The profile of an outline given by points relative to its bounding box's lower-left corner.
@@ -171,30 +173,39 @@ void BoxOf(const std::vector<InterfacePoint>& pts, double* x0, double* y0, doubl
     }
 }
 
-// A scratch item for an instance in a search orientation at the window's corner (the
-// count raised); -1 when the table is full.
-int AddScratchItem(const MatchInstance& in, int o)
+// A new item at the end of the table for an instance in a search orientation (turned when
+// exactly one of class and orientation is a turned code, mirrored when exactly one is
+// odd), its bounds computed (the count raised); -1 when the table is full or the bounds
+// cannot be computed.
+int AppendInstanceItem(const MatchInstance& in, int o)
 {
     MarkerState& m = Marker();
     if (m.Items.count >= kMaxPlacedItems - 1)
         return -1;
-    PieceRecord* p = PieceAt(in.piece);
     const int t = m.Items.count;
     PlacedItem& it = m.Items.items[static_cast<std::size_t>(t)];
     it = PlacedItem{};
-    it.piece = p;
-    const bool turned = (in.cls >= 2) != (o >= 2);
-    const bool mirrored = (in.cls & 1) != (o & 1);
-    it.transform.angle = turned ? kPi : 0.0;
-    it.transform.flipped = mirrored ? 1 : 0;
+    it.piece = PieceAt(in.piece);
+    it.transform.angle = (in.cls >= 2) != (o >= 2) ? kPi : 0.0;
+    it.transform.flipped = (in.cls & 1) != (o & 1) ? 1 : 0;
     it.bundle = in.bundle;
     ++m.Items.count;
     if (!UpdateItemBounds(t, 0)) {
         --m.Items.count;
         return -1;
     }
-    const NestingWindowValues& w = m.NestingWindow;
-    MoveItem(t, w.x0 - it.minX, w.y0 - it.minY);
+    return t;
+}
+
+// A scratch item for an instance at the window's corner.
+int AddScratchItem(const MatchInstance& in, int o)
+{
+    const int t = AppendInstanceItem(in, o);
+    if (t >= 0) {
+        const NestingWindowValues& w = Marker().NestingWindow;
+        const PlacedItem& it = Marker().Items.items[static_cast<std::size_t>(t)];
+        MoveItem(t, w.x0 - it.minX, w.y0 - it.minY);
+    }
     return t;
 }
 
@@ -475,10 +486,10 @@ void MarkProfileCells(const MatchProfile& pr, int x, int y, std::vector<unsigned
         const int rowFrom = std::max(r.y0c, y + lo), rowTo = std::min(r.y1c, y + hi);
         if (value)
             for (int row = rowFrom; row <= rowTo; ++row)
-                Cell(raster, col, row) = 1;
+                Cell(raster, r.rows, col, row) = 1;
         else
             for (int row = rowFrom + 1; row < rowTo; ++row)
-                Cell(raster, col, row) = 0;
+                Cell(raster, r.rows, col, row) = 0;
     }
 }
 
@@ -542,6 +553,7 @@ namespace {
 int Collision(const MatchProfile& pr, int x, int y, int mirrorY, int mirrorX, int usedLength, bool fromTop)
 {
     MatchRunState& r = R();
+    const int rows = r.rows;
     const int from = std::max(r.x0c, x), to = std::min(x + pr.width - 1, std::min(usedLength, r.endc));
     if (from > to)
         return 0;
@@ -565,12 +577,12 @@ int Collision(const MatchProfile& pr, int x, int y, int mirrorY, int mirrorX, in
     const auto skipAt = [&](int col, int row, int lo, int hi) {
         if (!fromTop) {
             int top = row;
-            while (top + 1 <= r.y1c && Cell(r.work, col, top + 1))
+            while (top + 1 <= r.y1c && Cell(r.work, rows, col, top + 1))
                 ++top;
             return std::max(1, top + 1 - lo);
         }
         int bottom = row;
-        while (bottom - 1 >= r.y0c && Cell(r.work, col, bottom - 1))
+        while (bottom - 1 >= r.y0c && Cell(r.work, rows, col, bottom - 1))
             --bottom;
         return std::max(1, hi - (bottom - 1));
     };
@@ -581,9 +593,9 @@ int Collision(const MatchProfile& pr, int x, int y, int mirrorY, int mirrorX, in
             int lo, hi;
             if (!range(col, &lo, &hi))
                 continue;
-            if (Cell(r.work, col, lo))
+            if (Cell(r.work, rows, col, lo))
                 return skipAt(col, lo, lo, hi);
-            if (Cell(r.work, col, hi))
+            if (Cell(r.work, rows, col, hi))
                 return skipAt(col, hi, lo, hi);
         }
     const auto full = [&](int col, int rowStep) {
@@ -591,9 +603,9 @@ int Collision(const MatchProfile& pr, int x, int y, int mirrorY, int mirrorX, in
         if (!range(col, &lo, &hi))
             return 0;
         for (int row = lo; row <= hi; row += rowStep)
-            if (Cell(r.work, col, row))
+            if (Cell(r.work, rows, col, row))
                 return skipAt(col, row, lo, hi);
-        if (Cell(r.work, col, hi))
+        if (Cell(r.work, rows, col, hi))
             return skipAt(col, hi, lo, hi);
         return 0;
     };
@@ -628,14 +640,27 @@ int SizeCountOf(const PieceRecord* p)
 
 void SortTwinsByBundle()
 {
+    // The positions of each piece and class keep their places in the order; the instances
+    // on them go in ascending bundle order.
     MatchRunState& r = R();
-    for (std::size_t i = 0; i < r.order.size(); ++i) {
-        for (std::size_t j = i + 1; j < r.order.size(); ++j) {
-            MatchInstance& a = r.inst[static_cast<std::size_t>(r.order[i] < 0 ? ~r.order[i] : r.order[i])];
-            MatchInstance& b = r.inst[static_cast<std::size_t>(r.order[j] < 0 ? ~r.order[j] : r.order[j])];
-            if (a.piece == b.piece && a.cls == b.cls && b.bundle < a.bundle)
-                std::swap(r.order[i], r.order[j]);
-        }
+    const auto instance = [&](int entry) -> const MatchInstance& {
+        return r.inst[static_cast<std::size_t>(entry < 0 ? ~entry : entry)];
+    };
+    std::map<std::pair<int, int>, std::vector<std::size_t>> positions;
+    for (std::size_t k = 0; k < r.order.size(); ++k) {
+        const MatchInstance& in = instance(r.order[k]);
+        positions[{in.piece, in.cls}].push_back(k);
+    }
+    for (const auto& [key, at] : positions) {
+        if (at.size() < 2)
+            continue;
+        std::vector<int> entries;
+        for (std::size_t k : at)
+            entries.push_back(r.order[k]);
+        std::stable_sort(entries.begin(), entries.end(),
+                         [&](int a, int b) { return instance(a).bundle < instance(b).bundle; });
+        for (std::size_t k = 0; k < at.size(); ++k)
+            r.order[at[k]] = entries[k];
     }
 }
 
@@ -820,13 +845,12 @@ int RunMatchPass(int* lengthLimit)
         const int g = in.group == 1 ? 0 : in.group > 1 ? 2 : 4;
         in.priority = Rand() - (light ? 15 : 4095) * (SizeClassOf(in) + g);
     }
+    // Ordered by a merge sort on the pass's comparison (never undefined, whatever the mix
+    // of rules gives).
     const auto pairwise = [&](int from, auto better) {
-        for (int i = from; i < n; ++i)
-            for (int j = i + 1; j < n; ++j)
-                if (better(r.inst[static_cast<std::size_t>(r.order[static_cast<std::size_t>(j)])],
-                           r.inst[static_cast<std::size_t>(r.order[static_cast<std::size_t>(i)])],
-                           r.order[static_cast<std::size_t>(j)], r.order[static_cast<std::size_t>(i)]))
-                    std::swap(r.order[static_cast<std::size_t>(i)], r.order[static_cast<std::size_t>(j)]);
+        std::stable_sort(r.order.begin() + from, r.order.end(), [&](int a, int b) {
+            return better(r.inst[static_cast<std::size_t>(a)], r.inst[static_cast<std::size_t>(b)], a, b);
+        });
     };
     if (prefix > 0) {
         pairwise(0, [&](const MatchInstance& a, const MatchInstance& b, int, int) {
@@ -1069,25 +1093,15 @@ bool ApplyMatchPass(int* lengthLimit, bool refresh)
         if (r.order[k] < 0)
             continue;
         MatchInstance& in = r.inst[static_cast<std::size_t>(r.order[k])];
-        if (!in.placed || m.Items.count >= kMaxPlacedItems - 1)
+        if (!in.placed)
             continue;
-        PieceRecord* p = PieceAt(in.piece);
-        const int t = m.Items.count;
-        PlacedItem& it = m.Items.items[static_cast<std::size_t>(t)];
-        it = PlacedItem{};
-        it.piece = p;
-        const bool turned = (in.cls >= 2) != (in.orient >= 2);
-        const bool mirrored = (in.cls & 1) != (in.orient & 1);
-        it.transform.angle = turned ? kPi : 0.0;
-        it.transform.flipped = mirrored ? 1 : 0;
-        it.bundle = in.bundle;
-        ++m.Items.count;
-        if (!UpdateItemBounds(t, 0)) {
-            --m.Items.count;
+        const int t = AppendInstanceItem(in, in.orient);
+        if (t < 0) {
             in.placed = false;
             continue;
         }
-        InitItemCutChain(it, p);
+        PlacedItem& it = m.Items.items[static_cast<std::size_t>(t)];
+        InitItemCutChain(it, it.piece);
         MoveItem(t, in.wx - it.minX, in.wy - it.minY);
         r.itemOf[k] = t;
     }

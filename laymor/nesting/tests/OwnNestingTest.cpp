@@ -2,8 +2,6 @@
 // sample orders, its candidate ranking and start, Pavro and the nesting into boxes.
 #include <gtest/gtest.h>
 
-#include <geos_c.h>
-
 #include <cmath>
 
 #include "laymor/marker/Counting.h"
@@ -21,6 +19,7 @@
 #include "laymor/nesting/OwnNesting.h"
 #include "laymor/placement/StripeMatching.h"
 #include "platform/profile.h"
+#include "laymor/testing/MarkerGeos.h"
 #include "laymor/testing/MarkerTest.h"
 #include "laymor/testing/SampleOrders.h"
 
@@ -29,39 +28,9 @@ namespace own_nesting_test {
 using namespace laymor;
 using laymortest::MarkerTest;
 
-// The largest overlap (cm2) of two placed items, by GEOS (outlines that touch themselves
-// made valid first).
 double LargestOverlap()
 {
-    GEOSContextHandle_t h = GEOS_init_r();
-    std::vector<GEOSGeometry*> shapes;
-    for (const std::vector<InterfacePoint>& o : laymortest::PlacedOutlines()) {
-        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, static_cast<unsigned>(o.size() + 1), 2);
-        for (std::size_t i = 0; i <= o.size(); ++i)
-            GEOSCoordSeq_setXY_r(h, seq, static_cast<unsigned>(i), o[i % o.size()].x, o[i % o.size()].y);
-        GEOSGeometry* polygon = GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, seq), nullptr, 0);
-        GEOSGeometry* valid = GEOSMakeValid_r(h, polygon);
-        GEOSGeom_destroy_r(h, polygon);
-        shapes.push_back(valid);
-    }
-    double worst = 0.0;
-    for (std::size_t a = 0; a < shapes.size(); ++a)
-        for (std::size_t b = a + 1; b < shapes.size(); ++b) {
-            if (shapes[a] == nullptr || shapes[b] == nullptr)
-                continue;
-            GEOSGeometry* i = GEOSIntersection_r(h, shapes[a], shapes[b]);
-            double area = 0.0;
-            if (i != nullptr) {
-                GEOSArea_r(h, i, &area);
-                GEOSGeom_destroy_r(h, i);
-            }
-            worst = std::max(worst, area);
-        }
-    for (GEOSGeometry* g : shapes)
-        if (g != nullptr)
-            GEOSGeom_destroy_r(h, g);
-    GEOS_finish_r(h);
-    return worst;
+    return laymortest::MarkerGeos().LargestOverlap(laymortest::PlacedOutlines());
 }
 
 bool AllInsideWindow()

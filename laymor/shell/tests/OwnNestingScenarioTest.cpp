@@ -5,8 +5,6 @@
 // Blocks with Separate Bundles lays every bundle in a box of its own; a run stopped midway
 // by Esc keeps what it placed. Every file written is opened again and judged: no piece
 // over another (GEOS), quantities, density, and the board draws the pieces.
-#include <geos_c.h>
-
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -22,7 +20,9 @@
 #include "laymor/nesting/EngineNesting.h"
 #include "laymor/placement/StripeMatching.h"
 #include "laymor/shell/ClassicLayer.h"
+#include "laymor/testing/EscWhen.h"
 #include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/MarkerGeos.h"
 #include "laymor/testing/MarkerTest.h"
 #include "laymor/testing/SampleOrders.h"
 #include "platform/qt/QtBackend.h"
@@ -32,58 +32,11 @@ namespace own_nesting_scenario {
 using laymor::Marker;
 namespace fs = std::filesystem;
 
-constexpr int kEscape = 0x1B;
-
-// Presses Esc over the view once the condition holds (the key arrives while the run pumps).
-class EscWhen : public platform::Window {
-public:
-    EscWhen(platform::Window& target, std::function<bool()> when) : m_target(target), m_when(std::move(when))
-    {
-        CreateWindowFrom(platform::DialogTemplate{"esc", {0, 0, 1, 1}, {}, false}, nullptr);
-        SetTimer(1, 5);
-    }
-    void OnTimer(int) override
-    {
-        if (!m_pressed && m_when()) {
-            m_pressed = true;
-            platform::qt::PressKey(m_target, kEscape);
-        }
-    }
-    bool pressed() const { return m_pressed; }
-
-private:
-    platform::Window& m_target;
-    std::function<bool()> m_when;
-    bool m_pressed = false;
-};
+using laymortest::EscWhen;
 
 double LargestOverlap()
 {
-    GEOSContextHandle_t h = GEOS_init_r();
-    std::vector<GEOSGeometry*> shapes;
-    for (const std::vector<InterfacePoint>& o : laymortest::PlacedOutlines()) {
-        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, static_cast<unsigned>(o.size() + 1), 2);
-        for (std::size_t i = 0; i <= o.size(); ++i)
-            GEOSCoordSeq_setXY_r(h, seq, static_cast<unsigned>(i), o[i % o.size()].x, o[i % o.size()].y);
-        GEOSGeometry* polygon = GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, seq), nullptr, 0);
-        shapes.push_back(GEOSMakeValid_r(h, polygon));
-        GEOSGeom_destroy_r(h, polygon);
-    }
-    double worst = 0.0;
-    for (std::size_t a = 0; a < shapes.size(); ++a)
-        for (std::size_t b = a + 1; b < shapes.size(); ++b) {
-            GEOSGeometry* i = GEOSIntersection_r(h, shapes[a], shapes[b]);
-            double area = 0.0;
-            if (i != nullptr) {
-                GEOSArea_r(h, i, &area);
-                GEOSGeom_destroy_r(h, i);
-            }
-            worst = std::max(worst, area);
-        }
-    for (GEOSGeometry* g : shapes)
-        GEOSGeom_destroy_r(h, g);
-    GEOS_finish_r(h);
-    return worst;
+    return laymortest::MarkerGeos().LargestOverlap(laymortest::PlacedOutlines());
 }
 
 class OwnNestingScenarioTest : public laymortest::LaymorProgramTest {
@@ -258,7 +211,7 @@ TEST_F(OwnNestingScenarioTest, StandardQuickPavroBoxesAndAStoppedRun)
 
     // A run stopped by Esc midway keeps what it placed.
     Open(standard);
-    EscWhen esc(*main->View(), [] { return Marker().NestingBusyState != 0 && Marker().Items.count >= 4; });
+    EscWhen esc(*main->View(), [] { return Marker().NestingBusyState != 0 && Marker().Items.count >= 4; }, 5);
     ASSERT_TRUE(Choose({"Nesting", "Start AutoNesting"}));
     ASSERT_TRUE(WaitFor([&] { return esc.pressed() && Marker().NestingBusyState == 0; }, 60));
     EXPECT_FALSE(main->QueryCommand(60).enabled);
