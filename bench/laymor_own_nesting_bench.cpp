@@ -96,7 +96,8 @@ void BM_OwnBesideLaymorNest(benchmark::State& state)
                 std::max(1, static_cast<int>(std::ceil(seconds))), theirs > 0 ? ours / theirs : 0.0, placed,
                 inst.Pieces());
 }
-BENCHMARK(BM_OwnBesideLaymorNest)->ArgsProduct({{0, 1, 2}, {NestStandard, NestStandardQuick}})
+BENCHMARK(BM_OwnBesideLaymorNest)
+    ->ArgsProduct({{0, 1, 2}, {NestStandard, NestStandardQuick}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
@@ -145,11 +146,17 @@ void BM_OwnStandardRun(benchmark::State& state)
     platform::ResetRegisteredState();
     state.counters["placed"] = placed;
     state.counters["per_placement_ms"] =
-        benchmark::Counter(static_cast<double>(placed), benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(placed),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_OwnStandardRun)->Arg(25)->Arg(50)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond)->Complexity();
+BENCHMARK(BM_OwnStandardRun)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->Complexity();
 
 // Pavro's passes on n instances of the wavy pieces (a clock that never runs out).
 void BM_PavroPass(benchmark::State& state)
@@ -173,7 +180,13 @@ void BM_PavroPass(benchmark::State& state)
     state.counters["passes_per_s"] = benchmark::Counter(passes, benchmark::Counter::kIsRate);
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_PavroPass)->Arg(200)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PavroPass)
+    ->Arg(200)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 // Pavro on a striped order with no piece related (every instance free), the budget of
 // the placement commands (-3), beside laymor-nest in the same whole seconds.

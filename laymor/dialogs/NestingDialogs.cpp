@@ -78,7 +78,8 @@ bool NestingIntoBoxesDlgProc(platform::Dialog& dialog, int command)
     switch (command) {
     case 0: {
         dialog.CheckDlgButton(IdcBoxQuick, s.quick ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-        dialog.CheckDlgButton(IdcBoxSeparate, s.separateBundles ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        dialog.CheckDlgButton(IdcBoxSeparate,
+                              s.separateBundles ? platform::BST_CHECKED : platform::BST_UNCHECKED);
         dialog.SetDlgItemText(IdcBoxBands, s.bands > 0 ? std::to_string(s.bands) : std::string());
         char text[64];
         const double factor = GetLinearUnitFactor();

@@ -41,7 +41,9 @@ bool InBox(const PieceRecord* p, int style, int size)
 int LastSize(int style)
 {
     const MarkerState& m = Marker();
-    return style >= 0 && style < m.Styles.count ? m.Styles.styles[static_cast<std::size_t>(style)].sizeCount - 1 : -1;
+    return style >= 0 && style < m.Styles.count
+               ? m.Styles.styles[static_cast<std::size_t>(style)].sizeCount - 1
+               : -1;
 }
 
 int BundlesOfSize(int style, int size)
@@ -50,7 +52,8 @@ int BundlesOfSize(int style, int size)
     if (style < 0 || style >= m.Styles.count || size < 0 ||
         size >= m.Styles.styles[static_cast<std::size_t>(style)].sizeCount)
         return 1;
-    return std::max(1, static_cast<int>(m.Styles.styles[static_cast<std::size_t>(style)].sizes[size].bundles));
+    return std::max(1,
+                    static_cast<int>(m.Styles.styles[static_cast<std::size_t>(style)].sizes[size].bundles));
 }
 
 }  // namespace
@@ -197,7 +200,8 @@ int PlaceBox(double* boxX, double* boxY, int bands, double gap, int mode, bool s
         for (int i = added; i < m.Items.count; ++i)
             FreeCutChain(&m.Items.items[static_cast<std::size_t>(i)].cutChain);
         std::copy(aside.begin(), aside.end(), m.Items.items.begin());
-        std::copy(fresh.begin(), fresh.end(), m.Items.items.begin() + static_cast<std::ptrdiff_t>(aside.size()));
+        std::copy(fresh.begin(), fresh.end(),
+                  m.Items.items.begin() + static_cast<std::ptrdiff_t>(aside.size()));
         m.Items.count = static_cast<int>(aside.size() + fresh.size());
     } else {
         RunMatchNesting(true, -10, separateBundles ? 1 : 0, false);

@@ -84,7 +84,8 @@ int Plies() { return std::max(1, Marker().FabricLayers); }
 
 unsigned char& Cell(std::vector<unsigned char>& raster, int rows, int col, int row)
 {
-    return raster[static_cast<std::size_t>(col) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(row)];
+    return raster[static_cast<std::size_t>(col) * static_cast<std::size_t>(rows) +
+                  static_cast<std::size_t>(row)];
 }
 
 // The profile of an outline given by points relative to its bounding box's lower-left corner.
@@ -358,7 +359,8 @@ int BuildMatchInstances(int selectedOnly, int oneBundle)
                          (p->rotationAllowance >= 2 ? 2 : 0);
             const NestingWindowValues& w = m.NestingWindow;
             in.countX = r.xStep > 0.001 ? static_cast<int>(((w.x1 - w.x0) - PieceWidth(p)) / r.xStep) + 1 : 1;
-            in.countY = r.yStep > 0.001 ? static_cast<int>(((w.y1 - w.y0) - PieceHeight(p)) / r.yStep) + 1 : 1;
+            in.countY =
+                r.yStep > 0.001 ? static_cast<int>(((w.y1 - w.y0) - PieceHeight(p)) / r.yStep) + 1 : 1;
             in.countX = std::max(1, in.countX);
             in.countY = std::max(1, in.countY);
             if (m.StripeAdjust) {
@@ -441,8 +443,7 @@ int BuildMatchInstances(int selectedOnly, int oneBundle)
     // Matching groups.
     int groups = 0;
     if (m.StripeAdjust) {
-        while (GroupPass(1)) {
-        }
+        while (GroupPass(1)) {}
         int number = 2;
         for (MatchInstance& in : r.inst) {
             if (in.group >= 0)
@@ -452,8 +453,7 @@ int BuildMatchInstances(int selectedOnly, int oneBundle)
                 break;
             AnchorsFromItem(in, m.Items.items[static_cast<std::size_t>(t)]);
             in.group = number;
-            while (GroupPass(number)) {
-            }
+            while (GroupPass(number)) {}
             ++number;
             ++groups;
         }
@@ -505,14 +505,16 @@ void RasterizeFixedItems()
         if (GetItemOutsideSide(i) != 0 || !GetPlacedOutline(scratch, i, 0))
             continue;
         const PlacedItem& it = m.Items.items[static_cast<std::size_t>(i)];
-        std::vector<InterfacePoint> pts(scratch->points.begin(), scratch->points.begin() + scratch->pointCount);
+        std::vector<InterfacePoint> pts(scratch->points.begin(),
+                                        scratch->points.begin() + scratch->pointCount);
         MatchProfile& pr = r.profiles[0];
         RasterizeOutline(pts, it.minX, it.minY, pr);
         if (pr.width > 0 && pr.width < r.xCoarse)
             r.xCoarse = pr.width;
         if (pr.height > 0 && pr.height < r.yCoarse)
             r.yCoarse = pr.height;
-        const int X = static_cast<int>(std::lround(it.minX * r.scale)), Y = static_cast<int>(std::lround(it.minY * r.scale));
+        const int X = static_cast<int>(std::lround(it.minX * r.scale)),
+                  Y = static_cast<int>(std::lround(it.minY * r.scale));
         MarkProfileCells(pr, X, Y, r.base, 0, 0, 1);
         // Holes large enough for the smallest piece are free again, unless closed (500).
         const PieceRecord* p = it.piece;
@@ -691,7 +693,8 @@ bool PlaceMatchInstance(int* usedLength, int position, int limit)
             const MatchInstance& o = r.inst[static_cast<std::size_t>(j)];
             if (!o.placed || o.group != in.group || !IsSameStyleSize(PieceAt(o.piece), p))
                 continue;
-            if (MarkerFile().StripeAdjustByBundles && !(o.bundle >= in.bundle && o.bundle < in.bundle + Plies()))
+            if (MarkerFile().StripeAdjustByBundles &&
+                !(o.bundle >= in.bundle && o.bundle < in.bundle + Plies()))
                 continue;
             partner = &o;
         }
@@ -715,7 +718,8 @@ bool PlaceMatchInstance(int* usedLength, int position, int limit)
             if (!o.placed || !(o.bundle >= in.bundle && o.bundle < in.bundle + Plies()) ||
                 !IsSameStyleSizeAllowances(PieceAt(o.piece), p))
                 continue;
-            unified = ((in.allowed & 5) && (o.orient & 1) ? 1 : 0) + ((in.allowed & 6) && o.orient >= 2 ? 2 : 0);
+            unified =
+                ((in.allowed & 5) && (o.orient & 1) ? 1 : 0) + ((in.allowed & 6) && o.orient >= 2 ? 2 : 0);
         }
     }
     // The twin: the latest earlier placed copy.
@@ -798,7 +802,9 @@ bool PlaceMatchInstance(int* usedLength, int position, int limit)
                 }
                 const int skip = Collision(pr, xc, yc, mirrorY, mirrorX, *usedLength + pr.width, fromTop);
                 if (skip > 0) {
-                    rowIndex += latticeY ? std::max(1, static_cast<int>(std::ceil(skip / (r.yStep * r.scale)))) : skip;
+                    rowIndex += latticeY
+                                    ? std::max(1, static_cast<int>(std::ceil(skip / (r.yStep * r.scale))))
+                                    : skip;
                     continue;
                 }
                 MarkProfileCells(pr, xc, yc, r.work, mirrorY, mirrorX, 1);
@@ -869,7 +875,8 @@ int RunMatchPass(int* lengthLimit)
         });
     }
     pairwise(prefix, [&](const MatchInstance& a, const MatchInstance& b, int ia, int ib) {
-        if (a.piece == b.piece && AbsoluteOrientation(a.cls, a.orient) == AbsoluteOrientation(b.cls, b.orient))
+        if (a.piece == b.piece &&
+            AbsoluteOrientation(a.cls, a.orient) == AbsoluteOrientation(b.cls, b.orient))
             return ia < ib;
         if (bundleOrder) {
             if (a.bundle != b.bundle)
@@ -881,7 +888,8 @@ int RunMatchPass(int* lengthLimit)
                     return pa->styleIndex < pb->styleIndex;
             } else if (sizeDistance) {
                 const int count = std::max(SizeCountOf(pa), SizeCountOf(pb));
-                const int da = std::abs(2 * pa->sizeIndex - count + 1), db = std::abs(2 * pb->sizeIndex - count + 1);
+                const int da = std::abs(2 * pa->sizeIndex - count + 1),
+                          db = std::abs(2 * pb->sizeIndex - count + 1);
                 if (da != db)
                     return da > db;
             } else {
@@ -903,7 +911,8 @@ int RunMatchPass(int* lengthLimit)
         for (int k = 0; k < prefix; ++k) {
             MatchInstance& in = r.inst[static_cast<std::size_t>(r.order[static_cast<std::size_t>(k)])];
             const MatchProfile& pr = r.profiles[static_cast<std::size_t>(in.profile)];
-            const int xc = static_cast<int>(std::lround(in.wx * r.scale)), yc = static_cast<int>(std::lround(in.wy * r.scale));
+            const int xc = static_cast<int>(std::lround(in.wx * r.scale)),
+                      yc = static_cast<int>(std::lround(in.wy * r.scale));
             MarkProfileCells(pr, xc, yc, r.work, ReflectsY(in.orient), ReflectsX(in.orient), 1);
             in.px = xc;
             in.py = yc;
@@ -946,7 +955,8 @@ bool StartMatchNesting(bool selectedOnly, int time, int oneBundle)
     };
     if (n <= 0)
         return fail();
-    int budget = time != 0 ? MatchBudget(time, n) : (MatchSlots().AskTimeBudget ? MatchSlots().AskTimeBudget() : 100);
+    int budget =
+        time != 0 ? MatchBudget(time, n) : (MatchSlots().AskTimeBudget ? MatchSlots().AskTimeBudget() : 100);
     if (budget <= 0)
         return fail();
     r.budget = budget;
@@ -957,8 +967,8 @@ bool StartMatchNesting(bool selectedOnly, int time, int oneBundle)
     UpdateItemBundleNumbers();
     CountAllPlacedInstances(1);
     ClassifyNestingPieces(0, 1, selectedOnly ? 1 : 0);
-    r.notchFlag = !m.StripeAdjust &&
-                  platform::GetProfileInt(platform::kVelmoraIni, kMarkerSettingsSection, "MatchExtNotches", 1) != 0;
+    r.notchFlag = !m.StripeAdjust && platform::GetProfileInt(platform::kVelmoraIni, kMarkerSettingsSection,
+                                                             "MatchExtNotches", 1) != 0;
     double total = 0.0, largestX = 0.0, minX = 0.0, minY = 0.0;
     for (int i = 0; i < m.Pieces.count; ++i) {
         const PieceRecord* p = PieceAt(i);
@@ -991,7 +1001,8 @@ bool StartMatchNesting(bool selectedOnly, int time, int oneBundle)
     r.scale = 1 / cell;
     r.xStep = std::max(m.Stripes.xStep, cell);
     r.yStep = std::max(m.Stripes.yStep, cell);
-    r.skew = std::fabs(m.Stripes.angleFromVertical) > 0.001 || std::fabs(m.Stripes.angleFromHorizontal) > 0.001;
+    r.skew =
+        std::fabs(m.Stripes.angleFromVertical) > 0.001 || std::fabs(m.Stripes.angleFromHorizontal) > 0.001;
     r.originX = m.Stripes.xStart;
     r.originY = m.Stripes.yStart;
     r.y0c = static_cast<int>(w.y0 * r.scale + 0.9);
@@ -1043,7 +1054,8 @@ bool StepMatchNesting(bool initialise, bool refresh)
     if (r.n <= 0 || !r.prepared)
         return false;
     const unsigned t = (Ticks() - r.startTick) / 6u;
-    EngineNesting().NestingProgress = static_cast<int>(t / static_cast<unsigned>(std::max(r.effectiveBudget, 1)));
+    EngineNesting().NestingProgress =
+        static_cast<int>(t / static_cast<unsigned>(std::max(r.effectiveBudget, 1)));
     if (t / 100u > static_cast<unsigned>(std::max(r.effectiveBudget, 0)) && r.passCounter > 100 / r.n) {
         FinishMatchNesting(!r.skipFinalSlide && r.lastApplied >= 0);
         return false;

@@ -89,8 +89,8 @@ int MatchBudget(int time, int instances);
 int CountMatchInstances(int selectedOnly, int oneBundle);
 int BuildMatchInstances(int selectedOnly, int oneBundle);
 void RasterizeFixedItems();
-void MarkProfileCells(const MatchProfile& profile, int x, int y, std::vector<unsigned char>& raster, int mirrorY,
-                      int mirrorX, int value);
+void MarkProfileCells(const MatchProfile& profile, int x, int y, std::vector<unsigned char>& raster,
+                      int mirrorY, int mirrorX, int value);
 double LowestAlignedPosition(double value, double step, double bound);
 
 // One pass and one instance.

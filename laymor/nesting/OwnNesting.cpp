@@ -20,12 +20,14 @@
 #include "laymor/nesting/EngineNesting.h"
 #include "platform/StateReset.h"
 #include "platform/profile.h"
-#include "platform/ui.h"
 
 namespace laymor {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
+// The board scroll codes: the thumb let go at a position, and home.
+constexpr int kScrollToPosition = 4;
+constexpr int kScrollHome = 6;
 }  // namespace
 
 OwnNestingState& OwnNesting()
@@ -62,14 +64,16 @@ double PieceW(const PieceRecord* p)
 {
     if (p == nullptr || p->pointCount < 1)
         return 0.0;
-    return p->points[static_cast<std::size_t>(p->maxXIndex)].x - p->points[static_cast<std::size_t>(p->minXIndex)].x;
+    return p->points[static_cast<std::size_t>(p->maxXIndex)].x -
+           p->points[static_cast<std::size_t>(p->minXIndex)].x;
 }
 
 double PieceH(const PieceRecord* p)
 {
     if (p == nullptr || p->pointCount < 1)
         return 0.0;
-    return p->points[static_cast<std::size_t>(p->maxYIndex)].y - p->points[static_cast<std::size_t>(p->minYIndex)].y;
+    return p->points[static_cast<std::size_t>(p->maxYIndex)].y -
+           p->points[static_cast<std::size_t>(p->minYIndex)].y;
 }
 
 double PieceOuterArea(const PieceRecord* p)
@@ -212,7 +216,7 @@ int ScrollMarkerToShowX(double x)
     if (length - width <= 0.001)
         return 0;
     const int percent = static_cast<int>((x - 0.8 * width) * 100 / (length - width));
-    d.ScrollBoardHorizontally(platform::SB_THUMBPOSITION, std::clamp(percent, 0, 100));
+    d.ScrollBoardHorizontally(kScrollToPosition, std::clamp(percent, 0, 100));
     CallDisplay(d.UpdateBoard);
     return 1;
 }
@@ -256,8 +260,7 @@ void GetGapSearchArea(double* x0, double* y0, double* x1, double* y1, int* colum
     const double lastHeight = last != nullptr ? last->maxY - last->minY : 0.0;
     *y0 = s.NestingPhase == 5 ? s.GapY1 + 0.3 * lastHeight : w.y0;
     *y1 = s.NestingPhase == 4 ? s.GapY0 - 0.3 * lastHeight : w.y1;
-    if (*y1 - *y0 < hmin ||
-        ((s.NestingPhase == 4 || s.NestingPhase == 5) && s.GapY1 - s.GapY0 < hmin))
+    if (*y1 - *y0 < hmin || ((s.NestingPhase == 4 || s.NestingPhase == 5) && s.GapY1 - s.GapY0 < hmin))
         *y1 = *y0;
     if (s.NestingPhase == 12)
         s.GapMemory = s.StripX0 - w.x0 >= m.PieceGap ? 0.8 * len : len;
@@ -290,7 +293,8 @@ int IsPieceNestable(int piece)
 
 int IsBundleNestingActive()
 {
-    return Marker().NestingBusyState == 1 && MarkerFile().NestByBundles && OwnNesting().BundleNumber >= 0 ? 1 : 0;
+    return Marker().NestingBusyState == 1 && MarkerFile().NestByBundles && OwnNesting().BundleNumber >= 0 ? 1
+                                                                                                          : 0;
 }
 
 int IsPieceInCurrentBundle(int piece)
@@ -416,8 +420,14 @@ void ClassifyNestingPieces(int updateGeometry, int includeDone, int selectionLev
             continue;
         if (!includeDone && GetRemainingCount(p) <= 0)
             continue;
-        Taking t{p, PieceW(p), PieceH(p), PieceOuterArea(p), 0.0, p->rotationAllowance > 2,
-                 p->styleIndex < 0 || StyleSizeCount(p) < 2, false};
+        Taking t{p,
+                 PieceW(p),
+                 PieceH(p),
+                 PieceOuterArea(p),
+                 0.0,
+                 p->rotationAllowance > 2,
+                 p->styleIndex < 0 || StyleSizeCount(p) < 2,
+                 false};
         t.boxLike = 1.1 * t.a > t.w * t.h;
         t.measure = t.a * std::min(t.w, t.h);
         amax = std::max(amax, t.measure);
@@ -566,7 +576,8 @@ void StartOwnNesting(int fromScratch, int selectionLevel)
     if (!s.KeepSelection)
         for (int i = 0; i < m.Items.count; ++i)
             m.Items.items[static_cast<std::size_t>(i)].flags &= ~ItemSelected;
-    s.ColumnStrategy = MarkerFile().NestingMethod == NestStandardQuick ? 0 : 1 + (m.Pieces.count >= 2 ? 1 : 0);
+    s.ColumnStrategy =
+        MarkerFile().NestingMethod == NestStandardQuick ? 0 : 1 + (m.Pieces.count >= 2 ? 1 : 0);
     s.AlternateSide = 1;
     s.FoldUpItem = s.FoldDownItem = s.ColumnItem = s.ColumnPiece = -1;
     s.ColumnLength = 1.0;
@@ -591,8 +602,9 @@ void StartOwnNesting(int fromScratch, int selectionLevel)
             if (it.piece == nullptr || it.piece->nestClass >= 2)
                 continue;
             const PlacedItem* c = ItemAt(s.ColumnItem);
-            const bool inLast = c == nullptr || (c->maxX <= centreX(it) &&
-                                                 (it.maxX >= centreX(*c) || it.maxX - it.minX <= c->maxX - c->minX));
+            const bool inLast =
+                c == nullptr || (c->maxX <= centreX(it) &&
+                                 (it.maxX >= centreX(*c) || it.maxX - it.minX <= c->maxX - c->minX));
             if (!inLast)
                 continue;
             if (it.foldCode == DirDown)
@@ -613,7 +625,8 @@ void StartOwnNesting(int fromScratch, int selectionLevel)
                     continue;
                 s.ColumnLength = std::max(s.ColumnLength, it.maxX - it.minX);
                 columnPiece = FindPieceIndex(it.piece);
-                if (s.ColumnStrategy == 2 && !MarkerFile().NestByBundles && IsSameStylePiece(it.piece, c->piece) &&
+                if (s.ColumnStrategy == 2 && !MarkerFile().NestByBundles &&
+                    IsSameStylePiece(it.piece, c->piece) &&
                     it.maxX - it.minX > c->maxX - c->minX + m.PieceGap)
                     s.AlternateSide = 0;
             }
@@ -655,7 +668,8 @@ void StartOwnNesting(int fromScratch, int selectionLevel)
     s.SkipFitRequested = 0;
     if (s.BatchOrQueueRun)
         SetNestingWorldStale(1);
-    s.FoldBothSides = platform::GetProfileInt(platform::kVelmoraIni, kMarkerSettingsSection, "AutoBothSidesFolding", 1);
+    s.FoldBothSides =
+        platform::GetProfileInt(platform::kVelmoraIni, kMarkerSettingsSection, "AutoBothSidesFolding", 1);
     s.FastNest = MarkerFile().NestingMethod == NestStandardQuick
                      ? 1
                      : platform::GetProfileInt(platform::kVelmoraIni, kMarkerSettingsSection, "FastNest", 0);
@@ -668,7 +682,7 @@ void StartOwnNesting(int fromScratch, int selectionLevel)
         else if (s.Continuing)
             ScrollMarkerToShowX(s.StripX1);
         else if (d.ScrollBoardHorizontally)
-            d.ScrollBoardHorizontally(platform::SB_LEFT, 0);
+            d.ScrollBoardHorizontally(kScrollHome, 0);
     }
     CallDisplay(d.UpdateUsedLengthLine, GetMarkerUsedLength(1));
     CallDisplay(d.UpdateBoard);

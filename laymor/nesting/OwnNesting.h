@@ -138,9 +138,9 @@ int InsertCandidate(int piece, const PlacedItem& item, double score, double x1Be
                     double gapY0, double gapY1, int startPos, int n, CandidateList& list);
 int IsCandidateDecisive(const CandidateList& list, int n);
 int RankCandidatePieces(int n, CandidateList& list, double xLimit);
-int LookaheadSearch(CandidateList* bestNext, int* bestNextIndex, NestingCandidate* bestLast, int* bestNextNext,
-                    double* product, double* areaSum, CandidateList& list, double columnLength, int phase,
-                    double xLimit, int n, int depth);
+int LookaheadSearch(CandidateList* bestNext, int* bestNextIndex, NestingCandidate* bestLast,
+                    int* bestNextNext, double* product, double* areaSum, CandidateList& list,
+                    double columnLength, int phase, double xLimit, int n, int depth);
 
 // Choosing the next piece.
 int FindLongestNestablePiece(double* extent, int sizeClass, double maxLength, double maxHeight, int byHeight);

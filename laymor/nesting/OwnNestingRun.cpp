@@ -213,8 +213,8 @@ double GetRowOverhang(const PlacedItem* item, double minOverlap)
 
 namespace {
 
-int TryPlacePieceByShooting(PieceRecord* p, int keep, int plainStart, double xLimit, double* score, int* upward,
-                            double* second, int* secondUpward, PlacedItem* secondItem)
+int TryPlacePieceByShooting(PieceRecord* p, int keep, int plainStart, double xLimit, double* score,
+                            int* upward, double* second, int* secondUpward, PlacedItem* secondItem)
 {
     MarkerState& m = M();
     OwnNestingState& s = S();
@@ -224,8 +224,8 @@ int TryPlacePieceByShooting(PieceRecord* p, int keep, int plainStart, double xLi
     PlacedItem& slot = m.Items.items[static_cast<std::size_t>(t)];
     const int cls = p->nestClass;
     const bool wantScore = score != nullptr;
-    const bool pairMode = keep && s.NestingPhase == 1 && StyleSizes(p) >= 2 &&
-                          !(s.ColumnStrategy == 1 && slot.foldCode == 0);
+    const bool pairMode =
+        keep && s.NestingPhase == 1 && StyleSizes(p) >= 2 && !(s.ColumnStrategy == 1 && slot.foldCode == 0);
     int mask = 0;
     if (s.FlipPreference)
         mask |= TrialNoFlipped;
@@ -317,7 +317,10 @@ int TryPlacePieceByShooting(PieceRecord* p, int keep, int plainStart, double xLi
         cands = {{0, 0, kPi}};
     } else if (s.NestingPhase == 1 && s.ColumnStrategy == 2) {
         baseY = bottomY;
-        cands = {{0, 0, -0.84 * kPi}, {0, 0, -0.66 * kPi}, {0, topY - baseY, 0.83 * kPi}, {0, topY - baseY, 0.65 * kPi}};
+        cands = {{0, 0, -0.84 * kPi},
+                 {0, 0, -0.66 * kPi},
+                 {0, topY - baseY, 0.83 * kPi},
+                 {0, topY - baseY, 0.65 * kPi}};
         if (!wide)
             cands.resize(2);
     } else if (s.NestingPhase == 1) {
@@ -343,9 +346,12 @@ int TryPlacePieceByShooting(PieceRecord* p, int keep, int plainStart, double xLi
                 cands.resize(2);
         } else {
             baseY = centre;
-            cands = {{0, 0, -0.95 * kPi},         {0, 0, 0.96 * kPi},
-                     {shift, 0, -0.8 * kPi},      {shift, 0, 0.81 * kPi},
-                     {shift, bottomY - baseY, -0.95 * kPi}, {shift, topY - baseY, 0.96 * kPi}};
+            cands = {{0, 0, -0.95 * kPi},
+                     {0, 0, 0.96 * kPi},
+                     {shift, 0, -0.8 * kPi},
+                     {shift, 0, 0.81 * kPi},
+                     {shift, bottomY - baseY, -0.95 * kPi},
+                     {shift, topY - baseY, 0.96 * kPi}};
             if (shift < gap)
                 cands.resize(2);
             else if (gapH > s.SmallestPieceHeight)
@@ -396,8 +402,8 @@ int TryPlacePieceByShooting(PieceRecord* p, int keep, int plainStart, double xLi
         MoveItem(t, cd.dx, cd.dy);
         slot.flags |= ItemSelected;
         double sc = 0.0;
-        const double r = ShootSelectedItemsRotating(cd.angle, 1, pairMode ? 1 : 0, slot.foldCode > 0 ? 1 : 0, mask,
-                                                    0, &sc, gridCount, m.Items.count > 1 ? 1 : 0);
+        const double r = ShootSelectedItemsRotating(cd.angle, 1, pairMode ? 1 : 0, slot.foldCode > 0 ? 1 : 0,
+                                                    mask, 0, &sc, gridCount, m.Items.count > 1 ? 1 : 0);
         slot.flags &= ~ItemSelected;
         if (r < -0.001) {
             slot = start;
@@ -420,7 +426,8 @@ int TryPlacePieceByShooting(PieceRecord* p, int keep, int plainStart, double xLi
             std::fabs(tfNormAngle(slot.transform.angle - startAngle)) <= p->maxTilt + 0.001 &&
             slot.transform.flipped == startFlip && (s.ColumnStrategy == 2 || s.FoldDownItem >= 0))
             sc *= s.FoldDownItem >= 0 ? 1.3 : pairMode ? 1.2 : 1.1;
-        if ((s.RestFitsStrip || (s.RestFitsNextColumn && s.NestingPhase == 1)) && slot.maxX > xLimit && len > 0)
+        if ((s.RestFitsStrip || (s.RestFitsNextColumn && s.NestingPhase == 1)) && slot.maxX > xLimit &&
+            len > 0)
             sc /= 1 + (slot.maxX - xLimit) / len;
         const auto otherRow = [](const PlacedItem& a, const PlacedItem& b) {
             return a.transform.flipped != b.transform.flipped || a.minY >= b.maxY || a.maxY <= b.minY;
@@ -473,8 +480,8 @@ int TryPlacePieceByShooting(PieceRecord* p, int keep, int plainStart, double xLi
         double f = 1.0;
         for (int i = 0; i < m.Pieces.count; ++i) {
             const PieceRecord* q = PieceAt(i);
-            if (q != p && IsSingle(q) && IsSameStylePiece(p, q) && std::fabs(q->area) > std::fabs(p->area) + 0.001 &&
-                IsPieceNestable(i))
+            if (q != p && IsSingle(q) && IsSameStylePiece(p, q) &&
+                std::fabs(q->area) > std::fabs(p->area) + 0.001 && IsPieceNestable(i))
                 f += 0.1;
         }
         *score *= f;
@@ -484,8 +491,9 @@ int TryPlacePieceByShooting(PieceRecord* p, int keep, int plainStart, double xLi
     return 1;
 }
 
-int TryPlacePieceOriented(int piece, int foldCode, int plainStart, double xLimit, double* score, double* second,
-                          PlacedItem* secondItem, double* secondX1, double* secondGapY0, double* secondGapY1)
+int TryPlacePieceOriented(int piece, int foldCode, int plainStart, double xLimit, double* score,
+                          double* second, PlacedItem* secondItem, double* secondX1, double* secondGapY0,
+                          double* secondGapY1)
 {
     MarkerState& m = M();
     OwnNestingState& s = S();
@@ -521,8 +529,8 @@ int TryPlacePieceOriented(int piece, int foldCode, int plainStart, double xLimit
                        Len(*last) >= 0.5 * (s.StripX1 - s.StripX0) && SamePattern(piece, s.ColumnPiece);
     const PlacedItem* ref = nullptr;
     if (!plain && keep) {
-        const int r = foldCode == DirDown  ? s.FoldDownItem
-                      : foldCode == DirUp  ? s.FoldUpItem
+        const int r = foldCode == DirDown   ? s.FoldDownItem
+                      : foldCode == DirUp   ? s.FoldUpItem
                       : s.NestingPhase == 1 ? s.ColumnItem
                                             : -1;
         ref = ItemAt(r);
@@ -585,9 +593,9 @@ int TryPlacePieceOriented(int piece, int foldCode, int plainStart, double xLimit
     const double x1 = s.StripX1, g0 = s.GapY0, g1 = s.GapY1;
     PlacedItem secondLocal{};
     double secondScore = -1.0;
-    const int ok = TryPlacePieceByShooting(p, keep, plainStart, xLimit, score, &upward,
-                                           second != nullptr ? &secondScore : nullptr, &secondUpward,
-                                           &secondLocal);
+    const int ok =
+        TryPlacePieceByShooting(p, keep, plainStart, xLimit, score, &upward,
+                                second != nullptr ? &secondScore : nullptr, &secondUpward, &secondLocal);
     if (second != nullptr)
         *second = secondScore;
     if (!ok)
@@ -750,8 +758,8 @@ int CheckSameStyleConflict(const NestingCandidate& cand, int pos, int skip, int 
     return 0;
 }
 
-int InsertCandidate(int piece, const PlacedItem& item, double score, double x1Before, double x1After, double gapY0,
-                    double gapY1, int startPos, int n, CandidateList& list)
+int InsertCandidate(int piece, const PlacedItem& item, double score, double x1Before, double x1After,
+                    double gapY0, double gapY1, int startPos, int n, CandidateList& list)
 {
     NestingCandidate e;
     e.piece = piece;
@@ -835,8 +843,8 @@ int RankCandidatePieces(int n, CandidateList& list, double xLimit)
         }
         double score = -1.0, second = -1.0, sx1 = 0, sg0 = 0, sg1 = 0;
         PlacedItem secondItem{};
-        if (!TryPlacePiece(i, 0, s.AlternateSide, xLimit, &score, n >= 2 ? &second : nullptr, &secondItem, &sx1, &sg0,
-                           &sg1))
+        if (!TryPlacePiece(i, 0, s.AlternateSide, xLimit, &score, n >= 2 ? &second : nullptr, &secondItem,
+                           &sx1, &sg0, &sg1))
             continue;
         --m.Items.count;
         CountPlacedInstances(i);
@@ -846,7 +854,8 @@ int RankCandidatePieces(int n, CandidateList& list, double xLimit)
             const double box = PieceW(p) * PieceH(p), area = std::max(0.001, std::fabs(p->area));
             double e = cls == 0 ? box * box / area : box;
             if (s.ColumnStrategy == 1 && s.NestingPhase == 1)
-                e = std::sqrt(e) * (PieceH(p) >= 0.5 * (w.y1 - w.y0) ? std::max(PieceW(p), PieceH(p)) : PieceW(p));
+                e = std::sqrt(e) *
+                    (PieceH(p) >= 0.5 * (w.y1 - w.y0) ? std::max(PieceW(p), PieceH(p)) : PieceW(p));
             score *= e;
             if (second > 0.001)
                 second *= e;
@@ -882,9 +891,9 @@ double PieceArea(int piece)
 
 }  // namespace
 
-int LookaheadSearch(CandidateList* bestNext, int* bestNextIndex, NestingCandidate* bestLast, int* bestNextNext,
-                    double* product, double* areaSum, CandidateList& list, double columnLength, int phase,
-                    double xLimit, int n, int depth)
+int LookaheadSearch(CandidateList* bestNext, int* bestNextIndex, NestingCandidate* bestLast,
+                    int* bestNextNext, double* product, double* areaSum, CandidateList& list,
+                    double columnLength, int phase, double xLimit, int n, int depth)
 {
     MarkerState& m = M();
     OwnNestingState& s = S();
@@ -938,12 +947,14 @@ int LookaheadSearch(CandidateList* bestNext, int* bestNextIndex, NestingCandidat
         NestingCandidate subLast;
         int subNextIndex = -1, subNextNext = -1;
         double subProduct = 1.0, subArea = 0.0;
-        const int r = LookaheadSearch(&subNext, &subNextIndex, &subLast, &subNextNext, &subProduct, &subArea, next,
-                                      s.ColumnLength, nextPhase, xl, n - k, depth - 1);
+        const int r = LookaheadSearch(&subNext, &subNextIndex, &subLast, &subNextNext, &subProduct, &subArea,
+                                      next, s.ColumnLength, nextPhase, xl, n - k, depth - 1);
         subArea += w * PieceArea(c.piece);
         subProduct *= power(c.score);
-        const NestingCandidate& seqLast = r < 0 ? c : subNextIndex < 0 ? next[static_cast<std::size_t>(r)]
-                                                                       : subNext[static_cast<std::size_t>(subNextIndex)];
+        const NestingCandidate& seqLast = r < 0 ? c
+                                          : subNextIndex < 0
+                                              ? next[static_cast<std::size_t>(r)]
+                                              : subNext[static_cast<std::size_t>(subNextIndex)];
         int better = 0;
         if (k == 0 || best < 0) {
             better = 1;
@@ -954,7 +965,8 @@ int LookaheadSearch(CandidateList* bestNext, int* bestNextIndex, NestingCandidat
             const int cb = ClassOf((*bestNext)[static_cast<std::size_t>(*bestNextIndex)].piece);
             if (cn != cb)
                 better = cn < cb ? 1 : -1;
-            else if (*bestNextNext >= 0 && subNextIndex >= 0 && ClassOf(bestLast->piece) != ClassOf(seqLast.piece))
+            else if (*bestNextNext >= 0 && subNextIndex >= 0 &&
+                     ClassOf(bestLast->piece) != ClassOf(seqLast.piece))
                 better = ClassOf(bestLast->piece) > ClassOf(seqLast.piece) ? 1 : -1;
             else
                 better = CompareRowPosition(next[static_cast<std::size_t>(r)].item,
@@ -972,10 +984,11 @@ int LookaheadSearch(CandidateList* bestNext, int* bestNextIndex, NestingCandidat
             better = CompareByFactorTwo(subArea, *areaSum);
             if (better == 0)
                 better = GetWasteRatio(next[static_cast<std::size_t>(r)], 0) > 0.2 ? -1
-                         : subArea > *areaSum                                  ? 1
-                                                                               : -1;
+                         : subArea > *areaSum                                      ? 1
+                                                                                   : -1;
         }
-        const NestingCandidate* nb = *bestNextIndex >= 0 ? &(*bestNext)[static_cast<std::size_t>(*bestNextIndex)] : nullptr;
+        const NestingCandidate* nb =
+            *bestNextIndex >= 0 ? &(*bestNext)[static_cast<std::size_t>(*bestNextIndex)] : nullptr;
         if (better == 0 && *bestNextNext >= 0 && subNextIndex >= 0)
             better = CompareRowPosition(seqLast.item, bestLast->item);
         if (better == 0 && nb != nullptr)
@@ -1195,17 +1208,19 @@ int ChoosePieceQuick(int* piece, double x)
     const int wanted = phase == 11 ? 2 : (phase == 9 || phase == 10) ? 1 : 0;
     if (s.ColumnPiece >= 0 && PieceAt(s.ColumnPiece) != nullptr) {
         const PlacedItem* ci = ItemAt(s.ColumnItem);
-        const bool samePair = s.AlternateSide == 0 && ci != nullptr && SamePattern(FindPieceIndex(ci->piece), s.ColumnPiece);
-        const int reverse = (phase == 2 || phase == 3 || phase == 6 || phase == 7 || phase == 9 || phase == 11) &&
-                                    !samePair
-                                ? 1
-                                : 0;
+        const bool samePair =
+            s.AlternateSide == 0 && ci != nullptr && SamePattern(FindPieceIndex(ci->piece), s.ColumnPiece);
+        const int reverse =
+            (phase == 2 || phase == 3 || phase == 6 || phase == 7 || phase == 9 || phase == 11) && !samePair
+                ? 1
+                : 0;
         double limit = m.MarkerLength * m.MarkerWidth;
         const PlacedItem* last = ItemAt(m.Items.count - 1);
         const int flipPref = last != nullptr && last->transform.flipped ? 1 : -1;
         const PieceRecord* cp = PieceAt(s.ColumnPiece);
         if (PlacementAllowedBy(cp, flipPref, 0, 0) && IsPieceNestable(s.ColumnPiece)) {
-            if (TryPlacePiece(s.ColumnPiece, 0, reverse, x, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)) {
+            if (TryPlacePiece(s.ColumnPiece, 0, reverse, x, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              nullptr)) {
                 *piece = s.ColumnPiece;
                 return 1;
             }
@@ -1346,7 +1361,8 @@ int OpenNextColumn(int* piece)
         for (int i = 0; i < m.Pieces.count; ++i) {
             const PieceRecord* p = PieceAt(i);
             if (!IsSingle(p) || !(p->foldAllowance & 1) || GetRemainingCount(p) <= 0 ||
-                !(p->nestClass == 0 || !anyLarge) || !IsPieceInCurrentBundle(i) || GetPieceMaxLength(p) >= free)
+                !(p->nestClass == 0 || !anyLarge) || !IsPieceInCurrentBundle(i) ||
+                GetPieceMaxLength(p) >= free)
                 continue;
             if (fold < 0) {
                 fold = i;
@@ -1354,7 +1370,8 @@ int OpenNextColumn(int* piece)
             }
             const double lf = GetPieceMaxLength(PieceAt(fold)), lp = GetPieceMaxLength(p);
             if (down != nullptr) {
-                const bool pSame = IsSameStylePiece(p, down->piece), fSame = IsSameStylePiece(PieceAt(fold), down->piece);
+                const bool pSame = IsSameStylePiece(p, down->piece),
+                           fSame = IsSameStylePiece(PieceAt(fold), down->piece);
                 if ((pSame && (lp > lf || !fSame)) || (!pSame && !fSame && lp > lf))
                     fold = i;
             } else if (lp > lf) {
@@ -1375,7 +1392,8 @@ int OpenNextColumn(int* piece)
         s.AlternateSide = 1;
         s.ColumnTurned = 0;
         s.ColumnItem = -1;
-        if (!TryPlacePiece(fold, DirDown, 1, s.StripX0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)) {
+        if (!TryPlacePiece(fold, DirDown, 1, s.StripX0, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr)) {
             s.FoldDownItem = s.FoldUpItem = -1;
             return 0;
         }
@@ -1388,7 +1406,8 @@ int OpenNextColumn(int* piece)
         if (!ByBundles() && s.FoldBothSides && remaining > 0 && remaining % plies != 0) {
             const double g0 = s.GapY0, g1 = s.GapY1;
             s.ColumnEndItem = m.Items.count;
-            if (TryPlacePiece(fold, DirUp, 1, s.StripX0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)) {
+            if (TryPlacePiece(fold, DirUp, 1, s.StripX0, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              nullptr)) {
                 s.FoldUpItem = m.Items.count - 1;
                 m.Items.items[static_cast<std::size_t>(s.FoldDownItem)].bundle =
                     ComputeItemBundleNumber(p, s.FoldDownItem);
@@ -1418,7 +1437,8 @@ int OpenNextColumn(int* piece)
         if (s.AlternateSide == 0) {
             bool other = false;
             for (int i = 0; i < m.Pieces.count && !other; ++i)
-                other = IsSingle(PieceAt(i)) && ClassOf(i) == 0 && !SamePattern(i, chosen) && IsPieceNestable(i);
+                other =
+                    IsSingle(PieceAt(i)) && ClassOf(i) == 0 && !SamePattern(i, chosen) && IsPieceNestable(i);
             if (other) {
                 for (int i = 0; i < m.Pieces.count; ++i)
                     if (IsSingle(PieceAt(i)) && SamePattern(i, chosen) && IsPieceNestable(i) &&
@@ -1432,14 +1452,16 @@ int OpenNextColumn(int* piece)
             const int longest = FindLongestNestablePiece(&l, 0, free, w.y1 - s.GapY0, 0);
             const int before = m.Items.count;
             if (longest >= 0 && longest != chosen &&
-                TryPlacePiece(longest, 0, 1, s.StripX0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)) {
+                TryPlacePiece(longest, 0, 1, s.StripX0, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              nullptr)) {
                 s.StripX1 = std::max(s.StripX1, ClampedUsedLength(before));
                 s.ColumnItem = m.Items.count - 1;
                 *piece = longest;
                 return 1;
             }
         }
-        const int ok = TryPlacePiece(chosen, 0, 1, s.StripX0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        const int ok =
+            TryPlacePiece(chosen, 0, 1, s.StripX0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         s.ColumnItem = ok ? m.Items.count - 1 : -1;
         if (ok)
             *piece = chosen;
@@ -1526,7 +1548,8 @@ int OwnNestingStep()
     else if (!s.WindowFull)
         s.StepScrollX = s.StripX1;
     else
-        s.StepScrollX = std::max(s.StepScrollX, m.Items.items[static_cast<std::size_t>(m.Items.count - 1)].maxX);
+        s.StepScrollX =
+            std::max(s.StepScrollX, m.Items.items[static_cast<std::size_t>(m.Items.count - 1)].maxX);
     ScrollMarkerToShowX(s.StepScrollX);
     CallDisplay(DisplayHooks().UpdateBoardTransform);
 
@@ -1584,7 +1607,8 @@ int OwnNestingStep()
             place = true;
         } else {
             if (m.Items.count > before)
-                s.ColumnPiece = FindPieceIndex(m.Items.items[static_cast<std::size_t>(m.Items.count - 1)].piece);
+                s.ColumnPiece =
+                    FindPieceIndex(m.Items.items[static_cast<std::size_t>(m.Items.count - 1)].piece);
             return 1;
         }
         break;

@@ -120,7 +120,8 @@ void InstallCommandHooks()
     };
     NestingHooks().LinearUnit = [] { return Units().LinearUnit; };
     MatchSlots().AskTimeBudget = [] {
-        return ShowClassicDialog(ClassicLayer().ClassicMainWindow, PavroTimeDlgProc, "AUTO_PAVRO") == platform::IDOK
+        return ShowClassicDialog(ClassicLayer().ClassicMainWindow, PavroTimeDlgProc, "AUTO_PAVRO") ==
+                       platform::IDOK
                    ? PavroDialogBudget()
                    : 0;
     };

@@ -304,7 +304,8 @@ int NestingStep()
         return 0;
     default: break;
     }
-    if (const int method = MarkerFile().NestingMethod; method == NestStandard || method == NestStandardQuick) {
+    if (const int method = MarkerFile().NestingMethod;
+        method == NestStandard || method == NestStandardQuick) {
         // The own strip nesting: one placement per turn.
         if (MarkerCommands().NestingSkipRequest) {
             MarkerCommands().NestingSkipRequest = 0;

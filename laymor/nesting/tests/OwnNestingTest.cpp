@@ -28,10 +28,7 @@ namespace own_nesting_test {
 using namespace laymor;
 using laymortest::MarkerTest;
 
-double LargestOverlap()
-{
-    return laymortest::MarkerGeos().LargestOverlap(laymortest::PlacedOutlines());
-}
+double LargestOverlap() { return laymortest::MarkerGeos().LargestOverlap(laymortest::PlacedOutlines()); }
 
 bool AllInsideWindow()
 {
@@ -188,10 +185,10 @@ TEST_F(CandidateRankingTest, RowPositionGapsAndFactorTwo)
         int share, position;
     };
     const RowCase rows[] = {
-        {ItemBox(0, 0, 10, 10), ItemBox(20, 0, 30, 10), 1, 1},    // B right of A's centre: A better
-        {ItemBox(20, 0, 30, 10), ItemBox(0, 0, 10, 10), 1, -1},   // A right of B's centre
-        {ItemBox(0, 0, 10, 10), ItemBox(4, 0, 14, 10), 1, 0},     // neither
-        {ItemBox(0, 0, 10, 10), ItemBox(20, 11, 30, 21), 0, 0},   // B above A by 0.1 h or more
+        {ItemBox(0, 0, 10, 10), ItemBox(20, 0, 30, 10), 1, 1},       // B right of A's centre: A better
+        {ItemBox(20, 0, 30, 10), ItemBox(0, 0, 10, 10), 1, -1},      // A right of B's centre
+        {ItemBox(0, 0, 10, 10), ItemBox(4, 0, 14, 10), 1, 0},        // neither
+        {ItemBox(0, 0, 10, 10), ItemBox(20, 11, 30, 21), 0, 0},      // B above A by 0.1 h or more
         {ItemBox(0, 0, 10, 10), ItemBox(20, 10.5, 30, 20.5), 1, 1},  // less than 0.1 h apart: one row
     };
     for (const RowCase& c : rows) {
@@ -200,10 +197,14 @@ TEST_F(CandidateRankingTest, RowPositionGapsAndFactorTwo)
     }
     const int p = AddPiece(10, 10);
     // Closed beats open, small beats not small, else undecided.
-    EXPECT_EQ(CompareGaps(Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 5.05), Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 8)), 1);
-    EXPECT_EQ(CompareGaps(Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 5.5), Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 8)), 1);
-    EXPECT_EQ(CompareGaps(Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 8), Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 5.05)), -1);
-    EXPECT_EQ(CompareGaps(Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 8), Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 9)), 0);
+    EXPECT_EQ(
+        CompareGaps(Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 5.05), Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 8)), 1);
+    EXPECT_EQ(CompareGaps(Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 5.5), Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 8)),
+              1);
+    EXPECT_EQ(
+        CompareGaps(Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 8), Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 5.05)), -1);
+    EXPECT_EQ(CompareGaps(Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 8), Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 9)),
+              0);
     EXPECT_EQ(CompareByFactorTwo(5, 2), 1);
     EXPECT_EQ(CompareByFactorTwo(2, 5), -1);
     EXPECT_EQ(CompareByFactorTwo(3, 2), 0);
@@ -214,21 +215,26 @@ TEST_F(CandidateRankingTest, LowerClassWinsThenTheComparisonsThenTheScore)
     const int large = AddPiece(20, 20, -1, -1, 0, 0), medium = AddPiece(10, 10, -1, -1, 1, 1);
     OwnNesting().NestingPhase = 1;
     // The lower class wins whatever the score.
-    EXPECT_TRUE(IsBetterCandidate(Cand(large, ItemBox(50, 20, 70, 40), 1), Cand(medium, ItemBox(0, 20, 10, 30), 100)));
+    EXPECT_TRUE(IsBetterCandidate(Cand(large, ItemBox(50, 20, 70, 40), 1),
+                                  Cand(medium, ItemBox(0, 20, 10, 30), 100)));
     // An empty entry always loses.
     EXPECT_TRUE(IsBetterCandidate(Cand(medium, ItemBox(0, 20, 10, 30)), NestingCandidate{}));
     EXPECT_FALSE(IsBetterCandidate(NestingCandidate{}, Cand(medium, ItemBox(0, 20, 10, 30))));
     // Same class: the one more to the left in the row wins over a higher score.
-    EXPECT_TRUE(IsBetterCandidate(Cand(large, ItemBox(0, 20, 20, 40), 1), Cand(large, ItemBox(30, 20, 50, 40), 1.5)));
+    EXPECT_TRUE(
+        IsBetterCandidate(Cand(large, ItemBox(0, 20, 20, 40), 1), Cand(large, ItemBox(30, 20, 50, 40), 1.5)));
     // Undecided by all rules: the higher score.
-    EXPECT_TRUE(IsBetterCandidate(Cand(large, ItemBox(0, 20, 20, 40), 1.5), Cand(large, ItemBox(5, 60, 25, 80), 1.0)));
-    EXPECT_FALSE(IsBetterCandidate(Cand(large, ItemBox(0, 20, 20, 40), 1.0), Cand(large, ItemBox(5, 60, 25, 80), 1.5)));
+    EXPECT_TRUE(IsBetterCandidate(Cand(large, ItemBox(0, 20, 20, 40), 1.5),
+                                  Cand(large, ItemBox(5, 60, 25, 80), 1.0)));
+    EXPECT_FALSE(IsBetterCandidate(Cand(large, ItemBox(0, 20, 20, 40), 1.0),
+                                   Cand(large, ItemBox(5, 60, 25, 80), 1.5)));
 }
 
 TEST_F(CandidateRankingTest, NearEqualSizesOfOnePatternPieceNeverShareARowInTheList)
 {
     const int style = laymortest::AddStyle("Shirt", 3);
-    const int s0 = AddPiece(20, 20, style, 0, 7), s1 = AddPiece(20, 20.5, style, 1, 7), s2 = AddPiece(30, 20, style, 2, 7);
+    const int s0 = AddPiece(20, 20, style, 0, 7), s1 = AddPiece(20, 20.5, style, 1, 7),
+              s2 = AddPiece(30, 20, style, 2, 7);
     OwnNesting().NestingPhase = 1;
     CandidateList list{};
     const int n = 4;
@@ -260,8 +266,8 @@ TEST_F(CandidateRankingTest, AFullListKeepsTheBestAndAnInsertedEntryPushesTheLas
     const int n = 3;
     // Separate rows, so the score decides.
     for (int k = 0; k < 3; ++k)
-        InsertCandidate(pieces[static_cast<std::size_t>(k)], ItemBox(0, 30.0 * k, 10, 30.0 * k + 10), 1.0 + k, 0, 10,
-                        0, 100, 0, n, list);
+        InsertCandidate(pieces[static_cast<std::size_t>(k)], ItemBox(0, 30.0 * k, 10, 30.0 * k + 10), 1.0 + k,
+                        0, 10, 0, 100, 0, n, list);
     EXPECT_EQ(list[0].piece, pieces[2]);
     EXPECT_EQ(list[2].piece, pieces[0]);
     EXPECT_EQ(InsertCandidate(pieces[3], ItemBox(0, 95, 10, 100), 2.5, 0, 10, 0, 100, 0, n, list), 1);
@@ -290,7 +296,8 @@ TEST_F(CandidateRankingTest, OneCandidateOrALowerClassFirstRunsNoLookahead)
     int nextIndex = 5, nextNext = 5;
     double product = 0, area = 0;
     const int itemsBefore = Marker().Items.count;
-    EXPECT_EQ(LookaheadSearch(&next, &nextIndex, &last, &nextNext, &product, &area, list, 1.0, 1, 0, 3, 2), 0);
+    EXPECT_EQ(LookaheadSearch(&next, &nextIndex, &last, &nextNext, &product, &area, list, 1.0, 1, 0, 3, 2),
+              0);
     EXPECT_EQ(nextIndex, -1);
     EXPECT_NEAR(product, std::pow(4.0, 1.4), 1e-9);
     EXPECT_NEAR(area, 1.4 * 400, 1e-9);
@@ -340,7 +347,8 @@ TEST_F(CandidateRankingTest, TheStartOnAnEmptyMarkerAndTheStrategies)
         EXPECT_DOUBLE_EQ(s.StripX0, 12);
         EXPECT_DOUBLE_EQ(s.StripX1, 12);
         // A second piece of another shape may set a column strategy back to 1.
-        EXPECT_EQ(s.ColumnStrategy == 2 ? 2 : s.ColumnStrategy, c.strategy == 2 ? s.ColumnStrategy : c.strategy);
+        EXPECT_EQ(s.ColumnStrategy == 2 ? 2 : s.ColumnStrategy,
+                  c.strategy == 2 ? s.ColumnStrategy : c.strategy);
         EXPECT_EQ(s.FastNest, c.method == NestStandardQuick ? 1 : 0);
         Marker().NestingBusyState = 0;
     }
@@ -350,7 +358,8 @@ TEST_F(CandidateRankingTest, EqualKeysPutTheLaterPieceFirstAndSizesFollowTheirLa
 {
     const int style = laymortest::AddStyle("Shirt", 2);
     const int a = AddPiece(10, 10), b = AddPiece(10, 10);
-    const int big = AddPiece(30, 30, style, 1, 4), other = AddPiece(20, 20), small = AddPiece(15, 15, style, 0, 4);
+    const int big = AddPiece(30, 30, style, 1, 4), other = AddPiece(20, 20),
+              small = AddPiece(15, 15, style, 0, 4);
     ASSERT_EQ(BuildNestingOrder(0, 0), 1);
     std::vector<int> order;
     for (const NestingOrderEntry& e : OwnNesting().Order)
@@ -463,7 +472,8 @@ TEST_F(MatchNestingTest, BudgetsCountHundredthsOfAMinute)
     struct Case {
         int time, instances, budget;
     };
-    const Case cases[] = {{-3, 55, 8}, {-3, 60, 9}, {-3, 200, 9}, {-3, 9, 3}, {-10, 5, 10}, {-10, 99, 19 - 3}, {25, 7, 25}};
+    const Case cases[] = {{-3, 55, 8},  {-3, 60, 9},       {-3, 200, 9}, {-3, 9, 3},
+                          {-10, 5, 10}, {-10, 99, 19 - 3}, {25, 7, 25}};
     for (const Case& c : cases)
         EXPECT_EQ(MatchBudget(c.time, c.instances), c.budget) << c.time << " " << c.instances;
     struct Field {
@@ -582,8 +592,7 @@ TEST_F(MatchNestingTest, WithoutStripeAdjustNoInstanceIsGroupedAndFixedPiecesOnl
     }
     FakeClock clock;
     clock.Install();
-    while (StepMatchNesting(false, false)) {
-    }
+    while (StepMatchNesting(false, false)) {}
     for (int i = 0; i < Marker().Items.count; ++i) {
         const PlacedItem& it = Marker().Items.items[static_cast<std::size_t>(i)];
         if (it.piece == p) {
@@ -733,7 +742,8 @@ TEST_F(CandidateRankingTest, TalEndTwoHandsTheRestToTheEngineOnceUnlessAPieceLie
         for (int k = 0; k < 3; ++k)
             PieceAt(AddPiece(30 - 5 * k, 20 + 5 * k, -1, -1, k))->quantity = 2;
         if (withFold) {
-            const int item = laymortest::PlacePiece(laymortest::MakePiece(laymortest::Rect(0, 0, 5, 5)), 250, 0);
+            const int item =
+                laymortest::PlacePiece(laymortest::MakePiece(laymortest::Rect(0, 0, 5, 5)), 250, 0);
             Marker().Items.items[static_cast<std::size_t>(item)].foldCode = DirDown;
             UpdateItemBounds(item, 0);
         }

@@ -34,10 +34,7 @@ namespace fs = std::filesystem;
 
 using laymortest::EscWhen;
 
-double LargestOverlap()
-{
-    return laymortest::MarkerGeos().LargestOverlap(laymortest::PlacedOutlines());
-}
+double LargestOverlap() { return laymortest::MarkerGeos().LargestOverlap(laymortest::PlacedOutlines()); }
 
 class OwnNestingScenarioTest : public laymortest::LaymorProgramTest {
 protected:
@@ -146,10 +143,15 @@ TEST_F(OwnNestingScenarioTest, StandardQuickPavroBoxesAndAStoppedRun)
         EXPECT_EQ(Remaining(), 0);
         {
             laymor::MarkerState& m = Marker();
-            std::printf("marker %.1f x %.1f window %.1f %.1f %.1f %.1f active %d items %d\n", m.MarkerLength, m.MarkerWidth, m.NestingWindow.x0, m.NestingWindow.y0, m.NestingWindow.x1, m.NestingWindow.y1, m.NestingWindow.active, m.Items.count);
+            std::printf("marker %.1f x %.1f window %.1f %.1f %.1f %.1f active %d items %d\n", m.MarkerLength,
+                        m.MarkerWidth, m.NestingWindow.x0, m.NestingWindow.y0, m.NestingWindow.x1,
+                        m.NestingWindow.y1, m.NestingWindow.active, m.Items.count);
             for (int i = 0; i < m.Pieces.count; ++i)
-                std::printf("piece %d placed %d of %d class %d\n", i, laymor::PieceAt(i)->placedCount, laymor::PieceAt(i)->quantity, laymor::PieceAt(i)->nestClass);
-            for (int i = 0; i < m.Items.count; ++i) std::printf("item %d %.1f %.1f %.1f %.1f\n", i, m.Items.items[i].minX, m.Items.items[i].minY, m.Items.items[i].maxX, m.Items.items[i].maxY);
+                std::printf("piece %d placed %d of %d class %d\n", i, laymor::PieceAt(i)->placedCount,
+                            laymor::PieceAt(i)->quantity, laymor::PieceAt(i)->nestClass);
+            for (int i = 0; i < m.Items.count; ++i)
+                std::printf("item %d %.1f %.1f %.1f %.1f\n", i, m.Items.items[i].minX, m.Items.items[i].minY,
+                            m.Items.items[i].maxX, m.Items.items[i].maxY);
         }
         EXPECT_GT(ChangedPixels(before, Grab()), 500);
         const std::string result = env.Path(order == standard ? "standard-nested.dsp" : "quick-nested.dsp");
@@ -211,7 +213,8 @@ TEST_F(OwnNestingScenarioTest, StandardQuickPavroBoxesAndAStoppedRun)
 
     // A run stopped by Esc midway keeps what it placed.
     Open(standard);
-    EscWhen esc(*main->View(), [] { return Marker().NestingBusyState != 0 && Marker().Items.count >= 4; }, 5);
+    EscWhen esc(
+        *main->View(), [] { return Marker().NestingBusyState != 0 && Marker().Items.count >= 4; }, 5);
     ASSERT_TRUE(Choose({"Nesting", "Start AutoNesting"}));
     ASSERT_TRUE(WaitFor([&] { return esc.pressed() && Marker().NestingBusyState == 0; }, 60));
     EXPECT_FALSE(main->QueryCommand(60).enabled);
