@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "laymor/internals/BumpLines.h"
 #include "laymor/marker/Bundles.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/Extents.h"
@@ -1214,6 +1215,30 @@ bool PlaceSelectedByMatching(bool selectedOnly, int oneBundle, bool refresh)
     const int unify = f.UnifyOrientationInBundles;
     f.UnifyOrientationInBundles = 1;
     const NestingWindowValues kept = m.NestingWindow;
+    // With bump or cut lines the new pieces go above the line over what lies placed, or
+    // right of the line after it, whichever leaves the larger part of the window.
+    NestingWindowValues& w = m.NestingWindow;
+    if (m.Items.count > 0 && BumpLines().GetSize() > 0) {
+        double l = w.x0, h = w.y0;
+        for (int i = 0; i < m.Items.count; ++i)
+            if (GetItemOutsideSide(i) == 0) {
+                l = std::max(l, m.Items.items[static_cast<std::size_t>(i)].maxX);
+                h = std::max(h, m.Items.items[static_cast<std::size_t>(i)].maxY);
+            }
+        const auto leaveWindow = [&] {
+            if (w.active)
+                RemoveItemsOutsideWindow();
+            w.active = 0;
+        };
+        const double above = BumpLines().NearestHorizontalAbove(h, true);
+        if ((w.y1 - w.y0) * 0.4 < w.y1 - above) {
+            leaveWindow();
+            w.y0 = above;
+        } else if (const double right = BumpLines().NearestVerticalRight(l, true); w.x1 - right > right - l) {
+            leaveWindow();
+            w.x0 = right;
+        }
+    }
     const int before = m.Items.count;
     const bool placed = RunMatchPlacement(selectedOnly, oneBundle, refresh);
     f.UnifyOrientationInBundles = unify;

@@ -120,6 +120,11 @@ void InstallCommandHooks()
     };
     NestingHooks().LinearUnit = [] { return Units().LinearUnit; };
     MatchSlots().AskTimeBudget = [] {
+        // Every fifth opening (the first, the sixth, ...) shows the intro first when asked to.
+        if (PavroDialog().openings % 5 == 0 &&
+            platform::GetProfileInt(platform::kVelmoraIni, kMarkerSettingsSection, "PavroIntro", 0) != 0 &&
+            ClassicHooks().ShowSplash)
+            ClassicHooks().ShowSplash(383, 3);
         return ShowClassicDialog(ClassicLayer().ClassicMainWindow, PavroTimeDlgProc, "AUTO_PAVRO") ==
                        platform::IDOK
                    ? PavroDialogBudget()

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "laymor/internals/BumpLines.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/Extents.h"
 #include "laymor/marker/ItemGeometry.h"
@@ -763,6 +764,56 @@ TEST_F(CandidateRankingTest, TalEndTwoHandsTheRestToTheEngineOnceUnlessAPieceLie
         } else {
             EXPECT_EQ(Remaining(), 0);
         }
+    }
+}
+
+}  // namespace own_nesting_test
+namespace own_nesting_test {
+
+TEST_F(CandidateRankingTest, PlacingSelectedByMatchingGoesAboveTheBumpLineOverThePlacedPieces)
+{
+    MarkerState& m = Marker();
+    const int placed = laymortest::PlacePiece(laymortest::MakePiece(laymortest::Rect(0, 0, 60, 10)), 0, 0);
+    UpdateItemBounds(placed, 0);
+    BumpLines().AddLine(30, false, 0);
+    const int p = AddPiece(20, 15);
+    PieceAt(p)->quantity = 4;
+    PieceAt(p)->selected = 1;
+    FakeClock clock;
+    clock.Install();
+    ASSERT_TRUE(PlaceSelectedByMatching(true, 0, false));
+    EXPECT_EQ(m.Items.count, 5);
+    for (int i = 1; i < m.Items.count; ++i)
+        EXPECT_GE(m.Items.items[static_cast<std::size_t>(i)].minY, 30 - 0.01) << i;
+    // The window is as it was.
+    EXPECT_DOUBLE_EQ(m.NestingWindow.y0, 0);
+    EXPECT_EQ(m.NestingWindow.active, 1);
+    EXPECT_LT(LargestOverlap(), 0.05);
+}
+
+}  // namespace own_nesting_test
+namespace own_nesting_test {
+
+TEST_F(CandidateRankingTest, SkippingTheLeftoverFitGoesStraightToANewColumnOrOnFilling)
+{
+    const int p = AddPiece(20, 15);
+    PieceAt(p)->quantity = 0;  // nothing left for the filler
+    laymortest::PlacePiece(laymortest::MakePiece(laymortest::Rect(0, 0, 30, 30)), 0, 0);
+    UpdateItemBounds(0, 0);
+    struct Case {
+        int phase, skip, next;
+    };
+    const Case cases[] = {{12, 1, 1}, {12, 0, 13}, {4, 1, 6}, {4, 0, 5}, {5, 0, 6}};
+    for (const Case& c : cases) {
+        MarkerFile().NestingMethod = NestStandard;
+        Marker().NestingBusyState = 1;
+        StartOwnNesting(0, 0);
+        OwnNestingState& s = OwnNesting();
+        s.NestingPhase = c.phase;
+        s.SkipFitRequested = c.skip;
+        EXPECT_EQ(OwnNestingStep(), 1);
+        EXPECT_EQ(s.NestingPhase, c.next) << c.phase << " " << c.skip;
+        Marker().NestingBusyState = 0;
     }
 }
 
