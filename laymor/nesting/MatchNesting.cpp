@@ -59,6 +59,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kEmpty = 0x7fff;
 constexpr int kMaxInstances = 5999;
+constexpr double kMaxRasterCells = 32e6;
 
 MatchRunState& R() { return MatchRun(); }
 
@@ -998,6 +999,12 @@ bool StartMatchNesting(bool selectedOnly, int time, int oneBundle)
     if (cell >= 0.5)
         cell = 0.5;
     cell = std::max(cell, 0.01);
+    // A raster past kMaxRasterCells (a huge window) takes coarser cells rather than
+    // memory the machine does not have.
+    if (!std::isfinite(w.y1) || !std::isfinite(r.rasterEndX))
+        return fail();
+    while ((r.rasterEndX / cell + 2) * (w.y1 / cell + 2) > kMaxRasterCells)
+        cell *= 1.25;
     r.cell = cell;
     r.scale = 1 / cell;
     r.xStep = std::max(m.Stripes.xStep, cell);

@@ -818,3 +818,25 @@ TEST_F(CandidateRankingTest, SkippingTheLeftoverFitGoesStraightToANewColumnOrOnF
 }
 
 }  // namespace own_nesting_test
+namespace own_nesting_test {
+
+TEST_F(MatchNestingTest, AHugeWindowTakesCoarserCellsNotAllTheMemory)
+{
+    MarkerState& m = Marker();
+    m.MarkerLength = 30000;
+    m.MarkerWidth = 30000;
+    m.FabricLayers = 1;
+    m.NestingWindow = {0, 30000, 0, 30000, 1};
+    PieceRecord* p = laymortest::MakePiece(laymortest::Rect(0, 0, 2000, 3000));
+    p->quantity = 60;
+    AppendPiece(p);
+    FakeClock clock;
+    clock.Install();
+    ASSERT_TRUE(StartMatchNesting(false, 1, 0));
+    EXPECT_LE(MatchRun().base.size(), static_cast<std::size_t>(33e6));
+    while (StepMatchNesting(false, false)) {}
+    EXPECT_GT(Marker().Items.count, 0);
+    EXPECT_LT(LargestOverlap(), 0.05);
+}
+
+}  // namespace own_nesting_test
