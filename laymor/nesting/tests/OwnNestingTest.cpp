@@ -840,3 +840,59 @@ TEST_F(MatchNestingTest, AHugeWindowTakesCoarserCellsNotAllTheMemory)
 }
 
 }  // namespace own_nesting_test
+namespace own_nesting_test {
+
+TEST_F(OwnNestingTest, ByBundlesTheRunNestsTheWholeOrderWithoutOverlap)
+{
+    laymortest::LoadSampleOrder(laymortest::ReadSampleOrder("garments.json"));
+    const int style = laymortest::AddStyle("Shirt", 2, 3);
+    for (int i = 0; i < Marker().Pieces.count; ++i) {
+        PieceRecord* p = PieceAt(i);
+        p->styleIndex = style;
+        p->sizeIndex = i % 2;
+        p->pieceNumber = i / 2 + 1;
+        p->quantityPerGarment = 1;
+    }
+    MarkerFile().NestByBundles = 1;
+    for (int method : {NestStandard, NestStandardQuick}) {
+        Marker().Items.count = 0;
+        CountAllPlacedInstances(0);
+        RunOwnNesting(method);
+        EXPECT_EQ(Remaining(), 0) << method;
+        EXPECT_TRUE(AllInsideWindow());
+        EXPECT_LT(LargestOverlap(), 0.05);
+    }
+}
+
+TEST_F(OwnNestingTest, UnderAFoldedLayoutAFoldablePieceOpensTheColumnOnTheLowerFoldEdge)
+{
+    MarkerState& m = Marker();
+    struct Case {
+        int quantity;
+        bool upperCopy;
+    };
+    // A folded copy stands for one piece of the two plies: 3 leave 2 (no second copy), 4 leave 3.
+    for (const Case c : {Case{3, false}, Case{4, true}}) {
+        laymortest::ResetLaymorState();
+        m.MarkerLength = 400;
+        m.MarkerWidth = 80;
+        m.FabricLayers = 2;
+        m.FoldConfiguration = 2;
+        m.NestingWindow = {0, 400, 0, 80, 1};
+        PieceRecord* p = laymortest::MakePiece(laymortest::Rect(0, 0, 50, 20));
+        p->quantity = c.quantity;
+        p->foldAllowance = 1;
+        AppendPiece(p);
+        MarkerFile().NestingMethod = NestStandard;
+        m.NestingBusyState = 1;
+        StartOwnNesting(1, 0);
+        ASSERT_EQ(OwnNestingStep(), 1);
+        ASSERT_GE(m.Items.count, 1);
+        EXPECT_EQ(m.Items.items[0].foldCode, DirDown);
+        const bool upper = m.Items.count >= 2 && m.Items.items[1].foldCode == DirUp;
+        EXPECT_EQ(upper, c.upperCopy) << c.quantity;
+        m.NestingBusyState = 0;
+    }
+}
+
+}  // namespace own_nesting_test
