@@ -37,16 +37,6 @@ protected:
         LaymorProgramTest::SetUp();
         Start();
     }
-    // Waits (the event loop running) until the condition holds; false after the time.
-    bool WaitFor(const std::function<bool()>& done, int seconds)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (!done() && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            Pump();
-        }
-        return done();
-    }
     // A marker of 120 x 100 with an order of four pieces, each four times, nothing placed;
     // or, placed, one copy of each in a row.
     std::string MakeFixture(const std::string& name, bool placed)

@@ -43,15 +43,6 @@ protected:
         LaymorProgramTest::SetUp();
         Start();
     }
-    bool WaitFor(const std::function<bool()>& done, int seconds)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (!done() && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            Pump();
-        }
-        return done();
-    }
     // The garments order as a marker of two sizes of three bundles, nothing placed, saved
     // with the nesting method; with stripes, a 5 x 4 cm check and the first piece related.
     std::string MakeOrder(const std::string& name, int method, bool stripes)
