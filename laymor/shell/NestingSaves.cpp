@@ -273,8 +273,10 @@ int NestingStep()
     MarkerState& m = Marker();
     if (m.NestingBusyState == 0) {
         // A stopped Pavro run keeps its last applied pass.
-        if (MatchRun().prepared)
+        if (MatchRun().prepared) {
             FinishMatchNesting(false);
+            EngineNesting().NestingProgress = -1;
+        }
         UpdateStatusLine(nullptr);
         return 0;
     }

@@ -18,6 +18,7 @@
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/nesting/EngineNesting.h"
+#include "laymor/nesting/MatchNesting.h"
 #include "laymor/placement/StripeMatching.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/testing/EscWhen.h"
@@ -213,6 +214,32 @@ TEST_F(OwnNestingScenarioTest, StandardQuickPavroBoxesAndAStoppedRun)
     const std::string stopped = env.Path("stopped.dsp");
     SaveAs(stopped);
     Judge(stopped, -1, 0.0);
+}
+
+}  // namespace own_nesting_scenario
+namespace own_nesting_scenario {
+
+TEST_F(OwnNestingScenarioTest, EscStopsPavroAtOnceAndKeepsItsLastPass)
+{
+    const std::string striped = MakeOrder("striped.dsp", laymor::NestStandard, true);
+    Open(striped);
+    ASSERT_TRUE(Choose({"Options", "Stripe Adjust"}));
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(4596, "1");
+        d.SendCommand(platform::IDOK);
+    });
+    EscWhen esc(
+        *main->View(), [] { return Marker().NestingBusyState == 5 && Marker().Items.count > 0; }, 5);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Choose({"Nesting", "Continue"}));
+    ASSERT_TRUE(WaitFor([&] { return esc.pressed() && Marker().NestingBusyState == 0; }, 30));
+    // A minute's budget, ended by the key long before.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    EXPECT_GT(Marker().Items.count, 0);
+    EXPECT_FALSE(laymor::MatchRun().prepared);
+    EXPECT_EQ(laymor::EngineNesting().NestingProgress, -1);
+    EXPECT_LT(LargestOverlap(), 0.05);
+    EXPECT_FALSE(main->QueryCommand(60).enabled);
 }
 
 }  // namespace own_nesting_scenario
