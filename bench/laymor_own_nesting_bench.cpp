@@ -7,8 +7,16 @@
 // pieces at the band's height. These are the program's own greedy methods, so the ratios
 // are measured, not bars.
 //
-// Last figures (RelWithDebInfo, shared machine, 2026-12-31): see the report of the branch
-// h/own; the printed lines below each run give them.
+// Last figures (RelWithDebInfo, shared machine at a load of about 11, 2026-12-31):
+// Standard garments 0.617 against laymor-nest's 0.842 (ratio 0.73), sharp 0.579 / 0.711
+// (0.81), interlock 0.666 / 0.742 (0.90); Quick 0.747 / 0.842 (0.89), 0.577 / 0.738
+// (0.78), 0.673 / 0.738 (0.91), every order placed whole in 0.2-1.7 s. A 100-piece
+// Standard run of 200-point outlines 24.8 s (25: 1.2 s, 50: 4.3 s; per placement 40, 73,
+// 209 ms). Pavro 86 passes/s at 200 instances; a pass 14 ms, 50 ms, 126 ms, 873 ms at
+// 200, 500, 1,000, 2,000 (linear to 1,000, steeper at 2,000, where new pieces scan a long
+// filled raster from the window's start). Pavro with stripes and no piece related (budget
+// -3): garments 0.785 / 0.842 (0.93), sharp 0.566 / 0.778 (0.73), interlock 0.643 / 0.760
+// (0.85). Boxes: size 0 0.849 / 0.853 (0.99), size 1 0.575 / 0.609 (0.94).
 
 #include <benchmark/benchmark.h>
 
