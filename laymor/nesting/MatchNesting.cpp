@@ -225,9 +225,36 @@ int AbsoluteOrientation(int cls, int o)
 bool ReflectsX(int o) { return o == 2 || o == 3; }
 bool ReflectsY(int o) { return o == 1 || o == 2; }
 
-void AnchorsFromItem(MatchInstance& in, const PlacedItem& it)
+bool CorrectScratch(int t);
+
+void AnchorsFromItem(MatchInstance& in, const PlacedItem& it, bool corrected = false)
 {
     const MatchRunState& r = R();
+    if (r.skew) {
+        // On a skewed lattice each orientation's anchor is its own scratch copy put on the
+        // stripes (a root's mirrored copies stand mirrored about the lattice origin).
+        const PieceRecord* p = PieceAt(in.piece);
+        const double wd = PieceWidth(p), ht = PieceHeight(p);
+        in.anchorX[0] = it.minX;
+        in.anchorY[0] = it.minY;
+        const double mx[4] = {0, it.minX, 2 * r.originX - it.minX - wd, 2 * r.originX - it.minX - wd};
+        const double my[4] = {0, 2 * r.originY - it.minY - ht, 2 * r.originY - it.minY - ht, it.minY};
+        for (int o = 1; o < 4; ++o) {
+            in.anchorX[o] = mx[o];
+            in.anchorY[o] = my[o];
+            if (!corrected)
+                continue;
+            const int t = AddScratchItem(in, o);
+            if (t < 0)
+                continue;
+            if (CorrectScratch(t)) {
+                in.anchorX[o] = Marker().Items.items[static_cast<std::size_t>(t)].minX;
+                in.anchorY[o] = Marker().Items.items[static_cast<std::size_t>(t)].minY;
+            }
+            --Marker().Items.count;
+        }
+        return;
+    }
     const NestingWindowValues& w = Marker().NestingWindow;
     const PieceRecord* p = PieceAt(in.piece);
     const double wd = PieceWidth(p), ht = PieceHeight(p);
@@ -250,9 +277,9 @@ bool CorrectScratch(int t)
     const MatchRunState& r = R();
     const NestingWindowValues& w = Marker().NestingWindow;
     PlacedItem& it = Marker().Items.items[static_cast<std::size_t>(t)];
-    for (int guard = 0; it.minX < w.x0 - 0.001 && r.xStep > 0.001 && guard < 100000; ++guard)
+    for (int guard = 0; !r.skew && it.minX < w.x0 - 0.001 && r.xStep > 0.001 && guard < 100000; ++guard)
         MoveItem(t, r.xStep, 0);
-    for (int guard = 0; it.minY < w.y0 - 0.001 && r.yStep > 0.001 && guard < 100000; ++guard)
+    for (int guard = 0; !r.skew && it.minY < w.y0 - 0.001 && r.yStep > 0.001 && guard < 100000; ++guard)
         MoveItem(t, 0, r.yStep);
     return true;
 }
@@ -272,7 +299,7 @@ bool GroupPass(int number)
             --Marker().Items.count;
             continue;
         }
-        AnchorsFromItem(in, Marker().Items.items[static_cast<std::size_t>(t)]);
+        AnchorsFromItem(in, Marker().Items.items[static_cast<std::size_t>(t)], true);
         in.group = number;
         any = true;
     }
@@ -640,6 +667,102 @@ int SizeCountOf(const PieceRecord* p)
     return m.Styles.styles[static_cast<std::size_t>(p->styleIndex)].sizeCount;
 }
 
+// Placing on a skewed lattice: the nodes of the lattice through the instance's anchor (the
+// partner's offset added in lattice steps, reflected with the orientation) inside the
+// window, by columns in the row direction; an axis not matched walks one cell at a time.
+bool PlaceOnSkewedLattice(MatchInstance& in, const MatchProfile& pr, int* usedLength, int limit, int first,
+                          bool oneOrientation, bool fromTop, const MatchInstance* partner, bool matchX,
+                          bool matchY, int xCoarse, int yCoarse)
+{
+    MatchRunState& r = R();
+    const NestingWindowValues& w = Marker().NestingWindow;
+    const PieceRecord* p = PieceAt(in.piece);
+    const double wd = PieceWidth(p), ht = PieceHeight(p);
+    const double lw = std::hypot(r.wx, r.wy), lu = std::hypot(r.ux, r.uy);
+    // An axis not matched moves by a cell along its vector.
+    const double wx = matchY ? r.wx : r.wx / std::max(lw, 1e-9) * r.cell;
+    const double wy = matchY ? r.wy : r.wy / std::max(lw, 1e-9) * r.cell;
+    const double ux = matchX ? r.ux : r.ux / std::max(lu, 1e-9) * r.cell;
+    const double uy = matchX ? r.uy : r.uy / std::max(lu, 1e-9) * r.cell;
+    const double det = wx * uy - wy * ux;
+    if (std::fabs(det) < 1e-12)
+        return false;
+    const auto coords = [&](double dx, double dy, double* a, double* b) {
+        *a = (dx * uy - dy * ux) / det;
+        *b = (wx * dy - wy * dx) / det;
+    };
+    const double bx0 = w.x0, by0 = w.y0, bx1 = r.rasterEndX - wd, by1 = w.y1 - ht;
+    for (int t = 0; t < 4; ++t) {
+        const int o = (first + t) % 4;
+        if (!AllowedOrientation(in, o))
+            continue;
+        double axo = in.anchorX[o], ayo = in.anchorY[o];
+        if (partner != nullptr) {
+            const int po = partner->orient;
+            double a = 0, b = 0;
+            coords(partner->wx - partner->anchorX[po], partner->wy - partner->anchorY[po], &a, &b);
+            const int pabs = AbsoluteOrientation(partner->cls, po), oabs = AbsoluteOrientation(in.cls, o);
+            if (ReflectsX(pabs) != ReflectsX(oabs))
+                b = -b;
+            if (ReflectsY(pabs) != ReflectsY(oabs))
+                a = -a;
+            axo += a * wx + b * ux;
+            ayo += a * wy + b * uy;
+        }
+        double amin = 1e300, amax = -1e300, bmin = 1e300, bmax = -1e300;
+        for (const double cx : {bx0, bx1})
+            for (const double cy : {by0, by1}) {
+                double a = 0, b = 0;
+                coords(cx - axo, cy - ayo, &a, &b);
+                amin = std::min(amin, a), amax = std::max(amax, a);
+                bmin = std::min(bmin, b), bmax = std::max(bmax, b);
+            }
+        std::vector<std::pair<double, double>> nodes;
+        const long long count = static_cast<long long>(std::ceil(amax) - std::floor(amin) + 1) *
+                                static_cast<long long>(std::ceil(bmax) - std::floor(bmin) + 1);
+        if (count <= 0 || count > 4000000)
+            continue;
+        for (double a = std::floor(amin); a <= std::ceil(amax); a += 1)
+            for (double b = std::floor(bmin); b <= std::ceil(bmax); b += 1) {
+                const double x = axo + a * wx + b * ux, y = ayo + a * wy + b * uy;
+                if (x >= bx0 - 0.001 && x <= bx1 + 0.001 && y >= by0 - 0.001 && y <= by1 + 0.001)
+                    nodes.push_back({x, y});
+            }
+        std::sort(nodes.begin(), nodes.end(), [&](const auto& m1, const auto& m2) {
+            const long c1 = std::lround(m1.first * r.scale), c2 = std::lround(m2.first * r.scale);
+            if (c1 != c2)
+                return c1 < c2;
+            return fromTop ? m1.second > m2.second : m1.second < m2.second;
+        });
+        const int mirrorX = ReflectsX(o) ? 1 : 0, mirrorY = ReflectsY(o) ? 1 : 0;
+        for (const auto& [x, y] : nodes) {
+            const int xc = static_cast<int>(std::lround(x * r.scale)),
+                      yc = static_cast<int>(std::lround(y * r.scale));
+            if (xc + pr.width >= limit)
+                break;
+            if (Collision(pr, xc, yc, mirrorY, mirrorX, *usedLength + pr.width, fromTop) != 0)
+                continue;
+            MarkProfileCells(pr, xc, yc, r.work, mirrorY, mirrorX, 1);
+            in.px = xc;
+            in.py = yc;
+            in.wx = x;
+            in.wy = y;
+            in.orient = o;
+            *usedLength = std::max(*usedLength, xc + pr.width);
+            r.xCoarse = xCoarse;
+            r.yCoarse = yCoarse;
+            in.placed = *usedLength < limit;
+            return in.placed;
+        }
+        if (oneOrientation)
+            break;
+    }
+    r.xCoarse = xCoarse;
+    r.yCoarse = yCoarse;
+    in.placed = false;
+    return false;
+}
+
 }  // namespace
 
 void SortTwinsByBundle()
@@ -767,6 +890,9 @@ bool PlaceMatchInstance(int* usedLength, int position, int limit)
                 ay[o] = LowestAlignedPosition(in.anchorY[o] + dy, r.yStep, w.y0);
         }
     }
+    if (r.skew && (matchX || matchY))
+        return PlaceOnSkewedLattice(in, pr, usedLength, limit, first, oneOrientation, fromTop, partner,
+                                    matchX, matchY, xCoarse, yCoarse);
     const bool latticeX = matchX, latticeY = matchY;
     int startX = latticeX ? 0 : r.x0c;
     if (twin != nullptr && !(latticeX && partner != nullptr))
@@ -1013,6 +1139,32 @@ bool StartMatchNesting(bool selectedOnly, int time, int oneBundle)
         std::fabs(m.Stripes.angleFromVertical) > 0.001 || std::fabs(m.Stripes.angleFromHorizontal) > 0.001;
     r.originX = m.Stripes.xStart;
     r.originY = m.Stripes.yStart;
+    if (r.skew) {
+        const double xa = m.Stripes.angleFromVertical, ya = m.Stripes.angleFromHorizontal;
+        const double c = std::cos(xa - ya);
+        if (std::fabs(c) < 1e-9)
+            return fail();
+        const double sx = r.xStep * std::cos(xa) / c, sy = r.yStep * std::cos(ya) / c;
+        r.ux = sx * std::cos(ya);
+        r.uy = sx * std::sin(ya);
+        r.wx = -sy * std::sin(xa);
+        r.wy = sy * std::cos(xa);
+        if (r.wx < -0.001 || (std::fabs(r.wx) <= 0.001 && r.wy < 0)) {
+            r.wx = -r.wx;
+            r.wy = -r.wy;
+        }
+        if (r.ux < -0.001 || (std::fabs(r.ux) <= 0.001 && r.uy < 0)) {
+            r.ux = -r.ux;
+            r.uy = -r.uy;
+        }
+        // The first family's line through (xStart, 0) meets the second's through (0, yStart).
+        const double det = r.wx * r.uy - r.wy * r.ux;
+        if (std::fabs(det) > 1e-12) {
+            const double t = ((0.0 - m.Stripes.xStart) * r.uy - (m.Stripes.yStart - 0.0) * r.ux) / det;
+            r.originX = m.Stripes.xStart + t * r.wx;
+            r.originY = t * r.wy;
+        }
+    }
     r.y0c = static_cast<int>(w.y0 * r.scale + 0.9);
     r.y1c = static_cast<int>(w.y1 * r.scale + 0.9);
     r.x0c = static_cast<int>(w.x0 * r.scale + 0.9);

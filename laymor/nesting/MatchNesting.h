@@ -47,6 +47,8 @@ struct MatchRunState {
     int y0c = 0, y1c = 0, x0c = 0, endc = 0, capacity = 0;
     double xStep = 0.0, yStep = 0.0, originX = 0.0, originY = 0.0;
     bool skew = false;
+    // The skewed lattice: the step along the first stripe family (w) and the second (u).
+    double wx = 0.0, wy = 0.0, ux = 0.0, uy = 0.0;
     bool notchFlag = false;
     int xCoarse = 1, yCoarse = 1;
     int startLen = 0;

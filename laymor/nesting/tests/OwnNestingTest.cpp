@@ -538,7 +538,9 @@ TEST_F(MatchNestingTest, ARunStopsAtTheLimitOnlyAfterMoreThanAHundredByNPasses)
     EXPECT_GE(passes, 100 / n);
 }
 
-TEST_F(MatchNestingTest, MatchedPiecesLieOnTheirStripePhase)
+class MatchedStripes : public MatchNestingTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(MatchedStripes, MatchedPiecesLieOnTheirStripePhase)
 {
     MarkerState& m = Marker();
     m.MarkerLength = 400;
@@ -550,6 +552,8 @@ TEST_F(MatchNestingTest, MatchedPiecesLieOnTheirStripePhase)
     m.Stripes.xStart = 1.25;
     m.Stripes.yStep = 6.0;
     m.Stripes.yStart = 0.5;
+    m.Stripes.angleFromVertical = GetParam();
+    m.Stripes.angleFromHorizontal = GetParam() / 2;
     PieceRecord* matched = laymortest::MakePiece(laymortest::Rect(0, 0, 20, 15));
     matched->quantity = 6;
     matched->stripeMatchMode = 100;  // related to the stripes in x and y
@@ -564,6 +568,7 @@ TEST_F(MatchNestingTest, MatchedPiecesLieOnTheirStripePhase)
     FakeClock clock;
     clock.Install();
     ASSERT_TRUE(RunMatchNesting(false, 10, 0, false));
+    EXPECT_EQ(MatchRun().skew, GetParam() > 0);
     EXPECT_EQ(Remaining(), 0);
     EXPECT_LT(LargestOverlap(), 0.05);
     int checked = 0;
@@ -577,6 +582,9 @@ TEST_F(MatchNestingTest, MatchedPiecesLieOnTheirStripePhase)
     }
     EXPECT_EQ(checked, 6);
 }
+
+// Plain stripes and stripes turned a little (a skewed lattice).
+INSTANTIATE_TEST_SUITE_P(Stripes, MatchedStripes, ::testing::Values(0.0, 0.1));
 
 TEST_F(MatchNestingTest, WithoutStripeAdjustNoInstanceIsGroupedAndFixedPiecesOnlyTurnAsAllowed)
 {
