@@ -41,7 +41,9 @@
 #include "laymor/marker/Placing.h"
 #include "laymor/marker/UndoSnapshots.h"
 #include "laymor/markerfile/MarkerFileState.h"
+#include "laymor/commands/NestingCommands.h"
 #include "laymor/nesting/EngineNesting.h"
+#include "laymor/nesting/MatchNesting.h"
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/output/MarkerPicture.h"
 #include "laymor/output/StripesAndFabric.h"
@@ -513,6 +515,8 @@ int CmdStartNesting(const CommandCall& c)
     e.ReNestMode = c.id == 5214 ? 1 : 0;
     m.NestingBusyState = 1;
     m.MarkerModified = 1;
+    if (!StartChosenNesting(c.id, selectionRun ? 1 : 0))
+        return -1;
     platform::CallHook(CommandHooks().RunNestingLoop);
     return -1;
 }
@@ -714,7 +718,10 @@ int CmdPlaceOneBundle(const CommandCall&)
     // the choice is put back afterwards.
     const int row = GetSelectedPieceIndex();
     const int chosen = row < 0 ? row : SelectSizeForPlacing(row);
-    PlaceSelectedPieces(1, 0, kPlaceBundle);
+    if (StripesAskForMatching())
+        PlaceSelectedByMatching(true, 1, true);
+    else
+        PlaceSelectedPieces(1, 0, kPlaceBundle);
     if (row != chosen)
         SelectOnlyPiece(row, 1);
     return -1;
@@ -1031,6 +1038,8 @@ constexpr MarkerCommandRow kRows[] = {
     {82, GuardNone, CmdRotate},
     {5202, GuardNone, CmdAutoNestSetup},
     {92, GuardNone, CmdPreferences},
+    // Own nestings: nesting into boxes
+    {5222, GuardIdle, CmdNestIntoBoxes},
 };
 
 // The commands whose operations are still to come, with the operation each waits for.
@@ -1058,7 +1067,6 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     // Grouping
     // Options
     // Nesting
-    {5222, GuardIdle, "AUTO_BLOCKS dialog"},
     {5147, GuardNone, "the job-log report dialog"},
     // Help and other commands
     {5155, GuardNone, "ORDER dialog"},

@@ -1,12 +1,18 @@
 #include "laymor/commands/NestingCommands.h"
-
 #include "laymor/dialogs/NestingDialogs.h"
+
 #include "laymor/marker/Bundles.h"
+#include "laymor/marker/MarkerClearing.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
+#include "laymor/marker/UndoSnapshots.h"
+#include "laymor/markerfile/MarkerFileState.h"
+#include "laymor/nesting/BoxNesting.h"
 #include "laymor/nesting/EngineNesting.h"
+#include "laymor/nesting/MatchNesting.h"
+#include "laymor/nesting/OwnNesting.h"
 #include "laymor/nesting/RowPlacing.h"
 #include "laymor/tools/PieceMoving.h"
 #include "platform/CallHook.h"
@@ -15,6 +21,11 @@ namespace laymor {
 
 int CmdPlaceAllInRows(const CommandCall& call)
 {
+    // Pieces related to stripes are placed by the matching nesting instead.
+    if (StripesAskForMatching()) {
+        PlaceSelectedByMatching(true, 0, true);
+        return -1;
+    }
     if (call.row >= 0) {
         const bool first = PlaceAllCopiesOfPiece(call.row, true);
         const bool second = PlaceAllCopiesOfPiece(call.row, false);
@@ -51,6 +62,50 @@ bool SqueezeInsteadOfCompact(const CommandCall& call)
         return false;
     RunSqueezeDialog(call.window);
     return true;
+}
+
+int StartChosenNesting(MarkerCommandId id, int selectionRun)
+{
+    MarkerState& m = Marker();
+    if (id != 63 && StripesAskForMatching()) {
+        m.NestingBusyState = 5;
+        if (!StartMatchNesting(id == 5203, 0, 0)) {
+            UnlockAllPieces();
+            m.NestingBusyState = 0;
+            return 0;
+        }
+        return 1;
+    }
+    const int method = MarkerFile().NestingMethod;
+    if (method == NestStandard || method == NestStandardQuick) {
+        OwnNestingState& s = OwnNesting();
+        s.KeepSelection = id == 5214 ? 1 : 0;
+        s.LastPlacedPiece = -1;
+        s.BatchOrQueueRun = platform::CallHook(CommandHooks().BatchRunning, 0) != 0 ? 1 : 0;
+        StartOwnNesting(m.Items.count == 0 ? 1 : 0, selectionRun && id == 5203 ? 1 : 0);
+    }
+    return 1;
+}
+
+int CmdNestIntoBoxes(const CommandCall& c)
+{
+    MarkerState& m = Marker();
+    platform::CallHook(CommandHooks().HideFloatingWindows);
+    PushUndoSnapshot(1);
+    EngineNesting().StopRequested = 0;
+    const int answer = platform::CallHook(CommandHooks().ShowClassicDialog, -1, c.window,
+                                          NestingIntoBoxesDlgProc, "AUTO_BLOCKS");
+    if (answer != platform::IDOK)
+        return -1;
+    PushUndoSnapshot(1);
+    ClearMarker(1);
+    if (m.Items.count > 0)
+        return -1;
+    const BoxNestingSettings& s = BoxNesting();
+    NestIntoBoxes(s.quick, s.separateBundles, s.bands, s.buffer);
+    CallDisplay(DisplayHooks().InvalidateBoard);
+    CallDisplay(DisplayHooks().UpdateStatusLine);
+    return -1;
 }
 
 }  // namespace laymor

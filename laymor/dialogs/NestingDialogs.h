@@ -1,6 +1,7 @@
-// The engine nesting's dialogs: Vorel (AUTO_TEXTILE, the time and efficiency limits of the
-// passes), the squeeze's "Compact Arrangement" (321) and the stored results "Vorel Results"
-// (376), whose grid puts the result of the row the current cell moves onto on the marker.
+// The nesting dialogs: Vorel (AUTO_TEXTILE, the time and efficiency limits of the passes),
+// the squeeze's "Compact Arrangement" (321), the stored results "Vorel Results" (376), whose
+// grid puts the result of the row the current cell moves onto on the marker, and the own
+// nestings' Pavro time limit ("AUTO_PAVRO") and nesting into boxes ("AUTO_BLOCKS").
 #pragma once
 
 #include <memory>
@@ -108,5 +109,15 @@ private:
 int RunSqueezeDialog(platform::Window* owner, const std::string& markerPath = std::string());
 // Command 5324: the results dialog, modal.
 int RunNestResultsDialog(platform::Window* owner);
+
+// "AUTO_PAVRO": the field shows the last limit in whole minutes (at least 1); OK keeps the
+// budget (hundredths of a minute, 1 minute when the field cannot be read) for
+// PavroDialogBudget, Cancel leaves 0 and clears the busy state.
+bool PavroTimeDlgProc(platform::Dialog& dialog, int command);
+int PavroDialogBudget();
+
+// "AUTO_BLOCKS": the box settings (the band count empty when automatic, the buffer in the
+// working unit); OK stores them.
+bool NestingIntoBoxesDlgProc(platform::Dialog& dialog, int command);
 
 }  // namespace laymor

@@ -17,7 +17,9 @@
 #include "laymor/commands/BatchCommands.h"
 #include "laymor/commands/MarkerCommands.h"
 #include "laymor/marker/PieceRecord.h"
+#include "laymor/dialogs/NestingDialogs.h"
 #include "laymor/nesting/EngineNesting.h"
+#include "laymor/nesting/MatchNesting.h"
 #include "laymor/nesting/Squeeze.h"
 #include "laymor/dialogs/MarkerVersionDialogs.h"
 #include "laymor/dialogs/StyleSelection.h"
@@ -135,6 +137,18 @@ void InstallCommandHooks()
             DispatchMarkerCommand(ClassicLayer().ClassicMainWindow, kStopCommand, 0, -1);
     };
     NestingHooks().LinearUnit = [] { return Units().LinearUnit; };
+    MatchSlots().AskTimeBudget = [] {
+        // Every fifth opening (the first, the sixth, ...) shows the intro first when asked to.
+        if (PavroDialog().openings % 5 == 0 &&
+            platform::GetProfileInt(platform::kVelmoraIni, kMarkerSettingsSection, "PavroIntro", 0) != 0 &&
+            ClassicHooks().ShowSplash)
+            ClassicHooks().ShowSplash(383, 3);
+        return ShowClassicDialog(ClassicLayer().ClassicMainWindow, PavroTimeDlgProc, "AUTO_PAVRO") ==
+                       platform::IDOK
+                   ? PavroDialogBudget()
+                   : 0;
+    };
+    h.ResetStripeNesting = [] { ResetMatchNesting(); };
     SqueezeSlots().ShowMessage = [](const std::string& text) {
         platform::ShowMessage(text, ClassicLayer().AppName, platform::MB_OK);
     };

@@ -18,6 +18,8 @@
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/nesting/EngineNesting.h"
 #include "laymor/orders/BatchFile.h"
+#include "laymor/nesting/MatchNesting.h"
+#include "laymor/nesting/OwnNesting.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/MarkerOpening.h"
 #include "laymor/shell/MarkerSettings.h"
@@ -278,6 +280,11 @@ int NestingStep()
 {
     MarkerState& m = Marker();
     if (m.NestingBusyState == 0) {
+        // A stopped Pavro run keeps its last applied pass.
+        if (MatchRun().prepared) {
+            FinishMatchNesting(false);
+            EngineNesting().NestingProgress = -1;
+        }
         UpdateStatusLine(nullptr);
         return 0;
     }
@@ -295,10 +302,48 @@ int NestingStep()
         FinishRun();
         return 0;
     case 5:
-        // Stripe-matched nesting steps elsewhere; a run of it left here ends.
+        // Pavro: one pass per turn until its budget is spent.
+        if (StepMatchNesting(false, true) && m.NestingBusyState != 0) {
+            UpdateStatusLine(nullptr);
+            return 0;
+        }
+        if (MatchRun().prepared)
+            FinishMatchNesting(false);
+        EngineNesting().NestingProgress = -1;
         FinishRun();
         return 0;
     default: break;
+    }
+    if (const int method = MarkerFile().NestingMethod;
+        method == NestStandard || method == NestStandardQuick) {
+        // The own strip nesting: one placement per turn.
+        if (MarkerCommands().NestingSkipRequest) {
+            MarkerCommands().NestingSkipRequest = 0;
+            OwnNesting().SkipFitRequested = 1;
+        }
+        if (OwnNestingStep()) {
+            for (int i = c0; i < m.Items.count; ++i) {
+                PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
+                if (IsCutSegmentEmpty(item.cutChain))
+                    InitItemCutChain(item, item.piece);
+            }
+            m.MarkerModified = 1;
+            return 0;
+        }
+        BuildNestingOrder(1, 0);
+        m.MarkerModified = 1;
+        const int saved =
+            MarkerSettings().AutoSaveFullMarkers ? (CountAllPlacedInstances(0), SaveNesting(nullptr)) : 1;
+        if (saved == 0 && !EngineNesting().StopRequested) {
+            m.NestingBusyState = 1;
+            StartOwnNesting(1, 0);
+            UpdateStatusLine(nullptr);
+            return 0;
+        }
+        FinishRun();
+        if (const int shown = OwnNesting().LastPlacedPiece; shown >= 0)
+            ShowPieceInBar(shown);
+        return 0;
     }
     if (MarkerFile().NestingMethod == NestExtended) {
         // Vorel: its dialog asks for the time and efficiency limits and runs the passes.

@@ -4,6 +4,7 @@
 
 #include <geos_c.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "geomcore/shared/InterfacePoint.h"
@@ -115,6 +116,29 @@ public:
         for (GEOSGeometry* g : shapes)
             Destroy(g);
         return total;
+    }
+
+    // The largest overlap of two of the outlines; outlines that touch themselves (pointed
+    // pieces shot tip to tip) are made valid first, so that GEOS measures them.
+    double LargestOverlap(const std::vector<std::vector<InterfacePoint>>& outlines) const
+    {
+        std::vector<GEOSGeometry*> shapes;
+        for (const auto& o : outlines) {
+            GEOSGeometry* polygon = Polygon(o);
+            shapes.push_back(GEOSMakeValid_r(h_, polygon));
+            Destroy(polygon);
+        }
+        double worst = 0.0;
+        for (std::size_t i = 0; i < shapes.size(); ++i)
+            for (std::size_t j = i + 1; j < shapes.size(); ++j)
+                if (shapes[i] != nullptr && shapes[j] != nullptr)
+                    if (GEOSGeometry* both = GEOSIntersection_r(h_, shapes[i], shapes[j])) {
+                        worst = std::max(worst, Area(both));
+                        Destroy(both);
+                    }
+        for (GEOSGeometry* g : shapes)
+            Destroy(g);
+        return worst;
     }
 
 private:

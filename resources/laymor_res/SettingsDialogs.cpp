@@ -281,6 +281,36 @@ DialogTemplate Weights()
         {3301, ControlKind::ListBox, "", {14, 72, 456, 262}},
         {4747, ControlKind::Static, "", {14, 272, 360, 290}},
         {platform::IDCANCEL, ControlKind::Button, "Close", {376, 290, 456, 316}},
+// Pavro's time limit and the nesting into boxes.
+DialogTemplate AutoPavro()
+{
+    DialogTemplate t;
+    t.caption = "Pavro 1.0";
+    t.rect = {0, 0, 300, 150};
+    t.controls = {
+        {0, ControlKind::GroupBox, "Time limit (min.)", {12, 10, 180, 70}},
+        {4596, ControlKind::Edit, "", {24, 32, 168, 54}},
+        {4693, ControlKind::Frame, "", {190, 10, 288, 100}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {12, 110, 92, 136}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {100, 110, 180, 136}},
+    };
+    return t;
+}
+
+DialogTemplate AutoBlocks()
+{
+    DialogTemplate t;
+    t.caption = "Nesting into Boxes";
+    t.rect = {0, 0, 360, 200};
+    t.controls = {
+        {4700, ControlKind::CheckBox, "Quick Algorithm", {12, 12, 200, 32}},
+        {4704, ControlKind::CheckBox, "Separate Bundles", {12, 38, 200, 58}},
+        {0, ControlKind::Static, "Number of Stripes with Blocks", {12, 70, 220, 90}},
+        {4701, ControlKind::Edit, "", {230, 68, 340, 90}},
+        {4703, ControlKind::Static, "Buffer between Blocks (%s)", {12, 104, 220, 124}},
+        {4702, ControlKind::Edit, "", {230, 102, 340, 124}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {176, 160, 256, 186}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {264, 160, 344, 186}},
     };
     return t;
 }
@@ -328,4 +358,6 @@ void AddLaymorSettingsDialogs(platform::ResourceModule& m)
                                              {1019, "Drill,  Aux.Drill"},
                                              {1020, "Quality"},
                                              {1022, "Tools / Layers"}}));
+    m.AddDialog("AUTO_PAVRO", AutoPavro());
+    m.AddDialog("AUTO_BLOCKS", AutoBlocks());
 }

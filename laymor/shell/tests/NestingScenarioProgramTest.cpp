@@ -17,6 +17,7 @@
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/nesting/EngineNesting.h"
 #include "laymor/shell/MarkerSettings.h"
+#include "laymor/testing/EscWhen.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerGeos.h"
 #include "laymor/testing/MarkerTest.h"
@@ -27,31 +28,7 @@ namespace {
 using laymor::Marker;
 namespace fs = std::filesystem;
 
-constexpr int kEscape = 0x1B;
-
-// Presses Esc over the view once the condition holds, from a timer of its own (as the
-// user's key arrives while the run pumps its messages).
-class EscWhen : public platform::Window {
-public:
-    EscWhen(platform::Window& target, std::function<bool()> when) : m_target(target), m_when(std::move(when))
-    {
-        CreateWindowFrom(platform::DialogTemplate{"esc", {0, 0, 1, 1}, {}, false}, nullptr);
-        SetTimer(1, 20);
-    }
-    void OnTimer(int) override
-    {
-        if (!m_pressed && m_when()) {
-            m_pressed = true;
-            platform::qt::PressKey(m_target, kEscape);
-        }
-    }
-    bool pressed() const { return m_pressed; }
-
-private:
-    platform::Window& m_target;
-    std::function<bool()> m_when;
-    bool m_pressed = false;
-};
+using laymortest::EscWhen;
 
 class NestingScenarioProgramTest : public laymortest::LaymorProgramTest {
 protected:

@@ -1,0 +1,283 @@
+// The program's own nestings beside laymor-nest: the Standard strip nesting (with and
+// without Quick) on the sample orders, its density beside laymor-nest's on the same order
+// in the same time (whole seconds, at least one), the cost of a 100-piece Standard run of
+// 200-point outlines and how it grows with the pieces placed, Pavro's passes per second
+// and their growth up to 2,000 instances, Pavro on a striped order with no piece related
+// beside laymor-nest, and each box of the nesting into boxes beside laymor-nest on its
+// pieces at the band's height. These are the program's own greedy methods, so the ratios
+// are measured, not bars.
+//
+// Last figures (RelWithDebInfo, shared machine at a load of about 11, 2026-12-31):
+// Standard garments 0.617 against laymor-nest's 0.842 (ratio 0.73), sharp 0.579 / 0.711
+// (0.81), interlock 0.666 / 0.742 (0.90); Quick 0.747 / 0.842 (0.89), 0.577 / 0.738
+// (0.78), 0.673 / 0.738 (0.91), every order placed whole in 0.2-1.7 s. A 100-piece
+// Standard run of 200-point outlines 24.8 s (25: 1.2 s, 50: 4.3 s; per placement 40, 73,
+// 209 ms). Pavro 86 passes/s at 200 instances; a pass 14 ms, 50 ms, 126 ms, 873 ms at
+// 200, 500, 1,000, 2,000 (linear to 1,000, steeper at 2,000, where new pieces scan a long
+// filled raster from the window's start). Pavro with stripes and no piece related (budget
+// -3): garments 0.785 / 0.842 (0.93), sharp 0.566 / 0.778 (0.73), interlock 0.643 / 0.760
+// (0.85). Boxes: size 0 0.849 / 0.853 (0.99), size 1 0.575 / 0.609 (0.94).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "laymor/marker/Counting.h"
+#include "laymor/marker/Extents.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceGeometry.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/markerfile/MarkerFileState.h"
+#include "laymor/nesting/BoxNesting.h"
+#include "laymor/nesting/EngineNesting.h"
+#include "laymor/nesting/MatchNesting.h"
+#include "laymor/nesting/OwnNesting.h"
+#include "laymor/testing/SampleOrders.h"
+#include "laymoralgo/cli/NestDriver.h"
+#include "platform/StateReset.h"
+#include "platform/testing/TestEnv.h"
+
+namespace {
+
+using namespace laymor;
+using Clock = std::chrono::steady_clock;
+
+const char* const kSets[] = {"garments.json", "sharp.json", "interlock.json"};
+
+int RunOwn(int method)
+{
+    MarkerFile().NestingMethod = method;
+    Marker().NestingBusyState = 1;
+    StartOwnNesting(1, 0);
+    int steps = 0;
+    while (OwnNestingStep() && steps < 1000000)
+        ++steps;
+    Marker().NestingBusyState = 0;
+    BuildNestingOrder(1, 0);
+    return steps;
+}
+
+double Density(double area, double width)
+{
+    const double used = GetMarkerUsedLength(1);
+    return used > 0 ? area / (used * width) : 0.0;
+}
+
+double LaymorNest(const NestInstance& inst, int seconds)
+{
+    ResetLaymorAlgoState();
+    NestBudget budget;
+    budget.seconds = std::max(1, seconds);
+    return DriveEngine(inst, budget, nullptr).density;
+}
+
+void BM_OwnBesideLaymorNest(benchmark::State& state)
+{
+    const char* set = kSets[state.range(0)];
+    const int method = static_cast<int>(state.range(1));
+    const NestInstance inst = laymortest::ReadSampleOrder(set);
+    platform::testing::TestEnv env;
+    double ours = 0, theirs = 0, seconds = 0;
+    int placed = 0;
+    for (auto _ : state) {
+        platform::ResetRegisteredState();
+        const double area = laymortest::LoadSampleOrder(inst);
+        const auto t0 = Clock::now();
+        RunOwn(method);
+        seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        CountAllPlacedInstances(0);
+        placed = Marker().Items.count;
+        ours = Density(area, inst.height);
+        theirs = LaymorNest(inst, static_cast<int>(std::ceil(seconds)));
+    }
+    platform::ResetRegisteredState();
+    state.SetLabel(std::string(set) + (method == NestStandardQuick ? " quick" : " standard"));
+    state.counters["density"] = ours;
+    state.counters["laymor_nest"] = theirs;
+    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    std::printf("%s %s: own %.3f in %.2f s, laymor-nest %.3f in %d s, ratio %.3f (%d of %d placed)\n", set,
+                method == NestStandardQuick ? "quick" : "standard", ours, seconds, theirs,
+                std::max(1, static_cast<int>(std::ceil(seconds))), theirs > 0 ? ours / theirs : 0.0, placed,
+                inst.Pieces());
+}
+BENCHMARK(BM_OwnBesideLaymorNest)
+    ->ArgsProduct({{0, 1, 2}, {NestStandard, NestStandardQuick}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// n pieces of 200-point outlines (wavy ellipses of a few sizes), one copy each.
+void MakeWavyOrder(int n)
+{
+    MarkerState& m = Marker();
+    double reach = 0;
+    for (int k = 0; k < n; ++k) {
+        const double w = 6 + (k * 7) % 23, h = 4 + (k * 5) % 17;
+        PieceRecord* p = NewPieceRecord();
+        InitPieceRecord(p, 200);
+        for (int i = 0; i < 200; ++i) {
+            const double t = 2 * 3.14159265358979323846 * i / 200;
+            const double r = 1 + 0.06 * std::sin(7 * t);
+            p->points[static_cast<std::size_t>(i)] = {w * (1 + r * std::cos(t)), h * (1 + r * std::sin(t))};
+        }
+        UpdatePieceGeometry(p);
+        ShrinkPieceRecord(p);
+        p->quantity = 1;
+        p->rotationAllowance = 2;
+        AppendPiece(p);
+        reach += 2.2 * w;
+    }
+    m.MarkerLength = reach;
+    m.MarkerWidth = 150;
+    m.FabricLayers = 1;
+    m.NestingWindow = {0, reach, 0, 150, 1};
+}
+
+void BM_OwnStandardRun(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    platform::testing::TestEnv env;
+    int placed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        platform::ResetRegisteredState();
+        MakeWavyOrder(n);
+        state.ResumeTiming();
+        RunOwn(NestStandard);
+        state.PauseTiming();
+        placed = Marker().Items.count;
+        state.ResumeTiming();
+    }
+    platform::ResetRegisteredState();
+    state.counters["placed"] = placed;
+    state.counters["per_placement_ms"] =
+        benchmark::Counter(static_cast<double>(placed),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_OwnStandardRun)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->Complexity();
+
+// Pavro's passes on n instances of the wavy pieces (a clock that never runs out).
+void BM_PavroPass(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    platform::testing::TestEnv env;
+    platform::ResetRegisteredState();
+    MakeWavyOrder(20);
+    for (int i = 0; i < Marker().Pieces.count; ++i)
+        PieceAt(i)->quantity = n / 20;
+    Marker().MarkerLength = Marker().NestingWindow.x1 = 40.0 * n;
+    EngineNesting().TickCount = [] { return 0u; };
+    StartMatchNesting(false, 1000000, 0);
+    int passes = 0;
+    for (auto _ : state) {
+        StepMatchNesting(false, false);
+        ++passes;
+    }
+    FinishMatchNesting(false);
+    platform::ResetRegisteredState();
+    state.counters["passes_per_s"] = benchmark::Counter(passes, benchmark::Counter::kIsRate);
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_PavroPass)
+    ->Arg(200)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+// Pavro on a striped order with no piece related (every instance free), the budget of
+// the placement commands (-3), beside laymor-nest in the same whole seconds.
+void BM_PavroBesideLaymorNest(benchmark::State& state)
+{
+    const char* set = kSets[state.range(0)];
+    const NestInstance inst = laymortest::ReadSampleOrder(set);
+    platform::testing::TestEnv env;
+    double ours = 0, theirs = 0, seconds = 0;
+    for (auto _ : state) {
+        platform::ResetRegisteredState();
+        const double area = laymortest::LoadSampleOrder(inst);
+        Marker().StripeAdjust = 1;
+        Marker().Stripes.xStep = 5;
+        Marker().Stripes.yStep = 4;
+        const auto t0 = Clock::now();
+        RunMatchNesting(false, -3, 0, false);
+        seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        ours = Density(area, inst.height);
+        theirs = LaymorNest(inst, static_cast<int>(std::ceil(seconds)));
+    }
+    platform::ResetRegisteredState();
+    state.SetLabel(set);
+    state.counters["density"] = ours;
+    state.counters["laymor_nest"] = theirs;
+    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    std::printf("pavro %s: %.3f in %.2f s, laymor-nest %.3f, ratio %.3f\n", set, ours, seconds, theirs,
+                theirs > 0 ? ours / theirs : 0.0);
+}
+BENCHMARK(BM_PavroBesideLaymorNest)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Nesting into boxes (Pavro, one band) of a two-size order of the garments: each box's
+// density at the band's height beside laymor-nest on the box's pieces at that height.
+void BM_BoxesBesideLaymorNest(benchmark::State& state)
+{
+    const NestInstance inst = laymortest::ReadSampleOrder("garments.json");
+    platform::testing::TestEnv env;
+    std::vector<double> ours, theirs;
+    for (auto _ : state) {
+        platform::ResetRegisteredState();
+        laymortest::LoadSampleOrder(inst);
+        StyleTable& styles = Marker().Styles;
+        StyleEntry& entry = styles.styles[static_cast<std::size_t>(styles.count)];
+        entry = StyleEntry{};
+        SetField(entry.name, "Shirt");
+        entry.sizeCount = 2;
+        const int style = styles.count++;
+        for (int i = 0; i < Marker().Pieces.count; ++i) {
+            PieceAt(i)->styleIndex = style;
+            PieceAt(i)->sizeIndex = i % 2;
+            PieceAt(i)->pieceNumber = i / 2 + 1;
+        }
+        const double gap = 1.0;
+        NestIntoBoxes(true, false, 1, gap);
+        ours.clear();
+        theirs.clear();
+        for (int size = 0; size < 2; ++size) {
+            double area = 0, x0 = 1e300, x1 = -1e300;
+            NestInstance box;
+            box.name = "box";
+            box.height = Marker().MarkerWidth;
+            for (int i = 0; i < Marker().Items.count; ++i) {
+                const PlacedItem& it = Marker().Items.items[static_cast<std::size_t>(i)];
+                if (it.piece->sizeIndex != size)
+                    continue;
+                area += std::fabs(it.piece->area);
+                x0 = std::min(x0, it.minX);
+                x1 = std::max(x1, it.maxX);
+            }
+            for (std::size_t k = 0; k < inst.items.size(); ++k)
+                if (static_cast<int>(k) % 2 == size)
+                    box.items.push_back(inst.items[k]);
+            ours.push_back(x1 > x0 ? area / ((x1 - x0) * box.height) : 0.0);
+            theirs.push_back(LaymorNest(box, 2));
+        }
+    }
+    platform::ResetRegisteredState();
+    for (int size = 0; size < 2; ++size) {
+        const double a = ours[static_cast<std::size_t>(size)], b = theirs[static_cast<std::size_t>(size)];
+        state.counters["box" + std::to_string(size) + "_ratio"] = b > 0 ? a / b : 0;
+        std::printf("box of size %d: %.3f, laymor-nest %.3f, ratio %.3f\n", size, a, b, b > 0 ? a / b : 0.0);
+    }
+}
+BENCHMARK(BM_BoxesBesideLaymorNest)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

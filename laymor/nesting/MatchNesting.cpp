@@ -1,0 +1,1416 @@
+#include "laymor/nesting/MatchNesting.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "laymor/internals/BumpLines.h"
+#include "laymor/marker/Bundles.h"
+#include "laymor/marker/Counting.h"
+#include "laymor/marker/Extents.h"
+#include "laymor/marker/PlacedItem.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/Internals.h"
+#include "laymor/marker/MarkerHooks.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/NestingNeeds.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
+#include "laymor/marker/UndoSnapshots.h"
+#include "laymor/markerfile/MarkerFileState.h"
+#include "laymor/nesting/EngineNesting.h"
+#include "laymor/nesting/OwnNesting.h"
+#include "laymor/placement/CompactArrangement.h"
+#include "laymor/placement/FitRaster.h"
+#include "laymor/placement/StripeMatching.h"
+#include "platform/HookSlots.h"
+#include "platform/StateReset.h"
+#include "platform/profile.h"
+
+namespace laymor {
+
+MatchRunState& MatchRun()
+{
+    static MatchRunState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Document, MatchRun);
+
+MatchNestingSlots& MatchSlots()
+{
+    static MatchNestingSlots slots;
+    return slots;
+}
+VELMORA_HOOK_TABLE(MatchNestingSlots, MatchSlots, AskTimeBudget);
+
+PavroDialogState& PavroDialog()
+{
+    static PavroDialogState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Document, PavroDialog);
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kEmpty = 0x7fff;
+constexpr int kMaxInstances = 5999;
+constexpr double kMaxRasterCells = 32e6;
+
+MatchRunState& R() { return MatchRun(); }
+
+unsigned Ticks()
+{
+    if (EngineNesting().TickCount)
+        return EngineNesting().TickCount();
+    using namespace std::chrono;
+    return static_cast<unsigned>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+int Rand() { return FitRandom(); }
+
+double PieceWidth(const PieceRecord* p) { return PieceW(p); }
+double PieceHeight(const PieceRecord* p) { return PieceH(p); }
+
+int SizeClassOf(const MatchInstance& in)
+{
+    const PieceRecord* p = PieceAt(in.piece);
+    return p != nullptr ? p->nestClass : 2;
+}
+
+int Plies() { return std::max(1, Marker().FabricLayers); }
+
+unsigned char& Cell(std::vector<unsigned char>& raster, int rows, int col, int row)
+{
+    return raster[static_cast<std::size_t>(col) * static_cast<std::size_t>(rows) +
+                  static_cast<std::size_t>(row)];
+}
+
+// The profile of an outline given by points relative to its bounding box's lower-left corner.
+void RasterizeOutline(const std::vector<InterfacePoint>& pts, double minX, double minY, MatchProfile& pr)
+{
+    MatchRunState& r = R();
+    const int cap = std::max(1, r.capacity);
+    pr.width = 1;
+    pr.height = 1;
+    pr.low.assign(static_cast<std::size_t>(cap) + 2, kEmpty);
+    pr.high.assign(static_cast<std::size_t>(cap) + 2, 0);
+    const int n = static_cast<int>(pts.size());
+    if (n < 2)
+        return;
+    const auto mark = [&](int col, double ylo, double yhi) {
+        if (col < 0 || col > cap + 1)
+            return;
+        const int lo = std::max(0, static_cast<int>(ylo + 0.001));
+        const int hi = std::max(lo, static_cast<int>(yhi - 0.001) + 1);
+        int& l = pr.low[static_cast<std::size_t>(col)];
+        int& h = pr.high[static_cast<std::size_t>(col)];
+        l = std::min(l, lo);
+        h = std::max(h, hi);
+        pr.height = std::max(pr.height, h);
+        pr.width = std::max(pr.width, col + 1);
+    };
+    for (int k = 0; k < n; ++k) {
+        const InterfacePoint& a = pts[static_cast<std::size_t>(k == 0 ? n - 1 : k - 1)];
+        const InterfacePoint& b = pts[static_cast<std::size_t>(k)];
+        double x1 = (a.x - minX) * r.scale, y1 = (a.y - minY) * r.scale;
+        double x2 = (b.x - minX) * r.scale, y2 = (b.y - minY) * r.scale;
+        if (x2 < x1) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        if (x2 - x1 >= 0.001) {
+            const int from = static_cast<int>(x1 + 0.001), to = static_cast<int>(x2 - 0.001) + 1;
+            for (int j = from; j <= to; ++j) {
+                const double t = std::clamp((j - x1) / (x2 - x1), 0.0, 1.0);
+                const double y = y1 + t * (y2 - y1);
+                // The edge's height over the whole cell column, so a piece never lies in
+                // cells its profile leaves free.
+                const double t2 = std::clamp((j + 1 - x1) / (x2 - x1), 0.0, 1.0);
+                const double t0 = std::clamp((j - 1 - x1) / (x2 - x1), 0.0, 1.0);
+                const double ya = y1 + t0 * (y2 - y1), yb = y1 + t2 * (y2 - y1);
+                mark(j, std::min({y, ya, yb}), std::max({y, ya, yb}));
+            }
+        } else {
+            const int j = static_cast<int>(x1 + 0.001);
+            mark(j, std::min(y1, y2), std::max(y1, y2));
+            mark(j + 1, std::min(y1, y2), std::max(y1, y2));
+        }
+    }
+}
+
+// The outline of a piece in an orientation class (turned for 2 and 3, mirrored for 1 and
+// 3), with its notches when the run takes them.
+std::vector<InterfacePoint> ClassOutline(const PieceRecord* p, int cls)
+{
+    std::vector<InterfacePoint> pts(p->points.begin(), p->points.begin() + p->pointCount);
+    double cx = 0, cy = 0;
+    for (InterfacePoint& q : pts) {
+        if (cls == 2 || cls == 3) {
+            q.x = -q.x;
+            q.y = -q.y;
+        }
+        if (cls == 1 || cls == 3)
+            q.y = -q.y;
+        cx += q.x;
+        cy += q.y;
+    }
+    (void)cx;
+    (void)cy;
+    return pts;
+}
+
+void BoxOf(const std::vector<InterfacePoint>& pts, double* x0, double* y0, double* x1, double* y1)
+{
+    *x0 = *y0 = 1e300;
+    *x1 = *y1 = -1e300;
+    for (const InterfacePoint& q : pts) {
+        *x0 = std::min(*x0, q.x);
+        *y0 = std::min(*y0, q.y);
+        *x1 = std::max(*x1, q.x);
+        *y1 = std::max(*y1, q.y);
+    }
+}
+
+// A new item at the end of the table for an instance in a search orientation (turned when
+// exactly one of class and orientation is a turned code, mirrored when exactly one is
+// odd), its bounds computed (the count raised); -1 when the table is full or the bounds
+// cannot be computed.
+int AppendInstanceItem(const MatchInstance& in, int o)
+{
+    MarkerState& m = Marker();
+    if (m.Items.count >= kMaxPlacedItems - 1)
+        return -1;
+    const int t = m.Items.count;
+    PlacedItem& it = m.Items.items[static_cast<std::size_t>(t)];
+    it = PlacedItem{};
+    it.piece = PieceAt(in.piece);
+    it.transform.angle = (in.cls >= 2) != (o >= 2) ? kPi : 0.0;
+    it.transform.flipped = (in.cls & 1) != (o & 1) ? 1 : 0;
+    it.bundle = in.bundle;
+    ++m.Items.count;
+    if (!UpdateItemBounds(t, 0)) {
+        --m.Items.count;
+        return -1;
+    }
+    return t;
+}
+
+// A scratch item for an instance at the window's corner.
+int AddScratchItem(const MatchInstance& in, int o)
+{
+    const int t = AppendInstanceItem(in, o);
+    if (t >= 0) {
+        const NestingWindowValues& w = Marker().NestingWindow;
+        const PlacedItem& it = Marker().Items.items[static_cast<std::size_t>(t)];
+        MoveItem(t, w.x0 - it.minX, w.y0 - it.minY);
+    }
+    return t;
+}
+
+int AbsoluteOrientation(int cls, int o)
+{
+    switch (cls) {
+    case 1: return (5 - o) % 4;
+    case 2: return (o + 2) % 4;
+    case 3: return 3 - o;
+    default: return o;
+    }
+}
+
+bool ReflectsX(int o) { return o == 2 || o == 3; }
+bool ReflectsY(int o) { return o == 1 || o == 2; }
+
+bool CorrectScratch(int t);
+
+void AnchorsFromItem(MatchInstance& in, const PlacedItem& it, bool corrected = false)
+{
+    const MatchRunState& r = R();
+    if (r.skew) {
+        // On a skewed lattice each orientation's anchor is its own scratch copy put on the
+        // stripes (a root's mirrored copies stand mirrored about the lattice origin).
+        const PieceRecord* p = PieceAt(in.piece);
+        const double wd = PieceWidth(p), ht = PieceHeight(p);
+        in.anchorX[0] = it.minX;
+        in.anchorY[0] = it.minY;
+        const double mx[4] = {0, it.minX, 2 * r.originX - it.minX - wd, 2 * r.originX - it.minX - wd};
+        const double my[4] = {0, 2 * r.originY - it.minY - ht, 2 * r.originY - it.minY - ht, it.minY};
+        for (int o = 1; o < 4; ++o) {
+            in.anchorX[o] = mx[o];
+            in.anchorY[o] = my[o];
+            if (!corrected)
+                continue;
+            const int t = AddScratchItem(in, o);
+            if (t < 0)
+                continue;
+            if (CorrectScratch(t)) {
+                in.anchorX[o] = Marker().Items.items[static_cast<std::size_t>(t)].minX;
+                in.anchorY[o] = Marker().Items.items[static_cast<std::size_t>(t)].minY;
+            }
+            --Marker().Items.count;
+        }
+        return;
+    }
+    const NestingWindowValues& w = Marker().NestingWindow;
+    const PieceRecord* p = PieceAt(in.piece);
+    const double wd = PieceWidth(p), ht = PieceHeight(p);
+    const double x = it.minX, y = it.minY;
+    const double xm = 2 * r.originX - x - wd, ym = 2 * r.originY - y - ht;
+    const double ax[4] = {x, x, xm, xm}, ay[4] = {y, ym, ym, y};
+    for (int k = 0; k < 4; ++k) {
+        in.anchorX[k] = LowestAlignedPosition(ax[k], r.xStep, w.x0);
+        in.anchorY[k] = LowestAlignedPosition(ay[k], r.yStep, w.y0);
+    }
+}
+
+// Moves a scratch item onto the phase of its stripes; true when a correction was found.
+bool CorrectScratch(int t)
+{
+    double offsets[1][2] = {{0, 0}};
+    if (!ComputeItemStripeMatch(offsets, t, 0, 1))
+        return false;
+    MoveItem(t, offsets[0][0], offsets[0][1]);
+    const MatchRunState& r = R();
+    const NestingWindowValues& w = Marker().NestingWindow;
+    PlacedItem& it = Marker().Items.items[static_cast<std::size_t>(t)];
+    for (int guard = 0; !r.skew && it.minX < w.x0 - 0.001 && r.xStep > 0.001 && guard < 100000; ++guard)
+        MoveItem(t, r.xStep, 0);
+    for (int guard = 0; !r.skew && it.minY < w.y0 - 0.001 && r.yStep > 0.001 && guard < 100000; ++guard)
+        MoveItem(t, 0, r.yStep);
+    return true;
+}
+
+// Step 1 of the grouping: instances related to what is kept join the group.
+bool GroupPass(int number)
+{
+    MatchRunState& r = R();
+    bool any = false;
+    for (MatchInstance& in : r.inst) {
+        if (in.group >= 0)
+            continue;
+        const int t = AddScratchItem(in, 0);
+        if (t < 0)
+            break;
+        if (!CorrectScratch(t)) {
+            --Marker().Items.count;
+            continue;
+        }
+        AnchorsFromItem(in, Marker().Items.items[static_cast<std::size_t>(t)], true);
+        in.group = number;
+        any = true;
+    }
+    return any;
+}
+
+}  // namespace
+
+double LowestAlignedPosition(double value, double step, double bound)
+{
+    if (std::fabs(step) < 0.001)
+        return bound;
+    const double k = std::ceil((bound - 0.001 - value) / step);
+    return value + k * step;
+}
+
+int PavroBudgetFromField(const char* text)
+{
+    char* end = nullptr;
+    const double minutes = text != nullptr ? std::strtod(text, &end) : 0.0;
+    if (text == nullptr || end == text || !std::isfinite(minutes) || minutes <= 0.0) {
+        PavroDialog().minutes = 1.0;
+        return 100;
+    }
+    PavroDialog().minutes = minutes;
+    return static_cast<int>(std::lround(std::min(minutes, 1e6) * 100));
+}
+
+int MatchBudget(int time, int instances)
+{
+    if (time > 0)
+        return time;
+    return std::min(instances / 10, 6) - time;
+}
+
+bool StripesAskForMatching()
+{
+    const MarkerState& m = Marker();
+    return m.StripeAdjust && (m.Stripes.xStep > 0.001 || m.Stripes.yStep > 0.001);
+}
+
+// ---------------------------------------------------------------- instances and raster
+
+int CountMatchInstances(int selectedOnly, int oneBundle)
+{
+    const MarkerState& m = Marker();
+    int total = 0, mode = oneBundle;
+    for (int i = 0; i < m.Pieces.count; ++i) {
+        const PieceRecord* p = PieceAt(i);
+        if (p == nullptr || IsPieceExcludedFromNesting(p, selectedOnly, 1, 1, 1))
+            continue;
+        int needs[4];
+        int chosen = -1;
+        GetOrientationNeeds(i, needs, mode, &chosen);
+        const int count = std::abs(needs[0]) + std::abs(needs[1]) + std::abs(needs[2]) + std::abs(needs[3]);
+        total += count;
+        if (count > 0 && mode > 0 && chosen >= 0)
+            mode = chosen + 1000;
+    }
+    return total;
+}
+
+int BuildMatchInstances(int selectedOnly, int oneBundle)
+{
+    MarkerState& m = Marker();
+    MatchRunState& r = R();
+    r.inst.clear();
+    r.profiles.assign(1, MatchProfile{});
+    int mode = oneBundle;
+    for (int i = 0; i < m.Pieces.count && static_cast<int>(r.inst.size()) < kMaxInstances; ++i) {
+        const PieceRecord* p = PieceAt(i);
+        if (p == nullptr || IsPieceExcludedFromNesting(p, selectedOnly, 1, 1, 1))
+            continue;
+        int needs[4];
+        int chosen = -1;
+        GetOrientationNeeds(i, needs, mode, &chosen);
+        int added = 0;
+        for (int c = 0; c < 4; ++c) {
+            const int count = std::abs(needs[c]);
+            if (count == 0)
+                continue;
+            MatchInstance in;
+            in.piece = i;
+            in.cls = c;
+            in.allowed = (p->flipAllowance == 1 ? 1 : 0) | (p->flipAllowance == 2 ? 4 : 0) |
+                         (p->rotationAllowance >= 2 ? 2 : 0);
+            const NestingWindowValues& w = m.NestingWindow;
+            in.countX = r.xStep > 0.001 ? static_cast<int>(((w.x1 - w.x0) - PieceWidth(p)) / r.xStep) + 1 : 1;
+            in.countY =
+                r.yStep > 0.001 ? static_cast<int>(((w.y1 - w.y0) - PieceHeight(p)) / r.yStep) + 1 : 1;
+            in.countX = std::max(1, in.countX);
+            in.countY = std::max(1, in.countY);
+            if (m.StripeAdjust) {
+                if (p->stripeMatchMode >= 100 && p->stripeMatchMode <= 102) {
+                    in.group = -2;
+                    in.axes = p->stripeMatchMode == 101 ? 1 : p->stripeMatchMode == 102 ? 2 : 0;
+                } else if (p->matchGroup <= 0 && HasEntries(p->internals)) {
+                    for (const InternalObject& o : *p->internals)
+                        if (HasStripeAdjustNumber(o)) {
+                            in.group = -4;
+                            const int method = GetStripeAdjustMethod(o.modeCode);
+                            in.axes = (method == 1 || method == 8) ? 1 : (method == 2 || method == 9) ? 2 : 0;
+                            break;
+                        }
+                }
+                if (in.group == 0 && p->matchGroup > 0)
+                    in.group = -3;
+            }
+            // One profile per piece and class.
+            std::vector<InterfacePoint> pts = ClassOutline(p, c);
+            double x0, y0, x1, y1;
+            BoxOf(pts, &x0, &y0, &x1, &y1);
+            MatchProfile pr;
+            RasterizeOutline(pts, x0, y0, pr);
+            r.profiles.push_back(std::move(pr));
+            in.profile = static_cast<int>(r.profiles.size()) - 1;
+            for (int k = 0; k < count && static_cast<int>(r.inst.size()) < kMaxInstances; ++k)
+                r.inst.push_back(in);
+            added += count;
+        }
+        if (added > 0 && mode > 0 && chosen >= 0)
+            mode = chosen + 1000;
+    }
+    r.n = static_cast<int>(r.inst.size());
+
+    // Bundle numbers: each instance counts the items of its piece before it; a scratch item
+    // stands for it for the instances after it, so long as the table has room.
+    const int mark = m.Items.count;
+    for (MatchInstance& in : r.inst) {
+        const PieceRecord* p = PieceAt(in.piece);
+        const int opposite = GetOppositePieceMode(p);
+        const int turnedBundles = GetRotatedBundleCount(p);
+        int sum = 0;
+        for (int i = 0; i < m.Items.count; ++i) {
+            const PlacedItem& it = m.Items.items[static_cast<std::size_t>(i)];
+            if (it.piece != p || GetItemOutsideSide(i) != 0)
+                continue;
+            if (opposite != 0 && (it.transform.flipped != 0) != ((in.cls & 1) != 0))
+                continue;
+            if (turnedBundles > 0) {
+                bool turned = std::fabs(it.transform.angle) > kPi / 2;
+                if (it.transform.flipped && opposite == -1)
+                    turned = !turned;
+                if (turned != (in.cls >= 2))
+                    continue;
+            }
+            const int layers = it.layers <= 0 || it.layers >= Plies() ? Plies() : it.layers;
+            const int fold = std::max(1, GetFoldFactor(i));
+            sum += (layers + fold - 1) / fold;
+        }
+        if (opposite != 0)
+            sum *= 2;
+        sum /= std::max(1, static_cast<int>(p->quantityPerGarment));
+        const SizeEntry* size = GetPieceSizeEntry(p);
+        const int e = size != nullptr ? size->bundles : 0;
+        if (turnedBundles > 0 && turnedBundles < e) {
+            const int b = sum;
+            if (in.cls >= 2)
+                sum = e * (b / turnedBundles + 1) + b % turnedBundles - turnedBundles;
+            else
+                sum = (b / (e - turnedBundles)) * e + b % (e - turnedBundles);
+        }
+        in.bundle = sum;
+        const int t = AddScratchItem(in, 0);
+        if (t >= 0)
+            m.Items.items[static_cast<std::size_t>(t)].layers = Plies();
+    }
+    m.Items.count = mark;
+
+    // Matching groups.
+    int groups = 0;
+    if (m.StripeAdjust) {
+        while (GroupPass(1)) {}
+        int number = 2;
+        for (MatchInstance& in : r.inst) {
+            if (in.group >= 0)
+                continue;
+            const int t = AddScratchItem(in, 0);
+            if (t < 0)
+                break;
+            AnchorsFromItem(in, m.Items.items[static_cast<std::size_t>(t)]);
+            in.group = number;
+            while (GroupPass(number)) {}
+            ++number;
+            ++groups;
+        }
+        // Instances that found no room in the table stay outside any group.
+        for (MatchInstance& in : r.inst)
+            if (in.group < 0)
+                in.group = 0;
+        m.Items.count = mark;
+    }
+    return groups;
+}
+
+void MarkProfileCells(const MatchProfile& pr, int x, int y, std::vector<unsigned char>& raster, int mirrorY,
+                      int mirrorX, int value)
+{
+    const MatchRunState& r = R();
+    const int from = std::max(r.x0c, x), to = std::min(x + pr.width - 1, r.endc);
+    for (int col = from; col <= to; ++col) {
+        const int local = mirrorX ? pr.width - 1 - (col - x) : col - x;
+        if (local < 0 || local >= pr.width)
+            continue;
+        int lo = pr.low[static_cast<std::size_t>(local)], hi = pr.high[static_cast<std::size_t>(local)];
+        if (lo == kEmpty)
+            continue;
+        if (mirrorY) {
+            const int l = pr.height - hi, h = pr.height - lo;
+            lo = l;
+            hi = h;
+        }
+        const int rowFrom = std::max(r.y0c, y + lo), rowTo = std::min(r.y1c, y + hi);
+        if (value)
+            for (int row = rowFrom; row <= rowTo; ++row)
+                Cell(raster, r.rows, col, row) = 1;
+        else
+            for (int row = rowFrom + 1; row < rowTo; ++row)
+                Cell(raster, r.rows, col, row) = 0;
+    }
+}
+
+void RasterizeFixedItems()
+{
+    MarkerState& m = Marker();
+    MatchRunState& r = R();
+    r.base.assign(static_cast<std::size_t>(r.endc + 1) * static_cast<std::size_t>(r.rows), 0);
+    PieceRecord* scratch = AllocScratchPiece();
+    if (scratch == nullptr)
+        return;
+    for (int i = 0; i < m.Items.count; ++i) {
+        if (GetItemOutsideSide(i) != 0 || !GetPlacedOutline(scratch, i, 0))
+            continue;
+        const PlacedItem& it = m.Items.items[static_cast<std::size_t>(i)];
+        std::vector<InterfacePoint> pts(scratch->points.begin(),
+                                        scratch->points.begin() + scratch->pointCount);
+        MatchProfile& pr = r.profiles[0];
+        RasterizeOutline(pts, it.minX, it.minY, pr);
+        if (pr.width > 0 && pr.width < r.xCoarse)
+            r.xCoarse = pr.width;
+        if (pr.height > 0 && pr.height < r.yCoarse)
+            r.yCoarse = pr.height;
+        const int X = static_cast<int>(std::lround(it.minX * r.scale)),
+                  Y = static_cast<int>(std::lround(it.minY * r.scale));
+        MarkProfileCells(pr, X, Y, r.base, 0, 0, 1);
+        // Holes large enough for the smallest piece are free again, unless closed (500).
+        const PieceRecord* p = it.piece;
+        if (p != nullptr && HasEntries(p->holes)) {
+            for (const PieceRecord* hole : *p->holes) {
+                if (hole == nullptr || hole->bufferCode == DirHoleClosed || hole->holeCount > 0 ||
+                    PieceW(hole) <= r.minExtentX || PieceH(hole) <= r.minExtentY)
+                    continue;
+                std::vector<InterfacePoint> hp;
+                PlacementTransform tr = it.transform;
+                const double c = std::cos(tr.angle), s = std::sin(tr.angle);
+                for (int k = 0; k < hole->pointCount; ++k) {
+                    const InterfacePoint& q = hole->points[static_cast<std::size_t>(k)];
+                    double x = q.x * c - q.y * s + tr.dx, y = q.x * s + q.y * c + tr.dy;
+                    if (tr.flipped)
+                        y = 2 * tr.mirrorY - y;
+                    hp.push_back({x, y});
+                }
+                MatchProfile hpr;
+                double bx0, by0, bx1, by1;
+                BoxOf(hp, &bx0, &by0, &bx1, &by1);
+                RasterizeOutline(hp, bx0, by0, hpr);
+                MarkProfileCells(hpr, static_cast<int>(std::lround(bx0 * r.scale)),
+                                 static_cast<int>(std::lround(by0 * r.scale)), r.base, 0, 0, 0);
+            }
+        }
+    }
+    ReleaseScratchPiece();
+    r.profiles[0] = MatchProfile{};
+}
+
+// ---------------------------------------------------------------- the pass
+
+namespace {
+
+// The first collision of a profile at (x, y) in the working raster: 0 free, else how far
+// (cells, at least 1) the piece must move along the rows to clear it.
+int Collision(const MatchProfile& pr, int x, int y, int mirrorY, int mirrorX, int usedLength, bool fromTop)
+{
+    MatchRunState& r = R();
+    const int rows = r.rows;
+    const int from = std::max(r.x0c, x), to = std::min(x + pr.width - 1, std::min(usedLength, r.endc));
+    if (from > to)
+        return 0;
+    const auto range = [&](int col, int* lo, int* hi) {
+        const int local = mirrorX ? pr.width - 1 - (col - x) : col - x;
+        if (local < 0 || local >= pr.width)
+            return false;
+        int l = pr.low[static_cast<std::size_t>(local)], h = pr.high[static_cast<std::size_t>(local)];
+        if (l == kEmpty)
+            return false;
+        if (mirrorY) {
+            const int a = pr.height - h, b = pr.height - l;
+            l = a;
+            h = b;
+        }
+        *lo = std::max(r.y0c, y + l);
+        *hi = std::min(r.y1c, y + h);
+        return *lo <= *hi;
+    };
+    // The skip that clears an occupied cell of a column.
+    const auto skipAt = [&](int col, int row, int lo, int hi) {
+        if (!fromTop) {
+            int top = row;
+            while (top + 1 <= r.y1c && Cell(r.work, rows, col, top + 1))
+                ++top;
+            return std::max(1, top + 1 - lo);
+        }
+        int bottom = row;
+        while (bottom - 1 >= r.y0c && Cell(r.work, rows, col, bottom - 1))
+            --bottom;
+        return std::max(1, hi - (bottom - 1));
+    };
+    const int span = to - from + 1;
+    const int stride = std::max(1, span / 9);
+    for (int phase = 0; phase < stride; ++phase)
+        for (int col = from + phase; col <= to; col += stride) {
+            int lo, hi;
+            if (!range(col, &lo, &hi))
+                continue;
+            if (Cell(r.work, rows, col, lo))
+                return skipAt(col, lo, lo, hi);
+            if (Cell(r.work, rows, col, hi))
+                return skipAt(col, hi, lo, hi);
+        }
+    const auto full = [&](int col, int rowStep) {
+        int lo, hi;
+        if (!range(col, &lo, &hi))
+            return 0;
+        for (int row = lo; row <= hi; row += rowStep)
+            if (Cell(r.work, rows, col, row))
+                return skipAt(col, row, lo, hi);
+        if (Cell(r.work, rows, col, hi))
+            return skipAt(col, hi, lo, hi);
+        return 0;
+    };
+    const bool small = span <= 5;
+    for (int col : {from, from + 1, to - 1, to})
+        if (col >= from && col <= to)
+            if (const int s = full(col, 1))
+                return s;
+    const int xs = small ? 1 : std::max(1, r.xCoarse), ys = small ? 1 : std::max(1, r.yCoarse);
+    for (int col = from + 2; col <= to - 2; col += xs)
+        if (const int s = full(col, ys))
+            return s;
+    return 0;
+}
+
+bool AllowedOrientation(const MatchInstance& in, int o)
+{
+    if (o == 0)
+        return true;
+    return (o == 1 && (in.allowed & 1)) || (o == 2 && (in.allowed & 2)) || (o == 3 && (in.allowed & 4));
+}
+
+int SizeCountOf(const PieceRecord* p)
+{
+    const MarkerState& m = Marker();
+    if (p == nullptr || p->styleIndex < 0 || p->styleIndex >= m.Styles.count)
+        return 0;
+    return m.Styles.styles[static_cast<std::size_t>(p->styleIndex)].sizeCount;
+}
+
+// Placing on a skewed lattice: the nodes of the lattice through the instance's anchor (the
+// partner's offset added in lattice steps, reflected with the orientation) inside the
+// window, by columns in the row direction; an axis not matched walks one cell at a time.
+bool PlaceOnSkewedLattice(MatchInstance& in, const MatchProfile& pr, int* usedLength, int limit, int first,
+                          bool oneOrientation, bool fromTop, const MatchInstance* partner, bool matchX,
+                          bool matchY, int xCoarse, int yCoarse)
+{
+    MatchRunState& r = R();
+    const NestingWindowValues& w = Marker().NestingWindow;
+    const PieceRecord* p = PieceAt(in.piece);
+    const double wd = PieceWidth(p), ht = PieceHeight(p);
+    const double lw = std::hypot(r.wx, r.wy), lu = std::hypot(r.ux, r.uy);
+    // An axis not matched moves by a cell along its vector.
+    const double wx = matchY ? r.wx : r.wx / std::max(lw, 1e-9) * r.cell;
+    const double wy = matchY ? r.wy : r.wy / std::max(lw, 1e-9) * r.cell;
+    const double ux = matchX ? r.ux : r.ux / std::max(lu, 1e-9) * r.cell;
+    const double uy = matchX ? r.uy : r.uy / std::max(lu, 1e-9) * r.cell;
+    const double det = wx * uy - wy * ux;
+    if (std::fabs(det) < 1e-12)
+        return false;
+    const auto coords = [&](double dx, double dy, double* a, double* b) {
+        *a = (dx * uy - dy * ux) / det;
+        *b = (wx * dy - wy * dx) / det;
+    };
+    const double bx0 = w.x0, by0 = w.y0, bx1 = r.rasterEndX - wd, by1 = w.y1 - ht;
+    for (int t = 0; t < 4; ++t) {
+        const int o = (first + t) % 4;
+        if (!AllowedOrientation(in, o))
+            continue;
+        double axo = in.anchorX[o], ayo = in.anchorY[o];
+        if (partner != nullptr) {
+            const int po = partner->orient;
+            double a = 0, b = 0;
+            coords(partner->wx - partner->anchorX[po], partner->wy - partner->anchorY[po], &a, &b);
+            const int pabs = AbsoluteOrientation(partner->cls, po), oabs = AbsoluteOrientation(in.cls, o);
+            if (ReflectsX(pabs) != ReflectsX(oabs))
+                b = -b;
+            if (ReflectsY(pabs) != ReflectsY(oabs))
+                a = -a;
+            axo += a * wx + b * ux;
+            ayo += a * wy + b * uy;
+        }
+        double amin = 1e300, amax = -1e300, bmin = 1e300, bmax = -1e300;
+        for (const double cx : {bx0, bx1})
+            for (const double cy : {by0, by1}) {
+                double a = 0, b = 0;
+                coords(cx - axo, cy - ayo, &a, &b);
+                amin = std::min(amin, a), amax = std::max(amax, a);
+                bmin = std::min(bmin, b), bmax = std::max(bmax, b);
+            }
+        std::vector<std::pair<double, double>> nodes;
+        const long long count = static_cast<long long>(std::ceil(amax) - std::floor(amin) + 1) *
+                                static_cast<long long>(std::ceil(bmax) - std::floor(bmin) + 1);
+        if (count <= 0 || count > 4000000)
+            continue;
+        for (double a = std::floor(amin); a <= std::ceil(amax); a += 1)
+            for (double b = std::floor(bmin); b <= std::ceil(bmax); b += 1) {
+                const double x = axo + a * wx + b * ux, y = ayo + a * wy + b * uy;
+                if (x >= bx0 - 0.001 && x <= bx1 + 0.001 && y >= by0 - 0.001 && y <= by1 + 0.001)
+                    nodes.push_back({x, y});
+            }
+        std::sort(nodes.begin(), nodes.end(), [&](const auto& m1, const auto& m2) {
+            const long c1 = std::lround(m1.first * r.scale), c2 = std::lround(m2.first * r.scale);
+            if (c1 != c2)
+                return c1 < c2;
+            return fromTop ? m1.second > m2.second : m1.second < m2.second;
+        });
+        const int mirrorX = ReflectsX(o) ? 1 : 0, mirrorY = ReflectsY(o) ? 1 : 0;
+        for (const auto& [x, y] : nodes) {
+            const int xc = static_cast<int>(std::lround(x * r.scale)),
+                      yc = static_cast<int>(std::lround(y * r.scale));
+            if (xc + pr.width >= limit)
+                break;
+            if (Collision(pr, xc, yc, mirrorY, mirrorX, *usedLength + pr.width, fromTop) != 0)
+                continue;
+            MarkProfileCells(pr, xc, yc, r.work, mirrorY, mirrorX, 1);
+            in.px = xc;
+            in.py = yc;
+            in.wx = x;
+            in.wy = y;
+            in.orient = o;
+            *usedLength = std::max(*usedLength, xc + pr.width);
+            r.xCoarse = xCoarse;
+            r.yCoarse = yCoarse;
+            in.placed = *usedLength < limit;
+            return in.placed;
+        }
+        if (oneOrientation)
+            break;
+    }
+    r.xCoarse = xCoarse;
+    r.yCoarse = yCoarse;
+    in.placed = false;
+    return false;
+}
+
+}  // namespace
+
+void SortTwinsByBundle()
+{
+    // The positions of each piece and class keep their places in the order; the instances
+    // on them go in ascending bundle order.
+    MatchRunState& r = R();
+    const auto instance = [&](int entry) -> const MatchInstance& {
+        return r.inst[static_cast<std::size_t>(entry < 0 ? ~entry : entry)];
+    };
+    std::map<std::pair<int, int>, std::vector<std::size_t>> positions;
+    for (std::size_t k = 0; k < r.order.size(); ++k) {
+        const MatchInstance& in = instance(r.order[k]);
+        positions[{in.piece, in.cls}].push_back(k);
+    }
+    for (const auto& [key, at] : positions) {
+        if (at.size() < 2)
+            continue;
+        std::vector<int> entries;
+        for (std::size_t k : at)
+            entries.push_back(r.order[k]);
+        std::stable_sort(entries.begin(), entries.end(),
+                         [&](int a, int b) { return instance(a).bundle < instance(b).bundle; });
+        for (std::size_t k = 0; k < at.size(); ++k)
+            r.order[at[k]] = entries[k];
+    }
+}
+
+bool PlaceMatchInstance(int* usedLength, int position, int limit)
+{
+    MatchRunState& r = R();
+    MarkerState& m = Marker();
+    const int idx = r.order[static_cast<std::size_t>(position)];
+    MatchInstance& in = r.inst[static_cast<std::size_t>(idx)];
+    const MatchProfile& pr = r.profiles[static_cast<std::size_t>(in.profile)];
+    const PieceRecord* p = PieceAt(in.piece);
+    int xCoarse = r.xCoarse, yCoarse = r.yCoarse;
+    if (xCoarse > 1 && yCoarse > 1) {
+        if (pr.height / yCoarse - pr.width / xCoarse > 10)
+            r.xCoarse = 1;
+        else
+            r.yCoarse = 1;
+    }
+    bool matchX = in.group == 1 && !(in.axes & 2) && r.xStep > 0.001;
+    bool matchY = in.group == 1 && !(in.axes & 1) && r.yStep > 0.001;
+    // The partner: an earlier placed instance of the same group, style and size.
+    const MatchInstance* partner = nullptr;
+    if (in.group > 1) {
+        for (int k = 0; k < position && partner == nullptr; ++k) {
+            const int j = r.order[static_cast<std::size_t>(k)];
+            if (j < 0)
+                continue;
+            const MatchInstance& o = r.inst[static_cast<std::size_t>(j)];
+            if (!o.placed || o.group != in.group || !IsSameStyleSize(PieceAt(o.piece), p))
+                continue;
+            if (MarkerFile().StripeAdjustByBundles &&
+                !(o.bundle >= in.bundle && o.bundle < in.bundle + Plies()))
+                continue;
+            partner = &o;
+        }
+    }
+    // The unified orientation of the bundle.
+    int unified = -1;
+    if (MarkerFile().UnifyOrientationInBundles) {
+        for (int i = 0; i < r.itemMark && unified < 0; ++i) {
+            const PlacedItem& it = m.Items.items[static_cast<std::size_t>(i)];
+            if (GetItemOutsideSide(i) != 0 || !(it.bundle >= in.bundle && it.bundle < in.bundle + Plies()) ||
+                !IsSameStyleSizeAllowances(it.piece, p))
+                continue;
+            unified = ((in.allowed & 5) && it.transform.flipped ? 1 : 0) +
+                      ((in.allowed & 6) && std::fabs(it.transform.angle) > kPi / 2 ? 2 : 0);
+        }
+        for (int k = 0; k < position && unified < 0; ++k) {
+            const int j = r.order[static_cast<std::size_t>(k)];
+            if (j < 0)
+                continue;
+            const MatchInstance& o = r.inst[static_cast<std::size_t>(j)];
+            if (!o.placed || !(o.bundle >= in.bundle && o.bundle < in.bundle + Plies()) ||
+                !IsSameStyleSizeAllowances(PieceAt(o.piece), p))
+                continue;
+            unified =
+                ((in.allowed & 5) && (o.orient & 1) ? 1 : 0) + ((in.allowed & 6) && o.orient >= 2 ? 2 : 0);
+        }
+    }
+    // The twin: the latest earlier placed copy.
+    const MatchInstance* twin = nullptr;
+    for (int k = position - 1; k >= 0 && twin == nullptr; --k) {
+        const int j = r.order[static_cast<std::size_t>(k)];
+        if (j < 0)
+            continue;
+        const MatchInstance& o = r.inst[static_cast<std::size_t>(j)];
+        if (!o.placed)
+            continue;
+        if ((o.cls == in.cls && o.piece == in.piece) ||
+            (!matchX && !matchY && IsSameStylePiece(PieceAt(o.piece), p) &&
+             std::fabs(PieceAt(o.piece)->area) < std::fabs(p->area) + 0.001))
+            twin = &o;
+    }
+    const bool fromTop = twin != nullptr ? (twin->axes & 0x8000) != 0 : (Rand() % 2) != 0;
+    in.axes = (in.axes & ~0x8000) | (fromTop ? 0x8000 : 0);
+    const int first = in.allowed != 0 ? (unified >= 0 ? unified : Rand() % 4) : 0;
+    const bool oneOrientation = unified >= 0 || (!matchX && !matchY);
+    // Candidate anchors per orientation, moved by the partner's offset.
+    double ax[4], ay[4];
+    for (int o = 0; o < 4; ++o) {
+        ax[o] = in.anchorX[o];
+        ay[o] = in.anchorY[o];
+    }
+    if (partner != nullptr) {
+        matchX = !(in.axes & 2) && r.xStep > 0.001;
+        matchY = !(in.axes & 1) && r.yStep > 0.001;
+        const int po = partner->orient;
+        const int pabs = AbsoluteOrientation(partner->cls, po);
+        const NestingWindowValues& w = m.NestingWindow;
+        for (int o = 0; o < 4; ++o) {
+            const int oabs = AbsoluteOrientation(in.cls, o);
+            double dx = partner->wx - partner->anchorX[po], dy = partner->wy - partner->anchorY[po];
+            if (ReflectsX(pabs) != ReflectsX(oabs))
+                dx = -dx;
+            if (ReflectsY(pabs) != ReflectsY(oabs))
+                dy = -dy;
+            if (matchX)
+                ax[o] = LowestAlignedPosition(in.anchorX[o] + dx, r.xStep, w.x0);
+            if (matchY)
+                ay[o] = LowestAlignedPosition(in.anchorY[o] + dy, r.yStep, w.y0);
+        }
+    }
+    if (r.skew && (matchX || matchY))
+        return PlaceOnSkewedLattice(in, pr, usedLength, limit, first, oneOrientation, fromTop, partner,
+                                    matchX, matchY, xCoarse, yCoarse);
+    const bool latticeX = matchX, latticeY = matchY;
+    int startX = latticeX ? 0 : r.x0c;
+    if (twin != nullptr && !(latticeX && partner != nullptr))
+        startX = latticeX ? twin->px : std::max(r.x0c, twin->px);
+    const int xEnd = latticeX ? in.countX - 1 : limit - pr.width - 1;
+    bool found = false;
+    bool firstX = true;
+    for (int xi = startX; xi <= xEnd && !found; ++xi, firstX = false) {
+        for (int t = 0; t < 4 && !found; ++t) {
+            const int o = (first + t) % 4;
+            if (!AllowedOrientation(in, o))
+                continue;
+            const double wx = latticeX ? ax[o] + xi * r.xStep : xi / r.scale;
+            const int xc = latticeX ? static_cast<int>(std::lround(wx * r.scale)) : xi;
+            if (xc + pr.width >= limit || xc < r.x0c - 0 || (latticeX && wx < m.NestingWindow.x0 - 0.001)) {
+                if (oneOrientation)
+                    break;
+                continue;
+            }
+            const int mirrorX = ReflectsX(o) ? 1 : 0, mirrorY = ReflectsY(o) ? 1 : 0;
+            const int rowsCount = latticeY ? in.countY : (r.y1c - pr.height - 1) - r.y0c + 1;
+            int rowIndex = 0;
+            if (firstX && twin != nullptr && !latticeY && twin->placed)
+                rowIndex = fromTop ? (r.y1c - pr.height - 1) - twin->py + 1 : twin->py + 1 - r.y0c;
+            rowIndex = std::max(0, rowIndex);
+            while (rowIndex < rowsCount) {
+                const int k = fromTop ? rowsCount - 1 - rowIndex : rowIndex;
+                const double wy = latticeY ? ay[o] + k * r.yStep : (r.y0c + k) / r.scale;
+                const int yc = latticeY ? static_cast<int>(std::lround(wy * r.scale)) : r.y0c + k;
+                if (yc < r.y0c || yc + pr.height > r.y1c) {
+                    if ((fromTop && yc < r.y0c) || (!fromTop && yc + pr.height > r.y1c))
+                        break;
+                    ++rowIndex;
+                    continue;
+                }
+                const int skip = Collision(pr, xc, yc, mirrorY, mirrorX, *usedLength + pr.width, fromTop);
+                if (skip > 0) {
+                    rowIndex += latticeY
+                                    ? std::max(1, static_cast<int>(std::ceil(skip / (r.yStep * r.scale))))
+                                    : skip;
+                    continue;
+                }
+                MarkProfileCells(pr, xc, yc, r.work, mirrorY, mirrorX, 1);
+                in.px = latticeX && partner == nullptr ? xi : xc;
+                in.py = latticeY && partner == nullptr ? k : yc;
+                in.wx = latticeX ? wx : xc / r.scale;
+                in.wy = latticeY ? wy : yc / r.scale;
+                in.orient = o;
+                *usedLength = std::max(*usedLength, xc + pr.width);
+                found = true;
+                break;
+            }
+            if (oneOrientation)
+                break;
+        }
+    }
+    r.xCoarse = xCoarse;
+    r.yCoarse = yCoarse;
+    in.placed = found && *usedLength < limit;
+    if (found && !in.placed)
+        MarkProfileCells(pr, static_cast<int>(std::lround(in.wx * r.scale)),
+                         static_cast<int>(std::lround(in.wy * r.scale)), r.work, ReflectsY(in.orient),
+                         ReflectsX(in.orient), 0);
+    return in.placed;
+}
+
+int RunMatchPass(int* lengthLimit)
+{
+    MatchRunState& r = R();
+    const MarkerState& m = Marker();
+    const int n = r.n;
+    const bool byBundles = MarkerFile().NestByBundles != 0;
+    int prefix = 0;
+    if (m.NestingBusyState != 0 && !byBundles && r.everAllPlaced && n >= 2 && Rand() % 4 == 0)
+        prefix = std::min(n, n / 4 + Rand() % std::max(1, n / 2));
+    const bool light = r.everAllPlaced && Rand() % 3 == 0;
+    const bool bundleOrder = byBundles || Rand() % 6 == 0;
+    const bool sizeDistance = bundleOrder && (Rand() & 1);
+    r.work = r.base;
+    r.order.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        r.order[static_cast<std::size_t>(i)] = i;
+        MatchInstance& in = r.inst[static_cast<std::size_t>(i)];
+        const int g = in.group == 1 ? 0 : in.group > 1 ? 2 : 4;
+        in.priority = Rand() - (light ? 15 : 4095) * (SizeClassOf(in) + g);
+    }
+    // Ordered by a merge sort on the pass's comparison (never undefined, whatever the mix
+    // of rules gives).
+    const auto pairwise = [&](int from, auto better) {
+        std::stable_sort(r.order.begin() + from, r.order.end(), [&](int a, int b) {
+            return better(r.inst[static_cast<std::size_t>(a)], r.inst[static_cast<std::size_t>(b)], a, b);
+        });
+    };
+    if (prefix > 0) {
+        pairwise(0, [&](const MatchInstance& a, const MatchInstance& b, int, int) {
+            const int ax0 = static_cast<int>(a.bestX * r.scale), bx0 = static_cast<int>(b.bestX * r.scale);
+            const int aw = r.profiles[static_cast<std::size_t>(a.profile)].width;
+            const int bw = r.profiles[static_cast<std::size_t>(b.profile)].width;
+            if (ax0 < bx0 && ax0 + aw < bx0 + bw)
+                return true;
+            if (bx0 < ax0 && bx0 + bw < ax0 + aw)
+                return false;
+            if (aw != bw)
+                return aw > bw;
+            if ((a.group != 0) != (b.group != 0))
+                return a.group != 0;
+            return SizeClassOf(a) < SizeClassOf(b);
+        });
+    }
+    pairwise(prefix, [&](const MatchInstance& a, const MatchInstance& b, int ia, int ib) {
+        if (a.piece == b.piece &&
+            AbsoluteOrientation(a.cls, a.orient) == AbsoluteOrientation(b.cls, b.orient))
+            return ia < ib;
+        if (bundleOrder) {
+            if (a.bundle != b.bundle)
+                return a.bundle < b.bundle;
+            const PieceRecord* pa = PieceAt(a.piece);
+            const PieceRecord* pb = PieceAt(b.piece);
+            if (pa->sizeIndex == pb->sizeIndex) {
+                if (pa->styleIndex != pb->styleIndex)
+                    return pa->styleIndex < pb->styleIndex;
+            } else if (sizeDistance) {
+                const int count = std::max(SizeCountOf(pa), SizeCountOf(pb));
+                const int da = std::abs(2 * pa->sizeIndex - count + 1),
+                          db = std::abs(2 * pb->sizeIndex - count + 1);
+                if (da != db)
+                    return da > db;
+            } else {
+                return pa->sizeIndex > pb->sizeIndex;
+            }
+        }
+        return a.priority > b.priority;
+    });
+    if (!r.everAllPlaced)
+        SortTwinsByBundle();
+    int used = r.startLen;
+    int placed = 0;
+    if (prefix > 0) {
+        for (MatchInstance& in : r.inst) {
+            in.wx = in.bestX;
+            in.wy = in.bestY;
+            in.orient = in.bestOrient;
+        }
+        for (int k = 0; k < prefix; ++k) {
+            MatchInstance& in = r.inst[static_cast<std::size_t>(r.order[static_cast<std::size_t>(k)])];
+            const MatchProfile& pr = r.profiles[static_cast<std::size_t>(in.profile)];
+            const int xc = static_cast<int>(std::lround(in.wx * r.scale)),
+                      yc = static_cast<int>(std::lround(in.wy * r.scale));
+            MarkProfileCells(pr, xc, yc, r.work, ReflectsY(in.orient), ReflectsX(in.orient), 1);
+            in.px = xc;
+            in.py = yc;
+            in.placed = true;
+            used = std::max(used, xc + pr.width);
+            ++placed;
+        }
+    }
+    for (int k = prefix; k < n; ++k)
+        r.inst[static_cast<std::size_t>(r.order[static_cast<std::size_t>(k)])].placed = false;
+    for (int k = prefix; k < n; ++k) {
+        if (PlaceMatchInstance(&used, k, *lengthLimit)) {
+            ++placed;
+        } else {
+            if (r.everAllPlaced)
+                return 0;
+            r.order[static_cast<std::size_t>(k)] = ~r.order[static_cast<std::size_t>(k)];
+        }
+    }
+    if (placed == n)
+        *lengthLimit = used;
+    return placed;
+}
+
+// ---------------------------------------------------------------- the run
+
+bool StartMatchNesting(bool selectedOnly, int time, int oneBundle)
+{
+    MarkerState& m = Marker();
+    MatchRunState& r = R();
+    ResetMatchNesting();
+    r.locked = LockAllPieces() == 0;
+    const int n = CountMatchInstances(selectedOnly ? 1 : 0, oneBundle);
+    const auto fail = [&] {
+        r.n = 0;
+        if (r.locked)
+            UnlockAllPieces();
+        r.locked = false;
+        return false;
+    };
+    if (n <= 0)
+        return fail();
+    int budget =
+        time != 0 ? MatchBudget(time, n) : (MatchSlots().AskTimeBudget ? MatchSlots().AskTimeBudget() : 100);
+    if (budget <= 0)
+        return fail();
+    r.budget = budget;
+    r.startTick = Ticks();
+    SeedFitRandom(m.NestingBusyState != 0 ? 233u : static_cast<unsigned>(budget));
+    CallDisplay(DisplayHooks().UpdateBoardTransform);
+    ValidateMarkerSettings(0);
+    UpdateItemBundleNumbers();
+    CountAllPlacedInstances(1);
+    ClassifyNestingPieces(0, 1, selectedOnly ? 1 : 0);
+    r.notchFlag = !m.StripeAdjust && platform::GetProfileInt(platform::kVelmoraIni, kMarkerSettingsSection,
+                                                             "MatchExtNotches", 1) != 0;
+    double total = 0.0, largestX = 0.0, minX = 0.0, minY = 0.0;
+    for (int i = 0; i < m.Pieces.count; ++i) {
+        const PieceRecord* p = PieceAt(i);
+        if (p == nullptr || p->pointCount < 1)
+            continue;
+        const bool excluded = IsPieceExcludedFromNesting(p, selectedOnly ? 1 : 0, 1, 1, 1) || p->quantity < 1;
+        if (excluded && p->placedCount <= 0)
+            continue;
+        total += (excluded ? p->placedCount : p->quantity) * std::fabs(p->area);
+        largestX = std::max(largestX, PieceW(p));
+        if (!excluded) {
+            if (PieceW(p) > 0.001 && (minX <= 0.0 || PieceW(p) < minX))
+                minX = PieceW(p);
+            if (PieceH(p) > 0.001 && (minY <= 0.0 || PieceH(p) < minY))
+                minY = PieceH(p);
+        }
+    }
+    r.minExtentX = minX;
+    r.minExtentY = minY;
+    const NestingWindowValues& w = m.NestingWindow;
+    const double height = std::max(0.001, w.y1 - w.y0);
+    const double startX = ClampedUsedLength(0);
+    const double estimate = std::max(height, 3.0 * total / height);
+    r.rasterEndX = startX + estimate > w.x1 ? w.x1 : startX + estimate;
+    double cell = std::max(r.rasterEndX / 1000, largestX / 100);
+    if (cell >= 0.5)
+        cell = 0.5;
+    cell = std::max(cell, 0.01);
+    // A raster past kMaxRasterCells (a huge window) takes coarser cells rather than
+    // memory the machine does not have.
+    if (!std::isfinite(w.y1) || !std::isfinite(r.rasterEndX))
+        return fail();
+    while ((r.rasterEndX / cell + 2) * (w.y1 / cell + 2) > kMaxRasterCells)
+        cell *= 1.25;
+    r.cell = cell;
+    r.scale = 1 / cell;
+    r.xStep = std::max(m.Stripes.xStep, cell);
+    r.yStep = std::max(m.Stripes.yStep, cell);
+    r.skew =
+        std::fabs(m.Stripes.angleFromVertical) > 0.001 || std::fabs(m.Stripes.angleFromHorizontal) > 0.001;
+    r.originX = m.Stripes.xStart;
+    r.originY = m.Stripes.yStart;
+    if (r.skew) {
+        const double xa = m.Stripes.angleFromVertical, ya = m.Stripes.angleFromHorizontal;
+        const double c = std::cos(xa - ya);
+        if (std::fabs(c) < 1e-9)
+            return fail();
+        const double sx = r.xStep * std::cos(xa) / c, sy = r.yStep * std::cos(ya) / c;
+        r.ux = sx * std::cos(ya);
+        r.uy = sx * std::sin(ya);
+        r.wx = -sy * std::sin(xa);
+        r.wy = sy * std::cos(xa);
+        if (r.wx < -0.001 || (std::fabs(r.wx) <= 0.001 && r.wy < 0)) {
+            r.wx = -r.wx;
+            r.wy = -r.wy;
+        }
+        if (r.ux < -0.001 || (std::fabs(r.ux) <= 0.001 && r.uy < 0)) {
+            r.ux = -r.ux;
+            r.uy = -r.uy;
+        }
+        // The first family's line through (xStart, 0) meets the second's through (0, yStart).
+        const double det = r.wx * r.uy - r.wy * r.ux;
+        if (std::fabs(det) > 1e-12) {
+            const double t = ((0.0 - m.Stripes.xStart) * r.uy - (m.Stripes.yStart - 0.0) * r.ux) / det;
+            r.originX = m.Stripes.xStart + t * r.wx;
+            r.originY = t * r.wy;
+        }
+    }
+    r.y0c = static_cast<int>(w.y0 * r.scale + 0.9);
+    r.y1c = static_cast<int>(w.y1 * r.scale + 0.9);
+    r.x0c = static_cast<int>(w.x0 * r.scale + 0.9);
+    r.endc = static_cast<int>(r.rasterEndX * r.scale + 0.9);
+    r.rows = r.y1c + 2;
+    r.capacity = static_cast<int>(largestX * r.scale) + 8;
+    if (r.notchFlag)
+        r.capacity *= 2;
+    const auto coarse = [&](double step, double extent) {
+        const int c = static_cast<int>(std::lround(std::min(step, extent > 0 ? extent : step) * r.scale)) - 1;
+        return c > 1 ? c : 1;
+    };
+    r.xCoarse = coarse(r.xStep, minX);
+    r.yCoarse = coarse(r.yStep, minY);
+    r.itemMark = m.Items.count;
+    r.startLen = static_cast<int>(startX * r.scale + 0.9);
+    r.bestArea = 0.0;
+    r.allPlaced = false;
+    r.everAllPlaced = false;
+    r.profiles.assign(1, MatchProfile{});
+    RasterizeFixedItems();
+    BuildMatchInstances(selectedOnly ? 1 : 0, oneBundle);
+    if (r.n <= 0)
+        return fail();
+    r.prepared = true;
+    StepMatchNesting(true, true);
+    return true;
+}
+
+bool StepMatchNesting(bool initialise, bool refresh)
+{
+    MatchRunState& r = R();
+    if (initialise) {
+        r.lengthLimit = r.endc + 1;
+        r.passCounter = r.lastApplied = -1;
+        r.skipFinalSlide = r.budget < 200 || MarkerFile().NestingMethod == NestStandardQuick;
+        r.effectiveBudget = r.budget;
+        if (!r.skipFinalSlide) {
+            int free = 0;
+            for (const MatchInstance& in : r.inst)
+                free += in.group == 0 ? 1 : 0;
+            r.effectiveBudget -= std::min(free, 40);
+        }
+        EngineNesting().NestingProgress = 0;
+        return true;
+    }
+    if (r.n <= 0 || !r.prepared)
+        return false;
+    const unsigned t = (Ticks() - r.startTick) / 6u;
+    EngineNesting().NestingProgress =
+        static_cast<int>(t / static_cast<unsigned>(std::max(r.effectiveBudget, 1)));
+    if (t / 100u > static_cast<unsigned>(std::max(r.effectiveBudget, 0)) && r.passCounter > 100 / r.n) {
+        FinishMatchNesting(!r.skipFinalSlide && r.lastApplied >= 0);
+        return false;
+    }
+    ++r.passCounter;
+    if (ApplyMatchPass(&r.lengthLimit, refresh))
+        r.lastApplied = r.passCounter;
+    if (!r.allPlaced || r.lengthLimit - r.startLen >= 1)
+        return true;
+    FinishMatchNesting(false);
+    return false;
+}
+
+bool ApplyMatchPass(int* lengthLimit, bool refresh)
+{
+    MatchRunState& r = R();
+    MarkerState& m = Marker();
+    const int placed = RunMatchPass(lengthLimit);
+    if (placed <= 0)
+        return false;
+    r.allPlaced = placed == r.n;
+    if (!r.allPlaced) {
+        double area = 0.0;
+        for (const MatchInstance& in : r.inst)
+            if (in.placed)
+                area += std::fabs(PieceAt(in.piece)->area);
+        if (area < r.bestArea)
+            return false;
+        r.bestArea = area;
+    } else {
+        r.everAllPlaced = true;
+        for (MatchInstance& in : r.inst) {
+            in.bestX = in.wx;
+            in.bestY = in.wy;
+            in.bestOrient = in.orient;
+        }
+    }
+    while (m.Items.count > r.itemMark) {
+        --m.Items.count;
+        FreeCutChain(&m.Items.items[static_cast<std::size_t>(m.Items.count)].cutChain);
+        m.Items.items[static_cast<std::size_t>(m.Items.count)] = PlacedItem{};
+    }
+    if (!r.allPlaced)
+        SortTwinsByBundle();
+    r.itemOf.assign(r.order.size(), -1);
+    for (std::size_t k = 0; k < r.order.size(); ++k) {
+        if (r.order[k] < 0)
+            continue;
+        MatchInstance& in = r.inst[static_cast<std::size_t>(r.order[k])];
+        if (!in.placed)
+            continue;
+        const int t = AppendInstanceItem(in, in.orient);
+        if (t < 0) {
+            in.placed = false;
+            continue;
+        }
+        PlacedItem& it = m.Items.items[static_cast<std::size_t>(t)];
+        InitItemCutChain(it, it.piece);
+        MoveItem(t, in.wx - it.minX, in.wy - it.minY);
+        r.itemOf[k] = t;
+    }
+    MarkerDisplayHooks& d = DisplayHooks();
+    if (refresh) {
+        CallDisplay(d.RefreshMarkerWindows, 1, -1, 1);
+        CallDisplay(d.RefreshItemScreenRects);
+        CallDisplay(d.InvalidateBoard);
+        CallDisplay(d.UpdateBoard);
+        PushUndoSnapshot(1);
+    } else {
+        CountAllPlacedInstances(0);
+    }
+    return true;
+}
+
+void FinishMatchNesting(bool finalSlide)
+{
+    MatchRunState& r = R();
+    MarkerState& m = Marker();
+    CallDisplay(DisplayHooks().RefreshItemScreenRects);
+    if (finalSlide && r.prepared) {
+        for (int i = 0; i < m.Items.count; ++i)
+            m.Items.items[static_cast<std::size_t>(i)].flags &= ~ItemSelected;
+        std::vector<std::pair<double, int>> items;
+        for (std::size_t k = 0; k < r.itemOf.size(); ++k) {
+            const int t = r.itemOf[k];
+            if (t < 0 || t >= m.Items.count || r.order[k] < 0)
+                continue;
+            if (r.inst[static_cast<std::size_t>(r.order[k])].group != 0)
+                continue;
+            const PlacedItem& it = m.Items.items[static_cast<std::size_t>(t)];
+            items.push_back({(it.minX + it.maxX) / 2, t});
+        }
+        std::stable_sort(items.begin(), items.end());
+        for (const auto& [x, t] : items)
+            if (SlideItemToCompact(t, 0, 0))
+                CallDisplay(DisplayHooks().UpdateBoard);
+    }
+    r.inst.clear();
+    r.profiles.clear();
+    r.base.clear();
+    r.work.clear();
+    r.n = 0;
+    r.prepared = false;
+    if (r.locked)
+        UnlockAllPieces();
+    r.locked = false;
+}
+
+void ResetMatchNesting()
+{
+    MatchRunState& r = R();
+    if (r.prepared)
+        FinishMatchNesting(false);
+    r.order.clear();
+    r.itemOf.clear();
+}
+
+bool RunMatchNesting(bool selectedOnly, int time, int oneBundle, bool refresh)
+{
+    const int before = Marker().Items.count;
+    if (!StartMatchNesting(selectedOnly, time, oneBundle))
+        return false;
+    while (StepMatchNesting(false, refresh)) {
+        if (EngineNesting().StopRequested) {
+            FinishMatchNesting(false);
+            break;
+        }
+    }
+    return Marker().Items.count > before;
+}
+
+bool RunMatchPlacement(bool selectedOnly, int oneBundle, bool refresh)
+{
+    MarkerDisplayHooks& d = DisplayHooks();
+    CallDisplay(d.ShowWaitCursor, true);
+    const int locked = LockAllPieces();
+    PushUndoSnapshot(1);
+    const bool placed = RunMatchNesting(selectedOnly, -3, oneBundle, false);
+    EngineNesting().NestingProgress = -1;
+    CallDisplay(d.RefreshItemScreenRects);
+    if (placed && refresh) {
+        CallDisplay(d.RefreshMarkerWindows, 1, -1, 1);
+        CallDisplay(d.InvalidateBoard);
+        CallDisplay(d.UpdateUsedLengthLine, GetMarkerUsedLength(1));
+    }
+    if (!locked)
+        UnlockAllPieces();
+    CallDisplay(d.ShowWaitCursor, false);
+    return placed;
+}
+
+bool PlaceSelectedByMatching(bool selectedOnly, int oneBundle, bool refresh)
+{
+    MarkerState& m = Marker();
+    MarkerFileValues& f = MarkerFile();
+    const int unify = f.UnifyOrientationInBundles;
+    f.UnifyOrientationInBundles = 1;
+    const NestingWindowValues kept = m.NestingWindow;
+    // With bump or cut lines the new pieces go above the line over what lies placed, or
+    // right of the line after it, whichever leaves the larger part of the window.
+    NestingWindowValues& w = m.NestingWindow;
+    if (m.Items.count > 0 && BumpLines().GetSize() > 0) {
+        double l = w.x0, h = w.y0;
+        for (int i = 0; i < m.Items.count; ++i)
+            if (GetItemOutsideSide(i) == 0) {
+                l = std::max(l, m.Items.items[static_cast<std::size_t>(i)].maxX);
+                h = std::max(h, m.Items.items[static_cast<std::size_t>(i)].maxY);
+            }
+        const auto leaveWindow = [&] {
+            if (w.active)
+                RemoveItemsOutsideWindow();
+            w.active = 0;
+        };
+        const double above = BumpLines().NearestHorizontalAbove(h, true);
+        if ((w.y1 - w.y0) * 0.4 < w.y1 - above) {
+            leaveWindow();
+            w.y0 = above;
+        } else if (const double right = BumpLines().NearestVerticalRight(l, true); w.x1 - right > right - l) {
+            leaveWindow();
+            w.x0 = right;
+        }
+    }
+    const int before = m.Items.count;
+    const bool placed = RunMatchPlacement(selectedOnly, oneBundle, refresh);
+    f.UnifyOrientationInBundles = unify;
+    m.NestingWindow.active = kept.active;
+    m.NestingWindow.x0 = kept.x0;
+    m.NestingWindow.y0 = kept.y0;
+    if (placed) {
+        if (!m.StripeAdjust)
+            RepairOverlapsAfterRun(before, refresh);
+        if (refresh)
+            UpdateItemBundleNumbers();
+    }
+    return placed;
+}
+
+}  // namespace laymor

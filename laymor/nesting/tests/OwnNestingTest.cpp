@@ -1,0 +1,906 @@
+// The program's own nestings: the Standard strip nesting (with and without Quick) on the
+// sample orders, its candidate ranking and start, Pavro and the nesting into boxes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "laymor/internals/BumpLines.h"
+#include "laymor/marker/Counting.h"
+#include "laymor/marker/Extents.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/NestingNeeds.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/OverlapTest.h"
+#include "laymor/marker/PieceTable.h"
+#include "laymor/markerfile/MarkerFileState.h"
+#include "laymor/nesting/BoxNesting.h"
+#include "laymor/nesting/EngineNesting.h"
+#include "laymor/nesting/MatchNesting.h"
+#include "laymor/nesting/OwnNesting.h"
+#include "laymor/placement/StripeMatching.h"
+#include "platform/profile.h"
+#include "laymor/testing/MarkerGeos.h"
+#include "laymor/testing/MarkerTest.h"
+#include "laymor/testing/SampleOrders.h"
+
+namespace own_nesting_test {
+
+using namespace laymor;
+using laymortest::MarkerTest;
+
+double LargestOverlap() { return laymortest::MarkerGeos().LargestOverlap(laymortest::PlacedOutlines()); }
+
+bool AllInsideWindow()
+{
+    const MarkerState& m = Marker();
+    for (int i = 0; i < m.Items.count; ++i) {
+        const PlacedItem& it = m.Items.items[static_cast<std::size_t>(i)];
+        if (it.minX < m.NestingWindow.x0 - 0.01 || it.maxX > m.NestingWindow.x1 + 0.01 ||
+            it.minY < m.NestingWindow.y0 - 0.01 || it.maxY > m.NestingWindow.y1 + 0.01)
+            return false;
+    }
+    return true;
+}
+
+int Remaining()
+{
+    CountAllPlacedInstances(0);
+    int left = 0;
+    for (int i = 0; i < Marker().Pieces.count; ++i)
+        left += std::max(0, GetRemainingCount(PieceAt(i)));
+    return left;
+}
+
+// A whole own run, step by step as the view's loop drives it; the steps taken.
+int RunOwnNesting(int method)
+{
+    MarkerFile().NestingMethod = method;
+    Marker().NestingBusyState = 1;
+    StartOwnNesting(Marker().Items.count == 0 ? 1 : 0, 0);
+    int steps = 0;
+    while (OwnNestingStep() && steps < 200000)
+        ++steps;
+    Marker().NestingBusyState = 0;
+    BuildNestingOrder(1, 0);
+    return steps;
+}
+
+class OwnNestingTest : public MarkerTest {};
+
+struct SampleCase {
+    const char* file;
+    int method;
+};
+
+class OwnNestingSamples : public OwnNestingTest, public ::testing::WithParamInterface<SampleCase> {};
+
+TEST_P(OwnNestingSamples, NestsTheWholeOrderWithoutOverlapInsideTheWindow)
+{
+    const SampleCase c = GetParam();
+    const NestInstance inst = laymortest::ReadSampleOrder(c.file);
+    const double area = laymortest::LoadSampleOrder(inst);
+    const int steps = RunOwnNesting(c.method);
+    EXPECT_GT(steps, 0);
+    EXPECT_EQ(Remaining(), 0);
+    EXPECT_EQ(Marker().Items.count, inst.Pieces());
+    EXPECT_TRUE(AllInsideWindow());
+    EXPECT_LT(LargestOverlap(), 0.05);
+    const double density = area / (GetMarkerUsedLength(1) * inst.height);
+    RecordProperty("density", std::to_string(density));
+    EXPECT_GT(density, 0.3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, OwnNestingSamples,
+                         ::testing::Values(SampleCase{"garments.json", NestStandard},
+                                           SampleCase{"garments.json", NestStandardQuick},
+                                           SampleCase{"sharp.json", NestStandard},
+                                           SampleCase{"sharp.json", NestStandardQuick},
+                                           SampleCase{"interlock.json", NestStandard},
+                                           SampleCase{"interlock.json", NestStandardQuick}));
+
+}  // namespace own_nesting_test
+namespace own_nesting_test {
+
+// A clock that moves on by the step at every reading.
+struct FakeClock {
+    unsigned now = 1000;
+    unsigned step = 100;
+    void Install()
+    {
+        EngineNesting().TickCount = [this] {
+            now += step;
+            return now;
+        };
+    }
+};
+
+class MatchNestingTest : public OwnNestingTest {};
+
+TEST_F(MatchNestingTest, PavroNestsASampleOrderWithoutOverlap)
+{
+    const NestInstance inst = laymortest::ReadSampleOrder("garments.json");
+    const double area = laymortest::LoadSampleOrder(inst);
+    FakeClock clock;
+    clock.Install();
+    ASSERT_TRUE(RunMatchNesting(false, 20, 0, false));
+    EXPECT_EQ(Remaining(), 0);
+    EXPECT_TRUE(AllInsideWindow());
+    EXPECT_LT(LargestOverlap(), 0.05);
+    std::printf("pavro density %.3f\n", area / (GetMarkerUsedLength(1) * inst.height));
+}
+
+}  // namespace own_nesting_test
+namespace own_nesting_test {
+
+PlacedItem ItemBox(double x0, double y0, double x1, double y1)
+{
+    PlacedItem it;
+    it.minX = x0;
+    it.minY = y0;
+    it.maxX = x1;
+    it.maxY = y1;
+    return it;
+}
+
+class CandidateRankingTest : public OwnNestingTest {
+protected:
+    void SetUp() override
+    {
+        OwnNestingTest::SetUp();
+        MarkerState& m = Marker();
+        m.MarkerLength = 300;
+        m.MarkerWidth = 100;
+        m.FabricLayers = 1;
+        m.NestingWindow = {0, 300, 0, 100, 1};
+        m.PieceGap = 0.1;
+    }
+    // A piece of a style's size (style -1: none) with a w x h rectangle outline.
+    int AddPiece(double w, double h, int style = -1, int size = -1, int number = 0, int nestClass = 0)
+    {
+        PieceRecord* p = laymortest::MakePiece(laymortest::Rect(0, 0, w, h));
+        p->styleIndex = style;
+        p->sizeIndex = size;
+        p->pieceNumber = number;
+        p->quantity = 1;
+        p->nestClass = nestClass;
+        AppendPiece(p);
+        return Marker().Pieces.count - 1;
+    }
+    NestingCandidate Cand(int piece, PlacedItem item, double score = 1.0, double g0 = 0, double g1 = 50)
+    {
+        NestingCandidate c;
+        c.piece = piece;
+        c.item = item;
+        c.score = score;
+        c.gapY0 = g0;
+        c.gapY1 = g1;
+        return c;
+    }
+};
+
+TEST_F(CandidateRankingTest, RowPositionGapsAndFactorTwo)
+{
+    struct RowCase {
+        PlacedItem a, b;
+        int share, position;
+    };
+    const RowCase rows[] = {
+        {ItemBox(0, 0, 10, 10), ItemBox(20, 0, 30, 10), 1, 1},       // B right of A's centre: A better
+        {ItemBox(20, 0, 30, 10), ItemBox(0, 0, 10, 10), 1, -1},      // A right of B's centre
+        {ItemBox(0, 0, 10, 10), ItemBox(4, 0, 14, 10), 1, 0},        // neither
+        {ItemBox(0, 0, 10, 10), ItemBox(20, 11, 30, 21), 0, 0},      // B above A by 0.1 h or more
+        {ItemBox(0, 0, 10, 10), ItemBox(20, 10.5, 30, 20.5), 1, 1},  // less than 0.1 h apart: one row
+    };
+    for (const RowCase& c : rows) {
+        EXPECT_EQ(ItemsShareRow(c.a, c.b), c.share);
+        EXPECT_EQ(CompareRowPosition(c.a, c.b), c.position);
+    }
+    const int p = AddPiece(10, 10);
+    // Closed beats open, small beats not small, else undecided.
+    EXPECT_EQ(
+        CompareGaps(Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 5.05), Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 8)), 1);
+    EXPECT_EQ(CompareGaps(Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 5.5), Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 8)),
+              1);
+    EXPECT_EQ(
+        CompareGaps(Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 8), Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 5.05)), -1);
+    EXPECT_EQ(CompareGaps(Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 8), Cand(p, ItemBox(0, 0, 10, 10), 1, 5, 9)),
+              0);
+    EXPECT_EQ(CompareByFactorTwo(5, 2), 1);
+    EXPECT_EQ(CompareByFactorTwo(2, 5), -1);
+    EXPECT_EQ(CompareByFactorTwo(3, 2), 0);
+}
+
+TEST_F(CandidateRankingTest, LowerClassWinsThenTheComparisonsThenTheScore)
+{
+    const int large = AddPiece(20, 20, -1, -1, 0, 0), medium = AddPiece(10, 10, -1, -1, 1, 1);
+    OwnNesting().NestingPhase = 1;
+    // The lower class wins whatever the score.
+    EXPECT_TRUE(IsBetterCandidate(Cand(large, ItemBox(50, 20, 70, 40), 1),
+                                  Cand(medium, ItemBox(0, 20, 10, 30), 100)));
+    // An empty entry always loses.
+    EXPECT_TRUE(IsBetterCandidate(Cand(medium, ItemBox(0, 20, 10, 30)), NestingCandidate{}));
+    EXPECT_FALSE(IsBetterCandidate(NestingCandidate{}, Cand(medium, ItemBox(0, 20, 10, 30))));
+    // Same class: the one more to the left in the row wins over a higher score.
+    EXPECT_TRUE(
+        IsBetterCandidate(Cand(large, ItemBox(0, 20, 20, 40), 1), Cand(large, ItemBox(30, 20, 50, 40), 1.5)));
+    // Undecided by all rules: the higher score.
+    EXPECT_TRUE(IsBetterCandidate(Cand(large, ItemBox(0, 20, 20, 40), 1.5),
+                                  Cand(large, ItemBox(5, 60, 25, 80), 1.0)));
+    EXPECT_FALSE(IsBetterCandidate(Cand(large, ItemBox(0, 20, 20, 40), 1.0),
+                                   Cand(large, ItemBox(5, 60, 25, 80), 1.5)));
+}
+
+TEST_F(CandidateRankingTest, NearEqualSizesOfOnePatternPieceNeverShareARowInTheList)
+{
+    const int style = laymortest::AddStyle("Shirt", 3);
+    const int s0 = AddPiece(20, 20, style, 0, 7), s1 = AddPiece(20, 20.5, style, 1, 7),
+              s2 = AddPiece(30, 20, style, 2, 7);
+    OwnNesting().NestingPhase = 1;
+    CandidateList list{};
+    const int n = 4;
+    ASSERT_EQ(InsertCandidate(s0, ItemBox(0, 0, 20, 20), 2.0, 0, 20, 20, 100, 0, n, list), 0);
+    // A size within 5% in the same row is rejected below the first.
+    EXPECT_EQ(InsertCandidate(s1, ItemBox(20, 0, 40, 20.5), 1.0, 0, 40, 20, 100, 0, n, list), -1);
+    // In another row it may stand.
+    EXPECT_GE(InsertCandidate(s1, ItemBox(0, 40, 20, 60.5), 1.0, 0, 20, 60, 100, 0, n, list), 0);
+    // A size more than 5% apart in the same row may stand too.
+    EXPECT_GE(InsertCandidate(s2, ItemBox(20, 0, 50, 20), 1.0, 0, 50, 20, 100, 0, n, list), 0);
+    for (int j = 0; j < n; ++j)
+        for (int k = j + 1; k < n; ++k) {
+            const NestingCandidate& a = list[static_cast<std::size_t>(j)];
+            const NestingCandidate& b = list[static_cast<std::size_t>(k)];
+            if (a.piece < 0 || b.piece < 0 || !ItemsShareRow(a.item, b.item))
+                continue;
+            const double ra = std::fabs(PieceAt(a.piece)->area), rb = std::fabs(PieceAt(b.piece)->area);
+            EXPECT_TRUE(ra >= 1.05 * rb || ra <= 0.95 * rb) << j << " " << k;
+        }
+}
+
+TEST_F(CandidateRankingTest, AFullListKeepsTheBestAndAnInsertedEntryPushesTheLastOut)
+{
+    std::vector<int> pieces;
+    for (int k = 0; k < 4; ++k)
+        pieces.push_back(AddPiece(10 + k, 10, -1, -1, k));
+    OwnNesting().NestingPhase = 1;
+    CandidateList list{};
+    const int n = 3;
+    // Separate rows, so the score decides.
+    for (int k = 0; k < 3; ++k)
+        InsertCandidate(pieces[static_cast<std::size_t>(k)], ItemBox(0, 30.0 * k, 10, 30.0 * k + 10), 1.0 + k,
+                        0, 10, 0, 100, 0, n, list);
+    EXPECT_EQ(list[0].piece, pieces[2]);
+    EXPECT_EQ(list[2].piece, pieces[0]);
+    EXPECT_EQ(InsertCandidate(pieces[3], ItemBox(0, 95, 10, 100), 2.5, 0, 10, 0, 100, 0, n, list), 1);
+    EXPECT_EQ(list[0].piece, pieces[2]);
+    EXPECT_EQ(list[1].piece, pieces[3]);
+    EXPECT_EQ(list[2].piece, pieces[1]);  // pieces[0] dropped out
+    // A worse entry finds no place in a full list.
+    EXPECT_EQ(InsertCandidate(pieces[0], ItemBox(0, 60, 10, 70), 0.5, 0, 10, 0, 100, 0, n, list), -1);
+}
+
+TEST_F(CandidateRankingTest, OneCandidateOrALowerClassFirstRunsNoLookahead)
+{
+    const int large = AddPiece(20, 20, -1, -1, 0, 0), medium = AddPiece(10, 10, -1, -1, 1, 1);
+    CandidateList list{};
+    list[0] = Cand(large, ItemBox(0, 0, 20, 20), 4.0);
+    EXPECT_TRUE(IsCandidateDecisive(list, 1));
+    EXPECT_TRUE(IsCandidateDecisive(list, 3));  // the second entry is empty
+    list[1] = Cand(medium, ItemBox(0, 30, 10, 40), 3.0);
+    EXPECT_TRUE(IsCandidateDecisive(list, 3));  // a lower class first
+    list[1] = Cand(large, ItemBox(0, 30, 20, 50), 3.0);
+    EXPECT_FALSE(IsCandidateDecisive(list, 3));
+    // Depth 2 on a decisive list: the first step, its weighted score and area, no search.
+    list[1] = Cand(medium, ItemBox(0, 30, 10, 40), 3.0);
+    CandidateList next{};
+    NestingCandidate last;
+    int nextIndex = 5, nextNext = 5;
+    double product = 0, area = 0;
+    const int itemsBefore = Marker().Items.count;
+    EXPECT_EQ(LookaheadSearch(&next, &nextIndex, &last, &nextNext, &product, &area, list, 1.0, 1, 0, 3, 2),
+              0);
+    EXPECT_EQ(nextIndex, -1);
+    EXPECT_NEAR(product, std::pow(4.0, 1.4), 1e-9);
+    EXPECT_NEAR(area, 1.4 * 400, 1e-9);
+    EXPECT_EQ(Marker().Items.count, itemsBefore);
+}
+
+TEST_F(CandidateRankingTest, FastNestRanksAtMostThreeCandidatesOneLevelDeep)
+{
+    AddPiece(20, 20);
+    OwnNestingState& s = OwnNesting();
+    struct Case {
+        int fast, n, depth, wantN, wantDepth;
+    };
+    const Case cases[] = {{0, 6, 2, 6, 2}, {1, 6, 2, 3, 1}, {1, 2, 0, 2, 0}};
+    for (const Case& c : cases) {
+        s.FastNest = c.fast;
+        int n = c.n, depth = c.depth;
+        LimitSearch(&n, &depth);
+        EXPECT_EQ(n, c.wantN);
+        EXPECT_EQ(depth, c.wantDepth);
+    }
+    // Several sizes in a bar row allow five.
+    laymortest::AddStyle("Shirt", 2);
+    s.FastNest = 1;
+    int n = 6, depth = 2;
+    LimitSearch(&n, &depth);
+    EXPECT_EQ(n, 5);
+    EXPECT_EQ(depth, 1);
+}
+
+TEST_F(CandidateRankingTest, TheStartOnAnEmptyMarkerAndTheStrategies)
+{
+    Marker().NestingWindow.x0 = 12;
+    AddPiece(20, 20);
+    struct Case {
+        int method, pieces, strategy;
+    };
+    const Case cases[] = {{NestStandard, 1, 1}, {NestStandard, 2, 2}, {NestStandardQuick, 2, 0}};
+    for (const Case& c : cases) {
+        while (Marker().Pieces.count < c.pieces)
+            AddPiece(30, 15, -1, -1, Marker().Pieces.count);
+        MarkerFile().NestingMethod = c.method;
+        Marker().NestingBusyState = 1;
+        StartOwnNesting(1, 0);
+        const OwnNestingState& s = OwnNesting();
+        EXPECT_EQ(s.NestingPhase, 1);
+        EXPECT_DOUBLE_EQ(s.StripX0, 12);
+        EXPECT_DOUBLE_EQ(s.StripX1, 12);
+        // A second piece of another shape may set a column strategy back to 1.
+        EXPECT_EQ(s.ColumnStrategy == 2 ? 2 : s.ColumnStrategy,
+                  c.strategy == 2 ? s.ColumnStrategy : c.strategy);
+        EXPECT_EQ(s.FastNest, c.method == NestStandardQuick ? 1 : 0);
+        Marker().NestingBusyState = 0;
+    }
+}
+
+TEST_F(CandidateRankingTest, EqualKeysPutTheLaterPieceFirstAndSizesFollowTheirLargest)
+{
+    const int style = laymortest::AddStyle("Shirt", 2);
+    const int a = AddPiece(10, 10), b = AddPiece(10, 10);
+    const int big = AddPiece(30, 30, style, 1, 4), other = AddPiece(20, 20),
+              small = AddPiece(15, 15, style, 0, 4);
+    ASSERT_EQ(BuildNestingOrder(0, 0), 1);
+    std::vector<int> order;
+    for (const NestingOrderEntry& e : OwnNesting().Order)
+        order.push_back(e.piece);
+    EXPECT_EQ(order, (std::vector<int>{big, small, other, b, a}));
+    // Keys become the areas.
+    EXPECT_DOUBLE_EQ(OwnNesting().Order[0].key, 900);
+}
+
+TEST_F(CandidateRankingTest, APieceWithHolesIsMeasuredByItsOuterOutline)
+{
+    const int p = AddPiece(20, 10);
+    PieceRecord* piece = PieceAt(p);
+    piece->area = 150;  // the area less a hole of 50
+    piece->holeCount = 1;
+    EXPECT_DOUBLE_EQ(PieceOuterArea(piece), 200);
+    piece->holeCount = 0;
+}
+
+TEST_F(CandidateRankingTest, AGroupIsNeverNestableWhileARunGoesOn)
+{
+    const int a = AddPiece(10, 10);
+    PieceRecord* group = laymortest::MakePiece(laymortest::Rect(0, 0, 10, 10));
+    group->quantity = 1;
+    group->components = new ComponentBlock{ComponentEntry{PlacementTransform{}, PieceAt(a), -1}};
+    group->componentCount = 1;
+    AppendPiece(group);
+    const int g = Marker().Pieces.count - 1;
+    EXPECT_EQ(IsPieceNestable(g), 1);
+    Marker().NestingBusyState = 1;
+    EXPECT_EQ(IsPieceNestable(g), 0);
+    EXPECT_EQ(IsPieceNestable(a), 1);
+    double score = 0;
+    EXPECT_EQ(TryPlacePiece(g, 0, 1, 0, &score, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    Marker().NestingBusyState = 0;
+}
+
+TEST_F(CandidateRankingTest, TheTailEndsAtOnceWhenTheLastItemReachesTheWindowEnd)
+{
+    const int p = AddPiece(10, 10);
+    PieceRecord* piece = PieceAt(p);
+    piece->quantity = 3;
+    laymortest::PlacePiece(laymortest::MakePiece(laymortest::Rect(0, 0, 10, 10)), 289.5, 89.5);
+    UpdateItemBounds(0, 0);
+    Marker().NestingBusyState = 1;
+    int chosen = -1;
+    EXPECT_EQ(FillTail(&chosen), 0);
+    EXPECT_EQ(OwnNesting().TailCursor, -1);
+    EXPECT_EQ(Marker().Items.count, 1);
+    Marker().NestingBusyState = 0;
+}
+
+TEST_F(CandidateRankingTest, NoTrialAtTheItemLimit)
+{
+    const int p = AddPiece(10, 10);
+    Marker().Items.count = kMaxPlacedItems - 1;
+    double score = 0, second = 0;
+    EXPECT_EQ(TryPlacePiece(p, 0, 1, 0, &score, &second, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_DOUBLE_EQ(score, -1.0);
+    EXPECT_DOUBLE_EQ(second, -1.0);
+    Marker().Items.count = 0;
+}
+
+TEST_F(CandidateRankingTest, AColumnNearTheWindowEndIsStretchedToIt)
+{
+    AddPiece(40, 50);
+    OwnNestingState& s = OwnNesting();
+    Marker().NestingWindow.x1 = 40.6;  // 40 + the gap leaves less than 1.0
+    Marker().NestingBusyState = 1;
+    ClassifyNestingPieces(1, 0, 0);
+    s.ColumnStrategy = 0;
+    s.NestingPhase = 1;
+    int piece = -1;
+    EXPECT_TRUE(OpenNextColumn(&piece));
+    EXPECT_DOUBLE_EQ(s.StripX1, 40.6);
+    Marker().NestingBusyState = 0;
+}
+
+TEST_F(CandidateRankingTest, ScrollingDoesNothingWhenTheXIsSeen)
+{
+    int scrolled = 0, to = -1;
+    DisplayHooks().GetVisibleWindow = [](double* x0, double* y0, double* x1, double* y1) {
+        *x0 = 50, *y0 = 0, *x1 = 150, *y1 = 100;
+    };
+    DisplayHooks().ScrollBoardHorizontally = [&](int, int position) {
+        ++scrolled;
+        to = position;
+        return 0;
+    };
+    EXPECT_EQ(ScrollMarkerToShowX(49.9995), 0);
+    EXPECT_EQ(ScrollMarkerToShowX(150.0005), 0);
+    EXPECT_EQ(scrolled, 0);
+    EXPECT_EQ(ScrollMarkerToShowX(250), 1);
+    EXPECT_EQ(to, static_cast<int>((250 - 80) * 100 / 200.0));
+}
+
+}  // namespace own_nesting_test
+namespace own_nesting_test {
+
+std::vector<PlacementTransform> Placements()
+{
+    std::vector<PlacementTransform> out;
+    for (int i = 0; i < Marker().Items.count; ++i)
+        out.push_back(Marker().Items.items[static_cast<std::size_t>(i)].transform);
+    return out;
+}
+
+TEST_F(MatchNestingTest, BudgetsCountHundredthsOfAMinute)
+{
+    struct Case {
+        int time, instances, budget;
+    };
+    const Case cases[] = {{-3, 55, 8},  {-3, 60, 9},       {-3, 200, 9}, {-3, 9, 3},
+                          {-10, 5, 10}, {-10, 99, 19 - 3}, {25, 7, 25}};
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchBudget(c.time, c.instances), c.budget) << c.time << " " << c.instances;
+    struct Field {
+        const char* text;
+        int budget;
+    };
+    const Field fields[] = {{"", 100}, {"abc", 100}, {"0.1", 10}, {"2", 200}, {"1.5", 150}, {"-4", 100}};
+    for (const Field& f : fields)
+        EXPECT_EQ(PavroBudgetFromField(f.text), f.budget) << f.text;
+}
+
+TEST_F(MatchNestingTest, TheSameSeedAndBudgetGiveTheSameMarkerAndCompletePassesNeverLengthenIt)
+{
+    const NestInstance inst = laymortest::ReadSampleOrder("sharp.json");
+    std::vector<PlacementTransform> first;
+    for (int run = 0; run < 2; ++run) {
+        laymortest::ResetLaymorState();
+        laymortest::LoadSampleOrder(inst);
+        FakeClock clock;
+        clock.Install();
+        ASSERT_TRUE(StartMatchNesting(false, 30, 0));
+        const MatchRunState& r = MatchRun();
+        int lastLimit = r.lengthLimit;
+        bool complete = false;
+        while (StepMatchNesting(false, false)) {
+            if (r.everAllPlaced) {
+                EXPECT_LE(r.lengthLimit, lastLimit);
+                lastLimit = r.lengthLimit;
+                complete = true;
+            }
+        }
+        EXPECT_TRUE(complete);
+        EXPECT_EQ(Remaining(), 0);
+        EXPECT_LT(LargestOverlap(), 0.05);
+        if (run == 0) {
+            first = Placements();
+        } else {
+            const std::vector<PlacementTransform> second = Placements();
+            ASSERT_EQ(second.size(), first.size());
+            for (std::size_t i = 0; i < first.size(); ++i) {
+                EXPECT_NEAR(second[i].dx, first[i].dx, 1e-9);
+                EXPECT_NEAR(second[i].dy, first[i].dy, 1e-9);
+                EXPECT_EQ(second[i].flipped, first[i].flipped);
+            }
+        }
+    }
+}
+
+TEST_F(MatchNestingTest, ARunStopsAtTheLimitOnlyAfterMoreThanAHundredByNPasses)
+{
+    laymortest::LoadSampleOrder(laymortest::ReadSampleOrder("garments.json"));
+    FakeClock clock;
+    clock.step = 1000000;  // every reading is far past the budget
+    clock.Install();
+    ASSERT_TRUE(StartMatchNesting(false, 1, 0));
+    const int n = MatchRun().n;
+    ASSERT_EQ(n, 18);
+    int passes = 0;
+    while (StepMatchNesting(false, false))
+        ++passes;
+    EXPECT_GE(passes, 100 / n);
+}
+
+class MatchedStripes : public MatchNestingTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(MatchedStripes, MatchedPiecesLieOnTheirStripePhase)
+{
+    MarkerState& m = Marker();
+    m.MarkerLength = 400;
+    m.MarkerWidth = 100;
+    m.FabricLayers = 1;
+    m.NestingWindow = {0, 400, 0, 100, 1};
+    m.StripeAdjust = 1;
+    m.Stripes.xStep = 7.5;
+    m.Stripes.xStart = 1.25;
+    m.Stripes.yStep = 6.0;
+    m.Stripes.yStart = 0.5;
+    m.Stripes.angleFromVertical = GetParam();
+    m.Stripes.angleFromHorizontal = GetParam() / 2;
+    PieceRecord* matched = laymortest::MakePiece(laymortest::Rect(0, 0, 20, 15));
+    matched->quantity = 6;
+    matched->stripeMatchMode = 100;  // related to the stripes in x and y
+    matched->stripeOffsetX = 2.0;
+    matched->stripeOffsetY = 1.0;
+    matched->stripeRefX = -3.0;
+    matched->stripeRefY = 2.0;
+    AppendPiece(matched);
+    PieceRecord* plain = laymortest::MakePiece(laymortest::Rect(0, 0, 12, 9));
+    plain->quantity = 5;
+    AppendPiece(plain);
+    FakeClock clock;
+    clock.Install();
+    ASSERT_TRUE(RunMatchNesting(false, 10, 0, false));
+    EXPECT_EQ(MatchRun().skew, GetParam() > 0);
+    EXPECT_EQ(Remaining(), 0);
+    EXPECT_LT(LargestOverlap(), 0.05);
+    int checked = 0;
+    for (int i = 0; i < m.Items.count; ++i) {
+        if (m.Items.items[static_cast<std::size_t>(i)].piece != matched)
+            continue;
+        double offsets[1][2] = {{0, 0}};
+        ASSERT_TRUE(ComputeItemStripeMatch(offsets, i, 0, 1));
+        EXPECT_LT(std::hypot(offsets[0][0], offsets[0][1]), 0.001) << i;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 6);
+}
+
+// Plain stripes and stripes turned a little (a skewed lattice).
+INSTANTIATE_TEST_SUITE_P(Stripes, MatchedStripes, ::testing::Values(0.0, 0.1));
+
+TEST_F(MatchNestingTest, WithoutStripeAdjustNoInstanceIsGroupedAndFixedPiecesOnlyTurnAsAllowed)
+{
+    laymortest::LoadSampleOrder(laymortest::ReadSampleOrder("garments.json"));
+    PieceRecord* p = PieceAt(0);
+    p->rotationAllowance = 1;
+    p->flipAllowance = 0;
+    ASSERT_TRUE(StartMatchNesting(false, 5, 0));
+    for (const MatchInstance& in : MatchRun().inst) {
+        EXPECT_EQ(in.group, 0);
+        if (in.piece == 0) {
+            EXPECT_EQ(in.allowed, 0);
+        }
+    }
+    FakeClock clock;
+    clock.Install();
+    while (StepMatchNesting(false, false)) {}
+    for (int i = 0; i < Marker().Items.count; ++i) {
+        const PlacedItem& it = Marker().Items.items[static_cast<std::size_t>(i)];
+        if (it.piece == p) {
+            EXPECT_EQ(it.transform.flipped, 0);
+            EXPECT_NEAR(it.transform.angle, 0.0, 1e-9);
+        }
+    }
+}
+
+TEST_F(MatchNestingTest, ScratchItemsStayInsideTheItemTableAndWhatFindsNoRoomStaysUnplaced)
+{
+    MarkerState& m = Marker();
+    m.MarkerLength = 3000;
+    m.MarkerWidth = 100;
+    m.FabricLayers = 1;
+    m.NestingWindow = {0, 300, 0, 100, 1};
+    m.StripeAdjust = 1;
+    m.Stripes.xStep = 5;
+    // 5,990 items already lie beyond the window.
+    PieceRecord* fixed = laymortest::MakePiece(laymortest::Rect(0, 0, 1, 1));
+    AppendPiece(fixed);
+    for (int i = 0; i < 5990; ++i) {
+        PlacedItem it;
+        it.piece = fixed;
+        it.transform.dx = 400 + (i % 100) * 2;
+        it.transform.dy = (i / 100) * 1.5;
+        AppendPlacedItem(it);
+        UpdateItemBounds(m.Items.count - 1, 0);
+    }
+    fixed->quantity = 5990;
+    PieceRecord* piece = laymortest::MakePiece(laymortest::Rect(0, 0, 10, 10));
+    piece->quantity = 30;
+    piece->stripeMatchMode = 100;
+    AppendPiece(piece);
+    FakeClock clock;
+    clock.Install();
+    RunMatchNesting(false, 2, 0, false);
+    EXPECT_LE(m.Items.count, kMaxPlacedItems - 1);
+    CountAllPlacedInstances(0);
+    EXPECT_EQ(piece->placedCount, m.Items.count - 5990);
+    EXPECT_LT(piece->placedCount, 30);
+}
+
+class BoxNestingTest : public CandidateRankingTest {};
+
+TEST_F(BoxNestingTest, BandCounts)
+{
+    // One box: one band, whatever is wanted.
+    const int style = laymortest::AddStyle("Shirt", 5);
+    AddPiece(30, 20, style, 0, 1);
+    int boxes = 0;
+    EXPECT_EQ(CountBoxBands(&boxes, 4, 1.0, false), 1);
+    EXPECT_EQ(boxes, 1);
+    // Five boxes, three wanted, but only two fit across the window (width 45 + gap).
+    for (int size = 1; size < 5; ++size)
+        AddPiece(30, 45, style, size, 1);
+    EXPECT_EQ(CountBoxBands(&boxes, 3, 1.0, false), 2);
+    EXPECT_EQ(boxes, 5);
+    // Automatic: slim boxes would ask for more bands than the widest box fits across.
+    for (int size = 0; size < 5; ++size)
+        PieceAt(size)->quantity = 40;
+    PieceAt(0)->quantity = 1;
+    EXPECT_LE(CountBoxBands(&boxes, 0, 1.0, false), 2);
+}
+
+TEST_F(BoxNestingTest, EachSizeInItsOwnBoxAndIdenticalBundlesCopied)
+{
+    MarkerState& m = Marker();
+    const int style = laymortest::AddStyle("Shirt", 2, 4);
+    for (int size = 0; size < 2; ++size)
+        for (int part = 0; part < 2; ++part) {
+            const int p = AddPiece(12 + 4 * part, 8, style, size, part + 1);
+            PieceAt(p)->quantity = size == 0 ? 12 : 2;  // size 0: four bundles of three of each part
+            PieceAt(p)->quantityPerGarment = 3;
+        }
+    FakeClock clock;
+    clock.Install();
+    NestIntoBoxes(true, true, 1, 2.0);
+    EXPECT_EQ(m.NestingBusyState, 0);
+    EXPECT_EQ(Remaining(), 0);
+    EXPECT_LT(LargestOverlap(), 0.05);
+    EXPECT_TRUE(AllInsideWindow());
+    // Size 1's box came first (the walk goes from the last size), then size 0's bundle and
+    // its three copies, each moved by a box step with bundle numbers one ply higher.
+    std::vector<int> size0;
+    for (int i = 0; i < m.Items.count; ++i)
+        if (m.Items.items[static_cast<std::size_t>(i)].piece->sizeIndex == 0)
+            size0.push_back(i);
+    ASSERT_EQ(size0.size(), 24u);
+    for (int copy = 1; copy < 4; ++copy)
+        for (int k = 0; k < 6; ++k) {
+            const PlacedItem& a = m.Items.items[static_cast<std::size_t>(size0[static_cast<std::size_t>(k)])];
+            const PlacedItem& b =
+                m.Items.items[static_cast<std::size_t>(size0[static_cast<std::size_t>(copy * 6 + k)])];
+            EXPECT_EQ(a.piece, b.piece);
+            EXPECT_NEAR(b.maxY - b.minY, a.maxY - a.minY, 1e-9);
+            EXPECT_GT(b.minX, a.minX);
+        }
+}
+
+TEST_F(BoxNestingTest, ABoxGoesToTheLowerOfTwoEquallyFilledBandsAtTheWindowStart)
+{
+    MarkerState& m = Marker();
+    m.NestingWindow.x0 = 5;
+    const int style = laymortest::AddStyle("Shirt", 1);
+    const int p = AddPiece(10, 10, style, 0, 1);
+    PieceAt(p)->quantity = 1;
+    PieceAt(p)->selected = 1;
+    double x = m.NestingWindow.x0, y = m.NestingWindow.y0;
+    FakeClock clock;
+    clock.Install();
+    PlaceBox(&x, &y, 2, 1.0, 5, false);
+    ASSERT_EQ(m.Items.count, 1);
+    EXPECT_DOUBLE_EQ(x, 5);
+    EXPECT_DOUBLE_EQ(y, 0);
+    EXPECT_LT(m.Items.items[0].maxY, 50.0);
+    // The next box goes to the empty upper band, at the window's start again.
+    PieceAt(p)->quantity = 2;
+    PlaceBox(&x, &y, 2, 1.0, 5, false);
+    EXPECT_DOUBLE_EQ(x, 5);
+    EXPECT_DOUBLE_EQ(y, 50.5);
+    // A third lands one gap right of the lower band's used length.
+    PieceAt(p)->quantity = 3;
+    const double used = m.Items.items[0].maxX;
+    PlaceBox(&x, &y, 2, 1.0, 5, false);
+    EXPECT_NEAR(x, used + 1.0, 1e-9);
+    EXPECT_DOUBLE_EQ(y, 0);
+}
+
+// The engine's run stands in: it records its time and places nothing.
+int g_engineRuns = 0;
+int g_engineTime = 0;
+int RecordingAutoNest(int, int maxTime, double, int, double*, int*, NPoint*, double*, int*, int*, int* count)
+{
+    ++g_engineRuns;
+    g_engineTime = maxTime;
+    *count = 0;
+    return 0;
+}
+
+TEST_F(CandidateRankingTest, TalEndTwoHandsTheRestToTheEngineOnceUnlessAPieceLiesOnAFold)
+{
+    platform::WriteProfileInt(platform::kVelmoraIni, kMarkerSettingsSection, "TalEnd", 2);
+    for (int withFold = 0; withFold < 2; ++withFold) {
+        laymortest::ResetLaymorState();
+        SetUp();
+        for (int k = 0; k < 3; ++k)
+            PieceAt(AddPiece(30 - 5 * k, 20 + 5 * k, -1, -1, k))->quantity = 2;
+        if (withFold) {
+            const int item =
+                laymortest::PlacePiece(laymortest::MakePiece(laymortest::Rect(0, 0, 5, 5)), 250, 0);
+            Marker().Items.items[static_cast<std::size_t>(item)].foldCode = DirDown;
+            UpdateItemBounds(item, 0);
+        }
+        NestingEngine().AutoNest = RecordingAutoNest;
+        g_engineRuns = 0;
+        MarkerFile().NestingMethod = NestStandard;
+        Marker().NestingBusyState = 1;
+        StartOwnNesting(withFold ? 0 : 1, 0);
+        int steps = 0;
+        while (OwnNestingStep() && steps < 10000)
+            ++steps;
+        Marker().NestingBusyState = 0;
+        EXPECT_EQ(OwnNesting().EngineTailDone, 1) << withFold;
+        EXPECT_EQ(g_engineRuns, withFold ? 0 : 1);
+        if (!withFold) {
+            EXPECT_GT(Remaining(), 0);  // the stand-in placed nothing of the rest
+        } else {
+            EXPECT_EQ(Remaining(), 0);
+        }
+    }
+}
+
+}  // namespace own_nesting_test
+namespace own_nesting_test {
+
+TEST_F(CandidateRankingTest, PlacingSelectedByMatchingGoesAboveTheBumpLineOverThePlacedPieces)
+{
+    MarkerState& m = Marker();
+    const int placed = laymortest::PlacePiece(laymortest::MakePiece(laymortest::Rect(0, 0, 60, 10)), 0, 0);
+    UpdateItemBounds(placed, 0);
+    BumpLines().AddLine(30, false, 0);
+    const int p = AddPiece(20, 15);
+    PieceAt(p)->quantity = 4;
+    PieceAt(p)->selected = 1;
+    FakeClock clock;
+    clock.Install();
+    ASSERT_TRUE(PlaceSelectedByMatching(true, 0, false));
+    EXPECT_EQ(m.Items.count, 5);
+    for (int i = 1; i < m.Items.count; ++i)
+        EXPECT_GE(m.Items.items[static_cast<std::size_t>(i)].minY, 30 - 0.01) << i;
+    // The window is as it was.
+    EXPECT_DOUBLE_EQ(m.NestingWindow.y0, 0);
+    EXPECT_EQ(m.NestingWindow.active, 1);
+    EXPECT_LT(LargestOverlap(), 0.05);
+}
+
+}  // namespace own_nesting_test
+namespace own_nesting_test {
+
+TEST_F(CandidateRankingTest, SkippingTheLeftoverFitGoesStraightToANewColumnOrOnFilling)
+{
+    const int p = AddPiece(20, 15);
+    PieceAt(p)->quantity = 0;  // nothing left for the filler
+    laymortest::PlacePiece(laymortest::MakePiece(laymortest::Rect(0, 0, 30, 30)), 0, 0);
+    UpdateItemBounds(0, 0);
+    struct Case {
+        int phase, skip, next;
+    };
+    const Case cases[] = {{12, 1, 1}, {12, 0, 13}, {4, 1, 6}, {4, 0, 5}, {5, 0, 6}};
+    for (const Case& c : cases) {
+        MarkerFile().NestingMethod = NestStandard;
+        Marker().NestingBusyState = 1;
+        StartOwnNesting(0, 0);
+        OwnNestingState& s = OwnNesting();
+        s.NestingPhase = c.phase;
+        s.SkipFitRequested = c.skip;
+        EXPECT_EQ(OwnNestingStep(), 1);
+        EXPECT_EQ(s.NestingPhase, c.next) << c.phase << " " << c.skip;
+        Marker().NestingBusyState = 0;
+    }
+}
+
+}  // namespace own_nesting_test
+namespace own_nesting_test {
+
+TEST_F(MatchNestingTest, AHugeWindowTakesCoarserCellsNotAllTheMemory)
+{
+    MarkerState& m = Marker();
+    m.MarkerLength = 30000;
+    m.MarkerWidth = 30000;
+    m.FabricLayers = 1;
+    m.NestingWindow = {0, 30000, 0, 30000, 1};
+    PieceRecord* p = laymortest::MakePiece(laymortest::Rect(0, 0, 2000, 3000));
+    p->quantity = 60;
+    AppendPiece(p);
+    FakeClock clock;
+    clock.Install();
+    ASSERT_TRUE(StartMatchNesting(false, 1, 0));
+    EXPECT_LE(MatchRun().base.size(), static_cast<std::size_t>(33e6));
+    while (StepMatchNesting(false, false)) {}
+    EXPECT_GT(Marker().Items.count, 0);
+    EXPECT_LT(LargestOverlap(), 0.05);
+}
+
+}  // namespace own_nesting_test
+namespace own_nesting_test {
+
+TEST_F(OwnNestingTest, ByBundlesTheRunNestsTheWholeOrderWithoutOverlap)
+{
+    laymortest::LoadSampleOrder(laymortest::ReadSampleOrder("garments.json"));
+    const int style = laymortest::AddStyle("Shirt", 2, 3);
+    for (int i = 0; i < Marker().Pieces.count; ++i) {
+        PieceRecord* p = PieceAt(i);
+        p->styleIndex = style;
+        p->sizeIndex = i % 2;
+        p->pieceNumber = i / 2 + 1;
+        p->quantityPerGarment = 1;
+    }
+    MarkerFile().NestByBundles = 1;
+    for (int method : {NestStandard, NestStandardQuick}) {
+        Marker().Items.count = 0;
+        CountAllPlacedInstances(0);
+        RunOwnNesting(method);
+        EXPECT_EQ(Remaining(), 0) << method;
+        EXPECT_TRUE(AllInsideWindow());
+        EXPECT_LT(LargestOverlap(), 0.05);
+    }
+}
+
+TEST_F(OwnNestingTest, UnderAFoldedLayoutAFoldablePieceOpensTheColumnOnTheLowerFoldEdge)
+{
+    MarkerState& m = Marker();
+    struct Case {
+        int quantity;
+        bool upperCopy;
+    };
+    // A folded copy stands for one piece of the two plies: 3 leave 2 (no second copy), 4 leave 3.
+    for (const Case c : {Case{3, false}, Case{4, true}}) {
+        laymortest::ResetLaymorState();
+        m.MarkerLength = 400;
+        m.MarkerWidth = 80;
+        m.FabricLayers = 2;
+        m.FoldConfiguration = 2;
+        m.NestingWindow = {0, 400, 0, 80, 1};
+        PieceRecord* p = laymortest::MakePiece(laymortest::Rect(0, 0, 50, 20));
+        p->quantity = c.quantity;
+        p->foldAllowance = 1;
+        AppendPiece(p);
+        MarkerFile().NestingMethod = NestStandard;
+        m.NestingBusyState = 1;
+        StartOwnNesting(1, 0);
+        ASSERT_EQ(OwnNestingStep(), 1);
+        ASSERT_GE(m.Items.count, 1);
+        EXPECT_EQ(m.Items.items[0].foldCode, DirDown);
+        const bool upper = m.Items.count >= 2 && m.Items.items[1].foldCode == DirUp;
+        EXPECT_EQ(upper, c.upperCopy) << c.quantity;
+        m.NestingBusyState = 0;
+    }
+}
+
+}  // namespace own_nesting_test
