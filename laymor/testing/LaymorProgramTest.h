@@ -90,16 +90,6 @@ protected:
     // A key as the user presses it over the view.
     bool Key(int vk, unsigned flags = 0) { return KeyTo(*main->View(), vk, flags); }
     platform::Bitmap Grab() { return GrabOf(*main); }
-    // Waits, the event loop running, until the condition holds; false after the time.
-    bool WaitFor(const std::function<bool()>& done, int seconds)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (!done() && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            Pump();
-        }
-        return done();
-    }
     void Shot(const std::string& name) { ShotOf(*main, name); }
 
     platform::testing::TestEnv env;

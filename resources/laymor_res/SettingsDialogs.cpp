@@ -281,6 +281,10 @@ DialogTemplate Weights()
         {3301, ControlKind::ListBox, "", {14, 72, 456, 262}},
         {4747, ControlKind::Static, "", {14, 272, 360, 290}},
         {platform::IDCANCEL, ControlKind::Button, "Close", {376, 290, 456, 316}},
+    };
+    return t;
+}
+
 // Pavro's time limit and the nesting into boxes.
 DialogTemplate AutoPavro()
 {
