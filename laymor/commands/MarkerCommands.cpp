@@ -9,6 +9,7 @@
 
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/canvas/InfoBalloon.h"
+#include "laymor/commands/InternalsCommands.h"
 #include "laymor/dialogs/ColorsDialog.h"
 #include "laymor/dialogs/MarkerArrayDialog.h"
 #include "laymor/dialogs/MarkerDefinitionDlg.h"
@@ -1020,6 +1021,8 @@ constexpr MarkerCommandRow kRows[] = {
     {5220, GuardNone, CmdSinglePieceGap},
     {5213, GuardIdle | GuardItems, CmdCompactArrangement},
     {5112, GuardIdle | GuardNotCut | GuardItems, CmdTurn},
+    // Piece internals: the Internals dialog, internal texts, holes and internal contours
+    {5176, GuardRowPiece, CmdEditPieceInternals},
 };
 
 // The commands whose operations are still to come, with the operation each waits for.
@@ -1036,7 +1039,6 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {82, GuardNone, "ROTATE dialog (RotatePieceRecordDialog)"},
     {5174, GuardNone, "CGlobalChangeDialog"},
     {5175, GuardRowPiece, "EditHolesAndContours"},
-    {5176, GuardRowPiece, "InternalsCommand"},
     {5291, GuardRowPiece, "InternalTextCommand"},
     {5233, GuardNone, "PlaceAllOfPiece, PlaceSelectedMatched / PlaceSelectedPieces (1, 0, 24)"},
     // Marker

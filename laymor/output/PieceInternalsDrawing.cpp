@@ -289,39 +289,6 @@ std::string ObjectLabel(const InternalObject& o)
 
 }  // namespace
 
-void GetDartDrillPoint(const InterfacePoint& apex, const InterfacePoint& end1, const InterfacePoint& end2,
-                       double distance, InterfacePoint* out, int side)
-{
-    *out = apex;
-    if (std::fabs(distance) < kTol)
-        return;
-    const double t = std::hypot(end1.x - apex.x, end1.y - apex.y);
-    const double w = std::hypot(end2.x - apex.x, end2.y - apex.y);
-    if (t <= kTol || w <= kTol)
-        return;
-    if (side == 0 || side == 1) {
-        const bool clockwise = IsClockwise(end1.x, end1.y, apex.x, apex.y, end2.x, end2.y) != 0;
-        if ((clockwise && side == 0) || (!clockwise && side == 1))
-            distance = -distance;
-    }
-    const double qx = (end1.x + apex.x + (end2.x - apex.x) * t / w) / 2.0;
-    const double qy = (end1.y + apex.y + (end2.y - apex.y) * t / w) / 2.0;
-    const double q = std::hypot(qx - apex.x, qy - apex.y);
-    if (q < kTol) {
-        if (side == 0 || side == 1) {
-            // Off leg 1 (leg 2 when leg 1 is too short), perpendicular to it.
-            const InterfacePoint& e = t >= kTol ? end1 : end2;
-            const double l = t >= kTol ? t : w;
-            const double d = side == 1 ? -distance : distance;
-            out->x = apex.x - (e.y - apex.y) / l * d;
-            out->y = apex.y + (e.x - apex.x) / l * d;
-        }
-        return;
-    }
-    out->x = apex.x + (qx - apex.x) / q * distance;
-    out->y = apex.y + (qy - apex.y) / q * distance;
-}
-
 void DrawPieceInternalsSinCos(platform::DC& dc, PieceRecord* piece, PlacementTransform* transform,
                               platform::Color textColor, double sine, double cosine)
 {

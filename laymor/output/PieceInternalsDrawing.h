@@ -4,6 +4,7 @@
 // colour.
 #pragma once
 
+#include "laymor/internals/InternalsChange.h"
 #include "laymor/marker/MarkerRecords.h"
 #include "platform/gdi.h"
 
@@ -14,10 +15,5 @@ void DrawPieceInternals(platform::DC& dc, PieceRecord* piece, PlacementTransform
 void DrawPieceInternalsSinCos(platform::DC& dc, PieceRecord* piece, PlacementTransform* transform,
                               platform::Color textColor, double sine, double cosine);
 
-// The drill position of a dart point with apex a and leg ends e1, e2. side 0 or 1 turns the
-// distance to one side of the dart and sets a degenerate dart's point off its leg; -1 (the
-// drawing) does neither, and a degenerate dart gives the apex.
-void GetDartDrillPoint(const InterfacePoint& apex, const InterfacePoint& end1, const InterfacePoint& end2,
-                       double distance, InterfacePoint* out, int side);
 
 }  // namespace laymor

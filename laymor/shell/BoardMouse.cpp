@@ -30,6 +30,7 @@
 #include "laymor/tools/BoardMoves.h"
 #include "laymor/tools/BoardRotation.h"
 #include "laymor/tools/BoardTools.h"
+#include "laymor/tools/NotchEditing.h"
 #include "platform/cursor.h"
 
 namespace laymor {
@@ -38,10 +39,8 @@ namespace {
 
 using platform::MouseEvent;
 
-// Call points of the board tools built elsewhere: notch and button editing and internal
-// text editing. Each does nothing until its tool exists. The measure tool takes the
-// board's mouse before this procedure (`MeasureToolMouse`).
-void EditNotchOrButtonAt(int, int, int) {}
+// Call point of the internal text tool, which does nothing until its tool exists. The
+// measure tool takes the board's mouse before this procedure (`MeasureToolMouse`).
 void EditInternalTextAt(int, int, int) {}
 
 bool Busy() { return Marker().NestingBusyState != 0 || BatchHandOver().BatchRunning != 0; }
