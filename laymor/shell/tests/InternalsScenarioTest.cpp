@@ -1,0 +1,123 @@
+// A marker maker edits the internals of a piece in the running program: the piece is
+// picked on the board; Ctrl+E opens the Internals dialog, where the T notch becomes a V
+// notch (Apply); the board's "Edit Notch or Button" tool adds a notch with a click on the
+// outline and a button with a click inside; the marker is saved, read back and holds every
+// change, and the board shows the new objects.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "laymor/canvas/BoardTransform.h"
+#include "laymor/dialogs/InternalsDialog.h"
+#include "laymor/marker/Internals.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/shell/ClassicLayer.h"
+#include "laymor/testing/BoardMouseEvents.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/MarkerTest.h"
+#include "platform/qt/QtBackend.h"
+
+using namespace laymor;
+
+namespace {
+
+constexpr double kPlaceX = 10, kPlaceY = 10;
+
+class InternalsScenarioTest : public laymortest::LaymorProgramTest {
+protected:
+    std::string Fixture()
+    {
+        MarkerLayout layout;
+        layout.name = "internals";
+        layout.styleName = "Shirt";
+        layout.sizeName = "M";
+        layout.length = 200;
+        layout.width = 100;
+        layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 1}};
+        layout.placements = {{0, kPlaceX, kPlaceY, 0, false}};
+        EXPECT_EQ(BuildMarkerFromLayout(layout), 1);
+        PieceRecord* front = Marker().Pieces.handles[0];
+        laymortest::AddInternal(front, NotchT, 10, 0, 10, 1, 0.6).modeCode = MakeInternalModeCode(0, 0, OpCut, 0, 0);
+        laymortest::AddInternal(front, InternalButton, 30, 20, 1.0, 0).modeCode =
+            MakeInternalModeCode(0, 0, OpDrill, 0, 0);
+        const std::string path = env.Path("internals.dsp");
+        EXPECT_EQ(SaveMarkerFile(path.c_str()), 1);
+        laymortest::ResetLaymorState();
+        return path;
+    }
+    static PieceRecord* Front() { return Marker().Pieces.handles[0]; }
+    static const InternalObject& At(int i) { return (*Front()->internals)[static_cast<std::size_t>(i)]; }
+    platform::Point Pixel(double x, double y) { return laymortest::BoardPixel(kPlaceX + x, kPlaceY + y); }
+    void Click(platform::Point p)
+    {
+        using K = platform::MouseEvent;
+        laymortest::SendBoardMouse(ClassicLayer().BoardWindow, K::LDown, p, platform::MK_LBUTTON);
+        laymortest::SendBoardMouse(ClassicLayer().BoardWindow, K::LUp, p, 0);
+        Pump();
+    }
+};
+
+TEST_F(InternalsScenarioTest, NotchesAndButtonsAreEditedInTheDialogsAndOnTheBoardAndSaved)
+{
+    const std::string path = Fixture();
+    Start(path);
+    MarkerState& m = Marker();
+    ASSERT_EQ(m.Items.count, 1);
+    ASSERT_EQ(Front()->internalCount, 2);
+    platform::Window* board = ClassicLayer().BoardWindow;
+    ASSERT_NE(board, nullptr);
+
+    // The piece picked on the board is the bar's piece; Ctrl+E: the T notch becomes a V.
+    Click(Pixel(20, 15));
+    ASSERT_EQ(GetSelectedPieceIndex(), 0);
+    bool shown = false;
+    AnswerDialog([&](platform::Dialog& d) {
+        shown = d.GetDlgItemText(IdcInternalsPosition) == "1" && d.IsDlgButtonChecked(4374) == platform::BST_CHECKED;
+        d.CheckDlgButton(4374, platform::BST_UNCHECKED);
+        d.CheckDlgButton(4375, platform::BST_CHECKED);
+        d.SendCommand(4375);
+        d.SendCommand(IdcInternalsApply);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Key('E', platform::MK_CONTROL));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(At(0).kind, NotchV);
+    EXPECT_EQ(m.MarkerModified, 1);
+
+    // Edit Notch or Button: a click on the bottom edge adds a notch into the piece, a click
+    // inside a button.
+    const platform::Bitmap before = platform::testing::ScreenDriver::GrabWidgetOf(*board);
+    ASSERT_TRUE(Press(5014));
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    Click(Pixel(25, 0));
+    ASSERT_EQ(Front()->internalCount, 3);
+    const InternalObject& notch = At(2);
+    EXPECT_TRUE(IsNotchType(notch.kind));
+    EXPECT_NEAR(notch.x, 25, 0.2);
+    EXPECT_NEAR(notch.y, 0, 1e-9);
+    EXPECT_NEAR(notch.x2, notch.x, 1e-9);
+    EXPECT_NEAR(notch.y2, m.DefaultNotchDepth, 1e-9) << "into the piece";
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    Click(Pixel(8, 20));
+    ASSERT_EQ(Front()->internalCount, 4);
+    EXPECT_EQ(At(3).kind, InternalButton);
+    EXPECT_NEAR(At(3).x, 8, 0.2);
+    EXPECT_NEAR(At(3).y, 20, 0.2);
+    const platform::Bitmap after = platform::testing::ScreenDriver::GrabWidgetOf(*board);
+    EXPECT_GT(ChangedNear(before, after, Pixel(8, 20), 6), 4) << "the new button shows";
+
+    // Saved and read back.
+    ASSERT_TRUE(Key('S', platform::MK_CONTROL));
+    laymortest::ResetLaymorState();
+    ASSERT_EQ(ReadMarkerFile(path.c_str(), 0), 1);
+    ASSERT_EQ(Front()->internalCount, 4);
+    EXPECT_EQ(At(0).kind, NotchV);
+    EXPECT_TRUE(IsNotchType(At(2).kind));
+    EXPECT_EQ(At(3).kind, InternalButton);
+    Shot("internals_scenario");
+}
+
+}  // namespace
