@@ -1,6 +1,8 @@
 #include "laymor/commands/InternalsCommands.h"
 
+#include "laymor/dialogs/HolesDialog.h"
 #include "laymor/dialogs/InternalsDialog.h"
+#include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 
 namespace laymor {
@@ -18,6 +20,13 @@ PieceRecord* RowPiece(int row)
 int CmdEditPieceInternals(const CommandCall& call)
 {
     EditPieceInternals(RowPiece(call.row));
+    return -1;
+}
+
+int CmdEditHolesAndContours(const CommandCall& call)
+{
+    EditHolesAndContours(RowPiece(call.row));
+    CallDisplay(DisplayHooks().RepaintPieceBarEntry, call.row);
     return -1;
 }
 

@@ -7,5 +7,6 @@
 namespace laymor {
 
 int CmdEditPieceInternals(const CommandCall& call);
+int CmdEditHolesAndContours(const CommandCall& call);
 
 }  // namespace laymor

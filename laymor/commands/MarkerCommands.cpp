@@ -1023,6 +1023,7 @@ constexpr MarkerCommandRow kRows[] = {
     {5112, GuardIdle | GuardNotCut | GuardItems, CmdTurn},
     // Piece internals: the Internals dialog, internal texts, holes and internal contours
     {5176, GuardRowPiece, CmdEditPieceInternals},
+    {5175, GuardRowPiece, CmdEditHolesAndContours},
 };
 
 // The commands whose operations are still to come, with the operation each waits for.
@@ -1038,7 +1039,6 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {24, GuardNone, "EDIT_PATTERN (piece pattern editor)"},
     {82, GuardNone, "ROTATE dialog (RotatePieceRecordDialog)"},
     {5174, GuardNone, "CGlobalChangeDialog"},
-    {5175, GuardRowPiece, "EditHolesAndContours"},
     {5291, GuardRowPiece, "InternalTextCommand"},
     {5233, GuardNone, "PlaceAllOfPiece, PlaceSelectedMatched / PlaceSelectedPieces (1, 0, 24)"},
     // Marker
