@@ -2,6 +2,7 @@
 
 #include "laymor/dialogs/HolesDialog.h"
 #include "laymor/dialogs/InternalsDialog.h"
+#include "laymor/dialogs/TextDialog.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 
@@ -27,6 +28,12 @@ int CmdEditHolesAndContours(const CommandCall& call)
 {
     EditHolesAndContours(RowPiece(call.row));
     CallDisplay(DisplayHooks().RepaintPieceBarEntry, call.row);
+    return -1;
+}
+
+int CmdEditPieceTexts(const CommandCall& call)
+{
+    EditPieceTexts(call.row);
     return -1;
 }
 

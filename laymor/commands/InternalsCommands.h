@@ -8,5 +8,6 @@ namespace laymor {
 
 int CmdEditPieceInternals(const CommandCall& call);
 int CmdEditHolesAndContours(const CommandCall& call);
+int CmdEditPieceTexts(const CommandCall& call);
 
 }  // namespace laymor

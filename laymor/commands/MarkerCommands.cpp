@@ -1024,6 +1024,7 @@ constexpr MarkerCommandRow kRows[] = {
     // Piece internals: the Internals dialog, internal texts, holes and internal contours
     {5176, GuardRowPiece, CmdEditPieceInternals},
     {5175, GuardRowPiece, CmdEditHolesAndContours},
+    {5291, GuardRowPiece, CmdEditPieceTexts},
 };
 
 // The commands whose operations are still to come, with the operation each waits for.
@@ -1039,7 +1040,6 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {24, GuardNone, "EDIT_PATTERN (piece pattern editor)"},
     {82, GuardNone, "ROTATE dialog (RotatePieceRecordDialog)"},
     {5174, GuardNone, "CGlobalChangeDialog"},
-    {5291, GuardRowPiece, "InternalTextCommand"},
     {5233, GuardNone, "PlaceAllOfPiece, PlaceSelectedMatched / PlaceSelectedPieces (1, 0, 24)"},
     // Marker
     {5209, GuardNone, "PLACED_PIECE dialog"},

@@ -7,6 +7,7 @@
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/canvas/BoardZoom.h"
 #include "laymor/commands/ToolModes.h"
+#include "laymor/dialogs/TextDialog.h"
 #include "laymor/internals/BumpLines.h"
 #include "laymor/marker/Bundles.h"
 #include "laymor/marker/ItemGeometry.h"
@@ -39,9 +40,7 @@ namespace {
 
 using platform::MouseEvent;
 
-// Call point of the internal text tool, which does nothing until its tool exists. The
-// measure tool takes the board's mouse before this procedure (`MeasureToolMouse`).
-void EditInternalTextAt(int, int, int) {}
+// The measure tool takes the board's mouse before this procedure (`MeasureToolMouse`).
 
 bool Busy() { return Marker().NestingBusyState != 0 || BatchHandOver().BatchRunning != 0; }
 
