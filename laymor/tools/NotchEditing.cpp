@@ -232,7 +232,7 @@ void NewNotchGeometry(const PieceRecord* record, int segment, double along, doub
     const InterfacePoint& p = record->Points()[segment];
     const InterfacePoint& q = record->Points()[(segment + 1) % n];
     const double len = std::hypot(q.x - p.x, q.y - p.y);
-    const double t = len < kTol ? 1.0 : along / len;
+    const double t = len < kTol ? 1.0 : std::clamp(along / len, 0.0, 1.0);
     const InterfacePoint nPos{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
     const double k = along < kTol ? 1.0 : depth / along;
     double vx = k * (p.x - nPos.x), vy = k * (p.y - nPos.y);
