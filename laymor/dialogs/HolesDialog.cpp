@@ -222,40 +222,11 @@ double CHolesDialog::AreaLimit(int item)
 
 void CHolesDialog::GlobalSet(bool toHoles)
 {
-    HoleTree& t = T();
     Busy(true);
     const double lo = AreaLimit(IdcHolesMin), hi = AreaLimit(IdcHolesMax);
     SetHoleTestTransform();
-    int answer = -1;  // not asked yet
-    for (int i = 0; i < static_cast<int>(t.entries.size()); ++i) {
-        const HoleTreeEntry& e = t.entries[static_cast<std::size_t>(i)];
-        if (e.flags & HoleDeleted)
-            continue;
-        if (toHoles ? (e.kind == HoleKindHole || (e.flags & HoleOpen)) : e.kind != HoleKindHole)
-            continue;
-        const double area = HoleEntryArea(i);
-        if ((lo > kTol && area < lo) || (hi > kTol && area > hi))
-            continue;
-        t.current = i;
-        if (!toHoles) {
-            HoleToContour();
-            continue;
-        }
-        if (ContourHasInsideObjects(i)) {
-            if (answer < 0)
-                answer = AskDeleteInside();
-            if (answer == 0)
-                continue;
-            ContourToHole(answer);
-        } else {
-            ContourToHole(0);
-        }
-    }
+    GlobalSetHoleTree(toHoles ? 1 : 0, lo, hi, AskDeleteInside);
     CallDisplay(DisplayHooks().UpdateBoardTransform);
-    if (!Current() || (Current()->flags & HoleDeleted))
-        t.current = t.head;
-    t.level = Current() != nullptr ? Current()->level : 0;
-    RenumberCurrentLevel();
     UpdateHolesDialog();
     Busy(false);
 }

@@ -1053,6 +1053,39 @@ void ContourToHole(int answer)
     }
 }
 
+void GlobalSetHoleTree(int toHoles, double lo, double hi, const std::function<int()>& ask)
+{
+    HoleTree& t = T();
+    int answer = -1;  // not asked yet
+    for (int i = 0; i < static_cast<int>(t.entries.size()); ++i) {
+        const HoleTreeEntry& e = E(i);
+        if (e.flags & HoleDeleted)
+            continue;
+        if (toHoles ? (e.kind == HoleKindHole || (e.flags & HoleOpen)) : e.kind != HoleKindHole)
+            continue;
+        const double area = HoleEntryArea(i);
+        if ((lo > kTol && area < lo) || (hi > kTol && area > hi))
+            continue;
+        t.current = i;
+        if (!toHoles) {
+            HoleToContour();
+            continue;
+        }
+        if (ContourHasInsideObjects(i)) {
+            if (answer < 0)
+                answer = ask ? ask() : 0;
+            if (answer != 0)
+                ContourToHole(answer);
+        } else {
+            ContourToHole(0);
+        }
+    }
+    if (!Valid(t.current) || (E(t.current).flags & HoleDeleted))
+        t.current = t.head;
+    t.level = Valid(t.current) ? E(t.current).level : 0;
+    RenumberCurrentLevel();
+}
+
 double HoleEntryArea(int i)
 {
     if (!Valid(i))

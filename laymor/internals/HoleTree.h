@@ -3,6 +3,7 @@
 // when the user confirms, discarded otherwise.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "laymor/marker/MarkerRecords.h"
@@ -84,6 +85,12 @@ void SubtreeToContours(int first);
 void HoleToContour();
 // answer 0 nothing asked, 1 delete what lies inside, 2 keep it.
 void ContourToHole(int answer);
+
+// Global Set: every hole (toHoles 0) or every closed contour and circle (toHoles 1) whose
+// area lies within the limits (a limit counts above 0.001) turned into the other kind; ask
+// answers once for all the shapes with something inside (1 delete, 2 keep, 0 skip them).
+// The relations run on the caller's test transform.
+void GlobalSetHoleTree(int toHoles, double minArea, double maxArea, const std::function<int()>& ask);
 
 // Area and perimeter of an entry as the dialog shows them.
 double HoleEntryArea(int entry);

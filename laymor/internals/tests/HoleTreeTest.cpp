@@ -184,4 +184,29 @@ TEST_F(HoleTreeTest, AnEntryThatCannotBeCopiedStopsTheRunAndRelationsFollowTheBa
     ClearHoleTree();
 }
 
+TEST_F(HoleTreeTest, GlobalSetAsksOnceForTheContoursWithSomethingInside)
+{
+    for (int answer : {1, 0}) {
+        piece = MakePiece(Rect(0, 0, 100, 60));
+        AddInternal(piece, InternalContour, 0, 0, 0, 0).contour = MakePiece(Rect(5, 5, 25, 25));
+        AddInternal(piece, InternalContour, 0, 0, 0, 0).contour = MakePiece(Rect(35, 5, 55, 25));
+        AddInternal(piece, InternalContour, 0, 0, 0, 0).contour = MakePiece(Rect(65, 5, 85, 25));
+        AddInternal(piece, InternalButton, 15, 15, 1, 0);
+        AddInternal(piece, InternalButton, 45, 15, 1, 0);
+        ASSERT_EQ(BuildHoleTree(piece), 1);
+        int asked = 0;
+        GlobalSetHoleTree(1, -1, -1, [&] {
+            ++asked;
+            return answer;
+        });
+        EXPECT_EQ(asked, 1) << answer;
+        const int holes = (E(0).kind == HoleKindHole) + (E(1).kind == HoleKindHole) + (E(2).kind == HoleKindHole);
+        EXPECT_EQ(holes, answer == 0 ? 1 : 3) << answer;
+        EXPECT_EQ(E(2).kind, HoleKindHole) << "the contour with nothing inside always goes";
+        ASSERT_EQ(ApplyHoleTree(piece, 1, piece), 1);
+        EXPECT_EQ(piece->internalCount, answer == 0 ? 4 : 0) << "the buttons inside go with their holes";
+        FreePieceRecord(piece, 1);
+    }
+}
+
 }  // namespace
