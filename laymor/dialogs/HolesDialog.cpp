@@ -415,14 +415,8 @@ void EditHolesAndContours(PieceRecord* piece)
     const int applied = ApplyHoleTree(edited, changed, piece);
     if (changed && applied) {
         UpdatePieceGeometry(piece);
-        const MarkerState& m = Marker();
-        for (int i = 0; i < m.Items.count; ++i) {
-            const PlacedItem& it = m.Items.items[static_cast<std::size_t>(i)];
-            if (it.piece == piece)
-                CallDisplay(DisplayHooks().InvalidateBoardRect, it.boardRect);
-        }
-        Marker().MarkerModified = 1;
-        SetNestingWorldStale(1);
+        RepaintPieceCopies(piece, false);
+        MarkInternalsChanged();
     }
     if (piece != edited) {
         piece->internalCount = edited->internalCount;

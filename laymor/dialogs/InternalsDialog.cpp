@@ -696,14 +696,8 @@ void EditPieceInternals(PieceRecord* piece)
     if (e.InternalsModified) {
         record->offOutlineNotchCount = CountProtrudingNotches(record);
         piece->offOutlineNotchCount = record->offOutlineNotchCount;
-        const MarkerState& m = Marker();
-        for (int i = 0; i < m.Items.count; ++i) {
-            const PlacedItem& it = m.Items.items[static_cast<std::size_t>(i)];
-            if (it.piece == piece)
-                CallDisplay(DisplayHooks().InvalidateBoardRect, it.boardRect);
-        }
-        Marker().MarkerModified = 1;
-        SetNestingWorldStale(1);
+        RepaintPieceCopies(piece, false);
+        MarkInternalsChanged();
     }
     e.CurrentInternalsPiece = nullptr;
 }

@@ -17,6 +17,7 @@
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/Placement.h"
+#include "laymor/output/PiecePreview.h"
 #include "misc/Point.h"
 #include "misc/WorldDC.h"
 #include "platform/CallHook.h"
@@ -65,21 +66,6 @@ std::string AppName() { return platform::ResText(kAppName); }
 
 platform::ResModule Res() { return platform::CallHook(CommandHooks().ResourceModule, platform::ResModule{}); }
 
-void InvalidateCopies(const PieceRecord* piece, bool allSizes)
-{
-    const MarkerState& m = Marker();
-    for (int i = 0; i < m.Items.count; ++i) {
-        const PlacedItem& it = m.Items.items[static_cast<std::size_t>(i)];
-        if (it.piece == nullptr)
-            continue;
-        const bool same = allSizes ? it.piece->styleIndex == piece->styleIndex &&
-                                         it.piece->pieceNumber == piece->pieceNumber
-                                   : it.piece == piece;
-        if (same)
-            CallDisplay(DisplayHooks().InvalidateBoardRect, it.boardRect);
-    }
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------ preview pane
@@ -107,23 +93,9 @@ void CElementWnd::UpdateZoomWindow()
 {
     if (m_world == nullptr || m_dialog == nullptr || m_dialog->Piece() == nullptr)
         return;
-    double xmin, xmax, ymin, ymax;
-    m_dialog->PieceBox(&xmin, &xmax, &ymin, &ymax);
-    if (m_zoom <= kTol) {
-        const double w = xmax - xmin, h = ymax - ymin;
-        m_world->set_world(xmin - w * 0.05, ymin - h * 0.05, xmax + w * 0.05, ymax + h * 0.05);
-        return;
-    }
-    const double hw = (xmax - xmin) * 0.5 / (m_zoom + 1), hh = (ymax - ymin) * 0.5 / (m_zoom + 1);
-    if (m_zoomX - hw < xmin)
-        m_zoomX = xmin + hw;
-    else if (m_zoomX + hw > xmax)
-        m_zoomX = xmax - hw;
-    if (m_zoomY - hh < ymin)
-        m_zoomY = ymin + hh;
-    else if (m_zoomY + hh > ymax)
-        m_zoomY = ymax - hh;
-    m_world->set_world(m_zoomX - hw, m_zoomY - hh, m_zoomX + hw, m_zoomY + hh);
+    double x0, y0, x1, y1;
+    PiecePreviewWindow(m_dialog->Piece(), m_zoomX, m_zoomY, m_zoom, &x0, &y0, &x1, &y1);
+    m_world->set_world(x0, y0, x1, y1);
 }
 
 void CElementWnd::DrawOutline(const PieceRecord* piece, platform::DC* dc) const
@@ -648,12 +620,12 @@ void CTextDlg::OnOK()
         if (!m_allSizes) {
             if (!WriteTexts(m_piece, m_texts, m_piece, false))
                 platform::ShowMessage(platform::ResText(kNoMemory), AppName(), platform::MB_OK | platform::MB_ICONSTOP);
-            InvalidateCopies(m_piece, false);
+            RepaintPieceCopies(m_piece, false);
         } else {
             ApplyTextsToAllSizes();
-            InvalidateCopies(m_piece, true);
+            RepaintPieceCopies(m_piece, true);
         }
-        Marker().MarkerModified = 1;
+        MarkInternalsChanged();
     }
     EndDialog(platform::IDOK);
 }

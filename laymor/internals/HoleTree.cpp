@@ -226,6 +226,14 @@ void UncountDeleted(const HoleTreeEntry& e)
         --t.contourCount;
 }
 
+void MarkDeleted(int k)
+{
+    if (!(E(k).flags & HoleDeleted)) {
+        E(k).flags |= HoleDeleted;
+        UncountDeleted(E(k));
+    }
+}
+
 void ForSubtree(int first, const auto& f)
 {
     for (int i = first; i >= 0; i = E(i).next) {
@@ -544,12 +552,7 @@ int ContourHasInsideObjects(int entry)
 
 void MarkSubtreeDeleted(int first)
 {
-    ForSubtree(first, [](int i) {
-        if (!(E(i).flags & HoleDeleted)) {
-            E(i).flags |= HoleDeleted;
-            UncountDeleted(E(i));
-        }
-    });
+    ForSubtree(first, [](int i) { MarkDeleted(i); });
 }
 
 void LowerSubtreeLevel(int first) { ShiftSubtreeLevel(first, -1); }
@@ -968,8 +971,7 @@ void ContourToHole(int answer)
             const int rel = RelateEntries(k, i, tol);
             if (rel == 1 || rel == 2) {
                 Unlink(k);
-                E(k).flags |= HoleDeleted;
-                UncountDeleted(E(k));
+                MarkDeleted(k);
                 MarkSubtreeDeleted(E(k).firstChild);
             }
         }
@@ -995,8 +997,7 @@ void ContourToHole(int answer)
             ShiftSubtreeLevel(E(k).firstChild, 1);
         } else if (r != 0 && answer == 2) {
             Unlink(k);
-            E(k).flags |= HoleDeleted;
-            UncountDeleted(E(k));
+            MarkDeleted(k);
             MarkSubtreeDeleted(E(k).firstChild);
         }
         k = before;
@@ -1008,16 +1009,14 @@ void ContourToHole(int answer)
         if (r == 1 || r == 2) {
             Unlink(k);
             if (answer == 2 && r == 1) {
-                E(k).flags |= HoleDeleted;
-                UncountDeleted(E(k));
+                MarkDeleted(k);
             } else {
                 int container = i;
                 bool deleted = false;
                 for (int w = E(container).firstChild; w >= 0;) {
                     const int c = RelateEntries(k, w, tol);
                     if ((answer == 2 && c == 1) || (c == 2 && (E(k).flags & HoleOpen))) {
-                        E(k).flags |= HoleDeleted;
-                        UncountDeleted(E(k));
+                        MarkDeleted(k);
                         deleted = true;
                         break;
                     }

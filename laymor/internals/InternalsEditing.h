@@ -16,6 +16,12 @@ struct InternalsEditState {
 };
 InternalsEditState& InternalsEdit();
 
+// Every placed copy of the piece (with allSizes, of every size of its pattern piece) gets
+// its board rectangle repainted.
+void RepaintPieceCopies(const PieceRecord* piece, bool allSizes);
+// The marker is modified and the nesting world stale after a piece's internals changed.
+void MarkInternalsChanged();
+
 // The kinds the Internals dialog lists: buttons, lines, circles, arcs, dart points, pleats,
 // contours and the notch kinds.
 int IsListedInternalKind(int kind);

@@ -82,16 +82,6 @@ bool StripeNumberTaken(const InternalBlock& list, int count, int index)
     return false;
 }
 
-void InvalidateCopiesOf(const PieceRecord* piece)
-{
-    const MarkerState& m = Marker();
-    for (int i = 0; i < m.Items.count; ++i) {
-        const PlacedItem& it = m.Items.items[static_cast<std::size_t>(i)];
-        if (it.piece == piece || (it.piece != nullptr && it.piece->netOutline == piece && piece != nullptr))
-            CallDisplay(DisplayHooks().InvalidateBoardRect, it.boardRect);
-    }
-}
-
 std::string AppName() { return platform::ResText(kAppName); }
 
 }  // namespace
@@ -339,7 +329,7 @@ void EditNotchOrButtonAt(int x, int y, int item)
         if (!s.deleteRequested && GetStripeAdjustNumber(s.modeCode) > 0)
             OrderNotchesAndButtons(list, count);
         if (s.changed || s.deleteRequested || s.addAsNew)
-            InvalidateCopiesOf(piece);
+            RepaintPieceCopies(piece, false);
     }
     s.existing = 0;
     InternalsEdit().CurrentInternalIndex = -1;

@@ -70,9 +70,7 @@ protected:
     }
     void Click(platform::Point p)
     {
-        using K = platform::MouseEvent;
-        laymortest::SendBoardMouse(ClassicLayer().BoardWindow, K::LDown, p, platform::MK_LBUTTON);
-        laymortest::SendBoardMouse(ClassicLayer().BoardWindow, K::LUp, p, 0);
+        laymortest::ClickOnBoard(ClassicLayer().BoardWindow, p);
         Pump();
     }
 };

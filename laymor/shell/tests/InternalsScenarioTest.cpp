@@ -86,9 +86,7 @@ protected:
     platform::Point Pixel(double x, double y) { return laymortest::BoardPixel(kPlaceX + x, kPlaceY + y); }
     void Click(platform::Point p)
     {
-        using K = platform::MouseEvent;
-        laymortest::SendBoardMouse(ClassicLayer().BoardWindow, K::LDown, p, platform::MK_LBUTTON);
-        laymortest::SendBoardMouse(ClassicLayer().BoardWindow, K::LUp, p, 0);
+        laymortest::ClickOnBoard(ClassicLayer().BoardWindow, p);
         Pump();
     }
 };
