@@ -116,7 +116,7 @@ CHolesDialog::CHolesDialog(platform::Window* owner) : platform::Dialog(std::stri
 bool CHolesDialog::OnInitDialog()
 {
     platform::Dialog::OnInitDialog();
-    m_zoom = m_zoomX = m_zoomY = 0;
+    m_zoom = PreviewZoom{};
     FormatUnitLabel(this, 4357, 1);
     FormatUnitLabel(this, 4358, 0);
     const HoleTreeEntry* c = Current();
@@ -326,15 +326,8 @@ void CHolesDialog::OnMouse(const platform::MouseEvent& e)
     if (!frame.Contains(e.pt))
         return;
     auto dc = GetDC();
-    SetPiecePreviewTransform(*dc, frame, t.edited, m_zoomX, m_zoomY, m_zoom);
-    const double wx = ScreenToWorldX(e.pt.x), wy = ScreenToWorldY(e.pt.y);
-    CallDisplay(DisplayHooks().UpdateBoardTransform);
-    if (e.flags & (platform::MK_CONTROL | platform::MK_SHIFT)) {
-        if (!(e.flags & platform::MK_CONTROL)) {
-            m_zoomX = wx;
-            m_zoomY = wy;
-        }
-        m_zoom = NextPreviewZoom(m_zoom, e.flags);
+    double wx = 0, wy = 0;
+    if (PreviewClick(*dc, frame, t.edited, m_zoom, e.pt, e.flags, &wx, &wy)) {
         Repaint();
         return;
     }
@@ -363,7 +356,7 @@ void CHolesDialog::OnDrawItem(platform::DrawItem& item)
         return;
     platform::DC& dc = *item.dc;
     dc.FillRect(item.rcItem, platform::RGB(255, 255, 255));
-    SetPiecePreviewTransform(dc, item.rcItem, r, m_zoomX, m_zoomY, m_zoom);
+    SetPiecePreviewTransform(dc, item.rcItem, r, m_zoom.centreX, m_zoom.centreY, m_zoom.factor);
     const platform::Pen old = dc.SelectPen(platform::Pen{platform::PS_SOLID, 1, platform::RGB(0, 0, 0)});
     DrawOutlinePolyline(dc, r, r->isOpen ? 0 : 1);
     double x0, y0, x1, y1;

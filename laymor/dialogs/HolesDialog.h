@@ -4,6 +4,7 @@
 #pragma once
 
 #include "laymor/marker/MarkerRecords.h"
+#include "laymor/output/PiecePreview.h"
 #include "platform/ui.h"
 
 namespace laymor {
@@ -41,7 +42,7 @@ public:
     void OnDrawItem(platform::DrawItem& item) override;
     void OnMouse(const platform::MouseEvent& e) override;
     void UpdateHolesDialog();
-    double Zoom() const { return m_zoom; }
+    double Zoom() const { return m_zoom.factor; }
 
 private:
     void ChangeType();
@@ -49,7 +50,7 @@ private:
     double AreaLimit(int item);
     void Repaint();
 
-    double m_zoom = 0, m_zoomX = 0, m_zoomY = 0;
+    PreviewZoom m_zoom;
 };
 
 // The command: the tree of the piece (its net record when buffered) in the dialog, applied

@@ -122,7 +122,7 @@ bool CSpecialsDlg::OnInitDialog()
     }
     CLumDialog::OnInitDialog();
     e.CurrentInternalIndex = -1;
-    m_zoomX = m_zoomY = m_zoom = 0;
+    m_zoom = PreviewZoom{};
     setWorkingUnits(Units().LinearUnit, Units().AreaUnit, 1, -1, -1);
     std::string unit = "%s";
     SetDlgItemText(4357, unit);
@@ -591,15 +591,8 @@ void CSpecialsDlg::OnMouse(const platform::MouseEvent& e)
     if (r == nullptr || !frame.Contains(e.pt))
         return CLumDialog::OnMouse(e);
     auto dc = GetDC();
-    SetPiecePreviewTransform(*dc, frame, r, m_zoomX, m_zoomY, m_zoom);
-    const double wx = ScreenToWorldX(e.pt.x), wy = ScreenToWorldY(e.pt.y);
-    CallDisplay(DisplayHooks().UpdateBoardTransform);
-    if (e.flags & (platform::MK_CONTROL | platform::MK_SHIFT)) {
-        if (!(e.flags & platform::MK_CONTROL)) {
-            m_zoomX = wx;
-            m_zoomY = wy;
-        }
-        m_zoom = NextPreviewZoom(m_zoom, e.flags);
+    double wx = 0, wy = 0;
+    if (PreviewClick(*dc, frame, r, m_zoom, e.pt, e.flags, &wx, &wy)) {
         Repaint();
         return;
     }
@@ -626,7 +619,7 @@ void CSpecialsDlg::OnDrawItem(platform::DrawItem& item)
     platform::DC& dc = *item.dc;
     const platform::Rect frame = item.rcItem;
     dc.FillRect(frame, platform::RGB(255, 255, 255));
-    SetPiecePreviewTransform(dc, frame, r, m_zoomX, m_zoomY, m_zoom);
+    SetPiecePreviewTransform(dc, frame, r, m_zoom.centreX, m_zoom.centreY, m_zoom.factor);
     const platform::Pen oldPen = dc.SelectPen(platform::Pen{platform::PS_SOLID, 1, platform::RGB(0, 0, 0)});
     dc.SetTextColor(platform::RGB(0, 0, 255));
     DrawOutlinePolyline(dc, r, r->isOpen ? 0 : 1);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "laymor/marker/MarkerRecords.h"
+#include "laymor/output/PiecePreview.h"
 #include "lumdialogs/LumDialog.h"
 
 class CLumCombo;
@@ -51,7 +52,7 @@ public:
     void MoveInternalForward();
     // The internal nearest to a world point (earlier ones win ties), -1 none.
     int InternalNearestTo(double x, double y) const;
-    double Zoom() const { return m_zoom; }
+    double Zoom() const { return m_zoom.factor; }
 
 private:
     InternalObject* Shown();
@@ -62,7 +63,7 @@ private:
     void Repaint();
     platform::Rect PreviewRect() const;
 
-    double m_zoomX = 0, m_zoomY = 0, m_zoom = 0;
+    PreviewZoom m_zoom;
     InternalObject m_shown;
     std::unique_ptr<CLumCombo> m_tools;
 };

@@ -6,6 +6,7 @@
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/internals/InternalsChange.h"
 #include "laymor/marker/Internals.h"
+#include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/output/PieceOutlineDrawing.h"
@@ -105,6 +106,24 @@ double NextPreviewZoom(double zoom, unsigned keyFlags)
     if (keyFlags & platform::MK_SHIFT)
         return zoom + (zoom + 1.0) * 0.2;
     return zoom;
+}
+
+bool PreviewClick(const platform::DC& dc, const platform::Rect& frame, const PieceRecord* record, PreviewZoom& zoom,
+                  platform::Point point, unsigned keyFlags, double* worldX, double* worldY)
+{
+    SetPiecePreviewTransform(dc, frame, record, zoom.centreX, zoom.centreY, zoom.factor);
+    const double wx = ScreenToWorldX(point.x), wy = ScreenToWorldY(point.y);
+    CallDisplay(DisplayHooks().UpdateBoardTransform);
+    *worldX = wx;
+    *worldY = wy;
+    if (!(keyFlags & (platform::MK_CONTROL | platform::MK_SHIFT)))
+        return false;
+    if (!(keyFlags & platform::MK_CONTROL)) {
+        zoom.centreX = wx;
+        zoom.centreY = wy;
+    }
+    zoom.factor = NextPreviewZoom(zoom.factor, keyFlags);
+    return true;
 }
 
 void DrawPreviewInternal(platform::DC& dc, const InternalObject& o, double a)

@@ -21,6 +21,16 @@ void SetHoleTestTransform();
 // The zoom after a click: Ctrl the whole piece, Shift 20 % more of (1 + zoom).
 double NextPreviewZoom(double zoom, unsigned keyFlags);
 
+// A preview's zoom: the centre (world cm) and the factor (0 the whole piece).
+struct PreviewZoom {
+    double centreX = 0, centreY = 0, factor = 0;
+};
+// A click in a preview frame: with Ctrl or Shift the zoom changes (true; Shift centres it on
+// the click); otherwise the clicked world point is given back (false). The board's transform
+// is set again afterwards.
+bool PreviewClick(const platform::DC& dc, const platform::Rect& frame, const PieceRecord* record, PreviewZoom& zoom,
+                  platform::Point point, unsigned keyFlags, double* worldX, double* worldY);
+
 // One internal as the Internals dialog draws it; an arrow of size `arrow` (cm, 0 none)
 // shows its direction.
 void DrawPreviewInternal(platform::DC& dc, const InternalObject& o, double arrow);

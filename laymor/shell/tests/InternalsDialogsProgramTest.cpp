@@ -218,6 +218,46 @@ TEST_F(InternalsDialogsProgramTest, TheInternalsDialogConvertsLinesAndCountsSequ
     EXPECT_EQ(InternalsEdit().CurrentInternalsPiece, nullptr);
 }
 
+TEST_F(InternalsDialogsProgramTest, ThePreviewZoomsWithShiftAndCtrlAndAClickPicksAndPendingEditsAreAsked)
+{
+    StartWith({Make(InternalButton, 10, 10, 1, 0, 0, MakeInternalModeCode(0, 0, OpDrill, 0, 0)),
+               Make(InternalButton, 30, 20, 1, 0, 0, MakeInternalModeCode(0, 0, OpDrill, 0, 0))});
+    std::vector<double> zooms;
+    int shownAfterClick = -1;
+    AnswerMessageBox(platform::IDNO);
+    AnswerDialog([&](platform::Dialog& d) {
+        auto& dialog = dynamic_cast<CSpecialsDlg&>(d);
+        const platform::Rect frame = d.GetDlgItem(IdcInternalsPreview)->GetWindowRect();
+        const platform::Point centre{(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
+        platform::MouseEvent e;
+        e.kind = platform::MouseEvent::LDown;
+        e.pt = centre;
+        for (unsigned keys : {platform::MK_SHIFT, platform::MK_SHIFT, platform::MK_CONTROL}) {
+            e.flags = keys;
+            dialog.OnMouse(e);
+            zooms.push_back(dialog.Zoom());
+        }
+        // A click near the second button's place in the whole-piece view picks it.
+        e.flags = 0;
+        e.pt = {frame.left + (frame.right - frame.left) * 3 / 4, frame.top + (frame.bottom - frame.top) / 3};
+        dialog.OnMouse(e);
+        shownAfterClick = InternalsEdit().CurrentInternalIndex;
+        // An edit pending: stepping on asks 10235 first (No keeps the internal as it was).
+        d.SetDlgItemText(IdcInternalsSize, "3");
+        d.SendCommand(IdcInternalsSize, platform::EN_CHANGE);
+        d.SendCommand(IdcInternalsNext);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    EditPieceInternals(Front());
+    ASSERT_EQ(zooms.size(), 3u);
+    EXPECT_NEAR(zooms[0], 0.2, 1e-12);
+    EXPECT_NEAR(zooms[1], 0.44, 1e-12);
+    EXPECT_EQ(zooms[2], 0.0);
+    EXPECT_EQ(shownAfterClick, 1);
+    EXPECT_DOUBLE_EQ(At(1).x2, 1.0) << "No: the radius stays";
+    EXPECT_EQ(Marker().MarkerModified, 0);
+}
+
 TEST_F(InternalsDialogsProgramTest, TheTextDialogShowsTheLabelAsDescriptionWithEditingOff)
 {
     StartWith({});
