@@ -61,7 +61,8 @@ double GlobalSetMilliseconds(int holes)
     GlobalSetHoleTree(0, -1, -1, {});
     GlobalSetHoleTree(1, -1, -1, [] { return 2; });
     ApplyHoleTree(piece, 1, piece);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     FreePieceRecord(piece, 1);
     return ms;
 }
@@ -129,15 +130,16 @@ double PlotSecondsPerItem(int items)
     ResetMarkerState();
     PieceRecord* piece = InternalsPiece();
     char name[] = "None";
-    PlotParms* job = pStart("", 99, 1, 0, 0, 0, 0, 0, 0, 0, 1, 100, 200, 100.0, 100.0, 1, "", 0, name, nullptr, 0.01,
-                            0, 0, 0, 1);
+    PlotParms* job = pStart("", 99, 1, 0, 0, 0, 0, 0, 0, 0, 1, 100, 200, 100.0, 100.0, 1, "", 0, name,
+                            nullptr, 0.01, 0, 0, 0, 1);
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < items; ++i) {
         PlacementTransform t;
         t.dx = (i / 20) * 45.0;
         t.dy = (i % 20) * 35.0;
         int part = 1;
-        PlotPieceInternals(job, piece, piece->internals, &t, 260, 0, 0, 0, 0, &part, 1, 0.0, 1.0, PlotClip{}, 0);
+        PlotPieceInternals(job, piece, piece->internals, &t, 260, 0, 0, 0, 0, &part, 1, 0.0, 1.0, PlotClip{},
+                           0);
         for (InternalObject& o : *piece->internals)
             o.kind = std::abs(o.kind);
     }

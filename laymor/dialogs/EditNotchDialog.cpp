@@ -21,7 +21,7 @@ constexpr int kToolListType = 120;
 
 constexpr DialogChoice kKinds[] = {{4124, NotchT}, {4125, NotchV}, {4126, NotchI},
                                    {4129, NotchL}, {4133, NotchU}, {4134, NotchBox}};
-constexpr DialogChoice kModes[] = {{4304, OpDraw}, {4305, OpCut}, {4306, OpPunch},
+constexpr DialogChoice kModes[] = {{4304, OpDraw},  {4305, OpCut},      {4306, OpPunch},
                                    {4308, OpDrill}, {4310, OpAuxDrill}, {4567, OpNone}};
 constexpr DialogChoice kStops[] = {{4552, 0}, {4553, 9}, {4554, 8}};
 constexpr DialogChoice kTimes[] = {{4556, 1}, {4555, 2}, {4557, 3}};

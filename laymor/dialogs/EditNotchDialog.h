@@ -15,7 +15,7 @@ enum : int { IddEditNotch = 365, IddEditButton = 366, IdcNotchDelete = 3000 };
 
 // What the board's notch editing and the dialog hand each other (user-interface thread).
 struct NotchEditState {
-    int kind = 0;              // 1 button, or a notch kind 10..16
+    int kind = 0;  // 1 button, or a notch kind 10..16
     int modeCode = 0;
     int toolLayer = -1;
     double depthOrRadius = 0;  // notch depth or button radius, cm

@@ -43,10 +43,9 @@ void Busy(bool on) { CallDisplay(DisplayHooks().ShowWaitCursor, on); }
 // Yes 1, No 2, Cancel 0.
 int AskDeleteInside()
 {
-    const int answer = platform::ShowMessage(platform::ResText(kDeleteInsideQuestion).substr(0, 99),
-                                             platform::ResText(kAppName),
-                                             platform::MB_YESNOCANCEL | platform::MB_DEFBUTTON2 |
-                                                 platform::MB_ICONQUESTION);
+    const int answer = platform::ShowMessage(
+        platform::ResText(kDeleteInsideQuestion).substr(0, 99), platform::ResText(kAppName),
+        platform::MB_YESNOCANCEL | platform::MB_DEFBUTTON2 | platform::MB_ICONQUESTION);
     return answer == platform::IDYES ? 1 : answer == platform::IDNO ? 2 : 0;
 }
 
@@ -121,7 +120,8 @@ bool CHolesDialog::OnInitDialog()
     FormatUnitLabel(this, 4358, 0);
     const HoleTreeEntry* c = Current();
     InternalsEdit().ShowInternalNumbers = c != nullptr && (c->next >= 0 || c->previous >= 0) ? 1 : 0;
-    CheckDlgButton(IdcHolesNumbers, InternalsEdit().ShowInternalNumbers ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    CheckDlgButton(IdcHolesNumbers,
+                   InternalsEdit().ShowInternalNumbers ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     EnableItem(*this, IdcHolesSet, false);
     UpdateHolesDialog();
     return true;
@@ -162,7 +162,8 @@ void CHolesDialog::UpdateHolesDialog()
         w->ShowWindow(c->kind != HoleKindHole ? platform::SW_SHOW : platform::SW_HIDE);
     EnableItem(*this, IdcHolesClosed, c->kind == HoleKindContour);
     CheckDlgButton(IdcHolesClosed, (c->flags & HoleOpen) ? platform::BST_UNCHECKED : platform::BST_CHECKED);
-    EnableItem(*this, IdcHolesChangeType, !(c->flags & HoleOpen) && !(c->kind == HoleKindHole && t.level > 0));
+    EnableItem(*this, IdcHolesChangeType,
+               !(c->flags & HoleOpen) && !(c->kind == HoleKindHole && t.level > 0));
     ShowMeasureInField(*this, HoleEntryPerimeter(t.current), IdcHolesPerimeter, MeasureLength);
     const double area = HoleEntryArea(t.current) / GetAreaUnitFactor();
     char text[64];
@@ -319,8 +320,8 @@ void CHolesDialog::OnMouse(const platform::MouseEvent& e)
 {
     HoleTree& t = T();
     const platform::Window* frameWindow = GetDlgItem(IdcHolesPreview);
-    if ((e.kind != platform::MouseEvent::LDown && e.kind != platform::MouseEvent::RDown) || frameWindow == nullptr ||
-        t.edited == nullptr || t.edited->pointCount < 1)
+    if ((e.kind != platform::MouseEvent::LDown && e.kind != platform::MouseEvent::RDown) ||
+        frameWindow == nullptr || t.edited == nullptr || t.edited->pointCount < 1)
         return platform::Dialog::OnMouse(e);
     const platform::Rect frame = frameWindow->GetWindowRect();
     if (!frame.Contains(e.pt))
@@ -367,8 +368,8 @@ void CHolesDialog::OnDrawItem(platform::DrawItem& item)
         const HoleTreeEntry& e = t.entries[static_cast<std::size_t>(i)];
         if ((e.flags & HoleDeleted) || i == t.current)
             continue;
-        platform::Color c = e.level > t.level   ? platform::RGB(123, 123, 0)
-                            : e.level < t.level ? platform::RGB(123, 0, 123)
+        platform::Color c = e.level > t.level        ? platform::RGB(123, 123, 0)
+                            : e.level < t.level      ? platform::RGB(123, 0, 123)
                             : e.kind == HoleKindHole ? platform::RGB(0, 255, 0)
                                                      : platform::RGB(0, 0, 255);
         dc.SelectPen(platform::Pen{platform::PS_SOLID, 2, c});
@@ -399,7 +400,8 @@ void EditHolesAndContours(PieceRecord* piece)
     }
     T().changed = 0;
     {
-        const platform::ResModule res = platform::CallHook(CommandHooks().ResourceModule, platform::ResModule{});
+        const platform::ResModule res =
+            platform::CallHook(CommandHooks().ResourceModule, platform::ResModule{});
         platform::ResourceScope scope(res);
         CHolesDialog dialog(nullptr);
         dialog.DoModal();

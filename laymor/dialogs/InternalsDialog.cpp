@@ -39,10 +39,10 @@ constexpr int kStoreQuestion = 10235;
 constexpr int kAppName = 10051;
 constexpr int kToolListType = 120;
 
-constexpr DialogChoice kKinds[] = {{4367, InternalButton}, {4368, InternalLine},  {4369, InternalArc},
+constexpr DialogChoice kKinds[] = {{4367, InternalButton}, {4368, InternalLine},    {4369, InternalArc},
                                    {4370, InternalCircle}, {4371, InternalContour}, {4372, InternalDartPoint},
-                                   {4373, InternalPleat},  {4374, NotchT},        {4375, NotchV},
-                                   {4376, NotchI},         {4377, NotchL},        {4378, NotchU},
+                                   {4373, InternalPleat},  {4374, NotchT},          {4375, NotchV},
+                                   {4376, NotchI},         {4377, NotchL},          {4378, NotchU},
                                    {4379, NotchBox}};
 constexpr DialogChoice kModes[] = {{4359, OpDraw},  {4360, OpCut},     {4361, OpDrill}, {4362, OpAuxDrill},
                                    {4363, OpPunch}, {4364, OpQuality}, {4365, OpSew},   {4366, OpNone}};
@@ -61,7 +61,8 @@ int IdOf(const DialogChoice (&choices)[N], int value)
 template <std::size_t N>
 bool IsOneOf(const DialogChoice (&choices)[N], int id)
 {
-    return std::any_of(std::begin(choices), std::end(choices), [id](const DialogChoice& c) { return c.id == id; });
+    return std::any_of(std::begin(choices), std::end(choices),
+                       [id](const DialogChoice& c) { return c.id == id; });
 }
 template <std::size_t N>
 int CheckedValue(const platform::Window& d, const DialogChoice (&choices)[N], int none)
@@ -128,7 +129,8 @@ bool CSpecialsDlg::OnInitDialog()
     SetDlgItemText(4357, unit);
     FormatUnitLabel(this, 4357, 1);
     e.ShowInternalNumbers = Count() > 1 ? 1 : 0;
-    CheckDlgButton(IdcInternalsNumbers, e.ShowInternalNumbers ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    CheckDlgButton(IdcInternalsNumbers,
+                   e.ShowInternalNumbers ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     EnableItem(*this, IdcInternalsSet, false);
     m_tools->Initialize(IdcInternalsTool, this, kToolListType);
     ShowInternal(0);
@@ -143,7 +145,8 @@ void CSpecialsDlg::ShowInternalMode(InternalObject& o)
     const bool stripe = HasStripeAdjust(k) != 0;
     const bool notch = IsNotchType(k) != 0;
     EnableItem(*this, IdcInternalsInverse, !stripe && k != InternalPleat && k != InternalDartPoint);
-    for (int id : {4386, static_cast<int>(IdcInternalsStripe), 4559, 4560, 4561, 4562, 4380, 4381, 4382, 4384})
+    for (int id :
+         {4386, static_cast<int>(IdcInternalsStripe), 4559, 4560, 4561, 4562, 4380, 4381, 4382, 4384})
         EnableItem(*this, id, stripe);
     EnableItem(*this, IdcInternalsSize,
                stripe || k == InternalDartPoint || k == InternalCircle || k == InternalArc);
@@ -259,7 +262,8 @@ void CSpecialsDlg::ShowInternal(int step)
     EnableItem(*this, IdcInternalsForward, before);
     EnableItem(*this, IdcInternalsPrevious, other);
     EnableItem(*this, IdcInternalsNext, other);
-    platform::FocusControl(*this, other ? static_cast<int>(IdcInternalsNext) : static_cast<int>(platform::IDCANCEL));
+    platform::FocusControl(*this,
+                           other ? static_cast<int>(IdcInternalsNext) : static_cast<int>(platform::IDCANCEL));
     Repaint();
 }
 
@@ -363,7 +367,9 @@ void CSpecialsDlg::ApplyInternalEdits()
     InternalsEdit().InternalsModified = 1;
     m_shown = o;
     Repaint();
-    platform::FocusControl(*this, IsItemEnabled(*this, IdcInternalsNext) ? static_cast<int>(IdcInternalsNext) : static_cast<int>(platform::IDCANCEL));
+    platform::FocusControl(*this, IsItemEnabled(*this, IdcInternalsNext)
+                                      ? static_cast<int>(IdcInternalsNext)
+                                      : static_cast<int>(platform::IDCANCEL));
 }
 
 void CSpecialsDlg::AskToStorePending()
@@ -677,7 +683,8 @@ void EditPieceInternals(PieceRecord* piece)
     UpdatePieceGeometry(record);
     e.InternalsModified = 0;
     {
-        const platform::ResModule res = platform::CallHook(CommandHooks().ResourceModule, platform::ResModule{});
+        const platform::ResModule res =
+            platform::CallHook(CommandHooks().ResourceModule, platform::ResModule{});
         platform::ResourceScope scope(res);
         CSpecialsDlg dialog(nullptr, res);
         dialog.DoModal();

@@ -117,7 +117,8 @@ void CElementWnd::Paint(platform::DC& dc, const platform::Rect& client)
     dc.FillRect(client, platform::GetSysColor(platform::COLOR_WINDOW));
     if (m_world == nullptr)
         return;
-    const platform::Pen old = dc.SelectPen({platform::PS_SOLID, 1, platform::GetSysColor(platform::COLOR_WINDOWTEXT)});
+    const platform::Pen old =
+        dc.SelectPen({platform::PS_SOLID, 1, platform::GetSysColor(platform::COLOR_WINDOWTEXT)});
     m_dialog->Texts().DrawAll(&dc, *m_world, m_dialog->CurrentText());
     DrawOutline(m_dialog->Piece(), &dc);
     dc.SelectPen(old);
@@ -176,8 +177,8 @@ void CElementWnd::OnLButtonUp(platform::Point p)
 
 CTextDlg::CTextDlg(int pieceIndex, platform::Window* parent, CElementWnd* preview, double x, double y,
                    platform::ResModule resources)
-    : CLumDialog(IddInternalText, parent, 0, std::move(resources)), m_pieceIndex(pieceIndex), m_preview(preview),
-      m_x0(x), m_y0(y)
+    : CLumDialog(IddInternalText, parent, 0, std::move(resources)), m_pieceIndex(pieceIndex),
+      m_preview(preview), m_x0(x), m_y0(y)
 {
     const MarkerState& m = Marker();
     if (pieceIndex >= 0 && pieceIndex < m.Pieces.count)
@@ -317,8 +318,8 @@ void CTextDlg::AddTextAt(double x, double y)
     box.AddCorner({x + w, y - hy});
     box.AddCorner({x, y - hy});
     const double h = Marker().DefTextSize;
-    const int index = m_texts.Add(CTextRect(box, "", h, DefaultTextFont(0, h, m_world), m_world, m_texts.GetSize(),
-                                            TextOrdinary));
+    const int index = m_texts.Add(
+        CTextRect(box, "", h, DefaultTextFont(0, h, m_world), m_world, m_texts.GetSize(), TextOrdinary));
     InvalidatePane();
     ResetFieldsForNewText(m_texts[index].Rect().GetAnchor());
     SelectText(index);
@@ -378,7 +379,8 @@ void CTextDlg::ShowCurrentText()
     lumSetItemReal(IdcTextSize, std::fabs(t.GetHeight()), 1);
     SetDlgItemText(IdcTextAngle, std::to_string(t.GetFont().escapement / 10));
     if (!label)
-        CheckDlgButton(IdcTextQuality, t.GetState() == TextQuality ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        CheckDlgButton(IdcTextQuality,
+                       t.GetState() == TextQuality ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     m_fieldsUpdating = 0;
 }
 
@@ -415,7 +417,8 @@ void CTextDlg::RefreshFontHeights()
 
 CDoublePt CTextDlg::CurrentCentre() const
 {
-    return m_current >= 0 && m_current < m_texts.GetSize() ? m_texts[m_current].Rect().GetCentre() : CDoublePt{};
+    return m_current >= 0 && m_current < m_texts.GetSize() ? m_texts[m_current].Rect().GetCentre()
+                                                           : CDoublePt{};
 }
 
 bool CTextDlg::OnCommand(int id, int code)
@@ -423,7 +426,8 @@ bool CTextDlg::OnCommand(int id, int code)
     const bool haveCurrent = m_current >= 0 && m_current < m_texts.GetSize();
     switch (id) {
     case IdcTextEdit: {
-        if (m_fieldsUpdating || !haveCurrent || m_texts[m_current].GetState() == TextPieceLabel || m_world == nullptr)
+        if (m_fieldsUpdating || !haveCurrent || m_texts[m_current].GetState() == TextPieceLabel ||
+            m_world == nullptr)
             return true;
         CTextRect& t = m_texts[m_current];
         t.SetText(GetDlgItemText(IdcTextEdit).substr(0, 120));
@@ -484,7 +488,8 @@ bool CTextDlg::OnCommand(int id, int code)
         const platform::Rect c = pane != nullptr ? pane->GetClientRect() : platform::Rect{};
         const double w = m_world->wconv_x(static_cast<int>(kNewTextWidth)) - m_world->wconv_x(0);
         const double hy = m_world->wconv_y(static_cast<int>(kNewTextHeight)) - m_world->wconv_y(0);
-        AddTextAt(m_world->wconv_x((c.left + c.right) / 2) - w / 2, m_world->wconv_y((c.top + c.bottom) / 2) - hy / 2);
+        AddTextAt(m_world->wconv_x((c.left + c.right) / 2) - w / 2,
+                  m_world->wconv_y((c.top + c.bottom) / 2) - hy / 2);
         return true;
     }
     case IdcTextRemove:
@@ -537,7 +542,8 @@ int CTextDlg::WriteTexts(PieceRecord* record, const CTextRects& texts, const Pie
         return 0;
     try {
         if (HasEntries(record->internals))
-            for (int k = 0; k < record->internalCount && k < static_cast<int>(record->internals->size()); ++k) {
+            for (int k = 0; k < record->internalCount && k < static_cast<int>(record->internals->size());
+                 ++k) {
                 const InternalObject& o = (*record->internals)[static_cast<std::size_t>(k)];
                 if (o.kind != InternalText)
                     fresh->push_back(o);
@@ -608,7 +614,8 @@ void CTextDlg::ApplyTextsToAllSizes()
     // The dialog's own size last: the others are carried from its box as it was.
     failed = !WriteTexts(m_piece, m_texts, m_piece, true) || failed;
     if (failed)
-        platform::ShowMessage(platform::ResText(kNoMemory), AppName(), platform::MB_OK | platform::MB_ICONSTOP);
+        platform::ShowMessage(platform::ResText(kNoMemory), AppName(),
+                              platform::MB_OK | platform::MB_ICONSTOP);
 }
 
 void CTextDlg::OnOK()
@@ -619,7 +626,8 @@ void CTextDlg::OnOK()
     if (m_piece != nullptr) {
         if (!m_allSizes) {
             if (!WriteTexts(m_piece, m_texts, m_piece, false))
-                platform::ShowMessage(platform::ResText(kNoMemory), AppName(), platform::MB_OK | platform::MB_ICONSTOP);
+                platform::ShowMessage(platform::ResText(kNoMemory), AppName(),
+                                      platform::MB_OK | platform::MB_ICONSTOP);
             RepaintPieceCopies(m_piece, false);
         } else {
             ApplyTextsToAllSizes();

@@ -91,7 +91,8 @@ public:
 
     // The text rectangles' texts written into a record (the fault-free order: the new list
     // is made first; without room the record keeps its texts). 0 when there was no room.
-    static int WriteTexts(PieceRecord* record, const CTextRects& texts, const PieceRecord* from, bool allSizes);
+    static int WriteTexts(PieceRecord* record, const CTextRects& texts, const PieceRecord* from,
+                          bool allSizes);
 
 private:
     void LoadTexts();

@@ -48,7 +48,8 @@ double SegmentsDistance(Pt a, Pt b, Pt c, Pt d)
 {
     if (SegmentsCross(a, b, c, d))
         return 0.0;
-    return std::min({PointSegment(a, c, d), PointSegment(b, c, d), PointSegment(c, a, b), PointSegment(d, a, b)});
+    return std::min(
+        {PointSegment(a, c, d), PointSegment(b, c, d), PointSegment(c, a, b), PointSegment(d, a, b)});
 }
 
 bool EntryClosed(const HoleTreeEntry& e) { return (e.flags & HoleOpen) == 0; }
@@ -451,7 +452,8 @@ int RelateEntries(int a, int b, double tolerance)
         const int n = SegmentCount(poly);
         for (int i = 0; i < n; ++i) {
             const Pt p = PointOf(poly.working, i), q = PointOf(poly.working, i + 1);
-            if (SegmentEntersCircle(circle.centreX, circle.centreY, circle.radius, p.x, p.y, q.x, q.y, tolerance))
+            if (SegmentEntersCircle(circle.centreX, circle.centreY, circle.radius, p.x, p.y, q.x, q.y,
+                                    tolerance))
                 return 1;
         }
         if (poly.working == nullptr || poly.working->pointCount < 1)
@@ -465,7 +467,8 @@ int RelateEntries(int a, int b, double tolerance)
             return circleInPoly;
         return 0;
     }
-    if (A.working == nullptr || B.working == nullptr || A.working->pointCount < 1 || B.working->pointCount < 1)
+    if (A.working == nullptr || B.working == nullptr || A.working->pointCount < 1 ||
+        B.working->pointCount < 1)
         return 0;
     if (OutlinesNear(A, B, kBand))
         return 1;
@@ -501,8 +504,8 @@ int InternalMeetsEntry(const InternalObject& o, int entry, double tolerance)
         if (A < v - w - tolerance)
             return 1;
         for (std::size_t k = 0; k + 1 < line.size(); ++k)
-            if (SegmentEntersCircle(e.centreX, e.centreY, R, line[k].x, line[k].y, line[k + 1].x, line[k + 1].y,
-                                    tolerance))
+            if (SegmentEntersCircle(e.centreX, e.centreY, R, line[k].x, line[k].y, line[k + 1].x,
+                                    line[k + 1].y, tolerance))
                 return 1;
         return 0;
     }
@@ -719,8 +722,9 @@ int ApplyHoleTree(PieceRecord* edited, int changed, PieceRecord* piece)
     // The sources go once the working copies take their places.
     std::vector<PieceRecord*> oldHoles;
     if (HasEntries(edited->holes))
-        oldHoles.assign(edited->holes->begin(), edited->holes->begin() + std::min<int>(edited->holeCount,
-                                                                                        static_cast<int>(edited->holes->size())));
+        oldHoles.assign(edited->holes->begin(),
+                        edited->holes->begin() +
+                            std::min<int>(edited->holeCount, static_cast<int>(edited->holes->size())));
     delete edited->holes;
     edited->holes = nullptr;
     edited->holeCount = 0;
@@ -885,14 +889,17 @@ int CircleEntryToPolygon(int i)
         const double tol = Tolerance(), ar = std::fabs(e.radius);
         int steps = 1;
         if (tol < ar)
-            steps = std::min(500, std::max(1, static_cast<int>(std::floor(kPi / (4 * std::asin(std::sqrt(tol / (2 * ar))))))));
+            steps = std::min(
+                500,
+                std::max(1, static_cast<int>(std::floor(kPi / (4 * std::asin(std::sqrt(tol / (2 * ar))))))));
         PieceRecord* r = NewPieceRecord(4 * steps);
         if (r == nullptr)
             return 0;
         InitPieceRecord(r, 4 * steps);
         const double s = std::copysign(kPi / (2 * steps), e.radius);
         for (int k = 0; k < 4 * steps; ++k) {
-            r->points[static_cast<std::size_t>(k)] = {e.centreX + ar * std::sin(k * s), e.centreY + ar * std::cos(k * s)};
+            r->points[static_cast<std::size_t>(k)] = {e.centreX + ar * std::sin(k * s),
+                                                      e.centreY + ar * std::cos(k * s)};
         }
         r->arcs = new (std::nothrow) ArcBlock();
         if (r->arcs == nullptr) {

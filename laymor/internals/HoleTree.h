@@ -77,7 +77,8 @@ int ApplyHoleTree(PieceRecord* edited, int changed, PieceRecord* piece);
 void ClearHoleTree();
 
 // Conversions between holes and contours.
-int FitCircleToRecord(const PieceRecord* record, double* radius, double* cx, double* cy, int requireNoInternals);
+int FitCircleToRecord(const PieceRecord* record, double* radius, double* cx, double* cy,
+                      int requireNoInternals);
 int ChordArcCentre(double radius, double x1, double y1, double x2, double y2, double* cx, double* cy);
 int CircleEntryToPolygon(int entry);
 void EntryToContour(int entry);

@@ -63,13 +63,14 @@ void ChangeKindAndCode(InternalObject& o, const InternalsChange& c)
     const int operation = c.newOperation != -1 ? c.newOperation : GetOperationMode(o.modeCode);
     const int time = c.newTime != -1 ? c.newTime : GetCutTime(o.modeCode);
     if (c.newKind == -1 || c.newKind == o.kind) {
-        o.modeCode = MakeInternalModeCode(GetStripeAdjustNumber(o.modeCode), GetStripeAdjustMethod(o.modeCode),
-                                          operation, GetStopMode(o.modeCode), time);
+        o.modeCode =
+            MakeInternalModeCode(GetStripeAdjustNumber(o.modeCode), GetStripeAdjustMethod(o.modeCode),
+                                 operation, GetStopMode(o.modeCode), time);
     } else {
         const int old = o.kind;
         o.kind = c.newKind;
-        o.modeCode = MakeInternalModeCode(0, 0, operation, HasStripeAdjust(c.newKind) ? GetStopMode(o.modeCode) : 0,
-                                          time);
+        o.modeCode = MakeInternalModeCode(0, 0, operation,
+                                          HasStripeAdjust(c.newKind) ? GetStopMode(o.modeCode) : 0, time);
         if (c.newKind == InternalCircle && old == InternalButton) {
             o.size = o.x2 / 2.0;
             o.x2 = 0.0;
@@ -190,7 +191,8 @@ int ChangeInternalsOfPiece(PieceRecord* record, const InternalsChange& c)
     return changed;
 }
 
-double DistanceToOutline(const PieceRecord* record, double x, double y, int* segment, double* footX, double* footY)
+double DistanceToOutline(const PieceRecord* record, double x, double y, int* segment, double* footX,
+                         double* footY)
 {
     double best = 1e30;
     int bestSegment = -1;

@@ -23,19 +23,19 @@ enum InternalsClass : int {
 
 struct InternalsChange {
     int internalsClass = ClassNotches;
-    int kindFilter = -1;      // > 0: only this kind
-    int newKind = -1;         // -1 keep
-    int operationFilter = -1; // >= 0: only this operation digit
-    int newOperation = -1;    // -1 keep
-    int timeFilter = -1;      // >= 0: only this cutting time digit
-    int newTime = -1;         // -1 keep
-    int toolFilter = -2;      // >= -1: only this tool or layer; -2 any
-    int newTool = -2;         // >= -1: the new tool or layer; -2 keep
+    int kindFilter = -1;       // > 0: only this kind
+    int newKind = -1;          // -1 keep
+    int operationFilter = -1;  // >= 0: only this operation digit
+    int newOperation = -1;     // -1 keep
+    int timeFilter = -1;       // >= 0: only this cutting time digit
+    int newTime = -1;          // -1 keep
+    int toolFilter = -2;       // >= -1: only this tool or layer; -2 any
+    int newTool = -2;          // >= -1: the new tool or layer; -2 keep
     int setSizes = 0;
-    double size = 0.0;        // notch depth, line length, button and circle radius, dart size
-    double width = 0.0;       // notch and dart width
+    double size = 0.0;   // notch depth, line length, button and circle radius, dart size
+    double width = 0.0;  // notch and dart width
     int setAngle = 0;
-    double angle = 0.0;       // radians, the notch against the outline direction
+    double angle = 0.0;  // radians, the notch against the outline direction
 };
 
 // Changes the internals of one record (those of its contour records for the notch classes

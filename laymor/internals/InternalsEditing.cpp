@@ -29,8 +29,9 @@ void RepaintPieceCopies(const PieceRecord* piece, bool allSizes)
         const PieceRecord* p = it.piece;
         if (p == nullptr)
             continue;
-        const bool same = allSizes ? p->styleIndex == piece->styleIndex && p->pieceNumber == piece->pieceNumber
-                                   : p == piece || p->netOutline == piece;
+        const bool same = allSizes
+                              ? p->styleIndex == piece->styleIndex && p->pieceNumber == piece->pieceNumber
+                              : p == piece || p->netOutline == piece;
         if (same)
             CallDisplay(DisplayHooks().InvalidateBoardRect, it.boardRect);
     }

@@ -117,8 +117,8 @@ void SendNumber(PlotParms* job, const InternalObject& o, double px, double py, d
         return;
     const PlotJobSettings& s = PlotJob();
     const bool atObject = s.stripeNumbers != 0;
-    const bool beside = !s.cutOnly && (static_cast<unsigned>(Marker().MarkerDisplayFlags) & kNumbersBit) &&
-                        !Cutter(job);
+    const bool beside =
+        !s.cutOnly && (static_cast<unsigned>(Marker().MarkerDisplayFlags) & kNumbersBit) && !Cutter(job);
     if (!atObject && !beside)
         return;
     const std::string text = std::to_string(n);
@@ -184,10 +184,10 @@ int PlotToolOfInternal(const InternalObject& o)
     }
 }
 
-void PlotPieceInternals(PlotParms* job, PieceRecord* piece, InternalBlock* internals, const PlacementTransform* placement,
-                        int defaultTool, int drawOnly, int toolsPerSize, int textJustify, int passMask,
-                        int* partPending, int cutTimeGroup, double sine, double cosine, const PlotClip& clip,
-                        int startReverse)
+void PlotPieceInternals(PlotParms* job, PieceRecord* piece, InternalBlock* internals,
+                        const PlacementTransform* placement, int defaultTool, int drawOnly, int toolsPerSize,
+                        int textJustify, int passMask, int* partPending, int cutTimeGroup, double sine,
+                        double cosine, const PlotClip& clip, int startReverse)
 {
     if (job == nullptr || piece == nullptr || internals == nullptr)
         return;
@@ -231,8 +231,8 @@ void PlotPieceInternals(PlotParms* job, PieceRecord* piece, InternalBlock* inter
             if (!InGroup(GetCutTime(o.modeCode), cutTimeGroup))
                 continue;
             double x = o.x, y = o.y, x2 = o.x2, y2 = o.y2;
-            const bool twoPoint = o.kind == InternalLine || o.kind == InternalBaseLine || o.kind == InternalPleat ||
-                                  IsNotchType(o.kind);
+            const bool twoPoint = o.kind == InternalLine || o.kind == InternalBaseLine ||
+                                  o.kind == InternalPleat || IsNotchType(o.kind);
             if (twoPoint && std::hypot(x2 - x, y2 - y) < kTol) {
                 o.kind = -o.kind;
                 continue;
@@ -252,8 +252,8 @@ void PlotPieceInternals(PlotParms* job, PieceRecord* piece, InternalBlock* inter
             const int mode = GetOperationMode(o.modeCode);
             if (pass == 4 && IsNotchType(o.kind)) {
                 pSetSmooth(job, o.kind == NotchU ? 1 : 0);
-                pNotch(job, x, y, x2, y2, o.kind == NotchI ? 0 : o.size, mode == OpPunch ? -o.kind : o.kind, 1,
-                       mode == OpCut && s.notchOverCut);
+                pNotch(job, x, y, x2, y2, o.kind == NotchI ? 0 : o.size, mode == OpPunch ? -o.kind : o.kind,
+                       1, mode == OpCut && s.notchOverCut);
                 SendNumber(job, o, x, y, (x + x2) / 2, (y + y2) / 2);
                 o.kind = -o.kind;
                 continue;
@@ -382,8 +382,8 @@ void PlotPieceInternals(PlotParms* job, PieceRecord* piece, InternalBlock* inter
 }
 
 void PlotInternalStops(PlotParms* job, PieceRecord* piece, InternalBlock* internals,
-                       const PlacementTransform* placement, int withConfirmation, int defaultTool, int toolsPerSize,
-                       int cutTimeGroup, double sine, double cosine, const PlotClip& clip)
+                       const PlacementTransform* placement, int withConfirmation, int defaultTool,
+                       int toolsPerSize, int cutTimeGroup, double sine, double cosine, const PlotClip& clip)
 {
     if (job == nullptr || piece == nullptr || internals == nullptr)
         return;
@@ -418,8 +418,8 @@ void PlotInternalStops(PlotParms* job, PieceRecord* piece, InternalBlock* intern
             if (o.kind == InternalButton)
                 pDrill(job, x, y, mode == OpAuxDrill, o.x2 / 2, 1, mode == OpDraw);
             else
-                pNotch(job, x, y, x2, y2, o.kind == NotchI ? 0 : o.size, mode == OpPunch ? -o.kind : o.kind, 1,
-                       mode == OpCut && s.notchOverCut);
+                pNotch(job, x, y, x2, y2, o.kind == NotchI ? 0 : o.size, mode == OpPunch ? -o.kind : o.kind,
+                       1, mode == OpCut && s.notchOverCut);
         };
         if (mode == OpDraw)
             cut();
@@ -455,20 +455,22 @@ void PlotOutlineNotch(PlotParms* job, int index, OutlineNotchList& notches, int 
         pLineToOvercut(job, n.tipX, n.tipY, over);
         pLineTo(job, n.exitX, n.exitY);
     } else if (kind == NotchU && !over) {
-        const double ux = depth > kTol ? (n.tipX - n.x) / depth : 0, uy = depth > kTol ? (n.tipY - n.y) / depth : 0;
+        const double ux = depth > kTol ? (n.tipX - n.x) / depth : 0,
+                     uy = depth > kTol ? (n.tipY - n.y) / depth : 0;
         if (depth > w / 2) {
             const double side = depth - w / 2;
             pLineTo(job, n.entryX + ux * side, n.entryY + uy * side);
             const bool cw = IsClockwise(n.entryX, n.entryY, n.tipX, n.tipY, n.exitX, n.exitY) != 0;
-            pDrawArc(job, n.entryX + ux * side, n.entryY + uy * side, n.exitX + ux * side, n.exitY + uy * side,
-                     cw ? -w / 2 : w / 2);
+            pDrawArc(job, n.entryX + ux * side, n.entryY + uy * side, n.exitX + ux * side,
+                     n.exitY + uy * side, cw ? -w / 2 : w / 2);
             pLineTo(job, n.exitX, n.exitY);
         } else {
             pLineTo(job, n.tipX, n.tipY);
             pLineTo(job, n.exitX, n.exitY);
         }
     } else if (kind == NotchBox || kind == NotchU) {
-        const double ux = depth > kTol ? (n.tipX - n.x) / depth : 0, uy = depth > kTol ? (n.tipY - n.y) / depth : 0;
+        const double ux = depth > kTol ? (n.tipX - n.x) / depth : 0,
+                     uy = depth > kTol ? (n.tipY - n.y) / depth : 0;
         pLineToOvercut(job, n.entryX + ux * depth, n.entryY + uy * depth, over);
         pLineToOvercut(job, n.exitX + ux * depth, n.exitY + uy * depth, over);
         pLineTo(job, n.exitX, n.exitY);
@@ -493,7 +495,8 @@ void PlotRuler(PlotParms* job, double x0, double x1, double y, int textMode)
     const double u = metric ? 1.0 : 2.54;
     Select(job, ToolPen);
     pMoveTo(job, x0, y - 1, 0);
-    const long first = static_cast<long>(std::ceil(x0 / u - 1e-9)), last = static_cast<long>(std::floor(x1 / u + 1e-9));
+    const long first = static_cast<long>(std::ceil(x0 / u - 1e-9)),
+               last = static_cast<long>(std::floor(x1 / u + 1e-9));
     for (long k = first; k <= last; ++k) {
         const double x = k * u;
         double v = 0.8;

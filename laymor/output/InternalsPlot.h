@@ -42,13 +42,13 @@ struct PlotClip {
     int on = 0;
 };
 
-void PlotPieceInternals(PlotParms* job, PieceRecord* piece, InternalBlock* internals, const PlacementTransform* placement,
-                        int defaultTool, int drawOnly, int toolsPerSize, int textJustify, int passMask,
-                        int* partPending, int cutTimeGroup, double sine, double cosine, const PlotClip& clip,
-                        int startReverse);
+void PlotPieceInternals(PlotParms* job, PieceRecord* piece, InternalBlock* internals,
+                        const PlacementTransform* placement, int defaultTool, int drawOnly, int toolsPerSize,
+                        int textJustify, int passMask, int* partPending, int cutTimeGroup, double sine,
+                        double cosine, const PlotClip& clip, int startReverse);
 void PlotInternalStops(PlotParms* job, PieceRecord* piece, InternalBlock* internals,
-                       const PlacementTransform* placement, int withConfirmation, int defaultTool, int toolsPerSize,
-                       int cutTimeGroup, double sine, double cosine, const PlotClip& clip);
+                       const PlacementTransform* placement, int withConfirmation, int defaultTool,
+                       int toolsPerSize, int cutTimeGroup, double sine, double cosine, const PlotClip& clip);
 // One notch where the outline walk reaches it: from the point the walk left the outline to
 // its end point on the outline.
 void PlotOutlineNotch(PlotParms* job, int index, OutlineNotchList& notches, int withConfirmation);

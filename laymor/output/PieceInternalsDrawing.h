@@ -15,5 +15,4 @@ void DrawPieceInternals(platform::DC& dc, PieceRecord* piece, PlacementTransform
 void DrawPieceInternalsSinCos(platform::DC& dc, PieceRecord* piece, PlacementTransform* transform,
                               platform::Color textColor, double sine, double cosine);
 
-
 }  // namespace laymor

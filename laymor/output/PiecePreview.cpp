@@ -108,8 +108,8 @@ double NextPreviewZoom(double zoom, unsigned keyFlags)
     return zoom;
 }
 
-bool PreviewClick(const platform::DC& dc, const platform::Rect& frame, const PieceRecord* record, PreviewZoom& zoom,
-                  platform::Point point, unsigned keyFlags, double* worldX, double* worldY)
+bool PreviewClick(const platform::DC& dc, const platform::Rect& frame, const PieceRecord* record,
+                  PreviewZoom& zoom, platform::Point point, unsigned keyFlags, double* worldX, double* worldY)
 {
     SetPiecePreviewTransform(dc, frame, record, zoom.centreX, zoom.centreY, zoom.factor);
     const double wx = ScreenToWorldX(point.x), wy = ScreenToWorldY(point.y);

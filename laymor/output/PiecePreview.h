@@ -28,8 +28,9 @@ struct PreviewZoom {
 // A click in a preview frame: with Ctrl or Shift the zoom changes (true; Shift centres it on
 // the click); otherwise the clicked world point is given back (false). The board's transform
 // is set again afterwards.
-bool PreviewClick(const platform::DC& dc, const platform::Rect& frame, const PieceRecord* record, PreviewZoom& zoom,
-                  platform::Point point, unsigned keyFlags, double* worldX, double* worldY);
+bool PreviewClick(const platform::DC& dc, const platform::Rect& frame, const PieceRecord* record,
+                  PreviewZoom& zoom, platform::Point point, unsigned keyFlags, double* worldX,
+                  double* worldY);
 
 // One internal as the Internals dialog draws it; an arrow of size `arrow` (cm, 0 none)
 // shows its direction.

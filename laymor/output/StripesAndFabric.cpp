@@ -287,35 +287,37 @@ void PlotStripes(PlotParms* job, double x0, double y0, double x1, double y1)
     if (s.xStep > kTol) {
         const double t = std::tan(-s.angleFromVertical);
         const bool marks = marksOnly && std::fabs(s.angleFromVertical) < kTol;
-        WalkFamily(y0 * t + s.xStart, y1 * t + s.xStart, s.xStart, s.xStep, x0, x1, [&](double xa, double xb) {
-            if (marks) {
-                if (y0 <= area.y0 + kTol)
-                    send(xa, area.y0, xa, area.y0 + mark);
-                if (y1 >= area.y1 - kTol)
-                    send(xb, area.y1 - mark, xb, area.y1);
-                return;
-            }
-            double ax, ay, bx, by;
-            ClipStripeLineX(&ax, &ay, &bx, &by, xa, xb, x0, y0, x1, y1);
-            send(ax, ay, bx, by);
-        });
+        WalkFamily(y0 * t + s.xStart, y1 * t + s.xStart, s.xStart, s.xStep, x0, x1,
+                   [&](double xa, double xb) {
+                       if (marks) {
+                           if (y0 <= area.y0 + kTol)
+                               send(xa, area.y0, xa, area.y0 + mark);
+                           if (y1 >= area.y1 - kTol)
+                               send(xb, area.y1 - mark, xb, area.y1);
+                           return;
+                       }
+                       double ax, ay, bx, by;
+                       ClipStripeLineX(&ax, &ay, &bx, &by, xa, xb, x0, y0, x1, y1);
+                       send(ax, ay, bx, by);
+                   });
     }
     forward = true;
     if (s.yStep > kTol) {
         const double t = std::tan(s.angleFromHorizontal);
         const bool marks = marksOnly && std::fabs(s.angleFromHorizontal) < kTol;
-        WalkFamily(x0 * t + s.yStart, x1 * t + s.yStart, s.yStart, s.yStep, y0, y1, [&](double ya, double yb) {
-            if (marks) {
-                if (x0 <= area.x0 + kTol)
-                    send(area.x0, ya, area.x0 + mark, ya);
-                if (x1 >= area.x1 - kTol)
-                    send(area.x1 - mark, yb, area.x1, yb);
-                return;
-            }
-            double ax, ay, bx, by;
-            ClipStripeLineY(&ax, &ay, &bx, &by, ya, yb, x0, y0, x1, y1);
-            send(ax, ay, bx, by);
-        });
+        WalkFamily(x0 * t + s.yStart, x1 * t + s.yStart, s.yStart, s.yStep, y0, y1,
+                   [&](double ya, double yb) {
+                       if (marks) {
+                           if (x0 <= area.x0 + kTol)
+                               send(area.x0, ya, area.x0 + mark, ya);
+                           if (x1 >= area.x1 - kTol)
+                               send(area.x1 - mark, yb, area.x1, yb);
+                           return;
+                       }
+                       double ax, ay, bx, by;
+                       ClipStripeLineY(&ax, &ay, &bx, &by, ya, yb, x0, y0, x1, y1);
+                       send(ax, ay, bx, by);
+                   });
     }
 }
 

@@ -99,9 +99,11 @@ void LoadNotchEditState(const InternalBlock* internals, int count, int index)
         s.width = (o.kind == InternalButton || o.kind == NotchI) ? 0.0 : o.size;
         s.depthOrRadius = o.kind == InternalButton ? o.x2 / 2.0 : std::hypot(o.x2 - o.x, o.y2 - o.y);
     } else {
-        const int kind = s.targetSegment == -1 ? InternalButton : (IsNotchType(s.lastKind) ? s.lastKind : NotchT);
+        const int kind =
+            s.targetSegment == -1 ? InternalButton : (IsNotchType(s.lastKind) ? s.lastKind : NotchT);
         const bool same = kind == s.lastKind;
-        const int operation = same ? GetOperationMode(s.modeCode) : (kind == InternalButton ? OpDrill : OpCut);
+        const int operation =
+            same ? GetOperationMode(s.modeCode) : (kind == InternalButton ? OpDrill : OpCut);
         const int time = same ? GetCutTime(s.modeCode) : 0;
         s.modeCode = MakeInternalModeCode(0, 0, operation, 0, time);
         s.toolLayer = same ? s.toolLayer : -1;
@@ -153,7 +155,8 @@ int RunNotchEditDialog(InternalBlock* internals, int count, int index, int item)
     if (!s.cancelled) {
         const MarkerState& m = Marker();
         if (item >= 0 && item < m.Items.count)
-            CallDisplay(DisplayHooks().InvalidateBoardRect, m.Items.items[static_cast<std::size_t>(item)].boardRect);
+            CallDisplay(DisplayHooks().InvalidateBoardRect,
+                        m.Items.items[static_cast<std::size_t>(item)].boardRect);
         Marker().MarkerModified = 1;
         if (!s.deleteRequested)
             s.lastKind = s.kind;
@@ -198,7 +201,8 @@ int FindPlacedSegmentAt(const PieceRecord* record, PlacementTransform* placement
         ApplyPlacement(xs, ys, 2, placement, 0);
         double fx = 0.0, fy = 0.0;
         tfDistPointLine(xs[0], ys[0], xs[1], ys[1], x, y, &fx, &fy, nullptr, kTol);
-        if (std::abs(WorldToScreenX(fx) - cx) > kPickPixels || std::abs(WorldToScreenY(fy) - cy) > kPickPixels)
+        if (std::abs(WorldToScreenX(fx) - cx) > kPickPixels ||
+            std::abs(WorldToScreenY(fy) - cy) > kPickPixels)
             continue;
         if ((xs[1] - fx) * (xs[0] - fx) >= kTol || (ys[1] - fy) * (ys[0] - fy) >= kTol)
             continue;
@@ -299,13 +303,14 @@ void EditNotchOrButtonAt(int x, int y, int item)
             o.toolLayer = s.toolLayer;
             if (s.targetSegment >= 0) {
                 InterfacePoint pos{}, tip{};
-                NewNotchGeometry(record, s.targetSegment, std::hypot(fx - start.x, fy - start.y), s.depthOrRadius,
-                                 s.relativeAngle, &pos, &tip);
+                NewNotchGeometry(record, s.targetSegment, std::hypot(fx - start.x, fy - start.y),
+                                 s.depthOrRadius, s.relativeAngle, &pos, &tip);
                 o.x = pos.x;
                 o.y = pos.y;
                 o.x2 = tip.x;
                 o.y2 = tip.y;
-                o.size = IsNotchType(o.kind) && o.kind != NotchI && s.width < kTol ? m.DefaultNotchWidth : s.width;
+                o.size =
+                    IsNotchType(o.kind) && o.kind != NotchI && s.width < kTol ? m.DefaultNotchWidth : s.width;
             } else {
                 double px = wx, py = wy;
                 ApplyInversePlacement(&px, &py, 1, &placed.transform);
@@ -320,7 +325,8 @@ void EditNotchOrButtonAt(int x, int y, int item)
                 record->internalCount = ++count;
             } catch (const std::bad_alloc&) {
                 // No room for one more internal: say so rather than lose the new one quietly.
-                platform::ShowMessage(platform::ResText(kNoMemory), AppName(), platform::MB_OK | platform::MB_ICONSTOP);
+                platform::ShowMessage(platform::ResText(kNoMemory), AppName(),
+                                      platform::MB_OK | platform::MB_ICONSTOP);
             }
         } else if (hit >= 0 && s.deleteRequested) {
             list.erase(list.begin() + hit);

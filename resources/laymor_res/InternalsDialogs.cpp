@@ -16,7 +16,10 @@ namespace {
 void Radio(DialogTemplate& t, int id, const char* text, int x, int y, int w = 110)
 {
     const bool first = t.controls.empty() || t.controls.back().kind != ControlKind::RadioButton;
-    t.controls.push_back({id, ControlKind::RadioButton, text, {x, y, x + w, y + 20},
+    t.controls.push_back({id,
+                          ControlKind::RadioButton,
+                          text,
+                          {x, y, x + w, y + 20},
                           first ? platform::kStyleGroup : platform::kStyleNone});
 }
 
@@ -83,20 +86,20 @@ DialogTemplate Internals()
 {
     DialogTemplate t;
     t.caption = "Internals";
-    t.rect = {0, 0, 760, 520};
+    t.rect = {0, 0, 760, 545};
     auto& c = t.controls;
     c.push_back({0, ControlKind::GroupBox, "Type", {10, 8, 150, 340}});
-    const std::pair<int, const char*> kinds[] = {{4367, "Button"}, {4368, "Line"}, {4369, "Arc"},
+    const std::pair<int, const char*> kinds[] = {{4367, "Button"}, {4368, "Line"},    {4369, "Arc"},
                                                  {4370, "Circle"}, {4371, "Contour"}, {4372, "Dart's point"},
-                                                 {4373, "Pleat"}, {4374, "T"}, {4375, "V"},
-                                                 {4376, "I"}, {4377, "L"}, {4378, "U"},
+                                                 {4373, "Pleat"},  {4374, "T"},       {4375, "V"},
+                                                 {4376, "I"},      {4377, "L"},       {4378, "U"},
                                                  {4379, "Box"}};
     for (int i = 0; i < 13; ++i)
         Radio(t, kinds[i].first, kinds[i].second, 20, 26 + i * 23);
     c.push_back({0, ControlKind::GroupBox, "Mode", {160, 8, 290, 210}});
-    const std::pair<int, const char*> modes[] = {{4359, "Draw"},    {4360, "Cut"},  {4361, "Drill"},
+    const std::pair<int, const char*> modes[] = {{4359, "Draw"},      {4360, "Cut"},   {4361, "Drill"},
                                                  {4362, "Aux.Drill"}, {4363, "Punch"}, {4364, "Quality"},
-                                                 {4365, "Sew"},     {4366, "None"}};
+                                                 {4365, "Sew"},       {4366, "None"}};
     for (int i = 0; i < 8; ++i)
         Radio(t, modes[i].first, modes[i].second, 170, 26 + i * 22);
     c.push_back({4386, ControlKind::Static, "Stripe Adjust Number", {160, 218, 290, 236}});
@@ -105,14 +108,14 @@ DialogTemplate Internals()
     Radio(t, 4560, "Flipped X", 160, 288);
     Radio(t, 4561, "Flipped Y", 160, 310);
     Radio(t, 4562, "Flipped XY", 160, 332);
-    c.push_back({4380, ControlKind::GroupBox, "Operation Stop", {10, 350, 290, 430}});
-    Radio(t, 4381, "No Stop", 20, 366, 260);
-    Radio(t, 4382, "Stop with Confirmation", 20, 386, 260);
-    Radio(t, 4384, "Stop", 20, 406, 260);
-    c.push_back({0, ControlKind::GroupBox, "Cutting time", {10, 436, 290, 512}});
-    Radio(t, 4549, "Before the external contour", 20, 452, 260);
-    Radio(t, 4550, "Together with the external contour", 20, 470, 260);
-    Radio(t, 4551, "After the external contour", 20, 488, 260);
+    c.push_back({4380, ControlKind::GroupBox, "Operation Stop", {10, 358, 290, 440}});
+    Radio(t, 4381, "No Stop", 20, 374, 260);
+    Radio(t, 4382, "Stop with Confirmation", 20, 395, 260);
+    Radio(t, 4384, "Stop", 20, 416, 260);
+    c.push_back({0, ControlKind::GroupBox, "Cutting time", {10, 446, 290, 538}});
+    Radio(t, 4549, "Before the external contour", 20, 464, 260);
+    Radio(t, 4550, "Together with the external contour", 20, 488, 260);
+    Radio(t, 4551, "After the external contour", 20, 512, 260);
     c.push_back({4357, ControlKind::Static, "", {300, 10, 420, 28}});
     c.push_back({4389, ControlKind::Static, "Length/Depth/Radius/Perimeter", {300, 32, 500, 50}});
     c.push_back({4390, ControlKind::Edit, "", {300, 52, 400, 74}});
@@ -172,9 +175,9 @@ DialogTemplate Holes()
     t.rect = {0, 0, 720, 470};
     auto& c = t.controls;
     c.push_back({4388, ControlKind::Frame, "", {10, 10, 450, 460}, platform::kStyleOwnerDraw});
-    c.push_back({4400, ControlKind::Static, "Hole", {460, 10, 560, 28}});
-    c.push_back({4371, ControlKind::Static, "Contour", {460, 10, 560, 28}});
-    c.push_back({4399, ControlKind::CheckBox, "Closed contour", {570, 10, 710, 28}});
+    c.push_back({4400, ControlKind::Static, "Hole", {460, 10, 506, 28}});
+    c.push_back({4371, ControlKind::Static, "Contour", {508, 10, 570, 28}});
+    c.push_back({4399, ControlKind::CheckBox, "Closed contour", {574, 10, 710, 28}});
     c.push_back({4393, ControlKind::Button, "Change type", {460, 34, 580, 60}});
     c.push_back({3, ControlKind::Button, "Delete", {586, 34, 710, 60}});
     c.push_back({10, ControlKind::Button, "Cut order...", {460, 64, 580, 90}});

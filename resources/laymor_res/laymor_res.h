@@ -12,7 +12,8 @@ void AddLaymorStrings(platform::ResourceModule& m);  // titles, panes, bar title
 void AddLaymorMenus(platform::ResourceModule& m);    // main menu 128, popups 322, keys 128
 void AddLaymorIcons(platform::ResourceModule& m);    // tool-bar and menu pictures by command id (icons/)
 void AddLaymorSettingsDialogs(platform::ResourceModule& m);  // WORKING_UNITS, FONTS, About 373
-void AddLaymorInternalsDialogs(platform::ResourceModule& m);  // Edit Notch 365/366, Internals 364, text 385, HOLES
+void AddLaymorInternalsDialogs(
+    platform::ResourceModule& m);  // Edit Notch 365/366, Internals 364, text 385, HOLES
 
 // The seven tool bars of the main frame, in the order the frame defines them: the bar's
 // id, its title string and the title used when that string is empty, its buttons (0 is a

@@ -39,7 +39,8 @@ protected:
         piece->holes = new HoleBlock{a, b};
         piece->holeCount = 2;
         AddInternal(piece, InternalContour, 75, 47, 75, 47).contour = MakePiece(Rect(60, 40, 90, 55));
-        AddInternal(piece, InternalCircle, 50, 30, 0, 0, 3.0).modeCode = MakeInternalModeCode(0, 0, OpCut, 0, 0);
+        AddInternal(piece, InternalCircle, 50, 30, 0, 0, 3.0).modeCode =
+            MakeInternalModeCode(0, 0, OpCut, 0, 0);
         ASSERT_EQ(HoleTreeSize(piece), 5);
         ASSERT_EQ(BuildHoleTree(piece), 1);
     }
@@ -129,7 +130,8 @@ TEST_F(HoleTreeTest, ACircleBecomesAPolygonHoleOfFourArcsAndFitsACircleAgain)
     const PieceRecord* w = E(3).working;
     ASSERT_NE(w, nullptr);
     const double tol = Marker().FlatteningTolerance;
-    const int e = static_cast<int>(std::floor(3.14159265358979323846 / (4 * std::asin(std::sqrt(tol / 6.0)))));
+    const int e =
+        static_cast<int>(std::floor(3.14159265358979323846 / (4 * std::asin(std::sqrt(tol / 6.0)))));
     EXPECT_EQ(w->pointCount, 4 * e);
     EXPECT_EQ(w->arcCount, 4);
     EXPECT_NEAR(w->Points()[0].y, 33.0, 1e-9) << "the first point straight above the centre";
@@ -200,7 +202,8 @@ TEST_F(HoleTreeTest, GlobalSetAsksOnceForTheContoursWithSomethingInside)
             return answer;
         });
         EXPECT_EQ(asked, 1) << answer;
-        const int holes = (E(0).kind == HoleKindHole) + (E(1).kind == HoleKindHole) + (E(2).kind == HoleKindHole);
+        const int holes =
+            (E(0).kind == HoleKindHole) + (E(1).kind == HoleKindHole) + (E(2).kind == HoleKindHole);
         EXPECT_EQ(holes, answer == 0 ? 1 : 3) << answer;
         EXPECT_EQ(E(2).kind, HoleKindHole) << "the contour with nothing inside always goes";
         ASSERT_EQ(ApplyHoleTree(piece, 1, piece), 1);

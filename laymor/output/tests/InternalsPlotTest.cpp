@@ -31,7 +31,10 @@ protected:
         return pStart(path.c_str(), device, 1, 0, 0, 0, 0, 0, 0, 0, 1, 100, 200, device == 99 ? 100.0 : 1.0,
                       device == 99 ? 100.0 : 1.0, 1, "", 0, name, nullptr, 0.01, 0, 0, 0, 1);
     }
-    static std::vector<CMetaNode> Nodes(const PlotParms* job) { return {job->recording->begin(), job->recording->end()}; }
+    static std::vector<CMetaNode> Nodes(const PlotParms* job)
+    {
+        return {job->recording->begin(), job->recording->end()};
+    }
     static std::vector<CMetaNode> Texts(const PlotParms* job)
     {
         std::vector<CMetaNode> out;
@@ -108,14 +111,17 @@ TEST_F(InternalsPlotTest, ACutOnlyJobStartsAtTheDrillPassAndToolsGoPerSize)
     PieceRecord* piece = laymortest::MakePiece(laymortest::Rect(0, 0, 40, 30));
     laymortest::AddInternal(piece, InternalText, 5, 5, 0, 0, 1.0).text = new std::string("TXT");
     piece->internals->back().modeCode = MakeInternalModeCode(0, 0, OpDraw, 0, 0);
-    laymortest::AddInternal(piece, InternalLine, 10, 10, 20, 10).modeCode = MakeInternalModeCode(0, 0, OpDraw, 0, 0);
-    laymortest::AddInternal(piece, InternalButton, 30, 20, 1.0, 0).modeCode = MakeInternalModeCode(0, 0, OpDrill, 0, 0);
+    laymortest::AddInternal(piece, InternalLine, 10, 10, 20, 10).modeCode =
+        MakeInternalModeCode(0, 0, OpDraw, 0, 0);
+    laymortest::AddInternal(piece, InternalButton, 30, 20, 1.0, 0).modeCode =
+        MakeInternalModeCode(0, 0, OpDrill, 0, 0);
     const PlacementTransform place{};
     for (int cutOnly : {0, 1}) {
         PlotJob().cutOnly = cutOnly;
         PlotParms* job = Open();
         int part = 0;
-        PlotPieceInternals(job, piece, piece->internals, &place, 260, 0, 0, 0, 0, &part, -1, 0.0, 1.0, PlotClip{}, 0);
+        PlotPieceInternals(job, piece, piece->internals, &place, 260, 0, 0, 0, 0, &part, -1, 0.0, 1.0,
+                           PlotClip{}, 0);
         EXPECT_EQ(Texts(job).size(), 0u) << "the recording device takes no texts";
         // Handled internals are marked (the caller clears them): a cut-only job never
         // reaches the text and draw passes.
@@ -185,16 +191,20 @@ TEST_F(InternalsPlotTest, StripesZigZagAndHpglOfTheInternalsRendersInHp2xx)
     Close(job);
 
     PieceRecord* piece = laymortest::MakePiece(laymortest::Rect(0, 0, 40, 30));
-    laymortest::AddInternal(piece, NotchV, 10, 0, 10, 1, 0.6).modeCode = MakeInternalModeCode(0, 0, OpCut, 0, 3);
-    laymortest::AddInternal(piece, InternalButton, 30, 20, 1.0, 0).modeCode = MakeInternalModeCode(0, 0, OpDrill, 0, 3);
-    laymortest::AddInternal(piece, InternalLine, 5, 25, 35, 25).modeCode = MakeInternalModeCode(0, 0, OpDraw, 0, 3);
+    laymortest::AddInternal(piece, NotchV, 10, 0, 10, 1, 0.6).modeCode =
+        MakeInternalModeCode(0, 0, OpCut, 0, 3);
+    laymortest::AddInternal(piece, InternalButton, 30, 20, 1.0, 0).modeCode =
+        MakeInternalModeCode(0, 0, OpDrill, 0, 3);
+    laymortest::AddInternal(piece, InternalLine, 5, 25, 35, 25).modeCode =
+        MakeInternalModeCode(0, 0, OpDraw, 0, 3);
     const std::string path = env.Path("internals.plt");
     PlotParms* hpgl = Open(30, path);
     ASSERT_NE(hpgl, nullptr);
     pSetPage(hpgl, 0, 0, 100, 50);
     const PlacementTransform place{};
     int part = 0;
-    PlotPieceInternals(hpgl, piece, piece->internals, &place, 260, 0, 0, 0, 0, &part, 1, 0.0, 1.0, PlotClip{}, 0);
+    PlotPieceInternals(hpgl, piece, piece->internals, &place, 260, 0, 0, 0, 0, &part, 1, 0.0, 1.0, PlotClip{},
+                       0);
     Units().LinearUnit = 2;
     PlotRuler(hpgl, 0, 40, 40, 0);
     Close(hpgl);
@@ -204,7 +214,8 @@ TEST_F(InternalsPlotTest, StripesZigZagAndHpglOfTheInternalsRendersInHp2xx)
     ASSERT_EQ(std::system(("hp2xx -q -t -N -m eps -f '" + eps + "' '" + path + "' 2>/dev/null").c_str()), 0);
     std::smatch b;
     const std::string picture = platform::testing::TestEnv::ReadFile(eps);
-    ASSERT_TRUE(std::regex_search(picture, b, std::regex(R"(%%BoundingBox: (-?\d+) (-?\d+) (-?\d+) (-?\d+))")));
+    ASSERT_TRUE(
+        std::regex_search(picture, b, std::regex(R"(%%BoundingBox: (-?\d+) (-?\d+) (-?\d+) (-?\d+))")));
     const double points = 72.0 / 2.54;
     // From the ruler's and the line's left end (0 and 5) to the ruler's right end at 40 cm;
     // from the notch's tip at 1 cm (the ruler's baseline is at 39) to the ruler top at 40.

@@ -64,10 +64,7 @@ protected:
     }
     static PieceRecord* Front() { return Marker().Pieces.handles[0]; }
     static InternalObject& At(int i) { return (*Front()->internals)[static_cast<std::size_t>(i)]; }
-    platform::Point BoardAt(double x, double y)
-    {
-        return laymortest::BoardPixel(x, y);
-    }
+    platform::Point BoardAt(double x, double y) { return laymortest::BoardPixel(x, y); }
     void Click(platform::Point p)
     {
         laymortest::ClickOnBoard(ClassicLayer().BoardWindow, p);
@@ -270,7 +267,8 @@ TEST_F(InternalsDialogsProgramTest, TheTextDialogShowsTheLabelAsDescriptionWithE
         ASSERT_EQ(text.Texts().GetSize(), 2) << "the label and the new empty text";
         text.SelectText(1);
         text.SelectText(0);
-        checked = d.GetDlgItemText(IdcTextEdit) == "DESCRIPTION" && !d.GetDlgItem(IdcTextEdit)->IsWindowEnabled() &&
+        checked = d.GetDlgItemText(IdcTextEdit) == "DESCRIPTION" &&
+                  !d.GetDlgItem(IdcTextEdit)->IsWindowEnabled() &&
                   !d.GetDlgItem(IdcTextRemove)->IsWindowEnabled() &&
                   !d.GetDlgItem(IdcTextRemoveAll)->IsWindowEnabled() &&
                   !d.GetDlgItem(IdcTextQuality)->IsWindowEnabled();

@@ -43,12 +43,15 @@ protected:
         layout.placements = {{0, kPlaceX, kPlaceY, 0, false}};
         EXPECT_EQ(BuildMarkerFromLayout(layout), 1);
         PieceRecord* front = Marker().Pieces.handles[0];
-        laymortest::AddInternal(front, NotchT, 10, 0, 10, 1, 0.6).modeCode = MakeInternalModeCode(0, 0, OpCut, 0, 0);
+        laymortest::AddInternal(front, NotchT, 10, 0, 10, 1, 0.6).modeCode =
+            MakeInternalModeCode(0, 0, OpCut, 0, 0);
         laymortest::AddInternal(front, InternalButton, 30, 20, 1.0, 0).modeCode =
             MakeInternalModeCode(0, 0, OpDrill, 0, 0);
         // A contour with a line inside it, and the same piece in a larger size.
-        laymortest::AddInternal(front, InternalContour, 5, 20, 5, 20).contour = laymortest::MakePiece(laymortest::Rect(2, 15, 8, 25));
-        laymortest::AddInternal(front, InternalLine, 3, 18, 5, 18).modeCode = MakeInternalModeCode(0, 0, OpDraw, 0, 0);
+        laymortest::AddInternal(front, InternalContour, 5, 20, 5, 20).contour =
+            laymortest::MakePiece(laymortest::Rect(2, 15, 8, 25));
+        laymortest::AddInternal(front, InternalLine, 3, 18, 5, 18).modeCode =
+            MakeInternalModeCode(0, 0, OpDraw, 0, 0);
         StyleEntry& style = Marker().Styles.styles[static_cast<std::size_t>(front->styleIndex)];
         style.sizes[1] = style.sizes[0];
         std::snprintf(style.sizes[1].name, sizeof style.sizes[1].name, "L");
@@ -107,7 +110,8 @@ TEST_F(InternalsScenarioTest, NotchesAndButtonsAreEditedInTheDialogsAndOnTheBoar
     ASSERT_EQ(GetSelectedPieceIndex(), 0);
     bool shown = false;
     AnswerDialog([&](platform::Dialog& d) {
-        shown = d.GetDlgItemText(IdcInternalsPosition) == "1" && d.IsDlgButtonChecked(4374) == platform::BST_CHECKED;
+        shown = d.GetDlgItemText(IdcInternalsPosition) == "1" &&
+                d.IsDlgButtonChecked(4374) == platform::BST_CHECKED;
         d.CheckDlgButton(4374, platform::BST_UNCHECKED);
         d.CheckDlgButton(4375, platform::BST_CHECKED);
         d.SendCommand(4375);
