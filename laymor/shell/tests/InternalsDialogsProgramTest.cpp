@@ -255,6 +255,60 @@ TEST_F(InternalsDialogsProgramTest, ThePreviewZoomsWithShiftAndCtrlAndAClickPick
     EXPECT_EQ(Marker().MarkerModified, 0);
 }
 
+TEST_F(InternalsDialogsProgramTest, SetAndSortReorderTheCuttingSequenceAndDeletingTheLastEndsTheDialog)
+{
+    StartWith({Make(InternalButton, 35, 25, 1, 0, 0, MakeInternalModeCode(0, 0, OpDrill, 0, 3)),
+               Make(InternalLine, 5, 5, 10, 5, 0, MakeInternalModeCode(0, 0, OpCut, 0, 1)),
+               Make(InternalCircle, 20, 15, 0, 0, 2, MakeInternalModeCode(0, 0, OpCut, 0, 2))});
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(IdcInternalsPosition, "3");
+        d.SendCommand(IdcInternalsPosition, platform::EN_CHANGE);
+        EXPECT_TRUE(d.GetDlgItem(IdcInternalsSet)->IsWindowEnabled());
+        d.SendCommand(IdcInternalsSet);
+        EXPECT_EQ(d.GetDlgItemText(IdcInternalsPosition), "3") << "the moved internal stays shown";
+        d.SendCommand(platform::IDCANCEL);
+    });
+    EditPieceInternals(Front());
+    EXPECT_EQ(At(0).kind, InternalLine);
+    EXPECT_EQ(At(1).kind, InternalCircle);
+    EXPECT_EQ(At(2).kind, InternalButton);
+    EXPECT_EQ(Marker().MarkerModified, 1) << "Set counts as a change";
+
+    Marker().MarkerModified = 0;
+    AnswerDialog([](platform::Dialog& d) {
+        d.SendCommand(IdcInternalsSort);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    EditPieceInternals(Front());
+    EXPECT_EQ(GetCutTime(At(0).modeCode), 1) << "sorted by cutting time first";
+    EXPECT_EQ(GetCutTime(At(2).modeCode), 3);
+    EXPECT_EQ(Marker().MarkerModified, 1);
+
+    AnswerDialog([](platform::Dialog& d) {
+        for (int i = 0; i < 3; ++i)
+            d.SendCommand(IdcInternalsDelete);
+    });
+    EditPieceInternals(Front());
+    EXPECT_EQ(Front()->internalCount, 0);
+    EXPECT_EQ(Front()->internals, nullptr);
+}
+
+TEST_F(InternalsDialogsProgramTest, TheBoardTextToolOpensTheDialogAtTheClickedPointOfThePiece)
+{
+    StartWith({});
+    ASSERT_TRUE(Press(5016));
+    CDoublePt anchor;
+    AnswerDialog([&](platform::Dialog& d) {
+        auto& text = dynamic_cast<CTextDlg&>(d);
+        ASSERT_GE(text.CurrentText(), 0);
+        anchor = text.Texts()[text.CurrentText()].Rect().GetAnchor();
+        d.SendCommand(platform::IDCANCEL);
+    });
+    Click(BoardAt(kPlaceX + 12, kPlaceY + 9));
+    EXPECT_NEAR(anchor.x, 12, 0.5);
+    EXPECT_NEAR(anchor.y, 9, 0.5);
+}
+
 TEST_F(InternalsDialogsProgramTest, TheTextDialogShowsTheLabelAsDescriptionWithEditingOff)
 {
     StartWith({});
