@@ -148,7 +148,7 @@ DialogTemplate InternalText()
     auto& c = t.controls;
     c.push_back({0, ControlKind::GroupBox, "Text Editor", {10, 8, 710, 60}});
     c.push_back({2700, ControlKind::Edit, "", {20, 28, 700, 50}});
-    c.push_back({4130, ControlKind::Canvas, "", {10, 70, 500, 460}});
+    c.push_back({4130, ControlKind::Frame, "", {10, 70, 500, 460}, platform::kStyleOwnerDraw});
     c.push_back({0, ControlKind::Static, "Size of font ", {510, 72, 620, 90}});
     c.push_back({4126, ControlKind::Edit, "", {620, 70, 710, 92}});
     c.push_back({0, ControlKind::Static, "Base angle", {510, 100, 620, 118}});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "laymor/dialogs/EditNotchDialog.h"
@@ -220,10 +221,15 @@ TEST_F(InternalsDialogsProgramTest, ThePreviewZoomsWithShiftAndCtrlAndAClickPick
     StartWith({Make(InternalButton, 10, 10, 1, 0, 0, MakeInternalModeCode(0, 0, OpDrill, 0, 0)),
                Make(InternalButton, 30, 20, 1, 0, 0, MakeInternalModeCode(0, 0, OpDrill, 0, 0))});
     std::vector<double> zooms;
-    int shownAfterClick = -1;
+    int shownAfterClick = -1, ink = 0, red = 0;
     AnswerMessageBox(platform::IDNO);
     AnswerDialog([&](platform::Dialog& d) {
         auto& dialog = dynamic_cast<CSpecialsDlg&>(d);
+        // The preview: the outline and the buttons, the shown one in red.
+        const platform::Bitmap picture = GrabWidgetOf(*d.GetDlgItem(IdcInternalsPreview));
+        ink = InkPixels(picture);
+        for (std::uint32_t c : picture.pixels)
+            red += ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) < 60 && (c & 0xFF) < 60;
         const platform::Rect frame = d.GetDlgItem(IdcInternalsPreview)->GetWindowRect();
         const platform::Point centre{(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
         platform::MouseEvent e;
@@ -246,6 +252,8 @@ TEST_F(InternalsDialogsProgramTest, ThePreviewZoomsWithShiftAndCtrlAndAClickPick
         d.SendCommand(platform::IDCANCEL);
     });
     EditPieceInternals(Front());
+    EXPECT_GT(ink, 200);
+    EXPECT_GT(red, 10);
     ASSERT_EQ(zooms.size(), 3u);
     EXPECT_NEAR(zooms[0], 0.2, 1e-12);
     EXPECT_NEAR(zooms[1], 0.44, 1e-12);

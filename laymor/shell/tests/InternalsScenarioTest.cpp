@@ -147,8 +147,10 @@ TEST_F(InternalsScenarioTest, NotchesAndButtonsAreEditedInTheDialogsAndOnTheBoar
 
     // Ctrl+A: a text for all sizes, 2 cm left of the centre of the 40 cm piece; the 44 cm
     // size gets it 2.2 cm left of its centre.
-    std::string label;
+    int previewInk = 0;
     AnswerDialog([&](platform::Dialog& d) {
+        // The preview shows the piece's outline and the text boxes.
+        previewInk = InkPixels(GrabWidgetOf(*d.GetDlgItem(IdcTextPreview)));
         d.SetDlgItemText(IdcTextEdit, "FRONT");
         d.SendCommand(IdcTextEdit, platform::EN_CHANGE);
         d.SetDlgItemText(IdcTextX, "18");
@@ -160,6 +162,7 @@ TEST_F(InternalsScenarioTest, NotchesAndButtonsAreEditedInTheDialogsAndOnTheBoar
         d.SendCommand(platform::IDOK);
     });
     ASSERT_TRUE(Key('A', platform::MK_CONTROL));
+    EXPECT_GT(previewInk, 200);
     const InternalObject* text = TextOf(Front());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(*text->text, "FRONT");
@@ -173,11 +176,14 @@ TEST_F(InternalsScenarioTest, NotchesAndButtonsAreEditedInTheDialogsAndOnTheBoar
     // Holes and Internal Contours: the contour becomes a hole; asked about what lies inside,
     // No: the line inside goes with the hole's area.
     AnswerMessageBox(platform::IDNO);
-    AnswerDialog([](platform::Dialog& d) {
+    int holesInk = 0;
+    AnswerDialog([&](platform::Dialog& d) {
+        holesInk = InkPixels(GrabWidgetOf(*d.GetDlgItem(IdcHolesPreview)));
         d.SendCommand(IdcHolesChangeType);
         d.SendCommand(platform::IDOK);
     });
     ASSERT_TRUE(Choose({"Piece", "Holes and Internal Contours..."}));
+    EXPECT_GT(holesInk, 200) << "the preview shows the piece";
     EXPECT_EQ(Front()->holeCount, 1);
     EXPECT_EQ(CountKind(Front(), InternalContour), 0);
     EXPECT_EQ(CountKind(Front(), InternalLine), 0);
