@@ -21,6 +21,7 @@
 #include "misc/Point.h"
 #include "misc/WorldDC.h"
 #include "platform/CallHook.h"
+#include "platform/cursor.h"
 #include "platform/keys.h"
 #include "platform/messagebox.h"
 
@@ -150,6 +151,10 @@ void CElementWnd::OnLButtonDown(unsigned keys, platform::Point p)
             return;
         }
         m_dialog->SelectText(hit);
+        // The pointer goes to the text's centre, where a drag holds it.
+        const CDoublePt c = m_dialog->CurrentCentre();
+        if (platform::Window* pane = m_dialog->Pane())
+            platform::SetCursorPosition(*pane, {m_world->conv_x(c.x), m_world->conv_y(c.y)});
     }
 }
 

@@ -19,6 +19,7 @@
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerTest.h"
 #include "laymor/tools/NotchEditing.h"
+#include "platform/cursor.h"
 #include "platform/messagebox.h"
 
 using namespace laymor;
@@ -336,6 +337,33 @@ TEST_F(InternalsDialogsProgramTest, TheTextDialogShowsTheLabelAsDescriptionWithE
                   !d.GetDlgItem(IdcTextQuality)->IsWindowEnabled();
         d.SendCommand(IdcTextRemove);
         EXPECT_EQ(text.Texts().GetSize(), 2) << "the label cannot be removed";
+        // A press on the label in the preview picks it and puts the pointer on its centre; a
+        // drag moves it; a release outside the pane makes no final move.
+        const platform::Rect pane = d.GetDlgItem(IdcTextPreview)->GetWindowRect();
+        text.SelectText(-1);
+        const CDoublePt centre = text.Texts()[0].Rect().GetCentre();
+        platform::MouseEvent e;
+        e.kind = platform::MouseEvent::LDown;
+        // Find the label's pixel through a hit test over the pane.
+        platform::Point at{-1, -1};
+        for (int y = 0; y < pane.Height() && at.x < 0; y += 2)
+            for (int x = 0; x < pane.Width() && at.x < 0; x += 2)
+                if (text.HitTestTexts({x, y}, 0) == 0)
+                    at = {x, y};
+        ASSERT_GE(at.x, 0);
+        e.pt = {pane.left + at.x, pane.top + at.y};
+        text.OnMouse(e);
+        EXPECT_EQ(text.CurrentText(), 0);
+        const platform::Point cursor = platform::LastCursorPosition();
+        e.kind = platform::MouseEvent::Move;
+        e.pt = {pane.left + cursor.x + 20, pane.top + cursor.y};
+        text.OnMouse(e);
+        const CDoublePt moved = text.Texts()[0].Rect().GetCentre();
+        EXPECT_GT(moved.x, centre.x) << "dragged to the right";
+        e.kind = platform::MouseEvent::LUp;
+        e.pt = {pane.left - 50, pane.top - 50};
+        text.OnMouse(e);
+        EXPECT_EQ(text.Texts()[0].Rect().GetCentre(), moved) << "released outside: no final move";
         d.SendCommand(platform::IDCANCEL);
     });
     EditPieceTexts(0);
