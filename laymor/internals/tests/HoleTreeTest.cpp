@@ -186,6 +186,28 @@ TEST_F(HoleTreeTest, AnEntryThatCannotBeCopiedStopsTheRunAndRelationsFollowTheBa
     ClearHoleTree();
 }
 
+TEST_F(HoleTreeTest, ABufferedPieceTakesTheNetRecordsNewHolesAndSharesItsInternals)
+{
+    piece = MakePiece(Rect(-1, -1, 101, 61));
+    PieceRecord* net = MakePiece(Rect(0, 0, 100, 60));
+    net->holes = new HoleBlock{MakePiece(Rect(10, 10, 20, 20))};
+    net->holeCount = 1;
+    AddInternal(net, InternalContour, 0, 0, 0, 0).contour = MakePiece(Rect(40, 10, 60, 30));
+    piece->netOutline = net;
+    piece->internals = net->internals;
+    piece->internalCount = net->internalCount;
+    ASSERT_EQ(BuildHoleTree(net), 1);
+    Holes().current = Holes().head;  // the contour
+    ContourToHole(0);
+    ASSERT_EQ(ApplyHoleTree(net, 1, piece), 1);
+    EXPECT_EQ(net->holeCount, 2);
+    ASSERT_EQ(piece->holeCount, 2) << "a copy of the net record's holes";
+    EXPECT_NE((*piece->holes)[0], (*net->holes)[0]);
+    EXPECT_EQ(piece->internals, net->internals);
+    EXPECT_EQ(piece->internalCount, 0);
+    piece->internals = nullptr;
+}
+
 TEST_F(HoleTreeTest, GlobalSetAsksOnceForTheContoursWithSomethingInside)
 {
     for (int answer : {1, 0}) {
