@@ -12,6 +12,7 @@
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/Placement.h"
+#include "laymor/output/PieceInternalsDrawing.h"
 #include "laymor/output/PieceLabels.h"
 #include "misc/MiscDLL.h"
 #include "platform/StateReset.h"
@@ -44,6 +45,12 @@ struct Placer {
 };
 
 bool Cutter(const PlotParms* job) { return pIsCutter(job->device) != 0; }
+
+StrokeSink JobStrokes(PlotParms* job)
+{
+    return {[job](double x, double y) { pMoveTo(job, x, y, 0); },
+            [job](double x, double y) { pLineTo(job, x, y); }};
+}
 
 bool InGroup(int time, int group)
 {
@@ -269,10 +276,13 @@ void PlotPieceInternals(PlotParms* job, PieceRecord* piece, InternalBlock* inter
             }
             case InternalLine:
             case InternalPleat:
-            case InternalBaseLine:
                 pSetSmooth(job, 0);
                 pMoveTo(job, x, y, 0);
                 pLineTo(job, x2, y2);
+                break;
+            case InternalBaseLine:
+                pSetSmooth(job, 0);
+                GrainLineStrokes(piece, x, y, x2, y2, JobStrokes(job));
                 break;
             case InternalText: {
                 if (job->device == kRecordingDevice || o.text == nullptr || o.text->empty())
@@ -331,9 +341,28 @@ void PlotPieceInternals(PlotParms* job, PieceRecord* piece, InternalBlock* inter
                 double ex = o.x2, ey = o.y2;
                 place(&ex, &ey);
                 pSetSmooth(job, 0);
-                pMoveTo(job, ex, ey, 0);
-                pLineTo(job, x, y);
-                pLineTo(job, dx, dy);
+                DartLegStrokes({x, y}, {ex, ey}, {dx, dy}, JobStrokes(job));
+                if (s.dartPointsCut && !s.cutOnly) {
+                    // The apex pieces drawn with the pen after the legs were cut.
+                    Select(job, ToolPen);
+                    pMoveTo(job, ex, ey, 0);
+                    pLineTo(job, x, y);
+                    pLineTo(job, dx, dy);
+                }
+                const int drillMode = GetOperationMode(o.modeCode);
+                if (IsModeVisible(o.modeCode, Marker().MarkerDisplayFlags) &&
+                    !(s.cutOnly && drillMode == OpDraw)) {
+                    InterfacePoint drill{};
+                    GetDartDrillPoint({x, y}, {ex, ey}, {dx, dy}, o.size2, &drill, -1);
+                    const int tool = drawOnly                  ? ToolPen
+                                     : drillMode == OpDrill    ? ToolDrill
+                                     : drillMode == OpAuxDrill ? ToolSecondDrill
+                                     : drillMode == OpPunch    ? ToolPunch
+                                     : drillMode == OpDraw     ? ToolPen
+                                                               : ToolDragKnife;
+                    Select(job, tool);
+                    pDrill(job, drill.x, drill.y, drillMode == OpAuxDrill, o.size, 1, 1);
+                }
                 break;
             }
             case InternalContour: {

@@ -139,6 +139,33 @@ TEST_F(InternalsPlotTest, ACutOnlyJobStartsAtTheDrillPassAndToolsGoPerSize)
     FreePieceRecord(piece, 1);
 }
 
+TEST_F(InternalsPlotTest, AGrainLineAndADartPlotTheirScreenStrokes)
+{
+    PieceRecord* piece = laymortest::MakePiece(laymortest::Rect(0, 0, 40, 30));
+    piece->rotationAllowance = 1;
+    laymortest::AddInternal(piece, InternalBaseLine, 5, 15, 35, 15).modeCode =
+        MakeInternalModeCode(0, 0, OpDraw, 0, 0);
+    InternalObject& dart = laymortest::AddInternal(piece, InternalDartPoint, 20, 20, 15, 0, 0.2);
+    dart.dartX = 25;
+    dart.dartY = 0;
+    dart.modeCode = MakeInternalModeCode(0, 0, OpDraw, 0, 0);
+    const PlacementTransform place{};
+    PlotParms* job = Open();
+    int part = 0;
+    PlotPieceInternals(job, piece, piece->internals, &place, 260, 0, 0, 0, 0, &part, -1, 0.0, 1.0, PlotClip{},
+                       0);
+    int lines = 0;
+    for (const CMetaNode& n : Nodes(job))
+        lines += n.GetOperation() == CMetaNode::Line;
+    // The grain line's half arrow and shaft (2), the dart's two long legs in two pieces each
+    // (4); the drill point of a drawn dart drawn as a cross.
+    EXPECT_GE(lines, 6);
+    EXPECT_LT((*piece->internals)[0].kind, 0);
+    EXPECT_LT((*piece->internals)[1].kind, 0);
+    Close(job);
+    FreePieceRecord(piece, 1);
+}
+
 TEST_F(InternalsPlotTest, AUNotchOnTheOutlineIsRoundWithoutOvercutAndABoxWithIt)
 {
     OutlineNotch n;
