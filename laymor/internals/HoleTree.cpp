@@ -435,6 +435,16 @@ int RelateEntries(int a, int b, double tolerance)
     const HoleTreeEntry& A = E(a);
     const HoleTreeEntry& B = E(b);
     const bool ac = A.kind == HoleKindCircle, bc = B.kind == HoleKindCircle;
+    // Shapes whose boxes lie apart by more than the band and the tolerance are apart.
+    if ((ac || (A.working != nullptr && A.working->pointCount > 0)) &&
+        (bc || (B.working != nullptr && B.working->pointCount > 0))) {
+        double ax0, ay0, ax1, ay1, bx0, by0, bx1, by1;
+        Box(A, &ax0, &ay0, &ax1, &ay1);
+        Box(B, &bx0, &by0, &bx1, &by1);
+        const double gap = kBand + tolerance;
+        if (ax1 + gap < bx0 || bx1 + gap < ax0 || ay1 + gap < by0 || by1 + gap < ay0)
+            return 0;
+    }
     if (ac && bc) {
         const double d = std::fabs(A.radius), e = std::fabs(B.radius);
         const double c = std::hypot(A.centreX - B.centreX, A.centreY - B.centreY);
