@@ -13,6 +13,7 @@
 #include "laymor/commands/BatchCommands.h"
 #include "laymor/orders/BatchFile.h"
 #include "laymor/canvas/InfoBalloon.h"
+#include "laymor/commands/InternalsCommands.h"
 #include "laymor/dialogs/ColorsDialog.h"
 #include "laymor/dialogs/MarkerArrayDialog.h"
 #include "laymor/dialogs/MarkerDefinitionDlg.h"
@@ -1040,6 +1041,10 @@ constexpr MarkerCommandRow kRows[] = {
     {92, GuardNone, CmdPreferences},
     // Own nestings: nesting into boxes
     {5222, GuardIdle, CmdNestIntoBoxes},
+    // Piece internals: the Internals dialog, internal texts, holes and internal contours
+    {5176, GuardRowPiece, CmdEditPieceInternals},
+    {5175, GuardRowPiece, CmdEditHolesAndContours},
+    {5291, GuardRowPiece, CmdEditPieceTexts},
 };
 
 // The commands whose operations are still to come, with the operation each waits for.
@@ -1051,9 +1056,6 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {5206, GuardNone, "CFinderLaymor (finder on marker files)"},
     // Piece
     {5174, GuardNone, "CGlobalChangeDialog with the change of one piece's internals (ChangeInternalsOfPiece)"},
-    {5175, GuardRowPiece, "EditHolesAndContours"},
-    {5176, GuardRowPiece, "InternalsCommand"},
-    {5291, GuardRowPiece, "InternalTextCommand"},
     // Marker
     {5209, GuardNone, "PLACED_PIECE dialog"},
     {5210, GuardNone, "CHANGE dialog (replace pieces)"},

@@ -21,6 +21,8 @@ int OutlinePointsCoincide(const PieceRecord* record, int a, int b);
 int PointInPieceOutline(const PieceRecord* record, double x, double y);
 // Cut notches whose inner end lies outside the outline.
 int CountProtrudingNotches(const PieceRecord* record);
+// 1 when the turn p1, p2, p3 runs clockwise (y up).
+int IsClockwise(double x1, double y1, double x2, double y2, double x3, double y3);
 // Sets the four extreme-point indices from the points (ties keep the earlier point).
 void UpdateExtremeIndices(PieceRecord* record);
 

@@ -137,48 +137,22 @@ void DrawText(const Painter& p, const InternalObject& o, platform::Color color)
     p.dc.SelectFont(oldFont);
 }
 
+StrokeSink ScreenStrokes(const Painter& p)
+{
+    return {[&p](double x, double y) { p.Move({x, y}); }, [&p](double x, double y) { p.Line({x, y}); }};
+}
+
 void DrawGrainLine(const Painter& p, const PieceRecord* piece, const InternalObject& o)
 {
     const Pt p0 = p.Place(o.x, o.y), p1 = p.Place(o.x2, o.y2);
-    const double len = (p1 - p0).Length();
-    if (len < kTol)
-        return;
-    const double f = std::min(Marker().DefTextSize / (2.0 * len), 0.02);
-    const Pt e = (p1 - p0) * f;
-    const Pt ep{e.y, -e.x};
-    p.Path({p1 - e * 5 - ep * 2, p1, p0});
-    const int allowance = piece->rotationAllowance;
-    if (allowance > 1)
-        p.Line(p0 + e * 5 + ep * 2);
-    if (allowance >= 3) {
-        const Pt m = (p0 + p1) * 0.5;
-        Pt a{e.y + 2 * e.x, 2 * e.y - e.x};
-        Pt b = ep * 6;
-        if (allowance > 3) {
-            const double c = std::cos(-kPi / 6), s = std::sin(-kPi / 6);
-            a = {a.x * c - a.y * s, a.x * s + a.y * c};
-            b = {b.x * c - b.y * s, b.x * s + b.y * c};
-        }
-        p.Path({m + a, m + b, m - b, m - a});
-    }
+    GrainLineStrokes(piece, p0.x, p0.y, p1.x, p1.y, ScreenStrokes(p));
 }
 
 void DrawDartPoint(const Painter& p, const InternalObject& o)
 {
     const Pt apex = p.Place(o.x, o.y);
     const Pt ends[2] = {p.Place(o.x2, o.y2), p.Place(o.dartX, o.dartY)};
-    const double depth = Marker().DefaultNotchDepth;
-    for (Pt end : ends) {
-        const Pt leg = apex - end;
-        const double len = leg.Length();
-        if (len > 2.0 * depth) {
-            const Pt unit = leg * (depth / len);
-            p.Segment(end, end + unit);
-            p.Segment(apex - unit, apex);
-        } else {
-            p.Segment(end, apex);
-        }
-    }
+    DartLegStrokes({apex.x, apex.y}, {ends[0].x, ends[0].y}, {ends[1].x, ends[1].y}, ScreenStrokes(p));
     if (!IsModeVisible(o.modeCode, Marker().MarkerDisplayFlags))
         return;
     InterfacePoint drill;
@@ -289,37 +263,62 @@ std::string ObjectLabel(const InternalObject& o)
 
 }  // namespace
 
-void GetDartDrillPoint(const InterfacePoint& apex, const InterfacePoint& end1, const InterfacePoint& end2,
-                       double distance, InterfacePoint* out, int side)
+void GrainLineStrokes(const PieceRecord* piece, double x0, double y0, double x1, double y1,
+                      const StrokeSink& sink)
 {
-    *out = apex;
-    if (std::fabs(distance) < kTol)
+    const Pt p0{x0, y0}, p1{x1, y1};
+    const double len = (p1 - p0).Length();
+    if (len < kTol)
         return;
-    const double t = std::hypot(end1.x - apex.x, end1.y - apex.y);
-    const double w = std::hypot(end2.x - apex.x, end2.y - apex.y);
-    if (t <= kTol || w <= kTol)
-        return;
-    if (side == 0 || side == 1) {
-        const bool clockwise = IsClockwise(end1.x, end1.y, apex.x, apex.y, end2.x, end2.y) != 0;
-        if ((clockwise && side == 0) || (!clockwise && side == 1))
-            distance = -distance;
-    }
-    const double qx = (end1.x + apex.x + (end2.x - apex.x) * t / w) / 2.0;
-    const double qy = (end1.y + apex.y + (end2.y - apex.y) * t / w) / 2.0;
-    const double q = std::hypot(qx - apex.x, qy - apex.y);
-    if (q < kTol) {
-        if (side == 0 || side == 1) {
-            // Off leg 1 (leg 2 when leg 1 is too short), perpendicular to it.
-            const InterfacePoint& e = t >= kTol ? end1 : end2;
-            const double l = t >= kTol ? t : w;
-            const double d = side == 1 ? -distance : distance;
-            out->x = apex.x - (e.y - apex.y) / l * d;
-            out->y = apex.y + (e.x - apex.x) / l * d;
+    auto path = [&](std::initializer_list<Pt> points) {
+        bool first = true;
+        for (Pt q : points) {
+            (first ? sink.move : sink.line)(q.x, q.y);
+            first = false;
         }
-        return;
+    };
+    const double f = std::min(Marker().DefTextSize / (2.0 * len), 0.02);
+    const Pt e = (p1 - p0) * f;
+    const Pt ep{e.y, -e.x};
+    path({p1 - e * 5 - ep * 2, p1, p0});
+    const int allowance = piece != nullptr ? piece->rotationAllowance : 1;
+    if (allowance > 1) {
+        const Pt q = p0 + e * 5 + ep * 2;
+        sink.line(q.x, q.y);
     }
-    out->x = apex.x + (qx - apex.x) / q * distance;
-    out->y = apex.y + (qy - apex.y) / q * distance;
+    if (allowance >= 3) {
+        const Pt m = (p0 + p1) * 0.5;
+        Pt a{e.y + 2 * e.x, 2 * e.y - e.x};
+        Pt b = ep * 6;
+        if (allowance > 3) {
+            const double c = std::cos(-kPi / 6), s = std::sin(-kPi / 6);
+            a = {a.x * c - a.y * s, a.x * s + a.y * c};
+            b = {b.x * c - b.y * s, b.x * s + b.y * c};
+        }
+        path({m + a, m + b, m - b, m - a});
+    }
+}
+
+void DartLegStrokes(const InterfacePoint& apexPoint, const InterfacePoint& end1, const InterfacePoint& end2,
+                    const StrokeSink& sink)
+{
+    const Pt apex{apexPoint.x, apexPoint.y};
+    const double depth = Marker().DefaultNotchDepth;
+    auto segment = [&](Pt a, Pt b) {
+        sink.move(a.x, a.y);
+        sink.line(b.x, b.y);
+    };
+    for (Pt end : {Pt{end1.x, end1.y}, Pt{end2.x, end2.y}}) {
+        const Pt leg = apex - end;
+        const double len = leg.Length();
+        if (len > 2.0 * depth) {
+            const Pt unit = leg * (depth / len);
+            segment(end, end + unit);
+            segment(apex - unit, apex);
+        } else {
+            segment(end, apex);
+        }
+    }
 }
 
 void DrawPieceInternalsSinCos(platform::DC& dc, PieceRecord* piece, PlacementTransform* transform,

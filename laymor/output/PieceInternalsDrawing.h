@@ -4,6 +4,9 @@
 // colour.
 #pragma once
 
+#include <functional>
+
+#include "laymor/internals/InternalsChange.h"
 #include "laymor/marker/MarkerRecords.h"
 #include "platform/gdi.h"
 
@@ -14,10 +17,17 @@ void DrawPieceInternals(platform::DC& dc, PieceRecord* piece, PlacementTransform
 void DrawPieceInternalsSinCos(platform::DC& dc, PieceRecord* piece, PlacementTransform* transform,
                               platform::Color textColor, double sine, double cosine);
 
-// The drill position of a dart point with apex a and leg ends e1, e2. side 0 or 1 turns the
-// distance to one side of the dart and sets a degenerate dart's point off its leg; -1 (the
-// drawing) does neither, and a degenerate dart gives the apex.
-void GetDartDrillPoint(const InterfacePoint& apex, const InterfacePoint& end1, const InterfacePoint& end2,
-                       double distance, InterfacePoint* out, int side);
+// Strokes in marker coordinates, for the screen and for plots alike.
+struct StrokeSink {
+    std::function<void(double x, double y)> move, line;
+};
+// A placed grain line from (x0, y0) to (x1, y1): its half arrows and the cross of the
+// piece's rotation allowance.
+void GrainLineStrokes(const PieceRecord* piece, double x0, double y0, double x1, double y1,
+                      const StrokeSink& sink);
+// The two legs of a placed dart point; a leg longer than twice `DefaultNotchDepth` only
+// that far at each of its ends.
+void DartLegStrokes(const InterfacePoint& apex, const InterfacePoint& end1, const InterfacePoint& end2,
+                    const StrokeSink& sink);
 
 }  // namespace laymor

@@ -212,11 +212,6 @@ double TwoPixelWorldSize()
     return std::min(wx, wy);
 }
 
-int IsClockwise(double x1, double y1, double x2, double y2, double x3, double y3)
-{
-    return (x2 - x1) * (y2 + y1) + (x3 - x2) * (y2 + y3) + (x1 - x3) * (y1 + y3) > 0.0 ? 1 : 0;
-}
-
 int CircleThroughPoints(double x1, double y1, double x2, double y2, double x3, double y3, double* cx,
                         double* cy)
 {

@@ -6,6 +6,7 @@
 
 #include "laymor/internals/OutlineNotches.h"
 #include "laymor/marker/MarkerRecords.h"
+#include "laymor/marker/PieceGeometry.h"
 #include "platform/gdi.h"
 
 namespace laymor {
@@ -43,7 +44,6 @@ void ClipToRect(platform::DC& dc, const platform::Rect& rect);
 // One notch where it interrupts the outline, from its entry point; the pen ends on its exit.
 void DrawOutlineNotch(platform::DC& dc, const OutlineNotch& notch, platform::Color textColor);
 
-int IsClockwise(double x1, double y1, double x2, double y2, double x3, double y3);
 // The centre of the circle through three points; 0 (the second point given) when they lie
 // on a line.
 int CircleThroughPoints(double x1, double y1, double x2, double y2, double x3, double y3, double* cx,

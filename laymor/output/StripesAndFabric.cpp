@@ -11,6 +11,8 @@
 #include "misc/Point.h"
 #include "platform/StateReset.h"
 #include "platform/image.h"
+#include "plotter/job/PlotMotion.h"
+#include "plotter/job/PlotToolSelect.h"
 
 namespace laymor {
 
@@ -87,6 +89,29 @@ void WalkFamily(double a, double b, double start, double distance, double nearEd
             draw(a, b);
         a += distance;
         b += distance;
+    }
+}
+
+// Both families of the stripe lines over the box: lineX (x at the bottom and the top edge,
+// marks only) for the vertical plaids, then between(), then lineY (y at the left and the
+// right edge, marks only) for the horizontal stripes.
+template <class LineX, class Between, class LineY>
+void WalkStripeFamilies(double x0, double y0, double x1, double y1, LineX lineX, Between between, LineY lineY)
+{
+    const StripeValues& s = Marker().Stripes;
+    const bool marksOnly = StripeDisplay().StripeMarksOnly;
+    if (s.xStep > kTol) {
+        const double t = std::tan(-s.angleFromVertical);
+        const bool marks = marksOnly && std::fabs(s.angleFromVertical) < kTol;
+        WalkFamily(y0 * t + s.xStart, y1 * t + s.xStart, s.xStart, s.xStep, x0, x1,
+                   [&](double xa, double xb) { lineX(xa, xb, marks); });
+    }
+    between();
+    if (s.yStep > kTol) {
+        const double t = std::tan(s.angleFromHorizontal);
+        const bool marks = marksOnly && std::fabs(s.angleFromHorizontal) < kTol;
+        WalkFamily(x0 * t + s.yStart, x1 * t + s.yStart, s.yStart, s.yStep, y0, y1,
+                   [&](double ya, double yb) { lineY(ya, yb, marks); });
     }
 }
 
@@ -221,44 +246,81 @@ void ClipStripeLineY(double* sx, double* sy, double* ex, double* ey, double yLef
 void DrawStripes(platform::DC& dc, int alternatePens)
 {
     const MarkerState& m = Marker();
-    const StripeValues& s = m.Stripes;
     const double x0 = m.NestingWindow.x0, x1 = m.NestingWindow.x1, y0 = m.NestingWindow.y0,
                  y1 = m.NestingWindow.y1;
-    const bool marksOnly = StripeDisplay().StripeMarksOnly;
     StripePens pens(dc, alternatePens != 0);
-    if (s.xStep > kTol) {
-        const double t = std::tan(-s.angleFromVertical);
-        const bool marks = marksOnly && std::fabs(s.angleFromVertical) < kTol;
-        WalkFamily(y0 * t + s.xStart, y1 * t + s.xStart, s.xStart, s.xStep, x0, x1,
-                   [&](double xa, double xb) {
-                       if (marks) {
-                           PixelMark(dc, xa, y0, 0, -kMarkPixels);
-                           PixelMark(dc, xb, y1, 0, kMarkPixels);
-                       } else {
-                           double ax, ay, bx, by;
-                           ClipStripeLineX(&ax, &ay, &bx, &by, xa, xb, x0, y0, x1, y1);
-                           Line(dc, ax, ay, bx, by);
-                       }
-                       pens.Drawn();
-                   });
-    }
-    pens.Restart();
-    if (s.yStep > kTol) {
-        const double t = std::tan(s.angleFromHorizontal);
-        const bool marks = marksOnly && std::fabs(s.angleFromHorizontal) < kTol;
-        WalkFamily(x0 * t + s.yStart, x1 * t + s.yStart, s.yStart, s.yStep, y0, y1,
-                   [&](double ya, double yb) {
-                       if (marks) {
-                           PixelMark(dc, x0, ya, kMarkPixels, 0);
-                           PixelMark(dc, x1, yb, -kMarkPixels, 0);
-                       } else {
-                           double ax, ay, bx, by;
-                           ClipStripeLineY(&ax, &ay, &bx, &by, ya, yb, x0, y0, x1, y1);
-                           Line(dc, ax, ay, bx, by);
-                       }
-                       pens.Drawn();
-                   });
-    }
+    WalkStripeFamilies(
+        x0, y0, x1, y1,
+        [&](double xa, double xb, bool marks) {
+            if (marks) {
+                PixelMark(dc, xa, y0, 0, -kMarkPixels);
+                PixelMark(dc, xb, y1, 0, kMarkPixels);
+            } else {
+                double ax, ay, bx, by;
+                ClipStripeLineX(&ax, &ay, &bx, &by, xa, xb, x0, y0, x1, y1);
+                Line(dc, ax, ay, bx, by);
+            }
+            pens.Drawn();
+        },
+        [&] { pens.Restart(); },
+        [&](double ya, double yb, bool marks) {
+            if (marks) {
+                PixelMark(dc, x0, ya, kMarkPixels, 0);
+                PixelMark(dc, x1, yb, -kMarkPixels, 0);
+            } else {
+                double ax, ay, bx, by;
+                ClipStripeLineY(&ax, &ay, &bx, &by, ya, yb, x0, y0, x1, y1);
+                Line(dc, ax, ay, bx, by);
+            }
+            pens.Drawn();
+        });
+}
+
+void PlotStripes(PlotParms* job, double x0, double y0, double x1, double y1)
+{
+    if (job == nullptr)
+        return;
+    const NestingWindowValues& area = Marker().NestingWindow;
+    // A mark is a third of the stripe area's smaller side, at most an inch.
+    const double mark = std::min(std::min(area.x1 - area.x0, area.y1 - area.y0) / 3.0, 2.54);
+    pSelectTool(job, 299);
+    bool forward = true;
+    auto send = [&](double ax, double ay, double bx, double by) {
+        if (!forward) {
+            std::swap(ax, bx);
+            std::swap(ay, by);
+        }
+        pMoveTo(job, ax, ay, 0);
+        pLineTo(job, bx, by);
+        forward = !forward;
+    };
+    WalkStripeFamilies(
+        x0, y0, x1, y1,
+        [&](double xa, double xb, bool marks) {
+            if (marks) {
+                if (y0 <= area.y0 + kTol)
+                    send(xa, area.y0, xa, area.y0 + mark);
+                if (y1 >= area.y1 - kTol)
+                    send(xb, area.y1 - mark, xb, area.y1);
+                return;
+            }
+            double ax, ay, bx, by;
+            ClipStripeLineX(&ax, &ay, &bx, &by, xa, xb, x0, y0, x1, y1);
+            send(ax, ay, bx, by);
+        },
+        [&] { forward = true; },
+        [&](double ya, double yb, bool marks) {
+            if (marks) {
+                if (x0 <= area.x0 + kTol)
+                    send(area.x0, ya, area.x0 + mark, ya);
+                if (x1 >= area.x1 - kTol)
+                    send(area.x1 - mark, yb, area.x1, yb);
+                return;
+            }
+            double ax, ay, bx, by;
+            ClipStripeLineY(&ax, &ay, &bx, &by, ya, yb, x0, y0, x1, y1);
+            send(ax, ay, bx, by);
+        });
 }
 
 std::optional<platform::Bitmap> ScaleFabricImage(int material, int useStripes)

@@ -10,6 +10,8 @@
 #include "misc/Material.h"
 #include "platform/gdi.h"
 
+struct PlotParms;
+
 namespace laymor {
 
 struct StripeDisplayState {
@@ -25,6 +27,10 @@ CMaterialArray& MarkerMaterials();
 // Both families over the stripe area, with the caller's pen or (alternatePens) two dotted
 // pens taking turns line by line.
 void DrawStripes(platform::DC& dc, int alternatePens);
+
+// The stripe lines inside the box sent to a plot job with the pen, consecutive lines in
+// alternating directions; only the edge marks of an upright family when marks alone show.
+void PlotStripes(::PlotParms* job, double x0, double y0, double x1, double y1);
 
 // One stripe line given by its x at the lower and upper edge (ClipStripeLineX) or its y at
 // the left and right edge (ClipStripeLineY), clipped to the area.

@@ -7,6 +7,7 @@
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/canvas/BoardZoom.h"
 #include "laymor/commands/ToolModes.h"
+#include "laymor/dialogs/TextDialog.h"
 #include "laymor/internals/BumpLines.h"
 #include "laymor/marker/Bundles.h"
 #include "laymor/marker/ItemGeometry.h"
@@ -30,6 +31,7 @@
 #include "laymor/tools/BoardMoves.h"
 #include "laymor/tools/BoardRotation.h"
 #include "laymor/tools/BoardTools.h"
+#include "laymor/tools/NotchEditing.h"
 #include "platform/cursor.h"
 
 namespace laymor {
@@ -40,11 +42,7 @@ using platform::MouseEvent;
 
 constexpr double kInsideTolerance = 0.001;
 
-// Call points of the board tools built elsewhere: notch and button editing and internal
-// text editing. Each does nothing until its tool exists. The measure tool takes the
-// board's mouse before this procedure (`MeasureToolMouse`).
-void EditNotchOrButtonAt(int, int, int) {}
-void EditInternalTextAt(int, int, int) {}
+// The measure tool takes the board's mouse before this procedure (`MeasureToolMouse`).
 
 bool Busy() { return Marker().NestingBusyState != 0 || BatchHandOver().BatchRunning != 0; }
 

@@ -26,6 +26,13 @@ inline void SendBoardMouse(platform::Window* board, platform::MouseEvent::Kind k
     laymor::BoardWindowProc(board, e);
 }
 
+// A left click: press and release at one point.
+inline void ClickOnBoard(platform::Window* board, platform::Point p, unsigned keys = 0)
+{
+    SendBoardMouse(board, platform::MouseEvent::LDown, p, platform::MK_LBUTTON | keys);
+    SendBoardMouse(board, platform::MouseEvent::LUp, p, keys);
+}
+
 // Left press, a move half way, a move to the end and the release (keys: MK_SHIFT, MK_CONTROL).
 inline void DragOnBoard(platform::Window* board, platform::Point from, platform::Point to, unsigned keys = 0)
 {

@@ -14,5 +14,6 @@ platform::ResModule LoadLaymorRes()
     AddLaymorPieceDialogs(*m);
     AddLaymorNestingDialogs(*m);
     AddLaymorBatchResources(*m);
+    AddLaymorInternalsDialogs(*m);
     return platform::RegisterResourceModule(std::move(m));
 }

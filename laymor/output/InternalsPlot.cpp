@@ -1,0 +1,571 @@
+#include "laymor/output/InternalsPlot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "laymor/canvas/BoardTransform.h"
+#include "laymor/internals/HoleTree.h"
+#include "laymor/internals/InternalsChange.h"
+#include "laymor/marker/Internals.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceGeometry.h"
+#include "laymor/marker/PieceTable.h"
+#include "laymor/marker/Placement.h"
+#include "laymor/output/PieceInternalsDrawing.h"
+#include "laymor/output/PieceLabels.h"
+#include "misc/MiscDLL.h"
+#include "platform/StateReset.h"
+#include "plotter/job/DeviceCodes.h"
+#include "plotter/job/PlotArcs.h"
+#include "plotter/job/PlotCutting.h"
+#include "plotter/job/PlotMotion.h"
+#include "plotter/job/PlotParms.h"
+#include "plotter/job/PlotText.h"
+#include "plotter/job/PlotToolSelect.h"
+
+namespace laymor {
+
+namespace {
+
+constexpr double kTol = 0.001;
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kRecordingDevice = 99;
+constexpr int kPenUpNotchDevice = 91;
+
+constexpr unsigned kClassBits = 0x800000u | 0x400000u | 0x200000u | 0x100000u | 0x40000u;
+constexpr unsigned kObjectBits = 0x100u | 0x200u | 0x1000u | 0x2000u | 0x4000u | 0x8000u | 0x10000u;
+constexpr unsigned kNumbersBit = 0x400u;
+constexpr unsigned kNotchesBit = 0x100u;
+
+struct Placer {
+    PlacementTransform t;
+    double sine, cosine;
+    void operator()(double* x, double* y) { ApplyPlacementSinCos(x, y, 1, &t, sine, cosine, 0); }
+};
+
+bool Cutter(const PlotParms* job) { return pIsCutter(job->device) != 0; }
+
+StrokeSink JobStrokes(PlotParms* job)
+{
+    return {[job](double x, double y) { pMoveTo(job, x, y, 0); },
+            [job](double x, double y) { pLineTo(job, x, y); }};
+}
+
+bool InGroup(int time, int group)
+{
+    switch (group) {
+    case 1: return time == 3;
+    case 0: return time == 2;
+    case -1: return time == 0 || time == 1;
+    default: return time == 0 || time == 1;
+    }
+}
+
+bool InsideClip(const PlotClip& clip, double x, double y)
+{
+    return !clip.on || (x >= clip.x0 && x <= clip.x1 && y >= clip.y0 && y <= clip.y1);
+}
+
+void Select(PlotParms* job, int tool) { pSelectTool(job, tool); }
+
+// A notch by its kind as moves and lines from its base to its tip.
+void NotchLines(PlotParms* job, int kind, double bx, double by, double tx, double ty, double w)
+{
+    const double l = std::hypot(tx - bx, ty - by);
+    const double nx = l > kTol ? -(ty - by) / l * w / 2 : 0, ny = l > kTol ? (tx - bx) / l * w / 2 : 0;
+    switch (kind) {
+    case NotchT:
+        pMoveTo(job, bx, by, 0);
+        pLineTo(job, tx, ty);
+        pMoveTo(job, tx - nx, ty - ny, 0);
+        pLineTo(job, tx + nx, ty + ny);
+        pMoveTo(job, tx, ty, 0);
+        pLineTo(job, bx, by);
+        break;
+    case NotchV:
+        pMoveTo(job, bx + nx, by + ny, 0);
+        pLineTo(job, tx, ty);
+        pLineTo(job, bx - nx, by - ny);
+        break;
+    case NotchI:
+        pMoveTo(job, bx, by, 0);
+        pLineTo(job, tx, ty);
+        pLineTo(job, bx, by);
+        break;
+    case NotchL:
+        pMoveTo(job, bx - 2 * nx, by - 2 * ny, 0);
+        pLineTo(job, tx, ty);
+        pLineTo(job, bx, by);
+        break;
+    case NotchU: {
+        pSetSmooth(job, 1);
+        pMoveTo(job, bx + nx, by + ny, 0);
+        pLineTo(job, tx + nx, ty + ny);
+        const bool cw = IsClockwise(bx + nx, by + ny, tx, ty, bx - nx, by - ny) != 0;
+        pDrawArc(job, tx + nx, ty + ny, tx - nx, ty - ny, cw ? -w / 2 : w / 2);
+        pLineTo(job, bx - nx, by - ny);
+        break;
+    }
+    case NotchBox:
+        pMoveTo(job, bx + nx, by + ny, 0);
+        pLineTo(job, tx + nx, ty + ny);
+        pLineTo(job, tx - nx, ty - ny);
+        pLineTo(job, bx - nx, by - ny);
+        break;
+    default: break;
+    }
+}
+
+void SendNumber(PlotParms* job, const InternalObject& o, double px, double py, double mx, double my)
+{
+    const int n = GetStripeAdjustNumber(o.modeCode);
+    if (n <= 0)
+        return;
+    const PlotJobSettings& s = PlotJob();
+    const bool atObject = s.stripeNumbers != 0;
+    const bool beside =
+        !s.cutOnly && (static_cast<unsigned>(Marker().MarkerDisplayFlags) & kNumbersBit) && !Cutter(job);
+    if (!atObject && !beside)
+        return;
+    const std::string text = std::to_string(n);
+    if (atObject)
+        pDrawText(job, px, py, text.c_str(), 0, 0.3, 0.0, 1);
+    else
+        pDrawText(job, mx - 0.1, my - 0.4, text.c_str(), 0, 0.3, 0.0, 1);
+}
+
+int PassOf(const InternalObject& o, bool drawOnlyObject)
+{
+    const PlotJobSettings& s = PlotJob();
+    if (o.kind == InternalText)
+        return 0;
+    if (drawOnlyObject)
+        return 1;
+    if (IsSewnContour(o))
+        return 2;
+    const int mode = GetOperationMode(o.modeCode);
+    const bool drillMode = mode == OpDrill || mode == OpAuxDrill;
+    if (drillMode && (o.kind == InternalButton || o.kind == InternalCircle ||
+                      (o.kind == InternalDartPoint && !s.dartPointsCut)))
+        return 3;
+    return 4;
+}
+
+bool DrawOnlyObject(const InternalObject& o)
+{
+    const PlotJobSettings& s = PlotJob();
+    if (o.kind == InternalDartPoint)
+        return !s.dartPointsCut && !s.cutOnly;
+    return o.kind == InternalText || o.kind == InternalBaseLine || o.kind == InternalPleat ||
+           GetOperationMode(o.modeCode) == OpDraw || IsQualityLine(o);
+}
+
+}  // namespace
+
+PlotJobSettings& PlotJob()
+{
+    static PlotJobSettings settings;
+    return settings;
+}
+VELMORA_STATE_STRUCT(Tools, PlotJob);
+
+int PerSizeToolNumber(int styleIndex, int sizeIndex) { return std::max(styleIndex, 0) * 600 + sizeIndex + 1; }
+
+int PlotToolOfInternal(const InternalObject& o)
+{
+    if (o.toolLayer >= 0)
+        return o.toolLayer;
+    if (IsSewnContour(o))
+        return ToolSew;
+    const int mode = GetOperationMode(o.modeCode);
+    if (o.kind == InternalDartPoint)
+        return PlotJob().dartPointsCut ? ToolDragKnife : ToolPen;
+    if (mode == OpQuality || mode == OpDraw || IsDrawOnlyKind(o.kind))
+        return ToolPen;
+    switch (mode) {
+    case OpDrill: return ToolDrill;
+    case OpAuxDrill: return ToolSecondDrill;
+    case OpPunch: return ToolPunch;
+    default: return ToolDragKnife;
+    }
+}
+
+void PlotPieceInternals(PlotParms* job, PieceRecord* piece, InternalBlock* internals,
+                        const PlacementTransform* placement, int defaultTool, int drawOnly, int toolsPerSize,
+                        int textJustify, int passMask, int* partPending, int cutTimeGroup, double sine,
+                        double cosine, const PlotClip& clip, int startReverse)
+{
+    if (job == nullptr || piece == nullptr || internals == nullptr)
+        return;
+    const unsigned flags = static_cast<unsigned>(Marker().MarkerDisplayFlags);
+    if (!(flags & kClassBits) || !(flags & kObjectBits))
+        return;
+    const PlotJobSettings& s = PlotJob();
+    (void)defaultTool;
+    int sizeTool = -1;
+    if (toolsPerSize && !Cutter(job) && piece->styleIndex >= 0 && piece->sizeIndex >= 0) {
+        const int n = PerSizeToolNumber(piece->styleIndex, piece->sizeIndex);
+        if (pGetToolByNumber(job, n, 1) != nullptr)
+            sizeTool = n;
+    }
+    if (drawOnly && sizeTool < 0 && s.cutOnly)
+        return;
+    const int oldSmooth = pGetSmooth(job);
+    Placer place{placement != nullptr ? *placement : PlacementTransform{}, sine, cosine};
+    const bool mirrored = placement != nullptr && placement->flipped != 0;
+    const int passBits[] = {0x1, 0x2, 0x10, 0x4, 0x8};
+    const int count = std::min<int>(piece->internalCount, static_cast<int>(internals->size()));
+    for (int pass = s.cutOnly ? 3 : 0; pass < 5; ++pass) {
+        if (passMask & passBits[pass])
+            continue;
+        for (int k = 0; k < count; ++k) {
+            InternalObject& o = (*internals)[static_cast<std::size_t>(k)];
+            if (o.kind < 0)
+                continue;
+            if (IsInternalHidden(piece, o) || GetOperationMode(o.modeCode) == OpNone) {
+                o.kind = -o.kind;
+                continue;
+            }
+            if (IsNotchType(o.kind) &&
+                FilterNotchInternal(piece, o, 0, 1, 0, 0, 0.0, 0, nullptr, sine, cosine))
+                continue;  // cut with the outline
+            const bool drawOnlyObject = DrawOnlyObject(o);
+            if (drawOnlyObject && (o.kind == InternalButton || IsNotchType(o.kind)) && HasStop(o.modeCode))
+                continue;  // left to the stops
+            if (PassOf(o, drawOnlyObject) != pass)
+                continue;
+            if (!InGroup(GetCutTime(o.modeCode), cutTimeGroup))
+                continue;
+            double x = o.x, y = o.y, x2 = o.x2, y2 = o.y2;
+            const bool twoPoint = o.kind == InternalLine || o.kind == InternalBaseLine ||
+                                  o.kind == InternalPleat || IsNotchType(o.kind);
+            if (twoPoint && std::hypot(x2 - x, y2 - y) < kTol) {
+                o.kind = -o.kind;
+                continue;
+            }
+            place(&x, &y);
+            if (twoPoint)
+                place(&x2, &y2);
+            if (!InsideClip(clip, x, y)) {
+                o.kind = -o.kind;
+                continue;
+            }
+            if (partPending != nullptr && *partPending) {
+                pPart(job);
+                *partPending = 0;
+            }
+            Select(job, sizeTool >= 0 ? sizeTool : drawOnly ? ToolPen : PlotToolOfInternal(o));
+            const int mode = GetOperationMode(o.modeCode);
+            if (pass == 4 && IsNotchType(o.kind)) {
+                pSetSmooth(job, o.kind == NotchU ? 1 : 0);
+                pNotch(job, x, y, x2, y2, o.kind == NotchI ? 0 : o.size, mode == OpPunch ? -o.kind : o.kind,
+                       1, mode == OpCut && s.notchOverCut);
+                SendNumber(job, o, x, y, (x + x2) / 2, (y + y2) / 2);
+                o.kind = -o.kind;
+                continue;
+            }
+            switch (o.kind) {
+            case InternalButton: {
+                pSetSmooth(job, 1);
+                const bool drill = mode == OpDrill || mode == OpAuxDrill;
+                const int aux = s.stripeNumbers ? GetStripeAdjustNumber(o.modeCode) > 0 : mode == OpAuxDrill;
+                pDrill(job, x, y, aux, o.x2 / 2, drill || mode == OpCut, drill || mode == OpDraw);
+                SendNumber(job, o, x, y, x, y);
+                break;
+            }
+            case InternalLine:
+            case InternalPleat:
+                pSetSmooth(job, 0);
+                pMoveTo(job, x, y, 0);
+                pLineTo(job, x2, y2);
+                break;
+            case InternalBaseLine:
+                pSetSmooth(job, 0);
+                GrainLineStrokes(piece, x, y, x2, y2, JobStrokes(job));
+                break;
+            case InternalText: {
+                if (job->device == kRecordingDevice || o.text == nullptr || o.text->empty())
+                    break;
+                pSetSmooth(job, 0);
+                const double h = o.size >= kTol ? o.size : Marker().DefTextSize;
+                double a = (placement != nullptr ? placement->angle : 0.0) + o.x2;
+                if (mirrored)
+                    a = -a;
+                std::string text = *o.text;
+                filter_text(text, LabelSettings().RightToLeftLanguage ? 1 : 0);
+                pDrawText(job, x + h * std::sin(a), y - h * std::cos(a), text.c_str(), textJustify, h, a, 0);
+                break;
+            }
+            case InternalCircle: {
+                const double r = o.size;
+                if (mode == OpDrill || mode == OpAuxDrill)
+                    pDrill(job, x, y, mode == OpAuxDrill, std::fabs(r), 1, 1);
+                else
+                    pDrawCircle(job, x, y, mirrored ? -r : r);
+                break;
+            }
+            case InternalArc: {
+                pSetSmooth(job, 1);
+                double r = o.size, a0 = o.x2, a1 = o.y2;
+                if (r >= 0)
+                    for (int g = 0; g < 64 && a1 < a0; ++g)
+                        a1 += 2 * kPi;
+                else
+                    for (int g = 0; g < 64 && a1 > a0; ++g)
+                        a1 -= 2 * kPi;
+                const double ar = std::fabs(r);
+                auto at = [&](double a, double* px, double* py) {
+                    *px = o.x + ar * std::cos(a);
+                    *py = o.y + ar * std::sin(a);
+                    place(px, py);
+                };
+                double sx, sy, ex, ey;
+                at(a0, &sx, &sy);
+                const double rr = mirrored ? -r : r;
+                pMoveTo(job, sx, sy, 0);
+                if (std::fabs(a1 - a0) >= kPi) {
+                    double mx, my;
+                    at((a0 + a1) / 2, &mx, &my);
+                    pDrawArc(job, sx, sy, mx, my, rr);
+                    sx = mx;
+                    sy = my;
+                }
+                at(a1, &ex, &ey);
+                pDrawArc(job, sx, sy, ex, ey, rr);
+                break;
+            }
+            case InternalDartPoint: {
+                double dx = o.dartX, dy = o.dartY;
+                place(&dx, &dy);
+                double ex = o.x2, ey = o.y2;
+                place(&ex, &ey);
+                pSetSmooth(job, 0);
+                DartLegStrokes({x, y}, {ex, ey}, {dx, dy}, JobStrokes(job));
+                if (s.dartPointsCut && !s.cutOnly) {
+                    // The apex pieces drawn with the pen after the legs were cut.
+                    Select(job, ToolPen);
+                    pMoveTo(job, ex, ey, 0);
+                    pLineTo(job, x, y);
+                    pLineTo(job, dx, dy);
+                }
+                const int drillMode = GetOperationMode(o.modeCode);
+                if (IsModeVisible(o.modeCode, Marker().MarkerDisplayFlags) &&
+                    !(s.cutOnly && drillMode == OpDraw)) {
+                    InterfacePoint drill{};
+                    GetDartDrillPoint({x, y}, {ex, ey}, {dx, dy}, o.size2, &drill, -1);
+                    const int tool = drawOnly                  ? ToolPen
+                                     : drillMode == OpDrill    ? ToolDrill
+                                     : drillMode == OpAuxDrill ? ToolSecondDrill
+                                     : drillMode == OpPunch    ? ToolPunch
+                                     : drillMode == OpDraw     ? ToolPen
+                                                               : ToolDragKnife;
+                    Select(job, tool);
+                    pDrill(job, drill.x, drill.y, drillMode == OpAuxDrill, o.size, 1, 1);
+                }
+                break;
+            }
+            case InternalContour: {
+                PieceRecord* c = o.contour;
+                if (c == nullptr || c->pointCount < 2)
+                    break;
+                double r = 0, cx = 0, cy = 0;
+                if (FitCircleToRecord(c, &r, &cx, &cy, 1)) {
+                    place(&cx, &cy);
+                    pDrawCircle(job, cx, cy, mirrored ? -r : r);
+                    break;
+                }
+                const bool withNotches = (flags & kNotchesBit) != 0;
+                if (withNotches && HasEntries(c->internals))
+                    PlotPieceInternals(job, c, c->internals, placement, defaultTool, drawOnly, 0, textJustify,
+                                       passMask, partPending, -1, sine, cosine, clip, startReverse);
+                const int n = c->pointCount;
+                const bool reverse = startReverse && IsCutSegmentEmpty(c->cutChain) && !c->isOpen;
+                auto point = [&](int i, double* px, double* py) {
+                    const InterfacePoint& p = c->Points()[reverse ? (n - i) % n : i % n];
+                    *px = p.x;
+                    *py = p.y;
+                    place(px, py);
+                };
+                double px, py;
+                point(0, &px, &py);
+                pMoveTo(job, px, py, 0);
+                for (int i = 1; i < n + (c->isOpen ? 0 : 1); ++i) {
+                    point(i, &px, &py);
+                    pLineTo(job, px, py);
+                }
+                if (withNotches && HasEntries(c->internals))
+                    PlotPieceInternals(job, c, c->internals, placement, defaultTool, drawOnly, 0, textJustify,
+                                       passMask, partPending, 1, sine, cosine, clip, startReverse);
+                break;
+            }
+            default:
+                if (IsNotchType(o.kind))
+                    NotchLines(job, o.kind, x, y, x2, y2, o.size);
+                break;
+            }
+            o.kind = -o.kind;
+        }
+    }
+    pSetSmooth(job, oldSmooth);
+}
+
+void PlotInternalStops(PlotParms* job, PieceRecord* piece, InternalBlock* internals,
+                       const PlacementTransform* placement, int withConfirmation, int defaultTool,
+                       int toolsPerSize, int cutTimeGroup, double sine, double cosine, const PlotClip& clip)
+{
+    if (job == nullptr || piece == nullptr || internals == nullptr)
+        return;
+    (void)defaultTool;
+    (void)toolsPerSize;
+    const PlotJobSettings& s = PlotJob();
+    Placer place{placement != nullptr ? *placement : PlacementTransform{}, sine, cosine};
+    const int count = std::min<int>(piece->internalCount, static_cast<int>(internals->size()));
+    for (int k = 0; k < count; ++k) {
+        const InternalObject& o = (*internals)[static_cast<std::size_t>(k)];
+        if (o.kind != InternalButton && !IsNotchType(o.kind))
+            continue;
+        const int stop = GetStopMode(o.modeCode);
+        if (stop != 8 && !(stop == 9 && withConfirmation))
+            continue;
+        const int time = GetCutTime(o.modeCode);
+        const bool group = cutTimeGroup == 1    ? time == 3
+                           : cutTimeGroup == 0  ? time == 2
+                           : cutTimeGroup == -1 ? time != 3
+                                                : time == 0 || time == 1;
+        if (!group)
+            continue;
+        double x = o.x, y = o.y, x2 = o.x2, y2 = o.y2;
+        place(&x, &y);
+        if (IsNotchType(o.kind))
+            place(&x2, &y2);
+        if (!InsideClip(clip, x, y))
+            continue;
+        const int mode = GetOperationMode(o.modeCode);
+        auto cut = [&] {
+            Select(job, PlotToolOfInternal(o));
+            if (o.kind == InternalButton)
+                pDrill(job, x, y, mode == OpAuxDrill, o.x2 / 2, 1, mode == OpDraw);
+            else
+                pNotch(job, x, y, x2, y2, o.kind == NotchI ? 0 : o.size, mode == OpPunch ? -o.kind : o.kind,
+                       1, mode == OpCut && s.notchOverCut);
+        };
+        if (mode == OpDraw)
+            cut();
+        pOptStop(job, 1, x, y);
+        if (mode != OpDraw && mode != OpNone)
+            cut();
+    }
+}
+
+void PlotOutlineNotch(PlotParms* job, int index, OutlineNotchList& notches, int withConfirmation)
+{
+    if (job == nullptr || index < 0 || index >= static_cast<int>(notches.size()))
+        return;
+    const OutlineNotch& n = notches[static_cast<std::size_t>(index)];
+    const PlotJobSettings& s = PlotJob();
+    const int oldSmooth = pGetSmooth(job);
+    CPlotTool* before = pGetTool(job);
+    const CPlotTool saved = before != nullptr ? *before : CPlotTool{};
+    const bool ownTool = n.toolLayer >= 0;
+    if (ownTool)
+        pSelectTool(job, n.toolLayer, 0);
+    if (job->device == kPenUpNotchDevice)
+        pPenUp(job, 1);
+    const int kind = n.kind;
+    pSetSmooth(job, std::abs(kind) == NotchU ? 1 : 0);
+    const int over = s.notchOverCut;
+    const double w = n.width, depth = std::hypot(n.tipX - n.x, n.tipY - n.y);
+    if ((kind == NotchT || kind == NotchI) && s.tiNotchesAsLines) {
+        pLineToOvercut(job, n.tipX, n.tipY, over);
+        pMoveTo(job, n.entryX, n.entryY, 0);
+        pLineTo(job, n.exitX, n.exitY);
+    } else if (kind == NotchV || kind == NotchL) {
+        pLineToOvercut(job, n.tipX, n.tipY, over);
+        pLineTo(job, n.exitX, n.exitY);
+    } else if (kind == NotchU && !over) {
+        const double ux = depth > kTol ? (n.tipX - n.x) / depth : 0,
+                     uy = depth > kTol ? (n.tipY - n.y) / depth : 0;
+        if (depth > w / 2) {
+            const double side = depth - w / 2;
+            pLineTo(job, n.entryX + ux * side, n.entryY + uy * side);
+            const bool cw = IsClockwise(n.entryX, n.entryY, n.tipX, n.tipY, n.exitX, n.exitY) != 0;
+            pDrawArc(job, n.entryX + ux * side, n.entryY + uy * side, n.exitX + ux * side,
+                     n.exitY + uy * side, cw ? -w / 2 : w / 2);
+            pLineTo(job, n.exitX, n.exitY);
+        } else {
+            pLineTo(job, n.tipX, n.tipY);
+            pLineTo(job, n.exitX, n.exitY);
+        }
+    } else if (kind == NotchBox || kind == NotchU) {
+        const double ux = depth > kTol ? (n.tipX - n.x) / depth : 0,
+                     uy = depth > kTol ? (n.tipY - n.y) / depth : 0;
+        pLineToOvercut(job, n.entryX + ux * depth, n.entryY + uy * depth, over);
+        pLineToOvercut(job, n.exitX + ux * depth, n.exitY + uy * depth, over);
+        pLineTo(job, n.exitX, n.exitY);
+    } else {
+        pNotch(job, n.x, n.y, n.tipX, n.tipY, std::abs(kind) == NotchI ? 0 : w, kind, 1, kind > 0 && over);
+    }
+    if (n.stopMode == 8 || (n.stopMode == 9 && withConfirmation))
+        pOptStop(job, s.moveBeforeStop, n.x, n.y);
+    if (job->device == kPenUpNotchDevice)
+        pPenUp(job, 1);
+    if (ownTool && before != nullptr)
+        pSelectTool(job, &saved);
+    pSetSmooth(job, oldSmooth);
+}
+
+void PlotRuler(PlotParms* job, double x0, double x1, double y, int textMode)
+{
+    if (job == nullptr || PlotJob().cutOnly)
+        return;
+    const int unit = Units().LinearUnit;
+    const bool metric = unit == 1 || unit == 2 || unit == 6;
+    const double u = metric ? 1.0 : 2.54;
+    Select(job, ToolPen);
+    pMoveTo(job, x0, y - 1, 0);
+    const long first = static_cast<long>(std::ceil(x0 / u - 1e-9)),
+               last = static_cast<long>(std::floor(x1 / u + 1e-9));
+    for (long k = first; k <= last; ++k) {
+        const double x = k * u;
+        double v = 0.8;
+        if (metric)
+            v = k % 100 == 0 ? 0 : k % 10 == 0 ? 0.3 : k % 5 == 0 ? 0.6 : 0.8;
+        else
+            v = k % 36 == 0 ? 0 : k % 12 == 0 ? 0.3 : 0.6;
+        pLineTo(job, x, y - 1);
+        pLineTo(job, x, y - v);
+        const long whole = metric ? 100 : 36;
+        if (k % whole == 0) {
+            const std::string text = std::to_string(k / whole);
+            pDrawText(job, x + 0.1, y - 0.9, text.c_str(), textMode, 0.8, 0.0, 1);
+        }
+        pMoveTo(job, x, y - 1, 0);
+    }
+    pLineTo(job, x1, y - 1);
+}
+
+void PlotPositionMark(PlotParms* job, double x, double y, int index, int toTheRight, int textMode)
+{
+    if (job == nullptr || PlotJob().cutOnly)
+        return;
+    const char label[2] = {static_cast<char>('A' + ((index % 26) + 26) % 26), '\0'};
+    Select(job, ToolPen);
+    pMoveTo(job, x, y - 1, 0);
+    pLineTo(job, x, y - 0.2);
+    pLineTo(job, toTheRight ? x + 0.1 : x - 0.1, y - 0.4);
+    pDrawText(job, toTheRight ? x + 0.1 : x - 0.6, y - 1, label, textMode, 0.8, 0.0, 1);
+}
+
+void PlotPositionMarks(PlotParms* job, double low, double high, double y, int count, const double* starts,
+                       const double* ends, int textMode)
+{
+    for (int i = 0; i < count; ++i) {
+        if (low <= starts[i] && starts[i] < high)
+            PlotPositionMark(job, starts[i], y, i, 1, textMode);
+        if (low < ends[i] && ends[i] <= high)
+            PlotPositionMark(job, ends[i], y, i, 0, textMode);
+    }
+}
+
+}  // namespace laymor
