@@ -1029,6 +1029,7 @@ constexpr MarkerCommandRow kRows[] = {
     {23, GuardNone, CmdGlobalInfo},
     {24, GuardNone, CmdEditPiece},
     {5251, GuardNone, CmdBumpCutLines},
+    {5174, GuardNone, CmdGlobalChangeInternals},
     // Engine nesting: Place All in rows
     {5233, GuardIdle | GuardMarkerDefined | GuardPieces, CmdPlaceAllInRows},
     // Batch runs, CAD import, rotation, nesting set-up and preferences (BatchCommands.cpp)
@@ -1055,7 +1056,6 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {5159, GuardNone, "PlotMarker (plotting and cutting)"},
     {5206, GuardNone, "CFinderLaymor (finder on marker files)"},
     // Piece
-    {5174, GuardNone, "CGlobalChangeDialog with the change of one piece's internals (ChangeInternalsOfPiece)"},
     // Marker
     {5209, GuardNone, "PLACED_PIECE dialog"},
     {5210, GuardNone, "CHANGE dialog (replace pieces)"},

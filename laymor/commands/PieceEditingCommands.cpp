@@ -1,5 +1,7 @@
 #include "laymor/commands/PieceEditingCommands.h"
 
+#include "laymor/dialogs/GlobalChangeDialog.h"
+
 #include "laymor/dialogs/BumpLinesDialog.h"
 #include "laymor/dialogs/GlobalInfoDialog.h"
 #include "laymor/dialogs/PatternEditor.h"
@@ -31,6 +33,16 @@ int CmdGlobalInfo(const CommandCall& c)
     CGlobalInfoDlg dialog(c.window);
     dialog.DoModal();
     SetNestingWorldStale(1);
+    return -1;
+}
+
+int CmdGlobalChangeInternals(const CommandCall& c)
+{
+    platform::ResourceScope scope(Resources());
+    CGlobalChangeDialog dialog(c.window, [](PieceRecord* piece, const GlobalChangeCodes& codes) {
+        return ChangeInternalsOfPiece(piece, codes);
+    });
+    dialog.DoModal();
     return -1;
 }
 

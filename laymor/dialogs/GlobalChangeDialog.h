@@ -12,6 +12,7 @@
 
 #include "laymor/marker/MarkerRecords.h"
 #include "laymor/dialogs/PieceDialogFields.h"
+#include "laymor/internals/InternalsChange.h"
 #include "platform/ui.h"
 
 namespace laymor {
@@ -24,22 +25,7 @@ namespace laymor {
 // cutting time to match and the new one (likewise), the tool or layer to match (-2 all)
 // and the new one (-2 no change), sizes (set, depth or radius, width, cm) and the notch
 // angle (set, radians).
-struct GlobalChangeCodes {
-    int internalsClass = 7;
-    int kindFilter = -1;
-    int newKind = -1;
-    int operationFilter = -1;
-    int newOperation = -1;
-    int timeFilter = -1;
-    int newTime = -1;
-    int toolFilter = -2;
-    int newTool = -2;
-    int setSizes = 0;
-    double size = 0.0;
-    double width = 0.0;
-    int setAngle = 0;
-    double angle = 0.0;
-};
+using GlobalChangeCodes = InternalsChange;
 using GlobalChangeOnePiece = std::function<int(PieceRecord* piece, const GlobalChangeCodes& codes)>;
 
 enum GlobalChangeControl : int {

@@ -16,6 +16,7 @@
 #include "laymor/output/StripesAndFabric.h"
 #include "laymor/testing/MarkerTest.h"
 #include "platform/testing/TestEnv.h"
+#include "plotter/job/PlotMotion.h"
 #include "plotter/job/PlotParms.h"
 
 using namespace laymor;
