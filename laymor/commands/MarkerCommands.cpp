@@ -1,4 +1,5 @@
 #include "laymor/commands/MarkerCommands.h"
+#include "laymor/commands/OutputCommands.h"
 
 #include <algorithm>
 #include <array>
@@ -1020,6 +1021,8 @@ constexpr MarkerCommandRow kRows[] = {
     {5220, GuardNone, CmdSinglePieceGap},
     {5213, GuardIdle | GuardItems, CmdCompactArrangement},
     {5112, GuardIdle | GuardNotCut | GuardItems, CmdTurn},
+    // Orders, plotting, printing and reports
+    {5159, GuardIdle | GuardMarkerDefined | GuardItems, CmdPlotMarker},
 };
 
 // The commands whose operations are still to come, with the operation each waits for.
@@ -1028,7 +1031,6 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {15, GuardNone, "ExportMarkerToCad (CAD export)"},
     {18, GuardNone, "the CAD import loop: import_dialog, ImportCadFile"},
     {72, GuardNone, "PrinterSetup"},
-    {5159, GuardNone, "PlotMarker (plotting and cutting)"},
     {5206, GuardNone, "CFinderLaymor (finder on marker files)"},
     // Piece
     {23, GuardNone, "CGlobalInfoDlg"},

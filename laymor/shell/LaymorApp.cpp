@@ -12,6 +12,7 @@
 #include "laymor/canvas/BoardZoom.h"
 #include "laymor/canvas/InfoBalloon.h"
 #include "laymor/commands/MarkerCommands.h"
+#include "laymor/commands/OutputCommands.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/nesting/EngineNesting.h"
 #include "laymor/nesting/Squeeze.h"
@@ -165,6 +166,7 @@ void InstallCommandHooks()
         if (CMainFrame* frame = MainFrame())
             frame->UpdateCommandUI();
     };
+    OutputHooks().CurrentMarkerPath = [] { return ClassicLayer().CurrentMarkerPath; };
     // In colour when the setting "PrintColor" is on (a PDF printer reports no colours).
     c.PrintMarker = [] {
         std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
@@ -210,6 +212,9 @@ void InstallLaymorHookSlots()
         return PieceMatchesMaterial(piece, MarkerFile().MarkerMaterialName) != 0;
     };
     h.SaveMarker = [](platform::Window* owner) { return SaveMarker(owner); };
+    // The plot library's grid classes, registered while the classic layer lives.
+    h.PlotGridsRegister = [] { PlotGridsRegister(); };
+    h.PlotGridsUnregister = [] { PlotGridsUnregister(); };
     DisplayHooks().PrintingInProgress = [] { return BoardTransform().printJobActive; };
     ToolHooks& tools = BoardToolHooks();
     tools.BatchRunning = [] { return BatchHandOver().BatchRunning != 0; };

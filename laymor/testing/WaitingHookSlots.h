@@ -15,8 +15,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"ClassicLayer.RunBatchFile", "batch files"},
         {"ClassicLayer.ResetStripeNesting", "nesting drivers"},
         {"ClassicLayer.SetStatusProgress", "application shell (status bar)"},
-        {"ClassicLayer.PlotGridsRegister", "plot output"},
-        {"ClassicLayer.PlotGridsUnregister", "plot output"},
         {"MarkerPreview.PreviewPictureBytes", "marker display (preview picture)"},
         {"JobLog.TallyLines", "piece and internal measurements"},
         {"EngineNestingSlots.CountCompositeSets", "composite piece geometry"},

@@ -1,0 +1,27 @@
+// The commands of the marker's output and orders: plotting the marker (5159) and what the
+// commands need of the program around them.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/ui.h"
+
+namespace laymor {
+
+struct CommandCall;
+
+// What the output commands ask of the shell.
+struct OutputCommandHooks {
+    // The full path of the current marker file (empty for a new marker).
+    std::function<std::string()> CurrentMarkerPath;
+};
+OutputCommandHooks& OutputHooks();
+
+// Plot: the block choice of a block-fused marker, the plot dialog, then the marker in
+// pages through the plot library. Nonzero when the plot ran.
+int PlotMarkerCommand(platform::Window* owner);
+
+int CmdPlotMarker(const CommandCall& call);
+
+}  // namespace laymor
