@@ -1023,6 +1023,7 @@ constexpr MarkerCommandRow kRows[] = {
     {5112, GuardIdle | GuardNotCut | GuardItems, CmdTurn},
     // Orders, plotting, printing and reports
     {5159, GuardIdle | GuardMarkerDefined | GuardItems, CmdPlotMarker},
+    {5155, GuardIdle | GuardPieces, CmdOrder},
 };
 
 // The commands whose operations are still to come, with the operation each waits for.
@@ -1062,7 +1063,6 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {5171, GuardNone, "BATCH dialog (RunBatchFile, continue)"},
     {5147, GuardNone, "the job-log report dialog"},
     // Help and other commands
-    {5155, GuardNone, "ORDER dialog"},
     {5148, GuardNone, "RECTANGULAR dialog"},
 };
 // clang-format on

@@ -2,7 +2,10 @@
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/commands/MarkerCommands.h"
+#include "laymor/dialogs/OrderDialog.h"
 #include "laymor/dialogs/OrderQuantities.h"
+#include "laymor/dialogs/StyleSelection.h"
+#include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/output/MarkerPlot.h"
@@ -50,6 +53,16 @@ int PlotMarkerCommand(platform::Window* owner)
     if (request.toOutputManager)
         om_append_plot_file(&request, owner);
     return 1;
+}
+
+int CmdOrder(const CommandCall& call)
+{
+    if (!RunOrderDialog(call.window))
+        return -1;
+    RecomputePieceQuantities(OrderStyleIndex());
+    Marker().MarkerModified = 1;
+    platform::CallHook(DisplayHooks().RefreshMarkerWindows, -1, -1, 1);
+    return -1;
 }
 
 int CmdPlotMarker(const CommandCall& call)

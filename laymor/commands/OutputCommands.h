@@ -1,5 +1,5 @@
-// The commands of the marker's output and orders: plotting the marker (5159) and what the
-// commands need of the program around them.
+// The commands of the marker's output and orders: plotting the marker (5159), the order
+// dialog (5155), and what the commands need of the program around them.
 #pragma once
 
 #include <functional>
@@ -23,5 +23,7 @@ OutputCommandHooks& OutputHooks();
 int PlotMarkerCommand(platform::Window* owner);
 
 int CmdPlotMarker(const CommandCall& call);
+// The order of OrderStyleIndex(), the quantities of its pieces from it afterwards.
+int CmdOrder(const CommandCall& call);
 
 }  // namespace laymor

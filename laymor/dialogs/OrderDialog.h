@@ -1,0 +1,88 @@
+// The order dialog 368 "Order for Marker making": the style's name and materials, its
+// sizes with their bundles and rotated bundles, and its pattern pieces with name, code,
+// description, quantity per bundle, material, side, opposite piece and rotation. OK
+// checks the quantities and writes the order into the style and its pieces.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "laymor/orders/Order.h"
+#include "platform/grid.h"
+#include "platform/ui.h"
+
+class CLumCombo;
+
+namespace laymor {
+
+enum OrderDialogItem : int {
+    IdcOrderStyleFile = 206,
+    IdcOrderStyleName = 200,
+    IdcOrderMaterials = 4104,
+    IdcOrderMaterialCombo = 4679,
+    IdcOrderAddMaterial = 4680,
+    IdcOrderSizesGrid = 4610,
+    IdcOrderMultiply = 204,
+    IdcOrderFactor = 207,
+    IdcOrderPieceGrid = 4609,
+    IdcOrderPreview = 4115,
+    IdcOrderReportToExcel = 4657,
+    IdcOrderImportFromExcel = 4722,
+    IdcOrderPrintReport = 3,
+};
+
+// The sizes grid: name, bundles, rotated bundles.
+class COrederSizesGrid : public platform::CellGrid {
+public:
+    void LayoutSizesGrid(int rows);
+    void FillSizesGrid(const std::vector<OrderSizeRow>& rows);
+    std::vector<OrderSizeRow> Rows() const;
+};
+
+// The piece grid: one row per pattern piece; each displayed row finds its records by its
+// key through the display order, which sorting permutes.
+class COrderPieceGrid : public platform::CellGrid {
+public:
+    void LayoutPieceGrid(int rows);
+    void FillPieceGrid(const std::vector<unsigned>& keys);
+    unsigned GetOrderPieceKey(int row) const;
+    void SetOrderPieceKey(int row, unsigned key);
+    // Sorts the rows by a column (numbers by value, texts without case), ascending or not;
+    // keys go with their rows.
+    void SortByColumn(int col, bool ascending);
+    // The text of a cell into the same column of every row (row 0 counts as row 1).
+    void EqualAll(int row, int col);
+    std::vector<OrderPieceRow> Rows() const;
+
+private:
+    std::vector<unsigned> m_keys;
+    std::vector<int> m_order;  // per displayed row, the 1-based index of its key
+};
+
+class COrderDialog : public platform::Dialog {
+public:
+    explicit COrderDialog(platform::Window* parent);
+    ~COrderDialog() override;
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code) override;
+    void OnOK() override;
+
+    COrederSizesGrid& SizesGrid() { return m_sizes; }
+    COrderPieceGrid& PieceGrid() { return m_pieces; }
+
+private:
+    void OnAddMaterial();
+    void OnMultiply();
+    bool Ask(int stringId, const char* fallback);
+
+    int m_style = 0;
+    COrederSizesGrid m_sizes;
+    COrderPieceGrid m_pieces;
+    std::unique_ptr<CLumCombo> m_materials;
+};
+
+// Runs the order dialog of OrderStyleIndex(); 1 after OK (the order written).
+int RunOrderDialog(platform::Window* parent);
+
+}  // namespace laymor
