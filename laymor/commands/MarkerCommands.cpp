@@ -1024,6 +1024,8 @@ constexpr MarkerCommandRow kRows[] = {
     // Orders, plotting, printing and reports
     {5159, GuardIdle | GuardMarkerDefined | GuardItems, CmdPlotMarker},
     {5155, GuardIdle | GuardPieces, CmdOrder},
+    {44, GuardNone, CmdStripes},
+    {5158, GuardNone, CmdFabric},
 };
 
 // The commands whose operations are still to come, with the operation each waits for.
@@ -1050,8 +1052,6 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {5178, GuardNone, "ShowCutOrderDialog"},
     {48, GuardNone, "AREA_EVAL and WEIGHTS dialogs"},
     {5251, GuardNone, "cBumpLinesDialog"},
-    {5158, GuardNone, "FABRIC dialog"},
-    {44, GuardNone, "STRIPES dialog"},
     {5162, GuardStripeAdjust | GuardStripesDefined, "RelateSelectionToStripes (CONNECT dialog)"},
     // Grouping
     // Options

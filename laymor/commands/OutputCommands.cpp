@@ -5,6 +5,7 @@
 #include "laymor/dialogs/OrderDialog.h"
 #include "laymor/dialogs/OrderQuantities.h"
 #include "laymor/dialogs/StyleSelection.h"
+#include "laymor/dialogs/StripesDialog.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerFileState.h"
@@ -62,6 +63,20 @@ int CmdOrder(const CommandCall& call)
     RecomputePieceQuantities(OrderStyleIndex());
     Marker().MarkerModified = 1;
     platform::CallHook(DisplayHooks().RefreshMarkerWindows, -1, -1, 1);
+    return -1;
+}
+
+int CmdStripes(const CommandCall& call)
+{
+    CStripesDlg dialog(call.window);
+    dialog.DoModal();
+    return -1;
+}
+
+int CmdFabric(const CommandCall& call)
+{
+    CFabricDlg dialog(call.window);
+    dialog.DoModal();
     return -1;
 }
 

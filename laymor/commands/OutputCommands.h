@@ -1,5 +1,5 @@
 // The commands of the marker's output and orders: plotting the marker (5159), the order
-// dialog (5155), and what the commands need of the program around them.
+// dialog (5155), the stripe definition (44) and fabric pattern (5158), and what the commands need of the program around them.
 #pragma once
 
 #include <functional>
@@ -23,6 +23,9 @@ OutputCommandHooks& OutputHooks();
 int PlotMarkerCommand(platform::Window* owner);
 
 int CmdPlotMarker(const CommandCall& call);
+// Stripe Definition (44) and Fabric Pattern (5158).
+int CmdStripes(const CommandCall& call);
+int CmdFabric(const CommandCall& call);
 // The order of OrderStyleIndex(), the quantities of its pieces from it afterwards.
 int CmdOrder(const CommandCall& call);
 

@@ -38,6 +38,72 @@ DialogTemplate OrderDialog()
     return t;
 }
 
+// STRIPES "Stripe definitions": starts, plaid and stripe distances with their angles, the
+// components A to D, the bundles switch, the preview and the revise switch.
+DialogTemplate Stripes()
+{
+    DialogTemplate t;
+    t.caption = "Stripe definitions";
+    t.rect = {0, 0, 560, 380};
+    t.controls = {
+        {0, ControlKind::GroupBox, "Start", {12, 10, 270, 70}},
+        {0, ControlKind::Static, "X", {22, 36, 40, 54}},
+        {1303, ControlKind::Edit, "", {44, 34, 130, 56}},
+        {0, ControlKind::Static, "Y", {144, 36, 162, 54}},
+        {1304, ControlKind::Edit, "", {166, 34, 260, 56}},
+        {0, ControlKind::GroupBox, "Plaids (Vertical)", {12, 78, 270, 160}},
+        {0, ControlKind::Static, "Distance  < F >", {22, 100, 160, 118}},
+        {1301, ControlKind::Edit, "", {166, 98, 260, 120}},
+        {0, ControlKind::Static, "Angle from vertical (deg.)", {22, 128, 160, 146}},
+        {1305, ControlKind::Edit, "", {166, 126, 260, 148}},
+        {0, ControlKind::GroupBox, "Stripes (Horizontal)", {12, 168, 270, 250}},
+        {0, ControlKind::Static, "Distance < E >", {22, 190, 160, 208}},
+        {1302, ControlKind::Edit, "", {166, 188, 260, 210}},
+        {0, ControlKind::Static, "Angle from horizontal (deg.)", {22, 218, 160, 236}},
+        {1306, ControlKind::Edit, "", {166, 216, 260, 238}},
+        {0, ControlKind::Static, "< A >", {282, 16, 330, 34}},
+        {4460, ControlKind::Edit, "", {334, 14, 420, 36}},
+        {0, ControlKind::Static, "< B >", {282, 44, 330, 62}},
+        {4461, ControlKind::Edit, "", {334, 42, 420, 64}},
+        {0, ControlKind::Static, "< C >", {282, 72, 330, 90}},
+        {4462, ControlKind::Edit, "", {334, 70, 420, 92}},
+        {0, ControlKind::Static, "< D >", {282, 100, 330, 118}},
+        {4463, ControlKind::Edit, "", {334, 98, 420, 120}},
+        {4464, ControlKind::Frame, "", {282, 130, 548, 300}, platform::kStyleOwnerDraw},
+        {4121, ControlKind::CheckBox, "Stripe Adjust according to Bundles only", {12, 262, 270, 282}},
+        {0, ControlKind::Static, "The Stripe Adjust always follows Sizes!", {12, 284, 270, 302}},
+        {4676, ControlKind::CheckBox, "Revise Pieces Placements on Marker", {12, 310, 270, 330}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {370, 340, 450, 366}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {460, 340, 548, 366}},
+    };
+    return t;
+}
+
+// FABRIC "Fabric Pattern": where the fabric's picture shows, and the fabric patterns file.
+DialogTemplate Fabric()
+{
+    DialogTemplate t;
+    t.caption = "Fabric Pattern";
+    t.rect = {0, 0, 420, 240};
+    t.controls = {
+        {4411, ControlKind::RadioButton, "Disable", {14, 14, 260, 34}, platform::kStyleGroup},
+        {4412, ControlKind::RadioButton, "Marker Background", {14, 38, 260, 58}},
+        {4413, ControlKind::RadioButton, "Selected Piece(s) only", {14, 62, 260, 82}},
+        {4414, ControlKind::RadioButton, "All Pieces on Marker", {14, 86, 260, 106}},
+        {4415, ControlKind::RadioButton, "Matching Fabrics into Pieces", {14, 110, 260, 130}},
+        {4267, ControlKind::Static, "", {14, 144, 406, 162}},
+        {4288, ControlKind::Button, "Load Fabrics...", {14, 172, 140, 198}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {230, 204, 310, 230}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {320, 204, 406, 230}},
+    };
+    return t;
+}
+
 }  // namespace
 
-void AddLaymorOrderDialogs(platform::ResourceModule& m) { m.AddDialog(368, OrderDialog()); }
+void AddLaymorOrderDialogs(platform::ResourceModule& m)
+{
+    m.AddDialog(368, OrderDialog());
+    m.AddDialog("STRIPES", Stripes());
+    m.AddDialog("FABRIC", Fabric());
+}
