@@ -1026,6 +1026,7 @@ constexpr MarkerCommandRow kRows[] = {
     {5155, GuardIdle | GuardPieces, CmdOrder},
     {44, GuardNone, CmdStripes},
     {5158, GuardNone, CmdFabric},
+    {72, GuardNone, CmdPrinterSetup},
 };
 
 // The commands whose operations are still to come, with the operation each waits for.
@@ -1033,7 +1034,6 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     // File
     {15, GuardNone, "ExportMarkerToCad (CAD export)"},
     {18, GuardNone, "the CAD import loop: import_dialog, ImportCadFile"},
-    {72, GuardNone, "PrinterSetup"},
     {5206, GuardNone, "CFinderLaymor (finder on marker files)"},
     // Piece
     {23, GuardNone, "CGlobalInfoDlg"},

@@ -13,6 +13,7 @@
 #include "platform/CallHook.h"
 #include "platform/HookSlots.h"
 #include "platform/messagebox.h"
+#include "platform/printdialog.h"
 #include "platform/resources.h"
 #include "plotter/entry/PlotterEntry.h"
 #include "plotter/output/DoPrintParms.h"
@@ -78,6 +79,12 @@ int CmdFabric(const CommandCall& call)
     CFabricDlg dialog(call.window);
     dialog.DoModal();
     return -1;
+}
+
+int CmdPrinterSetup(const CommandCall& call)
+{
+    platform::RunPrinterSetupDialog(call.window);
+    return 0;
 }
 
 int CmdPlotMarker(const CommandCall& call)

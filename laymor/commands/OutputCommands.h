@@ -26,6 +26,8 @@ int CmdPlotMarker(const CommandCall& call);
 // Stripe Definition (44) and Fabric Pattern (5158).
 int CmdStripes(const CommandCall& call);
 int CmdFabric(const CommandCall& call);
+// Printer Setup (72): the platform's printer set-up.
+int CmdPrinterSetup(const CommandCall& call);
 // The order of OrderStyleIndex(), the quantities of its pieces from it afterwards.
 int CmdOrder(const CommandCall& call);
 

@@ -43,8 +43,9 @@ struct ChoiceColumn {
     int stringId;
     const char* fallback;
 };
-constexpr ChoiceColumn kChoiceColumns[] = {
-    {6, 61271, "None\nLeft\nRight"}, {7, 61272, "None\nUp/Down\nLeft/Right"}, {8, 61273, "1-Way\n2-Way\n4-Way\nAny"}};
+constexpr ChoiceColumn kChoiceColumns[] = {{6, 61271, "None\nLeft\nRight"},
+                                           {7, 61272, "None\nUp/Down\nLeft/Right"},
+                                           {8, 61273, "1-Way\n2-Way\n4-Way\nAny"}};
 
 std::shared_ptr<const platform::CellGrid::Choices> ChoicesOf(const ChoiceColumn& c)
 {

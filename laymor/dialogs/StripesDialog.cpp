@@ -25,7 +25,10 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegree = kPi / 180.0;
 constexpr int kAppNameString = 10051;
 
-std::string ProgramSection() { return platform::LoadResString(kAppNameString).value_or(kMarkerSettingsSection); }
+std::string ProgramSection()
+{
+    return platform::LoadResString(kAppNameString).value_or(kMarkerSettingsSection);
+}
 
 double ReadDegrees(platform::Window& d, int id)
 {
@@ -71,8 +74,8 @@ bool CStripesDlg::OnInitDialog()
     platform::Dialog::OnInitDialog();
     MarkerState& m = Marker();
     m_busy = true;
-    CheckDlgButton(IdcStripeByBundles, MarkerFile().StripeAdjustByBundles ? platform::BST_CHECKED
-                                                                          : platform::BST_UNCHECKED);
+    CheckDlgButton(IdcStripeByBundles,
+                   MarkerFile().StripeAdjustByBundles ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     ValidateMarkerSettings(0);
     WriteStripePattern(m.Stripes);
     ShowMeasureInField(*this, m.Stripes.xStart, IdcStripeXStart, MeasureLength);
@@ -208,7 +211,8 @@ void CStripesDlg::OnOK()
     ValidateMarkerSettings(1);
     KeepPiecesOnStripes(m_old);
     WriteStripePattern(m.Stripes);
-    const bool tilted = std::fabs(m.Stripes.angleFromVertical) > kTol || std::fabs(m.Stripes.angleFromHorizontal) > kTol;
+    const bool tilted =
+        std::fabs(m.Stripes.angleFromVertical) > kTol || std::fabs(m.Stripes.angleFromHorizontal) > kTol;
     if (tilted)
         StripeDisplay().StripeMarksOnly = false;
     MarkerFile().StripeAdjustByBundles = IsDlgButtonChecked(IdcStripeByBundles) == platform::BST_CHECKED;

@@ -50,7 +50,6 @@ bool SamePiece(const PieceRecord* a, const PieceRecord* b)
            platform::EqualNoCase(a->name, b->name) && platform::EqualNoCase(a->code, b->code);
 }
 
-
 // Moves removed entry r (0-based) to the end of the piece table with the piece number.
 void BringBack(int r, int pieceNumber)
 {
@@ -94,7 +93,8 @@ std::vector<OrderSizeRow> OrderSizeRows(int styleIndex)
     StyleEntry& style = Marker().Styles.styles[static_cast<std::size_t>(styleIndex)];
     for (int z = 0; z < style.sizeCount && z < kMaxSizesPerStyle; ++z) {
         NormalizeSizeEntry(style.sizes[z]);
-        rows.push_back({style.sizes[z].bundles, std::abs(style.sizes[z].rotatedBundles), style.sizes[z].name});
+        rows.push_back(
+            {style.sizes[z].bundles, std::abs(style.sizes[z].rotatedBundles), style.sizes[z].name});
     }
     if (rows.empty())
         rows.push_back({1, 0, ""});
@@ -263,7 +263,8 @@ bool WriteOrderGridWidths(const std::vector<int>& widths)
 {
     std::string bytes = "OGW1";
     for (int c = 0; c < 9; ++c) {
-        const std::uint32_t v = c < static_cast<int>(widths.size()) ? static_cast<std::uint32_t>(widths[c]) : 0;
+        const std::uint32_t v =
+            c < static_cast<int>(widths.size()) ? static_cast<std::uint32_t>(widths[c]) : 0;
         for (int b = 0; b < 4; ++b)
             bytes.push_back(static_cast<char>((v >> (8 * b)) & 0xFF));
     }

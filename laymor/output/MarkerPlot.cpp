@@ -209,8 +209,8 @@ double ReadableLabelAngle(double angle)
     return angle;
 }
 
-void PlotPieceLabel(int itemIndex, PieceRecord* piece, const CPlotTool* labelTool, int* partPending, int textKind,
-                    double sine, double cosine)
+void PlotPieceLabel(int itemIndex, PieceRecord* piece, const CPlotTool* labelTool, int* partPending,
+                    int textKind, double sine, double cosine)
 {
     const MarkerPlotValues& plot = MarkerPlot();
     PlacedItem* item = ItemAt(itemIndex);

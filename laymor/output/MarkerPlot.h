@@ -42,15 +42,16 @@ int InternalToolCode(const InternalObject& object);
 // The tool that cuts or draws the internal: its own layer with the code, the outline's
 // layer with the cut code for a notch cut with the outline, else the code; the preferred
 // tool only off a cutter.
-CPlotTool SelectInternalTool(const PieceRecord* piece, const InternalObject& object, const CPlotTool* preferred);
+CPlotTool SelectInternalTool(const PieceRecord* piece, const InternalObject& object,
+                             const CPlotTool* preferred);
 
 // The direction a label is written in so that it never reads upside down: turned by pi
 // when above 81 or below -99 degrees.
 double ReadableLabelAngle(double angle);
 // Writes the label lines of a placed item into the job (nothing in a cut-only job).
 // piece null: the item's own piece. partPending set: pPart first, then cleared.
-void PlotPieceLabel(int itemIndex, PieceRecord* piece, const CPlotTool* labelTool, int* partPending, int textKind,
-                    double sine, double cosine);
+void PlotPieceLabel(int itemIndex, PieceRecord* piece, const CPlotTool* labelTool, int* partPending,
+                    int textKind, double sine, double cosine);
 
 // A rectangle with one diagonal around (x, y), drawn with the pen; nothing when a half
 // size is below 0.001.

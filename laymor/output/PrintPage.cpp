@@ -233,7 +233,8 @@ int PrintMarkerPages(double pageLength, const std::function<bool()>& newPage, in
     const bool held = board.holdTransform;
     board.holdTransform = true;
     BoardTransform().printJobActive = true;
-    SetViewportRect(0, top, static_cast<int>(length * scale) - 1, top + static_cast<int>(m.MarkerWidth * scale) - 1);
+    SetViewportRect(0, top, static_cast<int>(length * scale) - 1,
+                    top + static_cast<int>(m.MarkerWidth * scale) - 1);
     int pages = 0;
     for (double x = 0.0; x < end - kTol; x += length) {
         if (pages > 0 && !newPage())

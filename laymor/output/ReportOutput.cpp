@@ -29,8 +29,8 @@ void StartReportPage(platform::DC& dc, int pageWidth, int pageHeight)
     r.printerDc = &dc;
     r.pageWidth = std::max(pageWidth, 1);
     r.pageHeight = std::max(pageHeight, 1);
-    platform::Font font = MarkerFonts().PrinterFontHandle.value_or(
-        CreateMarkerFont(MarkerFonts().PrinterFontSpec));
+    platform::Font font =
+        MarkerFonts().PrinterFontHandle.value_or(CreateMarkerFont(MarkerFonts().PrinterFontSpec));
     if (font.height == 0)
         font.height = 96;
     dc.SelectFont(font);

@@ -36,7 +36,7 @@ void StartReportPage(platform::DC& dc, int pageWidth, int pageHeight);
 
 // A text at a column of the current line (file: the text alone); its length.
 int ReportText(const std::string& text, int column, int rightEdge);
-int ReportInt(int value, int column, int rightEdge);                    // "%5d"
+int ReportInt(int value, int column, int rightEdge);                   // "%5d"
 int ReportReal(double value, int column, int rightEdge, int precise);  // "%9.4f" or "%9.2f"
 void ReportSeparator();
 void ReportLineEnd();

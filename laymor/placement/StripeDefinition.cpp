@@ -125,10 +125,10 @@ void KeepPiecesOnStripes(const StripeValues& o)
         StripePointOffsets(o, p->stripeOffsetX, p->stripeOffsetY, &a0, &b0);
         StripePointOffsets(n, p->stripeOffsetX, p->stripeOffsetY, &a1, &b1);
         const double l = a0 - a1, mm = b0 - b1;
-        p->stripeOffsetX += l * std::cos(n.angleFromHorizontal) - mm * std::sin(n.angleFromVertical) + o.xStart -
-                            n.xStart;
-        p->stripeOffsetY += l * std::sin(n.angleFromHorizontal) + mm * std::cos(n.angleFromVertical) + o.yStart -
-                            n.yStart;
+        p->stripeOffsetX +=
+            l * std::cos(n.angleFromHorizontal) - mm * std::sin(n.angleFromVertical) + o.xStart - n.xStart;
+        p->stripeOffsetY +=
+            l * std::sin(n.angleFromHorizontal) + mm * std::cos(n.angleFromVertical) + o.yStart - n.yStart;
     }
 }
 

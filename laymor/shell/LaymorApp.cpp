@@ -13,6 +13,7 @@
 #include "laymor/canvas/InfoBalloon.h"
 #include "laymor/commands/MarkerCommands.h"
 #include "laymor/commands/OutputCommands.h"
+#include "laymor/dialogs/PrintDialog.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/nesting/EngineNesting.h"
 #include "laymor/nesting/Squeeze.h"
@@ -167,14 +168,13 @@ void InstallCommandHooks()
             frame->UpdateCommandUI();
     };
     OutputHooks().CurrentMarkerPath = [] { return ClassicLayer().CurrentMarkerPath; };
-    // In colour when the setting "PrintColor" is on (a PDF printer reports no colours).
+    // The Print dialog; the header's first line is the marker's status line.
     c.PrintMarker = [] {
-        std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
-        if (!printer)
-            return;
-        PrintJob().colorPrinting =
-            platform::GetProfileInt(platform::kVelmoraIni, ClassicLayer().AppName, "PrintColor", 0) != 0;
-        PrintMarkerDocument(*printer, 1, GetMarkerFileTitle(ClassicLayer().CurrentMarkerPath));
+        RunPrintDialog(ClassicLayer().BoardWindow, [] {
+            std::string status;
+            MarkerStatusText(status, 0, nullptr);
+            return status;
+        });
     };
 }
 

@@ -160,6 +160,9 @@ void AddLaymorStrings(platform::ResourceModule& m)
         {61281, "Rotation"},
         {61366, "Sets with Alternative Placing (Rotated 180)"},
         {61367, "Sets (Bundles) Quantity"},
+        // Printing.
+        {10140, "Printer not configured.\nUse 'Printer setup' or the <Control panel> to configure"},
+        {10141, "Cannot start print job"},
     };
     for (const auto& s : kStrings)
         m.AddString(s.id, s.text);

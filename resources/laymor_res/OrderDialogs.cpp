@@ -99,6 +99,46 @@ DialogTemplate Fabric()
     return t;
 }
 
+// PRINT "Print": the printer, what to print, the format and the options.
+DialogTemplate Print()
+{
+    DialogTemplate t;
+    t.caption = "Print";
+    t.rect = {0, 0, 520, 330};
+    t.controls = {
+        {0, ControlKind::Static, "Printer:", {12, 12, 80, 30}},
+        {4274, ControlKind::Static, "on", {84, 12, 420, 30}},
+        {3, ControlKind::Button, "Setup...", {430, 8, 508, 34}},
+        {2200, ControlKind::CheckBox, "Marker", {12, 44, 120, 64}},
+        {2201, ControlKind::CheckBox, "Pieces", {130, 44, 240, 64}},
+        {2202, ControlKind::CheckBox, "Report", {250, 44, 360, 64}},
+        {20002, ControlKind::GroupBox, "Format Options", {12, 74, 250, 220}},
+        {2203, ControlKind::RadioButton, "Single page", {22, 96, 240, 116}, platform::kStyleGroup},
+        {2204, ControlKind::RadioButton, "Multiple pages", {22, 120, 240, 140}},
+        {2205, ControlKind::RadioButton, "Fixed scale", {22, 144, 240, 164}},
+        {1424, ControlKind::Static, "Scale Factor", {22, 170, 100, 188}},
+        {2206, ControlKind::Static, "X", {104, 170, 118, 188}},
+        {2207, ControlKind::Edit, "1", {120, 168, 170, 190}},
+        {2211, ControlKind::Static, "Y", {176, 170, 190, 188}},
+        {2212, ControlKind::Edit, "1", {192, 168, 240, 190}},
+        {20009, ControlKind::GroupBox, "Options", {260, 74, 508, 260}},
+        {2209, ControlKind::CheckBox, "Only current Piece", {270, 94, 500, 112}},
+        {1423, ControlKind::CheckBox, "Marker Header", {270, 114, 500, 132}},
+        {1422, ControlKind::CheckBox, "Marker Boundary", {270, 134, 500, 152}},
+        {2210, ControlKind::CheckBox, "Print X-direction", {270, 154, 500, 172}},
+        {704, ControlKind::CheckBox, "Weight per %s", {270, 174, 400, 192}},
+        {703, ControlKind::Edit, "", {404, 172, 500, 194}},
+        {4119, ControlKind::CheckBox, "Print Continuous", {270, 196, 500, 214}},
+        {2208, ControlKind::CheckBox, "Check Intersections", {270, 216, 500, 234}},
+        {4591, ControlKind::CheckBox, "Report to File", {270, 236, 500, 254}},
+        {0, ControlKind::Static, "Note", {12, 232, 60, 250}},
+        {4446, ControlKind::Edit, "", {12, 252, 250, 300}, platform::kStyleMultiline},
+        {platform::IDOK, ControlKind::DefButton, "OK", {340, 292, 420, 318}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {428, 292, 508, 318}},
+    };
+    return t;
+}
+
 }  // namespace
 
 void AddLaymorOrderDialogs(platform::ResourceModule& m)
@@ -106,4 +146,5 @@ void AddLaymorOrderDialogs(platform::ResourceModule& m)
     m.AddDialog(368, OrderDialog());
     m.AddDialog("STRIPES", Stripes());
     m.AddDialog("FABRIC", Fabric());
+    m.AddDialog("PRINT", Print());
 }

@@ -39,12 +39,14 @@ protected:
         for (std::size_t i = 0; i < spans.size(); ++i) {
             const auto [x0, x1] = spans[i];
             layout.pieces.push_back({"P" + std::to_string(i + 1), laymortest::Rect(0, 0, x1 - x0, 10), 1});
-            layout.placements.push_back({static_cast<int>(i), x0, 5.0 + 12.0 * static_cast<double>(i % 3), 0, false});
+            layout.placements.push_back(
+                {static_cast<int>(i), x0, 5.0 + 12.0 * static_cast<double>(i % 3), 0, false});
         }
         ASSERT_EQ(BuildMarkerFromLayout(layout), 1);
         for (int i = 0; i < Marker().Pieces.count; ++i) {
             PieceRecord* piece = Marker().Pieces.handles[static_cast<std::size_t>(i)];
-            piece->labelX = (spans[static_cast<std::size_t>(i)].second - spans[static_cast<std::size_t>(i)].first) / 2;
+            piece->labelX =
+                (spans[static_cast<std::size_t>(i)].second - spans[static_cast<std::size_t>(i)].first) / 2;
             piece->labelY = 5;
             piece->labelHeight = 1;
         }
@@ -60,12 +62,12 @@ TEST_F(MarkerPlotTest, AnInternalAsksForTheToolOfItsKindAndOperation)
         int cutDarts;
         int code;
     } cases[] = {
-        {InternalButton, 20, 0, kToolDrill},       {InternalButton, 30, 0, kToolSecondDrill},
-        {InternalButton, 40, 0, kToolPunch},       {InternalButton, 0, 0, kToolDragKnife},
-        {InternalContour, 60, 0, kToolSew},        {InternalLine, 80, 0, kToolPen},
-        {InternalLine, 10, 0, kToolPen},           {InternalText, 0, 0, kToolPen},
-        {InternalDartPoint, 0, 0, kToolPen},       {InternalDartPoint, 0, 1, kToolDragKnife},
-        {InternalBaseLine, 0, 0, kToolPen},        {NotchT, 0, 0, kToolDragKnife},
+        {InternalButton, 20, 0, kToolDrill}, {InternalButton, 30, 0, kToolSecondDrill},
+        {InternalButton, 40, 0, kToolPunch}, {InternalButton, 0, 0, kToolDragKnife},
+        {InternalContour, 60, 0, kToolSew},  {InternalLine, 80, 0, kToolPen},
+        {InternalLine, 10, 0, kToolPen},     {InternalText, 0, 0, kToolPen},
+        {InternalDartPoint, 0, 0, kToolPen}, {InternalDartPoint, 0, 1, kToolDragKnife},
+        {InternalBaseLine, 0, 0, kToolPen},  {NotchT, 0, 0, kToolDragKnife},
     };
     for (const Case& c : cases) {
         MarkerPlot().CutDartPoints = c.cutDarts;
@@ -174,7 +176,8 @@ std::vector<double> Hp2xxPageWidths(const std::string& plot, const std::string& 
         if (body.find("PD") != std::string::npos && std::system(command.c_str()) == 0) {
             std::smatch m;
             const std::string picture = ReadAll(eps);
-            if (std::regex_search(picture, m, std::regex(R"(%%BoundingBox: (-?\d+) (-?\d+) (-?\d+) (-?\d+))")))
+            if (std::regex_search(picture, m,
+                                  std::regex(R"(%%BoundingBox: (-?\d+) (-?\d+) (-?\d+) (-?\d+))")))
                 widths.push_back((std::stod(m[3]) - std::stod(m[1])) * 2.54 / 72.0);
         }
         if (end == std::string::npos)
