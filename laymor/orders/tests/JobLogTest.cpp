@@ -122,3 +122,13 @@ TEST_F(JobLogTest, EntriesAreAppendedToTheLogFile)
     EXPECT_EQ(env.Read("job.log").find("/a.dsp"), std::string::npos);  // written afresh
     EXPECT_EQ(WriteJobLog(env.Path("no-folder/job.log").c_str(), 1, "/d.dsp", 1), 0);
 }
+
+// A quote inside a name would close its field early for every reader of -P.
+TEST_F(JobLogTest, AQuoteInsideAFieldIsWrittenAsAnApostrophe)
+{
+    MakeMarker(1);
+    SetField(Marker().Pieces.handles[0]->name, "12\" Cuff");
+    Marker().Pieces.handles[0]->description = new TextBlock("say \"hi\"");
+    const std::string entry = FormatJobLogEntry("m.dsp", true);
+    EXPECT_NE(entry.find("-P  \"12' Cuff\" \"\" \"say 'hi'\"\r\n"), std::string::npos) << entry;
+}
