@@ -1027,6 +1027,7 @@ constexpr MarkerCommandRow kRows[] = {
     {44, GuardNone, CmdStripes},
     {5158, GuardNone, CmdFabric},
     {72, GuardNone, CmdPrinterSetup},
+    {5147, GuardNone, CmdSolutionReports},
 };
 
 // The commands whose operations are still to come, with the operation each waits for.
@@ -1061,7 +1062,6 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {5202, GuardNone, "AUTONEST_SETUP dialog"},
     {5170, GuardNone, "BATCH dialog (RunBatchFile)"},
     {5171, GuardNone, "BATCH dialog (RunBatchFile, continue)"},
-    {5147, GuardNone, "the job-log report dialog"},
     // Help and other commands
     {5148, GuardNone, "RECTANGULAR dialog"},
 };

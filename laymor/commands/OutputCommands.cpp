@@ -5,6 +5,7 @@
 #include "laymor/dialogs/OrderDialog.h"
 #include "laymor/dialogs/OrderQuantities.h"
 #include "laymor/dialogs/StyleSelection.h"
+#include "laymor/dialogs/SolutionReportsDialog.h"
 #include "laymor/dialogs/StripesDialog.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
@@ -85,6 +86,13 @@ int CmdPrinterSetup(const CommandCall& call)
 {
     platform::RunPrinterSetupDialog(call.window);
     return 0;
+}
+
+int CmdSolutionReports(const CommandCall& call)
+{
+    CSolutionReportsDlg dialog(call.window);
+    dialog.DoModal();
+    return -1;
 }
 
 int CmdPlotMarker(const CommandCall& call)

@@ -28,6 +28,8 @@ int CmdStripes(const CommandCall& call);
 int CmdFabric(const CommandCall& call);
 // Printer Setup (72): the platform's printer set-up.
 int CmdPrinterSetup(const CommandCall& call);
+// Solution Reports (5147): the job log's entries.
+int CmdSolutionReports(const CommandCall& call);
 // The order of OrderStyleIndex(), the quantities of its pieces from it afterwards.
 int CmdOrder(const CommandCall& call);
 

@@ -139,6 +139,35 @@ DialogTemplate Print()
     return t;
 }
 
+// LOG "Solution reports": the entries of a job log, their total, the log file.
+DialogTemplate SolutionReports()
+{
+    DialogTemplate t;
+    t.caption = "Solution reports";
+    t.rect = {0, 0, 700, 420};
+    t.controls = {
+        {4203, ControlKind::Static, "Solution file name", {12, 10, 180, 28}},
+        {4209, ControlKind::Static, "Date", {190, 10, 250, 28}},
+        {4210, ControlKind::Static, "Length", {256, 10, 310, 28}},
+        {4211, ControlKind::Static, "(%s)", {312, 10, 370, 28}},
+        {4213, ControlKind::Static, "Width", {372, 10, 430, 28}},
+        {4215, ControlKind::Static, "Plies", {436, 10, 490, 28}},
+        {4214, ControlKind::Static, "Eff.", {496, 10, 540, 28}},
+        {4212, ControlKind::Static, "Layout", {546, 10, 610, 28}},
+        {4202, ControlKind::ListBox, "", {12, 30, 688, 300}, platform::kStyleMultiSelect},
+        {4200, ControlKind::Button, "Total", {12, 310, 100, 336}},
+        {4204, ControlKind::Static, "", {110, 314, 200, 332}},
+        {4205, ControlKind::Static, "", {210, 314, 300, 332}},
+        {4244, ControlKind::Button, "Details...", {320, 310, 420, 336}},
+        {4576, ControlKind::GroupBox, "LOG-file", {12, 344, 460, 410}},
+        {4206, ControlKind::Button, "Browse...", {22, 366, 140, 392}},
+        {4207, ControlKind::Button, "Set current to default", {150, 366, 330, 392}},
+        {3, ControlKind::Button, "Print", {500, 380, 590, 406}},
+        {platform::IDCANCEL, ControlKind::Button, "Close", {598, 380, 688, 406}},
+    };
+    return t;
+}
+
 }  // namespace
 
 void AddLaymorOrderDialogs(platform::ResourceModule& m)
@@ -147,4 +176,5 @@ void AddLaymorOrderDialogs(platform::ResourceModule& m)
     m.AddDialog("STRIPES", Stripes());
     m.AddDialog("FABRIC", Fabric());
     m.AddDialog("PRINT", Print());
+    m.AddDialog("LOG", SolutionReports());
 }
