@@ -14,6 +14,8 @@
 #include "laymor/commands/MarkerCommands.h"
 #include "laymor/commands/OutputCommands.h"
 #include "laymor/dialogs/PrintDialog.h"
+#include "laymor/orders/JobLog.h"
+#include "laymor/orders/MeasureTally.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/nesting/EngineNesting.h"
 #include "laymor/nesting/Squeeze.h"
@@ -212,6 +214,8 @@ void InstallLaymorHookSlots()
         return PieceMatchesMaterial(piece, MarkerFile().MarkerMaterialName) != 0;
     };
     h.SaveMarker = [](platform::Window* owner) { return SaveMarker(owner); };
+    // The job log's tally lines in the working units.
+    JobLogSlots().TallyLines = [] { return JobLogTallyLines(GetLinearUnitFactor(), GetAreaUnitFactor()); };
     // The plot library's grid classes, registered while the classic layer lives.
     h.PlotGridsRegister = [] { PlotGridsRegister(); };
     h.PlotGridsUnregister = [] { PlotGridsUnregister(); };

@@ -16,7 +16,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"ClassicLayer.ResetStripeNesting", "nesting drivers"},
         {"ClassicLayer.SetStatusProgress", "application shell (status bar)"},
         {"MarkerPreview.PreviewPictureBytes", "marker display (preview picture)"},
-        {"JobLog.TallyLines", "piece and internal measurements"},
         {"EngineNestingSlots.CountCompositeSets", "composite piece geometry"},
         {"RowPlacing.PlaceAllCopiesOfPiece", "placing all copies of a piece in rows"},
         {"ToolSlots.RefreshPieceListDock", "pieces list"},

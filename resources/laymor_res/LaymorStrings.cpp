@@ -160,6 +160,14 @@ void AddLaymorStrings(platform::ResourceModule& m)
         {61281, "Rotation"},
         {61366, "Sets with Alternative Placing (Rotated 180)"},
         {61367, "Sets (Bundles) Quantity"},
+        // The job log's tally lines.
+        {10261, "T"},
+        {10262, "V"},
+        {10263, "I"},
+        {10264, "L"},
+        {10265, "U"},
+        {10266, "Box"},
+        {10269, "Punch"},
         // Printing.
         {10140, "Printer not configured.\nUse 'Printer setup' or the <Control panel> to configure"},
         {10141, "Cannot start print job"},
