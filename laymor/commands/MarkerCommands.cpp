@@ -916,7 +916,6 @@ constexpr MarkerCommandRow kRows[] = {
     {26, GuardNotCut, CmdRemovePieces},
     {5211, GuardNone, CmdDetectIntersections},
     {5183, GuardMarkerDefined, CmdCopyMarker},
-    {84, GuardNone, CmdDetectIntersections},
     {5144, GuardIdle, CmdUndo},
     {5218, GuardIdle, CmdRedo},
     // Grouping
@@ -1028,6 +1027,7 @@ constexpr MarkerCommandRow kRows[] = {
     {5158, GuardNone, CmdFabric},
     {72, GuardNone, CmdPrinterSetup},
     {5147, GuardNone, CmdSolutionReports},
+    {84, GuardNone, CmdCheckSolution},
 };
 
 // The commands whose operations are still to come, with the operation each waits for.

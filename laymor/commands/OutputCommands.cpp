@@ -2,6 +2,7 @@
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/commands/MarkerCommands.h"
+#include "laymor/dialogs/CheckSolutionDialog.h"
 #include "laymor/dialogs/OrderDialog.h"
 #include "laymor/dialogs/OrderQuantities.h"
 #include "laymor/dialogs/StyleSelection.h"
@@ -9,6 +10,7 @@
 #include "laymor/dialogs/StripesDialog.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/OverlapTest.h"
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/output/MarkerPlot.h"
 #include "platform/CallHook.h"
@@ -91,6 +93,17 @@ int CmdPrinterSetup(const CommandCall& call)
 int CmdSolutionReports(const CommandCall& call)
 {
     CSolutionReportsDlg dialog(call.window);
+    dialog.DoModal();
+    return -1;
+}
+
+int CmdCheckSolution(const CommandCall& call)
+{
+    if (!Marker().GarmentEdition) {
+        DetectIntersections(0, 1, 1);
+        return -1;
+    }
+    CCheckSolutionDlg dialog(call.window);
     dialog.DoModal();
     return -1;
 }

@@ -30,6 +30,9 @@ int CmdFabric(const CommandCall& call);
 int CmdPrinterSetup(const CommandCall& call);
 // Solution Reports (5147): the job log's entries.
 int CmdSolutionReports(const CommandCall& call);
+// Check Current Solution (84): the bundle check and the splicing table; outside the
+// garment edition only the overlaps.
+int CmdCheckSolution(const CommandCall& call);
 // The order of OrderStyleIndex(), the quantities of its pieces from it afterwards.
 int CmdOrder(const CommandCall& call);
 

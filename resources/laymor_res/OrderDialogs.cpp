@@ -168,6 +168,59 @@ DialogTemplate SolutionReports()
     return t;
 }
 
+// CHECK "Check Solution": the bundle figures of one size of a style, flashing complete or
+// incomplete bundles, overlaps, the splicing table.
+DialogTemplate CheckSolution()
+{
+    DialogTemplate t;
+    t.caption = "Check Solution";
+    t.rect = {0, 0, 460, 330};
+    t.controls = {
+        {0, ControlKind::Static, "Style file", {12, 12, 100, 30}},
+        {4153, ControlKind::DropList, "", {110, 10, 448, 200}},
+        {0, ControlKind::Static, "Size", {12, 44, 100, 62}},
+        {4154, ControlKind::DropList, "", {110, 42, 250, 200}},
+        {0, ControlKind::Static, "Initial Order", {12, 80, 220, 98}},
+        {4163, ControlKind::Static, "", {230, 80, 300, 98}},
+        {0, ControlKind::Static, "Complete Bundles", {12, 104, 220, 122}},
+        {4161, ControlKind::Static, "", {230, 104, 300, 122}},
+        {0, ControlKind::Static, "Number of Plies", {12, 128, 220, 146}},
+        {4192, ControlKind::Static, "", {230, 128, 300, 146}},
+        {0, ControlKind::Static, "Pieces in one Bundle", {12, 152, 220, 170}},
+        {4164, ControlKind::Static, "", {230, 152, 300, 170}},
+        {0, ControlKind::Static, "Pieces in Incomplete Bundles", {12, 176, 220, 194}},
+        {4160, ControlKind::Static, "", {230, 176, 300, 194}},
+        {0, ControlKind::GroupBox, "Flash Bundless", {310, 76, 448, 170}},
+        {4162, ControlKind::Button, "Complete", {322, 98, 436, 124}},
+        {4159, ControlKind::Button, "Incomplete", {322, 132, 436, 158}},
+        {4158, ControlKind::Button, "Detect Intersections", {12, 250, 200, 276}},
+        {4165, ControlKind::Button, "Splicing table...", {210, 250, 360, 276}},
+        {platform::IDCANCEL, ControlKind::Button, "Close", {368, 292, 448, 318}},
+    };
+    return t;
+}
+
+// SPLICING "Splicing table": the splice pairs for the minimum and maximum splice lengths.
+DialogTemplate Splicing()
+{
+    DialogTemplate t;
+    t.caption = "Splicing table";
+    t.rect = {0, 0, 420, 360};
+    t.controls = {
+        {4440, ControlKind::Static, "Marker position   Back point", {12, 10, 250, 28}},
+        {4439, ControlKind::ListBox, "", {12, 30, 250, 340}},
+        {4441, ControlKind::GroupBox, "Splicing Length (%s)", {262, 10, 408, 110}},
+        {0, ControlKind::Static, "Min.", {272, 36, 320, 54}},
+        {4443, ControlKind::Edit, "", {324, 34, 398, 56}},
+        {0, ControlKind::Static, "Max.", {272, 68, 320, 86}},
+        {4442, ControlKind::Edit, "", {324, 66, 398, 88}},
+        {4444, ControlKind::Button, "ReCalc", {262, 122, 408, 148}},
+        {4438, ControlKind::Button, "Print", {262, 156, 408, 182}},
+        {platform::IDCANCEL, ControlKind::Button, "Close", {262, 314, 408, 340}},
+    };
+    return t;
+}
+
 }  // namespace
 
 void AddLaymorOrderDialogs(platform::ResourceModule& m)
@@ -177,4 +230,6 @@ void AddLaymorOrderDialogs(platform::ResourceModule& m)
     m.AddDialog("FABRIC", Fabric());
     m.AddDialog("PRINT", Print());
     m.AddDialog("LOG", SolutionReports());
+    m.AddDialog("CHECK", CheckSolution());
+    m.AddDialog("SPLICING", Splicing());
 }

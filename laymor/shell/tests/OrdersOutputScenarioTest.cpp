@@ -15,11 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "laymor/dialogs/CheckSolutionDialog.h"
 #include "laymor/dialogs/OrderDialog.h"
 #include "laymor/dialogs/PrintDialog.h"
 #include "laymor/dialogs/StripesDialog.h"
 #include "laymor/dialogs/StyleSelection.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PlacedItem.h"
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/testing/LaymorProgramTest.h"
@@ -141,6 +143,22 @@ TEST_F(OrdersOutputScenarioTest, OrderStripesPrintAndPlotOfAFinishedMarker)
     EXPECT_EQ(m.Styles.styles[0].sizes[0].bundles, 3);
     EXPECT_STREQ(m.Styles.styles[0].materialName, "Cotton");
     EXPECT_STREQ(m.Pieces.handles[3]->name, "Band collar");
+
+    // Check Current Solution: one complete bundle of the four pieces placed; its pieces
+    // flash and are selected.
+    AnswerDialog([](platform::Dialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "Check Solution");
+        EXPECT_EQ(d.GetDlgItemText(IdcCheckComplete), "1");
+        EXPECT_EQ(d.GetDlgItemText(IdcCheckOrdered), "3");
+        EXPECT_EQ(d.GetDlgItemText(IdcCheckPerBundle), "4");
+        EXPECT_EQ(d.GetDlgItemText(IdcCheckIncomplete), "0");
+        EXPECT_FALSE(d.GetDlgItem(IdcCheckFlashIncomplete)->IsWindowEnabled());
+        d.SendCommand(IdcCheckFlashComplete);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Marker", "Check Current Solution..."}));
+    for (int i = 0; i < m.Items.count; ++i)
+        EXPECT_TRUE(m.Items.items[static_cast<std::size_t>(i)].flags & ItemSelected) << i;
 
     // Stripes: plaids 7 cm apart, stripes 9 cm apart; with Stripe Adjust on, the board
     // shows them.

@@ -1,0 +1,104 @@
+// Checking a solution: bundle figures of a size, the splice pairs of overlapping and
+// separate pieces, the minimum that merges stretches, the capacity that makes it grow, and
+// the CHECK and SPLICING dialogs.
+#include <gtest/gtest.h>
+
+#include "laymor/canvas/BoardTransform.h"
+#include "laymor/dialogs/CheckSolutionDialog.h"
+#include "laymor/marker/Counting.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/orders/SolutionCheck.h"
+#include "laymor/testing/MarkerTest.h"
+#include "platform/headless.h"
+#include "platform/profile.h"
+#include "resources/laymor_res/laymor_res.h"
+
+using namespace laymor;
+
+namespace {
+
+class SolutionCheckTest : public laymortest::MarkerTest {
+protected:
+    void Spans(const std::vector<std::pair<double, double>>& spans)
+    {
+        MarkerLayout layout;
+        layout.name = "splice";
+        layout.styleName = "Shirt";
+        layout.sizeName = "M";
+        layout.length = 200;
+        layout.width = 50;
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            layout.pieces.push_back(
+                {"P" + std::to_string(i), laymortest::Rect(0, 0, spans[i].second - spans[i].first, 10), 1});
+            layout.placements.push_back(
+                {static_cast<int>(i), spans[i].first, 5.0 + 12.0 * double(i), 0, false});
+        }
+        ASSERT_EQ(BuildMarkerFromLayout(layout), 1);
+    }
+};
+
+TEST_F(SolutionCheckTest, OverlappingPiecesGiveAPairPerStretch)
+{
+    Spans({{0, 60}, {50, 100}});
+    const std::vector<SplicePair> pairs = ComputeSplicePoints(2.54);
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_NEAR(pairs[0].position, 60, 1e-6);
+    EXPECT_NEAR(pairs[0].back, 0, 1e-6);
+    EXPECT_NEAR(pairs[1].position, 100, 1e-6);
+    EXPECT_NEAR(pairs[1].back, 50, 1e-6);
+    const std::vector<SplicePair> merged = ComputeSplicePoints(60);
+    ASSERT_EQ(merged.size(), 1u) << "the second back point lies within the minimum of the first";
+    EXPECT_NEAR(merged[0].back, 0, 1e-6);
+    EXPECT_LE(ComputeSplicePoints(2.54, 1).size(), 1u) << "the minimum grows until the pairs fit";
+}
+
+TEST_F(SolutionCheckTest, AClearGapNeedsNoPair)
+{
+    Spans({{0, 50}, {60, 100}});
+    const std::vector<SplicePair> pairs = ComputeSplicePoints(2.54);
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_NEAR(pairs[0].position, 100, 1e-6);
+    EXPECT_NEAR(pairs[0].back, 60, 1e-6);
+    EXPECT_EQ(SplicingListLines(2.54, 1.0), (std::vector<std::string>{"    100.0          60.0"}));
+}
+
+TEST_F(SolutionCheckTest, TheSizeShowsItsCompleteBundles)
+{
+    Spans({{0, 60}, {50, 100}});
+    CountAllPlacedInstances(0);
+    MarkerState& m = Marker();
+    for (int i = 0; i < m.Pieces.count; ++i) {
+        m.Pieces.handles[static_cast<std::size_t>(i)]->quantityPerGarment = 1;
+        m.Pieces.handles[static_cast<std::size_t>(i)]->quantity = 1;
+    }
+    SizeBundleCounts c;
+    EXPECT_EQ(GetSizeBundleCounts(0, 0, &c), 1);
+    EXPECT_EQ(c.complete, 1);
+    EXPECT_EQ(c.incomplete, 0);
+    EXPECT_EQ(c.perBundle, 2);
+    EXPECT_EQ(GetSizeBundleCounts(5, 0, &c), 0) << "no such style";
+    EXPECT_EQ(c.complete, -1);
+}
+
+TEST_F(SolutionCheckTest, TheSplicingLimitsAreReplacedWhenTheyMakeNoSense)
+{
+    Spans({{0, 60}, {50, 100}});
+    Units().LinearUnit = 2;
+    platform::headless::PushDialogHandler([](platform::Dialog& d) {
+        d.SetDlgItemText(IdcSpliceMin, "0");
+        d.SetDlgItemText(IdcSpliceMax, "1");
+        d.SendCommand(IdcSpliceRecalc);
+        EXPECT_EQ(d.GetDlgItemText(IdcSpliceMin), "2.54");
+        EXPECT_EQ(d.GetDlgItemText(IdcSpliceMax), "30.48");
+        EXPECT_EQ(d.GetDlgItem(IdcSpliceList)->GetCount(), 2);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    platform::ResourceScope scope(LoadLaymorRes());
+    CSplicingDlg dialog(nullptr);
+    dialog.DoModal();
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "ORSAmark", "SplicingMin", ""), "2.54");
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "ORSAmark", "SplicingMax", ""), "30.48");
+}
+
+}  // namespace
