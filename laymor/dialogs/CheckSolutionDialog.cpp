@@ -25,12 +25,6 @@ constexpr int kAppNameString = 10051;
 
 std::string Section() { return platform::LoadResString(kAppNameString).value_or(kMarkerSettingsSection); }
 
-void Enable(platform::Window& d, int id, bool on)
-{
-    if (platform::Window* w = d.GetDlgItem(id))
-        w->EnableWindow(on);
-}
-
 }  // namespace
 
 int FlashBundles(int style, int size, int perBundle, int complete)
@@ -89,8 +83,8 @@ bool CCheckSolutionDlg::OnInitDialog()
     platform::Dialog::OnInitDialog();
     const MarkerState& m = Marker();
     UpdateItemBundleNumbers();
-    Enable(*this, IdcCheckIntersections, m.Items.count > 1);
-    Enable(*this, IdcCheckSplicing, m.Items.count > 1);
+    EnableDialogItem(*this, IdcCheckIntersections, m.Items.count > 1);
+    EnableDialogItem(*this, IdcCheckSplicing, m.Items.count > 1);
     SetDlgItemText(IdcCheckPlies, std::to_string(m.FabricLayers));
     std::vector<std::string> styles;
     for (int s = 0; s < m.Styles.count; ++s)
@@ -132,8 +126,8 @@ void CCheckSolutionDlg::ShowFigures()
     SetDlgItemText(IdcCheckIncomplete, std::to_string(c.incomplete));
     SetDlgItemText(IdcCheckOrdered, std::to_string(c.ordered));
     SetDlgItemText(IdcCheckPerBundle, std::to_string(c.perBundle));
-    Enable(*this, IdcCheckFlashComplete, c.complete > 0);
-    Enable(*this, IdcCheckFlashIncomplete, c.incomplete > 0);
+    EnableDialogItem(*this, IdcCheckFlashComplete, c.complete > 0);
+    EnableDialogItem(*this, IdcCheckFlashIncomplete, c.incomplete > 0);
 }
 
 bool CCheckSolutionDlg::OnCommand(int id, int code)
@@ -177,7 +171,7 @@ bool CSplicingDlg::OnInitDialog()
         ShowMeasureInField(*this, std::atof(text.c_str()), id, MeasureLength);
     }
     // Printing the table with its bars is not offered by this program yet.
-    Enable(*this, IdcSplicePrint, false);
+    EnableDialogItem(*this, IdcSplicePrint, false);
     OnCommand(IdcSpliceRecalc, platform::BN_CLICKED);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "laymor/canvas/BoardTransform.h"
+#include "laymor/dialogs/NumericFields.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/output/PrintPage.h"
@@ -31,12 +32,6 @@ bool MarkerDefined()
     return m.MarkerLength > kTol && m.MarkerWidth > kTol && m.Items.count > 0;
 }
 
-void Enable(platform::Window& d, int id, bool on)
-{
-    if (platform::Window* w = d.GetDlgItem(id))
-        w->EnableWindow(on);
-}
-
 bool Checked(platform::Dialog& d, int id) { return d.IsDlgButtonChecked(id) == platform::BST_CHECKED; }
 
 }  // namespace
@@ -60,19 +55,19 @@ bool CPrintDlg::OnInitDialog()
     ShowPrinter();
     SetDlgItemText(IdcPrintNote, MarkerFile().MarkerDescription);
     const bool m = MarkerDefined();
-    Enable(*this, IdcPrintMarker, m);
+    EnableDialogItem(*this, IdcPrintMarker, m);
     CheckDlgButton(IdcPrintMarker, m ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     // Printing pieces and the solution report are not offered by this program yet.
-    Enable(*this, IdcPrintPieces, false);
-    Enable(*this, IdcPrintReport, false);
-    Enable(*this, IdcPrintReportToFile, false);
-    Enable(*this, IdcPrintWeightLabel, false);
-    Enable(*this, IdcPrintWeight, false);
-    Enable(*this, IdcPrintCurrentPiece, false);
-    Enable(*this, IdcPrintIntersections, false);
-    Enable(*this, IdcPrintFixedScale, false);
+    EnableDialogItem(*this, IdcPrintPieces, false);
+    EnableDialogItem(*this, IdcPrintReport, false);
+    EnableDialogItem(*this, IdcPrintReportToFile, false);
+    EnableDialogItem(*this, IdcPrintWeightLabel, false);
+    EnableDialogItem(*this, IdcPrintWeight, false);
+    EnableDialogItem(*this, IdcPrintCurrentPiece, false);
+    EnableDialogItem(*this, IdcPrintIntersections, false);
+    EnableDialogItem(*this, IdcPrintFixedScale, false);
     for (int id : {int(IdcPrintXDirection), int(IdcPrintContinuous), 2207, 2212})
-        Enable(*this, id, false);
+        EnableDialogItem(*this, id, false);
     CheckDlgButton(IdcPrintHeader, m ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     CheckDlgButton(IdcPrintBoundary, m ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     if (g_printFormat == IdcPrintFixedScale)
@@ -87,8 +82,8 @@ void CPrintDlg::FollowChecks()
     const bool marker = Checked(*this, IdcPrintMarker);
     for (int id : {IdcPrintHeader, IdcPrintBoundary, IdcPrintSinglePage, IdcPrintMultiplePages,
                    IdcPrintFormatGroup, IdcPrintOptionsGroup})
-        Enable(*this, id, marker);
-    Enable(*this, platform::IDOK, marker);
+        EnableDialogItem(*this, id, marker);
+    EnableDialogItem(*this, platform::IDOK, marker);
 }
 
 bool CPrintDlg::OnCommand(int id, int code)

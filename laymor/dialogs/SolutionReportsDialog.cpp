@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "laymor/canvas/BoardTransform.h"
+#include "laymor/dialogs/NumericFields.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/orders/JobLogList.h"
 #include "laymor/output/ReportOutput.h"
@@ -23,12 +24,6 @@ constexpr int kListWidth = 77;
 std::string Text(int id, const char* fallback) { return platform::LoadResString(id).value_or(fallback); }
 std::string Caption() { return Text(kAppNameString, "Laymor"); }
 
-void Enable(platform::Window& d, int id, bool on)
-{
-    if (platform::Window* w = d.GetDlgItem(id))
-        w->EnableWindow(on);
-}
-
 const char* UnitName()
 {
     static const char* const names[] = {"mm", "cm", "inch", "foot", "yard", "m"};
@@ -47,9 +42,9 @@ bool CSolutionReportsDlg::OnInitDialog()
     platform::Dialog::OnInitDialog();
     m_title = GetWindowText();
     SetDlgItemText(IdcLogUnit, std::string("(") + UnitName() + ")");
-    Enable(*this, IdcLogSetDefault, false);
+    EnableDialogItem(*this, IdcLogSetDefault, false);
     // The entries' details are not shown by this program yet.
-    Enable(*this, IdcLogDetails, false);
+    EnableDialogItem(*this, IdcLogDetails, false);
     m_path = platform::GetProfileString(platform::kVelmoraIni, Caption(), "LOGFile", "");
     Load();
     return true;
@@ -67,12 +62,12 @@ void CSolutionReportsDlg::Load()
         platform::ShowMessage(Text(kNoLogString, "LOG-section wasn't found"), Caption(),
                               platform::MB_OK | platform::MB_ICONWARNING);
         for (int id : {int(IdcLogTotal), int(IdcLogPrint)})
-            Enable(*this, id, false);
+            EnableDialogItem(*this, id, false);
         return;
     }
     const bool any = !m_lines.empty();
-    Enable(*this, IdcLogTotal, any);
-    Enable(*this, IdcLogPrint, any);
+    EnableDialogItem(*this, IdcLogTotal, any);
+    EnableDialogItem(*this, IdcLogPrint, any);
     if (m_title.size() < 55) {
         const std::size_t room = 56 - m_title.size();
         const std::string tail = m_path.size() > room ? m_path.substr(m_path.size() - room) : m_path;
@@ -112,7 +107,7 @@ bool CSolutionReportsDlg::OnCommand(int id, int code)
         dialog.m_ofn.title = Text(kOpenLogString, "Open LOG file");
         if (dialog.DoModal() == platform::IDOK && !dialog.GetPathName().empty()) {
             m_path = dialog.GetPathName();
-            Enable(*this, IdcLogSetDefault, true);
+            EnableDialogItem(*this, IdcLogSetDefault, true);
             Load();
         }
         return true;
@@ -120,7 +115,7 @@ bool CSolutionReportsDlg::OnCommand(int id, int code)
     case IdcLogSetDefault:
         if (!m_path.empty())
             platform::WriteProfileString(platform::kVelmoraIni, Caption(), "LOGFile", m_path);
-        Enable(*this, IdcLogSetDefault, false);
+        EnableDialogItem(*this, IdcLogSetDefault, false);
         return true;
     case IdcLogPrint: PrintList(); return true;
     default: return platform::Dialog::OnCommand(id, code);

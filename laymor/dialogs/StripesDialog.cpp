@@ -44,12 +44,6 @@ void ShowDegrees(platform::Window& d, int id, double radians)
     d.SetDlgItemText(id, text);
 }
 
-void Enable(platform::Window& d, int id, bool on)
-{
-    if (platform::Window* w = d.GetDlgItem(id))
-        w->EnableWindow(on);
-}
-
 }  // namespace
 
 void WriteStripePattern(const StripeValues& s)
@@ -83,9 +77,9 @@ bool CStripesDlg::OnInitDialog()
     m_old = m_work = m.Stripes;
     ShowDistances();
     ShowComponents();
-    Enable(*this, IdcStripeRevise, m.StripeAdjust != 0);
-    Enable(*this, IdcStripeAngleV, StripeDistanceF(m_work) > kTol);
-    Enable(*this, IdcStripeAngleH, StripeDistanceE(m_work) > kTol);
+    EnableDialogItem(*this, IdcStripeRevise, m.StripeAdjust != 0);
+    EnableDialogItem(*this, IdcStripeAngleV, StripeDistanceF(m_work) > kTol);
+    EnableDialogItem(*this, IdcStripeAngleH, StripeDistanceE(m_work) > kTol);
     m_busy = false;
     return true;
 }
@@ -120,9 +114,9 @@ void CStripesDlg::DistancesChanged()
     const double aH = e > kTol ? ReadDegrees(*this, IdcStripeAngleH) : 0.0;
     StripeValues next = m_work;
     const bool valid = StripesFromDistances(f, e, aV, aH, next);
-    Enable(*this, platform::IDOK, valid);
-    Enable(*this, IdcStripeAngleV, f > kTol);
-    Enable(*this, IdcStripeAngleH, e > kTol);
+    EnableDialogItem(*this, platform::IDOK, valid);
+    EnableDialogItem(*this, IdcStripeAngleV, f > kTol);
+    EnableDialogItem(*this, IdcStripeAngleH, e > kTol);
     if (!valid)
         return;
     m_work = next;
@@ -136,7 +130,7 @@ void CStripesDlg::ComponentsChanged()
                        ReadLength(IdcStripeD)};
     StripeValues next = m_work;
     const bool valid = StripesFromComponents(k, next);
-    Enable(*this, platform::IDOK, valid);
+    EnableDialogItem(*this, platform::IDOK, valid);
     if (!valid)
         return;
     m_work = next;
@@ -241,7 +235,7 @@ bool CFabricDlg::OnInitDialog()
     if (mode == FabricViewMatched && tilted)
         mode = FabricViewAllPieces;
     CheckDlgButton(IdcFabricDisable + mode, platform::BST_CHECKED);
-    Enable(*this, IdcFabricMatching, !tilted);
+    EnableDialogItem(*this, IdcFabricMatching, !tilted);
     return true;
 }
 

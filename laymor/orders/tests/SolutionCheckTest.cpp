@@ -10,6 +10,7 @@
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/orders/SolutionCheck.h"
 #include "laymor/testing/MarkerTest.h"
+#include "laymor/testing/PlotPages.h"
 #include "platform/headless.h"
 #include "platform/profile.h"
 #include "resources/laymor_res/laymor_res.h"
@@ -22,19 +23,7 @@ class SolutionCheckTest : public laymortest::MarkerTest {
 protected:
     void Spans(const std::vector<std::pair<double, double>>& spans)
     {
-        MarkerLayout layout;
-        layout.name = "splice";
-        layout.styleName = "Shirt";
-        layout.sizeName = "M";
-        layout.length = 200;
-        layout.width = 50;
-        for (std::size_t i = 0; i < spans.size(); ++i) {
-            layout.pieces.push_back(
-                {"P" + std::to_string(i), laymortest::Rect(0, 0, spans[i].second - spans[i].first, 10), 1});
-            layout.placements.push_back(
-                {static_cast<int>(i), spans[i].first, 5.0 + 12.0 * double(i), 0, false});
-        }
-        ASSERT_EQ(BuildMarkerFromLayout(layout), 1);
+        ASSERT_EQ(laymortest::BuildSpanMarker(spans), 1);
     }
 };
 

@@ -17,6 +17,7 @@
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/output/MarkerPlot.h"
 #include "laymor/testing/MarkerTest.h"
+#include "laymor/testing/PlotPages.h"
 #include "plotter/output/DoPrintParms.h"
 
 using namespace laymor;
@@ -27,29 +28,9 @@ constexpr double kDeg = 3.14159265358979323846 / 180.0;
 
 class MarkerPlotTest : public laymortest::MarkerTest {
 protected:
-    // Pieces of the given spans along x (each 10 high), on a marker 200 x 50.
     void Spans(const std::vector<std::pair<double, double>>& spans)
     {
-        MarkerLayout layout;
-        layout.name = "plot";
-        layout.styleName = "Shirt";
-        layout.sizeName = "M";
-        layout.length = 200;
-        layout.width = 50;
-        for (std::size_t i = 0; i < spans.size(); ++i) {
-            const auto [x0, x1] = spans[i];
-            layout.pieces.push_back({"P" + std::to_string(i + 1), laymortest::Rect(0, 0, x1 - x0, 10), 1});
-            layout.placements.push_back(
-                {static_cast<int>(i), x0, 5.0 + 12.0 * static_cast<double>(i % 3), 0, false});
-        }
-        ASSERT_EQ(BuildMarkerFromLayout(layout), 1);
-        for (int i = 0; i < Marker().Pieces.count; ++i) {
-            PieceRecord* piece = Marker().Pieces.handles[static_cast<std::size_t>(i)];
-            piece->labelX =
-                (spans[static_cast<std::size_t>(i)].second - spans[static_cast<std::size_t>(i)].first) / 2;
-            piece->labelY = 5;
-            piece->labelHeight = 1;
-        }
+        ASSERT_EQ(laymortest::BuildSpanMarker(spans), 1);
         Marker().DefaultButtonRadius = 0.5;
         Marker().DefaultNotchDepth = 0.5;
     }
@@ -149,44 +130,6 @@ TEST_F(MarkerPlotTest, TheFrameIsDrawnOnShortPagesOfAPlotterAndOnEveryPageOfACut
     }
 }
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Each page of an HP-GL file ("PG;" between pages) rendered by hp2xx at true scale: the
-// width of what it drew, in cm.
-std::vector<double> Hp2xxPageWidths(const std::string& plot, const std::string& folder)
-{
-    std::vector<double> widths;
-    const std::string text = ReadAll(plot);
-    std::size_t from = 0;
-    for (int page = 0;; ++page) {
-        const std::size_t end = text.find("PG;", from);
-        std::string body = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
-        if (page > 0)
-            body = "IN;SP1;" + body;
-        const std::string part = folder + "/page" + std::to_string(page) + ".hpg";
-        const std::string eps = folder + "/page" + std::to_string(page) + ".eps";
-        std::ofstream(part, std::ios::binary) << body;
-        const std::string command = "hp2xx -q -t -N -m eps -f '" + eps + "' '" + part + "' 2>/dev/null";
-        if (body.find("PD") != std::string::npos && std::system(command.c_str()) == 0) {
-            std::smatch m;
-            const std::string picture = ReadAll(eps);
-            if (std::regex_search(picture, m,
-                                  std::regex(R"(%%BoundingBox: (-?\d+) (-?\d+) (-?\d+) (-?\d+))")))
-                widths.push_back((std::stod(m[3]) - std::stod(m[1])) * 2.54 / 72.0);
-        }
-        if (end == std::string::npos)
-            break;
-        from = end + 3;
-    }
-    return widths;
-}
-
 TEST_F(MarkerPlotTest, AMarkerLongerThanThePageIsPlottedInPagesThatSplitNoPiece)
 {
     ASSERT_EQ(std::system("command -v hp2xx >/dev/null"), 0) << "hp2xx is not installed";
@@ -201,9 +144,9 @@ TEST_F(MarkerPlotTest, AMarkerLongerThanThePageIsPlottedInPagesThatSplitNoPiece)
     const int pages = PlotMarkerToRequest(request, -1);
     ASSERT_GT(pages, 0);
     EXPECT_EQ(MarkerPlot().MarkerPlotJob, nullptr) << "the job is closed";
-    const std::string text = ReadAll(request.fileName);
+    const std::string text = laymortest::ReadWholeFile(request.fileName);
     EXPECT_NE(text.find("LB"), std::string::npos) << "labels are written";
-    const std::vector<double> widths = Hp2xxPageWidths(request.fileName, env.Path(""));
+    const std::vector<double> widths = laymortest::Hp2xxPageWidths(request.fileName, env.Path(""));
     ASSERT_EQ(static_cast<int>(widths.size()), pages);
     // Pages: [0,30] alone (25..55 crosses 40), [25,55] (50..80 crosses), [50,80] and [82,100].
     ASSERT_EQ(pages, 4);

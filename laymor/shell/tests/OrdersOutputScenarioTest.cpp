@@ -26,6 +26,7 @@
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerTest.h"
+#include "laymor/testing/PlotPages.h"
 #include "platform/profile.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/PdfPages.h"
@@ -34,14 +35,6 @@
 using namespace laymor;
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string Output(const std::string& command)
 {
@@ -235,30 +228,10 @@ TEST_F(OrdersOutputScenarioTest, OrderStripesPrintAndPlotOfAFinishedMarker)
     ASSERT_TRUE(Choose({"File", "Plot..."}));
     const std::string plot = env.Path("plots") + "/FINISH.HPG";
     ASSERT_TRUE(std::filesystem::exists(plot));
-    const std::string hpgl = ReadAll(plot);
+    const std::string hpgl = laymortest::ReadWholeFile(plot);
     ASSERT_EQ(std::system("command -v hp2xx >/dev/null"), 0) << "hp2xx is not installed";
     // Each page between "PG;" rendered alone at true scale: no page is wider than its 60 cm.
-    std::vector<double> widths;
-    std::size_t from = 0;
-    for (int n = 0;; ++n) {
-        const std::size_t end = hpgl.find("PG;", from);
-        const std::string body =
-            (n > 0 ? "IN;SP1;" : "") + hpgl.substr(from, end == std::string::npos ? end : end - from);
-        const std::string part = env.Path("p" + std::to_string(n) + ".hpg"),
-                          eps = env.Path("p" + std::to_string(n) + ".eps");
-        std::ofstream(part, std::ios::binary) << body;
-        if (body.find("PD") != std::string::npos &&
-            std::system(("hp2xx -q -t -N -m eps -f '" + eps + "' '" + part + "' 2>/dev/null").c_str()) == 0) {
-            std::smatch box;
-            const std::string picture = ReadAll(eps);
-            if (std::regex_search(picture, box,
-                                  std::regex(R"(%%BoundingBox: (-?\d+) (-?\d+) (-?\d+) (-?\d+))")))
-                widths.push_back((std::stod(box[3]) - std::stod(box[1])) * 2.54 / 72.0);
-        }
-        if (end == std::string::npos)
-            break;
-        from = end + 3;
-    }
+    const std::vector<double> widths = laymortest::Hp2xxPageWidths(plot, env.Path(""));
     // Pages: [0, 55] (the sleeve at 50..75 crosses 60) and [50, 110].
     ASSERT_EQ(widths.size(), 2u) << hpgl.substr(0, 200);
     EXPECT_NEAR(widths[0], 55, 0.5);
