@@ -1,6 +1,8 @@
 #include "laymor/orders/Order.h"
 
 #include <algorithm>
+#include <cctype>
+#include <unordered_map>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -44,12 +46,6 @@ PieceRecord* RowRecord(unsigned key)
     return t != nullptr ? t : RemovedRecord(key);
 }
 
-bool SamePiece(const PieceRecord* a, const PieceRecord* b)
-{
-    return a->pieceNumber == b->pieceNumber && a->styleIndex == b->styleIndex &&
-           platform::EqualNoCase(a->name, b->name) && platform::EqualNoCase(a->code, b->code);
-}
-
 // Moves removed entry r (0-based) to the end of the piece table with the piece number.
 void BringBack(int r, int pieceNumber)
 {
@@ -68,17 +64,26 @@ std::vector<unsigned> CollectOrderPieces(int styleIndex)
 {
     const MarkerState& m = Marker();
     std::vector<unsigned> keys;
+    // The rows by piece number, name and code (case ignored): each candidate finds its row
+    // at once, so a style of thousands of pieces is collected in one pass.
+    std::unordered_map<std::string, std::size_t> rows;
+    const auto rowKey = [](const PieceRecord* p) {
+        std::string key = std::to_string(p->pieceNumber) + '\x1f' + p->name + '\x1f' + p->code;
+        for (char& c : key)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return key;
+    };
     const auto consider = [&](PieceRecord* p, unsigned t, unsigned r) {
         if (!CountsForOrder(p, styleIndex))
             return;
-        for (unsigned& key : keys) {
-            if (!SamePiece(RowRecord(key), p))
-                continue;
-            if (r > 0 && OrderKeyRemoved(key) == 0)
-                key += kRemovedKeyFactor * r;
+        const auto [at, added] = rows.emplace(rowKey(p), keys.size());
+        if (added) {
+            keys.push_back(t + kRemovedKeyFactor * r);
             return;
         }
-        keys.push_back(t + kRemovedKeyFactor * r);
+        unsigned& key = keys[at->second];
+        if (r > 0 && OrderKeyRemoved(key) == 0)
+            key += kRemovedKeyFactor * r;
     };
     for (int i = 0; i < m.Pieces.count; ++i)
         consider(m.Pieces.handles[static_cast<std::size_t>(i)], static_cast<unsigned>(i + 1), 0);
