@@ -1,5 +1,6 @@
 #include "laymor/dialogs/SolutionReportsDialog.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "laymor/canvas/BoardTransform.h"
@@ -43,8 +44,6 @@ bool CSolutionReportsDlg::OnInitDialog()
     m_title = GetWindowText();
     SetDlgItemText(IdcLogUnit, std::string("(") + UnitName() + ")");
     EnableDialogItem(*this, IdcLogSetDefault, false);
-    // The entries' details are not shown by this program yet.
-    EnableDialogItem(*this, IdcLogDetails, false);
     m_path = platform::GetProfileString(platform::kVelmoraIni, Caption(), "LOGFile", "");
     Load();
     return true;
@@ -56,6 +55,7 @@ void CSolutionReportsDlg::Load()
     SetDlgItemText(IdcLogPlies, "");
     const JobLogListing listing = ReadJobLogList(m_path, Marker().GarmentEdition != 0, GetLinearUnitFactor());
     m_lines = listing.lines;
+    m_dropped = listing.dropped;
     if (platform::Window* list = GetDlgItem(IdcLogList))
         list->SetItems(m_lines);
     if (!listing.readable) {
@@ -68,6 +68,8 @@ void CSolutionReportsDlg::Load()
     const bool any = !m_lines.empty();
     EnableDialogItem(*this, IdcLogTotal, any);
     EnableDialogItem(*this, IdcLogPrint, any);
+    // Lines and entries match one to one only while no entry was left out.
+    EnableDialogItem(*this, IdcLogDetails, any && m_dropped == 0);
     if (m_title.size() < 55) {
         const std::size_t room = 56 - m_title.size();
         const std::string tail = m_path.size() > room ? m_path.substr(m_path.size() - room) : m_path;
@@ -93,7 +95,10 @@ bool CSolutionReportsDlg::OnCommand(int id, int code)
             SetDlgItemText(IdcLogEfficiency, "");
             SetDlgItemText(IdcLogPlies, "");
         }
+        if (code == platform::LBN_DBLCLK)
+            ShowDetails();
         return true;
+    case IdcLogDetails: ShowDetails(); return true;
     case IdcLogTotal: {
         std::string efficiency, plies;
         JobLogTotal(ChosenLines(), &efficiency, &plies);
@@ -120,6 +125,82 @@ bool CSolutionReportsDlg::OnCommand(int id, int code)
     case IdcLogPrint: PrintList(); return true;
     default: return platform::Dialog::OnCommand(id, code);
     }
+}
+
+void CSolutionReportsDlg::ShowDetails()
+{
+    const platform::Window* details = GetDlgItem(IdcLogDetails);
+    if (m_lines.empty() || m_dropped > 0 || (details != nullptr && !details->IsWindowEnabled()))
+        return;
+    int entry = 0;
+    if (const platform::Window* list = GetDlgItem(IdcLogList))
+        if (const std::vector<int> chosen = list->GetSelItems(); !chosen.empty())
+            entry = chosen.front();
+    entry = std::clamp(entry, 0, static_cast<int>(m_lines.size()) - 1);
+    std::vector<std::string> labels;
+    for (int id : {4209, 4210, 4213, 4211, 4215, 4214, 4212})
+        labels.push_back(GetDlgItemText(id).substr(0, 9));
+    CReportDetailDlg dialog(this, m_path, entry, labels, m_lines[static_cast<std::size_t>(entry)]);
+    dialog.DoModal();
+}
+
+CReportDetailDlg::CReportDetailDlg(platform::Window* parent, std::string logPath, int entry,
+                                   std::vector<std::string> labels, std::string line)
+    : platform::Dialog(std::string("LOG_DETAILS"), parent), m_path(std::move(logPath)), m_entry(entry),
+      m_labels(std::move(labels)), m_line(std::move(line))
+{}
+
+bool CReportDetailDlg::OnInitDialog()
+{
+    platform::Dialog::OnInitDialog();
+    // Date, Length, Width, unit, Plies, Eff., Layout.
+    const int labelIds[] = {4256, 4254, 4258, 4259, 4260, 4261, 4262};
+    for (std::size_t i = 0; i < m_labels.size() && i < 7; ++i)
+        SetDlgItemText(labelIds[i], m_labels[i]);
+    SetDlgItemText(IdcDetailValues, m_line.size() > 23 ? m_line.substr(23) : std::string());
+    FormatUnitLabel(this, IdcDetailAreaUnit, 0);
+    FormatUnitLabel(this, IdcDetailPerimeterUnit, 1);
+    const JobLogEntryDetails details = ReadJobLogEntryDetails(m_path, m_entry, Marker().GarmentEdition != 0,
+                                                              GetLinearUnitFactor(), GetAreaUnitFactor());
+    if (!details.title.empty())
+        SetWindowText(details.title);
+    m_styles = details.styles;
+    std::vector<std::string> paths;
+    for (const JobLogStyleDetails& s : m_styles)
+        paths.push_back(s.path);
+    if (platform::Window* combo = GetDlgItem(IdcDetailStyle)) {
+        combo->SetItems(paths);
+        combo->SetCurSel(paths.empty() ? -1 : 0);
+        combo->EnableWindow(paths.size() > 1);
+    }
+    // Printing the details is not offered by this program yet.
+    EnableDialogItem(*this, IdcDetailPrintAll, false);
+    EnableDialogItem(*this, IdcDetailPrint, false);
+    if (!m_styles.empty())
+        ShowStyle(0);
+    return true;
+}
+
+void CReportDetailDlg::ShowStyle(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_styles.size()))
+        return;
+    const JobLogStyleDetails& s = m_styles[static_cast<std::size_t>(index)];
+    SetDlgItemText(IdcDetailMaterial, s.material);
+    if (platform::Window* list = GetDlgItem(IdcDetailSizes))
+        list->SetItems(s.sizes);
+    if (platform::Window* list = GetDlgItem(IdcDetailPieces))
+        list->SetItems(s.pieces);
+}
+
+bool CReportDetailDlg::OnCommand(int id, int code)
+{
+    if (id == IdcDetailStyle) {
+        if (code == platform::CBN_SELCHANGE)
+            ShowStyle(GetDlgItem(IdcDetailStyle)->GetCurSel());
+        return true;
+    }
+    return platform::Dialog::OnCommand(id, code);
 }
 
 void CSolutionReportsDlg::PrintList()

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "laymor/orders/JobLogList.h"
 #include "platform/ui.h"
 
 namespace laymor {
@@ -22,6 +23,36 @@ enum SolutionReportsItem : int {
     IdcLogGroup = 4576,
 };
 
+enum ReportDetailItem : int {
+    IdcDetailStyle = 4246,
+    IdcDetailMaterial = 4247,
+    IdcDetailSizes = 4248,
+    IdcDetailPieces = 4249,
+    IdcDetailAreaUnit = 4253,
+    IdcDetailPerimeterUnit = 4257,
+    IdcDetailValues = 4255,
+    IdcDetailPrintAll = 3,
+    IdcDetailPrint = 4245,
+};
+
+// LOG_DETAILS "Report Detail": one entry's sizes and pieces, style by style, in the
+// working units; the labels and values of its list line above them.
+class CReportDetailDlg : public platform::Dialog {
+public:
+    CReportDetailDlg(platform::Window* parent, std::string logPath, int entry,
+                     std::vector<std::string> labels, std::string line);
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code) override;
+
+private:
+    void ShowStyle(int index);
+    std::string m_path;
+    int m_entry;
+    std::vector<std::string> m_labels;
+    std::string m_line;
+    std::vector<JobLogStyleDetails> m_styles;
+};
+
 class CSolutionReportsDlg : public platform::Dialog {
 public:
     explicit CSolutionReportsDlg(platform::Window* parent);
@@ -33,6 +64,8 @@ private:
     void Load();
     std::vector<std::string> ChosenLines() const;
     void PrintList();
+    void ShowDetails();
+    int m_dropped = 0;
     std::string m_path;
     std::string m_title;
     std::vector<std::string> m_lines;

@@ -1,6 +1,7 @@
 #include "laymor/orders/JobLogList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -161,6 +162,75 @@ void JobLogTotal(const std::vector<std::string>& lines, std::string* efficiency,
     *efficiency = text;
     std::snprintf(text, sizeof text, "%lu", sum);
     *plies = text;
+}
+
+std::string ConvertLogDetailLine(const std::string& line, std::size_t skip, bool garment, double linearFactor,
+                                 double areaFactor)
+{
+    std::string body = line.size() > 4 ? line.substr(4) : std::string();
+    if (body.size() <= skip)
+        return body;
+    const std::string head = body.substr(0, skip);
+    const char* rest = body.c_str() + skip;
+    char* end = nullptr;
+    const double area = std::strtod(rest, &end);
+    const double perimeter = std::strtod(end, nullptr);
+    const double a = area * 10000.0 / (areaFactor > 0 ? areaFactor : 1.0);
+    double p = perimeter / (linearFactor > 0 ? linearFactor : 1.0);
+    if (!garment)
+        p /= 10.0;
+    char values[64];
+    if (std::fabs(p) < 0.001)
+        std::snprintf(values, sizeof values, " %10.4f", a);
+    else
+        std::snprintf(values, sizeof values, " %10.4f %9.4f", a, p);
+    return head + values;
+}
+
+JobLogEntryDetails ReadJobLogEntryDetails(const std::string& path, int entry, bool garment,
+                                          double linearFactor, double areaFactor)
+{
+    JobLogEntryDetails details;
+    std::ifstream in(path, std::ios::binary);
+    int seen = -1;
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        if (line[0] == '!' || line[0] == '?') {
+            if (inside)
+                break;
+            if (++seen == entry) {
+                inside = true;
+                for (char c : line.substr(1))
+                    if (c != ' ' && c != '\t')
+                        details.title += c;
+            }
+            continue;
+        }
+        if (!inside)
+            continue;
+        if (line[0] == '@')
+            break;
+        if (line.rfind("/F", 0) == 0) {
+            JobLogStyleDetails style;
+            for (char c : line.substr(2))
+                if (c != ' ' && c != '\t')
+                    style.path += c;
+            details.styles.push_back(style);
+        } else if (!details.styles.empty() && line.size() >= 3) {
+            JobLogStyleDetails& style = details.styles.back();
+            if (line.rfind("-M  ", 0) == 0)
+                style.material = line.substr(4);
+            else if (line.rfind("-S  ", 0) == 0)
+                style.sizes.push_back(ConvertLogDetailLine(line, 16, garment, linearFactor, areaFactor));
+            else if (line.rfind("-E  ", 0) == 0)
+                style.pieces.push_back(ConvertLogDetailLine(line, 33, garment, linearFactor, areaFactor));
+        }
+    }
+    return details;
 }
 
 }  // namespace laymor

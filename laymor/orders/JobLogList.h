@@ -34,4 +34,22 @@ JobLogLineValues ParseJobLogLine(const std::string& line);
 // sum of plies ("%lu") of the lines.
 void JobLogTotal(const std::vector<std::string>& lines, std::string* efficiency, std::string* plies);
 
+// One entry's details, style by style, as the Report Detail dialog shows them: size lines
+// ("-S") and piece lines ("-E") with the area in the working area unit and the perimeter
+// in the working linear unit (millimetres in the file outside the garment mode).
+struct JobLogStyleDetails {
+    std::string path, material;
+    std::vector<std::string> sizes, pieces;
+};
+struct JobLogEntryDetails {
+    std::string title;  // the marker path, blanks removed
+    std::vector<JobLogStyleDetails> styles;
+};
+// The entry-th entry (0 first) of the file; empty when there is none.
+JobLogEntryDetails ReadJobLogEntryDetails(const std::string& path, int entry, bool garment,
+                                          double linearFactor, double areaFactor);
+// A "-S" (skip 16) or "-E" (skip 33) line without its tag, its area and perimeter converted.
+std::string ConvertLogDetailLine(const std::string& line, std::size_t skip, bool garment, double linearFactor,
+                                 double areaFactor);
+
 }  // namespace laymor

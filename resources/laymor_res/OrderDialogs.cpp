@@ -221,6 +221,40 @@ DialogTemplate Splicing()
     return t;
 }
 
+// LOG_DETAILS "Report Detail": the sizes and pieces of one job log entry, style by style.
+DialogTemplate ReportDetail()
+{
+    DialogTemplate t;
+    t.caption = "Report Detail";
+    t.rect = {0, 0, 640, 470};
+    t.controls = {
+        {4256, ControlKind::Static, "", {12, 10, 80, 28}},
+        {4254, ControlKind::Static, "", {84, 10, 150, 28}},
+        {4259, ControlKind::Static, "", {154, 10, 210, 28}},
+        {4258, ControlKind::Static, "", {214, 10, 280, 28}},
+        {4260, ControlKind::Static, "", {284, 10, 340, 28}},
+        {4261, ControlKind::Static, "", {344, 10, 400, 28}},
+        {4262, ControlKind::Static, "", {404, 10, 470, 28}},
+        {4255, ControlKind::Static, "", {12, 30, 628, 48}},
+        {4246, ControlKind::DropList, "", {12, 56, 628, 220}},
+        {4252, ControlKind::Static, "Material", {12, 88, 90, 106}},
+        {4247, ControlKind::Static, "", {96, 88, 400, 106}},
+        {4253, ControlKind::Static, "Area in %s", {330, 88, 480, 106}},
+        {4257, ControlKind::Static, "Perimeter in %s", {484, 88, 628, 106}},
+        {4250, ControlKind::Static, "Size    Quantity   Sum.area  Sum.perimeter", {12, 112, 628, 130}},
+        {4248, ControlKind::ListBox, "", {12, 132, 628, 232}},
+        {4251,
+         ControlKind::Static,
+         "Piece name      Size      Quantity      Area     Perimeter",
+         {12, 240, 628, 258}},
+        {4249, ControlKind::ListBox, "", {12, 260, 628, 420}},
+        {3, ControlKind::Button, "Print All", {330, 432, 420, 458}},
+        {4245, ControlKind::Button, "Print", {428, 432, 518, 458}},
+        {platform::IDCANCEL, ControlKind::Button, "Close", {538, 432, 628, 458}},
+    };
+    return t;
+}
+
 }  // namespace
 
 void AddLaymorOrderDialogs(platform::ResourceModule& m)
@@ -230,6 +264,7 @@ void AddLaymorOrderDialogs(platform::ResourceModule& m)
     m.AddDialog("FABRIC", Fabric());
     m.AddDialog("PRINT", Print());
     m.AddDialog("LOG", SolutionReports());
+    m.AddDialog("LOG_DETAILS", ReportDetail());
     m.AddDialog("CHECK", CheckSolution());
     m.AddDialog("SPLICING", Splicing());
 }

@@ -26,8 +26,11 @@ protected:
         std::ofstream out(path, std::ios::binary);
         out << "\r\n\r\n!  /cutting room/markers/spring shirt.dsp \r\n-T  03.02.04 \r\n"
                "-D  1000.0000  100.0000  80.0000  0.0000\r\n-L  1  2  cotton\r\n"
-               "\r\n/F  /styles/shirt.dsn\r\n-P  \""
-            << std::string(300, 'x') << "\" \"\" \"\"\r\n@\r\n\r\n"
+               "\r\n/F  /styles/shirt.dsn\r\n-M  cotton_twill\r\n-S  M             3      0.6000  "
+               "840.0000\r\n"
+               "-P  \""
+            << std::string(300, 'x') << "\" \"\" \"\"\r\n"
+            << "-E  Front            M             3      0.1000  140.0000\r\n@\r\n\r\n"
             << "\r\n\r\n?  m2.dsp \r\n-T  04.02.04 \r\n-D  2000.0000  100.0000  90.0000  0.0000\r\n"
                "-L  1  9  \r\n@\r\n\r\n";
         return path;
@@ -80,6 +83,36 @@ TEST_F(JobLogListTest, TheDialogListsTheLogOfTheSettingsAndTotalsIt)
         EXPECT_EQ(d.GetDlgItemText(IdcLogEfficiency), "86.7");
         EXPECT_EQ(d.GetDlgItemText(IdcLogPlies), "2");
         EXPECT_NE(d.GetWindowText().find("job.log"), std::string::npos) << d.GetWindowText();
+        d.SendCommand(platform::IDCANCEL);
+    });
+    platform::ResourceScope scope(LoadLaymorRes());
+    CSolutionReportsDlg dialog(nullptr);
+    dialog.DoModal();
+}
+
+TEST_F(JobLogListTest, DetailsShowTheSizesAndPiecesOfTheChosenEntryInTheWorkingUnits)
+{
+    EXPECT_EQ(ConvertLogDetailLine("-S  M             3      0.6000  840.0000", 16, true, 100.0, 10000.0),
+              "M             3      0.6000    8.4000");
+    EXPECT_EQ(
+        ConvertLogDetailLine("-E  Front            M             3      0.1000     0.0000", 33, false, 1, 1),
+        "Front            M             3   1000.0000")
+        << "no perimeter: the area alone";
+    Units().LinearUnit = 2;
+    Units().AreaUnit = 6;
+    platform::WriteProfileString(platform::kVelmoraIni, "ORSAmark", "LOGFile", Log());
+    platform::headless::PushDialogHandler([](platform::Dialog& d) {
+        ASSERT_TRUE(d.GetDlgItem(IdcLogDetails)->IsWindowEnabled());
+        d.GetDlgItem(IdcLogList)->SetCurSel(0);
+        d.SendCommand(IdcLogDetails);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    platform::headless::PushDialogHandler([](platform::Dialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "/cuttingroom/markers/springshirt.dsp");
+        EXPECT_EQ(d.GetDlgItemText(IdcDetailMaterial), "cotton_twill");
+        ASSERT_EQ(d.GetDlgItem(IdcDetailSizes)->GetCount(), 1);
+        ASSERT_EQ(d.GetDlgItem(IdcDetailPieces)->GetCount(), 1);
+        EXPECT_EQ(d.GetDlgItem(IdcDetailSizes)->GetItemText(0), "M             3      0.6000  840.0000");
         d.SendCommand(platform::IDCANCEL);
     });
     platform::ResourceScope scope(LoadLaymorRes());
