@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kAppNameString = 10051;
 constexpr int kMaterialNameList = 110;
+constexpr int kGridPopupMenu = 322;  // its third popup, "PieceGrid"
 const platform::Color kChoiceInterior = platform::RGB(192, 192, 192);
 
 std::string Text(int id, const char* fallback) { return platform::LoadResString(id).value_or(fallback); }
@@ -209,13 +210,13 @@ void COrderPieceGrid::SortByColumn(int col, bool ascending)
     m_order = order;
 }
 
-void COrderPieceGrid::EqualAll(int row, int col)
+void EqualAll(platform::CellGrid& grid, int row, int col)
 {
-    if (GetRowCount() < 1 || col < 1)
+    if (grid.GetRowCount() < 1 || col < 1)
         return;
-    const std::string text = GetValueRowCol(std::max(1, row), col);
-    for (int r = 1; r <= GetRowCount(); ++r)
-        SetValueRange(r, col, text);
+    const std::string text = grid.GetValueRowCol(std::max(1, row), col);
+    for (int r = 1; r <= grid.GetRowCount(); ++r)
+        grid.SetValueRange(r, col, text);
 }
 
 std::vector<OrderPieceRow> COrderPieceGrid::Rows() const
@@ -285,6 +286,11 @@ bool COrderDialog::OnCommand(int id, int code)
     switch (id) {
     case IdcOrderAddMaterial: OnAddMaterial(); return true;
     case IdcOrderMultiply: OnMultiply(); return true;
+    case IdcOrderSizesGrid:
+    case IdcOrderPieceGrid:
+        if (code == platform::GN_CONTEXTMENU)
+            OnGridContextMenu(id);
+        return true;
     default: return platform::Dialog::OnCommand(id, code);
     }
 }
@@ -309,6 +315,51 @@ void COrderDialog::OnMultiply()
     for (int r = 1; r <= m_sizes.GetRowCount(); ++r)
         m_sizes.SetValueRange(r, 2, std::to_string(ReadInt(m_sizes.GetValueRowCol(r, 2)) * factor));
     SetDlgItemText(IdcOrderFactor, "");
+}
+
+void COrderDialog::OnGridContextMenu(int gridId)
+{
+    platform::Window* control = GetDlgItem(gridId);
+    const std::vector<platform::MenuItem>* popups = platform::FindMenuResource(kGridPopupMenu);
+    if (control == nullptr || popups == nullptr || popups->size() < 3)
+        return;
+    const bool pieces = gridId == IdcOrderPieceGrid;
+    platform::CellGrid& grid = pieces ? static_cast<platform::CellGrid&>(m_pieces) : m_sizes;
+    const platform::Window::CellClick click = control->LastCellClick();
+    int row = click.row, col = click.col;
+    if (row >= 0 && col >= 0)
+        grid.SetCurrentCell(std::max(row, 1), col);
+    const bool current = grid.GetCurrentCell(row, col);
+    std::vector<platform::MenuItem> popup = (*popups)[2].popup;
+    for (platform::MenuItem& item : popup) {
+        switch (item.id) {
+        case 0:
+        case IdmGridCopy:
+        case IdmGridPaste: break;
+        case IdmGridEqualAll: item.disabled = pieces && !current; break;
+        case IdmGridSortDown:
+        case IdmGridSortUp: item.disabled = !pieces; break;
+        default: item.disabled = true; break;
+        }
+    }
+    const int command = platform::TrackPopupMenu(popup, *control, click.pt);
+    if (command != 0)
+        OnGridCommand(grid, pieces, command, row, col);
+}
+
+void COrderDialog::OnGridCommand(platform::CellGrid& grid, bool pieces, int command, int row, int col)
+{
+    switch (command) {
+    case IdmGridCopy: grid.Copy(); break;
+    case IdmGridPaste: grid.Paste(); break;
+    case IdmGridEqualAll: EqualAll(grid, row, col); break;
+    case IdmGridSortDown:
+    case IdmGridSortUp:
+        if (pieces)
+            m_pieces.SortByColumn(col, command == IdmGridSortDown);
+        break;
+    default: break;
+    }
 }
 
 bool COrderDialog::Ask(int stringId, const char* fallback)

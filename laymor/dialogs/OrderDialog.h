@@ -32,6 +32,17 @@ enum OrderDialogItem : int {
     IdcOrderPrintReport = 3,
 };
 
+// The shortcut menu commands of the order grids.
+enum OrderGridCommand : int {
+    IdmGridEqualAll = 5311,
+    IdmGridSortDown = 5312,
+    IdmGridSortUp = 5313,
+    IdmGridPaste = 5314,
+    IdmGridCopy = 5315,
+};
+// The text of a cell into the same column of every row (row 0 counts as row 1).
+void EqualAll(platform::CellGrid& grid, int row, int col);
+
 // The sizes grid: name, bundles, rotated bundles.
 class COrederSizesGrid : public platform::CellGrid {
 public:
@@ -51,8 +62,6 @@ public:
     // Sorts the rows by a column (numbers by value, texts without case), ascending or not;
     // keys go with their rows.
     void SortByColumn(int col, bool ascending);
-    // The text of a cell into the same column of every row (row 0 counts as row 1).
-    void EqualAll(int row, int col);
     std::vector<OrderPieceRow> Rows() const;
 
 private:
@@ -74,6 +83,9 @@ public:
 private:
     void OnAddMaterial();
     void OnMultiply();
+    // The grid's shortcut menu at the clicked cell; then its command.
+    void OnGridContextMenu(int gridId);
+    void OnGridCommand(platform::CellGrid& grid, bool pieces, int command, int row, int col);
     bool Ask(int stringId, const char* fallback);
 
     int m_style = 0;

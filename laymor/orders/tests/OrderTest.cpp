@@ -226,4 +226,43 @@ TEST_F(OrderTest, CancellingTheSecondQuestionWritesNothing)
     EXPECT_STREQ(Marker().Pieces.handles[0]->name, "A");
 }
 
+TEST_F(OrderTest, TheShortcutMenuSortsThePiecesAndCopiesACellToEveryRow)
+{
+    LoadLaymorRes();
+    InTable(Piece(1, "B", 0));
+    InTable(Piece(2, "C", 0));
+    InTable(Piece(3, "A", 0));
+    OrderStyleIndex() = style;
+    SetField(Marker().Styles.styles[static_cast<std::size_t>(style)].materialName, "Cotton");
+    platform::headless::PushDialogHandler([](platform::Dialog& d) {
+        auto& order = dynamic_cast<COrderDialog&>(d);
+        platform::Window* pieces = d.GetDlgItem(IdcOrderPieceGrid);
+        platform::headless::PushPopupMenuAnswer(IdmGridSortDown);
+        pieces->UserContextCell(2, 1, {10, 10});
+        EXPECT_EQ(order.PieceGrid().GetValueRowCol(1, 1), "A");
+        EXPECT_EQ(order.PieceGrid().GetValueRowCol(3, 1), "C");
+        const std::vector<platform::MenuItem>& shown = platform::headless::PopupMenus().back();
+        ASSERT_GE(shown.size(), 5u);
+        order.PieceGrid().SetValueRange(3, 5, "Silk");
+        platform::headless::PushPopupMenuAnswer(IdmGridEqualAll);
+        pieces->UserContextCell(3, 5, {10, 10});
+        for (int r = 1; r <= 3; ++r)
+            EXPECT_EQ(order.PieceGrid().GetValueRowCol(r, 5), "Silk") << r;
+        // In the sizes grid the sorts are greyed.
+        platform::headless::PushPopupMenuAnswer(0);
+        d.GetDlgItem(IdcOrderSizesGrid)->UserContextCell(1, 1, {5, 5});
+        for (const platform::MenuItem& item : platform::headless::PopupMenus().back()) {
+            if (item.id == IdmGridSortDown || item.id == IdmGridSortUp) {
+                EXPECT_TRUE(item.disabled);
+            }
+        }
+        d.SendCommand(platform::IDOK);
+    });
+    platform::ResourceScope scope(LoadLaymorRes());
+    ASSERT_EQ(RunOrderDialog(nullptr), 1);
+    // Each row's values went to its own piece: the renamed order is A, B, C on screen.
+    EXPECT_STREQ(Marker().Pieces.handles[2]->name, "A");
+    EXPECT_STREQ(Marker().Pieces.handles[2]->material, "Silk");
+}
+
 }  // namespace
