@@ -6,7 +6,10 @@
 #include <numeric>
 
 #include "laymor/dialogs/StyleSelection.h"
+#include "laymor/canvas/BoardTransform.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/output/DrawColors.h"
+#include "laymor/output/PieceOutlineDrawing.h"
 #include "misc/LumCombo.h"
 #include "platform/focus.h"
 #include "platform/messagebox.h"
@@ -162,6 +165,17 @@ void COrderPieceGrid::FillPieceGrid(const std::vector<unsigned>& keys)
     }
 }
 
+bool COrderPieceGrid::OnLeftCell(int row, int col, int newRow, int newCol)
+{
+    const bool left = platform::CellGrid::OnLeftCell(row, col, newRow, newCol);
+    if (left && newRow > 0 && newRow != m_previewRow) {
+        m_previewRow = newRow;
+        if (onPreviewRowChanged)
+            onPreviewRowChanged();
+    }
+    return left;
+}
+
 unsigned COrderPieceGrid::GetOrderPieceKey(int row) const
 {
     if (row < 1 || row > static_cast<int>(m_order.size()))
@@ -266,6 +280,10 @@ bool COrderDialog::OnInitDialog()
         for (int c = 0; c <= 8; ++c)
             m_pieces.SetColWidth(c, c, widths[static_cast<std::size_t>(c)]);
     m_pieces.Attach(GetDlgItem(IdcOrderPieceGrid));
+    m_pieces.onPreviewRowChanged = [this] {
+        if (platform::Window* preview = GetDlgItem(IdcOrderPreview))
+            preview->InvalidateRect(nullptr, true);
+    };
     if (!keys.empty())
         m_pieces.SetCurrentCell(1, 1);
 
@@ -279,6 +297,39 @@ bool COrderDialog::OnInitDialog()
         if (platform::Window* w = GetDlgItem(id))
             w->EnableWindow(false);
     return true;
+}
+
+void COrderDialog::OnDrawItem(platform::DrawItem& item)
+{
+    if (item.ctlId != IdcOrderPreview || item.dc == nullptr)
+        return;
+    platform::DC& dc = *item.dc;
+    const int row = m_pieces.PreviewRow();
+    if (row < 1 || row > m_pieces.GetRowCount())
+        return;
+    const PieceRecord* piece = OrderPieceRecord(m_pieces.GetOrderPieceKey(row));
+    const platform::Rect r = item.rcItem;
+    const platform::Rect inner{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
+    dc.FillRect(inner, GetDrawColor(ColorMarkerBackground));
+    if (piece == nullptr || piece->pointCount < 2)
+        return;
+    const BoardTransformState kept = BoardTransform();
+    SetPixelAspectFromDC(dc);
+    SetViewportRect(inner.left, inner.top, inner.right, inner.bottom);
+    const InterfacePoint* p = piece->Points();
+    SetWorldWindow(p[piece->minXIndex].x, p[piece->minYIndex].y, p[piece->maxXIndex].x, p[piece->maxYIndex].y,
+                   1);
+    std::vector<platform::Point> polygon;
+    for (int k = 0; k < piece->pointCount; ++k)
+        polygon.push_back({WorldToScreenX(p[k].x), WorldToScreenY(p[k].y)});
+    {
+        const platform::PenScope pen(&dc,
+                                     platform::Pen{platform::PS_SOLID, 1, GetDrawColor(ColorFilledContours)},
+                                     platform::Brush{platform::BS_SOLID, GetDrawColor(ColorPiecesDefault)});
+        dc.Polygon(polygon);
+        DrawOutlinePolyline(dc, piece, -1);
+    }
+    BoardTransform() = kept;
 }
 
 bool COrderDialog::OnCommand(int id, int code)

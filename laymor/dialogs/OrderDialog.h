@@ -4,6 +4,7 @@
 // checks the quantities and writes the order into the style and its pieces.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,8 +64,15 @@ public:
     // keys go with their rows.
     void SortByColumn(int col, bool ascending);
     std::vector<OrderPieceRow> Rows() const;
+    // The row whose piece the preview shows, and what runs when the current row moves.
+    int PreviewRow() const { return m_previewRow; }
+    std::function<void()> onPreviewRowChanged;
+
+protected:
+    bool OnLeftCell(int row, int col, int newRow, int newCol) override;
 
 private:
+    int m_previewRow = 1;
     std::vector<unsigned> m_keys;
     std::vector<int> m_order;  // per displayed row, the 1-based index of its key
 };
@@ -76,6 +84,8 @@ public:
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
     void OnOK() override;
+    // The preview 4115: the current row's piece, filled, with its outline.
+    void OnDrawItem(platform::DrawItem& item) override;
 
     COrederSizesGrid& SizesGrid() { return m_sizes; }
     COrderPieceGrid& PieceGrid() { return m_pieces; }

@@ -106,6 +106,8 @@ std::vector<OrderSizeRow> OrderSizeRows(int styleIndex)
     return rows;
 }
 
+PieceRecord* OrderPieceRecord(unsigned key) { return RowRecord(key); }
+
 OrderPieceRow OrderPieceRowOf(unsigned key)
 {
     OrderPieceRow row;

@@ -9,6 +9,8 @@
 
 namespace laymor {
 
+struct PieceRecord;
+
 // A piece row's key: t + 3001 r, t the 1-based position of a record in the piece table
 // (0 none), r the 1-based position of a removed record (0 none).
 inline constexpr unsigned kRemovedKeyFactor = 3001;
@@ -36,6 +38,8 @@ struct OrderPieceRow {
 
 // The style's sizes (each normalised in place first); one row of 1 bundle when it has none.
 std::vector<OrderSizeRow> OrderSizeRows(int styleIndex);
+// The record a key names: its table record, else its removed record; null for none.
+PieceRecord* OrderPieceRecord(unsigned key);
 // The rows of the keys from their records.
 OrderPieceRow OrderPieceRowOf(unsigned key);
 

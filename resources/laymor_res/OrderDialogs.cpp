@@ -28,7 +28,7 @@ DialogTemplate OrderDialog()
         {207, ControlKind::Edit, "", {236, 454, 290, 476}},
         {0, ControlKind::GroupBox, "Pieces Info", {310, 72, 888, 500}},
         {4609, ControlKind::Grid, "", {320, 94, 720, 490}},
-        {4115, ControlKind::Frame, "", {730, 94, 878, 300}},
+        {4115, ControlKind::Frame, "", {730, 94, 878, 300}, platform::kStyleOwnerDraw},
         {4657, ControlKind::Button, "Report to Excel", {12, 516, 140, 544}},
         {4722, ControlKind::Button, "Import from Excel", {150, 516, 290, 544}},
         {3, ControlKind::Button, "Print Report", {300, 516, 420, 544}},

@@ -265,4 +265,48 @@ TEST_F(OrderTest, TheShortcutMenuSortsThePiecesAndCopiesACellToEveryRow)
     EXPECT_STREQ(Marker().Pieces.handles[2]->material, "Silk");
 }
 
+TEST_F(OrderTest, ThePreviewShowsTheCurrentRowsPieceInsideItsFrame)
+{
+    LoadLaymorRes();
+    InTable(Piece(1, "A", 0));
+    PieceRecord* wide = laymortest::MakePiece(laymortest::Rect(0, 0, 40, 10));
+    wide->styleIndex = style;
+    wide->sizeIndex = 0;
+    wide->pieceNumber = 2;
+    InTable(wide);
+    OrderStyleIndex() = style;
+    platform::headless::PushDialogHandler([](platform::Dialog& d) {
+        auto& order = dynamic_cast<COrderDialog&>(d);
+        order.PieceGrid().UserClickCell(2, 1);
+        EXPECT_EQ(order.PieceGrid().PreviewRow(), 2);
+        platform::RecordingDC dc(200, 200);
+        platform::DrawItem item;
+        item.ctlId = IdcOrderPreview;
+        item.dc = &dc;
+        item.rcItem = {0, 0, 148, 206};
+        order.OnDrawItem(item);
+        bool drawn = false;
+        for (const auto& r : dc.Records()) {
+            if (r.op != platform::RecordingDC::Op::Polygon)
+                continue;
+            drawn = true;
+            for (const platform::Point& p : r.pts) {
+                EXPECT_GE(p.x, 1);
+                EXPECT_LE(p.x, 147);
+            }
+            // The 40 x 10 piece fills the frame's width, centred in its height.
+            int x0 = 1000, x1 = -1000;
+            for (const platform::Point& p : r.pts) {
+                x0 = std::min(x0, p.x);
+                x1 = std::max(x1, p.x);
+            }
+            EXPECT_GT(x1 - x0, 130);
+        }
+        EXPECT_TRUE(drawn);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    platform::ResourceScope scope(LoadLaymorRes());
+    RunOrderDialog(nullptr);
+}
+
 }  // namespace
