@@ -8,11 +8,14 @@
 #include "laymor/dialogs/StyleSelection.h"
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceTable.h"
 #include "laymor/output/DrawColors.h"
+#include "laymor/output/OrderReport.h"
 #include "laymor/output/PieceOutlineDrawing.h"
 #include "misc/LumCombo.h"
 #include "platform/focus.h"
 #include "platform/messagebox.h"
+#include "platform/printer.h"
 #include "platform/resources.h"
 #include "platform/text.h"
 
@@ -292,8 +295,8 @@ bool COrderDialog::OnInitDialog()
     SetDlgItemText(IdcOrderStyleName, style.name);
     SetDlgItemText(IdcOrderMaterials, style.materialName);
     SetDlgItemText(IdcOrderStyleFile, style.path);
-    // The spreadsheet exchange and the printed order are not part of this dialog yet.
-    for (int id : {IdcOrderReportToExcel, IdcOrderImportFromExcel, IdcOrderPrintReport})
+    // The spreadsheet exchange is not part of this dialog yet.
+    for (int id : {IdcOrderReportToExcel, IdcOrderImportFromExcel})
         if (platform::Window* w = GetDlgItem(id))
             w->EnableWindow(false);
     return true;
@@ -337,6 +340,7 @@ bool COrderDialog::OnCommand(int id, int code)
     switch (id) {
     case IdcOrderAddMaterial: OnAddMaterial(); return true;
     case IdcOrderMultiply: OnMultiply(); return true;
+    case IdcOrderPrintReport: OnPrintReport(); return true;
     case IdcOrderSizesGrid:
     case IdcOrderPieceGrid:
         if (code == platform::GN_CONTEXTMENU)
@@ -411,6 +415,42 @@ void COrderDialog::OnGridCommand(platform::CellGrid& grid, bool pieces, int comm
         break;
     default: break;
     }
+}
+
+void COrderDialog::OnPrintReport()
+{
+    m_pieces.TransferCurrentCell();
+    m_sizes.TransferCurrentCell();
+    const std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
+    if (!printer) {
+        platform::ShowMessage(Text(10140, "Printer not configured."), Text(kAppNameString, "Laymor"),
+                              platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
+    std::vector<OrderReportSize> sizes;
+    for (int r = 1; r <= m_sizes.GetRowCount() && r <= 600; ++r)
+        sizes.push_back({ReadInt(m_sizes.GetValueRowCol(r, 2)), m_sizes.GetValueRowCol(r, 1).substr(0, 15)});
+    std::vector<OrderReportPiece> pieces;
+    const int wasLocked = LockAllPieces();
+    for (const OrderPieceRow& row : m_pieces.Rows()) {
+        OrderReportPiece p;
+        const PieceRecord* record = OrderKeyTable(row.key) > 0 ? OrderPieceRecord(row.key) : nullptr;
+        p.pieceNumber = record != nullptr ? record->pieceNumber : -1;
+        p.sideFlags = SideOppositeFlags(row.opposite, row.side);
+        p.quantityPerBundle = std::abs(row.quantity);
+        p.material = row.material;
+        p.pieceName = row.name;
+        pieces.push_back(p);
+    }
+    m_reportRows = static_cast<int>(pieces.size());
+    const std::string name = GetDlgItemText(IdcOrderStyleName).substr(0, 31);
+    const std::string material = GetDlgItemText(IdcOrderMaterials).substr(0, 31);
+    if (PrintOrderReportJob(*printer, Text(kAppNameString, "Laymor"), name, material, m_style, sizes, pieces,
+                            GetLinearUnitFactor(), GetAreaUnitFactor()) == 0)
+        platform::ShowMessage(Text(10141, "Cannot start print job"), Text(kAppNameString, "Laymor"),
+                              platform::MB_OK | platform::MB_ICONWARNING);
+    if (!wasLocked)
+        UnlockAllPieces();
 }
 
 bool COrderDialog::Ask(int stringId, const char* fallback)

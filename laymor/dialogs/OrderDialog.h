@@ -93,12 +93,14 @@ public:
 private:
     void OnAddMaterial();
     void OnMultiply();
+    void OnPrintReport();
     // The grid's shortcut menu at the clicked cell; then its command.
     void OnGridContextMenu(int gridId);
     void OnGridCommand(platform::CellGrid& grid, bool pieces, int command, int row, int col);
     bool Ask(int stringId, const char* fallback);
 
     int m_style = 0;
+    int m_reportRows = 0;  // the piece rows of the last printed report
     COrederSizesGrid m_sizes;
     COrderPieceGrid m_pieces;
     std::unique_ptr<CLumCombo> m_materials;

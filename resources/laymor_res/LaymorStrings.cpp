@@ -168,6 +168,15 @@ void AddLaymorStrings(platform::ResourceModule& m)
         {10265, "U"},
         {10266, "Box"},
         {10269, "Punch"},
+        // The order report.
+        {10240, "Total:"},
+        {10244, "Area"},
+        {10247, "Q/Bundle"},
+        {10248, "Bundles"},
+        {10249, "Area/Bundle"},
+        {10250, "Perimeter/Bundle"},
+        {61232, "Perimeter"},
+        {61233, "Piece Name"},
         // Printing.
         {10140, "Printer not configured.\nUse 'Printer setup' or the <Control panel> to configure"},
         {10141, "Cannot start print job"},

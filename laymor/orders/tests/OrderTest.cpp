@@ -13,7 +13,9 @@
 #include "laymor/orders/Order.h"
 #include "laymor/testing/MarkerTest.h"
 #include "platform/headless.h"
+#include "platform/testing/RecordedPrintJobs.h"
 #include "platform/messagebox.h"
+#include "platform/profile.h"
 #include "resources/laymor_res/laymor_res.h"
 
 using namespace laymor;
@@ -307,6 +309,45 @@ TEST_F(OrderTest, ThePreviewShowsTheCurrentRowsPieceInsideItsFrame)
     });
     platform::ResourceScope scope(LoadLaymorRes());
     RunOrderDialog(nullptr);
+}
+
+TEST_F(OrderTest, PrintReportListsTheSizesAndThePiecesByMaterial)
+{
+    LoadLaymorRes();
+    platform::testing::RecordedPrintJobs jobs;
+    jobs.Install();
+    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", env.Path(""));
+    for (int z = 0; z < 2; ++z) {
+        PieceRecord* front = Piece(1, "Front", z);
+        SetField(front->material, "Cotton");
+        InTable(front);
+        PieceRecord* lining = Piece(2, "Lining", z);
+        SetField(lining->material, "Silk");
+        lining->flags = 1 | 8;
+        InTable(lining);
+    }
+    StyleEntry& s = Marker().Styles.styles[static_cast<std::size_t>(style)];
+    s.sizeCount = 2;
+    SetField(s.sizes[0].name, "S");
+    SetField(s.sizes[1].name, "M");
+    OrderStyleIndex() = style;
+    platform::headless::PushDialogHandler([](platform::Dialog& d) {
+        d.SendCommand(IdcOrderPrintReport);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    platform::ResourceScope scope(LoadLaymorRes());
+    RunOrderDialog(nullptr);
+    ASSERT_EQ(jobs.documents, 1);
+    std::string text;
+    for (const auto& r : jobs.last)
+        if (r.op == platform::RecordingDC::Op::TextOut)
+            text += r.text + "|";
+    for (const char* expected : {"ORDER FOR MARKER MAKING", "Size name", "Total:", "Front", "Lining",
+                                 "Cotton", "Silk", "LY", "Style name: Shirt  Material: Undefined"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in " << text;
+    // Ten by ten pieces, one of each a bundle: 200 cm² and 80 cm a bundle, 2 bundles a size.
+    EXPECT_NE(text.find("   0.0200|"), std::string::npos) << "area per bundle in square metres";
+    EXPECT_NE(text.find("    80.00|"), std::string::npos) << text;
 }
 
 }  // namespace
