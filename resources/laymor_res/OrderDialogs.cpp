@@ -238,7 +238,7 @@ DialogTemplate ReportDetail()
         {4255, ControlKind::Static, "", {12, 30, 628, 48}},
         {4246, ControlKind::DropList, "", {12, 56, 628, 220}},
         {4252, ControlKind::Static, "Material", {12, 88, 90, 106}},
-        {4247, ControlKind::Static, "", {96, 88, 400, 106}},
+        {4247, ControlKind::Static, "", {96, 88, 320, 106}},
         {4253, ControlKind::Static, "Area in %s", {330, 88, 480, 106}},
         {4257, ControlKind::Static, "Perimeter in %s", {484, 88, 628, 106}},
         {4250, ControlKind::Static, "Size    Quantity   Sum.area  Sum.perimeter", {12, 112, 628, 130}},
