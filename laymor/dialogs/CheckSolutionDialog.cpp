@@ -13,7 +13,10 @@
 #include "laymor/marker/OverlapTest.h"
 #include "laymor/marker/PlacedItem.h"
 #include "laymor/orders/SolutionCheck.h"
+#include "laymor/output/SplicingPrint.h"
 #include "platform/CallHook.h"
+#include "platform/messagebox.h"
+#include "platform/printer.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
 
@@ -170,8 +173,6 @@ bool CSplicingDlg::OnInitDialog()
         const std::string text = platform::GetProfileString(platform::kVelmoraIni, Section(), key, "");
         ShowMeasureInField(*this, std::atof(text.c_str()), id, MeasureLength);
     }
-    // Printing the table with its bars is not offered by this program yet.
-    EnableDialogItem(*this, IdcSplicePrint, false);
     OnCommand(IdcSpliceRecalc, platform::BN_CLICKED);
     return true;
 }
@@ -204,6 +205,21 @@ void CSplicingDlg::ReadSplicingLimits(double* minimum, double* maximum)
 
 bool CSplicingDlg::OnCommand(int id, int code)
 {
+    if (id == IdcSplicePrint) {
+        double minimum = 0, maximum = 0;
+        ReadSplicingLimits(&minimum, &maximum);
+        const std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
+        std::vector<std::string> lines;
+        if (const platform::Window* list = GetDlgItem(IdcSpliceList))
+            for (int i = 0; i < list->GetCount(); ++i)
+                lines.push_back(list->GetItemText(i));
+        const std::string caption = platform::LoadResString(kAppNameString).value_or("Laymor");
+        if (!printer || !PrintSplicingTable(*printer, caption, GetDlgItemText(4440), lines, maximum,
+                                            GetLinearUnitFactor()))
+            platform::ShowMessage(platform::LoadResString(10141).value_or("Cannot start print job"), caption,
+                                  platform::MB_OK | platform::MB_ICONWARNING);
+        return true;
+    }
     if (id == IdcSpliceRecalc) {
         double minimum = 0, maximum = 0;
         ReadSplicingLimits(&minimum, &maximum);

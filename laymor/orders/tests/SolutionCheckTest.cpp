@@ -12,6 +12,7 @@
 #include "laymor/testing/MarkerTest.h"
 #include "laymor/testing/PlotPages.h"
 #include "platform/headless.h"
+#include "platform/testing/RecordedPrintJobs.h"
 #include "platform/profile.h"
 #include "resources/laymor_res/laymor_res.h"
 
@@ -88,6 +89,42 @@ TEST_F(SolutionCheckTest, TheSplicingLimitsAreReplacedWhenTheyMakeNoSense)
     dialog.DoModal();
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "ORSAmark", "SplicingMin", ""), "2.54");
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "ORSAmark", "SplicingMax", ""), "30.48");
+}
+
+TEST_F(SolutionCheckTest, ThePrintedTableHoldsThePairsTheirBarsAndTheMarker)
+{
+    Spans({{0, 60}, {50, 100}});
+    Units().LinearUnit = 2;
+    platform::testing::RecordedPrintJobs jobs;
+    jobs.Install();
+    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", env.Path(""));
+    platform::headless::PushDialogHandler([](platform::Dialog& d) {
+        d.SetDlgItemText(IdcSpliceMin, "2.54");
+        d.SetDlgItemText(IdcSpliceMax, "20");
+        d.SendCommand(IdcSplicePrint);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    platform::ResourceScope scope(LoadLaymorRes());
+    CSplicingDlg dialog(nullptr);
+    dialog.DoModal();
+    ASSERT_EQ(jobs.documents, 1);
+    std::string text;
+    int thick = 0, thin = 0, outlines = 0;
+    for (const auto& r : jobs.last) {
+        if (r.op == platform::RecordingDC::Op::TextOut)
+            text += r.text + "|";
+        if (r.op == platform::RecordingDC::Op::Line || r.op == platform::RecordingDC::Op::Polyline)
+            (r.pen.width == 4 ? thick : thin) += 1;
+        if (r.op != platform::RecordingDC::Op::TextOut && r.pen.width != 4 && !r.pts.empty() &&
+            r.pts.front().y > 0 && r.clipped)
+            ++outlines;
+    }
+    EXPECT_NE(text.find("SPLICING|"), std::string::npos) << text;
+    EXPECT_NE(text.find("     60.0           0.0|"), std::string::npos) << text;
+    EXPECT_NE(text.find("    100.0          50.0|"), std::string::npos) << text;
+    EXPECT_GE(thick, 6) << "two ticks and a bar a pair";
+    EXPECT_GE(thin, 2) << "both pairs overlap by more than the maximum of 20";
+    EXPECT_GT(outlines, 0) << "the marker is drawn";
 }
 
 }  // namespace
