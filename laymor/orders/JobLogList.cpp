@@ -15,6 +15,18 @@ namespace {
 
 const char* const kLayouts[] = {"Undefined", "Single", "Faced", "Tubular", "Folded"};
 
+// The next line of the log that is not empty, whole, its CR taken off.
+bool NextLogLine(std::istream& in, std::string& line)
+{
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            return true;
+    }
+    return false;
+}
+
 std::vector<std::string> Tokens(const std::string& text)
 {
     std::istringstream in(text);
@@ -88,11 +100,7 @@ JobLogListing ReadJobLogList(const std::string& path, bool garment, double linea
     listing.readable = true;
     Entry entry;
     bool open = false;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty())
-            continue;
+    for (std::string line; NextLogLine(in, line);) {
         if (line[0] == '!' || line[0] == '?') {
             entry = Entry{};
             entry.path = platform::Trim(line.substr(1));
@@ -194,11 +202,7 @@ JobLogEntryDetails ReadJobLogEntryDetails(const std::string& path, int entry, bo
     std::ifstream in(path, std::ios::binary);
     int seen = -1;
     bool inside = false;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty())
-            continue;
+    for (std::string line; NextLogLine(in, line);) {
         if (line[0] == '!' || line[0] == '?') {
             if (inside)
                 break;
