@@ -1,6 +1,7 @@
 #include "laymor/commands/MarkerCommands.h"
 #include "laymor/commands/PieceEditingCommands.h"
 #include "laymor/commands/NestingCommands.h"
+#include "laymor/commands/OutputCommands.h"
 
 #include <algorithm>
 #include <array>
@@ -921,7 +922,6 @@ constexpr MarkerCommandRow kRows[] = {
     {26, GuardNotCut, CmdRemovePieces},
     {5211, GuardNone, CmdDetectIntersections},
     {5183, GuardMarkerDefined, CmdCopyMarker},
-    {84, GuardNone, CmdDetectIntersections},
     {5144, GuardIdle, CmdUndo},
     {5218, GuardIdle, CmdRedo},
     // Grouping
@@ -1046,14 +1046,20 @@ constexpr MarkerCommandRow kRows[] = {
     {5176, GuardRowPiece, CmdEditPieceInternals},
     {5175, GuardRowPiece, CmdEditHolesAndContours},
     {5291, GuardRowPiece, CmdEditPieceTexts},
+    // Orders, plotting, printing and reports
+    {5159, GuardIdle | GuardMarkerDefined | GuardItems, CmdPlotMarker},
+    {5155, GuardIdle | GuardPieces, CmdOrder},
+    {44, GuardNone, CmdStripes},
+    {5158, GuardNone, CmdFabric},
+    {72, GuardNone, CmdPrinterSetup},
+    {5147, GuardNone, CmdSolutionReports},
+    {84, GuardNone, CmdCheckSolution},
 };
 
 // The commands whose operations are still to come, with the operation each waits for.
 constexpr UnlinkedCommandRow kUnlinked[] = {
     // File
     {15, GuardNone, "ExportMarkerToCad (CAD export)"},
-    {72, GuardNone, "PrinterSetup"},
-    {5159, GuardNone, "PlotMarker (plotting and cutting)"},
     {5206, GuardNone, "CFinderLaymor (finder on marker files)"},
     // Piece
     // Marker
@@ -1063,15 +1069,11 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {5179, GuardNone, "CUTTER_ORDER dialog"},
     {5178, GuardNone, "ShowCutOrderDialog"},
     {48, GuardNone, "AREA_EVAL and WEIGHTS dialogs"},
-    {5158, GuardNone, "FABRIC dialog"},
-    {44, GuardNone, "STRIPES dialog"},
     {5162, GuardStripeAdjust | GuardStripesDefined, "RelateSelectionToStripes (CONNECT dialog)"},
     // Grouping
     // Options
     // Nesting
-    {5147, GuardNone, "the job-log report dialog"},
     // Help and other commands
-    {5155, GuardNone, "ORDER dialog"},
     {5148, GuardNone, "RECTANGULAR dialog"},
 };
 // clang-format on

@@ -128,4 +128,10 @@ int HexTextToInt(const char* text)
     return static_cast<int>(result);
 }
 
+void EnableDialogItem(platform::Window& dialog, int item, bool on)
+{
+    if (platform::Window* w = dialog.GetDlgItem(item))
+        w->EnableWindow(on);
+}
+
 }  // namespace laymor

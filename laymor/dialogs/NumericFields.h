@@ -27,6 +27,9 @@ enum MeasureKind : int { MeasureArea = 0, MeasureLength = 1, MeasurePlain = -1 }
 std::string MeasureText(double value, int kind);
 void ShowMeasureInField(platform::Window& dialog, double value, int item, int kind);
 
+// Enables or greys an item of a dialog (nothing when the dialog has no such item).
+void EnableDialogItem(platform::Window& dialog, int item, bool on);
+
 // Hexadecimal digits as a number; any other character shifts in a zero digit.
 int HexTextToInt(const char* text);
 

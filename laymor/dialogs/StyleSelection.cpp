@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "laymor/dialogs/OrderDialog.h"
 #include "laymor/dialogs/OrderQuantities.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerRecords.h"
@@ -319,6 +320,15 @@ bool CSelectStyleFilesDlg::OnCommand(int id, int code)
     case IdcStyleList:
         if (code == platform::LBN_SELCHANGE)
             GetDlgItem(IdcStyleDelete)->EnableWindow(GetDlgItem(IdcStyleList)->GetCurSel() >= 0);
+        // In the garment mode a listed style's order opens with a double-click.
+        if (code == platform::LBN_DBLCLK && m_garmentMode) {
+            const int row = RowOfLine(GetDlgItem(IdcStyleList)->GetCurSel());
+            if (row >= 0 && row < Marker().Styles.count) {
+                OrderStyleIndex() = row;
+                if (RunOrderDialog(this))
+                    FillList();
+            }
+        }
         return true;
     case IdcStyleDelete: {
         const int row = RowOfLine(GetDlgItem(IdcStyleList)->GetCurSel());

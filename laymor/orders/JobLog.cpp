@@ -45,6 +45,14 @@ bool IsLoggedStylePiece(const PieceRecord* piece)
     return piece != nullptr && !piece->isBlock && !IsComposite(piece);
 }
 
+// A field between double quotes: a quote inside it would end the field early for every
+// reader, so it is written as an apostrophe.
+std::string QuotedLogField(std::string text)
+{
+    std::replace(text.begin(), text.end(), '"', '\'');
+    return text;
+}
+
 const char* LogSizeName(const StyleEntry& style, int size)
 {
     return size >= 0 && size < style.sizeCount ? style.sizes[size].name : "";
@@ -141,7 +149,8 @@ std::string FormatJobLogEntry(const std::string& markerPath, bool details)
             std::string description = piece->description != nullptr ? *piece->description : std::string();
             if (description.size() > 255)
                 description.resize(255);
-            LogAppend(out, "-P  \"%s\" \"%s\" \"%s\"\r\n", piece->name, piece->code, description.c_str());
+            LogAppend(out, "-P  \"%s\" \"%s\" \"%s\"\r\n", QuotedLogField(piece->name).c_str(),
+                      QuotedLogField(piece->code).c_str(), QuotedLogField(description).c_str());
             LogAppend(out, "-E  %-15s  %-8s %6d %11.4f %9.4f\r\n",
                       NormalizeLogToken(piece->name, piece->pieceNumber + 1).c_str(),
                       NormalizeLogToken(LogSizeName(style, piece->sizeIndex), piece->sizeIndex + 1).c_str(),

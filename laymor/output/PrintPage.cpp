@@ -16,6 +16,7 @@
 #include "laymor/output/PieceInternalsDrawing.h"
 #include "laymor/output/PieceLabels.h"
 #include "laymor/output/PieceOutlineDrawing.h"
+#include "laymor/output/ReportOutput.h"
 #include "laymor/output/StripesAndFabric.h"
 #include "platform/StateReset.h"
 
@@ -213,7 +214,7 @@ void PrintMarkerPage(int pageJoin, int frame)
     dc.RestoreDC(saved);
 }
 
-int PrintMarkerPages(double pageLength, const std::function<bool()>& newPage)
+int PrintMarkerPages(double pageLength, const std::function<bool()>& newPage, int top, int boundary)
 {
     const MarkerState& m = Marker();
     MarkerPrintJob& job = PrintJob();
@@ -225,19 +226,21 @@ int PrintMarkerPages(double pageLength, const std::function<bool()>& newPage)
     const bool onePage = pageLength <= kTol;
     const double length = onePage ? end : pageLength;
     // One scale on both axes: a page shows `length` of marker across its whole width.
-    const double scale = std::min(job.width / length, job.height / m.MarkerWidth);
+    top = std::clamp(top, 0, job.height / 2);
+    const double scale = std::min(job.width / length, (job.height - top) / m.MarkerWidth);
     const BoardTransformState kept = BoardTransform();
     BoardWindowState& board = Board();
     const bool held = board.holdTransform;
     board.holdTransform = true;
     BoardTransform().printJobActive = true;
-    SetViewportRect(0, 0, static_cast<int>(length * scale) - 1, static_cast<int>(m.MarkerWidth * scale) - 1);
+    SetViewportRect(0, top, static_cast<int>(length * scale) - 1,
+                    top + static_cast<int>(m.MarkerWidth * scale) - 1);
     int pages = 0;
     for (double x = 0.0; x < end - kTol; x += length) {
         if (pages > 0 && !newPage())
             break;
         SetWorldWindow(x, 0.0, x + length, m.MarkerWidth, 0);
-        PrintMarkerPage(onePage ? 0 : 1, 1);
+        PrintMarkerPage(onePage ? 0 : 1, boundary);
         ++pages;
     }
     BoardTransform() = kept;
@@ -248,6 +251,14 @@ int PrintMarkerPages(double pageLength, const std::function<bool()>& newPage)
 
 int PrintMarkerDocument(const platform::PrinterDevice& printer, int multiPage, const std::string& title)
 {
+    MarkerPrintRequest request;
+    request.multiPage = multiPage;
+    return PrintMarkerDocument(printer, request, title);
+}
+
+int PrintMarkerDocument(const platform::PrinterDevice& printer, const MarkerPrintRequest& request,
+                        const std::string& title)
+{
     const MarkerState& m = Marker();
     if (!IsMarkerDefined())
         return 0;
@@ -256,9 +267,18 @@ int PrintMarkerDocument(const platform::PrinterDevice& printer, int multiPage, c
         return 0;
     MarkerPrintJob& job = PrintJob();
     job = {&doc->Dc(), printer.WidthPixels(), printer.HeightPixels(), job.colorPrinting};
-    const double pageLength = multiPage ? m.MarkerWidth * job.width / std::max(job.height, 1) : 0.0;
-    const int pages = PrintMarkerPages(pageLength, [&] { return doc->EndPage() && doc->StartPage(); });
+    // The header lines go above the marker on the first page; the marker keeps below them.
+    ReportValues& report = ReportState();
+    StartReportPage(doc->Dc(), job.width, job.height);
+    for (const std::string& line : request.header)
+        PrintWrappedText(report.charWidth, report.charsPerLine - 2, line);
+    const int top = request.header.empty() ? 0 : report.line * report.lineHeight + report.lineHeight / 2;
+    const double free = std::max(job.height - top, 1);
+    const double pageLength = request.multiPage ? m.MarkerWidth * job.width / free : 0.0;
+    const int pages = PrintMarkerPages(
+        pageLength, [&] { return doc->EndPage() && doc->StartPage(); }, top, request.boundary);
     job.dc = nullptr;
+    report.printerDc = nullptr;
     if (pages == 0 || !doc->EndPage() || !doc->EndDoc())
         return 0;
     return pages;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include <string>
+#include <vector>
 
 #include "platform/gdi.h"
 #include "platform/printer.h"
@@ -35,11 +36,23 @@ void PrintMarkerPage(int pageJoin, int frame);
 // pageLength: the marker length (cm) one page shows, 0 or less for the whole marker on one
 // page (then with no page-join marks). newPage starts each page after the first; false
 // stops. The number of pages drawn.
-int PrintMarkerPages(double pageLength, const std::function<bool()>& newPage);
+// top: pixels above the marker kept for header lines; boundary: the border, used-length
+// line and nesting window drawn.
+int PrintMarkerPages(double pageLength, const std::function<bool()>& newPage, int top = 0, int boundary = 1);
 
 // Prints the marker on a printer in pages along its length, each page showing the whole
 // width (multiPage), or the whole marker on one page; the number of pages, 0 when the
 // printer took no document.
 int PrintMarkerDocument(const platform::PrinterDevice& printer, int multiPage, const std::string& title);
+
+// What the Print dialog asks of a marker print: pages along the length or one page, the
+// boundary lines, and header lines (word-wrapped in the report font) above the marker.
+struct MarkerPrintRequest {
+    int multiPage = 0;
+    int boundary = 1;
+    std::vector<std::string> header;
+};
+int PrintMarkerDocument(const platform::PrinterDevice& printer, const MarkerPrintRequest& request,
+                        const std::string& title);
 
 }  // namespace laymor

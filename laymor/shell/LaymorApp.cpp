@@ -16,6 +16,10 @@
 #include "laymor/canvas/InfoBalloon.h"
 #include "laymor/commands/BatchCommands.h"
 #include "laymor/commands/MarkerCommands.h"
+#include "laymor/commands/OutputCommands.h"
+#include "laymor/dialogs/PrintDialog.h"
+#include "laymor/orders/JobLog.h"
+#include "laymor/orders/MeasureTally.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/dialogs/NestingDialogs.h"
 #include "laymor/nesting/EngineNesting.h"
@@ -197,14 +201,14 @@ void InstallCommandHooks()
         if (CMainFrame* frame = MainFrame())
             frame->UpdateCommandUI();
     };
-    // In colour when the setting "PrintColor" is on (a PDF printer reports no colours).
+    OutputHooks().CurrentMarkerPath = [] { return ClassicLayer().CurrentMarkerPath; };
+    // The Print dialog; the header's first line is the marker's status line.
     c.PrintMarker = [] {
-        std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
-        if (!printer)
-            return;
-        PrintJob().colorPrinting =
-            platform::GetProfileInt(platform::kVelmoraIni, ClassicLayer().AppName, "PrintColor", 0) != 0;
-        PrintMarkerDocument(*printer, 1, GetMarkerFileTitle(ClassicLayer().CurrentMarkerPath));
+        RunPrintDialog(ClassicLayer().BoardWindow, [] {
+            std::string status;
+            MarkerStatusText(status, 0, nullptr);
+            return status;
+        });
     };
 }
 
@@ -242,6 +246,11 @@ void InstallLaymorHookSlots()
         return PieceMatchesMaterial(piece, MarkerFile().MarkerMaterialName) != 0;
     };
     h.SaveMarker = [](platform::Window* owner) { return SaveMarker(owner); };
+    // The job log's tally lines in the working units.
+    JobLogSlots().TallyLines = [] { return JobLogTallyLines(GetLinearUnitFactor(), GetAreaUnitFactor()); };
+    // The plot library's grid classes, registered while the classic layer lives.
+    h.PlotGridsRegister = [] { PlotGridsRegister(); };
+    h.PlotGridsUnregister = [] { PlotGridsUnregister(); };
     DisplayHooks().PrintingInProgress = [] { return BoardTransform().printJobActive; };
     ToolHooks& tools = BoardToolHooks();
     tools.BatchRunning = [] { return BatchHandOver().BatchRunning != 0; };

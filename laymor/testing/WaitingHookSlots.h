@@ -13,10 +13,7 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"StyleReading.RecordMaterialNames", "user name lists"},
         {"MarkerDisplay.RelatePieceToStripesDialog", "marker piece dialogs"},
         {"ClassicLayer.SetStatusProgress", "application shell (status bar)"},
-        {"ClassicLayer.PlotGridsRegister", "plot output"},
-        {"ClassicLayer.PlotGridsUnregister", "plot output"},
         {"MarkerPreview.PreviewPictureBytes", "marker display (preview picture)"},
-        {"JobLog.TallyLines", "piece and internal measurements"},
         {"EngineNestingSlots.CountCompositeSets", "composite piece geometry"},
     };
     return waiting;

@@ -5,6 +5,7 @@
 
 #include "patrona/dialogs/SizeMatchDlg.h"
 #include "patrona/output/PatternPrinting.h"
+#include "platform/printdialog.h"
 
 class CPrintSetupDlg : public CInMemoryDialog {
 public:
@@ -47,17 +48,9 @@ private:
     double usableWidth = 0.0, usableHeight = 0.0;
 };
 
-// Where documents go (a folder or an lp queue), the paper and the resolution.
-class CPrinterDlg : public CInMemoryDialog {
-public:
-    static constexpr int FolderEdit = 672, QueueEdit = 673, PaperWidthEdit = 674, PaperHeightEdit = 675,
-                         ResolutionEdit = 676;
-    bool OnInitDialog() override;
-    void OnOK() override;
-
-protected:
-    platform::DialogTemplate BuildTemplate() const override;
-};
+// Where documents go (a folder or an lp queue), the paper and the resolution: the
+// platform's printer set-up.
+using CPrinterDlg = platform::PrinterSetupDialog;
 
 // 1 when confirmed; the layout is then complete.
 int RunPrintSetup(PrintLayout& layout, int rulersShown);

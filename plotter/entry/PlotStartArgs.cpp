@@ -30,3 +30,16 @@ PlotParms* StartPlotJob(const PlotStartArgs& a)
                   a.scaleX, a.scaleY, a.unitFactor, a.fontFile.c_str(), a.doubleByteText, jobName.data(),
                   header.data(), a.chordTolerance, a.minLine, a.startFeedX, a.startFeedY, a.units);
 }
+
+PlotStartArgs PlotStartArgsWithOptions(const DoPrintParms& request)
+{
+    PlotStartArgs a = PlotStartArgsFromRequest(request);
+    const auto bit = [&request](unsigned mask) { return (request.options & mask) != 0 ? 1 : 0; };
+    a.lineBreaks = bit(kPlotCrLf);
+    a.initialize = bit(kPlotM70);
+    a.feedLine = bit(kPlotBite);
+    a.centredOrigin = bit(kPlotOriginCentre);
+    a.noPageFormat = bit(kPlotManualFeed);
+    a.heads = request.colors > 1 ? request.colors : 1;
+    return a;
+}

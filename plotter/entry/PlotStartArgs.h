@@ -41,3 +41,8 @@ PlotStartArgs PlotStartArgsFromRequest(const DoPrintParms& request);
 
 // pStart with these arguments: the new job, or null when it cannot be opened.
 PlotParms* StartPlotJob(const PlotStartArgs& args);
+
+// The same with the request's plot options: CR LF line breaks (0x400), the device's own
+// initialisation (0x800), the bite line (0x1000), the centred origin (0x2), no page
+// format (0x8), and a head per colour.
+PlotStartArgs PlotStartArgsWithOptions(const DoPrintParms& request);

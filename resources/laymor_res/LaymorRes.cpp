@@ -15,5 +15,6 @@ platform::ResModule LoadLaymorRes()
     AddLaymorNestingDialogs(*m);
     AddLaymorBatchResources(*m);
     AddLaymorInternalsDialogs(*m);
+    AddLaymorOrderDialogs(*m);
     return platform::RegisterResourceModule(std::move(m));
 }

@@ -138,6 +138,48 @@ void AddLaymorStrings(platform::ResourceModule& m)
         {61405, "Preferences"},
         {61406, "Zoom View"},
         {61411, "Marker file %s Open failure"},
+        // The order dialog, its grids and its questions.
+        {10029, "Material type for order is absent"},
+        {10142, "Style name is absent"},
+        {10310, "Size name"},
+        {61237, "The Piece with <Both> attribute does have an Odd quantity. \nContinue anyway ?"},
+        {61268, "The Piece with <Right/Left> attribute and with an Even quantity does have no <Both> "
+                "attribute.\nContinue anyway ?"},
+        {61269, "Sizes Info"},
+        {61270, "Pieces Info"},
+        {61271, "None\nLeft\nRight"},
+        {61272, "None\nUp/Down\nLeft/Right"},
+        {61273, "1-Way\n2-Way\n4-Way\nAny"},
+        {61274, "Piece Name"},
+        {61275, "Code"},
+        {61276, "Description"},
+        {61277, "Material"},
+        {61278, "Quantity"},
+        {61279, "Side"},
+        {61280, "Opposite"},
+        {61281, "Rotation"},
+        {61366, "Sets with Alternative Placing (Rotated 180)"},
+        {61367, "Sets (Bundles) Quantity"},
+        // The job log's tally lines.
+        {10261, "T"},
+        {10262, "V"},
+        {10263, "I"},
+        {10264, "L"},
+        {10265, "U"},
+        {10266, "Box"},
+        {10269, "Punch"},
+        // The order report.
+        {10240, "Total:"},
+        {10244, "Area"},
+        {10247, "Q/Bundle"},
+        {10248, "Bundles"},
+        {10249, "Area/Bundle"},
+        {10250, "Perimeter/Bundle"},
+        {61232, "Perimeter"},
+        {61233, "Piece Name"},
+        // Printing.
+        {10140, "Printer not configured.\nUse 'Printer setup' or the <Control panel> to configure"},
+        {10141, "Cannot start print job"},
     };
     for (const auto& s : kStrings)
         m.AddString(s.id, s.text);

@@ -255,7 +255,8 @@ std::vector<MenuItem> BoardPopups()
                   Item(5218, "Redo"),
               }),
         Popup("Nest", {Sep()}),
-        Popup("PieceGrid", {Sep()}),
+        Popup("PieceGrid", {Item(5315, "Copy"), Item(5314, "Paste"), Item(5311, "Equal All"), Sep(),
+                            Item(5312, "Sort down"), Item(5313, "Sort up")}),
     };
 }
 

@@ -3,6 +3,10 @@
 // multiplying the quantities; entries appended to the log file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -13,6 +17,7 @@
 #include "laymor/orders/JobLog.h"
 #include "laymor/testing/MarkerTest.h"
 #include "platform/profile.h"
+#include "platform/testing/SourceTree.h"
 
 using namespace laymor;
 
@@ -121,4 +126,34 @@ TEST_F(JobLogTest, EntriesAreAppendedToTheLogFile)
     ASSERT_EQ(WriteJobLog(log.c_str(), 0, "/c.dsp", 1), 1);
     EXPECT_EQ(env.Read("job.log").find("/a.dsp"), std::string::npos);  // written afresh
     EXPECT_EQ(WriteJobLog(env.Path("no-folder/job.log").c_str(), 1, "/d.dsp", 1), 0);
+}
+
+// A quote inside a name would close its field early for every reader of -P.
+TEST_F(JobLogTest, AQuoteInsideAFieldIsWrittenAsAnApostrophe)
+{
+    MakeMarker(1);
+    SetField(Marker().Pieces.handles[0]->name, "12\" Cuff");
+    Marker().Pieces.handles[0]->description = new TextBlock("say \"hi\"");
+    const std::string entry = FormatJobLogEntry("m.dsp", true);
+    EXPECT_NE(entry.find("-P  \"12' Cuff\" \"\" \"say 'hi'\"\r\n"), std::string::npos) << entry;
+}
+
+// The whole entry of a small marker outside the garment edition (millimetres, no -L line),
+// two markers, with details, byte for byte against the golden file; only the date of the
+// -T line is today's.
+TEST_F(JobLogTest, AnEntryIsByteExactAgainstItsGoldenFile)
+{
+    MakeMarker(0);
+    MarkerFile().NumberOfMarkers = 2;
+    SetField(Marker().Pieces.handles[0]->code, "F\"1");
+    std::string entry = FormatJobLogEntry("/markers/shirt.dsp", true);
+    entry = std::regex_replace(entry, std::regex("-T  [0-9]{2}\\.[0-9]{2}\\.[0-9]{2} "), "-T  03.02.04 ");
+    const std::filesystem::path golden =
+        platform::testing::SourceRoot() / "laymor/orders/tests/data/JobLogEntry.golden";
+    if (const char* write = std::getenv("VELMORA_WRITE_GOLDEN"); write != nullptr && *write != '\0')
+        std::ofstream(golden, std::ios::binary) << entry;
+    std::ifstream in(golden, std::ios::binary);
+    ASSERT_TRUE(in) << golden;
+    const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(entry, expected);
 }

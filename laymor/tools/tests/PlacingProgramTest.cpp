@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "laymor/dialogs/PrintDialog.h"
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/commands/ToolModes.h"
 #include "laymor/canvas/BoardWindow.h"
@@ -180,6 +181,12 @@ TEST_F(PlacingProgramTest, PlaceNudgeCopyMeasureAndPrint)
     const std::string folder = env.Path("printed");
     std::filesystem::create_directories(folder);
     platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", folder);
+    // The Print dialog: the marker on pages along its length.
+    AnswerDialog([](platform::Dialog& d) {
+        d.CheckDlgButton(laymor::IdcPrintSinglePage, platform::BST_UNCHECKED);
+        d.CheckDlgButton(laymor::IdcPrintMultiplePages, platform::BST_CHECKED);
+        d.SendCommand(platform::IDOK);
+    });
     ASSERT_TRUE(Choose({"File", "Print..."}));
     std::string pdf;
     for (const auto& e : std::filesystem::directory_iterator(folder))

@@ -1,0 +1,123 @@
+#include "laymor/commands/OutputCommands.h"
+
+#include "laymor/canvas/BoardTransform.h"
+#include "laymor/commands/MarkerCommands.h"
+#include "laymor/dialogs/CheckSolutionDialog.h"
+#include "laymor/dialogs/OrderDialog.h"
+#include "laymor/dialogs/OrderQuantities.h"
+#include "laymor/dialogs/StyleSelection.h"
+#include "laymor/dialogs/SolutionReportsDialog.h"
+#include "laymor/dialogs/StripesDialog.h"
+#include "laymor/marker/MarkerHooks.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/OverlapTest.h"
+#include "laymor/markerfile/MarkerFileState.h"
+#include "laymor/output/MarkerPlot.h"
+#include "platform/CallHook.h"
+#include "platform/HookSlots.h"
+#include "platform/messagebox.h"
+#include "platform/printdialog.h"
+#include "platform/resources.h"
+#include "plotter/entry/PlotterEntry.h"
+#include "plotter/output/DoPrintParms.h"
+#include "plotter/output/TramorQueue.h"
+
+namespace laymor {
+
+namespace {
+
+constexpr int kAppNameString = 10051;
+
+std::string Caption() { return platform::LoadResString(kAppNameString).value_or("Laymor"); }
+
+}  // namespace
+
+OutputCommandHooks& OutputHooks()
+{
+    static OutputCommandHooks hooks;
+    return hooks;
+}
+
+int PlotMarkerCommand(platform::Window* owner)
+{
+    DoPrintParms request;
+    request.jobText = std::string(MarkerFile().MarkerDescription).substr(0, 255);
+    CBlockFusePlotDlg blocks(owner);
+    const int choice = blocks.DoModal();
+    if (choice == 0)
+        return 0;
+    const std::string title = platform::CallHook(OutputHooks().CurrentMarkerPath, std::string());
+    const int mode = Marker().GarmentEdition ? 2 : 1;
+    if (!Plot(title.c_str(), 1, mode, Units().LinearUnit, 0.0, &request, owner))
+        return 0;
+    if (PlotMarkerToRequest(request, PlotFilterForBlockChoice(choice)) < 0) {
+        platform::ShowMessage("The plot file " + request.fileName + " cannot be written.", Caption(),
+                              platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return 0;
+    }
+    if (request.toOutputManager)
+        om_append_plot_file(&request, owner);
+    return 1;
+}
+
+int CmdOrder(const CommandCall& call)
+{
+    if (!RunOrderDialog(call.window))
+        return -1;
+    RecomputePieceQuantities(OrderStyleIndex());
+    Marker().MarkerModified = 1;
+    platform::CallHook(DisplayHooks().RefreshMarkerWindows, -1, -1, 1);
+    return -1;
+}
+
+int CmdStripes(const CommandCall& call)
+{
+    CStripesDlg dialog(call.window);
+    dialog.DoModal();
+    return -1;
+}
+
+int CmdFabric(const CommandCall& call)
+{
+    CFabricDlg dialog(call.window);
+    dialog.DoModal();
+    return -1;
+}
+
+int CmdPrinterSetup(const CommandCall& call)
+{
+    platform::RunPrinterSetupDialog(call.window);
+    return 0;
+}
+
+int CmdSolutionReports(const CommandCall& call)
+{
+    CSolutionReportsDlg dialog(call.window);
+    dialog.DoModal();
+    return -1;
+}
+
+int CmdCheckSolution(const CommandCall& call)
+{
+    if (!Marker().GarmentEdition) {
+        DetectIntersections(0, 1, 1);
+        return -1;
+    }
+    CCheckSolutionDlg dialog(call.window);
+    dialog.DoModal();
+    return -1;
+}
+
+int CmdPlotMarker(const CommandCall& call)
+{
+    PlotMarkerCommand(call.window);
+    return -1;
+}
+
+}  // namespace laymor
+
+using laymor::OutputCommandHooks;
+namespace {
+OutputCommandHooks& OutputCommandSlots() { return laymor::OutputHooks(); }
+}  // namespace
+VELMORA_HOOK_TABLE(OutputCommandHooks, OutputCommandSlots, CurrentMarkerPath);

@@ -1,0 +1,39 @@
+// The commands of the marker's output and orders: plotting the marker (5159), the order
+// dialog (5155), the stripe definition (44) and fabric pattern (5158), and what the commands need of the program around them.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/ui.h"
+
+namespace laymor {
+
+struct CommandCall;
+
+// What the output commands ask of the shell.
+struct OutputCommandHooks {
+    // The full path of the current marker file (empty for a new marker).
+    std::function<std::string()> CurrentMarkerPath;
+};
+OutputCommandHooks& OutputHooks();
+
+// Plot: the block choice of a block-fused marker, the plot dialog, then the marker in
+// pages through the plot library. Nonzero when the plot ran.
+int PlotMarkerCommand(platform::Window* owner);
+
+int CmdPlotMarker(const CommandCall& call);
+// Stripe Definition (44) and Fabric Pattern (5158).
+int CmdStripes(const CommandCall& call);
+int CmdFabric(const CommandCall& call);
+// Printer Setup (72): the platform's printer set-up.
+int CmdPrinterSetup(const CommandCall& call);
+// Solution Reports (5147): the job log's entries.
+int CmdSolutionReports(const CommandCall& call);
+// Check Current Solution (84): the bundle check and the splicing table; outside the
+// garment edition only the overlaps.
+int CmdCheckSolution(const CommandCall& call);
+// The order of OrderStyleIndex(), the quantities of its pieces from it afterwards.
+int CmdOrder(const CommandCall& call);
+
+}  // namespace laymor

@@ -1,0 +1,140 @@
+#include "laymor/dialogs/PrintDialog.h"
+
+#include <cstdio>
+
+#include "laymor/canvas/BoardTransform.h"
+#include "laymor/dialogs/NumericFields.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/markerfile/MarkerFileState.h"
+#include "laymor/output/PrintPage.h"
+#include "platform/StateReset.h"
+#include "platform/messagebox.h"
+#include "platform/printdialog.h"
+#include "platform/printer.h"
+#include "platform/profile.h"
+#include "platform/resources.h"
+
+namespace laymor {
+
+namespace {
+
+constexpr double kTol = 0.001;
+constexpr int kAppNameString = 10051;
+
+std::string Text(int id, const char* fallback) { return platform::LoadResString(id).value_or(fallback); }
+
+int g_printFormat = IdcPrintSinglePage;
+void ForgetPrintFormat() { g_printFormat = IdcPrintSinglePage; }
+
+bool MarkerDefined()
+{
+    const MarkerState& m = Marker();
+    return m.MarkerLength > kTol && m.MarkerWidth > kTol && m.Items.count > 0;
+}
+
+bool Checked(platform::Dialog& d, int id) { return d.IsDlgButtonChecked(id) == platform::BST_CHECKED; }
+
+}  // namespace
+VELMORA_STATE_RESET(Tools, ForgetPrintFormat);
+
+int& RememberedPrintFormat() { return g_printFormat; }
+
+CPrintDlg::CPrintDlg(platform::Window* parent, std::function<std::string()> statusText)
+    : platform::Dialog(std::string("PRINT"), parent), m_statusText(std::move(statusText))
+{}
+
+void CPrintDlg::ShowPrinter()
+{
+    const std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
+    SetDlgItemText(IdcPrintPrinter, printer ? printer->Name() : std::string());
+}
+
+bool CPrintDlg::OnInitDialog()
+{
+    platform::Dialog::OnInitDialog();
+    ShowPrinter();
+    SetDlgItemText(IdcPrintNote, MarkerFile().MarkerDescription);
+    const bool m = MarkerDefined();
+    EnableDialogItem(*this, IdcPrintMarker, m);
+    CheckDlgButton(IdcPrintMarker, m ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    // Printing pieces and the solution report are not offered by this program yet.
+    EnableDialogItem(*this, IdcPrintPieces, false);
+    EnableDialogItem(*this, IdcPrintReport, false);
+    EnableDialogItem(*this, IdcPrintReportToFile, false);
+    EnableDialogItem(*this, IdcPrintWeightLabel, false);
+    EnableDialogItem(*this, IdcPrintWeight, false);
+    EnableDialogItem(*this, IdcPrintCurrentPiece, false);
+    EnableDialogItem(*this, IdcPrintIntersections, false);
+    EnableDialogItem(*this, IdcPrintFixedScale, false);
+    for (int id : {int(IdcPrintXDirection), int(IdcPrintContinuous), 2207, 2212})
+        EnableDialogItem(*this, id, false);
+    CheckDlgButton(IdcPrintHeader, m ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    CheckDlgButton(IdcPrintBoundary, m ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    if (g_printFormat == IdcPrintFixedScale)
+        g_printFormat = IdcPrintSinglePage;
+    CheckDlgButton(g_printFormat, platform::BST_CHECKED);
+    FollowChecks();
+    return true;
+}
+
+void CPrintDlg::FollowChecks()
+{
+    const bool marker = Checked(*this, IdcPrintMarker);
+    for (int id : {IdcPrintHeader, IdcPrintBoundary, IdcPrintSinglePage, IdcPrintMultiplePages,
+                   IdcPrintFormatGroup, IdcPrintOptionsGroup})
+        EnableDialogItem(*this, id, marker);
+    EnableDialogItem(*this, platform::IDOK, marker);
+}
+
+bool CPrintDlg::OnCommand(int id, int code)
+{
+    switch (id) {
+    case IdcPrintMarker: FollowChecks(); return true;
+    case IdcPrintSinglePage:
+    case IdcPrintMultiplePages: g_printFormat = id; return true;
+    case IdcPrintSetup:
+        platform::RunPrinterSetupDialog(this);
+        ShowPrinter();
+        return true;
+    default: return platform::Dialog::OnCommand(id, code);
+    }
+}
+
+void CPrintDlg::OnOK()
+{
+    const std::string caption = Text(kAppNameString, "Laymor");
+    if (!Checked(*this, IdcPrintMarker))
+        return;
+    const std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
+    if (!printer) {
+        platform::ShowMessage(Text(10140, "Printer not configured."), caption,
+                              platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
+    MarkerPrintRequest request;
+    request.multiPage = Checked(*this, IdcPrintMultiplePages) ? 1 : 0;
+    request.boundary = Checked(*this, IdcPrintBoundary) ? 1 : 0;
+    if (Checked(*this, IdcPrintHeader)) {
+        if (m_statusText)
+            request.header.push_back(m_statusText());
+        if (const std::string note = GetDlgItemText(IdcPrintNote); !note.empty())
+            request.header.push_back(note);
+    }
+    PrintJob().colorPrinting =
+        platform::GetProfileInt(platform::kVelmoraIni, caption, "PrintColor", 0) != 0 ? 1 : 0;
+    m_pages = PrintMarkerDocument(*printer, request, caption);
+    if (m_pages == 0) {
+        platform::ShowMessage(Text(10141, "Cannot start print job"), caption,
+                              platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
+    EndDialog(platform::IDOK);
+}
+
+int RunPrintDialog(platform::Window* parent, std::function<std::string()> statusText)
+{
+    CPrintDlg dialog(parent, std::move(statusText));
+    return dialog.DoModal() == platform::IDOK ? dialog.PrintedPages() : 0;
+}
+
+}  // namespace laymor

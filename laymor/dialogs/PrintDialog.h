@@ -1,0 +1,58 @@
+// The "Print" dialog of the File menu (command 71): the printer and its set-up, the marker
+// on one page or on pages along its length, with the header lines (the marker's status
+// and the note) and the boundary.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/ui.h"
+
+namespace laymor {
+
+enum PrintDialogItem : int {
+    IdcPrintPrinter = 4274,
+    IdcPrintSetup = 3,
+    IdcPrintMarker = 2200,
+    IdcPrintPieces = 2201,
+    IdcPrintReport = 2202,
+    IdcPrintSinglePage = 2203,
+    IdcPrintMultiplePages = 2204,
+    IdcPrintFixedScale = 2205,
+    IdcPrintCurrentPiece = 2209,
+    IdcPrintHeader = 1423,
+    IdcPrintBoundary = 1422,
+    IdcPrintXDirection = 2210,
+    IdcPrintWeightLabel = 704,
+    IdcPrintWeight = 703,
+    IdcPrintContinuous = 4119,
+    IdcPrintIntersections = 2208,
+    IdcPrintReportToFile = 4591,
+    IdcPrintNote = 4446,
+    IdcPrintFormatGroup = 20002,
+    IdcPrintOptionsGroup = 20009,
+};
+
+class CPrintDlg : public platform::Dialog {
+public:
+    // statusText: the marker's status as the status line shows it, for the header.
+    CPrintDlg(platform::Window* parent, std::function<std::string()> statusText);
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code) override;
+    void OnOK() override;
+    // The pages the last OK printed.
+    int PrintedPages() const { return m_pages; }
+
+private:
+    void ShowPrinter();
+    void FollowChecks();
+    std::function<std::string()> m_statusText;
+    int m_pages = 0;
+};
+
+// The format button kept for the program's lifetime (Single page at first).
+int& RememberedPrintFormat();
+
+int RunPrintDialog(platform::Window* parent, std::function<std::string()> statusText);
+
+}  // namespace laymor

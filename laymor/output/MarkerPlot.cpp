@@ -1,0 +1,534 @@
+#include "laymor/output/MarkerPlot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "laymor/marker/BlockFusing.h"
+#include "laymor/marker/Extents.h"
+#include "laymor/marker/Internals.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceTable.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PlacedItem.h"
+#include "laymor/marker/Placement.h"
+#include "laymor/output/MarkerPainting.h"
+#include "laymor/output/PieceLabels.h"
+#include "misc/MiscDLL.h"
+#include "misc/Point.h"
+#include "platform/StateReset.h"
+#include "plotter/entry/PlotStartArgs.h"
+#include "plotter/job/DeviceCodes.h"
+#include "plotter/job/PlotArcs.h"
+#include "plotter/job/PlotCutting.h"
+#include "plotter/job/PlotMotion.h"
+#include "plotter/job/PlotParms.h"
+#include "plotter/job/PlotText.h"
+#include "plotter/job/PlotToolSelect.h"
+#include "plotter/output/DoPrintParms.h"
+
+namespace laymor {
+
+namespace {
+
+constexpr double kTol = 0.001;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kUpsideAbove = 1.413716694115407;    // 81 degrees
+constexpr double kUpsideBelow = -1.7278759594743864;  // -99 degrees
+constexpr int kRecordingDevice = 99;
+
+PlotParms* Job() { return MarkerPlot().MarkerPlotJob; }
+bool OnCutter() { return pIsCutter(MarkerPlot().MarkerPlotDevice) != 0; }
+
+// The near and far edges of an item along a direction, fold sides applied.
+double NearEdge(int index, int direction) { return direction ? GetItemLeft(index) : GetItemBottom(index); }
+double FarEdge(int index, int direction) { return direction ? GetItemRight(index) : GetItemTop(index); }
+
+struct Placed {
+    double sine = 0, cosine = 1;
+    PlacementTransform transform;
+};
+
+void PlaceXY(Placed& p, double& x, double& y)
+{
+    ApplyPlacementSinCos(&x, &y, 1, &p.transform, p.sine, p.cosine, 0);
+}
+
+void PlotPolyline(PlotParms* job, const std::vector<InterfacePoint>& points, int count, bool close)
+{
+    if (count < 2)
+        return;
+    pMoveTo(job, points[0].x, points[0].y, 0);
+    for (int k = 1; k < count; ++k)
+        pLineTo(job, points[static_cast<std::size_t>(k)].x, points[static_cast<std::size_t>(k)].y);
+    if (close)
+        pLineTo(job, points[0].x, points[0].y);
+}
+
+// The internals of one placed piece, drawn before its outline is cut: texts and drawn
+// objects with the pen, buttons drilled or drawn, lines, notches and contours cut with
+// their tools. Internals the board hides are not plotted.
+void PlotItemInternals(PieceRecord* piece, Placed& placed)
+{
+    PlotParms* job = Job();
+    if (piece->internals == nullptr)
+        return;
+    const MarkerPlotValues& plot = MarkerPlot();
+    // Drawn objects first, then what is cut, so that a cutter never works on a loose part.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (InternalObject& o : *piece->internals) {
+            if (IsInactiveInternal(o) || IsInternalHidden(piece, o))
+                continue;
+            const int code = InternalToolCode(o);
+            const bool drawn = code == kToolPen;
+            if (drawn != (pass == 0) || (drawn && plot.CutOnlyOutput))
+                continue;
+            const CPlotTool tool = SelectInternalTool(piece, o, nullptr);
+            pSelectTool(job, &tool);
+            double x = o.x, y = o.y, x2 = o.x2, y2 = o.y2;
+            PlaceXY(placed, x, y);
+            switch (o.kind) {
+            case InternalText:
+                if (o.text != nullptr && !o.text->empty() && plot.MarkerPlotDevice != kRecordingDevice) {
+                    std::string text = o.text->substr(0, 255);
+                    filter_text(text, LabelSettings().RightToLeftLanguage ? 1 : 0);
+                    const double h = o.size >= kTol ? o.size : Marker().DefTextSize;
+                    pDrawText(job, x, y, text.c_str(), 0, h, placed.transform.angle, 0);
+                }
+                break;
+            case InternalButton:
+                if (IsDrillMode(o.modeCode))
+                    pDrill(job, x, y, GetOperationMode(o.modeCode) == OpAuxDrill, o.x2 / 2.0, 1, 1);
+                else
+                    pDrawCircle(job, x, y, o.x2 / 2.0);
+                break;
+            case InternalCircle:
+                if (IsDrillMode(o.modeCode))
+                    pDrill(job, x, y, GetOperationMode(o.modeCode) == OpAuxDrill, std::fabs(o.size), 1, 1);
+                else
+                    pDrawCircle(job, x, y, std::fabs(o.size));
+                break;
+            case InternalContour:
+                if (o.contour != nullptr && o.contour->pointCount >= 2) {
+                    std::vector<InterfacePoint> points(o.contour->points.begin(),
+                                                       o.contour->points.begin() + o.contour->pointCount);
+                    ApplyPlacementToPointsSinCos(points.data(), o.contour->pointCount, &placed.transform,
+                                                 placed.sine, placed.cosine, 0);
+                    PlotPolyline(job, points, o.contour->pointCount, true);
+                }
+                break;
+            default:
+                if (o.kind == InternalLine || o.kind == InternalBaseLine || o.kind == InternalPleat ||
+                    o.kind == InternalDartPoint || IsNotchType(o.kind)) {
+                    PlaceXY(placed, x2, y2);
+                    if (std::hypot(x2 - x, y2 - y) < kTol)
+                        break;
+                    pMoveTo(job, x, y, 0);
+                    pLineTo(job, x2, y2);
+                    if (IsNotchType(o.kind) && o.kind != NotchI)
+                        pLineTo(job, x, y);
+                }
+                break;
+            }
+        }
+    }
+}
+
+// One taken item: its label, its internals and then its outline cut.
+void PlotItem(int index)
+{
+    PlotParms* job = Job();
+    PlacedItem* item = ItemAt(index);
+    PieceRecord* piece = item != nullptr ? item->piece : nullptr;
+    if (piece == nullptr || piece->pointCount < 2)
+        return;
+    Placed placed;
+    placed.transform = item->transform;
+    placed.sine = std::sin(item->transform.angle);
+    placed.cosine = std::cos(item->transform.angle);
+    int partPending = 1;
+    PlotPieceLabel(index, piece, nullptr, &partPending, 0, placed.sine, placed.cosine);
+    if (partPending)
+        pPart(job);
+    PlotItemInternals(piece, placed);
+    PieceRecord* outline = AllocScratchPiece();
+    if (outline == nullptr)
+        return;
+    if (GetPlacedOutline(outline, index, 0) && outline->pointCount >= 2) {
+        pSelectTool(job, piece->toolLayer > 0 ? piece->toolLayer : 0, kToolCut);
+        PlotPolyline(job, outline->points, outline->pointCount, true);
+        pPenUp(job, 0);
+    }
+    ReleaseScratchPiece();
+}
+
+}  // namespace
+
+MarkerPlotValues& MarkerPlot()
+{
+    static MarkerPlotValues values;
+    return values;
+}
+VELMORA_STATE_STRUCT(Drawing, MarkerPlot);
+
+int InternalToolCode(const InternalObject& o)
+{
+    if (IsSewnContour(o))
+        return kToolSew;
+    if (o.kind == InternalDartPoint)
+        return MarkerPlot().CutDartPoints ? kToolDragKnife : kToolPen;
+    if (IsQualityLine(o) || IsDrawOnlyInternal(o))
+        return kToolPen;
+    switch (GetOperationMode(o.modeCode)) {
+    case OpDrill: return kToolDrill;
+    case OpAuxDrill: return kToolSecondDrill;
+    case OpPunch: return kToolPunch;
+    default: return kToolDragKnife;
+    }
+}
+
+CPlotTool SelectInternalTool(const PieceRecord* piece, const InternalObject& o, const CPlotTool* preferred)
+{
+    const int code = InternalToolCode(o);
+    if (OnCutter())
+        preferred = nullptr;
+    if (o.toolLayer >= 1)
+        return pGetToolClass(Job(), o.toolLayer, code, preferred);
+    if (IsNotchCutWithOutline(o, 0))
+        return pGetToolClass(Job(), piece != nullptr ? piece->toolLayer : 0, kToolCut, preferred);
+    return pGetToolClass(Job(), 0, code, preferred);
+}
+
+double ReadableLabelAngle(double angle)
+{
+    angle = tfNormAngle(angle);
+    if (angle > kUpsideAbove || angle < kUpsideBelow)
+        angle = tfNormAngle(angle + kPi);
+    return angle;
+}
+
+void PlotPieceLabel(int itemIndex, PieceRecord* piece, const CPlotTool* labelTool, int* partPending,
+                    int textKind, double sine, double cosine)
+{
+    const MarkerPlotValues& plot = MarkerPlot();
+    PlacedItem* item = ItemAt(itemIndex);
+    if (plot.CutOnlyOutput || item == nullptr)
+        return;
+    if (piece == nullptr)
+        piece = item->piece;
+    if (piece == nullptr)
+        return;
+    const MarkerState& m = Marker();
+    const bool orderMode = MarkerPaint().BoardToolMode == kCutPlotOrderToolMode;
+    std::vector<std::string> lines;
+    if (orderMode || plot.MarkerPlotDevice == kRecordingDevice) {
+        lines.push_back(std::to_string(itemIndex + 1));
+    } else if (LabelSettings().MultiLineDescription && item->foldCode <= 0) {
+        GetPieceLabelLines(piece, itemIndex, lines);
+    } else {
+        std::string text;
+        GetPieceLabelText(piece, itemIndex, text);
+        if (!text.empty())
+            lines.push_back(text);
+    }
+    if (lines.size() > static_cast<std::size_t>(kMaxLabelLines))
+        lines.resize(kMaxLabelLines);
+    if (lines.empty())
+        return;
+    PlotParms* job = Job();
+    if (partPending != nullptr && *partPending) {
+        pPart(job);
+        *partPending = 0;
+    }
+    if (labelTool != nullptr && !OnCutter())
+        pSelectTool(job, labelTool);
+    else
+        pSelectTool(job, kToolPen);
+
+    double angle = 0.0;
+    if (!orderMode) {
+        if (IsFoldedLeft(itemIndex) || IsFoldedRight(itemIndex))
+            angle = -kPi / 2;
+        else if (IsFoldedUp(itemIndex) || IsFoldedDown(itemIndex))
+            angle = 0.0;
+        else if (item->transform.flipped)
+            angle = ReadableLabelAngle(-item->transform.angle - piece->labelAngle);
+        else
+            angle = ReadableLabelAngle(item->transform.angle + piece->labelAngle);
+    }
+    const double h = piece->labelHeight >= kTol ? piece->labelHeight : m.DefTextSize;
+    double x = piece->labelX, y = piece->labelY;
+    ApplyPlacementSinCos(&x, &y, 1, &item->transform, sine, cosine, 0);
+    const int n = static_cast<int>(lines.size());
+    if (item->foldCode > 0) {
+        const double half = n * h * 0.55;
+        if (IsFoldedRight(itemIndex)) {
+            if (x > m.MarkerLength)
+                x = 2 * m.MarkerLength - x;
+            x = std::min(x, m.MarkerLength - half);
+        } else if (IsFoldedLeft(itemIndex)) {
+            x = std::max(std::fabs(x), half);
+        } else if (IsFoldedUp(itemIndex)) {
+            if (y > m.MarkerWidth)
+                y = 2 * m.MarkerWidth - y;
+            y = std::min(y, m.MarkerWidth - half);
+        } else if (IsFoldedDown(itemIndex)) {
+            y = std::max(std::fabs(y), half);
+        }
+    }
+    const double s = std::sin(angle), c = std::cos(angle);
+    for (int i = 0; i < n; ++i) {
+        std::string text = lines[static_cast<std::size_t>(i)].substr(0, 255);
+        const double t = ((n - 1) / 2.0 - i) * h;
+        const double length = static_cast<double>(text.size());
+        const double tx = x - t * s - h * (0.3 * length * c - 0.5 * s);
+        const double ty = y + t * c - h * (0.3 * length * s + 0.5 * c);
+        filter_text(text, LabelSettings().RightToLeftLanguage ? 1 : 0);
+        pDrawText(job, tx, ty, text.c_str(), textKind, h, angle, 0);
+    }
+}
+
+void PlotRegisterMark(double x, double y, double w, double h)
+{
+    if (w < kTol || h < kTol)
+        return;
+    PlotParms* job = Job();
+    pSelectTool(job, kToolPen);
+    pMoveTo(job, x - w, y - h, 0);
+    pLineTo(job, x + w, y - h);
+    pLineTo(job, x + w, y + h);
+    pLineTo(job, x - w, y + h);
+    pLineTo(job, x - w, y - h);
+    pLineTo(job, x + w, y + h);
+}
+
+int IsItemOutOfPlot(int index, int filter)
+{
+    const PlacedItem* item = ItemAt(index);
+    if (item == nullptr || (item->flags & ItemDoNotCut) || GetItemOutsideSide(index) != 0)
+        return 1;
+    const bool block = (item->flags & ItemIsBlock) != 0;
+    if (filter == -1)
+        return 0;
+    if (filter == 0)
+        return block ? 1 : 0;
+    if (filter < -1) {
+        for (int b = 0; b < Marker().Items.count; ++b)
+            if (b != index && (ItemAt(b)->flags & ItemIsBlock) && IsItemInsideBlock(index, b))
+                return 1;
+        return 0;
+    }
+    const int blockIndex = filter - 1;
+    if (index == blockIndex)
+        return 0;
+    const PlacedItem* holder = ItemAt(blockIndex);
+    if (holder == nullptr || !(holder->flags & ItemIsBlock))
+        return 1;
+    return IsItemInsideBlock(index, blockIndex) ? 0 : 1;
+}
+
+int PlotFilterForBlockChoice(int choice)
+{
+    switch (choice) {
+    case 1: return 0;    // the marker without its block outlines
+    case -1: return -1;  // every nested piece, blocks and their contents
+    case -2: return -2;  // the marker with the block spaces: what no block holds
+    case -3: return -1;  // the contents of all blocks: the blocks with what they hold
+    default: return choice >= 2 ? choice - 1 : 0;  // block item choice - 2 and its contents
+    }
+}
+
+void FindPageBreak(int direction, double start, double* limit, double* nextStart, int filter)
+{
+    const MarkerState& m = Marker();
+    const double gap = m.DefaultButtonRadius + m.DefaultNotchDepth;
+    double next = start, best = *limit;
+    for (int i = 0; i < m.Items.count; ++i) {
+        if (IsItemOutOfPlot(i, filter))
+            continue;
+        const double lo = NearEdge(i, direction), hi = FarEdge(i, direction);
+        if (hi < start + kTol || lo > *limit + kTol)
+            continue;
+        if (hi > next && hi < *limit + kTol)
+            next = hi;
+        if (lo < best && lo > start + gap + kTol)
+            best = lo;
+    }
+    if (next - start >= kTol) {
+        *limit = next;
+        for (int i = 0; i < m.Items.count; ++i) {
+            if (IsItemOutOfPlot(i, filter))
+                continue;
+            const double lo = NearEdge(i, direction), hi = FarEdge(i, direction);
+            if (hi >= start + kTol && lo <= *limit + kTol && lo < next && hi > *limit + kTol &&
+                lo > start + gap + kTol)
+                next = lo;
+        }
+        *nextStart = next;
+    } else {
+        *limit = *nextStart = best;
+    }
+}
+
+void PlotPageFrame(const PlotPageArgs& a, const std::function<void(const PlotPageContent&)>& content)
+{
+    PlotParms* job = Job();
+    const double hx = a.markWidth / 2, hy = a.markHeight / 2;
+    const bool cutter = OnCutter();
+    int unused = 0;
+    int& u = a.frame != nullptr ? *a.frame : unused;
+    const bool frame = u && (cutter || (a.x1 - a.x0) * a.scale < 122);
+    if (frame)
+        u = 0;
+    const double r = a.usedLength;
+    const double top = std::min(a.y1, a.ly);
+    const bool atLeftEnd = a.x0 - a.ox < kTol;
+    pSetShift(job, a.dx0 - a.ox, a.dy0 - a.oy, a.shift);
+    if (a.shift && atLeftEnd && pTypePage(job) && a.rowHeight > kTol)
+        pSetShift(job, std::floor((a.y0 - a.oy + kTol) / a.rowHeight) * r + a.dx0 - a.ox, a.dy0 - a.oy, 0);
+    pSetPage(job, a.x0, a.y0, std::min(a.x1, a.lx), top);
+    if (frame && atLeftEnd) {
+        pSelectTool(job, kToolPen);
+        pMoveTo(job, std::min(a.ox + r, a.x1), a.oy, 0);
+        pLineTo(job, a.ox, a.y0);
+        pLineTo(job, a.ox, top);
+    }
+    const double d = (top - a.y0) / 3;
+    const bool marksFit = !a.noDecoration && a.registerMarks && a.y0 + 4 * hy < a.ly;
+    if (marksFit && a.ox + kTol < a.x0) {
+        PlotRegisterMark(a.x0 + hx, a.y0 + d, hx, hy);
+        PlotRegisterMark(a.x0 + hx, a.y0 + 2 * d, hx, hy);
+    }
+    PlotPageContent c;
+    if (!a.noDecoration && a.a == 0 && a.shift && (!cutter || a.registerMarks) && a.x0 + 4 * hx < a.ox + r) {
+        c.topNotch = a.y1 < a.ly - a.markHeight - kTol;
+        c.bottomNotch = a.oy + a.markHeight + kTol < a.y0;
+    }
+    c.cut = a.lx + kTol <= a.x0 ? !a.registerMarks : !frame;
+    c.frameGap = u ? 61 / a.scale : 0;
+    c.markHalfWidth = hx > kTol ? hx : MarkerPlot().PlotMarkSize / a.scale;
+    c.markHalfHeight = hy;
+    if (content)
+        content(c);
+    if (marksFit && a.x1 < a.ox + r) {
+        PlotRegisterMark(a.x1 - hx, a.y0 + d, hx, hy);
+        PlotRegisterMark(a.x1 - hx, a.y0 + 2 * d, hx, hy);
+    }
+    double p = 0;
+    if (a.position != nullptr) {
+        p = *a.position;
+        *a.position = p - a.x0;
+    }
+    if (frame) {
+        pSelectTool(job, kToolPen);
+        if (a.ly - kTol < a.y1) {
+            pMoveTo(job, a.x0, a.ly, 0);
+            pLineTo(job, p, a.ly);
+        }
+        if (a.ox + r - kTol < a.x1) {
+            pMoveTo(job, a.ox + r, top, 0);
+            pLineTo(job, a.ox + r, a.y0);
+        }
+        if (a.x0 - a.ox > kTol && a.y0 - a.oy < kTol) {
+            pMoveTo(job, p, a.oy, 0);
+            pLineTo(job, a.x0, a.oy);
+        }
+    }
+}
+
+int PlotMarkerToRequest(const DoPrintParms& request, int filter)
+{
+    MarkerPlotValues& plot = MarkerPlot();
+    const MarkerState& m = Marker();
+    PlotStartArgs args = PlotStartArgsWithOptions(request);
+    args.headerCount = std::max(1, m.Items.count);
+    PlotParms* job = StartPlotJob(args);
+    if (job == nullptr)
+        return -1;
+    plot.MarkerPlotJob = job;
+    plot.MarkerPlotDevice = request.deviceType % 1000;
+    plot.CutDartPoints = 0;
+    if (plot.PlotMarkSize < kTol)
+        plot.PlotMarkSize = 1.0;
+
+    const double kx = request.scaleX > kTol ? request.scaleX : 1.0;
+    const double ky = request.scaleY > kTol ? request.scaleY : 1.0;
+    const double used = std::max(GetMarkerUsedLength(1), kTol);
+    const double lx = m.MarkerLength > kTol ? m.MarkerLength : used, ly = m.MarkerWidth;
+    const bool onePage = (request.options & kPlotOnePage) || request.pageLength < kTol;
+    const double px = onePage ? std::max(lx, used) + kTol : request.pageLength / kx;
+    const double py = onePage || request.pageWidth < kTol ? ly + kTol : request.pageWidth / ky;
+    const bool whole = (request.options & kPlotWholePieces) != 0;
+    int frameRequest = (request.options & kPlotFrames) ? 1 : 0;
+
+    int pages = 0;
+    std::vector<char> done;
+    for (double y0 = 0.0; y0 < ly - kTol || (pages == 0 && y0 <= ly); y0 += py) {
+        double x = 0.0;
+        done.assign(static_cast<std::size_t>(m.Items.count), 0);
+        while (x < used - kTol) {
+            double limit = std::min(x + px, std::max(lx, used)), next = limit;
+            if (whole && !onePage) {
+                FindPageBreak(1, x, &limit, &next, filter);
+                if (limit <= x + kTol) {  // one piece longer than a page: cut it there
+                    limit = next = std::min(x + px, std::max(lx, used));
+                }
+                if (next <= x + kTol)
+                    next = limit;
+            }
+            if (pages > 0)
+                pFormFeed(job, 0, 0.0);
+            double position = limit;
+            PlotPageArgs page;
+            page.dx0 = -x;
+            page.dy0 = -y0;
+            page.position = &position;
+            page.rowHeight = py;
+            page.x0 = x;
+            page.y0 = y0;
+            page.x1 = limit;
+            page.y1 = y0 + py;
+            page.markWidth = page.markHeight = plot.PlotMarkSize;
+            page.usedLength = used;
+            page.scale = kx;
+            page.frame = &frameRequest;
+            page.lx = lx;
+            page.ly = ly;
+            page.registerMarks = (request.options & kPlotFrames) ? 1 : 0;
+            const double x0 = x, x1 = limit;
+            PlotPageFrame(page, [&](const PlotPageContent&) {
+                for (int i = 0; i < m.Items.count; ++i) {
+                    if (done[static_cast<std::size_t>(i)] || IsItemOutOfPlot(i, filter))
+                        continue;
+                    const PlacedItem* item = ItemAt(i);
+                    if (item->maxY < y0 - kTol || item->minY > y0 + py + kTol)
+                        continue;
+                    if (whole && !onePage) {
+                        // Whole pieces: an item goes on the page that holds it, once; one
+                        // longer than a page on the page it starts on.
+                        const double lo = GetItemLeft(i), hi = GetItemRight(i);
+                        if (lo < x0 - kTol || (hi > x1 + kTol && (hi - lo <= px || lo >= x1 - kTol)))
+                            continue;
+                        done[static_cast<std::size_t>(i)] = 1;
+                    } else if (item->maxX < x0 - kTol || item->minX > x1 + kTol) {
+                        continue;
+                    }
+                    PlotItem(i);
+                }
+            });
+            ++pages;
+            x = next > x + kTol ? next : limit;
+            if (limit <= x0 + kTol)
+                break;
+        }
+        if (onePage)
+            break;
+    }
+    const int ended = pEnd(job, nullptr);
+    plot.MarkerPlotJob = nullptr;
+    return ended < 0 ? -1 : pages;
+}
+
+}  // namespace laymor

@@ -1,0 +1,269 @@
+#include "laymor/output/OrderReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+#include <memory>
+
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/output/ReportOutput.h"
+#include "platform/resources.h"
+#include "platform/text.h"
+
+namespace laymor {
+
+namespace {
+
+std::string Text(int id, const char* fallback) { return platform::LoadResString(id).value_or(fallback); }
+
+std::string Format(const char* format, double a, double b = 0.0)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+bool StylePiece(const PieceRecord* p, int style)
+{
+    return p != nullptr && p->styleIndex == style && !p->isBlock && !IsComposite(p);
+}
+
+void NextLine()
+{
+    ReportLineEnd();
+    ++ReportState().line;
+}
+
+}  // namespace
+
+void PrintOrderReport(const std::string& styleName, const std::string& material, int styleIndex,
+                      const std::vector<OrderReportSize>& sizes, const std::vector<OrderReportPiece>& pieces,
+                      double linearFactor, double areaFactor)
+{
+    ReportValues& r = ReportState();
+    const MarkerState& m = Marker();
+    const int w = std::max(r.charsPerLine, 60);
+    const double lf = linearFactor > 0 ? linearFactor : 1.0, af = areaFactor > 0 ? areaFactor : 1.0;
+    r.pageNumber = 1;
+    ReportText(Text(10051, "Laymor").substr(0, 49), 1, w);
+    NextLine();
+    ReportText(Text(61234, "ORDER FOR MARKER MAKING").substr(0, 49), 1, w);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char date[64];
+    std::snprintf(date, sizeof date, "%02d.%02d.%04d   %02d:%02d:%02d", local.tm_mday, local.tm_mon + 1,
+                  local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+    ReportSeparator();
+    ReportText(date, w - 22, w);
+    NextLine();
+    ++r.line;
+    const StyleEntry* style = styleIndex >= 0 && styleIndex < m.Styles.count
+                                  ? &m.Styles.styles[static_cast<std::size_t>(styleIndex)]
+                                  : nullptr;
+    if (style != nullptr && style->path[0] != '\0') {
+        ReportText(Text(10237, "Style file:").substr(0, 29), 1, w);
+        NextLine();
+        ReportText(style->path, 2, w);
+        NextLine();
+    }
+    char line[256];
+    std::snprintf(
+        line, sizeof line, Text(10236, "Style name: %s  Material: %s").c_str(),
+        (styleName.empty() ? Text(10091, "Undefined") : styleName).substr(0, 49).c_str(),
+        (material.empty() || material == "0" ? Text(10091, "Undefined") : material).substr(0, 29).c_str());
+    ReportText(line, 1, w);
+    NextLine();
+    std::snprintf(line, sizeof line, Text(10238, "Sizes: %d.  Pieces: %d.").c_str(),
+                  style != nullptr ? style->sizeCount : 0, static_cast<int>(pieces.size()));
+    ReportText(line, 1, w);
+    NextLine();
+    ++r.line;
+
+    // The size table.
+    const std::string sizeName = Text(10310, "Size name"), bundles = Text(10248, "Bundles"),
+                      perArea = Text(10249, "Area/Bundle"), perPerimeter = Text(10250, "Perimeter/Bundle");
+    const int a = 5;
+    int b = a + std::max<int>(static_cast<int>(sizeName.size()), 9) + 1;
+    int c = b + std::max<int>(static_cast<int>(bundles.size()), 5) + 1;
+    int d = c + std::max<int>(static_cast<int>(perArea.size()), 11) + 1;
+    if (b <= w / 4 && c <= w / 2 && d <= 3 * w / 4) {
+        b = w / 4;
+        c = w / 2;
+        d = 3 * w / 4;
+    }
+    const auto sizeHeadings = [&] {
+        ReportText(sizeName, a, w);
+        ReportSeparator();
+        ReportText(bundles, b, w);
+        ReportSeparator();
+        ReportText(perArea, c + (11 - static_cast<int>(perArea.size())) / 2, w);
+        ReportSeparator();
+        ReportText(perPerimeter, d + (11 - static_cast<int>(perPerimeter.size())) / 2, w);
+        NextLine();
+    };
+    sizeHeadings();
+    const auto quantityOf = [&pieces](int number) {
+        for (const OrderReportPiece& p : pieces)
+            if (p.pieceNumber == number)
+                return p.quantityPerBundle;
+        return 0;
+    };
+    int totalBundles = 0;
+    double totalArea = 0, totalPerimeter = 0;
+    for (int i = 0; i < static_cast<int>(sizes.size()); ++i) {
+        if (r.linesPerPage - 3 < r.line) {
+            ReportNewPage(w - 10);
+            sizeHeadings();
+        }
+        double area = 0, perimeter = 0;
+        for (int k = 0; k < m.Pieces.count; ++k) {
+            const PieceRecord* p = m.Pieces.handles[static_cast<std::size_t>(k)];
+            if (!StylePiece(p, styleIndex) || p->sizeIndex != i)
+                continue;
+            const int q = quantityOf(p->pieceNumber);
+            area += q * p->area / af;
+            perimeter += q * p->perimeter / lf;
+        }
+        const OrderReportSize& s = sizes[static_cast<std::size_t>(i)];
+        ReportText(s.name, a + 1, w);
+        ReportSeparator();
+        std::snprintf(line, sizeof line, "%2d", s.bundles);
+        ReportText(line, b + 1, w);
+        ReportSeparator();
+        ReportText(Format("%9.4f", area), c + 1, w);
+        ReportSeparator();
+        ReportText(Format("%9.2f", perimeter), d + 1, w);
+        NextLine();
+        totalBundles += s.bundles;
+        totalArea += s.bundles * area;
+        totalPerimeter += s.bundles * perimeter;
+    }
+    if (sizes.size() > 1) {
+        ReportText(Text(10240, "Total:"), a + 1, w);
+        ReportSeparator();
+        std::snprintf(line, sizeof line, "%2d", totalBundles);
+        ReportText(line, b + 1, w);
+        ReportSeparator();
+        ReportText(Format("%9.4f", totalArea), c + 1, w);
+        ReportSeparator();
+        ReportText(Format("%9.2f", totalPerimeter), d + 1, w);
+        NextLine();
+    }
+    if (pieces.empty())
+        return;
+
+    // The piece table, grouped by material.
+    ++r.line;
+    const std::string name = Text(61233, "Piece Name"), q = Text(10247, "Q/Bundle"),
+                      side = Text(10243, "Side"), areaText = Text(10244, "Area"),
+                      perimeterText = Text(61232, "Perimeter"), materialLabel = Text(10293, "Material:");
+    int pc = 4 + std::max<int>(static_cast<int>(name.size()), 20) + 1;
+    int sc = pc + std::max<int>(static_cast<int>(q.size()), 5) + 1;
+    int rc = sc + std::max<int>(static_cast<int>(side.size()), 5) + 1;
+    int mc = rc + std::max<int>(static_cast<int>(areaText.size()), 19) + 1;
+    if (mc <= 3 * w / 4)
+        mc = 3 * w / 4;
+    if (rc <= w / 2)
+        rc = w / 2;
+    if (pc <= w / 4) {
+        sc += w / 4 - pc;
+        pc = w / 4;
+    }
+    const auto pieceHeadings = [&](const std::string& currentMaterial) {
+        ReportText(name, 4, w);
+        ReportSeparator();
+        ReportText(q, pc, w);
+        ReportSeparator();
+        ReportText(side, sc, w);
+        ReportSeparator();
+        ReportText(areaText, rc + (19 - static_cast<int>(areaText.size())) / 2, w);
+        ReportSeparator();
+        ReportText(perimeterText, mc + (19 - static_cast<int>(perimeterText.size())) / 2, w);
+        NextLine();
+        ReportText(materialLabel, 1, w);
+        ReportSeparator();
+        ReportText(currentMaterial, static_cast<int>(materialLabel.size()) + 2, w);
+        NextLine();
+    };
+    if (r.linesPerPage - 3 < r.line)
+        ReportNewPage(w - 10);
+    std::string current = pieces.front().material;
+    pieceHeadings(current);
+    for (int i = 0; i < static_cast<int>(pieces.size()); ++i) {
+        const OrderReportPiece& p = pieces[static_cast<std::size_t>(i)];
+        if (r.linesPerPage - 3 < r.line) {
+            ReportNewPage(w - 10);
+            current = p.material;
+            pieceHeadings(current);
+        } else if (!platform::EqualNoCase(p.material, current)) {
+            current = p.material;
+            ReportText(materialLabel, 1, w);
+            ReportSeparator();
+            ReportText(current, static_cast<int>(materialLabel.size()) + 2, w);
+            NextLine();
+        }
+        double a0 = std::numeric_limits<double>::max(), a1 = 0, p0 = std::numeric_limits<double>::max(),
+               p1 = 0;
+        for (int k = 0; k < m.Pieces.count; ++k) {
+            const PieceRecord* rec = m.Pieces.handles[static_cast<std::size_t>(k)];
+            if (!StylePiece(rec, styleIndex) || rec->pieceNumber != p.pieceNumber)
+                continue;
+            a0 = std::min(a0, rec->area / af);
+            a1 = std::max(a1, rec->area / af);
+            p0 = std::min(p0, rec->perimeter / lf);
+            p1 = std::max(p1, rec->perimeter / lf);
+        }
+        if (a0 > a1)
+            a0 = a1 = p0 = p1 = 0;
+        std::snprintf(line, sizeof line, "%3d", i + 1);
+        ReportText(line, 0, w);
+        ReportSeparator();
+        ReportText(p.pieceName, 4, w);
+        ReportSeparator();
+        std::snprintf(line, sizeof line, "%3d", p.quantityPerBundle);
+        ReportText(line, pc, w);
+        ReportSeparator();
+        std::snprintf(line, sizeof line, "%c%c",
+                      (p.sideFlags & 1)   ? 'L'
+                      : (p.sideFlags & 2) ? 'R'
+                                          : ' ',
+                      (p.sideFlags & 8)   ? 'Y'
+                      : (p.sideFlags & 4) ? 'B'
+                                          : ' ');
+        ReportText(line, sc, w);
+        ReportSeparator();
+        ReportText(a1 - a0 > 0.001 ? Format("%9.4f-%9.4f", a0, a1) : Format("%9.4f", a0), rc, w);
+        ReportSeparator();
+        ReportText(p1 - p0 > 0.01 ? Format("%9.2f-%9.2f", p0, p1) : Format("%9.2f", p0), mc, w);
+        NextLine();
+    }
+}
+
+int PrintOrderReportJob(const platform::PrinterDevice& printer, const std::string& title,
+                        const std::string& styleName, const std::string& material, int styleIndex,
+                        const std::vector<OrderReportSize>& sizes,
+                        const std::vector<OrderReportPiece>& pieces, double linearFactor, double areaFactor)
+{
+    std::unique_ptr<platform::PrintDocument> doc = platform::StartPrintDocument(printer, title);
+    if (!doc || !doc->StartPage())
+        return 0;
+    ReportValues& r = ReportState();
+    int pages = 1;
+    r.toFile = 0;
+    r.newPage = [&] {
+        ++pages;
+        return doc->EndPage() && doc->StartPage();
+    };
+    StartReportPage(doc->Dc(), printer.WidthPixels(), printer.HeightPixels());
+    r.line = 1;
+    PrintOrderReport(styleName, material, styleIndex, sizes, pieces, linearFactor, areaFactor);
+    r.newPage = nullptr;
+    r.printerDc = nullptr;
+    return doc->EndPage() && doc->EndDoc() ? pages : 0;
+}
+
+}  // namespace laymor

@@ -1,0 +1,83 @@
+#pragma once
+// Marker plots as an outside reader sees them: a marker of pieces along its length, and
+// each page of an HP-GL plot ("PG;" between pages) rendered alone by hp2xx at true scale.
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/testing/MarkerTest.h"
+
+namespace laymortest {
+
+inline std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Pieces spanning the given stretches along x (each 10 high, rows of three), on a marker of
+// 200 x 50, their labels at their centres.
+inline int BuildSpanMarker(const std::vector<std::pair<double, double>>& spans)
+{
+    laymor::MarkerLayout layout;
+    layout.name = "spans";
+    layout.styleName = "Shirt";
+    layout.sizeName = "M";
+    layout.length = 200;
+    layout.width = 50;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const auto [x0, x1] = spans[i];
+        layout.pieces.push_back({"P" + std::to_string(i + 1), Rect(0, 0, x1 - x0, 10), 1});
+        layout.placements.push_back(
+            {static_cast<int>(i), x0, 5.0 + 12.0 * static_cast<double>(i % 3), 0, false});
+    }
+    if (!laymor::BuildMarkerFromLayout(layout))
+        return 0;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        laymor::PieceRecord* piece = laymor::Marker().Pieces.handles[i];
+        piece->labelX = (spans[i].second - spans[i].first) / 2;
+        piece->labelY = 5;
+        piece->labelHeight = 1;
+    }
+    return 1;
+}
+
+// The width (cm) hp2xx draws of each page of the plot that draws anything; the pages are
+// written into the folder.
+inline std::vector<double> Hp2xxPageWidths(const std::string& plot, const std::string& folder)
+{
+    std::vector<double> widths;
+    const std::string text = ReadWholeFile(plot);
+    std::size_t from = 0;
+    for (int page = 0;; ++page) {
+        const std::size_t end = text.find("PG;", from);
+        std::string body = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        if (page > 0)
+            body = "IN;SP1;" + body;
+        const std::string part = folder + "/page" + std::to_string(page) + ".hpg";
+        const std::string eps = folder + "/page" + std::to_string(page) + ".eps";
+        std::ofstream(part, std::ios::binary) << body;
+        const std::string command = "hp2xx -q -t -N -m eps -f '" + eps + "' '" + part + "' 2>/dev/null";
+        if (body.find("PD") != std::string::npos && std::system(command.c_str()) == 0) {
+            std::smatch m;
+            const std::string picture = ReadWholeFile(eps);
+            if (std::regex_search(picture, m,
+                                  std::regex(R"(%%BoundingBox: (-?\d+) (-?\d+) (-?\d+) (-?\d+))")))
+                widths.push_back((std::stod(m[3]) - std::stod(m[1])) * 2.54 / 72.0);
+        }
+        if (end == std::string::npos)
+            break;
+        from = end + 3;
+    }
+    return widths;
+}
+
+}  // namespace laymortest
