@@ -18,7 +18,7 @@ void AddLaymorBatchResources(
     platform::ResourceModule& m);  // BATCH, BATCHCHECK, ROTATE, AUTONEST_SETUP, 142-145
 void AddLaymorInternalsDialogs(
     platform::ResourceModule& m);  // Edit Notch 365/366, Internals 364, text 385, HOLES
-void AddLaymorOrderDialogs(platform::ResourceModule& m);     // ORDER 368, STRIPES, FABRIC, PRINT
+void AddLaymorOrderDialogs(platform::ResourceModule& m);  // ORDER 368, STRIPES, FABRIC, PRINT
 
 // The seven tool bars of the main frame, in the order the frame defines them: the bar's
 // id, its title string and the title used when that string is empty, its buttons (0 is a
