@@ -37,6 +37,7 @@
 #include "laymor/shell/PieceBar.h"
 #include "laymor/shell/SplashWindow.h"
 #include "laymor/shell/StatusLine.h"
+#include "laymor/dialogs/MarkerReport.h"
 #include "laymor/shell/WindowLayout.h"
 #include "laymor/shell/ZoomView.h"
 #include "lumdialogs/LumDialogsDLL.h"
@@ -62,6 +63,7 @@ enum AppCommand : int {
     CmdFileOpen = 57601,
     CmdFileSave = 57603,
     CmdHistory = 5301,
+    CmdMarkerReport = 5323,
 };
 
 constexpr int kCorruptedFile = 61204;
@@ -338,6 +340,9 @@ bool CLaymorApp::OnAppCommand(int id)
             UpdateBoardView();
         }
         return true;
+    case CmdMarkerReport:
+        RunMarkerReport(ClassicLayer().ClassicMainWindow, ClassicLayer().CurrentMarkerPath, LoadLaymorRes());
+        return true;
     default: return false;
     }
 }
@@ -352,6 +357,9 @@ bool CLaymorApp::UpdateAppCommand(int id, platform::CommandUI& ui)
     case CmdHistory:
         ui.enabled = Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0 &&
                      Marker().Pieces.count > 0 && MarkerReadWrite().History() != nullptr;
+        return true;
+    case CmdMarkerReport:
+        ui.enabled = Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0 && Marker().Items.count > 0;
         return true;
     case CmdFileSave:
         // Nothing to save without pieces or placed items.

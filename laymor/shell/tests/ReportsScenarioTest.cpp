@@ -1,0 +1,169 @@
+// The marker's reports and last dialogs in the running program: the marker report to a
+// workbook (read back with openpyxl), the report's metafile, and the dialogs over placed
+// pieces.
+#include <filesystem>
+#include <fstream>
+
+#include "laymor/dialogs/MarkerReport.h"
+#include "laymor/marker/Counting.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/MarkerTest.h"
+#include "platform/metafile.h"
+#include "platform/profile.h"
+#include "platform/testing/EmfReader.h"
+#include "platform/testing/Openpyxl.h"
+
+namespace {
+
+using laymortest::LaymorProgramTest;
+
+class ReportsScenarioTest : public LaymorProgramTest {
+protected:
+    void SetUp() override
+    {
+        LaymorProgramTest::SetUp();
+        Start();
+    }
+    // One style of one size, pieces Front (50 by 40) and Back (30 by 40) placed side by side.
+    static void BuildMarker()
+    {
+        laymor::MarkerState& m = laymor::Marker();
+        m.MarkerWidth = 150;
+        m.MarkerLength = 1000;
+        m.FabricLayers = 1;
+        laymortest::AddStyle("Shirt", 1, 1);
+        const double widths[] = {50, 30};
+        double x = 0;
+        for (int i = 0; i < 2; ++i) {
+            laymor::PieceRecord* piece = laymortest::MakePiece(laymortest::Rect(0, 0, widths[i], 40));
+            piece->styleIndex = 0;
+            piece->sizeIndex = 0;
+            piece->quantity = 1;
+            piece->quantityPerGarment = 1;
+            laymor::SetField(piece->name, i == 0 ? "Front" : "Back");
+            laymor::SetField(piece->code, i == 0 ? "F1" : "B1");
+            laymor::SetField(piece->material, "Cotton");
+            laymor::UpdateItemBounds(laymortest::PlacePiece(piece, x, 0), 0);
+            x += widths[i] + 10;
+        }
+        laymor::CountAllPlacedInstances(0);
+        m.MarkerModified = 1;
+    }
+    // The report dialog answered with the given parts and paths.
+    void AnswerReport(const std::string& workbook, const std::string& metafile, bool all = true)
+    {
+        AnswerDialog([=](platform::Dialog& d) {
+            EXPECT_EQ(d.GetWindowText(), "Marker Report");
+            for (int id : {laymor::IdcReportMarker, laymor::IdcReportPieces, laymor::IdcReportInternals,
+                           laymor::IdcReportDetailed})
+                d.CheckDlgButton(id, all ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.CheckDlgButton(laymor::IdcReportCreateMetafile, metafile.empty() ? 0 : platform::BST_CHECKED);
+            d.SetDlgItemText(laymor::IdcReportWorkbookPath, workbook);
+            d.SetDlgItemText(laymor::IdcReportMetafilePath, metafile);
+            d.SendCommand(platform::IDOK);
+        });
+    }
+};
+
+TEST_F(ReportsScenarioTest, TheMarkerReportWritesEveryBlockIntoTheWorkbook)
+{
+    OPENPYXL_OR_SKIP();
+    BuildMarker();
+    main->UpdateCommandUI();
+    const std::string book = env.Path("report.xlsx"), meta = env.Path("marker.emf");
+    AnswerReport(book, meta);
+    ASSERT_TRUE(Choose({"File", "Report to Excel..."}));
+    ASSERT_TRUE(std::filesystem::is_regular_file(book));
+    const std::string cells = platform::testing::Openpyxl(book, R"(
+wb = openpyxl.load_workbook(path)
+ws = wb.worksheets[0]
+for row in ws.iter_rows():
+    for c in row:
+        if c.value is not None:
+            print(c.coordinate, repr(c.value))
+print('charts', len(ws._charts))
+)");
+    const auto has = [&](const std::string& line) { return cells.find(line + "\n") != std::string::npos; };
+    EXPECT_TRUE(has("A1 'Marker File'")) << cells;
+    EXPECT_TRUE(has("A3 'Global Info:'")) << cells;
+    EXPECT_TRUE(has("G4 'Date:'")) << cells;
+    EXPECT_TRUE(has("I5 'cm'")) << cells;
+    EXPECT_TRUE(has("A5 'Marker Width'")) << cells;
+    EXPECT_TRUE(has("C5 150")) << cells;
+    EXPECT_TRUE(has("A6 'Marker Length'")) << cells;
+    EXPECT_TRUE(has("C6 90")) << cells;
+    EXPECT_TRUE(has("A10 'Total Pieces'")) << cells;
+    EXPECT_TRUE(has("A11 'Placed'")) << cells;
+    EXPECT_TRUE(has("C11 2")) << cells;
+    EXPECT_TRUE(has("A12 'No. of Plies'")) << cells;
+    EXPECT_TRUE(has("A13 'Layout'")) << cells;
+    EXPECT_TRUE(has("C7 23.7037037037037")) << cells;  // 3200 cm² of 150 by 90 cm
+    EXPECT_TRUE(has("E24 1")) << cells;                  // one set of the size placed
+    // No internals: two empty rows, then the order of the style and its pieces.
+    EXPECT_TRUE(has("A18 'Order:'")) << cells;
+    EXPECT_TRUE(has("A20 'Style File Name:'")) << cells;
+    EXPECT_TRUE(has("A21 'Style Name'")) << cells;
+    EXPECT_TRUE(has("D21 'Shirt'")) << cells;
+    EXPECT_TRUE(has("A23 'Size'")) << cells;
+    EXPECT_TRUE(has("A26 'Piece Name'")) << cells;
+    EXPECT_TRUE(has("A27 'Front'")) << cells;
+    EXPECT_TRUE(has("C27 'F1'")) << cells;
+    EXPECT_TRUE(has("H27 50")) << cells;
+    EXPECT_TRUE(has("K27 'Cotton'")) << cells;
+    EXPECT_TRUE(has("L26 'Buffer size'")) << cells;
+    EXPECT_TRUE(has("N27 '4-Way'") || has("N27 '1-Way'")) << cells;
+    EXPECT_TRUE(has("A28 'Back'")) << cells;
+    EXPECT_TRUE(has("A30 'Meta file path:'")) << cells;
+    EXPECT_TRUE(has("A31 'Marker  Drawings:'")) << cells;
+    EXPECT_TRUE(has("charts 1")) << cells;
+    // The metafile holds the placed outlines and the pieces' names.
+    ASSERT_TRUE(std::filesystem::is_regular_file(meta));
+    std::ifstream in(meta, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const platform::testing::EmfPicture picture = platform::testing::ReadEmf(bytes);
+    EXPECT_EQ(picture.fault, "");
+    int lines = 0;
+    std::vector<std::u16string> texts;
+    for (const platform::testing::EmfRecord& r : picture.records) {
+        lines += r.type == platform::kEmrLineTo;
+        if (r.type == platform::kEmrExtTextOutW)
+            texts.push_back(platform::testing::EmfPicture::Text(bytes, r));
+    }
+    EXPECT_EQ(lines, 4 + 4 + 4);  // the frame and two rectangles
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"Front", u"Back"}));
+}
+
+TEST_F(ReportsScenarioTest, AnExistingWorkbookIsReplacedOnlyWhenTheReportIsWritten)
+{
+    BuildMarker();
+    main->UpdateCommandUI();
+    const std::string book = env.Path("old.xlsx");
+    std::ofstream(book) << "old";
+    // Cancel at the question keeps the dialog open; Cancel of the dialog writes nothing.
+    AnswerDialog([&](platform::Dialog& d) {
+        d.SetDlgItemText(laymor::IdcReportWorkbookPath, book);
+        AnswerMessageBox(platform::IDCANCEL);
+        d.SendCommand(platform::IDOK);
+        EXPECT_TRUE(d.IsWindowVisible());
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"File", "Report to Excel..."}));
+    std::ifstream in(book);
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "old");
+    // A bare file name has no folder.
+    AnswerDialog([&](platform::Dialog& d) {
+        d.SetDlgItemText(laymor::IdcReportWorkbookPath, "bare.xlsx");
+        AnswerMessageBox(platform::IDOK);
+        d.SendCommand(platform::IDOK);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"File", "Report to Excel..."}));
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "ORSAmark", "CV_ExcellPath", "x"), "x");
+}
+
+}  // namespace
