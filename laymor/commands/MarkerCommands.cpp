@@ -1,4 +1,5 @@
 #include "laymor/commands/MarkerCommands.h"
+#include "laymor/commands/ReportCommands.h"
 
 #include <algorithm>
 #include <array>
@@ -1020,6 +1021,10 @@ constexpr MarkerCommandRow kRows[] = {
     {5220, GuardNone, CmdSinglePieceGap},
     {5213, GuardIdle | GuardItems, CmdCompactArrangement},
     {5112, GuardIdle | GuardNotCut | GuardItems, CmdTurn},
+    // Placed piece, replacing pieces and the order's estimates
+    {5209, GuardIdle | GuardNotCut | GuardItems, CmdPlacedPiece},
+    {5210, GuardIdle | GuardNotCut | GuardItems, CmdReplacePieces},
+    {48, GuardIdle | GuardMarkerDefined, CmdAreaEvaluation},
 };
 
 // The commands whose operations are still to come, with the operation each waits for.
@@ -1040,12 +1045,9 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {5291, GuardRowPiece, "InternalTextCommand"},
     {5233, GuardNone, "PlaceAllOfPiece, PlaceSelectedMatched / PlaceSelectedPieces (1, 0, 24)"},
     // Marker
-    {5209, GuardNone, "PLACED_PIECE dialog"},
-    {5210, GuardNone, "CHANGE dialog (replace pieces)"},
     {5145, GuardNone, "SUBSTITUTE dialog"},
     {5179, GuardNone, "CUTTER_ORDER dialog"},
     {5178, GuardNone, "ShowCutOrderDialog"},
-    {48, GuardNone, "AREA_EVAL and WEIGHTS dialogs"},
     {5251, GuardNone, "cBumpLinesDialog"},
     {5158, GuardNone, "FABRIC dialog"},
     {44, GuardNone, "STRIPES dialog"},

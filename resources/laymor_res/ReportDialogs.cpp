@@ -130,10 +130,109 @@ DialogTemplate MarkerReport()
     return t;
 }
 
+// A label and its field in one row of a two-column form.
+void Field(DialogTemplate& t, int labelId, const char* label, int fieldId, int x, int y, int labelWidth = 230,
+           int fieldWidth = 90)
+{
+    t.controls.push_back({labelId, ControlKind::Static, label, {x, y + 2, x + labelWidth, y + 20}});
+    t.controls.push_back({fieldId, ControlKind::Edit, "", {x + labelWidth + 4, y, x + labelWidth + 4 + fieldWidth, y + 22}});
+}
+
+DialogTemplate AreaEvaluation()
+{
+    DialogTemplate t;
+    t.caption = "Marker Area & Efficiency Evaluation";
+    t.rect = {0, 0, 760, 470};
+    t.controls.push_back({0, ControlKind::GroupBox, "Waste Calculations", {10, 8, 420, 330}});
+    Field(t, 0, "Area Usage (%)", 3201, 22, 30);
+    t.controls.push_back({3200, ControlKind::Button, "Calculate Usage by Current Nesting", {22, 58, 410, 82}});
+    Field(t, 14741, "Forecast Material Area needed for 1 Set (%s)", 4741, 22, 90);
+    t.controls.push_back({3207, ControlKind::Button, "Calculate Usage by Waste Forecast", {22, 118, 410, 142}});
+    Field(t, 13210, "Marker Width (%s)", 3210, 22, 150);
+    Field(t, 13202, "Marker Length (%s)", 3202, 22, 178);
+    t.controls.push_back({3220, ControlKind::Button, "Calc", {352, 178, 410, 200}});
+    Field(t, 0, "Number of Plies", 3205, 22, 206);
+    t.controls.push_back({3206, ControlKind::Button, "Calc", {352, 206, 410, 228}});
+    t.controls.push_back({3209, ControlKind::Button, "Set Plies", {22, 234, 140, 258}});
+    Field(t, 13203, "Estimated total Area (%s)", 3203, 22, 266);
+    Field(t, 13204, "Estimated total Length (%s)", 3204, 22, 294);
+    t.controls.push_back({0, ControlKind::GroupBox, "Marker Usage", {430, 8, 750, 200}});
+    Field(t, 0, "Minimum", 2800, 442, 30, 120, 60);
+    Field(t, 0, "Maximum", 2801, 442, 58, 120, 60);
+    t.controls.push_back({2804, ControlKind::Button, "Calculate Optimum", {442, 86, 740, 110}});
+    Field(t, 0, "Number of Plies", 2802, 442, 118, 120, 60);
+    Field(t, 0, "Remainders Pieces", 2803, 442, 146, 120, 60);
+    t.controls.push_back({3208, ControlKind::Button, "Set Plies", {442, 172, 560, 196}});
+    t.controls.push_back({0, ControlKind::Static, "Plies Calculation by Remainders only", {566, 174, 748, 196}});
+    t.controls.push_back({0, ControlKind::GroupBox, "Sets", {430, 208, 750, 390}});
+    Field(t, 0, "Number of Sets in the Order", 4742, 442, 230, 200, 90);
+    Field(t, 14744, "Average 1 Set Area (%s)", 4744, 442, 258, 200, 90);
+    Field(t, 0, "Forecast number of Sets avialable on Marker", 4746, 442, 286, 200, 90);
+    Field(t, 0, "Forecast number of Markers for the Order", 4747, 442, 314, 200, 90);
+    t.controls.push_back({3221, ControlKind::Button, "Calc", {442, 344, 540, 368}});
+    t.controls.push_back({3211, ControlKind::Button, "Weights...", {10, 430, 130, 456}});
+    t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Close", {650, 430, 750, 456}});
+    return t;
+}
+
+DialogTemplate PlacedPiece()
+{
+    DialogTemplate t;
+    t.caption = "Placed Piece";
+    t.rect = {0, 0, 560, 400};
+    Field(t, 0, "Style Name", 4403, 14, 14, 110, 160);
+    Field(t, 0, "Size Name", 1101, 14, 42, 110, 160);
+    Field(t, 0, "Piece Name", 1100, 14, 70, 110, 160);
+    Field(t, 0, "Code", 1103, 14, 98, 110, 160);
+    Field(t, 0, "Description", 1104, 14, 126, 110, 160);
+    t.controls.push_back({0, ControlKind::GroupBox, "X", {300, 8, 546, 110}});
+    Field(t, 0, "Left", 4533, 312, 26, 100, 110);
+    Field(t, 0, "Center", 4534, 312, 52, 100, 110);
+    Field(t, 0, "Right", 4535, 312, 78, 100, 110);
+    t.controls.push_back({0, ControlKind::GroupBox, "Y", {300, 116, 546, 218}});
+    Field(t, 0, "Top", 4530, 312, 134, 100, 110);
+    Field(t, 0, "Center", 4531, 312, 160, 100, 110);
+    Field(t, 0, "Bottom", 4532, 312, 186, 100, 110);
+    Field(t, 0, "Rotation", 4536, 312, 226, 100, 110);
+    t.controls.push_back({4537, ControlKind::CheckBox, "Flip", {312, 256, 540, 276}});
+    Field(t, 0, "No.of plies reserved to the piece", 4513, 14, 170, 210, 60);
+    t.controls.push_back({4511, ControlKind::CheckBox, "Legal Intersection", {14, 204, 290, 224}});
+    t.controls.push_back({4510, ControlKind::CheckBox, "Don't Cut the Piece", {14, 230, 290, 250}});
+    t.controls.push_back(
+        {4512, ControlKind::CheckBox, "Stop before cutting marked Internals (Ctrl+Alt+W)", {14, 256, 290, 290}});
+    t.controls.push_back({platform::IDOK, ControlKind::DefButton, "OK", {360, 360, 446, 386}});
+    t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel", {454, 360, 546, 386}});
+    return t;
+}
+
+DialogTemplate ReplacePieces()
+{
+    DialogTemplate t;
+    t.caption = "Replace Pieces On Marker";
+    t.rect = {0, 0, 520, 330};
+    t.controls = {
+        {4151, ControlKind::Static, "", {14, 14, 230, 32}},
+        {4148, ControlKind::Static, "", {290, 14, 506, 32}},
+        {4146, ControlKind::Frame, "", {14, 38, 230, 200}},
+        {4504, ControlKind::Button, "<--->", {236, 106, 284, 130}},
+        {4147, ControlKind::Frame, "", {290, 38, 506, 200}},
+        {0, ControlKind::Static, "Right piece will be placed instead of left piece", {14, 208, 506, 226}},
+        {0, ControlKind::Static, "Incremental rotation", {14, 238, 170, 256}},
+        {4149, ControlKind::Edit, "0.0", {176, 236, 246, 258}},
+        {4150, ControlKind::CheckBox, "Do mirror", {260, 236, 400, 258}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {320, 290, 406, 316}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {414, 290, 506, 316}},
+    };
+    return t;
+}
+
 }  // namespace
 
 void AddLaymorReportDialogs(platform::ResourceModule& m)
 {
     AddReportStrings(m);
     m.AddDialog(374, MarkerReport());
+    m.AddDialog("AREA_EVAL", AreaEvaluation());
+    m.AddDialog("PLACED_PIECE", PlacedPiece());
+    m.AddDialog("CHANGE", ReplacePieces());
 }

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "laymor/dialogs/AreaEvaluation.h"
 #include "laymor/dialogs/MarkerReport.h"
+#include "laymor/dialogs/PlacedPieceDialogs.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerState.h"
@@ -34,6 +36,7 @@ protected:
         m.MarkerWidth = 150;
         m.MarkerLength = 1000;
         m.FabricLayers = 1;
+        m.NestingWindow = {0, 1000, 0, 150, 0};
         laymortest::AddStyle("Shirt", 1, 1);
         const double widths[] = {50, 30};
         double x = 0;
@@ -164,6 +167,143 @@ TEST_F(ReportsScenarioTest, AnExistingWorkbookIsReplacedOnlyWhenTheReportIsWritt
     });
     ASSERT_TRUE(Choose({"File", "Report to Excel..."}));
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "ORSAmark", "CV_ExcellPath", "x"), "x");
+}
+
+TEST_F(ReportsScenarioTest, PieceParametersMoveTurnAndFlagAPlacedPieceAndCancelPutsItBack)
+{
+    BuildMarker();
+    laymor::SelectOnlyItem(1);  // Back, its left edge at 60 cm
+    main->UpdateCommandUI();
+    const platform::Bitmap before = Grab();
+    // Moved to 20 cm and back by Cancel.
+    AnswerDialog([](platform::Dialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "Placed Piece");
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcPlacedPieceName), "Back");
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcPlacedLeft), "60");
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcPlacedRight), "90");
+        EXPECT_FALSE(d.GetDlgItem(laymor::IdcPlacedPlies)->IsWindowEnabled());
+        d.SetDlgItemText(laymor::IdcPlacedLeft, "100");
+        d.OnCommand(laymor::IdcPlacedLeft, platform::EN_CHANGE);
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcPlacedRight), "130");
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Marker", "Piece Parameters..."}));
+    EXPECT_DOUBLE_EQ(laymor::ItemAt(1)->minX, 60.0);
+    // Moved, turned by 270 degrees (kept as -90) and not to be cut: OK keeps it.
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(laymor::IdcPlacedCentreX, "120");
+        d.OnCommand(laymor::IdcPlacedCentreX, platform::EN_CHANGE);
+        d.SetDlgItemText(laymor::IdcPlacedRotation, "270");
+        d.OnCommand(laymor::IdcPlacedRotation, platform::EN_CHANGE);
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcPlacedCentreX), "120");
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcPlacedLeft), "100");  // 40 wide once turned
+        d.CheckDlgButton(laymor::IdcPlacedDoNotCut, platform::BST_CHECKED);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Marker", "Piece Parameters..."}));
+    const laymor::PlacedItem* item = laymor::ItemAt(1);
+    EXPECT_NEAR(item->transform.angle, -3.14159265358979 / 2, 1e-9);
+    EXPECT_NEAR((item->minX + item->maxX) / 2, 120.0, 1e-9);
+    EXPECT_NEAR(item->maxY - item->minY, 30.0, 1e-9);
+    EXPECT_TRUE(item->flags & laymor::ItemDoNotCut);
+    EXPECT_EQ(laymor::Marker().MarkerModified, 1);
+    EXPECT_FALSE(Grab().pixels == before.pixels);
+    // Saved and read back, the piece stays where the dialog put it.
+    const std::string path = env.Path("moved.dsp");
+    AnswerFileDialog(path);
+    ASSERT_TRUE(Choose({"File", "Save As..."}));
+    ASSERT_TRUE(std::filesystem::is_regular_file(path));
+    laymor::Marker().MarkerModified = 0;
+    ASSERT_TRUE(app->OpenMarkerOrBatch(path, nullptr));
+    ASSERT_EQ(laymor::Marker().Items.count, 2);
+    EXPECT_NEAR((laymor::ItemAt(1)->minX + laymor::ItemAt(1)->maxX) / 2, 120.0, 1e-6);
+    EXPECT_TRUE(laymor::ItemAt(1)->flags & laymor::ItemDoNotCut);
+}
+
+TEST_F(ReportsScenarioTest, ReplacePiecesPutsTheOtherSelectedPieceInThePlacedOnesPlace)
+{
+    BuildMarker();
+    laymor::PieceRecord* yoke = laymortest::MakePiece(laymortest::Rect(0, 0, 20, 20));
+    yoke->styleIndex = 0;
+    yoke->sizeIndex = 0;
+    laymor::SetField(yoke->name, "Yoke");
+    laymor::AppendPiece(yoke);
+    laymor::PieceAt(0)->selected = 1;  // Front, placed
+    yoke->selected = 1;
+    main->UpdateCommandUI();
+    AnswerDialog([](platform::Dialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "Replace Pieces On Marker");
+        EXPECT_FALSE(d.GetDlgItem(laymor::IdcReplaceSwap)->IsWindowVisible());
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcReplaceAngle), "0.0");
+        d.SetDlgItemText(laymor::IdcReplaceAngle, "90");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Marker", "Replace Pieces on Marker..."}));
+    const laymor::PlacedItem* item = laymor::ItemAt(0);
+    EXPECT_EQ(item->piece, yoke);
+    EXPECT_NEAR((item->minX + item->maxX) / 2, 25.0, 1e-9);  // Front's centre kept
+    EXPECT_NEAR((item->minY + item->maxY) / 2, 20.0, 1e-9);
+    // Now the yoke is the placed one of the two, and Cancel changes nothing.
+    AnswerDialog([](platform::Dialog& d) {
+        EXPECT_NE(d.GetDlgItemText(laymor::IdcReplaceLeftName).find("Yoke"), std::string::npos);
+        EXPECT_NE(d.GetDlgItemText(laymor::IdcReplaceRightName).find("Front"), std::string::npos);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Marker", "Replace Pieces on Marker..."}));
+    EXPECT_EQ(laymor::ItemAt(0)->piece, yoke);
+}
+
+TEST_F(ReportsScenarioTest, OptimumCalculationsGiveTheOrdersFabricPliesAndMarkers)
+{
+    BuildMarker();
+    laymor::Marker().Styles.styles[0].sizes[0].bundles = 25;
+    main->UpdateCommandUI();
+    AnswerDialog([](platform::Dialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "Marker Area & Efficiency Evaluation");
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcEvalSets), "25");
+        // 3200 cm² placed on 150 by 90 cm: 23.70 %.
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcEvalUsage), "23.70");
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcEvalMarkerWidth), "150");
+        // 80 % of the pieces' 3200 cm² over 150 by 10 cm: 4000 / 1500 = 2.67 -> 3 plies.
+        d.SetDlgItemText(laymor::IdcEvalUsage, "80");
+        d.SetDlgItemText(laymor::IdcEvalMarkerLength, "10");
+        d.SendCommand(laymor::IdcEvalPliesCalc);
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcEvalPlies), "3");
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcEvalTotalLength), "30");
+        // 150 x 10 x 3 x 0.8 x 25 / 80000 = 1 set per marker, 25 markers.
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcEvalSetsPerMarker), "1");
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcEvalMarkers), "25");
+        d.SendCommand(laymor::IdcEvalSetPlies);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Marker", "Optimum Calculations..."}));
+    EXPECT_EQ(laymor::Marker().FabricLayers, 3);
+    EXPECT_NEAR(laymor::OrderEstimates().EstimatedEfficiency, 0.8, 1e-12);
+}
+
+TEST(OrderEstimatesTest, TheBestPlyCountStopsAtTheFirstCountWithNothingMissing)
+{
+    laymortest::ResetLaymorState();
+    laymor::MarkerState& m = laymor::Marker();
+    laymortest::AddStyle("Shirt", 1, 1);
+    laymor::PieceRecord* piece = laymortest::MakePiece(laymortest::Rect(0, 0, 10, 10));
+    piece->styleIndex = 0;
+    piece->sizeIndex = 0;
+    piece->quantity = 6;
+    laymor::AppendPiece(piece);
+    m.FabricLayers = 1;
+    int missing = -1;
+    // 6 pieces fill 6, 3 and 2 plies; from 5 down, 3 is the first without a remainder.
+    EXPECT_EQ(laymor::BestPlyCount(2, 5, &missing), 3);
+    EXPECT_EQ(missing, 0);
+    // A range given upside down searches its single count.
+    EXPECT_EQ(laymor::BestPlyCount(6, 6, &missing), 6);
+    int bundles = 0;
+    double area = 0;
+    laymor::OrderAreaTotals(&bundles, &area, 0);
+    EXPECT_EQ(bundles, 1);
+    EXPECT_DOUBLE_EQ(area, 100.0);
+    laymortest::ResetLaymorState();
 }
 
 }  // namespace
