@@ -1025,6 +1025,8 @@ constexpr MarkerCommandRow kRows[] = {
     {5209, GuardIdle | GuardNotCut | GuardItems, CmdPlacedPiece},
     {5210, GuardIdle | GuardNotCut | GuardItems, CmdReplacePieces},
     {48, GuardIdle | GuardMarkerDefined, CmdAreaEvaluation},
+    {5179, GuardIdle | GuardItems, CmdCutOrderOptimization},
+    {5178, GuardIdle | GuardItems, CmdPieceCutOrder},
 };
 
 // The commands whose operations are still to come, with the operation each waits for.
@@ -1046,8 +1048,6 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {5233, GuardNone, "PlaceAllOfPiece, PlaceSelectedMatched / PlaceSelectedPieces (1, 0, 24)"},
     // Marker
     {5145, GuardNone, "SUBSTITUTE dialog"},
-    {5179, GuardNone, "CUTTER_ORDER dialog"},
-    {5178, GuardNone, "ShowCutOrderDialog"},
     {5251, GuardNone, "cBumpLinesDialog"},
     {5158, GuardNone, "FABRIC dialog"},
     {44, GuardNone, "STRIPES dialog"},

@@ -1,10 +1,15 @@
 #include "laymor/commands/ReportCommands.h"
 
 #include "laymor/dialogs/AreaEvaluation.h"
+#include "laymor/dialogs/CutOrderDialogs.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/output/MarkerPainting.h"
 #include "laymor/dialogs/PlacedPieceDialogs.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/UndoSnapshots.h"
 #include "platform/CallHook.h"
+
+#include <algorithm>
 
 namespace laymor {
 
@@ -49,6 +54,38 @@ int CmdAreaEvaluation(const CommandCall& c)
     platform::ResourceScope scope(DialogResources());
     CAreaEvalDlg dialog(c.window);
     dialog.DoModal();
+    return -1;
+}
+
+int CmdCutOrderOptimization(const CommandCall& c)
+{
+    platform::ResourceScope scope(DialogResources());
+    CCutOrderDlg dialog(c.window);
+    if (dialog.DoModal() == platform::IDOK && dialog.m_from >= 0)
+        MarkerCommands().CutOrderCursor = dialog.m_from;
+    CallDisplay(DisplayHooks().InvalidateBoard);
+    return -1;
+}
+
+int CmdPieceCutOrder(const CommandCall& c)
+{
+    MarkerCommandState& s = MarkerCommands();
+    const bool inOrder = MarkerPaint().BoardToolMode == kCutPlotOrderToolMode;
+    const int target = inOrder ? s.CutOrderCursor : -2;
+    int position = target;
+    if (!EditPieceCutChain(c.window, target, nullptr, &position))
+        return -1;
+    // In the cut/plot order the piece moves to the place the user gave it, the pieces
+    // between it and that place shifting by one.
+    if (inOrder && position != target && target >= 0 && position >= 0 && position < Marker().Items.count) {
+        std::vector<PlacedItem>& items = Marker().Items.items;
+        if (position < target)
+            std::rotate(items.begin() + position, items.begin() + target, items.begin() + target + 1);
+        else
+            std::rotate(items.begin() + target, items.begin() + target + 1, items.begin() + position + 1);
+        s.CutOrderCursor = position;
+    }
+    CallDisplay(DisplayHooks().InvalidateBoard);
     return -1;
 }
 

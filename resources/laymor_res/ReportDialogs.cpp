@@ -226,6 +226,53 @@ DialogTemplate ReplacePieces()
     return t;
 }
 
+DialogTemplate CutOrder()
+{
+    DialogTemplate t;
+    t.caption = "Cut/Plot Order Optimization";
+    t.rect = {0, 0, 620, 420};
+    t.controls = {
+        {0, ControlKind::GroupBox, "Page", {10, 8, 300, 100}},
+        {4421, ControlKind::CheckBox, "Use", {22, 28, 120, 48}},
+        {0, ControlKind::Static, "X", {22, 62, 40, 80}},
+        {4419, ControlKind::Edit, "", {44, 60, 140, 82}},
+        {0, ControlKind::Static, "Y", {156, 62, 174, 80}},
+        {4420, ControlKind::Edit, "", {178, 60, 274, 82}},
+        {0, ControlKind::GroupBox, "Optimization Limits", {310, 8, 610, 100}},
+        {0, ControlKind::Static, "From", {322, 36, 370, 54}},
+        {4423, ControlKind::Edit, "", {374, 34, 440, 56}},
+        {0, ControlKind::Static, "To", {456, 36, 490, 54}},
+        {4424, ControlKind::Edit, "", {494, 34, 560, 56}},
+        {4437, ControlKind::CheckBox, "Change cut order", {22, 110, 300, 130}},
+        {4434, ControlKind::CheckBox, "Start from the top of the marker", {22, 136, 300, 156}},
+        {4435, ControlKind::CheckBox, "Choose start points", {22, 162, 300, 182}},
+        {0, ControlKind::GroupBox, "External Contours Cut Direction", {310, 106, 610, 210}},
+        {4545, ControlKind::RadioButton, "Optimize", {322, 126, 460, 146}},
+        {4547, ControlKind::RadioButton, "Clockwise", {322, 152, 460, 172}},
+        {4548, ControlKind::RadioButton, "Counter-Clockwise", {466, 126, 604, 146}},
+        {4546, ControlKind::RadioButton, "Do not change", {466, 152, 604, 172}},
+        {0, ControlKind::GroupBox, "Shared lines", {10, 218, 610, 370}},
+        {4438, ControlKind::CheckBox, "Auto-detecting", {22, 238, 200, 258}},
+        {0, ControlKind::Static, "Max angle", {22, 268, 120, 286}},
+        {1000, ControlKind::Edit, "", {124, 266, 200, 288}},
+        {0, ControlKind::Static, "(deg)", {204, 268, 260, 286}},
+        {0, ControlKind::Static, "Max distance", {22, 296, 120, 314}},
+        {1001, ControlKind::Edit, "", {124, 294, 200, 316}},
+        {1004, ControlKind::Static, "(%s)", {204, 296, 260, 314}},
+        {0, ControlKind::Static, "Min length", {22, 324, 120, 342}},
+        {1002, ControlKind::Edit, "", {124, 322, 200, 344}},
+        {1003, ControlKind::Static, "(%s)", {204, 324, 260, 342}},
+        {0, ControlKind::GroupBox, "Do not cut near Marker limits", {310, 238, 600, 360}},
+        {4575, ControlKind::CheckBox, "Down", {322, 260, 450, 280}},
+        {4576, ControlKind::CheckBox, "Up", {322, 286, 450, 306}},
+        {4577, ControlKind::CheckBox, "Left", {460, 260, 590, 280}},
+        {4578, ControlKind::CheckBox, "Right", {460, 286, 590, 306}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {420, 384, 506, 410}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {514, 384, 610, 410}},
+    };
+    return t;
+}
+
 }  // namespace
 
 void AddLaymorReportDialogs(platform::ResourceModule& m)
@@ -235,4 +282,5 @@ void AddLaymorReportDialogs(platform::ResourceModule& m)
     m.AddDialog("AREA_EVAL", AreaEvaluation());
     m.AddDialog("PLACED_PIECE", PlacedPiece());
     m.AddDialog("CHANGE", ReplacePieces());
+    m.AddDialog("CUTTER_ORDER", CutOrder());
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "laymor/dialogs/AreaEvaluation.h"
+#include "laymor/dialogs/CutOrderDialogs.h"
 #include "laymor/dialogs/MarkerReport.h"
 #include "laymor/dialogs/PlacedPieceDialogs.h"
 #include "laymor/marker/Counting.h"
@@ -304,6 +305,71 @@ TEST(OrderEstimatesTest, TheBestPlyCountStopsAtTheFirstCountWithNothingMissing)
     EXPECT_EQ(bundles, 1);
     EXPECT_DOUBLE_EQ(area, 100.0);
     laymortest::ResetLaymorState();
+}
+
+TEST_F(ReportsScenarioTest, CutPlotOrderOptimizationKeepsToThePageAndFindsSharedLines)
+{
+    BuildMarker();
+    const std::string tramor = env.Path("tramor.ini");
+    std::ofstream(tramor) << "[pltr1]\nPageX=100\nPageY=80\nOnePage=yes\n";
+    platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "TramorIniFile", tramor);
+    platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "NumDefPlotter", "0");
+    main->UpdateCommandUI();
+    AnswerDialog([](platform::Dialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "Cut/Plot Order Optimization");
+        EXPECT_EQ(d.IsDlgButtonChecked(laymor::IdcCutUsePage), platform::BST_CHECKED);
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcCutPageX), "100");
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcCutTo), "2");
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcCutMaxAngle), "6.00");
+        d.SetDlgItemText(laymor::IdcCutFrom, "0");
+        d.OnCommand(laymor::IdcCutFrom, platform::EN_CHANGE);
+        EXPECT_FALSE(d.GetDlgItem(platform::IDOK)->IsWindowEnabled());
+        d.SetDlgItemText(laymor::IdcCutFrom, "1");
+        d.SetDlgItemText(laymor::IdcCutTo, "999");
+        d.OnCommand(laymor::IdcCutTo, platform::EN_CHANGE);
+        EXPECT_TRUE(d.GetDlgItem(platform::IDOK)->IsWindowEnabled());
+        d.SetDlgItemText(laymor::IdcCutPageX, "120");
+        d.CheckDlgButton(laymor::IdcCutSharedLines, platform::BST_CHECKED);
+        d.SendCommand(laymor::IdcCutSharedLines);
+        d.CheckDlgButton(laymor::IdcCutBorderDown, platform::BST_CHECKED);
+        d.CheckDlgButton(laymor::IdcCutBorderRight, platform::BST_CHECKED);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Marker", "Optimize Marker Cut/Plot Order..."}));
+    const auto common = [](const char* key) {
+        return platform::GetProfileString(platform::kVelmoraIni, "CommonLines", key, "");
+    };
+    EXPECT_EQ(common("Use"), "1");
+    EXPECT_EQ(common("BorderMask"), "9");
+    EXPECT_EQ(common("MaxAngle"), "6.0000");
+    EXPECT_EQ(platform::GetProfileString(tramor, "pltr1", "PageX", ""), "120.0000");
+    EXPECT_EQ(laymor::Marker().Items.count, 2);
+    EXPECT_TRUE(laymor::ItemAt(0)->flags & laymor::ItemSelected);
+    EXPECT_EQ(laymor::Marker().MarkerModified, 1);
+}
+
+TEST(CutOrderDialogsTest, ThePlotterNumberNamesItsSection)
+{
+    EXPECT_EQ(laymor::PlotterSectionName(-1), "pltr1");
+    EXPECT_EQ(laymor::PlotterSectionName(0), "pltr1");
+    EXPECT_EQ(laymor::PlotterSectionName(2), "pltr3");
+    EXPECT_EQ(laymor::PlotterSectionName(-2), "pltr2");
+}
+
+TEST_F(ReportsScenarioTest, TheSelectedPiecesCutChainIsEditedInTheCutContourDialog)
+{
+    BuildMarker();
+    laymor::SelectOnlyItem(0);
+    main->UpdateCommandUI();
+    std::string title;
+    AnswerDialog([&](platform::Dialog& d) {
+        title = d.GetWindowText();
+        d.SendCommand(platform::IDOK);
+    });
+    laymor::Marker().MarkerModified = 0;
+    ASSERT_TRUE(Choose({"Marker", "Selected Piece Cut Order..."}));
+    EXPECT_EQ(title, "Select Cuts");
+    EXPECT_EQ(laymor::Marker().MarkerModified, 1);
 }
 
 }  // namespace
