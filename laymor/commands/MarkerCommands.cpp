@@ -1027,6 +1027,7 @@ constexpr MarkerCommandRow kRows[] = {
     {48, GuardIdle | GuardMarkerDefined, CmdAreaEvaluation},
     {5179, GuardIdle | GuardItems, CmdCutOrderOptimization},
     {5178, GuardIdle | GuardItems, CmdPieceCutOrder},
+    {5206, GuardIdle, CmdFindAndUpdate},
 };
 
 // The commands whose operations are still to come, with the operation each waits for.
@@ -1036,7 +1037,6 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {18, GuardNone, "the CAD import loop: import_dialog, ImportCadFile"},
     {72, GuardNone, "PrinterSetup"},
     {5159, GuardNone, "PlotMarker (plotting and cutting)"},
-    {5206, GuardNone, "CFinderLaymor (finder on marker files)"},
     // Piece
     {23, GuardNone, "CGlobalInfoDlg"},
     {24, GuardNone, "EDIT_PATTERN (piece pattern editor)"},

@@ -8,6 +8,8 @@
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/UndoSnapshots.h"
 #include "platform/CallHook.h"
+#include "platform/HookSlots.h"
+#include "platform/StateReset.h"
 
 #include <algorithm>
 
@@ -89,4 +91,27 @@ int CmdPieceCutOrder(const CommandCall& c)
     return -1;
 }
 
+int CmdFindAndUpdate(const CommandCall& c)
+{
+    platform::CallHook(ReportCommandSlots().FindAndUpdate, c.window);
+    return -1;
+}
+
+ReportCommandHooks& ReportCommandSlots()
+{
+    static ReportCommandHooks hooks;
+    return hooks;
+}
+
+namespace {
+void ResetReportCommandSlots() { ReportCommandSlots() = ReportCommandHooks{}; }
+}  // namespace
+VELMORA_STATE_RESET(Hooks, ResetReportCommandSlots);
+
 }  // namespace laymor
+
+using laymor::ReportCommandHooks;
+namespace {
+ReportCommandHooks& ReportSlotsTable() { return laymor::ReportCommandSlots(); }
+}  // namespace
+VELMORA_HOOK_TABLE(ReportCommandHooks, ReportSlotsTable, FindAndUpdate);

@@ -3,6 +3,8 @@
 // order dialogs (5179, 5178).
 #pragma once
 
+#include <functional>
+
 #include "laymor/commands/MarkerCommands.h"
 
 namespace laymor {
@@ -13,5 +15,14 @@ int CmdAreaEvaluation(const CommandCall& call);
 // Cut/Plot Order Optimization (5179) and the cut chain of the selected piece (5178).
 int CmdCutOrderOptimization(const CommandCall& call);
 int CmdPieceCutOrder(const CommandCall& call);
+// Find and Update (5206): the finder over marker files, which the program runs.
+int CmdFindAndUpdate(const CommandCall& call);
+
+// What these commands ask of the program around them.
+struct ReportCommandHooks {
+    // The piece finder over marker files, modal over the owner.
+    std::function<void(platform::Window* owner)> FindAndUpdate;
+};
+ReportCommandHooks& ReportCommandSlots();
 
 }  // namespace laymor

@@ -37,7 +37,9 @@
 #include "laymor/shell/PieceBar.h"
 #include "laymor/shell/SplashWindow.h"
 #include "laymor/shell/StatusLine.h"
+#include "laymor/commands/ReportCommands.h"
 #include "laymor/dialogs/MarkerReport.h"
+#include "laymor/shell/FinderLaymor.h"
 #include "laymor/shell/WindowLayout.h"
 #include "laymor/shell/ZoomView.h"
 #include "lumdialogs/LumDialogsDLL.h"
@@ -168,6 +170,7 @@ void InstallCommandHooks()
             frame->UpdateCommandUI();
     };
     // In colour when the setting "PrintColor" is on (a PDF printer reports no colours).
+    ReportCommandSlots().FindAndUpdate = [](platform::Window* owner) { RunMarkerFinder(owner); };
     c.PrintMarker = [] {
         std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
         if (!printer)

@@ -273,6 +273,19 @@ DialogTemplate CutOrder()
     return t;
 }
 
+// The finder's report: the job-log entries of the found markers.
+DialogTemplate FinderLog()
+{
+    DialogTemplate t;
+    t.caption = "LOG";
+    t.rect = {0, 0, 620, 440};
+    t.controls = {
+        {100, ControlKind::Edit, "", {10, 10, 610, 390}, platform::kStyleMultiline | platform::kStyleReadOnly},
+        {platform::IDOK, ControlKind::DefButton, "Close", {520, 400, 610, 428}},
+    };
+    return t;
+}
+
 }  // namespace
 
 void AddLaymorReportDialogs(platform::ResourceModule& m)
@@ -283,4 +296,5 @@ void AddLaymorReportDialogs(platform::ResourceModule& m)
     m.AddDialog("PLACED_PIECE", PlacedPiece());
     m.AddDialog("CHANGE", ReplacePieces());
     m.AddDialog("CUTTER_ORDER", CutOrder());
+    m.AddDialog("FINDER_LOG", FinderLog());
 }

@@ -11,7 +11,10 @@
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/shell/FinderLaymor.h"
+#include "platform/qt/QtBackend.h"
 #include "laymor/markerfile/MarkerFile.h"
+#include "laymor/shell/ClassicLayer.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerTest.h"
 #include "platform/metafile.h"
@@ -38,7 +41,8 @@ protected:
         m.MarkerLength = 1000;
         m.FabricLayers = 1;
         m.NestingWindow = {0, 1000, 0, 150, 0};
-        laymortest::AddStyle("Shirt", 1, 1);
+        laymor::SetField(m.Styles.styles[static_cast<std::size_t>(laymortest::AddStyle("Shirt", 1, 1))].path,
+                         "/styles/shirt.dsn");
         const double widths[] = {50, 30};
         double x = 0;
         for (int i = 0; i < 2; ++i) {
@@ -370,6 +374,98 @@ TEST_F(ReportsScenarioTest, TheSelectedPiecesCutChainIsEditedInTheCutContourDial
     ASSERT_TRUE(Choose({"Marker", "Selected Piece Cut Order..."}));
     EXPECT_EQ(title, "Select Cuts");
     EXPECT_EQ(laymor::Marker().MarkerModified, 1);
+}
+
+TEST_F(ReportsScenarioTest, FindAndUpdateFindsThePiecesOfAFolderOfMarkersByName)
+{
+    // Three markers: two with a Front, one whose pieces are renamed.
+    const std::string folder = env.Path("markers");
+    std::filesystem::create_directories(folder + "/older");
+    const char* names[3] = {"/a.DSP", "/older/b.DSP", "/c.DSP"};
+    for (int k = 0; k < 3; ++k) {
+        laymortest::ResetLaymorState();
+        BuildMarker();
+        if (k == 2)
+            for (int i = 0; i < laymor::Marker().Pieces.count; ++i)
+                laymor::SetField(laymor::PieceAt(i)->name, "Sleeve " + std::to_string(i));
+        ASSERT_EQ(laymor::SaveMarkerFile((folder + names[k]).c_str()), 1);
+    }
+    laymortest::ResetLaymorState();
+    Start();
+    std::vector<std::string> rows;
+    AnswerDialog([&](platform::Dialog& d) {
+        auto* sheet = dynamic_cast<platform::PropertySheet*>(&d);
+        ASSERT_NE(sheet, nullptr);
+        platform::Window& find = *sheet->GetPage(0);
+        EXPECT_EQ(find.GetDlgItemText(1012), "*.DSP");
+        find.SetDlgItemText(1014, folder);
+        find.SetDlgItemText(1034, "front");
+        find.CheckDlgButton(1022, 1);
+        find.GetDlgItem(1004)->NotifyParent(platform::BN_CLICKED);
+        platform::Window* list = d.GetDlgItem(1027);
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->GetCount(); ++i)
+            rows.push_back(list->GetItemText(i));
+        // The first row's marker opened from the list.
+        for (int i = 0; i < list->GetCount(); ++i)
+            if (list->GetItemText(i).rfind(folder + "/a.DSP", 0) == 0)
+                EXPECT_TRUE(platform::qt::ClickGridRow(*list, i));
+        find.GetDlgItem(1025)->NotifyParent(platform::BN_CLICKED);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"File", "Find and Update..."}));
+    ASSERT_EQ(rows.size(), 2u);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows[0].rfind(folder + "/a.DSP\t", 0), 0u) << rows[0];
+    EXPECT_NE(rows[0].find("\tFront\tF1\t"), std::string::npos) << rows[0];
+    EXPECT_NE(rows[0].find("/styles/shirt.dsn"), std::string::npos) << rows[0];
+    EXPECT_EQ(rows[1].rfind(folder + "/older/b.DSP\t", 0), 0u) << rows[1];
+    EXPECT_EQ(laymor::ClassicLayer().CurrentMarkerPath, folder + "/a.DSP");
+    EXPECT_EQ(laymor::Marker().Items.count, 2);
+}
+
+TEST(MarkerSummaryTest, TheBlockGivesOneRowPerPieceAndKeepsToItsCriteria)
+{
+    platform::testing::TestEnv env;
+    const std::string path = env.Path("m.DSP");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << std::string(600, 'x') << "\n";  // a binary line longer than any buffer
+        out << "\r\n@ Begin\r\n! m.DSP\r\n-P  \"Early\" \"\" \"\"\r\n-D  1 2 3 4\r\n\r\n/F  c:\\styles\\shirt.dsn\r\n"
+               "-F  Shirt\r\n-M  Cotton\r\n"
+               "-P  \"Front Part\" \"F1\" \"two\nlines\"\r\n-E  Front_Part  M 1 1 1\r\n"
+               "-P  \"Front Part\" \"F1\" \"two\nlines\"\r\n-E  Front_Part  L 1 1 1\r\n"
+               "-P  \"Back\" \"B1\" \"\"\r\n-E  Back  M 1 1 1\r\n-E  Cuff  M 1 1 1\r\n@ End\r\n";
+    }
+    laymor::MarkerSummaryCriteria c;
+    std::vector<laymor::MarkerSummaryRow> rows;
+    ASSERT_EQ(laymor::ReadMarkerSummary(path, c, rows), 1);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].name, "Front Part");
+    EXPECT_EQ(rows[0].description, "two\nlines");
+    EXPECT_EQ(rows[0].styleName, "Shirt");
+    EXPECT_EQ(rows[0].material, "Cotton");
+    EXPECT_EQ(rows[0].styleFile, "c:\\styles\\shirt.dsn");
+    EXPECT_EQ(rows[2].name, "Cuff");  // an unpaired size line
+    // Blanks become '_' for the criteria; without whole words the name may stand anywhere.
+    c.name = "t_pa";
+    ASSERT_EQ(laymor::ReadMarkerSummary(path, c, rows), 1);
+    EXPECT_EQ(rows.size(), 1u);
+    // An unpaired size line's name must begin with the criterion.
+    c.name = "uff";
+    EXPECT_EQ(laymor::ReadMarkerSummary(path, c, rows), 0);
+    c.name = "cu";
+    EXPECT_EQ(laymor::ReadMarkerSummary(path, c, rows), 1);
+    // A style file elsewhere: the file does not qualify.
+    c = {};
+    c.styleFile = "d:\\other\\*.dsn";
+    EXPECT_EQ(laymor::ReadMarkerSummary(path, c, rows), 0);
+    c.styleFile = "shirt";
+    EXPECT_EQ(laymor::ReadMarkerSummary(path, c, rows), 1);
+    c = {};
+    c.material = "wool";
+    EXPECT_EQ(laymor::ReadMarkerSummary(path, c, rows), 0);
+    EXPECT_EQ(laymor::ReadMarkerSummary(env.Path("missing.DSP"), c, rows), -1);
 }
 
 }  // namespace
