@@ -92,6 +92,7 @@ void AddReportStrings(platform::ResourceModule& m)
         {61397, "Directory not exist, check Meta file path."},
         {61400, "X Dimension"},
         {61401, "Y Dimension"},
+        {61480, "The style database is not installed: no size set can be imported."},
     };
     for (const auto& s : kStrings)
         m.AddString(s.id, s.text);
