@@ -26,7 +26,8 @@ using namespace laymor;
 std::filesystem::path Folder()
 {
     static const std::filesystem::path folder = [] {
-        auto f = std::filesystem::temp_directory_path() / ("laymor_report_bench_" + std::to_string(::getpid()));
+        auto f =
+            std::filesystem::temp_directory_path() / ("laymor_report_bench_" + std::to_string(::getpid()));
         std::filesystem::create_directories(f);
         return f;
     }();
@@ -102,7 +103,12 @@ void BM_MarkerReport(benchmark::State& state)
     state.counters["items"] = items;
     state.counters["seconds"] = seconds;
 }
-BENCHMARK(BM_MarkerReport)->Arg(1000)->Arg(6000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MarkerReport)
+    ->Arg(1000)
+    ->Arg(6000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 // The time at 6,000 items against six times the time at 1,000 (target: at most 1.3).
 void BM_MarkerReportGrowth(benchmark::State& state)
@@ -130,7 +136,9 @@ void BM_FinderSummaries(benchmark::State& state)
     std::size_t found = 0;
     for (auto _ : state)
         for (int i = 0; i < files; ++i)
-            found += ReadMarkerSummary((folder / ("m" + std::to_string(i) + ".DSP")).string(), c, rows) > 0 ? 1 : 0;
+            found += ReadMarkerSummary((folder / ("m" + std::to_string(i) + ".DSP")).string(), c, rows) > 0
+                         ? 1
+                         : 0;
     state.counters["files"] = files;
     state.counters["qualified"] = static_cast<double>(found);
     state.SetItemsProcessed(state.iterations() * files);

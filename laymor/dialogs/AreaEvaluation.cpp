@@ -27,7 +27,10 @@ void ResetEstimates() { g_estimates = OrderEstimateState{}; }
 VELMORA_STATE_RESET(Document, ResetEstimates);
 
 bool PlainRecord(const PieceRecord* p) { return p != nullptr && !p->isBlock && !IsComposite(p); }
-bool OfMarkerMaterials(const PieceRecord* p) { return PieceMatchesMaterial(p, MarkerFile().MarkerMaterialName) != 0; }
+bool OfMarkerMaterials(const PieceRecord* p)
+{
+    return PieceMatchesMaterial(p, MarkerFile().MarkerMaterialName) != 0;
+}
 
 }  // namespace
 
@@ -197,7 +200,8 @@ void CAreaEvalDlg::PliesCalc()
 {
     const double u = TakeUsage();
     bool okLength = false, okWidth = false;
-    const double length = Length(IdcEvalMarkerLength, &okLength), width = Length(IdcEvalMarkerWidth, &okWidth);
+    const double length = Length(IdcEvalMarkerLength, &okLength),
+                 width = Length(IdcEvalMarkerWidth, &okWidth);
     if (u >= kLeast && length >= kLeast && width >= kLeast) {
         const double total = m_pieceArea / u;
         const int plies = static_cast<int>(total / width / length + 0.95);
@@ -233,13 +237,15 @@ void CAreaEvalDlg::LengthCalc()
 void CAreaEvalDlg::SetsCalc()
 {
     bool okLength = false, okWidth = false;
-    const double length = Length(IdcEvalMarkerLength, &okLength), width = Length(IdcEvalMarkerWidth, &okWidth);
+    const double length = Length(IdcEvalMarkerLength, &okLength),
+                 width = Length(IdcEvalMarkerWidth, &okWidth);
     double plies = 0.0;
     const bool okPlies = ReadRealField(*this, IdcEvalPlies, &plies) != 0;
     int perMarker = 0;
     if (m_sets >= 1 && m_orderArea >= kLeast && okLength && okWidth && okPlies) {
         const int p = static_cast<int>(plies + 0.95);
-        perMarker = static_cast<int>(length * width * p * OrderEstimates().EstimatedEfficiency * m_sets / m_orderArea);
+        perMarker = static_cast<int>(length * width * p * OrderEstimates().EstimatedEfficiency * m_sets /
+                                     m_orderArea);
     }
     if (perMarker >= 1) {
         ShowMeasureInField(*this, perMarker, IdcEvalSetsPerMarker, MeasurePlain);

@@ -61,7 +61,8 @@ std::string PlotterSectionName(int plotterNumber)
     return "pltr" + std::to_string(plotterNumber < 0 ? -plotterNumber : plotterNumber + 1);
 }
 
-CCutOrderDlg::CCutOrderDlg(platform::Window* parent) : platform::Dialog(std::string("CUTTER_ORDER"), parent) {}
+CCutOrderDlg::CCutOrderDlg(platform::Window* parent) : platform::Dialog(std::string("CUTTER_ORDER"), parent)
+{}
 
 void CCutOrderDlg::EnableControls()
 {
@@ -101,11 +102,13 @@ bool CCutOrderDlg::OnInitDialog()
     double pageX = 0.0, pageY = 0.0;
     bool use = false;
     if (FileReadable(m_settingsFile)) {
-        m_section = PlotterSectionName(platform::GetProfileInt(platform::kVelmoraIni, "Plotter", "NumDefPlotter", -1));
+        m_section = PlotterSectionName(
+            platform::GetProfileInt(platform::kVelmoraIni, "Plotter", "NumDefPlotter", -1));
         pageX = std::atof(platform::GetProfileString(m_settingsFile, m_section, "PageX", "0").c_str());
         pageY = std::atof(platform::GetProfileString(m_settingsFile, m_section, "PageY", "0").c_str());
         use = pageX > kCutLeast && pageY > kCutLeast &&
-              strcasecmp(platform::GetProfileString(m_settingsFile, m_section, "OnePage", "NO").c_str(), "YES") == 0;
+              strcasecmp(platform::GetProfileString(m_settingsFile, m_section, "OnePage", "NO").c_str(),
+                         "YES") == 0;
     } else {
         m_settingsFile.clear();
     }
@@ -123,11 +126,13 @@ bool CCutOrderDlg::OnInitDialog()
     const int mask = platform::GetProfileInt(platform::kVelmoraIni, kCommonLines, "BorderMask", 0);
     for (const BorderBox& b : kBorders)
         CheckDlgButton(b.control, (mask & b.bit) ? 1 : 0);
-    CheckDlgButton(IdcCutSharedLines, platform::GetProfileInt(platform::kVelmoraIni, kCommonLines, "Use", 0) != 0);
+    CheckDlgButton(IdcCutSharedLines,
+                   platform::GetProfileInt(platform::kVelmoraIni, kCommonLines, "Use", 0) != 0);
     CheckDlgButton(IdcCutChangeOrder, 1);
     CheckDlgButton(IdcCutFromTop, 0);
     CheckDlgButton(IdcCutChooseStart, 0);
-    for (int id : {int(IdcCutOptimize), int(IdcCutClockwise), int(IdcCutCounterClockwise), int(IdcCutKeepDirection)})
+    for (int id :
+         {int(IdcCutOptimize), int(IdcCutClockwise), int(IdcCutCounterClockwise), int(IdcCutKeepDirection)})
         CheckDlgButton(id, id == IdcCutKeepDirection ? 1 : 0);
     EnableControls();
     return true;
@@ -232,7 +237,8 @@ CutNodeBlock NodeBlock(const std::vector<tagCutNode>& nodes)
     for (const tagCutNode& n : nodes)
         for (std::int32_t v : {n.start, n.length, n.layer})
             for (int k = 0; k < 4; ++k)
-                block.push_back(static_cast<unsigned char>((static_cast<std::uint32_t>(v) >> (8 * k)) & 0xff));
+                block.push_back(
+                    static_cast<unsigned char>((static_cast<std::uint32_t>(v) >> (8 * k)) & 0xff));
     return block;
 }
 
@@ -302,7 +308,8 @@ int EditPieceCutChain(platform::Window* owner, int target, PieceRecord* record, 
         outline->isOpen = source->isOpen;
         outline->toolLayer = source->toolLayer;
     }
-    CutSegment& chain = item >= 0 ? ItemAt(item)->cutChain : (target == -3 ? record->cutChain : piece->cutChain);
+    CutSegment& chain =
+        item >= 0 ? ItemAt(item)->cutChain : (target == -3 ? record->cutChain : piece->cutChain);
     std::vector<tagCutNode> nodes = FlattenChain(chain);
     if (!nodes.empty() && nodes[0].layer == 0 && outline->toolLayer > 0)
         nodes[0].layer = outline->toolLayer;
@@ -330,10 +337,10 @@ int EditPieceCutChain(platform::Window* owner, int target, PieceRecord* record, 
     }
     CutNodeBlock block = NodeBlock(nodes);
     int count = static_cast<int>(nodes.size());
-    const int confirmed = selectCutContour(owner, outline->Points(), outline->pointCount, outline->isOpen ? 0 : 1,
-                                           title.c_str(), block, count, scopeFlag, item >= 0 ? starts.data() : nullptr,
-                                           item >= 0 ? static_cast<int>(starts.size()) : 0,
-                                           item >= 0 ? &order : nullptr);
+    const int confirmed =
+        selectCutContour(owner, outline->Points(), outline->pointCount, outline->isOpen ? 0 : 1,
+                         title.c_str(), block, count, scopeFlag, item >= 0 ? starts.data() : nullptr,
+                         item >= 0 ? static_cast<int>(starts.size()) : 0, item >= 0 ? &order : nullptr);
     if (!confirmed)
         return 0;
     const std::vector<tagCutNode> edited = ReadCutNodeBlock(block, count);

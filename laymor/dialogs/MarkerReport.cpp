@@ -99,7 +99,9 @@ void TallyPiece(InternalTally& t, const PieceRecord* piece, int weight, double u
             }
             case InternalDartPoint:
                 t.darts += weight;
-                t.dartLength += weight * (Distance(o.dartX, o.dartY, o.x, o.y) + Distance(o.dartX, o.dartY, o.x2, o.y2)) / unit;
+                t.dartLength +=
+                    weight * (Distance(o.dartX, o.dartY, o.x, o.y) + Distance(o.dartX, o.dartY, o.x2, o.y2)) /
+                    unit;
                 break;
             case InternalPleat:
                 t.pleats += weight;
@@ -131,7 +133,8 @@ void TallyPiece(InternalTally& t, const PieceRecord* piece, int weight, double u
                 const int group = mode == OpDraw ? 0 : mode == OpCut ? 1 : mode == OpPunch ? 2 : -1;
                 if (group >= 0) {
                     t.notches[static_cast<std::size_t>(k)][static_cast<std::size_t>(group)] += weight;
-                    t.notchLengths[static_cast<std::size_t>(k)][static_cast<std::size_t>(group)] += weight * d;
+                    t.notchLengths[static_cast<std::size_t>(k)][static_cast<std::size_t>(group)] +=
+                        weight * d;
                 }
             }
             }
@@ -167,7 +170,8 @@ double Extent(const PieceRecord* q, bool alongX)
         return 0.0;
     double lo = 1e300, hi = -1e300;
     for (int i = 0; i < q->pointCount; ++i) {
-        const double v = alongX ? q->points[static_cast<std::size_t>(i)].x : q->points[static_cast<std::size_t>(i)].y;
+        const double v =
+            alongX ? q->points[static_cast<std::size_t>(i)].x : q->points[static_cast<std::size_t>(i)].y;
         lo = std::min(lo, v);
         hi = std::max(hi, v);
     }
@@ -213,7 +217,8 @@ int CMarkReport::AddPieceMaterials(PieceRecord* piece)
         const std::size_t comma = text.find(',', from);
         std::string part = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
         const auto first = part.find_first_not_of(' ');
-        part = first == std::string::npos ? std::string() : part.substr(first, part.find_last_not_of(' ') - first + 1);
+        part = first == std::string::npos ? std::string()
+                                          : part.substr(first, part.find_last_not_of(' ') - first + 1);
         parts.push_back(part);
         if (comma == std::string::npos)
             break;
@@ -299,10 +304,12 @@ void CMarkReport::WriteInternals(CMarkReportCells& cells, CExcelSupp& sheet, int
 void CMarkReport::WritePieceRow(CMarkReportCells& cells, CExcelSupp& sheet, int r, PieceRecord* p)
 {
     const PieceRecord* q = p->netOutline != nullptr ? p->netOutline : p;
-    const std::string description = p->description != nullptr ? p->description->substr(0, 255) : std::string();
+    const std::string description =
+        p->description != nullptr ? p->description->substr(0, 255) : std::string();
     const int markers = std::max(MarkerFile().NumberOfMarkers, 1);
-    cells.WritePieceRow(sheet, r, 0, p->name, p->code, description, MakeCellName(GetPieceSizeName(p), p->sizeIndex + 1),
-                        p->placedCount * markers, q->perimeter / m_lengthFactor, Extent(q, true) / m_lengthFactor,
+    cells.WritePieceRow(sheet, r, 0, p->name, p->code, description,
+                        MakeCellName(GetPieceSizeName(p), p->sizeIndex + 1), p->placedCount * markers,
+                        q->perimeter / m_lengthFactor, Extent(q, true) / m_lengthFactor,
                         Extent(q, false) / m_lengthFactor, q->area / m_areaFactor, q->material);
     if (m_choices.detailed) {
         const int opposite = ((p->flags & 0x8) ? 1 : 0) | ((p->flags & 0x4) ? 2 : 0);
@@ -351,8 +358,8 @@ void CMarkReport::WritePiecesAndOrder(CMarkReportCells& cells, CExcelSupp& sheet
                 smallest = smallest < 0 ? sets : std::min(smallest, sets);
             }
             const SizeEntry& size = style.sizes[j];
-            cells.WriteSizeRow(sheet, r, 0, MakeCellName(size.name, j + 1), size.bundles, perimeter / m_lengthFactor,
-                               area / m_areaFactor, smallest > 0 ? smallest : 0);
+            cells.WriteSizeRow(sheet, r, 0, MakeCellName(size.name, j + 1), size.bundles,
+                               perimeter / m_lengthFactor, area / m_areaFactor, smallest > 0 ? smallest : 0);
             r = r + 1;
         }
         r = r + 1;
@@ -441,8 +448,8 @@ void CMarkReport::WriteSheet(CExcelSupp& sheet, const std::string& markerPath)
     GetMarkerCompletion(&T, &over, &P);
     const int b = r + 2;
     r = r + 1;
-    cells.WriteGlobalInfo(sheet, r, 0, Today(), W / m_lengthFactor, L / m_lengthFactor, E * 100.0, C / m_lengthFactor,
-                          A / m_areaFactor, linearName, areaName, T, P);
+    cells.WriteGlobalInfo(sheet, r, 0, Today(), W / m_lengthFactor, L / m_lengthFactor, E * 100.0,
+                          C / m_lengthFactor, A / m_areaFactor, linearName, areaName, T, P);
     r = r + 9;
     int k = 9;
     if (MarkerFile().NumberOfMarkers > 1) {

@@ -237,7 +237,8 @@ void CMarkReportCells::WriteGlobalInfo(CExcelSupp& sheet, int r, int c, const st
 {
     Id(sheet, r, c, 61330, Styled(Font::Heading12));
     // The box of date and units stands at fixed rows.
-    const std::pair<int, const std::string*> box[] = {{61287, &date}, {61329, &linearUnit}, {61328, &areaUnit}};
+    const std::pair<int, const std::string*> box[] = {
+        {61287, &date}, {61329, &linearUnit}, {61328, &areaUnit}};
     for (int i = 0; i < 3; ++i) {
         Id(sheet, 3 + i, 6, box[i].first, Framed(Font::Label, 8));
         Text(sheet, 3 + i, 8, *box[i].second, Framed(Font::Label, 8));
@@ -251,9 +252,9 @@ void CMarkReportCells::WriteGlobalInfo(CExcelSupp& sheet, int r, int c, const st
         bool centred;
     };
     const Figure figures[] = {
-        {61333, width, Font::Label, 0, false},    {61332, length, Font::Label, 0, false},
-        {61334, efficiency, Font::Label, 0, false}, {61326, cutLength, Font::Plain, 0, false},
-        {61335, area, Font::Plain, 0, false},     {61325, double(total), Font::Plain, -1, true},
+        {61333, width, Font::Label, 0, false},          {61332, length, Font::Label, 0, false},
+        {61334, efficiency, Font::Label, 0, false},     {61326, cutLength, Font::Plain, 0, false},
+        {61335, area, Font::Plain, 0, false},           {61325, double(total), Font::Plain, -1, true},
         {10282, double(placed), Font::Plain, -1, true},
     };
     int row = m + 1;

@@ -34,16 +34,17 @@ public:
     void WriteStyleMaterial(CExcelSupp& sheet, int r, int c, const std::string& text);
     void WriteMaterialTitle(CExcelSupp& sheet, int r, int c, const std::string& name);
     void WriteFabric(CExcelSupp& sheet, int r, int c, int plies, int foldKind, const std::string& material);
-    void WriteGlobalInfo(CExcelSupp& sheet, int r, int c, const std::string& date, double width, double length,
-                         double efficiency, double cutLength, double area, const std::string& linearUnit,
-                         const std::string& areaUnit, int total, int placed);
+    void WriteGlobalInfo(CExcelSupp& sheet, int r, int c, const std::string& date, double width,
+                         double length, double efficiency, double cutLength, double area,
+                         const std::string& linearUnit, const std::string& areaUnit, int total, int placed);
     void WriteInternalsHeader(CExcelSupp& sheet, int r, int c);
     void WriteNotchesHeader(CExcelSupp& sheet, int r, int c);
     void WriteOrderHeader(CExcelSupp& sheet, int r, int c);
     void WriteMaterialsHeader(CExcelSupp& sheet, int r, int c);
     void WritePiecesHeader(CExcelSupp& sheet, int r, int c);
     void WritePiecesHeaderLong(CExcelSupp& sheet, int r, int c);
-    void WriteInternalRow(CExcelSupp& sheet, int r, int c, const std::string& label, int count, double length);
+    void WriteInternalRow(CExcelSupp& sheet, int r, int c, const std::string& label, int count,
+                          double length);
     void WriteNotchRow(CExcelSupp& sheet, int r, int c, const std::string& kind, const std::string& tool,
                        int count, double length);
     void WriteSizeRow(CExcelSupp& sheet, int r, int c, const std::string& size, int order, double perimeter,
@@ -51,8 +52,9 @@ public:
     void WriteMaterialRow(CExcelSupp& sheet, int r, int c, const std::string& name, double perimeter,
                           double area);
     void WritePieceRow(CExcelSupp& sheet, int r, int c, const std::string& name, const std::string& code,
-                       const std::string& description, const std::string& size, int quantity, double perimeter,
-                       double xExtent, double yExtent, double area, const std::string& material);
+                       const std::string& description, const std::string& size, int quantity,
+                       double perimeter, double xExtent, double yExtent, double area,
+                       const std::string& material);
     void WritePieceDetails(CExcelSupp& sheet, int r, int c, double buffer, double tilt, int rotation,
                            int opposite, int folding, int flip);
     void PutText(CExcelSupp& sheet, int r, int c, const std::string& text);

@@ -30,7 +30,7 @@ constexpr int kScaleYTooLarge = 61311;
 struct FlagKey {
     int control;
     const char* key;
-    int MarkerReportChoices::* member;
+    int MarkerReportChoices::*member;
 };
 constexpr FlagKey kFlags[] = {
     {IdcReportAppend, "CV_ExcellAppend", &MarkerReportChoices::append},
@@ -105,8 +105,10 @@ void CReportMarkToExcell::ReadControls()
 void CReportMarkToExcell::SaveSettings()
 {
     const std::string section = Section();
-    platform::WriteProfileString(platform::kVelmoraIni, section.c_str(), "CV_MetaPath", m_choices.metafilePath.c_str());
-    platform::WriteProfileString(platform::kVelmoraIni, section.c_str(), "CV_ExcellPath", m_choices.workbookPath.c_str());
+    platform::WriteProfileString(platform::kVelmoraIni, section.c_str(), "CV_MetaPath",
+                                 m_choices.metafilePath.c_str());
+    platform::WriteProfileString(platform::kVelmoraIni, section.c_str(), "CV_ExcellPath",
+                                 m_choices.workbookPath.c_str());
     for (const FlagKey& f : kFlags)
         platform::WriteProfileString(platform::kVelmoraIni, section.c_str(), f.key,
                                      std::to_string(m_choices.*f.member).c_str());
@@ -117,7 +119,9 @@ void CReportMarkToExcell::OnOK()
     ReadControls();
     const MarkerReportChoices& c = m_choices;
     const std::string caption = Section();
-    const auto ask = [&](int id, unsigned type) { return platform::MessageBox(this, platform::ResText(id), caption, type); };
+    const auto ask = [&](int id, unsigned type) {
+        return platform::MessageBox(this, platform::ResText(id), caption, type);
+    };
     // The old files are not deleted here: the report's workbook and metafile are written
     // beside them and put in their place only once they are complete.
     if (c.createMetafile && !c.metafilePath.empty()) {
@@ -184,7 +188,9 @@ int CreateMarkerMetafile(platform::Window* owner, const std::string& path, doubl
     picture->SetTextColor(platform::RGB(0, 0, 0));
     picture->SelectObject(picture->CreatePen(platform::kEmfPenSolid, 1, platform::RGB(0, 0, 0)));
     // The marker's frame, then each placed outline and its piece's name.
-    const auto at = [&](double x, double y) { return std::pair{int(std::lround(x * kx)), int(std::lround((y - Y) * ky))}; };
+    const auto at = [&](double x, double y) {
+        return std::pair{int(std::lround(x * kx)), int(std::lround((y - Y) * ky))};
+    };
     auto [fx0, fy0] = at(0, 0);
     auto [fx1, fy1] = at(X, Y);
     picture->MoveTo(fx0, fy0);

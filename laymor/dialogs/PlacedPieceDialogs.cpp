@@ -300,7 +300,8 @@ void CReplacePiecesDlg::OnOK()
     double degrees = 0.0;
     ReadRealField(*this, IdcReplaceAngle, &degrees);
     const bool mirror = IsDlgButtonChecked(IdcReplaceMirror) == platform::BST_CHECKED;
-    const int replaced = ReplacePieceOnMarker(m_left, m_right, degrees * kPlacedPi / 180.0, mirror, true, false);
+    const int replaced =
+        ReplacePieceOnMarker(m_left, m_right, degrees * kPlacedPi / 180.0, mirror, true, false);
     if (replaced > 0)
         SetNestingWorldStale(1);
     else

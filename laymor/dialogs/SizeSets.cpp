@@ -57,12 +57,14 @@ int ImportStyleFromDatabase(platform::Window* parent, int seamMode)
     const std::string caption = platform::ResText(10051);
     // The set is read into the row after the last style, which must be one of the table's.
     if (m.Styles.count >= kMaxStyles - 1) {
-        platform::MessageBox(parent, platform::ResText(kTooManyStyles), caption, platform::MB_OK | platform::MB_ICONWARNING);
+        platform::MessageBox(parent, platform::ResText(kTooManyStyles), caption,
+                             platform::MB_OK | platform::MB_ICONWARNING);
         return 0;
     }
     const GetMultiDimSetFunction select = BindGetMultiDimSet();
     if (select == nullptr) {
-        platform::MessageBox(parent, platform::ResText(kDatabaseMissing), caption, platform::MB_OK | platform::MB_ICONWARNING);
+        platform::MessageBox(parent, platform::ResText(kDatabaseMissing), caption,
+                             platform::MB_OK | platform::MB_ICONWARNING);
         return 0;
     }
     CGenStrArray list;

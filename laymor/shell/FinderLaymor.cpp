@@ -80,7 +80,8 @@ bool StyleFilePasses(const std::string& path, const MarkerSummaryCriteria& c)
             CLumString wild(pattern.c_str());
             return wild.CompareWildNoCase(text.c_str());
         };
-        if (!part(crit.m_drive, file.m_drive) || !part(crit.m_dir, file.m_dir) || !part(crit.m_ext, file.m_ext))
+        if (!part(crit.m_drive, file.m_drive) || !part(crit.m_dir, file.m_dir) ||
+            !part(crit.m_ext, file.m_ext))
             return false;
         const std::string name = c.caseSensitive ? file.m_fname : Lowered(file.m_fname);
         CLumString wildName(crit.m_fname.c_str());
@@ -123,7 +124,8 @@ bool ReadLogicalLine(std::istream& in, std::string& line)
 
 }  // namespace
 
-int ReadMarkerSummary(const std::string& path, const MarkerSummaryCriteria& c, std::vector<MarkerSummaryRow>& rows)
+int ReadMarkerSummary(const std::string& path, const MarkerSummaryCriteria& c,
+                      std::vector<MarkerSummaryRow>& rows)
 {
     rows.clear();
     std::ifstream in(path, std::ios::binary);
@@ -175,7 +177,8 @@ int ReadMarkerSummary(const std::string& path, const MarkerSummaryCriteria& c, s
                 add(f[0], f[1], f[2]);
         } else if (kind == "-E" && pieces && !lastWasPiece) {
             std::string rest = line.substr(2);
-            std::replace_if(rest.begin(), rest.end(), [](char ch) { return ch == ',' || ch == '\t' || ch == '\r'; }, ' ');
+            std::replace_if(
+                rest.begin(), rest.end(), [](char ch) { return ch == ',' || ch == '\t' || ch == '\r'; }, ' ');
             const std::string name = Trimmed(rest).substr(0, Trimmed(rest).find(' '));
             bool nameMatch = c.name.empty();
             if (!nameMatch) {
@@ -247,8 +250,9 @@ int CFinderLaymor::SeamMode() const
     return seam >= 0 && seam <= 4 ? seam : 2;
 }
 
-int CFinderLaymor::ChangeMarker(Change change, const char* path, const char* s1, const char* n1, const char* c1,
-                                const char* d1, const char* s2, const char* n2, const char* c2, const char* d2)
+int CFinderLaymor::ChangeMarker(Change change, const char* path, const char* s1, const char* n1,
+                                const char* c1, const char* d1, const char* s2, const char* n2,
+                                const char* c2, const char* d2)
 {
     const platform::ResourceScope texts(LoadLaymorRes());
     CallDisplay(DisplayHooks().ShowWaitCursor, true);
@@ -273,7 +277,9 @@ int CFinderLaymor::ChangeMarker(Change change, const char* path, const char* s1,
     int result = 0;
     bool write = false;
     switch (change) {
-    case Change::Update: result = updater.ReplacePieceFromStyle(s1, n1, c1, d1, s1, n1, c1, d1) ? 1 : 0; break;
+    case Change::Update:
+        result = updater.ReplacePieceFromStyle(s1, n1, c1, d1, s1, n1, c1, d1) ? 1 : 0;
+        break;
     case Change::UpdateAll: result = updater.UpdateFromStyleFiles("", "", "", "", true, false); break;
     case Change::Add:
         result = updater.AddPiecesFromStyle(s2, n2, c2, d2, true) ? 1 : 0;
@@ -298,7 +304,8 @@ int CFinderLaymor::ChangeMarker(Change change, const char* path, const char* s1,
 int CFinderLaymor::FileOpen2(const char* path, const char* styleFile, const char* name, const char* code,
                              const char* description)
 {
-    return ChangeMarker(m_bPieceRows ? Change::Update : Change::UpdateAll, path, styleFile, name, code, description);
+    return ChangeMarker(m_bPieceRows ? Change::Update : Change::UpdateAll, path, styleFile, name, code,
+                        description);
 }
 
 int CFinderLaymor::PieceDelete(const char* path, const char* styleFile, const char* name, const char* code,
@@ -318,8 +325,8 @@ int CFinderLaymor::PieceReplace(const char* path, const char* oldStyleFile, cons
                                 const char* oldCode, const char* oldDescription, const char* styleFile,
                                 const char* name, const char* code, const char* description)
 {
-    return ChangeMarker(Change::Replace, path, oldStyleFile, oldName, oldCode, oldDescription, styleFile, name,
-                        code, description);
+    return ChangeMarker(Change::Replace, path, oldStyleFile, oldName, oldCode, oldDescription, styleFile,
+                        name, code, description);
 }
 
 void CFinderLaymor::AddToLog(const char* path, const char* reportFile)
@@ -398,7 +405,8 @@ int CFinderLaymor::ReadFileInfo(const char* path)
     if (p.size() >= 1 && p.back() == '.')
         return 0;
     CFinderResultList& r = *m_pSheet->m_pResults;
-    for (auto* list : {&r.m_pRowText1, &r.m_pRowText2, &r.m_pRowText3, &r.m_pRowText4, &r.m_pRowText5, &r.m_pRowText6})
+    for (auto* list :
+         {&r.m_pRowText1, &r.m_pRowText2, &r.m_pRowText3, &r.m_pRowText4, &r.m_pRowText5, &r.m_pRowText6})
         (*list)->clear();
     MarkerSummaryCriteria c;
     c.name = m_pFindName->m_text;
@@ -415,7 +423,8 @@ int CFinderLaymor::ReadFileInfo(const char* path)
         const platform::ResourceScope texts(LoadLaymorRes());
         char text[1024];
         std::snprintf(text, sizeof text, platform::ResText(kMarkerOpenFailure).c_str(), p.c_str());
-        platform::MessageBox(m_pSheet.get(), text, ClassicLayer().AppName, platform::MB_OK | platform::MB_ICONWARNING);
+        platform::MessageBox(m_pSheet.get(), text, ClassicLayer().AppName,
+                             platform::MB_OK | platform::MB_ICONWARNING);
         return 0;
     }
     if (found == 0)
@@ -435,9 +444,10 @@ void CFinderLaymor::SetColumns()
 {
     const bool pieces = m_bPieceRows != 0;
     const auto caption = [&](const char* text) { return pieces ? std::string(text) : std::string(); };
-    const std::string captions[8] = {"Marker File", caption("Style File"), caption("Piece Name"),
-                                     caption("Piece Code"), caption("Piece Description"), "Modified",
-                                     caption("Style Name:"), caption("Material")};
+    const std::string captions[8] = {
+        "Marker File",          caption("Style File"),        caption("Piece Name"),
+        caption("Piece Code"),  caption("Piece Description"), "Modified",
+        caption("Style Name:"), caption("Material")};
     const std::string samples[8] = {"this is the longest file name----------------------------",
                                     "longest style            name",
                                     "longest piece name",
@@ -462,7 +472,9 @@ void CFinderLaymor::OnReport(platform::Window* page, const char* reportFile)
         }
     const platform::ResourceScope texts(LoadLaymorRes());
     struct Shown : platform::Dialog {
-        Shown(platform::Window* owner, std::string t) : platform::Dialog(std::string("FINDER_LOG"), owner), text(std::move(t)) {}
+        Shown(platform::Window* owner, std::string t)
+            : platform::Dialog(std::string("FINDER_LOG"), owner), text(std::move(t))
+        {}
         bool OnInitDialog() override
         {
             SetDlgItemText(100, text);

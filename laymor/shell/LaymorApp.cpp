@@ -362,7 +362,8 @@ bool CLaymorApp::UpdateAppCommand(int id, platform::CommandUI& ui)
                      Marker().Pieces.count > 0 && MarkerReadWrite().History() != nullptr;
         return true;
     case CmdMarkerReport:
-        ui.enabled = Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0 && Marker().Items.count > 0;
+        ui.enabled =
+            Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0 && Marker().Items.count > 0;
         return true;
     case CmdFileSave:
         // Nothing to save without pieces or placed items.

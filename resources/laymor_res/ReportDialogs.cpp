@@ -136,7 +136,8 @@ void Field(DialogTemplate& t, int labelId, const char* label, int fieldId, int x
            int fieldWidth = 90)
 {
     t.controls.push_back({labelId, ControlKind::Static, label, {x, y + 2, x + labelWidth, y + 20}});
-    t.controls.push_back({fieldId, ControlKind::Edit, "", {x + labelWidth + 4, y, x + labelWidth + 4 + fieldWidth, y + 22}});
+    t.controls.push_back(
+        {fieldId, ControlKind::Edit, "", {x + labelWidth + 4, y, x + labelWidth + 4 + fieldWidth, y + 22}});
 }
 
 DialogTemplate AreaEvaluation()
@@ -146,9 +147,11 @@ DialogTemplate AreaEvaluation()
     t.rect = {0, 0, 760, 470};
     t.controls.push_back({0, ControlKind::GroupBox, "Waste Calculations", {10, 8, 420, 330}});
     Field(t, 0, "Area Usage (%)", 3201, 22, 30);
-    t.controls.push_back({3200, ControlKind::Button, "Calculate Usage by Current Nesting", {22, 58, 410, 82}});
+    t.controls.push_back(
+        {3200, ControlKind::Button, "Calculate Usage by Current Nesting", {22, 58, 410, 82}});
     Field(t, 14741, "Forecast Material Area needed for 1 Set (%s)", 4741, 22, 90);
-    t.controls.push_back({3207, ControlKind::Button, "Calculate Usage by Waste Forecast", {22, 118, 410, 142}});
+    t.controls.push_back(
+        {3207, ControlKind::Button, "Calculate Usage by Waste Forecast", {22, 118, 410, 142}});
     Field(t, 13210, "Marker Width (%s)", 3210, 22, 150);
     Field(t, 13202, "Marker Length (%s)", 3202, 22, 178);
     t.controls.push_back({3220, ControlKind::Button, "Calc", {352, 178, 410, 200}});
@@ -164,7 +167,8 @@ DialogTemplate AreaEvaluation()
     Field(t, 0, "Number of Plies", 2802, 442, 118, 120, 60);
     Field(t, 0, "Remainders Pieces", 2803, 442, 146, 120, 60);
     t.controls.push_back({3208, ControlKind::Button, "Set Plies", {442, 172, 560, 196}});
-    t.controls.push_back({0, ControlKind::Static, "Plies Calculation by Remainders only", {566, 174, 748, 196}});
+    t.controls.push_back(
+        {0, ControlKind::Static, "Plies Calculation by Remainders only", {566, 174, 748, 196}});
     t.controls.push_back({0, ControlKind::GroupBox, "Sets", {430, 208, 750, 390}});
     Field(t, 0, "Number of Sets in the Order", 4742, 442, 230, 200, 90);
     Field(t, 14744, "Average 1 Set Area (%s)", 4744, 442, 258, 200, 90);
@@ -199,8 +203,10 @@ DialogTemplate PlacedPiece()
     Field(t, 0, "No.of plies reserved to the piece", 4513, 14, 170, 210, 60);
     t.controls.push_back({4511, ControlKind::CheckBox, "Legal Intersection", {14, 204, 290, 224}});
     t.controls.push_back({4510, ControlKind::CheckBox, "Don't Cut the Piece", {14, 230, 290, 250}});
-    t.controls.push_back(
-        {4512, ControlKind::CheckBox, "Stop before cutting marked Internals (Ctrl+Alt+W)", {14, 256, 290, 290}});
+    t.controls.push_back({4512,
+                          ControlKind::CheckBox,
+                          "Stop before cutting marked Internals (Ctrl+Alt+W)",
+                          {14, 256, 290, 290}});
     t.controls.push_back({platform::IDOK, ControlKind::DefButton, "OK", {360, 360, 446, 386}});
     t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel", {454, 360, 546, 386}});
     return t;
@@ -281,7 +287,11 @@ DialogTemplate FinderLog()
     t.caption = "LOG";
     t.rect = {0, 0, 620, 440};
     t.controls = {
-        {100, ControlKind::Edit, "", {10, 10, 610, 390}, platform::kStyleMultiline | platform::kStyleReadOnly},
+        {100,
+         ControlKind::Edit,
+         "",
+         {10, 10, 610, 390},
+         platform::kStyleMultiline | platform::kStyleReadOnly},
         {platform::IDOK, ControlKind::DefButton, "Close", {520, 400, 610, 428}},
     };
     return t;

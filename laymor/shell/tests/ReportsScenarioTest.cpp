@@ -109,7 +109,7 @@ print('charts', len(ws._charts))
     EXPECT_TRUE(has("A12 'No. of Plies'")) << cells;
     EXPECT_TRUE(has("A13 'Layout'")) << cells;
     EXPECT_TRUE(has("C7 23.7037037037037")) << cells;  // 3200 cm² of 150 by 90 cm
-    EXPECT_TRUE(has("E24 1")) << cells;                  // one set of the size placed
+    EXPECT_TRUE(has("E24 1")) << cells;                // one set of the size placed
     // No internals: two empty rows, then the order of the style and its pieces.
     EXPECT_TRUE(has("A18 'Order:'")) << cells;
     EXPECT_TRUE(has("A20 'Style File Name:'")) << cells;
@@ -431,7 +431,8 @@ TEST(MarkerSummaryTest, TheBlockGivesOneRowPerPieceAndKeepsToItsCriteria)
     {
         std::ofstream out(path, std::ios::binary);
         out << std::string(600, 'x') << "\n";  // a binary line longer than any buffer
-        out << "\r\n@ Begin\r\n! m.DSP\r\n-P  \"Early\" \"\" \"\"\r\n-D  1 2 3 4\r\n\r\n/F  c:\\styles\\shirt.dsn\r\n"
+        out << "\r\n@ Begin\r\n! m.DSP\r\n-P  \"Early\" \"\" \"\"\r\n-D  1 2 3 4\r\n\r\n/F  "
+               "c:\\styles\\shirt.dsn\r\n"
                "-F  Shirt\r\n-M  Cotton\r\n"
                "-P  \"Front Part\" \"F1\" \"two\nlines\"\r\n-E  Front_Part  M 1 1 1\r\n"
                "-P  \"Front Part\" \"F1\" \"two\nlines\"\r\n-E  Front_Part  L 1 1 1\r\n"

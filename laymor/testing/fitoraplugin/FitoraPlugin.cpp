@@ -21,7 +21,8 @@ __attribute__((visibility("default"))) int GetMultiDimSet(CGenStrArray* list, pl
     std::string files = set;
     for (std::size_t from = 0; from <= files.size();) {
         const std::size_t end = files.find(';', from);
-        const std::string path = files.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        const std::string path =
+            files.substr(from, end == std::string::npos ? std::string::npos : end - from);
         if (!path.empty())
             list->AddString(CGenString(path.c_str()));
         if (end == std::string::npos)
