@@ -1028,6 +1028,7 @@ constexpr MarkerCommandRow kRows[] = {
     {5179, GuardIdle | GuardItems, CmdCutOrderOptimization},
     {5178, GuardIdle | GuardItems, CmdPieceCutOrder},
     {5206, GuardIdle, CmdFindAndUpdate},
+    {5148, GuardIdle | GuardNotCut, CmdRectangularPieces},
 };
 
 // The commands whose operations are still to come, with the operation each waits for.
@@ -1063,7 +1064,6 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {5147, GuardNone, "the job-log report dialog"},
     // Help and other commands
     {5155, GuardNone, "ORDER dialog"},
-    {5148, GuardNone, "RECTANGULAR dialog"},
 };
 // clang-format on
 

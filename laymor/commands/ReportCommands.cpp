@@ -5,6 +5,7 @@
 #include "laymor/marker/MarkerState.h"
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/dialogs/PlacedPieceDialogs.h"
+#include "laymor/dialogs/RectangularPieces.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/UndoSnapshots.h"
 #include "platform/CallHook.h"
@@ -88,6 +89,14 @@ int CmdPieceCutOrder(const CommandCall& c)
         s.CutOrderCursor = position;
     }
     CallDisplay(DisplayHooks().InvalidateBoard);
+    return -1;
+}
+
+int CmdRectangularPieces(const CommandCall& c)
+{
+    platform::ResourceScope scope(DialogResources());
+    CRectangularPiecesDlg dialog(c.window);
+    dialog.DoModal();
     return -1;
 }
 

@@ -15,6 +15,8 @@ int CmdAreaEvaluation(const CommandCall& call);
 // Cut/Plot Order Optimization (5179) and the cut chain of the selected piece (5178).
 int CmdCutOrderOptimization(const CommandCall& call);
 int CmdPieceCutOrder(const CommandCall& call);
+// Rectangular pieces of the non-garment edition (5148).
+int CmdRectangularPieces(const CommandCall& call);
 // Find and Update (5206): the finder over marker files, which the program runs.
 int CmdFindAndUpdate(const CommandCall& call);
 

@@ -92,6 +92,8 @@ void AddReportStrings(platform::ResourceModule& m)
         {61397, "Directory not exist, check Meta file path."},
         {61400, "X Dimension"},
         {61401, "Y Dimension"},
+        {10066, "Too many pieces in imported file. Last pieces skipped"},
+        {61481, "%d rectangles could not be added: the marker holds no more pieces."},
         {61480, "The style database is not installed: no size set can be imported."},
     };
     for (const auto& s : kStrings)
@@ -297,6 +299,31 @@ DialogTemplate FinderLog()
     return t;
 }
 
+// The rectangles of the non-garment edition: five aligned lists and the editor below them.
+DialogTemplate RectangularPieces()
+{
+    DialogTemplate t;
+    t.caption = "Rectangular Pieces";
+    t.rect = {0, 0, 640, 420};
+    t.controls = {
+        {0, ControlKind::Static, "Name", {10, 10, 170, 28}},
+        {0, ControlKind::Static, "Round", {176, 10, 236, 28}},
+        {4225, ControlKind::Static, "Width / Length (%s)", {242, 10, 480, 28}},
+        {0, ControlKind::Static, "Quantity", {486, 10, 560, 28}},
+        {4213, ControlKind::ListBox, "", {10, 32, 170, 330}},
+        {4214, ControlKind::ListBox, "", {176, 32, 236, 330}},
+        {4216, ControlKind::ListBox, "", {242, 32, 360, 330}},
+        {4218, ControlKind::ListBox, "", {366, 32, 480, 330}},
+        {4222, ControlKind::ListBox, "", {486, 32, 560, 330}},
+        {4226, ControlKind::Edit, "", {10, 340, 360, 362}},
+        {4, ControlKind::Button, "Next", {366, 338, 450, 364}},
+        {3, ControlKind::Button, "Delete row", {456, 338, 560, 364}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {456, 380, 540, 406}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {546, 380, 630, 406}},
+    };
+    return t;
+}
+
 }  // namespace
 
 void AddLaymorReportDialogs(platform::ResourceModule& m)
@@ -308,4 +335,5 @@ void AddLaymorReportDialogs(platform::ResourceModule& m)
     m.AddDialog("CHANGE", ReplacePieces());
     m.AddDialog("CUTTER_ORDER", CutOrder());
     m.AddDialog("FINDER_LOG", FinderLog());
+    m.AddDialog("RECTANGULAR", RectangularPieces());
 }

@@ -8,6 +8,7 @@
 #include "laymor/dialogs/CutOrderDialogs.h"
 #include "laymor/dialogs/MarkerReport.h"
 #include "laymor/dialogs/PlacedPieceDialogs.h"
+#include "laymor/dialogs/RectangularPieces.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerState.h"
@@ -467,6 +468,86 @@ TEST(MarkerSummaryTest, TheBlockGivesOneRowPerPieceAndKeepsToItsCriteria)
     c.material = "wool";
     EXPECT_EQ(laymor::ReadMarkerSummary(path, c, rows), 0);
     EXPECT_EQ(laymor::ReadMarkerSummary(env.Path("missing.DSP"), c, rows), -1);
+}
+
+TEST_F(ReportsScenarioTest, RectangularPiecesOfTheNonGarmentEditionBecomePiecesOfTheStyleDots)
+{
+    laymor::Marker().GarmentEdition = 0;
+    main->UpdateCommandUI();
+    AnswerDialog([](platform::Dialog& d) {
+        const auto type = [&](const char* text) {
+            d.SetDlgItemText(laymor::IdcRectEditor, text);
+            d.SendCommand(laymor::IdcRectNext);
+        };
+        EXPECT_EQ(d.GetDlgItem(laymor::IdcRectNames)->GetCount(), 1);
+        type("Panel");
+        type("10");
+        type("4");
+        type("3");
+        EXPECT_EQ(d.GetDlgItem(laymor::IdcRectNames)->GetCount(), 2);
+        // "abc" as a quantity is refused: the editor stays on the cell, which shows 1.
+        type("Disc");
+        type("10");
+        type("10");
+        type("abc");
+        EXPECT_EQ(d.GetDlgItem(laymor::IdcRectQuantities)->GetItemText(1), "     1");
+        type("2");
+        d.GetDlgItem(laymor::IdcRectShapes)->SetCurSel(1);
+        d.OnCommand(laymor::IdcRectShapes, platform::LBN_DBLCLK);
+        EXPECT_EQ(d.GetDlgItem(laymor::IdcRectShapes)->GetItemText(1), "O");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Piece", "Rectangular Pieces..."}));
+    const laymor::MarkerState& m = laymor::Marker();
+    ASSERT_EQ(m.Styles.count, 1);
+    EXPECT_STREQ(m.Styles.styles[0].name, "...");
+    ASSERT_EQ(m.Pieces.count, 2);
+    const laymor::PieceRecord* panel = laymor::PieceAt(0);
+    EXPECT_STREQ(panel->name, "Panel");
+    EXPECT_EQ(panel->pointCount, 4);
+    EXPECT_EQ(panel->quantity, 3);
+    EXPECT_EQ(panel->pieceNumber, 0);
+    EXPECT_NEAR(panel->area, 40.0, 1e-9);
+    const laymor::PieceRecord* disc = laymor::PieceAt(1);
+    EXPECT_EQ(disc->pointCount, 32);  // r = 5: 8 points a quarter
+    EXPECT_EQ(disc->quantity, 2);
+    EXPECT_EQ(disc->pieceNumber, 1);
+}
+
+TEST(RectanglePiecesTest, StadiumsAndCirclesFollowTheFlatteningTolerance)
+{
+    laymortest::ResetLaymorState();
+    laymor::Marker().FlatteningTolerance = 0.02;
+    int counter = 7;
+    // r = 2: n = the whole part of pi x sqrt(2 / 0.64) = 5.
+    ASSERT_TRUE(laymor::MakeRectanglePiece(10, 4, 1, "", true, "Lying", 0, counter));
+    ASSERT_TRUE(laymor::MakeRectanglePiece(4, 10, 1, "", true, "Standing", 0, counter));
+    ASSERT_TRUE(laymor::MakeRectanglePiece(4, 4, 1, "", true, "Round", 0, counter));
+    EXPECT_EQ(counter, 10);
+    const laymor::PieceRecord* lying = laymor::PieceAt(0);
+    EXPECT_EQ(lying->pointCount, 22);
+    EXPECT_EQ(laymor::PieceAt(1)->pointCount, 22);
+    EXPECT_EQ(laymor::PieceAt(2)->pointCount, 20);
+    EXPECT_EQ(lying->pieceNumber, 7);
+    for (int i = 0; i < 3; ++i) {
+        const laymor::PieceRecord* p = laymor::PieceAt(i);
+        double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+        for (int k = 0; k < p->pointCount; ++k) {
+            minX = std::min(minX, p->points[static_cast<std::size_t>(k)].x);
+            maxX = std::max(maxX, p->points[static_cast<std::size_t>(k)].x);
+            minY = std::min(minY, p->points[static_cast<std::size_t>(k)].y);
+            maxY = std::max(maxY, p->points[static_cast<std::size_t>(k)].y);
+        }
+        EXPECT_NEAR(minX, 0.0, 1e-9) << i;
+        EXPECT_NEAR(minY, 0.0, 1e-9) << i;
+        EXPECT_NEAR(p->points[static_cast<std::size_t>(p->minXIndex)].x, minX, 1e-9) << i;
+        EXPECT_NEAR(p->points[static_cast<std::size_t>(p->maxXIndex)].x, maxX, 1e-9) << i;
+        EXPECT_NEAR(p->points[static_cast<std::size_t>(p->minYIndex)].y, minY, 1e-9) << i;
+        EXPECT_NEAR(p->points[static_cast<std::size_t>(p->maxYIndex)].y, maxY, 1e-9) << i;
+    }
+    // The stadium's area is close to 2dr + pi r^2 (the polygon lies inside the arcs).
+    EXPECT_NEAR(std::fabs(lying->area), 2 * 6 * 2 + 3.14159265358979 * 4, 0.3);
+    laymortest::ResetLaymorState();
 }
 
 }  // namespace
