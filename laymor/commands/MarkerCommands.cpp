@@ -1029,6 +1029,7 @@ constexpr MarkerCommandRow kRows[] = {
     {5178, GuardIdle | GuardItems, CmdPieceCutOrder},
     {5206, GuardIdle, CmdFindAndUpdate},
     {5148, GuardIdle | GuardNotCut, CmdRectangularPieces},
+    {5162, GuardStripeAdjust | GuardStripesDefined, CmdRelateToStripes},
 };
 
 // The commands whose operations are still to come, with the operation each waits for.
@@ -1052,7 +1053,6 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {5251, GuardNone, "cBumpLinesDialog"},
     {5158, GuardNone, "FABRIC dialog"},
     {44, GuardNone, "STRIPES dialog"},
-    {5162, GuardStripeAdjust | GuardStripesDefined, "RelateSelectionToStripes (CONNECT dialog)"},
     // Grouping
     // Options
     {92, GuardNone, "CPrefenceSheet"},

@@ -3,6 +3,7 @@
 #include "laymor/dialogs/AreaEvaluation.h"
 #include "laymor/dialogs/CutOrderDialogs.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/StripeAdjust.h"
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/dialogs/PlacedPieceDialogs.h"
 #include "laymor/dialogs/RectangularPieces.h"
@@ -97,6 +98,13 @@ int CmdRectangularPieces(const CommandCall& c)
     platform::ResourceScope scope(DialogResources());
     CRectangularPiecesDlg dialog(c.window);
     dialog.DoModal();
+    return -1;
+}
+
+int CmdRelateToStripes(const CommandCall&)
+{
+    RelatePieceToStripes();
+    CallDisplay(DisplayHooks().InvalidateBoard);
     return -1;
 }
 

@@ -17,6 +17,8 @@ int CmdCutOrderOptimization(const CommandCall& call);
 int CmdPieceCutOrder(const CommandCall& call);
 // Rectangular pieces of the non-garment edition (5148).
 int CmdRectangularPieces(const CommandCall& call);
+// Relate Piece to Stripes (5162), through the stripe adjustment's dialog slot.
+int CmdRelateToStripes(const CommandCall& call);
 // Find and Update (5206): the finder over marker files, which the program runs.
 int CmdFindAndUpdate(const CommandCall& call);
 

@@ -39,6 +39,7 @@
 #include "laymor/shell/StatusLine.h"
 #include "laymor/commands/ReportCommands.h"
 #include "laymor/dialogs/MarkerReport.h"
+#include "laymor/dialogs/RelateToStripes.h"
 #include "laymor/shell/FinderLaymor.h"
 #include "laymor/shell/WindowLayout.h"
 #include "laymor/shell/ZoomView.h"
@@ -171,6 +172,10 @@ void InstallCommandHooks()
     };
     // In colour when the setting "PrintColor" is on (a PDF printer reports no colours).
     ReportCommandSlots().FindAndUpdate = [](platform::Window* owner) { RunMarkerFinder(owner); };
+    DisplayHooks().RelatePieceToStripesDialog = [](int item) {
+        const platform::ResourceScope texts(LoadLaymorRes());
+        RelatePieceToStripesDialog(ClassicLayer().ClassicMainWindow, item);
+    };
     c.PrintMarker = [] {
         std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
         if (!printer)

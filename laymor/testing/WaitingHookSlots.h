@@ -11,7 +11,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
 {
     static const std::map<std::string, std::string> waiting = {
         {"StyleReading.RecordMaterialNames", "user name lists"},
-        {"MarkerDisplay.RelatePieceToStripesDialog", "marker piece dialogs"},
         {"ClassicLayer.RunBatchFile", "batch files"},
         {"ClassicLayer.ResetStripeNesting", "nesting drivers"},
         {"ClassicLayer.SetStatusProgress", "application shell (status bar)"},

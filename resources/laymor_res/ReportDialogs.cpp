@@ -15,6 +15,7 @@ void AddReportStrings(platform::ResourceModule& m)
     } kStrings[] = {
         {10244, "Area"},
         {10251, "Internals:"},
+        {10257, "Buttons"},
         {10261, "T"},
         {10262, "V"},
         {10263, "I"},
@@ -324,6 +325,32 @@ DialogTemplate RectangularPieces()
     return t;
 }
 
+DialogTemplate RelateToStripes()
+{
+    DialogTemplate t;
+    t.caption = "Relate Piece to Stripes";
+    t.rect = {0, 0, 560, 360};
+    t.controls = {
+        {4277, ControlKind::Frame, "", {10, 10, 300, 300}},
+        {4408, ControlKind::CheckBox, "Use X", {314, 12, 420, 32}},
+        {4410, ControlKind::CheckBox, "Use Y", {430, 12, 546, 32}},
+        {4405, ControlKind::ComboBox, "", {314, 44, 546, 150}},
+        {4406, ControlKind::Button, "<<", {314, 78, 370, 102}},
+        {4280, ControlKind::Edit, "", {378, 78, 490, 100}},
+        {4407, ControlKind::Button, ">>", {496, 78, 546, 102}},
+        {4279, ControlKind::GroupBox, "Distance To Node (%s)", {314, 112, 546, 210}},
+        {0, ControlKind::Static, "X", {326, 136, 346, 154}},
+        {4275, ControlKind::Edit, "", {350, 134, 470, 156}},
+        {0, ControlKind::Static, "Y", {326, 168, 346, 186}},
+        {4276, ControlKind::Edit, "", {350, 166, 470, 188}},
+        {4409, ControlKind::Static, "...", {476, 150, 540, 170}},
+        {4278, ControlKind::Button, "Test", {314, 222, 410, 248}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {370, 320, 456, 346}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {462, 320, 548, 346}},
+    };
+    return t;
+}
+
 }  // namespace
 
 void AddLaymorReportDialogs(platform::ResourceModule& m)
@@ -336,4 +363,5 @@ void AddLaymorReportDialogs(platform::ResourceModule& m)
     m.AddDialog("CUTTER_ORDER", CutOrder());
     m.AddDialog("FINDER_LOG", FinderLog());
     m.AddDialog("RECTANGULAR", RectangularPieces());
+    m.AddDialog("CONNECT", RelateToStripes());
 }

@@ -9,6 +9,8 @@
 #include "laymor/dialogs/MarkerReport.h"
 #include "laymor/dialogs/PlacedPieceDialogs.h"
 #include "laymor/dialogs/RectangularPieces.h"
+#include "laymor/dialogs/RelateToStripes.h"
+#include "laymor/marker/Internals.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerState.h"
@@ -548,6 +550,50 @@ TEST(RectanglePiecesTest, StadiumsAndCirclesFollowTheFlatteningTolerance)
     // The stadium's area is close to 2dr + pi r^2 (the polygon lies inside the arcs).
     EXPECT_NEAR(std::fabs(lying->area), 2 * 6 * 2 + 3.14159265358979 * 4, 0.3);
     laymortest::ResetLaymorState();
+}
+
+TEST_F(ReportsScenarioTest, RelatePieceToStripesTestsTheTypedOffsetsAndStoresTheRelation)
+{
+    BuildMarker();
+    laymor::MarkerState& m = laymor::Marker();
+    m.StripeAdjust = 1;
+    m.Stripes = {10, 0, 0, 8, 0, 0};
+    laymor::PieceRecord* front = laymor::PieceAt(0);
+    laymortest::AddInternal(front, laymor::InternalButton, 5, 5, 5, 5, 1).modeCode =
+        laymor::MakeInternalModeCode(1, 0, laymor::OpDraw, 0, 0);
+    laymor::SelectOnlyItem(0);
+    main->UpdateCommandUI();
+    AnswerDialog([](platform::Dialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "Relate Piece to Stripes");
+        // The button at (5, 5): 5 right of a vertical stripe, 3 below a horizontal one.
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcRelateNumber), "1");
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcRelateOffsetX), "5");
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcRelateOffsetY), "-3");
+        d.CheckDlgButton(laymor::IdcRelateUseX, platform::BST_CHECKED);
+        d.CheckDlgButton(laymor::IdcRelateUseY, platform::BST_CHECKED);
+        d.SendCommand(laymor::IdcRelateUseX);
+        d.SetDlgItemText(laymor::IdcRelateOffsetX, "2");
+        d.SetDlgItemText(laymor::IdcRelateOffsetY, "0");
+        // 3 cm to the left would leave the marker: one stripe further right instead.
+        d.SendCommand(laymor::IdcRelateTest);
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcRelateOffsetX), "2");
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcRelateOffsetY), "0");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Marker", "Relate Piece to Stripes..."}));
+    EXPECT_NEAR(laymor::ItemAt(0)->minX, 7.0, 1e-9);
+    EXPECT_NEAR(laymor::ItemAt(0)->minY, 3.0, 1e-9);
+    EXPECT_EQ(front->stripeMatchMode, 100);
+    EXPECT_NEAR(front->stripeRefX, 5.0 - 25.0, 1e-9);
+    EXPECT_NEAR(front->stripeRefY, 5.0 - 20.0, 1e-9);
+    // Cancel after a test puts the piece back.
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(laymor::IdcRelateOffsetX, "-4");
+        d.SendCommand(laymor::IdcRelateTest);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Marker", "Relate Piece to Stripes..."}));
+    EXPECT_NEAR(laymor::ItemAt(0)->minX, 7.0, 1e-9);
 }
 
 }  // namespace
