@@ -325,6 +325,16 @@ void CMarkReport::WritePiecesAndOrder(CMarkReportCells& cells, CExcelSupp& sheet
     sheet.PutValRowCol(r, 0, platform::ResText(61370));
     sheet.SetFont(r, 0, 1, -4105, 0, 12, 1);
     const int e = m_choices.detailed ? 16 : 10;
+    // The piece table's heads, short or with the detail columns.
+    const auto pieceHeads = [&]() {
+        if (m.Pieces.count < 1)
+            return;
+        if (m_choices.detailed)
+            cells.WritePiecesHeaderLong(sheet, r, 0);
+        else
+            cells.WritePiecesHeader(sheet, r, 0);
+        r = r + 1;
+    };
     for (int s = 0; s < m.Styles.count; ++s) {
         if (!StyleShown(s))
             continue;
@@ -369,13 +379,7 @@ void CMarkReport::WritePiecesAndOrder(CMarkReportCells& cells, CExcelSupp& sheet
                 AddPieceMaterials(p);
         }
         if (!m_choices.materialSort || m_materials.size() < 2) {
-            if (m.Pieces.count > 0) {
-                if (m_choices.detailed)
-                    cells.WritePiecesHeaderLong(sheet, r, 0);
-                else
-                    cells.WritePiecesHeader(sheet, r, 0);
-                r = r + 1;
-            }
+            pieceHeads();
             for (PieceRecord* p : pieces)
                 WritePieceRow(cells, sheet, r++, p);
             continue;
@@ -387,13 +391,7 @@ void CMarkReport::WritePiecesAndOrder(CMarkReportCells& cells, CExcelSupp& sheet
         for (const CMaterialsElements& g : m_materials)
             cells.WriteMaterialRow(sheet, r++, 0, g.m_name, g.m_perimeterSum, g.m_areaSum);
         r = r + 1;
-        if (m.Pieces.count > 0) {
-            if (m_choices.detailed)
-                cells.WritePiecesHeaderLong(sheet, r, 0);
-            else
-                cells.WritePiecesHeader(sheet, r, 0);
-            r = r + 1;
-        }
+        pieceHeads();
         for (const CMaterialsElements& g : m_materials) {
             cells.WriteMaterialTitle(sheet, r++, 0, g.m_name);
             for (PieceRecord* p : g.m_pieces)

@@ -20,6 +20,7 @@
 #include "laymor/shell/LaymorApp.h"
 #include "laymor/shell/PieceBar.h"
 #include "lumdialogs/LumString.h"
+#include "platform/fileio.h"
 #include "platform/messagebox.h"
 #include "platform/resources.h"
 #include "resources/laymor_res/laymor_res.h"
@@ -464,12 +465,7 @@ void CFinderLaymor::OnReport(platform::Window* page, const char* reportFile)
 {
     std::string text;
     if (reportFile != nullptr)
-        if (std::FILE* file = std::fopen(reportFile, "rb")) {
-            char buffer[4096];
-            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-                text.append(buffer, n);
-            std::fclose(file);
-        }
+        text = platform::ReadWholeFile(reportFile).value_or(std::string());
     const platform::ResourceScope texts(LoadLaymorRes());
     struct Shown : platform::Dialog {
         Shown(platform::Window* owner, std::string t)
