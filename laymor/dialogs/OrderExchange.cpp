@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
+#include "misc/EmailSupport.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
@@ -223,6 +225,141 @@ int ImportOrderFromWorkbook(const std::string& path, int sheetNumber, platform::
     };
     return ImportOrderTables(sheet, sizes, pieces, marker("ORDER_SIZES", "~C"), marker("ORDER_PIECES", "~D"),
                              owner);
+}
+
+namespace {
+
+std::string ExportMarker(const char* key)
+{
+    return platform::GetProfileString(platform::kVelmoraIni, "ExcelExport", key, "~C").substr(0, 259);
+}
+
+void HeadingText(CExcelSupp& w, int row, int col, const std::string& text, int size = 10, int underline = 0)
+{
+    w.PutValRowCol(row, col, text);
+    w.SetFont(row, col, 1, -4105, 1, size, underline);
+}
+
+// One outline drawn into the box (x0, y0)-(x1, y1) of the sheet's drawing units, its
+// aspect kept and centred, y running down.
+void DrawOutline(CExcelSupp& w, const std::vector<InterfacePoint>& outline, double x0, double y0, double x1,
+                 double y1)
+{
+    if (outline.size() < 2)
+        return;
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (const InterfacePoint& p : outline) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    const double sx = (x1 - x0) / std::max(maxX - minX, 1e-9), sy = (y1 - y0) / std::max(maxY - minY, 1e-9);
+    const double k = std::min(sx, sy);
+    const double ox = x0 + ((x1 - x0) - (maxX - minX) * k) / 2, oy = y0 + ((y1 - y0) - (maxY - minY) * k) / 2;
+    for (std::size_t i = 0; i <= outline.size(); ++i) {
+        const InterfacePoint& p = outline[i % outline.size()];
+        w.StoreCoords(ox + (p.x - minX) * k, oy + (maxY - p.y) * k);
+    }
+}
+
+}  // namespace
+
+void ExportOrder(CExcelSupp& w, platform::CellGrid& sizes, platform::CellGrid& pieces,
+                 const OrderExport& order, int drawInGrid)
+{
+    const int S = sizes.GetRowCount(), P = pieces.GetRowCount();
+    if (S > 1) {
+        w.SetNewGrid(&sizes, 0);
+        w.ExportTable(3, 0);
+        w.PutValRowCol(3, 0, ExportMarker("ORDER_SIZES"));
+    }
+    w.SetNewGrid(&pieces, drawInGrid);
+    w.ExportTable(S + 7, 0);
+    w.PutValRowCol(S + 7, 0,
+                   platform::GetProfileString(platform::kVelmoraIni, "ExcelExport", "ORDER_PIECES", "~D")
+                       .substr(0, 259));
+    const int drawn = std::min(P, static_cast<int>(order.outlines.size()));
+    if (drawInGrid) {
+        double y = 0;
+        for (int i = 0; i < drawn; ++i, y += 45) {
+            const std::vector<InterfacePoint>& outline = order.outlines[static_cast<std::size_t>(i)];
+            w.BeginDraw(static_cast<int>(outline.size()) + 1, 0.0, -2.0);
+            w.GetCellLocation(S + 7, 8);
+            DrawOutline(w, outline, 0, y, 58, y + 32);
+            w.DrawShapeInGrid();
+            w.EndDraw();
+        }
+    } else {
+        double x = 0, y = 0;
+        for (int i = 1; i <= P; ++i) {
+            w.DrawRectangle(x, y);
+            if (i % 2 == 1) {
+                x += 180;
+            } else {
+                x = 0;
+                y += 70;
+            }
+        }
+        x = y = 0;
+        for (int j = 1; j <= drawn; ++j) {
+            const std::vector<InterfacePoint>& outline = order.outlines[static_cast<std::size_t>(j - 1)];
+            w.BeginDraw(static_cast<int>(outline.size()) + 1, 0.0, -7.0);
+            DrawOutline(w, outline, x + 3, y + 3, x + 177, y + 57);
+            w.DrawShape(pieces.GetValueRowCol(j, 1), j - 1);
+            w.EndDraw();
+            if (j % 2 == 1) {
+                x += 180;
+            } else {
+                x = 0;
+                y += 70;
+            }
+        }
+    }
+    // The heading block.
+    HeadingText(w, 0, 0, platform::ResText(61234), 16, 1);
+    char date[64];
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    std::strftime(date, sizeof date, "%A, %B %d, %Y", &tm);
+    const std::string undefined = platform::ResText(61344);
+    const std::pair<int, std::string> block[] = {
+        {61287, date},
+        {61288, order.stylePath},
+        {61239, order.styleName.empty() ? undefined : order.styleName},
+        {10293, order.material.empty() ? undefined : order.material},
+    };
+    for (int i = 0; i < 4; ++i) {
+        HeadingText(w, i, 6, platform::ResText(block[i].first));
+        HeadingText(w, i, 8, block[i].second);
+    }
+    HeadingText(w, 4, 6, platform::ResText(61371));
+    w.PutValRowCol(4, 8, order.areaSum);
+    HeadingText(w, 5, 6, platform::ResText(61372));
+    w.PutValRowCol(5, 8, order.perimeterSum);
+    if (S > 1)
+        HeadingText(w, 2, 1, platform::ResText(61283), 14);
+    HeadingText(w, S + 6, 1, platform::ResText(61285), 14);
+    w.SetTextBorder(0, 6, 5, 10, 4);
+    if (!drawInGrid)
+        HeadingText(w, S + P + 10, 1, platform::ResText(61286), 14);
+}
+
+int ExportOrderToWorkbook(platform::CellGrid& sizes, platform::CellGrid& pieces, const OrderExport& order)
+{
+    const int drawInGrid = platform::GetProfileInt(platform::kVelmoraIni, "ExcelExport", "DrawInGrid", 1);
+    CExcelSupp writer(&sizes);
+    if (!writer.Dialog() || !writer.OpenExcel())
+        return 0;
+    ExportOrder(writer, sizes, pieces, order, drawInGrid);
+    if (!writer.SaveFile())
+        return 0;
+    if (writer.GetMailFlag()) {
+        std::vector<std::string> files{writer.GetExcellPath()};
+        CEmailSupportApi mail;
+        mail.NewMessage(files);
+    }
+    writer.SetVisible();
+    return 1;
 }
 
 }  // namespace laymor

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "geomcore/shared/InterfacePoint.h"
 #include "platform/grid.h"
 #include "platform/sheet/workbook.h"
 #include "platform/ui.h"
@@ -42,5 +43,26 @@ int ImportOrderTables(CExcelSupp& sheet, platform::CellGrid& sizes, platform::Ce
 // markers of [ExcelImport]. 1 when both tables were taken.
 int ImportOrderFromWorkbook(const std::string& path, int sheetNumber, platform::CellGrid& sizes,
                             platform::CellGrid& pieces, platform::Window* owner);
+
+// What the export writes beside the two grids: the style's file, name and material, the
+// pieces' area (cm²) and perimeter (cm) sums, and one outline per pieces-grid row (its
+// record's, in cm).
+struct OrderExport {
+    std::string stylePath, styleName, material;
+    double areaSum = 0.0, perimeterSum = 0.0;
+    std::vector<std::vector<InterfacePoint>> outlines;
+};
+
+// The order into the writer's open worksheet: the heading block, the sizes table at row 3
+// (only with more than one size) and the pieces table below it with their marker cells
+// ([ExcelExport] ORDER_SIZES, ORDER_PIECES), and each piece drawn beside its row
+// (drawInGrid) or in frames below the tables.
+void ExportOrder(CExcelSupp& writer, platform::CellGrid& sizes, platform::CellGrid& pieces,
+                 const OrderExport& order, int drawInGrid);
+
+// The export of button "Report to Excel": the writer's own dialog, the workbook, the
+// heading, tables and drawings, the save, mail when asked and the workbook shown. 1 when
+// the workbook was saved.
+int ExportOrderToWorkbook(platform::CellGrid& sizes, platform::CellGrid& pieces, const OrderExport& order);
 
 }  // namespace laymor

@@ -109,6 +109,76 @@ TEST_F(OrderExchangeTest, AWrongShapeOrUnknownNamesAreTold)
     EXPECT_EQ(sizes.GetValueRowCol(1, 2), "1");  // 38 still taken
 }
 
+TEST_F(OrderExchangeTest, AnExportedOrderReadsBackIntoTheGrids)
+{
+    OPENPYXL_OR_SKIP();
+    const char* sizeHeads[] = {"Size", "Bundles", "Turned"};
+    for (int c = 1; c <= 3; ++c)
+        sizes.SetValueRange(0, c, sizeHeads[c - 1]);
+    const char* pieceHeads[] = {"Name", "Code", "Desc", "Qty", "Material", "Side", "Opposite", "Rotation"};
+    for (int c = 1; c <= 8; ++c)
+        pieces.SetValueRange(0, c, pieceHeads[c - 1]);
+    // The grids number their rows in their first column, as the order grids do.
+    for (int r = 1; r <= 3; ++r) {
+        sizes.SetValueRange(r, 0, std::to_string(r));
+        sizes.SetValueRange(r, 2, std::to_string(r));
+    }
+    for (int r = 1; r <= 2; ++r)
+        pieces.SetValueRange(r, 0, std::to_string(r));
+    pieces.SetValueRange(1, 2, "F1");
+    pieces.SetValueRange(1, 6, "Right");
+    pieces.SetValueRange(1, 8, "4-Way");
+    laymor::OrderExport order;
+    order.stylePath = "/styles/shirt.dsn";
+    order.styleName = "Shirt";
+    order.areaSum = 1234.5;
+    order.outlines = {laymortest::Rect(0, 0, 50, 40), laymortest::Rect(0, 0, 30, 40)};
+    const std::string path = env.Path("out.xlsx");
+    {
+        CExcelSupp writer(&sizes);
+        writer.SetExcellPath(path);
+        ASSERT_EQ(writer.OpenExcel(), 1);
+        laymor::ExportOrder(writer, sizes, pieces, order, 1);
+        ASSERT_EQ(writer.SaveFile(), 1);
+    }
+    const std::string cells = platform::testing::Openpyxl(path, R"(
+ws = openpyxl.load_workbook(path).worksheets[0]
+for c in ["A1", "A4", "B4", "A11", "B12", "G1", "I3", "I4", "G5", "I5", "B3", "B10"]:
+    print(c, repr(ws[c].value))
+print("charts", len(ws._charts))
+)");
+    const auto has = [&](const std::string& line) { return cells.find(line + "\n") != std::string::npos; };
+    EXPECT_TRUE(has("A1 'ORDER FOR MARKER MAKING'")) << cells;
+    EXPECT_TRUE(has("A4 '~C'")) << cells;
+    EXPECT_TRUE(has("B4 'Size'")) << cells;
+    EXPECT_TRUE(has("A11 '~D'")) << cells;
+    EXPECT_TRUE(has("B12 'Front'")) << cells;
+    EXPECT_TRUE(has("G1 'Date:'")) << cells;
+    EXPECT_TRUE(has("I3 'Shirt'")) << cells;
+    EXPECT_TRUE(has("I4 'Undefined'")) << cells;
+    EXPECT_TRUE(has("G5 'Area Set:'")) << cells;
+    EXPECT_TRUE(has("I5 1234.5")) << cells;
+    EXPECT_TRUE(has("B3 'Sizes Information'")) << cells;
+    EXPECT_TRUE(has("B10 'Pieces Information'")) << cells;
+    EXPECT_TRUE(has("charts 1")) << cells;
+    // Read back into grids of the same rows, emptied.
+    platform::CellGrid sizesBack, piecesBack;
+    sizesBack.SetRowCount(3);
+    sizesBack.SetColCount(3);
+    for (int r = 1; r <= 3; ++r)
+        sizesBack.SetValueRange(r, 1, sizes.GetValueRowCol(r, 1));
+    piecesBack.SetRowCount(2);
+    piecesBack.SetColCount(8);
+    piecesBack.SetValueRange(1, 1, "Front");
+    piecesBack.SetValueRange(2, 1, "Back");
+    EXPECT_EQ(laymor::ImportOrderFromWorkbook(path, 1, sizesBack, piecesBack, nullptr), 1);
+    EXPECT_TRUE(said.empty()) << (said.empty() ? "" : said.front());
+    EXPECT_EQ(sizesBack.GetValueRowCol(3, 2), "3");
+    EXPECT_EQ(piecesBack.GetValueRowCol(1, 2), "F1");
+    EXPECT_EQ(piecesBack.GetValueRowCol(1, 6), "2");
+    EXPECT_EQ(piecesBack.GetValueRowCol(1, 8), "2");
+}
+
 TEST(OrderExchangeChoicesTest, SideOppositeAndRotationCells)
 {
     using V = platform::SheetValue;
