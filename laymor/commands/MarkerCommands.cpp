@@ -1030,6 +1030,7 @@ constexpr MarkerCommandRow kRows[] = {
     {5206, GuardIdle, CmdFindAndUpdate},
     {5148, GuardIdle | GuardNotCut, CmdRectangularPieces},
     {5162, GuardStripeAdjust | GuardStripesDefined, CmdRelateToStripes},
+    {5145, GuardIdle | GuardNotCut | GuardItems, CmdSubstitute},
 };
 
 // The commands whose operations are still to come, with the operation each waits for.
@@ -1049,7 +1050,6 @@ constexpr UnlinkedCommandRow kUnlinked[] = {
     {5291, GuardRowPiece, "InternalTextCommand"},
     {5233, GuardNone, "PlaceAllOfPiece, PlaceSelectedMatched / PlaceSelectedPieces (1, 0, 24)"},
     // Marker
-    {5145, GuardNone, "SUBSTITUTE dialog"},
     {5251, GuardNone, "cBumpLinesDialog"},
     {5158, GuardNone, "FABRIC dialog"},
     {44, GuardNone, "STRIPES dialog"},

@@ -7,6 +7,7 @@
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/dialogs/PlacedPieceDialogs.h"
 #include "laymor/dialogs/RectangularPieces.h"
+#include "laymor/dialogs/SubstituteDialog.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/UndoSnapshots.h"
 #include "platform/CallHook.h"
@@ -90,6 +91,16 @@ int CmdPieceCutOrder(const CommandCall& c)
         s.CutOrderCursor = position;
     }
     CallDisplay(DisplayHooks().InvalidateBoard);
+    return -1;
+}
+
+int CmdSubstitute(const CommandCall& c)
+{
+    PushUndoSnapshot(1);
+    platform::ResourceScope scope(DialogResources());
+    CSubstituteDlg dialog(c.window);
+    dialog.DoModal();
+    CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 1, 1);
     return -1;
 }
 

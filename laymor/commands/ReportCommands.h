@@ -15,6 +15,8 @@ int CmdAreaEvaluation(const CommandCall& call);
 // Cut/Plot Order Optimization (5179) and the cut chain of the selected piece (5178).
 int CmdCutOrderOptimization(const CommandCall& call);
 int CmdPieceCutOrder(const CommandCall& call);
+// Substitute (5145): a style of the marker replaced by another style file.
+int CmdSubstitute(const CommandCall& call);
 // Rectangular pieces of the non-garment edition (5148).
 int CmdRectangularPieces(const CommandCall& call);
 // Relate Piece to Stripes (5162), through the stripe adjustment's dialog slot.

@@ -354,6 +354,41 @@ DialogTemplate RelateToStripes()
     return t;
 }
 
+DialogTemplate Substitute()
+{
+    DialogTemplate t;
+    t.caption = "Substitute";
+    t.rect = {0, 0, 760, 520};
+    t.controls = {
+        {0, ControlKind::GroupBox, "Read Parameter for Seamed Pieces", {10, 8, 370, 92}},
+        {4437, ControlKind::RadioButton, "Cut", {20, 26, 120, 44}},
+        {4438, ControlKind::RadioButton, "Sew", {20, 48, 120, 66}},
+        {4441, ControlKind::RadioButton, "Both contours", {20, 70, 180, 88}},
+        {4439, ControlKind::RadioButton, "Internal contour", {190, 26, 360, 44}},
+        {4440, ControlKind::RadioButton, "External contour", {190, 48, 360, 66}},
+        {4485, ControlKind::GroupBox, "File to Substitute", {380, 8, 750, 92}},
+        {4479, ControlKind::Edit, "", {390, 30, 640, 52}},
+        {4480, ControlKind::Button, "Browse...", {646, 28, 740, 54}},
+        {0, ControlKind::Static, "Current Style Files", {10, 100, 370, 118}},
+        {4478, ControlKind::ListBox, "", {10, 120, 750, 170}},
+        {0, ControlKind::GroupBox, "Size Substitution", {10, 176, 750, 290}},
+        {4481, ControlKind::ListBox, "", {20, 196, 500, 282}},
+        {4482, ControlKind::ListBox, "", {510, 196, 740, 282}},
+        {0, ControlKind::GroupBox, "Piece Substitution", {10, 296, 750, 470}},
+        {4457, ControlKind::ListBox, "", {20, 316, 400, 460}},
+        {4483, ControlKind::ListBox, "", {406, 316, 560, 460}},
+        {4146, ControlKind::Frame, "", {566, 316, 652, 400}},
+        {4147, ControlKind::Frame, "", {656, 316, 742, 400}},
+        {0, ControlKind::Static, "Incremental Rotation", {566, 408, 690, 426}},
+        {4149, ControlKind::Edit, "", {692, 406, 742, 428}},
+        {4150, ControlKind::CheckBox, "Do Mirror", {566, 434, 742, 454}},
+        {4491, ControlKind::CheckBox, "Delete Unused", {10, 482, 200, 502}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {560, 480, 646, 506}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {654, 480, 750, 506}},
+    };
+    return t;
+}
+
 }  // namespace
 
 void AddLaymorReportDialogs(platform::ResourceModule& m)
@@ -367,4 +402,5 @@ void AddLaymorReportDialogs(platform::ResourceModule& m)
     m.AddDialog("FINDER_LOG", FinderLog());
     m.AddDialog("RECTANGULAR", RectangularPieces());
     m.AddDialog("CONNECT", RelateToStripes());
+    m.AddDialog("SUBSTITUTE", Substitute());
 }

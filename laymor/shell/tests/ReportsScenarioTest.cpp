@@ -10,6 +10,7 @@
 #include "laymor/dialogs/PlacedPieceDialogs.h"
 #include "laymor/dialogs/RectangularPieces.h"
 #include "laymor/dialogs/RelateToStripes.h"
+#include "laymor/dialogs/SubstituteDialog.h"
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/ItemGeometry.h"
@@ -54,6 +55,7 @@ protected:
             piece->sizeIndex = 0;
             piece->quantity = 1;
             piece->quantityPerGarment = 1;
+            piece->pieceNumber = i;
             laymor::SetField(piece->name, i == 0 ? "Front" : "Back");
             laymor::SetField(piece->code, i == 0 ? "F1" : "B1");
             laymor::SetField(piece->material, "Cotton");
@@ -594,6 +596,65 @@ TEST_F(ReportsScenarioTest, RelatePieceToStripesTestsTheTypedOffsetsAndStoresThe
     });
     ASSERT_TRUE(Choose({"Marker", "Relate Piece to Stripes..."}));
     EXPECT_NEAR(laymor::ItemAt(0)->minX, 7.0, 1e-9);
+}
+
+TEST_F(ReportsScenarioTest, SubstituteMovesTheStylesPlacementsToTheNewStyleFile)
+{
+    BuildMarker();
+    const std::string design = CopyOfSource("samples/designs/sample.dsn", "top.DSN");
+    main->UpdateCommandUI();
+    std::vector<std::string> newPieces;
+    AnswerDialog([&](platform::Dialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "Substitute");
+        EXPECT_EQ(d.GetDlgItem(laymor::IdcSubStyles)->GetCount(), 1);
+        EXPECT_EQ(d.GetDlgItem(laymor::IdcSubPieces)->GetItemText(0).find("Front"), 0u);
+        AnswerFileDialog(design);
+        d.SendCommand(laymor::IdcSubBrowse);
+        platform::Window* list = d.GetDlgItem(laymor::IdcSubNewPieces);
+        for (int i = 0; i < list->GetCount(); ++i)
+            newPieces.push_back(list->GetItemText(i));
+        // Front finds its namesake; Back is given the first new piece, turned by 90.
+        EXPECT_NE(d.GetDlgItem(laymor::IdcSubPieces)->GetItemText(0).find("<<< Front"), std::string::npos);
+        d.GetDlgItem(laymor::IdcSubPieces)->SetCurSel(1);
+        d.SendCommand(laymor::IdcSubPieces);
+        d.GetDlgItem(laymor::IdcSubNewPieces)->SetCurSel(2);
+        d.SendCommand(laymor::IdcSubNewPieces);
+        d.SetDlgItemText(laymor::IdcSubAngle, "90");
+        d.OnCommand(laymor::IdcSubAngle, platform::EN_CHANGE);
+        EXPECT_NE(d.GetDlgItem(laymor::IdcSubPieces)->GetItemText(1).find("90.0"), std::string::npos)
+            << d.GetDlgItem(laymor::IdcSubPieces)->GetItemText(1);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Marker", "Substitute..."}));
+    ASSERT_GE(newPieces.size(), 3u);
+    EXPECT_EQ(newPieces[0], "'No substitute'");
+    const laymor::MarkerState& m = laymor::Marker();
+    ASSERT_EQ(m.Styles.count, 2);
+    ASSERT_EQ(m.Items.count, 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(laymor::ItemAt(i)->piece->styleIndex, 1) << i;
+        EXPECT_EQ(laymor::ItemAt(i)->piece->sizeIndex, 0) << i;
+    }
+    EXPECT_STREQ(laymor::ItemAt(0)->piece->name, "Front");
+    EXPECT_EQ(m.Styles.styles[1].sizes[0].bundles, 1);
+    EXPECT_EQ(m.MarkerModified, 1);
+}
+
+TEST_F(ReportsScenarioTest, CancellingSubstituteLeavesTheTablesAsTheyWere)
+{
+    BuildMarker();
+    const std::string design = CopyOfSource("samples/designs/sample.dsn", "top.DSN");
+    const int pieces = laymor::Marker().Pieces.count;
+    main->UpdateCommandUI();
+    AnswerDialog([&](platform::Dialog& d) {
+        AnswerFileDialog(design);
+        d.SendCommand(laymor::IdcSubBrowse);
+        EXPECT_GT(laymor::Marker().Pieces.count, pieces);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Marker", "Substitute..."}));
+    EXPECT_EQ(laymor::Marker().Pieces.count, pieces);
+    EXPECT_EQ(laymor::Marker().Styles.count, 1);
 }
 
 }  // namespace
