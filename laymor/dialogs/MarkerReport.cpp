@@ -487,7 +487,8 @@ void CMarkReport::WriteSheet(CExcelSupp& sheet, const std::string& markerPath)
     }
 }
 
-void CMarkReport::Deliver(const std::string& workbook, const std::string& markerPath, bool withWorkbook)
+std::vector<std::string> MarkerReportAttachments(const MarkerReportChoices& c, const std::string& workbook,
+                                                 const std::string& markerPath, bool withWorkbook)
 {
     std::vector<std::string> attachments;
     const auto add = [&](bool wanted, const std::string& path) {
@@ -496,9 +497,16 @@ void CMarkReport::Deliver(const std::string& workbook, const std::string& marker
         if (wanted && !path.empty() && std::filesystem::is_regular_file(path, ec))
             attachments.push_back(path);
     };
-    add(withWorkbook && m_choices.mailWorkbook, workbook);
-    add(m_choices.mailMarker && (withWorkbook || m_choices.mailMetafile), markerPath);
-    add(m_choices.mailMetafile, m_choices.metafilePath);
+    add(withWorkbook && c.mailWorkbook, workbook);
+    add(c.mailMarker && (withWorkbook || c.mailMetafile), markerPath);
+    add(c.mailMetafile, c.metafilePath);
+    return attachments;
+}
+
+void CMarkReport::Deliver(const std::string& workbook, const std::string& markerPath, bool withWorkbook)
+{
+    std::vector<std::string> attachments =
+        MarkerReportAttachments(m_choices, workbook, markerPath, withWorkbook);
     if (!attachments.empty()) {
         CEmailSupportApi mail;
         mail.NewMessage(attachments);

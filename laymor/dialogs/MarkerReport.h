@@ -101,6 +101,13 @@ private:
     void Deliver(const std::string& workbook, const std::string& markerPath, bool withWorkbook);
 };
 
+// The files a report mails, in the order workbook, marker file, metafile, as the choices
+// ask for them: without a workbook the marker file goes only with the metafile. Only files
+// that exist are named.
+std::vector<std::string> MarkerReportAttachments(const MarkerReportChoices& choices,
+                                                 const std::string& workbook, const std::string& markerPath,
+                                                 bool withWorkbook);
+
 // The marker's placed outlines and piece names as an enhanced metafile at path (on the
 // clipboard when the path is empty), scaled by scaleX and scaleY; 1 when written.
 int CreateMarkerMetafile(platform::Window* owner, const std::string& path, double scaleX, double scaleY);

@@ -2,10 +2,17 @@
 // detail cells and the unit factors.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/dialogs/MarkerReport.h"
 #include "laymor/dialogs/MarkerReportCells.h"
+#include "laymor/marker/ItemGeometry.h"
 #include "laymor/testing/MarkerTest.h"
+#include "platform/clipboard.h"
+#include "platform/metafile.h"
+#include "platform/testing/EmfReader.h"
 #include "resources/laymor_res/laymor_res.h"
 
 namespace {
@@ -85,6 +92,60 @@ TEST_F(MarkerReportTest, UnitFactorsFollowTheWorkingUnits)
     laymor::Units().LinearUnit = 9;
     report.SetUnitFactors();
     EXPECT_DOUBLE_EQ(report.m_lengthFactor, 1.0);
+}
+
+TEST_F(MarkerReportTest, TheMailTakesTheChosenFilesThatExistInTheirOrder)
+{
+    const std::string book = env.Path("r.xlsx"), marker = env.Path("m.dsp"), meta = env.Path("m.emf");
+    for (const std::string& p : {book, marker, meta})
+        std::ofstream(p) << "x";
+    const struct {
+        int workbook, markerFile, metafile;
+        std::vector<std::string> files;
+    } cases[] = {
+        {1, 1, 1, {book, marker, meta}},
+        {1, 1, 0, {book, marker}},
+        {1, 0, 1, {book, meta}},
+        {0, 1, 1, {marker, meta}},
+        {1, 0, 0, {book}},
+        {0, 1, 0, {marker}},
+        {0, 0, 1, {meta}},
+        {0, 0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        laymor::MarkerReportChoices choices;
+        choices.mailWorkbook = c.workbook;
+        choices.mailMarker = c.markerFile;
+        choices.mailMetafile = c.metafile;
+        choices.metafilePath = meta;
+        EXPECT_EQ(laymor::MarkerReportAttachments(choices, book, marker, true), c.files)
+            << c.workbook << c.markerFile << c.metafile;
+    }
+    // Without a workbook: the marker file only with the metafile; a file not there is left out.
+    laymor::MarkerReportChoices choices;
+    choices.mailWorkbook = choices.mailMarker = 1;
+    choices.metafilePath = meta;
+    EXPECT_TRUE(laymor::MarkerReportAttachments(choices, "", marker, false).empty());
+    choices.mailMetafile = 1;
+    EXPECT_EQ(laymor::MarkerReportAttachments(choices, "", marker, false),
+              (std::vector<std::string>{marker, meta}));
+    std::filesystem::remove(meta);
+    EXPECT_EQ(laymor::MarkerReportAttachments(choices, "", marker, false),
+              (std::vector<std::string>{marker}));
+}
+
+TEST_F(MarkerReportTest, AMetafileWithoutAPathGoesToTheClipboard)
+{
+    laymor::MarkerState& m = laymor::Marker();
+    m.MarkerWidth = 100;
+    m.FabricLayers = 1;
+    laymor::PieceRecord* piece = laymortest::MakePiece(laymortest::Rect(0, 0, 20, 10));
+    laymor::UpdateItemBounds(laymortest::PlacePiece(piece, 5, 5), 0);
+    platform::EmptyClipboard();
+    EXPECT_EQ(laymor::CreateMarkerMetafile(nullptr, "", 1.0, 1.0), 1);
+    const auto bytes = platform::GetClipboardData(platform::kClipboardMetafileFormat);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(platform::testing::ReadEmf(std::vector<uint8_t>(bytes->begin(), bytes->end())).fault, "");
 }
 
 }  // namespace
