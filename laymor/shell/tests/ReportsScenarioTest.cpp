@@ -657,4 +657,23 @@ TEST_F(ReportsScenarioTest, CancellingSubstituteLeavesTheTablesAsTheyWere)
     EXPECT_EQ(laymor::Marker().Styles.count, 1);
 }
 
+TEST_F(ReportsScenarioTest, AFinderChangeStopsWhenTheOpenMarkerCannotBeWrittenFirst)
+{
+    // A found marker on disk, and an open marker whose file cannot be written.
+    BuildMarker();
+    const std::string found = env.Path("found.DSP");
+    ASSERT_EQ(laymor::SaveMarkerFile(found.c_str()), 1);
+    laymor::ClassicLayer().CurrentMarkerPath = env.Path("no/such/folder/open.DSP");
+    laymor::Marker().MarkerModified = 1;
+    laymor::CFinderLaymor finder(main);
+    EXPECT_EQ(finder.PieceDelete(found.c_str(), "/styles/shirt.dsn", "Front", "F1", ""), 0);
+    // Nothing was given up: the open marker stays open and modified, the found one as it was.
+    EXPECT_EQ(laymor::ClassicLayer().CurrentMarkerPath, env.Path("no/such/folder/open.DSP"));
+    EXPECT_EQ(laymor::Marker().Items.count, 2);
+    EXPECT_EQ(laymor::Marker().MarkerModified, 1);
+    std::vector<laymor::MarkerSummaryRow> rows;
+    EXPECT_EQ(laymor::ReadMarkerSummary(found, {}, rows), 1);
+    EXPECT_EQ(rows.size(), 2u);
+}
+
 }  // namespace
