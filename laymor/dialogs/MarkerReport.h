@@ -34,6 +34,7 @@ public:
 enum MarkerReportControl : int {
     IddMarkerReport = 374,
     IdcReportWorkbookPath = 4663,
+    IdcReportWorkbookBrowse = 4664,
     IdcReportInternals = 4666,
     IdcReportPieces = 4667,
     IdcReportMarker = 4668,
@@ -43,6 +44,7 @@ enum MarkerReportControl : int {
     IdcReportVisible = 4672,
     IdcReportCreateMetafile = 4682,
     IdcReportMetafilePath = 4683,
+    IdcReportMetafileBrowse = 4689,
     IdcReportMailMetafile = 4685,
     IdcReportDetailed = 4686,
     IdcReportScaleX = 4687,
@@ -64,6 +66,7 @@ public:
     CReportMarkToExcell(platform::Window* parent, platform::ResModule resources);
     bool OnInitDialog() override;
     void OnOK() override;
+    bool OnCommand(int id, int code) override;
     void ReadControls();
     void SaveSettings();
 

@@ -153,6 +153,23 @@ void CReportMarkToExcell::OnOK()
     EndDialog(platform::IDOK);
 }
 
+bool CReportMarkToExcell::OnCommand(int id, int code)
+{
+    if (id != IdcReportWorkbookBrowse && id != IdcReportMetafileBrowse)
+        return CLumDialog::OnCommand(id, code);
+    // The workbook is an .xlsx file; the metafile an enhanced metafile.
+    const bool workbook = id == IdcReportWorkbookBrowse;
+    const int field = workbook ? IdcReportWorkbookPath : IdcReportMetafilePath;
+    platform::FileDialog dialog(false, workbook ? "xlsx" : "emf", GetDlgItemText(field).c_str(),
+                                platform::OFN_HIDEREADONLY,
+                                workbook ? "Worksheet Files (*.xlsx)|*.xlsx|All Files (*.*)|*.*||"
+                                         : "Meta Files (*.emf)|*.emf|All Files (*.*)|*.*||",
+                                this);
+    if (dialog.DoModal() == platform::IDOK)
+        SetDlgItemText(field, dialog.GetPathName());
+    return true;
+}
+
 int CMarkReport::RunDialog(CExcelSupp& sheet, platform::Window* owner, platform::ResModule resources)
 {
     CReportMarkToExcell dialog(owner, std::move(resources));

@@ -168,6 +168,14 @@ TEST_F(ReportsScenarioTest, AnExistingWorkbookIsReplacedOnlyWhenTheReportIsWritt
     std::string text;
     in >> text;
     EXPECT_EQ(text, "old");
+    // The "..." beside the workbook field chooses its path.
+    AnswerDialog([&](platform::Dialog& d) {
+        AnswerFileDialog(env.Path("chosen.xlsx"));
+        d.SendCommand(laymor::IdcReportWorkbookBrowse);
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcReportWorkbookPath), env.Path("chosen.xlsx"));
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"File", "Report to Excel..."}));
     // A bare file name has no folder.
     AnswerDialog([&](platform::Dialog& d) {
         d.SetDlgItemText(laymor::IdcReportWorkbookPath, "bare.xlsx");
