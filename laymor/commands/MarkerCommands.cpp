@@ -2,6 +2,7 @@
 #include "laymor/commands/PieceEditingCommands.h"
 #include "laymor/commands/NestingCommands.h"
 #include "laymor/commands/OutputCommands.h"
+#include "laymor/commands/ReportCommands.h"
 
 #include <algorithm>
 #include <array>
@@ -1054,27 +1055,28 @@ constexpr MarkerCommandRow kRows[] = {
     {72, GuardNone, CmdPrinterSetup},
     {5147, GuardNone, CmdSolutionReports},
     {84, GuardNone, CmdCheckSolution},
+    // Placed piece, replacing pieces and the order's estimates
+    {5209, GuardIdle | GuardNotCut | GuardItems, CmdPlacedPiece},
+    {5210, GuardIdle | GuardNotCut | GuardItems, CmdReplacePieces},
+    {48, GuardIdle | GuardMarkerDefined, CmdAreaEvaluation},
+    {5179, GuardIdle | GuardItems, CmdCutOrderOptimization},
+    {5178, GuardIdle | GuardItems, CmdPieceCutOrder},
+    {5206, GuardIdle, CmdFindAndUpdate},
+    {5148, GuardIdle | GuardNotCut, CmdRectangularPieces},
+    {5162, GuardStripeAdjust | GuardStripesDefined, CmdRelateToStripes},
+    {5145, GuardIdle | GuardNotCut | GuardItems, CmdSubstitute},
 };
 
 // The commands whose operations are still to come, with the operation each waits for.
 constexpr UnlinkedCommandRow kUnlinked[] = {
     // File
     {15, GuardNone, "ExportMarkerToCad (CAD export)"},
-    {5206, GuardNone, "CFinderLaymor (finder on marker files)"},
     // Piece
     // Marker
-    {5209, GuardNone, "PLACED_PIECE dialog"},
-    {5210, GuardNone, "CHANGE dialog (replace pieces)"},
-    {5145, GuardNone, "SUBSTITUTE dialog"},
-    {5179, GuardNone, "CUTTER_ORDER dialog"},
-    {5178, GuardNone, "ShowCutOrderDialog"},
-    {48, GuardNone, "AREA_EVAL and WEIGHTS dialogs"},
-    {5162, GuardStripeAdjust | GuardStripesDefined, "RelateSelectionToStripes (CONNECT dialog)"},
     // Grouping
     // Options
     // Nesting
     // Help and other commands
-    {5148, GuardNone, "RECTANGULAR dialog"},
 };
 // clang-format on
 

@@ -1,4 +1,5 @@
 #include "laymor/dialogs/StyleSelection.h"
+#include "laymor/dialogs/SizeSets.h"
 
 #include <cmath>
 #include <cstring>
@@ -170,8 +171,7 @@ bool CSelectStyleFilesDlg::OnInitDialog()
     GetDlgItem(IdcStyleDelete)->EnableWindow(false);
     GetDlgItem(IdcStyleLoad)->EnableWindow(false);
     GetDlgItem(IdcStylePaste)->EnableWindow(platform::ClipboardHasFormat(kStyleClipboardFormat));
-    // The style database's size sets come with their own part of the program.
-    GetDlgItem(IdcStyleImportDatabase)->EnableWindow(false);
+    GetDlgItem(IdcStyleImportDatabase)->EnableWindow(m_garmentMode);
     return true;
 }
 
@@ -308,6 +308,16 @@ bool CSelectStyleFilesDlg::OnCommand(int id, int code)
         const std::string path = CompleteStylePath(IdcStylePath, "DSN");
         if (!path.empty())
             AddStyleFromFile(path, SeamReadModeFromButtons());
+        return true;
+    }
+    case IdcStyleImportDatabase: {
+        const int row = Marker().Styles.count;
+        if (ImportStyleFromDatabase(this, SeamReadModeFromButtons())) {
+            OrderStyleIndex() = row;
+            m_state[static_cast<size_t>(row)] = 2;
+            FillList();
+            GetDlgItem(platform::IDOK)->EnableWindow(true);
+        }
         return true;
     }
     case IdcStylePaste:

@@ -51,6 +51,10 @@
 #include "laymor/shell/PieceBar.h"
 #include "laymor/shell/SplashWindow.h"
 #include "laymor/shell/StatusLine.h"
+#include "laymor/commands/ReportCommands.h"
+#include "laymor/dialogs/MarkerReport.h"
+#include "laymor/dialogs/RelateToStripes.h"
+#include "laymor/shell/FinderLaymor.h"
 #include "laymor/shell/WindowLayout.h"
 #include "laymor/shell/ZoomView.h"
 #include "lumdialogs/LumDialogsDLL.h"
@@ -81,6 +85,7 @@ enum AppCommand : int {
     CmdSendFile = 5321,
     CmdRecentFirst = 57616,
     CmdRecentLast = 57619,
+    CmdMarkerReport = 5323,
 };
 
 constexpr int kCorruptedFile = 61204;
@@ -202,6 +207,11 @@ void InstallCommandHooks()
             frame->UpdateCommandUI();
     };
     OutputHooks().CurrentMarkerPath = [] { return ClassicLayer().CurrentMarkerPath; };
+    ReportCommandSlots().FindAndUpdate = [](platform::Window* owner) { RunMarkerFinder(owner); };
+    DisplayHooks().RelatePieceToStripesDialog = [](int item) {
+        const platform::ResourceScope texts(LoadLaymorRes());
+        RelatePieceToStripesDialog(ClassicLayer().ClassicMainWindow, item);
+    };
     // The Print dialog; the header's first line is the marker's status line.
     c.PrintMarker = [] {
         RunPrintDialog(ClassicLayer().BoardWindow, [] {
@@ -433,6 +443,9 @@ bool CLaymorApp::OnAppCommand(int id)
             UpdateBoardView();
         }
         return true;
+    case CmdMarkerReport:
+        RunMarkerReport(ClassicLayer().ClassicMainWindow, ClassicLayer().CurrentMarkerPath, LoadLaymorRes());
+        return true;
     default: return false;
     }
 }
@@ -455,6 +468,10 @@ bool CLaymorApp::UpdateAppCommand(int id, platform::CommandUI& ui)
     case CmdHistory:
         ui.enabled = Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0 &&
                      Marker().Pieces.count > 0 && MarkerReadWrite().History() != nullptr;
+        return true;
+    case CmdMarkerReport:
+        ui.enabled =
+            Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0 && Marker().Items.count > 0;
         return true;
     case CmdFileSave:
         // Nothing to save without pieces or placed items.

@@ -11,7 +11,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
 {
     static const std::map<std::string, std::string> waiting = {
         {"StyleReading.RecordMaterialNames", "user name lists"},
-        {"MarkerDisplay.RelatePieceToStripesDialog", "marker piece dialogs"},
         {"ClassicLayer.SetStatusProgress", "application shell (status bar)"},
         {"MarkerPreview.PreviewPictureBytes", "marker display (preview picture)"},
         {"EngineNestingSlots.CountCompositeSets", "composite piece geometry"},

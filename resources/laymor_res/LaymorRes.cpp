@@ -16,5 +16,6 @@ platform::ResModule LoadLaymorRes()
     AddLaymorBatchResources(*m);
     AddLaymorInternalsDialogs(*m);
     AddLaymorOrderDialogs(*m);
+    AddLaymorReportDialogs(*m);
     return platform::RegisterResourceModule(std::move(m));
 }

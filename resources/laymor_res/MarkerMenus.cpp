@@ -74,6 +74,8 @@ std::vector<MenuItem> MainMenu()
                   Item(5239, "Le&ft-Down"),
                   Item(5240, "R&ight-Up"),
                   Item(5241, "Ri&ght-Down"),
+                  Sep(),
+                  Item(5148, "Rectan&gular Pieces..."),
               }),
         Popup("&Marker",
               {

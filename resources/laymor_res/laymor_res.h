@@ -19,6 +19,8 @@ void AddLaymorBatchResources(
 void AddLaymorInternalsDialogs(
     platform::ResourceModule& m);  // Edit Notch 365/366, Internals 364, text 385, HOLES
 void AddLaymorOrderDialogs(platform::ResourceModule& m);  // ORDER 368, STRIPES, FABRIC, PRINT
+void AddLaymorReportDialogs(
+    platform::ResourceModule& m);  // marker report 374, AREA_EVAL, PLACED_PIECE, CHANGE
 
 // The seven tool bars of the main frame, in the order the frame defines them: the bar's
 // id, its title string and the title used when that string is empty, its buttons (0 is a

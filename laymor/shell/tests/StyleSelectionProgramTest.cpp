@@ -4,6 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "datrix/AllData.h"
+#include "datrix/Contour.h"
+#include "datrix/Element.h"
+#include "datrix/ElementArray.h"
+#include "datrix/GenFile.h"
+#include "datrix/PointType.h"
+#include "laymor/dialogs/SizeSets.h"
 #include "laymor/dialogs/StyleSelection.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/testing/LaymorProgramTest.h"
@@ -194,6 +201,61 @@ TEST_F(StyleMaterialTest, PieceMatchesMaterialComparesTokensIgnoringCase)
                      "Denim, lining");
     EXPECT_EQ(laymor::PieceMatchesMaterial(piece, nullptr), 1);
     laymor::FreePieceRecord(piece, 1);
+}
+
+TEST_F(StyleSelectionProgramTest, ASizeSetFromTheStyleDatabaseBecomesOneStyleOfItsSizes)
+{
+    laymor::StyleDatabase().library = LAYMOR_TEST_FITORA_PLUGIN;
+    // Two size files of the shared data model, as the database hands them over.
+    const auto sizeFile = [this](const char* name, const char* size, double width) {
+        CAllData doc;
+        doc.CreateObjects();
+        doc.SetText2(CGenString(size));
+        CElement* front = doc.GetElementArray()->AddNewElem();
+        front->SetText(1, "Front");
+        auto* outline = static_cast<CContour*>(front->CreateGeomArray(OBJ_CONTOUR_OUTER));
+        outline->SetClosed(1);
+        for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {width, 0}, {width, 20}, {0, 20}}) {
+            CPointInfo p(x, y);
+            outline->AddPoint(&p);
+        }
+        const std::string path = env.Path(name);
+        CGenFile f;
+        f.SetFrmt(CGenFile::kMagicFull);
+        EXPECT_EQ(f.Open(path.c_str(), 2), 1);
+        doc.Store(f);
+        f.Close();
+        return path;
+    };
+    const std::string small = sizeFile("small.DSN", "S", 30), large = sizeFile("large.DSN", "L", 34);
+    ::setenv("VELMORA_TEST_SIZE_SET", (small + ";" + large).c_str(), 1);
+    ASSERT_TRUE(Styles([](CSelectStyleFilesDlg& d) {
+        ASSERT_TRUE(d.GetDlgItem(laymor::IdcStyleImportDatabase)->IsWindowEnabled());
+        d.SendCommand(laymor::IdcStyleImportDatabase);
+        EXPECT_EQ(d.GetDlgItem(laymor::IdcStyleList)->GetCount(), 1);
+        d.SendCommand(platform::IDOK);
+    }));
+    ::unsetenv("VELMORA_TEST_SIZE_SET");
+    const laymor::MarkerState& m = laymor::Marker();
+    ASSERT_EQ(m.Styles.count, 1);
+    EXPECT_EQ(m.Styles.styles[0].sizeCount, 2);
+    EXPECT_STREQ(m.Styles.styles[0].sizes[0].name, "S");
+    EXPECT_STREQ(m.Styles.styles[0].sizes[1].name, "L");
+    for (int z = 0; z < 2; ++z)
+        EXPECT_EQ(m.Styles.styles[0].sizes[z].bundles, 1);
+    EXPECT_EQ(m.Pieces.count, 2);
+}
+
+TEST_F(StyleSelectionProgramTest, WithoutTheStyleDatabaseTheImportSaysSoAndAddsNothing)
+{
+    laymor::StyleDatabase().library = env.Path("libFitora.so");
+    std::string said;
+    ASSERT_TRUE(Styles([&](CSelectStyleFilesDlg& d) {
+        AnswerMessageBox(platform::IDOK);
+        d.SendCommand(laymor::IdcStyleImportDatabase);
+        d.SendCommand(platform::IDCANCEL);
+    }));
+    EXPECT_EQ(laymor::Marker().Styles.count, 0);
 }
 
 }  // namespace

@@ -1,0 +1,340 @@
+#include "laymor/dialogs/RectangularPieces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "laymor/canvas/BoardTransform.h"
+#include "laymor/marker/Labels.h"
+#include "laymor/marker/MarkerHooks.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceGeometry.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
+#include "platform/messagebox.h"
+#include "platform/resources.h"
+
+namespace laymor {
+
+namespace {
+
+constexpr double kRectLeast = 0.001;
+constexpr double kRectPi = 3.14159265358979323846;
+constexpr int kTooManyPieces = 10066;
+constexpr int kRectanglesLeftOut = 61481;
+constexpr const char* kRectangleStyle = "...";
+
+std::string Format(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+std::string FormatInt(const char* format, int value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+std::string TrimBlanks(const std::string& text)
+{
+    const auto first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string()
+                                      : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The outline of the shape, lower left corner of its box at (0, 0), clockwise with y up.
+std::vector<InterfacePoint> RectangleOutline(double w, double h, bool rounded, int extremes[4])
+{
+    const double d = std::fabs(w - h), r = std::min(w, h) / 2;
+    if (!rounded) {
+        extremes[0] = extremes[1] = 0;
+        extremes[2] = extremes[3] = 2;
+        return {{0, 0}, {0, h}, {w, h}, {w, 0}};
+    }
+    const double tolerance = std::max(Marker().FlatteningTolerance, 1e-6);
+    const int n = std::max(3, static_cast<int>(kRectPi * std::sqrt(r / (32.0 * tolerance))));
+    const double a = kRectPi / (2 * n);
+    const auto c = [&](int k) { return r * (1 - std::cos(k * a)); };
+    const auto s = [&](int k) { return r * std::sin(k * a); };
+    std::vector<InterfacePoint> p;
+    const auto quarter = [&](InterfacePoint start, auto point) {
+        p.push_back(start);
+        for (int k = 1; k < n; ++k)
+            p.push_back(point(k));
+    };
+    if (d <= kRectLeast) {
+        quarter({0, h / 2}, [&](int k) { return InterfacePoint{c(k), h - r + s(k)}; });
+        quarter({w / 2, h}, [&](int k) { return InterfacePoint{w - r + s(k), h - c(k)}; });
+        quarter({w, h / 2}, [&](int k) { return InterfacePoint{w - c(k), r - s(k)}; });
+        quarter({w / 2, 0}, [&](int k) { return InterfacePoint{r - s(k), c(k)}; });
+        extremes[0] = 0;
+        extremes[1] = 3 * n;
+        extremes[2] = 2 * n;
+        extremes[3] = n;
+    } else if (w >= h) {
+        quarter({r, 0}, [&](int k) { return InterfacePoint{r - s(k), c(k)}; });
+        quarter({0, r}, [&](int k) { return InterfacePoint{c(k), r + s(k)}; });
+        p.push_back({r, h});
+        quarter({d + r, h}, [&](int k) { return InterfacePoint{d + r + s(k), h - c(k)}; });
+        quarter({w, r}, [&](int k) { return InterfacePoint{w - c(k), r - s(k)}; });
+        p.push_back({d + r, 0});
+        extremes[0] = n;
+        extremes[1] = 0;
+        extremes[2] = 3 * n + 1;
+        extremes[3] = 2 * n;
+    } else {
+        quarter({w, r}, [&](int k) { return InterfacePoint{w - c(k), r - s(k)}; });
+        quarter({r, 0}, [&](int k) { return InterfacePoint{r - s(k), c(k)}; });
+        p.push_back({0, r});
+        quarter({0, d + r}, [&](int k) { return InterfacePoint{c(k), d + r + s(k)}; });
+        quarter({r, h}, [&](int k) { return InterfacePoint{r + s(k), h - c(k)}; });
+        p.push_back({w, d + r});
+        extremes[0] = 2 * n;
+        extremes[1] = n;
+        extremes[2] = 0;
+        extremes[3] = 3 * n + 1;
+    }
+    return p;
+}
+
+}  // namespace
+
+bool MakeRectanglePiece(double w, double h, int quantity, const std::string& material, bool rounded,
+                        const std::string& name, int style, int& counter)
+{
+    MarkerState& m = Marker();
+    if (m.Pieces.count >= kMaxPieces - 1)
+        return false;
+    int extremes[4] = {};
+    const std::vector<InterfacePoint> outline = RectangleOutline(w, h, rounded, extremes);
+    PieceRecord* record = NewPieceRecord(static_cast<int>(outline.size()));
+    if (record == nullptr)
+        return false;
+    InitPieceRecord(record, static_cast<int>(outline.size()));
+    std::copy(outline.begin(), outline.end(), record->points.begin());
+    record->styleIndex = style;
+    record->pieceNumber = counter++;
+    record->quantityPerGarment = 1;
+    char text[32];
+    std::snprintf(text, sizeof text, "%s", name.c_str());
+    SetField(record->name, TrimNumberText(text, 1));
+    std::snprintf(text, sizeof text, "%s", material.c_str());
+    SetField(record->material, TrimNumberText(text, 0));
+    record->quantity = quantity;
+    UpdatePieceGeometry(record);
+    record->minXIndex = extremes[0];
+    record->minYIndex = extremes[1];
+    record->maxXIndex = extremes[2];
+    record->maxYIndex = extremes[3];
+    FitPieceLabel(record);
+    const int index = m.Pieces.count;
+    if (!AppendPiece(record)) {
+        FreePieceRecord(record, 1);
+        return false;
+    }
+    CallDisplay(DisplayHooks().PieceBarAddPiece, index);
+    return true;
+}
+
+CRectangularPiecesDlg::CRectangularPiecesDlg(platform::Window* parent)
+    : platform::Dialog(std::string("RECTANGULAR"), parent)
+{}
+
+std::string& CRectangularPiecesDlg::Cell(int row, int column)
+{
+    Row& r = m_rows[static_cast<std::size_t>(row)];
+    switch (column) {
+    case IdcRectShapes: return r.shape;
+    case IdcRectWidths: return r.width;
+    case IdcRectLengths: return r.length;
+    case IdcRectQuantities: return r.quantity;
+    default: return r.name;
+    }
+}
+
+bool CRectangularPiecesDlg::AddEntryRow()
+{
+    const int row = static_cast<int>(m_rows.size());
+    if (row >= kMaxPieces - Marker().Pieces.count) {
+        platform::MessageBox(this, platform::ResText(kTooManyPieces), platform::ResText(10051),
+                             platform::MB_OK | platform::MB_ICONWARNING);
+        return false;
+    }
+    Row entry;
+    entry.name = std::to_string(row + 1).substr(0, 3);
+    m_rows.push_back(entry);
+    return true;
+}
+
+void CRectangularPiecesDlg::FillLists()
+{
+    for (int column : {IdcRectNames, IdcRectShapes, IdcRectWidths, IdcRectLengths, IdcRectQuantities}) {
+        std::vector<std::string> items;
+        for (int i = 0; i < static_cast<int>(m_rows.size()); ++i)
+            items.push_back(Cell(i, column));
+        if (platform::Window* list = GetDlgItem(column)) {
+            list->SetItems(std::move(items));
+            list->SetCurSel(m_row);
+        }
+    }
+    if (platform::Window* del = GetDlgItem(IdcRectDelete))
+        del->EnableWindow(Counted() > 0);
+}
+
+void CRectangularPiecesDlg::PlaceEditor()
+{
+    FillLists();
+    std::string text = TrimBlanks(Cell(m_row, m_column));
+    if (text == "0.0" || text == "0")
+        text.clear();
+    SetDlgItemText(IdcRectEditor, text);
+}
+
+int CRectangularPiecesDlg::Commit()
+{
+    const std::string text = GetDlgItemText(IdcRectEditor);
+    bool accepted = true;
+    switch (m_column) {
+    case IdcRectNames: Cell(m_row, m_column) = TrimBlanks(text.substr(0, 31)); break;
+    case IdcRectWidths:
+    case IdcRectLengths: {
+        const std::string t = text.substr(0, 9);
+        char* end = nullptr;
+        const double v = std::strtod(t.c_str(), &end);
+        if (end == t.c_str() || v < kRectLeast)
+            return 0;
+        Cell(m_row, m_column) = Format("%9.4f", v);
+        accepted = TrimBlanks(end).empty();
+        break;
+    }
+    case IdcRectQuantities: {
+        const std::string t = text.substr(0, 8);
+        char* end = nullptr;
+        long v = std::strtol(t.c_str(), &end, 10);
+        if (end == t.c_str() || v < 0) {
+            v = 1;
+            accepted = false;
+        } else {
+            accepted = TrimBlanks(end).empty();
+        }
+        Cell(m_row, m_column) = FormatInt("% 6d", static_cast<int>(v));
+        break;
+    }
+    default: return 1;
+    }
+    if (!accepted)
+        return 0;
+    if (m_row == Counted() && (m_column == IdcRectLengths || m_column == IdcRectQuantities))
+        AddEntryRow();
+    FillLists();
+    return 1;
+}
+
+bool CRectangularPiecesDlg::OnInitDialog()
+{
+    FormatUnitLabel(this, IdcRectUnitHeading, 1);
+    m_rows.clear();
+    m_row = 0;
+    AddEntryRow();
+    m_column = IdcRectNames;
+    PlaceEditor();
+    return true;
+}
+
+bool CRectangularPiecesDlg::OnCommand(int id, int code)
+{
+    switch (id) {
+    case IdcRectNames:
+    case IdcRectShapes:
+    case IdcRectWidths:
+    case IdcRectLengths:
+    case IdcRectQuantities: {
+        if (code != platform::LBN_SELCHANGE && code != platform::LBN_DBLCLK)
+            return true;
+        const int row = GetDlgItem(id)->GetCurSel();
+        if (row < 0 || row >= static_cast<int>(m_rows.size()))
+            return true;
+        Commit();
+        m_row = row;
+        if (id == IdcRectShapes && code == platform::LBN_DBLCLK) {
+            std::string& shape = Cell(row, IdcRectShapes);
+            shape = shape.rfind("O", 0) == 0 ? " " : "O";
+        }
+        m_column = id == IdcRectShapes ? IdcRectNames : id;
+        PlaceEditor();
+        return true;
+    }
+    case IdcRectNext: {
+        if (Commit()) {
+            switch (m_column) {
+            case IdcRectNames: m_column = IdcRectWidths; break;
+            case IdcRectWidths: m_column = IdcRectLengths; break;
+            case IdcRectLengths: m_column = IdcRectQuantities; break;
+            default: m_column = IdcRectNames; m_row = std::min(m_row + 1, Counted());
+            }
+        }
+        PlaceEditor();
+        return true;
+    }
+    case IdcRectDelete:
+        if (m_row >= 0 && m_row < Counted()) {
+            m_rows.pop_back();
+            m_rows.erase(m_rows.begin() + m_row);
+            m_row = std::min(m_row, Counted() + 1);
+            AddEntryRow();
+            m_row = std::min(m_row, Counted());
+            m_column = IdcRectNames;
+            PlaceEditor();
+        }
+        return true;
+    default: return platform::Dialog::OnCommand(id, code);
+    }
+}
+
+void CRectangularPiecesDlg::OnOK()
+{
+    Commit();
+    MarkerState& m = Marker();
+    const double f = GetLinearUnitFactor();
+    int counter = 0, style = -1, leftOut = 0;
+    if (Counted() > 0) {
+        for (int s = 0; s < m.Styles.count; ++s)
+            if (std::strcmp(m.Styles.styles[static_cast<std::size_t>(s)].name, kRectangleStyle) == 0)
+                style = s;
+        if (style < 0 && m.Styles.count < kMaxStyles) {
+            style = m.Styles.count;
+            StyleEntry& entry = m.Styles.styles[static_cast<std::size_t>(style)];
+            entry = StyleEntry{};
+            SetField(entry.name, kRectangleStyle);
+            ++m.Styles.count;
+        } else if (style >= 0) {
+            for (int i = 0; i < m.Pieces.count; ++i)
+                if (const PieceRecord* p = PieceAt(i); p != nullptr && p->styleIndex == style)
+                    counter = std::max(counter, p->pieceNumber + 1);
+        }
+    }
+    for (int i = 0; i < Counted() && style >= 0; ++i) {
+        const Row& r = m_rows[static_cast<std::size_t>(i)];
+        const double w = std::atof(r.width.c_str()), h = std::atof(r.length.c_str());
+        if (w < kRectLeast || h < kRectLeast)
+            continue;
+        if (!MakeRectanglePiece(w * f, h * f, std::atoi(r.quantity.c_str()), "", r.shape.rfind("O", 0) == 0,
+                                r.name, style, counter))
+            ++leftOut;
+    }
+    RecomputeMaxPieceExtents();
+    CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 0, 0);
+    // A rectangle the piece table could not take is told, not silently left out.
+    if (leftOut > 0) {
+        char text[256];
+        std::snprintf(text, sizeof text, platform::ResText(kRectanglesLeftOut).c_str(), leftOut);
+        platform::MessageBox(this, text, platform::ResText(10051),
+                             platform::MB_OK | platform::MB_ICONWARNING);
+    }
+    EndDialog(0);
+}
+
+}  // namespace laymor
