@@ -6,6 +6,7 @@
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/dialogs/NumericFields.h"
 #include "laymor/dialogs/StyleSelection.h"
+#include "laymor/dialogs/WeightsDialog.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
@@ -134,8 +135,7 @@ bool CAreaEvalDlg::OnInitDialog()
         if (platform::Window* item = GetDlgItem(id))
             item->EnableWindow(on);
     };
-    // The weights dialog is not in this program yet: its button stays greyed.
-    enable(IdcEvalWeights, false);
+    enable(IdcEvalWeights, placedPieces);
     enable(IdcEvalUsageByNesting, placedPieces);
     enable(IdcEvalUsageByForecast, m_sets >= 1 && m_orderArea > kLeast);
     enable(IdcEvalSetsCalc, m_sets >= 1);
@@ -322,6 +322,12 @@ bool CAreaEvalDlg::OnCommand(int id, int code)
     case IdcEvalSetPlies: SetPlies(0); return true;
     case IdcEvalSetRemainderPlies: SetPlies(1); return true;
     case IdcEvalOptimum: Optimum(); return true;
+    case IdcEvalWeights: {
+        // The fabric estimates at the usage found here.
+        CWeightsDlg weights(this, OrderEstimates().EstimatedEfficiency);
+        weights.DoModal();
+        return true;
+    }
     case IdcEvalRemainderPlies:
         if (code == platform::EN_CHANGE)
             ShowRemainders();

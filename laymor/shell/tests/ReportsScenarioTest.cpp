@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "laymor/dialogs/AreaEvaluation.h"
+#include "laymor/dialogs/WeightsDialog.h"
 #include "laymor/dialogs/CutOrderDialogs.h"
 #include "laymor/dialogs/MarkerReport.h"
 #include "laymor/dialogs/PlacedPieceDialogs.h"
@@ -292,9 +293,24 @@ TEST_F(ReportsScenarioTest, OptimumCalculationsGiveTheOrdersFabricPliesAndMarker
         EXPECT_EQ(d.GetDlgItemText(laymor::IdcEvalSetsPerMarker), "1");
         EXPECT_EQ(d.GetDlgItemText(laymor::IdcEvalMarkers), "25");
         d.SendCommand(laymor::IdcEvalSetPlies);
+        // Weights... over it: the fabric of each size at that usage, and its weight.
+        EXPECT_TRUE(d.GetDlgItem(laymor::IdcEvalWeights)->IsWindowEnabled());
+        d.SendCommand(laymor::IdcEvalWeights);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    std::vector<std::string> weightLines;
+    AnswerDialog([&weightLines](platform::Dialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "Weights");
+        d.SetDlgItemText(laymor::IdcWeightValue, "0.25");
+        d.SendCommand(platform::IDOK);
+        platform::Window* list = d.GetDlgItem(laymor::IdcWeightList);
+        for (int i = 0; i < list->GetCount(); ++i)
+            weightLines.push_back(list->GetItemText(i));
         d.SendCommand(platform::IDCANCEL);
     });
     ASSERT_TRUE(Choose({"Marker", "Optimum Calculations..."}));
+    ASSERT_FALSE(weightLines.empty());
+    EXPECT_DOUBLE_EQ(laymor::Weights().WeightPerAreaUnit, 0.25);
     EXPECT_EQ(laymor::Marker().FabricLayers, 3);
     EXPECT_NEAR(laymor::OrderEstimates().EstimatedEfficiency, 0.8, 1e-12);
 }
@@ -420,9 +436,11 @@ TEST_F(ReportsScenarioTest, FindAndUpdateFindsThePiecesOfAFolderOfMarkersByName)
         for (int i = 0; i < list->GetCount(); ++i)
             rows.push_back(list->GetItemText(i));
         // The first row's marker opened from the list.
-        for (int i = 0; i < list->GetCount(); ++i)
-            if (list->GetItemText(i).rfind(folder + "/a.DSP", 0) == 0)
+        for (int i = 0; i < list->GetCount(); ++i) {
+            if (list->GetItemText(i).rfind(folder + "/a.DSP", 0) == 0) {
                 EXPECT_TRUE(platform::qt::ClickGridRow(*list, i));
+            }
+        }
         find.GetDlgItem(1025)->NotifyParent(platform::BN_CLICKED);
         d.SendCommand(platform::IDCANCEL);
     });
