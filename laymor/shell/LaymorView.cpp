@@ -8,6 +8,7 @@
 #include "laymor/shell/LaymorApp.h"
 #include "laymor/shell/MainFrame.h"
 #include "laymor/shell/MarkerSettings.h"
+#include "laymor/shell/MultipleNesting.h"
 #include "laymor/shell/NestingSaves.h"
 #include "laymor/shell/WindowLayout.h"
 #include "laymor/commands/ToolModes.h"
@@ -229,6 +230,11 @@ bool CLaymorView::OnFrameCommand(int id)
         RunNestingLoop();
         return true;
     }
+    if (id == CmdNestQueue) {
+        if (IsMarkerCommandAvailable(id))
+            ToggleNestQueue();
+        return true;
+    }
     if (BoardToolModeAvailable(id) >= 0) {
         RunBoardToolMode(id);
         return true;
@@ -288,6 +294,8 @@ void CLaymorView::UpdateFrameCommand(int id, platform::CommandUI& ui)
     }
     ui.enabled = IsMarkerCommandAvailable(id);
     ui.checked = id >= 0 && id <= 5300 && MarkerCommandChecked(id);
+    if (id == CmdNestQueue)
+        ui.checked = NestQueueWindow() != nullptr && NestQueueWindow()->IsWindowVisible();
 }
 
 bool CLaymorView::DestroyWindow()

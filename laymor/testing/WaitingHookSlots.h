@@ -22,6 +22,7 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"EngineNestingSlots.CountCompositeSets", "composite piece geometry"},
         {"RowPlacing.PlaceAllCopiesOfPiece", "placing all copies of a piece in rows"},
         {"ToolSlots.RefreshPieceListDock", "pieces list"},
+        {"NestQueue.StartMatchNesting", "matching nesting run (Pavro)"},
     };
     return waiting;
 }

@@ -11,5 +11,6 @@ platform::ResModule LoadLaymorRes()
     AddLaymorMenus(*m);
     AddLaymorIcons(*m);
     AddLaymorSettingsDialogs(*m);
+    AddLaymorQueueResources(*m);
     return platform::RegisterResourceModule(std::move(m));
 }

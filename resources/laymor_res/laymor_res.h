@@ -12,6 +12,7 @@ void AddLaymorStrings(platform::ResourceModule& m);  // titles, panes, bar title
 void AddLaymorMenus(platform::ResourceModule& m);    // main menu 128, popups 322, keys 128
 void AddLaymorIcons(platform::ResourceModule& m);    // tool-bar and menu pictures by command id (icons/)
 void AddLaymorSettingsDialogs(platform::ResourceModule& m);  // WORKING_UNITS, FONTS, About 373
+void AddLaymorQueueResources(platform::ResourceModule& m);   // the nesting queue: 353, 410, menu 324
 
 // The seven tool bars of the main frame, in the order the frame defines them: the bar's
 // id, its title string and the title used when that string is empty, its buttons (0 is a

@@ -22,6 +22,7 @@
 #include "laymor/markerfile/StyleReadHooks.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorApp.h"
+#include "laymor/shell/MultipleNesting.h"
 #include "laymor/testing/WaitingHookSlots.h"
 #include "laymor/tools/ToolHooks.h"
 #include "platform/HookSlots.h"
@@ -43,6 +44,7 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
     laymor::SqueezeSlots();
     laymor::BoardToolHooks();
     laymor::CommandHooks();
+    laymor::NestQueueSlots();
     EXPECT_TRUE(platform::MisregisteredHookTables().empty());
     const auto& waiting = laymortest::WaitingHookSlots();
     std::set<std::string> names;
@@ -50,7 +52,7 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
         bool ours = false;
         for (const char* table : {"MarkerDisplay.", "StyleReading.", "MarkerFileReading.", "MarkerPreview.",
                                   "JobLog.", "VersionDialogs.", "ClassicLayer.", "EngineNestingSlots.",
-                                  "RowPlacing.", "Squeeze.", "ToolSlots.", "MarkerCommandSlots."})
+                                  "RowPlacing.", "Squeeze.", "ToolSlots.", "MarkerCommandSlots.", "NestQueue."})
             ours = ours || slot.name.rfind(table, 0) == 0;
         if (!ours)
             continue;
