@@ -119,7 +119,7 @@ bool IsMarkerCommandAvailable(int id)
         return mode > 0;
     if (id == 57600 || id == 57601)
         return true;
-    return id >= 0 && id <= 5300 && MarkerCommandAvailable(id, GetSelectedPieceIndex());
+    return id >= 0 && id <= 5300 && MenuItemEnabled(id, ShellMenuFacts()) != 0;
 }
 
 bool CLaymorView::CreateView(platform::Window* frame)
@@ -231,7 +231,7 @@ bool CLaymorView::OnFrameCommand(int id)
         return true;
     }
     if (id == CmdNestQueue) {
-        if (IsMarkerCommandAvailable(id))
+        if (MenuItemEnabled(id, ShellMenuFacts()) != 0)
             ToggleNestQueue();
         return true;
     }
@@ -294,8 +294,10 @@ void CLaymorView::UpdateFrameCommand(int id, platform::CommandUI& ui)
     }
     ui.enabled = IsMarkerCommandAvailable(id);
     ui.checked = id >= 0 && id <= 5300 && MarkerCommandChecked(id);
-    if (id == CmdNestQueue)
-        ui.checked = NestQueueWindow() != nullptr && NestQueueWindow()->IsWindowVisible();
+    if (id == CmdNestQueue) {
+        ui.enabled = MenuItemEnabled(id, ShellMenuFacts()) != 0;
+        ui.checked = NestQueueShown();
+    }
 }
 
 bool CLaymorView::DestroyWindow()

@@ -402,9 +402,9 @@ void CMultipleNesting::NestJob(int algorithm, int time)
     case QueueStandard:
         m.StripeAdjust = 0;
         MarkerFile().NestingMethod = algorithm == QueueStandard ? NestStandard : NestStandardQuick;
-        SendToMain(kQueueContinueCommand);
-        if (m.NestingBusyState == 0)
-            m.NestingBusyState = 1;
+        // The command goes to the dispatcher as the main window's handler takes it: Continue
+        // on the emptied marker, which its menu item would refuse.
+        DispatchMarkerCommand(ClassicLayer().ClassicMainWindow, kQueueContinueCommand, 0, -1);
         while (m.NestingBusyState != 0) {
             if (Pump() != 0 && m.NestingBusyState != 0)
                 SendToMain(kQueueStopCommand);
@@ -575,6 +575,12 @@ bool NestQueueRunning()
 {
     const NestQueueState& s = QueueState();
     return s.window && s.window->QueueIdle() == 0;
+}
+
+bool NestQueueShown()
+{
+    const NestQueueState& s = QueueState();
+    return s.window && s.window->IsWindow() && s.window->IsWindowVisible();
 }
 
 }  // namespace laymor

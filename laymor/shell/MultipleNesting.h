@@ -82,8 +82,9 @@ private:
 // hides it.
 CMultipleNesting* NestQueueWindow();
 void ToggleNestQueue();
-// True while a queue run is active.
+// True while a queue run is active; while the window shows.
 bool NestQueueRunning();
+bool NestQueueShown();
 
 // The slots the queue calls for nestings built elsewhere.
 struct NestQueueHooks {

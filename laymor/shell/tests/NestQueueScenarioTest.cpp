@@ -1,0 +1,199 @@
+// A marker maker's queue in the running program: AutoNest Queue opened from the Nesting
+// menu, two saved markers added through the grid's context menu and the file dialog, their
+// algorithms chosen in the grid, the queue run from its menu, the results saved as
+// <name>_Result<row>.dsp (no piece over another, GEOS), the figures written back, the queue
+// file kept, and the table exported to a workbook that openpyxl reads.
+#include <filesystem>
+#include <fstream>
+
+#include "laymor/marker/Counting.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/nesting/EngineNesting.h"
+#include "laymor/shell/MultipleNesting.h"
+#include "laymor/shell/ZoomView.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/MarkerGeos.h"
+#include "laymor/testing/MarkerTest.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/testing/Openpyxl.h"
+#include "resources/tablix_res/tablix_res.h"
+
+namespace {
+
+using laymor::Marker;
+namespace fs = std::filesystem;
+
+class NestQueueScenarioTest : public laymortest::LaymorProgramTest {
+protected:
+    void SetUp() override
+    {
+        LaymorProgramTest::SetUp();
+        Start();
+    }
+    // A marker of 150 x 100 with an order of three pieces, three times each, none placed.
+    std::string MakeFixture(const std::string& name, double scale)
+    {
+        laymor::NewMarker(1);
+        laymor::MarkerState& m = Marker();
+        m.MarkerLength = 150;
+        m.MarkerWidth = 100;
+        m.FabricLayers = 1;
+        m.NestingWindow = {0, 150, 0, 100, 0};
+        const int style = laymortest::AddStyle("Style", 1, 1);
+        const std::vector<std::vector<InterfacePoint>> outlines = {
+            laymortest::Rect(0, 0, 30 * scale, 20 * scale),
+            laymortest::Rect(0, 0, 25 * scale, 25 * scale),
+            {{0, 0}, {30 * scale, 0}, {0, 30 * scale}},
+        };
+        for (std::size_t i = 0; i < outlines.size(); ++i) {
+            laymor::PieceRecord* piece = laymortest::MakePiece(outlines[i]);
+            piece->styleIndex = style;
+            piece->sizeIndex = 0;
+            piece->quantity = 3;
+            piece->rotationAllowance = 1;
+            laymor::SetField(piece->name, ("P" + std::to_string(i)).c_str());
+            laymor::AppendPiece(piece);
+        }
+        const std::string path = env.Path(name);
+        EXPECT_TRUE(laymor::SaveMarkerFile(path.c_str()));
+        laymor::NewMarker(1);
+        return path;
+    }
+    void ExpectNoOverlap(const std::string& what)
+    {
+        SCOPED_TRACE(what);
+        laymortest::MarkerGeos geos;
+        std::vector<GEOSGeometry*> shapes;
+        laymor::PieceRecord* scratch = laymor::AllocScratchPiece();
+        ASSERT_NE(scratch, nullptr);
+        for (int i = 0; i < Marker().Items.count; ++i) {
+            ASSERT_TRUE(laymor::GetPlacedOutline(scratch, i, 0));
+            shapes.push_back(geos.Polygon(
+                std::vector<InterfacePoint>(scratch->Points(), scratch->Points() + scratch->pointCount)));
+        }
+        laymor::ReleaseScratchPiece();
+        for (std::size_t a = 0; a < shapes.size(); ++a)
+            for (std::size_t b = a + 1; b < shapes.size(); ++b)
+                EXPECT_LT(geos.IntersectionArea(shapes[a], shapes[b]), 0.05) << a << " and " << b;
+        for (GEOSGeometry* g : shapes)
+            geos.Destroy(g);
+    }
+};
+
+TEST_F(NestQueueScenarioTest, AddTwoMarkersChooseAlgorithmsRunSaveResultsAndExport)
+{
+    const std::string shirt = MakeFixture("shirt.dsp", 1.0);
+    const std::string pants = MakeFixture("pants.dsp", 1.2);
+    laymor::EngineNesting().VorelTime = -2;
+
+    // Nesting > AutoNest Queue... shows the queue window.
+    ASSERT_TRUE(Choose({"Nesting", "AutoNest Queue..."}));
+    laymor::CMultipleNesting* queue = laymor::NestQueueWindow();
+    ASSERT_NE(queue, nullptr);
+    ASSERT_TRUE(queue->IsWindowVisible());
+    EXPECT_TRUE(main->QueryCommand(laymor::CmdNestQueue).checked);
+    platform::Window* grid = queue->GetDlgItem(laymor::kQueueGridId);
+    ASSERT_NE(grid, nullptr);
+    laymor::CNestBatchGrid& table = queue->Grid();
+    ASSERT_EQ(table.GetRowCount(), 1);
+    EXPECT_EQ(table.GetValueRowCol(0, laymor::QcFile), "File");
+    EXPECT_EQ(table.GetValueRowCol(0, laymor::QcTableWidth), "Table  Width");
+    const platform::Bitmap empty = GrabWidgetOf(*grid);
+
+    // A double click on the trailing row's File: both markers chosen in the file dialog.
+    AnswerDialog([&](platform::Dialog& d) {
+        auto& fd = dynamic_cast<platform::FileDialog&>(d);
+        fd.UserSetFolder(env.Path(""));
+        EXPECT_TRUE(fd.UserConfirmMany({shirt, pants}));
+    });
+    ASSERT_TRUE(platform::qt::DoubleClickGridCell(*grid, 1, laymor::QcFile));
+    Pump();
+    ASSERT_EQ(table.GetRowCount(), 3);
+    // Sorted by name: pants before shirt; the trailing row stays empty.
+    EXPECT_EQ(table.GetValueRowCol(1, laymor::QcFile), pants);
+    EXPECT_EQ(table.GetValueRowCol(2, laymor::QcFile), shirt);
+    EXPECT_EQ(table.GetValueRowCol(3, laymor::QcFile), "");
+    EXPECT_EQ(table.GetValueRowCol(1, laymor::QcOutputFile), env.Path("pants_Result1.dsp"));
+    EXPECT_EQ(table.GetValueRowCol(2, laymor::QcOutputFile), env.Path("shirt_Result2.dsp"));
+    EXPECT_EQ(table.GetValueRowCol(2, laymor::QcMaxTime), "10");
+    // The description of each saved marker: an empty marker's used length 0, its width.
+    EXPECT_EQ(table.GetValueRowCol(2, laymor::QcTableWidth), "100.0000");
+    EXPECT_EQ(table.GetValueRowCol(2, laymor::QcTableLength), "0.0000");
+    EXPECT_EQ(table.GetValueRowCol(2, laymor::QcEfficiency), "0.00");
+    EXPECT_EQ(table.GetValueRowCol(2, 0), "2");
+
+    // The algorithms chosen from the cells' lists; a length for the second job.
+    ASSERT_TRUE(platform::qt::ChooseInCell(*grid, 1, laymor::QcAlgorithm, "Quick "));
+    ASSERT_TRUE(platform::qt::ChooseInCell(*grid, 2, laymor::QcAlgorithm, "Standard "));
+    ASSERT_TRUE(platform::qt::TypeInCell(*grid, 2, laymor::QcNewLength, "140"));
+    EXPECT_EQ(table.GetValueRowCol(1, laymor::QcAlgorithm), "Quick ");
+    EXPECT_EQ(table.GetValueRowCol(2, laymor::QcAlgorithm), "Standard ");
+    EXPECT_EQ(table.GetValueRowCol(2, laymor::QcNewLength), "140");
+    const platform::Bitmap filled = GrabWidgetOf(*grid);
+    EXPECT_GT(ChangedPixels(empty, filled), 300);
+
+    // Run: every job nests and is saved under its output name.
+    queue->UserOpenMenuPopup(0);
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Run"}));
+    ASSERT_EQ(queue->QueueIdle(), 1);
+    EXPECT_EQ(Marker().NestingBusyState, 0);
+    // Standard was the last job's algorithm.
+    EXPECT_EQ(laymor::MarkerFile().NestingMethod, laymor::NestStandard);
+    const std::string results[] = {env.Path("pants_Result1.dsp"), env.Path("shirt_Result2.dsp")};
+    for (int r = 1; r <= 2; ++r) {
+        SCOPED_TRACE(r);
+        const std::string& result = results[r - 1];
+        ASSERT_TRUE(fs::is_regular_file(result));
+        const double efficiency = table.NumberAt(r, laymor::QcNewEfficiency);
+        EXPECT_GT(efficiency, 10.0);
+        EXPECT_LE(efficiency, 100.0);
+        EXPECT_GT(table.NumberAt(r, laymor::QcNewLength), 20.0);
+        // The saved result's own description gives the figures the row shows.
+        laymor::MarkerDescription d;
+        ASSERT_EQ(laymor::ReadMarkerDescription(result, d), laymor::DescriptionCheck::Accepted);
+        EXPECT_NEAR(d.efficiency, efficiency, 0.01);
+        EXPECT_NEAR(d.length, table.NumberAt(r, laymor::QcNewLength), 0.001);
+    }
+    // The job with a length of its own was nested into it.
+    EXPECT_LE(table.NumberAt(2, laymor::QcNewLength), 140.0 + 1e-6);
+    // The queue file keeps the rows and their results.
+    laymor::QueueTable kept;
+    std::string error;
+    ASSERT_EQ(laymor::LoadQueueTable(laymor::GetNestQueuePath(), kept, error), laymor::QueueFileRead::Loaded);
+    EXPECT_EQ(kept.rowCount, 3);
+    EXPECT_EQ(kept.At(2, laymor::QcNewEfficiency), table.GetValueRowCol(2, laymor::QcNewEfficiency));
+
+    // Each result opens with its pieces placed, none over another, drawn on the board.
+    const platform::Bitmap before = Grab();
+    for (const std::string& result : results) {
+        AnswerFileDialog(result);
+        ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+        EXPECT_EQ(Marker().Items.count, 9) << result;
+        ExpectNoOverlap(result);
+    }
+    EXPECT_GT(ChangedPixels(before, Grab()), 500);
+    Shot("nest_queue_scenario");
+
+    // Export: the anchor in row 2, column A and the title in row 1, column B, the rows after.
+    const std::string book = env.Path("queue.xlsx");
+    AnswerDialog([&](platform::Dialog& d) {
+        d.SetDlgItemText(IDC_TABLIX_PATH, book);
+        d.CheckDlgButton(IDC_TABLIX_VISIBLE, 0);
+        d.SendCommand(platform::IDOK);
+    });
+    queue->UserOpenMenuPopup(0);
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Export to Excel..."}));
+    ASSERT_TRUE(fs::is_regular_file(book));
+    if (platform::testing::OpenpyxlAvailable()) {
+        const std::string out = platform::testing::Openpyxl(book, R"(
+ws = openpyxl.load_workbook(path).worksheets[0]
+print(ws['A2'].value, '|', ws['B1'].value, '|', ws['B3'].value, '|', type(ws['D3'].value).__name__, '|', ws['H4'].value)
+)");
+        EXPECT_EQ(out, "~A | AutoNesting results | " + pants + " | float | Standard \n");
+    }
+}
+
+}  // namespace
