@@ -1,6 +1,7 @@
 // The nesting queue's files, the description check of marker files and the result names.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -181,6 +182,29 @@ TEST_F(NestQueueTest, TheDescriptionBlockIsFoundWithinItsLinesAndItsFiguresReadF
     EXPECT_DOUBLE_EQ(d.length, 120.5);
     EXPECT_DOUBLE_EQ(d.width, 150.0);
     EXPECT_DOUBLE_EQ(d.efficiency, 80.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The seeds of the queue file fuzzer (fuzz/corpus/nest_queue/) read as the files they stand for.
+TEST_F(NestQueueTest, TheFuzzSeedsReadAsAQueueWidthsAndADescription)
+{
+    const char* root = std::getenv("VELMORA_SOURCE_DIR");
+    const std::string folder = std::string(root != nullptr ? root : "..") + "/fuzz/corpus/nest_queue/";
+    QueueTable t;
+    std::string error;
+    ASSERT_EQ(laymor::LoadQueueTable(folder + "two-rows.nst", t, error), QueueFileRead::Loaded) << error;
+    EXPECT_EQ(t.rowCount, 2);
+    EXPECT_EQ(t.At(1, laymor::QcFile), "/data/shirt.dsp");
+    std::vector<int> widths;
+    ASSERT_EQ(laymor::LoadColumnWidths(folder + "widths.grd", widths, error), QueueFileRead::Loaded);
+    EXPECT_EQ(widths.size(), 10u);
+    laymor::Marker().GarmentEdition = 1;
+    MarkerDescription d;
+    ASSERT_EQ(laymor::ReadMarkerDescription(folder + "description.dsp", d), DescriptionCheck::Accepted);
+    EXPECT_DOUBLE_EQ(d.efficiency, 81.25);
 }
 
 }  // namespace
