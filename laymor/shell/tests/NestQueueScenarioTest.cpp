@@ -196,4 +196,54 @@ print(ws['A2'].value, '|', ws['B1'].value, '|', ws['B3'].value, '|', type(ws['D3
     }
 }
 
+TEST_F(NestQueueScenarioTest, AnUnwritableOutputFailsItsRowUnsavedChangesAreAskedAndAnEmptyQueueRunsNothing)
+{
+    const std::string shirt = MakeFixture("shirt.dsp", 1.0);
+    laymor::EngineNesting().VorelTime = -1;
+    ASSERT_TRUE(Choose({"Nesting", "AutoNest Queue..."}));
+    laymor::CMultipleNesting* queue = laymor::NestQueueWindow();
+    ASSERT_NE(queue, nullptr);
+    laymor::CNestBatchGrid& table = queue->Grid();
+
+    // Only the trailing row: the run returns to idle at once.
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Run"}));
+    EXPECT_EQ(queue->QueueIdle(), 1);
+    EXPECT_EQ(table.GetRowCount(), 1);
+
+    platform::Window* grid = queue->GetDlgItem(laymor::kQueueGridId);
+    AnswerFileDialog(shirt);
+    ASSERT_TRUE(platform::qt::DoubleClickGridCell(*grid, 1, laymor::QcFile));
+    ASSERT_EQ(table.GetRowCount(), 2);
+    ASSERT_TRUE(platform::qt::ChooseInCell(*grid, 1, laymor::QcAlgorithm, "Quick "));
+    const std::string nowhere = env.Path("no-such-folder/out.dsp");
+    ASSERT_TRUE(platform::qt::TypeInCell(*grid, 1, laymor::QcOutputFile, nowhere));
+    ASSERT_TRUE(platform::qt::TypeInCell(*grid, 1, laymor::QcMaxTime, "0"));
+
+    // A changed marker on the board: the run asks first; No leaves everything as it was.
+    Marker().MarkerModified = 1;
+    AnswerMessageBox(platform::IDNO);
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Run"}));
+    EXPECT_EQ(Marker().MarkerModified, 1);
+    EXPECT_EQ(table.GetValueRowCol(1, laymor::QcNewLength), "");
+
+    // Yes: the job nests; its output cannot be written, so the row says it failed, no
+    // message stops the unattended run and nothing is created.
+    AnswerMessageBox(platform::IDYES);
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Run"}));
+    EXPECT_EQ(queue->QueueIdle(), 1);
+    EXPECT_EQ(table.GetValueRowCol(1, laymor::QcNewEfficiency), "Failed");
+    EXPECT_GT(table.NumberAt(1, laymor::QcNewLength), 10.0);
+    EXPECT_FALSE(fs::exists(env.Path("no-such-folder")));
+    EXPECT_EQ(laymor::MarkerFile().NestingMethod, laymor::NestStandardQuick);
+
+    // Close hides the window and keeps the queue.
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Close"}));
+    EXPECT_FALSE(queue->IsWindowVisible());
+    laymor::QueueTable kept;
+    std::string error;
+    ASSERT_EQ(laymor::LoadQueueTable(laymor::GetNestQueuePath(), kept, error), laymor::QueueFileRead::Loaded);
+    EXPECT_EQ(kept.At(1, laymor::QcOutputFile), nowhere);
+    EXPECT_TRUE(fs::is_regular_file(laymor::QueueColumnWidthsPath()));
+}
+
 }  // namespace
