@@ -9,6 +9,7 @@
 #include "laymor/shell/MainFrame.h"
 #include "laymor/shell/MarkerSettings.h"
 #include "laymor/shell/MultipleNesting.h"
+#include "laymor/shell/NesterRun.h"
 #include "laymor/shell/NestingSaves.h"
 #include "laymor/shell/WindowLayout.h"
 #include "laymor/commands/ToolModes.h"
@@ -267,6 +268,13 @@ void CLaymorView::RunNestingLoop()
     if (m_nestingLoop)
         return;
     m_nestingLoop = true;
+    if (OutsideNesterChosen() && Marker().NestingBusyState == 1) {
+        // External methods hand the job to the outside nester.
+        LongOperation op(*this);
+        RunOutsideNester();
+        m_nestingLoop = false;
+        return;
+    }
     {
         LongOperation op(*this);
         platform::EscapeKeyPressed();  // an Escape pressed before the run does not stop it

@@ -15,6 +15,7 @@
 #include "laymor/markerfile/MarkerPreview.h"
 #include "laymor/markerfile/MarkerStream.h"
 #include "laymor/nesting/EngineNesting.h"
+#include "laymor/nesting/NesterLink.h"
 #include "laymor/nesting/RowPlacing.h"
 #include "laymor/nesting/Squeeze.h"
 #include "laymor/orders/JobLog.h"
@@ -45,6 +46,7 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
     laymor::BoardToolHooks();
     laymor::CommandHooks();
     laymor::NestQueueSlots();
+    laymor::NesterSlots();
     EXPECT_TRUE(platform::MisregisteredHookTables().empty());
     const auto& waiting = laymortest::WaitingHookSlots();
     std::set<std::string> names;
@@ -52,7 +54,7 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
         bool ours = false;
         for (const char* table : {"MarkerDisplay.", "StyleReading.", "MarkerFileReading.", "MarkerPreview.",
                                   "JobLog.", "VersionDialogs.", "ClassicLayer.", "EngineNestingSlots.",
-                                  "RowPlacing.", "Squeeze.", "ToolSlots.", "MarkerCommandSlots.", "NestQueue."})
+                                  "RowPlacing.", "Squeeze.", "ToolSlots.", "MarkerCommandSlots.", "NestQueue.", "NesterLink."})
             ours = ours || slot.name.rfind(table, 0) == 0;
         if (!ours)
             continue;
