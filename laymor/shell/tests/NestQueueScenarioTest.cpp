@@ -3,7 +3,9 @@
 // algorithms chosen in the grid, the queue run from its menu, the results saved as
 // <name>_Result<row>.dsp (no piece over another, GEOS), the figures written back, the queue
 // file kept, and the table exported to a workbook that openpyxl reads.
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 
 #include "laymor/marker/Counting.h"
@@ -244,6 +246,25 @@ TEST_F(NestQueueScenarioTest, AnUnwritableOutputFailsItsRowUnsavedChangesAreAske
     ASSERT_EQ(laymor::LoadQueueTable(laymor::GetNestQueuePath(), kept, error), laymor::QueueFileRead::Loaded);
     EXPECT_EQ(kept.At(1, laymor::QcOutputFile), nowhere);
     EXPECT_TRUE(fs::is_regular_file(laymor::QueueColumnWidthsPath()));
+}
+
+TEST_F(NestQueueScenarioTest, TheExternalMethodHandsStartAutoNestingToTheOutsideNester)
+{
+    const std::string shirt = MakeFixture("shirt.dsp", 1.0);
+    AnswerFileDialog(shirt);
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    laymor::MarkerFile().NestingMethod = laymor::NestExternal;
+    // The link writes the pieces to place as its input DXF before it starts the nester;
+    // until the CAD export is there that step reports the file it could not make.
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"Nesting", "Start AutoNesting"}));
+    for (int i = 0; i < 200 && Marker().NestingBusyState != 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Pump();
+    }
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("Can not create Auto Run file"), std::string::npos);
+    EXPECT_EQ(Marker().NestingBusyState, 0);
+    EXPECT_EQ(Marker().Items.count, 0);
 }
 
 }  // namespace
