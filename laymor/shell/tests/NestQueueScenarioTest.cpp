@@ -17,7 +17,7 @@
 #include "laymor/shell/MultipleNesting.h"
 #include "laymor/shell/ZoomView.h"
 #include "laymor/testing/LaymorProgramTest.h"
-#include "laymor/testing/MarkerGeos.h"
+#include "laymor/testing/PlacedOverlap.h"
 #include "laymor/testing/MarkerTest.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/Openpyxl.h"
@@ -63,25 +63,6 @@ protected:
         EXPECT_TRUE(laymor::SaveMarkerFile(path.c_str()));
         laymor::NewMarker(1);
         return path;
-    }
-    void ExpectNoOverlap(const std::string& what)
-    {
-        SCOPED_TRACE(what);
-        laymortest::MarkerGeos geos;
-        std::vector<GEOSGeometry*> shapes;
-        laymor::PieceRecord* scratch = laymor::AllocScratchPiece();
-        ASSERT_NE(scratch, nullptr);
-        for (int i = 0; i < Marker().Items.count; ++i) {
-            ASSERT_TRUE(laymor::GetPlacedOutline(scratch, i, 0));
-            shapes.push_back(geos.Polygon(
-                std::vector<InterfacePoint>(scratch->Points(), scratch->Points() + scratch->pointCount)));
-        }
-        laymor::ReleaseScratchPiece();
-        for (std::size_t a = 0; a < shapes.size(); ++a)
-            for (std::size_t b = a + 1; b < shapes.size(); ++b)
-                EXPECT_LT(geos.IntersectionArea(shapes[a], shapes[b]), 0.05) << a << " and " << b;
-        for (GEOSGeometry* g : shapes)
-            geos.Destroy(g);
     }
 };
 
@@ -174,7 +155,7 @@ TEST_F(NestQueueScenarioTest, AddTwoMarkersChooseAlgorithmsRunSaveResultsAndExpo
         AnswerFileDialog(result);
         ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
         EXPECT_EQ(Marker().Items.count, 9) << result;
-        ExpectNoOverlap(result);
+        laymortest::ExpectPlacedItemsApart(result);
     }
     EXPECT_GT(ChangedPixels(before, Grab()), 500);
     Shot("nest_queue_scenario");
