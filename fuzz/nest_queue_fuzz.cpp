@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (table.rowCount < 1 || table.cells.size() != static_cast<std::size_t>(table.rowCount) + 1)
             __builtin_trap();
         laymor::QueueTable again;
-        if (!laymor::DecodeQueueTable(laymor::EncodeQueueTable(table), again, error) || again.cells != table.cells)
+        if (!laymor::DecodeQueueTable(laymor::EncodeQueueTable(table), again, error) ||
+            again.cells != table.cells)
             __builtin_trap();
     } else if (error.empty()) {
         __builtin_trap();  // a refusal says why

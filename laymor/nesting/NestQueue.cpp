@@ -40,7 +40,8 @@ public:
             return false;
         v = 0;
         for (int i = 0; i < 4; ++i)
-            v |= static_cast<std::uint32_t>(static_cast<unsigned char>(m_bytes[m_pos + static_cast<std::size_t>(i)]))
+            v |= static_cast<std::uint32_t>(
+                     static_cast<unsigned char>(m_bytes[m_pos + static_cast<std::size_t>(i)]))
                  << (8 * i);
         m_pos += 4;
         return true;
@@ -67,7 +68,8 @@ QueueFileRead LoadFile(const std::string& path, std::string& bytes, std::string&
     if (!data) {
         if (problem == platform::ReadProblem::Missing)
             return QueueFileRead::Missing;
-        error = problem == platform::ReadProblem::TooLarge ? "the file is too large" : "the file cannot be read";
+        error =
+            problem == platform::ReadProblem::TooLarge ? "the file is too large" : "the file cannot be read";
         return QueueFileRead::Damaged;
     }
     bytes = std::move(*data);
@@ -118,7 +120,8 @@ std::string EncodeQueueTable(const QueueTable& table)
     for (int r = 0; r <= rows; ++r)
         for (int c = 1; c <= kQueueColumns; ++c) {
             const std::string empty;
-            const std::string& cell = static_cast<std::size_t>(r) < table.cells.size() ? table.At(r, c) : empty;
+            const std::string& cell =
+                static_cast<std::size_t>(r) < table.cells.size() ? table.At(r, c) : empty;
             const std::size_t n = std::min(cell.size(), kMaxQueueCell);
             PutU32(out, static_cast<std::uint32_t>(n));
             out.append(cell, 0, n);
@@ -135,7 +138,8 @@ bool DecodeQueueTable(std::string_view bytes, QueueTable& table, std::string& er
         return false;
     }
     // Every row holds nine cells of at least their four-byte length.
-    if (rows > static_cast<std::uint32_t>(kMaxQueueRows) || (std::size_t(rows) + 1) * kQueueColumns * 4 > in.Left()) {
+    if (rows > static_cast<std::uint32_t>(kMaxQueueRows) ||
+        (std::size_t(rows) + 1) * kQueueColumns * 4 > in.Left()) {
         error = "the row count " + std::to_string(rows) + " does not fit the file";
         return false;
     }

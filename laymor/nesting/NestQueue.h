@@ -41,8 +41,14 @@ std::string QueueAlgorithmText(int index);
 struct QueueTable {
     int rowCount = 1;
     std::vector<std::array<std::string, kQueueColumns>> cells;  // rowCount + 1 rows
-    const std::string& At(int row, int col) const { return cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col - 1)]; }
-    std::string& At(int row, int col) { return cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col - 1)]; }
+    const std::string& At(int row, int col) const
+    {
+        return cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col - 1)];
+    }
+    std::string& At(int row, int col)
+    {
+        return cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col - 1)];
+    }
 };
 
 // The queue file: int32 row count N, then the cells of rows 0..N, columns 1..9, each as

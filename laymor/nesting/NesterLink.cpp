@@ -56,7 +56,8 @@ std::int32_t GetI32(std::string_view b, std::size_t at)
 {
     std::uint32_t v = 0;
     for (int i = 0; i < 4; ++i)
-        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)])) << (8 * i);
+        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]))
+             << (8 * i);
     return static_cast<std::int32_t>(v);
 }
 void PutText(std::string& out, const std::string& text)
@@ -331,8 +332,8 @@ std::string NesterWorkFileText(const NesterExchangePaths& p, int quick, int effi
     const int minimum = std::max(0, efficiency - 30);
     const std::string nest = quick ? b6 + "NEST_COMPLETE_QUICK"
                                    : b6 + "NEST_COMPLETE MIN_EFF=" + std::to_string(minimum) +
-                                         " MAX_EFF=" + std::to_string(efficiency) + " TIME=" + std::to_string(time) +
-                                         " NUM_SAVE=1";
+                                         " MAX_EFF=" + std::to_string(efficiency) +
+                                         " TIME=" + std::to_string(time) + " NUM_SAVE=1";
     const std::vector<std::string> lines = {
         "NESTING-WORK-FILE",
         "IMPORT DXF " + p.inputDxf,
@@ -360,7 +361,10 @@ std::string NesterWorkFileText(const NesterExchangePaths& p, int quick, int effi
     return out;
 }
 
-std::string NesterProgramPath() { return platform::GetProfileString(platform::kVelmoraIni, "Nester", "Path", ""); }
+std::string NesterProgramPath()
+{
+    return platform::GetProfileString(platform::kVelmoraIni, "Nester", "Path", "");
+}
 
 std::string NesterWindowClass()
 {
@@ -417,7 +421,8 @@ int CNester::RunAndWait()
     }
     const std::string program = NesterProgramPath();
     std::error_code ec;
-    if (program.empty() || !std::filesystem::is_regular_file(program, ec) || ::access(program.c_str(), X_OK) != 0) {
+    if (program.empty() || !std::filesystem::is_regular_file(program, ec) ||
+        ::access(program.c_str(), X_OK) != 0) {
         Say(kNesterNotFound);
         std::fclose(log);
         return -1;

@@ -51,7 +51,8 @@ void CopyIntermediateResult(const std::string& name);
 
 // `NesterExchangePaths`: the files of one run.
 struct NesterExchangePaths {
-    std::string resultDxf, inputDxf, tempFolder, markerToExport, sessionFile, nesterMarker, workFile, markerFileName;
+    std::string resultDxf, inputDxf, tempFolder, markerToExport, sessionFile, nesterMarker, workFile,
+        markerFileName;
 };
 // The 19 lines of the work file, each ending CR LF.
 std::string NesterWorkFileText(const NesterExchangePaths& paths, int quick, int efficiency, int time);

@@ -120,7 +120,7 @@ bool IsMarkerCommandAvailable(int id)
         return mode > 0;
     if (id == 57600 || id == 57601)
         return true;
-    return id >= 0 && id <= 5300 && MenuItemEnabled(id, ShellMenuFacts()) != 0;
+    return id >= 0 && id <= 5300 && MarkerCommandAvailable(id, GetSelectedPieceIndex());
 }
 
 bool CLaymorView::CreateView(platform::Window* frame)

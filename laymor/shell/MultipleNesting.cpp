@@ -300,8 +300,9 @@ void CMultipleNesting::OpenQueueFile()
     if (!m_queueIdle)
         return;
     const std::string current = GetNestQueuePath();
-    platform::FileDialog dialog(true, "nst", current.c_str(), platform::OFN_HIDEREADONLY | platform::OFN_OVERWRITEPROMPT,
-                                kQueueFilter, this);
+    platform::FileDialog dialog(true, "nst", current.c_str(),
+                                platform::OFN_HIDEREADONLY | platform::OFN_OVERWRITEPROMPT, kQueueFilter,
+                                this);
     if (dialog.DoModal() != platform::IDOK)
         return;
     platform::WriteProfileString(platform::kVelmoraIni, "AutoNestQue", "LastPath", dialog.GetPathName());
@@ -314,7 +315,8 @@ void CMultipleNesting::SaveQueueAs()
         return;
     const std::string current = GetNestQueuePath();
     platform::FileDialog dialog(false, "nst", current.c_str(),
-                                platform::OFN_HIDEREADONLY | platform::OFN_OVERWRITEPROMPT, kQueueFilter, this);
+                                platform::OFN_HIDEREADONLY | platform::OFN_OVERWRITEPROMPT, kQueueFilter,
+                                this);
     if (dialog.DoModal() != platform::IDOK)
         return;
     std::string path = dialog.GetPathName();
@@ -420,8 +422,8 @@ void CMultipleNesting::NestJob(int algorithm, int time)
         PushUndoSnapshot(1);
         LockAllPieces();
         m.NestingBusyState = 5;
-        const int started =
-            platform::CallHook(NestQueueSlots().StartMatchNesting, 0, 0, static_cast<int>(time * 100.0 + 0.5), 0);
+        const int started = platform::CallHook(NestQueueSlots().StartMatchNesting, 0, 0,
+                                               static_cast<int>(time * 100.0 + 0.5), 0);
         if (!started) {
             UnlockAllPieces();
             m.NestingBusyState = 0;

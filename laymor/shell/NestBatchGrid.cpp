@@ -194,17 +194,17 @@ void CNestBatchGrid::BrowseForFiles(int row, int col)
     const std::string proposed = parts.fname.empty() ? std::string() : parts.fname + parts.ext;
     const bool open = col == QcFile;
     const std::string filter = platform::ResText(kMarkerFilter) + "|*.dsp;*.DSP||";
-    const int preview =
-        platform::GetProfileInt(platform::kVelmoraIni, "Preview", "NoBitmap", 0) != 0 ? 0 : 1;
+    const int preview = platform::GetProfileInt(platform::kVelmoraIni, "Preview", "NoBitmap", 0) != 0 ? 0 : 1;
     const unsigned long flags = open ? platform::OFN_ALLOWMULTISELECT | platform::OFN_FILEMUSTEXIST |
                                            platform::OFN_HIDEREADONLY | platform::OFN_EXPLORER
                                      : platform::OFN_OVERWRITEPROMPT | platform::OFN_HIDEREADONLY;
     const std::string title = platform::ResText(kSelectMarkerTitle);
-    CLUMFileDialog dialog(title.c_str(), open ? 1 : 0, "DSP", proposed.c_str(), flags, filter.c_str(), m_owner, 1,
-                          preview, open ? 0 : 1, nullptr, 0, 0);
+    CLUMFileDialog dialog(title.c_str(), open ? 1 : 0, "DSP", proposed.c_str(), flags, filter.c_str(),
+                          m_owner, 1, preview, open ? 0 : 1, nullptr, 0, 0);
     if (dialog.DoModal() != platform::IDOK)
         return;
-    std::vector<std::string> paths = open ? dialog.GetPathNames() : std::vector<std::string>{dialog.GetPathName()};
+    std::vector<std::string> paths =
+        open ? dialog.GetPathNames() : std::vector<std::string>{dialog.GetPathName()};
     std::sort(paths.begin(), paths.end());
     if (!paths.empty() && paths.front().empty())
         paths.erase(paths.begin());

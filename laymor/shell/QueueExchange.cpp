@@ -30,10 +30,7 @@ constexpr int kGridNotFound = 61381;
 constexpr int kStructureUnknown = 61383;
 constexpr int kMaxTableWidth = 10;
 
-void Say(int id)
-{
-    platform::ShowMessage(platform::ResText(id), ClassicLayer().AppName, platform::MB_OK);
-}
+void Say(int id) { platform::ShowMessage(platform::ResText(id), ClassicLayer().AppName, platform::MB_OK); }
 
 const std::string* TextOf(const platform::SheetValue& v) { return std::get_if<std::string>(&v); }
 const double* NumberOf(const platform::SheetValue& v) { return std::get_if<double>(&v); }
@@ -71,7 +68,8 @@ std::string QueueAnchorText()
     return platform::GetProfileString(platform::kVelmoraIni, "ExcelImport", "MultipleNesting", "~A");
 }
 
-CNestImpDlg::CNestImpDlg(platform::Window* parent) : CLumDialog(kImportTemplate, parent, 0, LoadLaymorRes()) {}
+CNestImpDlg::CNestImpDlg(platform::Window* parent) : CLumDialog(kImportTemplate, parent, 0, LoadLaymorRes())
+{}
 
 bool CNestImpDlg::OnInitDialog()
 {
@@ -103,7 +101,8 @@ void CNestImpDlg::OnOK()
         return;
     }
     platform::WriteProfileString(platform::kVelmoraIni, "ExcellImport", "ExcellPath", m_path);
-    platform::WriteProfileString(platform::kVelmoraIni, "ExcellImport", "ExcellSheetNumber", std::to_string(m_sheet));
+    platform::WriteProfileString(platform::kVelmoraIni, "ExcellImport", "ExcellSheetNumber",
+                                 std::to_string(m_sheet));
     EndDialog(platform::IDOK);
 }
 
@@ -134,7 +133,8 @@ int CNestImport::MeasureTable(const std::vector<CVariantArray>& sheet)
     int h = -1;
     for (int r = table.anchorRow; r < table.sheetRows && r < static_cast<int>(sheet.size()); ++r) {
         const CVariantArray& row = sheet[static_cast<std::size_t>(r)];
-        if (table.anchorCol >= static_cast<int>(row.size()) || IsEmpty(row[static_cast<std::size_t>(table.anchorCol)])) {
+        if (table.anchorCol >= static_cast<int>(row.size()) ||
+            IsEmpty(row[static_cast<std::size_t>(table.anchorCol)])) {
             h = r - table.anchorRow;
             break;
         }
@@ -148,7 +148,8 @@ int CNestImport::MeasureTable(const std::vector<CVariantArray>& sheet)
 void CNestImport::ImportTableRows(const std::vector<CVariantArray>& sheet)
 {
     CNestBatchGrid& grid = *table.grid;
-    const int last = std::min({table.anchorRow + table.rows - 1, table.sheetRows, static_cast<int>(sheet.size()) - 1});
+    const int last =
+        std::min({table.anchorRow + table.rows - 1, table.sheetRows, static_cast<int>(sheet.size()) - 1});
     for (int a = table.anchorRow + 1; a <= last; ++a) {
         const CVariantArray& row = sheet[static_cast<std::size_t>(a)];
         const int t = grid.GetRowCount();
@@ -197,7 +198,8 @@ void CNestImport::ImportTableRows(const std::vector<CVariantArray>& sheet)
                     grid.SetValueRange(t, j, "");
                 } else if (number) {
                     const double n = std::trunc(*number);
-                    grid.SetValueRange(t, j, n >= 0 && n <= 1000 ? std::to_string(static_cast<int>(n)) : "10");
+                    grid.SetValueRange(t, j,
+                                       n >= 0 && n <= 1000 ? std::to_string(static_cast<int>(n)) : "10");
                 } else {
                     grid.SetValueRange(t, j, "10");
                 }
@@ -218,7 +220,8 @@ void CNestImport::ImportTableRows(const std::vector<CVariantArray>& sheet)
     }
 }
 
-int CNestImport::ImportRows(CNestBatchGrid& grid, const std::vector<CVariantArray>& sheet, const std::string& anchor)
+int CNestImport::ImportRows(CNestBatchGrid& grid, const std::vector<CVariantArray>& sheet,
+                            const std::string& anchor)
 {
     table = QueueImportTable{};
     table.grid = &grid;

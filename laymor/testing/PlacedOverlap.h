@@ -23,8 +23,8 @@ inline void ExpectPlacedItemsApart(const std::string& what, double allowance = 0
     ASSERT_NE(scratch, nullptr);
     for (int i = 0; i < laymor::Marker().Items.count; ++i) {
         ASSERT_TRUE(laymor::GetPlacedOutline(scratch, i, 0));
-        shapes.push_back(
-            geos.Polygon(std::vector<InterfacePoint>(scratch->Points(), scratch->Points() + scratch->pointCount)));
+        shapes.push_back(geos.Polygon(
+            std::vector<InterfacePoint>(scratch->Points(), scratch->Points() + scratch->pointCount)));
     }
     laymor::ReleaseScratchPiece();
     for (std::size_t a = 0; a < shapes.size(); ++a)

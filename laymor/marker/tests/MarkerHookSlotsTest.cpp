@@ -54,7 +54,10 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
         bool ours = false;
         for (const char* table : {"MarkerDisplay.", "StyleReading.", "MarkerFileReading.", "MarkerPreview.",
                                   "JobLog.", "VersionDialogs.", "ClassicLayer.", "EngineNestingSlots.",
-                                  "RowPlacing.", "Squeeze.", "ToolSlots.", "MarkerCommandSlots.", "NestQueue.", "NesterLink."})
+                                  "RowPlacing.", "Squeeze.", "ToolSlots.", "MarkerCommandSlots."})
+            ours = ours || slot.name.rfind(table, 0) == 0;
+        // The nesting queue's and the outside nester's slots.
+        for (const char* table : {"NestQueue.", "NesterLink."})
             ours = ours || slot.name.rfind(table, 0) == 0;
         if (!ours)
             continue;

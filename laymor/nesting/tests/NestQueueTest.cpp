@@ -47,7 +47,9 @@ TEST_F(NestQueueTest, TheQueueFileKeepsRowCountFirstThenTheCellsAndReadsBackWhat
     // The row count leads, little-endian; then row 0's first cell: its length and bytes.
     ASSERT_GE(bytes.size(), 12u);
     EXPECT_EQ(bytes.substr(0, 4), std::string("\x02\x00\x00\x00", 4));
-    EXPECT_EQ(bytes.substr(4, 8), std::string("\x04\x00\x00\x00" "File", 8));
+    EXPECT_EQ(bytes.substr(4, 8), std::string("\x04\x00\x00\x00"
+                                              "File",
+                                              8));
     EXPECT_EQ(bytes.size(), 4u + 3 * 9 * 4 + 4 + 15 + 5 + 2 + 23 + 5);
 
     const std::string path = env.Path("queue.nst");
@@ -78,7 +80,8 @@ TEST_F(NestQueueTest, ADamagedOrCutQueueFileIsRefusedWithAReasonAndTheTableKept)
     } cases[] = {
         {"absurd row count", std::string("\xff\xff\xff\x7f", 4) + std::string(40, '\0')},
         {"rows beyond the file", std::string("\x10\x00\x00\x00", 4) + std::string(72, '\0')},
-        {"a cell longer than the file", good.substr(0, 4) + std::string("\xff\xff\x00\x00", 4) + good.substr(8)},
+        {"a cell longer than the file",
+         good.substr(0, 4) + std::string("\xff\xff\x00\x00", 4) + good.substr(8)},
         {"bytes after the last row", good + "x"},
     };
     for (const Case& c : cases) {
@@ -86,7 +89,8 @@ TEST_F(NestQueueTest, ADamagedOrCutQueueFileIsRefusedWithAReasonAndTheTableKept)
         std::string error;
         EXPECT_FALSE(laymor::DecodeQueueTable(c.bytes, t, error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
-        EXPECT_EQ(laymor::LoadQueueTable(Write("bad.nst", c.bytes), t, error), QueueFileRead::Damaged) << c.what;
+        EXPECT_EQ(laymor::LoadQueueTable(Write("bad.nst", c.bytes), t, error), QueueFileRead::Damaged)
+            << c.what;
     }
 }
 
@@ -121,7 +125,8 @@ TEST_F(NestQueueTest, ResultNamesGetTheRowSuffixAndACutFileName)
 {
     EXPECT_EQ(laymor::MakeResultFileName(3, "C:\\M\\shirt.dsp"), "C:\\M\\shirt_Result3.dsp");
     EXPECT_EQ(laymor::MakeResultFileName(1, "/data/shirt.dsp"), "/data/shirt_Result1.dsp");
-    EXPECT_EQ(laymor::MakeResultFileName(std::string("_Result"), "/data/shirt.dsp"), "/data/shirt_Result.dsp");
+    EXPECT_EQ(laymor::MakeResultFileName(std::string("_Result"), "/data/shirt.dsp"),
+              "/data/shirt_Result.dsp");
     // 255 less the 9 characters of "_Result12".
     const std::string name(250, 'n');
     const std::string result = laymor::MakeResultFileName(12, "/m/" + name + ".dsp");
@@ -151,17 +156,31 @@ TEST_F(NestQueueTest, TheDescriptionBlockIsFoundWithinItsLinesAndItsFiguresReadF
         DescriptionCheck check;
         MarkerDescription figures;
     } cases[] = {
-        {"a written block", head + "\0\r\n\r\n!  x \r\n-D  120.5  150.25  81.3  900\r\n@ End\r\n"s,
-         DescriptionCheck::Accepted, {120.5, 150.25, 81.3}},
-        {"@ Begin on line 32", std::string(31, '\n') + "@ Begin\r\n-D 10 20 30\r\n@ End\r\n", DescriptionCheck::Accepted,
+        {"a written block",
+         head + "\0\r\n\r\n!  x \r\n-D  120.5  150.25  81.3  900\r\n@ End\r\n"s,
+         DescriptionCheck::Accepted,
+         {120.5, 150.25, 81.3}},
+        {"@ Begin on line 32",
+         std::string(31, '\n') + "@ Begin\r\n-D 10 20 30\r\n@ End\r\n",
+         DescriptionCheck::Accepted,
          {10, 20, 30}},
-        {"@ Begin on line 33", std::string(32, '\n') + "@ Begin\r\n-D 10 20 30\r\n@ End\r\n",
-         DescriptionCheck::HeaderMissing, {}},
-        {"no -D line: nothing of the last file", "@ Begin\r\n-T 01.01.26\r\n@ End\r\n", DescriptionCheck::Accepted, {}},
-        {"-D with only a length", "@ Begin\r\n-D 120.5\r\n@ End\r\n", DescriptionCheck::Accepted, {120.5, 0, 0}},
+        {"@ Begin on line 33",
+         std::string(32, '\n') + "@ Begin\r\n-D 10 20 30\r\n@ End\r\n",
+         DescriptionCheck::HeaderMissing,
+         {}},
+        {"no -D line: nothing of the last file",
+         "@ Begin\r\n-T 01.01.26\r\n@ End\r\n",
+         DescriptionCheck::Accepted,
+         {}},
+        {"-D with only a length",
+         "@ Begin\r\n-D 120.5\r\n@ End\r\n",
+         DescriptionCheck::Accepted,
+         {120.5, 0, 0}},
         {"commas and tabs", "@ Begin\r\n-D,7.5\t8x,abc\r\n", DescriptionCheck::Accepted, {7.5, 8, 0}},
         {"a block without its end", "@ Begin\r\n-T x\r\n", DescriptionCheck::HeaderMissing, {}},
-        {"binary bytes", std::string("\x00\x01\x02\xff\xfe", 5) + std::string(3000, '\x07'), DescriptionCheck::HeaderMissing,
+        {"binary bytes",
+         std::string("\x00\x01\x02\xff\xfe", 5) + std::string(3000, '\x07'),
+         DescriptionCheck::HeaderMissing,
          {}},
     };
     for (const auto& c : cases) {

@@ -80,7 +80,9 @@ protected:
         ::setenv("TMPDIR", env.Path("tmp").c_str(), 1);
         platform::SetCurrentResourceModule(LoadLaymorRes());
         laymor::NesterSlots() = laymor::NesterLinkHooks{};
-        laymor::NesterSlots().ShowMessage = [this](const std::string& text, bool) { messages.push_back(text); };
+        laymor::NesterSlots().ShowMessage = [this](const std::string& text, bool) {
+            messages.push_back(text);
+        };
         laymor::NesterSlots().WriteInputDxf = [](const std::string& path) {
             std::ofstream(path) << "0\nEOF\n";
             return true;
@@ -181,7 +183,8 @@ TEST_F(NesterLinkTest, TheWorkFileHasItsNineteenLinesWithCrLf)
     EXPECT_EQ(laymor::NesterWorkFileText(p, 0, 20, 7), expected);
     const std::string quick = laymor::NesterWorkFileText(p, 1, 90, 7);
     EXPECT_NE(quick.find("\r\n      NEST_COMPLETE_QUICK\r\n"), std::string::npos);
-    EXPECT_NE(laymor::NesterWorkFileText(p, 0, 90, 3).find("MIN_EFF=60 MAX_EFF=90 TIME=3"), std::string::npos);
+    EXPECT_NE(laymor::NesterWorkFileText(p, 0, 90, 3).find("MIN_EFF=60 MAX_EFF=90 TIME=3"),
+              std::string::npos);
 }
 
 TEST_F(NesterLinkTest, AnIntermediateResultIsCopiedOnlyFromTheTempOrNesterFolder)
@@ -255,7 +258,8 @@ TEST_F(NesterLinkTest, RunsAgainstAFakeNesterEndByTheirReturnValue)
         EXPECT_EQ(imported.size(), std::string(c.answer) == "0" ? 1u : 0u);
         EXPECT_EQ(messages.size(), c.message ? 1u : 0u);
         if (c.message) {
-            EXPECT_EQ(messages[0], "Nester failure, see more details in file " + env.Path("tmp/") + "stdout.txt");
+            EXPECT_EQ(messages[0],
+                      "Nester failure, see more details in file " + env.Path("tmp/") + "stdout.txt");
         }
         // The work file as the nester read it, the log of the records, the files cleared.
         const std::string seen = ReadAll(env.Path("nester/seen-work"));

@@ -27,8 +27,9 @@ protected:
     std::string Marker(const std::string& name, double length = 120, double width = 150, double eff = 80)
     {
         const std::string path = env.Path(name);
-        std::ofstream(path, std::ios::binary) << "\x0b\r\n@ Begin" << '\0' << "\r\n\r\n!  " << path << " \r\n-D  "
-                                              << length << "  " << width << "  " << eff << "  10\r\n@ End\r\n";
+        std::ofstream(path, std::ios::binary)
+            << "\x0b\r\n@ Begin" << '\0' << "\r\n\r\n!  " << path << " \r\n-D  " << length << "  " << width
+            << "  " << eff << "  10\r\n@ End\r\n";
         return path;
     }
     // The next file dialog confirms these files.
@@ -91,7 +92,8 @@ TEST_F(NestBatchGridTest, AnUnreadableFileLeavesTheListByItsOwnRowOnly)
     grid.SelectRows(1, 1);  // a selection elsewhere is not what goes
     EXPECT_EQ(grid.ReadMarkerDescription(env.Path("b.dsp"), 2), 0);
     ASSERT_EQ(Messages(), 1);
-    EXPECT_NE(platform::headless::MessageBoxes()[0].text.find("will be remove from the list"), std::string::npos);
+    EXPECT_NE(platform::headless::MessageBoxes()[0].text.find("will be remove from the list"),
+              std::string::npos);
     ASSERT_EQ(grid.GetRowCount(), 3);
     EXPECT_EQ(grid.GetValueRowCol(1, QcFile), env.Path("a.dsp"));
     EXPECT_EQ(grid.GetValueRowCol(2, QcFile), env.Path("c.dsp"));
@@ -176,15 +178,17 @@ TEST_F(NestBatchGridTest, AHandMadeSheetAppendsItsRowsWithTheirValuesChecked)
     EXPECT_EQ(grid.GetValueRowCol(1, QcFile), a);
     EXPECT_EQ(grid.GetValueRowCol(1, laymor::QcEfficiency), "100");
     EXPECT_EQ(grid.GetValueRowCol(1, laymor::QcTableLength), "");  // negative
-    EXPECT_EQ(grid.GetValueRowCol(2, laymor::QcEfficiency), "");    // above 100
+    EXPECT_EQ(grid.GetValueRowCol(2, laymor::QcEfficiency), "");   // above 100
     EXPECT_EQ(grid.GetValueRowCol(2, laymor::QcTableLength), "3");
     EXPECT_EQ(grid.GetValueRowCol(3, QcFile), "");
 
     // Ten columns: the algorithms, times and outputs.
     const auto full = Sheet({
-        {V{std::string("~A")}, V{std::string("File")}, V{std::string("E")}, V{std::string("NE")}, V{std::string("L")},
-         V{std::string("NL")}, V{std::string("W")}, V{std::string("A")}, V{std::string("T")}, V{std::string("O")}},
-        {V{std::string("1")}, V{a}, V{}, V{}, V{}, V{12.5}, V{}, V{std::string("Standart")}, V{1001.0}, V{existing}},
+        {V{std::string("~A")}, V{std::string("File")}, V{std::string("E")}, V{std::string("NE")},
+         V{std::string("L")}, V{std::string("NL")}, V{std::string("W")}, V{std::string("A")},
+         V{std::string("T")}, V{std::string("O")}},
+        {V{std::string("1")}, V{a}, V{}, V{}, V{}, V{12.5}, V{}, V{std::string("Standart")}, V{1001.0},
+         V{existing}},
         {V{std::string("2")}, V{b}, V{}, V{}, V{}, V{}, V{}, V{std::string("Quik")}, V{1000.0},
          V{env.Path("missing.dsp")}},
         {V{std::string("3")}, V{a}, V{}, V{}, V{}, V{}, V{}, V{std::string("Standard")}, V{std::string("x")}},
@@ -229,7 +233,8 @@ TEST_F(NestBatchGridTest, SheetsWithoutTheTableOrWithBadFileCellsSaySo)
     laymor::CNestImport third;
     ASSERT_EQ(third.ImportRows(grid, bad, "~A"), 0);
     ASSERT_EQ(Messages(), 2);
-    EXPECT_EQ(platform::headless::MessageBoxes()[0].text, "Marker file doesn't exist. Check file path or table structure.");
+    EXPECT_EQ(platform::headless::MessageBoxes()[0].text,
+              "Marker file doesn't exist. Check file path or table structure.");
     EXPECT_EQ(platform::headless::MessageBoxes()[1].text,
               "Failed to read file name from Excel sheet. Check table structure.");
     EXPECT_EQ(grid.GetValueRowCol(grid.GetRowCount(), QcFile), "");
