@@ -248,4 +248,58 @@ TEST_F(NestQueueScenarioTest, TheExternalMethodHandsStartAutoNestingToTheOutside
     EXPECT_EQ(Marker().Items.count, 0);
 }
 
+// Chooses the queue's Stop once a job nests, from a timer of its own (as the user's click
+// arrives while the run pumps its messages).
+class StopQueueWhenNesting : public platform::Window {
+public:
+    explicit StopQueueWhenNesting(laymor::CMultipleNesting& queue) : m_queue(queue)
+    {
+        CreateWindowFrom(platform::DialogTemplate{"stop", {0, 0, 1, 1}, {}, false}, nullptr);
+        SetTimer(1, 20);
+    }
+    void OnTimer(int) override
+    {
+        if (m_chosen || Marker().NestingBusyState == 0)
+            return;
+        m_chosen = true;
+        m_queue.UserOpenMenuPopup(0);
+        m_ok = platform::qt::ChooseMenuItem(m_queue, {"Queue Menu", "Stop"});
+    }
+    bool chosen() const { return m_chosen && m_ok; }
+
+private:
+    laymor::CMultipleNesting& m_queue;
+    bool m_chosen = false, m_ok = false;
+};
+
+TEST_F(NestQueueScenarioTest, StopDuringAJobLeavesItsRowWithoutResultsAndSavesNothing)
+{
+    const std::string shirt = MakeFixture("shirt.dsp", 1.0);
+    laymor::EngineNesting().VorelTime = -30;
+    ASSERT_TRUE(Choose({"Nesting", "AutoNest Queue..."}));
+    laymor::CMultipleNesting* queue = laymor::NestQueueWindow();
+    ASSERT_NE(queue, nullptr);
+    platform::Window* grid = queue->GetDlgItem(laymor::kQueueGridId);
+    AnswerFileDialog(shirt);
+    ASSERT_TRUE(platform::qt::DoubleClickGridCell(*grid, 1, laymor::QcFile));
+    ASSERT_TRUE(platform::qt::ChooseInCell(*grid, 1, laymor::QcAlgorithm, "Standard "));
+    ASSERT_TRUE(platform::qt::TypeInCell(*grid, 1, laymor::QcNewLength, "90"));
+    ASSERT_FALSE(fs::exists(laymor::GetNestQueuePath()));
+
+    StopQueueWhenNesting stop(*queue);
+    const auto started = std::chrono::steady_clock::now();
+    queue->UserOpenMenuPopup(0);
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Run"}));
+    EXPECT_TRUE(stop.chosen());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(25));
+    EXPECT_EQ(queue->QueueIdle(), 1);
+    EXPECT_EQ(Marker().NestingBusyState, 0);
+    laymor::CNestBatchGrid& table = queue->Grid();
+    EXPECT_EQ(table.GetValueRowCol(1, laymor::QcNewEfficiency), "");
+    EXPECT_EQ(table.GetValueRowCol(1, laymor::QcNewLength), "90");
+    EXPECT_FALSE(fs::exists(env.Path("shirt_Result1.dsp")));
+    EXPECT_FALSE(fs::exists(laymor::GetNestQueuePath()));
+    EXPECT_FALSE(fs::exists(laymor::QueueColumnWidthsPath()));
+}
+
 }  // namespace
