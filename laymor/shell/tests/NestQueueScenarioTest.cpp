@@ -302,4 +302,50 @@ TEST_F(NestQueueScenarioTest, StopDuringAJobLeavesItsRowWithoutResultsAndSavesNo
     EXPECT_FALSE(fs::exists(laymor::QueueColumnWidthsPath()));
 }
 
+// The engine as the queue's Vorel job calls it, with its time cut to two seconds.
+int g_vorelSeconds = 0;
+int ShortAutoNest(int bySets, int maxTime, double stopEfficiency, int extend, double* length, int* compIds,
+                  NPoint* centres, double* angles, int* flips, int* folds, int* count)
+{
+    g_vorelSeconds = maxTime;
+    return NAutoNest(bySets, 2, stopEfficiency, extend, length, compIds, centres, angles, flips, folds,
+                     count);
+}
+
+TEST_F(NestQueueScenarioTest, AVorelJobRunsTheEnginePassesByItsMaxTimeAndAPavroJobWaitsForPavro)
+{
+    const std::string shirt = MakeFixture("shirt.dsp", 1.0);
+    const std::string pants = MakeFixture("pants.dsp", 1.1);
+    laymor::NestingEngine().AutoNest = ShortAutoNest;
+    g_vorelSeconds = 0;
+    ASSERT_TRUE(Choose({"Nesting", "AutoNest Queue..."}));
+    laymor::CMultipleNesting* queue = laymor::NestQueueWindow();
+    ASSERT_NE(queue, nullptr);
+    platform::Window* grid = queue->GetDlgItem(laymor::kQueueGridId);
+    AnswerDialog([&](platform::Dialog& d) {
+        auto& fd = dynamic_cast<platform::FileDialog&>(d);
+        fd.UserSetFolder(env.Path(""));
+        EXPECT_TRUE(fd.UserConfirmMany({shirt, pants}));
+    });
+    ASSERT_TRUE(platform::qt::DoubleClickGridCell(*grid, 1, laymor::QcFile));
+    laymor::CNestBatchGrid& table = queue->Grid();
+    ASSERT_EQ(table.GetRowCount(), 3);
+    // Row 1 (pants): Pavro; row 2 (shirt): Vorel for 3 minutes.
+    ASSERT_TRUE(platform::qt::ChooseInCell(*grid, 1, laymor::QcAlgorithm, "Pavro"));
+    ASSERT_TRUE(platform::qt::TypeInCell(*grid, 2, laymor::QcMaxTime, "3"));
+    queue->UserOpenMenuPopup(0);
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Run"}));
+    EXPECT_EQ(g_vorelSeconds, 180);
+    EXPECT_GT(table.NumberAt(2, laymor::QcNewEfficiency), 10.0);
+    const std::string result = env.Path("shirt_Result2.dsp");
+    ASSERT_TRUE(fs::is_regular_file(result));
+    // Pavro is not there yet: its row is saved unnested, with the figures of the marker.
+    EXPECT_EQ(table.GetValueRowCol(1, laymor::QcNewEfficiency), "0.00");
+    EXPECT_TRUE(fs::is_regular_file(env.Path("pants_Result1.dsp")));
+    AnswerFileDialog(result);
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    EXPECT_EQ(Marker().Items.count, 9);
+    laymortest::ExpectPlacedItemsApart(result);
+}
+
 }  // namespace
