@@ -270,4 +270,38 @@ TEST_F(NestBatchGridTest, TheImportDialogRefusesSheet101AndAMissingWorkbook)
     }
 }
 
+TEST_F(NestBatchGridTest, TheContextMenuOffersItsCommandsByTheColumnClicked)
+{
+    platform::Window control;
+    control.CreateWindowFrom(platform::DialogTemplate{"grid", {0, 0, 600, 300}, {}, false}, &view);
+    grid.Attach(&control);
+    // Only the trailing row: no menu.
+    grid.ContextMenu(1, QcFile, {10, 10});
+    EXPECT_TRUE(platform::headless::PopupMenus().empty());
+    Choose({Marker("a.dsp"), Marker("b.dsp")});
+    grid.BrowseForFiles(1, QcFile);
+    ASSERT_EQ(grid.GetRowCount(), 3);
+    const auto enabled = [](int id) {
+        for (const platform::MenuItem& item : platform::headless::PopupMenus().back())
+            if (item.id == id)
+                return !item.disabled;
+        return false;
+    };
+    platform::headless::PushPopupMenuAnswer(0);
+    grid.ContextMenu(2, laymor::QcMaxTime, {10, 10});
+    ASSERT_EQ(platform::headless::PopupMenus().size(), 1u);
+    EXPECT_TRUE(enabled(laymor::CmdNestEqualAll));
+    EXPECT_TRUE(enabled(laymor::CmdNestCopy));
+    EXPECT_FALSE(enabled(laymor::CmdNestDelete));
+    // Delete From List in the File column takes the selected row.
+    grid.SelectRows(1, 1);
+    platform::headless::PushPopupMenuAnswer(laymor::CmdNestDelete);
+    grid.ContextMenu(1, QcFile, {10, 10});
+    EXPECT_FALSE(enabled(laymor::CmdNestEqualAll));
+    EXPECT_TRUE(enabled(laymor::CmdNestDelete));
+    ASSERT_EQ(grid.GetRowCount(), 2);
+    EXPECT_EQ(grid.GetValueRowCol(1, QcFile), env.Path("b.dsp"));
+    grid.Attach(nullptr);
+}
+
 }  // namespace
