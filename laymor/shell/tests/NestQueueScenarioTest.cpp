@@ -348,4 +348,47 @@ TEST_F(NestQueueScenarioTest, AVorelJobRunsTheEnginePassesByItsMaxTimeAndAPavroJ
     laymortest::ExpectPlacedItemsApart(result);
 }
 
+TEST_F(NestQueueScenarioTest, SaveQueueAsAndOpenQueueFileReplaceTheRowsAndADamagedFileIsReported)
+{
+    const std::string shirt = MakeFixture("shirt.dsp", 1.0);
+    ASSERT_TRUE(Choose({"Nesting", "AutoNest Queue..."}));
+    laymor::CMultipleNesting* queue = laymor::NestQueueWindow();
+    ASSERT_NE(queue, nullptr);
+    platform::Window* grid = queue->GetDlgItem(laymor::kQueueGridId);
+    AnswerFileDialog(shirt);
+    ASSERT_TRUE(platform::qt::DoubleClickGridCell(*grid, 1, laymor::QcFile));
+    laymor::CNestBatchGrid& table = queue->Grid();
+    ASSERT_EQ(table.GetRowCount(), 2);
+
+    const std::string saved = env.Path("jobs.nst");
+    AnswerFileDialog(saved);
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Save Queue as"}));
+    ASSERT_TRUE(fs::is_regular_file(saved));
+    EXPECT_EQ(laymor::GetNestQueuePath(), saved);
+
+    // Clear the rows, then open the saved queue: its rows come back, the cleared ones are
+    // not saved first.
+    table.SelectRows(1, 2);
+    queue->UserOpenMenuPopup(0);
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Clear"}));
+    ASSERT_EQ(table.GetRowCount(), 1);
+    AnswerFileDialog(saved);
+    queue->UserOpenMenuPopup(0);
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Open Queue File"}));
+    ASSERT_EQ(table.GetRowCount(), 2);
+    EXPECT_EQ(table.GetValueRowCol(1, laymor::QcFile), shirt);
+    EXPECT_EQ(table.GetValueRowCol(1, laymor::QcOutputFile), env.Path("shirt_Result1.dsp"));
+
+    // A damaged queue file: the message names it, the queue shows empty, the file stays.
+    const std::string damaged = env.Path("damaged.nst");
+    std::ofstream(damaged, std::ios::binary) << std::string("\x05\x00\x00\x00", 4) << "abc";
+    AnswerFileDialog(damaged);
+    AnswerMessageBox(platform::IDOK);
+    queue->UserOpenMenuPopup(0);
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Open Queue File"}));
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find(damaged), std::string::npos);
+    EXPECT_EQ(table.GetRowCount(), 1);
+    EXPECT_EQ(fs::file_size(damaged), 7u);
+}
+
 }  // namespace
