@@ -1,7 +1,13 @@
 // The outside nester from the program.
 #include "laymor/shell/NesterRun.h"
 
+#include "import/formats/DxfInsertList.h"
+#include "import/pipeline/ImportContext.h"
 #include "laymor/canvas/BoardWindow.h"
+#include "laymor/marker/Counting.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/OverlapTest.h"
+#include "laymor/marker/PieceTable.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/nesting/NesterLink.h"
@@ -13,14 +19,83 @@
 #include "platform/cursor.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
+#include "platform/resources.h"
 
 namespace laymor {
 
 namespace {
 
 CNester* g_running = nullptr;
+constexpr int kResultRefused = 61465;
+
+int Refuse(const std::string& why)
+{
+    platform::ShowMessage(platform::ResText(kResultRefused) + why, ClassicLayer().AppName,
+                          platform::MB_OK | platform::MB_ICONWARNING);
+    return 0;
+}
 
 }  // namespace
+
+int ImportNesterResult(const std::string& path)
+{
+    DxfInsertBlock block;
+    int count = 0;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr)
+        return Refuse(path);
+    dxf_iet_set_parameters(&block, &count);
+    {
+        ImportContext ctx;
+        read_dxf_insert_list(ctx, 1.0, f, nullptr);
+    }
+    dxf_iet_set_parameters(nullptr, nullptr);
+    std::fclose(f);
+    MarkerState& m = Marker();
+    if (block.empty())
+        return Refuse("no piece is placed in " + path);
+    for (const DxfInsertRecord& r : block)
+        if (r.pieceNumber < 1 || r.pieceNumber > m.Pieces.count || PieceAt(r.pieceNumber - 1) == nullptr)
+            return Refuse("the marker has no piece NESTER " + std::to_string(r.pieceNumber));
+    // The items of the result are tried in the table's place; the marker's own items come
+    // back untouched unless the whole result is sound.
+    const int oldCount = m.Items.count;
+    std::vector<PlacedItem> old(m.Items.items.begin(), m.Items.items.begin() + oldCount);
+    m.Items.count = 0;
+    bool sound = true;
+    for (const DxfInsertRecord& r : block) {
+        PlacedItem item;
+        item.piece = PieceAt(r.pieceNumber - 1);
+        item.transform.dx = r.x;
+        item.transform.dy = r.y;
+        item.transform.angle = r.rotation;
+        item.transform.flipped = r.mirrored;
+        const int index = AppendPlacedItem(item);
+        if (index < 0) {
+            sound = false;
+            break;
+        }
+        UpdateItemBounds(index, 0);
+    }
+    for (int i = 0; sound && i < m.Items.count; ++i)
+        sound = TestItemOverlap(i, 0) == 0;
+    if (!sound) {
+        for (int i = 0; i < m.Items.count; ++i)
+            FreeCutChain(&m.Items.items[static_cast<std::size_t>(i)].cutChain);
+        if (m.Items.items.size() < old.size())
+            m.Items.items.resize(old.size());
+        std::copy(old.begin(), old.end(), m.Items.items.begin());
+        m.Items.count = oldCount;
+        for (int i = 0; i < oldCount; ++i)
+            TestItemOverlap(i, 0);
+        return Refuse("pieces overlap or leave the marker");
+    }
+    for (PlacedItem& item : old)
+        FreeCutChain(&item.cutChain);
+    CountAllPlacedInstances(0);
+    m.MarkerModified = 1;
+    return 1;
+}
 
 void InstallNesterLinkSlots()
 {
@@ -39,6 +114,7 @@ void InstallNesterLinkSlots()
         platform::ShowMessage(text, ClassicLayer().AppName,
                               platform::MB_OK | (error ? platform::MB_ICONERROR : platform::MB_ICONWARNING));
     };
+    h.ImportResult = ImportNesterResult;
     h.FinishRun = [] {
         UpdateUsedLengthLine(0.0);
         UpdateItemBundleNumbers(0, 0);

@@ -2,6 +2,8 @@
 // line) and the nesting methods External (3) and External with Quick (4) of command 303.
 #pragma once
 
+#include <string>
+
 namespace laymor {
 
 void InstallNesterLinkSlots();
@@ -9,6 +11,10 @@ void InstallNesterLinkSlots();
 bool OutsideNesterChosen();
 // One run of the outside nester with the settings' efficiency and time; its result.
 int RunOutsideNester();
+// The nester's result DXF (an INSERT of block "NESTER <n>" places piece n of the table,
+// from 1) put in place of the marker's items when every piece is the marker's and none
+// overlaps or leaves the marker: 1; else the marker as it was, a message, 0.
+int ImportNesterResult(const std::string& path);
 // The running nester's progress (1..99), -1 without one.
 int OutsideNesterProgress();
 

@@ -24,7 +24,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"ToolSlots.RefreshPieceListDock", "pieces list"},
         {"NestQueue.StartMatchNesting", "matching nesting run (Pavro)"},
         {"NesterLink.WriteInputDxf", "CAD export (the pieces to place as DXF)"},
-        {"NesterLink.ImportResult", "CAD import (DXF with inserts into the marker)"},
     };
     return waiting;
 }

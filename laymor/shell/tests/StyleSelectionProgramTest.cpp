@@ -14,6 +14,7 @@
 namespace {
 
 using laymor::CSelectStyleFilesDlg;
+using laymortest::MarkerTest;
 
 class StyleSelectionProgramTest : public laymortest::LaymorProgramTest {
 protected:
