@@ -7,6 +7,7 @@
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/OverlapTest.h"
+#include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerFileState.h"
@@ -18,6 +19,7 @@
 #include "laymor/tools/PieceMoving.h"
 #include "platform/cursor.h"
 #include "platform/messagebox.h"
+#include "platform/fileio.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
 
@@ -36,6 +38,43 @@ int Refuse(const std::string& why)
 }
 
 }  // namespace
+
+bool WriteNesterInputDxf(const std::string& path)
+{
+    MarkerState& m = Marker();
+    std::string blocks, inserts;
+    char number[64];
+    const auto num = [&number](double v) {
+        std::snprintf(number, sizeof number, "%.4f", v);
+        return std::string(number);
+    };
+    for (int i = 0; i < m.Pieces.count; ++i) {
+        const PieceRecord* piece = PieceAt(i);
+        if (piece == nullptr || piece->pointCount < 3)
+            continue;
+        const int copies = GetRemainingCount(piece);
+        if (copies <= 0)
+            continue;
+        const std::string name = "NESTER " + std::to_string(i + 1);
+        blocks += "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n0\n10\n0.0\n20\n0.0\n30\n0.0\n3\n" + name + "\n";
+        blocks += "0\nPOLYLINE\n8\n0\n66\n1\n70\n1\n";
+        for (int k = 0; k < piece->pointCount; ++k) {
+            const InterfacePoint& p = piece->Points()[k];
+            blocks += "0\nVERTEX\n8\n0\n10\n" + num(p.x) + "\n20\n" + num(p.y) + "\n";
+        }
+        blocks += "0\nSEQEND\n8\n0\n0\nENDBLK\n8\n0\n";
+        // One insert for every copy still to place, beside the marker for the nester to move.
+        for (int c = 0; c < copies; ++c)
+            inserts += "0\nINSERT\n8\n0\n2\n" + name + "\n10\n" + num(m.MarkerLength) + "\n20\n0.0\n";
+    }
+    if (blocks.empty())
+        return false;
+    const std::string text = "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n5\n0\nENDSEC\n"
+                             "0\nSECTION\n2\nBLOCKS\n" +
+                             blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + inserts +
+                             "0\nENDSEC\n0\nEOF\n";
+    return platform::WriteFileAtomically(path, text);
+}
 
 int ImportNesterResult(const std::string& path)
 {
@@ -114,6 +153,7 @@ void InstallNesterLinkSlots()
         platform::ShowMessage(text, ClassicLayer().AppName,
                               platform::MB_OK | (error ? platform::MB_ICONERROR : platform::MB_ICONWARNING));
     };
+    h.WriteInputDxf = WriteNesterInputDxf;
     h.ImportResult = ImportNesterResult;
     h.FinishRun = [] {
         UpdateUsedLengthLine(0.0);

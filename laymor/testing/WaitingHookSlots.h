@@ -23,7 +23,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"RowPlacing.PlaceAllCopiesOfPiece", "placing all copies of a piece in rows"},
         {"ToolSlots.RefreshPieceListDock", "pieces list"},
         {"NestQueue.StartMatchNesting", "matching nesting run (Pavro)"},
-        {"NesterLink.WriteInputDxf", "CAD export (the pieces to place as DXF)"},
     };
     return waiting;
 }

@@ -3,6 +3,8 @@
 // algorithms chosen in the grid, the queue run from its menu, the results saved as
 // <name>_Result<row>.dsp (no piece over another, GEOS), the figures written back, the queue
 // file kept, and the table exported to a workbook that openpyxl reads.
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -20,6 +22,7 @@
 #include "laymor/testing/PlacedOverlap.h"
 #include "laymor/testing/MarkerTest.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/profile.h"
 #include "platform/testing/Openpyxl.h"
 #include "resources/tablix_res/tablix_res.h"
 
@@ -229,23 +232,62 @@ TEST_F(NestQueueScenarioTest, AnUnwritableOutputFailsItsRowUnsavedChangesAreAske
     EXPECT_TRUE(fs::is_regular_file(laymor::QueueColumnWidthsPath()));
 }
 
+// An outside nester: it reads the pieces to place from the input DXF its work file names
+// and lays every copy on a grid in the result DXF, then reports a result in the record.
+constexpr const char* kGridNester = R"(#!/usr/bin/python3
+import fcntl, struct, sys, time
+work = open(sys.argv[1], newline='').read().split('\r\n')
+source = [l[len('IMPORT DXF '):] for l in work if l.startswith('IMPORT DXF ')][0]
+result = [l for l in work if l.startswith('OUTPUT_FILE=') and 'UNIT=CM' in l][0].split('=')[1].split(' ')[0]
+pairs = open(source).read().split('\n')
+names, entities = [], False
+for i in range(0, len(pairs) - 1, 2):
+    code, value = pairs[i].strip(), pairs[i + 1].strip()
+    if code == '2' and value == 'ENTITIES': entities = True
+    if entities and code == '0' and value == 'INSERT':
+        j = i + 2
+        while pairs[j].strip() != '2': j += 2
+        names.append(pairs[j + 1].strip())
+out = '0\nSECTION\n2\nENTITIES\n'
+for k, name in enumerate(names):
+    out += '0\nINSERT\n8\n0\n2\n%s\n10\n%d\n20\n%d\n50\n0\n' % (name, 20 + (k % 3) * 40, 20 + (k // 3) * 28)
+open(result, 'w').write(out + '0\nENDSEC\n0\nEOF\n')
+time.sleep(0.2)
+with open(sys.argv[2], 'r+b') as f:
+    fcntl.lockf(f, fcntl.LOCK_EX, 788, 0)
+    r = bytearray(f.read(788))
+    struct.pack_into('<iii', r, 8, 100, 0, 0)
+    f.seek(0); f.write(bytes(r)); f.flush()
+    fcntl.lockf(f, fcntl.LOCK_UN, 788, 0)
+)";
+
 TEST_F(NestQueueScenarioTest, TheExternalMethodHandsStartAutoNestingToTheOutsideNester)
 {
-    const std::string shirt = MakeFixture("shirt.dsp", 1.0);
+    if (::access("/usr/bin/python3", X_OK) != 0)
+        GTEST_SKIP() << "/usr/bin/python3 is missing";
+    const std::string shirt = MakeFixture("shirt.dsp", 0.6);
+    fs::create_directories(env.Path("nester"));
+    const std::string program = env.Path("nester/nester");
+    std::ofstream(program) << kGridNester;
+    fs::permissions(program, fs::perms::owner_all);
+    platform::WriteProfileString(platform::kVelmoraIni, "Nester", "Path", program);
     AnswerFileDialog(shirt);
     ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    ASSERT_EQ(Marker().Items.count, 0);
+    const platform::Bitmap before = Grab();
     laymor::MarkerFile().NestingMethod = laymor::NestExternal;
-    // The link writes the pieces to place as its input DXF before it starts the nester;
-    // until the CAD export is there that step reports the file it could not make.
-    AnswerMessageBox(platform::IDOK);
     ASSERT_TRUE(Choose({"Nesting", "Start AutoNesting"}));
-    for (int i = 0; i < 200 && Marker().NestingBusyState != 0; ++i) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Marker().NestingBusyState != 0 && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         Pump();
     }
-    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("Can not create Auto Run file"), std::string::npos);
     EXPECT_EQ(Marker().NestingBusyState, 0);
-    EXPECT_EQ(Marker().Items.count, 0);
+    // Every copy came back from the nester, none over another, drawn on the board.
+    ASSERT_EQ(Marker().Items.count, 9);
+    laymortest::ExpectPlacedItemsApart("the nester's result");
+    EXPECT_GT(ChangedPixels(before, Grab()), 300);
+    EXPECT_FALSE(fs::exists(env.Path("nester/nst_ctrl.tmp")));
 }
 
 // Chooses the queue's Stop once a job nests, from a timer of its own (as the user's click

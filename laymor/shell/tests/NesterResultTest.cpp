@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "laymor/marker/Counting.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceRecord.h"
@@ -101,6 +102,35 @@ TEST_F(NesterResultTest, ADxfWrittenByEzdxfIsRead)
     ASSERT_EQ(laymor::Marker().Items.count, 2);
     EXPECT_NEAR(laymor::Marker().Items.items[1].transform.angle, 1.5707963, 1e-5);
     EXPECT_DOUBLE_EQ(laymor::Marker().Items.items[1].transform.dx, 40);
+}
+
+TEST_F(NesterResultTest, TheInputDxfHoldsABlockPerPieceAndAnInsertPerCopyToPlace)
+{
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ezdxf is missing";
+    const std::string path = env.Path("input.dxf");
+    laymor::CountAllPlacedInstances(0);
+    ASSERT_TRUE(laymor::WriteNesterInputDxf(path));
+    const std::string script = env.Path("read.py");
+    std::ofstream(script) << "import ezdxf, sys\n"
+                             "doc = ezdxf.readfile(sys.argv[1])\n"
+                             "names = sorted(b.name for b in doc.blocks if b.name.startswith('NESTER'))\n"
+                             "inserts = sorted(e.dxf.name for e in doc.modelspace().query('INSERT'))\n"
+                             "area = [abs(ezdxf.math.area(v.dxf.location for v in e.vertices))\n"
+                             "        for e in doc.blocks.get('NESTER 2').query('POLYLINE')]\n"
+                             "print(names, inserts, area)\n";
+    const std::string out = env.Path("read.txt");
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + path + "' > '" + out + "'").c_str()), 0);
+    std::ifstream in(out);
+    std::string line;
+    std::getline(in, line);
+    // An insert for every copy the marker still has to place.
+    std::string inserts;
+    for (int i = 0; i < 2; ++i)
+        for (int c = 0; c < laymor::GetRemainingCount(laymor::PieceAt(i)); ++c)
+            inserts += std::string(inserts.empty() ? "" : ", ") + "'NESTER " + std::to_string(i + 1) + "'";
+    EXPECT_GE(laymor::GetRemainingCount(laymor::PieceAt(1)), 2);
+    EXPECT_EQ(line, "['NESTER 1', 'NESTER 2'] [" + inserts + "] [200.0]");
 }
 
 }  // namespace
