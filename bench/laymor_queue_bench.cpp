@@ -1,7 +1,9 @@
 // The nesting queue: the description check of a marker file (the head of a marker with a
 // summary of 6,000 placed items and a record tail of 1 MB and 16 MB, to see the cost stay
-// the same whatever the file's size), and a queue of 1,000 rows saved and loaded.
-// Goals: a description under 1 ms whatever the size; a 1,000-row queue under 100 ms.
+// the same whatever the file's size), a queue of 1,000 rows saved and loaded,
+// and the outside nester's control record read under its lock.
+// Goals: a description under 1 ms whatever the size; a 1,000-row queue under 100 ms; a
+// locked record read under 1 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 
 #include "laymor/marker/MarkerState.h"
 #include "laymor/nesting/NestQueue.h"
+#include "laymor/nesting/NesterLink.h"
 
 namespace {
 
@@ -94,6 +97,20 @@ void BM_LoadQueue(benchmark::State& state)
             state.SkipWithError("the queue was not read");
 }
 BENCHMARK(BM_LoadQueue)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The outside nester's control record read under its lock (as every poll does).
+void BM_ReadNesterControl(benchmark::State& state)
+{
+    const std::string path = Folder() + "/nst_ctrl.tmp";
+    laymor::NesterControlRecord r;
+    r.ProcessId = 1;
+    r.ReturnValue = 1;
+    laymor::WriteNesterControl(path, r);
+    for (auto _ : state)
+        if (laymor::ReadNesterControl(path, r) != 0)
+            state.SkipWithError("the record was not read");
+}
+BENCHMARK(BM_ReadNesterControl)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
