@@ -38,6 +38,23 @@ protected:
         LaymorProgramTest::SetUp();
         Start();
     }
+    // The next file dialog confirms these files of the test's folder together.
+    void AnswerFiles(const std::vector<std::string>& paths)
+    {
+        AnswerDialog([this, paths](platform::Dialog& d) {
+            auto& fd = dynamic_cast<platform::FileDialog&>(d);
+            fd.UserSetFolder(env.Path(""));
+            EXPECT_TRUE(fd.UserConfirmMany(paths));
+        });
+    }
+    // Nesting > AutoNest Queue...: the queue window shows.
+    laymor::CMultipleNesting* OpenQueue()
+    {
+        EXPECT_TRUE(Choose({"Nesting", "AutoNest Queue..."}));
+        laymor::CMultipleNesting* queue = laymor::NestQueueWindow();
+        EXPECT_TRUE(queue != nullptr && queue->IsWindowVisible());
+        return queue;
+    }
     // A marker of 150 x 100 with an order of three pieces, three times each, none placed.
     std::string MakeFixture(const std::string& name, double scale)
     {
@@ -76,8 +93,7 @@ TEST_F(NestQueueScenarioTest, AddTwoMarkersChooseAlgorithmsRunSaveResultsAndExpo
     laymor::EngineNesting().VorelTime = -2;
 
     // Nesting > AutoNest Queue... shows the queue window.
-    ASSERT_TRUE(Choose({"Nesting", "AutoNest Queue..."}));
-    laymor::CMultipleNesting* queue = laymor::NestQueueWindow();
+    laymor::CMultipleNesting* queue = OpenQueue();
     ASSERT_NE(queue, nullptr);
     ASSERT_TRUE(queue->IsWindowVisible());
     EXPECT_TRUE(main->QueryCommand(laymor::CmdNestQueue).checked);
@@ -90,11 +106,7 @@ TEST_F(NestQueueScenarioTest, AddTwoMarkersChooseAlgorithmsRunSaveResultsAndExpo
     const platform::Bitmap empty = GrabWidgetOf(*grid);
 
     // A double click on the trailing row's File: both markers chosen in the file dialog.
-    AnswerDialog([&](platform::Dialog& d) {
-        auto& fd = dynamic_cast<platform::FileDialog&>(d);
-        fd.UserSetFolder(env.Path(""));
-        EXPECT_TRUE(fd.UserConfirmMany({shirt, pants}));
-    });
+    AnswerFiles({shirt, pants});
     ASSERT_TRUE(platform::qt::DoubleClickGridCell(*grid, 1, laymor::QcFile));
     Pump();
     ASSERT_EQ(table.GetRowCount(), 3);
@@ -186,8 +198,7 @@ TEST_F(NestQueueScenarioTest, AnUnwritableOutputFailsItsRowUnsavedChangesAreAske
 {
     const std::string shirt = MakeFixture("shirt.dsp", 1.0);
     laymor::EngineNesting().VorelTime = -1;
-    ASSERT_TRUE(Choose({"Nesting", "AutoNest Queue..."}));
-    laymor::CMultipleNesting* queue = laymor::NestQueueWindow();
+    laymor::CMultipleNesting* queue = OpenQueue();
     ASSERT_NE(queue, nullptr);
     laymor::CNestBatchGrid& table = queue->Grid();
 
@@ -318,8 +329,7 @@ TEST_F(NestQueueScenarioTest, StopDuringAJobLeavesItsRowWithoutResultsAndSavesNo
 {
     const std::string shirt = MakeFixture("shirt.dsp", 1.0);
     laymor::EngineNesting().VorelTime = -30;
-    ASSERT_TRUE(Choose({"Nesting", "AutoNest Queue..."}));
-    laymor::CMultipleNesting* queue = laymor::NestQueueWindow();
+    laymor::CMultipleNesting* queue = OpenQueue();
     ASSERT_NE(queue, nullptr);
     platform::Window* grid = queue->GetDlgItem(laymor::kQueueGridId);
     AnswerFileDialog(shirt);
@@ -360,15 +370,10 @@ TEST_F(NestQueueScenarioTest, AVorelJobRunsTheEnginePassesByItsMaxTimeAndAPavroJ
     const std::string pants = MakeFixture("pants.dsp", 1.1);
     laymor::NestingEngine().AutoNest = ShortAutoNest;
     g_vorelSeconds = 0;
-    ASSERT_TRUE(Choose({"Nesting", "AutoNest Queue..."}));
-    laymor::CMultipleNesting* queue = laymor::NestQueueWindow();
+    laymor::CMultipleNesting* queue = OpenQueue();
     ASSERT_NE(queue, nullptr);
     platform::Window* grid = queue->GetDlgItem(laymor::kQueueGridId);
-    AnswerDialog([&](platform::Dialog& d) {
-        auto& fd = dynamic_cast<platform::FileDialog&>(d);
-        fd.UserSetFolder(env.Path(""));
-        EXPECT_TRUE(fd.UserConfirmMany({shirt, pants}));
-    });
+    AnswerFiles({shirt, pants});
     ASSERT_TRUE(platform::qt::DoubleClickGridCell(*grid, 1, laymor::QcFile));
     laymor::CNestBatchGrid& table = queue->Grid();
     ASSERT_EQ(table.GetRowCount(), 3);
@@ -393,8 +398,7 @@ TEST_F(NestQueueScenarioTest, AVorelJobRunsTheEnginePassesByItsMaxTimeAndAPavroJ
 TEST_F(NestQueueScenarioTest, SaveQueueAsAndOpenQueueFileReplaceTheRowsAndADamagedFileIsReported)
 {
     const std::string shirt = MakeFixture("shirt.dsp", 1.0);
-    ASSERT_TRUE(Choose({"Nesting", "AutoNest Queue..."}));
-    laymor::CMultipleNesting* queue = laymor::NestQueueWindow();
+    laymor::CMultipleNesting* queue = OpenQueue();
     ASSERT_NE(queue, nullptr);
     platform::Window* grid = queue->GetDlgItem(laymor::kQueueGridId);
     AnswerFileDialog(shirt);
