@@ -157,6 +157,7 @@ TEST_F(NestQueueScenarioTest, AddTwoMarkersChooseAlgorithmsRunSaveResultsAndExpo
     }
     // The job with a length of its own was nested into it.
     EXPECT_LE(table.NumberAt(2, laymor::QcNewLength), 140.0 + 1e-6);
+    EXPECT_EQ(laymor::MarkerFile().UnlimitedLength, 0);
     // The queue file keeps the rows and their results.
     laymor::QueueTable kept;
     std::string error;
@@ -232,6 +233,8 @@ TEST_F(NestQueueScenarioTest, AnUnwritableOutputFailsItsRowUnsavedChangesAreAske
     EXPECT_GT(table.NumberAt(1, laymor::QcNewLength), 10.0);
     EXPECT_FALSE(fs::exists(env.Path("no-such-folder")));
     EXPECT_EQ(laymor::MarkerFile().NestingMethod, laymor::NestStandardQuick);
+    // No New Length: the job nested with unlimited length.
+    EXPECT_EQ(laymor::MarkerFile().UnlimitedLength, 1);
 
     // Close hides the window and keeps the queue.
     ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Close"}));
