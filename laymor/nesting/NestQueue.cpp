@@ -105,6 +105,13 @@ int QueueAlgorithmOf(const std::string& cell)
     return static_cast<int>(v);
 }
 
+std::string QueueNumberText(double value, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
 std::string QueueAlgorithmText(int index)
 {
     if (index < 0 || index >= static_cast<int>(kQueueAlgorithmNames.size()))

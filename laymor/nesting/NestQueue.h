@@ -36,6 +36,9 @@ int QueueAlgorithmOf(const std::string& cell);
 // The cell text of an index 0..3.
 std::string QueueAlgorithmText(int index);
 
+// A figure of a cell: the number with the given decimals ("81.25", "120.0000").
+std::string QueueNumberText(double value, int decimals);
+
 // The rows of the queue: row 0 the header row, rows 1..rowCount the data rows (the last
 // one the empty trailing row); columns 1..9 (cells[r][c - 1]).
 struct QueueTable {

@@ -67,13 +67,6 @@ void ResetNestQueue()
 }
 VELMORA_STATE_RESET(Shell, ResetNestQueue);
 
-std::string Rounded(double v, int decimals)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, v);
-    return text;
-}
-
 std::string Formatted(int id, const std::string& a, const std::string& b = std::string())
 {
     const std::string format = platform::ResText(id);
@@ -446,8 +439,8 @@ bool CMultipleNesting::WriteJobResults(int row)
 {
     double used = 0.0, width = 0.0, area = 0.0, efficiency = 0.0, cut = 0.0;
     GetMarkerStatistics(&used, &width, &area, &efficiency, &cut, 1);
-    m_grid.SetValueRange(row, QcNewEfficiency, Rounded(efficiency * 100.0, 2));
-    m_grid.SetValueRange(row, QcNewLength, Rounded(used / GetLinearUnitFactor(), 4));
+    m_grid.SetValueRange(row, QcNewEfficiency, QueueNumberText(efficiency * 100.0, 2));
+    m_grid.SetValueRange(row, QcNewLength, QueueNumberText(used / GetLinearUnitFactor(), 4));
     return true;
 }
 

@@ -26,13 +26,6 @@ constexpr int kVkDelete = 0x2E;
 constexpr int kNestPopupIndex = 1;
 const platform::Color kGrey = platform::RGB(192, 192, 192);
 
-std::string Rounded(double v, int decimals)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, v);
-    return text;
-}
-
 std::shared_ptr<const platform::CellGrid::Choices> AlgorithmChoices()
 {
     static const auto choices = [] {
@@ -166,9 +159,9 @@ int CNestBatchGrid::ReadMarkerDescription(const std::string& path, int row)
 void CNestBatchGrid::FillMarkerColumns(int row)
 {
     const double f = GetLinearUnitFactor();
-    SetValueRange(row, QcTableWidth, Rounded(m_description.width / f, 4));
-    SetValueRange(row, QcEfficiency, Rounded(m_description.efficiency, 2));
-    SetValueRange(row, QcTableLength, Rounded(m_description.length / f, 4));
+    SetValueRange(row, QcTableWidth, QueueNumberText(m_description.width / f, 4));
+    SetValueRange(row, QcEfficiency, QueueNumberText(m_description.efficiency, 2));
+    SetValueRange(row, QcTableLength, QueueNumberText(m_description.length / f, 4));
 }
 
 void CNestBatchGrid::RenameOutputFile(int row)
