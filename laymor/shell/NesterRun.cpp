@@ -148,7 +148,11 @@ void InstallNesterLinkSlots()
                 return view->PumpMessages();
         return 0;
     };
-    h.UpdateStatusLine = [] { UpdateStatusLine(nullptr); };
+    // The status line shows the nester's progress while it works.
+    h.UpdateStatusLine = [] {
+        StatusLine().StatusProgress = OutsideNesterProgress();
+        UpdateStatusLine(nullptr);
+    };
     h.ShowMessage = [](const std::string& text, bool error) {
         platform::ShowMessage(text, ClassicLayer().AppName,
                               platform::MB_OK | (error ? platform::MB_ICONERROR : platform::MB_ICONWARNING));
@@ -156,6 +160,7 @@ void InstallNesterLinkSlots()
     h.WriteInputDxf = WriteNesterInputDxf;
     h.ImportResult = ImportNesterResult;
     h.FinishRun = [] {
+        StatusLine().StatusProgress = -1;
         UpdateUsedLengthLine(0.0);
         UpdateItemBundleNumbers(0, 0);
     };

@@ -284,6 +284,11 @@ TEST_F(NesterLinkTest, AStopIsSentAtTheNextChangeAndTheNesterEndsWithoutAResult)
         return 0;
     };
     EXPECT_EQ(nester.Run(1, 90, 5), 19);
+    // The progress of the last record (90) and the stop asked for.
+    int percent = 0, stop = 0;
+    nester.GetProgress(percent, stop);
+    EXPECT_EQ(percent, 90);
+    EXPECT_EQ(stop, 1);
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(imported.empty());
     EXPECT_NE(ReadAll(env.Path("nester/seen-work")).find("      NEST_COMPLETE_QUICK\r\n"), std::string::npos);

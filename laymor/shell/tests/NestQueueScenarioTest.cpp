@@ -17,6 +17,8 @@
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/nesting/EngineNesting.h"
 #include "laymor/shell/MultipleNesting.h"
+#include "laymor/shell/NesterRun.h"
+#include "laymor/shell/StatusLine.h"
 #include "laymor/shell/ZoomView.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/PlacedOverlap.h"
@@ -302,6 +304,8 @@ TEST_F(NestQueueScenarioTest, TheExternalMethodHandsStartAutoNestingToTheOutside
     laymortest::ExpectPlacedItemsApart("the nester's result");
     EXPECT_GT(ChangedPixels(before, Grab()), 300);
     EXPECT_FALSE(fs::exists(env.Path("nester/nst_ctrl.tmp")));
+    EXPECT_EQ(laymor::OutsideNesterProgress(), -1);
+    EXPECT_EQ(laymor::StatusLine().StatusProgress, -1);
 }
 
 // Chooses the queue's Stop once a job nests, from a timer of its own (as the user's click
