@@ -1,5 +1,6 @@
 #include "laymor/output/MarkerPicture.h"
 #include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/MultipleNesting.h"
 
 #include <algorithm>
 #include <cstring>
@@ -477,7 +478,8 @@ void HideFloatingWindows()
         s.PartWindow->ShowWindow(platform::SW_HIDE);
     if (s.AllSizesWindow != nullptr)
         s.AllSizesWindow->ShowWindow(platform::SW_HIDE);
-    if (s.AutoNestQueue != nullptr && s.AutoNestQueue->IsWindowVisible() && !BatchHandOver().BatchRunning)
+    if (s.AutoNestQueue != nullptr && s.AutoNestQueue->IsWindowVisible() && !BatchHandOver().BatchRunning &&
+        !NestQueueRunning())
         s.AutoNestQueue->ShowWindow(platform::SW_HIDE);
 }
 

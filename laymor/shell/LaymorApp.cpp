@@ -39,6 +39,7 @@
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorView.h"
 #include "laymor/shell/MainFrame.h"
+#include "laymor/shell/NesterRun.h"
 #include "laymor/shell/MarkerOpening.h"
 #include "laymor/shell/MarkerSettings.h"
 #include "laymor/shell/NestingSaves.h"
@@ -228,6 +229,7 @@ void InstallLaymorHookSlots()
 {
     InstallClassicLayerHooks();
     InstallBoardToolHooks();
+    InstallNesterLinkSlots();
     RegisterMarkerWindowClasses();
     RegisterPieceBarClasses();
     ClassicLayerHooks& h = ClassicHooks();

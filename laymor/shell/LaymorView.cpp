@@ -10,6 +10,8 @@
 #include "laymor/shell/LaymorApp.h"
 #include "laymor/shell/MainFrame.h"
 #include "laymor/shell/MarkerSettings.h"
+#include "laymor/shell/MultipleNesting.h"
+#include "laymor/shell/NesterRun.h"
 #include "laymor/shell/NestingSaves.h"
 #include "laymor/shell/WindowLayout.h"
 #include "laymor/commands/ToolModes.h"
@@ -242,6 +244,11 @@ bool CLaymorView::OnFrameCommand(int id)
             RunNestResultsDialog(nullptr);
         return true;
     }
+    if (id == CmdNestQueue) {
+        if (MenuItemEnabled(id, ShellMenuFacts()) != 0)
+            ToggleNestQueue();
+        return true;
+    }
     if (BoardToolModeAvailable(id) >= 0) {
         RunBoardToolMode(id);
         return true;
@@ -274,6 +281,13 @@ void CLaymorView::RunNestingLoop()
     if (m_nestingLoop)
         return;
     m_nestingLoop = true;
+    if (OutsideNesterChosen() && Marker().NestingBusyState == 1) {
+        // External methods hand the job to the outside nester.
+        LongOperation op(*this);
+        RunOutsideNester();
+        m_nestingLoop = false;
+        return;
+    }
     {
         LongOperation op(*this);
         platform::EscapeKeyPressed();  // an Escape pressed before the run does not stop it
@@ -305,6 +319,10 @@ void CLaymorView::UpdateFrameCommand(int id, platform::CommandUI& ui)
     }
     ui.enabled = IsMarkerCommandAvailable(id);
     ui.checked = id >= 0 && id <= 5300 && MarkerCommandChecked(id);
+    if (id == CmdNestQueue) {
+        ui.enabled = MenuItemEnabled(id, ShellMenuFacts()) != 0;
+        ui.checked = NestQueueShown();
+    }
 }
 
 bool CLaymorView::DestroyWindow()

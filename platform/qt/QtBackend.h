@@ -102,9 +102,14 @@ bool TypeInCell(Window& grid, int row, int col, const std::string& text);
 // times (down for a negative count) and ends the edit with Enter. False for a cell that
 // offers no spin buttons.
 bool SpinInCell(Window& grid, int row, int col, const std::string& typed, int steps);
+// Opens the drop-down list of a cell, chooses the item with the text and ends the edit
+// with Enter. False for a cell without a list or a text the list lacks.
+bool ChooseInCell(Window& grid, int row, int col, const std::string& item);
 // Clicks a row of a grid control as a person does: with `add` the row joins the rows
 // selected (Ctrl held), else it alone is selected. False for a row the grid lacks.
 bool ClickGridRow(Window& grid, int row, bool add = false);
+// Double-clicks a cell of a grid control (row and column as it shows them).
+bool DoubleClickGridCell(Window& grid, int row, int col);
 // Clicks a column heading of a grid control that shows headings.
 bool ClickGridHeading(Window& grid, int col);
 // A grid's column heading as a person reads it: cut short (with "…") where its column is

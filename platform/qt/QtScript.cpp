@@ -475,6 +475,20 @@ bool ClickGridRow(Window& grid, int row, bool add)
     return true;
 }
 
+bool DoubleClickGridCell(Window& grid, int row, int col)
+{
+    QtPeer* peer = QtPeerOf(grid);
+    auto* table = peer ? qobject_cast<QTableWidget*>(peer->Widget()) : nullptr;
+    if (!table || !table->isEnabled() || row < 0 || col < 0 || row >= table->rowCount() ||
+        col >= table->columnCount())
+        return false;
+    table->setCurrentCell(row, col);
+    RunQueuedCommands();
+    emit table->cellDoubleClicked(row, col);
+    RunQueuedCommands();
+    return true;
+}
+
 bool ClickGridHeading(Window& grid, int col)
 {
     QtPeer* peer = QtPeerOf(grid);
@@ -552,6 +566,32 @@ bool SpinInCell(Window& grid, int row, int col, const std::string& typed, int st
     for (int i = 0; i < std::abs(steps); ++i)
         PressInEditor(spin, steps > 0 ? Qt::Key_Up : Qt::Key_Down);
     PressInEditor(spin, Qt::Key_Return);
+    RunQueuedCommands();
+    return true;
+}
+
+bool ChooseInCell(Window& grid, int row, int col, const std::string& item)
+{
+    QtPeer* peer = QtPeerOf(grid);
+    auto* table = peer ? qobject_cast<QTableWidget*>(peer->Widget()) : nullptr;
+    if (!table || !table->isEnabled() || row < 0 || col < 0 || row >= table->rowCount() ||
+        col >= table->columnCount() || !table->item(row, col))
+        return false;
+    table->setCurrentCell(row, col);
+    RunQueuedCommands();
+    QTableWidgetItem* cell = table->item(row, col);
+    if (!cell || !(cell->flags() & Qt::ItemIsEditable))
+        return false;
+    table->editItem(cell);
+    QComboBox* box = nullptr;
+    for (QComboBox* b : table->viewport()->findChildren<QComboBox*>())
+        if (b->isVisible())
+            box = b;
+    const int index = box ? box->findText(ToQ(item)) : -1;
+    if (index < 0)
+        return false;
+    box->setCurrentIndex(index);
+    PressInEditor(box, Qt::Key_Return);
     RunQueuedCommands();
     return true;
 }

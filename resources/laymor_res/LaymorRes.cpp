@@ -17,5 +17,6 @@ platform::ResModule LoadLaymorRes()
     AddLaymorInternalsDialogs(*m);
     AddLaymorOrderDialogs(*m);
     AddLaymorReportDialogs(*m);
+    AddLaymorQueueResources(*m);
     return platform::RegisterResourceModule(std::move(m));
 }

@@ -256,7 +256,15 @@ std::vector<MenuItem> BoardPopups()
                   Item(5144, "Undo"),
                   Item(5218, "Redo"),
               }),
-        Popup("Nest", {Sep()}),
+        Popup("Nest",
+              {
+                  Item(5305, "Copy"),
+                  Item(5306, "Paste"),
+                  Item(5430, "Equal All"),
+                  Sep(),
+                  Item(5307, "Delete From List"),
+                  Item(5308, "Add To List"),
+              }),
         Popup("PieceGrid", {Item(5315, "Copy"), Item(5314, "Paste"), Item(5311, "Equal All"), Sep(),
                             Item(5312, "Sort down"), Item(5313, "Sort up")}),
     };

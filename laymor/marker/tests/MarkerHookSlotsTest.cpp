@@ -15,6 +15,7 @@
 #include "laymor/markerfile/MarkerPreview.h"
 #include "laymor/markerfile/MarkerStream.h"
 #include "laymor/nesting/EngineNesting.h"
+#include "laymor/nesting/NesterLink.h"
 #include "laymor/nesting/RowPlacing.h"
 #include "laymor/nesting/Squeeze.h"
 #include "laymor/orders/JobLog.h"
@@ -22,6 +23,7 @@
 #include "laymor/markerfile/StyleReadHooks.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorApp.h"
+#include "laymor/shell/MultipleNesting.h"
 #include "laymor/testing/WaitingHookSlots.h"
 #include "laymor/tools/ToolHooks.h"
 #include "platform/HookSlots.h"
@@ -42,6 +44,7 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
     laymor::SqueezeSlots();
     laymor::BoardToolHooks();
     laymor::CommandHooks();
+    laymor::NesterSlots();
     EXPECT_TRUE(platform::MisregisteredHookTables().empty());
     const auto& waiting = laymortest::WaitingHookSlots();
     std::set<std::string> names;
@@ -50,6 +53,9 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
         for (const char* table : {"MarkerDisplay.", "StyleReading.", "MarkerFileReading.", "MarkerPreview.",
                                   "JobLog.", "VersionDialogs.", "ClassicLayer.", "EngineNestingSlots.",
                                   "RowPlacing.", "Squeeze.", "ToolSlots.", "MarkerCommandSlots."})
+            ours = ours || slot.name.rfind(table, 0) == 0;
+        // The nesting queue's and the outside nester's slots.
+        for (const char* table : {"NestQueue.", "NesterLink."})
             ours = ours || slot.name.rfind(table, 0) == 0;
         if (!ours)
             continue;

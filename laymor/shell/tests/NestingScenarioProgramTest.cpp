@@ -19,7 +19,7 @@
 #include "laymor/shell/MarkerSettings.h"
 #include "laymor/testing/EscWhen.h"
 #include "laymor/testing/LaymorProgramTest.h"
-#include "laymor/testing/MarkerGeos.h"
+#include "laymor/testing/PlacedOverlap.h"
 #include "laymor/testing/MarkerTest.h"
 #include "platform/qt/QtBackend.h"
 
@@ -75,28 +75,7 @@ protected:
         laymor::NewMarker(1);
         return path;
     }
-    // The placed outlines of the marker in memory, none over another.
-    void ExpectNoOverlap(const char* what)
-    {
-        SCOPED_TRACE(what);
-        laymortest::MarkerGeos geos;
-        std::vector<GEOSGeometry*> shapes;
-        laymor::PieceRecord* scratch = laymor::AllocScratchPiece();
-        ASSERT_NE(scratch, nullptr);
-        for (int i = 0; i < Marker().Items.count; ++i) {
-            ASSERT_TRUE(laymor::GetPlacedOutline(scratch, i, 0));
-            shapes.push_back(geos.Polygon(
-                std::vector<InterfacePoint>(scratch->Points(), scratch->Points() + scratch->pointCount)));
-        }
-        laymor::ReleaseScratchPiece();
-        for (std::size_t a = 0; a < shapes.size(); ++a)
-            for (std::size_t b = a + 1; b < shapes.size(); ++b)
-                // Touching pieces may share a sliver of the geometric tolerance (0.001 cm)
-                // along an edge of up to 50 cm.
-                EXPECT_LT(geos.IntersectionArea(shapes[a], shapes[b]), 0.05) << a << " and " << b;
-        for (GEOSGeometry* g : shapes)
-            geos.Destroy(g);
-    }
+    void ExpectNoOverlap(const char* what) { laymortest::ExpectPlacedItemsApart(what); }
     void AnswerIncompleteSolution()
     {
         laymor::CountAllPlacedInstances(0);

@@ -21,6 +21,7 @@
 namespace {
 
 using laymor::CSelectStyleFilesDlg;
+using laymortest::MarkerTest;
 
 class StyleSelectionProgramTest : public laymortest::LaymorProgramTest {
 protected:

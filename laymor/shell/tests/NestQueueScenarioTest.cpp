@@ -1,0 +1,447 @@
+// A marker maker's queue in the running program: AutoNest Queue opened from the Nesting
+// menu, two saved markers added through the grid's context menu and the file dialog, their
+// algorithms chosen in the grid, the queue run from its menu, the results saved as
+// <name>_Result<row>.dsp (no piece over another, GEOS), the figures written back, the queue
+// file kept, and the table exported to a workbook that openpyxl reads.
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <fstream>
+
+#include "laymor/marker/Counting.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/nesting/EngineNesting.h"
+#include "laymor/shell/MultipleNesting.h"
+#include "laymor/shell/NesterRun.h"
+#include "laymor/shell/StatusLine.h"
+#include "laymor/shell/ZoomView.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/PlacedOverlap.h"
+#include "laymor/testing/MarkerTest.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/profile.h"
+#include "platform/testing/Openpyxl.h"
+#include "resources/tablix_res/tablix_res.h"
+
+namespace {
+
+using laymor::Marker;
+namespace fs = std::filesystem;
+
+class NestQueueScenarioTest : public laymortest::LaymorProgramTest {
+protected:
+    void SetUp() override
+    {
+        LaymorProgramTest::SetUp();
+        Start();
+    }
+    // The next file dialog confirms these files of the test's folder together.
+    void AnswerFiles(const std::vector<std::string>& paths)
+    {
+        AnswerDialog([this, paths](platform::Dialog& d) {
+            auto& fd = dynamic_cast<platform::FileDialog&>(d);
+            fd.UserSetFolder(env.Path(""));
+            EXPECT_TRUE(fd.UserConfirmMany(paths));
+        });
+    }
+    // Nesting > AutoNest Queue...: the queue window shows.
+    laymor::CMultipleNesting* OpenQueue()
+    {
+        EXPECT_TRUE(Choose({"Nesting", "AutoNest Queue..."}));
+        laymor::CMultipleNesting* queue = laymor::NestQueueWindow();
+        EXPECT_TRUE(queue != nullptr && queue->IsWindowVisible());
+        return queue;
+    }
+    // A marker of 150 x 100 with an order of three pieces, three times each, none placed.
+    std::string MakeFixture(const std::string& name, double scale)
+    {
+        laymor::NewMarker(1);
+        laymor::MarkerState& m = Marker();
+        m.MarkerLength = 150;
+        m.MarkerWidth = 100;
+        m.FabricLayers = 1;
+        m.NestingWindow = {0, 150, 0, 100, 0};
+        const int style = laymortest::AddStyle("Style", 1, 1);
+        const std::vector<std::vector<InterfacePoint>> outlines = {
+            laymortest::Rect(0, 0, 30 * scale, 20 * scale),
+            laymortest::Rect(0, 0, 25 * scale, 25 * scale),
+            {{0, 0}, {30 * scale, 0}, {0, 30 * scale}},
+        };
+        for (std::size_t i = 0; i < outlines.size(); ++i) {
+            laymor::PieceRecord* piece = laymortest::MakePiece(outlines[i]);
+            piece->styleIndex = style;
+            piece->sizeIndex = 0;
+            piece->quantity = 3;
+            piece->rotationAllowance = 1;
+            laymor::SetField(piece->name, ("P" + std::to_string(i)).c_str());
+            laymor::AppendPiece(piece);
+        }
+        const std::string path = env.Path(name);
+        EXPECT_TRUE(laymor::SaveMarkerFile(path.c_str()));
+        laymor::NewMarker(1);
+        return path;
+    }
+};
+
+TEST_F(NestQueueScenarioTest, AddTwoMarkersChooseAlgorithmsRunSaveResultsAndExport)
+{
+    const std::string shirt = MakeFixture("shirt.dsp", 1.0);
+    const std::string pants = MakeFixture("pants.dsp", 1.2);
+    laymor::EngineNesting().VorelTime = -2;
+
+    // Nesting > AutoNest Queue... shows the queue window.
+    laymor::CMultipleNesting* queue = OpenQueue();
+    ASSERT_NE(queue, nullptr);
+    ASSERT_TRUE(queue->IsWindowVisible());
+    EXPECT_TRUE(main->QueryCommand(laymor::CmdNestQueue).checked);
+    platform::Window* grid = queue->GetDlgItem(laymor::kQueueGridId);
+    ASSERT_NE(grid, nullptr);
+    laymor::CNestBatchGrid& table = queue->Grid();
+    ASSERT_EQ(table.GetRowCount(), 1);
+    EXPECT_EQ(table.GetValueRowCol(0, laymor::QcFile), "File");
+    EXPECT_EQ(table.GetValueRowCol(0, laymor::QcTableWidth), "Table  Width");
+    const platform::Bitmap empty = GrabWidgetOf(*grid);
+
+    // A double click on the trailing row's File: both markers chosen in the file dialog.
+    AnswerFiles({shirt, pants});
+    ASSERT_TRUE(platform::qt::DoubleClickGridCell(*grid, 1, laymor::QcFile));
+    Pump();
+    ASSERT_EQ(table.GetRowCount(), 3);
+    // Sorted by name: pants before shirt; the trailing row stays empty.
+    EXPECT_EQ(table.GetValueRowCol(1, laymor::QcFile), pants);
+    EXPECT_EQ(table.GetValueRowCol(2, laymor::QcFile), shirt);
+    EXPECT_EQ(table.GetValueRowCol(3, laymor::QcFile), "");
+    EXPECT_EQ(table.GetValueRowCol(1, laymor::QcOutputFile), env.Path("pants_Result1.dsp"));
+    EXPECT_EQ(table.GetValueRowCol(2, laymor::QcOutputFile), env.Path("shirt_Result2.dsp"));
+    EXPECT_EQ(table.GetValueRowCol(2, laymor::QcMaxTime), "10");
+    // The description of each saved marker: an empty marker's used length 0, its width.
+    EXPECT_EQ(table.GetValueRowCol(2, laymor::QcTableWidth), "100.0000");
+    EXPECT_EQ(table.GetValueRowCol(2, laymor::QcTableLength), "0.0000");
+    EXPECT_EQ(table.GetValueRowCol(2, laymor::QcEfficiency), "0.00");
+    EXPECT_EQ(table.GetValueRowCol(2, 0), "2");
+
+    // The algorithms chosen from the cells' lists; a length for the second job.
+    ASSERT_TRUE(platform::qt::ChooseInCell(*grid, 1, laymor::QcAlgorithm, "Quick "));
+    ASSERT_TRUE(platform::qt::ChooseInCell(*grid, 2, laymor::QcAlgorithm, "Standard "));
+    ASSERT_TRUE(platform::qt::TypeInCell(*grid, 2, laymor::QcNewLength, "140"));
+    EXPECT_EQ(table.GetValueRowCol(1, laymor::QcAlgorithm), "Quick ");
+    EXPECT_EQ(table.GetValueRowCol(2, laymor::QcAlgorithm), "Standard ");
+    EXPECT_EQ(table.GetValueRowCol(2, laymor::QcNewLength), "140");
+    const platform::Bitmap filled = GrabWidgetOf(*grid);
+    EXPECT_GT(ChangedPixels(empty, filled), 300);
+
+    // Run: every job nests and is saved under its output name.
+    queue->UserOpenMenuPopup(0);
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Run"}));
+    ASSERT_EQ(queue->QueueIdle(), 1);
+    EXPECT_EQ(Marker().NestingBusyState, 0);
+    // Standard was the last job's algorithm.
+    EXPECT_EQ(laymor::MarkerFile().NestingMethod, laymor::NestStandard);
+    const std::string results[] = {env.Path("pants_Result1.dsp"), env.Path("shirt_Result2.dsp")};
+    for (int r = 1; r <= 2; ++r) {
+        SCOPED_TRACE(r);
+        const std::string& result = results[r - 1];
+        ASSERT_TRUE(fs::is_regular_file(result));
+        const double efficiency = table.NumberAt(r, laymor::QcNewEfficiency);
+        EXPECT_GT(efficiency, 10.0);
+        EXPECT_LE(efficiency, 100.0);
+        EXPECT_GT(table.NumberAt(r, laymor::QcNewLength), 20.0);
+        // The saved result's own description gives the figures the row shows.
+        laymor::MarkerDescription d;
+        ASSERT_EQ(laymor::ReadMarkerDescription(result, d), laymor::DescriptionCheck::Accepted);
+        EXPECT_NEAR(d.efficiency, efficiency, 0.01);
+        EXPECT_NEAR(d.length, table.NumberAt(r, laymor::QcNewLength), 0.001);
+    }
+    // The job with a length of its own was nested into it.
+    EXPECT_LE(table.NumberAt(2, laymor::QcNewLength), 140.0 + 1e-6);
+    EXPECT_EQ(laymor::MarkerFile().UnlimitedLength, 0);
+    // The queue file keeps the rows and their results.
+    laymor::QueueTable kept;
+    std::string error;
+    ASSERT_EQ(laymor::LoadQueueTable(laymor::GetNestQueuePath(), kept, error), laymor::QueueFileRead::Loaded);
+    EXPECT_EQ(kept.rowCount, 3);
+    EXPECT_EQ(kept.At(2, laymor::QcNewEfficiency), table.GetValueRowCol(2, laymor::QcNewEfficiency));
+
+    // Each result opens with its pieces placed, none over another, drawn on the board.
+    const platform::Bitmap before = Grab();
+    for (const std::string& result : results) {
+        AnswerFileDialog(result);
+        ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+        EXPECT_EQ(Marker().Items.count, 9) << result;
+        laymortest::ExpectPlacedItemsApart(result);
+    }
+    EXPECT_GT(ChangedPixels(before, Grab()), 500);
+    Shot("nest_queue_scenario");
+
+    // Export: the anchor in row 2, column A and the title in row 1, column B, the rows after.
+    const std::string book = env.Path("queue.xlsx");
+    AnswerDialog([&](platform::Dialog& d) {
+        d.SetDlgItemText(IDC_TABLIX_PATH, book);
+        d.CheckDlgButton(IDC_TABLIX_VISIBLE, 0);
+        d.SendCommand(platform::IDOK);
+    });
+    queue->UserOpenMenuPopup(0);
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Export to Excel..."}));
+    ASSERT_TRUE(fs::is_regular_file(book));
+    if (platform::testing::OpenpyxlAvailable()) {
+        const std::string out = platform::testing::Openpyxl(book, R"(
+ws = openpyxl.load_workbook(path).worksheets[0]
+print(ws['A2'].value, '|', ws['B1'].value, '|', ws['B3'].value, '|', type(ws['D3'].value).__name__, '|', ws['H4'].value)
+)");
+        EXPECT_EQ(out, "~A | AutoNesting results | " + pants + " | float | Standard \n");
+    }
+}
+
+TEST_F(NestQueueScenarioTest, AnUnwritableOutputFailsItsRowUnsavedChangesAreAskedAndAnEmptyQueueRunsNothing)
+{
+    const std::string shirt = MakeFixture("shirt.dsp", 1.0);
+    laymor::EngineNesting().VorelTime = -1;
+    laymor::CMultipleNesting* queue = OpenQueue();
+    ASSERT_NE(queue, nullptr);
+    laymor::CNestBatchGrid& table = queue->Grid();
+
+    // Only the trailing row: the run returns to idle at once.
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Run"}));
+    EXPECT_EQ(queue->QueueIdle(), 1);
+    EXPECT_EQ(table.GetRowCount(), 1);
+
+    platform::Window* grid = queue->GetDlgItem(laymor::kQueueGridId);
+    AnswerFileDialog(shirt);
+    ASSERT_TRUE(platform::qt::DoubleClickGridCell(*grid, 1, laymor::QcFile));
+    ASSERT_EQ(table.GetRowCount(), 2);
+    ASSERT_TRUE(platform::qt::ChooseInCell(*grid, 1, laymor::QcAlgorithm, "Quick "));
+    const std::string nowhere = env.Path("no-such-folder/out.dsp");
+    ASSERT_TRUE(platform::qt::TypeInCell(*grid, 1, laymor::QcOutputFile, nowhere));
+    ASSERT_TRUE(platform::qt::TypeInCell(*grid, 1, laymor::QcMaxTime, "0"));
+
+    // A changed marker on the board: the run asks first; No leaves everything as it was.
+    Marker().MarkerModified = 1;
+    AnswerMessageBox(platform::IDNO);
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Run"}));
+    EXPECT_EQ(Marker().MarkerModified, 1);
+    EXPECT_EQ(table.GetValueRowCol(1, laymor::QcNewLength), "");
+
+    // Yes: the job nests; its output cannot be written, so the row says it failed, no
+    // message stops the unattended run and nothing is created.
+    AnswerMessageBox(platform::IDYES);
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Run"}));
+    EXPECT_EQ(queue->QueueIdle(), 1);
+    EXPECT_EQ(table.GetValueRowCol(1, laymor::QcNewEfficiency), "Failed");
+    EXPECT_GT(table.NumberAt(1, laymor::QcNewLength), 10.0);
+    EXPECT_FALSE(fs::exists(env.Path("no-such-folder")));
+    EXPECT_EQ(laymor::MarkerFile().NestingMethod, laymor::NestStandardQuick);
+    // No New Length: the job nested with unlimited length.
+    EXPECT_EQ(laymor::MarkerFile().UnlimitedLength, 1);
+
+    // Close hides the window and keeps the queue.
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Close"}));
+    EXPECT_FALSE(queue->IsWindowVisible());
+    laymor::QueueTable kept;
+    std::string error;
+    ASSERT_EQ(laymor::LoadQueueTable(laymor::GetNestQueuePath(), kept, error), laymor::QueueFileRead::Loaded);
+    EXPECT_EQ(kept.At(1, laymor::QcOutputFile), nowhere);
+    EXPECT_TRUE(fs::is_regular_file(laymor::QueueColumnWidthsPath()));
+}
+
+// An outside nester: it reads the pieces to place from the input DXF its work file names
+// and lays every copy on a grid in the result DXF, then reports a result in the record.
+constexpr const char* kGridNester = R"(#!/usr/bin/python3
+import fcntl, struct, sys, time
+work = open(sys.argv[1], newline='').read().split('\r\n')
+source = [l[len('IMPORT DXF '):] for l in work if l.startswith('IMPORT DXF ')][0]
+result = [l for l in work if l.startswith('OUTPUT_FILE=') and 'UNIT=CM' in l][0].split('=')[1].split(' ')[0]
+pairs = open(source).read().split('\n')
+names, entities = [], False
+for i in range(0, len(pairs) - 1, 2):
+    code, value = pairs[i].strip(), pairs[i + 1].strip()
+    if code == '2' and value == 'ENTITIES': entities = True
+    if entities and code == '0' and value == 'INSERT':
+        j = i + 2
+        while pairs[j].strip() != '2': j += 2
+        names.append(pairs[j + 1].strip())
+out = '0\nSECTION\n2\nENTITIES\n'
+for k, name in enumerate(names):
+    out += '0\nINSERT\n8\n0\n2\n%s\n10\n%d\n20\n%d\n50\n0\n' % (name, 20 + (k % 3) * 40, 20 + (k // 3) * 28)
+open(result, 'w').write(out + '0\nENDSEC\n0\nEOF\n')
+time.sleep(0.2)
+with open(sys.argv[2], 'r+b') as f:
+    fcntl.lockf(f, fcntl.LOCK_EX, 788, 0)
+    r = bytearray(f.read(788))
+    struct.pack_into('<iii', r, 8, 100, 0, 0)
+    f.seek(0); f.write(bytes(r)); f.flush()
+    fcntl.lockf(f, fcntl.LOCK_UN, 788, 0)
+)";
+
+TEST_F(NestQueueScenarioTest, TheExternalMethodHandsStartAutoNestingToTheOutsideNester)
+{
+    if (::access("/usr/bin/python3", X_OK) != 0)
+        GTEST_SKIP() << "/usr/bin/python3 is missing";
+    const std::string shirt = MakeFixture("shirt.dsp", 0.6);
+    fs::create_directories(env.Path("nester"));
+    const std::string program = env.Path("nester/nester");
+    std::ofstream(program) << kGridNester;
+    fs::permissions(program, fs::perms::owner_all);
+    platform::WriteProfileString(platform::kVelmoraIni, "Nester", "Path", program);
+    AnswerFileDialog(shirt);
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    ASSERT_EQ(Marker().Items.count, 0);
+    const platform::Bitmap before = Grab();
+    laymor::MarkerFile().NestingMethod = laymor::NestExternal;
+    ASSERT_TRUE(Choose({"Nesting", "Start AutoNesting"}));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Marker().NestingBusyState != 0 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Pump();
+    }
+    EXPECT_EQ(Marker().NestingBusyState, 0);
+    // Every copy came back from the nester, none over another, drawn on the board.
+    ASSERT_EQ(Marker().Items.count, 9);
+    laymortest::ExpectPlacedItemsApart("the nester's result");
+    EXPECT_GT(ChangedPixels(before, Grab()), 300);
+    EXPECT_FALSE(fs::exists(env.Path("nester/nst_ctrl.tmp")));
+    EXPECT_EQ(laymor::OutsideNesterProgress(), -1);
+    EXPECT_EQ(laymor::StatusLine().StatusProgress, -1);
+}
+
+// Chooses the queue's Stop once a job nests, from a timer of its own (as the user's click
+// arrives while the run pumps its messages).
+class StopQueueWhenNesting : public platform::Window {
+public:
+    explicit StopQueueWhenNesting(laymor::CMultipleNesting& queue) : m_queue(queue)
+    {
+        CreateWindowFrom(platform::DialogTemplate{"stop", {0, 0, 1, 1}, {}, false}, nullptr);
+        SetTimer(1, 20);
+    }
+    void OnTimer(int) override
+    {
+        if (m_chosen || Marker().NestingBusyState == 0)
+            return;
+        m_chosen = true;
+        m_queue.UserOpenMenuPopup(0);
+        m_ok = platform::qt::ChooseMenuItem(m_queue, {"Queue Menu", "Stop"});
+    }
+    bool chosen() const { return m_chosen && m_ok; }
+
+private:
+    laymor::CMultipleNesting& m_queue;
+    bool m_chosen = false, m_ok = false;
+};
+
+TEST_F(NestQueueScenarioTest, StopDuringAJobLeavesItsRowWithoutResultsAndSavesNothing)
+{
+    const std::string shirt = MakeFixture("shirt.dsp", 1.0);
+    laymor::EngineNesting().VorelTime = -30;
+    laymor::CMultipleNesting* queue = OpenQueue();
+    ASSERT_NE(queue, nullptr);
+    platform::Window* grid = queue->GetDlgItem(laymor::kQueueGridId);
+    AnswerFileDialog(shirt);
+    ASSERT_TRUE(platform::qt::DoubleClickGridCell(*grid, 1, laymor::QcFile));
+    ASSERT_TRUE(platform::qt::ChooseInCell(*grid, 1, laymor::QcAlgorithm, "Standard "));
+    ASSERT_TRUE(platform::qt::TypeInCell(*grid, 1, laymor::QcNewLength, "90"));
+    ASSERT_FALSE(fs::exists(laymor::GetNestQueuePath()));
+
+    StopQueueWhenNesting stop(*queue);
+    const auto started = std::chrono::steady_clock::now();
+    queue->UserOpenMenuPopup(0);
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Run"}));
+    EXPECT_TRUE(stop.chosen());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(25));
+    EXPECT_EQ(queue->QueueIdle(), 1);
+    EXPECT_EQ(Marker().NestingBusyState, 0);
+    laymor::CNestBatchGrid& table = queue->Grid();
+    EXPECT_EQ(table.GetValueRowCol(1, laymor::QcNewEfficiency), "");
+    EXPECT_EQ(table.GetValueRowCol(1, laymor::QcNewLength), "90");
+    EXPECT_FALSE(fs::exists(env.Path("shirt_Result1.dsp")));
+    EXPECT_FALSE(fs::exists(laymor::GetNestQueuePath()));
+    EXPECT_FALSE(fs::exists(laymor::QueueColumnWidthsPath()));
+}
+
+// The engine as the queue's Vorel job calls it, with its time cut to two seconds.
+int g_vorelSeconds = 0;
+int ShortAutoNest(int bySets, int maxTime, double stopEfficiency, int extend, double* length, int* compIds,
+                  NPoint* centres, double* angles, int* flips, int* folds, int* count)
+{
+    g_vorelSeconds = maxTime;
+    return NAutoNest(bySets, 2, stopEfficiency, extend, length, compIds, centres, angles, flips, folds,
+                     count);
+}
+
+TEST_F(NestQueueScenarioTest, AVorelJobRunsTheEnginePassesByItsMaxTimeAndAPavroJobWaitsForPavro)
+{
+    const std::string shirt = MakeFixture("shirt.dsp", 1.0);
+    const std::string pants = MakeFixture("pants.dsp", 1.1);
+    laymor::NestingEngine().AutoNest = ShortAutoNest;
+    g_vorelSeconds = 0;
+    laymor::CMultipleNesting* queue = OpenQueue();
+    ASSERT_NE(queue, nullptr);
+    platform::Window* grid = queue->GetDlgItem(laymor::kQueueGridId);
+    AnswerFiles({shirt, pants});
+    ASSERT_TRUE(platform::qt::DoubleClickGridCell(*grid, 1, laymor::QcFile));
+    laymor::CNestBatchGrid& table = queue->Grid();
+    ASSERT_EQ(table.GetRowCount(), 3);
+    // Row 1 (pants): Pavro; row 2 (shirt): Vorel for 3 minutes.
+    ASSERT_TRUE(platform::qt::ChooseInCell(*grid, 1, laymor::QcAlgorithm, "Pavro"));
+    ASSERT_TRUE(platform::qt::TypeInCell(*grid, 2, laymor::QcMaxTime, "3"));
+    queue->UserOpenMenuPopup(0);
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Run"}));
+    EXPECT_EQ(g_vorelSeconds, 180);
+    EXPECT_GT(table.NumberAt(2, laymor::QcNewEfficiency), 10.0);
+    const std::string result = env.Path("shirt_Result2.dsp");
+    ASSERT_TRUE(fs::is_regular_file(result));
+    // Pavro is not there yet: its row is saved unnested, with the figures of the marker.
+    EXPECT_EQ(table.GetValueRowCol(1, laymor::QcNewEfficiency), "0.00");
+    EXPECT_TRUE(fs::is_regular_file(env.Path("pants_Result1.dsp")));
+    AnswerFileDialog(result);
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    EXPECT_EQ(Marker().Items.count, 9);
+    laymortest::ExpectPlacedItemsApart(result);
+}
+
+TEST_F(NestQueueScenarioTest, SaveQueueAsAndOpenQueueFileReplaceTheRowsAndADamagedFileIsReported)
+{
+    const std::string shirt = MakeFixture("shirt.dsp", 1.0);
+    laymor::CMultipleNesting* queue = OpenQueue();
+    ASSERT_NE(queue, nullptr);
+    platform::Window* grid = queue->GetDlgItem(laymor::kQueueGridId);
+    AnswerFileDialog(shirt);
+    ASSERT_TRUE(platform::qt::DoubleClickGridCell(*grid, 1, laymor::QcFile));
+    laymor::CNestBatchGrid& table = queue->Grid();
+    ASSERT_EQ(table.GetRowCount(), 2);
+
+    const std::string saved = env.Path("jobs.nst");
+    AnswerFileDialog(saved);
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Save Queue as"}));
+    ASSERT_TRUE(fs::is_regular_file(saved));
+    EXPECT_EQ(laymor::GetNestQueuePath(), saved);
+
+    // Clear the rows, then open the saved queue: its rows come back, the cleared ones are
+    // not saved first.
+    table.SelectRows(1, 2);
+    queue->UserOpenMenuPopup(0);
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Clear"}));
+    ASSERT_EQ(table.GetRowCount(), 1);
+    AnswerFileDialog(saved);
+    queue->UserOpenMenuPopup(0);
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Open Queue File"}));
+    ASSERT_EQ(table.GetRowCount(), 2);
+    EXPECT_EQ(table.GetValueRowCol(1, laymor::QcFile), shirt);
+    EXPECT_EQ(table.GetValueRowCol(1, laymor::QcOutputFile), env.Path("shirt_Result1.dsp"));
+
+    // A damaged queue file: the message names it, the queue shows empty, the file stays.
+    const std::string damaged = env.Path("damaged.nst");
+    std::ofstream(damaged, std::ios::binary) << std::string("\x05\x00\x00\x00", 4) << "abc";
+    AnswerFileDialog(damaged);
+    AnswerMessageBox(platform::IDOK);
+    queue->UserOpenMenuPopup(0);
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Open Queue File"}));
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find(damaged), std::string::npos);
+    EXPECT_EQ(table.GetRowCount(), 1);
+    EXPECT_EQ(fs::file_size(damaged), 7u);
+}
+
+}  // namespace
