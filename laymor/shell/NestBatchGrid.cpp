@@ -11,6 +11,7 @@
 #include "laymor/shell/ClassicLayer.h"
 #include "lumdialogs/LUMFileDialog.h"
 #include "platform/messagebox.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
 
