@@ -119,7 +119,6 @@ bool Readable(const std::string& path)
 
 }  // namespace
 
-
 CMultipleNesting::CMultipleNesting(platform::Window* parent)
     : CLumDialog(kQueueTemplate, parent, 1, LoadLaymorRes())
 {
@@ -574,4 +573,3 @@ bool NestQueueShown()
 }
 
 }  // namespace laymor
-

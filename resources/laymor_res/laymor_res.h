@@ -21,7 +21,7 @@ void AddLaymorInternalsDialogs(
 void AddLaymorOrderDialogs(platform::ResourceModule& m);  // ORDER 368, STRIPES, FABRIC, PRINT
 void AddLaymorReportDialogs(
     platform::ResourceModule& m);  // marker report 374, AREA_EVAL, PLACED_PIECE, CHANGE
-void AddLaymorQueueResources(platform::ResourceModule& m);   // the nesting queue: 353, 410, menu 324
+void AddLaymorQueueResources(platform::ResourceModule& m);  // the nesting queue: 353, 410, menu 324
 
 // The seven tool bars of the main frame, in the order the frame defines them: the bar's
 // id, its title string and the title used when that string is empty, its buttons (0 is a

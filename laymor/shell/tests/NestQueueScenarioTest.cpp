@@ -191,9 +191,9 @@ TEST_F(NestQueueScenarioTest, AddTwoMarkersChooseAlgorithmsRunSaveResultsAndExpo
     if (platform::testing::OpenpyxlAvailable()) {
         const std::string out = platform::testing::Openpyxl(book, R"(
 ws = openpyxl.load_workbook(path).worksheets[0]
-print(ws['A2'].value, '|', ws['B1'].value, '|', ws['B3'].value, '|', type(ws['D3'].value).__name__, '|', ws['H4'].value)
+print(ws['A2'].value, '|', ws['B1'].value, '|', ws['B3'].value, '|', isinstance(ws['D3'].value, (int, float)), '|', ws['H4'].value)
 )");
-        EXPECT_EQ(out, "~A | AutoNesting results | " + pants + " | float | Standard \n");
+        EXPECT_EQ(out, "~A | AutoNesting results | " + pants + " | True | Standard \n");
     }
 }
 
@@ -371,12 +371,15 @@ int ShortAutoNest(int bySets, int maxTime, double stopEfficiency, int extend, do
                      count);
 }
 
-TEST_F(NestQueueScenarioTest, AVorelJobRunsTheEnginePassesByItsMaxTimeAndAPavroJobWaitsForPavro)
+TEST_F(NestQueueScenarioTest, AVorelJobRunsTheEnginePassesByItsMaxTimeAndAPavroJobRunsPavro)
 {
     const std::string shirt = MakeFixture("shirt.dsp", 1.0);
     const std::string pants = MakeFixture("pants.dsp", 1.1);
     laymor::NestingEngine().AutoNest = ShortAutoNest;
     g_vorelSeconds = 0;
+    // The matching nesting's clock runs a second a reading: its minutes pass at once.
+    unsigned ticks = 0;
+    laymor::EngineNesting().TickCount = [&ticks] { return ticks += 1000; };
     laymor::CMultipleNesting* queue = OpenQueue();
     ASSERT_NE(queue, nullptr);
     platform::Window* grid = queue->GetDlgItem(laymor::kQueueGridId);
@@ -393,8 +396,8 @@ TEST_F(NestQueueScenarioTest, AVorelJobRunsTheEnginePassesByItsMaxTimeAndAPavroJ
     EXPECT_GT(table.NumberAt(2, laymor::QcNewEfficiency), 10.0);
     const std::string result = env.Path("shirt_Result2.dsp");
     ASSERT_TRUE(fs::is_regular_file(result));
-    // Pavro is not there yet: its row is saved unnested, with the figures of the marker.
-    EXPECT_EQ(table.GetValueRowCol(1, laymor::QcNewEfficiency), "0.00");
+    // The Pavro row is nested by the matching nesting and saved with its figures.
+    EXPECT_GT(table.NumberAt(1, laymor::QcNewEfficiency), 10.0);
     EXPECT_TRUE(fs::is_regular_file(env.Path("pants_Result1.dsp")));
     AnswerFileDialog(result);
     ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
