@@ -61,6 +61,8 @@ QImage RenderSvgImage(const std::string& svg, QSize size);
 std::optional<Color> PaperColour(int rop2, Color c);
 std::span<const int> DashOf(int style);
 QFont MakeFont(const Font& f, const QPaintDevice* dev);
+// The metrics of the font on the device (GetTextMetrics).
+TextMetrics FontTextMetrics(const Font& f, const QPaintDevice* dev);
 
 QImage ToQImage(const Bitmap& bmp);
 Bitmap FromQImage(const QImage& img);

@@ -1253,10 +1253,11 @@ Size PainterDC::GetTextExtent(const std::string& text)
                 int(std::lround(fm.ascent() + fm.descent()))};
 }
 
-TextMetrics PainterDC::GetTextMetrics()
+TextMetrics PainterDC::GetTextMetrics() { return FontTextMetrics(m_font, m_impl->Device()); }
+
+TextMetrics FontTextMetrics(const Font& f, const QPaintDevice* dev)
 {
-    QFont font = MakeFont(m_font, m_impl->Device());
-    QFontMetrics fm(font, m_impl->Device());
+    const QFontMetrics fm(MakeFont(f, dev), dev);
     TextMetrics tm;
     tm.ascent = fm.ascent();
     tm.descent = fm.descent();

@@ -145,6 +145,8 @@ private:
     int HatchPattern(const Brush& brush, Color colour);
     bool Look(bool stroke, bool fill);
     void AppendPoints(std::span<const Point> pts, char first);
+    void AppendRect(Point at, int width, int height);
+    void PlainGroup(const char* kind);
     void DashGaps(size_t start);
     void StrokePath(std::span<const Point> pts, bool close);
     void FilledRect(Point at, int width, int height, Color c);

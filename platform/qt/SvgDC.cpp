@@ -395,6 +395,39 @@ void SvgDC::AppendPoints(std::span<const Point> pts, char first)
     }
 }
 
+// A rectangle element at a device point.
+void SvgDC::AppendRect(Point at, int width, int height)
+{
+    std::string& t = m->text;
+    t += "<rect x=\"";
+    AppendInt(t, at.x);
+    t += "\" y=\"";
+    AppendInt(t, at.y);
+    t += "\" width=\"";
+    AppendInt(t, width);
+    t += "\" height=\"";
+    AppendInt(t, height);
+    t += "\"/>\n";
+}
+
+// The group of elements that carry their own look (texts, pictures): only the clip.
+void SvgDC::PlainGroup(const char* kind)
+{
+    const int clip = ClipId();
+    const std::string look = std::string(kind) + " c=" + std::to_string(clip);
+    if (look == m->openLook)
+        return;
+    m->CloseGroups();
+    if (clip >= 0) {
+        std::string& t = m->text;
+        t += "<g clip-path=\"url(#c";
+        AppendInt(t, clip);
+        t += ")\">\n";
+        ++m->openGroups;
+    }
+    m->openLook = look;
+}
+
 // The path element written last, from `start` on, with the gaps of a dashed one-pixel pen in
 // the background colour under its dashes where the background mode is opaque (as the original
 // draws them): a copy of the path drawn solid first.
@@ -490,16 +523,7 @@ void SvgDC::Rectangle(const Rect& r0)
         return;
     // The right and bottom edges are left out, as the original's rectangles leave them.
     const Point at = Device({r.left, r.top});
-    std::string& t = m->text;
-    t += "<rect x=\"";
-    AppendInt(t, at.x);
-    t += "\" y=\"";
-    AppendInt(t, at.y);
-    t += "\" width=\"";
-    AppendInt(t, r.Width() - 1);
-    t += "\" height=\"";
-    AppendInt(t, r.Height() - 1);
-    t += "\"/>\n";
+    AppendRect(at, r.Width() - 1, r.Height() - 1);
 }
 
 void SvgDC::Ellipse(const Rect& r0)
@@ -570,18 +594,8 @@ void SvgDC::FilledRect(Point at, int width, int height, Color c)
     const Brush brush = SelectBrush(Brush{BS_SOLID, c});
     const Pen pen = SelectPen(Pen{PS_NULL});
     const int rop = SetROP2(R2_COPYPEN);
-    if (Look(false, true)) {
-        std::string& t = m->text;
-        t += "<rect x=\"";
-        AppendInt(t, at.x);
-        t += "\" y=\"";
-        AppendInt(t, at.y);
-        t += "\" width=\"";
-        AppendInt(t, width);
-        t += "\" height=\"";
-        AppendInt(t, height);
-        t += "\"/>\n";
-    }
+    if (Look(false, true))
+        AppendRect(at, width, height);
     SetROP2(rop);
     SelectPen(pen);
     SelectBrush(brush);
@@ -614,19 +628,8 @@ void SvgDC::TextOut(Point p, const std::string& text)
     else if (m_textAlign & TA_BOTTOM)
         base = -descent;
     // Texts keep their own look: the group's pen and brush are for outlines.
-    const int clip = ClipId();
-    const std::string look = "text c=" + std::to_string(clip);
+    PlainGroup("text");
     std::string& t = m->text;
-    if (look != m->openLook) {
-        m->CloseGroups();
-        if (clip >= 0) {
-            t += "<g clip-path=\"url(#c";
-            AppendInt(t, clip);
-            t += ")\">\n";
-            ++m->openGroups;
-        }
-        m->openLook = look;
-    }
     const Point at = Device(p);
     t += "<g transform=\"translate(";
     AppendInt(t, at.x);
@@ -685,37 +688,14 @@ Size SvgDC::GetTextExtent(const std::string& text)
                 int(std::lround(fm.ascent() + fm.descent()))};
 }
 
-TextMetrics SvgDC::GetTextMetrics()
-{
-    const QFont font = MakeFont(m_font, &m->metricsDevice);
-    const QFontMetrics fm(font, &m->metricsDevice);
-    TextMetrics tm;
-    tm.ascent = fm.ascent();
-    tm.descent = fm.descent();
-    tm.height = tm.ascent + tm.descent;
-    tm.externalLeading = std::max(0, fm.leading());
-    tm.aveCharWidth = fm.averageCharWidth();
-    tm.maxCharWidth = fm.maxWidth();
-    return tm;
-}
+TextMetrics SvgDC::GetTextMetrics() { return FontTextMetrics(m_font, &m->metricsDevice); }
 
 void SvgDC::Picture(const Bitmap& bmp, Point at, int width, int height)
 {
     if (m->failed || m->finished || width <= 0 || height <= 0 || bmp.IsNull())
         return;
-    const int clip = ClipId();
-    const std::string look = "image c=" + std::to_string(clip);
+    PlainGroup("image");
     std::string& t = m->text;
-    if (look != m->openLook) {
-        m->CloseGroups();
-        if (clip >= 0) {
-            t += "<g clip-path=\"url(#c";
-            AppendInt(t, clip);
-            t += ")\">\n";
-            ++m->openGroups;
-        }
-        m->openLook = look;
-    }
     // The same picture at the same size again: a reference to the one the document holds.
     if (m->lastImageId >= 0 && bmp.width == m->lastWidth && bmp.height == m->lastHeight &&
         width == m->lastImageRect.Width() && height == m->lastImageRect.Height() &&
