@@ -1,5 +1,7 @@
 #include "laymor/markerfile/MarkerStream.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -312,12 +314,18 @@ long MarkerBytesLeft(std::FILE* file)
         return static_cast<long>(clip.block.size()) - clip.position;
     if (file == nullptr)
         return 0;
-    long here = std::ftell(file);
-    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0)
-        return 0;
-    long end = std::ftell(file);
-    std::fseek(file, here, SEEK_SET);
-    return end - here;
+    // The file's size from its descriptor: seeking to the end and back would throw away the
+    // stream's read buffer at every record that asks.
+    const long here = std::ftell(file);
+    struct stat st {};
+    if (here < 0 || fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (here < 0 || std::fseek(file, 0, SEEK_END) != 0)
+            return 0;
+        const long end = std::ftell(file);
+        std::fseek(file, here, SEEK_SET);
+        return end - here;
+    }
+    return static_cast<long>(st.st_size) - here;
 }
 
 void OpenClipboardSource(const std::string& formatName)
