@@ -80,14 +80,43 @@ Region Region::FromPolygon(const Point* points, int count)
     std::vector<Crossing> crossings;
     r.top_ = minY;
     r.rows_.resize(static_cast<std::size_t>(rows));
+    // The edges by the first row whose centre they cross, so that each row looks at the
+    // edges across it only; the edges across a row keep their outline order, which the
+    // sort of equal crossings below then sees as it would over every edge.
+    // A small outline's edges are all looked at on every row: the table costs more there.
+    constexpr int kAllEdgesUpTo = 32;
+    std::vector<int> byStart;
+    byStart.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        if (points[i].y != points[(i + 1) % count].y)
+            byStart.push_back(i);
+    const auto firstRow = [&](int i) { return std::min(points[i].y, points[(i + 1) % count].y); };
+    const auto lastRow = [&](int i) { return std::max(points[i].y, points[(i + 1) % count].y); };
+    const bool table = count > kAllEdgesUpTo;
+    if (table)
+        std::stable_sort(byStart.begin(), byStart.end(),
+                         [&](int a, int b) { return firstRow(a) < firstRow(b); });
+    std::vector<int> active;
+    if (!table)
+        active = byStart;
+    std::size_t next = table ? 0 : byStart.size();
     for (int y = minY; y < maxY; ++y) {
         const double yc = y + 0.5;
+        // An edge from y0 to y1 crosses the centres y0 + 0.5 .. y1 - 0.5.
+        if (table) {
+            bool added = false;
+            while (next < byStart.size() && firstRow(byStart[next]) <= y) {
+                active.push_back(byStart[next++]);
+                added = true;
+            }
+            std::erase_if(active, [&](int i) { return lastRow(i) <= y; });
+            if (added)
+                std::sort(active.begin(), active.end());
+        }
         crossings.clear();
-        for (int i = 0; i < count; ++i) {
+        for (int i : active) {
             const Point& p = points[i];
             const Point& q = points[(i + 1) % count];
-            if (p.y == q.y)
-                continue;
             const bool down = p.y < q.y;  // y grows downwards on the board
             const int y0 = down ? p.y : q.y;
             const int y1 = down ? q.y : p.y;
