@@ -133,7 +133,9 @@ bool ImportTable(const SheetRows& rows, platform::CellGrid& grid, const std::str
         Tell(owner, platform::ResText(kGridUnknown));
         return false;
     }
-    for (const auto& [r, g] : matched) {
+    for (const auto& match : matched) {
+        const auto r = match.first;
+        const auto g = match.second;
         const auto at = [&](int k) -> const platform::SheetValue& { return CellAt(rows, r, t.col + k); };
         if (!pieces) {
             PutValue(grid, g, 2, at(2));

@@ -10,6 +10,7 @@
 #include <array>
 #include <vector>
 
+#include "laymor/marker/PlacedItem.h"
 #include "laymor/marker/Placing.h"
 
 namespace laymor {

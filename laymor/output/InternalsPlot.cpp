@@ -10,6 +10,7 @@
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceGeometry.h"
+#include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/Placement.h"
 #include "laymor/output/PieceInternalsDrawing.h"
