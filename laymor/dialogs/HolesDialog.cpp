@@ -7,6 +7,7 @@
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/commands/MarkerCommands.h"
+#include "laymor/dialogs/CutOrderDialogs.h"
 #include "laymor/dialogs/DialogChoices.h"
 #include "laymor/dialogs/NumericFields.h"
 #include "laymor/internals/HoleTree.h"
@@ -131,8 +132,7 @@ void CHolesDialog::UpdateHolesDialog()
 {
     HoleTree& t = T();
     const HoleTreeEntry* c = Current();
-    // Cutting orders are set in their own dialog, not from here.
-    EnableItem(*this, IdcHolesCutOrder, false);
+    EnableItem(*this, IdcHolesCutOrder, c != nullptr);
     if (c == nullptr) {
         SetDlgItemText(IdcHolesSequence, "0");
         SetDlgItemText(IdcHolesLevel, "0");
@@ -232,11 +232,35 @@ void CHolesDialog::GlobalSet(bool toHoles)
     Busy(false);
 }
 
+// "Cut order...": the current shape's cut order in the cut order dialog (a circle as the
+// polygon it is cut as, turned back afterwards); the shape keeps its working record on OK.
+void CHolesDialog::EditCutOrder()
+{
+    HoleTreeEntry* c = Current();
+    if (c == nullptr)
+        return;
+    c->flags |= HoleCutOrderEdited;
+    if (c->kind == HoleKindCircle) {
+        ContourToHole(0);
+        if (HoleTreeEntry* polygon = Current(); polygon != nullptr && polygon->working != nullptr)
+            EditPieceCutChain(this, -3, polygon->working, nullptr);
+        HoleToContour();
+    } else if (c->working != nullptr) {
+        const int open = c->working->isOpen;
+        c->working->isOpen = (c->flags & HoleOpen) ? 1 : 0;
+        EditPieceCutChain(this, -3, c->working, nullptr);
+        c->working->isOpen = open;
+    }
+    UpdateHolesDialog();
+    Invalidate(false);
+}
+
 bool CHolesDialog::OnCommand(int id, int code)
 {
     HoleTree& t = T();
     HoleTreeEntry* c = Current();
     switch (id) {
+    case IdcHolesCutOrder: EditCutOrder(); return true;
     case IdcHolesSequence: {
         if (c == nullptr)
             return true;

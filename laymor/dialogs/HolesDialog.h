@@ -41,6 +41,7 @@ public:
     bool OnCommand(int id, int code) override;
     void OnDrawItem(platform::DrawItem& item) override;
     void OnMouse(const platform::MouseEvent& e) override;
+    void EditCutOrder();
     void UpdateHolesDialog();
     double Zoom() const { return m_zoom.factor; }
 

@@ -177,12 +177,21 @@ TEST_F(InternalsScenarioTest, NotchesAndButtonsAreEditedInTheDialogsAndOnTheBoar
     // No: the line inside goes with the hole's area.
     AnswerMessageBox(platform::IDNO);
     int holesInk = 0;
+    bool cutOrderShown = false;
     AnswerDialog([&](platform::Dialog& d) {
         holesInk = InkPixels(GrabWidgetOf(*d.GetDlgItem(IdcHolesPreview)));
+        // "Cut order..." opens the cut order dialog for the current shape.
+        EXPECT_TRUE(d.GetDlgItem(IdcHolesCutOrder)->IsWindowEnabled());
+        d.SendCommand(IdcHolesCutOrder);
         d.SendCommand(IdcHolesChangeType);
         d.SendCommand(platform::IDOK);
     });
+    AnswerDialog([&](platform::Dialog& d) {
+        cutOrderShown = true;
+        d.SendCommand(platform::IDCANCEL);
+    });
     ASSERT_TRUE(Choose({"Piece", "Holes and Internal Contours..."}));
+    EXPECT_TRUE(cutOrderShown);
     EXPECT_GT(holesInk, 200) << "the preview shows the piece";
     EXPECT_EQ(Front()->holeCount, 1);
     EXPECT_EQ(CountKind(Front(), InternalContour), 0);
