@@ -316,8 +316,9 @@ TEST_F(PieceEditingScenarioTest, AllSizesInfoOfAOneSizePieceShowsThePieceInforma
     ASSERT_NE(sizes, nullptr);
     ASSERT_NE(part, nullptr);
     ASSERT_TRUE(Choose({"Piece", "All Sizes Info..."}));
-    for (int i = 0; i < 20 && !part->IsWindowVisible(); ++i)
-        Pump();
+    // The all-sizes window hands over through a posted message: waited for by time, not by a
+    // count of pumps that a loaded machine runs past.
+    EXPECT_TRUE(WaitFor([&] { return part->IsWindowVisible() && !sizes->IsWindowVisible(); }, 30));
     EXPECT_FALSE(sizes->IsWindowVisible());
     EXPECT_TRUE(part->IsWindowVisible());
     EXPECT_EQ(part->GetDlgItemText(IdcInfoName), "Back");
