@@ -7,6 +7,7 @@
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/dialogs/NumericFields.h"
+#include "laymor/dialogs/WeightsDialog.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerRecords.h"
@@ -49,15 +50,12 @@ std::string ProgramName()
 }
 
 // The area the pieces take on the marker with that many plies.
-double TotalPieceArea(int plies)
+double PieceAreaWithPlies(int plies)
 {
     MarkerState& m = Marker();
     const int kept = m.FabricLayers;
     m.FabricLayers = plies;
-    double area = 0.0;
-    for (int i = 0; i < m.Pieces.count; ++i)
-        if (const PieceRecord* piece = m.Pieces.handles[static_cast<size_t>(i)])
-            area += std::fabs(piece->area) * std::max(0, GetPlacementsNeeded(piece));
+    const double area = TotalPieceArea(-1, -1, false);
     m.FabricLayers = kept;
     return area;
 }
@@ -227,7 +225,7 @@ bool CMarkerDefinitionDlg::OnInitDialog()
     ShowLength(IdcDefRight, right);
     ShowLength(IdcDefDown, down);
     ShowLength(IdcDefUp, up);
-    ShowMeasureInField(*this, TotalPieceArea(1), IdcDefPiecesArea, MeasureArea);
+    ShowMeasureInField(*this, PieceAreaWithPlies(1), IdcDefPiecesArea, MeasureArea);
     SetDlgItemText(IdcDefName, MarkerFile().MarkerName);
     SetDlgItemText(IdcDefMaterials, MarkerFile().MarkerMaterialName);
     SetDlgItemText(IdcDefPlies, std::to_string(m.FabricLayers));
@@ -348,7 +346,7 @@ void CMarkerDefinitionDlg::OnOK()
     int ok = 0;
     const int typed = ReadIntField(*this, IdcDefPlies, &ok, false);
     const int plies = ok && typed > 0 ? typed : m.FabricLayers;
-    const double area = TotalPieceArea(plies);
+    const double area = PieceAreaWithPlies(plies);
     if (length * width < area) {
         char text[256];
         std::snprintf(text, sizeof text, platform::ResText(kAreaTooSmall).c_str(),

@@ -93,6 +93,14 @@ constexpr int kCorruptedFile = 61204;
 constexpr int kMarkerOpenFailure = 61411;
 constexpr int kSaveCommand = 13;
 
+// String 61411 with the path: the marker could not be opened.
+void ReportMarkerOpenFailure(const std::string& path)
+{
+    char text[1024];
+    std::snprintf(text, sizeof text, platform::ResText(kMarkerOpenFailure).c_str(), path.c_str());
+    platform::ShowMessage(text, ClassicLayer().AppName, platform::MB_OK | platform::MB_ICONWARNING);
+}
+
 bool IsBatchPath(const std::string& path)
 {
     const std::string ext = std::filesystem::path(path).extension().string();
@@ -352,9 +360,7 @@ bool CLaymorApp::OpenMarkerOrBatch(const std::string& path, platform::Window* ow
         return false;
     // Every open reads the file again, also the marker already open.
     if (!OpenMarkerDocument(path)) {
-        char text[1024];
-        std::snprintf(text, sizeof text, platform::ResText(kMarkerOpenFailure).c_str(), path.c_str());
-        platform::ShowMessage(text, ClassicLayer().AppName, platform::MB_OK | platform::MB_ICONWARNING);
+        ReportMarkerOpenFailure(path);
         return false;
     }
     return true;
@@ -377,9 +383,7 @@ void OpenRecentMarker(int entry)
     if (opened)
         return;
     RecentMarkers().Remove(path);
-    char text[1024];
-    std::snprintf(text, sizeof text, platform::ResText(kMarkerOpenFailure).c_str(), path.c_str());
-    platform::ShowMessage(text, ClassicLayer().AppName, platform::MB_OK | platform::MB_ICONWARNING);
+    ReportMarkerOpenFailure(path);
 }
 
 // Send File: the marker's file offered in a new mail (a message without one when the marker

@@ -106,6 +106,9 @@ void QtPeer::SetWidget(QWidget* w, bool owned, bool topLevel)
     }
     ApplyGeometry();
     w->setEnabled(m_win.IsWindowEnabled());
+    // A font given before the widget existed.
+    if (const std::optional<Font>& font = m_win.GetFont())
+        w->setFont(MakeFont(*font, w));
     if (topLevel) {
         w->setWindowTitle(ToQ(m_win.GetWindowText()));
         Changed(m_win, Change::Icon);
