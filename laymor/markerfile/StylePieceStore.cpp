@@ -104,6 +104,13 @@ int HangByHoleGroup(PieceRecord*& r, int g, bool intoRemovedList)
             FreeReadRecord(r);
             return -1;
         }
+        // The net outline written within the piece gives way to this one, which keeps its
+        // buffer code and marked points.
+        if (const PieceRecord* within = owner->netOutline) {
+            r->bufferCode = within->bufferCode;
+            r->markPointA = within->markPointA;
+            r->markPointB = within->markPointB;
+        }
         ForgetHoleTableEntries(owner->netOutline);
         FreeNetOutline(owner, 1);
         // A net outline shares its piece's description, internals and cut path.

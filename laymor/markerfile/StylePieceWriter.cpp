@@ -28,7 +28,8 @@ bool HasCutChain(const CutSegment& head)
     return head.next != nullptr || head.start != 0 || head.count != 0 || head.tool != 0;
 }
 
-// hole group: 0 a piece (its holes enter hole table entry 1), 3 a hole of it.
+// hole group: 0 a piece (its holes enter hole table entry 1), 3 a hole of it; 1 the net
+// outline of the piece written last (its holes enter entry 0), 2 a hole of that.
 void WriteRecord(const PieceRecord* r, int tag, int styleIndex, int holeGroup, int holeSlot, std::FILE* file)
 {
     WriteMarkerByte(tag, file);
@@ -74,14 +75,19 @@ void WriteRecord(const PieceRecord* r, int tag, int styleIndex, int holeGroup, i
     WriteTaggedReal(15, r->bufferSize, file);
     if (r->description != nullptr && !r->description->empty())
         WriteTaggedString(25, r->description->c_str(), file);
-    if (holeGroup == 0 && HoleRecords(r) > 0)
+    if (holeGroup <= 1 && HoleRecords(r) > 0)
         WriteTaggedInt(60, HoleRecords(r), file);
-    if (holeSlot != 0) {
+    if (holeSlot != 0)
         WriteTaggedInt(69, holeSlot, file);
+    if (holeGroup != 0)
         WriteTaggedInt(70, holeGroup, file);
-    }
     WritePointList(r, 10, file);
     WriteArcSections(r, file);
+    if (holeGroup == 1) {
+        // A net outline shares its piece's internals and cut path, written with the piece.
+        WriteMarkerByte(0, file);
+        return;
+    }
     WritePieceInternals(r, file);
     WriteNetOutline(r, file);
     if (r->netOutline != nullptr && r->bufferCode != DirNone) {
@@ -97,6 +103,16 @@ void WriteRecord(const PieceRecord* r, int tag, int styleIndex, int holeGroup, i
     WriteMarkerByte(0, file);
 }
 
+void WriteHoleRecords(const PieceRecord* r, int tag, int styleIndex, int holeGroup, std::FILE* file)
+{
+    if (!HasEntries(r->holes))
+        return;
+    int slot = 0;
+    for (const PieceRecord* hole : *r->holes)
+        if (hole != nullptr)
+            WriteRecord(hole, tag, styleIndex, holeGroup, ++slot, file);
+}
+
 }  // namespace
 
 void WriteStylePieceRecord(const PieceRecord* record, int tag, int styleIndex, std::FILE* file)
@@ -104,12 +120,14 @@ void WriteStylePieceRecord(const PieceRecord* record, int tag, int styleIndex, s
     if (record == nullptr)
         return;
     WriteRecord(record, tag, styleIndex, 0, 0, file);
-    if (!HasEntries(record->holes))
-        return;
-    int slot = 0;
-    for (const PieceRecord* hole : *record->holes)
-        if (hole != nullptr)
-            WriteRecord(hole, tag, styleIndex, 3, ++slot, file);
+    WriteHoleRecords(record, tag, styleIndex, 3, file);
+    // The net outline goes within the piece; its holes, which are not the buffered piece's,
+    // need the net outline as a record of its own after the piece's holes.
+    const PieceRecord* net = record->netOutline;
+    if (net != nullptr && record->bufferCode != DirNone && HoleRecords(net) > 0) {
+        WriteRecord(net, tag, styleIndex, 1, 0, file);
+        WriteHoleRecords(net, tag, styleIndex, 2, file);
+    }
 }
 
 }  // namespace laymor

@@ -91,6 +91,21 @@ public:
     {
         return GEOSContains_r(h_, a, b) == 1;
     }
+    // The same two for a point.
+    double Distance(const GEOSGeometry* g, double x, double y) const
+    {
+        GEOSGeometry* p = GEOSGeom_createPointFromXY_r(h_, x, y);
+        const double d = Distance(g, p);
+        Destroy(p);
+        return d;
+    }
+    bool ContainsPoint(const GEOSGeometry* g, double x, double y) const
+    {
+        GEOSGeometry* p = GEOSGeom_createPointFromXY_r(h_, x, y);
+        const bool inside = Contains(g, p);
+        Destroy(p);
+        return inside;
+    }
     void Bounds(const GEOSGeometry* g, double* x0, double* y0, double* x1, double* y1) const
     {
         GEOSGeom_getXMin_r(h_, g, x0);

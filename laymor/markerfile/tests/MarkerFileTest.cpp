@@ -800,3 +800,47 @@ TEST_F(MarkerFileTest, AHoleTableWithGapsSavesTheHolesItHas)
     ASSERT_EQ(back->holes->size(), 1u);
     EXPECT_EQ(Points((*back->holes)[0]), "10,10 14,10 14,14 10,14 ");
 }
+
+// A buffered piece's holes are narrowed by its buffer while its net outline keeps the holes
+// as cut: both come back from the file as they were, with the net outline's buffer code and
+// marked points (the net outline's holes were taken from the piece before).
+TEST_F(MarkerFileTest, ABufferedPieceAndItsNetOutlineKeepTheirOwnHoles)
+{
+    Marker().MarkerLength = 300;
+    Marker().MarkerWidth = 100;
+    const int style = AddStyle("Pocket", 1, 1);
+    PieceRecord* piece = StylePiece(style, 0, "Front", 42, 42);
+    PieceRecord* narrowed = MakePiece(Rect(11, 11, 19, 19));
+    narrowed->holeSlot = 1;
+    piece->holes = new HoleBlock{narrowed};
+    piece->holeCount = 1;
+    PieceRecord* net = MakePiece(Rect(1, 1, 41, 41));
+    PieceRecord* cut = MakePiece(Rect(10, 10, 20, 20));
+    cut->holeSlot = 1;
+    net->holes = new HoleBlock{cut};
+    net->holeCount = 1;
+    net->bufferCode = 200;
+    net->markPointA = 1;
+    net->markPointB = 3;
+    piece->netOutline = net;
+    piece->bufferCode = 200;
+    piece->bufferSize = 1.0;
+    PlacePiece(piece, 0, 0);
+    const std::string path = Path("pocket.dsp");
+    ASSERT_EQ(SaveMarkerFile(path.c_str()), 1);
+    laymortest::ResetLaymorState();
+    ASSERT_EQ(ReadMarkerFile(path.c_str(), 0), 1);
+    ASSERT_EQ(Marker().Pieces.count, 1);
+    const PieceRecord* back = PieceAt(0);
+    ASSERT_EQ(back->holeCount, 1);
+    EXPECT_EQ(Points((*back->holes)[0]), "11,11 19,11 19,19 11,19 ");
+    ASSERT_NE(back->netOutline, nullptr);
+    EXPECT_EQ(Points(back->netOutline), "1,1 41,1 41,41 1,41 ");
+    ASSERT_EQ(back->netOutline->holeCount, 1);
+    EXPECT_EQ(Points((*back->netOutline->holes)[0]), "10,10 20,10 20,20 10,20 ");
+    EXPECT_EQ(back->netOutline->bufferCode, 200);
+    EXPECT_EQ(back->netOutline->markPointA, 1);
+    EXPECT_EQ(back->netOutline->markPointB, 3);
+    EXPECT_EQ(back->netOutline->internals, back->internals);
+    EXPECT_EQ(Marker().Items.count, 1);
+}
