@@ -17,6 +17,7 @@
 #include "laymor/marker/PlacedItem.h"
 #include "laymor/nesting/OwnNesting.h"
 #include "laymor/placement/Shooting.h"
+#include "laymoralgo/core/ContactSlide.h"
 #include "platform/StateReset.h"
 
 namespace laymor {
@@ -471,7 +472,9 @@ int FillColumnByEngine(double f)
         return 0;
     if (L0min > 1e299)
         L0min = 0;
-    const double maxLength = std::min(w.x1 - o.StripX0, Lmax + gap);
+    // The engine keeps its pieces its own spacing off the column's sides: a column no longer
+    // than the longest piece and a gap below that spacing could never take that piece.
+    const double maxLength = std::min(w.x1 - o.StripX0, Lmax + std::max(gap, 2.5 * kFixedSpacing));
     double length = maxLength;
     double c = o.StripX0;
     if (!phase1) {

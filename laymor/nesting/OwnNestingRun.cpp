@@ -17,6 +17,7 @@
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
+#include "laymor/nesting/ColumnFill.h"
 #include "laymor/marker/PlacedItem.h"
 #include "laymor/marker/PlacementRules.h"
 #include "laymor/marker/UndoSnapshots.h"
@@ -1066,6 +1067,78 @@ int FindLongestNestablePiece(double* extent, int sizeClass, double maxLength, do
 
 int GetCandidateCount() { return S().ColumnStrategy != 0 ? 6 : 1; }
 
+namespace {
+
+// The engine may fill columns of a fresh column-strategy run on one marker whose items lie
+// on no ply of their own, and in the first phase only when no large piece could go on the
+// fold.
+bool EngineColumnFillAllowed()
+{
+    const MarkerState& m = M();
+    const OwnNestingState& s = S();
+    if (s.MultipleMarkerRun || !s.FromScratch || s.ColumnStrategy == 0)
+        return false;
+    for (int i = 0; i < m.Items.count; ++i)
+        if (m.Items.items[static_cast<std::size_t>(i)].layers > 0)
+            return false;
+    if (s.NestingPhase == 1 && FoldLayout())
+        for (int i = 0; i < m.Pieces.count; ++i) {
+            const PieceRecord* p = PieceAt(i);
+            if (p != nullptr && p->nestClass == 0 && (p->foldAllowance & 1))
+                return false;
+        }
+    return true;
+}
+
+// The column's gap filled by the engine in widening tries while each adds pieces and the
+// column has room; 1 when anything was placed (the gap as the last fill left it).
+int FillColumnThroughEngine(int* piece)
+{
+    const MarkerState& m = M();
+    OwnNestingState& s = S();
+    const NestingWindowValues& w = Win();
+    const bool room = s.RestFitsStrip || s.RestFitsNextColumn;
+    const bool inside = s.GapY0 - w.y0 >= Gap() && w.y1 - s.GapY1 >= Gap();
+    const double stop = room ? 0.8 : inside ? 0.6 : 0.7;
+    double f = room ? 0.5 : inside ? 0.1 : 0.3;
+    const double entryX0 = s.StripX0, entryY0 = s.GapY0, entryY1 = s.GapY1;
+    double keptY0 = entryY0, keptY1 = entryY1;
+    bool placed = false;
+    for (;;) {
+        s.GapY0 = entryY0;
+        s.GapY1 = entryY1;
+        const int added = FillColumnByEngine(f);
+        if (added <= 0)
+            break;
+        placed = true;
+        keptY0 = s.GapY0;
+        keptY1 = s.GapY1;
+        if (s.NestingPhase == 1 || s.GapY1 - s.GapY0 > s.SmallestPieceHeight)
+            break;
+        double right = s.StripX0;
+        for (int i = m.Items.count - added; i < m.Items.count; ++i)
+            right = std::max(right, m.Items.items[static_cast<std::size_t>(i)].maxX);
+        if (right > stop * s.StripX1 + (1 - stop) * entryX0)
+            break;
+        s.StripX0 = right;
+        f = room ? 0.8 : inside ? 0.3 : 0.6;
+    }
+    s.StripX0 = entryX0;
+    if (!placed) {
+        s.GapY0 = entryY0;
+        s.GapY1 = entryY1;
+        return 0;
+    }
+    s.GapY0 = keptY0;
+    s.GapY1 = keptY1;
+    s.CachePiece = -1;
+    *piece = -1;
+    s.LastPlacedPiece = FindPieceIndex(m.Items.items[static_cast<std::size_t>(m.Items.count - 1)].piece);
+    return 1;
+}
+
+}  // namespace
+
 int GetColumnFillMode()
 {
     const MarkerState& m = M();
@@ -1090,8 +1163,7 @@ int GetColumnFillMode()
             break;
         }
     }
-    // The engine's column filling is not offered here: the depth is used as it stands.
-    return d;
+    return EngineColumnFillAllowed() ? -1 - d : d;
 }
 
 int IsEdgeColumnStart(int item)
@@ -1151,8 +1223,11 @@ int ChooseNextPieceInColumn(int* piece)
     if (s.ColumnStrategy == 0)
         return ChoosePieceQuick(piece, x);
     int n = GetCandidateCount(), d = GetColumnFillMode();
-    if (d < 0)
+    if (d < 0) {
+        if (FillColumnThroughEngine(piece))
+            return 1;
         d = -1 - d;
+    }
     CandidateList list{};
     if (d < 1 || n < 2) {
         s.CachePiece = -1;

@@ -162,3 +162,63 @@ TEST_F(ColumnFillTest, TheEngineFillsTheFirstAndALaterColumn)
 }
 
 }  // namespace
+
+namespace {
+
+// Pieces that may touch (no gap between pieces): the column still holds the longest piece
+// with the engine's own spacing off its sides, so the engine fills it.
+TEST_F(ColumnFillTest, TheEngineFillsAColumnOfPiecesThatMayTouch)
+{
+    Marker().PieceGap = 0;
+    AddPiece(laymortest::Rect(0, 0, 40, 25), 4, 0);
+    AddPiece({{0, 0}, {30, 0}, {0, 28}}, 4, 0);
+    AddPiece(laymortest::Rect(0, 0, 12, 8), 6, 1);
+    EXPECT_GE(FillColumnByEngine(0.0), 2);
+    ExpectSound();
+}
+
+}  // namespace
+
+namespace {
+
+// The column strategies offer the engine's column filling to a fresh run on one marker whose
+// items lie on no ply of their own, and not in the first phase while a large piece may go
+// on the fold.
+TEST_F(ColumnFillTest, TheEngineIsOfferedToFreshColumnRunsOnly)
+{
+    PieceRecord* large = AddPiece(laymortest::Rect(0, 0, 40, 25), 4, 0);
+    struct Case {
+        const char* what;
+        int multiple, fromScratch, strategy, layers, phase, foldable;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"a fresh column run", 0, 1, 1, 0, 3, 0, true},
+        {"the quick strategy", 0, 1, 0, 0, 3, 0, false},
+        {"a multiple-marker run", 1, 1, 1, 0, 3, 0, false},
+        {"a run that goes on", 0, 0, 1, 0, 3, 0, false},
+        {"an item on a ply of its own", 0, 1, 1, 2, 3, 0, false},
+        {"a foldable large piece in the first phase", 0, 1, 1, 0, 1, 1, false},
+        {"a foldable large piece later", 0, 1, 1, 0, 3, 1, true},
+    };
+    MarkerState& m = Marker();
+    m.FabricLayers = 2;
+    m.FoldConfiguration = 2;
+    PlacedItem placed;
+    placed.piece = large;
+    placed.transform.dx = 150;
+    placed.transform.dy = 30;
+    ASSERT_GE(AppendPlacedItem(placed), 0);
+    for (const Case& c : cases) {
+        m.Items.items[0].layers = c.layers;
+        large->foldAllowance = c.foldable;
+        OwnNestingState& o = OwnNesting();
+        o.MultipleMarkerRun = c.multiple;
+        o.FromScratch = c.fromScratch;
+        o.ColumnStrategy = c.strategy;
+        o.NestingPhase = c.phase;
+        EXPECT_EQ(GetColumnFillMode() < 0, c.offered) << c.what;
+    }
+}
+
+}  // namespace
