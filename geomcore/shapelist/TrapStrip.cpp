@@ -162,6 +162,12 @@ void TrapStripBuilder::FitCap(const std::deque<GeomSegment*>& cap, std::deque<Ge
         ThrowAlgoException(AlgoDegenerate);
     std::deque<GeomSegment*> built;
     BuildGeomContour(fitted, 0, built, points, segments, -1.0, 1);
+    if (built.empty())
+        ThrowAlgoException(AlgoDegenerate);
+    // The fit lets its ends move within the tolerance: they are put back on the
+    // cap's, so that the band's outline stays closed.
+    built.front()->AttachStartPoint(cap.front()->start);
+    built.back()->AttachEndPoint(cap.back()->end);
     target.insert(target.end(), built.begin(), built.end());
 }
 

@@ -40,8 +40,8 @@ public:
     // run's end when backwards), a value <= 0 when it meets none.
     double RayHitOnRun(GeomSegment* ray, bool backwards);
     double RayHitOnSegment(GeomSegment* ray, GeomSegment* segment);
-    // The cap as fitted cubic Beziers appended to target (AlgoException 4 when the
-    // fit fails).
+    // The cap as fitted cubic Beziers appended to target, from the cap's first
+    // point to its last (AlgoException 4 when the fit fails).
     void FitCap(const std::deque<GeomSegment*>& cap, std::deque<GeomSegment*>& target);
 
     bool capFailedParallel = false;

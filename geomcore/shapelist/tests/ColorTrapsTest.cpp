@@ -550,3 +550,64 @@ TEST(TrapStrip, CapRetriesAreBounded)
     EXPECT_FALSE(strip.Build(side));
     EXPECT_EQ(strip.capAttempts, TrapStripBuilder::kMaxCapAttempts);
 }
+
+// Follow caps where the face's boundary turns away from the band: a cap
+// direction into the face (or back along the run) gives a line out to the width
+// and an arc about the run's end point to the side, at both ends; fitted instead
+// as cubic Beziers for a run that starts with one, their ends kept on the cap's.
+TEST(TrapStrip, ArcCapsAndTheirFit)
+{
+    PointDeque points;
+    GeomSegmentStore store;
+    for (const InterfacePoint& p : {InterfacePoint{0, 0}, InterfacePoint{5, 0}})
+        points.push_back(p);
+    std::deque<GeomSegment*> run{store.AddLine(&points[0], &points[1])};
+    TrapStripBuilder strip(run.cbegin(), run.cend(), &points, &store, 0.001, TrapTypeFollow, 0.5, 3.0, {1, -1},
+                           {1, 1}, {0, 1}, {0, -1});
+    GeomContour side(0);
+    ASSERT_TRUE(strip.Build(side));
+    const std::deque<GeomSegment*>& s = side.segments;
+    ASSERT_GE(s.size(), 5u);
+    EXPECT_EQ(s[0]->kind, GeomKindLine);
+    EXPECT_EQ(s[1]->kind, GeomKindArc);
+    EXPECT_EQ(s[s.size() - 2]->kind, GeomKindArc);
+    EXPECT_EQ(s.back()->kind, GeomKindLine);
+    EXPECT_TRUE(PointsEqual(*s.front()->start, {0, 0}, 1e-9));
+    EXPECT_TRUE(PointsEqual(*s.front()->end, {0.5 / std::sqrt(2.0), -0.5 / std::sqrt(2.0)}, 1e-9));
+    EXPECT_TRUE(PointsEqual(*s.back()->end, {5, 0}, 1e-9));
+    for (std::size_t i = 1; i < s.size(); ++i)
+        EXPECT_TRUE(PointsEqual(*s[i - 1]->end, *s[i]->start, 1e-6)) << i;
+    // The arcs keep to the width about the run's ends.
+    EXPECT_NEAR(s[1]->GetRadius(), 0.5, 1e-9);
+    EXPECT_NEAR(s[s.size() - 2]->GetRadius(), 0.5, 1e-9);
+
+    std::deque<GeomSegment*> fitted;
+    strip.FitCap({s[0], s[1]}, fitted);
+    ASSERT_FALSE(fitted.empty());
+    for (GeomSegment* f : fitted)
+        EXPECT_EQ(f->kind, GeomKindBezier3);
+    EXPECT_TRUE(PointsEqual(*fitted.front()->start, *s[0]->start, 1e-12));
+    EXPECT_TRUE(PointsEqual(*fitted.back()->end, *s[1]->end, 1e-12));
+    for (std::size_t i = 1; i < fitted.size(); ++i)
+        EXPECT_TRUE(PointsEqual(*fitted[i - 1]->end, *fitted[i]->start, 1e-9));
+}
+
+// Bisector caps where the low face's boundary goes straight on past the run's
+// ends: half way between opposite directions is the run's normal, so the band is
+// a rectangle (the Angled one a trapezoid).
+TEST(ColorTraps, BisectorAlongTheNormalWhereTheNeighbourGoesStraightOn)
+{
+    const double w = 0.3;
+    TwoGroups g;
+    for (const auto& [type, want] : {std::pair{TrapTypeBisector, w * 2}, std::pair{TrapTypeAngled, w * 2 - w * w}}) {
+        Shapes in;
+        in.Add({Polygon(Rect(1, 0, 3, 2))}, 2);
+        in.Add({Polygon(Rect(0, 2, 4, 5))}, 1);
+        Traps t(in, g.groups, w, type);
+        ASSERT_TRUE(t.ok);
+        Oracle geos;
+        const Band band = BandOf(t, geos, Rectangle(geos, 1, 0, 3, 2));
+        EXPECT_NEAR(band.area, want, 1e-6) << type;
+        EXPECT_LT(band.outsideNeighbour, 1e-6);
+    }
+}
