@@ -21,6 +21,8 @@
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <deque>
 #include <set>
@@ -183,7 +185,8 @@ BENCHMARK(BM_Shadows)->ArgNames({"kind"})->Arg(DropShadow)->Arg(BlockShadow)->Un
 struct GeosTraps {
     const GeosShapes& shapes;
     int groups;
-    void Run(double width) const
+    // The visible parts by the chain of differences, united per group.
+    std::vector<GEOSGeometry*> GroupUnions() const
     {
         GEOSContextHandle_t ctx = shapes.ctx;
         std::vector<std::vector<GEOSGeometry*>> parts(static_cast<std::size_t>(groups));
@@ -209,26 +212,43 @@ struct GeosTraps {
             unions.push_back(GEOSUnaryUnion_r(ctx, all));
             GEOSGeom_destroy_r(ctx, all);
         }
-        if (width > 0.0) {
-            GEOSGeometry* lower = nullptr;
-            for (std::size_t g = 0; g < unions.size(); ++g) {
-                if (lower) {
-                    GEOSGeometry* grown = GEOSBufferWithStyle_r(ctx, unions[g], width, 8, GEOSBUF_CAP_FLAT,
-                                                                GEOSBUF_JOIN_MITRE, 3.0);
-                    GEOSGeometry* band = GEOSIntersection_r(ctx, grown, lower);
-                    GEOSGeom_destroy_r(ctx, GEOSUnion_r(ctx, unions[g], band));
-                    GEOSGeom_destroy_r(ctx, grown);
-                    GEOSGeom_destroy_r(ctx, band);
-                }
-                GEOSGeometry* more = lower ? GEOSUnion_r(ctx, lower, unions[g]) : GEOSGeom_clone_r(ctx, unions[g]);
-                if (lower)
-                    GEOSGeom_destroy_r(ctx, lower);
-                lower = more;
+        return unions;
+    }
+    // The traps on the group unions: each grown by the width, cut to the lower
+    // groups' union and united with its group.
+    void Traps(const std::vector<GEOSGeometry*>& unions, double width) const
+    {
+        GEOSContextHandle_t ctx = shapes.ctx;
+        GEOSGeometry* lower = nullptr;
+        for (GEOSGeometry* u : unions) {
+            if (lower) {
+                GEOSGeometry* grown =
+                    GEOSBufferWithStyle_r(ctx, u, width, 8, GEOSBUF_CAP_FLAT, GEOSBUF_JOIN_MITRE, 3.0);
+                GEOSGeometry* band = GEOSIntersection_r(ctx, grown, lower);
+                GEOSGeom_destroy_r(ctx, GEOSUnion_r(ctx, u, band));
+                GEOSGeom_destroy_r(ctx, grown);
+                GEOSGeom_destroy_r(ctx, band);
             }
-            GEOSGeom_destroy_r(ctx, lower);
+            GEOSGeometry* more = lower ? GEOSUnion_r(ctx, lower, u) : GEOSGeom_clone_r(ctx, u);
+            if (lower)
+                GEOSGeom_destroy_r(ctx, lower);
+            lower = more;
         }
+        if (lower)
+            GEOSGeom_destroy_r(ctx, lower);
+    }
+    void Release(std::vector<GEOSGeometry*>& unions) const
+    {
         for (GEOSGeometry* u : unions)
-            GEOSGeom_destroy_r(ctx, u);
+            GEOSGeom_destroy_r(shapes.ctx, u);
+        unions.clear();
+    }
+    void Run(double width) const
+    {
+        std::vector<GEOSGeometry*> unions = GroupUnions();
+        if (width > 0.0)
+            Traps(unions, width);
+        Release(unions);
     }
 };
 
@@ -269,6 +289,21 @@ double SharedLength(const std::deque<InterfaceShape*>& visible, const GeosShapes
     return 0.5 * (parts - outline);
 }
 
+// The median of seven timed runs, in seconds.
+template <class F>
+double MedianSeconds(F f)
+{
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> t;
+    for (int r = 0; r < 7; ++r) {
+        const auto t0 = Clock::now();
+        f();
+        t.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    std::nth_element(t.begin(), t.begin() + 3, t.end());
+    return t[3];
+}
+
 // BuildColorTraps of the first n outlines (range 1) at the width (range 0, in
 // tenths), beside GEOS; us_per_shared is the time per unit of shared boundary,
 // which stays flat when the traps grow linearly with it.
@@ -295,10 +330,23 @@ void BM_ColorTraps(benchmark::State& state)
     const double shared = SharedLength(visible, geos);
     AlgoShapesDelete(visible);
     state.counters["shared"] = shared;
-    state.counters["us_per_shared"] = benchmark::Counter(shared * 1e-6,
-                                                         benchmark::Counter::kIsIterationInvariantRate |
-                                                             benchmark::Counter::kInvert);
+    state.counters["us_per_shared"] = benchmark::Counter(
+        shared * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["vs_geos"] = benchpeer::RatioToPeer(ourRun, [&] { peer.Run(width); });
+    if (width > 0.0) {
+        // The trap stage alone: ours over the same call at width 0, GEOS's on the
+        // group unions made beforehand.
+        std::vector<GEOSGeometry*> unions = peer.GroupUnions();
+        const double mine = MedianSeconds(ourRun) - MedianSeconds([&] {
+                                std::deque<InterfaceShape*> out;
+                                BuildColorTraps(ours.list, sets.groups, out, 0.0, 0.0, TrapTypeFollow,
+                                                TrapBorderJoined, TrapCornerLimited, 0.001, nullptr, {});
+                                AlgoShapesDelete(out);
+                            });
+        const double theirs = MedianSeconds([&] { peer.Traps(unions, width); });
+        peer.Release(unions);
+        state.counters["stage_vs_geos"] = theirs > 0.0 ? mine / theirs : 0.0;
+    }
 }
 BENCHMARK(BM_ColorTraps)
     ->ArgNames({"width_tenths", "shapes"})

@@ -3,7 +3,8 @@
 #include <memory>
 
 ColorTrapBuilder::ColorTrapBuilder(const TrapGroups& groups, double trapWidth, double keepAwayDistance,
-                                   enumTrapType type, enumTrapBorder border, enumTrapCorner corner, double tol)
+                                   enumTrapType type, enumTrapBorder border, enumTrapCorner corner,
+                                   double tol)
     : tolerance(tol), parameters(type, border, corner, &groups, trapWidth, keepAwayDistance, 0.0)
 {}
 
@@ -73,9 +74,9 @@ void ColorTrapBuilder::EmitGroups(std::deque<InterfaceShape*>& out)
 }
 
 bool BuildColorTraps(std::deque<InterfaceShape*>& shapes, const TrapGroups& groups,
-                     std::deque<InterfaceShape*>& out, double trapWidth, double keepAwayDistance, enumTrapType type,
-                     enumTrapBorder border, enumTrapCorner corner, double tolerance, ProgressCallback /*progress*/,
-                     ProgressRange /*range*/)
+                     std::deque<InterfaceShape*>& out, double trapWidth, double keepAwayDistance,
+                     enumTrapType type, enumTrapBorder border, enumTrapCorner corner, double tolerance,
+                     ProgressCallback /*progress*/, ProgressRange /*range*/)
 {
     ColorTrapBuilder builder(groups, trapWidth, keepAwayDistance, type, border, corner, tolerance);
     return builder.Build(shapes, out);

@@ -19,9 +19,9 @@
 // AlgoException (6 when two visible parts in no group touch with a positive trap
 // width); what was appended before stays. The progress callback is not called.
 bool BuildColorTraps(std::deque<InterfaceShape*>& shapes, const TrapGroups& groups,
-                     std::deque<InterfaceShape*>& out, double trapWidth, double keepAwayDistance, enumTrapType type,
-                     enumTrapBorder border, enumTrapCorner corner, double tolerance, ProgressCallback progress,
-                     ProgressRange range);
+                     std::deque<InterfaceShape*>& out, double trapWidth, double keepAwayDistance,
+                     enumTrapType type, enumTrapBorder border, enumTrapCorner corner, double tolerance,
+                     ProgressCallback progress, ProgressRange range);
 
 // The working data of one call.
 class ColorTrapBuilder {

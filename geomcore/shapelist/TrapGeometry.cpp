@@ -71,16 +71,25 @@ bool Touches(GeomContour& contour, const std::deque<GeomSegment*>& range, const 
 
 }  // namespace
 
-std::deque<GeomSegment*>::iterator TrapBoundary::FirstPosition() const { return contour->segments.begin() + first; }
+std::deque<GeomSegment*>::iterator TrapBoundary::FirstPosition() const
+{
+    return contour->segments.begin() + first;
+}
 
-std::deque<GeomSegment*>::iterator TrapBoundary::EndPosition() const { return contour->segments.begin() + end; }
+std::deque<GeomSegment*>::iterator TrapBoundary::EndPosition() const
+{
+    return contour->segments.begin() + end;
+}
 
 bool TrapBoundary::IsPartial() const
 {
     return !(first == 0 && end == static_cast<int>(contour->segments.size()));
 }
 
-bool TrapBoundary::OnOuterContour() const { return !face->contours.empty() && face->contours.front() == contour; }
+bool TrapBoundary::OnOuterContour() const
+{
+    return !face->contours.empty() && face->contours.front() == contour;
+}
 
 InterfacePoint TrapBoundary::PartnerTangentAfter(const NeighbourRun& run) const
 {
@@ -153,8 +162,8 @@ void TrapBoundary::BuildTraps(std::deque<GeomShapeRecord*>& bucket, double toler
         BuildTrapBand(runStart, runEnd, bucket, tolerance);
 }
 
-void TrapBoundary::BuildTrapBand(std::size_t runStart, std::size_t runEnd, std::deque<GeomShapeRecord*>& bucket,
-                                 double tolerance)
+void TrapBoundary::BuildTrapBand(std::size_t runStart, std::size_t runEnd,
+                                 std::deque<GeomShapeRecord*>& bucket, double tolerance)
 {
     auto band = std::make_unique<GeomShapeRecord>();
     band->orientation = 1;
@@ -200,8 +209,8 @@ void TrapBoundary::BuildTrapBand(std::size_t runStart, std::size_t runEnd, std::
     } else {
         band->contours.push_back(new GeomContour(0));
         GeomContour& side = *band->contours.front();
-        TrapStripBuilder strip(range.cbegin(), range.cend(), points, segments, tolerance, parameters->type, width,
-                               parameters->cornerRatio, TangentBeforeRun(*contour, runs[runStart]),
+        TrapStripBuilder strip(range.cbegin(), range.cend(), points, segments, tolerance, parameters->type,
+                               width, parameters->cornerRatio, TangentBeforeRun(*contour, runs[runStart]),
                                TangentAfterRun(*contour, runs[runEnd]), PartnerTangentAfter(runs[runStart]),
                                PartnerTangentBefore(runs[runEnd]));
         if (!strip.Build(side))
@@ -291,8 +300,8 @@ void TrapBoundary::PrepareComplements(GeomShapeRecord& neighbour)
         info.holeComplements = new std::deque<GeomShapeRecord*>;
         for (std::size_t i = 1; i < neighbour.contours.size(); ++i) {
             OwnedRecords result;
-            OffsetContour(neighbour.contours[i]->segments, result.list, -keepAway, parameters->cornerRatio, points,
-                          segments, false);
+            OffsetContour(neighbour.contours[i]->segments, result.list, -keepAway, parameters->cornerRatio,
+                          points, segments, false);
             if (result.list.empty())
                 continue;
             GeomShapeRecord* first = result.list.front();
@@ -302,7 +311,8 @@ void TrapBoundary::PrepareComplements(GeomShapeRecord& neighbour)
         }
     }
     if (!info.complement && !neighbour.contours.empty()) {
-        std::unique_ptr<GeomContour> reversed = ReversedCopy(neighbour.contours.front()->segments, points, segments);
+        std::unique_ptr<GeomContour> reversed =
+            ReversedCopy(neighbour.contours.front()->segments, points, segments);
         auto record = std::make_unique<GeomShapeRecord>();
         record->orientation = 1;
         record->contours.push_back(FrameOf(*parameters));
@@ -313,8 +323,8 @@ void TrapBoundary::PrepareComplements(GeomShapeRecord& neighbour)
 
 void TrapBoundary::CutTrapBand(GeomShapeRecord& band, std::deque<GeomShapeRecord*>& neighbours,
                                std::deque<GeomShapeRecord*>& holeComplements,
-                               std::deque<GeomShapeRecord*>& outerComplements, std::deque<GeomShapeRecord*>& pieces,
-                               double tolerance)
+                               std::deque<GeomShapeRecord*>& outerComplements,
+                               std::deque<GeomShapeRecord*>& pieces, double tolerance)
 {
     (void)tolerance;  // the runs retry on their own tolerance ladder
     std::deque<GeomShapeRecord*> operands;
@@ -330,9 +340,10 @@ void TrapBoundary::CutTrapBand(GeomShapeRecord& band, std::deque<GeomShapeRecord
             for (GeomShapeRecord* z : outside.list) {
                 if (z->contours.empty())
                     continue;
-                std::unique_ptr<GeomContour> reversed = ReversedCopy(z->contours.front()->segments, points, segments);
-                OffsetContour(reversed->segments, grownOutside.list, -parameters->keepAwayDistance, 3.0, points,
-                              segments, false);
+                std::unique_ptr<GeomContour> reversed =
+                    ReversedCopy(z->contours.front()->segments, points, segments);
+                OffsetContour(reversed->segments, grownOutside.list, -parameters->keepAwayDistance, 3.0,
+                              points, segments, false);
             }
         for (GeomShapeRecord* g : grownOutside.list)
             g->contours.push_front(FrameOf(*parameters));
@@ -342,7 +353,8 @@ void TrapBoundary::CutTrapBand(GeomShapeRecord& band, std::deque<GeomShapeRecord
     operands.insert(operands.end(), holeComplements.begin(), holeComplements.end());
     if (neighbours.size() < 2) {
         operands.insert(operands.end(), neighbours.begin(), neighbours.end());
-    } else if (RetryWeldOr(neighbours, united.list, points, segments, band.tagRecord) && united.list.size() > 1) {
+    } else if (RetryWeldOr(neighbours, united.list, points, segments, band.tagRecord) &&
+               united.list.size() > 1) {
         // The faces across unite into separate parts (they meet only at points):
         // the band is cut to each part on its own, since no place lies in all.
         for (GeomShapeRecord* part : united.list) {

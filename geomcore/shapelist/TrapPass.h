@@ -68,12 +68,14 @@ struct TrapBoundary {
     void ClipTrapBand(GeomShapeRecord& band, std::size_t runStart, std::size_t runEnd,
                       std::deque<GeomShapeRecord*>& pieces, double tolerance);
     void CollectNeighbour(const NeighbourRun& run, std::set<const GeomShapeRecord*>& seen,
-                          std::deque<GeomShapeRecord*>& neighbours, std::deque<GeomShapeRecord*>& holeComplements,
+                          std::deque<GeomShapeRecord*>& neighbours,
+                          std::deque<GeomShapeRecord*>& holeComplements,
                           std::deque<GeomShapeRecord*>& outerComplements);
     void PrepareComplements(GeomShapeRecord& neighbour);
     void CutTrapBand(GeomShapeRecord& band, std::deque<GeomShapeRecord*>& neighbours,
-                     std::deque<GeomShapeRecord*>& holeComplements, std::deque<GeomShapeRecord*>& outerComplements,
-                     std::deque<GeomShapeRecord*>& pieces, double tolerance);
+                     std::deque<GeomShapeRecord*>& holeComplements,
+                     std::deque<GeomShapeRecord*>& outerComplements, std::deque<GeomShapeRecord*>& pieces,
+                     double tolerance);
     std::deque<GeomSegment*>::iterator FirstPosition() const;
     std::deque<GeomSegment*>::iterator EndPosition() const;
     // False exactly when the boundary is the whole closed contour.

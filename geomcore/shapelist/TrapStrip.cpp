@@ -79,7 +79,8 @@ GeomSegment* TrapStripBuilder::StoredLine(InterfacePoint* from, InterfacePoint* 
     return segments->AddLine(from, to);
 }
 
-GeomSegment* TrapStripBuilder::StoredArc(InterfacePoint* from, InterfacePoint* to, const InterfacePoint& centre)
+GeomSegment* TrapStripBuilder::StoredArc(InterfacePoint* from, InterfacePoint* to,
+                                         const InterfacePoint& centre)
 {
     // The shorter way round the centre.
     const int clockwise = CrossProduct(*from - centre, *to - centre) < 0.0 ? 1 : 0;
@@ -130,7 +131,8 @@ double TrapStripBuilder::RayHitOnRun(GeomSegment* ray, bool backwards)
     return hit;
 }
 
-bool TrapStripBuilder::FirstCrossing(GeomSegment* ray, GeomSegment* s, InterfacePoint* at, double* ratioOnSegment)
+bool TrapStripBuilder::FirstCrossing(GeomSegment* ray, GeomSegment* s, InterfacePoint* at,
+                                     double* ratioOnSegment)
 {
     IntersectionRecord records[10];
     const short n = IntersectSegments(records, ray, s, tolerance);
@@ -171,6 +173,28 @@ void TrapStripBuilder::FitCap(const std::deque<GeomSegment*>& cap, std::deque<Ge
     target.insert(target.end(), built.begin(), built.end());
 }
 
+std::pair<GeomSegment*, GeomSegment*> TrapStripBuilder::CutSideAtRay(GeomSegment* hit, double t,
+                                                                     InterfacePoint* runPoint, bool atStart)
+{
+    GeomSegment* rest = nullptr;
+    InterfacePoint* at = nullptr;
+    if (t > 0.0 && t < 1.0) {
+        GeomSegment* piece =
+            atStart ? hit->TailFromRatio(t, tolerance, points) : hit->HeadToRatio(t, tolerance, points);
+        if (!piece)
+            ThrowAlgoException(AlgoInvalidInput);
+        rest = segments->Adopt(piece);
+        at = atStart ? rest->start : rest->end;
+    } else if (t >= 1.0) {
+        rest = atStart ? nullptr : hit;
+        at = hit->end;
+    } else {
+        rest = atStart ? hit : nullptr;
+        at = hit->start;
+    }
+    return {rest, atStart ? StoredLine(runPoint, at) : StoredLine(at, runPoint)};
+}
+
 void TrapStripBuilder::BuildStartCap(GeomContour& side, double angle)
 {
     capFailedParallel = false;
@@ -196,21 +220,7 @@ void TrapStripBuilder::BuildStartCap(GeomContour& side, double angle)
                 continue;
             if (dA > 0.0 && dA < VectorLength(x - *p0))
                 ThrowAlgoException(AlgoInvalidInput);  // the ray meets the run first
-            GeomSegment* hit = s[i];
-            GeomSegment* rest = nullptr;
-            GeomSegment* cap = nullptr;
-            if (t > 0.0 && t < 1.0) {
-                GeomSegment* tail = hit->TailFromRatio(t, tolerance, points);
-                if (!tail)
-                    ThrowAlgoException(AlgoInvalidInput);
-                rest = segments->Adopt(tail);
-                cap = StoredLine(p0, rest->start);
-            } else if (t >= 1.0) {
-                cap = StoredLine(p0, hit->end);
-            } else {
-                rest = hit;
-                cap = StoredLine(p0, hit->start);
-            }
+            const auto [rest, cap] = CutSideAtRay(s[i], t, p0, true);
             s.erase(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(i + 1));
             if (rest)
                 s.push_front(rest);
@@ -263,21 +273,7 @@ void TrapStripBuilder::BuildEndCap(GeomContour& side, double angle)
                 continue;
             if (dA > 0.0 && dA < VectorLength(x - *pend))
                 ThrowAlgoException(AlgoInvalidInput);
-            GeomSegment* hit = s[i];
-            GeomSegment* rest = nullptr;
-            GeomSegment* cap = nullptr;
-            if (t > 0.0 && t < 1.0) {
-                GeomSegment* head = hit->HeadToRatio(t, tolerance, points);
-                if (!head)
-                    ThrowAlgoException(AlgoInvalidInput);
-                rest = segments->Adopt(head);
-                cap = StoredLine(rest->end, pend);
-            } else if (t >= 1.0) {
-                rest = hit;
-                cap = StoredLine(hit->end, pend);
-            } else {
-                cap = StoredLine(hit->start, pend);
-            }
+            const auto [rest, cap] = CutSideAtRay(s[i], t, pend, false);
             s.erase(s.begin() + static_cast<std::ptrdiff_t>(i), s.end());
             if (rest)
                 s.push_back(rest);
@@ -340,10 +336,8 @@ bool TrapStripBuilder::Build(GeomContour& side)
             endAngle = TrapAngleOf(CrossProduct(endTangent, neighbourBeforeEnd) < 0.0 ? e : -e);
         break;
     }
-    case 3:
-        break;
-    default:
-        ThrowAlgoException(AlgoInvalidInput);
+    case 3: break;
+    default: ThrowAlgoException(AlgoInvalidInput);
     }
     // A cap pair that cannot be made is tried again with other angles; past the
     // bound (straight caps that keep failing) the run gets no strip.

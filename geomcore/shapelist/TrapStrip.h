@@ -11,6 +11,7 @@
 // again with other angles, at most kMaxCapAttempts times.
 
 #include <deque>
+#include <utility>
 
 #include "geomcore/kernel/ContourLoading.h"
 #include "geomcore/kernel/GeomSegment.h"
@@ -26,9 +27,9 @@ public:
 
     // The four directions are made unit vectors (a zero vector stays zero).
     TrapStripBuilder(Position runBegin, Position runEnd, PointDeque* points, GeomSegmentStore* segments,
-                     double tolerance, int type, double width, double cornerRatio, const InterfacePoint& faceBefore,
-                     const InterfacePoint& faceAfter, const InterfacePoint& neighbourAfterStart,
-                     const InterfacePoint& neighbourBeforeEnd);
+                     double tolerance, int type, double width, double cornerRatio,
+                     const InterfacePoint& faceBefore, const InterfacePoint& faceAfter,
+                     const InterfacePoint& neighbourAfterStart, const InterfacePoint& neighbourBeforeEnd);
 
     // Fills the empty side with start cap, offset side and end cap. False when the
     // run has no offset side, or when no cap pair could be made within the bound.
@@ -66,6 +67,12 @@ private:
     // and the ratio on s; false when they do not meet.
     bool FirstCrossing(GeomSegment* ray, GeomSegment* s, InterfacePoint* at, double* ratioOnSegment);
     GeomSegment* Ray(const InterfacePoint& from, const InterfacePoint& direction);
+    // Where a cap's ray crosses the side's segment hit at ratio t: the part of hit
+    // that stays in the side (after the crossing at the start, before it at the
+    // end; none when nothing is left) and the cap line between the run's end point
+    // and the crossing.
+    std::pair<GeomSegment*, GeomSegment*> CutSideAtRay(GeomSegment* hit, double t, InterfacePoint* runPoint,
+                                                       bool atStart);
 };
 
 // The direction angle of v in [0, 2 pi) (0 for the zero vector).

@@ -64,8 +64,8 @@ Geom Rectangle(Oracle& geos, double x0, double y0, double x1, double y1)
 {
     std::vector<InterfacePoint> pts = Rect(x0, y0, x1, y1);
     pts.push_back(pts.front());
-    return geos.Own(GEOSGeom_createPolygon_r(geos.ctx, GEOSGeom_createLinearRing_r(geos.ctx, geos.Seq(pts)),
-                                             nullptr, 0));
+    return geos.Own(
+        GEOSGeom_createPolygon_r(geos.ctx, GEOSGeom_createLinearRing_r(geos.ctx, geos.Seq(pts)), nullptr, 0));
 }
 
 // What the high group gained over its own face, and how much of that lies outside
@@ -164,22 +164,21 @@ TEST_P(AbuttingRectangles, BandOnTheLowSide)
     EXPECT_NEAR(geos.Area(under), 8.0, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Styles, AbuttingRectangles,
-    ::testing::Values(
-        // Following the high face's sides: they go straight on, so the band is a
-        // rectangle.
-        StyleCase{TrapTypeFollow, TrapBorderJoined, TrapCornerLimited, 0.0, 0.0},
-        // Caps at 45 and 135 degrees: a trapezoid.
-        StyleCase{TrapTypeAngled, TrapBorderJoined, TrapCornerLimited, 1.0, 1.0},
-        // Half way between the run and the low face's sides (which turn up): 45
-        // degrees again.
-        StyleCase{TrapTypeBisector, TrapBorderJoined, TrapCornerLimited, 1.0, 1.0},
-        StyleCase{TrapTypePlain, TrapBorderJoined, TrapCornerLimited, 0.0, 0.0},
-        StyleCase{TrapTypeFollow, TrapBorderPerNeighbour, TrapCornerLimited, 0.0, 0.0},
-        StyleCase{TrapTypeFollow, TrapBorderGrouped, TrapCornerLimited, 0.0, 0.0},
-        StyleCase{TrapTypePlain, TrapBorderGrouped, TrapCornerFree, 0.0, 0.0},
-        StyleCase{TrapTypeAngled, TrapBorderPerNeighbour, TrapCornerFree, 1.0, 1.0}));
+INSTANTIATE_TEST_SUITE_P(Styles, AbuttingRectangles,
+                         ::testing::Values(
+                             // Following the high face's sides: they go straight on, so the band is a
+                             // rectangle.
+                             StyleCase{TrapTypeFollow, TrapBorderJoined, TrapCornerLimited, 0.0, 0.0},
+                             // Caps at 45 and 135 degrees: a trapezoid.
+                             StyleCase{TrapTypeAngled, TrapBorderJoined, TrapCornerLimited, 1.0, 1.0},
+                             // Half way between the run and the low face's sides (which turn up): 45
+                             // degrees again.
+                             StyleCase{TrapTypeBisector, TrapBorderJoined, TrapCornerLimited, 1.0, 1.0},
+                             StyleCase{TrapTypePlain, TrapBorderJoined, TrapCornerLimited, 0.0, 0.0},
+                             StyleCase{TrapTypeFollow, TrapBorderPerNeighbour, TrapCornerLimited, 0.0, 0.0},
+                             StyleCase{TrapTypeFollow, TrapBorderGrouped, TrapCornerLimited, 0.0, 0.0},
+                             StyleCase{TrapTypePlain, TrapBorderGrouped, TrapCornerFree, 0.0, 0.0},
+                             StyleCase{TrapTypeAngled, TrapBorderPerNeighbour, TrapCornerFree, 1.0, 1.0}));
 
 // The high face's top borders three low faces side by side: per neighbour, three
 // trapezoids (each loses w^2 to its 45-degree caps); grouped and joined, one over
@@ -308,7 +307,8 @@ TEST(ColorTraps, OneUnionPerGroup)
         void* tag = owners.back().get();
         tags.push_back(tag);
         sets[static_cast<std::size_t>(k % 4)].insert(tag);
-        in.Add({Polygon(garmentoutline::Outline(40u + static_cast<unsigned>(k), 80, 25.0 * (k % 4), 20.0 * (k / 4)))},
+        in.Add({Polygon(garmentoutline::Outline(40u + static_cast<unsigned>(k), 80, 25.0 * (k % 4),
+                                                20.0 * (k / 4)))},
                reinterpret_cast<intptr_t>(tag));
     }
     TrapGroups groups;
@@ -432,7 +432,8 @@ struct SplitCase {
 
 void PrintTo(const SplitCase& c, std::ostream* os)
 {
-    *os << "border " << c.border << (c.whole ? " whole" : " partial") << (c.sameFace ? " same face" : "") << ":";
+    *os << "border " << c.border << (c.whole ? " whole" : " partial") << (c.sameFace ? " same face" : "")
+        << ":";
     for (bool t : c.trapped)
         *os << (t ? " T" : " -");
 }
@@ -503,10 +504,11 @@ TEST(TrapStrip, PlainAndAngledCaps)
     GeomSegmentStore store;
     for (const InterfacePoint& p : {InterfacePoint{0, 0}, InterfacePoint{2, 0}, InterfacePoint{5, 0}})
         points.push_back(p);
-    std::deque<GeomSegment*> run{store.AddLine(&points[0], &points[1]), store.AddLine(&points[1], &points[2])};
+    std::deque<GeomSegment*> run{store.AddLine(&points[0], &points[1]),
+                                 store.AddLine(&points[1], &points[2])};
     {
-        TrapStripBuilder strip(run.cbegin(), run.cend(), &points, &store, 0.001, TrapTypePlain, 0.5, 3.0, {0, 1},
-                               {0, -1}, {0, 1}, {0, -1});
+        TrapStripBuilder strip(run.cbegin(), run.cend(), &points, &store, 0.001, TrapTypePlain, 0.5, 3.0,
+                               {0, 1}, {0, -1}, {0, 1}, {0, -1});
         GeomContour side(0);
         ASSERT_TRUE(strip.Build(side));
         ASSERT_GE(side.segments.size(), 3u);
@@ -519,8 +521,8 @@ TEST(TrapStrip, PlainAndAngledCaps)
     }
     {
         // 45 and 135 degrees: the side is cut where the rays meet it.
-        TrapStripBuilder strip(run.cbegin(), run.cend(), &points, &store, 0.001, TrapTypeAngled, 0.5, 3.0, {0, 1},
-                               {0, -1}, {0, 1}, {0, -1});
+        TrapStripBuilder strip(run.cbegin(), run.cend(), &points, &store, 0.001, TrapTypeAngled, 0.5, 3.0,
+                               {0, 1}, {0, -1}, {0, 1}, {0, -1});
         GeomContour side(0);
         ASSERT_TRUE(strip.Build(side));
         EXPECT_TRUE(PointsEqual(*side.segments.front()->end, {0.5, 0.5}, 1e-6));
@@ -543,7 +545,8 @@ TEST(TrapStrip, CapRetriesAreBounded)
     GeomSegmentStore store;
     for (const InterfacePoint& p : {InterfacePoint{0, 0}, InterfacePoint{0, 0}, InterfacePoint{5, 0}})
         points.push_back(p);
-    std::deque<GeomSegment*> run{store.AddLine(&points[0], &points[1]), store.AddLine(&points[1], &points[2])};
+    std::deque<GeomSegment*> run{store.AddLine(&points[0], &points[1]),
+                                 store.AddLine(&points[1], &points[2])};
     TrapStripBuilder strip(run.cbegin(), run.cend(), &points, &store, 0.001, TrapTypeAngled, 0.5, 3.0, {0, 1},
                            {0, -1}, {0, 1}, {0, -1});
     GeomContour side(0);
@@ -562,8 +565,8 @@ TEST(TrapStrip, ArcCapsAndTheirFit)
     for (const InterfacePoint& p : {InterfacePoint{0, 0}, InterfacePoint{5, 0}})
         points.push_back(p);
     std::deque<GeomSegment*> run{store.AddLine(&points[0], &points[1])};
-    TrapStripBuilder strip(run.cbegin(), run.cend(), &points, &store, 0.001, TrapTypeFollow, 0.5, 3.0, {1, -1},
-                           {1, 1}, {0, 1}, {0, -1});
+    TrapStripBuilder strip(run.cbegin(), run.cend(), &points, &store, 0.001, TrapTypeFollow, 0.5, 3.0,
+                           {1, -1}, {1, 1}, {0, 1}, {0, -1});
     GeomContour side(0);
     ASSERT_TRUE(strip.Build(side));
     const std::deque<GeomSegment*>& s = side.segments;
@@ -599,7 +602,8 @@ TEST(ColorTraps, BisectorAlongTheNormalWhereTheNeighbourGoesStraightOn)
 {
     const double w = 0.3;
     TwoGroups g;
-    for (const auto& [type, want] : {std::pair{TrapTypeBisector, w * 2}, std::pair{TrapTypeAngled, w * 2 - w * w}}) {
+    for (const auto& [type, want] :
+         {std::pair{TrapTypeBisector, w * 2}, std::pair{TrapTypeAngled, w * 2 - w * w}}) {
         Shapes in;
         in.Add({Polygon(Rect(1, 0, 3, 2))}, 2);
         in.Add({Polygon(Rect(0, 2, 4, 5))}, 1);
