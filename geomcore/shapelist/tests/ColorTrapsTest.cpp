@@ -615,3 +615,42 @@ TEST(ColorTraps, BisectorAlongTheNormalWhereTheNeighbourGoesStraightOn)
         EXPECT_LT(band.outsideNeighbour, 1e-6);
     }
 }
+
+namespace {
+int progressCalls = 0;
+bool CountProgress(double)
+{
+    ++progressCalls;
+    return true;
+}
+}  // namespace
+
+// The band is cut to the neighbour and only what touches the run stays: a thin
+// lowest-group strip crosses the (wider) low face a little above the shared edge,
+// so of the band only the part below the strip is trapped; the part beyond it
+// lies on the low face again, which goes round the strip's ends, but away from
+// the run. The progress callback is never called.
+TEST(ColorTraps, OnlyPiecesTouchingTheRunStay)
+{
+    const double w = 0.3;
+    TrapGroup lowest{Tag(3)}, low{Tag(1)}, top{Tag(2)};
+    const TrapGroups groups{&lowest, &low, &top};
+    Shapes in;
+    in.Add({Polygon(Rect(-1, 1.1, 5, 1.2))}, 3);
+    in.Add({Polygon(Rect(0, 0, 4, 1))}, 2);
+    in.Add({Polygon(Rect(-2, 1, 6, 3))}, 1);
+    progressCalls = 0;
+    Shapes out;
+    ASSERT_TRUE(BuildColorTraps(in.list, groups, out.list, w, 0.0, TrapTypePlain, TrapBorderJoined,
+                                TrapCornerLimited, 0.001, CountProgress, {0.0, 100.0}));
+    EXPECT_EQ(progressCalls, 0);
+    Oracle geos;
+    std::deque<InterfaceShape*> mine;
+    for (InterfaceShape* s : out.list)
+        if (s->tag == Tag(2))
+            mine.push_back(s);
+    const Geom high = Union(geos, mine);
+    const Geom face = Rectangle(geos, 0, 0, 4, 1);
+    const Geom band = geos.Own(GEOSDifference_r(geos.ctx, high.get(), face.get()));
+    EXPECT_NEAR(geos.Area(band), 0.1 * 4, 1e-6);
+}
