@@ -654,3 +654,34 @@ TEST(ColorTraps, OnlyPiecesTouchingTheRunStay)
     const Geom band = geos.Own(GEOSDifference_r(geos.ctx, high.get(), face.get()));
     EXPECT_NEAR(geos.Area(band), 0.1 * 4, 1e-6);
 }
+
+// With a keep-away distance, where the band would leave the face across it is
+// cut back by that distance: a ring round a high square near the low face's
+// corner stays that far inside the low face (without it, it runs up to the edge).
+TEST(ColorTraps, KeepAwayFromWhereTheBandLeavesTheNeighbour)
+{
+    const double w = 0.3;
+    TrapGroup low{Tag(1)}, high{Tag(2)}, top{Tag(3)};
+    const TrapGroups groups{&low, &high, &top};
+    const auto gapToOutside = [&](double keepAway) {
+        Shapes in;
+        in.Add({Polygon(Rect(1, 1, 2, 2))}, 2);
+        in.Add({Polygon(Rect(0.8, 0.8, 3, 3))}, 1);
+        in.Add({Polygon(Rect(0, 0, 4, 4))}, 3);
+        Traps t(in, groups, w, TrapTypeFollow, TrapBorderJoined, TrapCornerLimited, keepAway);
+        EXPECT_TRUE(t.ok);
+        Oracle geos;
+        const Geom high = Union(geos, t.Of(Tag(2)));
+        const Geom face = Rectangle(geos, 1, 1, 2, 2);
+        const Geom band = geos.Own(GEOSDifference_r(geos.ctx, high.get(), face.get()));
+        const Geom all = Rectangle(geos, 0, 0, 4, 4);
+        const Geom lowFace = Rectangle(geos, 0.8, 0.8, 3, 3);
+        const Geom outside = geos.Own(GEOSDifference_r(geos.ctx, all.get(), lowFace.get()));
+        EXPECT_GT(geos.Area(band), 2 * w);  // the far sides keep their band
+        double d = 0.0;
+        GEOSDistance_r(geos.ctx, band.get(), outside.get(), &d);
+        return d;
+    };
+    EXPECT_LT(gapToOutside(0.0), 1e-6);
+    EXPECT_GT(gapToOutside(0.05), 0.05 - 1e-3);
+}
