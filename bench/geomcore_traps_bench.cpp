@@ -17,6 +17,15 @@
 // side by side and tested first, 41 ms, vs_geos 0.05. Drop
 // shadows 14 ms, vs_geos 0.25; block shadows 129 ms, vs_geos 1.00 (the previews'
 // bands, two per outline, united with the outlines).
+//
+// Figures (2026-12-31, shared machine at load 15-48): the weld 15-17 ms, vs_geos
+// 0.02 (linked 0.035-0.04); drop shadows 14-20 ms, vs_geos 0.24; block shadows
+// 80-120 ms, vs_geos 0.80-0.85. BuildColorTraps of the 200 outlines: width 0
+// 13-27 ms, vs_geos 0.02; width 0.3 61-81 ms, vs_geos 0.07 (GEOS's chain of
+// differences dominates its side); the trap stage alone (ours less the width-0
+// call, GEOS's grow, cut and unite on its group unions) 0.58-0.88 of GEOS's.
+// Per unit of shared boundary 15.6-17.6 us at 50, 100 and 200 outlines (one
+// loaded run 29): linear in the shared length.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>

@@ -685,3 +685,24 @@ TEST(ColorTraps, KeepAwayFromWhereTheBandLeavesTheNeighbour)
     EXPECT_LT(gapToOutside(0.0), 1e-6);
     EXPECT_GT(gapToOutside(0.05), 0.05 - 1e-3);
 }
+
+// A ring along a hole: the high face is a frame whose hole the low face fills;
+// the band is the hole's own contour with its offset inside it, a square annulus
+// of width w within the hole.
+TEST(ColorTraps, RingAlongAHole)
+{
+    const double w = 0.3;
+    TwoGroups g;
+    Shapes in;
+    in.Add({Polygon(Rect(0, 0, 4, 4)), Polygon({{1, 1}, {1, 3}, {3, 3}, {3, 1}})}, 2);
+    in.Add({Polygon(Rect(1, 1, 3, 3))}, 1);
+    Traps t(in, g.groups, w);
+    ASSERT_TRUE(t.ok);
+    Oracle geos;
+    const Geom outer = Rectangle(geos, 0, 0, 4, 4);
+    const Geom hole = Rectangle(geos, 1, 1, 3, 3);
+    const Geom frame = geos.Own(GEOSDifference_r(geos.ctx, outer.get(), hole.get()));
+    const Band band = BandOf(t, geos, frame);
+    EXPECT_NEAR(band.area, 4.0 - (2 - 2 * w) * (2 - 2 * w), 1e-6);
+    EXPECT_LT(band.outsideNeighbour, 1e-6);
+}
