@@ -75,11 +75,17 @@ struct Band {
     double outsideNeighbour = 0.0;
 };
 
+// What came out under the tag beyond the face.
+Geom GainedOver(const Traps& t, Oracle& geos, const Geom& face, void* tag)
+{
+    const Geom got = Union(geos, t.Of(tag));
+    return geos.Own(GEOSDifference_r(geos.ctx, got.get(), face.get()));
+}
+
 Band BandOf(const Traps& t, Oracle& geos, const Geom& highFace)
 {
-    const Geom high = Union(geos, t.Of(Tag(2)));
     const Geom low = Union(geos, t.Of(Tag(1)));
-    const Geom band = geos.Own(GEOSDifference_r(geos.ctx, high.get(), highFace.get()));
+    const Geom band = GainedOver(t, geos, highFace, Tag(2));
     const Geom outside = geos.Own(GEOSDifference_r(geos.ctx, band.get(), low.get()));
     return {geos.Area(band), geos.Area(outside)};
 }
@@ -197,9 +203,7 @@ TEST(ColorTraps, BorderPerNeighbourOrGrouped)
         Traps t(in, groups, w, TrapTypeAngled, border);
         EXPECT_TRUE(t.ok);
         Oracle geos;
-        const Geom high = Union(geos, t.Of(Tag(2)));
-        const Geom face = Rectangle(geos, 0, 0, 3, 1);
-        const Geom band = geos.Own(GEOSDifference_r(geos.ctx, high.get(), face.get()));
+        const Geom band = GainedOver(t, geos, Rectangle(geos, 0, 0, 3, 1), Tag(2));
         // The low group comes out as one union under its first face's tag.
         EXPECT_EQ(t.Of(Tag(1)).size(), 1u);
         EXPECT_TRUE(t.Of(Tag(3)).empty());
@@ -276,9 +280,7 @@ TEST(ColorTraps, KeepAwayFromTheNeighboursHoles)
         Traps t(in, groups, w, TrapTypePlain, TrapBorderJoined, TrapCornerLimited, keepAway);
         EXPECT_TRUE(t.ok);
         Oracle geos;
-        const Geom high = Union(geos, t.Of(Tag(2)));
-        const Geom face = Rectangle(geos, 0, 0, 4, 2);
-        return geos.Own(GEOSDifference_r(geos.ctx, high.get(), face.get()));
+        return GainedOver(t, geos, Rectangle(geos, 0, 0, 4, 2), Tag(2));
     };
     Oracle geos;
     const Geom hole = Rectangle(geos, 1, 2.3, 3, 3);
@@ -487,9 +489,7 @@ TEST(ColorTraps, JoinedBorderBuildsAHeldBackRunAlone)
         Traps t(in, groups, w, TrapTypePlain, TrapBorderJoined);
         ASSERT_TRUE(t.ok);
         Oracle geos;
-        const Geom mine = Union(geos, t.Of(Tag(2)));
-        const Geom face = Rectangle(geos, 1, 1, 2, 3);
-        const Geom band = geos.Own(GEOSDifference_r(geos.ctx, mine.get(), face.get()));
+        const Geom band = GainedOver(t, geos, Rectangle(geos, 1, 1, 2, 3), Tag(2));
         // Sides of 2, 1 and 1 with two mitred corners.
         EXPECT_NEAR(geos.Area(band), w * 4 + 2 * w * w, 1e-6) << rotation;
     }
@@ -671,9 +671,7 @@ TEST(ColorTraps, KeepAwayFromWhereTheBandLeavesTheNeighbour)
         Traps t(in, groups, w, TrapTypeFollow, TrapBorderJoined, TrapCornerLimited, keepAway);
         EXPECT_TRUE(t.ok);
         Oracle geos;
-        const Geom high = Union(geos, t.Of(Tag(2)));
-        const Geom face = Rectangle(geos, 1, 1, 2, 2);
-        const Geom band = geos.Own(GEOSDifference_r(geos.ctx, high.get(), face.get()));
+        const Geom band = GainedOver(t, geos, Rectangle(geos, 1, 1, 2, 2), Tag(2));
         const Geom all = Rectangle(geos, 0, 0, 4, 4);
         const Geom lowFace = Rectangle(geos, 0.8, 0.8, 3, 3);
         const Geom outside = geos.Own(GEOSDifference_r(geos.ctx, all.get(), lowFace.get()));
