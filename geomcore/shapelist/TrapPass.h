@@ -6,6 +6,7 @@
 // each divided into runs along which the neighbouring face stays the same.
 
 #include <deque>
+#include <set>
 
 #include "geomcore/boolean/BooleanRecords.h"
 #include "geomcore/boolean/ShapeFunctions.h"
@@ -53,6 +54,35 @@ struct TrapBoundary {
         points = pointStore;
         segments = segmentStore;
     }
+
+    // The trap bands of this boundary (TrapGeometry.cpp): wherever the face lies in
+    // a higher group than the face across a run, a band of the trap width along the
+    // runs, cut to the faces across (and kept away from what lies near them when
+    // the keep-away distance is positive); the pieces that touch the runs go to the
+    // bucket, tagged with the face.
+    void BuildTraps(std::deque<GeomShapeRecord*>& bucket, double tolerance);
+    // One trap run, runs[runStart] to runs[runEnd] (runEnd < runStart: round the
+    // contour's start).
+    void BuildTrapBand(std::size_t runStart, std::size_t runEnd, std::deque<GeomShapeRecord*>& bucket,
+                       double tolerance);
+    void ClipTrapBand(GeomShapeRecord& band, std::size_t runStart, std::size_t runEnd,
+                      std::deque<GeomShapeRecord*>& pieces, double tolerance);
+    void CollectNeighbour(const NeighbourRun& run, std::set<const GeomShapeRecord*>& seen,
+                          std::deque<GeomShapeRecord*>& neighbours,
+                          std::deque<GeomShapeRecord*>& holeComplements,
+                          std::deque<GeomShapeRecord*>& outerComplements);
+    void PrepareComplements(GeomShapeRecord& neighbour);
+    void CutTrapBand(GeomShapeRecord& band, std::deque<GeomShapeRecord*>& neighbours,
+                     std::deque<GeomShapeRecord*>& holeComplements,
+                     std::deque<GeomShapeRecord*>& outerComplements, std::deque<GeomShapeRecord*>& pieces,
+                     double tolerance);
+    std::deque<GeomSegment*>::iterator FirstPosition() const;
+    std::deque<GeomSegment*>::iterator EndPosition() const;
+    // False exactly when the boundary is the whole closed contour.
+    bool IsPartial() const;
+    bool OnOuterContour() const;
+    InterfacePoint PartnerTangentAfter(const NeighbourRun& run) const;
+    InterfacePoint PartnerTangentBefore(const NeighbourRun& run) const;
 };
 
 int TrapGroupOf(const GeomShapeRecord& face);
