@@ -49,38 +49,23 @@ void PrintOrderReport(const std::string& styleName, const std::string& material,
     const double lf = linearFactor > 0 ? linearFactor : 1.0, af = areaFactor > 0 ? areaFactor : 1.0;
     r.pageNumber = 1;
     ReportText(Text(10051, "Laymor").substr(0, 49), 1, w);
-    NextLine();
-    ReportText(Text(61234, "ORDER FOR MARKER MAKING").substr(0, 49), 1, w);
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char date[64];
-    std::snprintf(date, sizeof date, "%02d.%02d.%04d   %02d:%02d:%02d", local.tm_mday, local.tm_mon + 1,
-                  local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
-    ReportSeparator();
-    ReportText(date, w - 22, w);
-    NextLine();
     ++r.line;
+    ReportText(Text(61234, "ORDER FOR MARKER MAKING").substr(0, 49), 1, w);
+    ReportDateAndUnits(1, w);
     const StyleEntry* style = styleIndex >= 0 && styleIndex < m.Styles.count
                                   ? &m.Styles.styles[static_cast<std::size_t>(styleIndex)]
                                   : nullptr;
-    if (style != nullptr && style->path[0] != '\0') {
-        ReportText(Text(10237, "Style file:").substr(0, 29), 1, w);
-        NextLine();
-        ReportText(style->path, 2, w);
-        NextLine();
-    }
     char line[256];
-    std::snprintf(
-        line, sizeof line, Text(10236, "Style name: %s  Material: %s").c_str(),
-        (styleName.empty() ? Text(10091, "Undefined") : styleName).substr(0, 49).c_str(),
-        (material.empty() || material == "0" ? Text(10091, "Undefined") : material).substr(0, 29).c_str());
-    ReportText(line, 1, w);
-    NextLine();
-    std::snprintf(line, sizeof line, Text(10238, "Sizes: %d.  Pieces: %d.").c_str(),
-                  style != nullptr ? style->sizeCount : 0, static_cast<int>(pieces.size()));
-    ReportText(line, 1, w);
-    NextLine();
+    const int right = FrameRight(w);
+    int top = LineTop(r.line);
+    ReportHRule(2, right, top - 2);
+    ReportHRule(2, right, top);
+    ReportStyleFileLine(w, styleIndex);
+    ReportStyleNameLine(w, styleName, material);
+    ReportSizesAndPieces(w, style != nullptr ? style->sizeCount : 0, static_cast<int>(pieces.size()));
+    ReportHRule(2, right, LineTop(r.line));
+    ReportHRule(2, right, LineTop(r.line) + 2);
+    ReportFrameSides(2, right, top, LineTop(r.line) + 2);
     ++r.line;
 
     // The size table.
@@ -95,17 +80,19 @@ void PrintOrderReport(const std::string& styleName, const std::string& material,
         c = w / 2;
         d = 3 * w / 4;
     }
-    const auto sizeHeadings = [&] {
-        ReportText(sizeName, a, w);
-        ReportSeparator();
-        ReportText(bundles, b, w);
-        ReportSeparator();
-        ReportText(perArea, c + (11 - static_cast<int>(perArea.size())) / 2, w);
-        ReportSeparator();
-        ReportText(perPerimeter, d + (11 - static_cast<int>(perPerimeter.size())) / 2, w);
-        NextLine();
+    const auto sizeHeadings = [&](int newPage) {
+        if (newPage)
+            ReportFrameSides(2, right, top, LineTop(r.line));
+        ReportHeaderRow({a, b, c + (11 - static_cast<int>(perArea.size())) / 2,
+                         d + (11 - static_cast<int>(perPerimeter.size())) / 2},
+                        {sizeName, bundles, perArea, perPerimeter}, w - 10, newPage);
+        if (newPage)
+            top = LineTop(r.line - 1);
+        ReportHRule(2, right, LineTop(r.line));
     };
-    sizeHeadings();
+    top = LineTop(r.line);
+    ReportHRule(2, right, top);
+    sizeHeadings(0);
     const auto quantityOf = [&pieces](int number) {
         for (const OrderReportPiece& p : pieces)
             if (p.pieceNumber == number)
@@ -115,10 +102,8 @@ void PrintOrderReport(const std::string& styleName, const std::string& material,
     int totalBundles = 0;
     double totalArea = 0, totalPerimeter = 0;
     for (int i = 0; i < static_cast<int>(sizes.size()); ++i) {
-        if (r.linesPerPage - 3 < r.line) {
-            ReportNewPage(w - 10);
-            sizeHeadings();
-        }
+        if (r.linesPerPage - 3 < r.line)
+            sizeHeadings(1);
         double area = 0, perimeter = 0;
         for (int k = 0; k < m.Pieces.count; ++k) {
             const PieceRecord* p = m.Pieces.handles[static_cast<std::size_t>(k)];
@@ -143,6 +128,7 @@ void PrintOrderReport(const std::string& styleName, const std::string& material,
         totalPerimeter += s.bundles * perimeter;
     }
     if (sizes.size() > 1) {
+        ReportHRule(2, right, LineTop(r.line));
         ReportText(Text(10240, "Total:"), a + 1, w);
         ReportSeparator();
         std::snprintf(line, sizeof line, "%2d", totalBundles);
@@ -153,6 +139,7 @@ void PrintOrderReport(const std::string& styleName, const std::string& material,
         ReportText(Format("%9.2f", totalPerimeter), d + 1, w);
         NextLine();
     }
+    ReportFrameSides(2, right, top, LineTop(r.line));
     if (pieces.empty())
         return;
 
@@ -174,16 +161,12 @@ void PrintOrderReport(const std::string& styleName, const std::string& material,
         pc = w / 4;
     }
     const auto pieceHeadings = [&](const std::string& currentMaterial) {
-        ReportText(name, 4, w);
-        ReportSeparator();
-        ReportText(q, pc, w);
-        ReportSeparator();
-        ReportText(side, sc, w);
-        ReportSeparator();
-        ReportText(areaText, rc + (19 - static_cast<int>(areaText.size())) / 2, w);
-        ReportSeparator();
-        ReportText(perimeterText, mc + (19 - static_cast<int>(perimeterText.size())) / 2, w);
-        NextLine();
+        top = LineTop(r.line);
+        ReportHRule(2, right, top);
+        ReportHeaderRow({4, pc, sc, rc + (19 - static_cast<int>(areaText.size())) / 2,
+                         mc + (19 - static_cast<int>(perimeterText.size())) / 2},
+                        {name, q, side, areaText, perimeterText}, w - 10, 0);
+        ReportHRule(2, right, LineTop(r.line));
         ReportText(materialLabel, 1, w);
         ReportSeparator();
         ReportText(currentMaterial, static_cast<int>(materialLabel.size()) + 2, w);
@@ -196,6 +179,7 @@ void PrintOrderReport(const std::string& styleName, const std::string& material,
     for (int i = 0; i < static_cast<int>(pieces.size()); ++i) {
         const OrderReportPiece& p = pieces[static_cast<std::size_t>(i)];
         if (r.linesPerPage - 3 < r.line) {
+            ReportFrameSides(2, right, top, LineTop(r.line));
             ReportNewPage(w - 10);
             current = p.material;
             pieceHeadings(current);
@@ -241,29 +225,21 @@ void PrintOrderReport(const std::string& styleName, const std::string& material,
         ReportText(p1 - p0 > 0.01 ? Format("%9.2f-%9.2f", p0, p1) : Format("%9.2f", p0), mc, w);
         NextLine();
     }
+    ReportHRule(2, right, LineTop(r.line));
+    ReportFrameSides(2, right, top, LineTop(r.line));
 }
 
-int PrintOrderReportJob(const platform::PrinterDevice& printer, const std::string& title,
-                        const std::string& styleName, const std::string& material, int styleIndex,
-                        const std::vector<OrderReportSize>& sizes,
+int PrintOrderReportJob(const std::string& title, const std::string& styleName, const std::string& material,
+                        int styleIndex, const std::vector<OrderReportSize>& sizes,
                         const std::vector<OrderReportPiece>& pieces, double linearFactor, double areaFactor)
 {
-    std::unique_ptr<platform::PrintDocument> doc = platform::StartPrintDocument(printer, title);
-    if (!doc || !doc->StartPage())
+    ReportPrintJob job(title);
+    if (!job.Started())
         return 0;
-    ReportValues& r = ReportState();
-    int pages = 1;
-    r.toFile = 0;
-    r.newPage = [&] {
-        ++pages;
-        return doc->EndPage() && doc->StartPage();
-    };
-    StartReportPage(doc->Dc(), printer.WidthPixels(), printer.HeightPixels());
-    r.line = 1;
+    ReportState().line = 1;
     PrintOrderReport(styleName, material, styleIndex, sizes, pieces, linearFactor, areaFactor);
-    r.newPage = nullptr;
-    r.printerDc = nullptr;
-    return doc->EndPage() && doc->EndDoc() ? pages : 0;
+    const int pages = job.Pages();
+    return job.End() ? pages : 0;
 }
 
 }  // namespace laymor

@@ -26,9 +26,9 @@ struct OrderReportPiece {
 void PrintOrderReport(const std::string& styleName, const std::string& material, int styleIndex,
                       const std::vector<OrderReportSize>& sizes, const std::vector<OrderReportPiece>& pieces,
                       double linearFactor, double areaFactor);
-// A document on the printer holding the report; the pages printed, 0 when none.
-int PrintOrderReportJob(const platform::PrinterDevice& printer, const std::string& title,
-                        const std::string& styleName, const std::string& material, int styleIndex,
+// A document on the default printer holding the report; the pages printed, 0 when none
+// (the printer's messages shown).
+int PrintOrderReportJob(const std::string& title, const std::string& styleName, const std::string& material, int styleIndex,
                         const std::vector<OrderReportSize>& sizes,
                         const std::vector<OrderReportPiece>& pieces, double linearFactor, double areaFactor);
 

@@ -1,0 +1,210 @@
+// The printed reports read back from their text files: the writers' number widths, the
+// internals table's blocks and rows, the solution report's header and size rows, and the
+// piece report's field lines; display names shortened as the header shows them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "laymor/marker/Counting.h"
+#include "laymor/marker/Internals.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/orders/MeasureTally.h"
+#include "laymor/output/ReportInternals.h"
+#include "laymor/output/ReportOutput.h"
+#include "laymor/output/SolutionReport.h"
+#include "laymor/testing/MarkerTest.h"
+#include "platform/headless.h"
+#include "resources/laymor_res/laymor_res.h"
+
+using namespace laymor;
+
+namespace {
+
+class ReportsTest : public laymortest::MarkerTest {
+protected:
+    void SetUp() override
+    {
+        MarkerTest::SetUp();
+        scope.emplace(LoadLaymorRes());
+        piece = laymortest::MakePiece(laymortest::Rect(0, 0, 20, 20));
+    }
+    void TearDown() override
+    {
+        CloseReportFile();
+        scope.reset();
+        MarkerTest::TearDown();
+    }
+    // Runs the writer into a report text file; the file's lines.
+    std::vector<std::string> ToFile(const std::function<void()>& write)
+    {
+        const std::string path = env.Path("report.txt");
+        ReportValues& r = ReportState();
+        r.toFile = 1;
+        r.file = std::fopen(path.c_str(), "w");
+        write();
+        CloseReportFile();
+        std::ifstream in(path);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    static std::string Joined(const std::vector<std::string>& lines)
+    {
+        std::string all;
+        for (const std::string& l : lines)
+            all += l + "\n";
+        return all;
+    }
+    InternalObject& Add(int kind, int mode, double x, double y, double x2, double y2, double size = 0)
+    {
+        InternalObject& o = laymortest::AddInternal(piece, kind, x, y, x2, y2, size);
+        o.modeCode = mode * 10;
+        return o;
+    }
+    std::vector<std::string> Table(int total = 0)
+    {
+        MeasureTally t;
+        ResetMeasureTally(t);
+        TallyPieceInternals(t, piece, 1, 1);
+        const std::vector<std::string> lines = ToFile([&] { PrintInternalsTable(t, total, 80); });
+        FreeMeasureTally(t);
+        return lines;
+    }
+    std::optional<platform::ResourceScope> scope;
+    PieceRecord* piece = nullptr;
+};
+
+TEST_F(ReportsTest, NumbersKeepTheirWidthsInTheFile)
+{
+    const std::vector<std::string> lines = ToFile([] {
+        ReportInt(7, 3, 80);
+        ReportSeparator();
+        ReportReal(1.5, 3, 80, 0);
+        ReportSeparator();
+        ReportReal(1.5, 3, 80, 1);
+        ReportLineEnd();
+        ReportItemText(nullptr, 10278, 0, -6, 80);  // at most five characters
+        ReportLineEnd();
+        ReportSideLine(80, 0);
+        ReportSideLine(80, 1 + 8);
+        ReportStyleNameLine(80, "Shirt", "0");
+    });
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "    7\t     1.50\t   1.5000");
+    EXPECT_EQ(lines[1], "SOLUT");
+    EXPECT_EQ(lines[2], "Side  LY");
+    EXPECT_EQ(lines[3], "Style name: Shirt  Material: Undefined");
+}
+
+TEST(ReportDisplayNames, PathsShortenToTheirDisplayLength)
+{
+    const std::string tail(58, 'x');
+    const std::string drive = "C:" + tail;  // 60 characters
+    EXPECT_EQ(ShortenPathForDisplay(drive, 32), "C:..." + drive.substr(60 - 26));
+    EXPECT_EQ(ShortenPathForDisplay(drive, 32).size(), 31u);
+    const std::string plain = "/" + std::string(59, 'y');
+    EXPECT_EQ(ShortenPathForDisplay(plain, 32), "..." + plain.substr(60 - 28));
+    EXPECT_EQ(ShortenPathForDisplay(plain, 5), plain.substr(56));
+    EXPECT_EQ(ShortenPathForDisplay(std::string(31, 'z'), 32), std::string(31, 'z'));
+    EXPECT_EQ(ShortenPathForDisplay("clp_dsn", 5), "clp");
+    EXPECT_EQ(HasVisibleText("  \t"), 0);
+    EXPECT_EQ(HasVisibleText("@"), 0);
+    EXPECT_EQ(HasVisibleText("@a"), 1);
+}
+
+TEST_F(ReportsTest, AnEmptyTallyOrOneOfTextsPrintsNothing)
+{
+    EXPECT_TRUE(Table().empty());
+    Add(InternalText, OpDraw, 1, 1, 0, 0);
+    EXPECT_TRUE(Table().empty());
+}
+
+TEST_F(ReportsTest, HolesAloneGetTheirBlockButNoTitle)
+{
+    piece->holes = new HoleBlock;
+    piece->holes->push_back(laymortest::MakePiece(laymortest::Rect(2, 2, 4, 4)));
+    piece->holeCount = 1;
+    const std::string all = Joined(Table(1));
+    EXPECT_EQ(all.find("Total internals:"), std::string::npos) << all;
+    EXPECT_NE(all.find("Holes"), std::string::npos) << all;
+    EXPECT_NE(all.find("Cut\t    1\t   4.0000\t     8.00\t#"), std::string::npos) << all;
+    EXPECT_NE(all.find("Summary Internals"), std::string::npos) << all;
+}
+
+TEST_F(ReportsTest, EqualLinesShareOneEntryAndDrilledButtonsHaveNoLength)
+{
+    for (int i = 0; i < 5; ++i)
+        Add(InternalLine, OpDraw, 1, 1 + i, 4, 1 + i);  // five lines of 3
+    Add(InternalLine, OpCut, 1, 10, 3, 10);             // one of 2
+    Add(InternalButton, OpDrill, 5, 5, 1.0, 0);
+    Add(InternalButton, OpDrill, 6, 5, 1.0, 0);
+    const std::vector<std::string> lines = Table(0);
+    const std::string all = Joined(lines);
+    EXPECT_EQ(lines.front(), "Internals:\t# - Total") << all;
+    // Lines: the drawn group of five with one entry of count 5; the cut line's entry
+    // shows its length without a count.
+    EXPECT_NE(all.find("Draw\t    5\t    15.00\t#\n    5\t     3.00\n"), std::string::npos) << all;
+    EXPECT_NE(all.find("Cut\t    1\t     2.00\t#\n     2.00\n"), std::string::npos) << all;
+    // Drilled buttons: the count, no length and no mark.
+    EXPECT_NE(all.find("Drill\t    2\n    2\t     0.50\n"), std::string::npos) << all;
+    // The summary lists drawn before cut.
+    const std::size_t summary = all.find("Summary Internals");
+    ASSERT_NE(summary, std::string::npos);
+    const std::size_t draw = all.find("Draw\t    15.00", summary), cut = all.find("Cut\t     2.00", summary);
+    EXPECT_LT(draw, cut) << all;
+}
+
+TEST_F(ReportsTest, TheSolutionReportListsItsStyleSizesAndInternals)
+{
+    MarkerState& m = Marker();
+    m.MarkerLength = 200;
+    m.MarkerWidth = 100;
+    m.FabricLayers = 1;
+    m.NestingWindow = {0, 200, 0, 100, 0};
+    const int style = laymortest::AddStyle("Shirt", 2, 1);
+    SetField(m.Styles.styles[static_cast<std::size_t>(style)].sizes[0].name, "S");
+    SetField(m.Styles.styles[static_cast<std::size_t>(style)].sizes[1].name, "M");
+    Add(NotchT, OpCut, 0, 5, 1, 5, 0.4);
+    piece->styleIndex = style;
+    piece->sizeIndex = 1;
+    piece->quantity = 1;
+    piece->quantityPerGarment = 1;
+    SetField(piece->name, "Front");
+    UpdateItemBounds(laymortest::PlacePiece(piece, 0, 0), 0);
+    CountAllPlacedInstances(0);
+    SolutionReportInputs in;
+    in.markerPath = "/cutting/shirt.dsp";
+    in.weightPerAreaUnit = 0.2;
+    const std::string path = env.Path("solution.txt");
+    platform::headless::PushDialogHandler([path](platform::Dialog& d) {
+        auto& fd = dynamic_cast<platform::FileDialog&>(d);
+        fd.UserSelect(path);
+        fd.UserConfirm();
+    });
+    ReportState().toFile = 1;
+    ASSERT_EQ(PrintSolutionReport(in, nullptr), 1);
+    EXPECT_EQ(ReportState().toFile, 0);
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string all = text.str();
+    for (const char* expected : {"SOLUTION REPORT", "  Solution file: /cutting/shirt.dsp", "  Marker length: 20.00",
+                                 "  Marker width: 100.00", "  Area efficiency: 20.00%", "Style name: Shirt  Material: Undefined",
+                                 "Initial\tPieces\tBundles\tArea\tWeight", "Total internals:", "Notches:"})
+        EXPECT_NE(all.find(expected), std::string::npos)
+            << expected << "\n" << all;
+    // Size S has no piece; size M the placed front: 1 ordered, 1 total, 1 placed, 1 complete,
+    // 0.04 m² net, at 20 % efficiency 0.20 m² gross, and their weights at 0.2.
+    EXPECT_NE(all.find("S\t    1\t    0\t    0\t    0\t     0.00\t     0.00\t     0.00\t     0.00\n"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("M\t    1\t    1\t    1\t    1\t     0.04\t     0.20\t     0.01\t     0.04\n"),
+              std::string::npos)
+        << all;
+}
+
+}  // namespace
