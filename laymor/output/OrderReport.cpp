@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <memory>
@@ -240,6 +242,122 @@ int PrintOrderReportJob(const std::string& title, const std::string& styleName, 
     PrintOrderReport(styleName, material, styleIndex, sizes, pieces, linearFactor, areaFactor);
     const int pages = job.Pages();
     return job.End() ? pages : 0;
+}
+
+void PrintPieceList(const platform::Window& dialog)
+{
+    ReportValues& r = ReportState();
+    r.pageNumber = 1;
+    r.framed = 0;
+    const int headingIds[] = {4232, 4225, 4236, 4238};
+    const int listIds[] = {4231, 4239, 4240, 4242};
+    std::string headings[4];
+    for (int i = 0; i < 4; ++i)
+        headings[i] = dialog.GetDlgItemText(headingIds[i]);
+    const int w1 = std::max(static_cast<int>(headings[0].size()) + 2, 17);
+    const int w2 = std::max(static_cast<int>(headings[1].size()) + 2, 7);
+    const int w3 = std::max(static_cast<int>(headings[2].size()) + 2, 10);
+    const int w4 = std::max(static_cast<int>(headings[3].size()), 10);
+    const int w = std::min(w1 + w2 + w3 + w4 + 2, 99);
+    const int right = FrameRight(w);
+    const int starts[] = {1, 1 + w1, 1 + w1 + w2, 1 + w1 + w2 + w3};
+    // rtl: from column W - 1 leftwards, each text ending at its position.
+    const auto at = [&](int i, const std::string& text) {
+        if (!r.rtl) {
+            ReportText(text, starts[i], w);
+            return;
+        }
+        const int end = i == 0 ? w - 1 : w - 1 - (starts[i] - 1);
+        r.rtl = 0;
+        ReportText(text, end - static_cast<int>(text.size()), w);
+        r.rtl = 1;
+    };
+
+    std::string title = dialog.GetWindowText().substr(0, static_cast<std::size_t>(std::max(w - 12, 0)));
+    const int length = static_cast<int>(title.size());
+    ReportText(title, length > w - 12 ? 0 : (w - length - 12) / 2, w);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char date[32];
+    std::snprintf(date, sizeof date, "%02d.%02d.%02d", local.tm_mday, local.tm_mon + 1, local.tm_year % 100);
+    ReportSeparator();
+    ReportText(date, w - 10, w);
+    ReportNextLine();
+    const int top = LineTop(r.line);
+    ReportHRule(2, right, top);
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0)
+            ReportSeparator();
+        at(i, headings[i]);
+    }
+    ReportNextLine();
+    ReportHRule(2, right, LineTop(r.line));
+    int frameTop = top;
+
+    const platform::Window* lists[4] = {};
+    for (int i = 0; i < 4; ++i)
+        lists[i] = dialog.GetDlgItem(listIds[i]);
+    const int rows = lists[0] != nullptr ? lists[0]->GetCount() : 0;
+    unsigned long totalQuantity = 0;
+    double totalArea = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (r.linesPerPage - 3 < r.line && !r.toFile) {
+            r.framed = 1;
+            ReportVRules(2, right, frameTop, LineTop(r.line));
+            ReportHRule(2, right, LineTop(r.line) + 2);  // where the page is cut
+            ReportNewPage(w);
+            frameTop = r.lineHeight / 2;
+            ReportHRule(2, right, frameTop);
+        }
+        std::string cells[4];
+        for (int i = 0; i < 4; ++i) {
+            cells[i] = lists[i] != nullptr && row < lists[i]->GetCount() ? lists[i]->GetItemText(row) : "";
+            if (i > 0)
+                ReportSeparator();
+            at(i, cells[i]);
+        }
+        ReportNextLine();
+        const long quantity = std::strtol(cells[1].c_str(), nullptr, 10);
+        totalQuantity += static_cast<unsigned long>(std::max(quantity, 0L));
+        totalArea += quantity * std::strtod(cells[3].c_str(), nullptr);
+    }
+    ReportHRule(2, right, LineTop(r.line));
+    char text[64];
+    std::snprintf(text, sizeof text, "%5lu", totalQuantity);
+    if (r.rtl) {
+        r.rtl = 0;
+        ReportText(text, w - w1 - 1 - static_cast<int>(std::strlen(text)), w);
+        r.rtl = 1;
+    } else {
+        ReportText(text, w1 + 1, w);
+    }
+    ReportSeparator();
+    ReportSeparator();
+    std::snprintf(text, sizeof text, "%9.4f", totalArea);
+    if (r.rtl) {
+        r.rtl = 0;
+        ReportText(text, w - w1 - w2 - w3 - 1 - static_cast<int>(std::strlen(text)), w);
+        r.rtl = 1;
+    } else {
+        ReportText(text, w1 + w2 + w3 + 1, w);
+    }
+    ReportNextLine();
+    ReportHRule(2, right, LineTop(r.line));
+    ReportHRule(2, right, LineTop(r.line) + 2);
+    r.framed = 1;
+    ReportVRules(2, right, frameTop, LineTop(r.line) + 2);
+}
+
+int PrintPieceListJob(const platform::Window& dialog)
+{
+    ReportState().toFile = 0;
+    ReportPrintJob job(Text(10051, "Laymor"));
+    if (!job.Started())
+        return 0;
+    ReportState().line = 1;
+    PrintPieceList(dialog);
+    return job.End() ? 1 : 0;
 }
 
 }  // namespace laymor

@@ -377,6 +377,30 @@ DialogTemplate RectangularPieces()
     return t;
 }
 
+// The classic piece list of the non-garment edition (command 5155).
+DialogTemplate PieceList()
+{
+    DialogTemplate t;
+    t.caption = "Pieces";
+    t.rect = {0, 0, 600, 420};
+    t.controls = {
+        {4232, ControlKind::Static, "Piece name", {10, 10, 200, 28}},
+        {4225, ControlKind::Static, "Quantity", {206, 10, 290, 28}},
+        {4236, ControlKind::Static, "Buffer (%s)", {296, 10, 420, 28}},
+        {4238, ControlKind::Static, "Area (%s)", {426, 10, 560, 28}},
+        {4231, ControlKind::ListBox, "", {10, 32, 200, 330}},
+        {4239, ControlKind::ListBox, "", {206, 32, 290, 330}},
+        {4240, ControlKind::ListBox, "", {296, 32, 420, 330}},
+        {4242, ControlKind::ListBox, "", {426, 32, 560, 330}},
+        {4233, ControlKind::Edit, "", {10, 340, 290, 362}},
+        {4229, ControlKind::Button, "Next", {296, 338, 380, 364}},
+        {3, ControlKind::Button, "Print", {386, 338, 470, 364}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {416, 380, 500, 406}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {506, 380, 590, 406}},
+    };
+    return t;
+}
+
 DialogTemplate RelateToStripes()
 {
     DialogTemplate t;
@@ -452,4 +476,5 @@ void AddLaymorReportDialogs(platform::ResourceModule& m)
     m.AddDialog("RECTANGULAR", RectangularPieces());
     m.AddDialog("CONNECT", RelateToStripes());
     m.AddDialog("SUBSTITUTE", Substitute());
+    m.AddDialog("ORDER", PieceList());
 }

@@ -17,6 +17,7 @@
 #include "laymor/dialogs/OrderDialog.h"
 #include "laymor/dialogs/PieceInfoDialog.h"
 #include "laymor/dialogs/PrintDialog.h"
+#include "laymor/dialogs/RectangularPieces.h"
 #include "laymor/dialogs/StyleSelection.h"
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/MarkerState.h"
@@ -232,6 +233,10 @@ TEST_F(PrintedReportsScenarioTest, TheOrderGoesToAWorkbookAndComesBack)
 {
     OPENPYXL_OR_SKIP();
     const std::string path = Fixture();
+    folder = env.Path("printed");
+    std::filesystem::create_directories(folder);
+    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", folder);
+    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "Resolution", "100");
     Start(path);
     MarkerState& m = Marker();
     const std::string book = env.Path("order.xlsx");
@@ -249,6 +254,16 @@ TEST_F(PrintedReportsScenarioTest, TheOrderGoesToAWorkbookAndComesBack)
         ASSERT_EQ(order.SizesGrid().GetRowCount(), 2);
         EXPECT_TRUE(d.GetDlgItem(IdcOrderReportToExcel)->IsWindowEnabled());
         EXPECT_TRUE(d.GetDlgItem(IdcOrderImportFromExcel)->IsWindowEnabled());
+        // Print Report: the order report on the printer.
+        d.SendCommand(IdcOrderPrintReport);
+        const std::vector<std::string> pdfs = Printed();
+        ASSERT_EQ(pdfs.size(), 1u);
+        if (std::system("command -v pdftotext >/dev/null") == 0) {
+            const std::string text = PdfText(pdfs[0]);
+            for (const char* expected : {"ORDER FOR MARKER MAKING", "Size name", "Bundles", "Area/Bundle", "Total:",
+                                         "Piece Name", "Q/Bundle", "Front", "Back"})
+                EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+        }
         AnswerDialog([&](platform::Dialog& settings) {
             settings.SetDlgItemText(1000, book);  // the workbook's path
             settings.SendCommand(platform::IDOK);
@@ -299,6 +314,52 @@ print("saved")
     ASSERT_TRUE(Choose({"File", "Open Style files..."}));
     EXPECT_EQ(m.Styles.styles[0].sizes[1].bundles, 7);
     EXPECT_STREQ(m.Pieces.handles[1]->code, "BK");
+    if (const char* keep = std::getenv("KEEP_REPORTS"))
+        for (const std::string& pdf : Printed())
+            std::filesystem::copy_file(pdf, std::string(keep) + "/order-" + std::filesystem::path(pdf).filename().string(),
+                                       std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_F(PrintedReportsScenarioTest, ThePieceListOfTheNonGarmentEditionEditsAndPrints)
+{
+    const std::string path = Fixture();
+    folder = env.Path("printed");
+    std::filesystem::create_directories(folder);
+    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", folder);
+    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "Resolution", "100");
+    Start(path);
+    MarkerState& m = Marker();
+    m.GarmentEdition = 0;
+    main->UpdateCommandUI();
+    AnswerDialog([](platform::Dialog& d) {
+        ASSERT_EQ(d.GetDlgItem(IdcListNames)->GetCount(), 3);
+        EXPECT_EQ(d.GetDlgItem(IdcListAreas)->GetItemText(0), "   0.1200");
+        EXPECT_EQ(d.GetDlgItem(IdcListQuantities)->GetItemText(0), "    1");
+        // Quantities 2 and 3 for the first two rows; a negative one is refused and shows 0.
+        d.SetDlgItemText(IdcListEditor, "2");
+        d.SendCommand(IdcListNext);
+        d.SetDlgItemText(IdcListEditor, "-4");
+        d.SendCommand(IdcListNext);
+        EXPECT_EQ(d.GetDlgItem(IdcListQuantities)->GetItemText(1), "    0");
+        d.SetDlgItemText(IdcListEditor, "3");
+        d.SendCommand(IdcListNext);
+        d.SendCommand(IdcListPrint);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Piece", "Piece List..."}));
+    EXPECT_EQ(m.Pieces.handles[0]->quantity, 2);
+    EXPECT_EQ(m.Pieces.handles[1]->quantity, 3);
+    EXPECT_EQ(m.Pieces.handles[2]->quantity, 1);
+    const std::vector<std::string> pdfs = Printed();
+    ASSERT_EQ(pdfs.size(), 1u);
+    if (std::system("command -v pdftotext >/dev/null") == 0) {
+        const std::string text = PdfText(pdfs[0]);
+        for (const char* expected : {"Pieces", "Piece name", "Quantity", "Front", "Back", "0.1408"})
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+        // The totals: 6 pieces, 2 x 0.12 + 3 x 0.09 + 0.1408 m².
+        EXPECT_NE(text.find("    6"), std::string::npos) << text;
+        EXPECT_NE(text.find("0.6508"), std::string::npos) << text;
+    }
 }
 
 }  // namespace
