@@ -64,6 +64,8 @@ void CloseReportFile();
 void ReportHRule(int x1, int x2, int y);
 void ReportVRules(int x1, int x2, int y1, int y2);
 void ReportFrameSides(int x1, int x2, int yTop, int yBottom);
+// Printer only: a dotted line, where a framed table is cut by a page break.
+void ReportDottedRule(int x1, int x2, int y);
 // The heights of line n's upper and lower edge on the page.
 int LineTop(int n);
 int LineBottom(int n);

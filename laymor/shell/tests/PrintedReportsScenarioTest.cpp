@@ -18,6 +18,7 @@
 #include "laymor/dialogs/PieceInfoDialog.h"
 #include "laymor/dialogs/PrintDialog.h"
 #include "laymor/dialogs/RectangularPieces.h"
+#include "laymor/dialogs/SolutionReportsDialog.h"
 #include "laymor/dialogs/StyleSelection.h"
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/MarkerState.h"
@@ -360,6 +361,57 @@ TEST_F(PrintedReportsScenarioTest, ThePieceListOfTheNonGarmentEditionEditsAndPri
         EXPECT_NE(text.find("    6"), std::string::npos) << text;
         EXPECT_NE(text.find("0.6508"), std::string::npos) << text;
     }
+}
+
+TEST_F(PrintedReportsScenarioTest, TheJobLogListAndAnEntrysDetailsPrint)
+{
+    const std::string path = Fixture();
+    folder = env.Path("printed");
+    std::filesystem::create_directories(folder);
+    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", folder);
+    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "Resolution", "100");
+    const std::string log = env.Path("job.log");
+    {
+        std::ofstream out(log, std::ios::binary);
+        out << "\r\n\r\n!  /cuttingroom/markers/shirt.dsp \r\n-T  03.02.04 \r\n"
+               "-D  1000.0000  100.0000  80.0000  0.0000\r\n-L  1  2  cotton\r\n"
+               "\r\n/F  /styles/shirt.dsn\r\n-M  cotton_twill\r\n-S  M             3      0.6000  840.0000\r\n"
+               "-P  \"Front\" \"\" \"\"\r\n-E  Front            M             3      0.1000  140.0000\r\n@\r\n\r\n"
+               "\r\n\r\n?  /cuttingroom/markers/m2.dsp \r\n-T  04.02.04 \r\n"
+               "-D  2000.0000  100.0000  90.0000  0.0000\r\n-L  1  1  \r\n@\r\n\r\n";
+    }
+    platform::WriteProfileString(platform::kVelmoraIni, "ORSAmark", "LOGFile", log);
+    Start(path);
+    AnswerDialog([&](platform::Dialog& d) {
+        ASSERT_EQ(d.GetDlgItem(IdcLogList)->GetCount(), 2);
+        d.SendCommand(IdcLogTotal);
+        d.SendCommand(IdcLogPrint);
+        AnswerDialog([](platform::Dialog& details) {
+            EXPECT_TRUE(details.GetDlgItem(IdcDetailPrint)->IsWindowEnabled());
+            EXPECT_FALSE(details.GetDlgItem(IdcDetailPrintAll)->IsWindowEnabled()) << "one style";
+            details.SendCommand(IdcDetailPrint);
+            details.SendCommand(platform::IDCANCEL);
+        });
+        d.GetDlgItem(IdcLogList)->SetCurSel(0);
+        d.SendCommand(IdcLogDetails);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Nesting", "Solution Reports..."}));
+    const std::vector<std::string> pdfs = Printed();
+    ASSERT_EQ(pdfs.size(), 2u);
+    if (std::system("command -v pdftotext >/dev/null") != 0)
+        return;
+    const std::string list = PdfText(pdfs[0]);
+    for (const char* expected : {"Solution file name", "03.02.04", "80.0", "m2.dsp", "86.7"})
+        EXPECT_NE(list.find(expected), std::string::npos) << expected << "\n" << list;
+    const std::string details = PdfText(pdfs[1]);
+    for (const char* expected : {"/cuttingroom/markers/shirt.dsp", "/styles/shirt.dsn", "cotton_twill", "Front",
+                                 "0.6000"})
+        EXPECT_NE(details.find(expected), std::string::npos) << expected << "\n" << details;
+    if (const char* keep = std::getenv("KEEP_REPORTS"))
+        for (const std::string& pdf : pdfs)
+            std::filesystem::copy_file(pdf, std::string(keep) + "/log-" + std::filesystem::path(pdf).filename().string(),
+                                       std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace
