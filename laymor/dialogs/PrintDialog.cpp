@@ -68,8 +68,10 @@ bool CPrintDlg::OnInitDialog()
     CheckDlgButton(IdcPrintReport, platform::BST_UNCHECKED);
     EnableDialogItem(*this, IdcPrintReportToFile, false);
     CheckDlgButton(IdcPrintReportToFile, platform::BST_UNCHECKED);
-    EnableDialogItem(*this, IdcPrintWeightLabel, false);
-    EnableDialogItem(*this, IdcPrintWeight, false);
+    FormatUnitLabel(this, IdcPrintWeightLabel, 0);
+    char weight[32];
+    std::snprintf(weight, sizeof weight, "%.2f", Weights().WeightPerAreaUnit);
+    SetDlgItemText(IdcPrintWeight, weight);
     EnableDialogItem(*this, IdcPrintCurrentPiece, false);
     EnableDialogItem(*this, IdcPrintIntersections, false);
     EnableDialogItem(*this, IdcPrintFixedScale, false);
@@ -91,7 +93,8 @@ void CPrintDlg::FollowChecks()
     for (int id : {IdcPrintHeader, IdcPrintBoundary, IdcPrintSinglePage, IdcPrintMultiplePages,
                    IdcPrintFormatGroup})
         EnableDialogItem(*this, id, marker);
-    EnableDialogItem(*this, IdcPrintReportToFile, report);
+    for (int id : {IdcPrintReportToFile, IdcPrintWeightLabel, IdcPrintWeight})
+        EnableDialogItem(*this, id, report);
     EnableDialogItem(*this, IdcPrintOptionsGroup, marker || report);
     EnableDialogItem(*this, platform::IDOK, marker || report);
 }
@@ -150,6 +153,9 @@ void CPrintDlg::OnOK()
 
 bool CPrintDlg::PrintReport()
 {
+    double weight = 0.0;
+    if (ReadRealField(*this, IdcPrintWeight, &weight) && weight >= 0.0)
+        Weights().WeightPerAreaUnit = weight;
     SolutionReportInputs in;
     in.markerPath = platform::CallHook(OutputHooks().CurrentMarkerPath, std::string());
     in.weightPerAreaUnit = Weights().WeightPerAreaUnit;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -205,6 +206,48 @@ TEST_F(ReportsTest, TheSolutionReportListsItsStyleSizesAndInternals)
     EXPECT_NE(all.find("M\t    1\t    1\t    1\t    1\t     0.04\t     0.20\t     0.01\t     0.04\n"),
               std::string::npos)
         << all;
+}
+
+// On the page a notch kind with one group and one depth takes a single line: the kind,
+// its group with count, cut length and mark, and the depth all on the line of the kind.
+TEST_F(ReportsTest, ASingleGroupAndDepthShareTheLineOfTheirNotchKind)
+{
+    Add(NotchT, OpCut, 0, 5, 1, 5, 0.4);
+    Add(NotchT, OpCut, 0, 9, 1, 9, 0.4);
+    platform::RecordingDC dc;
+    ReportValues& r = ReportState();
+    r.toFile = 0;
+    r.printerDc = &dc;
+    r.charWidth = 10;
+    r.lineHeight = 20;
+    r.linesPerPage = 60;
+    r.line = 1;
+    MeasureTally t;
+    ResetMeasureTally(t);
+    TallyPieceInternals(t, piece, 1, 1);
+    PrintInternalsTable(t, 1, 80);
+    FreeMeasureTally(t);
+    r.printerDc = nullptr;
+    std::map<std::string, int> lineOf;
+    for (const auto& rec : dc.Records())
+        if (rec.op == platform::RecordingDC::Op::TextOut && !rec.pts.empty())
+            lineOf.emplace(rec.text, rec.pts.front().y / 20);
+    ASSERT_TRUE(lineOf.count("T"));
+    for (const char* text : {"Cut", "    2", "     2.80", "#", "     1.00"})
+        EXPECT_EQ(lineOf[text], lineOf["T"]) << text;
+    EXPECT_EQ(lineOf["Total internals:"], 1);
+    EXPECT_EQ(lineOf["Notches:"], 2);
+    EXPECT_EQ(lineOf["T"], 3);
+    // Every line drawn lies between the texts' lines, not through them.
+    int rules = 0;
+    for (const auto& rec : dc.Records())
+        if (rec.op == platform::RecordingDC::Op::Line && rec.pts.size() == 2 && rec.pts[0].y == rec.pts[1].y) {
+            ++rules;
+            if (rec.pts[0].y % 20 != 0) {
+                EXPECT_EQ(rec.pts[0].y % 20, 17) << "a double rule's upper line, 3 pixels above";
+            }
+        }
+    EXPECT_GT(rules, 3);
 }
 
 }  // namespace

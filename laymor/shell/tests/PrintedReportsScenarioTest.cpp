@@ -151,6 +151,8 @@ TEST_F(PrintedReportsScenarioTest, SolutionPieceGradingReportsAndTheOrderWorkboo
         d.CheckDlgButton(IdcPrintReport, platform::BST_CHECKED);
         d.SendCommand(IdcPrintReport);
         d.CheckDlgButton(IdcPrintReportToFile, platform::BST_CHECKED);
+        EXPECT_TRUE(d.GetDlgItem(IdcPrintWeight)->IsWindowEnabled());
+        d.SetDlgItemText(IdcPrintWeight, "2");  // per square metre
         d.SendCommand(platform::IDOK);
     });
     AnswerFileDialog(solutionText);
@@ -160,7 +162,9 @@ TEST_F(PrintedReportsScenarioTest, SolutionPieceGradingReportsAndTheOrderWorkboo
         const std::string text = ReadAll(solutionText);
         EXPECT_NE(text.find("SOLUTION REPORT\t"), std::string::npos) << text;
         // Size M: 1 bundle ordered; front and back, 2 pieces, placed, 1 complete bundle.
-        EXPECT_NE(text.find("M\t    1\t    2\t    2\t    1\t"), std::string::npos) << text;
+        EXPECT_NE(text.find("M\t    1\t    2\t    2\t    1\t     0.21\t"), std::string::npos) << text;
+        EXPECT_NE(text.find("\t     0.42\t"), std::string::npos) << "0.21 m² at 2 a square metre: " << text;
+        EXPECT_NE(text.find("  Weight per sq.m : 2.000"), std::string::npos) << text;
         EXPECT_NE(text.find("L\t    1\t    1\t    1\t    1\t"), std::string::npos) << text;
         EXPECT_NE(text.find("Notches:\t"), std::string::npos) << text;
         EXPECT_NE(text.find("Cut\t    2\t"), std::string::npos) << text;
