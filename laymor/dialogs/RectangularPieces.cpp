@@ -47,6 +47,17 @@ std::string TrimBlanks(const std::string& text)
                                       : text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// The row a selection change or double click in one of a dialog's parallel lists picked;
+// -1 for anything else.
+int PickedRow(const platform::Dialog& dialog, int id, int code, std::size_t rows)
+{
+    if (code != platform::LBN_SELCHANGE && code != platform::LBN_DBLCLK)
+        return -1;
+    const platform::Window* list = dialog.GetDlgItem(id);
+    const int row = list != nullptr ? list->GetCurSel() : -1;
+    return row >= 0 && row < static_cast<int>(rows) ? row : -1;
+}
+
 // The outline of the shape, lower left corner of its box at (0, 0), clockwise with y up.
 std::vector<InterfacePoint> RectangleOutline(double w, double h, bool rounded, int extremes[4])
 {
@@ -254,10 +265,8 @@ bool CRectangularPiecesDlg::OnCommand(int id, int code)
     case IdcRectWidths:
     case IdcRectLengths:
     case IdcRectQuantities: {
-        if (code != platform::LBN_SELCHANGE && code != platform::LBN_DBLCLK)
-            return true;
-        const int row = GetDlgItem(id)->GetCurSel();
-        if (row < 0 || row >= static_cast<int>(m_rows.size()))
+        const int row = PickedRow(*this, id, code, m_rows.size());
+        if (row < 0)
             return true;
         Commit();
         m_row = row;
@@ -436,10 +445,8 @@ bool CPieceListDlg::OnCommand(int id, int code)
     case IdcListQuantities:
     case IdcListBuffers:
     case IdcListAreas: {
-        if (code != platform::LBN_SELCHANGE && code != platform::LBN_DBLCLK)
-            return true;
-        const int row = GetDlgItem(id)->GetCurSel();
-        if (row < 0 || row >= static_cast<int>(m_rows.size()))
+        const int row = PickedRow(*this, id, code, m_rows.size());
+        if (row < 0)
             return true;
         Commit();
         m_row = row;

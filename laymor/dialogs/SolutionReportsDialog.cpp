@@ -270,17 +270,10 @@ void CSolutionReportsDlg::PrintList()
     if (!GetDlgItemText(IdcLogEfficiency).empty()) {
         ReportHRule(2, right, LineTop(r.line));
         ReportText(GetDlgItemText(IdcLogTotal), r.rtl ? 67 : 32, w);
-        double area = 0, weighted = 0;
-        unsigned long plies = 0;
-        for (const std::string& line : lines) {
-            const JobLogLineValues v = ParseJobLogLine(line);
-            const double a = static_cast<double>(v.plies) * v.length * v.width;
-            area += a;
-            weighted += a * v.efficiency;
-            plies += v.plies;
-        }
+        const JobLogSums sums = SumJobLogLines(lines);
         char total[64];
-        std::snprintf(total, sizeof total, "%8lu %8.1f ", plies, area < 0.1 ? 0.0 : weighted / area);
+        std::snprintf(total, sizeof total, "%8lu %8.1f ", sums.plies,
+                      sums.area < 0.1 ? 0.0 : sums.weighted / sums.area);
         ReportText(total, 49, w);
         ++r.line;
     }

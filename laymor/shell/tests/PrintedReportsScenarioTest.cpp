@@ -27,6 +27,7 @@
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerTest.h"
+#include "patrona/testing/CommandOutput.h"
 #include "platform/profile.h"
 #include "platform/testing/Openpyxl.h"
 #include "platform/testing/PdfPages.h"
@@ -34,18 +35,6 @@
 using namespace laymor;
 
 namespace {
-
-std::string Output(const std::string& command)
-{
-    std::string text;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
-            text.append(buffer, n);
-        ::pclose(p);
-    }
-    return text;
-}
 
 std::string ReadAll(const std::string& path)
 {
@@ -101,17 +90,22 @@ protected:
         std::sort(pdfs.begin(), pdfs.end());
         return pdfs;
     }
-    static std::string PdfText(const std::string& pdf) { return Output("pdftotext -layout '" + pdf + "' - 2>/dev/null"); }
+    // Documents are kept in the test's folder "printed", at 100 pixels an inch.
+    void PrintToFolder()
+    {
+        folder = env.Path("printed");
+        std::filesystem::create_directories(folder);
+        platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", folder);
+        platform::WriteProfileString(platform::kVelmoraIni, "Printer", "Resolution", "100");
+    }
+    static std::string PdfText(const std::string& pdf) { return CommandOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null"); }
     std::string folder;
 };
 
 TEST_F(PrintedReportsScenarioTest, SolutionPieceGradingReportsAndTheOrderWorkbook)
 {
     const std::string path = Fixture();
-    folder = env.Path("printed");
-    std::filesystem::create_directories(folder);
-    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", folder);
-    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "Resolution", "100");
+    PrintToFolder();
     Start(path);
     MarkerState& m = Marker();
     ASSERT_EQ(m.Items.count, 3);
@@ -238,10 +232,7 @@ TEST_F(PrintedReportsScenarioTest, TheOrderGoesToAWorkbookAndComesBack)
 {
     OPENPYXL_OR_SKIP();
     const std::string path = Fixture();
-    folder = env.Path("printed");
-    std::filesystem::create_directories(folder);
-    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", folder);
-    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "Resolution", "100");
+    PrintToFolder();
     Start(path);
     MarkerState& m = Marker();
     const std::string book = env.Path("order.xlsx");
@@ -328,10 +319,7 @@ print("saved")
 TEST_F(PrintedReportsScenarioTest, ThePieceListOfTheNonGarmentEditionEditsAndPrints)
 {
     const std::string path = Fixture();
-    folder = env.Path("printed");
-    std::filesystem::create_directories(folder);
-    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", folder);
-    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "Resolution", "100");
+    PrintToFolder();
     Start(path);
     MarkerState& m = Marker();
     m.GarmentEdition = 0;
@@ -370,10 +358,7 @@ TEST_F(PrintedReportsScenarioTest, ThePieceListOfTheNonGarmentEditionEditsAndPri
 TEST_F(PrintedReportsScenarioTest, TheJobLogListAndAnEntrysDetailsPrint)
 {
     const std::string path = Fixture();
-    folder = env.Path("printed");
-    std::filesystem::create_directories(folder);
-    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", folder);
-    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "Resolution", "100");
+    PrintToFolder();
     const std::string log = env.Path("job.log");
     {
         std::ofstream out(log, std::ios::binary);
