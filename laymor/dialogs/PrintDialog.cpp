@@ -90,8 +90,8 @@ void CPrintDlg::FollowChecks()
 {
     const bool marker = Checked(*this, IdcPrintMarker);
     const bool report = Checked(*this, IdcPrintReport);
-    for (int id : {IdcPrintHeader, IdcPrintBoundary, IdcPrintSinglePage, IdcPrintMultiplePages,
-                   IdcPrintFormatGroup})
+    for (int id :
+         {IdcPrintHeader, IdcPrintBoundary, IdcPrintSinglePage, IdcPrintMultiplePages, IdcPrintFormatGroup})
         EnableDialogItem(*this, id, marker);
     for (int id : {IdcPrintReportToFile, IdcPrintWeightLabel, IdcPrintWeight})
         EnableDialogItem(*this, id, report);

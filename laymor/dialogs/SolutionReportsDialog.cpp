@@ -200,7 +200,8 @@ bool CReportDetailDlg::OnCommand(int id, int code)
         return true;
     }
     if (id == IdcDetailPrint) {
-        PrintStyles({std::max(GetDlgItem(IdcDetailStyle)->GetCurSel(), 0)});
+        const platform::Window* combo = GetDlgItem(IdcDetailStyle);
+        PrintStyles({combo != nullptr ? std::max(combo->GetCurSel(), 0) : 0});
         return true;
     }
     if (id == IdcDetailPrintAll) {

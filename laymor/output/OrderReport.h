@@ -29,8 +29,8 @@ void PrintOrderReport(const std::string& styleName, const std::string& material,
                       double linearFactor, double areaFactor);
 // A document on the default printer holding the report; the pages printed, 0 when none
 // (the printer's messages shown).
-int PrintOrderReportJob(const std::string& title, const std::string& styleName, const std::string& material, int styleIndex,
-                        const std::vector<OrderReportSize>& sizes,
+int PrintOrderReportJob(const std::string& title, const std::string& styleName, const std::string& material,
+                        int styleIndex, const std::vector<OrderReportSize>& sizes,
                         const std::vector<OrderReportPiece>& pieces, double linearFactor, double areaFactor);
 
 // The classic piece list as its dialog shows it: the four headings (4232, 4225, 4236, 4238)

@@ -309,7 +309,9 @@ void PrintGradingReport(const platform::Dialog& d, int pieceIndex)
         const std::string name =
             p->styleIndex >= 0 && p->styleIndex < m.Styles.count && p->sizeIndex >= 0 &&
                     p->sizeIndex < m.Styles.styles[static_cast<std::size_t>(p->styleIndex)].sizeCount
-                ? m.Styles.styles[static_cast<std::size_t>(p->styleIndex)].sizes[static_cast<std::size_t>(p->sizeIndex)].name
+                ? m.Styles.styles[static_cast<std::size_t>(p->styleIndex)]
+                      .sizes[static_cast<std::size_t>(p->sizeIndex)]
+                      .name
                 : "";
         ReportText(name, 1, w);
         ReportSeparator();

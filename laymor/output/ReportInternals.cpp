@@ -14,7 +14,10 @@ namespace {
 constexpr double kLengthTol = 0.001;
 constexpr double kAreaTol = 0.0001;
 
-std::string Res(int id, const char* fallback) { return platform::LoadResString(id).value_or(fallback).substr(0, 99); }
+std::string Res(int id, const char* fallback)
+{
+    return platform::LoadResString(id).value_or(fallback).substr(0, 99);
+}
 std::string Int(int v)
 {
     char t[32];
@@ -33,7 +36,9 @@ using Row = std::map<int, std::string>;  // column -> text, in column order
 // One internals table being printed: the columns, the open block's top and the rows.
 class Table {
 public:
-    explicit Table(int width) : w(width), q(width / 4), d(width / 2), l(3 * width / 4), mark(3 * width / 4 + 10) {}
+    explicit Table(int width)
+        : w(width), q(width / 4), d(width / 2), l(3 * width / 4), mark(3 * width / 4 + 10)
+    {}
 
     const int w, q, d, l, mark;
 
@@ -160,7 +165,9 @@ void PrintInternalsTable(const MeasureTally& t, int total, int width)
                       lengthText = Res(61231, "Length"), areaText = Res(10244, "Area");
     const std::string draw = Res(10267, "Draw"), cut = Res(10268, "Cut"), punch = Res(10269, "Punch"),
                       quality = Res(10275, "Quality");
-    const auto countValue = [&](const TallyValueEntry& e) { return Row{{q, Int(e.count)}, {d, Real(e.value)}}; };
+    const auto countValue = [&](const TallyValueEntry& e) {
+        return Row{{q, Int(e.count)}, {d, Real(e.value)}};
+    };
     const TallyChain* chains = t.chains.data();
 
     int kinds = 0;
@@ -215,7 +222,8 @@ void PrintInternalsTable(const MeasureTally& t, int total, int width)
         };
         if (t.buttonsDrawn > 0) {
             next();
-            table.Group(2, draw, t.buttonsDrawn, &t.buttonDrawnLength, 0, &chains[TallyButtonsDrawn], countValue);
+            table.Group(2, draw, t.buttonsDrawn, &t.buttonDrawnLength, 0, &chains[TallyButtonsDrawn],
+                        countValue);
         }
         if (t.buttonsDrilled > 0) {
             next();
@@ -251,7 +259,9 @@ void PrintInternalsTable(const MeasureTally& t, int total, int width)
         const struct {
             int group, slot;
             const std::string* label;
-        } rows[] = {{TallyDrawn, cutSlot + 1, &draw}, {TallyQuality, cutSlot + 2, &quality}, {TallyCut, cutSlot, &cut}};
+        } rows[] = {{TallyDrawn, cutSlot + 1, &draw},
+                    {TallyQuality, cutSlot + 2, &quality},
+                    {TallyCut, cutSlot, &cut}};
         bool later = false;
         for (const auto& g : rows) {
             if (counts[g.group] <= 0)
@@ -266,32 +276,35 @@ void PrintInternalsTable(const MeasureTally& t, int total, int width)
     };
     if (t.circles[TallyAll] > 0) {
         table.Open(10256, "Circles", {{q, quantity}, {d, radius}, {l, cutLength}}, 6);
-        threeGroups(t.circles, t.circleLength, TallyCirclesCut,
-                    [&](const TallyValueEntry& e, int) { return countValue(e); }, false);
+        threeGroups(
+            t.circles, t.circleLength, TallyCirclesCut,
+            [&](const TallyValueEntry& e, int) { return countValue(e); }, false);
         table.Close();
     }
     if (t.lines[TallyAll] > 0) {
         table.Open(61230, "Lines", {{q, quantity}, {l, lengthText}}, 6);
-        threeGroups(t.lines, t.lineLength, TallyLinesCut,
-                    [&](const TallyValueEntry& e, int) {
-                        Row row{{l, Real(e.value)}};
-                        if (e.count > 1)
-                            row[q] = Int(e.count);
-                        return row;
-                    },
-                    false);
+        threeGroups(
+            t.lines, t.lineLength, TallyLinesCut,
+            [&](const TallyValueEntry& e, int) {
+                Row row{{l, Real(e.value)}};
+                if (e.count > 1)
+                    row[q] = Int(e.count);
+                return row;
+            },
+            false);
         table.Close();
     }
     if (t.arcs[TallyAll] > 0) {
         table.Open(10259, "Arcs", {{q, quantity}, {d, radius}, {l, lengthText}}, 5);
-        threeGroups(t.arcs, t.arcLength, TallyArcsCut,
-                    [&](const TallyValueEntry& e, int group) {
-                        Row row{{d, Real(e.second)}, {l, Real(e.value)}};
-                        if (group == TallyDrawn || e.count > 1)
-                            row[q] = Int(e.count);
-                        return row;
-                    },
-                    false);
+        threeGroups(
+            t.arcs, t.arcLength, TallyArcsCut,
+            [&](const TallyValueEntry& e, int group) {
+                Row row{{d, Real(e.second)}, {l, Real(e.value)}};
+                if (group == TallyDrawn || e.count > 1)
+                    row[q] = Int(e.count);
+                return row;
+            },
+            false);
         table.Close();
     }
     const auto areaEntry = [&](const TallyValueEntry& e, int) {

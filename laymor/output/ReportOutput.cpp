@@ -176,7 +176,8 @@ bool OpenReportFile(platform::Window* owner)
     if (r.file != nullptr)
         return true;
     char text[400];
-    std::snprintf(text, sizeof text, Res(61249, "Wrong file name for Report : %s").c_str(), r.filePath.c_str());
+    std::snprintf(text, sizeof text, Res(61249, "Wrong file name for Report : %s").c_str(),
+                  r.filePath.c_str());
     if (owner != nullptr)
         platform::MessageBox(owner, text, AppTitle(), platform::MB_OK | platform::MB_ICONWARNING);
     else
@@ -250,7 +251,8 @@ int ReportTextInColumn(const std::string& text, int column, int end, int rightEd
 
 int ReportItemText(const platform::Window* owner, int id, int column, int end, int rightEdge)
 {
-    std::string text = owner != nullptr ? owner->GetDlgItemText(id) : platform::LoadResString(id).value_or("");
+    std::string text =
+        owner != nullptr ? owner->GetDlgItemText(id) : platform::LoadResString(id).value_or("");
     std::size_t limit = 127;
     if (end < 0 && -end < 128)
         limit = static_cast<std::size_t>(std::max(-end - 1, 0));
@@ -296,8 +298,8 @@ void ReportDateAndUnits(int withUnits, int width)
         getLinearUnitString(Units().LinearUnit, linear, sizeof linear, false);
         getSquareUnitString(Units().AreaUnit, area, sizeof area);
         char text[256];
-        std::snprintf(text, sizeof text,
-                      Res(10239, "Linear dimensions - %s   Area dimensions - %s").c_str(), linear, area);
+        std::snprintf(text, sizeof text, Res(10239, "Linear dimensions - %s   Area dimensions - %s").c_str(),
+                      linear, area);
         r.rtl = 0;
         ReportText(text, rtl ? 1 : width - static_cast<int>(std::strlen(text)) - 1, width);
         r.rtl = rtl;
@@ -433,7 +435,8 @@ std::string ShortenPathForDisplay(const std::string& path, int n)
         out = "...";
     const int rest = n - 1 - static_cast<int>(out.size());
     if (rest > 0)
-        out += path.substr(path.size() - static_cast<std::size_t>(std::min<int>(rest, static_cast<int>(path.size()))));
+        out += path.substr(path.size() -
+                           static_cast<std::size_t>(std::min<int>(rest, static_cast<int>(path.size()))));
     return out;
 }
 
@@ -441,8 +444,9 @@ ReportPrintJob::ReportPrintJob(const std::string& title)
 {
     const std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
     if (!printer) {
-        platform::ShowMessage(Res(10140, "Printer not configured.\nUse 'Printer setup' or the <Control panel> to configure"),
-                              AppTitle(), platform::MB_OK | platform::MB_ICONWARNING);
+        platform::ShowMessage(
+            Res(10140, "Printer not configured.\nUse 'Printer setup' or the <Control panel> to configure"),
+            AppTitle(), platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
     m_doc = platform::StartPrintDocument(*printer, title);

@@ -209,16 +209,16 @@ int PrintSolutionReport(const SolutionReportInputs& in, platform::Window* owner)
             const double net = netArea / af;
             const double gross = efficiency > 0.001 ? net / efficiency : 0.0;
             const bool isSize = j < style.sizeCount;
-            const std::string cells[] = {
-                isSize ? std::string(style.sizes[static_cast<std::size_t>(j)].name) : std::string(" "),
-                Format("%5d", counts.ordered),
-                Format("%5d", total),
-                Format("%5d", placed),
-                Format("%5d", std::max(counts.complete, 0)),
-                Format("%9.2f", net),
-                Format("%9.2f", gross),
-                Format("%9.2f", net * in.weightPerAreaUnit),
-                Format("%9.2f", gross * in.weightPerAreaUnit)};
+            const std::string cells[] = {isSize ? std::string(style.sizes[static_cast<std::size_t>(j)].name)
+                                                : std::string(" "),
+                                         Format("%5d", counts.ordered),
+                                         Format("%5d", total),
+                                         Format("%5d", placed),
+                                         Format("%5d", std::max(counts.complete, 0)),
+                                         Format("%9.2f", net),
+                                         Format("%9.2f", gross),
+                                         Format("%9.2f", net * in.weightPerAreaUnit),
+                                         Format("%9.2f", gross * in.weightPerAreaUnit)};
             const int cols[] = {c0, c1, c2, c3, c4, c5, c6, c7, c8};
             for (int i = 0; i < 9; ++i) {
                 if (i > 0)

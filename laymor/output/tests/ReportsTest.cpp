@@ -193,11 +193,11 @@ TEST_F(ReportsTest, TheSolutionReportListsItsStyleSizesAndInternals)
     std::stringstream text;
     text << file.rdbuf();
     const std::string all = text.str();
-    for (const char* expected : {"SOLUTION REPORT", "  Solution file: /cutting/shirt.dsp", "  Marker length: 20.00",
-                                 "  Marker width: 100.00", "  Area efficiency: 20.00%", "Style name: Shirt  Material: Undefined",
-                                 "Initial\tPieces\tBundles\tArea\tWeight", "Total internals:", "Notches:"})
-        EXPECT_NE(all.find(expected), std::string::npos)
-            << expected << "\n" << all;
+    for (const char* expected :
+         {"SOLUTION REPORT", "  Solution file: /cutting/shirt.dsp", "  Marker length: 20.00",
+          "  Marker width: 100.00", "  Area efficiency: 20.00%", "Style name: Shirt  Material: Undefined",
+          "Initial\tPieces\tBundles\tArea\tWeight", "Total internals:", "Notches:"})
+        EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
     // Size S has no piece; size M the placed front: 1 ordered, 1 total, 1 placed, 1 complete,
     // 0.04 m² net, at 20 % efficiency 0.20 m² gross, and their weights at 0.2.
     EXPECT_NE(all.find("S\t    1\t    0\t    0\t    0\t     0.00\t     0.00\t     0.00\t     0.00\n"),
@@ -241,7 +241,8 @@ TEST_F(ReportsTest, ASingleGroupAndDepthShareTheLineOfTheirNotchKind)
     // Every line drawn lies between the texts' lines, not through them.
     int rules = 0;
     for (const auto& rec : dc.Records())
-        if (rec.op == platform::RecordingDC::Op::Line && rec.pts.size() == 2 && rec.pts[0].y == rec.pts[1].y) {
+        if (rec.op == platform::RecordingDC::Op::Line && rec.pts.size() == 2 &&
+            rec.pts[0].y == rec.pts[1].y) {
             ++rules;
             if (rec.pts[0].y % 20 != 0) {
                 EXPECT_EQ(rec.pts[0].y % 20, 17) << "a double rule's upper line, 3 pixels above";

@@ -98,7 +98,10 @@ protected:
         platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", folder);
         platform::WriteProfileString(platform::kVelmoraIni, "Printer", "Resolution", "100");
     }
-    static std::string PdfText(const std::string& pdf) { return CommandOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null"); }
+    static std::string PdfText(const std::string& pdf)
+    {
+        return CommandOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+    }
     std::string folder;
 };
 
@@ -131,9 +134,10 @@ TEST_F(PrintedReportsScenarioTest, SolutionPieceGradingReportsAndTheOrderWorkboo
     ASSERT_EQ(pdfs.size(), 1u);
     if (pdftotext) {
         const std::string text = PdfText(pdfs[0]);
-        for (const char* expected : {"SOLUTION REPORT", "Solution file:", "reports.dsp", "Marker width: 60.00",
-                                     "Style name: Shirt", "Initial", "Complete", "Total internals:", "Notches:",
-                                     "Lines", "Buttons", "Drill", "Summary Internals"})
+        for (const char* expected :
+             {"SOLUTION REPORT", "Solution file:", "reports.dsp", "Marker width: 60.00", "Style name: Shirt",
+              "Initial", "Complete", "Total internals:", "Notches:", "Lines", "Buttons", "Drill",
+              "Summary Internals"})
             EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
 
@@ -183,7 +187,8 @@ TEST_F(PrintedReportsScenarioTest, SolutionPieceGradingReportsAndTheOrderWorkboo
     }
     if (platform::testing::HasPdfRenderer()) {
         // The drawing lies right of the text block, in the page's upper third.
-        const platform::testing::GreyPage page = platform::testing::RenderGrey(pdfs[1], 1, 50, env.Path("piece"));
+        const platform::testing::GreyPage page =
+            platform::testing::RenderGrey(pdfs[1], 1, 50, env.Path("piece"));
         ASSERT_FALSE(page.Empty());
         int dark = 0;
         for (int y = 0; y < page.height / 3; ++y)
@@ -224,8 +229,9 @@ TEST_F(PrintedReportsScenarioTest, SolutionPieceGradingReportsAndTheOrderWorkboo
     sizes->SendCommand(platform::IDCANCEL);
     if (const char* keep = std::getenv("KEEP_REPORTS"))
         for (const std::string& pdf : Printed())
-            std::filesystem::copy_file(pdf, std::string(keep) + "/" + std::filesystem::path(pdf).filename().string(),
-                                       std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_file(
+                pdf, std::string(keep) + "/" + std::filesystem::path(pdf).filename().string(),
+                std::filesystem::copy_options::overwrite_existing);
 }
 
 TEST_F(PrintedReportsScenarioTest, TheOrderGoesToAWorkbookAndComesBack)
@@ -256,8 +262,8 @@ TEST_F(PrintedReportsScenarioTest, TheOrderGoesToAWorkbookAndComesBack)
         ASSERT_EQ(pdfs.size(), 1u);
         if (std::system("command -v pdftotext >/dev/null") == 0) {
             const std::string text = PdfText(pdfs[0]);
-            for (const char* expected : {"ORDER FOR MARKER MAKING", "Size name", "Bundles", "Area/Bundle", "Total:",
-                                         "Piece Name", "Q/Bundle", "Front", "Back"})
+            for (const char* expected : {"ORDER FOR MARKER MAKING", "Size name", "Bundles", "Area/Bundle",
+                                         "Total:", "Piece Name", "Q/Bundle", "Front", "Back"})
                 EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
         }
         AnswerDialog([&](platform::Dialog& settings) {
@@ -271,7 +277,9 @@ ws = openpyxl.load_workbook(path).worksheets[0]
 for c in ["A1", "A4", "B5", "B6", "C6", "A10", "B11", "I3"]:
     print(c, repr(ws[c].value))
 )");
-        const auto has = [&](const std::string& line) { return cells.find(line + "\n") != std::string::npos; };
+        const auto has = [&](const std::string& line) {
+            return cells.find(line + "\n") != std::string::npos;
+        };
         EXPECT_TRUE(has("A1 'ORDER FOR MARKER MAKING'")) << cells;
         EXPECT_TRUE(has("A4 '~C'")) << cells;
         EXPECT_TRUE(has("B5 'M'")) << cells;
@@ -312,8 +320,9 @@ print("saved")
     EXPECT_STREQ(m.Pieces.handles[1]->code, "BK");
     if (const char* keep = std::getenv("KEEP_REPORTS"))
         for (const std::string& pdf : Printed())
-            std::filesystem::copy_file(pdf, std::string(keep) + "/order-" + std::filesystem::path(pdf).filename().string(),
-                                       std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_file(
+                pdf, std::string(keep) + "/order-" + std::filesystem::path(pdf).filename().string(),
+                std::filesystem::copy_options::overwrite_existing);
 }
 
 TEST_F(PrintedReportsScenarioTest, ThePieceListOfTheNonGarmentEditionEditsAndPrints)
@@ -364,8 +373,10 @@ TEST_F(PrintedReportsScenarioTest, TheJobLogListAndAnEntrysDetailsPrint)
         std::ofstream out(log, std::ios::binary);
         out << "\r\n\r\n!  /cuttingroom/markers/shirt.dsp \r\n-T  03.02.04 \r\n"
                "-D  1000.0000  100.0000  80.0000  0.0000\r\n-L  1  2  cotton\r\n"
-               "\r\n/F  /styles/shirt.dsn\r\n-M  cotton_twill\r\n-S  M             3      0.6000  840.0000\r\n"
-               "-P  \"Front\" \"\" \"\"\r\n-E  Front            M             3      0.1000  140.0000\r\n@\r\n\r\n"
+               "\r\n/F  /styles/shirt.dsn\r\n-M  cotton_twill\r\n-S  M             3      0.6000  "
+               "840.0000\r\n"
+               "-P  \"Front\" \"\" \"\"\r\n-E  Front            M             3      0.1000  "
+               "140.0000\r\n@\r\n\r\n"
                "\r\n\r\n?  /cuttingroom/markers/m2.dsp \r\n-T  04.02.04 \r\n"
                "-D  2000.0000  100.0000  90.0000  0.0000\r\n-L  1  1  \r\n@\r\n\r\n";
     }
@@ -394,13 +405,14 @@ TEST_F(PrintedReportsScenarioTest, TheJobLogListAndAnEntrysDetailsPrint)
     for (const char* expected : {"Solution file name", "03.02.04", "80.0", "m2.dsp", "86.7"})
         EXPECT_NE(list.find(expected), std::string::npos) << expected << "\n" << list;
     const std::string details = PdfText(pdfs[1]);
-    for (const char* expected : {"/cuttingroom/markers/shirt.dsp", "/styles/shirt.dsn", "cotton_twill", "Front",
-                                 "0.6000"})
+    for (const char* expected :
+         {"/cuttingroom/markers/shirt.dsp", "/styles/shirt.dsn", "cotton_twill", "Front", "0.6000"})
         EXPECT_NE(details.find(expected), std::string::npos) << expected << "\n" << details;
     if (const char* keep = std::getenv("KEEP_REPORTS"))
         for (const std::string& pdf : pdfs)
-            std::filesystem::copy_file(pdf, std::string(keep) + "/log-" + std::filesystem::path(pdf).filename().string(),
-                                       std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_file(
+                pdf, std::string(keep) + "/log-" + std::filesystem::path(pdf).filename().string(),
+                std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace
