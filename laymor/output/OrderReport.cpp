@@ -104,7 +104,7 @@ void PrintOrderReport(const std::string& styleName, const std::string& material,
     int totalBundles = 0;
     double totalArea = 0, totalPerimeter = 0;
     for (int i = 0; i < static_cast<int>(sizes.size()); ++i) {
-        if (r.linesPerPage - 3 < r.line)
+        if (!r.toFile && r.linesPerPage - 3 < r.line)
             sizeHeadings(1);
         double area = 0, perimeter = 0;
         for (int k = 0; k < m.Pieces.count; ++k) {
@@ -174,13 +174,13 @@ void PrintOrderReport(const std::string& styleName, const std::string& material,
         ReportText(currentMaterial, static_cast<int>(materialLabel.size()) + 2, w);
         NextLine();
     };
-    if (r.linesPerPage - 3 < r.line)
+    if (!r.toFile && r.linesPerPage - 3 < r.line)
         ReportNewPage(w - 10);
     std::string current = pieces.front().material;
     pieceHeadings(current);
     for (int i = 0; i < static_cast<int>(pieces.size()); ++i) {
         const OrderReportPiece& p = pieces[static_cast<std::size_t>(i)];
-        if (r.linesPerPage - 3 < r.line) {
+        if (!r.toFile && r.linesPerPage - 3 < r.line) {
             ReportFrameSides(2, right, top, LineTop(r.line));
             ReportNewPage(w - 10);
             current = p.material;
@@ -302,7 +302,7 @@ void PrintPieceList(const platform::Window& dialog)
     unsigned long totalQuantity = 0;
     double totalArea = 0;
     for (int row = 0; row < rows; ++row) {
-        if (r.linesPerPage - 3 < r.line && !r.toFile) {
+        if (!r.toFile && r.linesPerPage - 3 < r.line) {
             r.framed = 1;
             ReportVRules(2, right, frameTop, LineTop(r.line));
             ReportHRule(2, right, LineTop(r.line) + 2);  // where the page is cut

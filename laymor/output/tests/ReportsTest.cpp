@@ -3,6 +3,8 @@
 // piece report's field lines; display names shortened as the header shows them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -14,6 +16,8 @@
 #include "laymor/marker/MarkerState.h"
 #include "laymor/orders/MeasureTally.h"
 #include "laymor/output/ReportInternals.h"
+#include "laymor/output/OrderReport.h"
+#include "laymor/output/PieceReports.h"
 #include "laymor/output/ReportOutput.h"
 #include "laymor/output/SolutionReport.h"
 #include "laymor/testing/MarkerTest.h"
@@ -249,6 +253,93 @@ TEST_F(ReportsTest, ASingleGroupAndDepthShareTheLineOfTheirNotchKind)
             }
         }
     EXPECT_GT(rules, 3);
+}
+
+// A style without sizes gets one row with a blank size name that counts all its pieces; with
+// nothing placed the gross area and weight are 0.
+TEST_F(ReportsTest, AStyleWithoutSizesHasOneRowAndNothingPlacedNoGross)
+{
+    MarkerState& m = Marker();
+    m.MarkerLength = 200;
+    m.MarkerWidth = 100;
+    const int style = laymortest::AddStyle("Bag", 0);
+    piece->styleIndex = style;
+    piece->quantity = 4;
+    ASSERT_TRUE(AppendPiece(piece));
+    SolutionReportInputs in;
+    in.weightPerAreaUnit = 1;
+    const std::string path = env.Path("bag.txt");
+    platform::headless::PushDialogHandler([path](platform::Dialog& d) {
+        auto& fd = dynamic_cast<platform::FileDialog&>(d);
+        fd.UserSelect(path);
+        fd.UserConfirm();
+    });
+    ReportState().toFile = 1;
+    ASSERT_EQ(PrintSolutionReport(in, nullptr), 1);
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string all = text.str();
+    EXPECT_NE(all.find("\n \t    1\t    4\t    0\t    0\t     0.00\t     0.00\t     0.00\t     0.00\n"),
+              std::string::npos)
+        << all;
+    EXPECT_EQ(all.find("Total internals:"), std::string::npos) << "nothing placed, no internals";
+}
+
+// The order report's material lines: rows of A, A, B, A get one before rows 1, 3 and 4; one
+// size gets no total row.
+TEST_F(ReportsTest, TheOrderReportStartsAMaterialLineWhereTheMaterialChanges)
+{
+    const int style = laymortest::AddStyle("Shirt", 1, 2);
+    piece->styleIndex = style;
+    piece->sizeIndex = 0;
+    ASSERT_TRUE(AppendPiece(piece));
+    std::vector<OrderReportPiece> rows;
+    for (const char* material : {"A", "a", "B", "A"})
+        rows.push_back({0, 0, 1, material, "Front"});
+    const std::vector<std::string> lines = ToFile([&] {
+        PrintOrderReport("Shirt", "A", style, {{2, "M"}}, rows, 1.0, 10000.0);
+    });
+    std::vector<int> before;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i].rfind("Material:", 0) == 0)
+            before.push_back(std::atoi(lines[i + 1].c_str()));
+    EXPECT_EQ(before, (std::vector<int>{1, 3, 4})) << Joined(lines);
+    EXPECT_EQ(Joined(lines).find("Total:"), std::string::npos);
+    EXPECT_NE(Joined(lines).find("   0.0400"), std::string::npos) << "one size, one area";
+}
+
+// A piece drawn into a box: nothing into a box 10 pixels high; else its outline fills the
+// box's smaller side, centred, and a long dart leg shows only its two ends.
+TEST_F(ReportsTest, APieceDrawnIntoItsBox)
+{
+    InternalObject& dart = Add(InternalDartPoint, OpDraw, 10, 18, 8, 2, 0);
+    dart.dartX = 12;
+    dart.dartY = 2;
+    {
+        platform::RecordingDC dc;
+        DrawPieceInBox(dc, piece, 1, 0, 200, 0, 10);
+        EXPECT_TRUE(dc.Records().empty());
+    }
+    platform::RecordingDC dc;
+    DrawPieceInBox(dc, piece, 1, 0, 300, 0, 100);
+    int x0 = 1 << 30, x1 = -1, y0 = 1 << 30, y1 = -1, legs = 0;
+    for (const auto& rec : dc.Records()) {
+        if (rec.op == platform::RecordingDC::Op::Polyline)
+            for (const platform::Point& p : rec.pts) {
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+            }
+        legs += rec.op == platform::RecordingDC::Op::Line;
+    }
+    // 20 x 20 cm at 5 pixels a centimetre, centred across 300 pixels.
+    EXPECT_EQ(x0, 100);
+    EXPECT_EQ(x1, 200);
+    EXPECT_EQ(y0, 0);
+    EXPECT_EQ(y1, 100);
+    // Each leg longer than twice the notch depth: two short marks a leg; then the cross at
+    // the drill point.
+    EXPECT_EQ(legs, 6);
 }
 
 }  // namespace
