@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -21,7 +22,10 @@
 #include "laymor/output/ReportOutput.h"
 #include "laymor/output/SolutionReport.h"
 #include "laymor/testing/MarkerTest.h"
+#include "patrona/testing/CommandOutput.h"
 #include "platform/headless.h"
+#include "platform/profile.h"
+#include "platform/testing/QtOffscreen.h"
 #include "resources/laymor_res/laymor_res.h"
 
 using namespace laymor;
@@ -340,6 +344,52 @@ TEST_F(ReportsTest, APieceDrawnIntoItsBox)
     // Each leg longer than twice the notch depth: two short marks a leg; then the cross at
     // the drill point.
     EXPECT_EQ(legs, 6);
+}
+
+// A style of 150 sizes runs over pages: every size row is printed, the internals table
+// after the last one (the PDF read back with pdftotext).
+TEST_F(ReportsTest, ALongSolutionReportRunsOverPages)
+{
+    if (std::system("command -v pdftotext >/dev/null") != 0)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    platform::testing::InstallQtOffscreen();
+    const std::string folder = env.Path("printed");
+    std::filesystem::create_directories(folder);
+    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", folder);
+    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "Resolution", "100");
+    MarkerState& m = Marker();
+    m.MarkerLength = 200;
+    m.MarkerWidth = 100;
+    m.NestingWindow = {0, 200, 0, 100, 0};
+    m.FabricLayers = 1;
+    const int style = laymortest::AddStyle("Shirt", 150, 1);
+    for (int i = 0; i < 150; ++i)
+        SetField(m.Styles.styles[static_cast<std::size_t>(style)].sizes[i].name, "Z" + std::to_string(i + 1));
+    Add(NotchT, OpCut, 0, 5, 1, 5, 0.4);
+    piece->styleIndex = style;
+    piece->sizeIndex = 149;
+    piece->quantity = 1;
+    UpdateItemBounds(laymortest::PlacePiece(piece, 0, 0), 0);
+    CountAllPlacedInstances(0);
+    int pages = 0;
+    {
+        ReportPrintJob job("Laymor");
+        ASSERT_TRUE(job.Started());
+        ASSERT_EQ(PrintSolutionReport({}, nullptr), 1);
+        pages = job.Pages();
+        ASSERT_TRUE(job.End());
+    }
+    EXPECT_GE(pages, 3);
+    std::vector<std::string> pdfs;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        pdfs.push_back(e.path().string());
+    ASSERT_EQ(pdfs.size(), 1u);
+    const std::string info = CommandOutput("pdfinfo '" + pdfs[0] + "' 2>/dev/null");
+    EXPECT_NE(info.find(" " + std::to_string(pages) + "\n"), std::string::npos) << info << pages;
+    const std::string text = CommandOutput("pdftotext -layout '" + pdfs[0] + "' - 2>/dev/null");
+    for (const char* expected : {"SOLUTION REPORT", "Z1 ", "Z75 ", "Z150 ", "Total internals:", "Notches:"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    EXPECT_LT(text.find("Z150 "), text.find("Total internals:"));
 }
 
 }  // namespace
