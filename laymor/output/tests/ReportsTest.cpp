@@ -392,4 +392,28 @@ TEST_F(ReportsTest, ALongSolutionReportRunsOverPages)
     EXPECT_LT(text.find("Z150 "), text.find("Total internals:"));
 }
 
+// Right to left: a text is placed from the report's right edge; the date goes to column 1.
+TEST_F(ReportsTest, RightToLeftPagesMirrorTheColumns)
+{
+    platform::RecordingDC dc;
+    ReportValues& r = ReportState();
+    r.toFile = 0;
+    r.printerDc = &dc;
+    r.charWidth = 10;
+    r.lineHeight = 20;
+    r.rtl = 1;
+    r.line = 0;
+    ReportText("Front", 1, 80);
+    ReportDateAndUnits(0, 80);
+    r.rtl = 0;
+    r.printerDc = nullptr;
+    std::vector<int> xs;
+    for (const auto& rec : dc.Records())
+        if (rec.op == platform::RecordingDC::Op::TextOut && !rec.pts.empty())
+            xs.push_back(rec.pts.front().x);
+    ASSERT_EQ(xs.size(), 2u);
+    EXPECT_EQ(xs[0], 74 * 10 + 5);
+    EXPECT_EQ(xs[1], 1 * 10 + 5);
+}
+
 }  // namespace
