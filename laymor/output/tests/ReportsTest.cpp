@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -53,6 +55,7 @@ protected:
         ReportValues& r = ReportState();
         r.toFile = 1;
         r.file = std::fopen(path.c_str(), "w");
+        EXPECT_NE(r.file, nullptr) << path << ": " << std::strerror(errno);
         write();
         CloseReportFile();
         std::ifstream in(path);
