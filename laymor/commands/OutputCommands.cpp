@@ -4,6 +4,7 @@
 #include "laymor/commands/MarkerCommands.h"
 #include "laymor/dialogs/CheckSolutionDialog.h"
 #include "laymor/dialogs/OrderDialog.h"
+#include "laymor/dialogs/RectangularPieces.h"
 #include "laymor/dialogs/OrderQuantities.h"
 #include "laymor/dialogs/StyleSelection.h"
 #include "laymor/dialogs/SolutionReportsDialog.h"
@@ -62,11 +63,8 @@ int PlotMarkerCommand(platform::Window* owner)
 
 int CmdOrder(const CommandCall& call)
 {
-    if (!RunOrderDialog(call.window))
-        return -1;
-    RecomputePieceQuantities(OrderStyleIndex());
-    Marker().MarkerModified = 1;
-    platform::CallHook(DisplayHooks().RefreshMarkerWindows, -1, -1, 1);
+    CPieceListDlg dialog(call.window);
+    dialog.DoModal();
     return -1;
 }
 

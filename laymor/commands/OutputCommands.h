@@ -1,5 +1,5 @@
-// The commands of the marker's output and orders: plotting the marker (5159), the order
-// dialog (5155), the stripe definition (44) and fabric pattern (5158), and what the commands need of the program around them.
+// The commands of the marker's output and orders: plotting the marker (5159), the piece
+// list (5155), the stripe definition (44) and fabric pattern (5158), and what the commands need of the program around them.
 #pragma once
 
 #include <functional>
@@ -33,7 +33,7 @@ int CmdSolutionReports(const CommandCall& call);
 // Check Current Solution (84): the bundle check and the splicing table; outside the
 // garment edition only the overlaps.
 int CmdCheckSolution(const CommandCall& call);
-// The order of OrderStyleIndex(), the quantities of its pieces from it afterwards.
+// The classic piece list (ORDER) of the non-garment edition: quantities and buffers, print.
 int CmdOrder(const CommandCall& call);
 
 }  // namespace laymor

@@ -18,6 +18,7 @@
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/Styles.h"
 #include "laymor/nesting/EngineNesting.h"
+#include "laymor/output/PieceReports.h"
 #include "laymor/placement/PieceBuffers.h"
 #include "laymor/tools/ToolHooks.h"
 #include "misc/MiscDLL.h"
@@ -71,7 +72,6 @@ bool CAllSizesDialog::OnInitDialog()
         return true;
     }
     SetDlgItemText(IdcSizesStyle, GetPieceStyleName(p));
-    EnableItem(*this, kPrintReport, false);  // waits for the program's reports
     SetDlgItemText(IdcSizesName, std::string(p->name));
     SetDlgItemText(IdcSizesCode, std::string(p->code));
     SetDlgItemText(IdcSizesDescription, p->description != nullptr ? p->description->substr(0, 255) : "");
@@ -201,6 +201,7 @@ bool CAllSizesDialog::OnCommand(int id, int code)
         return true;
     };
     switch (id) {
+    case kPrintReport: PrintGradingReportJob(*this, m_index); return true;
     case IdcSizesNamesApply: {
         const std::string name = GetDlgItemText(IdcSizesName).substr(0, 31);
         const std::string codeText = GetDlgItemText(IdcSizesCode).substr(0, 31);

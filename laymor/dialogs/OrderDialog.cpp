@@ -1,10 +1,12 @@
 #include "laymor/dialogs/OrderDialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <strings.h>
 #include <cstdlib>
 #include <numeric>
 
+#include "laymor/dialogs/OrderExchange.h"
 #include "laymor/dialogs/StyleSelection.h"
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/marker/MarkerState.h"
@@ -13,6 +15,7 @@
 #include "laymor/output/OrderReport.h"
 #include "laymor/output/PieceOutlineDrawing.h"
 #include "misc/LumCombo.h"
+#include "platform/HookSlots.h"
 #include "platform/focus.h"
 #include "platform/messagebox.h"
 #include "platform/printer.h"
@@ -295,10 +298,6 @@ bool COrderDialog::OnInitDialog()
     SetDlgItemText(IdcOrderStyleName, style.name);
     SetDlgItemText(IdcOrderMaterials, style.materialName);
     SetDlgItemText(IdcOrderStyleFile, style.path);
-    // The spreadsheet exchange is not part of this dialog yet.
-    for (int id : {IdcOrderReportToExcel, IdcOrderImportFromExcel})
-        if (platform::Window* w = GetDlgItem(id))
-            w->EnableWindow(false);
     return true;
 }
 
@@ -341,6 +340,8 @@ bool COrderDialog::OnCommand(int id, int code)
     case IdcOrderAddMaterial: OnAddMaterial(); return true;
     case IdcOrderMultiply: OnMultiply(); return true;
     case IdcOrderPrintReport: OnPrintReport(); return true;
+    case IdcOrderReportToExcel: OnReportToExcel(); return true;
+    case IdcOrderImportFromExcel: OnImportFromExcel(); return true;
     case IdcOrderSizesGrid:
     case IdcOrderPieceGrid:
         if (code == platform::GN_CONTEXTMENU)
@@ -421,12 +422,6 @@ void COrderDialog::OnPrintReport()
 {
     m_pieces.TransferCurrentCell();
     m_sizes.TransferCurrentCell();
-    const std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
-    if (!printer) {
-        platform::ShowMessage(Text(10140, "Printer not configured."), Text(kAppNameString, "Laymor"),
-                              platform::MB_OK | platform::MB_ICONWARNING);
-        return;
-    }
     std::vector<OrderReportSize> sizes;
     for (int r = 1; r <= m_sizes.GetRowCount() && r <= 600; ++r)
         sizes.push_back({ReadInt(m_sizes.GetValueRowCol(r, 2)), m_sizes.GetValueRowCol(r, 1).substr(0, 15)});
@@ -445,12 +440,44 @@ void COrderDialog::OnPrintReport()
     m_reportRows = static_cast<int>(pieces.size());
     const std::string name = GetDlgItemText(IdcOrderStyleName).substr(0, 31);
     const std::string material = GetDlgItemText(IdcOrderMaterials).substr(0, 31);
-    if (PrintOrderReportJob(*printer, Text(kAppNameString, "Laymor"), name, material, m_style, sizes, pieces,
-                            GetLinearUnitFactor(), GetAreaUnitFactor()) == 0)
-        platform::ShowMessage(Text(10141, "Cannot start print job"), Text(kAppNameString, "Laymor"),
-                              platform::MB_OK | platform::MB_ICONWARNING);
+    PrintOrderReportJob(Text(kAppNameString, "Laymor"), name, material, m_style, sizes, pieces,
+                        GetLinearUnitFactor(), GetAreaUnitFactor());
     if (!wasLocked)
         UnlockAllPieces();
+}
+
+void COrderDialog::OnReportToExcel()
+{
+    m_pieces.TransferCurrentCell();
+    m_sizes.TransferCurrentCell();
+    OrderExport order;
+    order.stylePath = GetDlgItemText(IdcOrderStyleFile);
+    order.styleName = GetDlgItemText(IdcOrderStyleName);
+    order.material = GetDlgItemText(IdcOrderMaterials);
+    for (int r = 1; r <= m_pieces.GetRowCount(); ++r) {
+        const PieceRecord* p = OrderPieceRecord(m_pieces.GetOrderPieceKey(r));
+        std::vector<InterfacePoint> outline;
+        if (p != nullptr) {
+            order.areaSum += std::fabs(p->area);
+            order.perimeterSum += p->perimeter;
+            outline.assign(p->Points(), p->Points() + p->pointCount);
+        }
+        order.outlines.push_back(std::move(outline));
+    }
+    ExportOrderToWorkbook(m_sizes, m_pieces, order);
+}
+
+void COrderDialog::OnImportFromExcel()
+{
+    m_pieces.TransferCurrentCell();
+    m_sizes.TransferCurrentCell();
+    std::string path;
+    int sheet = 1;
+    if (!OrderDialogSlots().AskImportWorkbook || !OrderDialogSlots().AskImportWorkbook(this, path, sheet))
+        return;
+    ImportOrderFromWorkbook(path, sheet, m_sizes, m_pieces, this);
+    if (platform::Window* preview = GetDlgItem(IdcOrderPreview))
+        preview->InvalidateRect(nullptr, true);
 }
 
 bool COrderDialog::Ask(int stringId, const char* fallback)
@@ -494,6 +521,12 @@ void COrderDialog::OnOK()
     EndDialog(platform::IDOK);
 }
 
+OrderDialogHooks& OrderDialogSlots()
+{
+    static OrderDialogHooks hooks;
+    return hooks;
+}
+
 int RunOrderDialog(platform::Window* parent)
 {
     if (Marker().Styles.count < 1)
@@ -503,3 +536,9 @@ int RunOrderDialog(platform::Window* parent)
 }
 
 }  // namespace laymor
+
+using laymor::OrderDialogHooks;
+namespace {
+OrderDialogHooks& OrderDialogs() { return laymor::OrderDialogSlots(); }
+}  // namespace
+VELMORA_HOOK_TABLE(OrderDialogHooks, OrderDialogs, AskImportWorkbook);

@@ -94,6 +94,8 @@ private:
     void OnAddMaterial();
     void OnMultiply();
     void OnPrintReport();
+    void OnReportToExcel();
+    void OnImportFromExcel();
     // The grid's shortcut menu at the clicked cell; then its command.
     void OnGridContextMenu(int gridId);
     void OnGridCommand(platform::CellGrid& grid, bool pieces, int command, int row, int col);
@@ -105,6 +107,14 @@ private:
     COrderPieceGrid m_pieces;
     std::unique_ptr<CLumCombo> m_materials;
 };
+
+// What the order dialog asks of the program around it.
+struct OrderDialogHooks {
+    // The workbook and sheet of an order import (the nesting queue's import dialog, which
+    // remembers them); false when cancelled.
+    std::function<bool(platform::Window* owner, std::string& path, int& sheet)> AskImportWorkbook;
+};
+OrderDialogHooks& OrderDialogSlots();
 
 // Runs the order dialog of OrderStyleIndex(); 1 after OK (the order written).
 int RunOrderDialog(platform::Window* parent);

@@ -20,6 +20,8 @@
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/Styles.h"
 #include "laymor/nesting/EngineNesting.h"
+#include "laymor/output/PieceReports.h"
+#include "laymor/output/ReportOutput.h"
 #include "laymor/placement/PieceBuffers.h"
 #include "laymor/tools/ToolHooks.h"
 #include "misc/MiscDLL.h"
@@ -167,10 +169,6 @@ void CPartDialog::Fill()
         enable(id, single);
     for (int id : kOpposite)
         enable(id, single);
-    // The piece report is printed by the program's reports, which the program does not have
-    // yet: Print and Report to File wait for them.
-    enable(IdcInfoPrint, false);
-    enable(IdcInfoReportToFile, false);
     enable(IdcInfoAnyWay, !composite);
     enable(IdcInfoBuffer, !composite);
     enable(IdcInfoSortSequence, !composite && (p->internalCount > 1 || p->holeCount > 1));
@@ -298,6 +296,13 @@ bool CPartDialog::OnCommand(int id, int code)
         return true;
     };
     switch (id) {
+    case IdcInfoPrint:
+        if (PieceAt(m_index) != nullptr) {
+            ReportState().toFile = IsChecked(*this, IdcInfoReportToFile) ? 1 : 0;
+            PrintPieceReportJob(*this, m_index);
+            ReportState().toFile = 0;
+        }
+        return true;
     case IdcInfoSortSequence:
         if (PieceRecord* p = PieceAt(m_index)) {
             SequenceInternalsForCutting(p);

@@ -3,10 +3,15 @@
 #include <cstdio>
 
 #include "laymor/canvas/BoardTransform.h"
+#include "laymor/commands/OutputCommands.h"
 #include "laymor/dialogs/NumericFields.h"
+#include "laymor/dialogs/WeightsDialog.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/output/PrintPage.h"
+#include "laymor/output/ReportOutput.h"
+#include "laymor/output/SolutionReport.h"
+#include "platform/CallHook.h"
 #include "platform/StateReset.h"
 #include "platform/messagebox.h"
 #include "platform/printdialog.h"
@@ -57,12 +62,16 @@ bool CPrintDlg::OnInitDialog()
     const bool m = MarkerDefined();
     EnableDialogItem(*this, IdcPrintMarker, m);
     CheckDlgButton(IdcPrintMarker, m ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-    // Printing pieces and the solution report are not offered by this program yet.
+    // Printing pieces is not offered by this program yet.
     EnableDialogItem(*this, IdcPrintPieces, false);
-    EnableDialogItem(*this, IdcPrintReport, false);
+    EnableDialogItem(*this, IdcPrintReport, m);
+    CheckDlgButton(IdcPrintReport, platform::BST_UNCHECKED);
     EnableDialogItem(*this, IdcPrintReportToFile, false);
-    EnableDialogItem(*this, IdcPrintWeightLabel, false);
-    EnableDialogItem(*this, IdcPrintWeight, false);
+    CheckDlgButton(IdcPrintReportToFile, platform::BST_UNCHECKED);
+    FormatUnitLabel(this, IdcPrintWeightLabel, 0);
+    char weight[32];
+    std::snprintf(weight, sizeof weight, "%.2f", Weights().WeightPerAreaUnit);
+    SetDlgItemText(IdcPrintWeight, weight);
     EnableDialogItem(*this, IdcPrintCurrentPiece, false);
     EnableDialogItem(*this, IdcPrintIntersections, false);
     EnableDialogItem(*this, IdcPrintFixedScale, false);
@@ -80,16 +89,21 @@ bool CPrintDlg::OnInitDialog()
 void CPrintDlg::FollowChecks()
 {
     const bool marker = Checked(*this, IdcPrintMarker);
-    for (int id : {IdcPrintHeader, IdcPrintBoundary, IdcPrintSinglePage, IdcPrintMultiplePages,
-                   IdcPrintFormatGroup, IdcPrintOptionsGroup})
+    const bool report = Checked(*this, IdcPrintReport);
+    for (int id :
+         {IdcPrintHeader, IdcPrintBoundary, IdcPrintSinglePage, IdcPrintMultiplePages, IdcPrintFormatGroup})
         EnableDialogItem(*this, id, marker);
-    EnableDialogItem(*this, platform::IDOK, marker);
+    for (int id : {IdcPrintReportToFile, IdcPrintWeightLabel, IdcPrintWeight})
+        EnableDialogItem(*this, id, report);
+    EnableDialogItem(*this, IdcPrintOptionsGroup, marker || report);
+    EnableDialogItem(*this, platform::IDOK, marker || report);
 }
 
 bool CPrintDlg::OnCommand(int id, int code)
 {
     switch (id) {
-    case IdcPrintMarker: FollowChecks(); return true;
+    case IdcPrintMarker:
+    case IdcPrintReport: FollowChecks(); return true;
     case IdcPrintSinglePage:
     case IdcPrintMultiplePages: g_printFormat = id; return true;
     case IdcPrintSetup:
@@ -103,8 +117,12 @@ bool CPrintDlg::OnCommand(int id, int code)
 void CPrintDlg::OnOK()
 {
     const std::string caption = Text(kAppNameString, "Laymor");
-    if (!Checked(*this, IdcPrintMarker))
+    const bool report = Checked(*this, IdcPrintReport);
+    if (!Checked(*this, IdcPrintMarker)) {
+        if (report && PrintReport())
+            EndDialog(platform::IDOK);
         return;
+    }
     const std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
     if (!printer) {
         platform::ShowMessage(Text(10140, "Printer not configured."), caption,
@@ -128,7 +146,33 @@ void CPrintDlg::OnOK()
                               platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
+    if (report)
+        PrintReport();
     EndDialog(platform::IDOK);
+}
+
+bool CPrintDlg::PrintReport()
+{
+    double weight = 0.0;
+    if (ReadRealField(*this, IdcPrintWeight, &weight) && weight >= 0.0)
+        Weights().WeightPerAreaUnit = weight;
+    SolutionReportInputs in;
+    in.markerPath = platform::CallHook(OutputHooks().CurrentMarkerPath, std::string());
+    in.weightPerAreaUnit = Weights().WeightPerAreaUnit;
+    ReportValues& r = ReportState();
+    if (Checked(*this, IdcPrintReportToFile)) {
+        r.toFile = 1;
+        const int done = PrintSolutionReport(in, this);
+        r.toFile = 0;
+        return done != 0;
+    }
+    r.toFile = 0;
+    ReportPrintJob job(Text(kAppNameString, "Laymor"));
+    if (!job.Started())
+        return false;
+    PrintSolutionReport(in, this);
+    m_pages += job.Pages();
+    return job.End();
 }
 
 int RunPrintDialog(platform::Window* parent, std::function<std::string()> statusText)

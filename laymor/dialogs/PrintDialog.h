@@ -46,6 +46,9 @@ public:
 private:
     void ShowPrinter();
     void FollowChecks();
+    // The solution report: printed as a document of its own, or to a text file with
+    // Report to File ticked. False when it was not produced.
+    bool PrintReport();
     std::function<std::string()> m_statusText;
     int m_pages = 0;
 };

@@ -13,6 +13,8 @@
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
+#include "laymor/output/OrderReport.h"
+#include "laymor/placement/PieceBuffers.h"
 #include "platform/messagebox.h"
 #include "platform/resources.h"
 
@@ -43,6 +45,17 @@ std::string TrimBlanks(const std::string& text)
     const auto first = text.find_first_not_of(' ');
     return first == std::string::npos ? std::string()
                                       : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The row a selection change or double click in one of a dialog's parallel lists picked;
+// -1 for anything else.
+int PickedRow(const platform::Dialog& dialog, int id, int code, std::size_t rows)
+{
+    if (code != platform::LBN_SELCHANGE && code != platform::LBN_DBLCLK)
+        return -1;
+    const platform::Window* list = dialog.GetDlgItem(id);
+    const int row = list != nullptr ? list->GetCurSel() : -1;
+    return row >= 0 && row < static_cast<int>(rows) ? row : -1;
 }
 
 // The outline of the shape, lower left corner of its box at (0, 0), clockwise with y up.
@@ -252,10 +265,8 @@ bool CRectangularPiecesDlg::OnCommand(int id, int code)
     case IdcRectWidths:
     case IdcRectLengths:
     case IdcRectQuantities: {
-        if (code != platform::LBN_SELCHANGE && code != platform::LBN_DBLCLK)
-            return true;
-        const int row = GetDlgItem(id)->GetCurSel();
-        if (row < 0 || row >= static_cast<int>(m_rows.size()))
+        const int row = PickedRow(*this, id, code, m_rows.size());
+        if (row < 0)
             return true;
         Commit();
         m_row = row;
@@ -334,6 +345,151 @@ void CRectangularPiecesDlg::OnOK()
         platform::MessageBox(this, text, platform::ResText(10051),
                              platform::MB_OK | platform::MB_ICONWARNING);
     }
+    EndDialog(0);
+}
+
+CPieceListDlg::CPieceListDlg(platform::Window* parent) : platform::Dialog(std::string("ORDER"), parent) {}
+
+bool CPieceListDlg::OnInitDialog()
+{
+    FormatUnitLabel(this, IdcListAreaHeading, 0);
+    FormatUnitLabel(this, IdcListBufferHeading, 1);
+    const MarkerState& m = Marker();
+    m_rows.clear();
+    for (int i = 0; i < m.Pieces.count; ++i) {
+        const PieceRecord* p = PieceAt(i);
+        Row row;
+        if (p != nullptr) {
+            row.name = TrimBlanks(p->name);
+            row.area = Format("%9.4f", std::fabs(p->area) / GetAreaUnitFactor());
+            row.buffer = Format("%9.4f", p->bufferSize / GetLinearUnitFactor());
+            row.quantity = FormatInt("%5d", p->quantity);
+        }
+        m_rows.push_back(row);
+    }
+    m_row = 0;
+    m_column = IdcListQuantities;
+    PlaceEditor();
+    return true;
+}
+
+void CPieceListDlg::FillLists()
+{
+    for (int column : {IdcListNames, IdcListQuantities, IdcListBuffers, IdcListAreas}) {
+        std::vector<std::string> items;
+        for (const Row& r : m_rows)
+            items.push_back(column == IdcListNames        ? r.name
+                            : column == IdcListQuantities ? r.quantity
+                            : column == IdcListBuffers    ? r.buffer
+                                                          : r.area);
+        if (platform::Window* list = GetDlgItem(column)) {
+            list->SetItems(std::move(items));
+            list->SetCurSel(m_row);
+        }
+    }
+}
+
+void CPieceListDlg::PlaceEditor()
+{
+    FillLists();
+    if (m_row < 0 || m_row >= static_cast<int>(m_rows.size())) {
+        SetDlgItemText(IdcListEditor, "");
+        return;
+    }
+    CallDisplay(DisplayHooks().ShowPieceInBar, m_row);
+    const Row& r = m_rows[static_cast<std::size_t>(m_row)];
+    std::string text = TrimBlanks(m_column == IdcListBuffers ? r.buffer : r.quantity);
+    if (text == "0" || text == "0.0" || text == "0.00")
+        text.clear();
+    SetDlgItemText(IdcListEditor, text);
+}
+
+int CPieceListDlg::Commit()
+{
+    if (m_row < 0 || m_row >= static_cast<int>(m_rows.size()))
+        return 1;
+    Row& r = m_rows[static_cast<std::size_t>(m_row)];
+    const std::string text = GetDlgItemText(IdcListEditor);
+    bool accepted = true;
+    if (m_column == IdcListQuantities) {
+        const std::string t = text.substr(0, 8);
+        char* end = nullptr;
+        long v = std::strtol(t.c_str(), &end, 10);
+        if (v < 0) {
+            v = 0;
+            accepted = false;
+        } else {
+            accepted = TrimBlanks(end).empty();
+        }
+        r.quantity = FormatInt("%5d", static_cast<int>(v));
+    } else if (m_column == IdcListBuffers) {
+        const std::string t = text.substr(0, 9);
+        char* end = nullptr;
+        double v = std::strtod(t.c_str(), &end);
+        accepted = TrimBlanks(end).empty();
+        if (!(v >= 0))
+            v = 0;
+        r.buffer = Format("%9.4f", v);
+    } else {
+        return 1;
+    }
+    if (accepted)
+        FillLists();
+    return accepted ? 1 : 0;
+}
+
+bool CPieceListDlg::OnCommand(int id, int code)
+{
+    switch (id) {
+    case IdcListNames:
+    case IdcListQuantities:
+    case IdcListBuffers:
+    case IdcListAreas: {
+        const int row = PickedRow(*this, id, code, m_rows.size());
+        if (row < 0)
+            return true;
+        Commit();
+        m_row = row;
+        m_column = id == IdcListBuffers ? IdcListBuffers : IdcListQuantities;
+        PlaceEditor();
+        return true;
+    }
+    case IdcListNext:
+        if (Commit()) {
+            m_row = std::min(m_row + 1, static_cast<int>(m_rows.size()) - 1);
+            m_column = IdcListQuantities;
+        }
+        PlaceEditor();
+        return true;
+    case IdcListPrint:
+        Commit();
+        PrintPieceListJob(*this);
+        return true;
+    default: return platform::Dialog::OnCommand(id, code);
+    }
+}
+
+void CPieceListDlg::OnOK()
+{
+    Commit();
+    const int wasLocked = LockAllPieces();
+    const MarkerState& m = Marker();
+    for (int i = 0; i < m.Pieces.count && i < static_cast<int>(m_rows.size()); ++i) {
+        PieceRecord* p = PieceAt(i);
+        if (p == nullptr || IsComposite(p) || p->isBlock)
+            continue;
+        const Row& r = m_rows[static_cast<std::size_t>(i)];
+        SetField(p->name, TrimBlanks(r.name).substr(0, 31));
+        p->quantity = std::max(0, std::atoi(r.quantity.c_str()));
+        double b = std::atof(r.buffer.c_str());
+        b = b < kRectLeast ? 0.0 : b * GetLinearUnitFactor();
+        if (b > kRectLeast || p->bufferCode != 100)
+            BufferPiece(p, b, DirAround, -1, -1, 0);
+    }
+    if (!wasLocked)
+        UnlockAllPieces();
+    Marker().MarkerModified = 1;
+    CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 0, 1);
     EndDialog(0);
 }
 

@@ -51,4 +51,42 @@ private:
     std::string& Cell(int row, int column);
 };
 
+// The classic piece list (ORDER, command 5155): one row per piece of the table with its
+// name, total quantity, buffer distance and area; quantities and buffers are edited in the
+// field below the lists, OK writes them back and buffers the pieces around; Print prints
+// the list as it stands.
+enum PieceListControl : int {
+    IdcListNames = 4231,
+    IdcListQuantities = 4239,
+    IdcListBuffers = 4240,
+    IdcListAreas = 4242,
+    IdcListEditor = 4233,
+    IdcListNext = 4229,
+    IdcListPrint = 3,
+    IdcListNameHeading = 4232,
+    IdcListQuantityHeading = 4225,
+    IdcListBufferHeading = 4236,
+    IdcListAreaHeading = 4238,
+};
+
+class CPieceListDlg : public platform::Dialog {
+public:
+    explicit CPieceListDlg(platform::Window* parent);
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code) override;
+    void OnOK() override;
+
+    struct Row {
+        std::string name, quantity, buffer, area;
+    };
+    std::vector<Row> m_rows;
+    int m_row = 0;
+    int m_column = IdcListQuantities;
+
+private:
+    int Commit();
+    void FillLists();
+    void PlaceEditor();
+};
+
 }  // namespace laymor

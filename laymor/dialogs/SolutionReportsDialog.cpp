@@ -173,9 +173,8 @@ bool CReportDetailDlg::OnInitDialog()
         combo->SetCurSel(paths.empty() ? -1 : 0);
         combo->EnableWindow(paths.size() > 1);
     }
-    // Printing the details is not offered by this program yet.
-    EnableDialogItem(*this, IdcDetailPrintAll, false);
-    EnableDialogItem(*this, IdcDetailPrint, false);
+    EnableDialogItem(*this, IdcDetailPrintAll, m_styles.size() > 1);
+    EnableDialogItem(*this, IdcDetailPrint, !m_styles.empty());
     if (!m_styles.empty())
         ShowStyle(0);
     return true;
@@ -200,59 +199,184 @@ bool CReportDetailDlg::OnCommand(int id, int code)
             ShowStyle(GetDlgItem(IdcDetailStyle)->GetCurSel());
         return true;
     }
+    if (id == IdcDetailPrint) {
+        const platform::Window* combo = GetDlgItem(IdcDetailStyle);
+        PrintStyles({combo != nullptr ? std::max(combo->GetCurSel(), 0) : 0});
+        return true;
+    }
+    if (id == IdcDetailPrintAll) {
+        std::vector<int> all(m_styles.size());
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = static_cast<int>(i);
+        PrintStyles(all);
+        return true;
+    }
     return platform::Dialog::OnCommand(id, code);
 }
 
 void CSolutionReportsDlg::PrintList()
 {
-    const std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
-    std::unique_ptr<platform::PrintDocument> doc =
-        printer ? platform::StartPrintDocument(*printer, Caption()) : nullptr;
-    if (!doc || !doc->StartPage()) {
-        platform::ShowMessage(Text(10141, "Cannot start print job"), Caption(),
-                              platform::MB_OK | platform::MB_ICONWARNING);
+    ReportPrintJob job(Caption());
+    if (!job.Started())
         return;
-    }
     ReportValues& r = ReportState();
-    r.toFile = 0;
     r.pageNumber = 1;
-    r.newPage = [&doc] { return doc->EndPage() && doc->StartPage(); };
-    StartReportPage(doc->Dc(), printer->WidthPixels(), printer->HeightPixels());
+    r.framed = 0;
+    const int w = kListWidth, right = FrameRight(w);
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char date[48];
     std::snprintf(date, sizeof date, "%02d.%02d.%02d", local.tm_mday, local.tm_mon + 1, local.tm_year % 100);
-    const std::string title = m_title;
     r.line = 1;
-    ReportText(title, title.size() < 59 ? static_cast<int>((59 - title.size()) / 2) : 0, kListWidth);
-    ReportText(date, 60, kListWidth);
-    r.line += 2;
+    int top = LineTop(r.line);
+    ReportHRule(2, right, top);
+    ReportHRule(2, right, top + 2);
+    const std::string title = m_title;
+    ReportText(title, title.size() < 59 ? static_cast<int>((59 - title.size()) / 2) : 0, w);
+    ReportText(date, 60, w);
+    ++r.line;
+    ReportHRule(2, right, LineTop(r.line));
+    const bool wideUnit = GetDlgItemText(4211).size() >= 6;
     const struct {
-        int id, column;
-    } labels[] = {{4203, 0},  {4209, 23}, {4210, 32}, {4211, 39},
-                  {4213, 46}, {4215, 55}, {4214, 62}, {4212, 68}};
-    for (const auto& l : labels)
-        ReportText(GetDlgItemText(l.id).substr(0, 9), l.column, kListWidth);
-    r.line += 2;
+        int id, column, rtlEnd;
+    } labels[] = {{4203, 0, 15},  {4209, 23, 31}, {4210, 32, 38}, {4211, wideUnit ? 38 : 39, 44},
+                  {4213, 46, 49}, {4215, 55, 60}, {4214, 62, 66}, {4212, 68, 75}};
+    for (const auto& l : labels) {
+        if (l.id == 4212 && !Marker().GarmentEdition)
+            continue;
+        const std::string text = GetDlgItemText(l.id);
+        const int rtl = r.rtl;
+        r.rtl = 0;
+        ReportText(text, rtl ? l.rtlEnd - static_cast<int>(text.size()) : l.column, w);
+        r.rtl = rtl;
+    }
+    ++r.line;
+    ReportHRule(2, right, LineTop(r.line));
     const std::vector<std::string> lines = ChosenLines();
     for (const std::string& line : lines) {
-        if (r.line >= r.linesPerPage - 3 && !ReportNewPage(kListWidth))
-            break;
-        ReportText(line, 0, kListWidth);
+        if (r.line >= r.linesPerPage - 3) {
+            r.framed = 1;
+            ReportVRules(2, right, top, LineTop(r.line));
+            ReportDottedRule(2, right, LineTop(r.line));
+            if (!ReportNewPage(w))
+                break;
+            top = r.lineHeight / 2;
+            ReportDottedRule(2, right, top);
+        }
+        if (r.printerDc != nullptr)
+            r.printerDc->TextOut({5, r.line * r.lineHeight}, line);
         ++r.line;
     }
-    const std::string efficiency = GetDlgItemText(IdcLogEfficiency);
-    if (!efficiency.empty()) {
+    if (!GetDlgItemText(IdcLogEfficiency).empty()) {
+        ReportHRule(2, right, LineTop(r.line));
+        ReportText(GetDlgItemText(IdcLogTotal), r.rtl ? 67 : 32, w);
+        const JobLogSums sums = SumJobLogLines(lines);
+        char total[64];
+        std::snprintf(total, sizeof total, "%8lu %8.1f ", sums.plies,
+                      sums.area < 0.1 ? 0.0 : sums.weighted / sums.area);
+        ReportText(total, 49, w);
         ++r.line;
-        ReportText(GetDlgItemText(IdcLogTotal), 32, kListWidth);
-        ReportText(GetDlgItemText(IdcLogPlies) + "  " + efficiency, 49, kListWidth);
     }
-    r.newPage = nullptr;
-    r.printerDc = nullptr;
-    if (!doc->EndPage() || !doc->EndDoc())
+    const int bottom = LineTop(r.line);
+    ReportHRule(2, right, bottom);
+    ReportHRule(2, right, bottom + 2);
+    ReportVRules(2, right, top, bottom + 2);
+    if (!job.End())
         platform::ShowMessage(Text(10141, "Cannot start print job"), Caption(),
                               platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+void CReportDetailDlg::PrintStyles(const std::vector<int>& styles)
+{
+    ReportPrintJob job(Caption());
+    if (!job.Started())
+        return;
+    ReportValues& r = ReportState();
+    r.pageNumber = 1;
+    r.framed = 0;
+    r.line = 1;
+    const int w = 70, right = FrameRight(w);
+    // A page is taken when fewer lines than needed are left; the frames drawn so far close
+    // with a dotted cut.
+    int frameTop = -1, frameLeft = 0, frameRight = 0;
+    const auto breakIfShort = [&](int needed) {
+        if (r.linesPerPage - r.line >= needed)
+            return;
+        if (frameTop >= 0) {
+            ReportVRules(frameLeft, frameRight, frameTop, LineTop(r.line));
+            ReportDottedRule(frameLeft, frameRight, LineTop(r.line));
+        }
+        ReportNewPage(71);
+        r.line = 1;
+        if (frameTop >= 0) {
+            frameTop = r.lineHeight / 2;
+            ReportDottedRule(frameLeft, frameRight, frameTop);
+        }
+    };
+    const auto at = [&](int column) { return column * r.charWidth + 5; };
+    const auto text = [&](const std::string& t, int column) {
+        if (r.printerDc != nullptr)
+            r.printerDc->TextOut({at(column), r.line * r.lineHeight}, t);
+    };
+    bool first = true;
+    for (int index : styles) {
+        if (index < 0 || index >= static_cast<int>(m_styles.size()))
+            continue;
+        const JobLogStyleDetails& s = m_styles[static_cast<std::size_t>(index)];
+        if (!first)
+            ++r.line;
+        first = false;
+        breakIfShort(9);
+        const int top = LineTop(r.line);
+        ReportHRule(2, right, top);
+        ReportDateAndUnits(1, w);
+        const std::string title = GetWindowText();
+        text(title, title.size() < 70 ? static_cast<int>((70 - title.size()) / 2) : 0);
+        ++r.line;
+        ReportHRule(2, right, LineTop(r.line));
+        const bool wideUnit = m_labels.size() > 3 && m_labels[3].size() >= 6;
+        const int columns[] = {2, 11, wideUnit ? 17 : 18, 25, 34, 41, 47};
+        // Date, Length, unit, Width, Plies, Eff., Layout from the labels handed over (Date,
+        // Length, Width, unit, Plies, Eff., Layout).
+        const int order[] = {0, 1, 3, 2, 4, 5, 6};
+        for (int i = 0; i < 7; ++i)
+            if (order[i] < static_cast<int>(m_labels.size()))
+                text(m_labels[static_cast<std::size_t>(order[i])], columns[i]);
+        ++r.line;
+        ReportHRule(2, right, LineTop(r.line));
+        text(m_line.size() > 23 ? m_line.substr(23) : std::string(), 2);
+        ++r.line;
+        text(s.path, 2);
+        ++r.line;
+        const std::string material = GetDlgItemText(4252);
+        text(material, 2);
+        text(s.material, 2 + static_cast<int>(material.size()) + 4);
+        ++r.line;
+        ReportFrameSides(2, right, top, LineTop(r.line));
+        const auto table = [&](int left, int rightColumn, int column, const std::string& header,
+                               const std::vector<std::string>& rows) {
+            breakIfShort(4);
+            frameLeft = left * r.charWidth + 5;
+            frameRight = rightColumn * r.charWidth + 5;
+            frameTop = LineTop(r.line);
+            ReportHRule(frameLeft, frameRight, frameTop);
+            text(header, column);
+            ++r.line;
+            ReportHRule(frameLeft, frameRight, LineTop(r.line));
+            for (const std::string& row : rows) {
+                breakIfShort(2);
+                text(row, column);
+                ++r.line;
+            }
+            ReportFrameSides(frameLeft, frameRight, frameTop, LineTop(r.line));
+            frameTop = -1;
+            ++r.line;
+        };
+        table(12, 58, 15, GetDlgItemText(4250), s.sizes);
+        table(5, 65, 6, GetDlgItemText(4251), s.pieces);
+    }
+    job.End();
 }
 
 }  // namespace laymor

@@ -46,6 +46,8 @@ public:
 
 private:
     void ShowStyle(int index);
+    // The details of the styles (indices into the combo), one after the other in one job.
+    void PrintStyles(const std::vector<int>& styles);
     std::string m_path;
     int m_entry;
     std::vector<std::string> m_labels;

@@ -153,22 +153,27 @@ JobLogLineValues ParseJobLogLine(const std::string& line)
     return v;
 }
 
-void JobLogTotal(const std::vector<std::string>& lines, std::string* efficiency, std::string* plies)
+JobLogSums SumJobLogLines(const std::vector<std::string>& lines)
 {
-    double area = 0, weighted = 0;
-    unsigned long sum = 0;
+    JobLogSums sums;
     for (const std::string& line : lines) {
         const JobLogLineValues v = ParseJobLogLine(line);
         const double a = static_cast<double>(v.plies) * v.length * v.width;
-        area += a;
-        weighted += a * v.efficiency;
-        sum += v.plies;
+        sums.area += a;
+        sums.weighted += a * v.efficiency;
+        sums.plies += v.plies;
     }
+    return sums;
+}
+
+void JobLogTotal(const std::vector<std::string>& lines, std::string* efficiency, std::string* plies)
+{
+    const JobLogSums sums = SumJobLogLines(lines);
     char text[64] = {};
-    if (area > 0.001)
-        std::snprintf(text, sizeof text, "%.1f", weighted / area);
+    if (sums.area > 0.001)
+        std::snprintf(text, sizeof text, "%.1f", sums.weighted / sums.area);
     *efficiency = text;
-    std::snprintf(text, sizeof text, "%lu", sum);
+    std::snprintf(text, sizeof text, "%lu", sums.plies);
     *plies = text;
 }
 

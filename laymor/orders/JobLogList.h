@@ -33,6 +33,12 @@ JobLogLineValues ParseJobLogLine(const std::string& line);
 // The area-weighted mean efficiency ("%.1f"; empty when the area is not above 0.001) and the
 // sum of plies ("%lu") of the lines.
 void JobLogTotal(const std::vector<std::string>& lines, std::string* efficiency, std::string* plies);
+// The sums behind it: plies x length x width, that area times the efficiency, the plies.
+struct JobLogSums {
+    double area = 0, weighted = 0;
+    unsigned long plies = 0;
+};
+JobLogSums SumJobLogLines(const std::vector<std::string>& lines);
 
 // One entry's details, style by style, as the Report Detail dialog shows them: size lines
 // ("-S") and piece lines ("-E") with the area in the working area unit and the perimeter

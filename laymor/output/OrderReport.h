@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/printer.h"
+#include "platform/ui.h"
 
 namespace laymor {
 
@@ -26,10 +27,17 @@ struct OrderReportPiece {
 void PrintOrderReport(const std::string& styleName, const std::string& material, int styleIndex,
                       const std::vector<OrderReportSize>& sizes, const std::vector<OrderReportPiece>& pieces,
                       double linearFactor, double areaFactor);
-// A document on the printer holding the report; the pages printed, 0 when none.
-int PrintOrderReportJob(const platform::PrinterDevice& printer, const std::string& title,
-                        const std::string& styleName, const std::string& material, int styleIndex,
-                        const std::vector<OrderReportSize>& sizes,
+// A document on the default printer holding the report; the pages printed, 0 when none
+// (the printer's messages shown).
+int PrintOrderReportJob(const std::string& title, const std::string& styleName, const std::string& material,
+                        int styleIndex, const std::vector<OrderReportSize>& sizes,
                         const std::vector<OrderReportPiece>& pieces, double linearFactor, double areaFactor);
+
+// The classic piece list as its dialog shows it: the four headings (4232, 4225, 4236, 4238)
+// and the four lists (4231 names, 4239 quantities, 4240 buffers, 4242 areas), then the
+// total quantity and area.
+void PrintPieceList(const platform::Window& dialog);
+// A document on the default printer holding the list; 1 when printed.
+int PrintPieceListJob(const platform::Window& dialog);
 
 }  // namespace laymor

@@ -5,10 +5,15 @@
 #pragma once
 
 #include <cstdio>
+#include <ctime>
+#include <memory>
+#include <vector>
 #include <functional>
 #include <string>
 
 #include "platform/gdi.h"
+#include "platform/printer.h"
+#include "platform/ui.h"
 
 namespace laymor {
 
@@ -22,6 +27,8 @@ struct ReportValues {
     int line = 0;
     int pageNumber = 1;
     int rtl = 0;
+    int framed = 0;        // the piece list has drawn the frame of its header
+    std::string filePath;  // the report text file (AskReportFile)
     // Ends the page and starts the next; false when printing stops.
     std::function<bool()> newPage;
 };
@@ -44,5 +51,71 @@ void ReportLineEnd();
 bool ReportNewPage(int width);
 // Prints the text word-wrapped at pixel x in lines of at most width characters.
 void PrintWrappedText(int x, int width, const std::string& text);
+
+// The save-file dialog of a report text file ("txt"); 1 with filePath filled, 0 cancelled.
+int AskReportFile(platform::Window* owner);
+// Opens filePath for the report ("w"); on failure says 61249, clears toFile and gives false.
+bool OpenReportFile(platform::Window* owner);
+// Closes the report file and clears toFile.
+void CloseReportFile();
+
+// Printer only: a line (x1, y) to (x2, y); sides at x1 and x2 from y1 to y2; a frame's
+// bottom edge at yBottom with both sides from yTop.
+void ReportHRule(int x1, int x2, int y);
+void ReportVRules(int x1, int x2, int y1, int y2);
+void ReportFrameSides(int x1, int x2, int yTop, int yBottom);
+// Printer only: a dotted line, where a framed table is cut by a page break.
+void ReportDottedRule(int x1, int x2, int y);
+// The heights of line n's upper and lower edge on the page.
+int LineTop(int n);
+int LineBottom(int n);
+// The right pixel of a frame W columns wide (from x = 2).
+int FrameRight(int width);
+
+int ReportResText(int stringId, int column, int rightEdge);
+// Centred between column and end when column < end; the length.
+int ReportTextInColumn(const std::string& text, int column, int end, int rightEdge);
+// The text of the owner's item id (or string id without an owner), at most 127 characters,
+// or -end - 1 when end is negative (then never centred).
+int ReportItemText(const platform::Window* owner, int id, int column, int end, int rightEdge);
+// start + max(length of string id, minimum) + 1.
+int ReportColumnEnd(int stringId, int start, int minimum);
+// "%02d.%02d.%04d   %02d:%02d:%02d" of the local time.
+std::string FormatReportDateTime(std::time_t when);
+void ReportDateAndUnits(int withUnits, int width);
+void ReportStyleFileLine(int width, int styleIndex);
+void ReportStyleNameLine(int width, const std::string& name, const std::string& material);
+void ReportStyleLine(int width, int styleIndex);
+void ReportSizesAndPieces(int width, int sizes, int pieces);
+void ReportSideLine(int width, int flags);
+void ReportLabeledValue(int labelId, int width, const std::string& text, int skipEmpty);
+// Each text at its start column with exactly its length, separated; line + 1.
+void ReportHeaderRow(const std::vector<int>& starts, const std::vector<std::string>& texts, int width,
+                     int newPage);
+// A line end in the file and line + 1.
+void ReportNextLine();
+
+// 1 when the text holds a character from 33 to 127 (not the lone "@" of an unset text).
+int HasVisibleText(const std::string& text);
+// The path shortened to fewer than n characters: drive, "..." and its tail.
+std::string ShortenPathForDisplay(const std::string& path, int n);
+
+// A printed report's document on the default printer: pages through newPage, the report
+// page state measured. Messages 10140 (no printer) and 10141 (no document) are shown.
+class ReportPrintJob {
+public:
+    explicit ReportPrintJob(const std::string& title);
+    ~ReportPrintJob();
+    ReportPrintJob(const ReportPrintJob&) = delete;
+    ReportPrintJob& operator=(const ReportPrintJob&) = delete;
+    bool Started() const { return m_doc != nullptr; }
+    // Ends the document; false when it could not be written.
+    bool End();
+    int Pages() const { return m_pages; }
+
+private:
+    std::unique_ptr<platform::PrintDocument> m_doc;
+    int m_pages = 0;
+};
 
 }  // namespace laymor

@@ -26,6 +26,8 @@
 #include "laymor/nesting/MatchNesting.h"
 #include "laymor/nesting/Squeeze.h"
 #include "laymor/dialogs/MarkerVersionDialogs.h"
+#include "laymor/dialogs/OrderDialog.h"
+#include "laymor/shell/QueueExchange.h"
 #include "laymor/dialogs/StyleSelection.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/markerfile/MarkerFileState.h"
@@ -296,6 +298,15 @@ void InstallLaymorHookSlots()
     MarkerFileSlots().LoadColorSettings = [] { LoadColorSettings(); };
     VersionDialogSlots().NewMarker = [](int withHistory) { NewMarker(withHistory); };
     VersionDialogSlots().UpdateMainTitle = [] { UpdateMainTitle(); };
+    // The order dialog's workbook import names its file and sheet in the queue's import dialog.
+    OrderDialogSlots().AskImportWorkbook = [](platform::Window* owner, std::string& path, int& sheet) {
+        CNestImpDlg dialog(owner);
+        if (dialog.DoModal() != platform::IDOK)
+            return false;
+        path = dialog.Path();
+        sheet = dialog.Sheet();
+        return true;
+    };
     h.CleanMenu = [] {
         if (CMainFrame* frame = MainFrame()) {
             std::vector<platform::MenuItem> menu = frame->GetMenu();

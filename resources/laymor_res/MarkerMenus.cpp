@@ -76,6 +76,7 @@ std::vector<MenuItem> MainMenu()
                   Item(5241, "Ri&ght-Down"),
                   Sep(),
                   Item(5148, "Rectan&gular Pieces..."),
+                  Item(5155, "Piece Li&st..."),
               }),
         Popup("&Marker",
               {

@@ -99,6 +99,53 @@ void AddReportStrings(platform::ResourceModule& m)
         {10066, "Too many pieces in imported file. Last pieces skipped"},
         {61481, "%d rectangles could not be added: the marker holds no more pieces."},
         {61480, "The style database is not installed: no size set can be imported."},
+        // The printed reports: solution, piece, grading and the internals table.
+        {10046, "  Number of Markers: %d"},
+        {10090, "  Layout mode: %s"},
+        {10110, "  Number of plies: %d"},
+        {10111, "  Solution file: %s   %s"},
+        {10112, "  Solution description: %s"},
+        {10113, "  Material characteristics: %s"},
+        {10118, "  Weight per %s : %.3f"},
+        {10119, "  Area efficiency: %.2f%%"},
+        {10136, "  Total cutting length - summary perimeter:  %.2f"},
+        {10256, "Circles"},
+        {10258, "Cut.Length"},
+        {10259, "Arcs"},
+        {10270, "AuxDrill"},
+        {10271, "Holes"},
+        {10273, "Summary area:  %.4f"},
+        {10274, "Total internals:"},
+        {10275, "Quality"},
+        {10276, "PIECE INFO"},
+        {10277, "GRADING PIECE INFO"},
+        {10278, "SOLUTION REPORT"},
+        {10279, "Sizes"},
+        {10280, "Weight"},
+        {10281, "Total"},
+        {10284, "Complete"},
+        {10285, "Net"},
+        {10286, "Gross"},
+        {10287, "  Marker length: %.2f"},
+        {10288, "  Marker width: %.2f"},
+        {10289, "Pieces"},
+        {10290, "Bundles"},
+        {10291, "Initial"},
+        {10292, "Order"},
+        {10294, "Contours"},
+        {10296, "Piece code"},
+        {10297, "Description"},
+        {10299, "Radius"},
+        {10300, "# - Total"},
+        {10301, "Depth"},
+        {10302, "Quantity"},
+        {10312, "Summary Internals"},
+        {61230, "Lines"},
+        {61231, "Length"},
+        {10092, "Single"},
+        {10093, "Faced"},
+        {10094, "Tubular"},
+        {10095, "Folded"},
     };
     for (const auto& s : kStrings)
         m.AddString(s.id, s.text);
@@ -330,6 +377,30 @@ DialogTemplate RectangularPieces()
     return t;
 }
 
+// The classic piece list of the non-garment edition (command 5155).
+DialogTemplate PieceList()
+{
+    DialogTemplate t;
+    t.caption = "Pieces";
+    t.rect = {0, 0, 600, 420};
+    t.controls = {
+        {4232, ControlKind::Static, "Piece name", {10, 10, 200, 28}},
+        {4225, ControlKind::Static, "Quantity", {206, 10, 290, 28}},
+        {4236, ControlKind::Static, "Buffer (%s)", {296, 10, 420, 28}},
+        {4238, ControlKind::Static, "Area (%s)", {426, 10, 560, 28}},
+        {4231, ControlKind::ListBox, "", {10, 32, 200, 330}},
+        {4239, ControlKind::ListBox, "", {206, 32, 290, 330}},
+        {4240, ControlKind::ListBox, "", {296, 32, 420, 330}},
+        {4242, ControlKind::ListBox, "", {426, 32, 560, 330}},
+        {4233, ControlKind::Edit, "", {10, 340, 290, 362}},
+        {4229, ControlKind::Button, "Next", {296, 338, 380, 364}},
+        {3, ControlKind::Button, "Print", {386, 338, 470, 364}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {416, 380, 500, 406}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {506, 380, 590, 406}},
+    };
+    return t;
+}
+
 DialogTemplate RelateToStripes()
 {
     DialogTemplate t;
@@ -405,4 +476,5 @@ void AddLaymorReportDialogs(platform::ResourceModule& m)
     m.AddDialog("RECTANGULAR", RectangularPieces());
     m.AddDialog("CONNECT", RelateToStripes());
     m.AddDialog("SUBSTITUTE", Substitute());
+    m.AddDialog("ORDER", PieceList());
 }
