@@ -662,7 +662,8 @@ void CellGrid::OnControlNotify(int code)
         // The column the user double-clicked (as the control shows them); a control that
         // names no cell of the row gives the first column.
         const Window::CellClick& cell = m_pControl->LastCellClick();
-        const bool named = cell.row == row && cell.col >= 0 && cell.col < static_cast<int>(m_shownCols.size());
+        const bool named =
+            cell.row == row && cell.col >= 0 && cell.col < static_cast<int>(m_shownCols.size());
         UserDblClickCell(row, named ? m_shownCols[static_cast<std::size_t>(cell.col)] : 1);
     }
 }

@@ -594,7 +594,8 @@ void ShareSizeSettings(int first)
             continue;
         if (m.Styles.styles[static_cast<std::size_t>(p->styleIndex)].sizeCount < 2)
             continue;
-        const long long key = static_cast<long long>(p->styleIndex) << 32 | static_cast<std::uint32_t>(p->pieceNumber);
+        const long long key =
+            static_cast<long long>(p->styleIndex) << 32 | static_cast<std::uint32_t>(p->pieceNumber);
         const auto [at, added] = groupOf.try_emplace(key, groups.size());
         if (added)
             groups.emplace_back();

@@ -597,14 +597,19 @@ void BatchNest(const std::string& text)
     // nester, or the automatic nesting.
     NestAlgorithm run = r.algorithm;
     if (run == NestAlgorithm::None)
-        run = algorithm == 2 ? NestAlgorithm::Textile : algorithm == 3 ? NestAlgorithm::Nester : NestAlgorithm::Quick;
+        run = algorithm == 2   ? NestAlgorithm::Textile
+              : algorithm == 3 ? NestAlgorithm::Nester
+                               : NestAlgorithm::Quick;
     switch (run) {
-    case NestAlgorithm::Textile:
-        // The engine's passes by the time code, to their end inside the statement.
+    case NestAlgorithm::Textile: {
+        // The engine's passes by the time code, to their end inside the statement. Without a
+        // time the Vorel dialog's limit holds: a run of no time would never end.
+        const int vorel = EngineNesting().VorelTime;
         SetNestingWorldStale(1);
-        RunNestingPasses(0, r.time, 100.0);
+        RunNestingPasses(0, r.time != 0 ? r.time : vorel != 0 ? vorel : 5, 100.0);
         Refresh();
         return;
+    }
     case NestAlgorithm::Nester:
         RunOutsideNester(0, 90, r.time);
         Refresh();

@@ -371,12 +371,12 @@ int ImportCadFilesCommand(platform::Window* owner)
         for (const std::string& file : ImportRequestFiles(request.Path)) {
             std::string path = file;
             const int p0 = Marker().Pieces.count;
-            const bool done = CheckFileAccess(path, extension.c_str(), 0) != 0 &&
-                              ImportCadFile(path, request.Format, factor, owner, request.SaveBesideSource,
-                                            request.Material, request.Quantity, request.NoSizes, 0,
-                                            request.DetectUnits, request.Scale) != 0;
+            const bool done =
+                CheckFileAccess(path, extension.c_str(), 0) != 0 &&
+                ImportCadFile(path, request.Format, factor, owner, request.SaveBesideSource, request.Material,
+                              request.Quantity, request.NoSizes, 0, request.DetectUnits, request.Scale) != 0;
+            // The file's path is the caption, so that the failed one of several is known.
             if (!done && !Batch().BatchRunning)
-                // The file's path is the caption, so that the failed one of several is known.
                 platform::ShowMessage(platform::ResText(kImportInvalidCad), path,
                                       platform::MB_OK | platform::MB_ICONWARNING);
             if (done)

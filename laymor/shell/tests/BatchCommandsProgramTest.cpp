@@ -279,6 +279,29 @@ TEST_F(BatchCommandsProgramTest, GradedAamaImportLinksTheSizesOfEachPiece)
         EXPECT_EQ(settings.size(), 1u) << number;
 }
 
+// The engine as NEST calls it: the time asked kept, the run cut to two seconds.
+int g_nestSeconds = 0;
+int TwoSecondAutoNest(int bySets, int maxTime, double stopEfficiency, int extend, double* length,
+                      int* compIds, NPoint* centres, double* angles, int* flips, int* folds, int* count)
+{
+    g_nestSeconds = maxTime;
+    return NAutoNest(bySets, 2, stopEfficiency, extend, length, compIds, centres, angles, flips, folds,
+                     count);
+}
+
+// NEST /ALGORITHM=TEXTILE without a time runs for the Vorel dialog's limit, never for no
+// time at all (which would never end).
+TEST_F(BatchCommandsProgramTest, NestTextileWithoutATimeTakesTheVorelLimit)
+{
+    laymor::NestingEngine().AutoNest = TwoSecondAutoNest;
+    g_nestSeconds = 0;
+    const std::string msg = RunBatch("@NEW\n@IMPORT /FILE=pieces.dxf /QUANTITY=2\n"
+                                     "@MARKER /LENGTH=300 /HEIGHT=70\n@NEST /ALGORITHM=TEXTILE\n");
+    EXPECT_EQ(msg.find("###"), std::string::npos) << msg;
+    EXPECT_EQ(g_nestSeconds, 5 * 60) << "the Vorel dialog's five minutes";
+    EXPECT_EQ(Marker().Items.count, 4);
+}
+
 // NEST with the textile nesting and with matching nests inside its statement: the batch
 // goes on at once to the SAVE after it, and the saved marker holds the whole order.
 TEST_F(BatchCommandsProgramTest, NestTextileAndMatchFinishInsideTheirStatement)

@@ -567,11 +567,15 @@ TEST_F(NestQueueScenarioTest, ANesterGoingPostsTheStopMessageToTheView)
 {
     CLaymorView& view = *main->View();
     // While nothing runs the message is ignored.
-    { laymor::CNester idle; }
+    {
+        laymor::CNester idle;
+    }
     {
         CLaymorView::LongOperation op(view);
         EXPECT_EQ(view.PumpMessages(), 0);
-        { laymor::CNester nester; }
+        {
+            laymor::CNester nester;
+        }
         EXPECT_EQ(view.PumpMessages(), 1) << "the pump waiting on the run is told to stop";
         EXPECT_EQ(view.PumpMessages(), 0);
     }
