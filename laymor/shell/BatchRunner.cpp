@@ -620,7 +620,10 @@ void BatchNest(const std::string& text)
         m.StripeAdjust = 1;
         RefreshMenuChecks();
         m.NestingBusyState = 5;
-        RunMatchNesting(false, static_cast<int>(std::lround(r.time * 100.0)), 0, true);
+        // Without a time the matching dialog's minutes hold; a batch asks no one.
+        const double minutes = r.time != 0 ? r.time : PavroDialog().minutes;
+        const long budget = std::clamp(std::lround(minutes * 100.0), -1000000L, 1000000L);
+        RunMatchNesting(false, budget != 0 ? static_cast<int>(budget) : 100, 0, true);
         StatusLine().StatusProgress = -1;
         m.NestingBusyState = 0;
         Wait(false);

@@ -304,13 +304,14 @@ TEST_F(BatchCommandsProgramTest, NestTextileWithoutATimeTakesTheVorelLimit)
 
 // NEST with the textile nesting and with matching nests inside its statement: the batch
 // goes on at once to the SAVE after it, and the saved marker holds the whole order.
+// Matching without a time takes its dialog's minutes without showing it.
 TEST_F(BatchCommandsProgramTest, NestTextileAndMatchFinishInsideTheirStatement)
 {
     const struct {
         const char* algorithm;
         int method;
         int stripeAdjust;
-    } cases[] = {{"TEX /TIME=-2", 2, 0}, {"MATCH /TIME=1", 1, 1}};
+    } cases[] = {{"TEX /TIME=-2", 2, 0}, {"MATCH /TIME=1", 1, 1}, {"MATCH", 1, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.algorithm);
         // Matching's shortest budget is a minute: its clock runs thirty times as fast here.
