@@ -86,6 +86,10 @@ TEST_F(RotateNestingSetupProgramTest, NestingSetupChoosesTheAlgorithm)
             const platform::Rect r = d.GetDlgItem(group)->GetWindowRect();
             EXPECT_EQ(width - r.right, r.left) << group;
         }
+        // As it shows: no wider than its new width.
+        const platform::Bitmap shown = GrabOf(d);
+        EXPECT_GT(shown.width, 0);
+        EXPECT_LE(shown.width, width);
         EXPECT_EQ(d.IsDlgButtonChecked(4474), platform::BST_CHECKED);
         EXPECT_EQ(d.IsDlgButtonChecked(4472), platform::BST_CHECKED);
         d.SendCommand(platform::IDCANCEL);
@@ -115,6 +119,7 @@ TEST_F(RotateNestingSetupProgramTest, WithTheOutsideNesterTheDialogKeepsItsWidth
         EXPECT_TRUE(d.GetDlgItem(4476)->IsWindowVisible());
         full = d.GetDlgItem(4594)->GetWindowRect().right;
         narrowed = d.GetClientRect().Width();
+        EXPECT_GT(GrabOf(d).width, d.GetDlgItem(4476)->GetWindowRect().left) << "it shows the nester's side";
         d.SendCommand(platform::IDCANCEL);
     });
     ASSERT_TRUE(Choose({"Nesting", "AutoNesting Setup..."}));
