@@ -658,8 +658,14 @@ void CellGrid::OnControlNotify(int code)
         return;
     if (code == LBN_SELCHANGE)
         UserClickCell(row, 0);
-    else if (code == LBN_DBLCLK)
-        UserDblClickCell(row, 1);
+    else if (code == LBN_DBLCLK) {
+        // The column the user double-clicked (as the control shows them); a control that
+        // names no cell of the row gives the first column.
+        const Window::CellClick& cell = m_pControl->LastCellClick();
+        const bool named =
+            cell.row == row && cell.col >= 0 && cell.col < static_cast<int>(m_shownCols.size());
+        UserDblClickCell(row, named ? m_shownCols[static_cast<std::size_t>(cell.col)] : 1);
+    }
 }
 
 bool CellGrid::OnLeftCell(int, int, int, int) { return true; }

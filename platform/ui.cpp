@@ -231,6 +231,12 @@ void Window::UserContextCell(int row, int col, Point pt)
     NotifyParent(GN_CONTEXTMENU);
 }
 
+void Window::UserDblClickGridCell(int row, int col)
+{
+    m_cellClick = {row, col, {}};
+    NotifyParent(LBN_DBLCLK);
+}
+
 void Window::SetScrollBar(bool vertical, int maxPos, int pos)
 {
     ScrollBar& bar = m_scrollBars[vertical ? 1 : 0];

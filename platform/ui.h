@@ -264,6 +264,9 @@ public:
     };
     void UserContextCell(int row, int col, Point pt);
     const CellClick& LastCellClick() const { return m_cellClick; }
+    // The user double-clicked a cell (kept as the last cell click); the parent hears
+    // LBN_DBLCLK.
+    void UserDblClickGridCell(int row, int col);
     // The user dragged rows first..last of a grid control and dropped them in front of
     // row `before` (rows as the control shows them, the title row 0); the parent hears
     // GN_ROWSMOVED. The control offers the drag only while rows are movable.

@@ -1,9 +1,11 @@
 #include "laymor/commands/BatchCommands.h"
 
+#include "laymor/commands/ToolModes.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/UndoSnapshots.h"
+#include "laymor/nesting/EngineNesting.h"
 #include "laymor/orders/BatchFile.h"
 #include "platform/CallHook.h"
 #include "platform/HookSlots.h"
@@ -41,7 +43,9 @@ int CmdBatchMessageList(const CommandCall& c)
 
 int CmdImportCad(const CommandCall& c)
 {
+    SetBoardToolMode(5000);
     platform::CallHook(BatchCommandSlots().ImportCadFiles, 0, c.window);
+    SetNestingWorldStale(1);
     return -1;
 }
 

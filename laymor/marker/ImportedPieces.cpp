@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/ItemGeometry.h"
@@ -577,6 +579,49 @@ int PlaceInsertList(const std::vector<InsertPlacement>& list, std::string* failu
     m.NestingWindow.y1 = m.MarkerWidth;
     CallDisplay(DisplayHooks().InvalidateBoard);
     return 1;
+}
+
+void ShareSizeSettings(int first)
+{
+    MarkerState& m = Marker();
+    // The groups in the order their first pieces come.
+    std::vector<std::vector<PieceRecord*>> groups;
+    std::unordered_map<long long, std::size_t> groupOf;
+    for (int i = std::max(first, 0); i < m.Pieces.count; ++i) {
+        PieceRecord* p = PieceAt(i);
+        if (p == nullptr || p->styleIndex < 0 || p->styleIndex >= m.Styles.count ||
+            static_cast<std::size_t>(p->styleIndex) >= m.Styles.styles.size())
+            continue;
+        if (m.Styles.styles[static_cast<std::size_t>(p->styleIndex)].sizeCount < 2)
+            continue;
+        const long long key =
+            static_cast<long long>(p->styleIndex) << 32 | static_cast<std::uint32_t>(p->pieceNumber);
+        const auto [at, added] = groupOf.try_emplace(key, groups.size());
+        if (added)
+            groups.emplace_back();
+        groups[at->second].push_back(p);
+    }
+    for (const std::vector<PieceRecord*>& group : groups) {
+        if (group.size() < 2)
+            continue;
+        int orientation = 0;
+        bool mirrorOne = false, mirrorMore = false, sideX = false, sideY = false;
+        for (const PieceRecord* p : group) {
+            orientation = std::max(orientation, p->rotationAllowance);
+            mirrorOne = mirrorOne || p->flipAllowance == 1;
+            mirrorMore = mirrorMore || p->flipAllowance > 1;
+            sideX = sideX || (p->flags & 0x4) != 0;
+            sideY = sideY || (p->flags & 0x8) != 0;
+        }
+        const int mirror = mirrorOne ? 1 : mirrorMore ? 2 : 0;
+        const int side = sideX ? 0x4 : sideY ? 0x8 : 0;
+        for (PieceRecord* p : group) {
+            p->rotationAllowance = orientation;
+            p->flipAllowance = mirror;
+            if (mirror == 0 && (p->flags & 0xC) == 0)
+                p->flags |= side;
+        }
+    }
 }
 
 }  // namespace laymor

@@ -26,6 +26,13 @@ int JoinEqualPieces(int first, double tolerance, bool joinDifferentOrientation, 
 // minimal hole area and that touch no other internal become holes.
 void InternalsToHoles(PieceRecord* piece, double minimalHoleArea, double tolerance);
 
+// The sizes of one imported piece made to nest alike: from `first` on, the pieces of a
+// style of two or more sizes that share a piece number all take the largest orientation
+// freedom among them and one mirror mode (1 when any has 1, else 2 when any has more,
+// else 0); with mirror mode 0, those without an X or Y flip side flag take the group's
+// (X before Y). Styles of one size are left alone.
+void ShareSizeSettings(int first);
+
 // One placement of a DXF nest file: a loaded piece by its number at a corner position.
 struct InsertPlacement {
     int pieceNumber = 0;

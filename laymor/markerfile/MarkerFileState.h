@@ -39,6 +39,9 @@ struct MarkerFileValues {
     std::int32_t UnifyOrientationInBundles = 0;
     std::int32_t UnlimitedLength = 0;
     std::int32_t NestingMethod = NestStandard;
+    // The older file format chosen in the queue's Output File dialog: its results are
+    // saved in it.
+    std::int32_t SaveOlderFormat = 0;
 };
 
 MarkerFileValues& MarkerFile();

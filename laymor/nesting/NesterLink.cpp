@@ -483,6 +483,8 @@ int CNester::RunAndWait()
     return m_record.ReturnValue;
 }
 
+CNester::~CNester() { platform::CallHook(NesterSlots().PostStopMessage); }
+
 int CNester::Run(int quick, int efficiency, int time)
 {
     m_efficiency = efficiency;
@@ -517,4 +519,4 @@ namespace {
 NesterLinkHooks& NesterLink() { return laymor::NesterSlots(); }
 }  // namespace
 VELMORA_HOOK_TABLE(NesterLinkHooks, NesterLink, FindNesterWindow, PumpMessages, UpdateStatusLine, ShowMessage,
-                   WriteInputDxf, ImportResult, FinishRun);
+                   WriteInputDxf, ImportResult, FinishRun, PostStopMessage);

@@ -71,12 +71,18 @@ struct NesterLinkHooks {
     std::function<int(const std::string& path)> ImportResult;
     // After a run: the used-length line, the bundle numbers, the arrow cursor.
     std::function<void()> FinishRun;
+    // The stop message (1045) posted to the active view when a nester object goes.
+    std::function<void()> PostStopMessage;
 };
 NesterLinkHooks& NesterSlots();
 
 class CNester {
 public:
-    virtual ~CNester() = default;
+    CNester() = default;
+    CNester(const CNester&) = delete;
+    CNester& operator=(const CNester&) = delete;
+    // Posts the stop message to the active view: a pump that waits on the run ends.
+    virtual ~CNester();
     // One run: 0 a result was placed, 19 none and no message, else a failure (reported).
     int Run(int quick, int efficiency, int time);
     void GetProgress(int& percent, int& stop) const;

@@ -27,6 +27,7 @@
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/markerfile/StyleReader.h"
 #include "laymor/nesting/EngineNesting.h"
+#include "laymor/nesting/MatchNesting.h"
 #include "laymor/orders/BatchFile.h"
 #include "laymor/placement/PieceBuffers.h"
 #include "laymor/shell/CadImport.h"
@@ -36,6 +37,7 @@
 #include "laymor/shell/MainFrame.h"
 #include "laymor/shell/MarkerOpening.h"
 #include "laymor/shell/MarkerSettings.h"
+#include "laymor/shell/NesterRun.h"
 #include "laymor/shell/NestingSetup.h"
 #include "laymor/shell/PieceBar.h"
 #include "laymor/shell/StatusLine.h"
@@ -568,42 +570,83 @@ void BatchNest(const std::string& text)
     MarkerState& m = Marker();
     BatchState& b = Batch();
     int& algorithm = f.NestingMethod;
-    switch (r.algorithm) {
-    case NestAlgorithm::Quick: algorithm = 1; break;
-    case NestAlgorithm::Quality: algorithm = 0; break;
-    case NestAlgorithm::Nester: algorithm = 3; break;
-    case NestAlgorithm::Textile: algorithm = 2; break;
-    case NestAlgorithm::Match: algorithm = 1; break;
-    case NestAlgorithm::Compact:
-        if (r.time < 0)
+    if (r.algorithm != NestAlgorithm::None) {
+        switch (r.algorithm) {
+        case NestAlgorithm::Quick: algorithm = 1; break;
+        case NestAlgorithm::Quality: algorithm = 0; break;
+        case NestAlgorithm::Nester: algorithm = 3; break;
+        case NestAlgorithm::Textile: algorithm = 2; break;
+        case NestAlgorithm::Match: algorithm = 1; break;
+        case NestAlgorithm::Compact:
+            if (r.time < 0)
+                algorithm = 1;
+            break;
+        case NestAlgorithm::None: break;
+        }
+        // The outside nester runs for this statement only; the marker keeps the engine.
+        if (algorithm == 3 || algorithm == 4)
             algorithm = 1;
-        break;
-    case NestAlgorithm::None: break;
     }
-    if (algorithm == 3 || algorithm == 4)
-        algorithm = 1;
     f.NestByBundles = 0;
     f.UnifyOrientationInBundles = r.bundles ? 1 : 0;
     f.UnlimitedLength = r.unlimited ? 1 : 0;
     WriteBatchMessage("", kBatchPerformed, false);
     MarkerCommands().NestingElapsed = 0;
     MarkerCommands().NestingStartTick = platform::MillisecondsOfDay();
+    // Without an algorithm the marker's own decides: the textile nesting, the outside
+    // nester, or the automatic nesting.
     NestAlgorithm run = r.algorithm;
     if (run == NestAlgorithm::None)
-        run = NestAlgorithm::Quick;
-    // The textile nesting, the outside nester and the stripe-matched run are not part of this
-    // program: the engine nesting stands in for them, as for quick and quality.
-    const int command = run == NestAlgorithm::Compact ? 5213 : 62;
-    // A time given bounds the run (seconds); without one the nesting's own limit holds.
-    if (r.time > 0 && run != NestAlgorithm::Compact)
-        EngineNesting().VorelTime = -std::min(r.time, 1000000);
-    if (run == NestAlgorithm::Compact)
+        run = algorithm == 2   ? NestAlgorithm::Textile
+              : algorithm == 3 ? NestAlgorithm::Nester
+                               : NestAlgorithm::Quick;
+    switch (run) {
+    case NestAlgorithm::Textile: {
+        // The engine's passes by the time code, to their end inside the statement. Without a
+        // time the Vorel dialog's limit holds: a run of no time would never end.
+        const int vorel = EngineNesting().VorelTime;
+        SetNestingWorldStale(1);
+        RunNestingPasses(0, r.time != 0 ? r.time : vorel != 0 ? vorel : 5, 100.0);
+        Refresh();
+        return;
+    }
+    case NestAlgorithm::Nester:
+        RunOutsideNester(0, 90, r.time);
+        Refresh();
+        return;
+    case NestAlgorithm::Match: {
+        Wait(true);
+        ClearMarker(0);
+        m.StripeAdjust = 1;
+        RefreshMenuChecks();
+        m.NestingBusyState = 5;
+        // Without a time the matching dialog's minutes hold; a batch asks no one.
+        const double minutes = r.time != 0 ? r.time : PavroDialog().minutes;
+        const long budget = std::clamp(std::lround(minutes * 100.0), -1000000L, 1000000L);
+        RunMatchNesting(false, budget != 0 ? static_cast<int>(budget) : 100, 0, true);
+        StatusLine().StatusProgress = -1;
+        m.NestingBusyState = 0;
+        Wait(false);
+        Refresh();
+        return;
+    }
+    case NestAlgorithm::Compact:
         b.BatchContinueMode = MarkerCommands().SqueezeDialogSwitch ? 0 : b.BatchContinueMode;
-    else
+        break;
+    default:
+        if (algorithm == 3 || algorithm == 4)
+            algorithm = 1;
         m.StripeAdjust = 0;
+        RefreshMenuChecks();
+        // A time given bounds the run (seconds); without one the nesting's own limit holds.
+        if (r.time > 0)
+            EngineNesting().VorelTime = -std::min(r.time, 1000000);
+        break;
+    }
+    // Compaction and the automatic nesting run on after the statement; the batch waits.
     b.BatchRunning = 0;
     b.BatchWaitingForNesting = 1;
-    DispatchMarkerCommand(Board(), command, 0, -1);
+    DispatchMarkerCommand(Board(), run == NestAlgorithm::Compact ? 5213 : 62, 0, -1);
 }
 
 void BatchDisplay(const std::string& text)

@@ -38,6 +38,7 @@
 #include "laymor/shell/WindowLayout.h"
 #include "platform/fileio.h"
 #include "platform/messagebox.h"
+#include "platform/StateReset.h"
 #include "platform/profile.h"
 
 namespace laymor {
@@ -311,6 +312,8 @@ int ImportCadFile(const std::string& path, int format, double unitFactor, platfo
                 p->flags &= ~0xC;
             }
         }
+        // The sizes of one piece nest alike: one orientation freedom, mirror mode and side.
+        ShareSizeSettings(p0);
         UnlockAllPieces();
         LoadColorSettings();
         MarkerFile().MarkerFullLength = m.GarmentEdition && 1.5 * m.MarkerWidth >= m.MarkerLength ? 0 : 1;
@@ -335,36 +338,55 @@ int ImportCadFile(const std::string& path, int format, double unitFactor, platfo
     return 1;
 }
 
+CadImportState& CadImport()
+{
+    static CadImportState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Shell, CadImport);
+
 int ImportCadFilesCommand(platform::Window* owner)
 {
-    std::string lastPath;
+    CadImportState& s = CadImport();
     int imported = 0;
     for (;;) {
         ImportRequest request;
         request.CallerKind = Marker().GarmentEdition ? ImportCallerMarkerSizes : ImportCallerMarker;
         const int unit = Units().LinearUnit;
         request.SettingsUnits = request.FileUnits = unit;
-        request.Path = lastPath;
+        request.Path = s.LastImportPath;
         request.Quantity = 1;
         request.Parent = owner;
-        if (!import_dialog(&request))
+        const int confirmed = import_dialog(&request);
+        LoadImportSettings();
+        if (!confirmed)
             break;
-        lastPath = request.Path;
-        const std::vector<std::string> files = ImportRequestFiles(request.Path);
-        if (files.empty())
-            break;
+        CallDisplay(DisplayHooks().ShowWaitCursor, true);
         const double factor = CommandUnitFactor(request.Format, request.FileUnits);
-        for (const std::string& file : files) {
-            if (!ImportCadFile(file, request.Format, factor, owner, request.SaveBesideSource,
-                               request.Material, request.Quantity, request.NoSizes, 0, request.DetectUnits,
-                               request.Scale)) {
-                platform::ShowMessage(platform::ResText(kImportInvalidCad),
-                                      fs::path(file).filename().string(),
+        s.LastImportPath = request.Path;
+        std::string extension = request.Mask;
+        if (const std::size_t dot = extension.rfind('.'); dot != std::string::npos)
+            extension.erase(0, dot + 1);
+        const bool several = request.Path.find(ImportPathSeparator) != std::string::npos;
+        for (const std::string& file : ImportRequestFiles(request.Path)) {
+            std::string path = file;
+            const int p0 = Marker().Pieces.count;
+            const bool done =
+                CheckFileAccess(path, extension.c_str(), 0) != 0 &&
+                ImportCadFile(path, request.Format, factor, owner, request.SaveBesideSource, request.Material,
+                              request.Quantity, request.NoSizes, 0, request.DetectUnits, request.Scale) != 0;
+            // The file's path is the caption, so that the failed one of several is known.
+            if (!done && !Batch().BatchRunning)
+                platform::ShowMessage(platform::ResText(kImportInvalidCad), path,
                                       platform::MB_OK | platform::MB_ICONWARNING);
-                continue;
-            }
-            ++imported;
+            if (done)
+                ++imported;
+            if (!several && Marker().Pieces.count > p0)
+                s.LastImportPath.clear();
         }
+        if (several)
+            s.LastImportPath.clear();
+        CallDisplay(DisplayHooks().ShowWaitCursor, false);
         CallDisplay(DisplayHooks().InvalidateBoard);
     }
     return imported;

@@ -29,8 +29,16 @@ int ImportCadFile(const std::string& path, int format, double unitFactor, platfo
                   int writeDesignFile, const std::string& material, int quantity, int sizes, int callerValue,
                   int unitDetection, double scale);
 
-// File > Import: the import dialog until it is cancelled, every chosen file imported.
+// File > Import: the import dialog until it is cancelled, every chosen file imported;
+// a file that cannot be read or imported is said (10020, its path as the caption).
 int ImportCadFilesCommand(platform::Window* owner);
+
+struct CadImportState {
+    // The path the import dialog starts with: the last one chosen, cleared once a single
+    // file brought pieces or several files were imported.
+    std::string LastImportPath;
+};
+CadImportState& CadImport();
 
 // The import set-up dialog of the import library; the marker's import settings read again.
 void ImportSetupDialog(platform::Window* owner);

@@ -497,7 +497,9 @@ void CMultipleNesting::RunQueue()
             BatchHandOverState& b = BatchHandOver();
             const int batch = b.BatchRunning;
             b.BatchRunning = 1;
-            if (CanSaveAt(output) && SaveMarkerFile(output.c_str())) {
+            MarkerSaveFlags format;
+            format.olderFormat = MarkerFile().SaveOlderFormat != 0;
+            if (CanSaveAt(output) && SaveMarkerFile(output.c_str(), format)) {
                 SetMarkerFilePath(output);
                 m.MarkerModified = 0;
             } else {

@@ -9,6 +9,7 @@
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/shell/ClassicLayer.h"
+#include "laymor/markerfile/MarkerFileState.h"
 #include "lumdialogs/LUMFileDialog.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
@@ -189,14 +190,17 @@ void CNestBatchGrid::BrowseForFiles(int row, int col)
     const bool open = col == QcFile;
     const std::string filter = platform::ResText(kMarkerFilter) + "|*.dsp;*.DSP||";
     const int preview = platform::GetProfileInt(platform::kVelmoraIni, "Preview", "NoBitmap", 0) != 0 ? 0 : 1;
-    const unsigned long flags = open ? platform::OFN_ALLOWMULTISELECT | platform::OFN_FILEMUSTEXIST |
-                                           platform::OFN_HIDEREADONLY | platform::OFN_EXPLORER
-                                     : platform::OFN_OVERWRITEPROMPT | platform::OFN_HIDEREADONLY;
     const std::string title = platform::ResText(kSelectMarkerTitle);
-    CLUMFileDialog dialog(title.c_str(), open ? 1 : 0, "DSP", proposed.c_str(), flags, filter.c_str(),
-                          m_owner, 1, preview, open ? 0 : 1, nullptr, 0, 0);
+    // A marker dialog: the preview, and for the Output File the choice of the older format.
+    CLUMFileDialog dialog(title.c_str(), open ? 1 : 0, "DSP", proposed.c_str(), 0, filter.c_str(), m_owner, 0,
+                          preview, open ? 0 : 1, nullptr, LUMFILE_DESIGNLIKE, 0);
+    if (open)
+        dialog.m_ofn.flags |= platform::OFN_ALLOWMULTISELECT | platform::OFN_FILEMUSTEXIST;
     if (dialog.DoModal() != platform::IDOK)
         return;
+    // The marker writer saves the queue's results in the format chosen here.
+    if (!open)
+        MarkerFile().SaveOlderFormat = dialog.GetSave7();
     std::vector<std::string> paths =
         open ? dialog.GetPathNames() : std::vector<std::string>{dialog.GetPathName()};
     std::sort(paths.begin(), paths.end());

@@ -159,6 +159,11 @@ void InstallNesterLinkSlots()
     };
     h.WriteInputDxf = WriteNesterInputDxf;
     h.ImportResult = ImportNesterResult;
+    h.PostStopMessage = [] {
+        if (CMainFrame* frame = MainFrame())
+            if (CLaymorView* view = frame->View())
+                view->PostStopMessage();
+    };
     h.FinishRun = [] {
         StatusLine().StatusProgress = -1;
         UpdateUsedLengthLine(0.0);
@@ -174,11 +179,16 @@ bool OutsideNesterChosen()
 
 int RunOutsideNester()
 {
-    CNester nester;
-    g_running = &nester;
     const int efficiency = platform::GetProfileInt(platform::kVelmoraIni, "Nester", "Efficiency", 90);
     const int time = platform::GetProfileInt(platform::kVelmoraIni, "Nester", "Time", 10);
-    const int result = nester.Run(MarkerFile().NestingMethod == NestExternalQuick ? 1 : 0, efficiency, time);
+    return RunOutsideNester(MarkerFile().NestingMethod == NestExternalQuick ? 1 : 0, efficiency, time);
+}
+
+int RunOutsideNester(int quick, int efficiency, int time)
+{
+    CNester nester;
+    g_running = &nester;
+    const int result = nester.Run(quick, efficiency, time);
     g_running = nullptr;
     return result;
 }

@@ -11,6 +11,8 @@ void InstallNesterLinkSlots();
 bool OutsideNesterChosen();
 // One run of the outside nester with the settings' efficiency and time; its result.
 int RunOutsideNester();
+// One run with the mode, efficiency target (percent) and time limit given (the batch's).
+int RunOutsideNester(int quick, int efficiency, int time);
 // The pieces still to place as the nester's input DXF: a block "NESTER <n>" with the outline
 // of piece n of the table (from 1, centimetres) and an INSERT for every copy to place. False
 // when nothing is to place or the file cannot be written.

@@ -1,5 +1,6 @@
 #include "laymor/shell/NestingSetup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -118,6 +119,25 @@ void EnableNestingOptions(platform::Dialog& d, int a)
     d.GetDlgItem(IdcFlagUnify)->EnableWindow(a == 2);
     d.GetDlgItem(IdcQuick)->EnableWindow(a != 2);
     d.GetDlgItem(IdcUnlimited)->EnableWindow(a == 2);
+}
+
+// Without the outside nester the dialog ends where its choice began, and the two group
+// boxes keep as much room on their right as on their left.
+void NarrowWithoutOutsideNester(platform::Dialog& d)
+{
+    platform::Window* external = d.GetDlgItem(IdcExternal);
+    if (external == nullptr)
+        return;
+    const platform::Rect outer = d.GetWindowRect();
+    const int width = external->GetWindowRect().left;
+    if (width <= 0 || width >= outer.Width())
+        return;
+    d.MoveWindow({outer.left, outer.top, outer.left + width, outer.bottom});
+    for (int id : {IdcAlgorithmGroup, IdcOptionsGroup})
+        if (platform::Window* group = d.GetDlgItem(id)) {
+            const platform::Rect r = group->GetWindowRect();
+            group->MoveWindow({r.left, r.top, std::max(r.left + 1, width - r.left), r.bottom});
+        }
 }
 
 int AlgorithmOfButtons(platform::Dialog& d)
@@ -255,6 +275,7 @@ int AutoNestSetupDialog(platform::Window* owner)
                     d.GetDlgItem(id)->ShowWindow(platform::SW_HIDE);
                 if (f.NestingMethod == 3 || f.NestingMethod == 4)
                     f.NestingMethod = 1;
+                NarrowWithoutOutsideNester(d);
             }
             const int a = f.NestingMethod;
             Check(d, IdcFlagUnify, f.UnifyOrientationInBundles != 0);

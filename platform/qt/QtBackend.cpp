@@ -214,7 +214,7 @@ public:
         const unsigned k = type & MB_TYPEMASK;
         const Kind& kind = k < kinds.size() ? kinds[k] : kinds[0];
         const size_t def = (type & MB_DEFMASK) >> 8;
-        if (const std::optional<int> scripted = TakeMessageBoxAnswer(text))
+        if (const std::optional<int> scripted = TakeMessageBoxAnswer(text, caption))
             return *scripted;
         if (g_unattended) {
             // Nobody can press a button: the text goes where a log is read, the default answers.

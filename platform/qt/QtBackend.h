@@ -131,6 +131,8 @@ void PushDialogAnswer(std::function<void(Dialog&)> answer);
 void PushMessageBoxAnswer(int id);
 // The text of the last message box that took a queued answer (empty after ClearAnswers).
 std::string AnsweredMessageBoxText();
+// Its caption.
+std::string AnsweredMessageBoxCaption();
 void PushPopupMenuAnswer(int commandId);
 int PendingAnswers();
 void ClearAnswers();

@@ -670,7 +670,9 @@ QWidget* ControlPeer::Create(QWidget* container)
                                  Notify(LBN_SELCHANGE);
                              });
         }
-        QObject::connect(m_grid, &QTableWidget::cellDoubleClicked, Guard(), [this] { Notify(LBN_DBLCLK); });
+        QObject::connect(m_grid, &QTableWidget::cellDoubleClicked, Guard(), [this](int row, int col) {
+            Guarded("UserDblClickGridCell", [&] { m_win.UserDblClickGridCell(row, col); });
+        });
         m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(m_grid, &QWidget::customContextMenuRequested, Guard(), [this](const QPoint& pos) {
             const QPoint at = m_grid->viewport()->mapTo(m_grid, pos);

@@ -318,7 +318,7 @@ void RegisterIdleTimer(QTimer* timer);
 // The queued answers of scripted runs (QtScript.cpp): empty or null when none is queued.
 std::function<void(Dialog&)> TakeDialogAnswer();
 // The next queued message-box answer; the box's text is kept for AnsweredMessageBoxText.
-std::optional<int> TakeMessageBoxAnswer(const std::string& text);
+std::optional<int> TakeMessageBoxAnswer(const std::string& text, const std::string& caption = {});
 std::optional<int> TakePopupMenuAnswer();
 
 }  // namespace platform::qt

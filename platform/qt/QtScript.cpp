@@ -38,6 +38,7 @@ namespace {
 std::deque<std::function<void(Dialog&)>> g_dialogAnswers;
 std::deque<int> g_messageBoxAnswers;
 std::string g_answeredMessageBoxText;
+std::string g_answeredMessageBoxCaption;
 std::deque<int> g_popupMenuAnswers;
 std::vector<QPointer<QTimer>> g_idleTimers;
 
@@ -624,6 +625,7 @@ void ClearAnswers()
     g_messageBoxAnswers.clear();
     g_popupMenuAnswers.clear();
     g_answeredMessageBoxText.clear();
+    g_answeredMessageBoxCaption.clear();
 }
 
 std::function<void(Dialog&)> TakeDialogAnswer()
@@ -635,14 +637,17 @@ std::function<void(Dialog&)> TakeDialogAnswer()
     return answer;
 }
 
-std::optional<int> TakeMessageBoxAnswer(const std::string& text)
+std::optional<int> TakeMessageBoxAnswer(const std::string& text, const std::string& caption)
 {
     std::optional<int> answer = TakeFront(g_messageBoxAnswers);
-    if (answer)
+    if (answer) {
         g_answeredMessageBoxText = text;
+        g_answeredMessageBoxCaption = caption;
+    }
     return answer;
 }
 std::string AnsweredMessageBoxText() { return g_answeredMessageBoxText; }
+std::string AnsweredMessageBoxCaption() { return g_answeredMessageBoxCaption; }
 std::optional<int> TakePopupMenuAnswer() { return TakeFront(g_popupMenuAnswers); }
 
 }  // namespace platform::qt

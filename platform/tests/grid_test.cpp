@@ -355,3 +355,38 @@ TEST(GridSpinTest, TheControlsSpinButtonsStepWhatIsTypedAndCommitIt)
     EXPECT_EQ(grid.stepped.size(), 2u);
     EXPECT_EQ(grid.GetValueRowCol(1, 2), "7");
 }
+
+namespace {
+
+// Records the cells a double click reaches.
+class DblClickGrid : public CellGrid {
+public:
+    std::vector<std::pair<int, int>> clicked;
+
+protected:
+    bool OnLButtonDblClkRowCol(int row, int col) override
+    {
+        clicked.emplace_back(row, col);
+        return true;
+    }
+};
+
+TEST(GridDblClick, ADoubleClickReachesTheColumnTheControlNames)
+{
+    DblClickGrid grid;
+    grid.SetUndoRecording(false);
+    grid.SetColCount(3);
+    grid.SetRowCount(3);
+    grid.SetColWidth(1, 1, 0);  // the control shows columns 0, 2, 3
+    auto control = std::make_unique<Window>();
+    grid.Attach(control.get());
+    control->SetCurSel(2);
+    control->UserDblClickGridCell(2, 2);
+    grid.OnControlNotify(LBN_DBLCLK);
+    // A double click the control names no cell for: the first column, as before.
+    control->SetCurSel(3);
+    grid.OnControlNotify(LBN_DBLCLK);
+    EXPECT_EQ(grid.clicked, (std::vector<std::pair<int, int>>{{2, 3}, {3, 1}}));
+}
+
+}  // namespace

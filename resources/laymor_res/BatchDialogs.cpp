@@ -70,11 +70,11 @@ DialogTemplate AutoNestSetup()
     t.caption = "Automatic Nesting Setup";
     t.rect = {0, 0, 520, 250};
     t.controls = {
-        {4565, ControlKind::GroupBox, "Algorithm", {10, 8, 250, 110}},
+        {4565, ControlKind::GroupBox, "Algorithm", {10, 8, 510, 110}},
         {4474, ControlKind::RadioButton, "Standard", {20, 30, 160, 50}},
         {4472, ControlKind::CheckBox, "Quick", {160, 30, 240, 50}},
         {4475, ControlKind::RadioButton, "Zedu++", {20, 56, 160, 76}},
-        {4566, ControlKind::GroupBox, "Options", {10, 118, 250, 206}},
+        {4566, ControlKind::GroupBox, "Options", {10, 118, 510, 206}},
         {4470, ControlKind::CheckBox, "Nesting according to Bundles", {20, 136, 244, 156}},
         {4471, ControlKind::CheckBox, "Unify Orientation within Bundles", {20, 158, 244, 178}},
         {4473, ControlKind::CheckBox, "Unlimited Marker Length", {20, 180, 244, 200}},

@@ -164,3 +164,56 @@ TEST_F(ImportedPiecesTest, InsertListPlacesAllOrNone)
 }
 
 }  // namespace
+
+namespace {
+
+// The sizes of one imported piece end with one orientation freedom, one mirror mode and,
+// without mirroring, the group's side flag; other pieces and one-size styles keep theirs.
+TEST_F(ImportedPiecesTest, SizesOfOnePieceShareTheirNestingSettings)
+{
+    const struct {
+        const char* what;
+        int sizes;
+        int rotation[2], mirror[2], side[2];
+        int wantRotation, wantMirror, wantSide[2];
+    } cases[] = {
+        {"largest freedom wins", 2, {1, 15}, {0, 0}, {0, 0}, 15, 0, {0, 0}},
+        {"mirror mode 1 wins over 2", 2, {1, 1}, {2, 1}, {0, 0}, 1, 1, {0, 0}},
+        {"mirror mode 2 when any has it", 2, {2, 3}, {0, 2}, {0, 0}, 3, 2, {0, 0}},
+        {"side X to those without", 2, {1, 1}, {0, 0}, {0, 4}, 1, 0, {4, 4}},
+        {"side X before Y", 2, {1, 1}, {0, 0}, {8, 4}, 1, 0, {8, 4}},
+        {"side Y when no X", 2, {1, 1}, {0, 0}, {0, 8}, 1, 0, {8, 8}},
+        {"sides kept with mirroring", 2, {1, 1}, {1, 0}, {0, 4}, 1, 1, {0, 4}},
+        {"one size is left alone", 1, {1, 15}, {2, 0}, {0, 4}, 0, 0, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        laymortest::ResetLaymorState();
+        laymortest::AddStyle("S", c.sizes, 1);
+        laymor::PieceRecord* other = MakePiece(LShape(300, false));
+        other->styleIndex = 0;
+        other->pieceNumber = 2;
+        other->rotationAllowance = 2;
+        laymor::AppendPiece(other);
+        laymor::PieceRecord* p[2];
+        for (int k = 0; k < 2; ++k) {
+            p[k] = MakePiece(LShape(100.0 * k, false));
+            p[k]->styleIndex = 0;
+            p[k]->sizeIndex = c.sizes > 1 ? k : 0;
+            p[k]->pieceNumber = 1;
+            p[k]->rotationAllowance = c.rotation[k];
+            p[k]->flipAllowance = c.mirror[k];
+            p[k]->flags = c.side[k];
+            laymor::AppendPiece(p[k]);
+        }
+        laymor::ShareSizeSettings(0);
+        const bool shared = c.sizes > 1;
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(p[k]->rotationAllowance, shared ? c.wantRotation : c.rotation[k]) << c.what;
+            EXPECT_EQ(p[k]->flipAllowance, shared ? c.wantMirror : c.mirror[k]) << c.what;
+            EXPECT_EQ(p[k]->flags & 0xC, shared ? c.wantSide[k] : c.side[k]) << c.what;
+        }
+        EXPECT_EQ(other->rotationAllowance, 2) << c.what << ": a piece of another number";
+    }
+}
+
+}  // namespace

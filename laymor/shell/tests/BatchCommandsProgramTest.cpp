@@ -17,12 +17,16 @@
 #include "laymor/commands/MarkerCommands.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/Styles.h"
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/markerfile/MarkerFileState.h"
+#include "laymor/nesting/EngineNesting.h"
 #include "laymor/orders/BatchFile.h"
 #include "laymor/shell/BatchRunner.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/MarkerSettings.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerTest.h"
+#include "laymor/testing/PlacedOverlap.h"
 #include "platform/profile.h"
 
 namespace {
@@ -265,6 +269,80 @@ TEST_F(BatchCommandsProgramTest, GradedAamaImportLinksTheSizesOfEachPiece)
     for (const auto& [number, sizes] : sizesOfNumber)
         EXPECT_EQ(sizes.size(), 3u) << number;
     EXPECT_EQ(m.Items.count, 9);
+    // The sizes of one piece nest alike: one orientation freedom and one mirror mode.
+    std::map<int, std::set<std::pair<int, int>>> settingsOfNumber;
+    for (int i = 0; i < m.Pieces.count; ++i) {
+        const laymor::PieceRecord* p = laymor::PieceAt(i);
+        settingsOfNumber[p->pieceNumber].insert({p->rotationAllowance, p->flipAllowance});
+    }
+    for (const auto& [number, settings] : settingsOfNumber)
+        EXPECT_EQ(settings.size(), 1u) << number;
+}
+
+// The engine as NEST calls it: the time asked kept, the run cut to two seconds.
+int g_nestSeconds = 0;
+int TwoSecondAutoNest(int bySets, int maxTime, double stopEfficiency, int extend, double* length,
+                      int* compIds, NPoint* centres, double* angles, int* flips, int* folds, int* count)
+{
+    g_nestSeconds = maxTime;
+    return NAutoNest(bySets, 2, stopEfficiency, extend, length, compIds, centres, angles, flips, folds,
+                     count);
+}
+
+// NEST /ALGORITHM=TEXTILE without a time runs for the Vorel dialog's limit, never for no
+// time at all (which would never end).
+TEST_F(BatchCommandsProgramTest, NestTextileWithoutATimeTakesTheVorelLimit)
+{
+    laymor::NestingEngine().AutoNest = TwoSecondAutoNest;
+    g_nestSeconds = 0;
+    const std::string msg = RunBatch("@NEW\n@IMPORT /FILE=pieces.dxf /QUANTITY=2\n"
+                                     "@MARKER /LENGTH=300 /HEIGHT=70\n@NEST /ALGORITHM=TEXTILE\n");
+    EXPECT_EQ(msg.find("###"), std::string::npos) << msg;
+    EXPECT_EQ(g_nestSeconds, 5 * 60) << "the Vorel dialog's five minutes";
+    EXPECT_EQ(Marker().Items.count, 4);
+}
+
+// NEST with the textile nesting and with matching nests inside its statement: the batch
+// goes on at once to the SAVE after it, and the saved marker holds the whole order.
+// Matching without a time takes its dialog's minutes without showing it.
+TEST_F(BatchCommandsProgramTest, NestTextileAndMatchFinishInsideTheirStatement)
+{
+    const struct {
+        const char* algorithm;
+        int method;
+        int stripeAdjust;
+    } cases[] = {{"TEX /TIME=-2", 2, 0}, {"MATCH /TIME=1", 1, 1}, {"MATCH", 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.algorithm);
+        // Matching's shortest budget is a minute: its clock runs thirty times as fast here.
+        laymor::EngineNesting().TickCount = nullptr;
+        if (c.stripeAdjust)
+            laymor::EngineNesting().TickCount = [] {
+                using namespace std::chrono;
+                return static_cast<unsigned>(
+                    30 * duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+            };
+        const std::string nest = std::string("@NEST /ALGORITHM=") + c.algorithm;
+        const std::string msg = RunBatch("@NEW\n@IMPORT /FILE=pieces.dxf /QUANTITY=2\n"
+                                         "@MARKER /LENGTH=300 /HEIGHT=70\n" +
+                                         nest + "\n@SAVE /FILE=nested\n");
+        EXPECT_EQ(msg.find("###"), std::string::npos) << msg;
+        EXPECT_NE(msg.find(nest + " \n--- Batch operation is performed \n@SAVE /FILE=nested \n"
+                                  "--- Batch operation is performed \n--- End of BATCH-stream \n"),
+                  std::string::npos)
+            << msg;
+        EXPECT_EQ(laymor::Batch().BatchWaitingForNesting, 0);
+        EXPECT_EQ(Marker().NestingBusyState, 0);
+        EXPECT_EQ(laymor::MarkerFile().NestingMethod, c.method);
+        EXPECT_EQ(Marker().StripeAdjust, c.stripeAdjust);
+        // Two copies of each of the two pieces, none over another, inside the marker.
+        ASSERT_EQ(Marker().Items.count, 4);
+        laymortest::ExpectPlacedItemsApart(c.algorithm);
+        ASSERT_TRUE(fs::exists(env.Path("nested.DSP")));
+        ASSERT_TRUE(laymor::ReadMarkerFile(env.Path("nested.DSP").c_str(), 0));
+        EXPECT_EQ(Marker().Items.count, 4);
+        fs::remove(env.Path("nested.DSP"));
+    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <thread>
 #include <fstream>
@@ -15,7 +17,13 @@
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/markerfile/MarkerFile.h"
+#include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/nesting/EngineNesting.h"
+#include "laymor/nesting/NesterLink.h"
+#include "laymor/orders/BatchFile.h"
+#include "laymor/shell/BatchRunner.h"
+#include "laymor/shell/LaymorView.h"
+#include "laymor/shell/MainFrame.h"
 #include "laymor/shell/MultipleNesting.h"
 #include "laymor/shell/NesterRun.h"
 #include "laymor/shell/StatusLine.h"
@@ -23,6 +31,7 @@
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/PlacedOverlap.h"
 #include "laymor/testing/MarkerTest.h"
+#include "lumdialogs/LUMFileDialog.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/profile.h"
 #include "platform/testing/Openpyxl.h"
@@ -30,6 +39,7 @@
 
 namespace {
 
+using laymor::CLaymorView;
 using laymor::Marker;
 namespace fs = std::filesystem;
 
@@ -57,8 +67,17 @@ protected:
         EXPECT_TRUE(queue != nullptr && queue->IsWindowVisible());
         return queue;
     }
-    // A marker of 150 x 100 with an order of three pieces, three times each, none placed.
-    std::string MakeFixture(const std::string& name, double scale)
+    // The outside nester of the settings: a script in the test's folder "nester".
+    void InstallNester(const char* script)
+    {
+        fs::create_directories(env.Path("nester"));
+        const std::string program = env.Path("nester/nester");
+        std::ofstream(program) << script;
+        fs::permissions(program, fs::perms::owner_all);
+        platform::WriteProfileString(platform::kVelmoraIni, "Nester", "Path", program);
+    }
+    // A new marker of 150 x 100, one ply.
+    static void NewSheet()
     {
         laymor::NewMarker(1);
         laymor::MarkerState& m = Marker();
@@ -66,6 +85,11 @@ protected:
         m.MarkerWidth = 100;
         m.FabricLayers = 1;
         m.NestingWindow = {0, 150, 0, 100, 0};
+    }
+    // A marker of 150 x 100 with an order of three pieces, three times each, none placed.
+    std::string MakeFixture(const std::string& name, double scale)
+    {
+        NewSheet();
         const int style = laymortest::AddStyle("Style", 1, 1);
         const std::vector<std::vector<InterfacePoint>> outlines = {
             laymortest::Rect(0, 0, 30 * scale, 20 * scale),
@@ -282,11 +306,7 @@ TEST_F(NestQueueScenarioTest, TheExternalMethodHandsStartAutoNestingToTheOutside
     if (::access("/usr/bin/python3", X_OK) != 0)
         GTEST_SKIP() << "/usr/bin/python3 is missing";
     const std::string shirt = MakeFixture("shirt.dsp", 0.6);
-    fs::create_directories(env.Path("nester"));
-    const std::string program = env.Path("nester/nester");
-    std::ofstream(program) << kGridNester;
-    fs::permissions(program, fs::perms::owner_all);
-    platform::WriteProfileString(platform::kVelmoraIni, "Nester", "Path", program);
+    InstallNester(kGridNester);
     AnswerFileDialog(shirt);
     ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
     ASSERT_EQ(Marker().Items.count, 0);
@@ -306,6 +326,31 @@ TEST_F(NestQueueScenarioTest, TheExternalMethodHandsStartAutoNestingToTheOutside
     EXPECT_FALSE(fs::exists(env.Path("nester/nst_ctrl.tmp")));
     EXPECT_EQ(laymor::OutsideNesterProgress(), -1);
     EXPECT_EQ(laymor::StatusLine().StatusProgress, -1);
+}
+
+// A batch's NEST /ALGORITHM=NESTER runs the outside nester inside its statement and goes
+// on; the marker keeps the engine as its method.
+TEST_F(NestQueueScenarioTest, BatchNestWithTheNesterRunsItInsideTheStatement)
+{
+    if (::access("/usr/bin/python3", X_OK) != 0)
+        GTEST_SKIP() << "/usr/bin/python3 is missing";
+    const std::string shirt = MakeFixture("shirt.dsp", 0.6);
+    InstallNester(kGridNester);
+    env.Write("job.btf", "@OPEN /FILE=shirt.dsp\n@NEST /ALGORITHM=NESTER /TIME=1\n@SAVE /FILE=nested\n");
+    laymor::Batch().BatchMessagePath = env.Path("job.msg");
+    laymor::StartBatchFile(env.Path("job.btf"));
+    Pump();
+    const std::string msg = platform::testing::TestEnv::ReadFile(env.Path("job.msg"));
+    EXPECT_EQ(msg.find("###"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("@SAVE /FILE=nested \n--- Batch operation is performed \n--- End of BATCH-stream"),
+              std::string::npos)
+        << msg;
+    EXPECT_EQ(laymor::MarkerFile().NestingMethod, laymor::NestStandardQuick);
+    EXPECT_EQ(Marker().NestingBusyState, 0);
+    ASSERT_EQ(Marker().Items.count, 9);
+    laymortest::ExpectPlacedItemsApart("the nester's result");
+    EXPECT_TRUE(fs::exists(env.Path("nested.DSP")));
+    EXPECT_FALSE(fs::exists(env.Path("nester/nst_ctrl.tmp")));
 }
 
 // Chooses the queue's Stop once a job nests, from a timer of its own (as the user's click
@@ -445,6 +490,95 @@ TEST_F(NestQueueScenarioTest, SaveQueueAsAndOpenQueueFileReplaceTheRowsAndADamag
     EXPECT_NE(platform::qt::AnsweredMessageBoxText().find(damaged), std::string::npos);
     EXPECT_EQ(table.GetRowCount(), 1);
     EXPECT_EQ(fs::file_size(damaged), 7u);
+}
+
+// Whether the file holds an arc section of the radius with the older format's straight
+// flag after it (1) or the current format's end of record (0); -1 without it.
+int ArcSectionFormat(const std::string& path, double radius)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string key(1, '\x03');
+    unsigned char raw[8];
+    std::memcpy(raw, &radius, 8);
+    key.append(reinterpret_cast<const char*>(raw), 8);
+    const std::size_t at = bytes.find(key);
+    if (at == std::string::npos || at + key.size() >= bytes.size())
+        return -1;
+    const char next = bytes[at + key.size()];
+    return next == '\x04' ? 1 : next == '\x00' ? 0 : -1;
+}
+
+TEST_F(NestQueueScenarioTest, TheOutputFileDialogsOlderFormatSavesTheResultInIt)
+{
+    // A marker whose triangle has a gently bent side (an arc section of radius 1000).
+    NewSheet();
+    const int style = laymortest::AddStyle("Style", 1, 1);
+    laymor::PieceRecord* piece = laymortest::MakePiece({{0, 0}, {30, 0}, {0, 30}});
+    piece->styleIndex = style;
+    piece->quantity = 2;
+    piece->arcs = new laymor::ArcBlock{{1, 2, 1000.0}};
+    piece->arcCount = 1;
+    laymor::AppendPiece(piece);
+    const std::string bent = env.Path("bent.dsp");
+    ASSERT_TRUE(laymor::SaveMarkerFile(bent.c_str()));
+    ASSERT_EQ(ArcSectionFormat(bent, 1000.0), 0) << "saved in the current format";
+    laymor::NewMarker(1);
+    laymor::EngineNesting().VorelTime = -1;
+
+    laymor::CMultipleNesting* queue = OpenQueue();
+    ASSERT_NE(queue, nullptr);
+    platform::Window* grid = queue->GetDlgItem(laymor::kQueueGridId);
+    AnswerFileDialog(bent);
+    ASSERT_TRUE(platform::qt::DoubleClickGridCell(*grid, 1, laymor::QcFile));
+    laymor::CNestBatchGrid& table = queue->Grid();
+    ASSERT_EQ(table.GetRowCount(), 2);
+    // The Output File's dialog offers the older format; it is chosen there.
+    const std::string older = env.Path("bent_older.dsp");
+    bool offered = false;
+    AnswerDialog([&](platform::Dialog& d) {
+        auto& fd = dynamic_cast<CLUMFileDialog&>(d);
+        platform::Window* box = fd.GetDlgItem(IDC_LUMFILE_SAVE7);
+        offered = box != nullptr && box->IsWindowVisible();
+        if (box != nullptr)
+            box->SetCheck(platform::BST_CHECKED);
+        fd.UserSetFolder(env.Path(""));
+        fd.UserSelect(older);
+        EXPECT_TRUE(fd.UserConfirm());
+    });
+    ASSERT_TRUE(platform::qt::DoubleClickGridCell(*grid, 1, laymor::QcOutputFile));
+    Pump();
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(table.GetValueRowCol(1, laymor::QcOutputFile), older);
+    EXPECT_EQ(laymor::MarkerFile().SaveOlderFormat, 1);
+
+    queue->UserOpenMenuPopup(0);
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Run"}));
+    ASSERT_EQ(queue->QueueIdle(), 1);
+    ASSERT_TRUE(fs::is_regular_file(older));
+    EXPECT_EQ(ArcSectionFormat(older, 1000.0), 1) << "the arc carries its straight flag";
+    // The result still opens with both copies placed.
+    AnswerFileDialog(older);
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    EXPECT_EQ(Marker().Items.count, 2);
+}
+
+TEST_F(NestQueueScenarioTest, ANesterGoingPostsTheStopMessageToTheView)
+{
+    CLaymorView& view = *main->View();
+    // While nothing runs the message is ignored.
+    {
+        laymor::CNester idle;
+    }
+    {
+        CLaymorView::LongOperation op(view);
+        EXPECT_EQ(view.PumpMessages(), 0);
+        {
+            laymor::CNester nester;
+        }
+        EXPECT_EQ(view.PumpMessages(), 1) << "the pump waiting on the run is told to stop";
+        EXPECT_EQ(view.PumpMessages(), 0);
+    }
 }
 
 }  // namespace

@@ -79,6 +79,17 @@ TEST_F(RotateNestingSetupProgramTest, NestingSetupChoosesTheAlgorithm)
         EXPECT_EQ(d.GetWindowText(), "Automatic Nesting Setup");
         // Without the outside nester its choice is hidden and 4 shows as Standard, Quick.
         EXPECT_FALSE(d.GetDlgItem(4476)->IsWindowVisible());
+        // The dialog ends where the hidden choice began; the groups keep equal margins.
+        const int width = d.GetDlgItem(4476)->GetWindowRect().left;
+        EXPECT_EQ(d.GetClientRect().Width(), width);
+        for (int group : {4565, 4566}) {
+            const platform::Rect r = d.GetDlgItem(group)->GetWindowRect();
+            EXPECT_EQ(width - r.right, r.left) << group;
+        }
+        // As it shows: no wider than its new width.
+        const platform::Bitmap shown = GrabOf(d);
+        EXPECT_GT(shown.width, 0);
+        EXPECT_LE(shown.width, width);
         EXPECT_EQ(d.IsDlgButtonChecked(4474), platform::BST_CHECKED);
         EXPECT_EQ(d.IsDlgButtonChecked(4472), platform::BST_CHECKED);
         d.SendCommand(platform::IDCANCEL);
@@ -98,6 +109,21 @@ TEST_F(RotateNestingSetupProgramTest, NestingSetupChoosesTheAlgorithm)
     EXPECT_EQ(laymor::MarkerFile().NestingMethod, 2);
     EXPECT_EQ(laymor::MarkerFile().UnlimitedLength, 1);
     EXPECT_EQ(laymor::MarkerFile().UnifyOrientationInBundles, 1);
+}
+
+TEST_F(RotateNestingSetupProgramTest, WithTheOutsideNesterTheDialogKeepsItsWidth)
+{
+    laymor::NestingSetup().OutsideNesterEnabled = 1;
+    int narrowed = -1, full = -1;
+    AnswerDialog([&](platform::Dialog& d) {
+        EXPECT_TRUE(d.GetDlgItem(4476)->IsWindowVisible());
+        full = d.GetDlgItem(4594)->GetWindowRect().right;
+        narrowed = d.GetClientRect().Width();
+        EXPECT_GT(GrabOf(d).width, d.GetDlgItem(4476)->GetWindowRect().left) << "it shows the nester's side";
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Nesting", "AutoNesting Setup..."}));
+    EXPECT_GE(narrowed, full) << "the nester's path stays inside the dialog";
 }
 
 }  // namespace
