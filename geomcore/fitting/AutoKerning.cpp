@@ -98,8 +98,9 @@ bool KerningEngine::PlaceAt()
     glyphCentreX = (glyphBox.xmin + glyphBox.xmax) / 2.0;
     if (!EnvelopeIsCurrent()) {
         m_envelopeCurrent = false;
-        BuildPolyline(*envelopePoints, envelope);
-        BoxEnvelope();
+        KerningChain chain;
+        BuildPolyline(*envelopePoints, chain);
+        envelope.Assign(chain);
     }
     if (!envelope.empty() || NearestOnContour(path, anchor, pointTolerance) >= 100000.0) {
         advance = 0.4 * previousWidth;
@@ -115,10 +116,7 @@ bool KerningEngine::PlaceAt()
         InterfacePoint* P2 = NewPoint(A - D * n);
         InterfacePoint* P3 = NewPoint(*P1 - D * t);
         InterfacePoint* P4 = NewPoint(*P2 - D * t);
-        envelope.push_back(NewLine(P3, P1));
-        envelope.push_back(NewLine(P1, P2));
-        envelope.push_back(NewLine(P2, P4));
-        BoxEnvelope();
+        envelope.Assign({NewLine(P3, P1), NewLine(P1, P2), NewLine(P2, P4)});
         ExtendPathBackwards();
         previousWidth = 0.0;
     }
@@ -168,7 +166,6 @@ void KerningEngine::SearchAlongPath()
         ContactSearch search;
         search.tolerance = pointTolerance;
         search.obstacle = &envelope;
-        search.obstacleBoxes = &envelopeBoxes;
         search.profile = &profile;
         search.engine = this;
         search.range = range;
@@ -250,21 +247,40 @@ void KerningEngine::MergeEnvelope()
     if (i2 != -1)
         JoinEnvelopeTail(fore, i2, c2);
     // Where the caller holds what was written last, and the glyph went in between the
-    // envelope's kept head (segments before i1) and kept tail (after i2), only the
+    // envelope's kept head (segments before i1) and kept tail (from i2), only the
     // points between them change.
-    if (current && i1 >= 1 && i2 >= i1 && i2 < before)
-        SpliceEnvelope(fore, static_cast<std::size_t>(i1), static_cast<std::size_t>(before - i2));
-    else
-        WriteEnvelope(fore);
+    if (current && i1 >= 1 && i2 >= i1 && i2 < before) {
+        SpliceEnvelope(fore, static_cast<std::size_t>(i1), static_cast<std::size_t>(i2));
+    } else {
+        KerningChain whole;
+        WholeEnvelope(fore, i1, i2, whole);
+        WriteEnvelope(whole);
+    }
 }
 
-void KerningEngine::SpliceEnvelope(const KerningChain& fore, std::size_t keepHead, std::size_t keepTail)
+void KerningEngine::WholeEnvelope(const KerningChain& fore, int i1, int i2, KerningChain& whole) const
+{
+    KerningChain old;
+    envelope.CopyTo(old);
+    whole.clear();
+    if (i1 > 0)
+        whole.insert(whole.end(), old.begin(), old.begin() + i1);
+    whole.insert(whole.end(), fore.begin(), fore.end());
+    if (i2 != -1)
+        whole.insert(whole.end(), old.begin() + i2, old.end());
+}
+
+void KerningEngine::SpliceEnvelope(const KerningChain& fore, std::size_t i1, std::size_t i2)
 {
     KerningPoints& out = *envelopePoints;
+    const std::size_t before = envelope.size();
+    const std::size_t keepHead = i1, keepTail = before - i2;
     const std::size_t oldCount = out.size();
-    const std::size_t newCount = fore.size() + 1;
-    if (keepHead + keepTail > oldCount || keepHead + keepTail > newCount || oldCount != m_written.size()) {
-        WriteEnvelope(fore);
+    const std::size_t newCount = keepHead + fore.size() + keepTail + 1;
+    if (keepHead + keepTail > oldCount || oldCount != m_written.size()) {
+        KerningChain whole;
+        WholeEnvelope(fore, static_cast<int>(i1), static_cast<int>(i2), whole);
+        WriteEnvelope(whole);
         return;
     }
     const std::size_t oldMiddle = oldCount - keepHead - keepTail;
@@ -276,11 +292,10 @@ void KerningEngine::SpliceEnvelope(const KerningChain& fore, std::size_t keepHea
             made.push_back(std::make_unique<InterfacePoint>());
         const auto where = static_cast<std::ptrdiff_t>(keepHead + oldMiddle);
         out.insert(out.begin() + where, made.size(), nullptr);
-        m_written.insert(m_written.begin() + where, made.size(), nullptr);
-        m_writtenAt.insert(m_writtenAt.begin() + where, made.size(), InterfacePoint{});
+        m_written.insert(m_written.begin() + where, made.size(), WrittenPoint{nullptr, {}});
         for (std::size_t k = 0; k < made.size(); ++k) {
             out[keepHead + oldMiddle + k] = made[k].release();
-            m_written[keepHead + oldMiddle + k] = out[keepHead + oldMiddle + k];
+            m_written[keepHead + oldMiddle + k].object = out[keepHead + oldMiddle + k];
         }
     } else if (newMiddle < oldMiddle) {
         const auto from = static_cast<std::ptrdiff_t>(keepHead + newMiddle);
@@ -288,36 +303,23 @@ void KerningEngine::SpliceEnvelope(const KerningChain& fore, std::size_t keepHea
         DeletePointerRange(out.begin() + from, out.begin() + to);
         out.erase(out.begin() + from, out.begin() + to);
         m_written.erase(m_written.begin() + from, m_written.begin() + to);
-        m_writtenAt.erase(m_writtenAt.begin() + from, m_writtenAt.begin() + to);
     }
+    // The middle points: the profile's starts, then where it ends (the start of the
+    // envelope's segment i2).
     for (std::size_t k = 0; k < newMiddle; ++k) {
         const std::size_t j = keepHead + k;
-        const InterfacePoint p = j < fore.size() ? *fore[j]->start : *fore.back()->end;
+        const InterfacePoint p = k < fore.size() ? *fore[k]->start : *fore.back()->end;
         *out[j] = p;
-        m_writtenAt[j] = p;
+        m_written[j].at = p;
     }
-    // The boxes likewise: the kept head's segments but the last (its end may have moved),
-    // the kept tail's but the first (its start did).
-    const std::size_t headBoxes = keepHead - 1;
-    const std::size_t tailBoxes = keepTail - 1;
-    const std::size_t oldBoxes = envelopeBoxes.size();
-    const std::size_t newBoxes = fore.size();
-    if (headBoxes + tailBoxes <= oldBoxes && headBoxes + tailBoxes <= newBoxes) {
-        const std::size_t oldMid = oldBoxes - headBoxes - tailBoxes;
-        const std::size_t newMid = newBoxes - headBoxes - tailBoxes;
-        const auto b = static_cast<std::ptrdiff_t>(headBoxes);
-        if (newMid > oldMid)
-            envelopeBoxes.insert(envelopeBoxes.begin() + b, newMid - oldMid, GeomBoundBox());
-        else
-            envelopeBoxes.erase(envelopeBoxes.begin() + b,
-                                envelopeBoxes.begin() + b + static_cast<std::ptrdiff_t>(oldMid - newMid));
-        envelope = fore;
-        for (std::size_t k = 0; k < newMid; ++k)
-            BoxSegment(headBoxes + k);
-    } else {
-        envelope = fore;
-        BoxEnvelope();
-    }
+    // The chain likewise, with the envelope's segments i1 - 1 (its end may have
+    // moved) and i2 (its start did) boxed again.
+    std::vector<GeomSegment*> laid;
+    laid.reserve(fore.size() + 2);
+    laid.push_back(envelope[i1 - 1]);
+    laid.insert(laid.end(), fore.begin(), fore.end());
+    laid.push_back(envelope[i2]);
+    envelope.Replace(i1 - 1, i2 + 1, laid.data(), laid.size());
     m_envelopeCurrent = true;
 }
 
@@ -328,11 +330,13 @@ int KerningEngine::FindEnvelopeCrossing(GeomSegment* tail, IntersectionRecord& o
     GeomBoundBox reach;
     reach.SetFromPoints(*tail->start, *tail->end);
     reach.Inflate(2.0 * pointTolerance);
-    for (std::size_t k = 0; k < envelope.size(); ++k) {
-        // Most of the envelope lies nowhere near the tail.
-        if (!GeomBoundBox::Overlaps(envelopeBoxes[k], reach, 0.0))
-            continue;
-        GeomSegment* e = envelope[k];
+    // Most of the envelope lies nowhere near the tail.
+    m_reaching.clear();
+    m_reachingSegments.clear();
+    envelope.Reaching(reach, m_reaching, m_reachingSegments);
+    for (std::size_t r = 0; r < m_reaching.size(); ++r) {
+        const std::size_t k = m_reaching[r];
+        GeomSegment* e = m_reachingSegments[r];
         const short n = IntersectSegments(records, tail, e, pointTolerance);
         if (n == 0)
             continue;
@@ -355,20 +359,14 @@ void KerningEngine::JoinEnvelopeHead(KerningChain& fore, int i1, const Interface
         envelope[static_cast<std::size_t>(i1)]->HeadToPoint(fore.front()->start, pointTolerance, 1);
     if (h != nullptr)
         fore.push_front(segmentStore.Adopt(h));
-    if (i1 > 0) {
-        if (h == nullptr)
-            envelope[static_cast<std::size_t>(i1 - 1)]->SetEndPoint(crossing);
-        for (int k = i1 - 1; k >= 0; --k)
-            fore.push_front(envelope[static_cast<std::size_t>(k)]);
-    }
+    else if (i1 > 0)
+        envelope[static_cast<std::size_t>(i1 - 1)]->SetEndPoint(crossing);
 }
 
 void KerningEngine::JoinEnvelopeTail(KerningChain& fore, int i2, const InterfacePoint& crossing)
 {
     fore.back()->SetEndPoint(crossing);
     envelope[static_cast<std::size_t>(i2)]->AttachStartPoint(fore.back()->end);
-    for (std::size_t k = static_cast<std::size_t>(i2); k < envelope.size(); ++k)
-        fore.push_back(envelope[k]);
 }
 
 void KerningEngine::WriteEnvelope(const KerningChain& fore)
@@ -392,29 +390,11 @@ void KerningEngine::WriteEnvelope(const KerningChain& fore)
             out.back() = new InterfacePoint(p);
         }
     }
-    m_written.assign(out.begin(), out.end());
-    m_writtenAt.clear();
-    for (const InterfacePoint* p : out)
-        m_writtenAt.push_back(*p);
-    envelope = fore;
-    BoxEnvelope();
+    m_written.clear();
+    for (InterfacePoint* p : out)
+        m_written.push_back({p, *p});
+    envelope.Assign(fore);
     m_envelopeCurrent = true;
-}
-
-void KerningEngine::BoxSegment(std::size_t k)
-{
-    GeomSegment* e = envelope[k];
-    if (e->kind == GeomKindLine)
-        envelopeBoxes[k].SetFromPoints(*e->start, *e->end);
-    else
-        envelopeBoxes[k] = e->GetBoundBox();
-}
-
-void KerningEngine::BoxEnvelope()
-{
-    envelopeBoxes.resize(envelope.size());
-    for (std::size_t k = 0; k < envelope.size(); ++k)
-        BoxSegment(k);
 }
 
 bool KerningEngine::EnvelopeIsCurrent() const
@@ -422,8 +402,10 @@ bool KerningEngine::EnvelopeIsCurrent() const
     const KerningPoints& in = *envelopePoints;
     if (!m_envelopeCurrent || envelope.empty() || in.size() != m_written.size())
         return false;
-    for (std::size_t i = 0; i < in.size(); ++i)
-        if (in[i] != m_written[i] || !(*in[i] == m_writtenAt[i]))
+    // One pass in step over both lists (the caller's may have been changed anywhere).
+    auto w = m_written.begin();
+    for (auto it = in.begin(); it != in.end(); ++it, ++w)
+        if (*it != w->object || it[0]->x != w->at.x || it[0]->y != w->at.y)
             return false;
     return true;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "geomcore/fitting/KerningEnvelope.h"
 #include "geomcore/fitting/PolyArcFitter.h"
 #include "geomcore/kernel/ContourWalk.h"
 #include "geomcore/kernel/Intersection.h"
@@ -64,10 +65,8 @@ public:
     KerningChain path;
     std::unique_ptr<PolyArcFitter> arcFitter;
     KerningPoints* envelopePoints = nullptr;
-    KerningChain envelope;
-    // The box of every envelope segment, in order (the searches' filter), made whenever
-    // the envelope is.
-    std::vector<GeomBoundBox> envelopeBoxes;
+    // The envelope chain, with the boxes of its segments (the searches' filter).
+    EnvelopeChain envelope;
     double previousWidth = 0.0;
     KerningChain* glyphChain = nullptr;
     GeomBoundBox glyphBox;
@@ -91,31 +90,41 @@ private:
     double SearchStep() const;
     void MergeEnvelope();
     int FindEnvelopeCrossing(GeomSegment* tail, IntersectionRecord& out, bool wantLast);
+    // The fore profile joined to the envelope where its tails cross it (i1, i2; -1
+    // for none): the envelope's segment i1 cut at the crossing goes before the
+    // profile, its segment i2 starts where the profile ends.
     void JoinEnvelopeHead(KerningChain& fore, int i1, const InterfacePoint& crossing);
     void JoinEnvelopeTail(KerningChain& fore, int i2, const InterfacePoint& crossing);
+    // The new envelope whole: the old one's segments before i1, the joined profile,
+    // the old one's from i2.
+    void WholeEnvelope(const KerningChain& fore, int i1, int i2, KerningChain& whole) const;
     void WriteEnvelope(const KerningChain& fore);
     // Whether the caller handed back the envelope points this engine wrote last, as it
     // wrote them: the envelope chain it merged them from then serves as it is.
     bool EnvelopeIsCurrent() const;
 
     // The envelope points last written and their coordinates then.
-    std::vector<InterfacePoint*> m_written;
-    std::vector<InterfacePoint> m_writtenAt;
+    struct WrittenPoint {
+        InterfacePoint* object;
+        InterfacePoint at;
+    };
+    std::vector<WrittenPoint> m_written;
     bool m_envelopeCurrent = false;
 
-    void BoxEnvelope();
-    void BoxSegment(std::size_t k);
-    // WriteEnvelope for a caller holding the points last written, of which the first
-    // keepHead and the last keepTail stay as they are.
-    void SpliceEnvelope(const KerningChain& fore, std::size_t keepHead, std::size_t keepTail);
+    // WriteEnvelope for a caller holding the points last written, where the joined
+    // profile took the place of the envelope's segments [i1, i2): the points before
+    // i1 and after i2 stay as they are.
+    void SpliceEnvelope(const KerningChain& fore, std::size_t i1, std::size_t i2);
+    // What FindEnvelopeCrossing's tail reaches of the envelope.
+    std::vector<std::size_t> m_reaching;
+    std::vector<GeomSegment*> m_reachingSegments;
 };
 
 // How far the glyph's profile, sweeping forward along one path segment from
 // position, must travel until it has left the obstacle (the envelope) by the gap.
 struct ContactSearch {
     double tolerance = 1e-4;
-    KerningChain* obstacle = nullptr;
-    const std::vector<GeomBoundBox>* obstacleBoxes = nullptr;  // one a segment, or null
+    const EnvelopeChain* obstacle = nullptr;
     KerningChain* profile = nullptr;
     KerningEngine* engine = nullptr;
     double range = 0.0;

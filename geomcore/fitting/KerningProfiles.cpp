@@ -383,15 +383,6 @@ private:
     GeomSegment* m_segment = nullptr;
 };
 
-bool LineBoxOverlaps(GeomSegment* s, const GeomBoundBox& region)
-{
-    if (s->kind != GeomKindLine)
-        return true;
-    GeomBoundBox box;
-    box.SetFromPoints(*s->start, *s->end);
-    return GeomBoundBox::Overlaps(box, region, 0.0);
-}
-
 }  // namespace
 
 bool ContactSearch::SweepRegion(GeomBoundBox& region) const
@@ -480,20 +471,21 @@ bool ContactSearch::RunSearch(bool turning, double* ratio)
             sweep.Arc(v, Turned(v, c, true), c, TurnsClockwise(true));
         }
     };
-    // Only obstacle segments and vertices where a sweep can reach count.
+    // Only obstacle segments and vertices where a sweep can reach count: the
+    // segments whose boxes meet the sweeps' region, in chain order.
     GeomBoundBox region;
     const bool bounded = SweepRegion(region);
-    const bool boxed = obstacleBoxes != nullptr && obstacleBoxes->size() == obstacle->size();
-    auto mayReach = [&](std::size_t k) {
-        if (!bounded)
-            return true;
-        return boxed ? GeomBoundBox::Overlaps((*obstacleBoxes)[k], region, 0.0)
-                     : LineBoxOverlaps((*obstacle)[k], region);
-    };
+    std::vector<std::size_t> reached;
     std::vector<GeomSegment*> near;
-    for (std::size_t k = 0; k < obstacle->size(); ++k)
-        if (mayReach(k))
-            near.push_back((*obstacle)[k]);
+    if (bounded) {
+        obstacle->Reaching(region, reached, near);
+    } else {
+        KerningChain all;
+        obstacle->CopyTo(all);
+        near.assign(all.begin(), all.end());
+        for (std::size_t k = 0; k < near.size(); ++k)
+            reached.push_back(k);
+    }
     auto consider = [&](double f, const InterfacePoint& v) {
         if (f > best) {
             best = f;
@@ -512,13 +504,15 @@ bool ContactSearch::RunSearch(bool turning, double* ratio)
             consider(Contact(sweep.Get(), s, v, true, turning), v);
     }
     // Phase two: the obstacle's clockwise corners sweep back against the profile.
-    for (std::size_t k = 0; k + 1 < obstacle->size(); ++k) {
-        if (!mayReach(k + 1))
+    for (std::size_t r = 0; r < reached.size(); ++r) {
+        const std::size_t k = reached[r];
+        if (k == 0)
             continue;
-        const InterfacePoint v = *(*obstacle)[k + 1]->start;
+        const InterfacePoint v = *near[r]->start;
         if (bounded && !region.ContainsPoint(v, 0.0))
             continue;
-        if (!IsClockwiseCorner((*obstacle)[k], (*obstacle)[k + 1]))
+        GeomSegment* previous = r > 0 && reached[r - 1] + 1 == k ? near[r - 1] : (*obstacle)[k - 1];
+        if (!IsClockwiseCorner(previous, near[r]))
             continue;
         SweepShape sweep;
         makeSweep(sweep, v, false);
