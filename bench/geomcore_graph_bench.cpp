@@ -203,7 +203,7 @@ void BM_KernLine(benchmark::State& state)
             at = k.GetShift();
             ++placed;
         }
-        pointsKept = static_cast<double>(k.engine->pointStore.size());
+        pointsKept = static_cast<double>(k.engine->StoredPoints());
         for (InterfacePoint* p : envelope)
             delete p;
     }
@@ -215,5 +215,39 @@ void BM_KernLine(benchmark::State& state)
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_KernLine)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
+
+// Upright glyphs along a half circle of radius 400 (the contact search's region there
+// is the profile's box grown by the arc it travels).
+void BM_KernArcUpright(benchmark::State& state)
+{
+    const int glyphs = static_cast<int>(state.range(0));
+    fittest::Path path{fittest::Arc({400, 0}, {-400, 0}, -1.0)};
+    int placed = 0;
+    for (auto _ : state) {
+        Auto__Kerning k(path.records, false);
+        std::deque<InterfacePoint*> envelope;
+        InterfaceBoundBox previous{0, 0, 0, 0};
+        InterfacePoint at{400, 0};
+        placed = 0;
+        for (int i = 0; i < glyphs; ++i) {
+            InterfacePoint outline[] = {{0, 0}, {0, 1}, {0.3, 1.2}, {1, 1}, {1.1, 0.4}, {1, 0}, {0, 0}};
+            std::deque<InterfacePoint*> glyph;
+            for (InterfacePoint& p : outline)
+                glyph.push_back(&p);
+            if (!k.AddCharacter(glyph, envelope, previous, {1, 0}, at, 0.2, 0.5, false))
+                break;
+            previous = k.GetBoundBox();
+            at = k.GetShift();
+            ++placed;
+        }
+        for (InterfacePoint* p : envelope)
+            delete p;
+    }
+    state.counters["placed"] = placed;
+    state.counters["ns_per_glyph"] =
+        benchmark::Counter(static_cast<double>(glyphs) * 1e-9,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_KernArcUpright)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <unordered_map>
 
 #include "geomcore/fitting/FittingRecords.h"
 #include "geomcore/sweep/PointerRange.h"
@@ -68,6 +69,7 @@ void KerningEngine::SetPath(const std::deque<InterfaceSegment*>& records)
 bool KerningEngine::ReplacePath(const std::deque<InterfaceSegment*>& records, ContourPosition& pos)
 {
     path.clear();
+    m_pathExtensions = 0;
     SetPath(records);
     return NearestOnContour(path, pos, pointTolerance) < 100000.0;
 }
@@ -135,6 +137,7 @@ void KerningEngine::ExtendPathBackwards()
     InterfacePoint* before = NewPoint(*S - L * t);
     path.push_front(NewLine(before, S));
     anchor.index += 1;
+    ++m_pathExtensions;
 }
 
 double KerningEngine::SearchStep() const
@@ -155,7 +158,11 @@ void KerningEngine::SearchAlongPath()
     segment = path[static_cast<std::size_t>(anchor.index)];
     position = anchor.point;
     slope = segment->TangentAtRatio(anchor.ratio);
-    RearProfile(*glyphChain, profile);
+    // The rear profiles serve this search only.
+    {
+        const ScratchScope scope(*this);
+        RearProfile(*glyphChain, profile);
+    }
     glyphWidth = glyphBox.xmax - glyphBox.xmin;
     double step = SearchStep();
     ContourPosition segmentStart = anchor;
@@ -201,6 +208,7 @@ void KerningEngine::SearchAlongPath()
         segmentStart.point = position;
         slope = segment->StartTangent();
         if (!turnWithPath && DotProduct(e, slope) < 0.866) {
+            const ScratchScope scope(*this);
             RearProfile(*glyphChain, profile);
             glyphWidth = glyphBox.xmax - glyphBox.xmin;
             step = SearchStep();
@@ -246,16 +254,49 @@ void KerningEngine::MergeEnvelope()
         JoinEnvelopeHead(fore, i1, c1);
     if (i2 != -1)
         JoinEnvelopeTail(fore, i2, c2);
-    // Where the caller holds what was written last, and the glyph went in between the
-    // envelope's kept head (segments before i1) and kept tail (from i2), only the
-    // points between them change.
-    if (current && i1 >= 1 && i2 >= i1 && i2 < before) {
-        SpliceEnvelope(fore, static_cast<std::size_t>(i1), static_cast<std::size_t>(i2));
+    // Where the caller holds what was written last, only the points between the
+    // envelope's kept head (its segments before i1) and kept tail (from i2) change.
+    if (current && (i1 < 1 || i2 == -1 || i2 >= i1) && i2 < before) {
+        SpliceEnvelope(fore, i1, i2);
     } else {
         KerningChain whole;
         WholeEnvelope(fore, i1, i2, whole);
         WriteEnvelope(whole);
     }
+    if (lasting->points.size() > compactionRatio * (envelope.size() + 1) + compactionFloor)
+        CompactStores();
+}
+
+void KerningEngine::CompactStores()
+{
+    KerningChain chain;
+    envelope.CopyTo(chain);
+    for (const GeomSegment* s : chain)
+        if (s->kind != GeomKindLine)
+            return;  // the envelope is made of lines; anything else stays where it is
+    auto fresh = std::make_unique<Stores>();
+    std::unordered_map<const InterfacePoint*, InterfacePoint*> moved;
+    const auto copy = [&](InterfacePoint* p) {
+        const auto [at, added] = moved.try_emplace(p, nullptr);
+        if (added)
+            at->second = &fresh->points.emplace_back(*p);
+        return at->second;
+    };
+    KerningChain copied;
+    for (GeomSegment* s : chain)
+        copied.push_back(fresh->segments.AddLine(copy(s->start), copy(s->end)));
+    // The path's lengthening: its starts are this engine's, the last one's end the
+    // fitted path's own start.
+    const std::size_t extensions = std::min<std::size_t>(static_cast<std::size_t>(m_pathExtensions), path.size());
+    for (std::size_t k = 0; k < extensions; ++k)
+        copy(path[k]->start);
+    for (std::size_t k = 0; k < extensions; ++k) {
+        GeomSegment* s = path[k];
+        const auto end = moved.find(s->end);
+        path[k] = fresh->segments.AddLine(moved[s->start], end != moved.end() ? end->second : s->end);
+    }
+    envelope.Assign(copied);
+    lasting.swap(fresh);
 }
 
 void KerningEngine::WholeEnvelope(const KerningChain& fore, int i1, int i2, KerningChain& whole) const
@@ -270,16 +311,20 @@ void KerningEngine::WholeEnvelope(const KerningChain& fore, int i1, int i2, Kern
         whole.insert(whole.end(), old.begin() + i2, old.end());
 }
 
-void KerningEngine::SpliceEnvelope(const KerningChain& fore, std::size_t i1, std::size_t i2)
+void KerningEngine::SpliceEnvelope(const KerningChain& fore, int i1, int i2)
 {
     KerningPoints& out = *envelopePoints;
     const std::size_t before = envelope.size();
-    const std::size_t keepHead = i1, keepTail = before - i2;
+    // The kept head: the segments before i1 (none where the profile's head tail met
+    // the envelope's first segment or nothing); the kept tail: those from i2 (none
+    // where its other tail met nothing).
+    const std::size_t keepHead = i1 >= 1 ? static_cast<std::size_t>(i1) : 0;
+    const std::size_t keepTail = i2 >= 0 ? before - static_cast<std::size_t>(i2) : 0;
     const std::size_t oldCount = out.size();
     const std::size_t newCount = keepHead + fore.size() + keepTail + 1;
     if (keepHead + keepTail > oldCount || oldCount != m_written.size()) {
         KerningChain whole;
-        WholeEnvelope(fore, static_cast<int>(i1), static_cast<int>(i2), whole);
+        WholeEnvelope(fore, i1, i2, whole);
         WriteEnvelope(whole);
         return;
     }
@@ -316,10 +361,13 @@ void KerningEngine::SpliceEnvelope(const KerningChain& fore, std::size_t i1, std
     // moved) and i2 (its start did) boxed again.
     std::vector<GeomSegment*> laid;
     laid.reserve(fore.size() + 2);
-    laid.push_back(envelope[i1 - 1]);
+    if (keepHead > 0)
+        laid.push_back(envelope[keepHead - 1]);
     laid.insert(laid.end(), fore.begin(), fore.end());
-    laid.push_back(envelope[i2]);
-    envelope.Replace(i1 - 1, i2 + 1, laid.data(), laid.size());
+    if (keepTail > 0)
+        laid.push_back(envelope[static_cast<std::size_t>(i2)]);
+    envelope.Replace(keepHead > 0 ? keepHead - 1 : 0, keepTail > 0 ? static_cast<std::size_t>(i2) + 1 : before,
+                     laid.data(), laid.size());
     m_envelopeCurrent = true;
 }
 
@@ -358,7 +406,7 @@ void KerningEngine::JoinEnvelopeHead(KerningChain& fore, int i1, const Interface
     GeomSegment* h =
         envelope[static_cast<std::size_t>(i1)]->HeadToPoint(fore.front()->start, pointTolerance, 1);
     if (h != nullptr)
-        fore.push_front(segmentStore.Adopt(h));
+        fore.push_front(lasting->segments.Adopt(h));
     else if (i1 > 0)
         envelope[static_cast<std::size_t>(i1 - 1)]->SetEndPoint(crossing);
 }
@@ -441,8 +489,12 @@ bool Auto__Kerning::AddCharacter(std::deque<InterfacePoint*>& glyph,
         return true;
     result = false;
     if (engine) {
+        engine->BeginGlyph();
         KerningChain chain;
-        engine->BuildPolyline(glyph, chain);
+        {
+            const KerningEngine::ScratchScope scope(*engine);
+            engine->BuildPolyline(glyph, chain);
+        }
         result =
             engine->Place(chain, envelopePoints, start, previousBox.xmax, gap, sideFraction, turnWithPath);
     }

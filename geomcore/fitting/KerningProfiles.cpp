@@ -387,10 +387,37 @@ private:
 
 bool ContactSearch::SweepRegion(GeomBoundBox& region) const
 {
-    if (isArc && !turnWithPath)
-        return false;
     GeomBoundBox box;
     KerningEngine::VertexBox(*profile, box);
+    if (isArc && !turnWithPath) {
+        // Upright on an arc the profile moves as the path point does, round the
+        // centre by the search angle: the profile's box grown by the box of that
+        // move (the arc's ends and the axis points it passes).
+        const InterfacePoint u0 = position - centre;
+        const double rho = VectorLength(u0);
+        const double phi0 = std::atan2(u0.y, u0.x);
+        const double sense = TurnsClockwise(true) ? -1.0 : 1.0;
+        const double pi = 3.141592653589793;
+        GeomBoundBox move;
+        move.SetFromPoints(u0, Turned(position, centre, true) - centre);
+        for (int k = 0; k < 4; ++k) {
+            double theta = std::fmod(sense * (k * 0.5 * pi - phi0), 2.0 * pi);
+            if (theta < 0.0)
+                theta += 2.0 * pi;
+            if (theta <= angle) {
+                const InterfacePoint axis{rho * std::cos(k * 0.5 * pi), rho * std::sin(k * 0.5 * pi)};
+                GeomBoundBox at;
+                at.SetFromPoints(axis, axis);
+                move.Unite(at);
+            }
+        }
+        region.SetFromCoordinates(box.xmin + move.xmin - u0.x, box.ymin + move.ymin - u0.y,
+                                  box.xmax + move.xmax - u0.x, box.ymax + move.ymax - u0.y);
+        const double scale = rho + (box.xmax - box.xmin) + (box.ymax - box.ymin) + std::fabs(centre.x) +
+                             std::fabs(centre.y);
+        region.Inflate(4.0 * tolerance + 1e-9 + 1e-12 * scale);
+        return true;
+    }
     if (!isArc) {
         const InterfacePoint d = range * InterfacePoint{-normal.y, normal.x};
         region = box;
