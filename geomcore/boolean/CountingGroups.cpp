@@ -3,7 +3,11 @@
 // running together. The ending edges' counts are saved before the starting edges
 // are counted; pairs of ending result edges are closed, a boundary arriving on an
 // ending edge is passed to the starting edge whose depth carries it on, and pairs
-// of starting edges open new loops where the keep rule holds between them.
+// of starting edges open new loops where the keep rule holds between them. A group
+// where edges of different shapes lie on each other goes another way
+// (ConnectCoincidentGroup, at the end): the rules above lose a boundary there (a
+// bundle between depth 1 and depth 3 of the overlap of two draws none, a boundary
+// arriving on one edge of a bundle finds no carrier in the group they name).
 
 #include <algorithm>
 

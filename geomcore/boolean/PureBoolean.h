@@ -24,8 +24,8 @@
 // holds between two depths. It needs contours that turn the loader's way (a
 // record's first contour clockwise, its later ones counter-clockwise); its
 // LoadInput loads a contour that turns the other way reversed. The region labels
-// stay the default: they answer every input the handlers answer and more (edges
-// running together, overlaps of two among many shapes), at about the same speed.
+// stay the default (at about the same speed); the handlers answer the same inputs
+// (edges of different shapes running together included) with the same shapes.
 
 #include <deque>
 #include <list>
@@ -81,6 +81,9 @@ public:
     // How many runs in this process the event walk gave up and the piece-form
     // engine answered (the crowded scenes the walk still loses).
     static long PieceRuns();
+    // How many runs in this process the counting handlers gave up (the caller then
+    // tries the next tolerance).
+    static long HandlerFailures();
 
     // -1 keeps the region out of the result; any other value is its label (the
     // index of the record whose tag it carries under recordTagMode 1, else 0).

@@ -76,11 +76,12 @@ void Compare(Oracle& geos, Shapes& in, const std::string& where,
     for (Op op : ops) {
         Result labels, handlers;
         RunOn(op, in, BooleanPath::Labels, labels);
-        const long before = Pure_Boolean::PieceRuns();
+        const long before = Pure_Boolean::PieceRuns(), failed = Pure_Boolean::HandlerFailures();
         RunOn(op, in, BooleanPath::Handlers, handlers);
-        // The handlers answer it themselves: no group of theirs gave up (code 4) and
-        // handed the run to the piece engine.
+        // The handlers answer it themselves, at the first tolerance: no group of
+        // theirs gave up (code 4), nothing went to the piece engine.
         EXPECT_EQ(Pure_Boolean::PieceRuns(), before) << where << " op " << static_cast<int>(op);
+        EXPECT_EQ(Pure_Boolean::HandlerFailures(), failed) << where << " op " << static_cast<int>(op);
         const std::string at = where + " op " + std::to_string(static_cast<int>(op));
         ASSERT_EQ(labels.code, handlers.code) << at;
         if (labels.code != 0)
