@@ -185,6 +185,37 @@ void BM_DistortTextOutlineAccurate(benchmark::State& state)
 }
 BENCHMARK(BM_DistortTextOutlineAccurate)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// Sets glyphs (one outline, copied) one after another from the path point at; how
+// many were placed.
+int KernGlyphs(Auto__Kerning& k, int glyphs, InterfacePoint at)
+{
+    std::deque<InterfacePoint*> envelope;
+    InterfaceBoundBox previous{0, 0, 0, 0};
+    int placed = 0;
+    for (int i = 0; i < glyphs; ++i) {
+        InterfacePoint outline[] = {{0, 0}, {0, 1}, {0.3, 1.2}, {1, 1}, {1.1, 0.4}, {1, 0}, {0, 0}};
+        std::deque<InterfacePoint*> glyph;
+        for (InterfacePoint& p : outline)
+            glyph.push_back(&p);
+        if (!k.AddCharacter(glyph, envelope, previous, {1, 0}, at, 0.2, 0.5, false))
+            break;
+        previous = k.GetBoundBox();
+        at = k.GetShift();
+        ++placed;
+    }
+    for (InterfacePoint* p : envelope)
+        delete p;
+    return placed;
+}
+
+void SetGlyphCounters(benchmark::State& state, int glyphs, int placed)
+{
+    state.counters["placed"] = placed;
+    state.counters["ns_per_glyph"] =
+        benchmark::Counter(static_cast<double>(glyphs) * 1e-9,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_KernLine(benchmark::State& state)
 {
     const int glyphs = static_cast<int>(state.range(0));
@@ -193,31 +224,12 @@ void BM_KernLine(benchmark::State& state)
     double pointsKept = 0.0;
     for (auto _ : state) {
         Auto__Kerning k(path.records, false);
-        std::deque<InterfacePoint*> envelope;
-        InterfaceBoundBox previous{0, 0, 0, 0};
-        InterfacePoint at{0, 0};
-        placed = 0;
-        for (int i = 0; i < glyphs; ++i) {
-            InterfacePoint outline[] = {{0, 0}, {0, 1}, {0.3, 1.2}, {1, 1}, {1.1, 0.4}, {1, 0}, {0, 0}};
-            std::deque<InterfacePoint*> glyph;
-            for (InterfacePoint& p : outline)
-                glyph.push_back(&p);
-            if (!k.AddCharacter(glyph, envelope, previous, {1, 0}, at, 0.2, 0.5, false))
-                break;
-            previous = k.GetBoundBox();
-            at = k.GetShift();
-            ++placed;
-        }
+        placed = KernGlyphs(k, glyphs, {0, 0});
         pointsKept = static_cast<double>(k.engine->StoredPoints());
-        for (InterfacePoint* p : envelope)
-            delete p;
     }
-    state.counters["placed"] = placed;
+    SetGlyphCounters(state, glyphs, placed);
     // What the engine keeps per glyph placed: flat when its memory grows linearly.
     state.counters["points_per_glyph"] = pointsKept / std::max(placed, 1);
-    state.counters["ns_per_glyph"] =
-        benchmark::Counter(static_cast<double>(glyphs) * 1e-9,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_KernLine)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 
@@ -230,28 +242,9 @@ void BM_KernArcUpright(benchmark::State& state)
     int placed = 0;
     for (auto _ : state) {
         Auto__Kerning k(path.records, false);
-        std::deque<InterfacePoint*> envelope;
-        InterfaceBoundBox previous{0, 0, 0, 0};
-        InterfacePoint at{400, 0};
-        placed = 0;
-        for (int i = 0; i < glyphs; ++i) {
-            InterfacePoint outline[] = {{0, 0}, {0, 1}, {0.3, 1.2}, {1, 1}, {1.1, 0.4}, {1, 0}, {0, 0}};
-            std::deque<InterfacePoint*> glyph;
-            for (InterfacePoint& p : outline)
-                glyph.push_back(&p);
-            if (!k.AddCharacter(glyph, envelope, previous, {1, 0}, at, 0.2, 0.5, false))
-                break;
-            previous = k.GetBoundBox();
-            at = k.GetShift();
-            ++placed;
-        }
-        for (InterfacePoint* p : envelope)
-            delete p;
+        placed = KernGlyphs(k, glyphs, {400, 0});
     }
-    state.counters["placed"] = placed;
-    state.counters["ns_per_glyph"] =
-        benchmark::Counter(static_cast<double>(glyphs) * 1e-9,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    SetGlyphCounters(state, glyphs, placed);
 }
 BENCHMARK(BM_KernArcUpright)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 

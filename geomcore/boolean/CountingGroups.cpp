@@ -582,14 +582,7 @@ void Pure_Boolean::ConnectCoincidentGroup(int vertex, int endedCount, int* ended
     for (auto it = m_endingBundles.rbegin(); it != m_endingBundles.rend(); ++it)
         m_bundleEnds.push_back(*it);
     const int n = static_cast<int>(m_bundleEnds.size());
-    if (n % 2 != 0)
-        throw AlgoDegenerate;
-    int first = 0;
-    while (first < n && !m_bundleEnds[static_cast<std::size_t>(first)].departs)
-        ++first;
-    for (int t = 0; t < n; ++t)
-        if (m_bundleEnds[static_cast<std::size_t>((first + t) % n)].departs != (t % 2 == 0))
-            throw AlgoDegenerate;
+    const int first = FirstLeaving(m_bundleEnds);
     for (int t = 0; t < n; t += 2)
         ConnectBundles(vertex, m_bundleEnds[static_cast<std::size_t>((first + t) % n)],
                        m_bundleEnds[static_cast<std::size_t>((first + t + 1) % n)], startedIds, topOwner);
@@ -633,13 +626,7 @@ int Pure_Boolean::BundleCarrier(const BundleEnd& bundle, const int* startedIds, 
 void Pure_Boolean::ConnectBundles(int vertex, BundleEnd& d, BundleEnd& a, const int* startedIds, int topOwner)
 {
     if (!d.started && !a.started) {
-        // Two loops meet: the one arriving along a takes on the one leaving along d.
-        const int la = FindLoop(a.loop), ld = FindLoop(d.loop);
-        CutLoopEnd(la, true, vertex);
-        CutLoopEnd(ld, false, vertex);
-        if (la != ld)
-            MoveLoop(la, ld, true);
-        d.loop = a.loop = la;
+        d.loop = a.loop = JoinLoopsAt(vertex, a.loop, d.loop);
         return;
     }
     if (d.started && a.started) {
