@@ -25,8 +25,8 @@ void Pure_Boolean::ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, 
     m_coincidentEdges = before || coincident;
     const int vertex = GroupVertex(vertexCount, pairs, endedCount + startedCount);
     if (coincident) {
-        ConnectCoincidentGroup(vertex, endedCount, endedIds, endedSlots, startedCount, startedIds, startedGroups,
-                               lowerId);
+        ConnectCoincidentGroup(vertex, endedCount, endedIds, endedSlots, startedCount, startedIds,
+                               startedGroups, lowerId);
         return;
     }
     if (endedCount == 0) {
@@ -591,8 +591,8 @@ void Pure_Boolean::ConnectCoincidentGroup(int vertex, int endedCount, int* ended
     for (int g = 0, i = 0; i < startedCount; ++g) {
         int owner = topOwner;
         if (n > 0) {
-            const BundleEnd& above =
-                m_bundleEnds[static_cast<std::size_t>((m_bundleStart[static_cast<std::size_t>(g)] + n - 1) % n)];
+            const BundleEnd& above = m_bundleEnds[static_cast<std::size_t>(
+                (m_bundleStart[static_cast<std::size_t>(g)] + n - 1) % n)];
             if (above.departs)
                 owner = FindLoop(above.loop);
         }
@@ -614,8 +614,8 @@ int Pure_Boolean::BundleCarrier(const BundleEnd& bundle, const int* startedIds, 
             continue;
         if (s == preferred)
             return s;
-        if (any == -1 || (edges[static_cast<std::size_t>(any)].mark == 2 &&
-                          edges[static_cast<std::size_t>(s)].mark != 2))
+        if (any == -1 ||
+            (edges[static_cast<std::size_t>(any)].mark == 2 && edges[static_cast<std::size_t>(s)].mark != 2))
             any = s;
     }
     if (any == -1)

@@ -287,7 +287,8 @@ void KerningEngine::CompactStores()
         copied.push_back(fresh->segments.AddLine(copy(s->start), copy(s->end)));
     // The path's lengthening: its starts are this engine's, the last one's end the
     // fitted path's own start.
-    const std::size_t extensions = std::min<std::size_t>(static_cast<std::size_t>(m_pathExtensions), path.size());
+    const std::size_t extensions =
+        std::min<std::size_t>(static_cast<std::size_t>(m_pathExtensions), path.size());
     for (std::size_t k = 0; k < extensions; ++k)
         copy(path[k]->start);
     for (std::size_t k = 0; k < extensions; ++k) {
@@ -366,8 +367,8 @@ void KerningEngine::SpliceEnvelope(const KerningChain& fore, int i1, int i2)
     laid.insert(laid.end(), fore.begin(), fore.end());
     if (keepTail > 0)
         laid.push_back(envelope[static_cast<std::size_t>(i2)]);
-    envelope.Replace(keepHead > 0 ? keepHead - 1 : 0, keepTail > 0 ? static_cast<std::size_t>(i2) + 1 : before,
-                     laid.data(), laid.size());
+    envelope.Replace(keepHead > 0 ? keepHead - 1 : 0,
+                     keepTail > 0 ? static_cast<std::size_t>(i2) + 1 : before, laid.data(), laid.size());
     m_envelopeCurrent = true;
 }
 

@@ -61,8 +61,8 @@ private:
     int32_t Build(GeomSegment* const* segments, std::size_t count);
     void FreeTree(int32_t t);
     void Collect(int32_t t, Chain& chain) const;
-    void Search(int32_t t, std::size_t offset, const GeomBoundBox& region, std::vector<std::size_t>& positions,
-                std::vector<GeomSegment*>& segments) const;
+    void Search(int32_t t, std::size_t offset, const GeomBoundBox& region,
+                std::vector<std::size_t>& positions, std::vector<GeomSegment*>& segments) const;
     uint32_t NextPriority();
 
     std::vector<TreeNode> m_nodes;

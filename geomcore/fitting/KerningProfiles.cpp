@@ -413,8 +413,8 @@ bool ContactSearch::SweepRegion(GeomBoundBox& region) const
         }
         region.SetFromCoordinates(box.xmin + move.xmin - u0.x, box.ymin + move.ymin - u0.y,
                                   box.xmax + move.xmax - u0.x, box.ymax + move.ymax - u0.y);
-        const double scale = rho + (box.xmax - box.xmin) + (box.ymax - box.ymin) + std::fabs(centre.x) +
-                             std::fabs(centre.y);
+        const double scale =
+            rho + (box.xmax - box.xmin) + (box.ymax - box.ymin) + std::fabs(centre.x) + std::fabs(centre.y);
         region.Inflate(4.0 * tolerance + 1e-9 + 1e-12 * scale);
         return true;
     }
