@@ -453,9 +453,11 @@ bool KerningEngine::EnvelopeIsCurrent() const
         return false;
     // One pass in step over both lists (the caller's may have been changed anywhere).
     auto w = m_written.begin();
-    for (auto it = in.begin(); it != in.end(); ++it, ++w)
-        if (*it != w->object || it[0]->x != w->at.x || it[0]->y != w->at.y)
+    for (const InterfacePoint* p : in) {
+        if (p != w->object || p->x != w->at.x || p->y != w->at.y)
             return false;
+        ++w;
+    }
     return true;
 }
 

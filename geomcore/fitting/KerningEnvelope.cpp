@@ -99,11 +99,8 @@ int32_t EnvelopeChain::Build(GeomSegment* const* segments, std::size_t count)
     // Cartesian tree of the priorities along the right spine, then the counts and
     // boxes from the leaves up.
     m_spine.clear();
-    std::vector<int32_t> made;
-    made.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const int32_t n = Make(segments[i]);
-        made.push_back(n);
         int32_t last = kNone;
         while (!m_spine.empty() && Node(m_spine.back()).priority < Node(n).priority) {
             last = m_spine.back();
@@ -209,12 +206,7 @@ void EnvelopeChain::Replace(std::size_t from, std::size_t to, GeomSegment* const
     Split(m_root, from, head, rest);
     Split(rest, to - from, middle, tail);
     FreeTree(middle);
-    // The segments laid in need nodes of their own before the tree is put together.
-    std::vector<int32_t> spine;
-    spine.swap(m_spine);
-    const int32_t laid = Build(with, count);
-    m_spine.swap(spine);
-    m_root = Merge(Merge(head, laid), tail);
+    m_root = Merge(Merge(head, Build(with, count)), tail);
 }
 
 void EnvelopeChain::Search(int32_t t, std::size_t offset, const GeomBoundBox& region,
