@@ -36,6 +36,7 @@ KerningEngine::~KerningEngine() = default;
 
 void KerningEngine::SetPath(const std::deque<InterfaceSegment*>& records)
 {
+    m_pathIndexed = false;
     arcFitter.reset();
     if (records.empty())
         return;
@@ -70,6 +71,7 @@ bool KerningEngine::ReplacePath(const std::deque<InterfaceSegment*>& records, Co
 {
     path.clear();
     m_pathExtensions = 0;
+    m_pathIndexed = false;
     SetPath(records);
     return NearestOnContour(path, pos, pointTolerance) < 100000.0;
 }
@@ -80,7 +82,7 @@ bool KerningEngine::Place(KerningChain& glyph, KerningPoints& points, const Inte
     if (path.empty() || glyph.empty())
         return false;
     anchor.point = start;
-    NearestOnContour(path, anchor, pointTolerance);
+    NearestOnPath(anchor);
     found = false;
     turnWithPath = turn;
     gap = gapValue;
@@ -104,7 +106,7 @@ bool KerningEngine::PlaceAt()
         BuildPolyline(*envelopePoints, chain);
         envelope.Assign(chain);
     }
-    if (!envelope.empty() || NearestOnContour(path, anchor, pointTolerance) >= 100000.0) {
+    if (!envelope.empty() || NearestOnPath(anchor) >= 100000.0) {
         advance = 0.4 * previousWidth;
         WalkContour(path, false, anchor, advance);
     } else {
@@ -138,6 +140,7 @@ void KerningEngine::ExtendPathBackwards()
     path.push_front(NewLine(before, S));
     anchor.index += 1;
     ++m_pathExtensions;
+    m_pathIndexed = false;
 }
 
 double KerningEngine::SearchStep() const
@@ -298,6 +301,38 @@ void KerningEngine::CompactStores()
     }
     envelope.Assign(copied);
     lasting.swap(fresh);
+    m_pathIndexed = false;
+}
+
+double KerningEngine::NearestOnPath(ContourPosition& pos)
+{
+    // A walk over the whole path answers the first segment within the tolerance of
+    // the point (where there is one): the path's boxes find it among the few near
+    // the point, however far along the path the glyphs have come.
+    if (path.size() > 8) {
+        if (!m_pathIndexed) {
+            m_pathIndex.Assign(path);
+            m_pathIndexed = true;
+        }
+        GeomBoundBox near;
+        near.SetFromPoints(pos.point, pos.point);
+        near.Inflate(2.0 * pointTolerance);
+        m_reaching.clear();
+        m_reachingSegments.clear();
+        m_pathIndex.Reaching(near, m_reaching, m_reachingSegments);
+        SegmentProjection projection;
+        projection.extend = 0;
+        for (std::size_t r = 0; r < m_reaching.size(); ++r) {
+            const double d = m_reachingSegments[r]->PointDistance(pos.point, pointTolerance, &projection);
+            if (d <= pointTolerance) {
+                pos.index = static_cast<int32_t>(m_reaching[r]);
+                pos.ratio = projection.ratio;
+                pos.point = projection.nearest;
+                return d;
+            }
+        }
+    }
+    return NearestOnContour(path, pos, pointTolerance);
 }
 
 void KerningEngine::WholeEnvelope(const KerningChain& fore, int i1, int i2, KerningChain& whole) const

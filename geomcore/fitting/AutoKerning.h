@@ -33,6 +33,9 @@ public:
     // A path without records gives an engine without a path (nothing can be placed).
     void SetPath(const std::deque<InterfaceSegment*>& records);
     bool ReplacePath(const std::deque<InterfaceSegment*>& records, ContourPosition& position);
+    // NearestOnContour over the path (with the point tolerance), the same answer, for
+    // a point near the path found by the path's boxes.
+    double NearestOnPath(ContourPosition& pos);
     bool Place(KerningChain& glyph, KerningPoints& envelopePoints, const InterfacePoint& start,
                double previousWidth, double gap, double sideFraction, bool turnWithPath);
 
@@ -133,6 +136,8 @@ private:
     void CompactStores();
     // The lines put before the path's start (path[0, count)).
     int m_pathExtensions = 0;
+    EnvelopeChain m_pathIndex;
+    bool m_pathIndexed = false;
     // Whether the caller handed back the envelope points this engine wrote last, as it
     // wrote them: the envelope chain it merged them from then serves as it is.
     bool EnvelopeIsCurrent() const;

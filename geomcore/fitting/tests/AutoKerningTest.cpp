@@ -342,6 +342,36 @@ TEST(AutoKerningTest, OutlineWithoutBottomVertexIsRefused)
     EXPECT_TRUE(k.AddCharacter(box.list, envelope.list, previous, {1, 0}, {0, 0}, 0.2, 0.5, false));
 }
 
+// Where on a long path a point lies is found among the path's segments near it, with
+// the answer a walk over the whole path gives (the first segment within the
+// tolerance: at a joint the one that ends there).
+TEST(AutoKerningTest, NearestOnPathAnswersAsTheWholePathDoes)
+{
+    Path path;
+    for (int i = 0; i < 120; ++i)
+        path.records.push_back(
+            new InterfaceSegment(Line({3.0 * i, (i % 2) * 1.5}, {3.0 * (i + 1), ((i + 1) % 2) * 1.5})));
+    KerningEngine e(path.records, 0.1, false);
+    ASSERT_GT(e.path.size(), 8u);
+    const auto corner = [](int i) { return InterfacePoint{3.0 * i, (i % 2) * 1.5}; };
+    for (int k = 0; k <= 4000; ++k) {
+        const int i = k % 120;
+        const double u = std::fmod(0.37 * k, 1.0);
+        const InterfacePoint onPath = corner(i) + u * (corner(i + 1) - corner(i));
+        for (const InterfacePoint p :
+             {onPath, onPath + InterfacePoint{0, 5e-5}, onPath + InterfacePoint{0.4, 2.0}, corner(k % 121)}) {
+            ContourPosition a, b;
+            a.point = b.point = p;
+            const double da = e.NearestOnPath(a);
+            const double db = NearestOnContour(e.path, b, e.pointTolerance);
+            ASSERT_EQ(da, db) << k;
+            ASSERT_EQ(a.index, b.index) << k;
+            ASSERT_EQ(a.ratio, b.ratio) << k;
+            ASSERT_EQ(a.point, b.point) << k;
+        }
+    }
+}
+
 TEST(AutoKerningTest, ChainOperations)
 {
     Path path{Line({0, 0}, {10, 0})};
