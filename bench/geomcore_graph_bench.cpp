@@ -5,19 +5,24 @@
 // lines (built once); counter vs_geos is our time over GEOS's, side by side in one run
 // (bench/PeerRatio.h). Long contours: the same grids. DistortContourAccurate: a text
 // outline of 1,000 segments through a bending envelope. Kerning: lines of 50 to 800
-// box glyphs along a straight path; ns_per_glyph should stay flat.
+// glyphs along a straight path and, upright, along a half circle; ns_per_glyph should
+// stay flat.
 //
 // Figures (RelWithDebInfo, a shared machine at a load of 20 to 30, medians of three):
 // loops 0.32, 3.8 and 62 ms at 1,000, 10,000 and 100,000 half-edges, vs_geos 0.50,
 // 0.43 and 0.28 (0.28 to 0.67 over the session's runs); long contours 0.30, 3.0 and
 // 45 ms (300 to 450 ns a half-edge; the large grid's records no longer fit the cache);
 // the 1,000-segment outline 1.9 ms with arcs, 12.5 ms with cubics (the Bezier engine's
-// least-squares fits); kerning 6.7, 10.8 and 24 us a glyph at 50, 200 and 800 glyphs,
-// the engine keeping 19 points a glyph at every length (points_per_glyph). The
-// envelope is the whole outline set so far and the caller holds it between glyphs, so
-// each glyph still passes over it (checking the caller's points are the ones written,
-// the box filters of the contact search and of the crossings); what changes in it, and
-// what a glyph makes, is the glyph's own few segments.
+// least-squares fits); kerning was 6.7, 10.8 and 24 us a glyph at 50, 200 and 800
+// glyphs, the engine keeping 19 points a glyph at every length (points_per_glyph).
+// Now (2026-12-31, load 18-22, medians of three): straight line 7.2-7.4, 8.6-9.0 and
+// 11.0-11.2 us, keeping 7 points a glyph (and never more than four times the live
+// envelope); upright on the arc 17.3, 18.3 and 19.6 us (it was 33, 50 and 112: every
+// glyph rewrote the envelope whole). The envelope's segments are found by a tree of
+// boxes and spliced in place; what still reads the whole envelope once a glyph is the
+// check that the caller handed back the points written last (about 1 ns a point, a
+// quarter of the 800-glyph line's time), and the caller's list moves behind the
+// glyph's stretch.
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 
@@ -180,6 +185,37 @@ void BM_DistortTextOutlineAccurate(benchmark::State& state)
 }
 BENCHMARK(BM_DistortTextOutlineAccurate)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// Sets glyphs (one outline, copied) one after another from the path point at; how
+// many were placed.
+int KernGlyphs(Auto__Kerning& k, int glyphs, InterfacePoint at)
+{
+    std::deque<InterfacePoint*> envelope;
+    InterfaceBoundBox previous{0, 0, 0, 0};
+    int placed = 0;
+    for (int i = 0; i < glyphs; ++i) {
+        InterfacePoint outline[] = {{0, 0}, {0, 1}, {0.3, 1.2}, {1, 1}, {1.1, 0.4}, {1, 0}, {0, 0}};
+        std::deque<InterfacePoint*> glyph;
+        for (InterfacePoint& p : outline)
+            glyph.push_back(&p);
+        if (!k.AddCharacter(glyph, envelope, previous, {1, 0}, at, 0.2, 0.5, false))
+            break;
+        previous = k.GetBoundBox();
+        at = k.GetShift();
+        ++placed;
+    }
+    for (InterfacePoint* p : envelope)
+        delete p;
+    return placed;
+}
+
+void SetGlyphCounters(benchmark::State& state, int glyphs, int placed)
+{
+    state.counters["placed"] = placed;
+    state.counters["ns_per_glyph"] =
+        benchmark::Counter(static_cast<double>(glyphs) * 1e-9,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_KernLine(benchmark::State& state)
 {
     const int glyphs = static_cast<int>(state.range(0));
@@ -188,32 +224,28 @@ void BM_KernLine(benchmark::State& state)
     double pointsKept = 0.0;
     for (auto _ : state) {
         Auto__Kerning k(path.records, false);
-        std::deque<InterfacePoint*> envelope;
-        InterfaceBoundBox previous{0, 0, 0, 0};
-        InterfacePoint at{0, 0};
-        placed = 0;
-        for (int i = 0; i < glyphs; ++i) {
-            InterfacePoint outline[] = {{0, 0}, {0, 1}, {0.3, 1.2}, {1, 1}, {1.1, 0.4}, {1, 0}, {0, 0}};
-            std::deque<InterfacePoint*> glyph;
-            for (InterfacePoint& p : outline)
-                glyph.push_back(&p);
-            if (!k.AddCharacter(glyph, envelope, previous, {1, 0}, at, 0.2, 0.5, false))
-                break;
-            previous = k.GetBoundBox();
-            at = k.GetShift();
-            ++placed;
-        }
-        pointsKept = static_cast<double>(k.engine->pointStore.size());
-        for (InterfacePoint* p : envelope)
-            delete p;
+        placed = KernGlyphs(k, glyphs, {0, 0});
+        pointsKept = static_cast<double>(k.engine->StoredPoints());
     }
-    state.counters["placed"] = placed;
+    SetGlyphCounters(state, glyphs, placed);
     // What the engine keeps per glyph placed: flat when its memory grows linearly.
     state.counters["points_per_glyph"] = pointsKept / std::max(placed, 1);
-    state.counters["ns_per_glyph"] =
-        benchmark::Counter(static_cast<double>(glyphs) * 1e-9,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_KernLine)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
+
+// Upright glyphs along a half circle of radius 400 (the contact search's region there
+// is the profile's box grown by the arc it travels).
+void BM_KernArcUpright(benchmark::State& state)
+{
+    const int glyphs = static_cast<int>(state.range(0));
+    fittest::Path path{fittest::Arc({400, 0}, {-400, 0}, -1.0)};
+    int placed = 0;
+    for (auto _ : state) {
+        Auto__Kerning k(path.records, false);
+        placed = KernGlyphs(k, glyphs, {400, 0});
+    }
+    SetGlyphCounters(state, glyphs, placed);
+}
+BENCHMARK(BM_KernArcUpright)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 
 }  // namespace

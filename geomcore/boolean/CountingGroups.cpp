@@ -3,7 +3,11 @@
 // running together. The ending edges' counts are saved before the starting edges
 // are counted; pairs of ending result edges are closed, a boundary arriving on an
 // ending edge is passed to the starting edge whose depth carries it on, and pairs
-// of starting edges open new loops where the keep rule holds between them.
+// of starting edges open new loops where the keep rule holds between them. A group
+// where edges of different shapes lie on each other goes another way
+// (ConnectCoincidentGroup, at the end): the rules above lose a boundary there (a
+// bundle between depth 1 and depth 3 of the overlap of two draws none, a boundary
+// arriving on one edge of a bundle finds no carrier in the group they name).
 
 #include <algorithm>
 
@@ -14,8 +18,17 @@ void Pure_Boolean::ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, 
                                          int* endedSlots, int startedCount, int* startedIds,
                                          int* startedGroups, int, int lowerId)
 {
+    const bool before = m_coincidentEdges;
+    m_coincidentEdges = false;
     NoteCoincidentEdges(endedCount, endedSlots, startedCount, startedGroups);
+    const bool coincident = m_coincidentEdges;
+    m_coincidentEdges = before || coincident;
     const int vertex = GroupVertex(vertexCount, pairs, endedCount + startedCount);
+    if (coincident) {
+        ConnectCoincidentGroup(vertex, endedCount, endedIds, endedSlots, startedCount, startedIds,
+                               startedGroups, lowerId);
+        return;
+    }
     if (endedCount == 0) {
         CountStartingEdges(0, endedIds, endedSlots, startedCount, startedIds, startedGroups, lowerId);
         OpenStartingPairsAlone(startedCount, startedIds, startedGroups, lowerId, vertex);
@@ -485,4 +498,180 @@ int Pure_Boolean::TopmostOnResult(int count, const int* ids) const
         if (OnResult(ids[i]))
             return i;
     return -1;
+}
+
+void Pure_Boolean::ConnectCoincidentGroup(int vertex, int endedCount, int* endedIds, int* endedSlots,
+                                          int startedCount, int* startedIds, int* startedGroups, int lowerId)
+{
+    // The region above the group and the loop owning it.
+    int topA = lowerId == -1 ? 0 : E(lowerId).countA;
+    int topB = lowerId == -1 ? 0 : E(lowerId).countB;
+    int topOwner = EdgeOwnerLoop(lowerId);
+    if (endedCount > 0) {
+        topA = E(endedIds[0]).countA;
+        topB = E(endedIds[0]).countB;
+        int owner = E(endedIds[0]).owner;
+        for (int i = 1; owner == -1 && i < endedCount && endedSlots[i] == endedSlots[0]; ++i)
+            owner = E(endedIds[i]).owner;
+        topOwner = FindLoop(owner);
+        const int outer = FindOuterLoop(topOwner);
+        if (outer != -1)
+            topOwner = outer;
+    }
+    // The ending bundles top to bottom, each with the one edge that carries its
+    // boundary (the loops arriving and leaving there are read before any edge of
+    // the group is written: an edge passing through is also a starting edge).
+    m_endingBundles.clear();
+    int a = topA, b = topB;
+    for (int i = 0; i < endedCount;) {
+        int k = i;
+        const bool keptAbove = SideKept(a, b);
+        int carrier = -1, carriers = 0;
+        for (; k < endedCount && endedSlots[k] == endedSlots[i]; ++k) {
+            CrossCounts(E(endedIds[k]), &a, &b);
+            if (OnResult(endedIds[k])) {
+                carrier = endedIds[k];
+                ++carriers;
+            }
+        }
+        const bool keptBelow = SideKept(a, b);
+        if (keptAbove != keptBelow) {
+            // On the left of the vertex the kept wedge follows a bundle clockwise when
+            // it lies above it: the loop leaves the vertex along the edge (its front).
+            const bool departs = keptAbove;
+            if (carriers != 1 || Forward(carrier) == departs || (E(carrier).atBack == 1) == departs)
+                throw AlgoDegenerate;
+            m_endingBundles.push_back({i, k, false, departs, carrier, FindLoop(E(carrier).loop)});
+        } else if (carriers != 0) {
+            throw AlgoDegenerate;
+        }
+        i = k;
+    }
+    const int bottomA = a, bottomB = b;
+    for (int i = 0; i < endedCount; ++i)
+        E(endedIds[i]).onResult = 0;
+    // The starting bundles top to bottom: each edge gets the counts above its bundle.
+    m_bundleEnds.clear();
+    m_bundleStart.clear();
+    a = topA;
+    b = topB;
+    for (int i = 0; i < startedCount;) {
+        const int aboveA = a, aboveB = b;
+        int k = i;
+        for (; k < startedCount && startedGroups[k] == startedGroups[i]; ++k)
+            CrossCounts(E(startedIds[k]), &a, &b);
+        for (int j = i; j < k; ++j) {
+            BooleanEdge& s = E(startedIds[j]);
+            s.countA = aboveA;
+            s.countB = static_cast<int16_t>(aboveB);
+            s.onResult = 0;
+        }
+        m_bundleStart.push_back(static_cast<int>(m_bundleEnds.size()));
+        const bool keptAbove = SideKept(aboveA, aboveB), keptBelow = SideKept(a, b);
+        // On the right of the vertex the kept wedge follows a bundle clockwise when
+        // it lies below it.
+        if (keptAbove != keptBelow)
+            m_bundleEnds.push_back({i, k, true, keptBelow, -1, -1});
+        i = k;
+    }
+    // Both sides must come down to the region below the group.
+    if (a != bottomA || b != bottomB)
+        throw AlgoDegenerate;
+    // Clockwise from above: the starting bundles top to bottom, the ending ones
+    // bottom to top.
+    for (auto it = m_endingBundles.rbegin(); it != m_endingBundles.rend(); ++it)
+        m_bundleEnds.push_back(*it);
+    const int n = static_cast<int>(m_bundleEnds.size());
+    const int first = FirstLeaving(m_bundleEnds);
+    for (int t = 0; t < n; t += 2)
+        ConnectBundles(vertex, m_bundleEnds[static_cast<std::size_t>((first + t) % n)],
+                       m_bundleEnds[static_cast<std::size_t>((first + t + 1) % n)], startedIds, topOwner);
+    // The owner of the region above each starting bundle: the loop of the kept wedge
+    // it lies in, else the loop owning the region round the group.
+    for (int g = 0, i = 0; i < startedCount; ++g) {
+        int owner = topOwner;
+        if (n > 0) {
+            const BundleEnd& above = m_bundleEnds[static_cast<std::size_t>(
+                (m_bundleStart[static_cast<std::size_t>(g)] + n - 1) % n)];
+            if (above.departs)
+                owner = FindLoop(above.loop);
+        }
+        const int group = startedGroups[i];
+        for (; i < startedCount && startedGroups[i] == group; ++i)
+            E(startedIds[i]).owner = owner;
+    }
+}
+
+int Pure_Boolean::BundleCarrier(const BundleEnd& bundle, const int* startedIds, int preferred) const
+{
+    // The edge must run with the kept side on its right: forward where the loop
+    // leaves the vertex. An edge passing straight through with its loop goes on
+    // carrying it; else the first edge that runs that way and is no frame line.
+    int any = -1;
+    for (int j = bundle.first; j < bundle.last; ++j) {
+        const int s = startedIds[j];
+        if (Forward(s) != bundle.departs)
+            continue;
+        if (s == preferred)
+            return s;
+        if (any == -1 ||
+            (edges[static_cast<std::size_t>(any)].mark == 2 && edges[static_cast<std::size_t>(s)].mark != 2))
+            any = s;
+    }
+    if (any == -1)
+        throw AlgoDegenerate;
+    return any;
+}
+
+void Pure_Boolean::ConnectBundles(int vertex, BundleEnd& d, BundleEnd& a, const int* startedIds, int topOwner)
+{
+    if (!d.started && !a.started) {
+        d.loop = a.loop = JoinLoopsAt(vertex, a.loop, d.loop);
+        return;
+    }
+    if (d.started && a.started) {
+        // The kept wedge between them (the leaving one above): a new outer loop; the
+        // kept wedge round them: a hole of the region the group lies in.
+        d.edge = BundleCarrier(d, startedIds, -1);
+        a.edge = BundleCarrier(a, startedIds, -1);
+        GeomSegment* in = Head(m_edgeList[static_cast<std::size_t>(a.edge)], vertex);
+        GeomSegment* out = Tail(m_edgeList[static_cast<std::size_t>(d.edge)], vertex);
+        if (!in || !out)
+            throw AlgoDegenerate;
+        const int l = NewLoop(d.first < a.first ? -1 : topOwner);
+        LoopPieceList& pieces = loops[static_cast<std::size_t>(l)].pieces;
+        pieces.push_back(Piece(a.edge, in));
+        pieces.push_back(Piece(d.edge, out));
+        BooleanEdge& ea = E(a.edge);
+        BooleanEdge& ed = E(d.edge);
+        ea.onResult = ed.onResult = 1;
+        ea.loop = ed.loop = l;
+        ea.atBack = 0;
+        ed.atBack = 1;
+        d.loop = a.loop = l;
+        return;
+    }
+    BundleEnd& ended = d.started ? a : d;
+    BundleEnd& started = d.started ? d : a;
+    const int l = FindLoop(ended.loop);
+    const bool back = started.departs;  // the loop arrived along the ending edge
+    started.edge = BundleCarrier(started, startedIds, ended.edge);
+    BooleanEdge& s = E(started.edge);
+    if (started.edge != ended.edge) {
+        CheckTurn(started.edge);
+        CutLoopEnd(l, back, vertex);
+        GeomSegment* segment = m_edgeList[static_cast<std::size_t>(started.edge)];
+        GeomSegment* part = back ? Tail(segment, vertex) : Head(segment, vertex);
+        if (!part)
+            throw AlgoDegenerate;
+        LoopPieceList& pieces = loops[static_cast<std::size_t>(l)].pieces;
+        if (back)
+            pieces.push_back(Piece(started.edge, part));
+        else
+            pieces.push_front(Piece(started.edge, part));
+    }
+    s.onResult = 1;
+    s.loop = l;
+    s.atBack = back ? 1 : 0;
+    d.loop = a.loop = l;
 }

@@ -262,11 +262,27 @@ void Pure_Boolean::SplitHolesTouchingTwice()
             }
             ++j;
         }
-        if (iQ < 0)
+        if (iP < 0)
             continue;
         const std::vector<LoopPiece> holePieces(hole.pieces.begin(), hole.pieces.end());
         const std::vector<LoopPiece> outerPieces(loops[static_cast<std::size_t>(o)].pieces.begin(),
                                                  loops[static_cast<std::size_t>(o)].pieces.end());
+        if (iQ < 0) {
+            // Touching once: the labels walk the outer loop into the hole at P and on
+            // round the outer loop after it, one loop.
+            std::vector<LoopPiece> joined;
+            for (std::size_t k = 0; k < holePieces.size(); ++k)
+                joined.push_back(holePieces[(static_cast<std::size_t>(jP) + k) % holePieces.size()]);
+            for (std::size_t k = 0; k < outerPieces.size(); ++k)
+                joined.push_back(outerPieces[(static_cast<std::size_t>(iP) + k) % outerPieces.size()]);
+            startsOf.erase(o);
+            ResultLoop& outer = loops[static_cast<std::size_t>(o)];
+            outer.pieces.clear();
+            outer.pieces.insert(outer.pieces.end(), joined.begin(), joined.end());
+            hole.pieces.clear();
+            hole.parent = o;
+            continue;
+        }
         // Round the outer loop from P to Q and back along the hole from Q to P, and
         // the other way round: two areas that touch at P and Q.
         std::vector<LoopPiece> first = Stretch(outerPieces, iP, iQ);

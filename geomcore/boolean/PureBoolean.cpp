@@ -15,6 +15,7 @@
 
 namespace {
 std::atomic<long> g_pieceRuns{0};
+std::atomic<long> g_handlerFailures{0};
 
 // Adds one piece's (its segment's) doubled share of a loop's area about R to sum, as
 // AddContourAreaTerm adds it (its line term in place).
@@ -110,6 +111,7 @@ double LoopArea(const ResultLoop& loop, GeomSegment** noted, InterfaceSegment* r
 }  // namespace
 
 long Pure_Boolean::PieceRuns() { return g_pieceRuns.load(); }
+long Pure_Boolean::HandlerFailures() { return g_handlerFailures.load(); }
 
 Pure_Boolean::Pure_Boolean(double tol, PointDeque* points, GeomSegmentStore* store)
     : Pure_Boolean(tol, nullptr, points, store)
@@ -134,7 +136,12 @@ void Pure_Boolean::Run()
     if (m_handlerPath) {
         // The handlers' failures go to the caller, which retries with another
         // tolerance; the slivers between edges that meet within it are dropped.
-        BooleanSweep::Run();
+        try {
+            BooleanSweep::Run();
+        } catch (...) {
+            ++g_handlerFailures;
+            throw;
+        }
         SplitPinchedLoops();
         if (JoinsSharedStretches() && m_coincidentEdges)
             JoinSharedStretches();

@@ -24,8 +24,8 @@
 // holds between two depths. It needs contours that turn the loader's way (a
 // record's first contour clockwise, its later ones counter-clockwise); its
 // LoadInput loads a contour that turns the other way reversed. The region labels
-// stay the default: they answer every input the handlers answer and more (edges
-// running together, overlaps of two among many shapes), at about the same speed.
+// stay the default (at about the same speed); the handlers answer the same inputs
+// (edges of different shapes running together included) with the same shapes.
 
 #include <deque>
 #include <list>
@@ -81,6 +81,9 @@ public:
     // How many runs in this process the event walk gave up and the piece-form
     // engine answered (the crowded scenes the walk still loses).
     static long PieceRuns();
+    // How many runs in this process the counting handlers gave up (the caller then
+    // tries the next tolerance).
+    static long HandlerFailures();
 
     // -1 keeps the region out of the result; any other value is its label (the
     // index of the record whose tag it carries under recordTagMode 1, else 0).
@@ -174,6 +177,22 @@ protected:
             m_coincidentEdges = startedGroups[i] == startedGroups[i - 1];
     }
     bool m_coincidentEdges = false;
+    // Whether a region of these counts is kept (the union: covered; the intersection:
+    // covered at least coverage deep); malformed counts keep nothing.
+    bool SideKept(int countA, int countB) const
+    {
+        return countA >= 0 && countB >= 0 && countB <= countA && KeptDepth(countA - countB);
+    }
+    virtual bool KeptDepth(int) const { return false; }
+    // A general group where edges run together (two ending edges of one slot, two
+    // starting edges of one group): each bundle of coincident edges is one boundary
+    // or none, by whether the regions above and below it are kept differently; the
+    // boundaries round the vertex are paired in clockwise order, each pair enclosing
+    // one kept wedge (closing, passing on or opening a loop), and a starting bundle
+    // lays its boundary along one of its edges that runs with the kept side on its
+    // right.
+    void ConnectCoincidentGroup(int vertex, int endedCount, int* endedIds, int* endedSlots, int startedCount,
+                                int* startedIds, int* startedGroups, int lowerId);
     // The combinations' tag rule where an outer loop carries on along a starting
     // edge that runs the way given: the edge's tag record when it is earlier.
     void TakeTagAlong(int loop, int started, int ended, bool startedForward);
@@ -206,6 +225,23 @@ protected:
                          int lowerId);
 
 private:
+    // A boundary at a coincident group's vertex: a bundle of coincident edges
+    // [first, last) of the starting (started) or ending ids, whether the loop leaves
+    // the vertex along it (the kept wedge follows it clockwise), the edge that carries
+    // it (-1 for a starting bundle until it is connected) and its loop.
+    struct BundleEnd {
+        int first;
+        int last;
+        bool started;
+        bool departs;
+        int edge;
+        int loop;
+    };
+    int BundleCarrier(const BundleEnd& bundle, const int* startedIds, int preferred) const;
+    void ConnectBundles(int vertex, BundleEnd& d, BundleEnd& a, const int* startedIds, int topOwner);
+    std::vector<BundleEnd> m_bundleEnds;
+    std::vector<BundleEnd> m_endingBundles;
+    std::vector<int> m_bundleStart;
     // The neighbouring starting edges of a group where nothing ends, in pairs.
     void OpenPairsAlone(int startedCount, int* startedIds, int* startedGroups, int owner, int vertex);
     // LoadInput for the handlers: a contour turning against its family's way is
@@ -249,6 +285,7 @@ protected:
     {
         return (r == 1 && depthA == 0) || (r == 2 && depthB == 0);
     }
+    bool KeptDepth(int depth) const override { return depth >= 1; }
 };
 
 class Weld_And : public Pure_Boolean {
@@ -284,6 +321,7 @@ protected:
         return (r == 1 && depthB >= coverage && depthA < coverage) ||
                (r == 2 && depthA >= coverage && depthB < coverage);
     }
+    bool KeptDepth(int depth) const override { return depth >= coverage; }
     bool OwnerOnFailedOpen() const override { return false; }
     int ChooseCarrier(int boundary, int limit, int firstEnd, int firstSum, int lastBegin, int lastSum,
                       int startedCount, const int* startedIds) override;

@@ -762,15 +762,20 @@ void UnionSweep::CutLoopEnd(int loopId, bool back, int vertex)
     }
 }
 
+int UnionSweep::JoinLoopsAt(int vertex, int arriving, int leaving)
+{
+    const int la = FindLoop(arriving), ld = FindLoop(leaving);
+    CutLoopEnd(la, true, vertex);
+    CutLoopEnd(ld, false, vertex);
+    if (la != ld)
+        MoveLoop(la, ld, true);
+    return la;
+}
+
 void UnionSweep::ConnectAtVertex(int vertex, GroupEnd& d, GroupEnd& a, int topOwner)
 {
     if (!d.started && !a.started) {
-        const int la = FindLoop(a.loop), ld = FindLoop(d.loop);
-        CutLoopEnd(la, true, vertex);
-        CutLoopEnd(ld, false, vertex);
-        if (la != ld)
-            MoveLoop(la, ld, true);
-        d.loop = a.loop = la;
+        d.loop = a.loop = JoinLoopsAt(vertex, a.loop, d.loop);
         return;
     }
     if (d.started && a.started) {
@@ -884,14 +889,7 @@ void UnionSweep::ProcessGeneralCluster(int vertexCount, SweepEdgePair* pairs, in
         E(startedIds[i]).onResult = 0;
     }
     const int n = static_cast<int>(m_groupEnds.size());
-    if (n % 2 != 0)
-        throw AlgoDegenerate;
-    int first = 0;
-    while (first < n && !m_groupEnds[static_cast<std::size_t>(first)].departs)
-        ++first;
-    for (int t = 0; t < n; ++t)
-        if (m_groupEnds[static_cast<std::size_t>((first + t) % n)].departs != (t % 2 == 0))
-            throw AlgoDegenerate;
+    const int first = FirstLeaving(m_groupEnds);
     for (int t = 0; t < n; t += 2) {
         GroupEnd& d = m_groupEnds[static_cast<std::size_t>((first + t) % n)];
         GroupEnd& a = m_groupEnds[static_cast<std::size_t>((first + t + 1) % n)];

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "geomcore/boolean/BooleanRecords.h"
+#include "geomcore/shared/AlgoException.h"
 #include "geomcore/sweep/SweepLine.h"
 
 // What every handler-form operation shares: the loading of input records, the
@@ -232,6 +233,26 @@ protected:
     // Cuts the piece at one end of a loop at the vertex (the back's head, the
     // front's tail); a piece that vanishes gives its place to the next one.
     void CutLoopEnd(int loop, bool back, int vertex);
+    // Loop ends round a vertex in clockwise order must alternate, leaving and
+    // arriving (each kept wedge between a leaving end and the arriving one after it):
+    // the first leaving one; code 4 where they do not alternate.
+    template <class End>
+    static int FirstLeaving(const std::vector<End>& ends)
+    {
+        const int n = static_cast<int>(ends.size());
+        if (n % 2 != 0)
+            throw AlgoDegenerate;
+        int first = 0;
+        while (first < n && !ends[static_cast<std::size_t>(first)].departs)
+            ++first;
+        for (int t = 0; t < n; ++t)
+            if (ends[static_cast<std::size_t>((first + t) % n)].departs != (t % 2 == 0))
+                throw AlgoDegenerate;
+        return first;
+    }
+    // Two loops meet at the vertex: the one arriving there takes on the one leaving
+    // (one loop: it closes); the loop that remains.
+    int JoinLoopsAt(int vertex, int arriving, int leaving);
     // The run goes through the counting handlers of Pure_Boolean: the walk's
     // passed vertices go to ProcessCluster as the engine makes them.
     bool m_handlerPath = false;

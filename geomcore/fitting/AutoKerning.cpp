@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <unordered_map>
 
 #include "geomcore/fitting/FittingRecords.h"
 #include "geomcore/sweep/PointerRange.h"
@@ -35,6 +36,7 @@ KerningEngine::~KerningEngine() = default;
 
 void KerningEngine::SetPath(const std::deque<InterfaceSegment*>& records)
 {
+    m_pathIndexed = false;
     arcFitter.reset();
     if (records.empty())
         return;
@@ -68,6 +70,8 @@ void KerningEngine::SetPath(const std::deque<InterfaceSegment*>& records)
 bool KerningEngine::ReplacePath(const std::deque<InterfaceSegment*>& records, ContourPosition& pos)
 {
     path.clear();
+    m_pathExtensions = 0;
+    m_pathIndexed = false;
     SetPath(records);
     return NearestOnContour(path, pos, pointTolerance) < 100000.0;
 }
@@ -78,7 +82,7 @@ bool KerningEngine::Place(KerningChain& glyph, KerningPoints& points, const Inte
     if (path.empty() || glyph.empty())
         return false;
     anchor.point = start;
-    NearestOnContour(path, anchor, pointTolerance);
+    NearestOnPath(anchor);
     found = false;
     turnWithPath = turn;
     gap = gapValue;
@@ -98,10 +102,11 @@ bool KerningEngine::PlaceAt()
     glyphCentreX = (glyphBox.xmin + glyphBox.xmax) / 2.0;
     if (!EnvelopeIsCurrent()) {
         m_envelopeCurrent = false;
-        BuildPolyline(*envelopePoints, envelope);
-        BoxEnvelope();
+        KerningChain chain;
+        BuildPolyline(*envelopePoints, chain);
+        envelope.Assign(chain);
     }
-    if (!envelope.empty() || NearestOnContour(path, anchor, pointTolerance) >= 100000.0) {
+    if (!envelope.empty() || NearestOnPath(anchor) >= 100000.0) {
         advance = 0.4 * previousWidth;
         WalkContour(path, false, anchor, advance);
     } else {
@@ -115,10 +120,7 @@ bool KerningEngine::PlaceAt()
         InterfacePoint* P2 = NewPoint(A - D * n);
         InterfacePoint* P3 = NewPoint(*P1 - D * t);
         InterfacePoint* P4 = NewPoint(*P2 - D * t);
-        envelope.push_back(NewLine(P3, P1));
-        envelope.push_back(NewLine(P1, P2));
-        envelope.push_back(NewLine(P2, P4));
-        BoxEnvelope();
+        envelope.Assign({NewLine(P3, P1), NewLine(P1, P2), NewLine(P2, P4)});
         ExtendPathBackwards();
         previousWidth = 0.0;
     }
@@ -137,6 +139,8 @@ void KerningEngine::ExtendPathBackwards()
     InterfacePoint* before = NewPoint(*S - L * t);
     path.push_front(NewLine(before, S));
     anchor.index += 1;
+    ++m_pathExtensions;
+    m_pathIndexed = false;
 }
 
 double KerningEngine::SearchStep() const
@@ -157,7 +161,11 @@ void KerningEngine::SearchAlongPath()
     segment = path[static_cast<std::size_t>(anchor.index)];
     position = anchor.point;
     slope = segment->TangentAtRatio(anchor.ratio);
-    RearProfile(*glyphChain, profile);
+    // The rear profiles serve this search only.
+    {
+        const ScratchScope scope(*this);
+        RearProfile(*glyphChain, profile);
+    }
     glyphWidth = glyphBox.xmax - glyphBox.xmin;
     double step = SearchStep();
     ContourPosition segmentStart = anchor;
@@ -168,7 +176,6 @@ void KerningEngine::SearchAlongPath()
         ContactSearch search;
         search.tolerance = pointTolerance;
         search.obstacle = &envelope;
-        search.obstacleBoxes = &envelopeBoxes;
         search.profile = &profile;
         search.engine = this;
         search.range = range;
@@ -204,6 +211,7 @@ void KerningEngine::SearchAlongPath()
         segmentStart.point = position;
         slope = segment->StartTangent();
         if (!turnWithPath && DotProduct(e, slope) < 0.866) {
+            const ScratchScope scope(*this);
             RearProfile(*glyphChain, profile);
             glyphWidth = glyphBox.xmax - glyphBox.xmin;
             step = SearchStep();
@@ -249,22 +257,111 @@ void KerningEngine::MergeEnvelope()
         JoinEnvelopeHead(fore, i1, c1);
     if (i2 != -1)
         JoinEnvelopeTail(fore, i2, c2);
-    // Where the caller holds what was written last, and the glyph went in between the
-    // envelope's kept head (segments before i1) and kept tail (after i2), only the
-    // points between them change.
-    if (current && i1 >= 1 && i2 >= i1 && i2 < before)
-        SpliceEnvelope(fore, static_cast<std::size_t>(i1), static_cast<std::size_t>(before - i2));
-    else
-        WriteEnvelope(fore);
+    // Where the caller holds what was written last, only the points between the
+    // envelope's kept head (its segments before i1) and kept tail (from i2) change.
+    if (current && (i1 < 1 || i2 == -1 || i2 >= i1) && i2 < before) {
+        SpliceEnvelope(fore, i1, i2);
+    } else {
+        KerningChain whole;
+        WholeEnvelope(fore, i1, i2, whole);
+        WriteEnvelope(whole);
+    }
+    if (lasting->points.size() > compactionRatio * (envelope.size() + 1) + compactionFloor)
+        CompactStores();
 }
 
-void KerningEngine::SpliceEnvelope(const KerningChain& fore, std::size_t keepHead, std::size_t keepTail)
+void KerningEngine::CompactStores()
+{
+    KerningChain chain;
+    envelope.CopyTo(chain);
+    for (const GeomSegment* s : chain)
+        if (s->kind != GeomKindLine)
+            return;  // the envelope is made of lines; anything else stays where it is
+    auto fresh = std::make_unique<Stores>();
+    std::unordered_map<const InterfacePoint*, InterfacePoint*> moved;
+    const auto copy = [&](InterfacePoint* p) {
+        const auto [at, added] = moved.try_emplace(p, nullptr);
+        if (added)
+            at->second = &fresh->points.emplace_back(*p);
+        return at->second;
+    };
+    KerningChain copied;
+    for (GeomSegment* s : chain)
+        copied.push_back(fresh->segments.AddLine(copy(s->start), copy(s->end)));
+    // The path's lengthening: its starts are this engine's, the last one's end the
+    // fitted path's own start.
+    const std::size_t extensions =
+        std::min<std::size_t>(static_cast<std::size_t>(m_pathExtensions), path.size());
+    for (std::size_t k = 0; k < extensions; ++k)
+        copy(path[k]->start);
+    for (std::size_t k = 0; k < extensions; ++k) {
+        GeomSegment* s = path[k];
+        const auto end = moved.find(s->end);
+        path[k] = fresh->segments.AddLine(moved[s->start], end != moved.end() ? end->second : s->end);
+    }
+    envelope.Assign(copied);
+    lasting.swap(fresh);
+    m_pathIndexed = false;
+}
+
+double KerningEngine::NearestOnPath(ContourPosition& pos)
+{
+    // A walk over the whole path answers the first segment within the tolerance of
+    // the point (where there is one): the path's boxes find it among the few near
+    // the point, however far along the path the glyphs have come.
+    if (path.size() > 8) {
+        if (!m_pathIndexed) {
+            m_pathIndex.Assign(path);
+            m_pathIndexed = true;
+        }
+        GeomBoundBox near;
+        near.SetFromPoints(pos.point, pos.point);
+        near.Inflate(2.0 * pointTolerance);
+        m_reaching.clear();
+        m_reachingSegments.clear();
+        m_pathIndex.Reaching(near, m_reaching, m_reachingSegments);
+        SegmentProjection projection;
+        projection.extend = 0;
+        for (std::size_t r = 0; r < m_reaching.size(); ++r) {
+            const double d = m_reachingSegments[r]->PointDistance(pos.point, pointTolerance, &projection);
+            if (d <= pointTolerance) {
+                pos.index = static_cast<int32_t>(m_reaching[r]);
+                pos.ratio = projection.ratio;
+                pos.point = projection.nearest;
+                return d;
+            }
+        }
+    }
+    return NearestOnContour(path, pos, pointTolerance);
+}
+
+void KerningEngine::WholeEnvelope(const KerningChain& fore, int i1, int i2, KerningChain& whole) const
+{
+    KerningChain old;
+    envelope.CopyTo(old);
+    whole.clear();
+    if (i1 > 0)
+        whole.insert(whole.end(), old.begin(), old.begin() + i1);
+    whole.insert(whole.end(), fore.begin(), fore.end());
+    if (i2 != -1)
+        whole.insert(whole.end(), old.begin() + i2, old.end());
+}
+
+void KerningEngine::SpliceEnvelope(const KerningChain& fore, int i1, int i2)
 {
     KerningPoints& out = *envelopePoints;
+    const std::size_t before = envelope.size();
+    // The kept head: the segments before i1 (none where the profile's head tail met
+    // the envelope's first segment or nothing); the kept tail: those from i2 (none
+    // where its other tail met nothing).
+    const std::size_t keepHead = i1 >= 1 ? static_cast<std::size_t>(i1) : 0;
+    const std::size_t keepTail = i2 >= 0 ? before - static_cast<std::size_t>(i2) : 0;
     const std::size_t oldCount = out.size();
-    const std::size_t newCount = fore.size() + 1;
-    if (keepHead + keepTail > oldCount || keepHead + keepTail > newCount || oldCount != m_written.size()) {
-        WriteEnvelope(fore);
+    const std::size_t newCount = keepHead + fore.size() + keepTail + 1;
+    if (keepHead + keepTail > oldCount || oldCount != m_written.size()) {
+        KerningChain whole;
+        WholeEnvelope(fore, i1, i2, whole);
+        WriteEnvelope(whole);
         return;
     }
     const std::size_t oldMiddle = oldCount - keepHead - keepTail;
@@ -276,11 +373,10 @@ void KerningEngine::SpliceEnvelope(const KerningChain& fore, std::size_t keepHea
             made.push_back(std::make_unique<InterfacePoint>());
         const auto where = static_cast<std::ptrdiff_t>(keepHead + oldMiddle);
         out.insert(out.begin() + where, made.size(), nullptr);
-        m_written.insert(m_written.begin() + where, made.size(), nullptr);
-        m_writtenAt.insert(m_writtenAt.begin() + where, made.size(), InterfacePoint{});
+        m_written.insert(m_written.begin() + where, made.size(), WrittenPoint{nullptr, {}});
         for (std::size_t k = 0; k < made.size(); ++k) {
             out[keepHead + oldMiddle + k] = made[k].release();
-            m_written[keepHead + oldMiddle + k] = out[keepHead + oldMiddle + k];
+            m_written[keepHead + oldMiddle + k].object = out[keepHead + oldMiddle + k];
         }
     } else if (newMiddle < oldMiddle) {
         const auto from = static_cast<std::ptrdiff_t>(keepHead + newMiddle);
@@ -288,36 +384,26 @@ void KerningEngine::SpliceEnvelope(const KerningChain& fore, std::size_t keepHea
         DeletePointerRange(out.begin() + from, out.begin() + to);
         out.erase(out.begin() + from, out.begin() + to);
         m_written.erase(m_written.begin() + from, m_written.begin() + to);
-        m_writtenAt.erase(m_writtenAt.begin() + from, m_writtenAt.begin() + to);
     }
+    // The middle points: the profile's starts, then where it ends (the start of the
+    // envelope's segment i2).
     for (std::size_t k = 0; k < newMiddle; ++k) {
         const std::size_t j = keepHead + k;
-        const InterfacePoint p = j < fore.size() ? *fore[j]->start : *fore.back()->end;
+        const InterfacePoint p = k < fore.size() ? *fore[k]->start : *fore.back()->end;
         *out[j] = p;
-        m_writtenAt[j] = p;
+        m_written[j].at = p;
     }
-    // The boxes likewise: the kept head's segments but the last (its end may have moved),
-    // the kept tail's but the first (its start did).
-    const std::size_t headBoxes = keepHead - 1;
-    const std::size_t tailBoxes = keepTail - 1;
-    const std::size_t oldBoxes = envelopeBoxes.size();
-    const std::size_t newBoxes = fore.size();
-    if (headBoxes + tailBoxes <= oldBoxes && headBoxes + tailBoxes <= newBoxes) {
-        const std::size_t oldMid = oldBoxes - headBoxes - tailBoxes;
-        const std::size_t newMid = newBoxes - headBoxes - tailBoxes;
-        const auto b = static_cast<std::ptrdiff_t>(headBoxes);
-        if (newMid > oldMid)
-            envelopeBoxes.insert(envelopeBoxes.begin() + b, newMid - oldMid, GeomBoundBox());
-        else
-            envelopeBoxes.erase(envelopeBoxes.begin() + b,
-                                envelopeBoxes.begin() + b + static_cast<std::ptrdiff_t>(oldMid - newMid));
-        envelope = fore;
-        for (std::size_t k = 0; k < newMid; ++k)
-            BoxSegment(headBoxes + k);
-    } else {
-        envelope = fore;
-        BoxEnvelope();
-    }
+    // The chain likewise, with the envelope's segments i1 - 1 (its end may have
+    // moved) and i2 (its start did) boxed again.
+    std::vector<GeomSegment*> laid;
+    laid.reserve(fore.size() + 2);
+    if (keepHead > 0)
+        laid.push_back(envelope[keepHead - 1]);
+    laid.insert(laid.end(), fore.begin(), fore.end());
+    if (keepTail > 0)
+        laid.push_back(envelope[static_cast<std::size_t>(i2)]);
+    envelope.Replace(keepHead > 0 ? keepHead - 1 : 0,
+                     keepTail > 0 ? static_cast<std::size_t>(i2) + 1 : before, laid.data(), laid.size());
     m_envelopeCurrent = true;
 }
 
@@ -328,11 +414,13 @@ int KerningEngine::FindEnvelopeCrossing(GeomSegment* tail, IntersectionRecord& o
     GeomBoundBox reach;
     reach.SetFromPoints(*tail->start, *tail->end);
     reach.Inflate(2.0 * pointTolerance);
-    for (std::size_t k = 0; k < envelope.size(); ++k) {
-        // Most of the envelope lies nowhere near the tail.
-        if (!GeomBoundBox::Overlaps(envelopeBoxes[k], reach, 0.0))
-            continue;
-        GeomSegment* e = envelope[k];
+    // Most of the envelope lies nowhere near the tail.
+    m_reaching.clear();
+    m_reachingSegments.clear();
+    envelope.Reaching(reach, m_reaching, m_reachingSegments);
+    for (std::size_t r = 0; r < m_reaching.size(); ++r) {
+        const std::size_t k = m_reaching[r];
+        GeomSegment* e = m_reachingSegments[r];
         const short n = IntersectSegments(records, tail, e, pointTolerance);
         if (n == 0)
             continue;
@@ -354,21 +442,15 @@ void KerningEngine::JoinEnvelopeHead(KerningChain& fore, int i1, const Interface
     GeomSegment* h =
         envelope[static_cast<std::size_t>(i1)]->HeadToPoint(fore.front()->start, pointTolerance, 1);
     if (h != nullptr)
-        fore.push_front(segmentStore.Adopt(h));
-    if (i1 > 0) {
-        if (h == nullptr)
-            envelope[static_cast<std::size_t>(i1 - 1)]->SetEndPoint(crossing);
-        for (int k = i1 - 1; k >= 0; --k)
-            fore.push_front(envelope[static_cast<std::size_t>(k)]);
-    }
+        fore.push_front(lasting->segments.Adopt(h));
+    else if (i1 > 0)
+        envelope[static_cast<std::size_t>(i1 - 1)]->SetEndPoint(crossing);
 }
 
 void KerningEngine::JoinEnvelopeTail(KerningChain& fore, int i2, const InterfacePoint& crossing)
 {
     fore.back()->SetEndPoint(crossing);
     envelope[static_cast<std::size_t>(i2)]->AttachStartPoint(fore.back()->end);
-    for (std::size_t k = static_cast<std::size_t>(i2); k < envelope.size(); ++k)
-        fore.push_back(envelope[k]);
 }
 
 void KerningEngine::WriteEnvelope(const KerningChain& fore)
@@ -392,29 +474,11 @@ void KerningEngine::WriteEnvelope(const KerningChain& fore)
             out.back() = new InterfacePoint(p);
         }
     }
-    m_written.assign(out.begin(), out.end());
-    m_writtenAt.clear();
-    for (const InterfacePoint* p : out)
-        m_writtenAt.push_back(*p);
-    envelope = fore;
-    BoxEnvelope();
+    m_written.clear();
+    for (InterfacePoint* p : out)
+        m_written.push_back({p, *p});
+    envelope.Assign(fore);
     m_envelopeCurrent = true;
-}
-
-void KerningEngine::BoxSegment(std::size_t k)
-{
-    GeomSegment* e = envelope[k];
-    if (e->kind == GeomKindLine)
-        envelopeBoxes[k].SetFromPoints(*e->start, *e->end);
-    else
-        envelopeBoxes[k] = e->GetBoundBox();
-}
-
-void KerningEngine::BoxEnvelope()
-{
-    envelopeBoxes.resize(envelope.size());
-    for (std::size_t k = 0; k < envelope.size(); ++k)
-        BoxSegment(k);
 }
 
 bool KerningEngine::EnvelopeIsCurrent() const
@@ -422,9 +486,13 @@ bool KerningEngine::EnvelopeIsCurrent() const
     const KerningPoints& in = *envelopePoints;
     if (!m_envelopeCurrent || envelope.empty() || in.size() != m_written.size())
         return false;
-    for (std::size_t i = 0; i < in.size(); ++i)
-        if (in[i] != m_written[i] || !(*in[i] == m_writtenAt[i]))
+    // One pass in step over both lists (the caller's may have been changed anywhere).
+    auto w = m_written.begin();
+    for (const InterfacePoint* p : in) {
+        if (p != w->object || p->x != w->at.x || p->y != w->at.y)
             return false;
+        ++w;
+    }
     return true;
 }
 
@@ -459,8 +527,12 @@ bool Auto__Kerning::AddCharacter(std::deque<InterfacePoint*>& glyph,
         return true;
     result = false;
     if (engine) {
+        engine->BeginGlyph();
         KerningChain chain;
-        engine->BuildPolyline(glyph, chain);
+        {
+            const KerningEngine::ScratchScope scope(*engine);
+            engine->BuildPolyline(glyph, chain);
+        }
         result =
             engine->Place(chain, envelopePoints, start, previousBox.xmax, gap, sideFraction, turnWithPath);
     }

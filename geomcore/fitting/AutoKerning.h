@@ -5,12 +5,16 @@
 // pushed forward until its rear side has left the outline of what was placed before
 // (the envelope) by the gap; the envelope then takes in the glyph's fore side.
 //
-// The engine keeps every point and segment it makes until it is destroyed (its stores
-// only grow). Side profiles and the contact search are in KerningProfiles.cpp.
+// What one placement makes and drops (the glyph's chain, its rear profiles) goes to a
+// scratch store emptied at the next glyph; the envelope's points and segments go to the
+// lasting store, which is made afresh from the live envelope once it holds several
+// times that: memory follows the envelope, not the number of calls. Side profiles and
+// the contact search are in KerningProfiles.cpp.
 #include <deque>
 #include <memory>
 #include <vector>
 
+#include "geomcore/fitting/KerningEnvelope.h"
 #include "geomcore/fitting/PolyArcFitter.h"
 #include "geomcore/kernel/ContourWalk.h"
 #include "geomcore/kernel/Intersection.h"
@@ -29,6 +33,9 @@ public:
     // A path without records gives an engine without a path (nothing can be placed).
     void SetPath(const std::deque<InterfaceSegment*>& records);
     bool ReplacePath(const std::deque<InterfaceSegment*>& records, ContourPosition& position);
+    // NearestOnContour over the path (with the point tolerance), the same answer, for
+    // a point near the path found by the path's boxes.
+    double NearestOnPath(ContourPosition& pos);
     bool Place(KerningChain& glyph, KerningPoints& envelopePoints, const InterfacePoint& start,
                double previousWidth, double gap, double sideFraction, bool turnWithPath);
 
@@ -48,11 +55,36 @@ public:
     void RightSideProfile(KerningChain& glyph, KerningChain& profile);
     void AddProfileTails(KerningChain& profile, int direction);
 
-    InterfacePoint* NewPoint(const InterfacePoint& p) { return &pointStore.emplace_back(p); }
-    GeomSegment* NewLine(InterfacePoint* a, InterfacePoint* b) { return segmentStore.AddLine(a, b); }
+    InterfacePoint* NewPoint(const InterfacePoint& p) { return &Current().points.emplace_back(p); }
+    GeomSegment* NewLine(InterfacePoint* a, InterfacePoint* b) { return Current().segments.AddLine(a, b); }
 
-    PointDeque pointStore;
-    GeomSegmentStore segmentStore;
+    struct Stores {
+        PointDeque points;
+        GeomSegmentStore segments;
+    };
+    // The envelope's and the path's lengthening (lasting), and one placement's
+    // leftovers (scratch, emptied by BeginGlyph).
+    std::unique_ptr<Stores> lasting = std::make_unique<Stores>();
+    std::unique_ptr<Stores> scratch = std::make_unique<Stores>();
+    // Whether NewPoint and NewLine make scratch objects.
+    bool toScratch = false;
+    // The lasting store is made afresh once it holds more points than compactionRatio
+    // per envelope segment and compactionFloor.
+    std::size_t compactionRatio = 4;
+    std::size_t compactionFloor = 4096;
+    // NewPoint and NewLine make scratch objects while one stands.
+    struct ScratchScope {
+        explicit ScratchScope(KerningEngine& e) : engine(e), before(e.toScratch) { e.toScratch = true; }
+        ~ScratchScope() { engine.toScratch = before; }
+        ScratchScope(const ScratchScope&) = delete;
+        ScratchScope& operator=(const ScratchScope&) = delete;
+        KerningEngine& engine;
+        bool before;
+    };
+    // A new glyph: the scratch store emptied.
+    void BeginGlyph() { scratch = std::make_unique<Stores>(); }
+    // The points both stores hold.
+    std::size_t StoredPoints() const { return lasting->points.size() + scratch->points.size(); }
     double fitTolerance;
     double pointTolerance = 1e-4;
     double gap = 0.0;
@@ -64,10 +96,8 @@ public:
     KerningChain path;
     std::unique_ptr<PolyArcFitter> arcFitter;
     KerningPoints* envelopePoints = nullptr;
-    KerningChain envelope;
-    // The box of every envelope segment, in order (the searches' filter), made whenever
-    // the envelope is.
-    std::vector<GeomBoundBox> envelopeBoxes;
+    // The envelope chain, with the boxes of its segments (the searches' filter).
+    EnvelopeChain envelope;
     double previousWidth = 0.0;
     KerningChain* glyphChain = nullptr;
     GeomBoundBox glyphBox;
@@ -91,31 +121,50 @@ private:
     double SearchStep() const;
     void MergeEnvelope();
     int FindEnvelopeCrossing(GeomSegment* tail, IntersectionRecord& out, bool wantLast);
+    // The fore profile joined to the envelope where its tails cross it (i1, i2; -1
+    // for none): the envelope's segment i1 cut at the crossing goes before the
+    // profile, its segment i2 starts where the profile ends.
     void JoinEnvelopeHead(KerningChain& fore, int i1, const InterfacePoint& crossing);
     void JoinEnvelopeTail(KerningChain& fore, int i2, const InterfacePoint& crossing);
+    // The new envelope whole: the old one's segments before i1, the joined profile,
+    // the old one's from i2.
+    void WholeEnvelope(const KerningChain& fore, int i1, int i2, KerningChain& whole) const;
     void WriteEnvelope(const KerningChain& fore);
+    Stores& Current() { return toScratch ? *scratch : *lasting; }
+    // The live envelope and the path's lengthening copied into a new lasting store
+    // (their points shared as before), the old one freed.
+    void CompactStores();
+    // The lines put before the path's start (path[0, count)).
+    int m_pathExtensions = 0;
+    EnvelopeChain m_pathIndex;
+    bool m_pathIndexed = false;
     // Whether the caller handed back the envelope points this engine wrote last, as it
     // wrote them: the envelope chain it merged them from then serves as it is.
     bool EnvelopeIsCurrent() const;
 
     // The envelope points last written and their coordinates then.
-    std::vector<InterfacePoint*> m_written;
-    std::vector<InterfacePoint> m_writtenAt;
+    struct WrittenPoint {
+        InterfacePoint* object;
+        InterfacePoint at;
+    };
+    std::vector<WrittenPoint> m_written;
     bool m_envelopeCurrent = false;
 
-    void BoxEnvelope();
-    void BoxSegment(std::size_t k);
-    // WriteEnvelope for a caller holding the points last written, of which the first
-    // keepHead and the last keepTail stay as they are.
-    void SpliceEnvelope(const KerningChain& fore, std::size_t keepHead, std::size_t keepTail);
+    // WriteEnvelope for a caller holding the points last written, where the joined
+    // profile took the place of the envelope's segments from i1 (from the first
+    // where i1 < 1) to i2 (to the last where i2 is -1): the points before i1 and
+    // after i2 stay as they are.
+    void SpliceEnvelope(const KerningChain& fore, int i1, int i2);
+    // What FindEnvelopeCrossing's tail reaches of the envelope.
+    std::vector<std::size_t> m_reaching;
+    std::vector<GeomSegment*> m_reachingSegments;
 };
 
 // How far the glyph's profile, sweeping forward along one path segment from
 // position, must travel until it has left the obstacle (the envelope) by the gap.
 struct ContactSearch {
     double tolerance = 1e-4;
-    KerningChain* obstacle = nullptr;
-    const std::vector<GeomBoundBox>* obstacleBoxes = nullptr;  // one a segment, or null
+    const EnvelopeChain* obstacle = nullptr;
     KerningChain* profile = nullptr;
     KerningEngine* engine = nullptr;
     double range = 0.0;

@@ -383,23 +383,41 @@ private:
     GeomSegment* m_segment = nullptr;
 };
 
-bool LineBoxOverlaps(GeomSegment* s, const GeomBoundBox& region)
-{
-    if (s->kind != GeomKindLine)
-        return true;
-    GeomBoundBox box;
-    box.SetFromPoints(*s->start, *s->end);
-    return GeomBoundBox::Overlaps(box, region, 0.0);
-}
-
 }  // namespace
 
 bool ContactSearch::SweepRegion(GeomBoundBox& region) const
 {
-    if (isArc && !turnWithPath)
-        return false;
     GeomBoundBox box;
     KerningEngine::VertexBox(*profile, box);
+    if (isArc && !turnWithPath) {
+        // Upright on an arc the profile moves as the path point does, round the
+        // centre by the search angle: the profile's box grown by the box of that
+        // move (the arc's ends and the axis points it passes).
+        const InterfacePoint u0 = position - centre;
+        const double rho = VectorLength(u0);
+        const double phi0 = std::atan2(u0.y, u0.x);
+        const double sense = TurnsClockwise(true) ? -1.0 : 1.0;
+        const double pi = 3.141592653589793;
+        GeomBoundBox move;
+        move.SetFromPoints(u0, Turned(position, centre, true) - centre);
+        for (int k = 0; k < 4; ++k) {
+            double theta = std::fmod(sense * (k * 0.5 * pi - phi0), 2.0 * pi);
+            if (theta < 0.0)
+                theta += 2.0 * pi;
+            if (theta <= angle) {
+                const InterfacePoint axis{rho * std::cos(k * 0.5 * pi), rho * std::sin(k * 0.5 * pi)};
+                GeomBoundBox at;
+                at.SetFromPoints(axis, axis);
+                move.Unite(at);
+            }
+        }
+        region.SetFromCoordinates(box.xmin + move.xmin - u0.x, box.ymin + move.ymin - u0.y,
+                                  box.xmax + move.xmax - u0.x, box.ymax + move.ymax - u0.y);
+        const double scale =
+            rho + (box.xmax - box.xmin) + (box.ymax - box.ymin) + std::fabs(centre.x) + std::fabs(centre.y);
+        region.Inflate(4.0 * tolerance + 1e-9 + 1e-12 * scale);
+        return true;
+    }
     if (!isArc) {
         const InterfacePoint d = range * InterfacePoint{-normal.y, normal.x};
         region = box;
@@ -480,20 +498,21 @@ bool ContactSearch::RunSearch(bool turning, double* ratio)
             sweep.Arc(v, Turned(v, c, true), c, TurnsClockwise(true));
         }
     };
-    // Only obstacle segments and vertices where a sweep can reach count.
+    // Only obstacle segments and vertices where a sweep can reach count: the
+    // segments whose boxes meet the sweeps' region, in chain order.
     GeomBoundBox region;
     const bool bounded = SweepRegion(region);
-    const bool boxed = obstacleBoxes != nullptr && obstacleBoxes->size() == obstacle->size();
-    auto mayReach = [&](std::size_t k) {
-        if (!bounded)
-            return true;
-        return boxed ? GeomBoundBox::Overlaps((*obstacleBoxes)[k], region, 0.0)
-                     : LineBoxOverlaps((*obstacle)[k], region);
-    };
+    std::vector<std::size_t> reached;
     std::vector<GeomSegment*> near;
-    for (std::size_t k = 0; k < obstacle->size(); ++k)
-        if (mayReach(k))
-            near.push_back((*obstacle)[k]);
+    if (bounded) {
+        obstacle->Reaching(region, reached, near);
+    } else {
+        KerningChain all;
+        obstacle->CopyTo(all);
+        near.assign(all.begin(), all.end());
+        for (std::size_t k = 0; k < near.size(); ++k)
+            reached.push_back(k);
+    }
     auto consider = [&](double f, const InterfacePoint& v) {
         if (f > best) {
             best = f;
@@ -512,13 +531,15 @@ bool ContactSearch::RunSearch(bool turning, double* ratio)
             consider(Contact(sweep.Get(), s, v, true, turning), v);
     }
     // Phase two: the obstacle's clockwise corners sweep back against the profile.
-    for (std::size_t k = 0; k + 1 < obstacle->size(); ++k) {
-        if (!mayReach(k + 1))
+    for (std::size_t r = 0; r < reached.size(); ++r) {
+        const std::size_t k = reached[r];
+        if (k == 0)
             continue;
-        const InterfacePoint v = *(*obstacle)[k + 1]->start;
+        const InterfacePoint v = *near[r]->start;
         if (bounded && !region.ContainsPoint(v, 0.0))
             continue;
-        if (!IsClockwiseCorner((*obstacle)[k], (*obstacle)[k + 1]))
+        GeomSegment* previous = r > 0 && reached[r - 1] + 1 == k ? near[r - 1] : (*obstacle)[k - 1];
+        if (!IsClockwiseCorner(previous, near[r]))
             continue;
         SweepShape sweep;
         makeSweep(sweep, v, false);

@@ -4,6 +4,7 @@
 // on seeded random polygons with holes, must give the same shapes (their count,
 // their loops, their tags but the combination's) and cover the same area (GEOS symmetric difference).
 // The default path stays the region labels, and a run through the handlers says so.
+// The handlers answer every set themselves (the piece engine is never asked).
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,12 @@ void Compare(Oracle& geos, Shapes& in, const std::string& where,
     for (Op op : ops) {
         Result labels, handlers;
         RunOn(op, in, BooleanPath::Labels, labels);
+        const long before = Pure_Boolean::PieceRuns(), failed = Pure_Boolean::HandlerFailures();
         RunOn(op, in, BooleanPath::Handlers, handlers);
+        // The handlers answer it themselves, at the first tolerance: no group of
+        // theirs gave up (code 4), nothing went to the piece engine.
+        EXPECT_EQ(Pure_Boolean::PieceRuns(), before) << where << " op " << static_cast<int>(op);
+        EXPECT_EQ(Pure_Boolean::HandlerFailures(), failed) << where << " op " << static_cast<int>(op);
         const std::string at = where + " op " + std::to_string(static_cast<int>(op));
         ASSERT_EQ(labels.code, handlers.code) << at;
         if (labels.code != 0)
@@ -101,12 +107,9 @@ TEST_P(CountingHandlersTest, AgreeWithRegionLabels)
 {
     const FixtureFamily& family = GetParam();
     Oracle geos;
-    // Where edges run together (the grid) the overlap of two among many is not
-    // compared: the handlers' rules for groups of coincident edges lose a boundary
-    // in a few such sets, where the labels answer.
-    const bool coincident = std::string(family.name) == "Grid";
-    // Every fourth set: the families' kinds of contact all come up that often.
-    const int step = family.sets > 100 ? 4 : 1;
+    // Every fourth set: the families' kinds of contact all come up that often;
+    // every set of the grid, where edges run together in every way.
+    const int step = family.sets > 100 && std::string(family.name) != "Grid" ? 4 : 1;
     for (int set = 0; set < family.sets; set += step) {
         algotest::Lcg rng{static_cast<uint32_t>(set + 1)};
         Shapes in;
@@ -114,10 +117,7 @@ TEST_P(CountingHandlersTest, AgreeWithRegionLabels)
         if (!AllValid(geos, in))
             continue;
         const std::string where = std::string(family.name) + " set " + std::to_string(set);
-        if (coincident)
-            Compare(geos, in, where, {Op::Or, Op::AndAll, Op::Combine, Op::Separate});
-        else
-            Compare(geos, in, where);
+        Compare(geos, in, where);
         if (HasFatalFailure())
             return;
     }
@@ -200,6 +200,40 @@ TEST(CountingHandlers, CornerOnCoincidentEdgesPassesItsBoundary)
     in.Add({Polygon(Rect(5, 2, 8, 5))}, 2);
     in.Add({Polygon({{2, 5}, {5, 5}, {2, 8}})}, 3);
     Compare(geos, in, "corner on coincident edges", {Op::Or, Op::AndAll, Op::AndTwo});
+}
+
+// Edges of different shapes lying on each other make one boundary or none: a
+// square on the left half of a longer one, with a triangle over both, covered
+// twice wherever the first square is; and a bundle that separates once-covered
+// from thrice-covered ground is a boundary of the overlap of two.
+TEST(CountingHandlers, CoincidentBundlesBoundTheOverlapOfTwo)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<InterfacePoint>> shapes;
+        double overlapOfTwo;
+    };
+    const Case cases[] = {
+        {"square in a longer one, triangle over both",
+         {Rect(3, 4, 4, 5), Rect(3, 4, 6, 5), {{3, 3}, {4, 3}, {3, 6}}},
+         1.0},
+        {"two squares on one, a third beside", {Rect(0, 0, 2, 1), Rect(0, 0, 2, 1), Rect(0, 1, 2, 2)}, 2.0},
+        {"stacked strips sharing a side",
+         {Rect(0, 0, 3, 1), Rect(0, 1, 3, 2), Rect(0, 0, 3, 2), Rect(1, 0, 2, 2)},
+         6.0},
+    };
+    Oracle geos;
+    for (const Case& c : cases) {
+        Shapes in;
+        int tag = 1;
+        for (const std::vector<InterfacePoint>& pts : c.shapes)
+            in.Add({Polygon(pts)}, tag++);
+        Compare(geos, in, c.name);
+        Result r;
+        RunOn(Op::AndTwo, in, BooleanPath::Handlers, r);
+        ASSERT_EQ(r.code, 0) << c.name;
+        EXPECT_NEAR(geos.Area(geos.Shapes(r.shapes.list)), c.overlapOfTwo, 1e-9) << c.name;
+    }
 }
 
 // The shape functions take the region labels unless told otherwise, and an

@@ -1,6 +1,7 @@
 // Glyphs set along a path by Auto__Kerning.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <type_traits>
@@ -113,6 +114,92 @@ TEST(AutoKerningTest, EnvelopeHandedBackAsCopiesGivesTheSamePlaces)
         sa = kept.GetShift();
         sb = fresh.GetShift();
     }
+}
+
+// A long line of glyphs of three shapes over lines and an arc: the envelope kept
+// between calls (and its store made afresh after every glyph) gives exactly what
+// reading it afresh from copies of its points gives.
+TEST(AutoKerningTest, LongLineWithTheEnvelopeKeptMatchesFreshReadings)
+{
+    Path path{Line({0, 0}, {150, 20}), Arc({150, 20}, {300, 20}, 0.4), Line({300, 20}, {450, 0})};
+    const std::vector<std::vector<InterfacePoint>> shapes = {
+        {{0, 0}, {0, 1}, {0.3, 1.2}, {1, 1}, {1.1, 0.4}, {1, 0}, {0, 0}},
+        {{0, 0}, {0, 1.3}, {0.8, 1.3}, {0.8, 0}, {0, 0}},
+        {{0, -0.2}, {0.2, 1.5}, {0.6, 0.7}, {1.0, 1.6}, {1.3, -0.1}, {0.7, 0.3}, {0, -0.2}}};
+    for (bool turn : {false, true}) {
+        Auto__Kerning kept(path.records, false), compacted(path.records, false), fresh(path.records, false);
+        compacted.engine->compactionRatio = 1;
+        compacted.engine->compactionFloor = 0;
+        Points a, c, b;
+        InterfaceBoundBox pa{0, 0, 0, 0}, pc = pa, pb = pa;
+        InterfacePoint sa{0, 0}, sc = sa, sb = sa;
+        int placed = 0;
+        for (int i = 0; i < 400; ++i) {
+            const std::vector<InterfacePoint>& shape = shapes[static_cast<std::size_t>(i % 3)];
+            Points ga, gc, gb;
+            for (const InterfacePoint& p : shape) {
+                ga.list.push_back(new InterfacePoint(p));
+                gc.list.push_back(new InterfacePoint(p));
+                gb.list.push_back(new InterfacePoint(p));
+            }
+            const double gap = 0.2 + 0.05 * (i % 4);
+            const bool ra = kept.AddCharacter(ga.list, a.list, pa, {1, 0}, sa, gap, 0.5, turn);
+            const bool rc = compacted.AddCharacter(gc.list, c.list, pc, {1, 0}, sc, gap, 0.5, turn);
+            Points copy;
+            for (const InterfacePoint* p : b.list)
+                copy.list.push_back(new InterfacePoint(*p));
+            const bool rb = fresh.AddCharacter(gb.list, copy.list, pb, {1, 0}, sb, gap, 0.5, turn);
+            std::swap(b.list, copy.list);
+            ASSERT_EQ(ra, rb) << i;
+            ASSERT_EQ(rc, rb) << i;
+            if (!ra)
+                break;
+            ++placed;
+            ASSERT_EQ(kept.GetShift(), fresh.GetShift()) << i;
+            ASSERT_EQ(compacted.GetShift(), fresh.GetShift()) << i;
+            ASSERT_EQ(a.list.size(), b.list.size()) << i;
+            ASSERT_EQ(c.list.size(), b.list.size()) << i;
+            for (std::size_t j = 0; j < a.list.size(); ++j) {
+                ASSERT_EQ(*a.list[j], *b.list[j]) << i << ", " << j;
+                ASSERT_EQ(*c.list[j], *b.list[j]) << i << ", " << j;
+            }
+            pa = kept.GetBoundBox();
+            pc = compacted.GetBoundBox();
+            pb = fresh.GetBoundBox();
+            sa = kept.GetShift();
+            sc = compacted.GetShift();
+            sb = fresh.GetShift();
+        }
+        EXPECT_GT(placed, 200) << turn;
+    }
+}
+
+// The engine's stores follow the envelope, not the number of glyphs placed: what a
+// placement drops goes, and the lasting store is made afresh from the live envelope.
+TEST(AutoKerningTest, StoresFollowTheEnvelopeNotTheCalls)
+{
+    const int glyphs = 3000;
+    Path path{Line({0, 0}, {2.0 * glyphs, 0})};
+    Auto__Kerning k(path.records, false);
+    Points envelope;
+    InterfaceBoundBox previous{0, 0, 0, 0};
+    InterfacePoint at{0, 0};
+    std::size_t most = 0;
+    for (int i = 0; i < glyphs; ++i) {
+        Points glyph{{0, 0}, {0, 1}, {0.3, 1.2}, {1, 1}, {1.1, 0.4}, {1, 0}, {0, 0}};
+        ASSERT_TRUE(k.AddCharacter(glyph.list, envelope.list, previous, {1, 0}, at, 0.2, 0.5, false)) << i;
+        previous = k.GetBoundBox();
+        at = k.GetShift();
+        const std::size_t live = envelope.list.size();
+        EXPECT_LE(k.engine->lasting->points.size(),
+                  k.engine->compactionRatio * live + k.engine->compactionFloor)
+            << i;
+        most = std::max(most, k.engine->StoredPoints());
+    }
+    // Every glyph leaves three points in the envelope; a placement makes some twenty.
+    EXPECT_EQ(envelope.list.size(), 3u * glyphs + 8u);
+    EXPECT_LT(most, 5u * envelope.list.size() + k.engine->compactionFloor);
+    EXPECT_LT(most, 10u * glyphs);
 }
 
 TEST(AutoKerningTest, GlyphsOnAnArcStandOnItAlongItsTangent)
@@ -253,6 +340,36 @@ TEST(AutoKerningTest, OutlineWithoutBottomVertexIsRefused)
     // The engine goes on with the next glyph.
     Points box = BoxGlyph();
     EXPECT_TRUE(k.AddCharacter(box.list, envelope.list, previous, {1, 0}, {0, 0}, 0.2, 0.5, false));
+}
+
+// Where on a long path a point lies is found among the path's segments near it, with
+// the answer a walk over the whole path gives (the first segment within the
+// tolerance: at a joint the one that ends there).
+TEST(AutoKerningTest, NearestOnPathAnswersAsTheWholePathDoes)
+{
+    Path path;
+    for (int i = 0; i < 120; ++i)
+        path.records.push_back(
+            new InterfaceSegment(Line({3.0 * i, (i % 2) * 1.5}, {3.0 * (i + 1), ((i + 1) % 2) * 1.5})));
+    KerningEngine e(path.records, 0.1, false);
+    ASSERT_GT(e.path.size(), 8u);
+    const auto corner = [](int i) { return InterfacePoint{3.0 * i, (i % 2) * 1.5}; };
+    for (int k = 0; k <= 4000; ++k) {
+        const int i = k % 120;
+        const double u = std::fmod(0.37 * k, 1.0);
+        const InterfacePoint onPath = corner(i) + u * (corner(i + 1) - corner(i));
+        for (const InterfacePoint p :
+             {onPath, onPath + InterfacePoint{0, 5e-5}, onPath + InterfacePoint{0.4, 2.0}, corner(k % 121)}) {
+            ContourPosition a, b;
+            a.point = b.point = p;
+            const double da = e.NearestOnPath(a);
+            const double db = NearestOnContour(e.path, b, e.pointTolerance);
+            ASSERT_EQ(da, db) << k;
+            ASSERT_EQ(a.index, b.index) << k;
+            ASSERT_EQ(a.ratio, b.ratio) << k;
+            ASSERT_EQ(a.point, b.point) << k;
+        }
+    }
 }
 
 TEST(AutoKerningTest, ChainOperations)
