@@ -58,16 +58,7 @@ public:
             m_piece->arcs = nullptr;
             return;
         }
-        m_copy = *piece->arcs;
-        if (!piece->isOpen && transform != nullptr && transform->flipped) {
-            const int n = piece->pointCount;
-            std::reverse(m_copy.begin(), m_copy.end());
-            for (ArcSection& a : m_copy) {
-                const int from = a.from;
-                a.from = n - a.to;
-                a.to = n - from;
-            }
-        }
+        WalkArcList(piece, transform, m_copy);
         m_piece->arcs = &m_copy;
     }
     ~DrawingArcs() { m_piece->arcs = m_saved; }
@@ -204,6 +195,28 @@ void DrawNotchNumber(platform::DC& dc, const OutlineNotch& notch, platform::Colo
 }
 
 }  // namespace
+
+void WalkArcList(const PieceRecord* piece, const PlacementTransform* transform, ArcBlock& out)
+{
+    out.clear();
+    if (piece == nullptr || !HasEntries(piece->arcs))
+        return;
+    out = *piece->arcs;
+    if (!piece->isOpen && transform != nullptr && transform->flipped)
+        ReverseArcList(out, piece->pointCount, false);
+}
+
+void ReverseArcList(ArcBlock& arcs, int pointCount, bool reverseTurn)
+{
+    std::reverse(arcs.begin(), arcs.end());
+    for (ArcSection& a : arcs) {
+        const int from = a.from;
+        a.from = pointCount - a.to;
+        a.to = pointCount - from;
+        if (reverseTurn)
+            a.radius = -a.radius;
+    }
+}
 
 double TwoPixelWorldSize()
 {

@@ -22,6 +22,14 @@ enum ShowModeBit : unsigned {
     ShowCutPunch = 0x200000,
 };
 
+// The arc sections an outline walk follows: the piece's own, reversed and renumbered for a
+// closed outline under a mirroring placement (its points run backwards there).
+void WalkArcList(const PieceRecord* piece, const PlacementTransform* transform, ArcBlock& out);
+// The sections of a closed outline of pointCount points renumbered for the points taken in
+// reverse order (point i becomes point (n - i) mod n); reverseTurn also turns each arc's
+// direction, for an outline that is walked backwards rather than mirrored.
+void ReverseArcList(ArcBlock& arcs, int pointCount, bool reverseTurn);
+
 // The world size of 2 board pixels: the smaller of its horizontal and vertical extents.
 double TwoPixelWorldSize();
 

@@ -100,7 +100,7 @@ TEST_F(InternalsPlotTest, PositionMarksWrapTheLettersAndLeaveTheOpenEnds)
     EXPECT_EQ(letters.size(), 52u);
     EXPECT_EQ(letters.substr(0, 4), "AABC") << letters;
     EXPECT_EQ(letters.substr(letters.size() - 2), "AA") << "the 27th range is lettered A again";
-    PlotJob().cutOnly = 1;
+    PlotJob().CutOnlyOutput = 1;
     const std::size_t before = job->recording->size();
     PlotRuler(job, 0, 10, 10, 0);
     EXPECT_EQ(job->recording->size(), before) << "nothing in a cut-only job";
@@ -118,7 +118,7 @@ TEST_F(InternalsPlotTest, ACutOnlyJobStartsAtTheDrillPassAndToolsGoPerSize)
         MakeInternalModeCode(0, 0, OpDrill, 0, 0);
     const PlacementTransform place{};
     for (int cutOnly : {0, 1}) {
-        PlotJob().cutOnly = cutOnly;
+        PlotJob().CutOnlyOutput = cutOnly;
         PlotParms* job = Open();
         int part = 0;
         PlotPieceInternals(job, piece, piece->internals, &place, 260, 0, 0, 0, 0, &part, -1, 0.0, 1.0,
