@@ -440,7 +440,80 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
     auto begin = items.begin();
     auto end = items.begin() + count;
 
+    // The straight segments the walk below visits, in its order (arc sections replace theirs).
+    std::vector<int> straight;
+    straight.reserve(static_cast<std::size_t>(n));
+    {
+        int position = 0;
+        ArcRun arc = followArcs ? NextArc(piece, o, &position) : ArcRun{};
+        for (int s = 0; s < n;) {
+            if (arc.Valid() && s == arc.from) {
+                if (arc.to - 1 < 0)
+                    break;
+                s = arc.to;
+                arc = NextArc(piece, o, &position);
+                continue;
+            }
+            straight.push_back(s);
+            ++s;
+        }
+    }
+    // Of those segments, the one whose placing or projection of a point is the one the walk
+    // below keeps: the first the point lies on (within 0.001; the walk stops there), else the
+    // nearest (a tie goes to the last one for placing, where a later segment at the same
+    // distance replaces an earlier one, and to the first for projections). Every other
+    // straight segment could only set what that one sets again, so only it is visited; the
+    // arc sections are visited as before. The distances are the walk's own; a segment whose
+    // box (widened by the distance's tolerance) is farther than the nearest found is never
+    // measured.
+    std::vector<double> bound(straight.size());
+    auto chosen = [&](double x, double y, bool placing) {
+        if (straight.empty())
+            return -1;
+        const double e = 2.0 * kTol;  // the distance's foot may lie kTol beyond the segment
+        std::size_t nearestBox = 0;
+        for (std::size_t k = 0; k < straight.size(); ++k) {
+            const InterfacePoint& a = o[straight[k]];
+            const InterfacePoint& b = o[straight[k] + 1];
+            const double dx = std::max({std::min(a.x, b.x) - e - x, x - std::max(a.x, b.x) - e, 0.0});
+            const double dy = std::max({std::min(a.y, b.y) - e - y, y - std::max(a.y, b.y) - e, 0.0});
+            bound[k] = std::sqrt(dx * dx + dy * dy);
+            if (bound[k] < bound[nearestBox])
+                nearestBox = k;
+        }
+        auto distance = [&](std::size_t k) {
+            const InterfacePoint& a = o[straight[k]];
+            const InterfacePoint& b = o[straight[k] + 1];
+            return tfDistPointLine(a.x, a.y, b.x, b.y, x, y, nullptr, nullptr, nullptr, kTol);
+        };
+        const double limit = std::max(distance(nearestBox), kTol) + 1e-9;
+        int best = -1;
+        double bestDistance = 0.0;
+        for (std::size_t k = 0; k < straight.size(); ++k) {
+            if (bound[k] > limit)
+                continue;
+            const double d = distance(k);
+            if (placing ? d < kTol : d <= kTol)
+                return straight[k];
+            if (best < 0 || d < bestDistance || (placing && d == bestDistance)) {
+                best = straight[k];
+                bestDistance = d;
+            }
+        }
+        return best;
+    };
+    std::vector<int> pick(static_cast<std::size_t>(count)), pickExit(static_cast<std::size_t>(count));
+
     for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < count; ++i) {
+            const OutlineNotch& item = items[static_cast<std::size_t>(i)];
+            if (pass == 0) {
+                pick[static_cast<std::size_t>(i)] = item.distance >= kTol ? chosen(item.x, item.y, true) : -1;
+            } else {
+                pick[static_cast<std::size_t>(i)] = chosen(item.corner1X, item.corner1Y, false);
+                pickExit[static_cast<std::size_t>(i)] = chosen(item.corner2X, item.corner2Y, false);
+            }
+        }
         int position = 0;
         ArcRun arc = followArcs ? NextArc(piece, o, &position) : ArcRun{};
         for (int s = 0; s < n;) {
@@ -461,12 +534,15 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
                 continue;
             }
             for (auto it = begin; it != end; ++it) {
+                const std::size_t i = static_cast<std::size_t>(it - begin);
                 if (pass == 0) {
-                    if (it->distance >= kTol)
+                    if (it->distance >= kTol && s == pick[i])
                         PlaceOnSegment(*it, o, s);
                 } else {
-                    ProjectOnSegment(*it, o, s, false);
-                    ProjectOnSegment(*it, o, s, true);
+                    if (s == pick[i])
+                        ProjectOnSegment(*it, o, s, false);
+                    if (s == pickExit[i])
+                        ProjectOnSegment(*it, o, s, true);
                 }
             }
             ++s;
