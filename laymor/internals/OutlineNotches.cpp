@@ -466,18 +466,29 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
     // arc sections are visited as before. The distances are the walk's own; a segment whose
     // box (widened by the distance's tolerance) is farther than the nearest found is never
     // measured.
+    struct Box {
+        double x0, y0, x1, y1;
+    };
+    std::vector<Box> boxes(straight.size());
+    {
+        const double e = 2.0 * kTol;  // the distance's foot may lie kTol beyond the segment
+        for (std::size_t k = 0; k < straight.size(); ++k) {
+            const InterfacePoint& a = o[straight[k]];
+            const InterfacePoint& b = o[straight[k] + 1];
+            boxes[k] = {std::min(a.x, b.x) - e, std::min(a.y, b.y) - e, std::max(a.x, b.x) + e,
+                        std::max(a.y, b.y) + e};
+        }
+    }
     std::vector<double> bound(straight.size());
     auto chosen = [&](double x, double y, bool placing) {
         if (straight.empty())
             return -1;
-        const double e = 2.0 * kTol;  // the distance's foot may lie kTol beyond the segment
         std::size_t nearestBox = 0;
         for (std::size_t k = 0; k < straight.size(); ++k) {
-            const InterfacePoint& a = o[straight[k]];
-            const InterfacePoint& b = o[straight[k] + 1];
-            const double dx = std::max({std::min(a.x, b.x) - e - x, x - std::max(a.x, b.x) - e, 0.0});
-            const double dy = std::max({std::min(a.y, b.y) - e - y, y - std::max(a.y, b.y) - e, 0.0});
-            bound[k] = std::sqrt(dx * dx + dy * dy);
+            const Box& b = boxes[k];
+            const double dx = std::max(std::max(b.x0 - x, x - b.x1), 0.0);
+            const double dy = std::max(std::max(b.y0 - y, y - b.y1), 0.0);
+            bound[k] = dx * dx + dy * dy;  // squared until the nearest is found
             if (bound[k] < bound[nearestBox])
                 nearestBox = k;
         }
@@ -487,10 +498,11 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
             return tfDistPointLine(a.x, a.y, b.x, b.y, x, y, nullptr, nullptr, nullptr, kTol);
         };
         const double limit = std::max(distance(nearestBox), kTol) + 1e-9;
+        const double limit2 = limit * limit * (1.0 + 1e-9);
         int best = -1;
         double bestDistance = 0.0;
         for (std::size_t k = 0; k < straight.size(); ++k) {
-            if (bound[k] > limit)
+            if (bound[k] > limit2)
                 continue;
             const double d = distance(k);
             if (placing ? d < kTol : d <= kTol)

@@ -1,7 +1,11 @@
 #include "plotter/job/PlotMotion.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 #include "lumdialogs/LumUnits.h"
 #include "plotter/job/DeviceCodes.h"
@@ -16,13 +20,19 @@ constexpr double kEdge = 0.001;
 int X(PlotParms* job, double x) { return roundReal(DeviceX(job, x)); }
 int Y(PlotParms* job, double y) { return roundReal(DeviceY(job, y)); }
 
-// Writes X "," Y with the job's rounding.
-int WritePair(PlotParms* job, double x, double y)
+// Writes prefix X "," Y suffix with the job's rounding, in one write.
+int WritePair(PlotParms* job, double x, double y, std::string_view prefix = {}, std::string_view suffix = {})
 {
-    int n = WriteInteger(job, X(job, x));
-    n += WriteCommand(job, ",");
-    n += WriteInteger(job, Y(job, y));
-    return n;
+    // At most 8 + 11 + 1 + 11 + 8 characters.
+    char buffer[64];
+    const std::size_t p = std::min(prefix.size(), static_cast<std::size_t>(8));
+    const std::size_t q = std::min(suffix.size(), static_cast<std::size_t>(8));
+    std::memcpy(buffer, prefix.data(), p);
+    char* at = std::to_chars(buffer + p, buffer + 24, X(job, x)).ptr;
+    at[0] = ',';
+    at = std::to_chars(at + 1, buffer + 48, Y(job, y)).ptr;
+    std::memcpy(at, suffix.data(), q);
+    return WriteBytes(job, buffer, static_cast<std::size_t>(at - buffer) + q);
 }
 
 int WriteFormatted(PlotParms* job, const char* format, auto... values)
@@ -178,12 +188,7 @@ void pDotTo(PlotParms* job, double x, double y, int mode)
     case 70:
     case 71:
     case 72:
-        WriteCommand(job, "PU");
-        WritePair(job, x, y);
-        if (d != 40 && d != 42)
-            WriteCommand(job, ";");
-        if (d == 38)
-            WriteCommand(job, "\n");
+        WritePair(job, x, y, "PU", d == 38 ? ";\n" : d != 40 && d != 42 ? ";" : "");
         break;
     case 31:
     case 33:
@@ -366,11 +371,7 @@ void pLineTo(PlotParms* job, double x, double y)
         case 70:
         case 71:
         case 72:
-            WriteCommand(job, "PD");
-            WritePair(job, ex, ey);
-            WriteCommand(job, ";");
-            if (d == 38)
-                WriteCommand(job, "\n");
+            WritePair(job, ex, ey, "PD", d == 38 ? ";\n" : ";");
             break;
         case 31:
             if (up)

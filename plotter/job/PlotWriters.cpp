@@ -38,6 +38,8 @@ int WriteCommand(PlotParms* job, const char* text, int length)
 
 int WriteCommand(PlotParms* job, const std::string& text) { return Put(job, text.data(), text.size()); }
 
+int WriteBytes(PlotParms* job, const char* data, size_t n) { return Put(job, data, n); }
+
 int WriteInteger(PlotParms* job, int value)
 {
     char buffer[16];
