@@ -466,32 +466,33 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
     // arc sections are visited as before. The distances are the walk's own; a segment whose
     // box (widened by the distance's tolerance) is farther than the nearest found is never
     // measured.
-    struct Box {
-        double x0, y0, x1, y1;
-    };
-    std::vector<Box> boxes(straight.size());
-    {
-        const double e = 2.0 * kTol;  // the distance's foot may lie kTol beyond the segment
-        for (std::size_t k = 0; k < straight.size(); ++k) {
-            const InterfacePoint& a = o[straight[k]];
-            const InterfacePoint& b = o[straight[k] + 1];
-            boxes[k] = {std::min(a.x, b.x) - e, std::min(a.y, b.y) - e, std::max(a.x, b.x) + e,
-                        std::max(a.y, b.y) + e};
-        }
+    // The boxes of those segments, widened by twice the tolerance (the distance's foot may
+    // lie kTol beyond the segment), one array a side so that the scan below runs in vectors.
+    const std::size_t m = straight.size();
+    std::vector<double> boxes(4 * m), bound(m);
+    double* const bx0 = boxes.data();
+    double* const by0 = bx0 + m;
+    double* const bx1 = by0 + m;
+    double* const by1 = bx1 + m;
+    for (std::size_t k = 0; k < m; ++k) {
+        const InterfacePoint& a = o[straight[k]];
+        const InterfacePoint& b = o[straight[k] + 1];
+        bx0[k] = std::min(a.x, b.x) - 2.0 * kTol;
+        by0[k] = std::min(a.y, b.y) - 2.0 * kTol;
+        bx1[k] = std::max(a.x, b.x) + 2.0 * kTol;
+        by1[k] = std::max(a.y, b.y) + 2.0 * kTol;
     }
-    std::vector<double> bound(straight.size());
     auto chosen = [&](double x, double y, bool placing) {
-        if (straight.empty())
+        if (m == 0)
             return -1;
-        std::size_t nearestBox = 0;
-        for (std::size_t k = 0; k < straight.size(); ++k) {
-            const Box& b = boxes[k];
-            const double dx = std::max(std::max(b.x0 - x, x - b.x1), 0.0);
-            const double dy = std::max(std::max(b.y0 - y, y - b.y1), 0.0);
-            bound[k] = dx * dx + dy * dy;  // squared until the nearest is found
-            if (bound[k] < bound[nearestBox])
-                nearestBox = k;
+        double* const b2 = bound.data();
+        for (std::size_t k = 0; k < m; ++k) {
+            const double dx = std::max(std::max(bx0[k] - x, x - bx1[k]), 0.0);
+            const double dy = std::max(std::max(by0[k] - y, y - by1[k]), 0.0);
+            b2[k] = dx * dx + dy * dy;  // squared
         }
+        const std::size_t nearestBox =
+            static_cast<std::size_t>(std::min_element(bound.begin(), bound.end()) - bound.begin());
         auto distance = [&](std::size_t k) {
             const InterfacePoint& a = o[straight[k]];
             const InterfacePoint& b = o[straight[k] + 1];
@@ -501,7 +502,7 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
         const double limit2 = limit * limit * (1.0 + 1e-9);
         int best = -1;
         double bestDistance = 0.0;
-        for (std::size_t k = 0; k < straight.size(); ++k) {
+        for (std::size_t k = 0; k < m; ++k) {
             if (bound[k] > limit2)
                 continue;
             const double d = distance(k);

@@ -100,9 +100,15 @@ void ClipToWindow(const PlotParms* job, double& x, double& y, double ox, double 
         toY(top);
 }
 
-double DeviceLength(const PlotParms* job, double x, double y)
+// Whether the way from the pen to (x, y) is shorter than the shortest line (or, orEqual,
+// not longer), in device steps; squared lengths, so no root is taken a point.
+bool ShorterThanMinLine(const PlotParms* job, double x, double y, bool orEqual)
 {
-    return std::hypot((x - job->posX) * job->scaleX, (y - job->posY) * job->scaleY);
+    const double dx = (x - job->posX) * job->scaleX, dy = (y - job->posY) * job->scaleY;
+    const double d2 = dx * dx + dy * dy, m = job->minLine;
+    if (m <= 0.0)
+        return orEqual ? d2 <= 0.0 && m == 0.0 : false;
+    return orEqual ? d2 <= m * m : d2 < m * m;
 }
 
 }  // namespace
@@ -139,7 +145,7 @@ void pMoveTo(PlotParms* job, double x, double y, int force)
 {
     if (!job)
         return;
-    if (!force && DeviceLength(job, x, y) <= job->minLine)
+    if (!force && ShorterThanMinLine(job, x, y, true))
         return;
     if (!job->penUp) {
         pEndContour(job);
@@ -298,7 +304,7 @@ void pLineTo(PlotParms* job, double x, double y)
 {
     if (!job)
         return;
-    if (DeviceLength(job, x, y) < job->minLine)
+    if (ShorterThanMinLine(job, x, y, false))
         return;
     const int d = job->device;
     if (job->clipToPage && !MeetsWindow(job, job->posX, job->posY, x, y)) {

@@ -10,6 +10,9 @@ struct PlotParms;
 
 int WriteCommand(PlotParms* job, const char* text, int length = 0);
 int WriteCommand(PlotParms* job, const std::string& text);
+// Commands are gathered in the job and handed to the file in large pieces: whoever writes,
+// seeks or asks the position of the file itself flushes them first.
+void FlushPlotOutput(PlotParms* job);
 // n bytes as they stand (one write for a whole command).
 int WriteBytes(PlotParms* job, const char* data, size_t n);
 int WriteInteger(PlotParms* job, int value);
