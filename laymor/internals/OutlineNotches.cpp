@@ -466,10 +466,10 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
     // arc sections are visited as before. The distances are the walk's own; a segment whose
     // box (widened by the distance's tolerance) is farther than the nearest found is never
     // measured.
-    // The boxes of those segments, widened by twice the tolerance (the distance's foot may
-    // lie kTol beyond the segment), one array a side so that the scan below runs in vectors.
+    // Their boxes are widened by twice the tolerance (the distance's foot may lie kTol beyond
+    // the segment).
     const std::size_t m = straight.size();
-    std::vector<double> boxes(4 * m), bound(m);
+    std::vector<double> boxes(4 * m);
     double* const bx0 = boxes.data();
     double* const by0 = bx0 + m;
     double* const bx1 = by0 + m;
@@ -482,49 +482,65 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
         bx1[k] = std::max(a.x, b.x) + 2.0 * kTol;
         by1[k] = std::max(a.y, b.y) + 2.0 * kTol;
     }
-    auto chosen = [&](double x, double y, bool placing) {
+    auto distance = [&](std::size_t k, double x, double y) {
+        const InterfacePoint& a = o[straight[k]];
+        const InterfacePoint& b = o[straight[k] + 1];
+        return tfDistPointLine(a.x, a.y, b.x, b.y, x, y, nullptr, nullptr, nullptr, kTol);
+    };
+    // reference: a segment to measure first (its distance bounds the search), or m for a few
+    // spread over the outline.
+    auto chosen = [&](double x, double y, bool placing, std::size_t reference) {
         if (m == 0)
             return -1;
-        double* const b2 = bound.data();
-        for (std::size_t k = 0; k < m; ++k) {
-            const double dx = std::max(std::max(bx0[k] - x, x - bx1[k]), 0.0);
-            const double dy = std::max(std::max(by0[k] - y, y - by1[k]), 0.0);
-            b2[k] = dx * dx + dy * dy;  // squared
+        double bestSoFar = 1e300;
+        if (reference < m) {
+            bestSoFar = distance(reference, x, y);
+        } else {
+            for (std::size_t k = 0; k < m; k += std::max<std::size_t>(1, m / 12))
+                bestSoFar = std::min(bestSoFar, distance(k, x, y));
         }
-        const std::size_t nearestBox =
-            static_cast<std::size_t>(std::min_element(bound.begin(), bound.end()) - bound.begin());
-        auto distance = [&](std::size_t k) {
-            const InterfacePoint& a = o[straight[k]];
-            const InterfacePoint& b = o[straight[k] + 1];
-            return tfDistPointLine(a.x, a.y, b.x, b.y, x, y, nullptr, nullptr, nullptr, kTol);
-        };
-        const double limit = std::max(distance(nearestBox), kTol) + 1e-9;
-        const double limit2 = limit * limit * (1.0 + 1e-9);
+        double limit = std::max(bestSoFar, kTol) + 1e-9;
+        double limit2 = limit * limit * (1.0 + 1e-9);
         int best = -1;
         double bestDistance = 0.0;
         for (std::size_t k = 0; k < m; ++k) {
-            if (bound[k] > limit2)
+            const double dx = std::max(std::max(bx0[k] - x, x - bx1[k]), 0.0);
+            const double dy = std::max(std::max(by0[k] - y, y - by1[k]), 0.0);
+            if (dx * dx + dy * dy > limit2)
                 continue;
-            const double d = distance(k);
+            const double d = distance(k, x, y);
             if (placing ? d < kTol : d <= kTol)
                 return straight[k];
             if (best < 0 || d < bestDistance || (placing && d == bestDistance)) {
                 best = straight[k];
                 bestDistance = d;
+                if (d < bestSoFar) {
+                    bestSoFar = d;
+                    limit = std::max(bestSoFar, kTol) + 1e-9;
+                    limit2 = limit * limit * (1.0 + 1e-9);
+                }
             }
         }
         return best;
     };
+    // Where a segment index stands in the list of straight segments (m when it is none).
+    std::vector<std::size_t> slot(static_cast<std::size_t>(n), m);
+    for (std::size_t k = 0; k < m; ++k)
+        slot[static_cast<std::size_t>(straight[k])] = k;
     std::vector<int> pick(static_cast<std::size_t>(count)), pickExit(static_cast<std::size_t>(count));
 
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < count; ++i) {
             const OutlineNotch& item = items[static_cast<std::size_t>(i)];
             if (pass == 0) {
-                pick[static_cast<std::size_t>(i)] = item.distance >= kTol ? chosen(item.x, item.y, true) : -1;
+                pick[static_cast<std::size_t>(i)] = item.distance >= kTol ? chosen(item.x, item.y, true, m) : -1;
             } else {
-                pick[static_cast<std::size_t>(i)] = chosen(item.corner1X, item.corner1Y, false);
-                pickExit[static_cast<std::size_t>(i)] = chosen(item.corner2X, item.corner2Y, false);
+                // The corners lie beside the segment the notch was placed on.
+                const std::size_t placed = item.segment >= 0 && item.segment < n
+                                               ? slot[static_cast<std::size_t>(item.segment)]
+                                               : m;
+                pick[static_cast<std::size_t>(i)] = chosen(item.corner1X, item.corner1Y, false, placed);
+                pickExit[static_cast<std::size_t>(i)] = chosen(item.corner2X, item.corner2Y, false, placed);
             }
         }
         int position = 0;
