@@ -545,6 +545,22 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
         }
         int position = 0;
         ArcRun arc = followArcs ? NextArc(piece, o, &position) : ArcRun{};
+        if (!arc.Valid()) {
+            // Straight segments only: each notch meets just the segment picked for it.
+            for (auto it = begin; it != end; ++it) {
+                const std::size_t i = static_cast<std::size_t>(it - begin);
+                if (pass == 0) {
+                    if (it->distance >= kTol && pick[i] >= 0)
+                        PlaceOnSegment(*it, o, pick[i]);
+                } else {
+                    if (pick[i] >= 0)
+                        ProjectOnSegment(*it, o, pick[i], false);
+                    if (pickExit[i] >= 0)
+                        ProjectOnSegment(*it, o, pickExit[i], true);
+                }
+            }
+            continue;
+        }
         for (int s = 0; s < n;) {
             if (arc.Valid() && s == arc.from) {
                 for (auto it = begin; it != end; ++it) {
