@@ -5,13 +5,16 @@
 // list; the order's piece rows of 300 and 3,000 pieces (CollectOrderPieces compares each
 // piece with the rows before it).
 //
-// Figures (2026-12-31, shared machine, load about 18): the plot of 1,000 items 142 ms, of
-// 6,000 items 728 ms (24 MB; 6,000 against 1,000: 3.1); against a plain buffered write of
-// the same bytes in 16-byte pieces 0.11 (the time is the plot library's number writing and
-// clipping: WritePair, pLineTo, the file writes); 6,000 items printed to 4 PDF pages at 150
-// dpi 5.6 s (1,000: 1.1 s); a 10 MB log of 25,390 entries read in 420 ms; the order's rows
-// of 3,000 pieces 0.5 ms (300: 0.06 ms) once rows are found by piece number, name and code
-// in a hash (33 ms before, with every candidate compared with every row).
+// Figures (2026-12-31, shared machine, load 23-32, one core by taskset): the plot of 6,000
+// items (each through the full internals plot and the outline walk with its notches) 246-259
+// ms CPU, where the plot with basic internals took 403-500 ms in the same run; against a
+// plain buffered write of the same bytes in 16-byte pieces 0.22-0.32 (0.11 before; the rest
+// is placing the notches on the outline, the number writing and the circles of the drilled
+// buttons); 6,000 items printed to 4 PDF pages at 150 dpi 1.2 s idle, 1.5-2.1 s at load 27
+// (5.4-7.0 s before in the same runs: every page drew every item); a 10 MB log of 25,390
+// entries read in 420 ms; the order's rows of 3,000 pieces 0.5 ms (300: 0.06 ms) once rows are
+// found by piece number, name and code in a hash (33 ms before, with every candidate compared
+// with every row).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
