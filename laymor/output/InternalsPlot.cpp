@@ -554,29 +554,21 @@ void PlotOutlineArc(PlotParms* job, const PieceRecord* piece, int from, int to, 
         return;
     const InterfacePoint& p1 = OutlinePoint(piece, from);
     const InterfacePoint& p2 = OutlinePoint(piece, to);
-    double cx, cy, a1, a2;
-    ArcCentreFromChord(p1.x, p1.y, p2.x, p2.y, radius, &cx, &cy, &a1, &a2);
-    if (radius < 0.0 && a2 < a1)
-        a2 += 2.0 * kPi;
-    else if (radius > 0.0 && a1 < a2)
-        a2 -= 2.0 * kPi;
-    const double sweep = std::fabs(a2 - a1);
-    const double r = std::fabs(radius);
-    const double turn = radius > 0.0 ? -1.0 : 1.0;  // clockwise for a positive radius
+    const OutlineArcSweep a = OutlineArcSweepOf(p1.x, p1.y, p2.x, p2.y, radius);
     double reached = state.consumed;
     for (std::size_t k = 0; k < notches.size(); ++k) {
         OutlineNotch& item = notches[k];
         if (item.segment < 0 || item.entrySegment != from || item.entryParameter < reached - kTol)
             continue;
         if (std::fabs(item.entryParameter - reached) > kTol)
-            PlotOutlineArcPiece(job, cx, cy, r, a1 + turn * reached, a1 + turn * item.entryParameter, item.entryX,
-                                item.entryY, radius);
+            PlotOutlineArcPiece(job, a.cx, a.cy, a.r, a.a1 + a.turn * reached, a.a1 + a.turn * item.entryParameter,
+                                item.entryX, item.entryY, radius);
         PlotOutlineNotch(job, static_cast<int>(k), notches, withConfirmation);
         item.segment = -1;
         reached = item.exitParameter;
     }
-    if (sweep - reached > kTol)
-        PlotOutlineArcPiece(job, cx, cy, r, a1 + turn * reached, a2, p2.x, p2.y, radius);
+    if (a.sweep - reached > kTol)
+        PlotOutlineArcPiece(job, a.cx, a.cy, a.r, a.a1 + a.turn * reached, a.a2, p2.x, p2.y, radius);
     state = {to, 0.0};
 }
 
@@ -609,29 +601,11 @@ void PlotOutlineWithNotches(PlotParms* job, PieceRecord* piece, InternalBlock* i
         state = {segment, parameter};
     pMoveTo(job, x, y, 0);
 
-    const int segments = piece->isOpen ? n - 1 : n;
-    int position = 0, from = -2, to = -2;
-    double radius = 0.0;
-    GetNextArcSection(piece, piece->arcs, &position, &from, &to, &radius);
-    for (int i = 0; i < segments;) {
-        if (from >= 0 && i == from) {
-            const InterfacePoint& p1 = piece->points[static_cast<std::size_t>(from)];
-            const InterfacePoint& p2 = piece->points[static_cast<std::size_t>(to % n)];
-            if (2.0 * std::fabs(radius) >= std::hypot(p2.x - p1.x, p2.y - p1.y) - kTol) {
-                PlotOutlineArc(job, piece, from, to, radius, items, state, withConfirmation);
-            } else {
-                for (int j = from; j < to; ++j)
-                    PlotOutlineSegment(job, piece, j, items, state, withConfirmation);
-            }
-            if (to >= n || to == 0)
-                break;
-            i = to;
-            GetNextArcSection(piece, piece->arcs, &position, &from, &to, &radius);
-            continue;
-        }
-        PlotOutlineSegment(job, piece, i, items, state, withConfirmation);
-        ++i;
-    }
+    WalkOutlineSections(
+        piece, [&](int i) { PlotOutlineSegment(job, piece, i, items, state, withConfirmation); },
+        [&](int from, int to, double radius) {
+            PlotOutlineArc(job, piece, from, to, radius, items, state, withConfirmation);
+        });
     piece->arcs = ownArcs;
 }
 
