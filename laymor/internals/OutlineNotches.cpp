@@ -533,12 +533,12 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
         for (int i = 0; i < count; ++i) {
             const OutlineNotch& item = items[static_cast<std::size_t>(i)];
             if (pass == 0) {
-                pick[static_cast<std::size_t>(i)] = item.distance >= kTol ? chosen(item.x, item.y, true, m) : -1;
+                pick[static_cast<std::size_t>(i)] =
+                    item.distance >= kTol ? chosen(item.x, item.y, true, m) : -1;
             } else {
                 // The corners lie beside the segment the notch was placed on.
-                const std::size_t placed = item.segment >= 0 && item.segment < n
-                                               ? slot[static_cast<std::size_t>(item.segment)]
-                                               : m;
+                const std::size_t placed =
+                    item.segment >= 0 && item.segment < n ? slot[static_cast<std::size_t>(item.segment)] : m;
                 pick[static_cast<std::size_t>(i)] = chosen(item.corner1X, item.corner1Y, false, placed);
                 pickExit[static_cast<std::size_t>(i)] = chosen(item.corner2X, item.corner2Y, false, placed);
             }

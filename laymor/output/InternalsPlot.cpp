@@ -155,8 +155,8 @@ void SendNumber(PlotParms* job, const InternalObject& o, double px, double py, d
         return;
     const PlotJobSettings& s = PlotJob();
     const bool atObject = s.stripeNumbers != 0;
-    const bool beside =
-        !s.CutOnlyOutput && (static_cast<unsigned>(Marker().MarkerDisplayFlags) & kNumbersBit) && !Cutter(job);
+    const bool beside = !s.CutOnlyOutput &&
+                        (static_cast<unsigned>(Marker().MarkerDisplayFlags) & kNumbersBit) && !Cutter(job);
     if (!atObject && !beside)
         return;
     const std::string text = std::to_string(n);
@@ -399,8 +399,8 @@ void PlotPieceInternals(PlotParms* job, PieceRecord* piece, InternalBlock* inter
                     if (clip.on && !OutlineInsideClip(clip, copy.get()))
                         break;
                     const bool reverse = startReverse && IsCutSegmentEmpty(c->cutChain) && !c->isOpen;
-                    PlotOutlineWithNotches(job, copy.get(), c->internals, &t, sine, cosine, withNotches ? 1 : 0,
-                                           0, reverse ? 1 : 0);
+                    PlotOutlineWithNotches(job, copy.get(), c->internals, &t, sine, cosine,
+                                           withNotches ? 1 : 0, 0, reverse ? 1 : 0);
                 }
                 if (withNotches && HasEntries(c->internals))
                     PlotPieceInternals(job, c, c->internals, placement, defaultTool, drawOnly, 0, textJustify,
@@ -561,8 +561,8 @@ void PlotOutlineArc(PlotParms* job, const PieceRecord* piece, int from, int to, 
         if (item.segment < 0 || item.entrySegment != from || item.entryParameter < reached - kTol)
             continue;
         if (std::fabs(item.entryParameter - reached) > kTol)
-            PlotOutlineArcPiece(job, a.cx, a.cy, a.r, a.a1 + a.turn * reached, a.a1 + a.turn * item.entryParameter,
-                                item.entryX, item.entryY, radius);
+            PlotOutlineArcPiece(job, a.cx, a.cy, a.r, a.a1 + a.turn * reached,
+                                a.a1 + a.turn * item.entryParameter, item.entryX, item.entryY, radius);
         PlotOutlineNotch(job, static_cast<int>(k), notches, withConfirmation);
         item.segment = -1;
         reached = item.exitParameter;
@@ -591,8 +591,8 @@ void PlotOutlineWithNotches(PlotParms* job, PieceRecord* piece, InternalBlock* i
     OutlineNotchList items;
     PlacementTransform t = placement != nullptr ? *placement : PlacementTransform{};
     const int count = withNotches && HasEntries(internals)
-                          ? CollectNotchItems(items, piece, internals, 0, 1, 0, 0, 0, &t, sine, cosine, OpPunch, 1,
-                                              0, 0, 0, 0, 0)
+                          ? CollectNotchItems(items, piece, internals, 0, 1, 0, 0, 0, &t, sine, cosine,
+                                              OpPunch, 1, 0, 0, 0, 0, 0)
                           : 0;
     PlotWalkState state;
     int segment;

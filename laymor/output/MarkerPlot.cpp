@@ -65,16 +65,17 @@ void PlotItem(int index)
         pPart(job);
     const PlotClip noClip;
     auto internals = [&](PieceRecord* owner, int group) {
-        PlotPieceInternals(job, owner, owner->internals, t, 0, 0, 0, 0, 0, nullptr, group, sine, cosine, noClip,
-                           0);
+        PlotPieceInternals(job, owner, owner->internals, t, 0, 0, 0, 0, 0, nullptr, group, sine, cosine,
+                           noClip, 0);
         PlotInternalStops(job, owner, owner->internals, t, 0, 0, 0, group, sine, cosine, noClip);
     };
     internals(piece, -1);
     ScratchPiece outline;
-    if (outline.get() != nullptr && GetPlacedOutline(outline.get(), index, 0) && outline.get()->pointCount >= 2) {
+    if (outline.get() != nullptr && GetPlacedOutline(outline.get(), index, 0) &&
+        outline.get()->pointCount >= 2) {
         // A buffered outline is cut without the notches of the net one.
-        const bool buffered = piece->netOutline != nullptr && piece->bufferCode != 100 &&
-                              std::fabs(piece->bufferSize) > kTol;
+        const bool buffered =
+            piece->netOutline != nullptr && piece->bufferCode != 100 && std::fabs(piece->bufferSize) > kTol;
         SelectOutlineTool(job, piece);
         PlotOutlineWithNotches(job, outline.get(), piece->internals, t, sine, cosine, buffered ? 0 : 1, 0, 0);
         pPenUp(job, 0);
@@ -93,7 +94,8 @@ void PlotItem(int index)
             SelectOutlineTool(job, hole);
             PlotOutlineWithNotches(job, copy.get(), hole->internals, t, sine, cosine, 1, 0, 0);
             pPenUp(job, 0);
-            PlotPieceInternals(job, hole, hole->internals, t, 0, 0, 0, 0, 0, nullptr, 0, sine, cosine, noClip, 0);
+            PlotPieceInternals(job, hole, hole->internals, t, 0, 0, 0, 0, 0, nullptr, 0, sine, cosine, noClip,
+                               0);
             internals(hole, 1);
         }
     }

@@ -357,7 +357,8 @@ void DrawPieceOutlineSinCos(platform::DC& dc, PieceRecord* piece, PlacementTrans
     WorldMoveTo(dc, x, y);
 
     WalkOutlineSections(
-        piece, [&](int i) { walk.Segment(i); }, [&](int from, int to, double radius) { walk.Arc(from, to, radius); });
+        piece, [&](int i) { walk.Segment(i); },
+        [&](int from, int to, double radius) { walk.Arc(from, to, radius); });
     walk.Flush();
 
     if (!HasEntries(piece->holes))

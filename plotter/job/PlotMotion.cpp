@@ -193,9 +193,7 @@ void pDotTo(PlotParms* job, double x, double y, int mode)
     case 42:
     case 70:
     case 71:
-    case 72:
-        WritePair(job, x, y, "PU", d == 38 ? ";\n" : d != 40 && d != 42 ? ";" : "");
-        break;
+    case 72: WritePair(job, x, y, "PU", d == 38 ? ";\n" : d != 40 && d != 42 ? ";" : ""); break;
     case 31:
     case 33:
     case 34:
@@ -376,9 +374,7 @@ void pLineTo(PlotParms* job, double x, double y)
         case 41:
         case 70:
         case 71:
-        case 72:
-            WritePair(job, ex, ey, "PD", d == 38 ? ";\n" : ";");
-            break;
+        case 72: WritePair(job, ex, ey, "PD", d == 38 ? ";\n" : ";"); break;
         case 31:
             if (up)
                 WriteCommand(job, "PD;\n");

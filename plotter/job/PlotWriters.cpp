@@ -31,9 +31,8 @@ void FlushPlotOutput(PlotParms* job)
     if (!job || job->pendingOutput.empty())
         return;
     // Jobs run on one thread: the stream's lock is not needed.
-    if (job->file &&
-        fwrite_unlocked(job->pendingOutput.data(), 1, job->pendingOutput.size(), job->file) !=
-            job->pendingOutput.size())
+    if (job->file && fwrite_unlocked(job->pendingOutput.data(), 1, job->pendingOutput.size(), job->file) !=
+                         job->pendingOutput.size())
         job->writeFailed = true;
     job->pendingOutput.clear();
 }

@@ -40,7 +40,8 @@ std::vector<Segment> Hp2xxStrokes(const std::string& plot, const std::string& sv
     const std::regex vertex(R"(([ML])\s*(-?[\d.]+),\s*(-?[\d.]+))");
     const double cm = 2.54 / 72.0;
     double x = 0, y = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), vertex); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), vertex); it != std::sregex_iterator();
+         ++it) {
         const double nx = std::stod((*it)[2]) * cm, ny = std::stod((*it)[3]) * cm;
         if ((*it)[1] == "L")
             strokes.push_back({x, y, nx, ny});
