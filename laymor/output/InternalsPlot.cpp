@@ -476,7 +476,7 @@ void PlotOutlineNotch(PlotParms* job, int index, OutlineNotchList& notches, int 
     const int oldSmooth = pGetSmooth(job);
     CPlotTool* before = pGetTool(job);
     const CPlotTool saved = before != nullptr ? *before : CPlotTool{};
-    const bool ownTool = n.toolLayer >= 0;
+    const bool ownTool = n.toolLayer >= 1;  // a tool or layer number of its own
     if (ownTool)
         pSelectTool(job, n.toolLayer, 0);
     if (job->device == kPenUpNotchDevice)
