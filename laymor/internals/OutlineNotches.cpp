@@ -488,8 +488,15 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
         return tfDistPointLine(a.x, a.y, b.x, b.y, x, y, nullptr, nullptr, nullptr, kTol);
     };
     // reference: a segment to measure first (its distance bounds the search), or m for a few
-    // spread over the outline.
-    auto chosen = [&](double x, double y, bool placing, std::size_t reference) {
+    // spread over the outline. among: the segments to look at (all when null), in order.
+    // near: filled with the segments whose box lies within nearRadius of the point, when the
+    // search looks at every segment (a search that stops at a segment the point lies on
+    // leaves it empty).
+    auto chosen = [&](double x, double y, bool placing, std::size_t reference,
+                      const std::vector<std::size_t>* among, std::vector<std::size_t>* near,
+                      double nearRadius) {
+        if (near != nullptr)
+            near->clear();
         if (m == 0)
             return -1;
         double bestSoFar = 1e300;
@@ -501,16 +508,25 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
         }
         double limit = std::max(bestSoFar, kTol) + 1e-9;
         double limit2 = limit * limit * (1.0 + 1e-9);
+        const double near2 = nearRadius * nearRadius;
         int best = -1;
         double bestDistance = 0.0;
-        for (std::size_t k = 0; k < m; ++k) {
+        const std::size_t looks = among != nullptr ? among->size() : m;
+        for (std::size_t j = 0; j < looks; ++j) {
+            const std::size_t k = among != nullptr ? (*among)[j] : j;
             const double dx = std::max(std::max(bx0[k] - x, x - bx1[k]), 0.0);
             const double dy = std::max(std::max(by0[k] - y, y - by1[k]), 0.0);
-            if (dx * dx + dy * dy > limit2)
+            const double b2 = dx * dx + dy * dy;
+            if (near != nullptr && b2 <= near2)
+                near->push_back(k);
+            if (b2 > limit2)
                 continue;
             const double d = distance(k, x, y);
-            if (placing ? d < kTol : d <= kTol)
+            if (placing ? d < kTol : d <= kTol) {
+                if (near != nullptr)
+                    near->clear();
                 return straight[k];
+            }
             if (best < 0 || d < bestDistance || (placing && d == bestDistance)) {
                 best = straight[k];
                 bestDistance = d;
@@ -523,6 +539,24 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
         }
         return best;
     };
+    // The corners of a notch lie within its width or so of the point it was placed by: the
+    // segments near that point, kept from its search, are all the corners' searches need to
+    // look at whenever no other segment can come within their bound (a box is never nearer
+    // to a corner than to that point less the way between them).
+    struct NearSegments {
+        std::vector<std::size_t> list;
+        double x = 0, y = 0, radius = 0;
+    };
+    std::vector<NearSegments> nearby(static_cast<std::size_t>(count));
+    auto corner = [&](double x, double y, std::size_t reference, const NearSegments& close) {
+        const std::vector<std::size_t>* among = nullptr;
+        if (reference < m && !close.list.empty()) {
+            const double bound = std::max(distance(reference, x, y), kTol) + 1e-9;
+            if (bound + std::hypot(x - close.x, y - close.y) + 1e-6 <= close.radius)
+                among = &close.list;
+        }
+        return chosen(x, y, false, reference, among, nullptr, 0.0);
+    };
     // Where a segment index stands in the list of straight segments (m when it is none).
     std::vector<std::size_t> slot(static_cast<std::size_t>(n), m);
     for (std::size_t k = 0; k < m; ++k)
@@ -532,15 +566,21 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < count; ++i) {
             const OutlineNotch& item = items[static_cast<std::size_t>(i)];
+            NearSegments& close = nearby[static_cast<std::size_t>(i)];
             if (pass == 0) {
+                close.x = item.x;
+                close.y = item.y;
+                close.radius = 4.0 * std::fabs(item.width) + 1.0;
                 pick[static_cast<std::size_t>(i)] =
-                    item.distance >= kTol ? chosen(item.x, item.y, true, m) : -1;
+                    item.distance >= kTol
+                        ? chosen(item.x, item.y, true, m, nullptr, &close.list, close.radius)
+                        : -1;
             } else {
                 // The corners lie beside the segment the notch was placed on.
                 const std::size_t placed =
                     item.segment >= 0 && item.segment < n ? slot[static_cast<std::size_t>(item.segment)] : m;
-                pick[static_cast<std::size_t>(i)] = chosen(item.corner1X, item.corner1Y, false, placed);
-                pickExit[static_cast<std::size_t>(i)] = chosen(item.corner2X, item.corner2Y, false, placed);
+                pick[static_cast<std::size_t>(i)] = corner(item.corner1X, item.corner1Y, placed, close);
+                pickExit[static_cast<std::size_t>(i)] = corner(item.corner2X, item.corner2Y, placed, close);
             }
         }
         int position = 0;
