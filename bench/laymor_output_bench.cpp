@@ -6,11 +6,11 @@
 // piece with the rows before it).
 //
 // Figures (2026-12-31, shared machine, load 21-32, one core by taskset): the plot of 6,000
-// items (each through the full internals plot and the outline walk with its notches) 224-291
+// items (each through the full internals plot and the outline walk with its notches) 215-277
 // ms CPU, where the plot with basic internals took 403-500 ms in the same runs; against a
-// plain buffered write of the same bytes in 16-byte pieces 0.27-0.34, best of three (0.11
+// plain buffered write of the same bytes in 16-byte pieces 0.32-0.45, best of three (0.11
 // before; the rest is placing the notches on the outline, the number writing and the circles
-// of the drilled buttons); 6,000 against 1,000 items 3.4-3.6; 6,000 items printed to 4 PDF
+// of the drilled buttons); 6,000 against 1,000 items 2.3-3.6; 6,000 items printed to 4 PDF
 // pages at 150 dpi 1.2-1.3 s (5.0-5.1 s before in the same runs: every page drew every item,
 // and the PDF's compression of it was half the time); a 10 MB log of 25,390
 // entries read in 420 ms; the order's rows of 3,000 pieces 0.5 ms (300: 0.06 ms) once rows are
