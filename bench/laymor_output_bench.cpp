@@ -5,15 +5,20 @@
 // list; the order's piece rows of 300 and 3,000 pieces (CollectOrderPieces compares each
 // piece with the rows before it).
 //
-// Figures (2026-12-31, shared machine, load about 18): the plot of 1,000 items 142 ms, of
-// 6,000 items 728 ms (24 MB; 6,000 against 1,000: 3.1); against a plain buffered write of
-// the same bytes in 16-byte pieces 0.11 (the time is the plot library's number writing and
-// clipping: WritePair, pLineTo, the file writes); 6,000 items printed to 4 PDF pages at 150
-// dpi 5.6 s (1,000: 1.1 s); a 10 MB log of 25,390 entries read in 420 ms; the order's rows
-// of 3,000 pieces 0.5 ms (300: 0.06 ms) once rows are found by piece number, name and code
-// in a hash (33 ms before, with every candidate compared with every row).
+// Figures (2026-12-31, shared machine, load 21-32, one core by taskset): the plot of 6,000
+// items (each through the full internals plot and the outline walk with its notches) 215-277
+// ms CPU, where the plot with basic internals took 403-500 ms in the same runs; against a
+// plain buffered write of the same bytes in 16-byte pieces 0.32-0.45, best of three (0.11
+// before; the rest is placing the notches on the outline, the number writing and the circles
+// of the drilled buttons); 6,000 against 1,000 items 2.3-3.6; 6,000 items printed to 4 PDF
+// pages at 150 dpi 1.2-1.3 s (5.0-5.1 s before in the same runs: every page drew every item,
+// and the PDF's compression of it was half the time); a 10 MB log of 25,390
+// entries read in 420 ms; the order's rows of 3,000 pieces 0.5 ms (300: 0.06 ms) once rows are
+// found by piece number, name and code in a hash (33 ms before, with every candidate compared
+// with every row).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -68,22 +73,26 @@ void BM_PlotMarker(benchmark::State& state)
 BENCHMARK(BM_PlotMarker)->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond);
 
 // 6,000 items against 1,000 (target at most 1.2 × 6), and the plot's bytes a second against
-// a plain write of the same bytes (target at least 0.5).
+// a plain write of the same bytes (target at least 0.5). Each time is the best of three runs,
+// so that a loaded machine's pauses do not decide the ratios.
 void BM_PlotLinearAndAgainstAPlainWrite(benchmark::State& state)
 {
-    double small = 0, large = 0, plain = 0;
+    double small = 1e9, large = 1e9, plain = 1e9;
     std::uintmax_t bytes = 0;
     for (auto _ : state) {
-        small = SecondsToPlot(1000, nullptr);
-        large = SecondsToPlot(6000, &bytes);
-        const std::string data(static_cast<std::size_t>(bytes), 'x');
-        const auto t0 = std::chrono::steady_clock::now();
-        // A plain write in the plot's own pieces: a command at a time.
-        std::FILE* f = std::fopen(TempPath("plain.txt").c_str(), "wb");
-        for (std::size_t at = 0; at < data.size(); at += 16)
-            std::fwrite(data.data() + at, 1, std::min<std::size_t>(16, data.size() - at), f);
-        std::fclose(f);
-        plain = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        for (int run = 0; run < 3; ++run) {
+            small = std::min(small, SecondsToPlot(1000, nullptr));
+            large = std::min(large, SecondsToPlot(6000, &bytes));
+            const std::string data(static_cast<std::size_t>(bytes), 'x');
+            const auto t0 = std::chrono::steady_clock::now();
+            // A plain write in the plot's own pieces: a command at a time.
+            std::FILE* f = std::fopen(TempPath("plain.txt").c_str(), "wb");
+            for (std::size_t at = 0; at < data.size(); at += 16)
+                std::fwrite(data.data() + at, 1, std::min<std::size_t>(16, data.size() - at), f);
+            std::fclose(f);
+            plain =
+                std::min(plain, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        }
     }
     state.counters["ratio_6000_to_1000"] = large / small;
     state.counters["output_vs_plain_write"] = plain / large;

@@ -90,9 +90,11 @@ char MirrorBracket(char c)
 // by a plotter that writes left to right.
 void FilterBytes(char* text, std::size_t len, int force)
 {
-    if (!force && platform::GetProfileInt(platform::kVelmoraIni, "Hebrew", "BDPlot", 0) == 0)
-        return;
+    // A text without right-to-left letters stays as it is: the setting is read only for one
+    // that has them.
     if (std::none_of(text, text + len, [](char c) { return RightToLeft(static_cast<unsigned char>(c)); }))
+        return;
+    if (!force && platform::GetProfileInt(platform::kVelmoraIni, "Hebrew", "BDPlot", 0) == 0)
         return;
     std::reverse(text, text + len);
     std::size_t i = 0;

@@ -440,9 +440,167 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
     auto begin = items.begin();
     auto end = items.begin() + count;
 
-    for (int pass = 0; pass < 2; ++pass) {
+    // The straight segments the walk below visits, in its order (arc sections replace theirs).
+    std::vector<int> straight;
+    straight.reserve(static_cast<std::size_t>(n));
+    {
         int position = 0;
         ArcRun arc = followArcs ? NextArc(piece, o, &position) : ArcRun{};
+        for (int s = 0; s < n;) {
+            if (arc.Valid() && s == arc.from) {
+                if (arc.to - 1 < 0)
+                    break;
+                s = arc.to;
+                arc = NextArc(piece, o, &position);
+                continue;
+            }
+            straight.push_back(s);
+            ++s;
+        }
+    }
+    // Of those segments, the one whose placing or projection of a point is the one the walk
+    // below keeps: the first the point lies on (within 0.001; the walk stops there), else the
+    // nearest (a tie goes to the last one for placing, where a later segment at the same
+    // distance replaces an earlier one, and to the first for projections). Every other
+    // straight segment could only set what that one sets again, so only it is visited; the
+    // arc sections are visited as before. The distances are the walk's own; a segment whose
+    // box (widened by the distance's tolerance) is farther than the nearest found is never
+    // measured.
+    // Their boxes are widened by twice the tolerance (the distance's foot may lie kTol beyond
+    // the segment).
+    const std::size_t m = straight.size();
+    std::vector<double> boxes(4 * m);
+    double* const bx0 = boxes.data();
+    double* const by0 = bx0 + m;
+    double* const bx1 = by0 + m;
+    double* const by1 = bx1 + m;
+    for (std::size_t k = 0; k < m; ++k) {
+        const InterfacePoint& a = o[straight[k]];
+        const InterfacePoint& b = o[straight[k] + 1];
+        bx0[k] = std::min(a.x, b.x) - 2.0 * kTol;
+        by0[k] = std::min(a.y, b.y) - 2.0 * kTol;
+        bx1[k] = std::max(a.x, b.x) + 2.0 * kTol;
+        by1[k] = std::max(a.y, b.y) + 2.0 * kTol;
+    }
+    auto distance = [&](std::size_t k, double x, double y) {
+        const InterfacePoint& a = o[straight[k]];
+        const InterfacePoint& b = o[straight[k] + 1];
+        return tfDistPointLine(a.x, a.y, b.x, b.y, x, y, nullptr, nullptr, nullptr, kTol);
+    };
+    // reference: a segment to measure first (its distance bounds the search), or m for a few
+    // spread over the outline. among: the segments to look at (all when null), in order.
+    // near: filled with the segments whose box lies within nearRadius of the point, when the
+    // search looks at every segment (a search that stops at a segment the point lies on
+    // leaves it empty).
+    auto chosen = [&](double x, double y, bool placing, std::size_t reference,
+                      const std::vector<std::size_t>* among, std::vector<std::size_t>* near,
+                      double nearRadius) {
+        if (near != nullptr)
+            near->clear();
+        if (m == 0)
+            return -1;
+        double bestSoFar = 1e300;
+        if (reference < m) {
+            bestSoFar = distance(reference, x, y);
+        } else {
+            for (std::size_t k = 0; k < m; k += std::max<std::size_t>(1, m / 12))
+                bestSoFar = std::min(bestSoFar, distance(k, x, y));
+        }
+        double limit = std::max(bestSoFar, kTol) + 1e-9;
+        double limit2 = limit * limit * (1.0 + 1e-9);
+        const double near2 = nearRadius * nearRadius;
+        int best = -1;
+        double bestDistance = 0.0;
+        const std::size_t looks = among != nullptr ? among->size() : m;
+        for (std::size_t j = 0; j < looks; ++j) {
+            const std::size_t k = among != nullptr ? (*among)[j] : j;
+            const double dx = std::max(std::max(bx0[k] - x, x - bx1[k]), 0.0);
+            const double dy = std::max(std::max(by0[k] - y, y - by1[k]), 0.0);
+            const double b2 = dx * dx + dy * dy;
+            if (near != nullptr && b2 <= near2)
+                near->push_back(k);
+            if (b2 > limit2)
+                continue;
+            const double d = distance(k, x, y);
+            if (placing ? d < kTol : d <= kTol) {
+                if (near != nullptr)
+                    near->clear();
+                return straight[k];
+            }
+            if (best < 0 || d < bestDistance || (placing && d == bestDistance)) {
+                best = straight[k];
+                bestDistance = d;
+                if (d < bestSoFar) {
+                    bestSoFar = d;
+                    limit = std::max(bestSoFar, kTol) + 1e-9;
+                    limit2 = limit * limit * (1.0 + 1e-9);
+                }
+            }
+        }
+        return best;
+    };
+    // The corners of a notch lie within its width or so of the point it was placed by: the
+    // segments near that point, kept from its search, are all the corners' searches need to
+    // look at whenever no other segment can come within their bound (a box is never nearer
+    // to a corner than to that point less the way between them).
+    struct NearSegments {
+        std::vector<std::size_t> list;
+        double x = 0, y = 0, radius = 0;
+    };
+    std::vector<NearSegments> nearby(static_cast<std::size_t>(count));
+    auto corner = [&](double x, double y, std::size_t reference, const NearSegments& close) {
+        const std::vector<std::size_t>* among = nullptr;
+        if (reference < m && !close.list.empty()) {
+            const double bound = std::max(distance(reference, x, y), kTol) + 1e-9;
+            if (bound + std::hypot(x - close.x, y - close.y) + 1e-6 <= close.radius)
+                among = &close.list;
+        }
+        return chosen(x, y, false, reference, among, nullptr, 0.0);
+    };
+    // Where a segment index stands in the list of straight segments (m when it is none).
+    std::vector<std::size_t> slot(static_cast<std::size_t>(n), m);
+    for (std::size_t k = 0; k < m; ++k)
+        slot[static_cast<std::size_t>(straight[k])] = k;
+    std::vector<int> pick(static_cast<std::size_t>(count)), pickExit(static_cast<std::size_t>(count));
+
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < count; ++i) {
+            const OutlineNotch& item = items[static_cast<std::size_t>(i)];
+            NearSegments& close = nearby[static_cast<std::size_t>(i)];
+            if (pass == 0) {
+                close.x = item.x;
+                close.y = item.y;
+                close.radius = 4.0 * std::fabs(item.width) + 1.0;
+                pick[static_cast<std::size_t>(i)] =
+                    item.distance >= kTol
+                        ? chosen(item.x, item.y, true, m, nullptr, &close.list, close.radius)
+                        : -1;
+            } else {
+                // The corners lie beside the segment the notch was placed on.
+                const std::size_t placed =
+                    item.segment >= 0 && item.segment < n ? slot[static_cast<std::size_t>(item.segment)] : m;
+                pick[static_cast<std::size_t>(i)] = corner(item.corner1X, item.corner1Y, placed, close);
+                pickExit[static_cast<std::size_t>(i)] = corner(item.corner2X, item.corner2Y, placed, close);
+            }
+        }
+        int position = 0;
+        ArcRun arc = followArcs ? NextArc(piece, o, &position) : ArcRun{};
+        if (!arc.Valid()) {
+            // Straight segments only: each notch meets just the segment picked for it.
+            for (auto it = begin; it != end; ++it) {
+                const std::size_t i = static_cast<std::size_t>(it - begin);
+                if (pass == 0) {
+                    if (it->distance >= kTol && pick[i] >= 0)
+                        PlaceOnSegment(*it, o, pick[i]);
+                } else {
+                    if (pick[i] >= 0)
+                        ProjectOnSegment(*it, o, pick[i], false);
+                    if (pickExit[i] >= 0)
+                        ProjectOnSegment(*it, o, pickExit[i], true);
+                }
+            }
+            continue;
+        }
         for (int s = 0; s < n;) {
             if (arc.Valid() && s == arc.from) {
                 for (auto it = begin; it != end; ++it) {
@@ -461,12 +619,15 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
                 continue;
             }
             for (auto it = begin; it != end; ++it) {
+                const std::size_t i = static_cast<std::size_t>(it - begin);
                 if (pass == 0) {
-                    if (it->distance >= kTol)
+                    if (it->distance >= kTol && s == pick[i])
                         PlaceOnSegment(*it, o, s);
                 } else {
-                    ProjectOnSegment(*it, o, s, false);
-                    ProjectOnSegment(*it, o, s, true);
+                    if (s == pick[i])
+                        ProjectOnSegment(*it, o, s, false);
+                    if (s == pickExit[i])
+                        ProjectOnSegment(*it, o, s, true);
                 }
             }
             ++s;

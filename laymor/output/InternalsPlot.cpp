@@ -14,6 +14,7 @@
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/Placement.h"
 #include "laymor/output/PieceInternalsDrawing.h"
+#include "laymor/output/PieceOutlineDrawing.h"
 #include "laymor/output/PieceLabels.h"
 #include "misc/MiscDLL.h"
 #include "platform/StateReset.h"
@@ -68,7 +69,36 @@ bool InsideClip(const PlotClip& clip, double x, double y)
     return !clip.on || (x >= clip.x0 && x <= clip.x1 && y >= clip.y0 && y <= clip.y1);
 }
 
+bool OutlineInsideClip(const PlotClip& clip, const PieceRecord* outline)
+{
+    for (int i = 0; i < outline->pointCount; ++i)
+        if (!InsideClip(clip, outline->points[static_cast<std::size_t>(i)].x,
+                        outline->points[static_cast<std::size_t>(i)].y))
+            return false;
+    return true;
+}
+
 void Select(PlotParms* job, int tool) { pSelectTool(job, tool); }
+
+const InterfacePoint& OutlinePoint(const PieceRecord* piece, int i)
+{
+    const int n = piece->pointCount;
+    return piece->points[static_cast<std::size_t>(((i % n) + n) % n)];
+}
+
+// An arc of the outline from (x1, y1) to (x2, y2) about (cx, cy), sweeping from angle a to
+// angle b: the plot library draws the shorter arc between two points, so a sweep of half a
+// turn or more goes in two halves.
+void PlotOutlineArcPiece(PlotParms* job, double cx, double cy, double r, double a, double b, double x2,
+                         double y2, double radius)
+{
+    if (std::fabs(b - a) >= kPi - kTol) {
+        const double m = (a + b) / 2;
+        const double mx = cx + r * std::cos(m), my = cy + r * std::sin(m);
+        pDrawArc(job, job->posX, job->posY, mx, my, -radius);
+    }
+    pDrawArc(job, job->posX, job->posY, x2, y2, -radius);
+}
 
 // A notch by its kind as moves and lines from its base to its tip.
 void NotchLines(PlotParms* job, int kind, double bx, double by, double tx, double ty, double w)
@@ -125,8 +155,8 @@ void SendNumber(PlotParms* job, const InternalObject& o, double px, double py, d
         return;
     const PlotJobSettings& s = PlotJob();
     const bool atObject = s.stripeNumbers != 0;
-    const bool beside =
-        !s.cutOnly && (static_cast<unsigned>(Marker().MarkerDisplayFlags) & kNumbersBit) && !Cutter(job);
+    const bool beside = !s.CutOnlyOutput &&
+                        (static_cast<unsigned>(Marker().MarkerDisplayFlags) & kNumbersBit) && !Cutter(job);
     if (!atObject && !beside)
         return;
     const std::string text = std::to_string(n);
@@ -148,7 +178,7 @@ int PassOf(const InternalObject& o, bool drawOnlyObject)
     const int mode = GetOperationMode(o.modeCode);
     const bool drillMode = mode == OpDrill || mode == OpAuxDrill;
     if (drillMode && (o.kind == InternalButton || o.kind == InternalCircle ||
-                      (o.kind == InternalDartPoint && !s.dartPointsCut)))
+                      (o.kind == InternalDartPoint && !s.CutDartPoints)))
         return 3;
     return 4;
 }
@@ -157,40 +187,14 @@ bool DrawOnlyObject(const InternalObject& o)
 {
     const PlotJobSettings& s = PlotJob();
     if (o.kind == InternalDartPoint)
-        return !s.dartPointsCut && !s.cutOnly;
+        return !s.CutDartPoints && !s.CutOnlyOutput;
     return o.kind == InternalText || o.kind == InternalBaseLine || o.kind == InternalPleat ||
            GetOperationMode(o.modeCode) == OpDraw || IsQualityLine(o);
 }
 
 }  // namespace
 
-PlotJobSettings& PlotJob()
-{
-    static PlotJobSettings settings;
-    return settings;
-}
-VELMORA_STATE_STRUCT(Tools, PlotJob);
-
 int PerSizeToolNumber(int styleIndex, int sizeIndex) { return std::max(styleIndex, 0) * 600 + sizeIndex + 1; }
-
-int PlotToolOfInternal(const InternalObject& o)
-{
-    if (o.toolLayer >= 0)
-        return o.toolLayer;
-    if (IsSewnContour(o))
-        return ToolSew;
-    const int mode = GetOperationMode(o.modeCode);
-    if (o.kind == InternalDartPoint)
-        return PlotJob().dartPointsCut ? ToolDragKnife : ToolPen;
-    if (mode == OpQuality || mode == OpDraw || IsDrawOnlyKind(o.kind))
-        return ToolPen;
-    switch (mode) {
-    case OpDrill: return ToolDrill;
-    case OpAuxDrill: return ToolSecondDrill;
-    case OpPunch: return ToolPunch;
-    default: return ToolDragKnife;
-    }
-}
 
 void PlotPieceInternals(PlotParms* job, PieceRecord* piece, InternalBlock* internals,
                         const PlacementTransform* placement, int defaultTool, int drawOnly, int toolsPerSize,
@@ -203,21 +207,22 @@ void PlotPieceInternals(PlotParms* job, PieceRecord* piece, InternalBlock* inter
     if (!(flags & kClassBits) || !(flags & kObjectBits))
         return;
     const PlotJobSettings& s = PlotJob();
-    (void)defaultTool;
+    // The caller's default tool, when the device has it and is no cutter.
+    const CPlotTool* preferred = defaultTool > 0 ? pGetToolByNumber(job, defaultTool, 0) : nullptr;
     int sizeTool = -1;
     if (toolsPerSize && !Cutter(job) && piece->styleIndex >= 0 && piece->sizeIndex >= 0) {
         const int n = PerSizeToolNumber(piece->styleIndex, piece->sizeIndex);
         if (pGetToolByNumber(job, n, 1) != nullptr)
             sizeTool = n;
     }
-    if (drawOnly && sizeTool < 0 && s.cutOnly)
+    if (drawOnly && sizeTool < 0 && s.CutOnlyOutput)
         return;
     const int oldSmooth = pGetSmooth(job);
     Placer place{placement != nullptr ? *placement : PlacementTransform{}, sine, cosine};
     const bool mirrored = placement != nullptr && placement->flipped != 0;
     const int passBits[] = {0x1, 0x2, 0x10, 0x4, 0x8};
     const int count = std::min<int>(piece->internalCount, static_cast<int>(internals->size()));
-    for (int pass = s.cutOnly ? 3 : 0; pass < 5; ++pass) {
+    for (int pass = s.CutOnlyOutput ? 3 : 0; pass < 5; ++pass) {
         if (passMask & passBits[pass])
             continue;
         for (int k = 0; k < count; ++k) {
@@ -256,7 +261,12 @@ void PlotPieceInternals(PlotParms* job, PieceRecord* piece, InternalBlock* inter
                 pPart(job);
                 *partPending = 0;
             }
-            Select(job, sizeTool >= 0 ? sizeTool : drawOnly ? ToolPen : PlotToolOfInternal(o));
+            if (sizeTool >= 0 || drawOnly) {
+                Select(job, sizeTool >= 0 ? sizeTool : ToolPen);
+            } else {
+                const CPlotTool tool = SelectInternalTool(job, piece, o, preferred);
+                pSelectTool(job, &tool);
+            }
             const int mode = GetOperationMode(o.modeCode);
             if (pass == 4 && IsNotchType(o.kind)) {
                 pSetSmooth(job, o.kind == NotchU ? 1 : 0);
@@ -343,7 +353,7 @@ void PlotPieceInternals(PlotParms* job, PieceRecord* piece, InternalBlock* inter
                 place(&ex, &ey);
                 pSetSmooth(job, 0);
                 DartLegStrokes({x, y}, {ex, ey}, {dx, dy}, JobStrokes(job));
-                if (s.dartPointsCut && !s.cutOnly) {
+                if (s.CutDartPoints && !s.CutOnlyOutput) {
                     // The apex pieces drawn with the pen after the legs were cut.
                     Select(job, ToolPen);
                     pMoveTo(job, ex, ey, 0);
@@ -352,7 +362,7 @@ void PlotPieceInternals(PlotParms* job, PieceRecord* piece, InternalBlock* inter
                 }
                 const int drillMode = GetOperationMode(o.modeCode);
                 if (IsModeVisible(o.modeCode, Marker().MarkerDisplayFlags) &&
-                    !(s.cutOnly && drillMode == OpDraw)) {
+                    !(s.CutOnlyOutput && drillMode == OpDraw)) {
                     InterfacePoint drill{};
                     GetDartDrillPoint({x, y}, {ex, ey}, {dx, dy}, o.size2, &drill, -1);
                     const int tool = drawOnly                  ? ToolPen
@@ -380,20 +390,17 @@ void PlotPieceInternals(PlotParms* job, PieceRecord* piece, InternalBlock* inter
                 if (withNotches && HasEntries(c->internals))
                     PlotPieceInternals(job, c, c->internals, placement, defaultTool, drawOnly, 0, textJustify,
                                        passMask, partPending, -1, sine, cosine, clip, startReverse);
-                const int n = c->pointCount;
-                const bool reverse = startReverse && IsCutSegmentEmpty(c->cutChain) && !c->isOpen;
-                auto point = [&](int i, double* px, double* py) {
-                    const InterfacePoint& p = c->Points()[reverse ? (n - i) % n : i % n];
-                    *px = p.x;
-                    *py = p.y;
-                    place(px, py);
-                };
-                double px, py;
-                point(0, &px, &py);
-                pMoveTo(job, px, py, 0);
-                for (int i = 1; i < n + (c->isOpen ? 0 : 1); ++i) {
-                    point(i, &px, &py);
-                    pLineTo(job, px, py);
+                {
+                    ScratchPiece copy;
+                    if (copy.get() == nullptr || !CopyPieceRecord(copy.get(), c))
+                        break;
+                    PlacementTransform t = placement != nullptr ? *placement : PlacementTransform{};
+                    TransformPieceRecordSinCos(copy.get(), &t, 0, sine, cosine);
+                    if (clip.on && !OutlineInsideClip(clip, copy.get()))
+                        break;
+                    const bool reverse = startReverse && IsCutSegmentEmpty(c->cutChain) && !c->isOpen;
+                    PlotOutlineWithNotches(job, copy.get(), c->internals, &t, sine, cosine,
+                                           withNotches ? 1 : 0, 0, reverse ? 1 : 0);
                 }
                 if (withNotches && HasEntries(c->internals))
                     PlotPieceInternals(job, c, c->internals, placement, defaultTool, drawOnly, 0, textJustify,
@@ -417,9 +424,9 @@ void PlotInternalStops(PlotParms* job, PieceRecord* piece, InternalBlock* intern
 {
     if (job == nullptr || piece == nullptr || internals == nullptr)
         return;
-    (void)defaultTool;
     (void)toolsPerSize;
     const PlotJobSettings& s = PlotJob();
+    const CPlotTool* preferred = defaultTool > 0 ? pGetToolByNumber(job, defaultTool, 0) : nullptr;
     Placer place{placement != nullptr ? *placement : PlacementTransform{}, sine, cosine};
     const int count = std::min<int>(piece->internalCount, static_cast<int>(internals->size()));
     for (int k = 0; k < count; ++k) {
@@ -444,7 +451,8 @@ void PlotInternalStops(PlotParms* job, PieceRecord* piece, InternalBlock* intern
             continue;
         const int mode = GetOperationMode(o.modeCode);
         auto cut = [&] {
-            Select(job, PlotToolOfInternal(o));
+            const CPlotTool tool = SelectInternalTool(job, piece, o, preferred);
+            pSelectTool(job, &tool);
             if (o.kind == InternalButton)
                 pDrill(job, x, y, mode == OpAuxDrill, o.x2 / 2, 1, mode == OpDraw);
             else
@@ -468,7 +476,7 @@ void PlotOutlineNotch(PlotParms* job, int index, OutlineNotchList& notches, int 
     const int oldSmooth = pGetSmooth(job);
     CPlotTool* before = pGetTool(job);
     const CPlotTool saved = before != nullptr ? *before : CPlotTool{};
-    const bool ownTool = n.toolLayer >= 0;
+    const bool ownTool = n.toolLayer >= 1;  // a tool or layer number of its own
     if (ownTool)
         pSelectTool(job, n.toolLayer, 0);
     if (job->device == kPenUpNotchDevice)
@@ -516,9 +524,116 @@ void PlotOutlineNotch(PlotParms* job, int index, OutlineNotchList& notches, int 
     pSetSmooth(job, oldSmooth);
 }
 
+void PlotOutlineSegment(PlotParms* job, const PieceRecord* piece, int i, OutlineNotchList& notches,
+                        PlotWalkState& state, int withConfirmation)
+{
+    if (job == nullptr || piece == nullptr || piece->pointCount <= 0 || state.index != i)
+        return;
+    for (std::size_t k = 0; k < notches.size(); ++k) {
+        OutlineNotch& item = notches[k];
+        if (item.segment < 0 || item.entrySegment != i)
+            continue;
+        pLineTo(job, item.entryX, item.entryY);
+        PlotOutlineNotch(job, static_cast<int>(k), notches, withConfirmation);
+        item.segment = -1;
+        state = {item.exitSegment, item.exitParameter};
+        if (item.exitSegment != i)
+            break;
+    }
+    if (state.index == i) {
+        const InterfacePoint& p = OutlinePoint(piece, i + 1);
+        pLineTo(job, p.x, p.y);
+        state = {i + 1, 0.0};
+    }
+}
+
+void PlotOutlineArc(PlotParms* job, const PieceRecord* piece, int from, int to, double radius,
+                    OutlineNotchList& notches, PlotWalkState& state, int withConfirmation)
+{
+    if (job == nullptr || piece == nullptr || piece->pointCount <= 0 || state.index != from)
+        return;
+    const InterfacePoint& p1 = OutlinePoint(piece, from);
+    const InterfacePoint& p2 = OutlinePoint(piece, to);
+    const OutlineArcSweep a = OutlineArcSweepOf(p1.x, p1.y, p2.x, p2.y, radius);
+    double reached = state.consumed;
+    for (std::size_t k = 0; k < notches.size(); ++k) {
+        OutlineNotch& item = notches[k];
+        if (item.segment < 0 || item.entrySegment != from || item.entryParameter < reached - kTol)
+            continue;
+        if (std::fabs(item.entryParameter - reached) > kTol)
+            PlotOutlineArcPiece(job, a.cx, a.cy, a.r, a.a1 + a.turn * reached,
+                                a.a1 + a.turn * item.entryParameter, item.entryX, item.entryY, radius);
+        PlotOutlineNotch(job, static_cast<int>(k), notches, withConfirmation);
+        item.segment = -1;
+        reached = item.exitParameter;
+    }
+    if (a.sweep - reached > kTol)
+        PlotOutlineArcPiece(job, a.cx, a.cy, a.r, a.a1 + a.turn * reached, a.a2, p2.x, p2.y, radius);
+    state = {to, 0.0};
+}
+
+void PlotOutlineWithNotches(PlotParms* job, PieceRecord* piece, InternalBlock* internals,
+                            const PlacementTransform* placement, double sine, double cosine, int withNotches,
+                            int withConfirmation, int reverseStart)
+{
+    if (job == nullptr || piece == nullptr || piece->pointCount < 2)
+        return;
+    const int n = piece->pointCount;
+    ArcBlock arcs;
+    WalkArcList(piece, placement, arcs);
+    if (reverseStart && !piece->isOpen) {
+        std::reverse(piece->points.begin() + 1, piece->points.begin() + n);
+        ReverseArcList(arcs, n, true);
+    }
+    ArcBlock* const ownArcs = piece->arcs;
+    piece->arcs = arcs.empty() ? nullptr : &arcs;
+
+    OutlineNotchList items;
+    PlacementTransform t = placement != nullptr ? *placement : PlacementTransform{};
+    const int count = withNotches && HasEntries(internals)
+                          ? CollectNotchItems(items, piece, internals, 0, 1, 0, 0, 0, &t, sine, cosine,
+                                              OpPunch, 1, 0, 0, 0, 0, 0)
+                          : 0;
+    PlotWalkState state;
+    int segment;
+    double x, y, parameter;
+    if (GetNotchWalkStart(piece, count > 0 ? &items : nullptr, count, 0, &segment, &x, &y, &parameter))
+        state = {segment, parameter};
+    pMoveTo(job, x, y, 0);
+
+    WalkOutlineSections(
+        piece, [&](int i) { PlotOutlineSegment(job, piece, i, items, state, withConfirmation); },
+        [&](int from, int to, double radius) {
+            PlotOutlineArc(job, piece, from, to, radius, items, state, withConfirmation);
+        });
+    piece->arcs = ownArcs;
+}
+
+void SelectOutlineTool(PlotParms* job, const PieceRecord* piece)
+{
+    pSelectTool(job, piece != nullptr && piece->toolLayer > 0 ? piece->toolLayer : 0, ToolCut);
+}
+
+void ClearPlotMarks(PieceRecord* piece)
+{
+    if (piece == nullptr)
+        return;
+    if (HasEntries(piece->internals))
+        for (InternalObject& o : *piece->internals) {
+            if (o.kind < 0)
+                o.kind = -o.kind;
+            if (o.kind == InternalContour && o.contour != nullptr && o.contour != piece)
+                ClearPlotMarks(o.contour);
+        }
+    if (HasEntries(piece->holes))
+        for (PieceRecord* hole : *piece->holes)
+            if (hole != nullptr && hole != piece)
+                ClearPlotMarks(hole);
+}
+
 void PlotRuler(PlotParms* job, double x0, double x1, double y, int textMode)
 {
-    if (job == nullptr || PlotJob().cutOnly)
+    if (job == nullptr || PlotJob().CutOnlyOutput)
         return;
     const int unit = Units().LinearUnit;
     const bool metric = unit == 1 || unit == 2 || unit == 6;
@@ -548,7 +663,7 @@ void PlotRuler(PlotParms* job, double x0, double x1, double y, int textMode)
 
 void PlotPositionMark(PlotParms* job, double x, double y, int index, int toTheRight, int textMode)
 {
-    if (job == nullptr || PlotJob().cutOnly)
+    if (job == nullptr || PlotJob().CutOnlyOutput)
         return;
     const char label[2] = {static_cast<char>('A' + ((index % 26) + 26) % 26), '\0'};
     Select(job, ToolPen);

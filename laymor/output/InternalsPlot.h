@@ -1,39 +1,17 @@
-// Plot output of a placed piece's internals, of the notches cut with its outline and of its
-// stops, and the plotted ruler and position marks; all through the current plot job, in
-// marker centimetres. Handled internals are marked by a negated kind; the caller clears the
+// Plot output of a placed piece's internals, of its outline walked with the notches cut
+// with it, of its stops, and the plotted ruler and position marks; all through the current
+// plot job (its settings are PlotJob()), in marker centimetres. Handled internals are marked by a negated kind; the caller clears the
 // marks when the piece is finished.
 #pragma once
 
 #include "laymor/internals/OutlineNotches.h"
 #include "laymor/marker/MarkerRecords.h"
+#include "laymor/output/MarkerPlot.h"
 
 struct PlotParms;
 
 namespace laymor {
 
-// What the plot command sets for a job before it sends the pieces.
-struct PlotJobSettings {
-    int stripeNumbers = 0;     // stripe adjust numbers at the object, on every device
-    int moveBeforeStop = 0;    // stops move to their position first
-    int notchOverCut = 0;      // notches and outline lines with the device's overcut
-    int cutOnly = 0;           // nothing that is only drawn
-    int dartPointsCut = 0;     // dart legs cut with the knife
-    int tiNotchesAsLines = 1;  // T and I notches as lines of the outline walk
-};
-PlotJobSettings& PlotJob();
-
-enum PlotToolCode : int {
-    ToolCut = 250,
-    ToolDragKnife = 260,
-    ToolPunch = 270,
-    ToolDrill = 275,
-    ToolSecondDrill = 278,
-    ToolSew = 290,
-    ToolPen = 299,
-};
-
-// The tool an internal is sent with.
-int PlotToolOfInternal(const InternalObject& o);
 // The per-size tool number of a style and size: max(style, 0) x 600 + size + 1.
 int PerSizeToolNumber(int styleIndex, int sizeIndex);
 
@@ -52,6 +30,36 @@ void PlotInternalStops(PlotParms* job, PieceRecord* piece, InternalBlock* intern
 // One notch where the outline walk reaches it: from the point the walk left the outline to
 // its end point on the outline.
 void PlotOutlineNotch(PlotParms* job, int index, OutlineNotchList& notches, int withConfirmation);
+
+// Where the outline walk stands: the outline point it reached and how far it went along the
+// segment or arc section that starts there (cm along a segment, radians on an arc).
+struct PlotWalkState {
+    int index = 0;
+    double consumed = 0.0;
+};
+// The plot twins of the screen's outline walk. A segment from point i to i + 1 with the
+// notches entering on it (a line to each notch's entry point, the notch, on from its exit);
+// an arc section from point "from" to point "to" with its radius, drawn as arcs between its
+// notches (pieces of 0.001 rad or less are skipped). Both do nothing unless the walk stands
+// at their first point. piece is the placed working copy whose points are in marker
+// coordinates.
+void PlotOutlineSegment(PlotParms* job, const PieceRecord* piece, int i, OutlineNotchList& notches,
+                        PlotWalkState& state, int withConfirmation);
+void PlotOutlineArc(PlotParms* job, const PieceRecord* piece, int from, int to, double radius,
+                    OutlineNotchList& notches, PlotWalkState& state, int withConfirmation);
+// The whole outline of a placed working copy walked from its start (the exit of a notch that
+// wraps over point 0, else point 0): its arc sections (reversed under a mirroring placement)
+// and, with notches, the visible notches cut with it (punched ones by the device's notch
+// command, T notches cut as slits). The caller has selected the tool.
+// internals: the piece's own (in piece coordinates, placed by placement); reverseStart walks
+// a closed outline the other way round. The working copy's points may be reordered.
+void PlotOutlineWithNotches(PlotParms* job, PieceRecord* piece, InternalBlock* internals,
+                            const PlacementTransform* placement, double sine, double cosine, int withNotches,
+                            int withConfirmation, int reverseStart);
+// The outline tool of a piece: its own layer's tool, else the knife.
+void SelectOutlineTool(PlotParms* job, const PieceRecord* piece);
+// Clears the handled marks of a piece's internals, its contours' and its holes' included.
+void ClearPlotMarks(PieceRecord* piece);
 
 // A ruler along the length from x0 to x1 whose top is at y; a mark lettered A.. by index.
 void PlotRuler(PlotParms* job, double x0, double x1, double y, int textMode);

@@ -14,6 +14,7 @@
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PlacedItem.h"
 #include "laymor/marker/Placement.h"
+#include "laymor/output/InternalsPlot.h"
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/output/PieceLabels.h"
 #include "misc/MiscDLL.h"
@@ -39,104 +40,16 @@ constexpr double kUpsideAbove = 1.413716694115407;    // 81 degrees
 constexpr double kUpsideBelow = -1.7278759594743864;  // -99 degrees
 constexpr int kRecordingDevice = 99;
 
-PlotParms* Job() { return MarkerPlot().MarkerPlotJob; }
-bool OnCutter() { return pIsCutter(MarkerPlot().MarkerPlotDevice) != 0; }
+PlotParms* Job() { return PlotJob().MarkerPlotJob; }
+bool OnCutter() { return pIsCutter(PlotJob().MarkerPlotDevice) != 0; }
 
 // The near and far edges of an item along a direction, fold sides applied.
 double NearEdge(int index, int direction) { return direction ? GetItemLeft(index) : GetItemBottom(index); }
 double FarEdge(int index, int direction) { return direction ? GetItemRight(index) : GetItemTop(index); }
 
-struct Placed {
-    double sine = 0, cosine = 1;
-    PlacementTransform transform;
-};
-
-void PlaceXY(Placed& p, double& x, double& y)
-{
-    ApplyPlacementSinCos(&x, &y, 1, &p.transform, p.sine, p.cosine, 0);
-}
-
-void PlotPolyline(PlotParms* job, const std::vector<InterfacePoint>& points, int count, bool close)
-{
-    if (count < 2)
-        return;
-    pMoveTo(job, points[0].x, points[0].y, 0);
-    for (int k = 1; k < count; ++k)
-        pLineTo(job, points[static_cast<std::size_t>(k)].x, points[static_cast<std::size_t>(k)].y);
-    if (close)
-        pLineTo(job, points[0].x, points[0].y);
-}
-
-// The internals of one placed piece, drawn before its outline is cut: texts and drawn
-// objects with the pen, buttons drilled or drawn, lines, notches and contours cut with
-// their tools. Internals the board hides are not plotted.
-void PlotItemInternals(PieceRecord* piece, Placed& placed)
-{
-    PlotParms* job = Job();
-    if (piece->internals == nullptr)
-        return;
-    const MarkerPlotValues& plot = MarkerPlot();
-    // Drawn objects first, then what is cut, so that a cutter never works on a loose part.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (InternalObject& o : *piece->internals) {
-            if (IsInactiveInternal(o) || IsInternalHidden(piece, o))
-                continue;
-            const int code = InternalToolCode(o);
-            const bool drawn = code == kToolPen;
-            if (drawn != (pass == 0) || (drawn && plot.CutOnlyOutput))
-                continue;
-            const CPlotTool tool = SelectInternalTool(piece, o, nullptr);
-            pSelectTool(job, &tool);
-            double x = o.x, y = o.y, x2 = o.x2, y2 = o.y2;
-            PlaceXY(placed, x, y);
-            switch (o.kind) {
-            case InternalText:
-                if (o.text != nullptr && !o.text->empty() && plot.MarkerPlotDevice != kRecordingDevice) {
-                    std::string text = o.text->substr(0, 255);
-                    filter_text(text, LabelSettings().RightToLeftLanguage ? 1 : 0);
-                    const double h = o.size >= kTol ? o.size : Marker().DefTextSize;
-                    pDrawText(job, x, y, text.c_str(), 0, h, placed.transform.angle, 0);
-                }
-                break;
-            case InternalButton:
-                if (IsDrillMode(o.modeCode))
-                    pDrill(job, x, y, GetOperationMode(o.modeCode) == OpAuxDrill, o.x2 / 2.0, 1, 1);
-                else
-                    pDrawCircle(job, x, y, o.x2 / 2.0);
-                break;
-            case InternalCircle:
-                if (IsDrillMode(o.modeCode))
-                    pDrill(job, x, y, GetOperationMode(o.modeCode) == OpAuxDrill, std::fabs(o.size), 1, 1);
-                else
-                    pDrawCircle(job, x, y, std::fabs(o.size));
-                break;
-            case InternalContour:
-                if (o.contour != nullptr && o.contour->pointCount >= 2) {
-                    std::vector<InterfacePoint> points(o.contour->points.begin(),
-                                                       o.contour->points.begin() + o.contour->pointCount);
-                    ApplyPlacementToPointsSinCos(points.data(), o.contour->pointCount, &placed.transform,
-                                                 placed.sine, placed.cosine, 0);
-                    PlotPolyline(job, points, o.contour->pointCount, true);
-                }
-                break;
-            default:
-                if (o.kind == InternalLine || o.kind == InternalBaseLine || o.kind == InternalPleat ||
-                    o.kind == InternalDartPoint || IsNotchType(o.kind)) {
-                    PlaceXY(placed, x2, y2);
-                    if (std::hypot(x2 - x, y2 - y) < kTol)
-                        break;
-                    pMoveTo(job, x, y, 0);
-                    pLineTo(job, x2, y2);
-                    if (IsNotchType(o.kind) && o.kind != NotchI)
-                        pLineTo(job, x, y);
-                }
-                break;
-            }
-        }
-    }
-}
-
-// One taken item: its label, its internals and then its outline cut.
+// One taken item: its label (a new part), its internals cut before the outline, the outline
+// walked with the notches cut with it, the internals cut with and after it, and its holes
+// with theirs. Handled internals are unmarked when the item is done.
 void PlotItem(int index)
 {
     PlotParms* job = Job();
@@ -144,61 +57,94 @@ void PlotItem(int index)
     PieceRecord* piece = item != nullptr ? item->piece : nullptr;
     if (piece == nullptr || piece->pointCount < 2)
         return;
-    Placed placed;
-    placed.transform = item->transform;
-    placed.sine = std::sin(item->transform.angle);
-    placed.cosine = std::cos(item->transform.angle);
+    PlacementTransform* t = &item->transform;
+    const double sine = std::sin(t->angle), cosine = std::cos(t->angle);
     int partPending = 1;
-    PlotPieceLabel(index, piece, nullptr, &partPending, 0, placed.sine, placed.cosine);
+    PlotPieceLabel(index, piece, nullptr, &partPending, 0, sine, cosine);
     if (partPending)
         pPart(job);
-    PlotItemInternals(piece, placed);
-    PieceRecord* outline = AllocScratchPiece();
-    if (outline == nullptr)
-        return;
-    if (GetPlacedOutline(outline, index, 0) && outline->pointCount >= 2) {
-        pSelectTool(job, piece->toolLayer > 0 ? piece->toolLayer : 0, kToolCut);
-        PlotPolyline(job, outline->points, outline->pointCount, true);
+    const PlotClip noClip;
+    auto internals = [&](PieceRecord* owner, int group) {
+        PlotPieceInternals(job, owner, owner->internals, t, 0, 0, 0, 0, 0, nullptr, group, sine, cosine,
+                           noClip, 0);
+        PlotInternalStops(job, owner, owner->internals, t, 0, 0, 0, group, sine, cosine, noClip);
+    };
+    internals(piece, -1);
+    ScratchPiece outline;
+    if (outline.get() != nullptr && GetPlacedOutline(outline.get(), index, 0) &&
+        outline.get()->pointCount >= 2) {
+        // A buffered outline is cut without the notches of the net one.
+        const bool buffered =
+            piece->netOutline != nullptr && piece->bufferCode != 100 && std::fabs(piece->bufferSize) > kTol;
+        SelectOutlineTool(job, piece);
+        PlotOutlineWithNotches(job, outline.get(), piece->internals, t, sine, cosine, buffered ? 0 : 1, 0, 0);
         pPenUp(job, 0);
     }
-    ReleaseScratchPiece();
+    PlotPieceInternals(job, piece, piece->internals, t, 0, 0, 0, 0, 0, nullptr, 0, sine, cosine, noClip, 0);
+    internals(piece, 1);
+    if (HasEntries(piece->holes)) {
+        for (PieceRecord* hole : *piece->holes) {
+            if (hole == nullptr || hole->pointCount < 2)
+                continue;
+            ScratchPiece copy;
+            if (copy.get() == nullptr || !CopyPieceRecord(copy.get(), hole))
+                break;
+            TransformPieceRecordSinCos(copy.get(), t, 0, sine, cosine);
+            internals(hole, -1);
+            SelectOutlineTool(job, hole);
+            PlotOutlineWithNotches(job, copy.get(), hole->internals, t, sine, cosine, 1, 0, 0);
+            pPenUp(job, 0);
+            PlotPieceInternals(job, hole, hole->internals, t, 0, 0, 0, 0, 0, nullptr, 0, sine, cosine, noClip,
+                               0);
+            internals(hole, 1);
+        }
+    }
+    ClearPlotMarks(piece);
 }
 
 }  // namespace
 
-MarkerPlotValues& MarkerPlot()
+PlotJobSettings& PlotJob()
 {
-    static MarkerPlotValues values;
-    return values;
+    static PlotJobSettings settings;
+    return settings;
 }
-VELMORA_STATE_STRUCT(Drawing, MarkerPlot);
+VELMORA_STATE_STRUCT(Drawing, PlotJob);
 
 int InternalToolCode(const InternalObject& o)
 {
     if (IsSewnContour(o))
-        return kToolSew;
+        return ToolSew;
     if (o.kind == InternalDartPoint)
-        return MarkerPlot().CutDartPoints ? kToolDragKnife : kToolPen;
+        return PlotJob().CutDartPoints ? ToolDragKnife : ToolPen;
     if (IsQualityLine(o) || IsDrawOnlyInternal(o))
-        return kToolPen;
+        return ToolPen;
     switch (GetOperationMode(o.modeCode)) {
-    case OpDrill: return kToolDrill;
-    case OpAuxDrill: return kToolSecondDrill;
-    case OpPunch: return kToolPunch;
-    default: return kToolDragKnife;
+    case OpDrill: return ToolDrill;
+    case OpAuxDrill: return ToolSecondDrill;
+    case OpPunch: return ToolPunch;
+    default: return ToolDragKnife;
     }
+}
+
+CPlotTool SelectInternalTool(PlotParms* job, const PieceRecord* piece, const InternalObject& o,
+                             const CPlotTool* preferred)
+{
+    const int code = InternalToolCode(o);
+    if (job != nullptr && pIsCutter(job->device))
+        preferred = nullptr;
+    if (o.toolLayer >= 1)
+        return pGetToolClass(job, o.toolLayer, code, preferred);
+    if (IsNotchCutWithOutline(o, 0))
+        return pGetToolClass(job, piece != nullptr ? piece->toolLayer : 0, ToolCut, preferred);
+    return pGetToolClass(job, 0, code, preferred);
 }
 
 CPlotTool SelectInternalTool(const PieceRecord* piece, const InternalObject& o, const CPlotTool* preferred)
 {
-    const int code = InternalToolCode(o);
     if (OnCutter())
         preferred = nullptr;
-    if (o.toolLayer >= 1)
-        return pGetToolClass(Job(), o.toolLayer, code, preferred);
-    if (IsNotchCutWithOutline(o, 0))
-        return pGetToolClass(Job(), piece != nullptr ? piece->toolLayer : 0, kToolCut, preferred);
-    return pGetToolClass(Job(), 0, code, preferred);
+    return SelectInternalTool(Job(), piece, o, preferred);
 }
 
 double ReadableLabelAngle(double angle)
@@ -212,7 +158,7 @@ double ReadableLabelAngle(double angle)
 void PlotPieceLabel(int itemIndex, PieceRecord* piece, const CPlotTool* labelTool, int* partPending,
                     int textKind, double sine, double cosine)
 {
-    const MarkerPlotValues& plot = MarkerPlot();
+    const PlotJobSettings& plot = PlotJob();
     PlacedItem* item = ItemAt(itemIndex);
     if (plot.CutOnlyOutput || item == nullptr)
         return;
@@ -245,7 +191,7 @@ void PlotPieceLabel(int itemIndex, PieceRecord* piece, const CPlotTool* labelToo
     if (labelTool != nullptr && !OnCutter())
         pSelectTool(job, labelTool);
     else
-        pSelectTool(job, kToolPen);
+        pSelectTool(job, ToolPen);
 
     double angle = 0.0;
     if (!orderMode) {
@@ -295,7 +241,7 @@ void PlotRegisterMark(double x, double y, double w, double h)
     if (w < kTol || h < kTol)
         return;
     PlotParms* job = Job();
-    pSelectTool(job, kToolPen);
+    pSelectTool(job, ToolPen);
     pMoveTo(job, x - w, y - h, 0);
     pLineTo(job, x + w, y - h);
     pLineTo(job, x + w, y + h);
@@ -390,7 +336,7 @@ void PlotPageFrame(const PlotPageArgs& a, const std::function<void(const PlotPag
         pSetShift(job, std::floor((a.y0 - a.oy + kTol) / a.rowHeight) * r + a.dx0 - a.ox, a.dy0 - a.oy, 0);
     pSetPage(job, a.x0, a.y0, std::min(a.x1, a.lx), top);
     if (frame && atLeftEnd) {
-        pSelectTool(job, kToolPen);
+        pSelectTool(job, ToolPen);
         pMoveTo(job, std::min(a.ox + r, a.x1), a.oy, 0);
         pLineTo(job, a.ox, a.y0);
         pLineTo(job, a.ox, top);
@@ -408,7 +354,7 @@ void PlotPageFrame(const PlotPageArgs& a, const std::function<void(const PlotPag
     }
     c.cut = a.lx + kTol <= a.x0 ? !a.registerMarks : !frame;
     c.frameGap = u ? 61 / a.scale : 0;
-    c.markHalfWidth = hx > kTol ? hx : MarkerPlot().PlotMarkSize / a.scale;
+    c.markHalfWidth = hx > kTol ? hx : PlotJob().PlotMarkSize / a.scale;
     c.markHalfHeight = hy;
     if (content)
         content(c);
@@ -422,7 +368,7 @@ void PlotPageFrame(const PlotPageArgs& a, const std::function<void(const PlotPag
         *a.position = p - a.x0;
     }
     if (frame) {
-        pSelectTool(job, kToolPen);
+        pSelectTool(job, ToolPen);
         if (a.ly - kTol < a.y1) {
             pMoveTo(job, a.x0, a.ly, 0);
             pLineTo(job, p, a.ly);
@@ -440,7 +386,7 @@ void PlotPageFrame(const PlotPageArgs& a, const std::function<void(const PlotPag
 
 int PlotMarkerToRequest(const DoPrintParms& request, int filter)
 {
-    MarkerPlotValues& plot = MarkerPlot();
+    PlotJobSettings& plot = PlotJob();
     const MarkerState& m = Marker();
     PlotStartArgs args = PlotStartArgsWithOptions(request);
     args.headerCount = std::max(1, m.Items.count);

@@ -16,26 +16,31 @@ struct DoPrintParms;
 
 namespace laymor {
 
-// The one plot job of the program and what the plot command decided for it.
-struct MarkerPlotValues {
-    PlotParms* MarkerPlotJob = nullptr;
-    int MarkerPlotDevice = 0;
-    int CutOnlyOutput = 0;  // only what is cut, drilled or punched
-    int CutDartPoints = 0;  // dart points cut with the drag knife, else only drawn
-    double PlotMarkSize = 0.0;
+// The tool and head codes of the plot engine.
+enum PlotToolCode : int {
+    ToolCut = 250,
+    ToolDragKnife = 260,
+    ToolPunch = 270,
+    ToolDrill = 275,
+    ToolSecondDrill = 278,
+    ToolSew = 290,
+    ToolPen = 299,
 };
-MarkerPlotValues& MarkerPlot();
 
-// Plot tool codes.
-enum MarkerPlotTool : int {
-    kToolCut = 250,
-    kToolDragKnife = 260,
-    kToolPunch = 270,
-    kToolDrill = 275,
-    kToolSecondDrill = 278,
-    kToolSew = 290,
-    kToolPen = 299,
+// The one plot job of the program and what the plot command set for it before the pieces
+// are sent: every plotting routine of the program reads it.
+struct PlotJobSettings {
+    PlotParms* MarkerPlotJob = nullptr;
+    int MarkerPlotDevice = 0;  // file_format of the open job
+    int CutOnlyOutput = 0;     // only what is cut, drilled or punched
+    int CutDartPoints = 0;     // dart legs cut with the drag knife, else only drawn
+    double PlotMarkSize = 0.0;
+    int stripeNumbers = 0;     // stripe adjust numbers at the object, on every device
+    int moveBeforeStop = 0;    // stops move to their position first
+    int notchOverCut = 0;      // notches and outline lines with the device's overcut
+    int tiNotchesAsLines = 1;  // T and I notches as lines of the outline walk
 };
+PlotJobSettings& PlotJob();
 
 // The tool code an internal object asks for, before its layer is looked up.
 int InternalToolCode(const InternalObject& object);
@@ -43,6 +48,9 @@ int InternalToolCode(const InternalObject& object);
 // layer with the cut code for a notch cut with the outline, else the code; the preferred
 // tool only off a cutter.
 CPlotTool SelectInternalTool(const PieceRecord* piece, const InternalObject& object,
+                             const CPlotTool* preferred);
+// The same for a given job (its own device and tools).
+CPlotTool SelectInternalTool(PlotParms* job, const PieceRecord* piece, const InternalObject& object,
                              const CPlotTool* preferred);
 
 // The direction a label is written in so that it never reads upside down: turned by pi

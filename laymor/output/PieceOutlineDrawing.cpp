@@ -58,16 +58,7 @@ public:
             m_piece->arcs = nullptr;
             return;
         }
-        m_copy = *piece->arcs;
-        if (!piece->isOpen && transform != nullptr && transform->flipped) {
-            const int n = piece->pointCount;
-            std::reverse(m_copy.begin(), m_copy.end());
-            for (ArcSection& a : m_copy) {
-                const int from = a.from;
-                a.from = n - a.to;
-                a.to = n - from;
-            }
-        }
+        WalkArcList(piece, transform, m_copy);
         m_piece->arcs = &m_copy;
     }
     ~DrawingArcs() { m_piece->arcs = m_saved; }
@@ -156,28 +147,20 @@ struct OutlineWalk {
         Flush();
         const InterfacePoint& p1 = P(from);
         const InterfacePoint& p2 = P(to);
-        double cx, cy, a1, a2;
-        ArcCentreFromChord(p1.x, p1.y, p2.x, p2.y, radius, &cx, &cy, &a1, &a2);
-        if (radius < 0.0 && a2 < a1)
-            a2 += 2.0 * kPi;
-        else if (radius > 0.0 && a1 < a2)
-            a2 -= 2.0 * kPi;
-        const double sweep = std::fabs(a2 - a1);
-        const double r = std::fabs(radius);
-        const double turn = radius > 0.0 ? -1.0 : 1.0;  // clockwise for a positive radius
+        const OutlineArcSweep a = OutlineArcSweepOf(p1.x, p1.y, p2.x, p2.y, radius);
         double reached = state.consumed;
         for (OutlineNotch& item : items) {
             if (item.segment < 0 || item.entrySegment != from || item.entryParameter < reached - kTol)
                 continue;
             if (std::fabs(item.entryParameter - reached) > kTol) {
-                const double a = a1 + turn * item.entryParameter;
-                WorldArcTo(dc, cx + r * std::cos(a), cy + r * std::sin(a), radius);
+                const double angle = a.a1 + a.turn * item.entryParameter;
+                WorldArcTo(dc, a.cx + a.r * std::cos(angle), a.cy + a.r * std::sin(angle), radius);
             }
             DrawOutlineNotch(dc, item, textColor);
             item.segment = -1;
             reached = item.exitParameter;
         }
-        if (sweep - reached > kTol)
+        if (a.sweep - reached > kTol)
             WorldArcTo(dc, p2.x, p2.y, radius);
         state = {to, 0.0};
     }
@@ -204,6 +187,42 @@ void DrawNotchNumber(platform::DC& dc, const OutlineNotch& notch, platform::Colo
 }
 
 }  // namespace
+
+void WalkArcList(const PieceRecord* piece, const PlacementTransform* transform, ArcBlock& out)
+{
+    out.clear();
+    if (piece == nullptr || !HasEntries(piece->arcs))
+        return;
+    out = *piece->arcs;
+    if (!piece->isOpen && transform != nullptr && transform->flipped)
+        ReverseArcList(out, piece->pointCount, false);
+}
+
+void ReverseArcList(ArcBlock& arcs, int pointCount, bool reverseTurn)
+{
+    std::reverse(arcs.begin(), arcs.end());
+    for (ArcSection& a : arcs) {
+        const int from = a.from;
+        a.from = pointCount - a.to;
+        a.to = pointCount - from;
+        if (reverseTurn)
+            a.radius = -a.radius;
+    }
+}
+
+OutlineArcSweep OutlineArcSweepOf(double x1, double y1, double x2, double y2, double radius)
+{
+    OutlineArcSweep a;
+    ArcCentreFromChord(x1, y1, x2, y2, radius, &a.cx, &a.cy, &a.a1, &a.a2);
+    if (radius < 0.0 && a.a2 < a.a1)
+        a.a2 += 2.0 * kPi;
+    else if (radius > 0.0 && a.a1 < a.a2)
+        a.a2 -= 2.0 * kPi;
+    a.sweep = std::fabs(a.a2 - a.a1);
+    a.r = std::fabs(radius);
+    a.turn = radius > 0.0 ? -1.0 : 1.0;  // clockwise for a positive radius
+    return a;
+}
 
 double TwoPixelWorldSize()
 {
@@ -320,7 +339,6 @@ void DrawPieceOutlineSinCos(platform::DC& dc, PieceRecord* piece, PlacementTrans
 {
     if (piece == nullptr || piece->pointCount <= 0)
         return;
-    const int n = piece->pointCount;
     const std::uint32_t flags = ShowFlags();
     DrawingArcs arcs(piece, transform);
 
@@ -338,29 +356,9 @@ void DrawPieceOutlineSinCos(platform::DC& dc, PieceRecord* piece, PlacementTrans
         walk.state = {segment, parameter};
     WorldMoveTo(dc, x, y);
 
-    const int segments = piece->isOpen ? n - 1 : n;
-    int position = 0, from = -2, to = -2;
-    double radius = 0.0;
-    GetNextArcSection(piece, piece->arcs, &position, &from, &to, &radius);
-    for (int i = 0; i < segments;) {
-        if (from >= 0 && i == from) {
-            const InterfacePoint& p1 = piece->points[static_cast<std::size_t>(from)];
-            const InterfacePoint& p2 = piece->points[static_cast<std::size_t>(to % n)];
-            if (2.0 * std::fabs(radius) >= std::hypot(p2.x - p1.x, p2.y - p1.y) - kTol) {
-                walk.Arc(from, to, radius);
-            } else {
-                for (int j = from; j < to; ++j)
-                    walk.Segment(j);
-            }
-            if (to >= n || to == 0)
-                break;
-            i = to;
-            GetNextArcSection(piece, piece->arcs, &position, &from, &to, &radius);
-            continue;
-        }
-        walk.Segment(i);
-        ++i;
-    }
+    WalkOutlineSections(
+        piece, [&](int i) { walk.Segment(i); },
+        [&](int from, int to, double radius) { walk.Arc(from, to, radius); });
     walk.Flush();
 
     if (!HasEntries(piece->holes))

@@ -4,6 +4,8 @@
 // through the board transform.
 #pragma once
 
+#include <cmath>
+
 #include "laymor/internals/OutlineNotches.h"
 #include "laymor/marker/MarkerRecords.h"
 #include "laymor/marker/PieceGeometry.h"
@@ -21,6 +23,56 @@ enum ShowModeBit : unsigned {
     ShowDraw = 0x100000,
     ShowCutPunch = 0x200000,
 };
+
+// The arc sections an outline walk follows: the piece's own, reversed and renumbered for a
+// closed outline under a mirroring placement (its points run backwards there).
+void WalkArcList(const PieceRecord* piece, const PlacementTransform* transform, ArcBlock& out);
+// The sections of a closed outline of pointCount points renumbered for the points taken in
+// reverse order (point i becomes point (n - i) mod n); reverseTurn also turns each arc's
+// direction, for an outline that is walked backwards rather than mirrored.
+void ReverseArcList(ArcBlock& arcs, int pointCount, bool reverseTurn);
+
+// An arc section of an outline walk from point p1 to point p2 with its signed radius (above 0
+// clockwise): its centre, the angles of both ends (the end brought into the section's turn),
+// the angle swept, |radius| and the turn (-1 clockwise, 1 counter-clockwise). Parameters along
+// the section are angles from its start, a1 + turn x parameter.
+struct OutlineArcSweep {
+    double cx = 0, cy = 0, a1 = 0, a2 = 0, sweep = 0, r = 0, turn = 1;
+};
+OutlineArcSweep OutlineArcSweepOf(double x1, double y1, double x2, double y2, double radius);
+
+// Walks an outline's segments and arc sections in order, as the drawing and the plot do:
+// segment(i) for each straight segment from point i, arc(from, to, radius) for an arc
+// section, whose points are taken as straight segments when its radius is too small for its
+// chord. The arc sections are piece->arcs (the walk's list).
+template <class Segment, class Arc>
+void WalkOutlineSections(const PieceRecord* piece, Segment&& segment, Arc&& arc)
+{
+    const int n = piece->pointCount;
+    const int segments = piece->isOpen ? n - 1 : n;
+    int position = 0, from = -2, to = -2;
+    double radius = 0.0;
+    GetNextArcSection(piece, piece->arcs, &position, &from, &to, &radius);
+    for (int i = 0; i < segments;) {
+        if (from >= 0 && i == from) {
+            const InterfacePoint& p1 = piece->points[static_cast<std::size_t>(from)];
+            const InterfacePoint& p2 = piece->points[static_cast<std::size_t>(to % n)];
+            if (2.0 * std::fabs(radius) >= std::hypot(p2.x - p1.x, p2.y - p1.y) - 0.001) {
+                arc(from, to, radius);
+            } else {
+                for (int j = from; j < to; ++j)
+                    segment(j);
+            }
+            if (to >= n || to == 0)
+                break;
+            i = to;
+            GetNextArcSection(piece, piece->arcs, &position, &from, &to, &radius);
+            continue;
+        }
+        segment(i);
+        ++i;
+    }
+}
 
 // The world size of 2 board pixels: the smaller of its horizontal and vertical extents.
 double TwoPixelWorldSize();

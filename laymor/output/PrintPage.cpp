@@ -38,6 +38,9 @@ Area ActiveArea()
     return {0.0, 0.0, m.MarkerLength, m.MarkerWidth};
 }
 
+// How far beyond the page an item may lie and still be drawn (cm).
+constexpr double kOffPageMargin = 10.0;
+
 Area PageWindow()
 {
     Area a;
@@ -158,6 +161,11 @@ void PrintMarkerPage(int pageJoin, int frame)
                      top = GetItemTop(i);
         r = std::max(r, right);
         if (item.foldCode > 0 && !(right >= p.x0 && left <= p.x1 && top >= p.y0 && bottom <= p.y1))
+            continue;
+        // An item far off the page draws nothing on it (a label may reach a little beyond its
+        // piece): the page's document stays the size of what it shows.
+        if (right < p.x0 - kOffPageMargin || left > p.x1 + kOffPageMargin || top < p.y0 - kOffPageMargin ||
+            bottom > p.y1 + kOffPageMargin)
             continue;
         const BoardRect keep = item.boardRect;
         PrintItem(dc, i, w, clip, fabricMode, background);

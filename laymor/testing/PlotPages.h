@@ -12,6 +12,7 @@
 
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/testing/MarkerTest.h"
+#include "platform/profile.h"
 
 namespace laymortest {
 
@@ -48,6 +49,34 @@ inline int BuildSpanMarker(const std::vector<std::pair<double, double>>& spans)
         piece->labelHeight = 1;
     }
     return 1;
+}
+
+// A plotter list in the settings home with one HP-GL plotter, "Studio", of 60 x 80 cm pages,
+// chosen by default and written to files (no output manager).
+inline void InstallOnePlotter(const std::string& home)
+{
+    const std::string list = home + "/tramor.ini";
+    const std::string ini = platform::kVelmoraIni;
+    platform::WriteProfileString(ini, "Plotter", "TramorIniFile", list);
+    platform::WriteProfileString(ini, "Plotter", "NumDefPlotter", "0");
+    platform::WriteProfileString(ini, "Plotter", "UseQMX", "Yes");
+    for (auto [key, value] : {std::pair{"TypeFile", "HP-GL"},
+                              {"PltrName", "Studio"},
+                              {"PageX", "60"},
+                              {"PageY", "80"},
+                              {"FormFeed", "Auto"},
+                              {"Origin", "Lft"},
+                              {"Built_in_font", "No"},
+                              {"CRLF", "Yes"},
+                              {"M70", "No"},
+                              {"Bite", "No"},
+                              {"BiteOffset", "0"},
+                              {"MinPlotLine", "0.01"},
+                              {"GapAfterPlot", "0"},
+                              {"YOffset", "0"},
+                              {"UseHeader", "0"},
+                              {"DefaultFontSize", "1"}})
+        platform::WriteProfileString(list, "Pltr1", key, value);
 }
 
 // The width (cm) hp2xx draws of each page of the plot that draws anything; the pages are

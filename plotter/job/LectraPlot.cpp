@@ -5,11 +5,13 @@
 #include <cstring>
 
 #include "plotter/job/PlotParms.h"
+#include "plotter/job/PlotWriters.h"
 
 CLectraPlot::CLectraPlot(PlotParms* job) : frameLength(static_cast<int32_t>(job->pageX1)), job(job) {}
 
 void CLectraPlot::Raw(const uint8_t* bytes, size_t n)
 {
+    FlushPlotOutput(job);
     if (job->file && n && std::fwrite(bytes, 1, n, job->file) != n)
         job->writeFailed = true;
 }
@@ -43,6 +45,7 @@ void CLectraPlot::WriteFrameSize()
 void CLectraPlot::WriteStartBlock()
 {
     blockBytes = 0;
+    FlushPlotOutput(job);
     blockStart = job->file ? std::ftell(job->file) : 0;
     const uint8_t zeros[4] = {};
     Raw(zeros, 4);
@@ -50,6 +53,7 @@ void CLectraPlot::WriteStartBlock()
 
 void CLectraPlot::WriteBlockCount()
 {
+    FlushPlotOutput(job);
     if (job->file) {
         const uint8_t b[4] = {uint8_t(blockBytes), uint8_t(blockBytes >> 8), uint8_t(blockBytes >> 16),
                               uint8_t(blockBytes >> 24)};

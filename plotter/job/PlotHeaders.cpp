@@ -29,6 +29,7 @@ bool HasText(const char* s) { return s && *s; }
 // Raw bytes of the binary formats (not counted as text).
 void PutBytes(PlotParms* job, const void* data, size_t n)
 {
+    FlushPlotOutput(job);
     if (job->file && n && std::fwrite(data, 1, n, job->file) != n)
         job->writeFailed = true;
 }
@@ -87,8 +88,10 @@ int GerberHeader(PlotParms* job, const PlotHeaderArgs& a)
     if (job->device != 53 && a.startFeedX > 0.001) {
         // The pre-feed after the header: a plain feed, with no part number yet.
         job->preFeedArmed = -1;
+        FlushPlotOutput(job);
         const long before = job->file ? std::ftell(job->file) : 0;
         pPreFormFeed(job, a.startFeedX, a.startFeedY);
+        FlushPlotOutput(job);
         n += job->file ? int(std::ftell(job->file) - before) : 0;
         job->preFeedArmed = 0;
     }
@@ -461,6 +464,7 @@ int WritePlotClosing(PlotParms* job, const char* trailer)
             job->pcodeWriter->WriteEnd(job->posX + job->shiftX, job->posY + job->shiftY);
         break;
     case 82:
+        FlushPlotOutput(job);
         if (job->mendraPlot && !job->mendraPlot->Save(job->file))
             job->writeFailed = true;
         job->mendraPlot.reset();

@@ -99,6 +99,7 @@ PlotParms* pStart(const char* outputFile, int device, int headerCount, int lineB
     args.startFeedX = startFeedX;
     args.startFeedY = startFeedY;
     job->headerBytes += WritePlotHeader(job.get(), args);
+    FlushPlotOutput(job.get());
     return job.release();
 }
 
@@ -112,6 +113,7 @@ int pEnd(PlotParms*& job, char* trailer)
         bytes += pPenUp(job, 0);
     bytes += SelectHead(job, 0);
     bytes += WritePlotClosing(job, trailer);
+    FlushPlotOutput(job);
     bool failed = job->writeFailed;
     if (job->file) {
         if (std::fflush(job->file) != 0 || std::ferror(job->file))

@@ -1,7 +1,11 @@
 #include "plotter/job/PlotMotion.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 #include "lumdialogs/LumUnits.h"
 #include "plotter/job/DeviceCodes.h"
@@ -16,13 +20,19 @@ constexpr double kEdge = 0.001;
 int X(PlotParms* job, double x) { return roundReal(DeviceX(job, x)); }
 int Y(PlotParms* job, double y) { return roundReal(DeviceY(job, y)); }
 
-// Writes X "," Y with the job's rounding.
-int WritePair(PlotParms* job, double x, double y)
+// Writes prefix X "," Y suffix with the job's rounding, in one write.
+int WritePair(PlotParms* job, double x, double y, std::string_view prefix = {}, std::string_view suffix = {})
 {
-    int n = WriteInteger(job, X(job, x));
-    n += WriteCommand(job, ",");
-    n += WriteInteger(job, Y(job, y));
-    return n;
+    // At most 8 + 11 + 1 + 11 + 8 characters.
+    char buffer[64];
+    const std::size_t p = std::min(prefix.size(), static_cast<std::size_t>(8));
+    const std::size_t q = std::min(suffix.size(), static_cast<std::size_t>(8));
+    std::memcpy(buffer, prefix.data(), p);
+    char* at = std::to_chars(buffer + p, buffer + 24, X(job, x)).ptr;
+    at[0] = ',';
+    at = std::to_chars(at + 1, buffer + 48, Y(job, y)).ptr;
+    std::memcpy(at, suffix.data(), q);
+    return WriteBytes(job, buffer, static_cast<std::size_t>(at - buffer) + q);
 }
 
 int WriteFormatted(PlotParms* job, const char* format, auto... values)
@@ -90,9 +100,15 @@ void ClipToWindow(const PlotParms* job, double& x, double& y, double ox, double 
         toY(top);
 }
 
-double DeviceLength(const PlotParms* job, double x, double y)
+// Whether the way from the pen to (x, y) is shorter than the shortest line (or, orEqual,
+// not longer), in device steps; squared lengths, so no root is taken a point.
+bool ShorterThanMinLine(const PlotParms* job, double x, double y, bool orEqual)
 {
-    return std::hypot((x - job->posX) * job->scaleX, (y - job->posY) * job->scaleY);
+    const double dx = (x - job->posX) * job->scaleX, dy = (y - job->posY) * job->scaleY;
+    const double d2 = dx * dx + dy * dy, m = job->minLine;
+    if (m <= 0.0)
+        return orEqual ? d2 <= 0.0 && m == 0.0 : false;
+    return orEqual ? d2 <= m * m : d2 < m * m;
 }
 
 }  // namespace
@@ -129,7 +145,7 @@ void pMoveTo(PlotParms* job, double x, double y, int force)
 {
     if (!job)
         return;
-    if (!force && DeviceLength(job, x, y) <= job->minLine)
+    if (!force && ShorterThanMinLine(job, x, y, true))
         return;
     if (!job->penUp) {
         pEndContour(job);
@@ -177,14 +193,7 @@ void pDotTo(PlotParms* job, double x, double y, int mode)
     case 42:
     case 70:
     case 71:
-    case 72:
-        WriteCommand(job, "PU");
-        WritePair(job, x, y);
-        if (d != 40 && d != 42)
-            WriteCommand(job, ";");
-        if (d == 38)
-            WriteCommand(job, "\n");
-        break;
+    case 72: WritePair(job, x, y, "PU", d == 38 ? ";\n" : d != 40 && d != 42 ? ";" : ""); break;
     case 31:
     case 33:
     case 34:
@@ -293,7 +302,7 @@ void pLineTo(PlotParms* job, double x, double y)
 {
     if (!job)
         return;
-    if (DeviceLength(job, x, y) < job->minLine)
+    if (ShorterThanMinLine(job, x, y, false))
         return;
     const int d = job->device;
     if (job->clipToPage && !MeetsWindow(job, job->posX, job->posY, x, y)) {
@@ -365,13 +374,7 @@ void pLineTo(PlotParms* job, double x, double y)
         case 41:
         case 70:
         case 71:
-        case 72:
-            WriteCommand(job, "PD");
-            WritePair(job, ex, ey);
-            WriteCommand(job, ";");
-            if (d == 38)
-                WriteCommand(job, "\n");
-            break;
+        case 72: WritePair(job, ex, ey, "PD", d == 38 ? ";\n" : ";"); break;
         case 31:
             if (up)
                 WriteCommand(job, "PD;\n");

@@ -25,7 +25,8 @@ struct MicroJetSegment {
 
 struct PlotParms {
     int device = 0;
-    FILE* file = nullptr;  // null for device 99
+    FILE* file = nullptr;       // null for device 99
+    std::string pendingOutput;  // text commands not yet handed to the file (PlotWriters)
     std::unique_ptr<CPlotToolArray> toolArray;
     std::unique_ptr<CPlotTool> currentTool;
     std::unique_ptr<CPlotTool> scratchTool;

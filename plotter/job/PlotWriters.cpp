@@ -10,21 +10,32 @@
 
 namespace {
 
+constexpr size_t kFlushSize = 1u << 16;
+
 int Put(PlotParms* job, const char* data, size_t n)
 {
     if (!job || n == 0)
         return 0;
     if (!job->file)
         return 0;
-    // Jobs run on one thread: the stream's lock is not needed for every small command.
-    if (fwrite_unlocked(data, 1, n, job->file) != n) {
-        job->writeFailed = true;
-        return 0;
-    }
+    job->pendingOutput.append(data, n);
+    if (job->pendingOutput.size() >= kFlushSize)
+        FlushPlotOutput(job);
     return static_cast<int>(n);
 }
 
 }  // namespace
+
+void FlushPlotOutput(PlotParms* job)
+{
+    if (!job || job->pendingOutput.empty())
+        return;
+    // Jobs run on one thread: the stream's lock is not needed.
+    if (job->file && fwrite_unlocked(job->pendingOutput.data(), 1, job->pendingOutput.size(), job->file) !=
+                         job->pendingOutput.size())
+        job->writeFailed = true;
+    job->pendingOutput.clear();
+}
 
 int WriteCommand(PlotParms* job, const char* text, int length)
 {
@@ -37,6 +48,8 @@ int WriteCommand(PlotParms* job, const char* text, int length)
 }
 
 int WriteCommand(PlotParms* job, const std::string& text) { return Put(job, text.data(), text.size()); }
+
+int WriteBytes(PlotParms* job, const char* data, size_t n) { return Put(job, data, n); }
 
 int WriteInteger(PlotParms* job, int value)
 {

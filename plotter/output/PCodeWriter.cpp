@@ -10,6 +10,7 @@
 #include "platform/messagebox.h"
 #include "plotter/dialogs/PlotDialogUtils.h"
 #include "plotter/job/PlotParms.h"
+#include "plotter/job/PlotWriters.h"
 #include "plotter/output/PCodeTransmit.h"
 
 namespace {
@@ -111,6 +112,7 @@ double CPCodeWriter::ReadValue(const std::string& section, const char* key)
 void CPCodeWriter::Put(const Record& record)
 {
     ++records;
+    FlushPlotOutput(job);
     const auto& b = record.Bytes();
     if (!record.Complete() || !job->file || std::fwrite(b.data(), 1, b.size(), job->file) != b.size())
         job->writeFailed = true;

@@ -335,6 +335,7 @@ TEST(PlotWriters, CommandsNumbersAndExtensions)
     EXPECT_EQ(WriteTwoDecimals(&job, 2.5), 4);
     EXPECT_EQ(WriteRounded(&job, 2.5), 1);
     EXPECT_EQ(WriteRounded(&job, -2.5), 2);
+    FlushPlotOutput(&job);  // the commands gathered in the job go to the file
     std::fclose(job.file);
     job.file = nullptr;
     EXPECT_EQ(TestEnv::ReadFile(path), "PUPU;000012340.991.00-1.252.503-3");

@@ -100,7 +100,7 @@ TEST_F(InternalsPlotTest, PositionMarksWrapTheLettersAndLeaveTheOpenEnds)
     EXPECT_EQ(letters.size(), 52u);
     EXPECT_EQ(letters.substr(0, 4), "AABC") << letters;
     EXPECT_EQ(letters.substr(letters.size() - 2), "AA") << "the 27th range is lettered A again";
-    PlotJob().cutOnly = 1;
+    PlotJob().CutOnlyOutput = 1;
     const std::size_t before = job->recording->size();
     PlotRuler(job, 0, 10, 10, 0);
     EXPECT_EQ(job->recording->size(), before) << "nothing in a cut-only job";
@@ -118,7 +118,7 @@ TEST_F(InternalsPlotTest, ACutOnlyJobStartsAtTheDrillPassAndToolsGoPerSize)
         MakeInternalModeCode(0, 0, OpDrill, 0, 0);
     const PlacementTransform place{};
     for (int cutOnly : {0, 1}) {
-        PlotJob().cutOnly = cutOnly;
+        PlotJob().CutOnlyOutput = cutOnly;
         PlotParms* job = Open();
         int part = 0;
         PlotPieceInternals(job, piece, piece->internals, &place, 260, 0, 0, 0, 0, &part, -1, 0.0, 1.0,
@@ -200,6 +200,37 @@ TEST_F(InternalsPlotTest, AUNotchOnTheOutlineIsRoundWithoutOvercutAndABoxWithIt)
     }
     EXPECT_EQ(counts[1], 3u) << "a box: two sides and the bottom";
     EXPECT_GT(counts[0], 4u) << "a half circle at the bottom";
+}
+
+TEST_F(InternalsPlotTest, TheOutlineWalkCutsEachNotchWhereTheOutlinePassesIt)
+{
+    // A V notch cut with the outline on the bottom edge, a T notch (cut as a slit) on the
+    // right edge and a drawn V notch, which the walk leaves to the internals.
+    PieceRecord* piece = laymortest::MakePiece(laymortest::Rect(0, 0, 40, 30));
+    laymortest::AddInternal(piece, NotchV, 20, 0, 20, 1.5, 1.0).modeCode =
+        MakeInternalModeCode(0, 0, OpCut, 0, 2);
+    laymortest::AddInternal(piece, NotchT, 40, 10, 39, 10, 0.6).modeCode =
+        MakeInternalModeCode(0, 0, OpCut, 0, 2);
+    laymortest::AddInternal(piece, NotchV, 10, 30, 10, 29, 1.0).modeCode =
+        MakeInternalModeCode(0, 0, OpDraw, 0, 2);
+    PlotParms* job = Open();
+    const PlacementTransform place{};
+    PlotOutlineWithNotches(job, piece, piece->internals, &place, 0.0, 1.0, 1, 0, 0);
+    std::vector<std::pair<double, double>> ends;
+    for (const CMetaNode& n : Nodes(job))
+        if (n.GetOperation() == CMetaNode::Line)
+            ends.push_back({n.GetX() / 100, n.GetY() / 100});
+    const std::vector<std::pair<double, double>> expected{
+        {19.5, 0}, {20, 1.5}, {20.5, 0},  // the V notch from its entry to its exit
+        {40, 0},   {40, 10},  {39, 10},   // up the right edge to the slit and into it
+        {40, 30},  {0, 30},   {0, 0}};    // from the slit's mouth on; the drawn notch is not cut
+    ASSERT_EQ(ends.size(), expected.size());
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        EXPECT_NEAR(ends[i].first, expected[i].first, 0.01) << i;
+        EXPECT_NEAR(ends[i].second, expected[i].second, 0.01) << i;
+    }
+    Close(job);
+    FreePieceRecord(piece, 1);
 }
 
 TEST_F(InternalsPlotTest, StripesZigZagAndHpglOfTheInternalsRendersInHp2xx)

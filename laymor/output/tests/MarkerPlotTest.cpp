@@ -43,15 +43,15 @@ TEST_F(MarkerPlotTest, AnInternalAsksForTheToolOfItsKindAndOperation)
         int cutDarts;
         int code;
     } cases[] = {
-        {InternalButton, 20, 0, kToolDrill}, {InternalButton, 30, 0, kToolSecondDrill},
-        {InternalButton, 40, 0, kToolPunch}, {InternalButton, 0, 0, kToolDragKnife},
-        {InternalContour, 60, 0, kToolSew},  {InternalLine, 80, 0, kToolPen},
-        {InternalLine, 10, 0, kToolPen},     {InternalText, 0, 0, kToolPen},
-        {InternalDartPoint, 0, 0, kToolPen}, {InternalDartPoint, 0, 1, kToolDragKnife},
-        {InternalBaseLine, 0, 0, kToolPen},  {NotchT, 0, 0, kToolDragKnife},
+        {InternalButton, 20, 0, ToolDrill}, {InternalButton, 30, 0, ToolSecondDrill},
+        {InternalButton, 40, 0, ToolPunch}, {InternalButton, 0, 0, ToolDragKnife},
+        {InternalContour, 60, 0, ToolSew},  {InternalLine, 80, 0, ToolPen},
+        {InternalLine, 10, 0, ToolPen},     {InternalText, 0, 0, ToolPen},
+        {InternalDartPoint, 0, 0, ToolPen}, {InternalDartPoint, 0, 1, ToolDragKnife},
+        {InternalBaseLine, 0, 0, ToolPen},  {NotchT, 0, 0, ToolDragKnife},
     };
     for (const Case& c : cases) {
-        MarkerPlot().CutDartPoints = c.cutDarts;
+        PlotJob().CutDartPoints = c.cutDarts;
         InternalObject o;
         o.kind = c.kind;
         o.modeCode = c.mode;
@@ -114,7 +114,7 @@ TEST_F(MarkerPlotTest, TheFrameIsDrawnOnShortPagesOfAPlotterAndOnEveryPageOfACut
     Spans({{0, 10}});
     for (const auto& [device, length, drawn] :
          {std::tuple{30, 130.0, false}, {30, 100.0, true}, {53, 130.0, true}}) {
-        MarkerPlot().MarkerPlotDevice = device;
+        PlotJob().MarkerPlotDevice = device;
         int frame = 1;
         PlotPageArgs page;
         page.x1 = length;
@@ -143,7 +143,7 @@ TEST_F(MarkerPlotTest, AMarkerLongerThanThePageIsPlottedInPagesThatSplitNoPiece)
     request.options = kPlotWholePieces;
     const int pages = PlotMarkerToRequest(request, -1);
     ASSERT_GT(pages, 0);
-    EXPECT_EQ(MarkerPlot().MarkerPlotJob, nullptr) << "the job is closed";
+    EXPECT_EQ(PlotJob().MarkerPlotJob, nullptr) << "the job is closed";
     const std::string text = laymortest::ReadWholeFile(request.fileName);
     EXPECT_NE(text.find("LB"), std::string::npos) << "labels are written";
     const std::vector<double> widths = laymortest::Hp2xxPageWidths(request.fileName, env.Path(""));

@@ -71,32 +71,6 @@ protected:
         laymortest::ResetLaymorState();
         return path;
     }
-    // A plotter list with one HP-GL plotter of 60 x 80 cm pages.
-    void OnePlotter()
-    {
-        const std::string list = env.Home() + "/tramor.ini";
-        const std::string ini = platform::kVelmoraIni;
-        platform::WriteProfileString(ini, "Plotter", "TramorIniFile", list);
-        platform::WriteProfileString(ini, "Plotter", "NumDefPlotter", "0");
-        platform::WriteProfileString(ini, "Plotter", "UseQMX", "Yes");
-        for (auto [key, value] : {std::pair{"TypeFile", "HP-GL"},
-                                  {"PltrName", "Studio"},
-                                  {"PageX", "60"},
-                                  {"PageY", "80"},
-                                  {"FormFeed", "Auto"},
-                                  {"Origin", "Lft"},
-                                  {"Built_in_font", "No"},
-                                  {"CRLF", "Yes"},
-                                  {"M70", "No"},
-                                  {"Bite", "No"},
-                                  {"BiteOffset", "0"},
-                                  {"MinPlotLine", "0.01"},
-                                  {"GapAfterPlot", "0"},
-                                  {"YOffset", "0"},
-                                  {"UseHeader", "0"},
-                                  {"DefaultFontSize", "1"}})
-            platform::WriteProfileString(list, "Pltr1", key, value);
-    }
 };
 
 TEST_F(OrdersOutputScenarioTest, OrderStripesPrintAndPlotOfAFinishedMarker)
@@ -106,7 +80,7 @@ TEST_F(OrdersOutputScenarioTest, OrderStripesPrintAndPlotOfAFinishedMarker)
     std::filesystem::create_directories(folder);
     platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", folder);
     platform::WriteProfileString(platform::kVelmoraIni, "Printer", "Resolution", "100");
-    OnePlotter();
+    laymortest::InstallOnePlotter(env.Home());
     std::filesystem::create_directories(env.Path("plots"));
     Start(path);
     MarkerState& m = Marker();
