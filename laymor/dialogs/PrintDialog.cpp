@@ -140,18 +140,25 @@ void CPrintDlg::OnOK()
     }
     PrintJob().colorPrinting =
         platform::GetProfileInt(platform::kVelmoraIni, caption, "PrintColor", 0) != 0 ? 1 : 0;
+    // A printed report follows the marker in its document; one to a file is written after.
+    const bool reportToFile = report && Checked(*this, IdcPrintReportToFile);
+    SolutionReportInputs in;
+    if (report && !reportToFile) {
+        in = ReportInputs();
+        request.report = [this, &in] { PrintSolutionReport(in, this); };
+    }
     m_pages = PrintMarkerDocument(*printer, request, caption);
     if (m_pages == 0) {
         platform::ShowMessage(Text(10141, "Cannot start print job"), caption,
                               platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
-    if (report)
+    if (reportToFile)
         PrintReport();
     EndDialog(platform::IDOK);
 }
 
-bool CPrintDlg::PrintReport()
+SolutionReportInputs CPrintDlg::ReportInputs()
 {
     double weight = 0.0;
     if (ReadRealField(*this, IdcPrintWeight, &weight) && weight >= 0.0)
@@ -159,6 +166,12 @@ bool CPrintDlg::PrintReport()
     SolutionReportInputs in;
     in.markerPath = platform::CallHook(OutputHooks().CurrentMarkerPath, std::string());
     in.weightPerAreaUnit = Weights().WeightPerAreaUnit;
+    return in;
+}
+
+bool CPrintDlg::PrintReport()
+{
+    const SolutionReportInputs in = ReportInputs();
     ReportValues& r = ReportState();
     if (Checked(*this, IdcPrintReportToFile)) {
         r.toFile = 1;

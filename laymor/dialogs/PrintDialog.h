@@ -10,6 +10,8 @@
 
 namespace laymor {
 
+struct SolutionReportInputs;
+
 enum PrintDialogItem : int {
     IdcPrintPrinter = 4274,
     IdcPrintSetup = 3,
@@ -46,9 +48,11 @@ public:
 private:
     void ShowPrinter();
     void FollowChecks();
-    // The solution report: printed as a document of its own, or to a text file with
-    // Report to File ticked. False when it was not produced.
+    // The solution report without the marker: printed as a document of its own, or to a
+    // text file with Report to File ticked. False when it was not produced.
     bool PrintReport();
+    // What the solution report reads, with the dialog's weight taken.
+    SolutionReportInputs ReportInputs();
     std::function<std::string()> m_statusText;
     int m_pages = 0;
 };

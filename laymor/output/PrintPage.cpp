@@ -287,9 +287,18 @@ int PrintMarkerDocument(const platform::PrinterDevice& printer, const MarkerPrin
         pageLength, [&] { return doc->EndPage() && doc->StartPage(); }, top, request.boundary);
     job.dc = nullptr;
     report.printerDc = nullptr;
+    int reportPages = 0;
+    if (pages > 0 && request.report) {
+        if (!doc->EndPage() || !doc->StartPage())
+            return 0;
+        reportPages = 1;
+        BeginReportPages(*doc, printer.WidthPixels(), printer.HeightPixels(), &reportPages);
+        request.report();
+        EndReportPages();
+    }
     if (pages == 0 || !doc->EndPage() || !doc->EndDoc())
         return 0;
-    return pages;
+    return pages + reportPages;
 }
 
 }  // namespace laymor

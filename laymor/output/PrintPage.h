@@ -51,6 +51,8 @@ struct MarkerPrintRequest {
     int multiPage = 0;
     int boundary = 1;
     std::vector<std::string> header;
+    // A report printed after the marker's pages, in the same document (its pages counted).
+    std::function<void()> report;
 };
 int PrintMarkerDocument(const platform::PrinterDevice& printer, const MarkerPrintRequest& request,
                         const std::string& title);

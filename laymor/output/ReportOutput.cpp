@@ -440,6 +440,25 @@ std::string ShortenPathForDisplay(const std::string& path, int n)
     return out;
 }
 
+void BeginReportPages(platform::PrintDocument& doc, int width, int height, int* pages)
+{
+    ReportValues& r = ReportState();
+    r.toFile = 0;
+    r.newPage = [&doc, pages] {
+        ++*pages;
+        return doc.EndPage() && doc.StartPage();
+    };
+    StartReportPage(doc.Dc(), width, height);
+    doc.Dc().SelectPen({platform::PS_SOLID, 1, platform::RGB(0, 0, 0)});
+}
+
+void EndReportPages()
+{
+    ReportValues& r = ReportState();
+    r.newPage = nullptr;
+    r.printerDc = nullptr;
+}
+
 ReportPrintJob::ReportPrintJob(const std::string& title)
 {
     const std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
@@ -457,32 +476,20 @@ ReportPrintJob::ReportPrintJob(const std::string& title)
         return;
     }
     m_pages = 1;
-    ReportValues& r = ReportState();
-    r.toFile = 0;
-    r.newPage = [this] {
-        ++m_pages;
-        return m_doc->EndPage() && m_doc->StartPage();
-    };
-    StartReportPage(m_doc->Dc(), printer->WidthPixels(), printer->HeightPixels());
-    m_doc->Dc().SelectPen({platform::PS_SOLID, 1, platform::RGB(0, 0, 0)});
+    BeginReportPages(*m_doc, printer->WidthPixels(), printer->HeightPixels(), &m_pages);
 }
 
 ReportPrintJob::~ReportPrintJob()
 {
-    if (m_doc != nullptr) {
-        ReportValues& r = ReportState();
-        r.newPage = nullptr;
-        r.printerDc = nullptr;
-    }
+    if (m_doc != nullptr)
+        EndReportPages();
 }
 
 bool ReportPrintJob::End()
 {
     if (m_doc == nullptr)
         return false;
-    ReportValues& r = ReportState();
-    r.newPage = nullptr;
-    r.printerDc = nullptr;
+    EndReportPages();
     const bool ok = m_doc->EndPage() && m_doc->EndDoc();
     m_doc.reset();
     return ok;

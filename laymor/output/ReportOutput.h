@@ -100,6 +100,12 @@ int HasVisibleText(const std::string& text);
 // The path shortened to fewer than n characters: drive, "..." and its tail.
 std::string ShortenPathForDisplay(const std::string& path, int n);
 
+// Report pages on a document already open at a fresh page (the open page counted in *pages):
+// newPage turns the document's pages, the report page state measured; EndReportPages lets
+// the document go.
+void BeginReportPages(platform::PrintDocument& doc, int width, int height, int* pages);
+void EndReportPages();
+
 // A printed report's document on the default printer: pages through newPage, the report
 // page state measured. Messages 10140 (no printer) and 10141 (no document) are shown.
 class ReportPrintJob {

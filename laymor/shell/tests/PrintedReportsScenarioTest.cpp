@@ -5,6 +5,7 @@
 // its Report to File; the grading report of all sizes from the all sizes window; and the
 // order sent to a workbook from the order dialog (openpyxl reads it), changed there and
 // taken back by Import from Excel.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -167,6 +168,31 @@ TEST_F(PrintedReportsScenarioTest, SolutionPieceGradingReportsAndTheOrderWorkboo
         EXPECT_NE(text.find("Notches:\t"), std::string::npos) << text;
         EXPECT_NE(text.find("Cut\t    2\t"), std::string::npos) << text;
     }
+
+    // The marker and the report together: one document, the marker's page and then the
+    // report's (taken away again, the later steps count the documents).
+    const std::vector<std::string> before = Printed();
+    AnswerDialog([](platform::Dialog& d) {
+        d.CheckDlgButton(IdcPrintMarker, platform::BST_CHECKED);
+        d.SendCommand(IdcPrintMarker);
+        d.CheckDlgButton(IdcPrintReport, platform::BST_CHECKED);
+        d.SendCommand(IdcPrintReport);
+        d.CheckDlgButton(IdcPrintReportToFile, platform::BST_UNCHECKED);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Print..."}));
+    std::vector<std::string> added;
+    for (const std::string& pdf : Printed())
+        if (std::find(before.begin(), before.end(), pdf) == before.end())
+            added.push_back(pdf);
+    ASSERT_EQ(added.size(), 1u) << "the marker and its report print as one document";
+    if (pdftotext) {
+        const std::string pages = CommandOutput("pdfinfo '" + added[0] + "' 2>/dev/null | grep '^Pages:'");
+        ASSERT_NE(pages.find("Pages:"), std::string::npos);
+        EXPECT_GE(std::stoi(pages.substr(6)), 2) << "the marker's page and the report's";
+        EXPECT_NE(PdfText(added[0]).find("SOLUTION REPORT"), std::string::npos);
+    }
+    std::filesystem::remove(added[0]);
 
     // Ctrl+I on the front: Print gives the piece report with the piece drawn beside its fields.
     SelectOnlyPiece(0, 1);
