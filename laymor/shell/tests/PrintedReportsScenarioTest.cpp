@@ -5,9 +5,9 @@
 // its Report to File; the grading report of all sizes from the all sizes window; and the
 // order sent to a workbook from the order dialog (openpyxl reads it), changed there and
 // taken back by Import from Excel.
-#include <algorithm>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
