@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "laymor/dialogs/MarkerReport.h"
+#include "laymor/dialogs/OrderExchange.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerState.h"
@@ -17,6 +18,10 @@
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/shell/FinderLaymor.h"
 #include "platform/StateReset.h"
+#include "platform/grid.h"
+#include "platform/messagebox.h"
+#include "platform/resources.h"
+#include "resources/laymor_res/laymor_res.h"
 #include "tablix/ExcelSupp.h"
 
 namespace {
@@ -144,6 +149,64 @@ void BM_FinderSummaries(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * files);
 }
 BENCHMARK(BM_FinderSummaries)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The order dialog's "Import from Excel" of an order of 3,000 piece rows in 10 sizes, from a
+// workbook the export wrote (target: under 1 s), beside 300 rows.
+void BM_OrderSheetImport(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    InitTablixDLL();
+    platform::ResourceScope scope(LoadLaymorRes());
+    platform::SetMessageSink([](const std::string&, const std::string&, unsigned) { return platform::IDOK; });
+    platform::CellGrid sizes, pieces;
+    sizes.SetRowCount(10);
+    sizes.SetColCount(3);
+    const char* sizeHeads[] = {"Size", "Bundles", "Turned"};
+    for (int c = 1; c <= 3; ++c)
+        sizes.SetValueRange(0, c, sizeHeads[c - 1]);
+    for (int r = 1; r <= 10; ++r) {
+        sizes.SetValueRange(r, 0, std::to_string(r));
+        sizes.SetValueRange(r, 1, std::to_string(34 + 2 * r));
+        sizes.SetValueRange(r, 2, "2");
+    }
+    pieces.SetRowCount(rows);
+    pieces.SetColCount(8);
+    const char* pieceHeads[] = {"Name", "Code", "Desc", "Qty", "Material", "Side", "Opposite", "Rotation"};
+    for (int c = 1; c <= 8; ++c)
+        pieces.SetValueRange(0, c, pieceHeads[c - 1]);
+    for (int r = 1; r <= rows; ++r) {
+        pieces.SetValueRange(r, 0, std::to_string(r));
+        pieces.SetValueRange(r, 1, "Piece " + std::to_string(r));
+        pieces.SetValueRange(r, 2, "P" + std::to_string(r));
+        pieces.SetValueRange(r, 4, std::to_string(1 + r % 3));
+        pieces.SetValueRange(r, 5, "Cotton");
+        pieces.SetValueRange(r, 8, "2-Way");
+    }
+    const std::string path = (Folder() / ("order" + std::to_string(rows) + ".xlsx")).string();
+    {
+        CExcelSupp writer(&sizes);
+        writer.SetExcellPath(path);
+        writer.OpenExcel();
+        OrderExport order;
+        order.styleName = "Shirt";
+        ExportOrder(writer, sizes, pieces, order, 0);
+        writer.SaveFile();
+    }
+    int taken = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 2; c <= 8; ++c)
+                pieces.SetValueRange(r, c, "");
+        state.ResumeTiming();
+        taken = ImportOrderFromWorkbook(path, 1, sizes, pieces, nullptr);
+    }
+    platform::SetMessageSink(nullptr);
+    state.counters["rows"] = rows;
+    state.counters["taken"] = taken;
+    state.counters["qty_row_3000"] = rows >= 3000 ? std::stod("0" + pieces.GetValueRowCol(3000, 4)) : 0;
+}
+BENCHMARK(BM_OrderSheetImport)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

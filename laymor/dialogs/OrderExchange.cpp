@@ -81,6 +81,10 @@ std::vector<std::pair<int, int>> MatchRows(const SheetRows& rows, const SheetTab
 {
     std::vector<std::pair<int, int>> matched;
     std::string missing;
+    // The grid's rows by name, ignoring case; a name given twice is its first row's.
+    std::unordered_map<std::string, int> rowOf;
+    for (int g = 1; g <= grid.GetRowCount(); ++g)
+        rowOf.emplace(Lower(grid.GetValueRowCol(g, 1)), g);
     for (int r = t.row + 1; r < t.row + t.height; ++r) {
         const platform::SheetValue& cell = CellAt(rows, r, t.col + 1);
         std::string name;
@@ -90,10 +94,8 @@ std::vector<std::pair<int, int>> MatchRows(const SheetRows& rows, const SheetTab
             name = *s;
         else
             continue;
-        int found = -1;
-        for (int g = 1; g <= grid.GetRowCount() && found < 0; ++g)
-            if (Lower(grid.GetValueRowCol(g, 1)) == Lower(name))
-                found = g;
+        const auto row = rowOf.find(Lower(name));
+        const int found = row != rowOf.end() ? row->second : -1;
         if (found < 0)
             missing += " " + name;
         else
@@ -133,6 +135,8 @@ bool ImportTable(const SheetRows& rows, platform::CellGrid& grid, const std::str
         Tell(owner, platform::ResText(kGridUnknown));
         return false;
     }
+    // The whole table one step of the grid's undo (a step per cell would copy the grid each time).
+    grid.BeginTrans("Import");
     for (const auto& match : matched) {
         const auto r = match.first;
         const auto g = match.second;
@@ -148,6 +152,7 @@ bool ImportTable(const SheetRows& rows, platform::CellGrid& grid, const std::str
         grid.SetValueRange(g, 7, std::to_string(OppositeChoice(at(7))));
         grid.SetValueRange(g, 8, std::to_string(RotationChoice(at(8))));
     }
+    grid.CommitTrans();
     return true;
 }
 

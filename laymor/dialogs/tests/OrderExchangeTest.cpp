@@ -85,6 +85,12 @@ TEST_F(OrderExchangeTest, BothTablesFillTheirGridRowsByName)
     EXPECT_EQ(pieces.GetValueRowCol(2, 6), "1");
     EXPECT_EQ(pieces.GetValueRowCol(2, 7), "2");
     EXPECT_EQ(pieces.GetValueRowCol(2, 8), "3");
+    // Each table came in as one step of its grid's undo, which takes it all back.
+    ASSERT_GE(pieces.GetUndoCount(), 1);
+    EXPECT_EQ(pieces.GetUndoName(pieces.GetUndoCount() - 1), "Import");
+    ASSERT_TRUE(pieces.Undo());
+    EXPECT_EQ(pieces.GetValueRowCol(1, 2), "");
+    EXPECT_EQ(pieces.GetValueRowCol(2, 2), "kept");
 }
 
 TEST_F(OrderExchangeTest, AWrongShapeOrUnknownNamesAreTold)
