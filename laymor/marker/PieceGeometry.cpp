@@ -39,17 +39,27 @@ void UpdateExtremeIndices(PieceRecord* record)
 {
     record->minXIndex = record->minYIndex = record->maxXIndex = record->maxYIndex = 0;
     const int n = UsedPoints(record);
+    if (n <= 1)
+        return;
+    // The extremes kept in registers: the first point of each extreme value wins.
+    const InterfacePoint* pts = record->points.data();
+    double minX = pts[0].x, maxX = minX, minY = pts[0].y, maxY = minY;
+    std::int32_t minXi = 0, maxXi = 0, minYi = 0, maxYi = 0;
     for (int i = 1; i < n; ++i) {
-        const InterfacePoint& p = PointAt(record, i);
-        if (p.x < PointAt(record, record->minXIndex).x)
-            record->minXIndex = i;
-        else if (p.x > PointAt(record, record->maxXIndex).x)
-            record->maxXIndex = i;
-        if (p.y < PointAt(record, record->minYIndex).y)
-            record->minYIndex = i;
-        else if (p.y > PointAt(record, record->maxYIndex).y)
-            record->maxYIndex = i;
+        const double x = pts[i].x, y = pts[i].y;
+        if (x < minX)
+            minX = x, minXi = i;
+        else if (x > maxX)
+            maxX = x, maxXi = i;
+        if (y < minY)
+            minY = y, minYi = i;
+        else if (y > maxY)
+            maxY = y, maxYi = i;
     }
+    record->minXIndex = minXi;
+    record->maxXIndex = maxXi;
+    record->minYIndex = minYi;
+    record->maxYIndex = maxYi;
 }
 
 void UpdatePieceGeometry(PieceRecord* record)
