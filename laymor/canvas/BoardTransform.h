@@ -3,6 +3,9 @@
 // and display.
 #pragma once
 
+#include <vector>
+
+#include "geomcore/shared/InterfacePoint.h"
 #include "platform/gdi.h"
 
 namespace platform {
@@ -34,6 +37,8 @@ double ScreenToWorldX(int px);
 double ScreenToWorldY(int py);
 int WorldToScreenX(double x);
 int WorldToScreenY(double y);
+// The board points of n world points (WorldToScreenX and Y of each), replacing out.
+void WorldToScreenPoints(const InterfacePoint* points, int n, std::vector<platform::Point>& out);
 
 void WorldMoveTo(platform::DC& dc, double x, double y);
 void WorldLineTo(platform::DC& dc, double x, double y);
