@@ -44,6 +44,21 @@ CellSpan SpanOf(const BoardHitIndexState& g, const BoardRect& r)
 
 long long CeilDiv(long long a, long long b) { return (a + b - 1) / b; }
 
+// Every cell each item's rectangle meets, in item order.
+template <class Visit>
+void ForEachItemCell(const BoardHitIndexState& g, int n, Visit visit)
+{
+    for (int i = 0; i < n; ++i) {
+        const BoardRect& r = g.rects[static_cast<std::size_t>(i)];
+        if (EmptyRect(r))
+            continue;
+        const CellSpan s = SpanOf(g, r);
+        for (long long row = s.r0; row <= s.r1; ++row)
+            for (long long c = s.c0; c <= s.c1; ++c)
+                visit(i, static_cast<std::size_t>(row * g.columns + c));
+    }
+}
+
 void Build(BoardHitIndexState& g)
 {
     const PlacedItemTable& table = Marker().Items;
@@ -112,28 +127,12 @@ void Build(BoardHitIndexState& g)
     }
     const std::size_t cells = static_cast<std::size_t>(g.columns) * static_cast<std::size_t>(g.rows);
     g.cellStart.assign(cells + 1, 0);
-    for (int i = 0; i < n; ++i) {
-        const BoardRect& r = g.rects[static_cast<std::size_t>(i)];
-        if (EmptyRect(r))
-            continue;
-        const CellSpan s = SpanOf(g, r);
-        for (long long row = s.r0; row <= s.r1; ++row)
-            for (long long c = s.c0; c <= s.c1; ++c)
-                ++g.cellStart[static_cast<std::size_t>(row * g.columns + c) + 1];
-    }
+    ForEachItemCell(g, n, [&](int, std::size_t cell) { ++g.cellStart[cell + 1]; });
     for (std::size_t c = 0; c < cells; ++c)
         g.cellStart[c + 1] += g.cellStart[c];
     g.entries.resize(static_cast<std::size_t>(g.cellStart[cells]));
     std::vector<int> fill(g.cellStart.begin(), g.cellStart.end() - 1);
-    for (int i = 0; i < n; ++i) {
-        const BoardRect& r = g.rects[static_cast<std::size_t>(i)];
-        if (EmptyRect(r))
-            continue;
-        const CellSpan s = SpanOf(g, r);
-        for (long long row = s.r0; row <= s.r1; ++row)
-            for (long long c = s.c0; c <= s.c1; ++c)
-                g.entries[static_cast<std::size_t>(fill[static_cast<std::size_t>(row * g.columns + c)]++)] = i;
-    }
+    ForEachItemCell(g, n, [&](int i, std::size_t cell) { g.entries[static_cast<std::size_t>(fill[cell]++)] = i; });
 }
 
 bool Contains(const BoardRect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }

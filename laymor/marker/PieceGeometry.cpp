@@ -41,25 +41,12 @@ void UpdateExtremeIndices(PieceRecord* record)
     const int n = UsedPoints(record);
     if (n <= 1)
         return;
-    // The extremes kept in registers: the first point of each extreme value wins.
+    // The extremes kept in registers.
     const InterfacePoint* pts = record->points.data();
-    double minX = pts[0].x, maxX = minX, minY = pts[0].y, maxY = minY;
-    std::int32_t minXi = 0, maxXi = 0, minYi = 0, maxYi = 0;
-    for (int i = 1; i < n; ++i) {
-        const double x = pts[i].x, y = pts[i].y;
-        if (x < minX)
-            minX = x, minXi = i;
-        else if (x > maxX)
-            maxX = x, maxXi = i;
-        if (y < minY)
-            minY = y, minYi = i;
-        else if (y > maxY)
-            maxY = y, maxYi = i;
-    }
-    record->minXIndex = minXi;
-    record->maxXIndex = maxXi;
-    record->minYIndex = minYi;
-    record->maxYIndex = maxYi;
+    ExtremeTracker extremes(pts[0].x, pts[0].y);
+    for (int i = 1; i < n; ++i)
+        extremes.Add(i, pts[i].x, pts[i].y);
+    extremes.StoreIn(record);
 }
 
 void UpdatePieceGeometry(PieceRecord* record)

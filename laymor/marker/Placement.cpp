@@ -146,25 +146,14 @@ void TransformPieceRecordSinCos(PieceRecord* record, PlacementTransform* t, int 
         const double x = p[0].x * cosine - p[0].y * sine + t->dx;
         const double y = p[0].x * sine + p[0].y * cosine + t->dy;
         p[0] = {x, y};
-        double minX = x, maxX = x, minY = y, maxY = y;
-        std::int32_t minXi = 0, maxXi = 0, minYi = 0, maxYi = 0;
+        ExtremeTracker extremes(x, y);
         for (int i = 1; i < n; ++i) {
             const double px = p[i].x * cosine - p[i].y * sine + t->dx;
             const double py = p[i].x * sine + p[i].y * cosine + t->dy;
             p[i] = {px, py};
-            if (px < minX)
-                minX = px, minXi = i;
-            else if (px > maxX)
-                maxX = px, maxXi = i;
-            if (py < minY)
-                minY = py, minYi = i;
-            else if (py > maxY)
-                maxY = py, maxYi = i;
+            extremes.Add(i, px, py);
         }
-        record->minXIndex = minXi;
-        record->maxXIndex = maxXi;
-        record->minYIndex = minYi;
-        record->maxYIndex = maxYi;
+        extremes.StoreIn(record);
     }
     if (resetAxis)
         t->mirrorY = (p[record->maxYIndex].y + p[record->minYIndex].y) / 2.0;
