@@ -38,8 +38,8 @@ struct CellSpan {
 
 CellSpan SpanOf(const BoardHitIndexState& g, const BoardRect& r)
 {
-    return {(r.left - g.x0) / g.cellWidth, (r.right - 1LL - g.x0) / g.cellWidth, (r.top - g.y0) / g.cellHeight,
-            (r.bottom - 1LL - g.y0) / g.cellHeight};
+    return {(r.left - g.x0) / g.cellWidth, (r.right - 1LL - g.x0) / g.cellWidth,
+            (r.top - g.y0) / g.cellHeight, (r.bottom - 1LL - g.y0) / g.cellHeight};
 }
 
 long long CeilDiv(long long a, long long b) { return (a + b - 1) / b; }
@@ -98,8 +98,10 @@ void Build(BoardHitIndexState& g)
     const long long width = right - left, height = bottom - top;
     // Cells about the size of the mean rectangle, at most some four per item.
     const double meanWidth = std::max(1.0, sumWidth / used), meanHeight = std::max(1.0, sumHeight / used);
-    long long columns = std::clamp<long long>(static_cast<long long>(std::ceil(width / meanWidth)), 1, 1 << 15);
-    long long rows = std::clamp<long long>(static_cast<long long>(std::ceil(height / meanHeight)), 1, 1 << 15);
+    long long columns =
+        std::clamp<long long>(static_cast<long long>(std::ceil(width / meanWidth)), 1, 1 << 15);
+    long long rows =
+        std::clamp<long long>(static_cast<long long>(std::ceil(height / meanHeight)), 1, 1 << 15);
     const long long cellLimit = 4LL * used + 16;
     const long long entryLimit = 16LL * used + 1024;
     for (;;) {
@@ -132,10 +134,14 @@ void Build(BoardHitIndexState& g)
         g.cellStart[c + 1] += g.cellStart[c];
     g.entries.resize(static_cast<std::size_t>(g.cellStart[cells]));
     std::vector<int> fill(g.cellStart.begin(), g.cellStart.end() - 1);
-    ForEachItemCell(g, n, [&](int i, std::size_t cell) { g.entries[static_cast<std::size_t>(fill[cell]++)] = i; });
+    ForEachItemCell(g, n,
+                    [&](int i, std::size_t cell) { g.entries[static_cast<std::size_t>(fill[cell]++)] = i; });
 }
 
-bool Contains(const BoardRect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+bool Contains(const BoardRect& r, int x, int y)
+{
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
 
 }  // namespace
 

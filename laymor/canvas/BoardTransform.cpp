@@ -5,6 +5,7 @@
 #include <string>
 #include <strings.h>
 
+#include "laymor/marker/MarkerRecords.h"
 #include "lumdialogs/LumUnits.h"
 #include "platform/profile.h"
 #include "platform/ui.h"

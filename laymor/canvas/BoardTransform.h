@@ -5,8 +5,9 @@
 
 #include <vector>
 
-#include "geomcore/shared/InterfacePoint.h"
 #include "platform/gdi.h"
+
+struct InterfacePoint;
 
 namespace platform {
 class Window;

@@ -52,7 +52,8 @@ double UsedExtent(int skipOutside, bool alongLength)
             continue;
         const std::int32_t fold = item.foldCode;
         const PieceRecord* piece = item.piece;
-        const bool notches = piece != nullptr && piece->offOutlineNotchCount != 0 && FindPieceIndex(piece) >= 0;
+        const bool notches =
+            piece != nullptr && piece->offOutlineNotchCount != 0 && FindPieceIndex(piece) >= 0;
         if (!notches && (fold < DirUp || fold > DirRightDown)) {
             // No fold side and nothing standing out: the item's own bounds.
             const double reach = alongLength ? item.maxX : item.maxY;

@@ -97,8 +97,7 @@ std::vector<platform::Point>& WalkRunBuffer()
 struct OutlineWalk {
     OutlineWalk(platform::DC& dc_, PieceRecord* piece_, OutlineNotchList& items_, platform::Color textColor_)
         : dc(dc_), piece(piece_), items(items_), textColor(textColor_)
-    {
-    }
+    {}
 
     // The segments where a notch begins, once the start of the walk has settled them: any
     // other segment goes straight on.

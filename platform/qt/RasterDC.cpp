@@ -1204,8 +1204,9 @@ bool PainterDC::TextOutOnHeldPainter(Point pt, const std::string& text)
         return false;
     DrawPendingLines(*m_impl);
     HeldPainter& held = Held();
-    if (held.impl != m_impl.get() || !(held.windowOrg == m_windowOrg) || !(held.viewportOrg == m_viewportOrg) ||
-        held.hasClip != m_hasClip || (m_hasClip && !(held.clip == m_clip)) || !held.painter.isActive())
+    if (held.impl != m_impl.get() || !(held.windowOrg == m_windowOrg) ||
+        !(held.viewportOrg == m_viewportOrg) || held.hasClip != m_hasClip ||
+        (m_hasClip && !(held.clip == m_clip)) || !held.painter.isActive())
         return false;
     QPainter& p = held.painter;
     const ShapedText& shaped = ShapeText(m_font, p.device(), text);

@@ -167,8 +167,9 @@ TEST_F(BoardSelectionTest, TheGridAnswersAsAWalkOverEveryItemAfterEveryKindOfCha
         if (i % 4 == 0) {
             index = placeShared(i % 3, x, y);
         } else {
-            index = laymortest::PlacePiece(laymortest::MakePiece(laymortest::SeededStar(rng, rng.Uniform(2, 12))),
-                                           x, y, rng.Uniform(0, 6.28));
+            index =
+                laymortest::PlacePiece(laymortest::MakePiece(laymortest::SeededStar(rng, rng.Uniform(2, 12))),
+                                       x, y, rng.Uniform(0, 6.28));
         }
         UpdateItemBounds(index, 0);
     }
