@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "laymor/canvas/BoardHitIndex.h"
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/marker/Extents.h"
@@ -26,11 +27,6 @@ BoardSelectionState& BoardSelection()
 VELMORA_STATE_STRUCT(Tools, BoardSelection);
 
 namespace {
-
-bool Contains(const BoardRect& r, int x, int y)
-{
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-}
 
 void Repaint(int index)
 {
@@ -110,9 +106,12 @@ int HitTestPlacedItem(int x, int y)
         return -1;
     int best = -1;
     double bestArea = 0.0;
-    for (int i = 0; i < m.Items.count; ++i) {
+    // Only the items whose rectangle holds the pixel, in table order, as a scan would meet them.
+    std::vector<int>& found = BoardSelection().found;
+    ItemsWithRectAt(x, y, found);
+    for (const int i : found) {
         const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
-        if (item.piece == nullptr || !Contains(item.boardRect, x, y))
+        if (item.piece == nullptr)
             continue;
         const double area = std::fabs(item.piece->area);
         if (best >= 0 && area >= bestArea)

@@ -2,6 +2,8 @@
 // fixed groups and one side of the nesting window, and the selection rubber band.
 #pragma once
 
+#include <vector>
+
 #include "platform/gdi.h"
 
 namespace platform {
@@ -14,6 +16,7 @@ struct BoardSelectionState {
     // The band in board pixels: the first corner where it began, the second at the mouse.
     platform::Rect RubberBandRect;
     bool bandShown = false;
+    std::vector<int> found;  // the hit test's items under the pixel
 };
 BoardSelectionState& BoardSelection();
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <strings.h>
 
+#include "laymor/marker/MarkerRecords.h"
 #include "lumdialogs/LumUnits.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
@@ -126,6 +127,17 @@ int WorldToScreenY(double y)
 {
     const BoardTransformState& t = BoardTransform();
     return roundReal(t.viewBottom - (y - t.worldY0) * t.scaleY);
+}
+
+void WorldToScreenPoints(const InterfacePoint* points, int n, std::vector<platform::Point>& out)
+{
+    out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    const BoardTransformState& t = BoardTransform();
+    const double left = t.viewLeft, bottom = t.viewBottom, x0 = t.worldX0, y0 = t.worldY0;
+    const double sx = t.scaleX, sy = t.scaleY;
+    for (int i = 0; i < n; ++i)
+        out[static_cast<std::size_t>(i)] = {roundReal(left + (points[i].x - x0) * sx),
+                                            roundReal(bottom - (points[i].y - y0) * sy)};
 }
 
 namespace {

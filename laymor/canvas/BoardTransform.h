@@ -3,7 +3,11 @@
 // and display.
 #pragma once
 
+#include <vector>
+
 #include "platform/gdi.h"
+
+struct InterfacePoint;
 
 namespace platform {
 class Window;
@@ -34,6 +38,8 @@ double ScreenToWorldX(int px);
 double ScreenToWorldY(int py);
 int WorldToScreenX(double x);
 int WorldToScreenY(double y);
+// The board points of n world points (WorldToScreenX and Y of each), replacing out.
+void WorldToScreenPoints(const InterfacePoint* points, int n, std::vector<platform::Point>& out);
 
 void WorldMoveTo(platform::DC& dc, double x, double y);
 void WorldLineTo(platform::DC& dc, double x, double y);

@@ -68,6 +68,7 @@ void SavedItems::PutBack()
     }
     std::copy(items_.begin(), items_.end(), table.items.begin());
     table.count = static_cast<int>(items_.size());
+    ++table.rectChanges;
     for (PlacedItem& item : items_)
         item.cutChain.next = nullptr;  // the table owns them now
     items_.clear();

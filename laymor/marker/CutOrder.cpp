@@ -312,6 +312,7 @@ void ReorderForCutting(int options, int first, int end, double pageX, double pag
             if (byRegion)
                 region = region.Union(RectRegion(items[static_cast<std::size_t>(h)].boardRect));
         }
+        NoteItemRectsChanged();  // the items took other places in the table
     }
     if (!(options & (CutChooseStart | CutClockwise | CutCounterClockwise)))
         return;

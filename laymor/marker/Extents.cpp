@@ -51,12 +51,21 @@ double UsedExtent(int skipOutside, bool alongLength)
         if (skip && (item.maxX < w.x0 || item.maxY < w.y0 || item.minX > w.x1 || item.minY > w.y1))
             continue;
         const std::int32_t fold = item.foldCode;
+        const PieceRecord* piece = item.piece;
+        const bool notches =
+            piece != nullptr && piece->offOutlineNotchCount != 0 && FindPieceIndex(piece) >= 0;
+        if (!notches && (fold < DirUp || fold > DirRightDown)) {
+            // No fold side and nothing standing out: the item's own bounds.
+            const double reach = alongLength ? item.maxX : item.maxY;
+            if (reach > used)
+                used = reach;
+            continue;
+        }
         double x0 = FoldedAt(fold, DirLeft, DirLeftUp, DirLeftDown) ? 0.0 : item.minX;
         double y0 = FoldedAt(fold, DirDown, DirLeftDown, DirRightDown) ? 0.0 : item.minY;
         double x1 = FoldedAt(fold, DirRight, DirRightUp, DirRightDown) ? m.MarkerLength : item.maxX;
         double y1 = FoldedAt(fold, DirUp, DirLeftUp, DirRightUp) ? m.MarkerWidth : item.maxY;
-        const PieceRecord* piece = item.piece;
-        if (piece != nullptr && piece->offOutlineNotchCount != 0 && FindPieceIndex(piece) >= 0)
+        if (notches)
             WidenExtentsByNotches(piece, &item.transform, &x0, &y0, &x1, &y1);
         const double reach = alongLength ? x1 : y1;
         if (reach > used)

@@ -332,10 +332,14 @@ void UpdateItemScreenRect(int index)
         return;
     const MarkerState& m = Marker();
     double margin = 2.0 * m.DefaultNotchDepth + m.FlatteningTolerance;
-    item->boardRect.left = hooks.WorldToScreenX(item->minX - margin) - 3;
-    item->boardRect.top = hooks.WorldToScreenY(item->maxY + margin) - 3;
-    item->boardRect.right = hooks.WorldToScreenX(item->maxX + margin) + 3;
-    item->boardRect.bottom = hooks.WorldToScreenY(item->minY - margin) + 3;
+    const BoardRect r{
+        hooks.WorldToScreenX(item->minX - margin) - 3, hooks.WorldToScreenY(item->maxY + margin) - 3,
+        hooks.WorldToScreenX(item->maxX + margin) + 3, hooks.WorldToScreenY(item->minY - margin) + 3};
+    BoardRect& kept = item->boardRect;
+    if (r.left == kept.left && r.top == kept.top && r.right == kept.right && r.bottom == kept.bottom)
+        return;
+    kept = r;
+    NoteItemRectsChanged();
 }
 
 }  // namespace laymor

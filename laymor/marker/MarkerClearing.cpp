@@ -59,6 +59,7 @@ int ClearMarker(int ask)
         m.Items.items[static_cast<std::size_t>(i)] = PlacedItem{};
     }
     m.Items.count = 0;
+    NoteItemRectsChanged();
     CountAllPlacedInstances(0);
     if (!display)
         return platform::IDOK;

@@ -65,6 +65,7 @@ void ResetMarkerState(std::int32_t garmentEdition, std::int32_t displayFlags)
     // Keep the allocated tables; clear what they hold.
     std::vector<std::unique_ptr<PieceRecord>> scratch = std::move(m.Scratch.records);
     std::vector<PlacedItem> items = std::move(m.Items.items);
+    const std::uint64_t rectChanges = m.Items.rectChanges;
     std::vector<StyleEntry> styles = std::move(m.Styles.styles);
     m = MarkerState{};
     for (auto& record : scratch) {
@@ -73,6 +74,7 @@ void ResetMarkerState(std::int32_t garmentEdition, std::int32_t displayFlags)
     m.Scratch.records = std::move(scratch);
     std::fill(items.begin(), items.end(), PlacedItem{});
     m.Items.items = std::move(items);
+    m.Items.rectChanges = rectChanges + 1;  // never back to a value a keeper has seen
     std::fill(styles.begin(), styles.end(), StyleEntry{});
     m.Styles.styles = std::move(styles);
     AllocateTables(m);
@@ -303,6 +305,7 @@ int AppendPlacedItem(const PlacedItem& item)
     if (table.count >= kMaxPlacedItems - 1)
         return -1;
     table.items[static_cast<std::size_t>(table.count)] = item;
+    ++table.rectChanges;
     return table.count++;
 }
 

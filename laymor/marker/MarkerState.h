@@ -44,6 +44,9 @@ struct ScratchPieceRing {
 struct PlacedItemTable {
     std::vector<PlacedItem> items;  // room for kMaxPlacedItems, allocated once
     int count = 0;
+    // Grows whenever an item's board rectangle may have changed (bounds recomputed, items
+    // added, removed or put back); what keeps the rectangles elsewhere compares it.
+    std::uint64_t rectChanges = 0;
 };
 
 struct StyleTable {
@@ -191,5 +194,7 @@ inline PieceRecord* PieceAt(int index)
 int AppendPiece(PieceRecord* record);
 // Appends an item to the placed-item table; its index, or -1 when the table is full.
 int AppendPlacedItem(const PlacedItem& item);
+// Says that items' board rectangles may have changed (PlacedItemTable::rectChanges).
+inline void NoteItemRectsChanged() { ++Marker().Items.rectChanges; }
 
 }  // namespace laymor

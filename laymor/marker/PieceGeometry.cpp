@@ -39,17 +39,14 @@ void UpdateExtremeIndices(PieceRecord* record)
 {
     record->minXIndex = record->minYIndex = record->maxXIndex = record->maxYIndex = 0;
     const int n = UsedPoints(record);
-    for (int i = 1; i < n; ++i) {
-        const InterfacePoint& p = PointAt(record, i);
-        if (p.x < PointAt(record, record->minXIndex).x)
-            record->minXIndex = i;
-        else if (p.x > PointAt(record, record->maxXIndex).x)
-            record->maxXIndex = i;
-        if (p.y < PointAt(record, record->minYIndex).y)
-            record->minYIndex = i;
-        else if (p.y > PointAt(record, record->maxYIndex).y)
-            record->maxYIndex = i;
-    }
+    if (n <= 1)
+        return;
+    // The extremes kept in registers.
+    const InterfacePoint* pts = record->points.data();
+    ExtremeTracker extremes(pts[0].x, pts[0].y);
+    for (int i = 1; i < n; ++i)
+        extremes.Add(i, pts[i].x, pts[i].y);
+    extremes.StoreIn(record);
 }
 
 void UpdatePieceGeometry(PieceRecord* record)

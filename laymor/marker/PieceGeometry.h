@@ -24,6 +24,31 @@ int CountProtrudingNotches(const PieceRecord* record);
 // 1 when the turn p1, p2, p3 runs clockwise (y up).
 int IsClockwise(double x1, double y1, double x2, double y2, double x3, double y3);
 // Sets the four extreme-point indices from the points (ties keep the earlier point).
+// The extremes of points met one by one, as UpdateExtremeIndices finds them: the first
+// point of each extreme value.
+struct ExtremeTracker {
+    double minX, maxX, minY, maxY;
+    std::int32_t minXi = 0, maxXi = 0, minYi = 0, maxYi = 0;
+    ExtremeTracker(double x, double y) : minX(x), maxX(x), minY(y), maxY(y) {}
+    void Add(std::int32_t i, double x, double y)
+    {
+        if (x < minX)
+            minX = x, minXi = i;
+        else if (x > maxX)
+            maxX = x, maxXi = i;
+        if (y < minY)
+            minY = y, minYi = i;
+        else if (y > maxY)
+            maxY = y, maxYi = i;
+    }
+    void StoreIn(PieceRecord* record) const
+    {
+        record->minXIndex = minXi;
+        record->maxXIndex = maxXi;
+        record->minYIndex = minYi;
+        record->maxYIndex = maxYi;
+    }
+};
 void UpdateExtremeIndices(PieceRecord* record);
 
 }  // namespace laymor

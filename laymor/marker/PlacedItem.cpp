@@ -149,6 +149,7 @@ void RemovePlacedItem(int index, int invalidate)
         table.items[static_cast<std::size_t>(i)] = table.items[static_cast<std::size_t>(i + 1)];
     --table.count;
     table.items[static_cast<std::size_t>(table.count)] = PlacedItem{};
+    ++table.rectChanges;
     if (invalidate)
         CallDisplay(DisplayHooks().InvalidateBoardRect, former);
 }

@@ -43,18 +43,21 @@ struct BoardRect {
     int bottom = 0;
 };
 
+// What whole-marker queries read of every item (piece, bounds, fold, flags) comes first,
+// in one stretch: on large markers the table streams from beyond the core's cache, and
+// the lines of the rest are then not asked for.
 struct PlacedItem {
     PieceRecord* piece = nullptr;
-    PlacementTransform transform;
-    BoardRect boardRect;
     double minX = 0.0;
     double minY = 0.0;
     double maxX = 0.0;
     double maxY = 0.0;
-    std::int32_t bundle = 0;
     std::int32_t foldCode = 0;  // > 0 fold side; < 0 a group fixed together
-    std::int32_t layers = 0;
     std::int32_t flags = 0;
+    PlacementTransform transform;
+    BoardRect boardRect;
+    std::int32_t bundle = 0;
+    std::int32_t layers = 0;
     CutSegment cutChain;
 };
 

@@ -136,16 +136,25 @@ void TransformPieceRecordSinCos(PieceRecord* record, PlacementTransform* t, int 
     if (n <= 0)
         return;
     InterfacePoint* p = record->Points();
-    if (t != nullptr) {
-        for (int i = 0; i < n; ++i) {
-            double x = p[i].x * cosine - p[i].y * sine + t->dx;
-            double y = p[i].x * sine + p[i].y * cosine + t->dy;
-            p[i] = {x, y};
-        }
-    }
-    UpdateExtremeIndices(record);
-    if (t == nullptr)
+    if (t == nullptr) {
+        UpdateExtremeIndices(record);
         return;
+    }
+    {
+        // The extremes found as the points are placed, as UpdateExtremeIndices finds them
+        // (the first point of each extreme value).
+        const double x = p[0].x * cosine - p[0].y * sine + t->dx;
+        const double y = p[0].x * sine + p[0].y * cosine + t->dy;
+        p[0] = {x, y};
+        ExtremeTracker extremes(x, y);
+        for (int i = 1; i < n; ++i) {
+            const double px = p[i].x * cosine - p[i].y * sine + t->dx;
+            const double py = p[i].x * sine + p[i].y * cosine + t->dy;
+            p[i] = {px, py};
+            extremes.Add(i, px, py);
+        }
+        extremes.StoreIn(record);
+    }
     if (resetAxis)
         t->mirrorY = (p[record->maxYIndex].y + p[record->minYIndex].y) / 2.0;
     if (!t->flipped)

@@ -286,6 +286,7 @@ void RestoreUndoSnapshot(int apply, int repaint, int recount, int backwards)
         std::fill(table.items.begin(), table.items.begin() + table.count, PlacedItem{});
         std::copy(saved, saved + entry.itemCount, table.items.begin());
         table.count = entry.itemCount;
+        ++table.rectChanges;
         for (int i = 0; i < table.count; ++i) {
             CutSegment& chain = table.items[static_cast<std::size_t>(i)].cutChain;
             if (kept[static_cast<std::size_t>(i)] != nullptr)

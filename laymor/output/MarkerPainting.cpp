@@ -52,10 +52,7 @@ std::vector<platform::Point> PixelOutline(const PieceRecord* piece)
     std::vector<platform::Point> pts;
     if (piece == nullptr)
         return pts;
-    pts.reserve(static_cast<std::size_t>(piece->pointCount));
-    const InterfacePoint* p = piece->Points();
-    for (int i = 0; i < piece->pointCount; ++i)
-        pts.push_back({WorldToScreenX(p[i].x), WorldToScreenY(p[i].y)});
+    WorldToScreenPoints(piece->Points(), piece->pointCount, pts);
     return pts;
 }
 

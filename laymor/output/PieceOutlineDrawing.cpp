@@ -1,7 +1,9 @@
 #include "laymor/output/PieceOutlineDrawing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -76,17 +78,62 @@ struct WalkState {
     double consumed = 0.0;
 };
 
+// The board points of straight runs, kept from outline to outline.
+std::vector<platform::Point>& WalkRunBuffer()
+{
+    thread_local std::vector<platform::Point> buffer(256);
+    return buffer;
+}
+
 struct OutlineWalk {
+    OutlineWalk(platform::DC& dc_, PieceRecord* piece_, OutlineNotchList& items_, platform::Color textColor_)
+        : dc(dc_), piece(piece_), items(items_), textColor(textColor_)
+    {}
+
+    // The segments where a notch begins, once the start of the walk has settled them: any
+    // other segment goes straight on.
+    void FindNotchEntries()
+    {
+        entryCount = 0;
+        for (const OutlineNotch& item : items) {
+            if (item.segment < 0)
+                continue;
+            if (entryCount == entries.size()) {
+                entryCount = kAnyEntry;
+                break;
+            }
+            entries[entryCount++] = item.entrySegment;
+        }
+    }
+
     platform::DC& dc;
     PieceRecord* piece;
     OutlineNotchList& items;
     platform::Color textColor;
-    WalkState state;
+    WalkState state{};
     // Straight runs go to the device in one polyline; lines that stay on one pixel draw
-    // nothing and are left out.
-    std::vector<platform::Point> run;
+    // nothing and are left out. The first `used` points of the buffer are the run.
+    std::vector<platform::Point>& run = WalkRunBuffer();
+    std::size_t used = 0;
 
-    const BoardTransformState& view = BoardTransform();
+    BoardTransformState& view = BoardTransform();
+    // The world point the last LineTo reached, handed to the board's current position
+    // when the run goes to the device (the notches and arcs drawn between start there).
+    double lastX = 0.0, lastY = 0.0;
+    bool moved = false;
+    static constexpr std::size_t kAnyEntry = ~std::size_t{0};
+    std::array<int, 16> entries{};
+    std::size_t entryCount = 0;
+
+    bool MayEnterNotch(int segment) const
+    {
+        if (entryCount == kAnyEntry)
+            return true;
+        for (std::size_t k = 0; k < entryCount; ++k)
+            if (entries[k] == segment)
+                return true;
+        return false;
+    }
 
     // WorldToScreenX and Y, for the points of a run.
     static int Round(double v)
@@ -99,29 +146,81 @@ struct OutlineWalk {
     {
         const platform::Point p{Round(view.viewLeft + (x - view.worldX0) * view.scaleX),
                                 Round(view.viewBottom - (y - view.worldY0) * view.scaleY)};
-        const platform::Point last = run.empty() ? dc.GetCurrentPosition() : run.back();
-        if (!(p == last))
-            run.push_back(p);
-        BoardTransform().currentX = x;
-        BoardTransform().currentY = y;
+        if (used == run.size())
+            run.resize(2 * run.size() + 16);
+        const platform::Point last = used != 0 ? run[used - 1] : dc.GetCurrentPosition();
+        // Written always, kept only when it moved on: no branch on the pixel.
+        run[used] = p;
+        used += p == last ? 0 : 1;
+        lastX = x;
+        lastY = y;
+        moved = true;
+    }
+    // The segments from `from` up to `to` (not past a segment where a notch begins) in one
+    // go, as Segment would draw them one by one; the segment the walk reached.
+    int StraightRun(int from, int to)
+    {
+        if (state.index != from || entryCount == kAnyEntry)
+            return from;
+        int end = to;
+        for (std::size_t k = 0; k < entryCount; ++k)
+            if (entries[k] >= from && entries[k] < end)
+                end = entries[k];
+        if (end <= from)
+            return from;
+        const std::size_t room = used + static_cast<std::size_t>(end - from);
+        if (room > run.size())
+            run.resize(2 * room + 16);
+        platform::Point last = used != 0 ? run[used - 1] : dc.GetCurrentPosition();
+        const double left = view.viewLeft, bottom = view.viewBottom, x0 = view.worldX0, y0 = view.worldY0;
+        const double sx = view.scaleX, sy = view.scaleY;
+        platform::Point* out = run.data();
+        std::size_t n = used;
+        for (int k = from + 1; k <= end; ++k) {
+            const InterfacePoint& q = P(k);
+            const platform::Point p{Round(left + (q.x - x0) * sx), Round(bottom - (q.y - y0) * sy)};
+            out[n] = p;
+            n += p == last ? 0 : 1;
+            last = p;
+        }
+        used = n;
+        const InterfacePoint& e = P(end);
+        lastX = e.x;
+        lastY = e.y;
+        moved = true;
+        state = {end, 0.0};
+        return end;
     }
     void Flush()
     {
-        if (!run.empty())
-            dc.PolylineTo(run);
-        run.clear();
+        if (moved) {
+            view.currentX = lastX;
+            view.currentY = lastY;
+            moved = false;
+        }
+        if (used != 0)
+            dc.PolylineTo(std::span<const platform::Point>(run.data(), used));
+        used = 0;
     }
 
     const InterfacePoint& P(int i) const
     {
         const int n = piece->pointCount;
-        return piece->points[static_cast<std::size_t>(((i % n) + n) % n)];
+        if (i >= 0 && i < n)
+            return piece->points[static_cast<std::size_t>(i)];
+        return piece->points[static_cast<std::size_t>(i == n ? 0 : ((i % n) + n) % n)];
     }
 
     void Segment(int i)
     {
         if (state.index != i)
             return;
+        if (!MayEnterNotch(i)) {
+            const InterfacePoint& p = P(i + 1);
+            LineTo(p.x, p.y);
+            state = {i + 1, 0.0};
+            return;
+        }
         for (OutlineNotch& item : items) {
             if (item.segment < 0 || item.entrySegment != i)
                 continue;
@@ -349,16 +448,18 @@ void DrawPieceOutlineSinCos(platform::DC& dc, PieceRecord* piece, PlacementTrans
     const int count = notches ? CollectNotchItems(items, piece, nullptr, 0, 1, 1, 1, 0, transform, sine,
                                                   cosine, 0, 0, 0, 0, 0, 0, 0, TwoPixelWorldSize())
                               : 0;
-    OutlineWalk walk{dc, piece, items, textColor, {}, {}, BoardTransform()};
+    OutlineWalk walk(dc, piece, items, textColor);
     int segment;
     double x, y, parameter;
     if (GetNotchWalkStart(piece, count > 0 ? &items : nullptr, count, 0, &segment, &x, &y, &parameter))
         walk.state = {segment, parameter};
+    walk.FindNotchEntries();
     WorldMoveTo(dc, x, y);
 
     WalkOutlineSections(
         piece, [&](int i) { walk.Segment(i); },
-        [&](int from, int to, double radius) { walk.Arc(from, to, radius); });
+        [&](int from, int to, double radius) { walk.Arc(from, to, radius); },
+        [&](int from, int limit) { return walk.StraightRun(from, limit); });
     walk.Flush();
 
     if (!HasEntries(piece->holes))

@@ -45,8 +45,11 @@ OutlineArcSweep OutlineArcSweepOf(double x1, double y1, double x2, double y2, do
 // segment(i) for each straight segment from point i, arc(from, to, radius) for an arc
 // section, whose points are taken as straight segments when its radius is too small for its
 // chord. The arc sections are piece->arcs (the walk's list).
-template <class Segment, class Arc>
-void WalkOutlineSections(const PieceRecord* piece, Segment&& segment, Arc&& arc)
+// straightRun(i, limit), where given, is offered the straight segments from point i up to
+// the next arc section (or the end) first: it takes what it can and answers the point it
+// reached (i when it took none).
+template <class Segment, class Arc, class Run>
+void WalkOutlineSections(const PieceRecord* piece, Segment&& segment, Arc&& arc, Run&& straightRun)
 {
     const int n = piece->pointCount;
     const int segments = piece->isOpen ? n - 1 : n;
@@ -69,9 +72,19 @@ void WalkOutlineSections(const PieceRecord* piece, Segment&& segment, Arc&& arc)
             GetNextArcSection(piece, piece->arcs, &position, &from, &to, &radius);
             continue;
         }
+        const int reached = straightRun(i, from > i ? from : segments);
+        if (reached > i) {
+            i = reached;
+            continue;
+        }
         segment(i);
         ++i;
     }
+}
+template <class Segment, class Arc>
+void WalkOutlineSections(const PieceRecord* piece, Segment&& segment, Arc&& arc)
+{
+    WalkOutlineSections(piece, segment, arc, [](int i, int) { return i; });
 }
 
 // The world size of 2 board pixels: the smaller of its horizontal and vertical extents.

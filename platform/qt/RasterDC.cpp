@@ -1196,9 +1196,56 @@ const ShapedText& ShapeText(const Font& f, const QPaintDevice* dev, const std::s
 
 }  // namespace
 
+// A board repaint writes thousands of short texts: saving and restoring the painter's whole
+// state for each took as long as drawing the glyphs.
+bool PainterDC::TextOutOnHeldPainter(Point pt, const std::string& text)
+{
+    if (!m_impl->IsRaster() || m_hasClipPolygon || !m_impl->image || m_impl->image->isNull())
+        return false;
+    DrawPendingLines(*m_impl);
+    HeldPainter& held = Held();
+    if (held.impl != m_impl.get() || !(held.windowOrg == m_windowOrg) ||
+        !(held.viewportOrg == m_viewportOrg) || held.hasClip != m_hasClip ||
+        (m_hasClip && !(held.clip == m_clip)) || !held.painter.isActive())
+        return false;
+    QPainter& p = held.painter;
+    const ShapedText& shaped = ShapeText(m_font, p.device(), text);
+    const double w = shaped.advance, ascent = shaped.ascent, descent = shaped.descent;
+    double x = 0;
+    if ((m_textAlign & TA_CENTER) == TA_CENTER)
+        x = -w / 2;
+    else if (m_textAlign & TA_RIGHT)
+        x = -w;
+    double base = ascent;
+    if ((m_textAlign & TA_BASELINE) == TA_BASELINE)
+        base = 0;
+    else if (m_textAlign & TA_BOTTOM)
+        base = -descent;
+    const QTransform keptTransform = p.transform();
+    const QPen keptPen = p.pen();
+    const QFont keptFont = p.font();
+    const bool keptAntialiasing = p.testRenderHint(QPainter::Antialiasing);
+    p.translate(pt.x, pt.y);
+    if (m_font.escapement != 0)
+        p.rotate(-m_font.escapement / 10.0);
+    if (m_bkMode == OPAQUE)
+        p.fillRect(QRectF(x, base - ascent, w, ascent + descent), ToQColor(m_bkColor));
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(ToQColor(m_textColor));
+    p.setFont(shaped.font);
+    p.drawStaticText(QPointF(x, base - ascent), shaped.glyphs);
+    p.setRenderHint(QPainter::Antialiasing, keptAntialiasing);
+    p.setFont(keptFont);
+    p.setPen(keptPen);
+    p.setTransform(keptTransform);
+    if (m_impl->onDraw)
+        m_impl->onDraw();
+    return true;
+}
+
 void PainterDC::TextOut(Point pt, const std::string& text)
 {
-    if (text.empty())
+    if (text.empty() || TextOutOnHeldPainter(pt, text))
         return;
     VELMORA_PAINT_OP(p, false);
     if (!p)

@@ -60,6 +60,9 @@ private:
     void DrawBezierPath(const std::vector<Point>& pts);
     // Lines on a vector surface, drawn with the next lines of the same pen and settings.
     void QueueLines(std::span<const Point> pts);
+    // A text on the painter a picture keeps open, putting back only what a text changes;
+    // false when that painter does not serve (another mapping or clip, a clip polygon).
+    bool TextOutOnHeldPainter(Point pt, const std::string& text);
 };
 
 // Draws into a picture of a given size (32-bit RGB).

@@ -4,10 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "laymor/canvas/BoardHitIndex.h"
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerClearing.h"
+#include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PlacedItem.h"
+#include "laymor/marker/UndoSnapshots.h"
+#include "laymor/placement/OutlineGeometry.h"
 #include "laymor/testing/MarkerTest.h"
 
 using namespace laymor;
@@ -105,6 +114,121 @@ TEST_F(BoardSelectionTest, AParkedSelectionThatWouldPlaceTooManyIsRefused)
     Marker().Items.items[static_cast<std::size_t>(a)].flags = 0;
     EXPECT_EQ(GetSelectionExtents(&l, &bt, &r, &t), 0);
     EXPECT_EQ(l + bt + r + t, 0.0);
+}
+
+// The hit test as a walk over every item: the smallest piece whose outline holds the
+// point (holes missing), of equal ones the first. The board's grid must agree with it.
+int HitTestByWalk(int x, int y)
+{
+    const MarkerState& m = Marker();
+    const double wx = ScreenToWorldX(x), wy = ScreenToWorldY(y);
+    PieceRecord* scratch = AllocScratchPiece();
+    int best = -1;
+    double bestArea = 0.0;
+    for (int i = 0; i < m.Items.count; ++i) {
+        const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
+        const BoardRect& r = item.boardRect;
+        if (item.piece == nullptr || x < r.left || x >= r.right || y < r.top || y >= r.bottom)
+            continue;
+        const double area = std::fabs(item.piece->area);
+        if ((best >= 0 && area >= bestArea) || !GetPlacedOutline(scratch, i, 0))
+            continue;
+        const bool block = (item.flags & ItemIsBlock) || item.piece->isBlock;
+        if (block ? PointInPieceOutline(scratch, wx, wy) : PointInPieceWithHoles(scratch, wx, wy, i)) {
+            best = i;
+            bestArea = area;
+        }
+    }
+    ReleaseScratchPiece();
+    return best;
+}
+
+TEST_F(BoardSelectionTest, TheGridAnswersAsAWalkOverEveryItemAfterEveryKindOfChange)
+{
+    laymortest::Classic rng{7};
+    // Stars and squares of a few sizes, many over one another; some equal pieces shared.
+    std::vector<PieceRecord*> shared;
+    for (int k = 0; k < 3; ++k) {
+        shared.push_back(laymortest::MakePiece(laymortest::Rect(0, 0, 6, 6)));
+        AppendPiece(shared.back());
+    }
+    const auto placeShared = [&](int k, double x, double y) {
+        PlacedItem item;
+        item.piece = shared[static_cast<std::size_t>(k)];
+        item.transform.dx = x;
+        item.transform.dy = y;
+        const int index = AppendPlacedItem(item);
+        UpdateItemBounds(index, 0);
+        return index;
+    };
+    for (int i = 0; i < 160; ++i) {
+        const double x = rng.Uniform(5, 195), y = rng.Uniform(5, 145);
+        int index;
+        if (i % 4 == 0) {
+            index = placeShared(i % 3, x, y);
+        } else {
+            index =
+                laymortest::PlacePiece(laymortest::MakePiece(laymortest::SeededStar(rng, rng.Uniform(2, 12))),
+                                       x, y, rng.Uniform(0, 6.28));
+        }
+        UpdateItemBounds(index, 0);
+    }
+    const auto agree = [&](const char* step, int leastHits = 100) {
+        const MarkerState& m = Marker();
+        int hits = 0;
+        for (int k = 0; k < 600; ++k) {
+            int x, y;
+            if (k % 3 == 0 && m.Items.count > 0) {  // the middle of an item
+                const PlacedItem& item = m.Items.items[static_cast<std::size_t>(rng.Next() % m.Items.count)];
+                x = WorldToScreenX(item.transform.dx);
+                y = WorldToScreenY(item.transform.dy);
+            } else {
+                x = rng.Next() % 2100 - 50;
+                y = rng.Next() % 1600 - 50;
+            }
+            const int expected = HitTestByWalk(x, y);
+            hits += expected >= 0;
+            ASSERT_EQ(HitTestPlacedItem(x, y), expected) << step << " at " << x << "," << y;
+        }
+        EXPECT_GE(hits, leastHits) << step;
+    };
+    agree("placed");
+    const int builds = BoardHitIndex().rebuilds;
+    agree("unchanged");
+    EXPECT_EQ(BoardHitIndex().rebuilds, builds) << "nothing changed: the grid stays";
+
+    for (int i = 0; i < 40; ++i)
+        MoveItem(rng.Next() % Marker().Items.count, rng.Uniform(-30, 30), rng.Uniform(-30, 30));
+    agree("moved");
+    PlacedItem& turned = Marker().Items.items[5];
+    turned.transform.angle += 1.0;
+    UpdateItemBounds(5, 0);
+    agree("turned");
+    PushUndoSnapshot(0);
+    for (int i = 0; i < 30; ++i)
+        RemovePlacedItem(rng.Next() % Marker().Items.count, 0);
+    agree("removed");
+    for (int i = 0; i < 30; ++i)
+        placeShared(0, rng.Uniform(5, 195), rng.Uniform(5, 145));
+    agree("added as many as removed");
+    RestoreUndoSnapshot(1, 0, 0, 1);
+    agree("undone");
+    // Put elsewhere in the table without the table telling (a reordering for cutting).
+    std::vector<PlacedItem>& items = Marker().Items.items;
+    std::reverse(items.begin(), items.begin() + Marker().Items.count);
+    agree("reordered");
+    std::swap(items[3], items[70]);
+    agree("swapped");
+    // The board zoomed in: every rectangle anew, many far outside the window.
+    MarkerDisplayHooks& hooks = DisplayHooks();
+    hooks.WorldToScreenX = [](double x) { return WorldToScreenX(x); };
+    hooks.WorldToScreenY = [](double y) { return WorldToScreenY(y); };
+    SetWorldWindow(40, 30, 90, 70, 0);
+    for (int i = 0; i < Marker().Items.count; ++i)
+        UpdateItemScreenRect(i);
+    agree("zoomed");
+    ClearMarker(0);
+    agree("cleared", 0);
 }
 
 }  // namespace
