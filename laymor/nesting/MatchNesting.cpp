@@ -559,7 +559,8 @@ void BuildFreeRuns()
 {
     MatchRunState& r = R();
     if (!r.baseFreeRunsMade) {
-        const int columns = r.rows > 0 ? static_cast<int>(r.base.size() / static_cast<std::size_t>(r.rows)) : 0;
+        const int columns =
+            r.rows > 0 ? static_cast<int>(r.base.size() / static_cast<std::size_t>(r.rows)) : 0;
         int leaves = 1;
         while (leaves < columns)
             leaves *= 2;
@@ -570,8 +571,9 @@ void BuildFreeRuns()
             r.baseFreeRuns[static_cast<std::size_t>(leaves + col)] =
                 FreeRunOf(r.base, col, &r.baseFreeRunAt[static_cast<std::size_t>(col)]);
         for (int i = leaves - 1; i >= 1; --i)
-            r.baseFreeRuns[static_cast<std::size_t>(i)] = std::max(r.baseFreeRuns[static_cast<std::size_t>(2 * i)],
-                                                                   r.baseFreeRuns[static_cast<std::size_t>(2 * i + 1)]);
+            r.baseFreeRuns[static_cast<std::size_t>(i)] =
+                std::max(r.baseFreeRuns[static_cast<std::size_t>(2 * i)],
+                         r.baseFreeRuns[static_cast<std::size_t>(2 * i + 1)]);
         r.baseFreeRunsMade = true;
     }
     r.freeRuns = r.baseFreeRuns;
@@ -1032,7 +1034,8 @@ bool PlaceMatchInstance(int* usedLength, int position, int limit)
             mirrorings[ReflectsX(o) ? 1 : 0] = true;
     if (!latticeX && r.stepOverFullColumns && r.freeLeaves > 0 && pr.width > 0) {
         const auto height = [&](int local) {
-            const int lo = pr.low[static_cast<std::size_t>(local)], hi = pr.high[static_cast<std::size_t>(local)];
+            const int lo = pr.low[static_cast<std::size_t>(local)],
+                      hi = pr.high[static_cast<std::size_t>(local)];
             return lo == kEmpty ? 0 : hi - lo + 1;
         };
         const auto add = [&](int local) {

@@ -109,8 +109,9 @@ PieceShape MakePieceShape(const NShape& outline, int maxCircles)
     int first = 0;
     for (int end : s.ringEnd) {
         for (int i = first, j = end - 1; i < end; j = i++)
-            s.edgeLength[static_cast<std::size_t>(i)] = std::hypot(s.points[static_cast<std::size_t>(i)].x - s.points[static_cast<std::size_t>(j)].x,
-                                                                   s.points[static_cast<std::size_t>(i)].y - s.points[static_cast<std::size_t>(j)].y);
+            s.edgeLength[static_cast<std::size_t>(i)] =
+                std::hypot(s.points[static_cast<std::size_t>(i)].x - s.points[static_cast<std::size_t>(j)].x,
+                           s.points[static_cast<std::size_t>(i)].y - s.points[static_cast<std::size_t>(j)].y);
         first = end;
     }
     s.width = box.Width();

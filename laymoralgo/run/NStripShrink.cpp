@@ -327,8 +327,8 @@ bool Shrinker::Snap(int i, int k, NPos& at, double& cost)
             continue;
         const PieceShape& t = Shape(j);
         const NPos& q = m_pieces[j].at;
-        if (at.x >= q.x + t.width + reach || q.x >= at.x + s.width + reach || at.y >= q.y + t.height + reach ||
-            q.y >= at.y + s.height + reach)
+        if (at.x >= q.x + t.width + reach || q.x >= at.x + s.width + reach ||
+            at.y >= q.y + t.height + reach || q.y >= at.y + s.height + reach)
             continue;
         const double base[2] = {q.x, q.y};
         for (int axis = 0; axis < 2; ++axis)
@@ -445,7 +445,8 @@ void Shrinker::Move(int i)
             if (!gained)
                 axis = Pick(4);
         }
-        if (c.cost > 0 && LinesOf(i, c.k, 0).size() <= kSnapMostLines && LinesOf(i, c.k, 1).size() <= kSnapMostLines)
+        if (c.cost > 0 && LinesOf(i, c.k, 0).size() <= kSnapMostLines &&
+            LinesOf(i, c.k, 1).size() <= kSnapMostLines)
             Snap(i, c.k, c.at, c.cost);
         if (c.cost < best.cost)
             best = c;
