@@ -722,15 +722,26 @@ int Collision(const MatchProfile& pr, int x, int y, int mirrorY, int mirrorX, in
         return *lo <= *hi;
     };
     // The skip that clears an occupied cell of a column.
+    // (Over long occupied runs eight cells at a time: cells are 0 or 1.)
+    const auto eightSet = [](const unsigned char* p) {
+        std::uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v == 0x0101010101010101ull;
+    };
     const auto skipAt = [&](int col, int row, int lo, int hi) {
+        const unsigned char* cells = &Cell(r.work, rows, col, 0);
         if (!fromTop) {
             int top = row;
-            while (top + 1 <= r.y1c && Cell(r.work, rows, col, top + 1))
+            while (top + 8 <= r.y1c && eightSet(cells + top + 1))
+                top += 8;
+            while (top + 1 <= r.y1c && cells[top + 1])
                 ++top;
             return std::max(1, top + 1 - lo);
         }
         int bottom = row;
-        while (bottom - 1 >= r.y0c && Cell(r.work, rows, col, bottom - 1))
+        while (bottom - 8 >= r.y0c && eightSet(cells + bottom - 8))
+            bottom -= 8;
+        while (bottom - 1 >= r.y0c && cells[bottom - 1])
             --bottom;
         return std::max(1, hi - (bottom - 1));
     };
