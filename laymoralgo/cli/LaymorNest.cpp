@@ -53,7 +53,9 @@
 // .964 (fu and dagli gain in every run; the rest move within the machine's noise, about a
 // point). Scaled copies with every demand doubled (20-198 pieces, --scaled 30000 --copies
 // 2, 20 s, seed 0): every set complete and sound, mean .954 of the single sets' best known;
-// every run ended within 0.998 of its limit.
+// every run ended within 0.998 of its limit. Seed 0 at 20 s, ten runs four at once at load
+// 30-34: 1 core mean .953, every run within its limit by its own clock (the bench's thread
+// clock had counted the interpreter's waits: up to 1.05).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"

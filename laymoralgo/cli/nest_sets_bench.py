@@ -128,9 +128,19 @@ def run_one(program, path, seconds, seed, threads=1):
         cmd = [program, path, "--time", str(seconds), "--seed", str(seed), "--json", out]
         if threads > 1:
             cmd += ["--threads", str(threads)]
+        # The run's own wall clock from GNU time where there is one: this thread's clock also
+        # counts the waits for the interpreter while other threads check layouts.
+        timing = os.path.join(tmp, "seconds")
+        if os.path.exists("/usr/bin/time"):
+            cmd = ["/usr/bin/time", "-f", "%e", "-o", timing] + cmd
         start = time.monotonic()
         proc = subprocess.run(cmd, capture_output=True, text=True)
         elapsed = time.monotonic() - start
+        try:
+            with open(timing) as f:
+                elapsed = float(f.read().split()[-1])
+        except (OSError, ValueError, IndexError):
+            pass
         if proc.returncode != 0 or not os.path.exists(out):
             return None, (proc.stdout + proc.stderr).strip().splitlines()[-1:] or ["no output"], elapsed
         with open(out) as f:
