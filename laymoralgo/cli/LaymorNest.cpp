@@ -54,8 +54,8 @@
 // point). Scaled copies with every demand doubled (20-198 pieces, --scaled 30000 --copies
 // 2, 20 s, seed 0): every set complete and sound, mean .954 of the single sets' best known;
 // every run ended within 0.998 of its limit. Seed 0 at 20 s, ten runs four at once at load
-// 30-34: 1 core mean .953, every run within its limit by its own clock (the bench's thread
-// clock had counted the interpreter's waits: up to 1.05).
+// 30-34: 1 core mean .953. The bench's thread clock then read up to 1.05 of the limit, the
+// interpreter's waits counted in; shirts alone took 19.82 s by GNU time (the bench now uses it).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
