@@ -17,6 +17,12 @@
 // filled raster from the window's start). Pavro with stripes and no piece related (budget
 // -3): garments 0.785 / 0.842 (0.93), sharp 0.566 / 0.778 (0.73), interlock 0.643 / 0.760
 // (0.85). Boxes: size 0 0.849 / 0.853 (0.99), size 1 0.575 / 0.609 (0.94).
+// 2026-12-31, load 17-21, after the pass steps over the places the columns' free runs rule
+// out (same markers): Pavro 161 passes/s at 200 instances; a pass 6.2 ms, 17.5 ms, 35.9 ms,
+// 108 ms at 200, 500, 1,000, 2,000 (linear to 1,000; 3.0 x from 1,000 to 2,000, was 6.9 x).
+// With occupied runs walked eight cells at a time (load 22-30): 208 passes/s; 4.8 ms,
+// 14.1 ms, 32.1 ms, 109 ms (1,000 to 2,000: 3.4 x; what is left is the row scan of the
+// places the probes let through).
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -495,6 +498,117 @@ int BuildMatchInstances(int selectedOnly, int oneBundle)
     return groups;
 }
 
+namespace {
+
+// The longest run of free cells of a column of a raster, within the window, and its first row.
+int FreeRunOf(const std::vector<unsigned char>& raster, int col, int* first)
+{
+    const MatchRunState& r = R();
+    int best = 0;
+    *first = r.y0c;
+    const unsigned char* cells = &raster[static_cast<std::size_t>(col) * static_cast<std::size_t>(r.rows)];
+    // Eight cells at a time over long runs (cells are 0 or 1).
+    const auto word = [&](int row) {
+        std::uint64_t v;
+        std::memcpy(&v, cells + row, sizeof v);
+        return v;
+    };
+    const int end = r.y1c + 1;
+    for (int row = r.y0c; row < end;) {
+        if (cells[row]) {
+            while (row + 8 <= end && word(row) == 0x0101010101010101ull)
+                row += 8;
+            while (row < end && cells[row])
+                ++row;
+            continue;
+        }
+        int stop = row;
+        while (stop + 8 <= end && word(stop) == 0)
+            stop += 8;
+        while (stop < end && !cells[stop])
+            ++stop;
+        if (stop - row > best) {
+            best = stop - row;
+            *first = row;
+        }
+        row = stop;
+    }
+    return best;
+}
+
+// After rows from..to of a column of the working raster were marked (value 1) or cleared:
+// its free run again, and the tree above it. Marking rows outside the longest run leaves it
+// the longest.
+void UpdateFreeRun(int col, int from, int to, int value)
+{
+    MatchRunState& r = R();
+    if (r.freeLeaves == 0 || col < 0 || col >= r.freeLeaves)
+        return;
+    std::size_t i = static_cast<std::size_t>(r.freeLeaves + col);
+    const int at = r.freeRunAt[static_cast<std::size_t>(col)];
+    if (value && (to < at || from > at + r.freeRuns[i] - 1))
+        return;
+    r.freeRuns[i] = FreeRunOf(r.work, col, &r.freeRunAt[static_cast<std::size_t>(col)]);
+    for (i /= 2; i >= 1; i /= 2)
+        r.freeRuns[i] = std::max(r.freeRuns[2 * i], r.freeRuns[2 * i + 1]);
+}
+
+// The free runs of every column of the working raster, as it was just copied from the
+// fixed items' raster (whose runs are counted once per run).
+void BuildFreeRuns()
+{
+    MatchRunState& r = R();
+    if (!r.baseFreeRunsMade) {
+        const int columns =
+            r.rows > 0 ? static_cast<int>(r.base.size() / static_cast<std::size_t>(r.rows)) : 0;
+        int leaves = 1;
+        while (leaves < columns)
+            leaves *= 2;
+        r.freeLeaves = leaves;
+        r.baseFreeRuns.assign(static_cast<std::size_t>(2 * leaves), 0);
+        r.baseFreeRunAt.assign(static_cast<std::size_t>(leaves), 0);
+        for (int col = 0; col < columns; ++col)
+            r.baseFreeRuns[static_cast<std::size_t>(leaves + col)] =
+                FreeRunOf(r.base, col, &r.baseFreeRunAt[static_cast<std::size_t>(col)]);
+        for (int i = leaves - 1; i >= 1; --i)
+            r.baseFreeRuns[static_cast<std::size_t>(i)] =
+                std::max(r.baseFreeRuns[static_cast<std::size_t>(2 * i)],
+                         r.baseFreeRuns[static_cast<std::size_t>(2 * i + 1)]);
+        r.baseFreeRunsMade = true;
+    }
+    r.freeRuns = r.baseFreeRuns;
+    r.freeRunAt = r.baseFreeRunAt;
+}
+
+// The first column from col on whose free run is at least `need`; freeLeaves when none.
+int NextColumnWithRun(int col, int need)
+{
+    const MatchRunState& r = R();
+    const int leaves = r.freeLeaves;
+    if (col < 0)
+        col = 0;
+    if (col >= leaves)
+        return leaves;
+    const auto at = [&](int i) { return r.freeRuns[static_cast<std::size_t>(i)]; };
+    int i = leaves + col;
+    if (at(i) < need) {
+        for (;;) {
+            while (i & 1)
+                i /= 2;
+            if (i == 0)
+                return leaves;
+            ++i;
+            if (at(i) >= need)
+                break;
+        }
+        while (i < leaves)
+            i = at(2 * i) >= need ? 2 * i : 2 * i + 1;
+    }
+    return i - leaves;
+}
+
+}  // namespace
+
 void MarkProfileCells(const MatchProfile& pr, int x, int y, std::vector<unsigned char>& raster, int mirrorY,
                       int mirrorX, int value)
 {
@@ -519,6 +633,8 @@ void MarkProfileCells(const MatchProfile& pr, int x, int y, std::vector<unsigned
         else
             for (int row = rowFrom + 1; row < rowTo; ++row)
                 Cell(raster, r.rows, col, row) = 0;
+        if (&raster == &r.work)
+            UpdateFreeRun(col, rowFrom, rowTo, value);
     }
 }
 
@@ -527,6 +643,7 @@ void RasterizeFixedItems()
     MarkerState& m = Marker();
     MatchRunState& r = R();
     r.base.assign(static_cast<std::size_t>(r.endc + 1) * static_cast<std::size_t>(r.rows), 0);
+    r.baseFreeRunsMade = false;
     PieceRecord* scratch = AllocScratchPiece();
     if (scratch == nullptr)
         return;
@@ -605,15 +722,26 @@ int Collision(const MatchProfile& pr, int x, int y, int mirrorY, int mirrorX, in
         return *lo <= *hi;
     };
     // The skip that clears an occupied cell of a column.
+    // (Over long occupied runs eight cells at a time: cells are 0 or 1.)
+    const auto eightSet = [](const unsigned char* p) {
+        std::uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v == 0x0101010101010101ull;
+    };
     const auto skipAt = [&](int col, int row, int lo, int hi) {
+        const unsigned char* cells = &Cell(r.work, rows, col, 0);
         if (!fromTop) {
             int top = row;
-            while (top + 1 <= r.y1c && Cell(r.work, rows, col, top + 1))
+            while (top + 8 <= r.y1c && eightSet(cells + top + 1))
+                top += 8;
+            while (top + 1 <= r.y1c && cells[top + 1])
                 ++top;
             return std::max(1, top + 1 - lo);
         }
         int bottom = row;
-        while (bottom - 1 >= r.y0c && Cell(r.work, rows, col, bottom - 1))
+        while (bottom - 8 >= r.y0c && eightSet(cells + bottom - 8))
+            bottom -= 8;
+        while (bottom - 1 >= r.y0c && cells[bottom - 1])
             --bottom;
         return std::max(1, hi - (bottom - 1));
     };
@@ -898,9 +1026,87 @@ bool PlaceMatchInstance(int* usedLength, int position, int limit)
     if (twin != nullptr && !(latticeX && partner != nullptr))
         startX = latticeX ? twin->px : std::max(r.x0c, twin->px);
     const int xEnd = latticeX ? in.countX - 1 : limit - pr.width - 1;
+    // Places where the piece stands at no height in any orientation are stepped over (from
+    // the tree of free runs) instead of tried row by row; the first free place found is the
+    // same. The collision test checks the piece's two first and two last columns cell by
+    // cell, and every column when its steps are single cells: a place where such a column
+    // meets no free run as tall as the piece's column there is never free. A few such
+    // columns are probed (the tallest and some across the piece), in each mirroring along
+    // x that an allowed orientation takes.
+    struct Probe {
+        int local, height;
+    };
+    constexpr int kProbes = 16;
+    Probe probes[kProbes];
+    int probeCount = 0;
+    bool mirrorings[2] = {false, false};
+    for (int o = 0; o < 4; ++o)
+        if (AllowedOrientation(in, o))
+            mirrorings[ReflectsX(o) ? 1 : 0] = true;
+    if (!latticeX && r.stepOverFullColumns && r.freeLeaves > 0 && pr.width > 0) {
+        const auto height = [&](int local) {
+            const int lo = pr.low[static_cast<std::size_t>(local)],
+                      hi = pr.high[static_cast<std::size_t>(local)];
+            return lo == kEmpty ? 0 : hi - lo + 1;
+        };
+        const auto add = [&](int local) {
+            if (local < 0 || local >= pr.width || height(local) <= 0)
+                return;
+            for (int k = 0; k < probeCount; ++k)
+                if (probes[k].local == local)
+                    return;
+            probes[probeCount++] = {local, height(local)};
+        };
+        const int w = pr.width;
+        if (r.xCoarse <= 1 && r.yCoarse <= 1) {
+            int tallest = 0;
+            for (int local = 1; local < w; ++local)
+                if (height(local) > height(tallest))
+                    tallest = local;
+            add(tallest);
+            for (int k = 0; k < kProbes - 1; ++k)
+                add(k * (w - 1) / (kProbes - 2));
+        } else {
+            for (const int local : {0, 1, w - 2, w - 1})
+                add(local);
+        }
+    }
+    // The last place judged so: beyond the used length and the raster the test is another.
+    const int judgedEnd = std::min({*usedLength + 1, r.endc - pr.width + 1, r.freeLeaves - pr.width});
+    const auto runAt = [&](int col) { return r.freeRuns[static_cast<std::size_t>(r.freeLeaves + col)]; };
+    // The first place from x on that the probes do not rule out (x itself when none does),
+    // never past judgedEnd + 1.
+    const auto nextPossible = [&](int x) {
+        if (x < r.x0c || x > judgedEnd)
+            return x;
+        int best = judgedEnd + 1;
+        for (int m = 0; m < 2; ++m) {
+            if (!mirrorings[m])
+                continue;
+            int at = x;
+            for (int k = 0; k < probeCount && at <= judgedEnd; ++k) {
+                const int offset = m ? pr.width - 1 - probes[k].local : probes[k].local;
+                if (runAt(at + offset) < probes[k].height)
+                    at = std::max(at, NextColumnWithRun(at + offset + 1, probes[k].height) - offset);
+            }
+            best = std::min(best, at);
+        }
+        return best;
+    };
     bool found = false;
     bool firstX = true;
     for (int xi = startX; xi <= xEnd && !found; ++xi, firstX = false) {
+        if (probeCount > 0) {
+            // Each probe that fails moves the place to where its column first has the run;
+            // until no probe fails there (or the judged places end).
+            int next = xi;
+            for (int at = nextPossible(next); at != next && next <= xEnd; at = nextPossible(next))
+                next = at;
+            if (next != xi) {
+                xi = next - 1;
+                continue;
+            }
+        }
         for (int t = 0; t < 4 && !found; ++t) {
             const int o = (first + t) % 4;
             if (!AllowedOrientation(in, o))
@@ -972,6 +1178,7 @@ int RunMatchPass(int* lengthLimit)
     const bool bundleOrder = byBundles || Rand() % 6 == 0;
     const bool sizeDistance = bundleOrder && (Rand() & 1);
     r.work = r.base;
+    BuildFreeRuns();
     r.order.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         r.order[static_cast<std::size_t>(i)] = i;

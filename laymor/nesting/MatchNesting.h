@@ -42,6 +42,18 @@ struct MatchRunState {
     std::vector<int> order;              // negative: ~index of an instance not placed
     std::vector<int> itemOf;             // per order position, the item written for it
     std::vector<unsigned char> base, work;
+    // Per column of the working raster, the longest run of free cells in the window, kept
+    // in a tree of maxima (leaves from freeLeaves on), so that a search can step over the
+    // columns where a piece cannot stand at any height.
+    std::vector<int> freeRuns;
+    int freeLeaves = 0;
+    std::vector<int> freeRunAt;  // per column, the first row of its longest free run
+    // The same for the raster of the fixed items, made once per run.
+    std::vector<int> baseFreeRuns, baseFreeRunAt;
+    bool baseFreeRunsMade = false;
+    // Whether the pass steps over the places the free runs rule out (off only to check that
+    // the stepping finds the same places).
+    bool stepOverFullColumns = true;
     int rows = 0;  // cells per raster column (y1 cell + 1)
     double scale = 1.0, cell = 1.0, rasterEndX = 0.0;
     int y0c = 0, y1c = 0, x0c = 0, endc = 0, capacity = 0;

@@ -46,6 +46,16 @@
 // .952 to .958 (swim .888 to .921).
 // Copies scaled to a strip 30,000 high with four turns: every set complete (mean .924 at
 // 10 s; before the scores started below every marker, five of ten had no marker).
+// 2026-12-31 (load 18-30, seeds 0 and 1, the better of them), at 60 s, before and after
+// snapping straight-edged pieces onto their neighbours' vertex lines: albano .981 .973,
+// dagli .954 .963, fu .972 .988, jakobs1 .998 .998, jakobs2 .916 .916, mao .960 .959,
+// marques .973 .976, shirts .967 .967, swim .922 .918, trousers .977 .978; mean .962 and
+// .964 (fu and dagli gain in every run; the rest move within the machine's noise, about a
+// point). Scaled copies with every demand doubled (20-198 pieces, --scaled 30000 --copies
+// 2, 20 s, seed 0): every set complete and sound, mean .954 of the single sets' best known;
+// every run ended within 0.998 of its limit. Seed 0 at 20 s, ten runs four at once at load
+// 30-34: 1 core mean .953. The bench's thread clock then read up to 1.05 of the limit, the
+// interpreter's waits counted in; shirts alone took 19.82 s by GNU time (the bench now uses it).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"

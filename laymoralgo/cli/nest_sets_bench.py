@@ -2,17 +2,19 @@
 """Density of laymor-nest on the public strip-packing sets, every layout checked by shapely.
 
     nest_sets_bench.py LAYMOR_NEST [--times 20,60] [--seeds 0,1] [--sets DIR] [--jobs 3]
-                       [--only shirts,swim] [--scaled HEIGHT] [--threads N]
+                       [--only shirts,swim] [--scaled HEIGHT] [--copies K] [--threads N]
 
 Runs laymor-nest on each set of ../shared/nesting-sets/ (from the source tree's parent)
 for every time and seed, one core per run and at most --jobs runs at once, and checks
 every layout on its own: every piece placed, every piece inside the strip to 1e-9 of its
 height, only allowed turns, no two pieces overlapping (intersection area 0 to 1e-9 of the
-smaller piece). It prints density / best-known per set and time, and the mean. A layout
-that fails the check counts 0. With --scaled the sets are first made into copies scaled
-to a strip HEIGHT high with four turns allowed (the large-coordinate sets). With --threads
-each run's strip shrinking takes N cores (independent searches); --jobs counts runs, so
-keep jobs x threads within the cores you may use.
+smaller piece). It prints density / best-known per set and time, and the mean, and how
+close the longest run (or any method within a run) came to the run's time limit, naming
+every run past it by more than 2 %. A layout that fails the check counts 0. With --scaled
+the sets are first made into copies scaled to a strip HEIGHT high with four turns allowed
+(the large-coordinate sets); --copies K asks for every piece K times (sets of 20-200
+pieces at 2). With --threads each run's strip shrinking takes N cores (independent
+searches); --jobs counts runs, so keep jobs x threads within the cores you may use.
 
 Skips with a message (exit 0) when the sets folder or shapely is absent.
 """
@@ -25,6 +27,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -52,14 +55,17 @@ def load_best(sets_dir):
     return best
 
 
-def scaled_copy(src, height, out_dir):
-    """A copy whose strip is `height` high, every piece scaled alike, four turns allowed."""
+def scaled_copy(src, height, out_dir, copies=1):
+    """A copy whose strip is `height` high (unscaled when 0), every piece scaled alike, four
+    turns allowed, every demand `copies` times over."""
     with open(src) as f:
         inst = json.load(f)
-    factor = height / inst["strip_height"]
+    factor = height / inst["strip_height"] if height > 0 else 1.0
     inst["strip_height"] = inst["strip_height"] * factor
     for item in inst["items"]:
-        item["allowed_orientations"] = [0.0, 90.0, 180.0, 270.0]
+        item["demand"] = item["demand"] * copies
+        if height > 0:
+            item["allowed_orientations"] = [0.0, 90.0, 180.0, 270.0]
         item["shape"]["data"] = [[x * factor, y * factor] for x, y in item["shape"]["data"]]
     path = os.path.join(out_dir, os.path.basename(src))
     with open(path, "w") as f:
@@ -116,16 +122,42 @@ def check_layout(inst, layout):
 
 
 def run_one(program, path, seconds, seed, threads=1):
+    """The layout (None on failure), the program's output and the run's wall-clock seconds."""
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "layout.json")
         cmd = [program, path, "--time", str(seconds), "--seed", str(seed), "--json", out]
         if threads > 1:
             cmd += ["--threads", str(threads)]
+        # The run's own wall clock from GNU time where there is one: this thread's clock also
+        # counts the waits for the interpreter while other threads check layouts.
+        timing = os.path.join(tmp, "seconds")
+        if os.path.exists("/usr/bin/time"):
+            cmd = ["/usr/bin/time", "-f", "%e", "-o", timing] + cmd
+        start = time.monotonic()
         proc = subprocess.run(cmd, capture_output=True, text=True)
+        elapsed = time.monotonic() - start
+        try:
+            with open(timing) as f:
+                elapsed = float(f.read().split()[-1])
+        except (OSError, ValueError, IndexError):
+            pass
         if proc.returncode != 0 or not os.path.exists(out):
-            return None, (proc.stdout + proc.stderr).strip().splitlines()[-1:] or ["no output"]
+            return None, (proc.stdout + proc.stderr).strip().splitlines()[-1:] or ["no output"], elapsed
         with open(out) as f:
-            return json.load(f), proc.stdout.strip()
+            return json.load(f), proc.stdout.strip(), elapsed
+
+
+def method_seconds(text):
+    """The seconds of each method line of laymor-nest's output ("... 8.6 s")."""
+    found = []
+    for line in text.splitlines():
+        parts = line.split()
+        if len(parts) >= 2 and parts[-1] == "s" and line.startswith("  "):
+            try:
+                found.append(float(parts[-2]))
+            except ValueError:
+                pass
+    return found
 
 
 def main():
@@ -138,6 +170,7 @@ def main():
     ap.add_argument("--only", default="")
     ap.add_argument("--scaled", type=float, default=0.0)
     ap.add_argument("--threads", type=int, default=1)
+    ap.add_argument("--copies", type=int, default=1)
     args = ap.parse_args()
     if not os.path.isdir(args.sets):
         print("nest_sets_bench: skipped, no sets folder at %s" % args.sets)
@@ -157,22 +190,30 @@ def main():
     paths = {}
     for n in names:
         src = os.path.join(args.sets, n + ".json")
-        paths[n] = scaled_copy(src, args.scaled, tmp.name) if args.scaled > 0 else src
+        paths[n] = scaled_copy(src, args.scaled, tmp.name, args.copies) if args.scaled > 0 or args.copies > 1 else src
     insts = {n: json.load(open(paths[n])) for n in names}
     jobs = [(n, t, s) for t in times for n in names for s in seeds]
     results = {}
+    # The time limit: every run (and every method in it) ends within 2 % of it.
+    worst = (0.0, "")
+    late = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         futures = {pool.submit(run_one, args.program, paths[n], t, s, args.threads): (n, t, s) for n, t, s in jobs}
         for fut in concurrent.futures.as_completed(futures):
             n, t, s = futures[fut]
-            layout, text = fut.result()
+            layout, text, elapsed = fut.result()
             if layout is None:
                 results[(n, t, s)] = (0.0, "no layout: %s" % text)
             else:
                 results[(n, t, s)] = check_layout(insts[n], layout)
+            longest = max([elapsed] + method_seconds(text if layout is not None else ""))
+            if longest / t > worst[0]:
+                worst = (longest / t, "%s %d s seed %d" % (n, t, s))
+            if longest > 1.02 * t:
+                late.append("%s %d s seed %d: %.2f s" % (n, t, s, longest))
             d, why = results[(n, t, s)]
-            print("  %-9s %3d s seed %d: %6.2f %%%s" % (n, t, s, 100 * d, "  FAILED " + why if why else ""),
-                  flush=True)
+            print("  %-9s %3d s seed %d: %6.2f %%  %6.2f s%s" % (n, t, s, 100 * d, elapsed,
+                                                             "  FAILED " + why if why else ""), flush=True)
     print("%-9s %s" % ("set", "  ".join("%3d s (best seed / mean)" % t for t in times)))
     means = {t: [] for t in times}
     for n in names:
@@ -183,6 +224,8 @@ def main():
             cells.append("   %.3f / %.3f         " % (max(ratios), sum(ratios) / len(ratios)))
         print("%-9s %s" % (n, "".join(cells)))
     print("%-9s %s" % ("mean", "".join("   %.3f                 " % (sum(means[t]) / len(means[t])) for t in times)))
+    print("time: the longest run or method took %.3f of its limit (%s)%s" %
+          (worst[0], worst[1], "; past 2 %: " + ", ".join(late) if late else ""))
     return 0
 
 

@@ -22,6 +22,8 @@ double SegmentDistance(const NPos& p, const NPos& a, const NPos& b)
 // Even-odd test over every ring: inside the outer ring and outside the holes.
 bool Inside(const PieceShape& s, const NPos& p)
 {
+    if (p.x < 0 || p.y < 0 || p.x > s.width || p.y > s.height)
+        return false;
     bool in = false;
     int start = 0;
     for (int end : s.ringEnd) {
@@ -67,9 +69,9 @@ bool ProperlyCross(const NPos& a, const NPos& b, double l1, const NPos& c, const
 
 // Whether a point just inside the middle of edge p-q (on the side of its piece) lies in s:
 // edges that run along s's edges cross none of them and still overlap it.
-bool InsideNearMiddle(const PieceShape& s, const NPos& p, const NPos& q, int side)
+bool InsideNearMiddle(const PieceShape& s, const NPos& p, const NPos& q, double len, int side)
 {
-    const double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
+    const double dx = q.x - p.x, dy = q.y - p.y;
     if (len <= 0)
         return false;
     // The right-hand normal of the edge is (dy, -dx). The checks downstream call an overlap
@@ -102,6 +104,16 @@ PieceShape MakePieceShape(const NShape& outline, int maxCircles)
     addRing(outline.Outer());
     for (int h = 0; h < outline.HoleCount(); ++h)
         addRing(outline.Hole(h));
+    // The length of the edge that ends at each point.
+    s.edgeLength.resize(s.points.size());
+    int first = 0;
+    for (int end : s.ringEnd) {
+        for (int i = first, j = end - 1; i < end; j = i++)
+            s.edgeLength[static_cast<std::size_t>(i)] =
+                std::hypot(s.points[static_cast<std::size_t>(i)].x - s.points[static_cast<std::size_t>(j)].x,
+                           s.points[static_cast<std::size_t>(i)].y - s.points[static_cast<std::size_t>(j)].y);
+        first = end;
+    }
     s.width = box.Width();
     s.height = box.Height();
     s.area = outline.Area();
@@ -174,8 +186,7 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
     for (int end : b.ringEnd) {
         for (int i = start, j = end - 1; i < end; j = i++)
             if (meetsCommon(b.points[j], b.points[i]))
-                edgesB.push_back({b.points[j], b.points[i],
-                                  std::hypot(b.points[i].x - b.points[j].x, b.points[i].y - b.points[j].y)});
+                edgesB.push_back({b.points[j], b.points[i], b.edgeLength[i]});
         start = end;
     }
     start = 0;
@@ -186,11 +197,11 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
             const NPos q(a.points[i].x + da.x, a.points[i].y + da.y);
             if (!meetsCommon(p, q))
                 continue;
-            const double length = std::hypot(q.x - p.x, q.y - p.y);
+            const double length = a.edgeLength[i];
             for (const Edge& e : edgesB)
                 if (ProperlyCross(p, q, length, e.p, e.q, e.length))
                     return true;
-            if (InsideNearMiddle(b, p, q, a.inside[r]) || (meetsCommon(q, q) && StrictlyInside(b, q)))
+            if (InsideNearMiddle(b, p, q, length, a.inside[r]) || (meetsCommon(q, q) && StrictlyInside(b, q)))
                 return true;
         }
         start = end;
@@ -202,7 +213,7 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
             const NPos p(b.points[j].x - da.x, b.points[j].y - da.y);
             const NPos q(b.points[i].x - da.x, b.points[i].y - da.y);
             if (meetsCommon(b.points[j], b.points[i]) &&
-                (InsideNearMiddle(a, p, q, b.inside[r]) ||
+                (InsideNearMiddle(a, p, q, b.edgeLength[i], b.inside[r]) ||
                  (meetsCommon(b.points[i], b.points[i]) && StrictlyInside(a, q))))
                 return true;
         }

@@ -26,6 +26,8 @@ struct PieceShape {
     // past ring k's last point.
     std::vector<NPos> points;
     std::vector<int> ringEnd;
+    // Per point, the length of the edge that ends at it (from the ring's previous point).
+    std::vector<double> edgeLength;
     // Per ring: +1 when the piece lies on the right of its edges, -1 on the left.
     std::vector<int> inside;
     double width = 0;

@@ -266,3 +266,43 @@ TEST(StripShrink, AGivenSeedDecidesAloneSoThatSearchesCanRunSideBySide)
     EXPECT_EQ(layouts[0], layouts[1]);
     EXPECT_NE(layouts[0], layouts[2]);
 }
+
+TEST(StripShrink, ACornerTheCirclesMissMeasuresByItsDepth)
+{
+    // Two squares corner to corner: the circles do not reach the corners, yet the deeper
+    // the corners reach into each other, the more they overlap (the circles near the
+    // corners count a share that grows as they close in), so that the search sees which
+    // way is out.
+    const PieceShape sq = MakePieceShape(laymortest::Rect(0, 0, 10, 10), 24);
+    double last = 0;
+    for (double into : {0.05, 0.1, 0.2, 0.4}) {
+        const double o = PieceOverlap(sq, NPos(0, 0), sq, NPos(10 - into, 10 - into));
+        EXPECT_GT(o, last) << into;
+        last = o;
+    }
+    EXPECT_EQ(PieceOverlap(sq, NPos(0, 0), sq, NPos(10, 10)), 0);
+}
+
+TEST(StripShrink, APieceFindsTheNotchItFitsExactly)
+{
+    // A bar 6 x 4 beside a piece with a notch of just its size: every shorter marker needs
+    // the bar at the notch's height to the last digit, and the marker closes up to the
+    // notched piece's own length.
+    TestWorld t(100, 10);
+    std::vector<NPos> u = {{0, 0}, {10, 0}, {10, 3}, {4, 3}, {4, 7}, {10, 7}, {10, 10}, {0, 10}};
+    NShape notched(NPolygon(u.data(), static_cast<int>(u.size())));
+    notched.Normalise();
+    auto* c = new NComp(notched);
+    c->owned = 1;
+    c->quantity = 1;
+    c->itsID = 1;
+    t.w.AddComp(c);
+    t.Place(c, 0, 0);
+    NComp* bar = t.Comp(6, 4, 1, 2);
+    t.Place(bar, 10, 0);
+    const NShrinkResult r = Shrink(t.w, 5, 80);
+    ASSERT_TRUE(r.ran);
+    EXPECT_LT(r.length, 10.5);
+    EXPECT_NEAR(t.w.GetLength(-1), r.length, 1e-9);
+    ExpectSound(t.w);
+}

@@ -523,6 +523,40 @@ TEST_F(MatchNestingTest, TheSameSeedAndBudgetGiveTheSameMarkerAndCompletePassesN
     }
 }
 
+// Stepping over the places the columns' free runs rule out finds the same places as trying
+// every place row by row: the same markers pass by pass, on orders whose later pieces scan
+// back over a long filled marker (four times each sample's quantities).
+TEST_F(MatchNestingTest, SteppingOverFullColumnsFindsTheSamePlaces)
+{
+    for (const char* set : {"garments.json", "sharp.json", "interlock.json"}) {
+        std::vector<std::vector<PlacementTransform>> passes[2];
+        for (int step = 0; step < 2; ++step) {
+            laymortest::ResetLaymorState();
+            laymortest::LoadSampleOrder(laymortest::ReadSampleOrder(set));
+            for (int i = 0; i < Marker().Pieces.count; ++i)
+                PieceAt(i)->quantity *= 4;
+            Marker().MarkerLength = Marker().NestingWindow.x1 = 4 * Marker().NestingWindow.x1;
+            FakeClock clock;
+            clock.Install();
+            ASSERT_TRUE(StartMatchNesting(false, 20, 0)) << set;
+            MatchRun().stepOverFullColumns = step == 1;
+            for (int k = 0; k < 12 && StepMatchNesting(false, false); ++k)
+                passes[step].push_back(Placements());
+            FinishMatchNesting(false);
+        }
+        ASSERT_EQ(passes[0].size(), passes[1].size()) << set;
+        ASSERT_FALSE(passes[0].empty()) << set;
+        for (std::size_t k = 0; k < passes[0].size(); ++k) {
+            ASSERT_EQ(passes[0][k].size(), passes[1][k].size()) << set << " pass " << k;
+            for (std::size_t i = 0; i < passes[0][k].size(); ++i) {
+                EXPECT_EQ(passes[0][k][i].dx, passes[1][k][i].dx) << set << " pass " << k << " item " << i;
+                EXPECT_EQ(passes[0][k][i].dy, passes[1][k][i].dy) << set << " pass " << k << " item " << i;
+                EXPECT_EQ(passes[0][k][i].flipped, passes[1][k][i].flipped);
+            }
+        }
+    }
+}
+
 TEST_F(MatchNestingTest, ARunStopsAtTheLimitOnlyAfterMoreThanAHundredByNPasses)
 {
     laymortest::LoadSampleOrder(laymortest::ReadSampleOrder("garments.json"));
