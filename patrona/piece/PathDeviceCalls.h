@@ -52,3 +52,42 @@ struct CPathDeviceCalls {
         maxY = y > maxY ? y : maxY;
     }
 };
+
+// The point marks of one walk over a path's points on the board, kept as the calls the
+// gathered markers went to the device as: for each run of one colour its rows of pixels
+// (pairs of points, one line each) and where the pen was left. Kept only for walks that
+// drew nothing else (no label, no attached object, no marker drawn at once).
+struct CPathMarkCalls {
+    struct Run {
+        platform::Color colour = 0;
+        size_t end = 0;  // the run's lines end here in `lines`
+        platform::Point last{};
+    };
+    std::vector<double> key;
+    std::vector<uint8_t> pointFlags;  // the points' state the walk saw (see the board paint)
+    std::vector<Run> runs;
+    std::vector<platform::Point> lines;
+    bool bounded = false;
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;
+
+    void Clear()
+    {
+        key.clear();
+        runs.clear();
+        lines.clear();
+        bounded = false;
+    }
+    void Extend(int x, int y)
+    {
+        if (!bounded) {
+            minX = maxX = x;
+            minY = maxY = y;
+            bounded = true;
+            return;
+        }
+        minX = x < minX ? x : minX;
+        maxX = x > maxX ? x : maxX;
+        minY = y < minY ? y : minY;
+        maxY = y > maxY ? y : maxY;
+    }
+};
