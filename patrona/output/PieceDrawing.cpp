@@ -303,10 +303,8 @@ void DrawPointMarksOnView(CViewTransform& view, Celement& piece, int q, const CP
     if (!f.drawPoints || !((d.ShowModePiece & (ShowGradePointMarkers | ShowPointMarkers)) ||
                            (d.ShowModeInternal & (ShowDartsBit | ShowAxes))))
         return;
-    if (MarksRepeatNextSize(view, piece, q))
-        return;
-    // A walk that only gathered markers is kept on its size path and handed over again
-    // while nothing it came from has changed.
+    // A walk that only gathered markers, or none as its size repeats the next one, is kept
+    // on its size path and handed over again while nothing it came from has changed.
     static std::vector<double> key;
     CContourPath* path = piece.GetSizePath(q);
     CPathMarkCalls* kept = nullptr;
@@ -319,8 +317,17 @@ void DrawPointMarksOnView(CViewTransform& view, Celement& piece, int q, const CP
         if (!path->ViewMarks)
             path->ViewMarks = std::make_unique<CPathMarkCalls>();
         kept = path->ViewMarks.get();
-        BeginPointMarkRecord(*kept);
+        kept->Clear();
     }
+    if (MarksRepeatNextSize(view, piece, q)) {
+        if (kept) {
+            kept->key = key;
+            kept->pointFlags = pointFlags.Of(piece);
+        }
+        return;
+    }
+    if (kept)
+        BeginPointMarkRecord(*kept);
     // A walk that throws keeps nothing.
     struct RecordScope {
         CPathMarkCalls* kept;
