@@ -8,36 +8,10 @@
 
 #include "platform/types.h"
 
-struct CPathDeviceCalls {
-    enum Kind : uint8_t { Move, Line, Lines, Beziers };
-    struct Call {
-        Kind kind;
-        int count;  // points, taken in turn from `points`; of Beziers: the index in `curves`
-    };
-    std::vector<Call> calls;
-    std::vector<platform::Point> points;
-    // Each PolyBezier's points, and what the device prepared of them to draw them again.
-    std::vector<std::vector<platform::Point>> curves;
-    std::vector<std::vector<platform::Point>> prepared;
-    size_t curveCount = 0;  // of `curves` in use (the rest kept for reuse)
-    // The view's settings and the path's state the calls came from; empty: none kept.
-    std::vector<double> key;
-    // The device bounds the drawing extended (when any), and the pen where it left it.
+// The device bounds a kept drawing extended, when it extended any.
+struct CDeviceExtent {
     bool bounded = false;
     int minX = 0, minY = 0, maxX = 0, maxY = 0;
-    double penX = 0.0, penY = 0.0;
-    int penDevX = 0, penDevY = 0;
-    int result = 0;  // what the drawing answered
-
-    void Clear()
-    {
-        calls.clear();
-        points.clear();
-        curveCount = 0;
-        key.clear();
-        bounded = false;
-        result = 0;
-    }
     void Extend(int x, int y)
     {
         if (!bounded) {
@@ -53,11 +27,41 @@ struct CPathDeviceCalls {
     }
 };
 
+struct CPathDeviceCalls : CDeviceExtent {
+    enum Kind : uint8_t { Move, Line, Lines, Beziers };
+    struct Call {
+        Kind kind;
+        int count;  // points, taken in turn from `points`; of Beziers: the index in `curves`
+    };
+    std::vector<Call> calls;
+    std::vector<platform::Point> points;
+    // Each PolyBezier's points, and what the device prepared of them to draw them again.
+    std::vector<std::vector<platform::Point>> curves;
+    std::vector<std::vector<platform::Point>> prepared;
+    size_t curveCount = 0;  // of `curves` in use (the rest kept for reuse)
+    // The view's settings and the path's state the calls came from; empty: none kept.
+    std::vector<double> key;
+    // Where the drawing left the pen (its bounds are the extent's).
+    double penX = 0.0, penY = 0.0;
+    int penDevX = 0, penDevY = 0;
+    int result = 0;  // what the drawing answered
+
+    void Clear()
+    {
+        calls.clear();
+        points.clear();
+        curveCount = 0;
+        key.clear();
+        bounded = false;
+        result = 0;
+    }
+};
+
 // The point marks of one walk over a path's points on the board, kept as the calls the
 // gathered markers went to the device as: for each run of one colour its rows of pixels
 // (pairs of points, one line each) and where the pen was left. Kept only for walks that
 // drew nothing else (no label, no attached object, no marker drawn at once).
-struct CPathMarkCalls {
+struct CPathMarkCalls : CDeviceExtent {
     struct Run {
         platform::Color colour = 0;
         size_t end = 0;  // the run's lines end here in `lines`
@@ -67,8 +71,6 @@ struct CPathMarkCalls {
     std::vector<uint8_t> pointFlags;  // the points' state the walk saw (see the board paint)
     std::vector<Run> runs;
     std::vector<platform::Point> lines;
-    bool bounded = false;
-    int minX = 0, minY = 0, maxX = 0, maxY = 0;
 
     void Clear()
     {
@@ -76,18 +78,5 @@ struct CPathMarkCalls {
         runs.clear();
         lines.clear();
         bounded = false;
-    }
-    void Extend(int x, int y)
-    {
-        if (!bounded) {
-            minX = maxX = x;
-            minY = maxY = y;
-            bounded = true;
-            return;
-        }
-        minX = x < minX ? x : minX;
-        maxX = x > maxX ? x : maxX;
-        minY = y < minY ? y : minY;
-        maxY = y > maxY ? y : maxY;
     }
 };
