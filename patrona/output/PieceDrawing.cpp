@@ -52,7 +52,7 @@ constexpr unsigned ShowAxes = 0x4;
 constexpr unsigned ShowDartsBit = 0x8;
 constexpr unsigned ShowBaseLine = 0x1;
 constexpr unsigned HideLabelBlock = 0x10000000;
-constexpr unsigned RuleLinksShown = 0x40000;     // ShowModePiece
+constexpr unsigned RuleLinksShown = 0x40000;    // ShowModePiece
 constexpr unsigned PointNamesShown = 0x100000;  // ShowModeInternal
 
 int SizeCount() { return std::clamp(Design().SizeCount, 1, SizeTableSlots); }
@@ -254,10 +254,11 @@ struct CPieceMarkFlags {
         flags.assign(size_t(std::max(n, 0)), 0x80);
         for (int i = 0; i < n; ++i)
             if (const CContourPoint* p = piece.GetPointAt(i)) {
-                const bool rule = p->GetRuleNo1() >= 1 || p->GetRuleNo2() >= 1 || (links && p->IsRuleLinked());
+                const bool rule =
+                    p->GetRuleNo1() >= 1 || p->GetRuleNo2() >= 1 || (links && p->IsRuleLinked());
                 flags[size_t(i)] = uint8_t((p->IsGradePoint() ? 1 : 0) | (p->IsSelected() ? 2 : 0) |
-                                           (std::fabs(p->GetSeamWidth()) > seamTolerance ? 4 : 0) | (p->GetFirstAttached() ? 8 : 0) |
-                                           (p->GetIndex() == i ? 16 : 0) |
+                                           (std::fabs(p->GetSeamWidth()) > seamTolerance ? 4 : 0) |
+                                           (p->GetFirstAttached() ? 8 : 0) | (p->GetIndex() == i ? 16 : 0) |
                                            (names && !p->GetName().empty() ? 32 : 0) | (rule ? 64 : 0));
             }
         return flags;
@@ -268,7 +269,8 @@ struct CPieceMarkFlags {
 // kept: another view, printing, the line shortcuts off, markers not gathered now, points
 // placed other than by the size paths, or the base size with grade numbers shown (their
 // labels are drawn with the markers).
-bool PointMarkWalkKey(CViewTransform& view, Celement& piece, int q, CContourPath& path, std::vector<double>& key)
+bool PointMarkWalkKey(CViewTransform& view, Celement& piece, int q, CContourPath& path,
+                      std::vector<double>& key)
 {
     const CDesignContext& d = Design();
     platform::DC* dc = view.GetDC();
@@ -285,14 +287,14 @@ bool PointMarkWalkKey(CViewTransform& view, Celement& piece, int q, CContourPath
         return false;
     key.clear();
     view.AppendDeviceKey(key);
-    key.insert(key.end(), {double(q), double(next), double(d.SizeCount), double(BaseSize()), double(n),
-                           double(path.ChangeCount()), double(path.GetCount()),
-                           nextPath ? double(nextPath->ChangeCount()) : -1.0,
-                           nextPath ? double(nextPath->GetCount()) : -1.0, double(d.ShowModePiece),
-                           double(d.ShowModeInternal), double(dc->GetPen().color),
-                           double(ColourMode().colours[1]), double(piece.IsSeamPiece()),
-                           double(&piece == GetCurrentPiece()), double(GetCurrentPiece() != nullptr),
-                           double(view.IsScreen())});
+    key.insert(key.end(),
+               {double(q), double(next), double(d.SizeCount), double(BaseSize()), double(n),
+                double(path.ChangeCount()), double(path.GetCount()),
+                nextPath ? double(nextPath->ChangeCount()) : -1.0,
+                nextPath ? double(nextPath->GetCount()) : -1.0, double(d.ShowModePiece),
+                double(d.ShowModeInternal), double(dc->GetPen().color), double(ColourMode().colours[1]),
+                double(piece.IsSeamPiece()), double(&piece == GetCurrentPiece()),
+                double(GetCurrentPiece() != nullptr), double(view.IsScreen())});
     return true;
 }
 

@@ -234,4 +234,3 @@ void ReplayPointMarks(CViewTransform& view, const CPathMarkCalls& kept)
         begin = run.end;
     }
 }
-

@@ -45,4 +45,3 @@ bool EndPointMarkRecord();
 bool PointMarkersGatherOn(CViewTransform& view);
 // Hands a kept walk's markers to the view's device as the walk drew them.
 void ReplayPointMarks(CViewTransform& view, const CPathMarkCalls& kept);
-
