@@ -48,6 +48,15 @@
 // (noise of the load: its instructions fall too). Still over the frame: the markers' walk
 // (every point's place at its size, the repeat test, the batch's cells) and the pixels of
 // the outlines' kept calls are most of what is left.
+//
+// 2026-12-31 (one core, load 12 to 44): each size's point-mark walk is kept on its size path
+// as the rows of pixels its gathered markers covered (or as nothing, where the size repeats
+// the next one) and handed over while the view, both size paths' change stamps and each
+// point's state (kind, selection, seam, attached objects, rule links shown) are the same.
+// Cached with markers 35 to 36 ms (load 24) -> 21.7 ms (load 12), 23.7 ms (load 43); the
+// markers now cost no more than the paint without them (22 ms). Still over the frame:
+// reading every point's state (a fifth: 200,000 points of 608 bytes, four cache lines each),
+// the window copies (a sixth), the outlines' pixels and kept calls, the fabric tiles.
 
 #include <benchmark/benchmark.h>
 

@@ -21,6 +21,7 @@
 #include "patrona/output/OutputLayer.h"
 #include "patrona/output/PieceLabels.h"
 #include "patrona/output/PointDrawing.h"
+#include "patrona/output/PointMarkBatch.h"
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/ContourPath.h"
@@ -51,6 +52,8 @@ constexpr unsigned ShowAxes = 0x4;
 constexpr unsigned ShowDartsBit = 0x8;
 constexpr unsigned ShowBaseLine = 0x1;
 constexpr unsigned HideLabelBlock = 0x10000000;
+constexpr unsigned RuleLinksShown = 0x40000;    // ShowModePiece
+constexpr unsigned PointNamesShown = 0x100000;  // ShowModeInternal
 
 int SizeCount() { return std::clamp(Design().SizeCount, 1, SizeTableSlots); }
 int BaseSize() { return std::clamp(Design().BaseSizeIndex, 0, SizeCount() - 1); }
@@ -231,14 +234,113 @@ bool MarksRepeatNextSize(CViewTransform& view, Celement& piece, int q)
     return true;
 }
 
-void DrawPointMarksOnView(CViewTransform& view, Celement& piece, int q, const CPieceDrawFlags& f)
+// What the point marks of a walk depend on in each point beside its place (which the
+// size paths hold): its kind, selection and seam, attached objects, whether it sits at
+// its own index, and whether it may have a label or a rule marker at the base size (a
+// name or a rule link shown, a rule number). Gathered once per piece a paint, for the
+// walks of all its sizes.
+struct CPieceMarkFlags {
+    bool gathered = false;
+    std::vector<uint8_t> flags;
+    const std::vector<uint8_t>& Of(Celement& piece)
+    {
+        if (gathered)
+            return flags;
+        gathered = true;
+        const CDesignContext& d = Design();
+        const bool names = d.ShowModeInternal & PointNamesShown, links = d.ShowModePiece & RuleLinksShown;
+        const double seamTolerance = d.Tolerance;  // as HasSeam reads it
+        const int n = piece.GetPointCount();
+        flags.assign(size_t(std::max(n, 0)), 0x80);
+        for (int i = 0; i < n; ++i)
+            if (const CContourPoint* p = piece.GetPointAt(i)) {
+                const bool rule =
+                    p->GetRuleNo1() >= 1 || p->GetRuleNo2() >= 1 || (links && p->IsRuleLinked());
+                flags[size_t(i)] = uint8_t((p->IsGradePoint() ? 1 : 0) | (p->IsSelected() ? 2 : 0) |
+                                           (std::fabs(p->GetSeamWidth()) > seamTolerance ? 4 : 0) |
+                                           (p->GetFirstAttached() ? 8 : 0) | (p->GetIndex() == i ? 16 : 0) |
+                                           (names && !p->GetName().empty() ? 32 : 0) | (rule ? 64 : 0));
+            }
+        return flags;
+    }
+};
+
+// The key of a walk's markers on the board at size q, or false when such a walk is not
+// kept: another view, printing, the line shortcuts off, markers not gathered now, points
+// placed other than by the size paths, or the base size with grade numbers shown (their
+// labels are drawn with the markers).
+bool PointMarkWalkKey(CViewTransform& view, Celement& piece, int q, CContourPath& path,
+                      std::vector<double>& key)
+{
+    const CDesignContext& d = Design();
+    platform::DC* dc = view.GetDC();
+    if (&view != &ViewTransform || view.IsPrinting() || PrintingInProgress || MetafileDrawing || !dc ||
+        !ViewLineShortcutsAllowed() || !PointMarkersGatherOn(view))
+        return false;
+    constexpr unsigned GradeNumbers = 0x400000;
+    if (q == BaseSize() && (d.ShowModePiece & GradeNumbers) && (d.ShowModePiece & ShowGradePointMarkers))
+        return false;
+    const int n = piece.GetPointCount();
+    const int next = NextDrawnSize;
+    CContourPath* nextPath = next >= 0 && next < d.SizeCount ? piece.GetSizePath(next) : nullptr;
+    if (path.GetCount() < n || (next >= 0 && next < d.SizeCount && (!nextPath || nextPath->GetCount() < n)))
+        return false;
+    key.clear();
+    view.AppendDeviceKey(key);
+    key.insert(key.end(),
+               {double(q), double(next), double(d.SizeCount), double(BaseSize()), double(n),
+                double(path.ChangeCount()), double(path.GetCount()),
+                nextPath ? double(nextPath->ChangeCount()) : -1.0,
+                nextPath ? double(nextPath->GetCount()) : -1.0, double(d.ShowModePiece),
+                double(d.ShowModeInternal), double(dc->GetPen().color), double(ColourMode().colours[1]),
+                double(piece.IsSeamPiece()), double(&piece == GetCurrentPiece()),
+                double(GetCurrentPiece() != nullptr), double(view.IsScreen())});
+    return true;
+}
+
+void DrawPointMarksOnView(CViewTransform& view, Celement& piece, int q, const CPieceDrawFlags& f,
+                          CPieceMarkFlags& pointFlags)
 {
     const CDesignContext& d = Design();
     if (!f.drawPoints || !((d.ShowModePiece & (ShowGradePointMarkers | ShowPointMarkers)) ||
                            (d.ShowModeInternal & (ShowDartsBit | ShowAxes))))
         return;
-    if (MarksRepeatNextSize(view, piece, q))
+    // A walk that only gathered markers, or none as its size repeats the next one, is kept
+    // on its size path and handed over again while nothing it came from has changed.
+    static std::vector<double> key;
+    CContourPath* path = piece.GetSizePath(q);
+    CPathMarkCalls* kept = nullptr;
+    if (path && PointMarkWalkKey(view, piece, q, *path, key)) {
+        const std::vector<uint8_t>& flags = pointFlags.Of(piece);
+        if (path->ViewMarks && path->ViewMarks->key == key && path->ViewMarks->pointFlags == flags) {
+            ReplayPointMarks(view, *path->ViewMarks);
+            return;
+        }
+        if (!path->ViewMarks)
+            path->ViewMarks = std::make_unique<CPathMarkCalls>();
+        kept = path->ViewMarks.get();
+        kept->Clear();
+    }
+    if (MarksRepeatNextSize(view, piece, q)) {
+        if (kept) {
+            kept->key = key;
+            kept->pointFlags = pointFlags.Of(piece);
+        }
         return;
+    }
+    if (kept)
+        BeginPointMarkRecord(*kept);
+    // A walk that throws keeps nothing.
+    struct RecordScope {
+        CPathMarkCalls* kept;
+        ~RecordScope()
+        {
+            if (kept) {
+                EndPointMarkRecord();
+                kept->Clear();
+            }
+        }
+    } recording{kept};
     const bool current = &piece == GetCurrentPiece();
     CPointMarkerWalk walk;
     ForEachContourPoint(piece, [&](CContourPoint& p, int) {
@@ -246,6 +348,15 @@ void DrawPointMarksOnView(CViewTransform& view, Celement& piece, int q, const CP
         const int selected = p.IsSelected() && q == BaseSize() && current;
         DrawContourPointOnView(view, p.IsGradePoint(), selected, at.x, at.y, q, p, piece);
     });
+    if (kept) {
+        recording.kept = nullptr;
+        if (EndPointMarkRecord()) {
+            kept->key = key;
+            kept->pointFlags = pointFlags.Of(piece);
+        } else {
+            kept->Clear();
+        }
+    }
 }
 
 void DrawPointMarksOnDevice(platform::DC& dc, Celement& piece, int q, const CPieceDrawFlags& f)
@@ -620,6 +731,7 @@ void DrawPieceOnView(CViewTransform& view, Celement& piece, const CPieceDrawFlag
     platform::DC* dc = view.GetDC();
     CPieceNotchList notches;
     bool notchesFound = false;
+    CPieceMarkFlags pointFlags;
     ForEachDrawnSize(
         piece, f, [&] { view.ProgressBlit(); },
         [&](int q, CContourPath& sizePath, int differs) {
@@ -647,7 +759,7 @@ void DrawPieceOnView(CViewTransform& view, Celement& piece, const CPieceDrawFlag
                 dc->SelectPen(pens.internals);
             DrawInternalsOnView(view, piece, q, f);
             if (drawn && visible)
-                DrawPointMarksOnView(view, piece, q, f);
+                DrawPointMarksOnView(view, piece, q, f, pointFlags);
             if (dc)
                 dc->SelectPen(pens.contour);
             if (q == BaseSize() && DrawEqualSegments() && EqualSegmentSets() && visible &&

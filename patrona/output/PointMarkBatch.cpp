@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/piece/PathDeviceCalls.h"
 #include "platform/gdi.h"
 #include "platform/StateReset.h"
 
@@ -30,6 +31,10 @@ struct Batch {
     int minX = 0, minY = 0, maxX = 0, maxY = 0;
     std::vector<uint8_t> cells;
     std::vector<platform::Point> outline;
+    // The walk being kept, and whether something other than its gathered markers drew.
+    CPathMarkCalls* record = nullptr;
+    bool spoiled = false;
+    bool ownFlush = false;
 };
 
 Batch& TheBatch()
@@ -96,8 +101,11 @@ bool GatherPointMarker(CViewTransform& view, platform::Color colour, int x, int 
     // Far points go the way of single lines, which clip them in the device's range.
     if (std::abs(x) > DeviceCoordLimit / 2 || std::abs(y) > DeviceCoordLimit / 2)
         return false;
-    if (!b.stamps.empty() && (b.dc != dc || b.colour != colour || !SameClip(b, *dc)))
+    if (!b.stamps.empty() && (b.dc != dc || b.colour != colour || !SameClip(b, *dc))) {
+        b.ownFlush = true;
         FlushPointMarkers();
+        b.ownFlush = false;
+    }
     const int h = grade ? 2 : 1;
     if (b.stamps.empty()) {
         b.dc = dc;
@@ -113,18 +121,27 @@ bool GatherPointMarker(CViewTransform& view, platform::Color colour, int x, int 
     // The corners of the drawn squares, as their lines would have extended them.
     view.ExtendDeviceBounds(x - h, y - h);
     view.ExtendDeviceBounds(x + h, y + h);
+    if (b.record) {
+        b.record->Extend(x - h, y - h);
+        b.record->Extend(x + h, y + h);
+    }
     return true;
 }
 
 void FlushPointMarkers()
 {
     Batch& b = TheBatch();
+    // Called from elsewhere during a kept walk: something else draws between markers.
+    if (b.record && !b.ownFlush)
+        b.spoiled = true;
     if (b.stamps.empty())
         return;
     platform::DC& dc = *b.dc;
     const platform::Pen oldPen = dc.SelectPen({platform::PS_SOLID, 1, b.colour});
     const int w = b.maxX - b.minX + 1, h = b.maxY - b.minY + 1;
     if (int64_t(w) * h > MaxCells) {
+        if (b.record)
+            b.spoiled = true;
         for (const Stamp& s : b.stamps) {
             if (s.grade)
                 DrawSquare(dc, b.outline, s.x, s.y, 2);
@@ -155,6 +172,11 @@ void FlushPointMarkers()
             }
         }
         dc.Lines(b.outline);
+        if (b.record && !b.spoiled) {
+            b.record->lines.insert(b.record->lines.end(), b.outline.begin(), b.outline.end());
+            const Stamp& last = b.stamps.back();
+            b.record->runs.push_back({b.colour, b.record->lines.size(), {last.x - 1, last.y + 1}});
+        }
     }
     // The pen ends where the last marker's lines ended: back at the first corner of its
     // small square.
@@ -163,4 +185,52 @@ void FlushPointMarkers()
     dc.SelectPen(oldPen);
     b.stamps.clear();
     b.dc = nullptr;
+}
+
+void BeginPointMarkRecord(CPathMarkCalls& into)
+{
+    FlushPointMarkers();
+    Batch& b = TheBatch();
+    into.Clear();
+    b.record = &into;
+    b.spoiled = false;
+}
+
+bool EndPointMarkRecord()
+{
+    Batch& b = TheBatch();
+    if (!b.record)
+        return false;
+    b.ownFlush = true;
+    FlushPointMarkers();
+    b.ownFlush = false;
+    b.record = nullptr;
+    return !b.spoiled;
+}
+
+bool PointMarkersGatherOn(CViewTransform& view)
+{
+    const Batch& b = TheBatch();
+    const platform::DC* dc = view.GetDC();
+    return b.scopes > 0 && b.allowed && dc && dc->GetROP2() == platform::R2_COPYPEN && !dc->GetClipPolygon();
+}
+
+void ReplayPointMarks(CViewTransform& view, const CPathMarkCalls& kept)
+{
+    FlushPointMarkers();
+    if (kept.bounded) {
+        view.ExtendDeviceBounds(kept.minX, kept.minY);
+        view.ExtendDeviceBounds(kept.maxX, kept.maxY);
+    }
+    platform::DC* dc = view.GetDC();
+    if (!dc)
+        return;
+    size_t begin = 0;
+    for (const CPathMarkCalls::Run& run : kept.runs) {
+        const platform::Pen oldPen = dc->SelectPen({platform::PS_SOLID, 1, run.colour});
+        dc->Lines({kept.lines.data() + begin, run.end - begin});
+        dc->MoveTo(run.last);
+        dc->SelectPen(oldPen);
+        begin = run.end;
+    }
 }

@@ -9,6 +9,7 @@
 #include "platform/types.h"
 
 class CViewTransform;
+struct CPathMarkCalls;
 
 // While a scope lives, markers drawn within a marker walk on the board's memory picture
 // are gathered (the board's off-screen paint opens one around its drawing).
@@ -33,3 +34,14 @@ bool GatherPointMarker(CViewTransform& view, platform::Color colour, int x, int 
 // Draws what was gathered; everything that draws on the device during a walk calls it
 // first, so that the drawing order stays as it was.
 void FlushPointMarkers();
+
+// Keeping the markers of one walk: from Begin the markers gathered go to the device as
+// before and into `into` as well; End draws what is still gathered and answers whether
+// the walk drew nothing but gathered markers (else `into` holds nothing usable).
+void BeginPointMarkRecord(CPathMarkCalls& into);
+bool EndPointMarkRecord();
+// True when markers drawn on the view now would be gathered (so that kept ones may be
+// handed over instead).
+bool PointMarkersGatherOn(CViewTransform& view);
+// Hands a kept walk's markers to the view's device as the walk drew them.
+void ReplayPointMarks(CViewTransform& view, const CPathMarkCalls& kept);

@@ -344,6 +344,8 @@ public:
     // The device calls of the path's last drawing into a view, null until it is drawn
     // (not copied with the path).
     std::unique_ptr<CPathDeviceCalls> ViewCalls;
+    // The point marks of the last walk over the path's points on the board (not copied).
+    std::unique_ptr<CPathMarkCalls> ViewMarks;
 
 private:
     // Per point: the CurvePieces entry built last from it, -1 when none starts there (so

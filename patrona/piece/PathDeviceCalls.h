@@ -8,7 +8,26 @@
 
 #include "platform/types.h"
 
-struct CPathDeviceCalls {
+// The device bounds a kept drawing extended, when it extended any.
+struct CDeviceExtent {
+    bool bounded = false;
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;
+    void Extend(int x, int y)
+    {
+        if (!bounded) {
+            minX = maxX = x;
+            minY = maxY = y;
+            bounded = true;
+            return;
+        }
+        minX = x < minX ? x : minX;
+        maxX = x > maxX ? x : maxX;
+        minY = y < minY ? y : minY;
+        maxY = y > maxY ? y : maxY;
+    }
+};
+
+struct CPathDeviceCalls : CDeviceExtent {
     enum Kind : uint8_t { Move, Line, Lines, Beziers };
     struct Call {
         Kind kind;
@@ -22,9 +41,7 @@ struct CPathDeviceCalls {
     size_t curveCount = 0;  // of `curves` in use (the rest kept for reuse)
     // The view's settings and the path's state the calls came from; empty: none kept.
     std::vector<double> key;
-    // The device bounds the drawing extended (when any), and the pen where it left it.
-    bool bounded = false;
-    int minX = 0, minY = 0, maxX = 0, maxY = 0;
+    // Where the drawing left the pen (its bounds are the extent's).
     double penX = 0.0, penY = 0.0;
     int penDevX = 0, penDevY = 0;
     int result = 0;  // what the drawing answered
@@ -38,17 +55,28 @@ struct CPathDeviceCalls {
         bounded = false;
         result = 0;
     }
-    void Extend(int x, int y)
+};
+
+// The point marks of one walk over a path's points on the board, kept as the calls the
+// gathered markers went to the device as: for each run of one colour its rows of pixels
+// (pairs of points, one line each) and where the pen was left. Kept only for walks that
+// drew nothing else (no label, no attached object, no marker drawn at once).
+struct CPathMarkCalls : CDeviceExtent {
+    struct Run {
+        platform::Color colour = 0;
+        size_t end = 0;  // the run's lines end here in `lines`
+        platform::Point last{};
+    };
+    std::vector<double> key;
+    std::vector<uint8_t> pointFlags;  // the points' state the walk saw (see the board paint)
+    std::vector<Run> runs;
+    std::vector<platform::Point> lines;
+
+    void Clear()
     {
-        if (!bounded) {
-            minX = maxX = x;
-            minY = maxY = y;
-            bounded = true;
-            return;
-        }
-        minX = x < minX ? x : minX;
-        maxX = x > maxX ? x : maxX;
-        minY = y < minY ? y : minY;
-        maxY = y > maxY ? y : maxY;
+        key.clear();
+        runs.clear();
+        lines.clear();
+        bounded = false;
     }
 };

@@ -1,6 +1,15 @@
 #include "patrona/piece/PathPoints.h"
 
 #include <algorithm>
+#include <atomic>
+
+uint64_t CPathPoints::NewChangeStamp()
+{
+    // Never reset: a stamp names one state of one set of points for as long as the
+    // process runs, whatever was freed and made since.
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 template <class F>
 void CPathPoints::ForEachMovingColumn(F&& f)
@@ -28,7 +37,7 @@ void CPathPoints::ForEachColumn(F&& f)
 
 void CPathPoints::AllocatePoints(int n)
 {
-    ++changes;
+    NoteChange();
     count = std::max(0, n);
     DartMarks.values.clear();
     SavedX.values.clear();
@@ -38,7 +47,7 @@ void CPathPoints::AllocatePoints(int n)
 
 void CPathPoints::TruncatePoints(int n)
 {
-    ++changes;
+    NoteChange();
     count = std::clamp(n, 0, count);
     ForEachColumn([this](auto& v) { v.resize(static_cast<size_t>(count)); });
 }
@@ -46,7 +55,7 @@ void CPathPoints::TruncatePoints(int n)
 void CPathPoints::InsertPointAt(int at, double x, double y, int deviceX, int deviceY, int curve,
                                 uint8_t grade)
 {
-    ++changes;
+    NoteChange();
     const auto i = static_cast<std::ptrdiff_t>(std::clamp(at, 0, count));
     WorldX.values.insert(WorldX.values.begin() + i, x);
     WorldY.values.insert(WorldY.values.begin() + i, y);
@@ -66,7 +75,7 @@ void CPathPoints::InsertPointAt(int at, double x, double y, int deviceX, int dev
 
 void CPathPoints::ErasePoints(int first, int last, std::vector<int>* follower)
 {
-    ++changes;
+    NoteChange();
     first = std::clamp(first, 0, count);
     last = std::clamp(last, first, count);
     auto erase = [first, last](auto& v) { v.erase(v.begin() + first, v.begin() + last); };
@@ -78,7 +87,7 @@ void CPathPoints::ErasePoints(int first, int last, std::vector<int>* follower)
 
 void CPathPoints::SelectPoints(const std::vector<int>& indices, std::vector<int>* follower)
 {
-    ++changes;
+    NoteChange();
     auto select = [&indices](auto& v) {
         std::remove_reference_t<decltype(v)> kept;
         kept.reserve(indices.size());
@@ -94,7 +103,7 @@ void CPathPoints::SelectPoints(const std::vector<int>& indices, std::vector<int>
 
 void CPathPoints::RotatePoints(int at)
 {
-    ++changes;
+    NoteChange();
     if (at <= 0 || at >= count)
         return;
     ForEachMovingColumn([at](auto& v) { std::rotate(v.begin(), v.begin() + at, v.end()); });
@@ -102,7 +111,7 @@ void CPathPoints::RotatePoints(int at)
 
 void CPathPoints::ReversePoints()
 {
-    ++changes;
+    NoteChange();
     ForEachMovingColumn([](auto& v) { std::reverse(v.begin(), v.end()); });
 }
 

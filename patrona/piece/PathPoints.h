@@ -54,9 +54,11 @@ public:
     CPointColumn<double> SavedY;
 
     int GetCount() const { return count; }
-    // Counts every change of the points' number or order and every change the owner
+    // Changes with every change of the points' number or order and every change the owner
     // notes (a path notes each drop of its curves): what was worked out from the points
-    // at one count still holds while the count stays.
+    // at one count still holds while the count stays. The counts are stamps unique in the
+    // process (a copy shares its source's until either changes), so a count also tells one
+    // path from another made later at the same address.
     uint64_t ChangeCount() const { return changes; }
 
     // n points, every value 0; no marks, no saved positions.
@@ -86,7 +88,7 @@ protected:
     CPathPoints(const CPathPoints&) = default;
     CPathPoints& operator=(const CPathPoints&) = default;
     ~CPathPoints() = default;
-    void NoteChange() { ++changes; }
+    void NoteChange() { changes = NewChangeStamp(); }
 
 private:
     // Every array (the optional ones while they are in use).
@@ -95,5 +97,6 @@ private:
     template <class F>
     void ForEachMovingColumn(F&& f);
     int count = 0;
-    uint64_t changes = 0;
+    static uint64_t NewChangeStamp();
+    uint64_t changes = NewChangeStamp();
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -195,6 +196,41 @@ TEST_F(BoardPictureTest, AClippedPaintCopiesOnlyItsRectangleToTheWindow)
         }
     EXPECT_EQ(inside, 0);
     EXPECT_EQ(outside, 0);
+}
+
+TEST_F(BoardPictureTest, ARepaintShowsEveryChangeOfThePointsMarks)
+{
+    // The markers of a walk are handed over again while the view, the size paths and the
+    // points' state are the same: a change of any point's state between two paints shows
+    // in the second, at the base size (no grade numbers: its walk is kept too) and at the
+    // others.
+    Design().ShowModePiece &= ~0x400000u;
+    Celement* piece = Design().PieceArray->GetAt(0);
+    Celement* other = Design().PieceArray->GetAt(1);
+    const std::unique_ptr<CBoard> board = NewBoard();
+    const std::function<void()> edits[] = {
+        [&] { piece->GetPointAt(3)->SetSelected(0); },
+        [&] { piece->GetPointAt(7)->SetSelected(1); },
+        [&] { other->GetPointAt(5)->SetSeamWidth(1.0); },
+        [&] { other->GetPointAt(9)->SetGradePoint(!other->GetPointAt(9)->IsGradePoint()); },
+        [&] { SetCurrentPieceIndex(1); },
+        [&] { Design().ShowModePiece ^= 0x800000u; },
+    };
+    for (const View& v : {Views[0], Views[1]}) {
+        SCOPED_TRACE(v.name);
+        SetShortcuts(true);
+        Paint(*board, v);
+        for (size_t e = 0; e < std::size(edits); ++e) {
+            SCOPED_TRACE(e);
+            SetShortcuts(true);
+            Paint(*board, v);
+            edits[e]();
+            const platform::Bitmap fast = Paint(*board, v);
+            SetShortcuts(false);
+            const platform::Bitmap plain = Paint(*NewBoard(), v);
+            EXPECT_EQ(Differing(plain, fast), 0);
+        }
+    }
 }
 
 }  // namespace
