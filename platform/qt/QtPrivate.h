@@ -63,6 +63,10 @@ std::span<const int> DashOf(int style);
 QFont MakeFont(const Font& f, const QPaintDevice* dev);
 // The metrics of the font on the device (GetTextMetrics).
 TextMetrics FontTextMetrics(const Font& f, const QPaintDevice* dev);
+// Where a text of that advance, ascent and descent stands from its reference point under the
+// text-align flags (TA_CENTER, TA_RIGHT, TA_BASELINE, TA_BOTTOM): the offsets of its left end
+// (x) and of its base line (y, downwards); its top is at y - ascent.
+QPointF AlignedTextOffsets(unsigned textAlign, double advance, double ascent, double descent);
 
 QImage ToQImage(const Bitmap& bmp);
 Bitmap FromQImage(const QImage& img);

@@ -209,6 +209,21 @@ Rect Normalized(const Rect& r)
 
 // The font the original would pick: a positive height is the cell height, a
 // negative one the em height.
+QPointF AlignedTextOffsets(unsigned textAlign, double advance, double ascent, double descent)
+{
+    double x = 0;
+    if ((textAlign & TA_CENTER) == TA_CENTER)
+        x = -advance / 2;
+    else if (textAlign & TA_RIGHT)
+        x = -advance;
+    double base = ascent;
+    if ((textAlign & TA_BASELINE) == TA_BASELINE)
+        base = 0;
+    else if (textAlign & TA_BOTTOM)
+        base = -descent;
+    return {x, base};
+}
+
 QFont MakeFont(const Font& f, const QPaintDevice* dev)
 {
     QFont q(ToQ(f.face));
@@ -1211,16 +1226,8 @@ bool PainterDC::TextOutOnHeldPainter(Point pt, const std::string& text)
     QPainter& p = held.painter;
     const ShapedText& shaped = ShapeText(m_font, p.device(), text);
     const double w = shaped.advance, ascent = shaped.ascent, descent = shaped.descent;
-    double x = 0;
-    if ((m_textAlign & TA_CENTER) == TA_CENTER)
-        x = -w / 2;
-    else if (m_textAlign & TA_RIGHT)
-        x = -w;
-    double base = ascent;
-    if ((m_textAlign & TA_BASELINE) == TA_BASELINE)
-        base = 0;
-    else if (m_textAlign & TA_BOTTOM)
-        base = -descent;
+    const QPointF offsets = AlignedTextOffsets(m_textAlign, w, ascent, descent);
+    const double x = offsets.x(), base = offsets.y();
     const QTransform keptTransform = p.transform();
     const QPen keptPen = p.pen();
     const QFont keptFont = p.font();
@@ -1263,16 +1270,8 @@ void PainterDC::TextOut(Point pt, const std::string& text)
         QFontMetricsF fm(font, p->device());
         w = fm.horizontalAdvance(s), ascent = fm.ascent(), descent = fm.descent();
     }
-    double x = 0;
-    if ((m_textAlign & TA_CENTER) == TA_CENTER)
-        x = -w / 2;
-    else if (m_textAlign & TA_RIGHT)
-        x = -w;
-    double base = ascent;
-    if ((m_textAlign & TA_BASELINE) == TA_BASELINE)
-        base = 0;
-    else if (m_textAlign & TA_BOTTOM)
-        base = -descent;
+    const QPointF offsets = AlignedTextOffsets(m_textAlign, w, ascent, descent);
+    const double x = offsets.x(), base = offsets.y();
     p->translate(pt.x, pt.y);
     if (m_font.escapement != 0)
         p->rotate(-m_font.escapement / 10.0);

@@ -617,16 +617,8 @@ void SvgDC::TextOut(Point p, const std::string& text)
     const QFontMetricsF fm(font, &m->metricsDevice);
     const QString s = ToQ(text);
     const double w = fm.horizontalAdvance(s), ascent = fm.ascent(), descent = fm.descent();
-    double x = 0;
-    if ((m_textAlign & TA_CENTER) == TA_CENTER)
-        x = -w / 2;
-    else if (m_textAlign & TA_RIGHT)
-        x = -w;
-    double base = ascent;
-    if ((m_textAlign & TA_BASELINE) == TA_BASELINE)
-        base = 0;
-    else if (m_textAlign & TA_BOTTOM)
-        base = -descent;
+    const QPointF offsets = AlignedTextOffsets(m_textAlign, w, ascent, descent);
+    const double x = offsets.x(), base = offsets.y();
     // Texts keep their own look: the group's pen and brush are for outlines.
     PlainGroup("text");
     std::string& t = m->text;
