@@ -11,7 +11,10 @@
 // 2000 items 4.2 ms (target 20 ms at 200, linear to 2000).
 //
 // One "Rotate into hole" placement of the lever on a marker of 1,000 items: the lever's work
-// rectangle round a point next to a hole, the free-area placer finding the hole.
+// rectangle round a point next to a hole, the free-area placer finding the hole. Figures
+// (2026-12-31, shared machine): 16.4 ms with the raster push that stood in before, which
+// found no place; 8.3 ms with the free-area placer, 1.0 ms once a region meets another
+// without making their intersection.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

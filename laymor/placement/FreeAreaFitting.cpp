@@ -42,14 +42,6 @@ namespace {
 constexpr double kTol = 0.001;
 constexpr double kPi = 3.14159265358979323846;
 
-bool Meets(const platform::Region& a, const platform::Region& b)
-{
-    const platform::Rect ra = a.Box(), rb = b.Box();
-    if (ra.left >= rb.right || rb.left >= ra.right || ra.top >= rb.bottom || rb.top >= ra.bottom)
-        return false;
-    return !a.Intersect(b).IsEmpty();
-}
-
 }  // namespace
 
 int FitRegionByTrials(const platform::Region* obstacles, const platform::Rect& target, int* x, int* y,
@@ -86,7 +78,7 @@ int FitRegionByTrials(const platform::Region* obstacles, const platform::Rect& t
         moving->Offset(left - at, top - atTop);
         at = left;
         atTop = top;
-        return !Meets(*moving, *obstacles);
+        return !moving->Meets(*obstacles);
     };
     auto answer = [&](int left, int top) {
         *x = left + bw / 2;
@@ -154,7 +146,7 @@ int ScanFreePlaces(platform::Region* moving, const platform::Region& obstacles, 
         moving->Offset(left - at, top - atTop);
         at = left;
         atTop = top;
-        return !Meets(*moving, obstacles) && take(left, top);
+        return !moving->Meets(obstacles) && take(left, top);
     };
     if (order.strategy != 0) {
         const bool up = order.strategy < 0;

@@ -377,7 +377,8 @@ int PlaceSelectionInRect(double dx, double dy, double x0, double y0, double x1, 
             platform::EscapeKeyPressed();
             found = ScanFreePlaces(moving.get(), occupied != nullptr ? *occupied : platform::Region{}, target,
                                    order, [&](int left, int top) {
-                                       placed = MoveSelectionToFitPixel(left, top, box.left, box.top, 0, &rect);
+                                       placed =
+                                           MoveSelectionToFitPixel(left, top, box.left, box.top, 0, &rect);
                                        return placed || ++refused >= kBlockRefusals;
                                    });
         }

@@ -82,17 +82,26 @@ TEST_F(FreePlacingTest, TheBlockPlacerFindsFreeRoomInsideTheRectangleOrLeavesThe
         std::string name;
         std::vector<Laid> others;
         Outline selected;
-        double dx, dy;   // from (100, 60), where the selection starts
+        double dx, dy;  // from (100, 60), where the selection starts
         Box rect;
-        int mode;        // the strategy
-        bool trials;     // through TryPlaceInWorkRect (the rectangle its work rectangle)
+        int mode;     // the strategy
+        bool trials;  // through TryPlaceInWorkRect (the rectangle its work rectangle)
         bool placed;
-        Box within;      // where a placed selection must end
-        double angle;    // the turn it must end with
+        Box within;    // where a placed selection must end
+        double angle;  // the turn it must end with
     };
     const Case cases[] = {
-        {"a hole that fits, the target on a bar", frame, Rect(0, 0, 12, 12), -80, -57, {0, 0, 50, 50}, 0,
-         false, true, {10, 10, 40, 40}, 0},
+        {"a hole that fits, the target on a bar",
+         frame,
+         Rect(0, 0, 12, 12),
+         -80,
+         -57,
+         {0, 0, 50, 50},
+         0,
+         false,
+         true,
+         {10, 10, 40, 40},
+         0},
         {"a hole too small", frame, Rect(0, 0, 35, 35), -92, -52, {0, 0, 50, 50}, 0, false, false, {}, 0},
         {"a rectangle partly outside the marker: the part inside it",
          {{Rect(0, 0, 30, 10), 0, 0}},
@@ -105,10 +114,28 @@ TEST_F(FreePlacingTest, TheBlockPlacerFindsFreeRoomInsideTheRectangleOrLeavesThe
          true,
          {0, 10, 30, 30},
          0},
-        {"strategy -1 from the low end", {{Rect(0, 0, 40, 30), 30, 0}}, Rect(0, 0, 12, 12), 0, 0,
-         {0, 0, 100, 30}, -1, false, true, {0, 0, 30, 30}, 0},
-        {"strategy 1 from the high end", {{Rect(0, 0, 40, 30), 30, 0}}, Rect(0, 0, 12, 12), 0, 0,
-         {0, 0, 100, 30}, 1, false, true, {70, 0, 100, 30}, 0},
+        {"strategy -1 from the low end",
+         {{Rect(0, 0, 40, 30), 30, 0}},
+         Rect(0, 0, 12, 12),
+         0,
+         0,
+         {0, 0, 100, 30},
+         -1,
+         false,
+         true,
+         {0, 0, 30, 30},
+         0},
+        {"strategy 1 from the high end",
+         {{Rect(0, 0, 40, 30), 30, 0}},
+         Rect(0, 0, 12, 12),
+         0,
+         0,
+         {0, 0, 100, 30},
+         1,
+         false,
+         true,
+         {70, 0, 100, 30},
+         0},
         {"a triangle gap the same triangle fits only turned: not as it is",
          {{Triangle(10), 20, 20}},
          Triangle(9),
@@ -205,7 +232,8 @@ TEST_F(FreePlacingTest, WithoutNoExpandAWiderRectangleIsTried)
     for (const Case c : {Case{1, 0, 0}, Case{0, 1, 0}, Case{0, 0, 1}}) {
         WorldWorkRect() = bar;
         MarkerCommands().SqueezeDialogSwitch = c.squeeze;
-        EXPECT_EQ(TryPlaceInWorkRect(-81, -61, 20, 20, c.noExpand, &clean), c.placed) << c.noExpand << c.squeeze;
+        EXPECT_EQ(TryPlaceInWorkRect(-81, -61, 20, 20, c.noExpand, &clean), c.placed)
+            << c.noExpand << c.squeeze;
     }
     EXPECT_EQ(clean, 1);
     EXPECT_NE(ItemAt(s)->minX, before.minX);

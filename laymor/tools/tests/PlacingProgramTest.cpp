@@ -271,8 +271,11 @@ TEST_F(PlacingProgramTest, RotateIntoHoleDropsAPieceIntoAHoleWithTheLever)
     layout.pieces = {{"Bar", laymortest::Rect(0, 0, 50, 10), 2},
                      {"Side", laymortest::Rect(0, 0, 10, 30), 2},
                      {"Pocket", laymortest::Rect(0, 0, 20, 20), 1}};
-    layout.placements = {{0, 0, 0, 0, false}, {0, 0, 40, 0, false}, {1, 0, 10, 0, false},
-                         {1, 40, 10, 0, false}, {2, 120, 50, 0, false}};
+    layout.placements = {{0, 0, 0, 0, false},
+                         {0, 0, 40, 0, false},
+                         {1, 0, 10, 0, false},
+                         {1, 40, 10, 0, false},
+                         {2, 120, 50, 0, false}};
     const std::string path = env.Path("frame.dsp");
     ASSERT_EQ(SaveMarkerLayout(path.c_str(), layout), 1);
     platform::ResetRegisteredState();
@@ -301,13 +304,13 @@ TEST_F(PlacingProgramTest, RotateIntoHoleDropsAPieceIntoAHoleWithTheLever)
     ASSERT_TRUE(Mouse(platform::MouseEvent::LUp, At(130, 60)));
     ASSERT_NE(ItemAt(pocket)->flags & ItemSelected, 0u);
     const platform::Point start = At(130, 60), end = At(25, 32);
-    ASSERT_TRUE(Settled(platform::qt::SendMouse(BoardWnd(), platform::MouseEvent::RDown, start,
-                                                platform::MK_RBUTTON)));
+    ASSERT_TRUE(Settled(
+        platform::qt::SendMouse(BoardWnd(), platform::MouseEvent::RDown, start, platform::MK_RBUTTON)));
     ASSERT_TRUE(Settled(platform::qt::SendMouse(BoardWnd(), platform::MouseEvent::Move,
                                                 {(start.x + end.x) / 2, (start.y + end.y) / 2},
                                                 platform::MK_RBUTTON)));
-    ASSERT_TRUE(Settled(platform::qt::SendMouse(BoardWnd(), platform::MouseEvent::Move, end,
-                                                platform::MK_RBUTTON)));
+    ASSERT_TRUE(
+        Settled(platform::qt::SendMouse(BoardWnd(), platform::MouseEvent::Move, end, platform::MK_RBUTTON)));
     ASSERT_TRUE(Mouse(platform::MouseEvent::RUp, end));
     EXPECT_LT(ItemAt(pocket)->maxX, 40 + 1e-6) << "in the hole";
 
