@@ -170,11 +170,10 @@ int SetUpFitWorld(platform::Rect* raster, int mode, int* columnOpen)
     return rect.right - rect.left > 2 && rect.bottom - rect.top > 2 ? 1 : 0;
 }
 
-int SetUpFitRect(double x0, double y0, double x1, double y1, int cells, platform::Rect* raster)
+int SetUpFitRect(double x0, double y0, double x1, double y1, double pixel, platform::Rect* raster)
 {
     FitRasterState& r = FitRaster();
-    const double pixel = std::max(x1 - x0, y1 - y0) / std::max(cells, 1);
-    if (!(pixel > 1e-6))
+    if (!(pixel > 1e-6) || !(x1 > x0) || !(y1 > y0) || (x1 - x0) / pixel > 1e6 || (y1 - y0) / pixel > 1e6)
         return 0;
     const int nx = std::max(1, static_cast<int>(std::ceil((x1 - x0) / pixel - 1e-9)));
     const int ny = std::max(1, static_cast<int>(std::ceil((y1 - y0) / pixel - 1e-9)));

@@ -126,8 +126,15 @@ WorldBox PlacingWindow()
     return {0.0, 0.0, m.MarkerLength, m.MarkerWidth};
 }
 
-// The block placer's raster: this many pixels along the rectangle's longer side.
-constexpr int kBlockRasterCells = 200;
+// The block placer's raster: square pixels, 200 along the rectangle's longer side or 16
+// across the selection's narrower side when those are finer, never more than 500 x 500 of
+// them in all.
+double BlockRasterPixel(const WorldBox& rect, double selectionWidth, double selectionHeight)
+{
+    const double w = rect.x1 - rect.x0, h = rect.y1 - rect.y0;
+    const double pixel = std::min(std::max(w, h) / 200, std::min(selectionWidth, selectionHeight) / 16);
+    return std::max(pixel, std::sqrt(w * h) / 500);
+}
 // Places free on the raster that the overlap test refuses before the block placer gives up.
 constexpr int kBlockRefusals = 200;
 
@@ -364,7 +371,8 @@ int PlaceSelectionInRect(double dx, double dy, double x0, double y0, double x1, 
     platform::Rect raster;
     bool placed = false;
     int found = 0;
-    if (SetUpFitRect(rect.x0, rect.y0, rect.x1, rect.y1, kBlockRasterCells, &raster)) {
+    if (SetUpFitRect(rect.x0, rect.y0, rect.x1, rect.y1,
+                     BlockRasterPixel(rect, sel.x1 - sel.x0, sel.y1 - sel.y0), &raster)) {
         const std::unique_ptr<platform::Region> occupied = CreateItemsRegion(-1);
         const std::unique_ptr<platform::Region> moving = CreateItemsRegion(0);
         if (moving != nullptr && !moving->IsEmpty()) {

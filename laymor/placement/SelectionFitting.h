@@ -37,9 +37,9 @@ void ClipWorkRectToNestingWindow(double* x0, double* y0, double* x1, double* y1,
 // room of the rectangle that the other pieces leave (their holes count as free). `mode` is
 // the strategy, which free place wins: 0 the nearest to where (dx, dy) took the selection,
 // -1 the first from the rectangle's low end (lowest x, then lowest y), 1 the first from its
-// high end. The place is found on a raster over the rectangle (about 200 pixels along its
-// longer side) and taken only when the selection lies inside the rectangle and the overlap
-// test finds it free there. 1 placed where (dx, dy) took it, 2 moved on to a free place;
+// high end. The place is found on a raster over the rectangle (200 pixels along its longer
+// side, finer for a narrow selection) and taken only when the selection lies inside the
+// rectangle and the overlap test finds it free there. 1 placed where (dx, dy) took it, 2 moved on to a free place;
 // 0 no place (the selection as it was), -1 stopped with Escape (the same).
 int PlaceSelectionInRect(double dx, double dy, double x0, double y0, double x1, double y1, int mode);
 // The block placer with a strategy (0, -1 or 1) on WorldWorkRect clipped and shifted into

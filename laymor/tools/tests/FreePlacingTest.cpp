@@ -1,6 +1,6 @@
 // The block placer and the free placing on it: the selection moved into free room of a
 // rectangle (a hole that fits, one too small, a rectangle reaching past the marker, the
-// strategies from either end) and, through TryPlaceInWorkRect's trials, a piece that fits
+// strategies from either end, a narrow strip into a slot) and, through TryPlaceInWorkRect's trials, a piece that fits
 // only turned. After every success no selected item overlaps another (the overlap test and
 // GEOS); after every failure the selection is where it was.
 #include <gtest/gtest.h>
@@ -135,6 +135,17 @@ TEST_F(FreePlacingTest, TheBlockPlacerFindsFreeRoomInsideTheRectangleOrLeavesThe
          false,
          true,
          {70, 0, 100, 30},
+         0},
+        {"a narrow strip into a slot a little wider",
+         {{Rect(0, 0, 100, 10), 0, 0}, {Rect(0, 0, 100, 10), 0, 14}},
+         Rect(0, 0, 90, 3),
+         -95,
+         -57,
+         {0, 0, 100, 24},
+         0,
+         false,
+         true,
+         {0, 10, 100, 14},
          0},
         {"a triangle gap the same triangle fits only turned: not as it is",
          {{Triangle(10), 20, 20}},
