@@ -9,8 +9,15 @@
 // anything else (a ray keeps its place across the shot). The hole filler's placement: 73 ms
 // before, 14 ms after (target 20 ms); a compact arrangement's step at 200 items 0.6 ms, at
 // 2000 items 4.2 ms (target 20 ms at 200, linear to 2000).
+//
+// One "Rotate into hole" placement of the lever on a marker of 1,000 items: the lever's work
+// rectangle round a point next to a hole, the free-area placer finding the hole. Figures
+// (2026-12-31, shared machine): 16.4 ms with the raster push that stood in before, which
+// found no place; 8.3 ms with the free-area placer, 1.0 ms once a region meets another
+// without making their intersection.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -24,6 +31,8 @@
 #include "laymor/placement/FitRaster.h"
 #include "laymor/placement/FreeAreaFitting.h"
 #include "laymor/placement/Shooting.h"
+#include "laymor/placement/SelectionFitting.h"
+#include "laymor/tools/BoardMoves.h"
 #include "platform/StateReset.h"
 
 namespace {
@@ -167,5 +176,38 @@ void BM_CompactArrangementStep(benchmark::State& state)
     platform::ResetRegisteredState();
 }
 BENCHMARK(BM_CompactArrangementStep)->Arg(200)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One placement of the lever's "Rotate into hole" (TryPlaceInWorkRect as the lever calls it:
+// the work rectangle the target plus and minus the selection's size, no widening) on a
+// marker of 1,000 items with holes: a piece of radius 6, too large for the room between the
+// pieces, from the marker's end to a point beside a hole, where it would lie over a
+// neighbour. Each iteration puts it back.
+void BM_RotateIntoHolePlacement(benchmark::State& state)
+{
+    LayMarker(1000, 10, true);
+    laymor::MarkerState& m = laymor::Marker();
+    double right = 0;
+    for (int i = 0; i < m.Items.count; ++i)
+        right = std::max(right, laymor::ItemAt(i)->maxX);
+    m.MarkerLength = right + 40;
+    m.NestingWindow = {0, m.MarkerLength, 0, 150, 0};
+    const int mover = PlaceAt(Wavy(6, 200), m.MarkerLength - 15, 75, true);
+    const laymor::PlacedItem start = *laymor::ItemAt(mover);
+    // The hole of column 25, row 4 is centred at (485, 66); the target 11 cm short of it.
+    const double tx = 474, ty = 66;
+    int placed = 0;
+    for (auto _ : state) {
+        const laymor::PlacedItem& it = *laymor::ItemAt(mover);
+        const double w = it.maxX - it.minX, h = it.maxY - it.minY;
+        laymor::WorldWorkRect() = {tx - w, ty - h, tx + w, ty + h};
+        int clean = 0;
+        placed += laymor::TryPlaceInWorkRect(tx - (it.minX + it.maxX) / 2, ty - (it.minY + it.maxY) / 2,
+                                             w / 2, h / 2, 1, &clean);
+        *laymor::ItemAt(mover) = start;
+    }
+    state.counters["placed"] = benchmark::Counter(placed, benchmark::Counter::kAvgIterations);
+    platform::ResetRegisteredState();
+}
+BENCHMARK(BM_RotateIntoHolePlacement)->Unit(benchmark::kMillisecond);
 
 }  // namespace

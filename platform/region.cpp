@@ -257,6 +257,27 @@ Region Region::Combine(const Region& a, const Region& b, Op op)
     return out;
 }
 
+bool Region::Meets(const Region& other) const
+{
+    const long long bottom =
+        std::min(static_cast<long long>(top_) + static_cast<long long>(rows_.size()),
+                 static_cast<long long>(other.top_) + static_cast<long long>(other.rows_.size()));
+    for (long long y = std::max(top_, other.top_); y < bottom; ++y) {
+        const Spans& a = rows_[static_cast<std::size_t>(y - top_)];
+        const Spans& b = other.rows_[static_cast<std::size_t>(y - other.top_)];
+        std::size_t i = 0, j = 0;
+        while (i < a.size() && j < b.size()) {
+            if (a[i].right <= b[j].left)
+                ++i;
+            else if (b[j].right <= a[i].left)
+                ++j;
+            else
+                return true;
+        }
+    }
+    return false;
+}
+
 Region Region::Union(const Region& other) const { return Combine(*this, other, Op::Union); }
 Region Region::Intersect(const Region& other) const { return Combine(*this, other, Op::Intersect); }
 Region Region::Subtract(const Region& other) const { return Combine(*this, other, Op::Subtract); }

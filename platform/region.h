@@ -45,6 +45,8 @@ public:
     bool Contains(int x, int y) const;
     long long PixelCount() const;
 
+    // Whether the two share a pixel: Intersect(other) not empty, without making it.
+    bool Meets(const Region& other) const;
     Region Union(const Region& other) const;
     Region Intersect(const Region& other) const;
     Region Subtract(const Region& other) const;

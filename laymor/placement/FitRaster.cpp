@@ -170,6 +170,29 @@ int SetUpFitWorld(platform::Rect* raster, int mode, int* columnOpen)
     return rect.right - rect.left > 2 && rect.bottom - rect.top > 2 ? 1 : 0;
 }
 
+int SetUpFitRect(double x0, double y0, double x1, double y1, double pixel, platform::Rect* raster)
+{
+    FitRasterState& r = FitRaster();
+    if (!(pixel > 1e-6) || !(x1 > x0) || !(y1 > y0) || (x1 - x0) / pixel > 1e6 || (y1 - y0) / pixel > 1e6)
+        return 0;
+    const int nx = std::max(1, static_cast<int>(std::ceil((x1 - x0) / pixel - 1e-9)));
+    const int ny = std::max(1, static_cast<int>(std::ceil((y1 - y0) / pixel - 1e-9)));
+    r.gridMode = 1;
+    r.windowX0 = x0;
+    r.windowY0 = y0;
+    r.windowX1 = x0 + nx * pixel;
+    r.windowY1 = y0 + ny * pixel;
+    r.centreX = (x0 + x1) / 2;
+    r.centreY = (y0 + y1) / 2;
+    r.pixelX = r.pixelY = pixel;
+    r.rectLeft = -1;
+    r.rectTop = -1;
+    r.rectRight = nx + 2;
+    r.rectBottom = ny + 2;
+    *raster = {0, 0, nx, ny};
+    return 1;
+}
+
 namespace {
 
 bool MeetsFitRect(const PlacedItem& item)

@@ -36,6 +36,9 @@ int FitRandom();
 // 1 the interactive commands (up to the unselected items' right end plus one and a half
 // selection widths; 300 cells). The raster rectangle goes to `raster`; nonzero when usable.
 int SetUpFitWorld(platform::Rect* raster, int mode, int* columnOpen);
+// A grid of square pixels of the size over the rectangle, for the interactive commands (grid
+// mode on); the raster rectangle goes to `raster`. Nonzero when usable.
+int SetUpFitRect(double x0, double y0, double x1, double y1, double pixel, platform::Rect* raster);
 // World to fit pixels: the grid of the fit window in grid mode, else the board's pixels
 // (the grid when there is no board).
 PixelMapping FitPixels();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "laymor/marker/Bundles.h"
 #include "laymor/marker/Counting.h"
@@ -41,14 +42,6 @@ namespace {
 constexpr double kTol = 0.001;
 constexpr double kPi = 3.14159265358979323846;
 
-bool Meets(const platform::Region& a, const platform::Region& b)
-{
-    const platform::Rect ra = a.Box(), rb = b.Box();
-    if (ra.left >= rb.right || rb.left >= ra.right || ra.top >= rb.bottom || rb.top >= ra.bottom)
-        return false;
-    return !a.Intersect(b).IsEmpty();
-}
-
 }  // namespace
 
 int FitRegionByTrials(const platform::Region* obstacles, const platform::Rect& target, int* x, int* y,
@@ -85,7 +78,7 @@ int FitRegionByTrials(const platform::Region* obstacles, const platform::Rect& t
         moving->Offset(left - at, top - atTop);
         at = left;
         atTop = top;
-        return !Meets(*moving, *obstacles);
+        return !moving->Meets(*obstacles);
     };
     auto answer = [&](int left, int top) {
         *x = left + bw / 2;
@@ -130,11 +123,61 @@ int FitRegionByTrials(const platform::Region* obstacles, const platform::Rect& t
         }
         return 0;
     }
-    for (int i = 0; i <= sx; ++i) {
-        for (int j = 0; j <= sy; ++j)
-            if (freeAt(target.left + i, target.top + j))
-                return answer(target.left + i, target.top + j);
-        if (!nesting && platform::EscapeKeyPressed())
+    int left = 0, top = 0;
+    const int found = ScanFreePlaces(moving.get(), *obstacles, target, FreePlaceOrder{}, [&](int l, int t) {
+        left = l;
+        top = t;
+        return true;
+    });
+    return found == 1 ? answer(left, top) : found;
+}
+
+int ScanFreePlaces(platform::Region* moving, const platform::Region& obstacles, const platform::Rect& target,
+                   const FreePlaceOrder& order, const std::function<bool(int left, int top)>& take)
+{
+    const bool nesting = Marker().NestingBusyState != 0;
+    const platform::Rect box = moving->Box();
+    const int sx = (target.right - target.left) - (box.right - box.left);
+    const int sy = (target.bottom - target.top) - (box.bottom - box.top);
+    if (sx < 0 || sy < 0)
+        return 0;
+    int at = box.left, atTop = box.top;
+    auto offer = [&](int left, int top) {
+        moving->Offset(left - at, top - atTop);
+        at = left;
+        atTop = top;
+        return !moving->Meets(obstacles) && take(left, top);
+    };
+    if (order.strategy != 0) {
+        const bool up = order.strategy < 0;
+        for (int k = 0; k <= sx; ++k) {
+            const int i = up ? k : sx - k;
+            for (int l = 0; l <= sy; ++l)
+                if (offer(target.left + i, target.top + (up ? l : sy - l)))
+                    return 1;
+            if (!nesting && platform::EscapeKeyPressed())
+                return -1;
+        }
+        return 0;
+    }
+    // Nearest first: every place by its box centre's squared distance from the pixel.
+    struct Place {
+        long long d;
+        int i, j;
+    };
+    std::vector<Place> places;
+    places.reserve(static_cast<std::size_t>(sx + 1) * static_cast<std::size_t>(sy + 1));
+    const int hw = (box.right - box.left) / 2, hh = (box.bottom - box.top) / 2;
+    for (int i = 0; i <= sx; ++i)
+        for (int j = 0; j <= sy; ++j) {
+            const long long ex = target.left + i + hw - order.x, ey = target.top + j + hh - order.y;
+            places.push_back({ex * ex + ey * ey, i, j});
+        }
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.d < b.d; });
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        if (offer(target.left + places[k].i, target.top + places[k].j))
+            return 1;
+        if (!nesting && k % 256 == 255 && platform::EscapeKeyPressed())
             return -1;
     }
     return 0;

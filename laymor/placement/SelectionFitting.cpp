@@ -17,6 +17,8 @@
 #include "laymor/placement/FreeAreaFitting.h"
 #include "laymor/placement/FreeAreas.h"
 #include "laymor/placement/Shooting.h"
+#include "platform/StateReset.h"
+#include "platform/keys.h"
 
 namespace laymor {
 
@@ -65,7 +67,85 @@ void InvalidateSelection()
             CallDisplay(hooks.InvalidateBoardRect, ItemAt(i)->boardRect);
 }
 
+// The selected items as they stood, to put back when nothing fits, and their old board
+// rectangles to repaint when something did.
+struct KeptSelection {
+    KeptSelection()
+    {
+        MarkerState& m = Marker();
+        for (int i = 0; i < m.Items.count; ++i)
+            if (ItemAt(i)->flags & ItemSelected) {
+                items.emplace_back(i, *ItemAt(i));
+                rects.push_back(ItemAt(i)->boardRect);
+            }
+    }
+    void Restore() const
+    {
+        for (const auto& [i, item] : items)
+            *ItemAt(i) = item;
+    }
+    void InvalidateOld() const
+    {
+        for (const BoardRect& r : rects)
+            CallDisplay(DisplayHooks().InvalidateBoardRect, r);
+    }
+    std::vector<std::pair<int, PlacedItem>> items;
+    std::vector<BoardRect> rects;
+};
+
+struct WorldBox {
+    double x0, y0, x1, y1;
+};
+
+// The selection moved from the fit pixel (cx, cy) to (x, y): true when it then lies inside
+// `within` (when given) and the overlap test finds it free, after at most `nudges` raster
+// steps; otherwise it is moved back.
+bool MoveSelectionToFitPixel(int x, int y, int cx, int cy, int nudges, const WorldBox* within)
+{
+    const double dx = FitPixelToWorldX(x) - FitPixelToWorldX(cx);
+    const double dy = FitPixelToWorldY(y) - FitPixelToWorldY(cy);
+    MoveSelectedItems(dx, dy);
+    bool fits = true;
+    if (within != nullptr) {
+        const Selection s = SurveySelection();
+        fits = s.x0 > within->x0 - kTol && s.x1 < within->x1 + kTol && s.y0 > within->y0 - kTol &&
+               s.y1 < within->y1 + kTol;
+    }
+    if (fits && NudgeSelectedFree(-1, nudges))
+        return true;
+    MoveSelectedItems(-dx, -dy);
+    return false;
+}
+
+// The area pieces are placed in: the nesting window when it is in use, else the marker.
+WorldBox PlacingWindow()
+{
+    const MarkerState& m = Marker();
+    if (m.NestingWindow.active)
+        return {m.NestingWindow.x0, m.NestingWindow.y0, m.NestingWindow.x1, m.NestingWindow.y1};
+    return {0.0, 0.0, m.MarkerLength, m.MarkerWidth};
+}
+
+// The block placer's raster: square pixels, 200 along the rectangle's longer side or 16
+// across the selection's narrower side when those are finer, never more than 500 x 500 of
+// them in all.
+double BlockRasterPixel(const WorldBox& rect, double selectionWidth, double selectionHeight)
+{
+    const double w = rect.x1 - rect.x0, h = rect.y1 - rect.y0;
+    const double pixel = std::min(std::max(w, h) / 200, std::min(selectionWidth, selectionHeight) / 16);
+    return std::max(pixel, std::sqrt(w * h) / 500);
+}
+// Places free on the raster that the overlap test refuses before the block placer gives up.
+constexpr int kBlockRefusals = 200;
+
 }  // namespace
+
+WorkRect& WorldWorkRect()
+{
+    static WorkRect rect;
+    return rect;
+}
+VELMORA_STATE_STRUCT(Tools, WorldWorkRect);
 
 int ShootIntoWindow(double dx, double dy, double x0, double y0, double x1, double y1, int testFirst)
 {
@@ -132,19 +212,7 @@ int PlaceSelectionIntoHole(int mode)
         return 1;
     }
     const bool snapshot = PushUndoSnapshot(0) != 0;
-    // The selection as it stood, to put back when nothing fits.
-    std::vector<std::pair<int, PlacedItem>> before;
-    for (int i = 0; i < m.Items.count; ++i)
-        if (ItemAt(i)->flags & ItemSelected)
-            before.emplace_back(i, *ItemAt(i));
-    auto restore = [&]() {
-        for (const auto& [i, item] : before)
-            *ItemAt(i) = item;
-    };
-    std::vector<BoardRect> oldRects;
-    for (int i = 0; i < m.Items.count; ++i)
-        if (ItemAt(i)->flags & ItemSelected)
-            oldRects.push_back(ItemAt(i)->boardRect);
+    const KeptSelection kept;
     fit.minPieceLength = sel.x1 - sel.x0;
     fit.minPieceWidth = sel.y1 - sel.y0;
     int orientations = 1;
@@ -171,8 +239,7 @@ int PlaceSelectionIntoHole(int mode)
             sy = fit.windowY0 - sel.y0;
         else if (sy < -kTol)
             sy = fit.windowY1 - sel.y1;
-        for (const BoardRect& r : oldRects)
-            CallDisplay(DisplayHooks().InvalidateBoardRect, r);
+        kept.InvalidateOld();
         MoveSelectedItems(sx, sy);
         InvalidateSelection();
         fit.gridMode = 0;
@@ -192,15 +259,11 @@ int PlaceSelectionIntoHole(int mode)
         }
         if (found == 0)
             return false;
-        const double dx = FitPixelToWorldX(x) - FitPixelToWorldX(cx);
-        const double dy = FitPixelToWorldY(y) - FitPixelToWorldY(cy);
-        MoveSelectedItems(dx, dy);
-        if (NudgeSelectedFree(-1, 2)) {
+        if (MoveSelectionToFitPixel(x, y, cx, cy, 2, nullptr)) {
             result = number;
             return true;
         }
         result = -number;
-        MoveSelectedItems(-dx, -dy);
         return mode == -1;  // mode -1 ends after the first place found
     };
     if (mode == 0) {
@@ -211,7 +274,7 @@ int PlaceSelectionIntoHole(int mode)
                 break;
     }
     if (result <= 0 && !stopped) {
-        restore();
+        kept.Restore();
         platform::Rect box = raster;
         FindFreeAreas(occupied.get(), &box, nx, ny, 1, 0);
         platform::Rect area;
@@ -239,16 +302,110 @@ int PlaceSelectionIntoHole(int mode)
             }
             UpdateItemBounds(i, 0);
         }
-        for (const BoardRect& r : oldRects)
-            CallDisplay(DisplayHooks().InvalidateBoardRect, r);
+        kept.InvalidateOld();
         InvalidateSelection();
     } else {
-        restore();
+        kept.Restore();
         if (snapshot)
             DropUndoSnapshot(Undo().size - 1);
     }
     fit.gridMode = 0;
     return stopped ? -1 : result;
+}
+
+void ClipWorkRectToNestingWindow(double* x0, double* y0, double* x1, double* y1, double* cx, double* cy,
+                                 int shift)
+{
+    WorkRect& w = WorldWorkRect();
+    double a0 = std::min(w.x0, w.x1), a1 = std::max(w.x0, w.x1);
+    double b0 = std::min(w.y0, w.y1), b1 = std::max(w.y0, w.y1);
+    const WorldBox window = PlacingWindow();
+    const auto clip = [shift](double& lo, double& hi, double min, double max) {
+        if (shift) {
+            if (lo < min) {
+                hi = std::min(hi + (min - lo), max);
+                lo = min;
+            }
+            if (hi > max) {
+                lo = std::max(lo - (hi - max), min);
+                hi = max;
+            }
+        }
+        lo = std::max(lo, min);
+        hi = std::min(hi, max);
+    };
+    clip(a0, a1, window.x0, window.x1);
+    clip(b0, b1, window.y0, window.y1);
+    w = {a0, b0, a1, b1};
+    *x0 = a0;
+    *y0 = b0;
+    *x1 = a1;
+    *y1 = b1;
+    *cx = (a0 + a1) / 2.0;
+    *cy = (b0 + b1) / 2.0;
+}
+
+int PlaceSelectionInRect(double dx, double dy, double x0, double y0, double x1, double y1, int mode)
+{
+    const Selection sel = SurveySelection();
+    if (sel.count == 0)
+        return 0;
+    const WorldBox window = PlacingWindow();
+    const WorldBox rect{std::max(std::min(x0, x1), window.x0), std::max(std::min(y0, y1), window.y0),
+                        std::min(std::max(x0, x1), window.x1), std::min(std::max(y0, y1), window.y1)};
+    if (rect.x1 - rect.x0 < sel.x1 - sel.x0 - kTol || rect.y1 - rect.y0 < sel.y1 - sel.y0 - kTol)
+        return 0;
+    const KeptSelection kept;
+    MoveSelectedItems(dx, dy);
+    const Selection moved = SurveySelection();
+    if (moved.x0 > rect.x0 - kTol && moved.x1 < rect.x1 + kTol && moved.y0 > rect.y0 - kTol &&
+        moved.y1 < rect.y1 + kTol && NudgeSelectedFree(-1, 0)) {
+        kept.InvalidateOld();
+        InvalidateSelection();
+        return 1;
+    }
+    // The free room: the other pieces' regions on a raster over the rectangle, the
+    // selection's grown by a pixel so that a place free there is mostly free outright too.
+    FitRasterState& fit = FitRaster();
+    const FitRasterState keptRaster = fit;
+    platform::Rect raster;
+    bool placed = false;
+    int found = 0;
+    if (SetUpFitRect(rect.x0, rect.y0, rect.x1, rect.y1,
+                     BlockRasterPixel(rect, sel.x1 - sel.x0, sel.y1 - sel.y0), &raster)) {
+        const std::unique_ptr<platform::Region> occupied = CreateItemsRegion(-1);
+        const std::unique_ptr<platform::Region> moving = CreateItemsRegion(0);
+        if (moving != nullptr && !moving->IsEmpty()) {
+            moving->Inflate(1, 1);
+            const platform::Rect box = moving->Box();
+            const FreePlaceOrder order{mode < 0 ? -1 : (mode > 0 ? 1 : 0), (box.left + box.right) / 2,
+                                       (box.top + box.bottom) / 2};
+            const platform::Rect target{raster.left - 1, raster.top - 1, raster.right + 1, raster.bottom + 1};
+            int refused = 0;
+            platform::EscapeKeyPressed();
+            found = ScanFreePlaces(moving.get(), occupied != nullptr ? *occupied : platform::Region{}, target,
+                                   order, [&](int left, int top) {
+                                       placed =
+                                           MoveSelectionToFitPixel(left, top, box.left, box.top, 0, &rect);
+                                       return placed || ++refused >= kBlockRefusals;
+                                   });
+        }
+    }
+    fit = keptRaster;
+    if (!placed) {
+        kept.Restore();
+        return found < 0 ? -1 : 0;
+    }
+    kept.InvalidateOld();
+    InvalidateSelection();
+    return 2;
+}
+
+int PlaceSelectionInRectByStrategy(int strategy)
+{
+    double x0, y0, x1, y1, cx, cy;
+    ClipWorkRectToNestingWindow(&x0, &y0, &x1, &y1, &cx, &cy, 1);
+    return PlaceSelectionInRect(0.0, 0.0, x0, y0, x1, y1, strategy);
 }
 
 int SlideRegion(const platform::Region* obstacles, platform::Region* moving, int sx, int sy,

@@ -1,5 +1,6 @@
 // Fitting the selection with the fit raster's regions: into a free hole of the marker,
-// back into a window by shots in six directions, and slid past other pieces.
+// into free room inside a rectangle (the block placer), back into a window by shots in six
+// directions, and slid past other pieces.
 #pragma once
 
 #include "platform/region.h"
@@ -17,6 +18,33 @@ int ShootIntoWindow(double dx, double dy, double x0, double y0, double x1, doubl
 // window already or everything is selected. Mode 0 searches the whole free space first,
 // -1 also shrinks the region a pixel in the area trials, 1 the interactive window.
 int PlaceSelectionIntoHole(int mode);
+
+// The world rectangle the block placer works in.
+struct WorkRect {
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+};
+WorkRect& WorldWorkRect();
+
+// Orders the corners of WorldWorkRect and clips it to the nesting window when that is in
+// use, else to the marker; with `shift` a side that sticks out moves the opposite side
+// along by as much (not beyond the window), so the rectangle is shifted in rather than cut.
+// The rectangle keeps the result; its corners and centre are returned.
+void ClipWorkRectToNestingWindow(double* x0, double* y0, double* x1, double* y1, double* cx, double* cy,
+                                 int shift);
+
+// The block placer: moves the selection by (dx, dy) and, unless it stands free inside the
+// rectangle (cut to the nesting window in use, else to the marker) there, into the free
+// room of the rectangle that the other pieces leave (their holes count as free). `mode` is
+// the strategy, which free place wins: 0 the nearest to where (dx, dy) took the selection,
+// -1 the first from the rectangle's low end (lowest x, then lowest y), 1 the first from its
+// high end. The place is found on a raster over the rectangle (200 pixels along its longer
+// side, finer for a narrow selection) and taken only when the selection lies inside the
+// rectangle and the overlap test finds it free there. 1 placed where (dx, dy) took it, 2 moved on to a free place;
+// 0 no place (the selection as it was), -1 stopped with Escape (the same).
+int PlaceSelectionInRect(double dx, double dy, double x0, double y0, double x1, double y1, int mode);
+// The block placer with a strategy (0, -1 or 1) on WorldWorkRect clipped and shifted into
+// the nesting window, the selection where it stands.
+int PlaceSelectionInRectByStrategy(int strategy);
 
 // Slides the selection along (dx, dy) to the nearest place free of the other pieces'
 // regions: the distance moved, -1 when nothing moved.

@@ -8,6 +8,7 @@
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/canvas/BoardZoom.h"
+#include "laymor/commands/MarkerCommands.h"
 #include "laymor/marker/Bundles.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/Flipping.h"
@@ -43,13 +44,6 @@ LeverState& Lever()
     return state;
 }
 VELMORA_STATE_STRUCT(Tools, Lever);
-
-WorkRect& WorldWorkRect()
-{
-    static WorkRect rect;
-    return rect;
-}
-VELMORA_STATE_STRUCT(Tools, WorldWorkRect);
 
 namespace {
 
@@ -747,78 +741,6 @@ int AlignAndShootSelection(int direction)
 // ---------------------------------------------------------------------------------------
 // Free placing
 
-void ClipWorkRectToNestingWindow(double* x0, double* y0, double* x1, double* y1, double* cx, double* cy,
-                                 int shift)
-{
-    const MarkerState& m = Marker();
-    WorkRect& w = WorldWorkRect();
-    double a0 = std::min(w.x0, w.x1), a1 = std::max(w.x0, w.x1);
-    double b0 = std::min(w.y0, w.y1), b1 = std::max(w.y0, w.y1);
-    double wx0 = 0.0, wy0 = 0.0, wx1 = m.MarkerLength, wy1 = m.MarkerWidth;
-    if (m.NestingWindow.active) {
-        wx0 = m.NestingWindow.x0;
-        wx1 = m.NestingWindow.x1;
-        wy0 = m.NestingWindow.y0;
-        wy1 = m.NestingWindow.y1;
-    }
-    const auto clip = [shift](double& lo, double& hi, double min, double max) {
-        if (shift) {
-            if (lo < min) {
-                hi = std::min(hi + (min - lo), max);
-                lo = min;
-            }
-            if (hi > max) {
-                lo = std::max(lo - (hi - max), min);
-                hi = max;
-            }
-        }
-        lo = std::max(lo, min);
-        hi = std::min(hi, max);
-    };
-    clip(a0, a1, wx0, wx1);
-    clip(b0, b1, wy0, wy1);
-    w = {a0, b0, a1, b1};
-    *x0 = a0;
-    *y0 = b0;
-    *x1 = a1;
-    *y1 = b1;
-    *cx = (a0 + a1) / 2.0;
-    *cy = (b0 + b1) / 2.0;
-}
-
-namespace {
-
-// One trial of the block placer: the selection moved by (dx, dy) and pushed free inside
-// the work rectangle. The free-area placer replaces the raster push here once it exists.
-int PlaceSelectionInWorkRect(double dx, double dy, int* clean)
-{
-    MoveSelectionBy(dx, dy);
-    double x0, y0, x1, y1, cx, cy;
-    ClipWorkRectToNestingWindow(&x0, &y0, &x1, &y1, &cx, &cy, 1);
-    double l, b, r, t;
-    GetSelectionExtents(&l, &b, &r, &t);
-    if (l < x0 - kTol || r > x1 + kTol || b < y0 - kTol || t > y1 + kTol) {
-        MoveSelectionBy(-dx, -dy);
-        return 0;
-    }
-    if (SelectionIsFree()) {
-        *clean = 1;
-        return 1;
-    }
-    const double step = std::max((x1 - x0) / 20.0, 2.0 * Marker().FlatteningTolerance);
-    const double stepY = std::max((y1 - y0) / 20.0, 2.0 * Marker().FlatteningTolerance);
-    if (ResolveSelectedOverlap(-1, 10, step, stepY)) {
-        GetSelectionExtents(&l, &b, &r, &t);
-        if (l >= x0 - kTol && r <= x1 + kTol && b >= y0 - kTol && t <= y1 + kTol) {
-            *clean = 0;
-            return 1;
-        }
-    }
-    return 0;
-}
-
-}  // namespace
-
 int TryPlaceInWorkRect(double dx, double dy, double halfWidth, double halfHeight, int noExpand, int* clean)
 {
     *clean = 0;
@@ -830,35 +752,57 @@ int TryPlaceInWorkRect(double dx, double dy, double halfWidth, double halfHeight
             RestoreUndoSnapshot(1, 0, 0, 0);
         }
     };
-    int ok = PlaceSelectionInWorkRect(dx, dy, clean);
-    if (!ok) {
+    bool stopped = false;  // Escape during a search ends the trials
+    // One trial: the block placer on the work rectangle shifted into the nesting window.
+    const auto place = [&](int strategy, double mx, double my) {
+        if (stopped)
+            return false;
+        int result;
+        if (strategy == 0) {
+            double x0, y0, x1, y1, cx, cy;
+            ClipWorkRectToNestingWindow(&x0, &y0, &x1, &y1, &cx, &cy, 1);
+            result = PlaceSelectionInRect(mx, my, x0, y0, x1, y1, 0);
+        } else {
+            result = PlaceSelectionInRectByStrategy(strategy);
+        }
+        stopped = result < 0;
+        return result > 0;
+    };
+    bool ok = place(0, dx, dy);
+    if (!ok && !stopped) {
         restore();
         if (RotateSelectedItems(kPi, 1, 0, 0)) {
-            ok = PlaceSelectionInWorkRect(dx, dy, clean);
-            if (!ok) {
+            ok = place(0, dx, dy);
+            if (!ok && !stopped) {
                 bool upDown = FlipSelectedItems(1, 1, 0, 0) != 0;
                 bool leftRight = !upDown && FlipSelectedItems(0, 1, 0, 0) != 0;
                 if (upDown || leftRight) {
-                    ok = PlaceSelectionInWorkRect(dx, dy, clean);
-                    if (!ok && upDown && RotateSelectedItems(-kPi, 1, 0, 0))
-                        ok = PlaceSelectionInWorkRect(dx, dy, clean);
+                    ok = place(0, dx, dy);
+                    if (!ok && !stopped && upDown && RotateSelectedItems(-kPi, 1, 0, 0))
+                        ok = place(0, dx, dy);
                 }
             }
         }
     }
-    if (!ok && !noExpand && halfWidth > kTol && halfHeight > kTol) {
+    if (!ok && !stopped && !noExpand && !MarkerCommands().SqueezeDialogSwitch) {
+        // The other two strategies on the selection where it stood, then a wider rectangle.
         restore();
-        WorkRect& w = WorldWorkRect();
-        w.x0 -= halfWidth;
-        w.x1 += halfWidth;
-        w.y0 -= halfHeight;
-        w.y1 += halfHeight;
-        ok = PlaceSelectionInWorkRect(dx, dy, clean);
+        ok = place(-1, 0.0, 0.0) || place(1, 0.0, 0.0);
+        if (!ok && halfWidth > kTol && halfHeight > kTol) {
+            WorkRect& w = WorldWorkRect();
+            w.x0 -= halfWidth;
+            w.x1 += halfWidth;
+            w.y0 -= halfHeight;
+            w.y1 += halfHeight;
+            ok = place(0, dx, dy);
+        }
     }
     if (!ok) {
         restore();
         return 0;
     }
+    // The block placer takes a place only where the overlap test finds the selection free.
+    *clean = 1;
     const WorkRect& w = WorldWorkRect();
     RepaintWorldRect(w.x0, w.y0, w.x1, w.y1, 2);
     RepaintWorldRect(w.x0 - dx, w.y0 - dy, w.x1 - dx, w.y1 - dy, 2);

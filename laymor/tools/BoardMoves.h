@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "laymor/placement/SelectionFitting.h"
 #include "platform/gdi.h"
 
 namespace platform {
@@ -70,14 +71,13 @@ double WidestSelectedWidth();
 
 // Free placing.
 int PlaceSelectionIntoFreeArea();
+// The selection moved by (dx, dy) into free room of WorldWorkRect (the model's block
+// placer, its nearest place first), trying it as it is, turned by 180 degrees, also flipped
+// and turned back; failed trials are undone through an undo snapshot. Without success, and
+// unless `noExpand` or the squeeze switch is set, the placer's other two strategies (from the
+// rectangle's low end and its high end) and then the rectangle widened by (halfWidth,
+// halfHeight) on every side. 1 placed (`clean` 1: free of overlaps), 0 not (as it was).
 int TryPlaceInWorkRect(double dx, double dy, double halfWidth, double halfHeight, int noExpand, int* clean);
-void ClipWorkRectToNestingWindow(double* x0, double* y0, double* x1, double* y1, double* cx, double* cy,
-                                 int shift);
-// The world rectangle the free placing works in.
-struct WorkRect {
-    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-};
-WorkRect& WorldWorkRect();
 
 // Lever.
 int BeginLever(int item, int x, int y);

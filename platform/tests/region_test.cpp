@@ -63,6 +63,16 @@ TEST(RegionTest, CombinationsAddUp)
         for (int y = -1; y < 41; ++y)
             for (int x = -1; x < 41; ++x)
                 ASSERT_EQ(a.Intersect(b).Contains(x, y), a.Contains(x, y) && b.Contains(x, y));
+        // Meeting is a shared pixel, at every offset of one against the other.
+        Region moved = b;
+        moved.Offset(-45, -45);
+        for (int dy = -45; dy <= 45; dy += 3) {
+            for (int dx = -45; dx <= 45; dx += 3) {
+                ASSERT_EQ(a.Meets(moved), !a.Intersect(moved).IsEmpty()) << dx << " " << dy;
+                moved.Offset(3, 0);
+            }
+            moved.Offset(-93, 3);
+        }
     }
 }
 

@@ -3,7 +3,9 @@
 // the placed piece moved with the arrow keys, Copy Marker (an SVG drawing and a PNG picture
 // on the clipboard ending at the used length), the Measure Tool dragged with the right
 // button (snapped to a piece corner, the distances on the status line, the line on the
-// board), and File Print into a folder (the pages rendered by pdftoppm).
+// board), and File Print into a folder (the pages rendered by pdftoppm). The board's lever in
+// the "Rotate into hole" shoot setup drops a piece into a hole of a frame, judged by the
+// saved marker file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +29,9 @@
 #include "laymor/shell/PieceBar.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerTest.h"
+#include "laymor/testing/PlacedOverlap.h"
+#include "laymor/tools/BoardLines.h"
+#include "laymor/tools/BoardTools.h"
 #include "laymor/tools/MeasureMarks.h"
 #include "platform/clipboard.h"
 #include "platform/image.h"
@@ -245,6 +250,83 @@ TEST_F(PlacingProgramTest, RightDoubleClicksSelectTheMarkerAndSwitchCutOrder)
     ASSERT_TRUE(Settled(platform::qt::SendMouse(BoardWnd(), platform::MouseEvent::RDblClk, empty,
                                                 platform::MK_LBUTTON | platform::MK_RBUTTON)));
     EXPECT_NE(CurrentToolMode(), int(ToolCutOrder));
+}
+
+}  // namespace
+
+namespace {
+
+// "Rotate into hole" from the board's Tools popup, then a lever dragged from the pocket to a
+// point where the pocket would sit over the frame round a hole: it goes into the hole, next
+// to the point, and stays there, free of the frame, when the marker is saved and opened.
+TEST_F(PlacingProgramTest, RotateIntoHoleDropsAPieceIntoAHoleWithTheLever)
+{
+    MarkerLayout layout;
+    layout.name = "frame";
+    layout.styleName = "Shirt";
+    layout.sizeName = "M";
+    layout.length = 200;
+    layout.width = 100;
+    // Four bars round a 30 x 30 hole from (10, 10) to (40, 40); a 20 x 20 pocket far off.
+    layout.pieces = {{"Bar", laymortest::Rect(0, 0, 50, 10), 2},
+                     {"Side", laymortest::Rect(0, 0, 10, 30), 2},
+                     {"Pocket", laymortest::Rect(0, 0, 20, 20), 1}};
+    layout.placements = {{0, 0, 0, 0, false},
+                         {0, 0, 40, 0, false},
+                         {1, 0, 10, 0, false},
+                         {1, 40, 10, 0, false},
+                         {2, 120, 50, 0, false}};
+    const std::string path = env.Path("frame.dsp");
+    ASSERT_EQ(SaveMarkerLayout(path.c_str(), layout), 1);
+    platform::ResetRegisteredState();
+    Start("\"" + path + "\"");
+    ASSERT_EQ(Marker().Items.count, 5);
+    const int pocket = 4;
+    ASSERT_EQ(GetPieceName(ItemAt(pocket)->piece), "Pocket");
+
+    // The popup's Shoot Setup holds the mode; a right click on empty board chooses it.
+    const std::vector<platform::MenuItem>* tools = GetPopupSubMenu(0);
+    ASSERT_NE(tools, nullptr);
+    bool listed = false;
+    for (const platform::MenuItem& sub : *tools)
+        if (sub.text == "Shoot Setup")
+            for (const platform::MenuItem& item : sub.popup)
+                listed = listed || (item.id == 5022 && item.text == "Rotate into hole");
+    EXPECT_TRUE(listed);
+    AnswerContextMenu(5022);
+    ASSERT_TRUE(Mouse(platform::MouseEvent::RDown, At(100, 90)));
+    ASSERT_TRUE(Mouse(platform::MouseEvent::RUp, At(100, 90)));
+    ASSERT_EQ(BoardTools().ShootMode, ShootIntoHole);
+
+    // The pocket chosen with a click, then the lever from it to (25, 32): centred there the
+    // pocket would reach over the top bar.
+    ASSERT_TRUE(Mouse(platform::MouseEvent::LDown, At(130, 60)));
+    ASSERT_TRUE(Mouse(platform::MouseEvent::LUp, At(130, 60)));
+    ASSERT_NE(ItemAt(pocket)->flags & ItemSelected, 0u);
+    const platform::Point start = At(130, 60), end = At(25, 32);
+    ASSERT_TRUE(Settled(
+        platform::qt::SendMouse(BoardWnd(), platform::MouseEvent::RDown, start, platform::MK_RBUTTON)));
+    ASSERT_TRUE(Settled(platform::qt::SendMouse(BoardWnd(), platform::MouseEvent::Move,
+                                                {(start.x + end.x) / 2, (start.y + end.y) / 2},
+                                                platform::MK_RBUTTON)));
+    ASSERT_TRUE(
+        Settled(platform::qt::SendMouse(BoardWnd(), platform::MouseEvent::Move, end, platform::MK_RBUTTON)));
+    ASSERT_TRUE(Mouse(platform::MouseEvent::RUp, end));
+    EXPECT_LT(ItemAt(pocket)->maxX, 40 + 1e-6) << "in the hole";
+
+    // Saved, opened again: the pocket lies in the hole and no piece overlaps another.
+    ASSERT_TRUE(Key('S', platform::MK_CONTROL));
+    EXPECT_EQ(Marker().MarkerModified, 0);
+    AnswerFileDialog(path);
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    ASSERT_EQ(Marker().Items.count, 5);
+    const PlacedItem& placed = *ItemAt(pocket);
+    EXPECT_GT(placed.minX, 10 - 1e-3);
+    EXPECT_LT(placed.maxX, 40 + 1e-3);
+    EXPECT_GT(placed.minY, 10 - 1e-3);
+    EXPECT_LT(placed.maxY, 40 + 1e-3);
+    laymortest::ExpectPlacedItemsApart("the saved marker", 1e-6);
+    Shot("placing_rotate_into_hole");
 }
 
 }  // namespace
