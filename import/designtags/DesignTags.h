@@ -115,6 +115,17 @@ inline constexpr int PieceTagLayerSection = 99;  // start, span, layer
 inline constexpr int PieceTagDialogFlag = 105;
 inline constexpr int PieceTagVersion = 111;
 inline constexpr int PieceTagOldFlipPermission = 128;
+// The shared model's blocks of a piece (a count and the bytes of an object stream).
+inline constexpr int PieceTagLineArray = 54;
+inline constexpr int PieceTagModelValues = 117;
+inline constexpr int PieceTagTransform = 118;
+inline constexpr int PieceTagSimParams = 119;
+inline constexpr int PieceTagSegments = 127;
+// Their older inline forms: the object streams straight in the record.
+inline constexpr int PieceTagInlineLines = 122;
+inline constexpr int PieceTagInlineTransform = 123;
+inline constexpr int PieceTagInlineSimParams = 124;
+inline constexpr int PieceTagInlineModelValues = 125;
 
 // --- a point record of a piece's outline (after PieceTagPoint) --------------------------
 
@@ -135,8 +146,8 @@ inline constexpr int PointTagGradeAngle = 17;
 inline constexpr int PointTagMovieName = 39;
 inline constexpr int PointTagObjectId = 56;
 inline constexpr int PointTagDart = 72;
-inline constexpr int PointTagAttachedId = 84;
-inline constexpr int PointTagAttachedCode = 86;
+inline constexpr int PointTagAttachedId = 84;    // of the dart or axis before it
+inline constexpr int PointTagAttachedCode = 86;  // of the dart or axis before it
 inline constexpr int PointTagSeamWidth = 87;
 inline constexpr int PointTagCornerType = 88;
 inline constexpr int PointTagCornerParam = 89;
@@ -252,6 +263,18 @@ inline constexpr int NotchShapeTagBaseX = 12;
 inline constexpr int NotchShapeTagEndX = 13;
 inline constexpr int NotchShapeTagBaseY = 14;
 inline constexpr int NotchShapeTagEndY = 15;
+
+// --- the equal segments (after DesignTagEqualSegments) -----------------------------
+
+inline constexpr int EqualSegmentsTagSet = ':';
+inline constexpr int EqualSegmentsTagMember = ';';
+inline constexpr int EqualSegmentsTagAnchor = 'C';
+inline constexpr int EqualSegmentsTagFactor = 'U';
+
+// --- the equal points (after DesignTagEqualPoints) --------------------------------
+
+inline constexpr int EqualPointsTagSet = 'k';
+inline constexpr int EqualPointsTagMember = 'l';
 
 // --- a rule link (a point's grade-rule names) --------------------------------------
 // After its length: the x link after tag 0, the y link after 1, the row after 2 (one byte
