@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "import/designtags/DesignTags.h"
 #include "import/formats/AstmReader.h"
 #include "import/formats/ExchangeLayout.h"
 #include "import/pipeline/DesignStreamWriter.h"
@@ -39,105 +40,105 @@ int NotchCode(const AstmNotch& n)
     return n.kind == 82 ? 20000 : 10010;
 }
 
-// A notch of the vertex at pointIndex of its line. The index (tag 11) is what the design
+// A notch of the vertex at pointIndex of its line. The index (NotchTagPointIndex) is what the design
 // reader attaches the notch to its point by.
 void astm_write_notch(StreamBytes& b, const AstmNotch& n, int pointIndex)
 {
-    b.Tag(13);
-    b.Tag(1);
+    b.Tag(PieceTagElement);
+    b.Tag(NotchTagKind);
     b.Int(NotchItemKind(n));
-    b.Tag(11);
+    b.Tag(NotchTagPointIndex);
     b.Count(pointIndex);
-    b.Tag(2);
+    b.Tag(NotchTagFirstPoint);
     b.Real(n.x);
     b.Real(n.y);
-    b.Tag(3);
+    b.Tag(NotchTagSecondPoint);
     b.Real(n.endX);
     b.Real(n.endY);
-    b.Tag(8);
+    b.Tag(NotchTagIgnoredReal);
     b.Real(0);
-    b.Tag(10);
+    b.Tag(NotchTagLength);
     b.Real(n.depth);
-    b.Tag(7);
+    b.Tag(NotchTagWidth);
     b.Real(n.width);
-    b.Tag(6);
+    b.Tag(NotchTagOldCode);
     b.Int(NotchCode(n));
-    b.Tag(0);
+    b.Tag(RecordTagEnd);
 }
 
 void astm_write_grain_line(StreamBytes& b, const AstmPiece& p)
 {
-    b.Tag(13);
-    b.Tag(1);
+    b.Tag(PieceTagElement);
+    b.Tag(ElementTagKind);
     b.Int(6);
-    b.Tag(2);
+    b.Tag(ElementTagFirstPoint);
     b.Real(p.grain[0]);
     b.Real(p.grain[1]);
-    b.Tag(3);
+    b.Tag(ElementTagSecondPoint);
     b.Real(p.grain[2]);
     b.Real(p.grain[3]);
-    b.Tag(0);
+    b.Tag(RecordTagEnd);
 }
 
 void astm_write_annotation(StreamBytes& b, const AstmText& t)
 {
     const double r = t.rotation * Pi / 180, h = t.height;
-    b.Tag(13);
-    b.Tag(1);
+    b.Tag(PieceTagElement);
+    b.Tag(ElementTagKind);
     b.Int(3);
-    b.Tag(2);
+    b.Tag(ElementTagFirstPoint);
     b.Real(t.x - std::sin(r) * h);
     b.Real(t.y + std::cos(r) * h);
-    b.Tag(3);
+    b.Tag(ElementTagSecondPoint);
     b.Real(r);
     b.Real(0);
-    b.Tag(8);
+    b.Tag(ElementTagValue);
     b.Real(h);
-    b.Tag(4);
+    b.Tag(ElementTagText);
     b.Text(t.text);
-    b.Tag(6);
+    b.Tag(ElementTagOldCode);
     b.Int(10010);
-    b.Tag('K');
+    b.Tag(ElementTagFirstRuleLink);
     b.Int(0);
     if (t.hasGradeDirection) {
-        b.Tag(16);
+        b.Tag(ElementTagAngle);
         b.Real(t.gradeDirection);
     }
-    b.Tag(0);
+    b.Tag(RecordTagEnd);
 }
 
 void astm_write_internal_point(StreamBytes& b, const AstmPoint& q)
 {
-    b.Tag(13);
-    b.Tag(1);
+    b.Tag(PieceTagElement);
+    b.Tag(ElementTagKind);
     b.Int(q.circle ? 4 : 1);
     if (q.circle) {
-        b.Tag(8);
+        b.Tag(ElementTagValue);
         b.Real(q.radius);
     } else {
-        b.Tag(20);
+        b.Tag(ElementTagSecondValue);
         b.Real(2 * q.radius);
     }
-    b.Tag(2);
+    b.Tag(ElementTagFirstPoint);
     b.Real(q.x);
     b.Real(q.y);
-    b.Tag(6);
+    b.Tag(ElementTagOldCode);
     const int code = 10000 + 10 * (q.layer == 11 ? 0 : q.layer == 13 ? 2 : 1);
     b.Int(q.circle ? DesignElementCode(code) : code);
-    b.Tag('K');
+    b.Tag(ElementTagFirstRuleLink);
     b.Int(0);
     if (q.hasGradeDirection) {
-        b.Tag(16);
+        b.Tag(ElementTagAngle);
         b.Real(q.gradeDirection);
     }
-    b.Tag(0);
+    b.Tag(RecordTagEnd);
 }
 
 void astm_write_internal_line(StreamBytes& b, const AstmLine& l)
 {
-    b.Tag(13);
-    b.Tag(1);
-    b.Int(74);
+    b.Tag(PieceTagElement);
+    b.Tag(ElementTagKind);
+    b.Int(ContourPathTagJ);
     b.Count(static_cast<int>(l.vertices.size()));
     b.Int(l.closed);
     bool notches = false;
@@ -146,22 +147,22 @@ void astm_write_internal_line(StreamBytes& b, const AstmLine& l)
         b.Real(v.y);
         b.Int((v.curve ? 1 : 0) + (v.hasRule ? 0 : 2));
         b.Real(0);
-        b.Tag('K');
+        b.Tag(ContourPathTagRuleLink);
         b.Int(0);
         notches = notches || !v.notches.empty();
     }
-    b.Tag(6);
+    b.Tag(ElementTagOldCode);
     b.Int(DesignElementCode(10000 + 10 * (l.layer == 11 ? 0 : l.layer == 15 ? 8 : l.layer == 14 ? 6 : 1)));
     // The notches of the line's points, each with its point's index (the design reader's
     // notch list holds notch records only, so the points' grade directions stay behind).
     if (notches) {
-        b.Tag('%');
+        b.Tag(ElementTagNotchList);
         for (size_t i = 0; i < l.vertices.size(); ++i)
             for (const AstmNotch& n : l.vertices[i].notches)
                 astm_write_notch(b, n, static_cast<int>(i));
-        b.Tag(0);
+        b.Tag(RecordTagEnd);
     }
-    b.Tag(0);
+    b.Tag(RecordTagEnd);
 }
 
 bool WrittenLine(int layer) { return layer == 8 || layer == 11 || layer == 14 || layer == 15; }
@@ -212,7 +213,7 @@ void ReferencePoint(const AstmReaderState& st, const AstmPiece& p, StreamBytes& 
                 at = {x, y};
         }
     }
-    b.Tag(128);
+    b.Tag(PieceTagOldFlipPermission);
     b.Int(kind);
     b.Real(at.x);
     b.Real(at.y);
@@ -267,7 +268,8 @@ double DistanceToLine(const AstmVertex& v, const std::vector<AstmVertex>& line)
     return best;
 }
 
-// One piece record: tag 4 for a piece, 72 for the cut line linked to the piece before it.
+// One piece record: DesignTagPiece for a piece, DesignTagLinkedPiece for the cut line linked
+// to the piece before it.
 // The contour is the given line's vertices; cut, when given, is the cut line whose distance
 // is each point's seam width. A linked record carries its contour and notches only.
 StreamBytes PieceRecord(const ImportContext& ctx, const AstmReaderState& st, const AstmPiece& p, int number,
@@ -275,71 +277,71 @@ StreamBytes PieceRecord(const ImportContext& ctx, const AstmReaderState& st, con
                         const std::vector<AstmVertex>* cut)
 {
     StreamBytes b;
-    const bool linked = tag == 72;
+    const bool linked = tag == DesignTagLinkedPiece;
     b.Tag(tag);
-    b.Tag('o');
+    b.Tag(PieceTagVersion);
     b.Real(ImportPieceVersion);
-    b.Tag(1);
+    b.Tag(PieceTagIndex);
     b.Count(number);
-    b.Tag(8);
+    b.Tag(PieceTagPointCount);
     b.Count(static_cast<int>(boundary.size()));
-    b.Tag('<');
+    b.Tag(PieceTagLinkMode);
     b.Int(0);
-    b.Tag('F');
+    b.Tag(PieceTagRecordKind);
     b.Int(0);
-    b.Tag('B');
+    b.Tag(PieceTagMaterial);
     // The material as the record holds it: 15 characters.
     b.Text(!p.material.empty() ? p.material.substr(0, 15) : ctx.callerText);
-    b.Tag(23);
+    b.Tag(PieceTagIgnoredInt2);
     b.Int(ctx.useFixedPieceKind ? ctx.fixedPieceKind : 0);
-    b.Tag(4);
+    b.Tag(PieceTagQuantity);
     b.Count(static_cast<int>(std::min<long long>(
         (static_cast<long long>(p.quantity) + p.secondQuantity) * ctx.pieceQuantity, MaxStreamCount + 1LL)));
     if (p.quantity > 0 && p.secondQuantity > 0) {
-        b.Tag('>');
+        b.Tag(PieceTagOrientation);
         b.Int(4);
     }
-    b.Tag(2);
+    b.Tag(PieceTagName);
     b.Text(!p.pieceName.empty() ? Cut(p.pieceName) : ctx.useFixedPieceKind ? ctx.fixedPieceName : "");
     if (!p.category.empty()) {
-        b.Tag(26);
+        b.Tag(PieceTagCode);
         b.Text(Cut(p.category));
     }
     if (!p.annotation.empty()) {
-        b.Tag(25);
+        b.Tag(PieceTagAnnotation);
         b.Text(Cut(p.annotation));
     }
-    b.Tag(3);
+    b.Tag(PieceTagSizeIndex);
     b.Int(p.sizeIndex);
-    b.Tag('!');
+    b.Tag(PieceTagFoldFlags);
     b.Int(p.fold ? 2 : 0);
-    b.Tag('3');
+    b.Tag(PieceTagTilt);
     b.Real(p.tilt * Pi / 180);
-    b.Tag(5);
+    b.Tag(PieceTagRotation);
     b.Int(RotationCode(p.rotation));
     if (p.flip) {
-        b.Tag('Q');
+        b.Tag(PieceTagFlipMode);
         b.Int(p.flip);
     }
     ReferencePoint(st, p, b);
     for (const AstmVertex& v : boundary) {
-        b.Tag(10);
-        b.Tag(1);
+        b.Tag(PieceTagPoint);
+        b.Tag(PointTagPosition);
         b.Real(v.x);
         b.Real(v.y);
         if (v.curve)
-            b.Tag(3);
+            b.Tag(PointTagCurve);
         if (v.hasRule)
-            b.Tag(5);
+            b.Tag(PointTagGradePoint);
         if (v.hasGradeDirection) {
-            b.Tag(17);
+            b.Tag(PointTagGradeAngle);
             b.Real(v.gradeDirection);
         }
         if (cut) {
-            b.Tag(87);
+            b.Tag(PointTagSeamWidth);
             b.Real(DistanceToLine(v, *cut));
         }
-        b.Tag(0);
+        b.Tag(RecordTagEnd);
     }
     auto written = [&](size_t i) { return static_cast<int>(i) != seamLine && WrittenLine(p.lines[i].layer); };
     long items = 0;
@@ -350,7 +352,7 @@ StreamBytes PieceRecord(const ImportContext& ctx, const AstmReaderState& st, con
         for (size_t i = 1; i < p.lines.size(); ++i)
             items += written(i);
     }
-    b.Tag(12);
+    b.Tag(PieceTagElementCount);
     b.Count(static_cast<int>(std::min<long>(items, MaxStreamCount + 1L)));
     for (size_t i = 0; i < boundary.size(); ++i)
         for (const AstmNotch& n : boundary[i].notches)
@@ -366,7 +368,7 @@ StreamBytes PieceRecord(const ImportContext& ctx, const AstmReaderState& st, con
             if (written(i))
                 astm_write_internal_line(b, p.lines[i]);
     }
-    b.Tag(0);
+    b.Tag(RecordTagEnd);
     return b;
 }
 
@@ -386,13 +388,13 @@ StreamBytes astm_piece_record(const ImportContext& ctx, const AstmReaderState& s
             if (SeamLineOf(*q) < 0)
                 seam = -1;
     if (seam < 0)
-        return PieceRecord(ctx, st, p, number, 4, boundary, -1, nullptr);
-    StreamBytes b = PieceRecord(ctx, st, p, number, 4, p.lines[seam].vertices, seam, &boundary);
-    const StreamBytes cut = PieceRecord(ctx, st, p, number, 72, boundary, seam, nullptr);
+        return PieceRecord(ctx, st, p, number, DesignTagPiece, boundary, -1, nullptr);
+    StreamBytes b = PieceRecord(ctx, st, p, number, DesignTagPiece, p.lines[seam].vertices, seam, &boundary);
+    const StreamBytes cut = PieceRecord(ctx, st, p, number, DesignTagLinkedPiece, boundary, seam, nullptr);
     b.b += cut.b;
     b.overflow = b.overflow || cut.overflow;
     if (!p.nextSize)
-        b.Tag(73);
+        b.Tag(DesignTagLinkEnd);
     return b;
 }
 
@@ -459,10 +461,10 @@ void SnapGrid(const AstmReaderState& st, StreamBytes& b)
         a1 = t;
         a2 = aS;
     }
-    b.Tag('J');
+    b.Tag(DesignTagSnapSpacing);
     b.Real(d1);
     b.Real(d2);
-    b.Tag('K');
+    b.Tag(DesignTagSnapAngles);
     b.Real(a1);
     b.Real(a2);
 }
@@ -561,24 +563,24 @@ int astm_write_design(ImportContext& ctx, AstmReaderState& st, FILE* out)
 {
     StreamBytes top;
     if (!st.styleName.empty()) {
-        top.Tag(1);
+        top.Tag(DesignTagDesignName);
         top.Text(Cut(st.styleName));
     }
     if (!ctx.separateSizes) {
         if (st.ruleTable) {
             for (const std::string& name : st.ruleTable->sizeNames) {
-                top.Tag(3);
+                top.Tag(DesignTagSizeName);
                 top.Text(Cut(name));
             }
-            top.Tag(5);
+            top.Tag(DesignTagBaseSize);
             top.Int(st.ruleTable->sampleIndex);
         } else {
             int base = 0;
             for (const std::string& name : SizesFromPieces(ctx, st, &base)) {
-                top.Tag(3);
+                top.Tag(DesignTagSizeName);
                 top.Text(Cut(name));
             }
-            top.Tag(5);
+            top.Tag(DesignTagBaseSize);
             top.Int(base);
         }
     }
@@ -594,5 +596,5 @@ int astm_write_design(ImportContext& ctx, AstmReaderState& st, FILE* out)
     }
     // The end record; the entry adds its closing byte. The design reader takes nothing
     // after those two.
-    return WriteStreamTag(ctx, 0, out);
+    return WriteStreamTag(ctx, DesignTagEnd, out);
 }

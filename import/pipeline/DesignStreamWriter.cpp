@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "datrix/PointType.h"
+#include "import/designtags/DesignTags.h"
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportModelTarget.h"
 #include "import/pipeline/RuleTextCells.h"
@@ -183,7 +184,8 @@ void PutRuleLink(StreamBytes& b, const std::string* ruleText)
     const bool flipped = xLink < 0 || yLink < 0;
     const std::string name = flipped ? text.substr(1, dollar - 1) : text.substr(1);
     b.Int(static_cast<int>(name.size()) + 9);
-    for (int v : {0, xLink, 1, yLink, 2, 0xFF, 3})
+    for (int v :
+         {RuleLinkTagXLink, xLink, RuleLinkTagYLink, yLink, RuleLinkTagRow, 0xFF, RuleLinkTagRuleName})
         b.Tag(v & 0xFF);
     b.Text("@" + name);
 }
@@ -277,7 +279,7 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
         if (k == sizeNames.size()) {
             sizeNames.push_back(sizeName);
             grading.push_back("\1");
-            top.Tag(3);
+            top.Tag(DesignTagSizeName);
             top.Text(sizeName);
             newSize = true;
         }
@@ -287,7 +289,7 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
     bool baseConflict = false;
     if (!sizeName.empty() && (textFlags & TextBaseSizeName)) {
         if (baseIndex < 0 && baseIndex != t) {
-            top.Tag(5);
+            top.Tag(DesignTagBaseSize);
             top.Int(t);
             baseIndex = t;
         } else if (ctx.callerKind == 3 && t != baseIndex) {
@@ -297,7 +299,7 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
     if (sizeNames.empty()) {
         sizeNames.emplace_back();
         grading.push_back("\1");
-        top.Tag(3);
+        top.Tag(DesignTagSizeName);
         top.Text("");
     }
     int v = -1;
@@ -339,60 +341,60 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
     if (s.textRecordOpen) {
         s.textRecordOpen = 0;
         if (s.frameFound) {
-            top.Tag('c');
+            top.Tag(DesignTagView);
             for (int twice = 0; twice < 2; ++twice)
                 for (double f : s.frameBox)
                     top.Real(f * scale);
         }
     }
     StreamBytes b;
-    b.Tag(4);
-    b.Tag('o');
+    b.Tag(DesignTagPiece);
+    b.Tag(PieceTagVersion);
     b.Real(ImportPieceVersion);
     if (v >= 0) {
-        b.Tag(1);
+        b.Tag(PieceTagIndex);
         b.Int(v);
     }
-    b.Tag(8);
+    b.Tag(PieceTagPointCount);
     b.Int(pointCount);
-    b.Tag('<');
+    b.Tag(PieceTagLinkMode);
     b.Int(0);
-    b.Tag('F');
+    b.Tag(PieceTagRecordKind);
     b.Int(0);
-    b.Tag('R');
+    b.Tag(PieceTagLayer);
     b.Int(StreamLayerNumber(ctx, layer, pen));
-    b.Tag(23);
+    b.Tag(PieceTagIgnoredInt2);
     b.Int(ctx.useFixedPieceKind ? ctx.fixedPieceKind : isOutline);
-    b.Tag(4);
+    b.Tag(PieceTagQuantity);
     b.Int(quantity);
-    b.Tag('B');
+    b.Tag(PieceTagMaterial);
     b.Text((textFlags & TextMaterial) ? material : ctx.callerText);
     if (textFlags & TextBestQuality) {
-        b.Tag('D');
+        b.Tag(PieceTagQuality);
         b.Text(quality);
     }
     if (textFlags & TextOrientation) {
-        b.Tag('>');
+        b.Tag(PieceTagOrientation);
         b.Int(orientation);
     }
-    b.Tag(2);
+    b.Tag(PieceTagName);
     b.Text(ctx.useFixedPieceKind ? ctx.fixedPieceName : pieceName);
     if (!pieceName.empty() && std::fabs(nameHeight) > 0.001) {
-        b.Tag('A');
+        b.Tag(PieceTagMeasured);
         b.Real(nameHeight * scale);
         b.Real(nameX * scale);
         b.Real(nameY * scale);
         b.Real(nameAngle * Pi / 180);
     }
     if (textFlags & TextPieceCode) {
-        b.Tag(26);
+        b.Tag(PieceTagCode);
         b.Text(pieceCode);
     }
     if (textFlags & TextAnnotation) {
-        b.Tag(25);
+        b.Tag(PieceTagAnnotation);
         b.Text(annotation);
     }
-    b.Tag(3);
+    b.Tag(PieceTagSizeIndex);
     b.Int(t);
     const bool marked = format == ImportFormatAama && s.aamaMarkedPoints;
     const bool own = OwnPlainDrawing(ctx);
@@ -402,12 +404,12 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
     for (int i = 0; i < pointCount; ++i) {
         const ImportContourPoint& p = points[i];
         const ImportContourPoint& next = points[(i + 1) % pointCount];
-        b.Tag(10);
+        b.Tag(PieceTagPoint);
         if (const std::string* rule = FindRuleText(ctx, p.x, p.y, 0)) {
-            b.Tag('x');
+            b.Tag(PointTagRuleLink);
             PutRuleLink(b, rule);
         }
-        b.Tag(1);
+        b.Tag(PointTagPosition);
         b.Real(p.x * scale);
         b.Real(p.y * scale);
         CPointInfo* model = nullptr;
@@ -432,11 +434,11 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
         if (own && format == ImportFormatIges && !arc)
             curve = Pi - j <= ctx.splineAngle && !inLine;
         if (arc) {
-            b.Tag(2);
+            b.Tag(PointTagArcRadius);
             b.Real(p.radius * scale);
         }
         if (curve && format != ImportFormatMicroJet) {
-            b.Tag(3);
+            b.Tag(PointTagCurve);
             corner = 0;
             if (model)
                 model->SetCurvePoint(1);
@@ -444,15 +446,15 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
         if (i == 0)
             corner = 1;
         if ((p.flags & 1) || (!marked && corner)) {
-            b.Tag(5);
+            b.Tag(PointTagGradePoint);
             if (model)
                 model->SetGradePoint(1);
         }
-        b.Tag(0);
+        b.Tag(RecordTagEnd);
     }
     if (!PutStreamBytes(ctx, top.b, out) || !PutStreamBytes(ctx, b.b, out))
         return;
     WriteInnerRecords(ctx, scale, out, innerCount, pen);
-    WriteStreamTag(ctx, 0, out);
+    WriteStreamTag(ctx, RecordTagEnd, out);
     ++ctx.writtenPieceCount;
 }

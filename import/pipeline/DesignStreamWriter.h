@@ -1,7 +1,8 @@
 #pragma once
-// The design stream the import writes: the three stream primitives and the tags of the
-// records it uses. Every write is checked: a failed write marks the run as failed (status
-// ImportFailed with the reason), and the entry then reports the run as failed.
+// The design stream the import writes: the stream primitives (the records' tags are those
+// of import/designtags/DesignTags.h, shared with Patrona's design file). Every write is
+// checked: a failed write marks the run as failed (status ImportFailed with the reason),
+// and the entry then reports the run as failed.
 
 #include <cstdint>
 #include <cstdio>

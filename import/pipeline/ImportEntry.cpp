@@ -15,6 +15,7 @@
 #include "import/formats/AstmReader.h"
 #include "import/formats/DxfReader.h"
 #include "import/formats/PlotFileDamage.h"
+#include "import/designtags/DesignTags.h"
 #include "import/pipeline/DesignStreamWriter.h"
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportModelTarget.h"
@@ -306,7 +307,7 @@ extern "C" int switch_read(double scale, int format, const char* inPath, const c
     if (s.smallOutlinesLeft > 0)
         ImportNotice(ctx, FormatCount(28, s.smallOutlinesLeft));
     if (ctx.callerKind != 6 && ctx.piecesWritten)
-        WriteStreamTag(ctx, 0, out);
+        WriteStreamTag(ctx, DesignTagEnd, out);
     std::fclose(in);
     if (std::fflush(out) != 0 || std::ferror(out))
         FailImport(ctx, "the design stream cannot be written");

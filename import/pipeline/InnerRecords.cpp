@@ -7,6 +7,7 @@
 #include "datrix/Contour.h"
 #include "plotter/exchange/KindMarks.h"
 #include "datrix/Element.h"
+#include "import/designtags/DesignTags.h"
 #include "import/pipeline/DesignStreamWriter.h"
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportEntry.h"
@@ -92,15 +93,15 @@ bool Aama(const ImportContext& ctx) { return ctx.store->format == ImportFormatAa
 bool Gerber(const ImportContext& ctx) { return ctx.store->format == ImportFormatGerber; }
 bool Hpgl(const ImportContext& ctx) { return ctx.store->format == ImportFormatHpgl; }
 
-// A type-74 point has a rule link after its byte 'K' (the empty one when the drawing has no
+// A point of a 'J' path has a rule link after its tag (the empty one when the drawing has no
 // rule text there).
 void PointRuleLink(const ImportContext& ctx, StreamBytes& b, double x, double y)
 {
-    b.Tag('K');
+    b.Tag(ContourPathTagRuleLink);
     PutRuleLink(b, FindRuleText(ctx, x, y, 0));
 }
 
-// The 'K' or 'L' link of an element's point, only where a rule text stands.
+// The first or second rule link of an element's point, only where a rule text stands.
 void ElementRuleLink(const ImportContext& ctx, StreamBytes& b, int tag, double x, double y, int atStart)
 {
     if (const std::string* rule = FindRuleText(ctx, x, y, atStart)) {
@@ -150,30 +151,30 @@ int NotchType(const ImportContext& ctx, const RecognitionItem& f)
 void FeatureRecord(const ImportContext& ctx, const ImportFeature& f, double scale, const StopCode& stop,
                    int outlinePen, int parentCut, StreamBytes& b)
 {
-    b.Tag(13);
-    b.Tag(1);
+    b.Tag(PieceTagElement);
+    b.Tag(NotchTagKind);
     b.Int(NotchType(ctx, f));
-    b.Tag(2);
+    b.Tag(NotchTagFirstPoint);
     b.Real(f.x1 * scale);
     b.Real(f.y1 * scale);
-    b.Tag(3);
+    b.Tag(NotchTagSecondPoint);
     b.Real(f.x2 * scale);
     b.Real(f.y2 * scale);
-    b.Tag(8);
+    b.Tag(NotchTagIgnoredReal);
     b.Real(0);
     const double length = NotchLength(f, scale);
-    b.Tag(10);
+    b.Tag(NotchTagLength);
     b.Real(length > 0.001 ? length : ctx.notchSize * scale);
     int code = NotchCode(ctx, f, length, stop, outlinePen);
     if (!parentCut && TensDigit(code) == 0)
         code += 10;
-    b.Tag(6);
+    b.Tag(NotchTagOldCode);
     b.Int(code);
-    b.Tag(7);
+    b.Tag(NotchTagWidth);
     b.Real(f.size * scale > 0.001 ? f.size * scale : ctx.notchWidth * scale);
-    b.Tag(15);
+    b.Tag(NotchTagLayer);
     b.Int(StreamLayerNumber(ctx, f.layer, f.pen));
-    b.Tag(0);
+    b.Tag(RecordTagEnd);
 }
 
 void FeatureList(const ImportContext& ctx, const std::vector<ImportFeature>& features, double scale,
@@ -181,10 +182,10 @@ void FeatureList(const ImportContext& ctx, const std::vector<ImportFeature>& fea
 {
     if (features.empty())
         return;
-    b.Tag('%');
+    b.Tag(ElementTagNotchList);
     for (const ImportFeature& f : features)
         FeatureRecord(ctx, f, scale, stop, outlinePen, parentCut, b);
-    b.Tag(0);
+    b.Tag(RecordTagEnd);
 }
 
 // A polyline's vertices as a contour (radii in the contour's sign), the end point added when it
@@ -305,10 +306,10 @@ int PolylinePoints(const ImportContext& ctx, const RecognitionItem& item, double
             }
         }
         b.Real(0);
-        if (type == 74 && w.vertex) {
+        if (type == ContourPathTagJ && w.vertex) {
             PointRuleLink(ctx, b, w.x, w.y);
-        } else if (type == 74) {
-            b.Tag('K');
+        } else if (type == ContourPathTagJ) {
+            b.Tag(ContourPathTagRuleLink);
             PutRuleLink(b, nullptr);
         }
     }
@@ -324,10 +325,10 @@ int PolylinePoints(const ImportContext& ctx, const RecognitionItem& item, double
     }
     b.Int(0);
     b.Real(0);
-    if (type == 74)
+    if (type == ContourPathTagJ)
         PointRuleLink(ctx, b, p.segments.back()->x2, p.segments.back()->y2);
     const int code = LayerRule(ctx, item, outlinePen);
-    b.Tag(6);
+    b.Tag(ElementTagOldCode);
     b.Int(DesignElementCode(code));
     return code;
 }
@@ -344,7 +345,7 @@ int ItemType(const ImportContext& ctx, const RecognitionItem& item, double scale
     if (item.kind == ItemNotchPoint)
         return NotchType(ctx, item);
     if (item.kind == ItemPolylineRef && WritesRuleLinks(ctx))
-        return 74;
+        return ContourPathTagJ;
     return item.kind;
 }
 
@@ -388,14 +389,14 @@ void ItemRecord(const ImportContext& ctx, const RecognitionItem& item, double sc
                 int outlinePen, StreamBytes& b)
 {
     const int type = ItemType(ctx, item, scale);
-    b.Tag(13);
-    b.Tag(1);
+    b.Tag(PieceTagElement);
+    b.Tag(ElementTagKind);
     b.Int(type);
     if (item.kind == ItemPoint) {
-        b.Tag(20);
+        b.Tag(ElementTagSecondValue);
         b.Real(item.x2 * scale * 2);
     } else if (type == 1) {
-        b.Tag(20);
+        b.Tag(ElementTagSecondValue);
         b.Real(item.size * scale * 2);
     }
     int polylineCode = 0;
@@ -404,13 +405,13 @@ void ItemRecord(const ImportContext& ctx, const RecognitionItem& item, double sc
         if (polylineCode < 0)
             polylineCode = 0;
     } else if (item.kind == ItemPolylineRef) {
-        b.Tag(6);
+        b.Tag(ElementTagOldCode);
         b.Int(DesignElementCode(LayerRule(ctx, item, outlinePen)));
     } else {
-        b.Tag(2);
+        b.Tag(ElementTagFirstPoint);
         b.Real(item.x1 * scale);
         b.Real(item.y1 * scale);
-        b.Tag(3);
+        b.Tag(ElementTagSecondPoint);
         if (item.kind == ItemArc || item.kind == ItemText) {
             b.Real(item.x2 * Pi / 180);
             b.Real(item.y2 * Pi / 180);
@@ -422,37 +423,37 @@ void ItemRecord(const ImportContext& ctx, const RecognitionItem& item, double sc
             b.Real(item.y2 * scale);
         }
         if (item.kind >= ItemPoint && item.kind <= ItemCircle)
-            ElementRuleLink(ctx, b, 'K', item.x1, item.y1, item.kind == ItemText);
+            ElementRuleLink(ctx, b, ElementTagFirstRuleLink, item.x1, item.y1, item.kind == ItemText);
         if (item.kind == ItemLine)
-            ElementRuleLink(ctx, b, 'L', item.x2, item.y2, 0);
-        b.Tag(8);
+            ElementRuleLink(ctx, b, ElementTagSecondRuleLink, item.x2, item.y2, 0);
+        b.Tag(ElementTagValue);
         b.Real(SizeValue(ctx, item, scale, type, stop));
     }
     if (item.kind == ItemText) {
-        b.Tag(4);
+        b.Tag(ElementTagText);
         b.Text(TextOfItem(item));
     }
     const double length = NotchLength(item, scale);
-    b.Tag(10);
+    b.Tag(NotchTagLength);
     if (IsNotchKind(item.kind))
         b.Real(length > 0.001 ? length : ctx.notchSize * scale);
     else
         b.Real(ctx.buttonRadius * scale);
     if (IsNotchKind(item.kind)) {
-        b.Tag(6);
+        b.Tag(ElementTagOldCode);
         b.Int(NotchCode(ctx, item, length, stop, outlinePen));
-        b.Tag(7);
+        b.Tag(NotchTagWidth);
         b.Real(item.size * scale > 0.001 ? item.size * scale : ctx.notchWidth * scale);
     } else if (item.kind != ItemPolylineRef) {
         const int code = ItemCode(ctx, item, scale, stop, outlinePen);
-        b.Tag(6);
+        b.Tag(ElementTagOldCode);
         b.Int(type == 1 ? code : DesignElementCode(code));
     }
-    b.Tag(15);
+    b.Tag(ElementTagLayer);
     b.Int(StreamLayerNumber(ctx, item.layer, item.pen));
     if (item.kind == ItemPolylineRef)
         FeatureList(ctx, item.features, scale, stop, outlinePen, TensDigit(polylineCode) == 0, b);
-    b.Tag(0);
+    b.Tag(RecordTagEnd);
 }
 
 // Polylines of more than 990 segments are written in parts of 990: the rest of each goes into
@@ -521,7 +522,7 @@ void ContourPointList(const ImportContext& ctx, const ImportContour& c, double s
         b.Real(p.y * scale);
         b.Int(flags);
         b.Real(p.radius * scale);
-        if (type == 74)
+        if (type == ContourPathTagJ)
             PointRuleLink(ctx, b, p.x, p.y);
     }
 }
@@ -534,62 +535,62 @@ void ContourRecord(ImportContext& ctx, ImportContour& c, double scale, const Sto
     double cx = 0, cy = 0, r = 0;
     const bool circle = c.IsCircle(&cx, &cy, &r);
     if (Aama(ctx) && c.entityCode == 30 && circle) {
-        b.Tag(13);
-        b.Tag(1);
+        b.Tag(PieceTagElement);
+        b.Tag(ElementTagKind);
         b.Int(1);
-        b.Tag(2);
+        b.Tag(ElementTagFirstPoint);
         b.Real(cx * scale);
         b.Real(cy * scale);
-        b.Tag(3);
+        b.Tag(ElementTagSecondPoint);
         b.Real(2 * r * scale);
         b.Real(2 * r * scale);
-        b.Tag(8);
+        b.Tag(ElementTagValue);
         b.Real(30);
-        b.Tag(6);
+        b.Tag(ElementTagOldCode);
         b.Int(30);
-        b.Tag(15);
+        b.Tag(ElementTagLayer);
         b.Int(StreamLayerNumber(ctx, 30, -1));
-        b.Tag(20);
+        b.Tag(ElementTagSecondValue);
         b.Real(2 * r * scale);
-        ElementRuleLink(ctx, b, 'K', cx, cy, 0);
-        b.Tag(0);
+        ElementRuleLink(ctx, b, ElementTagFirstRuleLink, cx, cy, 0);
+        b.Tag(RecordTagEnd);
         return;
     }
     if (circle && c.features.empty()) {
-        b.Tag(13);
-        b.Tag(1);
+        b.Tag(PieceTagElement);
+        b.Tag(ElementTagKind);
         b.Int(4);
-        b.Tag(2);
+        b.Tag(ElementTagFirstPoint);
         b.Real(cx * scale);
         b.Real(cy * scale);
-        b.Tag(3);
+        b.Tag(ElementTagSecondPoint);
         b.Real(cx * scale);
         b.Real(cy * scale);
-        b.Tag(8);
+        b.Tag(ElementTagValue);
         b.Real(r * scale);
-        b.Tag(6);
+        b.Tag(ElementTagOldCode);
         b.Int(DesignElementCode(code));
-        b.Tag(15);
+        b.Tag(ElementTagLayer);
         b.Int(StreamLayerNumber(ctx, c.layer, c.pen));
-        b.Tag(10);
+        b.Tag(NotchTagLength);
         b.Real(ctx.buttonRadius * scale);
-        b.Tag(0);
+        b.Tag(RecordTagEnd);
         return;
     }
     // Any other contour, a drill contour that is no full circle among them, is written with its
     // points, so that every contour counted in the section has its record.
     PrepareContourForOutput(ctx, c);
-    const int type = WritesRuleLinks(ctx) ? 74 : 9;
-    b.Tag(13);
-    b.Tag(1);
+    const int type = WritesRuleLinks(ctx) ? ContourPathTagJ : ContourPathTagPlain;
+    b.Tag(PieceTagElement);
+    b.Tag(ElementTagKind);
     b.Int(type);
     ContourPointList(ctx, c, scale, type, b);
-    b.Tag(6);
+    b.Tag(ElementTagOldCode);
     b.Int(DesignElementCode(code));
-    b.Tag(15);
+    b.Tag(ElementTagLayer);
     b.Int(StreamLayerNumber(ctx, c.layer, c.pen));
     FeatureList(ctx, c.features, scale, stop, outlinePen, TensDigit(code) == 0, b);
-    b.Tag(0);
+    b.Tag(RecordTagEnd);
 }
 
 }  // namespace
@@ -608,7 +609,7 @@ void WriteInnerRecords(ImportContext& ctx, double scale, FILE* out, int innerCou
     SplitLongPolylines(ctx);
     innerCount = std::min(innerCount, static_cast<int>(s.innerItems.size()));
     StreamBytes b;
-    b.Tag(12);
+    b.Tag(PieceTagElementCount);
     b.Int(innerCount + s.itemCount);
     for (int i = 0; i < s.itemCount; ++i)
         ItemRecord(ctx, s.items[i], scale, stop, outlinePen, b);

@@ -13,6 +13,7 @@
 #include "import/formats/HpglReader.h"
 #include "import/formats/IgesReader.h"
 #include "import/formats/MicroJetReader.h"
+#include "import/designtags/DesignTags.h"
 #include "import/pipeline/DesignStreamWriter.h"
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportProgress.h"
@@ -121,7 +122,7 @@ void EnterSizesInDrawingOrder(ImportContext& ctx, FILE* out)
             continue;
         s.sizeNames.push_back(name);
         s.gradingMatrix.push_back("\1");
-        WriteStreamTag(ctx, 3, out);
+        WriteStreamTag(ctx, DesignTagSizeName, out);
         WriteStreamText(ctx, name, out);
     }
 }
@@ -414,13 +415,13 @@ void RunImportPipeline(ImportContext& ctx, double scale, int format, FILE* in, F
         MarkHoleCandidates(ctx);
     if (s.baseSizeIndex < -1) {
         s.baseSizeIndex = -s.baseSizeIndex - 2;
-        WriteStreamTag(ctx, 5, out);
+        WriteStreamTag(ctx, DesignTagBaseSize, out);
         WriteStreamInt(ctx, s.baseSizeIndex, out);
     }
     // The style record once for each name: a drawing may repeat its style's text in every
     // block. A top-level 0 byte would end the design, so none follows the record.
     if (!s.styleName.empty() && s.styleName != s.styleNameWritten) {
-        WriteStreamTag(ctx, 1, out);
+        WriteStreamTag(ctx, DesignTagDesignName, out);
         WriteStreamText(ctx, s.styleName, out);
         s.styleNameWritten = s.styleName;
     }

@@ -18,6 +18,7 @@
 #include <system_error>
 #include <thread>
 
+#include "import/designtags/DesignTags.h"
 #include "misc/Versions.h"
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/DesignState.h"
@@ -48,59 +49,6 @@
 #include "platform/StateReset.h"
 
 namespace {
-
-// Top-level tags.
-enum : int {
-    TagEnd = 0,
-    TagDesignName = 1,
-    TagDesignValue = 2,
-    TagSizeName = 3,
-    TagPiece = 4,
-    TagBaseSize = 5,
-    TagRuleLibrary = 6,
-    TagIgnoredInt = 7,
-    TagDrawGrid = 8,
-    TagMaterialPicture = 9,
-    TagKey = 10,
-    TagSummary = 11,
-    TagSecondSetMode = 12,
-    TagFirstSetName = 13,
-    TagSecondSetName = 14,
-    TagSecondBase = 15,
-    TagSecondRuleLibrary = 16,
-    TagSecondEnabled = 18,
-    TagSecondCount = 19,
-    TagFirstSection = 36,
-    TagGuides = 41,
-    TagMaterialsFile = 43,
-    TagVersionList = 47,
-    TagVersionData = 48,
-    TagPieceSeparator = 52,
-    TagDimensions = 53,
-    TagSecondSection = 56,
-    TagEqualSegments = 57,
-    TagObjectIds = 60,
-    TagSecondSizeName = 70,
-    TagIgnoredString = 71,
-    TagLinkedPiece = 72,
-    TagLinkEnd = 73,
-    TagSnapSpacing = 74,
-    TagSnapAngles = 75,
-    TagMaterialPlacementA = 76,
-    TagMaterialPlacementB = 77,
-    TagView = 99,
-    TagCurrentPiece = 100,
-    TagEqualPoints = 106,
-    TagDoubles = 112,
-    TagLongInts = 113,
-    TagFloats = 114,
-    TagShortInts = 115,
-    TagObjectStreamVersion = 116,
-    TagStitches = 120,
-    TagInlineDimensions = 121,
-    TagPreview = 124,
-    TagImages = 126,
-};
 
 constexpr int SizeNameChars = 15;
 constexpr int FileNameChars = 258;
@@ -283,7 +231,7 @@ bool EndsHere(FILE* file)
         return true;  // not seekable: nothing to compare with
     if (remaining == 0)
         return true;
-    return remaining == 1 && ReadDesignByte(file) == TagEnd;
+    return remaining == 1 && ReadDesignByte(file) == DesignTagEnd;
 }
 
 class CDesignReader {
@@ -389,7 +337,7 @@ bool CDesignReader::Piece(int tag)
     d.SizeCount = fileSizes;
     // A linked piece follows its owner, read just before.
     const int last = pieces.GetCount(1) - 1;
-    Celement* companion = tag == TagLinkedPiece && last >= firstPiece ? pieces.GetAt(last) : nullptr;
+    Celement* companion = tag == DesignTagLinkedPiece && last >= firstPiece ? pieces.GetAt(last) : nullptr;
     const int read =
         ReadPieceRecords(file, firstPiece, piece, index, sizeIndex, secondSection, &linkedData, companion);
     d.SizeCount = documentSizes;
@@ -418,7 +366,7 @@ bool CDesignReader::Piece(int tag)
     if (index >= 0 && sizeIndex >= 0 && !secondSection) {
         // One record per size: the first becomes the piece, the others its sizes. A
         // linked record of the same index keeps records of its own.
-        const int key = tag == TagLinkedPiece ? -2 - index : index;
+        const int key = tag == DesignTagLinkedPiece ? -2 - index : index;
         // A second record of a size, or a piece index out of the writer's order (0, 1,
         // 2, ... in each set, after the pieces the document held), is a damaged record:
         // merged or added it would change a piece or make one up without a word.
@@ -492,23 +440,23 @@ bool CDesignReader::Guides()
 bool CDesignReader::Record(int tag)
 {
     switch (tag) {
-    case TagDesignName: {
+    case DesignTagDesignName: {
         std::string name = ReadDesignString(file, DesignNameChars);
         if (!merging || r.DesignName.empty())
             r.DesignName = std::move(name);
         return true;
     }
-    case TagDesignValue: {
+    case DesignTagDesignValue: {
         const int v = ReadDesignInt(file);
         if (!merging)
             r.DesignValue = v;
         return true;
     }
-    case TagSizeName: return SizeName();
-    case TagPiece:
-    case TagLinkedPiece: return Piece(tag);
-    case TagLinkEnd: return LinkLastPieces();
-    case TagBaseSize: {
+    case DesignTagSizeName: return SizeName();
+    case DesignTagPiece:
+    case DesignTagLinkedPiece: return Piece(tag);
+    case DesignTagLinkEnd: return LinkLastPieces();
+    case DesignTagBaseSize: {
         const int v = ReadDesignInt(file);
         baseSeen = true;
         if (merging) {
@@ -520,14 +468,14 @@ bool CDesignReader::Record(int tag)
         }
         return true;
     }
-    case TagRuleLibrary: {
+    case DesignTagRuleLibrary: {
         std::string name = ReadDesignString(file, RuleLibraryChars);
         if (!merging)
             r.DesignRuleLibrary = std::move(name);
         return true;
     }
-    case TagIgnoredInt: ReadDesignInt(file); return true;
-    case TagDrawGrid: {
+    case DesignTagIgnoredInt: ReadDesignInt(file); return true;
+    case DesignTagDrawGrid: {
         double v[2];
         ReadReals(v, 2, true);
         if (!merging) {
@@ -537,7 +485,7 @@ bool CDesignReader::Record(int tag)
         }
         return true;
     }
-    case TagMaterialPicture: {
+    case DesignTagMaterialPicture: {
         const std::string name = ReadDesignString(file, FileNameChars);
         if (!merging) {
             CCurrentMaterial* m = GetCurrentMaterial();
@@ -545,22 +493,22 @@ bool CDesignReader::Record(int tag)
         }
         return true;
     }
-    case TagKey: DesignStreamState().DesignKey = ReadDesignKeyRecord(file); return true;
-    case TagSummary: return SkipTextSummaryBlock(file, tag) != 0;
-    case TagSecondSetMode: {
+    case DesignTagKey: DesignStreamState().DesignKey = ReadDesignKeyRecord(file); return true;
+    case DesignTagSummary: return SkipTextSummaryBlock(file, tag) != 0;
+    case DesignTagSecondSetMode: {
         const int v = ReadDesignInt(file);
         if (!merging)
             d.CurrentSizeSet = v == 1 ? 1 : 0;
         return true;
     }
-    case TagFirstSetName:
-    case TagSecondSetName: {
+    case DesignTagFirstSetName:
+    case DesignTagSecondSetName: {
         std::string name = ReadDesignString(file, SizeSetNameChars);
         if (!merging)
-            d.SizeSetNames[tag == TagFirstSetName ? 0 : 1] = std::move(name);
+            d.SizeSetNames[tag == DesignTagFirstSetName ? 0 : 1] = std::move(name);
         return true;
     }
-    case TagSecondBase: {
+    case DesignTagSecondBase: {
         const int v = ReadDesignInt(file);
         if (merging) {
             fileSecondBase = v >= 0 && v < fileSecondCount ? v : 0;
@@ -570,19 +518,19 @@ bool CDesignReader::Record(int tag)
         }
         return true;
     }
-    case TagSecondRuleLibrary: {
+    case DesignTagSecondRuleLibrary: {
         std::string name = ReadDesignString(file, RuleLibraryChars);
         if (!merging)
             r.SecondRuleLibrary = std::move(name);
         return true;
     }
-    case TagSecondEnabled: {
+    case DesignTagSecondEnabled: {
         const int v = ReadDesignInt(file);
         if (!merging)
             d.SecondSizeSetEnabled = v ? 1 : 0;
         return true;
     }
-    case TagSecondCount: {
+    case DesignTagSecondCount: {
         const int v = ReadDesignInt(file);
         if (v < 1 || v > MaxSizeCount)
             return false;
@@ -591,7 +539,7 @@ bool CDesignReader::Record(int tag)
             d.SecondSetSizeCount = v;
         return true;
     }
-    case TagFirstSection: {
+    case DesignTagFirstSection: {
         const int length = ReadDesignLong(file);
         if (length < 0 || length > DesignRemaining(file))
             return false;
@@ -603,7 +551,7 @@ bool CDesignReader::Record(int tag)
         firstSectionEnd = TellDesign(file) + length;
         return true;
     }
-    case TagSecondSection: {
+    case DesignTagSecondSection: {
         const int end = ReadDesignLong(file);
         if (UseFirstSections())
             return SeekToOffset(file, end);
@@ -614,14 +562,14 @@ bool CDesignReader::Record(int tag)
         sectionEnd = std::max(sectionEnd, static_cast<long>(end));
         return true;
     }
-    case TagGuides: return Guides();
-    case TagMaterialsFile: {
+    case DesignTagGuides: return Guides();
+    case DesignTagMaterialsFile: {
         std::string name = ReadDesignString(file, FileNameChars);
         if (!merging)
             r.MaterialsFile = std::move(name);
         return true;
     }
-    case TagVersionList: {
+    case DesignTagVersionList: {
         if (merging) {
             CVersionsData dropped(&DesignReadWrite(), file);
             return true;
@@ -630,26 +578,26 @@ bool CDesignReader::Record(int tag)
         versions.Init();
         return versions.GetFrom(file) != 0;
     }
-    case TagVersionData: {
+    case DesignTagVersionData: {
         if (merging || DesignStreamState().CurrentDesignMemoryStream)
             return SeekToOffset(file, ReadDesignLong(file));
         return DesignReadWrite().GetVersions().copyVersionToTmp(file) != 0;
     }
-    case TagPieceSeparator: return true;
-    case TagDimensions:
-    case TagImages:
-    case TagStitches: {
+    case DesignTagPieceSeparator: return true;
+    case DesignTagDimensions:
+    case DesignTagImages:
+    case DesignTagStitches: {
         std::vector<unsigned char> bytes;
         if (!ReadBlockBytes(file, bytes))
             return false;
         r.DesignHasSharedModelData = 1;
         if (!merging && !bytes.empty())
-            (tag == TagDimensions ? r.DimensionBlock
-             : tag == TagImages   ? r.ImageBlock
-                                  : r.StitchBlock) = std::move(bytes);
+            (tag == DesignTagDimensions ? r.DimensionBlock
+             : tag == DesignTagImages   ? r.ImageBlock
+                                        : r.StitchBlock) = std::move(bytes);
         return true;
     }
-    case TagInlineDimensions: {
+    case DesignTagInlineDimensions: {
         // The older form of the dimension block: kept as the block the newer form writes.
         std::vector<unsigned char> bytes;
         if (!ReadInlineObjects(file, InlineObjects::Dimensions, r.ObjectStreamVersion, bytes))
@@ -659,29 +607,29 @@ bool CDesignReader::Record(int tag)
             r.DimensionBlock = std::move(bytes);
         return true;
     }
-    case TagEqualSegments:
+    case DesignTagEqualSegments:
         if (merging)
             MergeEqualSegments(file);
         else
             ReadEqualSegments(file, 1);
         return true;
-    case TagEqualPoints:
+    case DesignTagEqualPoints:
         if (merging)
             ReadMoreEqualPoints(file);
         else
             ReadEqualPoints(file);
         return true;
-    case TagObjectIds: ReadDesignLong(file); return true;  // the read renumbers afterwards
-    case TagSecondSizeName: return SecondSizeName();
-    case TagIgnoredString: SkipDesignString(file); return true;
-    case TagSnapSpacing:
-    case TagSnapAngles: {
+    case DesignTagObjectIds: ReadDesignLong(file); return true;  // the read renumbers afterwards
+    case DesignTagSecondSizeName: return SecondSizeName();
+    case DesignTagIgnoredString: SkipDesignString(file); return true;
+    case DesignTagSnapSpacing:
+    case DesignTagSnapAngles: {
         double v[2];
         ReadReals(v, 2, true);
         if (merging)
             return true;
         CGridSettings& g = r.SnapGrid;
-        if (tag == TagSnapSpacing) {
+        if (tag == DesignTagSnapSpacing) {
             g.xSpacing = v[0];
             g.ySpacing = v[1];
             g.flags = (v[0] > 0.0 ? GridXOn : 0) | (v[1] > 0.0 ? GridYOn : 0);
@@ -691,18 +639,19 @@ bool CDesignReader::Record(int tag)
         }
         return true;
     }
-    case TagMaterialPlacementA:
-    case TagMaterialPlacementB: {
+    case DesignTagMaterialPlacementA:
+    case DesignTagMaterialPlacementB: {
         double v[2];
         ReadReals(v, 2, true);
         if (!merging) {
-            double* placement = GetCurrentMaterial()->placement + (tag == TagMaterialPlacementA ? 0 : 2);
+            double* placement =
+                GetCurrentMaterial()->placement + (tag == DesignTagMaterialPlacementA ? 0 : 2);
             placement[0] = v[0];
             placement[1] = v[1];
         }
         return true;
     }
-    case TagView: {
+    case DesignTagView: {
         double v[8];
         ReadReals(v, 8, true);
         if (!merging) {
@@ -712,18 +661,18 @@ bool CDesignReader::Record(int tag)
         }
         return true;
     }
-    case TagCurrentPiece: {
+    case DesignTagCurrentPiece: {
         const int v = ReadDesignInt(file);
         if (!merging)
             r.CurrentPieceRead = v;
         return true;
     }
-    case TagDoubles: SetDesignRealMode(1); return true;
-    case TagLongInts: SetDesignIntMode(1); return true;
-    case TagFloats: SetDesignRealMode(0); return true;
-    case TagShortInts: SetDesignIntMode(0); return true;
-    case TagObjectStreamVersion: r.ObjectStreamVersion = ReadDesignReal(file); return true;
-    case TagPreview: ReadPreviewBlock(file); return true;
+    case DesignTagDoubles: SetDesignRealMode(1); return true;
+    case DesignTagLongInts: SetDesignIntMode(1); return true;
+    case DesignTagFloats: SetDesignRealMode(0); return true;
+    case DesignTagShortInts: SetDesignIntMode(0); return true;
+    case DesignTagObjectStreamVersion: r.ObjectStreamVersion = ReadDesignReal(file); return true;
+    case DesignTagPreview: ReadPreviewBlock(file); return true;
     default: return false;  // a tag without an entry
     }
 }
@@ -755,7 +704,7 @@ int CDesignReader::Run()
         const int tag = ReadDesignByte(file);
         if (DesignRecordTrace() && !DesignReadFailedSince(mark))
             DesignRecordTrace()(tag, offset);
-        if (tag == TagEnd && !DesignReadFailedSince(mark)) {
+        if (tag == DesignTagEnd && !DesignReadFailedSince(mark)) {
             // An end byte where no end can be (first, or inside a section) is a damaged
             // byte: what follows it would be lost without a word.
             if (records == 0 || TellDesign(file) < sectionEnd) {
@@ -966,7 +915,7 @@ void WriteDesignRecords(FILE* file, int scope, int sideCopy, int withVersions, i
 // starts.
 long WriteSummaryBlock(FILE* file, const CTextSummary* summary)
 {
-    WriteDesignByte(TagSummary, file);
+    WriteDesignByte(DesignTagSummary, file);
     WriteDesignString("\r\n@ Begin", file);
     const long at = TellDesign(file);
     if (!summary)
@@ -974,8 +923,8 @@ long WriteSummaryBlock(FILE* file, const CTextSummary* summary)
     else if (file)
         WriteDesignText(summary->Text().c_str(), file);
     WriteDesignString("@ End\r\n", file);
-    WriteDesignByte(TagSummary, file);
-    WriteDesignByte(TagSummary, file);
+    WriteDesignByte(DesignTagSummary, file);
+    WriteDesignByte(DesignTagSummary, file);
     return at;
 }
 
@@ -1090,14 +1039,14 @@ void WriteDesignRecords(FILE* file, int scope, int sideCopy, int withVersions, i
         if (withPreview && !sideCopy)
             WritePreviewBlock(file);
         WriteDesignModeMarkers(file);
-        WriteDesignByte(TagDesignName, file);
+        WriteDesignByte(DesignTagDesignName, file);
         WriteDesignString(Cut(r.DesignName, DesignNameChars), file);
-        WriteDesignByte(TagDesignValue, file);
+        WriteDesignByte(DesignTagDesignValue, file);
         WriteDesignInt(r.DesignValue, file);
     }
     if (withVersions && toFile && !sideCopy && DesignReadWrite().GetVersions().GetItemCount() > 0)
         DesignReadWrite().GetVersions().writeVersionInfo(file);
-    WriteDesignByte(TagObjectIds, file);
+    WriteDesignByte(DesignTagObjectIds, file);
     WriteDesignLong(GetObjectIdCounter(), file);
     if (whole) {
         WriteEqualSegments(file);
@@ -1105,90 +1054,90 @@ void WriteDesignRecords(FILE* file, int scope, int sideCopy, int withVersions, i
     }
     const int sizes = std::max(1, d.SizeCount);
     if (d.SecondSizeSetEnabled) {
-        CDesignSectionMark section(TagSecondSection, file);
-        WriteDesignByte(TagSecondEnabled, file);
+        CDesignSectionMark section(DesignTagSecondSection, file);
+        WriteDesignByte(DesignTagSecondEnabled, file);
         WriteDesignInt(1, file);
-        WriteDesignByte(TagSecondSetMode, file);
+        WriteDesignByte(DesignTagSecondSetMode, file);
         WriteDesignInt(d.CurrentSizeSet, file);
-        WriteDesignByte(TagFirstSetName, file);
+        WriteDesignByte(DesignTagFirstSetName, file);
         WriteDesignString(Cut(d.SizeSetNames[0], SizeSetNameChars), file);
-        WriteDesignByte(TagSecondSetName, file);
+        WriteDesignByte(DesignTagSecondSetName, file);
         WriteDesignString(Cut(d.SizeSetNames[1], SizeSetNameChars), file);
-        WriteDesignByte(TagSecondCount, file);
+        WriteDesignByte(DesignTagSecondCount, file);
         WriteDesignInt(d.SecondSetSizeCount, file);
-        WriteDesignByte(TagSecondRuleLibrary, file);
+        WriteDesignByte(DesignTagSecondRuleLibrary, file);
         WriteDesignString(Cut(r.SecondRuleLibrary, RuleLibraryChars), file);
         for (int i = 0; i < sizes; ++i) {
-            WriteDesignByte(TagSizeName, file);
+            WriteDesignByte(DesignTagSizeName, file);
             WriteDesignString(d.SizeTable[i].GetName(), file);
         }
-        WriteDesignByte(TagBaseSize, file);
+        WriteDesignByte(DesignTagBaseSize, file);
         WriteDesignInt(d.BaseSizeIndex, file);
         for (int j = 0; j < d.SecondSetSizeCount; ++j) {
-            WriteDesignByte(TagSecondSizeName, file);
+            WriteDesignByte(DesignTagSecondSizeName, file);
             WriteDesignString(d.SecondSizeTable[j].GetName(), file);
             WriteDesignLong(d.SecondSizeTable[j].value, file);
         }
-        WriteDesignByte(TagSecondBase, file);
+        WriteDesignByte(DesignTagSecondBase, file);
         WriteDesignInt(d.SecondSetBaseIndex, file);
         section.End(true);
 
         // For older readers: one size table of every pair of sizes.
-        CDesignSectionMark flat(TagFirstSection, file);
+        CDesignSectionMark flat(DesignTagFirstSection, file);
         for (int j = 0; j < d.SecondSetSizeCount; ++j)
             for (int i = 0; i < sizes; ++i) {
-                WriteDesignByte(TagSizeName, file);
+                WriteDesignByte(DesignTagSizeName, file);
                 const std::string name =
                     std::string(d.SizeTable[i].GetName()) + "-" + d.SecondSizeTable[j].GetName();
                 WriteDesignString(Cut(name, SizeNameChars), file);
             }
-        WriteDesignByte(TagBaseSize, file);
+        WriteDesignByte(DesignTagBaseSize, file);
         WriteDesignInt(d.BaseSizeIndex * d.SecondSetSizeCount, file);
         flat.End(false);
     } else {
         for (int i = 0; i < sizes; ++i) {
-            WriteDesignByte(TagSizeName, file);
+            WriteDesignByte(DesignTagSizeName, file);
             WriteDesignString(d.SizeTable[i].GetName(), file);
         }
-        WriteDesignByte(TagBaseSize, file);
+        WriteDesignByte(DesignTagBaseSize, file);
         WriteDesignInt(d.BaseSizeIndex, file);
     }
     if (!whole) {
         WritePieces(file, scope);
         WritePieceSection8(file, scope);
-        WriteDesignByte(TagEnd, file);
+        WriteDesignByte(DesignTagEnd, file);
         return;
     }
     if (!r.DesignRuleLibrary.empty()) {
-        WriteDesignByte(TagRuleLibrary, file);
+        WriteDesignByte(DesignTagRuleLibrary, file);
         WriteDesignString(Cut(r.DesignRuleLibrary, RuleLibraryChars), file);
     }
     if (d.CurrentPieceIndex >= 0 && toFile) {
-        WriteDesignByte(TagCurrentPiece, file);
+        WriteDesignByte(DesignTagCurrentPiece, file);
         WriteDesignInt(d.CurrentPieceIndex, file);
     }
     if (r.DesignHasSharedModelData) {
-        WriteDesignByte(TagObjectStreamVersion, file);
+        WriteDesignByte(DesignTagObjectStreamVersion, file);
         WriteDesignReal(r.ObjectStreamVersion > 0.0 ? r.ObjectStreamVersion : NewObjectStreamVersion, file);
         if (!r.DimensionBlock.empty())
-            WriteBlockBytes(TagDimensions, r.DimensionBlock, file);
+            WriteBlockBytes(DesignTagDimensions, r.DimensionBlock, file);
         if (!r.ImageBlock.empty())
-            WriteBlockBytes(TagImages, r.ImageBlock, file);
+            WriteBlockBytes(DesignTagImages, r.ImageBlock, file);
         if (!r.StitchBlock.empty())
-            WriteBlockBytes(TagStitches, r.StitchBlock, file);
+            WriteBlockBytes(DesignTagStitches, r.StitchBlock, file);
     }
     bool anyOnBoard = false;
     for (int i = 0; i < d.PieceArray->GetSize(); ++i)
         if (const Celement* p = d.PieceArray->GetAt(i); p && p->IsOnBoard())
             anyOnBoard = true;
     if (anyOnBoard && toFile) {
-        WriteDesignByte(TagView, file);
+        WriteDesignByte(DesignTagView, file);
         for (double v : r.WorldWindow)
             WriteDesignReal(v, file);
         for (double v : r.DocumentExtents)
             WriteDesignReal(v, file);
         if (!r.Guides.empty()) {
-            WriteDesignByte(TagGuides, file);
+            WriteDesignByte(DesignTagGuides, file);
             WriteDesignInt(static_cast<int>(r.Guides.size()), file);
             for (const CBoardGuide& g : r.Guides) {
                 WriteDesignInt(g.kind, file);
@@ -1199,7 +1148,7 @@ void WriteDesignRecords(FILE* file, int scope, int sideCopy, int withVersions, i
         }
     }
     if (r.DrawGridOn && r.DrawGridX > 0.001 && r.DrawGridY > 0.001) {
-        WriteDesignByte(TagDrawGrid, file);
+        WriteDesignByte(DesignTagDrawGrid, file);
         WriteDesignReal(r.DrawGridX, file);
         WriteDesignReal(r.DrawGridY, file);
     }
@@ -1207,31 +1156,31 @@ void WriteDesignRecords(FILE* file, int scope, int sideCopy, int withVersions, i
     const bool xOn = (g.flags & GridXOn) && g.xSpacing > 0.001;
     const bool yOn = (g.flags & GridYOn) && g.ySpacing > 0.001;
     if (xOn || yOn) {
-        WriteDesignByte(TagSnapSpacing, file);
+        WriteDesignByte(DesignTagSnapSpacing, file);
         WriteDesignReal(xOn ? g.xSpacing : 0.0, file);
         WriteDesignReal(yOn ? g.ySpacing : 0.0, file);
-        WriteDesignByte(TagSnapAngles, file);
+        WriteDesignByte(DesignTagSnapAngles, file);
         WriteDesignReal(xOn ? g.xAngle : 0.0, file);
         WriteDesignReal(yOn ? g.yAngle : 0.0, file);
     }
     const CCurrentMaterial* m = GetCurrentMaterial();
     if (m->pictureFile[0]) {
-        WriteDesignByte(TagMaterialPicture, file);
+        WriteDesignByte(DesignTagMaterialPicture, file);
         WriteDesignString(m->pictureFile, file);
-        WriteDesignByte(TagMaterialPlacementA, file);
+        WriteDesignByte(DesignTagMaterialPlacementA, file);
         WriteDesignReal(m->placement[0], file);
         WriteDesignReal(m->placement[1], file);
-        WriteDesignByte(TagMaterialPlacementB, file);
+        WriteDesignByte(DesignTagMaterialPlacementB, file);
         WriteDesignReal(m->placement[2], file);
         WriteDesignReal(m->placement[3], file);
     }
     if (!r.MaterialsFile.empty()) {
-        WriteDesignByte(TagMaterialsFile, file);
+        WriteDesignByte(DesignTagMaterialsFile, file);
         WriteDesignString(Cut(r.MaterialsFile, FileNameChars), file);
     }
     WritePieces(file, SaveScopeDesign);
     WritePieceSection8(file, SaveScopeDesign);
-    WriteDesignByte(TagEnd, file);
+    WriteDesignByte(DesignTagEnd, file);
 }
 
 }  // namespace
@@ -1414,7 +1363,7 @@ int ReadDesignSizeNames(const std::string& path, std::vector<std::string>* first
     for (bool go = true; go && !DesignReadFailedSince(mark);) {
         const int tag = ReadDesignByte(file);
         switch (tag) {
-        case TagSizeName: {
+        case DesignTagSizeName: {
             const std::string name = ReadDesignString(file, SizeNameChars);
             if (!baseSeen) {
                 if (firstNames)
@@ -1423,34 +1372,34 @@ int ReadDesignSizeNames(const std::string& path, std::vector<std::string>* first
             }
             break;
         }
-        case TagBaseSize:
+        case DesignTagBaseSize:
             info.baseIndex = ReadDesignInt(file);
             baseSeen = true;
             if (info.baseIndex < 0 || info.baseIndex >= MaxSizeCount)
                 info.baseIndex = 0;
             info.sizeCount = std::max(info.sizeCount, info.baseIndex + 1);
             break;
-        case TagSecondSizeName: {
+        case DesignTagSecondSizeName: {
             const std::string name = ReadDesignString(file, SizeNameChars);
             ReadDesignLong(file);
             if (secondNames)
                 secondNames->push_back(name);
             break;
         }
-        case TagSecondBase: info.secondBase = ReadDesignInt(file); break;
-        case TagSecondEnabled: info.secondEnabled = ReadDesignInt(file); break;
-        case TagSecondCount: info.secondCount = ReadDesignInt(file); break;
-        case TagDoubles: SetDesignRealMode(1); break;
-        case TagLongInts: SetDesignIntMode(1); break;
-        case TagFloats: SetDesignRealMode(0); break;
-        case TagShortInts: SetDesignIntMode(0); break;
-        case TagFirstSection: {
+        case DesignTagSecondBase: info.secondBase = ReadDesignInt(file); break;
+        case DesignTagSecondEnabled: info.secondEnabled = ReadDesignInt(file); break;
+        case DesignTagSecondCount: info.secondCount = ReadDesignInt(file); break;
+        case DesignTagDoubles: SetDesignRealMode(1); break;
+        case DesignTagLongInts: SetDesignIntMode(1); break;
+        case DesignTagFloats: SetDesignRealMode(0); break;
+        case DesignTagShortInts: SetDesignIntMode(0); break;
+        case DesignTagFirstSection: {
             const int length = ReadDesignLong(file);
             go = length >= 0 && length <= DesignRemaining(file) && SeekDesign(file, length, 1) == 0;
             break;
         }
-        case TagSecondSection: ReadDesignLong(file); break;
-        case TagPreview: {
+        case DesignTagSecondSection: ReadDesignLong(file); break;
+        case DesignTagPreview: {
             const int n = ReadDesignLong(file);
             go = n >= 0 && n <= DesignRemaining(file) && SeekDesign(file, n, 1) == 0;
             if (go && n > 0) {
@@ -1459,22 +1408,22 @@ int ReadDesignSizeNames(const std::string& path, std::vector<std::string>* first
             }
             break;
         }
-        case TagVersionData: go = SeekToOffset(file, ReadDesignLong(file)); break;
-        case TagVersionList: {
+        case DesignTagVersionData: go = SeekToOffset(file, ReadDesignLong(file)); break;
+        case DesignTagVersionList: {
             CVersionsData dropped(&DesignReadWrite(), file);
             break;
         }
-        case TagDimensions:
-        case TagImages:
-        case TagStitches: SkipDesignBlock(file); break;
-        case TagInlineDimensions: {
+        case DesignTagDimensions:
+        case DesignTagImages:
+        case DesignTagStitches: SkipDesignBlock(file); break;
+        case DesignTagInlineDimensions: {
             std::vector<unsigned char> dropped;
             go = ReadInlineObjects(file, InlineObjects::Dimensions, version, dropped);
             break;
         }
-        case TagEqualSegments: SkipEqualSegments(file); break;
-        case TagEqualPoints: SkipEqualPoints(file); break;
-        case TagGuides: {
+        case DesignTagEqualSegments: SkipEqualSegments(file); break;
+        case DesignTagEqualPoints: SkipEqualPoints(file); break;
+        case DesignTagGuides: {
             const int n = ReadDesignInt(file);
             go = n >= 0 && static_cast<long>(n) * 14 <= DesignRemaining(file);
             for (int i = 0; go && i < n; ++i) {
@@ -1484,38 +1433,38 @@ int ReadDesignSizeNames(const std::string& path, std::vector<std::string>* first
             }
             break;
         }
-        case TagKey:
+        case DesignTagKey:
             for (int i = 0; i < 6; ++i)
                 ReadDesignLong(file);
             break;
-        case TagSummary: go = SkipTextSummaryBlock(file, tag) != 0; break;
-        case TagDesignName:
-        case TagRuleLibrary:
-        case TagMaterialPicture:
-        case TagFirstSetName:
-        case TagSecondSetName:
-        case TagSecondRuleLibrary:
-        case TagMaterialsFile:
-        case TagIgnoredString: SkipDesignString(file); break;
-        case TagDesignValue:
-        case TagIgnoredInt:
-        case TagSecondSetMode:
-        case TagCurrentPiece: ReadDesignInt(file); break;
-        case TagObjectIds: ReadDesignLong(file); break;
-        case TagObjectStreamVersion: version = ReadDesignReal(file); break;
-        case TagDrawGrid:
-        case TagSnapSpacing:
-        case TagSnapAngles:
-        case TagMaterialPlacementA:
-        case TagMaterialPlacementB:
+        case DesignTagSummary: go = SkipTextSummaryBlock(file, tag) != 0; break;
+        case DesignTagDesignName:
+        case DesignTagRuleLibrary:
+        case DesignTagMaterialPicture:
+        case DesignTagFirstSetName:
+        case DesignTagSecondSetName:
+        case DesignTagSecondRuleLibrary:
+        case DesignTagMaterialsFile:
+        case DesignTagIgnoredString: SkipDesignString(file); break;
+        case DesignTagDesignValue:
+        case DesignTagIgnoredInt:
+        case DesignTagSecondSetMode:
+        case DesignTagCurrentPiece: ReadDesignInt(file); break;
+        case DesignTagObjectIds: ReadDesignLong(file); break;
+        case DesignTagObjectStreamVersion: version = ReadDesignReal(file); break;
+        case DesignTagDrawGrid:
+        case DesignTagSnapSpacing:
+        case DesignTagSnapAngles:
+        case DesignTagMaterialPlacementA:
+        case DesignTagMaterialPlacementB:
             ReadDesignReal(file);
             ReadDesignReal(file);
             break;
-        case TagView:
+        case DesignTagView:
             for (int i = 0; i < 8; ++i)
                 ReadDesignReal(file);
             break;
-        case TagPieceSeparator: break;
+        case DesignTagPieceSeparator: break;
         default: go = false; break;  // the end, a piece, or a tag without a rule here
         }
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "datrix/ShareOut.h"
+#include "import/designtags/DesignTags.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/piece/ContourPath.h"
@@ -22,9 +23,6 @@
 #include "platform/profile.h"
 
 namespace {
-
-constexpr int TagSummary = 11;
-constexpr int PreviewEnd = 125;
 
 std::string Format(const char* format, int a, int b = 0)
 {
@@ -306,7 +304,7 @@ void WriteTextSummary(FILE* file, const std::string& path)
 
 int SkipTextSummaryBlock(FILE* file, int tag)
 {
-    if (tag != TagSummary)
+    if (tag != DesignTagSummary)
         return 1;
     const unsigned mark = DesignReadMark();
     int previous = -1;
@@ -314,7 +312,7 @@ int SkipTextSummaryBlock(FILE* file, int tag)
         const int b = ReadDesignByte(file);
         if (DesignReadFailedSince(mark))
             return 0;
-        if (b == TagSummary && previous == TagSummary)
+        if (b == DesignTagSummary && previous == DesignTagSummary)
             return 1;
         previous = b;
     }
@@ -328,10 +326,10 @@ void WritePreviewBlock(FILE* file)
         return;
     if (platform::GetProfileInt(platform::kVelmoraIni, "Preview", "NoBitmap", 0) != 0)
         return;
-    WriteDesignByte(124, file);
+    WriteDesignByte(DesignTagPreview, file);
     WriteDesignBlock(r.DesignPicture.data(), file, static_cast<int>(r.DesignPicture.size()));
     WriteDesignShort(r.DesignPictureAutomatic ? 1 : 2, file);
-    WriteDesignByte(PreviewEnd, file);
+    WriteDesignByte(DesignTagPreviewEnd, file);
 }
 
 void ReadPreviewBlock(FILE* file)
@@ -352,7 +350,7 @@ void ReadPreviewBlock(FILE* file)
         ok = kind != 0 && !DesignReadFailedSince(mark);
         if (ok)
             r.DesignPictureAutomatic = kind == 2 ? 0 : 1;
-        ok = ok && ReadDesignByte(file) == PreviewEnd && !DesignReadFailedSince(mark);
+        ok = ok && ReadDesignByte(file) == DesignTagPreviewEnd && !DesignReadFailedSince(mark);
     }
     if (ok)
         return;
@@ -364,7 +362,7 @@ void ReadPreviewBlock(FILE* file)
     int a = -1, b = -1, c = -1;
     while (DesignRemaining(file) > 0) {
         const int e = ReadDesignByte(file);
-        if ((a == 0 || a == 1) && b == 0 && c == PreviewEnd && e == 10) {
+        if ((a == 0 || a == 1) && b == 0 && c == DesignTagPreviewEnd && e == 10) {
             SeekDesign(file, -1, 1);
             return;
         }

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "import/designtags/DesignTags.h"
 #include "misc/Versions.h"
 #include "patrona/designfile/DesignReadWrite.h"
 #include "patrona/designfile/DesignState.h"
@@ -185,58 +186,58 @@ bool SkipTopLevel(FILE* file, int tag, std::string* libraryName, double& objectV
 // Writes an entry's record for one piece at a design size.
 void WriteEntryRecords(FILE* file, Celement& piece, int entryNumber, int size, const std::string& name)
 {
-    WriteDesignByte(4, file);
-    WriteDesignByte(1, file);
+    WriteDesignByte(DesignTagPiece, file);
+    WriteDesignByte(PieceTagIndex, file);
     WriteDesignInt(entryNumber, file);
-    WriteDesignByte(35, file);
-    WriteDesignByte(8, file);
+    WriteDesignByte(PieceTagTemplate, file);
+    WriteDesignByte(PieceTagPointCount, file);
     WriteDesignInt(piece.GetPointCount(), file);
     if (piece.ResolveLayerSections() == 0) {
         for (const CLayerSection* section = piece.GetLayerSections(); section; section = section->next) {
-            WriteDesignByte(99, file);
+            WriteDesignByte(PieceTagLayerSection, file);
             WriteDesignInt(section->start, file);
             WriteDesignInt(section->span, file);
             WriteDesignInt(section->layer, file);
         }
     }
-    WriteDesignByte(4, file);
+    WriteDesignByte(PieceTagQuantity, file);
     WriteDesignInt(1, file);
     if (piece.GetLayer() != -1) {
-        WriteDesignByte(82, file);
+        WriteDesignByte(PieceTagLayer, file);
         WriteDesignInt(piece.GetLayer(), file);
     }
-    WriteDesignByte(84, file);
+    WriteDesignByte(PieceTagObjectId, file);
     WriteDesignLong(piece.GetId(), file);
-    WriteDesignByte(2, file);
+    WriteDesignByte(PieceTagName, file);
     WriteDesignString(name.substr(0, NameChars), file);
-    WriteDesignByte(25, file);
+    WriteDesignByte(PieceTagAnnotation, file);
     WriteDesignString(piece.GetAnnotation().substr(0, AnnotationChars), file);
-    WriteDesignByte(26, file);
+    WriteDesignByte(PieceTagCode, file);
     WriteDesignString(piece.GetCode().substr(0, NameChars), file);
     if (!piece.GetQuality().empty()) {
-        WriteDesignByte(68, file);
+        WriteDesignByte(PieceTagQuality, file);
         WriteDesignString(piece.GetQuality().substr(0, NameChars), file);
     }
-    WriteDesignByte(3, file);
+    WriteDesignByte(PieceTagSizeIndex, file);
     WriteDesignInt(0, file);
-    WriteDesignByte(5, file);
+    WriteDesignByte(PieceTagRotation, file);
     WriteDesignInt(piece.GetRotation(), file);
-    WriteDesignByte(66, file);
+    WriteDesignByte(PieceTagMaterial, file);
     WriteDesignString(piece.GetMaterial().substr(0, MaterialChars), file);
-    WriteDesignByte(62, file);
+    WriteDesignByte(PieceTagOrientation, file);
     WriteDesignInt(piece.GetOrientationFlags(), file);
-    WriteDesignByte(30, file);
+    WriteDesignByte(PieceTagBufferMode, file);
     WriteDesignInt(piece.GetBufferMode(), file);
-    WriteDesignByte(15, file);
+    WriteDesignByte(PieceTagBufferWidth, file);
     WriteDesignReal(piece.GetBufferWidth(), file);
-    WriteDesignByte(51, file);
+    WriteDesignByte(PieceTagTilt, file);
     WriteDesignReal(piece.GetTilt(), file);
-    WriteDesignByte(81, file);
+    WriteDesignByte(PieceTagFlipMode, file);
     WriteDesignInt(piece.GetFlipMode(), file);
-    WriteDesignByte(33, file);
+    WriteDesignByte(PieceTagFoldFlags, file);
     WriteDesignInt(piece.GetFoldFlags(), file);
     const CDoubleLine grain = piece.GetGrainLine();
-    WriteDesignByte(20, file);
+    WriteDesignByte(PieceTagGrainLine, file);
     WriteDesignReal(grain.x1, file);
     WriteDesignReal(grain.y1, file);
     WriteDesignReal(grain.x2, file);
@@ -244,12 +245,12 @@ void WriteEntryRecords(FILE* file, Celement& piece, int entryNumber, int size, c
     WriteContourPoint(piece, size, -1, file, true);
     const int elements = NotchCount(piece) + SpecialCount(piece);
     if (elements > 0) {
-        WriteDesignByte(12, file);
+        WriteDesignByte(PieceTagElementCount, file);
         WriteDesignInt(elements, file);
         SaveSpecialChain(piece.GetFirstSpecial(), file, size, -1, 0);
         WritePieceNotches(piece, size, -1, 0, file);
     }
-    WriteDesignByte(0, file);
+    WriteDesignByte(RecordTagEnd, file);
 }
 
 // The pieces before the trailing template piece that a scope keeps.
@@ -499,17 +500,17 @@ int WriteTemplateLibrary(const std::string& path, int append, int scope, int per
         s.DesignKey = 0;
         ResetDesignModes();
         WriteDesignModeMarkers(file);
-        WriteDesignByte(1, file);
+        WriteDesignByte(DesignTagDesignName, file);
         WriteDesignString(name.substr(0, NameChars), file);
-        WriteDesignByte(2, file);
+        WriteDesignByte(DesignTagDesignValue, file);
         WriteDesignInt(DesignRecords().DesignValue, file);
-        WriteDesignByte(3, file);
+        WriteDesignByte(DesignTagSizeName, file);
         WriteDesignString("", file);
-        WriteDesignByte(5, file);
+        WriteDesignByte(DesignTagBaseSize, file);
         WriteDesignInt(0, file);
     }
     WriteScope(file, scope, perSize);
-    WriteDesignByte(0, file);
+    WriteDesignByte(DesignTagEnd, file);
     const bool ok = s.DesignWriteOk != 0;
     s.DesignWriteOk = wasOk;
     if (!ok) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <numbers>
 
+#include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/internals/InternalContour.h"
@@ -566,20 +567,20 @@ CSpecialData& CspArc::GetSpecialData(CSpecialData& data, int size) const
 void CspArc::Save(FILE* file, int size, int, int)
 {
     const int s = ClampSize(size);
-    WriteDesignByte(1, file);
+    WriteDesignByte(ElementTagKind, file);
     WriteDesignInt(SpecialDataArc, file);
-    WriteDesignByte(2, file);
+    WriteDesignByte(ElementTagFirstPoint, file);
     WriteDesignReal(cx[size_t(s)], file);
     WriteDesignReal(cy[size_t(s)], file);
-    WriteDesignByte(3, file);
+    WriteDesignByte(ElementTagSecondPoint, file);
     WriteDesignReal(start[size_t(s)], file);
     WriteDesignReal(end[size_t(s)], file);
-    WriteDesignByte(8, file);
+    WriteDesignByte(ElementTagValue, file);
     WriteDesignReal(radius, file);
-    WriteDesignByte(39, file);
+    WriteDesignByte(ElementTagMovieName, file);
     WriteDesignString(GetMovieName(), file);
     if (!DesignStreamState().OldPointFormat && !GetName().empty()) {
-        WriteDesignByte(127, file);
+        WriteDesignByte(ElementTagName, file);
         WriteDesignString(GetName(), file);
     }
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/Dimensions.h"
@@ -70,10 +71,10 @@ void CDimensionSpecial::GetCanvasRect(platform::Rect& rect, int)
 
 void CDimensionSpecial::WriteNames(FILE* file, const std::string& movieName, const std::string& name)
 {
-    WriteDesignByte(39, file);
+    WriteDesignByte(ElementTagMovieName, file);
     WriteDesignString(movieName, file);
     if (!DesignStreamState().OldPointFormat && !name.empty()) {
-        WriteDesignByte(127, file);
+        WriteDesignByte(ElementTagName, file);
         WriteDesignString(name, file);
     }
 }
@@ -242,13 +243,13 @@ int CspBlockDim::IsEqual(const Cspecial_list* other, double dx, double dy) const
 
 void CspBlockDim::Save(FILE* file, int, int, int)
 {
-    WriteDesignByte(1, file);
+    WriteDesignByte(ElementTagKind, file);
     WriteDesignInt(SpecialDataBlockDim, file);
-    WriteDesignByte(19, file);
+    WriteDesignByte(ElementTagInt1, file);
     WriteDesignInt(rule.GetKind(), file);
     WriteNames(file, GetMovieName(), GetName());
     for (const CPdElemPoint& e : rule.GetElements()) {
-        WriteDesignByte(21, file);
+        WriteDesignByte(ElementTagObjectName, file);
         WriteDesignString(e.GetName(), file);
     }
 }

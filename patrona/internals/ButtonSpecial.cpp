@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/grading/PointLabels.h"
 #include "patrona/internals/SpecialDrawing.h"
@@ -194,13 +195,13 @@ void CspButton::ExportToBlock(CExportBlock& block, double dx, double dy, const c
 void CspButton::Save(FILE* file, int s, int secondSetSize, int)
 {
     SaveRecordHead(file, SpecialDataButton, s, secondSetSize);
-    WriteDesignByte(8, file);
+    WriteDesignByte(ElementTagValue, file);
     WriteDesignReal(GetCode(), file);
     if (size > 0.001) {
-        WriteDesignByte(20, file);
+        WriteDesignByte(ElementTagSecondValue, file);
         WriteDesignReal(size, file);
     }
-    WriteDesignByte(75, file);
+    WriteDesignByte(ElementTagFirstRuleLink, file);
     point.SaveRuleNames(file);
     SaveRecordTail(file);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <numbers>
 
+#include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/grading/PointLabels.h"
 #include "patrona/internals/InternalContour.h"
@@ -121,9 +122,9 @@ void CspCircle::ExportToBlock(CExportBlock& block, double dx, double dy, const c
 void CspCircle::Save(FILE* file, int size, int secondSetSize, int)
 {
     SaveRecordHead(file, SpecialDataCircle, size, secondSetSize);
-    WriteDesignByte(75, file);
+    WriteDesignByte(ElementTagFirstRuleLink, file);
     point.SaveRuleNames(file);
-    WriteDesignByte(8, file);
+    WriteDesignByte(ElementTagValue, file);
     WriteDesignReal(radius, file);
     SaveRecordTail(file);
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/Dimensions.h"
@@ -460,21 +461,21 @@ int CspFixedDim::IsEqual(const Cspecial_list* other, double dx, double dy) const
 
 void CspFixedDim::Save(FILE* file, int, int, int)
 {
-    WriteDesignByte(1, file);
+    WriteDesignByte(ElementTagKind, file);
     WriteDesignInt(SpecialDataFixedDim, file);
-    WriteDesignByte(17, file);
+    WriteDesignByte(ElementTagFirstObjectName, file);
     WriteDesignString(rule.GetFirstElement().GetName(), file);
-    WriteDesignByte(18, file);
+    WriteDesignByte(ElementTagSecondObjectName, file);
     WriteDesignString(rule.GetSecondElement().GetName(), file);
-    WriteDesignByte(4, file);
+    WriteDesignByte(ElementTagText, file);
     WriteDesignString(rule.GetFormula(), file);
-    WriteDesignByte(19, file);
+    WriteDesignByte(ElementTagInt1, file);
     WriteDesignInt(rule.GetKind(), file);
-    WriteDesignByte(22, file);
+    WriteDesignByte(ElementTagInt2, file);
     WriteDesignInt(rule.GetNoValueFlag() ? 1 : 0, file);
-    WriteDesignByte(20, file);
+    WriteDesignByte(ElementTagSecondValue, file);
     WriteDesignReal(rule.GetOffset(), file);
-    WriteDesignByte(23, file);
+    WriteDesignByte(ElementTagInt3, file);
     WriteDesignInt(rule.GetBracketFlag() ? 1 : 0, file);
     WriteNames(file, GetMovieName(), GetName());
 }

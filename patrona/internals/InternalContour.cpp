@@ -8,6 +8,7 @@
 #include <memory>
 #include <strings.h>
 
+#include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/NotchGrading.h"
@@ -609,8 +610,8 @@ void CspContour::Save(FILE* file, int size, int secondSetSize, int)
     }
     const int s = ClampSize(size);
     const bool offset = secondSetSize >= 0 && secondSetSize != design.SecondSetBaseIndex;
-    WriteDesignByte(1, file);
-    WriteDesignInt(old ? 75 : 123, file);
+    WriteDesignByte(ElementTagKind, file);
+    WriteDesignInt(old ? ContourPathTagK : ContourPathTagFull, file);
     WriteDesignInt(GetPointCount(), file);
     WriteDesignInt(IsClosed() ? 1 : 0, file);
     for (int i = 0; i < GetPointCount(); ++i) {
@@ -624,37 +625,37 @@ void CspContour::Save(FILE* file, int size, int secondSetSize, int)
         WriteDesignReal(at.y, file);
         WriteDesignInt((p->IsCurvePoint() ? 1 : 0) | (p->IsGradePoint() ? 0 : 2), file);
         WriteDesignReal(0.0, file);
-        WriteDesignByte(75, file);
+        WriteDesignByte(ContourPathTagRuleLink, file);
         p->RuleLink().Save(file);
         WriteDesignLong(p->GetId(), file);
         if (!old) {
-            WriteDesignByte(127, file);
+            WriteDesignByte(ContourPathTagName, file);
             WriteDesignString(p->GetName(), file);
         }
     }
-    WriteDesignByte(39, file);
+    WriteDesignByte(ElementTagMovieName, file);
     WriteDesignString(GetMovieName(), file);
     if (!old && !GetName().empty()) {
-        WriteDesignByte(127, file);
+        WriteDesignByte(ElementTagName, file);
         WriteDesignString(GetName(), file);
     }
-    WriteDesignByte(56, file);
+    WriteDesignByte(ElementTagId, file);
     WriteDesignLong(GetId(), file);
     for (const CLayerSection* l = contour.GetLayerSections(); l; l = l->next) {
-        WriteDesignByte(99, file);
+        WriteDesignByte(ElementTagLayerSection, file);
         WriteDesignInt(l->start, file);
         WriteDesignInt(l->span, file);
         WriteDesignInt(l->layer, file);
     }
     if (!old) {
-        WriteDesignByte(37, file);
+        WriteDesignByte(ElementTagNotchList, file);
         for (int i = 0; i < GetPointCount(); ++i) {
             const auto& list = GetPointAt(i)->GetNotches();
             for (int n = 0; n < list.GetSize(); ++n)
                 if (const Cnotch* notch = list.GetAt(n))
                     WriteNotchRecord(s, file, secondSetSize, design.SecondSetBaseIndex, *notch, n, i);
         }
-        WriteDesignByte(0, file);
+        WriteDesignByte(RecordTagEnd, file);
     }
 }
 
@@ -680,14 +681,14 @@ CspContour* ReadInternalContourBody(FILE* file, int version, int* dropped)
         nonGrade.push_back((flags & 2) ? 1 : 0);
         if (std::fabs(bulge) > 0.001)
             return nullptr;  // arcs between points are not read yet
-        if (version >= 74) {
+        if (version >= ContourPathTagJ) {
             ReadDesignByte(file);
             if (!links[static_cast<size_t>(i)].Load(file))
                 return nullptr;
         }
-        if (version >= 75)
+        if (version >= ContourPathTagK)
             ids.push_back(ReadDesignLong(file));
-        if (version >= 123) {
+        if (version >= ContourPathTagFull) {
             ReadDesignByte(file);
             names.push_back(ReadDesignStringWhole(file));
         }

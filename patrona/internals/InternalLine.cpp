@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 
+#include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/grading/PointLabels.h"
 #include "patrona/internals/ButtonSpecial.h"
@@ -157,7 +158,7 @@ void CspBaseLine::ExportToBlock(CExportBlock& block, double dx, double dy, const
 
 void CspLine::SaveRecord(FILE* file, int kind, const Cpoint_type& p1, const Cpoint_type& p2) const
 {
-    WriteDesignByte(1, file);
+    WriteDesignByte(ElementTagKind, file);
     WriteDesignInt(kind, file);
     // Each end: its id, its place and its rule link, under the end's own tags.
     auto writeEnd = [&](int idTag, const CPointPosition& end, int placeTag, const Cpoint_type& p,
@@ -170,13 +171,13 @@ void CspLine::SaveRecord(FILE* file, int kind, const Cpoint_type& p1, const Cpoi
         WriteDesignByte(ruleTag, file);
         end.SaveRuleNames(file);
     };
-    writeEnd(32, end1, 2, p1, 75);
-    writeEnd(24, end2, 3, p2, 76);
+    writeEnd(ElementTagOldId, end1, ElementTagFirstPoint, p1, ElementTagFirstRuleLink);
+    writeEnd(ElementTagSecondId, end2, ElementTagSecondPoint, p2, ElementTagSecondRuleLink);
     // Names are written whole: the reader takes them whole as well.
-    WriteDesignByte(39, file);
+    WriteDesignByte(ElementTagMovieName, file);
     WriteDesignString(GetMovieName(), file);
     if (!DesignStreamState().OldPointFormat && !GetName().empty()) {
-        WriteDesignByte(127, file);
+        WriteDesignByte(ElementTagName, file);
         WriteDesignString(GetName(), file);
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/grading/RuleNames.h"
 #include "patrona/internals/SpecialDrawing.h"
@@ -267,9 +268,9 @@ void CspSinglePoint::SaveRecordHead(FILE* file, int kind, int size, int secondSe
 {
     const CDesignContext& design = Design();
     const int s = std::min(std::max(size, 0), GetSizeCount() - 1);
-    WriteDesignByte(1, file);
+    WriteDesignByte(ElementTagKind, file);
     WriteDesignInt(kind, file);
-    WriteDesignByte(56, file);
+    WriteDesignByte(ElementTagId, file);
     WriteDesignLong(point.GetId(), file);
     double x = point.GetXAtSize(s);
     double y = point.GetYAtSize(s);
@@ -277,7 +278,7 @@ void CspSinglePoint::SaveRecordHead(FILE* file, int kind, int size, int secondSe
         x += point.GetXAtSize(secondSetSize, nullptr, true) - point.GetX();
         y += point.GetYAtSize(secondSetSize, nullptr, true) - point.GetY();
     }
-    WriteDesignByte(2, file);
+    WriteDesignByte(ElementTagFirstPoint, file);
     WriteDesignReal(x, file);
     WriteDesignReal(y, file);
 }
@@ -285,10 +286,10 @@ void CspSinglePoint::SaveRecordHead(FILE* file, int kind, int size, int secondSe
 void CspSinglePoint::SaveRecordTail(FILE* file) const
 {
     // Names are written whole: the reader takes them whole as well.
-    WriteDesignByte(39, file);
+    WriteDesignByte(ElementTagMovieName, file);
     WriteDesignString(GetMovieName(), file);
     if (!DesignStreamState().OldPointFormat && !GetName().empty()) {
-        WriteDesignByte(127, file);
+        WriteDesignByte(ElementTagName, file);
         WriteDesignString(GetName(), file);
     }
 }

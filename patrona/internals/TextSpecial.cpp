@@ -6,6 +6,7 @@
 #include <numbers>
 #include <strings.h>
 
+#include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/grading/PointLabels.h"
 #include "patrona/internals/ButtonSpecial.h"
@@ -181,15 +182,15 @@ void CspText::ExportToBlock(CExportBlock& block, double dx, double dy, const cha
 void CspText::Save(FILE* file, int size, int secondSetSize, int)
 {
     SaveRecordHead(file, SpecialDataText, size, secondSetSize);
-    WriteDesignByte(75, file);
+    WriteDesignByte(ElementTagFirstRuleLink, file);
     point.SaveRuleNames(file);
     // The whole text: the reader takes it whole.
-    WriteDesignByte(4, file);
+    WriteDesignByte(ElementTagText, file);
     WriteDesignString(text, file);
-    WriteDesignByte(3, file);
+    WriteDesignByte(ElementTagSecondPoint, file);
     WriteDesignReal(angle, file);
     WriteDesignReal(0.0, file);
-    WriteDesignByte(8, file);
+    WriteDesignByte(ElementTagValue, file);
     WriteDesignReal(height, file);
     SaveRecordTail(file);
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/Contour.h"
@@ -17,10 +18,6 @@
 
 namespace {
 
-constexpr int AxisTag = 9;
-constexpr int PlotPenTag = 86;
-constexpr int ObjectIdTag = 84;
-constexpr int NameTag = 126;
 constexpr size_t MaxNameChars = 127;
 constexpr unsigned AxisKindStepName = 60108;
 
@@ -168,18 +165,18 @@ int Caxe::IsEqual(const CAttachedObject* other) const
 
 void Caxe::Save(FILE* file) const
 {
-    WriteDesignByte(AxisTag, file);
+    WriteDesignByte(PointTagAxis, file);
     WriteDesignInt(span, file);
     if (plotPen != -1) {
-        WriteDesignByte(PlotPenTag, file);
+        WriteDesignByte(PointTagAttachedCode, file);
         WriteDesignInt(plotPen, file);
     }
     if (DesignStreamState().OldPointFormat)
         return;
-    WriteDesignByte(ObjectIdTag, file);
+    WriteDesignByte(PointTagAttachedId, file);
     WriteDesignLong(GetId(), file);
     if (!name.empty()) {
-        WriteDesignByte(NameTag, file);
+        WriteDesignByte(PointTagAttachedName, file);
         WriteDesignString(name.substr(0, MaxNameChars), file);
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/GradeBetween.h"
@@ -23,10 +24,6 @@
 namespace {
 
 CEqualPointSet* equalPointSets = nullptr;
-
-constexpr int BlockTag = 'j';
-constexpr int SetTag = 'k';
-constexpr int MemberTag = 'l';
 
 char KindLetter(int kind)
 {
@@ -542,22 +539,22 @@ void UnmarkContourPoints(Ccont& contour)
 
 void WriteEqualPoints(FILE* file)
 {
-    WriteDesignByte(BlockTag, file);
+    WriteDesignByte(DesignTagEqualPoints, file);
     // Suspended sets are written too: a piece off the board keeps its sets in the file.
     for (const CEqualPointSet* set = equalPointSets; set; set = set->Next) {
-        WriteDesignByte(SetTag, file);
+        WriteDesignByte(EqualPointsTagSet, file);
         WriteDesignString("", file);
         WriteDesignLong(set->PieceId, file);
         WriteDesignInt(-1, file);
         for (const CEqualPoint* m = set->Members; m; m = m->Next) {
-            WriteDesignByte(MemberTag, file);
+            WriteDesignByte(EqualPointsTagMember, file);
             WriteDesignByte(KindLetter(m->Kind), file);
             WriteDesignLong(m->OwnerId, file);
             WriteDesignLong(m->PointId, file);
         }
-        WriteDesignByte(0, file);
+        WriteDesignByte(RecordTagEnd, file);
     }
-    WriteDesignByte(0, file);
+    WriteDesignByte(RecordTagEnd, file);
 }
 
 CEqualPoint* ReadEqualPoint(FILE* file)
@@ -576,7 +573,7 @@ CEqualPointSet* ReadEqualPointSet(FILE* file)
     auto* set = new CEqualPointSet;
     set->PieceId = ReadDesignLong(file);
     set->PieceIndex = ReadDesignInt(file);
-    while (!DesignReadFailedSince(mark) && ReadDesignByte(file) == MemberTag &&
+    while (!DesignReadFailedSince(mark) && ReadDesignByte(file) == EqualPointsTagMember &&
            !DesignReadFailedSince(mark)) {
         CEqualPoint* m = ReadEqualPoint(file);
         if (DesignReadFailedSince(mark)) {
@@ -598,7 +595,7 @@ void ReadMoreEqualPoints(FILE* file)
     while (last && last->Next)
         last = last->Next;
     const unsigned mark = DesignReadMark();
-    while (ReadDesignByte(file) == SetTag && !DesignReadFailedSince(mark)) {
+    while (ReadDesignByte(file) == EqualPointsTagSet && !DesignReadFailedSince(mark)) {
         if (CEqualPointSet* set = ReadEqualPointSet(file)) {
             if (last)
                 LinkEqualPointSet(set, last);
@@ -618,7 +615,7 @@ void ReadEqualPoints(FILE* file)
 void SkipEqualPoints(FILE* file)
 {
     const unsigned mark = DesignReadMark();
-    while (ReadDesignByte(file) == SetTag && !DesignReadFailedSince(mark))
+    while (ReadDesignByte(file) == EqualPointsTagSet && !DesignReadFailedSince(mark))
         delete ReadEqualPointSet(file);
 }
 
@@ -628,8 +625,8 @@ void ValidateAfterRestore() { ValidateEqualPoints(0); }
 
 CUndoOp* NewEqualPointsUndoOp()
 {
-    return new CDesignBlockUndoOp(
-        {BlockTag, WriteEqualPoints, ReadEqualPoints, ValidateAfterRestore, NewEqualPointsUndoOp});
+    return new CDesignBlockUndoOp({DesignTagEqualPoints, WriteEqualPoints, ReadEqualPoints,
+                                   ValidateAfterRestore, NewEqualPointsUndoOp});
 }
 
 // ---- the model's services ---------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/internals/InternalContour.h"
@@ -30,11 +31,6 @@ namespace {
 CEqualSegmentSet* equalSegmentSets = nullptr;
 int drawEqualSegments = 0;
 
-constexpr int BlockTag = 57;
-constexpr int SetTag = ':';
-constexpr int MemberTag = ';';
-constexpr int AnchorTag = 'C';
-constexpr int FactorTag = 'U';
 constexpr const char* ColoursFile = "velmora_equals.ini";
 
 CPieceArray& Pieces() { return *Design().PieceArray; }
@@ -304,7 +300,7 @@ int CEqualSegment::Locate(Celement*& piece, Ccont*& contour, int& startIndex, in
 
 void CEqualSegment::Write(FILE* file) const
 {
-    WriteDesignByte(MemberTag, file);
+    WriteDesignByte(EqualSegmentsTagMember, file);
     WriteDesignLong(PieceId, file);
     WriteDesignLong(ContourId, file);
     WriteDesignLong(StartPointId, file);
@@ -313,9 +309,9 @@ void CEqualSegment::Write(FILE* file) const
     WriteDesignInt(Mirrored, file);
     WriteDesignInt(Reversed, file);
     if (AnchorAtEnd)
-        WriteDesignByte(AnchorTag, file);
+        WriteDesignByte(EqualSegmentsTagAnchor, file);
     if (Factor > 0.0) {
-        WriteDesignByte(FactorTag, file);
+        WriteDesignByte(EqualSegmentsTagFactor, file);
         WriteDesignReal(Factor, file);
     }
 }
@@ -448,12 +444,12 @@ void CEqualSegmentSet::RebuildReference()
 
 void CEqualSegmentSet::Write(FILE* file) const
 {
-    WriteDesignByte(SetTag, file);
+    WriteDesignByte(EqualSegmentsTagSet, file);
     WriteDesignByte(EqualSegmentKindLetter(Kind), file);
     WriteDesignString(Name, file);
     for (const CEqualSegment* m = Members; m; m = m->Next)
         m->Write(file);
-    WriteDesignByte(0, file);
+    WriteDesignByte(RecordTagEnd, file);
 }
 
 namespace {
@@ -468,7 +464,7 @@ void ReadSetBody(FILE* file, CEqualSegmentSet* set)
         const int tag = ReadDesignByte(file);
         if (DesignReadFailedSince(mark))
             return;
-        if (tag == MemberTag) {
+        if (tag == EqualSegmentsTagMember) {
             CEqualSegment* m = ReadEqualSegment(file);
             if (DesignReadFailedSince(mark)) {
                 delete m;
@@ -481,10 +477,10 @@ void ReadSetBody(FILE* file, CEqualSegmentSet* set)
                 delete m;
                 last = nullptr;
             }
-        } else if (tag == AnchorTag) {
+        } else if (tag == EqualSegmentsTagAnchor) {
             if (last)
                 last->AnchorAtEnd = 1;
-        } else if (tag == FactorTag) {
+        } else if (tag == EqualSegmentsTagFactor) {
             const double factor = ReadDesignReal(file);
             if (last)
                 last->Factor = factor;
@@ -523,7 +519,7 @@ template <class F>
 void ForEachSetRecord(FILE* file, F&& read)
 {
     const unsigned mark = DesignReadMark();
-    while (ReadDesignByte(file) == SetTag && !DesignReadFailedSince(mark))
+    while (ReadDesignByte(file) == EqualSegmentsTagSet && !DesignReadFailedSince(mark))
         read();
 }
 
@@ -531,10 +527,10 @@ void ForEachSetRecord(FILE* file, F&& read)
 
 void WriteEqualSegments(FILE* file)
 {
-    WriteDesignByte(BlockTag, file);
+    WriteDesignByte(DesignTagEqualSegments, file);
     for (const CEqualSegmentSet* set = equalSegmentSets; set; set = set->Next)
         set->Write(file);
-    WriteDesignByte(0, file);
+    WriteDesignByte(RecordTagEnd, file);
 }
 
 void ReadEqualSegments(FILE* file, int resolveLater)
@@ -886,7 +882,7 @@ void RebuildEqualSegments() { UpdateEqualSegments(1); }
 
 CUndoOp* NewEqualSegmentsUndoOp()
 {
-    return new CDesignBlockUndoOp({BlockTag, WriteEqualSegments, ReadEqualSegmentsToResolve,
+    return new CDesignBlockUndoOp({DesignTagEqualSegments, WriteEqualSegments, ReadEqualSegmentsToResolve,
                                    RebuildEqualSegments, NewEqualSegmentsUndoOp});
 }
 

@@ -11,6 +11,7 @@
 #include "datrix/Segment.h"
 #include "datrix/SimParams.h"
 #include "datrix/VectorT.h"
+#include "import/designtags/DesignTags.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/designfile/InlineObjects.h"
@@ -22,20 +23,9 @@
 
 namespace {
 
-constexpr int TagLineArray = 54;
-constexpr int TagTransform = 118;
-constexpr int TagSimParams = 119;
-constexpr int TagModelValues = 117;
-constexpr int TagSegments = 127;
-// Older inline forms: object streams straight in the file.
-constexpr int TagInlineLines = 122;
-constexpr int TagInlineTransform = 123;
-constexpr int TagInlineSimParams = 124;
-constexpr int TagInlineModelValues = 125;
-
 // The block tags in the order a record writes them, by kind of block.
-constexpr int ModelBlockTags[CPieceModelBlocks::Count] = {TagLineArray, TagTransform, TagSimParams,
-                                                          TagModelValues, TagSegments};
+constexpr int ModelBlockTags[CPieceModelBlocks::Count] = {
+    PieceTagLineArray, PieceTagTransform, PieceTagSimParams, PieceTagModelValues, PieceTagSegments};
 
 // Reads a block into the piece's blocks; false when its length is negative or runs past
 // the data.
@@ -61,10 +51,10 @@ bool ReadInlineModelBlock(FILE* file, Celement& piece, int tag)
         int kind;
     };
     static constexpr Form forms[] = {
-        {TagInlineLines, InlineObjects::Lines, CPieceModelBlocks::Lines},
-        {TagInlineTransform, InlineObjects::Transform, CPieceModelBlocks::Transform},
-        {TagInlineSimParams, InlineObjects::SimParams, CPieceModelBlocks::SimParams},
-        {TagInlineModelValues, InlineObjects::Values, CPieceModelBlocks::Values},
+        {PieceTagInlineLines, InlineObjects::Lines, CPieceModelBlocks::Lines},
+        {PieceTagInlineTransform, InlineObjects::Transform, CPieceModelBlocks::Transform},
+        {PieceTagInlineSimParams, InlineObjects::SimParams, CPieceModelBlocks::SimParams},
+        {PieceTagInlineModelValues, InlineObjects::Values, CPieceModelBlocks::Values},
     };
     for (const Form& form : forms) {
         if (form.tag != tag)
@@ -139,15 +129,15 @@ void WritePieceModelBlocks(const Celement& piece, FILE* file)
 bool IsPieceModelBlockTag(int tag)
 {
     switch (tag) {
-    case TagLineArray:
-    case TagTransform:
-    case TagSimParams:
-    case TagModelValues:
-    case TagSegments:
-    case TagInlineLines:
-    case TagInlineTransform:
-    case TagInlineSimParams:
-    case TagInlineModelValues: return true;
+    case PieceTagLineArray:
+    case PieceTagTransform:
+    case PieceTagSimParams:
+    case PieceTagModelValues:
+    case PieceTagSegments:
+    case PieceTagInlineLines:
+    case PieceTagInlineTransform:
+    case PieceTagInlineSimParams:
+    case PieceTagInlineModelValues: return true;
     default: return false;
     }
 }
@@ -155,14 +145,14 @@ bool IsPieceModelBlockTag(int tag)
 bool ReadPieceModelBlock(FILE* file, Celement& piece, int tag)
 {
     switch (tag) {
-    case TagLineArray:
-    case TagSegments:
+    case PieceTagLineArray:
+    case PieceTagSegments:
         DesignRecords().DesignHasSharedModelData = 1;
-        return ReadModelBlock(file, piece,
-                              tag == TagLineArray ? CPieceModelBlocks::Lines : CPieceModelBlocks::Segments);
-    case TagTransform: return ReadModelBlock(file, piece, CPieceModelBlocks::Transform);
-    case TagSimParams: return ReadModelBlock(file, piece, CPieceModelBlocks::SimParams);
-    case TagModelValues: return ReadModelBlock(file, piece, CPieceModelBlocks::Values);
+        return ReadModelBlock(
+            file, piece, tag == PieceTagLineArray ? CPieceModelBlocks::Lines : CPieceModelBlocks::Segments);
+    case PieceTagTransform: return ReadModelBlock(file, piece, CPieceModelBlocks::Transform);
+    case PieceTagSimParams: return ReadModelBlock(file, piece, CPieceModelBlocks::SimParams);
+    case PieceTagModelValues: return ReadModelBlock(file, piece, CPieceModelBlocks::Values);
     default: return ReadInlineModelBlock(file, piece, tag);
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -10,9 +11,6 @@
 #include "patrona/designfile/records/PieceRecords.h"
 
 namespace {
-
-constexpr int TagFirstSection = 36;
-constexpr int TagSecondSection = 56;
 
 bool InScope(int index, int scope)
 {
@@ -32,7 +30,7 @@ bool InScope(int index, int scope)
 void WritePieces(FILE* file, int scope)
 {
     const CDesignContext& d = Design();
-    CDesignSectionMark section(TagFirstSection, file);
+    CDesignSectionMark section(DesignTagFirstSection, file);
     const int count = d.PieceArray->GetCount(1);
     const int sets = d.SecondSizeSetEnabled ? std::max(1, d.SecondSetSizeCount) : 1;
     CPieceRecordScratch scratch;
@@ -55,11 +53,11 @@ void WritePieces(FILE* file, int scope)
 void WritePieceSection8(FILE* file, int scope)
 {
     const CDesignContext& d = Design();
-    CDesignSectionMark section(TagSecondSection, file);
+    CDesignSectionMark section(DesignTagSecondSection, file);
     const int count = d.PieceArray->GetCount(1);
     for (int i = 0; i < count; ++i)
         if (InScope(i, scope))
             WritePieceRecords(*d.PieceArray->GetAt(i), i, file, 0, 1, -1, d.SecondSetBaseIndex);
-    WriteDesignByte(0, file);
+    WriteDesignByte(DesignTagEnd, file);
     section.End(true);
 }

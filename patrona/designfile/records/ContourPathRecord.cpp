@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int RuleLinkTag = 75;
-constexpr int NameTag = 127;
 constexpr int MaxNameChars = 127;
 
 }  // namespace
@@ -50,11 +48,11 @@ void CContourPath::Save(FILE* file, const CContourPathPointData& data) const
         WriteDesignReal(path.GetY(i), file);
         WriteDesignInt((path.IsCurveAt(i) ? 1 : 0) | grade, file);
         WriteDesignReal(0.0, file);
-        WriteDesignByte(RuleLinkTag, file);
+        WriteDesignByte(ContourPathTagRuleLink, file);
         (k < data.ruleLinks.size() ? data.ruleLinks[k] : none).Save(file);
         WriteDesignLong(k < data.codes.size() ? data.codes[k] : 0, file);
         if (!oldFormat) {
-            WriteDesignByte(NameTag, file);
+            WriteDesignByte(ContourPathTagName, file);
             const std::string name =
                 k < data.names.size() ? data.names[k].substr(0, MaxNameChars) : std::string();
             WriteDesignString(name, file);

@@ -11,13 +11,11 @@
 #include <vector>
 
 #include "misc/Point.h"
+#include "import/designtags/DesignTags.h"
 #include "patrona/grading/RuleNames.h"
 
 class CContourPath;
 
-constexpr int ContourPathTagJ = 'J';
-constexpr int ContourPathTagK = 'K';
-constexpr int ContourPathTagFull = '{';
 // A record claiming more points than this is refused before anything is allocated.
 constexpr int MaxContourPathRecordPoints = 1000000;
 

@@ -1,5 +1,6 @@
 // Design record of a contour point's position: the graded position's block, then
 // the per-size records of the point's notches.
+#include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPoint.h"
@@ -30,7 +31,7 @@ void CContourPoint::Save(FILE* file) const
         if (const Cnotch* notch = notches.GetAt(i))
             notch->SaveSizeRecord(file);
     if (own)
-        WriteDesignByte(0, file);
+        WriteDesignByte(RecordTagEnd, file);
 }
 
 int CContourPoint::Load(FILE* file)
@@ -42,9 +43,9 @@ int CContourPoint::Load(FILE* file)
     const unsigned mark = DesignReadMark();
     for (;;) {
         const int tag = ReadDesignByte(file);
-        if (tag == 0)
+        if (tag == RecordTagEnd)
             return DesignReadFailedSince(mark) ? 0 : 1;
-        if (tag != 9)
+        if (tag != PositionsTagNotch)
             return 0;
         const int id = ReadDesignLong(file);
         if (DesignReadFailedSince(mark))

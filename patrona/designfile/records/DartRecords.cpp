@@ -1,6 +1,7 @@
 // Design record of a dart inside its start point's record.
 #include <string>
 
+#include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/notches/Dart.h"
 
@@ -17,7 +18,7 @@ void Cmatper::Save(FILE* file, int size, int secondSetSize) const
         x += sx - GetX();
         y += sy - GetY();
     }
-    WriteDesignByte(72, file);
+    WriteDesignByte(PointTagDart, file);
     SaveRuleNames(file);
     WriteDesignReal(x, file);
     WriteDesignReal(y, file);
@@ -28,11 +29,11 @@ void Cmatper::Save(FILE* file, int size, int secondSetSize) const
     WriteDesignReal(DrillDistance, file);
     WriteDesignLong(GetDartPointId(), file);
     if (GetSizeIndex() != -1) {
-        WriteDesignByte(86, file);
+        WriteDesignByte(PointTagAttachedCode, file);
         WriteDesignInt(GetSizeIndex(), file);
     }
     if (!DesignStreamState().OldPointFormat && !GetName().empty()) {
-        WriteDesignByte(126, file);
+        WriteDesignByte(PointTagAttachedName, file);
         WriteDesignString(GetName().substr(0, 127), file);
     }
 }

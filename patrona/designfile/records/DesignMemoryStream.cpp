@@ -5,6 +5,8 @@
 #include <new>
 #include <string_view>
 
+#include "import/designtags/DesignTags.h"
+
 CDesignMemoryStream::CDesignMemoryStream(CListNode* before) : CListNode(before) {}
 
 CDesignMemoryStream::CDesignMemoryStream(const CDesignMemoryStream& source)
@@ -212,8 +214,9 @@ int CDesignMemoryStream::WriteString(const char* text)
 
 int CDesignMemoryStream::WriteModeMarkers()
 {
-    const unsigned char tags[2] = {static_cast<unsigned char>(realMode ? 'p' : 'r'),
-                                   static_cast<unsigned char>(intMode ? 'q' : 's')};
+    const unsigned char tags[2] = {
+        static_cast<unsigned char>(realMode ? DesignTagDoubles : DesignTagFloats),
+        static_cast<unsigned char>(intMode ? DesignTagLongInts : DesignTagShortInts)};
     return WriteBytes(tags, 2);
 }
 

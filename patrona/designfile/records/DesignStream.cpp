@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "datrix/GenFile.h"
+#include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignMemoryStream.h"
 #include "platform/StateReset.h"
 
@@ -436,8 +437,8 @@ void WriteDesignModeMarkers(FILE* file)
             MarkDesignWriteError();
         return;
     }
-    WriteDesignByte(State().DesignRealsAreDoubles ? 'p' : 'r', file);
-    WriteDesignByte(State().DesignIntsAreLong ? 'q' : 's', file);
+    WriteDesignByte(State().DesignRealsAreDoubles ? DesignTagDoubles : DesignTagFloats, file);
+    WriteDesignByte(State().DesignIntsAreLong ? DesignTagLongInts : DesignTagShortInts, file);
 }
 
 // --- modes and positioning -------------------------------------------------------

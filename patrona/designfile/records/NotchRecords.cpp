@@ -2,26 +2,27 @@
 #include <cmath>
 #include <memory>
 
+#include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/notches/Notch.h"
 
 void CNotchShape::Save(FILE* file, int count) const
 {
     for (int s = 0; s < count; ++s) {
-        WriteDesignByte(10, file);
+        WriteDesignByte(NotchShapeTagMode, file);
         WriteDesignInt(GetAt(s), file);
-        WriteDesignByte(11, file);
+        WriteDesignByte(NotchShapeTagPointDistance, file);
         WriteDesignReal(PointDistance.GetAt(s), file);
-        WriteDesignByte(12, file);
+        WriteDesignByte(NotchShapeTagBaseX, file);
         WriteDesignReal(BaseX.GetAt(s), file);
-        WriteDesignByte(13, file);
+        WriteDesignByte(NotchShapeTagEndX, file);
         WriteDesignReal(EndX.GetAt(s), file);
-        WriteDesignByte(14, file);
+        WriteDesignByte(NotchShapeTagBaseY, file);
         WriteDesignReal(BaseY.GetAt(s), file);
-        WriteDesignByte(15, file);
+        WriteDesignByte(NotchShapeTagEndY, file);
         WriteDesignReal(EndY.GetAt(s), file);
     }
-    WriteDesignByte(0, file);
+    WriteDesignByte(RecordTagEnd, file);
 }
 
 int CNotchShape::Load(FILE* file, int count)
@@ -32,15 +33,15 @@ int CNotchShape::Load(FILE* file, int count)
     int size = 0;
     for (;;) {
         const int tag = ReadDesignByte(file);
-        if (tag == 0)
+        if (tag == RecordTagEnd)
             return DesignReadFailedSince(mark) ? 0 : 1;
         // A record with more sizes than the set has is broken, not a reason to grow.
-        if (tag < 10 || tag > 15 || size >= limit)
+        if (tag < NotchShapeTagMode || tag > NotchShapeTagEndY || size >= limit)
             return 0;
         // Sizes beyond those a positions block's reader holds are read and dropped.
         const int held = DesignStreamState().GradeStoreLimit;
         const bool store = held < 0 || size < held;
-        if (tag == 10) {
+        if (tag == NotchShapeTagMode) {
             const int value = ReadDesignInt(file);
             if (store)
                 SetAt(size, value);
@@ -48,8 +49,8 @@ int CNotchShape::Load(FILE* file, int count)
             const double value = ReadDesignReal(file);
             CGradedValueArray* arrays[] = {&PointDistance, &BaseX, &EndX, &BaseY, &EndY};
             if (store)
-                arrays[tag - 11]->SetAt(size, value);
-            if (tag == 15)
+                arrays[tag - NotchShapeTagPointDistance]->SetAt(size, value);
+            if (tag == NotchShapeTagEndY)
                 ++size;
         }
         if (DesignReadFailedSince(mark))
@@ -60,15 +61,15 @@ int CNotchShape::Load(FILE* file, int count)
 void Cnotch::SaveSizeRecord(FILE* file) const
 {
     const CDesignContext& design = Design();
-    WriteDesignByte(9, file);
+    WriteDesignByte(PositionsTagNotch, file);
     WriteDesignLong(Id.GetId(), file);
-    WriteDesignByte(8, file);
+    WriteDesignByte(NotchShapesTagFirstSet, file);
     FirstSetShape.Save(file, design.SizeCount);
     if (design.SecondSizeSetEnabled) {
-        WriteDesignByte(7, file);
+        WriteDesignByte(NotchShapesTagSecondSet, file);
         SecondSetShape.Save(file, design.SecondSetSizeCount);
     }
-    WriteDesignByte(0, file);
+    WriteDesignByte(RecordTagEnd, file);
 }
 
 int Cnotch::LoadSizeRecord(FILE* file)
@@ -76,13 +77,13 @@ int Cnotch::LoadSizeRecord(FILE* file)
     for (;;) {
         const int tag = ReadDesignByte(file);
         switch (tag) {
-        case 0: return 1;
-        case 7:
+        case RecordTagEnd: return 1;
+        case NotchShapesTagSecondSet:
             if (!SecondSetShape.Load(file, Design().SecondSetSizeCount))
                 return 0;
             SecondSetPending = 0;
             break;
-        case 8:
+        case NotchShapesTagFirstSet:
             if (!FirstSetShape.Load(file, Design().SizeCount))
                 return 0;
             break;
@@ -94,31 +95,6 @@ int Cnotch::LoadSizeRecord(FILE* file)
 // --- notch records of a piece record ---------------------------------------------
 
 namespace {
-constexpr int NotchTagKind = 1;
-constexpr int NotchTagFirstPoint = 2;
-constexpr int NotchTagSecondPoint = 3;
-constexpr int NotchTagMode = 5;
-constexpr int NotchTagOldCode = 6;
-constexpr int NotchTagWidth = 7;
-constexpr int NotchTagIgnoredReal = 8;
-constexpr int NotchTagDistance = 9;
-constexpr int NotchTagLength = 10;
-constexpr int NotchTagPointIndex = 11;
-constexpr int NotchTagOrdinal = 12;
-constexpr int NotchTagIgnoredInt = 13;
-constexpr int NotchTagNothing = 14;
-constexpr int NotchTagLayer = 15;
-constexpr int NotchTagAngle = 16;
-constexpr int NotchTagIgnoredLong = 24;
-constexpr int NotchTagOldId = 32;
-constexpr int NotchTagCode = 38;
-constexpr int NotchTagMovieName = 39;
-constexpr int NotchTagIgnoredInt2 = 55;
-constexpr int NotchTagId = 56;
-constexpr int NotchTagLongIgnored = 84;
-constexpr int NotchTagThreeInts = 99;
-constexpr int NotchTagFlag = 116;
-constexpr int NotchTagName = 127;
 constexpr int NotchMaxNameChars = 127;
 
 }  // namespace
@@ -155,7 +131,7 @@ void WriteNotchRecord(int size, FILE* file, int secondSetSize, int secondSetBase
         dx = second.BaseX.GetAt(secondSetSize) - second.BaseX.GetAt(secondSetBase);
         dy = second.BaseY.GetAt(secondSetSize) - second.BaseY.GetAt(secondSetBase);
     }
-    WriteDesignByte(13, file);
+    WriteDesignByte(PieceTagElement, file);
     WriteDesignByte(NotchTagKind, file);
     WriteDesignInt(notch.Kind, file);
     WriteDesignByte(NotchTagId, file);
@@ -192,7 +168,7 @@ void WriteNotchRecord(int size, FILE* file, int secondSetSize, int secondSetBase
     WriteDesignByte(NotchTagSecondPoint, file);
     WriteDesignReal(shape.EndX.GetAt(size) + dx, file);
     WriteDesignReal(shape.EndY.GetAt(size) + dy, file);
-    WriteDesignByte(0, file);
+    WriteDesignByte(RecordTagEnd, file);
 }
 
 int ReadNotchField(FILE* file, int tag, int size, Cnotch& notch, int& pointIndex, int& ordinal)
@@ -255,7 +231,7 @@ Cnotch* ReadNotch(FILE* file, int size, int& pointIndex, int& ordinal)
         const int tag = ReadDesignByte(file);
         if (DesignReadFailedSince(mark))
             return nullptr;
-        if (tag == 0)
+        if (tag == RecordTagEnd)
             return notch.release();
         // Tags without an entry carry nothing here.
         ReadNotchField(file, tag, size, *notch, pointIndex, ordinal);

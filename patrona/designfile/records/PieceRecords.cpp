@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "import/designtags/DesignTags.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/internals/LabelPlacement.h"
@@ -21,59 +22,6 @@
 #include "patrona/designfile/records/PointRecords.h"
 
 namespace {
-
-constexpr int TagPiece = 4;
-constexpr int TagIndex = 1;
-constexpr int TagName = 2;
-constexpr int TagSizeIndex = 3;
-constexpr int TagQuantity = 4;
-constexpr int TagRotation = 5;
-constexpr int TagIgnoredReal = 6;
-constexpr int TagIgnoredReal2 = 7;
-constexpr int TagPointCount = 8;
-constexpr int TagPoint = 10;
-constexpr int TagElementCount = 12;
-constexpr int TagElement = 13;
-constexpr int TagBufferWidth = 15;
-constexpr int TagIgnoredInt = 17;
-constexpr int TagGrading = 18;
-constexpr int TagGrainLine = 20;
-constexpr int TagIgnoredInt2 = 23;
-constexpr int TagAnnotation = 25;
-constexpr int TagCode = 26;
-constexpr int TagBufferMode = 30;
-constexpr int TagOldFold = 31;
-constexpr int TagFoldFlags = 33;
-constexpr int TagTemplate = 35;
-constexpr int TagIgnoredInt3 = 49;
-constexpr int TagTilt = 51;
-constexpr int TagOldMaterial = 61;
-constexpr int TagOrientation = 62;
-constexpr int TagMeasured = 65;
-constexpr int TagMaterial = 66;
-constexpr int TagQuality = 68;
-constexpr int TagMovie = 71;
-constexpr int TagFlipMode = 81;
-constexpr int TagLayer = 82;
-constexpr int TagMeasureBase = 83;
-constexpr int TagObjectId = 84;
-constexpr int TagSeamSideNegative = 97;
-constexpr int TagOnBoard = 98;
-constexpr int TagLinkRecord = 99;
-constexpr int TagLinkedPiece = 72;
-constexpr int TagLinkEnd = 73;
-constexpr int TagPlacementGroup = 91;
-constexpr int TagVersion = 111;
-constexpr int TagFlipPermission = 90;
-constexpr int TagOldFlipPermission = 128;
-constexpr int TagPieceIntA = 94;
-constexpr int TagPieceIntB = 95;
-constexpr int TagPieceIntC = 93;
-constexpr int TagPieceReal = 92;
-constexpr int TagLinkMode = 60;
-constexpr int TagRecordKind = 70;
-constexpr int TagStreamOnlyFlag = 96;
-constexpr int TagDialogFlag = 105;
 
 // The displacement from the base size to `size` shared by the piece's coded notches
 // (those of its internal contours too) and coded buttons (a code whose last digit is not
@@ -218,32 +166,32 @@ void WriteOneRecord(Celement& piece, const CPairWrite& pair, int index, int size
                     CPointRecordStencils* stencils, const CNotchedPoints* notched)
 {
     Celement& described = pair.linked && pair.first ? *pair.first : piece;
-    WriteDesignByte(pair.linked ? TagLinkedPiece : TagPiece, file);
-    WriteDesignByte(TagVersion, file);
+    WriteDesignByte(pair.linked ? DesignTagLinkedPiece : DesignTagPiece, file);
+    WriteDesignByte(PieceTagVersion, file);
     WriteDesignReal(PieceRecordVersionWritten, file);
-    WriteDesignByte(TagIndex, file);
+    WriteDesignByte(PieceTagIndex, file);
     WriteDesignInt(index, file);
     if (piece.GetMeasureValue() != 0.0) {
-        WriteDesignByte(TagMeasureBase, file);
+        WriteDesignByte(PieceTagMeasureBase, file);
         WriteDesignReal(piece.GetMeasureValue(), file);
     }
-    WriteDesignByte(TagPointCount, file);
+    WriteDesignByte(PieceTagPointCount, file);
     WriteDesignInt(piece.GetPointCount(), file);
     // Sections go to a file only when they still resolve to points of the contour
     // (resolving drops sections whose points are gone).
     if (DesignStreamState().CurrentDesignMemoryStream || piece.ResolveLayerSections() == 0) {
         for (const CLayerSection* section = piece.GetLayerSections(); section; section = section->next) {
-            WriteDesignByte(TagLinkRecord, file);
+            WriteDesignByte(PieceTagLayerSection, file);
             WriteDesignInt(section->start, file);
             WriteDesignInt(section->span, file);
             WriteDesignInt(section->layer, file);
         }
     }
     if (piece.GetLayer() != -1) {
-        WriteDesignByte(TagLayer, file);
+        WriteDesignByte(PieceTagLayer, file);
         WriteDesignInt(piece.GetLayer(), file);
     }
-    WriteDesignByte(TagObjectId, file);
+    WriteDesignByte(PieceTagObjectId, file);
     WriteDesignLong(piece.GetId(), file);
     // The centres are taken at the record's size: size 0 for the one record of the second
     // form.
@@ -252,7 +200,7 @@ void WriteOneRecord(Celement& piece, const CPairWrite& pair, int index, int size
         double cx = 0.0;
         double cy = 0.0;
         ContourCentreAtSize(described, centreSize, cx, cy);
-        WriteDesignByte(TagPlacementGroup, file);
+        WriteDesignByte(PieceTagPlacementGroup, file);
         WriteDesignInt(group, file);
         WriteDesignReal(cx, file);
         WriteDesignReal(cy, file);
@@ -269,17 +217,17 @@ void WriteOneRecord(Celement& piece, const CPairWrite& pair, int index, int size
             cy -= dy;
         }
         const CDoubleLine grain = described.GetGrainLine();
-        WriteDesignByte(TagFlipPermission, file);
+        WriteDesignByte(PieceTagFlipPermission, file);
         WriteDesignInt(code, file);
         WriteDesignReal(cx, file);
         WriteDesignReal(cy, file);
         WriteDesignReal(std::atan2(grain.y2 - grain.y1, grain.x2 - grain.x1), file);
     }
-    WriteDesignByte(TagSizeIndex, file);
+    WriteDesignByte(PieceTagSizeIndex, file);
     WriteDesignInt(recordSize, file);
     WritePieceHeader(described, file, pair.swapped, pair.linked, secondForm);
     const CDoubleLine grain = described.GetGrainLine();
-    WriteDesignByte(TagGrainLine, file);
+    WriteDesignByte(PieceTagGrainLine, file);
     WriteDesignReal(grain.x1, file);
     WriteDesignReal(grain.y1, file);
     WriteDesignReal(grain.x2, file);
@@ -293,7 +241,7 @@ void WriteOneRecord(Celement& piece, const CPairWrite& pair, int index, int size
     const int notches = notched->notches;
     const int specials = SpecialCount(piece);
     if (notches + specials > 0) {
-        WriteDesignByte(TagElementCount, file);
+        WriteDesignByte(PieceTagElementCount, file);
         WriteDesignInt(notches + specials, file);
         if (secondForm) {
             WriteNotches(piece, *notched, size, secondSetSize, secondForm, file);
@@ -304,10 +252,10 @@ void WriteOneRecord(Celement& piece, const CPairWrite& pair, int index, int size
         }
     }
     if (secondForm) {
-        WriteDesignByte(TagGrading, file);
+        WriteDesignByte(PieceTagGrading, file);
         SavePositions(piece, file);
     }
-    WriteDesignByte(0, file);
+    WriteDesignByte(RecordTagEnd, file);
 }
 
 // Tag 13: a notch or an internal element. The piece being built holds base-size values;
@@ -357,61 +305,61 @@ void WritePieceHeader(const Celement& piece, FILE* file, int swapped, int linked
     const bool toFile =
         !DesignStreamState().CurrentDesignMemoryStream && !DesignStreamState().ClipboardStream;
     if (piece.IsTemplate())
-        WriteDesignByte(TagTemplate, file);
+        WriteDesignByte(PieceTagTemplate, file);
     if (piece.GetStreamOnlyFlag() && !toFile && linked)
-        WriteDesignByte(TagStreamOnlyFlag, file);
+        WriteDesignByte(PieceTagStreamOnlyFlag, file);
     if (swapped && !linked)
-        WriteDesignByte(TagSeamSideNegative, file);
+        WriteDesignByte(PieceTagSeamSideNegative, file);
     const int quantity = piece.GetQuantity();
-    WriteDesignByte(TagQuantity, file);
+    WriteDesignByte(PieceTagQuantity, file);
     WriteDesignInt(quantity == -1 && !secondForm ? 0 : quantity, file);
-    WriteDesignByte(TagName, file);
+    WriteDesignByte(PieceTagName, file);
     WriteDesignString(piece.GetName().substr(0, NameChars), file);
-    WriteDesignByte(TagCode, file);
+    WriteDesignByte(PieceTagCode, file);
     WriteDesignString(piece.GetCode().substr(0, NameChars), file);
-    WriteDesignByte(TagAnnotation, file);
+    WriteDesignByte(PieceTagAnnotation, file);
     WriteDesignString(piece.GetAnnotation().substr(0, AnnotationChars), file);
     const double* measured = piece.GetExtraValues();
     if (measured[0] > 0.001) {
-        WriteDesignByte(TagMeasured, file);
+        WriteDesignByte(PieceTagMeasured, file);
         for (int i = 0; i < 4; ++i)
             WriteDesignReal(measured[i], file);
     }
     if (!piece.GetQuality().empty()) {
-        WriteDesignByte(TagQuality, file);
+        WriteDesignByte(PieceTagQuality, file);
         WriteDesignString(piece.GetQuality().substr(0, NameChars), file);
     }
-    WriteDesignByte(TagMaterial, file);
+    WriteDesignByte(PieceTagMaterial, file);
     WriteDesignString(piece.GetMaterial().substr(0, MaterialChars), file);
-    WriteDesignByte(TagRotation, file);
+    WriteDesignByte(PieceTagRotation, file);
     WriteDesignInt(piece.GetRotation(), file);
-    WriteDesignByte(TagOrientation, file);
+    WriteDesignByte(PieceTagOrientation, file);
     WriteDesignInt(piece.GetOrientationFlags(), file);
     if (piece.GetKeepSeam())
-        WriteDesignByte(TagDialogFlag, file);
-    WriteDesignByte(TagBufferMode, file);
+        WriteDesignByte(PieceTagDialogFlag, file);
+    WriteDesignByte(PieceTagBufferMode, file);
     WriteDesignInt(piece.GetBufferMode(), file);
-    WriteDesignByte(TagBufferWidth, file);
+    WriteDesignByte(PieceTagBufferWidth, file);
     WriteDesignReal(piece.GetBufferWidth(), file);
-    WriteDesignByte(TagTilt, file);
+    WriteDesignByte(PieceTagTilt, file);
     WriteDesignReal(piece.GetTilt(), file);
-    WriteDesignByte(TagFlipMode, file);
+    WriteDesignByte(PieceTagFlipMode, file);
     WriteDesignInt(piece.GetFlipMode(), file);
-    WriteDesignByte(TagFoldFlags, file);
+    WriteDesignByte(PieceTagFoldFlags, file);
     WriteDesignInt(piece.GetFoldFlags(), file);
     if (piece.IsOnBoard() && toFile)
-        WriteDesignByte(TagOnBoard, file);
+        WriteDesignByte(PieceTagOnBoard, file);
     if (piece.GetLinkInt(0) != -1) {
-        constexpr int intTags[3] = {TagPieceIntA, TagPieceIntB, TagPieceIntC};
+        constexpr int intTags[3] = {PieceTagLinkIntA, PieceTagLinkIntB, PieceTagLinkIntC};
         for (int i = 0; i < 3; ++i) {
             WriteDesignByte(intTags[i], file);
             WriteDesignInt(piece.GetLinkInt(i), file);
         }
-        WriteDesignByte(TagPieceReal, file);
+        WriteDesignByte(PieceTagLinkReal, file);
         WriteDesignReal(piece.GetLinkValue(), file);
     }
     if (!piece.GetMovieName().empty()) {
-        WriteDesignByte(TagMovie, file);
+        WriteDesignByte(PieceTagMovie, file);
         WriteDesignString(piece.GetMovieName().substr(0, MovieChars), file);
     }
     // A piece's own blocks go with it even when the design has no other shared-model
@@ -471,7 +419,7 @@ void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetInde
             writeSize(q, secondSetIndex * sizes + q, secondSetSize, scratch);
     }
     if (second)
-        WriteDesignByte(TagLinkEnd, file);
+        WriteDesignByte(DesignTagLinkEnd, file);
 }
 
 double& PieceRecordVersion()
@@ -516,75 +464,75 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
             return 0;
         bool ok = true;
         switch (tag) {
-        case 0: break;
-        case TagVersion:
+        case RecordTagEnd: break;
+        case PieceTagVersion:
             version = ReadDesignReal(file);
             PieceRecordVersion() = version;
             break;
-        case TagIndex: index = baseIndex + ReadDesignInt(file); break;
-        case TagMeasureBase: piece->SetMeasureValue(ReadDesignReal(file)); break;
-        case TagPointCount: declaredPoints = ReadDesignInt(file); break;
-        case TagElementCount:
-        case TagIgnoredInt:
-        case TagIgnoredInt2:
-        case TagIgnoredInt3: ReadDesignInt(file); break;
-        case TagIgnoredReal:
-        case TagIgnoredReal2: ReadDesignReal(file); break;
-        case TagLinkRecord: {
+        case PieceTagIndex: index = baseIndex + ReadDesignInt(file); break;
+        case PieceTagMeasureBase: piece->SetMeasureValue(ReadDesignReal(file)); break;
+        case PieceTagPointCount: declaredPoints = ReadDesignInt(file); break;
+        case PieceTagElementCount:
+        case PieceTagIgnoredInt:
+        case PieceTagIgnoredInt2:
+        case PieceTagIgnoredInt3: ReadDesignInt(file); break;
+        case PieceTagIgnoredReal:
+        case PieceTagIgnoredReal2: ReadDesignReal(file); break;
+        case PieceTagLayerSection: {
             const int start = ReadDesignInt(file);
             const int span = ReadDesignInt(file);
             piece->AddLayerSection(start, span, ReadDesignInt(file));
             break;
         }
-        case TagObjectId: piece->SetId(ReadDesignLong(file)); break;
-        case TagLayer: piece->SetLayer(ReadDesignInt(file)); break;
-        case TagSizeIndex: {
+        case PieceTagObjectId: piece->SetId(ReadDesignLong(file)); break;
+        case PieceTagLayer: piece->SetLayer(ReadDesignInt(file)); break;
+        case PieceTagSizeIndex: {
             const int s = ReadDesignInt(file);
             sizeIndex = s == -1 ? 0 : s;
             break;
         }
-        case TagPlacementGroup:
+        case PieceTagPlacementGroup:
             piece->GetPlacement().groupId = ReadDesignInt(file);
             ReadDesignReal(file);  // the centre only helps other readers
             ReadDesignReal(file);
             break;
-        case TagTemplate: piece->SetTemplate(1); break;
-        case TagSeamSideNegative: piece->SetSeamSide(-1); break;
-        case TagQuantity: {
+        case PieceTagTemplate: piece->SetTemplate(1); break;
+        case PieceTagSeamSideNegative: piece->SetSeamSide(-1); break;
+        case PieceTagQuantity: {
             int quantity = ReadDesignInt(file);
             if (quantity == 0 && (!secondSection || version < 7.999))
                 quantity = -1;
             piece->SetQuantity(quantity);
             break;
         }
-        case TagName: piece->SetName(ReadDesignString(file, NameChars)); break;
-        case TagCode: piece->SetCode(ReadDesignString(file, NameChars)); break;
-        case TagAnnotation: piece->SetAnnotation(ReadDesignString(file, AnnotationChars)); break;
-        case TagMeasured: {
+        case PieceTagName: piece->SetName(ReadDesignString(file, NameChars)); break;
+        case PieceTagCode: piece->SetCode(ReadDesignString(file, NameChars)); break;
+        case PieceTagAnnotation: piece->SetAnnotation(ReadDesignString(file, AnnotationChars)); break;
+        case PieceTagMeasured: {
             double values[4];
             for (double& v : values)
                 v = ReadDesignReal(file);
             piece->SetExtraValues(values);
             break;
         }
-        case TagQuality: piece->SetQuality(ReadDesignString(file, NameChars)); break;
-        case TagMaterial: piece->SetMaterial(ReadDesignString(file, MaterialChars)); break;
-        case TagOldMaterial: piece->SetMaterial(std::to_string(ReadDesignInt(file))); break;
-        case TagRotation: piece->SetRotation(ReadDesignInt(file)); break;
-        case TagOrientation: piece->SetOrientationFlags(ReadDesignInt(file)); break;
-        case TagBufferMode: {
+        case PieceTagQuality: piece->SetQuality(ReadDesignString(file, NameChars)); break;
+        case PieceTagMaterial: piece->SetMaterial(ReadDesignString(file, MaterialChars)); break;
+        case PieceTagOldMaterial: piece->SetMaterial(std::to_string(ReadDesignInt(file))); break;
+        case PieceTagRotation: piece->SetRotation(ReadDesignInt(file)); break;
+        case PieceTagOrientation: piece->SetOrientationFlags(ReadDesignInt(file)); break;
+        case PieceTagBufferMode: {
             const int mode = ReadDesignInt(file);
             piece->SetBufferMode(mode == 100 || (mode >= 200 && mode <= 204) ? mode : 200);
             break;
         }
-        case TagOldFold: piece->SetFoldFlags(202); break;
-        case TagBufferWidth: piece->SetBufferWidth(ReadDesignReal(file)); break;
-        case TagTilt: piece->SetTiltAngle(ReadDesignReal(file)); break;
-        case TagFlipMode: piece->SetFlipMode(ReadDesignInt(file)); break;
-        case TagFoldFlags: piece->SetFoldFlags(ReadDesignInt(file)); break;
-        case TagOnBoard: piece->SetOnBoard(1); break;
-        case TagMovie: piece->SetMovieName(ReadDesignString(file, MovieChars)); break;
-        case TagGrainLine: {
+        case PieceTagOldFold: piece->SetFoldFlags(202); break;
+        case PieceTagBufferWidth: piece->SetBufferWidth(ReadDesignReal(file)); break;
+        case PieceTagTilt: piece->SetTiltAngle(ReadDesignReal(file)); break;
+        case PieceTagFlipMode: piece->SetFlipMode(ReadDesignInt(file)); break;
+        case PieceTagFoldFlags: piece->SetFoldFlags(ReadDesignInt(file)); break;
+        case PieceTagOnBoard: piece->SetOnBoard(1); break;
+        case PieceTagMovie: piece->SetMovieName(ReadDesignString(file, MovieChars)); break;
+        case PieceTagGrainLine: {
             CDoubleLine grain;
             grain.x1 = ReadDesignReal(file);
             grain.y1 = ReadDesignReal(file);
@@ -593,7 +541,7 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
             piece->SetGrainLine(grain);
             break;
         }
-        case TagPoint:
+        case PieceTagPoint:
             ++pointRecords;
             if (linkedTarget()) {
                 double radius = 0.0;
@@ -605,29 +553,29 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
                 ok = ReadContourPoints(*piece, file) != 0;
             }
             break;
-        case TagElement: ok = ReadElementRecord(*piece, file) != 0; break;
-        case TagGrading: ok = LoadPositions(*piece, file, companion); break;
-        case TagFlipPermission:
-        case TagOldFlipPermission: {
+        case PieceTagElement: ok = ReadElementRecord(*piece, file) != 0; break;
+        case PieceTagGrading: ok = LoadPositions(*piece, file, companion); break;
+        case PieceTagFlipPermission:
+        case PieceTagOldFlipPermission: {
             const int code = ReadDesignInt(file);
             // The centre (and the grain angle) only help other readers.
-            for (int i = tag == TagFlipPermission ? 3 : 2; i > 0; --i)
+            for (int i = tag == PieceTagFlipPermission ? 3 : 2; i > 0; --i)
                 ReadDesignReal(file);
             CPiecePlacement& placement = piece->GetPlacement();
             placement.flags = (placement.flags & ~3) | FlipPermissionFlags(code);
             break;
         }
-        case TagPieceIntA: piece->SetLinkInt(0, ReadDesignInt(file)); break;
-        case TagPieceIntB: piece->SetLinkInt(1, ReadDesignInt(file)); break;
-        case TagPieceIntC: piece->SetLinkInt(2, ReadDesignInt(file)); break;
-        case TagPieceReal: piece->SetLinkValue(ReadDesignReal(file)); break;
-        case TagLinkMode: linkMode = ReadDesignInt(file); break;
-        case TagRecordKind: recordKind = ReadDesignInt(file); break;
-        case TagStreamOnlyFlag:
+        case PieceTagLinkIntA: piece->SetLinkInt(0, ReadDesignInt(file)); break;
+        case PieceTagLinkIntB: piece->SetLinkInt(1, ReadDesignInt(file)); break;
+        case PieceTagLinkIntC: piece->SetLinkInt(2, ReadDesignInt(file)); break;
+        case PieceTagLinkReal: piece->SetLinkValue(ReadDesignReal(file)); break;
+        case PieceTagLinkMode: linkMode = ReadDesignInt(file); break;
+        case PieceTagRecordKind: recordKind = ReadDesignInt(file); break;
+        case PieceTagStreamOnlyFlag:
             if (DesignStreamState().CurrentDesignMemoryStream || DesignStreamState().ClipboardStream)
                 piece->SetStreamOnlyFlag(1);
             break;
-        case TagDialogFlag: piece->SetKeepSeam(1); break;
+        case PieceTagDialogFlag: piece->SetKeepSeam(1); break;
         default:
             // The shared-model blocks; a piece-level tag without an entry carries nothing.
             if (IsPieceModelBlockTag(tag))
@@ -636,7 +584,7 @@ int ReadPieceRecords(FILE* file, int baseIndex, Celement*& result, int& index, i
         }
         if (!ok || DesignReadFailedSince(mark))
             return 0;
-        if (tag == 0)
+        if (tag == RecordTagEnd)
             break;
     }
     // Points lost to a damaged tag, or taken from the next record past a damaged end (an

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignMemoryStream.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/internals/SpecialList.h"
@@ -17,13 +18,6 @@
 
 namespace {
 
-constexpr int TagPiece = 4;
-constexpr int TagNextPiece = 52;
-constexpr int TagEqualSegments = 57;
-constexpr int TagObjectIdCounter = 60;
-constexpr int TagLinkedPiece = 72;
-constexpr int TagLinkEnd = 73;
-constexpr int TagEqualPoints = 106;
 constexpr int PieceIndexInMemory = -2;
 
 // One piece record into a new piece; null when the record fails or carries no index.
@@ -53,14 +47,14 @@ int WritePiecesToMemory(CDesignMemoryStream& stream, Celement* piece, int append
     const int wasOk = state.DesignWriteOk;
     state.DesignWriteOk = 1;
     if (appending) {
-        WriteDesignByte(TagNextPiece, nullptr);
+        WriteDesignByte(DesignTagPieceSeparator, nullptr);
     } else {
         stream.Reset();
         // Doubles: undo and paste give every value back exactly (floats would round
         // them); readers follow the stream's mode marker.
         stream.SetRealMode(1);
         WriteDesignModeMarkers(nullptr);
-        WriteDesignByte(TagObjectIdCounter, nullptr);
+        WriteDesignByte(DesignTagObjectIds, nullptr);
         WriteDesignLong(Design().NextObjectId, nullptr);
         if (withEqualLists) {
             WriteEqualSegments(nullptr);
@@ -71,7 +65,7 @@ int WritePiecesToMemory(CDesignMemoryStream& stream, Celement* piece, int append
     // A stream used before may hold older bytes here: end it, and let the next
     // appended piece write over the end.
     const long end = TellDesign(nullptr);
-    WriteDesignByte(0, nullptr);
+    WriteDesignByte(DesignTagEnd, nullptr);
     SeekDesign(nullptr, end, SEEK_SET);
     const int ok = state.DesignWriteOk;
     state.DesignWriteOk = wasOk;  // reported by the result, not left for the next writer
@@ -100,18 +94,18 @@ int ReadPiecesFromMemory(CDesignMemoryStream& stream, int pasting)
             SetDesignIntMode(tag == 'q');
             tag = ReadDesignByte(nullptr);
         }
-        if (tag == TagObjectIdCounter) {
+        if (tag == DesignTagObjectIds) {
             Design().NextObjectId = ReadDesignLong(nullptr);
             tag = ReadDesignByte(nullptr);
         }
-        if (tag == TagEqualSegments) {
+        if (tag == DesignTagEqualSegments) {
             if (pasting)
                 MergeEqualSegments(nullptr);
             else
                 SkipEqualSegments(nullptr);
             tag = ReadDesignByte(nullptr);
         }
-        if (tag == TagEqualPoints) {
+        if (tag == DesignTagEqualPoints) {
             if (pasting)
                 ReadMoreEqualPoints(nullptr);
             else
@@ -119,8 +113,8 @@ int ReadPiecesFromMemory(CDesignMemoryStream& stream, int pasting)
             tag = ReadDesignByte(nullptr);
         }
         switch (tag) {
-        case TagPiece:
-        case TagLinkedPiece:
+        case DesignTagPiece:
+        case DesignTagLinkedPiece:
             if (Celement* piece = ReadOneRecord()) {
                 array->AddPiece(piece);
                 added.push_back(piece);
@@ -128,7 +122,7 @@ int ReadPiecesFromMemory(CDesignMemoryStream& stream, int pasting)
                 more = false;
             }
             break;
-        case TagLinkEnd:
+        case DesignTagLinkEnd:
             if (n + 1 < array->GetCount(1)) {
                 if (array->GetAt(n)->GetSeamSide() < 0 && array->GetAt(n + 1)->GetSeamSide() == 0) {
                     Celement* first = array->RemoveAt(n + 1);
@@ -146,7 +140,7 @@ int ReadPiecesFromMemory(CDesignMemoryStream& stream, int pasting)
                 owner->Recalc();
             }
             break;
-        case TagNextPiece: n = array->GetCount(1); break;
+        case DesignTagPieceSeparator: n = array->GetCount(1); break;
         default: more = false; break;
         }
     }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/piece/ModelHooks.h"
@@ -10,9 +11,6 @@
 namespace {
 // Rows that one byte holds, read back sign-extended; -1 is "no row".
 bool RowFitsOneByte(int row) { return row >= -1 && row <= 127; }
-constexpr int TagRuleName = 3;
-constexpr int TagRowName = 4;
-constexpr int TagWideRow = 5;  // the full row number, for rows one byte cannot hold
 }  // namespace
 
 // --- rule link -------------------------------------------------------------------
@@ -41,21 +39,21 @@ void CPointRuleNames::Save(FILE* file) const
     if (wide && !old)
         length += 5;
     WriteDesignInt(length, file);
-    WriteDesignByte(0, file);
+    WriteDesignByte(RuleLinkTagXLink, file);
     WriteDesignByte(xLink, file);
-    WriteDesignByte(1, file);
+    WriteDesignByte(RuleLinkTagYLink, file);
     WriteDesignByte(yLink, file);
-    WriteDesignByte(2, file);
+    WriteDesignByte(RuleLinkTagRow, file);
     WriteDesignByte(rowNumber, file);
     if (!old) {
         if (wide) {
-            WriteDesignByte(TagWideRow, file);
+            WriteDesignByte(RuleLinkTagWideRow, file);
             WriteDesignLong(rowNumber, file);
         }
-        WriteDesignByte(TagRowName, file);
+        WriteDesignByte(RuleLinkTagRowName, file);
         WriteDesignString(rowName, file);
     }
-    WriteDesignByte(TagRuleName, file);
+    WriteDesignByte(RuleLinkTagRuleName, file);
     WriteDesignString(ruleName, file);
 }
 
@@ -71,13 +69,13 @@ int CPointRuleNames::Load(FILE* file)
     int row = bytes[5];
     std::string rowText;
     int tag = ReadDesignByte(file);
-    if (tag == TagWideRow) {
+    if (tag == RuleLinkTagWideRow) {
         row = ReadDesignLong(file);
         tag = ReadDesignByte(file);
     }
     // Names are read whole: only entry limits their length.
     std::string text = ReadDesignStringWhole(file);
-    if (tag == TagRowName) {
+    if (tag == RuleLinkTagRowName) {
         rowText = text;
         tag = ReadDesignByte(file);
         text = ReadDesignStringWhole(file);
@@ -105,9 +103,9 @@ void CPointPositionData::SaveGrades(CDesignRecordBuffer& out, FILE* file, int co
 {
     if (count < 0)
         count = Design().SizeCount;
-    out.Byte(17);
+    out.Byte(GradesTagAngle);
     out.Real(gradeAngle);
-    out.Byte(18);
+    out.Byte(GradesTagSteps);
     if (count > 0) {
         // Reading a size past a short array grows it with zeros (GetDX): both grow to
         // the sizes written at once, and the values are read without growing.
@@ -117,14 +115,14 @@ void CPointPositionData::SaveGrades(CDesignRecordBuffer& out, FILE* file, int co
         out.RealPairs(
             count, [this](int i) { return dx.GetAt(i); }, [this](int i) { return dy.GetAt(i); });
     }
-    out.Byte(75);
+    out.Byte(GradesTagRuleLink);
     if (ruleLink.IsLinked()) {
         out.Flush();
         ruleLink.Save(file);
     } else {
         out.Int(0);  // what an unlinked rule link writes
     }
-    out.Byte(0);
+    out.Byte(RecordTagEnd);
 }
 
 int CPointPositionData::LoadGrades(FILE* file, int count)
@@ -137,8 +135,8 @@ int CPointPositionData::LoadGrades(FILE* file, int count)
     for (;;) {
         const int tag = ReadDesignByte(file);
         switch (tag) {
-        case 17: SetGradeAngle(ReadDesignReal(file)); break;
-        case 18: {
+        case GradesTagAngle: SetGradeAngle(ReadDesignReal(file)); break;
+        case GradesTagSteps: {
             // Straight into the arrays: loading is no manual edit, the link stays. Sizes
             // beyond those the arrays hold are read and dropped.
             const int held = DesignStreamState().GradeStoreLimit;
@@ -153,11 +151,11 @@ int CPointPositionData::LoadGrades(FILE* file, int count)
             }
             break;
         }
-        case 75:
+        case GradesTagRuleLink:
             if (!ruleLink.Load(file))
                 return 0;
             break;
-        case 0: return DesignReadFailedSince(mark) ? 0 : 1;
+        case RecordTagEnd: return DesignReadFailedSince(mark) ? 0 : 1;
         default: return 0;
         }
         if (DesignReadFailedSince(mark))
@@ -171,17 +169,17 @@ void CPointPosition::Save(FILE* file) const
 {
     const CDesignContext& design = Design();
     CDesignRecordBuffer out(file);
-    out.Byte(56);
+    out.Byte(PositionsTagPosition);
     out.Long(id.GetId());
     if (marked && !DesignStreamState().OldPointFormat)
-        out.Byte(106);
-    out.Byte(63);
+        out.Byte(PositionTagMarked);
+    out.Byte(PositionTagFirstSet);
     SaveGrades(out, file, design.SizeCount);
     if (design.SecondSizeSetEnabled) {
-        out.Byte(62);
+        out.Byte(PositionTagSecondSet);
         secondSet.SaveGrades(out, file, design.SecondSetSizeCount);
     }
-    out.Byte(0);
+    out.Byte(RecordTagEnd);
 }
 
 int CPointPosition::Load(FILE* file)
@@ -190,16 +188,16 @@ int CPointPosition::Load(FILE* file)
     for (;;) {
         const int tag = ReadDesignByte(file);
         switch (tag) {
-        case 63:
+        case PositionTagFirstSet:
             if (!LoadGrades(file, Design().SizeCount))
                 return 0;
             break;
-        case 62:
+        case PositionTagSecondSet:
             if (!secondSet.LoadGrades(file, Design().SecondSetSizeCount))
                 return 0;
             break;
-        case 106: SetMarked(1); break;
-        case 0: return DesignReadFailedSince(mark) ? 0 : 1;
+        case PositionTagMarked: SetMarked(1); break;
+        case RecordTagEnd: return DesignReadFailedSince(mark) ? 0 : 1;
         default: return 0;
         }
     }

@@ -1,6 +1,7 @@
 // Contour point records of a piece record.
 #include "patrona/designfile/records/PointRecords.h"
 
+#include "import/designtags/DesignTags.h"
 #include "patrona/designfile/ReadFixups.h"
 #include "patrona/internals/SpecialFactory.h"
 
@@ -19,36 +20,6 @@
 
 namespace {
 
-constexpr int TagPoint = 10;
-constexpr int TagPosition = 1;
-constexpr int TagArcRadius = 2;
-constexpr int TagCurve = 3;
-constexpr int TagIgnoredReal = 4;
-constexpr int TagGradePoint = 5;
-constexpr int TagIgnoredInt = 6;
-constexpr int TagHasSeam = 7;
-constexpr int TagOldDart = 8;
-constexpr int TagAxis = 9;
-constexpr int TagDartNoId = 13;
-constexpr int TagOldDartRuleless = 14;
-constexpr int TagRuleNo1 = 15;
-constexpr int TagRuleNo2 = 16;
-constexpr int TagGradeAngle = 17;
-constexpr int TagMovieName = 39;
-constexpr int TagObjectId = 56;
-constexpr int TagDart = 72;
-constexpr int TagAttachedId = 84;
-constexpr int TagAttachedCode = 86;
-constexpr int TagSeamWidth = 87;
-constexpr int TagCornerType = 88;
-constexpr int TagCornerParam = 89;
-constexpr int TagSeamOption = 103;
-constexpr int TagSecondWidth = 104;
-constexpr int TagMarked = 106;
-constexpr int TagRuleLink = 120;
-constexpr int TagAttachedName = 126;
-constexpr int TagName = 127;
-
 constexpr int CornerWithParam = 108;
 constexpr int MaxNameChars = 127;
 
@@ -57,7 +28,7 @@ constexpr int MaxNameChars = 127;
 Cmatper* ReadDart(int tag, CListNode* before, FILE* file)
 {
     CPointRuleNames link;
-    if ((tag == TagDart || tag == TagDartNoId) && !link.Load(file))
+    if ((tag == PointTagDart || tag == PointTagDartNoId) && !link.Load(file))
         return nullptr;
     const double x = ReadDesignReal(file);
     const double y = ReadDesignReal(file);
@@ -68,7 +39,7 @@ Cmatper* ReadDart(int tag, CListNode* before, FILE* file)
     record.drillMode = mode < 0 ? ~mode : DartDrillNone;
     record.drillRadius = ReadDesignReal(file);
     record.drillDistance = ReadDesignReal(file);
-    const int id = tag == TagDart ? ReadDesignLong(file) : 0;
+    const int id = tag == PointTagDart ? ReadDesignLong(file) : 0;
     const int sizes = std::max(1, Design().SizeCount);
     for (int i = 0; i < sizes; ++i) {
         record.x.SetAt(i, x);
@@ -76,7 +47,7 @@ Cmatper* ReadDart(int tag, CListNode* before, FILE* file)
     }
     record.before = before;
     auto* dart = new Cmatper(record);
-    if (tag != TagOldDartRuleless)
+    if (tag != PointTagOldDartRuleless)
         dart->SetRuleNames(link);
     if (id != 0)
         dart->CPointPosition::SetId(id);
@@ -115,8 +86,8 @@ void AddSecondSetOffset(const CPointRecordDesign& design, const CContourPoint& p
 
 void WritePointHead(CDesignRecordBuffer& out, double x, double y)
 {
-    out.Byte(TagPoint);
-    out.Byte(TagPosition);
+    out.Byte(PieceTagPoint);
+    out.Byte(PointTagPosition);
     out.Real(x);
     out.Real(y);
 }
@@ -126,19 +97,19 @@ void WritePointHead(CDesignRecordBuffer& out, double x, double y)
 void WritePointTail(CDesignRecordBuffer& out, const CPointRecordDesign& design, const CContourPoint& point,
                     int size, int secondSetSize, FILE* file, bool noSeam)
 {
-    out.Byte(TagMovieName);
+    out.Byte(PointTagMovieName);
     out.String(point.GetMovieName(), MaxNameChars);
     if (!point.GetName().empty()) {
-        out.Byte(TagName);
+        out.Byte(PointTagName);
         out.String(point.GetName(), MaxNameChars);
     }
-    out.Byte(TagObjectId);
+    out.Byte(PointTagObjectId);
     out.Long(point.GetId());
     if (point.IsMarked())
-        out.Byte(TagMarked);
-    out.Byte(TagGradeAngle);
+        out.Byte(PointTagMarked);
+    out.Byte(PointTagGradeAngle);
     out.Real(point.GetGradeAngle());
-    out.Byte(TagRuleLink);
+    out.Byte(PointTagRuleLink);
     if (point.IsRuleLinked()) {
         out.Flush();
         point.SaveRuleNames(file);
@@ -146,25 +117,25 @@ void WritePointTail(CDesignRecordBuffer& out, const CPointRecordDesign& design, 
         out.Int(0);  // what an unlinked point's rule names write
     }
     if (point.IsGradePoint())
-        out.Byte(TagGradePoint);
+        out.Byte(PointTagGradePoint);
     if (point.IsCurvePoint())
-        out.Byte(TagCurve);
+        out.Byte(PointTagCurve);
     if (!noSeam) {
         if (std::fabs(point.GetSeamWidth()) > design.tolerance)
-            out.Byte(TagHasSeam);
-        out.Byte(TagSeamWidth);
+            out.Byte(PointTagHasSeam);
+        out.Byte(PointTagSeamWidth);
         out.Real(point.GetSeamWidth());
-        out.Byte(TagCornerType);
+        out.Byte(PointTagCornerType);
         out.Int(point.GetCornerType());
         if (point.GetSeamOption()) {
-            out.Byte(TagSeamOption);
+            out.Byte(PointTagSeamOption);
             if (point.HasSecondSeamWidth()) {
-                out.Byte(TagSecondWidth);
+                out.Byte(PointTagSecondWidth);
                 out.Real(point.GetSecondSeamWidth());
             }
         }
         if (point.GetCornerType() == CornerWithParam) {
-            out.Byte(TagCornerParam);
+            out.Byte(PointTagCornerParam);
             out.Real(point.GetCornerParam());
         }
     }
@@ -172,11 +143,11 @@ void WritePointTail(CDesignRecordBuffer& out, const CPointRecordDesign& design, 
         out.Flush();
         SaveAttachedChain(point.GetFirstAttached(), file, size, secondSetSize);
     }
-    out.Byte(TagRuleNo1);
+    out.Byte(PointTagRuleNo1);
     out.Int(point.GetRuleNo1());
-    out.Byte(TagRuleNo2);
+    out.Byte(PointTagRuleNo2);
     out.Int(point.GetRuleNo2());
-    out.Byte(0);
+    out.Byte(RecordTagEnd);
 }
 
 // One point's record; the first-set position at the size is x and y.
@@ -275,7 +246,7 @@ void WriteContourPoint(const Celement& piece, int size, int secondSetSize, FILE*
                 continue;
             }
             AddSecondSetOffset(design, *point, secondSetSize, x, y);
-            out.BytesRealsRaw(TagPoint, TagPosition, x, y, tail, n);
+            out.BytesRealsRaw(PieceTagPoint, PointTagPosition, x, y, tail, n);
         }
 }
 
@@ -353,44 +324,44 @@ int ReadContourPoints(Celement& piece, FILE* file, double* arcRadius)
             dropChain();
             return 0;
         }
-        if (tag == 0)
+        if (tag == RecordTagEnd)
             break;
         switch (tag) {
-        case TagPosition:
+        case PointTagPosition:
             x = ReadDesignReal(file);
             y = ReadDesignReal(file);
             break;
-        case TagMovieName: movieName = ReadDesignString(file, MaxNameChars); break;
-        case TagName: name = ReadDesignString(file, MaxNameChars); break;
-        case TagObjectId: storedId = ReadDesignLong(file); break;
-        case TagMarked: marked = 1; break;
-        case TagGradeAngle: angle = ReadDesignReal(file); break;
-        case TagRuleLink:
+        case PointTagMovieName: movieName = ReadDesignString(file, MaxNameChars); break;
+        case PointTagName: name = ReadDesignString(file, MaxNameChars); break;
+        case PointTagObjectId: storedId = ReadDesignLong(file); break;
+        case PointTagMarked: marked = 1; break;
+        case PointTagGradeAngle: angle = ReadDesignReal(file); break;
+        case PointTagRuleLink:
             if (!link.Load(file)) {
                 dropChain();
                 return 0;
             }
             break;
-        case TagGradePoint: gradePoint = 1; break;
-        case TagCurve: curve = 1; break;
-        case TagHasSeam: break;  // repeats what the width says; the flag is the seam option's
-        case TagSeamWidth: seamWidth = ReadDesignReal(file); break;
-        case TagCornerType: cornerType = ReadDesignInt(file); break;
-        case TagSeamOption: seamOption = 1; break;
-        case TagSecondWidth:
+        case PointTagGradePoint: gradePoint = 1; break;
+        case PointTagCurve: curve = 1; break;
+        case PointTagHasSeam: break;  // repeats what the width says; the flag is the seam option's
+        case PointTagSeamWidth: seamWidth = ReadDesignReal(file); break;
+        case PointTagCornerType: cornerType = ReadDesignInt(file); break;
+        case PointTagSeamOption: seamOption = 1; break;
+        case PointTagSecondWidth:
             secondWidth = ReadDesignReal(file);
             hasSecond = 1;
             break;
-        case TagCornerParam: cornerParam = ReadDesignReal(file); break;
-        case TagArcRadius: radius = ReadDesignReal(file); break;
-        case TagIgnoredReal: ReadDesignReal(file); break;
-        case TagIgnoredInt: ReadDesignInt(file); break;
-        case TagRuleNo1: ruleNo1 = ReadDesignInt(file); break;
-        case TagRuleNo2: ruleNo2 = ReadDesignInt(file); break;
-        case TagDart:
-        case TagDartNoId:
-        case TagOldDart:
-        case TagOldDartRuleless: {
+        case PointTagCornerParam: cornerParam = ReadDesignReal(file); break;
+        case PointTagArcRadius: radius = ReadDesignReal(file); break;
+        case PointTagIgnoredReal: ReadDesignReal(file); break;
+        case PointTagIgnoredInt: ReadDesignInt(file); break;
+        case PointTagRuleNo1: ruleNo1 = ReadDesignInt(file); break;
+        case PointTagRuleNo2: ruleNo2 = ReadDesignInt(file); break;
+        case PointTagDart:
+        case PointTagDartNoId:
+        case PointTagOldDart:
+        case PointTagOldDartRuleless: {
             Cmatper* dart = ReadDart(tag, nullptr, file);
             if (!dart || DesignReadFailedSince(mark)) {
                 delete dart;
@@ -404,7 +375,7 @@ int ReadContourPoints(Celement& piece, FILE* file, double* arcRadius)
             last = dart;
             break;
         }
-        case TagAxis: {
+        case PointTagAxis: {
             const int span = ReadDesignInt(file);
             auto* axis = new Caxe(span < 1 ? 1 : span, Design().SizeCount, nullptr, -1, "");
             if (last)
@@ -414,19 +385,19 @@ int ReadContourPoints(Celement& piece, FILE* file, double* arcRadius)
             last = axis;
             break;
         }
-        case TagAttachedCode: {
+        case PointTagAttachedCode: {
             const int code = ReadDesignInt(file);
             if (last && code != -1)
                 last->SetPlotPen(code);
             break;
         }
-        case TagAttachedId: {
+        case PointTagAttachedId: {
             const int id = ReadDesignLong(file);
             if (last && id != 0)
                 last->SetId(id);
             break;
         }
-        case TagAttachedName: {
+        case PointTagAttachedName: {
             std::string text = ReadDesignString(file, MaxNameChars);
             if (last && !text.empty())
                 last->SetName(text);

@@ -5,16 +5,13 @@
 
 #include <vector>
 
+#include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Element.h"
 
 namespace {
-
-constexpr int TagSizeCount = 85;
-constexpr int TagPosition = 56;
-constexpr int TagNotch = 9;
 
 // Restores the size count and the block's piece however the read ends.
 class CBlockScope {
@@ -81,13 +78,13 @@ void SavePositions(Celement& piece, FILE* file)
 {
     Celement* held = PositionsRecordPiece();
     PositionsRecordPiece() = &piece;
-    WriteDesignByte(TagSizeCount, file);
+    WriteDesignByte(PositionsTagSizeCount, file);
     WriteDesignInt(Design().SizeCount, file);
     std::vector<CPointPosition*> positions;
     piece.CollectPositions(positions, 0, 0);
     for (const CPointPosition* position : positions)
         position->Save(file);
-    WriteDesignByte(0, file);
+    WriteDesignByte(RecordTagEnd, file);
     PositionsRecordPiece() = held;
 }
 
@@ -107,12 +104,12 @@ bool LoadPositions(Celement& piece, FILE* file, Celement* companion)
         if (DesignReadFailedSince(mark))
             return false;
         switch (tag) {
-        case 0: return true;
-        case TagSizeCount:
+        case RecordTagEnd: return true;
+        case PositionsTagSizeCount:
             if (!scope.UseSizeCount(ReadDesignInt(file)) || DesignReadFailedSince(mark))
                 return false;
             break;
-        case TagPosition: {
+        case PositionsTagPosition: {
             const int id = ReadDesignLong(file);
             if (DesignReadFailedSince(mark))
                 return false;
@@ -131,7 +128,7 @@ bool LoadPositions(Celement& piece, FILE* file, Celement* companion)
                 return false;
             break;
         }
-        case TagNotch: {
+        case PositionsTagNotch: {
             const int id = ReadDesignLong(file);
             auto* point = dynamic_cast<CContourPoint*>(current);
             Cnotch* notch = point ? FindNotch(*point, id) : nullptr;
@@ -160,15 +157,15 @@ bool SkipPositionsRecord(FILE* file, int ownPoints)
         if (DesignReadFailedSince(mark))
             return false;
         switch (tag) {
-        case 0: return true;
-        case TagSizeCount: {
+        case RecordTagEnd: return true;
+        case PositionsTagSizeCount: {
             const int count = ReadDesignInt(file);
             if (DesignReadFailedSince(mark) || count < 1 || count > MaxSizeCount)
                 return false;
             Design().SizeCount = count;
             break;
         }
-        case TagPosition: {
+        case PositionsTagPosition: {
             ReadDesignLong(file);
             CPointPosition scratch;
             if (!scratch.Load(file))
@@ -177,11 +174,11 @@ bool SkipPositionsRecord(FILE* file, int ownPoints)
                 break;
             // A contour point of the piece: its notch list up to its own closing byte.
             for (int next = ReadDesignByte(file); next != 0; next = ReadDesignByte(file))
-                if (next != TagNotch || !skipNotch())
+                if (next != PositionsTagNotch || !skipNotch())
                     return false;
             break;
         }
-        case TagNotch:
+        case PositionsTagNotch:
             if (!skipNotch())
                 return false;
             break;

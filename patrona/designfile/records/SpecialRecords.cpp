@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "import/designtags/DesignTags.h"
 #include "patrona/designfile/ReadFixups.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/designfile/records/ElementRecords.h"
@@ -17,34 +18,33 @@
 #include "patrona/piece/Element.h"
 
 namespace {
-constexpr int TagElement = 13;
-constexpr int TagAttributeCode = 38;
-constexpr int TagLayer = 15;
-constexpr int TagObjectId = 84;
-constexpr int TagEnd = 0;
 constexpr int NotchMaxNameChars = 127;
 }  // namespace
 
 void SaveSpecialChain(Cspecial_list* chain, FILE* file, int size, int a, int b)
 {
     for (Cspecial_list* s = chain; s; s = s->GetNextSpecial()) {
-        WriteDesignByte(TagElement, file);
+        WriteDesignByte(PieceTagElement, file);
         const int last = std::max(0, s->GetSizeCount() - 1);
         s->Save(file, std::min(size, last), a, b);
-        WriteDesignByte(TagAttributeCode, file);
+        WriteDesignByte(ElementTagAttributeCode, file);
         WriteDesignLong(s->GetCode(), file);
         if (s->GetLayer() != -1) {
-            WriteDesignByte(TagLayer, file);
+            WriteDesignByte(ElementTagLayer, file);
             WriteDesignInt(s->GetLayer(), file);
         }
-        WriteDesignByte(TagObjectId, file);
+        WriteDesignByte(ElementTagObjectId, file);
         WriteDesignLong(s->GetId(), file);
-        WriteDesignByte(TagEnd, file);
+        WriteDesignByte(RecordTagEnd, file);
     }
 }
 
 namespace {
-bool IsContourVersion(int kind) { return kind == 9 || kind == 74 || kind == 75 || kind == 123; }
+bool IsContourVersion(int kind)
+{
+    return kind == ContourPathTagPlain || kind == ContourPathTagJ || kind == ContourPathTagK ||
+           kind == ContourPathTagFull;
+}
 
 // One element record as read: the description of a special, a notch and, for an internal
 // contour, the contour itself. The kind decides which of them the record becomes.
@@ -63,9 +63,9 @@ int SkipNotchList(FILE* file, int size)
     const unsigned mark = DesignReadMark();
     for (;;) {
         const int tag = ReadDesignByte(file);
-        if (DesignReadFailedSince(mark) || (tag != 0 && tag != TagElement))
+        if (DesignReadFailedSince(mark) || (tag != RecordTagEnd && tag != PieceTagElement))
             return 0;
-        if (tag == 0)
+        if (tag == RecordTagEnd)
             return 1;
         int pointIndex = -1;
         int ordinal = 0;
@@ -106,8 +106,8 @@ int ReadElementFields(FILE* file, int size, CElementRecord& r)
         if (DesignReadFailedSince(mark))
             return 0;
         switch (tag) {
-        case TagEnd: return 1;
-        case 1: {
+        case RecordTagEnd: return 1;
+        case ElementTagKind: {
             data.kind = r.notch->Kind = ReadDesignInt(file);
             if (DesignReadFailedSince(mark))
                 return 0;
@@ -126,55 +126,55 @@ int ReadElementFields(FILE* file, int size, CElementRecord& r)
             }
             break;
         }
-        case 2:
+        case ElementTagFirstPoint:
             data.x = ReadDesignReal(file);
             data.y = ReadDesignReal(file);
             shape.BaseX.SetAt(size, data.x);
             shape.BaseY.SetAt(size, data.y);
             break;
-        case 3:
+        case ElementTagSecondPoint:
             data.value3 = ReadDesignReal(file);
             data.value4 = ReadDesignReal(file);
             shape.EndX.SetAt(size, data.value3);
             shape.EndY.SetAt(size, data.value4);
             break;
-        case 8: data.value5 = ReadDesignReal(file); break;
-        case 20: data.value6 = ReadDesignReal(file); break;
-        case 4: data.text = ReadDesignStringWhole(file); break;
-        case 17: data.firstObjectName = ReadDesignStringWhole(file); break;
-        case 18: data.secondObjectName = ReadDesignStringWhole(file); break;
-        case 21: data.objectNames.push_back(ReadDesignStringWhole(file)); break;
-        case 19: data.int1 = ReadDesignInt(file); break;
-        case 22: data.int2 = ReadDesignInt(file); break;
-        case 23: data.int3 = ReadDesignInt(file); break;
-        case 32:
-        case 56:
+        case ElementTagValue: data.value5 = ReadDesignReal(file); break;
+        case ElementTagSecondValue: data.value6 = ReadDesignReal(file); break;
+        case ElementTagText: data.text = ReadDesignStringWhole(file); break;
+        case ElementTagFirstObjectName: data.firstObjectName = ReadDesignStringWhole(file); break;
+        case ElementTagSecondObjectName: data.secondObjectName = ReadDesignStringWhole(file); break;
+        case ElementTagObjectName: data.objectNames.push_back(ReadDesignStringWhole(file)); break;
+        case ElementTagInt1: data.int1 = ReadDesignInt(file); break;
+        case ElementTagInt2: data.int2 = ReadDesignInt(file); break;
+        case ElementTagInt3: data.int3 = ReadDesignInt(file); break;
+        case ElementTagOldId:
+        case ElementTagId:
             data.firstId = ReadDesignLong(file);
             r.notch->Id.SetId(data.firstId);
             break;
-        case 24: data.secondId = ReadDesignLong(file); break;
-        case 75:
+        case ElementTagSecondId: data.secondId = ReadDesignLong(file); break;
+        case ElementTagFirstRuleLink:
             if (!data.FirstRuleLink().Load(file))
                 return 0;
             break;
-        case 76:
+        case ElementTagSecondRuleLink:
             if (!data.SecondRuleLink().Load(file))
                 return 0;
             break;
-        case TagAttributeCode: setCode(ReadDesignLong(file)); break;
-        case 6: setCode(ReadDesignInt(file)); break;
-        case TagLayer: data.layer = r.notch->LayerIndex = ReadDesignInt(file); break;
-        case 16:
+        case ElementTagAttributeCode: setCode(ReadDesignLong(file)); break;
+        case ElementTagOldCode: setCode(ReadDesignInt(file)); break;
+        case ElementTagLayer: data.layer = r.notch->LayerIndex = ReadDesignInt(file); break;
+        case ElementTagAngle:
             data.gradeAngle = ReadDesignReal(file);
             r.notch->Angle = NormalizeRecordNotchAngle(data.gradeAngle);
             break;
-        case TagObjectId: r.objectId = ReadDesignLong(file); break;
-        case 14: break;
-        case 37:
+        case ElementTagObjectId: r.objectId = ReadDesignLong(file); break;
+        case ElementTagNothing: break;
+        case ElementTagNotchList:
             if (!(r.contour ? ReadInternalContourNotches(file, *r.contour, size) : SkipNotchList(file, size)))
                 return 0;
             break;
-        case 99: {
+        case ElementTagLayerSection: {
             const int start = ReadDesignInt(file);
             const int span = ReadDesignInt(file);
             const int layer = ReadDesignInt(file);
@@ -182,21 +182,21 @@ int ReadElementFields(FILE* file, int size, CElementRecord& r)
                 r.contour->Contour().AddLayerSection(start, span, layer);
             break;
         }
-        case 39: data.movieName = ReadDesignStringWhole(file); break;
-        case 127:
+        case ElementTagMovieName: data.movieName = ReadDesignStringWhole(file); break;
+        case ElementTagName:
             data.name = ReadDesignStringWhole(file);
             r.notch->Name = data.name.substr(0, NotchMaxNameChars);
             break;
-        case 5:
-        case 7:
-        case 9:
-        case 10:
-        case 11:
-        case 12:
-        case 116: ReadNotchField(file, tag, size, *r.notch, r.pointIndex, r.ordinal); break;
-        case 13:
-        case 55: ReadDesignInt(file); break;
-        case 27: SkipDesignBlock(file); break;
+        case NotchTagMode:
+        case NotchTagWidth:
+        case NotchTagDistance:
+        case NotchTagLength:
+        case NotchTagPointIndex:
+        case NotchTagOrdinal:
+        case NotchTagFlag: ReadNotchField(file, tag, size, *r.notch, r.pointIndex, r.ordinal); break;
+        case ElementTagIgnoredInt:
+        case ElementTagIgnoredInt2: ReadDesignInt(file); break;
+        case ElementTagBlock: SkipDesignBlock(file); break;
         default: break;  // a tag without an entry carries nothing
         }
     }
@@ -240,9 +240,9 @@ int ReadInternalContourNotches(FILE* file, CspContour& contour, int size)
     const unsigned mark = DesignReadMark();
     for (;;) {
         const int tag = ReadDesignByte(file);
-        if (DesignReadFailedSince(mark) || (tag != 0 && tag != TagElement))
+        if (DesignReadFailedSince(mark) || (tag != RecordTagEnd && tag != PieceTagElement))
             return 0;
-        if (tag == 0)
+        if (tag == RecordTagEnd)
             return 1;
         int pointIndex = -1;
         int ordinal = 0;
@@ -297,12 +297,12 @@ int SkipOldElementList(FILE* file)
         if (DesignReadFailedSince(mark))
             return 0;
         switch (tag) {
-        case 0: return 1;
-        case TagElement:
+        case RecordTagEnd: return 1;
+        case PieceTagElement:
             if (!SkipElementRecord(file))
                 return 0;
             break;
-        case 17:
+        case OldElementListTagPair:
             ReadDesignInt(file);
             ReadDesignReal(file);
             break;
