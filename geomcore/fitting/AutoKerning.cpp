@@ -246,21 +246,24 @@ void KerningEngine::MergeEnvelope()
     ForeProfile(*glyphChain, fore);
     PlaceOnPath(fore);
     IntersectionRecord r1, r2;
-    const int i1 = FindEnvelopeCrossing(fore.front(), r1, true);
-    const int i2 = FindEnvelopeCrossing(fore.back(), r2, false);
+    EnvelopeCut cut;
+    const int i1 = FindEnvelopeCrossing(fore.front(), r1, true, cut.crossed1);
+    const int i2 = FindEnvelopeCrossing(fore.back(), r2, false, cut.crossed2);
+    if (i1 >= 1)
+        cut.beforeHead = envelope[static_cast<std::size_t>(i1 - 1)];
     // The tail's crossing with the old envelope, read before the head join moves
     // envelope points.
     const InterfacePoint c1 = r1.point, c2 = r2.point;
     const int before = static_cast<int>(envelope.size());
     const bool current = m_envelopeCurrent;
     if (i1 != -1)
-        JoinEnvelopeHead(fore, i1, c1);
+        JoinEnvelopeHead(fore, i1, c1, cut);
     if (i2 != -1)
-        JoinEnvelopeTail(fore, i2, c2);
+        JoinEnvelopeTail(fore, c2, cut);
     // Where the caller holds what was written last, only the points between the
     // envelope's kept head (its segments before i1) and kept tail (from i2) change.
     if (current && (i1 < 1 || i2 == -1 || i2 >= i1) && i2 < before) {
-        SpliceEnvelope(fore, i1, i2);
+        SpliceEnvelope(fore, i1, i2, cut);
     } else {
         KerningChain whole;
         WholeEnvelope(fore, i1, i2, whole);
@@ -347,7 +350,7 @@ void KerningEngine::WholeEnvelope(const KerningChain& fore, int i1, int i2, Kern
         whole.insert(whole.end(), old.begin() + i2, old.end());
 }
 
-void KerningEngine::SpliceEnvelope(const KerningChain& fore, int i1, int i2)
+void KerningEngine::SpliceEnvelope(const KerningChain& fore, int i1, int i2, const EnvelopeCut& cut)
 {
     KerningPoints& out = *envelopePoints;
     const std::size_t before = envelope.size();
@@ -390,19 +393,21 @@ void KerningEngine::SpliceEnvelope(const KerningChain& fore, int i1, int i2)
     std::vector<GeomSegment*> laid;
     laid.reserve(fore.size() + 2);
     if (keepHead > 0)
-        laid.push_back(envelope[keepHead - 1]);
+        laid.push_back(cut.beforeHead);
     laid.insert(laid.end(), fore.begin(), fore.end());
     if (keepTail > 0)
-        laid.push_back(envelope[static_cast<std::size_t>(i2)]);
+        laid.push_back(cut.crossed2);
     envelope.Replace(keepHead > 0 ? keepHead - 1 : 0,
                      keepTail > 0 ? static_cast<std::size_t>(i2) + 1 : before, laid.data(), laid.size());
     m_envelopeCurrent = true;
     WatchWritten(keepHead, newMiddle);
 }
 
-int KerningEngine::FindEnvelopeCrossing(GeomSegment* tail, IntersectionRecord& out, bool wantLast)
+int KerningEngine::FindEnvelopeCrossing(GeomSegment* tail, IntersectionRecord& out, bool wantLast,
+                                        GeomSegment*& crossed)
 {
     int result = -1;
+    crossed = nullptr;
     IntersectionRecord records[IntersectionCapacity];
     GeomBoundBox reach;
     reach.SetFromPoints(*tail->start, *tail->end);
@@ -423,27 +428,28 @@ int KerningEngine::FindEnvelopeCrossing(GeomSegment* tail, IntersectionRecord& o
             taken = records[1];
         out = taken;
         result = static_cast<int>(k);
+        crossed = e;
         if (!wantLast)
             return result;
     }
     return result;
 }
 
-void KerningEngine::JoinEnvelopeHead(KerningChain& fore, int i1, const InterfacePoint& crossing)
+void KerningEngine::JoinEnvelopeHead(KerningChain& fore, int i1, const InterfacePoint& crossing,
+                                     const EnvelopeCut& cut)
 {
     fore.front()->SetStartPoint(crossing);
-    GeomSegment* h =
-        envelope[static_cast<std::size_t>(i1)]->HeadToPoint(fore.front()->start, pointTolerance, 1);
+    GeomSegment* h = cut.crossed1->HeadToPoint(fore.front()->start, pointTolerance, 1);
     if (h != nullptr)
         fore.push_front(lasting->segments.Adopt(h));
     else if (i1 > 0)
-        envelope[static_cast<std::size_t>(i1 - 1)]->SetEndPoint(crossing);
+        cut.beforeHead->SetEndPoint(crossing);
 }
 
-void KerningEngine::JoinEnvelopeTail(KerningChain& fore, int i2, const InterfacePoint& crossing)
+void KerningEngine::JoinEnvelopeTail(KerningChain& fore, const InterfacePoint& crossing, const EnvelopeCut& cut)
 {
     fore.back()->SetEndPoint(crossing);
-    envelope[static_cast<std::size_t>(i2)]->AttachStartPoint(fore.back()->end);
+    cut.crossed2->AttachStartPoint(fore.back()->end);
 }
 
 void KerningEngine::WriteEnvelope(const KerningChain& fore, std::size_t laidFrom, std::size_t laidCount)

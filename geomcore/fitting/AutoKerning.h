@@ -120,12 +120,20 @@ private:
     double SearchRange(double step);
     double SearchStep() const;
     void MergeEnvelope();
-    int FindEnvelopeCrossing(GeomSegment* tail, IntersectionRecord& out, bool wantLast);
+    // The envelope segment crossed (-1 for none) and, in crossed, that segment.
+    int FindEnvelopeCrossing(GeomSegment* tail, IntersectionRecord& out, bool wantLast, GeomSegment*& crossed);
     // The fore profile joined to the envelope where its tails cross it (i1, i2; -1
     // for none): the envelope's segment i1 cut at the crossing goes before the
-    // profile, its segment i2 starts where the profile ends.
-    void JoinEnvelopeHead(KerningChain& fore, int i1, const InterfacePoint& crossing);
-    void JoinEnvelopeTail(KerningChain& fore, int i2, const InterfacePoint& crossing);
+    // profile, its segment i2 starts where the profile ends. The segments are given
+    // with their positions (crossed1 is segment i1, beforeHead segment i1 - 1 or null,
+    // crossed2 segment i2).
+    struct EnvelopeCut {
+        GeomSegment* crossed1 = nullptr;
+        GeomSegment* beforeHead = nullptr;
+        GeomSegment* crossed2 = nullptr;
+    };
+    void JoinEnvelopeHead(KerningChain& fore, int i1, const InterfacePoint& crossing, const EnvelopeCut& cut);
+    void JoinEnvelopeTail(KerningChain& fore, const InterfacePoint& crossing, const EnvelopeCut& cut);
     // The new envelope whole: the old one's segments before i1, the joined profile,
     // the old one's from i2.
     void WholeEnvelope(const KerningChain& fore, int i1, int i2, KerningChain& whole) const;
@@ -166,7 +174,7 @@ private:
     // profile took the place of the envelope's segments from i1 (from the first
     // where i1 < 1) to i2 (to the last where i2 is -1): the points before i1 and
     // after i2 stay as they are.
-    void SpliceEnvelope(const KerningChain& fore, int i1, int i2);
+    void SpliceEnvelope(const KerningChain& fore, int i1, int i2, const EnvelopeCut& cut);
     // What FindEnvelopeCrossing's tail reaches of the envelope.
     std::vector<std::size_t> m_reaching;
     std::vector<GeomSegment*> m_reachingSegments;
