@@ -446,7 +446,8 @@ void KerningEngine::JoinEnvelopeHead(KerningChain& fore, int i1, const Interface
         cut.beforeHead->SetEndPoint(crossing);
 }
 
-void KerningEngine::JoinEnvelopeTail(KerningChain& fore, const InterfacePoint& crossing, const EnvelopeCut& cut)
+void KerningEngine::JoinEnvelopeTail(KerningChain& fore, const InterfacePoint& crossing,
+                                     const EnvelopeCut& cut)
 {
     fore.back()->SetEndPoint(crossing);
     cut.crossed2->AttachStartPoint(fore.back()->end);

@@ -121,7 +121,8 @@ private:
     double SearchStep() const;
     void MergeEnvelope();
     // The envelope segment crossed (-1 for none) and, in crossed, that segment.
-    int FindEnvelopeCrossing(GeomSegment* tail, IntersectionRecord& out, bool wantLast, GeomSegment*& crossed);
+    int FindEnvelopeCrossing(GeomSegment* tail, IntersectionRecord& out, bool wantLast,
+                             GeomSegment*& crossed);
     // The fore profile joined to the envelope where its tails cross it (i1, i2; -1
     // for none): the envelope's segment i1 cut at the crossing goes before the
     // profile, its segment i2 starts where the profile ends. The segments are given

@@ -68,7 +68,7 @@ private:
 
     std::vector<TreeNode> m_nodes;
     std::vector<int32_t> m_free;
-    std::vector<int32_t> m_spine;                 // Build's right spine, FreeTree's stack
+    std::vector<int32_t> m_spine;                  // Build's right spine, FreeTree's stack
     std::vector<std::pair<int32_t, bool>> m_walk;  // Build's post-order walk
     int32_t m_root = kNone;
     uint32_t m_seed = 0x9E3779B9u;

@@ -269,8 +269,10 @@ TEST(AutoKerningTest, EnvelopeChangedWhereTheNextGlyphMeetsItIsReadAfresh)
             b.list.push_back(new InterfacePoint(*p));
         InterfaceBoundBox previous = text.boxes.back();
         Points ga = BoxGlyph(), gb = BoxGlyph();
-        ASSERT_TRUE(kept.AddCharacter(ga.list, a.list, previous, {1, 0}, text.shifts.back(), 0.25, 0.5, false));
-        ASSERT_TRUE(fresh.AddCharacter(gb.list, b.list, previous, {1, 0}, text.shifts.back(), 0.25, 0.5, false));
+        ASSERT_TRUE(
+            kept.AddCharacter(ga.list, a.list, previous, {1, 0}, text.shifts.back(), 0.25, 0.5, false));
+        ASSERT_TRUE(
+            fresh.AddCharacter(gb.list, b.list, previous, {1, 0}, text.shifts.back(), 0.25, 0.5, false));
         EXPECT_EQ(kept.GetShift(), fresh.GetShift()) << change;
         if (change == 0) {
             EXPECT_GT(kept.GetShift().x - text.shifts.back().x, 1.25 + 0.1);  // pushed on by the moved corner
