@@ -15,14 +15,19 @@
 // the 1,000-segment outline 1.9 ms with arcs, 12.5 ms with cubics (the Bezier engine's
 // least-squares fits); kerning was 6.7, 10.8 and 24 us a glyph at 50, 200 and 800
 // glyphs, the engine keeping 19 points a glyph at every length (points_per_glyph).
-// Now (2026-12-31, load 18-22, medians of three): straight line 7.2-7.4, 8.6-9.0 and
+// Then (2026-12-31, load 18-22, medians of three): straight line 7.2-7.4, 8.6-9.0 and
 // 11.0-11.2 us, keeping 7 points a glyph (and never more than four times the live
 // envelope); upright on the arc 17.3, 18.3 and 19.6 us (it was 33, 50 and 112: every
 // glyph rewrote the envelope whole). The envelope's segments are found by a tree of
-// boxes and spliced in place; what still reads the whole envelope once a glyph is the
-// check that the caller handed back the points written last (about 1 ns a point, a
-// quarter of the 800-glyph line's time), and the caller's list moves behind the
-// glyph's stretch.
+// boxes and spliced in place. Now (load 31-37, nine runs each, old and new binaries
+// taking turns): straight line 8.1, 8.3 and 8.5 us (medians; the old build 8.0, 9.1
+// and 12.1 in the same runs), on the arc 17.2, 18.7 and 18.0 (old 17.1, 18.3 and
+// 19.9). The check that the caller handed back the points written last reads the
+// list's length and a dozen points (its ends and the stretch the last glyph wrote)
+// instead of the whole list (a quarter of the 800-glyph line's time), and the crossed
+// segments are handed on instead of looked up again. What still grows is the tree's
+// depth (instructions a glyph 49.5k, 53.1k at 50 and 800 glyphs, callgrind) and the
+// caller's list, which takes each glyph's points in its middle.
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 

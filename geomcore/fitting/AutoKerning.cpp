@@ -246,25 +246,28 @@ void KerningEngine::MergeEnvelope()
     ForeProfile(*glyphChain, fore);
     PlaceOnPath(fore);
     IntersectionRecord r1, r2;
-    const int i1 = FindEnvelopeCrossing(fore.front(), r1, true);
-    const int i2 = FindEnvelopeCrossing(fore.back(), r2, false);
+    EnvelopeCut cut;
+    const int i1 = FindEnvelopeCrossing(fore.front(), r1, true, cut.crossed1);
+    const int i2 = FindEnvelopeCrossing(fore.back(), r2, false, cut.crossed2);
+    if (i1 >= 1)
+        cut.beforeHead = envelope[static_cast<std::size_t>(i1 - 1)];
     // The tail's crossing with the old envelope, read before the head join moves
     // envelope points.
     const InterfacePoint c1 = r1.point, c2 = r2.point;
     const int before = static_cast<int>(envelope.size());
     const bool current = m_envelopeCurrent;
     if (i1 != -1)
-        JoinEnvelopeHead(fore, i1, c1);
+        JoinEnvelopeHead(fore, i1, c1, cut);
     if (i2 != -1)
-        JoinEnvelopeTail(fore, i2, c2);
+        JoinEnvelopeTail(fore, c2, cut);
     // Where the caller holds what was written last, only the points between the
     // envelope's kept head (its segments before i1) and kept tail (from i2) change.
     if (current && (i1 < 1 || i2 == -1 || i2 >= i1) && i2 < before) {
-        SpliceEnvelope(fore, i1, i2);
+        SpliceEnvelope(fore, i1, i2, cut);
     } else {
         KerningChain whole;
         WholeEnvelope(fore, i1, i2, whole);
-        WriteEnvelope(whole);
+        WriteEnvelope(whole, i1 > 0 ? static_cast<std::size_t>(i1) : 0, fore.size() + 1);
     }
     if (lasting->points.size() > compactionRatio * (envelope.size() + 1) + compactionFloor)
         CompactStores();
@@ -347,7 +350,7 @@ void KerningEngine::WholeEnvelope(const KerningChain& fore, int i1, int i2, Kern
         whole.insert(whole.end(), old.begin() + i2, old.end());
 }
 
-void KerningEngine::SpliceEnvelope(const KerningChain& fore, int i1, int i2)
+void KerningEngine::SpliceEnvelope(const KerningChain& fore, int i1, int i2, const EnvelopeCut& cut)
 {
     KerningPoints& out = *envelopePoints;
     const std::size_t before = envelope.size();
@@ -358,10 +361,10 @@ void KerningEngine::SpliceEnvelope(const KerningChain& fore, int i1, int i2)
     const std::size_t keepTail = i2 >= 0 ? before - static_cast<std::size_t>(i2) : 0;
     const std::size_t oldCount = out.size();
     const std::size_t newCount = keepHead + fore.size() + keepTail + 1;
-    if (keepHead + keepTail > oldCount || oldCount != m_written.size()) {
+    if (keepHead + keepTail > oldCount || oldCount != m_writtenCount) {
         KerningChain whole;
         WholeEnvelope(fore, i1, i2, whole);
-        WriteEnvelope(whole);
+        WriteEnvelope(whole, keepHead, fore.size() + 1);
         return;
     }
     const std::size_t oldMiddle = oldCount - keepHead - keepTail;
@@ -373,43 +376,38 @@ void KerningEngine::SpliceEnvelope(const KerningChain& fore, int i1, int i2)
             made.push_back(std::make_unique<InterfacePoint>());
         const auto where = static_cast<std::ptrdiff_t>(keepHead + oldMiddle);
         out.insert(out.begin() + where, made.size(), nullptr);
-        m_written.insert(m_written.begin() + where, made.size(), WrittenPoint{nullptr, {}});
-        for (std::size_t k = 0; k < made.size(); ++k) {
+        for (std::size_t k = 0; k < made.size(); ++k)
             out[keepHead + oldMiddle + k] = made[k].release();
-            m_written[keepHead + oldMiddle + k].object = out[keepHead + oldMiddle + k];
-        }
     } else if (newMiddle < oldMiddle) {
         const auto from = static_cast<std::ptrdiff_t>(keepHead + newMiddle);
         const auto to = static_cast<std::ptrdiff_t>(keepHead + oldMiddle);
         DeletePointerRange(out.begin() + from, out.begin() + to);
         out.erase(out.begin() + from, out.begin() + to);
-        m_written.erase(m_written.begin() + from, m_written.begin() + to);
     }
     // The middle points: the profile's starts, then where it ends (the start of the
     // envelope's segment i2).
-    for (std::size_t k = 0; k < newMiddle; ++k) {
-        const std::size_t j = keepHead + k;
-        const InterfacePoint p = k < fore.size() ? *fore[k]->start : *fore.back()->end;
-        *out[j] = p;
-        m_written[j].at = p;
-    }
+    for (std::size_t k = 0; k < newMiddle; ++k)
+        *out[keepHead + k] = k < fore.size() ? *fore[k]->start : *fore.back()->end;
     // The chain likewise, with the envelope's segments i1 - 1 (its end may have
     // moved) and i2 (its start did) boxed again.
     std::vector<GeomSegment*> laid;
     laid.reserve(fore.size() + 2);
     if (keepHead > 0)
-        laid.push_back(envelope[keepHead - 1]);
+        laid.push_back(cut.beforeHead);
     laid.insert(laid.end(), fore.begin(), fore.end());
     if (keepTail > 0)
-        laid.push_back(envelope[static_cast<std::size_t>(i2)]);
+        laid.push_back(cut.crossed2);
     envelope.Replace(keepHead > 0 ? keepHead - 1 : 0,
                      keepTail > 0 ? static_cast<std::size_t>(i2) + 1 : before, laid.data(), laid.size());
     m_envelopeCurrent = true;
+    WatchWritten(keepHead, newMiddle);
 }
 
-int KerningEngine::FindEnvelopeCrossing(GeomSegment* tail, IntersectionRecord& out, bool wantLast)
+int KerningEngine::FindEnvelopeCrossing(GeomSegment* tail, IntersectionRecord& out, bool wantLast,
+                                        GeomSegment*& crossed)
 {
     int result = -1;
+    crossed = nullptr;
     IntersectionRecord records[IntersectionCapacity];
     GeomBoundBox reach;
     reach.SetFromPoints(*tail->start, *tail->end);
@@ -430,30 +428,32 @@ int KerningEngine::FindEnvelopeCrossing(GeomSegment* tail, IntersectionRecord& o
             taken = records[1];
         out = taken;
         result = static_cast<int>(k);
+        crossed = e;
         if (!wantLast)
             return result;
     }
     return result;
 }
 
-void KerningEngine::JoinEnvelopeHead(KerningChain& fore, int i1, const InterfacePoint& crossing)
+void KerningEngine::JoinEnvelopeHead(KerningChain& fore, int i1, const InterfacePoint& crossing,
+                                     const EnvelopeCut& cut)
 {
     fore.front()->SetStartPoint(crossing);
-    GeomSegment* h =
-        envelope[static_cast<std::size_t>(i1)]->HeadToPoint(fore.front()->start, pointTolerance, 1);
+    GeomSegment* h = cut.crossed1->HeadToPoint(fore.front()->start, pointTolerance, 1);
     if (h != nullptr)
         fore.push_front(lasting->segments.Adopt(h));
     else if (i1 > 0)
-        envelope[static_cast<std::size_t>(i1 - 1)]->SetEndPoint(crossing);
+        cut.beforeHead->SetEndPoint(crossing);
 }
 
-void KerningEngine::JoinEnvelopeTail(KerningChain& fore, int i2, const InterfacePoint& crossing)
+void KerningEngine::JoinEnvelopeTail(KerningChain& fore, const InterfacePoint& crossing,
+                                     const EnvelopeCut& cut)
 {
     fore.back()->SetEndPoint(crossing);
-    envelope[static_cast<std::size_t>(i2)]->AttachStartPoint(fore.back()->end);
+    cut.crossed2->AttachStartPoint(fore.back()->end);
 }
 
-void KerningEngine::WriteEnvelope(const KerningChain& fore)
+void KerningEngine::WriteEnvelope(const KerningChain& fore, std::size_t laidFrom, std::size_t laidCount)
 {
     if (fore.empty())
         return;
@@ -474,24 +474,37 @@ void KerningEngine::WriteEnvelope(const KerningChain& fore)
             out.back() = new InterfacePoint(p);
         }
     }
-    m_written.clear();
-    for (InterfacePoint* p : out)
-        m_written.push_back({p, *p});
     envelope.Assign(fore);
     m_envelopeCurrent = true;
+    WatchWritten(laidFrom, laidCount);
+}
+
+void KerningEngine::WatchWritten(std::size_t from, std::size_t count)
+{
+    const KerningPoints& out = *envelopePoints;
+    m_writtenCount = out.size();
+    m_watched.clear();
+    if (out.empty())
+        return;
+    const auto watch = [&](std::size_t k) {
+        if (k < out.size())
+            m_watched.push_back({k, out[k], *out[k]});
+    };
+    watch(0);
+    for (std::size_t k = from > 0 ? from - 1 : 0; k <= from + count; ++k)
+        watch(k);
+    watch(out.size() - 1);
 }
 
 bool KerningEngine::EnvelopeIsCurrent() const
 {
     const KerningPoints& in = *envelopePoints;
-    if (!m_envelopeCurrent || envelope.empty() || in.size() != m_written.size())
+    if (!m_envelopeCurrent || envelope.empty() || in.size() != m_writtenCount)
         return false;
-    // One pass in step over both lists (the caller's may have been changed anywhere).
-    auto w = m_written.begin();
-    for (const InterfacePoint* p : in) {
-        if (p != w->object || p->x != w->at.x || p->y != w->at.y)
+    for (const WrittenPoint& w : m_watched) {
+        const InterfacePoint* p = in[w.position];
+        if (p != w.object || p->x != w.at.x || p->y != w.at.y)
             return false;
-        ++w;
     }
     return true;
 }

@@ -120,16 +120,27 @@ private:
     double SearchRange(double step);
     double SearchStep() const;
     void MergeEnvelope();
-    int FindEnvelopeCrossing(GeomSegment* tail, IntersectionRecord& out, bool wantLast);
+    // The envelope segment crossed (-1 for none) and, in crossed, that segment.
+    int FindEnvelopeCrossing(GeomSegment* tail, IntersectionRecord& out, bool wantLast,
+                             GeomSegment*& crossed);
     // The fore profile joined to the envelope where its tails cross it (i1, i2; -1
     // for none): the envelope's segment i1 cut at the crossing goes before the
-    // profile, its segment i2 starts where the profile ends.
-    void JoinEnvelopeHead(KerningChain& fore, int i1, const InterfacePoint& crossing);
-    void JoinEnvelopeTail(KerningChain& fore, int i2, const InterfacePoint& crossing);
+    // profile, its segment i2 starts where the profile ends. The segments are given
+    // with their positions (crossed1 is segment i1, beforeHead segment i1 - 1 or null,
+    // crossed2 segment i2).
+    struct EnvelopeCut {
+        GeomSegment* crossed1 = nullptr;
+        GeomSegment* beforeHead = nullptr;
+        GeomSegment* crossed2 = nullptr;
+    };
+    void JoinEnvelopeHead(KerningChain& fore, int i1, const InterfacePoint& crossing, const EnvelopeCut& cut);
+    void JoinEnvelopeTail(KerningChain& fore, const InterfacePoint& crossing, const EnvelopeCut& cut);
     // The new envelope whole: the old one's segments before i1, the joined profile,
     // the old one's from i2.
     void WholeEnvelope(const KerningChain& fore, int i1, int i2, KerningChain& whole) const;
-    void WriteEnvelope(const KerningChain& fore);
+    // The caller's list written whole from fore, whose glyph's fore side (with the
+    // joins) lies at [laidFrom, laidFrom + laidCount) of the points.
+    void WriteEnvelope(const KerningChain& fore, std::size_t laidFrom, std::size_t laidCount);
     Stores& Current() { return toScratch ? *scratch : *lasting; }
     // The live envelope and the path's lengthening copied into a new lasting store
     // (their points shared as before), the old one freed.
@@ -138,23 +149,33 @@ private:
     int m_pathExtensions = 0;
     EnvelopeChain m_pathIndex;
     bool m_pathIndexed = false;
-    // Whether the caller handed back the envelope points this engine wrote last, as it
-    // wrote them: the envelope chain it merged them from then serves as it is.
+    // Whether the caller handed back the envelope points this engine wrote last: the
+    // envelope chain it merged them from then serves as it is. What is read is the
+    // list's length and the points watched (below), never the whole list, so that a
+    // glyph's placement costs the same however long the line is: a caller that
+    // changes the envelope hands in other point objects (copies), another length, or
+    // moves points where the next glyph meets it; points edited in place elsewhere
+    // along the line, the list's length kept, are not seen.
     bool EnvelopeIsCurrent() const;
+    // After a write of the caller's list: its length, and the points watched, with
+    // their objects and coordinates: the list's ends and the stretch written for the
+    // glyph placed (its fore side, the next glyph's contact) with a neighbour each side.
+    void WatchWritten(std::size_t from, std::size_t count);
 
-    // The envelope points last written and their coordinates then.
     struct WrittenPoint {
-        InterfacePoint* object;
+        std::size_t position;
+        const InterfacePoint* object;
         InterfacePoint at;
     };
-    std::vector<WrittenPoint> m_written;
+    std::size_t m_writtenCount = 0;
+    std::vector<WrittenPoint> m_watched;
     bool m_envelopeCurrent = false;
 
     // WriteEnvelope for a caller holding the points last written, where the joined
     // profile took the place of the envelope's segments from i1 (from the first
     // where i1 < 1) to i2 (to the last where i2 is -1): the points before i1 and
     // after i2 stay as they are.
-    void SpliceEnvelope(const KerningChain& fore, int i1, int i2);
+    void SpliceEnvelope(const KerningChain& fore, int i1, int i2, const EnvelopeCut& cut);
     // What FindEnvelopeCrossing's tail reaches of the envelope.
     std::vector<std::size_t> m_reaching;
     std::vector<GeomSegment*> m_reachingSegments;

@@ -2,6 +2,8 @@
 // priorities, so that it stays shallow whatever is spliced where).
 #include "geomcore/fitting/KerningEnvelope.h"
 
+#include <algorithm>
+
 GeomBoundBox EnvelopeChain::BoxOf(GeomSegment* segment)
 {
     GeomBoundBox box;
@@ -45,13 +47,22 @@ void EnvelopeChain::Free(int32_t n) { m_free.push_back(n); }
 
 void EnvelopeChain::Update(int32_t n)
 {
+    // The box union written out: every split, merge and build passes here.
     TreeNode& node = Node(n);
-    node.count = 1 + Count(node.left) + Count(node.right);
-    node.subtree = node.box;
-    if (node.left != kNone)
-        node.subtree.Unite(Node(node.left).subtree);
-    if (node.right != kNone)
-        node.subtree.Unite(Node(node.right).subtree);
+    GeomBoundBox& b = node.subtree;
+    b = node.box;
+    uint32_t count = 1;
+    for (const int32_t child : {node.left, node.right}) {
+        if (child == kNone)
+            continue;
+        const TreeNode& c = Node(child);
+        count += c.count;
+        b.xmin = std::min(b.xmin, c.subtree.xmin);
+        b.ymin = std::min(b.ymin, c.subtree.ymin);
+        b.xmax = std::max(b.xmax, c.subtree.xmax);
+        b.ymax = std::max(b.ymax, c.subtree.ymax);
+    }
+    node.count = count;
 }
 
 void EnvelopeChain::Split(int32_t t, std::size_t k, int32_t& left, int32_t& right)
@@ -114,7 +125,8 @@ int32_t EnvelopeChain::Build(GeomSegment* const* segments, std::size_t count)
     if (m_spine.empty())
         return kNone;
     // Children before parents: a post-order walk without recursion.
-    std::vector<std::pair<int32_t, bool>> stack{{m_spine.front(), false}};
+    std::vector<std::pair<int32_t, bool>>& stack = m_walk;
+    stack.assign(1, {m_spine.front(), false});
     while (!stack.empty()) {
         auto [n, done] = stack.back();
         stack.pop_back();
@@ -135,7 +147,8 @@ void EnvelopeChain::FreeTree(int32_t t)
 {
     if (t == kNone)
         return;
-    std::vector<int32_t> stack{t};
+    std::vector<int32_t>& stack = m_spine;
+    stack.assign(1, t);
     while (!stack.empty()) {
         const int32_t n = stack.back();
         stack.pop_back();

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "geomcore/kernel/GeomSegment.h"
@@ -67,7 +68,8 @@ private:
 
     std::vector<TreeNode> m_nodes;
     std::vector<int32_t> m_free;
-    std::vector<int32_t> m_spine;  // Build's right spine
+    std::vector<int32_t> m_spine;                  // Build's right spine, FreeTree's stack
+    std::vector<std::pair<int32_t, bool>> m_walk;  // Build's post-order walk
     int32_t m_root = kNone;
     uint32_t m_seed = 0x9E3779B9u;
 };

@@ -174,6 +174,115 @@ TEST(AutoKerningTest, LongLineWithTheEnvelopeKeptMatchesFreshReadings)
     }
 }
 
+// The envelope as a placement reads it: repeated points dropped.
+std::vector<InterfacePoint> Read(const Points& envelope)
+{
+    std::vector<InterfacePoint> out;
+    for (const InterfacePoint* p : envelope.list)
+        if (out.empty() || !PointsEqual(out.back(), *p, 1e-4))
+            out.push_back(*p);
+    return out;
+}
+
+// Lines of 800 glyphs, straight and on a half circle, upright and turning: the envelope
+// kept between calls gives bit for bit the places, slopes and boxes that reading it
+// afresh from copies of its points at every call gives, and the same envelope as a
+// placement reads it (the kept list still holds the repeated point where a tail's join
+// left a segment of no length; a reading drops it).
+TEST(AutoKerningTest, LinesOf800GlyphsWithTheEnvelopeKeptMatchFreshReadings)
+{
+    const int glyphs = 800;
+    struct Case {
+        Path path;
+        InterfacePoint start;
+    };
+    Case cases[] = {{Path{Line({0, 0}, {2.0 * glyphs, 0})}, {0, 0}},
+                    {Path{Arc({400, 0}, {-400, 0}, -1.0)}, {400, 0}}};
+    for (Case& c : cases) {
+        for (bool turn : {false, true}) {
+            Auto__Kerning kept(c.path.records, false), fresh(c.path.records, false);
+            Points a, b;
+            InterfaceBoundBox pa{0, 0, 0, 0}, pb = pa;
+            InterfacePoint sa = c.start, sb = c.start;
+            int placed = 0;
+            for (int i = 0; i < glyphs; ++i) {
+                Points ga{{0, 0}, {0, 1}, {0.3, 1.2}, {1, 1}, {1.1, 0.4}, {1, 0}, {0, 0}};
+                Points gb{{0, 0}, {0, 1}, {0.3, 1.2}, {1, 1}, {1.1, 0.4}, {1, 0}, {0, 0}};
+                const bool ra = kept.AddCharacter(ga.list, a.list, pa, {1, 0}, sa, 0.2, 0.5, turn);
+                Points copy;
+                for (const InterfacePoint* p : b.list)
+                    copy.list.push_back(new InterfacePoint(*p));
+                const bool rb = fresh.AddCharacter(gb.list, copy.list, pb, {1, 0}, sb, 0.2, 0.5, turn);
+                std::swap(b.list, copy.list);
+                ASSERT_EQ(ra, rb) << i;
+                if (!ra)
+                    break;
+                ++placed;
+                ASSERT_EQ(kept.GetShift(), fresh.GetShift()) << i;
+                ASSERT_EQ(kept.GetSlope(), fresh.GetSlope()) << i;
+                pa = kept.GetBoundBox();
+                pb = fresh.GetBoundBox();
+                ASSERT_EQ(pa.xmin, pb.xmin) << i;
+                ASSERT_EQ(pa.ymin, pb.ymin) << i;
+                ASSERT_EQ(pa.xmax, pb.xmax) << i;
+                ASSERT_EQ(pa.ymax, pb.ymax) << i;
+                sa = kept.GetShift();
+                sb = fresh.GetShift();
+            }
+            EXPECT_EQ(placed, glyphs) << turn;
+            const std::vector<InterfacePoint> ra = Read(a), rb = Read(b);
+            ASSERT_EQ(ra.size(), rb.size());
+            for (std::size_t j = 0; j < ra.size(); ++j)
+                ASSERT_EQ(ra[j], rb[j]) << j;
+        }
+    }
+}
+
+// A caller that moves the points where the next glyph meets the envelope, or hands
+// back a list of another length, has its envelope read afresh: the next glyph stands
+// where it stands against copies of the changed list.
+TEST(AutoKerningTest, EnvelopeChangedWhereTheNextGlyphMeetsItIsReadAfresh)
+{
+    Path path{Line({0, 0}, {200, 0})};
+    for (int change : {0, 1}) {
+        Auto__Kerning kept(path.records, false), fresh(path.records, false);
+        Points a;
+        const PlacedText text = SetText(kept, a, 30, 0.25, false, {0, 0});
+        ASSERT_EQ(text.placed, 30);
+        // The last glyph's fore top corner pushed forward, or the envelope's last point
+        // dropped (a list one shorter).
+        const InterfacePoint corner = text.shifts.back() + InterfacePoint{1, 1};
+        if (change == 0) {
+            bool moved = false;
+            for (InterfacePoint* p : a.list)
+                if (PointsEqual(*p, corner, 1e-9)) {
+                    p->x += 0.5;
+                    moved = true;
+                }
+            ASSERT_TRUE(moved);
+        } else {
+            delete a.list.back();
+            a.list.pop_back();
+        }
+        Points b;
+        for (const InterfacePoint* p : a.list)
+            b.list.push_back(new InterfacePoint(*p));
+        InterfaceBoundBox previous = text.boxes.back();
+        Points ga = BoxGlyph(), gb = BoxGlyph();
+        ASSERT_TRUE(
+            kept.AddCharacter(ga.list, a.list, previous, {1, 0}, text.shifts.back(), 0.25, 0.5, false));
+        ASSERT_TRUE(
+            fresh.AddCharacter(gb.list, b.list, previous, {1, 0}, text.shifts.back(), 0.25, 0.5, false));
+        EXPECT_EQ(kept.GetShift(), fresh.GetShift()) << change;
+        if (change == 0) {
+            EXPECT_GT(kept.GetShift().x - text.shifts.back().x, 1.25 + 0.1);  // pushed on by the moved corner
+        }
+        ASSERT_EQ(a.list.size(), b.list.size());
+        for (std::size_t j = 0; j < a.list.size(); ++j)
+            EXPECT_EQ(*a.list[j], *b.list[j]) << change << ", " << j;
+    }
+}
+
 // The engine's stores follow the envelope, not the number of glyphs placed: what a
 // placement drops goes, and the lasting store is made afresh from the live envelope.
 TEST(AutoKerningTest, StoresFollowTheEnvelopeNotTheCalls)
