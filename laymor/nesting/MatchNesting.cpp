@@ -607,6 +607,42 @@ int NextColumnWithRun(int col, int need)
     return i - leaves;
 }
 
+// The end of the remembered range of places without room that holds x, for a profile in an
+// orientation (key); x when no range holds it.
+int NoFitEnd(int key, int x)
+{
+    const std::vector<std::pair<int, int>>& ranges = R().noFit[static_cast<std::size_t>(key)];
+    auto it = std::upper_bound(ranges.begin(), ranges.end(), x,
+                               [](int value, const std::pair<int, int>& range) { return value < range.first; });
+    if (it == ranges.begin())
+        return x;
+    --it;
+    return x < it->second ? it->second : x;
+}
+
+// Remembers places [from, to) without room, joined with the ranges they meet or touch.
+void RememberNoFit(int key, int from, int to)
+{
+    if (from >= to)
+        return;
+    std::vector<std::pair<int, int>>& ranges = R().noFit[static_cast<std::size_t>(key)];
+    auto first = std::lower_bound(ranges.begin(), ranges.end(), from,
+                                  [](const std::pair<int, int>& range, int value) { return range.second < value; });
+    auto last = first;
+    for (; last != ranges.end() && last->first <= to; ++last) {
+        from = std::min(from, last->first);
+        to = std::max(to, last->second);
+    }
+    first = ranges.erase(first, last);
+    ranges.insert(first, {from, to});
+}
+
+void ForgetNoFit()
+{
+    for (std::vector<std::pair<int, int>>& ranges : R().noFit)
+        ranges.clear();
+}
+
 }  // namespace
 
 void MarkProfileCells(const MatchProfile& pr, int x, int y, std::vector<unsigned char>& raster, int mirrorY,
@@ -636,6 +672,8 @@ void MarkProfileCells(const MatchProfile& pr, int x, int y, std::vector<unsigned
         if (&raster == &r.work)
             UpdateFreeRun(col, rowFrom, rowTo, value);
     }
+    if (!value && &raster == &r.work)
+        ForgetNoFit();
 }
 
 void RasterizeFixedItems()
@@ -1073,6 +1111,21 @@ bool PlaceMatchInstance(int* usedLength, int position, int limit)
     }
     // The last place judged so: beyond the used length and the raster the test is another.
     const int judgedEnd = std::min({*usedLength + 1, r.endc - pr.width + 1, r.freeLeaves - pr.width});
+    // With every cell of the piece tested, a place found without room at any height stays so
+    // while the pass only adds cells, so such ranges are remembered for the piece's later
+    // copies in the same orientation (places past the used length are tested with fewer
+    // columns and are not). Only one orientation is tried here.
+    int orientation = 0;
+    for (int t = 0; t < 4; ++t)
+        if (AllowedOrientation(in, (first + t) % 4)) {
+            orientation = (first + t) % 4;
+            break;
+        }
+    const int noFitKey = in.profile * 4 + orientation;
+    const bool remember = !latticeX && !latticeY && oneOrientation && r.stepOverFullColumns &&
+                          r.xCoarse <= 1 && r.yCoarse <= 1 && in.profile >= 0 &&
+                          static_cast<std::size_t>(noFitKey) < r.noFit.size();
+    const int judgedUsed = *usedLength;
     const auto runAt = [&](int col) { return r.freeRuns[static_cast<std::size_t>(r.freeLeaves + col)]; };
     // The first place from x on that the probes do not rule out (x itself when none does),
     // never past judgedEnd + 1.
@@ -1095,7 +1148,15 @@ bool PlaceMatchInstance(int* usedLength, int position, int limit)
     };
     bool found = false;
     bool firstX = true;
+    int foundX = xEnd + 1;
     for (int xi = startX; xi <= xEnd && !found; ++xi, firstX = false) {
+        if (remember) {
+            const int past = NoFitEnd(noFitKey, xi);
+            if (past != xi) {
+                xi = past - 1;
+                continue;
+            }
+        }
         if (probeCount > 0) {
             // Each probe that fails moves the place to where its column first has the run;
             // until no probe fails there (or the judged places end).
@@ -1149,12 +1210,17 @@ bool PlaceMatchInstance(int* usedLength, int position, int limit)
                 in.orient = o;
                 *usedLength = std::max(*usedLength, xc + pr.width);
                 found = true;
+                foundX = xi;
                 break;
             }
             if (oneOrientation)
                 break;
         }
     }
+    // The first place may have been tried from the twin's height only.
+    if (remember)
+        RememberNoFit(noFitKey, twin != nullptr && twin->placed ? startX + 1 : startX,
+                      std::min(foundX, judgedUsed + 2));
     r.xCoarse = xCoarse;
     r.yCoarse = yCoarse;
     in.placed = found && *usedLength < limit;
@@ -1179,6 +1245,8 @@ int RunMatchPass(int* lengthLimit)
     const bool sizeDistance = bundleOrder && (Rand() & 1);
     r.work = r.base;
     BuildFreeRuns();
+    r.noFit.resize(r.profiles.size() * 4);
+    ForgetNoFit();
     r.order.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         r.order[static_cast<std::size_t>(i)] = i;
@@ -1524,6 +1592,7 @@ void FinishMatchNesting(bool finalSlide)
     r.profiles.clear();
     r.base.clear();
     r.work.clear();
+    r.noFit.clear();
     r.n = 0;
     r.prepared = false;
     if (r.locked)

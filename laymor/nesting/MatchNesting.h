@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace laymor {
@@ -54,6 +55,10 @@ struct MatchRunState {
     // Whether the pass steps over the places the free runs rule out (off only to check that
     // the stepping finds the same places).
     bool stepOverFullColumns = true;
+    // Per profile and orientation (profile x 4 + orientation), the places [from, to) found in
+    // this pass where the piece stands at no height, sorted and apart. Marking cells keeps
+    // them true; clearing cells forgets them.
+    std::vector<std::vector<std::pair<int, int>>> noFit;
     int rows = 0;  // cells per raster column (y1 cell + 1)
     double scale = 1.0, cell = 1.0, rasterEndX = 0.0;
     int y0c = 0, y1c = 0, x0c = 0, endc = 0, capacity = 0;
