@@ -500,12 +500,15 @@ int BuildMatchInstances(int selectedOnly, int oneBundle)
 
 namespace {
 
-// The longest run of free cells of a column of a raster, within the window, and its first row.
-int FreeRunOf(const std::vector<unsigned char>& raster, int col, int* first)
+// The longest run of free cells of a column of a raster, within the window, and its first
+// row; the longest of the column's other runs and its first row.
+int FreeRunOf(const std::vector<unsigned char>& raster, int col, int* first, int* second, int* secondFirst)
 {
     const MatchRunState& r = R();
     int best = 0;
     *first = r.y0c;
+    *second = 0;
+    *secondFirst = r.y0c;
     const unsigned char* cells = &raster[static_cast<std::size_t>(col) * static_cast<std::size_t>(r.rows)];
     // Eight cells at a time over long runs (cells are 0 or 1).
     const auto word = [&](int row) {
@@ -528,8 +531,13 @@ int FreeRunOf(const std::vector<unsigned char>& raster, int col, int* first)
         while (stop < end && !cells[stop])
             ++stop;
         if (stop - row > best) {
+            *second = best;
+            *secondFirst = *first;
             best = stop - row;
             *first = row;
+        } else if (stop - row > *second) {
+            *second = stop - row;
+            *secondFirst = row;
         }
         row = stop;
     }
@@ -537,20 +545,54 @@ int FreeRunOf(const std::vector<unsigned char>& raster, int col, int* first)
 }
 
 // After rows from..to of a column of the working raster were marked (value 1) or cleared:
-// its free run again, and the tree above it. Marking rows outside the longest run leaves it
-// the longest.
+// its free runs again, and the tree above it. Marking rows outside the longest run leaves it
+// the longest (and the second, when it misses that too; when it meets the second, the second
+// is counted again when next needed). Marking rows inside the longest run leaves the rest of
+// it on either side: the longer of the two is the new longest while it is at least the
+// second, else the second is.
 void UpdateFreeRun(int col, int from, int to, int value)
 {
     MatchRunState& r = R();
     if (r.freeLeaves == 0 || col < 0 || col >= r.freeLeaves)
         return;
+    const std::size_t c = static_cast<std::size_t>(col);
     std::size_t i = static_cast<std::size_t>(r.freeLeaves + col);
-    const int at = r.freeRunAt[static_cast<std::size_t>(col)];
-    if (value && (to < at || from > at + r.freeRuns[i] - 1))
+    const int at = r.freeRunAt[c], len = r.freeRuns[i];
+    int& second = r.freeSecond[c];
+    int& secondAt = r.freeSecondAt[c];
+    if (value && (to < at || from > at + len - 1)) {
+        if (second > 0 && !(to < secondAt || from > secondAt + second - 1))
+            second = -1;
         return;
-    r.freeRuns[i] = FreeRunOf(r.work, col, &r.freeRunAt[static_cast<std::size_t>(col)]);
-    for (i /= 2; i >= 1; i /= 2)
-        r.freeRuns[i] = std::max(r.freeRuns[2 * i], r.freeRuns[2 * i + 1]);
+    }
+    if (value && from >= at && to <= at + len - 1 && second >= 0) {
+        int low = from - at, lowAt = at, high = at + len - 1 - to, highAt = to + 1;
+        if (high > low) {
+            std::swap(low, high);
+            std::swap(lowAt, highAt);
+        }
+        if (low >= second) {
+            r.freeRuns[i] = low;
+            r.freeRunAt[c] = lowAt;
+            if (high > second) {
+                second = high;
+                secondAt = highAt;
+            }
+        } else {
+            // The second is now the longest; the next is not known.
+            r.freeRuns[i] = second;
+            r.freeRunAt[c] = secondAt;
+            second = -1;
+        }
+    } else {
+        r.freeRuns[i] = FreeRunOf(r.work, col, &r.freeRunAt[c], &second, &secondAt);
+    }
+    for (i /= 2; i >= 1; i /= 2) {
+        const int most = std::max(r.freeRuns[2 * i], r.freeRuns[2 * i + 1]);
+        if (r.freeRuns[i] == most)
+            break;
+        r.freeRuns[i] = most;
+    }
 }
 
 // The free runs of every column of the working raster, as it was just copied from the
@@ -567,9 +609,13 @@ void BuildFreeRuns()
         r.freeLeaves = leaves;
         r.baseFreeRuns.assign(static_cast<std::size_t>(2 * leaves), 0);
         r.baseFreeRunAt.assign(static_cast<std::size_t>(leaves), 0);
-        for (int col = 0; col < columns; ++col)
-            r.baseFreeRuns[static_cast<std::size_t>(leaves + col)] =
-                FreeRunOf(r.base, col, &r.baseFreeRunAt[static_cast<std::size_t>(col)]);
+        r.baseFreeSecond.assign(static_cast<std::size_t>(leaves), 0);
+        r.baseFreeSecondAt.assign(static_cast<std::size_t>(leaves), 0);
+        for (int col = 0; col < columns; ++col) {
+            const std::size_t c = static_cast<std::size_t>(col);
+            r.baseFreeRuns[static_cast<std::size_t>(leaves + col)] = FreeRunOf(
+                r.base, col, &r.baseFreeRunAt[c], &r.baseFreeSecond[c], &r.baseFreeSecondAt[c]);
+        }
         for (int i = leaves - 1; i >= 1; --i)
             r.baseFreeRuns[static_cast<std::size_t>(i)] =
                 std::max(r.baseFreeRuns[static_cast<std::size_t>(2 * i)],
@@ -578,6 +624,8 @@ void BuildFreeRuns()
     }
     r.freeRuns = r.baseFreeRuns;
     r.freeRunAt = r.baseFreeRunAt;
+    r.freeSecond = r.baseFreeSecond;
+    r.freeSecondAt = r.baseFreeSecondAt;
 }
 
 // The first column from col on whose free run is at least `need`; freeLeaves when none.

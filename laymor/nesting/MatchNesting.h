@@ -49,8 +49,11 @@ struct MatchRunState {
     std::vector<int> freeRuns;
     int freeLeaves = 0;
     std::vector<int> freeRunAt;  // per column, the first row of its longest free run
+    // Per column, the longest of its other free runs (-1 when to be counted again) and its
+    // first row.
+    std::vector<int> freeSecond, freeSecondAt;
     // The same for the raster of the fixed items, made once per run.
-    std::vector<int> baseFreeRuns, baseFreeRunAt;
+    std::vector<int> baseFreeRuns, baseFreeRunAt, baseFreeSecond, baseFreeSecondAt;
     bool baseFreeRunsMade = false;
     // Whether the pass steps over the places the free runs rule out (off only to check that
     // the stepping finds the same places).
