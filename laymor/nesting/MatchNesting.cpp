@@ -711,12 +711,10 @@ void MarkProfileCells(const MatchProfile& pr, int x, int y, std::vector<unsigned
             hi = h;
         }
         const int rowFrom = std::max(r.y0c, y + lo), rowTo = std::min(r.y1c, y + hi);
-        if (value)
-            for (int row = rowFrom; row <= rowTo; ++row)
-                Cell(raster, r.rows, col, row) = 1;
-        else
-            for (int row = rowFrom + 1; row < rowTo; ++row)
-                Cell(raster, r.rows, col, row) = 0;
+        if (value && rowFrom <= rowTo)
+            std::memset(&Cell(raster, r.rows, col, rowFrom), 1, static_cast<std::size_t>(rowTo - rowFrom + 1));
+        else if (!value && rowFrom + 1 < rowTo)
+            std::memset(&Cell(raster, r.rows, col, rowFrom + 1), 0, static_cast<std::size_t>(rowTo - rowFrom - 1));
         if (&raster == &r.work)
             UpdateFreeRun(col, rowFrom, rowTo, value);
     }
