@@ -553,7 +553,7 @@ int FreeRunOf(const std::vector<unsigned char>& raster, int col, int* first, int
 void UpdateFreeRun(int col, int from, int to, int value)
 {
     MatchRunState& r = R();
-    if (r.freeLeaves == 0 || col < 0 || col >= r.freeLeaves)
+    if (r.freeLeaves == 0 || col < 0 || col >= r.freeLeaves || (value && from > to))
         return;
     const std::size_t c = static_cast<std::size_t>(col);
     std::size_t i = static_cast<std::size_t>(r.freeLeaves + col);
@@ -613,8 +613,8 @@ void BuildFreeRuns()
         r.baseFreeSecondAt.assign(static_cast<std::size_t>(leaves), 0);
         for (int col = 0; col < columns; ++col) {
             const std::size_t c = static_cast<std::size_t>(col);
-            r.baseFreeRuns[static_cast<std::size_t>(leaves + col)] = FreeRunOf(
-                r.base, col, &r.baseFreeRunAt[c], &r.baseFreeSecond[c], &r.baseFreeSecondAt[c]);
+            r.baseFreeRuns[static_cast<std::size_t>(leaves + col)] =
+                FreeRunOf(r.base, col, &r.baseFreeRunAt[c], &r.baseFreeSecond[c], &r.baseFreeSecondAt[c]);
         }
         for (int i = leaves - 1; i >= 1; --i)
             r.baseFreeRuns[static_cast<std::size_t>(i)] =
@@ -660,8 +660,9 @@ int NextColumnWithRun(int col, int need)
 int NoFitEnd(int key, int x)
 {
     const std::vector<std::pair<int, int>>& ranges = R().noFit[static_cast<std::size_t>(key)];
-    auto it = std::upper_bound(ranges.begin(), ranges.end(), x,
-                               [](int value, const std::pair<int, int>& range) { return value < range.first; });
+    auto it =
+        std::upper_bound(ranges.begin(), ranges.end(), x,
+                         [](int value, const std::pair<int, int>& range) { return value < range.first; });
     if (it == ranges.begin())
         return x;
     --it;
@@ -674,8 +675,9 @@ void RememberNoFit(int key, int from, int to)
     if (from >= to)
         return;
     std::vector<std::pair<int, int>>& ranges = R().noFit[static_cast<std::size_t>(key)];
-    auto first = std::lower_bound(ranges.begin(), ranges.end(), from,
-                                  [](const std::pair<int, int>& range, int value) { return range.second < value; });
+    auto first =
+        std::lower_bound(ranges.begin(), ranges.end(), from,
+                         [](const std::pair<int, int>& range, int value) { return range.second < value; });
     auto last = first;
     for (; last != ranges.end() && last->first <= to; ++last) {
         from = std::min(from, last->first);
@@ -712,9 +714,11 @@ void MarkProfileCells(const MatchProfile& pr, int x, int y, std::vector<unsigned
         }
         const int rowFrom = std::max(r.y0c, y + lo), rowTo = std::min(r.y1c, y + hi);
         if (value && rowFrom <= rowTo)
-            std::memset(&Cell(raster, r.rows, col, rowFrom), 1, static_cast<std::size_t>(rowTo - rowFrom + 1));
+            std::memset(&Cell(raster, r.rows, col, rowFrom), 1,
+                        static_cast<std::size_t>(rowTo - rowFrom + 1));
         else if (!value && rowFrom + 1 < rowTo)
-            std::memset(&Cell(raster, r.rows, col, rowFrom + 1), 0, static_cast<std::size_t>(rowTo - rowFrom - 1));
+            std::memset(&Cell(raster, r.rows, col, rowFrom + 1), 0,
+                        static_cast<std::size_t>(rowTo - rowFrom - 1));
         if (&raster == &r.work)
             UpdateFreeRun(col, rowFrom, rowTo, value);
     }
