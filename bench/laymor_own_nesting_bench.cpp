@@ -23,6 +23,15 @@
 // With occupied runs walked eight cells at a time (load 22-30): 208 passes/s; 4.8 ms,
 // 14.1 ms, 32.1 ms, 109 ms (1,000 to 2,000: 3.4 x; what is left is the row scan of the
 // places the probes let through).
+// 2026-12-31, load 33-38, medians of three runs of three repetitions beside the build before
+// in one session: copies that search on from a small piece's hole far behind the front (the
+// twin may be a smaller piece) rescanned the filled marker, more often in bundle-ordered
+// passes (4-5 x the columns of another pass at 2,000). With the places each piece and
+// orientation found without room remembered for the pass, each column's second longest
+// free run kept, and cells marked by memset (same markers): 5.0 ms, 14.1 ms, 29.2 ms,
+// 58.0 ms at 200, 500, 1,000, 2,000, 200 passes/s at 200 (before: 7.9 ms, 19.6 ms, 46.3 ms,
+// 138 ms); 1,000 to 2,000 2.0 x (before 3.2 x). The bench's passes mix the first, whole
+// pass with later ones cut off where they pass the length, fewer of them at 2,000.
 
 #include <benchmark/benchmark.h>
 

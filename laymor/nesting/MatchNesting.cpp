@@ -500,12 +500,15 @@ int BuildMatchInstances(int selectedOnly, int oneBundle)
 
 namespace {
 
-// The longest run of free cells of a column of a raster, within the window, and its first row.
-int FreeRunOf(const std::vector<unsigned char>& raster, int col, int* first)
+// The longest run of free cells of a column of a raster, within the window, and its first
+// row; the longest of the column's other runs and its first row.
+int FreeRunOf(const std::vector<unsigned char>& raster, int col, int* first, int* second, int* secondFirst)
 {
     const MatchRunState& r = R();
     int best = 0;
     *first = r.y0c;
+    *second = 0;
+    *secondFirst = r.y0c;
     const unsigned char* cells = &raster[static_cast<std::size_t>(col) * static_cast<std::size_t>(r.rows)];
     // Eight cells at a time over long runs (cells are 0 or 1).
     const auto word = [&](int row) {
@@ -528,8 +531,13 @@ int FreeRunOf(const std::vector<unsigned char>& raster, int col, int* first)
         while (stop < end && !cells[stop])
             ++stop;
         if (stop - row > best) {
+            *second = best;
+            *secondFirst = *first;
             best = stop - row;
             *first = row;
+        } else if (stop - row > *second) {
+            *second = stop - row;
+            *secondFirst = row;
         }
         row = stop;
     }
@@ -537,20 +545,54 @@ int FreeRunOf(const std::vector<unsigned char>& raster, int col, int* first)
 }
 
 // After rows from..to of a column of the working raster were marked (value 1) or cleared:
-// its free run again, and the tree above it. Marking rows outside the longest run leaves it
-// the longest.
+// its free runs again, and the tree above it. Marking rows outside the longest run leaves it
+// the longest (and the second, when it misses that too; when it meets the second, the second
+// is counted again when next needed). Marking rows inside the longest run leaves the rest of
+// it on either side: the longer of the two is the new longest while it is at least the
+// second, else the second is.
 void UpdateFreeRun(int col, int from, int to, int value)
 {
     MatchRunState& r = R();
-    if (r.freeLeaves == 0 || col < 0 || col >= r.freeLeaves)
+    if (r.freeLeaves == 0 || col < 0 || col >= r.freeLeaves || (value && from > to))
         return;
+    const std::size_t c = static_cast<std::size_t>(col);
     std::size_t i = static_cast<std::size_t>(r.freeLeaves + col);
-    const int at = r.freeRunAt[static_cast<std::size_t>(col)];
-    if (value && (to < at || from > at + r.freeRuns[i] - 1))
+    const int at = r.freeRunAt[c], len = r.freeRuns[i];
+    int& second = r.freeSecond[c];
+    int& secondAt = r.freeSecondAt[c];
+    if (value && (to < at || from > at + len - 1)) {
+        if (second > 0 && !(to < secondAt || from > secondAt + second - 1))
+            second = -1;
         return;
-    r.freeRuns[i] = FreeRunOf(r.work, col, &r.freeRunAt[static_cast<std::size_t>(col)]);
-    for (i /= 2; i >= 1; i /= 2)
-        r.freeRuns[i] = std::max(r.freeRuns[2 * i], r.freeRuns[2 * i + 1]);
+    }
+    if (value && from >= at && to <= at + len - 1 && second >= 0) {
+        int low = from - at, lowAt = at, high = at + len - 1 - to, highAt = to + 1;
+        if (high > low) {
+            std::swap(low, high);
+            std::swap(lowAt, highAt);
+        }
+        if (low >= second) {
+            r.freeRuns[i] = low;
+            r.freeRunAt[c] = lowAt;
+            if (high > second) {
+                second = high;
+                secondAt = highAt;
+            }
+        } else {
+            // The second is now the longest; the next is not known.
+            r.freeRuns[i] = second;
+            r.freeRunAt[c] = secondAt;
+            second = -1;
+        }
+    } else {
+        r.freeRuns[i] = FreeRunOf(r.work, col, &r.freeRunAt[c], &second, &secondAt);
+    }
+    for (i /= 2; i >= 1; i /= 2) {
+        const int most = std::max(r.freeRuns[2 * i], r.freeRuns[2 * i + 1]);
+        if (r.freeRuns[i] == most)
+            break;
+        r.freeRuns[i] = most;
+    }
 }
 
 // The free runs of every column of the working raster, as it was just copied from the
@@ -567,9 +609,13 @@ void BuildFreeRuns()
         r.freeLeaves = leaves;
         r.baseFreeRuns.assign(static_cast<std::size_t>(2 * leaves), 0);
         r.baseFreeRunAt.assign(static_cast<std::size_t>(leaves), 0);
-        for (int col = 0; col < columns; ++col)
+        r.baseFreeSecond.assign(static_cast<std::size_t>(leaves), 0);
+        r.baseFreeSecondAt.assign(static_cast<std::size_t>(leaves), 0);
+        for (int col = 0; col < columns; ++col) {
+            const std::size_t c = static_cast<std::size_t>(col);
             r.baseFreeRuns[static_cast<std::size_t>(leaves + col)] =
-                FreeRunOf(r.base, col, &r.baseFreeRunAt[static_cast<std::size_t>(col)]);
+                FreeRunOf(r.base, col, &r.baseFreeRunAt[c], &r.baseFreeSecond[c], &r.baseFreeSecondAt[c]);
+        }
         for (int i = leaves - 1; i >= 1; --i)
             r.baseFreeRuns[static_cast<std::size_t>(i)] =
                 std::max(r.baseFreeRuns[static_cast<std::size_t>(2 * i)],
@@ -578,6 +624,8 @@ void BuildFreeRuns()
     }
     r.freeRuns = r.baseFreeRuns;
     r.freeRunAt = r.baseFreeRunAt;
+    r.freeSecond = r.baseFreeSecond;
+    r.freeSecondAt = r.baseFreeSecondAt;
 }
 
 // The first column from col on whose free run is at least `need`; freeLeaves when none.
@@ -607,6 +655,44 @@ int NextColumnWithRun(int col, int need)
     return i - leaves;
 }
 
+// The end of the remembered range of places without room that holds x, for a profile in an
+// orientation (key); x when no range holds it.
+int NoFitEnd(int key, int x)
+{
+    const std::vector<std::pair<int, int>>& ranges = R().noFit[static_cast<std::size_t>(key)];
+    auto it =
+        std::upper_bound(ranges.begin(), ranges.end(), x,
+                         [](int value, const std::pair<int, int>& range) { return value < range.first; });
+    if (it == ranges.begin())
+        return x;
+    --it;
+    return x < it->second ? it->second : x;
+}
+
+// Remembers places [from, to) without room, joined with the ranges they meet or touch.
+void RememberNoFit(int key, int from, int to)
+{
+    if (from >= to)
+        return;
+    std::vector<std::pair<int, int>>& ranges = R().noFit[static_cast<std::size_t>(key)];
+    auto first =
+        std::lower_bound(ranges.begin(), ranges.end(), from,
+                         [](const std::pair<int, int>& range, int value) { return range.second < value; });
+    auto last = first;
+    for (; last != ranges.end() && last->first <= to; ++last) {
+        from = std::min(from, last->first);
+        to = std::max(to, last->second);
+    }
+    first = ranges.erase(first, last);
+    ranges.insert(first, {from, to});
+}
+
+void ForgetNoFit()
+{
+    for (std::vector<std::pair<int, int>>& ranges : R().noFit)
+        ranges.clear();
+}
+
 }  // namespace
 
 void MarkProfileCells(const MatchProfile& pr, int x, int y, std::vector<unsigned char>& raster, int mirrorY,
@@ -627,15 +713,17 @@ void MarkProfileCells(const MatchProfile& pr, int x, int y, std::vector<unsigned
             hi = h;
         }
         const int rowFrom = std::max(r.y0c, y + lo), rowTo = std::min(r.y1c, y + hi);
-        if (value)
-            for (int row = rowFrom; row <= rowTo; ++row)
-                Cell(raster, r.rows, col, row) = 1;
-        else
-            for (int row = rowFrom + 1; row < rowTo; ++row)
-                Cell(raster, r.rows, col, row) = 0;
+        if (value && rowFrom <= rowTo)
+            std::memset(&Cell(raster, r.rows, col, rowFrom), 1,
+                        static_cast<std::size_t>(rowTo - rowFrom + 1));
+        else if (!value && rowFrom + 1 < rowTo)
+            std::memset(&Cell(raster, r.rows, col, rowFrom + 1), 0,
+                        static_cast<std::size_t>(rowTo - rowFrom - 1));
         if (&raster == &r.work)
             UpdateFreeRun(col, rowFrom, rowTo, value);
     }
+    if (!value && &raster == &r.work)
+        ForgetNoFit();
 }
 
 void RasterizeFixedItems()
@@ -1073,6 +1161,21 @@ bool PlaceMatchInstance(int* usedLength, int position, int limit)
     }
     // The last place judged so: beyond the used length and the raster the test is another.
     const int judgedEnd = std::min({*usedLength + 1, r.endc - pr.width + 1, r.freeLeaves - pr.width});
+    // With every cell of the piece tested, a place found without room at any height stays so
+    // while the pass only adds cells, so such ranges are remembered for the piece's later
+    // copies in the same orientation (places past the used length are tested with fewer
+    // columns and are not). Only one orientation is tried here.
+    int orientation = 0;
+    for (int t = 0; t < 4; ++t)
+        if (AllowedOrientation(in, (first + t) % 4)) {
+            orientation = (first + t) % 4;
+            break;
+        }
+    const int noFitKey = in.profile * 4 + orientation;
+    const bool remember = !latticeX && !latticeY && oneOrientation && r.stepOverFullColumns &&
+                          r.xCoarse <= 1 && r.yCoarse <= 1 && in.profile >= 0 &&
+                          static_cast<std::size_t>(noFitKey) < r.noFit.size();
+    const int judgedUsed = *usedLength;
     const auto runAt = [&](int col) { return r.freeRuns[static_cast<std::size_t>(r.freeLeaves + col)]; };
     // The first place from x on that the probes do not rule out (x itself when none does),
     // never past judgedEnd + 1.
@@ -1095,7 +1198,15 @@ bool PlaceMatchInstance(int* usedLength, int position, int limit)
     };
     bool found = false;
     bool firstX = true;
+    int foundX = xEnd + 1;
     for (int xi = startX; xi <= xEnd && !found; ++xi, firstX = false) {
+        if (remember) {
+            const int past = NoFitEnd(noFitKey, xi);
+            if (past != xi) {
+                xi = past - 1;
+                continue;
+            }
+        }
         if (probeCount > 0) {
             // Each probe that fails moves the place to where its column first has the run;
             // until no probe fails there (or the judged places end).
@@ -1149,12 +1260,17 @@ bool PlaceMatchInstance(int* usedLength, int position, int limit)
                 in.orient = o;
                 *usedLength = std::max(*usedLength, xc + pr.width);
                 found = true;
+                foundX = xi;
                 break;
             }
             if (oneOrientation)
                 break;
         }
     }
+    // The first place may have been tried from the twin's height only.
+    if (remember)
+        RememberNoFit(noFitKey, twin != nullptr && twin->placed ? startX + 1 : startX,
+                      std::min(foundX, judgedUsed + 2));
     r.xCoarse = xCoarse;
     r.yCoarse = yCoarse;
     in.placed = found && *usedLength < limit;
@@ -1179,6 +1295,8 @@ int RunMatchPass(int* lengthLimit)
     const bool sizeDistance = bundleOrder && (Rand() & 1);
     r.work = r.base;
     BuildFreeRuns();
+    r.noFit.resize(r.profiles.size() * 4);
+    ForgetNoFit();
     r.order.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         r.order[static_cast<std::size_t>(i)] = i;
@@ -1524,6 +1642,7 @@ void FinishMatchNesting(bool finalSlide)
     r.profiles.clear();
     r.base.clear();
     r.work.clear();
+    r.noFit.clear();
     r.n = 0;
     r.prepared = false;
     if (r.locked)

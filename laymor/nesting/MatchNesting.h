@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace laymor {
@@ -48,12 +49,19 @@ struct MatchRunState {
     std::vector<int> freeRuns;
     int freeLeaves = 0;
     std::vector<int> freeRunAt;  // per column, the first row of its longest free run
+    // Per column, the longest of its other free runs (-1 when to be counted again) and its
+    // first row.
+    std::vector<int> freeSecond, freeSecondAt;
     // The same for the raster of the fixed items, made once per run.
-    std::vector<int> baseFreeRuns, baseFreeRunAt;
+    std::vector<int> baseFreeRuns, baseFreeRunAt, baseFreeSecond, baseFreeSecondAt;
     bool baseFreeRunsMade = false;
     // Whether the pass steps over the places the free runs rule out (off only to check that
     // the stepping finds the same places).
     bool stepOverFullColumns = true;
+    // Per profile and orientation (profile x 4 + orientation), the places [from, to) found in
+    // this pass where the piece stands at no height, sorted and apart. Marking cells keeps
+    // them true; clearing cells forgets them.
+    std::vector<std::vector<std::pair<int, int>>> noFit;
     int rows = 0;  // cells per raster column (y1 cell + 1)
     double scale = 1.0, cell = 1.0, rasterEndX = 0.0;
     int y0c = 0, y1c = 0, x0c = 0, endc = 0, capacity = 0;

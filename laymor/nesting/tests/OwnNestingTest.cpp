@@ -557,6 +557,60 @@ TEST_F(MatchNestingTest, SteppingOverFullColumnsFindsTheSamePlaces)
     }
 }
 
+// Many copies of a few sizes of turnable wavy ellipses: small copies fill holes far behind
+// the front and the copies after them search on from there, over places earlier copies found
+// without room. Skipping what the free runs and the remembered ranges rule out finds the same
+// places as trying every place, pass by pass (bundle-ordered passes among them).
+TEST_F(MatchNestingTest, SkippingPlacesKnownWithoutRoomFindsTheSamePlacesOnAMidSizeOrder)
+{
+    const auto load = [] {
+        MarkerState& m = Marker();
+        double reach = 0;
+        for (int k = 0; k < 12; ++k) {
+            const double w = 6 + (k * 7) % 23, h = 4 + (k * 5) % 17;
+            std::vector<InterfacePoint> outline;
+            for (int i = 0; i < 120; ++i) {
+                const double t = 2 * 3.14159265358979323846 * i / 120;
+                const double r = 1 + 0.06 * std::sin(7 * t);
+                outline.push_back({w * (1 + r * std::cos(t)), h * (1 + r * std::sin(t))});
+            }
+            PieceRecord* p = laymortest::MakePiece(outline);
+            p->quantity = 25;
+            p->rotationAllowance = 2;
+            AppendPiece(p);
+            reach += 25 * 2.2 * w;
+        }
+        m.MarkerLength = reach;
+        m.MarkerWidth = 150;
+        m.FabricLayers = 1;
+        m.NestingWindow = {0, reach, 0, 150, 1};
+    };
+    std::vector<std::vector<PlacementTransform>> passes[2];
+    for (int step = 0; step < 2; ++step) {
+        laymortest::ResetLaymorState();
+        load();
+        EngineNesting().TickCount = [] { return 0u; };
+        ASSERT_TRUE(StartMatchNesting(false, 1000000, 0));
+        ASSERT_EQ(MatchRun().n, 300);
+        MatchRun().stepOverFullColumns = step == 1;
+        for (int k = 0; k < 16 && StepMatchNesting(false, false); ++k)
+            passes[step].push_back(Placements());
+        FinishMatchNesting(false);
+    }
+    ASSERT_EQ(passes[0].size(), 16u);
+    ASSERT_EQ(passes[1].size(), passes[0].size());
+    for (std::size_t k = 0; k < passes[0].size(); ++k) {
+        ASSERT_EQ(passes[0][k].size(), passes[1][k].size()) << "pass " << k;
+        for (std::size_t i = 0; i < passes[0][k].size(); ++i) {
+            EXPECT_EQ(passes[0][k][i].dx, passes[1][k][i].dx) << "pass " << k << " item " << i;
+            EXPECT_EQ(passes[0][k][i].dy, passes[1][k][i].dy) << "pass " << k << " item " << i;
+            EXPECT_EQ(passes[0][k][i].angle, passes[1][k][i].angle) << "pass " << k << " item " << i;
+        }
+    }
+    EXPECT_EQ(passes[1].back().size(), 300u);
+    EXPECT_LT(LargestOverlap(), 0.05);
+}
+
 TEST_F(MatchNestingTest, ARunStopsAtTheLimitOnlyAfterMoreThanAHundredByNPasses)
 {
     laymortest::LoadSampleOrder(laymortest::ReadSampleOrder("garments.json"));
