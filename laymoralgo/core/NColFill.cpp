@@ -127,10 +127,11 @@ double NLaymorCol::StackPositions(NCol& col)
     const auto width = [&col](int i) { return col.comp[i]->GetOrientHeight(col.orient[i], col.fold[i]); };
     const double B = IsEdgeFold(col.fold[0]) ? 0.0 : BottomClearance(*col.comp[0], col.orient[0]);
     const double T = IsEdgeFold(col.fold[n - 1]) ? 0.0 : TopClearance(*col.comp[n - 1], col.orient[n - 1]);
+    const double hair = ColumnHair();
     double m = width(0);
     col.pos[0].y = 0;
     for (int i = 1; i < n; ++i) {
-        m += FoldedPairGap(col, i - 1, i);
+        m += FoldedPairGap(col, i - 1, i) + hair;
         col.pos[i].y = m;
         m += width(i);
     }

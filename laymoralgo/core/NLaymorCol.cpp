@@ -179,7 +179,8 @@ NInst* NLaymorCol::PutInst(NComp* comp, double y, int orient, int fold, double x
     double w = comp->GetOrientHeight(orient, 0);
     if (fold != 0 && fold != 1 && fold != 2)
         w /= 2;
-    NPos p(xOffset + m_base.start.x + sp, m_top ? y - sp - w : y + sp);
+    const double hair = ColumnHair();
+    NPos p(xOffset + m_base.start.x + sp, m_top ? y - sp - hair - w : y + sp + hair);
     SnapFold(*comp, orient, fold, p);
     inst->PlaceAt(p, orient, fold);
     NTransform t;

@@ -38,6 +38,11 @@ public:
     double StackHeight(const NCol& col, int count);
     // How far the upper box may sink into the lower one: at most 0.
     double PairGap(const NComp& a, int oa, const NComp& b, int ob);
+    // What the column leaves between two entries stacked on each other beyond their gap:
+    // straight edges laid exactly on each other would share a sliver of interior once
+    // their outlines are placed and rounded. Far below anything a cut or a check of the
+    // strip (a billionth of its height) can see.
+    double ColumnHair() const { return 1e-11 * m_worldRect.Height(); }
 
     // Gathers the entries of a widening band around colWidth, sorts them by width and
     // chooses the column; nonzero when a column with at least one entry was chosen.

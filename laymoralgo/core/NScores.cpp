@@ -314,6 +314,34 @@ bool IsPlaceFreeAmong(const NWorld& world, const NInst& inst, std::span<const NI
     return true;
 }
 
+namespace {
+
+// Whether a move of a rounding's size took inst's box into a neighbour's it had only
+// touched or kept clear of. The free-place test looks a billionth of an edge into the
+// neighbours and cannot see so small a step; pieces stacked edge on edge would share a
+// sliver of interior that an outside check finds. A larger move is the free test's.
+bool PressedIntoNeighbour(const NWorld& world, const NInst& inst, const NBox& before, double step)
+{
+    const NBox after = inst.GetPlacedBox();
+    if (step > 1e-9 * (after.Width() + after.Height()))
+        return false;
+    const auto depth = [](const NBox& a, const NBox& b) {
+        return std::min(std::min(a.maxx, b.maxx) - std::max(a.minx, b.minx),
+                        std::min(a.maxy, b.maxy) - std::max(a.miny, b.miny));
+    };
+    for (int i = 0; i < world.GetNofInsts(); ++i) {
+        const NInst* other = world.GetInst(i);
+        if (other == &inst)
+            continue;
+        const NBox& o = other->GetPlacedBox();
+        if (depth(after, o) > 0 && depth(after, o) > depth(before, o))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 int SettleOnFabric(NWorld& world)
 {
     const NInst* bounds = world.GetBoundsInst();
@@ -338,7 +366,7 @@ int SettleOnFabric(NWorld& world)
         if (dx == 0 && dy == 0)
             continue;
         inst.Translate(dx, dy);
-        if (IsPlaceFree(world, inst))
+        if (IsPlaceFree(world, inst) && !PressedIntoNeighbour(world, inst, b, std::fabs(dx) + std::fabs(dy)))
             ++moved;
         else
             inst.Translate(-dx, -dy);

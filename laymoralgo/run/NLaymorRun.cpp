@@ -443,6 +443,10 @@ double NLaymorRun::RunAndImprove(double length, bool isFresh, bool isUpdate)
     return r;
 }
 
+// The end improvement shortens by a quarter percent a step, a whole run each: on a long
+// marker that is hundreds of runs inside one round, so it stops when the run's time is up.
+bool NLaymorRun::PastTimeLimit() const { return maxTime > 0 && EngineTime() - startTime > maxTime; }
+
 double NLaymorRun::ImproveEnd(double score)
 {
     DebugLine("*DO NLaymorRun::ImproveEnd  score:%f /n", score);
@@ -451,6 +455,8 @@ double NLaymorRun::ImproveEnd(double score)
     double cur = world->GetLength(-1);
     double best = cur;
     for (;;) {
+        if (PastTimeLimit())
+            return score;
         const double newLength = cur * 0.9975;
         if (newLength < 0.001)
             return score;
@@ -525,6 +531,8 @@ double NLaymorRun::ImproveEnd(int* stopFlag, double score)
     if (!world->IsBeyondStays())
         return 0.0;
     for (;;) {
+        if (PastTimeLimit())
+            return score;
         const double before = world->GetLength(-1);
         const double newLength = before * 0.9975;
         if (newLength == 0.0)

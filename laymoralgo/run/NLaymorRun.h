@@ -39,6 +39,7 @@ public:
 
     double RunAndImprove(double length, bool isFresh, bool isUpdate);
     double ImproveEnd(double score);
+    bool PastTimeLimit() const;
     int AddCol(NFront& front);
     int FillHoles(double fillTo);
     void UpdateRegion(int n);

@@ -88,3 +88,27 @@ TEST(RunByTime, WasteGoesToThePiecesBesideIt)
     EXPECT_NEAR(a->GetWaste(), 0, 1.0);
     EXPECT_NEAR(b->GetWaste(), 0, 1.0);
 }
+
+TEST(ImproveEnd, StopsOnceTheRunsTimeIsUp)
+{
+    // Each step of the end improvement is a whole run; a run whose time is up takes none,
+    // in either form, and leaves the marker as it is.
+    for (const bool withStopFlag : {false, true}) {
+        TestWorld t(200, 20);
+        NComp* comp = t.Comp(10, 10, 4);
+        t.Place(comp, 0, 0, 0, 0, true);
+        for (int i = 1; i < 4; ++i)
+            t.Place(comp, 20.0 * i, 5);
+        const double length = t.w.GetLength(-1);
+        NLaymorRun run(&t.w);
+        run.maxTime = 10;
+        run.startTime = 0;
+        SetEngineClock([] { return 11LL; });
+        int stop = 0;
+        const double score = withStopFlag ? run.ImproveEnd(&stop, 0.5) : run.ImproveEnd(0.5);
+        SetEngineClock(nullptr);
+        EXPECT_EQ(score, 0.5) << withStopFlag;
+        EXPECT_EQ(t.w.GetLength(-1), length) << withStopFlag;
+        EXPECT_EQ(t.w.GetNofInsts(), 4) << withStopFlag;
+    }
+}

@@ -162,6 +162,22 @@ TEST(SettleOnFabric, PiecesJustOffTheStripGoBackWhereFree)
     EXPECT_EQ(far->GetPlacedBox().miny, before.miny);
 }
 
+TEST(SettleOnFabric, APieceStackedOnAnotherIsNotPressedIntoItByARounding)
+{
+    // The upper piece stands on the lower one and is over the strip's edge by a rounding
+    // of the edge's size, more than one of its own lower edge: taken back, it would share
+    // a sliver of the lower one's interior that GEOS finds. Left where it is, it is
+    // inside the strip as far as any check can tell.
+    TestWorld t(5000, 2100);
+    t.Place(t.Comp(100, 100), 0, 1900);
+    NInst* upper = t.Place(t.Comp(100, 100 + 4.6e-13), 0, 2000);
+    ASSERT_GT(upper->GetPlacedBox().maxy, 2100.0);
+    ASSERT_EQ(upper->GetPlacedBox().miny, 2000.0);
+    SettleOnFabric(t.w);
+    ExpectSoundMarker(t.w, "stacked");
+    EXPECT_LE(upper->GetPlacedBox().maxy, 2100 + 1e-9 * 2100);
+}
+
 TEST(MatchSet, TheStopEndsTheMatchWithWhatItLaid)
 {
     TestWorld t(1000, 100);
