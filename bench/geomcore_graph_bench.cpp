@@ -27,7 +27,13 @@
 // instead of the whole list (a quarter of the 800-glyph line's time), and the crossed
 // segments are handed on instead of looked up again. What still grows is the tree's
 // depth (instructions a glyph 49.5k, 53.1k at 50 and 800 glyphs, callgrind) and the
-// caller's list, which takes each glyph's points in its middle.
+// caller's list, which takes each glyph's points in its middle. With the kept envelope
+// dropping the repeated vertex a tail's join leaves, as a reading of the list does (the
+// line's list 1,610 points after 800 glyphs, the same as reading it afresh at every
+// glyph gives; it was 2,408), at a load of 34-43, fourteen runs each, old and new
+// binaries taking turns (medians): straight line 7.0, 8.2 and 8.8 us (old 7.5, 8.5 and
+// 8.4), on the arc 16.4, 17.2 and 17.4 (old 16.8, 17.9 and 17.4): the same within the
+// runs' spread (new over old 0.95 to 1.04 a run, medians).
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 

@@ -24,6 +24,39 @@ InterfaceSegment ReversedRecord(const InterfaceSegment& in)
     return r;
 }
 
+// Walks the segments [0, count) of a connected chain (segmentAt(k); segment k ends at
+// vertex base + k + 1, its first segment's start is a vertex kept) as a reading of its
+// vertices does: a vertex that repeats the last one kept is dropped with the segment
+// before it, and the next segment kept starts at the vertex kept. The walk ends after
+// segment stop - 1, or later while vertices are dropped, or at the chain's end. kept
+// gets the segments left of those walked, dropped the vertices' positions; returns
+// how many were walked.
+template <class SegmentAt>
+std::size_t DropRepeatedVertices(const SegmentAt& segmentAt, std::size_t count, std::size_t stop,
+                                 std::size_t base, std::vector<GeomSegment*>& kept,
+                                 std::vector<std::size_t>& dropped)
+{
+    if (count == 0)
+        return 0;
+    InterfacePoint* last = segmentAt(0)->start;
+    bool dropping = false;
+    std::size_t k = 0;
+    for (; k < count && (k < stop || dropping); ++k) {
+        GeomSegment* s = segmentAt(k);
+        if (PointsEqual(*last, *s->end, KerningEngine::repeatTolerance)) {
+            dropped.push_back(base + k + 1);
+            dropping = true;
+            continue;
+        }
+        if (dropping)
+            s->AttachStartPoint(last);
+        kept.push_back(s);
+        last = s->end;
+        dropping = false;
+    }
+    return k;
+}
+
 }  // namespace
 
 KerningEngine::KerningEngine(const std::deque<InterfaceSegment*>& records, double tolerance, bool reverse)
@@ -102,6 +135,7 @@ bool KerningEngine::PlaceAt()
     glyphCentreX = (glyphBox.xmin + glyphBox.xmax) / 2.0;
     if (!EnvelopeIsCurrent()) {
         m_envelopeCurrent = false;
+        m_repeats.clear();
         KerningChain chain;
         BuildPolyline(*envelopePoints, chain);
         envelope.Assign(chain);
@@ -353,6 +387,15 @@ void KerningEngine::WholeEnvelope(const KerningChain& fore, int i1, int i2, Kern
 void KerningEngine::SpliceEnvelope(const KerningChain& fore, int i1, int i2, const EnvelopeCut& cut)
 {
     KerningPoints& out = *envelopePoints;
+    // The points the chain dropped leave the list first, so that its points are the
+    // chain's vertices again.
+    for (auto r = m_repeats.rbegin(); r != m_repeats.rend(); ++r) {
+        const auto at = out.begin() + static_cast<std::ptrdiff_t>(*r);
+        DeletePointerRange(at, at + 1);
+        out.erase(at);
+    }
+    m_writtenCount -= m_repeats.size();
+    m_repeats.clear();
     const std::size_t before = envelope.size();
     // The kept head: the segments before i1 (none where the profile's head tail met
     // the envelope's first segment or nothing); the kept tail: those from i2 (none
@@ -397,10 +440,30 @@ void KerningEngine::SpliceEnvelope(const KerningChain& fore, int i1, int i2, con
     laid.insert(laid.end(), fore.begin(), fore.end());
     if (keepTail > 0)
         laid.push_back(cut.crossed2);
-    envelope.Replace(keepHead > 0 ? keepHead - 1 : 0,
-                     keepTail > 0 ? static_cast<std::size_t>(i2) + 1 : before, laid.data(), laid.size());
+    // Only the laid segments' vertices moved: a repeat is found among them, or after
+    // them while the kept tail's first vertices repeat the last one kept.
+    const std::size_t from = keepHead > 0 ? keepHead - 1 : 0;
+    const std::size_t to = keepTail > 0 ? static_cast<std::size_t>(i2) + 1 : before;
+    const auto segmentAt = [&](std::size_t k) {
+        return k < laid.size() ? laid[k] : envelope[to + k - laid.size()];
+    };
+    m_kept.clear();
+    const std::size_t walked =
+        DropRepeatedVertices(segmentAt, laid.size() + (before - to), laid.size(), from, m_kept, m_repeats);
+    if (m_repeats.empty())
+        envelope.Replace(from, to, laid.data(), laid.size());
+    else
+        envelope.Replace(from, to + (walked - std::min(walked, laid.size())), m_kept.data(), m_kept.size());
     m_envelopeCurrent = true;
     WatchWritten(keepHead, newMiddle);
+    ReadAfreshIfClosed();
+}
+
+void KerningEngine::ReadAfreshIfClosed()
+{
+    const KerningPoints& out = *envelopePoints;
+    if (envelope.size() > 1 && PointsEqual(*out.front(), *out.back(), repeatTolerance))
+        m_envelopeCurrent = false;
 }
 
 int KerningEngine::FindEnvelopeCrossing(GeomSegment* tail, IntersectionRecord& out, bool wantLast,
@@ -474,9 +537,14 @@ void KerningEngine::WriteEnvelope(const KerningChain& fore, std::size_t laidFrom
             out.back() = new InterfacePoint(p);
         }
     }
-    envelope.Assign(fore);
+    m_repeats.clear();
+    m_kept.clear();
+    DropRepeatedVertices([&](std::size_t k) { return fore[k]; }, fore.size(), fore.size(), 0, m_kept,
+                         m_repeats);
+    envelope.Assign(m_kept.data(), m_kept.size());
     m_envelopeCurrent = true;
     WatchWritten(laidFrom, laidCount);
+    ReadAfreshIfClosed();
 }
 
 void KerningEngine::WatchWritten(std::size_t from, std::size_t count)

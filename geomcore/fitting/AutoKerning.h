@@ -87,6 +87,9 @@ public:
     std::size_t StoredPoints() const { return lasting->points.size() + scratch->points.size(); }
     double fitTolerance;
     double pointTolerance = 1e-4;
+    // Points of an envelope list this close (PointsEqual) are one vertex of the chain
+    // read from it: the later ones are dropped.
+    static constexpr double repeatTolerance = 1e-4;
     double gap = 0.0;
     double sideFraction = 0.0;
     bool turnWithPath = false;
@@ -176,6 +179,16 @@ private:
     // where i1 < 1) to i2 (to the last where i2 is -1): the points before i1 and
     // after i2 stay as they are.
     void SpliceEnvelope(const KerningChain& fore, int i1, int i2, const EnvelopeCut& cut);
+    // After a write, the envelope chain is what a reading of the list written makes:
+    // each vertex that repeats the last one kept is gone (see DropRepeatedVertices).
+    // The positions, ascending, of the caller's points it no longer holds: the list
+    // loses them when it is next spliced.
+    std::vector<std::size_t> m_repeats;
+    // The segments such a walk keeps.
+    std::vector<GeomSegment*> m_kept;
+    // Where the list written begins and ends at one vertex, a reading closes the chain
+    // there: the next placement reads the list afresh.
+    void ReadAfreshIfClosed();
     // What FindEnvelopeCrossing's tail reaches of the envelope.
     std::vector<std::size_t> m_reaching;
     std::vector<GeomSegment*> m_reachingSegments;

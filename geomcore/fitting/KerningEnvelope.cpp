@@ -169,9 +169,14 @@ void EnvelopeChain::clear()
 
 void EnvelopeChain::Assign(const Chain& chain)
 {
-    clear();
     const std::vector<GeomSegment*> segments(chain.begin(), chain.end());
-    m_root = Build(segments.data(), segments.size());
+    Assign(segments.data(), segments.size());
+}
+
+void EnvelopeChain::Assign(GeomSegment* const* segments, std::size_t count)
+{
+    clear();
+    m_root = Build(segments, count);
 }
 
 GeomSegment* EnvelopeChain::operator[](std::size_t position) const

@@ -24,6 +24,7 @@ public:
 
     void clear();
     void Assign(const Chain& chain);
+    void Assign(GeomSegment* const* segments, std::size_t count);
     // The chain in order.
     void CopyTo(Chain& chain) const;
     // Replaces the segments at [from, to) by count segments, each boxed afresh (a

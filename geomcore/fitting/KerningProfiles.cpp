@@ -142,13 +142,13 @@ void KerningEngine::BuildPolyline(const KerningPoints& points, KerningChain& cha
     for (std::size_t i = 1; i < points.size(); ++i) {
         // A repeated point makes no segment, and the chain goes on from its first copy,
         // so that it stays connected.
-        if (PointsEqual(*previous, *points[i], 1e-4))
+        if (PointsEqual(*previous, *points[i], repeatTolerance))
             continue;
         InterfacePoint* current = NewPoint(*points[i]);
         chain.push_back(NewLine(previous, current));
         previous = current;
     }
-    if (!chain.empty() && PointsEqual(*points.front(), *points.back(), 1e-4) && chain.size() > 1)
+    if (!chain.empty() && PointsEqual(*points.front(), *points.back(), repeatTolerance) && chain.size() > 1)
         chain.back()->AttachEndPoint(chain.front()->start);
 }
 

@@ -174,21 +174,11 @@ TEST(AutoKerningTest, LongLineWithTheEnvelopeKeptMatchesFreshReadings)
     }
 }
 
-// The envelope as a placement reads it: repeated points dropped.
-std::vector<InterfacePoint> Read(const Points& envelope)
-{
-    std::vector<InterfacePoint> out;
-    for (const InterfacePoint* p : envelope.list)
-        if (out.empty() || !PointsEqual(out.back(), *p, 1e-4))
-            out.push_back(*p);
-    return out;
-}
-
-// Lines of 800 glyphs, straight and on a half circle, upright and turning: the envelope
-// kept between calls gives bit for bit the places, slopes and boxes that reading it
-// afresh from copies of its points at every call gives, and the same envelope as a
-// placement reads it (the kept list still holds the repeated point where a tail's join
-// left a segment of no length; a reading drops it).
+// Lines of 800 glyphs, straight, on a half circle and over lines and an arc, upright
+// and turning: the envelope kept between calls gives bit for bit the places, slopes and
+// boxes that reading it afresh from copies of its points at every call gives, and hands
+// back the same envelope list point for point (where a tail's join leaves a segment of
+// no length, the next glyph's reading drops its repeated point, the kept envelope too).
 TEST(AutoKerningTest, LinesOf800GlyphsWithTheEnvelopeKeptMatchFreshReadings)
 {
     const int glyphs = 800;
@@ -196,8 +186,10 @@ TEST(AutoKerningTest, LinesOf800GlyphsWithTheEnvelopeKeptMatchFreshReadings)
         Path path;
         InterfacePoint start;
     };
-    Case cases[] = {{Path{Line({0, 0}, {2.0 * glyphs, 0})}, {0, 0}},
-                    {Path{Arc({400, 0}, {-400, 0}, -1.0)}, {400, 0}}};
+    Case cases[] = {
+        {Path{Line({0, 0}, {2.0 * glyphs, 0})}, {0, 0}},
+        {Path{Arc({400, 0}, {-400, 0}, -1.0)}, {400, 0}},
+        {Path{Line({0, 0}, {400, 50}), Arc({400, 50}, {800, 50}, 0.4), Line({800, 50}, {1200, 0})}, {0, 0}}};
     for (Case& c : cases) {
         for (bool turn : {false, true}) {
             Auto__Kerning kept(c.path.records, false), fresh(c.path.records, false);
@@ -226,14 +218,13 @@ TEST(AutoKerningTest, LinesOf800GlyphsWithTheEnvelopeKeptMatchFreshReadings)
                 ASSERT_EQ(pa.ymin, pb.ymin) << i;
                 ASSERT_EQ(pa.xmax, pb.xmax) << i;
                 ASSERT_EQ(pa.ymax, pb.ymax) << i;
+                ASSERT_EQ(a.list.size(), b.list.size()) << i;
+                for (std::size_t j = 0; j < a.list.size(); ++j)
+                    ASSERT_EQ(*a.list[j], *b.list[j]) << i << ", " << j;
                 sa = kept.GetShift();
                 sb = fresh.GetShift();
             }
             EXPECT_EQ(placed, glyphs) << turn;
-            const std::vector<InterfacePoint> ra = Read(a), rb = Read(b);
-            ASSERT_EQ(ra.size(), rb.size());
-            for (std::size_t j = 0; j < ra.size(); ++j)
-                ASSERT_EQ(ra[j], rb[j]) << j;
         }
     }
 }
@@ -305,8 +296,9 @@ TEST(AutoKerningTest, StoresFollowTheEnvelopeNotTheCalls)
             << i;
         most = std::max(most, k.engine->StoredPoints());
     }
-    // Every glyph leaves three points in the envelope; a placement makes some twenty.
-    EXPECT_EQ(envelope.list.size(), 3u * glyphs + 8u);
+    // Every glyph leaves two points in the envelope (the repeat its tail's join leaves
+    // goes with the next glyph); a placement makes some twenty.
+    EXPECT_EQ(envelope.list.size(), 2u * glyphs + 10u);
     EXPECT_LT(most, 5u * envelope.list.size() + k.engine->compactionFloor);
     EXPECT_LT(most, 10u * glyphs);
 }
