@@ -291,7 +291,8 @@ TEST_F(MarkerGeometry, UsedLengthFollowsFoldsAndProtrudingNotches)
 TEST_F(MarkerGeometry, UsedLengthIsTheFarthestReachOfAnyItem)
 {
     MarkerState& m = Marker();
-    const std::int32_t folds[] = {0, 0, 0, DirRight, DirUp, DirRightUp, DirLeft, DirLeftDown, DirRightDown, -2};
+    const std::int32_t folds[] = {0,          0,       0,           DirRight,     DirUp,
+                                  DirRightUp, DirLeft, DirLeftDown, DirRightDown, -2};
     std::mt19937 rng(2718);
     std::uniform_real_distribution<double> u(0.0, 1.0);
     for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 40, 41}) {
@@ -301,9 +302,9 @@ TEST_F(MarkerGeometry, UsedLengthIsTheFarthestReachOfAnyItem)
             m.MarkerWidth = 150;
             for (int i = 0; i < n; ++i) {
                 PieceRecord* piece = MakePiece(Rect(0, 0, 5 + 20 * u(rng), 5 + 10 * u(rng)));
-                if (u(rng) < 0.3) {  // a U notch standing 0.4 to 3 cm off the right edge
-                    laymortest::AddInternal(piece, NotchU, piece->points[1].x - 0.5, 2, piece->points[1].x + 3 * u(rng), 2,
-                                            0.8);
+                if (u(rng) < 0.3) {  // a U notch reaching 0.4 to 3.4 cm past its right side
+                    laymortest::AddInternal(piece, NotchU, piece->points[1].x - 0.5, 2,
+                                            piece->points[1].x + 3 * u(rng), 2, 0.8);
                     piece->offOutlineNotchCount = 1;
                 }
                 int index = PlacePiece(piece, 360 * u(rng), 150 * u(rng), u(rng) < 0.5 ? 0.0 : M_PI / 2);
