@@ -403,6 +403,19 @@ TEST_F(MarkerGeometry, LineIntervalsAreTheHullOfTheCrossings)
     Marker().MarkerWidth = 300;
     EXPECT_NEAR(GetFreeAreaInRect(200, 200, 210, 220), 200, 1e-9);
     EXPECT_EQ(GetNeighbourhoodDensity(-1, 1, 0, 0, 1, 1), 0);  // nothing selected
+
+    // Items wholly beyond an active nesting window are left out of the sums; an item the
+    // window's edge touches is not.
+    EXPECT_NEAR(SumItemAreaInRect(-1, 100, 100, 110, 110, 1), 25, 1e-9);
+    Marker().NestingWindow = {0, 104, 0, 300, 1};
+    EXPECT_EQ(GetItemOutsideSide(square), 3);
+    EXPECT_EQ(SumItemAreaInRect(-1, 100, 100, 110, 110, 1), 0);
+    Marker().NestingWindow.x1 = 105;
+    EXPECT_NEAR(SumItemAreaInRect(-1, 100, 100, 110, 110, 0), 25, 1e-9);
+    Marker().NestingWindow = {0, 300, 116, 300, 1};
+    EXPECT_EQ(SumItemAreaInRect(-1, 100, 100, 110, 110, 1), 0);
+    Marker().NestingWindow.active = 0;
+    EXPECT_NEAR(SumItemAreaInRect(-1, 100, 100, 110, 110, 1), 25, 1e-9);
 }
 
 TEST_F(MarkerGeometry, TheTableLockNestsAndCutChainsCopyApart)
