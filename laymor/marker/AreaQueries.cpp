@@ -133,10 +133,13 @@ double GetItemAreaInRect(int index, double x0, double y0, double x1, double y1, 
 double SumItemAreaInRect(int which, double x0, double y0, double x1, double y1, int boxMode)
 {
     const MarkerState& m = Marker();
+    // Items wholly beyond the active window do not count (GetItemOutsideSide), tested here
+    // rather than called for item after item.
+    const NestingWindowValues w = m.NestingWindow;
     double sum = 0.0;
     for (int i = 0; i < m.Items.count; ++i) {
         const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
-        if (GetItemOutsideSide(i) != 0)
+        if (w.active && (item.maxX < w.x0 || item.maxY < w.y0 || item.minX > w.x1 || item.minY > w.y1))
             continue;
         bool selected = (item.flags & ItemSelected) != 0;
         if ((which == 1 && !selected) || (which == 0 && selected))

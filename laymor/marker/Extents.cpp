@@ -13,7 +13,6 @@ namespace laymor {
 namespace {
 
 constexpr double kTolerance = 0.001;
-constexpr int kPrefetchAhead = 16;
 
 void Widen(double x, double y, double* minX, double* minY, double* maxX, double* maxY)
 {
@@ -32,48 +31,64 @@ bool FoldedAt(std::int32_t code, std::int32_t side, std::int32_t corner1, std::i
     return code == side || code == corner1 || code == corner2;
 }
 
+// The reach of one item along an axis when it is folded at a side or has notches standing
+// out: the extents of GetItemExtentsWithNotches.
+double FoldedOrNotchedReach(const PlacedItem& item, const MarkerState& m, bool alongLength)
+{
+    const std::int32_t fold = item.foldCode;
+    const PieceRecord* piece = item.piece;
+    const bool notches = piece != nullptr && piece->offOutlineNotchCount != 0 && FindPieceIndex(piece) >= 0;
+    double x0 = FoldedAt(fold, DirLeft, DirLeftUp, DirLeftDown) ? 0.0 : item.minX;
+    double y0 = FoldedAt(fold, DirDown, DirLeftDown, DirRightDown) ? 0.0 : item.minY;
+    double x1 = FoldedAt(fold, DirRight, DirRightUp, DirRightDown) ? m.MarkerLength : item.maxX;
+    double y1 = FoldedAt(fold, DirUp, DirLeftUp, DirRightUp) ? m.MarkerWidth : item.maxY;
+    if (notches)
+        WidenExtentsByNotches(piece, &item.transform, &x0, &y0, &x1, &y1);
+    return alongLength ? x1 : y1;
+}
+
 // The reach of the marker's pieces along one axis (right extents or top extents): the
-// extents of GetItemExtentsWithNotches, read straight from the table.
-double UsedExtent(int skipOutside, bool alongLength)
+// extents of GetItemExtentsWithNotches, read straight from the table. Most items are
+// neither folded at a side nor notched, and their reach is their own bound; the loop keeps
+// to that and takes four running maxima, so that it runs at the pace the table streams in
+// rather than one maximum after the other.
+template <bool AlongLength>
+double UsedExtent(int skipOutside)
 {
     const MarkerState& m = Marker();
     int wasLocked = LockAllPieces();
-    double used = 0.0;
     const PlacedItem* items = m.Items.items.data();
-    const NestingWindowValues& w = m.NestingWindow;
+    const int count = m.Items.count;
+    const NestingWindowValues w = m.NestingWindow;
     const bool skip = skipOutside && w.active;
-    for (int i = 0; i < m.Items.count; ++i) {
-        // The piece headers lie apart on the heap: ask for the line of the notch count a
-        // few items ahead, so that large markers do not wait on memory item by item.
-        if (i + kPrefetchAhead < m.Items.count && items[i + kPrefetchAhead].piece != nullptr)
-            __builtin_prefetch(&items[i + kPrefetchAhead].piece->offOutlineNotchCount);
+    // An item outside the window reaches nothing (0, where the maxima start).
+    auto reachOf = [&](int i) {
         const PlacedItem& item = items[i];
         if (skip && (item.maxX < w.x0 || item.maxY < w.y0 || item.minX > w.x1 || item.minY > w.y1))
-            continue;
-        const std::int32_t fold = item.foldCode;
+            return 0.0;
         const PieceRecord* piece = item.piece;
-        const bool notches =
-            piece != nullptr && piece->offOutlineNotchCount != 0 && FindPieceIndex(piece) >= 0;
-        if (!notches && (fold < DirUp || fold > DirRightDown)) {
-            // No fold side and nothing standing out: the item's own bounds.
-            const double reach = alongLength ? item.maxX : item.maxY;
-            if (reach > used)
-                used = reach;
-            continue;
-        }
-        double x0 = FoldedAt(fold, DirLeft, DirLeftUp, DirLeftDown) ? 0.0 : item.minX;
-        double y0 = FoldedAt(fold, DirDown, DirLeftDown, DirRightDown) ? 0.0 : item.minY;
-        double x1 = FoldedAt(fold, DirRight, DirRightUp, DirRightDown) ? m.MarkerLength : item.maxX;
-        double y1 = FoldedAt(fold, DirUp, DirLeftUp, DirRightUp) ? m.MarkerWidth : item.maxY;
-        if (notches)
-            WidenExtentsByNotches(piece, &item.transform, &x0, &y0, &x1, &y1);
-        const double reach = alongLength ? x1 : y1;
+        if ((item.foldCode >= DirUp && item.foldCode <= DirRightDown) ||
+            (piece != nullptr && piece->offOutlineNotchCount != 0))
+            return FoldedOrNotchedReach(item, m, AlongLength);
+        return AlongLength ? item.maxX : item.maxY;
+    };
+    auto widen = [](double& used, double reach) {
         if (reach > used)
             used = reach;
+    };
+    double used0 = 0.0, used1 = 0.0, used2 = 0.0, used3 = 0.0;
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        widen(used0, reachOf(i));
+        widen(used1, reachOf(i + 1));
+        widen(used2, reachOf(i + 2));
+        widen(used3, reachOf(i + 3));
     }
+    for (; i < count; ++i)
+        widen(used0, reachOf(i));
     if (!wasLocked)
         UnlockAllPieces();
-    return used;
+    return std::fmax(std::fmax(used0, used1), std::fmax(used2, used3));
 }
 
 }  // namespace
@@ -156,8 +171,8 @@ int GetSelectionExtentsWithNotches(double* minX, double* minY, double* maxX, dou
     return selected;
 }
 
-double GetMarkerUsedLength(int skipOutside) { return UsedExtent(skipOutside, true); }
-double GetMarkerUsedWidth(int skipOutside) { return UsedExtent(skipOutside, false); }
+double GetMarkerUsedLength(int skipOutside) { return UsedExtent<true>(skipOutside); }
+double GetMarkerUsedWidth(int skipOutside) { return UsedExtent<false>(skipOutside); }
 
 namespace {
 

@@ -286,6 +286,50 @@ TEST_F(MarkerGeometry, UsedLengthFollowsFoldsAndProtrudingNotches)
     EXPECT_EQ(m.Pieces.locked, 0);
 }
 
+// The used length and width are the farthest reach of any one item (GetItemExtentsWithNotches),
+// whichever place in the table that item has; items beyond the window count only when asked.
+TEST_F(MarkerGeometry, UsedLengthIsTheFarthestReachOfAnyItem)
+{
+    MarkerState& m = Marker();
+    const std::int32_t folds[] = {0,          0,       0,           DirRight,     DirUp,
+                                  DirRightUp, DirLeft, DirLeftDown, DirRightDown, -2};
+    std::mt19937 rng(2718);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 40, 41}) {
+        for (int round = 0; round < 12; ++round) {
+            ResetMarkerState();
+            m.MarkerLength = 300;
+            m.MarkerWidth = 150;
+            for (int i = 0; i < n; ++i) {
+                PieceRecord* piece = MakePiece(Rect(0, 0, 5 + 20 * u(rng), 5 + 10 * u(rng)));
+                if (u(rng) < 0.3) {  // a U notch reaching 0.4 to 3.4 cm past its right side
+                    laymortest::AddInternal(piece, NotchU, piece->points[1].x - 0.5, 2,
+                                            piece->points[1].x + 3 * u(rng), 2, 0.8);
+                    piece->offOutlineNotchCount = 1;
+                }
+                int index = PlacePiece(piece, 360 * u(rng), 150 * u(rng), u(rng) < 0.5 ? 0.0 : M_PI / 2);
+                UpdateItemBounds(index, 0);
+                ItemAt(index)->foldCode = folds[static_cast<std::size_t>(rng() % std::size(folds))];
+            }
+            m.NestingWindow = {20, 250, 10, 120, round % 2};
+            for (int skip : {0, 1}) {
+                double length = 0.0, width = 0.0;
+                for (int i = 0; i < n; ++i) {
+                    if (skip && GetItemOutsideSide(i) != 0)
+                        continue;
+                    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                    GetItemExtentsWithNotches(i, &x0, &y0, &x1, &y1);
+                    length = std::max(length, x1);
+                    width = std::max(width, y1);
+                }
+                EXPECT_DOUBLE_EQ(GetMarkerUsedLength(skip), length) << n << " items, round " << round;
+                EXPECT_DOUBLE_EQ(GetMarkerUsedWidth(skip), width) << n << " items, round " << round;
+            }
+            EXPECT_EQ(m.Pieces.locked, 0);
+        }
+    }
+}
+
 TEST_F(MarkerGeometry, ExtentsByRotationCutLengthAndScaling)
 {
     PieceRecord* piece = MakePiece(Rect(0, 0, 10, 4));
@@ -359,6 +403,19 @@ TEST_F(MarkerGeometry, LineIntervalsAreTheHullOfTheCrossings)
     Marker().MarkerWidth = 300;
     EXPECT_NEAR(GetFreeAreaInRect(200, 200, 210, 220), 200, 1e-9);
     EXPECT_EQ(GetNeighbourhoodDensity(-1, 1, 0, 0, 1, 1), 0);  // nothing selected
+
+    // Items wholly beyond an active nesting window are left out of the sums; an item the
+    // window's edge touches is not.
+    EXPECT_NEAR(SumItemAreaInRect(-1, 100, 100, 110, 110, 1), 25, 1e-9);
+    Marker().NestingWindow = {0, 104, 0, 300, 1};
+    EXPECT_EQ(GetItemOutsideSide(square), 3);
+    EXPECT_EQ(SumItemAreaInRect(-1, 100, 100, 110, 110, 1), 0);
+    Marker().NestingWindow.x1 = 105;
+    EXPECT_NEAR(SumItemAreaInRect(-1, 100, 100, 110, 110, 0), 25, 1e-9);
+    Marker().NestingWindow = {0, 300, 116, 300, 1};
+    EXPECT_EQ(SumItemAreaInRect(-1, 100, 100, 110, 110, 1), 0);
+    Marker().NestingWindow.active = 0;
+    EXPECT_NEAR(SumItemAreaInRect(-1, 100, 100, 110, 110, 1), 25, 1e-9);
 }
 
 TEST_F(MarkerGeometry, TheTableLockNestsAndCutChainsCopyApart)
