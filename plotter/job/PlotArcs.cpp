@@ -1,6 +1,7 @@
 #include "plotter/job/PlotArcs.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -52,6 +53,31 @@ double ApproximationStep(PlotParms* job, double dd)
     if (std::sqrt(0.5) > 33 * job->minLine / dd)
         step = std::min(step, 2 * std::asin(33 * job->minLine / dd));
     return step;
+}
+
+// The most points a circle is drawn with as a polyline.
+constexpr int kMostCirclePoints = 72;
+
+// The cosines and sines of the polyline of a circle of n points, k * 2 pi / n for k below n:
+// worked out once for every n, the same values a circle would work out point by point.
+struct CirclePoints {
+    std::array<double, kMostCirclePoints> cosine{}, sine{};
+};
+
+const CirclePoints& CirclePointsOf(int n)
+{
+    static const std::array<CirclePoints, kMostCirclePoints + 1> table = [] {
+        std::array<CirclePoints, kMostCirclePoints + 1> t{};
+        for (int count = 1; count <= kMostCirclePoints; ++count)
+            for (int k = 0; k < count; ++k) {
+                t[static_cast<std::size_t>(count)].cosine[static_cast<std::size_t>(k)] =
+                    std::cos(k * 2 * kPi / count);
+                t[static_cast<std::size_t>(count)].sine[static_cast<std::size_t>(k)] =
+                    std::sin(k * 2 * kPi / count);
+            }
+        return t;
+    }();
+    return table[static_cast<std::size_t>(n)];
 }
 
 }  // namespace
@@ -282,10 +308,12 @@ void pDrawCircle(PlotParms* job, double cx, double cy, double r)
         const double step = ApproximationStep(job, dd);
         int n = static_cast<int>(2 * kPi / std::max(step, 1e-9)) + 1;
         n = n <= 7 ? 8 : n / 4 * 4;
-        n = std::min(n, 72);
+        n = std::min(n, kMostCirclePoints);
+        const CirclePoints& unit = CirclePointsOf(n);
         pMoveTo(job, cx + r, cy, 0);
         for (int k = 1; k < n; ++k)
-            pLineTo(job, cx + r * std::cos(k * 2 * kPi / n), cy + r * std::sin(k * 2 * kPi / n));
+            pLineTo(job, cx + r * unit.cosine[static_cast<std::size_t>(k)],
+                    cy + r * unit.sine[static_cast<std::size_t>(k)]);
         pLineTo(job, cx + r, cy);
     }
     job->penLowered = 1;
