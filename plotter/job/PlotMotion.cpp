@@ -1,7 +1,6 @@
 #include "plotter/job/PlotMotion.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -23,16 +22,18 @@ int Y(PlotParms* job, double y) { return roundReal(DeviceY(job, y)); }
 // Writes prefix X "," Y suffix with the job's rounding, in one write.
 int WritePair(PlotParms* job, double x, double y, std::string_view prefix = {}, std::string_view suffix = {})
 {
+    char* const start = OutputSpace(job);
+    if (start == nullptr)
+        return 0;
     // At most 8 + 11 + 1 + 11 + 8 characters.
-    char buffer[64];
     const std::size_t p = std::min(prefix.size(), static_cast<std::size_t>(8));
     const std::size_t q = std::min(suffix.size(), static_cast<std::size_t>(8));
-    std::memcpy(buffer, prefix.data(), p);
-    char* at = std::to_chars(buffer + p, buffer + 24, X(job, x)).ptr;
-    at[0] = ',';
-    at = std::to_chars(at + 1, buffer + 48, Y(job, y)).ptr;
+    std::memcpy(start, prefix.data(), p);
+    char* at = FormatInteger(start + p, X(job, x));
+    *at++ = ',';
+    at = FormatInteger(at, Y(job, y));
     std::memcpy(at, suffix.data(), q);
-    return WriteBytes(job, buffer, static_cast<std::size_t>(at - buffer) + q);
+    return EndOutput(job, at + q);
 }
 
 int WriteFormatted(PlotParms* job, const char* format, auto... values)
@@ -72,6 +73,16 @@ bool MeetsWindow(const PlotParms* job, double x1, double y1, double x2, double y
         return (yl > bottom && yl < top) || (yr > bottom && yr < top);
     }
     return true;
+}
+
+// Whether both ends lie strictly inside the widened window of a page of some size: then
+// the segment meets the window and clipping moves neither end.
+bool InsideWindow(const PlotParms* job, double x1, double y1, double x2, double y2)
+{
+    const double left = job->pageX0 - kEdge, right = job->pageX1 + kEdge;
+    const double bottom = job->pageY0 - kEdge, top = job->pageY1 + kEdge;
+    return job->pageX1 - job->pageX0 > 0 && job->pageY1 - job->pageY0 > 0 && x1 > left && x1 < right &&
+           y1 > bottom && y1 < top && x2 > left && x2 < right && y2 > bottom && y2 < top;
 }
 
 // Moves a point along the segment from the other end onto the widened window: first in x,
@@ -305,17 +316,19 @@ void pLineTo(PlotParms* job, double x, double y)
     if (ShorterThanMinLine(job, x, y, false))
         return;
     const int d = job->device;
-    if (job->clipToPage && !MeetsWindow(job, job->posX, job->posY, x, y)) {
+    // A segment with both ends inside the window needs no clipping.
+    const bool clip = job->clipToPage && !InsideWindow(job, job->posX, job->posY, x, y);
+    if (clip && !MeetsWindow(job, job->posX, job->posY, x, y)) {
         pMoveTo(job, x, y, 0);
     } else {
         double ex = x, ey = y;
         double sx = job->posX, sy = job->posY;
         if (job->penUp) {
-            if (job->clipToPage)
+            if (clip)
                 ClipToWindow(job, sx, sy, x, y);
             pDotTo(job, sx, sy, 0);
         }
-        if (job->clipToPage)
+        if (clip)
             ClipToWindow(job, ex, ey, sx, sy);
         const int h = job->head;
         const bool noHead = d == 91 ? h == 0 && job->currentTool->GetHeadName().empty() : h == 0;
