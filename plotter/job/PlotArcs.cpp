@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "lumdialogs/LumUnits.h"
@@ -45,6 +47,20 @@ void SelectKnifeIfNeeded(PlotParms* job)
 // The angle step of a polyline of a circle of device diameter dd.
 double ApproximationStep(PlotParms* job, double dd)
 {
+    // The last step worked out: the circles of a plot are mostly of a few sizes.
+    struct Last {
+        double dd = 0, minLine = 0, chordTolerance = 0, arcStep = 0, step = 0;
+        bool set = false;
+    };
+    thread_local Last last;
+    auto same = [](double a, double b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    if (last.set && same(last.dd, dd) && same(last.minLine, job->minLine) &&
+        same(last.chordTolerance, job->chordTolerance)) {
+        job->arcStep = last.arcStep;
+        return last.step;
+    }
     const double a1 = 2 * std::asin(std::min(1.0, job->minLine / dd));
     const double t = job->chordTolerance / dd;
     const double a2 = t < 0.3 ? 2 * std::acos(1 - 2 * t) : 0.4;
@@ -52,6 +68,7 @@ double ApproximationStep(PlotParms* job, double dd)
     double step = std::max(a1, a2);
     if (std::sqrt(0.5) > 33 * job->minLine / dd)
         step = std::min(step, 2 * std::asin(33 * job->minLine / dd));
+    last = {dd, job->minLine, job->chordTolerance, a2, step, true};
     return step;
 }
 
