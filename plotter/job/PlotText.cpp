@@ -1,7 +1,9 @@
 #include "plotter/job/PlotText.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <numbers>
@@ -24,6 +26,29 @@ constexpr size_t kMaxFontBytes = size_t(64) << 20;
 
 struct FontError {
     std::string reason;
+};
+
+bool SameBits(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// The cosine and sine of the last angle asked for: the texts of a plot mostly share a few
+// angles.
+struct LastCosSin {
+    double angle = 0, cosine = 1, sine = 0;
+    bool set = false;
+    void Of(double a, double* c, double* s)
+    {
+        if (!set || !SameBits(a, angle)) {
+            angle = a;
+            cosine = std::cos(a);
+            sine = std::sin(a);
+            set = true;
+        }
+        *c = cosine;
+        *s = sine;
+    }
 };
 
 uint16_t U16At(const std::string& b, size_t at)
@@ -233,6 +258,9 @@ void DeviceLabel(PlotParms* job, double x, double y, const std::string& text, co
     const double degrees = direction * 180 / kPi;
     const double positive = degrees < 0 ? degrees + 360 : degrees;
     auto hundredths = [](double v) { return roundReal(v * 100); };
+    thread_local LastCosSin directions;
+    double cosD, sinD;
+    directions.Of(direction, &cosD, &sinD);
     switch (d) {
     case 10: {
         pDotTo(job, x, y, 0);
@@ -241,8 +269,8 @@ void DeviceLabel(PlotParms* job, double x, double y, const std::string& text, co
         const int s = std::clamp(int(H * job->stepsPerCm * across) / 7, 1, 255);
         const int w = std::clamp(int(H * job->stepsPerCm * along) / 12, 1, 255);
         WriteCommand(job, "S(G0 F0 S" + std::to_string(s) + " W" + std::to_string(w) + " X" +
-                              std::to_string(hundredths(std::cos(direction))) + " Y" +
-                              std::to_string(hundredths(std::sin(direction))) + " NI) " + text + "_ \n");
+                              std::to_string(hundredths(cosD)) + " Y" + std::to_string(hundredths(sinD)) +
+                              " NI) " + text + "_ \n");
         job->penLowered = 1;
         break;
     }
@@ -273,9 +301,9 @@ void DeviceLabel(PlotParms* job, double x, double y, const std::string& text, co
         WriteCommand(job, ",");
         TwoDecimals(job, height * across);
         WriteCommand(job, ";DI");
-        WriteInteger(job, roundReal(std::cos(direction) * 100));
+        WriteInteger(job, roundReal(cosD * 100));
         WriteCommand(job, ",");
-        WriteInteger(job, roundReal(std::sin(direction) * (d == 41 ? -100 : 100)));
+        WriteInteger(job, roundReal(sinD * (d == 41 ? -100 : 100)));
         WriteCommand(job, ";PD;LB");
         WriteCommand(job, d >= 70 ? text.substr(0, 150) : text);
         WriteCommand(job, std::string("\x03 \n"));
@@ -290,8 +318,7 @@ void DeviceLabel(PlotParms* job, double x, double y, const std::string& text, co
         WriteCommand(job, ",");
         TwoDecimals(job, height * across);
         CountCommand(job);
-        WriteCommand(job, "DI" + std::to_string(hundredths(std::cos(direction))) + "," +
-                              std::to_string(hundredths(std::sin(direction))));
+        WriteCommand(job, "DI" + std::to_string(hundredths(cosD)) + "," + std::to_string(hundredths(sinD)));
         CountCommand(job);
         WriteCommand(job, "PDLB" + text + "\x03");
         CountCommand(job);
@@ -311,9 +338,9 @@ void DeviceLabel(PlotParms* job, double x, double y, const std::string& text, co
             codes += two;
         }
         WriteCommand(job, "X" + std::to_string(roundReal(dx)) + "Y" + std::to_string(roundReal(dy)) + "S*X" +
-                              std::to_string(roundReal(dx + std::cos(direction) * L * job->scaleX)) + "Y" +
-                              std::to_string(roundReal(dy + std::sin(direction) * L * job->scaleY)) + "S*" +
-                              codes + "*" + (job->lineBreaks ? "\n" : ""));
+                              std::to_string(roundReal(dx + cosD * L * job->scaleX)) + "Y" +
+                              std::to_string(roundReal(dy + sinD * L * job->scaleY)) + "S*" + codes + "*" +
+                              (job->lineBreaks ? "\n" : ""));
         pPenUp(job, 1);
         break;
     }
@@ -407,12 +434,30 @@ void pDrawText(PlotParms* job, double x, double y, const char* text, int deviceT
     if (original.find_first_not_of(' ') == std::string::npos)
         return;
     job->combiningGlyph = 0;
-    const double cosA = std::cos(angle), sinA = std::sin(angle);
-    const double direction = myArctan2(sinA * job->scaleY, cosA * job->scaleX);
-    const double along =
-        fixedSize ? 1.0 : std::hypot(cosA * job->scaleX, sinA * job->scaleY) / job->stepsPerCm;
-    const double across =
-        fixedSize ? 1.0 : std::hypot(sinA * job->scaleX, cosA * job->scaleY) / job->stepsPerCm;
+    // The text's direction on the device and its scales along and across, kept for the last
+    // angle and job scales.
+    struct Frame {
+        double angle = 0, scaleX = 0, scaleY = 0, steps = 0;
+        double cosA = 1, sinA = 0, direction = 0, along = 1, across = 1;
+        bool set = false;
+    };
+    thread_local Frame last;
+    if (!last.set || !SameBits(last.angle, angle) || !SameBits(last.scaleX, job->scaleX) ||
+        !SameBits(last.scaleY, job->scaleY) || !SameBits(last.steps, job->stepsPerCm)) {
+        last.angle = angle;
+        last.scaleX = job->scaleX;
+        last.scaleY = job->scaleY;
+        last.steps = job->stepsPerCm;
+        last.cosA = std::cos(angle);
+        last.sinA = std::sin(angle);
+        last.direction = myArctan2(last.sinA * job->scaleY, last.cosA * job->scaleX);
+        last.along = std::hypot(last.cosA * job->scaleX, last.sinA * job->scaleY) / job->stepsPerCm;
+        last.across = std::hypot(last.sinA * job->scaleX, last.cosA * job->scaleY) / job->stepsPerCm;
+        last.set = true;
+    }
+    const double cosA = last.cosA, sinA = last.sinA, direction = last.direction;
+    const double along = fixedSize ? 1.0 : last.along;
+    const double across = fixedSize ? 1.0 : last.across;
     std::string copy = original.substr(0, 255);
     const bool blockFont = job->fontLoaded && (job->fontKind == 3 || job->fontKind == 17);
     if (deviceText || !blockFont)
