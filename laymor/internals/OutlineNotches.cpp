@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <cstdlib>
 #include <string>
 
@@ -435,7 +436,6 @@ namespace {
 struct NotchPlacingScratch {
     std::vector<int> straight;
     std::vector<double> boxes, runBoxes;
-    std::vector<const InterfacePoint*> ends;
     // The corners of a notch lie within its width or so of the point it was placed by: the
     // segments near that point, kept from its search, are all the corners' searches need to
     // look at whenever no other segment can come within their bound (a box is never nearer
@@ -468,7 +468,10 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
     // The straight segments the walk below visits, in its order (arc sections replace theirs).
     std::vector<int>& straight = scratch.straight;
     straight.clear();
-    {
+    if (!followArcs) {
+        straight.resize(static_cast<std::size_t>(n));
+        std::iota(straight.begin(), straight.end(), 0);
+    } else {
         int position = 0;
         ArcRun arc = followArcs ? NextArc(piece, o, &position) : ArcRun{};
         for (int s = 0; s < n;) {
@@ -510,36 +513,34 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
     double* const ry0 = rx0 + runs;
     double* const rx1 = ry0 + runs;
     double* const ry1 = rx1 + runs;
-    // Each straight segment's ends (a segment starts at a vertex below n; the last one ends at
-    // the first vertex).
-    std::vector<const InterfacePoint*>& ends = scratch.ends;
-    ends.resize(2 * m);
-    for (std::size_t k = 0; k < m; ++k) {
+    // A straight segment starts at a vertex below n; the last one ends at the first vertex.
+    auto ends = [&](std::size_t k) {
         const int s = straight[k];
-        const InterfacePoint& a = o.p[s];
-        const InterfacePoint& b = o.p[s + 1 < n ? s + 1 : 0];
-        ends[2 * k] = &a;
-        ends[2 * k + 1] = &b;
+        return std::pair<const InterfacePoint&, const InterfacePoint&>{o.p[s], o.p[s + 1 < n ? s + 1 : 0]};
+    };
+    for (std::size_t k = 0; k < m; ++k) {
+        const auto [a, b] = ends(k);
         bx0[k] = std::min(a.x, b.x) - 2.0 * kTol;
         by0[k] = std::min(a.y, b.y) - 2.0 * kTol;
         bx1[k] = std::max(a.x, b.x) + 2.0 * kTol;
         by1[k] = std::max(a.y, b.y) + 2.0 * kTol;
-        const std::size_t r = k / kRun;
-        if (k % kRun == 0) {
-            rx0[r] = bx0[k];
-            ry0[r] = by0[k];
-            rx1[r] = bx1[k];
-            ry1[r] = by1[k];
-        } else {
-            rx0[r] = std::min(rx0[r], bx0[k]);
-            ry0[r] = std::min(ry0[r], by0[k]);
-            rx1[r] = std::max(rx1[r], bx1[k]);
-            ry1[r] = std::max(ry1[r], by1[k]);
+    }
+    for (std::size_t r = 0; r < runs; ++r) {
+        const std::size_t from = r * kRun, to = std::min(m, from + kRun);
+        double x0 = bx0[from], y0 = by0[from], x1 = bx1[from], y1 = by1[from];
+        for (std::size_t k = from + 1; k < to; ++k) {
+            x0 = std::min(x0, bx0[k]);
+            y0 = std::min(y0, by0[k]);
+            x1 = std::max(x1, bx1[k]);
+            y1 = std::max(y1, by1[k]);
         }
+        rx0[r] = x0;
+        ry0[r] = y0;
+        rx1[r] = x1;
+        ry1[r] = y1;
     }
     auto distance = [&](std::size_t k, double x, double y) {
-        const InterfacePoint& a = *ends[2 * k];
-        const InterfacePoint& b = *ends[2 * k + 1];
+        const auto [a, b] = ends(k);
         return tfDistPointLine(a.x, a.y, b.x, b.y, x, y, nullptr, nullptr, nullptr, kTol);
     };
     // reference: a segment to measure first (its distance bounds the search), or m for a few
@@ -646,9 +647,14 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
     };
     // Where a segment index stands in the list of straight segments (m when it is none).
     std::vector<std::size_t>& slot = scratch.slot;
-    slot.assign(static_cast<std::size_t>(n), m);
-    for (std::size_t k = 0; k < m; ++k)
-        slot[static_cast<std::size_t>(straight[k])] = k;
+    if (!followArcs) {
+        slot.resize(static_cast<std::size_t>(n));
+        std::iota(slot.begin(), slot.end(), std::size_t{0});
+    } else {
+        slot.assign(static_cast<std::size_t>(n), m);
+        for (std::size_t k = 0; k < m; ++k)
+            slot[static_cast<std::size_t>(straight[k])] = k;
+    }
     std::vector<int>& pick = scratch.pick;
     std::vector<int>& pickExit = scratch.pickExit;
     pick.assign(static_cast<std::size_t>(count), 0);
@@ -732,11 +738,19 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
         if (backwards || sameBackwards)
             SwapEnds(*it);
     }
-    std::stable_sort(begin, end, [](const OutlineNotch& a, const OutlineNotch& b) {
+    auto before = [](const OutlineNotch& a, const OutlineNotch& b) {
         if (a.entrySegment != b.entrySegment)
             return a.entrySegment < b.entrySegment;
         return a.entryParameter < b.entryParameter;
-    });
+    };
+    if (count <= 16) {
+        // A piece's few notches by insertion, which keeps equal ones in order as a stable sort
+        // does, without the sort's buffer.
+        for (auto it = begin + 1; it < end; ++it)
+            std::rotate(std::upper_bound(begin, it, *it, before), it, it + 1);
+    } else {
+        std::stable_sort(begin, end, before);
+    }
 }
 
 int GetNotchWalkStart(const PieceRecord* piece, OutlineNotchList* items, int count, int straightOnly,
