@@ -624,11 +624,30 @@ void PlotOutlineWithNotches(PlotParms* job, PieceRecord* piece, InternalBlock* i
         state = {segment, parameter};
     pMoveTo(job, x, y, 0);
 
+    // A run of segments that no notch still to cut enters is plotted as lines to their ends, as
+    // each of its segments would be on its own.
+    auto straightRun = [&](int i, int limit) {
+        if (state.index != i)
+            return i;
+        int firstEntry = limit;
+        for (const OutlineNotch& item : items)
+            if (item.segment >= 0 && item.entrySegment >= i && item.entrySegment < firstEntry)
+                firstEntry = item.entrySegment;
+        int k = i;
+        for (; k < firstEntry; ++k) {
+            const InterfacePoint& p = OutlinePoint(piece, k + 1);
+            pLineTo(job, p.x, p.y);
+        }
+        if (k > i)
+            state = {k, 0.0};
+        return k;
+    };
     WalkOutlineSections(
         piece, [&](int i) { PlotOutlineSegment(job, piece, i, items, state, withConfirmation); },
         [&](int from, int to, double radius) {
             PlotOutlineArc(job, piece, from, to, radius, items, state, withConfirmation);
-        });
+        },
+        straightRun);
     piece->arcs = ownArcs;
 }
 
