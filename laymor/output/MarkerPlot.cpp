@@ -313,6 +313,23 @@ ItemEdges ItemEdgesOf(int direction, int filter)
     return e;
 }
 
+// After item i's box changed: its own facts, or, for a block, everyone's (what a block holds
+// is read from its box).
+void RefreshItemEdges(ItemEdges& e, int i, int direction, int filter)
+{
+    const PlacedItem* item = ItemAt(i);
+    if (item == nullptr || (item->flags & ItemIsBlock)) {
+        e = ItemEdgesOf(direction, filter);
+        return;
+    }
+    const std::size_t k = static_cast<std::size_t>(i);
+    e.out[k] = IsItemOutOfPlot(i, filter) ? 1 : 0;
+    if (!e.out[k]) {
+        e.lo[k] = NearEdge(i, direction);
+        e.hi[k] = FarEdge(i, direction);
+    }
+}
+
 void FindPageBreakIn(const ItemEdges& e, double start, double* limit, double* nextStart)
 {
     const MarkerState& m = Marker();
@@ -446,7 +463,7 @@ int PlotMarkerToRequest(const DoPrintParms& request, int filter)
 
     int pages = 0;
     std::vector<char> done;
-    const ItemEdges edges = ItemEdgesOf(1, filter);
+    ItemEdges edges = ItemEdgesOf(1, filter);
     for (double y0 = 0.0; y0 < ly - kTol || (pages == 0 && y0 <= ly); y0 += py) {
         double x = 0.0;
         done.assign(static_cast<std::size_t>(m.Items.count), 0);
@@ -498,7 +515,14 @@ int PlotMarkerToRequest(const DoPrintParms& request, int filter)
                     } else if (item->maxX < x0 - kTol || item->minX > x1 + kTol) {
                         continue;
                     }
+                    // Plotting an item places its outline anew, which sets its box: a box that
+                    // was not up to date changes what the page breaks and filters read.
+                    const double box[] = {item->minX, item->minY, item->maxX, item->maxY};
                     PlotItem(i);
+                    item = ItemAt(i);
+                    if (box[0] != item->minX || box[1] != item->minY || box[2] != item->maxX ||
+                        box[3] != item->maxY)
+                        RefreshItemEdges(edges, i, 1, filter);
                 }
             });
             ++pages;
