@@ -58,7 +58,8 @@ void PlotItem(int index)
     if (piece == nullptr || piece->pointCount < 2)
         return;
     PlacementTransform* t = &item->transform;
-    const double sine = std::sin(t->angle), cosine = std::cos(t->angle);
+    double sine, cosine;
+    PlacementSinCos(t->angle, &sine, &cosine);
     int partPending = 1;
     PlotPieceLabel(index, piece, nullptr, &partPending, 0, sine, cosine);
     if (partPending)
