@@ -1,6 +1,7 @@
 #include "plotter/job/PlotText.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -33,21 +34,27 @@ bool SameBits(double a, double b)
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
-// The cosine and sine of the last angle asked for: the texts of a plot mostly share a few
-// angles.
-struct LastCosSin {
-    double angle = 0, cosine = 1, sine = 0;
-    bool set = false;
+// The cosine and sine of the last few angles asked for: the texts of a plot mostly share a
+// few angles.
+struct KeptCosSin {
+    struct Entry {
+        double angle = 0, cosine = 1, sine = 0;
+    };
+    std::array<Entry, 4> kept{};  // +0 is kept from the start
+    std::size_t next = 1;
     void Of(double a, double* c, double* s)
     {
-        if (!set || !SameBits(a, angle)) {
-            angle = a;
-            cosine = std::cos(a);
-            sine = std::sin(a);
-            set = true;
-        }
-        *c = cosine;
-        *s = sine;
+        for (const Entry& e : kept)
+            if (SameBits(e.angle, a)) {
+                *c = e.cosine;
+                *s = e.sine;
+                return;
+            }
+        Entry& e = kept[next];
+        next = next + 1 < kept.size() ? next + 1 : 1;
+        e = {a, std::cos(a), std::sin(a)};
+        *c = e.cosine;
+        *s = e.sine;
     }
 };
 
@@ -258,7 +265,7 @@ void DeviceLabel(PlotParms* job, double x, double y, const std::string& text, co
     const double degrees = direction * 180 / kPi;
     const double positive = degrees < 0 ? degrees + 360 : degrees;
     auto hundredths = [](double v) { return roundReal(v * 100); };
-    thread_local LastCosSin directions;
+    thread_local KeptCosSin directions;
     double cosD, sinD;
     directions.Of(direction, &cosD, &sinD);
     switch (d) {
@@ -435,29 +442,39 @@ void pDrawText(PlotParms* job, double x, double y, const char* text, int deviceT
         return;
     job->combiningGlyph = 0;
     // The text's direction on the device and its scales along and across, kept for the last
-    // angle and job scales.
+    // few angles and job scales.
     struct Frame {
         double angle = 0, scaleX = 0, scaleY = 0, steps = 0;
         double cosA = 1, sinA = 0, direction = 0, along = 1, across = 1;
         bool set = false;
     };
-    thread_local Frame last;
-    if (!last.set || !SameBits(last.angle, angle) || !SameBits(last.scaleX, job->scaleX) ||
-        !SameBits(last.scaleY, job->scaleY) || !SameBits(last.steps, job->stepsPerCm)) {
-        last.angle = angle;
-        last.scaleX = job->scaleX;
-        last.scaleY = job->scaleY;
-        last.steps = job->stepsPerCm;
-        last.cosA = std::cos(angle);
-        last.sinA = std::sin(angle);
-        last.direction = myArctan2(last.sinA * job->scaleY, last.cosA * job->scaleX);
-        last.along = std::hypot(last.cosA * job->scaleX, last.sinA * job->scaleY) / job->stepsPerCm;
-        last.across = std::hypot(last.sinA * job->scaleX, last.cosA * job->scaleY) / job->stepsPerCm;
-        last.set = true;
+    thread_local std::array<Frame, 4> frames{};
+    thread_local std::size_t nextFrame = 0;
+    const Frame* frame = nullptr;
+    for (const Frame& f : frames)
+        if (f.set && SameBits(f.angle, angle) && SameBits(f.scaleX, job->scaleX) &&
+            SameBits(f.scaleY, job->scaleY) && SameBits(f.steps, job->stepsPerCm)) {
+            frame = &f;
+            break;
+        }
+    if (frame == nullptr) {
+        Frame& f = frames[nextFrame];
+        nextFrame = (nextFrame + 1) % frames.size();
+        f.angle = angle;
+        f.scaleX = job->scaleX;
+        f.scaleY = job->scaleY;
+        f.steps = job->stepsPerCm;
+        f.cosA = std::cos(angle);
+        f.sinA = std::sin(angle);
+        f.direction = myArctan2(f.sinA * job->scaleY, f.cosA * job->scaleX);
+        f.along = std::hypot(f.cosA * job->scaleX, f.sinA * job->scaleY) / job->stepsPerCm;
+        f.across = std::hypot(f.sinA * job->scaleX, f.cosA * job->scaleY) / job->stepsPerCm;
+        f.set = true;
+        frame = &f;
     }
-    const double cosA = last.cosA, sinA = last.sinA, direction = last.direction;
-    const double along = fixedSize ? 1.0 : last.along;
-    const double across = fixedSize ? 1.0 : last.across;
+    const double cosA = frame->cosA, sinA = frame->sinA, direction = frame->direction;
+    const double along = fixedSize ? 1.0 : frame->along;
+    const double across = fixedSize ? 1.0 : frame->across;
     std::string copy = original.substr(0, 255);
     const bool blockFont = job->fontLoaded && (job->fontKind == 3 || job->fontKind == 17);
     if (deviceText || !blockFont)
