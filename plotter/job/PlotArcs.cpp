@@ -9,6 +9,7 @@
 
 #include "lumdialogs/LumUnits.h"
 #include "misc/Point.h"
+#include "plotter/job/DeviceCodes.h"
 #include "plotter/job/PlotJobInternal.h"
 #include "plotter/job/PlotMotion.h"
 #include "plotter/job/PlotToolSelect.h"
@@ -151,12 +152,12 @@ void pDrawArc(PlotParms* job, double x1, double y1, double x2, double y2, double
         SelectKnifeIfNeeded(job);
         pDotTo(job, x1, y1, 0);
         switch (d) {
-        case 38:
-        case 39:
-        case 41:
-        case 71:
-        case 72: {
-            const bool nl = d == 38;
+        case kDeviceHpglPageCutter:
+        case kDeviceAristo:
+        case kDeviceHpglScaled:
+        case kDeviceWildPlotter:
+        case kDeviceZund: {
+            const bool nl = d == kDeviceHpglPageCutter;
             if (job->penUp)
                 WriteCommand(job, nl ? "PD;\n" : "PD;");
             Formatted(job, "AA%d,%d,%d;", RX(job, cx), RY(job, cy), sweep);
@@ -167,8 +168,8 @@ void pDrawArc(PlotParms* job, double x1, double y1, double x2, double y2, double
             drawn = true;
             break;
         }
-        case 40:
-        case 42:
+        case kDeviceHpgl2:
+        case kDeviceMutoh:
             if (job->penUp)
                 WriteCommand(job, "PD");
             Formatted(job, "AA%d,%d,%d", RX(job, cx), RY(job, cy), sweep);
@@ -178,7 +179,7 @@ void pDrawArc(PlotParms* job, double x1, double y1, double x2, double y2, double
             job->penUp = 0;
             drawn = true;
             break;
-        case 60:
+        case kDeviceEia:
             if (job->penUp) {
                 WriteCommand(job, "N");
                 WriteBlock(job);
@@ -190,7 +191,7 @@ void pDrawArc(PlotParms* job, double x1, double y1, double x2, double y2, double
                       RY(job, cy));
             drawn = true;
             break;
-        case 85: {
+        case kDevicePCode: {
             const double sx = job->shiftX, sy = job->shiftY;
             pStartContour(job, job->posX + sx, job->posY + sy);
             if (job->pcodeWriter)
@@ -198,7 +199,7 @@ void pDrawArc(PlotParms* job, double x1, double y1, double x2, double y2, double
             drawn = true;
             break;
         }
-        case 91: {
+        case kDeviceEastman: {
             const std::string head = TaggedHeadText(job, job->head);
             const double a1 = myArctan2(y1 - cy, x1 - cx) * 180 / kPi;
             const double a2 = myArctan2(y2 - cy, x2 - cx) * 180 / kPi;
@@ -256,9 +257,9 @@ void pDrawCircle(PlotParms* job, double cx, double cy, double r)
     if (deviceCircle) {
         SelectKnifeIfNeeded(job);
         switch (d) {
-        case 10:
-        case 12:
-        case 13:
+        case kDeviceDmpl:
+        case kDeviceCybrid:
+        case kDeviceCybridCutter:
             if (!job->penUp)
                 WriteCommand(job, "\n");
             Formatted(job, "CC %d,%d,%d \n", RX(job, cx), RY(job, cy), radius);
@@ -266,12 +267,12 @@ void pDrawCircle(PlotParms* job, double cx, double cy, double r)
             CountCommand(job);
             drawn = true;
             break;
-        case 38:
-        case 39:
-        case 41:
-        case 71:
-        case 72: {
-            const bool nl = d == 38;
+        case kDeviceHpglPageCutter:
+        case kDeviceAristo:
+        case kDeviceHpglScaled:
+        case kDeviceWildPlotter:
+        case kDeviceZund: {
+            const bool nl = d == kDeviceHpglPageCutter;
             Formatted(job, nl ? "PU%d,%d;\n" : "PU%d,%d;", RX(job, cx), RY(job, cy));
             Formatted(job, "CI%d;", radius);
             nl ? WriteCommand(job, "\n") : CountCommand(job);
@@ -279,8 +280,8 @@ void pDrawCircle(PlotParms* job, double cx, double cy, double r)
             drawn = true;
             break;
         }
-        case 40:
-        case 42:
+        case kDeviceHpgl2:
+        case kDeviceMutoh:
             Formatted(job, "PU%d,%d", RX(job, cx), RY(job, cy));
             CountCommand(job);
             Formatted(job, "CI%d", radius);
@@ -288,7 +289,7 @@ void pDrawCircle(PlotParms* job, double cx, double cy, double r)
             pMoveTo(job, cx, cy, 0);
             drawn = true;
             break;
-        case 60:
+        case kDeviceEia:
             pMoveTo(job, cx + r, cy, 0);
             if (job->penUp) {
                 WriteCommand(job, "N");
@@ -309,7 +310,7 @@ void pDrawCircle(PlotParms* job, double cx, double cy, double r)
             job->penUp = 0;
             drawn = true;
             break;
-        case 91: {
+        case kDeviceEastman: {
             const std::string head = TaggedHeadText(job, job->head);
             Formatted(job, "%-10s %9.3f %9.3f\n%10s %9.3f %9.3f %9.3f\n", "<CIRC>", DeviceX(job, cx),
                       DeviceY(job, cy), head.c_str(), 0.0, r > 0 ? 360.0 : -360.0, r);

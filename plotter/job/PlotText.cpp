@@ -269,7 +269,7 @@ void DeviceLabel(PlotParms* job, double x, double y, const std::string& text, co
     double cosD, sinD;
     directions.Of(direction, &cosD, &sinD);
     switch (d) {
-    case 10: {
+    case kDeviceDmpl: {
         pDotTo(job, x, y, 0);
         if (job->penLowered)
             WriteCommand(job, "\n");
@@ -281,25 +281,25 @@ void DeviceLabel(PlotParms* job, double x, double y, const std::string& text, co
         job->penLowered = 1;
         break;
     }
-    case 12:
-    case 13:
+    case kDeviceCybrid:
+    case kDeviceCybridCutter:
         pDotTo(job, x, y, 0);
         if (job->penLowered)
             WriteCommand(job, "\n");
-        WriteCommand(job, std::string(d == 13 ? "L0 P1 V12 S " : "S ") +
+        WriteCommand(job, std::string(d == kDeviceCybridCutter ? "L0 P1 V12 S " : "S ") +
                               std::to_string(hundredths(positive)) + "," +
                               std::to_string(roundReal(H * job->stepsPerCm * across)) + " '" + text + "' \n");
         job->penLowered = 1;
         break;
-    case 30:
-    case 32:
-    case 33:
-    case 34:
-    case 35:
-    case 41:
-    case 70:
-    case 71:
-    case 72: {
+    case kDeviceHpgl:
+    case kDeviceHpglGeneric:
+    case kDeviceApgl:
+    case kDeviceAp700:
+    case kDeviceHpglPage:
+    case kDeviceHpglScaled:
+    case kDeviceWild:
+    case kDeviceWildPlotter:
+    case kDeviceZund: {
         if (job->lineCommands > 0)
             WriteCommand(job, "\n");
         pDotTo(job, x, y, 0);
@@ -310,15 +310,15 @@ void DeviceLabel(PlotParms* job, double x, double y, const std::string& text, co
         WriteCommand(job, ";DI");
         WriteInteger(job, roundReal(cosD * 100));
         WriteCommand(job, ",");
-        WriteInteger(job, roundReal(sinD * (d == 41 ? -100 : 100)));
+        WriteInteger(job, roundReal(sinD * (d == kDeviceHpglScaled ? -100 : 100)));
         WriteCommand(job, ";PD;LB");
-        WriteCommand(job, d >= 70 ? text.substr(0, 150) : text);
+        WriteCommand(job, d >= kDeviceWild ? text.substr(0, 150) : text);
         WriteCommand(job, std::string("\x03 \n"));
         job->lineCommands = 0;
         break;
     }
-    case 40:
-    case 42:
+    case kDeviceHpgl2:
+    case kDeviceMutoh:
         pDotTo(job, x, y, 0);
         WriteCommand(job, "SI");
         TwoDecimals(job, H * 0.5 * along);
@@ -330,10 +330,10 @@ void DeviceLabel(PlotParms* job, double x, double y, const std::string& text, co
         WriteCommand(job, "PDLB" + text + "\x03");
         CountCommand(job);
         break;
-    case 51:
-    case 52:
-    case 53:
-    case 54: {
+    case kDeviceGerber:
+    case kDeviceGerberShortLines:
+    case kDeviceCuttingEdge:
+    case kDeviceTakaoka: {
         if (job->penLowered)
             pPenUp(job, 0);
         const double L = double(text.size()) * H / 1.125;
@@ -351,7 +351,7 @@ void DeviceLabel(PlotParms* job, double x, double y, const std::string& text, co
         pPenUp(job, 1);
         break;
     }
-    case 91: {
+    case kDeviceEastman: {
         char buffer[160];
         const int n =
             std::snprintf(buffer, sizeof buffer, "%-10s %9.3f %9.3f %9.3f%s\n", "<TEXT>", DeviceX(job, x),
@@ -359,23 +359,25 @@ void DeviceLabel(PlotParms* job, double x, double y, const std::string& text, co
         WriteCommand(job, std::string(buffer, size_t(std::min<int>(n, sizeof buffer - 1))));
         break;
     }
-    case 85:
+    case kDevicePCode:
         if (job->pcodeWriter)
             job->pcodeWriter->WriteText(x + job->shiftX, y + job->shiftY, along, across, angle, text, H);
         break;
-    case 86: job->lectra->DrawText(x + job->shiftX, y + job->shiftY, callerText); break;
-    case 99: job->recording->emplace_back(DeviceX(job, x), DeviceY(job, y), CMetaNode::Text, text); break;
+    case kDeviceLectra: job->lectra->DrawText(x + job->shiftX, y + job->shiftY, callerText); break;
+    case kDeviceRecording:
+        job->recording->emplace_back(DeviceX(job, x), DeviceY(job, y), CMetaNode::Text, text);
+        break;
     default: return;
     }
-    if ((d >= 30 && d <= 42) || (d >= 70 && d <= 72)) {
+    if ((d >= kDeviceHpgl && d <= kDeviceMutoh) || (d >= kDeviceWild && d <= kDeviceZund)) {
         job->penUp = 0;
         job->penLowered = 1;
         pMoveTo(job, x, y, 0);
-    } else if (d == 85 || d == 91) {
+    } else if (d == kDevicePCode || d == kDeviceEastman) {
         job->posX = x;
         job->posY = y;
         job->penUp = 1;
-        if (d == 85)
+        if (d == kDevicePCode)
             job->penLowered = 1;
     }
 }
