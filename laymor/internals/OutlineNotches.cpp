@@ -543,8 +543,8 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
         const auto [a, b] = ends(k);
         return tfDistPointLine(a.x, a.y, b.x, b.y, x, y, nullptr, nullptr, nullptr, kTol);
     };
-    // reference: a segment to measure first (its distance bounds the search), or m for a few
-    // spread over the outline. among: the segments to look at (all when null), in order.
+    // reference: a segment to measure first (its distance bounds the search), or m for the one
+    // whose box is nearest. among: the segments to look at (all when null), in order.
     // near: filled with the segments whose box lies within nearRadius of the point, when the
     // search looks at every segment (a search that stops at a segment the point lies on
     // leaves it empty).
