@@ -550,14 +550,14 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
     // leaves it empty).
     auto chosen = [&](double x, double y, bool placing, std::size_t reference,
                       const std::vector<std::size_t>* among, std::vector<std::size_t>* near,
-                      double nearRadius) {
+                      double nearRadius, double referenceDistance = -1.0) {
         if (near != nullptr)
             near->clear();
         if (m == 0)
             return -1;
         double bestSoFar = 1e300;
         if (reference < m) {
-            bestSoFar = distance(reference, x, y);
+            bestSoFar = referenceDistance >= 0.0 ? referenceDistance : distance(reference, x, y);
         } else {
             // The segment with the nearest box in the run with the nearest box: its distance
             // bounds the search closely (any segment's would do: the answer is the same).
@@ -638,12 +638,14 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
     auto corner = [&](double x, double y, std::size_t reference,
                       const NotchPlacingScratch::NearSegments& close) {
         const std::vector<std::size_t>* among = nullptr;
+        double referenceDistance = -1.0;
         if (reference < m && !close.list.empty()) {
-            const double bound = std::max(distance(reference, x, y), kTol) + 1e-9;
+            referenceDistance = distance(reference, x, y);
+            const double bound = std::max(referenceDistance, kTol) + 1e-9;
             if (bound + std::hypot(x - close.x, y - close.y) + 1e-6 <= close.radius)
                 among = &close.list;
         }
-        return chosen(x, y, false, reference, among, nullptr, 0.0);
+        return chosen(x, y, false, reference, among, nullptr, 0.0, referenceDistance);
     };
     // Where a segment index stands in the list of straight segments (m when it is none).
     std::vector<std::size_t>& slot = scratch.slot;
