@@ -454,7 +454,8 @@ void pLineTo(PlotParms* job, double x, double y)
         job->penUp = 0;
         job->posX = ex;
         job->posY = ey;
-        CountCommand(job);
+        if (job->lineBreaks)  // counting commands matters only where lines are broken
+            CountCommand(job);
         if (std::fabs(ex - x) > kEdge || std::fabs(ey - y) > kEdge)
             pMoveTo(job, x, y, 1);
     }
