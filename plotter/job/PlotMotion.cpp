@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
 
 #include "lumdialogs/LumUnits.h"
 #include "plotter/job/DeviceCodes.h"
@@ -19,21 +18,21 @@ constexpr double kEdge = 0.001;
 int X(PlotParms* job, double x) { return roundReal(DeviceX(job, x)); }
 int Y(PlotParms* job, double y) { return roundReal(DeviceY(job, y)); }
 
-// Writes prefix X "," Y suffix with the job's rounding, in one write.
-int WritePair(PlotParms* job, double x, double y, std::string_view prefix = {}, std::string_view suffix = {})
+// Writes prefix X "," Y suffix with the job's rounding, in one write. The prefix and suffix
+// are literals (of a known length, copied as they stand).
+template <std::size_t P = 1, std::size_t Q = 1>
+int WritePair(PlotParms* job, double x, double y, const char (&prefix)[P] = "", const char (&suffix)[Q] = "")
 {
+    static_assert(P <= 9 && Q <= 9, "at most 8 + 11 + 1 + 11 + 8 characters");
     char* const start = OutputSpace(job);
     if (start == nullptr)
         return 0;
-    // At most 8 + 11 + 1 + 11 + 8 characters.
-    const std::size_t p = std::min(prefix.size(), static_cast<std::size_t>(8));
-    const std::size_t q = std::min(suffix.size(), static_cast<std::size_t>(8));
-    std::memcpy(start, prefix.data(), p);
-    char* at = FormatInteger(start + p, X(job, x));
+    std::memcpy(start, prefix, P - 1);
+    char* at = FormatInteger(start + (P - 1), X(job, x));
     *at++ = ',';
     at = FormatInteger(at, Y(job, y));
-    std::memcpy(at, suffix.data(), q);
-    return EndOutput(job, at + q);
+    std::memcpy(at, suffix, Q - 1);
+    return EndOutput(job, at + (Q - 1));
 }
 
 int WriteFormatted(PlotParms* job, const char* format, auto... values)
