@@ -365,6 +365,16 @@ constexpr std::array<signed char, kLowCodes> RowsOfLowCodes()
 }
 inline constexpr std::array<signed char, kLowCodes> kRowOfLowCode = RowsOfLowCodes();
 
+// The motion dialect of each code below 100, read on every drawn point.
+constexpr std::array<PlotMotionDialect, kLowCodes> MotionsOfLowCodes()
+{
+    std::array<PlotMotionDialect, kLowCodes> motion{};
+    for (std::size_t code = 0; code < kLowCodes; ++code)
+        motion[code] = kRowOfLowCode[code] >= 0 ? kRows[kRowOfLowCode[code]].motion : PlotMotionDialect::None;
+    return motion;
+}
+inline constexpr std::array<PlotMotionDialect, kLowCodes> kMotionOfLowCode = MotionsOfLowCodes();
+
 }  // namespace plot_devices
 
 // The row of a device code; codes that no row names get the defaults (steps 1, text).
@@ -373,10 +383,9 @@ const PlotDeviceInfo& PlotDevice(int code);
 // How the device writes its moves (None for codes no row names).
 inline PlotMotionDialect MotionOf(int device)
 {
-    if (device < 0 || device >= plot_devices::kLowCodes)
-        return PlotMotionDialect::None;
-    const int row = plot_devices::kRowOfLowCode[static_cast<std::size_t>(device)];
-    return row >= 0 ? plot_devices::kRows[row].motion : PlotMotionDialect::None;
+    return static_cast<unsigned>(device) < static_cast<unsigned>(plot_devices::kLowCodes)
+               ? plot_devices::kMotionOfLowCode[static_cast<std::size_t>(device)]
+               : PlotMotionDialect::None;
 }
 
 // The HP-GL dialects, whose commands run on within a line: a line is broken after every few.
