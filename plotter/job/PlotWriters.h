@@ -36,7 +36,7 @@ inline char* FormatInteger(char* at, int value)
         *at++ = '-';
         u = 0u - u;
     }
-    // The count of digits from the count of bits (1233 / 4096 is just over log10 2).
+    // The count of digits from the count of bits (1233 / 4096 is log10 2 to four places).
     static constexpr unsigned kPowers[] = {1u,      10u,      100u,      1000u,      10000u,
                                            100000u, 1000000u, 10000000u, 100000000u, 1000000000u};
     const unsigned v = u | 1u;
