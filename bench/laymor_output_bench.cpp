@@ -5,17 +5,19 @@
 // list; the order's piece rows of 300 and 3,000 pieces (CollectOrderPieces compares each
 // piece with the rows before it).
 //
-// Figures (2026-12-31, shared machine, load 21-32, one core by taskset): the plot of 6,000
-// items (each through the full internals plot and the outline walk with its notches) 215-277
-// ms CPU, where the plot with basic internals took 403-500 ms in the same runs; against a
-// plain buffered write of the same bytes in 16-byte pieces 0.32-0.45, best of three (0.11
-// before; the rest is placing the notches on the outline, the number writing and the circles
-// of the drilled buttons); 6,000 against 1,000 items 2.3-3.6; 6,000 items printed to 4 PDF
-// pages at 150 dpi 1.2-1.3 s (5.0-5.1 s before in the same runs: every page drew every item,
-// and the PDF's compression of it was half the time); a 10 MB log of 25,390
-// entries read in 420 ms; the order's rows of 3,000 pieces 0.5 ms (300: 0.06 ms) once rows are
-// found by piece number, name and code in a hash (33 ms before, with every candidate compared
-// with every row).
+// Figures (2026-12-31, shared machine, load 20-35, the old and the new build alternating in
+// the same runs): the plot of 6,000 items 119-123 ms CPU (300-321 ms before), 1,000 items
+// 19-21 ms (53 ms); against a plain buffered write of the same bytes in 16-byte pieces
+// 0.51-0.60, best of three (0.20-0.26 before: the notches were placed on each outline by
+// lists built afresh and every segment looked at, numbers went through a string a piece,
+// each circle point worked out its cosine and sine, page breaks asked every item's filter and
+// edges again on every page); 6,000 against 1,000 items 2.9-4.2 (4.0-5.3 before). What is
+// left: the coordinate pairs themselves about a third, placing the notches a fifth, the file
+// writes a tenth. 6,000 items printed to 4 PDF pages at 150 dpi 1.2 s (5.0-5.1 s before an
+// earlier change, when every page drew every item and the PDF's compression of it was half
+// the time); a 10 MB log of 25,390 entries read in 240-280 ms; the order's rows of 3,000
+// pieces 0.6 ms (300: 0.05 ms) once rows are found by piece number, name and code in a hash
+// (33 ms before, with every candidate compared with every row).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

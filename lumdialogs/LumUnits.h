@@ -17,7 +17,10 @@ inline int roundReal(const double& value)
 {
     if (std::isnan(value))
         return 0;
-    const double r = std::trunc(value > 0 ? value + 0.5 : value - 0.5);
+    // Within the int range the conversion truncates, as std::trunc would (and costs less
+    // where the processor has no rounding instruction); the integral bounds are passed by the
+    // value exactly when they are by its truncation.
+    const double r = value > 0 ? value + 0.5 : value - 0.5;
     if (r >= double(INT_MAX))
         return INT_MAX;
     if (r <= double(INT_MIN))

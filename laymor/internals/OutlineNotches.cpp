@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <cstdlib>
 #include <string>
 
@@ -429,6 +430,27 @@ int CollectNotchItems(OutlineNotchList& out, const PieceRecord* piece, const Int
     return static_cast<int>(out.size());
 }
 
+namespace {
+
+// The lists one placing of notches works with.
+struct NotchPlacingScratch {
+    std::vector<int> straight;
+    std::vector<double> boxes, runBoxes;
+    // The corners of a notch lie within its width or so of the point it was placed by: the
+    // segments near that point, kept from its search, are all the corners' searches need to
+    // look at whenever no other segment can come within their bound (a box is never nearer
+    // to a corner than to that point less the way between them).
+    struct NearSegments {
+        std::vector<std::size_t> list;
+        double x = 0, y = 0, radius = 0;
+    };
+    std::vector<NearSegments> nearby;
+    std::vector<std::size_t> slot;
+    std::vector<int> pick, pickExit;
+};
+
+}  // namespace
+
 void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items, int straightOnly, int count)
 {
     const int n = piece != nullptr ? piece->pointCount : 0;
@@ -439,11 +461,17 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
     const bool followArcs = !straightOnly && HasEntries(piece->arcs) && piece->arcCount > 0;
     auto begin = items.begin();
     auto end = items.begin() + count;
+    // The search's lists are kept between calls (a plot places the notches of every piece it
+    // cuts): each call sets every entry it reads.
+    thread_local NotchPlacingScratch scratch;
 
     // The straight segments the walk below visits, in its order (arc sections replace theirs).
-    std::vector<int> straight;
-    straight.reserve(static_cast<std::size_t>(n));
-    {
+    std::vector<int>& straight = scratch.straight;
+    straight.clear();
+    if (!followArcs) {
+        straight.resize(static_cast<std::size_t>(n));
+        std::iota(straight.begin(), straight.end(), 0);
+    } else {
         int position = 0;
         ArcRun arc = followArcs ? NextArc(piece, o, &position) : ArcRun{};
         for (int s = 0; s < n;) {
@@ -469,42 +497,94 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
     // Their boxes are widened by twice the tolerance (the distance's foot may lie kTol beyond
     // the segment).
     const std::size_t m = straight.size();
-    std::vector<double> boxes(4 * m);
+    std::vector<double>& boxes = scratch.boxes;
+    boxes.resize(4 * m);
     double* const bx0 = boxes.data();
     double* const by0 = bx0 + m;
     double* const bx1 = by0 + m;
     double* const by1 = bx1 + m;
+    // The boxes of runs of kRun segments, each around its segments' boxes: a run whose box is
+    // beyond a search's bound holds no segment within it, and is passed over whole.
+    constexpr std::size_t kRun = 16;
+    const std::size_t runs = (m + kRun - 1) / kRun;
+    std::vector<double>& runBoxes = scratch.runBoxes;
+    runBoxes.resize(4 * runs);
+    double* const rx0 = runBoxes.data();
+    double* const ry0 = rx0 + runs;
+    double* const rx1 = ry0 + runs;
+    double* const ry1 = rx1 + runs;
+    // A straight segment starts at a vertex below n; the last one ends at the first vertex.
+    auto ends = [&](std::size_t k) {
+        const int s = straight[k];
+        return std::pair<const InterfacePoint&, const InterfacePoint&>{o.p[s], o.p[s + 1 < n ? s + 1 : 0]};
+    };
     for (std::size_t k = 0; k < m; ++k) {
-        const InterfacePoint& a = o[straight[k]];
-        const InterfacePoint& b = o[straight[k] + 1];
+        const auto [a, b] = ends(k);
         bx0[k] = std::min(a.x, b.x) - 2.0 * kTol;
         by0[k] = std::min(a.y, b.y) - 2.0 * kTol;
         bx1[k] = std::max(a.x, b.x) + 2.0 * kTol;
         by1[k] = std::max(a.y, b.y) + 2.0 * kTol;
     }
+    for (std::size_t r = 0; r < runs; ++r) {
+        const std::size_t from = r * kRun, to = std::min(m, from + kRun);
+        double x0 = bx0[from], y0 = by0[from], x1 = bx1[from], y1 = by1[from];
+        for (std::size_t k = from + 1; k < to; ++k) {
+            x0 = std::min(x0, bx0[k]);
+            y0 = std::min(y0, by0[k]);
+            x1 = std::max(x1, bx1[k]);
+            y1 = std::max(y1, by1[k]);
+        }
+        rx0[r] = x0;
+        ry0[r] = y0;
+        rx1[r] = x1;
+        ry1[r] = y1;
+    }
     auto distance = [&](std::size_t k, double x, double y) {
-        const InterfacePoint& a = o[straight[k]];
-        const InterfacePoint& b = o[straight[k] + 1];
+        const auto [a, b] = ends(k);
         return tfDistPointLine(a.x, a.y, b.x, b.y, x, y, nullptr, nullptr, nullptr, kTol);
     };
-    // reference: a segment to measure first (its distance bounds the search), or m for a few
-    // spread over the outline. among: the segments to look at (all when null), in order.
+    // reference: a segment to measure first (its distance bounds the search), or m for the one
+    // whose box is nearest. among: the segments to look at (all when null), in order.
     // near: filled with the segments whose box lies within nearRadius of the point, when the
     // search looks at every segment (a search that stops at a segment the point lies on
     // leaves it empty).
     auto chosen = [&](double x, double y, bool placing, std::size_t reference,
                       const std::vector<std::size_t>* among, std::vector<std::size_t>* near,
-                      double nearRadius) {
+                      double nearRadius, double referenceDistance = -1.0) {
         if (near != nullptr)
             near->clear();
         if (m == 0)
             return -1;
         double bestSoFar = 1e300;
         if (reference < m) {
-            bestSoFar = distance(reference, x, y);
+            bestSoFar = referenceDistance >= 0.0 ? referenceDistance : distance(reference, x, y);
         } else {
-            for (std::size_t k = 0; k < m; k += std::max<std::size_t>(1, m / 12))
-                bestSoFar = std::min(bestSoFar, distance(k, x, y));
+            // The segment with the nearest box in the run with the nearest box: its distance
+            // bounds the search closely (any segment's would do: the answer is the same).
+            auto boxDistance2 = [&](double x0, double y0, double x1, double y1) {
+                const double dx = std::max(std::max(x0 - x, x - x1), 0.0);
+                const double dy = std::max(std::max(y0 - y, y - y1), 0.0);
+                return dx * dx + dy * dy;
+            };
+            std::size_t run = 0;
+            double nearest = 1e300;
+            for (std::size_t r = 0; r < runs; ++r) {
+                const double b2 = boxDistance2(rx0[r], ry0[r], rx1[r], ry1[r]);
+                if (b2 < nearest) {
+                    nearest = b2;
+                    run = r;
+                }
+            }
+            std::size_t seed = run * kRun;
+            nearest = 1e300;
+            for (std::size_t k = run * kRun; k < std::min(m, (run + 1) * kRun); ++k) {
+                const double b2 = boxDistance2(bx0[k], by0[k], bx1[k], by1[k]);
+                if (b2 < nearest) {
+                    nearest = b2;
+                    seed = k;
+                }
+            }
+            bestSoFar = distance(seed, x, y);
         }
         double limit = std::max(bestSoFar, kTol) + 1e-9;
         double limit2 = limit * limit * (1.0 + 1e-9);
@@ -513,6 +593,18 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
         double bestDistance = 0.0;
         const std::size_t looks = among != nullptr ? among->size() : m;
         for (std::size_t j = 0; j < looks; ++j) {
+            if (among == nullptr && j % kRun == 0) {
+                // The run's box is no farther than any of its segments' boxes (the same
+                // roundings of smaller differences), so a run beyond both bounds is skipped.
+                const std::size_t r = j / kRun;
+                const double dx = std::max(std::max(rx0[r] - x, x - rx1[r]), 0.0);
+                const double dy = std::max(std::max(ry0[r] - y, y - ry1[r]), 0.0);
+                const double b2 = dx * dx + dy * dy;
+                if (b2 > limit2 && (near == nullptr || b2 > near2)) {
+                    j += kRun - 1;
+                    continue;
+                }
+            }
             const std::size_t k = among != nullptr ? (*among)[j] : j;
             const double dx = std::max(std::max(bx0[k] - x, x - bx1[k]), 0.0);
             const double dy = std::max(std::max(by0[k] - y, y - by1[k]), 0.0);
@@ -539,35 +631,43 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
         }
         return best;
     };
-    // The corners of a notch lie within its width or so of the point it was placed by: the
-    // segments near that point, kept from its search, are all the corners' searches need to
-    // look at whenever no other segment can come within their bound (a box is never nearer
-    // to a corner than to that point less the way between them).
-    struct NearSegments {
-        std::vector<std::size_t> list;
-        double x = 0, y = 0, radius = 0;
-    };
-    std::vector<NearSegments> nearby(static_cast<std::size_t>(count));
-    auto corner = [&](double x, double y, std::size_t reference, const NearSegments& close) {
+    // The segments near each notch's point (see NearSegments).
+    std::vector<NotchPlacingScratch::NearSegments>& nearby = scratch.nearby;
+    if (nearby.size() < static_cast<std::size_t>(count))
+        nearby.resize(static_cast<std::size_t>(count));
+    auto corner = [&](double x, double y, std::size_t reference,
+                      const NotchPlacingScratch::NearSegments& close) {
         const std::vector<std::size_t>* among = nullptr;
+        double referenceDistance = -1.0;
         if (reference < m && !close.list.empty()) {
-            const double bound = std::max(distance(reference, x, y), kTol) + 1e-9;
+            referenceDistance = distance(reference, x, y);
+            const double bound = std::max(referenceDistance, kTol) + 1e-9;
             if (bound + std::hypot(x - close.x, y - close.y) + 1e-6 <= close.radius)
                 among = &close.list;
         }
-        return chosen(x, y, false, reference, among, nullptr, 0.0);
+        return chosen(x, y, false, reference, among, nullptr, 0.0, referenceDistance);
     };
     // Where a segment index stands in the list of straight segments (m when it is none).
-    std::vector<std::size_t> slot(static_cast<std::size_t>(n), m);
-    for (std::size_t k = 0; k < m; ++k)
-        slot[static_cast<std::size_t>(straight[k])] = k;
-    std::vector<int> pick(static_cast<std::size_t>(count)), pickExit(static_cast<std::size_t>(count));
+    std::vector<std::size_t>& slot = scratch.slot;
+    if (!followArcs) {
+        slot.resize(static_cast<std::size_t>(n));
+        std::iota(slot.begin(), slot.end(), std::size_t{0});
+    } else {
+        slot.assign(static_cast<std::size_t>(n), m);
+        for (std::size_t k = 0; k < m; ++k)
+            slot[static_cast<std::size_t>(straight[k])] = k;
+    }
+    std::vector<int>& pick = scratch.pick;
+    std::vector<int>& pickExit = scratch.pickExit;
+    pick.assign(static_cast<std::size_t>(count), 0);
+    pickExit.assign(static_cast<std::size_t>(count), 0);
 
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < count; ++i) {
             const OutlineNotch& item = items[static_cast<std::size_t>(i)];
-            NearSegments& close = nearby[static_cast<std::size_t>(i)];
+            NotchPlacingScratch::NearSegments& close = nearby[static_cast<std::size_t>(i)];
             if (pass == 0) {
+                close.list.clear();
                 close.x = item.x;
                 close.y = item.y;
                 close.radius = 4.0 * std::fabs(item.width) + 1.0;
@@ -640,11 +740,19 @@ void PlaceNotchItemsOnOutline(const PieceRecord* piece, OutlineNotchList& items,
         if (backwards || sameBackwards)
             SwapEnds(*it);
     }
-    std::stable_sort(begin, end, [](const OutlineNotch& a, const OutlineNotch& b) {
+    auto before = [](const OutlineNotch& a, const OutlineNotch& b) {
         if (a.entrySegment != b.entrySegment)
             return a.entrySegment < b.entrySegment;
         return a.entryParameter < b.entryParameter;
-    });
+    };
+    if (count <= 16) {
+        // A piece's few notches by insertion, which keeps equal ones in order as a stable sort
+        // does, without the sort's buffer.
+        for (auto it = begin + 1; it < end; ++it)
+            std::rotate(std::upper_bound(begin, it, *it, before), it, it + 1);
+    } else {
+        std::stable_sort(begin, end, before);
+    }
 }
 
 int GetNotchWalkStart(const PieceRecord* piece, OutlineNotchList* items, int count, int straightOnly,

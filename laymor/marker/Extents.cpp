@@ -7,6 +7,7 @@
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
+#include "laymor/marker/Placement.h"
 
 namespace laymor {
 
@@ -99,8 +100,9 @@ void WidenExtentsByNotches(const PieceRecord* piece, const PlacementTransform* t
     if (piece == nullptr || piece->offOutlineNotchCount == 0 || !HasEntries(piece->internals) ||
         piece->internalCount <= 0)
         return;
-    const double sine = transform != nullptr ? std::sin(transform->angle) : 0.0;
-    const double cosine = transform != nullptr ? std::cos(transform->angle) : 1.0;
+    double sine = 0.0, cosine = 1.0;
+    if (transform != nullptr)
+        PlacementSinCos(transform->angle, &sine, &cosine);
     for (const InternalObject& object : *piece->internals) {
         if (!IsNotchType(object.kind))
             continue;

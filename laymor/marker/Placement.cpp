@@ -1,6 +1,9 @@
 #include "laymor/marker/Placement.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <utility>
 
@@ -74,12 +77,35 @@ void ApplyPlacementSinCos(double* xs, double* ys, int count, PlacementTransform*
     MapForward(count, transform, sine, cosine, resetAxis, ArrayAccess(xs, ys));
 }
 
+void PlacementSinCos(double angle, double* sine, double* cosine)
+{
+    struct Entry {
+        std::uint64_t angle = 0;
+        double sine = 0, cosine = 1;
+    };
+    thread_local std::array<Entry, 4> kept{};  // +0 is kept from the start
+    thread_local std::size_t next = 1;
+    const std::uint64_t key = std::bit_cast<std::uint64_t>(angle);
+    for (const Entry& e : kept)
+        if (e.angle == key) {
+            *sine = e.sine;
+            *cosine = e.cosine;
+            return;
+        }
+    const double s = std::sin(angle), c = std::cos(angle);
+    kept[next] = {key, s, c};
+    next = next + 1 < kept.size() ? next + 1 : 1;
+    *sine = s;
+    *cosine = c;
+}
+
 void ApplyPlacement(double* xs, double* ys, int count, PlacementTransform* transform, int resetAxis)
 {
     if (transform == nullptr)
         return;
-    ApplyPlacementSinCos(xs, ys, count, transform, std::sin(transform->angle), std::cos(transform->angle),
-                         resetAxis);
+    double sine, cosine;
+    PlacementSinCos(transform->angle, &sine, &cosine);
+    ApplyPlacementSinCos(xs, ys, count, transform, sine, cosine, resetAxis);
 }
 
 void ApplyPlacementToPointsSinCos(InterfacePoint* points, int count, PlacementTransform* transform,
@@ -92,8 +118,9 @@ void ApplyPlacementToPoints(InterfacePoint* points, int count, PlacementTransfor
 {
     if (transform == nullptr)
         return;
-    ApplyPlacementToPointsSinCos(points, count, transform, std::sin(transform->angle),
-                                 std::cos(transform->angle), resetAxis);
+    double sine, cosine;
+    PlacementSinCos(transform->angle, &sine, &cosine);
+    ApplyPlacementToPointsSinCos(points, count, transform, sine, cosine, resetAxis);
 }
 
 void ApplyInversePlacementSinCos(double* xs, double* ys, int count, const PlacementTransform* transform,
@@ -106,8 +133,9 @@ void ApplyInversePlacement(double* xs, double* ys, int count, const PlacementTra
 {
     if (transform == nullptr)
         return;
-    ApplyInversePlacementSinCos(xs, ys, count, transform, std::sin(transform->angle),
-                                std::cos(transform->angle));
+    double sine, cosine;
+    PlacementSinCos(transform->angle, &sine, &cosine);
+    ApplyInversePlacementSinCos(xs, ys, count, transform, sine, cosine);
 }
 
 void ApplyInversePlacementToPointsSinCos(InterfacePoint* points, int count,
@@ -120,8 +148,9 @@ void ApplyInversePlacementToPoints(InterfacePoint* points, int count, const Plac
 {
     if (transform == nullptr)
         return;
-    ApplyInversePlacementToPointsSinCos(points, count, transform, std::sin(transform->angle),
-                                        std::cos(transform->angle));
+    double sine, cosine;
+    PlacementSinCos(transform->angle, &sine, &cosine);
+    ApplyInversePlacementToPointsSinCos(points, count, transform, sine, cosine);
 }
 
 void TransformPieceRecordSinCos(PieceRecord* record, PlacementTransform* t, int resetAxis, double sine,
@@ -178,8 +207,9 @@ void TransformPieceRecord(PieceRecord* record, PlacementTransform* transform, in
         return;
     }
     transform->angle = tfNormAngle(transform->angle);
-    TransformPieceRecordSinCos(record, transform, resetAxis, std::sin(transform->angle),
-                               std::cos(transform->angle));
+    double sine, cosine;
+    PlacementSinCos(transform->angle, &sine, &cosine);
+    TransformPieceRecordSinCos(record, transform, resetAxis, sine, cosine);
 }
 
 void RotatePointAboutOrigin(double x, double y, double angle, double* outX, double* outY)

@@ -6,6 +6,9 @@
 
 namespace laymor {
 
+// The sine and cosine of a placement angle (std::sin and std::cos of it), kept for the last
+// few angles asked for: a marker's items turn by few angles.
+void PlacementSinCos(double angle, double* sine, double* cosine);
 void ApplyPlacement(double* xs, double* ys, int count, PlacementTransform* transform, int resetAxis);
 void ApplyPlacementSinCos(double* xs, double* ys, int count, PlacementTransform* transform, double sine,
                           double cosine, int resetAxis);

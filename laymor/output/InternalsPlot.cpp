@@ -1,8 +1,11 @@
 #include "laymor/output/InternalsPlot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/internals/HoleTree.h"
@@ -83,6 +86,8 @@ void Select(PlotParms* job, int tool) { pSelectTool(job, tool); }
 const InterfacePoint& OutlinePoint(const PieceRecord* piece, int i)
 {
     const int n = piece->pointCount;
+    if (i >= 0 && i < n)
+        return piece->points[static_cast<std::size_t>(i)];
     return piece->points[static_cast<std::size_t>(((i % n) + n) % n)];
 }
 
@@ -222,6 +227,29 @@ void PlotPieceInternals(PlotParms* job, PieceRecord* piece, InternalBlock* inter
     const bool mirrored = placement != nullptr && placement->flipped != 0;
     const int passBits[] = {0x1, 0x2, 0x10, 0x4, 0x8};
     const int count = std::min<int>(piece->internalCount, static_cast<int>(internals->size()));
+    // What decides whether and in which pass an object is plotted reads only the object, the
+    // piece and the settings, which the passes leave as they are: it is worked out once an
+    // object, when the first pass comes to it (a handled object is marked by its kind).
+    enum : std::uint8_t { kChecked = 1, kHidden = 2, kSkipped = 4, kPassShift = 3 };
+    std::array<std::uint8_t, 64> fewChecks{};
+    std::vector<std::uint8_t> manyChecks;
+    std::uint8_t* checks = fewChecks.data();
+    if (count > static_cast<int>(fewChecks.size())) {
+        manyChecks.assign(static_cast<std::size_t>(count), 0);
+        checks = manyChecks.data();
+    }
+    auto checkObject = [&](const InternalObject& o) -> std::uint8_t {
+        if (IsInternalHidden(piece, o) || GetOperationMode(o.modeCode) == OpNone)
+            return kChecked | kHidden;
+        if (IsNotchType(o.kind) && FilterNotchInternal(piece, o, 0, 1, 0, 0, 0.0, 0, nullptr, sine, cosine))
+            return kChecked | kSkipped;  // cut with the outline
+        const bool drawOnlyObject = DrawOnlyObject(o);
+        if (drawOnlyObject && (o.kind == InternalButton || IsNotchType(o.kind)) && HasStop(o.modeCode))
+            return kChecked | kSkipped;  // left to the stops
+        if (!InGroup(GetCutTime(o.modeCode), cutTimeGroup))
+            return kChecked | kSkipped;
+        return static_cast<std::uint8_t>(kChecked | (PassOf(o, drawOnlyObject) << kPassShift));
+    };
     for (int pass = s.CutOnlyOutput ? 3 : 0; pass < 5; ++pass) {
         if (passMask & passBits[pass])
             continue;
@@ -229,19 +257,14 @@ void PlotPieceInternals(PlotParms* job, PieceRecord* piece, InternalBlock* inter
             InternalObject& o = (*internals)[static_cast<std::size_t>(k)];
             if (o.kind < 0)
                 continue;
-            if (IsInternalHidden(piece, o) || GetOperationMode(o.modeCode) == OpNone) {
+            std::uint8_t& check = checks[k];
+            if (check == 0)
+                check = checkObject(o);
+            if (check & kHidden) {
                 o.kind = -o.kind;
                 continue;
             }
-            if (IsNotchType(o.kind) &&
-                FilterNotchInternal(piece, o, 0, 1, 0, 0, 0.0, 0, nullptr, sine, cosine))
-                continue;  // cut with the outline
-            const bool drawOnlyObject = DrawOnlyObject(o);
-            if (drawOnlyObject && (o.kind == InternalButton || IsNotchType(o.kind)) && HasStop(o.modeCode))
-                continue;  // left to the stops
-            if (PassOf(o, drawOnlyObject) != pass)
-                continue;
-            if (!InGroup(GetCutTime(o.modeCode), cutTimeGroup))
+            if ((check & kSkipped) || (check >> kPassShift) != pass)
                 continue;
             double x = o.x, y = o.y, x2 = o.x2, y2 = o.y2;
             const bool twoPoint = o.kind == InternalLine || o.kind == InternalBaseLine ||
@@ -601,11 +624,30 @@ void PlotOutlineWithNotches(PlotParms* job, PieceRecord* piece, InternalBlock* i
         state = {segment, parameter};
     pMoveTo(job, x, y, 0);
 
+    // A run of segments that no notch still to cut enters is plotted as lines to their ends, as
+    // each of its segments would be on its own.
+    auto straightRun = [&](int i, int limit) {
+        if (state.index != i)
+            return i;
+        int firstEntry = limit;
+        for (const OutlineNotch& item : items)
+            if (item.segment >= 0 && item.entrySegment >= i && item.entrySegment < firstEntry)
+                firstEntry = item.entrySegment;
+        int k = i;
+        for (; k < firstEntry; ++k) {
+            const InterfacePoint& p = OutlinePoint(piece, k + 1);
+            pLineTo(job, p.x, p.y);
+        }
+        if (k > i)
+            state = {k, 0.0};
+        return k;
+    };
     WalkOutlineSections(
         piece, [&](int i) { PlotOutlineSegment(job, piece, i, items, state, withConfirmation); },
         [&](int from, int to, double radius) {
             PlotOutlineArc(job, piece, from, to, radius, items, state, withConfirmation);
-        });
+        },
+        straightRun);
     piece->arcs = ownArcs;
 }
 

@@ -58,7 +58,8 @@ void PlotItem(int index)
     if (piece == nullptr || piece->pointCount < 2)
         return;
     PlacementTransform* t = &item->transform;
-    const double sine = std::sin(t->angle), cosine = std::cos(t->angle);
+    double sine, cosine;
+    PlacementSinCos(t->angle, &sine, &cosine);
     int partPending = 1;
     PlotPieceLabel(index, piece, nullptr, &partPending, 0, sine, cosine);
     if (partPending)
@@ -286,15 +287,60 @@ int PlotFilterForBlockChoice(int choice)
     }
 }
 
-void FindPageBreak(int direction, double start, double* limit, double* nextStart, int filter)
+namespace {
+
+// What page breaking reads of each item, the same for a whole plot: whether it is left out of
+// the plot, and its near and far edges along the pages.
+struct ItemEdges {
+    std::vector<char> out;
+    std::vector<double> lo, hi;
+};
+
+ItemEdges ItemEdgesOf(int direction, int filter)
+{
+    const int n = Marker().Items.count;
+    ItemEdges e;
+    e.out.resize(static_cast<std::size_t>(n));
+    e.lo.resize(static_cast<std::size_t>(n));
+    e.hi.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        e.out[k] = IsItemOutOfPlot(i, filter) ? 1 : 0;
+        if (!e.out[k]) {
+            e.lo[k] = NearEdge(i, direction);
+            e.hi[k] = FarEdge(i, direction);
+        }
+    }
+    return e;
+}
+
+// After item i's box changed: its own facts, or, for a block, everyone's (what a block holds
+// is read from its box).
+void RefreshItemEdges(ItemEdges& e, int i, int direction, int filter)
+{
+    const PlacedItem* item = ItemAt(i);
+    if (item == nullptr || (item->flags & ItemIsBlock)) {
+        e = ItemEdgesOf(direction, filter);
+        return;
+    }
+    const std::size_t k = static_cast<std::size_t>(i);
+    e.out[k] = IsItemOutOfPlot(i, filter) ? 1 : 0;
+    if (!e.out[k]) {
+        e.lo[k] = NearEdge(i, direction);
+        e.hi[k] = FarEdge(i, direction);
+    }
+}
+
+void FindPageBreakIn(const ItemEdges& e, double start, double* limit, double* nextStart)
 {
     const MarkerState& m = Marker();
     const double gap = m.DefaultButtonRadius + m.DefaultNotchDepth;
+    const std::size_t n = e.out.size();
     double next = start, best = *limit;
-    for (int i = 0; i < m.Items.count; ++i) {
-        if (IsItemOutOfPlot(i, filter))
+    for (std::size_t i = 0; i < n; ++i) {
+        if (e.out[i])
             continue;
-        const double lo = NearEdge(i, direction), hi = FarEdge(i, direction);
+        const double lo = e.lo[i], hi = e.hi[i];
         if (hi < start + kTol || lo > *limit + kTol)
             continue;
         if (hi > next && hi < *limit + kTol)
@@ -304,10 +350,10 @@ void FindPageBreak(int direction, double start, double* limit, double* nextStart
     }
     if (next - start >= kTol) {
         *limit = next;
-        for (int i = 0; i < m.Items.count; ++i) {
-            if (IsItemOutOfPlot(i, filter))
+        for (std::size_t i = 0; i < n; ++i) {
+            if (e.out[i])
                 continue;
-            const double lo = NearEdge(i, direction), hi = FarEdge(i, direction);
+            const double lo = e.lo[i], hi = e.hi[i];
             if (hi >= start + kTol && lo <= *limit + kTol && lo < next && hi > *limit + kTol &&
                 lo > start + gap + kTol)
                 next = lo;
@@ -316,6 +362,13 @@ void FindPageBreak(int direction, double start, double* limit, double* nextStart
     } else {
         *limit = *nextStart = best;
     }
+}
+
+}  // namespace
+
+void FindPageBreak(int direction, double start, double* limit, double* nextStart, int filter)
+{
+    FindPageBreakIn(ItemEdgesOf(direction, filter), start, limit, nextStart);
 }
 
 void PlotPageFrame(const PlotPageArgs& a, const std::function<void(const PlotPageContent&)>& content)
@@ -411,13 +464,14 @@ int PlotMarkerToRequest(const DoPrintParms& request, int filter)
 
     int pages = 0;
     std::vector<char> done;
+    ItemEdges edges = ItemEdgesOf(1, filter);
     for (double y0 = 0.0; y0 < ly - kTol || (pages == 0 && y0 <= ly); y0 += py) {
         double x = 0.0;
         done.assign(static_cast<std::size_t>(m.Items.count), 0);
         while (x < used - kTol) {
             double limit = std::min(x + px, std::max(lx, used)), next = limit;
             if (whole && !onePage) {
-                FindPageBreak(1, x, &limit, &next, filter);
+                FindPageBreakIn(edges, x, &limit, &next);
                 if (limit <= x + kTol) {  // one piece longer than a page: cut it there
                     limit = next = std::min(x + px, std::max(lx, used));
                 }
@@ -446,7 +500,7 @@ int PlotMarkerToRequest(const DoPrintParms& request, int filter)
             const double x0 = x, x1 = limit;
             PlotPageFrame(page, [&](const PlotPageContent&) {
                 for (int i = 0; i < m.Items.count; ++i) {
-                    if (done[static_cast<std::size_t>(i)] || IsItemOutOfPlot(i, filter))
+                    if (done[static_cast<std::size_t>(i)] || edges.out[static_cast<std::size_t>(i)])
                         continue;
                     const PlacedItem* item = ItemAt(i);
                     if (item->maxY < y0 - kTol || item->minY > y0 + py + kTol)
@@ -454,14 +508,22 @@ int PlotMarkerToRequest(const DoPrintParms& request, int filter)
                     if (whole && !onePage) {
                         // Whole pieces: an item goes on the page that holds it, once; one
                         // longer than a page on the page it starts on.
-                        const double lo = GetItemLeft(i), hi = GetItemRight(i);
+                        const double lo = edges.lo[static_cast<std::size_t>(i)],
+                                     hi = edges.hi[static_cast<std::size_t>(i)];
                         if (lo < x0 - kTol || (hi > x1 + kTol && (hi - lo <= px || lo >= x1 - kTol)))
                             continue;
                         done[static_cast<std::size_t>(i)] = 1;
                     } else if (item->maxX < x0 - kTol || item->minX > x1 + kTol) {
                         continue;
                     }
+                    // Plotting an item places its outline anew, which sets its box: a box that
+                    // was not up to date changes what the page breaks and filters read.
+                    const double box[] = {item->minX, item->minY, item->maxX, item->maxY};
                     PlotItem(i);
+                    item = ItemAt(i);
+                    if (box[0] != item->minX || box[1] != item->minY || box[2] != item->maxX ||
+                        box[3] != item->maxY)
+                        RefreshItemEdges(edges, i, 1, filter);
                 }
             });
             ++pages;

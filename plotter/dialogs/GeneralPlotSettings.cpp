@@ -11,6 +11,7 @@
 #include "platform/resources.h"
 #include "platform/text.h"
 #include "plotter/dialogs/PlotterSettingsDlg.h"
+#include "plotter/job/DeviceCodes.h"
 #include "plotter/job/MetaNode.h"
 #include "plotter/job/PlotParms.h"
 #include "plotter/job/PlotText.h"
@@ -60,46 +61,46 @@ DeviceRow RowOf(int device)
         r.forceM70 = m70;
     };
     switch (device) {
-    case 10:
+    case kDeviceDmpl:
         r.builtInFont = r.manualFeed = true;
         r.noHeader = r.biteOff = true;
         common(1, 0);
         r.forceOriginCentre = 0;
         break;
-    case 12:
-    case 13:
+    case kDeviceCybrid:
+    case kDeviceCybridCutter:
         r.builtInFont = true;
         r.noHeader = r.biteOff = true;
         common(1, 0);
         r.forceOriginCentre = 0;
         r.forceManualFeed = 0;
         break;
-    case 20:
+    case kDeviceIols:
         r.origin = r.manualFeed = true;
         r.noHeader = r.biteOff = true;
         r.forceBuiltIn = 0;
         common(1, 0);
         break;
-    case 30:
+    case kDeviceHpgl:
         r.builtInFont = r.origin = r.manualFeed = r.m70Check = true;
         r.biteOff = true;
         r.forceCrlf = 1;
         r.headerDefault = "IN;";
         break;
-    case 31:
+    case kDeviceHptec:
         r.origin = r.manualFeed = true;
         r.biteOff = true;
         r.forceBuiltIn = 0;
         common(1, 0);
         break;
-    case 32:
+    case kDeviceHpglGeneric:
         r.biteOff = true;
         r.forceBuiltIn = 0;
         common(1, 0);
         r.forceOriginCentre = 0;
         r.forceManualFeed = 1;
         break;
-    case 33:
+    case kDeviceApgl:
         r.builtInFont = r.origin = true;
         r.biteOff = true;
         common(1, 0);
@@ -108,7 +109,7 @@ DeviceRow RowOf(int device)
         r.pageWidth = 41.275;
         r.pageLength = 63.5;
         break;
-    case 34:
+    case kDeviceAp700:
         r.builtInFont = true;
         r.biteOff = true;
         common(1, 0);
@@ -118,7 +119,7 @@ DeviceRow RowOf(int device)
         r.pageWidth = 100.33;
         r.pageLength = 201.6125;
         break;
-    case 35:
+    case kDeviceHpglPage:
         r.builtInFont = r.m70Check = true;
         r.forceManualFeed = 0;
         r.forceOriginCentre = 0;
@@ -126,7 +127,7 @@ DeviceRow RowOf(int device)
         r.forceCrlf = 1;
         r.headerDefault = "IN;";
         break;
-    case 38:
+    case kDeviceHpglPageCutter:
         r.noFooter = true;
         r.forceM70 = 0;
         r.biteOff = true;
@@ -135,7 +136,7 @@ DeviceRow RowOf(int device)
         r.forceOriginCentre = 0;
         r.headerDefault = "IN;\r\nVS100;\r\n";
         break;
-    case 39:
+    case kDeviceAristo:
         r.m70Check = true;
         r.forceM70 = 0;
         r.biteOff = true;
@@ -145,13 +146,13 @@ DeviceRow RowOf(int device)
         r.headerDefault = ";;;IN;\r\nPC1,7.2;\r\n";
         r.footerDefault = "PC2;\r\n";
         break;
-    case 40:
-    case 1040:
+    case kDeviceHpgl2:
+    case kDeviceHpgl2Settings:
         r.builtInFont = r.origin = r.manualFeed = true;
         r.noHeader = r.biteOff = true;
         common(1, 0);
         break;
-    case 41:
+    case kDeviceHpglScaled:
         r.builtInFont = r.origin = true;
         r.noHeader = r.biteOff = true;
         common(1, 0);
@@ -159,27 +160,27 @@ DeviceRow RowOf(int device)
         r.pageWidth = 121.92;
         r.pageLength = 88.392;
         break;
-    case 42:
+    case kDeviceMutoh:
         r.builtInFont = r.origin = r.manualFeed = true;
         r.biteOff = true;
         common(1, 0);
         r.headerDefault = "IN;\r\n";
         break;
-    case 51:
-    case 54:
-    case 1051:
+    case kDeviceGerber:
+    case kDeviceTakaoka:
+    case kDeviceGerberSettings:
         r.builtInFont = r.crlf = r.manualFeed = r.bite = r.m70Check = true;
         r.forceOriginCentre = 0;
         r.headerDefault = "H1*G90*M70*";
         break;
-    case 53:
+    case kDeviceCuttingEdge:
         r.builtInFont = r.manualFeed = r.m70Check = true;
         r.biteOff = true;
         r.forceCrlf = 0;
         r.forceOriginCentre = 0;
         r.headerDefault = "H1*G90*M70*";
         break;
-    case 60:
+    case kDeviceEia:
         r.origin = true;
         r.biteOff = true;
         r.forceBuiltIn = 0;
@@ -187,36 +188,36 @@ DeviceRow RowOf(int device)
         r.forceManualFeed = 0;
         r.headerDefault = "C37.243.334\r\nN4G2X+43Y+43Z+43I43J43F32S4M2\r\nN0001 G90G70F3000S50M03\r\n";
         break;
-    case 70:
-    case 71:
+    case kDeviceWild:
+    case kDeviceWildPlotter:
         r.builtInFont = r.manualFeed = r.m70Check = true;
         r.biteOff = true;
         r.forceCrlf = 1;
         r.forceOriginCentre = 0;
         r.headerDefault = "IN;PI100;FO1;";
         break;
-    case 72:
+    case kDeviceZund:
         r.builtInFont = r.manualFeed = r.m70Check = true;
         r.biteOff = true;
         r.forceCrlf = 1;
         r.forceOriginCentre = 0;
         r.headerDefault = "IN;TR1;AU90;";
         break;
-    case 80:
-    case 82:
+    case kDeviceMicroJet:
+    case kDeviceMendra:
         r.noHeader = r.noFooter = r.biteOff = true;
         common(0, 0);
         r.forceManualFeed = 0;
         r.forceBuiltIn = 0;
         r.forceOriginCentre = 0;
-        if (device == 80) {
+        if (device == kDeviceMicroJet) {
             r.pageWidth = 1371.6;
             r.pageLength = 167.64;
         } else {
             r.pageLength = 182.88;
         }
         break;
-    case 85:
+    case kDevicePCode:
         r.builtInFont = r.model = true;
         r.noHeader = r.noFooter = true;
         r.biteOn = true;
@@ -224,7 +225,7 @@ DeviceRow RowOf(int device)
         r.forceBuiltIn = 0;
         r.forceOriginCentre = 0;
         break;
-    case 86:
+    case kDeviceLectra:
         r.builtInFont = true;
         r.noHeader = r.noFooter = r.biteOff = true;
         common(0, 0);
@@ -234,7 +235,7 @@ DeviceRow RowOf(int device)
         r.pageLength = 180;
         r.pageAlways = true;
         break;
-    case 91:
+    case kDeviceEastman:
         r.builtInFont = r.manualFeed = true;
         r.biteOff = true;
         r.forceCrlf = 0;

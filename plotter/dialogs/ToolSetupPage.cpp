@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "plotter/dialogs/PlotDialogUtils.h"
 #include "plotter/dialogs/PlotterSettingsDlg.h"
+#include "plotter/job/DeviceCodes.h"
 #include "plotter/job/PlotTools.h"
 
 namespace {
@@ -59,7 +60,11 @@ std::string TextOr(int id, const char* builtIn)
     return text.empty() ? std::string(builtIn) : text;
 }
 
-bool IsGerberCutter(int device) { return device == 51 || device == 53 || device == 54 || device == 1051; }
+bool IsGerberCutter(int device)
+{
+    return device == kDeviceGerber || device == kDeviceCuttingEdge || device == kDeviceTakaoka ||
+           device == kDeviceGerberSettings;
+}
 
 std::string FormatReal(double v)
 {
@@ -194,11 +199,12 @@ void CToolSetupGrid::ResetToDefaults(int device)
 
 void CToolSetupGrid::SetHeadPresets(int device)
 {
-    if (device != 91 && !IsGerberCutter(device))
+    if (device != kDeviceEastman && !IsGerberCutter(device))
         return;
     for (int r = 1; r <= FixedRows && r <= GetRowCount(); ++r)
-        SetValueRange(r, HeadCol, device == 91 ? kFixedTools[r - 1].tagged : kFixedTools[r - 1].gerber);
-    if (device != 91)
+        SetValueRange(r, HeadCol,
+                      device == kDeviceEastman ? kFixedTools[r - 1].tagged : kFixedTools[r - 1].gerber);
+    if (device != kDeviceEastman)
         SetLabelCells(1, HeadCol, FixedRows, HeadCol);
 }
 
@@ -486,7 +492,7 @@ std::string CtoolSetupGridDlg::GetDefaultHeadName(int device, int kind)
     const FixedTool& t = kFixedTools[kind - 1];
     if (IsGerberCutter(device))
         return t.gerber;
-    if (device == 91)
+    if (device == kDeviceEastman)
         return t.taggedDefault;
     return std::to_string(t.number);
 }

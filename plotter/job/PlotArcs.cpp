@@ -1,11 +1,15 @@
 #include "plotter/job/PlotArcs.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "lumdialogs/LumUnits.h"
 #include "misc/Point.h"
+#include "plotter/job/DeviceCodes.h"
 #include "plotter/job/PlotJobInternal.h"
 #include "plotter/job/PlotMotion.h"
 #include "plotter/job/PlotToolSelect.h"
@@ -44,6 +48,20 @@ void SelectKnifeIfNeeded(PlotParms* job)
 // The angle step of a polyline of a circle of device diameter dd.
 double ApproximationStep(PlotParms* job, double dd)
 {
+    // The last step worked out: the circles of a plot are mostly of a few sizes.
+    struct Last {
+        double dd = 0, minLine = 0, chordTolerance = 0, arcStep = 0, step = 0;
+        bool set = false;
+    };
+    thread_local Last last;
+    auto same = [](double a, double b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    if (last.set && same(last.dd, dd) && same(last.minLine, job->minLine) &&
+        same(last.chordTolerance, job->chordTolerance)) {
+        job->arcStep = last.arcStep;
+        return last.step;
+    }
     const double a1 = 2 * std::asin(std::min(1.0, job->minLine / dd));
     const double t = job->chordTolerance / dd;
     const double a2 = t < 0.3 ? 2 * std::acos(1 - 2 * t) : 0.4;
@@ -51,7 +69,33 @@ double ApproximationStep(PlotParms* job, double dd)
     double step = std::max(a1, a2);
     if (std::sqrt(0.5) > 33 * job->minLine / dd)
         step = std::min(step, 2 * std::asin(33 * job->minLine / dd));
+    last = {dd, job->minLine, job->chordTolerance, a2, step, true};
     return step;
+}
+
+// The most points a circle is drawn with as a polyline.
+constexpr int kMostCirclePoints = 72;
+
+// The cosines and sines of the polyline of a circle of n points, k * 2 pi / n for k below n:
+// worked out once for every n, the same values a circle would work out point by point.
+struct CirclePoints {
+    std::array<double, kMostCirclePoints> cosine{}, sine{};
+};
+
+const CirclePoints& CirclePointsOf(int n)
+{
+    static const std::array<CirclePoints, kMostCirclePoints + 1> table = [] {
+        std::array<CirclePoints, kMostCirclePoints + 1> t{};
+        for (int count = 1; count <= kMostCirclePoints; ++count)
+            for (int k = 0; k < count; ++k) {
+                t[static_cast<std::size_t>(count)].cosine[static_cast<std::size_t>(k)] =
+                    std::cos(k * 2 * kPi / count);
+                t[static_cast<std::size_t>(count)].sine[static_cast<std::size_t>(k)] =
+                    std::sin(k * 2 * kPi / count);
+            }
+        return t;
+    }();
+    return table[static_cast<std::size_t>(n)];
 }
 
 }  // namespace
@@ -108,12 +152,12 @@ void pDrawArc(PlotParms* job, double x1, double y1, double x2, double y2, double
         SelectKnifeIfNeeded(job);
         pDotTo(job, x1, y1, 0);
         switch (d) {
-        case 38:
-        case 39:
-        case 41:
-        case 71:
-        case 72: {
-            const bool nl = d == 38;
+        case kDeviceHpglPageCutter:
+        case kDeviceAristo:
+        case kDeviceHpglScaled:
+        case kDeviceWildPlotter:
+        case kDeviceZund: {
+            const bool nl = d == kDeviceHpglPageCutter;
             if (job->penUp)
                 WriteCommand(job, nl ? "PD;\n" : "PD;");
             Formatted(job, "AA%d,%d,%d;", RX(job, cx), RY(job, cy), sweep);
@@ -124,8 +168,8 @@ void pDrawArc(PlotParms* job, double x1, double y1, double x2, double y2, double
             drawn = true;
             break;
         }
-        case 40:
-        case 42:
+        case kDeviceHpgl2:
+        case kDeviceMutoh:
             if (job->penUp)
                 WriteCommand(job, "PD");
             Formatted(job, "AA%d,%d,%d", RX(job, cx), RY(job, cy), sweep);
@@ -135,7 +179,7 @@ void pDrawArc(PlotParms* job, double x1, double y1, double x2, double y2, double
             job->penUp = 0;
             drawn = true;
             break;
-        case 60:
+        case kDeviceEia:
             if (job->penUp) {
                 WriteCommand(job, "N");
                 WriteBlock(job);
@@ -147,7 +191,7 @@ void pDrawArc(PlotParms* job, double x1, double y1, double x2, double y2, double
                       RY(job, cy));
             drawn = true;
             break;
-        case 85: {
+        case kDevicePCode: {
             const double sx = job->shiftX, sy = job->shiftY;
             pStartContour(job, job->posX + sx, job->posY + sy);
             if (job->pcodeWriter)
@@ -155,7 +199,7 @@ void pDrawArc(PlotParms* job, double x1, double y1, double x2, double y2, double
             drawn = true;
             break;
         }
-        case 91: {
+        case kDeviceEastman: {
             const std::string head = TaggedHeadText(job, job->head);
             const double a1 = myArctan2(y1 - cy, x1 - cx) * 180 / kPi;
             const double a2 = myArctan2(y2 - cy, x2 - cx) * 180 / kPi;
@@ -213,9 +257,9 @@ void pDrawCircle(PlotParms* job, double cx, double cy, double r)
     if (deviceCircle) {
         SelectKnifeIfNeeded(job);
         switch (d) {
-        case 10:
-        case 12:
-        case 13:
+        case kDeviceDmpl:
+        case kDeviceCybrid:
+        case kDeviceCybridCutter:
             if (!job->penUp)
                 WriteCommand(job, "\n");
             Formatted(job, "CC %d,%d,%d \n", RX(job, cx), RY(job, cy), radius);
@@ -223,12 +267,12 @@ void pDrawCircle(PlotParms* job, double cx, double cy, double r)
             CountCommand(job);
             drawn = true;
             break;
-        case 38:
-        case 39:
-        case 41:
-        case 71:
-        case 72: {
-            const bool nl = d == 38;
+        case kDeviceHpglPageCutter:
+        case kDeviceAristo:
+        case kDeviceHpglScaled:
+        case kDeviceWildPlotter:
+        case kDeviceZund: {
+            const bool nl = d == kDeviceHpglPageCutter;
             Formatted(job, nl ? "PU%d,%d;\n" : "PU%d,%d;", RX(job, cx), RY(job, cy));
             Formatted(job, "CI%d;", radius);
             nl ? WriteCommand(job, "\n") : CountCommand(job);
@@ -236,8 +280,8 @@ void pDrawCircle(PlotParms* job, double cx, double cy, double r)
             drawn = true;
             break;
         }
-        case 40:
-        case 42:
+        case kDeviceHpgl2:
+        case kDeviceMutoh:
             Formatted(job, "PU%d,%d", RX(job, cx), RY(job, cy));
             CountCommand(job);
             Formatted(job, "CI%d", radius);
@@ -245,7 +289,7 @@ void pDrawCircle(PlotParms* job, double cx, double cy, double r)
             pMoveTo(job, cx, cy, 0);
             drawn = true;
             break;
-        case 60:
+        case kDeviceEia:
             pMoveTo(job, cx + r, cy, 0);
             if (job->penUp) {
                 WriteCommand(job, "N");
@@ -266,7 +310,7 @@ void pDrawCircle(PlotParms* job, double cx, double cy, double r)
             job->penUp = 0;
             drawn = true;
             break;
-        case 91: {
+        case kDeviceEastman: {
             const std::string head = TaggedHeadText(job, job->head);
             Formatted(job, "%-10s %9.3f %9.3f\n%10s %9.3f %9.3f %9.3f\n", "<CIRC>", DeviceX(job, cx),
                       DeviceY(job, cy), head.c_str(), 0.0, r > 0 ? 360.0 : -360.0, r);
@@ -282,10 +326,12 @@ void pDrawCircle(PlotParms* job, double cx, double cy, double r)
         const double step = ApproximationStep(job, dd);
         int n = static_cast<int>(2 * kPi / std::max(step, 1e-9)) + 1;
         n = n <= 7 ? 8 : n / 4 * 4;
-        n = std::min(n, 72);
+        n = std::min(n, kMostCirclePoints);
+        const CirclePoints& unit = CirclePointsOf(n);
         pMoveTo(job, cx + r, cy, 0);
         for (int k = 1; k < n; ++k)
-            pLineTo(job, cx + r * std::cos(k * 2 * kPi / n), cy + r * std::sin(k * 2 * kPi / n));
+            pLineTo(job, cx + r * unit.cosine[static_cast<std::size_t>(k)],
+                    cy + r * unit.sine[static_cast<std::size_t>(k)]);
         pLineTo(job, cx + r, cy);
     }
     job->penLowered = 1;

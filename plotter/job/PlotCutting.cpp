@@ -24,7 +24,7 @@ bool Outside(const PlotParms* job, double x, double y)
                                y < job->pageY0 - kEdge || y > job->pageY1 + kEdge);
 }
 
-bool Gerber(int d) { return d >= 51 && d <= 54; }
+bool Gerber(int d) { return MotionOf(d) == PlotMotionDialect::Gerber; }
 
 std::string Lb(const PlotParms* job) { return job->lineBreaks ? "\n" : ""; }
 
@@ -68,20 +68,21 @@ void pDrill(PlotParms* job, double x, double y, int second, double radius, int d
         return;
     const int d = job->device;
     const int drillHead = second ? 278 : 275;
-    const bool drills = d == 39 || Gerber(d) || d == 91 || (d == 85 && PCodeSwitch(job, "HasDrillCommand"));
+    const bool drills = d == kDeviceAristo || Gerber(d) || d == kDeviceEastman ||
+                        (d == kDevicePCode && PCodeSwitch(job, "HasDrillCommand"));
     if (drawHole && drillMark && drills) {
         if (Outside(job, x, y))
             return;
         switch (d) {
-        case 39:
+        case kDeviceAristo:
             SelectHead(job, drillHead);
             pDotTo(job, x, y, 1);
             pPenUp(job, 0);
             break;
-        case 51:
-        case 52:
-        case 53:
-        case 54: {
+        case kDeviceGerber:
+        case kDeviceGerberShortLines:
+        case kDeviceCuttingEdge:
+        case kDeviceTakaoka: {
             if (!job->penUp && job->head >= 0)
                 pPenUp(job, 0);
             WriteCommand(job, "X" + Num(roundReal(DeviceX(job, x))) + "Y" + Num(roundReal(DeviceY(job, y))));
@@ -92,12 +93,12 @@ void pDrill(PlotParms* job, double x, double y, int second, double radius, int d
                 job->head = ~job->head;
             break;
         }
-        case 85:
+        case kDevicePCode:
             if (job->pcodeWriter)
                 job->pcodeWriter->WriteDrill(x, y, second, radius, 1, 1);
             job->penUp = 1;
             break;
-        case 91: {
+        case kDeviceEastman: {
             const std::string head = TaggedHeadText(job, drillHead);
             Formatted(job, "%-10s %9.3f %9.3f %9.3f\n%10s\n", "<PNCH>", DeviceX(job, x), DeviceY(job, y), 0.0,
                       head.c_str());
@@ -131,12 +132,12 @@ void pNotch(PlotParms* job, double x1, double y1, double x2, double y2, double w
     const int k = std::abs(kind);
     const double length = std::hypot(x2 - x1, y2 - y1);
     if (!Outside(job, x1, y1)) {
-        if (d == 85 && PCodeSwitch(job, "HasNotchCommand")) {
+        if (d == kDevicePCode && PCodeSwitch(job, "HasNotchCommand")) {
             if (job->pcodeWriter)
                 job->pcodeWriter->WriteNotch(x1, y1, x2, y2, width, kind, startMove);
             return;
         }
-        if (d == 39 && kind < 0) {
+        if (d == kDeviceAristo && kind < 0) {
             if (!startMove)
                 pLineTo(job, x1, y1);
             if (job->lineCommands != 0)
@@ -159,7 +160,7 @@ void pNotch(PlotParms* job, double x1, double y1, double x2, double y2, double w
                 WriteCommand(job, HeadCommandText(job, 270));
             } else {
                 const double beforeX = job->posX, beforeY = job->posY;
-                pLineToOvercut(job, x2, y2, overcut || d != 51);
+                pLineToOvercut(job, x2, y2, overcut || d != kDeviceGerber);
                 if (startMove) {
                     pMoveTo(job, x1, y1, 0);
                 } else {
@@ -169,7 +170,7 @@ void pNotch(PlotParms* job, double x1, double y1, double x2, double y2, double w
             }
             return;
         }
-        if (d == 91 && kind < 0) {
+        if (d == kDeviceEastman && kind < 0) {
             Reach(job, x1, y1, startMove);
             double a = myArctan2((y2 - y1) * job->scaleY, (x2 - x1) * job->scaleX) * 180 / kPi;
             if (a < 0)
@@ -184,7 +185,7 @@ void pNotch(PlotParms* job, double x1, double y1, double x2, double y2, double w
             return;
         }
     }
-    const bool separate = d == 91 && k != 15;
+    const bool separate = d == kDeviceEastman && k != 15;
     auto startSeparate = [&] {
         if (separate) {
             pPenUp(job, 0);
@@ -239,34 +240,34 @@ void pPart(PlotParms* job)
     }
     const int d = job->device;
     switch (d) {
-    case 33:
-    case 34:
+    case kDeviceApgl:
+    case kDeviceAp700:
         pPenUp(job, 0);
         if (job->lineCommands != 0)
             WriteCommand(job, "\n");
-        if (d == 33)
+        if (d == kDeviceApgl)
             WriteCommand(job, "@" + Num(NextPart(job)) + "@\n");
         else
             NextPart(job);
         job->lineCommands = 0;
         break;
-    case 51:
-    case 52:
-    case 53:
-    case 54:
+    case kDeviceGerber:
+    case kDeviceGerberShortLines:
+    case kDeviceCuttingEdge:
+    case kDeviceTakaoka:
         if (job->partNumber > 0 && !job->penUp)
             pPenUp(job, 0);
         job->partNumber = job->partNumber % 999 + 1;
         WriteCommand(job, "N" + Num(job->partNumber) + "*" + Lb(job));
         pPenUp(job, 1);
         break;
-    case 85: {
+    case kDevicePCode: {
         const int part = NextPart(job);
         if (job->pcodeWriter)
             job->pcodeWriter->WritePart(part);
         break;
     }
-    case 91:
+    case kDeviceEastman:
         Formatted(job, "%-7s%3d\n", "<PANO>", NextPart(job));
         job->penUp = 1;
         break;
@@ -284,26 +285,26 @@ void pOptStop(PlotParms* job, int move, double x, double y)
     const int d = job->device;
     const bool outside = Outside(job, x, y);
     switch (d) {
-    case 10: WriteCommand(job, "EL \nA \n"); break;
-    case 12:
-    case 13:
+    case kDeviceDmpl: WriteCommand(job, "EL \nA \n"); break;
+    case kDeviceCybrid:
+    case kDeviceCybridCutter:
         pSelectTool(job, 0);
         WriteCommand(job, "L0 EL \nA \n");
         break;
-    case 30:
-    case 35:
-    case 41:
-    case 70:
-    case 71:
-    case 72:
+    case kDeviceHpgl:
+    case kDeviceHpglPage:
+    case kDeviceHpglScaled:
+    case kDeviceWild:
+    case kDeviceWildPlotter:
+    case kDeviceZund:
         if (job->lineCommands != 0)
             WriteCommand(job, "\n");
         WriteCommand(job, "NR;\n");
         break;
-    case 40:
-    case 42: WriteCommand(job, "NR;\n"); break;
-    case 38: WriteCommand(job, "!EL;\n"); break;
-    case 39:
+    case kDeviceHpgl2:
+    case kDeviceMutoh: WriteCommand(job, "NR;\n"); break;
+    case kDeviceHpglPageCutter: WriteCommand(job, "!EL;\n"); break;
+    case kDeviceAristo:
         if (job->lineCommands != 0)
             WriteCommand(job, "\n");
         if (move && !outside) {
@@ -313,22 +314,22 @@ void pOptStop(PlotParms* job, int move, double x, double y)
         }
         WriteCommand(job, "NR;\n");
         break;
-    case 51:
-    case 52:
-    case 53:
-    case 54:
+    case kDeviceGerber:
+    case kDeviceGerberShortLines:
+    case kDeviceCuttingEdge:
+    case kDeviceTakaoka:
         if (move && !outside)
             WriteCommand(job, "QX" + Num(roundReal(DeviceX(job, x))) + "Y" + Num(roundReal(DeviceY(job, y))) +
                                   "*" + Lb(job));
         WriteCommand(job, "M01*" + Lb(job));
         break;
-    case 60:
+    case kDeviceEia:
         WriteCommand(job, "N");
         WriteBlock(job);
         WriteCommand(job, " G00X" + Num(roundReal(DeviceX(job, job->posX))) + "Y" +
                               Num(roundReal(DeviceY(job, job->posY))) + "M01\n");
         break;
-    case 91:
+    case kDeviceEastman:
         if (move) {
             Formatted(job, "%-10s %9.3f %9.3f\n", "<MOVE>", DeviceX(job, x), DeviceY(job, y));
             job->posX = x;
@@ -356,15 +357,15 @@ void pPreFormFeed(PlotParms* job, double x, double y)
     const int d = job->device;
     auto zx = [&] { WriteCommand(job, "ZX" + Num(roundReal(x * job->scaleX)) + "*" + Lb(job)); };
     switch (d) {
-    case 20:
+    case kDeviceIols:
         if (armed && down)
             pPenUp(job, 0);
         WriteCommand(job, "! UR" + Num(roundReal(x * job->scaleX)) + "," + Num(roundReal(y * job->scaleY)) +
                               " @\n");
         break;
-    case 51:
-    case 52:
-    case 54:
+    case kDeviceGerber:
+    case kDeviceGerberShortLines:
+    case kDeviceTakaoka:
         if (armed && job->partNumber == 0 && down) {
             zx();
             pPart(job);
@@ -372,17 +373,17 @@ void pPreFormFeed(PlotParms* job, double x, double y)
             break;
         }
         [[fallthrough]];
-    case 53:
+    case kDeviceCuttingEdge:
         if (armed && down)
             pPenUp(job, 0);
         zx();
         break;
-    case 85:
+    case kDevicePCode:
         pEndContour(job);
         if (job->pcodeWriter)
             job->pcodeWriter->WritePreFormFeed(x, y);
         break;
-    case 91:
+    case kDeviceEastman:
         Formatted(job, "%-10s %9.3f\n", "<PULL>", x * job->scaleX);
         job->penUp = 1;
         break;
@@ -413,43 +414,43 @@ void pFormFeed(PlotParms* job, int pause, double length)
     };
     const int W = roundReal(job->pageWidthSteps), Lsteps = roundReal(job->pageLengthSteps);
     switch (d) {
-    case 10:
+    case kDeviceDmpl:
         WriteCommand(job, pause ? std::string("\nEL") : "\nF" + f);
         WriteCommand(job, negative ? " \n" : " \nA H \n");
         break;
-    case 12:
-    case 13:
+    case kDeviceCybrid:
+    case kDeviceCybridCutter:
         WriteCommand(job, " \nU L0 P7 V2 " + f + ",0 D 0,0 A \n");
         pSelectTool(job, 0);
         job->penLowered = 1;
         break;
-    case 20: WriteCommand(job, "! UP HM FR @\n"); break;
-    case 30:
+    case kDeviceIols: WriteCommand(job, "! UP HM FR @\n"); break;
+    case kDeviceHpgl:
         penUpIfLowered();
         newLine();
         WriteCommand(job, pause ? "NR;\n" : "PG;\n");
         break;
-    case 31: WriteCommand(job, "!G" + f + ";\n"); break;
-    case 32: newLine(); break;
-    case 33:
-    case 34:
+    case kDeviceHptec: WriteCommand(job, "!G" + f + ";\n"); break;
+    case kDeviceHpglGeneric: newLine(); break;
+    case kDeviceApgl:
+    case kDeviceAp700:
         newLine();
         WriteCommand(job, "PG;\n");
         break;
-    case 35:
+    case kDeviceHpglPage:
         penUpIfLowered();
         newLine();
         break;
-    case 38:
+    case kDeviceHpglPageCutter:
         penUpIfLowered();
         WriteCommand(job, pause ? "!EL;\n" : "\n");
         break;
-    case 39:
+    case kDeviceAristo:
         penUpIfLowered();
         newLine();
         WriteCommand(job, pause ? std::string("NR;\n") : "PG" + f + ";\n");
         break;
-    case 40:
+    case kDeviceHpgl2:
         penUpIfLowered();
         if (negative) {
             WriteCommand(job, "PG;\n");
@@ -459,7 +460,7 @@ void pFormFeed(PlotParms* job, int pause, double length)
             WriteCommand(job, "\x1b%-1BBPINPS" + Num(std::max(Lsteps, W)) + "," + Num(Lsteps) + ";\nDFPA");
         }
         break;
-    case 41:
+    case kDeviceHpglScaled:
         penUpIfLowered();
         newLine();
         if (negative) {
@@ -473,7 +474,7 @@ void pFormFeed(PlotParms* job, int pause, double length)
                                   Num(Lsteps) + ",0;\n");
         }
         break;
-    case 42:
+    case kDeviceMutoh:
         penUpIfLowered();
         if (negative) {
             WriteCommand(job, "PG;\n");
@@ -487,10 +488,10 @@ void pFormFeed(PlotParms* job, int pause, double length)
             WriteCommand(job, ";\nPUPA0,0");
         }
         break;
-    case 51:
-    case 52:
-    case 53:
-    case 54:
+    case kDeviceGerber:
+    case kDeviceGerberShortLines:
+    case kDeviceCuttingEdge:
+    case kDeviceTakaoka:
         if (job->feedLine) {
             const int clip = pSetNoPage(job, 0);
             const double x = job->pageX0 + L;
@@ -506,14 +507,14 @@ void pFormFeed(PlotParms* job, int pause, double length)
         pPenUp(job, 1);
         WriteCommand(job, (pause ? "M01*" : "M69*") + Lb(job));
         break;
-    case 60:
+    case kDeviceEia:
         WriteCommand(job, "\nN");
         WriteBlock(job);
         WriteCommand(job, " G00X0Y0M01\n");
         break;
-    case 70:
-    case 71:
-    case 72:
+    case kDeviceWild:
+    case kDeviceWildPlotter:
+    case kDeviceZund:
         if (job->penLowered)
             pPenUp(job, 1);
         pSelectTool(job, 0);
@@ -524,12 +525,12 @@ void pFormFeed(PlotParms* job, int pause, double length)
         if (!negative)
             WriteCommand(job, "PU;PA;");
         break;
-    case 85:
+    case kDevicePCode:
         if (job->pcodeWriter)
             job->pcodeWriter->WriteFormFeed(F / job->scaleX);
         break;
-    case 86: job->lectra->FrameAdvance(job->lectra->GetFrameLength() > job->pageX1); break;
-    case 91:
+    case kDeviceLectra: job->lectra->FrameAdvance(job->lectra->GetFrameLength() > job->pageX1); break;
+    case kDeviceEastman:
         Formatted(job, "%-10s %9.3f %9.3f\n%-10s\n", "<MOVE>", F, 0.0, "<ZEPR>");
         if (pause)
             WriteCommand(job, "<PAUS>\n");

@@ -10,6 +10,7 @@
 #include "lumdialogs/LumUnits.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "plotter/job/DeviceCodes.h"
 #include "plotter/job/PlotCutting.h"
 #include "plotter/job/PlotJobInternal.h"
 #include "plotter/job/PlotMotion.h"
@@ -78,14 +79,14 @@ int GerberHeader(PlotParms* job, const PlotHeaderArgs& a)
     if (HasText(a.header)) {
         n += WriteCommand(job, a.header);
         n += WriteCommand(job, lb);
-    } else if (job->device == 53) {
+    } else if (job->device == kDeviceCuttingEdge) {
         n += WriteCommand(job, job->lineBreaks ? "H1*\nG90*\n" : "H1*G90*");
     } else {
         n += WriteCommand(job, "H1*" + lb);
     }
     if (std::fabs(job->unitFactor - 1.0) <= 0.001)
         n += WriteCommand(job, "G71*" + lb);
-    if (job->device != 53 && a.startFeedX > 0.001) {
+    if (job->device != kDeviceCuttingEdge && a.startFeedX > 0.001) {
         // The pre-feed after the header: a plain feed, with no part number yet.
         job->preFeedArmed = -1;
         FlushPlotOutput(job);
@@ -97,7 +98,7 @@ int GerberHeader(PlotParms* job, const PlotHeaderArgs& a)
     }
     if (a.initialize)
         n += WriteCommand(job, "M70*" + lb);
-    if (job->device == 53) {
+    if (job->device == kDeviceCuttingEdge) {
         n += pPenUp(job, 1);
         return n;
     }
@@ -195,19 +196,19 @@ int WritePlotHeader(PlotParms* job, const PlotHeaderArgs& a)
     auto num = [](int v) { return std::to_string(v); };
     int n = 0;
     switch (d) {
-    case 10:
+    case kDeviceDmpl:
         job->maxLineType = 10;
         n += WriteCommand(job, ";: EC1 A H \n");
         break;
-    case 12:
+    case kDeviceCybrid:
         job->heads = 1;
         n += WriteCommand(job, ";: EC1 A \n");
         break;
-    case 13:
+    case kDeviceCybridCutter:
         job->heads = 1;
         n += WriteCommand(job, ";: EC1 A SL3000,49,3000,49 SA500,27 \n");
         break;
-    case 20: {
+    case kDeviceIols: {
         const std::string home = job->centredOrigin == 0 ? "1" : "0";
         if (a.noPageFormat)
             n += WriteCommand(job, "! UP RF0 HO" + home + " PA HM @\n");
@@ -216,20 +217,20 @@ int WritePlotHeader(PlotParms* job, const PlotHeaderArgs& a)
                               "! UP RF2 HO" + home + " PA HM PT3 LL UR" + num(W) + "," + num(L) + " HM @\n");
         break;
     }
-    case 30:
-    case 35:
+    case kDeviceHpgl:
+    case kDeviceHpglPage:
         job->maxLineType = 6;
         if (header)
             n += WriteCommand(job, a.header);
         else if (a.initialize)
             n += WriteCommand(job, "IN;");
         break;
-    case 31:
-    case 32:
+    case kDeviceHptec:
+    case kDeviceHpglGeneric:
         if (header)
             n += WriteCommand(job, a.header);
         break;
-    case 33:
+    case kDeviceApgl:
         job->maxLineType = 1;
         if (header) {
             n += WriteCommand(job, a.header);
@@ -249,30 +250,30 @@ int WritePlotHeader(PlotParms* job, const PlotHeaderArgs& a)
         job->lineCommands = 1;
         job->penLowered = 0;
         break;
-    case 34:
+    case kDeviceAp700:
         job->maxLineType = 1;
         n += WriteCommand(job, header ? a.header : "IN;");
         n += WriteCommand(job, "PA;PU;SP;");
         job->lineCommands = 1;
         job->penLowered = 0;
         break;
-    case 38:
+    case kDeviceHpglPageCutter:
         n += WriteCommand(job, header ? a.header : "IN;\nVS100;\n");
         n += WriteCommand(job, "PA;\nPU0,0\n!FN" + BaseName(job->outputPath).substr(0, 8) + "\n!RM;\n");
         break;
-    case 39:
+    case kDeviceAristo:
         job->heads = 4;
         n += WriteCommand(job, header ? a.header : "IN;\n");
         n += WriteCommand(job, "PU;PA;");
         break;
-    case 40:
+    case kDeviceHpgl2:
         job->maxLineType = 8;
         job->lineType = 0;
         n += WriteCommand(job, "\x1b%-1BBPIN");
         n += WriteCommand(job, "PS" + num(std::max(W, L)) + "," + num(L) + ";\nDFPAPU");
         job->penLowered = 0;
         break;
-    case 41: {
+    case kDeviceHpglScaled: {
         job->heads = std::clamp(job->heads, 1, 7);
         job->maxLineType = 6;
         if (job->centredOrigin) {
@@ -287,19 +288,19 @@ int WritePlotHeader(PlotParms* job, const PlotHeaderArgs& a)
         job->lineCommands = 0;
         break;
     }
-    case 42:
+    case kDeviceMutoh:
         job->maxLineType = 8;
         job->lineType = 0;
         n += WriteCommand(job, header ? a.header : "IN;\n");
         break;
-    case 51:
-    case 52:
-    case 53:
-    case 54:
+    case kDeviceGerber:
+    case kDeviceGerberShortLines:
+    case kDeviceCuttingEdge:
+    case kDeviceTakaoka:
         job->heads = 1;
         n += GerberHeader(job, a);
         break;
-    case 60:
+    case kDeviceEia:
         if (header) {
             n += WriteCommand(job, a.header);
             n += WriteCommand(job, "\n");
@@ -310,9 +311,9 @@ int WritePlotHeader(PlotParms* job, const PlotHeaderArgs& a)
         n += WriteCommand(job, "N0002 G00X0Y0Z100\n");
         job->blockNumber = 3;
         break;
-    case 70:
-    case 71:
-        if (d == 70)
+    case kDeviceWild:
+    case kDeviceWildPlotter:
+        if (d == kDeviceWild)
             job->heads = 2;
         job->maxLineType = 6;
         job->lineType = 0;
@@ -327,7 +328,7 @@ int WritePlotHeader(PlotParms* job, const PlotHeaderArgs& a)
         n += WriteCommand(job, "PU;PA;");
         job->lineCommands = 1;
         break;
-    case 72:
+    case kDeviceZund:
         job->maxLineType = 7;
         if (header) {
             n += WriteCommand(job, a.header);
@@ -339,13 +340,13 @@ int WritePlotHeader(PlotParms* job, const PlotHeaderArgs& a)
         }
         n += WriteCommand(job, "PU;PA0,0;\n");
         break;
-    case 80:
+    case kDeviceMicroJet:
         job->heads = 1;
         MicroJetHeader(job, a);
         job->segments.assign(1024, MicroJetSegment{});
         job->segmentCapacity = 1024;
         return 112;
-    case 85: {
+    case kDevicePCode: {
         job->maxLineType = 10;
         if (!job->pcodeWriter)
             break;
@@ -361,12 +362,12 @@ int WritePlotHeader(PlotParms* job, const PlotHeaderArgs& a)
             w.WriteJobName(a.jobName);
         break;
     }
-    case 82: job->mendraPlot = std::make_unique<CMendraPlot>(0.0, 0.0, false); break;
-    case 86:
+    case kDeviceMendra: job->mendraPlot = std::make_unique<CMendraPlot>(0.0, 0.0, false); break;
+    case kDeviceLectra:
         job->lectra = std::make_unique<CLectraPlot>(job);
         job->lectra->WriteHeader();
         break;
-    case 91: {
+    case kDeviceEastman: {
         job->heads = 299;
         if (header) {
             n += WriteCommand(job, a.header);
@@ -391,24 +392,24 @@ int WritePlotClosing(PlotParms* job, const char* trailer)
     const std::string tail = HasText(trailer) ? trailer : "";
     int n = 0;
     switch (d) {
-    case 10:
+    case kDeviceDmpl:
         n += WriteCommand(job, tail);
         n += WriteCommand(job, "@\n");
         break;
-    case 12:
-    case 13:
+    case kDeviceCybrid:
+    case kDeviceCybridCutter:
         n += WriteCommand(job, "P0 U \n");
         n += WriteCommand(job, tail);
         n += WriteCommand(job, "@\n");
         break;
-    case 30:
-    case 32:
-    case 35:
-    case 39:
-    case 41:
-    case 70:
-    case 71:
-    case 72:
+    case kDeviceHpgl:
+    case kDeviceHpglGeneric:
+    case kDeviceHpglPage:
+    case kDeviceAristo:
+    case kDeviceHpglScaled:
+    case kDeviceWild:
+    case kDeviceWildPlotter:
+    case kDeviceZund:
         if (job->penLowered)
             n += pPenUp(job, 0);
         if (job->lineCommands != 0)
@@ -416,64 +417,64 @@ int WritePlotClosing(PlotParms* job, const char* trailer)
         n += WriteCommand(job, tail);
         n += WriteCommand(job, "\n");
         break;
-    case 31:
+    case kDeviceHptec:
         n += WriteCommand(job, tail);
         n += WriteCommand(job, "\n");
         break;
-    case 33:
+    case kDeviceApgl:
         if (job->lineCommands != 0)
             n += WriteCommand(job, "\n");
         n += WriteCommand(job, tail);
         n += WriteCommand(job, "EF;\n");
         break;
-    case 34:
+    case kDeviceAp700:
         if (job->lineCommands != 0)
             n += WriteCommand(job, "\n");
         n += WriteCommand(job, tail);
         break;
-    case 38: n += WriteCommand(job, "PU;\n!UC;\nXP;\n"); break;
-    case 40:
-    case 42:
+    case kDeviceHpglPageCutter: n += WriteCommand(job, "PU;\n!UC;\nXP;\n"); break;
+    case kDeviceHpgl2:
+    case kDeviceMutoh:
         if (job->penLowered)
             n += pPenUp(job, 0);
         n += WriteCommand(job, ";\n");
         n += WriteCommand(job, tail);
         break;
-    case 51:
-    case 52:
-    case 53:
-    case 54:
+    case kDeviceGerber:
+    case kDeviceGerberShortLines:
+    case kDeviceCuttingEdge:
+    case kDeviceTakaoka:
         n += WriteCommand(job, tail);
         n += WriteCommand(job, "M0*" + Lb(job));
         break;
-    case 60:
+    case kDeviceEia:
         n += WriteCommand(job, "N");
         n += WriteFourDigits(job, job->blockNumber);
         n += WriteCommand(job, " G00X0Y0M05\n");
         n += WriteCommand(job, tail);
         n += WriteCommand(job, "M00\n");
         break;
-    case 80: {
+    case kDeviceMicroJet: {
         // The closing record and the end bytes, or the end bytes alone.
         const bool segments = job->segmentCount > 0;
         MicroJetTrailer(job);
         return segments ? 20 : 4;
     }
-    case 85:
+    case kDevicePCode:
         if (job->pcodeWriter)
             job->pcodeWriter->WriteEnd(job->posX + job->shiftX, job->posY + job->shiftY);
         break;
-    case 82:
+    case kDeviceMendra:
         FlushPlotOutput(job);
         if (job->mendraPlot && !job->mendraPlot->Save(job->file))
             job->writeFailed = true;
         job->mendraPlot.reset();
         break;
-    case 86:
+    case kDeviceLectra:
         // Frames are closed by the paper feeds: the writer only goes.
         job->lectra.reset();
         break;
-    case 91: n += WriteCommand(job, tail); break;
+    case kDeviceEastman: n += WriteCommand(job, tail); break;
     default: break;
     }
     return n;

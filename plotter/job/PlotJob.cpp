@@ -45,7 +45,7 @@ PlotParms* pStart(const char* outputFile, int device, int headerCount, int lineB
     job->unitFactor = unitFactor < 0.001 ? 1.0 : unitFactor;
     job->units = units;
     job->stepsPerCm = info.stepsPerCm * (info.stepsScaleWithUnit ? job->unitFactor : 1.0);
-    if (device == 85) {
+    if (device == kDevicePCode) {
         if (!job->outputPath.empty())
             job->outputPath = ReplaceExtension(job->outputPath, ".pcd");
         // Read before the output is opened, so that a refused job leaves an older file.

@@ -1,11 +1,9 @@
 #include "plotter/job/PlotMotion.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
 
 #include "lumdialogs/LumUnits.h"
 #include "plotter/job/DeviceCodes.h"
@@ -20,19 +18,21 @@ constexpr double kEdge = 0.001;
 int X(PlotParms* job, double x) { return roundReal(DeviceX(job, x)); }
 int Y(PlotParms* job, double y) { return roundReal(DeviceY(job, y)); }
 
-// Writes prefix X "," Y suffix with the job's rounding, in one write.
-int WritePair(PlotParms* job, double x, double y, std::string_view prefix = {}, std::string_view suffix = {})
+// Writes prefix X "," Y suffix with the job's rounding, in one write. The prefix and suffix
+// are literals (of a known length, copied as they stand).
+template <std::size_t P = 1, std::size_t Q = 1>
+int WritePair(PlotParms* job, double x, double y, const char (&prefix)[P] = "", const char (&suffix)[Q] = "")
 {
-    // At most 8 + 11 + 1 + 11 + 8 characters.
-    char buffer[64];
-    const std::size_t p = std::min(prefix.size(), static_cast<std::size_t>(8));
-    const std::size_t q = std::min(suffix.size(), static_cast<std::size_t>(8));
-    std::memcpy(buffer, prefix.data(), p);
-    char* at = std::to_chars(buffer + p, buffer + 24, X(job, x)).ptr;
-    at[0] = ',';
-    at = std::to_chars(at + 1, buffer + 48, Y(job, y)).ptr;
-    std::memcpy(at, suffix.data(), q);
-    return WriteBytes(job, buffer, static_cast<std::size_t>(at - buffer) + q);
+    static_assert(P <= 9 && Q <= 9, "at most 8 + 11 + 1 + 11 + 8 characters");
+    char* const start = OutputSpace(job);
+    if (start == nullptr)
+        return 0;
+    std::memcpy(start, prefix, P - 1);
+    char* at = FormatInteger(start + (P - 1), X(job, x));
+    *at++ = ',';
+    at = FormatInteger(at, Y(job, y));
+    std::memcpy(at, suffix, Q - 1);
+    return EndOutput(job, at + (Q - 1));
 }
 
 int WriteFormatted(PlotParms* job, const char* format, auto... values)
@@ -44,7 +44,7 @@ int WriteFormatted(PlotParms* job, const char* format, auto... values)
     return WriteCommand(job, std::string(buffer, static_cast<size_t>(std::min<int>(n, sizeof buffer - 1))));
 }
 
-bool Gerber(int device) { return device >= 51 && device <= 54; }
+using D = PlotMotionDialect;
 
 // The down command of the current head on the Gerber cutters.
 int WriteHeadDown(PlotParms* job) { return WriteCommand(job, HeadCommandText(job, 0)); }
@@ -72,6 +72,16 @@ bool MeetsWindow(const PlotParms* job, double x1, double y1, double x2, double y
         return (yl > bottom && yl < top) || (yr > bottom && yr < top);
     }
     return true;
+}
+
+// Whether both ends lie strictly inside the widened window of a page of some size: then
+// the segment meets the window and clipping moves neither end.
+bool InsideWindow(const PlotParms* job, double x1, double y1, double x2, double y2)
+{
+    const double left = job->pageX0 - kEdge, right = job->pageX1 + kEdge;
+    const double bottom = job->pageY0 - kEdge, top = job->pageY1 + kEdge;
+    return job->pageX1 - job->pageX0 > 0 && job->pageY1 - job->pageY0 > 0 && x1 > left && x1 < right &&
+           y1 > bottom && y1 < top && x2 > left && x2 < right && y2 > bottom && y2 < top;
 }
 
 // Moves a point along the segment from the other end onto the widened window: first in x,
@@ -122,21 +132,7 @@ int CountCommand(PlotParms* job)
     if (++job->lineCommands <= 5)
         return 0;
     job->lineCommands = 0;
-    switch (job->device) {
-    case 30:
-    case 32:
-    case 33:
-    case 34:
-    case 35:
-    case 39:
-    case 40:
-    case 41:
-    case 42:
-    case 70:
-    case 71:
-    case 72: return WriteCommand(job, "\n");
-    default: return 0;
-    }
+    return RunsCommandsOn(MotionOf(job->device)) ? WriteCommand(job, "\n") : 0;
 }
 
 int WriteBlock(PlotParms* job) { return WriteFourDigits(job, job->blockNumber++); }
@@ -169,44 +165,31 @@ void pDotTo(PlotParms* job, double x, double y, int mode)
                             y > job->pageY1 + kEdge))
         return;
     const int d = job->device;
-    switch (d) {
-    case 10:
-    case 12:
-    case 13:
+    const PlotMotionDialect motion = MotionOf(d);
+    switch (motion) {
+    case D::Dmpl:
         if (job->penLowered)
             WriteCommand(job, "U ");
         WritePair(job, x, y);
         WriteCommand(job, " \n");
         break;
-    case 20:
+    case D::Iols:
         WriteCommand(job, "! UP GT");
         WritePair(job, x, y);
         WriteCommand(job, " @\n");
         break;
-    case 30:
-    case 32:
-    case 35:
-    case 38:
-    case 39:
-    case 40:
-    case 41:
-    case 42:
-    case 70:
-    case 71:
-    case 72: WritePair(job, x, y, "PU", d == 38 ? ";\n" : d != 40 && d != 42 ? ";" : ""); break;
-    case 31:
-    case 33:
-    case 34:
+    case D::Hpgl: WritePair(job, x, y, "PU", ";"); break;
+    case D::HpglLines: WritePair(job, x, y, "PU", ";\n"); break;
+    case D::Hpgl2: WritePair(job, x, y, "PU"); break;
+    case D::HpglAbsolute:
+    case D::HpglAbsoluteRun:
         WriteCommand(job, "PA");
         WritePair(job, x, y);
         WriteCommand(job, ";");
-        if (d == 31)
+        if (motion == D::HpglAbsolute)
             WriteCommand(job, "\n");
         break;
-    case 51:
-    case 52:
-    case 53:
-    case 54:
+    case D::Gerber:
         if (job->penLowered)
             pPenUp(job, 0);
         WriteCommand(job, "X");
@@ -216,7 +199,7 @@ void pDotTo(PlotParms* job, double x, double y, int mode)
         WriteCommand(job, "*");
         WriteLineBreak(job);
         break;
-    case 60:
+    case D::Eia:
         WriteCommand(job, "N");
         WriteBlock(job);
         WriteCommand(job, " G00X");
@@ -225,8 +208,8 @@ void pDotTo(PlotParms* job, double x, double y, int mode)
         WriteInteger(job, Y(job, y));
         WriteCommand(job, "\n");
         break;
-    case 85: pStartContour(job, x + job->shiftX, y + job->shiftY); break;
-    case 86: job->lectra->MoveTo(x + job->shiftX, y + job->shiftY); break;
+    case D::PCode: pStartContour(job, x + job->shiftX, y + job->shiftY); break;
+    case D::Lectra: job->lectra->MoveTo(x + job->shiftX, y + job->shiftY); break;
     default: break;
     }
     CountCommand(job);
@@ -236,48 +219,34 @@ void pDotTo(PlotParms* job, double x, double y, int mode)
         return;
     if (mode > 0 && job->head == 0)
         pSelectTool(job, 275);
-    switch (d) {
-    case 10:
-    case 12:
-    case 13:
+    switch (motion) {
+    case D::Dmpl:
         WriteCommand(job, "D ");
         WritePair(job, x, y);
         WriteCommand(job, ", ");
         break;
-    case 20:
+    case D::Iols:
         WriteCommand(job, "! DP GT");
         WritePair(job, x, y);
         WriteCommand(job, " ");
         break;
-    case 30:
-    case 32:
-    case 35:
-    case 39:
-    case 40:
-    case 41:
-    case 42:
-    case 70:
-    case 71:
-    case 72:
+    case D::Hpgl:
+    case D::Hpgl2:
         WriteCommand(job, "PD");
         WritePair(job, x, y);
-        if (d != 40 && d != 42)
+        if (motion != D::Hpgl2)
             WriteCommand(job, ";");
         break;
-    case 31:
-    case 38: WriteCommand(job, "PD;\n"); break;
-    case 33:
-    case 34: WriteCommand(job, "PD;"); break;
-    case 51:
-    case 52:
-    case 53:
-    case 54: WriteHeadDown(job); break;
-    case 85:
+    case D::HpglAbsolute:
+    case D::HpglLines: WriteCommand(job, "PD;\n"); break;
+    case D::HpglAbsoluteRun: WriteCommand(job, "PD;"); break;
+    case D::Gerber: WriteHeadDown(job); break;
+    case D::PCode:
         pStartContour(job, x + job->shiftX, y + job->shiftY);
         if (job->pcodeWriter)
             job->pcodeWriter->WriteCutLine(x + job->shiftX, y + job->shiftY, 0);
         break;
-    case 60:
+    case D::Eia:
         WriteCommand(job, "N");
         WriteBlock(job);
         WriteCommand(job, " G01Z0\n");
@@ -285,7 +254,7 @@ void pDotTo(PlotParms* job, double x, double y, int mode)
         WriteBlock(job);
         WriteCommand(job, " G01Z100\n");
         break;
-    case 91: {
+    case D::Tagged: {
         const std::string head = TaggedHeadText(job, 275);
         WriteFormatted(job, "%-10s %9.3f %9.3f %9.3f\n%10s\n", "<PNCH>", DeviceX(job, x), DeviceY(job, y),
                        0.0, head.c_str());
@@ -305,20 +274,23 @@ void pLineTo(PlotParms* job, double x, double y)
     if (ShorterThanMinLine(job, x, y, false))
         return;
     const int d = job->device;
-    if (job->clipToPage && !MeetsWindow(job, job->posX, job->posY, x, y)) {
+    // A segment with both ends inside the window needs no clipping.
+    const bool clip = job->clipToPage && !InsideWindow(job, job->posX, job->posY, x, y);
+    if (clip && !MeetsWindow(job, job->posX, job->posY, x, y)) {
         pMoveTo(job, x, y, 0);
     } else {
         double ex = x, ey = y;
         double sx = job->posX, sy = job->posY;
         if (job->penUp) {
-            if (job->clipToPage)
+            if (clip)
                 ClipToWindow(job, sx, sy, x, y);
             pDotTo(job, sx, sy, 0);
         }
-        if (job->clipToPage)
+        if (clip)
             ClipToWindow(job, ex, ey, sx, sy);
         const int h = job->head;
-        const bool noHead = d == 91 ? h == 0 && job->currentTool->GetHeadName().empty() : h == 0;
+        const PlotMotionDialect motion = MotionOf(d);
+        const bool noHead = motion == D::Tagged ? h == 0 && job->currentTool->GetHeadName().empty() : h == 0;
         if (noHead || h == 270 || h == 275 || h == 278)
             pSelectTool(job, 250);
         // pSelectTool may have lifted the pen: the start stays where it was.
@@ -352,57 +324,45 @@ void pLineTo(PlotParms* job, double x, double y)
             if (countEach)
                 CountCommand(job);
         };
-        switch (d) {
-        case 10:
-        case 12:
-        case 13:
+        switch (motion) {
+        case D::Dmpl:
             if (up)
                 WriteCommand(job, "D ");
             WritePair(job, ex, ey);
             WriteCommand(job, ", ");
             break;
-        case 20:
+        case D::Iols:
             WriteCommand(job, up ? "! DP GT" : "GT");
             WritePair(job, ex, ey);
             WriteCommand(job, " ");
             break;
-        case 30:
-        case 32:
-        case 35:
-        case 38:
-        case 39:
-        case 41:
-        case 70:
-        case 71:
-        case 72: WritePair(job, ex, ey, "PD", d == 38 ? ";\n" : ";"); break;
-        case 31:
+        case D::Hpgl: WritePair(job, ex, ey, "PD", ";"); break;
+        case D::HpglLines: WritePair(job, ex, ey, "PD", ";\n"); break;
+        case D::HpglAbsolute:
             if (up)
                 WriteCommand(job, "PD;\n");
             WriteCommand(job, "PA");
             WritePair(job, ex, ey);
             WriteCommand(job, ";\n");
             break;
-        case 33:
-        case 34:
+        case D::HpglAbsoluteRun:
             if (up)
                 WriteCommand(job, "PD;");
             WriteCommand(job, "PA");
             WritePair(job, ex, ey);
             WriteCommand(job, ";");
             break;
-        case 40:
-        case 42:
+        case D::Hpgl2:
             WriteCommand(job, up || job->lineCommands < 1 ? "PD" : ",");
             WritePair(job, ex, ey);
             break;
-        case 51:
-        case 53:
-        case 54:
-            if (up)
-                WriteHeadDown(job);
-            gerberPieces(ex, ey, false);
-            break;
-        case 52: {
+        case D::Gerber: {
+            if (d != kDeviceGerberShortLines) {
+                if (up)
+                    WriteHeadDown(job);
+                gerberPieces(ex, ey, false);
+                break;
+            }
             if (up) {
                 WriteHeadDown(job);
             } else {
@@ -423,7 +383,7 @@ void pLineTo(PlotParms* job, double x, double y)
             gerberPieces(cx, cy, true);
             break;
         }
-        case 60:
+        case D::Eia:
             if (up) {
                 WriteCommand(job, "N");
                 WriteBlock(job);
@@ -437,7 +397,7 @@ void pLineTo(PlotParms* job, double x, double y)
             WriteInteger(job, Y(job, ey));
             WriteCommand(job, "\n");
             break;
-        case 80: {
+        case D::MicroJet: {
             if (job->segmentCount >= job->segmentCapacity) {
                 // The list grows by 1024 segments; a list that cannot grow drops the segment.
                 try {
@@ -455,7 +415,7 @@ void pLineTo(PlotParms* job, double x, double y)
             job->segments[static_cast<size_t>(job->segmentCount++)] = s;
             break;
         }
-        case 91: {
+        case D::Tagged: {
             if (up) {
                 const int hh = job->head;
                 const bool plain = hh == 270 || hh == 275 || hh == 280 || hh == 285 ||
@@ -472,18 +432,18 @@ void pLineTo(PlotParms* job, double x, double y)
             ey = y;
             break;
         }
-        case 85:
+        case D::PCode:
             pStartContour(job, sx + job->shiftX, sy + job->shiftY);
             if (job->pcodeWriter)
                 job->pcodeWriter->WriteCutLine(ex + job->shiftX, ey + job->shiftY, 0);
             break;
-        case 82:
+        case D::Mendra:
             job->mendraPlot->AddLine(DeviceX(job, sx) / job->stepsPerCm, DeviceY(job, sy) / job->stepsPerCm,
                                      DeviceX(job, ex) / job->stepsPerCm, DeviceY(job, ey) / job->stepsPerCm,
                                      job->head, job->lineType);
             break;
-        case 86: job->lectra->LineTo(ex + job->shiftX, ey + job->shiftY); break;
-        case 99:
+        case D::Lectra: job->lectra->LineTo(ex + job->shiftX, ey + job->shiftY); break;
+        case D::Recording:
             job->recording->emplace_back(DeviceX(job, sx), DeviceY(job, sy), CMetaNode::Move);
             job->recording->emplace_back(DeviceX(job, ex), DeviceY(job, ey), CMetaNode::Line);
             break;
@@ -493,7 +453,8 @@ void pLineTo(PlotParms* job, double x, double y)
         job->penUp = 0;
         job->posX = ex;
         job->posY = ey;
-        CountCommand(job);
+        if (job->lineBreaks)  // counting commands matters only where lines are broken
+            CountCommand(job);
         if (std::fabs(ex - x) > kEdge || std::fabs(ey - y) > kEdge)
             pMoveTo(job, x, y, 1);
     }
@@ -506,29 +467,15 @@ int pPenUp(PlotParms* job, int force)
     if (!job)
         return 0;
     int n = 0;
-    switch (job->device) {
-    case 10:
-    case 12:
-    case 13: n += WriteCommand(job, "\nU "); break;
-    case 20: n += WriteCommand(job, "@\n"); break;
-    case 30:
-    case 32:
-    case 33:
-    case 34:
-    case 35:
-    case 39:
-    case 41:
-    case 70:
-    case 71:
-    case 72: n += WriteCommand(job, "PU;"); break;
-    case 31:
-    case 38: n += WriteCommand(job, "PU;\n"); break;
-    case 40:
-    case 42: n += WriteCommand(job, "PU"); break;
-    case 51:
-    case 52:
-    case 53:
-    case 54: {
+    switch (MotionOf(job->device)) {
+    case D::Dmpl: n += WriteCommand(job, "\nU "); break;
+    case D::Iols: n += WriteCommand(job, "@\n"); break;
+    case D::Hpgl:
+    case D::HpglAbsoluteRun: n += WriteCommand(job, "PU;"); break;
+    case D::HpglAbsolute:
+    case D::HpglLines: n += WriteCommand(job, "PU;\n"); break;
+    case D::Hpgl2: n += WriteCommand(job, "PU"); break;
+    case D::Gerber: {
         const int head = job->head < 0 ? ~job->head : job->head;
         const bool pen = head == 299 || head == 290;
         if (force || pen) {
@@ -542,13 +489,13 @@ int pPenUp(PlotParms* job, int force)
         job->head = head;
         break;
     }
-    case 60:
+    case D::Eia:
         n += WriteCommand(job, "N");
         n += WriteBlock(job);
         n += WriteCommand(job, " G01Z100\n");
         break;
-    case 85: pEndContour(job); break;
-    case 86: job->lectra->PenUp(); break;
+    case D::PCode: pEndContour(job); break;
+    case D::Lectra: job->lectra->PenUp(); break;
     default: break;
     }
     job->penUp = 1;
@@ -563,16 +510,16 @@ void pLineToOvercut(PlotParms* job, double x, double y, int overcut)
     const bool outside = job->clipToPage && (x < job->pageX0 - kEdge || x > job->pageX1 + kEdge ||
                                              y < job->pageY0 - kEdge || y > job->pageY1 + kEdge);
     const int d = job->device;
-    if (!overcut || outside || !Gerber(d)) {
+    if (!overcut || outside || MotionOf(d) != D::Gerber) {
         pLineTo(job, x, y);
         return;
     }
-    if (d != 53) {
+    if (d != kDeviceCuttingEdge) {
         WriteCommand(job, "M19*");
         WriteLineBreak(job);
     }
     pLineTo(job, x, y);
-    if (d == 53) {
+    if (d == kDeviceCuttingEdge) {
         WriteCommand(job, "M19*");
         WriteLineBreak(job);
     }
@@ -582,7 +529,7 @@ void pLineToOvercut(PlotParms* job, double x, double y, int overcut)
 // end (at the pen position without the shift).
 void pStartContour(PlotParms* job, double x, double y)
 {
-    if (!job || job->device != 85 || !job->penUp || !job->pcodeWriter)
+    if (!job || job->device != kDevicePCode || !job->penUp || !job->pcodeWriter)
         return;
     job->pcodeWriter->StartContour(x, y);
     job->penUp = 0;
@@ -590,7 +537,7 @@ void pStartContour(PlotParms* job, double x, double y)
 
 void pEndContour(PlotParms* job)
 {
-    if (!job || job->device != 85 || job->penUp || !job->pcodeWriter)
+    if (!job || job->device != kDevicePCode || job->penUp || !job->pcodeWriter)
         return;
     job->pcodeWriter->EndContour(job->posX, job->posY);
     job->penUp = 1;

@@ -4,6 +4,7 @@
 // steps as (coordinate + shift) times scale, where each axis's scale is the caller's
 // coefficient times the device's steps per centimetre.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -25,8 +26,11 @@ struct MicroJetSegment {
 
 struct PlotParms {
     int device = 0;
-    FILE* file = nullptr;       // null for device 99
-    std::string pendingOutput;  // text commands not yet handed to the file (PlotWriters)
+    FILE* file = nullptr;  // null for device 99
+    // The commands not yet handed to the file: the first pendingBytes of a buffer that is
+    // given its full size at the first write (PlotWriters).
+    std::string pendingOutput;
+    std::size_t pendingBytes = 0;
     std::unique_ptr<CPlotToolArray> toolArray;
     std::unique_ptr<CPlotTool> currentTool;
     std::unique_ptr<CPlotTool> scratchTool;

@@ -1,7 +1,10 @@
 #include "plotter/job/PlotText.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <numbers>
@@ -24,6 +27,35 @@ constexpr size_t kMaxFontBytes = size_t(64) << 20;
 
 struct FontError {
     std::string reason;
+};
+
+bool SameBits(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// The cosine and sine of the last few angles asked for: the texts of a plot mostly share a
+// few angles.
+struct KeptCosSin {
+    struct Entry {
+        double angle = 0, cosine = 1, sine = 0;
+    };
+    std::array<Entry, 4> kept{};  // +0 is kept from the start
+    std::size_t next = 1;
+    void Of(double a, double* c, double* s)
+    {
+        for (const Entry& e : kept)
+            if (SameBits(e.angle, a)) {
+                *c = e.cosine;
+                *s = e.sine;
+                return;
+            }
+        Entry& e = kept[next];
+        next = next + 1 < kept.size() ? next + 1 : 1;
+        e = {a, std::cos(a), std::sin(a)};
+        *c = e.cosine;
+        *s = e.sine;
+    }
 };
 
 uint16_t U16At(const std::string& b, size_t at)
@@ -233,38 +265,41 @@ void DeviceLabel(PlotParms* job, double x, double y, const std::string& text, co
     const double degrees = direction * 180 / kPi;
     const double positive = degrees < 0 ? degrees + 360 : degrees;
     auto hundredths = [](double v) { return roundReal(v * 100); };
+    thread_local KeptCosSin directions;
+    double cosD, sinD;
+    directions.Of(direction, &cosD, &sinD);
     switch (d) {
-    case 10: {
+    case kDeviceDmpl: {
         pDotTo(job, x, y, 0);
         if (job->penLowered)
             WriteCommand(job, "\n");
         const int s = std::clamp(int(H * job->stepsPerCm * across) / 7, 1, 255);
         const int w = std::clamp(int(H * job->stepsPerCm * along) / 12, 1, 255);
         WriteCommand(job, "S(G0 F0 S" + std::to_string(s) + " W" + std::to_string(w) + " X" +
-                              std::to_string(hundredths(std::cos(direction))) + " Y" +
-                              std::to_string(hundredths(std::sin(direction))) + " NI) " + text + "_ \n");
+                              std::to_string(hundredths(cosD)) + " Y" + std::to_string(hundredths(sinD)) +
+                              " NI) " + text + "_ \n");
         job->penLowered = 1;
         break;
     }
-    case 12:
-    case 13:
+    case kDeviceCybrid:
+    case kDeviceCybridCutter:
         pDotTo(job, x, y, 0);
         if (job->penLowered)
             WriteCommand(job, "\n");
-        WriteCommand(job, std::string(d == 13 ? "L0 P1 V12 S " : "S ") +
+        WriteCommand(job, std::string(d == kDeviceCybridCutter ? "L0 P1 V12 S " : "S ") +
                               std::to_string(hundredths(positive)) + "," +
                               std::to_string(roundReal(H * job->stepsPerCm * across)) + " '" + text + "' \n");
         job->penLowered = 1;
         break;
-    case 30:
-    case 32:
-    case 33:
-    case 34:
-    case 35:
-    case 41:
-    case 70:
-    case 71:
-    case 72: {
+    case kDeviceHpgl:
+    case kDeviceHpglGeneric:
+    case kDeviceApgl:
+    case kDeviceAp700:
+    case kDeviceHpglPage:
+    case kDeviceHpglScaled:
+    case kDeviceWild:
+    case kDeviceWildPlotter:
+    case kDeviceZund: {
         if (job->lineCommands > 0)
             WriteCommand(job, "\n");
         pDotTo(job, x, y, 0);
@@ -273,33 +308,32 @@ void DeviceLabel(PlotParms* job, double x, double y, const std::string& text, co
         WriteCommand(job, ",");
         TwoDecimals(job, height * across);
         WriteCommand(job, ";DI");
-        WriteInteger(job, roundReal(std::cos(direction) * 100));
+        WriteInteger(job, roundReal(cosD * 100));
         WriteCommand(job, ",");
-        WriteInteger(job, roundReal(std::sin(direction) * (d == 41 ? -100 : 100)));
+        WriteInteger(job, roundReal(sinD * (d == kDeviceHpglScaled ? -100 : 100)));
         WriteCommand(job, ";PD;LB");
-        WriteCommand(job, d >= 70 ? text.substr(0, 150) : text);
+        WriteCommand(job, d >= kDeviceWild ? text.substr(0, 150) : text);
         WriteCommand(job, std::string("\x03 \n"));
         job->lineCommands = 0;
         break;
     }
-    case 40:
-    case 42:
+    case kDeviceHpgl2:
+    case kDeviceMutoh:
         pDotTo(job, x, y, 0);
         WriteCommand(job, "SI");
         TwoDecimals(job, H * 0.5 * along);
         WriteCommand(job, ",");
         TwoDecimals(job, height * across);
         CountCommand(job);
-        WriteCommand(job, "DI" + std::to_string(hundredths(std::cos(direction))) + "," +
-                              std::to_string(hundredths(std::sin(direction))));
+        WriteCommand(job, "DI" + std::to_string(hundredths(cosD)) + "," + std::to_string(hundredths(sinD)));
         CountCommand(job);
         WriteCommand(job, "PDLB" + text + "\x03");
         CountCommand(job);
         break;
-    case 51:
-    case 52:
-    case 53:
-    case 54: {
+    case kDeviceGerber:
+    case kDeviceGerberShortLines:
+    case kDeviceCuttingEdge:
+    case kDeviceTakaoka: {
         if (job->penLowered)
             pPenUp(job, 0);
         const double L = double(text.size()) * H / 1.125;
@@ -311,13 +345,13 @@ void DeviceLabel(PlotParms* job, double x, double y, const std::string& text, co
             codes += two;
         }
         WriteCommand(job, "X" + std::to_string(roundReal(dx)) + "Y" + std::to_string(roundReal(dy)) + "S*X" +
-                              std::to_string(roundReal(dx + std::cos(direction) * L * job->scaleX)) + "Y" +
-                              std::to_string(roundReal(dy + std::sin(direction) * L * job->scaleY)) + "S*" +
-                              codes + "*" + (job->lineBreaks ? "\n" : ""));
+                              std::to_string(roundReal(dx + cosD * L * job->scaleX)) + "Y" +
+                              std::to_string(roundReal(dy + sinD * L * job->scaleY)) + "S*" + codes + "*" +
+                              (job->lineBreaks ? "\n" : ""));
         pPenUp(job, 1);
         break;
     }
-    case 91: {
+    case kDeviceEastman: {
         char buffer[160];
         const int n =
             std::snprintf(buffer, sizeof buffer, "%-10s %9.3f %9.3f %9.3f%s\n", "<TEXT>", DeviceX(job, x),
@@ -325,23 +359,25 @@ void DeviceLabel(PlotParms* job, double x, double y, const std::string& text, co
         WriteCommand(job, std::string(buffer, size_t(std::min<int>(n, sizeof buffer - 1))));
         break;
     }
-    case 85:
+    case kDevicePCode:
         if (job->pcodeWriter)
             job->pcodeWriter->WriteText(x + job->shiftX, y + job->shiftY, along, across, angle, text, H);
         break;
-    case 86: job->lectra->DrawText(x + job->shiftX, y + job->shiftY, callerText); break;
-    case 99: job->recording->emplace_back(DeviceX(job, x), DeviceY(job, y), CMetaNode::Text, text); break;
+    case kDeviceLectra: job->lectra->DrawText(x + job->shiftX, y + job->shiftY, callerText); break;
+    case kDeviceRecording:
+        job->recording->emplace_back(DeviceX(job, x), DeviceY(job, y), CMetaNode::Text, text);
+        break;
     default: return;
     }
-    if ((d >= 30 && d <= 42) || (d >= 70 && d <= 72)) {
+    if ((d >= kDeviceHpgl && d <= kDeviceMutoh) || (d >= kDeviceWild && d <= kDeviceZund)) {
         job->penUp = 0;
         job->penLowered = 1;
         pMoveTo(job, x, y, 0);
-    } else if (d == 85 || d == 91) {
+    } else if (d == kDevicePCode || d == kDeviceEastman) {
         job->posX = x;
         job->posY = y;
         job->penUp = 1;
-        if (d == 85)
+        if (d == kDevicePCode)
             job->penLowered = 1;
     }
 }
@@ -407,12 +443,40 @@ void pDrawText(PlotParms* job, double x, double y, const char* text, int deviceT
     if (original.find_first_not_of(' ') == std::string::npos)
         return;
     job->combiningGlyph = 0;
-    const double cosA = std::cos(angle), sinA = std::sin(angle);
-    const double direction = myArctan2(sinA * job->scaleY, cosA * job->scaleX);
-    const double along =
-        fixedSize ? 1.0 : std::hypot(cosA * job->scaleX, sinA * job->scaleY) / job->stepsPerCm;
-    const double across =
-        fixedSize ? 1.0 : std::hypot(sinA * job->scaleX, cosA * job->scaleY) / job->stepsPerCm;
+    // The text's direction on the device and its scales along and across, kept for the last
+    // few angles and job scales.
+    struct Frame {
+        double angle = 0, scaleX = 0, scaleY = 0, steps = 0;
+        double cosA = 1, sinA = 0, direction = 0, along = 1, across = 1;
+        bool set = false;
+    };
+    thread_local std::array<Frame, 4> frames{};
+    thread_local std::size_t nextFrame = 0;
+    const Frame* frame = nullptr;
+    for (const Frame& f : frames)
+        if (f.set && SameBits(f.angle, angle) && SameBits(f.scaleX, job->scaleX) &&
+            SameBits(f.scaleY, job->scaleY) && SameBits(f.steps, job->stepsPerCm)) {
+            frame = &f;
+            break;
+        }
+    if (frame == nullptr) {
+        Frame& f = frames[nextFrame];
+        nextFrame = (nextFrame + 1) % frames.size();
+        f.angle = angle;
+        f.scaleX = job->scaleX;
+        f.scaleY = job->scaleY;
+        f.steps = job->stepsPerCm;
+        f.cosA = std::cos(angle);
+        f.sinA = std::sin(angle);
+        f.direction = myArctan2(f.sinA * job->scaleY, f.cosA * job->scaleX);
+        f.along = std::hypot(f.cosA * job->scaleX, f.sinA * job->scaleY) / job->stepsPerCm;
+        f.across = std::hypot(f.sinA * job->scaleX, f.cosA * job->scaleY) / job->stepsPerCm;
+        f.set = true;
+        frame = &f;
+    }
+    const double cosA = frame->cosA, sinA = frame->sinA, direction = frame->direction;
+    const double along = fixedSize ? 1.0 : frame->along;
+    const double across = fixedSize ? 1.0 : frame->across;
     std::string copy = original.substr(0, 255);
     const bool blockFont = job->fontLoaded && (job->fontKind == 3 || job->fontKind == 17);
     if (deviceText || !blockFont)

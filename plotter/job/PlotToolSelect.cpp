@@ -5,6 +5,7 @@
 
 #include "lumdialogs/LumUnits.h"
 #include "misc/MiscDLL.h"
+#include "plotter/job/DeviceCodes.h"
 #include "plotter/job/PlotJobInternal.h"
 #include "plotter/job/PlotMotion.h"
 #include "plotter/job/PlotWriters.h"
@@ -75,7 +76,7 @@ std::string HeadCommandText(PlotParms* job, int given)
     if (b < 0)
         b = ~b;
     switch (job->device) {
-    case 39:
+    case kDeviceAristo:
         switch (b) {
         case 0: return "SP0;\n";
         case 270: return "SP1;\n";
@@ -85,10 +86,10 @@ std::string HeadCommandText(PlotParms* job, int given)
         case 299: return "SP3;\n";
         default: return "SP2;\n";
         }
-    case 51:
-    case 52:
-    case 53: return GerberHeadText(given, b, job);
-    case 54: {
+    case kDeviceGerber:
+    case kDeviceGerberShortLines:
+    case kDeviceCuttingEdge: return GerberHeadText(given, b, job);
+    case kDeviceTakaoka: {
         std::string name = job->currentTool ? Trim(job->currentTool->GetHeadName()) : std::string();
         while (!name.empty() && name.back() == '*')
             name.pop_back();
@@ -96,11 +97,11 @@ std::string HeadCommandText(PlotParms* job, int given)
             return name + "*" + Lb(job);
         return GerberHeadText(given, b, job);
     }
-    case 70:
+    case kDeviceWild:
         if (b == 0)
             return {};
         return b == 290 || b == 299 ? "SP2;" : "SP1;";
-    case 91: return TaggedHeadText(job, given >= 0 ? b : -1);
+    case kDeviceEastman: return TaggedHeadText(job, given >= 0 ? b : -1);
     default: return std::to_string(b);
     }
 }
@@ -113,17 +114,17 @@ int SelectHead(PlotParms* job, int a)
     int n;
     if (a < 1) {
         n = 0;
-    } else if ((d >= 51 && d <= 54) || d == 70) {
+    } else if ((d >= kDeviceGerber && d <= kDeviceTakaoka) || d == kDeviceWild) {
         n = a == 290 || a == 299 ? a : 1;
-    } else if (d == 13) {
+    } else if (d == kDeviceCybridCutter) {
         n = a == 290 || a == 299 ? 1 : 3;
-    } else if (d == 12) {
+    } else if (d == kDeviceCybrid) {
         n = 1;
-    } else if (d == 71) {
+    } else if (d == kDeviceWildPlotter) {
         n = job->heads;
-    } else if (d == 39) {
+    } else if (d == kDeviceAristo) {
         n = a == 270 || a == 275 || a == 290 || a == 299 ? a : 250;
-    } else if (d == 91) {
+    } else if (d == kDeviceEastman) {
         n = a;
     } else {
         n = a % job->heads;
@@ -143,56 +144,58 @@ int SelectHead(PlotParms* job, int a)
             bytes += pPenUp(job, 0);
     };
     switch (d) {
-    case 10:
+    case kDeviceDmpl:
         bytes += WriteCommand(job, "P" + std::to_string(n) + " A \n");
         job->penLowered = 1;
         break;
-    case 12:
-    case 13:
+    case kDeviceCybrid:
+    case kDeviceCybridCutter:
         if (job->head >= 1) {
             bytes += WriteCommand(job, "P" + std::to_string(n));
-            bytes += WriteCommand(job, n == 3 ? " V8 A L: \n" : d == 13 ? " V16 A L0 \n" : " V12 A L0 \n");
+            bytes += WriteCommand(job, n == 3                     ? " V8 A L: \n"
+                                       : d == kDeviceCybridCutter ? " V16 A L0 \n"
+                                                                  : " V12 A L0 \n");
         }
         break;
-    case 20: bytes += WriteCommand(job, "! PS" + std::to_string(n) + " @\n"); break;
-    case 72:
+    case kDeviceIols: bytes += WriteCommand(job, "! PS" + std::to_string(n) + " @\n"); break;
+    case kDeviceZund:
         if (a < 1)
             break;
         [[fallthrough]];
-    case 30:
-    case 35:
-    case 41:
-    case 71:
+    case kDeviceHpgl:
+    case kDeviceHpglPage:
+    case kDeviceHpglScaled:
+    case kDeviceWildPlotter:
         penUpIfLowered();
         bytes += WriteCommand(job, "SP" + std::to_string(n) + ";");
         bytes += CountCommand(job);
         break;
-    case 31:
-    case 38: bytes += WriteCommand(job, "SP" + std::to_string(n) + ";\n"); break;
-    case 39:
+    case kDeviceHptec:
+    case kDeviceHpglPageCutter: bytes += WriteCommand(job, "SP" + std::to_string(n) + ";\n"); break;
+    case kDeviceAristo:
         if (job->lineCommands != 0)
             bytes += WriteCommand(job, "\n");
         job->lineCommands = 0;
         penUpIfLowered();
         bytes += WriteCommand(job, HeadCommandText(job, n));
         break;
-    case 40:
-    case 42:
+    case kDeviceHpgl2:
+    case kDeviceMutoh:
         penUpIfLowered();
         bytes += WriteCommand(job, "SP" + std::to_string(n));
         break;
-    case 60:
+    case kDeviceEia:
         bytes += WriteCommand(job, "N");
         bytes += WriteBlock(job);
         bytes += WriteCommand(job, " G01Z100\n");
         break;
-    case 70:
+    case kDeviceWild:
         if (a >= 1) {
             penUpIfLowered();
             bytes += WriteCommand(job, HeadCommandText(job, n));
         }
         break;
-    case 85:
+    case kDevicePCode:
         if (job->pcodeWriter)
             job->pcodeWriter->SelectTool(job->posX + job->shiftX, job->posY + job->shiftY,
                                          HeadCommandText(job, a),
@@ -309,21 +312,21 @@ int pSelectLineTip(PlotParms* job, int t, const CDash* dash)
     job->lineType = t;
     int bytes = 0;
     switch (job->device) {
-    case 10:
+    case kDeviceDmpl:
         if (!job->penUp)
             bytes += WriteCommand(job, "\n");
         bytes += WriteCommand(job, "L");
         bytes += WriteCommand(job, t < 0 ? std::string("0") : t >= 10 ? std::string(":") : std::to_string(t));
         bytes += WriteCommand(job, " \n");
         break;
-    case 30:
-    case 33:
-    case 34:
-    case 35:
-    case 41:
-    case 70:
-    case 71:
-    case 72:
+    case kDeviceHpgl:
+    case kDeviceApgl:
+    case kDeviceAp700:
+    case kDeviceHpglPage:
+    case kDeviceHpglScaled:
+    case kDeviceWild:
+    case kDeviceWildPlotter:
+    case kDeviceZund:
         if (t < 0) {
             bytes += WriteCommand(job, "LT2,");
             bytes += WriteInteger(job, std::max(1, (period + 8) / 15));
@@ -334,8 +337,8 @@ int pSelectLineTip(PlotParms* job, int t, const CDash* dash)
         }
         bytes += WriteCommand(job, ";");
         break;
-    case 40:
-    case 42:
+    case kDeviceHpgl2:
+    case kDeviceMutoh:
         if (t < 0) {
             bytes += WriteCommand(job, "UL8,");
             bytes += WriteInteger(job, fill);
@@ -350,7 +353,7 @@ int pSelectLineTip(PlotParms* job, int t, const CDash* dash)
                 bytes += WriteInteger(job, t);
         }
         break;
-    case 85:
+    case kDevicePCode:
         if (job->pcodeWriter)
             job->pcodeWriter->WriteLineType(t);
         break;

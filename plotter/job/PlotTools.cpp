@@ -6,6 +6,7 @@
 #include "misc/ComboItemList.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
+#include "plotter/job/DeviceCodes.h"
 
 namespace {
 
@@ -66,11 +67,11 @@ void CPlotTool::SetHeadName(int device, const std::string& name)
         return;
     }
     headNumber = -1;
-    const bool gerber = device >= 51 && device <= 54;
-    if (!gerber && device != 91)
+    const bool gerber = MotionOf(device) == PlotMotionDialect::Gerber;
+    if (!gerber && device != kDeviceEastman)
         return;
     for (const InternalTool& t : kInternalTools) {
-        if (device == 91) {
+        if (device == kDeviceEastman) {
             if (t.taggedName && name == t.taggedName)
                 headNumber = t.number;
         } else if (t.gerberName) {

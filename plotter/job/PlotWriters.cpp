@@ -1,16 +1,15 @@
 #include "plotter/job/PlotWriters.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "lumdialogs/LumUnits.h"
+#include "plotter/job/PlotJobInternal.h"
 #include "plotter/job/PlotParms.h"
 
 namespace {
-
-constexpr size_t kFlushSize = 1u << 16;
 
 int Put(PlotParms* job, const char* data, size_t n)
 {
@@ -18,23 +17,39 @@ int Put(PlotParms* job, const char* data, size_t n)
         return 0;
     if (!job->file)
         return 0;
-    job->pendingOutput.append(data, n);
-    if (job->pendingOutput.size() >= kFlushSize)
+    if (n > kCommandSpace) {
+        // A long command goes to the file after what is waiting.
         FlushPlotOutput(job);
-    return static_cast<int>(n);
+        if (fwrite_unlocked(data, 1, n, job->file) != n)
+            job->writeFailed = true;
+        return static_cast<int>(n);
+    }
+    char* at = OutputSpace(job);
+    if (at == nullptr)
+        return 0;
+    std::memcpy(at, data, n);
+    return EndOutput(job, at + n);
 }
 
 }  // namespace
 
+bool MakeOutputRoom(PlotParms* job)
+{
+    if (!job || !job->file)
+        return false;
+    job->pendingOutput.resize(kPlotFlushSize + kCommandSpace);
+    return true;
+}
+
 void FlushPlotOutput(PlotParms* job)
 {
-    if (!job || job->pendingOutput.empty())
+    if (!job || job->pendingBytes == 0)
         return;
     // Jobs run on one thread: the stream's lock is not needed.
-    if (job->file && fwrite_unlocked(job->pendingOutput.data(), 1, job->pendingOutput.size(), job->file) !=
-                         job->pendingOutput.size())
+    if (job->file &&
+        fwrite_unlocked(job->pendingOutput.data(), 1, job->pendingBytes, job->file) != job->pendingBytes)
         job->writeFailed = true;
-    job->pendingOutput.clear();
+    job->pendingBytes = 0;
 }
 
 int WriteCommand(PlotParms* job, const char* text, int length)
@@ -53,9 +68,8 @@ int WriteBytes(PlotParms* job, const char* data, size_t n) { return Put(job, dat
 
 int WriteInteger(PlotParms* job, int value)
 {
-    char buffer[16];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return Put(job, buffer, static_cast<size_t>(end - buffer));
+    char* at = OutputSpace(job);
+    return at != nullptr ? EndOutput(job, FormatInteger(at, value)) : 0;
 }
 
 int WriteRounded(PlotParms* job, double value) { return WriteInteger(job, roundReal(value)); }
@@ -75,9 +89,22 @@ int WriteTwoDecimals(PlotParms* job, double value)
     // becoming 2.49 where the double lies just below the decimal it stands for.
     int fraction = static_cast<int>(std::trunc((magnitude - whole) * 100.0 + 1e-9));
     fraction = std::min(fraction, 99);
-    char buffer[48];
+    if (whole < 1e9) {
+        // The whole part as an integer: the digits "%.0f" writes of it.
+        char* at = OutputSpace(job);
+        if (at == nullptr)
+            return 0;
+        if (value < 0)
+            *at++ = '-';
+        at = FormatInteger(at, static_cast<int>(whole));
+        *at++ = '.';
+        *at++ = static_cast<char>('0' + fraction / 10);
+        *at++ = static_cast<char>('0' + fraction % 10);
+        return EndOutput(job, at);
+    }
+    char buffer[400];
     const int n = std::snprintf(buffer, sizeof buffer, "%s%.0f.%02d", value < 0 ? "-" : "", whole, fraction);
-    const int written = Put(job, buffer, static_cast<size_t>(n));
+    const int written = Put(job, buffer, static_cast<size_t>(std::min<int>(n, sizeof buffer - 1)));
     return written ? n : 0;
 }
 

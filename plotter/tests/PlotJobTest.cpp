@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -341,6 +345,43 @@ TEST(PlotWriters, CommandsNumbersAndExtensions)
     EXPECT_EQ(TestEnv::ReadFile(path), "PUPU;000012340.991.00-1.252.503-3");
     EXPECT_EQ(ReplaceExtension("/a.b/c.plt", ".pcd"), "/a.b/c.pcd");
     EXPECT_EQ(ReplaceExtension("/a.b/c", "out"), "/a.b/c.out");
+}
+
+// Numbers written in place read as the standard conversions write them, at every digit
+// count and both ends of the range; a command longer than a command's room keeps its place.
+TEST(PlotWriters, NumbersAsTheStandardConversionsWriteThem)
+{
+    TestEnv env{"velmora-plotn"};
+    PlotParms job;
+    const std::string path = env.Path("n.txt");
+    job.file = std::fopen(path.c_str(), "w");
+    std::string expected;
+    for (int v : {0, 7, -7, 10, 99, 100, -4321, 54321, 999999, 1000000, 123456789, 999999999, 1000000000,
+                  2147483647, -2147483647, -2147483647 - 1}) {
+        char buffer[16];
+        expected.append(buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + 16, v).ptr - buffer));
+        expected += ' ';
+        EXPECT_GT(WriteInteger(&job, v), 0) << v;
+        WriteCommand(&job, " ");
+    }
+    for (double v : {0.0, -0.004, 0.5, 12.345, -99.999, 999999999.99, 1e9, 1e9 + 0.5, -3e12, 1e300}) {
+        const double whole = std::trunc(std::fabs(v));
+        const int fraction =
+            std::min(static_cast<int>(std::trunc((std::fabs(v) - whole) * 100.0 + 1e-9)), 99);
+        char buffer[400];
+        std::snprintf(buffer, sizeof buffer, "%s%.0f.%02d ", v < 0 ? "-" : "", whole, fraction);
+        expected += buffer;
+        EXPECT_GT(WriteTwoDecimals(&job, v), 0) << v;
+        WriteCommand(&job, " ");
+    }
+    const std::string longCommand(kCommandSpace + 50, 'L');
+    WriteCommand(&job, longCommand);
+    WriteCommand(&job, "PU;");
+    expected += longCommand + "PU;";
+    FlushPlotOutput(&job);
+    std::fclose(job.file);
+    job.file = nullptr;
+    EXPECT_EQ(TestEnv::ReadFile(path), expected);
 }
 
 }  // namespace
