@@ -56,6 +56,15 @@
 // every run ended within 0.998 of its limit. Seed 0 at 20 s, ten runs four at once at load
 // 30-34: 1 core mean .953. The bench's thread clock then read up to 1.05 of the limit, the
 // interpreter's waits counted in; shirts alone took 19.82 s by GNU time (the bench now uses it).
+// The snapping laid pieces exactly on their neighbours' lines, where the outlines as the world
+// computes them crossed by a rounding (GEOS with no tolerance saw an overlap); a snapped piece
+// now stops 1e-9 of the strip's scale past the line. Later the same day (load 30-56, eight
+// runs at once, the better of two seeds), at 20 s and 60 s, without the snapping and with it
+// so: seeds 0 and 1 albano .969 .977 / .966 .968, dagli .954 .973 / .944 .952, fu .963 .963 /
+// .959 .981, jakobs1 .938 .973 / .954 .998, jakobs2 .887 .916 / .904 .916, mao .956 .959 /
+// .958 .959, marques .959 .975 / .951 .976, shirts .951 .959 / .951 .963, swim .907 .919 /
+// .909 .909, trousers .964 .971 / .966 .966; mean .945 .958 / .946 .959. Seeds 2 and 3: mean
+// .942 .957 / .942 .960 (jakobs1 .961 to .998 at 60 s). Every layout of the 160 sound.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"

@@ -7,6 +7,7 @@
 #include "laymoralgo/geometry/NPolygon.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -51,6 +52,17 @@ constexpr double kWeightLeast = 1.2;
 constexpr double kWeightMost = 2.0;
 constexpr double kWeightRelax = 0.95;
 constexpr double kWeightCap = 1e12;
+// Snapping after a descent: the nearest vertex lines of the neighbours (and the strip's
+// edges) within this share of the piece's smaller side, so many per axis.
+constexpr double kSnapReach = 0.1;
+constexpr int kSnapLines = 5;
+// Only pieces of few vertex lines are snapped (straight-edged pieces, where tight fits are
+// exact; along curves the lines are many, the snaps cost time and seldom fit).
+constexpr std::size_t kSnapMostLines = 12;
+// A piece snapped onto a neighbour's line stops this share of the strip's scale past it:
+// laid exactly on the line, the outlines as the world computes them may cross it by a
+// rounding, which an outside check sees as an overlap.
+constexpr double kSnapClearance = 1e-9;
 
 struct Piece {
     NInst* inst = nullptr;
@@ -83,6 +95,11 @@ private:
     bool Prepare();
     const PieceShape& ShapeOf(int i, int k) const { return m_shapes[m_pieces[i].shapes[k]]; }
     const PieceShape& Shape(int i) const { return ShapeOf(i, m_pieces[i].cur); }
+    // The distinct x and y of a shape's vertices (box corner at the origin).
+    const std::vector<double>& LinesOf(int i, int k, int axis) const
+    {
+        return m_lines[m_pieces[i].shapes[k]][axis];
+    }
     double Uniform() { return (m_random.Next() * 32768.0 + m_random.Next()) / (32768.0 * 32768.0); }
     int Pick(int n) { return std::min(n - 1, static_cast<int>(Uniform() * n)); }
     // Once told to stop, the search does not ask again.
@@ -100,6 +117,7 @@ private:
     void UpdateAll();
     double Total() const;
     void Move(int i);
+    bool Snap(int i, int k, NPos& at, double& cost);
     bool ExactlyApart();
     bool Separate();
     void Cut(double length);
@@ -115,6 +133,7 @@ private:
     NRandom m_random;
     std::vector<Piece> m_pieces;
     std::vector<PieceShape> m_shapes;
+    std::vector<std::array<std::vector<double>, 2>> m_lines;  // per shape
     std::vector<double> m_weight, m_overlap;
     // Pairs the exact relation finds meeting where the search's measure found them apart;
     // they count the least overlap until one of them moves.
@@ -122,9 +141,10 @@ private:
     std::vector<double> m_pieceOverlap;
     int m_n = 0;
     double m_x0 = 0, m_y0 = 0, m_y1 = 0;
-    double m_length = 0;  // the strip the search lays into
-    double m_least = 0;   // the least overlap the last separation reached
-    int m_rounds = 0;     // the rounds it took
+    double m_clearance = 0;  // a snapped piece's distance from its neighbour's line
+    double m_length = 0;     // the strip the search lays into
+    double m_least = 0;      // the least overlap the last separation reached
+    int m_rounds = 0;        // the rounds it took
     bool m_stopped = false;
 };
 
@@ -178,7 +198,23 @@ bool Shrinker::Prepare()
         p.at = p.inst->GetPlacedBox().MinCorner();
         m_pieces.push_back(p);
     }
+    for (const PieceShape& shape : m_shapes) {
+        std::array<std::vector<double>, 2> lines;
+        for (const NPos& v : shape.points) {
+            lines[0].push_back(v.x);
+            lines[1].push_back(v.y);
+        }
+        for (std::vector<double>& l : lines) {
+            std::sort(l.begin(), l.end());
+            l.erase(std::unique(l.begin(), l.end()), l.end());
+        }
+        m_lines.push_back(std::move(lines));
+    }
     m_n = n;
+    double scale = std::max({m_y1 - m_y0, std::fabs(m_y0), std::fabs(m_y1), std::fabs(m_x0)});
+    for (int i = 0; i < n; ++i)
+        scale = std::max(scale, std::fabs(m_pieces[i].at.x) + Shape(i).width);
+    m_clearance = kSnapClearance * scale;
     m_weight.assign(static_cast<size_t>(n) * n, 1.0);
     m_overlap.assign(static_cast<size_t>(n) * n, 0.0);
     m_conflict.assign(static_cast<size_t>(n) * n, 0);
@@ -257,6 +293,80 @@ double Shrinker::Total() const
     for (int i = 0; i < m_n; ++i)
         t += m_pieceOverlap[i];
     return t / 2;
+}
+
+// A piece a descent left a hair into its neighbours is tried where one of its vertex lines
+// meets one of theirs or a strip edge, the nearest first, along each axis and both: the
+// tight fits of straight-edged pieces (a piece in a notch, two triangles making a square)
+// are single points a continuous search comes near but never lands on. A neighbour's line
+// it passes by the clearance, on in the direction it moved (the overlap it leaves lies
+// behind it). True when it found a place of less overlap (at and cost changed).
+bool Shrinker::Snap(int i, int k, NPos& at, double& cost)
+{
+    const PieceShape& s = ShapeOf(i, k);
+    const double reach = kSnapReach * std::min(s.width, s.height);
+    double near[2][kSnapLines] = {};
+    double gap[2][kSnapLines] = {};
+    double clear[2][kSnapLines] = {};  // the clearance kept from the line, signed
+    int count[2] = {0, 0};
+    const double here[2] = {at.x, at.y};
+    const auto offer = [&](int axis, double v, bool edge) {
+        const double d = std::fabs(v - here[axis]);
+        if (d > reach || d < 1e-12 * reach)
+            return;
+        int& n = count[axis];
+        for (int m = 0; m < n; ++m)
+            if (std::fabs(near[axis][m] - v) < 1e-12 * reach)
+                return;
+        if (n == kSnapLines && d >= gap[axis][n - 1])
+            return;
+        int m = n < kSnapLines ? n++ : n - 1;
+        for (; m > 0 && gap[axis][m - 1] > d; --m) {
+            near[axis][m] = near[axis][m - 1];
+            gap[axis][m] = gap[axis][m - 1];
+            clear[axis][m] = clear[axis][m - 1];
+        }
+        near[axis][m] = v;
+        gap[axis][m] = d;
+        clear[axis][m] = edge ? 0 : v > here[axis] ? m_clearance : -m_clearance;
+    };
+    offer(0, m_x0, true);
+    offer(0, m_x0 + m_length - s.width, true);
+    offer(1, m_y0, true);
+    offer(1, m_y1 - s.height, true);
+    const std::vector<double>* own[2] = {&LinesOf(i, k, 0), &LinesOf(i, k, 1)};
+    for (int j = 0; j < m_n; ++j) {
+        if (j == i)
+            continue;
+        const PieceShape& t = Shape(j);
+        const NPos& q = m_pieces[j].at;
+        if (at.x >= q.x + t.width + reach || q.x >= at.x + s.width + reach ||
+            at.y >= q.y + t.height + reach || q.y >= at.y + s.height + reach)
+            continue;
+        const double base[2] = {q.x, q.y};
+        for (int axis = 0; axis < 2; ++axis)
+            for (double w : LinesOf(j, m_pieces[j].cur, axis))
+                for (double v : *own[axis])
+                    offer(axis, base[axis] + w - v, false);
+    }
+    bool moved = false;
+    const NPos from = at;
+    for (int a = -1; a < count[0]; ++a)
+        for (int b = -1; b < count[1]; ++b) {
+            if (a < 0 && b < 0)
+                continue;
+            NPos q(a < 0 ? from.x : near[0][a] + clear[0][a], b < 0 ? from.y : near[1][b] + clear[1][b]);
+            if (!Clamp(i, k, q))
+                continue;
+            if (const double c = Cost(i, k, q, cost); c < cost) {
+                at = q;
+                cost = c;
+                moved = true;
+                if (c <= 0)
+                    return true;
+            }
+        }
+    return moved;
 }
 
 void Shrinker::Move(int i)
@@ -348,6 +458,9 @@ void Shrinker::Move(int i)
             if (!gained)
                 axis = Pick(4);
         }
+        if (c.cost > 0 && LinesOf(i, c.k, 0).size() <= kSnapMostLines &&
+            LinesOf(i, c.k, 1).size() <= kSnapMostLines)
+            Snap(i, c.k, c.at, c.cost);
         if (c.cost < best.cost)
             best = c;
     }

@@ -306,3 +306,38 @@ TEST(StripShrink, APieceFindsTheNotchItFitsExactly)
     EXPECT_NEAR(t.w.GetLength(-1), r.length, 1e-9);
     ExpectSound(t.w);
 }
+
+TEST(StripShrink, SnappedPiecesStayClearOfTheirNeighboursForAStrictOutsideCheck)
+{
+    // Straight-edged pieces of whole sizes laid loosely at places no binary fraction holds:
+    // the snaps bring them onto each other's lines, and GEOS, with no tolerance, must find no
+    // two interiors meeting in the marker as the world holds it.
+    const std::vector<std::vector<NPos>> outlines = {
+        {{0, 0}, {27, 0}, {27, 13}, {0, 13}},
+        {{0, 0}, {19, 0}, {19, 7}, {6, 7}, {6, 21}, {0, 21}},
+        {{0, 0}, {31, 0}, {31, 9}, {0, 9}},
+        {{0, 0}, {13, 0}, {13, 17}, {9, 17}, {9, 6}, {4, 6}, {4, 17}, {0, 17}},
+    };
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        TestWorld t(2000, 43);
+        double x = 1.1;
+        for (int k = 0; k < 16; ++k) {
+            std::vector<NPos> pts = outlines[k % outlines.size()];
+            NShape s(NPolygon(pts.data(), static_cast<int>(pts.size())));
+            s.Normalise();
+            auto* c = new NComp(s);
+            c->owned = 1;
+            c->quantity = 1;
+            c->itsID = k;
+            c->rotations = 4;
+            t.w.AddComp(c);
+            t.Place(c, x, 1.1 * (k % 3));
+            x += c->GetRect().Width() + 3.7;
+        }
+        const NShrinkResult r = Shrink(t.w, seed, 30);
+        ASSERT_TRUE(r.ran);
+        EXPECT_GT(r.shortened, 0);
+        ExpectSound(t.w);
+        laymortest::ExpectSoundMarker(t.w, "shrunk");
+    }
+}
