@@ -397,7 +397,9 @@ int PlacePieceOnMarker(int pieceIndex, int point, int checkRemaining, int side, 
                 if (shot(-0.7 * kPi) < -kTolerance) {
                     double x0, y0, x1, y1;
                     GetSelectionExtentsWithNotches(&x0, &y0, &x1, &y1);
-                    double dx = anchorX - x0;
+                    // A hair beyond the anchor: a shot passes through an outline it starts
+                    // on, and the anchor is the right edge of the items.
+                    double dx = anchorX + kTolerance - x0;
                     if (x1 + dx >= w.x1)
                         dx = w.x1 - kTolerance - x1;
                     MoveSelectedItems(dx, w.y1 - kTolerance - y1);

@@ -55,7 +55,9 @@ bool RunBoardToolMode(int id)
     if (BoardToolModeAvailable(id) <= 0)
         return false;
     EraseMeasureMarks();  // a tool change takes the measuring marks off the board
-    if (!SetBoardToolMode(id, nullptr, 0, BatchHandOver().BatchRunning))
+    // The popup's adjust, flip and turn commands work in place while Ctrl is held.
+    const unsigned keys = (platform::HeldKeyModifiers() & platform::MK_CONTROL) ? kKeyCtrl : 0u;
+    if (!SetBoardToolMode(id, nullptr, keys, BatchHandOver().BatchRunning))
         return false;
     RefreshMenuChecks();
     return true;

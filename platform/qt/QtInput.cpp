@@ -146,6 +146,8 @@ int QtKeyOf(int vk)
 {
     if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
         return vk;
+    if (vk >= 0x60 && vk <= 0x69)  // VK_NUMPAD0..9
+        return Qt::Key_0 + (vk - 0x60);
     if (vk >= 0x70 && vk <= 0x87)
         return Qt::Key_F1 + (vk - 0x70);
     switch (vk) {
@@ -198,7 +200,7 @@ bool PressKey(Window& w, int vk, unsigned flags)
         mods |= Qt::ControlModifier;
     if (flags & MK_ALT)
         mods |= Qt::AltModifier;
-    if (vk == 0x6B || vk == 0x6D)
+    if ((vk >= 0x60 && vk <= 0x69) || vk == 0x6B || vk == 0x6D)
         mods |= Qt::KeypadModifier;
     QString text;
     if (key < 0x100 && !(flags & (unsigned(MK_CONTROL) | MK_ALT)))

@@ -175,17 +175,20 @@ TEST_F(FrameTest, QtFrameAnswersItsAcceleratorTableAndNotTheMenusKeyTexts)
     ASSERT_TRUE(f.CreateFrame("Frame", {0, 0, 640, 480}));
     // The item names Ctrl+Z, but the table gives that key to another command.
     f.SetMenu(TestMenu());
-    f.SetAccelerators({{"Ctrl+Z", 3}, {"Left", 5137}, {"Alt+A", 5101}, {"Ctrl+Ins", 57634}});
+    // Alt with the numeric pad's 1 is not Alt with the 1 above the letters.
+    f.SetAccelerators(
+        {{"Ctrl+Z", 3}, {"Left", 5137}, {"Alt+A", 5101}, {"Ctrl+Ins", 57634}, {"Alt+Num+1", 5102}});
     f.ShowWindow(SW_SHOW);
     for (int i = 0; i < 3; ++i)
         PumpMessages();
-    const std::pair<int, unsigned> keys[] = {{0x25, 0}, {'Z', MK_CONTROL}, {'A', MK_ALT}, {0x2D, MK_CONTROL}};
+    const std::pair<int, unsigned> keys[] = {{0x25, 0},          {'Z', MK_CONTROL}, {'A', MK_ALT},
+                                             {0x2D, MK_CONTROL}, {'1', MK_ALT},     {0x61, MK_ALT}};
     for (const auto& [vk, flags] : keys) {
         EXPECT_TRUE(qt::PressKey(f, vk, flags));
         for (int i = 0; i < 3; ++i)
             PumpMessages();
     }
-    EXPECT_EQ(f.ran, (std::vector<int>{5137, 3, 5101, 57634}));
+    EXPECT_EQ(f.ran, (std::vector<int>{5137, 3, 5101, 57634, 5102}));
     f.mayClose = true;
     f.DestroyWindow();
 }

@@ -17,6 +17,7 @@
 #include "laymor/marker/PlacementRules.h"
 #include "laymor/marker/Placing.h"
 #include "laymor/marker/UndoSnapshots.h"
+#include "laymor/testing/MarkerGeos.h"
 #include "laymor/testing/MarkerTest.h"
 #include "platform/messagebox.h"
 #include "platform/types.h"
@@ -214,6 +215,30 @@ TEST_F(PlacingTest, ShootCommands)
     EXPECT_EQ(ShootSelectionCommand(2), 0);
     EXPECT_EQ(ItemAt(0)->minX, x);
     EXPECT_EQ(ItemAt(0)->minY, y);
+}
+
+// With no room for the piece above the last column (the first shot from the column's top
+// fails), the second start lies just beyond the column's right edge, and the shot from
+// there stops at the column instead of passing through it.
+TEST_F(PlacingTest, APieceWithNoRoomAboveTheColumnIsPlacedFreeBesideIt)
+{
+    Marker().NestingWindow = {20, 200, 10, 140, 1};
+    const auto place = [](int piece, double dx, double dy) {
+        PlacedItem item;
+        item.piece = PieceAt(piece);
+        item.transform.dx = dx;
+        item.transform.dy = dy;
+        UpdateItemBounds(AppendPlacedItem(item), 0);
+    };
+    place(AddPiece(70, 45, 1), 20, 10);
+    place(AddPiece(70, 45, 1), 20, 55.002);
+    const int front = AddPiece(60, 40, 1);
+    ASSERT_EQ(PlacePieceOnMarker(front, 0, 1, 0, 1, 1), 1);
+    ASSERT_EQ(Marker().Items.count, 3);
+    EXPECT_EQ(TestItemOverlap(2, 0), 0);
+    laymortest::MarkerGeos geos;
+    EXPECT_LT(geos.OverlapArea(laymortest::PlacedOutlines()), 0.01);
+    EXPECT_GE(ItemAt(2)->minX, 90.001);
 }
 
 TEST_F(PlacingTest, MoveItemToKeepsWithinItsBounds)

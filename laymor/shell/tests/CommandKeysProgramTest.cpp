@@ -34,8 +34,11 @@ bool ParseKey(const std::string& text, int* vk, unsigned* flags)
     if (parts.empty())
         return false;
     key = parts.back();
+    bool pad = false;  // "Num": the numeric pad's key
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-        if (parts[i] == "Shift")
+        if (parts[i] == "Num")
+            pad = true;
+        else if (parts[i] == "Shift")
             *flags |= platform::MK_SHIFT;
         else if (parts[i] == "Ctrl")
             *flags |= platform::MK_CONTROL;
@@ -54,6 +57,9 @@ bool ParseKey(const std::string& text, int* vk, unsigned* flags)
             *vk = code;
             return true;
         }
+    if (pad)
+        return key.size() == 1 && key[0] >= '0' && key[0] <= '9' ? (*vk = 0x60 + (key[0] - '0'), true)
+                                                                 : false;
     if (key.size() == 1) {
         *vk = key[0];
         return true;

@@ -78,7 +78,7 @@ TEST(MarkerResources, KeysWithoutMenuItemsReachTheirCommands)
         {"Ctrl+T", 59},
         {"Return", 5109},
         {"Shift+Return", 5110},
-        {"Alt+A", 5101},
+        {"Alt+Num+1", 5101},
         {"Ctrl+F10", 5101},
         {"PgDown", 5127},
         {"Left", 5137},
