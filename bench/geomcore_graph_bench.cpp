@@ -41,10 +41,13 @@
 // sort of all ends (the sort was the largest part of the load at 100,000 half-edges and
 // the part that grew), a vertex keeps its first four edge ids in its record (two heap
 // blocks a vertex before) and the pairing sorts a vertex's few pairs in place. What
-// still grows is memory traffic: at 100,000 half-edges the contours (some 750 bytes
-// each with their segment queues) and the graph's records are far beyond the caches,
-// and the allocator hands the graph's pages back after each run and faults them in
-// again (162, 182 and 222 ns with the heap never trimmed). Kerning unchanged: straight
+// still grows is memory traffic (perf at 1,000 and 100,000 half-edges: two thirds of
+// the growth is in reading the contours, which are read twice as every vertex is
+// loaded before the first edge; the rest in the graph's records): at 100,000 the
+// contours (some 750 bytes each with their segment queues) and the records are far
+// beyond the caches, and the allocator hands the graph's pages back after each run
+// and faults them in again (162, 182 and 222 ns with the heap never trimmed; asking
+// for the contours' memory ahead of use did not help). Kerning unchanged: straight
 // line 6.6, 7.2 and 7.8 us, on the arc 15.8, 16.6 and 16.2 (old the same to 1%).
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
