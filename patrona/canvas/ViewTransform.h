@@ -142,8 +142,9 @@ private:
     void Record(CPathDeviceCalls::Kind kind, const platform::Point* pts, size_t n);
 };
 
-// Off: LinesThrough hands every point to LineTo and leaves no empty line out (the
-// pictures are the same; the tests compare both ways).
+// Off: LinesThrough hands every point to LineTo and leaves no empty line out, and the
+// fabric's tiles are laid anew on every paint (the pictures are the same; the tests
+// compare both ways).
 void SetViewLineShortcutsAllowed(bool allowed);
 bool ViewLineShortcutsAllowed();
 

@@ -1,6 +1,7 @@
 #include "patrona/output/PieceDrawing.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 #include <memory>
@@ -237,21 +238,34 @@ bool MarksRepeatNextSize(CViewTransform& view, Celement& piece, int q)
 // What the point marks of a walk depend on in each point beside its place (which the
 // size paths hold): its kind, selection and seam, attached objects, whether it sits at
 // its own index, and whether it may have a label or a rule marker at the base size (a
-// name or a rule link shown, a rule number). Gathered once per piece a paint, for the
-// walks of all its sizes.
+// name or a rule link shown, a rule number). Kept on the piece from paint to paint and
+// read anew only when a point's state may have changed (the points' mark-state stamp
+// moved, the points are others) or the settings read differ. Looked at once per piece a
+// paint, for the walks of all its sizes.
 struct CPieceMarkFlags {
     bool gathered = false;
-    std::vector<uint8_t> flags;
-    const std::vector<uint8_t>& Of(Celement& piece)
+    uint64_t version = 0;
+    // The version of the piece's point flags.
+    uint64_t Of(Celement& piece)
     {
         if (gathered)
-            return flags;
+            return version;
         gathered = true;
         const CDesignContext& d = Design();
         const bool names = d.ShowModeInternal & PointNamesShown, links = d.ShowModePiece & RuleLinksShown;
         const double seamTolerance = d.Tolerance;  // as HasSeam reads it
-        const int n = piece.GetPointCount();
-        flags.assign(size_t(std::max(n, 0)), 0x80);
+        const unsigned settings = (names ? 1u : 0u) | (links ? 2u : 0u);
+        const int n = std::max(piece.GetPointCount(), 0);
+        if (!piece.ViewMarkFlags)
+            piece.ViewMarkFlags = std::make_unique<CContourMarkFlags>();
+        CContourMarkFlags& kept = *piece.ViewMarkFlags;
+        const uint64_t stamp = CContourPoint::MarkStateStamp();
+        const bool samePoints = kept.points.size() == size_t(n) &&
+                                std::equal(kept.points.begin(), kept.points.end(), piece.PointsBegin());
+        if (kept.version && kept.stamp == stamp && kept.settings == settings &&
+            kept.tolerance == seamTolerance && samePoints)
+            return version = kept.version;
+        std::vector<uint8_t> flags(size_t(n), 0x80);
         for (int i = 0; i < n; ++i)
             if (const CContourPoint* p = piece.GetPointAt(i)) {
                 const bool rule =
@@ -261,7 +275,17 @@ struct CPieceMarkFlags {
                                            (p->GetFirstAttached() ? 8 : 0) | (p->GetIndex() == i ? 16 : 0) |
                                            (names && !p->GetName().empty() ? 32 : 0) | (rule ? 64 : 0));
             }
-        return flags;
+        if (!kept.version || flags != kept.flags) {
+            static std::atomic<uint64_t> versions{0};
+            kept.version = versions.fetch_add(1, std::memory_order_relaxed) + 1;
+            kept.flags = std::move(flags);
+        }
+        if (!samePoints)
+            kept.points.assign(piece.PointsBegin(), piece.PointsBegin() + n);
+        kept.stamp = stamp;
+        kept.settings = settings;
+        kept.tolerance = seamTolerance;
+        return version = kept.version;
     }
 };
 
@@ -311,7 +335,7 @@ void DrawPointMarksOnView(CViewTransform& view, Celement& piece, int q, const CP
     CContourPath* path = piece.GetSizePath(q);
     CPathMarkCalls* kept = nullptr;
     if (path && PointMarkWalkKey(view, piece, q, *path, key)) {
-        const std::vector<uint8_t>& flags = pointFlags.Of(piece);
+        const uint64_t flags = pointFlags.Of(piece);
         if (path->ViewMarks && path->ViewMarks->key == key && path->ViewMarks->pointFlags == flags) {
             ReplayPointMarks(view, *path->ViewMarks);
             return;

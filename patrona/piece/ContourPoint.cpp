@@ -213,6 +213,7 @@ CContourPoint::~CContourPoint() { notches.DeleteAll(); }
 
 void CContourPoint::Reset()
 {
+    NoteMarkState();
     index = -1;
     selected = workMark = tagA = tagB = cornerType = 0;
     seamWidth = cornerParam = secondSeamWidth = 0.0;
@@ -264,8 +265,10 @@ void CContourPoint::AppendSizes(int count)
 
 void CContourPoint::DeleteAttached()
 {
-    if (attached)
+    if (attached) {
         attached->DeleteChain();
+        NoteMarkState();
+    }
     attached = nullptr;
 }
 

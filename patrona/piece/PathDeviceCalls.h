@@ -68,7 +68,7 @@ struct CPathMarkCalls : CDeviceExtent {
         platform::Point last{};
     };
     std::vector<double> key;
-    std::vector<uint8_t> pointFlags;  // the points' state the walk saw (see the board paint)
+    uint64_t pointFlags = 0;  // the version of the points' state the walk saw (CContourMarkFlags)
     std::vector<Run> runs;
     std::vector<platform::Point> lines;
 
@@ -79,4 +79,19 @@ struct CPathMarkCalls : CDeviceExtent {
         lines.clear();
         bounded = false;
     }
+};
+
+class CContourPoint;
+
+// What the point-mark walks over a contour's points on the board read of each point
+// beside its place, as one byte a point (see the board paint), with what tells that it
+// still holds: the points themselves, the points' mark-state stamp and the settings read.
+// The version names the bytes: unique in the process, it changes when they do.
+struct CContourMarkFlags {
+    uint64_t version = 0;
+    uint64_t stamp = 0;
+    double tolerance = 0.0;
+    unsigned settings = 0;
+    std::vector<const CContourPoint*> points;
+    std::vector<uint8_t> flags;
 };
