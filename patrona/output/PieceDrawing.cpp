@@ -289,6 +289,30 @@ struct CPieceMarkFlags {
     }
 };
 
+// The piece's notches in the order of its points, as CollectPieceNotches gathers them:
+// on the board kept on the piece from paint to paint while the points are the same and no
+// point's notches changed (the points' mark-state stamp).
+const CPieceNotchList& PieceNotchesOnView(CViewTransform& view, Celement& piece, CPieceNotchList& gathered)
+{
+    if (&view != &ViewTransform || view.IsPrinting() || PrintingInProgress || !ViewLineShortcutsAllowed()) {
+        CollectPieceNotches(piece, gathered);
+        return gathered;
+    }
+    if (!piece.ViewMarkFlags)
+        piece.ViewMarkFlags = std::make_unique<CContourMarkFlags>();
+    CContourMarkFlags& kept = *piece.ViewMarkFlags;
+    const uint64_t stamp = CContourPoint::MarkStateStamp();
+    const size_t n = size_t(std::max(piece.GetPointCount(), 0));
+    if (kept.notchesKept && kept.notchStamp == stamp && kept.notchPoints.size() == n &&
+        std::equal(kept.notchPoints.begin(), kept.notchPoints.end(), piece.PointsBegin()))
+        return kept.notches;
+    CollectPieceNotches(piece, kept.notches);
+    kept.notchPoints.assign(piece.PointsBegin(), piece.PointsBegin() + n);
+    kept.notchStamp = stamp;
+    kept.notchesKept = true;
+    return kept.notches;
+}
+
 // The key of a walk's markers on the board at size q, or false when such a walk is not
 // kept: another view, printing, the line shortcuts off, markers not gathered now, points
 // placed other than by the size paths, or the base size with grade numbers shown (their
@@ -753,8 +777,8 @@ void DrawPieceOnView(CViewTransform& view, Celement& piece, const CPieceDrawFlag
     if (f.drawLabels && !(d.ShowModeInternal & HideLabelBlock) && !piece.IsSeamPiece())
         DrawPieceLabelsOnView(piece, view, f.allSizes ? -1 : f.size, f.shown);
     platform::DC* dc = view.GetDC();
-    CPieceNotchList notches;
-    bool notchesFound = false;
+    CPieceNotchList gathered;
+    const CPieceNotchList* notches = nullptr;
     CPieceMarkFlags pointFlags;
     ForEachDrawnSize(
         piece, f, [&] { view.ProgressBlit(); },
@@ -770,10 +794,9 @@ void DrawPieceOnView(CViewTransform& view, Celement& piece, const CPieceDrawFlag
                     drawn = AreInternalsInWindow(view, piece, q);
             }
             if (drawn && visible && f.drawPoints) {
-                if (!notchesFound)
-                    CollectPieceNotches(piece, notches);
-                notchesFound = true;
-                DrawPieceNotchesOnView(notches, piece, q, view, differs);
+                if (!notches)
+                    notches = &PieceNotchesOnView(view, piece, gathered);
+                DrawPieceNotchesOnView(*notches, piece, q, view, differs);
             }
             if (drawn && visible && (d.ShowModePiece & ShowPieceSegmentLengths) && q == BaseSize())
                 CSegmentLabel(&piece).Draw(view);

@@ -160,8 +160,9 @@ public:
 
     // Changes with every change, in any contour point, of what its mark on the board
     // shows beside its place (its kind, selection, seam width, attached objects, index,
-    // rule numbers, rule link and name) and with every point made: while it stays, what
-    // was read from those members of a contour's points still holds for the same points.
+    // rule numbers, rule link and name) or of which notches it carries, and with every
+    // point made: while it stays, what was read from those members of a contour's points
+    // still holds for the same points.
     static uint64_t MarkStateStamp()
     {
         return markStates.load(std::memory_order_relaxed) + CPointRuleNames::LinkStamp();
@@ -290,6 +291,7 @@ public:
     int Load(FILE* file) override;
 
 private:
+    friend class CNotchArray;
     static void NoteMarkState() { markStates.fetch_add(1, std::memory_order_relaxed); }
     static inline std::atomic<uint64_t> markStates{0};
     void CopyAttachedFrom(const CContourPoint& source);

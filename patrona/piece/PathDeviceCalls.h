@@ -4,6 +4,7 @@
 // of mapping and clipping every point anew.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/types.h"
@@ -82,6 +83,7 @@ struct CPathMarkCalls : CDeviceExtent {
 };
 
 class CContourPoint;
+class Cnotch;
 
 // What the point-mark walks over a contour's points on the board read of each point
 // beside its place, as one byte a point (see the board paint), with what tells that it
@@ -94,4 +96,9 @@ struct CContourMarkFlags {
     unsigned settings = 0;
     std::vector<const CContourPoint*> points;
     std::vector<uint8_t> flags;
+    // The points' notches in order, gathered at that stamp from those points.
+    bool notchesKept = false;
+    uint64_t notchStamp = 0;
+    std::vector<const CContourPoint*> notchPoints;
+    std::vector<std::pair<CContourPoint*, Cnotch*>> notches;
 };

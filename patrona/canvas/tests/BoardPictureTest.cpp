@@ -249,6 +249,39 @@ TEST_F(BoardPictureTest, ARepaintShowsEveryChangeOfThePointsMarks)
     }
 }
 
+TEST_F(BoardPictureTest, ARepaintShowsTheNotchesEachPointCarriesNow)
+{
+    // A piece's notches are gathered from its points once and handed over again while no
+    // point's notches changed: notches taken off, put back or deleted between two paints
+    // show in the second.
+    Celement* piece = Design().PieceArray->GetAt(0);
+    int at = -1;
+    for (int i = 0; i < piece->GetPointCount() && at < 0; ++i)
+        if (piece->GetPointAt(i)->GetNotches().GetSize() > 0)
+            at = i;
+    ASSERT_GE(at, 0);
+    const CContourPoint* p = piece->GetPointAt(at);
+    const View close{"the notch close up", p->GetX() - 4, p->GetY() - 3, p->GetX() + 4, p->GetY() + 3};
+    CNotchArray taken;
+    const std::function<void()> edits[] = {
+        [&] { piece->GetPointAt(at)->GetNotches().MoveAllTo(taken); },
+        [&] { taken.MoveAllTo(piece->GetPointAt(at)->GetNotches()); },
+        [&] { piece->GetPointAt(at)->DeleteNotches(); },
+    };
+    const std::unique_ptr<CBoard> board = NewBoard();
+    for (size_t e = 0; e < std::size(edits); ++e) {
+        SCOPED_TRACE(e);
+        SetShortcuts(true);
+        const platform::Bitmap old = Paint(*board, close);
+        edits[e]();
+        const platform::Bitmap fast = Paint(*board, close);
+        SetShortcuts(false);
+        const platform::Bitmap plain = Paint(*NewBoard(), close);
+        EXPECT_EQ(Differing(plain, fast), 0);
+        EXPECT_GT(Differing(old, plain), 0);
+    }
+}
+
 TEST_F(BoardPictureTest, EditsThroughTheProgramAndTheirUndoShowInTheNextPaint)
 {
     // The points' state changed the way the program changes it (a key stepping the
