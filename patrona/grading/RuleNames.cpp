@@ -44,10 +44,7 @@ void CPointRuleNames::BreakLink(bool xAxis)
     SetAxes(xAxis ? 0 : xLink, xAxis ? yLink : 0);
 }
 
-void CPointRuleNames::ToggleMirror(bool xAxis)
-{
-    SetAxes(xAxis ? -xLink : xLink, xAxis ? yLink : -yLink);
-}
+void CPointRuleNames::ToggleMirror(bool xAxis) { SetAxes(xAxis ? -xLink : xLink, xAxis ? yLink : -yLink); }
 
 int CPointRuleNames::Equals(const CPointRuleNames* a, const CPointRuleNames* b)
 {

@@ -208,7 +208,8 @@ CMaterialFill::~CMaterialFill()
 bool CMaterialFill::CWindowKey::operator==(const CWindowKey& o) const
 {
     return kind == o.kind && size.cx == o.size.cx && size.cy == o.size.cy && columns == o.columns &&
-           rows == o.rows && tile.width == o.tile.width && tile.height == o.tile.height && tile.pixels == o.tile.pixels;
+           rows == o.rows && tile.width == o.tile.width && tile.height == o.tile.height &&
+           tile.pixels == o.tile.pixels;
 }
 
 bool CMaterialFill::KeepableWindow(CViewTransform& map, platform::DC& dc, CWindowKey& key) const
@@ -329,8 +330,8 @@ void CMaterialFill::TileThrough(CViewTransform& map, CBitmapBuffer& target, unsi
     LayTiles(*into, columns, rows, rop);
 }
 
-void CMaterialFill::LayTiles(platform::DC& into, const std::vector<int>& columns, const std::vector<int>& rows,
-                             unsigned rop)
+void CMaterialFill::LayTiles(platform::DC& into, const std::vector<int>& columns,
+                             const std::vector<int>& rows, unsigned rop)
 {
     for (size_t i = 0; i + 1 < columns.size(); i += 2)
         for (size_t j = 0; j + 1 < rows.size(); j += 2) {

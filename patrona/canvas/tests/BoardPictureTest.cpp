@@ -384,17 +384,18 @@ TEST_F(BoardPictureTest, TheFabricIsTheViewsAndThePicturesOfEachPaint)
         SetDisplayMode(1);
     };
     const std::function<void()> changes[] = {
-        [&] { useFabric(0xFFE0C8A0u, 0xFFA0B8E0u, 10.0); },
-        [&] {},
-        [&] { useFabric(0xFFE0C8A0u, 0xFFA0B8E0u, 7.0); },
-        [&] { useFabric(0xFF204080u, 0xFFA0B8E0u, 7.0); },
+        [&] { useFabric(0xFFE0C8A0u, 0xFFA0B8E0u, 10.0); }, [&] {},
+        [&] { useFabric(0xFFE0C8A0u, 0xFFA0B8E0u, 7.0); },  [&] { useFabric(0xFF204080u, 0xFFA0B8E0u, 7.0); },
         [&] { GetCurrentMaterial()->placement[2] = 1.5; },
     };
     // Besides the views of the other cases, the close one scrolled by a fraction of the
     // repeat: the same tile at other places.
     const View& close = Views[1];
-    const View views[] = {Views[0], close, {"scrolled", close.x0 + 3.3, close.y0 + 1.7, close.x1 + 3.3, close.y1 + 1.7},
-                          close, Views[2]};
+    const View views[] = {Views[0],
+                          close,
+                          {"scrolled", close.x0 + 3.3, close.y0 + 1.7, close.x1 + 3.3, close.y1 + 1.7},
+                          close,
+                          Views[2]};
     const std::unique_ptr<CBoard> board = NewBoard();
     for (size_t c = 0; c < std::size(changes); ++c) {
         SCOPED_TRACE(c);
