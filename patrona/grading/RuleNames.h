@@ -54,7 +54,8 @@ private:
         if (x != xLink || y != yLink) {
             xLink = x;
             yLink = y;
-            linkChanges.fetch_add(1, std::memory_order_relaxed);
+            // A plain increment, as the points' mark-state stamp's.
+            linkChanges.store(linkChanges.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
         }
     }
     static inline std::atomic<uint64_t> linkChanges{0};

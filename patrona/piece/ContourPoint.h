@@ -292,7 +292,12 @@ public:
 
 private:
     friend class CNotchArray;
-    static void NoteMarkState() { markStates.fetch_add(1, std::memory_order_relaxed); }
+    // A plain increment, not a locked one: renumbering a long contour changes thousands of
+    // indexes, and only the thread that edits the design and paints it reads the stamp.
+    static void NoteMarkState()
+    {
+        markStates.store(markStates.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
     static inline std::atomic<uint64_t> markStates{0};
     void CopyAttachedFrom(const CContourPoint& source);
     void CopyNotchesFrom(const CContourPoint& source);
