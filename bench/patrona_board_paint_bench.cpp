@@ -191,6 +191,19 @@ void BM_PaintPlainPolylines(benchmark::State& state)
     ReportFrame(state, total);
 }
 
+void BM_PaintCached100x20(benchmark::State& state)
+{
+    PaintDesign design(100, 50, 20, false);
+    platform::qt::RasterDC window(Width, Height);
+    double total = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        design.board->OnPaint(window);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    ReportFrame(state, total);
+}
+
 void BM_PaintAfterPathsDropped(benchmark::State& state)
 {
     PaintDesign design(100, 50, 20, false);
@@ -210,6 +223,7 @@ void BM_PaintAfterPathsDropped(benchmark::State& state)
 // The plain drawing runs first, so that the cached paint can print its ratio.
 BENCHMARK(BM_PaintPlainPolylines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintCached)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintCached100x20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintAfterPathsDropped)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -282,6 +282,47 @@ TEST_F(BoardPictureTest, ARepaintShowsTheNotchesEachPointCarriesNow)
     }
 }
 
+TEST_F(BoardPictureTest, ARepaintShowsWhichSizesRepeatTheNextOneNow)
+{
+    // A size's outline told from the next size's by a point's place is taken to differ
+    // again while both size paths and that point stay: a size made to repeat the next one,
+    // made to differ again, or told apart by a later point between two paints shows as on
+    // a new board.
+    Design().ShowModePiece &= ~0x400000u;
+    Celement* piece = Design().PieceArray->GetAt(0);
+    std::vector<std::pair<double, double>> steps;
+    for (int i = 0; i < piece->GetPointCount(); ++i)
+        steps.emplace_back(piece->GetPointAt(i)->GetDX(0), piece->GetPointAt(i)->GetDY(0));
+    // The step from size 1 to size 0 of the points from `from` on: none, or as it was.
+    auto stepOfSize0 = [&](int from, bool none) {
+        for (int i = from; i < piece->GetPointCount(); ++i) {
+            piece->GetPointAt(i)->SetDX(0, none ? 0.0 : steps[size_t(i)].first);
+            piece->GetPointAt(i)->SetDY(0, none ? 0.0 : steps[size_t(i)].second);
+        }
+        piece->Recalc(-1, 1, 1);
+    };
+    const std::function<void()> edits[] = {
+        [&] { stepOfSize0(0, true); },
+        // The points the view shows differ again, the first 300 (below it) stay alike.
+        [&] { stepOfSize0(300, false); },
+        [&] { piece->RemovePoint(piece->GetPointAt(350), 1, 0, 0), piece->Recalc(-1, 1, 1); },
+    };
+    const View& v = Views[1];
+    const std::unique_ptr<CBoard> board = NewBoard();
+    for (size_t e = 0; e < std::size(edits); ++e) {
+        SCOPED_TRACE(e);
+        SetShortcuts(true);
+        Paint(*board, v);
+        const platform::Bitmap old = Paint(*board, v);
+        edits[e]();
+        const platform::Bitmap fast = Paint(*board, v);
+        SetShortcuts(false);
+        const platform::Bitmap plain = Paint(*NewBoard(), v);
+        EXPECT_EQ(Differing(plain, fast), 0);
+        EXPECT_GT(Differing(old, plain), 0);
+    }
+}
+
 TEST_F(BoardPictureTest, EditsThroughTheProgramAndTheirUndoShowInTheNextPaint)
 {
     // The points' state changed the way the program changes it (a key stepping the
