@@ -72,16 +72,15 @@ int DrawPathRange(CContourPath& path, CViewTransform& view, int a, int b, int ch
     // since, makes the very device calls it made then: they are handed over again (one of
     // the shortcuts the line-by-line paint goes without). Other views (thumbnails, paper)
     // keep none, so that they do not take the board's away.
-    std::vector<double>* key = nullptr;
+    CKeptCallsKey* key = nullptr;
     if (&view == &ViewTransform && !view.IsPrinting() && !path.CacheOnly && !path.SampledCurves &&
         !MetafileDrawing && view.GetDC() && path.GetCount() > 2 && ViewLineShortcutsAllowed()) {
-        static std::vector<double> scratch;
+        static CKeptCallsKey scratch;
         key = &scratch;
-        key->clear();
-        view.AppendDeviceKey(*key);
-        key->insert(key->end(), {double(path.ChangeCount()), double(path.GetCount()), double(path.Closed),
-                                 double(path.CurveFlags.front()), double(path.CurveFlags.back()), double(a),
-                                 double(b), double(checkVisibility)});
+        key->Clear();
+        key->Append({view.DeviceKey(), double(path.ChangeCount()), double(path.GetCount()),
+                     double(path.Closed), double(path.CurveFlags.front()), double(path.CurveFlags.back()),
+                     double(a), double(b), double(checkVisibility)});
         if (const CPathDeviceCalls* kept = path.ViewCalls.get(); kept && kept->key == *key) {
             view.BeginLineRun();
             view.ReplayDeviceCalls(*kept);
@@ -90,7 +89,7 @@ int DrawPathRange(CContourPath& path, CViewTransform& view, int a, int b, int ch
         }
         if (!path.ViewCalls)
             path.ViewCalls = std::make_unique<CPathDeviceCalls>();
-        path.ViewCalls->key.clear();
+        path.ViewCalls->key.Clear();
     }
     EndFlagGuard ends(path);
     struct Emit {

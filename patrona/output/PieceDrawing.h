@@ -45,8 +45,10 @@ Cpoint_type PointAtSize(Celement& piece, const CContourPoint& point, int size);
 // 20 pixels.
 int AreInternalsInWindow(CViewTransform& view, Celement& piece, int size);
 // 1 when either index is negative or the piece differs between the sizes by more than
-// half the tolerance (points, notch offsets, dart points).
-int SizeOutlineDiffers(Celement& piece, int a, int b);
+// half the tolerance (points, notch offsets, dart points). With decidedAt: there the
+// index of the point at its own index whose places in both size paths told the sizes
+// apart, else -1.
+int SizeOutlineDiffers(Celement& piece, int a, int b, int* decidedAt = nullptr);
 void DrawEqualSegmentFoldLine(CViewTransform& view, Celement& piece, int size);
 // The plot tool number of the contour: pen 299 for a negative layer, the size's pen with
 // pens per size, the layer's tool, else cut 250 or pen 290 by the seam side.

@@ -12,6 +12,7 @@
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/PathDeviceCalls.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlaneGeometry.h"
 

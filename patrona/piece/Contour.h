@@ -3,11 +3,13 @@
 // of the paths through the points, bounds over the sizes and layer sections. Every piece
 // is a contour and every internal contour element embeds one.
 
+#include <memory>
 #include <vector>
 
 #include "patrona/piece/ContourPoint.h"
 
 class CContourPath;
+struct CContourMarkFlags;
 
 // Points in contour order; each point stores its position here (-1 while in none).
 class CContourPointArray {
@@ -19,6 +21,8 @@ public:
     virtual ~CContourPointArray() = default;
 
     int GetSize() const { return static_cast<int>(points.size()); }
+    // The points in order, GetSize() of them.
+    CContourPoint* const* PointsBegin() const { return points.data(); }
     CContourPoint*& ElementAt(int index) { return points.at(static_cast<size_t>(index)); }
     int Add(CContourPoint* point);
     void InsertAt(int position, CContourPoint* point, int n = 1);
@@ -195,6 +199,10 @@ public:
 
     CContourPoint* FindLineCrossing(double x1, double y1, double x2, double y2, double& outX, double& outY,
                                     int size);
+
+    // The points' state the board's last point-mark walks over the contour read, null
+    // until one did (not copied).
+    std::unique_ptr<CContourMarkFlags> ViewMarkFlags;
 
 protected:
     CContourPathArray sizePaths;

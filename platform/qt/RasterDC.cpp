@@ -488,7 +488,13 @@ public:
     // The one-pixel lines through logical points pts in colour c, without gaps.
     void PutLines(std::span<const Point> pts, const QColor& c)
     {
-        if (pts.size() < 2 || m_areaCount == 0)
+        if (pts.size() >= 2)
+            PutLinesFrom(pts[0], pts.subspan(1), c);
+    }
+    // The one-pixel lines from logical point `from` through points pts in colour c.
+    void PutLinesFrom(Point from, std::span<const Point> pts, const QColor& c)
+    {
+        if (pts.empty() || m_areaCount == 0)
             return;
         // Most lines lie wholly inside the one area: then no pixel needs a test. The area
         // in logical coordinates, so that a line's test needs no sums; no line inside an
@@ -501,7 +507,7 @@ public:
         auto* const bits = reinterpret_cast<uint32_t*>(m_bits);
         const ptrdiff_t row = m_stride / ptrdiff_t(sizeof(uint32_t));
         // Mostly the whole run lies inside: then not even its lines need a test.
-        int minX = pts[0].x, maxX = minX, minY = pts[0].y, maxY = minY;
+        int minX = from.x, maxX = minX, minY = from.y, maxY = minY;
         for (const Point p : pts) {
             minX = std::min(minX, p.x);
             maxX = std::max(maxX, p.x);
@@ -512,7 +518,10 @@ public:
                                minY >= logical.top && maxY < logical.bottom;
         Combining(c, [&](auto combine) {
             if (allInside) {
-                uint32_t* px = bits + (pts[0].y + oy) * row + (pts[0].x + ox);
+                uint32_t* px = bits + (from.y + oy) * row + (from.x + ox);
+                const int fx = pts[0].x - from.x, fy = pts[0].y - from.y;
+                StoreLine(px, row, fx, fy, combine);
+                px += fy * row + fx;
                 for (size_t i = 1; i < pts.size(); ++i) {
                     const int dx = pts[i].x - pts[i - 1].x, dy = pts[i].y - pts[i - 1].y;
                     StoreLine(px, row, dx, dy, combine);
@@ -520,8 +529,8 @@ public:
                 }
                 return;
             }
-            for (size_t i = 1; i < pts.size(); ++i) {
-                const Point a = pts[i - 1], b = pts[i];
+            for (size_t i = 0; i < pts.size(); ++i) {
+                const Point a = i ? pts[i - 1] : from, b = pts[i];
                 if (single && std::min(a.x, b.x) >= logical.left && std::max(a.x, b.x) < logical.right &&
                     std::min(a.y, b.y) >= logical.top && std::max(a.y, b.y) < logical.bottom) {
                     StoreLine(bits + (a.y + oy) * row + (a.x + ox), row, b.x - a.x, b.y - a.y, combine);
@@ -785,7 +794,20 @@ void PainterDC::PolylineTo(std::span<const Point> pts)
         DC::PolylineTo(pts);  // paper keeps one drawing per line
         return;
     }
-    // The lines start at the current position.
+    // The lines start at the current position. Solid one-pixel pens on a picture draw
+    // them from there as they are.
+    if (m_pen.style != PS_NULL && IsCosmetic(m_pen) && DashOf(m_pen.style).empty() && !m_hasClipPolygon) {
+        const RopPlan plan = PlanRop(m_rop2, true);
+        const QPoint offset =
+            m_impl->origin + QPoint(m_viewportOrg.x - m_windowOrg.x, m_viewportOrg.y - m_windowOrg.y);
+        PixelSink sink(*m_impl, offset, plan);
+        if (sink.Open(m_hasClip ? &m_clip : nullptr)) {
+            const Point from = m_pos;
+            m_pos = pts.back();
+            sink.PutLinesFrom(from, pts, RopColour(plan, m_pen.color));
+            return;
+        }
+    }
     std::vector<Point>& run = Reused().run;
     run.assign(1, m_pos);
     run.insert(run.end(), pts.begin(), pts.end());

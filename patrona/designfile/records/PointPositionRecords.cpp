@@ -82,8 +82,7 @@ int CPointRuleNames::Load(FILE* file)
     }
     if (DesignReadFailedSince(mark))
         return 0;
-    xLink = bytes[1];
-    yLink = bytes[3];
+    SetAxes(bytes[1], bytes[3]);
     rowNumber = row;
     rowName = rowText;
     ruleName = text;
