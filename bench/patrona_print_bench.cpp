@@ -81,8 +81,14 @@ void PrintPatternPages(benchmark::State& state, bool filled)
     platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", "/tmp");
     platform::SetPdfSurfaceFactory([](const std::string&, platform::Size px, int dpi, const std::string&) {
         platform::PdfSurface s;
-        s.dc = std::make_unique<platform::RecordingDC>(px.cx, px.cy, dpi);
-        s.newPage = [] { return true; };
+        auto dc = std::make_unique<platform::RecordingDC>(px.cx, px.cy, dpi);
+        // A printer takes each page away: the recording holds the page being printed.
+        platform::RecordingDC* page = dc.get();
+        s.dc = std::move(dc);
+        s.newPage = [page] {
+            page->Clear();
+            return true;
+        };
         s.finish = [] { return true; };
         s.discard = [] {};
         return s;
