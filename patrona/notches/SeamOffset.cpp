@@ -83,6 +83,8 @@ void GivePositions(CContourPoint& p, const SizeXY& xy)
 {
     for (int set = 0; set < SetCount(); ++set) {
         CGradedValueArray xs, ys;
+        xs.SetCount(static_cast<int>(xy.of[set].size()));
+        ys.SetCount(static_cast<int>(xy.of[set].size()));
         for (int i = 0; i < static_cast<int>(xy.of[set].size()); ++i) {
             xs.SetAt(i, xy.At(set, i).x);
             ys.SetAt(i, xy.At(set, i).y);
@@ -294,8 +296,10 @@ CContourPoint* JoinSeamCorner(Celement& z, CContourPoint* L, Celement& ref, int 
     const bool special = code >= SeamCornerPP && code <= SeamCornerLL;
     const int refN = ref.GetPointCount();
 
-    const SizeXY lp = cache.Of(*L), xpp = cache.Of(*xp), rpp = cache.Of(*rp), rr = cache.Of(*r),
-                 xx = cache.Of(*x);
+    // Read where the cache keeps them: an entry stays in place while others come and go,
+    // and each is changed or removed below only once it is no longer read.
+    const SizeXY &lp = cache.Of(*L), &xpp = cache.Of(*xp), &rpp = cache.Of(*rp), &rr = cache.Of(*r),
+                 &xx = cache.Of(*x);
     const int base = Design().BaseSizeIndex;
     const double w = L->GetSeamWidth();
     // A smooth curve point with one width moves onto the offset curve.
