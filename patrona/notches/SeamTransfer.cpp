@@ -91,10 +91,12 @@ void GivePositions(CContourPoint& p, const SetPositions& positions)
     }
 }
 
-// The legs of a dart continued to the seam line at every size; false when one misses.
+// The legs of a dart continued to the seam line at every size (the seam line's paths of
+// all sizes built together); false when one misses.
 bool LegsOnSeamLine(Celement& z, const Cmatper& dart, const CContourPoint& start, const CContourPoint& end,
                     SetPositions& first, SetPositions& second)
 {
+    z.BuildSizePaths(0, Design().SizeCount - 1, 0);
     for (int set = 0; set < SetCount(); ++set) {
         const bool s2 = set == 1;
         for (int i = 0; i < SetSize(s2); ++i) {
@@ -192,6 +194,7 @@ void CarryAxis(Celement& z, const Celement& piece, const CContourPoint& anchor, 
     if (SmallestDistance(anchor, *end) < 0.001)
         return;
     SetPositions first, second;
+    z.BuildSizePaths(0, Design().SizeCount - 1, 0);
     for (int set = 0; set < SetCount(); ++set) {
         const bool s2 = set == 1;
         for (int i = 0; i < SetSize(s2); ++i) {
