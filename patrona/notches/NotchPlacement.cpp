@@ -106,6 +106,8 @@ void UpdateContourNotches(Ccont& contour, int resetStripe)
     if (contour.GetPointCount() == 0)
         return;
     const int bisector = NotchAngleDirectionOn() ? 1 : 0;
+    // Every size's path is read below.
+    contour.BuildSizePaths(0, d.SizeCount - 1, 0);
     for (int second = 0; second < (d.SecondSizeSetEnabled ? 2 : 1); ++second) {
         const bool secondSet = second == 1;
         for (int size = 0; size < SetCount(secondSet); ++size) {

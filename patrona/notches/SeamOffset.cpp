@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <memory>
+#include <cstdint>
 #include <numbers>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "misc/Point.h"
@@ -83,6 +86,8 @@ void GivePositions(CContourPoint& p, const SizeXY& xy)
 {
     for (int set = 0; set < SetCount(); ++set) {
         CGradedValueArray xs, ys;
+        xs.SetCount(static_cast<int>(xy.of[set].size()));
+        ys.SetCount(static_cast<int>(xy.of[set].size()));
         for (int i = 0; i < static_cast<int>(xy.of[set].size()); ++i) {
             xs.SetAt(i, xy.At(set, i).x);
             ys.SetAt(i, xy.At(set, i).y);
@@ -294,8 +299,10 @@ CContourPoint* JoinSeamCorner(Celement& z, CContourPoint* L, Celement& ref, int 
     const bool special = code >= SeamCornerPP && code <= SeamCornerLL;
     const int refN = ref.GetPointCount();
 
-    const SizeXY lp = cache.Of(*L), xpp = cache.Of(*xp), rpp = cache.Of(*rp), rr = cache.Of(*r),
-                 xx = cache.Of(*x);
+    // Read where the cache keeps them: an entry stays in place while others come and go,
+    // and each is changed or removed below only once it is no longer read.
+    const SizeXY &lp = cache.Of(*L), &xpp = cache.Of(*xp), &rpp = cache.Of(*rp), &rr = cache.Of(*r),
+                 &xx = cache.Of(*x);
     const int base = Design().BaseSizeIndex;
     const double w = L->GetSeamWidth();
     // A smooth curve point with one width moves onto the offset curve.
@@ -409,15 +416,71 @@ void RepairFirstStart(Celement& z, CContourPoint* w, const Segment& g, const Siz
     }
 }
 
-int RefIndexOf(const Celement& ref, const CContourPoint& p)
-{
-    for (int i = 0; i < ref.GetPointCount(); ++i) {
-        const CContourPoint* q = ref.GetPointAt(i);
-        if (std::hypot(q->GetX() - p.GetX(), q->GetY() - p.GetY()) < 0.001)
-            return i;
+// The points of the contour before offsetting, found by position: the first point (in
+// the contour's order) closer than 0.001 to a given one. The points lie in a grid of
+// cells ten times that size, so that only the cells around a position are searched.
+class RefPoints {
+public:
+    explicit RefPoints(const Celement& ref) : ref(ref)
+    {
+        for (int i = 0; i < ref.GetPointCount(); ++i) {
+            const CContourPoint* q = ref.GetPointAt(i);
+            const std::optional<Cell> c = CellOf(q->GetX(), q->GetY());
+            if (c)
+                cells[*c].push_back(i);
+            else
+                strays.push_back(i);
+        }
     }
-    return -1;
-}
+    int IndexOf(const CContourPoint& p) const
+    {
+        int found = -1;
+        auto test = [&](int i) {
+            if ((found < 0 || i < found) && Near(*ref.GetPointAt(i), p))
+                found = i;
+        };
+        const std::optional<Cell> c = CellOf(p.GetX(), p.GetY());
+        if (!c) {
+            for (int i = 0; i < ref.GetPointCount() && found < 0; ++i)
+                test(i);
+            return found;
+        }
+        for (int64_t dx = -1; dx <= 1; ++dx)
+            for (int64_t dy = -1; dy <= 1; ++dy)
+                if (auto it = cells.find({c->first + dx, c->second + dy}); it != cells.end())
+                    for (int i : it->second)
+                        test(i);
+        for (int i : strays)
+            test(i);
+        return found;
+    }
+
+private:
+    using Cell = std::pair<int64_t, int64_t>;
+    struct CellHash {
+        size_t operator()(const Cell& c) const
+        {
+            return std::hash<int64_t>()(c.first) ^ (std::hash<int64_t>()(c.second) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    static constexpr double Reach = 0.001, Size = 0.01;
+    static bool Near(const CContourPoint& q, const CContourPoint& p)
+    {
+        return std::hypot(q.GetX() - p.GetX(), q.GetY() - p.GetY()) < Reach;
+    }
+    // Points that near lie in the same cell or next to it, whatever the rounding of the
+    // cell numbers; positions too far out for a cell number are searched one by one.
+    static std::optional<Cell> CellOf(double x, double y)
+    {
+        const double cx = std::floor(x / Size), cy = std::floor(y / Size);
+        if (!(std::fabs(cx) < 1e15 && std::fabs(cy) < 1e15))
+            return std::nullopt;
+        return Cell{int64_t(cx), int64_t(cy)};
+    }
+    const Celement& ref;
+    std::unordered_map<Cell, std::vector<int>, CellHash> cells;
+    std::vector<int> strays;
+};
 
 }  // namespace
 
@@ -460,6 +523,7 @@ void BuildSeamContour(Celement& z, Celement& piece, int notchesDeleted)
         return;
     std::unique_ptr<Celement> ref(new Celement(z, 0, nullptr, 0));
     ref->SetClosed(1);
+    const RefPoints refPoints(*ref);
     const int base = Design().BaseSizeIndex;
     CContourPath* refBase = ref->GetSizePath(base);
 
@@ -493,7 +557,7 @@ void BuildSeamContour(Celement& z, Celement& piece, int notchesDeleted)
             L->SetCurve(0);
         const SizeXY lPositions = cache.Of(*L);
         CContourPoint* next = C;
-        const int refL = RefIndexOf(*ref, *L);
+        const int refL = refPoints.IndexOf(*L);
         const bool offset = (g.H != 0.0 || g.J != 0.0) &&
                             std::hypot(C->GetX() - L->GetX(), C->GetY() - L->GetY()) > tolerance && refL >= 0;
         if (offset) {

@@ -256,6 +256,26 @@ CContourPath* Ccont::GetSizePath(int size)
     return path;
 }
 
+void Ccont::BuildSizePaths(int first, int last, int shownOnly)
+{
+    const CDesignContext& design = Design();
+    first = std::max(first, 0);
+    last = std::min(last, design.SizeCount - 1);
+    auto wanted = [&](int size) {
+        return !(shownOnly && !design.SizeTable[size].enabled) &&
+               (size >= sizePaths.GetSize() || !sizePaths.GetAt(size));
+    };
+    int missing = 0;
+    for (int size = first; size <= last; ++size)
+        missing += wanted(size);
+    if (missing < 2)
+        return;
+    const CSizePositionScope positions(*this, design.SizeCount);
+    for (int size = first; size <= last; ++size)
+        if (wanted(size))
+            GetSizePath(size);
+}
+
 void Ccont::InvalidatePaths()
 {
     boundsDirty = 1;
@@ -320,6 +340,7 @@ void Ccont::GetExtents(int allSizes, double& x0, double& y0, double& x1, double&
     if (!points.empty()) {
         const int first = allSizes ? 0 : design.BaseSizeIndex;
         const int last = allSizes ? design.SizeCount - 1 : design.BaseSizeIndex;
+        BuildSizePaths(first, last, shownOnly);
         for (int size = first; size <= last; ++size) {
             const int enabled = design.SizeTable[size].enabled;
             if (shownOnly && !enabled)

@@ -104,6 +104,10 @@ public:
 
     // Path caches: built on first request, dropped after every change of the points.
     CContourPath* GetSizePath(int size);
+    // Builds the first-set paths of sizes first..last not built yet (leaving out sizes not
+    // shown when shownOnly), the positions of all sizes summed once per point when there
+    // are several to build.
+    void BuildSizePaths(int first, int last, int shownOnly);
     void InvalidatePaths();
     // Drops only the first set's cached paths.
     void InvalidateFirstSetPaths();

@@ -16,6 +16,8 @@ namespace {
 
 const Cmatper* AsDart(const CAttachedObject* object) { return dynamic_cast<const Cmatper*>(object); }
 
+thread_local const CSizePositionScope* g_sizePositions = nullptr;
+
 // Position of a contour point at a size of either set.
 void PositionAt(const CContourPoint& p, int size, int secondSet, double& x, double& y)
 {
@@ -23,6 +25,8 @@ void PositionAt(const CContourPoint& p, int size, int secondSet, double& x, doub
         size = -size - 1;
         secondSet = 1;
     }
+    if (!secondSet && g_sizePositions && g_sizePositions->Find(p, size, x, y))
+        return;
     p.GetXYAtSize(size, &x, &y, nullptr, secondSet != 0);
 }
 
@@ -49,6 +53,40 @@ const CContourPoint* PastCurveRun(const Ccont& contour, const CContourPoint* fro
 }
 
 }  // namespace
+
+CSizePositionScope::CSizePositionScope(const Ccont& contour, int sizes)
+    : outer(g_sizePositions), sizes(std::max(sizes, 0))
+{
+    const int n = contour.GetPointCount();
+    points.resize(static_cast<size_t>(n));
+    xs.resize(static_cast<size_t>(n) * static_cast<size_t>(this->sizes));
+    ys.resize(xs.size());
+    for (int i = 0; i < n; ++i) {
+        const CContourPoint* p = contour.GetPointAt(i);
+        points[static_cast<size_t>(i)] = p;
+        if (p)
+            p->GetXYAllSizes(this->sizes,
+                             xs.data() + static_cast<size_t>(i) * static_cast<size_t>(this->sizes),
+                             ys.data() + static_cast<size_t>(i) * static_cast<size_t>(this->sizes));
+    }
+    g_sizePositions = this;
+}
+
+CSizePositionScope::~CSizePositionScope() { g_sizePositions = outer; }
+
+bool CSizePositionScope::Find(const CContourPoint& p, int size, double& x, double& y) const
+{
+    const int i = p.GetIndex();
+    if (size < 0 || size >= sizes || i < 0 || static_cast<size_t>(i) >= points.size() ||
+        points[static_cast<size_t>(i)] != &p)
+        return false;
+    const size_t at = static_cast<size_t>(i) * static_cast<size_t>(sizes) + static_cast<size_t>(size);
+    x = xs[at];
+    y = ys[at];
+    return true;
+}
+
+const CSizePositionScope* CSizePositionScope::InForce() { return g_sizePositions; }
 
 // ---- construction ----------------------------------------------------------------------
 

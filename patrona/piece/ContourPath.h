@@ -33,6 +33,29 @@ class Surface;
 }
 
 // Settings a path is built with (all constructors take them; defaults draw nothing).
+// The first-set positions of a contour's points at every size, worked out once while the
+// paths of many sizes are built (each the value GetXYAtSize gives: all sizes of a point
+// are summed in one pass). While one is in force on this thread, the paths built of the
+// contour's points read their first-set positions from it. The contour stays as it is
+// while the table lives.
+class CSizePositionScope {
+public:
+    CSizePositionScope(const Ccont& contour, int sizes);
+    ~CSizePositionScope();
+    CSizePositionScope(const CSizePositionScope&) = delete;
+    CSizePositionScope& operator=(const CSizePositionScope&) = delete;
+    // The point's position at a first-set size below the table's sizes; false when the
+    // table does not hold the point or the size.
+    bool Find(const CContourPoint& p, int size, double& x, double& y) const;
+    static const CSizePositionScope* InForce();
+
+private:
+    const CSizePositionScope* outer;
+    int sizes;
+    std::vector<const CContourPoint*> points;
+    std::vector<double> xs, ys;  // point i at size s: [i * sizes + s]
+};
+
 struct CPathOptions {
     platform::Surface* liveWindow = nullptr;  // XOR previews go here; not owned
     // The view of the device coordinates and previews (not owned); null: the board's.

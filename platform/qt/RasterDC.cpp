@@ -868,9 +868,18 @@ std::optional<QRectF> RunRectangle(const std::vector<Point>& run)
     return QRectF(x0, y0, x1 - x0, y1 - y0);
 }
 
+// Whether the line from a to b lies wholly on the far side of one of the area's edges.
+bool Beyond(const Rect& area, Point a, Point b)
+{
+    return (a.x < area.left && b.x < area.left) || (a.x > area.right && b.x > area.right) ||
+           (a.y < area.top && b.y < area.top) || (a.y > area.bottom && b.y > area.bottom);
+}
+
 // The run of joined lines goes into the path, or among the rectangles, which a PDF page
 // writes in a quarter of the room. A solid pen draws the same whatever the order of its
-// lines.
+// lines. Lines beyond where anything shows are left out: a page of a pattern draws whole
+// pieces of which it shows a part. A run broken there goes on as a new figure; the ends
+// and joins at the break lie beyond the page too.
 void EndRun(PendingLines& w)
 {
     std::vector<Point>& run = w.run;
@@ -878,14 +887,41 @@ void EndRun(PendingLines& w)
         const std::optional<QRectF> rect =
             DashOf(w.pen.style).empty() ? RunRectangle(run) : std::optional<QRectF>();
         if (rect) {
-            w.rects.push_back(*rect);
+            if (!Beyond(w.shown, run[0], run[2]))
+                w.rects.push_back(*rect);
         } else {
-            w.path.moveTo(run[0].x, run[0].y);
-            for (size_t i = 1; i < run.size(); ++i)
+            bool drawing = false;
+            for (size_t i = 1; i < run.size(); ++i) {
+                if (Beyond(w.shown, run[i - 1], run[i])) {
+                    drawing = false;
+                    continue;
+                }
+                if (!drawing)
+                    w.path.moveTo(run[i - 1].x, run[i - 1].y);
+                drawing = true;
                 w.path.lineTo(run[i].x, run[i].y);
+            }
         }
     }
     run.clear();
+}
+
+// Where the lines of the pen can show under the DC's mapping and clip: the page, within
+// the clip rectangle, widened by the pen's width and a margin that keeps rendering at any
+// resolution from reaching past it (a clip polygon lies within the page too).
+Rect ShownArea(const PainterDC::Impl& impl, const Pen& pen, Point windowOrg, Point viewportOrg, bool hasClip,
+               const Rect& clip)
+{
+    const int dx = impl.origin.x() + viewportOrg.x - windowOrg.x;
+    const int dy = impl.origin.y() + viewportOrg.y - windowOrg.y;
+    Rect area{-dx, -dy, impl.width - dx, impl.height - dy};
+    if (hasClip) {
+        const Rect c = Normalized(clip);
+        area = {std::max(area.left, c.left), std::max(area.top, c.top), std::min(area.right, c.right),
+                std::min(area.bottom, c.bottom)};
+    }
+    const int reach = std::max(pen.width, 1) + 16;
+    return {area.left - reach, area.top - reach, area.right + reach, area.bottom + reach};
 }
 
 }  // namespace
@@ -918,6 +954,7 @@ void PainterDC::QueueLines(std::span<const Point> pts)
         w.hasClipPolygon = m_hasClipPolygon;
         if (m_hasClipPolygon)
             w.clipPolygon = m_clipPolygon;
+        w.shown = ShownArea(*m_impl, m_pen, m_windowOrg, m_viewportOrg, m_hasClip, m_clip);
     }
     const bool solid = DashOf(m_pen.style).empty();
     if (!same || !solid || w.run.empty() || pts.front() != w.run.back()) {
