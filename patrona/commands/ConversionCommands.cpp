@@ -143,8 +143,8 @@ bool RunPieceIntoEnclosing(bool keepPiece)
 
     if (!keepPiece) {
         TakePieceOffBoard(head, 0, 0, 1);
-        if (PickedPiece == a)
-            PickedPiece = nullptr;
+        if (MovePoint().PickedPiece == a)
+            MovePoint().PickedPiece = nullptr;
         RemoveSeamAllowanceRecorded(a);
         const int index = pieces->IndexOfExact(a);
         if (index >= 0) {

@@ -54,11 +54,11 @@ void StartInternalDrag(CspContour& c, const CContourRun& run)
     dropInnerStart = run.openStart ? -1 : run.i1 - 1;
     dropInnerEnd = bothOpen ? -1 : run.i2 - 1;
     auto wrap = [n](int v) { return v < 0 ? v + n : v; };
-    RangeStartOffset = run.openStart ? -1 : 0;
-    RangeEndOffset = bothOpen ? -1 : wrap(run.b - run.a);
-    PickedPointOffset = wrap(run.k - run.a);
-    InnerStartOffset = run.openStart ? -1 : wrap(run.i1 - run.a);
-    InnerEndOffset = bothOpen ? -1 : wrap(run.i2 - run.a);
+    MovePoint().RangeStartOffset = run.openStart ? -1 : 0;
+    MovePoint().RangeEndOffset = bothOpen ? -1 : wrap(run.b - run.a);
+    MovePoint().PickedPointOffset = wrap(run.k - run.a);
+    MovePoint().InnerStartOffset = run.openStart ? -1 : wrap(run.i1 - run.a);
+    MovePoint().InnerEndOffset = bothOpen ? -1 : wrap(run.i2 - run.a);
     const int base = Design().BaseSizeIndex;
     ClearToolPreview(1);
     ToolPath =
@@ -153,12 +153,12 @@ void StartDrag(Celement& piece, CContourPoint* h)
     SetStatusPaneTextId(DragHint);
     if (BoardWindow)
         BoardWindow->SetCapture();
-    PickedPiece = &piece;
+    MovePoint().PickedPiece = &piece;
     PickedPoint = h;
-    RangeStartOffset = CountStepsTo(h, a, nullptr, piece);
-    RangeEndOffset = CountStepsTo(b, a, nullptr, piece);
-    InnerStartOffset = CountStepsTo(i1, a, nullptr, piece);
-    InnerEndOffset = CountStepsTo(i2, a, nullptr, piece);
+    MovePoint().RangeStartOffset = CountStepsTo(h, a, nullptr, piece);
+    MovePoint().RangeEndOffset = CountStepsTo(b, a, nullptr, piece);
+    MovePoint().InnerStartOffset = CountStepsTo(i1, a, nullptr, piece);
+    MovePoint().InnerEndOffset = CountStepsTo(i2, a, nullptr, piece);
     ToolState = Dragging;
 }
 
@@ -174,7 +174,7 @@ void FirstPress(unsigned flags, int x, int y)
         ClearToolPreview(0);
         if (piece && !piece->IsTemplate() && (Design().ShowModePiece & ContourPointsShown)) {
             PieceRangePick = 0;
-            PickedPiece = piece;
+            MovePoint().PickedPiece = piece;
             if (CspContour* contour = StartContourRunPick(*piece); contour && (flags & platform::MK_SHIFT))
                 TakeInternalRunAtOnce(*contour);
         }
@@ -221,7 +221,7 @@ void HandlePress(int x, int y)
     Celement* piece = GetCurrentPiece();
     if (!piece || piece->IsTemplate())
         return;
-    PickedPiece = piece;
+    MovePoint().PickedPiece = piece;
     if (PickedContour) {
         if (CspContour* contour = PickedContourOf(piece))
             InternalHandlePress(*contour, x, y);
@@ -242,7 +242,7 @@ void Drop(unsigned flags, int x, int y)
         PickedContour = nullptr;
         ClearToolPreview(0);
         ToolState = 0;
-        PickedPiece = nullptr;
+        MovePoint().PickedPiece = nullptr;
     };
     CspContour* contour = PickedContourOf(piece);
     const bool known =
@@ -315,10 +315,10 @@ void Drop(unsigned flags, int x, int y)
     CContourPoint* first = piece->GetMarkedPointA();
     CContourPoint* last = piece->GetMarkedPointB();
     CContourPoint* runStart = first;
-    for (int k = 0; k < InnerStartOffset; ++k)
+    for (int k = 0; k < MovePoint().InnerStartOffset; ++k)
         runStart = piece->GetNextPoint(runStart);
     CContourPoint* runEnd = last;
-    for (int k = 0; k < RangeEndOffset - InnerEndOffset; ++k)
+    for (int k = 0; k < MovePoint().RangeEndOffset - MovePoint().InnerEndOffset; ++k)
         runEnd = piece->GetPrevPoint(runEnd);
     piece->Recalc(-1, 0, 0);
     CContourPoint *from = nullptr, *to = nullptr;
@@ -367,10 +367,10 @@ void InstallMoveParallelTool()
             return;
         // A run of an internal contour may be open at its ends: its handle alone follows.
         if (PickedContour)
-            ToolPath->MovePointDevice(x, y, PickedPointOffset, 0);
+            ToolPath->MovePointDevice(x, y, MovePoint().PickedPointOffset, 0);
         else
-            ToolPath->MoveSpan(x, y, RangeStartOffset, InnerStartOffset, InnerEndOffset, 0, 0, RangeEndOffset,
-                               0);
+            ToolPath->MoveSpan(x, y, MovePoint().RangeStartOffset, MovePoint().InnerStartOffset,
+                               MovePoint().InnerEndOffset, 0, 0, MovePoint().RangeEndOffset, 0);
     };
 }
 

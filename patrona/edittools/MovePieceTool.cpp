@@ -70,7 +70,7 @@ void SetDragOffset(const CContourPoint& point, int size, const Cpoint_type& h)
 void EndTool()
 {
     ReferencePoint = nullptr;
-    PickedPiece = nullptr;
+    MovePoint().PickedPiece = nullptr;
     ClearDragOutlines();
     RestoreToolMode();
 }
@@ -88,11 +88,11 @@ void Grab(unsigned flags, int x, int y)
     Celement* piece = GetCurrentPiece();
     CContourPoint* first = piece ? piece->GetFirstPoint() : nullptr;
     if (!first) {
-        PickedPiece = nullptr;
+        MovePoint().PickedPiece = nullptr;
         RestoreToolMode();
         return;
     }
-    PickedPiece = piece;
+    MovePoint().PickedPiece = piece;
     ReferencePoint = first;
     PickedSizeIndex = Design().BaseSizeIndex;
     if (BoardWindow)
@@ -169,7 +169,7 @@ void FindPartner(double& dx, double& dy)
     double best = -1.0;
     for (int i = 0; array && i < array->GetSize(); ++i) {
         Celement* other = array->GetAt(i);
-        if (!other || other == PickedPiece || !other->IsOnBoard() || MovingIndex == -1)
+        if (!other || other == MovePoint().PickedPiece || !other->IsOnBoard() || MovingIndex == -1)
             continue;
         Cpoint_type position(x, y);
         int size = 0;
@@ -195,7 +195,8 @@ void SnapDrop(double& x, double& y)
     CPieceArray* array = Design().PieceArray.get();
     for (int i = 0; array && i < array->GetSize(); ++i) {
         Celement* other = array->GetAt(i);
-        if (!other || other == PickedPiece || !other->IsOnBoard() || (MovingIndex != -1 && i != PartnerIndex))
+        if (!other || other == MovePoint().PickedPiece || !other->IsOnBoard() ||
+            (MovingIndex != -1 && i != PartnerIndex))
             continue;
         Cpoint_type position(x, y);
         int size = 0;
@@ -219,7 +220,7 @@ void Drop(unsigned flags, int x, int y)
     ClearToolPreview(1);
     ClearDragOutlines();
     platform::Window::ReleaseCapture();
-    Celement* piece = PickedPiece;
+    Celement* piece = MovePoint().PickedPiece;
     const bool ctrl = (flags & platform::MK_CONTROL) != 0;
     const int devX = ToolSnapped ? x : x + DragOffset.dx, devY = ToolSnapped ? y : y + DragOffset.dy;
     double dx = ViewTransform.DeviceToWorldX(devX), dy = ViewTransform.DeviceToWorldY(devY);
@@ -288,7 +289,7 @@ void MovePieceTool(unsigned flags, int x, int y, int /*kind*/)
         Grab(flags, x, y);
         return;
     }
-    if (!PickedPiece || PieceIndexOf(PickedPiece) < 0 || !ReferencePoint) {
+    if (!MovePoint().PickedPiece || PieceIndexOf(MovePoint().PickedPiece) < 0 || !ReferencePoint) {
         ToolKeyDown(VkEscape);
         ToolState = 0;
         ClearToolPreview(0);
@@ -310,7 +311,7 @@ void InstallMovePieceTool()
         if (ToolMode != ToolModeMovePiece)
             return;
         ReferencePoint = nullptr;
-        PickedPiece = nullptr;
+        MovePoint().PickedPiece = nullptr;
         ClearDragOutlines();
     });
 }

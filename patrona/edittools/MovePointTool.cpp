@@ -30,18 +30,6 @@
 #include "platform/ui.h"
 #include "platform/StateReset.h"
 
-Celement* PickedPiece = nullptr;
-int InternalPointMove = 0;
-int PointInserted = 0;
-int MoveAnchorIndex = 0;
-int RangeStartOffset = 0;
-int RangeEndOffset = 0;
-int PickedPointOffset = 0;
-int InnerStartOffset = 0;
-int InnerEndOffset = 0;
-int FirstMoveHint = 0;
-int GradeEditMode = 0;
-
 namespace {
 
 constexpr unsigned MoveStepName = 60044;
@@ -58,10 +46,6 @@ constexpr uint32_t OutlineGradePoints = 0x1000000;
 constexpr uint32_t OutlineAllPoints = 0x800000;
 constexpr uint32_t ContourPointsShown = 0x10000000 | 0x20000000;
 constexpr uint32_t ContourAllPoints = 0x10000000;
-
-// The anchors (0-based) of a range move of an internal contour's point.
-int InternalRangeStart = 0;
-int InternalRangeEnd = 0;
 
 CMovePointHooks& Hooks()
 {
@@ -132,7 +116,7 @@ Celement* PieceAt(int index)
 void EndMoveCancelled()
 {
     CUndoManager* undo = GetUndoManager();
-    if (PointInserted) {
+    if (MovePoint().PointInserted) {
         if (undo && undo->EndStepIfOpen())
             CallHook(ToolHandlers().mainCommand, UndoCommand);
     } else if (undo && undo->IsStepOpen()) {
@@ -142,9 +126,9 @@ void EndMoveCancelled()
 
 void ClearMoveState()
 {
-    InternalPointMove = 0;
-    PointInserted = 0;
-    PickedPiece = nullptr;
+    MovePoint().InternalPointMove = 0;
+    MovePoint().PointInserted = 0;
+    MovePoint().PickedPiece = nullptr;
     ToolKeepUndoStep = 0;
 }
 
@@ -189,7 +173,7 @@ CContourPoint* InsertOnOutline(Celement& piece, int index, int x, int y)
     GetUndoManager()->SavePiece(index, 0);
     CContourPoint* point = InsertPiecePoint(piece, piece.GetPointAt(segment), wx, wy);
     if (point) {
-        PointInserted = 1;
+        MovePoint().PointInserted = 1;
         ToolKeepUndoStep = 1;
         PickedSizeIndex = Design().BaseSizeIndex;
     }
@@ -213,24 +197,24 @@ void StartInternalMove(Celement& piece, int index, CspContour& contour, int x, i
             contour.SetSelection(added, false);
             contour.Contour().GetPointAt(added - 1)->SetGradePoint(0);
             s = added;
-            PointInserted = 1;
+            MovePoint().PointInserted = 1;
             ToolKeepUndoStep = 1;
             SetCursorToBoardPoint(x, y);
         }
     }
     if (BoardWindow)
         BoardWindow->SetCapture();
-    InternalPointMove = 1;
-    PickedPiece = &piece;
+    MovePoint().InternalPointMove = 1;
+    MovePoint().PickedPiece = &piece;
     PickedContour = &contour;
     const Ccont& points = contour.Contour();
     const int n = points.GetPointCount();
     const bool closed = points.IsClosed() != 0;
     int m = s - 1, o = s - 1;
-    MoveAnchorIndex = 0;
+    MovePoint().MoveAnchorIndex = 0;
     if (closed || m > 0) {
         m = (m - 1 + n) % n;
-        MoveAnchorIndex = 1;
+        MovePoint().MoveAnchorIndex = 1;
     }
     if (closed || o < n - 1)
         o = (o + 1) % n;
@@ -245,14 +229,14 @@ void StartInternalMove(Celement& piece, int index, CspContour& contour, int x, i
         while (!points.GetPointAt(o)->IsGradePoint() && o != picked && (closed || o < n - 1))
             o = (o + 1) % n;
         if (m != picked || o != picked) {
-            InternalRangeStart = m;
-            InternalRangeEnd = o;
-            PickedPointOffset = (picked - m + n) % n;
-            RangeStartOffset = PickedPointOffset;
-            RangeEndOffset = (o - m + n) % n;
+            MovePoint().InternalRangeStart = m;
+            MovePoint().InternalRangeEnd = o;
+            MovePoint().PickedPointOffset = (picked - m + n) % n;
+            MovePoint().RangeStartOffset = MovePoint().PickedPointOffset;
+            MovePoint().RangeEndOffset = (o - m + n) % n;
             ToolPath = RubberBand(points, points.GetPointAt(m), points.GetPointAt(o), Design().BaseSizeIndex);
             ToolState = RangeDrag;
-            FirstMoveHint = 1;
+            MovePoint().FirstMoveHint = 1;
             return;
         }
     }
@@ -262,7 +246,7 @@ void StartInternalMove(Celement& piece, int index, CspContour& contour, int x, i
 
 void FirstPress(unsigned flags, int x, int y)
 {
-    PointInserted = 0;
+    MovePoint().PointInserted = 0;
     const int under = PickPieceAt(x, y, 1);
     if (under < 0 && !GetCurrentPiece())
         return;
@@ -299,7 +283,7 @@ void FirstPress(unsigned flags, int x, int y)
         if (!usable(candidate))
             candidate = nullptr;
     }
-    MoveAnchorIndex = 1;
+    MovePoint().MoveAnchorIndex = 1;
     GetUndoManager()->BeginStep(MoveStepName, 1);
     if (!candidate && !grade && !(flags & platform::MK_CONTROL) && SnapToContoursLines &&
         OutlinePointsShown())
@@ -310,7 +294,7 @@ void FirstPress(unsigned flags, int x, int y)
     }
     piece->SetMarkedPointA(candidate);
     piece->SetMarkedPointB(candidate);
-    PickedPiece = piece;
+    MovePoint().PickedPiece = piece;
     PickedPoint = candidate;
     if (BoardWindow)
         BoardWindow->SetCapture();
@@ -324,13 +308,13 @@ void FirstPress(unsigned flags, int x, int y)
         if (start != candidate && end != candidate) {
             piece->SetMarkedPointA(start);
             piece->SetMarkedPointB(end);
-            RangeStartOffset = StepsBetween(*piece, start, candidate);
-            RangeEndOffset = StepsBetween(*piece, start, end);
+            MovePoint().RangeStartOffset = StepsBetween(*piece, start, candidate);
+            MovePoint().RangeEndOffset = StepsBetween(*piece, start, end);
             if (start == end)
-                RangeEndOffset = piece->GetPointCount();
+                MovePoint().RangeEndOffset = piece->GetPointCount();
             ToolPath = RubberBand(*piece, start, end, PickedSizeIndex);
             ToolState = RangeDrag;
-            FirstMoveHint = 1;
+            MovePoint().FirstMoveHint = 1;
             return;
         }
     }
@@ -342,20 +326,20 @@ void DropSingle(unsigned flags, int x, int y)
 {
     platform::Window::ReleaseCapture();
     CPieceArray* array = Design().PieceArray.get();
-    const int index = array ? array->IndexOfExact(PickedPiece) : -1;
+    const int index = array ? array->IndexOfExact(MovePoint().PickedPiece) : -1;
     int done = 0;
     CContourPoint* moved = PickedPoint;
     if (index >= 0) {
-        if (InternalPointMove) {
+        if (MovePoint().InternalPointMove) {
             // The point picked by the first press moves, even when the selection has gone
             // to a range or elsewhere meanwhile.
-            MoveAnchorIndex = -1;
-            CspContour* contour = PickedContourOf(PickedPiece);
+            MovePoint().MoveAnchorIndex = -1;
+            CspContour* contour = PickedContourOf(MovePoint().PickedPiece);
             const Ccont* points = contour ? &contour->Contour() : nullptr;
             for (int i = 0; points && i < points->GetPointCount(); ++i)
                 if (points->GetPointAt(i) == moved)
-                    MoveAnchorIndex = i;
-            done = MoveAnchorIndex >= 0 && FinishInternalPointMove(flags, x, y, 1, index);
+                    MovePoint().MoveAnchorIndex = i;
+            done = MovePoint().MoveAnchorIndex >= 0 && FinishInternalPointMove(flags, x, y, 1, index);
         } else {
             done = FinishPointMove(flags, x, y, 1, index);
         }
@@ -363,7 +347,7 @@ void DropSingle(unsigned flags, int x, int y)
     if (done) {
         RebuildPieceGroup(index, moved ? moved->GetId() : 0);
         GetUndoManager()->EndStep();
-        if (!InternalPointMove)
+        if (!MovePoint().InternalPointMove)
             RefreshGradedNest();
     } else {
         EndMoveCancelled();
@@ -376,12 +360,13 @@ void DropSingle(unsigned flags, int x, int y)
 void DropRange(unsigned flags, int x, int y)
 {
     platform::Window::ReleaseCapture();
-    if (InternalPointMove) {
+    if (MovePoint().InternalPointMove) {
         CspContour* contour = PickedContourOf(GetCurrentPiece());
         const int n = contour ? contour->GetPointCount() : 0;
-        PickedPointOffset = n > 0 ? (InternalRangeStart + PickedPointOffset) % n : 0;
-        RangeStartOffset = InternalRangeStart;
-        RangeEndOffset = InternalRangeEnd;
+        MovePoint().PickedPointOffset =
+            n > 0 ? (MovePoint().InternalRangeStart + MovePoint().PickedPointOffset) % n : 0;
+        MovePoint().RangeStartOffset = MovePoint().InternalRangeStart;
+        MovePoint().RangeEndOffset = MovePoint().InternalRangeEnd;
     } else {
         PickedContour = nullptr;
     }
@@ -401,6 +386,13 @@ void DropRange(unsigned flags, int x, int y)
 double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
 }  // namespace
+
+CMovePointState& MovePoint()
+{
+    static CMovePointState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Tools, MovePoint);
 
 CMovePointHooks& MovePointHooks() { return Hooks(); }
 VELMORA_HOOK_TABLE(CMovePointHooks, MovePointHooks, CoordinateDialog, PlacementSheet);
@@ -425,7 +417,7 @@ CContourPath* RubberBand(const Ccont& contour, const CContourPoint* from, const 
     return new CContourPath(&contour, from, to, size, options);
 }
 
-int GradeEditActive() { return GradeEditMode && Design().SizeCount >= 2; }
+int GradeEditActive() { return MovePoint().GradeEditMode && Design().SizeCount >= 2; }
 
 void MovePointTool(unsigned flags, int x, int y, int /*kind*/)
 {
@@ -539,7 +531,7 @@ int FinishInternalPointMoveAt(unsigned flags, double wx, double wy, int /*snapMo
         piece->Recalc(-1, 1, 0);
         return 1;
     }
-    const int i = MoveAnchorIndex;
+    const int i = MovePoint().MoveAnchorIndex;
     Ccont& points = contour->Contour();
     if (i < 0 || i >= points.GetPointCount())
         return 0;
@@ -728,9 +720,10 @@ int FinishRangeMove(int x, int y, unsigned flags)
     CContourPoint* p = PickedPoint;
     CContourPoint *s = nullptr, *e = nullptr;
     if (contour) {
-        if (PickedPointOffset < 0 || PickedPointOffset >= n || RangeStartOffset >= n || RangeEndOffset > n)
+        if (MovePoint().PickedPointOffset < 0 || MovePoint().PickedPointOffset >= n ||
+            MovePoint().RangeStartOffset >= n || MovePoint().RangeEndOffset > n)
             return 0;
-        p = points.GetPointAt(PickedPointOffset);
+        p = points.GetPointAt(MovePoint().PickedPointOffset);
     } else {
         s = piece->GetMarkedPointA();
         e = piece->GetMarkedPointB();
@@ -762,8 +755,8 @@ int FinishRangeMove(int x, int y, unsigned flags)
             notches = points.GetPointAt(k)->GetNotches().GetSize() > 0;
         if (notches)
             StoreNotchParameters(points, nullptr, nullptr);
-        MoveContourRange(*contour, RangeStartOffset, RangeEndOffset, dx, dy, PickedPointOffset,
-                         (flags & platform::MK_SHIFT) != 0);
+        MoveContourRange(*contour, MovePoint().RangeStartOffset, MovePoint().RangeEndOffset, dx, dy,
+                         MovePoint().PickedPointOffset, (flags & platform::MK_SHIFT) != 0);
         contour->GradeIntermediatePoints();
         points.InvalidatePaths();
         if (notches)
@@ -807,38 +800,20 @@ void InstallMovePointTool()
     };
     BoardMouseHooks().move[SingleDrag] = [](unsigned, int x, int y) {
         if (ToolMode == ToolModeMovePoint && ToolPath)
-            ToolPath->MovePointDevice(x, y, MoveAnchorIndex, 0);
+            ToolPath->MovePointDevice(x, y, MovePoint().MoveAnchorIndex, 0);
     };
     BoardMouseHooks().move[RangeDrag] = [](unsigned, int x, int y) {
         if ((ToolMode != ToolModeMovePoint && ToolMode != ToolModeMoveProportional) || !ToolPath)
             return;
-        if (FirstMoveHint) {
+        if (MovePoint().FirstMoveHint) {
             SetStatusPaneTextId(RangeHint);
-            FirstMoveHint = 0;
+            MovePoint().FirstMoveHint = 0;
         }
         // A run of an internal contour may be open at its ends: its handle alone follows.
         if (ToolMode == ToolModeMoveProportional && PickedContour)
-            ToolPath->MovePointDevice(x, y, PickedPointOffset, 0);
+            ToolPath->MovePointDevice(x, y, MovePoint().PickedPointOffset, 0);
         else
-            ToolPath->DragPointWithSpan(x, y, RangeStartOffset, 0, RangeEndOffset, 0, 0);
+            ToolPath->DragPointWithSpan(x, y, MovePoint().RangeStartOffset, 0, MovePoint().RangeEndOffset, 0,
+                                        0);
     };
 }
-
-void ResetMovePointTool()
-{
-    PickedPiece = nullptr;
-    InternalPointMove = 0;
-    PointInserted = 0;
-    MoveAnchorIndex = 0;
-    RangeStartOffset = 0;
-    RangeEndOffset = 0;
-    PickedPointOffset = 0;
-    InnerStartOffset = 0;
-    InnerEndOffset = 0;
-    InternalRangeStart = 0;
-    InternalRangeEnd = 0;
-    FirstMoveHint = 0;
-    GradeEditMode = 0;
-    Hooks() = CMovePointHooks{};
-}
-VELMORA_STATE_RESET(Tools, ResetMovePointTool);

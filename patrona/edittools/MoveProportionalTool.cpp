@@ -182,16 +182,16 @@ void InternalHandlePress(int x, int y)
     dropStart = run.openStart ? -1 : run.a - 1;
     dropEnd = run.whole || (run.openStart && run.openEnd) ? -1 : run.b - 1;
     auto wrap = [n](int v) { return v < 0 ? v + n : v; };
-    RangeStartOffset = run.openStart ? -1 : 0;
-    RangeEndOffset = dropEnd == -1 ? -1 : wrap(run.b - run.a);
-    PickedPointOffset = wrap(run.k - run.a);
+    MovePoint().RangeStartOffset = run.openStart ? -1 : 0;
+    MovePoint().RangeEndOffset = dropEnd == -1 ? -1 : wrap(run.b - run.a);
+    MovePoint().PickedPointOffset = wrap(run.k - run.a);
     ClearToolPreview(1);
     const int base = Design().BaseSizeIndex;
     ToolPath =
         RubberBand(points, points.GetPointAt(run.a - 1), points.GetPointAt(std::min(run.b, n) - 1), base);
     PickedSizeIndex = base;
     ToolState = Dragging;
-    FirstMoveHint = 1;
+    MovePoint().FirstMoveHint = 1;
 }
 
 void FirstPress(unsigned flags, int x, int y)
@@ -209,7 +209,7 @@ void FirstPress(unsigned flags, int x, int y)
         SetStatusPaneTextId(FirstEndPrompt);
         PieceRangePick = 1;
         if (flags & platform::MK_SHIFT) {
-            PickedPiece = piece;
+            MovePoint().PickedPiece = piece;
             EndRangePick(flags, x, y, SnapTolerance());
         }
         return;
@@ -220,7 +220,7 @@ void FirstPress(unsigned flags, int x, int y)
     PickedContour = nullptr;
     if (!piece || piece->IsTemplate() || !(Design().ShowModePiece & ContourPointsShown))
         return;
-    PickedPiece = piece;
+    MovePoint().PickedPiece = piece;
     CspContour* contour = StartContourRunPick(*piece);
     if (!contour)
         return;
@@ -242,7 +242,7 @@ void HandlePress(int x, int y)
         InternalHandlePress(x, y);
         return;
     }
-    PickedPiece = piece;
+    MovePoint().PickedPiece = piece;
     double distance = 0;
     CContourPoint* h = piece->FindPointNear(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y),
                                             PickedSizeIndex, nullptr, distance, 0, -1, 0, 0, nullptr, 0);
@@ -283,10 +283,10 @@ void HandlePress(int x, int y)
     PickedPoint = h;
     ClearToolPreview(1);
     ToolPath = RubberBand(*piece, s, e, PickedSizeIndex);
-    RangeStartOffset = CountStepsTo(h, s, nullptr, *piece);
-    RangeEndOffset = CountStepsTo(e, s, nullptr, *piece);
+    MovePoint().RangeStartOffset = CountStepsTo(h, s, nullptr, *piece);
+    MovePoint().RangeEndOffset = CountStepsTo(e, s, nullptr, *piece);
     ToolState = Dragging;
-    FirstMoveHint = 1;
+    MovePoint().FirstMoveHint = 1;
 }
 
 void Drop(unsigned flags, int x, int y)
@@ -296,9 +296,9 @@ void Drop(unsigned flags, int x, int y)
     undo->BeginStep(MoveStepName, 1);
     CContourPoint* handle = PickedPoint;
     if (PickedContour) {
-        PickedPointOffset = dropHandle;
-        RangeStartOffset = dropStart;
-        RangeEndOffset = dropEnd;
+        MovePoint().PickedPointOffset = dropHandle;
+        MovePoint().RangeStartOffset = dropStart;
+        MovePoint().RangeEndOffset = dropEnd;
         CspContour* contour = PickedContourOf(GetCurrentPiece());
         handle = contour && dropHandle < contour->GetPointCount() ? contour->Contour().GetPointAt(dropHandle)
                                                                   : nullptr;
@@ -314,7 +314,7 @@ void Drop(unsigned flags, int x, int y)
     SetStatusPaneTextId(ToolPrompt);
     ClearToolPreview(0);
     ToolState = 0;
-    PickedPiece = nullptr;
+    MovePoint().PickedPiece = nullptr;
 }
 
 }  // namespace

@@ -136,10 +136,10 @@ void RemoveInsertedRangeEnds(Celement& piece)
 {
     if (EndInserted)
         RemoveInsertedPoint(piece, EndPoint);
-    if (PointInserted)
+    if (MovePoint().PointInserted)
         RemoveInsertedPoint(piece, StartPoint);
     EndInserted = 0;
-    PointInserted = 0;
+    MovePoint().PointInserted = 0;
 }
 
 namespace {
@@ -207,14 +207,14 @@ void StartRange(unsigned flags, int x, int y)
         return;
     ActivatePiece(under, 1, 0, 0);
     Celement* piece = GetCurrentPiece();
-    PickedPiece = piece;
+    MovePoint().PickedPiece = piece;
     Cpoint_type w = WorldPoint(x, y);
     CContourPoint* p = scissorsCtrl ? nullptr : PointNear(*piece, w);
     SuspendAutoReseam();
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(texts.stepName, 1);
     undo->SavePiece(under, 0);
-    PointInserted = 0;
+    MovePoint().PointInserted = 0;
     EndInserted = 0;
     if (!p && !scissorsCtrl)
         SnapOntoOutlineCrossing(w);
@@ -232,22 +232,22 @@ void StartRange(unsigned flags, int x, int y)
             // neighbouring points: the piece as the step saved it comes back instead.
             piece->RemovePoint(p, 1, 0, 0, 0);
             SetCursorToBoardPoint(x, y);
-            PickedPiece = nullptr;
+            MovePoint().PickedPiece = nullptr;
             Fail(*piece);
             return;
         }
         PutCursorOn(*p);
         Design().DocumentModified = 1;
-        PointInserted = 1;
+        MovePoint().PointInserted = 1;
     }
     piece->SetMarkedPointA(p);
     PreviousSelectedPoint = p;
     StartPoint = p;
     ClearToolPreview(1);
     StartToolPathAtWorld(p->GetX(), p->GetY());
-    RangeEndOffset = 1;
+    MovePoint().RangeEndOffset = 1;
     // The board's move step drags the floating end of the rubber band.
-    ToolPathPointCount = RangeEndOffset;
+    ToolPathPointCount = MovePoint().RangeEndOffset;
     ToolState = RangeEndStep;
     SetStatusPaneTextId(ToolMode == ToolModeFoldIn && ToolAltHeld ? 60588 : texts.started);
 }
@@ -314,7 +314,7 @@ void EndRange(unsigned flags, int x, int y)
 {
     const bool ctrl = flags & platform::MK_CONTROL;
     Celement* piece = GetCurrentPiece();
-    PickedPiece = piece;
+    MovePoint().PickedPiece = piece;
     if (!piece || !ContourHasPoint(*piece, StartPoint))
         return;
     Cpoint_type w = WorldPoint(x, y);
@@ -363,13 +363,13 @@ void EndRange(unsigned flags, int x, int y)
     EndPoint = p;
     SetStatusPaneTextId(60250);
     if (ToolPath)
-        ToolPath->MovePointWorld(p->GetX(), p->GetY(), RangeEndOffset, 0);
+        ToolPath->MovePointWorld(p->GetX(), p->GetY(), MovePoint().RangeEndOffset, 0);
     const int idle = Texts().idle;
     RunOperation(*piece, StartPoint, p);
     SetStatusPaneTextId(idle);
     ClearToolPreview(0);
     ToolState = 0;
-    PickedPiece = nullptr;
+    MovePoint().PickedPiece = nullptr;
     StartPoint = EndPoint = nullptr;
 }
 
@@ -424,10 +424,10 @@ void InstallPointRangeTool()
             return;
         ResumeAutoReseam();
         ToolBusy = 0;
-        PointInserted = 0;
+        MovePoint().PointInserted = 0;
         EndInserted = 0;
         StartPoint = EndPoint = nullptr;
-        PickedPiece = nullptr;
+        MovePoint().PickedPiece = nullptr;
     });
 }
 

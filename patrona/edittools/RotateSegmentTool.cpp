@@ -130,7 +130,7 @@ void StartWhole(unsigned flags, int x, int y, Celement& piece)
                 PickedContour = contour;
                 break;
             }
-    PickedPiece = &piece;
+    MovePoint().PickedPiece = &piece;
     Cpoint_type handle;
     if (CspContour* contour = PickedContour) {
         const int selection = contour->GetSelection();
@@ -157,9 +157,9 @@ void StartWhole(unsigned flags, int x, int y, Celement& piece)
         }
         handle = contour->GetPointAtSize(farthest, base);
         ToolPath = LivePath(contour->CreateOutline(base));
-        PickedPointOffset = farthest;
-        RangeStartOffset = 0;
-        RangeEndOffset = -1;
+        MovePoint().PickedPointOffset = farthest;
+        MovePoint().RangeStartOffset = 0;
+        MovePoint().RangeEndOffset = -1;
     } else {
         BuildPieceDragOutlines(piece);
         piece.SetMarkedPointA(piece.GetFirstPoint());
@@ -168,15 +168,15 @@ void StartWhole(unsigned flags, int x, int y, Celement& piece)
         piece.SetMarkedPointA(piece.GetFirstPoint());
         piece.SetMarkedPointB(piece.GetLastPoint());
         ToolPath = RubberBand(piece, piece.GetFirstPoint(), piece.GetFirstPoint(), PickedSizeIndex);
-        RangeStartOffset = 0;
-        RangeEndOffset = -1;
-        PickedPointOffset = 0;
+        MovePoint().RangeStartOffset = 0;
+        MovePoint().RangeEndOffset = -1;
+        MovePoint().PickedPointOffset = 0;
         PickedPoint = piece.GetFirstPoint();
         for (int i = 0; i < piece.GetPointCount(); ++i) {
             CContourPoint* p = piece.GetPointAt(i);
             if (std::hypot(p->GetX() - centre.x, p->GetY() - centre.y) >= t) {
                 PickedPoint = p;
-                PickedPointOffset = i;
+                MovePoint().PickedPointOffset = i;
                 break;
             }
         }
@@ -187,7 +187,7 @@ void StartWhole(unsigned flags, int x, int y, Celement& piece)
     if (BoardWindow)
         BoardWindow->SetCapture();
     ToolState = TurningWhole;
-    FirstMoveHint = 1;
+    MovePoint().FirstMoveHint = 1;
 }
 
 void PressCentre(unsigned flags, int x, int y, int kind)
@@ -265,7 +265,7 @@ void PressHandle(int x, int y)
     Celement* piece = GetCurrentPiece();
     if (!piece)
         return;
-    PickedPiece = piece;
+    MovePoint().PickedPiece = piece;
     const int base = Design().BaseSizeIndex;
     const Cpoint_type w = WorldOf(x, y);
     if (CspContour* contour = PickedContourOf(piece)) {
@@ -276,8 +276,8 @@ void PressHandle(int x, int y)
             return;
         ClearToolPreview(1);
         ToolPath = LivePath(contour->CreateOutline(base));
-        PickedPointOffset = number - 1;
-        ContourRun(*contour, RangeStartOffset, RangeEndOffset);
+        MovePoint().PickedPointOffset = number - 1;
+        ContourRun(*contour, MovePoint().RangeStartOffset, MovePoint().RangeEndOffset);
     } else {
         int size = 0;
         double distance = 0;
@@ -296,15 +296,15 @@ void PressHandle(int x, int y)
         const int runCount = (last->GetIndex() - first->GetIndex() + n) % n + 1;
         if (runCount >= n) {
             ToolPath = RubberBand(*piece, first, first, PickedSizeIndex);
-            RangeStartOffset = 0;
-            RangeEndOffset = -1;
-            PickedPointOffset = (p->GetIndex() - first->GetIndex() + n) % n;
+            MovePoint().RangeStartOffset = 0;
+            MovePoint().RangeEndOffset = -1;
+            MovePoint().PickedPointOffset = (p->GetIndex() - first->GetIndex() + n) % n;
         } else {
             CContourPoint* before = piece->GetPrevPoint(first);
             ToolPath = RubberBand(*piece, before, piece->GetNextPoint(last), PickedSizeIndex);
-            RangeStartOffset = 0;
-            RangeEndOffset = runCount + 1;
-            PickedPointOffset = (p->GetIndex() - before->GetIndex() + n) % n;
+            MovePoint().RangeStartOffset = 0;
+            MovePoint().RangeEndOffset = runCount + 1;
+            MovePoint().PickedPointOffset = (p->GetIndex() - before->GetIndex() + n) % n;
         }
         double px = 0, py = 0;
         p->GetXYAtSize(PickedSizeIndex, &px, &py);
@@ -314,7 +314,7 @@ void PressHandle(int x, int y)
     }
     SetStatusPaneTextId(TurnPrompt);
     ToolState = Turning;
-    FirstMoveHint = 1;
+    MovePoint().FirstMoveHint = 1;
 }
 
 // Turns the rubber band's moving points (and the dragged outlines of a whole turn) so
@@ -324,7 +324,7 @@ void TurnPreview(int x, int y)
     if (!ToolPath || ToolPath->GetCount() == 0)
         return;
     const int n = ToolPath->GetCount();
-    const int handle = CContourPath::Wrap(PickedPointOffset, n);
+    const int handle = CContourPath::Wrap(MovePoint().PickedPointOffset, n);
     const Cpoint_type h(ToolPath->GetX(handle), ToolPath->GetY(handle));
     const double angle = TurnAngle(RotationCentre, h, WorldOf(x, y));
     if (angle == 0.0)
@@ -339,11 +339,12 @@ void TurnPreview(int x, int y)
         path.DropCurvePieces();
         path.DrawWholeLive();
     };
-    const bool all = RangeEndOffset < 0 && RangeStartOffset <= 0;
+    const bool all = MovePoint().RangeEndOffset < 0 && MovePoint().RangeStartOffset <= 0;
     if (all) {
         turn(*ToolPath, 0, n - 1);
     } else {
-        const int first = RangeStartOffset + 1, last = std::min(RangeEndOffset, n) - 1;
+        const int first = MovePoint().RangeStartOffset + 1,
+                  last = std::min(MovePoint().RangeEndOffset, n) - 1;
         if (first <= last)
             turn(*ToolPath, first, last);
     }
@@ -370,10 +371,11 @@ void ApplyContourTurn(Celement& piece, CspContour& contour, double angle)
     undo->BeginStep(RotateStepName, 1);
     undo->SavePiece(GetCurrentPieceIndex(), 0);
     contour.Invalidate();
-    if (RangeEndOffset < 0)
+    if (MovePoint().RangeEndOffset < 0)
         contour.RotateRun(angle, RotationCentre.x, RotationCentre.y, -1, -1);
     else
-        contour.RotateRun(angle, RotationCentre.x, RotationCentre.y, RangeStartOffset, RangeEndOffset);
+        contour.RotateRun(angle, RotationCentre.x, RotationCentre.y, MovePoint().RangeStartOffset,
+                          MovePoint().RangeEndOffset);
     contour.InvalidateCaches();
     RebuildPieceGroup(GetCurrentPieceIndex(), 0);
     undo->EndStep();
@@ -413,12 +415,12 @@ void ApplyPieceTurn(Celement& piece, double angle, bool whole)
 void Drop(unsigned flags, int x, int y)
 {
     const bool whole = ToolState == TurningWhole;
-    Celement* piece = PickedPiece;
+    Celement* piece = MovePoint().PickedPiece;
     CspContour* contour = PickedContourOf(piece);
     // The handle first: the snap below publishes its own pick in PickedPoint.
     Cpoint_type h;
     if (contour)
-        h = contour->GetPointAtSize(PickedPointOffset, Design().BaseSizeIndex);
+        h = contour->GetPointAtSize(MovePoint().PickedPointOffset, Design().BaseSizeIndex);
     else if (PickedPoint)
         PickedPoint->GetXYAtSize(PickedSizeIndex, &h.x, &h.y);
     Cpoint_type drop = WorldOf(x, y);
@@ -462,7 +464,7 @@ void Drop(unsigned flags, int x, int y)
         ClearPointMarkers();
         ToolState = 0;
         RestoreToolMode();
-        PickedPiece = nullptr;
+        MovePoint().PickedPiece = nullptr;
     } else {
         ToolState = WaitPart;
     }
@@ -504,9 +506,9 @@ void InstallRotateSegmentTool()
         ChainBoardMove(step, [](unsigned, int x, int y) {
             if (ToolMode != ToolModeRotateSegment)
                 return;
-            if (FirstMoveHint) {
+            if (MovePoint().FirstMoveHint) {
                 SetStatusPaneTextId(TurnPrompt);
-                FirstMoveHint = 0;
+                MovePoint().FirstMoveHint = 0;
             }
             TurnPreview(x, y);
         });
@@ -520,7 +522,7 @@ void InstallRotateSegmentTool()
         ClearDragOutlines();
         ClearPointMarkers();
         PickedContour = nullptr;
-        PickedPiece = nullptr;
+        MovePoint().PickedPiece = nullptr;
     });
 }
 

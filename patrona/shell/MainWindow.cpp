@@ -345,12 +345,16 @@ void CMainWindow::RegisterSettingsCommands()
     // The moving tools' grading variant needs two sizes; with fewer it goes off as soon as
     // its item shows.
     RegisterShellCommand(
-        MoveGradingCommand, [] { GradeEditMode = GradeEditMode ? 0 : 1; },
+        MoveGradingCommand,
+        [] {
+            int& mode = MovePoint().GradeEditMode;
+            mode = mode ? 0 : 1;
+        },
         [](platform::CommandUI& ui) {
             if (Design().SizeCount < 2)
-                GradeEditMode = 0;
+                MovePoint().GradeEditMode = 0;
             ui.enabled = Design().SizeCount >= 2;
-            ui.checked = GradeEditMode != 0;
+            ui.checked = MovePoint().GradeEditMode != 0;
         });
     // Curve points drawn as smooth curves, or every point as a corner: the internal
     // contours' paths are built again, the board drawn over.

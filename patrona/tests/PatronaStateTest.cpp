@@ -274,8 +274,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     NotchGradePointSwitch() = false;
     StoredLengths() = {1.0};
     SelectExtendMode = 1;
-    GradeEditMode = 1;
-    PointInserted = 1;
+    MovePoint().GradeEditMode = 1;
+    MovePoint().PointInserted = 1;
     ZoomHistoryIndex = 4;
     InstallCommandTable();
     NotchPickState().sizeInUse = 3;
@@ -409,8 +409,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(PointMarkerList, nullptr);
     EXPECT_EQ(GetStatusPaneText(1), "");
     EXPECT_EQ(SelectExtendMode, 0);
-    EXPECT_EQ(GradeEditMode, 0);
-    EXPECT_EQ(PointInserted, 0);
+    EXPECT_EQ(MovePoint().GradeEditMode, 0);
+    EXPECT_EQ(MovePoint().PointInserted, 0);
     EXPECT_EQ(ZoomHistoryIndex, 0);
     EXPECT_TRUE(CommandTable().Ids().empty());
     EXPECT_FALSE(StatusPaneHooks().ShowPaneText);
