@@ -93,11 +93,8 @@ void ResetPieceTools()
 {
     ResetCircleTool();
     ResetButtonTool();
-    ResetMovePieceTool();
-    ResetRotateSegmentTool();
     ResetMoveInternalTool();
     ResetJoinContours();
-    ResetPointRangeTool();
     ResetTraceSegmentsTool();
     ResetFullnessFold();
     ResetPieceToolSupport();

@@ -277,7 +277,7 @@ int FoldIn()
     CContourPoint* p = piece->GetMarkedPointB();
     if (!s || !p || s == p)
         return 0;
-    if (ToolAltHeld && !BisectorRange(*piece, s, p))
+    if (PointRangeState().ToolAltHeld && !BisectorRange(*piece, s, p))
         return 0;
     for (CContourPoint* end : {s, p}) {
         end->SetCurve(0);

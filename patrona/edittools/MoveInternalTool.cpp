@@ -56,7 +56,7 @@ void EndTool()
     RestoreToolMode();
     ClearToolPreview(0);
     ToolState = 0;
-    MovePoint().PickedPiece = nullptr;
+    MovePointState().PickedPiece = nullptr;
 }
 
 // The drag outline of a group member: buttons as a cross of two lines of the button's size.
@@ -80,7 +80,7 @@ void Grab(unsigned flags, int x, int y)
 {
     const bool ctrl = flags & platform::MK_CONTROL, shift = flags & platform::MK_SHIFT, alt = AltHeld();
     MoveGroupActive = ctrl && !alt;
-    DragOffset = {};
+    MovePieceState().DragOffset = {};
     const int under = PickPieceAt(x, y, 0);
     ClearToolPreview(0);
     if (under < 0 && !GetCurrentPiece()) {
@@ -90,9 +90,9 @@ void Grab(unsigned flags, int x, int y)
     if (under >= 0 && !shift)
         ActivatePiece(under, 1, 0, 0);
     Celement* piece = GetCurrentPiece();
-    MovePoint().PickedPiece = piece;
+    MovePointState().PickedPiece = piece;
     if (!piece || piece->IsTemplate()) {
-        MovePoint().PickedPiece = nullptr;
+        MovePointState().PickedPiece = nullptr;
         RestoreToolMode();
         return;
     }
@@ -109,7 +109,7 @@ void Grab(unsigned flags, int x, int y)
         }
     }
     if (!PickedElement) {
-        MovePoint().PickedPiece = nullptr;
+        MovePointState().PickedPiece = nullptr;
         RestoreToolMode();
         return;
     }
@@ -152,10 +152,10 @@ void Grab(unsigned flags, int x, int y)
         ToolPath->SetLiveWindow(BoardWindow);
         ToolPath->SetDrawEnabled(BoardWindow != nullptr);
     }
-    MovePoint().RangeEndOffset = -1;
-    MovePoint().PickedPointOffset = kind == SpecialKindArc        ? 3
-                                    : kind == SpecialKindFixedDim ? 1
-                                                                  : std::max(0, selection - 1);
+    MovePointState().RangeEndOffset = -1;
+    MovePointState().PickedPointOffset = kind == SpecialKindArc        ? 3
+                                         : kind == SpecialKindFixedDim ? 1
+                                                                       : std::max(0, selection - 1);
     if (kind == SpecialKindFixedDim)
         MoveGroupActive = 0;
     DragMovesOnly = kind == SpecialKindBaseLine || IsDimension(PickedElement);
@@ -283,7 +283,7 @@ void Drop(unsigned flags, int x, int y)
     PickedSizeIndex = base;
     Cpoint_type d = WorldOf(x, y);
     d = SnapPointToGrid(d.x, d.y);
-    Celement* source = MovePoint().PickedPiece;
+    Celement* source = MovePointState().PickedPiece;
     if (JoinMode) {
         if (auto* contour = dynamic_cast<CspContour*>(PickedElement); contour && PieceIndexOf(source) >= 0)
             Join(*source, *contour, d);
@@ -369,7 +369,7 @@ void MoveInternalTool(unsigned flags, int x, int y, int /*kind*/)
         Grab(flags, x, y);
         return;
     }
-    if (!MovePoint().PickedPiece || !PickedElement || PieceIndexOf(MovePoint().PickedPiece) < 0) {
+    if (!MovePointState().PickedPiece || !PickedElement || PieceIndexOf(MovePointState().PickedPiece) < 0) {
         ToolKeyDown(VkEscape);
         ToolState = 0;
         ClearToolPreview(0);
@@ -385,7 +385,7 @@ void InstallMoveInternalTool()
     };
     ChainBoardMove(Dragging, [](unsigned, int x, int y) {
         if (ToolMode == ToolModeMoveInternal && ToolPath)
-            ToolPath->MoveSpan(x, y, MovePoint().PickedPointOffset, 0, -1, 1, -1, -1, 1);
+            ToolPath->MoveSpan(x, y, MovePointState().PickedPointOffset, 0, -1, 1, -1, -1, 1);
     });
     ChainCancelStep([] {
         if (ToolMode != ToolModeMoveInternal)
@@ -393,7 +393,7 @@ void InstallMoveInternalTool()
         PickedElement = nullptr;
         CoMovedSpecials.clear();
         ClearDragOutlines();
-        MovePoint().PickedPiece = nullptr;
+        MovePointState().PickedPiece = nullptr;
     });
 }
 

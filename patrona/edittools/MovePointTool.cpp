@@ -116,7 +116,7 @@ Celement* PieceAt(int index)
 void EndMoveCancelled()
 {
     CUndoManager* undo = GetUndoManager();
-    if (MovePoint().PointInserted) {
+    if (MovePointState().PointInserted) {
         if (undo && undo->EndStepIfOpen())
             CallHook(ToolHandlers().mainCommand, UndoCommand);
     } else if (undo && undo->IsStepOpen()) {
@@ -126,9 +126,9 @@ void EndMoveCancelled()
 
 void ClearMoveState()
 {
-    MovePoint().InternalPointMove = 0;
-    MovePoint().PointInserted = 0;
-    MovePoint().PickedPiece = nullptr;
+    MovePointState().InternalPointMove = 0;
+    MovePointState().PointInserted = 0;
+    MovePointState().PickedPiece = nullptr;
     ToolKeepUndoStep = 0;
 }
 
@@ -173,7 +173,7 @@ CContourPoint* InsertOnOutline(Celement& piece, int index, int x, int y)
     GetUndoManager()->SavePiece(index, 0);
     CContourPoint* point = InsertPiecePoint(piece, piece.GetPointAt(segment), wx, wy);
     if (point) {
-        MovePoint().PointInserted = 1;
+        MovePointState().PointInserted = 1;
         ToolKeepUndoStep = 1;
         PickedSizeIndex = Design().BaseSizeIndex;
     }
@@ -197,24 +197,24 @@ void StartInternalMove(Celement& piece, int index, CspContour& contour, int x, i
             contour.SetSelection(added, false);
             contour.Contour().GetPointAt(added - 1)->SetGradePoint(0);
             s = added;
-            MovePoint().PointInserted = 1;
+            MovePointState().PointInserted = 1;
             ToolKeepUndoStep = 1;
             SetCursorToBoardPoint(x, y);
         }
     }
     if (BoardWindow)
         BoardWindow->SetCapture();
-    MovePoint().InternalPointMove = 1;
-    MovePoint().PickedPiece = &piece;
+    MovePointState().InternalPointMove = 1;
+    MovePointState().PickedPiece = &piece;
     PickedContour = &contour;
     const Ccont& points = contour.Contour();
     const int n = points.GetPointCount();
     const bool closed = points.IsClosed() != 0;
     int m = s - 1, o = s - 1;
-    MovePoint().MoveAnchorIndex = 0;
+    MovePointState().MoveAnchorIndex = 0;
     if (closed || m > 0) {
         m = (m - 1 + n) % n;
-        MovePoint().MoveAnchorIndex = 1;
+        MovePointState().MoveAnchorIndex = 1;
     }
     if (closed || o < n - 1)
         o = (o + 1) % n;
@@ -229,14 +229,14 @@ void StartInternalMove(Celement& piece, int index, CspContour& contour, int x, i
         while (!points.GetPointAt(o)->IsGradePoint() && o != picked && (closed || o < n - 1))
             o = (o + 1) % n;
         if (m != picked || o != picked) {
-            MovePoint().InternalRangeStart = m;
-            MovePoint().InternalRangeEnd = o;
-            MovePoint().PickedPointOffset = (picked - m + n) % n;
-            MovePoint().RangeStartOffset = MovePoint().PickedPointOffset;
-            MovePoint().RangeEndOffset = (o - m + n) % n;
+            MovePointState().InternalRangeStart = m;
+            MovePointState().InternalRangeEnd = o;
+            MovePointState().PickedPointOffset = (picked - m + n) % n;
+            MovePointState().RangeStartOffset = MovePointState().PickedPointOffset;
+            MovePointState().RangeEndOffset = (o - m + n) % n;
             ToolPath = RubberBand(points, points.GetPointAt(m), points.GetPointAt(o), Design().BaseSizeIndex);
             ToolState = RangeDrag;
-            MovePoint().FirstMoveHint = 1;
+            MovePointState().FirstMoveHint = 1;
             return;
         }
     }
@@ -246,7 +246,7 @@ void StartInternalMove(Celement& piece, int index, CspContour& contour, int x, i
 
 void FirstPress(unsigned flags, int x, int y)
 {
-    MovePoint().PointInserted = 0;
+    MovePointState().PointInserted = 0;
     const int under = PickPieceAt(x, y, 1);
     if (under < 0 && !GetCurrentPiece())
         return;
@@ -283,7 +283,7 @@ void FirstPress(unsigned flags, int x, int y)
         if (!usable(candidate))
             candidate = nullptr;
     }
-    MovePoint().MoveAnchorIndex = 1;
+    MovePointState().MoveAnchorIndex = 1;
     GetUndoManager()->BeginStep(MoveStepName, 1);
     if (!candidate && !grade && !(flags & platform::MK_CONTROL) && SnapToContoursLines &&
         OutlinePointsShown())
@@ -294,7 +294,7 @@ void FirstPress(unsigned flags, int x, int y)
     }
     piece->SetMarkedPointA(candidate);
     piece->SetMarkedPointB(candidate);
-    MovePoint().PickedPiece = piece;
+    MovePointState().PickedPiece = piece;
     PickedPoint = candidate;
     if (BoardWindow)
         BoardWindow->SetCapture();
@@ -308,13 +308,13 @@ void FirstPress(unsigned flags, int x, int y)
         if (start != candidate && end != candidate) {
             piece->SetMarkedPointA(start);
             piece->SetMarkedPointB(end);
-            MovePoint().RangeStartOffset = StepsBetween(*piece, start, candidate);
-            MovePoint().RangeEndOffset = StepsBetween(*piece, start, end);
+            MovePointState().RangeStartOffset = StepsBetween(*piece, start, candidate);
+            MovePointState().RangeEndOffset = StepsBetween(*piece, start, end);
             if (start == end)
-                MovePoint().RangeEndOffset = piece->GetPointCount();
+                MovePointState().RangeEndOffset = piece->GetPointCount();
             ToolPath = RubberBand(*piece, start, end, PickedSizeIndex);
             ToolState = RangeDrag;
-            MovePoint().FirstMoveHint = 1;
+            MovePointState().FirstMoveHint = 1;
             return;
         }
     }
@@ -326,20 +326,20 @@ void DropSingle(unsigned flags, int x, int y)
 {
     platform::Window::ReleaseCapture();
     CPieceArray* array = Design().PieceArray.get();
-    const int index = array ? array->IndexOfExact(MovePoint().PickedPiece) : -1;
+    const int index = array ? array->IndexOfExact(MovePointState().PickedPiece) : -1;
     int done = 0;
     CContourPoint* moved = PickedPoint;
     if (index >= 0) {
-        if (MovePoint().InternalPointMove) {
+        if (MovePointState().InternalPointMove) {
             // The point picked by the first press moves, even when the selection has gone
             // to a range or elsewhere meanwhile.
-            MovePoint().MoveAnchorIndex = -1;
-            CspContour* contour = PickedContourOf(MovePoint().PickedPiece);
+            MovePointState().MoveAnchorIndex = -1;
+            CspContour* contour = PickedContourOf(MovePointState().PickedPiece);
             const Ccont* points = contour ? &contour->Contour() : nullptr;
             for (int i = 0; points && i < points->GetPointCount(); ++i)
                 if (points->GetPointAt(i) == moved)
-                    MovePoint().MoveAnchorIndex = i;
-            done = MovePoint().MoveAnchorIndex >= 0 && FinishInternalPointMove(flags, x, y, 1, index);
+                    MovePointState().MoveAnchorIndex = i;
+            done = MovePointState().MoveAnchorIndex >= 0 && FinishInternalPointMove(flags, x, y, 1, index);
         } else {
             done = FinishPointMove(flags, x, y, 1, index);
         }
@@ -347,7 +347,7 @@ void DropSingle(unsigned flags, int x, int y)
     if (done) {
         RebuildPieceGroup(index, moved ? moved->GetId() : 0);
         GetUndoManager()->EndStep();
-        if (!MovePoint().InternalPointMove)
+        if (!MovePointState().InternalPointMove)
             RefreshGradedNest();
     } else {
         EndMoveCancelled();
@@ -360,13 +360,13 @@ void DropSingle(unsigned flags, int x, int y)
 void DropRange(unsigned flags, int x, int y)
 {
     platform::Window::ReleaseCapture();
-    if (MovePoint().InternalPointMove) {
+    if (MovePointState().InternalPointMove) {
         CspContour* contour = PickedContourOf(GetCurrentPiece());
         const int n = contour ? contour->GetPointCount() : 0;
-        MovePoint().PickedPointOffset =
-            n > 0 ? (MovePoint().InternalRangeStart + MovePoint().PickedPointOffset) % n : 0;
-        MovePoint().RangeStartOffset = MovePoint().InternalRangeStart;
-        MovePoint().RangeEndOffset = MovePoint().InternalRangeEnd;
+        MovePointState().PickedPointOffset =
+            n > 0 ? (MovePointState().InternalRangeStart + MovePointState().PickedPointOffset) % n : 0;
+        MovePointState().RangeStartOffset = MovePointState().InternalRangeStart;
+        MovePointState().RangeEndOffset = MovePointState().InternalRangeEnd;
     } else {
         PickedContour = nullptr;
     }
@@ -387,12 +387,12 @@ double Cross(double ax, double ay, double bx, double by) { return ax * by - ay *
 
 }  // namespace
 
-CMovePointState& MovePoint()
+CMovePointState& MovePointState()
 {
     static CMovePointState state;
     return state;
 }
-VELMORA_STATE_STRUCT(Tools, MovePoint);
+VELMORA_STATE_STRUCT(Tools, MovePointState);
 
 CMovePointHooks& MovePointHooks() { return Hooks(); }
 VELMORA_HOOK_TABLE(CMovePointHooks, MovePointHooks, CoordinateDialog, PlacementSheet);
@@ -417,7 +417,7 @@ CContourPath* RubberBand(const Ccont& contour, const CContourPoint* from, const 
     return new CContourPath(&contour, from, to, size, options);
 }
 
-int GradeEditActive() { return MovePoint().GradeEditMode && Design().SizeCount >= 2; }
+int GradeEditActive() { return MovePointState().GradeEditMode && Design().SizeCount >= 2; }
 
 void MovePointTool(unsigned flags, int x, int y, int /*kind*/)
 {
@@ -531,7 +531,7 @@ int FinishInternalPointMoveAt(unsigned flags, double wx, double wy, int /*snapMo
         piece->Recalc(-1, 1, 0);
         return 1;
     }
-    const int i = MovePoint().MoveAnchorIndex;
+    const int i = MovePointState().MoveAnchorIndex;
     Ccont& points = contour->Contour();
     if (i < 0 || i >= points.GetPointCount())
         return 0;
@@ -720,10 +720,10 @@ int FinishRangeMove(int x, int y, unsigned flags)
     CContourPoint* p = PickedPoint;
     CContourPoint *s = nullptr, *e = nullptr;
     if (contour) {
-        if (MovePoint().PickedPointOffset < 0 || MovePoint().PickedPointOffset >= n ||
-            MovePoint().RangeStartOffset >= n || MovePoint().RangeEndOffset > n)
+        if (MovePointState().PickedPointOffset < 0 || MovePointState().PickedPointOffset >= n ||
+            MovePointState().RangeStartOffset >= n || MovePointState().RangeEndOffset > n)
             return 0;
-        p = points.GetPointAt(MovePoint().PickedPointOffset);
+        p = points.GetPointAt(MovePointState().PickedPointOffset);
     } else {
         s = piece->GetMarkedPointA();
         e = piece->GetMarkedPointB();
@@ -755,8 +755,8 @@ int FinishRangeMove(int x, int y, unsigned flags)
             notches = points.GetPointAt(k)->GetNotches().GetSize() > 0;
         if (notches)
             StoreNotchParameters(points, nullptr, nullptr);
-        MoveContourRange(*contour, MovePoint().RangeStartOffset, MovePoint().RangeEndOffset, dx, dy,
-                         MovePoint().PickedPointOffset, (flags & platform::MK_SHIFT) != 0);
+        MoveContourRange(*contour, MovePointState().RangeStartOffset, MovePointState().RangeEndOffset, dx, dy,
+                         MovePointState().PickedPointOffset, (flags & platform::MK_SHIFT) != 0);
         contour->GradeIntermediatePoints();
         points.InvalidatePaths();
         if (notches)
@@ -800,20 +800,20 @@ void InstallMovePointTool()
     };
     BoardMouseHooks().move[SingleDrag] = [](unsigned, int x, int y) {
         if (ToolMode == ToolModeMovePoint && ToolPath)
-            ToolPath->MovePointDevice(x, y, MovePoint().MoveAnchorIndex, 0);
+            ToolPath->MovePointDevice(x, y, MovePointState().MoveAnchorIndex, 0);
     };
     BoardMouseHooks().move[RangeDrag] = [](unsigned, int x, int y) {
         if ((ToolMode != ToolModeMovePoint && ToolMode != ToolModeMoveProportional) || !ToolPath)
             return;
-        if (MovePoint().FirstMoveHint) {
+        if (MovePointState().FirstMoveHint) {
             SetStatusPaneTextId(RangeHint);
-            MovePoint().FirstMoveHint = 0;
+            MovePointState().FirstMoveHint = 0;
         }
         // A run of an internal contour may be open at its ends: its handle alone follows.
         if (ToolMode == ToolModeMoveProportional && PickedContour)
-            ToolPath->MovePointDevice(x, y, MovePoint().PickedPointOffset, 0);
+            ToolPath->MovePointDevice(x, y, MovePointState().PickedPointOffset, 0);
         else
-            ToolPath->DragPointWithSpan(x, y, MovePoint().RangeStartOffset, 0, MovePoint().RangeEndOffset, 0,
-                                        0);
+            ToolPath->DragPointWithSpan(x, y, MovePointState().RangeStartOffset, 0,
+                                        MovePointState().RangeEndOffset, 0, 0);
     };
 }

@@ -16,7 +16,7 @@ class CContourPoint;
 constexpr int ToolModeMoveProportional = 10;
 
 // The Move Point tool's state, shared with the other moving tools; reached through
-// MovePoint(), and fresh again on the program's reset.
+// MovePointState(), and fresh again on the program's reset.
 struct CMovePointState {
     // The piece being edited (null when idle).
     Celement* PickedPiece = nullptr;
@@ -45,7 +45,7 @@ struct CMovePointState {
     int InternalRangeStart = 0;
     int InternalRangeEnd = 0;
 };
-CMovePointState& MovePoint();
+CMovePointState& MovePointState();
 
 // Whether Alt is held right now (it forces the coordinate dialog).
 bool AltHeld();

@@ -18,10 +18,15 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/beep.h"
-#include "platform/ui.h"
 #include "platform/StateReset.h"
+#include "platform/ui.h"
 
-int PieceRangePick = 0;
+CMoveProportionalState& MoveProportionalState()
+{
+    static CMoveProportionalState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Tools, MoveProportionalState);
 
 namespace {
 
@@ -165,9 +170,6 @@ void ContourRunAnchors(const CspContour& c, int k, int s, int e, bool singlePoin
 
 namespace {
 
-// The drop values of a run on an internal contour (0-based; -1 or the count: open).
-int dropHandle = 0, dropStart = 0, dropEnd = 0;
-
 // The handle press on an internal contour's run: the values the drop needs, the rubber
 // band from anchor to anchor.
 void InternalHandlePress(int x, int y)
@@ -178,20 +180,20 @@ void InternalHandlePress(int x, int y)
         return;
     const Ccont& points = c->Contour();
     const int n = points.GetPointCount();
-    dropHandle = run.k - 1;
-    dropStart = run.openStart ? -1 : run.a - 1;
-    dropEnd = run.whole || (run.openStart && run.openEnd) ? -1 : run.b - 1;
+    MoveProportionalState().dropHandle = run.k - 1;
+    MoveProportionalState().dropStart = run.openStart ? -1 : run.a - 1;
+    MoveProportionalState().dropEnd = run.whole || (run.openStart && run.openEnd) ? -1 : run.b - 1;
     auto wrap = [n](int v) { return v < 0 ? v + n : v; };
-    MovePoint().RangeStartOffset = run.openStart ? -1 : 0;
-    MovePoint().RangeEndOffset = dropEnd == -1 ? -1 : wrap(run.b - run.a);
-    MovePoint().PickedPointOffset = wrap(run.k - run.a);
+    MovePointState().RangeStartOffset = run.openStart ? -1 : 0;
+    MovePointState().RangeEndOffset = MoveProportionalState().dropEnd == -1 ? -1 : wrap(run.b - run.a);
+    MovePointState().PickedPointOffset = wrap(run.k - run.a);
     ClearToolPreview(1);
     const int base = Design().BaseSizeIndex;
     ToolPath =
         RubberBand(points, points.GetPointAt(run.a - 1), points.GetPointAt(std::min(run.b, n) - 1), base);
     PickedSizeIndex = base;
     ToolState = Dragging;
-    MovePoint().FirstMoveHint = 1;
+    MovePointState().FirstMoveHint = 1;
 }
 
 void FirstPress(unsigned flags, int x, int y)
@@ -207,9 +209,9 @@ void FirstPress(unsigned flags, int x, int y)
         }
         ToolState = RunStartChosen;
         SetStatusPaneTextId(FirstEndPrompt);
-        PieceRangePick = 1;
+        MoveProportionalState().PieceRangePick = 1;
         if (flags & platform::MK_SHIFT) {
-            MovePoint().PickedPiece = piece;
+            MovePointState().PickedPiece = piece;
             EndRangePick(flags, x, y, SnapTolerance());
         }
         return;
@@ -220,7 +222,7 @@ void FirstPress(unsigned flags, int x, int y)
     PickedContour = nullptr;
     if (!piece || piece->IsTemplate() || !(Design().ShowModePiece & ContourPointsShown))
         return;
-    MovePoint().PickedPiece = piece;
+    MovePointState().PickedPiece = piece;
     CspContour* contour = StartContourRunPick(*piece);
     if (!contour)
         return;
@@ -242,7 +244,7 @@ void HandlePress(int x, int y)
         InternalHandlePress(x, y);
         return;
     }
-    MovePoint().PickedPiece = piece;
+    MovePointState().PickedPiece = piece;
     double distance = 0;
     CContourPoint* h = piece->FindPointNear(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y),
                                             PickedSizeIndex, nullptr, distance, 0, -1, 0, 0, nullptr, 0);
@@ -283,10 +285,10 @@ void HandlePress(int x, int y)
     PickedPoint = h;
     ClearToolPreview(1);
     ToolPath = RubberBand(*piece, s, e, PickedSizeIndex);
-    MovePoint().RangeStartOffset = CountStepsTo(h, s, nullptr, *piece);
-    MovePoint().RangeEndOffset = CountStepsTo(e, s, nullptr, *piece);
+    MovePointState().RangeStartOffset = CountStepsTo(h, s, nullptr, *piece);
+    MovePointState().RangeEndOffset = CountStepsTo(e, s, nullptr, *piece);
     ToolState = Dragging;
-    MovePoint().FirstMoveHint = 1;
+    MovePointState().FirstMoveHint = 1;
 }
 
 void Drop(unsigned flags, int x, int y)
@@ -296,12 +298,13 @@ void Drop(unsigned flags, int x, int y)
     undo->BeginStep(MoveStepName, 1);
     CContourPoint* handle = PickedPoint;
     if (PickedContour) {
-        MovePoint().PickedPointOffset = dropHandle;
-        MovePoint().RangeStartOffset = dropStart;
-        MovePoint().RangeEndOffset = dropEnd;
+        MovePointState().PickedPointOffset = MoveProportionalState().dropHandle;
+        MovePointState().RangeStartOffset = MoveProportionalState().dropStart;
+        MovePointState().RangeEndOffset = MoveProportionalState().dropEnd;
         CspContour* contour = PickedContourOf(GetCurrentPiece());
-        handle = contour && dropHandle < contour->GetPointCount() ? contour->Contour().GetPointAt(dropHandle)
-                                                                  : nullptr;
+        handle = contour && MoveProportionalState().dropHandle < contour->GetPointCount()
+                     ? contour->Contour().GetPointAt(MoveProportionalState().dropHandle)
+                     : nullptr;
     }
     if (FinishRangeMove(x, y, flags)) {
         RebuildPieceGroup(GetCurrentPieceIndex(), handle ? handle->GetId() : 0);
@@ -314,7 +317,7 @@ void Drop(unsigned flags, int x, int y)
     SetStatusPaneTextId(ToolPrompt);
     ClearToolPreview(0);
     ToolState = 0;
-    MovePoint().PickedPiece = nullptr;
+    MovePointState().PickedPiece = nullptr;
 }
 
 }  // namespace
@@ -345,7 +348,7 @@ void EndRangePick(unsigned flags, int x, int y, double tolerance)
             return;
         }
         ToolState = WaitingForHandle;
-        SetStatusPaneTextId(PieceRangePick ? PieceRunPrompt : RunPrompt);
+        SetStatusPaneTextId(MoveProportionalState().PieceRangePick ? PieceRunPrompt : RunPrompt);
         if (sel >= 1 && ToolMode >= 1 && ToolMode <= ToolModeCount && ToolHandlers().click[ToolMode])
             ToolHandlers().click[ToolMode](flags, x, y, 0);
         return;
@@ -362,7 +365,7 @@ void EndRangePick(unsigned flags, int x, int y, double tolerance)
         return;
     }
     ToolState = WaitingForHandle;
-    SetStatusPaneTextId(PieceRangePick ? PieceRunPrompt : RunPrompt);
+    SetStatusPaneTextId(MoveProportionalState().PieceRangePick ? PieceRunPrompt : RunPrompt);
     // A single point is its own handle: the same press goes on to the running tool.
     if (run == 1 && ToolMode >= 1 && ToolMode <= ToolModeCount && ToolHandlers().click[ToolMode])
         ToolHandlers().click[ToolMode](flags, x, y, 0);
@@ -386,10 +389,3 @@ void InstallMoveProportionalTool()
             MoveProportionalTool(flags, x, y, 0);
     };
 }
-
-void ResetMoveProportionalTool()
-{
-    PieceRangePick = 0;
-    dropHandle = dropStart = dropEnd = 0;
-}
-VELMORA_STATE_RESET(Tools, ResetMoveProportionalTool);

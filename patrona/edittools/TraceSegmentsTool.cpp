@@ -164,7 +164,7 @@ void RebuildTracedInternals(Celement* source)
 
 void FirstPress(const CPress& press)
 {
-    MovePoint().PickedPiece = press.piece;
+    MovePointState().PickedPiece = press.piece;
     delete TracedPiece;
     TracedPiece = nullptr;
     int index = 0;
@@ -179,7 +179,7 @@ void FirstPress(const CPress& press)
                 index = i;
         }
         TracedPiece->SetClosed(1);
-        MovePoint().PickedPiece = TracedPiece;
+        MovePointState().PickedPiece = TracedPiece;
     } else {
         TracedPiece = new Celement(*press.piece, 1, nullptr, 0);
         index = press.point->GetIndex();
@@ -208,7 +208,7 @@ void FurtherPress(unsigned flags, const CPress& press)
         PickedPoint = own;
     } else {
         ClearToolPreview(0);
-        MovePoint().PickedPiece = press.piece;
+        MovePointState().PickedPiece = press.piece;
         Ccont& source = press.internal ? press.internal->Contour() : static_cast<Ccont&>(*press.piece);
         CContourPoint* clicked = press.point;
         SpliceTracedStretch(*TracedPiece, PickedPoint, source, clicked);
@@ -243,7 +243,7 @@ void FinishTrace()
     GetUndoManager()->EndStep();
     RefreshGradedNest();
     piece->SetOnBoard(0);
-    MovePoint().PickedPiece = nullptr;
+    MovePointState().PickedPiece = nullptr;
     PickedPoint = nullptr;
     Design().DocumentModified = 1;
     CallHook(PieceToolHooks().RefreshPiecesBar);
@@ -257,7 +257,7 @@ void TraceSegmentsTool(unsigned flags, int x, int y, int /*kind*/)
 {
     CUndoManager* undo = GetUndoManager();
     if (ToolState == 0) {
-        MovePoint().PickedPiece = nullptr;
+        MovePointState().PickedPiece = nullptr;
         undo->BeginStep(TraceStepName, 1);
         SuspendAutoReseam();
     }
@@ -283,7 +283,7 @@ void TraceSegmentsTool(unsigned flags, int x, int y, int /*kind*/)
         return;
     }
     PickedSizeIndex = Design().BaseSizeIndex;
-    if (!MovePoint().PickedPiece || !TracedPiece)
+    if (!MovePointState().PickedPiece || !TracedPiece)
         FirstPress(press);
     else
         FurtherPress(flags, press);
@@ -301,7 +301,7 @@ void InstallTraceSegmentsTool()
         ClearPointMarkers();
         delete TracedPiece;
         TracedPiece = nullptr;
-        MovePoint().PickedPiece = nullptr;
+        MovePointState().PickedPiece = nullptr;
         ResumeAutoReseam();
     });
 }

@@ -347,14 +347,14 @@ void CMainWindow::RegisterSettingsCommands()
     RegisterShellCommand(
         MoveGradingCommand,
         [] {
-            int& mode = MovePoint().GradeEditMode;
+            int& mode = MovePointState().GradeEditMode;
             mode = mode ? 0 : 1;
         },
         [](platform::CommandUI& ui) {
             if (Design().SizeCount < 2)
-                MovePoint().GradeEditMode = 0;
+                MovePointState().GradeEditMode = 0;
             ui.enabled = Design().SizeCount >= 2;
-            ui.checked = MovePoint().GradeEditMode != 0;
+            ui.checked = MovePointState().GradeEditMode != 0;
         });
     // Curve points drawn as smooth curves, or every point as a corner: the internal
     // contours' paths are built again, the board drawn over.

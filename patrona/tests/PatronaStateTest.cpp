@@ -274,8 +274,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     NotchGradePointSwitch() = false;
     StoredLengths() = {1.0};
     SelectExtendMode = 1;
-    MovePoint().GradeEditMode = 1;
-    MovePoint().PointInserted = 1;
+    MovePointState().GradeEditMode = 1;
+    MovePointState().PointInserted = 1;
     ZoomHistoryIndex = 4;
     InstallCommandTable();
     NotchPickState().sizeInUse = 3;
@@ -409,8 +409,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(PointMarkerList, nullptr);
     EXPECT_EQ(GetStatusPaneText(1), "");
     EXPECT_EQ(SelectExtendMode, 0);
-    EXPECT_EQ(MovePoint().GradeEditMode, 0);
-    EXPECT_EQ(MovePoint().PointInserted, 0);
+    EXPECT_EQ(MovePointState().GradeEditMode, 0);
+    EXPECT_EQ(MovePointState().PointInserted, 0);
     EXPECT_EQ(ZoomHistoryIndex, 0);
     EXPECT_TRUE(CommandTable().Ids().empty());
     EXPECT_FALSE(StatusPaneHooks().ShowPaneText);
@@ -580,10 +580,10 @@ TEST_F(PatronaState, ResetForgetsThePieceTools)
 {
     SkipMoveDialog = 0;
     DragInternals = 1;
-    ToolSnapped = 1;
-    RotationCentre = Cpoint_type(3, 4);
+    MovePieceState().ToolSnapped = 1;
+    RotateSegmentState().RotationCentre = Cpoint_type(3, 4);
     JoinMode = 1;
-    ToolAltHeld = 1;
+    PointRangeState().ToolAltHeld = 1;
     FullnessChord1 = 2.5;
     TracedPiece = new Celement();
     WalkState().walkingPiece = 3;
@@ -603,10 +603,10 @@ TEST_F(PatronaState, ResetForgetsThePieceTools)
     EXPECT_EQ(ToolPreviewSpecial, nullptr);
     EXPECT_EQ(SkipMoveDialog, 1);
     EXPECT_EQ(DragInternals, 0);
-    EXPECT_EQ(ToolSnapped, 0);
-    EXPECT_EQ(RotationCentre.x, 0.0);
+    EXPECT_EQ(MovePieceState().ToolSnapped, 0);
+    EXPECT_EQ(RotateSegmentState().RotationCentre.x, 0.0);
     EXPECT_EQ(JoinMode, 0);
-    EXPECT_EQ(ToolAltHeld, 0);
+    EXPECT_EQ(PointRangeState().ToolAltHeld, 0);
     EXPECT_EQ(FullnessChord1, 0.0);
     EXPECT_EQ(TracedPiece, nullptr);
     EXPECT_EQ(WalkState().walkingPiece, -1);

@@ -235,13 +235,13 @@ TEST_F(MovePointToolTest, AnInternalContourPointMovesAlone)
 
     Click(25, 28);
     EXPECT_EQ(ToolState, 3);
-    EXPECT_EQ(MovePoint().InternalPointMove, 1);
+    EXPECT_EQ(MovePointState().InternalPointMove, 1);
     Click(25, 33);
     ExpectAt(contour->Contour().GetPointAt(1), 25, 33);
     ExpectAt(contour->Contour().GetPointAt(0), 20, 20, 1e-9);
     ExpectAt(Piece()->GetPointAt(1), 10, 40, 1e-9);
     EXPECT_EQ(Steps(), 1);
-    EXPECT_EQ(MovePoint().InternalPointMove, 0);
+    EXPECT_EQ(MovePointState().InternalPointMove, 0);
 
     // The selection changing to the whole contour between the presses still moves the
     // picked point, not the first one.
@@ -268,7 +268,7 @@ TEST_F(MovePointToolTest, GradeEditMovesThePickedSizeAndWithShiftTheLargerShownO
     Design().SizeCount = 4;
     Design().BaseSizeIndex = 1;
     Design().SizeTable[3].enabled = 0;  // hidden: never moves
-    MovePoint().GradeEditMode = 1;
+    MovePointState().GradeEditMode = 1;
     SkipCoordinateDialog = 1;
     auto at = [&](int size) {
         double x = 0, y = 0;

@@ -273,17 +273,17 @@ TEST_F(SettingsSwitchesTest, MoveGradingNeedsTwoSizesAndGoesOffWhenItsItemShows)
         {1, 1, false, false, 0}, {1, 0, false, false, 0}, {3, 1, true, true, 1}, {2, 0, true, false, 0}};
     for (const auto& c : cases) {
         Design().SizeCount = c.sizes;
-        MovePoint().GradeEditMode = c.before;
+        MovePointState().GradeEditMode = c.before;
         const platform::CommandUI ui = main->QueryCommand(MoveGradingCommand);
         EXPECT_EQ(ui.enabled, c.enabled) << c.sizes;
         EXPECT_EQ(ui.checked, c.checked) << c.sizes;
-        EXPECT_EQ(MovePoint().GradeEditMode, c.after) << c.sizes;
+        EXPECT_EQ(MovePointState().GradeEditMode, c.after) << c.sizes;
     }
     Design().SizeCount = 2;
     ASSERT_TRUE(main->UserCommand(MoveGradingCommand));
-    EXPECT_EQ(MovePoint().GradeEditMode, 1);
+    EXPECT_EQ(MovePointState().GradeEditMode, 1);
     ASSERT_TRUE(main->UserCommand(MoveGradingCommand));
-    EXPECT_EQ(MovePoint().GradeEditMode, 0);
+    EXPECT_EQ(MovePointState().GradeEditMode, 0);
     Design().SizeCount = 1;
 }
 
