@@ -16,10 +16,5 @@ void InstallConstructionTools()
     InstallBuildPieceTool();
 }
 
-void ResetConstructionTools()
-{
-    ResetFlipAlongTool();
-    ResetFoldOutTool();
-    ResetTracePiecesTool();
-}
+void ResetConstructionTools() { ResetFlipAlongTool(); }
 VELMORA_STATE_RESET(Tools, ResetConstructionTools);

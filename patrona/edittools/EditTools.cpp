@@ -100,7 +100,6 @@ void ResetPieceTools()
     ResetPieceToolSupport();
     ResetTextTool();
     ResetAddButtonsTool();
-    ResetDimensionTool();
     ResetMeasurementTools();
     ResetCutTool();
 }

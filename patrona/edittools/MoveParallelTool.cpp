@@ -173,12 +173,12 @@ void StartDrag(Celement& piece, CContourPoint* h)
 
 void FirstPress(unsigned flags, int x, int y)
 {
-    PickedContour = nullptr;
+    SelectToolState().PickedContour = nullptr;
     const int picked = SelectAtPoint(0, 0, x, y, 1, 1, 1, 1, 1);
     Celement* piece = GetCurrentPiece();
     if (!picked) {
         // No outline point: a run on the internal contour with a selection.
-        PickedContour = nullptr;
+        SelectToolState().PickedContour = nullptr;
         platform::Window::ReleaseCapture();
         ClearToolPreview(0);
         if (piece && !piece->IsTemplate() && (Design().ShowModePiece & ContourPointsShown)) {
@@ -231,7 +231,7 @@ void HandlePress(int x, int y)
     if (!piece || piece->IsTemplate())
         return;
     MovePointState().PickedPiece = piece;
-    if (PickedContour) {
+    if (SelectToolState().PickedContour) {
         if (CspContour* contour = PickedContourOf(piece))
             InternalHandlePress(*contour, x, y);
         return;
@@ -248,7 +248,7 @@ void Drop(unsigned flags, int x, int y)
     Celement* piece = GetCurrentPiece();
     CContourPoint* h = PickedPoint;
     auto end = [] {
-        PickedContour = nullptr;
+        SelectToolState().PickedContour = nullptr;
         ClearToolPreview(0);
         ToolState = 0;
         MovePointState().PickedPiece = nullptr;
@@ -312,7 +312,7 @@ void Drop(unsigned flags, int x, int y)
             PlaceNotchesPerSize(points, nullptr, nullptr);
         if (!contour->IsClockwise())
             contour->AdjustAfterMirror();
-        PickedContour = nullptr;
+        SelectToolState().PickedContour = nullptr;
         piece->Recalc(-1, 0, 0);
         piece->Recalc(-1, 1, 0);
         SetStatusPaneTextId(ToolPrompt);
@@ -376,7 +376,7 @@ void InstallMoveParallelTool()
         if (ToolMode != ToolModeMoveParallel || !ToolPath)
             return;
         // A run of an internal contour may be open at its ends: its handle alone follows.
-        if (PickedContour)
+        if (SelectToolState().PickedContour)
             ToolPath->MovePointDevice(x, y, MovePointState().PickedPointOffset, 0);
         else
             ToolPath->MoveSpan(x, y, MovePointState().RangeStartOffset, MovePointState().InnerStartOffset,

@@ -206,7 +206,7 @@ void StartInternalMove(Celement& piece, int index, CspContour& contour, int x, i
         BoardWindow->SetCapture();
     MovePointState().InternalPointMove = 1;
     MovePointState().PickedPiece = &piece;
-    PickedContour = &contour;
+    SelectToolState().PickedContour = &contour;
     const Ccont& points = contour.Contour();
     const int n = points.GetPointCount();
     const bool closed = points.IsClosed() != 0;
@@ -252,7 +252,7 @@ void FirstPress(unsigned flags, int x, int y)
         return;
     if (under >= 0 && under != GetCurrentPieceIndex())
         ActivatePiece(under, 1, 0, 0);
-    PickedContour = nullptr;
+    SelectToolState().PickedContour = nullptr;
     SelectAtPoint(0, 0, x, y, SnapTargets.points, SnapTargets.notches, SnapTargets.internals,
                   SnapTargets.free, 0);
     FinishSelectionDrag(x, y);
@@ -368,7 +368,7 @@ void DropRange(unsigned flags, int x, int y)
         MovePointState().RangeStartOffset = MovePointState().InternalRangeStart;
         MovePointState().RangeEndOffset = MovePointState().InternalRangeEnd;
     } else {
-        PickedContour = nullptr;
+        SelectToolState().PickedContour = nullptr;
     }
     if (FinishRangeMove(x, y, flags)) {
         RebuildPieceGroup(GetCurrentPieceIndex(), 0);
@@ -401,10 +401,10 @@ bool AltHeld() { return (platform::HeldKeyModifiers() & platform::MK_ALT) != 0; 
 
 CspContour* PickedContourOf(const Celement* piece)
 {
-    if (!piece || !PickedContour)
+    if (!piece || !SelectToolState().PickedContour)
         return nullptr;
     for (CspContour* c : InternalContoursOf(*piece))
-        if (c == PickedContour)
+        if (c == SelectToolState().PickedContour)
             return c;
     return nullptr;
 }
@@ -708,12 +708,12 @@ void MoveContourParallel(CspContour& contour, int start, int end, double dx, dou
 int FinishRangeMove(int x, int y, unsigned flags)
 {
     Celement* piece = GetCurrentPiece();
-    if (!piece || piece->IsTemplate() || (!PickedPoint && !PickedContour))
+    if (!piece || piece->IsTemplate() || (!PickedPoint && !SelectToolState().PickedContour))
         return 0;
     // An internal contour's range comes as 0-based indices: RangeStartOffset (-1 open at
     // the start), RangeEndOffset (-1 or the count: open at the end), PickedPointOffset.
     CspContour* contour = PickedContourOf(piece);
-    if (PickedContour && !contour)
+    if (SelectToolState().PickedContour && !contour)
         return 0;
     Ccont& points = contour ? contour->Contour() : *piece;
     const int n = points.GetPointCount();
@@ -763,7 +763,7 @@ int FinishRangeMove(int x, int y, unsigned flags)
             PlaceNotchesPerSize(points, nullptr, nullptr);
         if (!contour->IsClockwise())
             contour->AdjustAfterMirror();
-        PickedContour = nullptr;
+        SelectToolState().PickedContour = nullptr;
         piece->Recalc(-1, 1, 0);
         Design().DocumentModified = 1;
         return 1;
@@ -810,7 +810,7 @@ void InstallMovePointTool()
             MovePointState().FirstMoveHint = 0;
         }
         // A run of an internal contour may be open at its ends: its handle alone follows.
-        if (ToolMode == ToolModeMoveProportional && PickedContour)
+        if (ToolMode == ToolModeMoveProportional && SelectToolState().PickedContour)
             ToolPath->MovePointDevice(x, y, MovePointState().PickedPointOffset, 0);
         else
             ToolPath->DragPointWithSpan(x, y, MovePointState().RangeStartOffset, 0,

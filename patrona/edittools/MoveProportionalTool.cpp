@@ -91,7 +91,7 @@ CspContour* StartContourRunPick(Celement& piece)
             contour = dynamic_cast<CspContour*>(sp);
     if (!contour)
         return nullptr;
-    PickedContour = contour;
+    SelectToolState().PickedContour = contour;
     ToolState = RunStartChosen;
     SetStatusPaneTextId(FirstEndPrompt);
     Cpoint_type anchor;
@@ -198,7 +198,7 @@ void InternalHandlePress(int x, int y)
 
 void FirstPress(unsigned flags, int x, int y)
 {
-    PickedContour = nullptr;
+    SelectToolState().PickedContour = nullptr;
     const int picked = SelectAtPoint(0, 0, x, y, 1, 1, 1, 1, 1);
     Celement* piece = GetCurrentPiece();
     if (picked) {
@@ -219,7 +219,7 @@ void FirstPress(unsigned flags, int x, int y)
     // No outline point: a run on the internal contour with a selection.
     platform::Window::ReleaseCapture();
     ClearToolPreview(0);
-    PickedContour = nullptr;
+    SelectToolState().PickedContour = nullptr;
     if (!piece || piece->IsTemplate() || !(Design().ShowModePiece & ContourPointsShown))
         return;
     MovePointState().PickedPiece = piece;
@@ -240,7 +240,7 @@ void HandlePress(int x, int y)
     Celement* piece = GetCurrentPiece();
     if (!piece || piece->IsTemplate())
         return;
-    if (PickedContour) {
+    if (SelectToolState().PickedContour) {
         InternalHandlePress(x, y);
         return;
     }
@@ -297,7 +297,7 @@ void Drop(unsigned flags, int x, int y)
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(MoveStepName, 1);
     CContourPoint* handle = PickedPoint;
-    if (PickedContour) {
+    if (SelectToolState().PickedContour) {
         MovePointState().PickedPointOffset = MoveProportionalState().dropHandle;
         MovePointState().RangeStartOffset = MoveProportionalState().dropStart;
         MovePointState().RangeEndOffset = MoveProportionalState().dropEnd;
@@ -313,7 +313,7 @@ void Drop(unsigned flags, int x, int y)
     } else {
         undo->CancelStep();
     }
-    PickedContour = nullptr;
+    SelectToolState().PickedContour = nullptr;
     SetStatusPaneTextId(ToolPrompt);
     ClearToolPreview(0);
     ToolState = 0;
@@ -324,11 +324,11 @@ void Drop(unsigned flags, int x, int y)
 
 void EndRangePick(unsigned flags, int x, int y, double tolerance)
 {
-    if (PickedContour) {
+    if (SelectToolState().PickedContour) {
         CspContour* c = PickedContourOf(GetCurrentPiece());
         if (!c) {
             ToolState = 0;
-            PickedContour = nullptr;
+            SelectToolState().PickedContour = nullptr;
             ClearToolPreview(0);
             return;
         }
@@ -344,7 +344,7 @@ void EndRangePick(unsigned flags, int x, int y, double tolerance)
         if (c->GetPointCount() <= 2 || (sel < 1 && sel != -1)) {
             ToolState = 0;
             platform::Beep();
-            PickedContour = nullptr;
+            SelectToolState().PickedContour = nullptr;
             return;
         }
         ToolState = WaitingForHandle;
@@ -361,7 +361,7 @@ void EndRangePick(unsigned flags, int x, int y, double tolerance)
     if (run < 1 || piece->GetPointCount() - run < 2) {
         ToolState = 0;
         platform::Beep();
-        PickedContour = nullptr;
+        SelectToolState().PickedContour = nullptr;
         return;
     }
     ToolState = WaitingForHandle;

@@ -241,7 +241,7 @@ void StartRange(unsigned flags, int x, int y)
         MovePointState().PointInserted = 1;
     }
     piece->SetMarkedPointA(p);
-    PreviousSelectedPoint = p;
+    SelectToolState().PreviousSelectedPoint = p;
     PointRangeState().StartPoint = p;
     ClearToolPreview(1);
     StartToolPathAtWorld(p->GetX(), p->GetY());
@@ -324,14 +324,14 @@ void EndRange(unsigned flags, int x, int y)
         CContourPath path(piece, piece->GetFirstPoint(), piece->GetFirstPoint(), Design().BaseSizeIndex);
         if (!ctrl)
             SnapOntoOutlineCrossing(w);
-        const bool pending = ExactClickPoint.pending != 0;
+        const bool pending = DraftState().ExactClickPoint.pending != 0;
         if ((SnapToContoursLines || pending) && path.NearestPoint(w.x, w.y) < SnapTolerance()) {
             if (pending)
-                w = Cpoint_type(ExactClickPoint.x, ExactClickPoint.y);
+                w = Cpoint_type(DraftState().ExactClickPoint.x, DraftState().ExactClickPoint.y);
             p = AddPointAtCursor(w.x, w.y, true, piece, false, false, true);
             PointRangeState().EndInserted = p != nullptr;
         }
-        ExactClickPoint.pending = 0;
+        DraftState().ExactClickPoint.pending = 0;
     }
     if (!p) {
         if (ToolMode == ToolModeScissors)

@@ -129,16 +129,16 @@ void StartWhole(unsigned flags, int x, int y, Celement& piece)
     if (!SnapCentre(flags, &piece, centre))
         centre = {(x0 + x1) / 2, (y0 + y1) / 2};
     PickedSizeIndex = base;
-    PickedContour = nullptr;
+    SelectToolState().PickedContour = nullptr;
     if (!piece.IsTemplate())
         for (CspContour* contour : InternalContoursOf(piece))
             if (contour->GetSelection() != 0) {
-                PickedContour = contour;
+                SelectToolState().PickedContour = contour;
                 break;
             }
     MovePointState().PickedPiece = &piece;
     Cpoint_type handle;
-    if (CspContour* contour = PickedContour) {
+    if (CspContour* contour = SelectToolState().PickedContour) {
         const int selection = contour->GetSelection();
         const int a = contour->GetRangeStart(), b = contour->GetRangeEnd();
         Cspecial_list::DeselectAll(piece.GetFirstSpecial(), base);
@@ -219,7 +219,7 @@ void PressPart(unsigned flags, int x, int y)
     if (SelectAtPoint((flags & platform::MK_SHIFT) != 0, (flags & platform::MK_CONTROL) != 0, x, y, 1, 1, 1,
                       1, 0)) {
         ToolState = SelectDrag;
-        PickedContour = nullptr;
+        SelectToolState().PickedContour = nullptr;
         SetStatusPaneTextId(DragPrompt);
         return;
     }
@@ -230,7 +230,7 @@ void PressPart(unsigned flags, int x, int y)
         const int s = contour->GetSelection();
         if (s == 0 || s == -2)
             continue;
-        PickedContour = contour;
+        SelectToolState().PickedContour = contour;
         ToolState = SelectDrag;
         SetStatusPaneTextId(DragPrompt);
         Cpoint_type anchor;
@@ -463,7 +463,7 @@ void Drop(unsigned flags, int x, int y)
     if (contour) {
         contour->SetSelection(-2, false);
         piece->Recalc(-1, 1, 0);
-        PickedContour = nullptr;
+        SelectToolState().PickedContour = nullptr;
     } else if (piece && PieceIndexOf(piece) >= 0) {
         DeselectAllContourPoints(0, piece);
     }
@@ -530,7 +530,7 @@ void InstallRotateSegmentTool()
             return;
         ClearDragOutlines();
         ClearPointMarkers();
-        PickedContour = nullptr;
+        SelectToolState().PickedContour = nullptr;
         MovePointState().PickedPiece = nullptr;
     });
 }

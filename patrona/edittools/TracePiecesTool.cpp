@@ -18,16 +18,17 @@
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
+#include "platform/StateReset.h"
 #include "platform/ui.h"
 
-int TraceFirstRunOnly = 0;
-double TraceFirstClickX = 0.0, TraceFirstClickY = 0.0;
-CPointPosition* TraceStartGradeRef = nullptr;
-CPointPosition* TraceEndGradeRef = nullptr;
-namespace {
+CTracePiecesState& TracePiecesState()
+{
+    static CTracePiecesState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Tools, TracePiecesState);
 
-// Set while a trace holds automatic re-seaming off.
-int TraceHoldsReseam = 0;
+namespace {
 
 constexpr int CloseQuestion = 58528;
 constexpr int IdYes = 6;
@@ -141,17 +142,17 @@ void ShowEndMarkers()
 
 void FirstClick(std::unique_ptr<CContourPath> picked, const std::vector<int>& grades, double cx, double cy)
 {
-    TraceFirstRunOnly = 1;
-    TraceFirstClickX = cx;
-    TraceFirstClickY = cy;
-    TraceStartGradeRef = TraceRunStartGrade;
-    TraceEndGradeRef = TraceRunEndGrade;
+    TracePiecesState().TraceFirstRunOnly = 1;
+    TracePiecesState().TraceFirstClickX = cx;
+    TracePiecesState().TraceFirstClickY = cy;
+    TracePiecesState().TraceStartGradeRef = TraceRunStartGrade;
+    TracePiecesState().TraceEndGradeRef = TraceRunEndGrade;
     const CTracePath run = FromPickedPath(*picked, grades);
     delete ToolScratchPiece;
     ToolScratchPiece = new Celement();
-    if (!TraceHoldsReseam) {
+    if (!TracePiecesState().TraceHoldsReseam) {
         SuspendAutoReseam();
-        TraceHoldsReseam = 1;
+        TracePiecesState().TraceHoldsReseam = 1;
     }
     if (TraceGrainPiece)
         Scratch().SetGrainLine(TraceGrainPiece->GetGrainLine());
@@ -206,15 +207,15 @@ std::optional<CFound> FindRunJunction(const CTracePath& n, double cx, double cy,
     const int last = Scratch().GetPointCount() - 1;
     CTracePath s = ScratchPath(r, last), o;
     double rx = cx, ry = cy;
-    if (TraceFirstRunOnly) {
+    if (TracePiecesState().TraceFirstRunOnly) {
         // The first run may have to be turned round to meet the new one at its end.
         DetachAllNotches(&Scratch(), &heldNotches, true);
         const std::vector<CJunction> crossings = PathCrossings(s, n);
         if (const CJunction* c = NearestJunction(crossings, cx, cy)) {
             const CContourPoint* rp = Scratch().GetPointAt(r);
             if (Near(c->x, c->y, rp->GetX(), rp->GetY()) ||
-                (cx - rp->GetX()) * (TraceFirstClickX - c->x) +
-                        (cy - rp->GetY()) * (TraceFirstClickY - c->y) >
+                (cx - rp->GetX()) * (TracePiecesState().TraceFirstClickX - c->x) +
+                        (cy - rp->GetY()) * (TracePiecesState().TraceFirstClickY - c->y) >
                     0) {
                 ReverseTrace();
                 r = GradeCornerBeforeEnd();
@@ -242,7 +243,7 @@ std::optional<CFound> FindRunJunction(const CTracePath& n, double cx, double cy,
         found.reversed = attempt == 1;
         return found;
     }
-    if (TraceFirstRunOnly) {
+    if (TracePiecesState().TraceFirstRunOnly) {
         // The new run may continue from the trace's start instead.
         CTracePath whole = ScratchPath(0, last), start;
         if (ExtendPathEnd(whole, true, start, nullptr) && ExtendPathEnd(n, true, found.run, &found.skipped)) {
@@ -318,26 +319,28 @@ void ApplyJunction(const CFound& f, CNotchArray& heldNotches)
     GradeIntermediatePoints(Scratch(), 0);
     ReattachNotches(&Scratch(), &TraceNotchList(), Design().Tolerance, false, true, true);
     ShowEndMarkers();
-    if (TraceFirstRunOnly) {
+    if (TracePiecesState().TraceFirstRunOnly) {
         ReattachNotches(&Scratch(), &heldNotches, Design().Tolerance, false, true, true);
-        TraceFirstRunOnly = 0;
+        TracePiecesState().TraceFirstRunOnly = 0;
     }
     const CContourPoint* first = Scratch().GetFirstPoint();
     const CContourPoint* lastPoint = Scratch().GetLastPoint();
-    if (!NearPoint(TraceStartGradeRef, first->GetX(), first->GetY())) {
-        CPointPosition* candidates[] = {TraceEndGradeRef, TraceRunStartGrade, TraceRunEndGrade};
-        TraceStartGradeRef = nullptr;
+    if (!NearPoint(TracePiecesState().TraceStartGradeRef, first->GetX(), first->GetY())) {
+        CPointPosition* candidates[] = {TracePiecesState().TraceEndGradeRef, TraceRunStartGrade,
+                                        TraceRunEndGrade};
+        TracePiecesState().TraceStartGradeRef = nullptr;
         for (CPointPosition* c : candidates)
-            if (!TraceStartGradeRef && NearPoint(c, first->GetX(), first->GetY()))
-                TraceStartGradeRef = c;
+            if (!TracePiecesState().TraceStartGradeRef && NearPoint(c, first->GetX(), first->GetY()))
+                TracePiecesState().TraceStartGradeRef = c;
     }
-    CPointPosition* candidates[] = {TraceStartGradeRef, TraceEndGradeRef, TraceRunStartGrade,
+    CPointPosition* candidates[] = {TracePiecesState().TraceStartGradeRef,
+                                    TracePiecesState().TraceEndGradeRef, TraceRunStartGrade,
                                     TraceRunEndGrade};
     CPointPosition* endRef = nullptr;
     for (CPointPosition* c : candidates)
         if (!endRef && NearPoint(c, lastPoint->GetX(), lastPoint->GetY()))
             endRef = c;
-    TraceEndGradeRef = endRef;
+    TracePiecesState().TraceEndGradeRef = endRef;
 }
 
 void LaterClick(std::unique_ptr<CContourPath> picked, const std::vector<int>& grades, double cx, double cy)
@@ -364,16 +367,16 @@ void AbandonTrace()
     ClearPointMarkers();
     platform::Window::ReleaseCapture();
     TraceNotchList().DeleteAll();
-    TraceFirstRunOnly = 0;
-    TraceStartGradeRef = TraceEndGradeRef = nullptr;
+    TracePiecesState().TraceFirstRunOnly = 0;
+    TracePiecesState().TraceStartGradeRef = TracePiecesState().TraceEndGradeRef = nullptr;
     ReleaseTraceReseam();
 }
 
 void ReleaseTraceReseam()
 {
-    if (TraceHoldsReseam)
+    if (TracePiecesState().TraceHoldsReseam)
         ResumeAutoReseam();
-    TraceHoldsReseam = 0;
+    TracePiecesState().TraceHoldsReseam = 0;
 }
 
 void ReverseTrace()
@@ -491,12 +494,4 @@ void InstallTracePiecesTool()
         if (ToolMode == ToolModeTracePieces && CancelledToolState == TraceUnderWay)
             AbandonTrace();
     };
-}
-
-void ResetTracePiecesTool()
-{
-    TraceHoldsReseam = 0;
-    TraceFirstRunOnly = 0;
-    TraceFirstClickX = TraceFirstClickY = 0.0;
-    TraceStartGradeRef = TraceEndGradeRef = nullptr;
 }

@@ -188,7 +188,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     HoverTarget.index = 3;
     HoverTarget.guideIndex = 2;
     BoardHooks().ContextMenu = [&](int, int, int) { ++calls; };
-    DraftTargetMode = 2;
+    DraftState().DraftTargetMode = 2;
     BinaryDigits = 2;
     LengthUnits().linear = 3;
     TemplateState().TemplateKey = 0x01020304;
@@ -273,7 +273,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ShowNotchDialog(1, 0);
     NotchGradePointSwitch() = false;
     StoredLengths() = {1.0};
-    SelectExtendMode = 1;
+    SelectToolState().SelectExtendMode = 1;
     MovePointState().GradeEditMode = 1;
     MovePointState().PointInserted = 1;
     ZoomHistoryIndex = 4;
@@ -373,7 +373,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(HoverTarget.guideIndex, -1);
     EXPECT_EQ(HoverTarget.bubble, nullptr);
     EXPECT_FALSE(BoardHooks().ContextMenu);
-    EXPECT_EQ(DraftTargetMode, 0);
+    EXPECT_EQ(DraftState().DraftTargetMode, 0);
 
     EXPECT_EQ(Design().SizeCount, 1);
     EXPECT_EQ(Design().PieceArray->GetSize(), 0);
@@ -408,7 +408,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(SnapToContoursIntersections, 1);
     EXPECT_EQ(PointMarkerList, nullptr);
     EXPECT_EQ(GetStatusPaneText(1), "");
-    EXPECT_EQ(SelectExtendMode, 0);
+    EXPECT_EQ(SelectToolState().SelectExtendMode, 0);
     EXPECT_EQ(MovePointState().GradeEditMode, 0);
     EXPECT_EQ(MovePointState().PointInserted, 0);
     EXPECT_EQ(ZoomHistoryIndex, 0);
@@ -589,8 +589,8 @@ TEST_F(PatronaState, ResetForgetsThePieceTools)
     WalkState().walkingPiece = 3;
     SuspendAutoReseam();
     FirstToolPoint = Cpoint_type(5, 6);
-    MeasureFlags = 3;
-    MeasureLengths = {1.0, 2.0};
+    DimensionToolState().MeasureFlags = 3;
+    DimensionToolState().MeasureLengths = {1.0, 2.0};
     MeasureToolFirstPoint = {0, 2};
     MeasureToolSecondPoint = {0, 3};
     ToolPreviewDimension = new CspFixedDim(3, false, false, "PO1", "PO2", 0.0, "", nullptr, nullptr, "", "");
@@ -611,8 +611,8 @@ TEST_F(PatronaState, ResetForgetsThePieceTools)
     EXPECT_EQ(TracedPiece, nullptr);
     EXPECT_EQ(WalkState().walkingPiece, -1);
     EXPECT_EQ(FirstToolPoint.x, 0.0);
-    EXPECT_EQ(MeasureFlags, 0);
-    EXPECT_TRUE(MeasureLengths.empty());
+    EXPECT_EQ(DimensionToolState().MeasureFlags, 0);
+    EXPECT_TRUE(DimensionToolState().MeasureLengths.empty());
     ResumeAutoReseam();  // nothing held off any more
     EXPECT_EQ(AutoReseamFlags(), 0);
 }

@@ -82,7 +82,7 @@ TEST_F(ProgramScenarioSettings, TheSettingsMenuChangesUnitsIntervalsSizesAndFont
         d.SendCommand(platform::IDOK);
     });
     ASSERT_TRUE(Choose({"Settings", "Draft points..."}));
-    EXPECT_EQ(DraftPointConnectionMode, 1);
+    EXPECT_EQ(DraftState().DraftPointConnectionMode, 1);
     EXPECT_EQ(Get("Patrona", "DraftPointConnection"), "Y");
 
     // The preferences show the import text size (1 cm) in eighths of an inch; 1 inch typed

@@ -222,9 +222,9 @@ TEST_F(SettingsDlgsTest, TheDraftPointDialogKeepsItsThreeChoices)
                 Click(d, group.begin()[c.index], group);
         });
         shown = c.index;
-        EXPECT_EQ(DraftTargetMode, c.mode);
-        EXPECT_EQ(DraftPointConnectionMode, c.mode);
-        EXPECT_EQ(CreateSnappedPointMode, c.mode);
+        EXPECT_EQ(DraftState().DraftTargetMode, c.mode);
+        EXPECT_EQ(DraftState().DraftPointConnectionMode, c.mode);
+        EXPECT_EQ(DraftState().CreateSnappedPointMode, c.mode);
         EXPECT_EQ(Setting("Patrona", "DraftPointConnection"), c.stored);
         EXPECT_EQ(Setting("Patrona", "CreateSnapedPointToo"), c.stored);
         EXPECT_EQ(Setting("Patrona", "DraftPointPiece"), "-") << "the target is not kept";
