@@ -149,7 +149,7 @@ void FirstClick(unsigned flags, int x, int y)
     DimensionToolState().firstEnd = SnapToTargets(flags, x, y);
     if (DimensionToolState().firstEnd.snapped)
         DimensionToolState().MeasureFlags |= 1;
-    FirstToolPoint = DimensionToolState().firstEnd.point;
+    TargetSnapState().FirstToolPoint = DimensionToolState().firstEnd.point;
     const int dx = ViewTransform.WorldToDeviceX(DimensionToolState().firstEnd.point.x);
     const int dy = ViewTransform.WorldToDeviceY(DimensionToolState().firstEnd.point.y);
     if (DimensionToolState().firstEnd.snapped) {
@@ -268,7 +268,7 @@ void MeasureBetween(int x, int y, bool control)
     const bool samePointOtherSize = second.contourPoint && second.contourPoint == first.contourPoint &&
                                     second.notch == first.notch && second.size != first.size;
     CDimensionResult result;
-    result.first = FirstToolPoint;
+    result.first = TargetSnapState().FirstToolPoint;
     result.second = second.point;
     if (first.internalContour && second.internalContour == first.internalContour && second.contourPoint &&
         !samePointOtherSize) {

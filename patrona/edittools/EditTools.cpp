@@ -91,16 +91,9 @@ void InstallEditTools()
 
 void ResetPieceTools()
 {
-    ResetCircleTool();
-    ResetButtonTool();
     ResetMoveInternalTool();
-    ResetJoinContours();
     ResetTraceSegmentsTool();
-    ResetFullnessFold();
     ResetPieceToolSupport();
-    ResetTextTool();
-    ResetAddButtonsTool();
     ResetMeasurementTools();
-    ResetCutTool();
 }
 VELMORA_STATE_RESET(Shell, ResetPieceTools);

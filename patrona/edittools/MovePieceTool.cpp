@@ -144,7 +144,7 @@ void Grab(unsigned flags, int x, int y)
     }
     ToolPath =
         RubberBand(*piece, MovePieceState().ReferencePoint, MovePieceState().ReferencePoint, PickedSizeIndex);
-    if (DragInternals)
+    if (PieceToolState().DragInternals)
         BuildPieceDragOutlines(*piece);
     ToolState = Dragging;
     SetStatusPaneTextId(DragPrompt);

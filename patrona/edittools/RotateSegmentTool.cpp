@@ -356,7 +356,7 @@ void TurnPreview(int x, int y)
             turn(*ToolPath, first, last);
     }
     if (ToolState == TurningWhole)
-        for (CContourPath* path : DragOutlineList)
+        for (CContourPath* path : PieceToolState().DragOutlineList)
             turn(*path, 0, path->GetCount() - 1);
 }
 

@@ -125,7 +125,7 @@ bool CPreferencesDlg::OnInitDialog()
     SetDlgItemText(TableExtensionEdit,
                    GetProfileString(kVelmoraIni, "AAMA", "GradingTableExtention", "txt", 255));
     if (GetDlgItem(DragInternalsBox))
-        Check(DragInternalsBox, DragInternals != 0);
+        Check(DragInternalsBox, PieceToolState().DragInternals != 0);
     return true;
 }
 
@@ -272,8 +272,8 @@ void CPreferencesDlg::OnOK()
         Write(app, "PathBackup", BackupPath());
     // 12. Dragging internals and centre buttons, when the template has them.
     if (GetDlgItem(DragInternalsBox)) {
-        DragInternals = Checked(DragInternalsBox) ? 1 : 0;
-        Write(app, "DragInternals", DragInternals ? "1" : "0");
+        PieceToolState().DragInternals = Checked(DragInternalsBox) ? 1 : 0;
+        Write(app, "DragInternals", PieceToolState().DragInternals ? "1" : "0");
     }
     if (GetDlgItem(CentreButtonBox))
         Write(app, "CreateCenterButton", Checked(CentreButtonBox) ? "1" : "0");

@@ -176,7 +176,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ToolScratchPiece = new Celement();
     {
         const double ox[] = {0, 0, 1}, oy[] = {0, 1, 1};
-        ToolPathOutline = new CSampledOutline(*CContourPath::FromWorld(ox, oy, 1), 0.1);
+        BuildPieceState().ToolPathOutline = new CSampledOutline(*CContourPath::FromWorld(ox, oy, 1), 0.1);
     }
     Celement* nestBase = PieceBuilder({{0, 0}, {1, 1}, {2, 4}}).Add();
     ASSERT_EQ(StartGradedNest(Design().PieceArray->IndexOfExact(nestBase)), 1);
@@ -362,7 +362,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_TRUE(ToolPreviewPaths.empty());
     EXPECT_EQ(ToolPathPointCount, 0);
     EXPECT_EQ(ToolScratchPiece, nullptr);
-    EXPECT_EQ(ToolPathOutline, nullptr);
+    EXPECT_EQ(BuildPieceState().ToolPathOutline, nullptr);
     EXPECT_EQ(GetGradedNestState(), nullptr);
     EXPECT_EQ(CurrentPieceOnly, 0);
     EXPECT_FALSE(ToolHandlers().finishClick);
@@ -578,39 +578,40 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
 
 TEST_F(PatronaState, ResetForgetsThePieceTools)
 {
-    SkipMoveDialog = 0;
-    DragInternals = 1;
+    PieceToolState().SkipMoveDialog = 0;
+    PieceToolState().DragInternals = 1;
     MovePieceState().ToolSnapped = 1;
     RotateSegmentState().RotationCentre = Cpoint_type(3, 4);
-    JoinMode = 1;
+    MoveInternalToolState().JoinMode = 1;
     PointRangeState().ToolAltHeld = 1;
-    FullnessChord1 = 2.5;
-    TracedPiece = new Celement();
+    FullnessFoldState().FullnessChord1 = 2.5;
+    TraceSegmentsState().TracedPiece = new Celement();
     WalkState().walkingPiece = 3;
     SuspendAutoReseam();
-    FirstToolPoint = Cpoint_type(5, 6);
+    TargetSnapState().FirstToolPoint = Cpoint_type(5, 6);
     DimensionToolState().MeasureFlags = 3;
     DimensionToolState().MeasureLengths = {1.0, 2.0};
-    MeasureToolFirstPoint = {0, 2};
-    MeasureToolSecondPoint = {0, 3};
-    ToolPreviewDimension = new CspFixedDim(3, false, false, "PO1", "PO2", 0.0, "", nullptr, nullptr, "", "");
-    ToolPreviewSpecial = ToolPreviewDimension;
+    MeasurementToolState().MeasureToolFirstPoint = {0, 2};
+    MeasurementToolState().MeasureToolSecondPoint = {0, 3};
+    MeasurementToolState().ToolPreviewDimension =
+        new CspFixedDim(3, false, false, "PO1", "PO2", 0.0, "", nullptr, nullptr, "", "");
+    ToolPreviewSpecial = MeasurementToolState().ToolPreviewDimension;
 
     ResetPatronaState();
-    EXPECT_EQ(MeasureToolFirstPoint.piece, -1);
-    EXPECT_EQ(MeasureToolSecondPoint.point, -1);
-    EXPECT_EQ(ToolPreviewDimension, nullptr);
+    EXPECT_EQ(MeasurementToolState().MeasureToolFirstPoint.piece, -1);
+    EXPECT_EQ(MeasurementToolState().MeasureToolSecondPoint.point, -1);
+    EXPECT_EQ(MeasurementToolState().ToolPreviewDimension, nullptr);
     EXPECT_EQ(ToolPreviewSpecial, nullptr);
-    EXPECT_EQ(SkipMoveDialog, 1);
-    EXPECT_EQ(DragInternals, 0);
+    EXPECT_EQ(PieceToolState().SkipMoveDialog, 1);
+    EXPECT_EQ(PieceToolState().DragInternals, 0);
     EXPECT_EQ(MovePieceState().ToolSnapped, 0);
     EXPECT_EQ(RotateSegmentState().RotationCentre.x, 0.0);
-    EXPECT_EQ(JoinMode, 0);
+    EXPECT_EQ(MoveInternalToolState().JoinMode, 0);
     EXPECT_EQ(PointRangeState().ToolAltHeld, 0);
-    EXPECT_EQ(FullnessChord1, 0.0);
-    EXPECT_EQ(TracedPiece, nullptr);
+    EXPECT_EQ(FullnessFoldState().FullnessChord1, 0.0);
+    EXPECT_EQ(TraceSegmentsState().TracedPiece, nullptr);
     EXPECT_EQ(WalkState().walkingPiece, -1);
-    EXPECT_EQ(FirstToolPoint.x, 0.0);
+    EXPECT_EQ(TargetSnapState().FirstToolPoint.x, 0.0);
     EXPECT_EQ(DimensionToolState().MeasureFlags, 0);
     EXPECT_TRUE(DimensionToolState().MeasureLengths.empty());
     ResumeAutoReseam();  // nothing held off any more
@@ -654,7 +655,7 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     LabelPlacementHooks().DefaultPlacement = [](const Celement&, const std::string&, double*) {
         return true;
     };
-    LabelScale = 2.5;
+    TextFrameState().LabelScale = 2.5;
 
     ResetPatronaState();
 
@@ -670,7 +671,7 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     EXPECT_FALSE(PieceCommandHooks().MenuText);
     EXPECT_FALSE(PieceLabelHooks().LabelLines);
     EXPECT_FALSE(LabelPlacementHooks().DefaultPlacement);
-    EXPECT_EQ(LabelScale, 1.0);
+    EXPECT_EQ(TextFrameState().LabelScale, 1.0);
 }
 
 TEST_F(PatronaState, ResetForgetsTheRulersAndTheSuspendedReseaming)

@@ -153,7 +153,7 @@ TEST_F(PreferencesDlgTest, OkKeepsTheSwitchesAndNumbersAndCancelKeepsNothing)
     EXPECT_EQ(Get("AAMA", "GradingTableExtention"), "-") << "an extension beginning with a blank";
     EXPECT_EQ(BackupPath(), "/new/backup.dsn");
     EXPECT_EQ(Get("Patrona", "PathBackup"), "/new/backup.dsn");
-    EXPECT_EQ(DragInternals, 1);
+    EXPECT_EQ(PieceToolState().DragInternals, 1);
     EXPECT_EQ(Get("Patrona", "DragInternals"), "1");
     EXPECT_EQ(Get("Patrona", "CreateCenterButton"), "1");
 
