@@ -639,8 +639,8 @@ void InstallSelectTool()
     ToolHandlers().click[ToolModeSelect] = [](unsigned flags, int x, int y, int finish) {
         // A handle of the current piece's frame (or its selected contour's or text's)
         // resizes it; a press the select tool leaves goes to the guides.
-        if (!finish && ToolState == 0 && TemplatePlacementTool &&
-            TemplatePlacementTool->StartResize(flags, x, y))
+        if (!finish && ToolState == 0 && TemplatePlacementState().TemplatePlacementTool &&
+            TemplatePlacementState().TemplatePlacementTool->StartResize(flags, x, y))
             return;
         if (!finish && !SelectTool(flags, x, y, 0))
             BoardGuides().OnButtonDown(flags, x, y, nullptr);

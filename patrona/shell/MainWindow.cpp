@@ -598,11 +598,11 @@ void CMainWindow::LoadTemplateBars()
     m_placementTool = std::make_unique<CTemplatePlacementTool>(
         registry,
         [this](CContourPath* outline, double& x, double& y) { return AskScalePercent(outline, x, y, this); });
-    TemplatePlacementTool = m_placementTool.get();
+    TemplatePlacementState().TemplatePlacementTool = m_placementTool.get();
     RegisterTemplateButtons(m_placementTool.get(), registry->GetSize());
     ToolCommandHooks().ReleaseTemplateButton = [] {
-        if (TemplatePlacementTool)
-            TemplatePlacementTool->ReleaseButton();
+        if (TemplatePlacementState().TemplatePlacementTool)
+            TemplatePlacementState().TemplatePlacementTool->ReleaseButton();
     };
     // Each bar can be shown and hidden from View > Tool bars.
     std::vector<platform::MenuItem> menu = GetMenu();

@@ -58,14 +58,14 @@ protected:
                 askedY = y;
                 return confirm;
             });
-        TemplatePlacementTool = m_tool.get();
+        TemplatePlacementState().TemplatePlacementTool = m_tool.get();
         piece = AddBoxPiece(10, 10, 40, 40);
         piece->RecalcBounds(0);
         SetToolMode(ToolModeSelect);
     }
     void TearDown() override
     {
-        TemplatePlacementTool = nullptr;
+        TemplatePlacementState().TemplatePlacementTool = nullptr;
         m_tool.reset();
         BoardEventTest::TearDown();
     }
