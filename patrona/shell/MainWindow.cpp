@@ -77,19 +77,25 @@
 
 CMainWindow* MainWindow = nullptr;
 int AutoSaveInterval = 5;
-namespace {
-std::string g_backupPath;
-}  // namespace
-std::string& BackupPath() { return g_backupPath; }
 int SnapPixelsValue = 5;
 int RulersShown = 1;
 
 namespace {
 
-std::string g_designPath;
-std::function<void()> g_destroyed;
-int g_readOnly = 0;
-platform::Window* g_messageBoxOwner = nullptr;
+// What the main window keeps of the design it shows and of its settings, fresh again on
+// the program's reset.
+struct CMainWindowState {
+    std::string designPath;
+    std::string backupPath;
+    int readOnly = 0;
+    platform::Window* messageBoxOwner = nullptr;
+};
+CMainWindowState& MainWindowState()
+{
+    static CMainWindowState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Shell, MainWindowState);
 
 std::string ResOr(int id, const char* fallback)
 {
@@ -185,8 +191,9 @@ void WidenBoundsForDisplay(Celement& piece, double box[4])
 
 std::string AppTitle() { return ResOr(28719, "Patrona"); }
 std::string UntitledName() { return ResOr(28718, "Untitled"); }
-std::string& DesignPath() { return g_designPath; }
-int& ReadOnlyDesign() { return g_readOnly; }
+std::string& BackupPath() { return MainWindowState().backupPath; }
+std::string& DesignPath() { return MainWindowState().designPath; }
+int& ReadOnlyDesign() { return MainWindowState().readOnly; }
 
 std::string MainTitleFor(const std::string& path)
 {
@@ -196,7 +203,7 @@ std::string MainTitleFor(const std::string& path)
         file = cut == std::string::npos ? path : path.substr(cut + 1);
     }
     std::string title = AppTitle() + " - " + file;
-    if (g_readOnly)
+    if (MainWindowState().readOnly)
         title += " [" + ResOr(57520, "Read-only") + "]";
     title += StoredVersionTitle();
     return title;
@@ -204,13 +211,15 @@ std::string MainTitleFor(const std::string& path)
 
 int AppMessageBox(const std::string& text, unsigned type)
 {
-    return platform::MessageBox(g_messageBoxOwner ? g_messageBoxOwner : MainWindow, text, AppTitle(), type);
+    return platform::MessageBox(MainWindowState().messageBoxOwner ? MainWindowState().messageBoxOwner
+                                                                  : MainWindow,
+                                text, AppTitle(), type);
 }
 
 platform::Window* CMainWindow::SetMessageBoxOwner(platform::Window* owner)
 {
-    platform::Window* previous = g_messageBoxOwner;
-    g_messageBoxOwner = owner;
+    platform::Window* previous = MainWindowState().messageBoxOwner;
+    MainWindowState().messageBoxOwner = owner;
     return previous;
 }
 
@@ -427,7 +436,7 @@ void CMainWindow::ReadWindowSettings()
         YesFlag(GetProfileString(kVelmoraIni, app, "SnapToContoursIntersections", "YES")) ? 1 : 0;
     RulersShown = YesFlag(GetProfileString(kVelmoraIni, app, "RulersWindow", "YES")) ? 1 : 0;
     ReadViewToggleSettings();
-    g_backupPath = GetProfileString(kVelmoraIni, app, "PathBackup", "", 259);
+    MainWindowState().backupPath = GetProfileString(kVelmoraIni, app, "PathBackup", "", 259);
     if (ShellServiceHooks().ReadDisplaySettings)
         ShellServiceHooks().ReadDisplaySettings();
     ReadPieceToolSettings(app);
@@ -678,7 +687,7 @@ void CMainWindow::OnClientSize(int cx, int cy)
 
 void CMainWindow::UpdateMainTitle(const std::string& path)
 {
-    g_designPath = path;
+    MainWindowState().designPath = path;
     SetWindowText(MainTitleFor(path));
 }
 
@@ -742,24 +751,23 @@ bool CMainWindow::DestroyWindow()
     const bool destroyed = FrameWindow::DestroyWindow();
     if (MainWindow == this)
         MainWindow = nullptr;
-    if (destroyed && g_destroyed)
-        g_destroyed();
+    if (destroyed && MainWindowDestroyed())
+        MainWindowDestroyed()();
     return destroyed;
 }
 
-std::function<void()>& MainWindowDestroyed() { return g_destroyed; }
+std::function<void()>& MainWindowDestroyed()
+{
+    static std::function<void()> destroyed;
+    return destroyed;
+}
 VELMORA_HOOK_FUNCTION(MainWindowDestroyed);
 
 void ResetMainWindowState()
 {
-    g_messageBoxOwner = nullptr;
     MainWindow = nullptr;
     platform::SetApplicationHelpHandler(nullptr);
     PieceListBar = nullptr;
-    g_destroyed = nullptr;
-    g_designPath.clear();
-    g_readOnly = 0;
-    g_backupPath.clear();
     AutoSaveInterval = 5;
     SnapPixelsValue = 5;
     RulersShown = 1;

@@ -40,7 +40,12 @@ Cparts* PiecesBar = nullptr;
 CLastPieceFrame* LastPieceFrame = nullptr;
 namespace {
 // Whether the array ended with a template piece at the last refresh.
-bool g_hadTemplate = false;
+bool& HadTemplate()
+{
+    static bool had = false;
+    return had;
+}
+VELMORA_STATE_STRUCT(Shell, HadTemplate);
 }  // namespace
 
 namespace {
@@ -197,8 +202,8 @@ void RefreshPiecesBar()
         // The window comes with a template piece beside a shown pieces bar and goes with
         // the piece; in between the user shows and hides it.
         const bool hasTemplate = TemplatePieceIndex() >= 0;
-        if (hasTemplate != g_hadTemplate) {
-            g_hadTemplate = hasTemplate;
+        if (hasTemplate != HadTemplate()) {
+            HadTemplate() = hasTemplate;
             const bool show = hasTemplate && PiecesBar && PiecesBar->IsWindowVisible();
             if (show != LastPieceFrame->IsWindowVisible()) {
                 LastPieceFrame->ShowWindow(show ? platform::SW_SHOW : platform::SW_HIDE);
@@ -672,6 +677,5 @@ void ResetPiecesBarState()
     CellDragActive = 0;
     PiecesBar = nullptr;
     LastPieceFrame = nullptr;
-    g_hadTemplate = false;
 }
 VELMORA_STATE_RESET(Shell, ResetPiecesBarState);
