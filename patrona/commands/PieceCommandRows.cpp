@@ -75,7 +75,6 @@ void ResetPieceCommandState()
     ScalePercentX = ScalePercentY = 0.0;
     CornerRadius() = 0.0;
     ResetPieceLabelHooks();
-    ResetBasicShapeValues();
 }
 VELMORA_STATE_RESET(Shell, ResetPieceCommandState);
 
