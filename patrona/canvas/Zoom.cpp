@@ -45,7 +45,11 @@ CZoomHooks& Hooks()
     return hooks;
 }
 
-bool rubberShown = false;
+bool& RubberShown()
+{
+    static bool shown = false;
+    return shown;
+}
 
 struct CBox {
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
@@ -164,7 +168,7 @@ void DrawRubberRect()
     dc->Polyline({{l, t}, {r, t}, {r, b}, {l, b}, {l, t}});
     dc->SelectPen(oldPen);
     dc->SetROP2(oldRop);
-    rubberShown = !rubberShown;
+    RubberShown() = !RubberShown();
 }
 
 // After the zoom rectangle and the real-size tool: the select tool again.
@@ -375,13 +379,13 @@ void BeginRubberRect(int x, int y)
         BoardWindow->SetCapture();
     RubberRect[0] = RubberRect[2] = x;
     RubberRect[1] = RubberRect[3] = y;
-    rubberShown = false;
+    RubberShown() = false;
     DrawRubberRect();
 }
 
 void TrackRubberRect(int x, int y)
 {
-    if (rubberShown)
+    if (RubberShown())
         DrawRubberRect();
     RubberRect[2] = x;
     RubberRect[3] = y;
@@ -390,7 +394,7 @@ void TrackRubberRect(int x, int y)
 
 void EraseRubberRect()
 {
-    if (rubberShown)
+    if (RubberShown())
         DrawRubberRect();
 }
 
@@ -503,7 +507,7 @@ void ResetZoom()
         std::fill(entry, entry + 4, 0.0);
     ZoomHistoryIndex = 0;
     std::fill(RubberRect, RubberRect + 4, 0);
-    rubberShown = false;
+    RubberShown() = false;
     Hooks() = CZoomHooks{};
 }
 VELMORA_STATE_RESET(Tools, ResetZoom);

@@ -46,10 +46,18 @@ namespace {
 constexpr int AppTitleStringId = 28719;
 constexpr int GoOnQuestionId = 60420;
 
-std::unique_ptr<platform::PrintDocument> g_document;
-std::unique_ptr<CPrintAbortDlg> g_abortDialog;
-bool g_documentFailed = false;  // a document of the running print could not be printed
-std::optional<platform::Font> g_printerFont;
+// What the running print holds.
+struct CPrintRun {
+    std::unique_ptr<platform::PrintDocument> document;
+    std::unique_ptr<CPrintAbortDlg> abortDialog;
+    bool documentFailed = false;  // a document of the running print could not be printed
+    std::optional<platform::Font> printerFont;
+};
+CPrintRun& PrintRun()
+{
+    static CPrintRun run;
+    return run;
+}
 
 std::string Title() { return LoadResText(AppTitleStringId, "Patrona"); }
 
@@ -96,11 +104,11 @@ const platform::Font& CreatePrinterFont()
     font.italic = PrinterFont.italic != 0;
     if (!PrinterFont.face.empty())
         font.face = PrinterFont.face;
-    g_printerFont = font;
-    return *g_printerFont;
+    PrintRun().printerFont = font;
+    return *PrintRun().printerFont;
 }
 
-void FreePrinterFont() { g_printerFont.reset(); }
+void FreePrinterFont() { PrintRun().printerFont.reset(); }
 
 CPrintAbortDlg::CPrintAbortDlg() = default;
 
@@ -119,14 +127,14 @@ platform::DC* OpenDefaultPrinter()
 {
     AbortDialog = nullptr;
     PrinterDC = nullptr;
-    g_document.reset();
+    PrintRun().document.reset();
     const std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
     if (printer)
-        g_document = platform::StartPrintDocument(*printer, Title());
-    SetPageMetrics(g_document ? &*printer : nullptr);
-    if (!g_document)
+        PrintRun().document = platform::StartPrintDocument(*printer, Title());
+    SetPageMetrics(PrintRun().document ? &*printer : nullptr);
+    if (!PrintRun().document)
         return nullptr;
-    PrinterDC = &g_document->Dc();
+    PrinterDC = &PrintRun().document->Dc();
     SelectPrinterFont();
     return PrinterDC;
 }
@@ -145,7 +153,7 @@ void CloseDefaultPrinter()
     if (PrinterDC)
         PrinterDC->SelectFont(platform::Font{});
     PrinterDC = nullptr;
-    g_document.reset();
+    PrintRun().document.reset();
 }
 
 platform::DC* StartPrintJob(int noAbortDialog, int /*jobOption*/)
@@ -154,7 +162,7 @@ platform::DC* StartPrintJob(int noAbortDialog, int /*jobOption*/)
         return nullptr;
     PrintAborted = 0;
     if (!noAbortDialog) {
-        g_abortDialog = std::make_unique<CPrintAbortDlg>();
+        PrintRun().abortDialog = std::make_unique<CPrintAbortDlg>();
         platform::DialogTemplate t;
         t.caption = Title();
         t.rect = {0, 0, 320, 110};
@@ -163,14 +171,14 @@ platform::DC* StartPrintJob(int noAbortDialog, int /*jobOption*/)
             {CPrintAbortDlg::PathText, platform::ControlKind::Static, "", {10, 32, 310, 50}, 0});
         t.controls.push_back(
             {platform::IDCANCEL, platform::ControlKind::Button, "Cancel", {120, 64, 200, 90}, 0});
-        if (g_abortDialog->CreateIndirect(t, nullptr)) {
-            g_abortDialog->ShowWindow(platform::SW_SHOW);
-            AbortDialog = g_abortDialog.get();
+        if (PrintRun().abortDialog->CreateIndirect(t, nullptr)) {
+            PrintRun().abortDialog->ShowWindow(platform::SW_SHOW);
+            AbortDialog = PrintRun().abortDialog.get();
         } else {
-            g_abortDialog.reset();
+            PrintRun().abortDialog.reset();
         }
     }
-    if (!g_document->StartPage()) {
+    if (!PrintRun().document->StartPage()) {
         CloseAbortDialog();
         CloseDefaultPrinter();
         return nullptr;
@@ -182,12 +190,12 @@ platform::DC* StartPrintJob(int noAbortDialog, int /*jobOption*/)
 bool EndPrintJob()
 {
     bool ok = true;
-    if (g_document) {
-        g_document->EndPage();
-        ok = g_document->EndDoc();
+    if (PrintRun().document) {
+        PrintRun().document->EndPage();
+        ok = PrintRun().document->EndDoc();
     }
     if (!ok)
-        g_documentFailed = true;
+        PrintRun().documentFailed = true;
     CloseAbortDialog();
     CloseDefaultPrinter();
     return ok;
@@ -195,9 +203,9 @@ bool EndPrintJob()
 
 void CloseAbortDialog()
 {
-    if (g_abortDialog && g_abortDialog->IsWindow())
-        g_abortDialog->DestroyWindow();
-    g_abortDialog.reset();
+    if (PrintRun().abortDialog && PrintRun().abortDialog->IsWindow())
+        PrintRun().abortDialog->DestroyWindow();
+    PrintRun().abortDialog.reset();
     AbortDialog = nullptr;
 }
 
@@ -222,8 +230,8 @@ int NextPrintPage(int jobOption)
     if (PrintAborted)
         return 0;
     if ((GetDisplayModeFlags() & 3) == 0) {
-        g_document->EndPage();
-        if (!g_document->StartPage())
+        PrintRun().document->EndPage();
+        if (!PrintRun().document->StartPage())
             PrintAborted = 1;
         SelectPrinterFont();
         return !PrintAborted;
@@ -243,10 +251,10 @@ int NextPrintPage(int jobOption)
 int NewPrintPage()
 {
     PrintAbortProc(0);
-    if (PrintAborted || !g_document)
+    if (PrintAborted || !PrintRun().document)
         return 0;
-    g_document->EndPage();
-    if (!g_document->StartPage())
+    PrintRun().document->EndPage();
+    if (!PrintRun().document->StartPage())
         PrintAborted = 1;
     return !PrintAborted;
 }
@@ -255,7 +263,7 @@ int PrintPattern(const PrintLayout& layout)
 {
     if (!StartPrintJob(PrinterChosenInDialog, layout.jobOption))
         return 0;
-    g_documentFailed = false;
+    PrintRun().documentFailed = false;
     const int wasPrinting = std::exchange(PrintingActive, 1);
     CViewTransform transform;
     transform.SetPrinting(1);
@@ -285,7 +293,7 @@ int PrintPattern(const PrintLayout& layout)
         }
     }
     EndPrintJob();
-    const bool written = !g_documentFailed;
+    const bool written = !PrintRun().documentFailed;
     PrinterChosenInDialog = 0;
     PrintingActive = wasPrinting;
     FitOutputToBoard();
