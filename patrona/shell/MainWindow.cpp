@@ -507,7 +507,7 @@ void CMainWindow::InstallWindowHooks()
         if (PiecesBar)
             PiecesBar->InvalidateCell(index, 0);
     };
-    ModelHooks().FirstShownPiecesBarCell = [] { return FirstVisibleCell; };
+    ModelHooks().FirstShownPiecesBarCell = [] { return PiecesBarLayout().FirstVisibleCell; };
     DesignStateHooks().SetBoardWindow = [](double window[4]) {
         ViewTransform.SetWorldWindow(window[0], window[1], window[2], window[3], 1);
         ViewTransform.GetWorldWindow(window[0], window[1], window[2], window[3]);
@@ -555,16 +555,18 @@ int CMainWindow::CreateSubWindows()
     PieceListBar = m_pieceList.get();
     const platform::Size c = ClientSize();
     m_board = std::make_unique<CBoard>();
-    if (!m_board->Create({0, ThumbnailCellSize, std::max(c.cx, 40), std::max(c.cy, ThumbnailCellSize + 40)},
+    if (!m_board->Create({0, PiecesBarLayout().ThumbnailCellSize, std::max(c.cx, 40),
+                          std::max(c.cy, PiecesBarLayout().ThumbnailCellSize + 40)},
                          this))
         return 0;
     InstallWindowHooks();
     m_pieces = std::make_unique<Cparts>();
-    if (!m_pieces->Create(this, {0, 0, std::max(c.cx, 1), ThumbnailCellSize}))
+    if (!m_pieces->Create(this, {0, 0, std::max(c.cx, 1), PiecesBarLayout().ThumbnailCellSize}))
         return 0;
     PiecesBar = m_pieces.get();
     m_lastPiece = std::make_unique<CLastPieceFrame>();
-    if (!m_lastPiece->Create(this, {0, 0, ThumbnailCellSize, ThumbnailCellSize}))
+    if (!m_lastPiece->Create(
+            this, {0, 0, PiecesBarLayout().ThumbnailCellSize, PiecesBarLayout().ThumbnailCellSize}))
         return 0;
     LastPieceFrame = m_lastPiece.get();
     m_lastPiece->ShowWindow(platform::SW_HIDE);
@@ -654,9 +656,10 @@ void CMainWindow::LayoutClientArea()
     platform::Rect r{0, 0, c.cx, c.cy};
     const bool lastShown = m_lastPiece && m_lastPiece->IsWindowVisible();
     if (m_pieces) {
-        const int width = std::max(1, r.Width() - (lastShown ? ThumbnailCellSize : 0));
-        const bool fits = GetGroupCount() * ThumbnailCellSize <= width;
-        const int height = fits ? ThumbnailCellSize : PiecesBarScrollHeight;
+        const int width = std::max(1, r.Width() - (lastShown ? PiecesBarLayout().ThumbnailCellSize : 0));
+        const bool fits = GetGroupCount() * PiecesBarLayout().ThumbnailCellSize <= width;
+        const int height =
+            fits ? PiecesBarLayout().ThumbnailCellSize : PiecesBarLayout().PiecesBarScrollHeight;
         m_pieces->MoveWindow({r.left, r.top, r.left + width, r.top + height}, true);
         if (lastShown)
             m_lastPiece->MoveWindow({r.left + width, r.top, r.right, r.top + height}, true);

@@ -113,7 +113,7 @@ TEST_F(ProgramTest, PiecesBarPutsPiecesOnTheBoardAndSelectsGroups)
     EXPECT_FALSE(CPlacementBox(a[0], a[1], a[2], a[3]).Overlaps(CPlacementBox(b[0], b[1], b[2], b[3])));
 
     // Past the last cell nothing happens and no menu opens.
-    PiecesBar->OnMouse({MouseEvent::RDown, {10 * ThumbnailCellSize, 5}, 0, 0});
+    PiecesBar->OnMouse({MouseEvent::RDown, {10 * PiecesBarLayout().ThumbnailCellSize, 5}, 0, 0});
     EXPECT_TRUE(platform::headless::PopupMenus().empty());
 }
 
