@@ -77,8 +77,8 @@ void DeletePreview(bool erase)
         return;
     if (erase)
         DrawPreviewXor();
-    if (ToolPreviewSpecial == MeasurementToolState().ToolPreviewDimension)
-        ToolPreviewSpecial = nullptr;
+    if (ToolPreviewSlots().ToolPreviewSpecial == MeasurementToolState().ToolPreviewDimension)
+        ToolPreviewSlots().ToolPreviewSpecial = nullptr;
     delete MeasurementToolState().ToolPreviewDimension;
     MeasurementToolState().ToolPreviewDimension = nullptr;
 }
@@ -97,7 +97,7 @@ void ShowPreviewAt(int x, int y, int mode)
     const CDimensionPlacement place = ComputeDimensionPlacement(pa, pb, WorldOf(x, y), mode);
     MeasurementToolState().ToolPreviewDimension =
         NewFixedDimension(piece, place.kind, "", a, b, place.offset, false, false).release();
-    ToolPreviewSpecial = MeasurementToolState().ToolPreviewDimension;
+    ToolPreviewSlots().ToolPreviewSpecial = MeasurementToolState().ToolPreviewDimension;
     DrawPreviewXor();
 }
 

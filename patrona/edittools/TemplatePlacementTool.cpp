@@ -273,11 +273,11 @@ void CTemplatePlacementTool::ShowPreview(double fromX, double fromY, double toX,
     }
     if (!xs.empty())
         ToolPath = CContourPath::FromWorld(xs, ys, m_outlineClosed ? 1 : 0, m_outlineCurves.data()).release();
-    ToolPreviewLabels = nullptr;
+    ToolPreviewSlots().ToolPreviewLabels = nullptr;
     if (m_labels && (m_showLabels || (Design().ShowModePiece & ShowPieceSegmentLengths))) {
         m_labels->UpdateListLengths((fx - 1.0) * 100.0, (fy - 1.0) * 100.0);
         m_labels->MapListPositions({fromX, fromY}, {toX, toY}, fx, fy);
-        ToolPreviewLabels = m_labels.get();
+        ToolPreviewSlots().ToolPreviewLabels = m_labels.get();
     }
     InvalidateBoard();
 }
@@ -417,7 +417,7 @@ void CTemplatePlacementTool::EndDrag()
 {
     delete ToolPath;
     ToolPath = nullptr;
-    ToolPreviewLabels = nullptr;
+    ToolPreviewSlots().ToolPreviewLabels = nullptr;
     ToolState = 0;
     m_pressedButton = 0;
     InvalidateBoard();

@@ -595,13 +595,13 @@ TEST_F(PatronaState, ResetForgetsThePieceTools)
     MeasurementToolState().MeasureToolSecondPoint = {0, 3};
     MeasurementToolState().ToolPreviewDimension =
         new CspFixedDim(3, false, false, "PO1", "PO2", 0.0, "", nullptr, nullptr, "", "");
-    ToolPreviewSpecial = MeasurementToolState().ToolPreviewDimension;
+    ToolPreviewSlots().ToolPreviewSpecial = MeasurementToolState().ToolPreviewDimension;
 
     ResetPatronaState();
     EXPECT_EQ(MeasurementToolState().MeasureToolFirstPoint.piece, -1);
     EXPECT_EQ(MeasurementToolState().MeasureToolSecondPoint.point, -1);
     EXPECT_EQ(MeasurementToolState().ToolPreviewDimension, nullptr);
-    EXPECT_EQ(ToolPreviewSpecial, nullptr);
+    EXPECT_EQ(ToolPreviewSlots().ToolPreviewSpecial, nullptr);
     EXPECT_EQ(PieceToolState().SkipMoveDialog, 1);
     EXPECT_EQ(PieceToolState().DragInternals, 0);
     EXPECT_EQ(MovePieceState().ToolSnapped, 0);

@@ -105,7 +105,7 @@ TEST_F(MeasurementToolTest, ThreePressesAddAHorizontalDimensionInOneUndoStep)
     EXPECT_EQ(ToolState, MeasureSecondPicked);
     EXPECT_EQ(m_status.back(), 60234);
     ASSERT_NE(MeasurementToolState().ToolPreviewDimension, nullptr);
-    EXPECT_EQ(ToolPreviewSpecial, MeasurementToolState().ToolPreviewDimension);
+    EXPECT_EQ(ToolPreviewSlots().ToolPreviewSpecial, MeasurementToolState().ToolPreviewDimension);
     EXPECT_EQ(ToolPath, nullptr) << "the rubber line gives way to the live dimension";
     // The live dimension follows the mouse.
     Move(20, 34);
@@ -115,7 +115,7 @@ TEST_F(MeasurementToolTest, ThreePressesAddAHorizontalDimensionInOneUndoStep)
     Press(20, 12);
     EXPECT_EQ(ToolState, 0);
     EXPECT_EQ(MeasurementToolState().ToolPreviewDimension, nullptr);
-    EXPECT_EQ(ToolPreviewSpecial, nullptr);
+    EXPECT_EQ(ToolPreviewSlots().ToolPreviewSpecial, nullptr);
     EXPECT_EQ((std::vector<int>(m_status.end() - 2, m_status.end())), (std::vector<int>{60235, 60236}));
 
     // The dialog saw the points at the base size, the kind and the length along the outline.
@@ -180,7 +180,7 @@ TEST_F(MeasurementToolTest, ACancelledDialogLeavesThePieceAndTheUndoListAlone)
     EXPECT_EQ(m_asked.size(), 1u);
     EXPECT_TRUE(Dimensions(m_square).empty());
     EXPECT_EQ(MeasurementToolState().ToolPreviewDimension, nullptr);
-    EXPECT_EQ(ToolPreviewSpecial, nullptr);
+    EXPECT_EQ(ToolPreviewSlots().ToolPreviewSpecial, nullptr);
     EXPECT_EQ(Steps(), steps);
     EXPECT_FALSE(GetUndoManager()->IsStepOpen());
     EXPECT_TRUE(GetUndoManager()->CanRedo()) << "a cancelled dimension keeps the redo list";
@@ -222,7 +222,7 @@ TEST_F(MeasurementToolTest, EscapeTakesTheLiveDimensionAway)
     ToolKeyDown(VkEscape);
     EXPECT_EQ(ToolState, 0);
     EXPECT_EQ(MeasurementToolState().ToolPreviewDimension, nullptr);
-    EXPECT_EQ(ToolPreviewSpecial, nullptr);
+    EXPECT_EQ(ToolPreviewSlots().ToolPreviewSpecial, nullptr);
     EXPECT_EQ(Steps(), steps);
     EXPECT_TRUE(Dimensions(m_square).empty());
 }
