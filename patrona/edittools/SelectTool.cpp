@@ -575,12 +575,12 @@ void FinishSelectRect(int x, int y, unsigned flags)
 {
     EraseRubberRect();
     platform::Window::ReleaseCapture();
-    if (std::abs(x - RubberRect[0]) < 4 || std::abs(y - RubberRect[1]) < 4)
+    if (std::abs(x - ZoomState().RubberRect[0]) < 4 || std::abs(y - ZoomState().RubberRect[1]) < 4)
         return;
-    const double ax = ViewTransform.DeviceToWorldX(RubberRect[0]),
-                 ay = ViewTransform.DeviceToWorldY(RubberRect[1]);
-    const double bx = ViewTransform.DeviceToWorldX(RubberRect[2]),
-                 by = ViewTransform.DeviceToWorldY(RubberRect[3]);
+    const double ax = ViewTransform.DeviceToWorldX(ZoomState().RubberRect[0]),
+                 ay = ViewTransform.DeviceToWorldY(ZoomState().RubberRect[1]);
+    const double bx = ViewTransform.DeviceToWorldX(ZoomState().RubberRect[2]),
+                 by = ViewTransform.DeviceToWorldY(ZoomState().RubberRect[3]);
     const double x0 = std::min(ax, bx), x1 = std::max(ax, bx), y0 = std::min(ay, by), y1 = std::max(ay, by);
     const bool toggle = (flags & platform::MK_CONTROL) != 0;
     Celement* piece = GetCurrentPiece();

@@ -276,7 +276,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     SelectToolState().SelectExtendMode = 1;
     MovePointState().GradeEditMode = 1;
     MovePointState().PointInserted = 1;
-    ZoomHistoryIndex = 4;
+    ZoomState().ZoomHistoryIndex = 4;
     InstallCommandTable();
     NotchPickState().sizeInUse = 3;
     ParamRuleHooks().EditFixedRule = [](CFixedRuleValues&) { return true; };
@@ -411,7 +411,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(SelectToolState().SelectExtendMode, 0);
     EXPECT_EQ(MovePointState().GradeEditMode, 0);
     EXPECT_EQ(MovePointState().PointInserted, 0);
-    EXPECT_EQ(ZoomHistoryIndex, 0);
+    EXPECT_EQ(ZoomState().ZoomHistoryIndex, 0);
     EXPECT_TRUE(CommandTable().Ids().empty());
     EXPECT_FALSE(StatusPaneHooks().ShowPaneText);
     EXPECT_FALSE(EditCommandHooks().CopyPieces);
