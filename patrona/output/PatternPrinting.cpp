@@ -219,7 +219,7 @@ int PrintAbortProc(int error)
         platform::PumpMessages();
     if (PrintAborted) {
         PrintingActive = 0;
-        ReportPrintingActive = 0;
+        PieceDrawingState().ReportPrintingActive = 0;
     }
     return !PrintAborted;
 }

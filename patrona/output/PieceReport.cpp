@@ -886,9 +886,9 @@ int RunReport(const ReportWriter& write, const std::string& path, unsigned fileI
     if (!path.empty()) {
         ReportFilePath = path;
         ReportToFile = 1;
-        PrintingActive = ReportPrintingActive = 1;
+        PrintingActive = PieceDrawingState().ReportPrintingActive = 1;
         const std::string text = write(nullptr, {});
-        PrintingActive = ReportPrintingActive = 0;
+        PrintingActive = PieceDrawingState().ReportPrintingActive = 0;
         // Written beside the target and moved over it whole.
         const std::string temp = path + ".part";
         bool ok = false;
@@ -915,9 +915,9 @@ int RunReport(const ReportWriter& write, const std::string& path, unsigned fileI
         CallHook(ModelHooks().AppMessageBox, 0, Res(28702), int(platform::MB_OK | platform::MB_ICONQUESTION));
         return 0;
     }
-    PrintingActive = ReportPrintingActive = 1;
+    PrintingActive = PieceDrawingState().ReportPrintingActive = 1;
     write(dc, [] { return NextPrintPage(0) != 0; });
-    PrintingActive = ReportPrintingActive = 0;
+    PrintingActive = PieceDrawingState().ReportPrintingActive = 0;
     return EndPrintJob() ? 1 : 0;
 }
 
