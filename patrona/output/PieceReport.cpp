@@ -29,9 +29,12 @@
 #include "platform/text.h"
 #include "platform/StateReset.h"
 
-std::function<std::time_t()> ReportClock;
-int ReportToFile = 0;
-std::string ReportFilePath;
+CPieceReportState& PieceReportState()
+{
+    static CPieceReportState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Drawing, PieceReportState);
 
 namespace {
 
@@ -514,7 +517,8 @@ void FeatureTables(Cursor& c, const PieceFeatureStats& s, int titleFlag)
 
 void DateAndUnits(Cursor& c)
 {
-    const std::string date = ReportDateText(ReportClock ? ReportClock() : std::time(nullptr));
+    const std::string date = ReportDateText(PieceReportState().ReportClock ? PieceReportState().ReportClock()
+                                                                           : std::time(nullptr));
     if (c.Text()) {
         c.Sep();
         c.out += date;
@@ -884,8 +888,8 @@ using ReportWriter = std::function<std::string(platform::DC*, const std::functio
 int RunReport(const ReportWriter& write, const std::string& path, unsigned fileIcon)
 {
     if (!path.empty()) {
-        ReportFilePath = path;
-        ReportToFile = 1;
+        PieceReportState().ReportFilePath = path;
+        PieceReportState().ReportToFile = 1;
         PrintingActive = PieceDrawingState().ReportPrintingActive = 1;
         const std::string text = write(nullptr, {});
         PrintingActive = PieceDrawingState().ReportPrintingActive = 0;
@@ -905,7 +909,7 @@ int RunReport(const ReportWriter& write, const std::string& path, unsigned fileI
             std::filesystem::remove(temp, ec);
             CallHook(ModelHooks().AppMessageBox, 0, platform::FillPlaceholder(Res(60442), path),
                      int(platform::MB_OK | fileIcon));
-            ReportToFile = 0;
+            PieceReportState().ReportToFile = 0;
             return 0;
         }
         return 1;
@@ -947,11 +951,3 @@ int PrintModelReport(const std::string& material, const std::string& path)
         },
         path, platform::MB_ICONQUESTION);
 }
-
-void ResetPieceReportState()
-{
-    ReportClock = nullptr;
-    ReportToFile = 0;
-    ReportFilePath.clear();
-}
-VELMORA_STATE_RESET(Drawing, ResetPieceReportState);
