@@ -31,14 +31,11 @@
 #include "platform/messagebox.h"
 #include "platform/StateReset.h"
 
-platform::DC* PrinterDC = nullptr;
-int PrinterPageWidth = 1, PrinterPageHeight = 1;
-int PrinterPageWidthMm = 1, PrinterPageHeightMm = 1;
-int PrinterPixelsPerCm = 1;
-int PrintAborted = 0;
-CPrintAbortDlg* AbortDialog = nullptr;
-int PrinterChosenInDialog = 0;
-std::function<void(int)> PrintPageObserver;
+CPrinterState& PrinterState()
+{
+    static CPrinterState state;
+    return state;
+}
 CLogFont PrinterFont;
 
 namespace {
@@ -64,16 +61,17 @@ std::string Title() { return LoadResText(AppTitleStringId, "Patrona"); }
 void SetPageMetrics(const platform::PrinterDevice* printer)
 {
     if (!printer) {
-        PrinterPageWidth = PrinterPageHeight = 1;
-        PrinterPageWidthMm = PrinterPageHeightMm = 1;
-        PrinterPixelsPerCm = 1;
+        PrinterState().PrinterPageWidth = PrinterState().PrinterPageHeight = 1;
+        PrinterState().PrinterPageWidthMm = PrinterState().PrinterPageHeightMm = 1;
+        PrinterState().PrinterPixelsPerCm = 1;
         return;
     }
-    PrinterPageWidth = printer->WidthPixels();
-    PrinterPageHeight = printer->HeightPixels();
-    PrinterPageWidthMm = printer->widthMm;
-    PrinterPageHeightMm = printer->heightMm;
-    PrinterPixelsPerCm = std::max(1, PrinterPageWidth * 10 / std::max(1, PrinterPageWidthMm));
+    PrinterState().PrinterPageWidth = printer->WidthPixels();
+    PrinterState().PrinterPageHeight = printer->HeightPixels();
+    PrinterState().PrinterPageWidthMm = printer->widthMm;
+    PrinterState().PrinterPageHeightMm = printer->heightMm;
+    PrinterState().PrinterPixelsPerCm =
+        std::max(1, PrinterState().PrinterPageWidth * 10 / std::max(1, PrinterState().PrinterPageWidthMm));
 }
 
 CBoard* TheBoard() { return dynamic_cast<CBoard*>(BoardWindow); }
@@ -90,8 +88,8 @@ double InWorkingUnit(double cm)
 
 void SelectPrinterFont()
 {
-    if (PrinterDC)
-        PrinterDC->SelectFont(CreatePrinterFont());
+    if (PrinterState().PrinterDC)
+        PrinterState().PrinterDC->SelectFont(CreatePrinterFont());
 }
 
 }  // namespace
@@ -121,12 +119,12 @@ bool CPrintAbortDlg::OnInitDialog()
 }
 
 // The dialog stays until the job closes it.
-void CPrintAbortDlg::OnCancel() { PrintAborted = 1; }
+void CPrintAbortDlg::OnCancel() { PrinterState().PrintAborted = 1; }
 
 platform::DC* OpenDefaultPrinter()
 {
-    AbortDialog = nullptr;
-    PrinterDC = nullptr;
+    PrinterState().AbortDialog = nullptr;
+    PrinterState().PrinterDC = nullptr;
     PrintRun().document.reset();
     const std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
     if (printer)
@@ -134,9 +132,9 @@ platform::DC* OpenDefaultPrinter()
     SetPageMetrics(PrintRun().document ? &*printer : nullptr);
     if (!PrintRun().document)
         return nullptr;
-    PrinterDC = &PrintRun().document->Dc();
+    PrinterState().PrinterDC = &PrintRun().document->Dc();
     SelectPrinterFont();
-    return PrinterDC;
+    return PrinterState().PrinterDC;
 }
 
 bool ReadDefaultPrinterPage()
@@ -150,9 +148,9 @@ bool ReadDefaultPrinterPage()
 
 void CloseDefaultPrinter()
 {
-    if (PrinterDC)
-        PrinterDC->SelectFont(platform::Font{});
-    PrinterDC = nullptr;
+    if (PrinterState().PrinterDC)
+        PrinterState().PrinterDC->SelectFont(platform::Font{});
+    PrinterState().PrinterDC = nullptr;
     PrintRun().document.reset();
 }
 
@@ -160,7 +158,7 @@ platform::DC* StartPrintJob(int noAbortDialog, int /*jobOption*/)
 {
     if (!OpenDefaultPrinter())
         return nullptr;
-    PrintAborted = 0;
+    PrinterState().PrintAborted = 0;
     if (!noAbortDialog) {
         PrintRun().abortDialog = std::make_unique<CPrintAbortDlg>();
         platform::DialogTemplate t;
@@ -173,7 +171,7 @@ platform::DC* StartPrintJob(int noAbortDialog, int /*jobOption*/)
             {platform::IDCANCEL, platform::ControlKind::Button, "Cancel", {120, 64, 200, 90}, 0});
         if (PrintRun().abortDialog->CreateIndirect(t, nullptr)) {
             PrintRun().abortDialog->ShowWindow(platform::SW_SHOW);
-            AbortDialog = PrintRun().abortDialog.get();
+            PrinterState().AbortDialog = PrintRun().abortDialog.get();
         } else {
             PrintRun().abortDialog.reset();
         }
@@ -183,8 +181,8 @@ platform::DC* StartPrintJob(int noAbortDialog, int /*jobOption*/)
         CloseDefaultPrinter();
         return nullptr;
     }
-    SetOutputAspectFromDevice(*PrinterDC);
-    return PrinterDC;
+    SetOutputAspectFromDevice(*PrinterState().PrinterDC);
+    return PrinterState().PrinterDC;
 }
 
 bool EndPrintJob()
@@ -206,35 +204,35 @@ void CloseAbortDialog()
     if (PrintRun().abortDialog && PrintRun().abortDialog->IsWindow())
         PrintRun().abortDialog->DestroyWindow();
     PrintRun().abortDialog.reset();
-    AbortDialog = nullptr;
+    PrinterState().AbortDialog = nullptr;
 }
 
 int PrintAbortProc(int error)
 {
-    if (!AbortDialog)
+    if (!PrinterState().AbortDialog)
         return 1;  // a job without abort dialog cannot be cancelled from it
     if (error)
-        PrintAborted = 1;
-    if (!PrintAborted)
+        PrinterState().PrintAborted = 1;
+    if (!PrinterState().PrintAborted)
         platform::PumpMessages();
-    if (PrintAborted) {
+    if (PrinterState().PrintAborted) {
         PrintingActive = 0;
         PieceDrawingState().ReportPrintingActive = 0;
     }
-    return !PrintAborted;
+    return !PrinterState().PrintAborted;
 }
 
 int NextPrintPage(int jobOption)
 {
     PrintAbortProc(0);
-    if (PrintAborted)
+    if (PrinterState().PrintAborted)
         return 0;
     if ((GetDisplayModeFlags() & 3) == 0) {
         PrintRun().document->EndPage();
         if (!PrintRun().document->StartPage())
-            PrintAborted = 1;
+            PrinterState().PrintAborted = 1;
         SelectPrinterFont();
-        return !PrintAborted;
+        return !PrinterState().PrintAborted;
     }
     // In the fill modes every page is a document of its own.
     EndPrintJob();
@@ -242,43 +240,45 @@ int NextPrintPage(int jobOption)
                                 LoadResText(GoOnQuestionId, "Print the next page?"),
                                 int(platform::MB_OKCANCEL | platform::MB_ICONSTOP));
     if (answer == platform::IDCANCEL)
-        PrintAborted = 1;
-    if (!PrintAborted && !StartPrintJob(PrinterChosenInDialog, jobOption))
-        PrintAborted = 1;
-    return !PrintAborted;
+        PrinterState().PrintAborted = 1;
+    if (!PrinterState().PrintAborted && !StartPrintJob(PrinterState().PrinterChosenInDialog, jobOption))
+        PrinterState().PrintAborted = 1;
+    return !PrinterState().PrintAborted;
 }
 
 int NewPrintPage()
 {
     PrintAbortProc(0);
-    if (PrintAborted || !PrintRun().document)
+    if (PrinterState().PrintAborted || !PrintRun().document)
         return 0;
     PrintRun().document->EndPage();
     if (!PrintRun().document->StartPage())
-        PrintAborted = 1;
-    return !PrintAborted;
+        PrinterState().PrintAborted = 1;
+    return !PrinterState().PrintAborted;
 }
 
 int PrintPattern(const PrintLayout& layout)
 {
-    if (!StartPrintJob(PrinterChosenInDialog, layout.jobOption))
+    if (!StartPrintJob(PrinterState().PrinterChosenInDialog, layout.jobOption))
         return 0;
     PrintRun().documentFailed = false;
     const int wasPrinting = std::exchange(PrintingActive, 1);
     CViewTransform transform;
     transform.SetPrinting(1);
-    const int m = layout.pageFrame ? PrinterPixelsPerCm : 0;
+    const int m = layout.pageFrame ? PrinterState().PrinterPixelsPerCm : 0;
     int pages = 0;
-    for (int i = 0; i < layout.columns && !PrintAborted; ++i) {
+    for (int i = 0; i < layout.columns && !PrinterState().PrintAborted; ++i) {
         for (int j = 0; j < layout.rows; ++j) {
             if (pages > 0 && !NextPrintPage(layout.jobOption))
                 break;
             const double x0 = layout.xMin + i * layout.pageWidth, x1 = x0 + layout.pageWidth;
             const double y0 = layout.yMin + j * layout.pageHeight, y1 = y0 + layout.pageHeight;
             // A new document per page in the fill modes: the mapping follows its page.
-            transform.SetDeviceRect(m, m, PrinterPageWidth - 1, PrinterPageHeight - 1);
-            SetOutputDeviceRect(m, m, PrinterPageWidth - 1, PrinterPageHeight - 1);
-            transform.SetDC(PrinterDC, 0);
+            transform.SetDeviceRect(m, m, PrinterState().PrinterPageWidth - 1,
+                                    PrinterState().PrinterPageHeight - 1);
+            SetOutputDeviceRect(m, m, PrinterState().PrinterPageWidth - 1,
+                                PrinterState().PrinterPageHeight - 1);
+            transform.SetDC(PrinterState().PrinterDC, 0);
             SetOutputWorldWindow(x0, y0, x1, y1, 1);
             transform.SetWorldWindow(x0, y0, x1, y1, 1);
             if (layout.pageFrame) {
@@ -288,13 +288,13 @@ int PrintPattern(const PrintLayout& layout)
             }
             PrintPageContent(transform, x0, y0, x1, y1, layout.currentPieceOnly);
             ++pages;
-            if (PrintPageObserver)
-                PrintPageObserver(pages);
+            if (PrinterState().PrintPageObserver)
+                PrinterState().PrintPageObserver(pages);
         }
     }
     EndPrintJob();
     const bool written = !PrintRun().documentFailed;
-    PrinterChosenInDialog = 0;
+    PrinterState().PrinterChosenInDialog = 0;
     PrintingActive = wasPrinting;
     FitOutputToBoard();
     if (BoardWindow)
@@ -488,10 +488,11 @@ void PrintPageContent(CViewTransform& transform, double x0, double y0, double x1
 
 void PrintPageFrame(const PrintLayout& /*layout*/, double x0, double y0, double x1, double y1)
 {
-    if (!PrinterDC)
+    if (!PrinterState().PrinterDC)
         return;
-    platform::DC& dc = *PrinterDC;
-    const int m = PrinterPixelsPerCm, w = PrinterPageWidth, h = PrinterPageHeight;
+    platform::DC& dc = *PrinterState().PrinterDC;
+    const int m = PrinterState().PrinterPixelsPerCm, w = PrinterState().PrinterPageWidth,
+              h = PrinterState().PrinterPageHeight;
     platform::Pen pen{platform::PS_DOT, 1, platform::RGB(128, 128, 128)};
     const platform::Pen old = dc.SelectPen(pen);
     dc.MoveTo({m, m});
@@ -511,10 +512,7 @@ void ResetPrintingState()
 {
     CloseAbortDialog();
     CloseDefaultPrinter();
-    SetPageMetrics(nullptr);
-    PrintAborted = 0;
-    PrinterChosenInDialog = 0;
-    PrintPageObserver = nullptr;
+    PrinterState() = CPrinterState();
     FreePrinterFont();
 }
 VELMORA_STATE_RESET(Drawing, ResetPrintingState);

@@ -141,18 +141,18 @@ int DrawPieceTablePages(platform::DC& dc, int layoutMode, double scale, int size
         return true;
     };
     int x = 0, y = 0;
-    for (int i = first; i < last && !PrintAborted; ++i) {
+    for (int i = first; i < last && !PrinterState().PrintAborted; ++i) {
         Celement* piece = d.PieceArray->GetAt(i);
         if (!piece || (pieceChoice == TablePiecesOnBoard && !piece->IsOnBoard()))
             continue;
-        for (int s = sizeFirst; s < sizeLast && !PrintAborted; ++s) {
+        for (int s = sizeFirst; s < sizeLast && !PrinterState().PrintAborted; ++s) {
             if (!ready())
                 break;
             const platform::Rect cell{x, y, x + cellW, y + cellH};
             if (cellW > pw || cellH > ph) {
                 // A cell larger than the page is tiled, marking the edges where it goes on.
-                for (int dx = 0; dx < cellW && !PrintAborted; dx += pw)
-                    for (int dy = 0; dy < cellH && !PrintAborted; dy += ph) {
+                for (int dx = 0; dx < cellW && !PrinterState().PrintAborted; dx += pw)
+                    for (int dy = 0; dy < cellH && !PrinterState().PrintAborted; dy += ph) {
                         if (!ready())
                             break;
                         PrintPieceCell(dc, cell, i, 0, 0, 1, s, 1, 1, dx, dy);
