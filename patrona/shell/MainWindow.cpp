@@ -76,9 +76,12 @@
 #include "platform/StateReset.h"
 
 CMainWindow* MainWindow = nullptr;
-int AutoSaveInterval = 5;
-int SnapPixelsValue = 5;
-int RulersShown = 1;
+CMainWindowSettings& MainWindowSettings()
+{
+    static CMainWindowSettings settings;
+    return settings;
+}
+VELMORA_STATE_STRUCT(Shell, MainWindowSettings);
 
 namespace {
 
@@ -398,7 +401,7 @@ void CMainWindow::ToggleRulers()
     const bool show = !m_rulers[1]->IsWindowVisible();
     for (auto& ruler : m_rulers)
         ruler->ShowWindow(show ? platform::SW_SHOW : platform::SW_HIDE);
-    RulersShown = show ? 1 : 0;
+    MainWindowSettings().RulersShown = show ? 1 : 0;
     LayoutClientArea();
     platform::WriteProfileString(platform::kVelmoraIni, AppTitle(), "RulersWindow", show ? "YES" : "NO");
 }
@@ -423,18 +426,19 @@ void CMainWindow::ReadWindowSettings()
     using platform::kVelmoraIni;
     const std::string app = AppTitle();
     const std::string autoSave = GetProfileString(kVelmoraIni, app, "AutoSave", "5");
-    if (!LeadingNumber(autoSave, AutoSaveInterval)) {
-        AutoSaveInterval = 5;
+    if (!LeadingNumber(autoSave, MainWindowSettings().AutoSaveInterval)) {
+        MainWindowSettings().AutoSaveInterval = 5;
         platform::WriteProfileString(kVelmoraIni, app, "AutoSave", " 5");
     }
     int snap = 5;
     if (!LeadingNumber(GetProfileString(kVelmoraIni, app, "SnapPixels", "5"), snap) || snap < 1 || snap > 100)
         snap = 5;
-    SnapPixelsValue = snap;
+    MainWindowSettings().SnapPixelsValue = snap;
     SnapToContoursLines = YesFlag(GetProfileString(kVelmoraIni, app, "SnapToContoursLines", "YES")) ? 1 : 0;
     SnapToContoursIntersections =
         YesFlag(GetProfileString(kVelmoraIni, app, "SnapToContoursIntersections", "YES")) ? 1 : 0;
-    RulersShown = YesFlag(GetProfileString(kVelmoraIni, app, "RulersWindow", "YES")) ? 1 : 0;
+    MainWindowSettings().RulersShown =
+        YesFlag(GetProfileString(kVelmoraIni, app, "RulersWindow", "YES")) ? 1 : 0;
     ReadViewToggleSettings();
     MainWindowState().backupPath = GetProfileString(kVelmoraIni, app, "PathBackup", "", 259);
     if (ShellServiceHooks().ReadDisplaySettings)
@@ -532,7 +536,7 @@ void CMainWindow::InstallWindowHooks()
     ModelHooks().WidenBoundsByInternals = [](Celement& piece, int, double box[4]) {
         WidenBoundsForDisplay(piece, box);
     };
-    ModelHooks().PickMarginPixels = [] { return SnapPixelsValue; };
+    ModelHooks().PickMarginPixels = [] { return MainWindowSettings().SnapPixelsValue; };
     ModelHooks().LoadResString = [](int id) { return platform::ResText(id); };
     // A merge's closing refresh, and the report of a merge that added no piece.
     SizeMatchHooks().RefreshAfterMerge = [] {
@@ -576,7 +580,7 @@ int CMainWindow::CreateSubWindows()
     for (auto& ruler : m_rulers) {
         if (!ruler->Create())
             return 0;
-        ruler->ShowWindow(RulersShown ? platform::SW_SHOW : platform::SW_HIDE);
+        ruler->ShowWindow(MainWindowSettings().RulersShown ? platform::SW_SHOW : platform::SW_HIDE);
     }
     HorizontalRuler = m_rulers[0].get();
     VerticalRuler = m_rulers[1].get();
@@ -771,8 +775,5 @@ void ResetMainWindowState()
     MainWindow = nullptr;
     platform::SetApplicationHelpHandler(nullptr);
     PieceListBar = nullptr;
-    AutoSaveInterval = 5;
-    SnapPixelsValue = 5;
-    RulersShown = 1;
 }
 VELMORA_STATE_RESET(Shell, ResetMainWindowState);

@@ -306,7 +306,7 @@ CAutoSaveDlg::CAutoSaveDlg(platform::Window* parent) : CLumDialog(IddAutoSave, p
 bool CAutoSaveDlg::OnInitDialog()
 {
     CLumDialog::OnInitDialog();
-    SetDlgItemText(IntervalEdit, AutoSaveText(AutoSaveInterval));
+    SetDlgItemText(IntervalEdit, AutoSaveText(MainWindowSettings().AutoSaveInterval));
     return true;
 }
 
@@ -315,7 +315,7 @@ void CAutoSaveDlg::OnOK()
     int interval = 0;
     if (!ReadAutoSaveInterval(GetDlgItemText(IntervalEdit), interval))
         return;
-    AutoSaveInterval = interval;
+    MainWindowSettings().AutoSaveInterval = interval;
     Write(AppTitle().c_str(), "AutoSave", AutoSaveText(interval));
     EndDialog(platform::IDOK);
 }

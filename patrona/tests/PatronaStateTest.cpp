@@ -528,8 +528,8 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     ShellServiceHooks().ProgramColor = [](int) { return platform::RGB(1, 2, 3); };
     DesignPath() = "/x/a.dsn";
     ReadOnlyDesign() = 1;
-    AutoSaveInterval = 9;
-    SnapPixelsValue = 50;
+    MainWindowSettings().AutoSaveInterval = 9;
+    MainWindowSettings().SnapPixelsValue = 50;
     BackupPath() = "/x/backup.dsn";
     GradeStepFine = 0.5;
     BubbleInfoFlags = -2;
@@ -556,8 +556,8 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     EXPECT_FALSE(ShellServiceHooks().ProgramColor);
     EXPECT_EQ(DesignPath(), "");
     EXPECT_EQ(ReadOnlyDesign(), 0);
-    EXPECT_EQ(AutoSaveInterval, 5);
-    EXPECT_EQ(SnapPixelsValue, 5);
+    EXPECT_EQ(MainWindowSettings().AutoSaveInterval, 5);
+    EXPECT_EQ(MainWindowSettings().SnapPixelsValue, 5);
     EXPECT_EQ(BackupPath(), "");
     EXPECT_EQ(GradeStepFine, 0.01);
     EXPECT_EQ(BubbleInfoFlags, 0);

@@ -72,7 +72,7 @@ TEST_F(ProgramScenarioSettings, TheSettingsMenuChangesUnitsIntervalsSizesAndFont
         d.SendCommand(platform::IDOK);
     });
     ASSERT_TRUE(Choose({"Settings", "Auto save..."}));
-    EXPECT_EQ(AutoSaveInterval, 10);
+    EXPECT_EQ(MainWindowSettings().AutoSaveInterval, 10);
     EXPECT_EQ(Get("Patrona", "AutoSave"), "10");
 
     AnswerDialog([](platform::Dialog& d) {

@@ -243,7 +243,7 @@ TEST_F(SettingsDlgsTest, TheAutoSaveIntervalIsAWholeNumberAndABadOneKeepsTheDial
         {"abc", false, 3, " 3"}, {"-1", false, 3, " 3"}, {"", false, 3, " 3"},   {"0", true, 0, " 0"},
     };
     for (const auto& c : cases) {
-        const int before = AutoSaveInterval;
+        const int before = MainWindowSettings().AutoSaveInterval;
         int result = Run<CAutoSaveDlg>([&](platform::Dialog& d) {
             EXPECT_EQ(d.GetDlgItemText(CAutoSaveDlg::IntervalEdit), AutoSaveText(before));
             DlgType(d, CAutoSaveDlg::IntervalEdit, c.typed);
@@ -253,7 +253,7 @@ TEST_F(SettingsDlgsTest, TheAutoSaveIntervalIsAWholeNumberAndABadOneKeepsTheDial
                 d.SendCommand(platform::IDCANCEL);
         });
         EXPECT_EQ(result, c.closes ? platform::IDOK : platform::IDCANCEL) << c.typed;
-        EXPECT_EQ(AutoSaveInterval, c.interval) << c.typed;
+        EXPECT_EQ(MainWindowSettings().AutoSaveInterval, c.interval) << c.typed;
         if (c.closes) {
             EXPECT_EQ(Setting("Patrona", "AutoSave"), c.stored) << c.typed;
         }
