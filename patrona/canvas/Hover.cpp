@@ -382,7 +382,7 @@ void TrackHover(int x, int y, int force, platform::DC* dc)
     const double r = std::fabs(ViewTransform.DeviceToWorldX(0) - ViewTransform.DeviceToWorldX(SnapPixels()));
     HoverState found;
     FindHoverTarget(found, r, ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
-    if (BubblesEnabled) {
+    if (BubbleSettings().BubblesEnabled) {
         if (!force)
             UpdateHoverBubble(found, {x, y});
         else if ((HoverTargetChanged(found) || HoverTargetEmpty(found)) && g.bubble)

@@ -532,8 +532,8 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     MainWindowSettings().SnapPixelsValue = 50;
     BackupPath() = "/x/backup.dsn";
     GradeStepFine = 0.5;
-    BubbleInfoFlags = -2;
-    BubblesEnabled = 0;
+    BubbleSettings().BubbleInfoFlags = -2;
+    BubbleSettings().BubblesEnabled = 0;
     MainWindowDestroyed() = [] {};
     PiecesBarLayout().FirstVisibleCell = 7;
     PiecesBarLayout().OneScaleThumbnails = 1;
@@ -560,8 +560,8 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     EXPECT_EQ(MainWindowSettings().SnapPixelsValue, 5);
     EXPECT_EQ(BackupPath(), "");
     EXPECT_EQ(GradeStepFine, 0.01);
-    EXPECT_EQ(BubbleInfoFlags, 0);
-    EXPECT_EQ(BubblesEnabled, 1);
+    EXPECT_EQ(BubbleSettings().BubbleInfoFlags, 0);
+    EXPECT_EQ(BubbleSettings().BubblesEnabled, 1);
     EXPECT_FALSE(MainWindowDestroyed());
     EXPECT_EQ(PiecesBarLayout().FirstVisibleCell, 0);
     EXPECT_EQ(PiecesBarLayout().OneScaleThumbnails, 0);
