@@ -68,7 +68,7 @@ std::vector<NotchPlotEntry> CollectNotchPlotList(Ccont& contour, int phase, int 
                 continue;
             const bool phaseOut = LeftOutByPhase(*notch, phase, size, differs);
             const int kind = NotchOperation(notch->ModeCode);
-            const bool cutOnlyOut = CutOnlyOutput && kind != 0 && kind != 4;
+            const bool cutOnlyOut = PieceDrawingState().CutOnlyOutput && kind != 0 && kind != 4;
             bool duplicate = false;
             if (!phaseOut && !cutOnlyOut)
                 for (const Cnotch* e : earlier)
@@ -121,7 +121,7 @@ void SelectNotchPlotTool(const Cnotch& notch, int phase, const Celement& owner, 
     CPlotSession* session = PlotOutputActive ? CurrentPlotSession : nullptr;
     if (!session)
         return;
-    if (PenPerSize && !session->IsCutter()) {
+    if (PieceDrawingState().PenPerSize && !session->IsCutter()) {
         if (const int tool = session->GetToolByNumber(size + 1, 0)) {
             session->SelectTool(0, tool);
             return;
@@ -139,7 +139,7 @@ void SelectNotchPlotTool(const Cnotch& notch, int phase, const Celement& owner, 
 void PlotNotch(Cnotch& notch, CContourPoint& point, Ccont& contour, Celement& owner, int size,
                CDrawTarget& target, int phase, int symbolMode, int positiveSeamSide)
 {
-    if (PenPerSize || !symbolMode)
+    if (PieceDrawingState().PenPerSize || !symbolMode)
         SelectNotchPlotTool(notch, phase, owner, size);
     else if (PlotOutputActive && CurrentPlotSession)
         CurrentPlotSession->SelectTool(0, 299);

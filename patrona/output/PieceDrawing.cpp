@@ -38,12 +38,12 @@
 #include "platform/ui.h"
 #include "platform/StateReset.h"
 
-double LargestPieceWidth = -1.0e35;
-double LargestPieceHeight = -1.0e35;
-int CutOnlyOutput = 0;
-int PenPerSize = 0;
-int PictureDrawingActive = 0;
-int ReportPrintingActive = 0;
+CPieceDrawingState& PieceDrawingState()
+{
+    static CPieceDrawingState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Drawing, PieceDrawingState);
 
 namespace {
 
@@ -100,7 +100,7 @@ int NextSizeAfter(int q, const CPieceDrawFlags& f)
 
 double Apart(const Cpoint_type& a, const Cpoint_type& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-bool PrintOutput() { return PrintingActive || ReportPrintingActive; }
+bool PrintOutput() { return PrintingActive || PieceDrawingState().ReportPrintingActive; }
 int PenWidth() { return PiecePenWidth(); }
 uint32_t PrintableColour(uint32_t colour) { return PaperColour(colour, PrintOutput()); }
 
@@ -882,7 +882,8 @@ void DrawPieceOnView(CViewTransform& view, Celement& piece, const CPieceDrawFlag
 
 void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFlags& f)
 {
-    if (PlotOutputActive && CutOnlyOutput && piece.GetSeamSide() > 0 && piece.GetLinkedPiece())
+    if (PlotOutputActive && PieceDrawingState().CutOnlyOutput && piece.GetSeamSide() > 0 &&
+        piece.GetLinkedPiece())
         return;
     if (f.cull && !PieceMeetsBoardWindow(piece))
         return;
@@ -898,7 +899,8 @@ void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFla
             if (!labelDone) {
                 labelDone = true;
                 const bool plotting = PlotOutputActive != 0;
-                if (f.drawLabels && !piece.IsSeamPiece() && !(plotting && CutOnlyOutput) &&
+                if (f.drawLabels && !piece.IsSeamPiece() &&
+                    !(plotting && PieceDrawingState().CutOnlyOutput) &&
                     (plotting || !(d.ShowModeInternal & HideLabelBlock)))
                     DrawPieceLabelsOnDevice(piece, plotting ? nullptr : dc, f.allSizes ? -1 : f.size,
                                             f.shown);
@@ -910,7 +912,7 @@ void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFla
                     CurrentPlotSession->Part();
                 }
                 if (f.drawInternals && piece.GetFirstSpecial() && dc) {
-                    if (BaseLineAtSize(q, f) && !CutOnlyOutput)
+                    if (BaseLineAtSize(q, f) && !PieceDrawingState().CutOnlyOutput)
                         DrawBaseLineOutput(piece.GetFirstSpecial(), *dc, piece.GetRotation());
                     DrawSpecialsOfPass(&piece, 1, piece.GetFirstSpecial(), *dc, q, 0, -1);
                 }
@@ -955,7 +957,7 @@ int GetContourPlotTool(Celement& piece, int size, int layer)
     if (layer < 0)
         return 299;
     CPlotSession* session = CurrentPlotSession;
-    if (PenPerSize && session && session->GetDeviceType() != CutterDeviceType) {
+    if (PieceDrawingState().PenPerSize && session && session->GetDeviceType() != CutterDeviceType) {
         if (const int tool = session->GetToolByNumber(size + 1, 0))
             return tool;
     }
@@ -978,13 +980,13 @@ void UpdateLargestPieceSize(Celement& piece, int allSizes)
 {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     piece.GetExtents(allSizes, x0, y0, x1, y1, 0, 0, 0, 0);
-    LargestPieceWidth = std::max(LargestPieceWidth, x1 - x0);
-    LargestPieceHeight = std::max(LargestPieceHeight, y1 - y0);
+    PieceDrawingState().LargestPieceWidth = std::max(PieceDrawingState().LargestPieceWidth, x1 - x0);
+    PieceDrawingState().LargestPieceHeight = std::max(PieceDrawingState().LargestPieceHeight, y1 - y0);
 }
 
 int ComputeLargestPieceSize(int allSizes)
 {
-    LargestPieceWidth = LargestPieceHeight = -1.0e35;
+    PieceDrawingState().LargestPieceWidth = PieceDrawingState().LargestPieceHeight = -1.0e35;
     CPieceArray* array = Design().PieceArray.get();
     const int n = array ? array->GetCount() : 0;
     for (int i = 0; i < n; ++i)
@@ -992,11 +994,3 @@ int ComputeLargestPieceSize(int allSizes)
             UpdateLargestPieceSize(*p, allSizes);
     return n;
 }
-
-void ResetPieceDrawingState()
-{
-    LargestPieceWidth = LargestPieceHeight = -1.0e35;
-    CutOnlyOutput = PenPerSize = 0;
-    PictureDrawingActive = ReportPrintingActive = 0;
-}
-VELMORA_STATE_RESET(Drawing, ResetPieceDrawingState);

@@ -57,22 +57,24 @@ int GetContourPlotTool(Celement& piece, int size, int layer);
 CContourPath* ReversePath(const CContourPath& path);
 inline int IsDrawingCancelled() { return 0; }
 
-// The design's largest piece width and height (cm), over the base size or all sizes.
-extern double LargestPieceWidth;
-extern double LargestPieceHeight;
+// What piece drawing follows besides the target, fresh again on the program's reset.
+struct CPieceDrawingState {
+    // The design's largest piece width and height (cm), over the base size or all sizes.
+    double LargestPieceWidth = -1.0e35;
+    double LargestPieceHeight = -1.0e35;
+    // The plot-time switches of a running plot job.
+    int CutOnlyOutput = 0;
+    int PenPerSize = 0;
+    // Drawing into a picture (a preview, a clipboard bitmap or metafile): pens are 2
+    // pixels wide for bitmaps, and screen-only marks are left out.
+    int PictureDrawingActive = 0;
+    // A piece report is being printed.
+    int ReportPrintingActive = 0;
+};
+CPieceDrawingState& PieceDrawingState();
+
 void UpdateLargestPieceSize(Celement& piece, int allSizes);
 int ComputeLargestPieceSize(int allSizes);
 
-// The plot-time switches of a running plot job.
-extern int CutOnlyOutput;
-extern int PenPerSize;
-
-// Drawing into a picture (a preview, a clipboard bitmap or metafile): pens are 2 pixels
-// wide for bitmaps, and screen-only marks are left out.
-extern int PictureDrawingActive;
-inline int& PictureOutputActive = PictureDrawingActive;
+inline int& PictureOutputActive = PieceDrawingState().PictureDrawingActive;
 inline int& MetafileOutputActive = MetafileDrawing;
-// A piece report is being printed.
-extern int ReportPrintingActive;
-
-void ResetPieceDrawingState();

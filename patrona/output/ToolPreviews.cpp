@@ -13,17 +13,12 @@
 #include "platform/gdi.h"
 #include "platform/StateReset.h"
 
-CContourPath* SecondToolPath = nullptr;
-Cspecial_list* ToolPreviewSpecial = nullptr;
-CSegmentLabel* ToolPreviewLabels = nullptr;
-
-void ResetToolPreviewSlots()
+CToolPreviewSlots& ToolPreviewSlots()
 {
-    SecondToolPath = nullptr;
-    ToolPreviewSpecial = nullptr;
-    ToolPreviewLabels = nullptr;
+    static CToolPreviewSlots slots;
+    return slots;
 }
-VELMORA_STATE_RESET(Tools, ResetToolPreviewSlots);
+VELMORA_STATE_STRUCT(Tools, ToolPreviewSlots);
 
 namespace {
 
@@ -67,18 +62,19 @@ void DrawToolPreviewsTo(CViewTransform& transform)
         XorPenScope pen(*dc, CColorTable::GetColor(12));
         DrawPathWhole(*ToolPath, transform);
     }
-    if (SecondToolPath) {
+    if (ToolPreviewSlots().SecondToolPath) {
         XorPenScope pen(*dc, CColorTable::GetColor(2));
-        DrawPathWhole(*SecondToolPath, transform);
+        DrawPathWhole(*ToolPreviewSlots().SecondToolPath, transform);
     }
-    if (ToolPreviewSpecial) {
+    if (ToolPreviewSlots().ToolPreviewSpecial) {
         platform::Color colour = CColorTable::GetColor(1);
         // White vanishes on paper.
         if (transform.IsPrinting() && colour == platform::RGB(255, 255, 255))
             colour = platform::RGB(0, 0, 0);
         XorPenScope pen(*dc, colour);
-        ToolPreviewSpecial->Draw(GetCurrentPiece(), transform, Design().BaseSizeIndex, 0, 0);
+        ToolPreviewSlots().ToolPreviewSpecial->Draw(GetCurrentPiece(), transform, Design().BaseSizeIndex, 0,
+                                                    0);
     }
-    if (ToolPreviewLabels)
-        ToolPreviewLabels->DrawList(transform);
+    if (ToolPreviewSlots().ToolPreviewLabels)
+        ToolPreviewSlots().ToolPreviewLabels->DrawList(transform);
 }
