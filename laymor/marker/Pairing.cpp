@@ -13,6 +13,7 @@
 #include "laymor/marker/Placement.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
+#include "geomcore/shared/PlaneVector.h"
 
 namespace laymor {
 
@@ -46,8 +47,6 @@ Box ExtremeBox(const PieceRecord* r)
     return {p[static_cast<std::size_t>(r->minXIndex)].x, p[static_cast<std::size_t>(r->minYIndex)].y,
             p[static_cast<std::size_t>(r->maxXIndex)].x, p[static_cast<std::size_t>(r->maxYIndex)].y};
 }
-
-double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
 // How far the point travels along u before it meets the segment, at most limit.
 double SlideDistanceAgainstSegment(const InterfacePoint& p, double ux, double uy, const InterfacePoint& a,

@@ -44,8 +44,6 @@ const InterfacePoint& Vertex(const PieceRecord* r, int i)
     return r->points[static_cast<std::size_t>(((i % n) + n) % n)];
 }
 
-double Distance(double ax, double ay, double bx, double by) { return std::hypot(ax - bx, ay - by); }
-
 // Distance of a point from the segment a-b, with the foot on the segment (its end where the
 // perpendicular falls beyond it).
 double DistanceToSegment(double ax, double ay, double bx, double by, double x, double y, double* fx,

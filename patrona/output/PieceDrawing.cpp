@@ -97,8 +97,6 @@ int NextSizeAfter(int q, const CPieceDrawFlags& f)
     }
 }
 
-double Apart(const Cpoint_type& a, const Cpoint_type& b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 bool PrintOutput() { return PrintingActive || ReportPrintingActive; }
 int PenWidth() { return PiecePenWidth(); }
 uint32_t PrintableColour(uint32_t colour) { return PaperColour(colour, PrintOutput()); }
@@ -479,7 +477,7 @@ int SizeOutlineDiffers(Celement& piece, int a, int b)
         const CContourPoint* p = piece.GetPointAt(k);
         if (!p)
             continue;
-        if (Apart(PointAtSize(piece, *p, a), PointAtSize(piece, *p, b)) > limit)
+        if (Distance(PointAtSize(piece, *p, a), PointAtSize(piece, *p, b)) > limit)
             return 1;
         const CNotchArray& notches = p->GetNotches();
         for (int i = 0; i < notches.GetSize(); ++i)
@@ -488,7 +486,7 @@ int SizeOutlineDiffers(Celement& piece, int a, int b)
                                    notch->FirstSetShape.PointDistance.GetAt(b)) > limit)
                 return 1;
         for (CAttachedObject* o = p->GetFirstAttached(); o; o = o->GetNextAttached())
-            if (o->IsDart() && Apart(o->GetPosition(a), o->GetPosition(b)) > limit)
+            if (o->IsDart() && Distance(o->GetPosition(a), o->GetPosition(b)) > limit)
                 return 1;
     }
     return 0;
@@ -581,7 +579,7 @@ void DrawEqualSegmentFoldLine(CViewTransform& view, Celement& piece, int size)
         if (!a || !b)
             return;
         const Cpoint_type pa = PositionAt(*a, size), pb = PositionAt(*b, size);
-        if (Apart(pa, pb) < Design().Tolerance)
+        if (Distance(pa, pb) < Design().Tolerance)
             return;
         CDoubleLine base{0, 0, 10, 0};
         if (auto* line = Cspecial_list::FindKindOf<CspBaseLine>(piece.GetFirstSpecial())) {
