@@ -269,8 +269,8 @@ protected:
     std::vector<State> m_saved;
 };
 
-// A pen (and optionally a brush) selected for a scope; what was selected before comes
-// back on every way out. No DC: nothing happens.
+// A pen (and optionally a brush, a mix mode and a text colour) selected for a scope;
+// what was in force before comes back on every way out. No DC: nothing happens.
 class PenScope {
 public:
     PenScope(DC* dc, const Pen& pen) : m_dc(dc)
@@ -283,12 +283,22 @@ public:
     {
         if (!m_dc)
             return;
+        if (m_textColorSet)
+            m_dc->SetTextColor(m_oldTextColor);
+        if (m_rop2Set)
+            m_dc->SetROP2(m_oldRop2);
         m_dc->SelectPen(m_oldPen);
         if (m_brushSelected)
             m_dc->SelectBrush(m_oldBrush);
     }
     PenScope(const PenScope&) = delete;
     PenScope& operator=(const PenScope&) = delete;
+    // A pen again within the scope; the one from before the scope still comes back.
+    void SelectPen(const Pen& pen)
+    {
+        if (m_dc)
+            m_dc->SelectPen(pen);
+    }
     void SelectBrush(const Brush& brush)
     {
         if (!m_dc)
@@ -298,12 +308,34 @@ public:
             m_oldBrush = before;
         m_brushSelected = true;
     }
+    void SetROP2(int mode)
+    {
+        if (!m_dc)
+            return;
+        const int before = m_dc->SetROP2(mode);
+        if (!m_rop2Set)
+            m_oldRop2 = before;
+        m_rop2Set = true;
+    }
+    void SetTextColor(Color colour)
+    {
+        if (!m_dc)
+            return;
+        const Color before = m_dc->SetTextColor(colour);
+        if (!m_textColorSet)
+            m_oldTextColor = before;
+        m_textColorSet = true;
+    }
 
 private:
     DC* m_dc;
     Pen m_oldPen;
     Brush m_oldBrush;
+    int m_oldRop2 = 0;
+    Color m_oldTextColor = 0;
     bool m_brushSelected = false;
+    bool m_rop2Set = false;
+    bool m_textColorSet = false;
 };
 
 // A DC that records what is drawn, with the settings in force, for tests.

@@ -133,27 +133,6 @@ CSizePens MakeSizePens(const Celement& piece, int q, bool deviceForm)
     return pens;
 }
 
-// Selects the size's pen, a solid brush and text colour of its colour; gives all back.
-class CSizePenScope {
-public:
-    CSizePenScope(platform::DC* dc, const CSizePens& pens)
-        : dc(dc), pen(dc, pens.contour, {platform::BS_SOLID, pens.colour}),
-          oldText(dc ? dc->SetTextColor(pens.colour) : 0)
-    {}
-    ~CSizePenScope()
-    {
-        if (dc)
-            dc->SetTextColor(oldText);
-    }
-    CSizePenScope(const CSizePenScope&) = delete;
-    CSizePenScope& operator=(const CSizePenScope&) = delete;
-
-private:
-    platform::DC* dc;
-    platform::PenScope pen;
-    platform::Color oldText;
-};
-
 bool PointInRect(const Cpoint_type& p, double x0, double y0, double x1, double y1)
 {
     return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
@@ -736,7 +715,8 @@ void DrawPieceOnView(CViewTransform& view, Celement& piece, const CPieceDrawFlag
             CContourPath* path = &sizePath;
             const int visible = PathIsInView(*path, view) || AreInternalsInWindow(view, piece, q);
             const CSizePens pens = MakeSizePens(piece, q, false);
-            CSizePenScope scope(dc, pens);
+            platform::PenScope scope(dc, pens.contour, {platform::BS_SOLID, pens.colour});
+            scope.SetTextColor(pens.colour);
             int drawn = 0;
             if (differs && visible) {
                 drawn = DrawPathWhole(*path, view);
@@ -780,7 +760,8 @@ void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFla
         [&](int q, CContourPath& sizePath, int differs) {
             CContourPath* path = &sizePath;
             const CSizePens pens = MakeSizePens(piece, q, true);
-            CSizePenScope scope(dc, pens);
+            platform::PenScope scope(dc, pens.contour, {platform::BS_SOLID, pens.colour});
+            scope.SetTextColor(pens.colour);
             if (!labelDone) {
                 labelDone = true;
                 const bool plotting = PlotOutputActive != 0;
