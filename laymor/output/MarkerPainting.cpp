@@ -61,11 +61,9 @@ void FillOutline(platform::DC& dc, const std::vector<platform::Point>& pts, cons
 {
     if (pts.size() < 3)
         return;
-    const platform::Pen oldPen = dc.SelectPen(platform::Pen{platform::PS_NULL, 0, 0});
-    const platform::Brush oldBrush = dc.SelectBrush(brush);
+    platform::PenScope penScope(&dc, platform::Pen{platform::PS_NULL, 0, 0});
+    penScope.SelectBrush(brush);
     dc.Polygon(pts);
-    dc.SelectBrush(oldBrush);
-    dc.SelectPen(oldPen);
 }
 
 platform::Brush SolidBrush(platform::Color c) { return platform::Brush{platform::BS_SOLID, c, 0}; }

@@ -25,13 +25,12 @@ void Edge(platform::DC& dc, const platform::Rect& r, bool sunken)
 {
     const platform::Color light = platform::RGB(255, 255, 255);
     const platform::Color dark = platform::GetSysColor(platform::COLOR_BTNSHADOW);
-    const platform::Pen old = dc.SelectPen(platform::Pen{platform::PS_SOLID, 1, sunken ? dark : light});
+    platform::PenScope penScope(&dc, platform::Pen{platform::PS_SOLID, 1, sunken ? dark : light});
     dc.Line({r.left, r.bottom - 1}, {r.left, r.top});
     dc.Line({r.left, r.top}, {r.right - 1, r.top});
     dc.SelectPen(platform::Pen{platform::PS_SOLID, 1, sunken ? light : dark});
     dc.Line({r.right - 1, r.top}, {r.right - 1, r.bottom - 1});
     dc.Line({r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1});
-    dc.SelectPen(old);
 }
 
 }  // namespace

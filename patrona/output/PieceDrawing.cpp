@@ -172,7 +172,7 @@ void DrawEqualSegmentRanges(CViewTransform& view, Celement& piece, int q)
     if (!dc)
         return;
     for (CEqualSegmentSet* set = EqualSegmentSets(); set; set = set->Next) {
-        const platform::Pen old = dc->SelectPen({platform::PS_SOLID, 1, set->Colour});
+        platform::PenScope penScope(dc, platform::Pen{platform::PS_SOLID, 1, set->Colour});
         for (CEqualSegment* m = set->Members; m; m = m->Next) {
             if (m->PieceId != piece.GetId())
                 continue;
@@ -183,7 +183,6 @@ void DrawEqualSegmentRanges(CViewTransform& view, Celement& piece, int q)
             if (CContourPath* path = contour->GetSizePath(q))
                 DrawPathRange(*path, view, start, end);
         }
-        dc->SelectPen(old);
     }
 }
 
@@ -363,12 +362,10 @@ void DrawInternalsOnView(CViewTransform& view, Celement& piece, int q, const CPi
         const platform::Color oldText = dc->GetTextColor();
         for (int k = 2; k <= 8; ++k) {
             const uint32_t colour = PrintableColour(mode.colours[k]);
-            const platform::Pen oldPen = dc->SelectPen({mode.styles[k], PenWidth(), colour});
-            const platform::Brush oldBrush = dc->SelectBrush({platform::BS_SOLID, colour});
+            platform::PenScope penScope(dc, platform::Pen{mode.styles[k], PenWidth(), colour});
+            penScope.SelectBrush(platform::Brush{platform::BS_SOLID, colour});
             dc->SetTextColor(colour);
             DrawSpecialsOfType(&piece, chain, view, k, q, f.cull);
-            dc->SelectBrush(oldBrush);
-            dc->SelectPen(oldPen);
         }
         dc->SetTextColor(oldText);
     } else {
@@ -388,12 +385,10 @@ void DrawInternalsOnDevice(platform::DC& dc, Celement& piece, int q, const CPiec
         const platform::Color oldText = dc.GetTextColor();
         for (int k = 2; k <= 8; ++k) {
             const uint32_t colour = PrintableColour(mode.colours[k]);
-            const platform::Pen oldPen = dc.SelectPen({mode.styles[k], PenWidth(), colour});
-            const platform::Brush oldBrush = dc.SelectBrush({platform::BS_SOLID, colour});
+            platform::PenScope penScope(&dc, platform::Pen{mode.styles[k], PenWidth(), colour});
+            penScope.SelectBrush(platform::Brush{platform::BS_SOLID, colour});
             dc.SetTextColor(colour);
             DrawSpecialsOfTypeOutput(&piece, chain, dc, k, q, f.cull);
-            dc.SelectBrush(oldBrush);
-            dc.SelectPen(oldPen);
         }
         dc.SetTextColor(oldText);
     } else {

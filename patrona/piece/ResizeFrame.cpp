@@ -109,16 +109,13 @@ void CResizeFrame::Draw(platform::DC& dc) const
 void CResizeFrame::InvertHandles(platform::DC& dc) const
 {
     // 5 by 5 squares inverted.
-    const int oldRop = dc.SetROP2(platform::R2_NOT);
-    const platform::Pen oldPen = dc.SelectPen({platform::PS_NULL});
-    const platform::Brush oldBrush = dc.SelectBrush({platform::BS_SOLID, platform::RGB(0, 0, 0)});
+    platform::PenScope penScope(&dc, platform::Pen{platform::PS_NULL});
+    penScope.SetROP2(platform::R2_NOT);
+    penScope.SelectBrush(platform::Brush{platform::BS_SOLID, platform::RGB(0, 0, 0)});
     for (int handle = 1; handle <= GetHandleCount(); ++handle) {
         const platform::Point p = GetHandlePoint(handle);
         dc.Rectangle({p.x - 2, p.y - 2, p.x + 3, p.y + 3});
     }
-    dc.SelectBrush(oldBrush);
-    dc.SelectPen(oldPen);
-    dc.SetROP2(oldRop);
 }
 
 void DrawClippedRect(platform::DC& dc, const platform::Rect& r)
