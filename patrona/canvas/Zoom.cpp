@@ -158,12 +158,10 @@ void DrawRubberRect()
     auto dc = BoardWindow->GetDC();
     if (!dc)
         return;
-    const int oldRop = dc->SetROP2(platform::R2_NOT);
-    const platform::Pen oldPen = dc->SelectPen({platform::PS_SOLID, 1, 0});
+    platform::PenScope penScope(dc.get(), platform::Pen{platform::PS_SOLID, 1, 0});
+    penScope.SetROP2(platform::R2_NOT);
     const int l = RubberRect[0], t = RubberRect[1], r = RubberRect[2], b = RubberRect[3];
     dc->Polyline({{l, t}, {r, t}, {r, b}, {l, b}, {l, t}});
-    dc->SelectPen(oldPen);
-    dc->SetROP2(oldRop);
     rubberShown = !rubberShown;
 }
 
