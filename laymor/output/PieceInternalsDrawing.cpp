@@ -352,9 +352,8 @@ void DrawPieceInternalsSinCos(platform::DC& dc, PieceRecord* piece, PlacementTra
         case InternalBaseLine: DrawGrainLine(p, piece, o); continue;
         case InternalDartPoint: DrawDartPoint(p, o); break;
         case InternalPleat: {
-            const platform::Pen old = dc.SelectPen({platform::PS_DASH, 1, textColor});
+            platform::PenScope penScope(&dc, platform::Pen{platform::PS_DASH, 1, textColor});
             p.Segment(p.Place(o.x, o.y), p.Place(o.x2, o.y2));
-            dc.SelectPen(old);
             break;
         }
         case InternalContour: DrawContourInternal(p, o, textColor, &labelAt); break;

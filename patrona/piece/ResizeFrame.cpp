@@ -94,16 +94,13 @@ void CResizeFrame::MoveHandleTo(int handle, int x, int y)
 
 void CResizeFrame::Draw(platform::DC& dc) const
 {
-    const platform::Brush oldBrush = dc.SelectBrush({platform::BS_NULL});
-    const int oldRop = dc.SetROP2(platform::R2_XORPEN);
-    const platform::Pen oldPen = dc.SelectPen({platform::PS_DOT, 1, platform::RGB(255, 255, 255)});
+    platform::PenScope penScope(&dc, platform::Pen{platform::PS_DOT, 1, platform::RGB(255, 255, 255)},
+                                platform::Brush{platform::BS_NULL});
+    penScope.SetROP2(platform::R2_XORPEN);
     const int oldBkMode = dc.SetBkMode(platform::TRANSPARENT);
     DrawClippedRect(dc, m_rect);
     InvertHandles(dc);
-    dc.SelectPen(oldPen);
-    dc.SetROP2(oldRop);
     dc.SetBkMode(oldBkMode);
-    dc.SelectBrush(oldBrush);
 }
 
 void CResizeFrame::InvertHandles(platform::DC& dc) const

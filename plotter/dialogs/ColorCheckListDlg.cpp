@@ -76,11 +76,9 @@ void CColorCheckListDlg::OnDrawItem(platform::DrawItem& item)
     swatch.right = std::min(swatch.right, r.right - m);
     const platform::Color colour = m_list->colours ? m_list->colours[item.itemId] : 0;
     if (item.itemId == m_list->marked) {
-        const platform::Brush oldBrush = dc.SelectBrush({platform::BS_SOLID, colour});
-        const platform::Pen oldPen = dc.SelectPen({platform::PS_SOLID, 0, colour});
+        platform::PenScope penScope(&dc, platform::Pen{platform::PS_SOLID, 0, colour});
+        penScope.SelectBrush(platform::Brush{platform::BS_SOLID, colour});
         dc.Ellipse(swatch);
-        dc.SelectPen(oldPen);
-        dc.SelectBrush(oldBrush);
     } else {
         dc.FillRect(swatch, colour);
     }
