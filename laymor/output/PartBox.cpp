@@ -81,9 +81,9 @@ void DrawPartBox(platform::DC& dc, const platform::Rect& box, int index)
         ShowAllInternals(piece, nullptr);
         dc.SelectPen(pen);
         if (selected) {
-            const int rop = dc.SetROP2(platform::R2_NOT);
+            platform::PenScope penScope(&dc);
+            penScope.SetROP2(platform::R2_NOT);
             dc.FillRect({box.left + 2, box.top + 2, box.right, box.bottom - 2 * line - 3}, 0);
-            dc.SetROP2(rop);
         }
     }
     BoardTransform() = saved;

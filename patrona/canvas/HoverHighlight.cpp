@@ -49,14 +49,14 @@ void DrawMarker(platform::DC& dc, platform::Point c, bool grade, bool selected, 
     };
     const platform::Brush fill{platform::BS_SOLID,
                                seam ? platform::RGB(192, 192, 192) : platform::RGB(0, 0, 0)};
-    const platform::Brush before = dc.SelectBrush(fill);
+    platform::PenScope penScope(&dc);
+    penScope.SelectBrush(fill);
     if (grade) {
         square(selected ? 9 : 5);
         octagon(3);
     } else {
         octagon(selected ? 9 : 3);
     }
-    dc.SelectBrush(before);
 }
 
 std::vector<platform::Point> NotchOutline(const Cnotch& notch)

@@ -119,6 +119,14 @@ TEST(GdiTest, PenScopeGivesBackWhatItChanged)
         scope.SelectBrush(Brush{});
     }
     EXPECT_EQ(dc.GetBrush(), brushBefore);
+    {
+        // A scope that selects no pen leaves the pen alone, even one selected by hand.
+        PenScope scope(&dc);
+        scope.SetROP2(R2_NOT);
+        dc.SelectPen(Pen{PS_DASH, 2, RGB(0, 0, 9)});
+    }
+    EXPECT_EQ(dc.GetPen(), (Pen{PS_DASH, 2, RGB(0, 0, 9)}));
+    EXPECT_EQ(dc.GetROP2(), R2_COPYPEN);
     PenScope none(nullptr, Pen{});
     none.SetROP2(R2_XORPEN);
     none.SetTextColor(0);
