@@ -141,11 +141,11 @@ void DrawHoverHighlight(CContourPoint* point, Cnotch* notch, CAttachedObject* at
     platform::DC* const oldDC = ViewTransform.GetDC();
     const int oldScreen = ViewTransform.IsScreen();
     ViewTransform.SetDC(dc, 1);
-    const int oldRop = dc->SetROP2(platform::R2_COPYPEN);
     const int oldMode = dc->SetBkMode(platform::TRANSPARENT);
     {
         platform::PenScope pen(dc, {platform::PS_SOLID, 1, TableColour(HighlightColourEntry)},
                                {platform::BS_NULL, TableColour(HighlightColourEntry)});
+        pen.SetROP2(platform::R2_COPYPEN);
         const int base = Design().BaseSizeIndex;
         if (attached && point) {
             attached->DrawOutput(*dc, *point, piece, base, 1);
@@ -168,6 +168,5 @@ void DrawHoverHighlight(CContourPoint* point, Cnotch* notch, CAttachedObject* at
         }
     }
     dc->SetBkMode(oldMode);
-    dc->SetROP2(oldRop);
     ViewTransform.SetDC(oldDC, oldScreen);
 }
