@@ -52,7 +52,7 @@ double BoundaryDistance(const PieceShape& s, const NPos& p)
 
 double Cross(const NPos& o, const NPos& a, const NPos& b)
 {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    return ::Cross(a.x - o.x, a.y - o.y, b.x - o.x, b.y - o.y);
 }
 
 // A crossing of the two segments' insides, a touch at an end or along a line aside; l1 and

@@ -422,10 +422,10 @@ void CBoardGuideArray::DrawAll(platform::DC& dc) const
 {
     if (!visible)
         return;
-    const platform::Pen old = dc.SelectPen({platform::PS_DASH, 1, CColorTable::GetColor(GuideColourIndex)});
+    platform::PenScope penScope(&dc,
+                                platform::Pen{platform::PS_DASH, 1, CColorTable::GetColor(GuideColourIndex)});
     for (const CBoardGuide& g : Stored())
         DrawGuide(g, dc);
-    dc.SelectPen(old);
 }
 
 void CBoardGuideArray::AddGuide(CBoardGuide& guide)

@@ -158,13 +158,11 @@ void DrawRubberRect()
     auto dc = BoardWindow->GetDC();
     if (!dc)
         return;
-    const int oldRop = dc->SetROP2(platform::R2_NOT);
-    const platform::Pen oldPen = dc->SelectPen({platform::PS_SOLID, 1, 0});
+    platform::PenScope penScope(dc.get(), platform::Pen{platform::PS_SOLID, 1, 0});
+    penScope.SetROP2(platform::R2_NOT);
     const int l = ZoomState().RubberRect[0], t = ZoomState().RubberRect[1], r = ZoomState().RubberRect[2],
               b = ZoomState().RubberRect[3];
     dc->Polyline({{l, t}, {r, t}, {r, b}, {l, b}, {l, t}});
-    dc->SelectPen(oldPen);
-    dc->SetROP2(oldRop);
     ZoomState().rubberShown = !ZoomState().rubberShown;
 }
 

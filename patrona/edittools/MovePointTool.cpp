@@ -383,8 +383,6 @@ void DropRange(unsigned flags, int x, int y)
     ClearMoveState();
 }
 
-double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
-
 }  // namespace
 
 CMovePointState& MovePointState()

@@ -21,8 +21,6 @@ Cpoint_type Add(const Cpoint_type& p, double a, const Cpoint_type& u, double b, 
     return {p.x + a * u.x + b * n.x, p.y + a * u.y + b * n.y};
 }
 
-double Dot(const Cpoint_type& a, const Cpoint_type& b) { return a.x * b.x + a.y * b.y; }
-
 Cpoint_type Minus(const Cpoint_type& a, const Cpoint_type& b) { return {a.x - b.x, a.y - b.y}; }
 
 // The crossings of the whole line through a and b with a path.

@@ -26,8 +26,6 @@ Cpoint_type At(const CPointPosition& p, int size, bool second)
     return Cpoint_type(p.GetXAtSize(size, nullptr, second), p.GetYAtSize(size, nullptr, second));
 }
 
-double Length(const Cpoint_type& v) { return std::hypot(v.x, v.y); }
-
 // The smallest distance between two points over every size of both sets.
 double SmallestDistance(const CPointPosition& a, const CPointPosition& b)
 {

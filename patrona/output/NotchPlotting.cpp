@@ -19,8 +19,6 @@ namespace {
 
 double Offset(const Cnotch& notch, int size) { return notch.FirstSetShape.PointDistance.GetAt(size); }
 
-double Near(double ax, double ay, double bx, double by) { return std::hypot(ax - bx, ay - by); }
-
 // Tests 1, 3 and 4 of a notch: cut within the contour, standing still in a nest, another
 // phase or never plotted.
 bool LeftOutByPhase(const Cnotch& notch, int phase, int size, int differs)
@@ -39,9 +37,10 @@ bool SameNotchPlace(const Cnotch& a, const Cnotch& b, int size)
     const double tolerance = Design().Tolerance;
     const CNotchShape& s = a.FirstSetShape;
     const CNotchShape& t = b.FirstSetShape;
-    return Near(s.BaseX.GetAt(size), s.BaseY.GetAt(size), t.BaseX.GetAt(size), t.BaseY.GetAt(size)) <=
+    return Distance(s.BaseX.GetAt(size), s.BaseY.GetAt(size), t.BaseX.GetAt(size), t.BaseY.GetAt(size)) <=
                tolerance &&
-           Near(s.EndX.GetAt(size), s.EndY.GetAt(size), t.EndX.GetAt(size), t.EndY.GetAt(size)) <= tolerance;
+           Distance(s.EndX.GetAt(size), s.EndY.GetAt(size), t.EndX.GetAt(size), t.EndY.GetAt(size)) <=
+               tolerance;
 }
 
 bool SymbolMode()
@@ -80,8 +79,8 @@ std::vector<NotchPlotEntry> CollectNotchPlotList(Ccont& contour, int phase, int 
             list.push_back({along + Offset(*notch, size), point, notch});
         }
         const CContourPoint* next = contour.GetPointAt((i + 1) % n);
-        along += Near(point->GetXAtSize(size), point->GetYAtSize(size), next->GetXAtSize(size),
-                      next->GetYAtSize(size));
+        along += Distance(point->GetXAtSize(size), point->GetYAtSize(size), next->GetXAtSize(size),
+                          next->GetYAtSize(size));
     }
     SortNotchPlotList(list);
     return list;

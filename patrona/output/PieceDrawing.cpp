@@ -98,8 +98,6 @@ int NextSizeAfter(int q, const CPieceDrawFlags& f)
     }
 }
 
-double Apart(const Cpoint_type& a, const Cpoint_type& b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 bool PrintOutput() { return PrintingActive || PieceDrawingState().ReportPrintingActive; }
 int PenWidth() { return PiecePenWidth(); }
 uint32_t PrintableColour(uint32_t colour) { return PaperColour(colour, PrintOutput()); }
@@ -135,27 +133,6 @@ CSizePens MakeSizePens(const Celement& piece, int q, bool deviceForm)
     pens.contour = {piece.IsSeamPiece() ? int(platform::PS_DOT) : style, PenWidth(), colour};
     return pens;
 }
-
-// Selects the size's pen, a solid brush and text colour of its colour; gives all back.
-class CSizePenScope {
-public:
-    CSizePenScope(platform::DC* dc, const CSizePens& pens)
-        : dc(dc), pen(dc, pens.contour, {platform::BS_SOLID, pens.colour}),
-          oldText(dc ? dc->SetTextColor(pens.colour) : 0)
-    {}
-    ~CSizePenScope()
-    {
-        if (dc)
-            dc->SetTextColor(oldText);
-    }
-    CSizePenScope(const CSizePenScope&) = delete;
-    CSizePenScope& operator=(const CSizePenScope&) = delete;
-
-private:
-    platform::DC* dc;
-    platform::PenScope pen;
-    platform::Color oldText;
-};
 
 bool PointInRect(const Cpoint_type& p, double x0, double y0, double x1, double y1)
 {
@@ -196,7 +173,7 @@ void DrawEqualSegmentRanges(CViewTransform& view, Celement& piece, int q)
     if (!dc)
         return;
     for (CEqualSegmentSet* set = EqualSegmentSets(); set; set = set->Next) {
-        const platform::Pen old = dc->SelectPen({platform::PS_SOLID, 1, set->Colour});
+        platform::PenScope penScope(dc, platform::Pen{platform::PS_SOLID, 1, set->Colour});
         for (CEqualSegment* m = set->Members; m; m = m->Next) {
             if (m->PieceId != piece.GetId())
                 continue;
@@ -207,7 +184,6 @@ void DrawEqualSegmentRanges(CViewTransform& view, Celement& piece, int q)
             if (CContourPath* path = contour->GetSizePath(q))
                 DrawPathRange(*path, view, start, end);
         }
-        dc->SelectPen(old);
     }
 }
 
@@ -483,12 +459,10 @@ void DrawInternalsOnView(CViewTransform& view, Celement& piece, int q, const CPi
         const platform::Color oldText = dc->GetTextColor();
         for (int k = 2; k <= 8; ++k) {
             const uint32_t colour = PrintableColour(mode.colours[k]);
-            const platform::Pen oldPen = dc->SelectPen({mode.styles[k], PenWidth(), colour});
-            const platform::Brush oldBrush = dc->SelectBrush({platform::BS_SOLID, colour});
+            platform::PenScope penScope(dc, platform::Pen{mode.styles[k], PenWidth(), colour});
+            penScope.SelectBrush(platform::Brush{platform::BS_SOLID, colour});
             dc->SetTextColor(colour);
             DrawSpecialsOfType(&piece, chain, view, k, q, f.cull);
-            dc->SelectBrush(oldBrush);
-            dc->SelectPen(oldPen);
         }
         dc->SetTextColor(oldText);
     } else {
@@ -508,12 +482,10 @@ void DrawInternalsOnDevice(platform::DC& dc, Celement& piece, int q, const CPiec
         const platform::Color oldText = dc.GetTextColor();
         for (int k = 2; k <= 8; ++k) {
             const uint32_t colour = PrintableColour(mode.colours[k]);
-            const platform::Pen oldPen = dc.SelectPen({mode.styles[k], PenWidth(), colour});
-            const platform::Brush oldBrush = dc.SelectBrush({platform::BS_SOLID, colour});
+            platform::PenScope penScope(&dc, platform::Pen{mode.styles[k], PenWidth(), colour});
+            penScope.SelectBrush(platform::Brush{platform::BS_SOLID, colour});
             dc.SetTextColor(colour);
             DrawSpecialsOfTypeOutput(&piece, chain, dc, k, q, f.cull);
-            dc.SelectBrush(oldBrush);
-            dc.SelectPen(oldPen);
         }
         dc.SetTextColor(oldText);
     } else {
@@ -580,7 +552,7 @@ int SizeOutlineDiffers(Celement& piece, int a, int b, int* decidedAt)
         const CContourPoint* p = piece.GetPointAt(k);
         if (!p)
             continue;
-        if (Apart(PointAtSize(piece, *p, a), PointAtSize(piece, *p, b)) > limit) {
+        if (Distance(PointAtSize(piece, *p, a), PointAtSize(piece, *p, b)) > limit) {
             // Both places read from the size paths.
             if (decidedAt && p->GetIndex() == k && pa && pb && k < pa->GetCount() && k < pb->GetCount())
                 *decidedAt = k;
@@ -593,7 +565,7 @@ int SizeOutlineDiffers(Celement& piece, int a, int b, int* decidedAt)
                                    notch->FirstSetShape.PointDistance.GetAt(b)) > limit)
                 return 1;
         for (CAttachedObject* o = p->GetFirstAttached(); o; o = o->GetNextAttached())
-            if (o->IsDart() && Apart(o->GetPosition(a), o->GetPosition(b)) > limit)
+            if (o->IsDart() && Distance(o->GetPosition(a), o->GetPosition(b)) > limit)
                 return 1;
     }
     return 0;
@@ -686,7 +658,7 @@ void DrawEqualSegmentFoldLine(CViewTransform& view, Celement& piece, int size)
         if (!a || !b)
             return;
         const Cpoint_type pa = PositionAt(*a, size), pb = PositionAt(*b, size);
-        if (Apart(pa, pb) < Design().Tolerance)
+        if (Distance(pa, pb) < Design().Tolerance)
             return;
         CDoubleLine base{0, 0, 10, 0};
         if (auto* line = Cspecial_list::FindKindOf<CspBaseLine>(piece.GetFirstSpecial())) {
@@ -850,7 +822,8 @@ void DrawPieceOnView(CViewTransform& view, Celement& piece, const CPieceDrawFlag
             CContourPath* path = &sizePath;
             const int visible = PathIsInView(*path, view) || AreInternalsInWindow(view, piece, q);
             const CSizePens pens = MakeSizePens(piece, q, false);
-            CSizePenScope scope(dc, pens);
+            platform::PenScope scope(dc, pens.contour, {platform::BS_SOLID, pens.colour});
+            scope.SetTextColor(pens.colour);
             int drawn = 0;
             if (differs && visible) {
                 drawn = DrawPathWhole(*path, view);
@@ -895,7 +868,8 @@ void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFla
         [&](int q, CContourPath& sizePath, int differs) {
             CContourPath* path = &sizePath;
             const CSizePens pens = MakeSizePens(piece, q, true);
-            CSizePenScope scope(dc, pens);
+            platform::PenScope scope(dc, pens.contour, {platform::BS_SOLID, pens.colour});
+            scope.SetTextColor(pens.colour);
             if (!labelDone) {
                 labelDone = true;
                 const bool plotting = PlotOutputActive != 0;

@@ -157,7 +157,8 @@ int DrawPieceTablePages(platform::DC& dc, int layoutMode, double scale, int size
                             break;
                         PrintPieceCell(dc, cell, i, 0, 0, 1, s, 1, 1, dx, dy);
                         const int wt = std::min(cellW - dx, pw), ht = std::min(cellH - dy, ph);
-                        const platform::Pen old = dc.SelectPen({platform::PS_DOT, 1, platform::RGB(0, 0, 0)});
+                        platform::PenScope penScope(
+                            &dc, platform::Pen{platform::PS_DOT, 1, platform::RGB(0, 0, 0)});
                         auto edge = [&dc](int ax, int ay, int bx, int by) {
                             dc.MoveTo({ax, ay});
                             dc.LineTo({bx, by});
@@ -170,7 +171,6 @@ int DrawPieceTablePages(platform::DC& dc, int layoutMode, double scale, int size
                             edge(0, ht, wt, ht);
                         if (dx + pw < cellW)
                             edge(wt, ht, wt, 0);
-                        dc.SelectPen(old);
                         pending = tiled = true;
                     }
                 continue;

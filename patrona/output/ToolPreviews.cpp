@@ -20,31 +20,13 @@ CToolPreviewSlots& ToolPreviewSlots()
 }
 VELMORA_STATE_STRUCT(Tools, ToolPreviewSlots);
 
-namespace {
-
-// An exclusive-or pen of one pixel selected for the life of the scope.
-class XorPenScope {
-public:
-    XorPenScope(platform::DC& dc, platform::Color colour)
-        : dc(dc), pen(&dc, platform::Pen{platform::PS_SOLID, 1, colour}), rop(dc.SetROP2(platform::R2_XORPEN))
-    {}
-    ~XorPenScope() { dc.SetROP2(rop); }
-    XorPenScope(const XorPenScope&) = delete;
-    XorPenScope& operator=(const XorPenScope&) = delete;
-
-private:
-    platform::DC& dc;
-    platform::PenScope pen;
-    int rop;
-};
-
-}  // namespace
-
 void DrawToolPreviewOnDC(platform::DC& dc)
 {
     if (!ToolPath)
         return;
-    XorPenScope pen(dc, CColorTable::GetColor(12) ^ CColorTable::GetColor(0));
+    platform::PenScope pen(
+        &dc, platform::Pen{platform::PS_SOLID, 1, CColorTable::GetColor(12) ^ CColorTable::GetColor(0)});
+    pen.SetROP2(platform::R2_XORPEN);
     CDrawTarget target(&dc, ViewTransform);
     // The path is drawn whole even while its own live drawing is off.
     const int enabled = ToolPath->DrawEnabled;
@@ -59,11 +41,13 @@ void DrawToolPreviewsTo(CViewTransform& transform)
     if (!dc)
         return;
     if (ToolPath) {
-        XorPenScope pen(*dc, CColorTable::GetColor(12));
+        platform::PenScope pen(dc, platform::Pen{platform::PS_SOLID, 1, CColorTable::GetColor(12)});
+        pen.SetROP2(platform::R2_XORPEN);
         DrawPathWhole(*ToolPath, transform);
     }
     if (ToolPreviewSlots().SecondToolPath) {
-        XorPenScope pen(*dc, CColorTable::GetColor(2));
+        platform::PenScope pen(dc, platform::Pen{platform::PS_SOLID, 1, CColorTable::GetColor(2)});
+        pen.SetROP2(platform::R2_XORPEN);
         DrawPathWhole(*ToolPreviewSlots().SecondToolPath, transform);
     }
     if (ToolPreviewSlots().ToolPreviewSpecial) {
@@ -71,7 +55,8 @@ void DrawToolPreviewsTo(CViewTransform& transform)
         // White vanishes on paper.
         if (transform.IsPrinting() && colour == platform::RGB(255, 255, 255))
             colour = platform::RGB(0, 0, 0);
-        XorPenScope pen(*dc, colour);
+        platform::PenScope pen(dc, platform::Pen{platform::PS_SOLID, 1, colour});
+        pen.SetROP2(platform::R2_XORPEN);
         ToolPreviewSlots().ToolPreviewSpecial->Draw(GetCurrentPiece(), transform, Design().BaseSizeIndex, 0,
                                                     0);
     }

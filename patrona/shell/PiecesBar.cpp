@@ -170,9 +170,8 @@ void DrawPieceThumbnail(platform::DC& dc, int index, const Rect& device, platfor
     view.SetDC(&dc, 1);
     view.SetDeviceRect(device.left, device.top, device.right, device.bottom);
     view.SetWorldWindow(x0 - w / 10, y0 - h / 10, x1 + w / 10, y1 + h / 10, 1);
-    const platform::Pen old = dc.SelectPen({platform::PS_SOLID, 0, pen});
+    platform::PenScope penScope(&dc, platform::Pen{platform::PS_SOLID, 0, pen});
     DrawPathWhole(*path, view);
-    dc.SelectPen(old);
     if (grew && PiecesBar)
         PiecesBar->Invalidate(false);
 }
