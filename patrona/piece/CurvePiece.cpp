@@ -112,6 +112,95 @@ void CCurvePiece::AssignPair(CCurvePiece& first, int a, int b, CCurvePiece& seco
     }
 }
 
+CCurvePiece::CCurvePiece(const CCurvePiece& source) { *this = source; }
+
+CCurvePiece& CCurvePiece::operator=(const CCurvePiece& source)
+{
+    if (this == &source)
+        return *this;
+    m_first = source.m_first;
+    m_last = source.m_last;
+    m_wholeFirst = source.m_wholeFirst;
+    m_wholeLast = source.m_wholeLast;
+    m_board = source.m_board;
+    m_closed = source.m_closed;
+    MakeRoom(source.m_nodes);
+    SetNodeCount(source.m_nodes);
+    std::copy(source.m_x.begin(), source.m_x.end(), m_x.begin());
+    std::copy(source.m_y.begin(), source.m_y.end(), m_y.begin());
+    std::copy(source.m_tx.begin(), source.m_tx.end(), m_tx.begin());
+    std::copy(source.m_ty.begin(), source.m_ty.end(), m_ty.begin());
+    std::copy(source.m_param.begin(), source.m_param.end(), m_param.begin());
+    std::copy(source.m_chord.begin(), source.m_chord.end(), m_chord.begin());
+    std::copy(source.m_counts.begin(), source.m_counts.end(), m_counts.begin());
+    std::copy(source.m_prefix.begin(), source.m_prefix.end(), m_prefix.begin());
+    return *this;
+}
+
+CCurvePiece::CCurvePiece(CCurvePiece&& source) noexcept { *this = std::move(source); }
+
+CCurvePiece& CCurvePiece::operator=(CCurvePiece&& source) noexcept
+{
+    if (this == &source)
+        return *this;
+    m_first = source.m_first;
+    m_last = source.m_last;
+    m_wholeFirst = source.m_wholeFirst;
+    m_wholeLast = source.m_wholeLast;
+    m_board = std::move(source.m_board);
+    m_closed = source.m_closed;
+    m_block = std::move(source.m_block);
+    m_room = std::exchange(source.m_room, 0);
+    m_nodes = source.m_nodes;
+    m_x = source.m_x;
+    m_y = source.m_y;
+    m_tx = source.m_tx;
+    m_ty = source.m_ty;
+    m_param = source.m_param;
+    m_chord = source.m_chord;
+    m_counts = source.m_counts;
+    m_prefix = source.m_prefix;
+    // The source as a new piece: no nodes, no block.
+    source.m_first = source.m_wholeFirst = source.m_wholeLast = source.m_closed = 0;
+    source.m_last = -1;
+    source.m_board = {};
+    for (Column<double>* c :
+         {&source.m_x, &source.m_y, &source.m_tx, &source.m_ty, &source.m_param, &source.m_chord})
+        *c = {};
+    source.m_counts = source.m_prefix = {};
+    source.m_nodes = 0;
+    return *this;
+}
+
+void CCurvePiece::MakeRoom(size_t room)
+{
+    if (room <= m_room)
+        return;
+    constexpr size_t doubles = 6, ints = 2;
+    m_block =
+        std::make_unique_for_overwrite<std::byte[]>(room * (doubles * sizeof(double) + ints * sizeof(int)));
+    m_room = room;
+    double* d = reinterpret_cast<double*>(m_block.get());
+    int* i = reinterpret_cast<int*>(d + doubles * room);
+    m_x.p = d;
+    m_y.p = d + room;
+    m_tx.p = d + 2 * room;
+    m_ty.p = d + 3 * room;
+    m_param.p = d + 4 * room;
+    m_chord.p = d + 5 * room;
+    m_counts.p = i;
+    m_prefix.p = i + room;
+    SetNodeCount(0);
+}
+
+void CCurvePiece::SetNodeCount(size_t count)
+{
+    m_nodes = count;
+    for (Column<double>* c : {&m_x, &m_y, &m_tx, &m_ty, &m_param, &m_chord})
+        c->n = count;
+    m_counts.n = m_prefix.n = count;
+}
+
 // The nodes of the run and room for their tangents; false for an empty piece (nothing
 // more to work out).
 bool CCurvePiece::Gather(int a, int b, const double* x, const double* y, int count, const int* curveFlags,
@@ -123,14 +212,7 @@ bool CCurvePiece::Gather(int a, int b, const double* x, const double* y, int cou
     m_board.valid = false;
     m_wholeFirst = m_wholeLast = 0;  // what an empty piece answers
     if (count <= 0 || x == nullptr || y == nullptr) {
-        m_x.clear();
-        m_y.clear();
-        m_counts.clear();
-        m_tx.clear();
-        m_ty.clear();
-        m_param.clear();
-        m_chord.clear();
-        m_prefix.clear();
+        SetNodeCount(0);
         return false;
     }
     const int n = count;
@@ -140,16 +222,11 @@ bool CCurvePiece::Gather(int a, int b, const double* x, const double* y, int cou
     const bool wholeCurve = a == b && curveFlags != nullptr && curveFlags[a] != 0;
     if (!wholeCurve) {
         // From corner a to corner b (a == b: once round back to a). The nodes go straight
-        // into the piece's arrays, kept at their length from the run before (a measuring
-        // builds runs of the same lengths size after size), a point closer than the merge
-        // limit to the node before it merged into that node.
+        // into the piece's block, kept from the run before (a measuring builds runs of the
+        // same lengths size after size), a point closer than the merge limit to the node
+        // before it merged into that node.
         const int steps = a == b ? n : (b - a + n) % n;
-        const size_t room = static_cast<size_t>(steps) + 1;
-        if (m_x.size() < room) {
-            m_x.resize(room);
-            m_y.resize(room);
-            m_counts.resize(room);
-        }
+        MakeRoom(static_cast<size_t>(steps) + 1);
         double* nx = m_x.data();
         double* ny = m_y.data();
         int* counts = m_counts.data();
@@ -169,9 +246,7 @@ bool CCurvePiece::Gather(int a, int b, const double* x, const double* y, int cou
             counts[nodes] = 1;
             ++nodes;
         }
-        m_x.resize(nodes);
-        m_y.resize(nodes);
-        m_counts.resize(nodes);
+        SetNodeCount(nodes);
         m_first = 0;
         m_last = static_cast<int>(nodes) - 1;
     } else {
@@ -179,9 +254,6 @@ bool CCurvePiece::Gather(int a, int b, const double* x, const double* y, int cou
         // before the seam and one after it so that the tangents match across it.
         // Scratch list kept between runs: measuring a design builds many pieces.
         thread_local std::vector<Node> run;
-        m_x.clear();
-        m_y.clear();
-        m_counts.clear();
         run.clear();
         run.reserve(static_cast<size_t>(n) + 1);
         AppendNode(run, x[a], y[a], -1.0);
@@ -192,10 +264,14 @@ bool CCurvePiece::Gather(int a, int b, const double* x, const double* y, int cou
         const int r = static_cast<int>(run.size());
         run[static_cast<size_t>(r - 1)].x = run[0].x;
         run[static_cast<size_t>(r - 1)].y = run[0].y;
-        auto take = [this](const Node& node) {
-            m_x.push_back(node.x);
-            m_y.push_back(node.y);
-            m_counts.push_back(node.count);
+        MakeRoom(static_cast<size_t>(r) + 3);
+        SetNodeCount(static_cast<size_t>(r) + 3);
+        size_t taken = 0;
+        auto take = [this, &taken](const Node& node) {
+            m_x[taken] = node.x;
+            m_y[taken] = node.y;
+            m_counts[taken] = node.count;
+            ++taken;
         };
         take(run[static_cast<size_t>(std::max(0, r - 3))]);
         take(run[static_cast<size_t>(std::max(0, r - 2))]);
@@ -206,21 +282,12 @@ bool CCurvePiece::Gather(int a, int b, const double* x, const double* y, int cou
         m_first = 2;
         m_last = static_cast<int>(m_x.size()) - 2;
     }
-    const size_t size = m_x.size();
-    m_prefix.resize(size);
+    const size_t size = m_nodes;
     for (size_t i = 0; i < size && static_cast<int>(i) <= m_first; ++i)
         m_prefix[i] = 0;
     for (int i = m_first + 1; i < static_cast<int>(size); ++i)
         m_prefix[static_cast<size_t>(i)] =
             m_prefix[static_cast<size_t>(i - 1)] + m_counts[static_cast<size_t>(i - 1)];
-    // Room for the tangents, parameters and chords, in arrays that mostly keep their
-    // length from the run before.
-    if (m_tx.size() != size) {
-        m_tx.resize(size);
-        m_ty.resize(size);
-        m_param.resize(size);
-        m_chord.resize(size);
-    }
     if (zeroTangents)
         ZeroTangents();
     return true;

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "misc/Point.h"
@@ -102,8 +103,11 @@ public:
     // short open runs of as many nodes, their tangents are solved side by side.
     static void AssignPair(CCurvePiece& first, int a, int b, CCurvePiece& second, int c, int d,
                            const double* x, const double* y, int count, const int* curveFlags);
-    CCurvePiece(const CCurvePiece&) = default;
-    CCurvePiece& operator=(const CCurvePiece&) = default;
+    CCurvePiece(const CCurvePiece& source);
+    CCurvePiece& operator=(const CCurvePiece& source);
+    // The source's block taken over; the source is left empty.
+    CCurvePiece(CCurvePiece&& source) noexcept;
+    CCurvePiece& operator=(CCurvePiece&& source) noexcept;
 
     // The spline at parameter t (clamped to the node range) and its derivative.
     double X(double t) const;
@@ -133,7 +137,7 @@ public:
     void AppendSegmentBounds(std::vector<CBoundsBox>& boxes, int from = -1, int to = -1) const;
 
     int IsClosed() const { return m_closed; }
-    int NodeCount() const { return static_cast<int>(m_x.size()); }
+    int NodeCount() const { return static_cast<int>(m_nodes); }
     int FirstNode() const { return m_first; }
     int LastNode() const { return m_last; }
     double GetNodeParam(int i) const { return m_param[static_cast<std::size_t>(i)]; }
@@ -191,9 +195,33 @@ private:
     // NodeOffsets of (0, 0), the whole run every draw of it asks for, worked out once.
     int m_wholeFirst = 0, m_wholeLast = 0;
     mutable DeviceBeziers m_board;
-    std::vector<double> m_x, m_y, m_tx, m_ty, m_param, m_chord;
-    std::vector<int> m_counts;
-    std::vector<int> m_prefix;  // point counts of the nodes from the first one before each
+    // One column of the nodes, in the piece's block.
+    template <class T>
+    struct Column {
+        T* p = nullptr;
+        std::size_t n = 0;
+        std::size_t size() const { return n; }
+        T* data() const { return p; }
+        T& operator[](std::size_t i) const { return p[i]; }
+        T* begin() const { return p; }
+        T* end() const { return p + n; }
+        T& front() const { return p[0]; }
+        T& back() const { return p[n - 1]; }
+    };
+    // Room for `room` nodes in every column, what the columns held before lost when the
+    // block has to grow.
+    void MakeRoom(std::size_t room);
+    // Every column `count` nodes long (at most the room made).
+    void SetNodeCount(std::size_t count);
+    // The columns of the nodes: x, y, tangents, parameters and chords, the point counts
+    // and their prefix sums (the point counts of the nodes from the first one before each),
+    // side by side in one block of the piece's, so that a piece costs one allocation of
+    // its own besides itself however long its run (a path of many sizes holds thousands).
+    std::unique_ptr<std::byte[]> m_block;
+    std::size_t m_room = 0;
+    std::size_t m_nodes = 0;
+    Column<double> m_x, m_y, m_tx, m_ty, m_param, m_chord;
+    Column<int> m_counts, m_prefix;
     int m_closed = 0;
 };
 

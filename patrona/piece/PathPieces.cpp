@@ -315,7 +315,8 @@ CPathPieceNode* CContourPath::BuildPieceList(CPathPieceNode* list, const CLineRe
                     list = piece->SplitIntoPieces(b, 0, n, n, list, reach);
                 break;
             }
-            CCurvePiece* piece = GetCurvePiece(b, c);
+            // The walk asks for the run after this one next: the two are solved together.
+            CCurvePiece* piece = GetCurvePieceAndNext(b, c);
             const int toEnd = ahead(i, end);
             if (toEnd > 0 && toEnd <= ahead(i, c))
                 c = end;
