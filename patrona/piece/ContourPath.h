@@ -134,6 +134,13 @@ public:
     void SetView(const CDeviceMapping* view);
     const int* GetDartMarks() const { return DartMarks.empty() ? nullptr : DartMarks.data(); }
 
+    // The run from corner `from` to corner `to` solved in runs[0] (with the run after it in
+    // runs[1] where the two can be solved together), unless runs holds it already; null
+    // where a curve piece has to stand for it: a run that wraps once round, is too long
+    // for the stack, has points closer than `limit` (what a piece merges) or that the
+    // solver refuses. Nothing is kept by the path.
+    const CShortCurveRun* SolveShortRun(CShortCurveRun (&runs)[2], int from, int to, double limit) const;
+
     // Caches. Every change of a world coordinate drops both and the bounds.
     void DropCurvePieces();
     CCurvePiece* GetCurvePiece(int from, int to);
@@ -411,6 +418,18 @@ public:
 private:
     const Ccont& contour;
     int comparisonSize;  // negative: none chosen
+};
+
+// While one lives on a thread, the bounds worked out there (CContourPath::GetBounds,
+// BuildBoundsList) keep no curve pieces of their own: a short curve run that no piece
+// holds yet is solved on the stack. For the box of a piece about to move, whose paths go
+// with the move.
+class CBoundsKeepNoCurves {
+public:
+    CBoundsKeepNoCurves();
+    ~CBoundsKeepNoCurves();
+    CBoundsKeepNoCurves(const CBoundsKeepNoCurves&) = delete;
+    CBoundsKeepNoCurves& operator=(const CBoundsKeepNoCurves&) = delete;
 };
 
 // Preview paths of pieces: copied and deleted here.

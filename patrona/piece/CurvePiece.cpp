@@ -585,6 +585,13 @@ bool CShortCurveRun::Solve()
     return true;
 }
 
+void CShortCurveRun::AppendSegmentBounds(CBoundsSink& sink, int from, int to) const
+{
+    for (int k = std::max(from, 0); k < std::min(to, nodes - 1); ++k)
+        sink.Add(HermiteSegmentBox(m_px[k], m_py[k], m_px[k + 1], m_py[k + 1], m_tx[k], m_ty[k], m_tx[k + 1],
+                                   m_ty[k + 1], m_param[k + 1] - m_param[k]));
+}
+
 void CShortCurveRun::SolvePair(CShortCurveRun& first, CShortCurveRun& second)
 {
     if (first.nodes >= 2 && first.nodes == second.nodes &&

@@ -248,6 +248,9 @@ public:
     // The segment of the run that starts at path point a (below the path's count), as
     // CCurveSegment::AssignInRun builds it from a piece of the run.
     void AssignSegment(CCurveSegment& segment, int a) const;
+    // The boxes CCurvePiece::AppendSegmentBounds gives a piece of the solved run for its
+    // segments from node `from` up to, not including, node `to`.
+    void AppendSegmentBounds(CBoundsSink& sink, int from, int to) const;
 
     int from = -1, to = -1;  // the corners, -1 when nothing is gathered
     int count = 0;           // the path's point count
