@@ -140,15 +140,15 @@ public:
     int NodeCount() const { return static_cast<int>(m_nodes); }
     int FirstNode() const { return m_first; }
     int LastNode() const { return m_last; }
-    double GetNodeParam(int i) const { return m_param[static_cast<std::size_t>(i)]; }
-    double GetNodeX(int i) const { return m_x[static_cast<std::size_t>(i)]; }
-    double GetNodeY(int i) const { return m_y[static_cast<std::size_t>(i)]; }
-    double GetNodeTangentX(int i) const { return m_tx[static_cast<std::size_t>(i)]; }
-    double GetNodeTangentY(int i) const { return m_ty[static_cast<std::size_t>(i)]; }
-    int GetNodePointCount(int i) const { return m_counts[static_cast<std::size_t>(i)]; }
+    double GetNodeParam(int i) const { return Params()[static_cast<std::size_t>(i)]; }
+    double GetNodeX(int i) const { return Xs()[static_cast<std::size_t>(i)]; }
+    double GetNodeY(int i) const { return Ys()[static_cast<std::size_t>(i)]; }
+    double GetNodeTangentX(int i) const { return Txs()[static_cast<std::size_t>(i)]; }
+    double GetNodeTangentY(int i) const { return Tys()[static_cast<std::size_t>(i)]; }
+    int GetNodePointCount(int i) const { return Counts()[static_cast<std::size_t>(i)]; }
     // The chord from node i - 1 to node i that the parameters were summed from (the hypot
     // of their differences), or -1 where the spline solver did not give it.
-    double GetNodeChord(int i) const { return m_chord[static_cast<std::size_t>(i)]; }
+    double GetNodeChord(int i) const { return Chords()[static_cast<std::size_t>(i)]; }
 
     // The interval k (node k to node k + 1) that holds t; -1 for fewer than two nodes.
     int IntervalAt(double t) const;
@@ -160,7 +160,7 @@ public:
         // Most runs have a node at every point: the node at the offset then starts there
         // (the counts before a node only grow, each node counting at least its own point).
         if (offset >= 0 && offset <= m_last - m_first &&
-            m_prefix[static_cast<size_t>(m_first + offset)] == offset)
+            Prefix()[static_cast<size_t>(m_first + offset)] == offset)
             return m_first + offset;
         return SearchNodeAtPointOffset(offset);
     }
@@ -213,15 +213,31 @@ private:
     void MakeRoom(std::size_t room);
     // Every column `count` nodes long (at most the room made).
     void SetNodeCount(std::size_t count);
-    // The columns of the nodes: x, y, tangents, parameters and chords, the point counts
-    // and their prefix sums (the point counts of the nodes from the first one before each),
-    // side by side in one block of the piece's, so that a piece costs one allocation of
-    // its own besides itself however long its run (a path of many sizes holds thousands).
+    // The columns of the nodes, side by side in the piece's block: x, y, tangents,
+    // parameters and chords, then the point counts and their prefix sums (the point counts
+    // of the nodes from the first one before each). A piece costs one allocation of its
+    // own besides itself however long its run, and keeps no pointers to its columns (a
+    // path of many sizes holds thousands of pieces).
+    Column<double> Doubles(std::size_t k) const
+    {
+        return {reinterpret_cast<double*>(m_block.get()) + k * m_room, m_nodes};
+    }
+    Column<int> Ints(std::size_t k) const
+    {
+        return {reinterpret_cast<int*>(reinterpret_cast<double*>(m_block.get()) + 6 * m_room) + k * m_room,
+                m_nodes};
+    }
+    Column<double> Xs() const { return Doubles(0); }
+    Column<double> Ys() const { return Doubles(1); }
+    Column<double> Txs() const { return Doubles(2); }
+    Column<double> Tys() const { return Doubles(3); }
+    Column<double> Params() const { return Doubles(4); }
+    Column<double> Chords() const { return Doubles(5); }
+    Column<int> Counts() const { return Ints(0); }
+    Column<int> Prefix() const { return Ints(1); }
     std::unique_ptr<std::byte[]> m_block;
     std::size_t m_room = 0;
     std::size_t m_nodes = 0;
-    Column<double> m_x, m_y, m_tx, m_ty, m_param, m_chord;
-    Column<int> m_counts, m_prefix;
     int m_closed = 0;
 };
 

@@ -260,11 +260,11 @@ CPathPieceNode* CCurvePiece::SplitIntoPieces(int a, int s, int e, int pointCount
             continue;
         if (spanStart >= e)
             break;
-        const double delta = m_param[h + 1] - m_param[h];
+        const double delta = Params()[h + 1] - Params()[h];
         if (!(delta > 0.0))
             continue;
-        const double x0 = m_x[h], x1 = m_x[h + 1], y0 = m_y[h], y1 = m_y[h + 1];
-        const double tx0 = m_tx[h], tx1 = m_tx[h + 1], ty0 = m_ty[h], ty1 = m_ty[h + 1];
+        const double x0 = Xs()[h], x1 = Xs()[h + 1], y0 = Ys()[h], y1 = Ys()[h + 1];
+        const double tx0 = Txs()[h], tx1 = Txs()[h + 1], ty0 = Tys()[h], ty1 = Tys()[h + 1];
         // The span lies in the hull of its Bezier points.
         if (reach && reach->Beyond({x0, x0 + tx0 * delta / 3.0, x1 - tx1 * delta / 3.0, x1},
                                    {y0, y0 + ty0 * delta / 3.0, y1 - ty1 * delta / 3.0, y1}))
@@ -285,7 +285,7 @@ CPathPieceNode* CCurvePiece::SplitIntoPieces(int a, int s, int e, int pointCount
         for (int k = 0; k + 1 < cutCount; ++k) {
             if (cuts[k + 1] - cuts[k] < 0.001)
                 continue;
-            list = PushPathPiece(list, new CPathPiece(segment, m_param[h], cuts[k], cuts[k + 1], ax, bx, tx0,
+            list = PushPathPiece(list, new CPathPiece(segment, Params()[h], cuts[k], cuts[k + 1], ax, bx, tx0,
                                                       x0, ay, by, ty0, y0));
         }
     }

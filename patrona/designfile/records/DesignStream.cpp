@@ -191,6 +191,36 @@ double ReadDesignReal(FILE* file)
     return f;
 }
 
+void ReadDesignReals(FILE* file, double* out, int n)
+{
+    if (Memory() || Clipboard() || !file || !State().DesignRealsAreDoubles) {
+        for (int i = 0; i < n; ++i)
+            out[i] = ReadDesignReal(file);
+        return;
+    }
+    // Doubles from a file: the bytes of many at once, each real past the end read as
+    // ReadDesignReal reads it (its missing bytes 0, a read error counted).
+    constexpr int block = 512;
+    uint8_t bytes[8 * block];
+    for (int done = 0; done < n;) {
+        const int k = std::min(block, n - done);
+        const size_t got = fread_unlocked(bytes, 1, 8 * static_cast<size_t>(k), file);
+        for (int i = 0; i < k; ++i) {
+            uint8_t* b = bytes + 8 * i;
+            const size_t start = 8 * static_cast<size_t>(i);
+            const size_t have = got > start ? std::min<size_t>(8, got - start) : 0;
+            if (have < 8) {
+                std::memset(b + have, 0, 8 - have);
+                CountReadError();
+            }
+            ScrambleReal(b, 8);
+            const uint64_t bits = GetLE(b, 8);
+            std::memcpy(&out[done + i], &bits, sizeof(double));
+        }
+        done += k;
+    }
+}
+
 std::string ReadDesignStringWhole(FILE* file)
 {
     std::string text;
