@@ -193,29 +193,44 @@ double ReadDesignReal(FILE* file)
 
 void ReadDesignReals(FILE* file, double* out, int n)
 {
-    if (Memory() || Clipboard() || !file || !State().DesignRealsAreDoubles) {
+    if (Memory() || Clipboard() || !file) {
         for (int i = 0; i < n; ++i)
             out[i] = ReadDesignReal(file);
         return;
     }
-    // Doubles from a file: the bytes of many at once, each real past the end read as
-    // ReadDesignReal reads it (its missing bytes 0, a read error counted).
+    // From a file: the bytes of many reals at once, each decoded as ReadDesignReal decodes
+    // it, a real cut by the end of the file read as ReadDesignReal reads it.
+    const bool doubles = State().DesignRealsAreDoubles != 0;
+    const size_t width = doubles ? 8 : 4;
     constexpr int block = 512;
     uint8_t bytes[8 * block];
     for (int done = 0; done < n;) {
         const int k = std::min(block, n - done);
-        const size_t got = fread_unlocked(bytes, 1, 8 * static_cast<size_t>(k), file);
+        const size_t got = fread_unlocked(bytes, 1, width * static_cast<size_t>(k), file);
         for (int i = 0; i < k; ++i) {
-            uint8_t* b = bytes + 8 * i;
-            const size_t start = 8 * static_cast<size_t>(i);
-            const size_t have = got > start ? std::min<size_t>(8, got - start) : 0;
-            if (have < 8) {
-                std::memset(b + have, 0, 8 - have);
+            uint8_t* b = bytes + width * static_cast<size_t>(i);
+            const size_t start = width * static_cast<size_t>(i);
+            const size_t have = got > start ? std::min(width, got - start) : 0;
+            double& value = out[done + i];
+            if (have < width) {
+                std::memset(b + have, 0, width - have);
                 CountReadError();
+                if (!doubles) {
+                    value = 0.0;
+                    continue;
+                }
             }
-            ScrambleReal(b, 8);
-            const uint64_t bits = GetLE(b, 8);
-            std::memcpy(&out[done + i], &bits, sizeof(double));
+            ScrambleReal(b, static_cast<int>(width));
+            if (doubles) {
+                const uint64_t bits = GetLE(b, 8);
+                std::memcpy(&value, &bits, sizeof value);
+                continue;
+            }
+            const uint32_t bits = static_cast<uint32_t>(GetLE(b, 4));
+            float f = 0.0f;
+            if (IsPlausibleDesignFloat(bits))
+                std::memcpy(&f, &bits, sizeof f);
+            value = f;
         }
         done += k;
     }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -227,6 +228,74 @@ TEST_F(PathBoundsTest, ExactBoundsHoldTheCurveAndLieInsideTheControlPointBox)
         EXPECT_LE(b.MaxX, control.MaxX + 1e-9) << trial;
         EXPECT_GE(b.MinY, control.MinY - 1e-9) << trial;
         EXPECT_LE(b.MaxY, control.MaxY + 1e-9) << trial;
+        if (HasFailure())
+            return;
+    }
+}
+
+// Bounds worked out without keeping curve pieces are the bounds worked out with them, to
+// the bit: short runs of points apart are solved on the stack and leave no piece; a run
+// too long for the stack, or with points merged, still takes its piece.
+TEST_F(PathBoundsTest, BoundsThatKeepNoCurvesAreTheSameToTheBit)
+{
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(-40.0, 40.0);
+    for (int trial = 0; trial < 60; ++trial) {
+        const bool longRun = trial % 6 == 5, merged = trial % 6 == 4;
+        const int n = longRun ? 90 : 4 + int(random() % 30u);
+        const int closed = trial % 2;
+        std::vector<double> x, y;
+        std::vector<int> flags;
+        for (int i = 0; i < n; ++i) {
+            x.push_back(longRun ? 30 * std::cos(0.07 * i) : coordinate(random));
+            y.push_back(longRun ? 20 * std::sin(0.07 * i) : coordinate(random));
+            flags.push_back(longRun ? i % 80 != 0 : random() % 3 != 0);
+        }
+        if (merged) {
+            x[2] = x[1] + 1e-4;
+            y[2] = y[1];
+            flags[1] = flags[2] = 1;
+        }
+        if (!closed)
+            flags.front() = flags.back() = 0;
+        auto kept = Make(x, y, closed, flags), notKept = Make(x, y, closed, flags);
+        if (trial % 3 == 2) {
+            kept->StartIndex = notKept->StartIndex = int(random() % unsigned(n));
+            kept->EndIndex = notKept->EndIndex =
+                closed ? int(random() % unsigned(n))
+                       : kept->StartIndex + int(random() % unsigned(n - kept->StartIndex));
+        }
+        std::vector<CBoundsBox> withPieces, without;
+        kept->BuildBoundsList(withPieces);
+        CBoundsBox a = Bounds(*kept), b;
+        {
+            const CBoundsKeepNoCurves scope;
+            notKept->BuildBoundsList(without);
+            b = Bounds(*notKept);
+        }
+        ASSERT_EQ(withPieces.size(), without.size()) << trial;
+        for (size_t i = 0; i < without.size(); ++i) {
+            EXPECT_TRUE(same(withPieces[i].MinX, without[i].MinX)) << trial << " " << i;
+            EXPECT_TRUE(same(withPieces[i].MaxX, without[i].MaxX)) << trial << " " << i;
+            EXPECT_TRUE(same(withPieces[i].MinY, without[i].MinY)) << trial << " " << i;
+            EXPECT_TRUE(same(withPieces[i].MaxY, without[i].MaxY)) << trial << " " << i;
+        }
+        EXPECT_TRUE(same(a.MinX, b.MinX) && same(a.MaxX, b.MaxX) && same(a.MinY, b.MinY) &&
+                    same(a.MaxY, b.MaxY))
+            << trial;
+        if (!longRun && !merged && std::count(flags.begin(), flags.end(), 0) > 0) {
+            EXPECT_TRUE(notKept->CurvePieces.empty()) << trial;
+        }
+        if (longRun) {
+            EXPECT_FALSE(notKept->CurvePieces.empty()) << "a run of 80 points takes its piece";
+        }
+        // Out of the scope, bounds keep their pieces again (once round: every run's).
+        notKept->BoundsValid = 0;
+        Bounds(*notKept);
+        if (trial % 3 != 2) {
+            EXPECT_EQ(notKept->CurvePieces.size(), kept->CurvePieces.size()) << trial;
+        }
         if (HasFailure())
             return;
     }
