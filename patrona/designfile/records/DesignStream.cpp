@@ -202,6 +202,9 @@ void ReadDesignReals(FILE* file, double* out, int n)
     // it, a real cut by the end of the file read as ReadDesignReal reads it.
     const bool doubles = State().DesignRealsAreDoubles != 0;
     const size_t width = doubles ? 8 : 4;
+    uint8_t key[4];  // what ScrambleReal gives the first four bytes
+    for (int i = 0; i < 4; ++i)
+        key[i] = static_cast<uint8_t>((State().DesignKey >> (8 * i)) & 0xFF);
     constexpr int block = 512;
     uint8_t bytes[8 * block];
     for (int done = 0; done < n;) {
@@ -220,7 +223,8 @@ void ReadDesignReals(FILE* file, double* out, int n)
                     continue;
                 }
             }
-            ScrambleReal(b, static_cast<int>(width));
+            for (int j = 0; j < 4; ++j)
+                b[j] ^= key[j];
             if (doubles) {
                 const uint64_t bits = GetLE(b, 8);
                 std::memcpy(&value, &bits, sizeof value);
