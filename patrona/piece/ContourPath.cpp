@@ -609,13 +609,6 @@ CCurveSegment* CContourPath::GetCurveSegment(int index)
     return CurveSegments[size_t(index)].get();
 }
 
-namespace {
-thread_local int BoundsKeepNoCurvesDepth = 0;
-}  // namespace
-
-CBoundsKeepNoCurves::CBoundsKeepNoCurves() { ++BoundsKeepNoCurvesDepth; }
-CBoundsKeepNoCurves::~CBoundsKeepNoCurves() { --BoundsKeepNoCurvesDepth; }
-
 const CShortCurveRun* CContourPath::SolveShortRun(CShortCurveRun (&runs)[2], int from, int to,
                                                   double limit) const
 {
@@ -645,10 +638,10 @@ void CContourPath::BuildBoundsList(CBoundsSink& sink)
     const int n = GetCount();
     if (n < 2)
         return;
-    // Without keeping curve pieces, the short runs that no piece holds are solved here.
-    const bool keepCurves = BoundsKeepNoCurvesDepth == 0;
+    // The short runs that no curve piece holds yet are solved here and kept by none: the
+    // bounds of many paths, most of them never drawn as curves, keep no pieces.
     CShortCurveRun runs[2];
-    const double limit = keepCurves ? 0.0 : CurrentTolerance() / 10.0;
+    const double limit = CurrentTolerance() / 10.0;
     const int start = std::clamp(StartIndex, 0, n - 1);
     int end = std::clamp(EndIndex, 0, n - 1);
     // A closed path that ends at its last point goes once round.
@@ -677,8 +670,7 @@ void CContourPath::BuildBoundsList(CBoundsSink& sink)
         const int runLength = from == to ? n : Wrap(to - from, n);
         const int first = Wrap(a - from, n);
         const int last = std::min(runLength, first + (total - done));
-        const CShortCurveRun* run =
-            keepCurves || FindCurvePiece(from, to) ? nullptr : SolveShortRun(runs, from, to, limit);
+        const CShortCurveRun* run = FindCurvePiece(from, to) ? nullptr : SolveShortRun(runs, from, to, limit);
         const CCurvePiece* piece = run ? nullptr : GetCurvePieceAndNext(from, to);
         if (run) {
             // Every point of the run is a node of its own.

@@ -420,18 +420,6 @@ private:
     int comparisonSize;  // negative: none chosen
 };
 
-// While one lives on a thread, the bounds worked out there (CContourPath::GetBounds,
-// BuildBoundsList) keep no curve pieces of their own: a short curve run that no piece
-// holds yet is solved on the stack. For the box of a piece about to move, whose paths go
-// with the move.
-class CBoundsKeepNoCurves {
-public:
-    CBoundsKeepNoCurves();
-    ~CBoundsKeepNoCurves();
-    CBoundsKeepNoCurves(const CBoundsKeepNoCurves&) = delete;
-    CBoundsKeepNoCurves& operator=(const CBoundsKeepNoCurves&) = delete;
-};
-
 // Preview paths of pieces: copied and deleted here.
 CContourPath* ClonePreviewPath(const CContourPath& path);
 // Frees the curve pieces kept from dropped paths for the next ones (this thread's).

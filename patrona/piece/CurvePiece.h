@@ -267,6 +267,10 @@ public:
     // The boxes CCurvePiece::AppendSegmentBounds gives a piece of the solved run for its
     // segments from node `from` up to, not including, node `to`.
     void AppendSegmentBounds(CBoundsSink& sink, int from, int to) const;
+    // The pieces CCurvePiece::SplitIntoPieces gives a piece of the solved run for its spans
+    // from node s up to, not including, node e (PathPieces.cpp).
+    CPathPieceNode* SplitIntoPieces(int s, int e, CPathPieceNode* list,
+                                    const CLineReach* reach = nullptr) const;
 
     int from = -1, to = -1;  // the corners, -1 when nothing is gathered
     int count = 0;           // the path's point count

@@ -14,7 +14,6 @@
 #include "patrona/geomops/EqualSegmentUpkeep.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialTransfer.h"
-#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualPoints.h"
@@ -362,12 +361,6 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
     bool viewChanged = false;
     for (int i = 0; i < 4; ++i)
         viewChanged |= DocumentExtents[i] != BoardWorldWindow[i];
-    if (!asIs) {
-        // The box where the piece stands now (kept by a batch): the paths go with a move,
-        // and the curve runs they would keep for it with them.
-        const CBoundsKeepNoCurves moving;
-        PieceBox(*p);
-    }
     if (asIs || (Pieces().GetSize() > 1 && IsPlaceFree(*p, index))) {
         p->SetDirty(1);
         if (BoardWindow)

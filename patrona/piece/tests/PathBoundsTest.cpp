@@ -233,10 +233,23 @@ TEST_F(PathBoundsTest, ExactBoundsHoldTheCurveAndLieInsideTheControlPointBox)
     }
 }
 
-// Bounds worked out without keeping curve pieces are the bounds worked out with them, to
-// the bit: short runs of points apart are solved on the stack and leave no piece; a run
-// too long for the stack, or with points merged, still takes its piece.
-TEST_F(PathBoundsTest, BoundsThatKeepNoCurvesAreTheSameToTheBit)
+// Every curve run of the path gets its curve piece, as a drawing of it as curves keeps them.
+void KeepEveryCurvePiece(CContourPath& path)
+{
+    const int n = path.GetCount();
+    for (int i = 0; i < n; ++i) {
+        const int next = (i + 1) % n;
+        if (!path.CurveFlags[size_t(i)] && !path.CurveFlags[size_t(next)])
+            continue;
+        const int k = path.CurveFlags[size_t(next)] ? next : i;
+        path.GetCurvePiece(path.PrevCornerIndex(k), path.NextCornerIndex(k));
+    }
+}
+
+// Bounds worked out without curve pieces are the bounds worked out from the pieces, to the
+// bit: short runs of points apart that no piece holds are solved on the stack and leave no
+// piece; a run too long for the stack, or with points merged, still takes its piece.
+TEST_F(PathBoundsTest, BoundsWithoutCurvePiecesAreTheSameToTheBit)
 {
     auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     std::mt19937 random(7);
@@ -266,14 +279,14 @@ TEST_F(PathBoundsTest, BoundsThatKeepNoCurvesAreTheSameToTheBit)
                 closed ? int(random() % unsigned(n))
                        : kept->StartIndex + int(random() % unsigned(n - kept->StartIndex));
         }
+        KeepEveryCurvePiece(*kept);
+        const size_t keptPieces = kept->CurvePieces.size();
         std::vector<CBoundsBox> withPieces, without;
         kept->BuildBoundsList(withPieces);
-        CBoundsBox a = Bounds(*kept), b;
-        {
-            const CBoundsKeepNoCurves scope;
-            notKept->BuildBoundsList(without);
-            b = Bounds(*notKept);
-        }
+        const CBoundsBox a = Bounds(*kept);
+        EXPECT_EQ(kept->CurvePieces.size(), keptPieces) << "the bounds read the pieces kept";
+        notKept->BuildBoundsList(without);
+        const CBoundsBox b = Bounds(*notKept);
         ASSERT_EQ(withPieces.size(), without.size()) << trial;
         for (size_t i = 0; i < without.size(); ++i) {
             EXPECT_TRUE(same(withPieces[i].MinX, without[i].MinX)) << trial << " " << i;
@@ -289,12 +302,6 @@ TEST_F(PathBoundsTest, BoundsThatKeepNoCurvesAreTheSameToTheBit)
         }
         if (longRun) {
             EXPECT_FALSE(notKept->CurvePieces.empty()) << "a run of 80 points takes its piece";
-        }
-        // Out of the scope, bounds keep their pieces again (once round: every run's).
-        notKept->BoundsValid = 0;
-        Bounds(*notKept);
-        if (trial % 3 != 2) {
-            EXPECT_EQ(notKept->CurvePieces.size(), kept->CurvePieces.size()) << trial;
         }
         if (HasFailure())
             return;
