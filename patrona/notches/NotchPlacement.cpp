@@ -105,7 +105,14 @@ void UpdateContourNotches(Ccont& contour, int resetStripe)
     const CDesignContext& d = Design();
     if (contour.GetPointCount() == 0)
         return;
+    // Only the notches read the paths here: a contour without any builds none.
+    bool notched = false;
+    for (int j = 0; j < contour.GetPointCount() && !notched; ++j)
+        notched = contour.GetPointAt(j)->GetNotches().GetSize() > 0;
+    if (!notched)
+        return;
     const int bisector = NotchAngleDirectionOn() ? 1 : 0;
+    contour.FillSizePaths();
     for (int second = 0; second < (d.SecondSizeSetEnabled ? 2 : 1); ++second) {
         const bool secondSet = second == 1;
         for (int size = 0; size < SetCount(secondSet); ++size) {

@@ -609,6 +609,7 @@ template <class Step, class Draw>
 void ForEachDrawnSize(Celement& piece, const CPieceDrawFlags& f, Step&& step, Draw&& draw)
 {
     bool stop = false;
+    piece.FillSizePaths([&f](int q) { return SizeIsDrawn(q, f); });
     ForEachSizeInOrder([&](int q) {
         if (stop || IsDrawingCancelled())
             return;

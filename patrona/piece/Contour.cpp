@@ -7,6 +7,7 @@
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchPlacement.h"
+#include "patrona/designfile/records/PointRecords.h"
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DeviceMapping.h"
@@ -255,6 +256,38 @@ CContourPath* Ccont::GetSizePath(int size)
     return path;
 }
 
+void Ccont::FillSizePaths(const std::function<bool(int size)>& wanted)
+{
+    const CDesignContext& design = Design();
+    const int sizes = std::min(design.SizeCount, SizeTableSlots);
+    if (points.empty() || sizes < 2)
+        return;
+    int missing = 0;
+    for (int size = 0; size < sizes; ++size)
+        missing += !sizePaths.GetAt(size) && (!wanted || wanted(size));
+    if (missing < 2)
+        return;
+    // One size laid out along the contour; the others are its copies moved to their
+    // positions (the same points, flags and ends at every size).
+    thread_local CContourSizePositions positions;
+    positions.Fill(*this, sizes);
+    const CContourPath* layout = nullptr;
+    for (int size = 0; size < sizes; ++size) {
+        if (sizePaths.GetAt(size) || (wanted && !wanted(size)))
+            continue;
+        CContourPath* path = nullptr;
+        if (layout) {
+            path = new CContourPath(*layout);
+            path->MoveToSize(positions, size, 0);
+        } else {
+            path = BuildSizePath(*this, size, closed);
+            if (path && path->GetCount() > 0 && path->GetCount() <= GetPointCount())
+                layout = path;
+        }
+        sizePaths.SetAt(size, path);
+    }
+}
+
 void Ccont::InvalidatePaths()
 {
     boundsDirty = 1;
@@ -317,6 +350,9 @@ void Ccont::GetExtents(int allSizes, double& x0, double& y0, double& x1, double&
     };
 
     if (!points.empty()) {
+        if (allSizes)
+            FillSizePaths(
+                [&design, shownOnly](int size) { return !shownOnly || design.SizeTable[size].enabled; });
         const int first = allSizes ? 0 : design.BaseSizeIndex;
         const int last = allSizes ? design.SizeCount - 1 : design.BaseSizeIndex;
         for (int size = first; size <= last; ++size) {

@@ -3,6 +3,7 @@
 // of the paths through the points, bounds over the sizes and layer sections. Every piece
 // is a contour and every internal contour element embeds one.
 
+#include <functional>
 #include <vector>
 
 #include "patrona/piece/ContourPoint.h"
@@ -100,6 +101,11 @@ public:
 
     // Path caches: built on first request, dropped after every change of the points.
     CContourPath* GetSizePath(int size);
+    // Every first-set size's path that is not yet cached (only those of the sizes `wanted`
+    // answers true for, when given), each what GetSizePath builds: for a walk over the
+    // sizes, which then finds them built. The positions of every size are summed in one
+    // pass per point.
+    void FillSizePaths(const std::function<bool(int size)>& wanted = {});
     void InvalidatePaths();
     // Drops only the first set's cached paths.
     void InvalidateFirstSetPaths();

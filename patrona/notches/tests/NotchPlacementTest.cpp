@@ -62,6 +62,15 @@ TEST_F(NotchPlacement, UpdatePlacesEveryNotchAtEverySizeFromItsDistances)
     EXPECT_EQ(up->ModeCode, 20010);
 }
 
+TEST_F(NotchPlacement, AContourWithoutNotchesBuildsNoPathsForThem)
+{
+    UpdateContourNotches(*piece, 0);
+    EXPECT_EQ(piece->GetCachedPathCount(0), 0);
+    Notch(1, {2.5, 5.0});
+    UpdateContourNotches(*piece, 0);
+    EXPECT_EQ(piece->GetCachedPathCount(0), 2);
+}
+
 TEST_F(NotchPlacement, SecondSetTakesTheBaseDistanceAndIsPlacedToo)
 {
     Design().SecondSizeSetEnabled = 1;
