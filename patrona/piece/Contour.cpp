@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "misc/Point.h"
 #include "patrona/notches/Dart.h"
@@ -121,6 +122,13 @@ CContourPath* BuildSizePath(const Ccont& contour, int size, int closed)
 }
 
 CContourPath* ClonePath(const CContourPath& path) { return new CContourPath(path); }
+
+// Every size's positions of the contour worked on: this thread's table, its room kept.
+CContourSizePositions& SizePositions()
+{
+    thread_local CContourSizePositions positions;
+    return positions;
+}
 
 bool PathBounds(CContourPath& path, int worldOutput, int drawEnabled, double& x0, double& y0, double& x1,
                 double& y1)
@@ -269,7 +277,7 @@ void Ccont::FillSizePaths(const std::function<bool(int size)>& wanted)
         return;
     // One size laid out along the contour; the others are its copies moved to their
     // positions (the same points, flags and ends at every size).
-    thread_local CContourSizePositions positions;
+    CContourSizePositions& positions = SizePositions();
     positions.Fill(*this, sizes);
     const CContourPath* layout = nullptr;
     for (int size = 0; size < sizes; ++size) {
@@ -285,6 +293,45 @@ void Ccont::FillSizePaths(const std::function<bool(int size)>& wanted)
                 layout = path;
         }
         sizePaths.SetAt(size, path);
+    }
+}
+
+void Ccont::VisitSizePaths(const std::function<void(int size, CContourPath& path)>& visit,
+                           const std::function<bool(int size)>& wanted)
+{
+    const int sizes = Design().SizeCount;
+    if (points.empty())
+        return;
+    int missing = 0;
+    for (int size = 0; size < sizes; ++size)
+        missing += !sizePaths.GetAt(size) && (!wanted || wanted(size));
+    if (missing < 2) {
+        for (int size = 0; size < sizes; ++size)
+            if (!wanted || wanted(size))
+                if (CContourPath* path = GetSizePath(size))
+                    visit(size, *path);
+        return;
+    }
+    CContourSizePositions& positions = SizePositions();
+    positions.Fill(*this, sizes);
+    std::unique_ptr<CContourPath> own;
+    bool movable = false;
+    for (int size = 0; size < sizes; ++size) {
+        if (wanted && !wanted(size))
+            continue;
+        if (CContourPath* kept = sizePaths.GetAt(size)) {
+            visit(size, *kept);
+            continue;
+        }
+        if (own && movable) {
+            own->MoveToSize(positions, size, 0);
+        } else {
+            own.reset(BuildSizePath(*this, size, closed));
+            if (!own)
+                return;
+            movable = own->GetCount() > 0 && own->GetCount() <= GetPointCount();
+        }
+        visit(size, *own);
     }
 }
 
@@ -326,6 +373,13 @@ void Ccont::CopyPathCaches(const Ccont& source)
 // ---- Ccont: bounds -------------------------------------------------------------------
 
 namespace {
+thread_local int ExtentsKeepNoPathsDepth = 0;
+}  // namespace
+
+CExtentsKeepNoPaths::CExtentsKeepNoPaths() { ++ExtentsKeepNoPathsDepth; }
+CExtentsKeepNoPaths::~CExtentsKeepNoPaths() { --ExtentsKeepNoPathsDepth; }
+
+namespace {
 void Widen(double box[4], double x0, double y0, double x1, double y1)
 {
     box[0] = std::min(box[0], x0);
@@ -350,19 +404,24 @@ void Ccont::GetExtents(int allSizes, double& x0, double& y0, double& x1, double&
     };
 
     if (!points.empty()) {
-        if (allSizes)
-            FillSizePaths(
-                [&design, shownOnly](int size) { return !shownOnly || design.SizeTable[size].enabled; });
-        const int first = allSizes ? 0 : design.BaseSizeIndex;
-        const int last = allSizes ? design.SizeCount - 1 : design.BaseSizeIndex;
-        for (int size = first; size <= last; ++size) {
+        auto widenBySize = [&](int size, CContourPath* path) {
             const int enabled = design.SizeTable[size].enabled;
-            if (shownOnly && !enabled)
-                continue;
             const int worldOutput = (plotting || (outputMode && enabled)) ? 1 : 0;
-            widenByPath(GetSizePath(size), worldOutput, -1);
+            widenByPath(path, worldOutput, -1);
             if (size == design.BaseSizeIndex && labelMode != 0)
                 CallHook(hooks.WidenByPointLabels, *this, labelMode, box);
+        };
+        auto wanted = [&design, shownOnly](int size) { return !shownOnly || design.SizeTable[size].enabled; };
+        if (allSizes && ExtentsKeepNoPathsDepth > 0) {
+            VisitSizePaths([&](int size, CContourPath& path) { widenBySize(size, &path); }, wanted);
+        } else {
+            if (allSizes)
+                FillSizePaths(wanted);
+            const int first = allSizes ? 0 : design.BaseSizeIndex;
+            const int last = allSizes ? design.SizeCount - 1 : design.BaseSizeIndex;
+            for (int size = first; size <= last; ++size)
+                if (wanted(size))
+                    widenBySize(size, GetSizePath(size));
         }
         if (withSecondSet) {
             const int sFirst = allSizes ? 0 : design.SecondSetBaseIndex;

@@ -1,7 +1,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "PieceTestEnv.h"
 #include "patrona/piece/ContourPath.h"
@@ -389,9 +391,10 @@ TEST_F(PieceContourTest, CircleThroughThreePoints)
     EXPECT_EQ(CircleThroughThreePoints(0, 0, 1, 1, 2, 2, nullptr, nullptr, nullptr), 0);
 }
 
-// The paths filled for every size at once are the paths GetSizePath builds size by size, to
-// the bit: open and closed contours, curve runs across the first point, a view to map into;
-// only the sizes asked for are built, and those cached already stay.
+// The paths filled for every size at once, and those a walk over the sizes is handed, are
+// the paths GetSizePath builds size by size, to the bit: open and closed contours, curve
+// runs across the first point. Only the sizes asked for are built, those cached already
+// stay, and a walk leaves no path cached.
 TEST_F(PieceContourTest, PathsFilledForEverySizeAreThePathsBuiltOneByOne)
 {
     Sizes(7, 3);
@@ -414,16 +417,23 @@ TEST_F(PieceContourTest, PathsFilledForEverySizeAreThePathsBuiltOneByOne)
                 }
                 c->SetClosed(closed);
             }
+            std::vector<std::unique_ptr<CContourPath>> walked;
+            filled.VisitSizePaths([&](int size, CContourPath& path) {
+                EXPECT_EQ(size, int(walked.size()));
+                walked.push_back(std::make_unique<CContourPath>(path));
+            });
+            ASSERT_EQ(walked.size(), 7u);
+            EXPECT_EQ(filled.GetCachedPathCount(0), 0);
             CContourPath* kept = filled.GetSizePath(1);
             filled.FillSizePaths([](int size) { return size != 5; });
             EXPECT_EQ(filled.GetCachedPathCount(0), 6);
             EXPECT_EQ(filled.GetSizePath(1), kept);
-            for (int s = 0; s < 7; ++s) {
+            for (int s = 0; s < 14; ++s) {
                 if (s == 5)
                     continue;
                 SCOPED_TRACE(s);
-                CContourPath& f = *filled.GetSizePath(s);
-                CContourPath& b = *built.GetSizePath(s);
+                CContourPath& f = s < 7 ? *filled.GetSizePath(s) : *walked[size_t(s - 7)];
+                CContourPath& b = *built.GetSizePath(s % 7);
                 ASSERT_EQ(f.GetCount(), b.GetCount());
                 EXPECT_EQ(f.IsClosed(), b.IsClosed());
                 EXPECT_EQ(f.GetStartIndex(), b.GetStartIndex());
@@ -448,6 +458,38 @@ TEST_F(PieceContourTest, PathsFilledForEverySizeAreThePathsBuiltOneByOne)
             filled.DeleteAll();
             built.DeleteAll();
         }
+}
+
+// The extents over every size worked out without keeping paths are those worked out with
+// the paths cached, to the bit, and leave no path cached.
+TEST_F(PieceContourTest, ExtentsThatKeepNoPathsAreTheSameToTheBit)
+{
+    Sizes(5, 2);
+    Design().CurveMode = 1;
+    Ccont c;
+    for (int i = 0; i < 11; ++i) {
+        const double a = 0.57 * i;
+        CContourPoint* p = c.AppendNewPoint(30 * std::cos(a), 20 * std::sin(a));
+        p->SetCurve(i % 3 != 0);
+        for (int s = 0; s < 5; ++s)
+            p->SetXYAtSize(s, p->GetX() * (1 + 0.03 * (s - 2)), p->GetY() + 0.7 * (s - 2) * std::sin(3 * a));
+    }
+    c.SetClosed(1);
+    Design().SizeTable[3].enabled = 0;
+    for (int shownOnly : {1, 0}) {
+        double a[4], b[4];
+        c.InvalidatePaths();
+        {
+            const CExtentsKeepNoPaths scope;
+            c.GetExtents(1, a[0], a[1], a[2], a[3], shownOnly, 0, 0, 0);
+        }
+        EXPECT_EQ(c.GetCachedPathCount(0), 0);
+        c.GetExtents(1, b[0], b[1], b[2], b[3], shownOnly, 0, 0, 0);
+        EXPECT_EQ(c.GetCachedPathCount(0), shownOnly ? 4 : 5);
+        EXPECT_EQ(std::memcmp(a, b, sizeof a), 0) << shownOnly;
+    }
+    Design().SizeTable[3].enabled = 1;
+    c.DeleteAll();
 }
 
 TEST_F(PieceContourTest, PathCachesAreBuiltLazilyAndDropped)
