@@ -149,9 +149,10 @@ namespace {
 int DrawCurveRunInView(CContourPath& path, CViewTransform& view, int f, int g, int checkVisibility,
                        CContourPath* basePath, int innerStart, int innerEnd)
 {
-    CCurvePiece* piece = path.GetCurvePiece(f, g);
-    if (path.CacheOnly)
+    if (path.CacheOnly) {
+        path.GetCurvePiece(f, g);
         return 0;
+    }
     const int n = path.GetCount();
     const int span = f == g ? n : CContourPath::Wrap(g - f, n);
     const auto& worldX = path.WorldX;
@@ -170,6 +171,8 @@ int DrawCurveRunInView(CContourPath& path, CViewTransform& view, int f, int g, i
         view.LinesThrough(worldX.data(), worldY.data(), n, innerStart, steps);
         return 1;
     }
+    // Only a run drawn as a curve needs its piece.
+    CCurvePiece* piece = path.GetCurvePiece(f, g);
     if (checkVisibility && !PathCurveMeetsView(path, view, piece)) {
         view.LineTo(worldX[size_t(innerEnd)], worldY[size_t(innerEnd)]);
         return 0;

@@ -221,6 +221,7 @@ bool CspBaseLine::FitInsideAllSizes(Celement& piece)
     const Cpoint_type m((p1.x + p2.x) / 2.0, (p1.y + p2.y) / 2.0);
     const Cpoint_type axis = Minus(p1, m);
     Cpoint_type a = p1, b = p2;
+    piece.FillSizePaths();
     for (int i = 0; i < Design().SizeCount; ++i) {
         if (i == Design().BaseSizeIndex)
             continue;

@@ -94,7 +94,7 @@ void GivePositions(CContourPoint& p, const SetPositions& positions)
 bool LegsOnSeamLine(Celement& z, const Cmatper& dart, const CContourPoint& start, const CContourPoint& end,
                     SetPositions& first, SetPositions& second)
 {
-    z.BuildSizePaths(0, Design().SizeCount - 1, 0);
+    z.FillSizePaths();
     for (int set = 0; set < SetCount(); ++set) {
         const bool s2 = set == 1;
         for (int i = 0; i < SetSize(s2); ++i) {
@@ -192,7 +192,7 @@ void CarryAxis(Celement& z, const Celement& piece, const CContourPoint& anchor, 
     if (SmallestDistance(anchor, *end) < 0.001)
         return;
     SetPositions first, second;
-    z.BuildSizePaths(0, Design().SizeCount - 1, 0);
+    z.FillSizePaths();
     for (int set = 0; set < SetCount(); ++set) {
         const bool s2 = set == 1;
         for (int i = 0; i < SetSize(s2); ++i) {

@@ -687,6 +687,7 @@ void ForEachDrawnSize(Celement& piece, const CPieceDrawFlags& f, Step&& step, Dr
                       Differs&& outlineDiffers)
 {
     bool stop = false;
+    piece.FillSizePaths([&f](int q) { return SizeIsDrawn(q, f); });
     ForEachSizeInOrder([&](int q) {
         if (stop || IsDrawingCancelled())
             return;

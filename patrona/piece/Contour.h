@@ -3,6 +3,7 @@
 // of the paths through the points, bounds over the sizes and layer sections. Every piece
 // is a contour and every internal contour element embeds one.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -104,10 +105,18 @@ public:
 
     // Path caches: built on first request, dropped after every change of the points.
     CContourPath* GetSizePath(int size);
-    // Builds the first-set paths of sizes first..last not built yet (leaving out sizes not
-    // shown when shownOnly), the positions of all sizes summed once per point when there
-    // are several to build.
-    void BuildSizePaths(int first, int last, int shownOnly);
+    // Every first-set size's path that is not yet cached (only those of the sizes `wanted`
+    // answers true for, when given), each what GetSizePath builds: for a walk over the
+    // sizes, which then finds them built. The positions of every size are summed in one
+    // pass per point.
+    void FillSizePaths(const std::function<bool(int size)>& wanted = {});
+    // Each first-set size's path in turn (of the sizes `wanted` answers true for, when
+    // given), as GetSizePath gives it: the cached one, else
+    // one path of the walk's own moved from size to size (what GetSizePath would build,
+    // cached by none, gone after the walk). For a walk that reads every size once where
+    // the paths are not cached yet (just read, or just changed).
+    void VisitSizePaths(const std::function<void(int size, CContourPath& path)>& visit,
+                        const std::function<bool(int size)>& wanted = {});
     void InvalidatePaths();
     // Drops only the first set's cached paths.
     void InvalidateFirstSetPaths();
@@ -231,3 +240,15 @@ double DistanceToLineThrough(const CContourPoint& p, const CContourPoint& q, con
 // Length of the straight polyline through the points from a forward to b, at a size of a set.
 double StraightPolylineLength(const Ccont& contour, const CContourPoint* a, const CContourPoint* b, int size,
                               bool secondSet);
+
+// While one lives on a thread, the extents of every size (Ccont::GetExtents) keep none of
+// the paths they build: the sizes whose paths are not cached are walked along a path of
+// the extents' own (Ccont::VisitSizePaths). For the box of a piece about to move, whose
+// paths would go with the move.
+class CExtentsKeepNoPaths {
+public:
+    CExtentsKeepNoPaths();
+    ~CExtentsKeepNoPaths();
+    CExtentsKeepNoPaths(const CExtentsKeepNoPaths&) = delete;
+    CExtentsKeepNoPaths& operator=(const CExtentsKeepNoPaths&) = delete;
+};

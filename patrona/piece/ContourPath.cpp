@@ -9,14 +9,13 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/GradedArray.h"
+#include "patrona/piece/PlaneGeometry.h"
 #include "patrona/designfile/records/PointRecords.h"
 #include "platform/StateReset.h"
 
 namespace {
 
 const Cmatper* AsDart(const CAttachedObject* object) { return dynamic_cast<const Cmatper*>(object); }
-
-thread_local const CSizePositionScope* g_sizePositions = nullptr;
 
 // Position of a contour point at a size of either set.
 void PositionAt(const CContourPoint& p, int size, int secondSet, double& x, double& y)
@@ -25,8 +24,6 @@ void PositionAt(const CContourPoint& p, int size, int secondSet, double& x, doub
         size = -size - 1;
         secondSet = 1;
     }
-    if (!secondSet && g_sizePositions && g_sizePositions->Find(p, size, x, y))
-        return;
     p.GetXYAtSize(size, &x, &y, nullptr, secondSet != 0);
 }
 
@@ -53,40 +50,6 @@ const CContourPoint* PastCurveRun(const Ccont& contour, const CContourPoint* fro
 }
 
 }  // namespace
-
-CSizePositionScope::CSizePositionScope(const Ccont& contour, int sizes)
-    : outer(g_sizePositions), sizes(std::max(sizes, 0))
-{
-    const int n = contour.GetPointCount();
-    points.resize(static_cast<size_t>(n));
-    xs.resize(static_cast<size_t>(n) * static_cast<size_t>(this->sizes));
-    ys.resize(xs.size());
-    for (int i = 0; i < n; ++i) {
-        const CContourPoint* p = contour.GetPointAt(i);
-        points[static_cast<size_t>(i)] = p;
-        if (p)
-            p->GetXYAllSizes(this->sizes,
-                             xs.data() + static_cast<size_t>(i) * static_cast<size_t>(this->sizes),
-                             ys.data() + static_cast<size_t>(i) * static_cast<size_t>(this->sizes));
-    }
-    g_sizePositions = this;
-}
-
-CSizePositionScope::~CSizePositionScope() { g_sizePositions = outer; }
-
-bool CSizePositionScope::Find(const CContourPoint& p, int size, double& x, double& y) const
-{
-    const int i = p.GetIndex();
-    if (size < 0 || size >= sizes || i < 0 || static_cast<size_t>(i) >= points.size() ||
-        points[static_cast<size_t>(i)] != &p)
-        return false;
-    const size_t at = static_cast<size_t>(i) * static_cast<size_t>(sizes) + static_cast<size_t>(size);
-    x = xs[at];
-    y = ys[at];
-    return true;
-}
-
-const CSizePositionScope* CSizePositionScope::InForce() { return g_sizePositions; }
 
 // ---- construction ----------------------------------------------------------------------
 
@@ -646,11 +609,39 @@ CCurveSegment* CContourPath::GetCurveSegment(int index)
     return CurveSegments[size_t(index)].get();
 }
 
+const CShortCurveRun* CContourPath::SolveShortRun(CShortCurveRun (&runs)[2], int from, int to,
+                                                  double limit) const
+{
+    for (const CShortCurveRun& r : runs)
+        if (r.from == from && r.to == to)
+            return r.solved ? &r : nullptr;
+    const int n = GetCount();
+    CShortCurveRun& now = runs[0];
+    CShortCurveRun& ahead = runs[1];
+    ahead.from = ahead.to = -1;
+    if (!now.Gather(from, to, WorldX.data(), WorldY.data(), n, limit))
+        return nullptr;
+    const int after = to + 1;
+    if (after < n && CurveFlags[static_cast<size_t>(after)]) {
+        const int nextFrom = PrevCornerIndex(after), nextTo = NextCornerIndex(after);
+        if (nextFrom != nextTo && !(nextFrom == from && nextTo == to) &&
+            ahead.Gather(nextFrom, nextTo, WorldX.data(), WorldY.data(), n, limit)) {
+            CShortCurveRun::SolvePair(now, ahead);
+            return now.solved ? &now : nullptr;
+        }
+    }
+    return now.Solve() ? &now : nullptr;
+}
+
 void CContourPath::BuildBoundsList(CBoundsSink& sink)
 {
     const int n = GetCount();
     if (n < 2)
         return;
+    // The short runs that no curve piece holds yet are solved here and kept by none: the
+    // bounds of many paths, most of them never drawn as curves, keep no pieces.
+    CShortCurveRun runs[2];
+    const double limit = CurrentTolerance() / 10.0;
     const int start = std::clamp(StartIndex, 0, n - 1);
     int end = std::clamp(EndIndex, 0, n - 1);
     // A closed path that ends at its last point goes once round.
@@ -679,8 +670,12 @@ void CContourPath::BuildBoundsList(CBoundsSink& sink)
         const int runLength = from == to ? n : Wrap(to - from, n);
         const int first = Wrap(a - from, n);
         const int last = std::min(runLength, first + (total - done));
-        const CCurvePiece* piece = GetCurvePieceAndNext(from, to);
-        if (piece && piece->NodeCount() >= 2) {
+        const CShortCurveRun* run = FindCurvePiece(from, to) ? nullptr : SolveShortRun(runs, from, to, limit);
+        const CCurvePiece* piece = run ? nullptr : GetCurvePieceAndNext(from, to);
+        if (run) {
+            // Every point of the run is a node of its own.
+            run->AppendSegmentBounds(sink, first, last);
+        } else if (piece && piece->NodeCount() >= 2) {
             const int j0 = piece->NodeAtPointOffset(first) - piece->FirstNode();
             const int j1 = piece->NodeAtPointOffset(last) - piece->FirstNode();
             if (j1 > j0)

@@ -33,29 +33,6 @@ class Surface;
 }
 
 // Settings a path is built with (all constructors take them; defaults draw nothing).
-// The first-set positions of a contour's points at every size, worked out once while the
-// paths of many sizes are built (each the value GetXYAtSize gives: all sizes of a point
-// are summed in one pass). While one is in force on this thread, the paths built of the
-// contour's points read their first-set positions from it. The contour stays as it is
-// while the table lives.
-class CSizePositionScope {
-public:
-    CSizePositionScope(const Ccont& contour, int sizes);
-    ~CSizePositionScope();
-    CSizePositionScope(const CSizePositionScope&) = delete;
-    CSizePositionScope& operator=(const CSizePositionScope&) = delete;
-    // The point's position at a first-set size below the table's sizes; false when the
-    // table does not hold the point or the size.
-    bool Find(const CContourPoint& p, int size, double& x, double& y) const;
-    static const CSizePositionScope* InForce();
-
-private:
-    const CSizePositionScope* outer;
-    int sizes;
-    std::vector<const CContourPoint*> points;
-    std::vector<double> xs, ys;  // point i at size s: [i * sizes + s]
-};
-
 struct CPathOptions {
     platform::Surface* liveWindow = nullptr;  // XOR previews go here; not owned
     // The view of the device coordinates and previews (not owned); null: the board's.
@@ -156,6 +133,13 @@ public:
     // Another view (null: the board's); the device coordinates follow it.
     void SetView(const CDeviceMapping* view);
     const int* GetDartMarks() const { return DartMarks.empty() ? nullptr : DartMarks.data(); }
+
+    // The run from corner `from` to corner `to` solved in runs[0] (with the run after it in
+    // runs[1] where the two can be solved together), unless runs holds it already; null
+    // where a curve piece has to stand for it: a run that wraps once round, is too long
+    // for the stack, has points closer than `limit` (what a piece merges) or that the
+    // solver refuses. Nothing is kept by the path.
+    const CShortCurveRun* SolveShortRun(CShortCurveRun (&runs)[2], int from, int to, double limit) const;
 
     // Caches. Every change of a world coordinate drops both and the bounds.
     void DropCurvePieces();

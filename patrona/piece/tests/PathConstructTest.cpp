@@ -330,47 +330,23 @@ TEST_F(PathConstructTest, APathMovedToASizeIsThePathRebuiltAtIt)
     }
 }
 
-// Paths built while the positions of every size are summed once per point are the paths
-// built without, to the bit; a point the table does not hold (another contour's, or one
-// put in since) and a size past it read their own positions.
-TEST_F(PathConstructTest, PathsBuiltFromTheTableOfSizesAreThePathsBuiltWithout)
+// The bounds of every size, their paths built together from the positions of all sizes
+// summed once per point, are the bounds of the paths built one by one, to the bit.
+TEST_F(PathConstructTest, BoundsOfEverySizeAreThoseOfThePathsBuiltOneByOne)
 {
     Sizes(5, 2);
-    Ccont c, other;
+    Ccont c;
     Ring(c, 10, {1, 2, 3, 6, 7});
-    Ring(other, 6, {2});
-    for (Ccont* contour : {&c, &other})
-        for (int i = 0; i < contour->GetPointCount(); ++i) {
-            CContourPoint* p = contour->GetPointAt(i);
-            p->SyncSizes();
-            // Uneven steps of mixed magnitude, so that any other order of additions shows.
-            for (int q = 0; q < 5; ++q)
-                if (q != 2) {
-                    p->SetDX(q, 0.1 * (i + 1) * (q - 2) + 1e-9 * q);
-                    p->SetDY(q, -0.37 * (q + 1) + 3e-7 * i);
-                }
-        }
-    auto same = [](CContourPath&& a, CContourPath& b) {
-        ASSERT_EQ(a.GetCount(), b.GetCount());
-        EXPECT_EQ(a.WorldX.Values(), b.WorldX.Values());
-        EXPECT_EQ(a.WorldY.Values(), b.WorldY.Values());
-        EXPECT_EQ(a.DeviceX.Values(), b.DeviceX.Values());
-        EXPECT_EQ(a.DeviceY.Values(), b.DeviceY.Values());
-        EXPECT_EQ(a.GetArea(), b.GetArea());
-    };
-    for (int s : {0, 1, 2, 3, 4}) {
-        SCOPED_TRACE(s);
-        CContourPath plain(&c, c.GetPointAt(4), nullptr, s),
-            plainOther(&other, other.GetFirstPoint(), nullptr, s);
-        const CSizePositionScope table(c, 5);
-        EXPECT_EQ(CSizePositionScope::InForce(), &table);
-        same(CContourPath(&c, c.GetPointAt(4), nullptr, s), plain);
-        same(CContourPath(&other, other.GetFirstPoint(), nullptr, s), plainOther);
-        const CSizePositionScope shorter(c, 2);
-        same(CContourPath(&c, c.GetPointAt(4), nullptr, s), plain);
+    for (int i = 0; i < c.GetPointCount(); ++i) {
+        CContourPoint* p = c.GetPointAt(i);
+        p->SyncSizes();
+        // Uneven steps of mixed magnitude, so that any other order of additions shows.
+        for (int q = 0; q < 5; ++q)
+            if (q != 2) {
+                p->SetDX(q, 0.1 * (i + 1) * (q - 2) + 1e-9 * q);
+                p->SetDY(q, -0.37 * (q + 1) + 3e-7 * i);
+            }
     }
-    EXPECT_EQ(CSizePositionScope::InForce(), nullptr);
-    // The bounds of every size, the table in force while the paths are built.
     double a[4], b[4];
     c.GetExtents(1, a[0], a[1], a[2], a[3], 0, 0, 0, 0);
     c.InvalidatePaths();
@@ -380,7 +356,6 @@ TEST_F(PathConstructTest, PathsBuiltFromTheTableOfSizesAreThePathsBuiltWithout)
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(a[k], b[k]);
     c.DeleteAll();
-    other.DeleteAll();
 }
 
 }  // namespace
