@@ -234,8 +234,15 @@ double Shrinker::Cost(int i, int k, const NPos& at, double cutoff)
         if (at.x >= q.x + t.width || q.x >= at.x + s.width || at.y >= q.y + t.height ||
             q.y >= at.y + s.height)
             continue;
-        if (const double o = PieceOverlap(s, at, t, q); o > 0)
-            cost += Weight(i, j) * o;
+        // A pair need only be measured until it reaches what is left below the cutoff.
+        const double w = Weight(i, j);
+        const double bound = (cutoff - cost) / w;
+        const double o = PieceOverlap(s, at, t, q, bound);
+        if (o <= 0)
+            continue;
+        if (o >= bound)
+            return std::max(cost + w * o, cutoff);
+        cost += w * o;
     }
     return cost;
 }

@@ -107,6 +107,30 @@ TEST(StripShrink, OverlapMeasureIsZeroApartAndGrowsWithDepth)
     EXPECT_GT(PieceOverlap(big, NPos(0, 0), small, NPos(50, 50)), 0);
 }
 
+TEST(StripShrink, ABoundedMeasureTellsTheSameWhereItMatters)
+{
+    // Below its bound the measure is the whole one; at or past it, never less than the
+    // bound; apart, 0 whatever the bound.
+    const PieceShape bodice = MakePieceShape(Garment(0, 0.2), 24);
+    const PieceShape leg = MakePieceShape(Garment(2, 0.2), 24);
+    int overlapping = 0;
+    for (const NPos& at : {NPos(3, 0), NPos(1, 4), NPos(-10, 2), NPos(4.5, 11), NPos(5.6, 0), NPos(30, 0)}) {
+        const double whole = PieceOverlap(bodice, NPos(0, 0), leg, at);
+        overlapping += whole > 0;
+        for (double share : {0.0, 0.1, 0.5, 0.999, 1.0, 1.001, 3.0}) {
+            const double bound = share * whole;
+            const double bounded = PieceOverlap(bodice, NPos(0, 0), leg, at, bound);
+            if (whole <= 0)
+                EXPECT_EQ(bounded, 0) << at.x << " " << at.y;
+            else if (whole < bound)
+                EXPECT_EQ(bounded, whole) << at.x << " " << at.y << " " << share;
+            else
+                EXPECT_GE(bounded, bound) << at.x << " " << at.y << " " << share;
+        }
+    }
+    EXPECT_EQ(overlapping, 4);
+}
+
 TEST(StripShrink, CirclesLieInsideThePiece)
 {
     Geos geos;
