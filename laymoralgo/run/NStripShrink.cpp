@@ -816,10 +816,18 @@ NShrinkResult Shrinker::Run()
         Disturb();
         cut = false;
     }
-    // Compressing: small cuts of the best marker, each given up after so many failures.
-    for (double small : kCompressCuts)
-        for (int strikes = 0; strikes < kCompressStrikes && more() && cutBest(small);)
-            strikes += separated() ? 0 : 1;
+    // Compressing: small cuts of the best marker, each given up after so many failures;
+    // on the clock, the cuts start over while there is time (a search that gave up early
+    // would leave the rest of its time unused).
+    for (bool again = true; again;) {
+        again = false;
+        for (double small : kCompressCuts)
+            for (int strikes = 0; strikes < kCompressStrikes && more() && cutBest(small);) {
+                strikes += separated() ? 0 : 1;
+                again = m_limits.maxAttempts <= 0;
+            }
+        again = again && more();
+    }
     Restore(best);
     return r;
 }

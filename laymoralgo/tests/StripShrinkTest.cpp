@@ -234,6 +234,30 @@ TEST(StripShrink, StopsAsSoonAsAsked)
     }
 }
 
+TEST(StripShrink, OnTheClockItCompressesUntilToldToStop)
+{
+    // A marker that cannot be shortened, the clock past the exploring: the small cuts fail
+    // one after another, and the search tries them again until it is told to stop, its
+    // time not left unused.
+    TestWorld t(100, 10);
+    NComp* c = t.Comp(5, 5, 8);
+    for (int k = 0; k < 8; ++k)
+        t.Place(c, 5 * (k / 2), 5 * (k % 2));
+    EngineSeed(7);
+    int calls = 0;
+    constexpr int kAsks = 20000;
+    NShrinkLimits limits;
+    limits.stop = [&] { return ++calls > kAsks; };
+    limits.progress = [] { return 0.9; };
+    const NShrinkResult r = ShrinkStrip(t.w, limits);
+    EXPECT_EQ(calls, kAsks + 1);
+    // More than one turn of the small cuts (two cuts, five failures each).
+    EXPECT_GT(r.attempts, 10);
+    EXPECT_EQ(r.shortened, 0);
+    EXPECT_DOUBLE_EQ(t.w.GetLength(-1), 20);
+    ExpectSound(t.w);
+}
+
 TEST(StripShrink, SeedsExploreDifferently)
 {
     std::vector<std::vector<double>> layouts;
