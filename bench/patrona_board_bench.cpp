@@ -58,13 +58,7 @@ void BM_BoardPaint(benchmark::State& state)
     BoardDesign design;
     design.board->SetOffscreenPainting(int(state.range(0)));
     platform::qt::RasterDC window(Width, Height);
-    double total = 0.0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        design.board->OnPaint(window);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    ReportFrame(state, total);
+    TimePaints(state, *design.board, window);
 }
 BENCHMARK(BM_BoardPaint)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 

@@ -159,13 +159,7 @@ void BM_PaintCached(benchmark::State& state)
     if (state.range(0) == 0)
         Design().ShowModePiece &= ~(0x800000u | 0x1000000u);
     platform::qt::RasterDC window(Width, Height);
-    double total = 0.0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        design.board->OnPaint(window);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    ReportFrame(state, total);
+    const double total = TimePaints(state, *design.board, window);
     const double each = total / double(state.iterations());
     if (PlainSeconds > 0.0)
         state.counters["vs_plain"] = benchmark::Counter(each / PlainSeconds);
@@ -212,13 +206,7 @@ void BM_PaintCached100x20(benchmark::State& state)
 {
     PaintDesign design(100, 50, 20, false);
     platform::qt::RasterDC window(Width, Height);
-    double total = 0.0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        design.board->OnPaint(window);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    ReportFrame(state, total);
+    TimePaints(state, *design.board, window);
 }
 
 void BM_PaintAfterPathsDropped(benchmark::State& state)
@@ -226,15 +214,10 @@ void BM_PaintAfterPathsDropped(benchmark::State& state)
     PaintDesign design(100, 50, 20, false);
     platform::qt::RasterDC window(Width, Height);
     CPieceArray* array = Design().PieceArray.get();
-    double total = 0.0;
-    for (auto _ : state) {
+    TimePaints(state, *design.board, window, [array] {
         for (int i = 0; i < array->GetSize(); ++i)
             array->GetAt(i)->InvalidatePaths();
-        const auto start = std::chrono::steady_clock::now();
-        design.board->OnPaint(window);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    ReportFrame(state, total);
+    });
 }
 
 // The plain drawing runs first, so that the cached paint can print its ratio.
