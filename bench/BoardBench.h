@@ -17,11 +17,7 @@ inline void InstallQtMemoryCanvas()
     // the peer goes first, or the board would paint straight onto the window.
     platform::Backend();
     platform::PictureSurfaces surfaces;
-    surfaces.memory = [](platform::Size size) {
-        auto dc = std::make_unique<platform::qt::RasterDC>(size.cx, size.cy);
-        platform::qt::RasterDC* raw = dc.get();
-        return platform::MemoryCanvas{std::move(dc), [raw] { return raw->ToBitmap(); }};
-    };
+    surfaces.memory = platform::qt::RasterMemoryCanvas;
     platform::SetPictureSurfaces(surfaces);
 }
 

@@ -43,7 +43,9 @@ std::optional<std::vector<uint8_t>> Vector(Size size, const std::function<void(D
     return dc.Bytes();
 }
 
-MemoryCanvas Memory(Size size)
+}  // namespace
+
+MemoryCanvas RasterMemoryCanvas(Size size)
 {
     auto dc = std::make_unique<RasterDC>(size.cx, size.cy);
     if (dc->Width() <= 0)
@@ -51,6 +53,8 @@ MemoryCanvas Memory(Size size)
     RasterDC* raw = dc.get();
     return {std::move(dc), [raw] { return raw->ToBitmap(); }};
 }
+
+namespace {
 
 std::optional<Bitmap> Svg(const std::string& svg, Size size)
 {
@@ -86,7 +90,7 @@ QImage RenderSvgImage(const std::string& svg, QSize size)
 
 void InstallPictureSurfaces()
 {
-    SetPictureSurfaces({Raster, Vector, Memory, Svg});
+    SetPictureSurfaces({Raster, Vector, RasterMemoryCanvas, Svg});
     SetPdfSurfaceFactory(PdfSurfaceOn<PdfDC>);
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/gdi.h"
+#include "platform/picture.h"
 #include "platform/printer.h"
 
 namespace platform::qt {
@@ -160,5 +161,9 @@ private:
 bool RenderToPdf(const std::string& path, Size page, const std::function<void(DC&)>& draw, int dpi = 96);
 bool RenderToSvg(const std::string& path, Size size, const std::function<void(DC&)>& draw, int dpi = 96);
 bool RenderToPng(const std::string& path, Size size, const std::function<void(DC&)>& draw);
+
+// A memory canvas drawn by a RasterDC, as the Qt backend makes them (empty for an empty
+// size); tests and benchmarks install it over the headless peer's surfaces.
+MemoryCanvas RasterMemoryCanvas(Size size);
 
 }  // namespace platform::qt

@@ -331,11 +331,7 @@ TEST_F(BoardPictureTest, EditsThroughTheProgramAndTheirUndoShowInTheNextPaint)
     // The dialogs answer through the headless peer; the canvas stays a Qt picture.
     platform::headless::Install();
     platform::PictureSurfaces surfaces;
-    surfaces.memory = [](platform::Size size) {
-        auto dc = std::make_unique<platform::qt::RasterDC>(size.cx, size.cy);
-        platform::qt::RasterDC* raw = dc.get();
-        return platform::MemoryCanvas{std::move(dc), [raw] { return raw->ToBitmap(); }};
-    };
+    surfaces.memory = platform::qt::RasterMemoryCanvas;
     platform::SetPictureSurfaces(surfaces);
     ModelHooks().SavePieceForUndo = [](int index, int kind, Celement* piece) {
         GetUndoManager()->SavePiece(index, kind, piece);
