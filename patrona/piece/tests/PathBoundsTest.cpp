@@ -233,19 +233,6 @@ TEST_F(PathBoundsTest, ExactBoundsHoldTheCurveAndLieInsideTheControlPointBox)
     }
 }
 
-// Every curve run of the path gets its curve piece, as a drawing of it as curves keeps them.
-void KeepEveryCurvePiece(CContourPath& path)
-{
-    const int n = path.GetCount();
-    for (int i = 0; i < n; ++i) {
-        const int next = (i + 1) % n;
-        if (!path.CurveFlags[size_t(i)] && !path.CurveFlags[size_t(next)])
-            continue;
-        const int k = path.CurveFlags[size_t(next)] ? next : i;
-        path.GetCurvePiece(path.PrevCornerIndex(k), path.NextCornerIndex(k));
-    }
-}
-
 // Bounds worked out without curve pieces are the bounds worked out from the pieces, to the
 // bit: short runs of points apart that no piece holds are solved on the stack and leave no
 // piece; a run too long for the stack, or with points merged, still takes its piece.
@@ -253,25 +240,9 @@ TEST_F(PathBoundsTest, BoundsWithoutCurvePiecesAreTheSameToTheBit)
 {
     auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     std::mt19937 random(7);
-    std::uniform_real_distribution<double> coordinate(-40.0, 40.0);
     for (int trial = 0; trial < 60; ++trial) {
-        const bool longRun = trial % 6 == 5, merged = trial % 6 == 4;
-        const int n = longRun ? 90 : 4 + int(random() % 30u);
-        const int closed = trial % 2;
-        std::vector<double> x, y;
-        std::vector<int> flags;
-        for (int i = 0; i < n; ++i) {
-            x.push_back(longRun ? 30 * std::cos(0.07 * i) : coordinate(random));
-            y.push_back(longRun ? 20 * std::sin(0.07 * i) : coordinate(random));
-            flags.push_back(longRun ? i % 80 != 0 : random() % 3 != 0);
-        }
-        if (merged) {
-            x[2] = x[1] + 1e-4;
-            y[2] = y[1];
-            flags[1] = flags[2] = 1;
-        }
-        if (!closed)
-            flags.front() = flags.back() = 0;
+        const auto [longRun, merged, closed, x, y, flags] = MakeRandomCurveTrial(trial, random);
+        const int n = int(x.size());
         auto kept = Make(x, y, closed, flags), notKept = Make(x, y, closed, flags);
         if (trial % 3 == 2) {
             kept->StartIndex = notKept->StartIndex = int(random() % unsigned(n));

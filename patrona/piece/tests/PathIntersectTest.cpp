@@ -18,6 +18,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PathPieces.h"
+#include "patrona/piece/tests/PathMeasureTestUtil.h"
 #include "patrona/testing/PatronaTest.h"
 
 namespace {
@@ -315,41 +316,16 @@ TEST_F(PathIntersectTest, CurveRunsSplitIntoMonotonePieces)
 TEST_F(PathIntersectTest, PiecesCutWithoutCurvePiecesAreTheSameToTheBit)
 {
     auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    auto keepEveryPiece = [](CContourPath& path) {
-        const int n = path.GetCount();
-        for (int i = 0; i < n; ++i) {
-            const int next = (i + 1) % n;
-            if (path.CurveFlags[size_t(i)] || path.CurveFlags[size_t(next)]) {
-                const int k = path.CurveFlags[size_t(next)] ? next : i;
-                path.GetCurvePiece(path.PrevCornerIndex(k), path.NextCornerIndex(k));
-            }
-        }
-    };
     std::mt19937 random(11);
     std::uniform_real_distribution<double> coordinate(-40.0, 40.0);
     for (int trial = 0; trial < 60; ++trial) {
         SCOPED_TRACE(trial);
-        const bool longRun = trial % 6 == 5, merged = trial % 6 == 4;
-        const int n = longRun ? 90 : 4 + int(random() % 30u);
-        const int closed = trial % 2;
-        std::vector<double> x, y;
-        std::vector<int> flags;
-        for (int i = 0; i < n; ++i) {
-            x.push_back(longRun ? 30 * std::cos(0.07 * i) : coordinate(random));
-            y.push_back(longRun ? 20 * std::sin(0.07 * i) : coordinate(random));
-            flags.push_back(longRun ? i % 80 != 0 : random() % 3 != 0);
-        }
-        if (merged) {
-            x[2] = x[1] + 1e-4;
-            y[2] = y[1];
-            flags[1] = flags[2] = 1;
-        }
-        if (!closed)
-            flags.front() = flags.back() = 0;
+        const auto [longRun, merged, closed, x, y, flags] = MakeRandomCurveTrial(trial, random);
+        const int n = int(x.size());
         auto kept = MakePath(x, y, closed, flags), notKept = MakePath(x, y, closed, flags);
         if (trial % 3 == 2)
             kept->StartIndex = notKept->StartIndex = int(random() % unsigned(n));
-        keepEveryPiece(*kept);
+        KeepEveryCurvePiece(*kept);
         CPathPieceNode* withPieces = kept->BuildPieceList(nullptr);
         CPathPieceNode* without = notKept->BuildPieceList(nullptr);
         const CPathPieceNode *a = withPieces, *b = without;

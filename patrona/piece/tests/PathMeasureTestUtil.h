@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <vector>
 
 #include "patrona/canvas/ViewTransform.h"
@@ -129,3 +130,50 @@ public:
         return best;
     }
 };
+
+// One trial of the tests that compare what is worked out with and without the curve
+// pieces kept: every sixth trial a run of curve points too long for the stack, every sixth
+// beside it two curve points merged, the rest random points with random curve flags; odd
+// trials closed, open ones starting and ending on corners.
+struct RandomCurveTrial {
+    bool longRun = false, merged = false;
+    int closed = 0;
+    std::vector<double> x, y;
+    std::vector<int> flags;
+};
+
+inline RandomCurveTrial MakeRandomCurveTrial(int trial, std::mt19937& random)
+{
+    std::uniform_real_distribution<double> coordinate(-40.0, 40.0);
+    RandomCurveTrial t;
+    t.longRun = trial % 6 == 5;
+    t.merged = trial % 6 == 4;
+    const int n = t.longRun ? 90 : 4 + int(random() % 30u);
+    t.closed = trial % 2;
+    for (int i = 0; i < n; ++i) {
+        t.x.push_back(t.longRun ? 30 * std::cos(0.07 * i) : coordinate(random));
+        t.y.push_back(t.longRun ? 20 * std::sin(0.07 * i) : coordinate(random));
+        t.flags.push_back(t.longRun ? i % 80 != 0 : random() % 3 != 0);
+    }
+    if (t.merged) {
+        t.x[2] = t.x[1] + 1e-4;
+        t.y[2] = t.y[1];
+        t.flags[1] = t.flags[2] = 1;
+    }
+    if (!t.closed)
+        t.flags.front() = t.flags.back() = 0;
+    return t;
+}
+
+// Every curve run of the path gets its curve piece, as a drawing of it as curves keeps them.
+inline void KeepEveryCurvePiece(CContourPath& path)
+{
+    const int n = path.GetCount();
+    for (int i = 0; i < n; ++i) {
+        const int next = (i + 1) % n;
+        if (!path.CurveFlags[size_t(i)] && !path.CurveFlags[size_t(next)])
+            continue;
+        const int k = path.CurveFlags[size_t(next)] ? next : i;
+        path.GetCurvePiece(path.PrevCornerIndex(k), path.NextCornerIndex(k));
+    }
+}
