@@ -52,12 +52,15 @@ double FoldedOrNotchedReach(const PlacedItem& item, const MarkerState& m, bool a
 // extents of GetItemExtentsWithNotches, read straight from the table. Most items are
 // neither folded at a side nor notched, and their reach is their own bound; the loop keeps
 // to that and takes four running maxima, so that it runs at the pace the table streams in
-// rather than one maximum after the other.
+// rather than one maximum after the other. The scan reads pieces through the items, never
+// through the table's lock, so it takes no lock of its own (taking and dropping one writes
+// the whole table twice); a lock already taken is still carried over pieces added since.
 template <bool AlongLength>
 double UsedExtent(int skipOutside)
 {
     const MarkerState& m = Marker();
-    int wasLocked = LockAllPieces();
+    if (m.Pieces.locked)
+        LockAllPieces();
     const PlacedItem* items = m.Items.items.data();
     const int count = m.Items.count;
     const NestingWindowValues w = m.NestingWindow;
@@ -87,8 +90,6 @@ double UsedExtent(int skipOutside)
     }
     for (; i < count; ++i)
         widen(used0, reachOf(i));
-    if (!wasLocked)
-        UnlockAllPieces();
     return std::fmax(std::fmax(used0, used1), std::fmax(used2, used3));
 }
 
