@@ -47,8 +47,7 @@ struct BoardRect {
 // in one stretch, and each item starts a cache line: on large markers the table streams
 // from beyond the core's cache, and a scan of that stretch then asks for one line an item
 // instead of one or two (a 6,000-item table's first lines fit a core's cache; the whole
-// table does not). The placement and the cut chain follow, so that what outline queries
-// read stays within the first two lines.
+// table does not).
 struct alignas(64) PlacedItem {
     PieceRecord* piece = nullptr;
     double minX = 0.0;
@@ -58,10 +57,10 @@ struct alignas(64) PlacedItem {
     std::int32_t foldCode = 0;  // > 0 fold side; < 0 a group fixed together
     std::int32_t flags = 0;
     PlacementTransform transform;
-    CutSegment cutChain;
     BoardRect boardRect;
     std::int32_t bundle = 0;
     std::int32_t layers = 0;
+    CutSegment cutChain;
 };
 
 // Fold sides of the item at an index (0 for an index outside the table).
