@@ -34,6 +34,21 @@
 // binaries taking turns (medians): straight line 7.0, 8.2 and 8.8 us (old 7.5, 8.5 and
 // 8.4), on the arc 16.4, 17.2 and 17.4 (old 16.8, 17.9 and 17.4): the same within the
 // runs' spread (new over old 0.95 to 1.04 a run, medians).
+// Graphs then (load 53-58, seven runs each, old and new binaries taking turns, medians):
+// long contours 163, 183 and 239 ns a half-edge at 1,000, 10,000 and 100,000 (old 212,
+// 274 and 365), loops 0.28, 3.0 and 42 ms (old 0.32, 3.9 and 55), vs_geos 0.41, 0.33
+// and 0.23. Contour ends are merged through a hash table of their points instead of a
+// sort of all ends (the sort was the largest part of the load at 100,000 half-edges and
+// the part that grew), a vertex keeps its first four edge ids in its record (two heap
+// blocks a vertex before) and the pairing sorts a vertex's few pairs in place. What
+// still grows is memory traffic (perf at 1,000 and 100,000 half-edges: two thirds of
+// the growth is in reading the contours, which are read twice as every vertex is
+// loaded before the first edge; the rest in the graph's records): at 100,000 the
+// contours (some 750 bytes each with their segment queues) and the records are far
+// beyond the caches, and the allocator hands the graph's pages back after each run
+// and faults them in again (162, 182 and 222 ns with the heap never trimmed; asking
+// for the contours' memory ahead of use did not help). Kerning unchanged: straight
+// line 6.6, 7.2 and 7.8 us, on the arc 15.8, 16.6 and 16.2 (old the same to 1%).
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 

@@ -72,7 +72,7 @@ void BM_RubberBandMoves(benchmark::State& state)
 {
     BoardDesign design;
     SetToolMode(ToolModeDraft);
-    DraftTargetMode = 1;
+    DraftState().DraftTargetMode = 1;
     auto press = [&](int x, int y) {
         platform::MouseEvent e;
         e.kind = platform::MouseEvent::LDown;

@@ -10,8 +10,9 @@
 //   floor any drawing of them has; `vs_plain` of Cached is its time over this one), `/1`
 //   through the curves' samples between the corners, the outline as a plain drawing of it
 //   would go (`vs_samples`).
-// - Dropped: every path dropped first, as after an edit of every piece (the redraw of
-//   100 pieces in 20 sizes, 2 frames at most).
+// - Cached100x20: the repaint of 100 pieces of 50 points in 20 sizes through the same
+//   paint, without the fabric (the redraw of that design as the program draws it).
+// - Dropped: every path of that design dropped first, as after an edit of every piece.
 // The counter vs_frame is one paint over one frame (16 ms).
 //
 // Figures (2026-12, 15 shared cores under load, one thread). Until the headless peer went
@@ -57,6 +58,22 @@
 // markers now cost no more than the paint without them (22 ms). Still over the frame:
 // reading every point's state (a fifth: 200,000 points of 608 bytes, four cache lines each),
 // the window copies (a sixth), the outlines' pixels and kept calls, the fabric tiles.
+//
+// 2026-12-31, later (one core, load 22 to 57; main's build and this one alternating in the
+// same minutes, main's Cached100x20 this file built on main's libraries): each piece keeps
+// its points' state and notches between paints behind the points' mark-state stamp, its
+// points compared with the kept ones once a paint; the tiled fabric window is kept; the
+// view's settings in a kept outline's or walk's key are one number, the keys held in
+// place; a size told from the next by a point's place stays told while both size paths
+// and that point stay; a polyline from the pen goes to the pixels without a copy. Medians
+// of five: Cached with markers 19.2 to 21.1 ms -> 10.6 to 13.2 ms (mostly 11.2 to 11.8),
+// without 17.1 to 22.8 -> 10.0 to 11.1 ms; Cached100x20 5.9 to 6.1 -> 5.2 to 5.8 ms;
+// Dropped 42 to 50 -> 41 to 48 ms (the same work). Both goals (16 ms, 8 ms) met with over a
+// quarter to spare. Left, with markers: the outlines' pixels (a third: along an outline
+// nearly every pixel is a cache line of the picture of its own), the two window copies
+// (the fabric into the canvas, the canvas to the window: an eighth), the markers' pixels
+// (a tenth), the notches and internal lines drawn anew (a tenth; in Cached100x20 a
+// quarter), and reaching each size path's kept state (a path, its kept calls and walk).
 
 #include <benchmark/benchmark.h>
 
@@ -191,6 +208,19 @@ void BM_PaintPlainPolylines(benchmark::State& state)
     ReportFrame(state, total);
 }
 
+void BM_PaintCached100x20(benchmark::State& state)
+{
+    PaintDesign design(100, 50, 20, false);
+    platform::qt::RasterDC window(Width, Height);
+    double total = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        design.board->OnPaint(window);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    ReportFrame(state, total);
+}
+
 void BM_PaintAfterPathsDropped(benchmark::State& state)
 {
     PaintDesign design(100, 50, 20, false);
@@ -210,6 +240,7 @@ void BM_PaintAfterPathsDropped(benchmark::State& state)
 // The plain drawing runs first, so that the cached paint can print its ratio.
 BENCHMARK(BM_PaintPlainPolylines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintCached)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintCached100x20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintAfterPathsDropped)->Unit(benchmark::kMillisecond);
 
 }  // namespace

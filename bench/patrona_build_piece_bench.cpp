@@ -133,16 +133,16 @@ void BM_AddCell(benchmark::State& state)
         for (const platform::Point& click : design.clicks) {
             PickRegionAt(click.x, click.y);
             CContourPath* oldPath = ToolPath;
-            CSampledOutline* oldOutline = ToolPathOutline;
-            ToolSavedScratchPiece = ToolScratchPiece;
+            CSampledOutline* oldOutline = BuildPieceState().ToolPathOutline;
+            BuildPieceState().ToolSavedScratchPiece = ToolScratchPiece;
             ToolPath = nullptr;
-            ToolPathOutline = nullptr;
+            BuildPieceState().ToolPathOutline = nullptr;
             ToolScratchPiece = nullptr;
             if (oldPath) {
                 PickRegionAt(click.x + dx, click.y);
                 if (ToolPath) {
                     CContourPath* combined =
-                        CombineRegions(oldPath, ToolPath, oldOutline, ToolPathOutline, 0);
+                        CombineRegions(oldPath, ToolPath, oldOutline, BuildPieceState().ToolPathOutline, 0);
                     joined += combined != nullptr;
                     delete combined;
                 }
@@ -151,8 +151,7 @@ void BM_AddCell(benchmark::State& state)
             delete oldOutline;
             delete ToolPath;
             ToolPath = nullptr;
-            ResetBuildPieceCells();
-            ResetBuildPieceRegion();
+            ResetBuildPieceState();
             delete ToolScratchPiece;
             ToolScratchPiece = nullptr;
         }

@@ -38,6 +38,20 @@
 // allowance, 5.1-6.8 ms without (within the frame). The three presses' profile: hypot a
 // tenth (tangents and lengths), the sums of the grades, gathering the curve runs and
 // building the paths again each about 5 %, the undo step's copy of the piece 4 %.
+//
+// 2026-12-31 (machine at a load of 35 to 42, medians of 5 in 3 rounds, each beside the
+// code before): with re-seaming the three presses 11.5-11.6 ms CPU, 12.2-12.5 ms wall
+// (from 13.9-14.2 and 15.1-16.4 ms), the dart point's press 10.5-10.8 ms CPU (from
+// 12.9-13.7); Undo and Redo 5.3-5.8 ms CPU, 5.9-6.1 ms wall (from 6.3-6.5 and 6.4-6.6).
+// Without re-seaming the three presses 3.3-3.4 ms CPU (from 3.5-3.6), Undo and Redo
+// 3.5-3.8 ms (from 4.2).
+// What did it: the legs' rays crossed only with the seam spans they can meet instead of
+// the whole seam path cut into pieces once per size, the paths of all sizes built from
+// positions summed once per point (the bounds, the notches, the seam line the legs are
+// carried to), the seam walk finding its points in the contour before offsetting through
+// a grid, and the undo step's numbers read where they lie in memory. Most of what is left
+// is the seam allowance's rebuild (carrying the legs onto the seam line in every size,
+// joining the corners) and the bounds of the piece and its seam line in every size.
 
 #include <benchmark/benchmark.h>
 

@@ -50,7 +50,7 @@ struct HoverDesign {
             Design().PieceArray->GetAt(k)->RecalcBounds(0);
         SetCurrentPieceIndex(0);
         // Point number, name, kind and angle of a point.
-        BubbleInfoFlags = 0x17;
+        BubbleSettings().BubbleInfoFlags = 0x17;
         unsigned seed = 4711;
         auto next = [&seed] {
             seed = seed * 1103515245u + 12345u;

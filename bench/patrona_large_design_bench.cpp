@@ -39,6 +39,21 @@
 // of every size then builds the runs again, so the first build has to be kept. With the
 // board paint's changes of that day: 10.90 G, the picture the same; by hand at 800 pieces
 // under a load of 21, 17.8-26.9 s before and 19.3-22.9 s after, within the noise.
+// Then (2026-12-31, load 32-37 on 15 cores, `patrona --screenshot` on the 785 MB design by
+// hand, the two programs one after the other four times): 15.7-16.7 s (median 16.5 s,
+// 10.7 s user and 5.0 s system) and 5.4 GB before, 7.0-7.2 s (median 7.0 s, 5.0 s user
+// and 1.6 s system) and 2.07 GB after: a curve piece's node columns in one block, grade
+// values and reals read in blocks, the design left to the exit; short curve runs crossed
+// with a line or boxed solved on the stack and kept by no piece, and no piece built for a
+// run drawn as lines; the paths of every size filled at once (the positions summed in one
+// pass per point, the layout copied); notches, and the box of a piece about to be placed,
+// worked out along one path moved from size to size instead of caching paths that the
+// move drops. The picture is the same, byte for byte, and so is the placed design saved.
+// Preview at 800 pieces: 0.86 s before, 0.19 s after, on a design opened in 4.27 GB
+// before and 1.62 GB after, the preview adding under 1 MB. What is left (perf, 49 Hz):
+// placing about 55 % (every size's paths after the move 10 %, the base line's crossings
+// 8 %, the boxes before and after the move 10 % and 6 %, the seam partners' copies 9 %),
+// the tangent solves of crossings and boxes 15 %, reading 14 %, drawing 7 %.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

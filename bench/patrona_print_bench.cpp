@@ -10,6 +10,11 @@
 // 58 M a page. Filled with fabric (display mode 2, a picture every 20 cm, each page a
 // document of its own): 4 pages 59 ms, 16 pages 229 ms, 64 pages 838 ms, 256 pages 3.6 s;
 // per_page 13 to 15 ms, fitted O(N).
+// 2026-12-31 (machine at a load of 50 to 53, CPU time): the recorded page emptied at each
+// new page, as a printer takes the page away (before, the records of all the pages piled
+// up, and their growth took most of the time): 64 pages from 1.52-1.56 s to 196 ms, 256
+// pages from 6.05-6.07 s to 753-774 ms; per_page from 24-31 ms to 3.0-4.0 ms (most of what
+// is left is the point marks' lines going through the recording one by one).
 // Piece tables of the 50 pieces at true scale: 25 pages 14 ms, 100 pages 51 ms, 300 pages
 // 314 ms, 1,000 pages 1.02 s; fitted O(N) with 8 % RMS (per_page 0.5 to 1 ms: on small
 // paper a cell is tiled over several pages, and each tile draws the whole piece clipped).
@@ -81,8 +86,14 @@ void PrintPatternPages(benchmark::State& state, bool filled)
     platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", "/tmp");
     platform::SetPdfSurfaceFactory([](const std::string&, platform::Size px, int dpi, const std::string&) {
         platform::PdfSurface s;
-        s.dc = std::make_unique<platform::RecordingDC>(px.cx, px.cy, dpi);
-        s.newPage = [] { return true; };
+        auto dc = std::make_unique<platform::RecordingDC>(px.cx, px.cy, dpi);
+        // A printer takes each page away: the recording holds the page being printed.
+        platform::RecordingDC* page = dc.get();
+        s.dc = std::move(dc);
+        s.newPage = [page] {
+            page->Clear();
+            return true;
+        };
         s.finish = [] { return true; };
         s.discard = [] {};
         return s;
@@ -136,6 +147,12 @@ BENCHMARK(BM_PrintPatternFilled)
 // 3.6 pages a second, 12.0 MB, 19 times the peer's time and 4.4 times its size; with the
 // lines of one pen in one path and point marks as rectangles 78 pages a second, 2.07 MB,
 // 0.84 times the peer's time and 0.77 times its size (the peer: 66 pages a second, 2.70 MB).
+// 2026-12-31, the lines and point marks that lie wholly beyond a page and its clip left out
+// of the document (the pages render the same to the pixel at 30 to 600 dpi): at a load of
+// 35 to 38, from 86 to 383 pages a second; at a load of 50 to 57 (the process getting a
+// third of a core) from 26.4-26.8 to 102-104 pages a second, 0.19-0.20 times the peer's time
+// (from 0.79-0.93), 0.24 MB and 0.09 times its size (from 2.07 MB, 0.77). Left in a run:
+// drawing the point marks (two thirds) and writing the pages (a third, mostly compressing).
 void BM_PrintPatternPdf(benchmark::State& state)
 {
     static int argc = 1;

@@ -25,6 +25,13 @@
 // cached picture repaint 14.4 to 14.8 ms before (vs_plain 2.0 to 2.4), 10.1 to 13.0 ms
 // after (vs_plain 1.67 to 1.81); what is left is the pixels of the lines and the chords
 // (over half) and reaching each path's kept calls.
+//
+// 2026-12-31 (one core, load 44 to 50, alternating with main's build): the cached picture
+// repaint the same within the noise, 6.6 to 7.9 ms before and 5.9 to 8.9 ms after (1.543 G
+// -> 1.536 G instructions in DrawPathWhole over the run under callgrind: the view's
+// settings in a kept key one number, a polyline from the pen drawn without a copy). The
+// same design through the board's own paint, with its markers, notches and labels, is
+// patrona_board_paint_bench's Cached100x20: 5.2 to 5.8 ms.
 
 #include <benchmark/benchmark.h>
 

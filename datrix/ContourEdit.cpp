@@ -10,6 +10,7 @@
 #include "datrix/Contour.h"
 #include "datrix/DimensionArray.h"
 #include "datrix/GradeVal.h"
+#include "geomcore/shared/PlaneVector.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ bool Coincide(const CPointType& a, const CPointType& b)
     return std::fabs(a.x - b.x) < CContour::kCoincidence && std::fabs(a.y - b.y) < CContour::kCoincidence;
 }
 
-double Dot(const CPointType& a, const CPointType& b) { return a.x * b.x + a.y * b.y; }
+double Dot(const CPointType& a, const CPointType& b) { return ::Dot(a.x, a.y, b.x, b.y); }
 
 // Twice the area of the triangle p0, p1, p2.
 double TwiceArea(const CPointType& p0, const CPointType& p1, const CPointType& p2)

@@ -6,14 +6,11 @@
 #include "datrix/Line.h"
 #include "datrix/PointType.h"
 
-CDblRect::CDblRect(const CPointType& a, const CPointType& b) : xmin(a.x), xmax(b.x), ymin(a.y), ymax(b.y) {}
+CDblRect::CDblRect(const CPointType& a, const CPointType& b) : PlaneRect(a.x, a.y, b.x, b.y) {}
 
 CDblRect& CDblRect::operator=(const CDblRect& o)
 {
-    xmin = o.xmin;
-    xmax = o.xmax;
-    ymin = o.ymin;
-    ymax = o.ymax;
+    PlaneRect::operator=(o);
     return *this;
 }
 
@@ -25,32 +22,7 @@ CPointType CDblRect::MaxPoint() const { return CPointType(xmax, ymax, 0.0); }
 
 int CDblRect::PointInRect(const CPointType* p) const { return (InXRange(p->x) && InYRange(p->y)) ? 1 : 0; }
 
-int CDblRect::IntersectRect(const CDblRect& o) const
-{
-    return (o.xmax >= xmin && o.xmin <= xmax && o.ymax >= ymin && o.ymin <= ymax) ? 1 : 0;
-}
-
-void CDblRect::ResizeRect(const CDblRect& o)
-{
-    if (o.xmax > xmax)
-        xmax = o.xmax;
-    if (o.xmin < xmin)
-        xmin = o.xmin;
-    if (o.ymax > ymax)
-        ymax = o.ymax;
-    if (o.ymin < ymin)
-        ymin = o.ymin;
-}
-
 void CDblRect::ReSizeByPoint(const CPointType* p) { ReSizeByPoint(p->x, p->y); }
-
-void CDblRect::InflateRect(double d)
-{
-    xmin -= d;
-    ymin -= d;
-    xmax += d;
-    ymax += d;
-}
 
 void CDblRect::Move(const CPointType& v)
 {

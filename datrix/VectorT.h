@@ -3,6 +3,8 @@
 // Column vectors: M applied to v is M·v, a translation sits in the last column.
 // A * B means first A, then B (the product B·A in ordinary notation).
 
+#include "geomcore/shared/HomogeneousMatrix.h"
+
 class CGenFile;
 
 // A point of three doubles.
@@ -51,51 +53,25 @@ public:
     double w = 0.0;
 };
 
-class CMatrixT {
+class CMatrixT : public HomogeneousMatrix<CMatrixT, CVectorT> {
 public:
-    CMatrixT() { FillZeros(); }
-
-    void FillZeros();
-    void FillUnitMatrix();  // writes the diagonal only
-    void Reset();           // identity
-
     double& operator()(int r, int c) { return m[r][c]; }
     double operator()(int r, int c) const { return m[r][c]; }
 
-    // A piece of column c1 (rows r1..r2) when r1 < r2, else a piece of row r1
-    // (columns c1..c2) when c1 <= c2; other components of out are left alone.
-    void GetVec(CVectorT& out, int r1, int c1, int r2, int c2) const;
+    using HomogeneousMatrix::GetVec;
     static CVectorT GetVec(const CMatrixT* source, int r1, int c1, int r2, int c2);
 
-    void Mult(CVectorT& v) const;  // v becomes M·v
-    CVectorT operator*(const CVectorT& v) const;
-    CMatrixT operator*(const CMatrixT& b) const;  // this, then b
-    CMatrixT& operator*=(const CMatrixT& b);
-    CMatrixT operator*(double f) const;
+    void Mult(CVectorT& v) const { v = *this * v; }  // v becomes M·v
     CVectorT GetTrnsV() const;
-
-    // Builders: each overwrites this matrix and returns a copy of it.
-    CMatrixT ScaleM(CVectorT s);  // a zero scale component counts as 1
-    CMatrixT TranslateM(CVectorT t);
-    CMatrixT RotateX(double a);
-    CMatrixT RotateY(double a);
-    CMatrixT RotateZ(double a);
-    CMatrixT PerspectiveM(double d);  // diagonal (1, 1, 0, 1) and (3,2) = 1/d only
 
     // Follows this matrix by the rotation about (x, y, z) by angle w.
     CMatrixT& RotateAxis(const CVectorT& axis);
 
-    double GetMinor(int row, int col) const;
-    double Determinant() const;
-    CMatrixT Reverse() const;  // inverse; zero matrix when singular
     double* ColumnData(double* out) const;
 
     // Matrix record: the caller has read the leading tag 418.
     CGenFile& Store(CGenFile& f) const;
     CGenFile& Load(CGenFile& f);
-
-protected:
-    double m[4][4];
 };
 
 class CTransformT : public CMatrixT {
@@ -106,10 +82,30 @@ public:
     CTransformT& operator=(const CTransformT&) = default;
     CTransformT& operator=(const CMatrixT& o);
 
-    CTransformT& Translate(CVectorT t);
-    CTransformT& Scale(CVectorT s);
-    CTransformT& Perspective(double d);
-    CTransformT& Rotate(CVectorT angles);  // about x, then y, then z
-    CTransformT& RotateAxis(CVectorT axisAndAngle);
+    CTransformT& Translate(CVectorT t)
+    {
+        ThenTranslate(t);
+        return *this;
+    }
+    CTransformT& Scale(CVectorT s)
+    {
+        ThenScale(s);
+        return *this;
+    }
+    CTransformT& Perspective(double d)
+    {
+        ThenPerspective(d);
+        return *this;
+    }
+    CTransformT& Rotate(CVectorT angles)  // about x, then y, then z
+    {
+        ThenRotate(angles);
+        return *this;
+    }
+    CTransformT& RotateAxis(CVectorT axisAndAngle)
+    {
+        CMatrixT::RotateAxis(axisAndAngle);
+        return *this;
+    }
     void TransformVec(CVectorT& v) const { Mult(v); }
 };

@@ -312,9 +312,9 @@ void CBuble::OnPaint(platform::DC& dc)
     const platform::Color back = platform::GetSysColor(COLOR_INFOBK);
     const platform::Color ink = platform::GetSysColor(COLOR_INFOTEXT);
     const platform::Font oldFont = dc.SelectFont(font);
-    const platform::Brush oldBrush = dc.SelectBrush(platform::Brush{platform::BS_SOLID, back});
+    platform::PenScope penScope(&dc, platform::Pen{platform::PS_SOLID, 1, ink},
+                                platform::Brush{platform::BS_SOLID, back});
     const platform::Color oldBk = dc.SetBkColor(back);
-    const platform::Pen oldPen = dc.SelectPen(platform::Pen{platform::PS_SOLID, 1, ink});
 
     CBubleRegion shape;
     SetBubleRegion(shape);
@@ -335,8 +335,6 @@ void CBuble::OnPaint(platform::DC& dc)
     dc.SetBkMode(oldMode);
     dc.SetTextAlign(oldAlign);
 
-    dc.SelectPen(oldPen);
     dc.SetBkColor(oldBk);
-    dc.SelectBrush(oldBrush);
     dc.SelectFont(oldFont);
 }

@@ -3,32 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-int CDoubleRect::IntersectRect(const CDoubleRect& o) const
-{
-    return o.m_dXMax >= m_dXMin && o.m_dXMin <= m_dXMax && o.m_dYMax >= m_dYMin && o.m_dYMin <= m_dYMax ? 1
-                                                                                                        : 0;
-}
-
-void CDoubleRect::ResizeRect(const CDoubleRect& o)
-{
-    if (o.m_dXMin < m_dXMin)
-        m_dXMin = o.m_dXMin;
-    if (o.m_dYMin < m_dYMin)
-        m_dYMin = o.m_dYMin;
-    if (o.m_dXMax > m_dXMax)
-        m_dXMax = o.m_dXMax;
-    if (o.m_dYMax > m_dYMax)
-        m_dYMax = o.m_dYMax;
-}
-
-void CDoubleRect::InflateRect(double margin)
-{
-    m_dXMin -= margin;
-    m_dYMin -= margin;
-    m_dXMax += margin;
-    m_dYMax += margin;
-}
-
 int CDoubleRect::IntersectLineRect(const Cpoint_type& p, double angle, Cpoint_type& a, Cpoint_type& b) const
 {
     constexpr double pi = std::numbers::pi;
@@ -47,15 +21,15 @@ int CDoubleRect::IntersectLineRect(const Cpoint_type& p, double angle, Cpoint_ty
         if (!InXRange(p.x))
             return 0;
         a.x = p.x;
-        a.y = m_dYMin;
+        a.y = ymin;
         b.x = p.x;
-        b.y = m_dYMax;
+        b.y = ymax;
         return 1;
     }
     if (std::fabs(angle) < tol && InYRange(p.y)) {
-        a.x = m_dXMin;
+        a.x = xmin;
         a.y = p.y;
-        b.x = m_dXMax;
+        b.x = xmax;
         b.y = p.y;
         return 1;
     }
@@ -63,10 +37,10 @@ int CDoubleRect::IntersectLineRect(const Cpoint_type& p, double angle, Cpoint_ty
     const double k = std::tan(angle);
     const double q = p.y - k * p.x;
     // A (near) horizontal line outside the y range crosses no side: k may be 0.
-    const double xTop = k != 0.0 ? (m_dYMax - q) / k : NAN;
-    const double xBottom = k != 0.0 ? (m_dYMin - q) / k : NAN;
-    const double yLeft = k * m_dXMin + q;
-    const double yRight = k * m_dXMax + q;
+    const double xTop = k != 0.0 ? (ymax - q) / k : NAN;
+    const double xBottom = k != 0.0 ? (ymin - q) / k : NAN;
+    const double yLeft = k * xmin + q;
+    const double yRight = k * xmax + q;
     const bool top = k != 0.0 && InXRange(xTop);
     const bool bottom = k != 0.0 && InXRange(xBottom);
     const bool left = InYRange(yLeft);
@@ -74,41 +48,41 @@ int CDoubleRect::IntersectLineRect(const Cpoint_type& p, double angle, Cpoint_ty
 
     if (bottom) {
         a.x = xBottom;
-        a.y = m_dYMin;
+        a.y = ymin;
         if (top) {
             b.x = xTop;
-            b.y = m_dYMax;
+            b.y = ymax;
             return 1;
         }
         if (right) {
-            b.x = m_dXMax;
+            b.x = xmax;
             b.y = yRight;
             return 1;
         }
         if (left) {
-            b.x = m_dXMin;
+            b.x = xmin;
             b.y = yLeft;
             return 1;
         }
     }
     if (top) {
         a.x = xTop;
-        a.y = m_dYMax;
+        a.y = ymax;
         if (left) {
-            b.x = m_dXMin;
+            b.x = xmin;
             b.y = yLeft;
             return 1;
         }
         if (right) {
-            b.x = m_dXMax;
+            b.x = xmax;
             b.y = yRight;
             return 1;
         }
     }
     if (left || right) {
-        a.x = m_dXMin;
+        a.x = xmin;
         a.y = yLeft;
-        b.x = m_dXMax;
+        b.x = xmax;
         b.y = yRight;
         return 1;
     }

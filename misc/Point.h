@@ -3,7 +3,10 @@
 // function takes another. Nothing here keeps state or allocates.
 #pragma once
 
+#include <cmath>
+
 #include "geomcore/shared/InterfacePoint.h"
+#include "geomcore/shared/PlaneVector.h"
 
 class Cpoint_type {
 public:
@@ -43,6 +46,11 @@ public:
     }
     Cpoint_type operator-(const Cpoint_type& p) const { return Cpoint_type(x - p.x, y - p.y); }
 };
+
+// The products of two vectors and a vector's length (a hypotenuse, as Distance).
+inline double Dot(const Cpoint_type& u, const Cpoint_type& v) { return Dot(u.x, u.y, v.x, v.y); }
+inline double Cross(const Cpoint_type& u, const Cpoint_type& v) { return Cross(u.x, u.y, v.x, v.y); }
+inline double Length(const Cpoint_type& v) { return std::hypot(v.x, v.y); }
 
 // Angle primitives
 double myArctan2(double y, double x);

@@ -1,6 +1,9 @@
 // Homogeneous 3D value types of Misc: column vectors, translation in the last
-// column. Distinct from Datrix's CVectorT/CMatrixT/CTransformT.
+// column. Distinct from Datrix's CVectorT/CMatrixT/CTransformT, though both matrix
+// families share one arithmetic (HomogeneousMatrix).
 #pragma once
+
+#include "geomcore/shared/HomogeneousMatrix.h"
 
 class CVector {
 public:
@@ -39,38 +42,16 @@ public:
     double operator[](int i) const;
 };
 
-class CMatrix {
+class CMatrix : public HomogeneousMatrix<CMatrix, CVector> {
 public:
-    double m[4][4] = {};
-
-    CMatrix() = default;
-    CMatrix(const CMatrix&) = default;
-    CMatrix& operator=(const CMatrix&) = default;
-
-    void FillZeros();
-    // Sets the diagonal to 1 and leaves every other element as it was.
-    void FillUnitMatrix();
+    using HomogeneousMatrix::GetVec;
     // A column (r2 > r1) or a row of source, each element at the component of its index.
-    CVector GetVec(const CMatrix& source, int r1, int c1, int r2, int c2) const;
-
-    // The argument stands on the left: the result is mat * this.
-    CMatrix operator*(const CMatrix& mat) const;
-    CMatrix& operator*=(const CMatrix& mat);
-    CVector operator*(const CVector& v) const;
-    CMatrix operator*(double f) const;
-
-    // The ...M operations overwrite this matrix and return a copy of it.
-    CMatrix ScaleM(const CVector& s);
-    CMatrix TranslateM(const CVector& t);
-    CMatrix RotateX(double angle);
-    CMatrix RotateY(double angle);
-    CMatrix RotateZ(double angle);
-    CMatrix PerspectiveM(double d);
-
-    double GetMinor(int row, int column) const;
-    double Determinant() const;
-    // The inverse; a determinant of exactly 0 gives the zero matrix.
-    CMatrix Reverse() const;
+    CVector GetVec(const CMatrix& source, int r1, int c1, int r2, int c2) const
+    {
+        CVector v;
+        source.GetVec(v, r1, c1, r2, c2);
+        return v;
+    }
 };
 
 class CTransform : public CMatrix {
@@ -85,10 +66,34 @@ public:
     }
 
     // Every operation multiplies from the left: it acts after what is already there.
-    CTransform& Reset();
-    CTransform& Translate(const CVector& t);
-    CTransform& Scale(const CVector& s);
-    CTransform& Rotate(const CVector& angles);
-    CTransform& Perspective(double d);
-    CTransform& TransformVec(CVector& v);
+    CTransform& Reset()
+    {
+        CMatrix::Reset();
+        return *this;
+    }
+    CTransform& Translate(const CVector& t)
+    {
+        ThenTranslate(t);
+        return *this;
+    }
+    CTransform& Scale(const CVector& s)
+    {
+        ThenScale(s);
+        return *this;
+    }
+    CTransform& Rotate(const CVector& angles)
+    {
+        ThenRotate(angles);
+        return *this;
+    }
+    CTransform& Perspective(double d)
+    {
+        ThenPerspective(d);
+        return *this;
+    }
+    CTransform& TransformVec(CVector& v)
+    {
+        v = *this * v;
+        return *this;
+    }
 };

@@ -249,9 +249,9 @@ void cWorldDC::w_circle(double xc, double yc, double r)
     if (m_dc) {
         platform::Brush nullBrush;
         nullBrush.style = platform::BS_NULL;
-        const platform::Brush old = m_dc->SelectBrush(nullBrush);
+        platform::PenScope penScope(m_dc.get());
+        penScope.SelectBrush(nullBrush);
         m_dc->Ellipse({conv_x(xc - r), conv_y(yc + r), conv_x(xc + r), conv_y(yc - r)});
-        m_dc->SelectBrush(old);
     }
     w_move(xc, yc);
 }

@@ -269,26 +269,38 @@ protected:
     std::vector<State> m_saved;
 };
 
-// A pen (and optionally a brush) selected for a scope; what was selected before comes
-// back on every way out. No DC: nothing happens.
+// A pen, a brush, a mix mode and a text colour selected for a scope, each when asked
+// for: whatever the scope changed, and only that, comes back on every way out, as it
+// was before the scope changed it the first time. No DC: nothing happens.
 class PenScope {
 public:
-    PenScope(DC* dc, const Pen& pen) : m_dc(dc)
-    {
-        if (m_dc)
-            m_oldPen = m_dc->SelectPen(pen);
-    }
+    explicit PenScope(DC* dc) : m_dc(dc) {}
+    PenScope(DC* dc, const Pen& pen) : m_dc(dc) { SelectPen(pen); }
     PenScope(DC* dc, const Pen& pen, const Brush& brush) : PenScope(dc, pen) { SelectBrush(brush); }
     ~PenScope()
     {
         if (!m_dc)
             return;
-        m_dc->SelectPen(m_oldPen);
+        if (m_textColorSet)
+            m_dc->SetTextColor(m_oldTextColor);
+        if (m_rop2Set)
+            m_dc->SetROP2(m_oldRop2);
+        if (m_penSelected)
+            m_dc->SelectPen(m_oldPen);
         if (m_brushSelected)
             m_dc->SelectBrush(m_oldBrush);
     }
     PenScope(const PenScope&) = delete;
     PenScope& operator=(const PenScope&) = delete;
+    void SelectPen(const Pen& pen)
+    {
+        if (!m_dc)
+            return;
+        const Pen before = m_dc->SelectPen(pen);
+        if (!m_penSelected)
+            m_oldPen = before;
+        m_penSelected = true;
+    }
     void SelectBrush(const Brush& brush)
     {
         if (!m_dc)
@@ -298,12 +310,35 @@ public:
             m_oldBrush = before;
         m_brushSelected = true;
     }
+    void SetROP2(int mode)
+    {
+        if (!m_dc)
+            return;
+        const int before = m_dc->SetROP2(mode);
+        if (!m_rop2Set)
+            m_oldRop2 = before;
+        m_rop2Set = true;
+    }
+    void SetTextColor(Color colour)
+    {
+        if (!m_dc)
+            return;
+        const Color before = m_dc->SetTextColor(colour);
+        if (!m_textColorSet)
+            m_oldTextColor = before;
+        m_textColorSet = true;
+    }
 
 private:
     DC* m_dc;
     Pen m_oldPen;
     Brush m_oldBrush;
+    int m_oldRop2 = 0;
+    Color m_oldTextColor = 0;
+    bool m_penSelected = false;
     bool m_brushSelected = false;
+    bool m_rop2Set = false;
+    bool m_textColorSet = false;
 };
 
 // A DC that records what is drawn, with the settings in force, for tests.

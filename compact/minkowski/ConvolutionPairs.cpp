@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstddef>
 
+#include "geomcore/shared/PlaneVector.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 // Wider than any disagreement between atan2 and the sign of a cross product.
 constexpr double kAngleSlack = 1e-9;
-
-double Cross(double ux, double uy, double vx, double vy) { return ux * vy - uy * vx; }
 
 }  // namespace
 

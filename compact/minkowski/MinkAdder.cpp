@@ -13,8 +13,6 @@ namespace {
 
 constexpr double kTwoPi = 6.28318530717958647692;
 
-double Cross(double ux, double uy, double vx, double vy) { return ux * vy - uy * vx; }
-
 // Drops points that repeat their predecessor (the last compared with the first too).
 void DropRepeats(std::vector<InterfacePoint>& p)
 {

@@ -9,12 +9,11 @@
 
 #include "CompactTestUtil.h"
 #include "compact/minkowski/ConvolutionPairs.h"
+#include "geomcore/shared/PlaneVector.h"
 
 using namespace compacttest;
 
 namespace {
-
-double Cross(double ux, double uy, double vx, double vy) { return ux * vy - uy * vx; }
 
 std::vector<std::pair<int, int>> EveryEdgeAtEveryVertex(const Outline& edges, const Outline& vertices)
 {

@@ -57,4 +57,3 @@ int FitCircleToPieces(GeomSegment** pieces, int n, InterfacePoint& centre, doubl
 int FitCircleToPoints(const InterfacePoint* points, int n, InterfacePoint& centre, double& radius);
 int CircleThroughThreePoints(const InterfacePoint* points, InterfacePoint& centre, double& radius);
 void RmsRadius(const InterfacePoint* points, int n, const InterfacePoint& centre, double& radius);
-inline double Dot(const InterfacePoint& a, const InterfacePoint& b) { return a.x * b.x + a.y * b.y; }

@@ -115,6 +115,7 @@ bool KerningEngine::Place(KerningChain& glyph, KerningPoints& points, const Inte
     if (path.empty() || glyph.empty())
         return false;
     anchor.point = start;
+    m_placeStart = start;
     NearestOnPath(anchor);
     found = false;
     turnWithPath = turn;
@@ -139,6 +140,17 @@ bool KerningEngine::PlaceAt()
         KerningChain chain;
         BuildPolyline(*envelopePoints, chain);
         envelope.Assign(chain);
+    }
+    if (envelope.empty() && m_pathExtensions > 0) {
+        // A new line: the lengthening an earlier line put before the path goes, and the
+        // start is taken to the fitted path as an engine's first glyph has it (each
+        // line would otherwise stand on every earlier line's lengthening, and the path
+        // grow by a line each time).
+        path.erase(path.begin(), path.begin() + m_pathExtensions);
+        m_pathExtensions = 0;
+        m_pathIndexed = false;
+        anchor.point = m_placeStart;
+        NearestOnPath(anchor);
     }
     if (!envelope.empty() || NearestOnPath(anchor) >= 100000.0) {
         advance = 0.4 * previousWidth;

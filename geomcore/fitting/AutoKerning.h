@@ -150,6 +150,8 @@ private:
     void CompactStores();
     // The lines put before the path's start (path[0, count)).
     int m_pathExtensions = 0;
+    // The start the caller gave the placement under way.
+    InterfacePoint m_placeStart;
     EnvelopeChain m_pathIndex;
     bool m_pathIndexed = false;
     // Whether the caller handed back the envelope points this engine wrote last: the

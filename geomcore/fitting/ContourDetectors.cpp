@@ -1,5 +1,6 @@
 // The exported detectors and the loading of a contour list into their graphs.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -19,12 +20,67 @@ const InterfaceSegment& FirstSegment(const InterfaceContour& c)
     return *c.segments.front();
 }
 
-// A contour end for the merging of LoadGraph: its coordinates and its place (twice the
-// contour's position, plus one for its end).
-struct ContourEnd {
-    double x;
-    double y;
-    std::uint32_t place;
+// The vertices of contour ends merged on exactly equal coordinates (-0.0 and 0.0
+// alike): an open-addressing table of the points seen, each with its vertex.
+class EndMerger {
+public:
+    // Room for the vertices of ends that mostly meet in pairs or more; grows as needed.
+    explicit EndMerger(std::size_t ends)
+    {
+        std::size_t size = 16;
+        while (size < ends)
+            size *= 2;
+        m_slots.assign(size, kEmpty);
+        m_points.reserve(ends / 2);
+    }
+    // The vertex of a point seen before, else the one load makes for it.
+    template <class Load>
+    GraphId VertexOf(InterfacePoint p, Load&& load)
+    {
+        p.x += 0.0;  // -0.0 becomes 0.0
+        p.y += 0.0;
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t i = Hash(p) & mask;
+        for (; m_slots[i] != kEmpty; i = (i + 1) & mask) {
+            const Seen& q = m_points[m_slots[i]];
+            if (q.point.x == p.x && q.point.y == p.y)
+                return q.vertex;
+        }
+        const GraphId v = load();
+        m_slots[i] = static_cast<std::uint32_t>(m_points.size());
+        m_points.push_back({p, v});
+        if (2 * m_points.size() > m_slots.size())
+            Grow();
+        return v;
+    }
+
+private:
+    struct Seen {
+        InterfacePoint point;
+        GraphId vertex;
+    };
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+    static std::size_t Hash(const InterfacePoint& p)
+    {
+        std::uint64_t h = std::bit_cast<std::uint64_t>(p.x) * 0x9E3779B97F4A7C15ull;
+        h ^= std::bit_cast<std::uint64_t>(p.y) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+        h ^= h >> 31;
+        h *= 0xBF58476D1CE4E5B9ull;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+    void Grow()
+    {
+        m_slots.assign(2 * m_slots.size(), kEmpty);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t k = 0; k < m_points.size(); ++k) {
+            std::size_t i = Hash(m_points[k].point) & mask;
+            while (m_slots[i] != kEmpty)
+                i = (i + 1) & mask;
+            m_slots[i] = static_cast<std::uint32_t>(k);
+        }
+    }
+    std::vector<std::uint32_t> m_slots;  // indices into m_points, at most half of them used
+    std::vector<Seen> m_points;
 };
 
 template <class Engine>
@@ -71,49 +127,33 @@ bool InterfaceDetectBase::LoadGraph(ContourList& list, const LongPoint* ids)
         }
         return true;
     }
-    // Ends of exactly equal coordinates are one vertex (-0.0 and 0.0 alike), numbered in
-    // the order the ends first occur: the ends sorted by coordinates, each run of equal
-    // ones named by its first place.
+    // Ends of exactly equal coordinates are one vertex (-0.0 and 0.0 alike), loaded at
+    // the coordinates of its first end: vertices are numbered in the order the ends first
+    // occur (each contour's start before its end), all of them before the first edge.
     if (list.size() > 0x7FFFFFFFu / 2)
         ThrowAlgoException(AlgoInvalidInput);  // more ends than vertex ids
-    std::vector<ContourEnd> ends;
-    ends.reserve(2 * list.size());
-    for (InterfaceContour* c : list) {
-        if (c == nullptr)
-            ThrowAlgoException(AlgoInvalidInput);
-        const InterfacePoint a = FirstSegment(*c).start;
-        const InterfacePoint b = c->segments.back()->end;
-        if (std::isnan(a.x) || std::isnan(a.y) || std::isnan(b.x) || std::isnan(b.y))
-            ThrowAlgoException(AlgoInvalidInput);
-        const auto place = static_cast<std::uint32_t>(ends.size());
-        ends.push_back({a.x, a.y, place});
-        ends.push_back({b.x, b.y, place + 1});
-    }
-    std::sort(ends.begin(), ends.end(), [](const ContourEnd& p, const ContourEnd& q) {
-        if (p.x != q.x)
-            return p.x < q.x;
-        if (p.y != q.y)
-            return p.y < q.y;
-        return p.place < q.place;
-    });
-    std::vector<std::uint32_t> firstOf(ends.size());  // place -> first place of its point
-    std::vector<std::uint32_t> firsts;                // the first place of every point
-    for (std::size_t i = 0; i < ends.size();) {
-        std::size_t j = i;
-        while (j < ends.size() && ends[j].x == ends[i].x && ends[j].y == ends[i].y)
-            firstOf[ends[j++].place] = ends[i].place;
-        firsts.push_back(ends[i].place);
-        i = j;
-    }
-    std::sort(firsts.begin(), firsts.end());
-    std::vector<GraphId> vertexAt(ends.size(), -1);  // first place -> vertex
-    for (std::uint32_t place : firsts) {
-        const InterfaceContour& c = *list[place / 2];
-        const InterfacePoint p = place % 2 == 0 ? c.segments.front()->start : c.segments.back()->end;
-        vertexAt[place] = LoadVertex(p.x, p.y);
+    std::vector<GraphId> endVertex;            // contour i's ends at 2i and 2i + 1
+    endVertex.reserve(2 * list.size());
+    {
+        EndMerger merger(2 * list.size());
+        InterfacePoint lastEnd;
+        for (const InterfaceContour* c : list) {
+            if (c == nullptr)
+                ThrowAlgoException(AlgoInvalidInput);
+            const InterfacePoint a = FirstSegment(*c).start;
+            const InterfacePoint b = c->segments.back()->end;
+            if (std::isnan(a.x) || std::isnan(a.y) || std::isnan(b.x) || std::isnan(b.y))
+                ThrowAlgoException(AlgoInvalidInput);
+            // A contour that starts where the one before ended (a chain) needs no look-up.
+            const bool chained = !endVertex.empty() && a.x == lastEnd.x && a.y == lastEnd.y;
+            endVertex.push_back(chained ? endVertex.back()
+                                        : merger.VertexOf(a, [&] { return LoadVertex(a.x, a.y); }));
+            endVertex.push_back(merger.VertexOf(b, [&] { return LoadVertex(b.x, b.y); }));
+            lastEnd = b;
+        }
     }
     for (std::size_t i = 0; i < list.size(); ++i)
-        LoadEdge(vertexAt[firstOf[2 * i]], vertexAt[firstOf[2 * i + 1]], *list[i]);
+        LoadEdge(endVertex[2 * i], endVertex[2 * i + 1], *list[i]);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The long-contour engine: edges paired at each vertex by turning cost, chains read out.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "geomcore/fitting/ContourDetectors.h"
 #include "geomcore/kernel/GeomVector.h"
@@ -54,16 +55,23 @@ void DetectLongContours::PairAtVertices()
     std::vector<JoinCandidate> candidates;
     for (const VertexRecord& v : vertices) {
         candidates.clear();
-        const std::vector<GraphId>& ids = v.edgeIds;
+        const EdgeIdList& ids = v.edgeIds;
         for (std::size_t i = 0; i < ids.size(); ++i)
             for (std::size_t j = i + 1; j < ids.size(); ++j) {
                 const double c = JoinCost(ids[i], ids[j]);
                 if (c != -1.0)
                     candidates.push_back({c, ids[i], ids[j]});
             }
-        // Equal costs keep the order the pairs were listed in.
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [](const JoinCandidate& x, const JoinCandidate& y) { return x.cost < y.cost; });
+        // Equal costs keep the order the pairs were listed in; the few pairs of a usual
+        // vertex are sorted in place, without the merge sort's buffer.
+        const auto cheaper = [](const JoinCandidate& x, const JoinCandidate& y) { return x.cost < y.cost; };
+        if (candidates.size() <= 16) {
+            for (std::size_t i = 1; i < candidates.size(); ++i)
+                for (std::size_t j = i; j > 0 && cheaper(candidates[j], candidates[j - 1]); --j)
+                    std::swap(candidates[j], candidates[j - 1]);
+        } else {
+            std::stable_sort(candidates.begin(), candidates.end(), cheaper);
+        }
         for (const JoinCandidate& c : candidates)
             Join(c.first, c.second);
     }

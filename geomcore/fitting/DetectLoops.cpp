@@ -155,7 +155,7 @@ void DetectLoops::TraceLoops(IdLists& loops, IdLists& singles)
         const auto v = static_cast<GraphId>(i);
         if (!IsValidVertex(v))
             continue;
-        const std::vector<GraphId>& around = vertices[i].edgeIds;
+        const EdgeIdList& around = vertices[i].edgeIds;
         for (std::size_t k = around.size(); k-- > 0;) {
             const GraphId e = around[k];
             if (IsValidEdge(e) && edgeData[static_cast<std::size_t>(e)].used)

@@ -36,9 +36,6 @@ GraphId GraphDB::AddVertex(DataClass* data)
 {
     VertexRecord& r = vertices.emplace_back();
     r.data = data;
-    // Room for the usual few edges at once.
-    r.edgeIds.reserve(4);
-    r.inIds.reserve(4);
     ++liveVertexCount;
     return static_cast<GraphId>(vertices.size() - 1);
 }
@@ -119,7 +116,7 @@ void GraphDB::RemoveVertex(GraphId id, bool deleteData)
         --liveEdgeCount;
     }
     // Entering edges leave their tails' lists.
-    const std::vector<GraphId> entering = v.inIds;
+    const EdgeIdList entering = v.inIds;
     for (GraphId e : entering)
         if (!edges[static_cast<std::size_t>(e)].removed)
             RemoveEdgeAt(e, false);

@@ -4,8 +4,11 @@
 // carrying a payload the store does not own. An edge is listed at its tail vertex;
 // the store also keeps, for itself, the edges entering each vertex, so that removing
 // a vertex costs its own edges rather than a pass over every edge.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <utility>
 #include <vector>
 
 using GraphId = int32_t;
@@ -52,11 +55,101 @@ public:
     GraphId rank = -1;
 };
 
+// The edge ids at a vertex, in order: the first few kept in the list itself (most
+// vertices have no more), the rest on the heap.
+class EdgeIdList {
+public:
+    using value_type = GraphId;
+    using iterator = GraphId*;
+    using const_iterator = const GraphId*;
+
+    EdgeIdList() = default;
+    EdgeIdList(const EdgeIdList& other) { Append(other); }
+    EdgeIdList& operator=(const EdgeIdList& other)
+    {
+        if (this != &other) {
+            EdgeIdList copy(other);
+            *this = std::move(copy);
+        }
+        return *this;
+    }
+    EdgeIdList(EdgeIdList&& other) noexcept { Take(other); }
+    EdgeIdList& operator=(EdgeIdList&& other) noexcept
+    {
+        if (this != &other)
+            Take(other);
+        return *this;
+    }
+    ~EdgeIdList() = default;
+
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    GraphId* begin() { return Ids(); }
+    GraphId* end() { return Ids() + m_size; }
+    const GraphId* begin() const { return Ids(); }
+    const GraphId* end() const { return Ids() + m_size; }
+    GraphId& operator[](std::size_t i) { return Ids()[i]; }
+    const GraphId& operator[](std::size_t i) const { return Ids()[i]; }
+    GraphId front() const { return Ids()[0]; }
+    GraphId back() const { return Ids()[m_size - 1]; }
+    // Nothing changes when the room cannot be had (std::bad_alloc).
+    void push_back(GraphId id)
+    {
+        if (m_size == m_capacity)
+            Grow();
+        Ids()[m_size++] = id;
+    }
+    void pop_back() { --m_size; }
+    void clear() { m_size = 0; }
+    GraphId* erase(GraphId* at)
+    {
+        std::copy(at + 1, end(), at);
+        --m_size;
+        return at;
+    }
+    friend bool operator==(const EdgeIdList& a, const std::vector<GraphId>& b)
+    {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    static constexpr std::uint32_t kInPlace = 4;
+    GraphId* Ids() { return m_heap ? m_heap.get() : m_inPlace; }
+    const GraphId* Ids() const { return m_heap ? m_heap.get() : m_inPlace; }
+    void Grow()
+    {
+        const std::uint32_t capacity = 2 * m_capacity;
+        std::unique_ptr<GraphId[]> ids(new GraphId[capacity]);
+        std::copy(begin(), end(), ids.get());
+        m_heap = std::move(ids);
+        m_capacity = capacity;
+    }
+    void Append(const EdgeIdList& other)
+    {
+        for (GraphId id : other)
+            push_back(id);
+    }
+    void Take(EdgeIdList& other)
+    {
+        m_heap = std::move(other.m_heap);
+        m_size = other.m_size;
+        m_capacity = other.m_capacity;
+        std::copy(other.m_inPlace, other.m_inPlace + kInPlace, m_inPlace);
+        other.m_size = 0;
+        other.m_capacity = kInPlace;
+    }
+
+    std::uint32_t m_size = 0;
+    std::uint32_t m_capacity = kInPlace;
+    GraphId m_inPlace[kInPlace] = {};
+    std::unique_ptr<GraphId[]> m_heap;
+};
+
 struct VertexRecord {
     bool removed = false;
-    std::vector<GraphId> edgeIds;  // edges whose tail this is
+    EdgeIdList edgeIds;  // edges whose tail this is
     DataClass* data = nullptr;
-    std::vector<GraphId> inIds;  // edges whose head this is (the store's own index)
+    EdgeIdList inIds;  // edges whose head this is (the store's own index)
 };
 
 struct EdgeRecord {

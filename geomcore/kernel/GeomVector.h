@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "geomcore/shared/AlgoException.h"
+#include "geomcore/shared/PlaneVector.h"
 #include "geomcore/kernel/InterfaceRecords.h"
 
 inline constexpr double GeomTwoPi = 6.283185307179586;
@@ -33,9 +34,12 @@ inline bool operator==(const InterfacePoint& a, const InterfacePoint& b) { retur
 inline InterfacePoint AddVectors(const InterfacePoint& u, const InterfacePoint& v) { return u + v; }
 inline InterfacePoint AddPoints(const InterfacePoint& u, const InterfacePoint& v) { return u + v; }
 inline InterfacePoint SubtractVectors(const InterfacePoint& u, const InterfacePoint& v) { return u - v; }
-inline double DotProduct(const InterfacePoint& u, const InterfacePoint& v) { return u.x * v.x + u.y * v.y; }
-// u.x*v.y - u.y*v.x: positive when v turns counter-clockwise from u.
-inline double CrossProduct(const InterfacePoint& u, const InterfacePoint& v) { return u.x * v.y - u.y * v.x; }
+inline double DotProduct(const InterfacePoint& u, const InterfacePoint& v) { return Dot(u.x, u.y, v.x, v.y); }
+// Positive when v turns counter-clockwise from u.
+inline double CrossProduct(const InterfacePoint& u, const InterfacePoint& v)
+{
+    return Cross(u.x, u.y, v.x, v.y);
+}
 
 InterfacePoint ScaleVector(double k, InterfacePoint v);
 double SquaredLength(const InterfacePoint& v);

@@ -13,12 +13,10 @@
 
 namespace {
 
-double Cross(const InterfacePoint& p, const InterfacePoint& q) { return p.x * q.y - q.x * p.y; }
-
 // Twice the signed area of the triangle p q r.
 double Area2(const InterfacePoint& p, const InterfacePoint& q, const InterfacePoint& r)
 {
-    return Cross(p, q) - Cross(p, r) + Cross(q, r);
+    return CrossProduct(p, q) - CrossProduct(p, r) + CrossProduct(q, r);
 }
 
 // Convex hull of up to four points, counter-clockwise, collinear points left out.

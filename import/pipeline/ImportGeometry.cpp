@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "import/pipeline/ImportProgress.h"
+#include "misc/Point.h"
 
 namespace {
 
 constexpr double Pi = 3.141592653589793;
-
-double Cross(double ux, double uy, double vx, double vy) { return ux * vy - uy * vx; }
 
 // The line a x + b y + c = 0 through two points, (a, b) a unit normal.
 void LineAbc(double x1, double y1, double x2, double y2, double* a, double* b, double* c)

@@ -5,12 +5,11 @@
 
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportProgress.h"
+#include "misc/Point.h"
 
 namespace {
 
 constexpr double Pi = 3.141592653589793;
-
-double Cross(double ux, double uy, double vx, double vy) { return ux * vy - uy * vx; }
 
 // The difference of two directions folded into 0 .. pi.
 double FoldedAngle(double ux, double uy, double vx, double vy)

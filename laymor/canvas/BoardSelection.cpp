@@ -192,13 +192,11 @@ int SelectWholeGroups()
 
 void DrawDottedXorRect(platform::DC& dc, const platform::Rect& r)
 {
-    const int rop = dc.SetROP2(platform::R2_NOT);
-    const platform::Pen pen = dc.SelectPen(platform::Pen{platform::PS_DOT, 1, platform::RGB(0, 0, 0)});
+    platform::PenScope penScope(&dc, platform::Pen{platform::PS_DOT, 1, platform::RGB(0, 0, 0)});
+    penScope.SetROP2(platform::R2_NOT);
     const platform::Rect n = NormalisedRect(r);
     dc.Polyline(
         {{n.left, n.top}, {n.right, n.top}, {n.right, n.bottom}, {n.left, n.bottom}, {n.left, n.top}});
-    dc.SelectPen(pen);
-    dc.SetROP2(rop);
 }
 
 void BeginRubberBand(int x, int y)

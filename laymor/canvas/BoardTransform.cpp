@@ -205,10 +205,10 @@ void WorldCircle(platform::DC& dc, double cx, double cy, double r)
 {
     platform::Brush hollow;
     hollow.style = platform::BS_NULL;
-    platform::Brush previous = dc.SelectBrush(hollow);
+    platform::PenScope hollowScope(&dc);
+    hollowScope.SelectBrush(hollow);
     dc.Ellipse(
         {WorldToScreenX(cx - r), WorldToScreenY(cy + r), WorldToScreenX(cx + r), WorldToScreenY(cy - r)});
-    dc.SelectBrush(previous);
     BoardTransform().currentX = cx;
     BoardTransform().currentY = cy;
 }

@@ -382,7 +382,7 @@ void CHolesDialog::OnDrawItem(platform::DrawItem& item)
     platform::DC& dc = *item.dc;
     dc.FillRect(item.rcItem, platform::RGB(255, 255, 255));
     SetPiecePreviewTransform(dc, item.rcItem, r, m_zoom.centreX, m_zoom.centreY, m_zoom.factor);
-    const platform::Pen old = dc.SelectPen(platform::Pen{platform::PS_SOLID, 1, platform::RGB(0, 0, 0)});
+    platform::PenScope penScope(&dc, platform::Pen{platform::PS_SOLID, 1, platform::RGB(0, 0, 0)});
     DrawOutlinePolyline(dc, r, r->isOpen ? 0 : 1);
     double x0, y0, x1, y1;
     GetPieceBounds(r, &x0, &y0, &x1, &y1);
@@ -403,7 +403,6 @@ void CHolesDialog::OnDrawItem(platform::DrawItem& item)
         dc.SelectPen(platform::Pen{platform::PS_SOLID, 2, platform::RGB(255, 0, 0)});
         DrawEntry(dc, t.current, arrow, numbers, t.level);
     }
-    dc.SelectPen(old);
     CallDisplay(DisplayHooks().UpdateBoardTransform);
 }
 

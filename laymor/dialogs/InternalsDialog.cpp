@@ -626,7 +626,7 @@ void CSpecialsDlg::OnDrawItem(platform::DrawItem& item)
     const platform::Rect frame = item.rcItem;
     dc.FillRect(frame, platform::RGB(255, 255, 255));
     SetPiecePreviewTransform(dc, frame, r, m_zoom.centreX, m_zoom.centreY, m_zoom.factor);
-    const platform::Pen oldPen = dc.SelectPen(platform::Pen{platform::PS_SOLID, 1, platform::RGB(0, 0, 0)});
+    platform::PenScope penScope(&dc, platform::Pen{platform::PS_SOLID, 1, platform::RGB(0, 0, 0)});
     dc.SetTextColor(platform::RGB(0, 0, 255));
     DrawOutlinePolyline(dc, r, r->isOpen ? 0 : 1);
     const int count = Count();
@@ -659,7 +659,6 @@ void CSpecialsDlg::OnDrawItem(platform::DrawItem& item)
         dc.SelectPen(platform::Pen{platform::PS_SOLID, 2, platform::RGB(255, 0, 0)});
         DrawPreviewInternal(dc, *shown, std::min(x1 - x0, y1 - y0) / 40.0);
     }
-    dc.SelectPen(oldPen);
     CallDisplay(DisplayHooks().UpdateBoardTransform);
 }
 

@@ -24,6 +24,7 @@
 #include "laymor/output/DrawColors.h"
 #include "lumdialogs/LumUnits.h"
 #include "misc/EmailSupport.h"
+#include "misc/Point.h"
 #include "platform/messagebox.h"
 #include "platform/resources.h"
 #include "tablix/ExcelSupp.h"
@@ -59,8 +60,6 @@ struct InternalTally {
     std::array<std::array<double, 3>, 6> notchLengths{};
     std::array<int, 6> notchKinds{};
 };
-
-double Distance(double x0, double y0, double x1, double y1) { return std::hypot(x1 - x0, y1 - y0); }
 
 int NotchSlot(int kind)
 {

@@ -118,11 +118,10 @@ void CElementWnd::Paint(platform::DC& dc, const platform::Rect& client)
     dc.FillRect(client, platform::GetSysColor(platform::COLOR_WINDOW));
     if (m_world == nullptr)
         return;
-    const platform::Pen old =
-        dc.SelectPen({platform::PS_SOLID, 1, platform::GetSysColor(platform::COLOR_WINDOWTEXT)});
+    platform::PenScope penScope(
+        &dc, platform::Pen{platform::PS_SOLID, 1, platform::GetSysColor(platform::COLOR_WINDOWTEXT)});
     m_dialog->Texts().DrawAll(&dc, *m_world, m_dialog->CurrentText());
     DrawOutline(m_dialog->Piece(), &dc);
-    dc.SelectPen(old);
 }
 
 void CElementWnd::OnLButtonDown(unsigned keys, platform::Point p)

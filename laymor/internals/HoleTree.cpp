@@ -31,7 +31,7 @@ struct Pt {
     double x, y;
 };
 
-double Cross(Pt o, Pt a, Pt b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+double Cross(Pt o, Pt a, Pt b) { return ::Cross(a.x - o.x, a.y - o.y, b.x - o.x, b.y - o.y); }
 
 bool SegmentsCross(Pt a, Pt b, Pt c, Pt d)
 {

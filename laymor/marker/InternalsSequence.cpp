@@ -19,11 +19,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kFar = 1e35;
 constexpr double kNotPicked = 1000000.0;
 
-struct Point2 {
-    double x = 0.0, y = 0.0;
-};
-
-double Dist(Point2 a, Point2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+using Point2 = Cpoint_type;
 
 Point2 OutlinePoint(const PieceRecord* r, int index)
 {
@@ -90,12 +86,12 @@ double DistanceAlongOutline(const PieceRecord* piece, const InternalObject& o)
         const double d = tfDistPointLine(a.x, a.y, b.x, b.y, o.x, o.y, &fx, &fy, &where, 0.001);
         if (d <= reach) {
             if (where == 0)
-                sum += Dist(a, {fx, fy});
+                sum += Distance(a, {fx, fy});
             else if (where == 2)
-                sum += Dist(a, b);
+                sum += Distance(a, b);
             return sum;
         }
-        sum += Dist(a, b);
+        sum += Distance(a, b);
     }
     return sum;
 }
@@ -171,10 +167,10 @@ void SequenceInternalsForCutting(PieceRecord* piece)
             } else if (o.kind == InternalContour && (o.contour == nullptr || o.contour->pointCount <= 0)) {
                 distance = 0.0;
             } else {
-                distance = Dist(head, EntryPoint(o));
+                distance = Distance(head, EntryPoint(o));
                 if (o.kind == InternalLine || o.kind == InternalPleat || o.kind == InternalArc) {
                     const Point2 far = o.kind == InternalArc ? ArcPoint(o, o.y2) : Point2{o.x2, o.y2};
-                    const double back = Dist(head, far);
+                    const double back = Distance(head, far);
                     if (back < distance)
                         distance = back, reversed = true;
                 }
@@ -226,7 +222,7 @@ void SequenceHolesForCutting(PieceRecord* piece)
             const PieceRecord* h = holes[static_cast<std::size_t>(c)];
             if (h == nullptr || h->pointCount <= 0)
                 continue;
-            const double d = Dist(head, CutStart(h));
+            const double d = Distance(head, CutStart(h));
             if (h->toolLayer < bestTool || (h->toolLayer == bestTool && d < bestDistance))
                 best = c, bestTool = h->toolLayer, bestDistance = d;
         }
@@ -267,7 +263,7 @@ double DistanceToInternal(const InternalObject& o, PlacementTransform* placement
             return std::fabs(std::hypot(px - xs[0], py - ys[0]) - radius);
         const Point2 s{xs[0] + radius * std::cos(start), ys[0] + radius * std::sin(start)};
         const Point2 e{xs[0] + radius * std::cos(end), ys[0] + radius * std::sin(end)};
-        return std::min(Dist({px, py}, s), Dist({px, py}, e));
+        return std::min(Distance({px, py}, s), Distance({px, py}, e));
     }
     case InternalContour: {
         double best = std::hypot(px - xs[0], py - ys[0]);

@@ -13,6 +13,8 @@
 #include "laymor/marker/Placement.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
+#include "geomcore/shared/PlaneVector.h"
+#include "misc/DoubleRect.h"
 
 namespace laymor {
 
@@ -24,18 +26,14 @@ constexpr double kEps = 0.001;
 // after this many turns (contact is reached long before).
 constexpr int kMaxSettleTurns = 48;
 
-struct Box {
-    double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    double W() const { return maxX - minX; }
-    double H() const { return maxY - minY; }
-};
+using Box = CDoubleRect;
 
 Box BoxOf(const std::vector<InterfacePoint>& p)
 {
     Box b{p[0].x, p[0].y, p[0].x, p[0].y};
     for (const InterfacePoint& q : p) {
-        b.minX = std::min(b.minX, q.x), b.maxX = std::max(b.maxX, q.x);
-        b.minY = std::min(b.minY, q.y), b.maxY = std::max(b.maxY, q.y);
+        b.xmin = std::min(b.xmin, q.x), b.xmax = std::max(b.xmax, q.x);
+        b.ymin = std::min(b.ymin, q.y), b.ymax = std::max(b.ymax, q.y);
     }
     return b;
 }
@@ -46,8 +44,6 @@ Box ExtremeBox(const PieceRecord* r)
     return {p[static_cast<std::size_t>(r->minXIndex)].x, p[static_cast<std::size_t>(r->minYIndex)].y,
             p[static_cast<std::size_t>(r->maxXIndex)].x, p[static_cast<std::size_t>(r->maxYIndex)].y};
 }
-
-double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
 // How far the point travels along u before it meets the segment, at most limit.
 double SlideDistanceAgainstSegment(const InterfacePoint& p, double ux, double uy, const InterfacePoint& a,
@@ -70,7 +66,7 @@ bool PathMeetsBox(const InterfacePoint& v, double dx, double dy, const Box& b)
 {
     const double x0 = std::min(v.x, v.x + dx), x1 = std::max(v.x, v.x + dx);
     const double y0 = std::min(v.y, v.y + dy), y1 = std::max(v.y, v.y + dy);
-    return x1 >= b.minX - 1e-9 && x0 <= b.maxX + 1e-9 && y1 >= b.minY - 1e-9 && y0 <= b.maxY + 1e-9;
+    return x1 >= b.xmin - 1e-9 && x0 <= b.xmax + 1e-9 && y1 >= b.ymin - 1e-9 && y0 <= b.ymax + 1e-9;
 }
 
 struct Slider {
@@ -92,27 +88,27 @@ bool SlideIntoContact(Slider& s, double angle, double* edgeAngle)
 {
     const double ux = std::cos(angle), uy = std::sin(angle);
     Box bb = BoxOf(s.b);
-    double L = s.travel.W() + s.travel.H();
+    double L = s.travel.Width() + s.travel.Height();
     double ex = 1, ey = 0;
-    if (ux < -1e-12 && bb.minX + L * ux < s.travel.minX)
-        L = (bb.minX - s.travel.minX) / -ux, ex = 0, ey = 1;
-    if (ux > 1e-12 && bb.maxX + L * ux > s.travel.maxX)
-        L = (s.travel.maxX - bb.maxX) / ux, ex = 0, ey = 1;
-    if (uy < -1e-12 && bb.minY + L * uy < s.travel.minY)
-        L = (bb.minY - s.travel.minY) / -uy, ex = 1, ey = 0;
-    if (uy > 1e-12 && bb.maxY + L * uy > s.travel.maxY)
-        L = (s.travel.maxY - bb.maxY) / uy, ex = 1, ey = 0;
+    if (ux < -1e-12 && bb.xmin + L * ux < s.travel.xmin)
+        L = (bb.xmin - s.travel.xmin) / -ux, ex = 0, ey = 1;
+    if (ux > 1e-12 && bb.xmax + L * ux > s.travel.xmax)
+        L = (s.travel.xmax - bb.xmax) / ux, ex = 0, ey = 1;
+    if (uy < -1e-12 && bb.ymin + L * uy < s.travel.ymin)
+        L = (bb.ymin - s.travel.ymin) / -uy, ex = 1, ey = 0;
+    if (uy > 1e-12 && bb.ymax + L * uy > s.travel.ymax)
+        L = (s.travel.ymax - bb.ymax) / uy, ex = 1, ey = 0;
     L = std::max(L, 0.0);
     const int na = static_cast<int>(s.a.size()), nb = static_cast<int>(s.b.size());
     std::vector<InterfacePoint> byXB = s.b;
     std::sort(byXB.begin(), byXB.end(),
               [](const InterfacePoint& p, const InterfacePoint& q) { return p.x < q.x; });
     // Only edges that the swept box of B reaches can stop it.
-    const Box swept{std::min(bb.minX, bb.minX + L * ux), std::min(bb.minY, bb.minY + L * uy),
-                    std::max(bb.maxX, bb.maxX + L * ux), std::max(bb.maxY, bb.maxY + L * uy)};
+    const Box swept{std::min(bb.xmin, bb.xmin + L * ux), std::min(bb.ymin, bb.ymin + L * uy),
+                    std::max(bb.xmax, bb.xmax + L * ux), std::max(bb.ymax, bb.ymax + L * uy)};
     auto reaches = [&swept](const InterfacePoint& p, const InterfacePoint& q) {
-        return std::max(p.x, q.x) >= swept.minX - 1e-9 && std::min(p.x, q.x) <= swept.maxX + 1e-9 &&
-               std::max(p.y, q.y) >= swept.minY - 1e-9 && std::min(p.y, q.y) <= swept.maxY + 1e-9;
+        return std::max(p.x, q.x) >= swept.xmin - 1e-9 && std::min(p.x, q.x) <= swept.xmax + 1e-9 &&
+               std::max(p.y, q.y) >= swept.ymin - 1e-9 && std::min(p.y, q.y) <= swept.ymax + 1e-9;
     };
     for (int i = 0; i < na; ++i) {
         const InterfacePoint& p = s.a[static_cast<std::size_t>(i)];
@@ -121,8 +117,8 @@ bool SlideIntoContact(Slider& s, double angle, double* edgeAngle)
             continue;
         const Box edge{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
         // Only the points whose path reaches the edge's x range (by x order).
-        const double lo = edge.minX - std::max(0.0, L * ux) - 1e-9,
-                     hi = edge.maxX - std::min(0.0, L * ux) + 1e-9;
+        const double lo = edge.xmin - std::max(0.0, L * ux) - 1e-9,
+                     hi = edge.xmax - std::min(0.0, L * ux) + 1e-9;
         for (auto it = LowerX(byXB, lo); it != byXB.end() && it->x <= hi; ++it) {
             const InterfacePoint& v = *it;
             if (!PathMeetsBox(v, ux * L, uy * L, edge))
@@ -137,14 +133,14 @@ bool SlideIntoContact(Slider& s, double angle, double* edgeAngle)
         const InterfacePoint& p = s.b[static_cast<std::size_t>(i)];
         const InterfacePoint& q = s.b[static_cast<std::size_t>((i + 1) % nb)];
         // A's points come towards B's edge from within A's box swept backwards.
-        const Box back{std::min(boxA.minX, boxA.minX - L * ux), std::min(boxA.minY, boxA.minY - L * uy),
-                       std::max(boxA.maxX, boxA.maxX - L * ux), std::max(boxA.maxY, boxA.maxY - L * uy)};
-        if (std::max(p.x, q.x) < back.minX - 1e-9 || std::min(p.x, q.x) > back.maxX + 1e-9 ||
-            std::max(p.y, q.y) < back.minY - 1e-9 || std::min(p.y, q.y) > back.maxY + 1e-9)
+        const Box back{std::min(boxA.xmin, boxA.xmin - L * ux), std::min(boxA.ymin, boxA.ymin - L * uy),
+                       std::max(boxA.xmax, boxA.xmax - L * ux), std::max(boxA.ymax, boxA.ymax - L * uy)};
+        if (std::max(p.x, q.x) < back.xmin - 1e-9 || std::min(p.x, q.x) > back.xmax + 1e-9 ||
+            std::max(p.y, q.y) < back.ymin - 1e-9 || std::min(p.y, q.y) > back.ymax + 1e-9)
             continue;
         const Box edge{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
-        const double lo = edge.minX - std::max(0.0, -L * ux) - 1e-9,
-                     hi = edge.maxX - std::min(0.0, -L * ux) + 1e-9;
+        const double lo = edge.xmin - std::max(0.0, -L * ux) - 1e-9,
+                     hi = edge.xmax - std::min(0.0, -L * ux) + 1e-9;
         for (auto it = LowerX(s.byXA, lo); it != s.byXA.end() && it->x <= hi; ++it) {
             const InterfacePoint& v = *it;
             if (!PathMeetsBox(v, -ux * L, -uy * L, edge))
@@ -157,8 +153,8 @@ bool SlideIntoContact(Slider& s, double angle, double* edgeAngle)
     *edgeAngle = std::atan2(ey, ex);
     // The direction along the stopping edge towards A's centre.
     bb = BoxOf(s.b);
-    const double cx = (s.boxA.minX + s.boxA.maxX) / 2 - (bb.minX + bb.maxX) / 2;
-    const double cy = (s.boxA.minY + s.boxA.maxY) / 2 - (bb.minY + bb.maxY) / 2;
+    const double cx = (s.boxA.xmin + s.boxA.xmax) / 2 - (bb.xmin + bb.xmax) / 2;
+    const double cy = (s.boxA.ymin + s.boxA.ymax) / 2 - (bb.ymin + bb.ymax) / 2;
     if (ex * cx + ey * cy < 0)
         *edgeAngle += kPi;
     if (L < kEps)
@@ -199,13 +195,13 @@ double BestPairOffset(const std::vector<InterfacePoint>& a, const std::vector<In
                       double* offX, double* offY)
 {
     const Box A = BoxOf(a), B = BoxOf(b);
-    const double wA = A.W(), hA = A.H(), wB = B.W(), hB = B.H();
+    const double wA = A.Width(), hA = A.Height(), wB = B.Width(), hB = B.Height();
     const double alpha = std::atan2(hA + hB, wA + wB);
     double best = 0.0;
     for (int q = 0; q < 4; ++q) {
         const bool right = q == 0 || q == 3, above = q == 0 || q == 1;
-        const double dx = right ? A.maxX - B.minX + (wA + wB) : A.minX - B.maxX - (wA + wB);
-        const double dy = above ? A.maxY - B.minY + (hA + hB) : A.minY - B.maxY - (hA + hB);
+        const double dx = right ? A.xmax - B.xmin + (wA + wB) : A.xmin - B.xmax - (wA + wB);
+        const double dy = above ? A.ymax - B.ymin + (hA + hB) : A.ymin - B.ymax - (hA + hB);
         const double angle = q == 0 ? alpha + kPi : q == 1 ? -alpha : q == 2 ? alpha : kPi - alpha;
         Slider s{a, b, {}, A, a};
         std::sort(s.byXA.begin(), s.byXA.end(),
@@ -213,19 +209,19 @@ double BestPairOffset(const std::vector<InterfacePoint>& a, const std::vector<In
         for (InterfacePoint& v : s.b)
             v.x += dx, v.y += dy;
         const Box start = BoxOf(s.b);
-        s.travel.minX = right ? A.minX - wB / 2 : start.minX;
-        s.travel.maxX = right ? start.maxX : A.maxX + wB / 2;
-        s.travel.minY = above ? A.minY - hB / 2 : start.minY;
-        s.travel.maxY = above ? start.maxY : A.maxY + hB / 2;
+        s.travel.xmin = right ? A.xmin - wB / 2 : start.xmin;
+        s.travel.xmax = right ? start.xmax : A.xmax + wB / 2;
+        s.travel.ymin = above ? A.ymin - hB / 2 : start.ymin;
+        s.travel.ymax = above ? start.ymax : A.ymax + hB / 2;
         SettlePairAngle(s, angle);
         const Box moved = BoxOf(s.b);
-        const double w = std::max(A.maxX, moved.maxX) - std::min(A.minX, moved.minX);
-        const double h = std::max(A.maxY, moved.maxY) - std::min(A.minY, moved.minY);
+        const double w = std::max(A.xmax, moved.xmax) - std::min(A.xmin, moved.xmin);
+        const double h = std::max(A.ymax, moved.ymax) - std::min(A.ymin, moved.ymin);
         const double score = w * h > 0 ? 10000.0 / (w * h) : 0.0;
         if (score > best) {
             best = score;
-            *offX = moved.maxX - B.maxX;
-            *offY = moved.maxY - B.maxY;
+            *offX = moved.xmax - B.xmax;
+            *offY = moved.ymax - B.ymax;
         }
     }
     return best;
@@ -242,7 +238,7 @@ std::vector<InterfacePoint> OutlineWithNotches(const PieceRecord* piece)
 double BoxArea(const PieceRecord* p)
 {
     const Box b = ExtremeBox(p);
-    return b.W() * b.H();
+    return b.Width() * b.Height();
 }
 
 bool MaterialsMatch(const PieceRecord* p)
@@ -337,7 +333,7 @@ bool FindPairPlacement(const PieceRecord* a, const PieceRecord* b, PlacementTran
         if (o >= 4) {
             const Box tb = BoxOf(turned);
             t.flipped = 1;
-            t.mirrorY = (tb.minY + tb.maxY) / 2;
+            t.mirrorY = (tb.ymin + tb.ymax) / 2;
             for (InterfacePoint& v : turned)
                 v.y = 2 * t.mirrorY - v.y;
         }
@@ -371,7 +367,7 @@ PieceRecord* MakePairPiece(int firstIndex, int secondIndex, bool sameSizeOnly)
     const double areaA = BoxArea(A), areaB = BoxArea(B);
     if (4 * areaB < areaA || areaB > 4 * areaA)
         return nullptr;
-    if (ExtremeBox(A).H() > m.MarkerWidth / 4 || ExtremeBox(B).H() > m.MarkerWidth / 4)
+    if (ExtremeBox(A).Height() > m.MarkerWidth / 4 || ExtremeBox(B).Height() > m.MarkerWidth / 4)
         return nullptr;
     const double ra = FillRatio(A), rb = FillRatio(B);
     if (ra < kEps || rb < kEps || (ra > 0.9 && rb > 0.9))

@@ -68,11 +68,11 @@ void DrawLinesOnBoard(double x0, double y0, double x1, double y1)
     std::unique_ptr<platform::DC> dc = Board().board->GetDC();
     if (!dc)
         return;
-    platform::Pen old = dc->SelectPen({platform::PS_SOLID, 3, GetDrawColor(ColorMarkerBorders)});
+    platform::PenScope penScope(dc.get(),
+                                platform::Pen{platform::PS_SOLID, 3, GetDrawColor(ColorMarkerBorders)});
     dc->SelectClipRect(&r);
     DrawLines(*dc, x0, y0, x1, y1);
     dc->SelectClipRect(nullptr);
-    dc->SelectPen(old);
 }
 
 int HitTestLine(int px, int py, int* pixelDistance)

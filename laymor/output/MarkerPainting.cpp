@@ -61,11 +61,9 @@ void FillOutline(platform::DC& dc, const std::vector<platform::Point>& pts, cons
 {
     if (pts.size() < 3)
         return;
-    const platform::Pen oldPen = dc.SelectPen(platform::Pen{platform::PS_NULL, 0, 0});
-    const platform::Brush oldBrush = dc.SelectBrush(brush);
+    platform::PenScope penScope(&dc, platform::Pen{platform::PS_NULL, 0, 0});
+    penScope.SelectBrush(brush);
     dc.Polygon(pts);
-    dc.SelectBrush(oldBrush);
-    dc.SelectPen(oldPen);
 }
 
 platform::Brush SolidBrush(platform::Color c) { return platform::Brush{platform::BS_SOLID, c, 0}; }
@@ -197,14 +195,12 @@ void DrawMarkerBorder(platform::DC& dc)
     const MarkerState& m = Marker();
     const double r =
         MarkerPaint().MetafileClipLength > kTol ? MarkerPaint().MetafileClipLength : m.MarkerLength;
-    const platform::Pen old =
-        dc.SelectPen(platform::Pen{platform::PS_SOLID, 3, GetDrawColor(ColorMarkerBorders)});
+    platform::PenScope penScope(&dc, platform::Pen{platform::PS_SOLID, 3, GetDrawColor(ColorMarkerBorders)});
     WorldMoveTo(dc, 0, 0);
     WorldLineTo(dc, 0, m.MarkerWidth);
     WorldLineTo(dc, r, m.MarkerWidth);
     WorldLineTo(dc, r, 0);
     WorldLineTo(dc, 0, 0);
-    dc.SelectPen(old);
 }
 
 struct ItemPen {
@@ -270,14 +266,13 @@ void DrawItemOutlines(platform::DC& dc, const std::vector<char>& skip, int pictu
             if (!look.showsFabric)
                 color = Contrast(color, background);
             look.pen.color = color;
-            const platform::Pen oldPen = dc.SelectPen(look.pen);
+            platform::PenScope penScope(&dc, look.pen);
             const double sine = std::sin(item.transform.angle), cosine = std::cos(item.transform.angle);
             // The outline placed in a scratch record; internals, notches and the label are
             // placed by the item's transform as they are drawn.
             Scratch placed;
             PieceRecord* piece = placed.get();
             if (piece == nullptr || !GetPlacedOutline(piece, i, 0)) {
-                dc.SelectPen(oldPen);
                 EndFoldCopy(i, j, saved);
                 continue;
             }
@@ -291,7 +286,6 @@ void DrawItemOutlines(platform::DC& dc, const std::vector<char>& skip, int pictu
             ShowAllInternals(item.piece, nullptr);
             if (!picture && !overview && CutOrderMode() && !block)
                 DrawCutChainSinCos(dc, piece, &item.transform, &item.cutChain, i + 1, sine, cosine);
-            dc.SelectPen(oldPen);
             EndFoldCopy(i, j, saved);
         }
     }
@@ -307,12 +301,10 @@ void DrawUsedLengthLine(platform::DC& dc, const platform::Rect& clip)
         px <= WorldToScreenX(w.x0) + 1)
         return;
     const bool background = MarkerPaint().FabricViewMode == FabricViewBackground;
-    const platform::Pen old =
-        dc.SelectPen(platform::Pen{background ? platform::PS_SOLID : platform::PS_DASHDOTDOT,
-                                   background ? 2 : 1, GetDrawColor(ColorRightLimit)});
+    platform::PenScope penScope(&dc, platform::Pen{background ? platform::PS_SOLID : platform::PS_DASHDOTDOT,
+                                                   background ? 2 : 1, GetDrawColor(ColorRightLimit)});
     WorldMoveTo(dc, x, w.y0);
     WorldLineTo(dc, x, w.y1);
-    dc.SelectPen(old);
 }
 
 }  // namespace
@@ -339,9 +331,8 @@ void DrawNestingWindowFrame(platform::DC& dc)
     const double clip = MarkerPaint().MetafileClipLength;
     const double r = clip > kTol ? clip : m.MarkerLength;
     const bool background = MarkerPaint().FabricViewMode == FabricViewBackground;
-    const platform::Pen old =
-        dc.SelectPen(platform::Pen{background ? platform::PS_SOLID : platform::PS_DASH, background ? 2 : 1,
-                                   GetDrawColor(ColorSelectedPieces)});
+    platform::PenScope penScope(&dc, platform::Pen{background ? platform::PS_SOLID : platform::PS_DASH,
+                                                   background ? 2 : 1, GetDrawColor(ColorSelectedPieces)});
     const double xEnd = clip > kTol ? clip : w.x1;
     if (w.x0 > kTol) {
         WorldMoveTo(dc, w.x0, w.y0);
@@ -359,7 +350,6 @@ void DrawNestingWindowFrame(platform::DC& dc)
         WorldMoveTo(dc, w.x0, w.y1);
         WorldLineTo(dc, xEnd, w.y1);
     }
-    dc.SelectPen(old);
 }
 
 void MakeFoldCopy(int index, int j, const PlacedItem& saved)
@@ -453,10 +443,9 @@ void DrawPlacedItems(platform::DC& dc, const platform::Rect* clip, int picture, 
     FillPieces(dc, skip, picture, overview);
     DrawMarkerBorder(dc);
     if (!picture && !overview) {
-        const platform::Pen old =
-            dc.SelectPen(platform::Pen{platform::PS_SOLID, 3, GetDrawColor(ColorMarkerBorders)});
+        platform::PenScope penScope(&dc,
+                                    platform::Pen{platform::PS_SOLID, 3, GetDrawColor(ColorMarkerBorders)});
         DrawLinesOverMarker(dc);
-        dc.SelectPen(old);
     }
     if (!picture)
         DrawNestingWindowFrame(dc);

@@ -25,13 +25,12 @@ void Edge(platform::DC& dc, const platform::Rect& r, bool sunken)
 {
     const platform::Color light = platform::RGB(255, 255, 255);
     const platform::Color dark = platform::GetSysColor(platform::COLOR_BTNSHADOW);
-    const platform::Pen old = dc.SelectPen(platform::Pen{platform::PS_SOLID, 1, sunken ? dark : light});
+    platform::PenScope penScope(&dc, platform::Pen{platform::PS_SOLID, 1, sunken ? dark : light});
     dc.Line({r.left, r.bottom - 1}, {r.left, r.top});
     dc.Line({r.left, r.top}, {r.right - 1, r.top});
     dc.SelectPen(platform::Pen{platform::PS_SOLID, 1, sunken ? light : dark});
     dc.Line({r.right - 1, r.top}, {r.right - 1, r.bottom - 1});
     dc.Line({r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1});
-    dc.SelectPen(old);
 }
 
 }  // namespace
@@ -82,9 +81,9 @@ void DrawPartBox(platform::DC& dc, const platform::Rect& box, int index)
         ShowAllInternals(piece, nullptr);
         dc.SelectPen(pen);
         if (selected) {
-            const int rop = dc.SetROP2(platform::R2_NOT);
+            platform::PenScope penScope(&dc);
+            penScope.SetROP2(platform::R2_NOT);
             dc.FillRect({box.left + 2, box.top + 2, box.right, box.bottom - 2 * line - 3}, 0);
-            dc.SetROP2(rop);
         }
     }
     BoardTransform() = saved;

@@ -15,6 +15,7 @@
 #include "laymor/output/MarkerFonts.h"
 #include "laymor/output/PieceOutlineDrawing.h"
 #include "misc/MiscDLL.h"
+#include "misc/Point.h"
 
 namespace laymor {
 
@@ -27,13 +28,7 @@ constexpr double kTwoPi = 2.0 * kPi;
 constexpr std::uint32_t kTextInRealScale = 0x8000000u;
 constexpr std::uint32_t kShowToolsLayers = 0x80000000u;
 
-struct Pt {
-    double x = 0.0, y = 0.0;
-    Pt operator+(Pt o) const { return {x + o.x, y + o.y}; }
-    Pt operator-(Pt o) const { return {x - o.x, y - o.y}; }
-    Pt operator*(double f) const { return {x * f, y * f}; }
-    double Length() const { return std::hypot(x, y); }
-};
+using Pt = Cpoint_type;
 
 struct Painter {
     platform::DC& dc;
@@ -206,7 +201,7 @@ bool DrawNotchInternal(const Painter& p, const InternalObject& o)
         p.Segment(p1, p1 + d * 0.5);
     Pt h = d;
     if (!(o.kind == NotchI || o.size <= kTol)) {
-        const double len = d.Length();
+        const double len = Length(d);
         if (len < kTol)
             return false;
         h = d * (o.size / (2.0 * len));
@@ -267,7 +262,7 @@ void GrainLineStrokes(const PieceRecord* piece, double x0, double y0, double x1,
                       const StrokeSink& sink)
 {
     const Pt p0{x0, y0}, p1{x1, y1};
-    const double len = (p1 - p0).Length();
+    const double len = Length(p1 - p0);
     if (len < kTol)
         return;
     auto path = [&](std::initializer_list<Pt> points) {
@@ -310,7 +305,7 @@ void DartLegStrokes(const InterfacePoint& apexPoint, const InterfacePoint& end1,
     };
     for (Pt end : {Pt{end1.x, end1.y}, Pt{end2.x, end2.y}}) {
         const Pt leg = apex - end;
-        const double len = leg.Length();
+        const double len = Length(leg);
         if (len > 2.0 * depth) {
             const Pt unit = leg * (depth / len);
             segment(end, end + unit);
@@ -357,9 +352,8 @@ void DrawPieceInternalsSinCos(platform::DC& dc, PieceRecord* piece, PlacementTra
         case InternalBaseLine: DrawGrainLine(p, piece, o); continue;
         case InternalDartPoint: DrawDartPoint(p, o); break;
         case InternalPleat: {
-            const platform::Pen old = dc.SelectPen({platform::PS_DASH, 1, textColor});
+            platform::PenScope penScope(&dc, platform::Pen{platform::PS_DASH, 1, textColor});
             p.Segment(p.Place(o.x, o.y), p.Place(o.x2, o.y2));
-            dc.SelectPen(old);
             break;
         }
         case InternalContour: DrawContourInternal(p, o, textColor, &labelAt); break;

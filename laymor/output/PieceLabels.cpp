@@ -469,25 +469,25 @@ void DrawCutChainSinCos(platform::DC& dc, PieceRecord* piece, PlacementTransform
                                                     : platform::RGB(0, 0, 0);
         if (!BoardTransform().printJobActive && color == GetDrawColor(ColorMarkerBackground))
             color = GetDrawColor(ColorMarkerBorders);
-        const platform::Pen oldPen = dc.SelectPen({platform::PS_SOLID, 2, color});
-        const int shown = number == 0 && segment->next == nullptr ? -1 : number;
-        DrawCutStartArrow(dc, outline, segment->start, segment->count, shown, color);
-        platform::Brush hollow;
-        hollow.style = platform::BS_NULL;
-        const platform::Brush oldBrush = dc.SelectBrush(hollow);
-        auto square = [&](int index) {
-            const InterfacePoint& q = outline->points[static_cast<std::size_t>(((index % n) + n) % n)];
-            const int x = WorldToScreenX(q.x), y = WorldToScreenY(q.y);
-            dc.Rectangle({x - 2, y - 2, x + 3, y + 3});
-        };
-        if (segment->count > 0) {
-            square(segment->start >= 0 ? segment->start + segment->count
-                                       : n - segment->start - segment->count - 1);
-            int s = segment->start < 0 ? ~segment->start : segment->start;
-            square(s < n ? s : 0);
+        {  // this segment's pen and hollow brush, given back before the next segment
+            platform::PenScope penScope(&dc, platform::Pen{platform::PS_SOLID, 2, color});
+            const int shown = number == 0 && segment->next == nullptr ? -1 : number;
+            DrawCutStartArrow(dc, outline, segment->start, segment->count, shown, color);
+            platform::Brush hollow;
+            hollow.style = platform::BS_NULL;
+            penScope.SelectBrush(hollow);
+            auto square = [&](int index) {
+                const InterfacePoint& q = outline->points[static_cast<std::size_t>(((index % n) + n) % n)];
+                const int x = WorldToScreenX(q.x), y = WorldToScreenY(q.y);
+                dc.Rectangle({x - 2, y - 2, x + 3, y + 3});
+            };
+            if (segment->count > 0) {
+                square(segment->start >= 0 ? segment->start + segment->count
+                                           : n - segment->start - segment->count - 1);
+                int s = segment->start < 0 ? ~segment->start : segment->start;
+                square(s < n ? s : 0);
+            }
         }
-        dc.SelectBrush(oldBrush);
-        dc.SelectPen(oldPen);
         if (segment->next != nullptr)
             DrawCutChain(dc, outline, nullptr, segment->next, number >= 0 ? number + 1 : -1);
     }

@@ -10,6 +10,7 @@
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/output/PieceOutlineDrawing.h"
+#include "misc/Point.h"
 #include "platform/ui.h"
 
 namespace laymor {
@@ -18,13 +19,7 @@ namespace {
 
 constexpr double kTol = 0.001;
 
-struct V {
-    double x, y;
-};
-V operator+(V a, V b) { return {a.x + b.x, a.y + b.y}; }
-V operator-(V a, V b) { return {a.x - b.x, a.y - b.y}; }
-V operator*(V a, double k) { return {a.x * k, a.y * k}; }
-double Len(V a) { return std::hypot(a.x, a.y); }
+using V = Cpoint_type;
 V Perp(V a) { return {-a.y, a.x}; }
 
 void Seg(platform::DC& dc, V a, V b)
@@ -37,7 +32,7 @@ void To(platform::DC& dc, V b) { WorldLineTo(dc, b.x, b.y); }
 // Two strokes to `tip` from a point `a` behind it along `dir`, a/2 to each side.
 void Arrow(platform::DC& dc, V tip, V dir, double a)
 {
-    const double l = Len(dir);
+    const double l = Length(dir);
     if (l < kTol)
         return;
     const V u = dir * (1.0 / l);
@@ -129,7 +124,7 @@ bool PreviewClick(const platform::DC& dc, const platform::Rect& frame, const Pie
 void DrawPreviewInternal(platform::DC& dc, const InternalObject& o, double a)
 {
     const V p1{o.x, o.y}, p2{o.x2, o.y2};
-    const double l = Len(p2 - p1);
+    const double l = Length(p2 - p1);
     double size = 1.0;
     if (o.kind == InternalLine || IsNotchType(o.kind))
         size = l;
@@ -183,7 +178,7 @@ void DrawPreviewInternal(platform::DC& dc, const InternalObject& o, double a)
             std::swap(s, e);
         WorldMoveTo(dc, o.x, o.y);
         WorldArc(dc, s.x, s.y, e.x, e.y);
-        if (arrow && a < Len(e - s)) {
+        if (arrow && a < Length(e - s)) {
             // The tangent at the end of travel.
             const V radial = (r < 0 ? s : e) - p1;
             const V tangent = r < 0 ? Perp(radial) * -1.0 : Perp(radial);
@@ -194,8 +189,8 @@ void DrawPreviewInternal(platform::DC& dc, const InternalObject& o, double a)
     case InternalDartPoint: {
         const V p3{o.dartX, o.dartY};
         const double depth = Marker().DefaultNotchDepth;
-        for (const V end : {p2, p3}) {
-            const double leg = Len(end - p1);
+        for (const V& end : {p2, p3}) {
+            const double leg = Length(end - p1);
             if (leg > 2 * depth && leg > kTol) {
                 const V u = (end - p1) * (1.0 / leg);
                 Seg(dc, p1, p1 + u * depth);

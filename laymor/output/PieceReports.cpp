@@ -100,9 +100,9 @@ void DrawInternals(platform::DC& dc, const PageMap& at, const PieceRecord* p)
         case InternalCircle: {
             const double r = std::fabs(o.size);
             const platform::Point a = at(o.x - r, o.y + r), b = at(o.x + r, o.y - r);
-            const platform::Brush old = dc.SelectBrush({platform::BS_NULL, platform::RGB(0, 0, 0)});
+            platform::PenScope penScope(&dc);
+            penScope.SelectBrush(platform::Brush{platform::BS_NULL, platform::RGB(0, 0, 0)});
             dc.Ellipse({a.x, a.y, b.x, b.y});
-            dc.SelectBrush(old);
             break;
         }
         case InternalArc: {

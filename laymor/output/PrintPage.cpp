@@ -102,7 +102,7 @@ void PrintItem(platform::DC& dc, int i, int outlineWidth, const platform::Rect& 
         const platform::Pen medium{platform::PS_SOLID, (outlineWidth + 1) / 2, color};
         const platform::Pen thin{platform::PS_SOLID, 1, color};
         const double sine = std::sin(item.transform.angle), cosine = std::cos(item.transform.angle);
-        const platform::Pen old = dc.SelectPen(thick);
+        platform::PenScope penScope(&dc, thick);
         DrawPieceContoursSinCos(dc, piece, &item.transform, block ? 0 : 1, color, sine, cosine, 0);
         if (j == 0 && !block) {
             dc.SelectPen(thin);
@@ -113,7 +113,6 @@ void PrintItem(platform::DC& dc, int i, int outlineWidth, const platform::Rect& 
         if (j == 0 && MarkerPaint().BoardToolMode == kCutPlotOrderToolMode)
             DrawCutChainSinCos(dc, piece, &item.transform, &item.cutChain, 0, sine, cosine);
         ShowAllInternals(item.piece, nullptr);
-        dc.SelectPen(old);
         EndFoldCopy(i, j, saved);
     }
 }

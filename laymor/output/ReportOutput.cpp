@@ -220,9 +220,8 @@ void ReportDottedRule(int x1, int x2, int y)
     const ReportValues& r = ReportState();
     if (r.toFile || r.printerDc == nullptr)
         return;
-    const platform::Pen old = r.printerDc->SelectPen({platform::PS_DOT, 1, platform::RGB(0, 0, 0)});
+    platform::PenScope penScope(r.printerDc, platform::Pen{platform::PS_DOT, 1, platform::RGB(0, 0, 0)});
     ReportHRule(x1, x2, y);
-    r.printerDc->SelectPen(old);
 }
 
 void ReportFrameSides(int x1, int x2, int yTop, int yBottom)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/marker/MarkerState.h"
@@ -30,15 +31,8 @@ public:
             return;
         m_pens[0] = {platform::PS_DOT, 1, GetDrawColor(ColorPiecesDefault)};
         m_pens[1] = {platform::PS_DOT, 1, ~GetDrawColor(ColorMarkerBackground) & 0xFFFFFFu};
-        m_old = m_dc.SelectPen(m_pens[0]);
+        m_scope.emplace(&m_dc, m_pens[0]);
     }
-    ~StripePens()
-    {
-        if (m_alternate)
-            m_dc.SelectPen(m_old);
-    }
-    StripePens(const StripePens&) = delete;
-    StripePens& operator=(const StripePens&) = delete;
     void Restart()
     {
         m_next = 0;
@@ -55,7 +49,8 @@ public:
 private:
     platform::DC& m_dc;
     bool m_alternate;
-    platform::Pen m_pens[2], m_old;
+    platform::Pen m_pens[2];
+    std::optional<platform::PenScope> m_scope;
     int m_next = 0;
 };
 

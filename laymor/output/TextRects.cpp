@@ -73,9 +73,8 @@ void CTextRects::DrawAll(platform::DC* dc, const cWorldDC& world, int current) c
         (*this)[i].Draw(dc, world, i == current);
     for (int i = 0; i < GetSize(); ++i) {
         if (i == current) {
-            const platform::Pen old = dc->SelectPen({platform::PS_SOLID, 1, platform::RGB(255, 0, 0)});
+            platform::PenScope penScope(dc, platform::Pen{platform::PS_SOLID, 1, platform::RGB(255, 0, 0)});
             (*this)[i].Rect().Draw(*dc, world);
-            dc->SelectPen(old);
         } else {
             (*this)[i].Rect().Draw(*dc, world);
         }

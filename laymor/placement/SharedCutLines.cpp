@@ -13,6 +13,7 @@
 #include "laymor/marker/PlacedItem.h"
 #include "laymor/marker/Placement.h"
 #include "laymor/placement/OutlineGeometry.h"
+#include "misc/DoubleRect.h"
 #include "misc/Point.h"
 
 namespace laymor {
@@ -24,9 +25,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr unsigned kNotchesShown = 0x100u;
 constexpr unsigned kCutInternalsShown = 0x200000u;
 
-struct Box {
-    double x0, y0, x1, y1;
-};
+using Box = CDoubleRect;
 
 Box SegmentBox(double x1, double y1, double x2, double y2)
 {
@@ -35,7 +34,7 @@ Box SegmentBox(double x1, double y1, double x2, double y2)
 
 bool Apart(const Box& a, const Box& b, double d)
 {
-    return a.x0 - b.x1 > d || b.x0 - a.x1 > d || a.y0 - b.y1 > d || b.y0 - a.y1 > d;
+    return a.xmin - b.xmax > d || b.xmin - a.xmax > d || a.ymin - b.ymax > d || b.ymin - a.ymax > d;
 }
 
 const InterfacePoint& Vertex(const PieceRecord* r, int i)
@@ -43,8 +42,6 @@ const InterfacePoint& Vertex(const PieceRecord* r, int i)
     const int n = r->pointCount;
     return r->points[static_cast<std::size_t>(((i % n) + n) % n)];
 }
-
-double Distance(double ax, double ay, double bx, double by) { return std::hypot(ax - bx, ay - by); }
 
 // Distance of a point from the segment a-b, with the foot on the segment (its end where the
 // perpendicular falls beyond it).
@@ -95,7 +92,7 @@ void KeepNotchGaps(int itemIndex, const PieceRecord* placed, double notchGap, Sh
         for (int t = 0; t < *count; ++t) {
             SharedSegment& s = list[t];
             const Box box = SegmentBox(s.startX, s.startY, s.endX, s.endY);
-            if (nx < box.x0 - kTol || nx > box.x1 + kTol || ny < box.y0 - kTol || ny > box.y1 + kTol)
+            if (nx < box.xmin - kTol || nx > box.xmax + kTol || ny < box.ymin - kTol || ny > box.ymax + kTol)
                 continue;
             double fx, fy;
             if (DistanceToSegment(s.startX, s.startY, s.endX, s.endY, nx, ny, &fx, &fy) > kTol)
@@ -261,7 +258,7 @@ void CollectSharedSegments(const PieceRecord* placed, double maxAngle, double ma
         return;
     const Box segment = SegmentBox(x1, y1, x2, y2);
     Box outline;
-    GetPieceBounds(placed, &outline.x0, &outline.y0, &outline.x1, &outline.y1);
+    GetPieceBounds(placed, &outline.xmin, &outline.ymin, &outline.xmax, &outline.ymax);
     if (Apart(segment, outline, maxDistance))
         return;
     const double theta = myArctan2(y1 - y2, x1 - x2);

@@ -150,7 +150,7 @@ struct Facing {
     double sense;
     double Cross(const ShotState& s, const InterfacePoint& a, const InterfacePoint& b) const
     {
-        return s.cosine * (b.y - a.y) - s.sine * (b.x - a.x);
+        return ::Cross(s.cosine, s.sine, b.x - a.x, b.y - a.y);
     }
 };
 

@@ -108,8 +108,6 @@ void ReflectAcross(double* x, double* y, double ox, double oy, double dx, double
     *y = 2.0 * fy - *y;
 }
 
-double Length(double x, double y) { return std::hypot(x, y); }
-
 bool IsPartnerItem(int i, int itemIndex, int skipSelected, const PartnerFilter& filter)
 {
     const PlacedItem* item = ItemAt(i);
@@ -332,7 +330,7 @@ int OnPlacedOutline(int itemIndex, Source source)
 
 int CompareOffsetLength(const double* a, const double* b)
 {
-    const double la = Length(a[0], a[1]), lb = Length(b[0], b[1]);
+    const double la = std::hypot(a[0], a[1]), lb = std::hypot(b[0], b[1]);
     return la < lb ? -1 : la > lb ? 1 : 0;
 }
 
@@ -418,9 +416,9 @@ int ComputeStripeOffsets(double targetX, double targetY, double ownX, double own
             const double steps[4][2] = {{-l.ux, -l.uy}, {l.ux, l.uy}, {l.wx, l.wy}, {-l.wx, -l.wy}};
             for (int guard = 0; guard < 100000; ++guard) {
                 bool moved = false;
-                const double current = Length(p, q);
+                const double current = std::hypot(p, q);
                 for (const auto& s : steps)
-                    if (Length(p + s[0], q + s[1]) < current - kTol) {
+                    if (std::hypot(p + s[0], q + s[1]) < current - kTol) {
                         p += s[0];
                         q += s[1];
                         moved = true;

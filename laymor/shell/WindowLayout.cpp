@@ -159,14 +159,12 @@ void PaintSpread(platform::DC& dc, const platform::Rect& paint)
             std::vector<platform::Point> pts;
             for (int k = 0; k < copy->pointCount; ++k)
                 pts.push_back({WorldToScreenX(copy->Points()[k].x), WorldToScreenY(copy->Points()[k].y)});
-            const platform::Pen oldPen = dc.SelectPen(platform::Pen{platform::PS_NULL, 0, 0});
-            const platform::Brush oldBrush = dc.SelectBrush(
-                piece->selected ? platform::Brush{platform::BS_HATCHED, outline, platform::HS_FDIAGONAL}
-                                : platform::Brush{platform::BS_SOLID, outline, 0});
+            platform::PenScope penScope(&dc, platform::Pen{platform::PS_NULL, 0, 0});
+            penScope.SelectBrush(piece->selected
+                                     ? platform::Brush{platform::BS_HATCHED, outline, platform::HS_FDIAGONAL}
+                                     : platform::Brush{platform::BS_SOLID, outline, 0});
             if (pts.size() >= 3)
                 dc.Polygon(pts);
-            dc.SelectBrush(oldBrush);
-            dc.SelectPen(oldPen);
             outline = GetDrawColor(ColorFilledContours);
         }
         if (outline == background)

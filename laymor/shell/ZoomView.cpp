@@ -40,15 +40,13 @@ platform::Rect Normalised(const platform::Rect& r) { return NormalisedRect(r); }
 // The frame of the board's area: inverted, so that drawing it again takes it away.
 void DrawFrame(platform::DC& dc, const platform::Rect& r)
 {
-    const int rop = dc.SetROP2(platform::R2_NOT);
-    const platform::Pen pen = dc.SelectPen(platform::Pen{platform::PS_SOLID, 3, kShownRectColor});
+    platform::PenScope penScope(&dc, platform::Pen{platform::PS_SOLID, 3, kShownRectColor});
+    penScope.SetROP2(platform::R2_NOT);
     const int mode = dc.SetBkMode(platform::TRANSPARENT);
     const platform::Rect n = Normalised(r);
     dc.Polyline(
         {{n.left, n.top}, {n.right, n.top}, {n.right, n.bottom}, {n.left, n.bottom}, {n.left, n.top}});
     dc.SetBkMode(mode);
-    dc.SelectPen(pen);
-    dc.SetROP2(rop);
 }
 
 // While it lives the overview is the classic layer's drawing target: its client area the

@@ -73,15 +73,13 @@ void DrawCrosshair(platform::Window* window, int x, int y, int mode)
         return;
     const MarkerState& m = Marker();
     UpdateBoardTransform(nullptr);
-    const int rop = dc->SetROP2(platform::R2_NOT);
-    const platform::Pen pen = dc->SelectPen(platform::Pen{platform::PS_SOLID, 1, platform::RGB(0, 0, 0)});
+    platform::PenScope penScope(dc.get(), platform::Pen{platform::PS_SOLID, 1, platform::RGB(0, 0, 0)});
+    penScope.SetROP2(platform::R2_NOT);
     const int a = std::abs(mode);
     if (a != 18)
         dc->Polyline({{c.x, WorldToScreenY(0.0)}, {c.x, WorldToScreenY(m.MarkerWidth)}});
     if (a != 17)
         dc->Polyline({{WorldToScreenX(0.0), c.y}, {WorldToScreenX(m.MarkerLength), c.y}});
-    dc->SelectPen(pen);
-    dc->SetROP2(rop);
 }
 
 void MoveCrosshair(platform::Window* window, int x, int y, int mode)

@@ -94,8 +94,8 @@ bool IsFoldCode(int code) { return code > 0; }
 
 void DrawGhostPolylines(platform::DC& dc, const std::vector<platform::Point>& ghost)
 {
-    const int rop = dc.SetROP2(platform::R2_NOT);
-    const platform::Pen pen = dc.SelectPen(platform::Pen{platform::PS_SOLID, 1, platform::RGB(0, 0, 0)});
+    platform::PenScope penScope(&dc, platform::Pen{platform::PS_SOLID, 1, platform::RGB(0, 0, 0)});
+    penScope.SetROP2(platform::R2_NOT);
     std::vector<platform::Point> run;
     for (const platform::Point& p : ghost) {
         if (p.x == kGhostSeparator && p.y == kGhostSeparator) {
@@ -106,8 +106,6 @@ void DrawGhostPolylines(platform::DC& dc, const std::vector<platform::Point>& gh
             run.push_back(p);
         }
     }
-    dc.SelectPen(pen);
-    dc.SetROP2(rop);
 }
 
 void DrawGhostOn(platform::Window* window)
@@ -874,11 +872,9 @@ void DrawLeverLine(platform::Window* window)
     if (!dc)
         return;
     UpdateBoardTransform(nullptr);
-    const int rop = dc->SetROP2(platform::R2_NOT);
-    const platform::Pen pen = dc->SelectPen(platform::Pen{platform::PS_SOLID, 1, platform::RGB(0, 0, 0)});
+    platform::PenScope penScope(dc.get(), platform::Pen{platform::PS_SOLID, 1, platform::RGB(0, 0, 0)});
+    penScope.SetROP2(platform::R2_NOT);
     dc->Polyline({{WorldToScreenX(lever.startX), WorldToScreenY(lever.startY)}, {lever.endX, lever.endY}});
-    dc->SelectPen(pen);
-    dc->SetROP2(rop);
     lever.shown = !lever.shown;
 }
 

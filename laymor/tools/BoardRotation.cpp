@@ -81,11 +81,9 @@ void DrawLever(platform::Window* window)
     if (window == nullptr)
         return;
     if (std::unique_ptr<platform::DC> dc = window->GetDC()) {
-        const int rop = dc->SetROP2(platform::R2_NOT);
-        const platform::Pen pen = dc->SelectPen(platform::Pen{platform::PS_SOLID, 1, platform::RGB(0, 0, 0)});
+        platform::PenScope penScope(dc.get(), platform::Pen{platform::PS_SOLID, 1, platform::RGB(0, 0, 0)});
+        penScope.SetROP2(platform::R2_NOT);
         dc->Polyline({{r.startX, r.startY}, {r.leverX, r.leverY}});
-        dc->SelectPen(pen);
-        dc->SetROP2(rop);
         r.leverShown = !r.leverShown;
     }
 }

@@ -95,13 +95,13 @@ void FlashBoardRect(const BoardRect& r, int times)
     if (!dc)
         return;
     const int n = times - times % 2;
-    const int rop = dc->SetROP2(platform::R2_NOT);
+    platform::PenScope inverted(dc.get());
+    inverted.SetROP2(platform::R2_NOT);
     for (int i = 0; i < n; ++i) {
         dc->Rectangle({r.left, r.top, r.right, r.bottom});
         if (i + 1 < n)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    dc->SetROP2(rop);
 }
 
 }  // namespace

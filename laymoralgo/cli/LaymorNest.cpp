@@ -65,6 +65,21 @@
 // .958 .959, marques .959 .975 / .951 .976, shirts .951 .959 / .951 .963, swim .907 .919 /
 // .909 .909, trousers .964 .971 / .966 .966; mean .945 .958 / .946 .959. Seeds 2 and 3: mean
 // .942 .957 / .942 .960 (jakobs1 .961 to .998 at 60 s). Every layout of the 160 sound.
+// Where a 60 s run's time goes (seed 0): 18 s to the methods, 42 s to the shrinking, which
+// on jakobs2 made 24 separations (4 gave a shorter marker, the last at 28 s; the marker
+// stays at length 24.0002 from every seed, best known 22), about 2,700 moves a second and
+// four fifths of its time in the overlap measure; swim made 24 separations too, a failing
+// one taking 1 to 5 s. Shorter patience (25 and 15 rounds a strike instead of 50), a
+// tenth of the time to the methods and a patience doubled after failures changed nothing
+// beyond the noise over six seeds. The measure now stops at the cutoff (same markers for
+// the same rounds, 8-13 % less time) and the compressing starts over while there is time
+// (fu's search had ended at 55 s of 60). Before and after, both at once (load 37-57, six
+// runs at once): 20 s, seeds 0 and 1, mean .948 and .952; 60 s, seeds 0-3, the means of
+// the sets albano .971 .971, dagli .959 .951, fu .959 .963, jakobs1 .979 .982, jakobs2
+// .915 .910, mao .958 .958, marques .967 .968, shirts .959 .958, swim .909 .904, trousers
+// .965 .970; mean .954 and .954. After, 300 s seed 0: albano .983, dagli .965, fu .972,
+// jakobs1 .998, jakobs2 .917, mao .961, marques .982, shirts .976, swim .942, trousers
+// .982, mean .968, every set above its 60 s figure. Every layout sound (shapely, strict).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"

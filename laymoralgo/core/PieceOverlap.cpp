@@ -52,7 +52,7 @@ double BoundaryDistance(const PieceShape& s, const NPos& p)
 
 double Cross(const NPos& o, const NPos& a, const NPos& b)
 {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    return ::Cross(a.x - o.x, a.y - o.y, b.x - o.x, b.y - o.y);
 }
 
 // A crossing of the two segments' insides, a touch at an end or along a line aside; l1 and
@@ -244,7 +244,7 @@ int CirclesNear(const PieceShape& s, const NPos& ps, double x0, double y0, doubl
 
 }  // namespace
 
-double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb)
+double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb, double bound)
 {
     if (pa.x >= pb.x + b.width || pb.x >= pa.x + a.width || pa.y >= pb.y + b.height ||
         pb.y >= pa.y + a.height)
@@ -261,6 +261,9 @@ double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, co
     // into each other prove the overlap; else the outlines decide. Its root, scaled by the
     // pieces' sizes, weighs a deep overlap of small pieces less than one of large pieces.
     const double eps = std::max(a.floor, b.floor);
+    const double scale = std::sqrt(a.scale * b.scale);
+    // The depth past which the measure reaches the bound.
+    const double enough = scale > 0 ? (bound / scale) * (bound / scale) - eps * eps : HUGE_VAL;
     double depth = 0;
     bool meet = false;
     for (int i = 0; i < ca; ++i) {
@@ -278,8 +281,10 @@ double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, co
             meet = meet || gap > 0;
             depth += (gap >= eps ? gap : eps * eps / (2 * eps - gap)) * std::min(u.radius, v.radius);
         }
+        if (meet && depth >= enough)
+            return std::max(bound, std::sqrt(depth + eps * eps) * scale);
     }
     if (!meet && !PiecesCollide(a, pa, b, pb))
         return 0;
-    return std::sqrt(depth + eps * eps) * std::sqrt(a.scale * b.scale);
+    return std::sqrt(depth + eps * eps) * scale;
 }

@@ -12,6 +12,7 @@
 #include "laymoralgo/geometry/NPolygon.h"
 #include "laymoralgo/geometry/NValues.h"
 
+#include <cmath>
 #include <vector>
 
 inline constexpr int kMaxPieceCircles = 64;
@@ -48,7 +49,10 @@ PieceShape MakePieceShape(const NShape& outline, int maxCircles);
 
 // The overlap of a laid at pa and b laid at pb (box corners): 0 when they are apart or only
 // touch; at least the larger floor times the pieces' scale when they overlap.
-double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb);
+// With a bound: once the overlap is known to reach it, some value of at least the bound
+// (not the whole measure), for searches that only ask whether a place beats another.
+double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb,
+                    double bound = HUGE_VAL);
 
 // Whether s laid at `at` holds point p (inside its outer ring, outside its holes).
 bool PieceHolds(const PieceShape& s, const NPos& at, const NPos& p);

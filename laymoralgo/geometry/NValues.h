@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "geomcore/shared/PlaneVector.h"
+
 // Plane vector for offsets, sizes and directions.
 //
 // Cross truncates the product to an int, as the matching code expects: its corner and
@@ -23,7 +25,7 @@ struct NVec2 {
     NVec2 operator+(const NVec2& o) const { return {x + o.x, y + o.y}; }
     // x * o.y - y * o.x truncated toward zero; positive when o lies counter-clockwise.
     int Cross(const NVec2& o) const;
-    double CrossD(const NVec2& o) const { return x * o.y - y * o.x; }
+    double CrossD(const NVec2& o) const { return ::Cross(x, y, o.x, o.y); }
 };
 
 // A point (polygon vertex, segment end, position, centre of rotation).
@@ -32,7 +34,7 @@ struct NPos {
     double y = 0.0;
     NPos() = default;
     NPos(double x_, double y_) : x(x_), y(y_) {}
-    double Dot(const NPos& o) const { return x * o.x + y * o.y; }
+    double Dot(const NPos& o) const { return ::Dot(x, y, o.x, o.y); }
     double Norm2() const { return x * x + y * y; }
     double Norm() const;
     double Dist2(const NPos& o) const { return (x - o.x) * (x - o.x) + (y - o.y) * (y - o.y); }

@@ -234,8 +234,15 @@ double Shrinker::Cost(int i, int k, const NPos& at, double cutoff)
         if (at.x >= q.x + t.width || q.x >= at.x + s.width || at.y >= q.y + t.height ||
             q.y >= at.y + s.height)
             continue;
-        if (const double o = PieceOverlap(s, at, t, q); o > 0)
-            cost += Weight(i, j) * o;
+        // A pair need only be measured until it reaches what is left below the cutoff.
+        const double w = Weight(i, j);
+        const double bound = (cutoff - cost) / w;
+        const double o = PieceOverlap(s, at, t, q, bound);
+        if (o <= 0)
+            continue;
+        if (o >= bound)
+            return std::max(cost + w * o, cutoff);
+        cost += w * o;
     }
     return cost;
 }
@@ -809,10 +816,18 @@ NShrinkResult Shrinker::Run()
         Disturb();
         cut = false;
     }
-    // Compressing: small cuts of the best marker, each given up after so many failures.
-    for (double small : kCompressCuts)
-        for (int strikes = 0; strikes < kCompressStrikes && more() && cutBest(small);)
-            strikes += separated() ? 0 : 1;
+    // Compressing: small cuts of the best marker, each given up after so many failures;
+    // on the clock, the cuts start over while there is time (a search that gave up early
+    // would leave the rest of its time unused).
+    for (bool again = true; again;) {
+        again = false;
+        for (double small : kCompressCuts)
+            for (int strikes = 0; strikes < kCompressStrikes && more() && cutBest(small);) {
+                strikes += separated() ? 0 : 1;
+                again = m_limits.maxAttempts <= 0;
+            }
+        again = again && more();
+    }
     Restore(best);
     return r;
 }

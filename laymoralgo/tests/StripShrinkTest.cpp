@@ -107,6 +107,30 @@ TEST(StripShrink, OverlapMeasureIsZeroApartAndGrowsWithDepth)
     EXPECT_GT(PieceOverlap(big, NPos(0, 0), small, NPos(50, 50)), 0);
 }
 
+TEST(StripShrink, ABoundedMeasureTellsTheSameWhereItMatters)
+{
+    // Below its bound the measure is the whole one; at or past it, never less than the
+    // bound; apart, 0 whatever the bound.
+    const PieceShape bodice = MakePieceShape(Garment(0, 0.2), 24);
+    const PieceShape leg = MakePieceShape(Garment(2, 0.2), 24);
+    int overlapping = 0;
+    for (const NPos& at : {NPos(3, 0), NPos(1, 4), NPos(-10, 2), NPos(4.5, 11), NPos(5.6, 0), NPos(30, 0)}) {
+        const double whole = PieceOverlap(bodice, NPos(0, 0), leg, at);
+        overlapping += whole > 0;
+        for (double share : {0.0, 0.1, 0.5, 0.999, 1.0, 1.001, 3.0}) {
+            const double bound = share * whole;
+            const double bounded = PieceOverlap(bodice, NPos(0, 0), leg, at, bound);
+            if (whole <= 0)
+                EXPECT_EQ(bounded, 0) << at.x << " " << at.y;
+            else if (whole < bound)
+                EXPECT_EQ(bounded, whole) << at.x << " " << at.y << " " << share;
+            else
+                EXPECT_GE(bounded, bound) << at.x << " " << at.y << " " << share;
+        }
+    }
+    EXPECT_EQ(overlapping, 4);
+}
+
 TEST(StripShrink, CirclesLieInsideThePiece)
 {
     Geos geos;
@@ -208,6 +232,30 @@ TEST(StripShrink, StopsAsSoonAsAsked)
         ExpectSound(t.w);
         EXPECT_LE(r.length, start);
     }
+}
+
+TEST(StripShrink, OnTheClockItCompressesUntilToldToStop)
+{
+    // A marker that cannot be shortened, the clock past the exploring: the small cuts fail
+    // one after another, and the search tries them again until it is told to stop, its
+    // time not left unused.
+    TestWorld t(100, 10);
+    NComp* c = t.Comp(5, 5, 8);
+    for (int k = 0; k < 8; ++k)
+        t.Place(c, 5 * (k / 2), 5 * (k % 2));
+    EngineSeed(7);
+    int calls = 0;
+    constexpr int kAsks = 20000;
+    NShrinkLimits limits;
+    limits.stop = [&] { return ++calls > kAsks; };
+    limits.progress = [] { return 0.9; };
+    const NShrinkResult r = ShrinkStrip(t.w, limits);
+    EXPECT_EQ(calls, kAsks + 1);
+    // More than one turn of the small cuts (two cuts, five failures each).
+    EXPECT_GT(r.attempts, 10);
+    EXPECT_EQ(r.shortened, 0);
+    EXPECT_DOUBLE_EQ(t.w.GetLength(-1), 20);
+    ExpectSound(t.w);
 }
 
 TEST(StripShrink, SeedsExploreDifferently)

@@ -214,26 +214,26 @@ TEST(CTransform, OperationsActInTheOrderCalled)
 TEST(CDoubleRect, ConstructionAndUnion)
 {
     const CDoubleRect r(0, 1, 10, 5);
-    EXPECT_EQ(r.m_dXMin, 0);
-    EXPECT_EQ(r.m_dYMin, 1);
-    EXPECT_EQ(r.m_dXMax, 10);
-    EXPECT_EQ(r.m_dYMax, 5);
+    EXPECT_EQ(r.xmin, 0);
+    EXPECT_EQ(r.ymin, 1);
+    EXPECT_EQ(r.xmax, 10);
+    EXPECT_EQ(r.ymax, 5);
     const CDoubleRect d;
-    EXPECT_EQ(d.m_dXMin + d.m_dXMax + d.m_dYMin + d.m_dYMax, 0);
+    EXPECT_EQ(d.xmin + d.xmax + d.ymin + d.ymax, 0);
 
     CDoubleRect u = r;
     u.ResizeRect(CDoubleRect(-2, 2, 4, 9));
-    EXPECT_EQ(u.m_dXMin, -2);
-    EXPECT_EQ(u.m_dYMin, 1);
-    EXPECT_EQ(u.m_dXMax, 10);
-    EXPECT_EQ(u.m_dYMax, 9);
+    EXPECT_EQ(u.xmin, -2);
+    EXPECT_EQ(u.ymin, 1);
+    EXPECT_EQ(u.xmax, 10);
+    EXPECT_EQ(u.ymax, 9);
 
     u.InflateRect(1);
-    EXPECT_EQ(u.m_dXMin, -3);
-    EXPECT_EQ(u.m_dYMax, 10);
+    EXPECT_EQ(u.xmin, -3);
+    EXPECT_EQ(u.ymax, 10);
     u.InflateRect(-2);
-    EXPECT_EQ(u.m_dXMin, -1);
-    EXPECT_EQ(u.m_dYMax, 8);
+    EXPECT_EQ(u.xmin, -1);
+    EXPECT_EQ(u.ymax, 8);
 }
 
 TEST(CDoubleRect, IntersectTouchingCounts)

@@ -6,8 +6,12 @@
 #include "platform/profile.h"
 #include "platform/StateReset.h"
 
-int BubbleInfoFlags = 0;
-int BubblesEnabled = 1;
+CBubbleSettings& BubbleSettings()
+{
+    static CBubbleSettings settings;
+    return settings;
+}
+VELMORA_STATE_STRUCT(Tools, BubbleSettings);
 
 int ParseBubbleInfoFlags(const char* text)
 {
@@ -21,18 +25,11 @@ int ParseBubbleInfoFlags(const char* text)
     return static_cast<int>(word);
 }
 
-void ResetBubbleInfo()
-{
-    BubbleInfoFlags = 0;
-    BubblesEnabled = 1;
-}
-VELMORA_STATE_RESET(Tools, ResetBubbleInfo);
-
 void ReadBubbleInfoFlags()
 {
     const std::string value = platform::GetProfileString(platform::kVelmoraIni, "BubbleInfo", "Flags", "0");
-    BubbleInfoFlags = ParseBubbleInfoFlags(value.c_str());
-    BubblesEnabled = BubbleInfoFlags >= 0 ? 1 : 0;
+    BubbleSettings().BubbleInfoFlags = ParseBubbleInfoFlags(value.c_str());
+    BubbleSettings().BubblesEnabled = BubbleSettings().BubbleInfoFlags >= 0 ? 1 : 0;
 }
 
 void WriteBubbleInfoFlags(int word)

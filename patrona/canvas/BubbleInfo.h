@@ -8,11 +8,14 @@
 
 inline constexpr uint32_t BubblesOffBit = 0x80000000u;
 
-// The word as read at start-up or chosen in the bubble information dialog; 0 (no line,
-// no bubble) until read.
-extern int BubbleInfoFlags;
-// 1 while the word is not negative (the top bit clear).
-extern int BubblesEnabled;
+struct CBubbleSettings {
+    // The word as read at start-up or chosen in the bubble information dialog; 0 (no
+    // line, no bubble) until read.
+    int BubbleInfoFlags = 0;
+    // 1 while the word is not negative (the top bit clear).
+    int BubblesEnabled = 1;
+};
+CBubbleSettings& BubbleSettings();
 
 // Reads the word (default "0"; a decimal past 32 bits is taken modulo 2^32, a text that is
 // no number is 0) and sets BubblesEnabled from it.

@@ -72,16 +72,15 @@ int DrawPathRange(CContourPath& path, CViewTransform& view, int a, int b, int ch
     // since, makes the very device calls it made then: they are handed over again (one of
     // the shortcuts the line-by-line paint goes without). Other views (thumbnails, paper)
     // keep none, so that they do not take the board's away.
-    std::vector<double>* key = nullptr;
+    CKeptCallsKey* key = nullptr;
     if (&view == &ViewTransform && !view.IsPrinting() && !path.CacheOnly && !path.SampledCurves &&
         !MetafileDrawing && view.GetDC() && path.GetCount() > 2 && ViewLineShortcutsAllowed()) {
-        static std::vector<double> scratch;
+        static CKeptCallsKey scratch;
         key = &scratch;
-        key->clear();
-        view.AppendDeviceKey(*key);
-        key->insert(key->end(), {double(path.ChangeCount()), double(path.GetCount()), double(path.Closed),
-                                 double(path.CurveFlags.front()), double(path.CurveFlags.back()), double(a),
-                                 double(b), double(checkVisibility)});
+        key->Clear();
+        key->Append({view.DeviceKey(), double(path.ChangeCount()), double(path.GetCount()),
+                     double(path.Closed), double(path.CurveFlags.front()), double(path.CurveFlags.back()),
+                     double(a), double(b), double(checkVisibility)});
         if (const CPathDeviceCalls* kept = path.ViewCalls.get(); kept && kept->key == *key) {
             view.BeginLineRun();
             view.ReplayDeviceCalls(*kept);
@@ -90,7 +89,7 @@ int DrawPathRange(CContourPath& path, CViewTransform& view, int a, int b, int ch
         }
         if (!path.ViewCalls)
             path.ViewCalls = std::make_unique<CPathDeviceCalls>();
-        path.ViewCalls->key.clear();
+        path.ViewCalls->key.Clear();
     }
     EndFlagGuard ends(path);
     struct Emit {
@@ -150,9 +149,10 @@ namespace {
 int DrawCurveRunInView(CContourPath& path, CViewTransform& view, int f, int g, int checkVisibility,
                        CContourPath* basePath, int innerStart, int innerEnd)
 {
-    CCurvePiece* piece = path.GetCurvePiece(f, g);
-    if (path.CacheOnly)
+    if (path.CacheOnly) {
+        path.GetCurvePiece(f, g);
         return 0;
+    }
     const int n = path.GetCount();
     const int span = f == g ? n : CContourPath::Wrap(g - f, n);
     const auto& worldX = path.WorldX;
@@ -171,6 +171,8 @@ int DrawCurveRunInView(CContourPath& path, CViewTransform& view, int f, int g, i
         view.LinesThrough(worldX.data(), worldY.data(), n, innerStart, steps);
         return 1;
     }
+    // Only a run drawn as a curve needs its piece.
+    CCurvePiece* piece = path.GetCurvePiece(f, g);
     if (checkVisibility && !PathCurveMeetsView(path, view, piece)) {
         view.LineTo(worldX[size_t(innerEnd)], worldY[size_t(innerEnd)]);
         return 0;

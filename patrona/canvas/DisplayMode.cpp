@@ -15,7 +15,11 @@
 
 namespace {
 
-unsigned DisplayModeFlags = FullPieceDrawingBit;
+unsigned& DisplayModeBits()
+{
+    static unsigned flags = FullPieceDrawingBit;
+    return flags;
+}
 
 template <class F>
 void ForPiecesOnBoard(F&& visit)
@@ -79,27 +83,27 @@ void RepaintBoardErased()
 
 }  // namespace
 
-unsigned GetDisplayModeFlags() { return DisplayModeFlags; }
+unsigned GetDisplayModeFlags() { return DisplayModeBits(); }
 
 void SetDisplayMode(int mode) { SetDisplayModeWith(ViewTransform, mode); }
 
 void SetDisplayModeWith(CViewTransform& transform, int mode)
 {
     mode &= 3;
-    const int current = int(DisplayModeFlags & 3);
+    const int current = int(DisplayModeBits() & 3);
     if (mode == current)
         return;
     if (mode == 3)
         ForPiecesOnBoard([&](int i, Celement& p) { SetUpNest(transform, i, p); });
     else if (current == 3)
         ForPiecesOnBoard([](int, Celement& p) { RestoreFromNest(p); });
-    DisplayModeFlags = (DisplayModeFlags & ~3u) | unsigned(mode);
+    DisplayModeBits() = (DisplayModeBits() & ~3u) | unsigned(mode);
     RepaintBoardErased();
 }
 
 int ToggleFullPieceDrawing()
 {
-    DisplayModeFlags ^= FullPieceDrawingBit;
+    DisplayModeBits() ^= FullPieceDrawingBit;
     RepaintBoardErased();
     int n = 0;
     ForPiecesOnBoard([&](int, Celement& p) {
@@ -109,12 +113,12 @@ int ToggleFullPieceDrawing()
     return n;
 }
 
-void InitDisplayMode() { DisplayModeFlags = FullPieceDrawingBit; }
+void InitDisplayMode() { DisplayModeBits() = FullPieceDrawingBit; }
 VELMORA_STATE_RESET(Drawing, InitDisplayMode);
 
 int RefreshGradedNest()
 {
-    if ((DisplayModeFlags & 3) != 3)
+    if ((DisplayModeBits() & 3) != 3)
         return 0;
     ForPiecesOnBoard([](int, Celement& p) {
         CGradedNestData& nest = p.GetNestData();

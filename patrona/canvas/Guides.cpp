@@ -422,10 +422,10 @@ void CBoardGuideArray::DrawAll(platform::DC& dc) const
 {
     if (!visible)
         return;
-    const platform::Pen old = dc.SelectPen({platform::PS_DASH, 1, CColorTable::GetColor(GuideColourIndex)});
+    platform::PenScope penScope(&dc,
+                                platform::Pen{platform::PS_DASH, 1, CColorTable::GetColor(GuideColourIndex)});
     for (const CBoardGuide& g : Stored())
         DrawGuide(g, dc);
-    dc.SelectPen(old);
 }
 
 void CBoardGuideArray::AddGuide(CBoardGuide& guide)
@@ -548,10 +548,10 @@ void ShiftAllPieces(double dx, double dy)
     DocumentExtents[3] += dy;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     ViewTransform.GetRequestedWindow(x0, y0, x1, y1);
-    if (ZoomHistoryIndex >= 0 && ZoomHistoryIndex < ZoomHistorySize) {
+    if (ZoomState().ZoomHistoryIndex >= 0 && ZoomState().ZoomHistoryIndex < ZoomHistorySize) {
         const double shifted[4] = {ViewWindow[0] + dx, ViewWindow[1] + dy, ViewWindow[2] + dx,
                                    ViewWindow[3] + dy};
-        std::copy(shifted, shifted + 4, ZoomHistory[ZoomHistoryIndex]);
+        std::copy(shifted, shifted + 4, ZoomState().ZoomHistory[ZoomState().ZoomHistoryIndex]);
     }
     ViewTransform.SetWorldWindow(x0 + dx, y0 + dy, x1 + dx, y1 + dy, 1);
     ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2],

@@ -29,7 +29,11 @@ struct CHoverCursor {
     bool seen = false;
     int x = 0, y = 0;
 };
-CHoverCursor LastHoverCursor;
+CHoverCursor& LastHover()
+{
+    static CHoverCursor cursor;
+    return cursor;
+}
 
 Celement* CurrentPiece()
 {
@@ -362,7 +366,7 @@ void TrackHover(int x, int y, int force, platform::DC* dc)
 {
     HoverState& g = HoverTarget;
     if (!force)
-        LastHoverCursor = {true, x, y};
+        LastHover() = {true, x, y};
     if (!CurrentPiece()) {
         g.ClearTarget();
         g.highlightDrawn = 0;
@@ -378,7 +382,7 @@ void TrackHover(int x, int y, int force, platform::DC* dc)
     const double r = std::fabs(ViewTransform.DeviceToWorldX(0) - ViewTransform.DeviceToWorldX(SnapPixels()));
     HoverState found;
     FindHoverTarget(found, r, ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
-    if (BubblesEnabled) {
+    if (BubbleSettings().BubblesEnabled) {
         if (!force)
             UpdateHoverBubble(found, {x, y});
         else if ((HoverTargetChanged(found) || HoverTargetEmpty(found)) && g.bubble)
@@ -400,9 +404,9 @@ void TrackHover(int x, int y, int force, platform::DC* dc)
 
 void TrackHoverAfterPaint(platform::DC& dc)
 {
-    if (!(GetDisplayModeFlags() & FullPieceDrawingBit) || !LastHoverCursor.seen)
+    if (!(GetDisplayModeFlags() & FullPieceDrawingBit) || !LastHover().seen)
         return;
-    TrackHover(LastHoverCursor.x, LastHoverCursor.y, 1, &dc);
+    TrackHover(LastHover().x, LastHover().y, 1, &dc);
 }
 
 void ResolvePickCandidates(int& internalFlag, const CContourPoint* point, int& attachedFlag, int& notchFlag,
@@ -424,6 +428,6 @@ void ResetHover()
     HoverTarget.ClearTarget();
     HoverTarget.highlightDrawn = 0;
     HoverTarget.guideIndex = -1;
-    LastHoverCursor = {};
+    LastHover() = {};
 }
 VELMORA_STATE_RESET(Tools, ResetHover);

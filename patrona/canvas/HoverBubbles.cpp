@@ -25,7 +25,7 @@ namespace {
 
 std::string Text(int id) { return platform::LoadResString(id).value_or(""); }
 
-bool Shows(uint32_t bit) { return (static_cast<uint32_t>(BubbleInfoFlags) & bit) != 0; }
+bool Shows(uint32_t bit) { return (static_cast<uint32_t>(BubbleSettings().BubbleInfoFlags) & bit) != 0; }
 
 platform::Point DeviceOf(const Cpoint_type& p, int dy)
 {

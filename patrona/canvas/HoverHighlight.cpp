@@ -49,14 +49,14 @@ void DrawMarker(platform::DC& dc, platform::Point c, bool grade, bool selected, 
     };
     const platform::Brush fill{platform::BS_SOLID,
                                seam ? platform::RGB(192, 192, 192) : platform::RGB(0, 0, 0)};
-    const platform::Brush before = dc.SelectBrush(fill);
+    platform::PenScope penScope(&dc);
+    penScope.SelectBrush(fill);
     if (grade) {
         square(selected ? 9 : 5);
         octagon(3);
     } else {
         octagon(selected ? 9 : 3);
     }
-    dc.SelectBrush(before);
 }
 
 std::vector<platform::Point> NotchOutline(const Cnotch& notch)
@@ -141,11 +141,11 @@ void DrawHoverHighlight(CContourPoint* point, Cnotch* notch, CAttachedObject* at
     platform::DC* const oldDC = ViewTransform.GetDC();
     const int oldScreen = ViewTransform.IsScreen();
     ViewTransform.SetDC(dc, 1);
-    const int oldRop = dc->SetROP2(platform::R2_COPYPEN);
     const int oldMode = dc->SetBkMode(platform::TRANSPARENT);
     {
         platform::PenScope pen(dc, {platform::PS_SOLID, 1, TableColour(HighlightColourEntry)},
                                {platform::BS_NULL, TableColour(HighlightColourEntry)});
+        pen.SetROP2(platform::R2_COPYPEN);
         const int base = Design().BaseSizeIndex;
         if (attached && point) {
             attached->DrawOutput(*dc, *point, piece, base, 1);
@@ -168,6 +168,5 @@ void DrawHoverHighlight(CContourPoint* point, Cnotch* notch, CAttachedObject* at
         }
     }
     dc->SetBkMode(oldMode);
-    dc->SetROP2(oldRop);
     ViewTransform.SetDC(oldDC, oldScreen);
 }

@@ -25,8 +25,8 @@ void DrawPieceSelectionFrame(Celement& piece, int mode, platform::DC* dc)
     piece.ShowSelectionTracker(ViewTransform, ViewTransform.IsScreen() != 0);
     if (!dc || mode < 0 || mode > 2)
         return;
-    const platform::Pen oldPen = dc->SelectPen({platform::PS_SOLID, 0, 0xFFFFFF});
-    const int oldRop = dc->SetROP2(platform::R2_XORPEN);
+    platform::PenScope penScope(dc, platform::Pen{platform::PS_SOLID, 0, 0xFFFFFF});
+    penScope.SetROP2(platform::R2_XORPEN);
     int l = 0, t = 0, r = 0, b = 0;
     piece.GetFrameRect(l, t, r, b);
     // 3-pixel dashes with 3-pixel gaps round the frame; drawing it again removes it.
@@ -45,8 +45,6 @@ void DrawPieceSelectionFrame(Celement& piece, int mode, platform::DC* dc)
     dashes(l, b, l, t);
     // The handles by which the select tool resizes the piece.
     CResizeFrame(platform::Rect{l, t, r, b}).InvertHandles(*dc);
-    dc->SelectPen(oldPen);
-    dc->SetROP2(oldRop);
 }
 
 CResizeFrame PieceResizeFrame(Celement& piece)

@@ -45,11 +45,9 @@ void CPointMarker::Draw(int mode) const
     std::unique_ptr<platform::DC> dc = BoardWindow->GetDC();
     if (!dc)
         return;
-    const int rop = dc->SetROP2(platform::R2_COPYPEN);
-    const platform::Pen old = dc->SelectPen(MarkerPen(mode));
+    platform::PenScope penScope(dc.get(), MarkerPen(mode));
+    penScope.SetROP2(platform::R2_COPYPEN);
     DrawCross(*dc, BoardPoint(m_x, m_y));
-    dc->SelectPen(old);
-    dc->SetROP2(rop);
 }
 
 CPointMarker* AddPointMarker(double x, double y)
@@ -81,8 +79,8 @@ void DrawPointMarkersWorld(CViewTransform& view, int mode)
     platform::DC* dc = view.GetDC();
     if (!PointMarkerList || !dc)
         return;
-    const int rop = dc->SetROP2(platform::R2_COPYPEN);
-    const platform::Pen old = dc->SelectPen(MarkerPen(mode));
+    platform::PenScope penScope(dc, MarkerPen(mode));
+    penScope.SetROP2(platform::R2_COPYPEN);
     const double e = std::fabs(view.DeviceToWorldX(PointMarkerHalfSize) - view.DeviceToWorldX(0));
     double x0, y0, x1, y1;
     view.GetWorldWindow(x0, y0, x1, y1);
@@ -95,21 +93,17 @@ void DrawPointMarkersWorld(CViewTransform& view, int mode)
         view.MoveTo(x + e, y - e);
         view.LineTo(x - e, y + e);
     }
-    dc->SelectPen(old);
-    dc->SetROP2(rop);
 }
 
 void DrawPointMarkersDC(const platform::Rect& rect, platform::DC& dc, int mode)
 {
     if (!PointMarkerList)
         return;
-    const int rop = dc.SetROP2(platform::R2_COPYPEN);
-    const platform::Pen old = dc.SelectPen(MarkerPen(mode));
+    platform::PenScope penScope(&dc, MarkerPen(mode));
+    penScope.SetROP2(platform::R2_COPYPEN);
     for (const CPointMarker* m = PointMarkerList; m; m = m->Next()) {
         const platform::Point p = BoardPoint(m->GetX(), m->GetY());
         if (p.x >= rect.left && p.x <= rect.right && p.y >= rect.top && p.y <= rect.bottom)
             DrawCross(dc, p);
     }
-    dc.SelectPen(old);
-    dc.SetROP2(rop);
 }

@@ -51,8 +51,15 @@ constexpr int ToolModeNotchPick = 47;
 constexpr int SelectedPointsCommand = 154;
 
 // The automatic re-seam flags kept while a tool holds them off.
-int g_savedReseam = 0;
-bool g_reseamSuspended = false;
+struct CReseamHold {
+    int savedFlags = 0;
+    bool suspended = false;
+};
+CReseamHold& ReseamHold()
+{
+    static CReseamHold hold;
+    return hold;
+}
 
 bool HasSelectedPoints(const Celement* piece)
 {
@@ -265,20 +272,20 @@ void CancelToolStep()
 
 void SuspendAutoReseam()
 {
-    if (g_reseamSuspended)
+    if (ReseamHold().suspended)
         return;
-    g_savedReseam = AutoReseamFlags();
+    ReseamHold().savedFlags = AutoReseamFlags();
     AutoReseamFlags() = 0;
-    g_reseamSuspended = true;
+    ReseamHold().suspended = true;
 }
 
 int ResumeAutoReseam()
 {
-    if (!g_reseamSuspended)
+    if (!ReseamHold().suspended)
         return 0;
-    AutoReseamFlags() = g_savedReseam;
-    g_reseamSuspended = false;
-    return g_savedReseam;
+    AutoReseamFlags() = ReseamHold().savedFlags;
+    ReseamHold().suspended = false;
+    return ReseamHold().savedFlags;
 }
 
 void ResetToSelectTool()
@@ -388,8 +395,7 @@ void ResetToolDispatch()
     RememberedToolMode = ToolModeSelect;
     ToolKeepUndoStep = 0;
     CancelledToolState = 0;
-    g_savedReseam = 0;
-    g_reseamSuspended = false;
+    ReseamHold() = CReseamHold();
     SnapTargets = {};
     Handlers() = CToolHandlers{};
 }

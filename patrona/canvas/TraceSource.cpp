@@ -21,26 +21,21 @@
 #include "platform/ui.h"
 #include "platform/StateReset.h"
 
-CContourPoint* TraceRunStart = nullptr;
-CContourPoint* TraceRunEnd = nullptr;
-CPointPosition* TraceRunStartGrade = nullptr;
-CPointPosition* TraceRunEndGrade = nullptr;
-Celement* TraceSourcePiece = nullptr;
-CContourPoint* TraceSourceFirst = nullptr;
-CContourPoint* TraceSourceLast = nullptr;
-int TraceSourceForward = 0;
-Ccont* TraceSourceContour = nullptr;
-Celement* TraceGrainPiece = nullptr;
+CTraceSourceState& TraceSourceState()
+{
+    static CTraceSourceState state;
+    return state;
+}
 
 namespace {
 
 void ResetGlobals()
 {
-    TraceRunStartGrade = TraceRunEndGrade = nullptr;
-    TraceSourcePiece = nullptr;
-    TraceSourceFirst = TraceSourceLast = nullptr;
-    TraceSourceContour = nullptr;
-    TraceSourceForward = 0;
+    TraceSourceState().runStartGrade = TraceSourceState().runEndGrade = nullptr;
+    TraceSourceState().piece = nullptr;
+    TraceSourceState().first = TraceSourceState().last = nullptr;
+    TraceSourceState().contour = nullptr;
+    TraceSourceState().forward = 0;
     TraceNotchList().DeleteAll();
 }
 
@@ -115,10 +110,10 @@ void StoreRunEnds(const std::function<void(int size, double& x1, double& y1, dou
         ends(s, a, b, c, d);
         x1.SetAt(s, a), y1.SetAt(s, b), x2.SetAt(s, c), y2.SetAt(s, d);
     }
-    if (TraceRunStart)
-        TraceRunStart->SetPositionsPerSize(x1, y1);
-    if (TraceRunEnd)
-        TraceRunEnd->SetPositionsPerSize(x2, y2);
+    if (TraceSourceState().runStart)
+        TraceSourceState().runStart->SetPositionsPerSize(x1, y1);
+    if (TraceSourceState().runEnd)
+        TraceSourceState().runEnd->SetPositionsPerSize(x2, y2);
 }
 
 // A straight two-point run between two ends, from the end nearer the click.
@@ -166,8 +161,8 @@ CContourPath* ContourRun(CspContour& contour, int s, double x, double y, std::ve
     }
     if (k < 0 || l < 0 || k == l)
         return nullptr;
-    TraceRunStartGrade = contour.GetPointAt(k);
-    TraceRunEndGrade = contour.GetPointAt(l);
+    TraceSourceState().runStartGrade = contour.GetPointAt(k);
+    TraceSourceState().runEndGrade = contour.GetPointAt(l);
     std::vector<int> run;
     for (int i = k;; i = (i + 1) % n) {
         run.push_back(i);
@@ -193,7 +188,8 @@ CContourPath* ContourRun(CspContour& contour, int s, double x, double y, std::ve
         AddCurveMiddle(contour.Contour().GetSizePath(Design().BaseSizeIndex), xs, ys, curves, gradeFlags);
     const CContourPoint* first = contour.GetPointAt(run.front());
     const CContourPoint* last = contour.GetPointAt(run.back());
-    for (auto [end, from] : {std::pair{TraceRunStart, first}, std::pair{TraceRunEnd, last}}) {
+    for (auto [end, from] :
+         {std::pair{TraceSourceState().runStart, first}, std::pair{TraceSourceState().runEnd, last}}) {
         if (!end)
             continue;
         CGradedValueArray px, py;
@@ -201,7 +197,7 @@ CContourPath* ContourRun(CspContour& contour, int s, double x, double y, std::ve
         end->SetPositionsPerSize(px, py);
         end->SetCurve(from->IsCurve());
     }
-    TraceSourceContour = &contour.Contour();
+    TraceSourceState().contour = &contour.Contour();
     return NewRunPath(xs, ys, curves);
 }
 
@@ -212,9 +208,9 @@ CContourPath* OutlineRun(Celement& winner, int segment, double x, double y, std:
     CContourPoint* first = start->IsGradePoint() ? start : winner.PrevGradePoint(start);
     if (!first || !last || first == last)
         return nullptr;
-    TraceSourcePiece = &winner;
-    TraceSourceFirst = first;
-    TraceSourceLast = last;
+    TraceSourceState().piece = &winner;
+    TraceSourceState().first = first;
+    TraceSourceState().last = last;
     const int n = winner.GetPointCount();
     std::vector<CContourPoint*> run;
     for (int i = first->GetIndex();; i = (i + 1) % n) {
@@ -224,10 +220,10 @@ CContourPath* OutlineRun(Celement& winner, int segment, double x, double y, std:
         for (int k = 0; k < winner.GetPointAt(i)->GetNotches().GetSize(); ++k)
             TraceNotchList().Add(new Cnotch(*winner.GetPointAt(i)->GetNotches().GetAt(k)));
     }
-    TraceSourceForward =
+    TraceSourceState().forward =
         std::hypot(last->GetX() - x, last->GetY() - y) > std::hypot(first->GetX() - x, first->GetY() - y) ? 1
                                                                                                           : 0;
-    if (!TraceSourceForward)
+    if (!TraceSourceState().forward)
         std::reverse(run.begin(), run.end());
     std::vector<double> xs, ys;
     std::vector<int> curves;
@@ -239,10 +235,10 @@ CContourPath* OutlineRun(Celement& winner, int segment, double x, double y, std:
     }
     if (run.size() == 2 && (run[0]->IsCurve() || run[1]->IsCurve()))
         AddCurveMiddle(winner.GetSizePath(Design().BaseSizeIndex), xs, ys, curves, gradeFlags);
-    TraceRunStart = run.front();
-    TraceRunEnd = run.back();
-    TraceRunStartGrade = first;
-    TraceRunEndGrade = last;
+    TraceSourceState().runStart = run.front();
+    TraceSourceState().runEnd = run.back();
+    TraceSourceState().runStartGrade = first;
+    TraceSourceState().runEndGrade = last;
     return NewRunPath(xs, ys, curves);
 }
 
@@ -295,7 +291,7 @@ CContourPath* PickTraceSource(double x, double y, std::vector<int>& gradeFlags)
         double d = 0.0;
         const int segment = NearestOutlineSegment(*piece, x, y, d);
         if (segment >= 0 && offer(d, {TraceKindOutline, piece, segment, nullptr, nullptr, nullptr})) {
-            TraceGrainPiece = piece;
+            TraceSourceState().grainPiece = piece;
             outlineCandidate = piece;
         }
     }
@@ -351,8 +347,7 @@ CContourPath* PickTraceSource(double x, double y, std::vector<int>& gradeFlags)
 
 void ResetTraceSource()
 {
-    ResetGlobals();
-    TraceRunStart = TraceRunEnd = nullptr;
-    TraceGrainPiece = nullptr;
+    TraceNotchList().DeleteAll();
+    TraceSourceState() = CTraceSourceState();
 }
 VELMORA_STATE_RESET(Tools, ResetTraceSource);

@@ -16,16 +16,20 @@ class Celement;
 // of an axis or dart.
 enum TraceKind : int { TraceKindLine = 1, TraceKindContour = 2, TraceKindOutline = 3, TraceKindAttached = 4 };
 
-extern CContourPoint* TraceRunStart;
-extern CContourPoint* TraceRunEnd;
-extern CPointPosition* TraceRunStartGrade;
-extern CPointPosition* TraceRunEndGrade;
-extern Celement* TraceSourcePiece;
-extern CContourPoint* TraceSourceFirst;
-extern CContourPoint* TraceSourceLast;
-extern int TraceSourceForward;
-extern Ccont* TraceSourceContour;
-extern Celement* TraceGrainPiece;
+// The run the trace tools picked and where it came from, fresh again on the program's reset.
+struct CTraceSourceState {
+    CContourPoint* runStart = nullptr;
+    CContourPoint* runEnd = nullptr;
+    CPointPosition* runStartGrade = nullptr;
+    CPointPosition* runEndGrade = nullptr;
+    Celement* piece = nullptr;
+    CContourPoint* first = nullptr;
+    CContourPoint* last = nullptr;
+    int forward = 0;
+    Ccont* contour = nullptr;
+    Celement* grainPiece = nullptr;
+};
+CTraceSourceState& TraceSourceState();
 // Copies of the notches of the picked run (owned).
 CNotchArray& TraceNotchList();
 

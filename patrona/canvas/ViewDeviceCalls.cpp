@@ -1,6 +1,9 @@
 // Recording the device calls of a drawing through the view, and handing them over again.
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <initializer_list>
 
 #include "patrona/canvas/ViewTransform.h"
 #include "platform/gdi.h"
@@ -74,14 +77,34 @@ void CViewTransform::ReplayDeviceCalls(const CPathDeviceCalls& calls)
     penDevY = calls.penDevY;
 }
 
-void CViewTransform::AppendDeviceKey(std::vector<double>& key) const
+double CViewTransform::DeviceKey() const
 {
-    key.insert(key.end(), {wx0, wy0, wx1, wy1, double(left), double(top), double(right), double(bottom),
-                           xScale, yScale, dropEmptyLines ? 1.0 : 0.0});
-    const platform::Rect* clip = dc ? dc->GetClipRect() : nullptr;
-    if (clip)
-        key.insert(key.end(), {1.0, double(clip->left), double(clip->top), double(clip->right),
-                               double(clip->bottom), double(dc->GetPen().width)});
-    else
-        key.push_back(0.0);
+    // A repaint asks once for every path it draws, with a few settings at most (the
+    // sizes' pens): the last settings seen, each with its number, most recent first.
+    using Settings = std::array<double, 17>;
+    struct Seen {
+        Settings settings{};
+        double number = 0.0;
+    };
+    static std::array<Seen, 8> seen{};
+    static double lastNumber = 0.0;
+    Settings now{};
+    size_t at = 0;
+    auto put = [&](std::initializer_list<double> values) {
+        for (double v : values)
+            now[at++] = v;
+    };
+    put({wx0, wy0, wx1, wy1, double(left), double(top), double(right), double(bottom), xScale, yScale,
+         dropEmptyLines ? 1.0 : 0.0});
+    if (const platform::Rect* clip = dc ? dc->GetClipRect() : nullptr)
+        put({1.0, double(clip->left), double(clip->top), double(clip->right), double(clip->bottom),
+             double(dc->GetPen().width)});
+    for (size_t i = 0; i < seen.size(); ++i)
+        if (seen[i].number != 0.0 && seen[i].settings == now) {
+            std::rotate(seen.begin(), seen.begin() + ptrdiff_t(i), seen.begin() + ptrdiff_t(i) + 1);
+            return seen[0].number;
+        }
+    std::rotate(seen.begin(), seen.end() - 1, seen.end());
+    seen[0] = {now, lastNumber += 1.0};
+    return seen[0].number;
 }

@@ -533,9 +533,9 @@ void CViewTransform::DrawCircle(double cx, double cy, double radius)
 {
     if (!dc)
         return;
-    const platform::Brush old = dc->SelectBrush({platform::BS_NULL, 0, 0});
+    platform::PenScope penScope(dc);
+    penScope.SelectBrush(platform::Brush{platform::BS_NULL, 0, 0});
     DrawEllipse(cx - radius, cy + radius, cx + radius, cy - radius);
-    dc->SelectBrush(old);
 }
 
 void CViewTransform::DrawArc(double startX, double startY, double endX, double endY)

@@ -93,8 +93,10 @@ public:
     // as the recorded drawing did.
     void ReplayDeviceCalls(const CPathDeviceCalls& record);
     // What the view's device calls are worked out from besides the drawing's points (the
-    // mapping, the clip box, empty lines dropped or not), appended to key.
-    void AppendDeviceKey(std::vector<double>& key) const;
+    // mapping, the clip box with the pen's width, empty lines dropped or not), as one number: the
+    // same settings give the same number while they are among the last few asked about,
+    // and a number is never given to other settings.
+    double DeviceKey() const;
     // During an off-screen paint, copies it to the screen at most every 333 ms.
     int ProgressBlit();
     void BeginOffscreenPaint(std::function<void()> copyToScreen);
@@ -142,8 +144,9 @@ private:
     void Record(CPathDeviceCalls::Kind kind, const platform::Point* pts, size_t n);
 };
 
-// Off: LinesThrough hands every point to LineTo and leaves no empty line out (the
-// pictures are the same; the tests compare both ways).
+// Off: LinesThrough hands every point to LineTo and leaves no empty line out, and the
+// fabric's tiles are laid anew on every paint (the pictures are the same; the tests
+// compare both ways).
 void SetViewLineShortcutsAllowed(bool allowed);
 bool ViewLineShortcutsAllowed();
 

@@ -25,9 +25,11 @@
 #include "platform/StateReset.h"
 
 double (&ViewWindow)[4] = BoardWorldWindow;
-double ZoomHistory[ZoomHistorySize][4] = {};
-int ZoomHistoryIndex = 0;
-int RubberRect[4] = {0, 0, 0, 0};
+CZoomState& ZoomState()
+{
+    static CZoomState state;
+    return state;
+}
 
 namespace {
 
@@ -44,8 +46,6 @@ CZoomHooks& Hooks()
     static CZoomHooks hooks;
     return hooks;
 }
-
-bool rubberShown = false;
 
 struct CBox {
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
@@ -158,13 +158,12 @@ void DrawRubberRect()
     auto dc = BoardWindow->GetDC();
     if (!dc)
         return;
-    const int oldRop = dc->SetROP2(platform::R2_NOT);
-    const platform::Pen oldPen = dc->SelectPen({platform::PS_SOLID, 1, 0});
-    const int l = RubberRect[0], t = RubberRect[1], r = RubberRect[2], b = RubberRect[3];
+    platform::PenScope penScope(dc.get(), platform::Pen{platform::PS_SOLID, 1, 0});
+    penScope.SetROP2(platform::R2_NOT);
+    const int l = ZoomState().RubberRect[0], t = ZoomState().RubberRect[1], r = ZoomState().RubberRect[2],
+              b = ZoomState().RubberRect[3];
     dc->Polyline({{l, t}, {r, t}, {r, b}, {l, b}, {l, t}});
-    dc->SelectPen(oldPen);
-    dc->SetROP2(oldRop);
-    rubberShown = !rubberShown;
+    ZoomState().rubberShown = !ZoomState().rubberShown;
 }
 
 // After the zoom rectangle and the real-size tool: the select tool again.
@@ -205,8 +204,8 @@ int ComputeBoardExtents(double& xMin, double& xMax, double& yMin, double& yMax)
 
 void SaveView()
 {
-    Copy4(ZoomHistory[ZoomHistoryIndex], ViewWindow);
-    ZoomHistoryIndex = std::min(ZoomHistoryIndex + 1, ZoomHistorySize - 1);
+    Copy4(ZoomState().ZoomHistory[ZoomState().ZoomHistoryIndex], ViewWindow);
+    ZoomState().ZoomHistoryIndex = std::min(ZoomState().ZoomHistoryIndex + 1, ZoomHistorySize - 1);
 }
 
 void ApplyViewWindow()
@@ -233,10 +232,10 @@ void UpdateDocumentExtents()
     FitAllExtents(e);
     ViewTransform.SetWorldWindow(e[0], e[1], e[2], e[3], 1);
     ViewTransform.GetWorldWindow(e[0], e[1], e[2], e[3]);
-    Copy4(ZoomHistory[0], e);
+    Copy4(ZoomState().ZoomHistory[0], e);
     Copy4(DocumentExtents, e);
-    Copy4(ZoomHistory[1], remembered);
-    ZoomHistoryIndex = 2;
+    Copy4(ZoomState().ZoomHistory[1], remembered);
+    ZoomState().ZoomHistoryIndex = 2;
     ViewTransform.SetWorldWindow(remembered[0], remembered[1], remembered[2], remembered[3], 1);
     ViewTransform.GetWorldWindow(ViewWindow[0], ViewWindow[1], ViewWindow[2], ViewWindow[3]);
     if (auto* board = dynamic_cast<CBoard*>(BoardWindow))
@@ -251,7 +250,7 @@ void ZoomAllPieces(int skipRecalc)
         ForEachShownPiece([](Celement& piece) { piece.RecalcBounds(0); });
     }
     FitAllExtents(DocumentExtents);
-    Copy4(ZoomHistory[0], DocumentExtents);
+    Copy4(ZoomState().ZoomHistory[0], DocumentExtents);
     ViewTransform.SetWorldWindow(DocumentExtents[0], DocumentExtents[1], DocumentExtents[2],
                                  DocumentExtents[3], 1);
 }
@@ -259,8 +258,8 @@ void ZoomAllPieces(int skipRecalc)
 void ZoomBack(int force, int skipRecalc)
 {
     (void)skipRecalc;
-    if (force || ZoomHistoryIndex <= 1) {
-        ZoomHistoryIndex = 0;
+    if (force || ZoomState().ZoomHistoryIndex <= 1) {
+        ZoomState().ZoomHistoryIndex = 0;
         ZoomAllPieces(1);
         const bool margin = (Design().ShowModePiece & BarsWithMargin) != 0;
         const double d = std::fabs(ViewTransform.DeviceToWorldY(10) - ViewTransform.DeviceToWorldY(0));
@@ -272,8 +271,8 @@ void ZoomBack(int force, int skipRecalc)
         if (margin)
             DocumentExtents[1] -= d;
     } else {
-        ZoomHistoryIndex -= 1;
-        Copy4(ViewWindow, ZoomHistory[ZoomHistoryIndex]);
+        ZoomState().ZoomHistoryIndex -= 1;
+        Copy4(ViewWindow, ZoomState().ZoomHistory[ZoomState().ZoomHistoryIndex]);
     }
     ApplyViewWindow();
 }
@@ -373,24 +372,24 @@ void BeginRubberRect(int x, int y)
 {
     if (BoardWindow)
         BoardWindow->SetCapture();
-    RubberRect[0] = RubberRect[2] = x;
-    RubberRect[1] = RubberRect[3] = y;
-    rubberShown = false;
+    ZoomState().RubberRect[0] = ZoomState().RubberRect[2] = x;
+    ZoomState().RubberRect[1] = ZoomState().RubberRect[3] = y;
+    ZoomState().rubberShown = false;
     DrawRubberRect();
 }
 
 void TrackRubberRect(int x, int y)
 {
-    if (rubberShown)
+    if (ZoomState().rubberShown)
         DrawRubberRect();
-    RubberRect[2] = x;
-    RubberRect[3] = y;
+    ZoomState().RubberRect[2] = x;
+    ZoomState().RubberRect[3] = y;
     DrawRubberRect();
 }
 
 void EraseRubberRect()
 {
-    if (rubberShown)
+    if (ZoomState().rubberShown)
         DrawRubberRect();
 }
 
@@ -399,14 +398,14 @@ void FinishZoomRect(int x, int y, unsigned flags)
     EraseRubberRect();
     platform::Window::ReleaseCapture();
     SaveView();
-    const int mx = (x + RubberRect[0]) / 2, my = (y + RubberRect[1]) / 2;
+    const int mx = (x + ZoomState().RubberRect[0]) / 2, my = (y + ZoomState().RubberRect[1]) / 2;
     const double cx = ViewTransform.DeviceToWorldX(mx), cy = ViewTransform.DeviceToWorldY(my);
-    const double ax = ViewTransform.DeviceToWorldX(RubberRect[0]),
-                 ay = ViewTransform.DeviceToWorldY(RubberRect[1]);
+    const double ax = ViewTransform.DeviceToWorldX(ZoomState().RubberRect[0]),
+                 ay = ViewTransform.DeviceToWorldY(ZoomState().RubberRect[1]);
     const double bx = ViewTransform.DeviceToWorldX(x), by = ViewTransform.DeviceToWorldY(y);
     if (flags & platform::MK_CONTROL) {
         RealSizeAround(cx, cy);
-    } else if (std::abs(x - RubberRect[0]) > 3 && std::abs(y - RubberRect[1]) > 3 &&
+    } else if (std::abs(x - ZoomState().RubberRect[0]) > 3 && std::abs(y - ZoomState().RubberRect[1]) > 3 &&
                std::fabs(bx - ax) >= 0.5 && std::fabs(by - ay) >= 0.5) {
         ViewWindow[0] = std::min(ax, bx);
         ViewWindow[2] = std::max(ax, bx);
@@ -499,11 +498,7 @@ void InstallZoomTools()
 
 void ResetZoom()
 {
-    for (auto& entry : ZoomHistory)
-        std::fill(entry, entry + 4, 0.0);
-    ZoomHistoryIndex = 0;
-    std::fill(RubberRect, RubberRect + 4, 0);
-    rubberShown = false;
+    ZoomState() = CZoomState();
     Hooks() = CZoomHooks{};
 }
 VELMORA_STATE_RESET(Tools, ResetZoom);

@@ -11,14 +11,19 @@
 // The board's world window as last applied (x0, y0, x1, y1; one array with
 // BoardWorldWindow).
 extern double (&ViewWindow)[4];
-// Saved views; entry 0 holds the fit-all window. ZoomHistoryIndex is the next entry to
-// write (0..9); once at 9 each save overwrites entry 9.
 constexpr int ZoomHistorySize = 10;
-extern double ZoomHistory[ZoomHistorySize][4];
-extern int ZoomHistoryIndex;
-// The rubber-band rectangle in board pixels: where the drag began (left, top) and the
-// corner last tracked (right, bottom), not normalised.
-extern int RubberRect[4];
+// The saved views and the rubber band, fresh again on the program's reset.
+struct CZoomState {
+    // Saved views; entry 0 holds the fit-all window. ZoomHistoryIndex is the next entry
+    // to write (0..9); once at 9 each save overwrites entry 9.
+    double ZoomHistory[ZoomHistorySize][4] = {};
+    int ZoomHistoryIndex = 0;
+    // The rubber-band rectangle in board pixels: where the drag began (left, top) and the
+    // corner last tracked (right, bottom), not normalised.
+    int RubberRect[4] = {0, 0, 0, 0};
+    bool rubberShown = false;  // the band is drawn on the board
+};
+CZoomState& ZoomState();
 
 struct CZoomHooks {
     // The release of the select-by-rectangle tool (the selection lives above the board).

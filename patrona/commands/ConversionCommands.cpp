@@ -143,8 +143,8 @@ bool RunPieceIntoEnclosing(bool keepPiece)
 
     if (!keepPiece) {
         TakePieceOffBoard(head, 0, 0, 1);
-        if (PickedPiece == a)
-            PickedPiece = nullptr;
+        if (MovePointState().PickedPiece == a)
+            MovePointState().PickedPiece = nullptr;
         RemoveSeamAllowanceRecorded(a);
         const int index = pieces->IndexOfExact(a);
         if (index >= 0) {

@@ -103,7 +103,8 @@ void Header(CExcelSupp& x, int r, std::initializer_list<int> captions)
 
 void CPatternSheetReport::DateAndUnits()
 {
-    const std::time_t now = ReportClock ? ReportClock() : std::time(nullptr);
+    const std::time_t now =
+        PieceReportState().ReportClock ? PieceReportState().ReportClock() : std::time(nullptr);
     std::tm t{};
     localtime_r(&now, &t);
     char date[40];  // room for any int the fields hold

@@ -19,7 +19,12 @@
 
 namespace {
 
-std::unique_ptr<Celement> buffer;
+// The copied internal elements on a piece of their own, none before the first copy.
+std::unique_ptr<Celement>& CopiedInternals()
+{
+    static std::unique_ptr<Celement> buffer;
+    return buffer;
+}
 
 bool IsCopied(const Cspecial_list& element)
 {
@@ -54,7 +59,7 @@ Cpoint_type ReferenceAt(const Cspecial_list& element)
 bool IsDuplicatePaste(const Celement& piece, double dx, double dy)
 {
     const double tolerance = Design().Tolerance;
-    for (const Cspecial_list* b = buffer->GetFirstSpecial(); b; b = b->GetNextSpecial()) {
+    for (const Cspecial_list* b = CopiedInternals()->GetFirstSpecial(); b; b = b->GetNextSpecial()) {
         if (b->GetSpecialKind() == SpecialKindBaseLine)
             continue;
         const Cpoint_type want = ReferenceAt(*b);
@@ -73,9 +78,9 @@ bool IsDuplicatePaste(const Celement& piece, double dx, double dy)
 
 }  // namespace
 
-Celement* InternalsBuffer() { return buffer.get(); }
+Celement* InternalsBuffer() { return CopiedInternals().get(); }
 
-void ClearInternalsBuffer() { buffer.reset(); }
+void ClearInternalsBuffer() { CopiedInternals().reset(); }
 VELMORA_STATE_RESET(Drawing, ClearInternalsBuffer);
 
 bool CopyInternalsEnabled()
@@ -94,11 +99,11 @@ bool CopyInternals()
     Celement* piece = GetCurrentPiece();
     if (!piece || !CopyInternalsEnabled())
         return false;
-    buffer.reset(CreateNewPiece(0));
-    if (!buffer)
+    CopiedInternals().reset(CreateNewPiece(0));
+    if (!CopiedInternals())
         return false;
     const Cpoint_type centre = Centre(*piece);
-    CContourPoint* reference = buffer->AppendNewPoint(centre.x, centre.y);
+    CContourPoint* reference = CopiedInternals()->AppendNewPoint(centre.x, centre.y);
     reference->SetGradePoint(1);
     reference->SetCurve(0);
     for (const Cspecial_list* s = piece->GetFirstSpecial(); s; s = s->GetNextSpecial()) {
@@ -106,17 +111,18 @@ bool CopyInternals()
             continue;
         const std::unique_ptr<Cspecial_list> clone(s->Clone(0));
         if (clone)
-            buffer->AddSpecial(clone.get(), 0, 0, 0, 0);
+            CopiedInternals()->AddSpecial(clone.get(), 0, 0, 0, 0);
     }
     return true;
 }
 
-bool PasteInternalsEnabled() { return buffer && CurrentEditablePiece(); }
+bool PasteInternalsEnabled() { return CopiedInternals() && CurrentEditablePiece(); }
 
 bool PasteInternals(bool exactly)
 {
     Celement* piece = CurrentEditablePiece();
-    if (!piece || !buffer || buffer->GetPointCount() == 0 || !buffer->GetFirstSpecial())
+    if (!piece || !CopiedInternals() || CopiedInternals()->GetPointCount() == 0 ||
+        !CopiedInternals()->GetFirstSpecial())
         return false;
     const int index = GetCurrentPieceIndex();
     CUndoManager* undo = GetUndoManager();
@@ -124,15 +130,16 @@ bool PasteInternals(bool exactly)
     undo->SavePiece(index, 0);
     piece->Recalc(-1, 0);
     const Cpoint_type centre = Centre(*piece);
-    const CContourPoint& reference = *buffer->GetFirstPoint();
+    const CContourPoint& reference = *CopiedInternals()->GetFirstPoint();
     const double dx = centre.x - reference.GetX(), dy = centre.y - reference.GetY();
     const bool duplicate = !exactly && IsDuplicatePaste(*piece, dx, dy);
-    const bool withBaseLine = Cspecial_list::FindKindOf<CspBaseLine>(buffer->GetFirstSpecial()) != nullptr;
+    const bool withBaseLine =
+        Cspecial_list::FindKindOf<CspBaseLine>(CopiedInternals()->GetFirstSpecial()) != nullptr;
     if (withBaseLine)
         if (Cspecial_list* own = piece->FindBaseLine())
             piece->DeleteSpecial(own, 0);
     CspLine* pastedBaseLine = nullptr;
-    for (const Cspecial_list* b = buffer->GetFirstSpecial(); b; b = b->GetNextSpecial()) {
+    for (const Cspecial_list* b = CopiedInternals()->GetFirstSpecial(); b; b = b->GetNextSpecial()) {
         const std::unique_ptr<Cspecial_list> clone(b->Clone(0));
         Cspecial_list* added = clone ? piece->AddSpecial(clone.get(), 0, 0, 0, 0) : nullptr;
         if (!added)

@@ -209,7 +209,7 @@ void ArrangePiecesOnPaper(double W, double g)
     // The board shows the paper.
     const double paper[4] = {0.0, 0.0, L, W};
     std::copy(paper, paper + 4, ViewWindow);
-    for (auto& saved : ZoomHistory)
+    for (auto& saved : ZoomState().ZoomHistory)
         std::copy(paper, paper + 4, saved);
     std::copy(paper, paper + 4, DocumentExtents);
     ViewTransform.SetWorldWindow(0.0, 0.0, L, W, 1);

@@ -42,8 +42,6 @@
 
 namespace {
 
-CPieceCommandHooks pieceCommandHooks;
-
 bool HasCurrentPiece() { return GetCurrentPiece() != nullptr; }
 bool HasPieces() { return Design().PieceArray && Design().PieceArray->GetSize() > 0; }
 
@@ -61,12 +59,15 @@ void AddWindowRow(CCommandTable& table, int id, void (*open)(), bool (*enabled)(
 
 }  // namespace
 
-CPieceCommandHooks& PieceCommandHooks() { return pieceCommandHooks; }
+CPieceCommandHooks& PieceCommandHooks()
+{
+    static CPieceCommandHooks hooks;
+    return hooks;
+}
 VELMORA_HOOK_TABLE(CPieceCommandHooks, PieceCommandHooks, MenuText, InvalidatePiecesBar, PutOnBoard,
                    RefreshPieceList, PrintPieceReport, ChooseReportFile);
 void ResetPieceCommandState()
 {
-    pieceCommandHooks = CPieceCommandHooks();
     DestroyPieceDialog();
     DestroyRotateDialog();
     DestroyEqualPointsDialog();
@@ -75,7 +76,6 @@ void ResetPieceCommandState()
     ScalePercentX = ScalePercentY = 0.0;
     CornerRadius() = 0.0;
     ResetPieceLabelHooks();
-    ResetBasicShapeValues();
 }
 VELMORA_STATE_RESET(Shell, ResetPieceCommandState);
 

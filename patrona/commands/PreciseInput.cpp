@@ -392,10 +392,10 @@ void HandPointToTool(double x, double y)
 {
     if (ToolPath && ToolPathPointCount >= 0 && ToolPathPointCount < ToolPath->GetCount())
         ToolPath->SetXY(x, y, ToolPathPointCount);
-    ExactClickPoint = {1, x, y};
+    DraftState().ExactClickPoint = {1, x, y};
     ToolDispatch(0, ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y), 0);
     // A tool that did not take the point must not take it on a later click.
-    ExactClickPoint.pending = 0;
+    DraftState().ExactClickPoint.pending = 0;
 }
 
 namespace {

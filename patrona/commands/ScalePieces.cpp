@@ -110,7 +110,7 @@ void ScaleViewForPieces(double xPercent, double yPercent)
         box[1] *= fy;
         box[3] *= fy;
     };
-    scale(ZoomHistory[ZoomHistoryIndex > 0 ? ZoomHistoryIndex - 1 : 0]);
+    scale(ZoomState().ZoomHistory[ZoomState().ZoomHistoryIndex > 0 ? ZoomState().ZoomHistoryIndex - 1 : 0]);
     scale(ViewWindow);
     scale(DocumentExtents);
     ApplyViewWindow();

@@ -64,10 +64,20 @@ CHeldFile& Held()
     static CHeldFile held;
     return held;
 }
-int useFirstSections = 0;
-std::string pathBeingWritten;  // named in the text summary
-long lastErrorPosition = -1;
-DesignOpenProblem lastOpenProblem = DesignOpenProblem::None;
+// What the last read and the write under way leave to be asked, fresh again on the
+// program's reset.
+struct CDesignFileFields {
+    int useFirstSections = 0;
+    std::string pathBeingWritten;  // named in the text summary
+    long lastErrorPosition = -1;
+    DesignOpenProblem lastOpenProblem = DesignOpenProblem::None;
+};
+CDesignFileFields& DesignFileFields()
+{
+    static CDesignFileFields fields;
+    return fields;
+}
+VELMORA_STATE_STRUCT(Drawing, DesignFileFields);
 
 std::string Cut(std::string text, size_t n)
 {
@@ -693,7 +703,7 @@ int CDesignReader::Run()
     if (!merging)
         r.DesignRuleLibrary.clear();
     r.CurrentPieceRead = -1;
-    lastErrorPosition = -1;
+    DesignFileFields().lastErrorPosition = -1;
 
     const bool onMemory = DesignStreamState().CurrentDesignMemoryStream != nullptr;
     const bool onFile = file && !onMemory && !DesignStreamState().ClipboardStream;
@@ -721,7 +731,7 @@ int CDesignReader::Run()
         }
     }
     if (error)
-        lastErrorPosition = errorAt >= 0 ? errorAt : TellDesign(file);
+        DesignFileFields().lastErrorPosition = errorAt >= 0 ? errorAt : TellDesign(file);
 
     const int added = pieces.GetCount(1) - firstPiece;
     SetObjectIdCounter(merging ? idCounterBefore : GetStartObjectId());
@@ -768,7 +778,7 @@ void CDesignReader::FixUp()
 
 // ---- held file and switches -------------------------------------------------------------
 
-int& UseFirstSections() { return useFirstSections; }
+int& UseFirstSections() { return DesignFileFields().useFirstSections; }
 
 void CloseHeldDesignFile()
 {
@@ -780,8 +790,8 @@ void CloseHeldDesignFile()
 const std::string& HeldDesignPath() { return Held().path; }
 FILE* HeldDesignFile() { return Held().file; }
 int DesignOpenedReadOnly() { return Held().readOnly; }
-long LastDesignReadErrorPosition() { return lastErrorPosition; }
-DesignOpenProblem LastDesignOpenProblem() { return lastOpenProblem; }
+long LastDesignReadErrorPosition() { return DesignFileFields().lastErrorPosition; }
+DesignOpenProblem LastDesignOpenProblem() { return DesignFileFields().lastOpenProblem; }
 
 DesignOpenProblem ProbeDesignPath(const std::string& path)
 {
@@ -806,9 +816,6 @@ void ResetDesignFileState()
     DesignRecordTrace() = nullptr;
     CloseHeldDesignFile();
     WaitForReplacedDesignFiles();
-    useFirstSections = 0;
-    lastErrorPosition = -1;
-    lastOpenProblem = DesignOpenProblem::None;
     PieceRecordVersion() = 0.0;
     ImportReadMode = 0;
 }
@@ -860,10 +867,10 @@ int OpenDesignFile(const std::string& path)
     DesignStreamState().DesignKey = 0;
     PieceRecordVersion() = 0.0;
     CloseHeldDesignFile();
-    lastErrorPosition = -1;
+    DesignFileFields().lastErrorPosition = -1;
     // What cannot be a design is refused before a message offers to read it read-only.
-    lastOpenProblem = ProbeDesignPath(path);
-    if (lastOpenProblem != DesignOpenProblem::None)
+    DesignFileFields().lastOpenProblem = ProbeDesignPath(path);
+    if (DesignFileFields().lastOpenProblem != DesignOpenProblem::None)
         return DesignReadFailed;
     FILE* file = nullptr;
     int readOnly = 0;
@@ -873,7 +880,7 @@ int OpenDesignFile(const std::string& path)
     case OpenResult::Denied:
         MessageBox(WithPath(MsgAccessDenied, "The design %s can only be read.", path),
                    platform::MB_ICONWARNING | platform::MB_TASKMODAL);
-        file = OpenRegularFile(path, false, lastOpenProblem);
+        file = OpenRegularFile(path, false, DesignFileFields().lastOpenProblem);
         if (!file)
             return DesignReadFailed;
         // Saved only elsewhere: a save over it is no choice the user made.
@@ -883,14 +890,15 @@ int OpenDesignFile(const std::string& path)
         if (MessageBox(WithPath(MsgFileInUse, "The design %s is in use elsewhere. Open it read-only?", path),
                        platform::MB_OKCANCEL | platform::MB_ICONWARNING) == platform::IDCANCEL)
             return DesignOpenCancelled;
-        file = OpenRegularFile(path, false, lastOpenProblem);
+        file = OpenRegularFile(path, false, DesignFileFields().lastOpenProblem);
         if (!file)
             return DesignReadFailed;
         readOnly = 1;
         break;
     case OpenResult::Failed:
         // Replaced or changed since the look at it.
-        lastOpenProblem = problem == DesignOpenProblem::None ? DesignOpenProblem::Unreadable : problem;
+        DesignFileFields().lastOpenProblem =
+            problem == DesignOpenProblem::None ? DesignOpenProblem::Unreadable : problem;
         return DesignReadFailed;
     }
     Held().file = file;
@@ -900,7 +908,7 @@ int OpenDesignFile(const std::string& path)
     ClearContourSegment();
     const int result = ReadDesignStream(file);
     if (result == DesignReadFailed)
-        lastOpenProblem = DesignOpenProblem::Damaged;
+        DesignFileFields().lastOpenProblem = DesignOpenProblem::Damaged;
     return result;
 }
 
@@ -919,7 +927,7 @@ long WriteSummaryBlock(FILE* file, const CTextSummary* summary)
     WriteDesignString("\r\n@ Begin", file);
     const long at = TellDesign(file);
     if (!summary)
-        WriteTextSummary(file, pathBeingWritten);
+        WriteTextSummary(file, DesignFileFields().pathBeingWritten);
     else if (file)
         WriteDesignText(summary->Text().c_str(), file);
     WriteDesignString("@ End\r\n", file);
@@ -993,7 +1001,7 @@ std::vector<CShortSteps> ShortStepArrays()
 void WriteDesignStreamMeasuring(FILE* file, int scope, int sideCopy)
 {
     const std::vector<CShortSteps> shorts = ShortStepArrays();
-    CTextSummary summary(pathBeingWritten);
+    CTextSummary summary(DesignFileFields().pathBeingWritten);
     const long start = TellDesign(file);
     const long textAt = WriteSummaryBlock(file, &summary);
     const size_t laid = summary.Text().size();
@@ -1197,7 +1205,11 @@ struct CReplacedFileCloser {
             thread.join();
     }
 };
-CReplacedFileCloser replacedCloser;
+CReplacedFileCloser& ReplacedCloser()
+{
+    static CReplacedFileCloser closer;
+    return closer;
+}
 
 // Closes the held handle of the file a save has just replaced. The old contents go when
 // their last handle closes, and for a large design the system takes a while to free
@@ -1215,7 +1227,7 @@ void CloseReplacedHeldFile()
         return;
     WaitForReplacedDesignFiles();
     try {
-        replacedCloser.thread = std::thread([fd] { ::close(fd); });
+        ReplacedCloser().thread = std::thread([fd] { ::close(fd); });
     } catch (const std::system_error&) {
         ::close(fd);
     }
@@ -1225,8 +1237,8 @@ void CloseReplacedHeldFile()
 
 void WaitForReplacedDesignFiles()
 {
-    if (replacedCloser.thread.joinable())
-        replacedCloser.thread.join();
+    if (ReplacedCloser().thread.joinable())
+        ReplacedCloser().thread.join();
 }
 
 int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCopy)
@@ -1297,12 +1309,12 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
         }
     } closer{file};
     std::setvbuf(file, nullptr, _IOFBF, 1 << 20);
-    pathBeingWritten = path;
+    DesignFileFields().pathBeingWritten = path;
     if (!noSummary && OutlinesStayPut())
         WriteDesignStreamMeasuring(file, scope, sideCopy);
     else
         WriteDesignStream(file, scope, noSummary, sideCopy, 1, 1);
-    pathBeingWritten.clear();
+    DesignFileFields().pathBeingWritten.clear();
     if (FinishWriteBehindFile(file, writer) != 0)
         MarkDesignWriteError();
     const int closed = std::fclose(file);

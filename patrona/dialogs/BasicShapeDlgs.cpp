@@ -16,6 +16,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/StateReset.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 
@@ -32,8 +33,6 @@ constexpr int MinCount = 3, MaxCount = 300, ResetCount = 6;
 // exhaust the memory.
 constexpr int MaxInnerCount = 10000;
 constexpr int ZeroRadiusStringId = 62904, InnerCountStringId = 62905;
-
-CBasicShapeValues g_values;
 
 // A decimal number (a decimal comma accepted); false when the text is none.
 bool ReadNumber(const std::string& text, double& value) { return platform::ReadDecimal(text, value, true); }
@@ -88,8 +87,12 @@ int RunShapeFrame(int undoName, Dialog& dialog, Build build)
 
 }  // namespace
 
-CBasicShapeValues& BasicShapeValues() { return g_values; }
-void ResetBasicShapeValues() { g_values = CBasicShapeValues(); }
+CBasicShapeValues& BasicShapeValues()
+{
+    static CBasicShapeValues values;
+    return values;
+}
+VELMORA_STATE_STRUCT(Shell, BasicShapeValues);
 
 int CreateCentreButtonSetting()
 {
@@ -150,9 +153,9 @@ platform::DialogTemplate CPolygonDlg::BuildTemplate() const
 bool CPolygonDlg::OnInitDialog()
 {
     CInMemoryDialog::OnInitDialog();
-    SetDlgItemText(CountEdit, std::to_string(g_values.polygonCount));
-    SetDlgItemText(RadiusEdit, FormatLength(g_values.polygonRadius));
-    SetDlgItemText(AngleEdit, Fixed("%.3f", g_values.polygonStartAngle));
+    SetDlgItemText(CountEdit, std::to_string(BasicShapeValues().polygonCount));
+    SetDlgItemText(RadiusEdit, FormatLength(BasicShapeValues().polygonRadius));
+    SetDlgItemText(AngleEdit, Fixed("%.3f", BasicShapeValues().polygonStartAngle));
     return true;
 }
 
@@ -176,9 +179,9 @@ void CPolygonDlg::OnOK()
     radius = parsed;
     if (!ReadNumber(GetDlgItemText(AngleEdit), angle))
         return;
-    g_values.polygonCount = count;
-    g_values.polygonRadius = radius;
-    g_values.polygonStartAngle = angle;
+    BasicShapeValues().polygonCount = count;
+    BasicShapeValues().polygonRadius = radius;
+    BasicShapeValues().polygonStartAngle = angle;
     EndDialog(platform::IDOK);
 }
 
@@ -209,11 +212,11 @@ platform::DialogTemplate CSectorDlg::BuildTemplate() const
 bool CSectorDlg::OnInitDialog()
 {
     CInMemoryDialog::OnInitDialog();
-    SetDlgItemText(OuterCountEdit, std::to_string(g_values.sectorOuterCount));
-    SetDlgItemText(InnerCountEdit, std::to_string(g_values.sectorInnerCount));
-    SetDlgItemText(OuterRadiusEdit, FormatLength(g_values.sectorOuterRadius));
-    SetDlgItemText(InnerRadiusEdit, FormatLength(g_values.sectorInnerRadius));
-    SetDlgItemText(AngleEdit, Fixed("%4.1f", g_values.sectorAngle));
+    SetDlgItemText(OuterCountEdit, std::to_string(BasicShapeValues().sectorOuterCount));
+    SetDlgItemText(InnerCountEdit, std::to_string(BasicShapeValues().sectorInnerCount));
+    SetDlgItemText(OuterRadiusEdit, FormatLength(BasicShapeValues().sectorOuterRadius));
+    SetDlgItemText(InnerRadiusEdit, FormatLength(BasicShapeValues().sectorInnerRadius));
+    SetDlgItemText(AngleEdit, Fixed("%4.1f", BasicShapeValues().sectorAngle));
     return true;
 }
 
@@ -257,11 +260,11 @@ void CSectorDlg::OnOK()
         innerRadius = 0.0;
         inner = 1;
     }
-    g_values.sectorOuterCount = outer;
-    g_values.sectorInnerCount = inner;
-    g_values.sectorOuterRadius = outerRadius;
-    g_values.sectorInnerRadius = innerRadius;
-    g_values.sectorAngle = angle;
+    BasicShapeValues().sectorOuterCount = outer;
+    BasicShapeValues().sectorInnerCount = inner;
+    BasicShapeValues().sectorOuterRadius = outerRadius;
+    BasicShapeValues().sectorInnerRadius = innerRadius;
+    BasicShapeValues().sectorAngle = angle;
     EndDialog(platform::IDOK);
 }
 
@@ -281,16 +284,17 @@ int RunBasicShapeCommand(int id)
         const int mode = id == CirclePieceCommand ? 1 : 0;
         CPolygonDlg dialog(mode);
         return RunShapeFrame(mode ? UndoCircle : UndoPolygon, dialog, [&] {
-            return CreatePolygonPiece(g_values.polygonCount, g_values.polygonRadius,
-                                      g_values.polygonStartAngle, mode, centre);
+            return CreatePolygonPiece(BasicShapeValues().polygonCount, BasicShapeValues().polygonRadius,
+                                      BasicShapeValues().polygonStartAngle, mode, centre);
         });
     }
     case SectorPieceCommand: {
         CSectorDlg dialog;
         return RunShapeFrame(UndoSector, dialog, [&] {
-            return CreateSectorPiece(g_values.sectorOuterCount, g_values.sectorInnerCount,
-                                     g_values.sectorOuterRadius, g_values.sectorInnerRadius,
-                                     g_values.sectorAngle, centre);
+            return CreateSectorPiece(BasicShapeValues().sectorOuterCount, BasicShapeValues().sectorInnerCount,
+                                     BasicShapeValues().sectorOuterRadius,
+                                     BasicShapeValues().sectorInnerRadius, BasicShapeValues().sectorAngle,
+                                     centre);
         });
     }
     default: return 0;

@@ -29,7 +29,6 @@ struct CBasicShapeValues {
     double sectorAngle = 60.0;
 };
 CBasicShapeValues& BasicShapeValues();
-void ResetBasicShapeValues();
 
 class CRectangleDlg : public CInMemoryDialog {
 public:

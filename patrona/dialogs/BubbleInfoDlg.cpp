@@ -148,10 +148,10 @@ void CBubbleInfoDlg::OnOK()
 
 int RunBubbleInfoDialog(platform::Window* parent)
 {
-    CBubbleInfoDlg dialog(parent, BubbleInfoFlags);
+    CBubbleInfoDlg dialog(parent, BubbleSettings().BubbleInfoFlags);
     if (dialog.DoModal() != platform::IDOK)
         return 0;
-    BubbleInfoFlags = dialog.GetWord();
-    BubblesEnabled = BubbleInfoFlags >= 0 ? 1 : 0;
+    BubbleSettings().BubbleInfoFlags = dialog.GetWord();
+    BubbleSettings().BubblesEnabled = BubbleSettings().BubbleInfoFlags >= 0 ? 1 : 0;
     return 1;
 }

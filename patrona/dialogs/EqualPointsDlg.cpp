@@ -260,11 +260,9 @@ void CEqualPointsDlg::OnDrawItem(platform::DrawItem& item)
         dotted.style = platform::PS_DOT;
         platform::Brush hollow;
         hollow.style = platform::BS_NULL;
-        const platform::Pen oldPen = dc.SelectPen(dotted);
-        const platform::Brush oldBrush = dc.SelectBrush(hollow);
+        platform::PenScope penScope(&dc, dotted);
+        penScope.SelectBrush(hollow);
         dc.Rectangle(r);
-        dc.SelectPen(oldPen);
-        dc.SelectBrush(oldBrush);
     }
 }
 

@@ -20,9 +20,17 @@ using E = CEqualSegmentsDlg;
 
 enum : int { SetList = 1568, ColourCombo = 1375, OrdinalText = 1637, FactorText = 1638 };
 
-std::unique_ptr<CEqualSegmentsDlg> dialog;
-std::unique_ptr<CFormPanel> panel;
-int colourChoice = 0;
+// The window, made at its first showing, and the colour its combo shows.
+struct CEqualSegmentsWindow {
+    std::unique_ptr<CEqualSegmentsDlg> dialog;
+    std::unique_ptr<CFormPanel> panel;
+    int colourChoice = 0;
+};
+CEqualSegmentsWindow& SegmentsWindow()
+{
+    static CEqualSegmentsWindow window;
+    return window;
+}
 
 std::vector<CFormControl> Controls()
 {
@@ -63,7 +71,7 @@ std::string ColourName(uint32_t colour)
 
 CFormModel Model()
 {
-    CEqualSegmentsDlg& dlg = *dialog;
+    CEqualSegmentsDlg& dlg = *SegmentsWindow().dialog;
     CFormModel model;
     model.text = [&dlg](int) { return dlg.Name(); };
     model.setText = [&dlg](int, const std::string& text) { dlg.OnNameChange(text); };
@@ -86,7 +94,7 @@ CFormModel Model()
         case E::ApplyFlags: dlg.OnApply(); break;
         case E::NextMember: dlg.OnNextMember(); break;
         case E::PreviousMember: dlg.OnPreviousMember(); break;
-        case E::ApplyColour: dlg.OnApplyColour(SizePaletteColour(colourChoice)); break;
+        case E::ApplyColour: dlg.OnApplyColour(SizePaletteColour(SegmentsWindow().colourChoice)); break;
         default: break;
         }
     };
@@ -101,10 +109,12 @@ CFormModel Model()
             items.push_back(dlg.SetNames()[i] + "  " + std::to_string(dlg.SetMemberCounts()[i]));
         return items;
     };
-    model.selection = [&dlg](int id) { return id == ColourCombo ? colourChoice : dlg.CurrentSetIndex; };
+    model.selection = [&dlg](int id) {
+        return id == ColourCombo ? SegmentsWindow().colourChoice : dlg.CurrentSetIndex;
+    };
     model.select = [&dlg](int id, int index) {
         if (id == ColourCombo)
-            colourChoice = index;
+            SegmentsWindow().colourChoice = index;
         else
             dlg.OnSelectSet(index);
     };
@@ -147,18 +157,18 @@ void FollowUndoSteps()
             before(refreshDialogs);
         else
             ResolveAllEqualPoints();
-        platform::Dialog* window = panel ? panel->Window() : nullptr;
-        if (!dialog || !window || !window->IsWindowVisible())
+        platform::Dialog* window = SegmentsWindow().panel ? SegmentsWindow().panel->Window() : nullptr;
+        if (!SegmentsWindow().dialog || !window || !window->IsWindowVisible())
             return;
-        if (!StillListed(*dialog)) {
+        if (!StillListed(*SegmentsWindow().dialog)) {
             // As on showing: with sets but none at the index, the first one.
-            dialog->FillSetList();
-            if (!dialog->CurrentSet && EqualSegmentSets()) {
-                dialog->CurrentSetIndex = 0;
-                dialog->FillSetList();
+            SegmentsWindow().dialog->FillSetList();
+            if (!SegmentsWindow().dialog->CurrentSet && EqualSegmentSets()) {
+                SegmentsWindow().dialog->CurrentSetIndex = 0;
+                SegmentsWindow().dialog->FillSetList();
             }
         }
-        panel->Refresh();
+        SegmentsWindow().panel->Refresh();
     };
 }
 
@@ -166,25 +176,25 @@ void FollowUndoSteps()
 
 void ShowEqualSegmentsWindow()
 {
-    if (!dialog)
-        dialog = std::make_unique<CEqualSegmentsDlg>();
-    dialog->Init();
-    colourChoice = 0;
-    if (!panel) {
-        panel = std::make_unique<CFormPanel>("Equal Segments", Controls(), Model());
+    if (!SegmentsWindow().dialog)
+        SegmentsWindow().dialog = std::make_unique<CEqualSegmentsDlg>();
+    SegmentsWindow().dialog->Init();
+    SegmentsWindow().colourChoice = 0;
+    if (!SegmentsWindow().panel) {
+        SegmentsWindow().panel = std::make_unique<CFormPanel>("Equal Segments", Controls(), Model());
         FollowUndoSteps();
     }
-    panel->Show();
+    SegmentsWindow().panel->Show();
 }
 
-CEqualSegmentsDlg* EqualSegmentsDialog() { return dialog.get(); }
-CFormPanel* EqualSegmentsPanel() { return panel.get(); }
+CEqualSegmentsDlg* EqualSegmentsDialog() { return SegmentsWindow().dialog.get(); }
+CFormPanel* EqualSegmentsPanel() { return SegmentsWindow().panel.get(); }
 
 void DestroyEqualSegmentsWindow()
 {
-    panel.reset();
-    dialog.reset();
-    colourChoice = 0;
+    SegmentsWindow().panel.reset();
+    SegmentsWindow().dialog.reset();
+    SegmentsWindow().colourChoice = 0;
 }
 
 bool RunEqualSegmentSettingsWindow()

@@ -13,6 +13,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/StateReset.h"
 
 using namespace gradegrid;
 using platform::CellGrid;
@@ -26,8 +27,16 @@ int Rows() { return Design().SizeCount; }
 int BaseRow() { return Design().BaseSizeIndex + 1; }
 
 // The widths of the value columns, taken once per run.
-int RememberedWidths[3] = {0, 0, 0};
-bool WidthsTaken = false;
+struct CGradeGridWidths {
+    int remembered[3] = {0, 0, 0};
+    bool taken = false;
+};
+CGradeGridWidths& GradeGridWidths()
+{
+    static CGradeGridWidths widths;
+    return widths;
+}
+VELMORA_STATE_STRUCT(Shell, GradeGridWidths);
 
 CellGrid::CellStyle ValueStyle(bool editable)
 {
@@ -48,30 +57,26 @@ std::string RegisterGradeGridClass()
 
 void UnregisterGradeGridClass() { UnregisterGridWindowClass("CGridTestControl"); }
 
-void ForgetGradeGridWidths()
-{
-    for (int& w : RememberedWidths)
-        w = 0;
-    WidthsTaken = false;
-}
+void ForgetGradeGridWidths() { GradeGridWidths() = CGradeGridWidths(); }
 
 void CGridTestControl::SetValueColumnsShown(int shown)
 {
-    if (!WidthsTaken) {
+    if (!GradeGridWidths().taken) {
         for (int i = 0; i < 3; ++i)
-            RememberedWidths[i] = GetColWidth(XCol + i);
-        WidthsTaken = true;
+            GradeGridWidths().remembered[i] = GetColWidth(XCol + i);
+        GradeGridWidths().taken = true;
     }
     if ((shown != 0) == (m_valueColumnsShown != 0))
         return;
     if (!shown) {
         for (int i = 0; i < 3; ++i)
             if (GetColWidth(XCol + i) > 0)
-                RememberedWidths[i] = GetColWidth(XCol + i);
+                GradeGridWidths().remembered[i] = GetColWidth(XCol + i);
         SetColWidth(XCol, LengthCol, 0);
     } else {
         for (int i = 0; i < 3; ++i)
-            SetColWidth(XCol + i, XCol + i, RememberedWidths[i] > 0 ? RememberedWidths[i] : 50);
+            SetColWidth(XCol + i, XCol + i,
+                        GradeGridWidths().remembered[i] > 0 ? GradeGridWidths().remembered[i] : 50);
     }
     m_valueColumnsShown = shown ? 1 : 0;
     LockUpdate(true);

@@ -202,10 +202,10 @@ void DrawGridPlacementPreview(const CGridPlacementDlg& dlg, platform::DC& dc, co
                     platform::Point{item.left, item.bottom - 1}},
           std::pair{platform::Point{item.left, item.bottom - 1}, platform::Point{item.left, item.top}}})
         dc.Line(a, b);
-    const platform::Brush oldBrush = dc.SelectBrush({platform::BS_SOLID, platform::RGB(0, 0, 0)});
+    platform::PenScope penScope(&dc);
+    penScope.SelectBrush(platform::Brush{platform::BS_SOLID, platform::RGB(0, 0, 0)});
     const int mx = view.WorldToDeviceX(dlg.marker.x), my = view.WorldToDeviceY(dlg.marker.y);
     dc.Ellipse({mx - 3, my - 3, mx + 3, my + 3});
-    dc.SelectBrush(oldBrush);
 }
 
 CGridPlacementDlg::CGridPlacementDlg(Celement& piece) : piece(piece)

@@ -20,16 +20,16 @@
 
 namespace {
 
-std::vector<double> storedLengths;
-
 int SizeCount() { return Design().SizeCount; }
 
 }  // namespace
 
-std::vector<double>& StoredLengths() { return storedLengths; }
-
-void ResetLengthTableState() { storedLengths.clear(); }
-VELMORA_STATE_RESET(Drawing, ResetLengthTableState);
+std::vector<double>& StoredLengths()
+{
+    static std::vector<double> lengths;
+    return lengths;
+}
+VELMORA_STATE_STRUCT(Drawing, StoredLengths);
 
 CLengthTableDlg::CLengthTableDlg(const std::vector<double>& lengths, int adjacent, int endsAreGrade,
                                  int innerGrade)
@@ -136,7 +136,7 @@ bool CLengthTableDlg::CellEditable(int size) const
 
 bool CLengthTableDlg::CommandEnabled(int id) const
 {
-    const bool stored = static_cast<int>(storedLengths.size()) >= SizeCount() && !storedLengths.empty();
+    const bool stored = static_cast<int>(StoredLengths().size()) >= SizeCount() && !StoredLengths().empty();
     switch (id) {
     case PasteLengthsCommand: return stored;
     case PasteStepsCommand: return stored && !BaseOnly;
@@ -151,24 +151,24 @@ void CLengthTableDlg::OnCommand(int id)
     const int base = Design().BaseSizeIndex;
     const int n = static_cast<int>(m_cells.size());
     if (id == StoreCommand) {
-        storedLengths.assign(static_cast<size_t>(n), 0.0);
+        StoredLengths().assign(static_cast<size_t>(n), 0.0);
         for (int s = 0; s < n; ++s)
-            GetLengthCell(s, storedLengths[static_cast<size_t>(s)]);
+            GetLengthCell(s, StoredLengths()[static_cast<size_t>(s)]);
         return;
     }
-    const double storedBase = storedLengths[static_cast<size_t>(base)];
+    const double storedBase = StoredLengths()[static_cast<size_t>(base)];
     if (id == PasteLengthsCommand) {
         SetLengthCell(base, storedBase);
         if (!BaseOnly)
             for (int s = 0; s < n; ++s)
                 if (s != base)
-                    SetLengthCell(s, storedLengths[static_cast<size_t>(s)]);
+                    SetLengthCell(s, StoredLengths()[static_cast<size_t>(s)]);
     } else if (id == PasteStepsCommand) {
         double b = 0.0;
         GetLengthCell(base, b);
         for (int s = 0; s < n; ++s)
             if (s != base)
-                SetLengthCell(s, b - storedBase + storedLengths[static_cast<size_t>(s)]);
+                SetLengthCell(s, b - storedBase + StoredLengths()[static_cast<size_t>(s)]);
     }
 }
 

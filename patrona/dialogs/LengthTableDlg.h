@@ -63,8 +63,6 @@ private:
 // The column of lengths kept between runs.
 std::vector<double>& StoredLengths();
 
-void ResetLengthTableState();
-
 // Main-window command 307: the selected run of the current piece (its marked first and last
 // points) set to the lengths of the table, in one undo step; a failure is reported.
 constexpr int LengthCommandId = 307;

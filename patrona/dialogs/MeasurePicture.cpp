@@ -33,12 +33,11 @@ void CMeasurePicture::Paint(platform::DC& dc, const platform::Rect& client) cons
     const int saved = dc.SaveDC();
     dc.IntersectClipRect(r);
     if (!picture) {
-        const platform::Pen pen = dc.SelectPen(platform::Pen{});
+        platform::PenScope penScope(&dc, platform::Pen{});
         dc.MoveTo({r.left, r.top});
         dc.LineTo({r.right, r.bottom});
         dc.MoveTo({r.right, r.top});
         dc.LineTo({r.left, r.bottom});
-        dc.SelectPen(pen);
     } else {
         const int w = picture->width, h = picture->height;
         const int left = (r.left + r.right - w) / 2, top = (r.top + r.bottom - h) / 2;

@@ -274,26 +274,28 @@ struct CNotchPickState {
     Cpoint_type from, to;
     CNotchDlg* dlg = nullptr;
 };
-CNotchPickState pick;
+CNotchPickState& AnglePickState()
+{
+    static CNotchPickState pick;
+    return pick;
+}
+VELMORA_STATE_STRUCT(Drawing, AnglePickState);
 
 void EndPick()
 {
-    SetStatusPaneText(1, pick.savedStatus);
-    ToolMode = pick.savedToolMode;
-    pick.active = false;
+    SetStatusPaneText(1, AnglePickState().savedStatus);
+    ToolMode = AnglePickState().savedToolMode;
+    AnglePickState().active = false;
 }
 
 }  // namespace
 
-void ResetNotchAnglePick() { pick = CNotchPickState(); }
-VELMORA_STATE_RESET(Drawing, ResetNotchAnglePick);
-
 bool NotchPickRubberLine(Cpoint_type& from, Cpoint_type& to)
 {
-    if (!pick.active)
+    if (!AnglePickState().active)
         return false;
-    from = pick.from;
-    to = pick.to;
+    from = AnglePickState().from;
+    to = AnglePickState().to;
     return true;
 }
 
@@ -301,20 +303,21 @@ void StartNotchAnglePick(CNotchDlg& dlg)
 {
     if (!FindSelectedNotches(nullptr, nullptr, nullptr, nullptr, nullptr) || !dlg.notch)
         return;
-    pick.savedStatus = GetStatusPaneText(1);
+    AnglePickState().savedStatus = GetStatusPaneText(1);
     SetStatusPaneTextId(1, NotchPickStatusStringId);
-    pick.savedToolMode = ToolMode;
+    AnglePickState().savedToolMode = ToolMode;
     ToolMode = ToolModeNotchPick;
     const int base = Design().BaseSizeIndex;
-    pick.from = {dlg.notch->FirstSetShape.BaseX.GetAt(base), dlg.notch->FirstSetShape.BaseY.GetAt(base)};
-    pick.to = pick.from;
-    pick.dlg = &dlg;
-    pick.active = true;
+    AnglePickState().from = {dlg.notch->FirstSetShape.BaseX.GetAt(base),
+                             dlg.notch->FirstSetShape.BaseY.GetAt(base)};
+    AnglePickState().to = AnglePickState().from;
+    AnglePickState().dlg = &dlg;
+    AnglePickState().active = true;
 }
 
 void TrackNotchAnglePick(int, int x, int y, int cancel)
 {
-    if (!pick.active)
+    if (!AnglePickState().active)
         return;
     if (cancel) {
         EndPick();
@@ -322,12 +325,12 @@ void TrackNotchAnglePick(int, int x, int y, int cancel)
     }
     double wx = 0, wy = 0;
     if (BoardDeviceToWorld(x, y, wx, wy))
-        pick.to = {wx, wy};
+        AnglePickState().to = {wx, wy};
 }
 
 void FinishNotchAnglePick(int flags, int x, int y)
 {
-    if (!pick.active)
+    if (!AnglePickState().active)
         return;
     EndPick();
     double wx = 0, wy = 0;
@@ -342,8 +345,8 @@ void FinishNotchAnglePick(int flags, int x, int y)
             wy = p->GetY();
         }
     }
-    if (pick.dlg && pick.dlg == NotchDialog() && pick.dlg->Visible())
-        SetNotchAngleTowards(*pick.dlg, wx, wy);
+    if (AnglePickState().dlg && AnglePickState().dlg == NotchDialog() && AnglePickState().dlg->Visible())
+        SetNotchAngleTowards(*AnglePickState().dlg, wx, wy);
 }
 
 void SetNotchAngleTowards(CNotchDlg& dlg, double x, double y)

@@ -24,8 +24,12 @@
 
 namespace {
 
-bool gradePointSwitch = true;
-std::unique_ptr<CNotchDlg> notchDialog;
+// The dialog, made at its first showing.
+std::unique_ptr<CNotchDlg>& OwnedNotchDialog()
+{
+    static std::unique_ptr<CNotchDlg> dialog;
+    return dialog;
+}
 
 constexpr double SmallDivisor = 0.0001;
 
@@ -60,30 +64,34 @@ double PathLength(Ccont& contour, int size, const CContourPoint* a, const CConto
 
 }  // namespace
 
-bool& NotchGradePointSwitch() { return gradePointSwitch; }
+bool& NotchGradePointSwitch()
+{
+    static bool on = true;
+    return on;
+}
 
 namespace {
 void ResetNotchGradePointSwitch() { NotchGradePointSwitch() = true; }
 VELMORA_STATE_RESET(Drawing, ResetNotchGradePointSwitch);
 }  // namespace
 
-CNotchDlg* NotchDialog() { return notchDialog.get(); }
+CNotchDlg* NotchDialog() { return OwnedNotchDialog().get(); }
 
 CNotchDlg* ShowNotchDialog(int creationMode, int reseamOnCancel)
 {
-    if (!notchDialog)
-        notchDialog = std::make_unique<CNotchDlg>();
-    notchDialog->creationMode = creationMode;
-    notchDialog->reseamOnCancel = reseamOnCancel;
-    notchDialog->creations = creationMode ? notchDialog->creations + 1 : 0;
-    notchDialog->Refill();
-    return notchDialog.get();
+    if (!OwnedNotchDialog())
+        OwnedNotchDialog() = std::make_unique<CNotchDlg>();
+    OwnedNotchDialog()->creationMode = creationMode;
+    OwnedNotchDialog()->reseamOnCancel = reseamOnCancel;
+    OwnedNotchDialog()->creations = creationMode ? OwnedNotchDialog()->creations + 1 : 0;
+    OwnedNotchDialog()->Refill();
+    return OwnedNotchDialog().get();
 }
 
 void DestroyNotchDialog()
 {
     DestroyNotchWindow();
-    notchDialog.reset();
+    OwnedNotchDialog().reset();
 }
 VELMORA_STATE_RESET(Drawing, DestroyNotchDialog);
 
@@ -154,7 +162,7 @@ void CNotchDlg::FillTable()
     }
     m_gradeBoxEnabled = g1 && !(point->IsGradePoint() && next && next->IsGradePoint());
     if (!g1)
-        gradePointSwitch = false;
+        NotchGradePointSwitch() = false;
 }
 
 double CNotchDlg::Value(int k, int size) const
@@ -162,7 +170,7 @@ double CNotchDlg::Value(int k, int size) const
     if (size < 0 || size >= static_cast<int>(m_table.size()))
         return 0.0;
     const CNotchPosition& r = m_table[static_cast<size_t>(size)];
-    const bool c = gradePointSwitch;
+    const bool c = NotchGradePointSwitch();
     switch (k) {
     case 0: {
         const double divisor = c ? r.prev + r.seg + r.next : r.seg;
@@ -178,7 +186,7 @@ void CNotchDlg::SetFromValue(int k, int size, double x)
     if (size < 0 || size >= static_cast<int>(m_table.size()))
         return;
     CNotchPosition& r = m_table[static_cast<size_t>(size)];
-    const bool c = gradePointSwitch;
+    const bool c = NotchGradePointSwitch();
     switch (k) {
     case 0: r.s = c ? x * (r.prev + r.seg + r.next) - r.prev : x * r.seg; break;
     case 1: r.s = c ? x - r.prev : x; break;
@@ -203,7 +211,7 @@ void CNotchDlg::RefreshValues(int exceptEdit)
 
 void CNotchDlg::OnGradePointSwitch(bool on)
 {
-    gradePointSwitch = on;
+    NotchGradePointSwitch() = on;
     RefreshValues(0);
 }
 
@@ -320,7 +328,7 @@ bool CNotchDlg::Enabled(int id) const
 bool CNotchDlg::Checked(int id) const
 {
     switch (id) {
-    case GradePointBox: return gradePointSwitch;
+    case GradePointBox: return NotchGradePointSwitch();
     case FlagBox: return m_flagChecked;
     case ModeProportional:
     case ModeFromPrevious:

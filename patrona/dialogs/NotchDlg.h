@@ -147,7 +147,6 @@ void FinishNotchAnglePick(int flags, int x, int y);
 void SetNotchAngleTowards(CNotchDlg& dlg, double x, double y);
 // The rubber line while picking; false when none is shown.
 bool NotchPickRubberLine(Cpoint_type& from, Cpoint_type& to);
-void ResetNotchAnglePick();
 
 // The one dialog (null until first shown), shown in creation or edit mode and refilled.
 CNotchDlg* NotchDialog();

@@ -20,7 +20,12 @@ using N = CNotchDlg;
 
 constexpr int AnglePick = 3;
 
-std::unique_ptr<CFormPanel> panel;
+// The window, made at its first showing.
+std::unique_ptr<CFormPanel>& NotchPanel()
+{
+    static std::unique_ptr<CFormPanel> panel;
+    return panel;
+}
 
 std::vector<CFormControl> Controls()
 {
@@ -179,35 +184,35 @@ void ShowNotchWindow(int creationMode, int reseamOnCancel)
 {
     CNotchDlg* dlg = ShowNotchDialog(creationMode, reseamOnCancel);
     if (!dlg || !dlg->Visible()) {
-        if (panel)
-            panel->Hide();
+        if (NotchPanel())
+            NotchPanel()->Hide();
         return;
     }
-    if (!panel)
-        panel = std::make_unique<CFormPanel>("Notch", Controls(), Model());
-    panel->Show();
+    if (!NotchPanel())
+        NotchPanel() = std::make_unique<CFormPanel>("Notch", Controls(), Model());
+    NotchPanel()->Show();
 }
 
 void RefreshNotchWindow()
 {
     CNotchDlg* dlg = NotchDialog();
-    platform::Dialog* window = panel ? panel->Window() : nullptr;
+    platform::Dialog* window = NotchPanel() ? NotchPanel()->Window() : nullptr;
     if (!dlg || !window || !window->IsWindowVisible())
         return;
     if (!dlg->Refill()) {
-        panel->Hide();
+        NotchPanel()->Hide();
         return;
     }
-    panel->Refresh();
+    NotchPanel()->Refresh();
 }
 
 void CloseNotchWindow()
 {
-    if (panel)
-        panel->Hide();
+    if (NotchPanel())
+        NotchPanel()->Hide();
 }
 
-CFormPanel* NotchWindow() { return panel.get(); }
+CFormPanel* NotchWindow() { return NotchPanel().get(); }
 
 void InstallNotchWindow()
 {
@@ -216,4 +221,4 @@ void InstallNotchWindow()
     SizeTableHooks().CloseNotchWindow = CloseNotchWindow;
 }
 
-void DestroyNotchWindow() { panel.reset(); }
+void DestroyNotchWindow() { NotchPanel().reset(); }

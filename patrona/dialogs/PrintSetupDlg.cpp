@@ -128,8 +128,8 @@ bool CPrintSetupDlg::OnInitDialog()
 void CPrintSetupDlg::ReadPageSize()
 {
     if (ReadDefaultPrinterPage()) {
-        layout.pageWidth = PrinterPageWidthMm / 10.0;
-        layout.pageHeight = PrinterPageHeightMm / 10.0;
+        layout.pageWidth = PrinterState().PrinterPageWidthMm / 10.0;
+        layout.pageHeight = PrinterState().PrinterPageHeightMm / 10.0;
     }
     usableWidth = layout.pageWidth - (marginsApplied ? margin : 0.0);
     usableHeight = layout.pageHeight - (marginsApplied ? margin : 0.0);
@@ -274,7 +274,7 @@ bool CPrintSetupDlg::OnCommand(int id, int code)
             ReadPageSize();
             ComputeExtent();
             Update();
-            PrinterChosenInDialog = 1;
+            PrinterState().PrinterChosenInDialog = 1;
         }
         return true;
     default: return CInMemoryDialog::OnCommand(id, code);
@@ -307,7 +307,7 @@ void CPrintSetupDlg::OnOK()
 
 int RunPrintSetup(PrintLayout& layout, int rulersShown)
 {
-    PrinterChosenInDialog = 0;
+    PrinterState().PrinterChosenInDialog = 0;
     CPrintSetupDlg dialog(layout, rulersShown);
     return dialog.DoModal() == platform::IDOK ? 1 : 0;
 }

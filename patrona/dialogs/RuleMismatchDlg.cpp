@@ -13,7 +13,12 @@ using platform::ControlKind;
 namespace {
 
 // Where the dialog was when it was last closed; none before the first time.
-std::optional<platform::Rect> g_lastPlace;
+std::optional<platform::Rect>& LastPlace()
+{
+    static std::optional<platform::Rect> place;
+    return place;
+}
+VELMORA_STATE_STRUCT(Shell, LastPlace);
 
 // Each %s of the format in turn takes the next argument.
 std::string FormatArguments(std::string format, std::initializer_list<const std::string*> arguments)
@@ -30,9 +35,6 @@ std::string FormatArguments(std::string format, std::initializer_list<const std:
 }
 
 }  // namespace
-
-void ResetRuleMismatchDialogPlace() { g_lastPlace.reset(); }
-VELMORA_STATE_RESET(Shell, ResetRuleMismatchDialogPlace);
 
 CRuleMismatchDlg::CRuleMismatchDlg(const std::string& ruleName, const std::string& pieceText,
                                    const std::string& pointText, platform::Window* parent)
@@ -71,8 +73,8 @@ platform::DialogTemplate CRuleMismatchDlg::BuildTemplate() const
 bool CRuleMismatchDlg::OnInitDialog()
 {
     const bool result = CInMemoryDialog::OnInitDialog();
-    if (g_lastPlace)
-        MoveWindow(*g_lastPlace, false);
+    if (LastPlace())
+        MoveWindow(*LastPlace(), false);
     SetDlgItemText(QuestionText, QuestionTextShown());
     return result;
 }
@@ -90,6 +92,6 @@ bool CRuleMismatchDlg::OnCommand(int id, int code)
 
 bool CRuleMismatchDlg::DestroyWindow()
 {
-    g_lastPlace = GetWindowRect();
+    LastPlace() = GetWindowRect();
     return CInMemoryDialog::DestroyWindow();
 }

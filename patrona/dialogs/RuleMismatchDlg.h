@@ -39,4 +39,3 @@ private:
 };
 
 // The place the dialog was last closed at is forgotten (a fresh program).
-void ResetRuleMismatchDialogPlace();

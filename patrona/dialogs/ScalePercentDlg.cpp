@@ -198,10 +198,9 @@ void CScalePercentDlg::DrawPreview(platform::DC& dc, const platform::Rect& frame
     copy->WorldOutput = 1;
     copy->SampledCurves = 1;
     copy->SetDrawEnabled(true);
-    const platform::Pen old = dc.SelectPen({platform::PS_SOLID, 2, platform::RGB(0, 0, 0)});
+    platform::PenScope penScope(&dc, platform::Pen{platform::PS_SOLID, 2, platform::RGB(0, 0, 0)});
     CDrawTarget target(&dc, view);
     copy->DrawWhole(&target);
-    dc.SelectPen(old);
 }
 
 bool AskScalePercent(CContourPath* outline, double& xPercent, double& yPercent, platform::Window* parent)

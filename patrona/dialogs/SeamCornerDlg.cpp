@@ -20,8 +20,6 @@
 
 namespace {
 
-CSeamCornerValues seamCornerValues;
-
 // Signs and small magnitudes: 0.001 is the threshold of a width that counts.
 constexpr double Small = 0.001;
 constexpr int BS = SeamCornerBS;
@@ -154,10 +152,12 @@ void ReadLength(const std::string& text, double& value)
 
 }  // namespace
 
-CSeamCornerValues& SeamCornerValues() { return seamCornerValues; }
-
-void ResetSeamCornerState() { seamCornerValues = CSeamCornerValues(); }
-VELMORA_STATE_RESET(Drawing, ResetSeamCornerState);
+CSeamCornerValues& SeamCornerValues()
+{
+    static CSeamCornerValues values;
+    return values;
+}
+VELMORA_STATE_STRUCT(Drawing, SeamCornerValues);
 
 int CornerCodeToIndex(int code, bool twoSided)
 {
@@ -210,7 +210,7 @@ void CSeamCornerDlg::FillEndList(CCornerList& list, int state, int& code)
 void CSeamCornerDlg::UpdateParamField()
 {
     // A "BS" choice in any two-sided list opens the value field.
-    const CSeamCornerValues& v = seamCornerValues;
+    const CSeamCornerValues& v = SeamCornerValues();
     const int bsIndex = CornerCodeToIndex(BS, true);
     m_paramEnabled =
         (v.MiddleListState == ListTwoSided && m_middle.enabled && m_middle.selection == bsIndex) ||
@@ -220,7 +220,7 @@ void CSeamCornerDlg::UpdateParamField()
 
 void CSeamCornerDlg::OnInitDialog()
 {
-    CSeamCornerValues& v = seamCornerValues;
+    CSeamCornerValues& v = SeamCornerValues();
     FillEndList(m_start, v.StartListState, v.StartCode);
     FillEndList(m_end, v.EndListState, v.EndCode);
     m_middle.twoSided = true;
@@ -248,7 +248,7 @@ void CSeamCornerDlg::OnInitDialog()
 void CSeamCornerDlg::OnWidthChange(const std::string& text)
 {
     m_widthText = text;
-    CSeamCornerValues& v = seamCornerValues;
+    CSeamCornerValues& v = SeamCornerValues();
     double value = 0.0;
     m_okEnabled = ParseLength(text, &value) != 0;
     if (!m_okEnabled || (v.StartListState == ListNone && v.EndListState == ListNone))
@@ -270,7 +270,7 @@ void CSeamCornerDlg::OnWidthChange(const std::string& text)
 
 void CSeamCornerDlg::OnTaperClicked(bool checked)
 {
-    CSeamCornerValues& v = seamCornerValues;
+    CSeamCornerValues& v = SeamCornerValues();
     m_taperChecked = checked;
     v.Taper = checked ? 1 : 0;
     m_graduatedEnabled = checked;
@@ -281,7 +281,7 @@ void CSeamCornerDlg::OnTaperClicked(bool checked)
 
 void CSeamCornerDlg::OnGraduatedClicked(bool checked)
 {
-    seamCornerValues.Graduated = checked ? 1 : 0;
+    SeamCornerValues().Graduated = checked ? 1 : 0;
     m_graduatedChecked = checked;
     m_endWidthEnabled = checked;
 }
@@ -297,7 +297,7 @@ void CSeamCornerDlg::SelectCorner(int listId, int index)
 
 int CSeamCornerDlg::ApplySettings()
 {
-    CSeamCornerValues& v = seamCornerValues;
+    CSeamCornerValues& v = SeamCornerValues();
     ReadLength(m_widthText, v.Width);
     ReadLength(m_paramText, v.CornerParam);
     ReadLength(m_endWidthText, v.EndWidth);
@@ -337,7 +337,7 @@ bool CSeamCornerDlg::OnOK()
 {
     if (!ApplySettings())
         return false;
-    CSeamCornerValues& v = seamCornerValues;
+    CSeamCornerValues& v = SeamCornerValues();
     for (int* state : {&v.StartListState, &v.EndListState})
         if (*state == ListOneSidedIdle || *state == ListTwoSidedIdle)
             *state = ListOneSided;
@@ -361,7 +361,7 @@ int CSeamCornerDlg::ApplyToRange(Celement* piece, CContourPoint* first, CContour
 {
     if (!piece || !first || !last)
         return 0;
-    const CSeamCornerValues& v = seamCornerValues;
+    const CSeamCornerValues& v = SeamCornerValues();
     int answer = platform::IDNO;
     if (first != last && (first->IsCurvePoint() || last->IsCurvePoint())) {
         answer = Ask(SeamCurveQuestionStringId, "Make the ends of the run corners?",
@@ -437,7 +437,7 @@ int CSeamCornerDlg::ApplyToCutEdge(Celement* pieceA, CContourPoint* firstA, CCon
 {
     if (!pieceA || !firstA || !lastA || !pieceB || !firstB || !lastB)
         return 0;
-    CSeamCornerValues& v = seamCornerValues;
+    CSeamCornerValues& v = SeamCornerValues();
     WriteEdge(v, *pieceA, firstA, lastA, v.StartCode, v.Width, v.EndWidth);
     if (v.EndCode == BS)
         lastA->SetCornerParam(v.CornerParam);
@@ -463,7 +463,7 @@ int EditSeamRange(Celement* piece, CContourPoint* first, CContourPoint* last)
     if (!piece || !first || !last)
         return 0;
     SelectContourPointRange(first, last);
-    CSeamCornerValues& v = seamCornerValues;
+    CSeamCornerValues& v = SeamCornerValues();
     const bool whole = first == last;
     v.Width = first->GetSeamWidth();
     v.StartCode = first->GetCornerCode();
@@ -493,7 +493,7 @@ int EditSeamRange(Celement* piece, CContourPoint* first, CContourPoint* last)
 int EditCutEdgeSeam(Celement& piece, CContourPoint& a, CContourPoint& b, Celement& newPiece,
                     CContourPoint& a2, CContourPoint& b2, const int corners[3], double width)
 {
-    CSeamCornerValues& v = seamCornerValues;
+    CSeamCornerValues& v = SeamCornerValues();
     v.StartListState = corners[0];
     v.EndListState = corners[1];
     v.MiddleListState = corners[2];

@@ -133,7 +133,6 @@ int CornerCodeToIndex(int code, bool twoSided);
 int CornerIndexToCode(int index, bool twoSided);
 
 // Uninstalls the hooks and puts the kept values back to their start.
-void ResetSeamCornerState();
 
 // Mode 1: the seam of the run first..last of the piece (the whole contour when first is
 // last); 1 when something was applied (the document is then modified).

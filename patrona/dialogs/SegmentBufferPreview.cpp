@@ -24,12 +24,11 @@ void DrawPath(CContourPath& path, CViewTransform& view, platform::DC& dc, uint32
 {
     platform::Pen pen;
     pen.color = colour;
-    const platform::Pen old = dc.SelectPen(pen);
+    platform::PenScope penScope(&dc, pen);
     DrawPathWhole(path, view);
     CContourSegmentBuffer& buffer = ContourSegmentBuffer();
     if (buffer.hasNotches && buffer.useNotches && buffer.piece)
         DrawPieceNotchesOnView(*buffer.piece, size, view, 0);
-    dc.SelectPen(old);
 }
 
 }  // namespace
@@ -75,10 +74,9 @@ void DrawContourSegmentPreview(platform::DC& dc, const platform::Rect& client)
     // The first point's cross.
     platform::Pen pen;
     pen.color = CColorTable::GetColor(13);
-    const platform::Pen old = dc.SelectPen(pen);
+    platform::PenScope penScope(&dc, pen);
     const int x = view.WorldToDeviceX(preview.WorldX[0]);
     const int y = view.WorldToDeviceY(preview.WorldY[0]);
     dc.Line({x - CrossHalf, y}, {x + CrossHalf, y});
     dc.Line({x, y - CrossHalf}, {x, y + CrossHalf});
-    dc.SelectPen(old);
 }

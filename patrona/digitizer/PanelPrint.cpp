@@ -52,11 +52,12 @@ int PrintCellGrid(int rows, int columns, double widthCm, double heightCm,
     }
     // Tenths of millimetres, then device units of the printer.
     const long w01 = std::lround(widthCm * 100), h01 = std::lround(heightCm * 100);
-    const int mmX = std::max(1, PrinterPageWidthMm), mmY = std::max(1, PrinterPageHeightMm);
+    const int mmX = std::max(1, PrinterState().PrinterPageWidthMm),
+              mmY = std::max(1, PrinterState().PrinterPageHeightMm);
     const int across = static_cast<int>(static_cast<double>(w01) / mmX / 10 + 0.999);
     const int down = static_cast<int>(static_cast<double>(h01) / mmY / 10 + 0.999);
-    const long width = (PrinterPageWidth / 10) * w01 / mmX;
-    const long height = (PrinterPageHeight / 10) * h01 / mmY;
+    const long width = (PrinterState().PrinterPageWidth / 10) * w01 / mmX;
+    const long height = (PrinterState().PrinterPageHeight / 10) * h01 / mmY;
     platform::Font font = PieceTextFont();
     font.height *= 6;
     int ok = 1;
@@ -66,7 +67,7 @@ int PrintCellGrid(int rows, int columns, double widthCm, double heightCm,
                 ok = 0;
                 break;
             }
-            dc->SetWindowOrg({pc * PrinterPageWidth, pr * PrinterPageHeight});
+            dc->SetWindowOrg({pc * PrinterState().PrinterPageWidth, pr * PrinterState().PrinterPageHeight});
             dc->SelectFont(font);
             dc->SelectPen(platform::Pen{platform::PS_SOLID, 1, platform::RGB(0, 0, 0)});
             auto X = [&](int c) { return static_cast<int>(width * c / columns); };

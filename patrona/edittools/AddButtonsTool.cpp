@@ -20,6 +20,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/StateReset.h"
 #include "platform/ui.h"
 
 namespace {
@@ -35,7 +36,16 @@ constexpr int AllTargets = 0xFF;
 constexpr double MatchTolerance = 1.0 / 30.0;
 constexpr uint32_t ButtonsShownBit = 0x20;
 
-CTargetPick firstEnd;
+// The Add Buttons tool's state: the first end of the row.
+struct CAddButtonsToolState {
+    CTargetPick firstEnd;
+};
+CAddButtonsToolState& AddButtonsToolState()
+{
+    static CAddButtonsToolState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Shell, AddButtonsToolState);
 
 // The display bit of a button's kind (its code's tens digit); 0 for a kind without one.
 uint32_t KindShownBit(int code)
@@ -71,8 +81,8 @@ void FirstClick(unsigned flags, int x, int y)
     CTargetPick pick = SnapToTargets(flags, x, y);
     if (pick.snapped && !AskEndOffset(pick.point))
         return;
-    firstEnd = pick;
-    FirstToolPoint = pick.point;
+    AddButtonsToolState().firstEnd = pick;
+    TargetSnapState().FirstToolPoint = pick.point;
     StartToolPathAt(ViewTransform.WorldToDeviceX(pick.point.x), ViewTransform.WorldToDeviceY(pick.point.y));
     if (BoardWindow)
         BoardWindow->SetCapture();
@@ -164,8 +174,8 @@ void AddButtonsBetween(int x, int y, bool control)
     Celement* piece = GetCurrentPiece();
     if (!piece)
         return;
-    CTargetPick first = firstEnd;
-    firstEnd = CTargetPick{};
+    CTargetPick first = AddButtonsToolState().firstEnd;
+    AddButtonsToolState().firstEnd = CTargetPick{};
     ForgetVanishedPicks(first);
     CTargetPick second;
     const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
@@ -233,13 +243,7 @@ void InstallAddButtonsTool()
         if (ToolMode != ToolModeAddButtons)
             return;
         platform::Window::ReleaseCapture();
-        firstEnd = CTargetPick{};
+        AddButtonsToolState().firstEnd = CTargetPick{};
         ClearPointMarkers();
     });
-}
-
-void ResetAddButtonsTool()
-{
-    firstEnd = CTargetPick{};
-    FirstToolPoint = Cpoint_type();
 }

@@ -33,4 +33,3 @@ std::vector<CPointPosition> ButtonRowPositions(const CPointPosition& first, cons
                                                const CButtonRowCounts& counts);
 
 void InstallAddButtonsTool();
-void ResetAddButtonsTool();

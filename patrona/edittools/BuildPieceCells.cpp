@@ -13,16 +13,6 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PathIntersection.h"
-#include "platform/StateReset.h"
-
-Celement* ToolSavedScratchPiece = nullptr;
-
-void ResetBuildPieceCells()
-{
-    delete ToolSavedScratchPiece;
-    ToolSavedScratchPiece = nullptr;
-}
-VELMORA_STATE_RESET(Tools, ResetBuildPieceCells);
 
 namespace {
 
@@ -95,13 +85,14 @@ CContourPath* CombineRegions(CContourPath* oldPath, CContourPath* newPath, const
     if (!oldPath || !newPath || !oldOutline || !newOutline || oldPath->GetCount() <= 2 ||
         newPath->GetCount() <= 2)
         return nullptr;
-    if (!ToolSavedScratchPiece || ToolSavedScratchPiece->GetPointCount() != oldPath->GetCount() ||
+    if (!BuildPieceState().ToolSavedScratchPiece ||
+        BuildPieceState().ToolSavedScratchPiece->GetPointCount() != oldPath->GetCount() ||
         !ToolScratchPiece || ToolScratchPiece->GetPointCount() != newPath->GetCount())
         return nullptr;
     Split s;
     s.sigma = RegionSpacing(radius);
     s.region = {newPath, ToolScratchPiece, newPath->GetCount()};
-    s.cutter = {oldPath, ToolSavedScratchPiece, oldPath->GetCount()};
+    s.cutter = {oldPath, BuildPieceState().ToolSavedScratchPiece, oldPath->GetCount()};
     const int want = remove ? 1 : 0;
     const int anchor = FindAnchor(s.region, *oldOutline, want, radius);
     if (anchor < 0)

@@ -4,13 +4,11 @@
 // combined outline and its scratch piece are built point by point, so that every point
 // keeps what the built piece will inherit from it.
 
+#include "patrona/edittools/BuildPieceRegion.h"
+
 class CContourPath;
 class CSampledOutline;
 class Celement;
-
-// The previous region's scratch piece (owned), set aside while a further cell is picked.
-extern Celement* ToolSavedScratchPiece;
-void ResetBuildPieceCells();
 
 // Joins the new cell to the old region (remove 0) or takes it out (remove 1). The old
 // region's scratch piece is ToolSavedScratchPiece, the new cell's ToolScratchPiece. Returns

@@ -209,10 +209,10 @@ void TellBuildFailed()
 // Back to the idle tool: no region, status text, re-seaming as before the selection.
 void ReturnToIdle()
 {
-    delete ToolPathOutline;
-    ToolPathOutline = nullptr;
-    delete ToolSavedScratchPiece;
-    ToolSavedScratchPiece = nullptr;
+    delete BuildPieceState().ToolPathOutline;
+    BuildPieceState().ToolPathOutline = nullptr;
+    delete BuildPieceState().ToolSavedScratchPiece;
+    BuildPieceState().ToolSavedScratchPiece = nullptr;
     ClearToolPreview(0);
     SetToolMode(BuildPieceMode);
     SetStatusPaneTextId(IdleStatus);
@@ -303,8 +303,8 @@ int BuildPieceFromRegion()
         ReturnToIdle();
         return 0;
     }
-    delete ToolPathOutline;
-    ToolPathOutline = nullptr;
+    delete BuildPieceState().ToolPathOutline;
+    BuildPieceState().ToolPathOutline = nullptr;
     platform::Window::ReleaseCapture();
     undo->BeginStep(BuildStepName, 1);
     Celement* p = ToolScratchPiece;

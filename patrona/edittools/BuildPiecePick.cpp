@@ -48,8 +48,8 @@ bool SeedFromPath(CContourPath& path, const Pick& pick)
     auto outline = std::make_unique<CSampledOutline>(path, pick.spacing);
     if (outline->TestPoint(pick.x, pick.y, pick.radius) != 1)
         return false;
-    delete ToolPathOutline;
-    ToolPathOutline = outline.release();
+    delete BuildPieceState().ToolPathOutline;
+    BuildPieceState().ToolPathOutline = outline.release();
     return true;
 }
 
@@ -79,8 +79,8 @@ CContourPath* SeedFromInternals(Celement& piece, const Pick& pick)
             auto outline = std::make_unique<CSampledOutline>(*path, pick.spacing);
             if (outline->TestPoint(pick.x, pick.y, pick.radius) != 1)
                 continue;
-            delete ToolPathOutline;
-            ToolPathOutline = outline.release();
+            delete BuildPieceState().ToolPathOutline;
+            BuildPieceState().ToolPathOutline = outline.release();
             ToolScratchPiece = MakeScratchFromCircle(*circle);
             return path.release();
         }
@@ -265,8 +265,8 @@ void PickRegionAt(int x, int y)
     pick.spacing = RegionSpacing(pick.radius);
     delete ToolScratchPiece;
     ToolScratchPiece = nullptr;
-    delete ToolPathOutline;
-    ToolPathOutline = nullptr;
+    delete BuildPieceState().ToolPathOutline;
+    BuildPieceState().ToolPathOutline = nullptr;
 
     Celement* holder = nullptr;
     int seedPiece = -1;
@@ -274,8 +274,8 @@ void PickRegionAt(int x, int y)
     if (!region) {
         delete ToolScratchPiece;
         ToolScratchPiece = nullptr;
-        delete ToolPathOutline;
-        ToolPathOutline = nullptr;
+        delete BuildPieceState().ToolPathOutline;
+        BuildPieceState().ToolPathOutline = nullptr;
         ToolPath = nullptr;
         return;
     }

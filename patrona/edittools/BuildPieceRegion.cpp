@@ -16,14 +16,20 @@
 #include "patrona/piece/PlaneGeometry.h"
 #include "platform/StateReset.h"
 
-CSampledOutline* ToolPathOutline = nullptr;
-
-void ResetBuildPieceRegion()
+CBuildPieceState& BuildPieceState()
 {
-    delete ToolPathOutline;
-    ToolPathOutline = nullptr;
+    static CBuildPieceState state;
+    return state;
 }
-VELMORA_STATE_RESET(Tools, ResetBuildPieceRegion);
+
+void ResetBuildPieceState()
+{
+    CBuildPieceState& state = BuildPieceState();
+    delete state.ToolPathOutline;
+    delete state.ToolSavedScratchPiece;
+    state = {};
+}
+VELMORA_STATE_RESET(Tools, ResetBuildPieceState);
 
 double RegionSpacing(double radius) { return std::min(radius, Design().Tolerance); }
 

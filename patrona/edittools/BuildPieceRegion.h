@@ -26,9 +26,16 @@ private:
     std::vector<double> xs, ys;
 };
 
-// The held region's sampled outline (owned), null when no region is held.
-extern CSampledOutline* ToolPathOutline;
-void ResetBuildPieceRegion();
+// The Build Piece tool's state. ResetBuildPieceState() deletes what it owns and makes it
+// fresh; the program's reset runs it.
+struct CBuildPieceState {
+    // The held region's sampled outline (owned), null when no region is held.
+    CSampledOutline* ToolPathOutline = nullptr;
+    // The previous region's scratch piece (owned), set aside while a further cell is picked.
+    Celement* ToolSavedScratchPiece = nullptr;
+};
+CBuildPieceState& BuildPieceState();
+void ResetBuildPieceState();
 
 // The spacing that outlines are sampled at for a pick radius.
 double RegionSpacing(double radius);

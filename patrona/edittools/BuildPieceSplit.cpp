@@ -258,7 +258,7 @@ int SplitRegion(CContourPath*& region, CPathPieceNode* regionPieces, CPathPieceN
                 const std::function<Celement*()>& cutterPoints)
 {
     if (!region || !regionPieces || !cutterPieces || !cutterPieces->piece || !ToolScratchPiece ||
-        !ToolPathOutline)
+        !BuildPieceState().ToolPathOutline)
         return 0;
     Split s;
     s.sigma = RegionSpacing(radius);
@@ -311,7 +311,7 @@ int SplitRegion(CContourPath*& region, CPathPieceNode* regionPieces, CPathPieceN
             test = cutterPath->PointAtPolylineDistance(c1.cutter.segment - cutterPath->GetStartIndex(),
                                                        c1.cutter.along + half);
         }
-        if (ToolPathOutline->TestPoint(test.x, test.y, 2 * radius) != 1)
+        if (BuildPieceState().ToolPathOutline->TestPoint(test.x, test.y, 2 * radius) != 1)
             continue;
         if (s.Outline() && !s.cutter.points) {
             s.cutter.points = cutterPoints();
@@ -335,8 +335,8 @@ int SplitRegion(CContourPath*& region, CPathPieceNode* regionPieces, CPathPieceN
             region = path.release();
             delete ToolScratchPiece;
             ToolScratchPiece = side.scratch;
-            delete ToolPathOutline;
-            ToolPathOutline = outline.release();
+            delete BuildPieceState().ToolPathOutline;
+            BuildPieceState().ToolPathOutline = outline.release();
             return s.Outline() && count == 2 ? 2 : 1;
         }
     }

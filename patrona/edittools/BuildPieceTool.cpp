@@ -31,27 +31,27 @@ struct CHeld {
         delete outline;
         path = nullptr;
         outline = nullptr;
-        delete ToolSavedScratchPiece;
-        ToolSavedScratchPiece = nullptr;
+        delete BuildPieceState().ToolSavedScratchPiece;
+        BuildPieceState().ToolSavedScratchPiece = nullptr;
     }
     // The held region comes back; what the last pick found is dropped.
     void Restore()
     {
         delete ToolPath;
-        delete ToolPathOutline;
+        delete BuildPieceState().ToolPathOutline;
         delete ToolScratchPiece;
         ToolPath = path;
-        ToolPathOutline = outline;
-        ToolScratchPiece = ToolSavedScratchPiece;
-        ToolSavedScratchPiece = nullptr;
+        BuildPieceState().ToolPathOutline = outline;
+        ToolScratchPiece = BuildPieceState().ToolSavedScratchPiece;
+        BuildPieceState().ToolSavedScratchPiece = nullptr;
     }
 };
 
 void FirstClick(int x, int y)
 {
     SuspendAutoReseam();
-    delete ToolSavedScratchPiece;
-    ToolSavedScratchPiece = nullptr;
+    delete BuildPieceState().ToolSavedScratchPiece;
+    BuildPieceState().ToolSavedScratchPiece = nullptr;
     PickRegionAt(x, y);
     InvalidateBoard();
     if (ToolPath) {
@@ -65,26 +65,28 @@ void FirstClick(int x, int y)
 
 void PickAndCombine(int x, int y, int remove)
 {
-    CHeld held{ToolPath, ToolPathOutline};
-    ToolSavedScratchPiece = ToolScratchPiece;
+    CHeld held{ToolPath, BuildPieceState().ToolPathOutline};
+    BuildPieceState().ToolSavedScratchPiece = ToolScratchPiece;
     ToolPath = nullptr;
-    ToolPathOutline = nullptr;
+    BuildPieceState().ToolPathOutline = nullptr;
     ToolScratchPiece = nullptr;
     PickRegionAt(x, y);
     if (!ToolPath) {
         held.Restore();
         return;
     }
-    CContourPath* combined = CombineRegions(held.path, ToolPath, held.outline, ToolPathOutline, remove);
+    CContourPath* combined =
+        CombineRegions(held.path, ToolPath, held.outline, BuildPieceState().ToolPathOutline, remove);
     if (combined) {
-        if (const Cspecial_list* base = ToolSavedScratchPiece->FindBaseLine(); base && ToolScratchPiece) {
+        if (const Cspecial_list* base = BuildPieceState().ToolSavedScratchPiece->FindBaseLine();
+            base && ToolScratchPiece) {
             std::unique_ptr<Cspecial_list> clone(base->Clone(0));
             ToolScratchPiece->AddSpecial(clone.get(), 0, 0, 0, 0);
         }
         delete ToolPath;
         ToolPath = combined;
-        delete ToolPathOutline;
-        ToolPathOutline = new CSampledOutline(*combined, RegionSpacing(RegionPickRadius()));
+        delete BuildPieceState().ToolPathOutline;
+        BuildPieceState().ToolPathOutline = new CSampledOutline(*combined, RegionSpacing(RegionPickRadius()));
         InvalidateBoard();
         held.Free();
     } else if (remove) {
@@ -104,12 +106,12 @@ void BuildPieceClick(unsigned flags, int x, int y)
         FirstClick(x, y);
         return;
     }
-    if (!ToolPathOutline || !ToolScratchPiece) {
+    if (!BuildPieceState().ToolPathOutline || !ToolScratchPiece) {
         DropBuildPieceRegion();
         return;
     }
     const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
-    const int where = ToolPathOutline->TestPoint(wx, wy, RegionPickRadius());
+    const int where = BuildPieceState().ToolPathOutline->TestPoint(wx, wy, RegionPickRadius());
     const int remove = (flags & ShiftFlag) ? 1 : 0;
     if (remove) {
         if (where == 1)
@@ -127,10 +129,10 @@ void BuildPieceClick(unsigned flags, int x, int y)
 
 void DropBuildPieceRegion()
 {
-    delete ToolPathOutline;
-    ToolPathOutline = nullptr;
-    delete ToolSavedScratchPiece;
-    ToolSavedScratchPiece = nullptr;
+    delete BuildPieceState().ToolPathOutline;
+    BuildPieceState().ToolPathOutline = nullptr;
+    delete BuildPieceState().ToolSavedScratchPiece;
+    BuildPieceState().ToolSavedScratchPiece = nullptr;
     ClearToolPreview(0);
     ToolState = 0;
     ResumeAutoReseam();

@@ -26,6 +26,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/StateReset.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -41,7 +42,16 @@ constexpr uint32_t ButtonsShown = 0x20;
 // Two buttons closer than this stand at one place.
 constexpr double SamePlace = 1.0 / 30.0;
 
-ButtonParams g_options;
+// The button tool's state: the options of the row being placed.
+struct CButtonToolState {
+    ButtonParams g_options;
+};
+CButtonToolState& ButtonToolState()
+{
+    static CButtonToolState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Shell, ButtonToolState);
 
 // Class and kind of a code: the number and the style digits gone.
 int ModeOfCode(int code) { return code / 10000 * 10000 + code / 10 % 10 * 10; }
@@ -58,23 +68,25 @@ void ForEachButton(Celement& piece, F f)
 void RunButtonDialog(bool show)
 {
     ClearPointMarkers();
-    AddPointMarker(g_options.position.x, g_options.position.y);
+    AddPointMarker(ButtonToolState().g_options.position.x, ButtonToolState().g_options.position.y);
     Celement* piece = GetCurrentPiece();
     int used = 0;
     if (piece)
         ForEachButton(*piece, [&](CspButton& b) {
             used |= ElementAttributeCodeDialog::NumberPairBit(b.GetCode() % 10);
         });
-    used &= ~ElementAttributeCodeDialog::NumberPairBit(g_options.code % 10);
+    used &= ~ElementAttributeCodeDialog::NumberPairBit(ButtonToolState().g_options.code % 10);
     if (show) {
         ElementAttributeCodeDialog dialog(
-            1, &g_options.code, used, BoardWindow, AskButtonCopies, &g_options.size, 0, &g_options.layer,
-            piece && piece->IsTemplate() ? 1 : 0, g_options.name, g_options.marked);
-        g_options.result = dialog.DoModal() == platform::IDOK ? 1 : platform::IDCANCEL;
-        if (g_options.result == 1)
-            g_options.name = dialog.Name().substr(0, 128);
+            1, &ButtonToolState().g_options.code, used, BoardWindow, AskButtonCopies,
+            &ButtonToolState().g_options.size, 0, &ButtonToolState().g_options.layer,
+            piece && piece->IsTemplate() ? 1 : 0, ButtonToolState().g_options.name,
+            ButtonToolState().g_options.marked);
+        ButtonToolState().g_options.result = dialog.DoModal() == platform::IDOK ? 1 : platform::IDCANCEL;
+        if (ButtonToolState().g_options.result == 1)
+            ButtonToolState().g_options.name = dialog.Name().substr(0, 128);
     } else {
-        g_options.result = 1;
+        ButtonToolState().g_options.result = 1;
     }
     ClearPointMarkers();
 }
@@ -87,12 +99,12 @@ void AddButtonCopies(Celement& piece, CspButton& button)
     if (!clone)
         return;
     clone->SetAttributeCode(ModeOfCode(button.GetCode()));
-    while (--g_options.count > 0) {
-        clone->Move(g_options.offset.x, g_options.offset.y, -1, 0);
+    while (--ButtonToolState().g_options.count > 0) {
+        clone->Move(ButtonToolState().g_options.offset.x, ButtonToolState().g_options.offset.y, -1, 0);
         if (Cspecial_list* copy = piece.AddSpecial(clone.get(), 0, 0, 0, 0))
             copy->Select(1, nullptr);
     }
-    g_options.count = 0;
+    ButtonToolState().g_options.count = 0;
 }
 
 CspButton* CreateButton(const Cpoint_type& point)
@@ -103,10 +115,10 @@ CspButton* CreateButton(const Cpoint_type& point)
     CspButton made(point.x, point.y, 0, nullptr, "", 0.0, -1, "");
     made.AddSizes(Design().SizeCount - 1);
     ClearPointMarkers();
-    made.SetAttributeCode(g_options.code);
-    made.SetName(platform::Trim(g_options.name, platform::kLineBlanks));
-    made.SetSize(g_options.size, true);
-    made.SetLayer(g_options.layer);
+    made.SetAttributeCode(ButtonToolState().g_options.code);
+    made.SetName(platform::Trim(ButtonToolState().g_options.name, platform::kLineBlanks));
+    made.SetSize(ButtonToolState().g_options.size, true);
+    made.SetLayer(ButtonToolState().g_options.layer);
     auto* button = dynamic_cast<CspButton*>(piece->AddSpecial(&made, 0, 0, 0, 0));
     if (!button)
         return nullptr;
@@ -116,17 +128,17 @@ CspButton* CreateButton(const Cpoint_type& point)
     UnselectAttachedObjects(piece, 0);
     button->Select(1, nullptr);
     RememberInternalButtonMode(button->GetCode());
-    if (g_options.count > 1)
+    if (ButtonToolState().g_options.count > 1)
         AddButtonCopies(*piece, *button);
     return button;
 }
 
 bool PlaceButton(const Cpoint_type& point)
 {
-    g_options.Reset();
-    g_options.position = point;
+    ButtonToolState().g_options.Reset();
+    ButtonToolState().g_options.position = point;
     RunButtonDialog(NewObjectDialogWanted());
-    return g_options.result == 1 && CreateButton(point);
+    return ButtonToolState().g_options.result == 1 && CreateButton(point);
 }
 
 bool OfferButtonAtSnappedPoint(Cpoint_type p)
@@ -198,11 +210,12 @@ void ButtonParams::Reset()
     size = DefaultButtonSize();
 }
 
-ButtonParams& ButtonOptions() { return g_options; }
+ButtonParams& ButtonOptions() { return ButtonToolState().g_options; }
 
 void AskButtonCopies(ElementAttributeCodeDialog& dialog)
 {
-    AskRowCopies(g_options.count, g_options.offset, g_options.position, &dialog);
+    AskRowCopies(ButtonToolState().g_options.count, ButtonToolState().g_options.offset,
+                 ButtonToolState().g_options.position, &dialog);
 }
 
 void ButtonTool(unsigned flags, int x, int y, int)
@@ -229,16 +242,16 @@ bool EditButton(CspButton* button, bool inStep)
     Celement* piece = GetCurrentPiece();
     if (!button || !piece)
         return false;
-    g_options.Reset();
-    g_options.code = button->GetCode();
-    g_options.size = button->GetSize();
-    g_options.layer = button->GetLayer();
+    ButtonToolState().g_options.Reset();
+    ButtonToolState().g_options.code = button->GetCode();
+    ButtonToolState().g_options.size = button->GetSize();
+    ButtonToolState().g_options.layer = button->GetLayer();
     Cpoint_type anchor;
-    g_options.position = button->GetAnchor(anchor, PickedSizeIndex, 0);
-    g_options.marked = button->Position().IsMarked();
-    g_options.name = button->GetName().substr(0, 128);
+    ButtonToolState().g_options.position = button->GetAnchor(anchor, PickedSizeIndex, 0);
+    ButtonToolState().g_options.marked = button->Position().IsMarked();
+    ButtonToolState().g_options.name = button->GetName().substr(0, 128);
     RunButtonDialog(true);
-    if (g_options.result != 1)
+    if (ButtonToolState().g_options.result != 1)
         return false;
     const int index = GetCurrentPieceIndex();
     CUndoManager* undo = GetUndoManager();
@@ -248,25 +261,25 @@ bool EditButton(CspButton* button, bool inStep)
     }
     piece->Recalc(-1, 0, 0);
     bool changed = false, redraw = false;
-    if (g_options.size != button->GetSize()) {
-        button->SetSize(g_options.size, true);
+    if (ButtonToolState().g_options.size != button->GetSize()) {
+        button->SetSize(ButtonToolState().g_options.size, true);
         changed = redraw = true;
     }
-    if (g_options.layer != button->GetLayer()) {
-        button->SetLayer(g_options.layer);
+    if (ButtonToolState().g_options.layer != button->GetLayer()) {
+        button->SetLayer(ButtonToolState().g_options.layer);
         changed = true;
     }
-    if (strcasecmp(g_options.name.c_str(), button->GetName().c_str()) != 0) {
-        button->SetName(platform::Trim(g_options.name, platform::kLineBlanks));
+    if (strcasecmp(ButtonToolState().g_options.name.c_str(), button->GetName().c_str()) != 0) {
+        button->SetName(platform::Trim(ButtonToolState().g_options.name, platform::kLineBlanks));
         changed = true;
     }
-    button->SetSize(g_options.size, false);
-    if (g_options.code != button->GetCode()) {
-        button->SetAttributeCode(g_options.code);
-        RememberInternalButtonMode(g_options.code);
+    button->SetSize(ButtonToolState().g_options.size, false);
+    if (ButtonToolState().g_options.code != button->GetCode()) {
+        button->SetAttributeCode(ButtonToolState().g_options.code);
+        RememberInternalButtonMode(ButtonToolState().g_options.code);
         changed = redraw = true;
     }
-    if (g_options.count > 1) {
+    if (ButtonToolState().g_options.count > 1) {
         AddButtonCopies(*piece, *button);
         changed = redraw = true;
     }
@@ -295,5 +308,3 @@ void InstallButtonTool()
             ButtonTool(flags, x, y, 0);
     };
 }
-
-void ResetButtonTool() { g_options = ButtonParams{}; }

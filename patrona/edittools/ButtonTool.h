@@ -40,4 +40,3 @@ bool EditButton(CspButton* button, bool inStep);
 void AskButtonCopies(ElementAttributeCodeDialog& dialog);
 
 void InstallButtonTool();
-void ResetButtonTool();

@@ -29,6 +29,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/StateReset.h"
 #include "platform/gdi.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -44,7 +45,16 @@ constexpr unsigned EditCircleStep = 60074;
 constexpr int CentreWord = 58397;
 constexpr uint32_t CirclesShown = 0x10;
 
-Cpoint_type g_centre, g_current;
+// The circle tool's state: the centre and the current rim point of the rubber circle.
+struct CCircleToolState {
+    Cpoint_type g_centre{0.0, 0.0}, g_current{0.0, 0.0};
+};
+CCircleToolState& CircleToolState()
+{
+    static CCircleToolState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Shell, CircleToolState);
 
 // The board's rubber circle drawn once more (drawn twice it is gone).
 void ToggleRubberCircle()
@@ -189,8 +199,8 @@ void SwitchOnElementDisplay(bool shownBefore, unsigned bits)
 
 void BeginCircleRubberBand(const Cpoint_type& centre)
 {
-    g_centre = centre;
-    g_current = centre;
+    CircleToolState().g_centre = centre;
+    CircleToolState().g_current = centre;
     ToggleRubberCircle();
     if (BoardWindow)
         BoardWindow->SetCapture();
@@ -202,8 +212,10 @@ void DrawCircleRubberBand(platform::DC& dc)
         dc.SelectPen({platform::PS_SOLID, 1, CColorTable::GetColor(12) ^ CColorTable::GetColor(0)});
     const platform::Brush brush = dc.SelectBrush({platform::BS_NULL});
     const int rop = dc.SetROP2(platform::R2_XORPEN);
-    const int cx = ViewTransform.WorldToDeviceX(g_centre.x), cy = ViewTransform.WorldToDeviceY(g_centre.y);
-    const int px = ViewTransform.WorldToDeviceX(g_current.x), py = ViewTransform.WorldToDeviceY(g_current.y);
+    const int cx = ViewTransform.WorldToDeviceX(CircleToolState().g_centre.x),
+              cy = ViewTransform.WorldToDeviceY(CircleToolState().g_centre.y);
+    const int px = ViewTransform.WorldToDeviceX(CircleToolState().g_current.x),
+              py = ViewTransform.WorldToDeviceY(CircleToolState().g_current.y);
     const int half = int(std::hypot(double(px - cx), double(py - cy)));
     dc.Ellipse({cx - half, cy - half, cx + half, cy + half});
     dc.SetROP2(rop);
@@ -219,13 +231,13 @@ CspCircle* CreateCircle(int x, int y, int code, unsigned flags)
         return nullptr;
     Cpoint_type p = WorldOf(x, y);
     SnapCirclePoint(flags, p);
-    const double radius = std::hypot(p.x - g_centre.x, p.y - g_centre.y);
+    const double radius = std::hypot(p.x - CircleToolState().g_centre.x, p.y - CircleToolState().g_centre.y);
     if (CompareWithTolerance(radius, 0.0) == 0)
         return nullptr;
     ClearSelections(*piece);
     const int sizes = std::max(1, Design().SizeCount);
-    std::vector<double> xs(static_cast<size_t>(sizes), g_centre.x),
-        ys(static_cast<size_t>(sizes), g_centre.y);
+    std::vector<double> xs(static_cast<size_t>(sizes), CircleToolState().g_centre.x),
+        ys(static_cast<size_t>(sizes), CircleToolState().g_centre.y);
     CspCircle circle(xs.data(), ys.data(), radius, sizes, nullptr, code, "", -1, "");
     auto* added = dynamic_cast<CspCircle*>(piece->AddSpecial(&circle, 0, 0, 0, 0));
     piece->Recalc(-1, 1, 0);
@@ -308,7 +320,7 @@ void InstallCircleTool()
         if (ToolMode != ToolModeAddCircle)
             return;
         ToggleRubberCircle();
-        g_current = WorldOf(x, y);
+        CircleToolState().g_current = WorldOf(x, y);
         ToggleRubberCircle();
     });
     ChainCancelStep([] {
@@ -318,10 +330,4 @@ void InstallCircleTool()
         platform::Window::ReleaseCapture();
         SetStatusPaneTextId(IdleStatus);
     });
-}
-
-void ResetCircleTool()
-{
-    g_centre = Cpoint_type(0.0, 0.0);
-    g_current = g_centre;
 }

@@ -37,4 +37,3 @@ void SwitchOnElementDisplay(bool shownBefore, unsigned bits);
 unsigned ElementKindDisplayBit(const Cspecial_list& element);
 
 void InstallCircleTool();
-void ResetCircleTool();

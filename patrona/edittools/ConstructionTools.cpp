@@ -6,7 +6,6 @@
 #include "patrona/edittools/FlipAlongTool.h"
 #include "patrona/edittools/FoldOutTool.h"
 #include "patrona/edittools/TracePiecesTool.h"
-#include "platform/StateReset.h"
 
 void InstallConstructionTools()
 {
@@ -15,11 +14,3 @@ void InstallConstructionTools()
     InstallTracePiecesTool();
     InstallBuildPieceTool();
 }
-
-void ResetConstructionTools()
-{
-    ResetFlipAlongTool();
-    ResetFoldOutTool();
-    ResetTracePiecesTool();
-}
-VELMORA_STATE_RESET(Tools, ResetConstructionTools);

@@ -21,6 +21,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/StateReset.h"
 #include "platform/ui.h"
 #include "patrona/canvas/ViewTransform.h"
 
@@ -37,7 +38,16 @@ constexpr unsigned CutStepName = 60053;
 constexpr int IdYes = 6, IdCancel = 2, IdNo = 7;
 constexpr int ModeAsk = 0, ModeGradeAlongLine = 1, ModeLineGrading = 2;
 
-Celement* g_pieceBeingCut = nullptr;
+// The cut tool's state: the piece being cut.
+struct CCutToolState {
+    Celement* g_pieceBeingCut = nullptr;
+};
+CCutToolState& CutToolState()
+{
+    static CCutToolState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Shell, CutToolState);
 
 void Warn(int id, const char* fallback)
 {
@@ -220,12 +230,12 @@ EdgeWalk FindCutEdge(Celement& piece, const Cpoint_type& first, const Cpoint_typ
 void ClearCut()
 {
     ClearToolPreview(0);
-    g_pieceBeingCut = nullptr;
+    CutToolState().g_pieceBeingCut = nullptr;
 }
 
 }  // namespace
 
-Celement* PieceBeingCut() { return g_pieceBeingCut; }
+Celement* PieceBeingCut() { return CutToolState().g_pieceBeingCut; }
 
 void CopyCutLineNotches(const CspContour* line, Celement* piece, Celement* newPiece)
 {
@@ -263,18 +273,18 @@ void CutTool(unsigned flags, int x, int y)
     Celement* piece = GetCurrentPiece();
     if (!piece || piece->IsTemplate())
         return;
-    g_pieceBeingCut = piece;
+    CutToolState().g_pieceBeingCut = piece;
     CspContour* line = FirstSelectedContour(*piece);
     if (!line) {
         Warn(NoLineSelected, "Click an internal contour that runs across the piece.");
         ToolState = 0;
-        g_pieceBeingCut = nullptr;
+        CutToolState().g_pieceBeingCut = nullptr;
         return;
     }
     CutEnds e = LineEnds(*line);
     if (line->GetPointCount() < 2 || !EndsOnOutline(*piece, e)) {
         Warn(EndsOffOutline, "Both ends of the internal contour must lie on the outline of the piece.");
-        g_pieceBeingCut = nullptr;
+        CutToolState().g_pieceBeingCut = nullptr;
         return;
     }
     const int index = GetCurrentPieceIndex();
@@ -291,7 +301,7 @@ void CutTool(unsigned flags, int x, int y)
         else
             undo->CancelStep();
         ResumeAutoReseam();
-        g_pieceBeingCut = nullptr;
+        CutToolState().g_pieceBeingCut = nullptr;
         return;
     }
     ClearToolPreview(0);
@@ -365,5 +375,3 @@ void InstallCutTool()
             CutTool(flags, x, y);
     };
 }
-
-void ResetCutTool() { g_pieceBeingCut = nullptr; }

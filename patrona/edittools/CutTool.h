@@ -28,4 +28,3 @@ void CopyCutLineNotches(const CspContour* line, Celement* piece, Celement* newPi
 Celement* PieceBeingCut();
 
 void InstallCutTool();
-void ResetCutTool();

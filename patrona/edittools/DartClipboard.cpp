@@ -20,11 +20,18 @@
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/StateReset.h"
 
 namespace {
 
 constexpr int UndoCommand = 8212;
-CCopiedDart Copied;
+// The properties the last copy took, fresh again on the program's reset.
+CCopiedDart& CopiedProperties()
+{
+    static CCopiedDart copied;
+    return copied;
+}
+VELMORA_STATE_STRUCT(Tools, CopiedProperties);
 
 int IndexOf(const Celement& piece) { return Design().PieceArray->IndexOfExact(&piece); }
 
@@ -79,7 +86,7 @@ void TakeBack(Celement& piece)
 bool PlacePastedDart(Celement& piece, CContourPoint* s, CContourPoint* e)
 {
     const double distance = BaseDistance(*s, *e);
-    if (!SpreadAtPoint(piece, s, e, Copied.width / 2, Copied.width / 2, distance))
+    if (!SpreadAtPoint(piece, s, e, CopiedProperties().width / 2, CopiedProperties().width / 2, distance))
         return false;
     DeselectAllContourPoints(1, &piece);
     CContourPoint* f = piece.GetNextPoint(s);
@@ -90,17 +97,17 @@ bool PlacePastedDart(Celement& piece, CContourPoint* s, CContourPoint* e)
     const Cpoint_type a = BasePosition(*s), b = BasePosition(*f);
     if (Distance(a, b) < Design().Tolerance)
         return false;
-    const int overlap = !Copied.hasCap ? 1 : Copied.capAtEnd ? 2 : -2;
-    CDartDlg dlg(Copied.depth, 1, Copied.pointOffset > 0, overlap, Copied.drillMode, Copied.drillDistance,
-                 Copied.drillRadius, -1, 0, "", Copied.keepShape);
+    const int overlap = !CopiedProperties().hasCap ? 1 : CopiedProperties().capAtEnd ? 2 : -2;
+    CDartDlg dlg(CopiedProperties().depth, 1, CopiedProperties().pointOffset > 0, overlap,
+                 CopiedProperties().drillMode, CopiedProperties().drillDistance,
+                 CopiedProperties().drillRadius, -1, 0, "", CopiedProperties().keepShape);
     PlaceDartFromDialog(dlg, piece, (a.x + b.x) / 2, (a.y + b.y) / 2, a.y - b.y, b.x - a.x);
     return true;
 }
 
 }  // namespace
 
-const CCopiedDart& CopiedDart() { return Copied; }
-void ResetCopiedDart() { Copied = CCopiedDart{}; }
+const CCopiedDart& CopiedDart() { return CopiedProperties(); }
 
 bool CopyDartCommandEnabled()
 {
@@ -110,32 +117,32 @@ bool CopyDartCommandEnabled()
 
 void CopySelectedDart()
 {
-    Copied.valid = false;
+    CopiedProperties().valid = false;
     Celement* piece = GetCurrentPiece();
     CContourPoint* s = nullptr;
     Cmatper* dart = piece ? FindSelectedDart(&s) : nullptr;
     const CContourPoint* e = dart ? dart->FindEndPoint(*piece, *s) : nullptr;
     if (!e)
         return;
-    Copied.drillMode = dart->GetDrillMode();
-    Copied.drillDistance = dart->GetDrillDistance();
-    Copied.drillRadius = dart->GetDrillRadius();
-    Copied.keepShape = DartDepthIsUniform(*dart, *s, *piece);
-    Copied.pointOffset = dart->GetPointOffset();
-    Copied.layer = dart->GetSizeIndex();
+    CopiedProperties().drillMode = dart->GetDrillMode();
+    CopiedProperties().drillDistance = dart->GetDrillDistance();
+    CopiedProperties().drillRadius = dart->GetDrillRadius();
+    CopiedProperties().keepShape = DartDepthIsUniform(*dart, *s, *piece);
+    CopiedProperties().pointOffset = dart->GetPointOffset();
+    CopiedProperties().layer = dart->GetSizeIndex();
     const Cpoint_type a = BasePosition(*s), b = BasePosition(*e), tip = BasePosition(*dart);
-    Copied.width = Distance(a, b);
-    Copied.depth = Distance(tip, {(a.x + b.x) / 2, (a.y + b.y) / 2});
+    CopiedProperties().width = Distance(a, b);
+    CopiedProperties().depth = Distance(tip, {(a.x + b.x) / 2, (a.y + b.y) / 2});
     const CMeasuredOverlap cap = MeasureDartOverlap(*dart, *piece, *s, *e);
-    Copied.hasCap = cap.mode == 2;
-    Copied.capAtEnd = Copied.hasCap && cap.side == 1;
-    Copied.valid = true;
+    CopiedProperties().hasCap = cap.mode == 2;
+    CopiedProperties().capAtEnd = CopiedProperties().hasCap && cap.side == 1;
+    CopiedProperties().valid = true;
 }
 
 bool PasteDartCommandEnabled()
 {
     const Celement* piece = GetCurrentPiece();
-    if (!Copied.valid || !piece)
+    if (!CopiedProperties().valid || !piece)
         return false;
     const CContourPoint* s = piece->GetMarkedPointA();
     const CContourPoint* e = piece->GetMarkedPointB();
@@ -150,7 +157,7 @@ bool PasteDartCommandEnabled()
 void PasteCopiedDart()
 {
     Celement* piece = GetCurrentPiece();
-    if (!piece || !Copied.valid)
+    if (!piece || !CopiedProperties().valid)
         return;
     CContourPoint* s = piece->GetMarkedPointA();
     CContourPoint* e = piece->GetMarkedPointB();
@@ -174,7 +181,7 @@ void PasteCopiedDart()
     if (s && (!e || e == s))
         e = PivotAlongNormal(*piece, s, open);
     bool placed = false;
-    if (s && e && s != e && Copied.width / 2 < BaseDistance(*s, *e) &&
+    if (s && e && s != e && CopiedProperties().width / 2 < BaseDistance(*s, *e) &&
         BaseDistance(*s, *e) > Design().Tolerance) {
         OpenPasteStep(*piece, open);
         placed = PlacePastedDart(*piece, s, e);

@@ -37,6 +37,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "platform/HookSlots.h"
+#include "platform/StateReset.h"
 #include "platform/ui.h"
 
 namespace {
@@ -48,14 +49,20 @@ constexpr int UndoCommand = 8212;
 constexpr uint32_t DartsShown = 0x8;
 constexpr uint32_t WalkingDisplayBit = 0x2000000;
 
-CDartCreationState State;
+// The dart being made, fresh again on the program's reset.
+CDartCreationState& DartUnderWay()
+{
+    static CDartCreationState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Tools, DartUnderWay);
 
 int IndexOf(const Celement& piece) { return Design().PieceArray->IndexOfExact(&piece); }
 
 void OpenStep(const Celement& piece)
 {
     CUndoManager* undo = GetUndoManager();
-    undo->BeginStep(State.spreadMode ? SpreadDartStepName : DartStepName, 1);
+    undo->BeginStep(DartUnderWay().spreadMode ? SpreadDartStepName : DartStepName, 1);
     undo->SavePiece(IndexOf(piece), 0);
 }
 
@@ -77,7 +84,7 @@ void ToIdle()
 // Gives up after the first leg end: what was inserted goes, or the open step is dropped.
 void Abandon(Celement& piece)
 {
-    if (State.firstInserted || State.secondInserted || State.spread)
+    if (DartUnderWay().firstInserted || DartUnderWay().secondInserted || DartUnderWay().spread)
         TakeBack(piece);
     else if (GetUndoManager()->IsStepOpen())
         GetUndoManager()->CancelStep();
@@ -126,7 +133,8 @@ void FollowBisector(int x, int y)
     if (ToolMode != ToolModeDart || !ToolPath || ToolPath->GetCount() < 3)
         return;
     double px = ViewTransform.DeviceToWorldX(x), py = ViewTransform.DeviceToWorldY(y);
-    ProjectPointOnLineThrough(State.midX, State.midY, State.bisectorX, State.bisectorY, &px, &py);
+    ProjectPointOnLineThrough(DartUnderWay().midX, DartUnderWay().midY, DartUnderWay().bisectorX,
+                              DartUnderWay().bisectorY, &px, &py);
     const int dx = ViewTransform.WorldToDeviceX(px) - x, dy = ViewTransform.WorldToDeviceY(py) - y;
     if (dx * dx + dy * dy < 4)
         ToolPath->MovePointWorld(px, py, 1, 0);
@@ -167,7 +175,7 @@ int SpreadAndPreview(Celement& piece)
     ClearToolPreview(0);
     if (!SpreadRangeForDart(piece))
         return 0;
-    State.spread = true;
+    DartUnderWay().spread = true;
     return SetDartAxisPreview(piece);
 }
 
@@ -205,7 +213,7 @@ bool SpreadRangeForDart(Celement& piece)
     return true;
 }
 
-const CDartCreationState& DartCreationState() { return State; }
+const CDartCreationState& DartCreationState() { return DartUnderWay(); }
 
 int StartDartAt(int x, int y, double radius, unsigned flags)
 {
@@ -230,13 +238,13 @@ int StartDartAt(int x, int y, double radius, unsigned flags)
     if (!SnapToContoursLines || DistanceToPieceContour(qx, qy, *piece) >= radius)
         return 0;
     OpenStep(*piece);
-    State.firstInserted = true;
+    DartUnderWay().firstInserted = true;
     SuspendAutoReseam();
     CContourPoint* p = InsertLegEnd(*piece, qx, qy);
     if (!p) {
         // Taking the point out again leaves the grading its insertion gave the neighbouring
         // points: the piece as the step saved it comes back.
-        State.firstInserted = false;
+        DartUnderWay().firstInserted = false;
         ResumeAutoReseam();
         TakeBack(*piece);
         return 0;
@@ -257,17 +265,18 @@ int SetDartAxisPreview(Celement& piece)
     const Cpoint_type a = BasePosition(*s), b = BasePosition(*e);
     if (std::hypot(a.x - b.x, a.y - b.y) < Design().Tolerance)
         return 0;
-    State.midX = (a.x + b.x) / 2;
-    State.midY = (a.y + b.y) / 2;
-    State.bisectorX = State.midX + (a.y - b.y);
-    State.bisectorY = State.midY + (b.x - a.x);
+    DartUnderWay().midX = (a.x + b.x) / 2;
+    DartUnderWay().midY = (a.y + b.y) / 2;
+    DartUnderWay().bisectorX = DartUnderWay().midX + (a.y - b.y);
+    DartUnderWay().bisectorY = DartUnderWay().midY + (b.x - a.x);
     delete ToolPath;
-    const double xs[3] = {a.x, State.midX, b.x}, ys[3] = {a.y, State.midY, b.y};
+    const double xs[3] = {a.x, DartUnderWay().midX, b.x}, ys[3] = {a.y, DartUnderWay().midY, b.y};
     CPathOptions options;
     options.liveWindow = GetBoardWindow();
     options.drawEnabled = options.liveWindow != nullptr;
     ToolPath = CContourPath::FromWorld(xs, ys, 0, nullptr, nullptr, options).release();
-    SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(State.midX), ViewTransform.WorldToDeviceY(State.midY));
+    SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(DartUnderWay().midX),
+                          ViewTransform.WorldToDeviceY(DartUnderWay().midY));
     return 1;
 }
 
@@ -281,7 +290,7 @@ void DartSecondEndClick(unsigned flags, int x, int y)
         return;
     }
     if (flags & platform::MK_CONTROL) {
-        if (State.firstInserted)
+        if (DartUnderWay().firstInserted)
             TakeBack(*piece);
         ToIdle();
         return;
@@ -298,10 +307,10 @@ void DartSecondEndClick(unsigned flags, int x, int y)
     if (!ok && p != s) {
         // Not an existing point: a new leg end on the outline at the press.
         piece->SetMarkedPointA(s);
-        if (!State.firstInserted)
+        if (!DartUnderWay().firstInserted)
             OpenStep(*piece);
         double px = qx, py = qy;
-        if (State.spreadMode)
+        if (DartUnderWay().spreadMode)
             OntoOutlineFrom(*piece, *s, px, py);
         CContourPoint* q = InsertLegEnd(*piece, px, py);
         if (!q) {
@@ -310,13 +319,13 @@ void DartSecondEndClick(unsigned flags, int x, int y)
             return;
         }
         SelectEnds(*piece, s, q);
-        State.secondInserted = true;
-        if (State.spreadMode)
+        DartUnderWay().secondInserted = true;
+        if (DartUnderWay().spreadMode)
             ok = q != s && q != piece->GetNextPoint(s) && q != piece->GetPrevPoint(s);
         else
             ok = SetDartAxisPreview(*piece);
     }
-    if (State.spreadMode && ok) {
+    if (DartUnderWay().spreadMode && ok) {
         if (!GetUndoManager()->IsStepOpen())
             OpenStep(*piece);
         ok = SpreadAndPreview(*piece);
@@ -333,7 +342,7 @@ void DartApexClick()
     ToolState = 0;
     CUndoManager* undo = GetUndoManager();
     if (!undo->IsStepOpen())
-        undo->BeginStep(State.spreadMode ? SpreadDartStepName : DartStepName, 1);
+        undo->BeginStep(DartUnderWay().spreadMode ? SpreadDartStepName : DartStepName, 1);
     platform::Window::ReleaseCapture();
     SetStatusPaneTextId(ApexTaken);
     Celement* piece = GetCurrentPiece();
@@ -398,9 +407,11 @@ int FinishNewDart()
     Celement* piece = GetCurrentPiece();
     if (!piece || piece->IsTemplate() || !ToolPath || ToolPath->GetCount() < 3)
         return 0;
-    const double dx = ToolPath->GetX(1) - State.midX, dy = ToolPath->GetY(1) - State.midY;
+    const double dx = ToolPath->GetX(1) - DartUnderWay().midX, dy = ToolPath->GetY(1) - DartUnderWay().midY;
     double depth = std::hypot(dx, dy);
-    if (dx * (State.bisectorX - State.midX) + dy * (State.bisectorY - State.midY) > 0)
+    if (dx * (DartUnderWay().bisectorX - DartUnderWay().midX) +
+            dy * (DartUnderWay().bisectorY - DartUnderWay().midY) >
+        0)
         depth = -depth;
     int mode = 0;
     double distance = 0.0, radius = 0.0;
@@ -409,8 +420,9 @@ int FinishNewDart()
     if (!piece->GetMarkedPointA() || !piece->GetMarkedPointB() || !RunDartDialog(dlg))
         return 0;
     GetUndoManager()->SavePiece(IndexOf(*piece), 0);
-    PlaceDartFromDialog(dlg, *piece, State.midX, State.midY, State.bisectorX - State.midX,
-                        State.bisectorY - State.midY);
+    PlaceDartFromDialog(dlg, *piece, DartUnderWay().midX, DartUnderWay().midY,
+                        DartUnderWay().bisectorX - DartUnderWay().midX,
+                        DartUnderWay().bisectorY - DartUnderWay().midY);
     return 1;
 }
 
@@ -419,14 +431,8 @@ void InstallDartCreation()
     ChainBoardMove(DartStepApex, [](unsigned, int x, int y) { FollowBisector(x, y); });
 }
 
-void ResetDartCreation()
-{
-    State = CDartCreationState{};
-    ResetCopiedDart();
-}
-
 void BeginDartPress(bool alt)
 {
-    State = CDartCreationState{};
-    State.spreadMode = alt;
+    DartUnderWay() = CDartCreationState{};
+    DartUnderWay().spreadMode = alt;
 }

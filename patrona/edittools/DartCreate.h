@@ -92,7 +92,6 @@ struct CCopiedDart {
     bool capAtEnd = false;
 };
 const CCopiedDart& CopiedDart();
-void ResetCopiedDart();
 void CopySelectedDart();
 void PasteCopiedDart();
 bool CopyDartCommandEnabled();
@@ -100,4 +99,3 @@ bool PasteDartCommandEnabled();
 bool RunDartClipboardCommand(int id);
 
 void InstallDartCreation();
-void ResetDartCreation();

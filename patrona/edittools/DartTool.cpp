@@ -59,8 +59,13 @@ constexpr int SpreadPointTaken = 60258;
 // Every pick kind but contour points: notches, internal elements, attached objects.
 constexpr int PickEveryKind = 127;
 
-CDartTransferState State;
-CDartToolHooks Hooks;
+// The transfer in progress, fresh again on the program's reset.
+CDartTransferState& TransferUnderWay()
+{
+    static CDartTransferState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Tools, TransferUnderWay);
 
 int BaseSize() { return Design().BaseSizeIndex; }
 
@@ -129,19 +134,20 @@ void ScaleDartPoint(const Celement& piece, Cmatper& dart, const CContourPoint& s
 // The moving dart's point at the base size, scaled in scaling mode.
 Cpoint_type RotationCentre(const Celement& piece)
 {
-    const Cpoint_type d = PositionAt(*State.movingDart, Design().BaseSizeIndex);
-    if (!State.scaling)
+    const Cpoint_type d = PositionAt(*TransferUnderWay().movingDart, Design().BaseSizeIndex);
+    if (!TransferUnderWay().scaling)
         return d;
-    const Cpoint_type m =
-        MouthMid(piece, *State.movingDart, *State.movingPoint, Design().BaseSizeIndex, false);
-    return {m.x + (d.x - m.x) * State.depthRatio, m.y + (d.y - m.y) * State.depthRatio};
+    const Cpoint_type m = MouthMid(piece, *TransferUnderWay().movingDart, *TransferUnderWay().movingPoint,
+                                   Design().BaseSizeIndex, false);
+    return {m.x + (d.x - m.x) * TransferUnderWay().depthRatio,
+            m.y + (d.y - m.y) * TransferUnderWay().depthRatio};
 }
 
 // Whether the dart hung on `start` can merge with the moving dart.
 bool CanMerge(const Celement& piece, const Cmatper& dart, const CContourPoint& start, double r)
 {
-    if (!State.scaling)
-        return SameDartPointEverywhere(dart, *State.movingDart, r);
+    if (!TransferUnderWay().scaling)
+        return SameDartPointEverywhere(dart, *TransferUnderWay().movingDart, r);
     // Scaling: the dart's centre line passes the scaled point.
     const Cpoint_type c = RotationCentre(piece), d = DartPointAt(dart, Design().BaseSizeIndex);
     const Cpoint_type m = MouthMid(piece, dart, start, Design().BaseSizeIndex, false);
@@ -193,25 +199,26 @@ bool SameDartPointEverywhere(const Cmatper& a, const Cmatper& b, double r)
 
 void FindPartner(Celement& piece, CContourPoint* target, double r)
 {
-    State.partnerDart = nullptr;
-    State.partnerPoint = nullptr;
+    TransferUnderWay().partnerDart = nullptr;
+    TransferUnderWay().partnerPoint = nullptr;
     for (CAttachedObject* o = target->GetFirstAttached(); o; o = o->GetNextAttached())
-        if (o->IsDart() && o != State.movingDart && CanMerge(piece, *static_cast<Cmatper*>(o), *target, r)) {
-            State.partnerDart = static_cast<Cmatper*>(o);
-            State.partnerPoint = target;
+        if (o->IsDart() && o != TransferUnderWay().movingDart &&
+            CanMerge(piece, *static_cast<Cmatper*>(o), *target, r)) {
+            TransferUnderWay().partnerDart = static_cast<Cmatper*>(o);
+            TransferUnderWay().partnerPoint = target;
             return;
         }
     // A dart ending on the target: its own start becomes the target.
     for (int i = 0; i < piece.GetPointCount(); ++i) {
         CContourPoint* p = piece.GetPointAt(i);
         for (CAttachedObject* o = p->GetFirstAttached(); o; o = o->GetNextAttached()) {
-            if (!o->IsDart() || o == State.movingDart)
+            if (!o->IsDart() || o == TransferUnderWay().movingDart)
                 continue;
             auto* dart = static_cast<Cmatper*>(o);
             if (dart->FindEndPoint(piece, *p) == target && CanMerge(piece, *dart, *p, r)) {
-                State.partnerDart = dart;
-                State.partnerPoint = p;
-                State.targetPoint = p;
+                TransferUnderWay().partnerDart = dart;
+                TransferUnderWay().partnerPoint = p;
+                TransferUnderWay().targetPoint = p;
                 return;
             }
         }
@@ -221,8 +228,8 @@ void FindPartner(Celement& piece, CContourPoint* target, double r)
 // Whether the pivot lies on the walk forwards from the moving dart's start to the target.
 bool ForwardMove()
 {
-    const int ip = State.pivotPoint->GetIndex(), is = State.movingPoint->GetIndex(),
-              it = State.targetPoint->GetIndex();
+    const int ip = TransferUnderWay().pivotPoint->GetIndex(), is = TransferUnderWay().movingPoint->GetIndex(),
+              it = TransferUnderWay().targetPoint->GetIndex();
     return (is < ip && it >= ip) || (it < is && (it >= ip || is < ip));
 }
 
@@ -257,7 +264,7 @@ void Finish(Celement& piece)
 // over nothing, it snaps onto a contour crossing or line.
 void MoveDartPoint(unsigned flags, int x, int y, double qx, double qy)
 {
-    Celement& piece = *State.piece;
+    Celement& piece = *TransferUnderWay().piece;
     bool picked = false;
     if (!(flags & CtrlFlag)) {
         Cpoint_type at(qx, qy);
@@ -276,10 +283,10 @@ void MoveDartPoint(unsigned flags, int x, int y, double qx, double qy)
         Cspecial_list* element = nullptr;
         SnapToContourLines(qx, qy, SnapTolerance(), &pieceIndex, &segment, &element, 0, 0, 1);
     }
-    const Cpoint_type d = BasePosition(*State.movingDart);
+    const Cpoint_type d = BasePosition(*TransferUnderWay().movingDart);
     double dx = qx - d.x, dy = qy - d.y;
-    if (State.scaling) {
-        State.scaling = false;
+    if (TransferUnderWay().scaling) {
+        TransferUnderWay().scaling = false;
         ClearPointMarkers();
     }
     platform::Window::ReleaseCapture();
@@ -288,10 +295,10 @@ void MoveDartPoint(unsigned flags, int x, int y, double qx, double qy)
     if (!ask || dialog(dx, dy, CoordinateCaption) == 1) {
         BeginTransferStep(Design().PieceArray->IndexOfExact(&piece));
         for (int s = 0; s < Design().SizeCount; ++s)
-            State.movingDart->MoveBy(dx, dy, s, 0);
+            TransferUnderWay().movingDart->MoveBy(dx, dy, s, 0);
         if (Design().SecondSizeSetEnabled)
             for (int s = 0; s < Design().SecondSetSizeCount; ++s)
-                State.movingDart->MoveBy(dx, dy, s, 1);
+                TransferUnderWay().movingDart->MoveBy(dx, dy, s, 1);
         ReseamAfterEdit(piece);
         piece.RecalcBounds(0);
         Finish(piece);
@@ -299,13 +306,13 @@ void MoveDartPoint(unsigned flags, int x, int y, double qx, double qy)
         SetCursorToBoardPoint(x, y);
     }
     EndToIdle();
-    State.piece = nullptr;
+    TransferUnderWay().piece = nullptr;
 }
 
 void PickTarget(unsigned flags, int x, int y, double qx, double qy)
 {
     // The moving dart's own piece, whatever became current meanwhile.
-    Celement* piece = State.piece;
+    Celement* piece = TransferUnderWay().piece;
     const int index = piece ? Design().PieceArray->IndexOfExact(piece) : -1;
     if (index < 0) {
         EndToIdle();
@@ -328,12 +335,12 @@ void PickTarget(unsigned flags, int x, int y, double qx, double qy)
         MoveDartPoint(flags, x, y, qx, qy);
         return;
     }
-    if (t == State.movingPoint || IsPointInsideDart(t, *piece) ||
-        State.movingDart->ContainsPoint(t, *State.movingPoint, *piece, 0, nullptr))
+    if (t == TransferUnderWay().movingPoint || IsPointInsideDart(t, *piece) ||
+        TransferUnderWay().movingDart->ContainsPoint(t, *TransferUnderWay().movingPoint, *piece, 0, nullptr))
         return;
     BeginTransferStep(index);
     SelectContourPointRange(t, t, 0, 1);
-    State.targetPoint = t;
+    TransferUnderWay().targetPoint = t;
     FindPartner(*piece, t, std::max(Design().Tolerance, radius));
     SetStatusPaneTextId(TargetTaken);
     platform::Window::ReleaseCapture();
@@ -344,9 +351,10 @@ void PickTarget(unsigned flags, int x, int y, double qx, double qy)
 // Scaling: the press's place on the dart's centre line proposes the change of depth.
 void PickDepth(double qx, double qy)
 {
-    const Celement& piece = *State.piece;
-    const Cpoint_type p = BasePosition(*State.movingDart);
-    const Cpoint_type m = MouthMid(piece, *State.movingDart, *State.movingPoint, BaseSize(), false);
+    const Celement& piece = *TransferUnderWay().piece;
+    const Cpoint_type p = BasePosition(*TransferUnderWay().movingDart);
+    const Cpoint_type m =
+        MouthMid(piece, *TransferUnderWay().movingDart, *TransferUnderWay().movingPoint, BaseSize(), false);
     double x = qx, y = qy;
     ProjectPointOnLineThrough(m.x, m.y, p.x, p.y, &x, &y);
     const double depth = std::hypot(p.x - m.x, p.y - m.y);
@@ -364,7 +372,7 @@ void PickDepth(double qx, double qy)
         BoardWindow->SetCapture();
     if (ratio < 0.001)
         return;
-    State.depthRatio = ratio;
+    TransferUnderWay().depthRatio = ratio;
     ClearPointMarkers();
     const Cpoint_type c = RotationCentre(piece);
     AddPointMarker(c.x, c.y);
@@ -378,32 +386,34 @@ void PickDepth(double qx, double qy)
 
 void PickPivot(double qx, double qy)
 {
-    Celement* piece = State.piece;
+    Celement* piece = TransferUnderWay().piece;
     CContourPoint* pivot = piece ? PointNear(*piece, qx, qy, -1) : nullptr;
     if (!pivot || IsPointInsideDart(pivot, *piece))
         return;
     const Cpoint_type c = RotationCentre(*piece), pv = BasePosition(*pivot);
     if (std::hypot(pv.x - c.x, pv.y - c.y) < 0.001)
         return;
-    State.pivotPoint = pivot;
-    State.centreX = c.x;
-    State.centreY = c.y;
+    TransferUnderWay().pivotPoint = pivot;
+    TransferUnderWay().centreX = c.x;
+    TransferUnderWay().centreY = c.y;
     SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(pv.x), ViewTransform.WorldToDeviceY(pv.y));
     const double alpha = Angle(c, pv);
-    const double aM = OpeningAbout(*piece, State.movingDart, State.movingPoint, c);
-    const double aP = OpeningAbout(*piece, State.partnerDart, State.partnerPoint, c);
+    const double aM = OpeningAbout(*piece, TransferUnderWay().movingDart, TransferUnderWay().movingPoint, c);
+    const double aP =
+        OpeningAbout(*piece, TransferUnderWay().partnerDart, TransferUnderWay().partnerPoint, c);
     CContourPoint *from = nullptr, *to = nullptr;
     if (ForwardMove()) {
-        State.angleFrom = alpha - aP;
-        State.angleTo = alpha + aM;
-        from = State.movingDart->FindEndPoint(*piece, *State.movingPoint);
-        to = State.targetPoint;
+        TransferUnderWay().angleFrom = alpha - aP;
+        TransferUnderWay().angleTo = alpha + aM;
+        from = TransferUnderWay().movingDart->FindEndPoint(*piece, *TransferUnderWay().movingPoint);
+        to = TransferUnderWay().targetPoint;
     } else {
-        State.angleFrom = alpha - aM;
-        State.angleTo = alpha + aP;
-        from = State.partnerDart ? State.partnerDart->FindEndPoint(*piece, *State.partnerPoint)
-                                 : State.targetPoint;
-        to = State.movingPoint;
+        TransferUnderWay().angleFrom = alpha - aM;
+        TransferUnderWay().angleTo = alpha + aP;
+        from = TransferUnderWay().partnerDart
+                   ? TransferUnderWay().partnerDart->FindEndPoint(*piece, *TransferUnderWay().partnerPoint)
+                   : TransferUnderWay().targetPoint;
+        to = TransferUnderWay().movingPoint;
     }
     if (!from)
         return;
@@ -419,7 +429,7 @@ void PickPivot(double qx, double qy)
     xs.push_back(c.x);
     ys.push_back(c.y);
     int n = piece->GetPointCount(), k = pivot->GetIndex() - from->GetIndex();
-    State.pathPivotIndex = k < 0 ? k + n : k;
+    TransferUnderWay().pathPivotIndex = k < 0 ? k + n : k;
     delete ToolPath;
     CPathOptions options;
     options.liveWindow = GetBoardWindow();
@@ -432,17 +442,19 @@ void PickPivot(double qx, double qy)
 // The cursor's direction from the centre brought into the allowed range.
 double ClampedDirection(double theta, bool& clamped)
 {
-    if (theta < State.angleFrom)
+    if (theta < TransferUnderWay().angleFrom)
         theta += TwoPi;
-    if (theta > State.angleTo)
+    if (theta > TransferUnderWay().angleTo)
         theta -= TwoPi;
     clamped = false;
-    if (theta < State.angleFrom - 0.001 || theta > State.angleTo + 0.001) {
+    if (theta < TransferUnderWay().angleFrom - 0.001 || theta > TransferUnderWay().angleTo + 0.001) {
         auto gap = [](double a, double b) {
             const double d = std::fmod(std::fabs(a - b), TwoPi);
             return d > std::numbers::pi ? TwoPi - d : d;
         };
-        theta = gap(theta, State.angleFrom) <= gap(theta, State.angleTo) ? State.angleFrom : State.angleTo;
+        theta = gap(theta, TransferUnderWay().angleFrom) <= gap(theta, TransferUnderWay().angleTo)
+                    ? TransferUnderWay().angleFrom
+                    : TransferUnderWay().angleTo;
         clamped = true;
     }
     return theta;
@@ -450,13 +462,14 @@ double ClampedDirection(double theta, bool& clamped)
 
 void FollowShare(int x, int y)
 {
-    if (ToolMode != ToolModeDart || !ToolPath || State.pathPivotIndex >= ToolPath->GetCount())
+    if (ToolMode != ToolModeDart || !ToolPath || TransferUnderWay().pathPivotIndex >= ToolPath->GetCount())
         return;
-    const Cpoint_type c{State.centreX, State.centreY};
+    const Cpoint_type c{TransferUnderWay().centreX, TransferUnderWay().centreY};
     const Cpoint_type cursor{ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)};
     bool clamped = false;
     const double theta = ClampedDirection(Angle(c, cursor), clamped);
-    const Cpoint_type pivot{ToolPath->GetX(State.pathPivotIndex), ToolPath->GetY(State.pathPivotIndex)};
+    const Cpoint_type pivot{ToolPath->GetX(TransferUnderWay().pathPivotIndex),
+                            ToolPath->GetY(TransferUnderWay().pathPivotIndex)};
     const double r = std::hypot(pivot.x - c.x, pivot.y - c.y);
     if (clamped) {
         const Cpoint_type at{c.x + r * std::cos(theta), c.y + r * std::sin(theta)};
@@ -469,19 +482,21 @@ void FollowShare(int x, int y)
 void Transfer()
 {
     platform::Window::ReleaseCapture();
-    Celement& piece = *State.piece;
+    Celement& piece = *TransferUnderWay().piece;
     int ask = 1;
     double percent = DartShareFromPath(ask);
     // The share the angle stands for counts from the other end on a backward move; a range
     // too narrow to read an angle from proposes the whole dart either way.
-    if (!ForwardMove() && State.angleTo - State.angleFrom > 0.001)
+    if (!ForwardMove() && TransferUnderWay().angleTo - TransferUnderWay().angleFrom > 0.001)
         percent = 100 - percent;
-    if (ask && Hooks.TransferDialog) {
-        const Cpoint_type c{State.centreX, State.centreY};
-        const Cpoint_type pivot{ToolPath->GetX(State.pathPivotIndex), ToolPath->GetY(State.pathPivotIndex)};
+    if (ask && DartToolHooks().TransferDialog) {
+        const Cpoint_type c{TransferUnderWay().centreX, TransferUnderWay().centreY};
+        const Cpoint_type pivot{ToolPath->GetX(TransferUnderWay().pathPivotIndex),
+                                ToolPath->GetY(TransferUnderWay().pathPivotIndex)};
         const double r = std::hypot(pivot.x - c.x, pivot.y - c.y);
-        if (!Hooks.TransferDialog(percent, State.angleTo - State.angleFrom, r,
-                                  OpeningAbout(piece, State.movingDart, State.movingPoint, c))) {
+        if (!DartToolHooks().TransferDialog(
+                percent, TransferUnderWay().angleTo - TransferUnderWay().angleFrom, r,
+                OpeningAbout(piece, TransferUnderWay().movingDart, TransferUnderWay().movingPoint, c))) {
             CancelToolStep();
             return;
         }
@@ -490,26 +505,27 @@ void Transfer()
     int& reseam = AutoReseamFlags();
     const int savedReseam = reseam;
     reseam = 0;
-    const double ratio = State.depthRatio;
-    if (State.scaling) {
-        ScaleDartPoint(piece, *State.movingDart, *State.movingPoint, ratio);
-        if (State.partnerDart)
+    const double ratio = TransferUnderWay().depthRatio;
+    if (TransferUnderWay().scaling) {
+        ScaleDartPoint(piece, *TransferUnderWay().movingDart, *TransferUnderWay().movingPoint, ratio);
+        if (TransferUnderWay().partnerDart)
             ForEverySize([&](int size, bool second) {
-                MoveDartPointTo(*State.partnerDart, size, second,
-                                DartPointAt(*State.movingDart, size, second));
+                MoveDartPointTo(*TransferUnderWay().partnerDart, size, second,
+                                DartPointAt(*TransferUnderWay().movingDart, size, second));
             });
     }
-    Cmatper* moving = State.movingDart;
-    State.partnerDart = TransferDart(&piece, State.movingPoint, State.movingDart, State.targetPoint,
-                                     State.partnerDart, percent, State.pivotPoint);
+    Cmatper* moving = TransferUnderWay().movingDart;
+    TransferUnderWay().partnerDart = TransferDart(
+        &piece, TransferUnderWay().movingPoint, TransferUnderWay().movingDart, TransferUnderWay().targetPoint,
+        TransferUnderWay().partnerDart, percent, TransferUnderWay().pivotPoint);
     // Each dart left standing takes back its own depth.
-    if (State.scaling) {
+    if (TransferUnderWay().scaling) {
         if (percent < 99.9)
             if (CContourPoint* at = DartStart(piece, moving))
                 ScaleDartPoint(piece, *moving, *at, 1.0 / ratio);
-        if (percent > 0.1 && State.partnerDart)
-            if (CContourPoint* at = DartStart(piece, State.partnerDart))
-                ScaleDartPoint(piece, *State.partnerDart, *at, 1.0 / ratio);
+        if (percent > 0.1 && TransferUnderWay().partnerDart)
+            if (CContourPoint* at = DartStart(piece, TransferUnderWay().partnerDart))
+                ScaleDartPoint(piece, *TransferUnderWay().partnerDart, *at, 1.0 / ratio);
     }
     ClearPointMarkers();
     reseam = savedReseam;
@@ -550,48 +566,53 @@ Cmatper* FindDartNear(Celement& piece, double x, double y, double radius, CConto
     return best;
 }
 
-CDartToolHooks& DartToolHooks() { return Hooks; }
+CDartToolHooks& DartToolHooks()
+{
+    static CDartToolHooks hooks;
+    return hooks;
+}
 VELMORA_HOOK_TABLE(CDartToolHooks, DartToolHooks, TransferDialog);
-const CDartTransferState& DartTransferState() { return State; }
+const CDartTransferState& DartTransferState() { return TransferUnderWay(); }
 
 double DartShareFromPath(int& ask)
 {
     ask = 1;
-    if (!ToolPath || State.pathPivotIndex >= ToolPath->GetCount())
+    if (!ToolPath || TransferUnderWay().pathPivotIndex >= ToolPath->GetCount())
         return 100.0;
-    const double range = State.angleTo - State.angleFrom;
+    const double range = TransferUnderWay().angleTo - TransferUnderWay().angleFrom;
     if (range <= 0.001)
         return 100.0;
-    const Cpoint_type c{State.centreX, State.centreY};
-    const Cpoint_type pivot{ToolPath->GetX(State.pathPivotIndex), ToolPath->GetY(State.pathPivotIndex)};
+    const Cpoint_type c{TransferUnderWay().centreX, TransferUnderWay().centreY};
+    const Cpoint_type pivot{ToolPath->GetX(TransferUnderWay().pathPivotIndex),
+                            ToolPath->GetY(TransferUnderWay().pathPivotIndex)};
     const double r = std::hypot(pivot.x - c.x, pivot.y - c.y);
     const double g =
         r > 0 ? std::fabs(ViewTransform.DeviceToWorldX(2) - ViewTransform.DeviceToWorldX(0)) / r : 0.0;
     double theta = Angle(c, pivot);
-    if (State.angleFrom - g > theta)
+    if (TransferUnderWay().angleFrom - g > theta)
         theta += TwoPi;
-    if (State.angleTo + g < theta)
+    if (TransferUnderWay().angleTo + g < theta)
         theta -= TwoPi;
-    if (theta - State.angleFrom < g) {
+    if (theta - TransferUnderWay().angleFrom < g) {
         ask = 0;
         return 0.0;
     }
-    if (State.angleTo - theta < g) {
+    if (TransferUnderWay().angleTo - theta < g) {
         ask = 0;
         return 100.0;
     }
-    return (theta - State.angleFrom) / range * 100.0;
+    return (theta - TransferUnderWay().angleFrom) / range * 100.0;
 }
 
 int StartDartTransfer(Celement* piece, CContourPoint* start, Cmatper* dart, bool scaling)
 {
     if (!piece || !start || !dart)
         return 0;
-    State = CDartTransferState{};
-    State.piece = piece;
-    State.movingPoint = start;
-    State.movingDart = dart;
-    State.scaling = scaling;
+    TransferUnderWay() = CDartTransferState{};
+    TransferUnderWay().piece = piece;
+    TransferUnderWay().movingPoint = start;
+    TransferUnderWay().movingDart = dart;
+    TransferUnderWay().scaling = scaling;
     const Cpoint_type d = BasePosition(*dart);
     StartToolPathAtWorld(d.x, d.y);
     ToolPathPointCount = 1;
@@ -689,8 +710,8 @@ void InstallDartTool()
     BoardMouseHooks().move[DartStepShare] = [](unsigned, int x, int y) { FollowShare(x, y); };
     InstallDartCreation();
     // The share dialog: a script's when one answers it, else its window.
-    if (!Hooks.TransferDialog)
-        Hooks.TransferDialog = [](double& percent, double range, double radius, double opening) {
+    if (!DartToolHooks().TransferDialog)
+        DartToolHooks().TransferDialog = [](double& percent, double range, double radius, double opening) {
             CDartTransferDlg dlg(percent, range, radius, opening);
             if (!RunDartTransferDialog(dlg))
                 return false;
@@ -704,11 +725,3 @@ void InstallDartTool()
             SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y));
         };
 }
-
-void ResetDartTool()
-{
-    State = CDartTransferState{};
-    Hooks = CDartToolHooks{};
-    ResetDartCreation();
-}
-VELMORA_STATE_RESET(Tools, ResetDartTool);

@@ -69,4 +69,3 @@ bool RunMoveDartCommand(int id);
 bool MoveDartCommandEnabled(int id);
 
 void InstallDartTool();
-void ResetDartTool();

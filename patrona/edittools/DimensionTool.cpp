@@ -22,11 +22,16 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/StateReset.h"
 #include "platform/ui.h"
 #include "patrona/piece/ModelHooks.h"
 
-int MeasureFlags = 0;
-std::vector<double> MeasureLengths, MeasureDx, MeasureDy;
+CDimensionToolState& DimensionToolState()
+{
+    static CDimensionToolState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Shell, DimensionToolState);
 
 namespace {
 
@@ -36,8 +41,6 @@ constexpr int ToolPrompt = 28770;
 constexpr int SnappedPrompt = 60237, FreePrompt = 60238, MeasuringPrompt = 60239;
 constexpr int PointTargets = 0xC0;
 constexpr int SectionLengthCommand = 307;
-
-CTargetPick firstEnd;
 
 int IndexIn(const Ccont& contour, const CContourPoint* point)
 {
@@ -100,17 +103,17 @@ void CompleteOffsets(const CTargetPick& second, bool endAtBase)
 {
     std::vector<double> xs, ys;
     EndPositionsPerSize(second, endAtBase, xs, ys);
-    for (size_t s = 0; s < MeasureDx.size(); ++s) {
-        MeasureDx[s] += xs[s];
-        MeasureDy[s] += ys[s];
+    for (size_t s = 0; s < DimensionToolState().MeasureDx.size(); ++s) {
+        DimensionToolState().MeasureDx[s] += xs[s];
+        DimensionToolState().MeasureDy[s] += ys[s];
     }
 }
 
 void FillLengths(Ccont& contour, const CTargetPick& first, const CTargetPick& second)
 {
-    for (size_t s = 0; s < MeasureLengths.size(); ++s)
-        MeasureLengths[s] = LengthAlongContour(contour, static_cast<int>(s), first.contourPoint, first.notch,
-                                               second.contourPoint, second.notch);
+    for (size_t s = 0; s < DimensionToolState().MeasureLengths.size(); ++s)
+        DimensionToolState().MeasureLengths[s] = LengthAlongContour(
+            contour, static_cast<int>(s), first.contourPoint, first.notch, second.contourPoint, second.notch);
 }
 
 // The second end handed on at the size of the first end's snap; from the base size the
@@ -132,9 +135,9 @@ Cpoint_type SecondEndAtMeasuredSize(const CTargetPick& second)
 
 bool RunResultDialog(CDimensionResult& result)
 {
-    result.lengths = MeasureLengths;
-    result.dx = MeasureDx;
-    result.dy = MeasureDy;
+    result.lengths = DimensionToolState().MeasureLengths;
+    result.dx = DimensionToolState().MeasureDx;
+    result.dy = DimensionToolState().MeasureDy;
     CDimensionResultDlg dialog(result, BoardWindow);
     dialog.DoModal();
     return dialog.SectionSelected();
@@ -142,39 +145,37 @@ bool RunResultDialog(CDimensionResult& result)
 
 void FirstClick(unsigned flags, int x, int y)
 {
-    MeasureFlags = 0;
-    firstEnd = SnapToTargets(flags, x, y);
-    if (firstEnd.snapped)
-        MeasureFlags |= 1;
-    FirstToolPoint = firstEnd.point;
-    const int dx = ViewTransform.WorldToDeviceX(firstEnd.point.x);
-    const int dy = ViewTransform.WorldToDeviceY(firstEnd.point.y);
-    if (firstEnd.snapped) {
+    DimensionToolState().MeasureFlags = 0;
+    DimensionToolState().firstEnd = SnapToTargets(flags, x, y);
+    if (DimensionToolState().firstEnd.snapped)
+        DimensionToolState().MeasureFlags |= 1;
+    TargetSnapState().FirstToolPoint = DimensionToolState().firstEnd.point;
+    const int dx = ViewTransform.WorldToDeviceX(DimensionToolState().firstEnd.point.x);
+    const int dy = ViewTransform.WorldToDeviceY(DimensionToolState().firstEnd.point.y);
+    if (DimensionToolState().firstEnd.snapped) {
         SetCursorToBoardPoint(dx, dy);
-        if (firstEnd.size >= 0)
-            PickedSizeIndex = firstEnd.size;
+        if (DimensionToolState().firstEnd.size >= 0)
+            PickedSizeIndex = DimensionToolState().firstEnd.size;
     }
     StartToolPathAt(dx, dy);
     if (BoardWindow)
         BoardWindow->SetCapture();
     ToolState = FirstEndStep;
-    SetStatusPaneTextId(firstEnd.snapped ? SnappedPrompt : FreePrompt);
+    SetStatusPaneTextId(DimensionToolState().firstEnd.snapped ? SnappedPrompt : FreePrompt);
 }
-
-bool sectionPending = false;
 
 void SecondClick(unsigned flags, int x, int y)
 {
     platform::Window::ReleaseCapture();
     SetStatusPaneTextId(MeasuringPrompt);
-    sectionPending = false;
+    DimensionToolState().sectionPending = false;
     MeasureBetween(x, y, (flags & ControlKey) != 0);
     ClearToolPreview(0);
     SetStatusPaneTextId(ToolPrompt);
     ToolState = 0;
     // The section selected in the result dialog goes on to the section-length command.
-    if (sectionPending) {
-        sectionPending = false;
+    if (DimensionToolState().sectionPending) {
+        DimensionToolState().sectionPending = false;
         CallHook(ToolHandlers().mainCommand, SectionLengthCommand);
     }
 }
@@ -222,19 +223,19 @@ void MeasureBetween(int x, int y, bool control)
     if (!piece)
         return;
     const int currentIndex = GetCurrentPieceIndex();
-    ForgetVanishedPicks(firstEnd);
+    ForgetVanishedPicks(DimensionToolState().firstEnd);
     const int n = Design().SizeCount;
-    MeasureLengths.assign(static_cast<size_t>(n), -1.0);
+    DimensionToolState().MeasureLengths.assign(static_cast<size_t>(n), -1.0);
     std::vector<double> fx, fy;
-    EndPositionsPerSize(firstEnd, false, fx, fy);
-    MeasureDx.assign(static_cast<size_t>(n), 0.0);
-    MeasureDy.assign(static_cast<size_t>(n), 0.0);
+    EndPositionsPerSize(DimensionToolState().firstEnd, false, fx, fy);
+    DimensionToolState().MeasureDx.assign(static_cast<size_t>(n), 0.0);
+    DimensionToolState().MeasureDy.assign(static_cast<size_t>(n), 0.0);
     for (size_t s = 0; s < static_cast<size_t>(n); ++s) {
-        MeasureDx[s] = -fx[s];
-        MeasureDy[s] = -fy[s];
+        DimensionToolState().MeasureDx[s] = -fx[s];
+        DimensionToolState().MeasureDy[s] = -fy[s];
     }
-    CTargetPick first = firstEnd;
-    firstEnd = CTargetPick{};
+    CTargetPick first = DimensionToolState().firstEnd;
+    DimensionToolState().firstEnd = CTargetPick{};
 
     CTargetPick second;
     const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
@@ -245,7 +246,7 @@ void MeasureBetween(int x, int y, bool control)
         if (found) {
             MoveToolPathEnd(ViewTransform.WorldToDeviceX(second.point.x),
                             ViewTransform.WorldToDeviceY(second.point.y));
-            MeasureFlags |= 2;
+            DimensionToolState().MeasureFlags |= 2;
         } else {
             first.internalContour = nullptr;
         }
@@ -267,7 +268,7 @@ void MeasureBetween(int x, int y, bool control)
     const bool samePointOtherSize = second.contourPoint && second.contourPoint == first.contourPoint &&
                                     second.notch == first.notch && second.size != first.size;
     CDimensionResult result;
-    result.first = FirstToolPoint;
+    result.first = TargetSnapState().FirstToolPoint;
     result.second = second.point;
     if (first.internalContour && second.internalContour == first.internalContour && second.contourPoint &&
         !samePointOtherSize) {
@@ -296,14 +297,14 @@ void MeasureBetween(int x, int y, bool control)
             if (PickedPoint != first.contourPoint)
                 again.contourPoint = PickedPoint;
             SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(at.x), ViewTransform.WorldToDeviceY(at.y));
-            MeasureFlags |= 2;
+            DimensionToolState().MeasureFlags |= 2;
         }
         CompleteOffsets(again, false);
         result.second = again.point;
     } else {
         CompleteOffsets(second, false);
         if (!control)
-            MeasureFlags |= 2;
+            DimensionToolState().MeasureFlags |= 2;
         const bool onPieceContour =
             !onOtherPiece && !second.internalContour && second.pieceIndex == currentIndex;
         const bool firstOnPiece =
@@ -318,14 +319,14 @@ void MeasureBetween(int x, int y, bool control)
         result.second = SecondEndAtMeasuredSize(second);
     }
     result.straight = 1;
-    result.pathCount = MeasureFlags != 0 ? n : 0;
+    result.pathCount = DimensionToolState().MeasureFlags != 0 ? n : 0;
     result.tabFlag = samePointOtherSize ? 1 : 0;
     if (!result.piece && !result.internalContour)
         result.piece = piece;
-    sectionPending = RunResultDialog(result);
-    MeasureLengths.clear();
-    MeasureDx.clear();
-    MeasureDy.clear();
+    DimensionToolState().sectionPending = RunResultDialog(result);
+    DimensionToolState().MeasureLengths.clear();
+    DimensionToolState().MeasureDx.clear();
+    DimensionToolState().MeasureDy.clear();
 }
 
 void DimensionTool(unsigned flags, int x, int y, int)
@@ -346,15 +347,6 @@ void InstallDimensionTool()
         if (ToolMode != ToolModeDimension)
             return;
         platform::Window::ReleaseCapture();
-        firstEnd = CTargetPick{};
+        DimensionToolState().firstEnd = CTargetPick{};
     });
-}
-
-void ResetDimensionTool()
-{
-    firstEnd = CTargetPick{};
-    MeasureFlags = 0;
-    MeasureLengths.clear();
-    MeasureDx.clear();
-    MeasureDy.clear();
 }

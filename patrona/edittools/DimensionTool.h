@@ -7,15 +7,25 @@
 
 #include <vector>
 
+#include "patrona/edittools/TargetSnap.h"
+
 class Ccont;
 class CContourPoint;
 class Cnotch;
 
-// Bit 1: the first end snapped to something; bit 2: the second end did.
-extern int MeasureFlags;
-// Per size of the first set, while the result dialog is open: the length along the shared
-// contour (-1 where there is none) and the second end minus the first.
-extern std::vector<double> MeasureLengths, MeasureDx, MeasureDy;
+// The dimension tool's state, fresh again on the program's reset.
+struct CDimensionToolState {
+    // Bit 1: the first end snapped to something; bit 2: the second end did.
+    int MeasureFlags = 0;
+    // Per size of the first set, while the result dialog is open: the length along the
+    // shared contour (-1 where there is none) and the second end minus the first.
+    std::vector<double> MeasureLengths, MeasureDx, MeasureDy;
+    // The first end of the measure.
+    CTargetPick firstEnd;
+    // A section chosen in the result dialog, waiting for the section-length command.
+    bool sectionPending = false;
+};
+CDimensionToolState& DimensionToolState();
 
 // A press of the tool (board pixels); flags 8 is Control.
 void DimensionTool(unsigned flags, int x, int y, int second);
@@ -31,4 +41,3 @@ double LengthAlongContour(Ccont& contour, int size, const CContourPoint* first, 
                           const CContourPoint* second, const Cnotch* secondNotch);
 
 void InstallDimensionTool();
-void ResetDimensionTool();

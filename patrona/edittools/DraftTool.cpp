@@ -27,14 +27,12 @@
 #include "platform/ui.h"
 #include "platform/StateReset.h"
 
-int DraftNewPiece = 0;
-double DraftStartPoint[2] = {0.0, 0.0};
-double DraftPreviousPoint[2] = {0.0, 0.0};
-CExactClickPoint ExactClickPoint;
-int DraftTargetMode = 0;
-int DraftPointConnectionMode = 2;
-int CreateSnappedPointMode = 0;
-std::vector<int> DraftConnectMarks;
+CDraftState& DraftState()
+{
+    static CDraftState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Tools, DraftState);
 
 namespace {
 
@@ -123,7 +121,7 @@ void AddScratchPoint(double x, double y, bool curve, bool first, const CPointPos
     if (picked)
         CopyPointGrading(picked, &point);
     ToolScratchPiece->AppendPointCopy(point, 0);
-    DraftConnectMarks.resize(size_t(ToolScratchPiece->GetPointCount()), 0);
+    DraftState().DraftConnectMarks.resize(size_t(ToolScratchPiece->GetPointCount()), 0);
 }
 
 // Grade points of the piece's outline within the tolerance of the place.
@@ -142,7 +140,7 @@ int GradePointsAt(const Celement& piece, double x, double y)
 bool OfferConnection()
 {
     Celement* piece = GetCurrentPiece();
-    if (DraftNewPiece || !piece || !ToolScratchPiece || ToolScratchPiece->GetPointCount() == 0)
+    if (DraftState().DraftNewPiece || !piece || !ToolScratchPiece || ToolScratchPiece->GetPointCount() == 0)
         return true;
     const CContourPoint* last = ToolScratchPiece->GetLastPoint();
     if (!last->IsGradePoint() || GradePointsAt(*piece, last->GetX(), last->GetY()) < 1)
@@ -153,7 +151,7 @@ bool OfferConnection()
         return false;
     }
     if (answer == 1)
-        DraftConnectMarks.back() = 1;
+        DraftState().DraftConnectMarks.back() = 1;
     return true;
 }
 
@@ -259,13 +257,13 @@ void CopyPointGrading(const CPointPosition* from, CPointPosition* to)
 
 int AskDraftPointConnection()
 {
-    if (DraftPointConnectionMode == 1 || DraftPointConnectionMode == 2)
-        return DraftPointConnectionMode;
+    if (DraftState().DraftPointConnectionMode == 1 || DraftState().DraftPointConnectionMode == 2)
+        return DraftState().DraftPointConnectionMode;
     platform::Window::ReleaseCapture();
     int remember = 0;
     const int answer = RunConnectionWindow(remember);
     if (answer != 3 && remember) {
-        DraftPointConnectionMode = answer;
+        DraftState().DraftPointConnectionMode = answer;
         platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DraftPointConnection",
                                      answer == 1 ? "Y" : "N");
     }
@@ -283,7 +281,7 @@ void DraftToolClick(unsigned flags, int x, int y)
     if (CursorLock.horizontal)
         py = CursorLock.worldY;
     int target = GetCurrentPieceIndex();
-    if (ToolState != 9 || (DraftNewPiece && ToolScratchPiece)) {
+    if (ToolState != 9 || (DraftState().DraftNewPiece && ToolScratchPiece)) {
         target = PickPieceAt(x, y, 1);
         if (target >= 0 && target != GetCurrentPieceIndex()) {
             if (ModelHooks().ActivatePiece)
@@ -316,12 +314,13 @@ void DraftToolClick(unsigned flags, int x, int y)
             DiscardDraft();
             return;
         }
-        if (ExactClickPoint.pending) {
-            ExactClickPoint.pending = 0;
-            px = ExactClickPoint.x;
-            py = ExactClickPoint.y;
+        if (DraftState().ExactClickPoint.pending) {
+            DraftState().ExactClickPoint.pending = 0;
+            px = DraftState().ExactClickPoint.x;
+            py = DraftState().ExactClickPoint.y;
         }
-        const double d = std::hypot(px - DraftStartPoint[0], py - DraftStartPoint[1]);
+        const double d =
+            std::hypot(px - DraftState().DraftStartPoint[0], py - DraftState().DraftStartPoint[1]);
         if (d > radius) {
             ToolPath->MovePointWorld(px, py, ToolPathPointCount, 0);
             ToolPath->SetCurvePoint(ToolPathPointCount, shift ? 1 : 0);
@@ -331,21 +330,21 @@ void DraftToolClick(unsigned flags, int x, int y)
             AddScratchPoint(px, py, shift, false, picked);
             if (!OfferConnection())
                 return;
-        } else if (DraftNewPiece) {
+        } else if (DraftState().DraftNewPiece) {
             FinishDraftAsPiece(&ToolScratchPiece, x, y, 1);
         } else {
             FinishDraftAsInternalContour(1, x, y, 1);
         }
-        DraftPreviousPoint[0] = px;
-        DraftPreviousPoint[1] = py;
+        DraftState().DraftPreviousPoint[0] = px;
+        DraftState().DraftPreviousPoint[1] = py;
         return;
     }
 
     platform::Window::ReleaseCapture();
     SetCursorToBoardPoint(x, y);
-    if (DraftTargetMode == 1)
+    if (DraftState().DraftTargetMode == 1)
         target = -1;
-    else if (DraftTargetMode == 2)
+    else if (DraftState().DraftTargetMode == 2)
         target = GetCurrentPieceIndex();
     Celement* current = GetCurrentPiece();
     delete ToolScratchPiece;
@@ -356,18 +355,18 @@ void DraftToolClick(unsigned flags, int x, int y)
         return;
     }
     if (target < 0 || !current || current->IsTemplate()) {
-        DraftNewPiece = 1;
+        DraftState().DraftNewPiece = 1;
         SetStatusPaneTextId(NewPiecePrompt);
     } else {
-        DraftNewPiece = 0;
+        DraftState().DraftNewPiece = 0;
         SetStatusPaneTextId(InternalContourPrompt);
     }
-    DraftConnectMarks.clear();
+    DraftState().DraftConnectMarks.clear();
     AddScratchPoint(px, py, shift, true, picked);
     if (!OfferConnection())
         return;
-    DraftStartPoint[0] = px;
-    DraftStartPoint[1] = py;
+    DraftState().DraftStartPoint[0] = px;
+    DraftState().DraftStartPoint[1] = py;
     const double xs[2] = {px, px}, ys[2] = {py, py};
     const int curves[2] = {shift ? 1 : 0, 0};
     CPathOptions options;
@@ -378,8 +377,8 @@ void DraftToolClick(unsigned flags, int x, int y)
     if (BoardWindow)
         BoardWindow->SetCapture();
     ToolState = 9;
-    DraftPreviousPoint[0] = px;
-    DraftPreviousPoint[1] = py;
+    DraftState().DraftPreviousPoint[0] = px;
+    DraftState().DraftPreviousPoint[1] = py;
 }
 
 void FinishDraftAsPiece(Celement** piece, int x, int y, int ask)
@@ -438,14 +437,14 @@ void FinishDraftAsInternalContour(int closeOnStart, int x, int y, int ask)
     undo->SavePiece(GetCurrentPieceIndex(), 0);
     Celement& points = *ToolScratchPiece;
     // The ends of an open contour are corners, and its last point a grade point.
-    DraftConnectMarks.resize(size_t(points.GetPointCount()), 0);
+    DraftState().DraftConnectMarks.resize(size_t(points.GetPointCount()), 0);
     if (!closeOnStart && points.GetPointCount() > 1) {
         CContourPoint* last = points.GetLastPoint();
         if (last->IsCurve()) {
             last->SetCurve(0);
             last->SetGradePoint(1);
             if (GradePointsAt(*piece, last->GetX(), last->GetY()) >= 1 && AskDraftPointConnection() == 1)
-                DraftConnectMarks.back() = 1;
+                DraftState().DraftConnectMarks.back() = 1;
         }
         points.GetFirstPoint()->SetCurve(0);
     }
@@ -453,19 +452,19 @@ void FinishDraftAsInternalContour(int closeOnStart, int x, int y, int ask)
         // Open ends on plain piece points may join them (which become grade points).
         const size_t lastIndex = size_t(points.GetPointCount() - 1);
         CContourPoint* atEnd[2] = {
-            DraftConnectMarks[0]
+            DraftState().DraftConnectMarks[0]
                 ? nullptr
                 : FindNonGradePointAt(piece, points.GetFirstPoint()->GetX(), points.GetFirstPoint()->GetY()),
-            DraftConnectMarks[lastIndex]
+            DraftState().DraftConnectMarks[lastIndex]
                 ? nullptr
                 : FindNonGradePointAt(piece, points.GetLastPoint()->GetX(), points.GetLastPoint()->GetY())};
         if ((atEnd[0] || atEnd[1]) && AskDraftPointConnection() == 1) {
             if (atEnd[0]) {
-                DraftConnectMarks[0] = 1;
+                DraftState().DraftConnectMarks[0] = 1;
                 atEnd[0]->SetGradePoint(1);
             }
             if (atEnd[1]) {
-                DraftConnectMarks[lastIndex] = 1;
+                DraftState().DraftConnectMarks[lastIndex] = 1;
                 atEnd[1]->SetGradePoint(1);
             }
         }
@@ -484,7 +483,7 @@ void FinishDraftAsInternalContour(int closeOnStart, int x, int y, int ask)
     bool saved = false;
     for (int i = 0; i < points.GetPointCount(); ++i) {
         const CContourPoint* p = points.GetPointAt(i);
-        if (!p->IsGradePoint() || !DraftConnectMarks[size_t(i)])
+        if (!p->IsGradePoint() || !DraftState().DraftConnectMarks[size_t(i)])
             continue;
         if (!saved) {
             undo->SaveEqualPoints();
@@ -525,7 +524,7 @@ int AimAlongAngle()
 {
     if (ToolState == 29 || !ToolPath)
         return 0;
-    if (ToolState == 9 && DraftNewPiece)
+    if (ToolState == 9 && DraftState().DraftNewPiece)
         return 0;
     const int last = ToolPathPointCount - 1;
     const double x0 = ToolPath->GetX(last), y0 = ToolPath->GetY(last);
@@ -567,14 +566,14 @@ int AimAlongAngle()
             best = t;
     }
     if (best > 1.0) {
-        ExactClickPoint.pending = 0;
+        DraftState().ExactClickPoint.pending = 0;
         back();
         platform::Beep();
         return 0;
     }
-    ExactClickPoint = {1, x0 + best * (x1 - x0), y0 + best * (y1 - y0)};
-    const int x = ViewTransform.WorldToDeviceX(ExactClickPoint.x),
-              y = ViewTransform.WorldToDeviceY(ExactClickPoint.y);
+    DraftState().ExactClickPoint = {1, x0 + best * (x1 - x0), y0 + best * (y1 - y0)};
+    const int x = ViewTransform.WorldToDeviceX(DraftState().ExactClickPoint.x),
+              y = ViewTransform.WorldToDeviceY(DraftState().ExactClickPoint.y);
     SetCursorToBoardPoint(x, y);
     ToolDispatch(0, x, y, 0);
     return 1;
@@ -595,7 +594,7 @@ int PolylineToolKey(int vk)
                               ViewTransform.WorldToDeviceY(ToolPath->GetY(ToolPathPointCount)));
         if (ToolScratchPiece && ToolScratchPiece->GetPointCount() > 0) {
             ToolScratchPiece->RemovePoint(ToolScratchPiece->GetLastPoint(), 0, 0, 0);
-            DraftConnectMarks.resize(size_t(ToolScratchPiece->GetPointCount()));
+            DraftState().DraftConnectMarks.resize(size_t(ToolScratchPiece->GetPointCount()));
         }
         // The repaint draws the shortened band afresh.
         if (BoardWindow)
@@ -609,7 +608,7 @@ int ToolFinishClick(unsigned flags, int x, int y, int kind)
     (void)flags;
     (void)kind;
     if (ToolMode == ToolModeDraft && ToolState == 9) {
-        if (DraftNewPiece)
+        if (DraftState().DraftNewPiece)
             FinishDraftAsPiece(&ToolScratchPiece, x, y, 0);
         else
             FinishDraftAsInternalContour(0, x, y, 0);
@@ -653,24 +652,11 @@ int ReadYesNoSetting(const char* key, const char* missing)
 
 void InstallDraftTool()
 {
-    DraftPointConnectionMode = ReadYesNoSetting("DraftPointConnection", "N");
-    CreateSnappedPointMode = ReadYesNoSetting("CreateSnapedPointToo", "Q");
+    DraftState().DraftPointConnectionMode = ReadYesNoSetting("DraftPointConnection", "N");
+    DraftState().CreateSnappedPointMode = ReadYesNoSetting("CreateSnapedPointToo", "Q");
     CToolHandlers& handlers = ToolHandlers();
     handlers.click[ToolModeDraft] = [](unsigned flags, int x, int y, int) { DraftToolClick(flags, x, y); };
     handlers.finishClick = ToolFinishClick;
     handlers.polylineKey = PolylineToolKey;
-    handlers.resetDraftTarget = [] { DraftTargetMode = 0; };
+    handlers.resetDraftTarget = [] { DraftState().DraftTargetMode = 0; };
 }
-
-void ResetDraftTool()
-{
-    DraftNewPiece = 0;
-    DraftStartPoint[0] = DraftStartPoint[1] = 0.0;
-    DraftPreviousPoint[0] = DraftPreviousPoint[1] = 0.0;
-    ExactClickPoint = {};
-    DraftTargetMode = 0;
-    DraftPointConnectionMode = 2;
-    CreateSnappedPointMode = 0;
-    DraftConnectMarks.clear();
-}
-VELMORA_STATE_RESET(Tools, ResetDraftTool);

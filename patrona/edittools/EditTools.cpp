@@ -91,20 +91,9 @@ void InstallEditTools()
 
 void ResetPieceTools()
 {
-    ResetCircleTool();
-    ResetButtonTool();
-    ResetMovePieceTool();
-    ResetRotateSegmentTool();
     ResetMoveInternalTool();
-    ResetJoinContours();
-    ResetPointRangeTool();
     ResetTraceSegmentsTool();
-    ResetFullnessFold();
     ResetPieceToolSupport();
-    ResetTextTool();
-    ResetAddButtonsTool();
-    ResetDimensionTool();
     ResetMeasurementTools();
-    ResetCutTool();
 }
 VELMORA_STATE_RESET(Shell, ResetPieceTools);

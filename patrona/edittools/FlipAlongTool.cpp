@@ -23,9 +23,15 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/StateReset.h"
 #include "platform/ui.h"
 
-CFlipLine FlipLine;
+CFlipAlongState& FlipAlongState()
+{
+    static CFlipAlongState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Tools, FlipAlongState);
 
 namespace {
 
@@ -127,8 +133,9 @@ CGradedValueArray ToGraded(const std::vector<double>& values)
 
 void MirrorPiece(Celement& piece)
 {
-    piece.MirrorAcrossLinePerSize(ToGraded(FlipLine.x1), ToGraded(FlipLine.y1), ToGraded(FlipLine.x2),
-                                  ToGraded(FlipLine.y2));
+    piece.MirrorAcrossLinePerSize(
+        ToGraded(FlipAlongState().FlipLine.x1), ToGraded(FlipAlongState().FlipLine.y1),
+        ToGraded(FlipAlongState().FlipLine.x2), ToGraded(FlipAlongState().FlipLine.y2));
 }
 
 }  // namespace
@@ -153,24 +160,24 @@ int PickFlipLine(double x, double y)
         const auto i = static_cast<size_t>(s);
         best.ends(s, line.x1[i], line.y1[i], line.x2[i], line.y2[i]);
         if (Distance(line.x1[i], line.y1[i], line.x2[i], line.y2[i]) < Degenerate) {
-            FlipLine.Clear();
+            FlipAlongState().FlipLine.Clear();
             return 0;
         }
     }
-    FlipLine = std::move(line);
+    FlipAlongState().FlipLine = std::move(line);
     SetStatusPaneTextId(LineSetStatus);
     ToolState = LineSetState;
     ClearPointMarkers();
     const auto base = static_cast<size_t>(std::min(Design().BaseSizeIndex, sizes - 1));
-    AddPointMarker(FlipLine.x1[base], FlipLine.y1[base]);
-    AddPointMarker(FlipLine.x2[base], FlipLine.y2[base]);
+    AddPointMarker(FlipAlongState().FlipLine.x1[base], FlipAlongState().FlipLine.y1[base]);
+    AddPointMarker(FlipAlongState().FlipLine.x2[base], FlipAlongState().FlipLine.y2[base]);
     return 1;
 }
 
 int FlipAlongLine(double x, double y, unsigned flags)
 {
     Celement* piece = GetCurrentPiece();
-    if (!FlipLine.IsSet() || !piece)
+    if (!FlipAlongState().FlipLine.IsSet() || !piece)
         return 0;
     const int base = Design().BaseSizeIndex;
     const double pick = ToolPickDistance();
@@ -199,8 +206,9 @@ int FlipAlongLine(double x, double y, unsigned flags)
     if (nearest) {
         const Cpoint_type at(x, y);
         nearest->Select(1, &at);
-        nearest->MirrorAcrossLinePerSize(ToGraded(FlipLine.x1), ToGraded(FlipLine.y1), ToGraded(FlipLine.x2),
-                                         ToGraded(FlipLine.y2));
+        nearest->MirrorAcrossLinePerSize(
+            ToGraded(FlipAlongState().FlipLine.x1), ToGraded(FlipAlongState().FlipLine.y1),
+            ToGraded(FlipAlongState().FlipLine.x2), ToGraded(FlipAlongState().FlipLine.y2));
     } else {
         MirrorPiece(*piece);
         if (AutoReseamOn()) {
@@ -254,9 +262,7 @@ void InstallFlipAlongTool()
         CallHook(previous);
         if (ToolMode != ToolModeFlipAlong)
             return;
-        FlipLine.Clear();
+        FlipAlongState().FlipLine.Clear();
         CancelTwoClickTool(CancelledToolState, ToolStatus);
     };
 }
-
-void ResetFlipAlongTool() { FlipLine.Clear(); }

@@ -14,7 +14,13 @@ struct CFlipLine {
     bool IsSet() const { return !x1.empty(); }
     void Clear() { x1.clear(), y1.clear(), x2.clear(), y2.clear(); }
 };
-extern CFlipLine FlipLine;
+
+// The Flip Along tool's state, fresh again on the program's reset.
+struct CFlipAlongState {
+    // The mirror line picked by the first click, one per size.
+    CFlipLine FlipLine;
+};
+CFlipAlongState& FlipAlongState();
 
 void FlipAlongToolMouse(unsigned flags, int x, int y);
 // The first click at a world point: 1 when a line was picked.
@@ -23,4 +29,3 @@ int PickFlipLine(double x, double y);
 int FlipAlongLine(double x, double y, unsigned flags);
 
 void InstallFlipAlongTool();
-void ResetFlipAlongTool();

@@ -31,11 +31,15 @@
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/StateReset.h"
 #include "platform/ui.h"
 
-CContourPoint* FoldSegmentStart = nullptr;
-CContourPoint* FoldSegmentEnd = nullptr;
-CspContour* FoldInnerLine = nullptr;
+CFoldOutState& FoldOutState()
+{
+    static CFoldOutState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Tools, FoldOutState);
 
 namespace {
 
@@ -194,9 +198,6 @@ void CopyObjectsInRegion(Celement& piece, const CspContour* line, CContourPath& 
     }
 }
 
-// The point where a range pick began.
-CContourPoint* RangePickStart = nullptr;
-
 // The current piece's contour point under the board point (base size), or null.
 CContourPoint* ContourPointAt(Celement& piece, int x, int y)
 {
@@ -318,7 +319,7 @@ int FoldOutPiece(int pieceIndex, CspContour* innerLine, CContourPoint* segmentSt
 {
     Celement* piece = Design().PieceArray ? Design().PieceArray->GetAt(pieceIndex) : nullptr;
     CContourPoint* a = segmentStart;
-    CContourPoint* b = FoldSegmentEnd;
+    CContourPoint* b = FoldOutState().FoldSegmentEnd;
     if (!piece || !innerLine || !a || !b || innerLine->GetPointCount() < 2)
         return 0;
     if (piece->GetNextPoint(a) != b && AskQuestion(RangeQuestion, IdOk) != IdOk)
@@ -446,13 +447,14 @@ void RunFoldOut()
     platform::Window::ReleaseCapture();
     CallHook(PointSelectionHooks().WaitCursor, true);
     SetStatusPaneTextId(1, 0);
-    const int done = FoldOutPiece(GetCurrentPieceIndex(), FoldInnerLine, FoldSegmentStart);
+    const int done =
+        FoldOutPiece(GetCurrentPieceIndex(), FoldOutState().FoldInnerLine, FoldOutState().FoldSegmentStart);
     CallHook(PointSelectionHooks().WaitCursor, false);
     // A declined fold out changed nothing.
     if (done)
         Design().DocumentModified = 1;
-    FoldSegmentStart = FoldSegmentEnd = nullptr;
-    FoldInnerLine = nullptr;
+    FoldOutState().FoldSegmentStart = FoldOutState().FoldSegmentEnd = nullptr;
+    FoldOutState().FoldInnerLine = nullptr;
 }
 
 void FoldOutToolStep(unsigned /*flags*/, int x, int y)
@@ -470,17 +472,17 @@ void FoldOutToolStep(unsigned /*flags*/, int x, int y)
         CContourPoint* first = piece->GetMarkedPointA();
         CContourPoint* second = piece->GetMarkedPointB();
         if (first && second && first != second && first->IsSelected() && second->IsSelected()) {
-            FoldSegmentStart = first;
-            FoldSegmentEnd = second;
+            FoldOutState().FoldSegmentStart = first;
+            FoldOutState().FoldSegmentEnd = second;
         } else {
-            FoldSegmentStart = FindFoldSegment(*piece, wx, wy, pick);
-            if (!FoldSegmentStart)
+            FoldOutState().FoldSegmentStart = FindFoldSegment(*piece, wx, wy, pick);
+            if (!FoldOutState().FoldSegmentStart)
                 return;
-            FoldSegmentEnd = piece->GetNextPoint(FoldSegmentStart);
+            FoldOutState().FoldSegmentEnd = piece->GetNextPoint(FoldOutState().FoldSegmentStart);
         }
         ClearPointMarkers();
-        AddPointMarker(FoldSegmentStart->GetX(), FoldSegmentStart->GetY());
-        AddPointMarker(FoldSegmentEnd->GetX(), FoldSegmentEnd->GetY());
+        AddPointMarker(FoldOutState().FoldSegmentStart->GetX(), FoldOutState().FoldSegmentStart->GetY());
+        AddPointMarker(FoldOutState().FoldSegmentEnd->GetX(), FoldOutState().FoldSegmentEnd->GetY());
         ToolState = FoldWaitsForLine;
         ShowStep(LineStatus);
         return;
@@ -490,21 +492,22 @@ void FoldOutToolStep(unsigned /*flags*/, int x, int y)
     Celement* piece = GetCurrentPiece();
     if (!piece || piece->GetPointCount() < 3)
         return;
-    if (!FoldSegmentStart || !ContourHoldsPoint(*piece, FoldSegmentStart) ||
-        !ContourHoldsPoint(*piece, FoldSegmentEnd)) {
-        FoldSegmentStart = nullptr;
+    if (!FoldOutState().FoldSegmentStart || !ContourHoldsPoint(*piece, FoldOutState().FoldSegmentStart) ||
+        !ContourHoldsPoint(*piece, FoldOutState().FoldSegmentEnd)) {
+        FoldOutState().FoldSegmentStart = nullptr;
         ToolState = 0;
         CancelToolStep();
         platform::Window::ReleaseCapture();
         return;
     }
-    FoldInnerLine = FindFoldInnerLine(*piece, wx, wy, FoldSegmentStart->GetX(), FoldSegmentStart->GetY(),
-                                      FoldSegmentEnd->GetX(), FoldSegmentEnd->GetY(), pick);
-    if (!FoldInnerLine)
+    FoldOutState().FoldInnerLine = FindFoldInnerLine(
+        *piece, wx, wy, FoldOutState().FoldSegmentStart->GetX(), FoldOutState().FoldSegmentStart->GetY(),
+        FoldOutState().FoldSegmentEnd->GetX(), FoldOutState().FoldSegmentEnd->GetY(), pick);
+    if (!FoldOutState().FoldInnerLine)
         return;
     DeselectWholePiece(*piece);
     const Cpoint_type at(wx, wy);
-    FoldInnerLine->Select(1, &at);
+    FoldOutState().FoldInnerLine->Select(1, &at);
     RunFoldOut();
     ClearPointMarkers();
 }
@@ -519,7 +522,7 @@ void FoldOutToolMouse(unsigned flags, int x, int y)
         if (CContourPoint* p = ContourPointAt(*piece, x, y)) {
             DeselectAllContourPoints(1, piece);
             SelectContourPointRange(p, p, 0, 1, 1);
-            RangePickStart = p;
+            FoldOutState().RangePickStart = p;
             ToolState = RangePickRunning;
             return;
         }
@@ -540,10 +543,10 @@ void InstallFoldOutTool()
             return;
         Celement* piece = GetCurrentPiece();
         CContourPoint* end = piece ? ContourPointAt(*piece, x, y) : nullptr;
-        if (piece && end && RangePickStart && end != RangePickStart &&
-            ContourHoldsPoint(*piece, RangePickStart))
-            SelectContourPointRange(RangePickStart, end, 0, 1, 1);
-        RangePickStart = nullptr;
+        if (piece && end && FoldOutState().RangePickStart && end != FoldOutState().RangePickStart &&
+            ContourHoldsPoint(*piece, FoldOutState().RangePickStart))
+            SelectContourPointRange(FoldOutState().RangePickStart, end, 0, 1, 1);
+        FoldOutState().RangePickStart = nullptr;
         platform::Window::ReleaseCapture();
         ClearToolPreview(0);
         ToolState = 0;
@@ -554,14 +557,7 @@ void InstallFoldOutTool()
         CallHook(cancel);
         if (ToolMode != ToolModeFoldOut)
             return;
-        FoldSegmentStart = FoldSegmentEnd = nullptr;
+        FoldOutState().FoldSegmentStart = FoldOutState().FoldSegmentEnd = nullptr;
         CancelTwoClickTool(CancelledToolState, ToolStatus);
     };
-}
-
-void ResetFoldOutTool()
-{
-    RangePickStart = nullptr;
-    FoldSegmentStart = FoldSegmentEnd = nullptr;
-    FoldInnerLine = nullptr;
 }

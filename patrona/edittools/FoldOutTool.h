@@ -12,9 +12,15 @@ constexpr int ToolModeFoldOut = 33;
 // The step that waits for the inner line once the fold segment is set.
 constexpr int FoldWaitsForLine = 31;
 
-extern CContourPoint* FoldSegmentStart;
-extern CContourPoint* FoldSegmentEnd;
-extern CspContour* FoldInnerLine;
+// The Fold Out tool's state, fresh again on the program's reset.
+struct CFoldOutState {
+    CContourPoint* FoldSegmentStart = nullptr;
+    CContourPoint* FoldSegmentEnd = nullptr;
+    CspContour* FoldInnerLine = nullptr;
+    // The point where a range pick began.
+    CContourPoint* RangePickStart = nullptr;
+};
+CFoldOutState& FoldOutState();
 
 void FoldOutToolMouse(unsigned flags, int x, int y);
 void FoldOutToolStep(unsigned flags, int x, int y);
@@ -32,4 +38,3 @@ int ContourHoldsPoint(const Celement& piece, const CContourPoint* point);
 int MirrorSeamCornerType(int type, double width);
 
 void InstallFoldOutTool();
-void ResetFoldOutTool();

@@ -24,10 +24,15 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/StateReset.h"
 #include "platform/text.h"
 
-double FullnessChord1 = 0.0;
-double FullnessChord2 = 0.0;
+CFullnessFoldState& FullnessFoldState()
+{
+    static CFullnessFoldState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Shell, FullnessFoldState);
 
 namespace {
 
@@ -55,7 +60,7 @@ int SlotOf(int id)
 
 void CFullnessDlg::OnInitDialog()
 {
-    double chords[2] = {FullnessChord1, FullnessChord2};
+    double chords[2] = {FullnessFoldState().FullnessChord1, FullnessFoldState().FullnessChord2};
     for (int i = 0; i < 2; ++i) {
         if (m_radius == 0.0 || std::fabs(chords[i] / m_radius / 2) > 1)
             chords[i] = 0.0;
@@ -117,8 +122,8 @@ int CFullnessDlg::OnOK()
         return Chord1;
     if (ParseLength(m_text[2], &c2) != 1)
         return Chord2;
-    FullnessChord1 = c1;
-    FullnessChord2 = c2;
+    FullnessFoldState().FullnessChord1 = c1;
+    FullnessFoldState().FullnessChord2 = c2;
     return 0;
 }
 
@@ -218,13 +223,15 @@ int RunFullness(int dartForm)
     if (dlg.DoModal() != 1)
         return 0;
     const double t = Design().Tolerance;
-    if (std::fabs(FullnessChord1) < t && std::fabs(FullnessChord2) < t)
+    if (std::fabs(FullnessFoldState().FullnessChord1) < t &&
+        std::fabs(FullnessFoldState().FullnessChord2) < t)
         return 0;
     if (std::fabs(dlg.Angle1Degrees()) >= 89 || std::fabs(dlg.Angle2Degrees()) >= 89)
         return 0;
-    if (dartForm && (FullnessChord1 < 0 || FullnessChord2 < 0))
+    if (dartForm && (FullnessFoldState().FullnessChord1 < 0 || FullnessFoldState().FullnessChord2 < 0))
         return 0;
-    FullnessSpread(*piece, p, s, FullnessChord1, FullnessChord2, d, dartForm);
+    FullnessSpread(*piece, p, s, FullnessFoldState().FullnessChord1, FullnessFoldState().FullnessChord2, d,
+                   dartForm);
     SelectContourPointRange(p, p);
     piece->RemoveLoops();
     piece->RemoveCollinearPoints(t, 0, 0, 0);
@@ -277,7 +284,7 @@ int FoldIn()
     CContourPoint* p = piece->GetMarkedPointB();
     if (!s || !p || s == p)
         return 0;
-    if (ToolAltHeld && !BisectorRange(*piece, s, p))
+    if (PointRangeState().ToolAltHeld && !BisectorRange(*piece, s, p))
         return 0;
     for (CContourPoint* end : {s, p}) {
         end->SetCurve(0);
@@ -338,10 +345,4 @@ void InstallFullnessFold()
 {
     PointRangeHooks().Fullness = [](Celement&) { return RunFullness(0); };
     PointRangeHooks().FoldIn = [](Celement&) { return FoldIn(); };
-}
-
-void ResetFullnessFold()
-{
-    FullnessChord1 = 0.0;
-    FullnessChord2 = 0.0;
 }

@@ -9,9 +9,13 @@
 class Celement;
 class CContourPoint;
 
-// The two opening widths (chords) kept between runs of the fullness dialog.
-extern double FullnessChord1;
-extern double FullnessChord2;
+// The fullness fold's state, fresh again on the program's reset.
+struct CFullnessFoldState {
+    // The two opening widths (chords) kept between runs of the fullness dialog.
+    double FullnessChord1 = 0.0;
+    double FullnessChord2 = 0.0;
+};
+CFullnessFoldState& FullnessFoldState();
 
 // The fullness dialog: two chords or two angles over the radius S-P, each pair kept in
 // step with the other.
@@ -51,4 +55,3 @@ int FoldIn();
 
 // The point range tools' fullness and fold-in operations.
 void InstallFullnessFold();
-void ResetFullnessFold();

@@ -38,7 +38,13 @@ constexpr int CountQuestion[NestKindCount] = {60349, 60350, 60353, 60352, 60351,
                                               60355, 60357, 60356, 60358, 60359};
 constexpr int NotchKindOf[NestKindCount] = {0, 0, 0, 0, 0, 10, 11, 13, 12, 15, 16};
 
-std::unique_ptr<GradedNestState> State;
+// The nest under way, null while none is.
+std::unique_ptr<GradedNestState>& NestState()
+{
+    static std::unique_ptr<GradedNestState> state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Tools, NestState);
 
 void Warn(int id)
 {
@@ -150,9 +156,9 @@ void Activate(int index)
 
 void AdvancePastBase()
 {
-    if (State->current == Design().BaseSizeIndex)
-        ++State->current;
-    if (State->current < Design().SizeCount)
+    if (NestState()->current == Design().BaseSizeIndex)
+        ++NestState()->current;
+    if (NestState()->current < Design().SizeCount)
         PromptGradedNestSize();
 }
 
@@ -167,7 +173,7 @@ void FinishRun()
 
 }  // namespace
 
-GradedNestState* GetGradedNestState() { return State.get(); }
+GradedNestState* GetGradedNestState() { return NestState().get(); }
 
 void CountGradedNestObjects(const Celement& piece, int counts[NestKindCount])
 {
@@ -200,43 +206,44 @@ int StartGradedNest(int pieceIndex)
         return 0;
     Activate(pieceIndex);
     const int sizes = Design().SizeCount;
-    State = std::make_unique<GradedNestState>();
-    State->pieceBySize.assign(static_cast<size_t>(sizes), -1);
-    State->startBySize.assign(static_cast<size_t>(sizes), 0);
-    State->gradePointCount = CountGradePoints(*piece);
-    CountGradedNestObjects(*piece, State->counts);
+    NestState() = std::make_unique<GradedNestState>();
+    NestState()->pieceBySize.assign(static_cast<size_t>(sizes), -1);
+    NestState()->startBySize.assign(static_cast<size_t>(sizes), 0);
+    NestState()->gradePointCount = CountGradePoints(*piece);
+    CountGradedNestObjects(*piece, NestState()->counts);
     for (int k = 0; k < NestKindCount; ++k)
-        State->skip[k] = State->counts[k] == 0 ? 1 : 0;
+        NestState()->skip[k] = NestState()->counts[k] == 0 ? 1 : 0;
     const int base = Design().BaseSizeIndex;
     if (base >= 0 && base < sizes)
-        State->pieceBySize[static_cast<size_t>(base)] = pieceIndex;
-    State->current = base == 0 ? 1 : 0;
-    if (State->current < sizes)
+        NestState()->pieceBySize[static_cast<size_t>(base)] = pieceIndex;
+    NestState()->current = base == 0 ? 1 : 0;
+    if (NestState()->current < sizes)
         PromptGradedNestSize();
-    State->baseAngle = FirstPointAngle(*piece);
+    NestState()->baseAngle = FirstPointAngle(*piece);
     return 1;
 }
 
 int AddGradedNestSize(int pieceIndex)
 {
-    if (!State || pieceIndex < 0 || State->current >= static_cast<int>(State->pieceBySize.size()))
+    if (!NestState() || pieceIndex < 0 ||
+        NestState()->current >= static_cast<int>(NestState()->pieceBySize.size()))
         return 0;
     Celement* piece = AcceptablePiece(pieceIndex);
     if (!piece)
         return 0;
-    if (CountGradePoints(*piece) != State->gradePointCount) {
+    if (CountGradePoints(*piece) != NestState()->gradePointCount) {
         Warn(GradePointsDiffer);
         return 0;
     }
-    const int start = ChooseStartPoint(*piece, State->baseAngle);
+    const int start = ChooseStartPoint(*piece, NestState()->baseAngle);
     if (start < 0)
         return 0;
     int counts[NestKindCount];
     CountGradedNestObjects(*piece, counts);
     int skip[NestKindCount];
-    std::copy(std::begin(State->skip), std::end(State->skip), skip);
+    std::copy(std::begin(NestState()->skip), std::end(NestState()->skip), skip);
     for (GradedNestKind k : QuestionOrder) {
-        if (skip[k] || counts[k] == State->counts[k])
+        if (skip[k] || counts[k] == NestState()->counts[k])
             continue;
         const int answer = Ask(CountQuestion[k]);
         if (answer == IdCancel)
@@ -244,56 +251,56 @@ int AddGradedNestSize(int pieceIndex)
         if (answer == IdYes)
             skip[k] = 1;
     }
-    std::copy(std::begin(skip), std::end(skip), State->skip);
-    State->pieceBySize[static_cast<size_t>(State->current)] = pieceIndex;
-    State->startBySize[static_cast<size_t>(State->current)] = start;
-    ++State->current;
+    std::copy(std::begin(skip), std::end(skip), NestState()->skip);
+    NestState()->pieceBySize[static_cast<size_t>(NestState()->current)] = pieceIndex;
+    NestState()->startBySize[static_cast<size_t>(NestState()->current)] = start;
+    ++NestState()->current;
     AdvancePastBase();
     return 1;
 }
 
 void PromptGradedNestSize()
 {
-    if (!State || State->current < 0 || State->current >= Design().SizeCount)
+    if (!NestState() || NestState()->current < 0 || NestState()->current >= Design().SizeCount)
         return;
     std::string text = LoadResText(SizePrompt, "%s");
     const auto at = text.find("%s");
     if (at != std::string::npos)
-        text.replace(at, 2, Design().SizeTable[State->current].GetName());
+        text.replace(at, 2, Design().SizeTable[NestState()->current].GetName());
     SetStatusPaneText(1, text);
 }
 
 void FillRemainingSizes()
 {
-    if (!State || State->current <= 0)
+    if (!NestState() || NestState()->current <= 0)
         return;
-    const size_t from = static_cast<size_t>(State->current - 1);
-    for (int i = State->current; i < static_cast<int>(State->pieceBySize.size()); ++i) {
+    const size_t from = static_cast<size_t>(NestState()->current - 1);
+    for (int i = NestState()->current; i < static_cast<int>(NestState()->pieceBySize.size()); ++i) {
         if (i == Design().BaseSizeIndex)
             continue;
-        State->pieceBySize[static_cast<size_t>(i)] = State->pieceBySize[from];
-        State->startBySize[static_cast<size_t>(i)] = State->startBySize[from];
+        NestState()->pieceBySize[static_cast<size_t>(i)] = NestState()->pieceBySize[from];
+        NestState()->startBySize[static_cast<size_t>(i)] = NestState()->startBySize[from];
     }
 }
 
 void OnGradedNestClick(unsigned, int x, int y, int finish)
 {
     if (finish) {
-        if (!State || State->current <= 0)
+        if (!NestState() || NestState()->current <= 0)
             return;
         FillRemainingSizes();
-        State->current = static_cast<int>(State->pieceBySize.size());
+        NestState()->current = static_cast<int>(NestState()->pieceBySize.size());
         BuildGradedNest();
         FinishRun();
         return;
     }
     const int index = PickPieceAt(x, y, 0);
-    if (ToolState != GradedNestCollecting || !State) {
+    if (ToolState != GradedNestCollecting || !NestState()) {
         if (StartGradedNest(index))
             ToolState = GradedNestCollecting;
         return;
     }
-    if (AddGradedNestSize(index) && State->current >= Design().SizeCount) {
+    if (AddGradedNestSize(index) && NestState()->current >= Design().SizeCount) {
         BuildGradedNest();
         FinishRun();
     }
@@ -301,5 +308,4 @@ void OnGradedNestClick(unsigned, int x, int y, int finish)
 
 void InstallGradedNestTool() { ToolHandlers().click[ToolModeGradedNest] = OnGradedNestClick; }
 
-void ResetGradedNestTool() { State.reset(); }
-VELMORA_STATE_RESET(Tools, ResetGradedNestTool);
+void ResetGradedNestTool() { NestState().reset(); }

@@ -9,8 +9,6 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualSegments.h"
 
-std::vector<Cspecial_list*> CoMovedSpecials;
-
 void CJoinContoursDlg::OnInitDialog()
 {
     m_align = m_smooth = m_extra = false;
@@ -84,5 +82,3 @@ void JoinInternalContours(CspContour* kept, CspContour* other, Celement* piece, 
                 m->ContourId = kept->GetId();
     piece->DeleteSpecial(other, 0);
 }
-
-void ResetJoinContours() { CoMovedSpecials.clear(); }

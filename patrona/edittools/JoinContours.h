@@ -1,9 +1,7 @@
 #pragma once
 // Two open internal contours of a piece joined end to end into one (the Move Internal
-// tool's join), the small dialog that confirms the join and says how the joint is
-// finished, and the list of selected internal elements that travel with a dragged one.
-
-#include <vector>
+// tool's join), and the small dialog that confirms the join and says how the joint is
+// finished.
 
 class Celement;
 class CspContour;
@@ -39,12 +37,7 @@ private:
     bool m_align = false, m_smooth = false, m_extra = false;
 };
 
-// The other selected internal elements that move with the grabbed one (not owned).
-extern std::vector<Cspecial_list*> CoMovedSpecials;
-
 // Joins `other` into `kept` by the type and deletes `other` from the piece. Notches of
 // both stay on the joined contour; ends that meet again close it (clockwise); the equal
 // segments naming `other` name `kept`.
 void JoinInternalContours(CspContour* kept, CspContour* other, Celement* piece, int type);
-
-void ResetJoinContours();

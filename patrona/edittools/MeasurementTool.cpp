@@ -18,9 +18,11 @@
 #include "platform/gdi.h"
 #include "platform/ui.h"
 
-CMeasurePick MeasureToolFirstPoint;
-CMeasurePick MeasureToolSecondPoint;
-CspFixedDim* ToolPreviewDimension = nullptr;
+CMeasurementToolState& MeasurementToolState()
+{
+    static CMeasurementToolState state;
+    return state;
+}
 
 namespace {
 
@@ -58,50 +60,51 @@ CPdPoint WorldOf(int x, int y) { return {ViewTransform.DeviceToWorldX(x), ViewTr
 // it, the second takes it off. The board's paints draw it as well while it lives.
 void DrawPreviewXor()
 {
-    if (!ToolPreviewDimension || !BoardWindow)
+    if (!MeasurementToolState().ToolPreviewDimension || !BoardWindow)
         return;
     std::unique_ptr<platform::DC> dc = BoardWindow->GetDC();
     if (!dc)
         return;
     const int rop = dc->SetROP2(platform::R2_XORPEN);
-    ToolPreviewDimension->DrawOutput(PieceAt(MeasureToolFirstPoint.piece), *dc, Design().BaseSizeIndex, 0, 0);
+    MeasurementToolState().ToolPreviewDimension->DrawOutput(
+        PieceAt(MeasurementToolState().MeasureToolFirstPoint.piece), *dc, Design().BaseSizeIndex, 0, 0);
     dc->SetROP2(rop);
 }
 
 void DeletePreview(bool erase)
 {
-    if (!ToolPreviewDimension)
+    if (!MeasurementToolState().ToolPreviewDimension)
         return;
     if (erase)
         DrawPreviewXor();
-    if (ToolPreviewSpecial == ToolPreviewDimension)
-        ToolPreviewSpecial = nullptr;
-    delete ToolPreviewDimension;
-    ToolPreviewDimension = nullptr;
+    if (ToolPreviewSlots().ToolPreviewSpecial == MeasurementToolState().ToolPreviewDimension)
+        ToolPreviewSlots().ToolPreviewSpecial = nullptr;
+    delete MeasurementToolState().ToolPreviewDimension;
+    MeasurementToolState().ToolPreviewDimension = nullptr;
 }
 
 // The previous live dimension taken off and a new one built for the device point.
 void ShowPreviewAt(int x, int y, int mode)
 {
     DeletePreview(true);
-    Celement* piece = PieceAt(MeasureToolFirstPoint.piece);
-    const CContourPoint* a = PointOf(MeasureToolFirstPoint);
-    const CContourPoint* b = PointOf(MeasureToolSecondPoint);
+    Celement* piece = PieceAt(MeasurementToolState().MeasureToolFirstPoint.piece);
+    const CContourPoint* a = PointOf(MeasurementToolState().MeasureToolFirstPoint);
+    const CContourPoint* b = PointOf(MeasurementToolState().MeasureToolSecondPoint);
     CPdPoint pa, pb;
-    if (!piece || !a || !b || !BasePosition(MeasureToolFirstPoint, pa) ||
-        !BasePosition(MeasureToolSecondPoint, pb))
+    if (!piece || !a || !b || !BasePosition(MeasurementToolState().MeasureToolFirstPoint, pa) ||
+        !BasePosition(MeasurementToolState().MeasureToolSecondPoint, pb))
         return;
     const CDimensionPlacement place = ComputeDimensionPlacement(pa, pb, WorldOf(x, y), mode);
-    ToolPreviewDimension =
+    MeasurementToolState().ToolPreviewDimension =
         NewFixedDimension(piece, place.kind, "", a, b, place.offset, false, false).release();
-    ToolPreviewSpecial = ToolPreviewDimension;
+    ToolPreviewSlots().ToolPreviewSpecial = MeasurementToolState().ToolPreviewDimension;
     DrawPreviewXor();
 }
 
 void StartDimensionPreview(int x, int y, int mode)
 {
     ShowPreviewAt(x, y, mode);
-    if (Celement* piece = PieceAt(MeasureToolFirstPoint.piece))
+    if (Celement* piece = PieceAt(MeasurementToolState().MeasureToolFirstPoint.piece))
         piece->Recalc(-1, 0, 1);
 }
 
@@ -119,8 +122,8 @@ void PickFirstPoint(int x, int y)
     const Celement* piece = GetCurrentPiece();
     if (!point || !piece || piece->IsTemplate())
         return;
-    MeasureToolFirstPoint = {GetCurrentPieceIndex(), point->GetIndex()};
-    MeasureToolSecondPoint = {};
+    MeasurementToolState().MeasureToolFirstPoint = {GetCurrentPieceIndex(), point->GetIndex()};
+    MeasurementToolState().MeasureToolSecondPoint = {};
     SetStatusPaneTextId(StatusFirstPicked);
     StartToolPathAt(x, y);
     ToolState = MeasureFirstPicked;
@@ -132,7 +135,7 @@ void PickSecondPoint(int x, int y)
     if (!GetCurrentPiece())
         return;
     // The first point's piece; a press that made another piece current gives it back.
-    const int index = MeasureToolFirstPoint.piece;
+    const int index = MeasurementToolState().MeasureToolFirstPoint.piece;
     int size = 0;
     CContourPoint* point = PickPointAt(x, y, size, 1, 0, nullptr);
     if (GetCurrentPieceIndex() != index) {
@@ -143,7 +146,7 @@ void PickSecondPoint(int x, int y)
     }
     if (!point)
         return;
-    MeasureToolSecondPoint = {index, point->GetIndex()};
+    MeasurementToolState().MeasureToolSecondPoint = {index, point->GetIndex()};
     ClearToolPreview(0);
     SetStatusPaneTextId(StatusSecondPicked);
     StartDimensionPreview(x, y, ToolMode);
@@ -183,20 +186,20 @@ void MeasurementTool(unsigned, int x, int y)
 
 void MoveDimensionPreview(int x, int y, int mode)
 {
-    if (ToolPreviewDimension)
+    if (MeasurementToolState().ToolPreviewDimension)
         ShowPreviewAt(x, y, mode);
 }
 
 int CreateMeasuredDimension(int x, int y, int mode)
 {
-    const int index = MeasureToolFirstPoint.piece;
+    const int index = MeasurementToolState().MeasureToolFirstPoint.piece;
     Celement* piece = PieceAt(index);
-    const CContourPoint* a = PointOf(MeasureToolFirstPoint);
-    const CContourPoint* b = PointOf(MeasureToolSecondPoint);
+    const CContourPoint* a = PointOf(MeasurementToolState().MeasureToolFirstPoint);
+    const CContourPoint* b = PointOf(MeasurementToolState().MeasureToolSecondPoint);
     CFixedRuleValues values;
     if (!piece || !a || !b || index != GetCurrentPieceIndex() ||
-        !BasePosition(MeasureToolFirstPoint, values.first) ||
-        !BasePosition(MeasureToolSecondPoint, values.second)) {
+        !BasePosition(MeasurementToolState().MeasureToolFirstPoint, values.first) ||
+        !BasePosition(MeasurementToolState().MeasureToolSecondPoint, values.second)) {
         DeletePreview(true);
         return 0;
     }
@@ -252,7 +255,7 @@ void InstallMeasurementTools()
     // The dispatcher's cancel takes the live dimension away with the rubber line.
     auto cancel = ToolHandlers().cancelStep;
     ToolHandlers().cancelStep = [cancel] {
-        if (ToolPreviewDimension) {
+        if (MeasurementToolState().ToolPreviewDimension) {
             DeletePreview(true);
             InvalidateBoard();
         }
@@ -264,6 +267,5 @@ void InstallMeasurementTools()
 void ResetMeasurementTools()
 {
     DeletePreview(false);
-    MeasureToolFirstPoint = {};
-    MeasureToolSecondPoint = {};
+    MeasurementToolState() = {};
 }

@@ -25,10 +25,16 @@ struct CMeasurePick {
     int piece = -1;
     int point = -1;
 };
-extern CMeasurePick MeasureToolFirstPoint;
-extern CMeasurePick MeasureToolSecondPoint;
-// The live dimension (owned), null when none; drawn at the base size.
-extern CspFixedDim* ToolPreviewDimension;
+
+// The measurement tools' state; ResetMeasurementTools() deletes the live dimension and
+// makes it fresh.
+struct CMeasurementToolState {
+    CMeasurePick MeasureToolFirstPoint;
+    CMeasurePick MeasureToolSecondPoint;
+    // The live dimension (owned), null when none; drawn at the base size.
+    CspFixedDim* ToolPreviewDimension = nullptr;
+};
+CMeasurementToolState& MeasurementToolState();
 
 struct CDimensionPlacement {
     int kind = 0;

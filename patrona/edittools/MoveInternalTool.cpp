@@ -25,10 +25,11 @@
 #include "patrona/piece/PieceArray.h"
 #include "platform/ui.h"
 
-Cspecial_list* PickedElement = nullptr;
-int PickedSelection = 0;
-int MoveGroupActive = 0;
-int JoinMode = 0;
+CMoveInternalToolState& MoveInternalToolState()
+{
+    static CMoveInternalToolState state;
+    return state;
+}
 
 namespace {
 
@@ -48,15 +49,15 @@ bool IsDimension(const Cspecial_list* s)
 
 void EndTool()
 {
-    PickedElement = nullptr;
-    CoMovedSpecials.clear();
-    MoveGroupActive = 0;
-    JoinMode = 0;
+    MoveInternalToolState().PickedElement = nullptr;
+    MoveInternalToolState().CoMovedSpecials.clear();
+    MoveInternalToolState().MoveGroupActive = 0;
+    MoveInternalToolState().JoinMode = 0;
     ClearDragOutlines();
     RestoreToolMode();
     ClearToolPreview(0);
     ToolState = 0;
-    PickedPiece = nullptr;
+    MovePointState().PickedPiece = nullptr;
 }
 
 // The drag outline of a group member: buttons as a cross of two lines of the button's size.
@@ -79,8 +80,8 @@ CContourPath* MemberOutline(Cspecial_list& s)
 void Grab(unsigned flags, int x, int y)
 {
     const bool ctrl = flags & platform::MK_CONTROL, shift = flags & platform::MK_SHIFT, alt = AltHeld();
-    MoveGroupActive = ctrl && !alt;
-    DragOffset = {};
+    MoveInternalToolState().MoveGroupActive = ctrl && !alt;
+    MovePieceState().DragOffset = {};
     const int under = PickPieceAt(x, y, 0);
     ClearToolPreview(0);
     if (under < 0 && !GetCurrentPiece()) {
@@ -90,75 +91,75 @@ void Grab(unsigned flags, int x, int y)
     if (under >= 0 && !shift)
         ActivatePiece(under, 1, 0, 0);
     Celement* piece = GetCurrentPiece();
-    PickedPiece = piece;
+    MovePointState().PickedPiece = piece;
     if (!piece || piece->IsTemplate()) {
-        PickedPiece = nullptr;
+        MovePointState().PickedPiece = nullptr;
         RestoreToolMode();
         return;
     }
     const int base = Design().BaseSizeIndex;
     Cpoint_type w = WorldOf(x, y);
-    PickedElement = nullptr;
+    MoveInternalToolState().PickedElement = nullptr;
     double best = SnapTolerance();
     for (Cspecial_list* s = piece->GetFirstSpecial(); s; s = s->GetNextSpecial()) {
         if (s->GetSpecialKind() == SpecialKindBlockDim)
             continue;
         if (const double d = s->DistanceTo(w.x, w.y, base); d < best) {
             best = d;
-            PickedElement = s;
+            MoveInternalToolState().PickedElement = s;
         }
     }
-    if (!PickedElement) {
-        PickedPiece = nullptr;
+    if (!MoveInternalToolState().PickedElement) {
+        MovePointState().PickedPiece = nullptr;
         RestoreToolMode();
         return;
     }
-    PickedSelection = PickedElement->GetSelection();
+    MoveInternalToolState().PickedSelection = MoveInternalToolState().PickedElement->GetSelection();
     int number = 0;
     Cpoint_type hit;
-    PickedElement->HitTestPoint(hit, base, w, number);
+    MoveInternalToolState().PickedElement->HitTestPoint(hit, base, w, number);
     w = hit;
-    CoMovedSpecials.clear();
+    MoveInternalToolState().CoMovedSpecials.clear();
     ClearDragOutlines();
-    if (MoveGroupActive) {
+    if (MoveInternalToolState().MoveGroupActive) {
         for (Cspecial_list* s = piece->GetFirstSpecial(); s; s = s->GetNextSpecial())
-            if (s != PickedElement && s->GetSelection() != 0 && !IsDimension(s)) {
-                CoMovedSpecials.push_back(s);
-                if (DragInternals)
+            if (s != MoveInternalToolState().PickedElement && s->GetSelection() != 0 && !IsDimension(s)) {
+                MoveInternalToolState().CoMovedSpecials.push_back(s);
+                if (PieceToolState().DragInternals)
                     AddDragOutline(MemberOutline(*s));
             }
-        if (CoMovedSpecials.empty())
-            MoveGroupActive = 0;
+        if (MoveInternalToolState().CoMovedSpecials.empty())
+            MoveInternalToolState().MoveGroupActive = 0;
     } else {
         Cspecial_list::DeselectAll(piece->GetFirstSpecial(), base);
     }
     DeselectPieceNotches(piece, true);
     DeselectAllContourPoints(1, piece);
-    PickedElement->Select(1, &w);
-    const int kind = PickedElement->GetSpecialKind();
-    auto* contour = dynamic_cast<CspContour*>(PickedElement);
-    const int selection = PickedElement->GetSelection();
-    JoinMode =
+    MoveInternalToolState().PickedElement->Select(1, &w);
+    const int kind = MoveInternalToolState().PickedElement->GetSpecialKind();
+    auto* contour = dynamic_cast<CspContour*>(MoveInternalToolState().PickedElement);
+    const int selection = MoveInternalToolState().PickedElement->GetSelection();
+    MoveInternalToolState().JoinMode =
         alt && contour && !contour->IsClosed() && (selection == 1 || selection == contour->GetPointCount());
-    PickedSelection = selection;
+    MoveInternalToolState().PickedSelection = selection;
     PickedSizeIndex = base;
     Cpoint_type anchor;
-    PickedElement->GetAnchor(anchor, PickedSizeIndex, 0);
+    MoveInternalToolState().PickedElement->GetAnchor(anchor, PickedSizeIndex, 0);
     SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(anchor.x), ViewTransform.WorldToDeviceY(anchor.y));
     if (BoardWindow)
         BoardWindow->SetCapture();
-    ToolPath = PickedElement->CreateOutline(PickedSizeIndex);
+    ToolPath = MoveInternalToolState().PickedElement->CreateOutline(PickedSizeIndex);
     if (ToolPath) {
         ToolPath->SetLiveWindow(BoardWindow);
         ToolPath->SetDrawEnabled(BoardWindow != nullptr);
     }
-    RangeEndOffset = -1;
-    PickedPointOffset = kind == SpecialKindArc        ? 3
-                        : kind == SpecialKindFixedDim ? 1
-                                                      : std::max(0, selection - 1);
+    MovePointState().RangeEndOffset = -1;
+    MovePointState().PickedPointOffset = kind == SpecialKindArc        ? 3
+                                         : kind == SpecialKindFixedDim ? 1
+                                                                       : std::max(0, selection - 1);
     if (kind == SpecialKindFixedDim)
-        MoveGroupActive = 0;
-    DragMovesOnly = kind == SpecialKindBaseLine || IsDimension(PickedElement);
+        MoveInternalToolState().MoveGroupActive = 0;
+    DragMovesOnly = kind == SpecialKindBaseLine || IsDimension(MoveInternalToolState().PickedElement);
     ToolState = Dragging;
     ShowBoardToolCursor(ToolModeMoveInternal);
 }
@@ -226,7 +227,7 @@ void Join(Celement& piece, CspContour& moved, const Cpoint_type& d)
             }
         }
     }
-    const bool movedFirst = PickedSelection == 1;
+    const bool movedFirst = MoveInternalToolState().PickedSelection == 1;
     CJoinContoursDlg dlg;
     if (!target || dlg.DoModal() != 1)
         return;
@@ -283,18 +284,19 @@ void Drop(unsigned flags, int x, int y)
     PickedSizeIndex = base;
     Cpoint_type d = WorldOf(x, y);
     d = SnapPointToGrid(d.x, d.y);
-    Celement* source = PickedPiece;
-    if (JoinMode) {
-        if (auto* contour = dynamic_cast<CspContour*>(PickedElement); contour && PieceIndexOf(source) >= 0)
+    Celement* source = MovePointState().PickedPiece;
+    if (MoveInternalToolState().JoinMode) {
+        if (auto* contour = dynamic_cast<CspContour*>(MoveInternalToolState().PickedElement);
+            contour && PieceIndexOf(source) >= 0)
             Join(*source, *contour, d);
         EndTool();
         return;
     }
-    const int kept = PickedElement->GetSelection();
-    PickedElement->SetSelection(PickedSelection);
+    const int kept = MoveInternalToolState().PickedElement->GetSelection();
+    MoveInternalToolState().PickedElement->SetSelection(MoveInternalToolState().PickedSelection);
     Cpoint_type a;
-    PickedElement->GetAnchor(a, PickedSizeIndex, 0);
-    PickedElement->SetSelection(kept);
+    MoveInternalToolState().PickedElement->GetAnchor(a, PickedSizeIndex, 0);
+    MoveInternalToolState().PickedElement->SetSelection(kept);
     const bool ctrl = flags & platform::MK_CONTROL, shift = flags & platform::MK_SHIFT;
     bool snapped = false;
     if (!ctrl) {
@@ -335,23 +337,23 @@ void Drop(unsigned flags, int x, int y)
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(MoveStepName, 1);
     undo->SavePiece(index, 0);
-    const int kind = PickedElement->GetSpecialKind();
-    const bool move = (target == source && !shift) || IsDimension(PickedElement) ||
+    const int kind = MoveInternalToolState().PickedElement->GetSpecialKind();
+    const bool move = (target == source && !shift) || IsDimension(MoveInternalToolState().PickedElement) ||
                       (kind == SpecialKindBaseLine && target == source);
     if (move) {
-        MoveElement(*target, *PickedElement, dx, dy);
-        for (Cspecial_list* s : CoMovedSpecials)
+        MoveElement(*target, *MoveInternalToolState().PickedElement, dx, dy);
+        for (Cspecial_list* s : MoveInternalToolState().CoMovedSpecials)
             MoveElement(*target, *s, dx, dy);
     } else {
-        Cspecial_list* added = CopyElement(*target, *PickedElement, dx, dy);
-        for (Cspecial_list* s : CoMovedSpecials)
+        Cspecial_list* added = CopyElement(*target, *MoveInternalToolState().PickedElement, dx, dy);
+        for (Cspecial_list* s : MoveInternalToolState().CoMovedSpecials)
             if (s->GetSpecialKind() != SpecialKindBaseLine && !IsDimension(s))
                 CopyElement(*target, *s, dx, dy);
         if (target != source && PieceIndexOf(source) >= 0) {
             Cspecial_list::DeselectAll(source->GetFirstSpecial(), base);
             source->Recalc(-1, 1, 0);
         }
-        PickedElement = added;
+        MoveInternalToolState().PickedElement = added;
     }
     Design().DocumentModified = 1;
     target->Recalc(-1, 0, 0);
@@ -369,7 +371,8 @@ void MoveInternalTool(unsigned flags, int x, int y, int /*kind*/)
         Grab(flags, x, y);
         return;
     }
-    if (!PickedPiece || !PickedElement || PieceIndexOf(PickedPiece) < 0) {
+    if (!MovePointState().PickedPiece || !MoveInternalToolState().PickedElement ||
+        PieceIndexOf(MovePointState().PickedPiece) < 0) {
         ToolKeyDown(VkEscape);
         ToolState = 0;
         ClearToolPreview(0);
@@ -385,23 +388,20 @@ void InstallMoveInternalTool()
     };
     ChainBoardMove(Dragging, [](unsigned, int x, int y) {
         if (ToolMode == ToolModeMoveInternal && ToolPath)
-            ToolPath->MoveSpan(x, y, PickedPointOffset, 0, -1, 1, -1, -1, 1);
+            ToolPath->MoveSpan(x, y, MovePointState().PickedPointOffset, 0, -1, 1, -1, -1, 1);
     });
     ChainCancelStep([] {
         if (ToolMode != ToolModeMoveInternal)
             return;
-        PickedElement = nullptr;
-        CoMovedSpecials.clear();
+        MoveInternalToolState().PickedElement = nullptr;
+        MoveInternalToolState().CoMovedSpecials.clear();
         ClearDragOutlines();
-        PickedPiece = nullptr;
+        MovePointState().PickedPiece = nullptr;
     });
 }
 
 void ResetMoveInternalTool()
 {
-    PickedElement = nullptr;
-    PickedSelection = 0;
-    MoveGroupActive = 0;
-    JoinMode = 0;
+    MoveInternalToolState() = {};
     DragMovesOnly = 0;
 }

@@ -40,8 +40,17 @@ constexpr uint32_t OutlineAllPoints = 0x800000;
 constexpr uint32_t OutlinePointsShown = 0x800000 | 0x1000000;
 constexpr uint32_t ContourPointsShown = 0x10000000 | 0x20000000;
 
-// The drop values of a run on an internal contour (0-based; -1 or the count: open).
-int dropStart = 0, dropEnd = 0, dropInnerStart = 0, dropInnerEnd = 0;
+// The Move Parallel tool's state: the drop values of a run on an internal contour
+// (0-based; -1 or the count: open).
+struct CMoveParallelState {
+    int dropStart = 0, dropEnd = 0, dropInnerStart = 0, dropInnerEnd = 0;
+};
+CMoveParallelState& MoveParallelState()
+{
+    static CMoveParallelState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Tools, MoveParallelState);
 
 // The handle press on an internal contour's run: anchors and inner points, the rubber band.
 void StartInternalDrag(CspContour& c, const CContourRun& run)
@@ -49,16 +58,16 @@ void StartInternalDrag(CspContour& c, const CContourRun& run)
     const Ccont& points = c.Contour();
     const int n = points.GetPointCount();
     const bool bothOpen = run.whole || (run.openStart && run.openEnd);
-    dropStart = run.openStart ? -1 : run.a - 1;
-    dropEnd = bothOpen ? -1 : run.b - 1;
-    dropInnerStart = run.openStart ? -1 : run.i1 - 1;
-    dropInnerEnd = bothOpen ? -1 : run.i2 - 1;
+    MoveParallelState().dropStart = run.openStart ? -1 : run.a - 1;
+    MoveParallelState().dropEnd = bothOpen ? -1 : run.b - 1;
+    MoveParallelState().dropInnerStart = run.openStart ? -1 : run.i1 - 1;
+    MoveParallelState().dropInnerEnd = bothOpen ? -1 : run.i2 - 1;
     auto wrap = [n](int v) { return v < 0 ? v + n : v; };
-    RangeStartOffset = run.openStart ? -1 : 0;
-    RangeEndOffset = bothOpen ? -1 : wrap(run.b - run.a);
-    PickedPointOffset = wrap(run.k - run.a);
-    InnerStartOffset = run.openStart ? -1 : wrap(run.i1 - run.a);
-    InnerEndOffset = bothOpen ? -1 : wrap(run.i2 - run.a);
+    MovePointState().RangeStartOffset = run.openStart ? -1 : 0;
+    MovePointState().RangeEndOffset = bothOpen ? -1 : wrap(run.b - run.a);
+    MovePointState().PickedPointOffset = wrap(run.k - run.a);
+    MovePointState().InnerStartOffset = run.openStart ? -1 : wrap(run.i1 - run.a);
+    MovePointState().InnerEndOffset = bothOpen ? -1 : wrap(run.i2 - run.a);
     const int base = Design().BaseSizeIndex;
     ClearToolPreview(1);
     ToolPath =
@@ -153,28 +162,28 @@ void StartDrag(Celement& piece, CContourPoint* h)
     SetStatusPaneTextId(DragHint);
     if (BoardWindow)
         BoardWindow->SetCapture();
-    PickedPiece = &piece;
+    MovePointState().PickedPiece = &piece;
     PickedPoint = h;
-    RangeStartOffset = CountStepsTo(h, a, nullptr, piece);
-    RangeEndOffset = CountStepsTo(b, a, nullptr, piece);
-    InnerStartOffset = CountStepsTo(i1, a, nullptr, piece);
-    InnerEndOffset = CountStepsTo(i2, a, nullptr, piece);
+    MovePointState().RangeStartOffset = CountStepsTo(h, a, nullptr, piece);
+    MovePointState().RangeEndOffset = CountStepsTo(b, a, nullptr, piece);
+    MovePointState().InnerStartOffset = CountStepsTo(i1, a, nullptr, piece);
+    MovePointState().InnerEndOffset = CountStepsTo(i2, a, nullptr, piece);
     ToolState = Dragging;
 }
 
 void FirstPress(unsigned flags, int x, int y)
 {
-    PickedContour = nullptr;
+    SelectToolState().PickedContour = nullptr;
     const int picked = SelectAtPoint(0, 0, x, y, 1, 1, 1, 1, 1);
     Celement* piece = GetCurrentPiece();
     if (!picked) {
         // No outline point: a run on the internal contour with a selection.
-        PickedContour = nullptr;
+        SelectToolState().PickedContour = nullptr;
         platform::Window::ReleaseCapture();
         ClearToolPreview(0);
         if (piece && !piece->IsTemplate() && (Design().ShowModePiece & ContourPointsShown)) {
-            PieceRangePick = 0;
-            PickedPiece = piece;
+            MoveProportionalState().PieceRangePick = 0;
+            MovePointState().PickedPiece = piece;
             if (CspContour* contour = StartContourRunPick(*piece); contour && (flags & platform::MK_SHIFT))
                 TakeInternalRunAtOnce(*contour);
         }
@@ -185,7 +194,7 @@ void FirstPress(unsigned flags, int x, int y)
         ClearToolPreview(0);
         return;
     }
-    PieceRangePick = 0;
+    MoveProportionalState().PieceRangePick = 0;
     ToolState = RunStartChosen;
     if (!(flags & platform::MK_SHIFT)) {
         SetStatusPaneTextId(FirstEndPrompt);
@@ -221,8 +230,8 @@ void HandlePress(int x, int y)
     Celement* piece = GetCurrentPiece();
     if (!piece || piece->IsTemplate())
         return;
-    PickedPiece = piece;
-    if (PickedContour) {
+    MovePointState().PickedPiece = piece;
+    if (SelectToolState().PickedContour) {
         if (CspContour* contour = PickedContourOf(piece))
             InternalHandlePress(*contour, x, y);
         return;
@@ -239,10 +248,10 @@ void Drop(unsigned flags, int x, int y)
     Celement* piece = GetCurrentPiece();
     CContourPoint* h = PickedPoint;
     auto end = [] {
-        PickedContour = nullptr;
+        SelectToolState().PickedContour = nullptr;
         ClearToolPreview(0);
         ToolState = 0;
-        PickedPiece = nullptr;
+        MovePointState().PickedPiece = nullptr;
     };
     CspContour* contour = PickedContourOf(piece);
     const bool known =
@@ -296,13 +305,14 @@ void Drop(unsigned flags, int x, int y)
             notches = points.GetPointAt(k)->GetNotches().GetSize() > 0;
         if (notches)
             StoreNotchParameters(points, nullptr, nullptr);
-        MoveContourParallel(*contour, dropStart, dropEnd, dx, dy, dropInnerStart, dropInnerEnd);
+        MoveContourParallel(*contour, MoveParallelState().dropStart, MoveParallelState().dropEnd, dx, dy,
+                            MoveParallelState().dropInnerStart, MoveParallelState().dropInnerEnd);
         points.InvalidatePaths();
         if (notches)
             PlaceNotchesPerSize(points, nullptr, nullptr);
         if (!contour->IsClockwise())
             contour->AdjustAfterMirror();
-        PickedContour = nullptr;
+        SelectToolState().PickedContour = nullptr;
         piece->Recalc(-1, 0, 0);
         piece->Recalc(-1, 1, 0);
         SetStatusPaneTextId(ToolPrompt);
@@ -315,10 +325,10 @@ void Drop(unsigned flags, int x, int y)
     CContourPoint* first = piece->GetMarkedPointA();
     CContourPoint* last = piece->GetMarkedPointB();
     CContourPoint* runStart = first;
-    for (int k = 0; k < InnerStartOffset; ++k)
+    for (int k = 0; k < MovePointState().InnerStartOffset; ++k)
         runStart = piece->GetNextPoint(runStart);
     CContourPoint* runEnd = last;
-    for (int k = 0; k < RangeEndOffset - InnerEndOffset; ++k)
+    for (int k = 0; k < MovePointState().RangeEndOffset - MovePointState().InnerEndOffset; ++k)
         runEnd = piece->GetPrevPoint(runEnd);
     piece->Recalc(-1, 0, 0);
     CContourPoint *from = nullptr, *to = nullptr;
@@ -366,13 +376,10 @@ void InstallMoveParallelTool()
         if (ToolMode != ToolModeMoveParallel || !ToolPath)
             return;
         // A run of an internal contour may be open at its ends: its handle alone follows.
-        if (PickedContour)
-            ToolPath->MovePointDevice(x, y, PickedPointOffset, 0);
+        if (SelectToolState().PickedContour)
+            ToolPath->MovePointDevice(x, y, MovePointState().PickedPointOffset, 0);
         else
-            ToolPath->MoveSpan(x, y, RangeStartOffset, InnerStartOffset, InnerEndOffset, 0, 0, RangeEndOffset,
-                               0);
+            ToolPath->MoveSpan(x, y, MovePointState().RangeStartOffset, MovePointState().InnerStartOffset,
+                               MovePointState().InnerEndOffset, 0, 0, MovePointState().RangeEndOffset, 0);
     };
 }
-
-void ResetMoveParallelTool() { dropStart = dropEnd = dropInnerStart = dropInnerEnd = 0; }
-VELMORA_STATE_RESET(Tools, ResetMoveParallelTool);

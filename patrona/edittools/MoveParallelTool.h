@@ -9,4 +9,3 @@ constexpr int ToolModeMoveParallel = 22;
 void MoveParallelTool(unsigned flags, int x, int y, int kind);
 
 void InstallMoveParallelTool();
-void ResetMoveParallelTool();

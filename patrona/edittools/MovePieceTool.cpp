@@ -21,10 +21,8 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlacementGroups.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "platform/StateReset.h"
 #include "platform/ui.h"
-
-int ToolSnapped = 0;
-CDragOffset DragOffset;
 
 namespace {
 
@@ -32,12 +30,6 @@ constexpr int Dragging = 8;
 constexpr unsigned MoveStepName = 60042;
 constexpr int DragPrompt = 60212;
 constexpr int MoveCaption = 28774;
-
-// The reference point R of the move (PickedPoint is also the pick services' output, so
-// the tool keeps its own copy) and the pairing this grab made.
-CContourPoint* ReferencePoint = nullptr;
-int MovingIndex = -1;
-int PartnerIndex = -1;
 
 int NotchIndexOf(const CContourPoint* point, const Cnotch* notch)
 {
@@ -52,7 +44,7 @@ int NotchIndexOf(const CContourPoint* point, const Cnotch* notch)
 
 void SetMoving(int piece, CContourPoint* point, Cnotch* notch)
 {
-    MovingIndex = piece;
+    MovePieceState().MovingIndex = piece;
     SetWalkMovingSide(piece, point, notch);
 }
 
@@ -61,16 +53,16 @@ void SetDragOffset(const CContourPoint& point, int size, const Cpoint_type& h)
 {
     double px = 0, py = 0;
     point.GetXYAtSize(size, &px, &py);
-    DragOffset.dx = ViewTransform.WorldToDeviceX(px) - ViewTransform.WorldToDeviceX(h.x);
-    DragOffset.dy = ViewTransform.WorldToDeviceY(py) - ViewTransform.WorldToDeviceY(h.y);
-    DragOffset.wx = px - h.x;
-    DragOffset.wy = py - h.y;
+    MovePieceState().DragOffset.dx = ViewTransform.WorldToDeviceX(px) - ViewTransform.WorldToDeviceX(h.x);
+    MovePieceState().DragOffset.dy = ViewTransform.WorldToDeviceY(py) - ViewTransform.WorldToDeviceY(h.y);
+    MovePieceState().DragOffset.wx = px - h.x;
+    MovePieceState().DragOffset.wy = py - h.y;
 }
 
 void EndTool()
 {
-    ReferencePoint = nullptr;
-    PickedPiece = nullptr;
+    MovePieceState().ReferencePoint = nullptr;
+    MovePointState().PickedPiece = nullptr;
     ClearDragOutlines();
     RestoreToolMode();
 }
@@ -78,7 +70,7 @@ void EndTool()
 void Grab(unsigned flags, int x, int y)
 {
     const int index = PickPieceAt(x, y, 0);
-    DragOffset = {};
+    MovePieceState().DragOffset = {};
     ClearToolPreview(0);
     if (index < 0) {
         RestoreToolMode();
@@ -88,21 +80,21 @@ void Grab(unsigned flags, int x, int y)
     Celement* piece = GetCurrentPiece();
     CContourPoint* first = piece ? piece->GetFirstPoint() : nullptr;
     if (!first) {
-        PickedPiece = nullptr;
+        MovePointState().PickedPiece = nullptr;
         RestoreToolMode();
         return;
     }
-    PickedPiece = piece;
-    ReferencePoint = first;
+    MovePointState().PickedPiece = piece;
+    MovePieceState().ReferencePoint = first;
     PickedSizeIndex = Design().BaseSizeIndex;
     if (BoardWindow)
         BoardWindow->SetCapture();
     const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
     // A new grab forgets the last pairing.
-    if (MovingIndex != -1)
+    if (MovePieceState().MovingIndex != -1)
         SetMoving(-1, nullptr, nullptr);
-    PartnerIndex = -1;
-    ToolSnapped = 0;
+    MovePieceState().PartnerIndex = -1;
+    MovePieceState().ToolSnapped = 0;
 
     Cpoint_type h(wx, wy);
     bool grabbedPoint = false;
@@ -112,46 +104,47 @@ void Grab(unsigned flags, int x, int y)
         Cpoint_type position(wx, wy);
         if (CContourPoint* p = piece->FindPointNear(wx, wy, size, &position, distance, 0, SnapTolerance(), 0,
                                                     0, nullptr, 1)) {
-            ToolSnapped = 1;
+            MovePieceState().ToolSnapped = 1;
             grabbedPoint = true;
             h = position;
-            ReferencePoint = p;
+            MovePieceState().ReferencePoint = p;
             SetMoving(index, p, nullptr);
         } else {
             CContourPoint* owner = nullptr;
             Cpoint_type end(wx, wy);
             if (Cnotch* notch = piece->FindNotchNear(wx, wy, &end, &owner, size, 0); notch && owner) {
-                ToolSnapped = 1;
+                MovePieceState().ToolSnapped = 1;
                 grabbedPoint = true;
                 h = end;
-                ReferencePoint = owner;
+                MovePieceState().ReferencePoint = owner;
                 SetDragOffset(*owner, size, h);
                 SetMoving(index, owner, NotchIndexOf(owner, notch) >= 0 ? notch : nullptr);
             } else if (SnapToPiecePoint(wx, wy, &position, 0xFF, &size, 0)) {
                 h = position;
-                ToolSnapped = 1;
+                MovePieceState().ToolSnapped = 1;
             } else {
                 double sx = wx, sy = wy;
                 if (SnapToContoursIntersections &&
                     SnapToContourIntersections(sx, sy, SnapTolerance(), 0, -1, nullptr, 0, 1)) {
-                    ToolSnapped = 1;
+                    MovePieceState().ToolSnapped = 1;
                 } else if (SnapToContoursLines) {
                     int pieceIndex = -1, segment = -1;
-                    ToolSnapped =
+                    MovePieceState().ToolSnapped =
                         SnapToContourLines(sx, sy, SnapTolerance(), &pieceIndex, &segment, nullptr, 0, 0, 1);
                 }
-                if (ToolSnapped)
+                if (MovePieceState().ToolSnapped)
                     h = Cpoint_type(sx, sy);
             }
         }
     }
-    PickedPoint = ReferencePoint;
+    PickedPoint = MovePieceState().ReferencePoint;
     SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(h.x), ViewTransform.WorldToDeviceY(h.y));
     if (!grabbedPoint) {
-        SetDragOffset(*ReferencePoint, PickedSizeIndex, h);
+        SetDragOffset(*MovePieceState().ReferencePoint, PickedSizeIndex, h);
     }
-    ToolPath = RubberBand(*piece, ReferencePoint, ReferencePoint, PickedSizeIndex);
-    if (DragInternals)
+    ToolPath =
+        RubberBand(*piece, MovePieceState().ReferencePoint, MovePieceState().ReferencePoint, PickedSizeIndex);
+    if (PieceToolState().DragInternals)
         BuildPieceDragOutlines(*piece);
     ToolState = Dragging;
     SetStatusPaneTextId(DragPrompt);
@@ -162,14 +155,15 @@ void Grab(unsigned flags, int x, int y)
 void FindPartner(double& dx, double& dy)
 {
     CPieceArray* array = Design().PieceArray.get();
-    if (PartnerIndex != -1)
+    if (MovePieceState().PartnerIndex != -1)
         SetWalkPartnerSide(-1, nullptr, nullptr);
-    PartnerIndex = -1;
+    MovePieceState().PartnerIndex = -1;
     const double x = dx, y = dy;
     double best = -1.0;
     for (int i = 0; array && i < array->GetSize(); ++i) {
         Celement* other = array->GetAt(i);
-        if (!other || other == PickedPiece || !other->IsOnBoard() || MovingIndex == -1)
+        if (!other || other == MovePointState().PickedPiece || !other->IsOnBoard() ||
+            MovePieceState().MovingIndex == -1)
             continue;
         Cpoint_type position(x, y);
         int size = 0;
@@ -181,10 +175,10 @@ void FindPartner(double& dx, double& dy)
         best = distance;
         dx = position.x;
         dy = position.y;
-        PartnerIndex = i;
+        MovePieceState().PartnerIndex = i;
         SetWalkPartnerSide(i, ::PickedPoint, ::PickedNotch);
     }
-    if (PartnerIndex == -1)
+    if (MovePieceState().PartnerIndex == -1)
         SetMoving(-1, nullptr, nullptr);
 }
 
@@ -195,7 +189,8 @@ void SnapDrop(double& x, double& y)
     CPieceArray* array = Design().PieceArray.get();
     for (int i = 0; array && i < array->GetSize(); ++i) {
         Celement* other = array->GetAt(i);
-        if (!other || other == PickedPiece || !other->IsOnBoard() || (MovingIndex != -1 && i != PartnerIndex))
+        if (!other || other == MovePointState().PickedPiece || !other->IsOnBoard() ||
+            (MovePieceState().MovingIndex != -1 && i != MovePieceState().PartnerIndex))
             continue;
         Cpoint_type position(x, y);
         int size = 0;
@@ -219,34 +214,35 @@ void Drop(unsigned flags, int x, int y)
     ClearToolPreview(1);
     ClearDragOutlines();
     platform::Window::ReleaseCapture();
-    Celement* piece = PickedPiece;
+    Celement* piece = MovePointState().PickedPiece;
     const bool ctrl = (flags & platform::MK_CONTROL) != 0;
-    const int devX = ToolSnapped ? x : x + DragOffset.dx, devY = ToolSnapped ? y : y + DragOffset.dy;
+    const int devX = MovePieceState().ToolSnapped ? x : x + MovePieceState().DragOffset.dx,
+              devY = MovePieceState().ToolSnapped ? y : y + MovePieceState().DragOffset.dy;
     double dx = ViewTransform.DeviceToWorldX(devX), dy = ViewTransform.DeviceToWorldY(devY);
     const Cpoint_type onGrid = SnapPointToGrid(dx, dy);
     dx = onGrid.x;
     dy = onGrid.y;
-    if (!ctrl && ToolSnapped)
+    if (!ctrl && MovePieceState().ToolSnapped)
         FindPartner(dx, dy);
     else
         SetMoving(-1, nullptr, nullptr);
-    if (MovingIndex != -1)
+    if (MovePieceState().MovingIndex != -1)
         ResetWalkedDistances();
     CContourPoint* first = piece->GetFirstPoint();
     const Cpoint_type f0(first->GetX(), first->GetY());
     if (!ctrl)
         SnapDrop(dx, dy);
-    if (ToolSnapped) {
-        dx += DragOffset.wx;
-        dy += DragOffset.wy;
+    if (MovePieceState().ToolSnapped) {
+        dx += MovePieceState().DragOffset.wx;
+        dy += MovePieceState().DragOffset.wy;
     }
     double rx = 0, ry = 0;
-    ReferencePoint->GetXYAtSize(Design().BaseSizeIndex, &rx, &ry);
+    MovePieceState().ReferencePoint->GetXYAtSize(Design().BaseSizeIndex, &rx, &ry);
     const double exactX = dx - rx, exactY = dy - ry;
     double mx = exactX, my = exactY;
     bool edited = false;
     const bool ok = AskMoveDisplacement(mx, my, MoveCaption, AltHeld(), &edited);
-    if (ok && !edited && ToolSnapped) {
+    if (ok && !edited && MovePieceState().ToolSnapped) {
         mx = exactX;
         my = exactY;
     }
@@ -282,13 +278,21 @@ void Drop(unsigned flags, int x, int y)
 
 }  // namespace
 
+CMovePieceState& MovePieceState()
+{
+    static CMovePieceState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Shell, MovePieceState);
+
 void MovePieceTool(unsigned flags, int x, int y, int /*kind*/)
 {
     if (ToolState == 0) {
         Grab(flags, x, y);
         return;
     }
-    if (!PickedPiece || PieceIndexOf(PickedPiece) < 0 || !ReferencePoint) {
+    if (!MovePointState().PickedPiece || PieceIndexOf(MovePointState().PickedPiece) < 0 ||
+        !MovePieceState().ReferencePoint) {
         ToolKeyDown(VkEscape);
         ToolState = 0;
         ClearToolPreview(0);
@@ -304,22 +308,14 @@ void InstallMovePieceTool()
     };
     ChainBoardMove(Dragging, [](unsigned, int x, int y) {
         if (ToolMode == ToolModeMovePiece && ToolPath)
-            ToolPath->MoveSpan(x + DragOffset.dx, y + DragOffset.dy, 0, 0, -1, 1, -1, -1, 1);
+            ToolPath->MoveSpan(x + MovePieceState().DragOffset.dx, y + MovePieceState().DragOffset.dy, 0, 0,
+                               -1, 1, -1, -1, 1);
     });
     ChainCancelStep([] {
         if (ToolMode != ToolModeMovePiece)
             return;
-        ReferencePoint = nullptr;
-        PickedPiece = nullptr;
+        MovePieceState().ReferencePoint = nullptr;
+        MovePointState().PickedPiece = nullptr;
         ClearDragOutlines();
     });
-}
-
-void ResetMovePieceTool()
-{
-    ToolSnapped = 0;
-    DragOffset = {};
-    ReferencePoint = nullptr;
-    MovingIndex = -1;
-    PartnerIndex = -1;
 }

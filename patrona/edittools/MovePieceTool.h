@@ -8,17 +8,27 @@
 
 class CContourPoint;
 
-// The grab snapped the handle (a point, a notch end, a piece point, an intersection or a
-// line): the drop then places the handle, not the mouse position.
-extern int ToolSnapped;
 // From the handle to the reference point: device pixels and world units.
 struct CDragOffset {
     int dx = 0, dy = 0;
     double wx = 0.0, wy = 0.0;
 };
-extern CDragOffset DragOffset;
+
+// The Move Piece tool's state, fresh again on the program's reset.
+struct CMovePieceState {
+    // The grab snapped the handle (a point, a notch end, a piece point, an intersection or
+    // a line): the drop then places the handle, not the mouse position.
+    int ToolSnapped = 0;
+    // From the handle to the reference point.
+    CDragOffset DragOffset;
+    // The reference point R of the move (PickedPoint is also the pick services' output, so
+    // the tool keeps its own copy) and the pairing this grab made.
+    CContourPoint* ReferencePoint = nullptr;
+    int MovingIndex = -1;
+    int PartnerIndex = -1;
+};
+CMovePieceState& MovePieceState();
 
 void MovePieceTool(unsigned flags, int x, int y, int kind);
 
 void InstallMovePieceTool();
-void ResetMovePieceTool();

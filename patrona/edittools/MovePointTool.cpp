@@ -30,18 +30,6 @@
 #include "platform/ui.h"
 #include "platform/StateReset.h"
 
-Celement* PickedPiece = nullptr;
-int InternalPointMove = 0;
-int PointInserted = 0;
-int MoveAnchorIndex = 0;
-int RangeStartOffset = 0;
-int RangeEndOffset = 0;
-int PickedPointOffset = 0;
-int InnerStartOffset = 0;
-int InnerEndOffset = 0;
-int FirstMoveHint = 0;
-int GradeEditMode = 0;
-
 namespace {
 
 constexpr unsigned MoveStepName = 60044;
@@ -58,10 +46,6 @@ constexpr uint32_t OutlineGradePoints = 0x1000000;
 constexpr uint32_t OutlineAllPoints = 0x800000;
 constexpr uint32_t ContourPointsShown = 0x10000000 | 0x20000000;
 constexpr uint32_t ContourAllPoints = 0x10000000;
-
-// The anchors (0-based) of a range move of an internal contour's point.
-int InternalRangeStart = 0;
-int InternalRangeEnd = 0;
 
 CMovePointHooks& Hooks()
 {
@@ -132,7 +116,7 @@ Celement* PieceAt(int index)
 void EndMoveCancelled()
 {
     CUndoManager* undo = GetUndoManager();
-    if (PointInserted) {
+    if (MovePointState().PointInserted) {
         if (undo && undo->EndStepIfOpen())
             CallHook(ToolHandlers().mainCommand, UndoCommand);
     } else if (undo && undo->IsStepOpen()) {
@@ -142,9 +126,9 @@ void EndMoveCancelled()
 
 void ClearMoveState()
 {
-    InternalPointMove = 0;
-    PointInserted = 0;
-    PickedPiece = nullptr;
+    MovePointState().InternalPointMove = 0;
+    MovePointState().PointInserted = 0;
+    MovePointState().PickedPiece = nullptr;
     ToolKeepUndoStep = 0;
 }
 
@@ -189,7 +173,7 @@ CContourPoint* InsertOnOutline(Celement& piece, int index, int x, int y)
     GetUndoManager()->SavePiece(index, 0);
     CContourPoint* point = InsertPiecePoint(piece, piece.GetPointAt(segment), wx, wy);
     if (point) {
-        PointInserted = 1;
+        MovePointState().PointInserted = 1;
         ToolKeepUndoStep = 1;
         PickedSizeIndex = Design().BaseSizeIndex;
     }
@@ -213,24 +197,24 @@ void StartInternalMove(Celement& piece, int index, CspContour& contour, int x, i
             contour.SetSelection(added, false);
             contour.Contour().GetPointAt(added - 1)->SetGradePoint(0);
             s = added;
-            PointInserted = 1;
+            MovePointState().PointInserted = 1;
             ToolKeepUndoStep = 1;
             SetCursorToBoardPoint(x, y);
         }
     }
     if (BoardWindow)
         BoardWindow->SetCapture();
-    InternalPointMove = 1;
-    PickedPiece = &piece;
-    PickedContour = &contour;
+    MovePointState().InternalPointMove = 1;
+    MovePointState().PickedPiece = &piece;
+    SelectToolState().PickedContour = &contour;
     const Ccont& points = contour.Contour();
     const int n = points.GetPointCount();
     const bool closed = points.IsClosed() != 0;
     int m = s - 1, o = s - 1;
-    MoveAnchorIndex = 0;
+    MovePointState().MoveAnchorIndex = 0;
     if (closed || m > 0) {
         m = (m - 1 + n) % n;
-        MoveAnchorIndex = 1;
+        MovePointState().MoveAnchorIndex = 1;
     }
     if (closed || o < n - 1)
         o = (o + 1) % n;
@@ -245,14 +229,14 @@ void StartInternalMove(Celement& piece, int index, CspContour& contour, int x, i
         while (!points.GetPointAt(o)->IsGradePoint() && o != picked && (closed || o < n - 1))
             o = (o + 1) % n;
         if (m != picked || o != picked) {
-            InternalRangeStart = m;
-            InternalRangeEnd = o;
-            PickedPointOffset = (picked - m + n) % n;
-            RangeStartOffset = PickedPointOffset;
-            RangeEndOffset = (o - m + n) % n;
+            MovePointState().InternalRangeStart = m;
+            MovePointState().InternalRangeEnd = o;
+            MovePointState().PickedPointOffset = (picked - m + n) % n;
+            MovePointState().RangeStartOffset = MovePointState().PickedPointOffset;
+            MovePointState().RangeEndOffset = (o - m + n) % n;
             ToolPath = RubberBand(points, points.GetPointAt(m), points.GetPointAt(o), Design().BaseSizeIndex);
             ToolState = RangeDrag;
-            FirstMoveHint = 1;
+            MovePointState().FirstMoveHint = 1;
             return;
         }
     }
@@ -262,13 +246,13 @@ void StartInternalMove(Celement& piece, int index, CspContour& contour, int x, i
 
 void FirstPress(unsigned flags, int x, int y)
 {
-    PointInserted = 0;
+    MovePointState().PointInserted = 0;
     const int under = PickPieceAt(x, y, 1);
     if (under < 0 && !GetCurrentPiece())
         return;
     if (under >= 0 && under != GetCurrentPieceIndex())
         ActivatePiece(under, 1, 0, 0);
-    PickedContour = nullptr;
+    SelectToolState().PickedContour = nullptr;
     SelectAtPoint(0, 0, x, y, SnapTargets.points, SnapTargets.notches, SnapTargets.internals,
                   SnapTargets.free, 0);
     FinishSelectionDrag(x, y);
@@ -299,7 +283,7 @@ void FirstPress(unsigned flags, int x, int y)
         if (!usable(candidate))
             candidate = nullptr;
     }
-    MoveAnchorIndex = 1;
+    MovePointState().MoveAnchorIndex = 1;
     GetUndoManager()->BeginStep(MoveStepName, 1);
     if (!candidate && !grade && !(flags & platform::MK_CONTROL) && SnapToContoursLines &&
         OutlinePointsShown())
@@ -310,7 +294,7 @@ void FirstPress(unsigned flags, int x, int y)
     }
     piece->SetMarkedPointA(candidate);
     piece->SetMarkedPointB(candidate);
-    PickedPiece = piece;
+    MovePointState().PickedPiece = piece;
     PickedPoint = candidate;
     if (BoardWindow)
         BoardWindow->SetCapture();
@@ -324,13 +308,13 @@ void FirstPress(unsigned flags, int x, int y)
         if (start != candidate && end != candidate) {
             piece->SetMarkedPointA(start);
             piece->SetMarkedPointB(end);
-            RangeStartOffset = StepsBetween(*piece, start, candidate);
-            RangeEndOffset = StepsBetween(*piece, start, end);
+            MovePointState().RangeStartOffset = StepsBetween(*piece, start, candidate);
+            MovePointState().RangeEndOffset = StepsBetween(*piece, start, end);
             if (start == end)
-                RangeEndOffset = piece->GetPointCount();
+                MovePointState().RangeEndOffset = piece->GetPointCount();
             ToolPath = RubberBand(*piece, start, end, PickedSizeIndex);
             ToolState = RangeDrag;
-            FirstMoveHint = 1;
+            MovePointState().FirstMoveHint = 1;
             return;
         }
     }
@@ -342,20 +326,20 @@ void DropSingle(unsigned flags, int x, int y)
 {
     platform::Window::ReleaseCapture();
     CPieceArray* array = Design().PieceArray.get();
-    const int index = array ? array->IndexOfExact(PickedPiece) : -1;
+    const int index = array ? array->IndexOfExact(MovePointState().PickedPiece) : -1;
     int done = 0;
     CContourPoint* moved = PickedPoint;
     if (index >= 0) {
-        if (InternalPointMove) {
+        if (MovePointState().InternalPointMove) {
             // The point picked by the first press moves, even when the selection has gone
             // to a range or elsewhere meanwhile.
-            MoveAnchorIndex = -1;
-            CspContour* contour = PickedContourOf(PickedPiece);
+            MovePointState().MoveAnchorIndex = -1;
+            CspContour* contour = PickedContourOf(MovePointState().PickedPiece);
             const Ccont* points = contour ? &contour->Contour() : nullptr;
             for (int i = 0; points && i < points->GetPointCount(); ++i)
                 if (points->GetPointAt(i) == moved)
-                    MoveAnchorIndex = i;
-            done = MoveAnchorIndex >= 0 && FinishInternalPointMove(flags, x, y, 1, index);
+                    MovePointState().MoveAnchorIndex = i;
+            done = MovePointState().MoveAnchorIndex >= 0 && FinishInternalPointMove(flags, x, y, 1, index);
         } else {
             done = FinishPointMove(flags, x, y, 1, index);
         }
@@ -363,7 +347,7 @@ void DropSingle(unsigned flags, int x, int y)
     if (done) {
         RebuildPieceGroup(index, moved ? moved->GetId() : 0);
         GetUndoManager()->EndStep();
-        if (!InternalPointMove)
+        if (!MovePointState().InternalPointMove)
             RefreshGradedNest();
     } else {
         EndMoveCancelled();
@@ -376,14 +360,15 @@ void DropSingle(unsigned flags, int x, int y)
 void DropRange(unsigned flags, int x, int y)
 {
     platform::Window::ReleaseCapture();
-    if (InternalPointMove) {
+    if (MovePointState().InternalPointMove) {
         CspContour* contour = PickedContourOf(GetCurrentPiece());
         const int n = contour ? contour->GetPointCount() : 0;
-        PickedPointOffset = n > 0 ? (InternalRangeStart + PickedPointOffset) % n : 0;
-        RangeStartOffset = InternalRangeStart;
-        RangeEndOffset = InternalRangeEnd;
+        MovePointState().PickedPointOffset =
+            n > 0 ? (MovePointState().InternalRangeStart + MovePointState().PickedPointOffset) % n : 0;
+        MovePointState().RangeStartOffset = MovePointState().InternalRangeStart;
+        MovePointState().RangeEndOffset = MovePointState().InternalRangeEnd;
     } else {
-        PickedContour = nullptr;
+        SelectToolState().PickedContour = nullptr;
     }
     if (FinishRangeMove(x, y, flags)) {
         RebuildPieceGroup(GetCurrentPieceIndex(), 0);
@@ -398,9 +383,14 @@ void DropRange(unsigned flags, int x, int y)
     ClearMoveState();
 }
 
-double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
-
 }  // namespace
+
+CMovePointState& MovePointState()
+{
+    static CMovePointState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Tools, MovePointState);
 
 CMovePointHooks& MovePointHooks() { return Hooks(); }
 VELMORA_HOOK_TABLE(CMovePointHooks, MovePointHooks, CoordinateDialog, PlacementSheet);
@@ -409,10 +399,10 @@ bool AltHeld() { return (platform::HeldKeyModifiers() & platform::MK_ALT) != 0; 
 
 CspContour* PickedContourOf(const Celement* piece)
 {
-    if (!piece || !PickedContour)
+    if (!piece || !SelectToolState().PickedContour)
         return nullptr;
     for (CspContour* c : InternalContoursOf(*piece))
-        if (c == PickedContour)
+        if (c == SelectToolState().PickedContour)
             return c;
     return nullptr;
 }
@@ -425,7 +415,7 @@ CContourPath* RubberBand(const Ccont& contour, const CContourPoint* from, const 
     return new CContourPath(&contour, from, to, size, options);
 }
 
-int GradeEditActive() { return GradeEditMode && Design().SizeCount >= 2; }
+int GradeEditActive() { return MovePointState().GradeEditMode && Design().SizeCount >= 2; }
 
 void MovePointTool(unsigned flags, int x, int y, int /*kind*/)
 {
@@ -539,7 +529,7 @@ int FinishInternalPointMoveAt(unsigned flags, double wx, double wy, int /*snapMo
         piece->Recalc(-1, 1, 0);
         return 1;
     }
-    const int i = MoveAnchorIndex;
+    const int i = MovePointState().MoveAnchorIndex;
     Ccont& points = contour->Contour();
     if (i < 0 || i >= points.GetPointCount())
         return 0;
@@ -716,21 +706,22 @@ void MoveContourParallel(CspContour& contour, int start, int end, double dx, dou
 int FinishRangeMove(int x, int y, unsigned flags)
 {
     Celement* piece = GetCurrentPiece();
-    if (!piece || piece->IsTemplate() || (!PickedPoint && !PickedContour))
+    if (!piece || piece->IsTemplate() || (!PickedPoint && !SelectToolState().PickedContour))
         return 0;
     // An internal contour's range comes as 0-based indices: RangeStartOffset (-1 open at
     // the start), RangeEndOffset (-1 or the count: open at the end), PickedPointOffset.
     CspContour* contour = PickedContourOf(piece);
-    if (PickedContour && !contour)
+    if (SelectToolState().PickedContour && !contour)
         return 0;
     Ccont& points = contour ? contour->Contour() : *piece;
     const int n = points.GetPointCount();
     CContourPoint* p = PickedPoint;
     CContourPoint *s = nullptr, *e = nullptr;
     if (contour) {
-        if (PickedPointOffset < 0 || PickedPointOffset >= n || RangeStartOffset >= n || RangeEndOffset > n)
+        if (MovePointState().PickedPointOffset < 0 || MovePointState().PickedPointOffset >= n ||
+            MovePointState().RangeStartOffset >= n || MovePointState().RangeEndOffset > n)
             return 0;
-        p = points.GetPointAt(PickedPointOffset);
+        p = points.GetPointAt(MovePointState().PickedPointOffset);
     } else {
         s = piece->GetMarkedPointA();
         e = piece->GetMarkedPointB();
@@ -762,15 +753,15 @@ int FinishRangeMove(int x, int y, unsigned flags)
             notches = points.GetPointAt(k)->GetNotches().GetSize() > 0;
         if (notches)
             StoreNotchParameters(points, nullptr, nullptr);
-        MoveContourRange(*contour, RangeStartOffset, RangeEndOffset, dx, dy, PickedPointOffset,
-                         (flags & platform::MK_SHIFT) != 0);
+        MoveContourRange(*contour, MovePointState().RangeStartOffset, MovePointState().RangeEndOffset, dx, dy,
+                         MovePointState().PickedPointOffset, (flags & platform::MK_SHIFT) != 0);
         contour->GradeIntermediatePoints();
         points.InvalidatePaths();
         if (notches)
             PlaceNotchesPerSize(points, nullptr, nullptr);
         if (!contour->IsClockwise())
             contour->AdjustAfterMirror();
-        PickedContour = nullptr;
+        SelectToolState().PickedContour = nullptr;
         piece->Recalc(-1, 1, 0);
         Design().DocumentModified = 1;
         return 1;
@@ -807,38 +798,20 @@ void InstallMovePointTool()
     };
     BoardMouseHooks().move[SingleDrag] = [](unsigned, int x, int y) {
         if (ToolMode == ToolModeMovePoint && ToolPath)
-            ToolPath->MovePointDevice(x, y, MoveAnchorIndex, 0);
+            ToolPath->MovePointDevice(x, y, MovePointState().MoveAnchorIndex, 0);
     };
     BoardMouseHooks().move[RangeDrag] = [](unsigned, int x, int y) {
         if ((ToolMode != ToolModeMovePoint && ToolMode != ToolModeMoveProportional) || !ToolPath)
             return;
-        if (FirstMoveHint) {
+        if (MovePointState().FirstMoveHint) {
             SetStatusPaneTextId(RangeHint);
-            FirstMoveHint = 0;
+            MovePointState().FirstMoveHint = 0;
         }
         // A run of an internal contour may be open at its ends: its handle alone follows.
-        if (ToolMode == ToolModeMoveProportional && PickedContour)
-            ToolPath->MovePointDevice(x, y, PickedPointOffset, 0);
+        if (ToolMode == ToolModeMoveProportional && SelectToolState().PickedContour)
+            ToolPath->MovePointDevice(x, y, MovePointState().PickedPointOffset, 0);
         else
-            ToolPath->DragPointWithSpan(x, y, RangeStartOffset, 0, RangeEndOffset, 0, 0);
+            ToolPath->DragPointWithSpan(x, y, MovePointState().RangeStartOffset, 0,
+                                        MovePointState().RangeEndOffset, 0, 0);
     };
 }
-
-void ResetMovePointTool()
-{
-    PickedPiece = nullptr;
-    InternalPointMove = 0;
-    PointInserted = 0;
-    MoveAnchorIndex = 0;
-    RangeStartOffset = 0;
-    RangeEndOffset = 0;
-    PickedPointOffset = 0;
-    InnerStartOffset = 0;
-    InnerEndOffset = 0;
-    InternalRangeStart = 0;
-    InternalRangeEnd = 0;
-    FirstMoveHint = 0;
-    GradeEditMode = 0;
-    Hooks() = CMovePointHooks{};
-}
-VELMORA_STATE_RESET(Tools, ResetMovePointTool);

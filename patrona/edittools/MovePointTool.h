@@ -15,30 +15,37 @@ class CContourPoint;
 
 constexpr int ToolModeMoveProportional = 10;
 
-// Tool state shared with the other moving tools.
-// The piece being edited (null when idle).
-extern Celement* PickedPiece;
-// 1 while the pending move is of an internal contour point.
-extern int InternalPointMove;
-// The first press inserted a point: a cancelled move undoes its step.
-extern int PointInserted;
-// Index of the moved point in the rubber band (1 when it has a predecessor there); at the
-// drop of an internal point, the 0-based index of the moved contour point.
-extern int MoveAnchorIndex;
-// Offsets in the rubber band of a range move: the picked point from the start anchor,
-// and the end anchor.
-extern int RangeStartOffset;
-extern int RangeEndOffset;
-extern int PickedPointOffset;
-// The points just before and just after the run of a parallel move, as offsets in its
-// rubber band.
-extern int InnerStartOffset;
-extern int InnerEndOffset;
-// The first mouse move of a range drag shows its hint.
-extern int FirstMoveHint;
-// Command 111: the moving tools change the grading of the picked size instead of the
-// base position (only with two sizes or more).
-extern int GradeEditMode;
+// The Move Point tool's state, shared with the other moving tools; reached through
+// MovePointState(), and fresh again on the program's reset.
+struct CMovePointState {
+    // The piece being edited (null when idle).
+    Celement* PickedPiece = nullptr;
+    // 1 while the pending move is of an internal contour point.
+    int InternalPointMove = 0;
+    // The first press inserted a point: a cancelled move undoes its step.
+    int PointInserted = 0;
+    // Index of the moved point in the rubber band (1 when it has a predecessor there); at
+    // the drop of an internal point, the 0-based index of the moved contour point.
+    int MoveAnchorIndex = 0;
+    // Offsets in the rubber band of a range move: the picked point from the start anchor,
+    // and the end anchor.
+    int RangeStartOffset = 0;
+    int RangeEndOffset = 0;
+    int PickedPointOffset = 0;
+    // The points just before and just after the run of a parallel move, as offsets in its
+    // rubber band.
+    int InnerStartOffset = 0;
+    int InnerEndOffset = 0;
+    // The first mouse move of a range drag shows its hint.
+    int FirstMoveHint = 0;
+    // Command 111: the moving tools change the grading of the picked size instead of the
+    // base position (only with two sizes or more).
+    int GradeEditMode = 0;
+    // The anchors (0-based) of a range move of an internal contour's point.
+    int InternalRangeStart = 0;
+    int InternalRangeEnd = 0;
+};
+CMovePointState& MovePointState();
 
 // Whether Alt is held right now (it forces the coordinate dialog).
 bool AltHeld();
@@ -90,4 +97,3 @@ CspContour* PickedContourOf(const Celement* piece);
 CContourPath* RubberBand(const Ccont& contour, const CContourPoint* from, const CContourPoint* to, int size);
 
 void InstallMovePointTool();
-void ResetMovePointTool();

@@ -18,10 +18,15 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/beep.h"
-#include "platform/ui.h"
 #include "platform/StateReset.h"
+#include "platform/ui.h"
 
-int PieceRangePick = 0;
+CMoveProportionalState& MoveProportionalState()
+{
+    static CMoveProportionalState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Tools, MoveProportionalState);
 
 namespace {
 
@@ -86,7 +91,7 @@ CspContour* StartContourRunPick(Celement& piece)
             contour = dynamic_cast<CspContour*>(sp);
     if (!contour)
         return nullptr;
-    PickedContour = contour;
+    SelectToolState().PickedContour = contour;
     ToolState = RunStartChosen;
     SetStatusPaneTextId(FirstEndPrompt);
     Cpoint_type anchor;
@@ -165,9 +170,6 @@ void ContourRunAnchors(const CspContour& c, int k, int s, int e, bool singlePoin
 
 namespace {
 
-// The drop values of a run on an internal contour (0-based; -1 or the count: open).
-int dropHandle = 0, dropStart = 0, dropEnd = 0;
-
 // The handle press on an internal contour's run: the values the drop needs, the rubber
 // band from anchor to anchor.
 void InternalHandlePress(int x, int y)
@@ -178,25 +180,25 @@ void InternalHandlePress(int x, int y)
         return;
     const Ccont& points = c->Contour();
     const int n = points.GetPointCount();
-    dropHandle = run.k - 1;
-    dropStart = run.openStart ? -1 : run.a - 1;
-    dropEnd = run.whole || (run.openStart && run.openEnd) ? -1 : run.b - 1;
+    MoveProportionalState().dropHandle = run.k - 1;
+    MoveProportionalState().dropStart = run.openStart ? -1 : run.a - 1;
+    MoveProportionalState().dropEnd = run.whole || (run.openStart && run.openEnd) ? -1 : run.b - 1;
     auto wrap = [n](int v) { return v < 0 ? v + n : v; };
-    RangeStartOffset = run.openStart ? -1 : 0;
-    RangeEndOffset = dropEnd == -1 ? -1 : wrap(run.b - run.a);
-    PickedPointOffset = wrap(run.k - run.a);
+    MovePointState().RangeStartOffset = run.openStart ? -1 : 0;
+    MovePointState().RangeEndOffset = MoveProportionalState().dropEnd == -1 ? -1 : wrap(run.b - run.a);
+    MovePointState().PickedPointOffset = wrap(run.k - run.a);
     ClearToolPreview(1);
     const int base = Design().BaseSizeIndex;
     ToolPath =
         RubberBand(points, points.GetPointAt(run.a - 1), points.GetPointAt(std::min(run.b, n) - 1), base);
     PickedSizeIndex = base;
     ToolState = Dragging;
-    FirstMoveHint = 1;
+    MovePointState().FirstMoveHint = 1;
 }
 
 void FirstPress(unsigned flags, int x, int y)
 {
-    PickedContour = nullptr;
+    SelectToolState().PickedContour = nullptr;
     const int picked = SelectAtPoint(0, 0, x, y, 1, 1, 1, 1, 1);
     Celement* piece = GetCurrentPiece();
     if (picked) {
@@ -207,9 +209,9 @@ void FirstPress(unsigned flags, int x, int y)
         }
         ToolState = RunStartChosen;
         SetStatusPaneTextId(FirstEndPrompt);
-        PieceRangePick = 1;
+        MoveProportionalState().PieceRangePick = 1;
         if (flags & platform::MK_SHIFT) {
-            PickedPiece = piece;
+            MovePointState().PickedPiece = piece;
             EndRangePick(flags, x, y, SnapTolerance());
         }
         return;
@@ -217,10 +219,10 @@ void FirstPress(unsigned flags, int x, int y)
     // No outline point: a run on the internal contour with a selection.
     platform::Window::ReleaseCapture();
     ClearToolPreview(0);
-    PickedContour = nullptr;
+    SelectToolState().PickedContour = nullptr;
     if (!piece || piece->IsTemplate() || !(Design().ShowModePiece & ContourPointsShown))
         return;
-    PickedPiece = piece;
+    MovePointState().PickedPiece = piece;
     CspContour* contour = StartContourRunPick(*piece);
     if (!contour)
         return;
@@ -238,11 +240,11 @@ void HandlePress(int x, int y)
     Celement* piece = GetCurrentPiece();
     if (!piece || piece->IsTemplate())
         return;
-    if (PickedContour) {
+    if (SelectToolState().PickedContour) {
         InternalHandlePress(x, y);
         return;
     }
-    PickedPiece = piece;
+    MovePointState().PickedPiece = piece;
     double distance = 0;
     CContourPoint* h = piece->FindPointNear(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y),
                                             PickedSizeIndex, nullptr, distance, 0, -1, 0, 0, nullptr, 0);
@@ -283,10 +285,10 @@ void HandlePress(int x, int y)
     PickedPoint = h;
     ClearToolPreview(1);
     ToolPath = RubberBand(*piece, s, e, PickedSizeIndex);
-    RangeStartOffset = CountStepsTo(h, s, nullptr, *piece);
-    RangeEndOffset = CountStepsTo(e, s, nullptr, *piece);
+    MovePointState().RangeStartOffset = CountStepsTo(h, s, nullptr, *piece);
+    MovePointState().RangeEndOffset = CountStepsTo(e, s, nullptr, *piece);
     ToolState = Dragging;
-    FirstMoveHint = 1;
+    MovePointState().FirstMoveHint = 1;
 }
 
 void Drop(unsigned flags, int x, int y)
@@ -295,13 +297,14 @@ void Drop(unsigned flags, int x, int y)
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(MoveStepName, 1);
     CContourPoint* handle = PickedPoint;
-    if (PickedContour) {
-        PickedPointOffset = dropHandle;
-        RangeStartOffset = dropStart;
-        RangeEndOffset = dropEnd;
+    if (SelectToolState().PickedContour) {
+        MovePointState().PickedPointOffset = MoveProportionalState().dropHandle;
+        MovePointState().RangeStartOffset = MoveProportionalState().dropStart;
+        MovePointState().RangeEndOffset = MoveProportionalState().dropEnd;
         CspContour* contour = PickedContourOf(GetCurrentPiece());
-        handle = contour && dropHandle < contour->GetPointCount() ? contour->Contour().GetPointAt(dropHandle)
-                                                                  : nullptr;
+        handle = contour && MoveProportionalState().dropHandle < contour->GetPointCount()
+                     ? contour->Contour().GetPointAt(MoveProportionalState().dropHandle)
+                     : nullptr;
     }
     if (FinishRangeMove(x, y, flags)) {
         RebuildPieceGroup(GetCurrentPieceIndex(), handle ? handle->GetId() : 0);
@@ -310,22 +313,22 @@ void Drop(unsigned flags, int x, int y)
     } else {
         undo->CancelStep();
     }
-    PickedContour = nullptr;
+    SelectToolState().PickedContour = nullptr;
     SetStatusPaneTextId(ToolPrompt);
     ClearToolPreview(0);
     ToolState = 0;
-    PickedPiece = nullptr;
+    MovePointState().PickedPiece = nullptr;
 }
 
 }  // namespace
 
 void EndRangePick(unsigned flags, int x, int y, double tolerance)
 {
-    if (PickedContour) {
+    if (SelectToolState().PickedContour) {
         CspContour* c = PickedContourOf(GetCurrentPiece());
         if (!c) {
             ToolState = 0;
-            PickedContour = nullptr;
+            SelectToolState().PickedContour = nullptr;
             ClearToolPreview(0);
             return;
         }
@@ -341,11 +344,11 @@ void EndRangePick(unsigned flags, int x, int y, double tolerance)
         if (c->GetPointCount() <= 2 || (sel < 1 && sel != -1)) {
             ToolState = 0;
             platform::Beep();
-            PickedContour = nullptr;
+            SelectToolState().PickedContour = nullptr;
             return;
         }
         ToolState = WaitingForHandle;
-        SetStatusPaneTextId(PieceRangePick ? PieceRunPrompt : RunPrompt);
+        SetStatusPaneTextId(MoveProportionalState().PieceRangePick ? PieceRunPrompt : RunPrompt);
         if (sel >= 1 && ToolMode >= 1 && ToolMode <= ToolModeCount && ToolHandlers().click[ToolMode])
             ToolHandlers().click[ToolMode](flags, x, y, 0);
         return;
@@ -358,11 +361,11 @@ void EndRangePick(unsigned flags, int x, int y, double tolerance)
     if (run < 1 || piece->GetPointCount() - run < 2) {
         ToolState = 0;
         platform::Beep();
-        PickedContour = nullptr;
+        SelectToolState().PickedContour = nullptr;
         return;
     }
     ToolState = WaitingForHandle;
-    SetStatusPaneTextId(PieceRangePick ? PieceRunPrompt : RunPrompt);
+    SetStatusPaneTextId(MoveProportionalState().PieceRangePick ? PieceRunPrompt : RunPrompt);
     // A single point is its own handle: the same press goes on to the running tool.
     if (run == 1 && ToolMode >= 1 && ToolMode <= ToolModeCount && ToolHandlers().click[ToolMode])
         ToolHandlers().click[ToolMode](flags, x, y, 0);
@@ -386,10 +389,3 @@ void InstallMoveProportionalTool()
             MoveProportionalTool(flags, x, y, 0);
     };
 }
-
-void ResetMoveProportionalTool()
-{
-    PieceRangePick = 0;
-    dropHandle = dropStart = dropEnd = 0;
-}
-VELMORA_STATE_RESET(Tools, ResetMoveProportionalTool);

@@ -5,8 +5,14 @@
 // hidden points up to the nearest grade points follow by the range rules while the two
 // anchors outside the run stay. The drop is one undo step.
 
-// Set while the run is being chosen on a piece outline.
-extern int PieceRangePick;
+// The Move Proportional tool's state, fresh again on the program's reset.
+struct CMoveProportionalState {
+    // Set while the run is being chosen on a piece outline.
+    int PieceRangePick = 0;
+    // The drop values of a run on an internal contour (0-based; -1 or the count: open).
+    int dropHandle = 0, dropStart = 0, dropEnd = 0;
+};
+CMoveProportionalState& MoveProportionalState();
 
 // The end of the run's choice at a press: the point under it becomes the run's other end.
 // A run that leaves fewer than two outline points outside it is refused with a beep; a
@@ -40,4 +46,3 @@ void ContourRunAnchors(const CspContour& contour, int k, int s, int e, bool sing
 bool IsPointInRun(const Celement& piece, const CContourPoint* point);
 
 void InstallMoveProportionalTool();
-void ResetMoveProportionalTool();

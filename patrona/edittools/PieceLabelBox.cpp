@@ -9,20 +9,21 @@
 #include "patrona/piece/Element.h"
 #include "platform/HookSlots.h"
 
-namespace {
-CPieceLabelHooks labelHooks;
-}  // namespace
-
-CPieceLabelHooks& PieceLabelHooks() { return labelHooks; }
+CPieceLabelHooks& PieceLabelHooks()
+{
+    static CPieceLabelHooks hooks;
+    return hooks;
+}
 VELMORA_HOOK_TABLE(CPieceLabelHooks, PieceLabelHooks, LabelLines);
-void ResetPieceLabelHooks() { labelHooks = CPieceLabelHooks(); }
+void ResetPieceLabelHooks() { PieceLabelHooks() = CPieceLabelHooks(); }
 
 CPieceLabelBox GetPieceLabelBox(const Celement& piece)
 {
     double label[4];
     PieceLabelPlacement(piece, label);
+    const CPieceLabelHooks& hooks = PieceLabelHooks();
     const std::vector<std::string> lines =
-        labelHooks.LabelLines ? labelHooks.LabelLines(piece) : std::vector<std::string>{piece.GetName()};
+        hooks.LabelLines ? hooks.LabelLines(piece) : std::vector<std::string>{piece.GetName()};
     size_t longest = 0;
     for (const std::string& line : lines)
         longest = std::max(longest, line.size());

@@ -23,8 +23,8 @@ void AddPieceToolCommandRows(CCommandTable& table)
     table.AddRow(
         MoveDialogCommand,
         [](int) {
-            SkipMoveDialog = !SkipMoveDialog;
+            PieceToolState().SkipMoveDialog = !PieceToolState().SkipMoveDialog;
             return true;
         },
-        [](int, CCommandUi& ui) { ui.checked = SkipMoveDialog == 0; });
+        [](int, CCommandUi& ui) { ui.checked = PieceToolState().SkipMoveDialog == 0; });
 }

@@ -20,11 +20,11 @@
 #include "platform/HookSlots.h"
 #include "platform/profile.h"
 
-int SkipMoveDialog = 1;
-int DragInternals = 0;
-std::vector<CContourPath*> DragOutlineList;
-
-namespace {}  // namespace
+CPieceToolState& PieceToolState()
+{
+    static CPieceToolState state;
+    return state;
+}
 
 CPieceToolHooks& PieceToolHooks()
 {
@@ -53,7 +53,7 @@ bool AskMoveDisplacement(double& dx, double& dy, int captionId, bool forced, boo
     if (edited)
         *edited = false;
     const int saved = SkipCoordinateDialog;
-    SkipCoordinateDialog = SkipMoveDialog;
+    SkipCoordinateDialog = PieceToolState().SkipMoveDialog;
     bool ok = true;
     if ((forced || !SkipCoordinateDialog) && MovePointHooks().CoordinateDialog) {
         double ax = dx, ay = dy;
@@ -69,7 +69,7 @@ bool AskMoveDisplacement(double& dx, double& dy, int captionId, bool forced, boo
             }
         }
     }
-    SkipMoveDialog = SkipCoordinateDialog;
+    PieceToolState().SkipMoveDialog = SkipCoordinateDialog;
     SkipCoordinateDialog = saved;
     return ok;
 }
@@ -80,7 +80,7 @@ void AddDragOutline(CContourPath* path)
         return;
     path->SetLiveWindow(BoardWindow);
     path->SetDrawEnabled(BoardWindow != nullptr);
-    DragOutlineList.push_back(path);
+    PieceToolState().DragOutlineList.push_back(path);
     ToolPreviewPaths.push_back(path);
 }
 
@@ -93,11 +93,11 @@ void BuildPieceDragOutlines(Celement& piece)
 
 void ClearDragOutlines()
 {
-    for (CContourPath* path : DragOutlineList) {
+    for (CContourPath* path : PieceToolState().DragOutlineList) {
         std::erase(ToolPreviewPaths, path);
         delete path;
     }
-    DragOutlineList.clear();
+    PieceToolState().DragOutlineList.clear();
 }
 
 namespace {
@@ -137,7 +137,8 @@ void ChainCancelStep(std::function<void()> handler)
 
 void ReadPieceToolSettings(const std::string& section)
 {
-    DragInternals = platform::GetProfileInt(platform::kVelmoraIni, section, "DragInternals", 0) != 0;
+    PieceToolState().DragInternals =
+        platform::GetProfileInt(platform::kVelmoraIni, section, "DragInternals", 0) != 0;
 }
 
 Cpoint_type InternalAnchor(Cspecial_list& element)
@@ -165,9 +166,7 @@ int PieceIndexOf(const Celement* piece)
 
 void ResetPieceToolSupport()
 {
-    SkipMoveDialog = 1;
-    DragInternals = 0;
     ClearDragOutlines();
     ResumeAutoReseam();
-    PieceToolHooks() = CPieceToolHooks{};
+    PieceToolState() = {};
 }

@@ -17,13 +17,18 @@ class CContourPoint;
 class Cspecial_list;
 class Cpoint_type;
 
-// Command 618: the moving tools skip their coordinate dialog unless Alt is held (1 at
-// start); the drawing tools keep SkipCoordinateDialog for themselves.
-extern int SkipMoveDialog;
-// Setting DragInternals: the internal elements are dragged with a moved outline.
-extern int DragInternals;
-// The extra rubber bands dragged with the current tool's outline (owned).
-extern std::vector<CContourPath*> DragOutlineList;
+// The moving tools' shared settings and extra rubber bands; ResetPieceToolSupport() deletes
+// the rubber bands and makes it fresh.
+struct CPieceToolState {
+    // Command 618: the moving tools skip their coordinate dialog unless Alt is held (1 at
+    // start); the drawing tools keep SkipCoordinateDialog for themselves.
+    int SkipMoveDialog = 1;
+    // Setting DragInternals: the internal elements are dragged with a moved outline.
+    int DragInternals = 0;
+    // The extra rubber bands dragged with the current tool's outline (owned).
+    std::vector<CContourPath*> DragOutlineList;
+};
+CPieceToolState& PieceToolState();
 
 struct CPieceToolHooks {
     // The pieces bar lists the pieces again (a piece was added).

@@ -93,7 +93,7 @@ void CreateSnappedPoint(const LineHit& hit, const Cpoint_type& p, bool shift)
     auto* contour = dynamic_cast<CspContour*>(hit.element);
     if (!piece || (hit.element && !contour))
         return;
-    if (CreateSnappedPointMode == 0 && !AskCreatePoint())
+    if (DraftState().CreateSnappedPointMode == 0 && !AskCreatePoint())
         return;
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(AddPointStep, 1);
@@ -141,8 +141,8 @@ void StartLine(const Cpoint_type& p, int x, int y)
         return;
     }
     ActivatePiece(under, 1, 0, 0);
-    DraftStartPoint[0] = DraftPreviousPoint[0] = p.x;
-    DraftStartPoint[1] = DraftPreviousPoint[1] = p.y;
+    DraftState().DraftStartPoint[0] = DraftState().DraftPreviousPoint[0] = p.x;
+    DraftState().DraftStartPoint[1] = DraftState().DraftPreviousPoint[1] = p.y;
     const double xs[2] = {p.x, p.x}, ys[2] = {p.y, p.y};
     const int curves[2] = {0, 0};
     CPathOptions options;
@@ -167,8 +167,8 @@ void PlaceAt(const Cpoint_type& p, int x, int y)
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(PlaceStep, 1);
     undo->SavePiece(GetCurrentPieceIndex(), 0, nullptr);
-    if (CspContour* added =
-            PasteSegmentAsInternalContour(*piece, DraftStartPoint[0], DraftStartPoint[1], p.x, p.y)) {
+    if (CspContour* added = PasteSegmentAsInternalContour(*piece, DraftState().DraftStartPoint[0],
+                                                          DraftState().DraftStartPoint[1], p.x, p.y)) {
         DeselectWholePiece(*piece);
         added->Select(1, nullptr);
         InvalidateBoard();
@@ -189,16 +189,18 @@ void PlaceSegmentToolClick(unsigned flags, int x, int y)
         ToolState = 0;
     LineHit hit;
     const Cpoint_type p = SnapClick(flags, x, y, hit);
-    if (hit.piece >= 0 && hit.segment >= 0 && !SkipNewObjectDialog && CreateSnappedPointMode != 2)
+    if (hit.piece >= 0 && hit.segment >= 0 && !SkipNewObjectDialog &&
+        DraftState().CreateSnappedPointMode != 2)
         CreateSnappedPoint(hit, p, (flags & ShiftFlag) != 0);
     if (ToolState != LineStep) {
         StartLine(p, x, y);
         return;
     }
-    if (std::hypot(p.x - DraftStartPoint[0], p.y - DraftStartPoint[1]) <= ToolPickDistance())
+    if (std::hypot(p.x - DraftState().DraftStartPoint[0], p.y - DraftState().DraftStartPoint[1]) <=
+        ToolPickDistance())
         return;
-    DraftPreviousPoint[0] = p.x;
-    DraftPreviousPoint[1] = p.y;
+    DraftState().DraftPreviousPoint[0] = p.x;
+    DraftState().DraftPreviousPoint[1] = p.y;
     PlaceAt(p, x, y);
 }
 

@@ -25,10 +25,15 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/HookSlots.h"
+#include "platform/StateReset.h"
 #include "platform/ui.h"
 
-int ToolAltHeld = 0;
-int ToolBusy = 0;
+CPointRangeState& PointRangeState()
+{
+    static CPointRangeState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Shell, PointRangeState);
 
 namespace {
 
@@ -44,11 +49,6 @@ constexpr CModeTexts ModeTexts[] = {
     {ToolModeScissors, 60054, 60257, 60257}, {ToolModeAddPleat, 60055, 60259, 28798},
     {ToolModeAddAxis, 60034, 60413, 60323},  {ToolModeFoldIn, 60567, 60587, 60566},
 };
-
-// The start point of the range, and whether the end point was inserted by the tool.
-CContourPoint* StartPoint = nullptr;
-CContourPoint* EndPoint = nullptr;
-int EndInserted = 0;
 
 const CModeTexts& Texts()
 {
@@ -134,12 +134,12 @@ void Fail(Celement& piece)
 
 void RemoveInsertedRangeEnds(Celement& piece)
 {
-    if (EndInserted)
-        RemoveInsertedPoint(piece, EndPoint);
-    if (PointInserted)
-        RemoveInsertedPoint(piece, StartPoint);
-    EndInserted = 0;
-    PointInserted = 0;
+    if (PointRangeState().EndInserted)
+        RemoveInsertedPoint(piece, PointRangeState().EndPoint);
+    if (MovePointState().PointInserted)
+        RemoveInsertedPoint(piece, PointRangeState().StartPoint);
+    PointRangeState().EndInserted = 0;
+    MovePointState().PointInserted = 0;
 }
 
 namespace {
@@ -207,15 +207,15 @@ void StartRange(unsigned flags, int x, int y)
         return;
     ActivatePiece(under, 1, 0, 0);
     Celement* piece = GetCurrentPiece();
-    PickedPiece = piece;
+    MovePointState().PickedPiece = piece;
     Cpoint_type w = WorldPoint(x, y);
     CContourPoint* p = scissorsCtrl ? nullptr : PointNear(*piece, w);
     SuspendAutoReseam();
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(texts.stepName, 1);
     undo->SavePiece(under, 0);
-    PointInserted = 0;
-    EndInserted = 0;
+    MovePointState().PointInserted = 0;
+    PointRangeState().EndInserted = 0;
     if (!p && !scissorsCtrl)
         SnapOntoOutlineCrossing(w);
     if (!p || ctrl) {
@@ -232,24 +232,24 @@ void StartRange(unsigned flags, int x, int y)
             // neighbouring points: the piece as the step saved it comes back instead.
             piece->RemovePoint(p, 1, 0, 0, 0);
             SetCursorToBoardPoint(x, y);
-            PickedPiece = nullptr;
+            MovePointState().PickedPiece = nullptr;
             Fail(*piece);
             return;
         }
         PutCursorOn(*p);
         Design().DocumentModified = 1;
-        PointInserted = 1;
+        MovePointState().PointInserted = 1;
     }
     piece->SetMarkedPointA(p);
-    PreviousSelectedPoint = p;
-    StartPoint = p;
+    SelectToolState().PreviousSelectedPoint = p;
+    PointRangeState().StartPoint = p;
     ClearToolPreview(1);
     StartToolPathAtWorld(p->GetX(), p->GetY());
-    RangeEndOffset = 1;
+    MovePointState().RangeEndOffset = 1;
     // The board's move step drags the floating end of the rubber band.
-    ToolPathPointCount = RangeEndOffset;
+    ToolPathPointCount = MovePointState().RangeEndOffset;
     ToolState = RangeEndStep;
-    SetStatusPaneTextId(ToolMode == ToolModeFoldIn && ToolAltHeld ? 60588 : texts.started);
+    SetStatusPaneTextId(ToolMode == ToolModeFoldIn && PointRangeState().ToolAltHeld ? 60588 : texts.started);
 }
 
 // The operation of the mode on the range from the start to P; the step closes.
@@ -314,24 +314,24 @@ void EndRange(unsigned flags, int x, int y)
 {
     const bool ctrl = flags & platform::MK_CONTROL;
     Celement* piece = GetCurrentPiece();
-    PickedPiece = piece;
-    if (!piece || !ContourHasPoint(*piece, StartPoint))
+    MovePointState().PickedPiece = piece;
+    if (!piece || !ContourHasPoint(*piece, PointRangeState().StartPoint))
         return;
     Cpoint_type w = WorldPoint(x, y);
-    EndInserted = 0;
+    PointRangeState().EndInserted = 0;
     CContourPoint* p = ctrl ? nullptr : PointNear(*piece, w);
     if (!p) {
         CContourPath path(piece, piece->GetFirstPoint(), piece->GetFirstPoint(), Design().BaseSizeIndex);
         if (!ctrl)
             SnapOntoOutlineCrossing(w);
-        const bool pending = ExactClickPoint.pending != 0;
+        const bool pending = DraftState().ExactClickPoint.pending != 0;
         if ((SnapToContoursLines || pending) && path.NearestPoint(w.x, w.y) < SnapTolerance()) {
             if (pending)
-                w = Cpoint_type(ExactClickPoint.x, ExactClickPoint.y);
+                w = Cpoint_type(DraftState().ExactClickPoint.x, DraftState().ExactClickPoint.y);
             p = AddPointAtCursor(w.x, w.y, true, piece, false, false, true);
-            EndInserted = p != nullptr;
+            PointRangeState().EndInserted = p != nullptr;
         }
-        ExactClickPoint.pending = 0;
+        DraftState().ExactClickPoint.pending = 0;
     }
     if (!p) {
         if (ToolMode == ToolModeScissors)
@@ -342,35 +342,35 @@ void EndRange(unsigned flags, int x, int y)
     SetStatusPaneTextId(60255);
     const bool twoPointModes = ToolMode == ToolModeScissors || ToolMode == ToolModeAddPleat ||
                                ToolMode == ToolModeFoldIn || ToolMode == ToolModeFullness;
-    if (twoPointModes && p == StartPoint) {
+    if (twoPointModes && p == PointRangeState().StartPoint) {
         p = InsertPiecePoint(*piece, p, p->GetX(), p->GetY());
-        EndInserted = p != nullptr;
+        PointRangeState().EndInserted = p != nullptr;
         if (!p)
             return;
     }
-    EndPoint = p;
+    PointRangeState().EndPoint = p;
     platform::Window::ReleaseCapture();
     const bool existingSeamOrAxis =
-        (ToolMode == ToolModeAddSeam || ToolMode == ToolModeAddAxis) && !EndInserted;
+        (ToolMode == ToolModeAddSeam || ToolMode == ToolModeAddAxis) && !PointRangeState().EndInserted;
     if (!existingSeamOrAxis && !EditPosition(p)) {
-        if (EndInserted)
-            RemoveInsertedPoint(*piece, EndPoint);
-        EndInserted = 0;
+        if (PointRangeState().EndInserted)
+            RemoveInsertedPoint(*piece, PointRangeState().EndPoint);
+        PointRangeState().EndInserted = 0;
         SetCursorToBoardPoint(x, y);
         SetStatusPaneTextId(60251);
         return;
     }
-    EndPoint = p;
+    PointRangeState().EndPoint = p;
     SetStatusPaneTextId(60250);
     if (ToolPath)
-        ToolPath->MovePointWorld(p->GetX(), p->GetY(), RangeEndOffset, 0);
+        ToolPath->MovePointWorld(p->GetX(), p->GetY(), MovePointState().RangeEndOffset, 0);
     const int idle = Texts().idle;
-    RunOperation(*piece, StartPoint, p);
+    RunOperation(*piece, PointRangeState().StartPoint, p);
     SetStatusPaneTextId(idle);
     ClearToolPreview(0);
     ToolState = 0;
-    PickedPiece = nullptr;
-    StartPoint = EndPoint = nullptr;
+    MovePointState().PickedPiece = nullptr;
+    PointRangeState().StartPoint = PointRangeState().EndPoint = nullptr;
 }
 
 }  // namespace
@@ -389,17 +389,17 @@ void PointRangeTool(unsigned flags, int x, int y, int /*kind*/)
 {
     const bool scissors = ToolMode == ToolModeScissors;
     if (scissors) {
-        if (ToolBusy)
+        if (PointRangeState().ToolBusy)
             return;
-        ToolBusy = 1;
+        PointRangeState().ToolBusy = 1;
     }
     if (!ToolPath)
         ToolState = 0;
     if (ToolState == 0) {
         SelectAtClick(flags, x, y);
-        ToolAltHeld = AltHeld();
+        PointRangeState().ToolAltHeld = AltHeld();
         if (ToolMode == ToolModeFoldIn && OneClickFold()) {
-            ToolBusy = 0;
+            PointRangeState().ToolBusy = 0;
             return;
         }
     }
@@ -410,7 +410,7 @@ void PointRangeTool(unsigned flags, int x, int y, int /*kind*/)
         else
             StartRange(flags, x, y);
     }
-    ToolBusy = 0;
+    PointRangeState().ToolBusy = 0;
 }
 
 void InstallPointRangeTool()
@@ -423,19 +423,10 @@ void InstallPointRangeTool()
         if (!IsRangeMode(ToolMode))
             return;
         ResumeAutoReseam();
-        ToolBusy = 0;
-        PointInserted = 0;
-        EndInserted = 0;
-        StartPoint = EndPoint = nullptr;
-        PickedPiece = nullptr;
+        PointRangeState().ToolBusy = 0;
+        MovePointState().PointInserted = 0;
+        PointRangeState().EndInserted = 0;
+        PointRangeState().StartPoint = PointRangeState().EndPoint = nullptr;
+        MovePointState().PickedPiece = nullptr;
     });
-}
-
-void ResetPointRangeTool()
-{
-    ToolAltHeld = 0;
-    ToolBusy = 0;
-    StartPoint = EndPoint = nullptr;
-    EndInserted = 0;
-    Hooks() = CPointRangeHooks{};
 }

@@ -20,10 +20,18 @@ constexpr int ToolModeFoldIn = 42;
 // The step that waits for the end point (and the scissors' inner points).
 constexpr int RangeEndStep = 23;
 
-// Alt was held at the first press (fold in uses it).
-extern int ToolAltHeld;
-// Set while a scissors press is handled: the board leaves the floating end alone.
-extern int ToolBusy;
+// The range tools' state, fresh again on the program's reset.
+struct CPointRangeState {
+    // Alt was held at the first press (fold in uses it).
+    int ToolAltHeld = 0;
+    // Set while a scissors press is handled: the board leaves the floating end alone.
+    int ToolBusy = 0;
+    // The start point of the range, and whether the end point was inserted by the tool.
+    CContourPoint* StartPoint = nullptr;
+    CContourPoint* EndPoint = nullptr;
+    int EndInserted = 0;
+};
+CPointRangeState& PointRangeState();
 
 struct CPointRangeHooks {
     // The operations of the range modes: 1 done, 0 failed or cancelled. The range is in
@@ -47,4 +55,3 @@ void RemoveInsertedRangeEnds(Celement& piece);
 void RemoveInsertedPoint(Celement& piece, CContourPoint*& point);
 
 void InstallPointRangeTool();
-void ResetPointRangeTool();

@@ -25,9 +25,15 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlacementGroups.h"
+#include "platform/StateReset.h"
 #include "platform/ui.h"
 
-Cpoint_type RotationCentre;
+CRotateSegmentState& RotateSegmentState()
+{
+    static CRotateSegmentState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Shell, RotateSegmentState);
 
 namespace {
 
@@ -75,7 +81,7 @@ bool SnapCentre(unsigned flags, Celement* piece, Cpoint_type& w)
 void MarkCentre(const Cpoint_type& c)
 {
     ClearPointMarkers();
-    RotationCentre = c;
+    RotateSegmentState().RotationCentre = c;
     AddPointMarker(c.x, c.y);
 }
 
@@ -123,16 +129,16 @@ void StartWhole(unsigned flags, int x, int y, Celement& piece)
     if (!SnapCentre(flags, &piece, centre))
         centre = {(x0 + x1) / 2, (y0 + y1) / 2};
     PickedSizeIndex = base;
-    PickedContour = nullptr;
+    SelectToolState().PickedContour = nullptr;
     if (!piece.IsTemplate())
         for (CspContour* contour : InternalContoursOf(piece))
             if (contour->GetSelection() != 0) {
-                PickedContour = contour;
+                SelectToolState().PickedContour = contour;
                 break;
             }
-    PickedPiece = &piece;
+    MovePointState().PickedPiece = &piece;
     Cpoint_type handle;
-    if (CspContour* contour = PickedContour) {
+    if (CspContour* contour = SelectToolState().PickedContour) {
         const int selection = contour->GetSelection();
         const int a = contour->GetRangeStart(), b = contour->GetRangeEnd();
         Cspecial_list::DeselectAll(piece.GetFirstSpecial(), base);
@@ -157,9 +163,9 @@ void StartWhole(unsigned flags, int x, int y, Celement& piece)
         }
         handle = contour->GetPointAtSize(farthest, base);
         ToolPath = LivePath(contour->CreateOutline(base));
-        PickedPointOffset = farthest;
-        RangeStartOffset = 0;
-        RangeEndOffset = -1;
+        MovePointState().PickedPointOffset = farthest;
+        MovePointState().RangeStartOffset = 0;
+        MovePointState().RangeEndOffset = -1;
     } else {
         BuildPieceDragOutlines(piece);
         piece.SetMarkedPointA(piece.GetFirstPoint());
@@ -168,15 +174,15 @@ void StartWhole(unsigned flags, int x, int y, Celement& piece)
         piece.SetMarkedPointA(piece.GetFirstPoint());
         piece.SetMarkedPointB(piece.GetLastPoint());
         ToolPath = RubberBand(piece, piece.GetFirstPoint(), piece.GetFirstPoint(), PickedSizeIndex);
-        RangeStartOffset = 0;
-        RangeEndOffset = -1;
-        PickedPointOffset = 0;
+        MovePointState().RangeStartOffset = 0;
+        MovePointState().RangeEndOffset = -1;
+        MovePointState().PickedPointOffset = 0;
         PickedPoint = piece.GetFirstPoint();
         for (int i = 0; i < piece.GetPointCount(); ++i) {
             CContourPoint* p = piece.GetPointAt(i);
             if (std::hypot(p->GetX() - centre.x, p->GetY() - centre.y) >= t) {
                 PickedPoint = p;
-                PickedPointOffset = i;
+                MovePointState().PickedPointOffset = i;
                 break;
             }
         }
@@ -187,7 +193,7 @@ void StartWhole(unsigned flags, int x, int y, Celement& piece)
     if (BoardWindow)
         BoardWindow->SetCapture();
     ToolState = TurningWhole;
-    FirstMoveHint = 1;
+    MovePointState().FirstMoveHint = 1;
 }
 
 void PressCentre(unsigned flags, int x, int y, int kind)
@@ -213,7 +219,7 @@ void PressPart(unsigned flags, int x, int y)
     if (SelectAtPoint((flags & platform::MK_SHIFT) != 0, (flags & platform::MK_CONTROL) != 0, x, y, 1, 1, 1,
                       1, 0)) {
         ToolState = SelectDrag;
-        PickedContour = nullptr;
+        SelectToolState().PickedContour = nullptr;
         SetStatusPaneTextId(DragPrompt);
         return;
     }
@@ -224,7 +230,7 @@ void PressPart(unsigned flags, int x, int y)
         const int s = contour->GetSelection();
         if (s == 0 || s == -2)
             continue;
-        PickedContour = contour;
+        SelectToolState().PickedContour = contour;
         ToolState = SelectDrag;
         SetStatusPaneTextId(DragPrompt);
         Cpoint_type anchor;
@@ -265,7 +271,7 @@ void PressHandle(int x, int y)
     Celement* piece = GetCurrentPiece();
     if (!piece)
         return;
-    PickedPiece = piece;
+    MovePointState().PickedPiece = piece;
     const int base = Design().BaseSizeIndex;
     const Cpoint_type w = WorldOf(x, y);
     if (CspContour* contour = PickedContourOf(piece)) {
@@ -276,8 +282,8 @@ void PressHandle(int x, int y)
             return;
         ClearToolPreview(1);
         ToolPath = LivePath(contour->CreateOutline(base));
-        PickedPointOffset = number - 1;
-        ContourRun(*contour, RangeStartOffset, RangeEndOffset);
+        MovePointState().PickedPointOffset = number - 1;
+        ContourRun(*contour, MovePointState().RangeStartOffset, MovePointState().RangeEndOffset);
     } else {
         int size = 0;
         double distance = 0;
@@ -296,15 +302,15 @@ void PressHandle(int x, int y)
         const int runCount = (last->GetIndex() - first->GetIndex() + n) % n + 1;
         if (runCount >= n) {
             ToolPath = RubberBand(*piece, first, first, PickedSizeIndex);
-            RangeStartOffset = 0;
-            RangeEndOffset = -1;
-            PickedPointOffset = (p->GetIndex() - first->GetIndex() + n) % n;
+            MovePointState().RangeStartOffset = 0;
+            MovePointState().RangeEndOffset = -1;
+            MovePointState().PickedPointOffset = (p->GetIndex() - first->GetIndex() + n) % n;
         } else {
             CContourPoint* before = piece->GetPrevPoint(first);
             ToolPath = RubberBand(*piece, before, piece->GetNextPoint(last), PickedSizeIndex);
-            RangeStartOffset = 0;
-            RangeEndOffset = runCount + 1;
-            PickedPointOffset = (p->GetIndex() - before->GetIndex() + n) % n;
+            MovePointState().RangeStartOffset = 0;
+            MovePointState().RangeEndOffset = runCount + 1;
+            MovePointState().PickedPointOffset = (p->GetIndex() - before->GetIndex() + n) % n;
         }
         double px = 0, py = 0;
         p->GetXYAtSize(PickedSizeIndex, &px, &py);
@@ -314,7 +320,7 @@ void PressHandle(int x, int y)
     }
     SetStatusPaneTextId(TurnPrompt);
     ToolState = Turning;
-    FirstMoveHint = 1;
+    MovePointState().FirstMoveHint = 1;
 }
 
 // Turns the rubber band's moving points (and the dragged outlines of a whole turn) so
@@ -324,31 +330,33 @@ void TurnPreview(int x, int y)
     if (!ToolPath || ToolPath->GetCount() == 0)
         return;
     const int n = ToolPath->GetCount();
-    const int handle = CContourPath::Wrap(PickedPointOffset, n);
+    const int handle = CContourPath::Wrap(MovePointState().PickedPointOffset, n);
     const Cpoint_type h(ToolPath->GetX(handle), ToolPath->GetY(handle));
-    const double angle = TurnAngle(RotationCentre, h, WorldOf(x, y));
+    const double angle = TurnAngle(RotateSegmentState().RotationCentre, h, WorldOf(x, y));
     if (angle == 0.0)
         return;
     auto turn = [&](CContourPath& path, int first, int last) {
         path.DrawWholeLive();
         for (int i = first; i <= last; ++i) {
             const Cpoint_type p =
-                RotatePointAbout(angle, RotationCentre.x, RotationCentre.y, path.GetX(i), path.GetY(i));
+                RotatePointAbout(angle, RotateSegmentState().RotationCentre.x,
+                                 RotateSegmentState().RotationCentre.y, path.GetX(i), path.GetY(i));
             path.SetXY(p.x, p.y, i);
         }
         path.DropCurvePieces();
         path.DrawWholeLive();
     };
-    const bool all = RangeEndOffset < 0 && RangeStartOffset <= 0;
+    const bool all = MovePointState().RangeEndOffset < 0 && MovePointState().RangeStartOffset <= 0;
     if (all) {
         turn(*ToolPath, 0, n - 1);
     } else {
-        const int first = RangeStartOffset + 1, last = std::min(RangeEndOffset, n) - 1;
+        const int first = MovePointState().RangeStartOffset + 1,
+                  last = std::min(MovePointState().RangeEndOffset, n) - 1;
         if (first <= last)
             turn(*ToolPath, first, last);
     }
     if (ToolState == TurningWhole)
-        for (CContourPath* path : DragOutlineList)
+        for (CContourPath* path : PieceToolState().DragOutlineList)
             turn(*path, 0, path->GetCount() - 1);
 }
 
@@ -356,8 +364,8 @@ void TurnPreview(int x, int y)
 // cancelled.
 bool AskTurnAngle(const Cpoint_type& handle, double& degrees)
 {
-    CAngleChordDlg dialog(RotationCentre.x, RotationCentre.y, handle.x, handle.y, nullptr,
-                          LoadResText(AngleCaption, "Rotate"), degrees);
+    CAngleChordDlg dialog(RotateSegmentState().RotationCentre.x, RotateSegmentState().RotationCentre.y,
+                          handle.x, handle.y, nullptr, LoadResText(AngleCaption, "Rotate"), degrees);
     if (dialog.DoModal() != platform::IDOK)
         return false;
     degrees = dialog.Angle();
@@ -370,10 +378,12 @@ void ApplyContourTurn(Celement& piece, CspContour& contour, double angle)
     undo->BeginStep(RotateStepName, 1);
     undo->SavePiece(GetCurrentPieceIndex(), 0);
     contour.Invalidate();
-    if (RangeEndOffset < 0)
-        contour.RotateRun(angle, RotationCentre.x, RotationCentre.y, -1, -1);
+    if (MovePointState().RangeEndOffset < 0)
+        contour.RotateRun(angle, RotateSegmentState().RotationCentre.x, RotateSegmentState().RotationCentre.y,
+                          -1, -1);
     else
-        contour.RotateRun(angle, RotationCentre.x, RotationCentre.y, RangeStartOffset, RangeEndOffset);
+        contour.RotateRun(angle, RotateSegmentState().RotationCentre.x, RotateSegmentState().RotationCentre.y,
+                          MovePointState().RangeStartOffset, MovePointState().RangeEndOffset);
     contour.InvalidateCaches();
     RebuildPieceGroup(GetCurrentPieceIndex(), 0);
     undo->EndStep();
@@ -396,7 +406,8 @@ void ApplyPieceTurn(Celement& piece, double angle, bool whole)
     const bool nested = (GetDisplayModeFlags() & 3) == 3;
     if (nested)
         piece.GetNestData().angle += angle;
-    piece.Rotate(angle, RotationCentre.x, RotationCentre.y, first, last, -1, whole ? 1 : 0, whole ? 0 : 1);
+    piece.Rotate(angle, RotateSegmentState().RotationCentre.x, RotateSegmentState().RotationCentre.y, first,
+                 last, -1, whole ? 1 : 0, whole ? 0 : 1);
     if (!nested && IsSnapGridActive())
         SnapPieceToGrid(index);
     if (!wholeRun)
@@ -413,17 +424,17 @@ void ApplyPieceTurn(Celement& piece, double angle, bool whole)
 void Drop(unsigned flags, int x, int y)
 {
     const bool whole = ToolState == TurningWhole;
-    Celement* piece = PickedPiece;
+    Celement* piece = MovePointState().PickedPiece;
     CspContour* contour = PickedContourOf(piece);
     // The handle first: the snap below publishes its own pick in PickedPoint.
     Cpoint_type h;
     if (contour)
-        h = contour->GetPointAtSize(PickedPointOffset, Design().BaseSizeIndex);
+        h = contour->GetPointAtSize(MovePointState().PickedPointOffset, Design().BaseSizeIndex);
     else if (PickedPoint)
         PickedPoint->GetXYAtSize(PickedSizeIndex, &h.x, &h.y);
     Cpoint_type drop = WorldOf(x, y);
     const bool snapped = SnapClickPoint(flags, drop.x, drop.y) != 0;
-    const double proposed = TurnAngle(RotationCentre, h, drop);
+    const double proposed = TurnAngle(RotateSegmentState().RotationCentre, h, drop);
     platform::Window::ReleaseCapture();
     ClearToolPreview(1);
     ClearDragOutlines();
@@ -452,7 +463,7 @@ void Drop(unsigned flags, int x, int y)
     if (contour) {
         contour->SetSelection(-2, false);
         piece->Recalc(-1, 1, 0);
-        PickedContour = nullptr;
+        SelectToolState().PickedContour = nullptr;
     } else if (piece && PieceIndexOf(piece) >= 0) {
         DeselectAllContourPoints(0, piece);
     }
@@ -462,7 +473,7 @@ void Drop(unsigned flags, int x, int y)
         ClearPointMarkers();
         ToolState = 0;
         RestoreToolMode();
-        PickedPiece = nullptr;
+        MovePointState().PickedPiece = nullptr;
     } else {
         ToolState = WaitPart;
     }
@@ -504,9 +515,9 @@ void InstallRotateSegmentTool()
         ChainBoardMove(step, [](unsigned, int x, int y) {
             if (ToolMode != ToolModeRotateSegment)
                 return;
-            if (FirstMoveHint) {
+            if (MovePointState().FirstMoveHint) {
                 SetStatusPaneTextId(TurnPrompt);
-                FirstMoveHint = 0;
+                MovePointState().FirstMoveHint = 0;
             }
             TurnPreview(x, y);
         });
@@ -519,9 +530,7 @@ void InstallRotateSegmentTool()
             return;
         ClearDragOutlines();
         ClearPointMarkers();
-        PickedContour = nullptr;
-        PickedPiece = nullptr;
+        SelectToolState().PickedContour = nullptr;
+        MovePointState().PickedPiece = nullptr;
     });
 }
-
-void ResetRotateSegmentTool() { RotationCentre = Cpoint_type(); }

@@ -8,8 +8,12 @@
 
 #include "patrona/piece/PlaneGeometry.h"
 
-// The centre of rotation (world).
-extern Cpoint_type RotationCentre;
+// The Rotate Segment tool's state, fresh again on the program's reset.
+struct CRotateSegmentState {
+    // The centre of rotation (world).
+    Cpoint_type RotationCentre;
+};
+CRotateSegmentState& RotateSegmentState();
 
 // The counter-clockwise angle (0 .. 2 pi) that turns the direction centre -> from into
 // centre -> to; 0 when either has no length.
@@ -18,4 +22,3 @@ double TurnAngle(const Cpoint_type& centre, const Cpoint_type& from, const Cpoin
 void RotateSegmentTool(unsigned flags, int x, int y, int kind);
 
 void InstallRotateSegmentTool();
-void ResetRotateSegmentTool();

@@ -40,8 +40,9 @@ int PlaceCutPoint(double& dx, double& dy, int mask, int altOpened, const Cpoint_
     const std::string caption = LoadResText(CutPointCaption, "Cut line point");
     const Cpoint_type start(ToolPath->GetX(0), ToolPath->GetY(0));
     double baseAngle = 0.0;
-    if (RangeEndOffset >= 2) {
-        const Cpoint_type before(ToolPath->GetX(RangeEndOffset - 2), ToolPath->GetY(RangeEndOffset - 2));
+    if (MovePointState().RangeEndOffset >= 2) {
+        const Cpoint_type before(ToolPath->GetX(MovePointState().RangeEndOffset - 2),
+                                 ToolPath->GetY(MovePointState().RangeEndOffset - 2));
         baseAngle = std::atan2(before.y - q.y, before.x - q.x);
     }
     ResetPlacementReference();
@@ -60,7 +61,7 @@ int PlaceCutPoint(double& dx, double& dy, int mask, int altOpened, const Cpoint_
 
 void AddCutLinePoint(unsigned flags, int x, int y)
 {
-    if (!ToolPath || RangeEndOffset < 1)
+    if (!ToolPath || MovePointState().RangeEndOffset < 1)
         return;
     Celement* piece = GetCurrentPiece();
     Cpoint_type w(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
@@ -84,26 +85,27 @@ void AddCutLinePoint(unsigned flags, int x, int y)
     }
     if (snapped)
         SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(w.x), ViewTransform.WorldToDeviceY(w.y));
-    const Cpoint_type q(ToolPath->GetX(RangeEndOffset - 1), ToolPath->GetY(RangeEndOffset - 1));
+    const Cpoint_type q(ToolPath->GetX(MovePointState().RangeEndOffset - 1),
+                        ToolPath->GetY(MovePointState().RangeEndOffset - 1));
     const bool alt = AltHeld();
     if (!SkipCoordinateDialog || alt) {
         platform::Window::ReleaseCapture();
         double dx = w.x - q.x, dy = w.y - q.y;
-        const int mask = 3 | (snapped ? 8 : 0) | (RangeEndOffset > 1 ? 0x14 : 0);
+        const int mask = 3 | (snapped ? 8 : 0) | (MovePointState().RangeEndOffset > 1 ? 0x14 : 0);
         if (!PlaceCutPoint(dx, dy, mask, alt ? 1 : 0, q, w)) {
             ClearPointMarkers();
             return;
         }
         w = Cpoint_type(q.x + dx, q.y + dy);
     }
-    ToolPath->MovePointWorld(w.x, w.y, RangeEndOffset, 0);
+    ToolPath->MovePointWorld(w.x, w.y, MovePointState().RangeEndOffset, 0);
     if (BoardWindow)
         BoardWindow->SetCapture();
     if (std::hypot(w.x - q.x, w.y - q.y) < Design().Tolerance)
         return;
-    ToolPath->SetCurvePoint(RangeEndOffset, (flags & platform::MK_SHIFT) ? 1 : 0);
-    ++RangeEndOffset;
-    ToolPathPointCount = RangeEndOffset;
+    ToolPath->SetCurvePoint(MovePointState().RangeEndOffset, (flags & platform::MK_SHIFT) ? 1 : 0);
+    ++MovePointState().RangeEndOffset;
+    ToolPathPointCount = MovePointState().RangeEndOffset;
     ToolPath->AppendPoint(w.x, w.y);
 }
 
@@ -118,7 +120,7 @@ void FinishScissorsCut(Celement& piece, CContourPoint* s, CContourPoint* p)
         ResumeAutoReseam();
         return;
     }
-    const int n = RangeEndOffset;
+    const int n = MovePointState().RangeEndOffset;
     if (answer == IdYes) {
         s->SetGradePoint(1);
         p->SetGradePoint(1);
@@ -145,7 +147,7 @@ void FinishScissorsCut(Celement& piece, CContourPoint* s, CContourPoint* p)
     Celement* cut = piece.CutAlongLine(s, p, n, *line, &notches);
     ResumeAutoReseam();
     if (!cut) {
-        PickedPiece = nullptr;
+        MovePointState().PickedPiece = nullptr;
         if (PieceIndexOf(&piece) == index && index >= 0)
             RemoveInsertedRangeEnds(piece);
         TakeBackRefusedCut(&piece, index);

@@ -36,11 +36,14 @@
 #include "platform/ui.h"
 #include "platform/StateReset.h"
 
-int SelectExtendMode = 0;
-CContourPoint* PreviousSelectedPoint = nullptr;
-platform::Point SelectPressPoint;
 int& PickedSizeIndex = PickedSize;
-CspContour* PickedContour = nullptr;
+
+CSelectToolState& SelectToolState()
+{
+    static CSelectToolState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Tools, SelectToolState);
 
 namespace {
 
@@ -370,7 +373,7 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
     Celement* piece = GetCurrentPiece();
     if (!piece)
         return 0;
-    SelectExtendMode = shift;
+    SelectToolState().SelectExtendMode = shift;
     CContourPoint* rangeStart = shift ? nullptr : piece->GetMarkedPointA();
     const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
 
@@ -403,7 +406,7 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
                 contour->SetSelection(-2, false);
             const int n = contour->GetSelection();
             if (n >= 1) {
-                PickedContour = contour;
+                SelectToolState().PickedContour = contour;
                 Cpoint_type at;
                 contour->GetPointPosition(at, PickedSizeIndex, n);
                 StartToolPathAtWorld(at.x, at.y);
@@ -427,14 +430,14 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
                  piece->LengthBetweenPoints(Design().BaseSizeIndex, rangeStart, point, 0));
         platform::Window::ReleaseCapture();
         ClearToolPreview(0);
-        PreviousSelectedPoint = rangeStart;
+        SelectToolState().PreviousSelectedPoint = rangeStart;
         ShowWorldPoint(point->GetX(), point->GetY());
     } else {
         if (shift)
             SelectContourPointRange(point, point, 1);
         else
             SelectContourPointRange(point, point);
-        PreviousSelectedPoint = piece->GetMarkedPointA();
+        SelectToolState().PreviousSelectedPoint = piece->GetMarkedPointA();
         piece->SetMarkedPointA(point);
         if (BoardWindow)
             BoardWindow->SetCapture();
@@ -446,7 +449,7 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
         double px = 0, py = 0;
         point->GetXYAtSize(PickedSizeIndex, &px, &py);
         StartToolPathAtWorld(px, py);
-        SelectPressPoint = {x, y};
+        SelectToolState().SelectPressPoint = {x, y};
     }
     ReloadEqualWindows();
     return 1;
@@ -457,7 +460,7 @@ void FinishSelectionDrag(int x, int y)
     Celement* piece = GetCurrentPiece();
     if (piece) {
         CContourPoint* p = nullptr;
-        if (x == SelectPressPoint.x && y == SelectPressPoint.y) {
+        if (x == SelectToolState().SelectPressPoint.x && y == SelectToolState().SelectPressPoint.y) {
             p = piece->GetMarkedPointA();
         } else {
             int size = 0;
@@ -471,24 +474,26 @@ void FinishSelectionDrag(int x, int y)
             p = piece->GetMarkedPointA();
         CContourPoint* s = piece->GetMarkedPointA();
         if (s && s->IsSelected() && p) {
-            SelectContourPointRange(s, p, p == s || SelectExtendMode, 0, 1, 1);
-            if (SelectExtendMode && ContourHasPoint(*piece, PreviousSelectedPoint) &&
-                PreviousSelectedPoint->IsSelected())
-                piece->SetMarkedPointA(PreviousSelectedPoint);
+            SelectContourPointRange(s, p, p == s || SelectToolState().SelectExtendMode, 0, 1, 1);
+            if (SelectToolState().SelectExtendMode &&
+                ContourHasPoint(*piece, SelectToolState().PreviousSelectedPoint) &&
+                SelectToolState().PreviousSelectedPoint->IsSelected())
+                piece->SetMarkedPointA(SelectToolState().PreviousSelectedPoint);
             if (CContourPoint* a = piece->GetMarkedPointA())
                 CallHook(Hooks().ShowContourLength,
                          piece->LengthBetweenPoints(Design().BaseSizeIndex, a, p, 0));
         } else {
             piece->SetMarkedPointB(p);
-            if (SelectExtendMode && ContourHasPoint(*piece, PreviousSelectedPoint))
-                piece->SetMarkedPointA(PreviousSelectedPoint);
-            if (PickedContour) {
+            if (SelectToolState().SelectExtendMode &&
+                ContourHasPoint(*piece, SelectToolState().PreviousSelectedPoint))
+                piece->SetMarkedPointA(SelectToolState().PreviousSelectedPoint);
+            if (SelectToolState().PickedContour) {
                 int size = 0;
                 double d = None;
                 Cspecial_list* e = nullptr;
-                PickInternalElementAt(piece, x, y, 0, &size, 0, &d, &e, 1, PickedContour, 0.0,
-                                      PickAllInternals);
-                PickedContour = nullptr;
+                PickInternalElementAt(piece, x, y, 0, &size, 0, &d, &e, 1, SelectToolState().PickedContour,
+                                      0.0, PickAllInternals);
+                SelectToolState().PickedContour = nullptr;
             }
         }
     }
@@ -570,12 +575,12 @@ void FinishSelectRect(int x, int y, unsigned flags)
 {
     EraseRubberRect();
     platform::Window::ReleaseCapture();
-    if (std::abs(x - RubberRect[0]) < 4 || std::abs(y - RubberRect[1]) < 4)
+    if (std::abs(x - ZoomState().RubberRect[0]) < 4 || std::abs(y - ZoomState().RubberRect[1]) < 4)
         return;
-    const double ax = ViewTransform.DeviceToWorldX(RubberRect[0]),
-                 ay = ViewTransform.DeviceToWorldY(RubberRect[1]);
-    const double bx = ViewTransform.DeviceToWorldX(RubberRect[2]),
-                 by = ViewTransform.DeviceToWorldY(RubberRect[3]);
+    const double ax = ViewTransform.DeviceToWorldX(ZoomState().RubberRect[0]),
+                 ay = ViewTransform.DeviceToWorldY(ZoomState().RubberRect[1]);
+    const double bx = ViewTransform.DeviceToWorldX(ZoomState().RubberRect[2]),
+                 by = ViewTransform.DeviceToWorldY(ZoomState().RubberRect[3]);
     const double x0 = std::min(ax, bx), x1 = std::max(ax, bx), y0 = std::min(ay, by), y1 = std::max(ay, by);
     const bool toggle = (flags & platform::MK_CONTROL) != 0;
     Celement* piece = GetCurrentPiece();
@@ -617,11 +622,11 @@ int SelectTool(unsigned flags, int x, int y, int /*kind*/)
 {
     if (ToolState != 0 || !GetCurrentPiece())
         return 0;
-    PickedContour = nullptr;
+    SelectToolState().PickedContour = nullptr;
     const int started =
         SelectAtPoint((flags & platform::MK_SHIFT) != 0, (flags & platform::MK_CONTROL) != 0, x, y,
                       SnapTargets.points, SnapTargets.notches, SnapTargets.internals, SnapTargets.free, 0);
-    if (started || PickedContour) {
+    if (started || SelectToolState().PickedContour) {
         ToolState = 1;
         return 1;
     }
@@ -634,8 +639,8 @@ void InstallSelectTool()
     ToolHandlers().click[ToolModeSelect] = [](unsigned flags, int x, int y, int finish) {
         // A handle of the current piece's frame (or its selected contour's or text's)
         // resizes it; a press the select tool leaves goes to the guides.
-        if (!finish && ToolState == 0 && TemplatePlacementTool &&
-            TemplatePlacementTool->StartResize(flags, x, y))
+        if (!finish && ToolState == 0 && TemplatePlacementState().TemplatePlacementTool &&
+            TemplatePlacementState().TemplatePlacementTool->StartResize(flags, x, y))
             return;
         if (!finish && !SelectTool(flags, x, y, 0))
             BoardGuides().OnButtonDown(flags, x, y, nullptr);
@@ -653,13 +658,3 @@ void InstallSelectTool()
         ToolState = 0;
     };
 }
-
-void ResetSelectTool()
-{
-    SelectExtendMode = 0;
-    PreviousSelectedPoint = nullptr;
-    SelectPressPoint = {};
-    PickedContour = nullptr;
-    Hooks() = CSelectToolHooks{};
-}
-VELMORA_STATE_RESET(Tools, ResetSelectTool);

@@ -16,16 +16,22 @@ class CspContour;
 class Celement;
 class Cspecial_list;
 
-// Shift was down at the last select press: the release toggles the range it extends.
-extern int SelectExtendMode;
-// The piece's selected point before the last press.
-extern CContourPoint* PreviousSelectedPoint;
-// Board pixel of the press that started a point drag; a release there is a click.
-extern platform::Point SelectPressPoint;
+// The select tool's state, shared with the tools that handle a picked point; fresh
+// again on the program's reset.
+struct CSelectToolState {
+    // Shift was down at the last select press: the release toggles the range it extends.
+    int SelectExtendMode = 0;
+    // The piece's selected point before the last press.
+    CContourPoint* PreviousSelectedPoint = nullptr;
+    // Board pixel of the press that started a point drag; a release there is a click.
+    platform::Point SelectPressPoint;
+    // The internal contour whose point the current select drag or point move handles.
+    CspContour* PickedContour = nullptr;
+};
+CSelectToolState& SelectToolState();
+
 // The size at which the last object was picked (one variable with the model's PickedSize).
 extern int& PickedSizeIndex;
-// The internal contour whose point the current select drag or point move handles.
-extern CspContour* PickedContour;
 
 // What the selection tells the windows around the board; unset hooks do nothing.
 struct CSelectToolHooks {
@@ -75,4 +81,3 @@ bool ContourHasPoint(const Ccont& contour, const CContourPoint* point);
 
 // Registers the tool's press and the drag's release with the board.
 void InstallSelectTool();
-void ResetSelectTool();

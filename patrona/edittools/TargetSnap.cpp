@@ -14,8 +14,14 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/StateReset.h"
 
-Cpoint_type FirstToolPoint;
+CTargetSnapState& TargetSnapState()
+{
+    static CTargetSnapState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Shell, TargetSnapState);
 
 namespace {
 

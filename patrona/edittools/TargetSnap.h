@@ -23,8 +23,12 @@ struct CTargetPick {
     bool snapped = false;
 };
 
-// The first end of the two-click tools after snapping (and a typed offset), world cm.
-extern Cpoint_type FirstToolPoint;
+// The two-click tools' shared state, fresh again on the program's reset.
+struct CTargetSnapState {
+    // The first end of the two-click tools after snapping (and a typed offset), world cm.
+    Cpoint_type FirstToolPoint;
+};
+CTargetSnapState& TargetSnapState();
 
 // The world point of a click (board pixels) snapped by the targets; flags 8 (Control)
 // leaves the pieces alone and tries only the grid, crossings, lines and guides.

@@ -32,7 +32,12 @@
 #include "platform/ui.h"
 #include "platform/StateReset.h"
 
-CTemplatePlacementTool* TemplatePlacementTool = nullptr;
+CTemplatePlacementState& TemplatePlacementState()
+{
+    static CTemplatePlacementState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Tools, TemplatePlacementState);
 
 namespace {
 
@@ -97,8 +102,8 @@ CTemplatePlacementTool::CTemplatePlacementTool(CTemplateRegistry* registry, Temp
 
 CTemplatePlacementTool::~CTemplatePlacementTool()
 {
-    if (TemplatePlacementTool == this)
-        TemplatePlacementTool = nullptr;
+    if (TemplatePlacementState().TemplatePlacementTool == this)
+        TemplatePlacementState().TemplatePlacementTool = nullptr;
 }
 
 void CTemplatePlacementTool::Arm(int buttonId)
@@ -268,11 +273,11 @@ void CTemplatePlacementTool::ShowPreview(double fromX, double fromY, double toX,
     }
     if (!xs.empty())
         ToolPath = CContourPath::FromWorld(xs, ys, m_outlineClosed ? 1 : 0, m_outlineCurves.data()).release();
-    ToolPreviewLabels = nullptr;
+    ToolPreviewSlots().ToolPreviewLabels = nullptr;
     if (m_labels && (m_showLabels || (Design().ShowModePiece & ShowPieceSegmentLengths))) {
         m_labels->UpdateListLengths((fx - 1.0) * 100.0, (fy - 1.0) * 100.0);
         m_labels->MapListPositions({fromX, fromY}, {toX, toY}, fx, fy);
-        ToolPreviewLabels = m_labels.get();
+        ToolPreviewSlots().ToolPreviewLabels = m_labels.get();
     }
     InvalidateBoard();
 }
@@ -412,7 +417,7 @@ void CTemplatePlacementTool::EndDrag()
 {
     delete ToolPath;
     ToolPath = nullptr;
-    ToolPreviewLabels = nullptr;
+    ToolPreviewSlots().ToolPreviewLabels = nullptr;
     ToolState = 0;
     m_pressedButton = 0;
     InvalidateBoard();
@@ -620,29 +625,27 @@ void CTemplatePlacementTool::MergeIntoPiece(Celement* piece)
 void InstallTemplatePlacementTool()
 {
     ToolHandlers().click[ToolModePlaceTemplate] = [](unsigned flags, int x, int y, int finish) {
-        if (!finish && TemplatePlacementTool)
-            TemplatePlacementTool->OnLButtonDown(x, y, flags);
+        if (!finish && TemplatePlacementState().TemplatePlacementTool)
+            TemplatePlacementState().TemplatePlacementTool->OnLButtonDown(x, y, flags);
     };
     // A resize drags in the select tool's mode.
     auto dragging = [] {
-        return TemplatePlacementTool &&
-               (ToolMode == ToolModePlaceTemplate || TemplatePlacementTool->IsResizing());
+        return TemplatePlacementState().TemplatePlacementTool &&
+               (ToolMode == ToolModePlaceTemplate ||
+                TemplatePlacementState().TemplatePlacementTool->IsResizing());
     };
     BoardMouseHooks().move[TemplateDragState] = [dragging](unsigned flags, int x, int y) {
         if (dragging())
-            TemplatePlacementTool->OnMouseMove(flags, x, y);
+            TemplatePlacementState().TemplatePlacementTool->OnMouseMove(flags, x, y);
     };
     BoardMouseHooks().release[TemplateDragState] = [dragging](unsigned flags, int x, int y) {
         if (dragging())
-            TemplatePlacementTool->OnLButtonUp(flags, x, y);
+            TemplatePlacementState().TemplatePlacementTool->OnLButtonUp(flags, x, y);
     };
     auto previous = ToolHandlers().cancelStep;
     ToolHandlers().cancelStep = [previous] {
         CallHook(previous);
-        if (TemplatePlacementTool && CancelledToolState == TemplateDragState)
-            TemplatePlacementTool->CancelDrag();
+        if (TemplatePlacementState().TemplatePlacementTool && CancelledToolState == TemplateDragState)
+            TemplatePlacementState().TemplatePlacementTool->CancelDrag();
     };
 }
-
-void ResetTemplatePlacementTool() { TemplatePlacementTool = nullptr; }
-VELMORA_STATE_RESET(Tools, ResetTemplatePlacementTool);

@@ -113,8 +113,12 @@ private:
     Cspecial_list* m_element = nullptr;
 };
 
-// The one tool of the main window (null while none).
-extern CTemplatePlacementTool* TemplatePlacementTool;
+// What the board's handlers reach the tool by, fresh again on the program's reset.
+struct CTemplatePlacementState {
+    // The one tool of the main window (null while none).
+    CTemplatePlacementTool* TemplatePlacementTool = nullptr;
+};
+CTemplatePlacementState& TemplatePlacementState();
+
 // Installs the board's handlers of tool mode 39 and of the drag state.
 void InstallTemplatePlacementTool();
-void ResetTemplatePlacementTool();

@@ -27,9 +27,15 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/StateReset.h"
 #include "platform/ui.h"
 
-double LabelScale = 1.0;
+CTextFrameState& TextFrameState()
+{
+    static CTextFrameState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Shell, TextFrameState);
 
 namespace {
 
@@ -39,15 +45,6 @@ constexpr unsigned ShiftKey = 4;
 constexpr unsigned CtrlKey = 8;
 constexpr unsigned LabelStepName = 60578;
 constexpr int InchUnit = 3;
-
-// The drag under way: the label block (else a text), where it began and the device offset
-// from the cursor to the frame's first corner.
-struct CFrameDrag {
-    bool label = false;
-    double startX = 0.0, startY = 0.0;
-    int cornerDx = 0, cornerDy = 0;
-};
-CFrameDrag drag;
 
 bool ActivatePieceAt(double x, double y)
 {
@@ -82,10 +79,10 @@ void StartFrameDrag(const std::array<Cpoint_type, 4>& corners, const Cpoint_type
     SetCursorToBoardPoint(gx, gy);
     if (BoardWindow)
         BoardWindow->SetCapture();
-    drag.startX = grab.x;
-    drag.startY = grab.y;
-    drag.cornerDx = ViewTransform.WorldToDeviceX(corners[0].x) - gx;
-    drag.cornerDy = ViewTransform.WorldToDeviceY(corners[0].y) - gy;
+    TextFrameState().drag.startX = grab.x;
+    TextFrameState().drag.startY = grab.y;
+    TextFrameState().drag.cornerDx = ViewTransform.WorldToDeviceX(corners[0].x) - gx;
+    TextFrameState().drag.cornerDy = ViewTransform.WorldToDeviceY(corners[0].y) - gy;
     ToolState = PlacingStep;
 }
 
@@ -93,7 +90,7 @@ void EndFrameDrag()
 {
     ClearToolPreview(0);
     ToolState = 0;
-    drag = CFrameDrag{};
+    TextFrameState().drag = CFrameDrag{};
 }
 
 void BeginLabelStep()
@@ -115,7 +112,7 @@ void LabelPlacementStep(double x, double y, unsigned flags, bool stepOpen)
         return;
     }
     AddPointMarker(x, y);
-    CLabelPlacementDlg dialog(*piece, x, y, LabelScale, BoardWindow);
+    CLabelPlacementDlg dialog(*piece, x, y, TextFrameState().LabelScale, BoardWindow);
     if (dialog.DoModal() != platform::IDOK) {
         if (stepOpen)
             undo->EndStep();
@@ -147,27 +144,27 @@ void Press(double x, double y, unsigned flags)
     if (box.halfAlong > 0.0 && InsideLabelBox(box, x, y)) {
         const Cpoint_type centre(box.centreX, box.centreY);
         StartFrameDrag(LabelFrame(centre, box.angle, box.halfAlong, box.halfAcross), centre);
-        drag.label = true;
-        LabelScale = 1.0;
+        TextFrameState().drag.label = true;
+        TextFrameState().LabelScale = 1.0;
         return;
     }
     if (TextToolPress(x, y, flags)) {
         const CTextToolState& text = TextToolState();
         StartFrameDrag(text.frame, Cpoint_type(text.startX, text.startY));
-        drag.cornerDx = drag.cornerDy = 0;
+        TextFrameState().drag.cornerDx = TextFrameState().drag.cornerDy = 0;
     }
 }
 
 void Release(double x, double y, unsigned flags)
 {
     platform::Window::ReleaseCapture();
-    if (!drag.label) {
+    if (!TextFrameState().drag.label) {
         TextToolRelease(x, y, flags);
         EndFrameDrag();
         return;
     }
-    const double dx = x - drag.startX, dy = y - drag.startY;
-    Cpoint_type at(drag.startX, drag.startY);
+    const double dx = x - TextFrameState().drag.startX, dy = y - TextFrameState().drag.startY;
+    Cpoint_type at(TextFrameState().drag.startX, TextFrameState().drag.startY);
     bool stepOpen = false;
     if (Celement* piece = GetCurrentPiece()) {
         double placement[4];
@@ -188,8 +185,8 @@ void FollowCursor(int x, int y)
 {
     if (ToolMode != AddTextMode || !ToolPath || ToolPath->GetCount() != 4)
         return;
-    const double sx = ViewTransform.DeviceToWorldX(x + drag.cornerDx) - ToolPath->GetX(0);
-    const double sy = ViewTransform.DeviceToWorldY(y + drag.cornerDy) - ToolPath->GetY(0);
+    const double sx = ViewTransform.DeviceToWorldX(x + TextFrameState().drag.cornerDx) - ToolPath->GetX(0);
+    const double sy = ViewTransform.DeviceToWorldY(y + TextFrameState().drag.cornerDy) - ToolPath->GetY(0);
     std::array<Cpoint_type, 4> corners;
     for (int i = 0; i < 4; ++i)
         corners[i] = Cpoint_type(ToolPath->GetX(i) + sx, ToolPath->GetY(i) + sy);
@@ -241,11 +238,12 @@ int TextToolArrowKey(int vk)
     // Without a height there is nothing to scale by.
     double placement[4];
     const Celement* piece = GetCurrentPiece();
-    const double size = piece && PieceLabelPlacement(*piece, placement) ? LabelScale * placement[0] : 0.0;
+    const double size =
+        piece && PieceLabelPlacement(*piece, placement) ? TextFrameState().LabelScale * placement[0] : 0.0;
     if (size <= 0.001)
         return 1;
     const double factor = std::max(size + step, inch ? 0.15875 : 0.2) / size;
-    LabelScale *= factor;
+    TextFrameState().LabelScale *= factor;
     const double cx = (ToolPath->GetX(0) + ToolPath->GetX(2)) / 2.0;
     const double cy = (ToolPath->GetY(0) + ToolPath->GetY(2)) / 2.0;
     std::array<Cpoint_type, 4> corners;
@@ -253,9 +251,11 @@ int TextToolArrowKey(int vk)
         corners[i] =
             Cpoint_type(cx + (ToolPath->GetX(i) - cx) * factor, cy + (ToolPath->GetY(i) - cy) * factor);
     ReplaceToolFrame(corners);
-    if (drag.label) {
-        drag.cornerDx = ViewTransform.WorldToDeviceX(corners[0].x) - ViewTransform.WorldToDeviceX(cx);
-        drag.cornerDy = ViewTransform.WorldToDeviceY(corners[0].y) - ViewTransform.WorldToDeviceY(cy);
+    if (TextFrameState().drag.label) {
+        TextFrameState().drag.cornerDx =
+            ViewTransform.WorldToDeviceX(corners[0].x) - ViewTransform.WorldToDeviceX(cx);
+        TextFrameState().drag.cornerDy =
+            ViewTransform.WorldToDeviceY(corners[0].y) - ViewTransform.WorldToDeviceY(cy);
     }
     return 1;
 }
@@ -276,7 +276,7 @@ void InstallTextTool()
             return;
         platform::Window::ReleaseCapture();
         ResetTextToolState();
-        drag = CFrameDrag{};
+        TextFrameState().drag = CFrameDrag{};
     });
     auto before = BoardKeyHooks().ToolKey;
     BoardKeyHooks().ToolKey = [before](int vk, unsigned flags) {
@@ -292,10 +292,4 @@ void InstallTextTool()
         AddPointMarker(x, y);
         return true;
     };
-}
-
-void ResetTextTool()
-{
-    LabelScale = 1.0;
-    drag = CFrameDrag{};
 }

@@ -9,9 +9,21 @@
 
 #include "misc/Point.h"
 
-// Multiplies the stored label height that the label dialog offers: 1 at the start of a
-// label drag, changed by the arrow keys while a frame is dragged.
-extern double LabelScale;
+// The drag under way: the label block (else a text), where it began and the device offset
+// from the cursor to the frame's first corner.
+struct CFrameDrag {
+    bool label = false;
+    double startX = 0.0, startY = 0.0;
+    int cornerDx = 0, cornerDy = 0;
+};
+// The text tool's label scale and frame drag, fresh again on the program's reset.
+struct CTextFrameState {
+    // Multiplies the stored label height that the label dialog offers: 1 at the start of
+    // a label drag, changed by the arrow keys while a frame is dragged.
+    double LabelScale = 1.0;
+    CFrameDrag drag;
+};
+CTextFrameState& TextFrameState();
 
 // Mouse flags: Shift 4, Ctrl 8. Called by the dispatcher on a press, and by the board's
 // release while a frame is dragged (world point).
@@ -24,4 +36,3 @@ int TextToolArrowKey(int vk);
 void ReplaceToolFrame(const std::array<Cpoint_type, 4>& corners);
 
 void InstallTextTool();
-void ResetTextTool();

@@ -182,9 +182,11 @@ void FinishTrace()
         return;
     }
     // A trace round a closed curve that ends where it began closes smoothly.
-    if (TraceStartGradeRef && TraceStartGradeRef == TraceEndGradeRef &&
-        static_cast<CContourPoint*>(TraceStartGradeRef)->IsCurve() &&
-        Near(s.GetFirstPoint(), TraceStartGradeRef->GetX(), TraceStartGradeRef->GetY()))
+    if (TracePiecesState().TraceStartGradeRef &&
+        TracePiecesState().TraceStartGradeRef == TracePiecesState().TraceEndGradeRef &&
+        static_cast<CContourPoint*>(TracePiecesState().TraceStartGradeRef)->IsCurve() &&
+        Near(s.GetFirstPoint(), TracePiecesState().TraceStartGradeRef->GetX(),
+             TracePiecesState().TraceStartGradeRef->GetY()))
         s.GetFirstPoint()->SetCurve(1);
     platform::Window::ReleaseCapture();
     ToolState = 0;
@@ -221,6 +223,6 @@ void FinishTrace()
         BoardWindow->Invalidate(false);
     undo->EndStep();
     RefreshGradedNest();
-    TraceFirstRunOnly = 0;
-    TraceStartGradeRef = TraceEndGradeRef = nullptr;
+    TracePiecesState().TraceFirstRunOnly = 0;
+    TracePiecesState().TraceStartGradeRef = TracePiecesState().TraceEndGradeRef = nullptr;
 }

@@ -18,16 +18,17 @@
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
+#include "platform/StateReset.h"
 #include "platform/ui.h"
 
-int TraceFirstRunOnly = 0;
-double TraceFirstClickX = 0.0, TraceFirstClickY = 0.0;
-CPointPosition* TraceStartGradeRef = nullptr;
-CPointPosition* TraceEndGradeRef = nullptr;
-namespace {
+CTracePiecesState& TracePiecesState()
+{
+    static CTracePiecesState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Tools, TracePiecesState);
 
-// Set while a trace holds automatic re-seaming off.
-int TraceHoldsReseam = 0;
+namespace {
 
 constexpr int CloseQuestion = 58528;
 constexpr int IdYes = 6;
@@ -53,10 +54,10 @@ CTracePath FromPickedPath(const CContourPath& path, const std::vector<int>& grad
 // The outline point of the traced piece lying at the place, or null.
 CContourPoint* SourcePointAt(double x, double y)
 {
-    if (!TraceSourcePiece)
+    if (!TraceSourceState().piece)
         return nullptr;
-    for (int i = 0; i < TraceSourcePiece->GetPointCount(); ++i) {
-        CContourPoint* p = TraceSourcePiece->GetPointAt(i);
+    for (int i = 0; i < TraceSourceState().piece->GetPointCount(); ++i) {
+        CContourPoint* p = TraceSourceState().piece->GetPointAt(i);
         if (Near(p->GetX(), p->GetY(), x, y))
             return p;
     }
@@ -66,30 +67,30 @@ CContourPoint* SourcePointAt(double x, double y)
 // The name and seam data a new trace point takes from what it was traced from.
 void TakeSourceAttributes(CContourPoint& made, double x, double y)
 {
-    if (TraceSourceContour) {
-        for (int i = 0; i < TraceSourceContour->GetPointCount(); ++i)
-            if (Near(TraceSourceContour->GetPointAt(i)->GetX(), TraceSourceContour->GetPointAt(i)->GetY(), x,
-                     y))
-                made.SetName(TraceSourceContour->GetPointAt(i)->GetName());
+    if (TraceSourceState().contour) {
+        for (int i = 0; i < TraceSourceState().contour->GetPointCount(); ++i)
+            if (Near(TraceSourceState().contour->GetPointAt(i)->GetX(),
+                     TraceSourceState().contour->GetPointAt(i)->GetY(), x, y))
+                made.SetName(TraceSourceState().contour->GetPointAt(i)->GetName());
         return;
     }
-    if (!TraceSourcePiece)
+    if (!TraceSourceState().piece)
         return;
     const CContourPoint* onPoint = SourcePointAt(x, y);
     const CContourPoint* seam = nullptr;
     if (onPoint) {
         made.SetName(onPoint->GetName());
-        seam = TraceSourceForward ? onPoint : TraceSourcePiece->GetPrevPoint(onPoint);
+        seam = TraceSourceState().forward ? onPoint : TraceSourceState().piece->GetPrevPoint(onPoint);
     } else {
         double d = 0.0;
-        const int segment = NearestOutlineSegment(*TraceSourcePiece, x, y, d);
-        seam = segment >= 0 ? TraceSourcePiece->GetPointAt(segment) : nullptr;
+        const int segment = NearestOutlineSegment(*TraceSourceState().piece, x, y, d);
+        seam = segment >= 0 ? TraceSourceState().piece->GetPointAt(segment) : nullptr;
     }
     if (!seam)
         return;
     double first = seam->GetSeamWidth(), second = seam->GetSecondSeamWidth();
     int type = seam->GetCornerType();
-    if (!TraceSourceForward) {
+    if (!TraceSourceState().forward) {
         type = MirrorSeamCornerType(type, first);
         if (seam->GetSeamOption() && seam->HasSecondSeamWidth())
             std::swap(first, second);
@@ -115,7 +116,7 @@ void ClearSeamData(CContourPoint& p)
 // Copies the per-size positions of a run end when the point lies on it; true then.
 bool TakeRunEndGrading(CContourPoint& p)
 {
-    for (const CContourPoint* end : {TraceRunStart, TraceRunEnd}) {
+    for (const CContourPoint* end : {TraceSourceState().runStart, TraceSourceState().runEnd}) {
         if (end && Near(end->GetX(), end->GetY(), p.GetX(), p.GetY())) {
             CGradedValueArray xs, ys;
             end->GetPositionsPerSize(xs, ys);
@@ -141,20 +142,20 @@ void ShowEndMarkers()
 
 void FirstClick(std::unique_ptr<CContourPath> picked, const std::vector<int>& grades, double cx, double cy)
 {
-    TraceFirstRunOnly = 1;
-    TraceFirstClickX = cx;
-    TraceFirstClickY = cy;
-    TraceStartGradeRef = TraceRunStartGrade;
-    TraceEndGradeRef = TraceRunEndGrade;
+    TracePiecesState().TraceFirstRunOnly = 1;
+    TracePiecesState().TraceFirstClickX = cx;
+    TracePiecesState().TraceFirstClickY = cy;
+    TracePiecesState().TraceStartGradeRef = TraceSourceState().runStartGrade;
+    TracePiecesState().TraceEndGradeRef = TraceSourceState().runEndGrade;
     const CTracePath run = FromPickedPath(*picked, grades);
     delete ToolScratchPiece;
     ToolScratchPiece = new Celement();
-    if (!TraceHoldsReseam) {
+    if (!TracePiecesState().TraceHoldsReseam) {
         SuspendAutoReseam();
-        TraceHoldsReseam = 1;
+        TracePiecesState().TraceHoldsReseam = 1;
     }
-    if (TraceGrainPiece)
-        Scratch().SetGrainLine(TraceGrainPiece->GetGrainLine());
+    if (TraceSourceState().grainPiece)
+        Scratch().SetGrainLine(TraceSourceState().grainPiece->GetGrainLine());
     for (int i = 0; i < run.Count(); ++i)
         TakeSourceAttributes(*AppendScratchPoint(run.x[i], run.y[i], run.curve[i], run.grade[i]), run.x[i],
                              run.y[i]);
@@ -206,15 +207,15 @@ std::optional<CFound> FindRunJunction(const CTracePath& n, double cx, double cy,
     const int last = Scratch().GetPointCount() - 1;
     CTracePath s = ScratchPath(r, last), o;
     double rx = cx, ry = cy;
-    if (TraceFirstRunOnly) {
+    if (TracePiecesState().TraceFirstRunOnly) {
         // The first run may have to be turned round to meet the new one at its end.
         DetachAllNotches(&Scratch(), &heldNotches, true);
         const std::vector<CJunction> crossings = PathCrossings(s, n);
         if (const CJunction* c = NearestJunction(crossings, cx, cy)) {
             const CContourPoint* rp = Scratch().GetPointAt(r);
             if (Near(c->x, c->y, rp->GetX(), rp->GetY()) ||
-                (cx - rp->GetX()) * (TraceFirstClickX - c->x) +
-                        (cy - rp->GetY()) * (TraceFirstClickY - c->y) >
+                (cx - rp->GetX()) * (TracePiecesState().TraceFirstClickX - c->x) +
+                        (cy - rp->GetY()) * (TracePiecesState().TraceFirstClickY - c->y) >
                     0) {
                 ReverseTrace();
                 r = GradeCornerBeforeEnd();
@@ -242,7 +243,7 @@ std::optional<CFound> FindRunJunction(const CTracePath& n, double cx, double cy,
         found.reversed = attempt == 1;
         return found;
     }
-    if (TraceFirstRunOnly) {
+    if (TracePiecesState().TraceFirstRunOnly) {
         // The new run may continue from the trace's start instead.
         CTracePath whole = ScratchPath(0, last), start;
         if (ExtendPathEnd(whole, true, start, nullptr) && ExtendPathEnd(n, true, found.run, &found.skipped)) {
@@ -286,7 +287,7 @@ void ApplyJunction(const CFound& f, CNotchArray& heldNotches)
             RemoveScratchPoint(last--);
     }
     if (f.reversed)
-        TraceSourceForward = !TraceSourceForward;
+        TraceSourceState().forward = !TraceSourceState().forward;
     const double jx = f.junction.x, jy = f.junction.y;
     CContourPoint* tail = Scratch().GetLastPoint();
     if (!Near(tail->GetX(), tail->GetY(), jx, jy)) {
@@ -295,8 +296,9 @@ void ApplyJunction(const CFound& f, CNotchArray& heldNotches)
         TakeRunEndGrading(*made);
     } else {
         tail->SetGradePoint(1);
-        const bool onRunEnd = NearPoint(TraceRunStart, jx, jy) || NearPoint(TraceRunEnd, jx, jy);
-        if (TraceSourcePiece && (onRunEnd || SourcePointAt(jx, jy))) {
+        const bool onRunEnd =
+            NearPoint(TraceSourceState().runStart, jx, jy) || NearPoint(TraceSourceState().runEnd, jx, jy);
+        if (TraceSourceState().piece && (onRunEnd || SourcePointAt(jx, jy))) {
             TakeSourceAttributes(*tail, jx, jy);
         } else if (onRunEnd) {
             ClearSeamData(*tail);
@@ -318,26 +320,28 @@ void ApplyJunction(const CFound& f, CNotchArray& heldNotches)
     GradeIntermediatePoints(Scratch(), 0);
     ReattachNotches(&Scratch(), &TraceNotchList(), Design().Tolerance, false, true, true);
     ShowEndMarkers();
-    if (TraceFirstRunOnly) {
+    if (TracePiecesState().TraceFirstRunOnly) {
         ReattachNotches(&Scratch(), &heldNotches, Design().Tolerance, false, true, true);
-        TraceFirstRunOnly = 0;
+        TracePiecesState().TraceFirstRunOnly = 0;
     }
     const CContourPoint* first = Scratch().GetFirstPoint();
     const CContourPoint* lastPoint = Scratch().GetLastPoint();
-    if (!NearPoint(TraceStartGradeRef, first->GetX(), first->GetY())) {
-        CPointPosition* candidates[] = {TraceEndGradeRef, TraceRunStartGrade, TraceRunEndGrade};
-        TraceStartGradeRef = nullptr;
+    if (!NearPoint(TracePiecesState().TraceStartGradeRef, first->GetX(), first->GetY())) {
+        CPointPosition* candidates[] = {TracePiecesState().TraceEndGradeRef, TraceSourceState().runStartGrade,
+                                        TraceSourceState().runEndGrade};
+        TracePiecesState().TraceStartGradeRef = nullptr;
         for (CPointPosition* c : candidates)
-            if (!TraceStartGradeRef && NearPoint(c, first->GetX(), first->GetY()))
-                TraceStartGradeRef = c;
+            if (!TracePiecesState().TraceStartGradeRef && NearPoint(c, first->GetX(), first->GetY()))
+                TracePiecesState().TraceStartGradeRef = c;
     }
-    CPointPosition* candidates[] = {TraceStartGradeRef, TraceEndGradeRef, TraceRunStartGrade,
-                                    TraceRunEndGrade};
+    CPointPosition* candidates[] = {TracePiecesState().TraceStartGradeRef,
+                                    TracePiecesState().TraceEndGradeRef, TraceSourceState().runStartGrade,
+                                    TraceSourceState().runEndGrade};
     CPointPosition* endRef = nullptr;
     for (CPointPosition* c : candidates)
         if (!endRef && NearPoint(c, lastPoint->GetX(), lastPoint->GetY()))
             endRef = c;
-    TraceEndGradeRef = endRef;
+    TracePiecesState().TraceEndGradeRef = endRef;
 }
 
 void LaterClick(std::unique_ptr<CContourPath> picked, const std::vector<int>& grades, double cx, double cy)
@@ -364,16 +368,16 @@ void AbandonTrace()
     ClearPointMarkers();
     platform::Window::ReleaseCapture();
     TraceNotchList().DeleteAll();
-    TraceFirstRunOnly = 0;
-    TraceStartGradeRef = TraceEndGradeRef = nullptr;
+    TracePiecesState().TraceFirstRunOnly = 0;
+    TracePiecesState().TraceStartGradeRef = TracePiecesState().TraceEndGradeRef = nullptr;
     ReleaseTraceReseam();
 }
 
 void ReleaseTraceReseam()
 {
-    if (TraceHoldsReseam)
+    if (TracePiecesState().TraceHoldsReseam)
         ResumeAutoReseam();
-    TraceHoldsReseam = 0;
+    TracePiecesState().TraceHoldsReseam = 0;
 }
 
 void ReverseTrace()
@@ -432,8 +436,8 @@ void TracePiecesToolClick(unsigned /*flags*/, int x, int y)
     CContourPoint workStart, workEnd;
     workStart.SetCurve(0);
     workEnd.SetCurve(0);
-    TraceRunStart = &workStart;
-    TraceRunEnd = &workEnd;
+    TraceSourceState().runStart = &workStart;
+    TraceSourceState().runEnd = &workEnd;
     std::vector<int> grades;
     std::unique_ptr<CContourPath> picked(PickTraceSource(cx, cy, grades));
     if (!picked) {
@@ -455,7 +459,7 @@ void TracePiecesToolClick(unsigned /*flags*/, int x, int y)
         }
     }
     // The work points die with this click.
-    TraceRunStart = TraceRunEnd = nullptr;
+    TraceSourceState().runStart = TraceSourceState().runEnd = nullptr;
 }
 
 void InstallTracePiecesTool()
@@ -491,12 +495,4 @@ void InstallTracePiecesTool()
         if (ToolMode == ToolModeTracePieces && CancelledToolState == TraceUnderWay)
             AbandonTrace();
     };
-}
-
-void ResetTracePiecesTool()
-{
-    TraceHoldsReseam = 0;
-    TraceFirstRunOnly = 0;
-    TraceFirstClickX = TraceFirstClickY = 0.0;
-    TraceStartGradeRef = TraceEndGradeRef = nullptr;
 }

@@ -10,10 +10,16 @@ class CPointPosition;
 constexpr int ToolModeTracePieces = 31;
 constexpr int TraceUnderWay = 29;
 
-extern int TraceFirstRunOnly;
-extern double TraceFirstClickX, TraceFirstClickY;
-extern CPointPosition* TraceStartGradeRef;
-extern CPointPosition* TraceEndGradeRef;
+// The Trace Pieces tool's state, fresh again on the program's reset.
+struct CTracePiecesState {
+    int TraceFirstRunOnly = 0;
+    double TraceFirstClickX = 0.0, TraceFirstClickY = 0.0;
+    CPointPosition* TraceStartGradeRef = nullptr;
+    CPointPosition* TraceEndGradeRef = nullptr;
+    // Set while a trace holds automatic re-seaming off.
+    int TraceHoldsReseam = 0;
+};
+CTracePiecesState& TracePiecesState();
 
 void TracePiecesToolClick(unsigned flags, int x, int y);
 // Turns the trace round: its last point becomes its first.
@@ -26,4 +32,3 @@ void AbandonTrace();
 void ReleaseTraceReseam();
 
 void InstallTracePiecesTool();
-void ResetTracePiecesTool();

@@ -23,21 +23,17 @@
 #include "patrona/piece/PieceArray.h"
 #include "platform/ui.h"
 
-Celement* TracedPiece = nullptr;
+CTraceSegmentsState& TraceSegmentsState()
+{
+    static CTraceSegmentsState state;
+    return state;
+}
 
 namespace {
 
 constexpr int Tracing = 7;
 constexpr unsigned TraceStepName = 60049;
 constexpr int SegmentPixels = 10;
-
-// A point the tool put into a source contour to trace from; it is taken out again.
-struct CTemporaryPoint {
-    Celement* piece = nullptr;
-    CspContour* internal = nullptr;
-    CContourPoint* point = nullptr;
-};
-std::vector<CTemporaryPoint> TemporaryPoints;
 
 struct CPress {
     CContourPoint* point = nullptr;
@@ -55,7 +51,7 @@ CspContour* InternalOf(Celement& piece, const Ccont* contour)
 
 void RemoveTemporaryPoints()
 {
-    for (const CTemporaryPoint& t : TemporaryPoints) {
+    for (const CTemporaryPoint& t : TraceSegmentsState().TemporaryPoints) {
         if (PieceIndexOf(t.piece) < 0)
             continue;
         if (t.internal) {
@@ -70,7 +66,7 @@ void RemoveTemporaryPoints()
         }
         t.piece->Recalc(-1, 1, 0);
     }
-    TemporaryPoints.clear();
+    TraceSegmentsState().TemporaryPoints.clear();
 }
 
 // The contour segment nearest the press over the pieces on the board and their shown
@@ -119,7 +115,7 @@ bool InsertOnSegment(const Cpoint_type& w, CPress& press)
     }
     if (!point)
         return false;
-    TemporaryPoints.push_back({bestPiece, bestInternal, point});
+    TraceSegmentsState().TemporaryPoints.push_back({bestPiece, bestInternal, point});
     press = {point, bestPiece, bestInternal};
     return true;
 }
@@ -146,46 +142,47 @@ bool Traceable(const Cspecial_list& s)
 // from a source piece its elements inside the outline are copied in.
 void RebuildTracedInternals(Celement* source)
 {
-    CContourPath outline(TracedPiece, TracedPiece->GetFirstPoint(), TracedPiece->GetFirstPoint(),
-                         Design().BaseSizeIndex);
+    CContourPath outline(TraceSegmentsState().TracedPiece, TraceSegmentsState().TracedPiece->GetFirstPoint(),
+                         TraceSegmentsState().TracedPiece->GetFirstPoint(), Design().BaseSizeIndex);
     const double tolerance = Design().Tolerance;
     auto inside = [&](Cspecial_list& s) {
         const Cpoint_type a = InternalAnchor(s);
         return outline.ContainsPoint(a.x, a.y, tolerance, tolerance) == 1;
     };
-    for (Cspecial_list* s = TracedPiece->GetFirstSpecial(); s;)
-        s = Traceable(*s) && inside(*s) ? s->GetNextSpecial() : TracedPiece->DeleteSpecial(s, 0);
-    if (!source || source == TracedPiece)
+    for (Cspecial_list* s = TraceSegmentsState().TracedPiece->GetFirstSpecial(); s;)
+        s = Traceable(*s) && inside(*s) ? s->GetNextSpecial()
+                                        : TraceSegmentsState().TracedPiece->DeleteSpecial(s, 0);
+    if (!source || source == TraceSegmentsState().TracedPiece)
         return;
     for (Cspecial_list* s = source->GetFirstSpecial(); s; s = s->GetNextSpecial())
         if (Traceable(*s) && inside(*s))
-            CopySpecialToPiece(*s, *TracedPiece);
+            CopySpecialToPiece(*s, *TraceSegmentsState().TracedPiece);
 }
 
 void FirstPress(const CPress& press)
 {
-    PickedPiece = press.piece;
-    delete TracedPiece;
-    TracedPiece = nullptr;
+    MovePointState().PickedPiece = press.piece;
+    delete TraceSegmentsState().TracedPiece;
+    TraceSegmentsState().TracedPiece = nullptr;
     int index = 0;
     if (press.internal) {
-        TracedPiece = CreateNewPiece(0);
-        if (!TracedPiece)
+        TraceSegmentsState().TracedPiece = CreateNewPiece(0);
+        if (!TraceSegmentsState().TracedPiece)
             return;
         const Ccont& points = press.internal->Contour();
         for (int i = 0; i < points.GetPointCount(); ++i) {
-            TracedPiece->InsertPointCopyAt(i - 1, *points.GetPointAt(i), 1);
+            TraceSegmentsState().TracedPiece->InsertPointCopyAt(i - 1, *points.GetPointAt(i), 1);
             if (points.GetPointAt(i) == press.point)
                 index = i;
         }
-        TracedPiece->SetClosed(1);
-        PickedPiece = TracedPiece;
+        TraceSegmentsState().TracedPiece->SetClosed(1);
+        MovePointState().PickedPiece = TraceSegmentsState().TracedPiece;
     } else {
-        TracedPiece = new Celement(*press.piece, 1, nullptr, 0);
+        TraceSegmentsState().TracedPiece = new Celement(*press.piece, 1, nullptr, 0);
         index = press.point->GetIndex();
     }
-    PickedPoint = TracedPiece->GetPointAt(index);
-    ToolPath = OutlinePath(*TracedPiece);
+    PickedPoint = TraceSegmentsState().TracedPiece->GetPointAt(index);
+    ToolPath = OutlinePath(*TraceSegmentsState().TracedPiece);
     MarkTraceEnd();
     RemoveTemporaryPoints();
     SetStatusPaneTextId(60221);
@@ -201,21 +198,21 @@ void FurtherPress(unsigned flags, const CPress& press)
     if (!(flags & platform::MK_CONTROL)) {
         int size = 0;
         double distance = 0;
-        own = TracedPiece->FindPointNear(press.point->GetX(), press.point->GetY(), size, nullptr, distance, 2,
-                                         -1, 1, 0, nullptr, 0);
+        own = TraceSegmentsState().TracedPiece->FindPointNear(press.point->GetX(), press.point->GetY(), size,
+                                                              nullptr, distance, 2, -1, 1, 0, nullptr, 0);
     }
     if (own) {
         PickedPoint = own;
     } else {
         ClearToolPreview(0);
-        PickedPiece = press.piece;
+        MovePointState().PickedPiece = press.piece;
         Ccont& source = press.internal ? press.internal->Contour() : static_cast<Ccont&>(*press.piece);
         CContourPoint* clicked = press.point;
-        SpliceTracedStretch(*TracedPiece, PickedPoint, source, clicked);
-        if (clicked && ContourHasPoint(*TracedPiece, clicked))
+        SpliceTracedStretch(*TraceSegmentsState().TracedPiece, PickedPoint, source, clicked);
+        if (clicked && ContourHasPoint(*TraceSegmentsState().TracedPiece, clicked))
             PickedPoint = clicked;
-        TracedPiece->InvalidatePaths();
-        ToolPath = OutlinePath(*TracedPiece);
+        TraceSegmentsState().TracedPiece->InvalidatePaths();
+        ToolPath = OutlinePath(*TraceSegmentsState().TracedPiece);
         RebuildTracedInternals(press.internal ? nullptr : press.piece);
     }
     MarkTraceEnd();
@@ -227,8 +224,8 @@ void FinishTrace()
 {
     RemoveTemporaryPoints();
     ClearPointMarkers();
-    Celement* piece = TracedPiece;
-    TracedPiece = nullptr;
+    Celement* piece = TraceSegmentsState().TracedPiece;
+    TraceSegmentsState().TracedPiece = nullptr;
     piece->EnsureClockwise(0);
     RebuildBaseLine(*piece);
     ClearToolPreview(0);
@@ -243,7 +240,7 @@ void FinishTrace()
     GetUndoManager()->EndStep();
     RefreshGradedNest();
     piece->SetOnBoard(0);
-    PickedPiece = nullptr;
+    MovePointState().PickedPiece = nullptr;
     PickedPoint = nullptr;
     Design().DocumentModified = 1;
     CallHook(PieceToolHooks().RefreshPiecesBar);
@@ -257,7 +254,7 @@ void TraceSegmentsTool(unsigned flags, int x, int y, int /*kind*/)
 {
     CUndoManager* undo = GetUndoManager();
     if (ToolState == 0) {
-        PickedPiece = nullptr;
+        MovePointState().PickedPiece = nullptr;
         undo->BeginStep(TraceStepName, 1);
         SuspendAutoReseam();
     }
@@ -272,7 +269,7 @@ void TraceSegmentsTool(unsigned flags, int x, int y, int /*kind*/)
     }
     if (!press.point && !InsertOnSegment(w, press)) {
         SetStatusPaneTextId(60219);
-        if (ToolState == Tracing && TracedPiece) {
+        if (ToolState == Tracing && TraceSegmentsState().TracedPiece) {
             SetStatusPaneTextId(60220);
             FinishTrace();
         } else {
@@ -283,7 +280,7 @@ void TraceSegmentsTool(unsigned flags, int x, int y, int /*kind*/)
         return;
     }
     PickedSizeIndex = Design().BaseSizeIndex;
-    if (!PickedPiece || !TracedPiece)
+    if (!MovePointState().PickedPiece || !TraceSegmentsState().TracedPiece)
         FirstPress(press);
     else
         FurtherPress(flags, press);
@@ -299,16 +296,15 @@ void InstallTraceSegmentsTool()
             return;
         RemoveTemporaryPoints();
         ClearPointMarkers();
-        delete TracedPiece;
-        TracedPiece = nullptr;
-        PickedPiece = nullptr;
+        delete TraceSegmentsState().TracedPiece;
+        TraceSegmentsState().TracedPiece = nullptr;
+        MovePointState().PickedPiece = nullptr;
         ResumeAutoReseam();
     });
 }
 
 void ResetTraceSegmentsTool()
 {
-    delete TracedPiece;
-    TracedPiece = nullptr;
-    TemporaryPoints.clear();
+    delete TraceSegmentsState().TracedPiece;
+    TraceSegmentsState() = {};
 }

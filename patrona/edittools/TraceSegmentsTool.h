@@ -4,12 +4,28 @@
 // re-routes the new outline along the contour pressed on up to the pressed point; a press
 // on empty board adds the traced piece to the design, off the board. One undo step.
 
+#include <vector>
+
+class CContourPoint;
 class Celement;
+class CspContour;
 
 constexpr int ToolModeTraceSegments = 11;
 
-// The piece being traced (owned by the tool until it joins the design).
-extern Celement* TracedPiece;
+// A point the tool put into a source contour to trace from; it is taken out again.
+struct CTemporaryPoint {
+    Celement* piece = nullptr;
+    CspContour* internal = nullptr;
+    CContourPoint* point = nullptr;
+};
+// The Trace Segments tool's state; ResetTraceSegmentsTool() deletes the traced piece and
+// makes it fresh.
+struct CTraceSegmentsState {
+    // The piece being traced (owned by the tool until it joins the design).
+    Celement* TracedPiece = nullptr;
+    std::vector<CTemporaryPoint> TemporaryPoints;
+};
+CTraceSegmentsState& TraceSegmentsState();
 
 void TraceSegmentsTool(unsigned flags, int x, int y, int kind);
 

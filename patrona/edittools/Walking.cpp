@@ -488,14 +488,6 @@ int WalkKey(int vk, unsigned flags)
 
 namespace {
 
-// What Move Piece's drop tells: the grabbed point's piece and the point it landed on.
-struct CPendingPair {
-    int piece = -1;
-    CContourPoint* point = nullptr;
-    Cnotch* notch = nullptr;
-};
-CPendingPair g_moving;
-
 void DropWalkPartner()
 {
     if (Celement* e = PieceAt(WalkState().partnerPiece))
@@ -519,17 +511,18 @@ void DropWalkPairing()
 
 void SetWalkMovingSide(int piece, CContourPoint* point, Cnotch* notch)
 {
-    g_moving = {piece, point, notch};
+    WalkState().moving = {piece, point, notch};
     if (piece < 0)
         DropWalkPairing();
 }
 
 void SetWalkPartnerSide(int piece, CContourPoint* point, Cnotch* notch)
 {
-    if (piece < 0 || g_moving.piece < 0 || !g_moving.point || !point)
+    const CWalkMovingSide& moving = WalkState().moving;
+    if (piece < 0 || moving.piece < 0 || !moving.point || !point)
         DropWalkPartner();
     else
-        SetWalkPartners(g_moving.piece, g_moving.point, g_moving.notch, piece, point, notch);
+        SetWalkPartners(moving.piece, moving.point, moving.notch, piece, point, notch);
 }
 
 void ResetWalkedDistances()
@@ -548,7 +541,7 @@ void EndWalkPairingOnTurn(const Celement& piece)
     if (index < 0 || (index != w.walkingPiece && index != w.partnerPiece))
         return;
     DropWalkPairing();
-    g_moving = {};
+    WalkState().moving = {};
     if (ToolMode == ToolModeWalk || RememberedToolMode == ToolModeWalk)
         ResetToSelectTool();
 }
@@ -567,7 +560,6 @@ void InstallWalking()
 
 void ResetWalking()
 {
-    g_moving = {};
     WalkState() = CWalkState();
     WalkFieldTable().clear();
 }

@@ -21,6 +21,13 @@ struct CWalkFields {
 };
 CWalkFields& WalkFieldsOf(const Celement& piece);
 
+// What Move Piece's drop tells: the grabbed point's piece and the point it landed on.
+struct CWalkMovingSide {
+    int piece = -1;
+    CContourPoint* point = nullptr;
+    Cnotch* notch = nullptr;
+};
+
 struct CWalkState {
     int walkingPiece = -1;
     int partnerPiece = -1;
@@ -37,6 +44,8 @@ struct CWalkState {
     double epsCoef = 1.0;    // the smallest step: 4 x tolerance x this
     int skipDarts = 1;
     int sameDirection = 0;  // the walking piece runs the partner's way
+
+    CWalkMovingSide moving;
 };
 CWalkState& WalkState();
 

@@ -18,8 +18,6 @@
 
 namespace {
 
-int walkingSkipDart = 0;
-
 // Solver failures are thrown as this and caught by the entry functions.
 constexpr int SolveFailed = 0;
 
@@ -312,7 +310,11 @@ void CommitRun(CLengthRun& original, CLengthRun& solved)
 
 }  // namespace
 
-int& WalkingSkipDart() { return walkingSkipDart; }
+int& WalkingSkipDart()
+{
+    static int skip = 0;
+    return skip;
+}
 VELMORA_STATE_STRUCT(Drawing, WalkingSkipDart);
 
 Cpoint_type MapPointToNewBase(const Cpoint_type& q, const Cpoint_type& m, const Cpoint_type& r,
@@ -349,7 +351,7 @@ double GetContourDistance(Celement& piece, int size, const CContourPoint* from, 
     }
     if (allOnStart)
         return 0.0;
-    return piece.LengthBetweenPoints(size < 0 ? Design().BaseSizeIndex : size, from, to, walkingSkipDart);
+    return piece.LengthBetweenPoints(size < 0 ? Design().BaseSizeIndex : size, from, to, WalkingSkipDart());
 }
 
 int SetContourLength(Celement& piece, CContourPoint* from, CContourPoint* to, double target, int method,

@@ -23,8 +23,6 @@
 
 namespace {
 
-CContourSegmentBuffer buffer;
-
 // The mapping of buffer positions onto the chord from A to B.
 struct ChordMap {
     double ax = 0.0, ay = 0.0, fx = 0.0, fy = 0.0, scale = 1.0, cosT = 1.0, sinT = 0.0;
@@ -40,12 +38,15 @@ ChordMap MapOnto(double ax, double ay, double bx, double by)
     ChordMap m;
     m.ax = ax;
     m.ay = ay;
-    m.fx = buffer.previewPath->WorldX[0];
-    m.fy = buffer.previewPath->WorldY[0];
+    m.fx = ContourSegmentBuffer().previewPath->WorldX[0];
+    m.fy = ContourSegmentBuffer().previewPath->WorldY[0];
     const double target = std::hypot(bx - ax, by - ay);
-    m.scale = std::fabs(buffer.chordLength) <= Design().Tolerance ? 1.0 : target / buffer.chordLength;
+    m.scale = std::fabs(ContourSegmentBuffer().chordLength) <= Design().Tolerance
+                  ? 1.0
+                  : target / ContourSegmentBuffer().chordLength;
     // The counter-clockwise angle from the chord vector to B - A.
-    const double theta = std::atan2(by - ay, bx - ax) - std::atan2(buffer.chordY, buffer.chordX);
+    const double theta = std::atan2(by - ay, bx - ax) -
+                         std::atan2(ContourSegmentBuffer().chordY, ContourSegmentBuffer().chordX);
     m.cosT = std::cos(theta);
     m.sinT = std::sin(theta);
     return m;
@@ -73,7 +74,10 @@ bool KeepDarts(CContourPoint& copy, int stepsLeft, int copyIndex)
     return keptHead != nullptr;
 }
 
-bool Graded() { return buffer.graded && buffer.useGrading && buffer.piece; }
+bool Graded()
+{
+    return ContourSegmentBuffer().graded && ContourSegmentBuffer().useGrading && ContourSegmentBuffer().piece;
+}
 
 // A copy of a buffer notch for a paste scaled by the factor: its distances along the
 // contour in every size of the first set scaled with it.
@@ -100,7 +104,7 @@ void PasteDarts(Celement& owner, CContourPoint* a, CContourPoint* b, const Chord
         o = next;
     }
     const CDesignContext& d = Design();
-    Celement& source = *buffer.piece;
+    Celement& source = *ContourSegmentBuffer().piece;
     int index = 0;
     for (CContourPoint* p = a; index < source.GetPointCount(); p = owner.GetNextPoint(p), ++index) {
         for (CAttachedObject* o = source.GetPointAt(index)->GetFirstAttached(); o; o = o->GetNextAttached()) {
@@ -143,16 +147,17 @@ struct PathPoint {
 // scaling. With fewer than two crossings the copy keeps its ends.
 void PasteKeepingLength(Celement& owner, CContourPoint* a, const ChordMap& map)
 {
-    CContourPath copy(*buffer.previewPath);
+    CContourPath copy(*ContourSegmentBuffer().previewPath);
     const int n = copy.GetCount();
     if (n < 2)
         return;
     const double p0x = copy.WorldX[0], p0y = copy.WorldY[0];
     const double plx = copy.WorldX[n - 1], ply = copy.WorldY[n - 1];
     double sinPhi = 0.0;
-    AngleBetweenRays(copy.WorldX[1] - p0x, copy.WorldY[1] - p0y, 0.0, 0.0, buffer.chordX, buffer.chordY,
-                     &sinPhi);
-    copy.Offset(sinPhi * (map.scale * buffer.chordLength - buffer.chordLength) / 2.0);
+    AngleBetweenRays(copy.WorldX[1] - p0x, copy.WorldY[1] - p0y, 0.0, 0.0, ContourSegmentBuffer().chordX,
+                     ContourSegmentBuffer().chordY, &sinPhi);
+    copy.Offset(sinPhi *
+                (map.scale * ContourSegmentBuffer().chordLength - ContourSegmentBuffer().chordLength) / 2.0);
     std::vector<PathPoint> points;
     for (int i = 0; i < copy.GetCount(); ++i)
         points.push_back({copy.WorldX[i], copy.WorldY[i], copy.CurveFlags[i], copy.GradeFlags[i]});
@@ -198,7 +203,7 @@ void PasteKeepingLength(Celement& owner, CContourPoint* a, const ChordMap& map)
 CspContour* AddSegmentContour(Celement& piece, int sizes, double notchScale,
                               const std::function<Cpoint_type(int i, int size)>& at)
 {
-    const CContourPath& preview = *buffer.previewPath;
+    const CContourPath& preview = *ContourSegmentBuffer().previewPath;
     const int n = preview.GetCount();
     std::vector<std::unique_ptr<CContourPath>> paths;
     std::vector<int> nonGrade(static_cast<size_t>(n));
@@ -227,10 +232,11 @@ CspContour* AddSegmentContour(Celement& piece, int sizes, double notchScale,
         added->SetCurvePoint(0, false);
         added->SetCurvePoint(added->GetPointCount() - 1, false);
     }
-    if (buffer.hasNotches && buffer.useNotches && buffer.piece) {
-        const int count = std::min(added->GetPointCount(), buffer.piece->GetPointCount());
+    if (ContourSegmentBuffer().hasNotches && ContourSegmentBuffer().useNotches &&
+        ContourSegmentBuffer().piece) {
+        const int count = std::min(added->GetPointCount(), ContourSegmentBuffer().piece->GetPointCount());
         for (int i = 0; i < count; ++i)
-            for (const Cnotch* notch : buffer.piece->GetPointAt(i)->GetNotches())
+            for (const Cnotch* notch : ContourSegmentBuffer().piece->GetPointAt(i)->GetNotches())
                 added->GetPointAt(i)->GetNotches().Add(ScaledNotchCopy(*notch, notchScale));
         added->UpdateContourNotches();
     }
@@ -239,11 +245,15 @@ CspContour* AddSegmentContour(Celement& piece, int sizes, double notchScale,
 
 }  // namespace
 
-CContourSegmentBuffer& ContourSegmentBuffer() { return buffer; }
+CContourSegmentBuffer& ContourSegmentBuffer()
+{
+    static CContourSegmentBuffer buffer;
+    return buffer;
+}
 
-int HasContourSegment() { return buffer.previewPath ? 1 : 0; }
+int HasContourSegment() { return ContourSegmentBuffer().previewPath ? 1 : 0; }
 
-void ClearContourSegment() { buffer = CContourSegmentBuffer(); }
+void ClearContourSegment() { ContourSegmentBuffer() = CContourSegmentBuffer(); }
 VELMORA_STATE_RESET(Drawing, ClearContourSegment);
 
 void CopyContourSegment(Ccont& owner, CContourPoint* from, CContourPoint* to)
@@ -251,10 +261,10 @@ void CopyContourSegment(Ccont& owner, CContourPoint* from, CContourPoint* to)
     ClearContourSegment();
     if (!from || !to || owner.GetPointCount() == 0)
         return;
-    buffer.piece = std::make_unique<Celement>();
-    Celement& copy = *buffer.piece;
-    buffer.graded = Design().SizeCount > 1 && from->IsGradePoint() && to->IsGradePoint();
-    buffer.hasNotches = from->GetNotches().GetSize() > 0;
+    ContourSegmentBuffer().piece = std::make_unique<Celement>();
+    Celement& copy = *ContourSegmentBuffer().piece;
+    ContourSegmentBuffer().graded = Design().SizeCount > 1 && from->IsGradePoint() && to->IsGradePoint();
+    ContourSegmentBuffer().hasNotches = from->GetNotches().GetSize() > 0;
     int steps = 0;
     for (const CContourPoint* p = from; p != to && steps <= owner.GetPointCount(); p = owner.GetNextPoint(p))
         ++steps;
@@ -263,7 +273,7 @@ void CopyContourSegment(Ccont& owner, CContourPoint* from, CContourPoint* to)
     std::vector<uint8_t> grades{static_cast<uint8_t>(from->IsGradePoint())};
     CContourPoint* first = copy.AppendPointCopy(*from, 0);
     first->SetCurve(0);
-    buffer.hasDarts = KeepDarts(*first, steps, 0) ? 1 : 0;
+    ContourSegmentBuffer().hasDarts = KeepDarts(*first, steps, 0) ? 1 : 0;
     double lastX = from->GetX(), lastY = from->GetY();
     const CContourPoint* visited = from;
     for (CContourPoint* b = owner.GetNextPoint(from);; b = owner.GetNextPoint(b)) {
@@ -278,9 +288,9 @@ void CopyContourSegment(Ccont& owner, CContourPoint* from, CContourPoint* to)
             grades.push_back(static_cast<uint8_t>(b->IsGradePoint()));
             CContourPoint* c = copy.AppendPointCopy(*b, 0);
             if (KeepDarts(*c, steps, c->GetIndex()))
-                buffer.hasDarts = 1;
+                ContourSegmentBuffer().hasDarts = 1;
             if (b->GetNotches().GetSize() > 0 && b != to)
-                buffer.hasNotches = 1;
+                ContourSegmentBuffer().hasNotches = 1;
             if (b == to) {
                 c->DeleteNotches();
                 c->DeleteAttached();
@@ -291,11 +301,13 @@ void CopyContourSegment(Ccont& owner, CContourPoint* from, CContourPoint* to)
         if (b == to || static_cast<int>(xs.size()) > owner.GetPointCount() + 1)
             break;
     }
-    buffer.chordX = visited->GetX() - from->GetX();
-    buffer.chordY = visited->GetY() - from->GetY();
-    buffer.chordLength = std::hypot(buffer.chordX, buffer.chordY);
-    buffer.previewPath = CContourPath::FromWorld(xs, ys, from == to ? 1 : 0, curves.data(), grades.data());
-    if (buffer.hasNotches && copy.GetPointCount() > 0)
+    ContourSegmentBuffer().chordX = visited->GetX() - from->GetX();
+    ContourSegmentBuffer().chordY = visited->GetY() - from->GetY();
+    ContourSegmentBuffer().chordLength =
+        std::hypot(ContourSegmentBuffer().chordX, ContourSegmentBuffer().chordY);
+    ContourSegmentBuffer().previewPath =
+        CContourPath::FromWorld(xs, ys, from == to ? 1 : 0, curves.data(), grades.data());
+    if (ContourSegmentBuffer().hasNotches && copy.GetPointCount() > 0)
         StoreNotchParameters(copy, copy.GetFirstPoint(), copy.GetLastPoint());
 }
 
@@ -308,13 +320,13 @@ void PlaceCopiedNotch(Ccont& owner, CContourPoint& point)
 
 int PasteSegmentNotches(Ccont& owner, CContourPoint* from, CContourPoint* to)
 {
-    if (!buffer.piece || !buffer.hasNotches || owner.GetPointCount() == 0)
+    if (!ContourSegmentBuffer().piece || !ContourSegmentBuffer().hasNotches || owner.GetPointCount() == 0)
         return 0;
     if (!from)
         from = owner.GetFirstPoint();
     if (!to)
         to = from;
-    Celement& source = *buffer.piece;
+    Celement& source = *ContourSegmentBuffer().piece;
     CContourPoint* first = source.GetFirstPoint();
     // A walk from a point to itself goes once round.
     const bool whole = from == to;
@@ -359,11 +371,11 @@ CspContour* PasteSegmentAsInternalContour(Celement& piece, double ax, double ay,
     if (!HasContourSegment() || std::hypot(bx - ax, by - ay) <= Design().Tolerance)
         return nullptr;
     const ChordMap map = MapOnto(ax, ay, bx, by);
-    const CContourPath& preview = *buffer.previewPath;
+    const CContourPath& preview = *ContourSegmentBuffer().previewPath;
     return AddSegmentContour(piece, Graded() ? Design().SizeCount : 1, map.scale, [&](int i, int size) {
         Cpoint_type at(preview.WorldX[i], preview.WorldY[i]);
-        if (Graded() && i < buffer.piece->GetPointCount())
-            at = PositionAt(*buffer.piece->GetPointAt(i), size);
+        if (Graded() && i < ContourSegmentBuffer().piece->GetPointCount())
+            at = PositionAt(*ContourSegmentBuffer().piece->GetPointAt(i), size);
         return map(at.x, at.y);
     });
 }
@@ -371,10 +383,10 @@ CspContour* PasteSegmentAsInternalContour(Celement& piece, double ax, double ay,
 CspContour* PasteSegmentAtAnchor(Celement& piece, const std::vector<Cpoint_type>& anchor)
 {
     const int sizes = Design().SizeCount;
-    if (!HasContourSegment() || buffer.previewPath->GetCount() < 2 || sizes < 1 ||
+    if (!HasContourSegment() || ContourSegmentBuffer().previewPath->GetCount() < 2 || sizes < 1 ||
         static_cast<int>(anchor.size()) < sizes)
         return nullptr;
-    const CContourPath& preview = *buffer.previewPath;
+    const CContourPath& preview = *ContourSegmentBuffer().previewPath;
     const double p0x = preview.WorldX[0], p0y = preview.WorldY[0];
     CspContour* added = AddSegmentContour(piece, sizes, 1.0, [&](int i, int size) {
         const Cpoint_type& a = anchor[static_cast<size_t>(size)];
@@ -387,10 +399,10 @@ CspContour* PasteSegmentAtAnchor(Celement& piece, const std::vector<Cpoint_type>
     if (!added->IsClosed())
         added->SetGradePoint(n - 1, true);
     if (Graded()) {
-        const int count = std::min(n, buffer.piece->GetPointCount());
+        const int count = std::min(n, ContourSegmentBuffer().piece->GetPointCount());
         for (int i = 0; i < count; ++i)
             for (bool xAxis : {true, false})
-                added->GetPointAt(i)->PasteAxisGrading(*buffer.piece->GetPointAt(i), xAxis);
+                added->GetPointAt(i)->PasteAxisGrading(*ContourSegmentBuffer().piece->GetPointAt(i), xAxis);
         added->InvalidateCaches();
         added->UpdateContourNotches();
     }
@@ -400,9 +412,9 @@ CspContour* PasteSegmentAtAnchor(Celement& piece, const std::vector<Cpoint_type>
 int CountSegmentGradePoints()
 {
     int n = 0;
-    if (buffer.piece)
-        for (int i = 0; i < buffer.piece->GetPointCount(); ++i)
-            n += buffer.piece->GetPointAt(i)->IsGradePoint() ? 1 : 0;
+    if (ContourSegmentBuffer().piece)
+        for (int i = 0; i < ContourSegmentBuffer().piece->GetPointCount(); ++i)
+            n += ContourSegmentBuffer().piece->GetPointAt(i)->IsGradePoint() ? 1 : 0;
     return n;
 }
 
@@ -429,9 +441,9 @@ void PasteContourSegment(Celement& owner, CContourPoint* a, CContourPoint* b, in
         return;
     }
     const CDesignContext& d = Design();
-    const CContourPath& preview = *buffer.previewPath;
+    const CContourPath& preview = *ContourSegmentBuffer().previewPath;
     const int n = preview.GetCount();
-    Celement* source = buffer.piece.get();
+    Celement* source = ContourSegmentBuffer().piece.get();
     auto placeSizes = [&](CContourPoint& target, int index) {
         if (!Graded() || index >= source->GetPointCount())
             return;
@@ -460,7 +472,7 @@ void PasteContourSegment(Celement& owner, CContourPoint* a, CContourPoint* b, in
     }
     if (Graded())
         GradeIntermediatePoints(owner, 1);
-    if (buffer.hasNotches && buffer.useNotches) {
+    if (ContourSegmentBuffer().hasNotches && ContourSegmentBuffer().useNotches) {
         int index = 0;
         for (CContourPoint* p = a; index < source->GetPointCount(); p = owner.GetNextPoint(p), ++index) {
             for (const Cnotch* notch : source->GetPointAt(index)->GetNotches())
@@ -470,7 +482,7 @@ void PasteContourSegment(Celement& owner, CContourPoint* a, CContourPoint* b, in
         }
         ReplacePieceNotches(owner, 0, 0);
     }
-    if (buffer.hasDarts && buffer.useDarts)
+    if (ContourSegmentBuffer().hasDarts && ContourSegmentBuffer().useDarts)
         PasteDarts(owner, a, b, map);
     owner.InvalidatePaths();
 }
@@ -479,12 +491,12 @@ void GetContourSegmentExtents(double& minX, double& minY, double& maxX, double& 
 {
     if (!HasContourSegment())
         return;
-    buffer.previewPath->GetBounds(minX, minY, maxX, maxY);
+    ContourSegmentBuffer().previewPath->GetBounds(minX, minY, maxX, maxY);
     if (!Graded())
         return;
-    for (int i = 0; i < buffer.piece->GetPointCount(); ++i)
+    for (int i = 0; i < ContourSegmentBuffer().piece->GetPointCount(); ++i)
         for (int size = 0; size < Design().SizeCount; ++size) {
-            const Cpoint_type at = PositionAt(*buffer.piece->GetPointAt(i), size);
+            const Cpoint_type at = PositionAt(*ContourSegmentBuffer().piece->GetPointAt(i), size);
             minX = std::min(minX, at.x);
             minY = std::min(minY, at.y);
             maxX = std::max(maxX, at.x);
@@ -496,34 +508,37 @@ void ReverseContourSegment()
 {
     if (!HasContourSegment())
         return;
-    buffer.previewPath->Reverse();
-    buffer.chordX = -buffer.chordX;
-    buffer.chordY = -buffer.chordY;
-    if (!buffer.piece || buffer.piece->GetPointCount() == 0)
+    ContourSegmentBuffer().previewPath->Reverse();
+    ContourSegmentBuffer().chordX = -ContourSegmentBuffer().chordX;
+    ContourSegmentBuffer().chordY = -ContourSegmentBuffer().chordY;
+    if (!ContourSegmentBuffer().piece || ContourSegmentBuffer().piece->GetPointCount() == 0)
         return;
-    buffer.piece->EnsureClockwise(1);
-    StoreNotchParameters(*buffer.piece, buffer.piece->GetFirstPoint(), buffer.piece->GetLastPoint());
+    ContourSegmentBuffer().piece->EnsureClockwise(1);
+    StoreNotchParameters(*ContourSegmentBuffer().piece, ContourSegmentBuffer().piece->GetFirstPoint(),
+                         ContourSegmentBuffer().piece->GetLastPoint());
 }
 
 void MirrorContourSegment()
 {
     if (!HasContourSegment())
         return;
-    CContourPath& path = *buffer.previewPath;
+    CContourPath& path = *ContourSegmentBuffer().previewPath;
     path.Mirror(1);
     const int last = path.GetCount() - 1;
-    buffer.chordX = path.WorldX[last] - path.WorldX[0];
-    buffer.chordY = path.WorldY[last] - path.WorldY[0];
-    buffer.chordLength = std::hypot(buffer.chordX, buffer.chordY);
-    if (!buffer.piece)
+    ContourSegmentBuffer().chordX = path.WorldX[last] - path.WorldX[0];
+    ContourSegmentBuffer().chordY = path.WorldY[last] - path.WorldY[0];
+    ContourSegmentBuffer().chordLength =
+        std::hypot(ContourSegmentBuffer().chordX, ContourSegmentBuffer().chordY);
+    if (!ContourSegmentBuffer().piece)
         return;
-    for (int i = 0; i < buffer.piece->GetPointCount(); ++i) {
-        CContourPoint* p = buffer.piece->GetPointAt(i);
+    for (int i = 0; i < ContourSegmentBuffer().piece->GetPointCount(); ++i) {
+        CContourPoint* p = ContourSegmentBuffer().piece->GetPointAt(i);
         ContourPointMirror(*p, true, false, true, false, true);
         for (Cnotch* notch : p->GetNotches())
             notch->Angle = -notch->Angle;
     }
-    buffer.piece->InvalidatePaths();
-    if (buffer.piece->GetPointCount() > 0)
-        StoreNotchParameters(*buffer.piece, buffer.piece->GetFirstPoint(), buffer.piece->GetLastPoint());
+    ContourSegmentBuffer().piece->InvalidatePaths();
+    if (ContourSegmentBuffer().piece->GetPointCount() > 0)
+        StoreNotchParameters(*ContourSegmentBuffer().piece, ContourSegmentBuffer().piece->GetFirstPoint(),
+                             ContourSegmentBuffer().piece->GetLastPoint());
 }

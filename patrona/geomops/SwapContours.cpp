@@ -20,8 +20,6 @@
 
 namespace {
 
-CSwapState swapState;
-
 constexpr double Far = 50000.0;
 
 double Tol() { return Design().Tolerance; }
@@ -187,9 +185,12 @@ void GradeNonGradePoints(Ccont& contour, Celement* piece, CspContour* owner)
 
 }  // namespace
 
-CSwapState& SwapState() { return swapState; }
-void ResetSwapState() { swapState = CSwapState(); }
-VELMORA_STATE_RESET(Drawing, ResetSwapState);
+CSwapState& SwapState()
+{
+    static CSwapState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Drawing, SwapState);
 
 void ComputeSwapJoinCrossings(CSwapState& s)
 {
@@ -224,7 +225,7 @@ void ComputeSwapJoinCrossings(CSwapState& s)
 
 void SwapContourStretches()
 {
-    CSwapState& s = swapState;
+    CSwapState& s = SwapState();
     if (!s.piece || !s.contourA || !s.contourB || !s.ownerB || !s.aStart || !s.aEnd || !s.bStart || !s.bEnd)
         return;
     const int mode =

@@ -44,7 +44,6 @@ struct CSwapState {
     std::unique_ptr<CContourPath> previewB;
 };
 CSwapState& SwapState();
-void ResetSwapState();
 
 // The join crossings of both ends of B's stretch with A's continuation.
 void ComputeSwapJoinCrossings(CSwapState& state);

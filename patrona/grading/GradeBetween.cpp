@@ -72,7 +72,9 @@ void GradeBetweenPoints(Ccont& contour, CContourPoint* from, CContourPoint* to)
     const bool baseChord = NonZero(m);
     const double a = baseChord ? myArctan2(ty - fy, tx - fx) : 0.0;
 
-    std::vector<ChordMove> moves(static_cast<size_t>(std::max(design.SizeCount, 0)));
+    // Kept from call to call: grading a contour grades run after run.
+    thread_local std::vector<ChordMove> moves;
+    moves.assign(static_cast<size_t>(std::max(design.SizeCount, 0)), ChordMove{});
     for (int k = 0; k < design.SizeCount; ++k) {
         ChordMove& c = moves[static_cast<size_t>(k)];
         c.dxF = from->GetDX(k);

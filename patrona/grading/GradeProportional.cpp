@@ -144,7 +144,6 @@ bool PickFromSpecials(Celement& piece, CContourPoint& reference)
 
 Cpoint_type At(const CPointPosition& p, int k) { return {p.GetXAtSize(k), p.GetYAtSize(k)}; }
 double AngleOf(const Cpoint_type& v) { return myArctan2(v.y, v.x); }
-double LengthOf(const Cpoint_type& v) { return std::hypot(v.x, v.y); }
 Cpoint_type Minus(const Cpoint_type& a, const Cpoint_type& b) { return {a.x - b.x, a.y - b.y}; }
 }  // namespace
 
@@ -269,7 +268,7 @@ int PickProportionalReference(int which)
 Cpoint_type ProportionalPosition(const Cpoint_type& r1, const Cpoint_type& r2, const Cpoint_type& q,
                                  const Cpoint_type& r1k, const Cpoint_type& r2k)
 {
-    const double m = LengthOf(Minus(r1, r2));
+    const double m = Length(Minus(r1, r2));
     if (m < CoincidentReferences) {
         // No triangle to keep: follow the mean move of the two references.
         return {q.x + ((r1k.x - r1.x) + (r2k.x - r2.x)) / 2.0, q.y + ((r1k.y - r1.y) + (r2k.y - r2.y)) / 2.0};
@@ -281,7 +280,7 @@ Cpoint_type ProportionalPosition(const Cpoint_type& r1, const Cpoint_type& r2, c
     const double beta = AngleOf(Minus(q, r1));
     const double gamma = AngleOf(Minus(r1k, r2k));
     const double theta = beta - alpha + gamma;
-    const double r = LengthOf(Minus(q, r1)) * LengthOf(Minus(r1k, r2k)) / m;
+    const double r = Length(Minus(q, r1)) * Length(Minus(r1k, r2k)) / m;
     return {r1k.x + r * std::cos(theta), r1k.y + r * std::sin(theta)};
 }
 

@@ -14,15 +14,18 @@ namespace {
 
 constexpr double CmPerInch = 2.54;
 
-CLengthUnits units;
 // The spin step as a number in the unit; 0 until first read.
-double spinStepLength = 0.0;
+double& SpinStepLength()
+{
+    static double length = 0.0;
+    return length;
+}
 constexpr const char* AppSection = "Patrona";  // the application title
 
 int UnitOf(int unit)
 {
     if (unit < 0)
-        unit = units.linear;
+        unit = LengthUnits().linear;
     return unit == 1 || unit == 3 ? unit : 2;
 }
 
@@ -102,12 +105,16 @@ constexpr double LargestScaled = 1.0e17;
 double GradeStepFine = 0.01;
 double GradeStepCoarse = 0.1;
 
-CLengthUnits& LengthUnits() { return units; }
+CLengthUnits& LengthUnits()
+{
+    static CLengthUnits units;
+    return units;
+}
 
 void ResetLengthUnits()
 {
-    units = CLengthUnits{};
-    spinStepLength = 0.0;
+    LengthUnits() = CLengthUnits{};
+    SpinStepLength() = 0.0;
     GradeStepFine = 0.01;
     GradeStepCoarse = 0.1;
 }
@@ -121,14 +128,14 @@ void FormatLength(char* buffer, double cm, int unit, int area)
         value /= CmPerUnit(unit);
     int at = 0;
     buffer[0] = 0;
-    if (unit == 3 && !units.decimalInch) {
+    if (unit == 3 && !LengthUnits().decimalInch) {
         // Short texts: the string keeps them in place, so nothing is allocated.
         const std::string text = FormatInchFraction(value);
         const auto first = text.find_first_not_of(' ');
         Put(buffer, at, first == std::string::npos ? "" : text.c_str() + first);
         return;
     }
-    const int decimals = std::clamp(units.decimals, 0, 6);
+    const int decimals = std::clamp(LengthUnits().decimals, 0, 6);
     long long scale = 1;
     for (int i = 0; i < decimals; ++i)
         scale *= 10;
@@ -183,18 +190,18 @@ int ParseLength(const std::string& text, double* cm, int unit)
 double LengthDisplayStep()
 {
     const int unit = UnitOf(-1);
-    if (unit == 3 && !units.decimalInch)
+    if (unit == 3 && !LengthUnits().decimalInch)
         return CmPerInch / double(1 << std::clamp(BinaryDigits, 0, MaxBinaryDigits));
-    return std::pow(10.0, -std::clamp(units.decimals, 0, 6)) * CmPerUnit(unit);
+    return std::pow(10.0, -std::clamp(LengthUnits().decimals, 0, 6)) * CmPerUnit(unit);
 }
 
 std::string FormatLengthAs(double cm, int decimalForm, int digits)
 {
-    const CLengthUnits kept = units;
-    units.decimalInch = decimalForm;
-    units.decimals = digits;
+    const CLengthUnits kept = LengthUnits();
+    LengthUnits().decimalInch = decimalForm;
+    LengthUnits().decimals = digits;
     std::string text = FormatLength(cm);
-    units = kept;
+    LengthUnits() = kept;
     return text;
 }
 
@@ -204,14 +211,14 @@ int ParseInchFraction(const std::string& text, double& value) { return ReadFract
 
 int GetSpinUnitMode()
 {
-    switch (units.linear) {
-    case 3: return units.decimalInch ? 0 : 1;
+    switch (LengthUnits().linear) {
+    case 3: return LengthUnits().decimalInch ? 0 : 1;
     case 1: return 3;
     default: return 2;
     }
 }
 
-int GetSpinDigits() { return GetSpinUnitMode() == 1 ? BinaryDigits : units.decimals; }
+int GetSpinDigits() { return GetSpinUnitMode() == 1 ? BinaryDigits : LengthUnits().decimals; }
 
 int RoundHalfAway(double x)
 {
@@ -304,16 +311,16 @@ int ParseSpinLength(const std::string& text, double& cm)
 double GetSpinStep()
 {
     const double perUnit = SpinCmPerUnit(GetSpinUnitMode());
-    if (spinStepLength == 0.0) {
+    if (SpinStepLength() == 0.0) {
         const std::string setting =
             platform::GetProfileString(platform::kVelmoraIni, AppSection, "SpinStep", "1", 63);
         double cm = 0.0;
-        spinStepLength = ParseSpinLength(setting, cm) && cm != 0.0 ? cm / perUnit : 1.0;
+        SpinStepLength() = ParseSpinLength(setting, cm) && cm != 0.0 ? cm / perUnit : 1.0;
     }
-    return spinStepLength * perUnit;
+    return SpinStepLength() * perUnit;
 }
 
-void SetSpinStep(double number) { spinStepLength = number; }
+void SetSpinStep(double number) { SpinStepLength() = number; }
 
 void ReplaceChar(std::string& text, char from, char to, int length)
 {

@@ -16,27 +16,32 @@ int32_t RuleSizeCount = 0;
 std::string& CurrentRuleFilePath = DesignRecords().DesignRuleLibrary;
 
 namespace {
-CRuleLibrary* currentLibrary = nullptr;
-std::string pendingTableName;
-std::string pendingImportFolder;
+// The library the bar owns (null while none) and what an import is to use next.
+struct CRuleLibraryFields {
+    CRuleLibrary* current = nullptr;
+    std::string pendingTableName;
+    std::string pendingImportFolder;
+};
+CRuleLibraryFields& RuleLibraryFields()
+{
+    static CRuleLibraryFields fields;
+    return fields;
+}
+VELMORA_STATE_STRUCT(Tools, RuleLibraryFields);
 }  // namespace
 
-std::string& PendingGradingTableName = pendingTableName;
-std::string& PendingImportFolder = pendingImportFolder;
+std::string& PendingGradingTableName = RuleLibraryFields().pendingTableName;
+std::string& PendingImportFolder = RuleLibraryFields().pendingImportFolder;
 
-CRuleLibrary* GetCurrentRuleLibrary() { return currentLibrary; }
-void SetCurrentRuleLibrary(CRuleLibrary* library) { currentLibrary = library; }
+CRuleLibrary* GetCurrentRuleLibrary() { return RuleLibraryFields().current; }
+void SetCurrentRuleLibrary(CRuleLibrary* library) { RuleLibraryFields().current = library; }
 
 void ResetRuleLibraryState()
 {
-    // The bar owns the library; only the pointer to it is program state.
-    currentLibrary = nullptr;
     RuleBaseIndex = -1;
     RuleSizeCount = 0;
     CurrentRuleFilePath.clear();
     GradeTable() = CGradeTable{};
-    PendingGradingTableName.clear();
-    PendingImportFolder.clear();
 }
 VELMORA_STATE_RESET(Tools, ResetRuleLibraryState);
 
@@ -191,9 +196,9 @@ std::string CGradeRule::WriteText() const
     return text;
 }
 
-CRuleLibrary::CRuleLibrary() { currentLibrary = this; }
+CRuleLibrary::CRuleLibrary() { RuleLibraryFields().current = this; }
 
-CRuleLibrary::~CRuleLibrary() { currentLibrary = nullptr; }
+CRuleLibrary::~CRuleLibrary() { RuleLibraryFields().current = nullptr; }
 
 void CRuleLibrary::AddRule(std::unique_ptr<CGradeRule> rule)
 {

@@ -13,8 +13,7 @@ bool SameNoCase(const std::string& a, const std::string& b) { return strcasecmp(
 
 void CPointRuleNames::Reset()
 {
-    xLink = 0;
-    yLink = 0;
+    SetAxes(0, 0);
     rowNumber = -1;
     ruleName.clear();
     rowName.clear();
@@ -27,16 +26,14 @@ void CPointRuleNames::CopyFrom(const CPointRuleNames& other)
     ruleName = other.ruleName;
     rowNumber = other.rowNumber;
     rowName = other.rowName;
-    xLink = other.xLink;
-    yLink = other.yLink;
+    SetAxes(other.xLink, other.yLink);
 }
 
 void CPointRuleNames::Assign(const char* rule, int row, int xl, int yl, const char* row_name)
 {
     ruleName = rule ? rule : "";
     rowNumber = row;
-    xLink = xl;
-    yLink = yl;
+    SetAxes(xl, yl);
     rowName = row_name ? row_name : "";
 }
 
@@ -44,14 +41,10 @@ void CPointRuleNames::BreakLink(bool xAxis)
 {
     if (Design().ApplyingRules)
         return;
-    (xAxis ? xLink : yLink) = 0;
+    SetAxes(xAxis ? 0 : xLink, xAxis ? yLink : 0);
 }
 
-void CPointRuleNames::ToggleMirror(bool xAxis)
-{
-    int& link = xAxis ? xLink : yLink;
-    link = -link;
-}
+void CPointRuleNames::ToggleMirror(bool xAxis) { SetAxes(xAxis ? -xLink : xLink, xAxis ? yLink : -yLink); }
 
 int CPointRuleNames::Equals(const CPointRuleNames* a, const CPointRuleNames* b)
 {

@@ -4,6 +4,8 @@
 // which sign, after mirroring). Also the narrow view of the rule library and the
 // grading dialog that the link tests need; the rule library installs it.
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -15,10 +17,21 @@ public:
     std::string ruleName;  // empty when there is no link
     int rowNumber = -1;    // -1 when the rule has a single row
     std::string rowName;
-    int xLink = 0;  // 0 not linked, > 0 follows the rule, < 0 follows it mirrored
+    // 0 not linked, > 0 follows the rule, < 0 follows it mirrored. Changed through the
+    // members below only: they note every change of whether an axis is linked.
+    int xLink = 0;
     int yLink = 0;
 
     CPointRuleNames() { Reset(); }
+    CPointRuleNames(const CPointRuleNames&) = default;
+    CPointRuleNames& operator=(const CPointRuleNames& other)
+    {
+        CopyFrom(other);
+        return *this;
+    }
+    // Changes with every change of a link's axes in any link (the board's point marks
+    // show which points are linked).
+    static uint64_t LinkStamp() { return linkChanges.load(std::memory_order_relaxed); }
 
     void Reset();
     void CopyFrom(const CPointRuleNames& other);
@@ -34,6 +47,18 @@ public:
     // Design record of the link; a stored length of 0 leaves the link as it was.
     void Save(FILE* file) const;
     int Load(FILE* file);
+
+private:
+    void SetAxes(int x, int y)
+    {
+        if (x != xLink || y != yLink) {
+            xLink = x;
+            yLink = y;
+            // A plain increment, as the points' mark-state stamp's.
+            linkChanges.store(linkChanges.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        }
+    }
+    static inline std::atomic<uint64_t> linkChanges{0};
 };
 
 // One rule of the rule library as a point sees it.

@@ -145,17 +145,14 @@ VELMORA_HOOK_TABLE(CSizeTableHooks, SizeTableHooks, RefreshGradeDialog, CloseNot
                    RefreshCurveBarGrids, SizeWindowOpen, SendMainWindowCommand, InvalidateBoard,
                    ComputeLargestPieceSize, RuleLibrarySizeCount, SetRuleLibraryBase);
 
-namespace {
-int rememberedToolSize = 0;
-}
-
-int& RememberedToolSize() { return rememberedToolSize; }
-
-void ResetSizeTableHooks()
+int& RememberedToolSize()
 {
-    HookStore() = CSizeTableHooks{};
-    rememberedToolSize = 0;
+    static int size = 0;
+    return size;
 }
+VELMORA_STATE_STRUCT(Hooks, RememberedToolSize);
+
+void ResetSizeTableHooks() { HookStore() = CSizeTableHooks{}; }
 VELMORA_STATE_RESET(Hooks, ResetSizeTableHooks);
 
 // ---- undo records ----

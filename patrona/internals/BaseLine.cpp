@@ -21,8 +21,6 @@ Cpoint_type Add(const Cpoint_type& p, double a, const Cpoint_type& u, double b, 
     return {p.x + a * u.x + b * n.x, p.y + a * u.y + b * n.y};
 }
 
-double Dot(const Cpoint_type& a, const Cpoint_type& b) { return a.x * b.x + a.y * b.y; }
-
 Cpoint_type Minus(const Cpoint_type& a, const Cpoint_type& b) { return {a.x - b.x, a.y - b.y}; }
 
 // The crossings of the whole line through a and b with a path.
@@ -223,6 +221,7 @@ bool CspBaseLine::FitInsideAllSizes(Celement& piece)
     const Cpoint_type m((p1.x + p2.x) / 2.0, (p1.y + p2.y) / 2.0);
     const Cpoint_type axis = Minus(p1, m);
     Cpoint_type a = p1, b = p2;
+    piece.FillSizePaths();
     for (int i = 0; i < Design().SizeCount; ++i) {
         if (i == Design().BaseSizeIndex)
             continue;

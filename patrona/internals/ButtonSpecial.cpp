@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/grading/PointLabels.h"
+#include "patrona/internals/SpecialDefaults.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/piece/DeviceMapping.h"
@@ -26,11 +28,38 @@ VELMORA_HOOK_TABLE(CSpecialPlotHooks, SpecialPlotHooks, Drill, Text);
 
 void ResetSpecialPlotHooks() { SpecialPlotHooks() = CSpecialPlotHooks{}; }
 
+namespace {
+thread_local int DefaultsHeldDepth = 0;
+thread_local std::optional<double> HeldDefaults[2];
+}  // namespace
+
+CSpecialDefaultsHeld::CSpecialDefaultsHeld() { ++DefaultsHeldDepth; }
+
+CSpecialDefaultsHeld::~CSpecialDefaultsHeld()
+{
+    if (--DefaultsHeldDepth == 0)
+        for (std::optional<double>& held : HeldDefaults)
+            held.reset();
+}
+
+double HeldSpecialDefault(CSpecialDefault which, double (*read)())
+{
+    if (DefaultsHeldDepth == 0)
+        return read();
+    std::optional<double>& held = HeldDefaults[static_cast<int>(which)];
+    if (!held)
+        held = read();
+    return *held;
+}
+
 double DefaultButtonSize()
 {
-    const std::string value = platform::GetProfileString(platform::kVelmoraIni, "Import", "ButtonSize", "");
-    const double size = value.empty() ? 0.0 : std::atof(value.c_str());
-    return size > 0.01 && size < 100.0 ? size : 0.5;
+    return HeldSpecialDefault(CSpecialDefault::ButtonSize, [] {
+        const std::string value =
+            platform::GetProfileString(platform::kVelmoraIni, "Import", "ButtonSize", "");
+        const double size = value.empty() ? 0.0 : std::atof(value.c_str());
+        return size > 0.01 && size < 100.0 ? size : 0.5;
+    });
 }
 
 int InternalButtonMode = DefaultInternalButtonMode;

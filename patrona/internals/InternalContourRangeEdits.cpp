@@ -30,7 +30,7 @@ constexpr int KindCorner = 2;
 
 double Cross(const Cpoint_type& a, const Cpoint_type& b, const Cpoint_type& p)
 {
-    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    return ::Cross(b - a, p - a);
 }
 
 // p moved by d in proportion to its distance from the line a-b against the moved point

@@ -120,14 +120,10 @@ bool HasResizeHandles(const Cspecial_list& special)
 void DrawDottedFrame(platform::DC& dc, platform::Rect rect)
 {
     rect.Inflate(2, 2);
-    const platform::Brush oldBrush = dc.SelectBrush(platform::Brush{platform::BS_NULL});
-    const int oldRop = dc.SetROP2(platform::R2_XORPEN);
-    const platform::Pen oldPen =
-        dc.SelectPen(platform::Pen{platform::PS_DOT, 1, platform::RGB(255, 255, 255)});
+    platform::PenScope penScope(&dc, platform::Pen{platform::PS_DOT, 1, platform::RGB(255, 255, 255)},
+                                platform::Brush{platform::BS_NULL});
+    penScope.SetROP2(platform::R2_XORPEN);
     dc.Rectangle(rect);
-    dc.SetROP2(oldRop);
-    dc.SelectPen(oldPen);
-    dc.SelectBrush(oldBrush);
 }
 
 void DrawSelectionCrossAt(platform::DC& dc, const CDeviceMapping& view, const Cpoint_type& p)

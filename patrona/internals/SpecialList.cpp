@@ -6,6 +6,7 @@
 
 #include "patrona/grading/PointPosition.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/internals/SpecialDefaults.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PlaneGeometry.h"
@@ -290,6 +291,7 @@ void Cspecial_list::InvalidateAtSize(int size)
 
 void Cspecial_list::GetScreenRectAllSizes(CViewTransform& transform, platform::Rect& rect, int size)
 {
+    const CSpecialDefaultsHeld defaults;
     GetScreenRect(transform, rect, size);
     for (int i = 0; i < GetSizeCount() && i < SizeTableSlots; ++i) {
         if (i == size || !Design().SizeTable[i].enabled)
@@ -302,6 +304,7 @@ void Cspecial_list::GetScreenRectAllSizes(CViewTransform& transform, platform::R
 
 void Cspecial_list::GetCanvasRectAllSizes(platform::Rect& rect, int size)
 {
+    const CSpecialDefaultsHeld defaults;
     GetCanvasRect(rect, size);
     for (int i = 0; i < GetSizeCount() && i < SizeTableSlots; ++i) {
         if (i == size || !Design().SizeTable[i].enabled)

@@ -10,6 +10,7 @@
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/grading/PointLabels.h"
 #include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/SpecialDefaults.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/DrawTarget.h"
@@ -41,9 +42,11 @@ double Normalised(double a)
 
 double DefaultTextHeight()
 {
-    const std::string value = platform::GetProfileString(platform::kVelmoraIni, "Import", "TextSize", "");
-    const double h = value.empty() ? 0.0 : std::atof(value.c_str());
-    return h > 0.01 && h < 100.0 ? h : 1.0;
+    return HeldSpecialDefault(CSpecialDefault::TextHeight, [] {
+        const std::string value = platform::GetProfileString(platform::kVelmoraIni, "Import", "TextSize", "");
+        const double h = value.empty() ? 0.0 : std::atof(value.c_str());
+        return h > 0.01 && h < 100.0 ? h : 1.0;
+    });
 }
 
 CspText::CspText(const CPointPosition* anchor, const std::string& text, CListNode* previous, double angle,

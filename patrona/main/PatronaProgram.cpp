@@ -128,6 +128,9 @@ int PatronaMain(int argc, char** argv)
         }
         app.ExitInstance();
     }
+    // The design's memory goes back to the system with the process; the rest of the
+    // program's state is reset as ever.
+    LeaveDesignToExit();
     ResetPatronaState();
     return status;
 }

@@ -24,15 +24,13 @@ double SegmentLength(const Ccont& contour, int i, int size)
     const int n = contour.GetPointCount();
     const Cpoint_type a = At(contour, CContourPath::Wrap(i, n), size),
                       b = At(contour, CContourPath::Wrap(i + 1, n), size);
-    return std::hypot(b.x - a.x, b.y - a.y);
+    return Distance(a, b);
 }
 
 Cpoint_type Mid(const Cpoint_type& a, const Cpoint_type& b) { return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}; }
 Cpoint_type Plus(const Cpoint_type& a, const Cpoint_type& b) { return {a.x + b.x, a.y + b.y}; }
 Cpoint_type Minus(const Cpoint_type& a, const Cpoint_type& b) { return {a.x - b.x, a.y - b.y}; }
 Cpoint_type Times(const Cpoint_type& a, double k) { return {a.x * k, a.y * k}; }
-double Dot(const Cpoint_type& a, const Cpoint_type& b) { return a.x * b.x + a.y * b.y; }
-double Length(const Cpoint_type& a) { return std::hypot(a.x, a.y); }
 
 // Q moved `along` towards `to`.
 Cpoint_type Toward(const Cpoint_type& q, const Cpoint_type& to, double along)

@@ -105,13 +105,16 @@ void UpdateContourNotches(Ccont& contour, int resetStripe)
     const CDesignContext& d = Design();
     if (contour.GetPointCount() == 0)
         return;
+    // Only the notches read the paths here: a contour without any builds none.
+    bool notched = false;
+    for (int j = 0; j < contour.GetPointCount() && !notched; ++j)
+        notched = contour.GetPointAt(j)->GetNotches().GetSize() > 0;
+    if (!notched)
+        return;
     const int bisector = NotchAngleDirectionOn() ? 1 : 0;
     for (int second = 0; second < (d.SecondSizeSetEnabled ? 2 : 1); ++second) {
         const bool secondSet = second == 1;
-        for (int size = 0; size < SetCount(secondSet); ++size) {
-            CContourPath* path = SizePath(contour, size, secondSet);
-            if (!path)
-                continue;
+        auto place = [&](int size, CContourPath& path) {
             for (int j = 0; j < contour.GetPointCount(); ++j) {
                 for (Cnotch* notch : contour.GetPointAt(j)->GetNotches()) {
                     if (!secondSet) {
@@ -120,11 +123,20 @@ void UpdateContourNotches(Ccont& contour, int resetStripe)
                         if (resetStripe)
                             notch->ModeCode -= notch->ModeCode % 10;
                     }
-                    PlaceAtSize(*notch, *path, j, size, secondSet,
+                    PlaceAtSize(*notch, path, j, size, secondSet,
                                 notch->Shape(secondSet).PointDistance.GetAt(size), bisector);
                 }
             }
+        };
+        // The first set's paths that are not cached are not built for the cache: a piece
+        // just read or changed is drawn, measured or moved (which drops them) next.
+        if (!secondSet) {
+            contour.VisitSizePaths(place);
+            continue;
         }
+        for (int size = 0; size < SetCount(secondSet); ++size)
+            if (CContourPath* path = SizePath(contour, size, secondSet))
+                place(size, *path);
     }
 }
 

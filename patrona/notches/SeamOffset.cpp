@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <memory>
+#include <cstdint>
 #include <numbers>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "misc/Point.h"
@@ -21,12 +24,10 @@ using P = Cpoint_type;
 constexpr double NearlyStraight = 2.748893571891069;  // 157.5 degrees
 constexpr double TwoPi = 2.0 * std::numbers::pi;
 
-double Len(const P& v) { return std::hypot(v.x, v.y); }
-double Dot(const P& a, const P& b) { return a.x * b.x + a.y * b.y; }
 double Dir(const P& from, const P& to) { return std::atan2(to.y - from.y, to.x - from.x); }
 P LeftNormal(const P& from, const P& to)
 {
-    const double c = Len(to - from);
+    const double c = Length(to - from);
     return c > 0.0 ? P(-(to.y - from.y) / c, (to.x - from.x) / c) : P(0.0, 0.0);
 }
 double Positive(double angle)
@@ -83,6 +84,8 @@ void GivePositions(CContourPoint& p, const SizeXY& xy)
 {
     for (int set = 0; set < SetCount(); ++set) {
         CGradedValueArray xs, ys;
+        xs.SetCount(static_cast<int>(xy.of[set].size()));
+        ys.SetCount(static_cast<int>(xy.of[set].size()));
         for (int i = 0; i < static_cast<int>(xy.of[set].size()); ++i) {
             xs.SetAt(i, xy.At(set, i).x);
             ys.SetAt(i, xy.At(set, i).y);
@@ -138,7 +141,7 @@ struct Segment {
 void OffsetSeamSegment(const Segment& g, int set, int size, P P0, P P1, const P& Dp, const P& Pd, const P& En,
                        P& S, P& T)
 {
-    double c = Len(P1 - P0);
+    double c = Length(P1 - P0);
     if (c < 0.001) {
         c = 1.0;
         P1 = P0 + P(1.0, 0.0);
@@ -159,13 +162,13 @@ void OffsetSeamSegment(const Segment& g, int set, int size, P P0, P P1, const P&
     if (path) {
         // Along the segment itself: a walk over the whole path would cost a round each time.
         const P qs = path->PointOnSegmentAtDistance(g.refL, 2.0 * tolerance, 1);
-        if (Len(qs - P0) > 0.001) {
+        if (Length(qs - P0) > 0.001) {
             nt = LeftNormal(P0, qs);
             Fs = P0 + (qs - P0) * 5.0;
         }
         const P qf = path->PointOnSegmentAtDistance(g.refC, 2.0 * tolerance, 1);
         const P qb = path->PointOnSegmentAtDistance(g.refC, 2.0 * tolerance, 0);
-        if (Len(qf - P1) > 0.001 && Len(qb - P1) > 0.001) {
+        if (Length(qf - P1) > 0.001 && Length(qb - P1) > 0.001) {
             Ff = P1 + (qf - P1) * 5.0;
             Fb = P1 + (qb - P1) * 5.0;
         }
@@ -201,7 +204,7 @@ void OffsetSeamSegment(const Segment& g, int set, int size, P P0, P P1, const P&
                 S = I;
         } else if (alpha <= NearlyStraight) {
             const P M = Mirror(P0, P1, Dp + (Pd - P0));
-            if (Cross(Pd, M, S0, T0, I) && Len(I - S0) <= 3.0 * c)
+            if (Cross(Pd, M, S0, T0, I) && Length(I - S0) <= 3.0 * c)
                 S = I;
         }
         break;
@@ -217,7 +220,7 @@ void OffsetSeamSegment(const Segment& g, int set, int size, P P0, P P1, const P&
         break;
     case SeamCornerM2:
     case SeamCornerL2:
-        if (NonZero(g.H) && alpha <= NearlyStraight && Cross(P0, Dp, S0, T0, I) && Len(I - S0) <= 3.0 * c)
+        if (NonZero(g.H) && alpha <= NearlyStraight && Cross(P0, Dp, S0, T0, I) && Length(I - S0) <= 3.0 * c)
             S = I;
         break;
     case SeamCornerBS:
@@ -231,20 +234,20 @@ void OffsetSeamSegment(const Segment& g, int set, int size, P P0, P P1, const P&
     default: break;
     }
 
-    const double reach = 3.0 * Len(En - P1);
+    const double reach = 3.0 * Length(En - P1);
     switch (g.codeC) {
     case SeamCornerAlong:
     case SeamCornerMirror: {
         if (NonZero(g.G))
             break;
         const P f = g.codeC == SeamCornerAlong ? Ff : Mirror(P1, Fb, Ff);
-        if (Cross(f, P1, S, T0, I) && Len(I - T0) <= reach)
+        if (Cross(f, P1, S, T0, I) && Length(I - T0) <= reach)
             T = I;
         break;
     }
     case SeamCornerM1:
     case SeamCornerL1:
-        if ((!NonZero(g.J) || beta <= NearlyStraight) && Cross(En, P1, S, T0, I) && Len(I - T0) <= reach)
+        if ((!NonZero(g.J) || beta <= NearlyStraight) && Cross(En, P1, S, T0, I) && Length(I - T0) <= reach)
             T = I;
         break;
     case SeamCornerM2:
@@ -252,7 +255,7 @@ void OffsetSeamSegment(const Segment& g, int set, int size, P P0, P P1, const P&
         if (NonZero(g.J) && beta <= NearlyStraight) {
             const P nn = LeftNormal(P1, En);
             const P a = P1 + nn * g.G, b = En + nn * g.G;
-            if (Cross(P0, P1, a, b, I) && Len(T0 - I) <= 2.0 * std::fabs(g.G) + reach) {
+            if (Cross(P0, P1, a, b, I) && Length(T0 - I) <= 2.0 * std::fabs(g.G) + reach) {
                 if (g.codeC == SeamCornerL2) {
                     T = I + n * g.H;
                 } else {
@@ -294,14 +297,16 @@ CContourPoint* JoinSeamCorner(Celement& z, CContourPoint* L, Celement& ref, int 
     const bool special = code >= SeamCornerPP && code <= SeamCornerLL;
     const int refN = ref.GetPointCount();
 
-    const SizeXY lp = cache.Of(*L), xpp = cache.Of(*xp), rpp = cache.Of(*rp), rr = cache.Of(*r),
-                 xx = cache.Of(*x);
+    // Read where the cache keeps them: an entry stays in place while others come and go,
+    // and each is changed or removed below only once it is no longer read.
+    const SizeXY &lp = cache.Of(*L), &xpp = cache.Of(*xp), &rpp = cache.Of(*rp), &rr = cache.Of(*r),
+                 &xx = cache.Of(*x);
     const int base = Design().BaseSizeIndex;
     const double w = L->GetSeamWidth();
     // A smooth curve point with one width moves onto the offset curve.
     if (w > tolerance && L->IsCurvePoint() && std::fabs(w - xp->GetSeamWidth()) <= 0.001 &&
-        std::fabs(w) < Len(xpp.At(0, base) - rpp.At(0, base)) &&
-        std::fabs(w) < Len(xx.At(0, base) - rr.At(0, base))) {
+        std::fabs(w) < Length(xpp.At(0, base) - rpp.At(0, base)) &&
+        std::fabs(w) < Length(xx.At(0, base) - rr.At(0, base))) {
         SizeXY moved = lp;
         for (int set = 0; set < SetCount(); ++set)
             for (int i = 0; i < SizesOf(set); ++i) {
@@ -327,7 +332,7 @@ CContourPoint* JoinSeamCorner(Celement& z, CContourPoint* L, Celement& ref, int 
             const P Xp = xpp.At(set, i), R = rr.At(set, i), Rp = rpp.At(set, i), X = xx.At(set, i);
             bool stands = false;
             P I;
-            if (Len(Xp - R) >= tolerance) {
+            if (Length(Xp - R) >= tolerance) {
                 const CContourPoint* ra = ref.GetPointAt((refL - 1 + refN) % refN);
                 const CContourPoint* rb = ref.GetPointAt(refL);
                 const P a(ra->GetXAtSize(i, nullptr, set == 1), ra->GetYAtSize(i, nullptr, set == 1));
@@ -337,14 +342,14 @@ CContourPoint* JoinSeamCorner(Celement& z, CContourPoint* L, Celement& ref, int 
                     const bool folded =
                         std::cos(Dir(Xp, Rp) - Dir(R, X)) < -0.3 && std::cos(Dir(I, Rp) - Dir(I, X)) > 0.7;
                     const P l = lp.At(set, i);
-                    if (folded || 2.0 * (Len(Xp - l) + Len(R - l)) < Len(I - l))
+                    if (folded || 2.0 * (Length(Xp - l) + Length(R - l)) < Length(I - l))
                         stands = false;
                 }
             } else {
                 I = (Xp + R) * 0.5;
                 stands = true;
             }
-            if (stands && Len(R - X) < tolerance) {
+            if (stands && Length(R - X) < tolerance) {
                 I = (R + X) * 0.5;
                 if (DistancePointSegment(Rp.x, Rp.y, Xp.x, Xp.y, I.x, I.y) > tolerance)
                     stands = false;
@@ -352,7 +357,7 @@ CContourPoint* JoinSeamCorner(Celement& z, CContourPoint* L, Celement& ref, int 
             if (stands)
                 joined.At(set, i) = I;
             if (set == 0 && i == base) {
-                baseJoined = stands || Len(Xp - R) < tolerance;
+                baseJoined = stands || Length(Xp - R) < tolerance;
                 if (!stands && baseJoined)
                     joined.At(set, i) = (Xp + R) * 0.5;
             }
@@ -409,22 +414,78 @@ void RepairFirstStart(Celement& z, CContourPoint* w, const Segment& g, const Siz
     }
 }
 
-int RefIndexOf(const Celement& ref, const CContourPoint& p)
-{
-    for (int i = 0; i < ref.GetPointCount(); ++i) {
-        const CContourPoint* q = ref.GetPointAt(i);
-        if (std::hypot(q->GetX() - p.GetX(), q->GetY() - p.GetY()) < 0.001)
-            return i;
+// The points of the contour before offsetting, found by position: the first point (in
+// the contour's order) closer than 0.001 to a given one. The points lie in a grid of
+// cells ten times that size, so that only the cells around a position are searched.
+class RefPoints {
+public:
+    explicit RefPoints(const Celement& ref) : ref(ref)
+    {
+        for (int i = 0; i < ref.GetPointCount(); ++i) {
+            const CContourPoint* q = ref.GetPointAt(i);
+            const std::optional<Cell> c = CellOf(q->GetX(), q->GetY());
+            if (c)
+                cells[*c].push_back(i);
+            else
+                strays.push_back(i);
+        }
     }
-    return -1;
-}
+    int IndexOf(const CContourPoint& p) const
+    {
+        int found = -1;
+        auto test = [&](int i) {
+            if ((found < 0 || i < found) && Near(*ref.GetPointAt(i), p))
+                found = i;
+        };
+        const std::optional<Cell> c = CellOf(p.GetX(), p.GetY());
+        if (!c) {
+            for (int i = 0; i < ref.GetPointCount() && found < 0; ++i)
+                test(i);
+            return found;
+        }
+        for (int64_t dx = -1; dx <= 1; ++dx)
+            for (int64_t dy = -1; dy <= 1; ++dy)
+                if (auto it = cells.find({c->first + dx, c->second + dy}); it != cells.end())
+                    for (int i : it->second)
+                        test(i);
+        for (int i : strays)
+            test(i);
+        return found;
+    }
+
+private:
+    using Cell = std::pair<int64_t, int64_t>;
+    struct CellHash {
+        size_t operator()(const Cell& c) const
+        {
+            return std::hash<int64_t>()(c.first) ^ (std::hash<int64_t>()(c.second) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    static constexpr double Reach = 0.001, Size = 0.01;
+    static bool Near(const CContourPoint& q, const CContourPoint& p)
+    {
+        return std::hypot(q.GetX() - p.GetX(), q.GetY() - p.GetY()) < Reach;
+    }
+    // Points that near lie in the same cell or next to it, whatever the rounding of the
+    // cell numbers; positions too far out for a cell number are searched one by one.
+    static std::optional<Cell> CellOf(double x, double y)
+    {
+        const double cx = std::floor(x / Size), cy = std::floor(y / Size);
+        if (!(std::fabs(cx) < 1e15 && std::fabs(cy) < 1e15))
+            return std::nullopt;
+        return Cell{int64_t(cx), int64_t(cy)};
+    }
+    const Celement& ref;
+    std::unordered_map<Cell, std::vector<int>, CellHash> cells;
+    std::vector<int> strays;
+};
 
 }  // namespace
 
 int BevelCornerPoint(int form, double a, double b, double c, const P& A, const P& B, const P& C, P& out)
 {
     const double tolerance = Design().Tolerance;
-    if (a * b < 0.001 || b * c < 0.001 || Len(B - A) < tolerance || Len(C - B) < tolerance)
+    if (a * b < 0.001 || b * c < 0.001 || Length(B - A) < tolerance || Length(C - B) < tolerance)
         return 0;
     double t1 = Dir(A, B);
     const double t2 = Dir(C, B);
@@ -446,7 +507,7 @@ int BevelCornerPoint(int form, double a, double b, double c, const P& A, const P
     }
     const P d = o2 - o1;
     const double det = along.x * d.y - along.y * d.x;
-    if (std::fabs(det) < 0.001 * Len(d))
+    if (std::fabs(det) < 0.001 * Length(d))
         return 0;
     return Cross(q, q + along, o1, o2, out) ? 1 : 0;
 }
@@ -460,6 +521,7 @@ void BuildSeamContour(Celement& z, Celement& piece, int notchesDeleted)
         return;
     std::unique_ptr<Celement> ref(new Celement(z, 0, nullptr, 0));
     ref->SetClosed(1);
+    const RefPoints refPoints(*ref);
     const int base = Design().BaseSizeIndex;
     CContourPath* refBase = ref->GetSizePath(base);
 
@@ -493,7 +555,7 @@ void BuildSeamContour(Celement& z, Celement& piece, int notchesDeleted)
             L->SetCurve(0);
         const SizeXY lPositions = cache.Of(*L);
         CContourPoint* next = C;
-        const int refL = RefIndexOf(*ref, *L);
+        const int refL = refPoints.IndexOf(*L);
         const bool offset = (g.H != 0.0 || g.J != 0.0) &&
                             std::hypot(C->GetX() - L->GetX(), C->GetY() - L->GetY()) > tolerance && refL >= 0;
         if (offset) {

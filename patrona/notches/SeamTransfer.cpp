@@ -12,7 +12,6 @@
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PathIntersection.h"
-#include "patrona/piece/PathPieces.h"
 #include "patrona/piece/PlaneGeometry.h"
 
 namespace {
@@ -27,8 +26,6 @@ Cpoint_type At(const CPointPosition& p, int size, bool second)
     return Cpoint_type(p.GetXAtSize(size, nullptr, second), p.GetYAtSize(size, nullptr, second));
 }
 
-double Length(const Cpoint_type& v) { return std::hypot(v.x, v.y); }
-
 // The smallest distance between two points over every size of both sets.
 double SmallestDistance(const CPointPosition& a, const CPointPosition& b)
 {
@@ -42,31 +39,16 @@ double SmallestDistance(const CPointPosition& a, const CPointPosition& b)
     return smallest;
 }
 
-// One size's seam path with its pieces, built once for the rays of both ends.
-class CrossedPath {
-public:
-    explicit CrossedPath(CContourPath& path) : path(path), pieces(path.BuildPieceList(nullptr)) {}
-    ~CrossedPath() { FreePathPieceList(pieces); }
-    CrossedPath(const CrossedPath&) = delete;
-    CrossedPath& operator=(const CrossedPath&) = delete;
-    CPathIntersection* Line(const Cpoint_type& a, const Cpoint_type& b)
-    {
-        return path.IntersectLine(a.x, a.y, b.x, b.y, pieces);
-    }
-
-private:
-    CContourPath& path;
-    CPathPieceNode* pieces;
-};
-
-// Where the ray from a through b first meets the path (within the reach).
-bool RayCrossing(CrossedPath& path, const Cpoint_type& a, const Cpoint_type& b, Cpoint_type& out)
+// Where the ray from a through b first meets the path (within the reach). Only the
+// path's spans the line can meet are cut into pieces: a ray crosses a few of a seam
+// line's hundreds.
+bool RayCrossing(CContourPath& path, const Cpoint_type& a, const Cpoint_type& b, Cpoint_type& out)
 {
     const Cpoint_type d = b - a;
     const double length = Length(d);
     if (length < 1e-12)
         return false;
-    CPathIntersection* chain = path.Line(a, b);
+    CPathIntersection* chain = path.IntersectLine(a.x, a.y, b.x, b.y);
     bool found = false;
     double best = 0.0;
     for (CPathIntersection* r = chain; r; r = r->Next()) {
@@ -107,10 +89,12 @@ void GivePositions(CContourPoint& p, const SetPositions& positions)
     }
 }
 
-// The legs of a dart continued to the seam line at every size; false when one misses.
+// The legs of a dart continued to the seam line at every size (the seam line's paths of
+// all sizes built together); false when one misses.
 bool LegsOnSeamLine(Celement& z, const Cmatper& dart, const CContourPoint& start, const CContourPoint& end,
                     SetPositions& first, SetPositions& second)
 {
+    z.FillSizePaths();
     for (int set = 0; set < SetCount(); ++set) {
         const bool s2 = set == 1;
         for (int i = 0; i < SetSize(s2); ++i) {
@@ -118,10 +102,8 @@ bool LegsOnSeamLine(Celement& z, const Cmatper& dart, const CContourPoint& start
             CContourPath* path = z.GetSizePath(s2 ? -1 - i : i);
             if (!path)
                 return false;
-            CrossedPath crossed(*path);
             Cpoint_type p1, p2;
-            if (!RayCrossing(crossed, a, At(start, i, s2), p1) ||
-                !RayCrossing(crossed, a, At(end, i, s2), p2))
+            if (!RayCrossing(*path, a, At(start, i, s2), p1) || !RayCrossing(*path, a, At(end, i, s2), p2))
                 return false;
             first.of[set].push_back(p1);
             second.of[set].push_back(p2);
@@ -210,6 +192,7 @@ void CarryAxis(Celement& z, const Celement& piece, const CContourPoint& anchor, 
     if (SmallestDistance(anchor, *end) < 0.001)
         return;
     SetPositions first, second;
+    z.FillSizePaths();
     for (int set = 0; set < SetCount(); ++set) {
         const bool s2 = set == 1;
         for (int i = 0; i < SetSize(s2); ++i) {
@@ -218,9 +201,8 @@ void CarryAxis(Celement& z, const Celement& piece, const CContourPoint& anchor, 
             CContourPath* path = z.GetSizePath(s2 ? -1 - i : i);
             if (!path)
                 return;
-            CrossedPath crossed(*path);
             Cpoint_type p1, p2;
-            if (!RayCrossing(crossed, middle, a1, p1) || !RayCrossing(crossed, middle, a2, p2))
+            if (!RayCrossing(*path, middle, a1, p1) || !RayCrossing(*path, middle, a2, p2))
                 return;
             first.of[set].push_back(p1);
             second.of[set].push_back(p2);

@@ -10,8 +10,6 @@
 
 namespace {
 
-int autoReseamFlags = 0;
-
 bool IsOn(const std::string& value) { return !value.empty() && (value[0] == 'Y' || value[0] == 'y'); }
 
 const char* TwoSidedLabel(int code)
@@ -85,26 +83,28 @@ int SeamCornerSides(const Ccont& contour, int index)
            (SegmentSeamAt(contour, index).Seamed() ? 1 : 0);
 }
 
-int& AutoReseamFlags() { return autoReseamFlags; }
+int& AutoReseamFlags()
+{
+    static int flags = 0;
+    return flags;
+}
+VELMORA_STATE_STRUCT(Document, AutoReseamFlags);
 
 void LoadAutoReseamFlags()
 {
     const std::string section = NotchSettingsSection();
-    autoReseamFlags = 0;
+    AutoReseamFlags() = 0;
     if (IsOn(platform::GetProfileString(platform::kVelmoraIni, section, "AutoReseam", "YES")))
-        autoReseamFlags |= AutoReseamRebuild;
+        AutoReseamFlags() |= AutoReseamRebuild;
     if (IsOn(platform::GetProfileString(platform::kVelmoraIni, section, "AutoUpdateNotches", "NO")))
-        autoReseamFlags |= AutoReseamNotches;
+        AutoReseamFlags() |= AutoReseamNotches;
 }
 
 void SaveAutoReseamFlags()
 {
     const std::string section = NotchSettingsSection();
     platform::WriteProfileString(platform::kVelmoraIni, section, "AutoReseam",
-                                 (autoReseamFlags & AutoReseamRebuild) ? "YES" : "NO");
+                                 (AutoReseamFlags() & AutoReseamRebuild) ? "YES" : "NO");
     platform::WriteProfileString(platform::kVelmoraIni, section, "AutoUpdateNotches",
-                                 (autoReseamFlags & AutoReseamNotches) ? "YES" : "NO");
+                                 (AutoReseamFlags() & AutoReseamNotches) ? "YES" : "NO");
 }
-
-void ResetSeamState() { autoReseamFlags = 0; }
-VELMORA_STATE_RESET(Document, ResetSeamState);

@@ -53,4 +53,3 @@ constexpr int AutoReseamNotches = 2;
 int& AutoReseamFlags();
 void LoadAutoReseamFlags();
 void SaveAutoReseamFlags();
-void ResetSeamState();

@@ -122,7 +122,7 @@ void DrawSkewedGridIn(const CViewTransform& t, platform::DC& dc, const GridWindo
     platform::Rect box{t.WorldToDeviceX(w.x0) - 1, t.WorldToDeviceY(w.y1) - 1, t.WorldToDeviceX(w.x1) + 1,
                        t.WorldToDeviceY(w.y0) + 1};
     const platform::Color colour = look.greyLines ? platform::RGB(128, 128, 128) : CColorTable::GetColor(5);
-    const platform::Pen old = dc.SelectPen(platform::Pen{platform::PS_DOT, 1, colour});
+    platform::PenScope penScope(&dc, platform::Pen{platform::PS_DOT, 1, colour});
     // Lines x + tan(a1) y = k s1 from the window's top to its bottom: they meet the x axis
     // at the multiples of s1.
     const double s1 = std::fabs(g.xSpacing);
@@ -146,7 +146,6 @@ void DrawSkewedGridIn(const CViewTransform& t, platform::DC& dc, const GridWindo
                 GridLine(t, dc, box, w.x0, f, w.x1, f + c);
             }
     }
-    dc.SelectPen(old);
 }
 
 }  // namespace

@@ -158,7 +158,8 @@ void RefreshWorldBounds(Celement& piece)
 
 bool ShowsSelectionFrame(const Celement& piece)
 {
-    return &piece == GetCurrentPiece() && !PlotOutputActive && !PictureDrawingActive && !piece.IsSeamPiece();
+    return &piece == GetCurrentPiece() && !PlotOutputActive && !PieceDrawingState().PictureDrawingActive &&
+           !piece.IsSeamPiece();
 }
 
 }  // namespace
@@ -239,7 +240,7 @@ int CBoard::PaintTo(CViewTransform& transform, int allSizes, int size, int extra
                 polygon.Draw(*dc, 0, *p);
         }
     }
-    if (!PictureDrawingActive)
+    if (!PieceDrawingState().PictureDrawingActive)
         DrawPointMarkersWorld(transform, 0);
     return result;
 }
@@ -300,7 +301,8 @@ int CBoard::DrawPiecesTo(CViewTransform& transform, int allSizes, int size, int 
     platform::Rect update{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
     if (transform.IsScreen())
         update = {update.left - 20, update.top - 20, update.right + 20, update.bottom + 20};
-    const bool multi = Design().SecondSizeSetEnabled && (PrintingActive || ReportPrintingActive);
+    const bool multi =
+        Design().SecondSizeSetEnabled && (PrintingActive || PieceDrawingState().ReportPrintingActive);
     const bool currentOnly = PrintingActive && m_printCurrentOnly;
     int drawn = 0;
     ForSizeSetPasses(multi, [&](bool firstPass) {
@@ -316,8 +318,10 @@ int CBoard::DrawPiecesTo(CViewTransform& transform, int allSizes, int size, int 
                     const platform::Point first = FirstPointOnBoard(p, transform);
                     transform.ResetDeviceBounds(first.x, first.y);
                     DrawPieceOnView(transform, p,
-                                    FlagsFor(allSizes, size, !PictureDrawingActive && !PrintingActive, 1));
-                    if (!PictureDrawingActive) {
+                                    FlagsFor(allSizes, size,
+                                             !PieceDrawingState().PictureDrawingActive && !PrintingActive,
+                                             1));
+                    if (!PieceDrawingState().PictureDrawingActive) {
                         transform.UpdateBoundsFromDrawing(p);
                         UpdateBoundingBox(p);
                     }
@@ -347,8 +351,8 @@ int CBoard::DrawPiecesOnDC(platform::DC& dc, const platform::Rect* update, int a
     CPieceArray* array = Design().PieceArray.get();
     if (!array)
         return 0;
-    const bool multi =
-        Design().SecondSizeSetEnabled && (PrintingActive || ReportPrintingActive || PlotOutputActive);
+    const bool multi = Design().SecondSizeSetEnabled &&
+                       (PrintingActive || PieceDrawingState().ReportPrintingActive || PlotOutputActive);
     const bool currentOnly = PrintingActive && m_printCurrentOnly;
     int drawn = 0;
     ForSizeSetPasses(multi, [&](bool firstPass) {
@@ -369,9 +373,10 @@ int CBoard::DrawPiecesOnDC(platform::DC& dc, const platform::Rect* update, int a
                     dc.SelectClipRect(nullptr);
                     DrawPieceOnDevice(target, p,
                                       FlagsFor(allSizes, size,
-                                               !PictureDrawingActive && !PlotOutputActive && !PrintingActive,
+                                               !PieceDrawingState().PictureDrawingActive &&
+                                                   !PlotOutputActive && !PrintingActive,
                                                1));
-                    if (!PictureDrawingActive) {
+                    if (!PieceDrawingState().PictureDrawingActive) {
                         ApplyOutputBoundsToPiece(p);
                         UpdateBoundingBox(p);
                     }

@@ -49,19 +49,16 @@ void SnapToGridNode(double& x, double& y)
 
 void DrawCrossMark(platform::Point p, platform::DC& dc)
 {
-    const platform::Pen old = dc.SelectPen({platform::PS_SOLID, 1, CColorTable::GetColor(13)});
+    platform::PenScope penScope(&dc, platform::Pen{platform::PS_SOLID, 1, CColorTable::GetColor(13)});
     dc.Line({p.x - 7, p.y - 7}, {p.x + 7, p.y + 7});
     dc.Line({p.x + 7, p.y - 7}, {p.x - 7, p.y + 7});
-    dc.SelectPen(old);
 }
 
 int PiecePenWidth() { return PictureOutputActive && !MetafileOutputActive ? 2 : 1; }
 
 void InvertDeviceRect(platform::DC& dc, const platform::Rect& r)
 {
-    const int rop = dc.SetROP2(platform::R2_NOT);
-    const platform::Pen pen = dc.SelectPen({platform::PS_NULL, 0, platform::RGB(0, 0, 0)});
+    platform::PenScope penScope(&dc, platform::Pen{platform::PS_NULL, 0, platform::RGB(0, 0, 0)});
+    penScope.SetROP2(platform::R2_NOT);
     dc.Rectangle(r);
-    dc.SelectPen(pen);
-    dc.SetROP2(rop);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <typeinfo>
+#include <vector>
 
 #include "misc/Material.h"
 #include "patrona/canvas/DisplayMode.h"
@@ -48,6 +50,35 @@ bool BuildFillPolygon(CPiecePolygon& polygon, CViewTransform& map, bool onBoard,
                       const platform::Point& origin)
 {
     return onBoard ? polygon.Build(index, &origin) : polygon.BuildTo(map, index, &origin);
+}
+
+// Mode 1's tiled window of the last paint on the board, with what it was laid from.
+struct CTiledWindow {
+    std::unique_ptr<CBitmapBuffer> picture;
+    CMaterialFill::CWindowKey key;
+};
+
+CTiledWindow& KeptTiledWindow()
+{
+    static CTiledWindow kept;
+    return kept;
+}
+
+// Whether spans of (start, length) pairs cover 0 to `end` with no gap, each at most
+// `limit` long (what one tile covers).
+bool SpansCover(const std::vector<int>& spans, int end, int limit)
+{
+    std::vector<std::pair<int, int>> sorted;
+    for (size_t i = 0; i + 1 < spans.size(); i += 2)
+        sorted.emplace_back(spans[i], std::min(spans[i + 1], limit));
+    std::sort(sorted.begin(), sorted.end());
+    int reached = 0;
+    for (const auto& [start, length] : sorted) {
+        if (length <= 0 || start > reached)
+            return false;
+        reached = std::max(reached, start + length);
+    }
+    return reached >= end;
 }
 
 }  // namespace
@@ -167,7 +198,36 @@ CMaterialFill::CMaterialFill(platform::DC& dc, const platform::Rect& update)
     MakeBitmaps(ViewTransform, dc, nullptr, true, !printing);
 }
 
-CMaterialFill::~CMaterialFill() = default;
+CMaterialFill::~CMaterialFill()
+{
+    // A window that shows nothing but its tiles is kept for the next paint.
+    if (keptKey && windowTiled && window)
+        KeptTiledWindow() = {std::move(window), std::move(*keptKey)};
+}
+
+bool CMaterialFill::CWindowKey::operator==(const CWindowKey& o) const
+{
+    return kind == o.kind && size.cx == o.size.cx && size.cy == o.size.cy && columns == o.columns &&
+           rows == o.rows && tile.width == o.tile.width && tile.height == o.tile.height &&
+           tile.pixels == o.tile.pixels;
+}
+
+bool CMaterialFill::KeepableWindow(CViewTransform& map, platform::DC& dc, CWindowKey& key) const
+{
+    // Display mode 1 on the board with full drawing: the window gets its tiles and
+    // nothing else. When the tiles cover it whole nothing of what lay under them shows, and
+    // the same tile at the same places lays the same picture as the last paint's.
+    if (!transform || printing || !tile || tile->GetSize().cx < 8 || tile->GetSize().cy < 8 ||
+        (GetDisplayModeFlags() & 3) != 1 || !FillFullDrawingOn() || !ViewLineShortcutsAllowed())
+        return false;
+    key.size = {right - left, bottom - top};
+    if (!TilePlaces(map, key.size, {left, top}, key.columns, key.rows))
+        return false;
+    key.tile = tile->GetDC()->ReadPixels();
+    key.kind = &typeid(dc);
+    return !key.tile.IsNull() && SpansCover(key.columns, key.size.cx, tile->GetSize().cx) &&
+           SpansCover(key.rows, key.size.cy, tile->GetSize().cy);
+}
 
 void CMaterialFill::MakeBitmaps(CViewTransform& map, platform::DC& dc, const CMaterialBlock* picture,
                                 bool withWindow, bool copyWindow)
@@ -196,6 +256,17 @@ void CMaterialFill::MakeBitmaps(CViewTransform& map, platform::DC& dc, const CMa
     tile = std::move(t);
     if (!withWindow)
         return;
+    if (CWindowKey key; !picture && KeepableWindow(map, dc, key)) {
+        CTiledWindow& kept = KeptTiledWindow();
+        if (kept.picture && kept.key == key) {
+            window = std::move(kept.picture);
+            windowTiled = true;
+        }
+        kept = {};
+        keptKey = std::make_unique<CWindowKey>(std::move(key));
+        if (window)
+            return;
+    }
     auto w = std::make_unique<CBitmapBuffer>();
     const platform::Point from{left, top};
     if (w->Create(dc, right - left, bottom - top, copyWindow ? &from : nullptr))
@@ -215,16 +286,11 @@ void CMaterialFill::Tile(CBitmapBuffer& target, unsigned rop, const platform::Po
     TileThrough(ViewTransform, target, rop, origin);
 }
 
-void CMaterialFill::TileThrough(CViewTransform& map, CBitmapBuffer& target, unsigned rop,
-                                const platform::Point* origin)
+bool CMaterialFill::TilePlaces(CViewTransform& map, const platform::Size& size, const platform::Point& o,
+                               std::vector<int>& columns, std::vector<int>& rows) const
 {
-    platform::DC* into = target.GetDC();
-    if (!tile || !into || tile->GetSize().cx < 8 || tile->GetSize().cy < 8)
-        return;
-    // Without an origin the target is the window, whose own rectangle is the area: the
-    // tiles then lie on their world grid in every form of the paint.
-    const platform::Point o = origin ? *origin : platform::Point{left, top};
-    const platform::Size size = target.GetSize();
+    columns.clear();
+    rows.clear();
     const double w = std::fabs(repeatWidth), h = std::fabs(repeatHeight);
     // The grid repeats every w and h: offsets beyond one repeat shift it no further.
     const double ox = std::fmod(offsetX, w), oy = std::fmod(offsetY, h);
@@ -235,18 +301,55 @@ void CMaterialFill::TileThrough(CViewTransform& map, CBitmapBuffer& target, unsi
     const double across = std::ceil((xe - xs) / w), down = std::ceil((ye - ys) / h);
     // Tiles of 8 pixels or more: a count beyond the pixels of any device is a bad value.
     if (!(across > 0.0 && down > 0.0 && across * down < 1e8))
-        return;
-    const int columns = int(across), rows = int(down);
-    for (int i = 0; i < columns; ++i) {
+        return false;
+    for (int i = 0; i < int(across); ++i) {
         const double x = xs + i * w;
-        const int X = map.WorldToDeviceX(x), width = map.WorldToDeviceX(x + w) - X;
-        for (int j = 0; j < rows; ++j) {
-            const double y = ys + j * h;
-            const int Y = map.WorldToDeviceY(y);
-            const platform::Size block{width, map.WorldToDeviceY(y - h) - Y};
-            tile->BlitTo(*into, X - o.x, Y - o.y, &block, rop);
-        }
+        const int X = map.WorldToDeviceX(x);
+        columns.insert(columns.end(), {X - o.x, map.WorldToDeviceX(x + w) - X});
     }
+    for (int j = 0; j < int(down); ++j) {
+        const double y = ys + j * h;
+        const int Y = map.WorldToDeviceY(y);
+        rows.insert(rows.end(), {Y - o.y, map.WorldToDeviceY(y - h) - Y});
+    }
+    return true;
+}
+
+void CMaterialFill::TileThrough(CViewTransform& map, CBitmapBuffer& target, unsigned rop,
+                                const platform::Point* origin)
+{
+    platform::DC* into = target.GetDC();
+    if (!tile || !into || tile->GetSize().cx < 8 || tile->GetSize().cy < 8)
+        return;
+    // Without an origin the target is the window, whose own rectangle is the area: the
+    // tiles then lie on their world grid in every form of the paint.
+    const platform::Point o = origin ? *origin : platform::Point{left, top};
+    std::vector<int> columns, rows;
+    if (!TilePlaces(map, target.GetSize(), o, columns, rows))
+        return;
+    LayTiles(*into, columns, rows, rop);
+}
+
+void CMaterialFill::LayTiles(platform::DC& into, const std::vector<int>& columns,
+                             const std::vector<int>& rows, unsigned rop)
+{
+    for (size_t i = 0; i + 1 < columns.size(); i += 2)
+        for (size_t j = 0; j + 1 < rows.size(); j += 2) {
+            const platform::Size block{columns[i + 1], rows[j + 1]};
+            tile->BlitTo(into, columns[i], rows[j], &block, rop);
+        }
+}
+
+void CMaterialFill::TileWindowThrough(CViewTransform& map)
+{
+    if (windowTiled)
+        return;
+    if (!keptKey) {
+        TileThrough(map, *window, platform::SRCCOPY, nullptr);
+        return;
+    }
+    LayTiles(*window->GetDC(), keptKey->columns, keptKey->rows, platform::SRCCOPY);
+    windowTiled = true;
 }
 
 void CMaterialFill::BackgroundPassTo(CViewTransform& view) { BackgroundThrough(view, false); }
@@ -258,7 +361,10 @@ void CMaterialFill::BackgroundThrough(CViewTransform& map, bool onBoard)
     if (!IsReady())
         return;
     const int mode = int(GetDisplayModeFlags() & 3);
-    TileThrough(map, *window, mode == 1 ? platform::SRCCOPY : platform::SRCINVERT, nullptr);
+    if (mode == 1)
+        TileWindowThrough(map);
+    else
+        TileThrough(map, *window, platform::SRCINVERT, nullptr);
     if (mode == 2) {
         // Outside the pieces the two exclusive-or passes cancel; inside, the picture
         // stands on the black fill.

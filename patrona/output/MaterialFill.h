@@ -6,8 +6,11 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "misc/Point.h"
+#include "platform/resources.h"
 #include "platform/types.h"
 
 class CMaterialBlock;
@@ -83,7 +86,24 @@ public:
     double repeatWidth = 0.0, repeatHeight = 0.0, offsetX = 0.0, offsetY = 0.0;
     CViewTransform* transform = nullptr;  // the "To" forms' transform, else null
 
+    // What a window of tiles alone was laid from: the device kind, the window's size, the
+    // tiles' places (TilePlaces) and the tile's pixels.
+    struct CWindowKey {
+        const std::type_info* kind = nullptr;
+        platform::Size size{};
+        std::vector<int> columns, rows;
+        platform::Bitmap tile;
+        bool operator==(const CWindowKey& other) const;
+    };
+
 private:
+    // Whether the window will show its tiles alone, covering it whole (display mode 1 on
+    // the board with full drawing), and what it is then laid from.
+    bool KeepableWindow(CViewTransform& map, platform::DC& dc, CWindowKey& key) const;
+    // Set for a window of tiles alone: it is kept when the fill ends, and a window kept from
+    // the last paint with the same key is taken instead of a new one.
+    std::unique_ptr<CWindowKey> keptKey;
+    bool windowTiled = false;  // the window shows its tiles already
     // The tile of the picture (null: the first material's) and, with withWindow, the
     // window over left/top/right/bottom, copied from dc or white.
     void MakeBitmaps(CViewTransform& map, platform::DC& dc, const CMaterialBlock* picture, bool withWindow,
@@ -91,6 +111,16 @@ private:
     // The passes through a mapping; onBoard: ViewTransform, whose polygons give the pieces
     // their bounds while full drawing is off.
     void TileThrough(CViewTransform& map, CBitmapBuffer& target, unsigned rop, const platform::Point* origin);
+    // Where the tiles go in a target of the size whose corner is at o on the device: per
+    // column its left and width, per row its top and height, relative to the target;
+    // false when there are none to lay.
+    bool TilePlaces(CViewTransform& map, const platform::Size& size, const platform::Point& o,
+                    std::vector<int>& columns, std::vector<int>& rows) const;
+    void LayTiles(platform::DC& into, const std::vector<int>& columns, const std::vector<int>& rows,
+                  unsigned rop);
+    // Display mode 1's tiles over the whole window, copying them (SRCCOPY), unless the
+    // window kept from the last paint shows them already.
+    void TileWindowThrough(CViewTransform& map);
     void BackgroundThrough(CViewTransform& map, bool onBoard);
     void OutlineThrough(CViewTransform& map, bool onBoard, int filled);
     void GradedNestThrough(CViewTransform& map, bool onBoard);

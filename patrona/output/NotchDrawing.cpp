@@ -30,7 +30,6 @@ constexpr uint32_t LabelNames = 0x400000;
 constexpr uint32_t NoMarks = 0x20;
 
 Cpoint_type Mid(const Cpoint_type& a, const Cpoint_type& b) { return (a + b) * 0.5; }
-double Dot(const Cpoint_type& a, const Cpoint_type& b) { return a.x * b.x + a.y * b.y; }
 
 // Strokes in world units through the view, or through the output layer.
 struct CViewStrokes {

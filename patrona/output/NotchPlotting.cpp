@@ -19,8 +19,6 @@ namespace {
 
 double Offset(const Cnotch& notch, int size) { return notch.FirstSetShape.PointDistance.GetAt(size); }
 
-double Near(double ax, double ay, double bx, double by) { return std::hypot(ax - bx, ay - by); }
-
 // Tests 1, 3 and 4 of a notch: cut within the contour, standing still in a nest, another
 // phase or never plotted.
 bool LeftOutByPhase(const Cnotch& notch, int phase, int size, int differs)
@@ -39,9 +37,10 @@ bool SameNotchPlace(const Cnotch& a, const Cnotch& b, int size)
     const double tolerance = Design().Tolerance;
     const CNotchShape& s = a.FirstSetShape;
     const CNotchShape& t = b.FirstSetShape;
-    return Near(s.BaseX.GetAt(size), s.BaseY.GetAt(size), t.BaseX.GetAt(size), t.BaseY.GetAt(size)) <=
+    return Distance(s.BaseX.GetAt(size), s.BaseY.GetAt(size), t.BaseX.GetAt(size), t.BaseY.GetAt(size)) <=
                tolerance &&
-           Near(s.EndX.GetAt(size), s.EndY.GetAt(size), t.EndX.GetAt(size), t.EndY.GetAt(size)) <= tolerance;
+           Distance(s.EndX.GetAt(size), s.EndY.GetAt(size), t.EndX.GetAt(size), t.EndY.GetAt(size)) <=
+               tolerance;
 }
 
 bool SymbolMode()
@@ -68,7 +67,7 @@ std::vector<NotchPlotEntry> CollectNotchPlotList(Ccont& contour, int phase, int 
                 continue;
             const bool phaseOut = LeftOutByPhase(*notch, phase, size, differs);
             const int kind = NotchOperation(notch->ModeCode);
-            const bool cutOnlyOut = CutOnlyOutput && kind != 0 && kind != 4;
+            const bool cutOnlyOut = PieceDrawingState().CutOnlyOutput && kind != 0 && kind != 4;
             bool duplicate = false;
             if (!phaseOut && !cutOnlyOut)
                 for (const Cnotch* e : earlier)
@@ -80,8 +79,8 @@ std::vector<NotchPlotEntry> CollectNotchPlotList(Ccont& contour, int phase, int 
             list.push_back({along + Offset(*notch, size), point, notch});
         }
         const CContourPoint* next = contour.GetPointAt((i + 1) % n);
-        along += Near(point->GetXAtSize(size), point->GetYAtSize(size), next->GetXAtSize(size),
-                      next->GetYAtSize(size));
+        along += Distance(point->GetXAtSize(size), point->GetYAtSize(size), next->GetXAtSize(size),
+                          next->GetYAtSize(size));
     }
     SortNotchPlotList(list);
     return list;
@@ -121,7 +120,7 @@ void SelectNotchPlotTool(const Cnotch& notch, int phase, const Celement& owner, 
     CPlotSession* session = PlotOutputActive ? CurrentPlotSession : nullptr;
     if (!session)
         return;
-    if (PenPerSize && !session->IsCutter()) {
+    if (PieceDrawingState().PenPerSize && !session->IsCutter()) {
         if (const int tool = session->GetToolByNumber(size + 1, 0)) {
             session->SelectTool(0, tool);
             return;
@@ -139,7 +138,7 @@ void SelectNotchPlotTool(const Cnotch& notch, int phase, const Celement& owner, 
 void PlotNotch(Cnotch& notch, CContourPoint& point, Ccont& contour, Celement& owner, int size,
                CDrawTarget& target, int phase, int symbolMode, int positiveSeamSide)
 {
-    if (PenPerSize || !symbolMode)
+    if (PieceDrawingState().PenPerSize || !symbolMode)
         SelectNotchPlotTool(notch, phase, owner, size);
     else if (PlotOutputActive && CurrentPlotSession)
         CurrentPlotSession->SelectTool(0, 299);

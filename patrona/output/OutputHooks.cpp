@@ -80,7 +80,9 @@ void InstallOutputHooks()
     model.WidenByPointLabels = WidenByPointLabels;
     model.WidenLargestPiece = [](Celement& piece) { UpdateLargestPieceSize(piece, 0); };
     SizeTableHooks().ComputeLargestPieceSize = [](int allSizes) { ComputeLargestPieceSize(allSizes); };
-    SpecialDrawHooks().ReportOrBitmapOutput = [] { return ReportPrintingActive || PictureDrawingActive; };
+    SpecialDrawHooks().ReportOrBitmapOutput = [] {
+        return PieceDrawingState().ReportPrintingActive || PieceDrawingState().PictureDrawingActive;
+    };
     // Notches cut with the outline go out where the plotted path reaches them.
     PlotOutputHooks().CutNotch = CutNotchAlongPath;
     InstallPlotJobHooks();

@@ -343,10 +343,10 @@ void OutputCircle(platform::DC* dc, double x, double y, double radius)
         return;
     platform::Brush none;
     none.style = platform::BS_NULL;
-    const platform::Brush old = dc->SelectBrush(none);
+    platform::PenScope penScope(dc);
+    penScope.SelectBrush(none);
     dc->Ellipse({OutputWorldToDeviceX(x - radius), OutputWorldToDeviceY(y + radius),
                  OutputWorldToDeviceX(x + radius), OutputWorldToDeviceY(y - radius)});
-    dc->SelectBrush(old);
 }
 
 void OutputEllipse(platform::DC* dc, double x0, double y0, double x1, double y1)

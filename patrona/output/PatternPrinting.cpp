@@ -31,14 +31,11 @@
 #include "platform/messagebox.h"
 #include "platform/StateReset.h"
 
-platform::DC* PrinterDC = nullptr;
-int PrinterPageWidth = 1, PrinterPageHeight = 1;
-int PrinterPageWidthMm = 1, PrinterPageHeightMm = 1;
-int PrinterPixelsPerCm = 1;
-int PrintAborted = 0;
-CPrintAbortDlg* AbortDialog = nullptr;
-int PrinterChosenInDialog = 0;
-std::function<void(int)> PrintPageObserver;
+CPrinterState& PrinterState()
+{
+    static CPrinterState state;
+    return state;
+}
 CLogFont PrinterFont;
 
 namespace {
@@ -46,26 +43,35 @@ namespace {
 constexpr int AppTitleStringId = 28719;
 constexpr int GoOnQuestionId = 60420;
 
-std::unique_ptr<platform::PrintDocument> g_document;
-std::unique_ptr<CPrintAbortDlg> g_abortDialog;
-bool g_documentFailed = false;  // a document of the running print could not be printed
-std::optional<platform::Font> g_printerFont;
+// What the running print holds.
+struct CPrintRun {
+    std::unique_ptr<platform::PrintDocument> document;
+    std::unique_ptr<CPrintAbortDlg> abortDialog;
+    bool documentFailed = false;  // a document of the running print could not be printed
+    std::optional<platform::Font> printerFont;
+};
+CPrintRun& PrintRun()
+{
+    static CPrintRun run;
+    return run;
+}
 
 std::string Title() { return LoadResText(AppTitleStringId, "Patrona"); }
 
 void SetPageMetrics(const platform::PrinterDevice* printer)
 {
     if (!printer) {
-        PrinterPageWidth = PrinterPageHeight = 1;
-        PrinterPageWidthMm = PrinterPageHeightMm = 1;
-        PrinterPixelsPerCm = 1;
+        PrinterState().PrinterPageWidth = PrinterState().PrinterPageHeight = 1;
+        PrinterState().PrinterPageWidthMm = PrinterState().PrinterPageHeightMm = 1;
+        PrinterState().PrinterPixelsPerCm = 1;
         return;
     }
-    PrinterPageWidth = printer->WidthPixels();
-    PrinterPageHeight = printer->HeightPixels();
-    PrinterPageWidthMm = printer->widthMm;
-    PrinterPageHeightMm = printer->heightMm;
-    PrinterPixelsPerCm = std::max(1, PrinterPageWidth * 10 / std::max(1, PrinterPageWidthMm));
+    PrinterState().PrinterPageWidth = printer->WidthPixels();
+    PrinterState().PrinterPageHeight = printer->HeightPixels();
+    PrinterState().PrinterPageWidthMm = printer->widthMm;
+    PrinterState().PrinterPageHeightMm = printer->heightMm;
+    PrinterState().PrinterPixelsPerCm =
+        std::max(1, PrinterState().PrinterPageWidth * 10 / std::max(1, PrinterState().PrinterPageWidthMm));
 }
 
 CBoard* TheBoard() { return dynamic_cast<CBoard*>(BoardWindow); }
@@ -82,8 +88,8 @@ double InWorkingUnit(double cm)
 
 void SelectPrinterFont()
 {
-    if (PrinterDC)
-        PrinterDC->SelectFont(CreatePrinterFont());
+    if (PrinterState().PrinterDC)
+        PrinterState().PrinterDC->SelectFont(CreatePrinterFont());
 }
 
 }  // namespace
@@ -96,11 +102,11 @@ const platform::Font& CreatePrinterFont()
     font.italic = PrinterFont.italic != 0;
     if (!PrinterFont.face.empty())
         font.face = PrinterFont.face;
-    g_printerFont = font;
-    return *g_printerFont;
+    PrintRun().printerFont = font;
+    return *PrintRun().printerFont;
 }
 
-void FreePrinterFont() { g_printerFont.reset(); }
+void FreePrinterFont() { PrintRun().printerFont.reset(); }
 
 CPrintAbortDlg::CPrintAbortDlg() = default;
 
@@ -113,22 +119,22 @@ bool CPrintAbortDlg::OnInitDialog()
 }
 
 // The dialog stays until the job closes it.
-void CPrintAbortDlg::OnCancel() { PrintAborted = 1; }
+void CPrintAbortDlg::OnCancel() { PrinterState().PrintAborted = 1; }
 
 platform::DC* OpenDefaultPrinter()
 {
-    AbortDialog = nullptr;
-    PrinterDC = nullptr;
-    g_document.reset();
+    PrinterState().AbortDialog = nullptr;
+    PrinterState().PrinterDC = nullptr;
+    PrintRun().document.reset();
     const std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
     if (printer)
-        g_document = platform::StartPrintDocument(*printer, Title());
-    SetPageMetrics(g_document ? &*printer : nullptr);
-    if (!g_document)
+        PrintRun().document = platform::StartPrintDocument(*printer, Title());
+    SetPageMetrics(PrintRun().document ? &*printer : nullptr);
+    if (!PrintRun().document)
         return nullptr;
-    PrinterDC = &g_document->Dc();
+    PrinterState().PrinterDC = &PrintRun().document->Dc();
     SelectPrinterFont();
-    return PrinterDC;
+    return PrinterState().PrinterDC;
 }
 
 bool ReadDefaultPrinterPage()
@@ -142,19 +148,19 @@ bool ReadDefaultPrinterPage()
 
 void CloseDefaultPrinter()
 {
-    if (PrinterDC)
-        PrinterDC->SelectFont(platform::Font{});
-    PrinterDC = nullptr;
-    g_document.reset();
+    if (PrinterState().PrinterDC)
+        PrinterState().PrinterDC->SelectFont(platform::Font{});
+    PrinterState().PrinterDC = nullptr;
+    PrintRun().document.reset();
 }
 
 platform::DC* StartPrintJob(int noAbortDialog, int /*jobOption*/)
 {
     if (!OpenDefaultPrinter())
         return nullptr;
-    PrintAborted = 0;
+    PrinterState().PrintAborted = 0;
     if (!noAbortDialog) {
-        g_abortDialog = std::make_unique<CPrintAbortDlg>();
+        PrintRun().abortDialog = std::make_unique<CPrintAbortDlg>();
         platform::DialogTemplate t;
         t.caption = Title();
         t.rect = {0, 0, 320, 110};
@@ -163,31 +169,31 @@ platform::DC* StartPrintJob(int noAbortDialog, int /*jobOption*/)
             {CPrintAbortDlg::PathText, platform::ControlKind::Static, "", {10, 32, 310, 50}, 0});
         t.controls.push_back(
             {platform::IDCANCEL, platform::ControlKind::Button, "Cancel", {120, 64, 200, 90}, 0});
-        if (g_abortDialog->CreateIndirect(t, nullptr)) {
-            g_abortDialog->ShowWindow(platform::SW_SHOW);
-            AbortDialog = g_abortDialog.get();
+        if (PrintRun().abortDialog->CreateIndirect(t, nullptr)) {
+            PrintRun().abortDialog->ShowWindow(platform::SW_SHOW);
+            PrinterState().AbortDialog = PrintRun().abortDialog.get();
         } else {
-            g_abortDialog.reset();
+            PrintRun().abortDialog.reset();
         }
     }
-    if (!g_document->StartPage()) {
+    if (!PrintRun().document->StartPage()) {
         CloseAbortDialog();
         CloseDefaultPrinter();
         return nullptr;
     }
-    SetOutputAspectFromDevice(*PrinterDC);
-    return PrinterDC;
+    SetOutputAspectFromDevice(*PrinterState().PrinterDC);
+    return PrinterState().PrinterDC;
 }
 
 bool EndPrintJob()
 {
     bool ok = true;
-    if (g_document) {
-        g_document->EndPage();
-        ok = g_document->EndDoc();
+    if (PrintRun().document) {
+        PrintRun().document->EndPage();
+        ok = PrintRun().document->EndDoc();
     }
     if (!ok)
-        g_documentFailed = true;
+        PrintRun().documentFailed = true;
     CloseAbortDialog();
     CloseDefaultPrinter();
     return ok;
@@ -195,38 +201,38 @@ bool EndPrintJob()
 
 void CloseAbortDialog()
 {
-    if (g_abortDialog && g_abortDialog->IsWindow())
-        g_abortDialog->DestroyWindow();
-    g_abortDialog.reset();
-    AbortDialog = nullptr;
+    if (PrintRun().abortDialog && PrintRun().abortDialog->IsWindow())
+        PrintRun().abortDialog->DestroyWindow();
+    PrintRun().abortDialog.reset();
+    PrinterState().AbortDialog = nullptr;
 }
 
 int PrintAbortProc(int error)
 {
-    if (!AbortDialog)
+    if (!PrinterState().AbortDialog)
         return 1;  // a job without abort dialog cannot be cancelled from it
     if (error)
-        PrintAborted = 1;
-    if (!PrintAborted)
+        PrinterState().PrintAborted = 1;
+    if (!PrinterState().PrintAborted)
         platform::PumpMessages();
-    if (PrintAborted) {
+    if (PrinterState().PrintAborted) {
         PrintingActive = 0;
-        ReportPrintingActive = 0;
+        PieceDrawingState().ReportPrintingActive = 0;
     }
-    return !PrintAborted;
+    return !PrinterState().PrintAborted;
 }
 
 int NextPrintPage(int jobOption)
 {
     PrintAbortProc(0);
-    if (PrintAborted)
+    if (PrinterState().PrintAborted)
         return 0;
     if ((GetDisplayModeFlags() & 3) == 0) {
-        g_document->EndPage();
-        if (!g_document->StartPage())
-            PrintAborted = 1;
+        PrintRun().document->EndPage();
+        if (!PrintRun().document->StartPage())
+            PrinterState().PrintAborted = 1;
         SelectPrinterFont();
-        return !PrintAborted;
+        return !PrinterState().PrintAborted;
     }
     // In the fill modes every page is a document of its own.
     EndPrintJob();
@@ -234,43 +240,45 @@ int NextPrintPage(int jobOption)
                                 LoadResText(GoOnQuestionId, "Print the next page?"),
                                 int(platform::MB_OKCANCEL | platform::MB_ICONSTOP));
     if (answer == platform::IDCANCEL)
-        PrintAborted = 1;
-    if (!PrintAborted && !StartPrintJob(PrinterChosenInDialog, jobOption))
-        PrintAborted = 1;
-    return !PrintAborted;
+        PrinterState().PrintAborted = 1;
+    if (!PrinterState().PrintAborted && !StartPrintJob(PrinterState().PrinterChosenInDialog, jobOption))
+        PrinterState().PrintAborted = 1;
+    return !PrinterState().PrintAborted;
 }
 
 int NewPrintPage()
 {
     PrintAbortProc(0);
-    if (PrintAborted || !g_document)
+    if (PrinterState().PrintAborted || !PrintRun().document)
         return 0;
-    g_document->EndPage();
-    if (!g_document->StartPage())
-        PrintAborted = 1;
-    return !PrintAborted;
+    PrintRun().document->EndPage();
+    if (!PrintRun().document->StartPage())
+        PrinterState().PrintAborted = 1;
+    return !PrinterState().PrintAborted;
 }
 
 int PrintPattern(const PrintLayout& layout)
 {
-    if (!StartPrintJob(PrinterChosenInDialog, layout.jobOption))
+    if (!StartPrintJob(PrinterState().PrinterChosenInDialog, layout.jobOption))
         return 0;
-    g_documentFailed = false;
+    PrintRun().documentFailed = false;
     const int wasPrinting = std::exchange(PrintingActive, 1);
     CViewTransform transform;
     transform.SetPrinting(1);
-    const int m = layout.pageFrame ? PrinterPixelsPerCm : 0;
+    const int m = layout.pageFrame ? PrinterState().PrinterPixelsPerCm : 0;
     int pages = 0;
-    for (int i = 0; i < layout.columns && !PrintAborted; ++i) {
+    for (int i = 0; i < layout.columns && !PrinterState().PrintAborted; ++i) {
         for (int j = 0; j < layout.rows; ++j) {
             if (pages > 0 && !NextPrintPage(layout.jobOption))
                 break;
             const double x0 = layout.xMin + i * layout.pageWidth, x1 = x0 + layout.pageWidth;
             const double y0 = layout.yMin + j * layout.pageHeight, y1 = y0 + layout.pageHeight;
             // A new document per page in the fill modes: the mapping follows its page.
-            transform.SetDeviceRect(m, m, PrinterPageWidth - 1, PrinterPageHeight - 1);
-            SetOutputDeviceRect(m, m, PrinterPageWidth - 1, PrinterPageHeight - 1);
-            transform.SetDC(PrinterDC, 0);
+            transform.SetDeviceRect(m, m, PrinterState().PrinterPageWidth - 1,
+                                    PrinterState().PrinterPageHeight - 1);
+            SetOutputDeviceRect(m, m, PrinterState().PrinterPageWidth - 1,
+                                PrinterState().PrinterPageHeight - 1);
+            transform.SetDC(PrinterState().PrinterDC, 0);
             SetOutputWorldWindow(x0, y0, x1, y1, 1);
             transform.SetWorldWindow(x0, y0, x1, y1, 1);
             if (layout.pageFrame) {
@@ -280,13 +288,13 @@ int PrintPattern(const PrintLayout& layout)
             }
             PrintPageContent(transform, x0, y0, x1, y1, layout.currentPieceOnly);
             ++pages;
-            if (PrintPageObserver)
-                PrintPageObserver(pages);
+            if (PrinterState().PrintPageObserver)
+                PrinterState().PrintPageObserver(pages);
         }
     }
     EndPrintJob();
-    const bool written = !g_documentFailed;
-    PrinterChosenInDialog = 0;
+    const bool written = !PrintRun().documentFailed;
+    PrinterState().PrinterChosenInDialog = 0;
     PrintingActive = wasPrinting;
     FitOutputToBoard();
     if (BoardWindow)
@@ -480,10 +488,11 @@ void PrintPageContent(CViewTransform& transform, double x0, double y0, double x1
 
 void PrintPageFrame(const PrintLayout& /*layout*/, double x0, double y0, double x1, double y1)
 {
-    if (!PrinterDC)
+    if (!PrinterState().PrinterDC)
         return;
-    platform::DC& dc = *PrinterDC;
-    const int m = PrinterPixelsPerCm, w = PrinterPageWidth, h = PrinterPageHeight;
+    platform::DC& dc = *PrinterState().PrinterDC;
+    const int m = PrinterState().PrinterPixelsPerCm, w = PrinterState().PrinterPageWidth,
+              h = PrinterState().PrinterPageHeight;
     platform::Pen pen{platform::PS_DOT, 1, platform::RGB(128, 128, 128)};
     const platform::Pen old = dc.SelectPen(pen);
     dc.MoveTo({m, m});
@@ -503,10 +512,7 @@ void ResetPrintingState()
 {
     CloseAbortDialog();
     CloseDefaultPrinter();
-    SetPageMetrics(nullptr);
-    PrintAborted = 0;
-    PrinterChosenInDialog = 0;
-    PrintPageObserver = nullptr;
+    PrinterState() = CPrinterState();
     FreePrinterFont();
 }
 VELMORA_STATE_RESET(Drawing, ResetPrintingState);

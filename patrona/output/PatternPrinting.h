@@ -43,15 +43,19 @@ public:
     void OnCancel() override;
 };
 
-extern platform::DC* PrinterDC;                      // the open printer's page, null when closed
-extern int PrinterPageWidth, PrinterPageHeight;      // HORZRES, VERTRES; 1 without a printer
-extern int PrinterPageWidthMm, PrinterPageHeightMm;  // HORZSIZE, VERTSIZE
-extern int PrinterPixelsPerCm;                       // HORZRES * 10 / HORZSIZE; 1 without a printer
-extern int PrintAborted;
-extern CPrintAbortDlg* AbortDialog;
-extern int PrinterChosenInDialog;
-// Called after each printed page with its number from 1 (a watcher; empty by default).
-extern std::function<void(int)> PrintPageObserver;
+// The printer as the running job sees it.
+struct CPrinterState {
+    platform::DC* PrinterDC = nullptr;                    // the open printer's page, null when closed
+    int PrinterPageWidth = 1, PrinterPageHeight = 1;      // HORZRES, VERTRES; 1 without a printer
+    int PrinterPageWidthMm = 1, PrinterPageHeightMm = 1;  // HORZSIZE, VERTSIZE
+    int PrinterPixelsPerCm = 1;                           // HORZRES * 10 / HORZSIZE; 1 without a printer
+    int PrintAborted = 0;
+    CPrintAbortDlg* AbortDialog = nullptr;
+    int PrinterChosenInDialog = 0;
+    // Called after each printed page with its number from 1 (a watcher; empty by default).
+    std::function<void(int)> PrintPageObserver;
+};
+CPrinterState& PrinterState();
 
 // The program's printer font as the settings describe it (the fonts dialog changes it).
 extern CLogFont PrinterFont;

@@ -1,6 +1,7 @@
 #include "patrona/output/PieceDrawing.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 #include <memory>
@@ -37,12 +38,12 @@
 #include "platform/ui.h"
 #include "platform/StateReset.h"
 
-double LargestPieceWidth = -1.0e35;
-double LargestPieceHeight = -1.0e35;
-int CutOnlyOutput = 0;
-int PenPerSize = 0;
-int PictureDrawingActive = 0;
-int ReportPrintingActive = 0;
+CPieceDrawingState& PieceDrawingState()
+{
+    static CPieceDrawingState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Drawing, PieceDrawingState);
 
 namespace {
 
@@ -97,9 +98,7 @@ int NextSizeAfter(int q, const CPieceDrawFlags& f)
     }
 }
 
-double Apart(const Cpoint_type& a, const Cpoint_type& b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-bool PrintOutput() { return PrintingActive || ReportPrintingActive; }
+bool PrintOutput() { return PrintingActive || PieceDrawingState().ReportPrintingActive; }
 int PenWidth() { return PiecePenWidth(); }
 uint32_t PrintableColour(uint32_t colour) { return PaperColour(colour, PrintOutput()); }
 
@@ -134,27 +133,6 @@ CSizePens MakeSizePens(const Celement& piece, int q, bool deviceForm)
     pens.contour = {piece.IsSeamPiece() ? int(platform::PS_DOT) : style, PenWidth(), colour};
     return pens;
 }
-
-// Selects the size's pen, a solid brush and text colour of its colour; gives all back.
-class CSizePenScope {
-public:
-    CSizePenScope(platform::DC* dc, const CSizePens& pens)
-        : dc(dc), pen(dc, pens.contour, {platform::BS_SOLID, pens.colour}),
-          oldText(dc ? dc->SetTextColor(pens.colour) : 0)
-    {}
-    ~CSizePenScope()
-    {
-        if (dc)
-            dc->SetTextColor(oldText);
-    }
-    CSizePenScope(const CSizePenScope&) = delete;
-    CSizePenScope& operator=(const CSizePenScope&) = delete;
-
-private:
-    platform::DC* dc;
-    platform::PenScope pen;
-    platform::Color oldText;
-};
 
 bool PointInRect(const Cpoint_type& p, double x0, double y0, double x1, double y1)
 {
@@ -195,7 +173,7 @@ void DrawEqualSegmentRanges(CViewTransform& view, Celement& piece, int q)
     if (!dc)
         return;
     for (CEqualSegmentSet* set = EqualSegmentSets(); set; set = set->Next) {
-        const platform::Pen old = dc->SelectPen({platform::PS_SOLID, 1, set->Colour});
+        platform::PenScope penScope(dc, platform::Pen{platform::PS_SOLID, 1, set->Colour});
         for (CEqualSegment* m = set->Members; m; m = m->Next) {
             if (m->PieceId != piece.GetId())
                 continue;
@@ -206,7 +184,6 @@ void DrawEqualSegmentRanges(CViewTransform& view, Celement& piece, int q)
             if (CContourPath* path = contour->GetSizePath(q))
                 DrawPathRange(*path, view, start, end);
         }
-        dc->SelectPen(old);
     }
 }
 
@@ -237,21 +214,50 @@ bool MarksRepeatNextSize(CViewTransform& view, Celement& piece, int q)
 // What the point marks of a walk depend on in each point beside its place (which the
 // size paths hold): its kind, selection and seam, attached objects, whether it sits at
 // its own index, and whether it may have a label or a rule marker at the base size (a
-// name or a rule link shown, a rule number). Gathered once per piece a paint, for the
-// walks of all its sizes.
+// name or a rule link shown, a rule number). Kept on the piece from paint to paint and
+// read anew only when a point's state may have changed (the points' mark-state stamp
+// moved, the points are others) or the settings read differ. Looked at once per piece a
+// paint, for the walks of all its sizes.
 struct CPieceMarkFlags {
+    bool pointsChecked = false;
     bool gathered = false;
-    std::vector<uint8_t> flags;
-    const std::vector<uint8_t>& Of(Celement& piece)
+    // What the board keeps of the piece's points, its points compared with the piece's
+    // once a paint: what was read from others is dropped.
+    CContourMarkFlags& Kept(Celement& piece)
     {
+        if (!piece.ViewMarkFlags)
+            piece.ViewMarkFlags = std::make_unique<CContourMarkFlags>();
+        CContourMarkFlags& kept = *piece.ViewMarkFlags;
+        if (pointsChecked)
+            return kept;
+        pointsChecked = true;
+        const size_t n = size_t(std::max(piece.GetPointCount(), 0));
+        if (kept.points.size() != n ||
+            !std::equal(kept.points.begin(), kept.points.end(), piece.PointsBegin())) {
+            kept.points.assign(piece.PointsBegin(), piece.PointsBegin() + n);
+            kept.flagsRead = false;
+            kept.notchesKept = false;
+            kept.differs.clear();
+        }
+        return kept;
+    }
+    // The piece's point flags, read this paint, with their version.
+    const CContourMarkFlags& Read(Celement& piece)
+    {
+        CContourMarkFlags& kept = Kept(piece);
         if (gathered)
-            return flags;
+            return kept;
         gathered = true;
         const CDesignContext& d = Design();
         const bool names = d.ShowModeInternal & PointNamesShown, links = d.ShowModePiece & RuleLinksShown;
         const double seamTolerance = d.Tolerance;  // as HasSeam reads it
-        const int n = piece.GetPointCount();
-        flags.assign(size_t(std::max(n, 0)), 0x80);
+        const unsigned settings = (names ? 1u : 0u) | (links ? 2u : 0u);
+        const int n = std::max(piece.GetPointCount(), 0);
+        const uint64_t stamp = CContourPoint::MarkStateStamp();
+        if (kept.flagsRead && kept.stamp == stamp && kept.settings == settings &&
+            kept.tolerance == seamTolerance)
+            return kept;
+        std::vector<uint8_t> flags(size_t(n), 0x80);
         for (int i = 0; i < n; ++i)
             if (const CContourPoint* p = piece.GetPointAt(i)) {
                 const bool rule =
@@ -261,16 +267,85 @@ struct CPieceMarkFlags {
                                            (p->GetFirstAttached() ? 8 : 0) | (p->GetIndex() == i ? 16 : 0) |
                                            (names && !p->GetName().empty() ? 32 : 0) | (rule ? 64 : 0));
             }
-        return flags;
+        if (!kept.version || flags != kept.flags) {
+            static std::atomic<uint64_t> versions{0};
+            kept.version = versions.fetch_add(1, std::memory_order_relaxed) + 1;
+            kept.flags = std::move(flags);
+        }
+        kept.flagsRead = true;
+        kept.stamp = stamp;
+        kept.settings = settings;
+        kept.tolerance = seamTolerance;
+        return kept;
     }
+    // The version of the piece's point flags.
+    uint64_t Of(Celement& piece) { return Read(piece).version; }
 };
+
+// Whether the board keeps what it read of a piece's points for the next paint through
+// this view: the board's own, on screen, with its shortcuts.
+bool KeepsPointState(CViewTransform& view)
+{
+    return &view == &ViewTransform && !view.IsPrinting() && !PrintingInProgress && ViewLineShortcutsAllowed();
+}
+
+// The piece's notches in the order of its points, as CollectPieceNotches gathers them:
+// on the board kept on the piece from paint to paint while the points are the same and no
+// point's notches changed (the points' mark-state stamp).
+const CPieceNotchList& PieceNotchesOnView(CViewTransform& view, Celement& piece, CPieceNotchList& gathered,
+                                          CPieceMarkFlags& state)
+{
+    if (!KeepsPointState(view)) {
+        CollectPieceNotches(piece, gathered);
+        return gathered;
+    }
+    CContourMarkFlags& kept = state.Kept(piece);
+    const uint64_t stamp = CContourPoint::MarkStateStamp();
+    if (kept.notchesKept && kept.notchStamp == stamp)
+        return kept.notches;
+    CollectPieceNotches(piece, kept.notches);
+    kept.notchStamp = stamp;
+    kept.notchesKept = true;
+    return kept.notches;
+}
+
+// SizeOutlineDiffers on the board: an outline told from the next size's by the place of a
+// point at its own index still differs while both size paths are the same (their change
+// stamps) and the point still sits at its index (the kept point flags), whatever its
+// notches and attached objects: the walk would stop at that point or before it with the
+// same answer. Only that answer is kept; the others are worked out on every paint.
+int SizeOutlineDiffersOnView(CViewTransform& view, Celement& piece, int a, int b, CPieceMarkFlags& state)
+{
+    CContourPath* pa = a >= 0 ? piece.GetSizePath(a) : nullptr;
+    CContourPath* pb = b >= 0 ? piece.GetSizePath(b) : nullptr;
+    if (!pa || !pb || !KeepsPointState(view))
+        return SizeOutlineDiffers(piece, a, b);
+    const CContourMarkFlags& kept = state.Read(piece);
+    const double limit = Design().Tolerance / 2.0;
+    const auto slot = size_t(a);
+    if (slot < kept.differs.size()) {
+        const CContourMarkFlags::SizeDiffers& k = kept.differs[slot];
+        if (k.changes && k.changes == pa->ChangeCount() && k.nextChanges == pb->ChangeCount() &&
+            k.limit == limit && k.point < pa->GetCount() && k.point < pb->GetCount() &&
+            size_t(k.point) < kept.flags.size() && (kept.flags[size_t(k.point)] & 0x90) == 16)
+            return 1;
+    }
+    int decided = -1;
+    const int differs = SizeOutlineDiffers(piece, a, b, &decided);
+    CContourMarkFlags& keep = state.Kept(piece);
+    if (keep.differs.size() <= slot)
+        keep.differs.resize(slot + 1);
+    keep.differs[slot] = {};
+    if (differs && decided >= 0)
+        keep.differs[slot] = {pa->ChangeCount(), pb->ChangeCount(), limit, decided};
+    return differs;
+}
 
 // The key of a walk's markers on the board at size q, or false when such a walk is not
 // kept: another view, printing, the line shortcuts off, markers not gathered now, points
 // placed other than by the size paths, or the base size with grade numbers shown (their
 // labels are drawn with the markers).
-bool PointMarkWalkKey(CViewTransform& view, Celement& piece, int q, CContourPath& path,
-                      std::vector<double>& key)
+bool PointMarkWalkKey(CViewTransform& view, Celement& piece, int q, CContourPath& path, CKeptCallsKey& key)
 {
     const CDesignContext& d = Design();
     platform::DC* dc = view.GetDC();
@@ -285,10 +360,8 @@ bool PointMarkWalkKey(CViewTransform& view, Celement& piece, int q, CContourPath
     CContourPath* nextPath = next >= 0 && next < d.SizeCount ? piece.GetSizePath(next) : nullptr;
     if (path.GetCount() < n || (next >= 0 && next < d.SizeCount && (!nextPath || nextPath->GetCount() < n)))
         return false;
-    key.clear();
-    view.AppendDeviceKey(key);
-    key.insert(key.end(),
-               {double(q), double(next), double(d.SizeCount), double(BaseSize()), double(n),
+    key.Clear();
+    key.Append({view.DeviceKey(), double(q), double(next), double(d.SizeCount), double(BaseSize()), double(n),
                 double(path.ChangeCount()), double(path.GetCount()),
                 nextPath ? double(nextPath->ChangeCount()) : -1.0,
                 nextPath ? double(nextPath->GetCount()) : -1.0, double(d.ShowModePiece),
@@ -307,11 +380,11 @@ void DrawPointMarksOnView(CViewTransform& view, Celement& piece, int q, const CP
         return;
     // A walk that only gathered markers, or none as its size repeats the next one, is kept
     // on its size path and handed over again while nothing it came from has changed.
-    static std::vector<double> key;
+    static CKeptCallsKey key;
     CContourPath* path = piece.GetSizePath(q);
     CPathMarkCalls* kept = nullptr;
     if (path && PointMarkWalkKey(view, piece, q, *path, key)) {
-        const std::vector<uint8_t>& flags = pointFlags.Of(piece);
+        const uint64_t flags = pointFlags.Of(piece);
         if (path->ViewMarks && path->ViewMarks->key == key && path->ViewMarks->pointFlags == flags) {
             ReplayPointMarks(view, *path->ViewMarks);
             return;
@@ -386,12 +459,10 @@ void DrawInternalsOnView(CViewTransform& view, Celement& piece, int q, const CPi
         const platform::Color oldText = dc->GetTextColor();
         for (int k = 2; k <= 8; ++k) {
             const uint32_t colour = PrintableColour(mode.colours[k]);
-            const platform::Pen oldPen = dc->SelectPen({mode.styles[k], PenWidth(), colour});
-            const platform::Brush oldBrush = dc->SelectBrush({platform::BS_SOLID, colour});
+            platform::PenScope penScope(dc, platform::Pen{mode.styles[k], PenWidth(), colour});
+            penScope.SelectBrush(platform::Brush{platform::BS_SOLID, colour});
             dc->SetTextColor(colour);
             DrawSpecialsOfType(&piece, chain, view, k, q, f.cull);
-            dc->SelectBrush(oldBrush);
-            dc->SelectPen(oldPen);
         }
         dc->SetTextColor(oldText);
     } else {
@@ -411,12 +482,10 @@ void DrawInternalsOnDevice(platform::DC& dc, Celement& piece, int q, const CPiec
         const platform::Color oldText = dc.GetTextColor();
         for (int k = 2; k <= 8; ++k) {
             const uint32_t colour = PrintableColour(mode.colours[k]);
-            const platform::Pen oldPen = dc.SelectPen({mode.styles[k], PenWidth(), colour});
-            const platform::Brush oldBrush = dc.SelectBrush({platform::BS_SOLID, colour});
+            platform::PenScope penScope(&dc, platform::Pen{mode.styles[k], PenWidth(), colour});
+            penScope.SelectBrush(platform::Brush{platform::BS_SOLID, colour});
             dc.SetTextColor(colour);
             DrawSpecialsOfTypeOutput(&piece, chain, dc, k, q, f.cull);
-            dc.SelectBrush(oldBrush);
-            dc.SelectPen(oldPen);
         }
         dc.SetTextColor(oldText);
     } else {
@@ -468,19 +537,27 @@ Cpoint_type PointAtSize(Celement& piece, const CContourPoint& point, int size)
     return PositionAt(point, size);
 }
 
-int SizeOutlineDiffers(Celement& piece, int a, int b)
+int SizeOutlineDiffers(Celement& piece, int a, int b, int* decidedAt)
 {
+    if (decidedAt)
+        *decidedAt = -1;
     if (a < 0 || b < 0)
         return 1;
     const double limit = Design().Tolerance / 2.0;
     // The first point that differs decides: graded sizes mostly differ at the first.
     const int n = piece.GetPointCount();
+    const CContourPath* pa = piece.GetSizePath(a);
+    const CContourPath* pb = piece.GetSizePath(b);
     for (int k = 0; k < n; ++k) {
         const CContourPoint* p = piece.GetPointAt(k);
         if (!p)
             continue;
-        if (Apart(PointAtSize(piece, *p, a), PointAtSize(piece, *p, b)) > limit)
+        if (Distance(PointAtSize(piece, *p, a), PointAtSize(piece, *p, b)) > limit) {
+            // Both places read from the size paths.
+            if (decidedAt && p->GetIndex() == k && pa && pb && k < pa->GetCount() && k < pb->GetCount())
+                *decidedAt = k;
             return 1;
+        }
         const CNotchArray& notches = p->GetNotches();
         for (int i = 0; i < notches.GetSize(); ++i)
             if (const Cnotch* notch = notches.GetAt(i);
@@ -488,7 +565,7 @@ int SizeOutlineDiffers(Celement& piece, int a, int b)
                                    notch->FirstSetShape.PointDistance.GetAt(b)) > limit)
                 return 1;
         for (CAttachedObject* o = p->GetFirstAttached(); o; o = o->GetNextAttached())
-            if (o->IsDart() && Apart(o->GetPosition(a), o->GetPosition(b)) > limit)
+            if (o->IsDart() && Distance(o->GetPosition(a), o->GetPosition(b)) > limit)
                 return 1;
     }
     return 0;
@@ -581,7 +658,7 @@ void DrawEqualSegmentFoldLine(CViewTransform& view, Celement& piece, int size)
         if (!a || !b)
             return;
         const Cpoint_type pa = PositionAt(*a, size), pb = PositionAt(*b, size);
-        if (Apart(pa, pb) < Design().Tolerance)
+        if (Distance(pa, pb) < Design().Tolerance)
             return;
         CDoubleLine base{0, 0, 10, 0};
         if (auto* line = Cspecial_list::FindKindOf<CspBaseLine>(piece.GetFirstSpecial())) {
@@ -605,10 +682,12 @@ namespace {
 // The sizes both forms draw, in order, up to the base size: the step before each size
 // (the board's progress copy), then, for each size drawn, its path with the fine-curve
 // settings, the next drawn size and whether the outline differs from it.
-template <class Step, class Draw>
-void ForEachDrawnSize(Celement& piece, const CPieceDrawFlags& f, Step&& step, Draw&& draw)
+template <class Step, class Draw, class Differs>
+void ForEachDrawnSize(Celement& piece, const CPieceDrawFlags& f, Step&& step, Draw&& draw,
+                      Differs&& outlineDiffers)
 {
     bool stop = false;
+    piece.FillSizePaths([&f](int q) { return SizeIsDrawn(q, f); });
     ForEachSizeInOrder([&](int q) {
         if (stop || IsDrawingCancelled())
             return;
@@ -621,10 +700,16 @@ void ForEachDrawnSize(Celement& piece, const CPieceDrawFlags& f, Step&& step, Dr
         if (!path)
             return;
         NextDrawnSize = NextSizeAfter(q, f);
-        const int differs = SizeOutlineDiffers(piece, q, NextDrawnSize);
+        const int differs = outlineDiffers(q, NextDrawnSize);
         ApplyFineCurves(*path, f);
         draw(q, *path, differs);
     });
+}
+
+template <class Step, class Draw>
+void ForEachDrawnSize(Celement& piece, const CPieceDrawFlags& f, Step&& step, Draw&& draw)
+{
+    ForEachDrawnSize(piece, f, step, draw, [&](int a, int b) { return SizeOutlineDiffers(piece, a, b); });
 }
 
 // The plot tool of a number: selected on the job when it has one.
@@ -729,8 +814,8 @@ void DrawPieceOnView(CViewTransform& view, Celement& piece, const CPieceDrawFlag
     if (f.drawLabels && !(d.ShowModeInternal & HideLabelBlock) && !piece.IsSeamPiece())
         DrawPieceLabelsOnView(piece, view, f.allSizes ? -1 : f.size, f.shown);
     platform::DC* dc = view.GetDC();
-    CPieceNotchList notches;
-    bool notchesFound = false;
+    CPieceNotchList gathered;
+    const CPieceNotchList* notches = nullptr;
     CPieceMarkFlags pointFlags;
     ForEachDrawnSize(
         piece, f, [&] { view.ProgressBlit(); },
@@ -738,7 +823,8 @@ void DrawPieceOnView(CViewTransform& view, Celement& piece, const CPieceDrawFlag
             CContourPath* path = &sizePath;
             const int visible = PathIsInView(*path, view) || AreInternalsInWindow(view, piece, q);
             const CSizePens pens = MakeSizePens(piece, q, false);
-            CSizePenScope scope(dc, pens);
+            platform::PenScope scope(dc, pens.contour, {platform::BS_SOLID, pens.colour});
+            scope.SetTextColor(pens.colour);
             int drawn = 0;
             if (differs && visible) {
                 drawn = DrawPathWhole(*path, view);
@@ -746,10 +832,9 @@ void DrawPieceOnView(CViewTransform& view, Celement& piece, const CPieceDrawFlag
                     drawn = AreInternalsInWindow(view, piece, q);
             }
             if (drawn && visible && f.drawPoints) {
-                if (!notchesFound)
-                    CollectPieceNotches(piece, notches);
-                notchesFound = true;
-                DrawPieceNotchesOnView(notches, piece, q, view, differs);
+                if (!notches)
+                    notches = &PieceNotchesOnView(view, piece, gathered, pointFlags);
+                DrawPieceNotchesOnView(*notches, piece, q, view, differs);
             }
             if (drawn && visible && (d.ShowModePiece & ShowPieceSegmentLengths) && q == BaseSize())
                 CSegmentLabel(&piece).Draw(view);
@@ -765,12 +850,14 @@ void DrawPieceOnView(CViewTransform& view, Celement& piece, const CPieceDrawFlag
             if (q == BaseSize() && DrawEqualSegments() && EqualSegmentSets() && visible &&
                 piece.HasEqualSegments())
                 DrawEqualSegmentRanges(view, piece, q);
-        });
+        },
+        [&](int a, int b) { return SizeOutlineDiffersOnView(view, piece, a, b, pointFlags); });
 }
 
 void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFlags& f)
 {
-    if (PlotOutputActive && CutOnlyOutput && piece.GetSeamSide() > 0 && piece.GetLinkedPiece())
+    if (PlotOutputActive && PieceDrawingState().CutOnlyOutput && piece.GetSeamSide() > 0 &&
+        piece.GetLinkedPiece())
         return;
     if (f.cull && !PieceMeetsBoardWindow(piece))
         return;
@@ -782,11 +869,13 @@ void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFla
         [&](int q, CContourPath& sizePath, int differs) {
             CContourPath* path = &sizePath;
             const CSizePens pens = MakeSizePens(piece, q, true);
-            CSizePenScope scope(dc, pens);
+            platform::PenScope scope(dc, pens.contour, {platform::BS_SOLID, pens.colour});
+            scope.SetTextColor(pens.colour);
             if (!labelDone) {
                 labelDone = true;
                 const bool plotting = PlotOutputActive != 0;
-                if (f.drawLabels && !piece.IsSeamPiece() && !(plotting && CutOnlyOutput) &&
+                if (f.drawLabels && !piece.IsSeamPiece() &&
+                    !(plotting && PieceDrawingState().CutOnlyOutput) &&
                     (plotting || !(d.ShowModeInternal & HideLabelBlock)))
                     DrawPieceLabelsOnDevice(piece, plotting ? nullptr : dc, f.allSizes ? -1 : f.size,
                                             f.shown);
@@ -798,7 +887,7 @@ void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFla
                     CurrentPlotSession->Part();
                 }
                 if (f.drawInternals && piece.GetFirstSpecial() && dc) {
-                    if (BaseLineAtSize(q, f) && !CutOnlyOutput)
+                    if (BaseLineAtSize(q, f) && !PieceDrawingState().CutOnlyOutput)
                         DrawBaseLineOutput(piece.GetFirstSpecial(), *dc, piece.GetRotation());
                     DrawSpecialsOfPass(&piece, 1, piece.GetFirstSpecial(), *dc, q, 0, -1);
                 }
@@ -843,7 +932,7 @@ int GetContourPlotTool(Celement& piece, int size, int layer)
     if (layer < 0)
         return 299;
     CPlotSession* session = CurrentPlotSession;
-    if (PenPerSize && session && session->GetDeviceType() != CutterDeviceType) {
+    if (PieceDrawingState().PenPerSize && session && session->GetDeviceType() != CutterDeviceType) {
         if (const int tool = session->GetToolByNumber(size + 1, 0))
             return tool;
     }
@@ -866,13 +955,13 @@ void UpdateLargestPieceSize(Celement& piece, int allSizes)
 {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     piece.GetExtents(allSizes, x0, y0, x1, y1, 0, 0, 0, 0);
-    LargestPieceWidth = std::max(LargestPieceWidth, x1 - x0);
-    LargestPieceHeight = std::max(LargestPieceHeight, y1 - y0);
+    PieceDrawingState().LargestPieceWidth = std::max(PieceDrawingState().LargestPieceWidth, x1 - x0);
+    PieceDrawingState().LargestPieceHeight = std::max(PieceDrawingState().LargestPieceHeight, y1 - y0);
 }
 
 int ComputeLargestPieceSize(int allSizes)
 {
-    LargestPieceWidth = LargestPieceHeight = -1.0e35;
+    PieceDrawingState().LargestPieceWidth = PieceDrawingState().LargestPieceHeight = -1.0e35;
     CPieceArray* array = Design().PieceArray.get();
     const int n = array ? array->GetCount() : 0;
     for (int i = 0; i < n; ++i)
@@ -880,11 +969,3 @@ int ComputeLargestPieceSize(int allSizes)
             UpdateLargestPieceSize(*p, allSizes);
     return n;
 }
-
-void ResetPieceDrawingState()
-{
-    LargestPieceWidth = LargestPieceHeight = -1.0e35;
-    CutOnlyOutput = PenPerSize = 0;
-    PictureDrawingActive = ReportPrintingActive = 0;
-}
-VELMORA_STATE_RESET(Drawing, ResetPieceDrawingState);

@@ -45,8 +45,10 @@ Cpoint_type PointAtSize(Celement& piece, const CContourPoint& point, int size);
 // 20 pixels.
 int AreInternalsInWindow(CViewTransform& view, Celement& piece, int size);
 // 1 when either index is negative or the piece differs between the sizes by more than
-// half the tolerance (points, notch offsets, dart points).
-int SizeOutlineDiffers(Celement& piece, int a, int b);
+// half the tolerance (points, notch offsets, dart points). With decidedAt: there the
+// index of the point at its own index whose places in both size paths told the sizes
+// apart, else -1.
+int SizeOutlineDiffers(Celement& piece, int a, int b, int* decidedAt = nullptr);
 void DrawEqualSegmentFoldLine(CViewTransform& view, Celement& piece, int size);
 // The plot tool number of the contour: pen 299 for a negative layer, the size's pen with
 // pens per size, the layer's tool, else cut 250 or pen 290 by the seam side.
@@ -55,22 +57,24 @@ int GetContourPlotTool(Celement& piece, int size, int layer);
 CContourPath* ReversePath(const CContourPath& path);
 inline int IsDrawingCancelled() { return 0; }
 
-// The design's largest piece width and height (cm), over the base size or all sizes.
-extern double LargestPieceWidth;
-extern double LargestPieceHeight;
+// What piece drawing follows besides the target, fresh again on the program's reset.
+struct CPieceDrawingState {
+    // The design's largest piece width and height (cm), over the base size or all sizes.
+    double LargestPieceWidth = -1.0e35;
+    double LargestPieceHeight = -1.0e35;
+    // The plot-time switches of a running plot job.
+    int CutOnlyOutput = 0;
+    int PenPerSize = 0;
+    // Drawing into a picture (a preview, a clipboard bitmap or metafile): pens are 2
+    // pixels wide for bitmaps, and screen-only marks are left out.
+    int PictureDrawingActive = 0;
+    // A piece report is being printed.
+    int ReportPrintingActive = 0;
+};
+CPieceDrawingState& PieceDrawingState();
+
 void UpdateLargestPieceSize(Celement& piece, int allSizes);
 int ComputeLargestPieceSize(int allSizes);
 
-// The plot-time switches of a running plot job.
-extern int CutOnlyOutput;
-extern int PenPerSize;
-
-// Drawing into a picture (a preview, a clipboard bitmap or metafile): pens are 2 pixels
-// wide for bitmaps, and screen-only marks are left out.
-extern int PictureDrawingActive;
-inline int& PictureOutputActive = PictureDrawingActive;
+inline int& PictureOutputActive = PieceDrawingState().PictureDrawingActive;
 inline int& MetafileOutputActive = MetafileDrawing;
-// A piece report is being printed.
-extern int ReportPrintingActive;
-
-void ResetPieceDrawingState();

@@ -102,11 +102,9 @@ void CPiecePolygon::Draw(platform::DC& dc, int filled, const Celement& piece) co
         brush.color = platform::RGB(0, 0, 0);
     else
         brush.style = platform::BS_NULL;
-    const platform::Brush oldBrush = dc.SelectBrush(brush);
-    const platform::Pen oldPen = dc.SelectPen(platform::Pen{platform::PS_SOLID, 1, colour});
+    platform::PenScope penScope(&dc, platform::Pen{platform::PS_SOLID, 1, colour});
+    penScope.SelectBrush(brush);
     dc.Polygon(points);
-    dc.SelectPen(oldPen);
-    dc.SelectBrush(oldBrush);
 }
 
 platform::Rect CPiecePolygon::GetBounds() const

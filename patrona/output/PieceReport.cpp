@@ -29,9 +29,12 @@
 #include "platform/text.h"
 #include "platform/StateReset.h"
 
-std::function<std::time_t()> ReportClock;
-int ReportToFile = 0;
-std::string ReportFilePath;
+CPieceReportState& PieceReportState()
+{
+    static CPieceReportState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Drawing, PieceReportState);
 
 namespace {
 
@@ -514,7 +517,8 @@ void FeatureTables(Cursor& c, const PieceFeatureStats& s, int titleFlag)
 
 void DateAndUnits(Cursor& c)
 {
-    const std::string date = ReportDateText(ReportClock ? ReportClock() : std::time(nullptr));
+    const std::string date = ReportDateText(PieceReportState().ReportClock ? PieceReportState().ReportClock()
+                                                                           : std::time(nullptr));
     if (c.Text()) {
         c.Sep();
         c.out += date;
@@ -884,11 +888,11 @@ using ReportWriter = std::function<std::string(platform::DC*, const std::functio
 int RunReport(const ReportWriter& write, const std::string& path, unsigned fileIcon)
 {
     if (!path.empty()) {
-        ReportFilePath = path;
-        ReportToFile = 1;
-        PrintingActive = ReportPrintingActive = 1;
+        PieceReportState().ReportFilePath = path;
+        PieceReportState().ReportToFile = 1;
+        PrintingActive = PieceDrawingState().ReportPrintingActive = 1;
         const std::string text = write(nullptr, {});
-        PrintingActive = ReportPrintingActive = 0;
+        PrintingActive = PieceDrawingState().ReportPrintingActive = 0;
         // Written beside the target and moved over it whole.
         const std::string temp = path + ".part";
         bool ok = false;
@@ -905,7 +909,7 @@ int RunReport(const ReportWriter& write, const std::string& path, unsigned fileI
             std::filesystem::remove(temp, ec);
             CallHook(ModelHooks().AppMessageBox, 0, platform::FillPlaceholder(Res(60442), path),
                      int(platform::MB_OK | fileIcon));
-            ReportToFile = 0;
+            PieceReportState().ReportToFile = 0;
             return 0;
         }
         return 1;
@@ -915,9 +919,9 @@ int RunReport(const ReportWriter& write, const std::string& path, unsigned fileI
         CallHook(ModelHooks().AppMessageBox, 0, Res(28702), int(platform::MB_OK | platform::MB_ICONQUESTION));
         return 0;
     }
-    PrintingActive = ReportPrintingActive = 1;
+    PrintingActive = PieceDrawingState().ReportPrintingActive = 1;
     write(dc, [] { return NextPrintPage(0) != 0; });
-    PrintingActive = ReportPrintingActive = 0;
+    PrintingActive = PieceDrawingState().ReportPrintingActive = 0;
     return EndPrintJob() ? 1 : 0;
 }
 
@@ -947,11 +951,3 @@ int PrintModelReport(const std::string& material, const std::string& path)
         },
         path, platform::MB_ICONQUESTION);
 }
-
-void ResetPieceReportState()
-{
-    ReportClock = nullptr;
-    ReportToFile = 0;
-    ReportFilePath.clear();
-}
-VELMORA_STATE_RESET(Drawing, ResetPieceReportState);

@@ -17,10 +17,14 @@ namespace platform {
 class DC;
 }
 
-// The local time the report is dated with (a test may fix it; empty: the clock).
-extern std::function<std::time_t()> ReportClock;
-extern int ReportToFile;
-extern std::string ReportFilePath;
+// Where the report goes and when it is dated, fresh again on the program's reset.
+struct CPieceReportState {
+    // The local time the report is dated with (a test may fix it; empty: the clock).
+    std::function<std::time_t()> ReportClock;
+    int ReportToFile = 0;
+    std::string ReportFilePath;
+};
+CPieceReportState& PieceReportState();
 
 // "dd.mm.yyyy   hh:mm:ss" (21 characters).
 std::string ReportDateText(std::time_t when);

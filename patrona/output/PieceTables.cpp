@@ -74,17 +74,20 @@ int DrawPieceTablePages(platform::DC& dc, int layoutMode, double scale, int size
         Extents(*d.PieceArray->GetAt(current), sizeChoice == TableAllSizes, W, H);
     } else {
         ComputeLargestPieceSize(sizeChoice == TableAllSizes);
-        W = LargestPieceWidth, H = LargestPieceHeight;
+        W = PieceDrawingState().LargestPieceWidth, H = PieceDrawingState().LargestPieceHeight;
     }
     // The cells hold the largest piece with a tenth to spare; the print cell shows 1.05 times
     // the largest piece size, so while the cells are drawn that size is the cell's drawing
     // area over 1.05, which keeps true scale true. Afterwards it is the pieces' own.
     struct LargestSize {
         double w, h;
-        ~LargestSize() { LargestPieceWidth = w, LargestPieceHeight = h; }
+        ~LargestSize()
+        {
+            PieceDrawingState().LargestPieceWidth = w, PieceDrawingState().LargestPieceHeight = h;
+        }
     } keep{W, H};
     W *= 1.1, H *= 1.1;
-    LargestPieceWidth = W / 1.05, LargestPieceHeight = H / 1.05;
+    PieceDrawingState().LargestPieceWidth = W / 1.05, PieceDrawingState().LargestPieceHeight = H / 1.05;
     const int lh = LineHeight(dc), cw = std::max(2, dc.GetTextMetrics().aveCharWidth);
     // The style name is a footer of two lines on the first page and on every page of a
     // tiled cell.
@@ -138,23 +141,24 @@ int DrawPieceTablePages(platform::DC& dc, int layoutMode, double scale, int size
         return true;
     };
     int x = 0, y = 0;
-    for (int i = first; i < last && !PrintAborted; ++i) {
+    for (int i = first; i < last && !PrinterState().PrintAborted; ++i) {
         Celement* piece = d.PieceArray->GetAt(i);
         if (!piece || (pieceChoice == TablePiecesOnBoard && !piece->IsOnBoard()))
             continue;
-        for (int s = sizeFirst; s < sizeLast && !PrintAborted; ++s) {
+        for (int s = sizeFirst; s < sizeLast && !PrinterState().PrintAborted; ++s) {
             if (!ready())
                 break;
             const platform::Rect cell{x, y, x + cellW, y + cellH};
             if (cellW > pw || cellH > ph) {
                 // A cell larger than the page is tiled, marking the edges where it goes on.
-                for (int dx = 0; dx < cellW && !PrintAborted; dx += pw)
-                    for (int dy = 0; dy < cellH && !PrintAborted; dy += ph) {
+                for (int dx = 0; dx < cellW && !PrinterState().PrintAborted; dx += pw)
+                    for (int dy = 0; dy < cellH && !PrinterState().PrintAborted; dy += ph) {
                         if (!ready())
                             break;
                         PrintPieceCell(dc, cell, i, 0, 0, 1, s, 1, 1, dx, dy);
                         const int wt = std::min(cellW - dx, pw), ht = std::min(cellH - dy, ph);
-                        const platform::Pen old = dc.SelectPen({platform::PS_DOT, 1, platform::RGB(0, 0, 0)});
+                        platform::PenScope penScope(
+                            &dc, platform::Pen{platform::PS_DOT, 1, platform::RGB(0, 0, 0)});
                         auto edge = [&dc](int ax, int ay, int bx, int by) {
                             dc.MoveTo({ax, ay});
                             dc.LineTo({bx, by});
@@ -167,7 +171,6 @@ int DrawPieceTablePages(platform::DC& dc, int layoutMode, double scale, int size
                             edge(0, ht, wt, ht);
                         if (dx + pw < cellW)
                             edge(wt, ht, wt, 0);
-                        dc.SelectPen(old);
                         pending = tiled = true;
                     }
                 continue;

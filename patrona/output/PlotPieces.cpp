@@ -778,7 +778,7 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
     const unsigned flags = request.options;
     auto bit = [flags](int n) { return int((flags >> n) & 1u); };
     PlotCurveStep = std::max(request.minSplineSegment, tolerance);
-    PenPerSize = bit(15);
+    PieceDrawingState().PenPerSize = bit(15);
     std::string font = request.fontFile;
     if (bit(2) || (!font.empty() && !FileReadable(font)))
         font.clear();
@@ -828,10 +828,10 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
         return 0;
     }
     CPlotSession session(job.get());
-    if (PenPerSize && session.IsCutter())
-        PenPerSize = 0;
-    CutOnlyOutput = CutOnlyFromNoDraw(platform::GetProfileInt(platform::kVelmoraIni, "Plotter", "NoDraw", 0),
-                                      request.deviceType);
+    if (PieceDrawingState().PenPerSize && session.IsCutter())
+        PieceDrawingState().PenPerSize = 0;
+    PieceDrawingState().CutOnlyOutput = CutOnlyFromNoDraw(
+        platform::GetProfileInt(platform::kVelmoraIni, "Plotter", "NoDraw", 0), request.deviceType);
 
     FitOutputToBoard();
     double extent[4] = {BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2], BoardWorldWindow[3]};
@@ -877,7 +877,7 @@ void InstallPlotJobHooks()
     auto session = [] { return PlotOutputActive ? CurrentPlotSession : nullptr; };
     CSpecialDrawHooks& draw = SpecialDrawHooks();
     draw.IsCutter = [session] { return session() && session()->IsCutter(); };
-    draw.ToolPerElement = [] { return PenPerSize != 0; };
+    draw.ToolPerElement = [] { return PieceDrawingState().PenPerSize != 0; };
     draw.SelectToolByNumber = [session](int number) {
         CPlotSession* s = session();
         const int tool = s ? s->GetToolByNumber(number, 0) : 0;

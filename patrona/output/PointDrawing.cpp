@@ -195,7 +195,8 @@ void DrawDeviceMarker(platform::DC& dc, int gradePoint, int selected, int x, int
     const uint32_t mode = Design().ShowModePiece;
     const platform::Brush fill{platform::BS_SOLID,
                                HasSeam(point) ? platform::RGB(192, 192, 192) : platform::RGB(0, 0, 0)};
-    const platform::Brush old = dc.SelectBrush(fill);
+    platform::PenScope penScope(&dc);
+    penScope.SelectBrush(fill);
     if (gradePoint && (selected || (mode & GradeMarkers)))
         dc.Rectangle({x - 3, y - 3, x + 3, y + 3});
     else if (selected || (mode & OrdinaryMarkers))
@@ -209,7 +210,6 @@ void DrawDeviceMarker(platform::DC& dc, int gradePoint, int selected, int x, int
             dc.Ellipse({x - 4, y - 4, x + 4, y + 4});
         }
     }
-    dc.SelectBrush(old);
 }
 
 // The arms of the world-unit cross: 30 and 60 pixels of the mapping in world units.

@@ -137,7 +137,7 @@ void FlushPointMarkers()
     if (b.stamps.empty())
         return;
     platform::DC& dc = *b.dc;
-    const platform::Pen oldPen = dc.SelectPen({platform::PS_SOLID, 1, b.colour});
+    platform::PenScope penScope(&dc, platform::Pen{platform::PS_SOLID, 1, b.colour});
     const int w = b.maxX - b.minX + 1, h = b.maxY - b.minY + 1;
     if (int64_t(w) * h > MaxCells) {
         if (b.record)
@@ -182,7 +182,6 @@ void FlushPointMarkers()
     // small square.
     const Stamp& last = b.stamps.back();
     dc.MoveTo({last.x - 1, last.y + 1});
-    dc.SelectPen(oldPen);
     b.stamps.clear();
     b.dc = nullptr;
 }
@@ -227,10 +226,9 @@ void ReplayPointMarks(CViewTransform& view, const CPathMarkCalls& kept)
         return;
     size_t begin = 0;
     for (const CPathMarkCalls::Run& run : kept.runs) {
-        const platform::Pen oldPen = dc->SelectPen({platform::PS_SOLID, 1, run.colour});
+        platform::PenScope penScope(dc, platform::Pen{platform::PS_SOLID, 1, run.colour});
         dc->Lines({kept.lines.data() + begin, run.end - begin});
         dc->MoveTo(run.last);
-        dc->SelectPen(oldPen);
         begin = run.end;
     }
 }

@@ -52,7 +52,8 @@ void PrintPieceCell(platform::DC& dc, const platform::Rect& cell, int pieceIndex
     dc.Rectangle({cell.left - ox, cell.top - oy, cell.right - ox, cell.bottom - oy});
     dc.SelectBrush(brush);
     // Every cell the same scale: the largest piece's extent about this piece's centre.
-    const double hw = f * LargestPieceWidth / 2.0, hh = f * LargestPieceHeight / 2.0;
+    const double hw = f * PieceDrawingState().LargestPieceWidth / 2.0,
+                 hh = f * PieceDrawingState().LargestPieceHeight / 2.0;
     SetOutputWorldWindow(cx - hw, cy - hh, cx + hw, cy + hh, 1);
     double w0 = 0, w1 = 0, w2 = 0, w3 = 0;
     GetOutputWorldWindow(w0, w1, w2, w3);

@@ -141,7 +141,7 @@ void DrawRulerStrip(platform::DC& dc, const platform::Rect& strip, double a, dou
     thick.width = 3;
     thin.width = 1;
     const platform::Font oldFont = dc.SelectFont(large);
-    const platform::Pen oldPen = dc.SelectPen(thin);
+    platform::PenScope penScope(&dc, thin);
     // Labels hang from the point given for them.
     const int oldAlign = dc.SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
 
@@ -186,7 +186,6 @@ void DrawRulerStrip(platform::DC& dc, const platform::Rect& strip, double a, dou
     }
 
     dc.SetTextAlign(oldAlign);
-    dc.SelectPen(oldPen);
     dc.SelectFont(oldFont);
 }
 

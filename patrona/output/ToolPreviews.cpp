@@ -13,43 +13,20 @@
 #include "platform/gdi.h"
 #include "platform/StateReset.h"
 
-CContourPath* SecondToolPath = nullptr;
-Cspecial_list* ToolPreviewSpecial = nullptr;
-CSegmentLabel* ToolPreviewLabels = nullptr;
-
-void ResetToolPreviewSlots()
+CToolPreviewSlots& ToolPreviewSlots()
 {
-    SecondToolPath = nullptr;
-    ToolPreviewSpecial = nullptr;
-    ToolPreviewLabels = nullptr;
+    static CToolPreviewSlots slots;
+    return slots;
 }
-VELMORA_STATE_RESET(Tools, ResetToolPreviewSlots);
-
-namespace {
-
-// An exclusive-or pen of one pixel selected for the life of the scope.
-class XorPenScope {
-public:
-    XorPenScope(platform::DC& dc, platform::Color colour)
-        : dc(dc), pen(&dc, platform::Pen{platform::PS_SOLID, 1, colour}), rop(dc.SetROP2(platform::R2_XORPEN))
-    {}
-    ~XorPenScope() { dc.SetROP2(rop); }
-    XorPenScope(const XorPenScope&) = delete;
-    XorPenScope& operator=(const XorPenScope&) = delete;
-
-private:
-    platform::DC& dc;
-    platform::PenScope pen;
-    int rop;
-};
-
-}  // namespace
+VELMORA_STATE_STRUCT(Tools, ToolPreviewSlots);
 
 void DrawToolPreviewOnDC(platform::DC& dc)
 {
     if (!ToolPath)
         return;
-    XorPenScope pen(dc, CColorTable::GetColor(12) ^ CColorTable::GetColor(0));
+    platform::PenScope pen(
+        &dc, platform::Pen{platform::PS_SOLID, 1, CColorTable::GetColor(12) ^ CColorTable::GetColor(0)});
+    pen.SetROP2(platform::R2_XORPEN);
     CDrawTarget target(&dc, ViewTransform);
     // The path is drawn whole even while its own live drawing is off.
     const int enabled = ToolPath->DrawEnabled;
@@ -64,21 +41,25 @@ void DrawToolPreviewsTo(CViewTransform& transform)
     if (!dc)
         return;
     if (ToolPath) {
-        XorPenScope pen(*dc, CColorTable::GetColor(12));
+        platform::PenScope pen(dc, platform::Pen{platform::PS_SOLID, 1, CColorTable::GetColor(12)});
+        pen.SetROP2(platform::R2_XORPEN);
         DrawPathWhole(*ToolPath, transform);
     }
-    if (SecondToolPath) {
-        XorPenScope pen(*dc, CColorTable::GetColor(2));
-        DrawPathWhole(*SecondToolPath, transform);
+    if (ToolPreviewSlots().SecondToolPath) {
+        platform::PenScope pen(dc, platform::Pen{platform::PS_SOLID, 1, CColorTable::GetColor(2)});
+        pen.SetROP2(platform::R2_XORPEN);
+        DrawPathWhole(*ToolPreviewSlots().SecondToolPath, transform);
     }
-    if (ToolPreviewSpecial) {
+    if (ToolPreviewSlots().ToolPreviewSpecial) {
         platform::Color colour = CColorTable::GetColor(1);
         // White vanishes on paper.
         if (transform.IsPrinting() && colour == platform::RGB(255, 255, 255))
             colour = platform::RGB(0, 0, 0);
-        XorPenScope pen(*dc, colour);
-        ToolPreviewSpecial->Draw(GetCurrentPiece(), transform, Design().BaseSizeIndex, 0, 0);
+        platform::PenScope pen(dc, platform::Pen{platform::PS_SOLID, 1, colour});
+        pen.SetROP2(platform::R2_XORPEN);
+        ToolPreviewSlots().ToolPreviewSpecial->Draw(GetCurrentPiece(), transform, Design().BaseSizeIndex, 0,
+                                                    0);
     }
-    if (ToolPreviewLabels)
-        ToolPreviewLabels->DrawList(transform);
+    if (ToolPreviewSlots().ToolPreviewLabels)
+        ToolPreviewSlots().ToolPreviewLabels->DrawList(transform);
 }

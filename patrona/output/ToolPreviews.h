@@ -11,13 +11,16 @@ namespace platform {
 class DC;
 }
 
-// The tool's second preview path and preview element; they belong to the tool that set
-// them (null: none).
-extern CContourPath* SecondToolPath;
-extern Cspecial_list* ToolPreviewSpecial;
-// The length labels along a shape being placed or resized (null: none).
-extern CSegmentLabel* ToolPreviewLabels;
-void ResetToolPreviewSlots();
+// What the board draws over the tool's own path, fresh again on the program's reset.
+struct CToolPreviewSlots {
+    // The tool's second preview path and preview element; they belong to the tool that
+    // set them (null: none).
+    CContourPath* SecondToolPath = nullptr;
+    Cspecial_list* ToolPreviewSpecial = nullptr;
+    // The length labels along a shape being placed or resized (null: none).
+    CSegmentLabel* ToolPreviewLabels = nullptr;
+};
+CToolPreviewSlots& ToolPreviewSlots();
 
 // ToolPath through ViewTransform, in the colour that shows entry 12 on the board's ground.
 void DrawToolPreviewOnDC(platform::DC& dc);

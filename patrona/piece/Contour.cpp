@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "misc/Point.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchPlacement.h"
+#include "patrona/designfile/records/PointRecords.h"
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/PathDeviceCalls.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlaneGeometry.h"
 
@@ -120,6 +123,13 @@ CContourPath* BuildSizePath(const Ccont& contour, int size, int closed)
 }
 
 CContourPath* ClonePath(const CContourPath& path) { return new CContourPath(path); }
+
+// Every size's positions of the contour worked on: this thread's table, its room kept.
+CContourSizePositions& SizePositions()
+{
+    thread_local CContourSizePositions positions;
+    return positions;
+}
 
 bool PathBounds(CContourPath& path, int worldOutput, int drawEnabled, double& x0, double& y0, double& x1,
                 double& y1)
@@ -255,6 +265,77 @@ CContourPath* Ccont::GetSizePath(int size)
     return path;
 }
 
+void Ccont::FillSizePaths(const std::function<bool(int size)>& wanted)
+{
+    const CDesignContext& design = Design();
+    const int sizes = std::min(design.SizeCount, SizeTableSlots);
+    if (points.empty() || sizes < 2)
+        return;
+    int missing = 0;
+    for (int size = 0; size < sizes; ++size)
+        missing += !sizePaths.GetAt(size) && (!wanted || wanted(size));
+    if (missing < 2)
+        return;
+    // One size laid out along the contour; the others are its copies moved to their
+    // positions (the same points, flags and ends at every size).
+    CContourSizePositions& positions = SizePositions();
+    positions.Fill(*this, sizes);
+    const CContourPath* layout = nullptr;
+    for (int size = 0; size < sizes; ++size) {
+        if (sizePaths.GetAt(size) || (wanted && !wanted(size)))
+            continue;
+        CContourPath* path = nullptr;
+        if (layout) {
+            path = new CContourPath(*layout);
+            path->MoveToSize(positions, size, 0);
+        } else {
+            path = BuildSizePath(*this, size, closed);
+            if (path && path->GetCount() > 0 && path->GetCount() <= GetPointCount())
+                layout = path;
+        }
+        sizePaths.SetAt(size, path);
+    }
+}
+
+void Ccont::VisitSizePaths(const std::function<void(int size, CContourPath& path)>& visit,
+                           const std::function<bool(int size)>& wanted)
+{
+    const int sizes = Design().SizeCount;
+    if (points.empty())
+        return;
+    int missing = 0;
+    for (int size = 0; size < sizes; ++size)
+        missing += !sizePaths.GetAt(size) && (!wanted || wanted(size));
+    if (missing < 2) {
+        for (int size = 0; size < sizes; ++size)
+            if (!wanted || wanted(size))
+                if (CContourPath* path = GetSizePath(size))
+                    visit(size, *path);
+        return;
+    }
+    CContourSizePositions& positions = SizePositions();
+    positions.Fill(*this, sizes);
+    std::unique_ptr<CContourPath> own;
+    bool movable = false;
+    for (int size = 0; size < sizes; ++size) {
+        if (wanted && !wanted(size))
+            continue;
+        if (CContourPath* kept = sizePaths.GetAt(size)) {
+            visit(size, *kept);
+            continue;
+        }
+        if (own && movable) {
+            own->MoveToSize(positions, size, 0);
+        } else {
+            own.reset(BuildSizePath(*this, size, closed));
+            if (!own)
+                return;
+            movable = own->GetCount() > 0 && own->GetCount() <= GetPointCount();
+        }
+        visit(size, *own);
+    }
+}
+
 void Ccont::InvalidatePaths()
 {
     boundsDirty = 1;
@@ -293,6 +374,13 @@ void Ccont::CopyPathCaches(const Ccont& source)
 // ---- Ccont: bounds -------------------------------------------------------------------
 
 namespace {
+thread_local int ExtentsKeepNoPathsDepth = 0;
+}  // namespace
+
+CExtentsKeepNoPaths::CExtentsKeepNoPaths() { ++ExtentsKeepNoPathsDepth; }
+CExtentsKeepNoPaths::~CExtentsKeepNoPaths() { --ExtentsKeepNoPathsDepth; }
+
+namespace {
 void Widen(double box[4], double x0, double y0, double x1, double y1)
 {
     box[0] = std::min(box[0], x0);
@@ -317,16 +405,24 @@ void Ccont::GetExtents(int allSizes, double& x0, double& y0, double& x1, double&
     };
 
     if (!points.empty()) {
-        const int first = allSizes ? 0 : design.BaseSizeIndex;
-        const int last = allSizes ? design.SizeCount - 1 : design.BaseSizeIndex;
-        for (int size = first; size <= last; ++size) {
+        auto widenBySize = [&](int size, CContourPath* path) {
             const int enabled = design.SizeTable[size].enabled;
-            if (shownOnly && !enabled)
-                continue;
             const int worldOutput = (plotting || (outputMode && enabled)) ? 1 : 0;
-            widenByPath(GetSizePath(size), worldOutput, -1);
+            widenByPath(path, worldOutput, -1);
             if (size == design.BaseSizeIndex && labelMode != 0)
                 CallHook(hooks.WidenByPointLabels, *this, labelMode, box);
+        };
+        auto wanted = [&design, shownOnly](int size) { return !shownOnly || design.SizeTable[size].enabled; };
+        if (allSizes && ExtentsKeepNoPathsDepth > 0) {
+            VisitSizePaths([&](int size, CContourPath& path) { widenBySize(size, &path); }, wanted);
+        } else {
+            if (allSizes)
+                FillSizePaths(wanted);
+            const int first = allSizes ? 0 : design.BaseSizeIndex;
+            const int last = allSizes ? design.SizeCount - 1 : design.BaseSizeIndex;
+            for (int size = first; size <= last; ++size)
+                if (wanted(size))
+                    widenBySize(size, GetSizePath(size));
         }
         if (withSecondSet) {
             const int sFirst = allSizes ? 0 : design.SecondSetBaseIndex;

@@ -3,11 +3,14 @@
 // of the paths through the points, bounds over the sizes and layer sections. Every piece
 // is a contour and every internal contour element embeds one.
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "patrona/piece/ContourPoint.h"
 
 class CContourPath;
+struct CContourMarkFlags;
 
 // Points in contour order; each point stores its position here (-1 while in none).
 class CContourPointArray {
@@ -19,6 +22,8 @@ public:
     virtual ~CContourPointArray() = default;
 
     int GetSize() const { return static_cast<int>(points.size()); }
+    // The points in order, GetSize() of them.
+    CContourPoint* const* PointsBegin() const { return points.data(); }
     CContourPoint*& ElementAt(int index) { return points.at(static_cast<size_t>(index)); }
     int Add(CContourPoint* point);
     void InsertAt(int position, CContourPoint* point, int n = 1);
@@ -100,6 +105,18 @@ public:
 
     // Path caches: built on first request, dropped after every change of the points.
     CContourPath* GetSizePath(int size);
+    // Every first-set size's path that is not yet cached (only those of the sizes `wanted`
+    // answers true for, when given), each what GetSizePath builds: for a walk over the
+    // sizes, which then finds them built. The positions of every size are summed in one
+    // pass per point.
+    void FillSizePaths(const std::function<bool(int size)>& wanted = {});
+    // Each first-set size's path in turn (of the sizes `wanted` answers true for, when
+    // given), as GetSizePath gives it: the cached one, else
+    // one path of the walk's own moved from size to size (what GetSizePath would build,
+    // cached by none, gone after the walk). For a walk that reads every size once where
+    // the paths are not cached yet (just read, or just changed).
+    void VisitSizePaths(const std::function<void(int size, CContourPath& path)>& visit,
+                        const std::function<bool(int size)>& wanted = {});
     void InvalidatePaths();
     // Drops only the first set's cached paths.
     void InvalidateFirstSetPaths();
@@ -196,6 +213,10 @@ public:
     CContourPoint* FindLineCrossing(double x1, double y1, double x2, double y2, double& outX, double& outY,
                                     int size);
 
+    // The points' state the board's last point-mark walks over the contour read, null
+    // until one did (not copied).
+    std::unique_ptr<CContourMarkFlags> ViewMarkFlags;
+
 protected:
     CContourPathArray sizePaths;
     CContourPathArray secondPaths;
@@ -219,3 +240,15 @@ double DistanceToLineThrough(const CContourPoint& p, const CContourPoint& q, con
 // Length of the straight polyline through the points from a forward to b, at a size of a set.
 double StraightPolylineLength(const Ccont& contour, const CContourPoint* a, const CContourPoint* b, int size,
                               bool secondSet);
+
+// While one lives on a thread, the extents of every size (Ccont::GetExtents) keep none of
+// the paths they build: the sizes whose paths are not cached are walked along a path of
+// the extents' own (Ccont::VisitSizePaths). For the box of a piece about to move, whose
+// paths would go with the move.
+class CExtentsKeepNoPaths {
+public:
+    CExtentsKeepNoPaths();
+    ~CExtentsKeepNoPaths();
+    CExtentsKeepNoPaths(const CExtentsKeepNoPaths&) = delete;
+    CExtentsKeepNoPaths& operator=(const CExtentsKeepNoPaths&) = delete;
+};

@@ -9,6 +9,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/GradedArray.h"
+#include "patrona/piece/PlaneGeometry.h"
 #include "patrona/designfile/records/PointRecords.h"
 #include "platform/StateReset.h"
 
@@ -608,11 +609,39 @@ CCurveSegment* CContourPath::GetCurveSegment(int index)
     return CurveSegments[size_t(index)].get();
 }
 
+const CShortCurveRun* CContourPath::SolveShortRun(CShortCurveRun (&runs)[2], int from, int to,
+                                                  double limit) const
+{
+    for (const CShortCurveRun& r : runs)
+        if (r.from == from && r.to == to)
+            return r.solved ? &r : nullptr;
+    const int n = GetCount();
+    CShortCurveRun& now = runs[0];
+    CShortCurveRun& ahead = runs[1];
+    ahead.from = ahead.to = -1;
+    if (!now.Gather(from, to, WorldX.data(), WorldY.data(), n, limit))
+        return nullptr;
+    const int after = to + 1;
+    if (after < n && CurveFlags[static_cast<size_t>(after)]) {
+        const int nextFrom = PrevCornerIndex(after), nextTo = NextCornerIndex(after);
+        if (nextFrom != nextTo && !(nextFrom == from && nextTo == to) &&
+            ahead.Gather(nextFrom, nextTo, WorldX.data(), WorldY.data(), n, limit)) {
+            CShortCurveRun::SolvePair(now, ahead);
+            return now.solved ? &now : nullptr;
+        }
+    }
+    return now.Solve() ? &now : nullptr;
+}
+
 void CContourPath::BuildBoundsList(CBoundsSink& sink)
 {
     const int n = GetCount();
     if (n < 2)
         return;
+    // The short runs that no curve piece holds yet are solved here and kept by none: the
+    // bounds of many paths, most of them never drawn as curves, keep no pieces.
+    CShortCurveRun runs[2];
+    const double limit = CurrentTolerance() / 10.0;
     const int start = std::clamp(StartIndex, 0, n - 1);
     int end = std::clamp(EndIndex, 0, n - 1);
     // A closed path that ends at its last point goes once round.
@@ -641,8 +670,12 @@ void CContourPath::BuildBoundsList(CBoundsSink& sink)
         const int runLength = from == to ? n : Wrap(to - from, n);
         const int first = Wrap(a - from, n);
         const int last = std::min(runLength, first + (total - done));
-        const CCurvePiece* piece = GetCurvePieceAndNext(from, to);
-        if (piece && piece->NodeCount() >= 2) {
+        const CShortCurveRun* run = FindCurvePiece(from, to) ? nullptr : SolveShortRun(runs, from, to, limit);
+        const CCurvePiece* piece = run ? nullptr : GetCurvePieceAndNext(from, to);
+        if (run) {
+            // Every point of the run is a node of its own.
+            run->AppendSegmentBounds(sink, first, last);
+        } else if (piece && piece->NodeCount() >= 2) {
             const int j0 = piece->NodeAtPointOffset(first) - piece->FirstNode();
             const int j1 = piece->NodeAtPointOffset(last) - piece->FirstNode();
             if (j1 > j0)

@@ -134,6 +134,13 @@ public:
     void SetView(const CDeviceMapping* view);
     const int* GetDartMarks() const { return DartMarks.empty() ? nullptr : DartMarks.data(); }
 
+    // The run from corner `from` to corner `to` solved in runs[0] (with the run after it in
+    // runs[1] where the two can be solved together), unless runs holds it already; null
+    // where a curve piece has to stand for it: a run that wraps once round, is too long
+    // for the stack, has points closer than `limit` (what a piece merges) or that the
+    // solver refuses. Nothing is kept by the path.
+    const CShortCurveRun* SolveShortRun(CShortCurveRun (&runs)[2], int from, int to, double limit) const;
+
     // Caches. Every change of a world coordinate drops both and the bounds.
     void DropCurvePieces();
     CCurvePiece* GetCurvePiece(int from, int to);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "misc/Point.h"
 #include "patrona/piece/Contour.h"
@@ -27,26 +28,17 @@ namespace {
 // The XOR target on the live window for the length of one drawing call.
 struct LiveTarget {
     std::unique_ptr<platform::DC> dc;
+    std::optional<platform::PenScope> pen;
     std::unique_ptr<CDrawTarget> target;
-    platform::Pen oldPen;
-    int oldRop = 0;
     LiveTarget(platform::Surface& window, const CDeviceMapping& view, int entry)
     {
         dc = window.GetDC();
         if (!dc)
             return;
         const uint32_t colour = CColorTable::GetColor(entry) ^ CColorTable::GetColor(0);
-        oldPen = dc->SelectPen({platform::PS_SOLID, 0, colour});
-        oldRop = dc->SetROP2(platform::R2_XORPEN);
+        pen.emplace(dc.get(), platform::Pen{platform::PS_SOLID, 0, colour});
+        pen->SetROP2(platform::R2_XORPEN);
         target = std::make_unique<CDrawTarget>(dc.get(), view);
-    }
-    ~LiveTarget()
-    {
-        if (!dc)
-            return;
-        target.reset();
-        dc->SelectPen(oldPen);
-        dc->SetROP2(oldRop);
     }
 };
 

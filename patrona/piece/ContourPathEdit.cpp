@@ -20,10 +20,7 @@ void ForgetToolPreviewPaths() { ToolPreviewPaths.clear(); }
 VELMORA_STATE_RESET(Tools, ForgetToolPreviewPaths);
 }  // namespace
 
-double PointRecordDistance(const Cpoint_type& a, const Cpoint_type& b)
-{
-    return std::hypot(b.x - a.x, b.y - a.y);
-}
+double PointRecordDistance(const Cpoint_type& a, const Cpoint_type& b) { return Distance(a, b); }
 
 Cpoint_type PointRecordSum(const Cpoint_type& a, const Cpoint_type& b)
 {

@@ -276,26 +276,6 @@ void CContourPath::GetAreaAndLength(double& area, double& length)
     // after it beside it, and no piece is kept; other runs take the path's pieces.
     CShortCurveRun runs[2];
     const double limit = tolerance / 10.0;  // what a piece merges
-    const auto stackRun = [&](int from, int to) -> const CShortCurveRun* {
-        for (const CShortCurveRun& r : runs)
-            if (r.from == from && r.to == to)
-                return r.solved ? &r : nullptr;
-        CShortCurveRun& now = runs[0];
-        CShortCurveRun& ahead = runs[1];
-        ahead.from = ahead.to = -1;
-        if (!now.Gather(from, to, WorldX.data(), WorldY.data(), n, limit))
-            return nullptr;
-        const int after = to + 1;
-        if (after < n && CurveFlags[static_cast<size_t>(after)]) {
-            const int nextFrom = PrevCornerIndex(after), nextTo = NextCornerIndex(after);
-            if (nextFrom != nextTo && !(nextFrom == from && nextTo == to) &&
-                ahead.Gather(nextFrom, nextTo, WorldX.data(), WorldY.data(), n, limit)) {
-                CShortCurveRun::SolvePair(now, ahead);
-                return now.solved ? &now : nullptr;
-            }
-        }
-        return now.Solve() ? &now : nullptr;
-    };
     const CShortCurveRun* run = nullptr;
     const CCurvePiece* runPiece = nullptr;
     int runPoint = -2, runFrom = 0;
@@ -314,7 +294,7 @@ void CContourPath::GetAreaAndLength(double& area, double& length)
             if (k != runPoint && k != runPoint + 1) {
                 runFrom = PrevCornerIndex(k);
                 const int runTo = NextCornerIndex(k);
-                run = stackRun(runFrom, runTo);
+                run = SolveShortRun(runs, runFrom, runTo, limit);
                 runPiece = run ? nullptr : GetCurvePieceAndNext(runFrom, runTo);
             }
             runPoint = k;

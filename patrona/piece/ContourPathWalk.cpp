@@ -277,10 +277,16 @@ Cpoint_type CContourPath::PointAtPolylineDistance(int relative, double distance,
                         WorldX[static_cast<size_t>(j)], WorldY[static_cast<size_t>(j)]);
     };
     const Cpoint_type firstPoint(WorldX[0], WorldY[0]);
+    if (!std::isfinite(distance))
+        return firstPoint;
+    // The chords once round, summed only as far as the walk needs them: once the sum
+    // reaches the tolerance and half the distance, neither test below can hold (a walk
+    // from a notch's point mostly goes a few segments of hundreds).
     double roundChord = 0.0;
-    for (int i = 0; i < n; ++i)
+    const double enough = std::max(tolerance, std::fabs(distance) / 2.0);
+    for (int i = 0; i < n && !(roundChord >= enough); ++i)
         roundChord += chord(i, (i + 1) % n);
-    if (roundChord < tolerance || !std::isfinite(distance))
+    if (roundChord < tolerance)
         return firstPoint;
 
     int p = Wrap(relative + StartIndex, n), q = (p + 1) % n;

@@ -66,6 +66,7 @@ void CNotchArray::Renumber(int from)
 
 int CNotchArray::Add(Cnotch* notch)
 {
+    CContourPoint::NoteMarkState();
     items.push_back(notch);
     const int index = GetSize() - 1;
     if (notch)
@@ -81,6 +82,7 @@ void CNotchArray::InsertAt(int position, Cnotch* notch, int n)
         position = 0;
     if (position > GetSize())
         position = GetSize();
+    CContourPoint::NoteMarkState();
     items.insert(items.begin() + position, static_cast<size_t>(n), notch);
     Renumber(position);
 }
@@ -93,6 +95,7 @@ void CNotchArray::InsertArrayAt(int position, CNotchArray& other)
         position = 0;
     if (position > GetSize())
         position = GetSize();
+    CContourPoint::NoteMarkState();
     items.insert(items.begin() + position, other.items.begin(), other.items.end());
     Renumber(position);
 }
@@ -103,6 +106,7 @@ int CNotchArray::RemoveAt(int position, int n)
         return GetSize();
     if (n > GetSize() - position)
         n = GetSize() - position;
+    CContourPoint::NoteMarkState();
     for (int i = position; i < position + n; ++i)
         if (items[static_cast<size_t>(i)])
             items[static_cast<size_t>(i)]->IndexInPoint = -1;
@@ -115,6 +119,7 @@ void CNotchArray::MoveAllTo(CNotchArray& destination)
 {
     if (&destination == this)
         return;
+    CContourPoint::NoteMarkState();
     for (Cnotch* notch : items)
         if (notch) {
             notch->IndexInPoint = -1;
@@ -126,6 +131,8 @@ void CNotchArray::MoveAllTo(CNotchArray& destination)
 void CNotchArray::DeleteAll()
 {
     // Entries with a negative stored index were detached elsewhere and are not ours.
+    if (!items.empty())
+        CContourPoint::NoteMarkState();
     for (Cnotch*& notch : items) {
         if (notch && notch->IndexInPoint >= 0) {
             notch->IndexInPoint = -1;
@@ -213,6 +220,7 @@ CContourPoint::~CContourPoint() { notches.DeleteAll(); }
 
 void CContourPoint::Reset()
 {
+    NoteMarkState();
     index = -1;
     selected = workMark = tagA = tagB = cornerType = 0;
     seamWidth = cornerParam = secondSeamWidth = 0.0;
@@ -264,8 +272,10 @@ void CContourPoint::AppendSizes(int count)
 
 void CContourPoint::DeleteAttached()
 {
-    if (attached)
+    if (attached) {
         attached->DeleteChain();
+        NoteMarkState();
+    }
     attached = nullptr;
 }
 

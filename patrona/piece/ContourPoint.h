@@ -3,7 +3,9 @@
 // hung on it (axes and darts), the notches placed relative to it and two texts. Also
 // the abstract base of the attached objects and the notch array a point owns.
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <span>
 #include <string>
@@ -156,13 +158,38 @@ public:
     // set's when it is on).
     void Reset();
 
+    // Changes with every change, in any contour point, of what its mark on the board
+    // shows beside its place (its kind, selection, seam width, attached objects, index,
+    // rule numbers, rule link and name) or of which notches it carries, and with every
+    // point made: while it stays, what was read from those members of a contour's points
+    // still holds for the same points.
+    static uint64_t MarkStateStamp()
+    {
+        return markStates.load(std::memory_order_relaxed) + CPointRuleNames::LinkStamp();
+    }
+
     int GetIndex() const { return index; }
-    void SetIndex(int value) { index = value; }
+    void SetIndex(int value)
+    {
+        if (index != value) {
+            index = value;
+            NoteMarkState();
+        }
+    }
     int IsSelected() const { return selected; }
     CContourPoint* SetSelected(int flag)
     {
-        selected = flag;
+        if (selected != flag) {
+            selected = flag;
+            NoteMarkState();
+        }
         return this;
+    }
+    void SetGradePoint(int flag) override
+    {
+        if (gradePoint != flag)
+            NoteMarkState();
+        CPointPosition::SetGradePoint(flag);
     }
     int GetWorkMark() const { return workMark; }
     void SetWorkMark(int flag) { workMark = flag; }
@@ -176,7 +203,12 @@ public:
     int GetTagA() const { return tagA; }
     int GetTagB() const { return tagB; }
     double GetSeamWidth() const { return seamWidth; }
-    void SetSeamWidth(double w) { seamWidth = w; }
+    void SetSeamWidth(double w)
+    {
+        if (!(seamWidth == w))
+            NoteMarkState();
+        seamWidth = w;
+    }
     double GetCornerParam() const { return cornerParam; }
     void SetCornerParam(double v) { cornerParam = v; }
     int GetSeamFlag() const { return seamFlag; }
@@ -192,13 +224,28 @@ public:
     CAttachedObject* GetFirstAttached() const { return attached; }
     CContourPoint* SetFirstAttached(CAttachedObject* object)
     {
-        attached = object;
+        if (attached != object) {
+            attached = object;
+            NoteMarkState();
+        }
         return this;
     }
     int GetRuleNo1() const { return ruleNo1; }
-    void SetRuleNo1(int v) { ruleNo1 = v; }
+    void SetRuleNo1(int v)
+    {
+        if (ruleNo1 != v) {
+            ruleNo1 = v;
+            NoteMarkState();
+        }
+    }
     int GetRuleNo2() const { return ruleNo2; }
-    void SetRuleNo2(int v) { ruleNo2 = v; }
+    void SetRuleNo2(int v)
+    {
+        if (ruleNo2 != v) {
+            ruleNo2 = v;
+            NoteMarkState();
+        }
+    }
     // The seam corner code (SeamCornerCode, 100 to 109).
     int GetCornerCode() const { return cornerType; }
     void SetCornerCode(int code) { cornerType = code; }
@@ -209,7 +256,13 @@ public:
         return this;
     }
     const std::string& GetName() const { return pointName; }
-    void SetName(const std::string& text) { pointName = text; }
+    void SetName(const std::string& text)
+    {
+        if (pointName != text) {
+            pointName = text;
+            NoteMarkState();
+        }
+    }
     const std::string& GetMovieName() const { return movieName; }
     void SetMovieName(const std::string& text) { movieName = text; }
     CNotchArray& GetNotches() { return notches; }
@@ -238,6 +291,14 @@ public:
     int Load(FILE* file) override;
 
 private:
+    friend class CNotchArray;
+    // A plain increment, not a locked one: renumbering a long contour changes thousands of
+    // indexes, and only the thread that edits the design and paints it reads the stamp.
+    static void NoteMarkState()
+    {
+        markStates.store(markStates.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
+    static inline std::atomic<uint64_t> markStates{0};
     void CopyAttachedFrom(const CContourPoint& source);
     void CopyNotchesFrom(const CContourPoint& source);
 

@@ -95,12 +95,12 @@ void CCurvePiece::AssignPair(CCurvePiece& first, int a, int b, CCurvePiece& seco
     const bool firstGathered = first.Gather(a, b, x, y, count, curveFlags, false);
     const bool secondGathered = second.Gather(c, d, x, y, count, curveFlags, false);
     const int n = first.NodeCount();
-    const bool paired =
-        firstGathered && secondGathered && n == second.NodeCount() && n <= SHRT_MAX &&
-        MakeParamGetTangentChordsPair(
-            first.m_x.data(), first.m_y.data(), first.m_tx.data(), first.m_ty.data(), first.m_param.data(),
-            first.m_chord.data(), second.m_x.data(), second.m_y.data(), second.m_tx.data(),
-            second.m_ty.data(), second.m_param.data(), second.m_chord.data(), static_cast<short>(n)) != 0;
+    const bool paired = firstGathered && secondGathered && n == second.NodeCount() && n <= SHRT_MAX &&
+                        MakeParamGetTangentChordsPair(
+                            first.Xs().data(), first.Ys().data(), first.Txs().data(), first.Tys().data(),
+                            first.Params().data(), first.Chords().data(), second.Xs().data(),
+                            second.Ys().data(), second.Txs().data(), second.Tys().data(),
+                            second.Params().data(), second.Chords().data(), static_cast<short>(n)) != 0;
     for (auto [piece, gathered] : {std::pair{&first, firstGathered}, std::pair{&second, secondGathered}}) {
         if (!gathered)
             continue;
@@ -111,6 +111,64 @@ void CCurvePiece::AssignPair(CCurvePiece& first, int a, int b, CCurvePiece& seco
         piece->FinishOffsets();
     }
 }
+
+CCurvePiece::CCurvePiece(const CCurvePiece& source) { *this = source; }
+
+CCurvePiece& CCurvePiece::operator=(const CCurvePiece& source)
+{
+    if (this == &source)
+        return *this;
+    m_first = source.m_first;
+    m_last = source.m_last;
+    m_wholeFirst = source.m_wholeFirst;
+    m_wholeLast = source.m_wholeLast;
+    m_board = source.m_board;
+    m_closed = source.m_closed;
+    MakeRoom(source.m_nodes);
+    SetNodeCount(source.m_nodes);
+    const auto copy = [](const auto& from, const auto& to) {
+        std::copy(from.begin(), from.end(), to.begin());
+    };
+    copy(source.Xs(), Xs());
+    copy(source.Ys(), Ys());
+    copy(source.Txs(), Txs());
+    copy(source.Tys(), Tys());
+    copy(source.Params(), Params());
+    copy(source.Chords(), Chords());
+    copy(source.Counts(), Counts());
+    copy(source.Prefix(), Prefix());
+    return *this;
+}
+
+CCurvePiece::CCurvePiece(CCurvePiece&& source) noexcept { *this = std::move(source); }
+
+CCurvePiece& CCurvePiece::operator=(CCurvePiece&& source) noexcept
+{
+    if (this == &source)
+        return *this;
+    m_first = std::exchange(source.m_first, 0);
+    m_last = std::exchange(source.m_last, -1);
+    m_wholeFirst = std::exchange(source.m_wholeFirst, 0);
+    m_wholeLast = std::exchange(source.m_wholeLast, 0);
+    m_board = std::exchange(source.m_board, {});
+    m_closed = std::exchange(source.m_closed, 0);
+    // The source is left as a new piece: no nodes, no block.
+    m_block = std::move(source.m_block);
+    m_room = std::exchange(source.m_room, 0);
+    m_nodes = std::exchange(source.m_nodes, 0);
+    return *this;
+}
+
+void CCurvePiece::MakeRoom(size_t room)
+{
+    if (room <= m_room)
+        return;
+    m_block = std::make_unique_for_overwrite<std::byte[]>(room * (6 * sizeof(double) + 2 * sizeof(int)));
+    m_room = room;
+    m_nodes = 0;
+}
+
+void CCurvePiece::SetNodeCount(size_t count) { m_nodes = count; }
 
 // The nodes of the run and room for their tangents; false for an empty piece (nothing
 // more to work out).
@@ -123,14 +181,7 @@ bool CCurvePiece::Gather(int a, int b, const double* x, const double* y, int cou
     m_board.valid = false;
     m_wholeFirst = m_wholeLast = 0;  // what an empty piece answers
     if (count <= 0 || x == nullptr || y == nullptr) {
-        m_x.clear();
-        m_y.clear();
-        m_counts.clear();
-        m_tx.clear();
-        m_ty.clear();
-        m_param.clear();
-        m_chord.clear();
-        m_prefix.clear();
+        SetNodeCount(0);
         return false;
     }
     const int n = count;
@@ -140,19 +191,14 @@ bool CCurvePiece::Gather(int a, int b, const double* x, const double* y, int cou
     const bool wholeCurve = a == b && curveFlags != nullptr && curveFlags[a] != 0;
     if (!wholeCurve) {
         // From corner a to corner b (a == b: once round back to a). The nodes go straight
-        // into the piece's arrays, kept at their length from the run before (a measuring
-        // builds runs of the same lengths size after size), a point closer than the merge
-        // limit to the node before it merged into that node.
+        // into the piece's block, kept from the run before (a measuring builds runs of the
+        // same lengths size after size), a point closer than the merge limit to the node
+        // before it merged into that node.
         const int steps = a == b ? n : (b - a + n) % n;
-        const size_t room = static_cast<size_t>(steps) + 1;
-        if (m_x.size() < room) {
-            m_x.resize(room);
-            m_y.resize(room);
-            m_counts.resize(room);
-        }
-        double* nx = m_x.data();
-        double* ny = m_y.data();
-        int* counts = m_counts.data();
+        MakeRoom(static_cast<size_t>(steps) + 1);
+        double* nx = Xs().data();
+        double* ny = Ys().data();
+        int* counts = Counts().data();
         nx[0] = x[a];
         ny[0] = y[a];
         counts[0] = 1;
@@ -169,9 +215,7 @@ bool CCurvePiece::Gather(int a, int b, const double* x, const double* y, int cou
             counts[nodes] = 1;
             ++nodes;
         }
-        m_x.resize(nodes);
-        m_y.resize(nodes);
-        m_counts.resize(nodes);
+        SetNodeCount(nodes);
         m_first = 0;
         m_last = static_cast<int>(nodes) - 1;
     } else {
@@ -179,9 +223,6 @@ bool CCurvePiece::Gather(int a, int b, const double* x, const double* y, int cou
         // before the seam and one after it so that the tangents match across it.
         // Scratch list kept between runs: measuring a design builds many pieces.
         thread_local std::vector<Node> run;
-        m_x.clear();
-        m_y.clear();
-        m_counts.clear();
         run.clear();
         run.reserve(static_cast<size_t>(n) + 1);
         AppendNode(run, x[a], y[a], -1.0);
@@ -192,10 +233,14 @@ bool CCurvePiece::Gather(int a, int b, const double* x, const double* y, int cou
         const int r = static_cast<int>(run.size());
         run[static_cast<size_t>(r - 1)].x = run[0].x;
         run[static_cast<size_t>(r - 1)].y = run[0].y;
-        auto take = [this](const Node& node) {
-            m_x.push_back(node.x);
-            m_y.push_back(node.y);
-            m_counts.push_back(node.count);
+        MakeRoom(static_cast<size_t>(r) + 3);
+        SetNodeCount(static_cast<size_t>(r) + 3);
+        size_t taken = 0;
+        auto take = [this, &taken](const Node& node) {
+            Xs()[taken] = node.x;
+            Ys()[taken] = node.y;
+            Counts()[taken] = node.count;
+            ++taken;
         };
         take(run[static_cast<size_t>(std::max(0, r - 3))]);
         take(run[static_cast<size_t>(std::max(0, r - 2))]);
@@ -204,23 +249,14 @@ bool CCurvePiece::Gather(int a, int b, const double* x, const double* y, int cou
         take(run[static_cast<size_t>(std::min(1, r - 1))]);
         m_closed = 1;
         m_first = 2;
-        m_last = static_cast<int>(m_x.size()) - 2;
+        m_last = static_cast<int>(Xs().size()) - 2;
     }
-    const size_t size = m_x.size();
-    m_prefix.resize(size);
+    const size_t size = m_nodes;
     for (size_t i = 0; i < size && static_cast<int>(i) <= m_first; ++i)
-        m_prefix[i] = 0;
+        Prefix()[i] = 0;
     for (int i = m_first + 1; i < static_cast<int>(size); ++i)
-        m_prefix[static_cast<size_t>(i)] =
-            m_prefix[static_cast<size_t>(i - 1)] + m_counts[static_cast<size_t>(i - 1)];
-    // Room for the tangents, parameters and chords, in arrays that mostly keep their
-    // length from the run before.
-    if (m_tx.size() != size) {
-        m_tx.resize(size);
-        m_ty.resize(size);
-        m_param.resize(size);
-        m_chord.resize(size);
-    }
+        Prefix()[static_cast<size_t>(i)] =
+            Prefix()[static_cast<size_t>(i - 1)] + Counts()[static_cast<size_t>(i - 1)];
     if (zeroTangents)
         ZeroTangents();
     return true;
@@ -228,11 +264,11 @@ bool CCurvePiece::Gather(int a, int b, const double* x, const double* y, int cou
 
 void CCurvePiece::ZeroTangents()
 {
-    double* tx = m_tx.data();
-    double* ty = m_ty.data();
-    double* param = m_param.data();
-    double* chord = m_chord.data();
-    for (size_t i = 0; i < m_tx.size(); ++i)
+    double* tx = Txs().data();
+    double* ty = Tys().data();
+    double* param = Params().data();
+    double* chord = Chords().data();
+    for (size_t i = 0; i < Txs().size(); ++i)
         tx[i] = ty[i] = param[i] = chord[i] = 0.0;
 }
 
@@ -251,36 +287,36 @@ void CCurvePiece::ComputeNodeTangents()
     if (n <= 0)
         return;
     if (n == 1) {
-        m_param[0] = 0.0;
-        m_tx[0] = m_ty[0] = 1.0;
-        m_chord[0] = -1.0;
+        Params()[0] = 0.0;
+        Txs()[0] = Tys()[0] = 1.0;
+        Chords()[0] = -1.0;
         return;
     }
     if (n <= SHRT_MAX) {
         try {
-            MakeParamGetTangentChords(m_x.data(), m_y.data(), static_cast<short>(n), m_tx.data(), m_ty.data(),
-                                      m_param.data(), m_chord.data(), kNaturalEnds);
+            MakeParamGetTangentChords(Xs().data(), Ys().data(), static_cast<short>(n), Txs().data(),
+                                      Tys().data(), Params().data(), Chords().data(), kNaturalEnds);
             return;
         } catch (const AlgoException&) {
             // Fall through to the local tangents below.
         }
     }
-    std::fill(m_chord.begin(), m_chord.end(), -1.0);
+    std::fill(Chords().begin(), Chords().end(), -1.0);
     // Chord-length parameters with finite-difference tangents: a run too long for the
     // spline solver, or one it refused, still measures and draws.
-    m_param[0] = 0.0;
+    Params()[0] = 0.0;
     for (int i = 1; i < n; ++i)
-        m_param[static_cast<size_t>(i)] =
-            m_param[static_cast<size_t>(i - 1)] +
-            std::hypot(m_x[static_cast<size_t>(i)] - m_x[static_cast<size_t>(i - 1)],
-                       m_y[static_cast<size_t>(i)] - m_y[static_cast<size_t>(i - 1)]);
+        Params()[static_cast<size_t>(i)] =
+            Params()[static_cast<size_t>(i - 1)] +
+            std::hypot(Xs()[static_cast<size_t>(i)] - Xs()[static_cast<size_t>(i - 1)],
+                       Ys()[static_cast<size_t>(i)] - Ys()[static_cast<size_t>(i - 1)]);
     for (int i = 0; i < n; ++i) {
         const size_t lo = static_cast<size_t>(std::max(0, i - 1));
         const size_t hi = static_cast<size_t>(std::min(n - 1, i + 1));
-        const double dt = m_param[hi] - m_param[lo];
+        const double dt = Params()[hi] - Params()[lo];
         const size_t k = static_cast<size_t>(i);
-        m_tx[k] = dt > 0.0 ? (m_x[hi] - m_x[lo]) / dt : 0.0;
-        m_ty[k] = dt > 0.0 ? (m_y[hi] - m_y[lo]) / dt : 0.0;
+        Txs()[k] = dt > 0.0 ? (Xs()[hi] - Xs()[lo]) / dt : 0.0;
+        Tys()[k] = dt > 0.0 ? (Ys()[hi] - Ys()[lo]) / dt : 0.0;
     }
 }
 
@@ -290,8 +326,8 @@ int CCurvePiece::IntervalAt(double t) const
     if (n < 2)
         return -1;
     // The first node whose parameter exceeds t, less one, kept within [0, n - 2].
-    const auto it = std::upper_bound(m_param.begin(), m_param.end(), t);
-    int k = static_cast<int>(it - m_param.begin()) - 1;
+    const auto it = std::upper_bound(Params().begin(), Params().end(), t);
+    int k = static_cast<int>(it - Params().begin()) - 1;
     return std::clamp(k, 0, n - 2);
 }
 
@@ -299,8 +335,8 @@ int CCurvePiece::SearchNodeAtPointOffset(int offset) const
 {
     if (NodeCount() == 0)
         return 0;
-    const auto begin = m_prefix.begin() + m_first, end = m_prefix.begin() + m_last + 1;
-    const int j = static_cast<int>(std::upper_bound(begin, end, offset) - m_prefix.begin()) - 1;
+    const auto begin = Prefix().begin() + m_first, end = Prefix().begin() + m_last + 1;
+    const int j = static_cast<int>(std::upper_bound(begin, end, offset) - Prefix().begin()) - 1;
     return std::clamp(j, m_first, m_last);
 }
 
@@ -320,44 +356,44 @@ void CCurvePiece::Evaluate(double t, double* x, double* y, double* dx, double* d
     }
     if (n == 1) {
         if (x)
-            *x = m_x[0];
+            *x = Xs()[0];
         if (y)
-            *y = m_y[0];
+            *y = Ys()[0];
         if (dx)
-            *dx = m_tx[0];
+            *dx = Txs()[0];
         if (dy)
-            *dy = m_ty[0];
+            *dy = Tys()[0];
         return;
     }
-    t = std::clamp(t, m_param.front(), m_param.back());
+    t = std::clamp(t, Params().front(), Params().back());
     const size_t k = static_cast<size_t>(IntervalAt(t));
-    const double h = m_param[k + 1] - m_param[k];
+    const double h = Params()[k + 1] - Params()[k];
     if (h <= 0.0001) {  // merged nodes: the interval is a point
         if (x)
-            *x = m_x[k];
+            *x = Xs()[k];
         if (y)
-            *y = m_y[k];
+            *y = Ys()[k];
         if (dx)
-            *dx = m_tx[k];
+            *dx = Txs()[k];
         if (dy)
-            *dy = m_ty[k];
+            *dy = Tys()[k];
         return;
     }
-    const double s = (t - m_param[k]) / h;
+    const double s = (t - Params()[k]) / h;
     const double s2 = s * s, s3 = s2 * s;
     const double h00 = 2 * s3 - 3 * s2 + 1, h01 = 3 * s2 - 2 * s3, h10 = (s3 - 2 * s2 + s) * h,
                  h11 = (s3 - s2) * h;
     if (x)
-        *x = m_x[k] * h00 + m_x[k + 1] * h01 + m_tx[k] * h10 + m_tx[k + 1] * h11;
+        *x = Xs()[k] * h00 + Xs()[k + 1] * h01 + Txs()[k] * h10 + Txs()[k + 1] * h11;
     if (y)
-        *y = m_y[k] * h00 + m_y[k + 1] * h01 + m_ty[k] * h10 + m_ty[k + 1] * h11;
+        *y = Ys()[k] * h00 + Ys()[k + 1] * h01 + Tys()[k] * h10 + Tys()[k + 1] * h11;
     if (dx || dy) {
         const double d00 = (6 * s2 - 6 * s) / h, d01 = (6 * s - 6 * s2) / h, d10 = 3 * s2 - 4 * s + 1,
                      d11 = 3 * s2 - 2 * s;
         if (dx)
-            *dx = m_x[k] * d00 + m_x[k + 1] * d01 + m_tx[k] * d10 + m_tx[k + 1] * d11;
+            *dx = Xs()[k] * d00 + Xs()[k + 1] * d01 + Txs()[k] * d10 + Txs()[k + 1] * d11;
         if (dy)
-            *dy = m_y[k] * d00 + m_y[k + 1] * d01 + m_ty[k] * d10 + m_ty[k + 1] * d11;
+            *dy = Ys()[k] * d00 + Ys()[k + 1] * d01 + Tys()[k] * d10 + Tys()[k + 1] * d11;
     }
 }
 
@@ -405,8 +441,8 @@ void CCurvePiece::NodeOffsets(int& p, int& q) const
             a = i - m_first;
         if (q >= sumEnd)
             b = i - m_first;
-        sumStart += m_counts[static_cast<size_t>(i)];
-        sumEnd += m_counts[static_cast<size_t>(m_last - (i - m_first))];
+        sumStart += Counts()[static_cast<size_t>(i)];
+        sumEnd += Counts()[static_cast<size_t>(m_last - (i - m_first))];
     }
     p = a;
     q = b;
@@ -432,8 +468,8 @@ void CCurvePiece::AppendSegmentBounds(CBoundsSink& sink, int from, int to) const
         to = segments;
     for (int i = m_first + from; i < m_first + to; ++i) {
         const size_t k = static_cast<size_t>(i);
-        sink.Add(HermiteSegmentBox(m_x[k], m_y[k], m_x[k + 1], m_y[k + 1], m_tx[k], m_ty[k], m_tx[k + 1],
-                                   m_ty[k + 1], m_param[k + 1] - m_param[k]));
+        sink.Add(HermiteSegmentBox(Xs()[k], Ys()[k], Xs()[k + 1], Ys()[k + 1], Txs()[k], Tys()[k],
+                                   Txs()[k + 1], Tys()[k + 1], Params()[k + 1] - Params()[k]));
     }
 }
 
@@ -516,6 +552,13 @@ bool CShortCurveRun::Solve()
     }
     solved = true;
     return true;
+}
+
+void CShortCurveRun::AppendSegmentBounds(CBoundsSink& sink, int from, int to) const
+{
+    for (int k = std::max(from, 0); k < std::min(to, nodes - 1); ++k)
+        sink.Add(HermiteSegmentBox(m_px[k], m_py[k], m_px[k + 1], m_py[k + 1], m_tx[k], m_ty[k], m_tx[k + 1],
+                                   m_ty[k + 1], m_param[k + 1] - m_param[k]));
 }
 
 void CShortCurveRun::SolvePair(CShortCurveRun& first, CShortCurveRun& second)

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "misc/Point.h"
@@ -102,8 +103,11 @@ public:
     // short open runs of as many nodes, their tangents are solved side by side.
     static void AssignPair(CCurvePiece& first, int a, int b, CCurvePiece& second, int c, int d,
                            const double* x, const double* y, int count, const int* curveFlags);
-    CCurvePiece(const CCurvePiece&) = default;
-    CCurvePiece& operator=(const CCurvePiece&) = default;
+    CCurvePiece(const CCurvePiece& source);
+    CCurvePiece& operator=(const CCurvePiece& source);
+    // The source's block taken over; the source is left empty.
+    CCurvePiece(CCurvePiece&& source) noexcept;
+    CCurvePiece& operator=(CCurvePiece&& source) noexcept;
 
     // The spline at parameter t (clamped to the node range) and its derivative.
     double X(double t) const;
@@ -133,18 +137,18 @@ public:
     void AppendSegmentBounds(std::vector<CBoundsBox>& boxes, int from = -1, int to = -1) const;
 
     int IsClosed() const { return m_closed; }
-    int NodeCount() const { return static_cast<int>(m_x.size()); }
+    int NodeCount() const { return static_cast<int>(m_nodes); }
     int FirstNode() const { return m_first; }
     int LastNode() const { return m_last; }
-    double GetNodeParam(int i) const { return m_param[static_cast<std::size_t>(i)]; }
-    double GetNodeX(int i) const { return m_x[static_cast<std::size_t>(i)]; }
-    double GetNodeY(int i) const { return m_y[static_cast<std::size_t>(i)]; }
-    double GetNodeTangentX(int i) const { return m_tx[static_cast<std::size_t>(i)]; }
-    double GetNodeTangentY(int i) const { return m_ty[static_cast<std::size_t>(i)]; }
-    int GetNodePointCount(int i) const { return m_counts[static_cast<std::size_t>(i)]; }
+    double GetNodeParam(int i) const { return Params()[static_cast<std::size_t>(i)]; }
+    double GetNodeX(int i) const { return Xs()[static_cast<std::size_t>(i)]; }
+    double GetNodeY(int i) const { return Ys()[static_cast<std::size_t>(i)]; }
+    double GetNodeTangentX(int i) const { return Txs()[static_cast<std::size_t>(i)]; }
+    double GetNodeTangentY(int i) const { return Tys()[static_cast<std::size_t>(i)]; }
+    int GetNodePointCount(int i) const { return Counts()[static_cast<std::size_t>(i)]; }
     // The chord from node i - 1 to node i that the parameters were summed from (the hypot
     // of their differences), or -1 where the spline solver did not give it.
-    double GetNodeChord(int i) const { return m_chord[static_cast<std::size_t>(i)]; }
+    double GetNodeChord(int i) const { return Chords()[static_cast<std::size_t>(i)]; }
 
     // The interval k (node k to node k + 1) that holds t; -1 for fewer than two nodes.
     int IntervalAt(double t) const;
@@ -156,7 +160,7 @@ public:
         // Most runs have a node at every point: the node at the offset then starts there
         // (the counts before a node only grow, each node counting at least its own point).
         if (offset >= 0 && offset <= m_last - m_first &&
-            m_prefix[static_cast<size_t>(m_first + offset)] == offset)
+            Prefix()[static_cast<size_t>(m_first + offset)] == offset)
             return m_first + offset;
         return SearchNodeAtPointOffset(offset);
     }
@@ -191,9 +195,49 @@ private:
     // NodeOffsets of (0, 0), the whole run every draw of it asks for, worked out once.
     int m_wholeFirst = 0, m_wholeLast = 0;
     mutable DeviceBeziers m_board;
-    std::vector<double> m_x, m_y, m_tx, m_ty, m_param, m_chord;
-    std::vector<int> m_counts;
-    std::vector<int> m_prefix;  // point counts of the nodes from the first one before each
+    // One column of the nodes, in the piece's block.
+    template <class T>
+    struct Column {
+        T* p = nullptr;
+        std::size_t n = 0;
+        std::size_t size() const { return n; }
+        T* data() const { return p; }
+        T& operator[](std::size_t i) const { return p[i]; }
+        T* begin() const { return p; }
+        T* end() const { return p + n; }
+        T& front() const { return p[0]; }
+        T& back() const { return p[n - 1]; }
+    };
+    // Room for `room` nodes in every column, what the columns held before lost when the
+    // block has to grow.
+    void MakeRoom(std::size_t room);
+    // Every column `count` nodes long (at most the room made).
+    void SetNodeCount(std::size_t count);
+    // The columns of the nodes, side by side in the piece's block: x, y, tangents,
+    // parameters and chords, then the point counts and their prefix sums (the point counts
+    // of the nodes from the first one before each). A piece costs one allocation of its
+    // own besides itself however long its run, and keeps no pointers to its columns (a
+    // path of many sizes holds thousands of pieces).
+    Column<double> Doubles(std::size_t k) const
+    {
+        return {reinterpret_cast<double*>(m_block.get()) + k * m_room, m_nodes};
+    }
+    Column<int> Ints(std::size_t k) const
+    {
+        return {reinterpret_cast<int*>(reinterpret_cast<double*>(m_block.get()) + 6 * m_room) + k * m_room,
+                m_nodes};
+    }
+    Column<double> Xs() const { return Doubles(0); }
+    Column<double> Ys() const { return Doubles(1); }
+    Column<double> Txs() const { return Doubles(2); }
+    Column<double> Tys() const { return Doubles(3); }
+    Column<double> Params() const { return Doubles(4); }
+    Column<double> Chords() const { return Doubles(5); }
+    Column<int> Counts() const { return Ints(0); }
+    Column<int> Prefix() const { return Ints(1); }
+    std::unique_ptr<std::byte[]> m_block;
+    std::size_t m_room = 0;
+    std::size_t m_nodes = 0;
     int m_closed = 0;
 };
 
@@ -220,6 +264,13 @@ public:
     // The segment of the run that starts at path point a (below the path's count), as
     // CCurveSegment::AssignInRun builds it from a piece of the run.
     void AssignSegment(CCurveSegment& segment, int a) const;
+    // The boxes CCurvePiece::AppendSegmentBounds gives a piece of the solved run for its
+    // segments from node `from` up to, not including, node `to`.
+    void AppendSegmentBounds(CBoundsSink& sink, int from, int to) const;
+    // The pieces CCurvePiece::SplitIntoPieces gives a piece of the solved run for its spans
+    // from node s up to, not including, node e (PathPieces.cpp).
+    CPathPieceNode* SplitIntoPieces(int s, int e, CPathPieceNode* list,
+                                    const CLineReach* reach = nullptr) const;
 
     int from = -1, to = -1;  // the corners, -1 when nothing is gathered
     int count = 0;           // the path's point count

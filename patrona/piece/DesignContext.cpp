@@ -1,6 +1,7 @@
 #include "patrona/piece/DesignContext.h"
 
 #include <cstring>
+#include <vector>
 
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/notches/NotchKinds.h"
@@ -46,7 +47,8 @@ CDesignContext& designcontext::MakeFirst() { return *TheContext(); }
 void ResetDesign()
 {
     // The old design goes first: its pieces may still read the context while they die.
-    TheContext()->PieceArray.reset();
+    if (TheContext())
+        TheContext()->PieceArray.reset();
     // The new context is the one read from the moment it is made, as the old one dies.
     auto fresh = std::make_unique<CDesignContext>();
     designcontext::Current.store(fresh.get(), std::memory_order_release);
@@ -57,6 +59,26 @@ void ResetDesign()
     ResetNotchDefaults();
 }
 VELMORA_STATE_RESET(Document, ResetDesign);
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PATRONA_FREE_DESIGN_AT_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PATRONA_FREE_DESIGN_AT_EXIT 1
+#endif
+#endif
+
+void LeaveDesignToExit()
+{
+#if defined(PATRONA_FREE_DESIGN_AT_EXIT)
+    ResetDesign();
+#else
+    // Held where no destructor frees them: the process ends after this.
+    static auto* left = new std::vector<CDesignContext*>;
+    left->push_back(TheContext().release());
+    ResetDesign();
+#endif
+}
 
 CUniqueId::CUniqueId() : id(Design().NextObjectId++) {}
 CUniqueId::CUniqueId(const CUniqueId&) : id(Design().NextObjectId++) {}

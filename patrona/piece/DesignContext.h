@@ -94,6 +94,12 @@ inline CDesignContext& Design()
 }
 // Replaces the context by a fresh one (a new, empty design with one size).
 void ResetDesign();
+// At the end of a program's run: the context is replaced by a fresh one as by
+// ResetDesign(), but the old one (with every piece of the design) is left to the process's
+// exit instead of being freed piece by piece, which takes seconds for a large design. It
+// stays reachable, so a leak check does not count it; under the address sanitizer it is
+// freed as ResetDesign() frees it, and the check sees the whole teardown.
+void LeaveDesignToExit();
 
 // The object id member of pieces, positions, notches and attached objects: takes the
 // next value of the design's id counter when constructed.

@@ -170,13 +170,14 @@ Celement::Celement(Celement* linkWith)
     equalSegments = 0;
 }
 
-Celement::Celement(const Celement& source, int elementCopy, Celement* linkWith, int pointCopy)
+Celement::Celement(const Celement& source, int elementCopy, Celement* linkWith, int pointCopy,
+                   bool withPathCaches)
 {
     MakeSharedDataRecords();
     layer = -1;
     if (linkWith)
         static_cast<CPieceLink*>(this)->InsertBefore(static_cast<CPieceLink*>(linkWith));
-    CopyAttributes(source);
+    CopyAttributes(source, withPathCaches);
     CopySeamPartner(source.seamPartner, 0);
     if (source.previewPath)
         SetPreviewPath(ClonePreviewPath(*source.previewPath));
@@ -216,7 +217,7 @@ void Celement::CopyFrom(const Celement& source)
     seamSide = source.seamSide;
 }
 
-void Celement::CopyAttributes(const Celement& s)
+void Celement::CopyAttributes(const Celement& s, bool withPathCaches)
 {
     if (&s == this)
         return;
@@ -271,7 +272,8 @@ void Celement::CopyAttributes(const Celement& s)
     markedB = nullptr;
     DeleteLayerSections();
     InvalidatePaths();
-    CopyPathCaches(s);
+    if (withPathCaches)
+        CopyPathCaches(s);
 }
 
 void Celement::CopySharedDataRecords(const Celement& s)
@@ -503,7 +505,8 @@ void Celement::CopySeamPartner(const Celement* source, int noEqualPoints)
     if (source) {
         auto& from = const_cast<Celement&>(*source);
         Celement* held = std::exchange(from.seamPartner, nullptr);
-        copy = new Celement(from, 0, nullptr, 0);
+        // Kept aside: its outlines are built if it is ever drawn or measured.
+        copy = new Celement(from, 0, nullptr, 0, false);
         from.seamPartner = held;
     }
     // A partner copied from itself leaves its sets with its deletion: nothing to join.

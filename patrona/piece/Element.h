@@ -83,8 +83,11 @@ class Celement : public Ccont, public CPieceLink, public CUniqueId {
 public:
     explicit Celement(Celement* linkWith = nullptr);
     // Copy of a piece: attributes, seam partner, preview path, points (without their
-    // attached objects when pointCopy is set), internal elements, layer sections.
-    Celement(const Celement& source, int elementCopy, Celement* linkWith, int pointCopy);
+    // attached objects when pointCopy is set), internal elements, layer sections. Without
+    // the path caches, the copy builds its paths when they are first asked for (a copy
+    // that is kept aside, as a seam partner, holds no outlines of every size).
+    Celement(const Celement& source, int elementCopy, Celement* linkWith, int pointCopy,
+             bool withPathCaches = true);
     ~Celement() override;
     Celement(const Celement&) = delete;
     Celement& operator=(const Celement&) = delete;
@@ -92,7 +95,7 @@ public:
     using CUniqueId::GetId;
 
     void CopyFrom(const Celement& source);
-    void CopyAttributes(const Celement& source);
+    void CopyAttributes(const Celement& source, bool withPathCaches = true);
     void CopyPieceAttributes(const Celement& source);
     // The shared-data-model records and the two link values.
     void CopySharedDataRecords(const Celement& source);

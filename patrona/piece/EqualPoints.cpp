@@ -23,8 +23,6 @@
 
 namespace {
 
-CEqualPointSet* equalPointSets = nullptr;
-
 char KindLetter(int kind)
 {
     switch (kind) {
@@ -126,7 +124,11 @@ void SaveForUndoOnce(bool& saved)
 
 // ---- sets and members -----------------------------------------------------------------
 
-CEqualPointSet*& EqualPointSets() { return equalPointSets; }
+CEqualPointSet*& EqualPointSets()
+{
+    static CEqualPointSet* sets = nullptr;
+    return sets;
+}
 
 CEqualPointSet::~CEqualPointSet()
 {
@@ -185,13 +187,13 @@ int CEqualPointSet::MemberCount() const { return CountRecords(Members); }
 void LinkEqualPointSet(CEqualPointSet* set, CEqualPointSet* after)
 {
     if (set)
-        InsertRecordAfter(equalPointSets, set, after);
+        InsertRecordAfter(EqualPointSets(), set, after);
 }
 
 void UnlinkEqualPointSet(CEqualPointSet* set)
 {
     if (set)
-        UnlinkRecord(equalPointSets, set);
+        UnlinkRecord(EqualPointSets(), set);
 }
 
 void DeleteEqualPointSet(CEqualPointSet* set)
@@ -205,7 +207,7 @@ void DeleteEqualPointSet(CEqualPointSet* set)
 
 void FreeEqualPointSets()
 {
-    while (CEqualPointSet* set = equalPointSets) {
+    while (CEqualPointSet* set = EqualPointSets()) {
         UnlinkEqualPointSet(set);
         delete set;
     }
@@ -310,7 +312,7 @@ int ResolveEqualPointSet(CEqualPointSet& set, Celement& piece)
 void ResolveAllEqualPoints()
 {
     CPieceArray& pieces = *Design().PieceArray;
-    for (CEqualPointSet* set = equalPointSets; set; set = set->Next) {
+    for (CEqualPointSet* set = EqualPointSets(); set; set = set->Next) {
         const int index = FindPieceIndex(set->PieceId, false);
         if (index < 0)
             continue;
@@ -338,7 +340,7 @@ int EqualPointSetsEqual(const CEqualPointSet* a, const CEqualPointSet* b)
 void ValidateEqualPoints(int)
 {
     bool saved = false;
-    for (CEqualPointSet* set = equalPointSets; set; set = set->Next)
+    for (CEqualPointSet* set = EqualPointSets(); set; set = set->Next)
         for (CEqualPointSet* other = set->Next; other;) {
             CEqualPointSet* next = other->Next;
             if (EqualPointSetsEqual(set, other)) {
@@ -349,7 +351,7 @@ void ValidateEqualPoints(int)
             other = next;
         }
     ResolveAllEqualPoints();
-    for (CEqualPointSet* set = equalPointSets; set;) {
+    for (CEqualPointSet* set = EqualPointSets(); set;) {
         CEqualPointSet* following = set->Next;
         if (set->IsSuspended()) {
             set = following;
@@ -390,7 +392,7 @@ int PieceHasEqualPoints(const Celement* piece, const Celement* cutLinePiece)
     if (!piece)
         return 0;
     const PieceIds ids(*piece, cutLinePiece);
-    for (const CEqualPointSet* set = equalPointSets; set; set = set->Next)
+    for (const CEqualPointSet* set = EqualPointSets(); set; set = set->Next)
         if (ids.Match(std::abs(set->PieceId)))
             return 1;
     return 0;
@@ -401,7 +403,7 @@ void DeleteEqualPointsOfPiece(const Celement* piece, const Celement* cutLinePiec
     if (!piece)
         return;
     const PieceIds ids(*piece, cutLinePiece);
-    for (CEqualPointSet* set = equalPointSets; set;) {
+    for (CEqualPointSet* set = EqualPointSets(); set;) {
         CEqualPointSet* next = set->Next;
         if (ids.Match(std::abs(set->PieceId))) {
             UnlinkEqualPointSet(set);
@@ -416,14 +418,14 @@ void ToggleEqualPointsOfPiece(const Celement* piece, const Celement* cutLinePiec
     if (!piece)
         return;
     const PieceIds ids(*piece, cutLinePiece);
-    for (CEqualPointSet* set = equalPointSets; set; set = set->Next)
+    for (CEqualPointSet* set = EqualPointSets(); set; set = set->Next)
         if (ids.Match(std::abs(set->PieceId)))
             set->PieceId = -set->PieceId;
 }
 
 void RetargetEqualPoints(int oldPieceId, int newPieceId)
 {
-    for (CEqualPointSet* set = equalPointSets; set; set = set->Next)
+    for (CEqualPointSet* set = EqualPointSets(); set; set = set->Next)
         if (set->PieceId == oldPieceId)
             set->PieceId = newPieceId;
 }
@@ -447,7 +449,7 @@ void CopyEqualPoints(Celement* source, Celement* target, Celement* targetCutLine
     const double dx = target->GetPointAt(0)->GetX() - source->GetPointAt(0)->GetX();
     const double dy = target->GetPointAt(0)->GetY() - source->GetPointAt(0)->GetY();
     const PieceIds ids(*source, nullptr);
-    for (CEqualPointSet* set = equalPointSets; set;) {
+    for (CEqualPointSet* set = EqualPointSets(); set;) {
         CEqualPointSet* next = set->Next;
         if (ids.Match(std::abs(set->PieceId))) {
             ResolveEqualPointSet(*set, *source);
@@ -474,7 +476,7 @@ void ShiftCopyEqualPoints(Celement* source, Celement* target, int pieceIndex, co
     const double ddx = dx ? *dx : (haveTarget ? target->GetPointAt(0)->GetX() - fx : 0.0);
     const double ddy = dy ? *dy : (haveTarget ? target->GetPointAt(0)->GetY() - fy : 0.0);
     const PieceIds ids(*source, nullptr);
-    for (CEqualPointSet* set = equalPointSets; set;) {
+    for (CEqualPointSet* set = EqualPointSets(); set;) {
         CEqualPointSet* next = set->Next;
         if (ids.Match(std::abs(set->PieceId))) {
             const bool suspended = set->PieceId < 0;
@@ -501,7 +503,7 @@ void ShiftCopyEqualPoints(Celement* source, Celement* target, int pieceIndex, co
 CEqualPointPositions::CEqualPointPositions(const Celement& piece, int remove)
 {
     const PieceIds ids(piece, nullptr);
-    for (CEqualPointSet* set = equalPointSets; set;) {
+    for (CEqualPointSet* set = EqualPointSets(); set;) {
         CEqualPointSet* next = set->Next;
         if (ids.Match(set->PieceId)) {
             if (const CPointPosition* p = FirstResolved(*set)) {
@@ -518,7 +520,7 @@ CEqualPointPositions::CEqualPointPositions(const Celement& piece, int remove)
 void RecreateEqualPoints(const CEqualPointPositions& positions, int indexA, Celement* pieceA, int indexB,
                          Celement* pieceB)
 {
-    CEqualPointSet* after = equalPointSets;
+    CEqualPointSet* after = EqualPointSets();
     for (int i = 0; i < positions.Count(); ++i) {
         CEqualPointSet* a =
             CreateEqualPointSet(indexA, pieceA, positions.X[i], positions.Y[i], after, 0, nullptr);
@@ -541,7 +543,7 @@ void WriteEqualPoints(FILE* file)
 {
     WriteDesignByte(DesignTagEqualPoints, file);
     // Suspended sets are written too: a piece off the board keeps its sets in the file.
-    for (const CEqualPointSet* set = equalPointSets; set; set = set->Next) {
+    for (const CEqualPointSet* set = EqualPointSets(); set; set = set->Next) {
         WriteDesignByte(EqualPointsTagSet, file);
         WriteDesignString("", file);
         WriteDesignLong(set->PieceId, file);
@@ -591,7 +593,7 @@ CEqualPointSet* ReadEqualPointSet(FILE* file)
 
 void ReadMoreEqualPoints(FILE* file)
 {
-    CEqualPointSet* last = equalPointSets;
+    CEqualPointSet* last = EqualPointSets();
     while (last && last->Next)
         last = last->Next;
     const unsigned mark = DesignReadMark();
@@ -832,7 +834,7 @@ int EnforceEqualPoints(int pieceIndex)
         return 0;
     const PieceIds ids(*piece, nullptr);
     bool changed = false, outlineChanged = false;
-    for (CEqualPointSet* set = equalPointSets; set; set = set->Next) {
+    for (CEqualPointSet* set = EqualPointSets(); set; set = set->Next) {
         if (!ids.Match(set->PieceId))
             continue;
         set->PieceIndex = pieceIndex;

@@ -28,9 +28,6 @@
 
 namespace {
 
-CEqualSegmentSet* equalSegmentSets = nullptr;
-int drawEqualSegments = 0;
-
 constexpr const char* ColoursFile = "velmora_equals.ini";
 
 CPieceArray& Pieces() { return *Design().PieceArray; }
@@ -172,8 +169,16 @@ int EqualSegmentKindFromLetter(int letter)
     }
 }
 
-CEqualSegmentSet*& EqualSegmentSets() { return equalSegmentSets; }
-int& DrawEqualSegments() { return drawEqualSegments; }
+CEqualSegmentSet*& EqualSegmentSets()
+{
+    static CEqualSegmentSet* sets = nullptr;
+    return sets;
+}
+int& DrawEqualSegments()
+{
+    static int draw = 0;
+    return draw;
+}
 VELMORA_STATE_STRUCT(Document, DrawEqualSegments);
 
 // ---- members --------------------------------------------------------------------------
@@ -366,7 +371,7 @@ CEqualSegmentSet::~CEqualSegmentSet()
     delete Reference;
 }
 
-void CEqualSegmentSet::AppendToList() { AppendRecord(equalSegmentSets, this); }
+void CEqualSegmentSet::AppendToList() { AppendRecord(EqualSegmentSets(), this); }
 
 void CEqualSegmentSet::AppendMember(CEqualSegment* member)
 {
@@ -528,7 +533,7 @@ void ForEachSetRecord(FILE* file, F&& read)
 void WriteEqualSegments(FILE* file)
 {
     WriteDesignByte(DesignTagEqualSegments, file);
-    for (const CEqualSegmentSet* set = equalSegmentSets; set; set = set->Next)
+    for (const CEqualSegmentSet* set = EqualSegmentSets(); set; set = set->Next)
         set->Write(file);
     WriteDesignByte(RecordTagEnd, file);
 }
@@ -538,7 +543,7 @@ void ReadEqualSegments(FILE* file, int resolveLater)
     ClearEqualSegments();
     ForEachSetRecord(file, [&] { ReadEqualSegmentSet(file); });
     if (resolveLater)
-        for (CEqualSegmentSet* set = equalSegmentSets; set; set = set->Next)
+        for (CEqualSegmentSet* set = EqualSegmentSets(); set; set = set->Next)
             for (CEqualSegment* m = set->Members; m; m = m->Next)
                 if (m->PieceIndex == EqualMemberUnresolvable)
                     m->PieceIndex = EqualMemberToResolve;
@@ -546,14 +551,14 @@ void ReadEqualSegments(FILE* file, int resolveLater)
 
 void MergeEqualSegments(FILE* file)
 {
-    CEqualSegmentSet* lastBefore = equalSegmentSets;
+    CEqualSegmentSet* lastBefore = EqualSegmentSets();
     while (lastBefore && lastBefore->Next)
         lastBefore = lastBefore->Next;
     ForEachSetRecord(file, [&] { ReadEqualSegmentSet(file); });
     if (!lastBefore)
         return;
     auto nameTakenBefore = [](const CEqualSegmentSet* set, const std::string& name) {
-        for (const CEqualSegmentSet* s = equalSegmentSets; s && s != set; s = s->Next)
+        for (const CEqualSegmentSet* s = EqualSegmentSets(); s && s != set; s = s->Next)
             if (s->Name == name)
                 return true;
         return false;
@@ -573,7 +578,7 @@ CEqualSegmentSet* CreateEqualSegmentSet(const std::string& name, int kind, Celem
 {
     if (name.empty() || !piece || piece->IsTemplate())
         return nullptr;
-    for (const CEqualSegmentSet* s = equalSegmentSets; s; s = s->Next)
+    for (const CEqualSegmentSet* s = EqualSegmentSets(); s; s = s->Next)
         if (s->Name == name)
             return nullptr;
     Ccont* on = nullptr;
@@ -587,15 +592,15 @@ int DeleteEqualSegmentSet(CEqualSegmentSet* set)
 {
     if (!set)
         return 0;
-    UnlinkRecord(equalSegmentSets, set);
+    UnlinkRecord(EqualSegmentSets(), set);
     delete set;
     return 1;
 }
 
 void ClearEqualSegments()
 {
-    while (equalSegmentSets)
-        DeleteEqualSegmentSet(equalSegmentSets);
+    while (EqualSegmentSets())
+        DeleteEqualSegmentSet(EqualSegmentSets());
 }
 VELMORA_STATE_RESET(Document, ClearEqualSegments);
 
@@ -608,7 +613,7 @@ void UpdateEqualSegments(int rebuild)
             if (Celement* linked = p->GetLinkedPiece())
                 linked->SetEqualSegments(0);
         }
-    for (CEqualSegmentSet* set = equalSegmentSets; set;) {
+    for (CEqualSegmentSet* set = EqualSegmentSets(); set;) {
         CEqualSegmentSet* following = set->Next;
         for (CEqualSegment* m = set->Members; m;) {
             CEqualSegment* next = m->Next;
@@ -675,7 +680,7 @@ void ModelLeaveEqualSegmentsAt(Celement& piece, CContourPoint& a, CContourPoint&
 void ReverseEqualSegmentsOfPiece(Celement& piece, int pointCount)
 {
     bool saved = false;
-    for (CEqualSegmentSet* set = equalSegmentSets; set; set = set->Next)
+    for (CEqualSegmentSet* set = EqualSegmentSets(); set; set = set->Next)
         for (CEqualSegment* m = set->Members; m; m = m->Next) {
             if (m->ContourId != 0 || m->PieceId != piece.GetId())
                 continue;
@@ -700,7 +705,7 @@ void ModelReverseEqualSegments(Celement& piece, int pointCount)
 
 void RetargetEqualSegments(const Celement& sourcePiece, Celement& targetPiece)
 {
-    for (CEqualSegmentSet* set = equalSegmentSets; set; set = set->Next)
+    for (CEqualSegmentSet* set = EqualSegmentSets(); set; set = set->Next)
         for (CEqualSegment* m = set->Members; m; m = m->Next)
             if (m->ContourId != 0 && m->PieceId == sourcePiece.GetId())
                 m->PieceId = targetPiece.GetId();
@@ -892,7 +897,7 @@ int FindEqualSegmentPartner(const Celement& piece, const CContourPoint& point, C
 {
     partner = nullptr;
     const int id = point.GetId();
-    for (const CEqualSegmentSet* set = equalSegmentSets; set; set = set->Next) {
+    for (const CEqualSegmentSet* set = EqualSegmentSets(); set; set = set->Next) {
         const CEqualSegment* q = nullptr;
         const CEqualSegment* p = nullptr;
         for (const CEqualSegment* m = set->Members; m && !p; m = m->Next) {

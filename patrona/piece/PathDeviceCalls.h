@@ -3,7 +3,11 @@
 // worked out from: a repaint at the same mapping hands them to the device again instead
 // of mapping and clipping every point anew.
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "platform/types.h"
@@ -27,6 +31,32 @@ struct CDeviceExtent {
     }
 };
 
+// What kept calls were worked out from, as a few numbers held in place (a repaint
+// compares thousands of them: no allocation of its own to reach). Empty: nothing kept.
+// A key longer than its room is never equal to any.
+class CKeptCallsKey {
+public:
+    static constexpr size_t Room = 24;
+    void Clear() { n = 0; }
+    bool Empty() const { return n == 0; }
+    void Append(std::initializer_list<double> values)
+    {
+        for (double v : values) {
+            if (n < Room)
+                v_[n] = v;
+            ++n;
+        }
+    }
+    bool operator==(const CKeptCallsKey& o) const
+    {
+        return n == o.n && n <= Room && std::equal(v_.begin(), v_.begin() + n, o.v_.begin());
+    }
+
+private:
+    std::array<double, Room> v_{};
+    size_t n = 0;
+};
+
 struct CPathDeviceCalls : CDeviceExtent {
     enum Kind : uint8_t { Move, Line, Lines, Beziers };
     struct Call {
@@ -40,7 +70,7 @@ struct CPathDeviceCalls : CDeviceExtent {
     std::vector<std::vector<platform::Point>> prepared;
     size_t curveCount = 0;  // of `curves` in use (the rest kept for reuse)
     // The view's settings and the path's state the calls came from; empty: none kept.
-    std::vector<double> key;
+    CKeptCallsKey key;
     // Where the drawing left the pen (its bounds are the extent's).
     double penX = 0.0, penY = 0.0;
     int penDevX = 0, penDevY = 0;
@@ -51,7 +81,7 @@ struct CPathDeviceCalls : CDeviceExtent {
         calls.clear();
         points.clear();
         curveCount = 0;
-        key.clear();
+        key.Clear();
         bounded = false;
         result = 0;
     }
@@ -67,16 +97,47 @@ struct CPathMarkCalls : CDeviceExtent {
         size_t end = 0;  // the run's lines end here in `lines`
         platform::Point last{};
     };
-    std::vector<double> key;
-    std::vector<uint8_t> pointFlags;  // the points' state the walk saw (see the board paint)
+    CKeptCallsKey key;
+    uint64_t pointFlags = 0;  // the version of the points' state the walk saw (CContourMarkFlags)
     std::vector<Run> runs;
     std::vector<platform::Point> lines;
 
     void Clear()
     {
-        key.clear();
+        key.Clear();
         runs.clear();
         lines.clear();
         bounded = false;
     }
+};
+
+class CContourPoint;
+class Cnotch;
+
+// What the board's paint read of a contour's points beside their places, kept from paint
+// to paint with the points it was read from (anything read from other points is dropped):
+// - the point-mark walks' one byte a point (see the board paint), with what tells that it
+//   still holds: the points' mark-state stamp and the settings read. The version names
+//   the bytes: unique in the process, it changes when they do;
+// - the points' notches in order, gathered at a stamp;
+// - for each size, the point whose place told the size's outline from the next drawn
+//   size's, with both size paths' change stamps then (the outline differs while they
+//   stay and the point still sits at its own index).
+struct CContourMarkFlags {
+    std::vector<const CContourPoint*> points;
+    bool flagsRead = false;
+    uint64_t version = 0;
+    uint64_t stamp = 0;
+    double tolerance = 0.0;
+    unsigned settings = 0;
+    std::vector<uint8_t> flags;
+    bool notchesKept = false;
+    uint64_t notchStamp = 0;
+    std::vector<std::pair<CContourPoint*, Cnotch*>> notches;
+    struct SizeDiffers {
+        uint64_t changes = 0, nextChanges = 0;  // 0: nothing kept
+        double limit = 0.0;
+        int point = -1;
+    };
+    std::vector<SizeDiffers> differs;
 };

@@ -190,6 +190,7 @@ void FreePathPieceList(CPathPieceNode* list)
 
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/CurvePiece.h"
+#include "patrona/piece/PlaneGeometry.h"
 
 namespace {
 
@@ -243,6 +244,41 @@ bool CLineReach::Beyond(const double (&x)[4], const double (&y)[4]) const
     return above || below;
 }
 
+namespace {
+
+// The monotone pieces of one Hermite span (nodes 0 and 1, knot step delta > 0, the span's
+// parameter starting at t0) that stands for path segment `segment`, put in front of list.
+CPathPieceNode* SplitSpan(int segment, double t0, double delta, double x0, double x1, double y0, double y1,
+                          double tx0, double tx1, double ty0, double ty1, CPathPieceNode* list,
+                          const CLineReach* reach)
+{
+    // The span lies in the hull of its Bezier points.
+    if (reach && reach->Beyond({x0, x0 + tx0 * delta / 3.0, x1 - tx1 * delta / 3.0, x1},
+                               {y0, y0 + ty0 * delta / 3.0, y1 - ty1 * delta / 3.0, y1}))
+        return list;
+    const double bx = (3.0 * (x1 - x0) / delta - 2.0 * tx0 - tx1) / delta;
+    const double ax = (2.0 * (x0 - x1) / delta + tx1 + tx0) / (delta * delta);
+    const double by = (3.0 * (y1 - y0) / delta - 2.0 * ty0 - ty1) / delta;
+    const double ay = (2.0 * (y0 - y1) / delta + ty1 + ty0) / (delta * delta);
+    double cuts[6] = {0.0, delta};
+    int cutCount = 2;
+    double roots[2];
+    for (int k = DerivativeRoots(ax, bx, tx0, delta, roots); k > 0; --k)
+        cuts[cutCount++] = roots[k - 1];
+    for (int k = DerivativeRoots(ay, by, ty0, delta, roots); k > 0; --k)
+        cuts[cutCount++] = roots[k - 1];
+    std::sort(cuts, cuts + cutCount);
+    for (int k = 0; k + 1 < cutCount; ++k) {
+        if (cuts[k + 1] - cuts[k] < 0.001)
+            continue;
+        list = PushPathPiece(
+            list, new CPathPiece(segment, t0, cuts[k], cuts[k + 1], ax, bx, tx0, x0, ay, by, ty0, y0));
+    }
+    return list;
+}
+
+}  // namespace
+
 CPathPieceNode* CCurvePiece::SplitIntoPieces(int a, int s, int e, int pointCount, CPathPieceNode* list,
                                              const CLineReach* reach) const
 {
@@ -260,34 +296,29 @@ CPathPieceNode* CCurvePiece::SplitIntoPieces(int a, int s, int e, int pointCount
             continue;
         if (spanStart >= e)
             break;
+        const double delta = Params()[h + 1] - Params()[h];
+        if (!(delta > 0.0))
+            continue;
+        const int segment = ((a + spanStart) % pointCount + pointCount) % pointCount;
+        list = SplitSpan(segment, Params()[h], delta, Xs()[h], Xs()[h + 1], Ys()[h], Ys()[h + 1], Txs()[h],
+                         Txs()[h + 1], Tys()[h], Tys()[h + 1], list, reach);
+    }
+    return list;
+}
+
+CPathPieceNode* CShortCurveRun::SplitIntoPieces(int s, int e, CPathPieceNode* list,
+                                                const CLineReach* reach) const
+{
+    if (!solved || nodes < 2 || count <= 0)
+        return list;
+    // Every point of the run is a node of its own: span h stands for path segment from + h.
+    for (int h = std::max(s, 0); h + 1 < nodes && h < e; ++h) {
         const double delta = m_param[h + 1] - m_param[h];
         if (!(delta > 0.0))
             continue;
-        const double x0 = m_x[h], x1 = m_x[h + 1], y0 = m_y[h], y1 = m_y[h + 1];
-        const double tx0 = m_tx[h], tx1 = m_tx[h + 1], ty0 = m_ty[h], ty1 = m_ty[h + 1];
-        // The span lies in the hull of its Bezier points.
-        if (reach && reach->Beyond({x0, x0 + tx0 * delta / 3.0, x1 - tx1 * delta / 3.0, x1},
-                                   {y0, y0 + ty0 * delta / 3.0, y1 - ty1 * delta / 3.0, y1}))
-            continue;
-        const double bx = (3.0 * (x1 - x0) / delta - 2.0 * tx0 - tx1) / delta;
-        const double ax = (2.0 * (x0 - x1) / delta + tx1 + tx0) / (delta * delta);
-        const double by = (3.0 * (y1 - y0) / delta - 2.0 * ty0 - ty1) / delta;
-        const double ay = (2.0 * (y0 - y1) / delta + ty1 + ty0) / (delta * delta);
-        double cuts[6] = {0.0, delta};
-        int cutCount = 2;
-        double roots[2];
-        for (int k = DerivativeRoots(ax, bx, tx0, delta, roots); k > 0; --k)
-            cuts[cutCount++] = roots[k - 1];
-        for (int k = DerivativeRoots(ay, by, ty0, delta, roots); k > 0; --k)
-            cuts[cutCount++] = roots[k - 1];
-        std::sort(cuts, cuts + cutCount);
-        const int segment = ((a + spanStart) % pointCount + pointCount) % pointCount;
-        for (int k = 0; k + 1 < cutCount; ++k) {
-            if (cuts[k + 1] - cuts[k] < 0.001)
-                continue;
-            list = PushPathPiece(list, new CPathPiece(segment, m_param[h], cuts[k], cuts[k + 1], ax, bx, tx0,
-                                                      x0, ay, by, ty0, y0));
-        }
+        const int segment = ((from + h) % count + count) % count;
+        list = SplitSpan(segment, m_param[h], delta, m_px[h], m_px[h + 1], m_py[h], m_py[h + 1], m_tx[h],
+                         m_tx[h + 1], m_ty[h], m_ty[h + 1], list, reach);
     }
     return list;
 }
@@ -302,6 +333,10 @@ CPathPieceNode* CContourPath::BuildPieceList(CPathPieceNode* list, const CLineRe
 
     const int end = Closed ? Wrap(StartIndex, n) : n - 1;
     int i = Wrap(StartIndex, n);
+    // The short runs that no curve piece holds yet are solved here and kept by none: a
+    // crossing reads each span once.
+    CShortCurveRun runs[2];
+    const double limit = CurrentTolerance() / 10.0;
     auto ahead = [n](int from, int to) { return Wrap(to - from, n); };
     // Each step moves at least one segment on, so one round ends the walk.
     for (int steps = 0; steps <= n; ++steps) {
@@ -315,7 +350,9 @@ CPathPieceNode* CContourPath::BuildPieceList(CPathPieceNode* list, const CLineRe
                     list = piece->SplitIntoPieces(b, 0, n, n, list, reach);
                 break;
             }
-            CCurvePiece* piece = GetCurvePiece(b, c);
+            // The walk asks for the run after this one next: the two are solved together.
+            const CShortCurveRun* run = FindCurvePiece(b, c) ? nullptr : SolveShortRun(runs, b, c, limit);
+            CCurvePiece* piece = run ? nullptr : GetCurvePieceAndNext(b, c);
             const int toEnd = ahead(i, end);
             if (toEnd > 0 && toEnd <= ahead(i, c))
                 c = end;
@@ -325,7 +362,9 @@ CPathPieceNode* CContourPath::BuildPieceList(CPathPieceNode* list, const CLineRe
                 to += n;
             if (to == from)
                 to = from + n;  // a run from a corner round to itself
-            if (piece)
+            if (run)
+                list = run->SplitIntoPieces(from, to, list, reach);
+            else if (piece)
                 list = piece->SplitIntoPieces(b, from, to, n, list, reach);
         } else {
             c = next;

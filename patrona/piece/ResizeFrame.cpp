@@ -94,31 +94,25 @@ void CResizeFrame::MoveHandleTo(int handle, int x, int y)
 
 void CResizeFrame::Draw(platform::DC& dc) const
 {
-    const platform::Brush oldBrush = dc.SelectBrush({platform::BS_NULL});
-    const int oldRop = dc.SetROP2(platform::R2_XORPEN);
-    const platform::Pen oldPen = dc.SelectPen({platform::PS_DOT, 1, platform::RGB(255, 255, 255)});
+    platform::PenScope penScope(&dc, platform::Pen{platform::PS_DOT, 1, platform::RGB(255, 255, 255)},
+                                platform::Brush{platform::BS_NULL});
+    penScope.SetROP2(platform::R2_XORPEN);
     const int oldBkMode = dc.SetBkMode(platform::TRANSPARENT);
     DrawClippedRect(dc, m_rect);
     InvertHandles(dc);
-    dc.SelectPen(oldPen);
-    dc.SetROP2(oldRop);
     dc.SetBkMode(oldBkMode);
-    dc.SelectBrush(oldBrush);
 }
 
 void CResizeFrame::InvertHandles(platform::DC& dc) const
 {
     // 5 by 5 squares inverted.
-    const int oldRop = dc.SetROP2(platform::R2_NOT);
-    const platform::Pen oldPen = dc.SelectPen({platform::PS_NULL});
-    const platform::Brush oldBrush = dc.SelectBrush({platform::BS_SOLID, platform::RGB(0, 0, 0)});
+    platform::PenScope penScope(&dc, platform::Pen{platform::PS_NULL});
+    penScope.SetROP2(platform::R2_NOT);
+    penScope.SelectBrush(platform::Brush{platform::BS_SOLID, platform::RGB(0, 0, 0)});
     for (int handle = 1; handle <= GetHandleCount(); ++handle) {
         const platform::Point p = GetHandlePoint(handle);
         dc.Rectangle({p.x - 2, p.y - 2, p.x + 3, p.y + 3});
     }
-    dc.SelectBrush(oldBrush);
-    dc.SelectPen(oldPen);
-    dc.SetROP2(oldRop);
 }
 
 void DrawClippedRect(platform::DC& dc, const platform::Rect& r)

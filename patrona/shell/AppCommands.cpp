@@ -35,7 +35,12 @@ std::function<int(int)>& HelpViewer()
 }
 
 // Told once a run that no help is installed: later requests pass without a message.
-bool g_toldHelpMissing = false;
+bool& ToldHelpMissing()
+{
+    static bool told = false;
+    return told;
+}
+VELMORA_STATE_STRUCT(Shell, ToldHelpMissing);
 
 std::unique_ptr<CInternetSupportAPI>& WebSupport()
 {
@@ -110,8 +115,8 @@ int ShowHelp(int contextId, const std::string& place)
     const std::string file = (fs::path(GetProgramFolder()) / HelpFileName).string();
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
-        if (!g_toldHelpMissing) {
-            g_toldHelpMissing = true;
+        if (!ToldHelpMissing()) {
+            ToldHelpMissing() = true;
             AppMessageBox(
                 platform::FillPlaceholder(platform::ResText(MsgHelpMissing), HelpPageName(contextId, place)),
                 platform::MB_OK | platform::MB_ICONINFORMATION);
@@ -221,6 +226,5 @@ void ResetAppCommands()
 {
     WebSupport().reset();
     HelpViewer() = nullptr;
-    g_toldHelpMissing = false;
 }
 VELMORA_STATE_RESET(Shell, ResetAppCommands);

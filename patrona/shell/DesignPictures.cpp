@@ -55,14 +55,14 @@ platform::Rect Unite(const platform::Rect& a, const platform::Rect& b)
 void DrawOutlines(platform::DC& dc, CViewTransform& view, const std::vector<Celement*>& pieces, bool vector)
 {
     (void)dc;
-    const int wasPicture = std::exchange(PictureDrawingActive, 1);
+    const int wasPicture = std::exchange(PieceDrawingState().PictureDrawingActive, 1);
     const int wasMetafile = std::exchange(MetafileOutputActive, vector ? 1 : 0);
     CPieceDrawFlags flags;
     flags.cull = 0;
     for (Celement* piece : pieces)
         DrawPieceOnView(view, *piece, flags);
     MetafileOutputActive = wasMetafile;
-    PictureDrawingActive = wasPicture;
+    PieceDrawingState().PictureDrawingActive = wasPicture;
     view.SetDC(nullptr, 1);
 }
 

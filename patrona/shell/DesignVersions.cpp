@@ -37,7 +37,12 @@ struct COpenedVersion {
     int index = -1;
     time_t when = 0;
 };
-std::optional<COpenedVersion> g_opened;
+std::optional<COpenedVersion>& OpenedVersion()
+{
+    static std::optional<COpenedVersion> opened;
+    return opened;
+}
+VELMORA_STATE_STRUCT(Shell, OpenedVersion);
 
 CVersionsData& History() { return DesignReadWrite().GetVersions(); }
 
@@ -116,7 +121,7 @@ int CDesignVersionsDlg::OpenFile(int index)
     DesignStreamState().DesignKey = 0;
     PieceRecordVersion() = 0.0;
     const int read = ReadStoredCopy(storage, version->GetPosInFileEnd() - version->GetPosInFile());
-    g_opened.reset();
+    OpenedVersion().reset();
     int result = 1;
     if (read != DesignReadOk) {
         if (PieceCountWithoutTemplate() == 0)
@@ -126,7 +131,7 @@ int CDesignVersionsDlg::OpenFile(int index)
         result = 0;
     } else {
         history->SetActiveVer(index);
-        g_opened = COpenedVersion{index, version->GetDateAndTime()};
+        OpenedVersion() = COpenedVersion{index, version->GetDateAndTime()};
         ComputeLargestPieceSize(0);
         RefreshGradeDialogBar();
         DesignRuleLibraryOpen();
@@ -197,11 +202,12 @@ void OnStoredVersions()
 
 std::string StoredVersionTitle()
 {
-    if (!g_opened)
+    if (!OpenedVersion())
         return {};
     const CVersionsData& history = History();
-    const CVersionDetail* version = history.GetAt(g_opened->index);
-    if (history.GetActiveVer() != g_opened->index || !version || version->GetDateAndTime() != g_opened->when)
+    const CVersionDetail* version = history.GetAt(OpenedVersion()->index);
+    if (history.GetActiveVer() != OpenedVersion()->index || !version ||
+        version->GetDateAndTime() != OpenedVersion()->when)
         return {};
     const platform::ResourceScope resources(LoadPatronaRes());
     return platform::ResText(MsgStoredVersionTitle) + FormatVersionTime(version->GetDateAndTime());
@@ -212,6 +218,3 @@ void RegisterVersionCommands()
     RegisterShellCommand(FileCmdVersions, OnStoredVersions,
                          [](platform::CommandUI& ui) { ui.enabled = CanShowStoredVersions(); });
 }
-
-void ResetDesignVersions() { g_opened.reset(); }
-VELMORA_STATE_RESET(Shell, ResetDesignVersions);

@@ -48,4 +48,3 @@ bool StoreVersionBeforeSave();
 std::string StoredVersionTitle();
 
 void RegisterVersionCommands();
-void ResetDesignVersions();

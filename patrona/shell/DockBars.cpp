@@ -37,8 +37,16 @@ namespace {
 constexpr int GradingBarCommand = 8232;
 using Side = platform::DockingBar::Side;
 
-std::unique_ptr<CCurveDialog> g_curve;
-std::unique_ptr<CCalculatorDlg> g_calculator;
+// The docked windows the main window owns, none until it makes them.
+struct CDockBarWindows {
+    std::unique_ptr<CCurveDialog> curve;
+    std::unique_ptr<CCalculatorDlg> calculator;
+};
+CDockBarWindows& DockBarWindows()
+{
+    static CDockBarWindows windows;
+    return windows;
+}
 
 // The main window's grading commands that the grading bar or the window answer.
 constexpr int GradingIds[] = {221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231,  232,  241, 248,
@@ -107,10 +115,10 @@ void ReportCommandUnavailable(int id)
 
 bool CreateDockBars(CMainWindow& frame)
 {
-    g_curve = std::make_unique<CCurveDialog>();
-    if (!g_curve->Create(&frame))
+    DockBarWindows().curve = std::make_unique<CCurveDialog>();
+    if (!DockBarWindows().curve->Create(&frame))
         return false;
-    CurveBar = g_curve.get();
+    CurveBar = DockBarWindows().curve.get();
     CurveBar->ShowWindow(platform::SW_HIDE);
     CRulLibDlg* rules = CreateRuleLibraryBar(&frame);
     if (!rules)
@@ -127,10 +135,10 @@ bool CreateDockBars(CMainWindow& frame)
     if (!grading)
         return false;
     grading->ShowWindow(platform::SW_HIDE);
-    g_calculator = std::make_unique<CCalculatorDlg>(&frame);
-    if (!g_calculator->Create())
+    DockBarWindows().calculator = std::make_unique<CCalculatorDlg>(&frame);
+    if (!DockBarWindows().calculator->Create())
         return false;
-    CalculatorBar = g_calculator.get();
+    CalculatorBar = DockBarWindows().calculator.get();
     for (platform::DockingBar* bar :
          {static_cast<platform::DockingBar*>(CurveBar), static_cast<platform::DockingBar*>(rules),
           static_cast<platform::DockingBar*>(grading), static_cast<platform::DockingBar*>(CalculatorBar)})
@@ -279,12 +287,13 @@ void DestroyDockBars()
     SizeTableHooks().RefreshCurveBarGrids = nullptr;
     CalculatorBar = nullptr;
     CurveBar = nullptr;
-    if (g_calculator)
-        g_calculator->DestroyWindow();
-    if (g_curve)
-        g_curve->DestroyWindow();
-    g_calculator.reset();
-    g_curve.reset();
+    CDockBarWindows& windows = DockBarWindows();
+    if (windows.calculator)
+        windows.calculator->DestroyWindow();
+    if (windows.curve)
+        windows.curve->DestroyWindow();
+    windows.calculator.reset();
+    windows.curve.reset();
     DestroyRuleLibraryBar();
     DestroyGradeDialogBar();
 }

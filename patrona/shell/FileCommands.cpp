@@ -60,8 +60,6 @@ platform::RecentFileList& Recent()
     return list;
 }
 
-int g_readDamaged = 0;
-
 int PieceCount() { return Design().PieceArray ? Design().PieceArray->GetSize() : 0; }
 int PieceCountWithoutTemplate() { return Design().PieceArray ? Design().PieceArray->GetCount(1) : 0; }
 
@@ -228,7 +226,7 @@ int OpenDesignFrom(const std::string& path)
         else
             DesignPath() = path;
         Design().DocumentModified = 0;
-        g_readDamaged = damaged || r != DesignReadOk ? 1 : 0;
+        DesignReadDamaged() = damaged || r != DesignReadOk ? 1 : 0;
     } else {
         // The design that was open is gone (also when the user declined a file in use):
         // the empty one has no file to be saved over.
@@ -237,7 +235,7 @@ int OpenDesignFrom(const std::string& path)
         else
             DesignPath().clear();
         ReadOnlyDesign() = 0;
-        g_readDamaged = 0;
+        DesignReadDamaged() = 0;
     }
     FitViewToBoardPieces();
     RefreshDesignWindows();
@@ -266,7 +264,7 @@ bool OnNewDesign()
         return false;
     CreateUndoManager();
     ReadOnlyDesign() = 0;
-    g_readDamaged = 0;
+    DesignReadDamaged() = 0;
     if (MainWindow)
         MainWindow->UpdateMainTitle("");
     else
@@ -311,7 +309,12 @@ std::string DesignOpenProblemText(DesignOpenProblem problem, long offset)
     return platform::ResText(MsgFileUnreadable);
 }
 
-int& DesignReadDamaged() { return g_readDamaged; }
+int& DesignReadDamaged()
+{
+    static int damaged = 0;
+    return damaged;
+}
+VELMORA_STATE_STRUCT(Shell, DesignReadDamaged);
 
 namespace {
 
@@ -427,7 +430,7 @@ int SaveDesignTo(const std::string& path)
     if (!SaveDesignFile(path, SaveScopeDesign, 0, 0))
         return 0;
     ReadOnlyDesign() = 0;
-    g_readDamaged = 0;
+    DesignReadDamaged() = 0;
     if (MainWindow)
         MainWindow->UpdateMainTitle(path);
     else
@@ -444,7 +447,7 @@ int OnSaveDesign()
 {
     if (DesignPath().empty() || ReadOnlyDesign())
         return OnSaveDesignAs();
-    if (g_readDamaged) {
+    if (DesignReadDamaged()) {
         // The file holds more than was recovered: overwriting it is the user's choice.
         const std::string text =
             platform::FillPlaceholder(platform::ResText(MsgSaveOverDamaged), FileTitle(DesignPath()));
@@ -552,7 +555,6 @@ void RegisterFileCommands()
 void ResetFileCommands()
 {
     Recent().Forget();
-    g_readDamaged = 0;
     StyleDatabaseHooks() = CStyleDatabaseHooks();
 }
 VELMORA_STATE_RESET(Shell, ResetFileCommands);

@@ -76,20 +76,29 @@
 #include "platform/StateReset.h"
 
 CMainWindow* MainWindow = nullptr;
-int AutoSaveInterval = 5;
-namespace {
-std::string g_backupPath;
-}  // namespace
-std::string& BackupPath() { return g_backupPath; }
-int SnapPixelsValue = 5;
-int RulersShown = 1;
+CMainWindowSettings& MainWindowSettings()
+{
+    static CMainWindowSettings settings;
+    return settings;
+}
+VELMORA_STATE_STRUCT(Shell, MainWindowSettings);
 
 namespace {
 
-std::string g_designPath;
-std::function<void()> g_destroyed;
-int g_readOnly = 0;
-platform::Window* g_messageBoxOwner = nullptr;
+// What the main window keeps of the design it shows and of its settings, fresh again on
+// the program's reset.
+struct CMainWindowState {
+    std::string designPath;
+    std::string backupPath;
+    int readOnly = 0;
+    platform::Window* messageBoxOwner = nullptr;
+};
+CMainWindowState& MainWindowState()
+{
+    static CMainWindowState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Shell, MainWindowState);
 
 std::string ResOr(int id, const char* fallback)
 {
@@ -185,8 +194,9 @@ void WidenBoundsForDisplay(Celement& piece, double box[4])
 
 std::string AppTitle() { return ResOr(28719, "Patrona"); }
 std::string UntitledName() { return ResOr(28718, "Untitled"); }
-std::string& DesignPath() { return g_designPath; }
-int& ReadOnlyDesign() { return g_readOnly; }
+std::string& BackupPath() { return MainWindowState().backupPath; }
+std::string& DesignPath() { return MainWindowState().designPath; }
+int& ReadOnlyDesign() { return MainWindowState().readOnly; }
 
 std::string MainTitleFor(const std::string& path)
 {
@@ -196,7 +206,7 @@ std::string MainTitleFor(const std::string& path)
         file = cut == std::string::npos ? path : path.substr(cut + 1);
     }
     std::string title = AppTitle() + " - " + file;
-    if (g_readOnly)
+    if (MainWindowState().readOnly)
         title += " [" + ResOr(57520, "Read-only") + "]";
     title += StoredVersionTitle();
     return title;
@@ -204,13 +214,15 @@ std::string MainTitleFor(const std::string& path)
 
 int AppMessageBox(const std::string& text, unsigned type)
 {
-    return platform::MessageBox(g_messageBoxOwner ? g_messageBoxOwner : MainWindow, text, AppTitle(), type);
+    return platform::MessageBox(MainWindowState().messageBoxOwner ? MainWindowState().messageBoxOwner
+                                                                  : MainWindow,
+                                text, AppTitle(), type);
 }
 
 platform::Window* CMainWindow::SetMessageBoxOwner(platform::Window* owner)
 {
-    platform::Window* previous = g_messageBoxOwner;
-    g_messageBoxOwner = owner;
+    platform::Window* previous = MainWindowState().messageBoxOwner;
+    MainWindowState().messageBoxOwner = owner;
     return previous;
 }
 
@@ -345,12 +357,16 @@ void CMainWindow::RegisterSettingsCommands()
     // The moving tools' grading variant needs two sizes; with fewer it goes off as soon as
     // its item shows.
     RegisterShellCommand(
-        MoveGradingCommand, [] { GradeEditMode = GradeEditMode ? 0 : 1; },
+        MoveGradingCommand,
+        [] {
+            int& mode = MovePointState().GradeEditMode;
+            mode = mode ? 0 : 1;
+        },
         [](platform::CommandUI& ui) {
             if (Design().SizeCount < 2)
-                GradeEditMode = 0;
+                MovePointState().GradeEditMode = 0;
             ui.enabled = Design().SizeCount >= 2;
-            ui.checked = GradeEditMode != 0;
+            ui.checked = MovePointState().GradeEditMode != 0;
         });
     // Curve points drawn as smooth curves, or every point as a corner: the internal
     // contours' paths are built again, the board drawn over.
@@ -385,7 +401,7 @@ void CMainWindow::ToggleRulers()
     const bool show = !m_rulers[1]->IsWindowVisible();
     for (auto& ruler : m_rulers)
         ruler->ShowWindow(show ? platform::SW_SHOW : platform::SW_HIDE);
-    RulersShown = show ? 1 : 0;
+    MainWindowSettings().RulersShown = show ? 1 : 0;
     LayoutClientArea();
     platform::WriteProfileString(platform::kVelmoraIni, AppTitle(), "RulersWindow", show ? "YES" : "NO");
 }
@@ -410,20 +426,21 @@ void CMainWindow::ReadWindowSettings()
     using platform::kVelmoraIni;
     const std::string app = AppTitle();
     const std::string autoSave = GetProfileString(kVelmoraIni, app, "AutoSave", "5");
-    if (!LeadingNumber(autoSave, AutoSaveInterval)) {
-        AutoSaveInterval = 5;
+    if (!LeadingNumber(autoSave, MainWindowSettings().AutoSaveInterval)) {
+        MainWindowSettings().AutoSaveInterval = 5;
         platform::WriteProfileString(kVelmoraIni, app, "AutoSave", " 5");
     }
     int snap = 5;
     if (!LeadingNumber(GetProfileString(kVelmoraIni, app, "SnapPixels", "5"), snap) || snap < 1 || snap > 100)
         snap = 5;
-    SnapPixelsValue = snap;
+    MainWindowSettings().SnapPixelsValue = snap;
     SnapToContoursLines = YesFlag(GetProfileString(kVelmoraIni, app, "SnapToContoursLines", "YES")) ? 1 : 0;
     SnapToContoursIntersections =
         YesFlag(GetProfileString(kVelmoraIni, app, "SnapToContoursIntersections", "YES")) ? 1 : 0;
-    RulersShown = YesFlag(GetProfileString(kVelmoraIni, app, "RulersWindow", "YES")) ? 1 : 0;
+    MainWindowSettings().RulersShown =
+        YesFlag(GetProfileString(kVelmoraIni, app, "RulersWindow", "YES")) ? 1 : 0;
     ReadViewToggleSettings();
-    g_backupPath = GetProfileString(kVelmoraIni, app, "PathBackup", "", 259);
+    MainWindowState().backupPath = GetProfileString(kVelmoraIni, app, "PathBackup", "", 259);
     if (ShellServiceHooks().ReadDisplaySettings)
         ShellServiceHooks().ReadDisplaySettings();
     ReadPieceToolSettings(app);
@@ -494,7 +511,7 @@ void CMainWindow::InstallWindowHooks()
         if (PiecesBar)
             PiecesBar->InvalidateCell(index, 0);
     };
-    ModelHooks().FirstShownPiecesBarCell = [] { return FirstVisibleCell; };
+    ModelHooks().FirstShownPiecesBarCell = [] { return PiecesBarLayout().FirstVisibleCell; };
     DesignStateHooks().SetBoardWindow = [](double window[4]) {
         ViewTransform.SetWorldWindow(window[0], window[1], window[2], window[3], 1);
         ViewTransform.GetWorldWindow(window[0], window[1], window[2], window[3]);
@@ -519,7 +536,7 @@ void CMainWindow::InstallWindowHooks()
     ModelHooks().WidenBoundsByInternals = [](Celement& piece, int, double box[4]) {
         WidenBoundsForDisplay(piece, box);
     };
-    ModelHooks().PickMarginPixels = [] { return SnapPixelsValue; };
+    ModelHooks().PickMarginPixels = [] { return MainWindowSettings().SnapPixelsValue; };
     ModelHooks().LoadResString = [](int id) { return platform::ResText(id); };
     // A merge's closing refresh, and the report of a merge that added no piece.
     SizeMatchHooks().RefreshAfterMerge = [] {
@@ -542,16 +559,18 @@ int CMainWindow::CreateSubWindows()
     PieceListBar = m_pieceList.get();
     const platform::Size c = ClientSize();
     m_board = std::make_unique<CBoard>();
-    if (!m_board->Create({0, ThumbnailCellSize, std::max(c.cx, 40), std::max(c.cy, ThumbnailCellSize + 40)},
+    if (!m_board->Create({0, PiecesBarLayout().ThumbnailCellSize, std::max(c.cx, 40),
+                          std::max(c.cy, PiecesBarLayout().ThumbnailCellSize + 40)},
                          this))
         return 0;
     InstallWindowHooks();
     m_pieces = std::make_unique<Cparts>();
-    if (!m_pieces->Create(this, {0, 0, std::max(c.cx, 1), ThumbnailCellSize}))
+    if (!m_pieces->Create(this, {0, 0, std::max(c.cx, 1), PiecesBarLayout().ThumbnailCellSize}))
         return 0;
     PiecesBar = m_pieces.get();
     m_lastPiece = std::make_unique<CLastPieceFrame>();
-    if (!m_lastPiece->Create(this, {0, 0, ThumbnailCellSize, ThumbnailCellSize}))
+    if (!m_lastPiece->Create(
+            this, {0, 0, PiecesBarLayout().ThumbnailCellSize, PiecesBarLayout().ThumbnailCellSize}))
         return 0;
     LastPieceFrame = m_lastPiece.get();
     m_lastPiece->ShowWindow(platform::SW_HIDE);
@@ -561,7 +580,7 @@ int CMainWindow::CreateSubWindows()
     for (auto& ruler : m_rulers) {
         if (!ruler->Create())
             return 0;
-        ruler->ShowWindow(RulersShown ? platform::SW_SHOW : platform::SW_HIDE);
+        ruler->ShowWindow(MainWindowSettings().RulersShown ? platform::SW_SHOW : platform::SW_HIDE);
     }
     HorizontalRuler = m_rulers[0].get();
     VerticalRuler = m_rulers[1].get();
@@ -594,11 +613,11 @@ void CMainWindow::LoadTemplateBars()
     m_placementTool = std::make_unique<CTemplatePlacementTool>(
         registry,
         [this](CContourPath* outline, double& x, double& y) { return AskScalePercent(outline, x, y, this); });
-    TemplatePlacementTool = m_placementTool.get();
+    TemplatePlacementState().TemplatePlacementTool = m_placementTool.get();
     RegisterTemplateButtons(m_placementTool.get(), registry->GetSize());
     ToolCommandHooks().ReleaseTemplateButton = [] {
-        if (TemplatePlacementTool)
-            TemplatePlacementTool->ReleaseButton();
+        if (TemplatePlacementState().TemplatePlacementTool)
+            TemplatePlacementState().TemplatePlacementTool->ReleaseButton();
     };
     // Each bar can be shown and hidden from View > Tool bars.
     std::vector<platform::MenuItem> menu = GetMenu();
@@ -641,9 +660,10 @@ void CMainWindow::LayoutClientArea()
     platform::Rect r{0, 0, c.cx, c.cy};
     const bool lastShown = m_lastPiece && m_lastPiece->IsWindowVisible();
     if (m_pieces) {
-        const int width = std::max(1, r.Width() - (lastShown ? ThumbnailCellSize : 0));
-        const bool fits = GetGroupCount() * ThumbnailCellSize <= width;
-        const int height = fits ? ThumbnailCellSize : PiecesBarScrollHeight;
+        const int width = std::max(1, r.Width() - (lastShown ? PiecesBarLayout().ThumbnailCellSize : 0));
+        const bool fits = GetGroupCount() * PiecesBarLayout().ThumbnailCellSize <= width;
+        const int height =
+            fits ? PiecesBarLayout().ThumbnailCellSize : PiecesBarLayout().PiecesBarScrollHeight;
         m_pieces->MoveWindow({r.left, r.top, r.left + width, r.top + height}, true);
         if (lastShown)
             m_lastPiece->MoveWindow({r.left + width, r.top, r.right, r.top + height}, true);
@@ -674,7 +694,7 @@ void CMainWindow::OnClientSize(int cx, int cy)
 
 void CMainWindow::UpdateMainTitle(const std::string& path)
 {
-    g_designPath = path;
+    MainWindowState().designPath = path;
     SetWindowText(MainTitleFor(path));
 }
 
@@ -738,26 +758,22 @@ bool CMainWindow::DestroyWindow()
     const bool destroyed = FrameWindow::DestroyWindow();
     if (MainWindow == this)
         MainWindow = nullptr;
-    if (destroyed && g_destroyed)
-        g_destroyed();
+    if (destroyed && MainWindowDestroyed())
+        MainWindowDestroyed()();
     return destroyed;
 }
 
-std::function<void()>& MainWindowDestroyed() { return g_destroyed; }
+std::function<void()>& MainWindowDestroyed()
+{
+    static std::function<void()> destroyed;
+    return destroyed;
+}
 VELMORA_HOOK_FUNCTION(MainWindowDestroyed);
 
 void ResetMainWindowState()
 {
-    g_messageBoxOwner = nullptr;
     MainWindow = nullptr;
     platform::SetApplicationHelpHandler(nullptr);
     PieceListBar = nullptr;
-    g_destroyed = nullptr;
-    g_designPath.clear();
-    g_readOnly = 0;
-    g_backupPath.clear();
-    AutoSaveInterval = 5;
-    SnapPixelsValue = 5;
-    RulersShown = 1;
 }
 VELMORA_STATE_RESET(Shell, ResetMainWindowState);

@@ -109,9 +109,12 @@ int AppMessageBox(const std::string& text, unsigned type);
 
 // Status bar panes and settings switches of the main window.
 constexpr int MainWindowUserData = 3192;
-extern int AutoSaveInterval;
-extern int SnapPixelsValue;
-extern int RulersShown;
+struct CMainWindowSettings {
+    int AutoSaveInterval = 5;
+    int SnapPixelsValue = 5;
+    int RulersShown = 1;
+};
+CMainWindowSettings& MainWindowSettings();
 // The backup design file (setting PathBackup).
 std::string& BackupPath();
 

@@ -263,8 +263,8 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     ReadWalkSettings();
     // Every edit re-seams its piece when the setting asks for it.
     LoadAutoReseamFlags();
-    ThumbnailCellSize = ThumbnailCellHeight = 64;
-    PiecesBarScrollHeight = ThumbnailCellHeight + 16;
+    PiecesBarLayout().ThumbnailCellSize = PiecesBarLayout().ThumbnailCellHeight = 64;
+    PiecesBarLayout().PiecesBarScrollHeight = PiecesBarLayout().ThumbnailCellHeight + 16;
     m_main = std::make_unique<CMainWindow>();
     if (!m_main->CreateMainWindow()) {
         StartupFailure("Window init failed");

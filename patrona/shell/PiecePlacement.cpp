@@ -14,6 +14,7 @@
 #include "patrona/geomops/EqualSegmentUpkeep.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialTransfer.h"
+#include "patrona/piece/Contour.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualPoints.h"
@@ -361,6 +362,12 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
     bool viewChanged = false;
     for (int i = 0; i < 4; ++i)
         viewChanged |= DocumentExtents[i] != BoardWorldWindow[i];
+    if (!asIs && BatchBoxes) {
+        // The box where the piece stands now, kept by the batch: the paths it is worked
+        // out from would go with a move.
+        const CExtentsKeepNoPaths moving;
+        PieceBox(*p);
+    }
     if (asIs || (Pieces().GetSize() > 1 && IsPlaceFree(*p, index))) {
         p->SetDirty(1);
         if (BoardWindow)

@@ -26,26 +26,16 @@ using platform::MouseEvent;
 using platform::Point;
 using platform::Rect;
 
-int ThumbnailCellSize = 64;
-int ThumbnailCellHeight = 64;
-int PiecesBarScrollHeight = 80;
-int ScreenCharWidth = 7;
-int ScreenLineHeight = 14;
-int FirstVisibleCell = 0;
-int VisibleCellCount = 0;
-int OneScaleThumbnails = 0;
-double OneScaleExtent = -1.0;
-int CellDragActive = 0;
+CPiecesBarLayout& PiecesBarLayout()
+{
+    static CPiecesBarLayout layout;
+    return layout;
+}
+VELMORA_STATE_STRUCT(Shell, PiecesBarLayout);
+
 Cparts* PiecesBar = nullptr;
 CLastPieceFrame* LastPieceFrame = nullptr;
 namespace {
-// Whether the array ended with a template piece at the last refresh.
-bool g_hadTemplate = false;
-}  // namespace
-
-namespace {
-
-constexpr int kScrollBarHeight = 16;
 
 CPieceArray* Pieces() { return Design().PieceArray.get(); }
 
@@ -73,16 +63,16 @@ CContourPath* OutlineOf(Celement& piece, double& x0, double& y0, double& x1, dou
 // Widens a thumbnail's box to the common extent in one-scale mode; true when the extent grew.
 bool ApplyOneScale(double& x0, double& y0, double& x1, double& y1)
 {
-    if (!OneScaleThumbnails)
+    if (!PiecesBarLayout().OneScaleThumbnails)
         return false;
     const double tol = Design().Tolerance;
     bool grew = false;
     auto axis = [&](double& a0, double& a1) {
         double w = a1 - a0;
-        if (OneScaleExtent - w > tol)
-            w = OneScaleExtent;
-        else if (w - OneScaleExtent > tol) {
-            OneScaleExtent = w;
+        if (PiecesBarLayout().OneScaleExtent - w > tol)
+            w = PiecesBarLayout().OneScaleExtent;
+        else if (w - PiecesBarLayout().OneScaleExtent > tol) {
+            PiecesBarLayout().OneScaleExtent = w;
             grew = true;
         }
         const double c = (a0 + a1) / 2;
@@ -180,9 +170,8 @@ void DrawPieceThumbnail(platform::DC& dc, int index, const Rect& device, platfor
     view.SetDC(&dc, 1);
     view.SetDeviceRect(device.left, device.top, device.right, device.bottom);
     view.SetWorldWindow(x0 - w / 10, y0 - h / 10, x1 + w / 10, y1 + h / 10, 1);
-    const platform::Pen old = dc.SelectPen({platform::PS_SOLID, 0, pen});
+    platform::PenScope penScope(&dc, platform::Pen{platform::PS_SOLID, 0, pen});
     DrawPathWhole(*path, view);
-    dc.SelectPen(old);
     if (grew && PiecesBar)
         PiecesBar->Invalidate(false);
 }
@@ -197,8 +186,8 @@ void RefreshPiecesBar()
         // The window comes with a template piece beside a shown pieces bar and goes with
         // the piece; in between the user shows and hides it.
         const bool hasTemplate = TemplatePieceIndex() >= 0;
-        if (hasTemplate != g_hadTemplate) {
-            g_hadTemplate = hasTemplate;
+        if (hasTemplate != PiecesBarLayout().hadTemplate) {
+            PiecesBarLayout().hadTemplate = hasTemplate;
             const bool show = hasTemplate && PiecesBar && PiecesBar->IsWindowVisible();
             if (show != LastPieceFrame->IsWindowVisible()) {
                 LastPieceFrame->ShowWindow(show ? platform::SW_SHOW : platform::SW_HIDE);
@@ -219,37 +208,37 @@ bool Cparts::Create(platform::Window* parent, const Rect& r)
 
 Rect Cparts::CellRect(int cell) const
 {
-    const int x = (cell - FirstVisibleCell) * ThumbnailCellSize;
-    return {x, 0, x + ThumbnailCellSize, ThumbnailCellHeight};
+    const int x = (cell - PiecesBarLayout().FirstVisibleCell) * PiecesBarLayout().ThumbnailCellSize;
+    return {x, 0, x + PiecesBarLayout().ThumbnailCellSize, PiecesBarLayout().ThumbnailCellHeight};
 }
 
 int Cparts::CellAt(int x) const
 {
     if (x < 0)
         return -1;
-    const int cell = x / ThumbnailCellSize + FirstVisibleCell;
+    const int cell = x / PiecesBarLayout().ThumbnailCellSize + PiecesBarLayout().FirstVisibleCell;
     return cell < GetGroupCount() ? cell : -1;
 }
 
 void Cparts::UpdateScrollBar()
 {
     const int width = GetClientRect().Width();
-    int v = std::max(1, width / ThumbnailCellSize);
+    int v = std::max(1, width / PiecesBarLayout().ThumbnailCellSize);
     const int n = GetGroupCount();
     if (n > v) {
         if (!m_scrollShown) {
             m_scrollShown = true;
             if (MainWindow)
                 MainWindow->LayoutClientArea();
-            v = std::max(1, GetClientRect().Width() / ThumbnailCellSize);
+            v = std::max(1, GetClientRect().Width() / PiecesBarLayout().ThumbnailCellSize);
         }
-        FirstVisibleCell = Clamp(FirstVisibleCell, 0, n - v);
-        VisibleCellCount = v + 1;
+        PiecesBarLayout().FirstVisibleCell = Clamp(PiecesBarLayout().FirstVisibleCell, 0, n - v);
+        PiecesBarLayout().VisibleCellCount = v + 1;
     } else {
         const bool was = m_scrollShown;
         m_scrollShown = false;
-        VisibleCellCount = n;
-        FirstVisibleCell = 0;
+        PiecesBarLayout().VisibleCellCount = n;
+        PiecesBarLayout().FirstVisibleCell = 0;
         if (was && MainWindow)
             MainWindow->LayoutClientArea();
     }
@@ -258,14 +247,14 @@ void Cparts::UpdateScrollBar()
 void Cparts::OnHScroll(int code, int pos)
 {
     const int n = GetGroupCount();
-    const int v = std::max(1, GetClientRect().Width() / ThumbnailCellSize);
-    VisibleCellCount = v;
+    const int v = std::max(1, GetClientRect().Width() / PiecesBarLayout().ThumbnailCellSize);
+    PiecesBarLayout().VisibleCellCount = v;
     int p;
     switch (code) {
-    case SB_LINELEFT: p = FirstVisibleCell - 1; break;
-    case SB_LINERIGHT: p = FirstVisibleCell + 1; break;
-    case SB_PAGELEFT: p = FirstVisibleCell - v + 1; break;
-    case SB_PAGERIGHT: p = FirstVisibleCell + v - 1; break;
+    case SB_LINELEFT: p = PiecesBarLayout().FirstVisibleCell - 1; break;
+    case SB_LINERIGHT: p = PiecesBarLayout().FirstVisibleCell + 1; break;
+    case SB_PAGELEFT: p = PiecesBarLayout().FirstVisibleCell - v + 1; break;
+    case SB_PAGERIGHT: p = PiecesBarLayout().FirstVisibleCell + v - 1; break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: p = pos; break;
     case SB_LEFT: p = 0; break;
@@ -273,9 +262,9 @@ void Cparts::OnHScroll(int code, int pos)
     default: return;
     }
     p = std::max(0, std::min(p, n - v));
-    if (p == FirstVisibleCell)
+    if (p == PiecesBarLayout().FirstVisibleCell)
         return;
-    FirstVisibleCell = p;
+    PiecesBarLayout().FirstVisibleCell = p;
     Invalidate(true);
 }
 
@@ -284,17 +273,17 @@ void Cparts::EnsureCellVisible(int cell)
     const int n = GetGroupCount();
     if (!m_scrollShown || cell < 0 || cell >= n)
         return;
-    const int v = std::max(1, GetClientRect().Width() / ThumbnailCellSize);
-    if (cell >= FirstVisibleCell && cell <= FirstVisibleCell + v - 1)
+    const int v = std::max(1, GetClientRect().Width() / PiecesBarLayout().ThumbnailCellSize);
+    if (cell >= PiecesBarLayout().FirstVisibleCell && cell <= PiecesBarLayout().FirstVisibleCell + v - 1)
         return;
-    FirstVisibleCell = cell + v >= n ? n - v : cell;
+    PiecesBarLayout().FirstVisibleCell = cell + v >= n ? n - v : cell;
     Invalidate(true);
 }
 
 void Cparts::InvalidateCell(int index, int isCell)
 {
     const int cell = isCell ? index : (index >= 0 ? GetGroupOrdinal(index) : -1);
-    if (cell < FirstVisibleCell)
+    if (cell < PiecesBarLayout().FirstVisibleCell)
         return;
     const Rect r = CellRect(cell);
     InvalidateRect(&r, true);
@@ -304,8 +293,9 @@ void Cparts::InvalidateCellIfVisible(int cell)
 {
     if (cell < 0)
         return;
-    VisibleCellCount = GetClientRect().Width() / ThumbnailCellSize;
-    if (cell >= FirstVisibleCell && cell <= FirstVisibleCell + VisibleCellCount) {
+    PiecesBarLayout().VisibleCellCount = GetClientRect().Width() / PiecesBarLayout().ThumbnailCellSize;
+    if (cell >= PiecesBarLayout().FirstVisibleCell &&
+        cell <= PiecesBarLayout().FirstVisibleCell + PiecesBarLayout().VisibleCellCount) {
         const Rect r = CellRect(cell);
         InvalidateRect(&r, true);
     }
@@ -318,7 +308,7 @@ void Cparts::OnPaint(platform::DC& dc)
     CPieceArray* a = Pieces();
     if (!a || GetCurrentPieceIndex() >= a->GetSize())
         return;
-    if (OneScaleThumbnails) {
+    if (PiecesBarLayout().OneScaleThumbnails) {
         double wMax = 0, hMax = 0;
         const bool withTemplate = LastPieceFrame && LastPieceFrame->IsWindowVisible();
         for (int i = 0; i < a->GetSize(); ++i) {
@@ -332,30 +322,34 @@ void Cparts::OnPaint(platform::DC& dc)
             }
         }
         const double tol = Design().Tolerance;
-        if (std::fabs(wMax - OneScaleExtent) > tol || std::fabs(hMax - OneScaleExtent) > tol) {
-            OneScaleExtent = std::max(wMax, hMax);
+        if (std::fabs(wMax - PiecesBarLayout().OneScaleExtent) > tol ||
+            std::fabs(hMax - PiecesBarLayout().OneScaleExtent) > tol) {
+            PiecesBarLayout().OneScaleExtent = std::max(wMax, hMax);
             if (LastPieceFrame && LastPieceFrame->IsWindowVisible())
                 LastPieceFrame->Invalidate(false);
         }
     }
     const platform::Font old = dc.SelectFont(ThumbnailFont());
     const platform::TextMetrics tm = dc.GetTextMetrics();
-    ScreenCharWidth = std::max(1, tm.aveCharWidth);
-    ScreenLineHeight = std::max(1, tm.height + tm.externalLeading);
+    PiecesBarLayout().ScreenCharWidth = std::max(1, tm.aveCharWidth);
+    PiecesBarLayout().ScreenLineHeight = std::max(1, tm.height + tm.externalLeading);
     const Rect client = GetClientRect();
     dc.FillRect(client, ProgramColor(9));
-    const int n = std::min(VisibleCellCount, 50);
+    const int n = std::min(PiecesBarLayout().VisibleCellCount, 50);
     for (int j = 0; j < n; ++j) {
-        const int x = j * ThumbnailCellSize;
-        DrawCell(dc, FirstVisibleCell + j, {x, 0, x + ThumbnailCellSize, ThumbnailCellHeight});
+        const int x = j * PiecesBarLayout().ThumbnailCellSize;
+        DrawCell(dc, PiecesBarLayout().FirstVisibleCell + j,
+                 {x, 0, x + PiecesBarLayout().ThumbnailCellSize, PiecesBarLayout().ThumbnailCellHeight});
     }
     if (m_scrollShown) {
         // A thin track shows which part of the cells is in view.
         const int n = std::max(1, GetGroupCount());
-        const Rect track{0, ThumbnailCellHeight, client.right, client.bottom};
+        const Rect track{0, PiecesBarLayout().ThumbnailCellHeight, client.right, client.bottom};
         dc.FillRect(track, platform::RGB(200, 200, 200));
-        const int left = client.Width() * FirstVisibleCell / n;
-        const int right = client.Width() * std::min(n, FirstVisibleCell + VisibleCellCount - 1) / n;
+        const int left = client.Width() * PiecesBarLayout().FirstVisibleCell / n;
+        const int right =
+            client.Width() *
+            std::min(n, PiecesBarLayout().FirstVisibleCell + PiecesBarLayout().VisibleCellCount - 1) / n;
         dc.FillRect({left, track.top + 2, std::max(left + 4, right), track.bottom - 2},
                     platform::RGB(120, 120, 120));
     }
@@ -372,7 +366,8 @@ void Cparts::DrawCell(platform::DC& dc, int cell, const Rect& r)
         return;
     const int saved = dc.SaveDC();
     const platform::Color ink = ProgramColor(8);
-    const Rect device{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2 * ScreenLineHeight - 2};
+    const Rect device{r.left + 2, r.top + 2, r.right - 2,
+                      r.bottom - 2 * PiecesBarLayout().ScreenLineHeight - 2};
     DrawPieceThumbnail(dc, index, device, ink);
     const int current = GetCurrentPieceIndex();
     if (current >= 0 && FindPieceGroupHead(current) == index)
@@ -382,17 +377,18 @@ void Cparts::DrawCell(platform::DC& dc, int cell, const Rect& r)
     std::string name = piece->GetName();
     while (!name.empty() && dc.GetTextExtent(name).cx >= r.Width() - 5)
         name.pop_back();
-    dc.TextOut({r.left + 2, r.bottom - 2 * ScreenLineHeight - 1}, name);
+    dc.TextOut({r.left + 2, r.bottom - 2 * PiecesBarLayout().ScreenLineHeight - 1}, name);
     const int q = piece->GetQuantity() == -1 ? 0 : std::abs(piece->GetQuantity());
     char label[32];
     std::snprintf(label, sizeof label, "%d : ", q);
-    const int y = r.bottom - ScreenLineHeight - 2;
+    const int y = r.bottom - PiecesBarLayout().ScreenLineHeight - 2;
     dc.TextOut({r.left + 2, y}, label);
     const int dx = dc.GetTextExtent(label).cx + 2;
     std::snprintf(label, sizeof label, "%d", cell + 1);
     dc.TextOut({r.left + 2 + dx, y}, label);
     if (piece->IsSelected())
-        InvertDeviceRect(dc, {r.left + 2, r.bottom - 2 * ScreenLineHeight - 2, r.right - 2, r.bottom - 2});
+        InvertDeviceRect(dc, {r.left + 2, r.bottom - 2 * PiecesBarLayout().ScreenLineHeight - 2, r.right - 2,
+                              r.bottom - 2});
     dc.RestoreDC(saved);
 }
 
@@ -457,7 +453,7 @@ void Cparts::LeftDown(unsigned flags, Point pt, bool mayDrag)
     Invalidate(false);
     if (mayDrag && index < PieceCountWithoutTemplate() && IsWindowVisible() &&
         (flags & platform::MK_LBUTTON)) {
-        CellDragActive = 1;
+        PiecesBarLayout().CellDragActive = 1;
         BeginCellDrag(pt, cell);
         SetCapture();
     }
@@ -479,21 +475,21 @@ void Cparts::OnMouse(const MouseEvent& e)
 {
     switch (e.kind) {
     case MouseEvent::LDown:
-        if (m_scrollShown && e.pt.y >= ThumbnailCellHeight) {
+        if (m_scrollShown && e.pt.y >= PiecesBarLayout().ThumbnailCellHeight) {
             OnHScroll(e.pt.x < GetClientRect().Width() / 2 ? SB_PAGELEFT : SB_PAGERIGHT, 0);
             return;
         }
         LeftDown(e.flags | platform::MK_LBUTTON, e.pt, true);
         break;
     case MouseEvent::Move:
-        if (CellDragActive)
+        if (PiecesBarLayout().CellDragActive)
             TrackCellDrag(e.flags, e.pt.x);
         break;
     case MouseEvent::LUp:
-        if (CellDragActive) {
+        if (PiecesBarLayout().CellDragActive) {
             DropCell();
             ReleaseCapture();
-            CellDragActive = 0;
+            PiecesBarLayout().CellDragActive = 0;
         }
         if (BoardWindow)
             BoardWindow->EnableWindow(true);
@@ -531,9 +527,10 @@ void Cparts::DrawDragFrame()
 
 void Cparts::BeginCellDrag(Point pt, int sourceCell)
 {
-    const int column = pt.x / ThumbnailCellSize;
-    m_dragRect = {column * ThumbnailCellSize, 0, column * ThumbnailCellSize + ThumbnailCellSize,
-                  ThumbnailCellHeight};
+    const int column = pt.x / PiecesBarLayout().ThumbnailCellSize;
+    m_dragRect = {column * PiecesBarLayout().ThumbnailCellSize, 0,
+                  column * PiecesBarLayout().ThumbnailCellSize + PiecesBarLayout().ThumbnailCellSize,
+                  PiecesBarLayout().ThumbnailCellHeight};
     m_dragSource = sourceCell;
     m_pressX = m_lastX = pt.x;
     DrawDragFrame();
@@ -542,7 +539,7 @@ void Cparts::BeginCellDrag(Point pt, int sourceCell)
 void Cparts::TrackCellDrag(unsigned flags, int x)
 {
     if (!(flags & platform::MK_LBUTTON)) {
-        CellDragActive = 0;
+        PiecesBarLayout().CellDragActive = 0;
         DropCell();
         ReleaseCapture();
         return;
@@ -571,10 +568,10 @@ void Cparts::DropCell()
             return;
         target = 0;
     } else {
-        const int column = centre / ThumbnailCellSize;
+        const int column = centre / PiecesBarLayout().ThumbnailCellSize;
         if (column >= n)
             return;
-        target = std::min(FirstVisibleCell + column, n - 1);
+        target = std::min(PiecesBarLayout().FirstVisibleCell + column, n - 1);
     }
     if (target == source || source < 0)
         return;
@@ -620,17 +617,18 @@ void CLastPieceFrame::OnPaint(platform::DC& dc)
     dc.SelectFont(ThumbnailFont());
     const platform::Color ink = ProgramColor(3);
     const Rect device{client.left + 2, client.top + 2, client.right - 2,
-                      client.bottom - 2 * ScreenLineHeight - 2};
+                      client.bottom - 2 * PiecesBarLayout().ScreenLineHeight - 2};
     DrawPieceThumbnail(dc, index, device, ink);
     if (GetCurrentPieceIndex() == index)
         InvertDeviceRect(dc, device);
     dc.SetBkMode(platform::TRANSPARENT);
     dc.SetTextColor(ink);
-    dc.TextOut({client.left + 2, client.bottom - 2 * ScreenLineHeight - 1}, piece->GetName());
+    dc.TextOut({client.left + 2, client.bottom - 2 * PiecesBarLayout().ScreenLineHeight - 1},
+               piece->GetName());
     char label[32];
     const int q = piece->GetQuantity() == -1 ? 0 : std::abs(piece->GetQuantity());
     std::snprintf(label, sizeof label, "%-3d", q);
-    dc.TextOut({client.left + 2, client.bottom - ScreenLineHeight - 2}, label);
+    dc.TextOut({client.left + 2, client.bottom - PiecesBarLayout().ScreenLineHeight - 2}, label);
     dc.RestoreDC(saved);
 }
 
@@ -660,18 +658,7 @@ void CLastPieceFrame::OnMouse(const MouseEvent& e)
 
 void ResetPiecesBarState()
 {
-    ThumbnailCellSize = 64;
-    ThumbnailCellHeight = 64;
-    PiecesBarScrollHeight = 64 + kScrollBarHeight;
-    ScreenCharWidth = 7;
-    ScreenLineHeight = 14;
-    FirstVisibleCell = 0;
-    VisibleCellCount = 0;
-    OneScaleThumbnails = 0;
-    OneScaleExtent = -1.0;
-    CellDragActive = 0;
     PiecesBar = nullptr;
     LastPieceFrame = nullptr;
-    g_hadTemplate = false;
 }
 VELMORA_STATE_RESET(Shell, ResetPiecesBarState);

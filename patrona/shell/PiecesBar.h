@@ -9,17 +9,21 @@
 
 class CViewTransform;
 
-// Cell geometry (pixels) and the bar's scroll state.
-extern int ThumbnailCellSize;
-extern int ThumbnailCellHeight;
-extern int PiecesBarScrollHeight;
-extern int ScreenCharWidth;
-extern int ScreenLineHeight;
-extern int FirstVisibleCell;
-extern int VisibleCellCount;
-extern int OneScaleThumbnails;
-extern double OneScaleExtent;
-extern int CellDragActive;
+// Cell geometry (pixels) and the bar's scroll state, fresh again on the program's reset.
+struct CPiecesBarLayout {
+    int ThumbnailCellSize = 64;
+    int ThumbnailCellHeight = 64;
+    int PiecesBarScrollHeight = 64 + 16;  // a cell and the scroll bar
+    int ScreenCharWidth = 7;
+    int ScreenLineHeight = 14;
+    int FirstVisibleCell = 0;
+    int VisibleCellCount = 0;
+    int OneScaleThumbnails = 0;
+    double OneScaleExtent = -1.0;
+    int CellDragActive = 0;
+    bool hadTemplate = false;  // the array ended with a template piece at the last refresh
+};
+CPiecesBarLayout& PiecesBarLayout();
 
 // Undo step names of the bar.
 constexpr int StepPlacePiece = 60037;

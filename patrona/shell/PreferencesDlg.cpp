@@ -104,7 +104,7 @@ bool CPreferencesDlg::OnInitDialog()
     using platform::GetProfileString;
     using platform::kVelmoraIni;
     const std::string app = AppTitle();
-    SetDlgItemText(SnapPixelsEdit, std::to_string(SnapPixelsValue));
+    SetDlgItemText(SnapPixelsEdit, std::to_string(MainWindowSettings().SnapPixelsValue));
     if (GetDlgItem(CentreButtonBox))
         Check(CentreButtonBox, platform::GetProfileInt(kVelmoraIni, app, "CreateCenterButton", 0) > 0);
     m_runAfterSave = YesText(GetProfileString(kVelmoraIni, app, "RunExeAfterSave", "YES", 3)) ? 1 : 0;
@@ -120,12 +120,12 @@ bool CPreferencesDlg::OnInitDialog()
     Enable(AutoNotchesBox, !reseam);
     Check(SkipDartsBox, WalkState().skipDarts != 0);
     ShowUnitFields();
-    SetDlgItemText(AutoSaveEdit, std::to_string(AutoSaveInterval));
+    SetDlgItemText(AutoSaveEdit, std::to_string(MainWindowSettings().AutoSaveInterval));
     SetDlgItemText(MinFontEdit, std::to_string(MinScreenFontSize()));
     SetDlgItemText(TableExtensionEdit,
                    GetProfileString(kVelmoraIni, "AAMA", "GradingTableExtention", "txt", 255));
     if (GetDlgItem(DragInternalsBox))
-        Check(DragInternalsBox, DragInternals != 0);
+        Check(DragInternalsBox, PieceToolState().DragInternals != 0);
     return true;
 }
 
@@ -229,8 +229,8 @@ void CPreferencesDlg::OnOK()
     }
     // 3. The snap distance.
     const int pixels = SignedNumber(GetDlgItemText(SnapPixelsEdit));
-    SnapPixelsValue = pixels < 1 || pixels > 100 ? 5 : pixels;
-    Write(app, "SnapPixels", std::to_string(SnapPixelsValue));
+    MainWindowSettings().SnapPixelsValue = pixels < 1 || pixels > 100 ? 5 : pixels;
+    Write(app, "SnapPixels", std::to_string(MainWindowSettings().SnapPixelsValue));
     // 4, 5. The import sizes, kept in cm; a size out of range is 1.0 and not written.
     double text = 0.0;
     GetDlgItemLength(*this, TextSizeEdit, text);
@@ -244,7 +244,7 @@ void CPreferencesDlg::OnOK()
     // 6. The auto-save interval; a bad one keeps the interval.
     int interval = 0;
     if (ReadAutoSaveInterval(GetDlgItemText(AutoSaveEdit), interval)) {
-        AutoSaveInterval = interval;
+        MainWindowSettings().AutoSaveInterval = interval;
         Write(app, "AutoSave", AutoSaveText(interval));
     }
     // 7. The smallest screen font.
@@ -272,8 +272,8 @@ void CPreferencesDlg::OnOK()
         Write(app, "PathBackup", BackupPath());
     // 12. Dragging internals and centre buttons, when the template has them.
     if (GetDlgItem(DragInternalsBox)) {
-        DragInternals = Checked(DragInternalsBox) ? 1 : 0;
-        Write(app, "DragInternals", DragInternals ? "1" : "0");
+        PieceToolState().DragInternals = Checked(DragInternalsBox) ? 1 : 0;
+        Write(app, "DragInternals", PieceToolState().DragInternals ? "1" : "0");
     }
     if (GetDlgItem(CentreButtonBox))
         Write(app, "CreateCenterButton", Checked(CentreButtonBox) ? "1" : "0");

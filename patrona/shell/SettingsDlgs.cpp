@@ -264,20 +264,20 @@ CDraftPointDlg::CDraftPointDlg(platform::Window* parent)
 bool CDraftPointDlg::OnInitDialog()
 {
     CLumDialog::OnInitDialog();
-    CheckTriple(*this, PieceIds, DraftTargetMode);
-    CheckTriple(*this, ConnectIds, DraftPointConnectionMode);
-    CheckTriple(*this, SnappedIds, CreateSnappedPointMode);
+    CheckTriple(*this, PieceIds, DraftState().DraftTargetMode);
+    CheckTriple(*this, ConnectIds, DraftState().DraftPointConnectionMode);
+    CheckTriple(*this, SnappedIds, DraftState().CreateSnappedPointMode);
     return true;
 }
 
 void CDraftPointDlg::OnOK()
 {
-    DraftTargetMode = TripleMode(*this, PieceIds);
-    DraftPointConnectionMode = TripleMode(*this, ConnectIds);
-    CreateSnappedPointMode = TripleMode(*this, SnappedIds);
+    DraftState().DraftTargetMode = TripleMode(*this, PieceIds);
+    DraftState().DraftPointConnectionMode = TripleMode(*this, ConnectIds);
+    DraftState().CreateSnappedPointMode = TripleMode(*this, SnappedIds);
     const std::string app = AppTitle();
-    Write(app.c_str(), "DraftPointConnection", YesNoAsk(DraftPointConnectionMode));
-    Write(app.c_str(), "CreateSnapedPointToo", YesNoAsk(CreateSnappedPointMode));
+    Write(app.c_str(), "DraftPointConnection", YesNoAsk(DraftState().DraftPointConnectionMode));
+    Write(app.c_str(), "CreateSnapedPointToo", YesNoAsk(DraftState().CreateSnappedPointMode));
     EndDialog(platform::IDOK);
 }
 
@@ -306,7 +306,7 @@ CAutoSaveDlg::CAutoSaveDlg(platform::Window* parent) : CLumDialog(IddAutoSave, p
 bool CAutoSaveDlg::OnInitDialog()
 {
     CLumDialog::OnInitDialog();
-    SetDlgItemText(IntervalEdit, AutoSaveText(AutoSaveInterval));
+    SetDlgItemText(IntervalEdit, AutoSaveText(MainWindowSettings().AutoSaveInterval));
     return true;
 }
 
@@ -315,7 +315,7 @@ void CAutoSaveDlg::OnOK()
     int interval = 0;
     if (!ReadAutoSaveInterval(GetDlgItemText(IntervalEdit), interval))
         return;
-    AutoSaveInterval = interval;
+    MainWindowSettings().AutoSaveInterval = interval;
     Write(AppTitle().c_str(), "AutoSave", AutoSaveText(interval));
     EndDialog(platform::IDOK);
 }

@@ -22,8 +22,6 @@ std::map<int, CShellCommand>& Table()
     return table;
 }
 
-CCommandTableHooks g_tableHooks;
-
 // The board's own command groups; false when the id is none of theirs.
 bool UpdateBuiltIn(int id, platform::CommandUI& ui)
 {
@@ -50,13 +48,17 @@ void RegisterShellCommand(int id, CShellCommandRun run, CShellCommandUpdate upda
     Table()[id] = {std::move(run), std::move(update)};
 }
 
-CCommandTableHooks& CommandTableHooks() { return g_tableHooks; }
+CCommandTableHooks& CommandTableHooks()
+{
+    static CCommandTableHooks hooks;
+    return hooks;
+}
 VELMORA_HOOK_TABLE(CCommandTableHooks, CommandTableHooks, Run, Update);
 
 platform::CommandUI QueryShellCommand(int id)
 {
     platform::CommandUI ui;
-    if (g_tableHooks.Update && g_tableHooks.Update(id, ui))
+    if (CommandTableHooks().Update && CommandTableHooks().Update(id, ui))
         return ui;
     auto it = Table().find(id);
     if (it != Table().end()) {
@@ -73,7 +75,7 @@ platform::CommandUI QueryShellCommand(int id)
 bool IsShellCommandBound(int id)
 {
     platform::CommandUI ui;
-    if (g_tableHooks.Update && g_tableHooks.Update(id, ui))
+    if (CommandTableHooks().Update && CommandTableHooks().Update(id, ui))
         return true;
     return Table().count(id) != 0 || UpdateBuiltIn(id, ui);
 }
@@ -92,7 +94,7 @@ bool DispatchShellCommand(int id)
 {
     if (!QueryShellCommand(id).enabled)
         return false;
-    if (g_tableHooks.Run && g_tableHooks.Run(id))
+    if (CommandTableHooks().Run && CommandTableHooks().Run(id))
         return true;
     auto it = Table().find(id);
     if (it != Table().end()) {
@@ -103,9 +105,5 @@ bool DispatchShellCommand(int id)
     return RunEditCommand(id) || RunToolCommand(id);
 }
 
-void ResetShellCommands()
-{
-    Table().clear();
-    g_tableHooks = {};
-}
+void ResetShellCommands() { Table().clear(); }
 VELMORA_STATE_RESET(Shell, ResetShellCommands);

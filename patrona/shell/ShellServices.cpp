@@ -10,17 +10,17 @@
 #include "platform/HookSlots.h"
 #include "platform/StateReset.h"
 
-namespace {
-CShellServiceHooks g_hooks;
+CShellServiceHooks& ShellServiceHooks()
+{
+    static CShellServiceHooks hooks;
+    return hooks;
 }
-
-CShellServiceHooks& ShellServiceHooks() { return g_hooks; }
 VELMORA_HOOK_TABLE(CShellServiceHooks, ShellServiceHooks, ProgramColor, ReadDisplaySettings);
 
 platform::Color ProgramColor(int entry)
 {
-    if (g_hooks.ProgramColor)
-        return g_hooks.ProgramColor(entry);
+    if (const CShellServiceHooks& hooks = ShellServiceHooks(); hooks.ProgramColor)
+        return hooks.ProgramColor(entry);
     switch (entry) {
     case 0: return platform::RGB(255, 255, 255);
     case 3: return platform::RGB(0, 0, 160);
@@ -29,6 +29,3 @@ platform::Color ProgramColor(int entry)
     default: return platform::RGB(0, 0, 0);
     }
 }
-
-void ResetShellServices() { g_hooks = {}; }
-VELMORA_STATE_RESET(Shell, ResetShellServices);

@@ -18,5 +18,3 @@ struct CShellServiceHooks {
 CShellServiceHooks& ShellServiceHooks();
 
 platform::Color ProgramColor(int entry);
-
-void ResetShellServices();

@@ -52,7 +52,7 @@ void CSnapSettingsDlg::OnInitDialog()
                           SnapTargets.free,   SnapToContoursLines, SnapToContoursIntersections};
     for (int i = 0; i < 6; ++i)
         m_checks[i] = values[i] ? 1 : 0;
-    pixelsText = std::to_string(SnapPixelsValue);
+    pixelsText = std::to_string(MainWindowSettings().SnapPixelsValue);
 }
 
 int CSnapSettingsDlg::GetCheck(int id) const
@@ -79,13 +79,14 @@ void CSnapSettingsDlg::OnOK()
     SnapToContoursLines = m_checks[4];
     SnapToContoursIntersections = m_checks[5];
     const int pixels = SignedNumber(pixelsText);
-    SnapPixelsValue = pixels < 1 || pixels > 100 ? DefaultPixels : pixels;
+    MainWindowSettings().SnapPixelsValue = pixels < 1 || pixels > 100 ? DefaultPixels : pixels;
     const std::string app = AppTitle();
     platform::WriteProfileString(platform::kVelmoraIni, app, "SnapToContoursLines",
                                  YesNo(SnapToContoursLines));
     platform::WriteProfileString(platform::kVelmoraIni, app, "SnapToContoursIntersections",
                                  YesNo(SnapToContoursIntersections));
-    platform::WriteProfileString(platform::kVelmoraIni, app, "SnapPixels", std::to_string(SnapPixelsValue));
+    platform::WriteProfileString(platform::kVelmoraIni, app, "SnapPixels",
+                                 std::to_string(MainWindowSettings().SnapPixelsValue));
 }
 
 bool RunSnapSettingsWindow(CSnapSettingsDlg& dlg, platform::Window* parent)

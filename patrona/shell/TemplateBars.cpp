@@ -396,17 +396,18 @@ void RegisterTemplateCommands(platform::FrameWindow* frame)
 
 void RegisterTemplateButtons(CTemplatePlacementTool* tool, int count)
 {
-    (void)tool;  // the commands reach the tool through TemplatePlacementTool
+    (void)tool;  // the commands reach the tool through TemplatePlacementState()
     for (int i = 0; i < std::min(count, TemplateButtonLimit); ++i) {
         const int id = FirstTemplateId + i;
         RegisterShellCommand(
             id,
             [id] {
-                if (TemplatePlacementTool)
-                    TemplatePlacementTool->Arm(id);
+                if (TemplatePlacementState().TemplatePlacementTool)
+                    TemplatePlacementState().TemplatePlacementTool->Arm(id);
             },
             [id](platform::CommandUI& ui) {
-                ui.checked = TemplatePlacementTool && TemplatePlacementTool->PressedButton() == id;
+                ui.checked = TemplatePlacementState().TemplatePlacementTool &&
+                             TemplatePlacementState().TemplatePlacementTool->PressedButton() == id;
             });
     }
 }

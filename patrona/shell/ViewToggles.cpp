@@ -67,8 +67,8 @@ std::string ReadSetEntry(const std::string& set, const char* key, const char* fa
 
 void ToggleOneScale()
 {
-    OneScaleThumbnails = !OneScaleThumbnails;
-    WriteYesNo("PiecesOneScale", OneScaleThumbnails != 0);
+    PiecesBarLayout().OneScaleThumbnails = !PiecesBarLayout().OneScaleThumbnails;
+    WriteYesNo("PiecesOneScale", PiecesBarLayout().OneScaleThumbnails != 0);
     if (Visible(PiecesBar))
         PiecesBar->Invalidate(false);
     if (Visible(LastPieceFrame))
@@ -118,7 +118,7 @@ void ToggleTemplateWindow()
         Show(PiecesBar, true);
     // The layout puts the window at the right end of the pieces bar, one cell square.
     Relayout();
-    if (OneScaleThumbnails && Visible(PiecesBar))
+    if (PiecesBarLayout().OneScaleThumbnails && Visible(PiecesBar))
         PiecesBar->Invalidate(false);
 }
 
@@ -137,7 +137,7 @@ bool BaseSizeOnlyShown()
 
 void ReadViewToggleSettings()
 {
-    OneScaleThumbnails = ReadYesNo("PiecesOneScale", "NO") ? 1 : 0;
+    PiecesBarLayout().OneScaleThumbnails = ReadYesNo("PiecesOneScale", "NO") ? 1 : 0;
     ColourMode().display = ReadYesNo("ColorsMode", "NO") ? 1 : 0;
 }
 
@@ -147,8 +147,9 @@ void RegisterViewToggleCommands()
                          [](platform::CommandUI& ui) { ui.checked = Visible(PiecesBar); });
     RegisterShellCommand(TemplateWindowCommand, ToggleTemplateWindow,
                          [](platform::CommandUI& ui) { ui.checked = Visible(LastPieceFrame); });
-    RegisterShellCommand(OneScaleCommand, ToggleOneScale,
-                         [](platform::CommandUI& ui) { ui.checked = OneScaleThumbnails != 0; });
+    RegisterShellCommand(OneScaleCommand, ToggleOneScale, [](platform::CommandUI& ui) {
+        ui.checked = PiecesBarLayout().OneScaleThumbnails != 0;
+    });
     RegisterShellCommand(ColourModeCommand, ToggleColourMode,
                          [](platform::CommandUI& ui) { ui.checked = ColourMode().display != 0; });
     RegisterShellCommand(RuleLibraryBarCommand, ToggleRuleLibraryBar,

@@ -98,7 +98,11 @@ protected:
     // A press (and release) in the middle of a pieces-bar cell.
     static platform::MouseEvent At(platform::MouseEvent::Kind kind, int cell, unsigned flags = 0)
     {
-        return {kind, {cell * ThumbnailCellSize + ThumbnailCellSize / 2, ThumbnailCellHeight / 3}, flags, 0};
+        return {kind,
+                {cell * PiecesBarLayout().ThumbnailCellSize + PiecesBarLayout().ThumbnailCellSize / 2,
+                 PiecesBarLayout().ThumbnailCellHeight / 3},
+                flags,
+                0};
     }
     static void ClickCell(int cell, unsigned flags = 0)
     {

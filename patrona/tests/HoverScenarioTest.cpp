@@ -60,7 +60,7 @@ TEST_F(ProgramScenarioHover, RestingOnAGradePointHighlightsItAndShowsTheChosenLi
         d.SendCommand(platform::IDOK);
     });
     ASSERT_TRUE(Choose({"Settings", "Bubble information..."}));
-    ASSERT_EQ(BubbleInfoFlags, 0x5);
+    ASSERT_EQ(BubbleSettings().BubbleInfoFlags, 0x5);
 
     // A grade point of the current piece with nothing else of any piece near it.
     CContourPoint* point = nullptr;
@@ -126,7 +126,7 @@ TEST_F(ProgramScenarioHover, RestingOnAGradePointHighlightsItAndShowsTheChosenLi
     Pump();
     EXPECT_EQ(HoverTarget.piece, nullptr);
     EXPECT_EQ(HoverTarget.bubble, nullptr);
-    BubbleInfoFlags = 0;
+    BubbleSettings().BubbleInfoFlags = 0;
 }
 
 }  // namespace

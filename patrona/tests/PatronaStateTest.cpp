@@ -176,7 +176,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ToolScratchPiece = new Celement();
     {
         const double ox[] = {0, 0, 1}, oy[] = {0, 1, 1};
-        ToolPathOutline = new CSampledOutline(*CContourPath::FromWorld(ox, oy, 1), 0.1);
+        BuildPieceState().ToolPathOutline = new CSampledOutline(*CContourPath::FromWorld(ox, oy, 1), 0.1);
     }
     Celement* nestBase = PieceBuilder({{0, 0}, {1, 1}, {2, 4}}).Add();
     ASSERT_EQ(StartGradedNest(Design().PieceArray->IndexOfExact(nestBase)), 1);
@@ -188,7 +188,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     HoverTarget.index = 3;
     HoverTarget.guideIndex = 2;
     BoardHooks().ContextMenu = [&](int, int, int) { ++calls; };
-    DraftTargetMode = 2;
+    DraftState().DraftTargetMode = 2;
     BinaryDigits = 2;
     LengthUnits().linear = 3;
     TemplateState().TemplateKey = 0x01020304;
@@ -273,10 +273,10 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ShowNotchDialog(1, 0);
     NotchGradePointSwitch() = false;
     StoredLengths() = {1.0};
-    SelectExtendMode = 1;
-    GradeEditMode = 1;
-    PointInserted = 1;
-    ZoomHistoryIndex = 4;
+    SelectToolState().SelectExtendMode = 1;
+    MovePointState().GradeEditMode = 1;
+    MovePointState().PointInserted = 1;
+    ZoomState().ZoomHistoryIndex = 4;
     InstallCommandTable();
     NotchPickState().sizeInUse = 3;
     ParamRuleHooks().EditFixedRule = [](CFixedRuleValues&) { return true; };
@@ -362,7 +362,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_TRUE(ToolPreviewPaths.empty());
     EXPECT_EQ(ToolPathPointCount, 0);
     EXPECT_EQ(ToolScratchPiece, nullptr);
-    EXPECT_EQ(ToolPathOutline, nullptr);
+    EXPECT_EQ(BuildPieceState().ToolPathOutline, nullptr);
     EXPECT_EQ(GetGradedNestState(), nullptr);
     EXPECT_EQ(CurrentPieceOnly, 0);
     EXPECT_FALSE(ToolHandlers().finishClick);
@@ -373,7 +373,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(HoverTarget.guideIndex, -1);
     EXPECT_EQ(HoverTarget.bubble, nullptr);
     EXPECT_FALSE(BoardHooks().ContextMenu);
-    EXPECT_EQ(DraftTargetMode, 0);
+    EXPECT_EQ(DraftState().DraftTargetMode, 0);
 
     EXPECT_EQ(Design().SizeCount, 1);
     EXPECT_EQ(Design().PieceArray->GetSize(), 0);
@@ -408,10 +408,10 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(SnapToContoursIntersections, 1);
     EXPECT_EQ(PointMarkerList, nullptr);
     EXPECT_EQ(GetStatusPaneText(1), "");
-    EXPECT_EQ(SelectExtendMode, 0);
-    EXPECT_EQ(GradeEditMode, 0);
-    EXPECT_EQ(PointInserted, 0);
-    EXPECT_EQ(ZoomHistoryIndex, 0);
+    EXPECT_EQ(SelectToolState().SelectExtendMode, 0);
+    EXPECT_EQ(MovePointState().GradeEditMode, 0);
+    EXPECT_EQ(MovePointState().PointInserted, 0);
+    EXPECT_EQ(ZoomState().ZoomHistoryIndex, 0);
     EXPECT_TRUE(CommandTable().Ids().empty());
     EXPECT_FALSE(StatusPaneHooks().ShowPaneText);
     EXPECT_FALSE(EditCommandHooks().CopyPieces);
@@ -528,17 +528,17 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     ShellServiceHooks().ProgramColor = [](int) { return platform::RGB(1, 2, 3); };
     DesignPath() = "/x/a.dsn";
     ReadOnlyDesign() = 1;
-    AutoSaveInterval = 9;
-    SnapPixelsValue = 50;
+    MainWindowSettings().AutoSaveInterval = 9;
+    MainWindowSettings().SnapPixelsValue = 50;
     BackupPath() = "/x/backup.dsn";
     GradeStepFine = 0.5;
-    BubbleInfoFlags = -2;
-    BubblesEnabled = 0;
+    BubbleSettings().BubbleInfoFlags = -2;
+    BubbleSettings().BubblesEnabled = 0;
     MainWindowDestroyed() = [] {};
-    FirstVisibleCell = 7;
-    OneScaleThumbnails = 1;
-    OneScaleExtent = 12.0;
-    CellDragActive = 1;
+    PiecesBarLayout().FirstVisibleCell = 7;
+    PiecesBarLayout().OneScaleThumbnails = 1;
+    PiecesBarLayout().OneScaleExtent = 12.0;
+    PiecesBarLayout().CellDragActive = 1;
     AddToRecentFiles("/x/a.dsn");
     PatternFont.face = "Stale";
     PrinterFont.face = "Stale";
@@ -556,17 +556,17 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     EXPECT_FALSE(ShellServiceHooks().ProgramColor);
     EXPECT_EQ(DesignPath(), "");
     EXPECT_EQ(ReadOnlyDesign(), 0);
-    EXPECT_EQ(AutoSaveInterval, 5);
-    EXPECT_EQ(SnapPixelsValue, 5);
+    EXPECT_EQ(MainWindowSettings().AutoSaveInterval, 5);
+    EXPECT_EQ(MainWindowSettings().SnapPixelsValue, 5);
     EXPECT_EQ(BackupPath(), "");
     EXPECT_EQ(GradeStepFine, 0.01);
-    EXPECT_EQ(BubbleInfoFlags, 0);
-    EXPECT_EQ(BubblesEnabled, 1);
+    EXPECT_EQ(BubbleSettings().BubbleInfoFlags, 0);
+    EXPECT_EQ(BubbleSettings().BubblesEnabled, 1);
     EXPECT_FALSE(MainWindowDestroyed());
-    EXPECT_EQ(FirstVisibleCell, 0);
-    EXPECT_EQ(OneScaleThumbnails, 0);
-    EXPECT_EQ(OneScaleExtent, -1.0);
-    EXPECT_EQ(CellDragActive, 0);
+    EXPECT_EQ(PiecesBarLayout().FirstVisibleCell, 0);
+    EXPECT_EQ(PiecesBarLayout().OneScaleThumbnails, 0);
+    EXPECT_EQ(PiecesBarLayout().OneScaleExtent, -1.0);
+    EXPECT_EQ(PiecesBarLayout().CellDragActive, 0);
     EXPECT_EQ(MainWindow, nullptr);
     EXPECT_EQ(PiecesBar, nullptr);
     EXPECT_EQ(PatternFont.face, "");
@@ -578,41 +578,42 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
 
 TEST_F(PatronaState, ResetForgetsThePieceTools)
 {
-    SkipMoveDialog = 0;
-    DragInternals = 1;
-    ToolSnapped = 1;
-    RotationCentre = Cpoint_type(3, 4);
-    JoinMode = 1;
-    ToolAltHeld = 1;
-    FullnessChord1 = 2.5;
-    TracedPiece = new Celement();
+    PieceToolState().SkipMoveDialog = 0;
+    PieceToolState().DragInternals = 1;
+    MovePieceState().ToolSnapped = 1;
+    RotateSegmentState().RotationCentre = Cpoint_type(3, 4);
+    MoveInternalToolState().JoinMode = 1;
+    PointRangeState().ToolAltHeld = 1;
+    FullnessFoldState().FullnessChord1 = 2.5;
+    TraceSegmentsState().TracedPiece = new Celement();
     WalkState().walkingPiece = 3;
     SuspendAutoReseam();
-    FirstToolPoint = Cpoint_type(5, 6);
-    MeasureFlags = 3;
-    MeasureLengths = {1.0, 2.0};
-    MeasureToolFirstPoint = {0, 2};
-    MeasureToolSecondPoint = {0, 3};
-    ToolPreviewDimension = new CspFixedDim(3, false, false, "PO1", "PO2", 0.0, "", nullptr, nullptr, "", "");
-    ToolPreviewSpecial = ToolPreviewDimension;
+    TargetSnapState().FirstToolPoint = Cpoint_type(5, 6);
+    DimensionToolState().MeasureFlags = 3;
+    DimensionToolState().MeasureLengths = {1.0, 2.0};
+    MeasurementToolState().MeasureToolFirstPoint = {0, 2};
+    MeasurementToolState().MeasureToolSecondPoint = {0, 3};
+    MeasurementToolState().ToolPreviewDimension =
+        new CspFixedDim(3, false, false, "PO1", "PO2", 0.0, "", nullptr, nullptr, "", "");
+    ToolPreviewSlots().ToolPreviewSpecial = MeasurementToolState().ToolPreviewDimension;
 
     ResetPatronaState();
-    EXPECT_EQ(MeasureToolFirstPoint.piece, -1);
-    EXPECT_EQ(MeasureToolSecondPoint.point, -1);
-    EXPECT_EQ(ToolPreviewDimension, nullptr);
-    EXPECT_EQ(ToolPreviewSpecial, nullptr);
-    EXPECT_EQ(SkipMoveDialog, 1);
-    EXPECT_EQ(DragInternals, 0);
-    EXPECT_EQ(ToolSnapped, 0);
-    EXPECT_EQ(RotationCentre.x, 0.0);
-    EXPECT_EQ(JoinMode, 0);
-    EXPECT_EQ(ToolAltHeld, 0);
-    EXPECT_EQ(FullnessChord1, 0.0);
-    EXPECT_EQ(TracedPiece, nullptr);
+    EXPECT_EQ(MeasurementToolState().MeasureToolFirstPoint.piece, -1);
+    EXPECT_EQ(MeasurementToolState().MeasureToolSecondPoint.point, -1);
+    EXPECT_EQ(MeasurementToolState().ToolPreviewDimension, nullptr);
+    EXPECT_EQ(ToolPreviewSlots().ToolPreviewSpecial, nullptr);
+    EXPECT_EQ(PieceToolState().SkipMoveDialog, 1);
+    EXPECT_EQ(PieceToolState().DragInternals, 0);
+    EXPECT_EQ(MovePieceState().ToolSnapped, 0);
+    EXPECT_EQ(RotateSegmentState().RotationCentre.x, 0.0);
+    EXPECT_EQ(MoveInternalToolState().JoinMode, 0);
+    EXPECT_EQ(PointRangeState().ToolAltHeld, 0);
+    EXPECT_EQ(FullnessFoldState().FullnessChord1, 0.0);
+    EXPECT_EQ(TraceSegmentsState().TracedPiece, nullptr);
     EXPECT_EQ(WalkState().walkingPiece, -1);
-    EXPECT_EQ(FirstToolPoint.x, 0.0);
-    EXPECT_EQ(MeasureFlags, 0);
-    EXPECT_TRUE(MeasureLengths.empty());
+    EXPECT_EQ(TargetSnapState().FirstToolPoint.x, 0.0);
+    EXPECT_EQ(DimensionToolState().MeasureFlags, 0);
+    EXPECT_TRUE(DimensionToolState().MeasureLengths.empty());
     ResumeAutoReseam();  // nothing held off any more
     EXPECT_EQ(AutoReseamFlags(), 0);
 }
@@ -654,7 +655,7 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     LabelPlacementHooks().DefaultPlacement = [](const Celement&, const std::string&, double*) {
         return true;
     };
-    LabelScale = 2.5;
+    TextFrameState().LabelScale = 2.5;
 
     ResetPatronaState();
 
@@ -670,7 +671,7 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     EXPECT_FALSE(PieceCommandHooks().MenuText);
     EXPECT_FALSE(PieceLabelHooks().LabelLines);
     EXPECT_FALSE(LabelPlacementHooks().DefaultPlacement);
-    EXPECT_EQ(LabelScale, 1.0);
+    EXPECT_EQ(TextFrameState().LabelScale, 1.0);
 }
 
 TEST_F(PatronaState, ResetForgetsTheRulersAndTheSuspendedReseaming)

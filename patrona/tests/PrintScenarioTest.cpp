@@ -202,16 +202,16 @@ TEST_F(ProgramScenarioPrint, ThePatternPrintsAtTrueScaleOnTiledPagesAndACancelSt
 
     // A second print, cancelled in the abort dialog while the first page prints: the
     // job ends at the next page with that one page printed.
-    PrintPageObserver = [](int page) {
-        if (page == 1 && AbortDialog)
-            AbortDialog->SendCommand(platform::IDCANCEL);
+    PrinterState().PrintPageObserver = [](int page) {
+        if (page == 1 && PrinterState().AbortDialog)
+            PrinterState().AbortDialog->SendCommand(platform::IDCANCEL);
     };
     ASSERT_TRUE(PrintAtScaleOne());
-    PrintPageObserver = nullptr;
+    PrinterState().PrintPageObserver = nullptr;
     ASSERT_TRUE(std::filesystem::exists(Printed(2)));
     EXPECT_EQ(Pages(Printed(2)), 1);
     EXPECT_FALSE(std::filesystem::exists(Printed(3)));
-    EXPECT_EQ(AbortDialog, nullptr) << "the abort dialog closes with the job";
+    EXPECT_EQ(PrinterState().AbortDialog, nullptr) << "the abort dialog closes with the job";
 
     // The piece report from the piece's properties: into a text file, then on paper.
     ASSERT_TRUE(Choose({"Pieces", "Piece properties..."}));
@@ -256,7 +256,7 @@ TEST_F(ProgramScenarioPrint, ThePatternPrintsAtTrueScaleOnTiledPagesAndACancelSt
     // Where the first page puts a grid point above the piece and one between the dots,
     // in pixels of the printer (300 per inch).
     platform::Point dot{-1, -1}, between{-1, -1};
-    PrintPageObserver = [&](int page) {
+    PrinterState().PrintPageObserver = [&](int page) {
         if (page != 1)
             return;
         double x0, y0, x1, y1, px0, py0, px1, py1;
@@ -295,7 +295,7 @@ TEST_F(ProgramScenarioPrint, ThePatternPrintsAtTrueScaleOnTiledPagesAndACancelSt
     EXPECT_TRUE(red.clearAround);
     EXPECT_GT(red.left, 130) << "right of the ruler margin";
     // The grid's dot of 6 by 6 printer pixels (5 at 254 per inch) beside the piece.
-    PrintPageObserver = nullptr;
+    PrinterState().PrintPageObserver = nullptr;
     ASSERT_GE(dot.x, 0) << "a grid point above the piece on the first page";
     int w = 0;
     const std::vector<unsigned char> page = ColourPage(Printed(5), 1, w);

@@ -373,13 +373,13 @@ TEST_F(ProgramScenario, TheBubbleLinesChosenInTheSettingsAreKeptForTheNextStart)
         d.SendCommand(platform::IDOK);
     });
     ASSERT_TRUE(Choose({"Settings", "Bubble information..."}));
-    EXPECT_EQ(BubbleInfoFlags, 0x400002);
+    EXPECT_EQ(BubbleSettings().BubbleInfoFlags, 0x400002);
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "BubbleInfo", "Flags", ""), "4194306");
-    BubbleInfoFlags = 0;
+    BubbleSettings().BubbleInfoFlags = 0;
     ReadBubbleInfoFlags();
-    EXPECT_EQ(BubbleInfoFlags, 0x400002);
-    EXPECT_EQ(BubblesEnabled, 1);
-    BubbleInfoFlags = 0;
+    EXPECT_EQ(BubbleSettings().BubbleInfoFlags, 0x400002);
+    EXPECT_EQ(BubbleSettings().BubblesEnabled, 1);
+    BubbleSettings().BubbleInfoFlags = 0;
 }
 
 // Settings > Notch defaults: the V notch made the kind of new notches with a longer cut;

@@ -72,7 +72,7 @@ TEST_F(ProgramScenarioSettings, TheSettingsMenuChangesUnitsIntervalsSizesAndFont
         d.SendCommand(platform::IDOK);
     });
     ASSERT_TRUE(Choose({"Settings", "Auto save..."}));
-    EXPECT_EQ(AutoSaveInterval, 10);
+    EXPECT_EQ(MainWindowSettings().AutoSaveInterval, 10);
     EXPECT_EQ(Get("Patrona", "AutoSave"), "10");
 
     AnswerDialog([](platform::Dialog& d) {
@@ -82,7 +82,7 @@ TEST_F(ProgramScenarioSettings, TheSettingsMenuChangesUnitsIntervalsSizesAndFont
         d.SendCommand(platform::IDOK);
     });
     ASSERT_TRUE(Choose({"Settings", "Draft points..."}));
-    EXPECT_EQ(DraftPointConnectionMode, 1);
+    EXPECT_EQ(DraftState().DraftPointConnectionMode, 1);
     EXPECT_EQ(Get("Patrona", "DraftPointConnection"), "Y");
 
     // The preferences show the import text size (1 cm) in eighths of an inch; 1 inch typed

@@ -64,7 +64,7 @@ TEST_F(ProgramScenarioTrueScale, TheSampleAtScaleOnePrintsOneCentimetreOnOneCent
     });
     ASSERT_TRUE(Choose({"File", "Printer setup..."}));
     std::vector<Window> pages;
-    PrintPageObserver = [&](int) {
+    PrinterState().PrintPageObserver = [&](int) {
         Window w{};
         GetOutputWorldWindow(w.x0, w.y0, w.x1, w.y1);
         pages.push_back(w);
@@ -80,7 +80,7 @@ TEST_F(ProgramScenarioTrueScale, TheSampleAtScaleOnePrintsOneCentimetreOnOneCent
         EXPECT_TRUE(d.ModalEnded());
     });
     ASSERT_TRUE(Choose({"File", "Print..."}));
-    PrintPageObserver = nullptr;
+    PrinterState().PrintPageObserver = nullptr;
     const std::string pdf = (std::filesystem::path(folder) / "print-0001.pdf").string();
     ASSERT_TRUE(std::filesystem::exists(pdf));
 

@@ -85,6 +85,9 @@ struct PendingLines {
     Rect clip;
     bool hasClipPolygon = false;
     std::vector<Point> clipPolygon;
+    // Where lines can show on the page (the page and the clip, widened by the pen's reach
+    // and more), in the coordinates of the lines: what lies wholly beyond it is left out.
+    Rect shown;
     std::vector<Point> run;  // the lines joined last, not yet in the path
     QPainterPath path;
     std::vector<QRectF> rects;  // runs that are a rectangle's outline

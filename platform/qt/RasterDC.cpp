@@ -488,7 +488,13 @@ public:
     // The one-pixel lines through logical points pts in colour c, without gaps.
     void PutLines(std::span<const Point> pts, const QColor& c)
     {
-        if (pts.size() < 2 || m_areaCount == 0)
+        if (pts.size() >= 2)
+            PutLinesFrom(pts[0], pts.subspan(1), c);
+    }
+    // The one-pixel lines from logical point `from` through points pts in colour c.
+    void PutLinesFrom(Point from, std::span<const Point> pts, const QColor& c)
+    {
+        if (pts.empty() || m_areaCount == 0)
             return;
         // Most lines lie wholly inside the one area: then no pixel needs a test. The area
         // in logical coordinates, so that a line's test needs no sums; no line inside an
@@ -501,7 +507,7 @@ public:
         auto* const bits = reinterpret_cast<uint32_t*>(m_bits);
         const ptrdiff_t row = m_stride / ptrdiff_t(sizeof(uint32_t));
         // Mostly the whole run lies inside: then not even its lines need a test.
-        int minX = pts[0].x, maxX = minX, minY = pts[0].y, maxY = minY;
+        int minX = from.x, maxX = minX, minY = from.y, maxY = minY;
         for (const Point p : pts) {
             minX = std::min(minX, p.x);
             maxX = std::max(maxX, p.x);
@@ -512,7 +518,10 @@ public:
                                minY >= logical.top && maxY < logical.bottom;
         Combining(c, [&](auto combine) {
             if (allInside) {
-                uint32_t* px = bits + (pts[0].y + oy) * row + (pts[0].x + ox);
+                uint32_t* px = bits + (from.y + oy) * row + (from.x + ox);
+                const int fx = pts[0].x - from.x, fy = pts[0].y - from.y;
+                StoreLine(px, row, fx, fy, combine);
+                px += fy * row + fx;
                 for (size_t i = 1; i < pts.size(); ++i) {
                     const int dx = pts[i].x - pts[i - 1].x, dy = pts[i].y - pts[i - 1].y;
                     StoreLine(px, row, dx, dy, combine);
@@ -520,8 +529,8 @@ public:
                 }
                 return;
             }
-            for (size_t i = 1; i < pts.size(); ++i) {
-                const Point a = pts[i - 1], b = pts[i];
+            for (size_t i = 0; i < pts.size(); ++i) {
+                const Point a = i ? pts[i - 1] : from, b = pts[i];
                 if (single && std::min(a.x, b.x) >= logical.left && std::max(a.x, b.x) < logical.right &&
                     std::min(a.y, b.y) >= logical.top && std::max(a.y, b.y) < logical.bottom) {
                     StoreLine(bits + (a.y + oy) * row + (a.x + ox), row, b.x - a.x, b.y - a.y, combine);
@@ -785,7 +794,20 @@ void PainterDC::PolylineTo(std::span<const Point> pts)
         DC::PolylineTo(pts);  // paper keeps one drawing per line
         return;
     }
-    // The lines start at the current position.
+    // The lines start at the current position. Solid one-pixel pens on a picture draw
+    // them from there as they are.
+    if (m_pen.style != PS_NULL && IsCosmetic(m_pen) && DashOf(m_pen.style).empty() && !m_hasClipPolygon) {
+        const RopPlan plan = PlanRop(m_rop2, true);
+        const QPoint offset =
+            m_impl->origin + QPoint(m_viewportOrg.x - m_windowOrg.x, m_viewportOrg.y - m_windowOrg.y);
+        PixelSink sink(*m_impl, offset, plan);
+        if (sink.Open(m_hasClip ? &m_clip : nullptr)) {
+            const Point from = m_pos;
+            m_pos = pts.back();
+            sink.PutLinesFrom(from, pts, RopColour(plan, m_pen.color));
+            return;
+        }
+    }
     std::vector<Point>& run = Reused().run;
     run.assign(1, m_pos);
     run.insert(run.end(), pts.begin(), pts.end());
@@ -846,9 +868,18 @@ std::optional<QRectF> RunRectangle(const std::vector<Point>& run)
     return QRectF(x0, y0, x1 - x0, y1 - y0);
 }
 
+// Whether the line from a to b lies wholly on the far side of one of the area's edges.
+bool Beyond(const Rect& area, Point a, Point b)
+{
+    return (a.x < area.left && b.x < area.left) || (a.x > area.right && b.x > area.right) ||
+           (a.y < area.top && b.y < area.top) || (a.y > area.bottom && b.y > area.bottom);
+}
+
 // The run of joined lines goes into the path, or among the rectangles, which a PDF page
 // writes in a quarter of the room. A solid pen draws the same whatever the order of its
-// lines.
+// lines. Lines beyond where anything shows are left out: a page of a pattern draws whole
+// pieces of which it shows a part. A run broken there goes on as a new figure; the ends
+// and joins at the break lie beyond the page too.
 void EndRun(PendingLines& w)
 {
     std::vector<Point>& run = w.run;
@@ -856,14 +887,41 @@ void EndRun(PendingLines& w)
         const std::optional<QRectF> rect =
             DashOf(w.pen.style).empty() ? RunRectangle(run) : std::optional<QRectF>();
         if (rect) {
-            w.rects.push_back(*rect);
+            if (!Beyond(w.shown, run[0], run[2]))
+                w.rects.push_back(*rect);
         } else {
-            w.path.moveTo(run[0].x, run[0].y);
-            for (size_t i = 1; i < run.size(); ++i)
+            bool drawing = false;
+            for (size_t i = 1; i < run.size(); ++i) {
+                if (Beyond(w.shown, run[i - 1], run[i])) {
+                    drawing = false;
+                    continue;
+                }
+                if (!drawing)
+                    w.path.moveTo(run[i - 1].x, run[i - 1].y);
+                drawing = true;
                 w.path.lineTo(run[i].x, run[i].y);
+            }
         }
     }
     run.clear();
+}
+
+// Where the lines of the pen can show under the DC's mapping and clip: the page, within
+// the clip rectangle, widened by the pen's width and a margin that keeps rendering at any
+// resolution from reaching past it (a clip polygon lies within the page too).
+Rect ShownArea(const PainterDC::Impl& impl, const Pen& pen, Point windowOrg, Point viewportOrg, bool hasClip,
+               const Rect& clip)
+{
+    const int dx = impl.origin.x() + viewportOrg.x - windowOrg.x;
+    const int dy = impl.origin.y() + viewportOrg.y - windowOrg.y;
+    Rect area{-dx, -dy, impl.width - dx, impl.height - dy};
+    if (hasClip) {
+        const Rect c = Normalized(clip);
+        area = {std::max(area.left, c.left), std::max(area.top, c.top), std::min(area.right, c.right),
+                std::min(area.bottom, c.bottom)};
+    }
+    const int reach = std::max(pen.width, 1) + 16;
+    return {area.left - reach, area.top - reach, area.right + reach, area.bottom + reach};
 }
 
 }  // namespace
@@ -896,6 +954,7 @@ void PainterDC::QueueLines(std::span<const Point> pts)
         w.hasClipPolygon = m_hasClipPolygon;
         if (m_hasClipPolygon)
             w.clipPolygon = m_clipPolygon;
+        w.shown = ShownArea(*m_impl, m_pen, m_windowOrg, m_viewportOrg, m_hasClip, m_clip);
     }
     const bool solid = DashOf(m_pen.style).empty();
     if (!same || !solid || w.run.empty() || pts.front() != w.run.back()) {

@@ -87,6 +87,52 @@ TEST(GdiTest, SaveAndRestoreNest)
     EXPECT_EQ(dc.SaveDC(), 2);
 }
 
+// Whatever a pen scope changed, and only that, is as before once it ends, however many
+// times it changed it; drawing inside sees the scope's settings.
+TEST(GdiTest, PenScopeGivesBackWhatItChanged)
+{
+    RecordingDC dc;
+    const Pen before{PS_DOT, 3, RGB(1, 2, 3)};
+    const Brush brushBefore{BS_NULL, 0, HS_CROSS};
+    dc.SelectPen(before);
+    dc.SelectBrush(brushBefore);
+    dc.SetTextColor(RGB(4, 5, 6));
+    {
+        PenScope scope(&dc, Pen{PS_SOLID, 1, RGB(255, 0, 0)});
+        scope.SetROP2(R2_XORPEN);
+        scope.SetROP2(R2_NOT);
+        scope.SelectPen(Pen{PS_DASH, 1, RGB(0, 255, 0)});
+        scope.SetTextColor(RGB(7, 8, 9));
+        dc.MoveTo({0, 0});
+        dc.LineTo({5, 5});
+        ASSERT_EQ(dc.Records().size(), 1u);
+        EXPECT_EQ(dc.Records()[0].pen, (Pen{PS_DASH, 1, RGB(0, 255, 0)}));
+        EXPECT_EQ(dc.Records()[0].rop2, R2_NOT);
+        EXPECT_EQ(dc.GetTextColor(), RGB(7, 8, 9));
+    }
+    EXPECT_EQ(dc.GetPen(), before);
+    EXPECT_EQ(dc.GetBrush(), brushBefore);
+    EXPECT_EQ(dc.GetROP2(), R2_COPYPEN);
+    EXPECT_EQ(dc.GetTextColor(), RGB(4, 5, 6));
+    {
+        PenScope scope(&dc, Pen{}, Brush{BS_SOLID, RGB(9, 9, 9), HS_HORIZONTAL});
+        scope.SelectBrush(Brush{});
+    }
+    EXPECT_EQ(dc.GetBrush(), brushBefore);
+    {
+        // A scope that selects no pen leaves the pen alone, even one selected by hand.
+        PenScope scope(&dc);
+        scope.SetROP2(R2_NOT);
+        dc.SelectPen(Pen{PS_DASH, 2, RGB(0, 0, 9)});
+    }
+    EXPECT_EQ(dc.GetPen(), (Pen{PS_DASH, 2, RGB(0, 0, 9)}));
+    EXPECT_EQ(dc.GetROP2(), R2_COPYPEN);
+    PenScope none(nullptr, Pen{});
+    none.SetROP2(R2_XORPEN);
+    none.SetTextColor(0);
+    none.SelectPen(Pen{});
+}
+
 TEST(GdiTest, ClipIntersectsAndIsRecordedInDeviceUnits)
 {
     RecordingDC dc;

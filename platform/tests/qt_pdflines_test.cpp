@@ -1,7 +1,7 @@
 // Lines on paper drawn together: a page whose lines of one pen wait to go into one path
 // looks as the page drawn line by line does (rendered by poppler), in less file; the lines
 // waiting when a page is turned or the document ends land on their own page; a document
-// let go draws none.
+// let go draws none; lines beyond the page's clip are left out of the file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -123,6 +123,69 @@ TEST_F(PdfLinesTest, APageLooksAsItsLinesDrawnOneByOne)
     const platform::testing::PageDifference d = platform::testing::ComparePages(a, b, 48);
     EXPECT_EQ(d.pixels, 0) << "largest difference " << d.largest;
     EXPECT_LT(fs::file_size(batched), fs::file_size(single));
+}
+
+// What a page of a pattern holds: point marks over all of it, outlines and dashed lines
+// crossing the clip's edges, a wide pen whose round end reaches over the edge from just
+// beyond it, and a piece far beyond the page.
+void ClippedPattern(DC& dc)
+{
+    dc.SelectPen({PS_SOLID, 0, RGB(0, 0, 0)});
+    for (int y = 10; y < 300; y += 15)
+        for (int x = 10; x < 400; x += 15) {
+            dc.MoveTo({x - 2, y - 2});
+            dc.LineTo({x + 2, y - 2});
+            dc.LineTo({x + 2, y + 2});
+            dc.LineTo({x - 2, y + 2});
+            dc.LineTo({x - 2, y - 2});
+        }
+    dc.MoveTo({20, 40});
+    for (int i = 1; i <= 36; ++i)
+        dc.LineTo({20 + i * 10, 40 + (i % 2) * 200});
+    dc.SelectPen({PS_DASH, 1, RGB(0, 0, 255)});
+    dc.Polyline({{30, 150}, {370, 160}, {370, 290}});
+    dc.SelectPen({PS_SOLID, 9, RGB(255, 0, 0)});
+    dc.Polyline({{40, 100}, {97, 100}});
+    dc.Polyline({{200, 30}, {200, 77}});
+    dc.Polyline({{390, 120}, {303, 120}});
+    dc.SelectPen({PS_SOLID, 0, RGB(0, 128, 0)});
+    dc.MoveTo({-900, -500});
+    for (int i = 1; i <= 200; ++i)
+        dc.LineTo({-900 + i * 3, -500 + (i % 7) * 5});
+}
+
+// Drawn within a clip rectangle, the page looks as the same lines drawn whole with what
+// lies outside the rectangle painted over, and the document leaves out the lines that
+// cannot show.
+TEST_F(PdfLinesTest, LinesBeyondTheClipShowAsBeforeInLessFile)
+{
+    const Rect clip{100, 80, 300, 220};
+    const std::string clipped = Path("clipped.pdf"), covered = Path("covered.pdf"), empty = Path("empty.pdf");
+    ASSERT_TRUE(qt::RenderToPdf(clipped, {400, 300}, [&](DC& dc) {
+        dc.SelectClipRect(&clip);
+        ClippedPattern(dc);
+    }));
+    ASSERT_TRUE(qt::RenderToPdf(covered, {400, 300}, [&](DC& dc) {
+        ClippedPattern(dc);
+        const Color white = RGB(255, 255, 255);
+        dc.FillRect({0, 0, 400, clip.top}, white);
+        dc.FillRect({0, clip.bottom, 400, 300}, white);
+        dc.FillRect({0, clip.top, clip.left, clip.bottom}, white);
+        dc.FillRect({clip.right, clip.top, 400, clip.bottom}, white);
+    }));
+    ASSERT_TRUE(qt::RenderToPdf(empty, {400, 300}, [&](DC& dc) { dc.SelectClipRect(&clip); }));
+    const platform::testing::GreyPage a = Render(clipped, 1), b = Render(covered, 1);
+    ASSERT_FALSE(a.Empty());
+    // The round ends from beyond the edge and the lines across it show.
+    EXPECT_TRUE(a.Dark(100, 100));
+    EXPECT_TRUE(a.Dark(200, 80));
+    EXPECT_TRUE(a.Dark(299, 120, 200));
+    EXPECT_FALSE(a.Dark(99, 100));
+    const platform::testing::PageDifference d = platform::testing::ComparePages(a, b, 48);
+    EXPECT_EQ(d.pixels, 0) << "largest difference " << d.largest;
+    // The marks and lines outside take no room: what shows is about a third of the page.
+    const auto size = [](const std::string& f) { return double(fs::file_size(f)); };
+    EXPECT_LT(size(clipped) - size(empty), 0.5 * (size(covered) - size(empty)));
 }
 
 TEST_F(PdfLinesTest, WaitingLinesStayOnTheirPage)

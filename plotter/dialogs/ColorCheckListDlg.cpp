@@ -65,10 +65,9 @@ void CColorCheckListDlg::OnDrawItem(platform::DrawItem& item)
     dc.FillRect({box.left + 1, box.top + 1, box.right - 1, box.bottom - 1},
                 platform::GetSysColor(platform::COLOR_WINDOW));
     if (lines->GetSel(item.itemId)) {
-        const platform::Pen old = dc.SelectPen({platform::PS_SOLID, 2, text});
+        platform::PenScope penScope(&dc, platform::Pen{platform::PS_SOLID, 2, text});
         dc.Line({box.left + 3, (box.top + box.bottom) / 2}, {(box.left + box.right) / 2, box.bottom - 3});
         dc.Line({(box.left + box.right) / 2, box.bottom - 3}, {box.right - 3, box.top + 3});
-        dc.SelectPen(old);
     }
     const platform::Rect rest{r.left + h, r.top, r.right, r.bottom};
     dc.FillRect(rest, platform::GetSysColor(selected ? platform::COLOR_HIGHLIGHT : platform::COLOR_WINDOW));
@@ -77,11 +76,9 @@ void CColorCheckListDlg::OnDrawItem(platform::DrawItem& item)
     swatch.right = std::min(swatch.right, r.right - m);
     const platform::Color colour = m_list->colours ? m_list->colours[item.itemId] : 0;
     if (item.itemId == m_list->marked) {
-        const platform::Brush oldBrush = dc.SelectBrush({platform::BS_SOLID, colour});
-        const platform::Pen oldPen = dc.SelectPen({platform::PS_SOLID, 0, colour});
+        platform::PenScope penScope(&dc, platform::Pen{platform::PS_SOLID, 0, colour});
+        penScope.SelectBrush(platform::Brush{platform::BS_SOLID, colour});
         dc.Ellipse(swatch);
-        dc.SelectPen(oldPen);
-        dc.SelectBrush(oldBrush);
     } else {
         dc.FillRect(swatch, colour);
     }

@@ -692,7 +692,7 @@ void CGeneralPlotSettings::DrawFontPreview(platform::DC& dc, const platform::Rec
         r = {r.left - dx, r.top - dy, r.right + dx, r.bottom + dy};
         platform::Pen pen;
         pen.color = platform::GetSysColor(platform::COLOR_BTNTEXT);
-        const platform::Pen old = dc.SelectPen(pen);
+        platform::PenScope penScope(&dc, pen);
         const char sample[] = {'A', 'a', 'B', 'b', char(0xE0), char(0xE1), char(0xE2), '1', '2'};
         for (int i = 0; i < 9; ++i) {
             const size_t before = job->recording->size();
@@ -710,7 +710,6 @@ void CGeneralPlotSettings::DrawFontPreview(platform::DC& dc, const platform::Rec
                     dc.MoveTo(p);
             }
         }
-        dc.SelectPen(old);
     }
     pEnd(job, nullptr);
 }

@@ -103,14 +103,13 @@ void CLineTypeListBox::DrawItem(platform::DrawItem& item)
     if (item.itemState & platform::ODS_SELECTED) {
         platform::Pen pen;
         pen.color = platform::RGB(0, 0, 0);
-        const platform::Pen old = item.dc->SelectPen(pen);
+        platform::PenScope penScope(item.dc, pen);
         const platform::Rect& r = item.rcItem;
         item.dc->Polyline({{r.left, r.top},
                            {r.right - 1, r.top},
                            {r.right - 1, r.bottom - 1},
                            {r.left, r.bottom - 1},
                            {r.left, r.top}});
-        item.dc->SelectPen(old);
     }
 }
 

@@ -303,6 +303,31 @@ TEST(AutoKerningTest, StoresFollowTheEnvelopeNotTheCalls)
     EXPECT_LT(most, 10u * glyphs);
 }
 
+// Line after line on one engine (each begun with an empty envelope, from before the
+// path's start): every line stands as the first one of a fresh engine does, and the
+// path and the stores stay the size one line gives.
+TEST(AutoKerningTest, EveryLineOnOneEngineStandsAsOnAFreshOne)
+{
+    Path path{Line({0, 0}, {400, 0})};
+    const InterfacePoint start{-5, 0};
+    Auto__Kerning fresh(path.records, false);
+    Points freshEnvelope;
+    const PlacedText first = SetText(fresh, freshEnvelope, 20, 0.2, false, start);
+    ASSERT_EQ(first.placed, 20);
+    EXPECT_EQ(first.shifts[0].x, 0.2);  // against the wall at the path's start
+
+    Auto__Kerning k(path.records, false);
+    for (int line = 0; line < 300; ++line) {
+        Points envelope;
+        const PlacedText text = SetText(k, envelope, 20, 0.2, false, start);
+        ASSERT_EQ(text.shifts, first.shifts) << line;
+        EXPECT_EQ(k.engine->path.size(), fresh.engine->path.size()) << line;
+        EXPECT_LE(k.engine->lasting->points.size(),
+                  k.engine->compactionRatio * envelope.list.size() + k.engine->compactionFloor)
+            << line;
+    }
+}
+
 TEST(AutoKerningTest, GlyphsOnAnArcStandOnItAlongItsTangent)
 {
     // A quarter circle of radius 50 about the origin, counter-clockwise from (50, 0).

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "geomcore/fitting/ContourDetectors.h"
@@ -175,6 +176,37 @@ TEST(GraphStoreTest, IdsValidityAndRemoval)
     EXPECT_TRUE(GeomVertexData(1, 2).Equal(GeomVertexData(1, 2)));
 }
 
+// A vertex with more edges than the few its lists hold in place: order, removal,
+// sorting and copies stay right past that.
+TEST(GraphStoreTest, ManyEdgesAtOneVertex)
+{
+    GraphDB g;
+    std::vector<GeomVertexData> points(10);
+    for (GeomVertexData& p : points)
+        g.AddVertex(&p);
+    std::vector<EdgeData> data(12);
+    for (GraphId k = 0; k < 9; ++k) {
+        data[static_cast<std::size_t>(k)].startAngle = 9.0 - k;  // sorting reverses them
+        EXPECT_EQ(g.AddEdge(0, k + 1, &data[static_cast<std::size_t>(k)]), k);
+    }
+    for (GraphId k = 0; k < 3; ++k)
+        g.AddEdge(k + 1, 0, &data[static_cast<std::size_t>(9 + k)]);  // edges 9, 10, 11 enter 0
+    EXPECT_EQ(g.vertices[0].edgeIds, (std::vector<GraphId>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    g.RemoveEdgeAt(4, false);
+    EXPECT_EQ(g.vertices[0].edgeIds, (std::vector<GraphId>{0, 1, 2, 3, 5, 6, 7, 8}));
+    const GraphDB copy = g;
+    g.SortVertexEdges(0);
+    EXPECT_EQ(g.vertices[0].edgeIds, (std::vector<GraphId>{8, 7, 6, 5, 3, 2, 1, 0}));
+    EXPECT_EQ(copy.vertices[0].edgeIds, (std::vector<GraphId>{0, 1, 2, 3, 5, 6, 7, 8}));
+    // Removing the vertex takes its entering edges out of their tails' lists.
+    g.RemoveVertex(0, false);
+    EXPECT_EQ(g.liveEdgeCount, 0);
+    for (GraphId v = 1; v <= 3; ++v)
+        EXPECT_TRUE(g.vertices[static_cast<std::size_t>(v)].edgeIds.empty()) << v;
+    EXPECT_EQ(copy.liveEdgeCount, 11);
+    EXPECT_EQ(copy.vertices[1].edgeIds, (std::vector<GraphId>{9}));
+}
+
 TEST(LoopDetectionTest, GridsMatchGeosPolygonizer)
 {
     for (auto [n, m] : {std::pair{1, 1}, {3, 2}, {7, 5}, {20, 13}}) {
@@ -316,6 +348,53 @@ TEST(DetectorLoadingTest, OwnIdsAndMergedEndsBuildTheSameGraph)
     InterfaceDetectLoops moved(std::move(merged));
     EXPECT_EQ(moved.engine->vertices.size(), 3u);
     EXPECT_EQ(CodeOf([&] { merged.LoadVertex(0, 0); }), AlgoInvalidInput);
+}
+
+// Merging by end points: each distinct point one vertex, numbered as the ends first
+// occur and loaded at its first end's coordinates; a later call adds a graph of its own.
+TEST(DetectorLoadingTest, MergedEndsNumberedInTheOrderTheyOccur)
+{
+    const auto edgeEnds = [](const DetectLongContours& g) {
+        std::vector<std::pair<GraphId, GraphId>> ends;
+        for (std::size_t i = 0; i < g.edges.size(); i += 2)
+            ends.emplace_back(g.edges[i].from, g.edges[i].to);
+        return ends;
+    };
+    // Lines that share no end: two vertices each (the index grows past its first size).
+    Contours apart;
+    std::vector<std::pair<GraphId, GraphId>> expected;
+    for (int k = 0; k < 300; ++k) {
+        apart.AddLine({k * 2.0, k % 7 * 1.0}, {k * 2.0 + 1.0, 0.5});
+        expected.emplace_back(2 * k, 2 * k + 1);
+    }
+    InterfaceDetectLongContours d;
+    d.LoadGraph(apart.list, nullptr);
+    EXPECT_EQ(d.engine->vertices.size(), 600u);
+    EXPECT_EQ(edgeEnds(*d.engine), expected);
+    EXPECT_EQ(d.engine->vertexData[599].x, 599.0);
+
+    // A chain that comes back to earlier points, closed contours, and -0.0 meeting 0.0
+    // (the vertex keeps the coordinates of the end that came first).
+    Contours mixed;
+    mixed.AddLine({-0.0, 1}, {1, 1});                         // p q
+    mixed.AddLine({1, 1}, {2, 1});                            // q r
+    mixed.AddLine({2, 1}, {0.0, 1});                          // r p
+    mixed.AddLine({1, 1}, {1, 5});                            // q s
+    mixed.Add({Line({1, 5}, {2, 5}), Line({2, 5}, {1, 5})});  // s s
+    mixed.AddLine({3, 3}, {2, 1});                            // t r
+    InterfaceDetectLongContours m;
+    m.LoadGraph(mixed.list, nullptr);
+    using E = std::pair<GraphId, GraphId>;
+    EXPECT_EQ(edgeEnds(*m.engine), (std::vector<E>{{0, 1}, {1, 2}, {2, 0}, {1, 3}, {3, 3}, {4, 2}}));
+    ASSERT_EQ(m.engine->vertexData.size(), 5u);
+    EXPECT_TRUE(std::signbit(m.engine->vertexData[0].x));
+
+    // A second call: its vertices are new ones (nothing merged with the first call's).
+    m.LoadGraph(mixed.list, nullptr);
+    ASSERT_EQ(m.engine->vertexData.size(), 10u);
+    EXPECT_EQ(m.engine->edges[12].from, 5);
+    EXPECT_EQ(m.engine->edges[22].from, 9);
+    EXPECT_EQ(m.engine->edges[22].to, 7);
 }
 
 IdLists LongContours(const Contours& c, double threshold, double weight)

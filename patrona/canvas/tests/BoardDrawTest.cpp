@@ -116,6 +116,13 @@ TEST_F(BoardDrawTest, LinesReachTheDeviceAsOneRunPerStretchRecordedLineByLine)
     EXPECT_EQ(Count(tiny, RecordingDC::Op::PolyBezier), 0u);
     ASSERT_EQ(tiny.runs.size(), 1u);
     EXPECT_EQ(tiny.runs[0], Count(tiny, RecordingDC::Op::Line));
+    // A path drawn only at that scale keeps no curve piece for its run: none is drawn.
+    auto far = Path({10, 30, 60, 80, 90, 40}, {10, 10, 30, 10, 40, 80}, {0, 0, 1, 1, 0, 0});
+    RunRecordingDC again(100, 100);
+    view.SetDC(&again, 0);
+    DrawPathWhole(*far, view);
+    EXPECT_EQ(again.Records().size(), tiny.Records().size());
+    EXPECT_TRUE(far->CurvePieces.empty());
     view.SetDC(nullptr, 0);
 }
 

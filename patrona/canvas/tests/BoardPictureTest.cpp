@@ -4,6 +4,7 @@
 // next paint at the same view) as without them, pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -11,17 +12,24 @@
 #include <vector>
 
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/commands/EditCommands.h"
 #include "patrona/designfile/SampleDesign.h"
+#include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/PointPropertiesDlg.h"
 #include "patrona/output/PointMarkBatch.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/CurrentMaterial.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/shell/PatronaState.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/headless.h"
+#include "platform/image.h"
 #include "platform/picture.h"
 #include "platform/qt/RasterDC.h"
 #include "platform/testing/QtOffscreen.h"
@@ -215,6 +223,14 @@ TEST_F(BoardPictureTest, ARepaintShowsEveryChangeOfThePointsMarks)
         [&] { other->GetPointAt(9)->SetGradePoint(!other->GetPointAt(9)->IsGradePoint()); },
         [&] { SetCurrentPieceIndex(1); },
         [&] { Design().ShowModePiece ^= 0x800000u; },
+        [&] { other->GetPointAt(4)->SetRuleNo1(2); },
+        [&] { piece->GetPointAt(11)->SetRuleLink("R1", -1, 1, 1, ""); },
+        [&] { piece->GetPointAt(11)->RuleLink().BreakLink(true); },
+        [&] { piece->GetPointAt(11)->RuleLink().BreakLink(false); },
+        [&] { other->GetPointAt(2)->SetName("A"); },
+        [&] { Design().ShowModeInternal ^= 0x100000u; },
+        [&] { other->GetPointAt(2)->SetName(""); },
+        [&] { Design().Tolerance = 2.0; },
     };
     for (const View& v : {Views[0], Views[1]}) {
         SCOPED_TRACE(v.name);
@@ -230,6 +246,216 @@ TEST_F(BoardPictureTest, ARepaintShowsEveryChangeOfThePointsMarks)
             const platform::Bitmap plain = Paint(*NewBoard(), v);
             EXPECT_EQ(Differing(plain, fast), 0);
         }
+    }
+}
+
+TEST_F(BoardPictureTest, ARepaintShowsTheNotchesEachPointCarriesNow)
+{
+    // A piece's notches are gathered from its points once and handed over again while no
+    // point's notches changed: notches taken off, put back or deleted between two paints
+    // show in the second.
+    Celement* piece = Design().PieceArray->GetAt(0);
+    int at = -1;
+    for (int i = 0; i < piece->GetPointCount() && at < 0; ++i)
+        if (piece->GetPointAt(i)->GetNotches().GetSize() > 0)
+            at = i;
+    ASSERT_GE(at, 0);
+    const CContourPoint* p = piece->GetPointAt(at);
+    const View close{"the notch close up", p->GetX() - 4, p->GetY() - 3, p->GetX() + 4, p->GetY() + 3};
+    CNotchArray taken;
+    const std::function<void()> edits[] = {
+        [&] { piece->GetPointAt(at)->GetNotches().MoveAllTo(taken); },
+        [&] { taken.MoveAllTo(piece->GetPointAt(at)->GetNotches()); },
+        [&] { piece->GetPointAt(at)->DeleteNotches(); },
+    };
+    const std::unique_ptr<CBoard> board = NewBoard();
+    for (size_t e = 0; e < std::size(edits); ++e) {
+        SCOPED_TRACE(e);
+        SetShortcuts(true);
+        const platform::Bitmap old = Paint(*board, close);
+        edits[e]();
+        const platform::Bitmap fast = Paint(*board, close);
+        SetShortcuts(false);
+        const platform::Bitmap plain = Paint(*NewBoard(), close);
+        EXPECT_EQ(Differing(plain, fast), 0);
+        EXPECT_GT(Differing(old, plain), 0);
+    }
+}
+
+TEST_F(BoardPictureTest, ARepaintShowsWhichSizesRepeatTheNextOneNow)
+{
+    // A size's outline told from the next size's by a point's place is taken to differ
+    // again while both size paths and that point stay: a size made to repeat the next one,
+    // made to differ again, or told apart by a later point between two paints shows as on
+    // a new board.
+    Design().ShowModePiece &= ~0x400000u;
+    Celement* piece = Design().PieceArray->GetAt(0);
+    std::vector<std::pair<double, double>> steps;
+    for (int i = 0; i < piece->GetPointCount(); ++i)
+        steps.emplace_back(piece->GetPointAt(i)->GetDX(0), piece->GetPointAt(i)->GetDY(0));
+    // The step from size 1 to size 0 of the points from `from` on: none, or as it was.
+    auto stepOfSize0 = [&](int from, bool none) {
+        for (int i = from; i < piece->GetPointCount(); ++i) {
+            piece->GetPointAt(i)->SetDX(0, none ? 0.0 : steps[size_t(i)].first);
+            piece->GetPointAt(i)->SetDY(0, none ? 0.0 : steps[size_t(i)].second);
+        }
+        piece->Recalc(-1, 1, 1);
+    };
+    const std::function<void()> edits[] = {
+        [&] { stepOfSize0(0, true); },
+        // The points the view shows differ again, the first 300 (below it) stay alike.
+        [&] { stepOfSize0(300, false); },
+        [&] { piece->RemovePoint(piece->GetPointAt(350), 1, 0, 0), piece->Recalc(-1, 1, 1); },
+    };
+    const View& v = Views[1];
+    const std::unique_ptr<CBoard> board = NewBoard();
+    for (size_t e = 0; e < std::size(edits); ++e) {
+        SCOPED_TRACE(e);
+        SetShortcuts(true);
+        Paint(*board, v);
+        const platform::Bitmap old = Paint(*board, v);
+        edits[e]();
+        const platform::Bitmap fast = Paint(*board, v);
+        SetShortcuts(false);
+        const platform::Bitmap plain = Paint(*NewBoard(), v);
+        EXPECT_EQ(Differing(plain, fast), 0);
+        EXPECT_GT(Differing(old, plain), 0);
+    }
+}
+
+TEST_F(BoardPictureTest, EditsThroughTheProgramAndTheirUndoShowInTheNextPaint)
+{
+    // The points' state changed the way the program changes it (a key stepping the
+    // selection, the point properties dialog, Undo and Redo putting other points in the
+    // piece's place) between two paints of one board shows in the second as on a new board.
+    // The dialogs answer through the headless peer; the canvas stays a Qt picture.
+    platform::headless::Install();
+    platform::PictureSurfaces surfaces;
+    surfaces.memory = [](platform::Size size) {
+        auto dc = std::make_unique<platform::qt::RasterDC>(size.cx, size.cy);
+        platform::qt::RasterDC* raw = dc.get();
+        return platform::MemoryCanvas{std::move(dc), [raw] { return raw->ToBitmap(); }};
+    };
+    platform::SetPictureSurfaces(surfaces);
+    ModelHooks().SavePieceForUndo = [](int index, int kind, Celement* piece) {
+        GetUndoManager()->SavePiece(index, kind, piece);
+    };
+    Design().ShowModePiece &= ~0x400000u;
+    // The dialog on the selected point: its kind turned the other way and a name.
+    auto properties = [](const char* name) {
+        const Celement* piece = GetCurrentPiece();
+        int grade = platform::BST_CHECKED;
+        for (int i = 0; piece && i < piece->GetPointCount(); ++i)
+            if (piece->GetPointAt(i)->IsSelected() && piece->GetPointAt(i)->IsGradePoint())
+                grade = platform::BST_UNCHECKED;
+        platform::headless::PushDialogHandler([=](platform::Dialog& d) {
+            d.CheckDlgButton(CPointPropertiesDlg::GradeCheck, grade);
+            d.SetDlgItemText(CPointPropertiesDlg::NameBox, name);
+            d.SendCommand(platform::IDOK);
+        });
+        RunPointPropertiesDialog(nullptr);
+    };
+    const std::unique_ptr<CBoard> board = NewBoard();
+    auto key = [&](int vk) {
+        platform::KeyEvent e;
+        e.vk = vk;
+        board->OnKey(e);
+    };
+    const std::function<void()> edits[] = {
+        [&] { key(0x27); },
+        [&] { key(0x27); },
+        [&] { properties("N"); },
+        [&] { key(0x25); },
+        [&] { properties(""); },
+        [&] { RunEditCommand(EditCmdUndo); },
+        [&] { RunEditCommand(EditCmdUndo); },
+        [&] { RunEditCommand(EditCmdRedo); },
+        [&] { RunEditCommand(EditCmdUndo); },
+    };
+    // Besides the whole board, the first points of the first piece close up, where every
+    // one of these edits shows.
+    const Celement* first = Design().PieceArray->GetAt(0);
+    double x0 = first->GetPointAt(0)->GetX(), x1 = x0, y0 = first->GetPointAt(0)->GetY(), y1 = y0;
+    for (int i = 1; i < 8; ++i) {
+        x0 = std::min(x0, first->GetPointAt(i)->GetX());
+        x1 = std::max(x1, first->GetPointAt(i)->GetX());
+        y0 = std::min(y0, first->GetPointAt(i)->GetY());
+        y1 = std::max(y1, first->GetPointAt(i)->GetY());
+    }
+    const View closeUp{"the first points close up", x0 - 1, y0 - 1, x1 + 1, y1 + 1};
+    for (const View* view : {&Views[0], &closeUp}) {
+        const View& v = *view;
+        SCOPED_TRACE(v.name);
+        for (size_t e = 0; e < std::size(edits); ++e) {
+            SCOPED_TRACE(e);
+            SetShortcuts(true);
+            const platform::Bitmap old = Paint(*board, v);
+            edits[e]();
+            const platform::Bitmap fast = Paint(*board, v);
+            SetShortcuts(false);
+            const platform::Bitmap plain = Paint(*NewBoard(), v);
+            EXPECT_EQ(Differing(plain, fast), 0);
+            // Each edit shows close up: a view where it would not is no test of the kept marks.
+            if (view == &closeUp) {
+                EXPECT_GT(Differing(old, fast), 0);
+            }
+        }
+    }
+}
+
+TEST_F(BoardPictureTest, TheFabricIsTheViewsAndThePicturesOfEachPaint)
+{
+    // In display mode 1 the tiles of the last paint are handed over again while the tile
+    // and its places are the same: another view, repeat or picture shows at once.
+    const std::string file = env.Path("check.png");
+    auto useFabric = [&](platform::Color a, platform::Color b, double repeat) {
+        platform::Bitmap check;
+        check.width = check.height = 64;
+        check.pixels.resize(64 * 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                check.pixels[size_t(y) * 64 + size_t(x)] = ((x / 16 + y / 16) % 2) ? a : b;
+        platform::SaveImageFile(check, file);
+        CCurrentMaterial* m = GetCurrentMaterial();
+        std::snprintf(m->pictureFile, sizeof m->pictureFile, "%s", file.c_str());
+        m->placement[0] = m->placement[1] = repeat;
+        LoadCurrentMaterialImage();
+        StoreCurrentMaterial();
+        LoadCurrentMaterial();
+        SetDisplayMode(1);
+    };
+    const std::function<void()> changes[] = {
+        [&] { useFabric(0xFFE0C8A0u, 0xFFA0B8E0u, 10.0); }, [&] {},
+        [&] { useFabric(0xFFE0C8A0u, 0xFFA0B8E0u, 7.0); },  [&] { useFabric(0xFF204080u, 0xFFA0B8E0u, 7.0); },
+        [&] { GetCurrentMaterial()->placement[2] = 1.5; },
+    };
+    // Besides the views of the other cases, the close one scrolled by a fraction of the
+    // repeat: the same tile at other places.
+    const View& close = Views[1];
+    const View views[] = {Views[0],
+                          close,
+                          {"scrolled", close.x0 + 3.3, close.y0 + 1.7, close.x1 + 3.3, close.y1 + 1.7},
+                          close,
+                          Views[2]};
+    const std::unique_ptr<CBoard> board = NewBoard();
+    for (size_t c = 0; c < std::size(changes); ++c) {
+        SCOPED_TRACE(c);
+        changes[c]();
+        SetShortcuts(false);
+        std::vector<platform::Bitmap> plain;
+        for (const View& v : views)
+            plain.push_back(Paint(*NewBoard(), v));
+        ASSERT_EQ(GetDisplayModeFlags() & 3u, 1u);
+        // The fabric shows close up: a quarter of the window in its second colour.
+        EXPECT_GT(std::count_if(plain[1].pixels.begin(), plain[1].pixels.end(),
+                                [](uint32_t p) { return (p & 0xFFFFFFu) == 0xA0B8E0u; }),
+                  Width * Height / 4);
+        SetShortcuts(true);
+        for (int round = 0; round < 2; ++round)
+            for (size_t v = 0; v < std::size(views); ++v) {
+                SCOPED_TRACE(views[v].name);
+                EXPECT_EQ(Differing(plain[v], Paint(*board, views[v])), 0);
+            }
     }
 }
 

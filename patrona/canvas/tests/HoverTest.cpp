@@ -68,7 +68,7 @@ protected:
 
 TEST_F(HoverTest, APointBubbleShowsTheChosenLinesOfThePoint)
 {
-    BubbleInfoFlags = 0x3;
+    BubbleSettings().BubbleInfoFlags = 0x3;
     CContourPoint& p = Corner(1);  // (10, 40), the second grade point
     p.SetName("A");
     struct Case {
@@ -89,11 +89,11 @@ TEST_F(HoverTest, APointBubbleShowsTheChosenLinesOfThePoint)
         EXPECT_EQ(text.at.y, ViewTransform.WorldToDeviceY(40) - 3);
     }
     // The angle, the kind of point and the seam, and no line at all without a bit.
-    BubbleInfoFlags = 0x4 | 0x10 | 0x8;
+    BubbleSettings().BubbleInfoFlags = 0x4 | 0x10 | 0x8;
     p.SetSeamWidth(1.0);
     EXPECT_EQ(PointBubbleText(p, -1, m_piece, nullptr).lines,
               (std::vector<std::string>{"Corner point", "Angle: 90.0", "Seam 1"}));
-    BubbleInfoFlags = 0;
+    BubbleSettings().BubbleInfoFlags = 0;
     EXPECT_TRUE(PointBubbleText(p, -1, m_piece, nullptr).lines.empty());
     EXPECT_EQ(MakePointBubble(p, -1, m_piece, nullptr), nullptr);
 }
@@ -132,13 +132,13 @@ TEST_F(HoverTest, AButtonShowsOnlyWhereNothingElseIsWithinThePickDistance)
     EXPECT_EQ(found.point, nullptr);
     EXPECT_EQ(found.internalObject, button);
     EXPECT_EQ(found.piece, m_piece);
-    BubbleInfoFlags = 0x8000;
+    BubbleSettings().BubbleInfoFlags = 0x8000;
     EXPECT_EQ(ButtonBubbleText(*button).lines, std::vector<std::string>{"Name B"});
 }
 
 TEST_F(HoverTest, OnlyAnAngledGuideShowsItsAngle)
 {
-    BubbleInfoFlags = 0x10;
+    BubbleSettings().BubbleInfoFlags = 0x10;
     struct Case {
         int kind;
         double degrees;
@@ -151,13 +151,13 @@ TEST_F(HoverTest, OnlyAnAngledGuideShowsItsAngle)
         const CBoardGuide guide(c.kind, c.degrees * std::numbers::pi / 180.0, 50, 50);
         EXPECT_EQ(GuideBubbleText(guide, 7, 9).lines, c.lines) << c.kind << " " << c.degrees;
     }
-    BubbleInfoFlags = 0x8;
+    BubbleSettings().BubbleInfoFlags = 0x8;
     EXPECT_TRUE(GuideBubbleText(CBoardGuide(GuideAngled, 0.5, 50, 50), 7, 9).lines.empty());
 }
 
 TEST_F(HoverTest, RestingOnAnAngledGuideShowsItsAngleBesideTheCursor)
 {
-    BubbleInfoFlags = 0x10;
+    BubbleSettings().BubbleInfoFlags = 0x10;
     DesignRecords().Guides.push_back(CBoardGuide(GuideAngled, std::numbers::pi / 6.0, 70, 70));
     Move(70, 70);
     EXPECT_EQ(HoverTarget.piece, nullptr);
@@ -171,7 +171,7 @@ TEST_F(HoverTest, RestingOnAnAngledGuideShowsItsAngleBesideTheCursor)
 
 TEST_F(HoverTest, MovingOntoAPointHighlightsItAndShowsItsBubbleAndMovingOffTakesBothAway)
 {
-    BubbleInfoFlags = 0x1;
+    BubbleSettings().BubbleInfoFlags = 0x1;
     Move(60, 60);
     EXPECT_EQ(HoverTarget.piece, nullptr);
     EXPECT_EQ(HoverTarget.bubble, nullptr);
@@ -210,8 +210,8 @@ TEST_F(HoverTest, TheHighlightIsDrawnInTheHighlightColourAndAgainAfterAPaint)
 
 TEST_F(HoverTest, BubblesSwitchedOffStillHighlight)
 {
-    BubbleInfoFlags = ParseBubbleInfoFlags("2147483649");  // bit 31 and the number line
-    BubblesEnabled = BubbleInfoFlags >= 0;
+    BubbleSettings().BubbleInfoFlags = ParseBubbleInfoFlags("2147483649");  // bit 31 and the number line
+    BubbleSettings().BubblesEnabled = BubbleSettings().BubbleInfoFlags >= 0;
     Move(40, 40);
     EXPECT_EQ(HoverTarget.point, m_piece->GetPointAt(2));
     EXPECT_EQ(HoverTarget.highlightDrawn, 1);
@@ -220,7 +220,7 @@ TEST_F(HoverTest, BubblesSwitchedOffStillHighlight)
 
 TEST_F(HoverTest, WithTheHoverInformationOffNothingIsHighlighted)
 {
-    BubbleInfoFlags = 0x1;
+    BubbleSettings().BubbleInfoFlags = 0x1;
     ToggleFullPieceDrawing();
     ASSERT_EQ(GetDisplayModeFlags() & FullPieceDrawingBit, 0u);
     Move(40, 40);
@@ -243,7 +243,7 @@ TEST_F(HoverTest, AStoredTargetThatMovedOrWentIsNoLongerValid)
 
 TEST_F(HoverTest, NoCurrentPieceNothingIsHovered)
 {
-    BubbleInfoFlags = 0x1;
+    BubbleSettings().BubbleInfoFlags = 0x1;
     Move(40, 40);
     ASSERT_NE(HoverTarget.bubble, nullptr);
     Design().CurrentPieceIndex = -1;
@@ -269,18 +269,18 @@ TEST_F(HoverTest, ANotchShowsItsOwnLinesAndMovingOntoItFromItsPointKeepsTheBubbl
     EXPECT_EQ(found.notchIndex, 0);
     EXPECT_EQ(found.x, 40.0);
     EXPECT_EQ(found.y, 25.0);
-    BubbleInfoFlags = 0x400 | 0x200;
+    BubbleSettings().BubbleInfoFlags = 0x400 | 0x200;
     EXPECT_EQ(NotchBubbleText(*notch).lines, (std::vector<std::string>{"Text N1", "Cut with the outline"}));
 
     // The sheet's "Width" box shows the width under its label, "Length" the length.
     notch->Width = 0.3;
     notch->Length = 0.6;
-    BubbleInfoFlags = 0x2000;
+    BubbleSettings().BubbleInfoFlags = 0x2000;
     EXPECT_EQ(NotchBubbleText(*notch).lines, std::vector<std::string>{"Width 0.3"});
-    BubbleInfoFlags = 0x1000;
+    BubbleSettings().BubbleInfoFlags = 0x1000;
     EXPECT_EQ(NotchBubbleText(*notch).lines, std::vector<std::string>{"Measure 0.6"});
 
-    BubbleInfoFlags = 0x400 | 0x200 | 0x1;
+    BubbleSettings().BubbleInfoFlags = 0x400 | 0x200 | 0x1;
     Move(40, 40);
     ASSERT_NE(HoverTarget.bubble, nullptr);
     EXPECT_EQ(HoverTarget.bubble->Lines(), std::vector<std::string>{"Point 3"});
@@ -302,7 +302,7 @@ TEST_F(HoverTest, ADartShowsItsNameAndItsSignedDepth)
     m_piece->GetPointAt(0)->SetFirstAttached(dart);
     EXPECT_EQ(FindPointHoldingAttached(*dart, *m_piece), m_piece->GetPointAt(0));
     EXPECT_DOUBLE_EQ(GetDartDepth(*m_piece, *dart), 7.0);
-    BubbleInfoFlags = 0x400000 | 0x2000000;
+    BubbleSettings().BubbleInfoFlags = 0x400000 | 0x2000000;
     EXPECT_EQ(DartBubbleText(*dart, m_piece).lines, (std::vector<std::string>{"Dart D", "Measure 7"}));
     EXPECT_EQ(DartBubbleText(*dart, nullptr).lines, std::vector<std::string>{"Dart D"});
     HoverState found;
@@ -325,7 +325,7 @@ TEST_F(HoverTest, AnInternalContourPointIsNumberedAlongItsContour)
     EXPECT_EQ(found.internalObject, contour);
     EXPECT_EQ(found.index, 1);
     EXPECT_EQ(found.point, nullptr);
-    BubbleInfoFlags = 0x1;
+    BubbleSettings().BubbleInfoFlags = 0x1;
     Move(20.2, 30.1);
     ASSERT_NE(HoverTarget.bubble, nullptr);
     EXPECT_EQ(HoverTarget.bubble->Lines(), std::vector<std::string>{"Point 2"});

@@ -67,12 +67,12 @@ TEST_F(TraceSourceTest, TheRunBetweenTheEnclosingGradePointsStartsNearTheClick)
         ASSERT_NE(path, nullptr);
         EXPECT_EQ(PathPoints(*path), c.path);
         EXPECT_EQ(grades, c.grades);
-        EXPECT_EQ(TraceSourceForward, c.forward);
-        EXPECT_EQ(TraceSourcePiece, piece);
-        EXPECT_EQ(TraceRunStart->GetX(), c.path.front().first);
-        EXPECT_EQ(TraceRunEnd->GetY(), c.path.back().second);
-        EXPECT_TRUE(TraceSourceFirst->IsGradePoint());
-        EXPECT_TRUE(TraceSourceLast->IsGradePoint());
+        EXPECT_EQ(TraceSourceState().forward, c.forward);
+        EXPECT_EQ(TraceSourceState().piece, piece);
+        EXPECT_EQ(TraceSourceState().runStart->GetX(), c.path.front().first);
+        EXPECT_EQ(TraceSourceState().runEnd->GetY(), c.path.back().second);
+        EXPECT_TRUE(TraceSourceState().first->IsGradePoint());
+        EXPECT_TRUE(TraceSourceState().last->IsGradePoint());
     }
 }
 
@@ -81,12 +81,12 @@ TEST_F(TraceSourceTest, NothingTraceableGivesNoPathAndResetGlobals)
     std::vector<int> grades{7};
     EXPECT_EQ(PickTraceSource(80, 80, grades), nullptr);  // far from every outline
     EXPECT_TRUE(grades.empty());
-    EXPECT_EQ(TraceSourcePiece, nullptr);
+    EXPECT_EQ(TraceSourceState().piece, nullptr);
     // A single grade point on the outline bounds no run.
     for (int i = 1; i < 4; ++i)
         piece->GetPointAt(i)->SetGradePoint(0);
     EXPECT_EQ(PickTraceSource(30, 50, grades), nullptr);
-    EXPECT_EQ(TraceSourcePiece, nullptr);
+    EXPECT_EQ(TraceSourceState().piece, nullptr);
     // A piece off the board is not traced.
     for (int i = 0; i < 4; ++i)
         piece->GetPointAt(i)->SetGradePoint(1);
@@ -136,22 +136,22 @@ TEST_F(TraceSourceTest, LinesAndInternalContoursAreTracedToo)
     piece->AddSpecial(&contour, 0, 0, 0, 0);
     piece->AddSpecial(&internal, 0, 0, 0, 0);
     CContourPoint start, end;
-    TraceRunStart = &start;
-    TraceRunEnd = &end;
+    TraceSourceState().runStart = &start;
+    TraceSourceState().runEnd = &end;
     std::vector<int> grades;
     std::unique_ptr<CContourPath> path(PickTraceSource(44, 15.3, grades));
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(PathPoints(*path), (std::vector<P>{{45, 15}, {25, 15}}));
     EXPECT_EQ(grades, (std::vector<int>{1, 1}));
     EXPECT_EQ(start.GetX(), 45);
-    EXPECT_EQ(TraceSourcePiece, nullptr);
+    EXPECT_EQ(TraceSourceState().piece, nullptr);
     path.reset(PickTraceSource(26, 33.2, grades));
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(PathPoints(*path), (std::vector<P>{{20, 30}, {30, 35}, {40, 30}}));
     EXPECT_EQ(grades, (std::vector<int>{1, 0, 1}));
-    EXPECT_NE(TraceSourceContour, nullptr);
+    EXPECT_NE(TraceSourceState().contour, nullptr);
     EXPECT_EQ(end.GetX(), 40);
-    TraceRunStart = TraceRunEnd = nullptr;
+    TraceSourceState().runStart = TraceSourceState().runEnd = nullptr;
 }
 
 }  // namespace

@@ -57,9 +57,9 @@ TEST_F(ViewCommandsTest, RealSizeWithCtrlKeepsTheCentreAndShowsCentimetresAtThei
     platform::headless::SetScreenSize({1200, 900});
     platform::headless::SetScreenSizeCm(30.0, 22.5);
     HoldCtrl(true);
-    const int saved = ZoomHistoryIndex;
+    const int saved = ZoomState().ZoomHistoryIndex;
     EXPECT_TRUE(RunViewCommand(774));
-    EXPECT_EQ(ZoomHistoryIndex, saved + 1);
+    EXPECT_EQ(ZoomState().ZoomHistoryIndex, saved + 1);
     EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 20.0, 1e-6);  // 800 / 1200 x 30.0
     EXPECT_NEAR(0.5 * (ViewWindow[0] + ViewWindow[2]), 40.0, 1e-6);
     EXPECT_NEAR(0.5 * (ViewWindow[1] + ViewWindow[3]), 30.0, 1e-6);

@@ -41,7 +41,7 @@ TEST_F(ZoomTest, OneStepInUndoesOneStepOut)
     EXPECT_NEAR(Width(), 60.0, 1e-9);
     EXPECT_NEAR(Height(), 60.0, 1e-9);
     EXPECT_NEAR(CentreY(), 30.0, 1e-9);
-    EXPECT_EQ(ZoomHistoryIndex, 2);
+    EXPECT_EQ(ZoomState().ZoomHistoryIndex, 2);
 }
 
 TEST_F(ZoomTest, StepsBeyondTheLimitsDoNothing)
@@ -56,10 +56,10 @@ TEST_F(ZoomTest, StepsBeyondTheLimitsDoNothing)
         ViewWindow[2] = ViewWindow[3] = c.side;
         ApplyViewWindow();
         const double before = Width();
-        ZoomHistoryIndex = 3;
+        ZoomState().ZoomHistoryIndex = 3;
         ZoomStep(c.in);
         EXPECT_EQ(Width(), before);
-        EXPECT_EQ(ZoomHistoryIndex, 3);
+        EXPECT_EQ(ZoomState().ZoomHistoryIndex, 3);
     }
 }
 
@@ -70,10 +70,10 @@ TEST_F(ZoomTest, ElevenStepsKeepTheFirstNineViewsAndOverwriteTheLast)
         widths[i] = Width();
         ZoomStep(1);
     }
-    EXPECT_EQ(ZoomHistoryIndex, 9);
+    EXPECT_EQ(ZoomState().ZoomHistoryIndex, 9);
     for (int i = 0; i < 9; ++i)
-        EXPECT_NEAR(ZoomHistory[i][2] - ZoomHistory[i][0], widths[i], 1e-9) << i;
-    EXPECT_NEAR(ZoomHistory[9][2] - ZoomHistory[9][0], widths[10], 1e-9);
+        EXPECT_NEAR(ZoomState().ZoomHistory[i][2] - ZoomState().ZoomHistory[i][0], widths[i], 1e-9) << i;
+    EXPECT_NEAR(ZoomState().ZoomHistory[9][2] - ZoomState().ZoomHistory[9][0], widths[10], 1e-9);
 }
 
 TEST_F(ZoomTest, BackWithForceShowsAllPiecesAndBackStepsThroughSavedViews)
@@ -85,7 +85,7 @@ TEST_F(ZoomTest, BackWithForceShowsAllPiecesAndBackStepsThroughSavedViews)
     EXPECT_NEAR(ViewWindow[0], 10.0, 1e-6);
     EXPECT_NEAR(ViewWindow[2], 40.0, 1e-6);
     EXPECT_NEAR(ViewWindow[1], 10.0, 1e-6);
-    EXPECT_EQ(ZoomHistoryIndex, 0);
+    EXPECT_EQ(ZoomState().ZoomHistoryIndex, 0);
     EXPECT_NEAR(DocumentExtents[3], 40.0, 1e-6);
 
     ZoomStep(0);  // saves the fit-all view at entry 0
@@ -108,7 +108,7 @@ TEST_F(ZoomTest, TheCurrentPieceFillsTheView)
     EXPECT_EQ(GetCurrentPiece(), small);
     EXPECT_NEAR(ViewWindow[0], 45.0, 1e-6);
     EXPECT_NEAR(ViewWindow[3], 20.0, 1e-6);
-    EXPECT_EQ(ZoomHistoryIndex, 1);
+    EXPECT_EQ(ZoomState().ZoomHistoryIndex, 1);
 }
 
 TEST_F(ZoomTest, TheFitAllWindowIsRecomputedWithoutMovingThePicture)
@@ -118,8 +118,8 @@ TEST_F(ZoomTest, TheFitAllWindowIsRecomputedWithoutMovingThePicture)
     EXPECT_NEAR(ViewWindow[0], 0.0, 1e-9);
     EXPECT_NEAR(Width(), 60.0, 1e-9);
     EXPECT_NEAR(DocumentExtents[0], -20.0, 1e-6);
-    EXPECT_NEAR(ZoomHistory[1][2], 60.0, 1e-9);
-    EXPECT_EQ(ZoomHistoryIndex, 2);
+    EXPECT_NEAR(ZoomState().ZoomHistory[1][2], 60.0, 1e-9);
+    EXPECT_EQ(ZoomState().ZoomHistoryIndex, 2);
 }
 
 TEST_F(ZoomTest, TheZoomRectangleZoomsPansOrShowsRealSize)
@@ -182,8 +182,8 @@ TEST_F(ZoomTest, ZoomStateResets)
 {
     ZoomStep(1);
     ResetPatronaState();
-    EXPECT_EQ(ZoomHistoryIndex, 0);
-    EXPECT_EQ(ZoomHistory[0][2], 0.0);
+    EXPECT_EQ(ZoomState().ZoomHistoryIndex, 0);
+    EXPECT_EQ(ZoomState().ZoomHistory[0][2], 0.0);
 }
 
 }  // namespace

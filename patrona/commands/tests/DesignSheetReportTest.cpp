@@ -43,7 +43,7 @@ protected:
         ASSERT_GE(ReportPieces().size(), 2u);
         // The rows below are laid out without the style name's row (one test has it).
         DesignRecords().DesignName.clear();
-        ReportClock = [] {
+        PieceReportState().ReportClock = [] {
             std::tm t{};
             t.tm_mday = 15, t.tm_mon = 11, t.tm_year = 126, t.tm_hour = 12;
             return std::mktime(&t);

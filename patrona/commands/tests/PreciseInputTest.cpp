@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(m_board->Create({0, 0, 240, 240}, nullptr));
         ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
         m_piece = AddBoxPiece(10, 10, 50, 50);
-        DraftTargetMode = 2;
+        DraftState().DraftTargetMode = 2;
         SetToolMode(ToolModeDraft);
     }
     void TearDown() override
@@ -157,7 +157,7 @@ TEST_F(PreciseInputTest, DistanceAndAngleAgainstTheContourNormalPlaceTheNextPoin
             expected.emplace_back(std::round((30 + 5 * std::cos(a)) * 1000) / 1000,
                                   std::round((10 + 5 * std::sin(a)) * 1000) / 1000);
         EXPECT_EQ(DraftPoints(), expected);
-        EXPECT_EQ(ExactClickPoint.pending, 0);
+        EXPECT_EQ(DraftState().ExactClickPoint.pending, 0);
     }
 }
 

@@ -89,8 +89,12 @@ int CDesignMemoryStream::ReadShort()
 
 int CDesignMemoryStream::ReadLong()
 {
+    // Values within a block are read where they lie (most of them).
     unsigned char b[4];
-    ReadBytes(b, 4);
+    if (const uint8_t* at = TakeInBlock(4))
+        std::memcpy(b, at, 4);
+    else
+        ReadBytes(b, 4);
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i)
         v |= static_cast<uint32_t>(b[i]) << (8 * i);
@@ -103,7 +107,10 @@ double CDesignMemoryStream::ReadReal()
 {
     if (realMode) {
         unsigned char b[8];
-        ReadBytes(b, 8);
+        if (const uint8_t* at = TakeInBlock(8))
+            std::memcpy(b, at, 8);
+        else
+            ReadBytes(b, 8);
         uint64_t bits = 0;
         for (int i = 0; i < 8; ++i)
             bits |= static_cast<uint64_t>(b[i]) << (8 * i);

@@ -86,6 +86,17 @@ private:
     int Grow();
     // Allocates blocks until the n bytes from the position fit; 0 when they cannot.
     int Reserve(unsigned n);
+    // The n bytes from the position when they lie in one block, moving past them; null
+    // (the position unmoved) when they do not.
+    const uint8_t* TakeInBlock(unsigned n)
+    {
+        const unsigned offset = position % BlockSize;
+        if (position >= capacity || capacity - position < n || BlockSize - offset < n)
+            return nullptr;
+        const uint8_t* at = blocks[position / BlockSize]->data() + offset;
+        position += n;
+        return at;
+    }
 
     using Block = std::array<uint8_t, BlockSize>;
     std::vector<std::unique_ptr<Block>> blocks;

@@ -192,6 +192,55 @@ double ReadDesignReal(FILE* file)
     return f;
 }
 
+void ReadDesignReals(FILE* file, double* out, int n)
+{
+    if (Memory() || Clipboard() || !file) {
+        for (int i = 0; i < n; ++i)
+            out[i] = ReadDesignReal(file);
+        return;
+    }
+    // From a file: the bytes of many reals at once, each decoded as ReadDesignReal decodes
+    // it, a real cut by the end of the file read as ReadDesignReal reads it.
+    const bool doubles = State().DesignRealsAreDoubles != 0;
+    const size_t width = doubles ? 8 : 4;
+    uint8_t key[4];  // what ScrambleReal gives the first four bytes
+    for (int i = 0; i < 4; ++i)
+        key[i] = static_cast<uint8_t>((State().DesignKey >> (8 * i)) & 0xFF);
+    constexpr int block = 512;
+    uint8_t bytes[8 * block];
+    for (int done = 0; done < n;) {
+        const int k = std::min(block, n - done);
+        const size_t got = fread_unlocked(bytes, 1, width * static_cast<size_t>(k), file);
+        for (int i = 0; i < k; ++i) {
+            uint8_t* b = bytes + width * static_cast<size_t>(i);
+            const size_t start = width * static_cast<size_t>(i);
+            const size_t have = got > start ? std::min(width, got - start) : 0;
+            double& value = out[done + i];
+            if (have < width) {
+                std::memset(b + have, 0, width - have);
+                CountReadError();
+                if (!doubles) {
+                    value = 0.0;
+                    continue;
+                }
+            }
+            for (int j = 0; j < 4; ++j)
+                b[j] ^= key[j];
+            if (doubles) {
+                const uint64_t bits = GetLE(b, 8);
+                std::memcpy(&value, &bits, sizeof value);
+                continue;
+            }
+            const uint32_t bits = static_cast<uint32_t>(GetLE(b, 4));
+            float f = 0.0f;
+            if (IsPlausibleDesignFloat(bits))
+                std::memcpy(&f, &bits, sizeof f);
+            value = f;
+        }
+        done += k;
+    }
+}
+
 std::string ReadDesignStringWhole(FILE* file)
 {
     std::string text;

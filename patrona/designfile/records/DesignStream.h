@@ -61,6 +61,9 @@ int ReadDesignShort(FILE* file);
 int ReadDesignInt(FILE* file);
 int ReadDesignLong(FILE* file);
 double ReadDesignReal(FILE* file);
+// n reals one after the other, each what ReadDesignReal would give (a file's bytes read
+// in blocks).
+void ReadDesignReals(FILE* file, double* out, int n);
 void ReadDesignString(FILE* file, char* buffer, int n);
 // The string cut to at most maxChars characters.
 std::string ReadDesignString(FILE* file, int maxChars);

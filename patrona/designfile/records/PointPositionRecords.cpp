@@ -82,8 +82,7 @@ int CPointRuleNames::Load(FILE* file)
     }
     if (DesignReadFailedSince(mark))
         return 0;
-    xLink = bytes[1];
-    yLink = bytes[3];
+    SetAxes(bytes[1], bytes[3]);
     rowNumber = row;
     rowName = rowText;
     ruleName = text;
@@ -141,13 +140,11 @@ int CPointPositionData::LoadGrades(FILE* file, int count)
             // beyond those the arrays hold are read and dropped.
             const int held = DesignStreamState().GradeStoreLimit;
             const int store = held >= 0 && held < count ? held : count;
-            for (int i = 0; i < count; ++i) {
-                const double x = ReadDesignReal(file);
-                const double y = ReadDesignReal(file);
-                if (i < store) {
-                    dx[i] = x;
-                    dy[i] = y;
-                }
+            double xy[2 * MaxSizeCount];  // x and y of each size in turn
+            ReadDesignReals(file, xy, 2 * count);
+            for (int i = 0; i < store; ++i) {
+                dx[i] = xy[2 * i];
+                dy[i] = xy[2 * i + 1];
             }
             break;
         }

@@ -17,6 +17,7 @@
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -258,7 +259,12 @@ struct CPendingArc {
     const Celement* piece = nullptr;
     double radius = 0.0;
 };
-CPendingArc pendingArc;
+CPendingArc& PendingArc()
+{
+    static CPendingArc arc;
+    return arc;
+}
+VELMORA_STATE_STRUCT(Drawing, PendingArc);
 
 // Three points on the arc of radius r from the piece's last point to (x2, y2), appended;
 // the arc's start point becomes a corner.
@@ -281,12 +287,12 @@ void AppendArcPoints(Celement& piece, double r, double x2, double y2)
 
 }  // namespace
 
-void StartArcSegments() { pendingArc = CPendingArc(); }
+void StartArcSegments() { PendingArc() = CPendingArc(); }
 
 void FinishArcSegments(Celement& piece)
 {
-    const CPendingArc arc = pendingArc;
-    pendingArc = CPendingArc();
+    const CPendingArc arc = PendingArc();
+    PendingArc() = CPendingArc();
     if (arc.piece != &piece || std::fabs(arc.radius) <= Design().Tolerance || piece.GetPointCount() < 2)
         return;
     CContourPoint* first = piece.GetFirstPoint();
@@ -435,11 +441,11 @@ int ReadContourPoints(Celement& piece, FILE* file, double* arcRadius)
         return 1;
     }
     // An arc from the point before ends here.
-    if (pendingArc.piece == &piece && std::fabs(pendingArc.radius) > 0.001 && piece.GetPointCount() > 0) {
-        AppendArcPoints(piece, pendingArc.radius, x, y);
+    if (PendingArc().piece == &piece && std::fabs(PendingArc().radius) > 0.001 && piece.GetPointCount() > 0) {
+        AppendArcPoints(piece, PendingArc().radius, x, y);
         point->SetCurve(0);
     }
-    pendingArc = {&piece, radius};
+    PendingArc() = {&piece, radius};
     piece.InsertPointsAt(piece.GetPointCount(), {point.release()});
     return 1;
 }

@@ -17,6 +17,7 @@
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/PointPosition.h"
+#include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -119,7 +120,8 @@ TEST_F(DesignSaveBytes, SummaryMeasuredAlongTheRecordsIsTheSummaryAndTheRecordsI
         // then the records.
         build(scale);
         const int unit = LengthUnits().linear;
-        LengthUnits().linear = 2;  // as a save has it
+        LengthUnits().linear = 2;     // as a save has it
+        ReplaceDesignNotches(false);  // as a save places them, along the contours as they are
         TempDesignFile inTurn;
         WriteDesignByte(11, inTurn.get());
         WriteDesignString("\r\n@ Begin", inTurn.get());

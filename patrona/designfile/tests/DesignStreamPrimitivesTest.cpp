@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "datrix/GenFile.h"
 #include "patrona/designfile/records/DesignMemoryStream.h"
@@ -164,6 +165,46 @@ TEST_F(DesignStreamPrimitives, FloatPlausibilityByExponent)
         std::memcpy(&f, &c.bits, sizeof f);
         EXPECT_EQ(ReadDesignReal(file.get()), c.kept ? double(f) : 0.0);
     }
+}
+
+// Reals read many at once are the reals read one by one, to the bit, in both widths with
+// a key, over more than one block and past a cut end (each real there counts its error).
+TEST_F(DesignStreamPrimitives, RealsReadTogetherAreTheRealsReadOneByOne)
+{
+    DesignBytes bytes;
+    uint32_t state = 12345;
+    for (int i = 0; i < 8 * 1300; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes.push_back(static_cast<uint8_t>(state >> 16));
+    }
+    for (const int doubles : {0, 1})
+        for (const size_t cut : {bytes.size(), bytes.size() - 3, size_t(4 * 600 + 2)}) {
+            SCOPED_TRACE(testing::Message() << "doubles " << doubles << " cut " << cut);
+            const DesignBytes content(bytes.begin(), bytes.begin() + static_cast<long>(cut));
+            const int n = static_cast<int>(bytes.size() / (doubles ? 8 : 4)) + 3;
+            const auto setUp = [&] {
+                ResetDesignStream();
+                DesignStreamState().DesignRealsAreDoubles = doubles;
+                DesignStreamState().DesignKey = 0x5A3C9F01u;
+            };
+            setUp();
+            TempDesignFile one(content);
+            std::vector<double> single;
+            for (int i = 0; i < n; ++i)
+                single.push_back(ReadDesignReal(one.get()));
+            const unsigned singleErrors = DesignStreamState().DesignReadErrors;
+            setUp();
+            TempDesignFile many(content);
+            std::vector<double> together(static_cast<size_t>(n));
+            ReadDesignReals(many.get(), together.data(), n);
+            EXPECT_EQ(DesignStreamState().DesignReadErrors, singleErrors);
+            EXPECT_GT(singleErrors, 0u);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(std::memcmp(&single[static_cast<size_t>(i)], &together[static_cast<size_t>(i)],
+                                      sizeof(double)),
+                          0)
+                    << i;
+        }
 }
 
 TEST_F(DesignStreamPrimitives, LongStringIsCutAndSkippedToItsEnd)

@@ -23,8 +23,8 @@ class BubbleInfoDlgTest : public PatronaTest {
 protected:
     void TearDown() override
     {
-        BubbleInfoFlags = 0;
-        BubblesEnabled = 1;
+        BubbleSettings().BubbleInfoFlags = 0;
+        BubbleSettings().BubblesEnabled = 1;
         PatronaTest::TearDown();
     }
     // The next dialog is looked at, changed and ended by OK or Cancel.
@@ -59,7 +59,7 @@ TEST_F(BubbleInfoDlgTest, TheGroupsCoverEveryLineBitOnceWithTheirOwnBoxes)
 
 TEST_F(BubbleInfoDlgTest, NoBubblesKeepsTheChosenLinesAndIsStoredAsAnUnsignedDecimal)
 {
-    BubbleInfoFlags = 0x2 | 0x400;  // a point's name, a notch's name
+    BubbleSettings().BubbleInfoFlags = 0x2 | 0x400;  // a point's name, a notch's name
     // The boxes show the word; "no bubbles" is checked.
     Answer(
         [](platform::Dialog& d) {
@@ -71,31 +71,31 @@ TEST_F(BubbleInfoDlgTest, NoBubblesKeepsTheChosenLinesAndIsStoredAsAnUnsignedDec
         },
         true);
     ASSERT_EQ(RunBubbleInfoDialog(nullptr), 1);
-    EXPECT_EQ(static_cast<uint32_t>(BubbleInfoFlags), 0x80000402u);
-    EXPECT_EQ(BubblesEnabled, 0);
+    EXPECT_EQ(static_cast<uint32_t>(BubbleSettings().BubbleInfoFlags), 0x80000402u);
+    EXPECT_EQ(BubbleSettings().BubblesEnabled, 0);
     EXPECT_EQ(Stored(), "2147484674");
     ReadBubbleInfoFlags();
-    EXPECT_EQ(static_cast<uint32_t>(BubbleInfoFlags), 0x80000402u);
-    EXPECT_EQ(BubblesEnabled, 0);
+    EXPECT_EQ(static_cast<uint32_t>(BubbleSettings().BubbleInfoFlags), 0x80000402u);
+    EXPECT_EQ(BubbleSettings().BubblesEnabled, 0);
 
     // Cleared again, the lines chosen before come back.
     Answer([](platform::Dialog& d) { d.CheckDlgButton(CBubbleInfoDlg::NoBubblesCheck, 0); }, true);
     ASSERT_EQ(RunBubbleInfoDialog(nullptr), 1);
-    EXPECT_EQ(BubbleInfoFlags, 0x402);
-    EXPECT_EQ(BubblesEnabled, 1);
+    EXPECT_EQ(BubbleSettings().BubbleInfoFlags, 0x402);
+    EXPECT_EQ(BubbleSettings().BubblesEnabled, 1);
     EXPECT_EQ(Stored(), "1026");
 }
 
 TEST_F(BubbleInfoDlgTest, OkKeepsTheBitsOfEveryGroupAndCancelChangesNothing)
 {
-    BubbleInfoFlags = 0x7FFFFFFF;
+    BubbleSettings().BubbleInfoFlags = 0x7FFFFFFF;
     Answer([](platform::Dialog&) {}, true);
     ASSERT_EQ(RunBubbleInfoDialog(nullptr), 1);
-    EXPECT_EQ(BubbleInfoFlags, 0x7FFFFFFF);
+    EXPECT_EQ(BubbleSettings().BubbleInfoFlags, 0x7FFFFFFF);
     // One box cleared in one group, Cancel: neither the word nor the settings change.
     Answer([](platform::Dialog& d) { d.CheckDlgButton(1622, 0); }, false);
     EXPECT_EQ(RunBubbleInfoDialog(nullptr), 0);
-    EXPECT_EQ(BubbleInfoFlags, 0x7FFFFFFF);
+    EXPECT_EQ(BubbleSettings().BubbleInfoFlags, 0x7FFFFFFF);
     EXPECT_EQ(Stored(), "2147483647");
     EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
 }
@@ -132,8 +132,8 @@ TEST_F(BubbleInfoDlgTest, TheStoredDecimalReadsBackModulo32Bits)
         EXPECT_EQ(static_cast<uint32_t>(ParseBubbleInfoFlags(c.text)), c.word) << c.text;
     // The default: no line, bubbles on.
     ReadBubbleInfoFlags();
-    EXPECT_EQ(BubbleInfoFlags, 0);
-    EXPECT_EQ(BubblesEnabled, 1);
+    EXPECT_EQ(BubbleSettings().BubbleInfoFlags, 0);
+    EXPECT_EQ(BubbleSettings().BubblesEnabled, 1);
 }
 
 }  // namespace

@@ -62,10 +62,10 @@ protected:
                                           void (*decorate)(Celement& oldScratch,
                                                            Celement& newScratch) = nullptr)
     {
-        m_old = Make(region, ToolSavedScratchPiece);
+        m_old = Make(region, BuildPieceState().ToolSavedScratchPiece);
         m_new = Make(cell, ToolScratchPiece);
         if (decorate)
-            decorate(*ToolSavedScratchPiece, *ToolScratchPiece);
+            decorate(*BuildPieceState().ToolSavedScratchPiece, *ToolScratchPiece);
         return std::unique_ptr<CContourPath>(CombineRegions(
             m_old.path.get(), m_new.path.get(), m_old.outline.get(), m_new.outline.get(), remove, Radius));
     }
@@ -133,7 +133,7 @@ TEST_F(BuildPieceCellsTest, AddingACellDropsTheSharedEdgeAndKeepsTheOuterNotches
     EXPECT_EQ(NotchDistances(PointAt(0, 10)), std::vector<double>{5});
     EXPECT_EQ(NotchDistances(PointAt(10, 10)), std::vector<double>{4});
     EXPECT_TRUE(NotchDistances(PointAt(10, 0)).empty());
-    EXPECT_EQ(ToolSavedScratchPiece->GetPointCount(), 4);  // the caller frees the old one
+    EXPECT_EQ(BuildPieceState().ToolSavedScratchPiece->GetPointCount(), 4);  // the caller frees the old one
 }
 
 TEST_F(BuildPieceCellsTest, RemovingACellKeepsTheRegionOutsideIt)
@@ -186,7 +186,7 @@ TEST_F(BuildPieceCellsTest, ACellTouchingTheRegionTwiceJoinsAtTheCrossingsRoundI
 TEST_F(BuildPieceCellsTest, ACrossingInACurvedStretchKeepsACurvePointOnTheKeptPart)
 {
     // The region's top is a curve through (5, 13); the cell overlaps its right part.
-    m_old = Make({{0, 0}, {0, 10}, {5, 13}, {10, 10}, {10, 0}}, ToolSavedScratchPiece, {2});
+    m_old = Make({{0, 0}, {0, 10}, {5, 13}, {10, 10}, {10, 0}}, BuildPieceState().ToolSavedScratchPiece, {2});
     m_new = Make({{8, -2}, {8, 20}, {20, 20}, {20, -2}}, ToolScratchPiece);
     std::unique_ptr<CContourPath> result(CombineRegions(m_old.path.get(), m_new.path.get(),
                                                         m_old.outline.get(), m_new.outline.get(), 0, Radius));
@@ -209,9 +209,10 @@ TEST_F(BuildPieceCellsTest, OutlinesThatDoNotCrossTwiceOrDoNotMatchCombineNothin
     EXPECT_FALSE(Combine(LeftSquare, LeftSquare, 1));  // the only cell: nothing strictly inside
     EXPECT_EQ(ToolScratchPiece->GetPointCount(), 4);
     // A scratch piece that lost a point no longer matches its path.
-    m_old = Make(LeftSquare, ToolSavedScratchPiece);
+    m_old = Make(LeftSquare, BuildPieceState().ToolSavedScratchPiece);
     m_new = Make(RightSquare, ToolScratchPiece);
-    ToolSavedScratchPiece->RemovePoint(ToolSavedScratchPiece->GetPointAt(3), 0, 0, 0);
+    BuildPieceState().ToolSavedScratchPiece->RemovePoint(
+        BuildPieceState().ToolSavedScratchPiece->GetPointAt(3), 0, 0, 0);
     EXPECT_EQ(CombineRegions(m_old.path.get(), m_new.path.get(), m_old.outline.get(), m_new.outline.get(), 0,
                              Radius),
               nullptr);

@@ -68,7 +68,7 @@ protected:
             y.push_back(points[i].second);
         }
         ToolPath = CContourPath::FromWorld(x, y, 1).release();
-        ToolPathOutline = new CSampledOutline(*ToolPath, 0.01);
+        BuildPieceState().ToolPathOutline = new CSampledOutline(*ToolPath, 0.01);
     }
     static int Count(const Celement& piece, int kind)
     {
@@ -144,7 +144,7 @@ TEST_F(BuildPieceMakeTest, TheRegionBecomesAGradedPieceWithTheInternalsInside)
     EXPECT_EQ(Count(*m_source, SpecialKindButton), 2);  // the source keeps its own
     EXPECT_EQ(ToolScratchPiece, nullptr);
     EXPECT_EQ(ToolPath, nullptr);
-    EXPECT_EQ(ToolPathOutline, nullptr);
+    EXPECT_EQ(BuildPieceState().ToolPathOutline, nullptr);
     EXPECT_EQ(ToolMode, 44);
     EXPECT_EQ(ToolState, 0);
     EXPECT_EQ(Design().DocumentModified, 1);

@@ -88,7 +88,7 @@ protected:
     {
         ASSERT_NE(ToolPath, nullptr);
         ASSERT_NE(ToolScratchPiece, nullptr);
-        ASSERT_NE(ToolPathOutline, nullptr);
+        ASSERT_NE(BuildPieceState().ToolPathOutline, nullptr);
         ASSERT_EQ(ToolScratchPiece->GetPointCount(), ToolPath->GetCount());
         for (int i = 0; i < ToolPath->GetCount(); ++i) {
             EXPECT_NEAR(ToolScratchPiece->GetPointAt(i)->GetX(), ToolPath->GetX(i), 1e-9);
@@ -144,8 +144,8 @@ TEST_F(BuildPiecePickTest, TwoOverlappingRectanglesAndAGuideGiveTheirCommonCell)
     EXPECT_EQ(ToolScratchPiece->GetGrainLine().x1, 0);
     EXPECT_EQ(ToolScratchPiece->GetGrainLine().x2, 10);
     // The outline answers inside tests for the region alone.
-    EXPECT_EQ(ToolPathOutline->TestPoint(40, 40, 0.1), 1);
-    EXPECT_EQ(ToolPathOutline->TestPoint(20, 20, 0.1), 0);
+    EXPECT_EQ(BuildPieceState().ToolPathOutline->TestPoint(40, 40, 0.1), 1);
+    EXPECT_EQ(BuildPieceState().ToolPathOutline->TestPoint(20, 20, 0.1), 0);
 }
 
 TEST_F(BuildPiecePickTest, WhereTheClickFallsChoosesTheSeed)
@@ -177,7 +177,7 @@ TEST_F(BuildPiecePickTest, WhereTheClickFallsChoosesTheSeed)
         if (c.region.empty()) {
             EXPECT_EQ(ToolPath, nullptr);
             EXPECT_EQ(ToolScratchPiece, nullptr);
-            EXPECT_EQ(ToolPathOutline, nullptr);
+            EXPECT_EQ(BuildPieceState().ToolPathOutline, nullptr);
             continue;
         }
         ExpectConsistent();
@@ -232,8 +232,8 @@ TEST_F(BuildPiecePickTest, AnOpenContourCutsLikeALineWithItsBends)
     const CContourPoint* bend = ScratchPointAt(40, 50);
     ASSERT_NE(bend, nullptr);
     EXPECT_FALSE(bend->GetPendingGradePoint());
-    EXPECT_EQ(ToolPathOutline->TestPoint(80, 50, 0.1), 1);
-    EXPECT_EQ(ToolPathOutline->TestPoint(20, 50, 0.1), 0);
+    EXPECT_EQ(BuildPieceState().ToolPathOutline->TestPoint(80, 50, 0.1), 1);
+    EXPECT_EQ(BuildPieceState().ToolPathOutline->TestPoint(20, 50, 0.1), 0);
 }
 
 TEST_F(BuildPiecePickTest, AGuideThroughACirclesPointsKeepsTheHalfCurved)
@@ -325,7 +325,7 @@ TEST_F(BuildPiecePickTest, EveryRegionOnACrowdedBoardHoldsItsClickAndMatchesItsP
             ExpectConsistent();
             const double px = ViewTransform.DeviceToWorldX(ViewTransform.WorldToDeviceX(x));
             const double py = ViewTransform.DeviceToWorldY(ViewTransform.WorldToDeviceY(y));
-            EXPECT_EQ(ToolPathOutline->TestPoint(px, py, RegionPickRadius()), 1);
+            EXPECT_EQ(BuildPieceState().ToolPathOutline->TestPoint(px, py, RegionPickRadius()), 1);
             EXPECT_GE(ToolPath->GetCount(), 3);
             for (int i = 0; i < ToolPath->GetCount(); ++i) {
                 EXPECT_GT(ToolPath->GetX(i), 11.9);

@@ -43,7 +43,7 @@ protected:
     {
         // An earlier case of the same test left its own.
         delete ToolScratchPiece;
-        delete ToolPathOutline;
+        delete BuildPieceState().ToolPathOutline;
         ToolScratchPiece = PieceBuilder(points).AsNewPiece().Grade(1).Loose().release();
         std::vector<double> x, y;
         for (const P& p : points) {
@@ -51,7 +51,7 @@ protected:
             y.push_back(p.second);
         }
         m_region = CContourPath::FromWorld(x, y, 1).release();
-        ToolPathOutline = new CSampledOutline(*m_region, 0.01);
+        BuildPieceState().ToolPathOutline = new CSampledOutline(*m_region, 0.01);
     }
     int Cut(P a, P b, P click)
     {
@@ -140,8 +140,8 @@ TEST_F(BuildPieceRegionTest, TheSideHoldingTheClickIsKept)
     ASSERT_EQ(kept.size(), 4u);
     for (const P& p : kept)
         EXPECT_GE(p.first, 10 - 1e-9);
-    EXPECT_EQ(ToolPathOutline->TestPoint(25, 20, 0.05), 1);
-    EXPECT_EQ(ToolPathOutline->TestPoint(5, 20, 0.05), 0);
+    EXPECT_EQ(BuildPieceState().ToolPathOutline->TestPoint(25, 20, 0.05), 1);
+    EXPECT_EQ(BuildPieceState().ToolPathOutline->TestPoint(5, 20, 0.05), 0);
     int pending = 0, notches = 0;
     for (int i = 0; i < ToolScratchPiece->GetPointCount(); ++i) {
         const CContourPoint* p = ToolScratchPiece->GetPointAt(i);
@@ -181,8 +181,8 @@ TEST_F(BuildPieceRegionTest, ACutThroughACurveKeepsACurvePointOnTheKeptPart)
         const int curve[] = {0, 0, 1, 0, 0};
         delete m_region;
         m_region = CContourPath::FromWorld(x, y, 1, curve).release();
-        delete ToolPathOutline;
-        ToolPathOutline = new CSampledOutline(*m_region, 0.01);
+        delete BuildPieceState().ToolPathOutline;
+        BuildPieceState().ToolPathOutline = new CSampledOutline(*m_region, 0.01);
     }
     ASSERT_EQ(Cut({10, -10}, {10, 60}, {25, 20}), 1);
     ASSERT_EQ(ToolScratchPiece->GetPointCount(), m_region->GetCount());
@@ -263,7 +263,7 @@ TEST_F(BuildPieceRegionTest, AClosedContourAcrossTheEdgeCutsAlongItsInsidePart)
         EXPECT_POINTS_EQ(Points(), c.kept);
         ASSERT_EQ(ToolScratchPiece->GetPointCount(), m_region->GetCount());
         EXPECT_EQ(NotchAt(ScratchPointAt(c.notchOn.first, c.notchOn.second)), c.notch);
-        EXPECT_EQ(ToolPathOutline->TestPoint(c.click.first, c.click.second, 0.05), 1);
+        EXPECT_EQ(BuildPieceState().ToolPathOutline->TestPoint(c.click.first, c.click.second, 0.05), 1);
         delete m_region;
         m_region = nullptr;
     }
@@ -327,7 +327,7 @@ TEST_F(BuildPieceRegionTest, AContourCrossingFourTimesCutsOnceAndCanCutAgain)
     ASSERT_NE(bend, nullptr);
     EXPECT_TRUE(bend->IsGradePoint());
     EXPECT_FALSE(bend->GetPendingGradePoint());
-    EXPECT_EQ(ToolPathOutline->TestPoint(15, 30, 0.05), 0);
+    EXPECT_EQ(BuildPieceState().ToolPathOutline->TestPoint(15, 30, 0.05), 0);
 }
 
 TEST_F(BuildPieceRegionTest, BoxAndCoincidenceTests)

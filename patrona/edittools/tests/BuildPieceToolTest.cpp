@@ -262,9 +262,9 @@ TEST_F(BuildPieceToolTest, TheFinishGestureBuildsAndLeavingTheToolDropsTheRegion
         ASSERT_NE(ToolPath, nullptr);
         c.leave();
         EXPECT_EQ(ToolPath, nullptr);
-        EXPECT_EQ(ToolPathOutline, nullptr);
+        EXPECT_EQ(BuildPieceState().ToolPathOutline, nullptr);
         EXPECT_EQ(ToolScratchPiece, nullptr);
-        EXPECT_EQ(ToolSavedScratchPiece, nullptr);
+        EXPECT_EQ(BuildPieceState().ToolSavedScratchPiece, nullptr);
         EXPECT_EQ(ToolState, 0);
         EXPECT_EQ(AutoReseamFlags(), 1);
         EXPECT_EQ(Design().PieceArray->GetSize(), 2);

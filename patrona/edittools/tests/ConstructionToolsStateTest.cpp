@@ -22,24 +22,24 @@ class ConstructionToolsState : public PatronaTest {};
 TEST_F(ConstructionToolsState, ResetForgetsTheToolsState)
 {
     CContourPoint point;
-    FlipLine.x1 = {1.0};
-    FoldSegmentStart = FoldSegmentEnd = &point;
-    TraceFirstRunOnly = 1;
-    TraceStartGradeRef = &point;
+    FlipAlongState().FlipLine.x1 = {1.0};
+    FoldOutState().FoldSegmentStart = FoldOutState().FoldSegmentEnd = &point;
+    TracePiecesState().TraceFirstRunOnly = 1;
+    TracePiecesState().TraceStartGradeRef = &point;
     CancelledToolState = 29;
     AutoReseamFlags() = 1;
     SuspendAutoReseam();
-    ToolSavedScratchPiece = CreateNewPiece(0);
+    BuildPieceState().ToolSavedScratchPiece = CreateNewPiece(0);
 
     ResetPatronaState();
 
-    EXPECT_FALSE(FlipLine.IsSet());
-    EXPECT_EQ(FoldSegmentStart, nullptr);
-    EXPECT_EQ(FoldSegmentEnd, nullptr);
-    EXPECT_EQ(TraceFirstRunOnly, 0);
-    EXPECT_EQ(TraceStartGradeRef, nullptr);
+    EXPECT_FALSE(FlipAlongState().FlipLine.IsSet());
+    EXPECT_EQ(FoldOutState().FoldSegmentStart, nullptr);
+    EXPECT_EQ(FoldOutState().FoldSegmentEnd, nullptr);
+    EXPECT_EQ(TracePiecesState().TraceFirstRunOnly, 0);
+    EXPECT_EQ(TracePiecesState().TraceStartGradeRef, nullptr);
     EXPECT_EQ(CancelledToolState, 0);
-    EXPECT_EQ(ToolSavedScratchPiece, nullptr);
+    EXPECT_EQ(BuildPieceState().ToolSavedScratchPiece, nullptr);
     // A suspension left open by the last run does not hold the next one.
     AutoReseamFlags() = 1;
     SuspendAutoReseam();

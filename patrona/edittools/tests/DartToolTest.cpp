@@ -217,7 +217,7 @@ TEST_F(DartToolTest, TheShareDialogsFieldsFollowEachOther)
     EXPECT_DOUBLE_EQ(dlg.percent, 25.5);
 
     // In the tool the dialog's percent is the share that moves.
-    ResetDartTool();
+    DartToolHooks() = CDartToolHooks();
     InstallDartTool();
     platform::headless::PushDialogHandler([](platform::Dialog& d) {
         d.SetDlgItemText(CDartTransferDlg::PercentEdit, "100");

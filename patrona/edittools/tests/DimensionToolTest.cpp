@@ -56,16 +56,16 @@ protected:
         Seen seen;
         platform::headless::PushDialogHandler([&seen](platform::Dialog& d) {
             seen.opened = dynamic_cast<CDimensionResultDlg*>(&d) != nullptr;
-            seen.lengths = MeasureLengths;
-            seen.dx = MeasureDx;
-            seen.dy = MeasureDy;
+            seen.lengths = DimensionToolState().MeasureLengths;
+            seen.dx = DimensionToolState().MeasureDx;
+            seen.dy = DimensionToolState().MeasureDy;
             d.SendCommand(platform::IDOK);
         });
         Press(x1, y1);
         EXPECT_EQ(ToolState, 4);
         Press(x2, y2);
         EXPECT_EQ(ToolState, 0);
-        EXPECT_TRUE(MeasureLengths.empty()) << "the results go with the dialog";
+        EXPECT_TRUE(DimensionToolState().MeasureLengths.empty()) << "the results go with the dialog";
         return seen;
     }
 
@@ -103,7 +103,7 @@ TEST_F(DimensionToolTest, TwoFreeEndsAreAStraightMeasurement)
     Press(70, 70);
     Press(73, 74);
     EXPECT_FALSE(tabsShown);
-    EXPECT_EQ(MeasureFlags, 0);
+    EXPECT_EQ(DimensionToolState().MeasureFlags, 0);
 }
 
 TEST_F(DimensionToolTest, EndsOnTwoPiecesGiveOffsetsOnly)
@@ -151,8 +151,8 @@ TEST_F(DimensionToolTest, AFirstEndWhosePieceWentStandsWhereItWasClicked)
     SetCurrentPieceIndex(Design().PieceArray->IndexOfExact(m_piece));
     Seen seen;
     platform::headless::PushDialogHandler([&seen](platform::Dialog& d) {
-        seen.lengths = MeasureLengths;
-        seen.dx = MeasureDx;
+        seen.lengths = DimensionToolState().MeasureLengths;
+        seen.dx = DimensionToolState().MeasureDx;
         d.SendCommand(platform::IDOK);
     });
     Press(50, 50);  // corner 2 of the square: 6 cm further right in size 2

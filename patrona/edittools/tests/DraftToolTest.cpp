@@ -141,7 +141,7 @@ TEST_F(DraftToolTest, ClosedDraftsBecomeANewClockwisePieceInOneUndoStep)
         const int steps = Steps();
         Click(c.clicks[0].first, c.clicks[0].second);
         EXPECT_EQ(ToolState, 9);
-        EXPECT_EQ(DraftNewPiece, 1);
+        EXPECT_EQ(DraftState().DraftNewPiece, 1);
         Click(c.clicks[1].first, c.clicks[1].second);
         Click(c.clicks[2].first, c.clicks[2].second, platform::MK_SHIFT);
         Click(c.clicks[3].first, c.clicks[3].second);
@@ -249,7 +249,7 @@ TEST_F(DraftToolTest, OpenDraftOnAPieceBecomesItsInternalContour)
     Celement* piece = AddBoxPiece(10, 10, 90, 90);
     const int steps = Steps();
     Click(30, 30);
-    EXPECT_EQ(DraftNewPiece, 0);
+    EXPECT_EQ(DraftState().DraftNewPiece, 0);
     Click(50, 40);
     Click(70, 30, platform::MK_SHIFT);  // the last point is a curve point
     RightDoubleClick(70, 30);
@@ -311,8 +311,8 @@ TEST_F(DraftToolTest, DraftsOnAPieceAddRealInternalContoursClosedOnesClockwise)
 TEST_F(DraftToolTest, ClicksSnapToThePiecePointsUnlessCtrlIsHeld)
 {
     Celement* piece = AddBoxPiece(10, 10, 90, 90);
-    DraftTargetMode = 1;  // always a new piece
-    Click(10.8, 10.8);    // within the snap radius of the corner (10, 10)
+    DraftState().DraftTargetMode = 1;  // always a new piece
+    Click(10.8, 10.8);                 // within the snap radius of the corner (10, 10)
     ASSERT_NE(ToolScratchPiece, nullptr);
     EXPECT_EQ(ToolScratchPiece->GetPointAt(0)->GetX(), 10);
     EXPECT_EQ(ToolScratchPiece->GetPointAt(0)->GetY(), 10);
@@ -362,7 +362,7 @@ TEST_F(DraftToolTest, F2AimsTheNextPointAlongATypedAngleAtTheOutline)
 {
     using P = std::pair<double, double>;
     AddBoxPiece(10, 10, 50, 50);
-    DraftTargetMode = 2;  // into the current piece
+    DraftState().DraftTargetMode = 2;  // into the current piece
     struct Case {
         const char* name;
         P start;
@@ -392,7 +392,7 @@ TEST_F(DraftToolTest, F2AimsTheNextPointAlongATypedAngleAtTheOutline)
         EXPECT_TRUE(*asked);
         EXPECT_EQ(std::stod(offered), 0.0);
         EXPECT_EQ(Points(*ToolScratchPiece), c.points);
-        EXPECT_EQ(ExactClickPoint.pending, 0);
+        EXPECT_EQ(DraftState().ExactClickPoint.pending, 0);
     }
     EXPECT_EQ(platform::headless::Beeps(), 1);
     // Cancelled: the cursor goes back to the floating point and nothing is added.
@@ -405,7 +405,7 @@ TEST_F(DraftToolTest, F2AimsTheNextPointAlongATypedAngleAtTheOutline)
     EXPECT_EQ(Points(*ToolScratchPiece), (std::vector<P>{{30, 30}}));
     // A new-piece draft ignores the key.
     Key(VkEscape);
-    DraftTargetMode = 1;
+    DraftState().DraftTargetMode = 1;
     Click(70, 70);
     EXPECT_EQ(PolylineToolKey(0x71), 0);
 }
@@ -451,7 +451,7 @@ TEST_F(DraftSettingsTest, TheConnectionSettingIsReadAndARememberedAnswerWritten)
             platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(),
                                          "DraftPointConnection", c.stored);
         InstallDraftTool();
-        EXPECT_EQ(DraftPointConnectionMode, c.mode);
+        EXPECT_EQ(DraftState().DraftPointConnectionMode, c.mode);
     }
     // Asking: a closed window answers cancel; each button its answer, the "always" and
     // "never" ones kept and written.
@@ -469,11 +469,11 @@ TEST_F(DraftSettingsTest, TheConnectionSettingIsReadAndARememberedAnswerWritten)
     platform::WriteProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DraftPointConnection", "Q");
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.button);
-        DraftPointConnectionMode = 0;
+        DraftState().DraftPointConnectionMode = 0;
         auto ran = AnswerDialog([&](platform::Dialog& d) { d.SendCommand(b.button); });
         EXPECT_EQ(AskDraftPointConnection(), b.answer);
         EXPECT_TRUE(*ran);
-        EXPECT_EQ(DraftPointConnectionMode, b.mode);
+        EXPECT_EQ(DraftState().DraftPointConnectionMode, b.mode);
         EXPECT_EQ(
             platform::GetProfileString(platform::kVelmoraIni, NotchSettingsSection(), "DraftPointConnection"),
             b.stored);
@@ -518,11 +518,11 @@ TEST_F(DraftToolTest, DraftPointsOnPiecePointsJoinThemAsTheSettingSays)
         piece->GetPointAt(0)->SetGradePoint(1);
         CContourPoint* plain = piece->InsertPointCopyAt(0, CContourPoint(10, 50, 0, 0), 1);
         plain->SetGradePoint(0);
-        DraftPointConnectionMode = c.mode;
+        DraftState().DraftPointConnectionMode = c.mode;
         // Asked at the first click and again for the ends when the draft is finished.
         for (int asked = 0; c.mode == 0 && asked < (c.drafted ? 2 : 1); ++asked)
             AnswerDialog([&](platform::Dialog& d) { d.SendCommand(c.button); });
-        DraftTargetMode = 2;
+        DraftState().DraftTargetMode = 2;
         const int steps = Steps();
         Click(10, 10);  // on the grade corner: the question comes at once
         if (c.drafted) {

@@ -44,8 +44,8 @@ TEST_F(FlipAlongToolTest, EachClickMirrorsThePieceUnderItAcrossItsSizesLine)
 {
     Press(30, 20);  // the right side of the square
     ASSERT_EQ(ToolState, 32);
-    ASSERT_TRUE(FlipLine.IsSet());
-    EXPECT_DOUBLE_EQ(FlipLine.x1[1], 32);
+    ASSERT_TRUE(FlipAlongState().FlipLine.IsSet());
+    EXPECT_DOUBLE_EQ(FlipAlongState().FlipLine.x1[1], 32);
     const int steps = Steps();
     Press(45, 15);  // inside the other piece: it becomes current and is mirrored
     EXPECT_EQ(GetCurrentPiece(), m_other);
@@ -98,7 +98,7 @@ TEST_F(FlipAlongToolTest, ClicksOnNothingChangeNothing)
     const int steps = Steps();
     Press(20, 20);  // inside, but no line within reach
     EXPECT_EQ(ToolState, 0);
-    EXPECT_FALSE(FlipLine.IsSet());
+    EXPECT_FALSE(FlipAlongState().FlipLine.IsSet());
     Press(30, 20);
     Press(80, 80);  // outside every piece
     EXPECT_EQ(Steps(), steps);
@@ -116,13 +116,13 @@ TEST_F(FlipAlongToolTest, ShiftAndEscapeEndTheLine)
     EXPECT_POINTS_NEAR(Sorted(Points(*Design().PieceArray->GetAt(0), 0)),
                        (std::vector<P>{{30, 10}, {30, 30}, {50, 10}, {50, 30}}));
     EXPECT_EQ(ToolState, 0);
-    EXPECT_FALSE(FlipLine.IsSet());
+    EXPECT_FALSE(FlipAlongState().FlipLine.IsSet());
     EXPECT_EQ(ToolMode, ToolModeFlipAlong);
     Press(40, 30);  // the top side of the square, mirrored to 30..50
     ASSERT_EQ(ToolState, 32);
     ToolKeyDown(VkEscape);
     EXPECT_EQ(ToolState, 0);
-    EXPECT_FALSE(FlipLine.IsSet());
+    EXPECT_FALSE(FlipAlongState().FlipLine.IsSet());
     EXPECT_EQ(ToolMode, ToolModeFlipAlong);
     ToolKeyDown(VkEscape);
     EXPECT_EQ(ToolMode, ToolModeSelect);

@@ -104,18 +104,18 @@ TEST_F(MeasurementToolTest, ThreePressesAddAHorizontalDimensionInOneUndoStep)
     Press(30, 30);
     EXPECT_EQ(ToolState, MeasureSecondPicked);
     EXPECT_EQ(m_status.back(), 60234);
-    ASSERT_NE(ToolPreviewDimension, nullptr);
-    EXPECT_EQ(ToolPreviewSpecial, ToolPreviewDimension);
+    ASSERT_NE(MeasurementToolState().ToolPreviewDimension, nullptr);
+    EXPECT_EQ(ToolPreviewSlots().ToolPreviewSpecial, MeasurementToolState().ToolPreviewDimension);
     EXPECT_EQ(ToolPath, nullptr) << "the rubber line gives way to the live dimension";
     // The live dimension follows the mouse.
     Move(20, 34);
-    ASSERT_NE(ToolPreviewDimension, nullptr);
-    EXPECT_NEAR(ToolPreviewDimension->GetRule().GetOffset(), 24.0, 0.5);
+    ASSERT_NE(MeasurementToolState().ToolPreviewDimension, nullptr);
+    EXPECT_NEAR(MeasurementToolState().ToolPreviewDimension->GetRule().GetOffset(), 24.0, 0.5);
     EXPECT_TRUE(Dimensions(m_square).empty()) << "the live dimension is not in the piece";
     Press(20, 12);
     EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPreviewDimension, nullptr);
-    EXPECT_EQ(ToolPreviewSpecial, nullptr);
+    EXPECT_EQ(MeasurementToolState().ToolPreviewDimension, nullptr);
+    EXPECT_EQ(ToolPreviewSlots().ToolPreviewSpecial, nullptr);
     EXPECT_EQ((std::vector<int>(m_status.end() - 2, m_status.end())), (std::vector<int>{60235, 60236}));
 
     // The dialog saw the points at the base size, the kind and the length along the outline.
@@ -179,8 +179,8 @@ TEST_F(MeasurementToolTest, ACancelledDialogLeavesThePieceAndTheUndoListAlone)
     Press(20, 5);
     EXPECT_EQ(m_asked.size(), 1u);
     EXPECT_TRUE(Dimensions(m_square).empty());
-    EXPECT_EQ(ToolPreviewDimension, nullptr);
-    EXPECT_EQ(ToolPreviewSpecial, nullptr);
+    EXPECT_EQ(MeasurementToolState().ToolPreviewDimension, nullptr);
+    EXPECT_EQ(ToolPreviewSlots().ToolPreviewSpecial, nullptr);
     EXPECT_EQ(Steps(), steps);
     EXPECT_FALSE(GetUndoManager()->IsStepOpen());
     EXPECT_TRUE(GetUndoManager()->CanRedo()) << "a cancelled dimension keeps the redo list";
@@ -194,7 +194,7 @@ TEST_F(MeasurementToolTest, ASecondPointOnAnotherPieceIsRefused)
     Press(60, 10);
     EXPECT_EQ(ToolState, MeasureFirstPicked);
     EXPECT_EQ(GetCurrentPieceIndex(), 0);
-    EXPECT_EQ(ToolPreviewDimension, nullptr);
+    EXPECT_EQ(MeasurementToolState().ToolPreviewDimension, nullptr);
     // Inside the other piece, away from its points: the first piece stays current.
     Press(70, 20);
     EXPECT_EQ(ToolState, MeasureFirstPicked);
@@ -217,12 +217,12 @@ TEST_F(MeasurementToolTest, EscapeTakesTheLiveDimensionAway)
     Choose(257);
     Press(10, 10);
     Press(10, 30);
-    ASSERT_NE(ToolPreviewDimension, nullptr);
+    ASSERT_NE(MeasurementToolState().ToolPreviewDimension, nullptr);
     const int steps = Steps();
     ToolKeyDown(VkEscape);
     EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPreviewDimension, nullptr);
-    EXPECT_EQ(ToolPreviewSpecial, nullptr);
+    EXPECT_EQ(MeasurementToolState().ToolPreviewDimension, nullptr);
+    EXPECT_EQ(ToolPreviewSlots().ToolPreviewSpecial, nullptr);
     EXPECT_EQ(Steps(), steps);
     EXPECT_TRUE(Dimensions(m_square).empty());
 }

@@ -60,7 +60,7 @@ TEST_F(MoveInternalToolTest, TwoPressesMoveTheElementAndShiftCopiesIt)
     AddContour({{20, 20}, {25, 28}, {30, 20}});
     Click(20, 20);
     EXPECT_EQ(ToolState, 33);
-    ASSERT_NE(PickedElement, nullptr);
+    ASSERT_NE(MoveInternalToolState().PickedElement, nullptr);
     Click(17, 15);
     EXPECT_EQ(ToolState, 0);
     ASSERT_EQ(Contours().size(), 1u);
@@ -91,7 +91,7 @@ TEST_F(MoveInternalToolTest, CtrlAtTheGrabMovesTheOtherSelectedElementsAlong)
     AddContour({{15, 35}, {20, 35}});
     Contours()[1]->SetSelection(-2, false);
     Click(15, 15, platform::MK_CONTROL);
-    EXPECT_EQ(MoveGroupActive, 1);
+    EXPECT_EQ(MoveInternalToolState().MoveGroupActive, 1);
     Click(17, 12);
     const double dx = Contours()[0]->GetPointAt(0)->GetX() - 15,
                  dy = Contours()[0]->GetPointAt(0)->GetY() - 15;
@@ -109,7 +109,7 @@ TEST_F(MoveInternalToolTest, AltAtAnEndJoinsTheContourToTheEndItIsDroppedOn)
     platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_ALT); });
     const auto shown = AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
     Click(20, 20);
-    EXPECT_EQ(JoinMode, 1);
+    EXPECT_EQ(MoveInternalToolState().JoinMode, 1);
     Click(25.2, 29.9);
     EXPECT_TRUE(*shown);
     ASSERT_EQ(Contours().size(), 1u);
@@ -208,7 +208,7 @@ TEST_F(MoveInternalToolTest, TheDragCursorShowsWhetherTheDropCopies)
     // A base line is only ever moved by a drop on its own piece: no copy cursor.
     Click(25, 35);
     ASSERT_NE(ToolState, 0);
-    ASSERT_EQ(PickedElement->GetSpecialKind(), SpecialKindBaseLine);
+    ASSERT_EQ(MoveInternalToolState().PickedElement->GetSpecialKind(), SpecialKindBaseLine);
     EXPECT_EQ(shift(true), Cursor::DragMove);
     ResetMoveInternalTool();
     EXPECT_EQ(DragMovesOnly, 0);

@@ -93,7 +93,7 @@ TEST_F(MovePieceToolTest, CtrlMovesByTheMouseWithoutSnappingOrPairing)
 
 TEST_F(MovePieceToolTest, TheMoveDialogKeepsItsOwnSkipSwitchAndACancelLeavesNoStep)
 {
-    SkipMoveDialog = 0;
+    PieceToolState().SkipMoveDialog = 0;
     SkipCoordinateDialog = 0;
     int captions = 0;
     MovePointHooks().CoordinateDialog = [&](double&, double&, int caption) {
@@ -107,7 +107,7 @@ TEST_F(MovePieceToolTest, TheMoveDialogKeepsItsOwnSkipSwitchAndACancelLeavesNoSt
     EXPECT_EQ(captions, 1);
     EXPECT_EQ(Steps(), 0);
     EXPECT_NEAR(At(1)->GetPointAt(0)->GetX(), 10.0, 1e-12);
-    EXPECT_EQ(SkipMoveDialog, 1);
+    EXPECT_EQ(PieceToolState().SkipMoveDialog, 1);
     EXPECT_EQ(SkipCoordinateDialog, 0);
 
     // A typed offset is taken as it stands.

@@ -235,13 +235,13 @@ TEST_F(MovePointToolTest, AnInternalContourPointMovesAlone)
 
     Click(25, 28);
     EXPECT_EQ(ToolState, 3);
-    EXPECT_EQ(InternalPointMove, 1);
+    EXPECT_EQ(MovePointState().InternalPointMove, 1);
     Click(25, 33);
     ExpectAt(contour->Contour().GetPointAt(1), 25, 33);
     ExpectAt(contour->Contour().GetPointAt(0), 20, 20, 1e-9);
     ExpectAt(Piece()->GetPointAt(1), 10, 40, 1e-9);
     EXPECT_EQ(Steps(), 1);
-    EXPECT_EQ(InternalPointMove, 0);
+    EXPECT_EQ(MovePointState().InternalPointMove, 0);
 
     // The selection changing to the whole contour between the presses still moves the
     // picked point, not the first one.
@@ -268,7 +268,7 @@ TEST_F(MovePointToolTest, GradeEditMovesThePickedSizeAndWithShiftTheLargerShownO
     Design().SizeCount = 4;
     Design().BaseSizeIndex = 1;
     Design().SizeTable[3].enabled = 0;  // hidden: never moves
-    GradeEditMode = 1;
+    MovePointState().GradeEditMode = 1;
     SkipCoordinateDialog = 1;
     auto at = [&](int size) {
         double x = 0, y = 0;
@@ -486,7 +486,7 @@ TEST_F(MoveProportionalToolTest, ARunOfAnInternalContourMovesBetweenItsAnchors)
     Send(platform::MouseEvent::Move, 25, 30);
     Click(25, 33);
     EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(PickedContour, nullptr);
+    EXPECT_EQ(SelectToolState().PickedContour, nullptr);
     const double dx = points.GetPointAt(2)->GetX() - 25, dy = points.GetPointAt(2)->GetY() - 28;
     EXPECT_NEAR(dy, 5, 0.2);
     ExpectAt(points.GetPointAt(1), 22 + dx * 24 / 44, 24 + dy * 24 / 44, 1e-9);
@@ -534,7 +534,7 @@ TEST_F(MoveProportionalToolTest, AParallelMoveOfAnInternalRunTakesTheHiddenPoint
     ExpectAt(points.GetPointAt(3), 28, 24, 1e-9);
     ExpectAt(points.GetPointAt(0), 20, 20, 1e-9);
     EXPECT_EQ(Steps(), 1);
-    EXPECT_EQ(PickedContour, nullptr);
+    EXPECT_EQ(SelectToolState().PickedContour, nullptr);
 }
 
 TEST_F(MoveProportionalToolTest, TheContourParallelMoveKeepsAnchorsAndShiftsOpenEndsWhole)

@@ -35,7 +35,7 @@ protected:
         RouteUndo();
         source = PieceBuilder({{0, 0}, {5, 2}, {10, 0}}).Loose();
         CopyContourSegment(*source, source->GetPointAt(0), source->GetPointAt(2));
-        CreateSnappedPointMode = 2;
+        DraftState().CreateSnappedPointMode = 2;
     }
     void TearDown() override
     {
@@ -129,13 +129,13 @@ TEST_F(PlaceSegmentToolTest, CtrlClicksDoNotSnapEvenOntoPoints)
 {
     RunToolCommand(PlaceSegmentCommand);
     Click(10.6, 10.6);  // beside the corner (10, 10)
-    EXPECT_DOUBLE_EQ(DraftStartPoint[0], 10);
-    EXPECT_DOUBLE_EQ(DraftStartPoint[1], 10);
+    EXPECT_DOUBLE_EQ(DraftState().DraftStartPoint[0], 10);
+    EXPECT_DOUBLE_EQ(DraftState().DraftStartPoint[1], 10);
     FinishPlaceSegment();
     RunToolCommand(PlaceSegmentCommand);
     Click(10.6, 10.6, platform::MK_CONTROL);
-    EXPECT_GT(DraftStartPoint[0], 10.2);
-    EXPECT_GT(DraftStartPoint[1], 10.2);
+    EXPECT_GT(DraftState().DraftStartPoint[0], 10.2);
+    EXPECT_GT(DraftState().DraftStartPoint[1], 10.2);
 }
 
 TEST_F(PlaceSegmentToolTest, AFirstClickOffThePiecesLeavesTheTool)
@@ -149,12 +149,12 @@ TEST_F(PlaceSegmentToolTest, AFirstClickOffThePiecesLeavesTheTool)
 
 TEST_F(PlaceSegmentToolTest, ALineSnapCreatesItsPointInAStepOfItsOwn)
 {
-    CreateSnappedPointMode = 1;
+    DraftState().CreateSnappedPointMode = 1;
     RunToolCommand(PlaceSegmentCommand);
     Click(10.6, 25);  // beside the left edge, far from its corners
     ASSERT_EQ(Piece()->GetPointCount(), 5);
     EXPECT_EQ(Steps(), 1);
-    EXPECT_DOUBLE_EQ(DraftStartPoint[0], 10);
+    EXPECT_DOUBLE_EQ(DraftState().DraftStartPoint[0], 10);
     // Leaving the tool keeps the point.
     FinishPlaceSegment();
     EXPECT_EQ(Piece()->GetPointCount(), 5);

@@ -90,9 +90,9 @@ TEST_F(PointRangeToolTest, ScissorsCutThePieceInTwoAlongTheCutLine)
     Click(10, 25);
     ASSERT_EQ(ToolState, RangeEndStep);
     Click(25, 30);  // an inner point of the cut line
-    EXPECT_EQ(RangeEndOffset, 2);
+    EXPECT_EQ(MovePointState().RangeEndOffset, 2);
     Click(25, 30);  // the same place again adds nothing
-    EXPECT_EQ(RangeEndOffset, 2);
+    EXPECT_EQ(MovePointState().RangeEndOffset, 2);
     Click(40, 25);
     EXPECT_EQ(ToolState, 0);
     ASSERT_EQ(Pieces(), 2);
@@ -130,7 +130,7 @@ TEST_F(PointRangeToolTest, AnInnerCutPointIsPlacedThroughThePlacementSheet)
         });
         Click(25, 30);
         EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
-        EXPECT_EQ(RangeEndOffset, a.offset) << a.ok;
+        EXPECT_EQ(MovePointState().RangeEndOffset, a.offset) << a.ok;
     }
     EXPECT_NEAR(ToolPath->GetX(1) - ToolPath->GetX(0), 12, 1e-9);
     EXPECT_NEAR(ToolPath->GetY(1) - ToolPath->GetY(0), 3, 1e-9);

@@ -145,8 +145,8 @@ TEST_F(RangeOperationsTest, TheFullnessDialogKeepsChordsAndAnglesInStep)
     EXPECT_EQ(dlg.OnOK(), CFullnessDlg::Chord2);
     dlg.SetText(CFullnessDlg::Chord2, "4");
     EXPECT_EQ(dlg.OnOK(), 0);
-    EXPECT_DOUBLE_EQ(FullnessChord1, 10.0);
-    EXPECT_DOUBLE_EQ(FullnessChord2, 4.0);
+    EXPECT_DOUBLE_EQ(FullnessFoldState().FullnessChord1, 10.0);
+    EXPECT_DOUBLE_EQ(FullnessFoldState().FullnessChord2, 4.0);
 }
 
 TEST_F(RangeOperationsTest, FullnessOpensAWedgeAtTheSlash)

@@ -103,8 +103,8 @@ TEST_F(RangeToolWindowsTest, TheFullnessWindowKeepsChordAndAngleInStep)
         d.SendCommand(platform::IDOK);
     });
     EXPECT_EQ(RunFullnessWindow(dlg), 1);
-    EXPECT_DOUBLE_EQ(FullnessChord1, 10.0);
-    EXPECT_DOUBLE_EQ(FullnessChord2, 0.0);
+    EXPECT_DOUBLE_EQ(FullnessFoldState().FullnessChord1, 10.0);
+    EXPECT_DOUBLE_EQ(FullnessFoldState().FullnessChord2, 0.0);
 }
 
 TEST_F(RangeToolWindowsTest, TheJoinWindowEnablesExtraPointsWithTheSmoothJoint)

@@ -68,9 +68,9 @@ TEST_F(RotateSegmentToolTest, TheDropAngleTurnsTheSelectedPointAboutTheCentre)
     m_typed = 90.05;  // within 0.1 degree of a snapped drop: the exact angle counts
     TurnCorner(40, 40, 40, 10);
     EXPECT_NEAR(m_proposed, 90.0, 1e-9);
-    EXPECT_NEAR(RotationCentre.x, 40.0, 1e-12);  // snapped onto the corner
+    EXPECT_NEAR(RotateSegmentState().RotationCentre.x, 40.0, 1e-12);  // snapped onto the corner
     const CContourPoint* p = Piece()->GetPointAt(1);
-    const Cpoint_type c = RotationCentre;
+    const Cpoint_type c = RotateSegmentState().RotationCentre;
     // (10, 40) turned a quarter counter-clockwise about the centre.
     EXPECT_NEAR(p->GetX(), c.x - (40 - c.y), 1e-9);
     EXPECT_NEAR(p->GetY(), c.y + (10 - c.x), 1e-9);
@@ -91,7 +91,7 @@ TEST_F(RotateSegmentToolTest, ZeroTurnsNothingAndANegativeAngleTurnsTheOtherWay)
 
     m_typed = -90;  // 270 counter-clockwise
     TurnCorner(40, 40, 40, 10);
-    const Cpoint_type c = RotationCentre;
+    const Cpoint_type c = RotateSegmentState().RotationCentre;
     EXPECT_NEAR(Piece()->GetPointAt(1)->GetX(), c.x + (40 - c.y), 1e-9);
     EXPECT_NEAR(Piece()->GetPointAt(1)->GetY(), c.y - (10 - c.x), 1e-9);
     EXPECT_EQ(Steps(), 1);

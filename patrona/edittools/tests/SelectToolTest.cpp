@@ -243,7 +243,7 @@ TEST_F(SelectToolTest, ADragOverAnInternalContourSelectsTheRangeOfItsPoints)
     EXPECT_EQ(contour->GetRangeStart(), 1);
     EXPECT_EQ(contour->GetRangeEnd(), 3);
     EXPECT_EQ(Selected(), "0000");
-    EXPECT_EQ(PickedContour, nullptr);
+    EXPECT_EQ(SelectToolState().PickedContour, nullptr);
     EXPECT_EQ(ToolState, 0);
 
     // With the internal points hidden the contour is taken whole.
@@ -256,9 +256,9 @@ TEST_F(SelectToolTest, TheSelectToolResetsWithTheProgramState)
 {
     Click(10, 10);
     ResetPatronaState();
-    EXPECT_EQ(SelectExtendMode, 0);
-    EXPECT_EQ(PreviousSelectedPoint, nullptr);
-    EXPECT_EQ(PickedContour, nullptr);
+    EXPECT_EQ(SelectToolState().SelectExtendMode, 0);
+    EXPECT_EQ(SelectToolState().PreviousSelectedPoint, nullptr);
+    EXPECT_EQ(SelectToolState().PickedContour, nullptr);
     EXPECT_FALSE(ZoomHooks().FinishSelectRect);
 }
 

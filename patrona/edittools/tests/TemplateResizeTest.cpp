@@ -58,14 +58,14 @@ protected:
                 askedY = y;
                 return confirm;
             });
-        TemplatePlacementTool = m_tool.get();
+        TemplatePlacementState().TemplatePlacementTool = m_tool.get();
         piece = AddBoxPiece(10, 10, 40, 40);
         piece->RecalcBounds(0);
         SetToolMode(ToolModeSelect);
     }
     void TearDown() override
     {
-        TemplatePlacementTool = nullptr;
+        TemplatePlacementState().TemplatePlacementTool = nullptr;
         m_tool.reset();
         BoardEventTest::TearDown();
     }
@@ -239,11 +239,11 @@ TEST_F(TemplateResizeTest, EscapeDuringTheDragLeavesThePieceAndTheNextHandleWork
     SendAt(MouseEvent::Move, h.x + 30, h.y, platform::MK_LBUTTON | platform::MK_CONTROL);
     ASSERT_TRUE(m_tool->IsResizing());
     EXPECT_NE(ToolPath, nullptr);
-    EXPECT_NE(ToolPreviewLabels, nullptr) << "Ctrl shows the lengths";
+    EXPECT_NE(ToolPreviewSlots().ToolPreviewLabels, nullptr) << "Ctrl shows the lengths";
     Key(VkEscape);
     EXPECT_FALSE(m_tool->IsResizing());
     EXPECT_EQ(ToolPath, nullptr);
-    EXPECT_EQ(ToolPreviewLabels, nullptr);
+    EXPECT_EQ(ToolPreviewSlots().ToolPreviewLabels, nullptr);
     SendAt(MouseEvent::LUp, h.x + 30, h.y);
     EXPECT_NEAR(BoundsOf(*piece).x1, 40, 1e-9);
     EXPECT_EQ(asked, 0);

@@ -226,7 +226,7 @@ TEST_F(TextTool, TheArrowKeysResizeTheDraggedLabelFrame)
         ASSERT_EQ(ToolState, 33);
         for (int vk : c.keys)
             Key(vk);
-        EXPECT_NEAR(LabelScale, c.scale, 1e-9) << c.linear << " " << c.keys.size();
+        EXPECT_NEAR(TextFrameState().LabelScale, c.scale, 1e-9) << c.linear << " " << c.keys.size();
         ASSERT_NE(ToolPath, nullptr);
         const double along =
             std::hypot(ToolPath->GetX(3) - ToolPath->GetX(0), ToolPath->GetY(3) - ToolPath->GetY(0));
@@ -271,7 +271,7 @@ TEST_F(TextTool, OutsideADragTheArrowKeysStepTheSelection)
     Key(VkDown);
     EXPECT_EQ(a->GetSelection(), 1);
     EXPECT_EQ(b->GetSelection(), 0);
-    EXPECT_EQ(LabelScale, 1.0);
+    EXPECT_EQ(TextFrameState().LabelScale, 1.0);
 }
 
 TEST_F(TextTool, ATextFrameFollowsTheMouseAndTheTextMovesOnOk)

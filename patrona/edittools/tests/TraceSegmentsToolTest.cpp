@@ -33,13 +33,13 @@ TEST_F(TraceSegmentsToolTest, ATraceEndedOnEmptyBoardBecomesAPieceOffTheBoard)
     Piece(0)->SetQuantity(3);
     Click(10, 20);  // on a segment: a point goes in for the trace and out again
     EXPECT_EQ(ToolState, 7);
-    ASSERT_NE(TracedPiece, nullptr);
+    ASSERT_NE(TraceSegmentsState().TracedPiece, nullptr);
     EXPECT_EQ(Piece(0)->GetPointCount(), 4);
     Click(30, 30);
     EXPECT_EQ(Piece(0)->GetPointCount(), 4);
     Click(55, 55);
     EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(TracedPiece, nullptr);
+    EXPECT_EQ(TraceSegmentsState().TracedPiece, nullptr);
     ASSERT_EQ(Pieces(), 2);
     Celement* traced = Piece(1);
     EXPECT_FALSE(traced->IsOnBoard());
@@ -72,11 +72,11 @@ TEST_F(TraceSegmentsToolTest, ATraceFromAnInternalContourStartsANewPieceWithItsP
     source.DeleteAll();
     Piece(0)->SetFirstSpecial(contour);
     Click(15, 25);
-    ASSERT_NE(TracedPiece, nullptr);
-    EXPECT_EQ(TracedPiece->GetPointCount(), 4);
-    EXPECT_EQ(TracedPiece->GetFirstSpecial(), nullptr);
+    ASSERT_NE(TraceSegmentsState().TracedPiece, nullptr);
+    EXPECT_EQ(TraceSegmentsState().TracedPiece->GetPointCount(), 4);
+    EXPECT_EQ(TraceSegmentsState().TracedPiece->GetFirstSpecial(), nullptr);
     Key(VkEscape);
-    EXPECT_EQ(TracedPiece, nullptr);
+    EXPECT_EQ(TraceSegmentsState().TracedPiece, nullptr);
     EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
 }
 

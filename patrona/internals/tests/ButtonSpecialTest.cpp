@@ -6,8 +6,10 @@
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/CircleSpecial.h"
+#include "patrona/internals/SpecialDefaults.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialFactory.h"
+#include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/gdi.h"
@@ -119,6 +121,25 @@ TEST_F(ButtonSpecial, SizesAndTheDefault)
     button->SetSize(2.0, true);
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Import", "ButtonSize", ""), "   2.0000");
     EXPECT_DOUBLE_EQ(DefaultButtonSize(), 2.0);
+}
+
+TEST_F(ButtonSpecial, DefaultsHeldAreReadOnceAndReadAnewOnceTheHoldEnds)
+{
+    platform::WriteProfileString(platform::kVelmoraIni, "Import", "ButtonSize", "1.5");
+    platform::WriteProfileString(platform::kVelmoraIni, "Import", "TextSize", "2.5");
+    {
+        const CSpecialDefaultsHeld outer;
+        EXPECT_DOUBLE_EQ(DefaultButtonSize(), 1.5);
+        EXPECT_DOUBLE_EQ(DefaultTextHeight(), 2.5);
+        platform::WriteProfileString(platform::kVelmoraIni, "Import", "ButtonSize", "3.0");
+        {
+            const CSpecialDefaultsHeld inner;
+            EXPECT_DOUBLE_EQ(DefaultButtonSize(), 1.5);
+        }
+        EXPECT_DOUBLE_EQ(DefaultButtonSize(), 1.5) << "held until the outer hold ends";
+    }
+    EXPECT_DOUBLE_EQ(DefaultButtonSize(), 3.0);
+    EXPECT_DOUBLE_EQ(DefaultTextHeight(), 2.5);
 }
 
 TEST_F(ButtonSpecial, DrawnOnTheBoardAndDrilledByThePlotJob)

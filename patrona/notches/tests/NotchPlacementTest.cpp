@@ -62,6 +62,29 @@ TEST_F(NotchPlacement, UpdatePlacesEveryNotchAtEverySizeFromItsDistances)
     EXPECT_EQ(up->ModeCode, 20010);
 }
 
+// The notches of a contour whose paths are not cached are placed along paths of their
+// own: the same places as along the cached paths, and nothing left cached.
+TEST_F(NotchPlacement, NotchesArePlacedWithoutCachingPaths)
+{
+    UpdateContourNotches(*piece, 0);
+    EXPECT_EQ(piece->GetCachedPathCount(0), 0);
+    Cnotch* notch = Notch(1, {2.5, 5.0});
+    UpdateContourNotches(*piece, 0);
+    EXPECT_EQ(piece->GetCachedPathCount(0), 0);
+    ExpectBase(*notch, 0, 2.5, 4);
+    ExpectBase(*notch, 1, 5, 8);
+    const CNotchShape fresh = notch->FirstSetShape;
+    piece->GetSizePath(0);
+    piece->GetSizePath(1);
+    UpdateContourNotches(*piece, 0);
+    for (int s = 0; s < 2; ++s) {
+        EXPECT_EQ(notch->FirstSetShape.BaseX.GetAt(s), fresh.BaseX.GetAt(s));
+        EXPECT_EQ(notch->FirstSetShape.BaseY.GetAt(s), fresh.BaseY.GetAt(s));
+        EXPECT_EQ(notch->FirstSetShape.EndX.GetAt(s), fresh.EndX.GetAt(s));
+        EXPECT_EQ(notch->FirstSetShape.EndY.GetAt(s), fresh.EndY.GetAt(s));
+    }
+}
+
 TEST_F(NotchPlacement, SecondSetTakesTheBaseDistanceAndIsPlacedToo)
 {
     Design().SecondSizeSetEnabled = 1;

@@ -73,7 +73,7 @@ TEST_F(DrawingHelpers, CrossMarkInItsColourThenThePenBack)
 TEST_F(DrawingHelpers, PensAreWiderInBitmapPicturesOnly)
 {
     EXPECT_EQ(PiecePenWidth(), 1);
-    PictureDrawingActive = 1;
+    PieceDrawingState().PictureDrawingActive = 1;
     EXPECT_EQ(PiecePenWidth(), 2);
     MetafileDrawing = 1;
     EXPECT_EQ(PiecePenWidth(), 1);

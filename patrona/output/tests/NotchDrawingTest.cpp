@@ -275,7 +275,7 @@ TEST_F(NotchMarks, SelectedNotchGetsItsFocusFrame)
     piece->SetSeamPiece(1);
     EXPECT_TRUE(frames().empty());
     piece->SetSeamPiece(0);
-    PictureDrawingActive = 1;
+    PieceDrawingState().PictureDrawingActive = 1;
     EXPECT_TRUE(frames().empty());
     EXPECT_EQ(Lines(dc).size(), 2u);  // the symbol still draws
 }

@@ -90,10 +90,10 @@ TEST_F(NotchPlottingTest, PhaseNotchesGoInContourOrderEachPlaceOnce)
     EXPECT_EQ(Order(1), (std::vector<double>{1, 2, 10, 23}));
     EXPECT_EQ(Order(2), (std::vector<double>{}));
     EXPECT_EQ(Order(3), (std::vector<double>{5, 31}));
-    CutOnlyOutput = 1;
+    PieceDrawingState().CutOnlyOutput = 1;
     EXPECT_EQ(Order(1), (std::vector<double>{})) << "drag notches are no cuts";
     EXPECT_EQ(Order(3), (std::vector<double>{31}));
-    CutOnlyOutput = 0;
+    PieceDrawingState().CutOnlyOutput = 0;
 }
 
 TEST_F(NotchPlottingTest, ToolsFollowTheNotchKind)

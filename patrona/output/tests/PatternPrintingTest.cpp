@@ -50,7 +50,7 @@ protected:
         // Recording pages in place of PDF ones; each finished document is counted.
         jobs.Clear();
         jobs.Install();
-        PrintPageObserver = [this](int) {
+        PrinterState().PrintPageObserver = [this](int) {
             double x0, y0, x1, y1;
             GetOutputWorldWindow(x0, y0, x1, y1);
             windows.push_back({(x0 + x1) / 2, (y0 + y1) / 2});
@@ -91,7 +91,7 @@ TEST_F(PatternPrintingTest, PagesRunColumnByColumnInOneDocument)
     EXPECT_EQ(documents, 1);
     EXPECT_EQ(newPages, 5);
     EXPECT_EQ(PrintingActive, 0);
-    EXPECT_EQ(AbortDialog, nullptr);
+    EXPECT_EQ(PrinterState().AbortDialog, nullptr);
 }
 
 // A4 at 600 pixels per inch: 4961 pixels on 210 mm give 236 pixels per centimetre, the
@@ -99,16 +99,16 @@ TEST_F(PatternPrintingTest, PagesRunColumnByColumnInOneDocument)
 TEST_F(PatternPrintingTest, ThePageFrameLeavesACentimetreForTheRulers)
 {
     ASSERT_EQ(PrintPattern(Layout(1, 1, 1)), 1);
-    EXPECT_EQ(PrinterPixelsPerCm, 236);
+    EXPECT_EQ(PrinterState().PrinterPixelsPerCm, 236);
     EXPECT_EQ(windows.size(), 1u);
 }
 
 TEST_F(PatternPrintingTest, ACancelStopsAtTheNextPage)
 {
-    PrintPageObserver = [this](int page) {
+    PrinterState().PrintPageObserver = [this](int page) {
         windows.push_back({0, 0});
-        if (page == 2 && AbortDialog)
-            AbortDialog->SendCommand(platform::IDCANCEL);
+        if (page == 2 && PrinterState().AbortDialog)
+            PrinterState().AbortDialog->SendCommand(platform::IDCANCEL);
     };
     EXPECT_EQ(PrintPattern(Layout(2, 2, 0)), 2);
     EXPECT_EQ(windows.size(), 2u);
@@ -157,9 +157,9 @@ TEST_F(PatternPrintingTest, ThePrinterTakesThePrinterFontAtEveryPage)
 {
     PrinterFont = {-16, 700, 1, 0, 0, 0, "Courier New"};
     std::vector<platform::Font> fonts;
-    PrintPageObserver = [&](int page) {
-        ASSERT_NE(PrinterDC, nullptr);
-        fonts.push_back(PrinterDC->GetFont());
+    PrinterState().PrintPageObserver = [&](int page) {
+        ASSERT_NE(PrinterState().PrinterDC, nullptr);
+        fonts.push_back(PrinterState().PrinterDC->GetFont());
         if (page == 1)
             PrinterFont = {-10, 400, 0, 0, 0, 0, "DejaVu Sans Mono"};
     };
@@ -168,7 +168,7 @@ TEST_F(PatternPrintingTest, ThePrinterTakesThePrinterFontAtEveryPage)
     EXPECT_EQ(fonts[0], (platform::Font{-96, 700, true, false, 0, "Courier New"}));
     EXPECT_EQ(fonts[1], (platform::Font{-60, 400, false, false, 0, "DejaVu Sans Mono"}));
     EXPECT_EQ(PrinterFont.height, -10) << "the description keeps its height";
-    EXPECT_EQ(PrinterDC, nullptr);
+    EXPECT_EQ(PrinterState().PrinterDC, nullptr);
 }
 
 TEST_F(PatternPrintingTest, WithoutAPrinterNothingIsPrinted)
@@ -176,7 +176,7 @@ TEST_F(PatternPrintingTest, WithoutAPrinterNothingIsPrinted)
     platform::SetPdfSurfaceFactory({});
     EXPECT_EQ(PrintPattern(Layout(2, 1, 0)), 0);
     EXPECT_TRUE(windows.empty());
-    EXPECT_EQ(PrinterPageWidth, 1);
+    EXPECT_EQ(PrinterState().PrinterPageWidth, 1);
 }
 
 }  // namespace
@@ -259,7 +259,7 @@ TEST_F(PieceTablesTest, TheStyleNameIsTheFooterOfTheFirstAndOfTiledPages)
         SetCurrentPieceIndex(0);
         EXPECT_EQ(PrintPieceTables(TableTrueScale, 1.0, TableBaseSizeDrawn, 22694), c.pages);
         int footers = 0;
-        const int height = PrinterPageHeight;
+        const int height = PrinterState().PrinterPageHeight;
         for (const auto& r : printed)
             if (r.op == platform::RecordingDC::Op::TextOut && r.text == "Winter coat") {
                 ++footers;

@@ -345,10 +345,10 @@ TEST_F(PieceDrawingTest, TheLargestPieceSizeCoversEveryPiece)
     Box(2.0);
     PieceBuilder().Box(0, 0, 5, 40).SizeCount(3).OnBoard().Add();
     EXPECT_EQ(ComputeLargestPieceSize(0), 2);
-    EXPECT_DOUBLE_EQ(LargestPieceWidth, 20.0);
-    EXPECT_DOUBLE_EQ(LargestPieceHeight, 40.0);
+    EXPECT_DOUBLE_EQ(PieceDrawingState().LargestPieceWidth, 20.0);
+    EXPECT_DOUBLE_EQ(PieceDrawingState().LargestPieceHeight, 40.0);
     ComputeLargestPieceSize(1);
-    EXPECT_DOUBLE_EQ(LargestPieceWidth, 24.0) << "the widest size";
+    EXPECT_DOUBLE_EQ(PieceDrawingState().LargestPieceWidth, 24.0) << "the widest size";
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ protected:
         m_scope.emplace(LoadPatronaRes());
         ModelHooks().LoadResString = [](int id) { return platform::ResText(id); };
         // 5 March 2001, 09:07:02.
-        ReportClock = [] { return std::time_t(983783222); };
+        PieceReportState().ReportClock = [] { return std::time_t(983783222); };
     }
     void TearDown() override
     {
@@ -163,7 +163,7 @@ TEST_F(PieceReportTest, AnUnwritableReportFileIsReported)
     EXPECT_EQ(PrintPieceReport(0, path), 0);
     EXPECT_NE(shown.find(path), std::string::npos);
     EXPECT_FALSE(fs::exists(path));
-    EXPECT_EQ(ReportToFile, 0);
+    EXPECT_EQ(PieceReportState().ReportToFile, 0);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(ToolPreviewsTest, PathsAreDrawnInExclusiveOrAndTheDeviceContextIsLeftAsIt
     dc.Clear();
 
     std::unique_ptr<CContourPath> second = Path(60);
-    SecondToolPath = second.get();
+    ToolPreviewSlots().SecondToolPath = second.get();
     DrawToolPreviewsTo(ViewTransform);
     EXPECT_EQ(Pens(dc), (std::vector<platform::Color>{platform::RGB(255, 0, 0), platform::RGB(0, 0, 255)}));
     EXPECT_EQ(dc.GetROP2(), platform::R2_COPYPEN);

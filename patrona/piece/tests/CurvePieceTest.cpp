@@ -271,6 +271,55 @@ TEST_F(CurvePieceTest, APieceBuiltAgainIsAPieceBuiltNew)
         }
 }
 
+// Copies and moves carry the nodes whole, into a piece of any room; a piece moved from
+// is left empty and can be built again.
+TEST_F(CurvePieceTest, CopiesAndMovesCarryEveryNode)
+{
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const int n = 30;
+    std::vector<double> x(n), y(n);
+    std::vector<int> flags(n);
+    for (int i = 0; i < n; ++i) {
+        x[static_cast<size_t>(i)] = 25 * std::cos(0.21 * i);
+        y[static_cast<size_t>(i)] = 15 * std::sin(0.21 * i) + (i % 4) * 0.02;
+        flags[static_cast<size_t>(i)] = i % 7 != 0;
+    }
+    const auto expectSame = [&](const CCurvePiece& a, const CCurvePiece& b) {
+        ASSERT_EQ(a.NodeCount(), b.NodeCount());
+        EXPECT_EQ(a.FirstNode(), b.FirstNode());
+        EXPECT_EQ(a.LastNode(), b.LastNode());
+        for (int k = 0; k < a.NodeCount(); ++k) {
+            EXPECT_TRUE(same(a.GetNodeX(k), b.GetNodeX(k)));
+            EXPECT_TRUE(same(a.GetNodeY(k), b.GetNodeY(k)));
+            EXPECT_TRUE(same(a.GetNodeTangentX(k), b.GetNodeTangentX(k)));
+            EXPECT_TRUE(same(a.GetNodeParam(k), b.GetNodeParam(k)));
+            EXPECT_TRUE(same(a.GetNodeChord(k), b.GetNodeChord(k)));
+            EXPECT_EQ(a.GetNodePointCount(k), b.GetNodePointCount(k));
+        }
+        for (int offset = 0; offset < n; ++offset)
+            EXPECT_EQ(a.NodeAtPointOffset(offset), b.NodeAtPointOffset(offset));
+    };
+    for (const auto& [a, b] : {std::pair{0, 28}, std::pair{7, 14}, std::pair{0, 0}}) {
+        const CCurvePiece source(a, b, x.data(), y.data(), n, flags.data());
+        const CCurvePiece copy(source);
+        expectSame(copy, source);
+        CCurvePiece small(1, 3, x.data(), y.data(), n, flags.data()),
+            large(0, 28, x.data(), y.data(), n, flags.data());
+        small = source;
+        large = source;
+        expectSame(small, source);
+        expectSame(large, source);
+        CCurvePiece moved(std::move(small));
+        expectSame(moved, source);
+        EXPECT_EQ(small.NodeCount(), 0);
+        large = std::move(moved);
+        expectSame(large, source);
+        EXPECT_EQ(moved.NodeCount(), 0);
+        moved.Assign(a, b, x.data(), y.data(), n, flags.data());
+        expectSame(moved, source);
+    }
+}
+
 TEST_F(CurvePieceTest, PathsBuiltAfterOthersWentMeasureAsOnAFreshStart)
 {
     auto measure = [] {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -227,6 +228,81 @@ TEST_F(PathBoundsTest, ExactBoundsHoldTheCurveAndLieInsideTheControlPointBox)
         EXPECT_LE(b.MaxX, control.MaxX + 1e-9) << trial;
         EXPECT_GE(b.MinY, control.MinY - 1e-9) << trial;
         EXPECT_LE(b.MaxY, control.MaxY + 1e-9) << trial;
+        if (HasFailure())
+            return;
+    }
+}
+
+// Every curve run of the path gets its curve piece, as a drawing of it as curves keeps them.
+void KeepEveryCurvePiece(CContourPath& path)
+{
+    const int n = path.GetCount();
+    for (int i = 0; i < n; ++i) {
+        const int next = (i + 1) % n;
+        if (!path.CurveFlags[size_t(i)] && !path.CurveFlags[size_t(next)])
+            continue;
+        const int k = path.CurveFlags[size_t(next)] ? next : i;
+        path.GetCurvePiece(path.PrevCornerIndex(k), path.NextCornerIndex(k));
+    }
+}
+
+// Bounds worked out without curve pieces are the bounds worked out from the pieces, to the
+// bit: short runs of points apart that no piece holds are solved on the stack and leave no
+// piece; a run too long for the stack, or with points merged, still takes its piece.
+TEST_F(PathBoundsTest, BoundsWithoutCurvePiecesAreTheSameToTheBit)
+{
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(-40.0, 40.0);
+    for (int trial = 0; trial < 60; ++trial) {
+        const bool longRun = trial % 6 == 5, merged = trial % 6 == 4;
+        const int n = longRun ? 90 : 4 + int(random() % 30u);
+        const int closed = trial % 2;
+        std::vector<double> x, y;
+        std::vector<int> flags;
+        for (int i = 0; i < n; ++i) {
+            x.push_back(longRun ? 30 * std::cos(0.07 * i) : coordinate(random));
+            y.push_back(longRun ? 20 * std::sin(0.07 * i) : coordinate(random));
+            flags.push_back(longRun ? i % 80 != 0 : random() % 3 != 0);
+        }
+        if (merged) {
+            x[2] = x[1] + 1e-4;
+            y[2] = y[1];
+            flags[1] = flags[2] = 1;
+        }
+        if (!closed)
+            flags.front() = flags.back() = 0;
+        auto kept = Make(x, y, closed, flags), notKept = Make(x, y, closed, flags);
+        if (trial % 3 == 2) {
+            kept->StartIndex = notKept->StartIndex = int(random() % unsigned(n));
+            kept->EndIndex = notKept->EndIndex =
+                closed ? int(random() % unsigned(n))
+                       : kept->StartIndex + int(random() % unsigned(n - kept->StartIndex));
+        }
+        KeepEveryCurvePiece(*kept);
+        const size_t keptPieces = kept->CurvePieces.size();
+        std::vector<CBoundsBox> withPieces, without;
+        kept->BuildBoundsList(withPieces);
+        const CBoundsBox a = Bounds(*kept);
+        EXPECT_EQ(kept->CurvePieces.size(), keptPieces) << "the bounds read the pieces kept";
+        notKept->BuildBoundsList(without);
+        const CBoundsBox b = Bounds(*notKept);
+        ASSERT_EQ(withPieces.size(), without.size()) << trial;
+        for (size_t i = 0; i < without.size(); ++i) {
+            EXPECT_TRUE(same(withPieces[i].MinX, without[i].MinX)) << trial << " " << i;
+            EXPECT_TRUE(same(withPieces[i].MaxX, without[i].MaxX)) << trial << " " << i;
+            EXPECT_TRUE(same(withPieces[i].MinY, without[i].MinY)) << trial << " " << i;
+            EXPECT_TRUE(same(withPieces[i].MaxY, without[i].MaxY)) << trial << " " << i;
+        }
+        EXPECT_TRUE(same(a.MinX, b.MinX) && same(a.MaxX, b.MaxX) && same(a.MinY, b.MinY) &&
+                    same(a.MaxY, b.MaxY))
+            << trial;
+        if (!longRun && !merged && std::count(flags.begin(), flags.end(), 0) > 0) {
+            EXPECT_TRUE(notKept->CurvePieces.empty()) << trial;
+        }
+        if (longRun) {
+            EXPECT_FALSE(notKept->CurvePieces.empty()) << "a run of 80 points takes its piece";
+        }
         if (HasFailure())
             return;
     }

@@ -330,4 +330,32 @@ TEST_F(PathConstructTest, APathMovedToASizeIsThePathRebuiltAtIt)
     }
 }
 
+// The bounds of every size, their paths built together from the positions of all sizes
+// summed once per point, are the bounds of the paths built one by one, to the bit.
+TEST_F(PathConstructTest, BoundsOfEverySizeAreThoseOfThePathsBuiltOneByOne)
+{
+    Sizes(5, 2);
+    Ccont c;
+    Ring(c, 10, {1, 2, 3, 6, 7});
+    for (int i = 0; i < c.GetPointCount(); ++i) {
+        CContourPoint* p = c.GetPointAt(i);
+        p->SyncSizes();
+        // Uneven steps of mixed magnitude, so that any other order of additions shows.
+        for (int q = 0; q < 5; ++q)
+            if (q != 2) {
+                p->SetDX(q, 0.1 * (i + 1) * (q - 2) + 1e-9 * q);
+                p->SetDY(q, -0.37 * (q + 1) + 3e-7 * i);
+            }
+    }
+    double a[4], b[4];
+    c.GetExtents(1, a[0], a[1], a[2], a[3], 0, 0, 0, 0);
+    c.InvalidatePaths();
+    for (int s = 0; s < 5; ++s)
+        c.GetSizePath(s);
+    c.GetExtents(1, b[0], b[1], b[2], b[3], 0, 0, 0, 0);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(a[k], b[k]);
+    c.DeleteAll();
+}
+
 }  // namespace

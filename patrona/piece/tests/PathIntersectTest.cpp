@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -305,6 +306,98 @@ TEST_F(PathIntersectTest, CurveRunsSplitIntoMonotonePieces)
         ++count;
     EXPECT_GT(count, 4);
     FreePathPieceList(list);
+}
+
+// The pieces of a path cut from its short curve runs solved on the stack are the pieces cut
+// from the curve pieces a drawing keeps, to the bit, and the cutting keeps no piece; a run
+// too long for the stack, or with points merged, takes its piece. A line's crossings then
+// come out the same either way.
+TEST_F(PathIntersectTest, PiecesCutWithoutCurvePiecesAreTheSameToTheBit)
+{
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    auto keepEveryPiece = [](CContourPath& path) {
+        const int n = path.GetCount();
+        for (int i = 0; i < n; ++i) {
+            const int next = (i + 1) % n;
+            if (path.CurveFlags[size_t(i)] || path.CurveFlags[size_t(next)]) {
+                const int k = path.CurveFlags[size_t(next)] ? next : i;
+                path.GetCurvePiece(path.PrevCornerIndex(k), path.NextCornerIndex(k));
+            }
+        }
+    };
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> coordinate(-40.0, 40.0);
+    for (int trial = 0; trial < 60; ++trial) {
+        SCOPED_TRACE(trial);
+        const bool longRun = trial % 6 == 5, merged = trial % 6 == 4;
+        const int n = longRun ? 90 : 4 + int(random() % 30u);
+        const int closed = trial % 2;
+        std::vector<double> x, y;
+        std::vector<int> flags;
+        for (int i = 0; i < n; ++i) {
+            x.push_back(longRun ? 30 * std::cos(0.07 * i) : coordinate(random));
+            y.push_back(longRun ? 20 * std::sin(0.07 * i) : coordinate(random));
+            flags.push_back(longRun ? i % 80 != 0 : random() % 3 != 0);
+        }
+        if (merged) {
+            x[2] = x[1] + 1e-4;
+            y[2] = y[1];
+            flags[1] = flags[2] = 1;
+        }
+        if (!closed)
+            flags.front() = flags.back() = 0;
+        auto kept = MakePath(x, y, closed, flags), notKept = MakePath(x, y, closed, flags);
+        if (trial % 3 == 2)
+            kept->StartIndex = notKept->StartIndex = int(random() % unsigned(n));
+        keepEveryPiece(*kept);
+        CPathPieceNode* withPieces = kept->BuildPieceList(nullptr);
+        CPathPieceNode* without = notKept->BuildPieceList(nullptr);
+        const CPathPieceNode *a = withPieces, *b = without;
+        for (; a && b; a = a->next, b = b->next) {
+            const CPathPiece &p = *a->piece, &q = *b->piece;
+            ASSERT_EQ(p.kind, q.kind);
+            ASSERT_EQ(p.segmentIndex, q.segmentIndex);
+            for (auto [u, v] : {std::pair{p.t0, q.t0},
+                                {p.u0, q.u0},
+                                {p.u1, q.u1},
+                                {p.ax, q.ax},
+                                {p.bx, q.bx},
+                                {p.cx, q.cx},
+                                {p.dx, q.dx},
+                                {p.ay, q.ay},
+                                {p.by, q.by},
+                                {p.cy, q.cy},
+                                {p.dy, q.dy},
+                                {p.minX, q.minX},
+                                {p.maxX, q.maxX},
+                                {p.minY, q.minY},
+                                {p.maxY, q.maxY}})
+                ASSERT_TRUE(same(u, v)) << u << " " << v;
+        }
+        EXPECT_EQ(a, nullptr);
+        EXPECT_EQ(b, nullptr);
+        FreePathPieceList(withPieces);
+        FreePathPieceList(without);
+        // (A closed path with one corner is one run round from it: a piece of its own.)
+        if (!longRun && !merged && std::count(flags.begin(), flags.end(), 0) > 1) {
+            EXPECT_TRUE(notKept->CurvePieces.empty());
+        }
+        if (longRun) {
+            EXPECT_FALSE(notKept->CurvePieces.empty()) << "a run of 80 points takes its piece";
+        }
+        const double l[4] = {coordinate(random), coordinate(random), coordinate(random), coordinate(random)};
+        const auto one = Records(kept->IntersectLine(l[0], l[1], l[2], l[3]));
+        const auto other = Records(notKept->IntersectLine(l[0], l[1], l[2], l[3]));
+        ASSERT_EQ(one.size(), other.size());
+        for (size_t i = 0; i < one.size(); ++i) {
+            EXPECT_TRUE(same(one[i]->GetX(), other[i]->GetX()) && same(one[i]->GetY(), other[i]->GetY()));
+            EXPECT_EQ(one[i]->GetSegmentIndex(), other[i]->GetSegmentIndex());
+        }
+        if (!one.empty()) {
+            one.front()->DeleteChain();
+            other.front()->DeleteChain();
+        }
+    }
 }
 
 TEST_F(PathIntersectTest, StraightPairsTable)

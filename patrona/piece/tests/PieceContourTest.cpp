@@ -1,6 +1,9 @@
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "PieceTestEnv.h"
 #include "patrona/piece/ContourPath.h"
@@ -386,6 +389,107 @@ TEST_F(PieceContourTest, CircleThroughThreePoints)
     EXPECT_NEAR(cy, 0.0, 1e-12);
     EXPECT_NEAR(r, 1.0, 1e-12);
     EXPECT_EQ(CircleThroughThreePoints(0, 0, 1, 1, 2, 2, nullptr, nullptr, nullptr), 0);
+}
+
+// The paths filled for every size at once, and those a walk over the sizes is handed, are
+// the paths GetSizePath builds size by size, to the bit: open and closed contours, curve
+// runs across the first point. Only the sizes asked for are built, those cached already
+// stay, and a walk leaves no path cached.
+TEST_F(PieceContourTest, PathsFilledForEverySizeAreThePathsBuiltOneByOne)
+{
+    Sizes(7, 3);
+    Design().CurveMode = 1;
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const int closed : {1, 0})
+        for (const int corner : {0, 2}) {
+            SCOPED_TRACE(testing::Message() << "closed " << closed << " corner " << corner);
+            Ccont filled, built;
+            for (Ccont* c : {&filled, &built}) {
+                for (int i = 0; i < 13; ++i) {
+                    const double a = 0.48 * i;
+                    CContourPoint* p = c->AppendNewPoint(40 * std::cos(a), 25 * std::sin(a) + 0.3 * i);
+                    p->SetCurve(i % 4 != corner);
+                    p->SetGradePoint(i % 4 == corner);
+                    for (int s = 0; s < 7; ++s)
+                        if (s != 3)
+                            p->SetXYAtSize(s, p->GetX() + 0.37 * (s - 3) * std::cos(a) + 1e-3 * i,
+                                           p->GetY() - 0.29 * (s - 3) * std::sin(a));
+                }
+                c->SetClosed(closed);
+            }
+            std::vector<std::unique_ptr<CContourPath>> walked;
+            filled.VisitSizePaths([&](int size, CContourPath& path) {
+                EXPECT_EQ(size, int(walked.size()));
+                walked.push_back(std::make_unique<CContourPath>(path));
+            });
+            ASSERT_EQ(walked.size(), 7u);
+            EXPECT_EQ(filled.GetCachedPathCount(0), 0);
+            CContourPath* kept = filled.GetSizePath(1);
+            filled.FillSizePaths([](int size) { return size != 5; });
+            EXPECT_EQ(filled.GetCachedPathCount(0), 6);
+            EXPECT_EQ(filled.GetSizePath(1), kept);
+            for (int s = 0; s < 14; ++s) {
+                if (s == 5)
+                    continue;
+                SCOPED_TRACE(s);
+                CContourPath& f = s < 7 ? *filled.GetSizePath(s) : *walked[size_t(s - 7)];
+                CContourPath& b = *built.GetSizePath(s % 7);
+                ASSERT_EQ(f.GetCount(), b.GetCount());
+                EXPECT_EQ(f.IsClosed(), b.IsClosed());
+                EXPECT_EQ(f.GetStartIndex(), b.GetStartIndex());
+                EXPECT_EQ(f.GetEndIndex(), b.GetEndIndex());
+                EXPECT_EQ(f.DrawEnabled, b.DrawEnabled);
+                for (int i = 0; i < f.GetCount(); ++i) {
+                    const size_t k = size_t(i);
+                    ASSERT_TRUE(same(f.WorldX[k], b.WorldX[k]) && same(f.WorldY[k], b.WorldY[k])) << i;
+                    ASSERT_EQ(f.DeviceX[k], b.DeviceX[k]);
+                    ASSERT_EQ(f.DeviceY[k], b.DeviceY[k]);
+                    ASSERT_EQ(f.CurveFlags[k], b.CurveFlags[k]);
+                    ASSERT_EQ(f.GradeFlags[k], b.GradeFlags[k]);
+                    ASSERT_TRUE(same(f.SegmentLengths[k], b.SegmentLengths[k]));
+                }
+                double fb[4], bb[4];
+                f.GetBounds(fb[0], fb[1], fb[2], fb[3]);
+                b.GetBounds(bb[0], bb[1], bb[2], bb[3]);
+                for (int i = 0; i < 4; ++i)
+                    EXPECT_TRUE(same(fb[i], bb[i]));
+            }
+            EXPECT_EQ(filled.GetCachedPathCount(0), 6) << "size 5 was not asked for";
+            filled.DeleteAll();
+            built.DeleteAll();
+        }
+}
+
+// The extents over every size worked out without keeping paths are those worked out with
+// the paths cached, to the bit, and leave no path cached.
+TEST_F(PieceContourTest, ExtentsThatKeepNoPathsAreTheSameToTheBit)
+{
+    Sizes(5, 2);
+    Design().CurveMode = 1;
+    Ccont c;
+    for (int i = 0; i < 11; ++i) {
+        const double a = 0.57 * i;
+        CContourPoint* p = c.AppendNewPoint(30 * std::cos(a), 20 * std::sin(a));
+        p->SetCurve(i % 3 != 0);
+        for (int s = 0; s < 5; ++s)
+            p->SetXYAtSize(s, p->GetX() * (1 + 0.03 * (s - 2)), p->GetY() + 0.7 * (s - 2) * std::sin(3 * a));
+    }
+    c.SetClosed(1);
+    Design().SizeTable[3].enabled = 0;
+    for (int shownOnly : {1, 0}) {
+        double a[4], b[4];
+        c.InvalidatePaths();
+        {
+            const CExtentsKeepNoPaths scope;
+            c.GetExtents(1, a[0], a[1], a[2], a[3], shownOnly, 0, 0, 0);
+        }
+        EXPECT_EQ(c.GetCachedPathCount(0), 0);
+        c.GetExtents(1, b[0], b[1], b[2], b[3], shownOnly, 0, 0, 0);
+        EXPECT_EQ(c.GetCachedPathCount(0), shownOnly ? 4 : 5);
+        EXPECT_EQ(std::memcmp(a, b, sizeof a), 0) << shownOnly;
+    }
+    Design().SizeTable[3].enabled = 1;
+    c.DeleteAll();
 }
 
 TEST_F(PieceContourTest, PathCachesAreBuiltLazilyAndDropped)

@@ -258,3 +258,42 @@ TEST_F(PieceElementTest, SeamPartnerCopiesAnySourceWithoutItsPartner)
         EXPECT_DOUBLE_EQ(partner->GetPointAt(2)->GetX(), c.wantX2);
     }
 }
+
+TEST_F(PieceElementTest, ASeamPartnerBuildsItsOwnOutlinesWhenAskedFor)
+{
+    Sizes(3, 1);
+    Celement* piece = CreateRectanglePiece(4, 2, 0);
+    piece->GetPointAt(2)->SetDX(2, 0.5);
+    piece->InvalidatePaths();
+    for (int s = 0; s < 3; ++s)
+        ASSERT_NE(piece->GetSizePath(s), nullptr);
+    piece->CopySeamPartner(piece, 0);
+    Celement* partner = piece->GetSeamPartner();
+    ASSERT_NE(partner, nullptr);
+    EXPECT_EQ(partner->GetCachedPathCount(0), 0) << "the partner is kept aside without the outlines";
+    for (int s = 0; s < 3; ++s) {
+        CContourPath* own = partner->GetSizePath(s);
+        ASSERT_NE(own, nullptr);
+        ASSERT_EQ(own->GetCount(), piece->GetSizePath(s)->GetCount());
+        for (int i = 0; i < own->GetCount(); ++i) {
+            EXPECT_EQ(own->GetX(i), piece->GetSizePath(s)->GetX(i)) << s << " " << i;
+            EXPECT_EQ(own->GetY(i), piece->GetSizePath(s)->GetY(i)) << s << " " << i;
+        }
+    }
+}
+
+TEST_F(PieceElementTest, ADesignLeftToTheExitMakesWayForAFreshOne)
+{
+    Sizes(3, 1);
+    CreateRectanglePiece(4, 2, 0);
+    ASSERT_EQ(Design().PieceArray->GetSize(), 1);
+    CDesignContext* before = &Design();
+    LeaveDesignToExit();
+    EXPECT_NE(&Design(), before);
+    EXPECT_EQ(Design().PieceArray->GetSize(), 0);
+    EXPECT_EQ(Design().SizeCount, 1);
+    // The fresh design takes pieces as ever.
+    Celement* piece = CreateRectanglePiece(2, 2, 0);
+    EXPECT_EQ(Design().PieceArray->GetSize(), 1);
+    EXPECT_EQ(piece->GetPointCount(), 4);
+}

@@ -35,9 +35,6 @@ int OlderFormatFlag = 0;
 
 namespace {
 
-CRuleLibraryHost* g_host = nullptr;
-CRuleLibraryFileHooks g_hooks;
-
 int Message(int id, const char* fallback, int flags)
 {
     return CallHook(ModelHooks().AppMessageBox, 0, LoadResText(id, fallback), flags);
@@ -96,8 +93,16 @@ std::string FileStem(const std::string& path)
 
 }  // namespace
 
-CRuleLibraryHost*& RuleLibraryHost() { return g_host; }
-CRuleLibraryFileHooks& RuleLibraryFileHooks() { return g_hooks; }
+CRuleLibraryHost*& RuleLibraryHost()
+{
+    static CRuleLibraryHost* host = nullptr;
+    return host;
+}
+CRuleLibraryFileHooks& RuleLibraryFileHooks()
+{
+    static CRuleLibraryFileHooks hooks;
+    return hooks;
+}
 VELMORA_HOOK_TABLE(CRuleLibraryFileHooks, RuleLibraryFileHooks, AdoptLibrarySizes, CheckPoints);
 
 std::string RuleLibraryTitle(const std::string& path)
@@ -171,7 +176,7 @@ void OpenRuleLibraryCommand(CRuleLibraryHost& bar)
     }
     LoadLibraryWithCheck(bar, path, false, &answer);
     if (answer == 1)
-        CallHook(g_hooks.AdoptLibrarySizes);
+        CallHook(RuleLibraryFileHooks().AdoptLibrarySizes);
     else if (answer == 2 && bar.ActiveSlot())
         AdaptLibraryToSizes(bar, *bar.ActiveSlot());
     if (answer != 2)
@@ -341,8 +346,8 @@ int LoadLibraryWithCheck(CRuleLibraryHost& bar, const std::string& path, bool lo
     CRuleLibrary* library = bar.ActiveSlot().get();
     if (!library)
         return 0;
-    if (g_hooks.CheckPoints)
-        return g_hooks.CheckPoints(*library);
+    if (RuleLibraryFileHooks().CheckPoints)
+        return RuleLibraryFileHooks().CheckPoints(*library);
     // Without the check a library with rules passes.
     return library->GetRuleCount() > 0 ? 1 : 0;
 }
@@ -409,7 +414,7 @@ void ImportGradingTableCommand(CRuleLibraryHost& bar)
         CallHook(ModelHooks().AppMessageBox, 0, text, platform::MB_OK);
     }
     if (Design().SizeCount == 1 && !pending)
-        CallHook(g_hooks.AdoptLibrarySizes);
+        CallHook(RuleLibraryFileHooks().AdoptLibrarySizes);
     if (const CRuleSizeTable* table = GetCurrentRuleTable()) {
         const int b = table->GetRuleSize(Design().BaseSizeIndex);
         if (b >= 0 && b != RuleBaseIndex) {
@@ -546,7 +551,7 @@ void ReapplyRuleLibrary()
 
 int ApplyRuleToPointByName(CPointPosition& point, const std::string& name, double angle)
 {
-    const CRuleLibrary* library = g_host ? g_host->ActiveSlot().get() : nullptr;
+    const CRuleLibrary* library = RuleLibraryHost() ? RuleLibraryHost()->ActiveSlot().get() : nullptr;
     const CGradeRule* rule = library && GetCurrentRuleTable() ? library->FindRule(name) : nullptr;
     if (!rule)
         return 0;
@@ -556,7 +561,9 @@ int ApplyRuleToPointByName(CPointPosition& point, const std::string& name, doubl
 
 void InstallRuleLibraryHooks()
 {
-    const auto active = []() -> CRuleLibrary* { return g_host ? g_host->ActiveSlot().get() : nullptr; };
+    const auto active = []() -> CRuleLibrary* {
+        return RuleLibraryHost() ? RuleLibraryHost()->ActiveSlot().get() : nullptr;
+    };
     CRuleSizeTableHooks& table = RuleSizeTableHooks();
     table.LibraryLoaded = [active] { return active() != nullptr; };
     table.BarHoldsLibrary = table.LibraryLoaded;
@@ -573,9 +580,9 @@ void InstallRuleLibraryHooks()
         return rules;
     };
     table.ResetRuleBar = [] {
-        if (g_host) {
-            g_host->SelectFirstRule();
-            g_host->OnSelectRule();
+        if (RuleLibraryHost()) {
+            RuleLibraryHost()->SelectFirstRule();
+            RuleLibraryHost()->OnSelectRule();
         }
     };
     // A new base size of the design becomes the rule tables' base when their sizes pair
@@ -588,12 +595,12 @@ void InstallRuleLibraryHooks()
     sizes.SetRuleLibraryBase = [](int newBase) {
         RuleBaseIndex = newBase;
         RuleLibraryModified = 1;
-        if (g_host)
-            g_host->OnSelectRule();
+        if (RuleLibraryHost())
+            RuleLibraryHost()->OnSelectRule();
     };
     DesignStateHooks().RuleLibraryCleared = [] {
-        if (g_host)
-            CloseLibrariesForNewDesign(*g_host);
+        if (RuleLibraryHost())
+            CloseLibrariesForNewDesign(*RuleLibraryHost());
     };
     CGradingCommandHooks& commands = GradingCommandHooks();
     commands.RuleLibraryLoaded = [active] { return active() != nullptr; };
@@ -604,8 +611,7 @@ void InstallRuleLibraryHooks()
 
 void ResetRuleLibraryFiles()
 {
-    g_host = nullptr;
-    g_hooks = CRuleLibraryFileHooks{};
+    RuleLibraryHost() = nullptr;
     RuleLibraryModified = 0;
     OtherSetRuleLibraryModified = 0;
     OlderFormatFlag = 0;

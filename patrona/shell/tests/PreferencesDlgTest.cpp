@@ -145,15 +145,15 @@ TEST_F(PreferencesDlgTest, OkKeepsTheSwitchesAndNumbersAndCancelKeepsNothing)
     EXPECT_EQ(AutoReseamFlags(), AutoReseamRebuild | AutoReseamNotches) << "the disabled box counts";
     EXPECT_EQ(Get("Patrona", "AutoReseam"), "YES");
     EXPECT_EQ(Get("Patrona", "AutoUpdateNotches"), "YES");
-    EXPECT_EQ(SnapPixelsValue, 5);
+    EXPECT_EQ(MainWindowSettings().SnapPixelsValue, 5);
     EXPECT_EQ(Get("Patrona", "SnapPixels"), "5");
-    EXPECT_EQ(AutoSaveInterval, 12);
+    EXPECT_EQ(MainWindowSettings().AutoSaveInterval, 12);
     EXPECT_EQ(Get("Patrona", "AutoSave"), "12");
     EXPECT_EQ(Get("Patrona", "MinScreenFontSize"), "14");
     EXPECT_EQ(Get("AAMA", "GradingTableExtention"), "-") << "an extension beginning with a blank";
     EXPECT_EQ(BackupPath(), "/new/backup.dsn");
     EXPECT_EQ(Get("Patrona", "PathBackup"), "/new/backup.dsn");
-    EXPECT_EQ(DragInternals, 1);
+    EXPECT_EQ(PieceToolState().DragInternals, 1);
     EXPECT_EQ(Get("Patrona", "DragInternals"), "1");
     EXPECT_EQ(Get("Patrona", "CreateCenterButton"), "1");
 
@@ -168,7 +168,7 @@ TEST_F(PreferencesDlgTest, OkKeepsTheSwitchesAndNumbersAndCancelKeepsNothing)
     });
     EXPECT_EQ(WalkState().skipDarts, !darts);
     EXPECT_EQ(Get("Patrona", "WalkingSkipDart"), darts ? "NO" : "YES");
-    EXPECT_EQ(AutoSaveInterval, 12);
+    EXPECT_EQ(MainWindowSettings().AutoSaveInterval, 12);
     EXPECT_EQ(Get("AAMA", "GradingTableExtention"), "aama");
 
     Run([](platform::Dialog& d) {

@@ -62,11 +62,11 @@ TEST_F(ProgramTest, MenuCommandsReachTheCommandTable)
     ASSERT_NE(main, nullptr);
     // The moving tools' coordinate-dialog switch lives only in the command table: the menu
     // shows its check mark and a click flips it.
-    const int before = SkipMoveDialog;
+    const int before = PieceToolState().SkipMoveDialog;
     EXPECT_EQ(main->QueryCommand(618).checked, before == 0);
     EXPECT_TRUE(main->UserCommand(618));
-    EXPECT_EQ(SkipMoveDialog, before == 0 ? 1 : 0);
-    EXPECT_EQ(main->QueryCommand(618).checked, SkipMoveDialog == 0);
+    EXPECT_EQ(PieceToolState().SkipMoveDialog, before == 0 ? 1 : 0);
+    EXPECT_EQ(main->QueryCommand(618).checked, PieceToolState().SkipMoveDialog == 0);
     // Pleats need a current piece with a selected range: disabled on a fresh start.
     EXPECT_FALSE(main->QueryCommand(657).enabled);
     EXPECT_FALSE(main->UserCommand(657));
@@ -113,7 +113,7 @@ TEST_F(ProgramTest, PiecesBarPutsPiecesOnTheBoardAndSelectsGroups)
     EXPECT_FALSE(CPlacementBox(a[0], a[1], a[2], a[3]).Overlaps(CPlacementBox(b[0], b[1], b[2], b[3])));
 
     // Past the last cell nothing happens and no menu opens.
-    PiecesBar->OnMouse({MouseEvent::RDown, {10 * ThumbnailCellSize, 5}, 0, 0});
+    PiecesBar->OnMouse({MouseEvent::RDown, {10 * PiecesBarLayout().ThumbnailCellSize, 5}, 0, 0});
     EXPECT_TRUE(platform::headless::PopupMenus().empty());
 }
 

@@ -222,9 +222,9 @@ TEST_F(SettingsDlgsTest, TheDraftPointDialogKeepsItsThreeChoices)
                 Click(d, group.begin()[c.index], group);
         });
         shown = c.index;
-        EXPECT_EQ(DraftTargetMode, c.mode);
-        EXPECT_EQ(DraftPointConnectionMode, c.mode);
-        EXPECT_EQ(CreateSnappedPointMode, c.mode);
+        EXPECT_EQ(DraftState().DraftTargetMode, c.mode);
+        EXPECT_EQ(DraftState().DraftPointConnectionMode, c.mode);
+        EXPECT_EQ(DraftState().CreateSnappedPointMode, c.mode);
         EXPECT_EQ(Setting("Patrona", "DraftPointConnection"), c.stored);
         EXPECT_EQ(Setting("Patrona", "CreateSnapedPointToo"), c.stored);
         EXPECT_EQ(Setting("Patrona", "DraftPointPiece"), "-") << "the target is not kept";
@@ -243,7 +243,7 @@ TEST_F(SettingsDlgsTest, TheAutoSaveIntervalIsAWholeNumberAndABadOneKeepsTheDial
         {"abc", false, 3, " 3"}, {"-1", false, 3, " 3"}, {"", false, 3, " 3"},   {"0", true, 0, " 0"},
     };
     for (const auto& c : cases) {
-        const int before = AutoSaveInterval;
+        const int before = MainWindowSettings().AutoSaveInterval;
         int result = Run<CAutoSaveDlg>([&](platform::Dialog& d) {
             EXPECT_EQ(d.GetDlgItemText(CAutoSaveDlg::IntervalEdit), AutoSaveText(before));
             DlgType(d, CAutoSaveDlg::IntervalEdit, c.typed);
@@ -253,7 +253,7 @@ TEST_F(SettingsDlgsTest, TheAutoSaveIntervalIsAWholeNumberAndABadOneKeepsTheDial
                 d.SendCommand(platform::IDCANCEL);
         });
         EXPECT_EQ(result, c.closes ? platform::IDOK : platform::IDCANCEL) << c.typed;
-        EXPECT_EQ(AutoSaveInterval, c.interval) << c.typed;
+        EXPECT_EQ(MainWindowSettings().AutoSaveInterval, c.interval) << c.typed;
         if (c.closes) {
             EXPECT_EQ(Setting("Patrona", "AutoSave"), c.stored) << c.typed;
         }
@@ -273,17 +273,17 @@ TEST_F(SettingsSwitchesTest, MoveGradingNeedsTwoSizesAndGoesOffWhenItsItemShows)
         {1, 1, false, false, 0}, {1, 0, false, false, 0}, {3, 1, true, true, 1}, {2, 0, true, false, 0}};
     for (const auto& c : cases) {
         Design().SizeCount = c.sizes;
-        GradeEditMode = c.before;
+        MovePointState().GradeEditMode = c.before;
         const platform::CommandUI ui = main->QueryCommand(MoveGradingCommand);
         EXPECT_EQ(ui.enabled, c.enabled) << c.sizes;
         EXPECT_EQ(ui.checked, c.checked) << c.sizes;
-        EXPECT_EQ(GradeEditMode, c.after) << c.sizes;
+        EXPECT_EQ(MovePointState().GradeEditMode, c.after) << c.sizes;
     }
     Design().SizeCount = 2;
     ASSERT_TRUE(main->UserCommand(MoveGradingCommand));
-    EXPECT_EQ(GradeEditMode, 1);
+    EXPECT_EQ(MovePointState().GradeEditMode, 1);
     ASSERT_TRUE(main->UserCommand(MoveGradingCommand));
-    EXPECT_EQ(GradeEditMode, 0);
+    EXPECT_EQ(MovePointState().GradeEditMode, 0);
     Design().SizeCount = 1;
 }
 

@@ -102,7 +102,7 @@ TEST_F(SnapSettingsTest, TheDialogShowsAndKeepsTheSnapSettings)
     Start("");
     SetSnapTargets(1, 0, 1, 0);
     SnapToContoursLines = 0;
-    SnapPixelsValue = 7;
+    MainWindowSettings().SnapPixelsValue = 7;
     const struct {
         const char* typed;
         int pixels;
@@ -112,13 +112,14 @@ TEST_F(SnapSettingsTest, TheDialogShowsAndKeepsTheSnapSettings)
         auto shown = AnswerDialog([&](platform::Dialog& d) {
             EXPECT_EQ(DlgChecked(d, CSnapSettingsDlg::TargetNotches), SnapTargets.notches != 0);
             EXPECT_EQ(DlgChecked(d, CSnapSettingsDlg::Lines), SnapToContoursLines != 0);
-            EXPECT_EQ(d.GetDlgItemText(CSnapSettingsDlg::Pixels), std::to_string(SnapPixelsValue));
+            EXPECT_EQ(d.GetDlgItemText(CSnapSettingsDlg::Pixels),
+                      std::to_string(MainWindowSettings().SnapPixelsValue));
             DlgType(d, CSnapSettingsDlg::Pixels, c.typed);
             d.SendCommand(platform::IDOK);
         });
         ASSERT_TRUE(main->UserCommand(SnapSettingsCommand));
         EXPECT_TRUE(*shown);
-        EXPECT_EQ(SnapPixelsValue, c.pixels) << c.typed;
+        EXPECT_EQ(MainWindowSettings().SnapPixelsValue, c.pixels) << c.typed;
         EXPECT_EQ(Setting("SnapPixels"), std::to_string(c.pixels)) << c.typed;
     }
 
@@ -142,7 +143,7 @@ TEST_F(SnapSettingsTest, TheDialogShowsAndKeepsTheSnapSettings)
     EXPECT_EQ(SnapTargets.free, 1);
     EXPECT_EQ(SnapToContoursLines, 1);
     EXPECT_EQ(SnapToContoursIntersections, 0);
-    EXPECT_EQ(SnapPixelsValue, 9);
+    EXPECT_EQ(MainWindowSettings().SnapPixelsValue, 9);
     EXPECT_EQ(Setting("SnapToContoursLines"), "YES");
     EXPECT_EQ(Setting("SnapToContoursIntersections"), "NO");
     EXPECT_EQ(Setting("SnapPixels"), "9");
@@ -155,7 +156,7 @@ TEST_F(SnapSettingsTest, TheDialogShowsAndKeepsTheSnapSettings)
     });
     ASSERT_TRUE(main->UserCommand(SnapSettingsCommand));
     EXPECT_EQ(SnapToContoursLines, 1);
-    EXPECT_EQ(SnapPixelsValue, 9);
+    EXPECT_EQ(MainWindowSettings().SnapPixelsValue, 9);
     EXPECT_EQ(Setting("SnapPixels"), "9");
 }
 

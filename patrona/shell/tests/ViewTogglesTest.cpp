@@ -72,7 +72,7 @@ TEST_F(ViewTogglesTest, ShowingTheTemplateWindowShowsThePiecesBarAtTheBarsRightE
     const platform::Rect bar = PiecesBar->GetWindowRect(), frame = LastPieceFrame->GetWindowRect();
     EXPECT_EQ(frame.left, bar.right);
     EXPECT_EQ(frame.top, bar.top);
-    EXPECT_EQ(frame.Width(), ThumbnailCellSize);
+    EXPECT_EQ(frame.Width(), PiecesBarLayout().ThumbnailCellSize);
     // The user's choice stays while the pieces change.
     ASSERT_TRUE(Run(TemplateWindowCommand));
     RefreshPiecesBar();

@@ -1,0 +1,53 @@
+#pragma once
+// The one axis-aligned rectangle of doubles behind both rectangle families (Misc's
+// CDoubleRect, Datrix's CDblRect): x minimum, x maximum, y minimum, y maximum, in this
+// order. Nothing normalises it unless the family says so. Rect is the family's class,
+// derived from this one, so a family's rectangle meets only its own kind.
+
+template <class Rect>
+class PlaneRect {
+public:
+    double xmin = 0.0;
+    double xmax = 0.0;
+    double ymin = 0.0;
+    double ymax = 0.0;
+
+    PlaneRect() = default;
+    PlaneRect(double x0, double y0, double x1, double y1) : xmin(x0), xmax(x1), ymin(y0), ymax(y1) {}
+
+    double Width() const { return xmax - xmin; }
+    double Height() const { return ymax - ymin; }
+    double CenterX() const { return (xmin + xmax) * 0.5; }
+    double CenterY() const { return (ymin + ymax) * 0.5; }
+
+    // 1 when the closed rectangles overlap or touch.
+    int IntersectRect(const Rect& o) const
+    {
+        return (o.xmax >= xmin && o.xmin <= xmax && o.ymax >= ymin && o.ymin <= ymax) ? 1 : 0;
+    }
+    // Grows this rectangle to the union with o.
+    void ResizeRect(const Rect& o)
+    {
+        if (o.xmin < xmin)
+            xmin = o.xmin;
+        if (o.ymin < ymin)
+            ymin = o.ymin;
+        if (o.xmax > xmax)
+            xmax = o.xmax;
+        if (o.ymax > ymax)
+            ymax = o.ymax;
+    }
+    // A negative margin shrinks.
+    void InflateRect(double margin)
+    {
+        xmin -= margin;
+        ymin -= margin;
+        xmax += margin;
+        ymax += margin;
+    }
+
+protected:
+    // Strictly inside the x or y range.
+    int InXRange(double x) const { return (x > xmin && x < xmax) ? 1 : 0; }
+    int InYRange(double y) const { return (y > ymin && y < ymax) ? 1 : 0; }
+};
