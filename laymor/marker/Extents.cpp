@@ -52,12 +52,18 @@ double FoldedOrNotchedReach(const PlacedItem& item, const MarkerState& m, bool a
 // extents of GetItemExtentsWithNotches, read straight from the table. Most items are
 // neither folded at a side nor notched, and their reach is their own bound; the loop keeps
 // to that and takes four running maxima, so that it runs at the pace the table streams in
-// rather than one maximum after the other.
-template <bool AlongLength>
+// rather than one maximum after the other. While no record at all has notches standing out
+// (ProtrudingNotchRecords), the scan reads the items alone: on a large marker the pieces'
+// headers and the table together no longer fit a core's cache. Otherwise it reads pieces
+// through the items, never through the table's lock, so it takes no lock of its own
+// (taking and dropping one writes the whole table twice); a lock already taken is still
+// carried over pieces added since.
+template <bool AlongLength, bool ReadPieces>
 double UsedExtent(int skipOutside)
 {
     const MarkerState& m = Marker();
-    int wasLocked = LockAllPieces();
+    if (m.Pieces.locked)
+        LockAllPieces();
     const PlacedItem* items = m.Items.items.data();
     const int count = m.Items.count;
     const NestingWindowValues w = m.NestingWindow;
@@ -67,9 +73,8 @@ double UsedExtent(int skipOutside)
         const PlacedItem& item = items[i];
         if (skip && (item.maxX < w.x0 || item.maxY < w.y0 || item.minX > w.x1 || item.minY > w.y1))
             return 0.0;
-        const PieceRecord* piece = item.piece;
         if ((item.foldCode >= DirUp && item.foldCode <= DirRightDown) ||
-            (piece != nullptr && piece->offOutlineNotchCount != 0))
+            (ReadPieces && item.piece != nullptr && item.piece->offOutlineNotchCount != 0))
             return FoldedOrNotchedReach(item, m, AlongLength);
         return AlongLength ? item.maxX : item.maxY;
     };
@@ -87,8 +92,6 @@ double UsedExtent(int skipOutside)
     }
     for (; i < count; ++i)
         widen(used0, reachOf(i));
-    if (!wasLocked)
-        UnlockAllPieces();
     return std::fmax(std::fmax(used0, used1), std::fmax(used2, used3));
 }
 
@@ -173,8 +176,17 @@ int GetSelectionExtentsWithNotches(double* minX, double* minY, double* maxX, dou
     return selected;
 }
 
-double GetMarkerUsedLength(int skipOutside) { return UsedExtent<true>(skipOutside); }
-double GetMarkerUsedWidth(int skipOutside) { return UsedExtent<false>(skipOutside); }
+double GetMarkerUsedLength(int skipOutside)
+{
+    return ProtrudingNotchRecords() != 0 ? UsedExtent<true, true>(skipOutside)
+                                         : UsedExtent<true, false>(skipOutside);
+}
+
+double GetMarkerUsedWidth(int skipOutside)
+{
+    return ProtrudingNotchRecords() != 0 ? UsedExtent<false, true>(skipOutside)
+                                         : UsedExtent<false, false>(skipOutside);
+}
 
 namespace {
 

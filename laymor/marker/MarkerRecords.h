@@ -8,6 +8,7 @@
 // entries counts as none, as an empty movable block did.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -83,8 +84,49 @@ using ArcBlock = std::vector<ArcSection>;
 using ComponentBlock = std::vector<ComponentEntry>;
 using HoleBlock = std::vector<PieceRecord*>;
 
-// Everything of a record before its points.
-struct PieceHeader {
+// A record's count of notches standing out of its outline. It reads and is set as a plain
+// integer; besides, the records alive whose count is not 0 are tallied (ProtrudingNotchRecords),
+// by construction, copy, assignment and destruction, so that a scan over the whole marker
+// can tell without reading one record that no piece has any. The tally follows the live
+// records and is never reset.
+class ProtrudingNotchCount {
+public:
+    ProtrudingNotchCount() = default;
+    ProtrudingNotchCount(std::int32_t count) : m_value(count) { Note(0, count); }
+    ProtrudingNotchCount(const ProtrudingNotchCount& other) : ProtrudingNotchCount(other.m_value) {}
+    ~ProtrudingNotchCount() { Note(m_value, 0); }
+    ProtrudingNotchCount& operator=(const ProtrudingNotchCount& other) { return *this = other.m_value; }
+    ProtrudingNotchCount& operator=(std::int32_t count)
+    {
+        Note(m_value, count);
+        m_value = count;
+        return *this;
+    }
+    operator std::int32_t() const { return m_value; }
+
+    // Live records (any record: in the table, scratch, undo copies) with a count not 0.
+    static long Records() { return Tally().load(std::memory_order_relaxed); }
+
+private:
+    static std::atomic<long>& Tally()
+    {
+        static std::atomic<long> tally{0};
+        return tally;
+    }
+    static void Note(std::int32_t before, std::int32_t after)
+    {
+        if ((before != 0) != (after != 0))
+            Tally().fetch_add(after != 0 ? 1 : -1, std::memory_order_relaxed);
+    }
+
+    std::int32_t m_value = 0;
+};
+
+inline long ProtrudingNotchRecords() { return ProtrudingNotchCount::Records(); }
+
+// Everything of a record before its points but its notch count: plain values, so that a
+// header is copied as one block.
+struct PieceHeaderFields {
     char name[32] = {};
     char code[32] = {};
     TextBlock* description = nullptr;
@@ -123,11 +165,9 @@ struct PieceHeader {
     std::int32_t minYIndex = 0;
     std::int32_t maxXIndex = 0;
     std::int32_t maxYIndex = 0;
-    std::int32_t offOutlineNotchCount = 0;
     // Where the piece table last held this record: a hint that turns the handle lookups of
     // whole-marker queries from a search into a check (verified before every use, so a
-    // copied header's hint only costs the search). Beside the notch count, which the
-    // same queries read next.
+    // copied header's hint only costs the search).
     mutable std::int32_t tableIndexHint = -1;
     std::int32_t internalCount = 0;
     InternalBlock* internals = nullptr;
@@ -155,6 +195,13 @@ struct PieceHeader {
     double matchOffsetY = 0.0;
     std::int32_t isOpen = 0;
     CutSegment cutChain;
+};
+
+// Everything of a record before its points.
+struct PieceHeader : PieceHeaderFields {
+    // After the plain fields rather than among them: its copies are counted, and the plain
+    // fields still copy as one block.
+    ProtrudingNotchCount offOutlineNotchCount;
 };
 
 struct PieceRecord : PieceHeader {

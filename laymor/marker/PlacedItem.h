@@ -44,9 +44,11 @@ struct BoardRect {
 };
 
 // What whole-marker queries read of every item (piece, bounds, fold, flags) comes first,
-// in one stretch: on large markers the table streams from beyond the core's cache, and
-// the lines of the rest are then not asked for.
-struct PlacedItem {
+// in one stretch, and each item starts a cache line: on large markers the table streams
+// from beyond the core's cache, and a scan of that stretch then asks for one line an item
+// instead of one or two (a 6,000-item table's first lines fit a core's cache; the whole
+// table does not).
+struct alignas(64) PlacedItem {
     PieceRecord* piece = nullptr;
     double minX = 0.0;
     double minY = 0.0;

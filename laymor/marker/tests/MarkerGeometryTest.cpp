@@ -295,6 +295,11 @@ TEST_F(MarkerGeometry, UsedLengthIsTheFarthestReachOfAnyItem)
                                   DirRightUp, DirLeft, DirLeftDown, DirRightDown, -2};
     std::mt19937 rng(2718);
     std::uniform_real_distribution<double> u(0.0, 1.0);
+    // Rounds where no record has notches standing out, which the scan answers from the
+    // items alone, and rounds where some have (records of earlier tests run in the same
+    // process may have them too).
+    const bool noneBefore = ProtrudingNotchRecords() == 0;
+    int withoutNotches = 0, withNotches = 0;
     for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 40, 41}) {
         for (int round = 0; round < 12; ++round) {
             ResetMarkerState();
@@ -312,6 +317,7 @@ TEST_F(MarkerGeometry, UsedLengthIsTheFarthestReachOfAnyItem)
                 ItemAt(index)->foldCode = folds[static_cast<std::size_t>(rng() % std::size(folds))];
             }
             m.NestingWindow = {20, 250, 10, 120, round % 2};
+            ++(ProtrudingNotchRecords() == 0 ? withoutNotches : withNotches);
             for (int skip : {0, 1}) {
                 double length = 0.0, width = 0.0;
                 for (int i = 0; i < n; ++i) {
@@ -328,6 +334,10 @@ TEST_F(MarkerGeometry, UsedLengthIsTheFarthestReachOfAnyItem)
             EXPECT_EQ(m.Pieces.locked, 0);
         }
     }
+    if (noneBefore) {
+        EXPECT_GT(withoutNotches, 10);
+    }
+    EXPECT_GT(withNotches, 10);
 }
 
 TEST_F(MarkerGeometry, ExtentsByRotationCutLengthAndScaling)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/PieceRecord.h"
@@ -196,4 +198,55 @@ TEST_F(PieceRecordTest, OrientationBitsSwapOnAMirror)
         SwapOrientationBits(&r);
         EXPECT_EQ(r.flags, c.after) << c.before;
     }
+}
+
+// The tally of records with notches standing out follows every way a record's count comes
+// and goes: construction, copies of records and headers, assignment, duplication, freeing
+// and the marker's reset. After each random edit it equals a fresh count of the records.
+TEST_F(PieceRecordTest, TheProtrudingNotchTallyFollowsEveryRecord)
+{
+    const long before = ProtrudingNotchRecords();
+    std::vector<PieceRecord*> records;
+    auto fresh = [&] {
+        long n = 0;
+        for (const PieceRecord* r : records)
+            n += r->offOutlineNotchCount != 0;
+        for (int i = 0; i < Marker().Pieces.count; ++i)
+            n += Marker().Pieces.handles[static_cast<std::size_t>(i)]->offOutlineNotchCount != 0;
+        return before + n;
+    };
+    std::mt19937 rng(4242);
+    for (int step = 0; step < 2000; ++step) {
+        const std::size_t k = records.empty() ? 0 : rng() % records.size();
+        switch (records.empty() ? 0 : rng() % 8) {
+        case 0: records.push_back(MakePiece(Rect(0, 0, 5, 5))); break;
+        case 1: records[k]->offOutlineNotchCount = static_cast<int>(rng() % 3); break;
+        case 2: CopyPieceHeader(records[k], records[rng() % records.size()]); break;
+        case 3: records.push_back(DuplicatePieceRecord(records[k], 1, 1, 1, 1, 0)); break;
+        case 4: {
+            PieceRecord copy = *records[k];  // a record of its own on the stack
+            copy.offOutlineNotchCount = copy.offOutlineNotchCount + 1;
+            EXPECT_EQ(ProtrudingNotchRecords(), fresh() + 1) << step;
+            break;
+        }
+        case 5:
+            FreePieceRecord(records[k], 1);
+            records.erase(records.begin() + static_cast<std::ptrdiff_t>(k));
+            break;
+        case 6:
+            if (AppendPiece(records[k]))
+                records.erase(records.begin() + static_cast<std::ptrdiff_t>(k));
+            break;
+        default:
+            if (rng() % 16 == 0)
+                ResetMarkerState();  // frees the table's records
+            break;
+        }
+        ASSERT_EQ(ProtrudingNotchRecords(), fresh()) << "step " << step;
+    }
+    for (PieceRecord*& r : records)
+        FreePieceRecord(r, 1);
+    records.clear();
+    ResetMarkerState();
+    EXPECT_EQ(ProtrudingNotchRecords(), before);
 }
