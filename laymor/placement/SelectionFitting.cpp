@@ -137,9 +137,9 @@ constexpr int kBlockRefusals = 200;
 
 }  // namespace
 
-WorkRect& WorldWorkRect()
+CZoom& WorldWorkRect()
 {
-    static WorkRect rect;
+    static CZoom rect;
     return rect;
 }
 VELMORA_STATE_STRUCT(Tools, WorldWorkRect);
@@ -313,7 +313,7 @@ int PlaceSelectionIntoHole(int mode)
 void ClipWorkRectToNestingWindow(double* x0, double* y0, double* x1, double* y1, double* cx, double* cy,
                                  int shift)
 {
-    WorkRect& w = WorldWorkRect();
+    CZoom& w = WorldWorkRect();
     double a0 = std::min(w.x0, w.x1), a1 = std::max(w.x0, w.x1);
     double b0 = std::min(w.y0, w.y1), b1 = std::max(w.y0, w.y1);
     const CDoubleRect window = PlacingWindow();

@@ -235,7 +235,7 @@ TEST_F(FreePlacingTest, WithoutNoExpandAWiderRectangleIsTried)
     const int s = Place(Rect(0, 0, 12, 12), 100, 60, true);
     const PlacedItem before = *ItemAt(s);
     // The work rectangle is the bottom bar, too low for the selection; the target on it.
-    const WorkRect bar{0, 0, 50, 10};
+    const CZoom bar{0, 0, 50, 10};
     int clean = 0;
     struct Case {
         int noExpand, squeeze, placed;
