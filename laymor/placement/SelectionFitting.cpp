@@ -8,6 +8,7 @@
 
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerHooks.h"
+#include "laymor/marker/Extents.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/PlacedItem.h"
@@ -112,15 +113,6 @@ bool MoveSelectionToFitPixel(int x, int y, int cx, int cy, int nudges, const CDo
         return true;
     MoveSelectedItems(-dx, -dy);
     return false;
-}
-
-// The area pieces are placed in: the nesting window when it is in use, else the marker.
-CDoubleRect PlacingWindow()
-{
-    const MarkerState& m = Marker();
-    if (m.NestingWindow.active)
-        return {m.NestingWindow.x0, m.NestingWindow.y0, m.NestingWindow.x1, m.NestingWindow.y1};
-    return {0.0, 0.0, m.MarkerLength, m.MarkerWidth};
 }
 
 // The block placer's raster: square pixels, 200 along the rectangle's longer side or 16
@@ -316,7 +308,7 @@ void ClipWorkRectToNestingWindow(double* x0, double* y0, double* x1, double* y1,
     CZoom& w = WorldWorkRect();
     double a0 = std::min(w.x0, w.x1), a1 = std::max(w.x0, w.x1);
     double b0 = std::min(w.y0, w.y1), b1 = std::max(w.y0, w.y1);
-    const CDoubleRect window = PlacingWindow();
+    const CDoubleRect window = GetNestingArea();
     const auto clip = [shift](double& lo, double& hi, double min, double max) {
         if (shift) {
             if (lo < min) {
@@ -347,7 +339,7 @@ int PlaceSelectionInRect(double dx, double dy, double x0, double y0, double x1, 
     const Selection sel = SurveySelection();
     if (sel.count == 0)
         return 0;
-    const CDoubleRect window = PlacingWindow();
+    const CDoubleRect window = GetNestingArea();
     const CDoubleRect rect{std::max(std::min(x0, x1), window.xmin), std::max(std::min(y0, y1), window.ymin),
                            std::min(std::max(x0, x1), window.xmax), std::min(std::max(y0, y1), window.ymax)};
     if (rect.Width() < sel.x1 - sel.x0 - kTol || rect.Height() < sel.y1 - sel.y0 - kTol)
