@@ -26,7 +26,6 @@ namespace {
 
 constexpr double kTol = 0.001;
 
-
 // How far beyond the page an item may lie and still be drawn (cm).
 constexpr double kOffPageMargin = 10.0;
 
@@ -133,7 +132,8 @@ void PrintMarkerPage(int pageJoin, int frame)
     const platform::Color background = DeviceColor(dc.GetBkColor());
     const CDoubleRect a = GetNestingArea();
     const CDoubleRect p = PageWindow();
-    const CDoubleRect shown{std::max(a.xmin, p.xmin), std::max(a.ymin, p.ymin), std::min(a.xmax, p.xmax), std::min(a.ymax, p.ymax)};
+    const CDoubleRect shown{std::max(a.xmin, p.xmin), std::max(a.ymin, p.ymin), std::min(a.xmax, p.xmax),
+                            std::min(a.ymax, p.ymax)};
     const platform::Rect clip{WorldToScreenX(shown.xmin) - 1, WorldToScreenY(shown.ymax) - 1,
                               WorldToScreenX(shown.xmax) + 2, WorldToScreenY(shown.ymin) + 2};
     dc.SelectClipRect(&clip);
@@ -152,8 +152,8 @@ void PrintMarkerPage(int pageJoin, int frame)
             continue;
         // An item far off the page draws nothing on it (a label may reach a little beyond its
         // piece): the page's document stays the size of what it shows.
-        if (right < p.xmin - kOffPageMargin || left > p.xmax + kOffPageMargin || top < p.ymin - kOffPageMargin ||
-            bottom > p.ymax + kOffPageMargin)
+        if (right < p.xmin - kOffPageMargin || left > p.xmax + kOffPageMargin ||
+            top < p.ymin - kOffPageMargin || bottom > p.ymax + kOffPageMargin)
             continue;
         const BoardRect keep = item.boardRect;
         PrintItem(dc, i, w, clip, fabricMode, background);

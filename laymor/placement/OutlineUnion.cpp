@@ -58,8 +58,9 @@ CDoubleRect PolygonBox(int count, const InterfacePoint* points)
     return box;
 }
 
-double PolygonDistance(int na, const InterfacePoint* a, const CDoubleRect& ba, int nb, const InterfacePoint* b,
-                       const CDoubleRect& bb, double tolerance, double* dx, double* dy)
+double PolygonDistance(int na, const InterfacePoint* a, const CDoubleRect& ba, int nb,
+                       const InterfacePoint* b, const CDoubleRect& bb, double tolerance, double* dx,
+                       double* dy)
 {
     if (dx != nullptr)
         *dx = 0.0;
@@ -124,8 +125,8 @@ double PolygonDistance(int na, const InterfacePoint* a, const CDoubleRect& ba, i
     return std::sqrt(best);
 }
 
-double ConnectingGap(int n, const CDoubleRect* boxes, const int* counts, const InterfacePoint* const* polygons,
-                     double tolerance)
+double ConnectingGap(int n, const CDoubleRect* boxes, const int* counts,
+                     const InterfacePoint* const* polygons, double tolerance)
 {
     if (n < 2)
         return 0.0;

@@ -32,7 +32,7 @@ CDoubleRect TransformGridWindow(const CViewTransform& t)
 CDoubleRect UpdateGridWindow(const CViewTransform& t, const platform::Rect& update)
 {
     CDoubleRect w{t.DeviceToWorldX(update.left), t.DeviceToWorldY(update.bottom),
-                 t.DeviceToWorldX(update.right), t.DeviceToWorldY(update.top)};
+                  t.DeviceToWorldX(update.right), t.DeviceToWorldY(update.top)};
     if (w.xmin > w.xmax)
         std::swap(w.xmin, w.xmax);
     if (w.ymin > w.ymax)
@@ -115,8 +115,8 @@ void DrawSkewedGridIn(const CViewTransform& t, platform::DC& dc, const CDoubleRe
 {
     const CGridSettings& g = *GetGridSettings();
     // The lines cut to the window's device box, a pixel wider so that edge lines stay.
-    platform::Rect box{t.WorldToDeviceX(w.xmin) - 1, t.WorldToDeviceY(w.ymax) - 1, t.WorldToDeviceX(w.xmax) + 1,
-                       t.WorldToDeviceY(w.ymin) + 1};
+    platform::Rect box{t.WorldToDeviceX(w.xmin) - 1, t.WorldToDeviceY(w.ymax) - 1,
+                       t.WorldToDeviceX(w.xmax) + 1, t.WorldToDeviceY(w.ymin) + 1};
     const platform::Color colour = look.greyLines ? platform::RGB(128, 128, 128) : CColorTable::GetColor(5);
     platform::PenScope penScope(&dc, platform::Pen{platform::PS_DOT, 1, colour});
     // Lines x + tan(a1) y = k s1 from the window's top to its bottom: they meet the x axis
