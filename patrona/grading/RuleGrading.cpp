@@ -107,7 +107,7 @@ void CGradeRule::ApplyToGrading(int row, CPointPositionData& grading, bool link)
     const int base = LibraryBaseIndex();
     std::vector<InterfacePoint> lib(static_cast<size_t>(sizeCount));
     for (int k = 0; k < sizeCount; ++k)
-        if (const CRuleStep* step = k == base ? nullptr : GetStep(row, k < base ? k : k - 1))
+        if (const InterfacePoint* step = k == base ? nullptr : GetStep(row, k < base ? k : k - 1))
             lib[size_t(k)] = {k < base ? -step->x : step->x, k < base ? -step->y : step->y};
     DeltasToOffsets(lib, base);
 
