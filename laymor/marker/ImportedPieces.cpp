@@ -84,21 +84,11 @@ double OutlineDistance(const PieceRecord* r, double x, double y)
 
 void Forward(const PlacementTransform& t, double& x, double& y)
 {
-    const double s = std::sin(t.angle), c = std::cos(t.angle);
-    const double nx = x * c - y * s + t.dx, ny = x * s + y * c + t.dy;
-    x = nx;
-    y = t.flipped ? 2 * t.mirrorY - ny : ny;
+    PlacementTransform kept = t;  // not reset: it stays as it is
+    ApplyPlacement(&x, &y, 1, &kept, 0);
 }
 
-void Inverse(const PlacementTransform& t, double& x, double& y)
-{
-    if (t.flipped)
-        y = 2 * t.mirrorY - y;
-    const double s = std::sin(t.angle), c = std::cos(t.angle);
-    const double dx = x - t.dx, dy = y - t.dy;
-    x = dx * c + dy * s;
-    y = dy * c - dx * s;
-}
+void Inverse(const PlacementTransform& t, double& x, double& y) { ApplyInversePlacement(&x, &y, 1, &t); }
 
 bool OutlinesMatch(const PieceRecord* a, const PieceRecord* b, const PlacementTransform& t, double tol)
 {
