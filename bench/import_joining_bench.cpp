@@ -86,7 +86,7 @@ void TimeStage(benchmark::State& state, int size, Fill fill, Stage stage, Fine f
         state.PauseTiming();
         Run r;
         fill(r, size);
-        const ImportExtent extent = PrimitiveExtent(r.ctx);
+        const CDoubleRect extent = PrimitiveExtent(r.ctx);
         state.ResumeTiming();
         stage(r, extent);
         state.PauseTiming();
@@ -110,7 +110,7 @@ void BM_ReformCommonLines(benchmark::State& state)
 {
     const int segments = static_cast<int>(state.range(0));
     TimeStage(
-        state, segments, CrossedSquares, [](Run& r, const ImportExtent&) { ReformCommonLines(r.ctx); },
+        state, segments, CrossedSquares, [](Run& r, const CDoubleRect&) { ReformCommonLines(r.ctx); },
         [&](const Run& r) { return CutCount(r) == static_cast<size_t>(segments / 5) * 2; },
         "T-junctions not cut");
     state.counters["segments"] = segments;
@@ -119,7 +119,7 @@ void BM_ReformCommonLines(benchmark::State& state)
 BENCHMARK(BM_ReformCommonLines)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Complexity();
 
 // Every free element's ends against the whole list, one point at a time.
-void WalkEveryEndPoint(Run& r, const ImportExtent&)
+void WalkEveryEndPoint(Run& r, const CDoubleRect&)
 {
     auto& list = r.store.primitives;
     for (size_t k = 0; k < list.size(); ++k) {
@@ -147,7 +147,7 @@ void BM_ReformAsListWalk(benchmark::State& state)
 }
 BENCHMARK(BM_ReformAsListWalk)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNSquared);
 
-void JoinLargest(Run& r, const ImportExtent& extent) { JoinMaxAreaContours(r.ctx, extent); }
+void JoinLargest(Run& r, const CDoubleRect& extent) { JoinMaxAreaContours(r.ctx, extent); }
 
 void BM_MaxAreaSeparatePieces(benchmark::State& state)
 {

@@ -133,7 +133,7 @@ void BM_UniteOutlines(benchmark::State& state)
     for (int k = 0; k < 20; ++k)
         outlines.push_back(
             compacttest::Moved(compacttest::GarmentPiece(500, 30.0, unsigned(k)), k * 3.0, (k % 2) * 1.0));
-    std::vector<laymor::OutlineBox> boxes;
+    std::vector<CDoubleRect> boxes;
     std::vector<int> counts;
     std::vector<const InterfacePoint*> points;
     for (const Outline& o : outlines) {

@@ -68,35 +68,27 @@ CBoundsBox Exact(CContourPath& path)
 {
     path.BoundsValid = 0;
     CBoundsBox b;
-    path.GetBounds(b.MinX, b.MinY, b.MaxX, b.MaxY);
+    path.GetBounds(b.xmin, b.ymin, b.xmax, b.ymax);
     return b;
-}
-
-void Widen(CBoundsBox& all, const CBoundsBox& b)
-{
-    all.MinX = std::min(all.MinX, b.MinX);
-    all.MaxX = std::max(all.MaxX, b.MaxX);
-    all.MinY = std::min(all.MinY, b.MinY);
-    all.MaxY = std::max(all.MaxY, b.MaxY);
 }
 
 CBoundsBox ControlPolygon(CContourPath& path)
 {
     CBoundsBox all = path.SegmentBounds(0);
     for (int i = 1; i < path.GetCount(); ++i)
-        Widen(all, path.SegmentBounds(i));
+        all.ResizeRect(path.SegmentBounds(i));
     return all;
 }
 
 CBoundsBox Sampled(CContourPath& path)
 {
-    CBoundsBox all{path.GetX(0), path.GetX(0), path.GetY(0), path.GetY(0)};
+    CBoundsBox all = CBoundsBox::FromPoints(path.GetX(0), path.GetY(0), path.GetX(0), path.GetY(0));
     for (int i = 0; i < path.GetCount(); ++i) {
         const CCurveSegment* segment = path.GetCurveSegment(i);
         for (int k = 1; k <= SamplesPerSegment; ++k) {
             double x, y;
             segment->PointAtFraction(double(k) / SamplesPerSegment, &x, &y);
-            Widen(all, {x, x, y, y});
+            all.ResizeRect(CBoundsBox::FromPoints(x, y, x, y));
         }
     }
     return all;
@@ -104,8 +96,8 @@ CBoundsBox Sampled(CContourPath& path)
 
 double Sides(const CBoundsBox& outer, const CBoundsBox& inner)
 {
-    return (inner.MinX - outer.MinX) + (outer.MaxX - inner.MaxX) + (inner.MinY - outer.MinY) +
-           (outer.MaxY - inner.MaxY);
+    return (inner.xmin - outer.xmin) + (outer.xmax - inner.xmax) + (inner.ymin - outer.ymin) +
+           (outer.ymax - inner.ymax);
 }
 
 template <class Bounds>

@@ -39,18 +39,19 @@ void DrawPiecePreview(platform::Window& page, int previewId, const CPropertyShee
     dc.IntersectClipRect(r);
     dc.FillRect(r, platform::GetSysColor(platform::COLOR_WINDOW));
     // An etched edge: a shadow line with a light line inside it, on all four sides.
-    const platform::Pen oldPen = dc.GetPen();
-    auto frame = [&](int inset, platform::Color color) {
-        dc.SelectPen({platform::PS_SOLID, 0, color});
-        dc.MoveTo({r.left + inset, r.top + inset});
-        dc.LineTo({r.right - 2 + inset, r.top + inset});
-        dc.LineTo({r.right - 2 + inset, r.bottom - 2 + inset});
-        dc.LineTo({r.left + inset, r.bottom - 2 + inset});
-        dc.LineTo({r.left + inset, r.top + inset});
-    };
-    frame(0, platform::GetSysColor(platform::COLOR_BTNSHADOW));
-    frame(1, platform::RGB(255, 255, 255));
-    dc.SelectPen(oldPen);
+    {
+        platform::PenScope penScope(&dc);
+        auto frame = [&](int inset, platform::Color color) {
+            penScope.SelectPen({platform::PS_SOLID, 0, color});
+            dc.MoveTo({r.left + inset, r.top + inset});
+            dc.LineTo({r.right - 2 + inset, r.top + inset});
+            dc.LineTo({r.right - 2 + inset, r.bottom - 2 + inset});
+            dc.LineTo({r.left + inset, r.bottom - 2 + inset});
+            dc.LineTo({r.left + inset, r.top + inset});
+        };
+        frame(0, platform::GetSysColor(platform::COLOR_BTNSHADOW));
+        frame(1, platform::RGB(255, 255, 255));
+    }
     // The outline's extents widened by a twentieth, fitted into the area less 3 pixels a
     // side without distortion, y upwards; filled in the active caption's colour.
     const double w = std::max(c->getXsize(), 1e-9), h = std::max(c->getYsize(), 1e-9);
@@ -62,10 +63,11 @@ void DrawPiecePreview(platform::Window& page, int previewId, const CPropertyShee
         pts.push_back(
             {r.left + 3 + int(((*c)[i].x - x0) * scale), r.bottom - 3 - int(((*c)[i].y - y0) * scale)});
     constexpr int kActiveCaption = 2;
-    const platform::Brush oldBrush =
-        dc.SelectBrush({platform::BS_SOLID, platform::GetSysColor(kActiveCaption)});
-    dc.Polygon(pts);
-    dc.SelectBrush(oldBrush);
+    {
+        platform::PenScope penScope(&dc);
+        penScope.SelectBrush({platform::BS_SOLID, platform::GetSysColor(kActiveCaption)});
+        dc.Polygon(pts);
+    }
     dc.SelectClipRect(oldClip ? &*oldClip : nullptr);
 }
 

@@ -282,16 +282,17 @@ void CSelectCutDlg::DrawContour()
     world.clipRect(rc);
     dc->FillRect(rc, platform::RGB(192, 192, 192));
     // An etched edge: a dark line with a light one inside it.
-    const platform::Pen oldPen = dc->SelectPen({platform::PS_SOLID, 1, platform::RGB(128, 128, 128)});
-    dc->Polyline({{rc.left, rc.bottom - 2},
-                  {rc.left, rc.top},
-                  {rc.right - 2, rc.top},
-                  {rc.right - 2, rc.bottom - 2},
-                  {rc.left, rc.bottom - 2}});
-    dc->SelectPen({platform::PS_SOLID, 1, platform::RGB(255, 255, 255)});
-    dc->Polyline({{rc.left + 1, rc.bottom - 3}, {rc.left + 1, rc.top + 1}, {rc.right - 3, rc.top + 1}});
-    dc->Polyline({{rc.left, rc.bottom - 1}, {rc.right - 1, rc.bottom - 1}, {rc.right - 1, rc.top - 1}});
-    dc->SelectPen(oldPen);
+    {
+        platform::PenScope penScope(dc, {platform::PS_SOLID, 1, platform::RGB(128, 128, 128)});
+        dc->Polyline({{rc.left, rc.bottom - 2},
+                      {rc.left, rc.top},
+                      {rc.right - 2, rc.top},
+                      {rc.right - 2, rc.bottom - 2},
+                      {rc.left, rc.bottom - 2}});
+        penScope.SelectPen({platform::PS_SOLID, 1, platform::RGB(255, 255, 255)});
+        dc->Polyline({{rc.left + 1, rc.bottom - 3}, {rc.left + 1, rc.top + 1}, {rc.right - 3, rc.top + 1}});
+        dc->Polyline({{rc.left, rc.bottom - 1}, {rc.right - 1, rc.bottom - 1}, {rc.right - 1, rc.top - 1}});
+    }
 
     const platform::Pen navy{platform::PS_SOLID, 1, platform::RGB(0, 0, 128)};
     const platform::Pen green{platform::PS_SOLID, 2, platform::RGB(0, 128, 0)};

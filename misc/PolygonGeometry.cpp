@@ -6,19 +6,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "misc/DoubleRect.h"
+
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 // The on-line tolerance of tfPointOnLine.
 constexpr double kOnLine = 0.001;
-
-struct Box {
-    double xmin, xmax, ymin, ymax;
-    bool Disjoint(const Box& o) const
-    {
-        return xmin > o.xmax || xmax < o.xmin || ymin > o.ymax || ymax < o.ymin;
-    }
-};
 
 // Minus twice the signed area: positive for a clockwise polygon.
 template <class X, class Y>
@@ -200,11 +194,11 @@ int tfPolsIntersect(int count1, const double* x1, const double* y1, int count2, 
 {
     if (!x1 || !y1 || !x2 || !y2)
         return 0;
-    Box b1{}, b2{};
+    CDoubleRect b1, b2;
     if (!tfMinMax(count1, x1, &b1.xmin, &b1.xmax) || !tfMinMax(count1, y1, &b1.ymin, &b1.ymax) ||
         !tfMinMax(count2, x2, &b2.xmin, &b2.xmax) || !tfMinMax(count2, y2, &b2.ymin, &b2.ymax))
         return 0;
-    if (b1.Disjoint(b2))
+    if (!b1.IntersectRect(b2))
         return 0;
     constexpr double same = 0.0005;
     if (std::fabs(b1.xmin - b2.xmin) < same && std::fabs(b1.ymin - b2.ymin) < same &&
@@ -213,9 +207,9 @@ int tfPolsIntersect(int count1, const double* x1, const double* y1, int count2, 
 
     for (int i = 0; i < count1; ++i) {
         const int i2 = (i + 1) % count1;
-        const Box e{std::min(x1[i], x1[i2]), std::max(x1[i], x1[i2]), std::min(y1[i], y1[i2]),
-                    std::max(y1[i], y1[i2])};
-        if (e.Disjoint(b2))
+        const CDoubleRect e{std::min(x1[i], x1[i2]), std::min(y1[i], y1[i2]), std::max(x1[i], x1[i2]),
+                            std::max(y1[i], y1[i2])};
+        if (!e.IntersectRect(b2))
             continue;
         for (int j = 0; j < count2; ++j) {
             const int j2 = (j + 1) % count2;

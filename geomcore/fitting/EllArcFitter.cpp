@@ -48,10 +48,7 @@ EllArcFitter::EllArcFitter(const InterfaceSegment* arc, const TransMatrix* matri
 
 EllArcFitter::~EllArcFitter() = default;
 
-InterfacePoint EllArcFitter::MapLinear(const InterfacePoint& p) const
-{
-    return {m_matrix.a * p.x + m_matrix.b * p.y, m_matrix.c * p.x + m_matrix.d * p.y};
-}
+InterfacePoint EllArcFitter::MapLinear(const InterfacePoint& p) const { return ::MapLinear(m_matrix, p); }
 
 // The image of the source circle's radius turned clockwise at p, pointing along the
 // image's travel.

@@ -88,13 +88,7 @@ bool PointsWithinDistance(const InterfacePoint& a, const InterfacePoint& b, doub
 
 void ThrowAlgoException(int code) { throw static_cast<AlgoException>(code); }
 
-void GeomBoundBox::Unite(const GeomBoundBox& other)
-{
-    xmin = std::min(xmin, other.xmin);
-    ymin = std::min(ymin, other.ymin);
-    xmax = std::max(xmax, other.xmax);
-    ymax = std::max(ymax, other.ymax);
-}
+void GeomBoundBox::Unite(const GeomBoundBox& other) { ResizeRect(other); }
 
 void GeomBoundBox::Extend(double x, double y)
 {
@@ -108,13 +102,7 @@ void GeomBoundBox::Extend(double x, double y)
         ymax = y;
 }
 
-void GeomBoundBox::Inflate(double d)
-{
-    xmin -= d;
-    ymin -= d;
-    xmax += d;
-    ymax += d;
-}
+void GeomBoundBox::Inflate(double d) { InflateRect(d); }
 
 bool GeomBoundBox::Contains(const GeomBoundBox& other, double d) const
 {

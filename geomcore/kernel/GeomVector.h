@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "geomcore/shared/AlgoException.h"
+#include "geomcore/shared/PlaneRect.h"
 #include "geomcore/shared/PlaneVector.h"
 #include "geomcore/kernel/InterfaceRecords.h"
 
@@ -59,14 +60,10 @@ inline bool PointsEqual(const InterfacePoint& a, const InterfacePoint& b, double
 }
 [[noreturn]] void ThrowAlgoException(int code);
 
-// Internal box; note the field order differs from InterfaceBoundBox.
-struct GeomBoundBox {
-    double xmin = 1e30;
-    double xmax = -1e30;
-    double ymin = 1e30;
-    double ymax = -1e30;
-
-    GeomBoundBox() = default;
+// Internal box on the one rectangle core (xmin, xmax, ymin, ymax); note the field order
+// differs from InterfaceBoundBox. A new box is empty.
+struct GeomBoundBox : PlaneRect<GeomBoundBox> {
+    GeomBoundBox() : PlaneRect(1e30, 1e30, -1e30, -1e30) {}
     GeomBoundBox(const GeomBoundBox&) = default;
     GeomBoundBox& operator=(const GeomBoundBox&) = default;
 

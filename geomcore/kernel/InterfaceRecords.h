@@ -48,6 +48,12 @@ struct TransMatrix {
     double ty = 0.0;
 };
 
+// The linear part of m applied to a vector: (a*x + b*y, c*x + d*y), no translation.
+inline InterfacePoint MapLinear(const TransMatrix& m, const InterfacePoint& v)
+{
+    return {m.a * v.x + m.b * v.y, m.c * v.x + m.d * v.y};
+}
+
 // A contour owns the segments its queue points to: destroying it deletes them.
 // Copies are deep so that two contours never own one segment. A contour may also
 // hold one block of segments made in one allocation (the shape functions give

@@ -31,12 +31,6 @@ T& View(GeomSegment* segment)
     return *typed;
 }
 
-// The 2x2 part of the matrix applied to a vector.
-InterfacePoint Apply(const TransMatrix& m, const InterfacePoint& v)
-{
-    return {m.a * v.x + m.b * v.y, m.c * v.x + m.d * v.y};
-}
-
 bool IsChordArc(const InterfaceSegment& record)
 {
     return record.kind == InterfaceKindArc && record.bulge == 0.0;
@@ -44,7 +38,7 @@ bool IsChordArc(const InterfaceSegment& record)
 
 double ImageChordLength(const InterfaceSegment& record, const TransMatrix& m)
 {
-    return VectorLength(Apply(m, record.end - record.start));
+    return VectorLength(MapLinear(m, record.end - record.start));
 }
 
 void CheckOrderedRatios(double from, double to)
@@ -107,8 +101,8 @@ double PointEllArcSegmentDistance(const InterfaceSegment& segment, const Interfa
     const InterfacePoint q = {point.x - m.tx, point.y - m.ty};
     if (IsChordArc(segment)) {
         // The image of a chord is a segment: project onto it, report the pre-image.
-        const InterfacePoint a = Apply(m, segment.start);
-        const InterfacePoint v = Apply(m, segment.end - segment.start);
+        const InterfacePoint a = MapLinear(m, segment.start);
+        const InterfacePoint v = MapLinear(m, segment.end - segment.start);
         const double len2 = SquaredLength(v);
         double t = len2 > 1e-24 ? DotProduct(q - a, v) / len2 : 0.0;
         t = std::fmin(1.0, std::fmax(0.0, t));
@@ -121,7 +115,7 @@ double PointEllArcSegmentDistance(const InterfaceSegment& segment, const Interfa
     const double r = temp->GetRadius();
     GeomArc& arc = View<GeomArc>(temp.get());
 
-    const InterfacePoint uv = q - Apply(m, c);
+    const InterfacePoint uv = q - MapLinear(m, c);
     const InterfacePoint k1 = {m.a, m.c};
     const InterfacePoint k2 = {m.b, m.d};
     const double P = DotProduct(k2, uv);
@@ -143,7 +137,7 @@ double PointEllArcSegmentDistance(const InterfaceSegment& segment, const Interfa
             const InterfacePoint p = {c.x + x, c.y + s};
             if (arc.CheckAngleWithin(p) != 0)
                 continue;
-            const double d = VectorLength(q - Apply(m, p));
+            const double d = VectorLength(q - MapLinear(m, p));
             if (d < best) {
                 best = d;
                 nearest = p;
@@ -153,7 +147,7 @@ double PointEllArcSegmentDistance(const InterfaceSegment& segment, const Interfa
     }
     const InterfacePoint ends[2] = {*arc.start, *arc.end};
     for (int i = 0; i < 2; ++i) {
-        const double d = VectorLength(q - Apply(m, ends[i]));
+        const double d = VectorLength(q - MapLinear(m, ends[i]));
         if (d < best) {
             best = d;
             nearest = ends[i];

@@ -64,8 +64,8 @@ CastShadowType::CastShadowType(double angle, double length, double height, doubl
 
 InterfacePoint CastShadowType::MapPoint(const InterfacePoint& p) const
 {
-    const double h = p.y - baseY;
-    return {matrix.a * p.x + matrix.b * h, matrix.c * p.x + matrix.d * h + baseY};
+    const InterfacePoint q = MapLinear(matrix, {p.x, p.y - baseY});
+    return {q.x, q.y + baseY};
 }
 
 PerspectiveShadowType::PerspectiveShadowType(double shareOfWay, double x, double y)

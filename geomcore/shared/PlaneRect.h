@@ -37,6 +37,21 @@ public:
         if (o.ymax > ymax)
             ymax = o.ymax;
     }
+    // Grows this rectangle to hold the point.
+    void AddPoint(double x, double y)
+    {
+        if (x < xmin)
+            xmin = x;
+        if (x > xmax)
+            xmax = x;
+        if (y < ymin)
+            ymin = y;
+        if (y > ymax)
+            ymax = y;
+    }
+    // True when neither axis runs backwards: a box grown from an empty start (minimum
+    // huge, maximum its negative) is not until something is added.
+    bool IsOrdered() const { return xmin <= xmax && ymin <= ymax; }
     // A negative margin shrinks.
     void InflateRect(double margin)
     {

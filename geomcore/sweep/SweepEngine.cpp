@@ -65,34 +65,27 @@ bool LinesMeetOnlyAtSharedEnd(GeomSegment* a, GeomSegment* b, double tol)
     return cross2 > tol2 * (ax * ax + ay * ay) && cross2 > tol2 * (bx * bx + by * by);
 }
 
-struct Box {
-    double xmin, xmax, ymin, ymax;
-};
-
 // Calls f(a, b) once for every pair a < b of overlapping boxes. The boxes go into
 // the cells of a uniform grid sized to the typical box; a pair is tried in the one
 // cell that holds the lower left corner of the two boxes' overlap. Boxes spanning
 // many cells are tried against every other box instead.
 template <typename F>
-void ForOverlappingBoxes(const std::vector<Box>& boxes, F&& f)
+void ForOverlappingBoxes(const std::vector<GeomBoundBox>& boxes, F&& f)
 {
     const int n = static_cast<int>(boxes.size());
     if (n < 2)
         return;
-    auto overlap = [&](int a, int b) {
-        return boxes[a].xmin <= boxes[b].xmax && boxes[b].xmin <= boxes[a].xmax &&
-               boxes[a].ymin <= boxes[b].ymax && boxes[b].ymin <= boxes[a].ymax;
-    };
+    auto overlap = [&](int a, int b) { return boxes[a].IntersectRect(boxes[b]) != 0; };
     constexpr long kBig = 16;  // cells per side beyond which a box is tried against all
     std::vector<double> sizes;
     sizes.reserve(n);
-    for (const Box& b : boxes)
+    for (const GeomBoundBox& b : boxes)
         sizes.push_back(std::max(b.xmax - b.xmin, b.ymax - b.ymin));
     std::nth_element(sizes.begin(), sizes.begin() + n / 2, sizes.end());
     double cell = std::max(sizes[n / 2], 1e-12);
     // The grid spans the typical boxes only, so that a far frame does not stretch it.
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    for (const Box& b : boxes) {
+    for (const GeomBoundBox& b : boxes) {
         if (std::max(b.xmax - b.xmin, b.ymax - b.ymin) > kBig * cell)
             continue;
         x0 = std::min(x0, b.xmin), y0 = std::min(y0, b.ymin), x1 = std::max(x1, b.xmax),
@@ -112,7 +105,7 @@ void ForOverlappingBoxes(const std::vector<Box>& boxes, F&& f)
     std::vector<int> big;
     std::vector<long> start(static_cast<std::size_t>(nx * ny) + 1, 0);
     for (int e = 0; e < n; ++e) {
-        const Box& b = boxes[e];
+        const GeomBoundBox& b = boxes[e];
         const long ax = cx(b.xmin), bx = cx(b.xmax), ay = cy(b.ymin), by = cy(b.ymax);
         if (bx - ax > kBig || by - ay > kBig) {
             big.push_back(e);
@@ -132,7 +125,7 @@ void ForOverlappingBoxes(const std::vector<Box>& boxes, F&& f)
     for (int e = 0; e < n; ++e) {
         if (isBig[e])
             continue;
-        const Box& b = boxes[e];
+        const GeomBoundBox& b = boxes[e];
         for (long j = cy(b.ymin); j <= cy(b.ymax); ++j)
             for (long i = cx(b.xmin); i <= cx(b.xmax); ++i)
                 members[fill[j * nx + i]++] = e;
@@ -280,10 +273,10 @@ void SweepPieceEngine::FindCrossings(std::vector<Cut>& cuts, std::vector<Interfa
         }
     }
 
-    std::vector<Box> boxes(n);
+    std::vector<GeomBoundBox> boxes(n);
     for (int e = 0; e < n; ++e) {
-        const GeomBoundBox b = edgeList[e]->GetBoundBox();
-        boxes[e] = {b.xmin - tolerance, b.xmax + tolerance, b.ymin - tolerance, b.ymax + tolerance};
+        boxes[e] = edgeList[e]->GetBoundBox();
+        boxes[e].InflateRect(tolerance);
     }
     IntersectionRecord rec[IntersectionCapacity];
     auto test = [&](int a, int b) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "geomcore/shared/InterfacePoint.h"
 #include "plotter/exchange/ExchangeLayers.h"
 #include "import/pipeline/ImportContext.h"
 
@@ -77,9 +78,8 @@ struct AstmGradeRefLine {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
-struct AstmRefPoint {
-    double x = 0, y = 0;
-};
+// A stripe or plaid reference point: the plain point record.
+struct AstmRefPoint : InterfacePoint {};
 struct AstmRefLine {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };

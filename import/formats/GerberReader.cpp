@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "geomcore/shared/InterfacePoint.h"
 #include "import/formats/ReaderNumbers.h"
 #include "import/pipeline/ImportProgress.h"
 #include "misc/Point.h"
@@ -45,10 +46,6 @@ bool SameNoCase(const std::string& a, const char* b)
     return i == a.size() && !b[i];
 }
 
-struct Point2 {
-    double x = 0, y = 0;
-};
-
 class GerberState {
 public:
     GerberState(ImportContext& ctx, FILE* in) : m_ctx(ctx), m_in(in)
@@ -81,7 +78,7 @@ private:
     int m_number = 0;
     int m_colour = 2;
     int m_g = -1;
-    Point2 m_p, m_t;
+    InterfacePoint m_p, m_t;
     bool m_toolUp = true;
     bool m_xGiven = false, m_yGiven = false;
     bool m_m14 = false;
@@ -229,7 +226,7 @@ private:
         return go;
     }
 
-    bool Same(Point2 a, Point2 b) const
+    bool Same(InterfacePoint a, InterfacePoint b) const
     {
         return std::fabs(a.x - b.x) < 0.001 && std::fabs(a.y - b.y) < 0.001;
     }
@@ -389,12 +386,12 @@ private:
 
     bool TextAlongLine()
     {
-        const Point2 start = m_t;
+        const InterfacePoint start = m_t;
         EndBlock();
         m_textMode = true;
         ReadBlock();
         m_textMode = false;
-        const Point2 end = m_t;
+        const InterfacePoint end = m_t;
         m_t = start;
         std::string text;
         while (text.size() < GerberMaxText) {

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "geomcore/shared/InterfacePoint.h"
 #include "import/formats/HpglScanner.h"
 #include "import/pipeline/ImportProgress.h"
 #include "misc/Point.h"
@@ -20,11 +21,7 @@ constexpr double PlotterUnits = 400;  // per centimetre
 constexpr double HpglSplitSweep = 2.827433388230814;
 constexpr size_t MaxLabel = 254;
 
-struct Point2 {
-    double x = 0, y = 0;
-};
-
-Point2 RotateAbout(Point2 p, Point2 c, double degrees)
+InterfacePoint RotateAbout(InterfacePoint p, InterfacePoint c, double degrees)
 {
     const double r = std::hypot(p.x - c.x, p.y - c.y);
     const double a = myArctan2(p.y - c.y, p.x - c.x) + degrees * HpglPi / 180;
@@ -72,7 +69,7 @@ private:
     bool m_penDown = false;
     bool m_absolute = true;
     bool m_scaling = false;
-    Point2 m_p;
+    InterfacePoint m_p;
     double m_charHeight = 0, m_charWidth = 0;
     double m_direction = 0;  // radians
     double m_slant = 0;      // degrees
@@ -119,7 +116,7 @@ private:
     double ScaleX() const { return m_scaling ? m_areaWidth / (m_xmax - m_xmin) : 1 / PlotterUnits; }
     double ScaleY() const { return m_scaling ? m_areaHeight / (m_ymax - m_ymin) : 1 / PlotterUnits; }
 
-    Point2 MapPoint(double x, double y, bool relative) const
+    InterfacePoint MapPoint(double x, double y, bool relative) const
     {
         switch (m_quadrant) {
         case 1: std::tie(x, y) = std::pair(-y, x); break;
@@ -137,9 +134,9 @@ private:
     double MapLength(double r) const { return r * ScaleX(); }
 
     // A point of the file: absolute, or relative to the current position.
-    Point2 Target(double x, double y, bool relative) const
+    InterfacePoint Target(double x, double y, bool relative) const
     {
-        Point2 q = MapPoint(x, y, relative);
+        InterfacePoint q = MapPoint(x, y, relative);
         if (relative) {
             q.x += m_p.x;
             q.y += m_p.y;
@@ -149,12 +146,12 @@ private:
 
     // --- primitives ---
 
-    void Line(Point2 a, Point2 b)
+    void Line(InterfacePoint a, InterfacePoint b)
     {
         AddJoinedSegment(m_ctx, PrimLine, a.x, a.y, b.x, b.y, 0, 0, 0, 0, 0, m_pen, nullptr, -1, 0, -1);
     }
 
-    void Arc(Point2 a, Point2 b, Point2 c, double radius, double a1, double a2)
+    void Arc(InterfacePoint a, InterfacePoint b, InterfacePoint c, double radius, double a1, double a2)
     {
         AddJoinedSegment(m_ctx, PrimArc, a.x, a.y, b.x, b.y, radius, c.x, c.y, a1, a2, m_pen, nullptr, -1, 0,
                          -1);
@@ -167,7 +164,7 @@ private:
         TakeIf(',');
         double x, y;
         while (Pair(x, y)) {
-            const Point2 q = Target(x, y, !m_absolute);
+            const InterfacePoint q = Target(x, y, !m_absolute);
             if (m_penDown)
                 Line(m_p, q);
             m_p = q;
@@ -182,9 +179,9 @@ private:
         int sweep;
         if (!Pair(x, y) || !NextInt(sweep))
             return;
-        const Point2 c = Target(x, y, relative);
+        const InterfacePoint c = Target(x, y, relative);
         sweep = FoldDegrees(sweep);
-        const Point2 e = RotateAbout(m_p, c, sweep);
+        const InterfacePoint e = RotateAbout(m_p, c, sweep);
         double radius = std::hypot(m_p.x - c.x, m_p.y - c.y);
         if (sweep < 0)
             radius = -radius;
@@ -192,7 +189,7 @@ private:
             const double a0 = std::trunc(myArctan2(m_p.y - c.y, m_p.x - c.x) * 180 / HpglPi);
             if (sweep == 180 || sweep == -180) {
                 const int half = sweep / 2;
-                const Point2 m = RotateAbout(m_p, c, half);
+                const InterfacePoint m = RotateAbout(m_p, c, half);
                 Arc(m_p, m, c, radius, a0, a0 + half);
                 Arc(m, RotateAbout(m, c, half), c, radius, a0 + half, a0 + 2 * half);
             } else {
@@ -207,7 +204,7 @@ private:
         double ix, iy, ex, ey;
         if (!Pair(ix, iy) || !TakeIf(',') || !Pair(ex, ey))
             return;
-        const Point2 p = m_p, i = Target(ix, iy, relative), e = Target(ex, ey, relative);
+        const InterfacePoint p = m_p, i = Target(ix, iy, relative), e = Target(ex, ey, relative);
         if (std::hypot(e.x - p.x, e.y - p.y) < m_ctx.tolerance)
             return;
         if (m_penDown) {
@@ -217,7 +214,7 @@ private:
                 Line(p, e);
             } else {
                 const double a2 = ax * ax + ay * ay, b2 = bx * bx + by * by;
-                const Point2 c{i.x + (by * a2 - ay * b2) / d, i.y + (ax * b2 - bx * a2) / d};
+                const InterfacePoint c{i.x + (by * a2 - ay * b2) / d, i.y + (ax * b2 - bx * a2) / d};
                 const double radius = std::hypot(p.x - c.x, p.y - c.y);
                 double a0 = myArctan2(p.y - c.y, p.x - c.x);
                 const double ai = myArctan2(i.y - c.y, i.x - c.x);
@@ -230,7 +227,7 @@ private:
                 const double signedRadius = a0 > ae ? -radius : radius;
                 if (std::fabs(ae - a0) > HpglSplitSweep) {
                     const double h = (ae - a0) / 2;
-                    const Point2 m = RotateAbout(p, c, h * 180 / HpglPi);
+                    const InterfacePoint m = RotateAbout(p, c, h * 180 / HpglPi);
                     AddArcRadians(p, m, c, signedRadius, a0, a0 + h);
                     AddArcRadians(m, e, c, signedRadius, a0 + h, ae);
                 } else {
@@ -241,7 +238,8 @@ private:
         m_p = e;
     }
 
-    void AddArcRadians(Point2 a, Point2 b, Point2 c, double radius, double a1, double a2)
+    void AddArcRadians(InterfacePoint a, InterfacePoint b, InterfacePoint c, double radius, double a1,
+                       double a2)
     {
         if (a1 > 2 * HpglPi || a2 > 2 * HpglPi) {
             a1 -= 2 * HpglPi;
@@ -258,10 +256,10 @@ private:
         double x, y;
         if (!Pair(x, y))
             return;
-        const Point2 q = Target(x, y, relative);
+        const InterfacePoint q = Target(x, y, relative);
         m_penDown = true;
         ClearJoinedPolyline(m_ctx);
-        const Point2 p = m_p, b{p.x, q.y}, d{q.x, p.y};
+        const InterfacePoint p = m_p, b{p.x, q.y}, d{q.x, p.y};
         Line(p, b);
         Line(b, q);
         Line(q, d);
@@ -280,8 +278,8 @@ private:
         sweep = FoldDegrees(sweep);
         r = std::fabs(r);
         const double s = start * HpglPi / 180, t = (start + sweep) * HpglPi / 180;
-        const Point2 p1{m_p.x + r * std::cos(s), m_p.y + r * std::sin(s)};
-        const Point2 p2{m_p.x + r * std::cos(t), m_p.y + r * std::sin(t)};
+        const InterfacePoint p1{m_p.x + r * std::cos(s), m_p.y + r * std::sin(s)};
+        const InterfacePoint p2{m_p.x + r * std::cos(t), m_p.y + r * std::sin(t)};
         m_penDown = true;
         ClearJoinedPolyline(m_ctx);
         Line(m_p, p1);
@@ -426,7 +424,7 @@ private:
         int angle;
         if (!Pair(x, y) || !NextNumber(width) || !NextNumber(length) || !NextInt(angle))
             return;
-        const Point2 q = Target(x, y, !m_absolute);
+        const InterfacePoint q = Target(x, y, !m_absolute);
         width /= PlotterUnits;
         length /= PlotterUnits;
         const double a = angle * HpglPi / 180;

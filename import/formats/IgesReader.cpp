@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "geomcore/shared/InterfacePoint.h"
 #include "plotter/exchange/KindMarks.h"
 #include "import/formats/IgesRecords.h"
 #include "import/pipeline/ImportProgress.h"
@@ -27,13 +28,9 @@ constexpr double IgesSplitSweep = 2.827433388230814;
 // ends after a bounded number of chords.
 constexpr int MaxChordDepth = 16;
 
-struct Point2 {
-    double x = 0, y = 0;
-};
+double Distance(InterfacePoint a, InterfacePoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
-double Distance(Point2 a, Point2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
-double DistanceToSegment(Point2 a, Point2 b, Point2 p)
+double DistanceToSegment(InterfacePoint a, InterfacePoint b, InterfacePoint p)
 {
     const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
     if (l2 <= 0)
@@ -70,7 +67,7 @@ class PolylineBuilder {
 public:
     PolylineBuilder(ImportContext& ctx, int kind, int colour) : m_ctx(ctx), m_kind(kind), m_colour(colour) {}
 
-    void Chord(Point2 a, Point2 b)
+    void Chord(InterfacePoint a, InterfacePoint b)
     {
         if (!m_poly) {
             if (!AddPrimitive(m_ctx, m_kind, a.x, a.y, b.x, b.y, 0, 0, 0, 0, 0, m_colour, nullptr, -1, 0, -1,
@@ -83,14 +80,14 @@ public:
         }
         Segment({m_poly->x2, m_poly->y2}, b);
     }
-    void To(Point2 b) { Chord(b, b); }
+    void To(InterfacePoint b) { Chord(b, b); }
 
 private:
     ImportContext& m_ctx;
     int m_kind, m_colour;
     ImportPrimitive* m_poly = nullptr;
 
-    void Segment(Point2 a, Point2 b)
+    void Segment(InterfacePoint a, InterfacePoint b)
     {
         if (!ImportAllocationAllowed()) {
             FailImport(m_ctx, "out of memory while reading primitives");
@@ -322,7 +319,7 @@ private:
 
     // --- entities ---
 
-    Point2 Transform(const IgesEntity& e, double x, double y, double z) const
+    InterfacePoint Transform(const IgesEntity& e, double x, double y, double z) const
     {
         if (const IgesMatrix* m = e.matrix) {
             const double tx = m->r11 * x + m->r12 * y + m->r13 * z + m->t1;
@@ -335,7 +332,7 @@ private:
 
     double NextValue() { return Next().Value(); }
 
-    Point2 NextPoint(const IgesEntity& e, bool withZ, double z = 0)
+    InterfacePoint NextPoint(const IgesEntity& e, bool withZ, double z = 0)
     {
         const double x = NextValue(), y = NextValue();
         if (withZ)
@@ -343,7 +340,7 @@ private:
         return Transform(e, x, y, z);
     }
 
-    void Line(const IgesEntity& e, Point2 a, Point2 b, int kind = PrimLine)
+    void Line(const IgesEntity& e, InterfacePoint a, InterfacePoint b, int kind = PrimLine)
     {
         AddPrimitive(m_ctx, kind, a.x, a.y, b.x, b.y, 0, 0, 0, 0, 0, e.level, nullptr, -1, 0, -1, 0);
     }
@@ -356,13 +353,13 @@ private:
         case 104: ConicArc(e); break;
         case 106: CopiousData(e); break;
         case 110: {
-            const Point2 a = NextPoint(e, true), b = NextPoint(e, true);
+            const InterfacePoint a = NextPoint(e, true), b = NextPoint(e, true);
             Line(e, a, b);
             break;
         }
         case 112: ParametricSpline(e); break;
         case 116: {
-            const Point2 p = NextPoint(e, true);
+            const InterfacePoint p = NextPoint(e, true);
             AddPrimitive(m_ctx, PrimPoint, p.x, p.y, p.x, p.y, 0, p.x, p.y, 0, 0, e.level, nullptr, -1, 0, -1,
                          0);
             break;
@@ -373,7 +370,8 @@ private:
         }
     }
 
-    void AddArc(const IgesEntity& e, Point2 s, Point2 t, Point2 c, double r, double a0, double a1)
+    void AddArc(const IgesEntity& e, InterfacePoint s, InterfacePoint t, InterfacePoint c, double r,
+                double a0, double a1)
     {
         if (a0 > 2 * IgesPi || a1 > 2 * IgesPi) {
             a0 -= 2 * IgesPi;
@@ -386,9 +384,9 @@ private:
     void CircularArc(const IgesEntity& e)
     {
         const double zt = NextValue();
-        const Point2 c = NextPoint(e, false, zt);
-        Point2 s = NextPoint(e, false, zt);
-        const Point2 t = NextPoint(e, false, zt);
+        const InterfacePoint c = NextPoint(e, false, zt);
+        InterfacePoint s = NextPoint(e, false, zt);
+        const InterfacePoint t = NextPoint(e, false, zt);
         double r = Distance(c, s);
         if (r < 0.001)
             return;
@@ -406,7 +404,7 @@ private:
         }
         if (std::fabs(a1 - a0) > IgesSplitSweep) {
             const double m = (a0 + a1) / 2;
-            const Point2 mp{c.x + std::fabs(r) * std::cos(m), c.y + std::fabs(r) * std::sin(m)};
+            const InterfacePoint mp{c.x + std::fabs(r) * std::cos(m), c.y + std::fabs(r) * std::sin(m)};
             AddArc(e, s, mp, c, r, a0, m);
             s = mp;
             a0 = m;
@@ -430,14 +428,15 @@ private:
 
     // The point of the conic on the line p + t d: of two, the one from which S and E are seen
     // under the larger angle; an ellipse's arc lies on the far side of the chord.
-    static bool ConicPoint(const double* k, Point2 p, Point2 d, Point2 s, Point2 e, Point2& out)
+    static bool ConicPoint(const double* k, InterfacePoint p, InterfacePoint d, InterfacePoint s,
+                           InterfacePoint e, InterfacePoint& out)
     {
         const double A = k[0], B = k[1], C = k[2], D = k[3], E = k[4], F = k[5];
         const double a = A * d.x * d.x + B * d.x * d.y + C * d.y * d.y;
         const double b =
             2 * A * p.x * d.x + B * (p.x * d.y + p.y * d.x) + 2 * C * p.y * d.y + D * d.x + E * d.y;
         const double c = A * p.x * p.x + B * p.x * p.y + C * p.y * p.y + D * p.x + E * p.y + F;
-        auto at = [&](double t) { return Point2{p.x + t * d.x, p.y + t * d.y}; };
+        auto at = [&](double t) { return InterfacePoint{p.x + t * d.x, p.y + t * d.y}; };
         if (std::fabs(a) >= 0.001) {
             const double disc = b * b - 4 * a * c;
             if (disc < 0)
@@ -447,11 +446,11 @@ private:
                 out = at(std::max(t1, t2));
                 return true;
             }
-            auto seen = [&](Point2 q) {
+            auto seen = [&](InterfacePoint q) {
                 const double ux = s.x - q.x, uy = s.y - q.y, vx = e.x - q.x, vy = e.y - q.y;
                 return std::fabs(std::atan2(ux * vy - uy * vx, ux * vx + uy * vy));
             };
-            const Point2 q1 = at(t1), q2 = at(t2);
+            const InterfacePoint q1 = at(t1), q2 = at(t2);
             out = seen(q1) >= seen(q2) ? q1 : q2;
             return true;
         }
@@ -468,7 +467,7 @@ private:
         for (double& v : k)
             v = NextValue();
         const double zt = NextValue();
-        const Point2 s{NextValue(), NextValue()}, t{NextValue(), NextValue()};
+        const InterfacePoint s{NextValue(), NextValue()}, t{NextValue(), NextValue()};
         // The conic's equation keeps its roots under a common factor: scaled to a largest
         // second-order coefficient of 1 and a chord direction of unit length, the limits
         // below judge conics of any size alike.
@@ -477,13 +476,13 @@ private:
             for (double& v : k)
                 v /= norm;
         const double chord = Distance(s, t);
-        Point2 found[3];
+        InterfacePoint found[3];
         bool all = chord > 0 && std::isfinite(chord);
         const double fractions[3] = {0.02, 0.98, 0.5};
         for (int i = 0; i < 3 && all; ++i) {
             const double f = fractions[i];
-            const Point2 p{s.x + f * (t.x - s.x), s.y + f * (t.y - s.y)};
-            const Point2 d{(t.y - s.y) / chord, (s.x - t.x) / chord};
+            const InterfacePoint p{s.x + f * (t.x - s.x), s.y + f * (t.y - s.y)};
+            const InterfacePoint d{(t.y - s.y) / chord, (s.x - t.x) / chord};
             all = ConicPoint(k, p, d, s, t, found[i]);
         }
         if (!all) {
@@ -491,7 +490,7 @@ private:
             return;
         }
         PolylineBuilder curve(m_ctx, PrimCurve, e.level);
-        const Point2 order[5] = {s, found[0], found[2], found[1], t};
+        const InterfacePoint order[5] = {s, found[0], found[2], found[1], t};
         curve.Chord(Transform(e, s.x, s.y, zt), Transform(e, order[1].x, order[1].y, zt));
         for (int i = 2; i < 5; ++i)
             curve.To(Transform(e, order[i].x, order[i].y, zt));
@@ -505,10 +504,10 @@ private:
         if (n.type != 1)
             return;
         const double zt = layout == 1 ? NextValue() : 0;
-        Point2 first, previous;
+        InterfacePoint first, previous;
         long long count = 0;
         for (; count < n.integer && m_more; ++count) {
-            const Point2 p = layout == 1 ? NextPoint(e, false, zt) : NextPoint(e, true);
+            const InterfacePoint p = layout == 1 ? NextPoint(e, false, zt) : NextPoint(e, true);
             if (layout == 3)
                 for (int i = 0; i < 3; ++i)
                     Next();
@@ -526,7 +525,7 @@ private:
     void Chords(PolylineBuilder& poly, const Eval& eval, double u0, double u1, const double (&probes)[3],
                 int depth)
     {
-        const Point2 a = eval(u0), b = eval(u1);
+        const InterfacePoint a = eval(u0), b = eval(u1);
         if (Distance(a, b) < 0.001)
             return;
         double deviation = 0;
@@ -600,7 +599,7 @@ private:
         m_curves = true;
         if (!(t[K + 1] + 0.001 >= v1 && t[M] - 0.001 <= v0 && v1 > v0))
             return;
-        std::vector<Point2> points;
+        std::vector<InterfacePoint> points;
         for (long long i = 0; i <= K; ++i)
             points.push_back(Transform(e, cp[3 * i], cp[3 * i + 1], cp[3 * i + 2]));
         std::vector<double> basis(M + 1), left(M + 1), right(M + 1);
@@ -633,7 +632,7 @@ private:
                 y += f * points[i].y;
                 sum += f;
             }
-            return std::fabs(sum) <= 0.001 ? Point2{} : Point2{x / sum, y / sum};
+            return std::fabs(sum) <= 0.001 ? InterfacePoint{} : InterfacePoint{x / sum, y / sum};
         };
         PolylineBuilder poly(m_ctx, PrimPolyline, e.level);
         static const double probes[3] = {1.0 / 3, 0.5, 2.0 / 3};
@@ -657,7 +656,7 @@ private:
             const Param sl = Next(), a = Next();
             Next();  // M
             Next();  // VH
-            const Point2 at = NextPoint(e, true);
+            const InterfacePoint at = NextPoint(e, true);
             const Param text = Next();
             const double height = ht.IsReal() ? ht.Value() * m_unit : m_ctx.textSize;
             const double slant = sl.IsReal() ? sl.Value() : IgesPi / 2;

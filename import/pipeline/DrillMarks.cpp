@@ -90,7 +90,7 @@ void MergeDuplicatePoints(ImportContext& ctx, ImportContour& outline, double R)
         for (int u = 0; u < s.itemCount;) {
             const RecognitionItem& p = s.items[w];
             const RecognitionItem& l = s.items[u];
-            const Pt c{p.x1, p.y1}, A{l.x1, l.y1}, B{l.x2, l.y2};
+            const InterfacePoint c{p.x1, p.y1}, A{l.x1, l.y1}, B{l.x2, l.y2};
             const double r = p.x2;
             bool hair = false;
             if (l.kind == ItemLine) {

@@ -11,8 +11,8 @@ using namespace notchgeom;
 
 namespace {
 
-Pt Start(const ImportPrimitive& seg) { return {seg.x1, seg.y1}; }
-Pt End(const ImportPrimitive& seg) { return {seg.x2, seg.y2}; }
+InterfacePoint Start(const ImportPrimitive& seg) { return {seg.x1, seg.y1}; }
+InterfacePoint End(const ImportPrimitive& seg) { return {seg.x2, seg.y2}; }
 
 // The item's own notch reference length: its size times MaxVNotchRatio, at most
 // MaxNotchLength.
@@ -62,8 +62,8 @@ public:
 private:
     RecognitionItem& Item() { return m_ctx.store->items[m_w]; }
     double T() const { return m_ctx.tolerance; }
-    int Pos(Pt q) { return ClassifyPointInWork(m_ctx, q.x, q.y, m_n, nullptr); }
-    double SegmentDistance(Pt a, Pt b, Pt q) const
+    int Pos(InterfacePoint q) { return ClassifyPointInWork(m_ctx, q.x, q.y, m_n, nullptr); }
+    double SegmentDistance(InterfacePoint a, InterfacePoint b, InterfacePoint q) const
     {
         return PointLineDistance(a.x, a.y, b.x, b.y, q.x, q.y, m_ctx.tolerance + m_ctx.bulge, nullptr,
                                  nullptr);
@@ -81,7 +81,7 @@ private:
         for (size_t a = 0; a + 3 < chain.size();) {
             const ImportPrimitive &Va = *chain[a], &Wb = *chain[a + 1], &Xc = *chain[a + 2],
                                   &Yd = *chain[a + 3];
-            const Pt P = Start(Wb), K = Start(Xc), Q = Start(Yd);
+            const InterfacePoint P = Start(Wb), K = Start(Xc), Q = Start(Yd);
             const int kind = VKind(Va, Wb, Xc, Yd, P, K, Q);
             if (!kind) {
                 ++a;
@@ -100,11 +100,11 @@ private:
                 f->onOutline = 1;
                 ++m_ctx.featureCount;
             }
-            const Pt from = Start(Va);
+            const InterfacePoint from = Start(Va);
             if (SegmentDistance(from, P, Q) < T()) {
                 // The mouth closed onto the incoming segment: it runs straight on.
                 const bool pastYd = SegmentDistance(from, P, End(Yd)) < T();
-                const Pt end = pastYd ? End(Yd) : Q;
+                const InterfacePoint end = pastYd ? End(Yd) : Q;
                 chain[a]->x2 = end.x;
                 chain[a]->y2 = end.y;
                 chain.erase(chain.begin() + a + 1, chain.begin() + a + (pastYd ? 4 : 3));
@@ -120,7 +120,7 @@ private:
     }
 
     int VKind(const ImportPrimitive& Va, const ImportPrimitive& Wb, const ImportPrimitive& Xc,
-              const ImportPrimitive& Yd, Pt P, Pt K, Pt Q) const
+              const ImportPrimitive& Yd, InterfacePoint P, InterfacePoint K, InterfacePoint Q) const
     {
         const double kp = Dist(K, P), kq = Dist(K, Q);
         if (!(kp <= m_R && kq <= m_R && kp >= T() && kq >= T()))
@@ -162,7 +162,7 @@ private:
             ImportFeature* f = AttachItemFeature(m_ctx, Item(), p, m_n, code);
             if (!f || p.kind != PrimLine)
                 continue;
-            const Pt a{p.x1, p.y1}, b{p.x2, p.y2};
+            const InterfacePoint a{p.x1, p.y1}, b{p.x2, p.y2};
             const bool startOn = Pos(a) == 1;
             f->kind = ItemSlitNotch;
             f->x1 = startOn ? a.x : b.x;
@@ -177,7 +177,7 @@ private:
     {
         switch (p.kind) {
         case PrimLine: {
-            const Pt a{p.x1, p.y1}, b{p.x2, p.y2};
+            const InterfacePoint a{p.x1, p.y1}, b{p.x2, p.y2};
             const double length = Dist(a, b);
             if (p.code == 7 || length >= m_R || length <= T() || BeyondWorkBoxSide(m_ctx, a.x, a.y, b.x, b.y))
                 return 0;
@@ -205,7 +205,7 @@ private:
             const RecognitionItem& stroke = s.items[v];
             if (!(stroke.kind == ItemLine || IsOneSegmentPolyline(stroke)) || !stroke.features.empty())
                 continue;
-            Pt A, B;
+            InterfacePoint A, B;
             ItemEnds(stroke, A, B);
             const double length = Dist(A, B);
             if (length < T() || length > m_R)
@@ -249,7 +249,7 @@ private:
     {
         ImportStore& s = *m_ctx.store;
         const double r = w.size;
-        const Pt c{w.x1, w.y1};
+        const InterfacePoint c{w.x1, w.y1};
         const int n = std::min(64, static_cast<int>(Pi / std::acos(1 - T() / std::fabs(r)) + 1));
         const size_t before = s.primitives.size();
         if (!AddPrimitive(m_ctx, PrimArc, c.x + r, c.y, c.x + r, c.y, 0, 0, 0, 0, 0, w.layer, nullptr, -1, 0,

@@ -26,13 +26,13 @@ void ReformCommonLines(ImportContext& ctx);
 void SplitAtEndpoint(ImportContext& ctx, double x, double y);
 
 // The largest loops through the free lines and polylines.
-void JoinMaxAreaContours(ImportContext& ctx, const ImportExtent& extent);
+void JoinMaxAreaContours(ImportContext& ctx, const CDoubleRect& extent);
 
 // MicroJet streams: lines sorted by x, joined band by band.
-void JoinMicroJetBands(ImportContext& ctx, const ImportExtent& extent);
+void JoinMicroJetBands(ImportContext& ctx, const CDoubleRect& extent);
 // One band: primitives [first, stop) of the store with their box; `stop` grows with the
 // lines the re-forming adds to the band.
-void JoinBand(ImportContext& ctx, size_t first, size_t& stop, double tolerance, const ImportExtent& box,
+void JoinBand(ImportContext& ctx, size_t first, size_t& stop, double tolerance, const CDoubleRect& box,
               double totalWidth);
 // Takes a plot frame about the whole band out of it (its lines get their used marks).
 void RemoveBandFrame(ImportContext& ctx, EndpointGrid& grid, size_t first, size_t stop, double minX,

@@ -81,7 +81,7 @@ enum Meeting { None, StartStart, StartEnd, EndStart, EndEnd };
 
 Meeting Meets(const RecognitionItem& w, const RecognitionItem& u, double T)
 {
-    const Pt ws{w.x1, w.y1}, we{w.x2, w.y2}, us{u.x1, u.y1}, ue{u.x2, u.y2};
+    const InterfacePoint ws{w.x1, w.y1}, we{w.x2, w.y2}, us{u.x1, u.y1}, ue{u.x2, u.y2};
     if (Dist(ws, us) <= T)
         return StartStart;
     if (Dist(ws, ue) <= T)
@@ -105,13 +105,15 @@ void Join(RecognitionItem& w, RecognitionItem& u, Meeting how)
     if (how == StartStart || how == EndEnd)
         Reverse(chain);
     if (how == StartStart || how == StartEnd) {
-        const Pt start = how == StartStart ? Pt{pu.x2, pu.y2} : Pt{pu.x1, pu.y1};
+        const InterfacePoint start =
+            how == StartStart ? InterfacePoint{pu.x2, pu.y2} : InterfacePoint{pu.x1, pu.y1};
         pw.segments.insert(pw.segments.begin(), std::make_move_iterator(chain.begin()),
                            std::make_move_iterator(chain.end()));
         pw.x1 = w.x1 = start.x;
         pw.y1 = w.y1 = start.y;
     } else {
-        const Pt end = how == EndStart ? Pt{pu.x2, pu.y2} : Pt{pu.x1, pu.y1};
+        const InterfacePoint end =
+            how == EndStart ? InterfacePoint{pu.x2, pu.y2} : InterfacePoint{pu.x1, pu.y1};
         pw.segments.insert(pw.segments.end(), std::make_move_iterator(chain.begin()),
                            std::make_move_iterator(chain.end()));
         pw.x2 = w.x2 = end.x;

@@ -133,13 +133,13 @@ void FindLargestLoop(ImportContext& ctx, EndpointGrid& grid, ImportPrimitive& se
 
 }  // namespace
 
-void JoinMaxAreaContours(ImportContext& ctx, const ImportExtent& extent)
+void JoinMaxAreaContours(ImportContext& ctx, const CDoubleRect& extent)
 {
     const double T = ctx.tolerance;
     auto& list = ctx.store->primitives;
     EndpointGrid grid;
-    grid.Build(ctx, 0, list.size(), T, extent.minX, extent.minY, extent.maxX, extent.maxY,
-               GridCellCount(extent.maxX - extent.minX, T), GridCellCount(extent.maxY - extent.minY, T),
+    grid.Build(ctx, 0, list.size(), T, extent.xmin, extent.ymin, extent.xmax, extent.ymax,
+               GridCellCount(extent.xmax - extent.xmin, T), GridCellCount(extent.ymax - extent.ymin, T),
                EndpointGrid::KeepDuplicates);
     CheckImportProgress(ctx);
     if (IsImportCancelled(ctx))

@@ -160,21 +160,21 @@ void ChainOpenPolyline(ImportContext& ctx, EndpointGrid& grid, ImportPrimitive& 
 
 }  // namespace
 
-void JoinBand(ImportContext& ctx, size_t first, size_t& stop, double tolerance, const ImportExtent& box,
+void JoinBand(ImportContext& ctx, size_t first, size_t& stop, double tolerance, const CDoubleRect& box,
               double totalWidth)
 {
     const int reform = ReadImportSwitch("MCJetReformLines", 0);
     EndpointGrid grid;
-    grid.Build(ctx, first, stop, tolerance, box.minX, box.minY, box.maxX, box.maxY,
-               GridCellCount(box.maxX - box.minX, tolerance), GridCellCount(box.maxY - box.minY, tolerance),
+    grid.Build(ctx, first, stop, tolerance, box.xmin, box.ymin, box.xmax, box.ymax,
+               GridCellCount(box.xmax - box.xmin, tolerance), GridCellCount(box.ymax - box.ymin, tolerance),
                EndpointGrid::DropDuplicates);
     CheckImportProgress(ctx);
     if (IsImportCancelled(ctx))
         return;
     if (!(ctx.runFlags & 4u)) {
         if (ctx.store->format != ImportFormatAama && ctx.callerKind != 1 && ctx.noFindFrame &&
-            box.maxX - box.minX > 0.85 * totalWidth)
-            RemoveBandFrame(ctx, grid, first, stop, box.minX, box.maxX, tolerance, box.maxY - box.minY);
+            box.xmax - box.xmin > 0.85 * totalWidth)
+            RemoveBandFrame(ctx, grid, first, stop, box.xmin, box.xmax, tolerance, box.ymax - box.ymin);
         if (reform)
             ReformBandLines(ctx, grid, first, stop);
     }
@@ -205,26 +205,26 @@ void JoinBand(ImportContext& ctx, size_t first, size_t& stop, double tolerance, 
     }
 }
 
-void JoinMicroJetBands(ImportContext& ctx, const ImportExtent& extent)
+void JoinMicroJetBands(ImportContext& ctx, const CDoubleRect& extent)
 {
     CheckImportProgress(ctx);
     if (IsImportCancelled(ctx))
         return;
     const double T = ctx.tolerance;
-    const double totalWidth = extent.maxX - extent.minX;
+    const double totalWidth = extent.xmax - extent.xmin;
     auto& list = ctx.store->primitives;
     size_t first = 0;
-    ImportExtent box;
+    CDoubleRect box;
     bool open = false;
     for (size_t k = 0; k < list.size(); ++k) {
         const ImportPrimitive& p = *list[k];
         // Anything but a left-to-right line ends the joining, the band in progress too.
         if (p.kind != PrimLine || p.x1 > p.x2)
             return;
-        if (open && p.x1 <= box.maxX + T) {
-            box.maxX = std::max(box.maxX, p.x2);
-            box.minY = std::min({box.minY, p.y1, p.y2});
-            box.maxY = std::max({box.maxY, p.y1, p.y2});
+        if (open && p.x1 <= box.xmax + T) {
+            box.xmax = std::max(box.xmax, p.x2);
+            box.ymin = std::min({box.ymin, p.y1, p.y2});
+            box.ymax = std::max({box.ymax, p.y1, p.y2});
             continue;
         }
         if (open) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "geomcore/shared/InterfacePoint.h"
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportProgress.h"
 
@@ -11,15 +12,11 @@ namespace notchgeom {
 
 constexpr double Pi = 3.141592653589793;
 
-struct Pt {
-    double x = 0, y = 0;
-};
-
-inline Pt Mid(Pt a, Pt b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
-inline double Dist(Pt a, Pt b) { return std::hypot(a.x - b.x, a.y - b.y); }
-inline double L1(Pt a, Pt b) { return ManhattanDistance(a.x, a.y, b.x, b.y); }
+inline InterfacePoint Mid(InterfacePoint a, InterfacePoint b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+inline double Dist(InterfacePoint a, InterfacePoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
+inline double L1(InterfacePoint a, InterfacePoint b) { return ManhattanDistance(a.x, a.y, b.x, b.y); }
 // The L1 size of a + b - 2c: how far the midpoint of a and b lies from c, doubled.
-inline double L1Sum(Pt a, Pt b, Pt c)
+inline double L1Sum(InterfacePoint a, InterfacePoint b, InterfacePoint c)
 {
     return std::fabs(a.x + b.x - 2 * c.x) + std::fabs(a.y + b.y - 2 * c.y);
 }
@@ -30,7 +27,7 @@ inline double FoldedAngle(double ux, double uy, double vx, double vy)
     const double d = DirectionDifference(ux, uy, vx, vy);
     return d > Pi ? 2 * Pi - d : d;
 }
-inline double FoldedAngle(Pt from1, Pt to1, Pt from2, Pt to2)
+inline double FoldedAngle(InterfacePoint from1, InterfacePoint to1, InterfacePoint from2, InterfacePoint to2)
 {
     return FoldedAngle(to1.x - from1.x, to1.y - from1.y, to2.x - from2.x, to2.y - from2.y);
 }
@@ -38,14 +35,15 @@ inline double FoldedAngle(Pt from1, Pt to1, Pt from2, Pt to2)
 // The wedge of a V with tip k and flank ends a and b. Degenerate (flanks in one line) when
 // |c| < 0.001; a point lies inside when it is strictly on the inner side of both flanks.
 struct Wedge {
-    Pt k;
+    InterfacePoint k;
     double ux, uy, vx, vy, c;
-    Wedge(Pt a, Pt tip, Pt b) : k(tip), ux(a.x - tip.x), uy(a.y - tip.y), vx(b.x - tip.x), vy(b.y - tip.y)
+    Wedge(InterfacePoint a, InterfacePoint tip, InterfacePoint b)
+        : k(tip), ux(a.x - tip.x), uy(a.y - tip.y), vx(b.x - tip.x), vy(b.y - tip.y)
     {
         c = vx * uy - ux * vy;
     }
     bool Degenerate() const { return std::fabs(c) < 0.001; }
-    bool Inside(Pt s) const
+    bool Inside(InterfacePoint s) const
     {
         return ((s.x - k.x) * uy - (s.y - k.y) * ux) * c > 0.001 &&
                ((s.y - k.y) * vx - (s.x - k.x) * vy) * c > 0.001;
@@ -78,7 +76,7 @@ inline bool IsOneSegmentPolyline(const RecognitionItem& item, int segments = 1)
     return p && p->segmentCount == segments && static_cast<int>(p->segments.size()) >= segments;
 }
 // The two ends of a line item, or of a polyline item (its polyline's start and end).
-inline void ItemEnds(const RecognitionItem& item, Pt& a, Pt& b)
+inline void ItemEnds(const RecognitionItem& item, InterfacePoint& a, InterfacePoint& b)
 {
     if (const ImportPrimitive* p = ItemPolyline(item)) {
         a = {p->x1, p->y1};

@@ -10,11 +10,11 @@ namespace {
 // The least turn of the outline at a vertex that counts as a corner a notch can stand on.
 constexpr double MinCornerTurn = 5 * Pi / 180;
 
-Pt Start(const ImportPrimitive& seg) { return {seg.x1, seg.y1}; }
-Pt End(const ImportPrimitive& seg) { return {seg.x2, seg.y2}; }
+InterfacePoint Start(const ImportPrimitive& seg) { return {seg.x1, seg.y1}; }
+InterfacePoint End(const ImportPrimitive& seg) { return {seg.x2, seg.y2}; }
 double Length(const ImportPrimitive& seg) { return std::hypot(seg.x2 - seg.x1, seg.y2 - seg.y1); }
 
-void MakeNotch(RecognitionItem& w, int kind, Pt first, Pt second, double size)
+void MakeNotch(RecognitionItem& w, int kind, InterfacePoint first, InterfacePoint second, double size)
 {
     w.kind = kind;
     w.x1 = first.x;
@@ -24,7 +24,7 @@ void MakeNotch(RecognitionItem& w, int kind, Pt first, Pt second, double size)
     w.size = size;
 }
 
-Pt FootOnLine(Pt q, Pt a, Pt b)
+InterfacePoint FootOnLine(InterfacePoint q, InterfacePoint a, InterfacePoint b)
 {
     const double dx = b.x - a.x, dy = b.y - a.y, l = dx * dx + dy * dy;
     const double t = l > 0 ? ((q.x - a.x) * dx + (q.y - a.y) * dy) / l : 0;
@@ -34,12 +34,13 @@ Pt FootOnLine(Pt q, Pt a, Pt b)
 // Two strokes from the mouth S-E to K: an L when one flank stands square on the mouth (the
 // notch starts at the mouth's other end, its axis beside that flank), else a V. At a corner
 // the notch stands on the corner.
-void TwoStrokeNotch(RecognitionItem& w, Pt S, Pt K, Pt E, double T, const Pt* corner)
+void TwoStrokeNotch(RecognitionItem& w, InterfacePoint S, InterfacePoint K, InterfacePoint E, double T,
+                    const InterfacePoint* corner)
 {
     const double W = Dist(S, E);
     for (const auto& [from, foot] : {std::pair{S, E}, std::pair{E, S}})
         if (Dist(FootOnLine(K, S, E), foot) < T) {
-            const Pt base = corner ? *corner : from;
+            const InterfacePoint base = corner ? *corner : from;
             MakeNotch(w, ItemLNotch, base, {base.x + K.x - foot.x, base.y + K.y - foot.y}, W);
             return;
         }
@@ -56,7 +57,7 @@ public:
         const int have = static_cast<int>(p.segments.size());
         if (have < std::abs(k) || k == 0)
             return;
-        const Pt S{p.x1, p.y1}, E{p.x2, p.y2};
+        const InterfacePoint S{p.x1, p.y1}, E{p.x2, p.y2};
         bool shortShape = false;
         if (k >= 2 && k <= 4)
             shortShape = OpenShort(w, p, S, E);
@@ -71,13 +72,13 @@ public:
     }
 
 private:
-    int Pos(Pt q) { return ClassifyPointInWork(m_ctx, q.x, q.y, m_n, nullptr); }
+    int Pos(InterfacePoint q) { return ClassifyPointInWork(m_ctx, q.x, q.y, m_n, nullptr); }
 
     // Short straight first and last segments with the mouth on the outline: a V, L, box or
     // U. On one straight edge both mouth ends lie on it. Where the outline turns, a V's, box's
     // or U's mouth leaves both edges: it is then a notch only when it is centred on a corner
     // of the outline and squarely across the notch's axis; an L's mouth starts at the corner.
-    bool OpenShort(RecognitionItem& w, const ImportPrimitive& p, Pt S, Pt E)
+    bool OpenShort(RecognitionItem& w, const ImportPrimitive& p, InterfacePoint S, InterfacePoint E)
     {
         const int k = p.segmentCount;
         const ImportPrimitive& s1 = *p.segments[0];
@@ -87,7 +88,7 @@ private:
               Length(sk) < m_R))
             return false;
         const bool onEdge = Pos(S) == 1 && Pos(E) == 1;
-        const Pt V1 = End(s1);
+        const InterfacePoint V1 = End(s1);
         if (!onEdge && !AcrossCorner(S, E, V1, Start(sk)))
             return false;
         if (k == 2) {
@@ -98,7 +99,7 @@ private:
         // The shape must reach into the piece: the segment before the last starts inside.
         if (Pos(Start(*p.segments[k - 2])) != 2)
             return true;
-        const Pt base = onEdge ? Mid(S, E) : m_corner;
+        const InterfacePoint base = onEdge ? Mid(S, E) : m_corner;
         if (k == 3 && StraightArc(s2.arcValue))
             MakeNotch(w, ItemBoxNotch, base, Mid(V1, Start(sk)), W);
         else if ((k == 3 && CurvedArc(s2.arcValue)) ||
@@ -111,11 +112,11 @@ private:
     // or U centred on the corner with its inner end (K, or the bottom from K to K2) inside and
     // square across the mouth's middle; an L with one mouth end at the corner and its other
     // flank square on the mouth. The corner is kept in m_corner.
-    bool AcrossCorner(Pt S, Pt E, Pt K, Pt K2)
+    bool AcrossCorner(InterfacePoint S, InterfacePoint E, InterfacePoint K, InterfacePoint K2)
     {
         if (Pos(K) != 2 || Pos(K2) != 2)
             return false;
-        const Pt inner = Mid(K, K2);
+        const InterfacePoint inner = Mid(K, K2);
         if (Dist(FootOnLine(inner, S, E), Mid(S, E)) < T() && CornerNear(Mid(S, E)))
             return true;
         if (Dist(K, K2) > T())
@@ -125,13 +126,13 @@ private:
     }
 
     // A vertex of the outline within the tolerance of q where the outline turns.
-    bool CornerNear(Pt q)
+    bool CornerNear(InterfacePoint q)
     {
         const double* xs = m_ctx.store->workX.data();
         const double* ys = m_ctx.store->workY.data();
         for (int i = 0; i < m_n; ++i) {
             const int a = (i + m_n - 1) % m_n, b = (i + 1) % m_n;
-            const Pt v{xs[i], ys[i]};
+            const InterfacePoint v{xs[i], ys[i]};
             if (Dist(v, q) < T() && FoldedAngle(v, {xs[b], ys[b]}, {xs[a], ys[a]}, v) > MinCornerTurn) {
                 m_corner = v;
                 return true;
@@ -143,18 +144,18 @@ private:
     double T() const { return m_ctx.tolerance; }
 
     // A closed shape of two segments touching the outline with one vertex.
-    void ClosedSlit(RecognitionItem& w, const ImportPrimitive& p, Pt S)
+    void ClosedSlit(RecognitionItem& w, const ImportPrimitive& p, InterfacePoint S)
     {
-        const Pt J = Start(*p.segments[1]);
+        const InterfacePoint J = Start(*p.segments[1]);
         if (Dist(S, J) < m_R && Pos(S) == 1)
             MakeNotch(w, ItemSlitNotch, S, J, 0);
     }
 
     // A closed shape of five segments: the stem out to J, round the crossbar and back.
-    void ClosedT(RecognitionItem& w, const ImportPrimitive& p, Pt S)
+    void ClosedT(RecognitionItem& w, const ImportPrimitive& p, InterfacePoint S)
     {
-        const Pt J = Start(*p.segments[4]);
-        const Pt E1 = Start(*p.segments[2]), E2 = Start(*p.segments[3]);
+        const InterfacePoint J = Start(*p.segments[4]);
+        const InterfacePoint E1 = Start(*p.segments[2]), E2 = Start(*p.segments[3]);
         if (Dist(S, J) < m_R && L1(Start(*p.segments[1]), J) < T() && L1Sum(E1, E2, J) < 2 * T() &&
             Dist(E1, E2) < m_R && Pos(S) == 1)
             MakeNotch(w, ItemTNotch, S, J, Dist(E1, E2));
@@ -163,7 +164,8 @@ private:
     // A stem and a crossbar drawn in three segments, from either end.
     void ThreeSegmentT(RecognitionItem& w, const ImportPrimitive& p)
     {
-        const Pt V0{p.x1, p.y1}, V1 = End(*p.segments[0]), V2 = End(*p.segments[1]), V3{p.x2, p.y2};
+        const InterfacePoint V0{p.x1, p.y1}, V1 = End(*p.segments[0]), V2 = End(*p.segments[1]),
+                                             V3{p.x2, p.y2};
         const double T = m_ctx.tolerance;
         if (L1Sum(V2, V3, V1) < 2 * T && Dist(V1, V0) < m_R && Dist(V2, V3) < m_R && Pos(V0) == 1)
             MakeNotch(w, ItemTNotch, V0, V1, Dist(V2, V3));
@@ -174,7 +176,7 @@ private:
     ImportContext& m_ctx;
     double m_R;
     int m_n;
-    Pt m_corner;
+    InterfacePoint m_corner;
 };
 
 bool IsStroke(const RecognitionItem& item) { return item.kind == ItemLine || IsOneSegmentPolyline(item); }
@@ -196,7 +198,7 @@ public:
             NormalisePointCode(w);
             if (m_ctx.isAama || !IsStroke(w))
                 continue;
-            Pt A, B;
+            InterfacePoint A, B;
             ItemEnds(w, A, B);
             if (Dist(A, B) > m_R || (m_second && !w.features.empty()))
                 continue;
@@ -211,7 +213,7 @@ public:
 
 private:
     RecognitionItem& Item(int i) { return m_ctx.store->items[i]; }
-    int Pos(Pt q) { return ClassifyPointInWork(m_ctx, q.x, q.y, m_n, nullptr); }
+    int Pos(InterfacePoint q) { return ClassifyPointInWork(m_ctx, q.x, q.y, m_n, nullptr); }
     double T() const { return m_ctx.tolerance; }
     // Removes item i, keeping the scan's index on the same item.
     void Remove(int i)
@@ -231,7 +233,7 @@ private:
     }
 
     // A stroke with one end O on the outline and its inner end I.
-    void Slit(Pt O, Pt I)
+    void Slit(InterfacePoint O, InterfacePoint I)
     {
         RecognitionItem& w = Item(m_w);
         const RecognitionItem before = w;
@@ -248,7 +250,7 @@ private:
                 Item(m_w) = before;
                 if (const ImportPrimitive* p = ItemPolyline(before);
                     p && StraightArc(p->segments[0]->arcValue)) {
-                    Pt a, b;
+                    InterfacePoint a, b;
                     ItemEnds(before, a, b);
                     RecognitionItem& line = Item(m_w);
                     line.kind = ItemLine;
@@ -265,7 +267,7 @@ private:
     }
 
     // A line, or a polyline bent at I, whose midpoint lies on I.
-    bool CrossbarItem(Pt I)
+    bool CrossbarItem(InterfacePoint I)
     {
         for (int u = 0; u < m_ctx.store->itemCount; ++u) {
             const RecognitionItem& c = Item(u);
@@ -277,7 +279,7 @@ private:
             } else if (c.kind != ItemLine) {
                 continue;
             }
-            Pt a, b;
+            InterfacePoint a, b;
             ItemEnds(c, a, b);
             const double length = Dist(a, b);
             if (length <= m_R && L1(Mid(a, b), I) <= T()) {
@@ -291,22 +293,22 @@ private:
     }
 
     // Two half bars from I whose far ends are symmetric about it.
-    bool HalfBars(Pt I)
+    bool HalfBars(InterfacePoint I)
     {
         const int count = m_ctx.store->itemCount;
         for (int b = 0; b < count; ++b) {
             if (b == m_w || !IsStroke(Item(b)))
                 continue;
-            Pt b1, b2;
+            InterfacePoint b1, b2;
             ItemEnds(Item(b), b1, b2);
             const bool bNear1 = L1(b1, I) < T(), bNear2 = L1(b2, I) < T();
             if (!bNear1 && !bNear2)
                 continue;
-            const Pt bFar = bNear1 ? b2 : b1;
+            const InterfacePoint bFar = bNear1 ? b2 : b1;
             for (int a = b + 1; a < count; ++a) {
                 if (a == m_w || !IsStroke(Item(a)))
                     continue;
-                Pt a1, a2;
+                InterfacePoint a1, a2;
                 ItemEnds(Item(a), a1, a2);
                 const bool aNear1 = L1(a1, I) < T(), aNear2 = L1(a2, I) < T();
                 if (!aNear1 && !aNear2)
@@ -324,7 +326,7 @@ private:
     }
 
     // A crossbar that no piece took: a free line or bent polyline centred on I.
-    bool FreeCrossbar(Pt I)
+    bool FreeCrossbar(InterfacePoint I)
     {
         for (ImportPrimitive* free : FreePrimitivesInOrder(m_ctx)) {
             ImportPrimitive& p = *free;
@@ -348,7 +350,7 @@ private:
 
     // A second stroke from the outline to I makes the pair a V; the same stroke drawn twice
     // is one slit.
-    void SecondStroke(const RecognitionItem& before, Pt O, Pt I)
+    void SecondStroke(const RecognitionItem& before, InterfacePoint O, InterfacePoint I)
     {
         if (!(Dist(O, I) < m_R))
             return;
@@ -356,10 +358,10 @@ private:
             const RecognitionItem& c = Item(h);
             if (h == m_w || c.kind != ItemLine)
                 continue;
-            const Pt h1{c.x1, c.y1}, h2{c.x2, c.y2};
+            const InterfacePoint h1{c.x1, c.y1}, h2{c.x2, c.y2};
             if (Dist(h1, h2) > m_R)
                 continue;
-            Pt ho;
+            InterfacePoint ho;
             if (L1(h2, I) < T() && Pos(h1) == 1 && Pos(Mid(h1, O)) == 1)
                 ho = h1;
             else if (L1(h1, I) < T() && Pos(h2) == 1 && Pos(Mid(h2, O)) == 1)
@@ -381,7 +383,7 @@ private:
     }
 
     // Two equal strokes crossing at right angles at their common midpoint: a point.
-    void Cross(Pt A, Pt B)
+    void Cross(InterfacePoint A, InterfacePoint B)
     {
         const double length = Dist(A, B);
         for (int u = 0; u < m_ctx.store->itemCount; ++u) {
@@ -394,7 +396,7 @@ private:
                 std::fabs(A.y + B.y - c.y1 - c.y2) <= 2 * T() && std::fabs(length - other) <= T() &&
                 std::fabs(dot) <= 0.001) {
                 RecognitionItem& w = Item(m_w);
-                const Pt centre = Mid({c.x1, c.y1}, {c.x2, c.y2});
+                const InterfacePoint centre = Mid({c.x1, c.y1}, {c.x2, c.y2});
                 MakeNotch(w, ItemPoint, centre, {other / 2, 0}, 0);
                 w.source = nullptr;
                 Remove(u);

@@ -19,7 +19,7 @@ public:
         const int n = Count();
         return m_outline.points[((i % n) + n) % n];
     }
-    Pt P(int i) { return {At(i).x, At(i).y}; }
+    InterfacePoint P(int i) { return {At(i).x, At(i).y}; }
     bool Straight(int i) { return std::fabs(At(i).radius) <= StraightRadius; }
     bool Flat(int i) { return std::fabs(At(i).radius) < StraightRadius; }
 
@@ -45,7 +45,7 @@ public:
                !(withAbort && Cancelled(m_ctx));
     }
 
-    void AddNotch(int kind, Pt first, Pt second, double size)
+    void AddNotch(int kind, InterfacePoint first, InterfacePoint second, double size)
     {
         RecognitionItem* item = AppendRecognitionItem(m_ctx);
         if (!item)
@@ -61,7 +61,7 @@ public:
     }
 
     // The distance of q from the segment a-b, with the tolerance and bulge as slack.
-    double SegmentDistance(Pt a, Pt b, Pt q) const
+    double SegmentDistance(InterfacePoint a, InterfacePoint b, InterfacePoint q) const
     {
         return PointLineDistance(a.x, a.y, b.x, b.y, q.x, q.y, m_ctx.tolerance + m_ctx.bulge, nullptr,
                                  nullptr);
@@ -122,7 +122,8 @@ void OutlineBoxAndUNotches(ImportContext& ctx, ImportContour& outline, double R)
             return;
         const int n = o.Count();
         for (int i = 0; i < n && !found; ++i) {
-            const Pt P0 = o.P(i), P1 = o.P(i + 1), P2 = o.P(i + 2), P3 = o.P(i + 3), P4 = o.P(i + 4);
+            const InterfacePoint P0 = o.P(i), P1 = o.P(i + 1), P2 = o.P(i + 2), P3 = o.P(i + 3),
+                                 P4 = o.P(i + 4);
             if (!(Dist(P1, P0) <= R && Dist(P2, P1) <= R && Dist(P3, P2) <= R))
                 continue;
             int sides = 0;
@@ -132,12 +133,12 @@ void OutlineBoxAndUNotches(ImportContext& ctx, ImportContour& outline, double R)
                 sides = 4;
             if (!sides || !o.Straight(i) || !o.Straight(i + sides - 1))
                 continue;
-            const Pt mouthEnd = sides == 3 ? P3 : P4;
-            const Pt lastBottom = sides == 3 ? P2 : P3;
+            const InterfacePoint mouthEnd = sides == 3 ? P3 : P4;
+            const InterfacePoint lastBottom = sides == 3 ? P2 : P3;
             const int kind = sides == 4 || !o.Straight(i + 1) ? ItemUNotch : ItemBoxNotch;
-            const Pt mouth = Mid(P0, mouthEnd);
+            const InterfacePoint mouth = Mid(P0, mouthEnd);
             const double width = Dist(P0, mouthEnd);
-            Pt bottom = Mid(P1, lastBottom);
+            InterfacePoint bottom = Mid(P1, lastBottom);
             if (kind == ItemUNotch) {
                 const double depth = Dist(mouth, bottom);
                 if (depth > 0) {
@@ -150,7 +151,7 @@ void OutlineBoxAndUNotches(ImportContext& ctx, ImportContour& outline, double R)
             const int before = i - 1, after = i + sides + 1;
             bool through = false;
             if (o.Flat(before) && o.Flat(after)) {
-                const Pt a = o.P(before), b = o.P(after);
+                const InterfacePoint a = o.P(before), b = o.P(after);
                 through = o.SegmentDistance(a, b, P0) < W && o.SegmentDistance(a, b, mouthEnd) < W;
             }
             std::vector<int> drop;
@@ -179,7 +180,7 @@ void OutlineVAndSlitNotches(ImportContext& ctx, ImportContour& outline, double R
         for (int i = 0; i < o.Count() && !rescan; ++i) {
             if (!o.MayScan(true))
                 return;
-            const Pt P = o.P(i), A = o.P(i + 1), K = o.P(i + 2), B = o.P(i + 3), C = o.P(i + 4);
+            const InterfacePoint P = o.P(i), A = o.P(i + 1), K = o.P(i + 2), B = o.P(i + 3), C = o.P(i + 4);
             if (!(Dist(K, A) <= R && Dist(K, B) <= R && o.Straight(i + 1) && o.Straight(i + 2) &&
                   o.Straight(i + 3)))
                 continue;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "import/pipeline/ImportContext.h"
+#include "misc/DoubleRect.h"
 
 class ImportContour;
 
@@ -12,13 +13,12 @@ class ImportContour;
 void RunImportPipeline(ImportContext& ctx, double scale, int format, FILE* in, FILE* out);
 
 // Preparation.
-struct ImportExtent {
-    double minX = -1, minY = -1, maxX = 1, maxY = 1;
-};
 void ScalePrimitives(ImportContext& ctx, double factor);
-ImportExtent PrimitiveExtent(ImportContext& ctx);
+// The box of every primitive's points (arcs with their quadrant points); the box from
+// (-1, -1) to (1, 1) when there is none.
+CDoubleRect PrimitiveExtent(ImportContext& ctx);
 void MarkShortElements(ImportContext& ctx);
-void AddFrameContour(ImportContext& ctx, const ImportExtent& extent, double scale);
+void AddFrameContour(ImportContext& ctx, const CDoubleRect& extent, double scale);
 
 // Contours from closed polylines.
 void ContoursFromClosedPolylines(ImportContext& ctx);

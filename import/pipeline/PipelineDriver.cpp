@@ -37,7 +37,7 @@ void ScaleRecord(ImportPrimitive& p, double f, bool radius)
 }
 
 struct ExtentBuilder {
-    ImportExtent e;
+    CDoubleRect e;
     bool any = false;
     void Add(double x, double y)
     {
@@ -46,10 +46,7 @@ struct ExtentBuilder {
             any = true;
             return;
         }
-        e.minX = std::min(e.minX, x);
-        e.minY = std::min(e.minY, y);
-        e.maxX = std::max(e.maxX, x);
-        e.maxY = std::max(e.maxY, y);
+        e.AddPoint(x, y);
     }
 };
 
@@ -140,7 +137,7 @@ void ScalePrimitives(ImportContext& ctx, double factor)
     }
 }
 
-ImportExtent PrimitiveExtent(ImportContext& ctx)
+CDoubleRect PrimitiveExtent(ImportContext& ctx)
 {
     ExtentBuilder b;
     for (const auto& up : ctx.store->primitives) {
@@ -186,7 +183,7 @@ ImportExtent PrimitiveExtent(ImportContext& ctx)
         default: break;
         }
     }
-    return b.any ? b.e : ImportExtent{};
+    return b.any ? b.e : CDoubleRect{-1, -1, 1, 1};
 }
 
 void MarkShortElements(ImportContext& ctx)
@@ -198,7 +195,7 @@ void MarkShortElements(ImportContext& ctx)
     }
 }
 
-void AddFrameContour(ImportContext& ctx, const ImportExtent& extent, double scale)
+void AddFrameContour(ImportContext& ctx, const CDoubleRect& extent, double scale)
 {
     const bool round =
         std::fabs(scale - 1) <= 0.01 || std::fabs(scale - 100) <= 0.01 || std::fabs(scale - 0.1) <= 0.01;
@@ -206,8 +203,8 @@ void AddFrameContour(ImportContext& ctx, const ImportExtent& extent, double scal
     ImportContour* c = NewImportContour(ctx);
     if (!c)
         return;
-    const double x0 = extent.minX - margin, y0 = extent.minY - margin;
-    const double x1 = extent.maxX + margin, y1 = extent.maxY + margin;
+    const double x0 = extent.xmin - margin, y0 = extent.ymin - margin;
+    const double x1 = extent.xmax + margin, y1 = extent.ymax + margin;
     c->points = {{x0, y0, 0, 0, 1}, {x0, y1, 0, 0, 0}, {x1, y1, 0, 0, 0}, {x1, y0, 0, 0, 0}};
     c->pointCount = 4;
     c->layer = 0;
@@ -365,7 +362,7 @@ void RunImportPipeline(ImportContext& ctx, double scale, int format, FILE* in, F
         FreePrimitives(ctx);
         return;
     }
-    const ImportExtent extent = PrimitiveExtent(ctx);
+    const CDoubleRect extent = PrimitiveExtent(ctx);
     MarkShortElements(ctx);
     const bool detect = ctx.runFlags & 4u;
     const bool microJet = format == ImportFormatMicroJet;

@@ -10,6 +10,7 @@
 
 #include "import/pipeline/Recognition.h"
 #include "import/tests/ImportTesting.h"
+#include "misc/DoubleRect.h"
 
 namespace {
 
@@ -17,11 +18,8 @@ using namespace importtest;
 
 class FreePrimitivesNearTest : public StoreTest {
 protected:
-    struct Box {
-        double x0, y0, x1, y1;
-    };
     std::mt19937 random{20261220};
-    std::vector<Box> boxes;  // by reading order
+    std::vector<CDoubleRect> boxes;  // by reading order
 
     double Uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); }
     void Add(int count)
@@ -49,9 +47,9 @@ protected:
             for (uint32_t place : found)
                 EXPECT_FALSE(store.primitives[place]->used);
             for (size_t k = 0; k < store.primitives.size(); ++k) {
-                const Box& b = boxes[k];
-                const bool meets = !store.primitives[k]->used && b.x0 <= query[2] && b.x1 >= query[0] &&
-                                   b.y0 <= query[3] && b.y1 >= query[1];
+                const CDoubleRect& b = boxes[k];
+                const bool meets = !store.primitives[k]->used && b.xmin <= query[2] && b.xmax >= query[0] &&
+                                   b.ymin <= query[3] && b.ymax >= query[1];
                 if (meets) {
                     EXPECT_TRUE(std::binary_search(found.begin(), found.end(), static_cast<uint32_t>(k)))
                         << "primitive " << k << " missed by query " << q;

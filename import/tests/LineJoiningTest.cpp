@@ -507,7 +507,7 @@ TEST_F(LineJoining, JoinedContoursRunAlongTheDrawingsLines)
         std::sort(lines.begin(), lines.end());
         for (const auto& s : lines)
             Line(s[0], s[1], s[2], s[3]);
-        const ImportExtent extent = PrimitiveExtent(ctx);
+        const CDoubleRect extent = PrimitiveExtent(ctx);
         if (drawing % 3 == 0) {
             JoinMaxAreaContours(ctx, extent);
         } else if (drawing % 3 == 1) {

@@ -123,12 +123,12 @@ TEST_F(MicroJet, OnlyAWholeFrameIsRemoved)
         SCOPED_TRACE(c.what);
         FreePrimitives(ctx);
         Stream(c.frame + Square(10, 10, 10));
-        const ImportExtent box = PrimitiveExtent(ctx);
+        const CDoubleRect box = PrimitiveExtent(ctx);
         EndpointGrid grid;
         const size_t n = store.primitives.size();
-        grid.Build(ctx, 0, n, ctx.tolerance, box.minX, box.minY, box.maxX, box.maxY, 50, 50,
+        grid.Build(ctx, 0, n, ctx.tolerance, box.xmin, box.ymin, box.xmax, box.ymax, 50, 50,
                    EndpointGrid::DropDuplicates);
-        RemoveBandFrame(ctx, grid, 0, n, box.minX, box.maxX, ctx.tolerance, box.maxY - box.minY);
+        RemoveBandFrame(ctx, grid, 0, n, box.xmin, box.xmax, ctx.tolerance, box.ymax - box.ymin);
         for (const Seg& s : c.frame) {
             const ImportPrimitive* p = Find(s);
             ASSERT_NE(p, nullptr);
@@ -218,10 +218,10 @@ TEST_F(MicroJet, LinesAreCutWhereAnotherLinesEndTouchesThem)
         SCOPED_TRACE(c.what);
         FreePrimitives(ctx);
         Stream(c.lines, false);
-        const ImportExtent box = PrimitiveExtent(ctx);
+        const CDoubleRect box = PrimitiveExtent(ctx);
         EndpointGrid grid;
         size_t stop = store.primitives.size();
-        grid.Build(ctx, 0, stop, ctx.tolerance, box.minX, box.minY, box.maxX, box.maxY, 20, 20,
+        grid.Build(ctx, 0, stop, ctx.tolerance, box.xmin, box.ymin, box.xmax, box.ymax, 20, 20,
                    EndpointGrid::DropDuplicates);
         ReformBandLines(ctx, grid, 0, stop);
         EXPECT_EQ(stop, store.primitives.size());
@@ -246,7 +246,7 @@ TEST_F(MicroJet, ACancelledRunJoinsNothingMore)
 {
     Stream(Square(0, 0, 10) + Square(40, 0, 10) + std::vector<Seg>{{3, 0, 3, 10}});
     ctx.status |= ImportCancelled;
-    const ImportExtent extent = PrimitiveExtent(ctx);
+    const CDoubleRect extent = PrimitiveExtent(ctx);
     const size_t count = store.primitives.size();
     for (const char* stage : {"band joining", "largest loops", "re-forming"}) {
         SCOPED_TRACE(stage);

@@ -385,10 +385,8 @@ void InstallBoardHooks()
             board->InvalidateRect(nullptr);
     };
     hooks.InvalidateBoardRect = [](const BoardRect& r) {
-        if (platform::Window* board = Board().board) {
-            platform::Rect rect{r.left, r.top, r.right, r.bottom};
-            board->InvalidateRect(&rect);
-        }
+        if (platform::Window* board = Board().board)
+            board->InvalidateRect(&r);
     };
 }
 

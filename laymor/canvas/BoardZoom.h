@@ -4,19 +4,13 @@
 
 #include <vector>
 
+#include "laymor/marker/Zoom.h"
+
 namespace platform {
 class Window;
 }
 
 namespace laymor {
-
-// One view of the marker: left, bottom, right, top in world centimetres.
-struct CZoom {
-    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-    CZoom() = default;
-    CZoom(double left, double bottom, double right, double top) : x0(left), y0(bottom), x1(right), y1(top) {}
-    void Copy(const CZoom& other) { *this = other; }
-};
 
 inline constexpr int kZoomHistorySize = 10;
 

@@ -167,7 +167,7 @@ void CAllSizesDialog::ApplyBuffer()
     if (std::fabs(size) < kTol && direction != DirAround)
         return;
     CallDisplay(DisplayHooks().ShowWaitCursor, true);
-    const std::vector<ItemCentrePoint> centres = SaveItemCenters();
+    const std::vector<InterfacePoint> centres = SaveItemCenters();
     const std::vector<std::vector<int>> items = ItemsByPiece();
     bool repaint = false;
     ForEachSize(true, true, [&](PieceRecord* p, int index) {

@@ -233,7 +233,7 @@ void CGlobalInfoDlg::ApplyBuffer()
                               platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
         return;
     CallDisplay(DisplayHooks().ShowWaitCursor, true);
-    const std::vector<ItemCentrePoint> centres = SaveItemCenters();
+    const std::vector<InterfacePoint> centres = SaveItemCenters();
     const std::vector<std::vector<int>> items = ItemsByPiece();
     bool changed = false;
     ForEachPiece(false, [&](PieceRecord* p, int index) {

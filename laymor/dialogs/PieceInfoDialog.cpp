@@ -262,7 +262,7 @@ void CPartDialog::OnOK()
             needed = false;
         if (needed) {
             PieceBuffers().BufferFromNetOutline = direction == DirAround || p->bufferSize < kTol ? 1 : 0;
-            const std::vector<ItemCentrePoint> centres = SaveItemCenters();
+            const std::vector<InterfacePoint> centres = SaveItemCenters();
             if (BufferPiece(p, size, direction, -1, -1, 0))
                 repainted = KeepItemCenters(m_index, &centres, 0, 1) != 0;
             else

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "geomcore/shared/InterfacePoint.h"
 #include "platform/gdi.h"
 
 class CTransform;
@@ -12,12 +13,11 @@ class cWorldDC;
 
 namespace laymor {
 
-struct CDoublePt {
-    double x = 0.0;
-    double y = 0.0;
+// The text rectangle's point: the plain point record, built from two doubles.
+struct CDoublePt : InterfacePoint {
     CDoublePt() = default;
-    CDoublePt(double px, double py) : x(px), y(py) {}
-    friend bool operator==(const CDoublePt&, const CDoublePt&) = default;
+    CDoublePt(double px, double py) : InterfacePoint{px, py} {}
+    friend bool operator==(const CDoublePt& a, const CDoublePt& b) { return a.x == b.x && a.y == b.y; }
 };
 
 class CGlobalRect {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "geomcore/shared/InterfacePoint.h"
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceGeometry.h"
@@ -27,24 +28,23 @@ HoleTreeEntry& E(int i) { return T().entries[static_cast<std::size_t>(i)]; }
 bool Valid(int i) { return i >= 0 && i < static_cast<int>(T().entries.size()); }
 double Tolerance() { return Marker().FlatteningTolerance; }
 
-struct Pt {
-    double x, y;
-};
+double Cross(InterfacePoint o, InterfacePoint a, InterfacePoint b)
+{
+    return ::Cross(a.x - o.x, a.y - o.y, b.x - o.x, b.y - o.y);
+}
 
-double Cross(Pt o, Pt a, Pt b) { return ::Cross(a.x - o.x, a.y - o.y, b.x - o.x, b.y - o.y); }
-
-bool SegmentsCross(Pt a, Pt b, Pt c, Pt d)
+bool SegmentsCross(InterfacePoint a, InterfacePoint b, InterfacePoint c, InterfacePoint d)
 {
     const double d1 = Cross(c, d, a), d2 = Cross(c, d, b), d3 = Cross(a, b, c), d4 = Cross(a, b, d);
     return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0)) && d1 != 0 && d2 != 0 && d3 != 0 && d4 != 0;
 }
 
-double PointSegment(Pt p, Pt a, Pt b)
+double PointSegment(InterfacePoint p, InterfacePoint a, InterfacePoint b)
 {
     return tfDistPointLine(a.x, a.y, b.x, b.y, p.x, p.y, nullptr, nullptr, nullptr, kTol);
 }
 
-double SegmentsDistance(Pt a, Pt b, Pt c, Pt d)
+double SegmentsDistance(InterfacePoint a, InterfacePoint b, InterfacePoint c, InterfacePoint d)
 {
     if (SegmentsCross(a, b, c, d))
         return 0.0;
@@ -62,7 +62,7 @@ int SegmentCount(const HoleTreeEntry& e)
         return 0;
     return EntryClosed(e) ? n : n - 1;
 }
-Pt PointOf(const PieceRecord* r, int i)
+InterfacePoint PointOf(const PieceRecord* r, int i)
 {
     const InterfacePoint& p = r->Points()[i % r->pointCount];
     return {p.x, p.y};
@@ -91,13 +91,13 @@ bool OutlinesNear(const HoleTreeEntry& a, const HoleTreeEntry& b, double band)
         return false;
     const int na = SegmentCount(a), nb = SegmentCount(b);
     for (int i = 0; i < na; ++i) {
-        const Pt p = PointOf(a.working, i), q = PointOf(a.working, i + 1);
+        const InterfacePoint p = PointOf(a.working, i), q = PointOf(a.working, i + 1);
         const double sx0 = std::min(p.x, q.x) - band, sx1 = std::max(p.x, q.x) + band;
         const double sy0 = std::min(p.y, q.y) - band, sy1 = std::max(p.y, q.y) + band;
         if (sx1 < bx0 || sx0 > bx1 || sy1 < by0 || sy0 > by1)
             continue;
         for (int j = 0; j < nb; ++j) {
-            const Pt c = PointOf(b.working, j), d = PointOf(b.working, j + 1);
+            const InterfacePoint c = PointOf(b.working, j), d = PointOf(b.working, j + 1);
             if (std::max(c.x, d.x) < sx0 || std::min(c.x, d.x) > sx1 || std::max(c.y, d.y) < sy0 ||
                 std::min(c.y, d.y) > sy1)
                 continue;
@@ -244,7 +244,7 @@ void ForSubtree(int first, const auto& f)
 }
 
 // A polyline of an arc internal (its position the centre, the second point the angles).
-std::vector<Pt> ArcPolyline(const InternalObject& o, double tolerance)
+std::vector<InterfacePoint> ArcPolyline(const InternalObject& o, double tolerance)
 {
     double r = o.size, start = o.x2, end = o.y2;
     if (r < 0) {
@@ -257,7 +257,7 @@ std::vector<Pt> ArcPolyline(const InternalObject& o, double tolerance)
     const double sweep = end - start, ar = std::fabs(r);
     const int n = std::max(1, std::min(static_cast<int>(sweep * ar / std::max(tolerance, kTol)) + 1,
                                        static_cast<int>(sweep * 36 / kPi) + 1));
-    std::vector<Pt> pts;
+    std::vector<InterfacePoint> pts;
     for (int k = 0; k <= n; ++k) {
         const double a = start + sweep * k / n;
         pts.push_back({o.x + ar * std::cos(a), o.y + ar * std::sin(a)});
@@ -461,14 +461,14 @@ int RelateEntries(int a, int b, double tolerance)
         const HoleTreeEntry& poly = ac ? B : A;
         const int n = SegmentCount(poly);
         for (int i = 0; i < n; ++i) {
-            const Pt p = PointOf(poly.working, i), q = PointOf(poly.working, i + 1);
+            const InterfacePoint p = PointOf(poly.working, i), q = PointOf(poly.working, i + 1);
             if (SegmentEntersCircle(circle.centreX, circle.centreY, circle.radius, p.x, p.y, q.x, q.y,
                                     tolerance))
                 return 1;
         }
         if (poly.working == nullptr || poly.working->pointCount < 1)
             return 0;
-        const Pt first = PointOf(poly.working, 0);
+        const InterfacePoint first = PointOf(poly.working, 0);
         // The polygon inside the circle, or the circle inside the polygon.
         const int polyInCircle = ac ? 3 : 2, circleInPoly = ac ? 2 : 3;
         if (std::hypot(first.x - circle.centreX, first.y - circle.centreY) < std::fabs(circle.radius))
@@ -482,7 +482,7 @@ int RelateEntries(int a, int b, double tolerance)
         return 0;
     if (OutlinesNear(A, B, kBand))
         return 1;
-    const Pt b0 = PointOf(B.working, 0), a0 = PointOf(A.working, 0);
+    const InterfacePoint b0 = PointOf(B.working, 0), a0 = PointOf(A.working, 0);
     if (InsideOrOn(A, b0.x, b0.y))
         return 3;
     if (InsideOrOn(B, a0.x, a0.y))
@@ -495,7 +495,7 @@ int InternalMeetsEntry(const InternalObject& o, int entry, double tolerance)
     if (!Valid(entry) || (o.kind != InternalButton && o.kind != InternalLine && o.kind != InternalArc))
         return 0;
     const HoleTreeEntry& e = E(entry);
-    std::vector<Pt> line;
+    std::vector<InterfacePoint> line;
     if (o.kind == InternalButton)
         line = {{o.x, o.y}};
     else if (o.kind == InternalLine)
@@ -524,7 +524,7 @@ int InternalMeetsEntry(const InternalObject& o, int entry, double tolerance)
     // Inside the shape shrunk by twice the tolerance, or crossing its outline.
     const double margin = 2 * tolerance;
     const int n = SegmentCount(e);
-    for (const Pt& p : line) {
+    for (const InterfacePoint& p : line) {
         if (PointInPieceOutline(e.working, p.x, p.y) == 2) {
             double least = 1e30;
             for (int i = 0; i < n; ++i)
@@ -1124,7 +1124,7 @@ double HoleEntryPerimeter(int i)
     if (e.working == nullptr || e.working->pointCount < 1)
         return 0;
     double p = e.working->perimeter;
-    const Pt a = PointOf(e.working, 0), b = PointOf(e.working, e.working->pointCount - 1);
+    const InterfacePoint a = PointOf(e.working, 0), b = PointOf(e.working, e.working->pointCount - 1);
     const double closing = std::hypot(a.x - b.x, a.y - b.y);
     const bool openNow = (e.flags & HoleOpen) != 0, openThen = (e.startFlags & HoleOpen) != 0;
     if (openNow && !openThen)

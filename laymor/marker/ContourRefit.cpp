@@ -42,15 +42,15 @@ int SideWalkingBack(const PieceRecord* r, int from, double ax, double ay, double
     return 0;
 }
 
-OutlineBox RecordBox(const PieceRecord* r)
+CDoubleRect RecordBox(const PieceRecord* r)
 {
     return {Pt(r, r->minXIndex).x, Pt(r, r->minYIndex).y, Pt(r, r->maxXIndex).x, Pt(r, r->maxYIndex).y};
 }
 
-double BoxGapSquared(const InterfacePoint& p, const OutlineBox& b)
+double BoxGapSquared(const InterfacePoint& p, const CDoubleRect& b)
 {
-    const double dx = p.x < b.minX ? b.minX - p.x : p.x > b.maxX ? p.x - b.maxX : 0.0;
-    const double dy = p.y < b.minY ? b.minY - p.y : p.y > b.maxY ? p.y - b.maxY : 0.0;
+    const double dx = p.x < b.xmin ? b.xmin - p.x : p.x > b.xmax ? p.x - b.xmax : 0.0;
+    const double dy = p.y < b.ymin ? b.ymin - p.y : p.y > b.ymax ? p.y - b.ymax : 0.0;
     return dx * dx + dy * dy;
 }
 
@@ -72,7 +72,7 @@ double OutlineGap(const PieceRecord* a, const PieceRecord* b, double* vx, double
     // The edges of each outline by their left end, so that a vertex looks only at the edges
     // within the current best distance of it in x.
     struct Edge {
-        OutlineBox box;
+        CDoubleRect box;
         InterfacePoint p, q;
     };
     auto edgesOf = [](const PieceRecord* r, double* widest) {
@@ -86,11 +86,11 @@ double OutlineGap(const PieceRecord* a, const PieceRecord* b, double* vx, double
             *widest = std::max(*widest, std::fabs(q.x - p.x));
         }
         std::sort(edges.begin(), edges.end(),
-                  [](const Edge& e, const Edge& f) { return e.box.minX < f.box.minX; });
+                  [](const Edge& e, const Edge& f) { return e.box.xmin < f.box.xmin; });
         return edges;
     };
     auto scan = [&](const PieceRecord* from, const PieceRecord* to, double sign) {
-        const OutlineBox box = RecordBox(to);
+        const CDoubleRect box = RecordBox(to);
         double widest = 0.0;
         const std::vector<Edge> edges = edgesOf(to, &widest);
         for (int i = 0; i < from->pointCount; ++i) {
@@ -99,8 +99,8 @@ double OutlineGap(const PieceRecord* a, const PieceRecord* b, double* vx, double
                 continue;
             const double reach = std::sqrt(best);
             auto first = std::lower_bound(edges.begin(), edges.end(), v.x - reach - widest,
-                                          [](const Edge& e, double x) { return e.box.minX < x; });
-            for (auto it = first; it != edges.end() && it->box.minX <= v.x + std::sqrt(best); ++it) {
+                                          [](const Edge& e, double x) { return e.box.xmin < x; });
+            for (auto it = first; it != edges.end() && it->box.xmin <= v.x + std::sqrt(best); ++it) {
                 if (BoxGapSquared(v, it->box) >= best)
                     continue;
                 const InterfacePoint& p = it->p;
@@ -184,9 +184,9 @@ bool FindEdgeCrossings(const PieceRecord* a, const PieceRecord* b, int from, int
     const InterfacePoint P = Pt(a, from), Q = Pt(a, to);
     const double ex = Q.x - P.x, ey = Q.y - P.y;
     const int nb = b->pointCount;
-    const OutlineBox bb = RecordBox(b);
-    if (std::max(P.x, Q.x) < bb.minX || std::min(P.x, Q.x) > bb.maxX || std::max(P.y, Q.y) < bb.minY ||
-        std::min(P.y, Q.y) > bb.maxY)
+    const CDoubleRect bb = RecordBox(b);
+    if (std::max(P.x, Q.x) < bb.xmin || std::min(P.x, Q.x) > bb.xmax || std::max(P.y, Q.y) < bb.ymin ||
+        std::min(P.y, Q.y) > bb.ymax)
         return false;
     std::vector<EdgeCrossing> found;
     for (int i = 0; i < nb; ++i) {
@@ -253,8 +253,8 @@ bool PushApartPair(const PieceRecord* a, const PieceRecord* b, double* pushAX, d
     const int na = a->pointCount, nb = b->pointCount;
     if (na < 3 || nb < 3)
         return false;
-    const OutlineBox ba = RecordBox(a), bb = RecordBox(b);
-    if (ba.maxX < bb.minX || bb.maxX < ba.minX || ba.maxY < bb.minY || bb.maxY < ba.minY)
+    const CDoubleRect ba = RecordBox(a), bb = RecordBox(b);
+    if (!ba.IntersectRect(bb))
         return false;
     int s = 0;
     while (s < na && PointInPieceOutline(b, Pt(a, s).x, Pt(a, s).y) > 0)

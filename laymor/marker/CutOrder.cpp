@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "geomcore/shared/InterfacePoint.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/OutlineOps.h"
@@ -17,11 +18,7 @@ namespace {
 
 constexpr double kEps = 0.001;
 
-struct Centre {
-    double x = 0, y = 0;
-};
-
-Centre CentreOf(int index, bool fromTop)
+InterfacePoint CentreOf(int index, bool fromTop)
 {
     if (const PlacedItem* it = ItemAt(index))
         return {(it->minX + it->maxX) / 2, (it->minY + it->maxY) / 2};
@@ -64,7 +61,7 @@ double CutOrderDistance(int a, int b, bool fromTop)
     const int count = Marker().Items.count;
     if (a >= count || b >= count || (a < 0 && b < 0))
         return 0.0;
-    const Centre ca = CentreOf(a, fromTop), cb = CentreOf(b, fromTop);
+    const InterfacePoint ca = CentreOf(a, fromTop), cb = CentreOf(b, fromTop);
     return std::fabs(cb.y - ca.y) + 1.5 * std::fabs(cb.x - ca.x);
 }
 
@@ -353,7 +350,7 @@ void ReorderForCutting(int options, int first, int end, double pageX, double pag
         bool back = item.cutChain.start < 0;
         const bool cw = scratch->clockwise != 0;
         if ((options & CutClockwise) && (options & CutCounterClockwise)) {
-            const Centre c = CentreOf(i - 1, top);
+            const InterfacePoint c = CentreOf(i - 1, top);
             const InterfacePoint& before = scratch->points[static_cast<std::size_t>((q - 1 + n) % n)];
             const InterfacePoint& after = scratch->points[static_cast<std::size_t>((q + 1) % n)];
             back = std::hypot(before.x - c.x, before.y - c.y) < std::hypot(after.x - c.x, after.y - c.y);

@@ -176,6 +176,14 @@ int GetSelectionExtentsWithNotches(double* minX, double* minY, double* maxX, dou
     return selected;
 }
 
+CDoubleRect GetNestingArea()
+{
+    const MarkerState& m = Marker();
+    if (m.NestingWindow.active)
+        return {m.NestingWindow.x0, m.NestingWindow.y0, m.NestingWindow.x1, m.NestingWindow.y1};
+    return {0.0, 0.0, m.MarkerLength, m.MarkerWidth};
+}
+
 double GetMarkerUsedLength(int skipOutside)
 {
     return ProtrudingNotchRecords() != 0 ? UsedExtent<true, true>(skipOutside)

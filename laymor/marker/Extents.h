@@ -4,6 +4,7 @@
 #pragma once
 
 #include "laymor/marker/MarkerRecords.h"
+#include "misc/DoubleRect.h"
 
 namespace laymor {
 
@@ -15,6 +16,9 @@ void GetItemExtentsWithNotches(int index, double* minX, double* minY, double* ma
 // The union of the selected items' extents with their folds and protruding notches; the
 // number of selected items (0: the outputs are 0).
 int GetSelectionExtentsWithNotches(double* minX, double* minY, double* maxX, double* maxY);
+// The area pieces are nested and placed in: the nesting window when it is in use, else
+// the whole marker.
+CDoubleRect GetNestingArea();
 double GetMarkerUsedLength(int skipOutside);
 double GetMarkerUsedWidth(int skipOutside);
 

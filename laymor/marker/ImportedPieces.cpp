@@ -19,6 +19,7 @@
 #include "laymor/marker/PlacedItem.h"
 #include "laymor/marker/Placement.h"
 #include "laymor/placement/OutlineSimplify.h"
+#include "misc/DoubleRect.h"
 
 namespace laymor {
 
@@ -49,18 +50,13 @@ std::string Description(const PieceRecord* p)
     return p->description != nullptr ? Trim(std::string(*p->description)) : std::string();
 }
 
-struct Box {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    double cx() const { return (x0 + x1) / 2; }
-    double cy() const { return (y0 + y1) / 2; }
-    double hw() const { return (x1 - x0) / 2; }
-    double hh() const { return (y1 - y0) / 2; }
-};
+double HalfWidth(const CDoubleRect& b) { return b.Width() / 2; }
+double HalfHeight(const CDoubleRect& b) { return b.Height() / 2; }
 
-Box BoxOf(const PieceRecord* p)
+CDoubleRect BoxOf(const PieceRecord* p)
 {
-    Box b;
-    GetPieceBounds(p, &b.x0, &b.y0, &b.x1, &b.y1);
+    CDoubleRect b;
+    GetPieceBounds(p, &b.xmin, &b.ymin, &b.xmax, &b.ymax);
     return b;
 }
 
@@ -88,21 +84,11 @@ double OutlineDistance(const PieceRecord* r, double x, double y)
 
 void Forward(const PlacementTransform& t, double& x, double& y)
 {
-    const double s = std::sin(t.angle), c = std::cos(t.angle);
-    const double nx = x * c - y * s + t.dx, ny = x * s + y * c + t.dy;
-    x = nx;
-    y = t.flipped ? 2 * t.mirrorY - ny : ny;
+    PlacementTransform kept = t;  // not reset: it stays as it is
+    ApplyPlacement(&x, &y, 1, &kept, 0);
 }
 
-void Inverse(const PlacementTransform& t, double& x, double& y)
-{
-    if (t.flipped)
-        y = 2 * t.mirrorY - y;
-    const double s = std::sin(t.angle), c = std::cos(t.angle);
-    const double dx = x - t.dx, dy = y - t.dy;
-    x = dx * c + dy * s;
-    y = dy * c - dx * s;
-}
+void Inverse(const PlacementTransform& t, double& x, double& y) { ApplyInversePlacement(&x, &y, 1, &t); }
 
 bool OutlinesMatch(const PieceRecord* a, const PieceRecord* b, const PlacementTransform& t, double tol)
 {
@@ -247,9 +233,11 @@ bool AreEqualPieces(const PieceRecord* a, const PieceRecord* b, PlacementTransfo
     if (std::fabs(areaA - areaB) > std::max(0.01 * areaA, 2 * a->perimeter * t))
         return false;
     // The boxes first: they tell most pairs apart before texts and outlines are compared.
-    const Box ba = BoxOf(a), bb = BoxOf(b);
-    const bool same = std::fabs(ba.hw() - bb.hw()) < t && std::fabs(ba.hh() - bb.hh()) < t;
-    const bool quarter = join && std::fabs(ba.hh() - bb.hw()) < t && std::fabs(ba.hw() - bb.hh()) < t;
+    const CDoubleRect ba = BoxOf(a), bb = BoxOf(b);
+    const bool same =
+        std::fabs(HalfWidth(ba) - HalfWidth(bb)) < t && std::fabs(HalfHeight(ba) - HalfHeight(bb)) < t;
+    const bool quarter = join && std::fabs(HalfHeight(ba) - HalfWidth(bb)) < t &&
+                         std::fabs(HalfWidth(ba) - HalfHeight(bb)) < t;
     if (!same && !quarter)
         return false;
     const std::string da = Description(a), db = Description(b);
@@ -274,9 +262,9 @@ bool AreEqualPieces(const PieceRecord* a, const PieceRecord* b, PlacementTransfo
         cand.angle = tr.angle;
         cand.flipped = tr.flipped;
         const double s = std::sin(tr.angle), c = std::cos(tr.angle);
-        cand.dx = bb.cx() - (ba.cx() * c - ba.cy() * s);
-        cand.dy = bb.cy() - (ba.cx() * s + ba.cy() * c);
-        cand.mirrorY = bb.cy();
+        cand.dx = bb.CenterX() - (ba.CenterX() * c - ba.CenterY() * s);
+        cand.dy = bb.CenterY() - (ba.CenterX() * s + ba.CenterY() * c);
+        cand.mirrorY = bb.CenterY();
         if (!OutlinesMatch(a, b, cand, t))
             continue;
         if (!ignoreInternals && !InternalsMatch(a, b, cand, t))
@@ -313,13 +301,14 @@ int JoinEqualPieces(int first, double tolerance, bool join, bool ignoreInternals
     };
     std::unordered_map<std::string, std::vector<int>> grid;
     std::vector<std::string> keys(static_cast<std::size_t>(count));
-    std::vector<Box> boxes(static_cast<std::size_t>(count));
+    std::vector<CDoubleRect> boxes(static_cast<std::size_t>(count));
     for (int i = first; i < count; ++i)
         if (const PieceRecord* p = PieceAt(i)) {
             keys[static_cast<std::size_t>(i)] = keyOf(p);
             boxes[static_cast<std::size_t>(i)] = BoxOf(p);
-            const Box& b = boxes[static_cast<std::size_t>(i)];
-            grid[cellKey(keys[static_cast<std::size_t>(i)], cellOf(b.hw()), cellOf(b.hh()))].push_back(i);
+            const CDoubleRect& b = boxes[static_cast<std::size_t>(i)];
+            grid[cellKey(keys[static_cast<std::size_t>(i)], cellOf(HalfWidth(b)), cellOf(HalfHeight(b)))]
+                .push_back(i);
         }
     std::vector<int> target(static_cast<std::size_t>(count), -1);
     std::vector<PlacementTransform> transforms(static_cast<std::size_t>(count));
@@ -329,7 +318,7 @@ int JoinEqualPieces(int first, double tolerance, bool join, bool ignoreInternals
         const PieceRecord* pj = PieceAt(j);
         if (pj == nullptr || target[static_cast<std::size_t>(j)] >= 0)
             continue;
-        const Box& bj = boxes[static_cast<std::size_t>(j)];
+        const CDoubleRect& bj = boxes[static_cast<std::size_t>(j)];
         found.clear();
         const auto look = [&](double hw, double hh) {
             for (long long dx = -1; dx <= 1; ++dx)
@@ -344,9 +333,9 @@ int JoinEqualPieces(int first, double tolerance, bool join, bool ignoreInternals
                             found.push_back(k);
                 }
         };
-        look(bj.hw(), bj.hh());
+        look(HalfWidth(bj), HalfHeight(bj));
         if (join)
-            look(bj.hh(), bj.hw());
+            look(HalfHeight(bj), HalfWidth(bj));
         std::sort(found.begin(), found.end());
         for (int k : found) {
             PlacementTransform T;

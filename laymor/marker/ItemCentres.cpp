@@ -12,7 +12,7 @@ namespace laymor {
 
 namespace {
 
-ItemCentrePoint CentreOf(const PlacedItem& item)
+InterfacePoint CentreOf(const PlacedItem& item)
 {
     return {(item.minX + item.maxX) / 2, (item.minY + item.maxY) / 2};
 }
@@ -31,10 +31,10 @@ double Limited(double d, double low, double high, double limit, bool folded)
 
 }  // namespace
 
-std::vector<ItemCentrePoint> SaveItemCenters()
+std::vector<InterfacePoint> SaveItemCenters()
 {
     MarkerState& m = Marker();
-    std::vector<ItemCentrePoint> centres(static_cast<std::size_t>(std::max(m.Items.count, 0)));
+    std::vector<InterfacePoint> centres(static_cast<std::size_t>(std::max(m.Items.count, 0)));
     for (int i = 0; i < m.Items.count; ++i) {
         UpdateItemBounds(i, 1);
         centres[static_cast<std::size_t>(i)] = CentreOf(*ItemAt(i));
@@ -43,7 +43,7 @@ std::vector<ItemCentrePoint> SaveItemCenters()
     return centres;
 }
 
-int KeepItemCenters(int pieceIndex, const std::vector<ItemCentrePoint>* centres, int selectedOnly, int redraw)
+int KeepItemCenters(int pieceIndex, const std::vector<InterfacePoint>* centres, int selectedOnly, int redraw)
 {
     MarkerState& m = Marker();
     if (pieceIndex < 0 || pieceIndex >= m.Pieces.count)
@@ -56,7 +56,7 @@ int KeepItemCenters(int pieceIndex, const std::vector<ItemCentrePoint>* centres,
     return KeepItemCenters(items, centres, selectedOnly, redraw);
 }
 
-int KeepItemCenters(const std::vector<int>& items, const std::vector<ItemCentrePoint>* centres,
+int KeepItemCenters(const std::vector<int>& items, const std::vector<InterfacePoint>* centres,
                     int selectedOnly, int redraw)
 {
     MarkerState& m = Marker();
@@ -68,14 +68,14 @@ int KeepItemCenters(const std::vector<int>& items, const std::vector<ItemCentreP
         double dx = 0.0, dy = 0.0;
         if (centres != nullptr && static_cast<std::size_t>(i) < centres->size()) {
             UpdateItemBounds(i, 1);
-            const ItemCentrePoint now = CentreOf(*item);
+            const InterfacePoint now = CentreOf(*item);
             dx = (*centres)[static_cast<std::size_t>(i)].x - now.x;
             dy = (*centres)[static_cast<std::size_t>(i)].y - now.y;
             UpdateItemBounds(i, 0);
         } else {
-            const ItemCentrePoint before = CentreOf(*item);
+            const InterfacePoint before = CentreOf(*item);
             UpdateItemBounds(i, 0);
-            const ItemCentrePoint after = CentreOf(*item);
+            const InterfacePoint after = CentreOf(*item);
             dx = before.x - after.x;
             dy = before.y - after.y;
         }

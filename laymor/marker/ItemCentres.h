@@ -5,24 +5,21 @@
 
 #include <vector>
 
+#include "geomcore/shared/InterfacePoint.h"
+
 namespace laymor {
 
-struct ItemCentrePoint {
-    double x = 0.0, y = 0.0;
-};
-
 // The centre of every placed item's bounds, indexed like the placed-item table.
-std::vector<ItemCentrePoint> SaveItemCenters();
+std::vector<InterfacePoint> SaveItemCenters();
 
 // Moves the placed copies of the piece record back to their centres (the saved ones, or
 // without them the centres their bounds had before they were recomputed); only selected
 // items when asked; with redraw the board and the status line follow. 1 when at least
 // one item was handled; 0 otherwise, also for a negative index.
-int KeepItemCenters(int pieceIndex, const std::vector<ItemCentrePoint>* centres, int selectedOnly,
-                    int redraw);
+int KeepItemCenters(int pieceIndex, const std::vector<InterfacePoint>* centres, int selectedOnly, int redraw);
 // The same for the given items (of one piece), where a caller that keeps many pieces has
 // found each piece's items once (ItemsByPiece).
-int KeepItemCenters(const std::vector<int>& items, const std::vector<ItemCentrePoint>* centres,
+int KeepItemCenters(const std::vector<int>& items, const std::vector<InterfacePoint>* centres,
                     int selectedOnly, int redraw);
 // The placed items of every piece-table record, by table index.
 std::vector<std::vector<int>> ItemsByPiece();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "laymor/marker/MarkerRecords.h"
+#include "platform/types.h"
 
 namespace laymor {
 
@@ -36,12 +37,8 @@ enum PlacedItemFlag : std::int32_t {
     ItemIsBlock = 0x20,
 };
 
-struct BoardRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-};
+// An item's rectangle on the board, in pixels.
+using BoardRect = platform::Rect;
 
 // What whole-marker queries read of every item (piece, bounds, fold, flags) comes first,
 // in one stretch, and each item starts a cache line: on large markers the table streams

@@ -195,7 +195,7 @@ int FillOneColumn(double x, double length, double maxLength, double factor, int 
     MarkerState& m = M();
     const OwnNestingState& o = OwnNesting();
     const NestingWindowValues& w = m.NestingWindow;
-    const NestPoint origin = EngineNesting().NestingOrigin;
+    const InterfacePoint origin = EngineNesting().NestingOrigin;
     const double H = o.GapY1 - o.GapY0;
     const int start = m.Items.count;
     *shotsOk = 1;

@@ -27,15 +27,10 @@ enum ComponentVariant : int {
 };
 inline int ComponentId(int piece, int variant) { return piece * 4 + variant; }
 
-struct NestPoint {
-    double x = 0.0;
-    double y = 0.0;
-};
-
 struct EngineNestingState {
     // 1: the engine world must be rebuilt before the next run.
     int NestingWorldStale = 1;
-    NestPoint NestingOrigin;
+    InterfacePoint NestingOrigin;
     int FixedItemCount = 0;
     // -1 single pieces only, 0 all, 1 only composites that hold a block piece.
     int CompositePass = 0;

@@ -23,6 +23,7 @@
 
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/OverlapTest.h"
+#include "misc/DoubleRect.h"
 #include "misc/Point.h"
 #include "platform/CallHook.h"
 #include "platform/HookSlots.h"
@@ -317,25 +318,23 @@ int CompareItemsForBundles(const PlacedItem* a, const PlacedItem* b)
     if (a->minY > b->maxY)
         return 1;
     // Each test: when it holds for B against A, A comes first; for A against B, B does.
-    struct Box {
-        double x0, y0, x1, y1;
-        double cx() const { return (x0 + x1) / 2; }
-        double cy() const { return (y0 + y1) / 2; }
-    };
+    using Box = CDoubleRect;
     const Box A{a->minX, a->minY, a->maxX, a->maxY}, B{b->minX, b->minY, b->maxX, b->maxY};
     using Test = bool (*)(const Box&, const Box&);  // (later, earlier)
     static const Test tests[] = {
-        [](const Box& l, const Box& e) { return l.x0 > e.cx() && l.y0 > e.cy(); },
-        [](const Box& l, const Box& e) { return l.x0 > e.x0 && l.y0 > e.y0 && l.x1 > e.x1 && l.y1 > e.y1; },
-        [](const Box& l, const Box& e) { return l.cx() > e.cx() && l.cy() > e.cy(); },
-        [](const Box& l, const Box& e) { return l.x0 > e.x0 && l.x1 > e.x1; },
-        [](const Box& l, const Box& e) { return l.y0 > e.y0 && l.y1 > e.y1; },
-        [](const Box& l, const Box& e) { return l.x0 > e.cx(); },
-        [](const Box& l, const Box& e) { return l.y0 > e.cy(); },
-        [](const Box& l, const Box& e) { return l.x1 > e.x1; },
-        [](const Box& l, const Box& e) { return l.x0 > e.x0; },
-        [](const Box& l, const Box& e) { return l.y1 > e.y1; },
-        [](const Box& l, const Box& e) { return l.y0 > e.y0; },
+        [](const Box& l, const Box& e) { return l.xmin > e.CenterX() && l.ymin > e.CenterY(); },
+        [](const Box& l, const Box& e) {
+            return l.xmin > e.xmin && l.ymin > e.ymin && l.xmax > e.xmax && l.ymax > e.ymax;
+        },
+        [](const Box& l, const Box& e) { return l.CenterX() > e.CenterX() && l.CenterY() > e.CenterY(); },
+        [](const Box& l, const Box& e) { return l.xmin > e.xmin && l.xmax > e.xmax; },
+        [](const Box& l, const Box& e) { return l.ymin > e.ymin && l.ymax > e.ymax; },
+        [](const Box& l, const Box& e) { return l.xmin > e.CenterX(); },
+        [](const Box& l, const Box& e) { return l.ymin > e.CenterY(); },
+        [](const Box& l, const Box& e) { return l.xmax > e.xmax; },
+        [](const Box& l, const Box& e) { return l.xmin > e.xmin; },
+        [](const Box& l, const Box& e) { return l.ymax > e.ymax; },
+        [](const Box& l, const Box& e) { return l.ymin > e.ymin; },
     };
     for (Test t : tests) {
         const bool bLater = t(B, A), aLater = t(A, B);

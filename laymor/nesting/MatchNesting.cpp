@@ -23,6 +23,7 @@
 #include "laymor/marker/NestingNeeds.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
+#include "laymor/marker/Placement.h"
 #include "laymor/marker/UndoSnapshots.h"
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/nesting/EngineNesting.h"
@@ -757,16 +758,9 @@ void RasterizeFixedItems()
                 if (hole == nullptr || hole->bufferCode == DirHoleClosed || hole->holeCount > 0 ||
                     PieceW(hole) <= r.minExtentX || PieceH(hole) <= r.minExtentY)
                     continue;
-                std::vector<InterfacePoint> hp;
+                std::vector<InterfacePoint> hp(hole->points.begin(), hole->points.begin() + hole->pointCount);
                 PlacementTransform tr = it.transform;
-                const double c = std::cos(tr.angle), s = std::sin(tr.angle);
-                for (int k = 0; k < hole->pointCount; ++k) {
-                    const InterfacePoint& q = hole->points[static_cast<std::size_t>(k)];
-                    double x = q.x * c - q.y * s + tr.dx, y = q.x * s + q.y * c + tr.dy;
-                    if (tr.flipped)
-                        y = 2 * tr.mirrorY - y;
-                    hp.push_back({x, y});
-                }
+                ApplyPlacementToPoints(hp.data(), hole->pointCount, &tr, 0);
                 MatchProfile hpr;
                 double bx0, by0, bx1, by1;
                 BoxOf(hp, &bx0, &by0, &bx1, &by1);

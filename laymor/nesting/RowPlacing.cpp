@@ -21,6 +21,7 @@
 #include "laymor/marker/UndoSnapshots.h"
 #include "laymor/nesting/EngineNesting.h"
 #include "laymor/placement/Shooting.h"
+#include "misc/DoubleRect.h"
 #include "misc/Point.h"
 
 namespace laymor {
@@ -48,19 +49,13 @@ void SelectRange(int from, int to)
 }
 void SelectOne(int i) { SelectRange(i, i + 1); }
 
-struct Box {
-    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    bool Empty() const { return x1 < x0; }
-    double Width() const { return x1 - x0; }
-    double Height() const { return y1 - y0; }
-};
-Box BoxOf(int from, int to)
+// The union of the items' boxes; nothing (minimum huge, maximum its negative) for none.
+CDoubleRect BoxOf(int from, int to)
 {
-    Box b;
+    CDoubleRect b{1e300, 1e300, -1e300, -1e300};
     for (int i = from; i < to && i < M().Items.count; ++i) {
         const PlacedItem& it = Item(i);
-        b.x0 = std::min(b.x0, it.minX), b.y0 = std::min(b.y0, it.minY);
-        b.x1 = std::max(b.x1, it.maxX), b.y1 = std::max(b.y1, it.maxY);
+        b.ResizeRect({it.minX, it.minY, it.maxX, it.maxY});
     }
     return b;
 }
@@ -259,7 +254,7 @@ int RepeatGroup(int pieceIndex, int start, bool repeat, bool alongLength, bool s
     const int end = m.Items.count;
     if (start >= end)
         return 0;
-    const Box group = BoxOf(start, end);
+    const CDoubleRect group = BoxOf(start, end);
     double step = M().PieceGap + (alongLength ? group.Width() : group.Height());
     const NestingWindowValues& w = Window();
     const int size = end - start;
@@ -394,8 +389,8 @@ bool RepeatColumnAlongLength(int v, int mode, int pieceIndex, int start, double*
         }
         CountPlacedInstances(pieceIndex);
     }
-    const Box b = BoxOf(before, M().Items.count);
-    *x0 = b.x0, *y0 = b.y0, *x1 = b.x1, *y1 = b.y1;
+    const CDoubleRect b = BoxOf(before, M().Items.count);
+    *x0 = b.xmin, *y0 = b.ymin, *x1 = b.xmax, *y1 = b.ymax;
     return true;
 }
 
@@ -496,8 +491,8 @@ bool PlaceCopiesInArea(int pieceIndex, double x0, double y0, double x1, double y
                             ReverseItemOrder(mark, true);
                             SelectRange(mark, m.Items.count);
                         }
-                        const Box sel = BoxOf(mark, m.Items.count);
-                        MoveSelectedItems(w.x1 - sel.x1, t >= 4 ? w.y1 - sel.y1 : 0.0);
+                        const CDoubleRect sel = BoxOf(mark, m.Items.count);
+                        MoveSelectedItems(w.x1 - sel.xmax, t >= 4 ? w.y1 - sel.ymax : 0.0);
                         ShootSelection(M_PI, w.x1 - sel.Width() / 2, (w.y0 + w.y1) / 2);
                         DeselectAll();
                         CountPlacedInstances(pieceIndex);

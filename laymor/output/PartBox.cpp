@@ -48,11 +48,11 @@ void DrawPartBox(platform::DC& dc, const platform::Rect& box, int index)
     const platform::Color window = platform::GetSysColor(platform::COLOR_WINDOW);
     const platform::Color text = platform::GetSysColor(platform::COLOR_WINDOWTEXT);
 
-    const platform::Brush oldBrush = dc.SelectBrush(platform::Brush{platform::BS_SOLID, window, 0});
-    const platform::Pen oldPen = dc.SelectPen(platform::Pen{platform::PS_NULL, 0, 0});
-    dc.Rectangle(box);
-    dc.SelectPen(oldPen);
-    dc.SelectBrush(oldBrush);
+    {
+        platform::PenScope penScope(&dc, platform::Pen{platform::PS_NULL, 0, 0},
+                                    platform::Brush{platform::BS_SOLID, window, 0});
+        dc.Rectangle(box);
+    }
     Edge(dc, box, selected);
 
     // One scale for all boxes: the largest single (or composite) piece; a block its own.
@@ -73,13 +73,14 @@ void DrawPartBox(platform::DC& dc, const platform::Rect& box, int index)
     if (picture.right > picture.left && picture.bottom > picture.top && w > 0.001 && h > 0.001) {
         SetViewportRect(picture.left, picture.top, picture.right, picture.bottom);
         SetWorldWindow(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, 0);
-        const platform::Pen pen = dc.SelectPen(platform::Pen{platform::PS_SOLID, 1, text});
-        if (IsComposite(piece))
-            DrawCompositePiece(dc, piece->components, piece->componentCount);
-        else
-            DrawPieceContours(dc, piece, nullptr, 0, 0, 1);
-        ShowAllInternals(piece, nullptr);
-        dc.SelectPen(pen);
+        {
+            platform::PenScope penScope(&dc, platform::Pen{platform::PS_SOLID, 1, text});
+            if (IsComposite(piece))
+                DrawCompositePiece(dc, piece->components, piece->componentCount);
+            else
+                DrawPieceContours(dc, piece, nullptr, 0, 0, 1);
+            ShowAllInternals(piece, nullptr);
+        }
         if (selected) {
             platform::PenScope penScope(&dc);
             penScope.SetROP2(platform::R2_NOT);

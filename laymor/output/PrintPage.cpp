@@ -26,25 +26,13 @@ namespace {
 
 constexpr double kTol = 0.001;
 
-struct Area {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
-
-Area ActiveArea()
-{
-    const MarkerState& m = Marker();
-    if (m.NestingWindow.active)
-        return {m.NestingWindow.x0, m.NestingWindow.y0, m.NestingWindow.x1, m.NestingWindow.y1};
-    return {0.0, 0.0, m.MarkerLength, m.MarkerWidth};
-}
-
 // How far beyond the page an item may lie and still be drawn (cm).
 constexpr double kOffPageMargin = 10.0;
 
-Area PageWindow()
+CDoubleRect PageWindow()
 {
-    Area a;
-    GetWorldWindow(&a.x0, &a.y0, &a.x1, &a.y1);
+    CDoubleRect a;
+    GetWorldWindow(&a.xmin, &a.ymin, &a.xmax, &a.ymax);
     return a;
 }
 
@@ -142,14 +130,15 @@ void PrintMarkerPage(int pageJoin, int frame)
     int fabricMode = EffectiveFabricViewMode();
     const int w = PrintOutlinePenWidth(PrintJob().width, PrintJob().height, fabricMode > 0);
     const platform::Color background = DeviceColor(dc.GetBkColor());
-    const Area a = ActiveArea();
-    const Area p = PageWindow();
-    const Area shown{std::max(a.x0, p.x0), std::max(a.y0, p.y0), std::min(a.x1, p.x1), std::min(a.y1, p.y1)};
-    const platform::Rect clip{WorldToScreenX(shown.x0) - 1, WorldToScreenY(shown.y1) - 1,
-                              WorldToScreenX(shown.x1) + 2, WorldToScreenY(shown.y0) + 2};
+    const CDoubleRect a = GetNestingArea();
+    const CDoubleRect p = PageWindow();
+    const CDoubleRect shown{std::max(a.xmin, p.xmin), std::max(a.ymin, p.ymin), std::min(a.xmax, p.xmax),
+                            std::min(a.ymax, p.ymax)};
+    const platform::Rect clip{WorldToScreenX(shown.xmin) - 1, WorldToScreenY(shown.ymax) - 1,
+                              WorldToScreenX(shown.xmax) + 2, WorldToScreenY(shown.ymin) + 2};
     dc.SelectClipRect(&clip);
     if (fabricMode == FabricViewBackground)
-        DrawFabricTilesClipped(dc, 0, 1, shown.x0, shown.y0, shown.x1, shown.y1, nullptr);
+        DrawFabricTilesClipped(dc, 0, 1, shown.xmin, shown.ymin, shown.xmax, shown.ymax, nullptr);
 
     double r = 0.0;
     for (int i = 0; i < m.Items.count; ++i) {
@@ -159,12 +148,12 @@ void PrintMarkerPage(int pageJoin, int frame)
         const double left = GetItemLeft(i), bottom = GetItemBottom(i), right = GetItemRight(i),
                      top = GetItemTop(i);
         r = std::max(r, right);
-        if (item.foldCode > 0 && !(right >= p.x0 && left <= p.x1 && top >= p.y0 && bottom <= p.y1))
+        if (item.foldCode > 0 && !(right >= p.xmin && left <= p.xmax && top >= p.ymin && bottom <= p.ymax))
             continue;
         // An item far off the page draws nothing on it (a label may reach a little beyond its
         // piece): the page's document stays the size of what it shows.
-        if (right < p.x0 - kOffPageMargin || left > p.x1 + kOffPageMargin || top < p.y0 - kOffPageMargin ||
-            bottom > p.y1 + kOffPageMargin)
+        if (right < p.xmin - kOffPageMargin || left > p.xmax + kOffPageMargin ||
+            top < p.ymin - kOffPageMargin || bottom > p.ymax + kOffPageMargin)
             continue;
         const BoardRect keep = item.boardRect;
         PrintItem(dc, i, w, clip, fabricMode, background);
@@ -177,45 +166,45 @@ void PrintMarkerPage(int pageJoin, int frame)
 
     const bool full = m.GarmentEdition != 0;
     const platform::Color marks = GetDrawColor(ColorSelectedPieces);
-    if (frame && full && p.x0 - kTol < r && r < p.x1 + kTol) {
+    if (frame && full && p.xmin - kTol < r && r < p.xmax + kTol) {
         dc.SelectPen({platform::PS_DASH, 1, marks});
-        WorldLine(dc, r, std::max(m.NestingWindow.active ? m.NestingWindow.y0 : 0.0, p.y0), r,
-                  std::min(m.NestingWindow.active ? m.NestingWindow.y1 : m.MarkerWidth, p.y1));
+        WorldLine(dc, r, std::max(m.NestingWindow.active ? m.NestingWindow.y0 : 0.0, p.ymin), r,
+                  std::min(m.NestingWindow.active ? m.NestingWindow.y1 : m.MarkerWidth, p.ymax));
     }
     if (frame && pageJoin) {
         dc.SelectPen({platform::PS_DASHDOT, 1, marks});
-        if (a.x0 + kTol < p.x1 && p.x1 < r - kTol)
-            WorldLine(dc, p.x1, p.y1, p.x1, p.y0);
-        if (a.y0 + kTol < p.y0 && p.y0 < a.y1 - kTol)
-            WorldLine(dc, p.x1, p.y0, p.x0, p.y0);
-        if (a.x0 + kTol < p.x0 && p.x0 < r - kTol)
-            WorldLine(dc, p.x0, p.y0, p.x0, p.y1);
-        if (a.y0 + kTol < p.y1 && p.y1 < a.y1 - kTol)
-            WorldLine(dc, p.x0, p.y1, p.x1, p.y1);
+        if (a.xmin + kTol < p.xmax && p.xmax < r - kTol)
+            WorldLine(dc, p.xmax, p.ymax, p.xmax, p.ymin);
+        if (a.ymin + kTol < p.ymin && p.ymin < a.ymax - kTol)
+            WorldLine(dc, p.xmax, p.ymin, p.xmin, p.ymin);
+        if (a.xmin + kTol < p.xmin && p.xmin < r - kTol)
+            WorldLine(dc, p.xmin, p.ymin, p.xmin, p.ymax);
+        if (a.ymin + kTol < p.ymax && p.ymax < a.ymax - kTol)
+            WorldLine(dc, p.xmin, p.ymax, p.xmax, p.ymax);
     }
     if (!full)
-        r = a.x1;
+        r = a.xmax;
     if (frame) {
         dc.SelectPen({platform::PS_SOLID, 3, GetDrawColor(ColorMarkerBorders)});
-        if (p.x0 - kTol < r && r < p.x1 + kTol && (!full || std::fabs(r - a.x1) <= kTol))
-            WorldLine(dc, r, std::min(a.y1, p.y1), r, std::max(a.y0, p.y0));
-        if (p.y0 < a.y0 + kTol && a.y0 - kTol < p.y1)
-            WorldLine(dc, std::min(a.x1, p.x1), a.y0, std::max(a.x0, p.x0), a.y0);
-        if (p.x0 < kTol && p.x1 > -kTol)
-            WorldLine(dc, a.x0, std::max(a.y0, p.y0), a.x0, std::min(a.y1, p.y1));
-        if (p.y0 < a.y1 + kTol && a.y1 - kTol < p.y1)
-            WorldLine(dc, std::min(a.x1, p.x1), a.y1, std::max(a.x0, p.x0), a.y1);
+        if (p.xmin - kTol < r && r < p.xmax + kTol && (!full || std::fabs(r - a.xmax) <= kTol))
+            WorldLine(dc, r, std::min(a.ymax, p.ymax), r, std::max(a.ymin, p.ymin));
+        if (p.ymin < a.ymin + kTol && a.ymin - kTol < p.ymax)
+            WorldLine(dc, std::min(a.xmax, p.xmax), a.ymin, std::max(a.xmin, p.xmin), a.ymin);
+        if (p.xmin < kTol && p.xmax > -kTol)
+            WorldLine(dc, a.xmin, std::max(a.ymin, p.ymin), a.xmin, std::min(a.ymax, p.ymax));
+        if (p.ymin < a.ymax + kTol && a.ymax - kTol < p.ymax)
+            WorldLine(dc, std::min(a.xmax, p.xmax), a.ymax, std::max(a.xmin, p.xmin), a.ymax);
         const NestingWindowValues& nw = m.NestingWindow;
         dc.SelectPen({platform::PS_SOLID, 1, marks});
         if (nw.active) {
-            if (nw.y0 > kTol && p.y0 - kTol < nw.y0 && nw.y0 < p.y1 + kTol)
-                WorldLine(dc, std::min(nw.x1, p.x1), nw.y0, std::max(nw.x0, p.x0), nw.y0);
-            if (nw.x0 > kTol && p.x0 - kTol < nw.x0 && nw.x0 < p.x1 + kTol)
-                WorldLine(dc, nw.x0, std::max(nw.y0, p.y0), nw.x0, std::min(nw.y1, p.y1));
-            if (m.MarkerWidth - nw.y1 > kTol && p.y0 - kTol < nw.y1 && nw.y1 < p.y1 + kTol)
-                WorldLine(dc, std::max(nw.x0, p.x0), nw.y1, std::min(nw.x1, p.x1), nw.y1);
-            if (r - nw.x1 > kTol && p.x0 - kTol < nw.x1 && nw.x1 < p.x1 + kTol)
-                WorldLine(dc, nw.x1, std::min(nw.y1, p.y1), nw.x1, std::max(nw.y0, p.y0));
+            if (nw.y0 > kTol && p.ymin - kTol < nw.y0 && nw.y0 < p.ymax + kTol)
+                WorldLine(dc, std::min(nw.x1, p.xmax), nw.y0, std::max(nw.x0, p.xmin), nw.y0);
+            if (nw.x0 > kTol && p.xmin - kTol < nw.x0 && nw.x0 < p.xmax + kTol)
+                WorldLine(dc, nw.x0, std::max(nw.y0, p.ymin), nw.x0, std::min(nw.y1, p.ymax));
+            if (m.MarkerWidth - nw.y1 > kTol && p.ymin - kTol < nw.y1 && nw.y1 < p.ymax + kTol)
+                WorldLine(dc, std::max(nw.x0, p.xmin), nw.y1, std::min(nw.x1, p.xmax), nw.y1);
+            if (r - nw.x1 > kTol && p.xmin - kTol < nw.x1 && nw.x1 < p.xmax + kTol)
+                WorldLine(dc, nw.x1, std::min(nw.y1, p.ymax), nw.x1, std::max(nw.y0, p.ymin));
         }
     }
     dc.RestoreDC(saved);
@@ -227,9 +216,9 @@ int PrintMarkerPages(double pageLength, const std::function<bool()>& newPage, in
     MarkerPrintJob& job = PrintJob();
     if (job.dc == nullptr || !IsMarkerDefined() || job.width <= 1 || job.height <= 1)
         return 0;
-    const Area a = ActiveArea();
+    const CDoubleRect a = GetNestingArea();
     const double used = std::max(GetMarkerUsedLength(1), kTol);
-    const double end = m.GarmentEdition ? std::min(std::max(used, a.x0 + kTol), m.MarkerLength) : a.x1;
+    const double end = m.GarmentEdition ? std::min(std::max(used, a.xmin + kTol), m.MarkerLength) : a.xmax;
     const bool onePage = pageLength <= kTol;
     const double length = onePage ? end : pageLength;
     // One scale on both axes: a page shows `length` of marker across its whole width.

@@ -19,10 +19,10 @@ namespace {
 
 bool HasPoints(const PieceRecord* r) { return r != nullptr && r->pointCount > 0; }
 
-bool Within(const OutlineBox& inner, const OutlineBox& outer)
+bool Within(const CDoubleRect& inner, const CDoubleRect& outer)
 {
-    return inner.minX >= outer.minX && inner.minY >= outer.minY && inner.maxX <= outer.maxX &&
-           inner.maxY <= outer.maxY;
+    return inner.xmin >= outer.xmin && inner.ymin >= outer.ymin && inner.xmax <= outer.xmax &&
+           inner.ymax <= outer.ymax;
 }
 
 int CeilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : a; }
@@ -42,7 +42,7 @@ bool ComposeCompositeOutline(int* resultCount, InterfacePoint* result, PieceReco
         std::rotate(list.begin(), block, block + 1);
     const bool blockLeads = block != list.end();
     std::vector<std::vector<InterfacePoint>> kept;
-    std::vector<OutlineBox> boxes;
+    std::vector<CDoubleRect> boxes;
     for (ComponentEntry& entry : list) {
         if (!HasPoints(entry.piece))
             continue;
@@ -52,7 +52,7 @@ bool ComposeCompositeOutline(int* resultCount, InterfacePoint* result, PieceReco
         ApplyPlacementToPoints(outline.data(), static_cast<int>(outline.size()), &transform, 0);
         if (!tfPolClockwise(static_cast<int>(outline.size()), outline.data()))
             std::reverse(outline.begin(), outline.end());
-        const OutlineBox box = PolygonBox(static_cast<int>(outline.size()), outline.data());
+        const CDoubleRect box = PolygonBox(static_cast<int>(outline.size()), outline.data());
         if (blockLeads && !kept.empty() && Within(box, boxes.front())) {
             const std::vector<InterfacePoint>& first = kept.front();
             const bool inside = std::all_of(outline.begin(), outline.end(), [&](const InterfacePoint& p) {

@@ -338,7 +338,7 @@ void ThinBatch(Batch& b, int e, double g, int keptSample)
 
 }  // namespace
 
-int FlattenCurveSections(PieceRecord* record, ArcBlock& sections, int count, const KeptCurvePoint* kept)
+int FlattenCurveSections(PieceRecord* record, ArcBlock& sections, int count, const InterfacePoint* kept)
 {
     if (count <= 0 || record->pointCount < 2)
         return 0;

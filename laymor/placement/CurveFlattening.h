@@ -10,18 +10,13 @@
 
 namespace laymor {
 
-// A point the flattening must keep where it lies on a curve (its parameter is used).
-struct KeptCurvePoint {
-    double x = 0.0;
-    double y = 0.0;
-};
-
 int SplitCurveSectionsAtTiedInternals(PieceRecord* record, ArcBlock& sections, int count);
 // Tied dart point and pleat indices from `first` on move by `shift`, then wrap.
 void ShiftTiedInternalIndices(PieceRecord* record, int first, int shift);
 int PrepareCurveSections(int count, PieceRecord* record, ArcBlock& sections);
 // 0 when done, 1 when it stopped at a capacity limit (what was done stays).
-int FlattenCurveSections(PieceRecord* record, ArcBlock& sections, int count, const KeptCurvePoint* kept);
+// `kept` points stay where they lie on a curve (their parameter is used).
+int FlattenCurveSections(PieceRecord* record, ArcBlock& sections, int count, const InterfacePoint* kept);
 // The outline with its circular arcs turned into chord points (ExpandPieceArcs; with an
 // anchor the outline starts again at that point) and its curve sections flattened; the
 // sections are renumbered and tied darts and pleats follow their vertices. 0 only when no

@@ -22,16 +22,16 @@ namespace {
 
 constexpr double kTolerance = 0.001;
 
-double BoxDistanceSquared(const InterfacePoint& p, const OutlineBox& b)
+double BoxDistanceSquared(const InterfacePoint& p, const CDoubleRect& b)
 {
-    const double dx = std::max({b.minX - p.x, 0.0, p.x - b.maxX});
-    const double dy = std::max({b.minY - p.y, 0.0, p.y - b.maxY});
+    const double dx = std::max({b.xmin - p.x, 0.0, p.x - b.xmax});
+    const double dy = std::max({b.ymin - p.y, 0.0, p.y - b.ymax});
     return dx * dx + dy * dy;
 }
 
-bool InBox(const InterfacePoint& p, const OutlineBox& b)
+bool InBox(const InterfacePoint& p, const CDoubleRect& b)
 {
-    return p.x >= b.minX && p.x <= b.maxX && p.y >= b.minY && p.y <= b.maxY;
+    return p.x >= b.xmin && p.x <= b.xmax && p.y >= b.ymin && p.y <= b.ymax;
 }
 
 // Offsets a polygon in place by the compaction library; false when it failed or the
@@ -50,16 +50,17 @@ bool Offset(std::vector<InterfacePoint>& polygon, int* count, double distance)
 
 }  // namespace
 
-OutlineBox PolygonBox(int count, const InterfacePoint* points)
+CDoubleRect PolygonBox(int count, const InterfacePoint* points)
 {
-    OutlineBox box;
+    CDoubleRect box;
     if (count > 0)
-        tfPolMinMax(count, points, &box.minX, &box.minY, &box.maxX, &box.maxY);
+        tfPolMinMax(count, points, &box.xmin, &box.ymin, &box.xmax, &box.ymax);
     return box;
 }
 
-double PolygonDistance(int na, const InterfacePoint* a, const OutlineBox& ba, int nb, const InterfacePoint* b,
-                       const OutlineBox& bb, double tolerance, double* dx, double* dy)
+double PolygonDistance(int na, const InterfacePoint* a, const CDoubleRect& ba, int nb,
+                       const InterfacePoint* b, const CDoubleRect& bb, double tolerance, double* dx,
+                       double* dy)
 {
     if (dx != nullptr)
         *dx = 0.0;
@@ -68,11 +69,10 @@ double PolygonDistance(int na, const InterfacePoint* a, const OutlineBox& ba, in
     if (na <= 0 || nb <= 0 || a == nullptr || b == nullptr)
         return 0.0;
     const double t = tolerance > kTolerance ? tolerance : kTolerance;
-    if (std::fabs(ba.minX - bb.minX) <= t && std::fabs(ba.minY - bb.minY) <= t &&
-        std::fabs(ba.maxX - bb.maxX) <= t && std::fabs(ba.maxY - bb.maxY) <= t)
+    if (std::fabs(ba.xmin - bb.xmin) <= t && std::fabs(ba.ymin - bb.ymin) <= t &&
+        std::fabs(ba.xmax - bb.xmax) <= t && std::fabs(ba.ymax - bb.ymax) <= t)
         return t;
-    const bool overlap = !(ba.maxX < bb.minX || bb.maxX < ba.minX || ba.maxY < bb.minY || bb.maxY < ba.minY);
-    if (overlap) {
+    if (ba.IntersectRect(bb)) {
         for (int i = 0; i < na; ++i)
             if (InBox(a[i], bb) && tfPolIntPoint(nb, b, a[i].x, a[i].y) != 0)
                 return t;
@@ -83,7 +83,7 @@ double PolygonDistance(int na, const InterfacePoint* a, const OutlineBox& ba, in
     double best = std::numeric_limits<double>::max();
     double bx = 0.0, by = 0.0;
     bool found = false;
-    auto scan = [&](int nv, const InterfacePoint* v, int ne, const InterfacePoint* e, const OutlineBox& eb,
+    auto scan = [&](int nv, const InterfacePoint* v, int ne, const InterfacePoint* e, const CDoubleRect& eb,
                     bool fromA) {
         for (int i = 1; i < nv; ++i) {
             if (found && BoxDistanceSquared(v[i], eb) >= best)
@@ -125,8 +125,8 @@ double PolygonDistance(int na, const InterfacePoint* a, const OutlineBox& ba, in
     return std::sqrt(best);
 }
 
-double ConnectingGap(int n, const OutlineBox* boxes, const int* counts, const InterfacePoint* const* polygons,
-                     double tolerance)
+double ConnectingGap(int n, const CDoubleRect* boxes, const int* counts,
+                     const InterfacePoint* const* polygons, double tolerance)
 {
     if (n < 2)
         return 0.0;
@@ -146,8 +146,8 @@ double ConnectingGap(int n, const OutlineBox* boxes, const int* counts, const In
         return cell;
     };
     auto boxGap = [&](int i, int j) {
-        const double gx = std::max({boxes[j].minX - boxes[i].maxX, boxes[i].minX - boxes[j].maxX, 0.0});
-        const double gy = std::max({boxes[j].minY - boxes[i].maxY, boxes[i].minY - boxes[j].maxY, 0.0});
+        const double gx = std::max({boxes[j].xmin - boxes[i].xmax, boxes[i].xmin - boxes[j].xmax, 0.0});
+        const double gy = std::max({boxes[j].ymin - boxes[i].ymax, boxes[i].ymin - boxes[j].ymax, 0.0});
         return std::hypot(gx, gy);
     };
     std::vector<char> inTree(static_cast<std::size_t>(n), 0);
@@ -175,7 +175,7 @@ double ConnectingGap(int n, const OutlineBox* boxes, const int* counts, const In
     return gap;
 }
 
-bool UniteOutlines(int* resultCount, InterfacePoint* result, int n, const OutlineBox* boxes,
+bool UniteOutlines(int* resultCount, InterfacePoint* result, int n, const CDoubleRect* boxes,
                    const int* counts, const InterfacePoint* const* polygons, double b)
 {
     *resultCount = 0;
@@ -193,17 +193,13 @@ bool UniteOutlines(int* resultCount, InterfacePoint* result, int n, const Outlin
             *resultCount = count;
             return count > 0;
         }
-        OutlineBox all = boxes[0];
-        for (int i = 1; i < n; ++i) {
-            all.minX = std::min(all.minX, boxes[i].minX);
-            all.minY = std::min(all.minY, boxes[i].minY);
-            all.maxX = std::max(all.maxX, boxes[i].maxX);
-            all.maxY = std::max(all.maxY, boxes[i].maxY);
-        }
-        const double s = std::min(all.maxX - all.minX, all.maxY - all.minY);
+        CDoubleRect all = boxes[0];
+        for (int i = 1; i < n; ++i)
+            all.ResizeRect(boxes[i]);
+        const double s = std::min(all.Width(), all.Height());
         const double g = ConnectingGap(n, boxes, counts, polygons, 0.01 * s);
         for (int i = 0; i < n; ++i)
-            if (3.0 * (g - b) > std::min(boxes[i].maxX - boxes[i].minX, boxes[i].maxY - boxes[i].minY))
+            if (3.0 * (g - b) > std::min(boxes[i].Width(), boxes[i].Height()))
                 return false;
         std::vector<std::vector<InterfacePoint>> copies(static_cast<std::size_t>(n));
         std::vector<InterfacePoint*> inputs(static_cast<std::size_t>(n));
@@ -262,7 +258,7 @@ PieceRecord* MakeUnionBlock(double gap)
     }
     if (outlines.empty())
         return nullptr;
-    std::vector<OutlineBox> boxes;
+    std::vector<CDoubleRect> boxes;
     std::vector<int> counts;
     std::vector<const InterfacePoint*> polygons;
     for (const auto& outline : outlines) {

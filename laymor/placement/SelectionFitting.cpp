@@ -8,6 +8,7 @@
 
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerHooks.h"
+#include "laymor/marker/Extents.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/PlacedItem.h"
@@ -17,6 +18,7 @@
 #include "laymor/placement/FreeAreaFitting.h"
 #include "laymor/placement/FreeAreas.h"
 #include "laymor/placement/Shooting.h"
+#include "misc/DoubleRect.h"
 #include "platform/StateReset.h"
 #include "platform/keys.h"
 
@@ -93,14 +95,10 @@ struct KeptSelection {
     std::vector<BoardRect> rects;
 };
 
-struct WorldBox {
-    double x0, y0, x1, y1;
-};
-
 // The selection moved from the fit pixel (cx, cy) to (x, y): true when it then lies inside
 // `within` (when given) and the overlap test finds it free, after at most `nudges` raster
 // steps; otherwise it is moved back.
-bool MoveSelectionToFitPixel(int x, int y, int cx, int cy, int nudges, const WorldBox* within)
+bool MoveSelectionToFitPixel(int x, int y, int cx, int cy, int nudges, const CDoubleRect* within)
 {
     const double dx = FitPixelToWorldX(x) - FitPixelToWorldX(cx);
     const double dy = FitPixelToWorldY(y) - FitPixelToWorldY(cy);
@@ -108,8 +106,8 @@ bool MoveSelectionToFitPixel(int x, int y, int cx, int cy, int nudges, const Wor
     bool fits = true;
     if (within != nullptr) {
         const Selection s = SurveySelection();
-        fits = s.x0 > within->x0 - kTol && s.x1 < within->x1 + kTol && s.y0 > within->y0 - kTol &&
-               s.y1 < within->y1 + kTol;
+        fits = s.x0 > within->xmin - kTol && s.x1 < within->xmax + kTol && s.y0 > within->ymin - kTol &&
+               s.y1 < within->ymax + kTol;
     }
     if (fits && NudgeSelectedFree(-1, nudges))
         return true;
@@ -117,21 +115,12 @@ bool MoveSelectionToFitPixel(int x, int y, int cx, int cy, int nudges, const Wor
     return false;
 }
 
-// The area pieces are placed in: the nesting window when it is in use, else the marker.
-WorldBox PlacingWindow()
-{
-    const MarkerState& m = Marker();
-    if (m.NestingWindow.active)
-        return {m.NestingWindow.x0, m.NestingWindow.y0, m.NestingWindow.x1, m.NestingWindow.y1};
-    return {0.0, 0.0, m.MarkerLength, m.MarkerWidth};
-}
-
 // The block placer's raster: square pixels, 200 along the rectangle's longer side or 16
 // across the selection's narrower side when those are finer, never more than 500 x 500 of
 // them in all.
-double BlockRasterPixel(const WorldBox& rect, double selectionWidth, double selectionHeight)
+double BlockRasterPixel(const CDoubleRect& rect, double selectionWidth, double selectionHeight)
 {
-    const double w = rect.x1 - rect.x0, h = rect.y1 - rect.y0;
+    const double w = rect.Width(), h = rect.Height();
     const double pixel = std::min(std::max(w, h) / 200, std::min(selectionWidth, selectionHeight) / 16);
     return std::max(pixel, std::sqrt(w * h) / 500);
 }
@@ -140,9 +129,9 @@ constexpr int kBlockRefusals = 200;
 
 }  // namespace
 
-WorkRect& WorldWorkRect()
+CZoom& WorldWorkRect()
 {
-    static WorkRect rect;
+    static CZoom rect;
     return rect;
 }
 VELMORA_STATE_STRUCT(Tools, WorldWorkRect);
@@ -316,10 +305,10 @@ int PlaceSelectionIntoHole(int mode)
 void ClipWorkRectToNestingWindow(double* x0, double* y0, double* x1, double* y1, double* cx, double* cy,
                                  int shift)
 {
-    WorkRect& w = WorldWorkRect();
+    CZoom& w = WorldWorkRect();
     double a0 = std::min(w.x0, w.x1), a1 = std::max(w.x0, w.x1);
     double b0 = std::min(w.y0, w.y1), b1 = std::max(w.y0, w.y1);
-    const WorldBox window = PlacingWindow();
+    const CDoubleRect window = GetNestingArea();
     const auto clip = [shift](double& lo, double& hi, double min, double max) {
         if (shift) {
             if (lo < min) {
@@ -334,8 +323,8 @@ void ClipWorkRectToNestingWindow(double* x0, double* y0, double* x1, double* y1,
         lo = std::max(lo, min);
         hi = std::min(hi, max);
     };
-    clip(a0, a1, window.x0, window.x1);
-    clip(b0, b1, window.y0, window.y1);
+    clip(a0, a1, window.xmin, window.xmax);
+    clip(b0, b1, window.ymin, window.ymax);
     w = {a0, b0, a1, b1};
     *x0 = a0;
     *y0 = b0;
@@ -350,16 +339,16 @@ int PlaceSelectionInRect(double dx, double dy, double x0, double y0, double x1, 
     const Selection sel = SurveySelection();
     if (sel.count == 0)
         return 0;
-    const WorldBox window = PlacingWindow();
-    const WorldBox rect{std::max(std::min(x0, x1), window.x0), std::max(std::min(y0, y1), window.y0),
-                        std::min(std::max(x0, x1), window.x1), std::min(std::max(y0, y1), window.y1)};
-    if (rect.x1 - rect.x0 < sel.x1 - sel.x0 - kTol || rect.y1 - rect.y0 < sel.y1 - sel.y0 - kTol)
+    const CDoubleRect window = GetNestingArea();
+    const CDoubleRect rect{std::max(std::min(x0, x1), window.xmin), std::max(std::min(y0, y1), window.ymin),
+                           std::min(std::max(x0, x1), window.xmax), std::min(std::max(y0, y1), window.ymax)};
+    if (rect.Width() < sel.x1 - sel.x0 - kTol || rect.Height() < sel.y1 - sel.y0 - kTol)
         return 0;
     const KeptSelection kept;
     MoveSelectedItems(dx, dy);
     const Selection moved = SurveySelection();
-    if (moved.x0 > rect.x0 - kTol && moved.x1 < rect.x1 + kTol && moved.y0 > rect.y0 - kTol &&
-        moved.y1 < rect.y1 + kTol && NudgeSelectedFree(-1, 0)) {
+    if (moved.x0 > rect.xmin - kTol && moved.x1 < rect.xmax + kTol && moved.y0 > rect.ymin - kTol &&
+        moved.y1 < rect.ymax + kTol && NudgeSelectedFree(-1, 0)) {
         kept.InvalidateOld();
         InvalidateSelection();
         return 1;
@@ -371,7 +360,7 @@ int PlaceSelectionInRect(double dx, double dy, double x0, double y0, double x1, 
     platform::Rect raster;
     bool placed = false;
     int found = 0;
-    if (SetUpFitRect(rect.x0, rect.y0, rect.x1, rect.y1,
+    if (SetUpFitRect(rect.xmin, rect.ymin, rect.xmax, rect.ymax,
                      BlockRasterPixel(rect, sel.x1 - sel.x0, sel.y1 - sel.y0), &raster)) {
         const std::unique_ptr<platform::Region> occupied = CreateItemsRegion(-1);
         const std::unique_ptr<platform::Region> moving = CreateItemsRegion(0);

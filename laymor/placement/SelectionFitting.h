@@ -3,6 +3,7 @@
 // directions, and slid past other pieces.
 #pragma once
 
+#include "laymor/marker/Zoom.h"
 #include "platform/region.h"
 
 namespace laymor {
@@ -20,10 +21,7 @@ int ShootIntoWindow(double dx, double dy, double x0, double y0, double x1, doubl
 int PlaceSelectionIntoHole(int mode);
 
 // The world rectangle the block placer works in.
-struct WorkRect {
-    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-};
-WorkRect& WorldWorkRect();
+CZoom& WorldWorkRect();
 
 // Orders the corners of WorldWorkRect and clips it to the nesting window when that is in
 // use, else to the marker; with `shift` a side that sticks out moves the opposite side

@@ -324,7 +324,7 @@ void BatchImport(const std::string& text)
             Refresh();
         }
         if (r.gbufApplied) {
-            std::vector<ItemCentrePoint> centres = SaveItemCenters();
+            std::vector<InterfacePoint> centres = SaveItemCenters();
             for (int i = piecesBefore; i < m.Pieces.count; ++i)
                 if (PieceRecord* piece = PieceAt(i))
                     if (BufferPiece(piece, r.gbuf * GetLinearUnitFactor(), 200, -1, -1, 0))

@@ -79,7 +79,7 @@ bool AnyItemSelected()
 }
 
 // Its placed copies back on their centres, the fold edges holding a folded copy's centre.
-void KeepCopiesOnCentres(const PieceRecord* piece, const std::vector<ItemCentrePoint>& centres)
+void KeepCopiesOnCentres(const PieceRecord* piece, const std::vector<InterfacePoint>& centres)
 {
     MarkerState& m = Marker();
     for (int i = 0; i < m.Items.count; ++i) {
@@ -169,7 +169,7 @@ VELMORA_STATE_STRUCT(Shell, NestingSetup);
 bool RotatePieces(int which, double radians)
 {
     MarkerState& m = Marker();
-    const std::vector<ItemCentrePoint> centres = SaveItemCenters();
+    const std::vector<InterfacePoint> centres = SaveItemCenters();
     bool turned = false;
     for (int i = 0; i < m.Pieces.count; ++i) {
         PieceRecord* p = PieceAt(i);

@@ -170,10 +170,12 @@ void PaintSpread(platform::DC& dc, const platform::Rect& paint)
         if (outline == background)
             outline =
                 (~background & 0xFFFFFFu) != background ? (~background & 0xFFFFFFu) : platform::RGB(0, 0, 0);
-        const platform::Pen oldPen = dc.SelectPen(platform::Pen{
-            piece->selected && remaining <= 0 ? platform::PS_DASH : platform::PS_SOLID, 1, outline});
-        DrawPieceContours(dc, copy, nullptr, 1, outline, 0);
-        dc.SelectPen(oldPen);
+        {
+            platform::PenScope penScope(
+                &dc, platform::Pen{piece->selected && remaining <= 0 ? platform::PS_DASH : platform::PS_SOLID,
+                                   1, outline});
+            DrawPieceContours(dc, copy, nullptr, 1, outline, 0);
+        }
         std::string label = Marker().Styles.styles[static_cast<std::size_t>(piece->styleIndex)].sizeCount > 1
                                 ? GetPieceSizeName(piece)
                                 : GetPieceName(piece);

@@ -787,7 +787,7 @@ int TryPlaceInWorkRect(double dx, double dy, double halfWidth, double halfHeight
         restore();
         ok = place(-1, 0.0, 0.0) || place(1, 0.0, 0.0);
         if (!ok && halfWidth > kTol && halfHeight > kTol) {
-            WorkRect& w = WorldWorkRect();
+            CZoom& w = WorldWorkRect();
             w.x0 -= halfWidth;
             w.x1 += halfWidth;
             w.y0 -= halfHeight;
@@ -801,7 +801,7 @@ int TryPlaceInWorkRect(double dx, double dy, double halfWidth, double halfHeight
     }
     // The block placer takes a place only where the overlap test finds the selection free.
     *clean = 1;
-    const WorkRect& w = WorldWorkRect();
+    const CZoom& w = WorldWorkRect();
     RepaintWorldRect(w.x0, w.y0, w.x1, w.y1, 2);
     RepaintWorldRect(w.x0 - dx, w.y0 - dy, w.x1 - dx, w.y1 - dy, 2);
     RepaintSelected();

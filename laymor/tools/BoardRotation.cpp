@@ -113,8 +113,6 @@ void DrawGhostRotated(platform::Window* window, double rotation)
     }
     DragGhostState copy;
     copy.ghost = std::move(turned);
-    const int rop = dc->SetROP2(platform::R2_NOT);
-    dc->SetROP2(rop);
     std::swap(DragGhost().ghost, copy.ghost);
     DrawDragGhost(*dc);
     std::swap(DragGhost().ghost, copy.ghost);

@@ -98,7 +98,7 @@ void FlashBoardRect(const BoardRect& r, int times)
     platform::PenScope inverted(dc.get());
     inverted.SetROP2(platform::R2_NOT);
     for (int i = 0; i < n; ++i) {
-        dc->Rectangle({r.left, r.top, r.right, r.bottom});
+        dc->Rectangle(r);
         if (i + 1 < n)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }

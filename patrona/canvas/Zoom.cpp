@@ -17,6 +17,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "misc/DoubleRect.h"
 #include "platform/HookSlots.h"
 #include "patrona/canvas/Rulers.h"
 #include "platform/gdi.h"
@@ -47,20 +48,16 @@ CZoomHooks& Hooks()
     return hooks;
 }
 
-struct CBox {
-    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    bool Valid() const { return x0 <= x1 && y0 <= y1; }
-    void Add(double a, double b, double c, double d)
-    {
-        if (a > c || b > d)
-            return;
-        x0 = std::min(x0, a);
-        y0 = std::min(y0, b);
-        x1 = std::max(x1, c);
-        y1 = std::max(y1, d);
-    }
-    void AddPoint(double x, double y) { Add(x, y, x, y); }
-};
+// A box that holds nothing yet.
+CDoubleRect EmptyBox() { return {1e300, 1e300, -1e300, -1e300}; }
+
+// Grows the box by another; one with its corners the wrong way round adds nothing.
+void AddBox(CDoubleRect& box, double x0, double y0, double x1, double y1)
+{
+    if (x0 > x1 || y0 > y1)
+        return;
+    box.ResizeRect({x0, y0, x1, y1});
+}
 
 // Every piece that shows for a piece on the board: itself and, while linked pieces are
 // shown, its link chain.
@@ -182,7 +179,7 @@ VELMORA_HOOK_TABLE(CZoomHooks, ZoomHooks, FinishSelectRect);
 
 int ComputeBoardExtents(double& xMin, double& xMax, double& yMin, double& yMax)
 {
-    CBox box;
+    CDoubleRect box = EmptyBox();
     ForEachShownPiece([&](Celement& piece) {
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         piece.GetWorldBounds(x0, y0, x1, y1);
@@ -191,14 +188,14 @@ int ComputeBoardExtents(double& xMin, double& xMax, double& yMin, double& yMax)
             piece.RecalcBounds(0);
             piece.GetWorldBounds(x0, y0, x1, y1);
         }
-        box.Add(x0, y0, x1, y1);
+        AddBox(box, x0, y0, x1, y1);
     });
-    if (!box.Valid())
+    if (!box.IsOrdered())
         return 0;
-    xMin = box.x0;
-    yMin = box.y0;
-    xMax = box.x1;
-    yMax = box.y1;
+    xMin = box.xmin;
+    yMin = box.ymin;
+    xMax = box.xmax;
+    yMax = box.ymax;
     return 1;
 }
 
@@ -282,16 +279,16 @@ void ZoomToCurrentPiece()
     Celement* piece = GetCurrentPiece();
     if (!piece)
         return;
-    CBox box;
+    CDoubleRect box = EmptyBox();
     const int sizes = std::max(1, Design().SizeCount);
     auto addPiece = [&](Celement& p) {
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         p.GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
-        box.Add(x0, y0, x1, y1);
+        AddBox(box, x0, y0, x1, y1);
         for (Cspecial_list* s = p.GetFirstSpecial(); s; s = s->GetNextSpecial())
             for (int size = 0; size < std::min(sizes, std::max(1, s->GetSizeCount())); ++size) {
                 s->GetExtents(size, x0, y0, x1, y1);
-                box.Add(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
+                AddBox(box, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
             }
         for (int i = 0; i < p.GetPointCount(); ++i) {
             CContourPoint* point = p.GetPointAt(i);
@@ -318,13 +315,13 @@ void ZoomToCurrentPiece()
     addPiece(*piece);
     if (Celement* linked = piece->GetLinkedPiece(); linked && (Design().ShowModePiece & LinkedPiecesShown))
         addPiece(*linked);
-    if (!box.Valid())
+    if (!box.IsOrdered())
         return;
     SaveView();
-    ViewWindow[0] = box.x0;
-    ViewWindow[1] = box.y0;
-    ViewWindow[2] = box.x1;
-    ViewWindow[3] = box.y1;
+    ViewWindow[0] = box.xmin;
+    ViewWindow[1] = box.ymin;
+    ViewWindow[2] = box.xmax;
+    ViewWindow[3] = box.ymax;
     ApplyViewWindow();
 }
 

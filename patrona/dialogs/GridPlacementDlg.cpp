@@ -161,30 +161,31 @@ void DrawGridPlacementPreview(const CGridPlacementDlg& dlg, platform::DC& dc, co
     view.SetWorldWindow(xmin, ymin, xmax, ymax, 1);
 
     const CGridSettings& g = Grid();
-    const platform::Pen old = dc.SelectPen({platform::PS_DOT, 1, platform::RGB(128, 128, 128)});
-    // A family's lines, no more than a preview can show.
-    constexpr int MaxLines = 2000;
-    if ((g.flags & GridXOn) && std::fabs(g.xSpacing) > 0.001) {
-        const double sx = std::fabs(g.xSpacing), t = std::tan(g.xAngle), e = (ymax - ymin) * t;
-        const double x0 = std::floor((xmin - std::fabs(e) + t * ymax) / sx) * sx - t * ymax;
-        const double x1 = std::fabs(e) + xmax, shift = dlg.startU - dlg.placement.offsetX - sx;
-        for (int k = 0; k < MaxLines && shift + x0 + k * sx <= x1; ++k) {
-            const double x = shift + x0 + k * sx;
-            view.MoveTo(x, ymax);
-            view.LineTo(x + e, ymin);
+    {
+        platform::PenScope penScope(&dc, {platform::PS_DOT, 1, platform::RGB(128, 128, 128)});
+        // A family's lines, no more than a preview can show.
+        constexpr int MaxLines = 2000;
+        if ((g.flags & GridXOn) && std::fabs(g.xSpacing) > 0.001) {
+            const double sx = std::fabs(g.xSpacing), t = std::tan(g.xAngle), e = (ymax - ymin) * t;
+            const double x0 = std::floor((xmin - std::fabs(e) + t * ymax) / sx) * sx - t * ymax;
+            const double x1 = std::fabs(e) + xmax, shift = dlg.startU - dlg.placement.offsetX - sx;
+            for (int k = 0; k < MaxLines && shift + x0 + k * sx <= x1; ++k) {
+                const double x = shift + x0 + k * sx;
+                view.MoveTo(x, ymax);
+                view.LineTo(x + e, ymin);
+            }
+        }
+        if ((g.flags & GridYOn) && std::fabs(g.ySpacing) > 0.001) {
+            const double sy = std::fabs(g.ySpacing), t = std::tan(g.yAngle), f = (xmax - xmin) * t;
+            const double y0 = std::ceil((ymin - std::fabs(f) - t * xmin) / sy) * sy + t * xmin;
+            const double y1 = std::fabs(f) + ymax, shift = dlg.startV - dlg.placement.offsetY - sy;
+            for (int k = 0; k < MaxLines && shift + y0 + k * sy <= y1; ++k) {
+                const double y = shift + y0 + k * sy;
+                view.MoveTo(xmin, y);
+                view.LineTo(xmax, y + f);
+            }
         }
     }
-    if ((g.flags & GridYOn) && std::fabs(g.ySpacing) > 0.001) {
-        const double sy = std::fabs(g.ySpacing), t = std::tan(g.yAngle), f = (xmax - xmin) * t;
-        const double y0 = std::ceil((ymin - std::fabs(f) - t * xmin) / sy) * sy + t * xmin;
-        const double y1 = std::fabs(f) + ymax, shift = dlg.startV - dlg.placement.offsetY - sy;
-        for (int k = 0; k < MaxLines && shift + y0 + k * sy <= y1; ++k) {
-            const double y = shift + y0 + k * sy;
-            view.MoveTo(xmin, y);
-            view.LineTo(xmax, y + f);
-        }
-    }
-    dc.SelectPen(old);
     // The piece at the base size, the frame, the marker.
     CContourPath outline(&dlg.piece, dlg.piece.GetFirstPoint(), dlg.piece.GetFirstPoint(),
                          Design().BaseSizeIndex);

@@ -26,9 +26,11 @@ void CMeasurePicture::Load(const std::string& path)
 void CMeasurePicture::Paint(platform::DC& dc, const platform::Rect& client) const
 {
     platform::Rect r = Shrunk(client, 3);
-    const platform::Brush brush = dc.SelectBrush(platform::Brush{});
-    dc.Rectangle(r);
-    dc.SelectBrush(brush);
+    {
+        platform::PenScope penScope(&dc);
+        penScope.SelectBrush(platform::Brush{});
+        dc.Rectangle(r);
+    }
     r = Shrunk(r, 1);
     const int saved = dc.SaveDC();
     dc.IntersectClipRect(r);

@@ -316,7 +316,7 @@ void CNewRuleDlg::OnOK()
         if (!ParseLength(GetDlgItemText(OffsetY), &y))
             y = 0.0;
         for (int k = 0; k + 1 < rule->GetSizeCount(); ++k)
-            if (CRuleStep* step = rule->GetStep(0, k))
+            if (InterfacePoint* step = rule->GetStep(0, k))
                 *step = {x, y};
     } else {
         platform::Window* list = GetDlgItem(StartList);

@@ -21,6 +21,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "misc/DoubleRect.h"
 #include "platform/profile.h"
 #include "platform/types.h"
 
@@ -40,26 +41,21 @@ constexpr int LengthFields[] = {CScalePartDlg::NewWidth,    CScalePartDlg::NewHe
 
 std::string Section() { return LoadResText(28719, "Patrona"); }
 
-// A box growing over points.
-struct CBox {
-    double x0 = std::numeric_limits<double>::max(), y0 = x0;
-    double x1 = -std::numeric_limits<double>::max(), y1 = x1;
-    void Add(double x, double y)
-    {
-        x0 = std::min(x0, x), x1 = std::max(x1, x);
-        y0 = std::min(y0, y), y1 = std::max(y1, y);
-    }
-    bool Empty() const { return x0 > x1; }
-};
+// A box that holds nothing yet, to grow over points.
+CDoubleRect EmptyBox()
+{
+    constexpr double big = std::numeric_limits<double>::max();
+    return {big, big, -big, -big};
+}
 
 // The box of the points first..last following the contour (wrapping, inclusive).
-CBox StretchBox(const Ccont& contour, int first, int last)
+CDoubleRect StretchBox(const Ccont& contour, int first, int last)
 {
-    CBox box;
+    CDoubleRect box = EmptyBox();
     const int n = contour.GetPointCount();
     for (int i = first, guard = 0; guard <= n; i = (i + 1) % n, ++guard) {
         const CContourPoint* p = contour.GetPointAt(i);
-        box.Add(p->GetX(), p->GetY());
+        box.AddPoint(p->GetX(), p->GetY());
         if (i == last)
             break;
     }
@@ -145,37 +141,37 @@ bool CScalePartDlg::OnInitDialog()
                 ++chosen;
             }
         if (first && chosen == 1) {
-            CBox box;
+            CDoubleRect box = EmptyBox();
             if (auto* contour = dynamic_cast<CspContour*>(first)) {
                 if (CContourPath* path = contour->Contour().GetSizePath(d.BaseSizeIndex))
-                    path->GetBounds(box.x0, box.y0, box.x1, box.y1);
+                    path->GetBounds(box.xmin, box.ymin, box.xmax, box.ymax);
                 int a = 0, b = 0;
                 const int n = contour->GetPointCount();
                 if (first->GetSelection() != 0 && n > 1 && SelectedContourRange(*contour, a, b) &&
                     b != a % n + 1) {
-                    const CBox seg = StretchBox(contour->Contour(), a - 1, b - 1);
-                    m_segmentWidth = seg.x1 - seg.x0;
-                    m_segmentHeight = seg.y1 - seg.y0;
+                    const CDoubleRect seg = StretchBox(contour->Contour(), a - 1, b - 1);
+                    m_segmentWidth = seg.Width();
+                    m_segmentHeight = seg.Height();
                     stretch = true;
                 }
             } else {
                 std::vector<CPointPosition*> positions;
                 first->CollectPositions(positions, 0);
                 for (const CPointPosition* p : positions)
-                    box.Add(p->GetX(), p->GetY());
+                    box.AddPoint(p->GetX(), p->GetY());
             }
-            if (!box.Empty()) {
+            if (box.IsOrdered()) {
                 m_internalUsable = 1;
-                m_internalWidth = box.x1 - box.x0;
-                m_internalHeight = box.y1 - box.y0;
+                m_internalWidth = box.Width();
+                m_internalHeight = box.Height();
             }
         }
         const CContourPoint* a = current->GetMarkedPointA();
         const CContourPoint* b = current->GetMarkedPointB();
         if (a && b && b != current->GetNextPoint(const_cast<CContourPoint*>(a))) {
-            const CBox seg = StretchBox(*current, a->GetIndex(), b->GetIndex());
-            m_segmentWidth = seg.x1 - seg.x0;
-            m_segmentHeight = seg.y1 - seg.y0;
+            const CDoubleRect seg = StretchBox(*current, a->GetIndex(), b->GetIndex());
+            m_segmentWidth = seg.Width();
+            m_segmentHeight = seg.Height();
             stretch = true;
         }
     }

@@ -208,19 +208,16 @@ void BeginCircleRubberBand(const Cpoint_type& centre)
 
 void DrawCircleRubberBand(platform::DC& dc)
 {
-    const platform::Pen pen =
-        dc.SelectPen({platform::PS_SOLID, 1, CColorTable::GetColor(12) ^ CColorTable::GetColor(0)});
-    const platform::Brush brush = dc.SelectBrush({platform::BS_NULL});
-    const int rop = dc.SetROP2(platform::R2_XORPEN);
+    platform::PenScope penScope(&dc,
+                                {platform::PS_SOLID, 1, CColorTable::GetColor(12) ^ CColorTable::GetColor(0)},
+                                {platform::BS_NULL});
+    penScope.SetROP2(platform::R2_XORPEN);
     const int cx = ViewTransform.WorldToDeviceX(CircleToolState().g_centre.x),
               cy = ViewTransform.WorldToDeviceY(CircleToolState().g_centre.y);
     const int px = ViewTransform.WorldToDeviceX(CircleToolState().g_current.x),
               py = ViewTransform.WorldToDeviceY(CircleToolState().g_current.y);
     const int half = int(std::hypot(double(px - cx), double(py - cy)));
     dc.Ellipse({cx - half, cy - half, cx + half, cy + half});
-    dc.SetROP2(rop);
-    dc.SelectBrush(brush);
-    dc.SelectPen(pen);
 }
 
 CspCircle* CreateCircle(int x, int y, int code, unsigned flags)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "patrona/designfile/UndoManager.h"
+#include "geomcore/shared/InterfacePoint.h"
 #include "patrona/edittools/JoinTool.h"
 #include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/geomops/EqualSegmentUpkeep.h"
@@ -27,20 +28,16 @@ namespace {
 
 Celement* PieceAt(int index) { return Design().PieceArray ? Design().PieceArray->GetAt(index) : nullptr; }
 
-struct XY {
-    double x = 0, y = 0;
-};
-
-XY At(const CContourPoint* p, int size)
+InterfacePoint At(const CContourPoint* p, int size)
 {
-    XY r;
+    InterfacePoint r;
     p->GetXYAtSize(size, &r.x, &r.y);
     return r;
 }
 
 bool Coincide(const CContourPoint* p, const CContourPoint* q, int size, double tolerance)
 {
-    const XY a = At(p, size), b = At(q, size);
+    const InterfacePoint a = At(p, size), b = At(q, size);
     return Distance(a.x, a.y, b.x, b.y) <= tolerance;
 }
 
@@ -52,8 +49,8 @@ struct CJoinMotion {
 
 CJoinMotion MotionAtSize(const Celement& a, const Celement& b, int size)
 {
-    const XY a1 = At(a.GetFirstPoint(), size), a2 = At(a.GetLastPoint(), size);
-    const XY b1 = At(b.GetFirstPoint(), size), b2 = At(b.GetLastPoint(), size);
+    const InterfacePoint a1 = At(a.GetFirstPoint(), size), a2 = At(a.GetLastPoint(), size);
+    const InterfacePoint b1 = At(b.GetFirstPoint(), size), b2 = At(b.GetLastPoint(), size);
     // B's last point as it stands once B's first point lies on A's last point.
     const double bx = b2.x + a2.x - b1.x, by = b2.y + a2.y - b1.y;
     CJoinMotion m;
@@ -90,7 +87,7 @@ void RemoveDuplicateJoinPoints(Celement& piece, double tolerance)
         if (i >= piece.GetPointCount())
             continue;
         CContourPoint* p = piece.GetPointAt(i);
-        const XY a = At(p, base), b = At(piece.GetNextPoint(p), base);
+        const InterfacePoint a = At(p, base), b = At(piece.GetNextPoint(p), base);
         if (Distance(a.x, a.y, b.x, b.y) < 2 * tolerance)
             DeleteJoinPoint(piece, p);
     }
@@ -132,7 +129,7 @@ CContourPoint* FindCrossedEdge(Celement& piece, double x1, double y1, double x2,
     const int n = piece.GetPointCount();
     const int base = Design().BaseSizeIndex;
     for (int i = 0; i < n && n >= 2; ++i) {
-        const XY p = At(piece.GetPointAt(i), base), q = At(piece.GetPointAt((i + 1) % n), base);
+        const InterfacePoint p = At(piece.GetPointAt(i), base), q = At(piece.GetPointAt((i + 1) % n), base);
         double x = 0, y = 0;
         if (!IntersectLines(p.x, p.y, q.x, q.y, x1, y1, x2, y2, &x, &y))
             continue;
@@ -281,8 +278,8 @@ int MergePieces(int first, int second)
     const double t = CurrentTolerance();
     // Size 0 decides which pair of ends B is laid on.
     {
-        const XY a1 = At(a->GetFirstPoint(), 0), a2 = At(a->GetLastPoint(), 0);
-        const XY b1 = At(b->GetFirstPoint(), 0), b2 = At(b->GetLastPoint(), 0);
+        const InterfacePoint a1 = At(a->GetFirstPoint(), 0), a2 = At(a->GetLastPoint(), 0);
+        const InterfacePoint b1 = At(b->GetFirstPoint(), 0), b2 = At(b->GetLastPoint(), 0);
         const double d1 = std::hypot(a1.x - b2.x, a1.y - b2.y), d2 = std::hypot(a2.x - b1.x, a2.y - b1.y);
         if (d1 < d2)
             b->Move(a1.x - b2.x, a1.y - b2.y, 1);

@@ -65,10 +65,10 @@ void DrawPreviewXor()
     std::unique_ptr<platform::DC> dc = BoardWindow->GetDC();
     if (!dc)
         return;
-    const int rop = dc->SetROP2(platform::R2_XORPEN);
+    platform::PenScope penScope(dc.get());
+    penScope.SetROP2(platform::R2_XORPEN);
     MeasurementToolState().ToolPreviewDimension->DrawOutput(
         PieceAt(MeasurementToolState().MeasureToolFirstPoint.piece), *dc, Design().BaseSizeIndex, 0, 0);
-    dc->SetROP2(rop);
 }
 
 void DeletePreview(bool erase)

@@ -86,7 +86,7 @@ int TwinTouchingVertices(Celement& piece, double t)
                 continue;
             if (size_t(m) < boxes.size()) {
                 const CBoundsBox& box = boxes[size_t(m)];
-                if (x <= box.MinX - t || x >= box.MaxX + t || y <= box.MinY - t || y >= box.MaxY + t)
+                if (x <= box.xmin - t || x >= box.xmax + t || y <= box.ymin - t || y >= box.ymax + t)
                     continue;
             }
             const CContourPoint* a = piece.GetPointAt(m);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "patrona/grading/PointPosition.h"
+#include "geomcore/shared/InterfacePoint.h"
 #include "patrona/grading/RuleLibrary.h"
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/piece/DesignContext.h"
@@ -30,14 +31,9 @@ int CGradeRule::SetDeltaAtDocSize(int row, int docSize, double x, double y, bool
 }
 
 namespace {
-struct Offset {
-    double x = 0.0;
-    double y = 0.0;
-};
-
 // Signed deltas around `base` (below it p[i] - p[i+1], above it p[i] - p[i-1]) summed
 // into offsets from the base, in place.
-void DeltasToOffsets(std::vector<Offset>& v, int base)
+void DeltasToOffsets(std::vector<InterfacePoint>& v, int base)
 {
     const int n = static_cast<int>(v.size());
     base = std::min(base, n - 1);
@@ -53,7 +49,7 @@ void DeltasToOffsets(std::vector<Offset>& v, int base)
 
 // Offsets from `base` back into signed deltas around it, in place; the base's own
 // entry becomes 0.
-void OffsetsToDeltas(std::vector<Offset>& v, int base)
+void OffsetsToDeltas(std::vector<InterfacePoint>& v, int base)
 {
     const int n = static_cast<int>(v.size());
     for (int i = 0; i < base && i + 1 < n; ++i) {
@@ -75,14 +71,14 @@ void CGradeRule::StoreFromGrading(int row, const CPointPositionData& grading, bo
     if (!table || row < 0 || row >= rowCount)
         return;
     const CDesignContext& d = Design();
-    std::vector<Offset> doc(static_cast<size_t>(std::max(d.SizeCount, 0)));
+    std::vector<InterfacePoint> doc(static_cast<size_t>(std::max(d.SizeCount, 0)));
     for (int i = 0; i < d.SizeCount; ++i)
         doc[size_t(i)] = {grading.GetDX(i), grading.GetDY(i)};
     doc[size_t(std::clamp(d.BaseSizeIndex, 0, std::max(d.SizeCount - 1, 0)))] = {};
     DeltasToOffsets(doc, d.BaseSizeIndex);
 
     const int base = LibraryBaseIndex();
-    std::vector<Offset> lib(static_cast<size_t>(sizeCount));
+    std::vector<InterfacePoint> lib(static_cast<size_t>(sizeCount));
     for (int k = 0; k < sizeCount; ++k) {
         const int i = table->GetDesignSize(k);
         if (i >= 0 && i < d.SizeCount)
@@ -109,14 +105,14 @@ void CGradeRule::ApplyToGrading(int row, CPointPositionData& grading, bool link)
     if (!table || row < 0 || row >= rowCount)
         return;
     const int base = LibraryBaseIndex();
-    std::vector<Offset> lib(static_cast<size_t>(sizeCount));
+    std::vector<InterfacePoint> lib(static_cast<size_t>(sizeCount));
     for (int k = 0; k < sizeCount; ++k)
-        if (const CRuleStep* step = k == base ? nullptr : GetStep(row, k < base ? k : k - 1))
+        if (const InterfacePoint* step = k == base ? nullptr : GetStep(row, k < base ? k : k - 1))
             lib[size_t(k)] = {k < base ? -step->x : step->x, k < base ? -step->y : step->y};
     DeltasToOffsets(lib, base);
 
     const CDesignContext& d = Design();
-    std::vector<Offset> doc(static_cast<size_t>(std::max(d.SizeCount, 0)));
+    std::vector<InterfacePoint> doc(static_cast<size_t>(std::max(d.SizeCount, 0)));
     for (int i = 0; i < d.SizeCount; ++i) {
         const int k = table->GetRuleSize(i);
         if (k >= 0 && k < sizeCount)

@@ -60,19 +60,19 @@ void CGradeRule::SetSteps(int newSizeCount, int newRowCount)
     rowCount = std::max(newRowCount, 0);
     rowNames.assign(static_cast<std::size_t>(rowCount), std::string());
     steps.assign(static_cast<std::size_t>(std::max(sizeCount - 1, 0)) * static_cast<std::size_t>(rowCount),
-                 CRuleStep{});
+                 InterfacePoint{});
 }
 
-const CRuleStep* CGradeRule::GetStep(int row, int step) const
+const InterfacePoint* CGradeRule::GetStep(int row, int step) const
 {
     if (row < 0 || row >= rowCount || step < 0 || step > sizeCount - 2)
         return nullptr;
     return &steps[static_cast<std::size_t>(step + row * (sizeCount - 1))];
 }
 
-CRuleStep* CGradeRule::GetStep(int row, int step)
+InterfacePoint* CGradeRule::GetStep(int row, int step)
 {
-    return const_cast<CRuleStep*>(static_cast<const CGradeRule*>(this)->GetStep(row, step));
+    return const_cast<InterfacePoint*>(static_cast<const CGradeRule*>(this)->GetStep(row, step));
 }
 
 int CGradeRule::GetDelta(int row, int size, double& x, double& y) const
@@ -81,7 +81,7 @@ int CGradeRule::GetDelta(int row, int size, double& x, double& y) const
     x = y = 0.0;
     if (size == base)
         return (row >= 0 && row < rowCount) ? 1 : 0;
-    const CRuleStep* step = GetStep(row, size < base ? size : size - 1);
+    const InterfacePoint* step = GetStep(row, size < base ? size : size - 1);
     if (!step)
         return 0;
     const double sign = size < base ? -1.0 : 1.0;
@@ -94,7 +94,7 @@ int CGradeRule::SetDelta(int row, int size, double x, double y, bool negate, int
 {
     if (size == base)
         return (row >= 0 && row < rowCount) ? 1 : 0;
-    CRuleStep* step = GetStep(row, size < base ? size : size - 1);
+    InterfacePoint* step = GetStep(row, size < base ? size : size - 1);
     if (!step)
         return 0;
     const double sign = (size < base && negate) ? -1.0 : 1.0;
@@ -110,7 +110,7 @@ void CGradeRule::InsertRows(int beforeRow, int n)
     beforeRow = std::clamp(beforeRow, 0, rowCount);
     const std::size_t perRow = static_cast<std::size_t>(std::max(sizeCount - 1, 0));
     steps.insert(steps.begin() + static_cast<std::ptrdiff_t>(perRow * static_cast<std::size_t>(beforeRow)),
-                 perRow * static_cast<std::size_t>(n), CRuleStep{});
+                 perRow * static_cast<std::size_t>(n), InterfacePoint{});
     rowNames.insert(rowNames.begin() + beforeRow, static_cast<std::size_t>(n), std::string());
     rowCount += n;
 }
@@ -132,13 +132,13 @@ void CGradeRule::DeleteRows(int first, int last)
 void CGradeRule::SetSizeCount(int newSizeCount)
 {
     newSizeCount = std::max(newSizeCount, 0);
-    std::vector<CRuleStep> rebuilt;
+    std::vector<InterfacePoint> rebuilt;
     const std::size_t perRow = static_cast<std::size_t>(std::max(newSizeCount - 1, 0));
     rebuilt.reserve(perRow * static_cast<std::size_t>(rowCount));
     for (int r = 0; r < rowCount; ++r) {
         // A rule of one size has no step to copy: its new steps start at zero.
-        const CRuleStep* first = GetStep(r, 0);
-        rebuilt.insert(rebuilt.end(), perRow, first ? *first : CRuleStep{});
+        const InterfacePoint* first = GetStep(r, 0);
+        rebuilt.insert(rebuilt.end(), perRow, first ? *first : InterfacePoint{});
     }
     steps = std::move(rebuilt);
     sizeCount = newSizeCount;
@@ -161,7 +161,7 @@ void CGradeRule::SetRowName(const std::string& text, int row)
 double CGradeRule::GetBaseNeighbourStep(bool axisX) const
 {
     const int base = LibraryBaseIndex();
-    const CRuleStep* step = GetStep(0, base < sizeCount - 1 ? base : base - 1);
+    const InterfacePoint* step = GetStep(0, base < sizeCount - 1 ? base : base - 1);
     if (!step)
         return 0.0;
     return axisX ? step->x : step->y;
@@ -188,7 +188,7 @@ std::string CGradeRule::WriteText() const
             text += "No." + std::to_string(r + 1);
         text += "\t";
         for (int k = 0; k + 1 < sizeCount; ++k) {
-            const CRuleStep& s = *GetStep(r, k);
+            const InterfacePoint& s = *GetStep(r, k);
             std::snprintf(buf, sizeof buf, "%f\t%f\t", s.x / unit, s.y / unit);
             text += buf;
         }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geomcore/shared/InterfacePoint.h"
 #include "patrona/grading/RuleNames.h"
 
 class CPointPositionData;
@@ -18,12 +19,6 @@ class CPointPosition;
 class Celement;
 class CRuleWriter;
 class CRuleReader;
-
-// Growth from one library size to the next, centimetres.
-struct CRuleStep {
-    double x = 0.0;
-    double y = 0.0;
-};
 
 // Names longer than this cannot be read back by the file's readers.
 constexpr std::size_t RuleNameMaxLength = 127;
@@ -37,9 +32,10 @@ public:
     int GetSizeCount() const { return sizeCount; }
     int GetRowCount() const override { return rowCount; }
 
-    // Step k of a row leads from library size k to k + 1; null outside the rule.
-    CRuleStep* GetStep(int row, int step);
-    const CRuleStep* GetStep(int row, int step) const;
+    // Step k of a row leads from library size k to k + 1 (the growth in x and y, cm); null
+    // outside the rule.
+    InterfacePoint* GetStep(int row, int step);
+    const InterfacePoint* GetStep(int row, int step) const;
     // Signed delta of a row at a library size around the library base: zero at the
     // base, the negated step below it, the step above it. 0 when there is no step.
     int GetDelta(int row, int size, double& x, double& y) const;
@@ -93,7 +89,7 @@ public:
 private:
     int sizeCount = 0;
     int rowCount = 0;
-    std::vector<CRuleStep> steps;
+    std::vector<InterfacePoint> steps;
     std::string name;
     std::vector<std::string> rowNames;
 };

@@ -122,7 +122,7 @@ void CGradeRule::Write(CRuleWriter& out, bool olderFormat) const
     out.Int(sizeCount);
     out.Int(3);
     out.Int(rowCount);
-    for (const CRuleStep& s : steps) {
+    for (const InterfacePoint& s : steps) {
         out.Int(4);
         out.Float(s.x);
         out.Int(5);
@@ -152,7 +152,7 @@ bool CGradeRule::Read(CRuleReader& in, bool withRowNames)
     if (stepCount == 0 && !withRowNames && !in.Dataless(r, "rows"))
         return false;
     SetSteps(s, r);
-    for (CRuleStep& step : steps)
+    for (InterfacePoint& step : steps)
         if (!in.Tag(4) || !in.Float(step.x) || !in.Tag(5) || !in.Float(step.y))
             return false;
     if (withRowNames)

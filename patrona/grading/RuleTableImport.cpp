@@ -228,9 +228,9 @@ int CRuleLibrary::ImportRuleTableText(std::string_view textData, std::string& ti
             const std::string name = "@" + std::string(token);
             // The pairs are read before anything is made: a count the text cannot hold
             // ends with the text.
-            std::vector<CRuleStep> v;
+            std::vector<InterfacePoint> v;
             for (int i = 0; i < n; ++i) {
-                CRuleStep p;
+                InterfacePoint p;
                 std::string_view a, b;
                 if (!in.Token(a, NumberMaxLength) || !in.Token(b, NumberMaxLength))
                     return fail("the values of rule " + name);

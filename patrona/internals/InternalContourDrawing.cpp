@@ -265,12 +265,12 @@ void CspContour::Draw(Celement* piece, CViewTransform& view, int size, int pathF
             Cpoint_type corners[4];
             ComputeNotchScreenQuad(mapping, *notch, quad, s, corners);
             const bool highlight = k + 1 == GetSelection() && s == base;
-            const platform::Pen old =
-                highlight ? dc->SelectPen(platform::Pen{platform::PS_SOLID, 2, dc->GetTextColor()})
-                          : platform::Pen{};
-            DrawQuad(*dc, quad);
-            if (highlight)
-                dc->SelectPen(old);
+            {
+                platform::PenScope penScope(dc);
+                if (highlight)
+                    penScope.SelectPen(platform::Pen{platform::PS_SOLID, 2, dc->GetTextColor()});
+                DrawQuad(*dc, quad);
+            }
             if (!DrawingPicture() && notch == SelectedNotch && s == base && GetSelection() >= 1) {
                 NotchFrameQuad(*notch, quad);
                 platform::Rect r;

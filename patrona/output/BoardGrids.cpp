@@ -7,40 +7,36 @@
 #include "patrona/designfile/DesignState.h"
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/PlacementGroups.h"
+#include "misc/DoubleRect.h"
 #include "platform/gdi.h"
 
 namespace {
-
-// A world window: x0 < x1, y0 < y1.
-struct GridWindow {
-    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-};
 
 // A zoomed-out board at a tiny spacing asks for more lines than it has pixels; the
 // pixel tests keep far below this, which only stops a loop gone wrong (NaN, overflow).
 constexpr double MaxGridSteps = 1e6;
 
-// The transform's world window, widened by 20 pixels a side on the screen.
-GridWindow TransformGridWindow(const CViewTransform& t)
+// The transform's world window (x0 < x1, y0 < y1), widened by 20 pixels a side on the screen.
+CDoubleRect TransformGridWindow(const CViewTransform& t)
 {
-    GridWindow w;
-    t.GetWorldWindow(w.x0, w.y0, w.x1, w.y1);
+    CDoubleRect w;
+    t.GetWorldWindow(w.xmin, w.ymin, w.xmax, w.ymax);
     if (t.IsScreen()) {
         const double mx = 20.0 / t.GetXScale(), my = 20.0 / t.GetYScale();
-        w.x0 -= mx, w.x1 += mx, w.y0 -= my, w.y1 += my;
+        w.xmin -= mx, w.xmax += mx, w.ymin -= my, w.ymax += my;
     }
     return w;
 }
 
 // The world window of a device rectangle.
-GridWindow UpdateGridWindow(const CViewTransform& t, const platform::Rect& update)
+CDoubleRect UpdateGridWindow(const CViewTransform& t, const platform::Rect& update)
 {
-    GridWindow w{t.DeviceToWorldX(update.left), t.DeviceToWorldY(update.bottom),
-                 t.DeviceToWorldX(update.right), t.DeviceToWorldY(update.top)};
-    if (w.x0 > w.x1)
-        std::swap(w.x0, w.x1);
-    if (w.y0 > w.y1)
-        std::swap(w.y0, w.y1);
+    CDoubleRect w{t.DeviceToWorldX(update.left), t.DeviceToWorldY(update.bottom),
+                  t.DeviceToWorldX(update.right), t.DeviceToWorldY(update.top)};
+    if (w.xmin > w.xmax)
+        std::swap(w.xmin, w.xmax);
+    if (w.ymin > w.ymax)
+        std::swap(w.ymin, w.ymax);
     return w;
 }
 
@@ -71,14 +67,14 @@ platform::Color DotColour(const GridLook& look)
     return colour == CColorTable::GetColor(0) ? platform::RGB(255, 255, 255) : colour;
 }
 
-void DrawGridDotsIn(const CViewTransform& t, platform::DC& dc, const GridWindow& w, const GridLook& look)
+void DrawGridDotsIn(const CViewTransform& t, platform::DC& dc, const CDoubleRect& w, const GridLook& look)
 {
     const double sx = DesignRecords().DrawGridX, sy = DesignRecords().DrawGridY;
     if (t.LengthToDeviceX(sx) < 5 || t.LengthToDeviceY(sy) < 5)
         return;
     const platform::Color colour = DotColour(look);
     double i0, i1, j0, j1;
-    if (!GridSteps(w.x0, w.x1, sx, i0, i1) || !GridSteps(w.y0, w.y1, sy, j0, j1))
+    if (!GridSteps(w.xmin, w.xmax, sx, i0, i1) || !GridSteps(w.ymin, w.ymax, sy, j0, j1))
         return;
     const int d = look.dotHalf;
     for (double i = i0; i <= i1; ++i) {
@@ -115,35 +111,35 @@ void GridLine(const CViewTransform& t, platform::DC& dc, const platform::Rect& b
     dc.LineTo({RoundToDevice(x0 + u1 * dx), RoundToDevice(y0 + u1 * dy)});
 }
 
-void DrawSkewedGridIn(const CViewTransform& t, platform::DC& dc, const GridWindow& w, const GridLook& look)
+void DrawSkewedGridIn(const CViewTransform& t, platform::DC& dc, const CDoubleRect& w, const GridLook& look)
 {
     const CGridSettings& g = *GetGridSettings();
     // The lines cut to the window's device box, a pixel wider so that edge lines stay.
-    platform::Rect box{t.WorldToDeviceX(w.x0) - 1, t.WorldToDeviceY(w.y1) - 1, t.WorldToDeviceX(w.x1) + 1,
-                       t.WorldToDeviceY(w.y0) + 1};
+    platform::Rect box{t.WorldToDeviceX(w.xmin) - 1, t.WorldToDeviceY(w.ymax) - 1,
+                       t.WorldToDeviceX(w.xmax) + 1, t.WorldToDeviceY(w.ymin) + 1};
     const platform::Color colour = look.greyLines ? platform::RGB(128, 128, 128) : CColorTable::GetColor(5);
     platform::PenScope penScope(&dc, platform::Pen{platform::PS_DOT, 1, colour});
     // Lines x + tan(a1) y = k s1 from the window's top to its bottom: they meet the x axis
     // at the multiples of s1.
     const double s1 = std::fabs(g.xSpacing);
     if ((g.flags & GridXOn) && std::abs(t.LengthToDeviceX(std::cos(g.xAngle) * s1)) > look.minLineSpacing) {
-        const double tn = std::tan(g.xAngle), c = (w.y1 - w.y0) * tn;
+        const double tn = std::tan(g.xAngle), c = (w.ymax - w.ymin) * tn;
         double k0, k1;
-        if (GridSteps(w.x0 - std::fabs(c) + tn * w.y1, w.x1 + std::fabs(c) + tn * w.y1, s1, k0, k1))
+        if (GridSteps(w.xmin - std::fabs(c) + tn * w.ymax, w.xmax + std::fabs(c) + tn * w.ymax, s1, k0, k1))
             for (double k = k0; k <= k1; ++k) {
-                const double f = k * s1 - tn * w.y1;
-                GridLine(t, dc, box, f, w.y1, f + c, w.y0);
+                const double f = k * s1 - tn * w.ymax;
+                GridLine(t, dc, box, f, w.ymax, f + c, w.ymin);
             }
     }
     // Lines y - tan(a2) x = k s2 from the window's left to its right.
     const double s2 = std::fabs(g.ySpacing);
     if ((g.flags & GridYOn) && std::abs(t.LengthToDeviceY(std::cos(g.yAngle) * s2)) > look.minLineSpacing) {
-        const double tn = std::tan(g.yAngle), c = (w.x1 - w.x0) * tn;
+        const double tn = std::tan(g.yAngle), c = (w.xmax - w.xmin) * tn;
         double k0, k1;
-        if (GridSteps(w.y0 - std::fabs(c) - tn * w.x0, w.y1 + std::fabs(c) - tn * w.x0, s2, k0, k1))
+        if (GridSteps(w.ymin - std::fabs(c) - tn * w.xmin, w.ymax + std::fabs(c) - tn * w.xmin, s2, k0, k1))
             for (double k = k0; k <= k1; ++k) {
-                const double f = k * s2 + tn * w.x0;
-                GridLine(t, dc, box, w.x0, f, w.x1, f + c);
+                const double f = k * s2 + tn * w.xmin;
+                GridLine(t, dc, box, w.xmin, f, w.xmax, f + c);
             }
     }
 }

@@ -493,17 +493,17 @@ void PrintPageFrame(const PrintLayout& /*layout*/, double x0, double y0, double 
     platform::DC& dc = *PrinterState().PrinterDC;
     const int m = PrinterState().PrinterPixelsPerCm, w = PrinterState().PrinterPageWidth,
               h = PrinterState().PrinterPageHeight;
-    platform::Pen pen{platform::PS_DOT, 1, platform::RGB(128, 128, 128)};
-    const platform::Pen old = dc.SelectPen(pen);
-    dc.MoveTo({m, m});
-    dc.LineTo({0, m});
-    dc.LineTo({0, h - 2});
-    dc.LineTo({m, h - 2});
-    dc.MoveTo({m, m});
-    dc.LineTo({m, 0});
-    dc.LineTo({w - 2, 0});
-    dc.LineTo({w - 2, m});
-    dc.SelectPen(old);
+    {
+        platform::PenScope penScope(&dc, platform::Pen{platform::PS_DOT, 1, platform::RGB(128, 128, 128)});
+        dc.MoveTo({m, m});
+        dc.LineTo({0, m});
+        dc.LineTo({0, h - 2});
+        dc.LineTo({m, h - 2});
+        dc.MoveTo({m, m});
+        dc.LineTo({m, 0});
+        dc.LineTo({w - 2, 0});
+        dc.LineTo({w - 2, m});
+    }
     DrawHorzRulerStrip(dc, {m, 0, w, m}, InWorkingUnit(x0), InWorkingUnit(x1));
     DrawVertRulerStrip(dc, {0, m, m, h}, InWorkingUnit(y0), InWorkingUnit(y1));
 }

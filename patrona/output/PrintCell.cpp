@@ -48,9 +48,11 @@ void PrintPieceCell(platform::DC& dc, const platform::Rect& cell, int pieceIndex
                               cell.bottom - 2 * l - oy - 2};
     SetOutputDeviceRect(area.left, area.top, area.right, area.bottom);
     // The frame, hollow.
-    const platform::Brush brush = dc.SelectBrush({platform::BS_NULL, platform::RGB(255, 255, 255), 0});
-    dc.Rectangle({cell.left - ox, cell.top - oy, cell.right - ox, cell.bottom - oy});
-    dc.SelectBrush(brush);
+    {
+        platform::PenScope penScope(&dc);
+        penScope.SelectBrush({platform::BS_NULL, platform::RGB(255, 255, 255), 0});
+        dc.Rectangle({cell.left - ox, cell.top - oy, cell.right - ox, cell.bottom - oy});
+    }
     // Every cell the same scale: the largest piece's extent about this piece's centre.
     const double hw = f * PieceDrawingState().LargestPieceWidth / 2.0,
                  hh = f * PieceDrawingState().LargestPieceHeight / 2.0;

@@ -711,14 +711,8 @@ namespace {
 // The union of the boxes added, started from one point.
 class UnionSink final : public CBoundsSink {
 public:
-    UnionSink(double x, double y) : box{x, x, y, y} {}
-    void Add(const CBoundsBox& b) override
-    {
-        box.MinX = std::min(box.MinX, b.MinX);
-        box.MaxX = std::max(box.MaxX, b.MaxX);
-        box.MinY = std::min(box.MinY, b.MinY);
-        box.MaxY = std::max(box.MaxY, b.MaxY);
-    }
+    UnionSink(double x, double y) : box(CBoundsBox::FromPoints(x, y, x, y)) {}
+    void Add(const CBoundsBox& b) override { box.ResizeRect(b); }
     CBoundsBox box;
 };
 
@@ -734,10 +728,10 @@ void CContourPath::GetBounds(double& minX, double& minY, double& maxX, double& m
         const size_t s = static_cast<size_t>(std::clamp(StartIndex, 0, GetCount() - 1));
         UnionSink all(WorldX[s], WorldY[s]);
         BuildBoundsList(all);
-        Bounds[0] = all.box.MinX;
-        Bounds[1] = all.box.MaxX;
-        Bounds[2] = all.box.MinY;
-        Bounds[3] = all.box.MaxY;
+        Bounds[0] = all.box.xmin;
+        Bounds[1] = all.box.xmax;
+        Bounds[2] = all.box.ymin;
+        Bounds[3] = all.box.ymax;
         BoundsValid = 1;
     }
     minX = Bounds[0];

@@ -298,13 +298,13 @@ int CContourPath::CurveMeetsRect(double x0, double y0, double x1, double y1, CCu
     bool any = false;
     CBoundsBox all = boxes.front();
     for (const CBoundsBox& b : boxes) {
-        any = any || meets(b.MinX, b.MaxX, b.MinY, b.MaxY);
-        all.MinX = std::min(all.MinX, b.MinX);
-        all.MaxX = std::max(all.MaxX, b.MaxX);
-        all.MinY = std::min(all.MinY, b.MinY);
-        all.MaxY = std::max(all.MaxY, b.MaxY);
+        any = any || meets(b.xmin, b.xmax, b.ymin, b.ymax);
+        all.xmin = std::min(all.xmin, b.xmin);
+        all.xmax = std::max(all.xmax, b.xmax);
+        all.ymin = std::min(all.ymin, b.ymin);
+        all.ymax = std::max(all.ymax, b.ymax);
     }
-    return any && (all.MaxX - all.MinX >= h || all.MaxY - all.MinY >= h);
+    return any && (all.xmax - all.xmin >= h || all.ymax - all.ymin >= h);
 }
 
 int CContourPath::CurveMeetsBoard(CCurvePiece* piece)

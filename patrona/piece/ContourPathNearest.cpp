@@ -58,14 +58,19 @@ CBoundsBox SpanControlBox(const CCurvePiece& piece, int j0, int j1)
             maxY = std::max(maxY, py[i]);
         }
     }
-    return {minX, maxX, minY, maxY};
+    CBoundsBox box;
+    box.xmin = minX;
+    box.xmax = maxX;
+    box.ymin = minY;
+    box.ymax = maxY;
+    return box;
 }
 
 // Lower bound of the distance from (x, y) to that spline.
 double SpanLowerBound(const CCurvePiece& piece, int j0, int j1, double x, double y)
 {
     const CBoundsBox box = SpanControlBox(piece, j0, j1);
-    return BoxDistance(x, y, box.MinX, box.MaxX, box.MinY, box.MaxY);
+    return BoxDistance(x, y, box.xmin, box.xmax, box.ymin, box.ymax);
 }
 
 // Nearest point of the spline between nodes j0 and j1: a coarse scan three pixels of the
@@ -174,15 +179,17 @@ CBoundsBox CContourPath::SegmentBounds(int relative)
         return box;
     const int i = Wrap(relative + StartIndex, GetCount()), j = (i + 1) % GetCount();
     const size_t si = static_cast<size_t>(i), sj = static_cast<size_t>(j);
-    box = {std::min(WorldX[si], WorldX[sj]), std::max(WorldX[si], WorldX[sj]),
-           std::min(WorldY[si], WorldY[sj]), std::max(WorldY[si], WorldY[sj])};
+    box.xmin = std::min(WorldX[si], WorldX[sj]);
+    box.xmax = std::max(WorldX[si], WorldX[sj]);
+    box.ymin = std::min(WorldY[si], WorldY[sj]);
+    box.ymax = std::max(WorldY[si], WorldY[sj]);
     if (!CurveFlags[si] && !CurveFlags[sj])
         return box;
     const int k = CurveFlags[si] ? i : j;
     const CCurvePiece* piece = GetCurvePiece(PrevCornerIndex(k), NextCornerIndex(k));
     if (!piece || piece->NodeCount() <= 2) {
         // A run too short to be a curve: the whole path's box is safe.
-        GetBounds(box.MinX, box.MinY, box.MaxX, box.MaxY);
+        GetBounds(box.xmin, box.ymin, box.xmax, box.ymax);
         return box;
     }
     int j0, j1;

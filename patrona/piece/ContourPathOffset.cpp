@@ -5,18 +5,15 @@
 #include <cmath>
 
 #include "patrona/piece/ContourPath.h"
+#include "geomcore/shared/InterfacePoint.h"
 #include "patrona/piece/ContourPathEditing.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/PlaneGeometry.h"
 
 namespace {
 
-struct Pt {
-    double x, y;
-};
-
 // Offset vector of the segment a -> b (left of travel for d > 0); zero when degenerate.
-Pt OffsetVector(const Pt& a, const Pt& b, double d)
+InterfacePoint OffsetVector(const InterfacePoint& a, const InterfacePoint& b, double d)
 {
     const double length = Distance(a.x, a.y, b.x, b.y);
     if (length < 0.001)
@@ -25,9 +22,9 @@ Pt OffsetVector(const Pt& a, const Pt& b, double d)
 }
 
 // Pulls q back along b -> q to where it enters the circle of radius r round c.
-bool EnterCircle(Pt& q, const Pt& b, const Pt& c, double r)
+bool EnterCircle(InterfacePoint& q, const InterfacePoint& b, const InterfacePoint& c, double r)
 {
-    const Pt g{q.x - b.x, q.y - b.y};
+    const InterfacePoint g{q.x - b.x, q.y - b.y};
     const double l = g.x * (b.x - c.x) + g.y * (b.y - c.y);
     const double gg = g.x * g.x + g.y * g.y;
     if (gg <= 0.0)
@@ -53,7 +50,8 @@ bool EnterCircle(Pt& q, const Pt& b, const Pt& c, double r)
 }
 
 // Keeps the candidate q, reached from b, at least r from the old segment a -> c.
-bool Trim(Pt& q, const Pt& b, const Pt& a, const Pt& c, double r, bool startCap, bool endCap)
+bool Trim(InterfacePoint& q, const InterfacePoint& b, const InterfacePoint& a, const InterfacePoint& c,
+          double r, bool startCap, bool endCap)
 {
     // Every move below needs b -> q to come within r of the old segment: boxes further
     // apart than that leave q as it is (most segments of a long path).
@@ -66,7 +64,7 @@ bool Trim(Pt& q, const Pt& b, const Pt& a, const Pt& c, double r, bool startCap,
     if (Distance(a.x, a.y, c.x, c.y) >= 0.001) {
         double la, lb, lc;
         LineCoefficients(&a.x, &a.y, &c.x, &c.y, &la, &lb, &lc);
-        Pt f = q;
+        InterfacePoint f = q;
         ProjectPointOnLine(&la, &lb, &lc, &f.x, &f.y);
         const double qd = Distance(q.x, q.y, f.x, f.y);
         if (!(r > qd))
@@ -88,7 +86,7 @@ bool Trim(Pt& q, const Pt& b, const Pt& a, const Pt& c, double r, bool startCap,
         return moved;
     }
     if (startCap && endCap)
-        return EnterCircle(q, b, Pt{(a.x + c.x) / 2.0, (a.y + c.y) / 2.0}, r);
+        return EnterCircle(q, b, InterfacePoint{(a.x + c.x) / 2.0, (a.y + c.y) / 2.0}, r);
     return false;
 }
 
@@ -101,23 +99,23 @@ void CContourPath::Offset(double d, std::vector<int>* perPoint)
         return;
     if (perPoint)
         perPoint->resize(static_cast<size_t>(n), 0);
-    std::vector<Pt> old(static_cast<size_t>(n));
+    std::vector<InterfacePoint> old(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         old[static_cast<size_t>(i)] = {WorldX[static_cast<size_t>(i)], WorldY[static_cast<size_t>(i)]};
-    auto P = [&](int i) -> const Pt& { return old[static_cast<size_t>(i)]; };
-    std::vector<Pt> shift(static_cast<size_t>(n - 1));
+    auto P = [&](int i) -> const InterfacePoint& { return old[static_cast<size_t>(i)]; };
+    std::vector<InterfacePoint> shift(static_cast<size_t>(n - 1));
     for (int i = 0; i + 1 < n; ++i)
         shift[static_cast<size_t>(i)] = OffsetVector(P(i), P(i + 1), d);
-    auto V = [&](int i) -> const Pt& { return shift[static_cast<size_t>(i)]; };
+    auto V = [&](int i) -> const InterfacePoint& { return shift[static_cast<size_t>(i)]; };
     const double r = std::fabs(d);
 
     pathedit::StoreWorld(*this, 0, P(0).x + V(0).x, P(0).y + V(0).y);
     for (int c = 2; c <= n - 1; ++c) {
-        const Pt prevStart{P(c - 2).x + V(c - 2).x, P(c - 2).y + V(c - 2).y};
-        const Pt prevEnd{P(c - 1).x + V(c - 2).x, P(c - 1).y + V(c - 2).y};
-        const Pt curStart{P(c - 1).x + V(c - 1).x, P(c - 1).y + V(c - 1).y};
-        const Pt curEnd{P(c).x + V(c - 1).x, P(c).y + V(c - 1).y};
-        Pt q = curStart;
+        const InterfacePoint prevStart{P(c - 2).x + V(c - 2).x, P(c - 2).y + V(c - 2).y};
+        const InterfacePoint prevEnd{P(c - 1).x + V(c - 2).x, P(c - 1).y + V(c - 2).y};
+        const InterfacePoint curStart{P(c - 1).x + V(c - 1).x, P(c - 1).y + V(c - 1).y};
+        const InterfacePoint curEnd{P(c).x + V(c - 1).x, P(c).y + V(c - 1).y};
+        InterfacePoint q = curStart;
         if (Distance(prevEnd.x, prevEnd.y, curStart.x, curStart.y) > 0.001) {
             double x = 0.0, y = 0.0;
             if (IntersectLines(prevStart.x, prevStart.y, prevEnd.x, prevEnd.y, curStart.x, curStart.y,
@@ -125,7 +123,7 @@ void CContourPath::Offset(double d, std::vector<int>* perPoint)
                 std::isfinite(x) && std::isfinite(y))
                 q = {x, y};
         }
-        const Pt b{WorldX[static_cast<size_t>(c - 2)], WorldY[static_cast<size_t>(c - 2)]};
+        const InterfacePoint b{WorldX[static_cast<size_t>(c - 2)], WorldY[static_cast<size_t>(c - 2)]};
         bool trimmed = false;
         for (int j = 0; j <= c - 3; ++j)
             trimmed |= Trim(q, b, P(j), P(j + 1), r, true, j != c - 3);

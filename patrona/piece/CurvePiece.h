@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "geomcore/shared/PlaneRect.h"
 #include "misc/Point.h"
 #include "platform/types.h"
 
@@ -21,31 +22,31 @@ struct CPathPieceNode;  // node of a path-piece list (PathPieces.h)
 class CLineReach;
 
 // A world box: minimum x, maximum x, minimum y, maximum y.
-struct CBoundsBox {
-    double MinX = 0.0;
-    double MaxX = 0.0;
-    double MinY = 0.0;
-    double MaxY = 0.0;
-
+struct CBoundsBox : PlaneRect<CBoundsBox> {
     // The box of two points, each axis ordered.
     static CBoundsBox FromPoints(double x1, double y1, double x2, double y2)
     {
-        return {x1 < x2 ? x1 : x2, x1 < x2 ? x2 : x1, y1 < y2 ? y1 : y2, y1 < y2 ? y2 : y1};
+        CBoundsBox b;
+        b.xmin = x1 < x2 ? x1 : x2;
+        b.xmax = x1 < x2 ? x2 : x1;
+        b.ymin = y1 < y2 ? y1 : y2;
+        b.ymax = y1 < y2 ? y2 : y1;
+        return b;
     }
     // A value below the minimum becomes the minimum, else one above the maximum the maximum.
     void ExtendX(double value)
     {
-        if (value < MinX)
-            MinX = value;
-        else if (value > MaxX)
-            MaxX = value;
+        if (value < xmin)
+            xmin = value;
+        else if (value > xmax)
+            xmax = value;
     }
     void ExtendY(double value)
     {
-        if (value < MinY)
-            MinY = value;
-        else if (value > MaxY)
-            MaxY = value;
+        if (value < ymin)
+            ymin = value;
+        else if (value > ymax)
+            ymax = value;
     }
 };
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "geomcore/shared/InterfacePoint.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/CurvePiece.h"
 #include "patrona/piece/DesignContext.h"
@@ -27,13 +28,9 @@ double SegmentDistanceSquared(double px, double py, double ax, double ay, double
     return ex * ex + ey * ey;
 }
 
-struct Position {
-    double x = 0, y = 0;
-};
-
-Position At(const CContourPoint& p, int size)
+InterfacePoint At(const CContourPoint& p, int size)
 {
-    Position r;
+    InterfacePoint r;
     p.GetXYAtSize(size, &r.x, &r.y);
     return r;
 }
@@ -115,7 +112,7 @@ void KeepPointsTheCurveMisses(const Celement& piece, const std::vector<CContourP
         std::vector<double> x(static_cast<size_t>(count)), y(static_cast<size_t>(count));
         for (int s = 0; s < sizes; ++s) {
             for (int i = 0; i < count; ++i) {
-                const Position p = At(*ring.points[size_t(i)], s);
+                const InterfacePoint p = At(*ring.points[size_t(i)], s);
                 x[size_t(i)] = p.x;
                 y[size_t(i)] = p.y;
             }
@@ -134,11 +131,12 @@ void KeepPointsTheCurveMisses(const Celement& piece, const std::vector<CContourP
                 if (!ring.curve[size_t(r)] && !ring.curve[size_t(next)]) {
                     // A straight edge: each point where its base position puts it between
                     // the two ends, in this size too.
-                    const Position a = At(*ring.points[size_t(r)], base),
-                                   b = At(*ring.points[size_t(next)], base);
+                    const InterfacePoint a = At(*ring.points[size_t(r)], base),
+                                         b = At(*ring.points[size_t(next)], base);
                     const double dx = b.x - a.x, dy = b.y - a.y, l = dx * dx + dy * dy;
                     for (int k : gap) {
-                        const Position m = At(*stretch[size_t(k)], base), ms = At(*stretch[size_t(k)], s);
+                        const InterfacePoint m = At(*stretch[size_t(k)], base),
+                                             ms = At(*stretch[size_t(k)], s);
                         const double u =
                             l == 0 ? 0 : std::clamp(((m.x - a.x) * dx + (m.y - a.y) * dy) / l, 0.0, 1.0);
                         const double px = x[size_t(r)] + u * (x[size_t(next)] - x[size_t(r)]);
@@ -158,7 +156,7 @@ void KeepPointsTheCurveMisses(const Celement& piece, const std::vector<CContourP
                                        CCurvePiece(from, to, x.data(), y.data(), count, ring.curve.data()))
                               .first;
                 const CCurvePiece& curve = run->second;
-                std::vector<Position> line;
+                std::vector<InterfacePoint> line;
                 if (curve.NodeCount() < 2) {
                     line = {{x[size_t(r)], y[size_t(r)]}, {x[size_t(next)], y[size_t(next)]}};
                 } else {
@@ -166,7 +164,7 @@ void KeepPointsTheCurveMisses(const Celement& piece, const std::vector<CContourP
                                              curve.NodeCount() - 1);
                     const double t0 = curve.GetNodeParam(j - 1), t1 = curve.GetNodeParam(j);
                     for (int step = 0; step <= kIntervalSteps; ++step) {
-                        Position q;
+                        InterfacePoint q;
                         curve.Evaluate(t0 + (t1 - t0) * step / kIntervalSteps, &q.x, &q.y);
                         line.push_back(q);
                     }
@@ -175,7 +173,7 @@ void KeepPointsTheCurveMisses(const Celement& piece, const std::vector<CContourP
                 // before found its nearest is no worse: only the others are measured whole.
                 const size_t chords = line.size() - 1;
                 size_t near = 0;
-                auto nearest = [&](const Position& m, size_t from, size_t to) {
+                auto nearest = [&](const InterfacePoint& m, size_t from, size_t to) {
                     double d2 = 1e300;
                     for (size_t q = from; q < to; ++q)
                         if (const double e = SegmentDistanceSquared(m.x, m.y, line[q].x, line[q].y,
@@ -187,7 +185,7 @@ void KeepPointsTheCurveMisses(const Celement& piece, const std::vector<CContourP
                     return d2;
                 };
                 for (int k : gap) {
-                    const Position m = At(*stretch[size_t(k)], s);
+                    const InterfacePoint m = At(*stretch[size_t(k)], s);
                     const double limit = worst[size_t(r)];
                     if (nearest(m, near > 2 ? near - 2 : 0, std::min(chords, near + 3)) <= limit * limit)
                         continue;

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "geomcore/shared/InterfacePoint.h"
 #include "patrona/rules/MeasureTable.h"
 
 class Celement;
 class CContourPoint;
 class CPdElemContour;
 
-struct CPdPoint {
-    double x = 0.0;
-    double y = 0.0;
+// The rules' plane position: the plain point record with a distance.
+struct CPdPoint : InterfacePoint {
     double Distance(const CPdPoint& other) const;
 };
 

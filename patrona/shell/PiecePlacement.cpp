@@ -33,10 +33,10 @@ bool LinkedShown() { return (Design().ShowModePiece & ShowLinkedPiecesBit) != 0;
 
 CPlacementBox Widen(CPlacementBox a, const CPlacementBox& b)
 {
-    a.minX = std::min(a.minX, b.minX);
-    a.minY = std::min(a.minY, b.minY);
-    a.maxX = std::max(a.maxX, b.maxX);
-    a.maxY = std::max(a.maxY, b.maxY);
+    a.xmin = std::min(a.xmin, b.xmin);
+    a.ymin = std::min(a.ymin, b.ymin);
+    a.xmax = std::max(a.xmax, b.xmax);
+    a.ymax = std::max(a.ymax, b.ymax);
     return a;
 }
 
@@ -86,10 +86,10 @@ public:
             if (it == BatchBoxes->end())
                 continue;
             const CPlacementBox now = WorldBoundsOf(*pieces[i]), was = before[i];
-            const double dx = now.minX - was.minX, dy = now.minY - was.minY;
+            const double dx = now.xmin - was.xmin, dy = now.ymin - was.ymin;
             if (SameSize(now, was) && std::isfinite(dx) && std::isfinite(dy)) {
                 CPlacementBox& box = it->second;
-                box = CPlacementBox(box.minX + dx, box.minY + dy, box.maxX + dx, box.maxY + dy);
+                box = CPlacementBox(box.xmin + dx, box.ymin + dy, box.xmax + dx, box.ymax + dy);
             } else {
                 BatchBoxes->erase(it);
             }
@@ -102,9 +102,9 @@ private:
     static bool SameSize(const CPlacementBox& a, const CPlacementBox& b)
     {
         const double tolerance =
-            1e-9 * (1 + std::fabs(a.minX) + std::fabs(a.minY) + std::fabs(b.minX) + std::fabs(b.minY));
-        return std::fabs((a.maxX - a.minX) - (b.maxX - b.minX)) <= tolerance &&
-               std::fabs((a.maxY - a.minY) - (b.maxY - b.minY)) <= tolerance;
+            1e-9 * (1 + std::fabs(a.xmin) + std::fabs(a.ymin) + std::fabs(b.xmin) + std::fabs(b.ymin));
+        return std::fabs((a.xmax - a.xmin) - (b.xmax - b.xmin)) <= tolerance &&
+               std::fabs((a.ymax - a.ymin) - (b.ymax - b.ymin)) <= tolerance;
     }
     std::array<Celement*, 2> pieces;
     std::array<CPlacementBox, 2> before;
@@ -122,10 +122,10 @@ void SetView(const double window[4])
 
 void SetExtents(const CPlacementBox& b)
 {
-    DocumentExtents[0] = b.minX;
-    DocumentExtents[1] = b.minY;
-    DocumentExtents[2] = b.maxX;
-    DocumentExtents[3] = b.maxY;
+    DocumentExtents[0] = b.xmin;
+    DocumentExtents[1] = b.ymin;
+    DocumentExtents[2] = b.xmax;
+    DocumentExtents[3] = b.ymax;
     for (int i = 0; i < 4; ++i)
         DesignRecords().DocumentExtents[i] = DocumentExtents[i];
 }
@@ -158,12 +158,12 @@ void RebuildMissingBaseLine(Celement& piece, bool orTooShort = false)
 }  // namespace
 
 CPlacementBox::CPlacementBox(double xa, double ya, double xb, double yb)
-    : minX(std::min(xa, xb)), minY(std::min(ya, yb)), maxX(std::max(xa, xb)), maxY(std::max(ya, yb))
+    : PlaneRect(std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb))
 {}
 
 bool CPlacementBox::Overlaps(const CPlacementBox& o) const
 {
-    return o.minX < maxX && o.maxX > minX && o.minY < maxY && o.maxY > minY;
+    return o.xmin < xmax && o.xmax > xmin && o.ymin < ymax && o.ymax > ymin;
 }
 
 CPlacementBox VisibleArea()
@@ -187,7 +187,7 @@ bool IsPlaceFree(Celement& piece, int index)
 {
     const CPlacementBox box = PieceBox(piece);
     const CPlacementBox view = VisibleArea();
-    if (box.minX < view.minX || box.maxX > view.maxX || box.minY < view.minY || box.maxY > view.maxY)
+    if (box.xmin < view.xmin || box.xmax > view.xmax || box.ymin < view.ymin || box.ymax > view.ymax)
         return false;
     for (int i = 0; i < Pieces().GetSize(); ++i) {
         Celement* other = Pieces().GetAt(i);
@@ -244,8 +244,8 @@ private:
     // The cells a box covers, its edges included (boxes that only touch may share a cell).
     bool Cells(const CPlacementBox& b, long& x0, long& y0, long& x1, long& y1) const
     {
-        const double fx0 = std::floor(b.minX / cw), fy0 = std::floor(b.minY / ch);
-        const double fx1 = std::floor(b.maxX / cw), fy1 = std::floor(b.maxY / ch);
+        const double fx0 = std::floor(b.xmin / cw), fy0 = std::floor(b.ymin / ch);
+        const double fx1 = std::floor(b.xmax / cw), fy1 = std::floor(b.ymax / ch);
         for (double f : {fx0, fy0, fx1, fy1})
             if (!(std::fabs(f) < MaxCell))
                 return false;
@@ -285,15 +285,15 @@ bool FindFreePlace(double w, double h, double& x, double& y, bool testStartFirst
         return true;
     const CPlacementBox v = VisibleArea();
     const double* doc = DocumentExtents;
-    for (double sx = doc[0]; sx + w < v.maxX; sx += w / 5)
-        for (double sy = doc[1]; sy + h < v.maxY; sy += h / 10)
+    for (double sx = doc[0]; sx + w < v.xmax; sx += w / 5)
+        for (double sy = doc[1]; sy + h < v.ymax; sy += h / 10)
             if (grid.Free(CPlacementBox(sx, sy, sx + w, sy + h))) {
                 x = sx;
                 y = sy;
                 return true;
             }
-    for (double sx = doc[2]; sx - w > v.minX; sx -= w / 5)
-        for (double sy = doc[3]; sy - h > v.minY; sy -= h / 10)
+    for (double sx = doc[2]; sx - w > v.xmin; sx -= w / 5)
+        for (double sy = doc[3]; sy - h > v.ymin; sy -= h / 10)
             if (grid.Free(CPlacementBox(sx - w, sy - h, sx, sy))) {
                 x = sx - w;
                 y = sy - h;
@@ -316,8 +316,8 @@ void FitViewToBoardPieces()
     }
     if (!any)
         return;
-    const double mx = std::max(all.maxX - all.minX, 1.0) / 20, my = std::max(all.maxY - all.minY, 1.0) / 20;
-    all = CPlacementBox(all.minX - mx, all.minY - my, all.maxX + mx, all.maxY + my);
+    const double mx = std::max(all.xmax - all.xmin, 1.0) / 20, my = std::max(all.ymax - all.ymin, 1.0) / 20;
+    all = CPlacementBox(all.xmin - mx, all.ymin - my, all.xmax + mx, all.ymax + my);
     SetExtents(all);
     SetView(DocumentExtents);
     if (BoardWindow)
@@ -378,21 +378,21 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
     CPlacementBox bounds = PieceBox(*p);
     p->SetDirty(1);
     if (OnBoardCount() > 1) {
-        const double w0 = bounds.maxX - bounds.minX, h0 = bounds.maxY - bounds.minY;
+        const double w0 = bounds.xmax - bounds.xmin, h0 = bounds.ymax - bounds.ymin;
         const double W = 1.1 * w0, H = 1.1 * h0, mx = 0.05 * w0, my = 0.05 * h0;
-        double x = bounds.minX - mx, y = bounds.minY - my;
+        double x = bounds.xmin - mx, y = bounds.ymin - my;
         p->SetOnBoard(0);
         const bool found = FindFreePlace(W, H, x, y, false);
         p->SetOnBoard(1);
         if (found) {
-            p->Move(x - bounds.minX + mx, y - bounds.minY + my, 1);
+            p->Move(x - bounds.xmin + mx, y - bounds.ymin + my, 1);
             if (IsSnapGridActive())
                 SnapPieceToGrid(index);
             const CPlacementBox placed(x, y, x + W, y + H);
             const CPlacementBox doc(DocumentExtents[0], DocumentExtents[1], DocumentExtents[2],
                                     DocumentExtents[3]);
-            if (viewChanged || callerRepaints || placed.minX < doc.minX || placed.maxX > doc.maxX ||
-                placed.minY < doc.minY || placed.maxY > doc.maxY) {
+            if (viewChanged || callerRepaints || placed.xmin < doc.xmin || placed.xmax > doc.xmax ||
+                placed.ymin < doc.ymin || placed.ymax > doc.ymax) {
                 SetExtents(Widen(doc, placed));
                 SetView(DocumentExtents);
             }
@@ -406,22 +406,22 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
         int l = 0, t = 0, r = 0, b = 0;
         ViewTransform.GetDeviceRect(l, t, r, b);
         const double viewAspect = (b - t) != 0 ? double(r - l) / double(b - t) : 1.0;
-        const double docH = doc.maxY - doc.minY;
-        const double docAspect = docH != 0 ? (doc.maxX - doc.minX) / docH : 1.0;
-        double nx = bounds.minX, ny = bounds.minY;
+        const double docH = doc.ymax - doc.ymin;
+        const double docAspect = docH != 0 ? (doc.xmax - doc.xmin) / docH : 1.0;
+        double nx = bounds.xmin, ny = bounds.ymin;
         if (docAspect < viewAspect) {
-            nx = doc.maxX + 0.1 * w0;
-            doc.maxX = nx + w0;
-            ny = doc.minY;
-            doc.maxY = std::max(doc.maxY, doc.minY + h0);
+            nx = doc.xmax + 0.1 * w0;
+            doc.xmax = nx + w0;
+            ny = doc.ymin;
+            doc.ymax = std::max(doc.ymax, doc.ymin + h0);
         } else {
-            ny = doc.maxY + 0.1 * h0;
-            doc.maxY = ny + h0;
-            nx = doc.minX;
-            doc.maxX = std::max(doc.maxX, doc.minX + w0);
+            ny = doc.ymax + 0.1 * h0;
+            doc.ymax = ny + h0;
+            nx = doc.xmin;
+            doc.xmax = std::max(doc.xmax, doc.xmin + w0);
         }
         SetExtents(doc);
-        p->Move(nx - bounds.minX, ny - bounds.minY, callerRepaints);
+        p->Move(nx - bounds.xmin, ny - bounds.ymin, callerRepaints);
         if (IsSnapGridActive())
             SnapPieceToGrid(index);
     } else {

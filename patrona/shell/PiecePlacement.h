@@ -3,15 +3,17 @@
 // view and overlaps no other piece; else a free place is searched near the pieces shown,
 // and without one the piece goes beside the design. The view then widens to show it.
 
+#include "geomcore/shared/PlaneRect.h"
+
 class Celement;
 
-class CPlacementBox {
+class CPlacementBox : public PlaneRect<CPlacementBox> {
 public:
     CPlacementBox() = default;
+    // The corners in any order.
     CPlacementBox(double xa, double ya, double xb, double yb);
     // Boxes that only touch do not overlap.
     bool Overlaps(const CPlacementBox& other) const;
-    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
 };
 
 // While one lives, the box of each piece is worked out once (working it out reads the

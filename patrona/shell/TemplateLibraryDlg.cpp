@@ -194,9 +194,10 @@ void CTemplateLibraryDlg::OnDrawItem(platform::DrawItem& item)
         pts.push_back({int(std::lround(ox + (p->GetX() - x0) * scale)),
                        int(std::lround(oy - (p->GetY() - y0) * scale))});
     }
-    const platform::Pen old = dc.SelectPen({platform::PS_SOLID, 1, Colour(3)});
-    dc.Polyline(pts);
-    dc.SelectPen(old);
+    {
+        platform::PenScope penScope(&dc, {platform::PS_SOLID, 1, Colour(3)});
+        dc.Polyline(pts);
+    }
     dc.SetTextColor(Colour(3));
     dc.SetBkMode(platform::TRANSPARENT);
     dc.TextOut({r.left + 2, r.bottom - 2 * line}, m_preview->GetName());

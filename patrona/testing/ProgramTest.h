@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "geomcore/shared/InterfacePoint.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -185,9 +186,7 @@ protected:
     {
         return {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
     }
-    struct WorldPoint {
-        double x, y;
-    };
+    using WorldPoint = InterfacePoint;
     // The world point at a fraction of the board's visible area (0, 0 top left).
     WorldPoint OnBoard(double fx, double fy) const
     {

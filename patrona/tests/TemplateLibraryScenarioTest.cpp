@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "misc/DoubleRect.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/commands/RotatePiece.h"
 #include "patrona/designfile/TemplateLibrary.h"
@@ -59,13 +60,10 @@ protected:
             d.SendCommand(platform::IDOK);
         });
     }
-    struct Box {
-        double x0, y0, x1, y1;
-    };
-    static Box Bounds(Celement& piece)
+    static CDoubleRect Bounds(Celement& piece)
     {
-        Box b{};
-        piece.GetExtents(0, b.x0, b.y0, b.x1, b.y1, 0, 0, 0, 0);
+        CDoubleRect b{};
+        piece.GetExtents(0, b.xmin, b.ymin, b.xmax, b.ymax, 0, 0, 0, 0);
         return b;
     }
     // Pixels other than the background (the colour of the top left corner).
@@ -123,7 +121,7 @@ TEST_F(ProgramScenarioTemplateLibrary, PiecesGoIntoALibraryComeBackAsTheTemplate
     ASSERT_EQ(GetCurrentPieceIndex(), 2);
     Celement* sleeve = Pieces().GetAt(2);
     ASSERT_NE(sleeve->GetSeamPartner(), nullptr) << "a piece on the board keeps how it came there";
-    const Box upright = Bounds(*sleeve);
+    const CDoubleRect upright = Bounds(*sleeve);
     const platform::Bitmap plain = GrabBoard();
     ASSERT_TRUE(Choose({"Pieces", "Rotate..."}));
     ASSERT_NE(RotateDialog, nullptr);
@@ -133,25 +131,25 @@ TEST_F(ProgramScenarioTemplateLibrary, PiecesGoIntoALibraryComeBackAsTheTemplate
     RotateDialog->SendCommand(platform::IDCANCEL);
     const platform::Bitmap turned = GrabBoard();
     ASSERT_GT(ChangedPixels(plain, turned), 100) << "the sleeve turns";
-    const Box tilted = Bounds(*sleeve);
+    const CDoubleRect tilted = Bounds(*sleeve);
     ASSERT_TRUE(Press(201));
     Celement* partner = Pieces().GetAt(2);
     EXPECT_NE(partner, sleeve);
     EXPECT_EQ(partner->GetSeamPartner(), sleeve);
     EXPECT_EQ(EditItem(8212), "&Undo Exchange with seam partner");
-    const Box back = Bounds(*partner);
-    EXPECT_NEAR(back.x1 - back.x0, upright.x1 - upright.x0, 1e-6) << "the upright sleeve";
-    EXPECT_NEAR(back.y1 - back.y0, upright.y1 - upright.y0, 1e-6);
-    EXPECT_NEAR(back.x0 + back.x1, tilted.x0 + tilted.x1, 1e-6) << "where the turned one was";
-    EXPECT_NEAR(back.y0 + back.y1, tilted.y0 + tilted.y1, 1e-6);
+    const CDoubleRect back = Bounds(*partner);
+    EXPECT_NEAR(back.xmax - back.xmin, upright.xmax - upright.xmin, 1e-6) << "the upright sleeve";
+    EXPECT_NEAR(back.ymax - back.ymin, upright.ymax - upright.ymin, 1e-6);
+    EXPECT_NEAR(back.xmin + back.xmax, tilted.xmin + tilted.xmax, 1e-6) << "where the turned one was";
+    EXPECT_NEAR(back.ymin + back.ymax, tilted.ymin + tilted.ymax, 1e-6);
     const platform::Bitmap exchanged = GrabBoard();
     Shot("template-library-exchanged");
     EXPECT_GT(ChangedPixels(turned, exchanged), 100) << "the upright sleeve shows again";
     // Its notch came along to its outline: below the piece the board stays blank.
-    Box all{};
-    partner->GetExtents(1, all.x0, all.y0, all.x1, all.y1, 0, 0, 0, 0);
-    const int left = ViewTransform.WorldToDeviceX(all.x0), right = ViewTransform.WorldToDeviceX(all.x1);
-    const int below = ViewTransform.WorldToDeviceY(all.y0) + 16;  // past the frame
+    CDoubleRect all{};
+    partner->GetExtents(1, all.xmin, all.ymin, all.xmax, all.ymax, 0, 0, 0, 0);
+    const int left = ViewTransform.WorldToDeviceX(all.xmin), right = ViewTransform.WorldToDeviceX(all.xmax);
+    const int below = ViewTransform.WorldToDeviceY(all.ymin) + 16;  // past the frame
     int stray = 0;
     for (int y = below; y < std::min(below + 80, exchanged.height); ++y)
         for (int x = std::max(left, 0); x < std::min(right, exchanged.width); ++x)

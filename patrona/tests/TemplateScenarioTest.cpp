@@ -3,6 +3,7 @@
 // contour after the scale dialog. Judged by the design and by what the board shows.
 #include <algorithm>
 
+#include "misc/DoubleRect.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/TemplateRegistry.h"
@@ -18,16 +19,13 @@ namespace {
 
 class ProgramScenarioTemplates : public ProgramScreenTest {
 protected:
-    struct Box {
-        double x0, y0, x1, y1;
-    };
-    static Box Bounds(const Celement& piece)
+    static CDoubleRect Bounds(const Celement& piece)
     {
-        Box b{1e300, 1e300, -1e300, -1e300};
+        CDoubleRect b{1e300, 1e300, -1e300, -1e300};
         for (int i = 0; i < piece.GetPointCount(); ++i) {
             const CContourPoint* p = piece.GetPointAt(i);
-            b.x0 = std::min(b.x0, p->GetX()), b.x1 = std::max(b.x1, p->GetX());
-            b.y0 = std::min(b.y0, p->GetY()), b.y1 = std::max(b.y1, p->GetY());
+            b.xmin = std::min(b.xmin, p->GetX()), b.xmax = std::max(b.xmax, p->GetX());
+            b.ymin = std::min(b.ymin, p->GetY()), b.ymax = std::max(b.ymax, p->GetY());
         }
         return b;
     }
@@ -110,11 +108,11 @@ TEST_F(ProgramScenarioTemplates, AClickPlacesTheShapeADragScalesItAndADropOnAPie
     EXPECT_EQ(placed->GetName(), "Rectangle");
     EXPECT_TRUE(placed->IsOnBoard());
     EXPECT_EQ(GetCurrentPieceIndex(), 0);
-    const Box b = Bounds(*placed);
-    EXPECT_NEAR(b.x1 - b.x0, 10.0, 1e-9);
-    EXPECT_NEAR(b.y1 - b.y0, 10.0, 1e-9);
-    EXPECT_NEAR((b.x0 + b.x1) / 2, cx, Pixel());
-    EXPECT_NEAR((b.y0 + b.y1) / 2, cy, Pixel());
+    const CDoubleRect b = Bounds(*placed);
+    EXPECT_NEAR(b.xmax - b.xmin, 10.0, 1e-9);
+    EXPECT_NEAR(b.ymax - b.ymin, 10.0, 1e-9);
+    EXPECT_NEAR((b.xmin + b.xmax) / 2, cx, Pixel());
+    EXPECT_NEAR((b.ymin + b.ymax) / 2, cy, Pixel());
     EXPECT_EQ(ToolMode, ToolModeSelect);
     EXPECT_FALSE(main->QueryCommand(FirstTemplateId).checked);
     const platform::Bitmap one = GrabBoard();
@@ -135,11 +133,11 @@ TEST_F(ProgramScenarioTemplates, AClickPlacesTheShapeADragScalesItAndADropOnAPie
     const auto [sx, sy] = OnBoard(0.6, 0.3);
     Drag(sx, sy, sx + 20.0, sy - 10.0);
     ASSERT_EQ(Design().PieceArray->GetCount(1), 2);
-    const Box wide = Bounds(*Design().PieceArray->GetAt(1));
-    EXPECT_NEAR(wide.x1 - wide.x0, 20.0, 2 * Pixel());
-    EXPECT_NEAR(wide.y1 - wide.y0, 10.0, 2 * Pixel());
-    EXPECT_NEAR(wide.x0, sx, 2 * Pixel());
-    EXPECT_NEAR(wide.y1, sy, 2 * Pixel());
+    const CDoubleRect wide = Bounds(*Design().PieceArray->GetAt(1));
+    EXPECT_NEAR(wide.xmax - wide.xmin, 20.0, 2 * Pixel());
+    EXPECT_NEAR(wide.ymax - wide.ymin, 10.0, 2 * Pixel());
+    EXPECT_NEAR(wide.xmin, sx, 2 * Pixel());
+    EXPECT_NEAR(wide.ymax, sy, 2 * Pixel());
 
     // The Triangle dropped onto the first rectangle: the scale dialog, then an internal
     // contour of that piece in a step of its own; Cancel would have changed nothing.
@@ -192,41 +190,42 @@ TEST_F(ProgramScenarioTemplates, TheHandlesOfThePiecesFrameResizeItAndCtrlShowsT
     EXPECT_EQ(inked(shown, {h4.x + 12, h4.y}), 0) << "beside the frame the board is blank";
 
     const double px = PixelsPerCm();
-    const Box before = Bounds(*piece);
+    const CDoubleRect before = Bounds(*piece);
 
     // The right-middle handle 60 pixels to the right: only the width grows, the left side stays.
     DragHandle(4, 60, 25, true);
-    Box b = Bounds(*piece);
-    EXPECT_NEAR(b.x1 - b.x0, 10.0 + 60.0 / px, 2 * Pixel());
-    EXPECT_NEAR(b.y1 - b.y0, 10.0, 1e-9);
-    EXPECT_NEAR(b.x0, before.x0, 1e-9);
-    EXPECT_NEAR(b.y0, before.y0, 1e-9);
+    CDoubleRect b = Bounds(*piece);
+    EXPECT_NEAR(b.xmax - b.xmin, 10.0 + 60.0 / px, 2 * Pixel());
+    EXPECT_NEAR(b.ymax - b.ymin, 10.0, 1e-9);
+    EXPECT_NEAR(b.xmin, before.xmin, 1e-9);
+    EXPECT_NEAR(b.ymin, before.ymin, 1e-9);
     EXPECT_EQ(EditItem(8212), "&Undo Place template");
     ASSERT_TRUE(Choose({"Edit", "&Undo Place template"}));
     b = Bounds(*Design().PieceArray->GetAt(0));
-    EXPECT_NEAR(b.x1 - b.x0, 10.0, 1e-9) << "undo gives the piece back as it was";
+    EXPECT_NEAR(b.xmax - b.xmin, 10.0, 1e-9) << "undo gives the piece back as it was";
     piece = Design().PieceArray->GetAt(0);
 
     // The top-middle handle 40 pixels up: only the height grows, the bottom stays.
     DragHandle(2, -30, -40, true);
     b = Bounds(*piece);
-    EXPECT_NEAR(b.x1 - b.x0, 10.0, 1e-9);
-    EXPECT_NEAR(b.y1 - b.y0, 10.0 + 40.0 / px, 2 * Pixel());
-    EXPECT_NEAR(b.y0, before.y0, 1e-9);
+    EXPECT_NEAR(b.xmax - b.xmin, 10.0, 1e-9);
+    EXPECT_NEAR(b.ymax - b.ymin, 10.0 + 40.0 / px, 2 * Pixel());
+    EXPECT_NEAR(b.ymin, before.ymin, 1e-9);
 
     // The right-bottom corner with Shift: the proportions stay, the left-top corner stays.
-    const Box tall = b;
+    const CDoubleRect tall = b;
     DragHandle(5, 50, 10, true, platform::MK_SHIFT);
     b = Bounds(*piece);
-    EXPECT_NEAR((b.x1 - b.x0) / (b.y1 - b.y0), (tall.x1 - tall.x0) / (tall.y1 - tall.y0), 1e-6);
-    EXPECT_GT(b.x1 - b.x0, tall.x1 - tall.x0 + 1.0);
-    EXPECT_NEAR(b.x0, tall.x0, 1e-9);
-    EXPECT_NEAR(b.y1, tall.y1, 1e-9);
+    EXPECT_NEAR((b.xmax - b.xmin) / (b.ymax - b.ymin), (tall.xmax - tall.xmin) / (tall.ymax - tall.ymin),
+                1e-6);
+    EXPECT_GT(b.xmax - b.xmin, tall.xmax - tall.xmin + 1.0);
+    EXPECT_NEAR(b.xmin, tall.xmin, 1e-9);
+    EXPECT_NEAR(b.ymax, tall.ymax, 1e-9);
 
     // Cancelling the scale dialog leaves the piece as it is.
     DragHandle(4, 40, 0, false);
-    const Box same = Bounds(*piece);
-    EXPECT_NEAR(same.x1 - same.x0, b.x1 - b.x0, 1e-9);
+    const CDoubleRect same = Bounds(*piece);
+    EXPECT_NEAR(same.xmax - same.xmin, b.xmax - b.xmin, 1e-9);
 
     // While a handle is dragged with Ctrl the segments' lengths show along the outline.
     GrabBoard();
@@ -242,7 +241,7 @@ TEST_F(ProgramScenarioTemplates, TheHandlesOfThePiecesFrameResizeItAndCtrlShowsT
     const platform::Bitmap plain = GrabBoard();
     Release(to);
     EXPECT_GT(ChangedPixels(plain, labelled), 40) << "the length labels show";
-    EXPECT_NEAR(Bounds(*piece).x1 - Bounds(*piece).x0, same.x1 - same.x0, 1e-9);
+    EXPECT_NEAR(Bounds(*piece).xmax - Bounds(*piece).xmin, same.xmax - same.xmin, 1e-9);
 }
 
 TEST_F(ProgramScenarioTemplates, AFloatingTemplateBarFloatsWhereItWasAtTheNextStart)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "misc/DoubleRect.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/dialogs/PrintSetupDlg.h"
 #include "patrona/output/OutputLayer.h"
@@ -29,10 +30,6 @@ protected:
     {
         return platform::RunAndWait({"sh", "-c", "command -v pdftoppm && command -v pdftotext"}) == 0;
     }
-};
-
-struct Window {
-    double x0, y0, x1, y1;
 };
 
 TEST_F(ProgramScenarioTrueScale, TheSampleAtScaleOnePrintsOneCentimetreOnOneCentimetreOfPaper)
@@ -63,10 +60,10 @@ TEST_F(ProgramScenarioTrueScale, TheSampleAtScaleOnePrintsOneCentimetreOnOneCent
         EXPECT_TRUE(d.ModalEnded());
     });
     ASSERT_TRUE(Choose({"File", "Printer setup..."}));
-    std::vector<Window> pages;
+    std::vector<CDoubleRect> pages;
     PrinterState().PrintPageObserver = [&](int) {
-        Window w{};
-        GetOutputWorldWindow(w.x0, w.y0, w.x1, w.y1);
+        CDoubleRect w{};
+        GetOutputWorldWindow(w.xmin, w.ymin, w.xmax, w.ymax);
         pages.push_back(w);
     };
     int across = 0, down = 0;
@@ -88,13 +85,13 @@ TEST_F(ProgramScenarioTrueScale, TheSampleAtScaleOnePrintsOneCentimetreOnOneCent
     ASSERT_GT(across * down, 1);
     ASSERT_EQ(int(pages.size()), across * down);
     for (int k = 1; k < int(pages.size()); ++k) {
-        const Window &a = pages[k - 1], &b = pages[k];
+        const CDoubleRect &a = pages[k - 1], &b = pages[k];
         if (k % down) {
-            EXPECT_NEAR(b.x0, a.x0, 1e-9) << "page " << k + 1 << " in the same column";
-            EXPECT_GT(b.y0, a.y0) << "page " << k + 1 << " above the one before";
+            EXPECT_NEAR(b.xmin, a.xmin, 1e-9) << "page " << k + 1 << " in the same column";
+            EXPECT_GT(b.ymin, a.ymin) << "page " << k + 1 << " above the one before";
         } else {
-            EXPECT_GT(b.x0, a.x0) << "page " << k + 1 << " starts the next column";
-            EXPECT_NEAR(b.y0, pages[0].y0, 1e-9) << "at the bottom row";
+            EXPECT_GT(b.xmin, a.xmin) << "page " << k + 1 << " starts the next column";
+            EXPECT_NEAR(b.ymin, pages[0].ymin, 1e-9) << "at the bottom row";
         }
     }
 
@@ -126,10 +123,10 @@ TEST_F(ProgramScenarioTrueScale, TheSampleAtScaleOnePrintsOneCentimetreOnOneCent
     ASSERT_GE(ticks.size(), 15u);
     EXPECT_NEAR((ticks.back() - ticks.front()) / double(ticks.size() - 1), 100.0, 0.1);
     // The front's straight edge: where the page's window puts it, and as long.
-    const Window& w = pages[0];
-    ASSERT_TRUE(corner.x > w.x0 && corner.x < w.x1 && corner.y > w.y0 && corner.y < w.y1)
+    const CDoubleRect& w = pages[0];
+    ASSERT_TRUE(corner.x > w.xmin && corner.x < w.xmax && corner.y > w.ymin && corner.y < w.ymax)
         << "the front's corner on the first page";
-    const double edgeX = margin + (corner.x - w.x0) * 100.0;
+    const double edgeX = margin + (corner.x - w.xmin) * 100.0;
     int column = -1, run = 0;
     for (int x = int(edgeX) - 3; x <= int(edgeX) + 3; ++x) {
         int n = 0;
@@ -140,8 +137,8 @@ TEST_F(ProgramScenarioTrueScale, TheSampleAtScaleOnePrintsOneCentimetreOnOneCent
     }
     // A column's middle lies half a pixel right of its index; within a pixel and a half:
     // the device's whole pixels and the renderer's.
-    EXPECT_NEAR(column + 0.5, edgeX, 1.5) << "the edge " << (corner.x - w.x0) << " cm right of the ruler";
-    const double edgeLength = (w.y1 - corner.y) * 100.0;  // from the page's top down to the corner
+    EXPECT_NEAR(column + 0.5, edgeX, 1.5) << "the edge " << (corner.x - w.xmin) << " cm right of the ruler";
+    const double edgeLength = (w.ymax - corner.y) * 100.0;  // from the page's top down to the corner
     EXPECT_NEAR(run, edgeLength, 0.001 * edgeLength + 1.0);
 }
 

@@ -591,14 +591,10 @@ void SvgDC::FilledRect(Point at, int width, int height, Color c)
     if (m->failed || m->finished || width <= 0 || height <= 0)
         return;
     // A fill of its own colour, whatever the brush and mode, as the original's FillRect.
-    const Brush brush = SelectBrush(Brush{BS_SOLID, c});
-    const Pen pen = SelectPen(Pen{PS_NULL});
-    const int rop = SetROP2(R2_COPYPEN);
+    PenScope scope(this, Pen{PS_NULL}, Brush{BS_SOLID, c});
+    scope.SetROP2(R2_COPYPEN);
     if (Look(false, true))
         AppendRect(at, width, height);
-    SetROP2(rop);
-    SelectPen(pen);
-    SelectBrush(brush);
 }
 
 void SvgDC::FillRect(const Rect& r0, Color c)

@@ -28,9 +28,9 @@ private:
     // Any other drawing draws the waiting lines first; one under R2_NOP leaves nothing else.
     void DrawWaitingLines()
     {
-        const int old = SetROP2(R2_NOP);
+        PenScope scope(this);
+        scope.SetROP2(R2_NOP);
         Rectangle({0, 0, 2, 2});
-        SetROP2(old);
     }
 };
 

@@ -22,7 +22,7 @@ using OutlineUnionTest = laymortest::MarkerTest;
 
 struct Polygons {
     std::vector<Outline> outlines;
-    std::vector<OutlineBox> boxes;
+    std::vector<CDoubleRect> boxes;
     std::vector<int> counts;
     std::vector<const InterfacePoint*> points;
     explicit Polygons(std::vector<Outline> o) : outlines(std::move(o))
@@ -113,8 +113,8 @@ TEST_F(OutlineUnionTest, UnionsAgreeWithGeos)
                 const Outline& before = pieces.back();
                 piece = compacttest::Moved(piece, 60.0, 0.0);
                 for (int round = 0; round < 30; ++round) {
-                    const OutlineBox a = PolygonBox(static_cast<int>(before.size()), before.data());
-                    const OutlineBox b = PolygonBox(static_cast<int>(piece.size()), piece.data());
+                    const CDoubleRect a = PolygonBox(static_cast<int>(before.size()), before.data());
+                    const CDoubleRect b = PolygonBox(static_cast<int>(piece.size()), piece.data());
                     const double d = PolygonDistance(static_cast<int>(before.size()), before.data(), a,
                                                      static_cast<int>(piece.size()), piece.data(), b, 0.001,
                                                      nullptr, nullptr);

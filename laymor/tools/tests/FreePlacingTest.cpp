@@ -21,6 +21,7 @@
 #include "laymor/testing/MarkerGeos.h"
 #include "laymor/testing/MarkerTest.h"
 #include "laymor/tools/BoardMoves.h"
+#include "misc/DoubleRect.h"
 
 using namespace laymor;
 using laymortest::MakePiece;
@@ -34,10 +35,6 @@ constexpr double kPi = 3.14159265358979323846;
 struct Laid {
     Outline outline;
     double x, y;
-};
-
-struct Box {
-    double x0, y0, x1, y1;
 };
 
 class FreePlacingTest : public laymortest::EditingMarkerTest {
@@ -83,12 +80,12 @@ TEST_F(FreePlacingTest, TheBlockPlacerFindsFreeRoomInsideTheRectangleOrLeavesThe
         std::vector<Laid> others;
         Outline selected;
         double dx, dy;  // from (100, 60), where the selection starts
-        Box rect;
+        CDoubleRect rect;
         int mode;     // the strategy
         bool trials;  // through TryPlaceInWorkRect (the rectangle its work rectangle)
         bool placed;
-        Box within;    // where a placed selection must end
-        double angle;  // the turn it must end with
+        CDoubleRect within;  // where a placed selection must end
+        double angle;        // the turn it must end with
     };
     const Case cases[] = {
         {"a hole that fits, the target on a bar",
@@ -180,14 +177,15 @@ TEST_F(FreePlacingTest, TheBlockPlacerFindsFreeRoomInsideTheRectangleOrLeavesThe
         const PlacedItem before = *ItemAt(s);
         int result;
         if (c.trials) {
-            WorldWorkRect() = {c.rect.x0, c.rect.y0, c.rect.x1, c.rect.y1};
+            WorldWorkRect() = {c.rect.xmin, c.rect.ymin, c.rect.xmax, c.rect.ymax};
             int clean = 0;
             result = TryPlaceInWorkRect(c.dx, c.dy, 0, 0, 1, &clean);
             if (result > 0) {
                 EXPECT_EQ(clean, 1);
             }
         } else {
-            result = PlaceSelectionInRect(c.dx, c.dy, c.rect.x0, c.rect.y0, c.rect.x1, c.rect.y1, c.mode);
+            result =
+                PlaceSelectionInRect(c.dx, c.dy, c.rect.xmin, c.rect.ymin, c.rect.xmax, c.rect.ymax, c.mode);
         }
         const PlacedItem& after = *ItemAt(s);
         if (!c.placed) {
@@ -200,10 +198,10 @@ TEST_F(FreePlacingTest, TheBlockPlacerFindsFreeRoomInsideTheRectangleOrLeavesThe
             continue;
         }
         EXPECT_GT(result, 0);
-        EXPECT_GT(after.minX, c.within.x0 - 1e-6);
-        EXPECT_GT(after.minY, c.within.y0 - 1e-6);
-        EXPECT_LT(after.maxX, c.within.x1 + 1e-6);
-        EXPECT_LT(after.maxY, c.within.y1 + 1e-6);
+        EXPECT_GT(after.minX, c.within.xmin - 1e-6);
+        EXPECT_GT(after.minY, c.within.ymin - 1e-6);
+        EXPECT_LT(after.maxX, c.within.xmax + 1e-6);
+        EXPECT_LT(after.maxY, c.within.ymax + 1e-6);
         EXPECT_NEAR(std::remainder(after.transform.angle - c.angle, 2 * kPi), 0.0, 1e-9);
         // Invariant: nothing overlaps, by the marker's own test and by GEOS.
         for (int i = 0; i < Marker().Items.count; ++i)
@@ -235,7 +233,7 @@ TEST_F(FreePlacingTest, WithoutNoExpandAWiderRectangleIsTried)
     const int s = Place(Rect(0, 0, 12, 12), 100, 60, true);
     const PlacedItem before = *ItemAt(s);
     // The work rectangle is the bottom bar, too low for the selection; the target on it.
-    const WorkRect bar{0, 0, 50, 10};
+    const CZoom bar{0, 0, 50, 10};
     int clean = 0;
     struct Case {
         int noExpand, squeeze, placed;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "misc/DoubleRect.h"
 #include "patrona/canvas/PieceFrame.h"
 #include "patrona/canvas/ToolCursors.h"
 #include "patrona/designfile/UndoManager.h"
@@ -24,18 +25,14 @@
 
 namespace {
 
-struct Box {
-    double x0, y0, x1, y1;
-};
-
 template <class T>
-Box BoundsOf(const T& shape)
+CDoubleRect BoundsOf(const T& shape)
 {
-    Box b{1e300, 1e300, -1e300, -1e300};
+    CDoubleRect b{1e300, 1e300, -1e300, -1e300};
     for (int i = 0; i < shape.GetPointCount(); ++i) {
         const CContourPoint* p = shape.GetPointAt(i);
-        b.x0 = std::min(b.x0, p->GetX()), b.x1 = std::max(b.x1, p->GetX());
-        b.y0 = std::min(b.y0, p->GetY()), b.y1 = std::max(b.y1, p->GetY());
+        b.xmin = std::min(b.xmin, p->GetX()), b.xmax = std::max(b.xmax, p->GetX());
+        b.ymin = std::min(b.ymin, p->GetY()), b.ymax = std::max(b.ymax, p->GetY());
     }
     return b;
 }
@@ -94,7 +91,7 @@ protected:
 struct HandleCase {
     int handle, dx, dy;
     unsigned flags;
-    Box expected;
+    CDoubleRect expected;
 };
 
 TEST_F(TemplateResizeTest, EachHandleMovesItsEdgesAndTheOppositeHandleStays)
@@ -112,11 +109,11 @@ TEST_F(TemplateResizeTest, EachHandleMovesItsEdgesAndTheOppositeHandleStays)
     for (const HandleCase& c : cases) {
         const int before = Steps();
         DragHandle(PieceFrame(), c.handle, c.dx, c.dy, c.flags);
-        const Box b = BoundsOf(*piece);
-        EXPECT_NEAR(b.x0, c.expected.x0, 0.35) << "handle " << c.handle;
-        EXPECT_NEAR(b.y0, c.expected.y0, 0.35) << "handle " << c.handle;
-        EXPECT_NEAR(b.x1, c.expected.x1, 0.35) << "handle " << c.handle;
-        EXPECT_NEAR(b.y1, c.expected.y1, 0.35) << "handle " << c.handle;
+        const CDoubleRect b = BoundsOf(*piece);
+        EXPECT_NEAR(b.xmin, c.expected.xmin, 0.35) << "handle " << c.handle;
+        EXPECT_NEAR(b.ymin, c.expected.ymin, 0.35) << "handle " << c.handle;
+        EXPECT_NEAR(b.xmax, c.expected.xmax, 0.35) << "handle " << c.handle;
+        EXPECT_NEAR(b.ymax, c.expected.ymax, 0.35) << "handle " << c.handle;
         EXPECT_FALSE(m_tool->IsResizing());
         EXPECT_EQ(ToolMode, ToolModeSelect);
         {
@@ -124,10 +121,10 @@ TEST_F(TemplateResizeTest, EachHandleMovesItsEdgesAndTheOppositeHandleStays)
             ASSERT_TRUE(GetUndoManager()->Undo());
             piece = Design().PieceArray->GetAt(0);
         }
-        const Box back = BoundsOf(*piece);
-        EXPECT_NEAR(back.x0, 10, 1e-9);
-        EXPECT_NEAR(back.x1, 40, 1e-9);
-        EXPECT_NEAR(back.y1, 40, 1e-9);
+        const CDoubleRect back = BoundsOf(*piece);
+        EXPECT_NEAR(back.xmin, 10, 1e-9);
+        EXPECT_NEAR(back.xmax, 40, 1e-9);
+        EXPECT_NEAR(back.ymax, 40, 1e-9);
     }
 }
 
@@ -139,7 +136,7 @@ TEST_F(TemplateResizeTest, TheScaleDialogConfirmsAndCancelChangesNothing)
     EXPECT_NEAR(askedX, 30.0, 1.2) << "the dialog offers the dragged percentage";
     EXPECT_DOUBLE_EQ(askedY, 0.0);
     EXPECT_NEAR(askedWidth, 30.0, 1e-9) << "the dialog previews the piece's outline unscaled";
-    EXPECT_NEAR(BoundsOf(*piece).x1, 40, 1e-9);
+    EXPECT_NEAR(BoundsOf(*piece).xmax, 40, 1e-9);
     EXPECT_EQ(Steps(), 0);
     // Pulled across the other side, nothing is left to scale: the dialog offers no change
     // and confirming it changes nothing.
@@ -147,7 +144,7 @@ TEST_F(TemplateResizeTest, TheScaleDialogConfirmsAndCancelChangesNothing)
     DragHandle(PieceFrame(), 4, -150, 0);
     EXPECT_EQ(asked, 2);
     EXPECT_DOUBLE_EQ(askedX, 0.0);
-    EXPECT_NEAR(BoundsOf(*piece).x1, 40, 1e-9);
+    EXPECT_NEAR(BoundsOf(*piece).xmax, 40, 1e-9);
     EXPECT_EQ(Steps(), 0);
 }
 
@@ -162,13 +159,13 @@ TEST_F(TemplateResizeTest, ASelectedInternalContourIsResizedByItsFocusFramesHand
     // Away from the piece's own handles.
     ASSERT_EQ(PieceFrame().HitTestHandle(frame.GetHandlePoint(4).x, frame.GetHandlePoint(4).y), 0);
     DragHandle(frame, 4, 20, 0);
-    const Box b = BoundsOf(*contour);
-    EXPECT_NEAR(b.x0, 20, 1e-9);
-    EXPECT_NEAR(b.x1, 32, 0.35);
-    EXPECT_NEAR(b.y0, 20, 1e-9);
-    EXPECT_NEAR(b.y1, 26, 1e-9);
-    const Box p = BoundsOf(*piece);
-    EXPECT_NEAR(p.x1 - p.x0, 30, 1e-9) << "the piece keeps its size";
+    const CDoubleRect b = BoundsOf(*contour);
+    EXPECT_NEAR(b.xmin, 20, 1e-9);
+    EXPECT_NEAR(b.xmax, 32, 0.35);
+    EXPECT_NEAR(b.ymin, 20, 1e-9);
+    EXPECT_NEAR(b.ymax, 26, 1e-9);
+    const CDoubleRect p = BoundsOf(*piece);
+    EXPECT_NEAR(p.xmax - p.xmin, 30, 1e-9) << "the piece keeps its size";
     EXPECT_EQ(Steps(), 1);
 }
 
@@ -192,8 +189,8 @@ TEST_F(TemplateResizeTest, ASelectedTextKeepsItsProportions)
     const double factor = text->GetHeight() / 5.0;
     EXPECT_GT(factor, 1.05) << "the height follows the width";
     EXPECT_NEAR(factor, 1.0 + 6.0 / width, 0.15);
-    const Box p = BoundsOf(*piece);
-    EXPECT_NEAR(p.x1 - p.x0, 30, 1e-9) << "the piece keeps its size";
+    const CDoubleRect p = BoundsOf(*piece);
+    EXPECT_NEAR(p.xmax - p.xmin, 30, 1e-9) << "the piece keeps its size";
 }
 
 TEST_F(TemplateResizeTest, ThePiecesInternalContourScalesWithIt)
@@ -202,13 +199,13 @@ TEST_F(TemplateResizeTest, ThePiecesInternalContourScalesWithIt)
     ASSERT_NE(contour, nullptr);
     // Twice as wide: the right middle handle pulled by the piece's own width.
     DragHandle(PieceFrame(), 4, 100, 0);
-    ASSERT_NEAR(BoundsOf(*piece).x1, 70, 0.35);
+    ASSERT_NEAR(BoundsOf(*piece).xmax, 70, 0.35);
     contour = InternalContoursOf(*piece).at(0);
-    const Box b = BoundsOf(*contour);
-    EXPECT_NEAR(b.x0, 30, 0.5);
-    EXPECT_NEAR(b.x1, 42, 0.5);
-    EXPECT_NEAR(b.y0, 20, 1e-9);
-    EXPECT_NEAR(b.y1, 26, 1e-9);
+    const CDoubleRect b = BoundsOf(*contour);
+    EXPECT_NEAR(b.xmin, 30, 0.5);
+    EXPECT_NEAR(b.xmax, 42, 0.5);
+    EXPECT_NEAR(b.ymin, 20, 1e-9);
+    EXPECT_NEAR(b.ymax, 26, 1e-9);
 }
 
 TEST_F(TemplateResizeTest, OverAHandleTheSizingCursorShows)
@@ -245,11 +242,11 @@ TEST_F(TemplateResizeTest, EscapeDuringTheDragLeavesThePieceAndTheNextHandleWork
     EXPECT_EQ(ToolPath, nullptr);
     EXPECT_EQ(ToolPreviewSlots().ToolPreviewLabels, nullptr);
     SendAt(MouseEvent::LUp, h.x + 30, h.y);
-    EXPECT_NEAR(BoundsOf(*piece).x1, 40, 1e-9);
+    EXPECT_NEAR(BoundsOf(*piece).xmax, 40, 1e-9);
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(Steps(), 0);
     DragHandle(PieceFrame(), 4, 30, 0);
-    EXPECT_NEAR(BoundsOf(*piece).x1, 49, 0.35);
+    EXPECT_NEAR(BoundsOf(*piece).xmax, 49, 0.35);
 }
 
 TEST_F(TemplateResizeTest, APressAwayFromTheHandlesIsTheSelectToolsOwn)

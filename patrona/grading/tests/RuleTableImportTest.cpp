@@ -41,7 +41,7 @@ Imported Import(CRuleLibrary& library, const std::string& text)
     return r;
 }
 
-void ExpectSteps(const CGradeRule& rule, const std::vector<CRuleStep>& steps)
+void ExpectSteps(const CGradeRule& rule, const std::vector<InterfacePoint>& steps)
 {
     ASSERT_EQ(rule.GetSizeCount(), static_cast<int>(steps.size()) + 1);
     for (std::size_t k = 0; k < steps.size(); ++k) {
@@ -76,7 +76,7 @@ TEST_F(RuleTableImport, MetricRelativeAndAbsoluteAroundTheSample)
     struct Case {
         const char* mode;
         const char* values;
-        std::vector<CRuleStep> steps;
+        std::vector<InterfacePoint> steps;
     };
     const Case cases[] = {
         // Positions 0 1 2 around M: deltas -1 0 1, steps 1 and 1 (millimetres).

@@ -388,8 +388,8 @@ TEST_F(CurvePieceTest, IntervalBoxesCoverTheCurve)
     ASSERT_EQ(boxes.size(), 6u);
     double minX = 1e9, maxX = -1e9;
     for (const CBoundsBox& b : boxes) {
-        minX = std::min(minX, b.MinX);
-        maxX = std::max(maxX, b.MaxX);
+        minX = std::min(minX, b.xmin);
+        maxX = std::max(maxX, b.xmax);
     }
     const auto dense = Dense(*path);
     double dMin = 1e9, dMax = -1e9;

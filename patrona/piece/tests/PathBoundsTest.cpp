@@ -21,10 +21,10 @@ CBoundsBox Union(const std::vector<CBoundsBox>& boxes)
 {
     CBoundsBox all = boxes.front();
     for (const CBoundsBox& b : boxes) {
-        all.MinX = std::min(all.MinX, b.MinX);
-        all.MaxX = std::max(all.MaxX, b.MaxX);
-        all.MinY = std::min(all.MinY, b.MinY);
-        all.MaxY = std::max(all.MaxY, b.MaxY);
+        all.xmin = std::min(all.xmin, b.xmin);
+        all.xmax = std::max(all.xmax, b.xmax);
+        all.ymin = std::min(all.ymin, b.ymin);
+        all.ymax = std::max(all.ymax, b.ymax);
     }
     return all;
 }
@@ -32,7 +32,7 @@ CBoundsBox Union(const std::vector<CBoundsBox>& boxes)
 CBoundsBox Bounds(CContourPath& path)
 {
     CBoundsBox b;
-    path.GetBounds(b.MinX, b.MinY, b.MaxX, b.MaxY);
+    path.GetBounds(b.xmin, b.ymin, b.xmax, b.ymax);
     return b;
 }
 
@@ -83,10 +83,10 @@ CBoundsBox ControlBox(CContourPath& path)
 void ExpectHolds(const CBoundsBox& box, const std::vector<Cpoint_type>& points, double slack)
 {
     for (const Cpoint_type& p : points) {
-        EXPECT_GE(p.x, box.MinX - slack);
-        EXPECT_LE(p.x, box.MaxX + slack);
-        EXPECT_GE(p.y, box.MinY - slack);
-        EXPECT_LE(p.y, box.MaxY + slack);
+        EXPECT_GE(p.x, box.xmin - slack);
+        EXPECT_LE(p.x, box.xmax + slack);
+        EXPECT_GE(p.y, box.ymin - slack);
+        EXPECT_LE(p.y, box.ymax + slack);
     }
 }
 
@@ -99,12 +99,12 @@ TEST_F(PathBoundsTest, StraightSegmentsGiveOneBoxEachAndTheBoxOfThePoints)
         path->BuildBoundsList(boxes);
         EXPECT_EQ(boxes.size(), closed ? 5u : 4u) << closed;
         const CBoundsBox all = Union(boxes), b = Bounds(*path);
-        EXPECT_EQ(all.MinX, -2);
-        EXPECT_EQ(all.MaxX, 9);
-        EXPECT_EQ(all.MinY, -3);
-        EXPECT_EQ(all.MaxY, 8);
-        EXPECT_EQ(b.MinX, all.MinX);
-        EXPECT_EQ(b.MaxY, all.MaxY);
+        EXPECT_EQ(all.xmin, -2);
+        EXPECT_EQ(all.xmax, 9);
+        EXPECT_EQ(all.ymin, -3);
+        EXPECT_EQ(all.ymax, 8);
+        EXPECT_EQ(b.xmin, all.xmin);
+        EXPECT_EQ(b.ymax, all.ymax);
     }
 }
 
@@ -113,13 +113,13 @@ TEST_F(PathBoundsTest, ACurveBulgingPastItsNodesIsBoundedAtItsExtreme)
     // A hump: two curve points at the same height between two corners on the ground.
     auto path = Make({0, 5, 10, 15}, {0, 8, 8, 0}, 0, {0, 1, 1, 0});
     const CBoundsBox b = Bounds(*path);
-    EXPECT_GT(b.MaxY, 8.1) << "the curve rises between its two top nodes";
+    EXPECT_GT(b.ymax, 8.1) << "the curve rises between its two top nodes";
     double top = -1e9;
     for (const Cpoint_type& p : SpanSamples(*path, 4000))
         top = std::max(top, p.y);
-    EXPECT_NEAR(b.MaxY, top, 1e-6);
-    EXPECT_EQ(b.MinX, 0.0);
-    EXPECT_EQ(b.MaxX, 15.0);
+    EXPECT_NEAR(b.ymax, top, 1e-6);
+    EXPECT_EQ(b.xmin, 0.0);
+    EXPECT_EQ(b.xmax, 15.0);
 }
 
 TEST_F(PathBoundsTest, HermiteSegmentBoxesFindTheStationaryPointsOfTheirCoordinate)
@@ -143,10 +143,10 @@ TEST_F(PathBoundsTest, HermiteSegmentBoxesFindTheStationaryPointsOfTheirCoordina
     };
     for (const Case& c : cases) {
         const CBoundsBox b = HermiteSegmentBox(c.p0, c.p0, c.p1, c.p1, c.m0, c.m0, c.m1, c.m1, 1.0);
-        EXPECT_NEAR(b.MinX, c.lo, 1e-9) << c.name;
-        EXPECT_NEAR(b.MaxX, c.hi, 1e-9) << c.name;
-        EXPECT_EQ(b.MinY, b.MinX) << c.name;
-        EXPECT_EQ(b.MaxY, b.MaxX) << c.name;
+        EXPECT_NEAR(b.xmin, c.lo, 1e-9) << c.name;
+        EXPECT_NEAR(b.xmax, c.hi, 1e-9) << c.name;
+        EXPECT_EQ(b.ymin, b.xmin) << c.name;
+        EXPECT_EQ(b.ymax, b.xmax) << c.name;
     }
 }
 
@@ -158,8 +158,8 @@ TEST_F(PathBoundsTest, AClosedCurveWithoutCornersIsCoveredByItsOneSpline)
     EXPECT_EQ(boxes.size(), 8u);
     const CBoundsBox b = Bounds(*circle);
     ExpectHolds(b, Dense(*circle), 1e-9);
-    EXPECT_NEAR(b.MaxX, 10.0, 0.05);
-    EXPECT_NEAR(b.MinY, -10.0, 0.3);
+    EXPECT_NEAR(b.xmax, 10.0, 0.05);
+    EXPECT_NEAR(b.ymin, -10.0, 0.3);
 }
 
 TEST_F(PathBoundsTest, APartOfACurveRunIsBoundedByItsOwnSegmentsOnly)
@@ -176,10 +176,10 @@ TEST_F(PathBoundsTest, APartOfACurveRunIsBoundedByItsOwnSegmentsOnly)
     EXPECT_EQ(boxes.size(), 3u);
     const CBoundsBox part = Bounds(*path);
     ExpectHolds(part, SpanSamples(*path), 1e-9);
-    EXPECT_LT(part.MaxY, 4.0) << "the crest beyond the span is not in its box";
-    EXPECT_GT(whole.MaxY, 20.0);
-    EXPECT_GE(part.MinX, 2.0 - 1e-9);
-    EXPECT_LE(part.MaxX, 8.0 + 1e-9);
+    EXPECT_LT(part.ymax, 4.0) << "the crest beyond the span is not in its box";
+    EXPECT_GT(whole.ymax, 20.0);
+    EXPECT_GE(part.xmin, 2.0 - 1e-9);
+    EXPECT_LE(part.xmax, 8.0 + 1e-9);
 }
 
 TEST_F(PathBoundsTest, AClosedPathEndingAtItsLastPointIsBoundedOnceRound)
@@ -189,7 +189,7 @@ TEST_F(PathBoundsTest, AClosedPathEndingAtItsLastPointIsBoundedOnceRound)
     ASSERT_EQ(path->GetEndIndex(), 4);
     const CBoundsBox b = Bounds(*path);
     ExpectHolds(b, SpanSamples(*path), 1e-9);
-    EXPECT_LT(b.MinX, -0.01) << "the curve from point 4 to point 1 swings out past x = 0";
+    EXPECT_LT(b.xmin, -0.01) << "the curve from point 4 to point 1 swings out past x = 0";
 }
 
 // Random outlines with straight and curve segments, whole and in part: the exact box
@@ -224,10 +224,10 @@ TEST_F(PathBoundsTest, ExactBoundsHoldTheCurveAndLieInsideTheControlPointBox)
         if (SpanSegments(*path) == 0)
             continue;
         const CBoundsBox control = ControlBox(*path);
-        EXPECT_GE(b.MinX, control.MinX - 1e-9) << trial;
-        EXPECT_LE(b.MaxX, control.MaxX + 1e-9) << trial;
-        EXPECT_GE(b.MinY, control.MinY - 1e-9) << trial;
-        EXPECT_LE(b.MaxY, control.MaxY + 1e-9) << trial;
+        EXPECT_GE(b.xmin, control.xmin - 1e-9) << trial;
+        EXPECT_LE(b.xmax, control.xmax + 1e-9) << trial;
+        EXPECT_GE(b.ymin, control.ymin - 1e-9) << trial;
+        EXPECT_LE(b.ymax, control.ymax + 1e-9) << trial;
         if (HasFailure())
             return;
     }
@@ -260,13 +260,13 @@ TEST_F(PathBoundsTest, BoundsWithoutCurvePiecesAreTheSameToTheBit)
         const CBoundsBox b = Bounds(*notKept);
         ASSERT_EQ(withPieces.size(), without.size()) << trial;
         for (size_t i = 0; i < without.size(); ++i) {
-            EXPECT_TRUE(same(withPieces[i].MinX, without[i].MinX)) << trial << " " << i;
-            EXPECT_TRUE(same(withPieces[i].MaxX, without[i].MaxX)) << trial << " " << i;
-            EXPECT_TRUE(same(withPieces[i].MinY, without[i].MinY)) << trial << " " << i;
-            EXPECT_TRUE(same(withPieces[i].MaxY, without[i].MaxY)) << trial << " " << i;
+            EXPECT_TRUE(same(withPieces[i].xmin, without[i].xmin)) << trial << " " << i;
+            EXPECT_TRUE(same(withPieces[i].xmax, without[i].xmax)) << trial << " " << i;
+            EXPECT_TRUE(same(withPieces[i].ymin, without[i].ymin)) << trial << " " << i;
+            EXPECT_TRUE(same(withPieces[i].ymax, without[i].ymax)) << trial << " " << i;
         }
-        EXPECT_TRUE(same(a.MinX, b.MinX) && same(a.MaxX, b.MaxX) && same(a.MinY, b.MinY) &&
-                    same(a.MaxY, b.MaxY))
+        EXPECT_TRUE(same(a.xmin, b.xmin) && same(a.xmax, b.xmax) && same(a.ymin, b.ymin) &&
+                    same(a.ymax, b.ymax))
             << trial;
         if (!longRun && !merged && std::count(flags.begin(), flags.end(), 0) > 0) {
             EXPECT_TRUE(notKept->CurvePieces.empty()) << trial;
@@ -292,13 +292,13 @@ TEST_F(PathBoundsTest, TheBoxListRunsFromTheLastBoxAddedAndIsFreedByItsOwner)
     for (; node && node != earlier; node = node->next) {
         ASSERT_GT(i, 0u);
         --i;
-        EXPECT_EQ(node->box.MaxY, boxes[i].MaxY);
-        EXPECT_EQ(node->box.MinX, boxes[i].MinX);
+        EXPECT_EQ(node->box.ymax, boxes[i].ymax);
+        EXPECT_EQ(node->box.xmin, boxes[i].xmin);
     }
     EXPECT_EQ(i, 0u);
     ASSERT_EQ(node, earlier);
-    EXPECT_EQ(earlier->box.MinX, -1);
-    EXPECT_EQ(earlier->box.MaxY, 2);
+    EXPECT_EQ(earlier->box.xmin, -1);
+    EXPECT_EQ(earlier->box.ymax, 2);
     FreeBoundsList(list);
     FreeBoundsList(nullptr);
 }
@@ -306,15 +306,15 @@ TEST_F(PathBoundsTest, TheBoxListRunsFromTheLastBoxAddedAndIsFreedByItsOwner)
 TEST_F(PathBoundsTest, ABoxWidensOnlyOnTheSideAValueLiesBeyond)
 {
     CBoundsBox b = CBoundsBox::FromPoints(4, 1, 2, 3);
-    EXPECT_EQ(b.MinX, 2);
-    EXPECT_EQ(b.MaxX, 4);
+    EXPECT_EQ(b.xmin, 2);
+    EXPECT_EQ(b.xmax, 4);
     b.ExtendX(3);
     b.ExtendX(-1);
     b.ExtendY(7);
-    EXPECT_EQ(b.MinX, -1);
-    EXPECT_EQ(b.MaxX, 4);
-    EXPECT_EQ(b.MinY, 1);
-    EXPECT_EQ(b.MaxY, 7);
+    EXPECT_EQ(b.xmin, -1);
+    EXPECT_EQ(b.xmax, 4);
+    EXPECT_EQ(b.ymin, 1);
+    EXPECT_EQ(b.ymax, 7);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ void WriteRuleToSheet(const CGradeRule& rule, CExcelSupp& x, int a0, int c0)
                 BasePair(x, row, col);
                 col += 2;
             }
-            const CRuleStep* step = rule.GetStep(r, k);
+            const InterfacePoint* step = rule.GetStep(r, k);
             const double sign = k < base ? -1 : 1;
             ValueCell(x, row, col, step ? sign * step->x : 0);
             ValueCell(x, row, col + 1, step ? sign * step->y : 0);

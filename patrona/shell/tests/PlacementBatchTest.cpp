@@ -39,10 +39,10 @@ TEST_F(PlacementBatchTest, ABatchKeepsEachPlacedPiecesBoxAsItIsAndMayKeepNoUndo)
             piece.RecalcBounds(0);
             double x0, y0, x1, y1;
             piece.GetWorldBounds(x0, y0, x1, y1);
-            EXPECT_NEAR(kept.minX, x0, 1e-9) << cell;
-            EXPECT_NEAR(kept.minY, y0, 1e-9) << cell;
-            EXPECT_NEAR(kept.maxX, x1, 1e-9) << cell;
-            EXPECT_NEAR(kept.maxY, y1, 1e-9) << cell;
+            EXPECT_NEAR(kept.xmin, x0, 1e-9) << cell;
+            EXPECT_NEAR(kept.ymin, y0, 1e-9) << cell;
+            EXPECT_NEAR(kept.xmax, x1, 1e-9) << cell;
+            EXPECT_NEAR(kept.ymax, y1, 1e-9) << cell;
         }
     }
     EXPECT_EQ(GetUndoManager()->GetStepCount(), 0);

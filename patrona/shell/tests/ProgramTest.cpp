@@ -96,8 +96,8 @@ TEST_F(ProgramTest, PiecesBarPutsPiecesOnTheBoardAndSelectsGroups)
 
     // The piece shows: it lies in the board's visible area.
     const CPlacementBox seen = VisibleArea(), box = PieceBox(*back);
-    EXPECT_TRUE(box.minX >= seen.minX && box.maxX <= seen.maxX && box.minY >= seen.minY &&
-                box.maxY <= seen.maxY);
+    EXPECT_TRUE(box.xmin >= seen.xmin && box.xmax <= seen.xmax && box.ymin >= seen.ymin &&
+                box.ymax <= seen.ymax);
 
     // Shift adds the group to the selection; a second click on the bar keeps one group.
     ClickCell(3, platform::MK_SHIFT);
@@ -167,10 +167,10 @@ TEST_F(ProgramTest, TheOnlyPieceOnTheBoardIsFittedIntoView)
     const CPlacementBox box = PieceBox(*piece);
     // The bounds hold the point labels to whole pixels of the view they were last drawn in.
     const double px = std::fabs(ViewTransform.DeviceToWorldX(3) - ViewTransform.DeviceToWorldX(0));
-    EXPECT_NEAR(DocumentExtents[0], box.minX, px);
-    EXPECT_NEAR(DocumentExtents[1], box.minY, px);
-    EXPECT_NEAR(DocumentExtents[2], box.maxX, px);
-    EXPECT_NEAR(DocumentExtents[3], box.maxY, px);
+    EXPECT_NEAR(DocumentExtents[0], box.xmin, px);
+    EXPECT_NEAR(DocumentExtents[1], box.ymin, px);
+    EXPECT_NEAR(DocumentExtents[2], box.xmax, px);
+    EXPECT_NEAR(DocumentExtents[3], box.ymax, px);
 }
 
 TEST_F(ProgramTest, APiecesBoundsHoldTheRoomOfItsRuleNumbers)
@@ -433,8 +433,8 @@ TEST_F(ProgramTest, TheTextToolAsksForTheTextInItsWindow)
     bool found = false;
     for (int i = 1; i < 10 && !found; ++i)
         for (int k = 1; k < 10 && !found; ++k) {
-            x = box.minX + (box.maxX - box.minX) * i / 10.0;
-            y = box.minY + (box.maxY - box.minY) * k / 10.0;
+            x = box.xmin + (box.xmax - box.xmin) * i / 10.0;
+            y = box.ymin + (box.ymax - box.ymin) * k / 10.0;
             const double c = std::cos(-label.angle), s = std::sin(-label.angle);
             const double dx = x - label.centreX, dy = y - label.centreY;
             const bool onLabel = std::fabs(dx * c - dy * s) < label.halfAlong + 1 &&

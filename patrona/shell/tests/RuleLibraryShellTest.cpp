@@ -236,7 +236,7 @@ TEST_F(ProgramScreenTest, TheGradingBarLooksRulesUpByName)
     CRuleLibrary fixture;
     for (int i = 0; i < n; ++i)
         fixture.SizeNames().push_back(Design().SizeTable[i].GetName());
-    const auto rule = [n](const std::string& name, std::vector<CRuleStep> rows) {
+    const auto rule = [n](const std::string& name, std::vector<InterfacePoint> rows) {
         auto r = std::make_unique<CGradeRule>();
         r->SetName(name);
         r->SetSteps(n, static_cast<int>(rows.size()));

@@ -167,7 +167,7 @@ TEST_F(SharedModelProgram, StyleSelectionTakesTheFirstChosenStyle)
         "version of Patrona, so no style can be taken from it.");
     EXPECT_EQ(Count(), 0);
 
-    auto write = [&](const std::string& name, const SharedModelRect& r) {
+    auto write = [&](const std::string& name, const CDblRect& r) {
         const std::vector<unsigned char> bytes = SharedModelBytes({r});
         std::ofstream(env.Path(name), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -155,8 +155,8 @@ TEST_F(ShellPartsTest, TheMeasurementFontReachesTheDimensionLabels)
 TEST_F(ShellPartsTest, BoxesThatTouchDoNotOverlap)
 {
     const CPlacementBox a(10, 10, 0, 0);  // corners in any order
-    EXPECT_EQ(a.minX, 0);
-    EXPECT_EQ(a.maxY, 10);
+    EXPECT_EQ(a.xmin, 0);
+    EXPECT_EQ(a.ymax, 10);
     EXPECT_FALSE(a.Overlaps(CPlacementBox(10, 0, 20, 10)));
     EXPECT_FALSE(a.Overlaps(CPlacementBox(0, 10, 10, 20)));
     EXPECT_TRUE(a.Overlaps(CPlacementBox(9.9, 9.9, 20, 20)));
