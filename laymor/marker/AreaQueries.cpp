@@ -6,6 +6,8 @@
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/Placement.h"
+#include "misc/Point.h"
 
 namespace laymor {
 
@@ -91,6 +93,68 @@ bool BoxTouches(const PlacedItem& item, double x0, double y0, double x1, double 
     return !(item.maxX < x0 || item.maxY < y0 || item.minX > x1 || item.minY > y1);
 }
 
+enum class BoxPlace { Outside, Inside, Cut };
+
+// Where an outline's box lies against the rectangle: wholly outside (touching counts as
+// outside), inside within the tolerance, or cut by a border.
+BoxPlace PlaceOfBox(double minX, double minY, double maxX, double maxY, double x0, double y0, double x1,
+                    double y1)
+{
+    if (minX >= x1 || minY >= y1 || maxX <= x0 || maxY <= y0)
+        return BoxPlace::Outside;
+    if (minX >= x0 - kTolerance && maxX <= x1 + kTolerance && minY >= y0 - kTolerance &&
+        maxY <= y1 + kTolerance)
+        return BoxPlace::Inside;
+    return BoxPlace::Cut;
+}
+
+// The area an outline wholly inside the rectangle covers: a holed outline covers its
+// outer outline's area, as the edge integral measures it.
+double WholeOutlineArea(const PieceRecord* outline)
+{
+    return outline->holeCount > 0 ? OuterArea(outline) : outline->area;
+}
+
+// Whether a record placed by `t` lies wholly inside the rectangle, told from its four
+// extreme points without placing the outline. The placed corners of the record's own box
+// hold the placed outline; the placed extreme points are points of it. A mirror turns the
+// outline about the middle of its placed height, which leaves its box where it was. False
+// also when it cannot be told so cheaply; the caller then clips the placed outline.
+bool PlacedRecordInside(const PieceRecord* record, const PlacementTransform& t, double x0, double y0,
+                        double x1, double y1)
+{
+    const int n = record->pointCount;
+    if (n <= 0 || n > static_cast<int>(record->points.size()))
+        return false;
+    const std::int32_t indices[4] = {record->minXIndex, record->minYIndex, record->maxXIndex,
+                                     record->maxYIndex};
+    for (std::int32_t i : indices)
+        if (i < 0 || i >= n)
+            return false;
+    const InterfacePoint* pts = record->Points();
+    double sine, cosine;
+    PlacementSinCos(tfNormAngle(t.angle), &sine, &cosine);
+    double outerX[4], outerY[4], innerX[4], innerY[4];
+    const double bx[4] = {pts[indices[0]].x, pts[indices[2]].x, pts[indices[2]].x, pts[indices[0]].x};
+    const double by[4] = {pts[indices[1]].y, pts[indices[1]].y, pts[indices[3]].y, pts[indices[3]].y};
+    for (int k = 0; k < 4; ++k) {
+        const InterfacePoint& e = pts[indices[k]];
+        outerX[k] = bx[k] * cosine - by[k] * sine + t.dx;
+        outerY[k] = bx[k] * sine + by[k] * cosine + t.dy;
+        innerX[k] = e.x * cosine - e.y * sine + t.dx;
+        innerY[k] = e.x * sine + e.y * cosine + t.dy;
+    }
+    double ox0, ox1, oy0, oy1, ix0, ix1, iy0, iy1;
+    tfMinMax(4, outerX, &ox0, &ox1);
+    tfMinMax(4, outerY, &oy0, &oy1);
+    tfMinMax(4, innerX, &ix0, &ix1);
+    tfMinMax(4, innerY, &iy0, &iy1);
+    // The placed box lies between the two: inside when the outer one is, and not outside
+    // while the inner one is not.
+    return PlaceOfBox(ox0, oy0, ox1, oy1, x0, y0, x1, y1) == BoxPlace::Inside &&
+           PlaceOfBox(ix0, iy0, ix1, iy1, x0, y0, x1, y1) != BoxPlace::Outside;
+}
+
 }  // namespace
 
 double ClippedOutlineArea(const PieceRecord* outline, double x0, double y0, double x1, double y1)
@@ -101,11 +165,11 @@ double ClippedOutlineArea(const PieceRecord* outline, double x0, double y0, doub
     const InterfacePoint* pts = outline->Points();
     const double minX = pts[outline->minXIndex].x, minY = pts[outline->minYIndex].y;
     const double maxX = pts[outline->maxXIndex].x, maxY = pts[outline->maxYIndex].y;
-    if (minX >= x1 || minY >= y1 || maxX <= x0 || maxY <= y0)
-        return 0.0;
-    if (minX >= x0 - kTolerance && maxX <= x1 + kTolerance && minY >= y0 - kTolerance &&
-        maxY <= y1 + kTolerance)
-        return outline->holeCount > 0 ? OuterArea(outline) : outline->area;
+    switch (PlaceOfBox(minX, minY, maxX, maxY, x0, y0, x1, y1)) {
+    case BoxPlace::Outside: return 0.0;
+    case BoxPlace::Inside: return WholeOutlineArea(outline);
+    case BoxPlace::Cut: break;
+    }
     double sum = 0.0;
     for (int i = 0; i < n; ++i)
         sum += EdgeIntegral(pts[i], pts[(i + 1) % n], x0, y0, x1, y1);
@@ -120,6 +184,13 @@ double GetItemAreaInRect(int index, double x0, double y0, double x1, double y1, 
     if (boxMode)
         return std::max(0.0, std::min(item->maxY, y1) - std::max(item->minY, y0)) *
                std::max(0.0, std::min(item->maxX, x1) - std::max(item->minX, x0));
+    // An outline wholly inside covers its record's area, rotation and mirror leaving it as
+    // it is: no need to place it point by point.
+    const PieceRecord* record = ItemOutlineRecord(index, 0);
+    if (record == nullptr)
+        return 0.0;
+    if (PlacedRecordInside(record, item->transform, x0, y0, x1, y1))
+        return WholeOutlineArea(record);
     PieceRecord* scratch = AllocScratchPiece();
     if (scratch == nullptr)
         return 0.0;

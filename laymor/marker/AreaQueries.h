@@ -13,6 +13,9 @@ struct Interval {
 };
 
 double ClippedOutlineArea(const PieceRecord* outline, double x0, double y0, double x1, double y1);
+// The area of an item inside the rectangle: by its box, or by its placed outline (a holed
+// outline by its outer outline). An outline wholly inside counts its record's area and is
+// not placed; it reads the item's placement, not its kept bounds.
 double GetItemAreaInRect(int index, double x0, double y0, double x1, double y1, int boxMode);
 // which: -1 all items, 1 selected only, 0 unselected only.
 double SumItemAreaInRect(int which, double x0, double y0, double x1, double y1, int boxMode);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <random>
 
 #include "laymor/marker/AreaQueries.h"
@@ -40,6 +41,16 @@ Outline RandomOutline(std::mt19937& rng, int n, double cx, double cy, double siz
 }
 
 using Geos = laymortest::MarkerGeos;
+
+// A piece with a hole: a square of `size` with a square hole `inset` in from each side.
+PieceRecord* HoledSquare(double size, double inset)
+{
+    PieceRecord* piece = MakePiece(Rect(0, 0, size, size));
+    piece->holes = new HoleBlock{MakePiece(Rect(inset, inset, size - inset, size - inset))};
+    piece->holeCount = 1;
+    UpdatePieceGeometry(piece);
+    return piece;
+}
 
 Outline Placed(const Outline& p, const PlacementTransform& t)
 {
@@ -139,6 +150,94 @@ TEST_F(MarkerGeometry, PlacedExtentsAreTheBoxOfTheTransformedOutline)
         geos.Destroy(box);
         geos.Destroy(g);
     }
+    EXPECT_EQ(Marker().Scratch.inUse, 0);
+}
+
+// A piece whose buffer applies to selected items only: unselected it is placed by its net
+// outline, `inset` in from each side.
+PieceRecord* SelectedOnlyBuffer(double size, double inset)
+{
+    PieceRecord* piece = MakePiece(Rect(0, 0, size, size));
+    piece->netOutline = MakePiece(Rect(inset, inset, size - inset, size - inset));
+    piece->bufferCode = -200;
+    piece->bufferSize = inset;
+    return piece;
+}
+
+TEST_F(MarkerGeometry, AreaInRectTakesWholeOutlinesWithoutPlacingThem)
+{
+    // Items wholly inside the rectangle cover their outline record's area; the others are
+    // clipped. Either way the measure is that of the placed outline.
+    const double x0 = 0, y0 = 0, x1 = 100, y1 = 60;
+    std::mt19937 rng(5);
+    struct Case {
+        const char* name;
+        PieceRecord* piece;
+        double dx, dy, angle;
+        int flipped;
+        bool selected;
+        double whole;  // the area when wholly inside; -1 for one cut by a border
+    };
+    PieceRecord* star = MakePiece(RandomOutline(rng, 40, 0, 0, 6));
+    const double starArea = star->area;
+    const Case cases[] = {
+        {"a square", MakePiece(Rect(0, 0, 10, 10)), 5, 5, 0, 0, false, 100},
+        {"rotated", star, 30, 20, 0.7, 0, false, starArea},
+        {"a right angle", MakePiece(RandomOutline(rng, 30, 0, 0, 6)), 50, 20, M_PI / 2, 0, false, -2},
+        {"mirrored and rotated", MakePiece(RandomOutline(rng, 50, 0, 0, 6)), 70, 30, 2.5, 1, false, -2},
+        {"mirrored at a right angle", MakePiece(RandomOutline(rng, 25, 0, 0, 5)), 15, 45, -M_PI, 1, false,
+         -2},
+        {"by its net outline", SelectedOnlyBuffer(12, 1), 80, 40, 0, 0, false, 100},
+        {"selected, by its buffered outline", SelectedOnlyBuffer(12, 1), 60, 42, 0.3, 0, true, 144},
+        {"holed, its outer outline", HoledSquare(20, 5), 30, 35, 0, 1, false, 400},
+        {"rotated across the right border", MakePiece(RandomOutline(rng, 60, 0, 0, 6)), 98, 30, 1.1, 0, false,
+         -1},
+        {"holed and mirrored across the bottom", HoledSquare(20, 5), 40, -5, 0.2, 1, false, -1},
+        {"by its net outline across the top", SelectedOnlyBuffer(12, 1), 10, 55, 0, 0, false, -1},
+        {"within the tolerance of a corner", MakePiece(Rect(0, 0, 10, 10)), 90.0005, -0.0005, 0, 0, false,
+         100},
+    };
+    for (const Case& c : cases) {
+        int index = PlacePiece(c.piece, c.dx, c.dy, c.angle, c.flipped);
+        if (c.selected)
+            ItemAt(index)->flags |= ItemSelected;
+        ASSERT_EQ(UpdateItemBounds(index, 0), 1) << c.name;
+    }
+    // Taken unselected while its box lay inside, then selected: its buffered outline now
+    // crosses the border although the box kept from before does not.
+    int late = PlacePiece(SelectedOnlyBuffer(12, 1), 88.5, 2, 0, 0);
+    ASSERT_EQ(UpdateItemBounds(late, 0), 1);
+    ASSERT_LE(ItemAt(late)->maxX, x1);
+    ItemAt(late)->flags |= ItemSelected;
+
+    std::vector<double> quick;
+    for (int i = 0; i < Marker().Items.count; ++i)
+        quick.push_back(GetItemAreaInRect(i, x0, y0, x1, y1, 0));
+    const double sum = SumItemAreaInRect(-1, x0, y0, x1, y1, 0);
+    const double selectedSum = SumItemAreaInRect(1, x0, y0, x1, y1, 0);
+
+    double outlineSum = 0, outlineSelected = 0;
+    for (int i = 0; i < Marker().Items.count; ++i) {
+        PieceRecord* scratch = AllocScratchPiece();
+        ASSERT_EQ(GetPlacedOutline(scratch, i, 0), 1);
+        const double clipped = ClippedOutlineArea(scratch, x0, y0, x1, y1);
+        ReleaseScratchPiece();
+        const char* name = i < static_cast<int>(std::size(cases)) ? cases[i].name : "selected late";
+        EXPECT_NEAR(quick[static_cast<std::size_t>(i)], clipped, 1e-9 * clipped) << name;
+        if (i < static_cast<int>(std::size(cases))) {
+            const double whole = cases[i].whole == -2 ? cases[i].piece->area : cases[i].whole;
+            if (whole >= 0)
+                EXPECT_NEAR(clipped, whole, 1e-9 * whole) << name;
+            else
+                EXPECT_GT(clipped, 1) << name;
+        }
+        outlineSum += clipped;
+        if (ItemAt(i)->flags & ItemSelected)
+            outlineSelected += clipped;
+    }
+    EXPECT_NEAR(quick.back(), (x1 - 88.5) * 12, 1e-9);
+    EXPECT_NEAR(sum, outlineSum, 1e-9 * outlineSum);
+    EXPECT_NEAR(selectedSum, outlineSelected, 1e-9 * outlineSelected);
     EXPECT_EQ(Marker().Scratch.inUse, 0);
 }
 
