@@ -264,22 +264,37 @@ double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, co
     const double scale = std::sqrt(a.scale * b.scale);
     // The depth past which the measure reaches the bound.
     const double enough = scale > 0 ? (bound / scale) * (bound / scale) - eps * eps : HUGE_VAL;
+    // b's near circles side by side, so that the pairs within reach are found
+    // without a branch each.
+    double vx[kMaxPieceCircles], vy[kMaxPieceCircles], vr[kMaxPieceCircles];
+    for (int j = 0; j < cb; ++j) {
+        const PieceCircle& v = b.circles[nb[j]];
+        vx[j] = v.centre.x;
+        vy[j] = v.centre.y;
+        vr[j] = v.radius;
+    }
     double depth = 0;
     bool meet = false;
+    int near[kMaxPieceCircles];
+    double near2[kMaxPieceCircles];
     for (int i = 0; i < ca; ++i) {
         const PieceCircle& u = a.circles[na[i]];
-        const double ux = u.centre.x - d.x, uy = u.centre.y - d.y;
+        const double ux = u.centre.x - d.x, uy = u.centre.y - d.y, ur = u.radius;
+        // The pairs that come within reach plus the larger radius, in b's order.
+        int n = 0;
         for (int j = 0; j < cb; ++j) {
-            const PieceCircle& v = b.circles[nb[j]];
-            const double dx = v.centre.x - ux, dy = v.centre.y - uy;
-            const double reach = u.radius + v.radius;
-            const double far = reach + std::max(u.radius, v.radius);
+            const double dx = vx[j] - ux, dy = vy[j] - uy;
+            const double far = ur + vr[j] + std::max(ur, vr[j]);
             const double d2 = dx * dx + dy * dy;
-            if (d2 >= far * far)
-                continue;
-            const double gap = reach - std::sqrt(d2);
+            near[n] = j;
+            near2[n] = d2;
+            n += d2 < far * far ? 1 : 0;
+        }
+        for (int m = 0; m < n; ++m) {
+            const double r = vr[near[m]];
+            const double gap = ur + r - std::sqrt(near2[m]);
             meet = meet || gap > 0;
-            depth += (gap >= eps ? gap : eps * eps / (2 * eps - gap)) * std::min(u.radius, v.radius);
+            depth += (gap >= eps ? gap : eps * eps / (2 * eps - gap)) * std::min(ur, r);
         }
         if (meet && depth >= enough)
             return std::max(bound, std::sqrt(depth + eps * eps) * scale);
