@@ -189,6 +189,11 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
                 edgesB.push_back({b.points[j], b.points[i], b.edgeLength[i]});
         start = end;
     }
+    // Crossings first: they are cheap beside the point tests, and one settles it.
+    thread_local std::vector<Edge> edgesA;
+    thread_local std::vector<int> sideA;
+    edgesA.clear();
+    sideA.clear();
     start = 0;
     for (size_t r = 0; r < a.ringEnd.size(); ++r) {
         const int end = a.ringEnd[r];
@@ -201,10 +206,15 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
             for (const Edge& e : edgesB)
                 if (ProperlyCross(p, q, length, e.p, e.q, e.length))
                     return true;
-            if (InsideNearMiddle(b, p, q, length, a.inside[r]) || (meetsCommon(q, q) && StrictlyInside(b, q)))
-                return true;
+            edgesA.push_back({p, q, length});
+            sideA.push_back(a.inside[r]);
         }
         start = end;
+    }
+    for (size_t k = 0; k < edgesA.size(); ++k) {
+        const Edge& e = edgesA[k];
+        if (InsideNearMiddle(b, e.p, e.q, e.length, sideA[k]) || (meetsCommon(e.q, e.q) && StrictlyInside(b, e.q)))
+            return true;
     }
     start = 0;
     for (size_t r = 0; r < b.ringEnd.size(); ++r) {
