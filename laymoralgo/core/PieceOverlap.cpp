@@ -19,12 +19,34 @@ double SegmentDistance(const NPos& p, const NPos& a, const NPos& b)
     return std::sqrt(ex * ex + ey * ey);
 }
 
-// Even-odd test over every ring: inside the outer ring and outside the holes.
+// No slab index below this many points; at most this many slabs.
+constexpr int kSlabFrom = 12;
+constexpr int kMostSlabs = 32;
+
+// The slab of height y in a shape of `slabs` slabs: a rounding moves a value only to the
+// next slab along, never past a larger value's.
+int SlabOf(double y, double height, int slabs)
+{
+    return std::clamp(static_cast<int>(y / height * slabs), 0, slabs - 1);
+}
+
+// Even-odd test over every ring: inside the outer ring and outside the holes. Only the
+// edges whose height reaches p's toggle, so the slab's edges give the same answer.
 bool Inside(const PieceShape& s, const NPos& p)
 {
     if (p.x < 0 || p.y < 0 || p.x > s.width || p.y > s.height)
         return false;
     bool in = false;
+    if (!s.slabStart.empty()) {
+        const int k = SlabOf(p.y, s.height, static_cast<int>(s.slabStart.size()) - 1);
+        for (int e = s.slabStart[k]; e < s.slabStart[k + 1]; ++e) {
+            const NPos& a = s.points[s.slabEdges[e].first];
+            const NPos& b = s.points[s.slabEdges[e].second];
+            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+                in = !in;
+        }
+        return in;
+    }
     int start = 0;
     for (int end : s.ringEnd) {
         for (int i = start, j = end - 1; i < end; j = i++) {
@@ -116,6 +138,26 @@ PieceShape MakePieceShape(const NShape& outline, int maxCircles)
     }
     s.width = box.Width();
     s.height = box.Height();
+    // The slab index of the edges, once the box is known.
+    if (const int n = static_cast<int>(s.points.size()); n >= kSlabFrom && s.height > 0) {
+        const int slabs = std::min(kMostSlabs, n / 4);
+        std::vector<std::vector<std::pair<int, int>>> bySlab(slabs);
+        int from = 0;
+        for (int end : s.ringEnd) {
+            for (int i = from, j = end - 1; i < end; j = i++) {
+                const double y0 = std::min(s.points[i].y, s.points[j].y);
+                const double y1 = std::max(s.points[i].y, s.points[j].y);
+                for (int k = SlabOf(y0, s.height, slabs); k <= SlabOf(y1, s.height, slabs); ++k)
+                    bySlab[k].emplace_back(i, j);
+            }
+            from = end;
+        }
+        s.slabStart.push_back(0);
+        for (const auto& edges : bySlab) {
+            s.slabEdges.insert(s.slabEdges.end(), edges.begin(), edges.end());
+            s.slabStart.push_back(static_cast<int>(s.slabEdges.size()));
+        }
+    }
     s.area = outline.Area();
     s.outline = outline;
     s.outline.Translate(-box.minx, -box.miny);

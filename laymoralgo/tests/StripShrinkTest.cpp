@@ -182,6 +182,56 @@ TEST(StripShrink, TheMeasureSumsEveryPairOfCirclesWithinReach)
     EXPECT_GT(near, 10);
 }
 
+TEST(StripShrink, APieceHoldsAPointByItsSlabsAsByEveryEdge)
+{
+    // The point test over the edges of the point's slab against the even-odd rule over
+    // every edge, on pieces of many points (with a hole) at points on a grid finer than the
+    // slabs, their bounds and vertices included.
+    // A wavy outline of 48 points, and the same with a square hole.
+    std::vector<NPos> wave;
+    for (int k = 0; k < 48; ++k) {
+        const double t = 6.283185307179586 * k / 48, r = 10 + 3 * std::sin(5 * t);
+        wave.emplace_back(20 + r * std::cos(t), 20 + r * std::sin(t));
+    }
+    NShape wavy(NPolygon(wave.data(), static_cast<int>(wave.size())));
+    wavy.Normalise();
+    NShape holed = wavy;
+    const NPos hole[] = {NPos(18, 18), NPos(18, 22), NPos(22, 22), NPos(22, 18)};
+    holed.AddHole(NPolygon(hole, 4));
+    holed.Normalise();
+    for (const NShape& outline : {wavy, holed}) {
+        const PieceShape s = MakePieceShape(outline, 8);
+        ASSERT_FALSE(s.slabStart.empty());
+        EXPECT_EQ(s.ringEnd.size(), static_cast<size_t>(outline.HoleCount()) + 1);
+        const auto everyEdge = [&](const NPos& p) {
+            if (p.x < 0 || p.y < 0 || p.x > s.width || p.y > s.height)
+                return false;
+            bool in = false;
+            int start = 0;
+            for (int end : s.ringEnd) {
+                for (int i = start, j = end - 1; i < end; j = i++) {
+                    const NPos& a = s.points[i];
+                    const NPos& b = s.points[j];
+                    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+                        in = !in;
+                }
+                start = end;
+            }
+            return in;
+        };
+        std::vector<NPos> points = s.points;
+        for (int i = 0; i <= 60; ++i)
+            for (int j = 0; j <= 60; ++j)
+                points.emplace_back(s.width * i / 60, s.height * j / 60);
+        int held = 0;
+        for (const NPos& p : points) {
+            EXPECT_EQ(PieceHolds(s, NPos(0, 0), p), everyEdge(p)) << p.x << " " << p.y;
+            held += everyEdge(p);
+        }
+        EXPECT_GT(held, 100);
+    }
+}
+
 TEST(StripShrink, CirclesLieInsideThePiece)
 {
     Geos geos;
