@@ -255,7 +255,8 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
     }
     for (size_t k = 0; k < edgesA.size(); ++k) {
         const Edge& e = edgesA[k];
-        if (InsideNearMiddle(b, e.p, e.q, e.length, sideA[k]) || (meetsCommon(e.q, e.q) && StrictlyInside(b, e.q)))
+        if (InsideNearMiddle(b, e.p, e.q, e.length, sideA[k]) ||
+            (meetsCommon(e.q, e.q) && StrictlyInside(b, e.q)))
             return true;
     }
     start = 0;
