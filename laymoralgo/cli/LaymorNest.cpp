@@ -114,7 +114,10 @@
 // above the same seed at 60 s on six sets, equal on jakobs1 (at the best known), jakobs2
 // (its wall at 24 from seed 0; seed 1 reached 23.8 at 60 s) and trousers, below on dagli
 // (.972 at 60 s). Every layout sound (shapely, strict). garments.json at 5 s: 84.23 to
-// 84.56 % before and after, by the machine's load.
+// 84.56 % before and after, by the machine's load. Scaled copies with every demand doubled
+// (--scaled 30000 --copies 2, 20 s, seed 0, six at once, load 21-26), before and after:
+// every set complete and sound, mean .959 and .959 of the single sets' best known (swim
+// .907 .894, shirts .946 .958, jakobs1 .980 .998, mao .988 .974), every run within 0.992.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
