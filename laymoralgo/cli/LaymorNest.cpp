@@ -80,6 +80,44 @@
 // .965 .970; mean .954 and .954. After, 300 s seed 0: albano .983, dagli .965, fu .972,
 // jakobs1 .998, jakobs2 .917, mao .961, marques .982, shirts .976, swim .942, trousers
 // .982, mean .968, every set above its 60 s figure. Every layout sound (shapely, strict).
+// Later the same day, profiles and traces of the shrinking (seed 0, 60 s): jakobs2 spends 44 %
+// in the overlap measure, 11 % picking the circles near the other box, 6 % in the exact
+// collision test; swim 33 %, 11 % and 11 % in the point-in-piece test under it. jakobs2
+// reaches 24.004 at 57 % of the shrinking's time and every later cut (23.88 to 23.99) fails
+// with a least overlap of 3 to 8 (a few slivers); swim's exploring cuts of 0.5 % fail at about
+// 4 s a separation (300-1500 rounds) where the compressing's cuts of 0.05 % then succeed
+// twenty times in 4 s; mao passes its wall only once the cut has halved to 0.06 %. Changed
+// since: the moves descend coarsely (a quarter of the piece's smaller side down to a fiftieth)
+// from each of the best three samples and finely (a hundredth down to a thousandth) and
+// snapped only from the best; the measure gathers the circle pairs within reach without a
+// branch each, the collision test looks for crossings before its point tests, and the point
+// test asks only the edges of its slab (the last three give the same markers for the same
+// rounds: 6-7 % less time on jakobs2 and swim, then 38 % less on swim). On the six weakest
+// sets (dagli, fu, jakobs2, mao, shirts, swim; 60 s, seeds 0 and 1, six runs at once, load
+// 20-42) the descents took the mean of the better seeds from .949 to .956, then .953, .955 and
+// .957 in later rounds as the control. Tried beside the control and no better beyond the
+// noise: a first cut of 0.1 % or 0.2 % (.953, .950 against .953), a patience of 200 or 100
+// rounds with three strikes (.950, .951 against .955), halving the cut after three failures
+// instead of six (20 s, ten sets, seeds 0-3: .959 against .959), exploring half the time
+// instead of four fifths (.957 against .957). Before and after, both at once (load 9-16, six
+// runs at once, seeds 0 and 1; the better seed, then the mean of the two), 20 s: albano
+// .979/.977 .968/.968, dagli .956/.952 .950/.948, fu .970/.962 .970/.967, jakobs1 .998/.989
+// .998/.992, jakobs2 .916/.911 .917/.898, mao .959/.959 .960/.960, marques .962/.961
+// .978/.972, shirts .960/.956 .974/.961, swim .908/.906 .919/.911, trousers .968/.965
+// .971/.966; mean .958 and .961 (of both seeds .954 and .954). 60 s: albano .979/.975
+// .977/.976, dagli .969/.963 .972/.970, fu .979/.975 .970/.967, jakobs1 .998/.998 .998/.998,
+// jakobs2 .917/.917 .926/.921, mao .960/.959 .970/.965, marques .973/.968 .973/.969, shirts
+// .964/.959 .969/.964, swim .923/.922 .942/.937, trousers .973/.972 .972/.970; mean .964
+// and .967 (of both seeds .961 and .964). Every run ended within 0.991-0.996 of its limit.
+// At 300 s (seed 0, five runs at once): albano .979, dagli .965, fu .974, jakobs1 .998,
+// jakobs2 .917, mao .984, marques .975, shirts .973, swim .934, trousers .972, mean .967;
+// above the same seed at 60 s on six sets, equal on jakobs1 (at the best known), jakobs2
+// (its wall at 24 from seed 0; seed 1 reached 23.8 at 60 s) and trousers, below on dagli
+// (.972 at 60 s). Every layout sound (shapely, strict). garments.json at 5 s: 84.23 to
+// 84.56 % before and after, by the machine's load. Scaled copies with every demand doubled
+// (--scaled 30000 --copies 2, 20 s, seed 0, six at once, load 21-26), before and after:
+// every set complete and sound, mean .959 and .959 of the single sets' best known (swim
+// .907 .894, shirts .946 .958, jakobs1 .980 .998, mao .988 .974), every run within 0.992.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"

@@ -19,12 +19,34 @@ double SegmentDistance(const NPos& p, const NPos& a, const NPos& b)
     return std::sqrt(ex * ex + ey * ey);
 }
 
-// Even-odd test over every ring: inside the outer ring and outside the holes.
+// No slab index below this many points; at most this many slabs.
+constexpr int kSlabFrom = 12;
+constexpr int kMostSlabs = 32;
+
+// The slab of height y in a shape of `slabs` slabs: a rounding moves a value only to the
+// next slab along, never past a larger value's.
+int SlabOf(double y, double height, int slabs)
+{
+    return std::clamp(static_cast<int>(y / height * slabs), 0, slabs - 1);
+}
+
+// Even-odd test over every ring: inside the outer ring and outside the holes. Only the
+// edges whose height reaches p's toggle, so the slab's edges give the same answer.
 bool Inside(const PieceShape& s, const NPos& p)
 {
     if (p.x < 0 || p.y < 0 || p.x > s.width || p.y > s.height)
         return false;
     bool in = false;
+    if (!s.slabStart.empty()) {
+        const int k = SlabOf(p.y, s.height, static_cast<int>(s.slabStart.size()) - 1);
+        for (int e = s.slabStart[k]; e < s.slabStart[k + 1]; ++e) {
+            const NPos& a = s.points[s.slabEdges[e].first];
+            const NPos& b = s.points[s.slabEdges[e].second];
+            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+                in = !in;
+        }
+        return in;
+    }
     int start = 0;
     for (int end : s.ringEnd) {
         for (int i = start, j = end - 1; i < end; j = i++) {
@@ -116,6 +138,26 @@ PieceShape MakePieceShape(const NShape& outline, int maxCircles)
     }
     s.width = box.Width();
     s.height = box.Height();
+    // The slab index of the edges, once the box is known.
+    if (const int n = static_cast<int>(s.points.size()); n >= kSlabFrom && s.height > 0) {
+        const int slabs = std::min(kMostSlabs, n / 4);
+        std::vector<std::vector<std::pair<int, int>>> bySlab(slabs);
+        int from = 0;
+        for (int end : s.ringEnd) {
+            for (int i = from, j = end - 1; i < end; j = i++) {
+                const double y0 = std::min(s.points[i].y, s.points[j].y);
+                const double y1 = std::max(s.points[i].y, s.points[j].y);
+                for (int k = SlabOf(y0, s.height, slabs); k <= SlabOf(y1, s.height, slabs); ++k)
+                    bySlab[k].emplace_back(i, j);
+            }
+            from = end;
+        }
+        s.slabStart.push_back(0);
+        for (const auto& edges : bySlab) {
+            s.slabEdges.insert(s.slabEdges.end(), edges.begin(), edges.end());
+            s.slabStart.push_back(static_cast<int>(s.slabEdges.size()));
+        }
+    }
     s.area = outline.Area();
     s.outline = outline;
     s.outline.Translate(-box.minx, -box.miny);
@@ -189,6 +231,11 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
                 edgesB.push_back({b.points[j], b.points[i], b.edgeLength[i]});
         start = end;
     }
+    // Crossings first: they are cheap beside the point tests, and one settles it.
+    thread_local std::vector<Edge> edgesA;
+    thread_local std::vector<int> sideA;
+    edgesA.clear();
+    sideA.clear();
     start = 0;
     for (size_t r = 0; r < a.ringEnd.size(); ++r) {
         const int end = a.ringEnd[r];
@@ -201,10 +248,16 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
             for (const Edge& e : edgesB)
                 if (ProperlyCross(p, q, length, e.p, e.q, e.length))
                     return true;
-            if (InsideNearMiddle(b, p, q, length, a.inside[r]) || (meetsCommon(q, q) && StrictlyInside(b, q)))
-                return true;
+            edgesA.push_back({p, q, length});
+            sideA.push_back(a.inside[r]);
         }
         start = end;
+    }
+    for (size_t k = 0; k < edgesA.size(); ++k) {
+        const Edge& e = edgesA[k];
+        if (InsideNearMiddle(b, e.p, e.q, e.length, sideA[k]) ||
+            (meetsCommon(e.q, e.q) && StrictlyInside(b, e.q)))
+            return true;
     }
     start = 0;
     for (size_t r = 0; r < b.ringEnd.size(); ++r) {
@@ -264,22 +317,37 @@ double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, co
     const double scale = std::sqrt(a.scale * b.scale);
     // The depth past which the measure reaches the bound.
     const double enough = scale > 0 ? (bound / scale) * (bound / scale) - eps * eps : HUGE_VAL;
+    // b's near circles side by side, so that the pairs within reach are found
+    // without a branch each.
+    double vx[kMaxPieceCircles], vy[kMaxPieceCircles], vr[kMaxPieceCircles];
+    for (int j = 0; j < cb; ++j) {
+        const PieceCircle& v = b.circles[nb[j]];
+        vx[j] = v.centre.x;
+        vy[j] = v.centre.y;
+        vr[j] = v.radius;
+    }
     double depth = 0;
     bool meet = false;
+    int near[kMaxPieceCircles];
+    double near2[kMaxPieceCircles];
     for (int i = 0; i < ca; ++i) {
         const PieceCircle& u = a.circles[na[i]];
-        const double ux = u.centre.x - d.x, uy = u.centre.y - d.y;
+        const double ux = u.centre.x - d.x, uy = u.centre.y - d.y, ur = u.radius;
+        // The pairs that come within reach plus the larger radius, in b's order.
+        int n = 0;
         for (int j = 0; j < cb; ++j) {
-            const PieceCircle& v = b.circles[nb[j]];
-            const double dx = v.centre.x - ux, dy = v.centre.y - uy;
-            const double reach = u.radius + v.radius;
-            const double far = reach + std::max(u.radius, v.radius);
+            const double dx = vx[j] - ux, dy = vy[j] - uy;
+            const double far = ur + vr[j] + std::max(ur, vr[j]);
             const double d2 = dx * dx + dy * dy;
-            if (d2 >= far * far)
-                continue;
-            const double gap = reach - std::sqrt(d2);
+            near[n] = j;
+            near2[n] = d2;
+            n += d2 < far * far ? 1 : 0;
+        }
+        for (int m = 0; m < n; ++m) {
+            const double r = vr[near[m]];
+            const double gap = ur + r - std::sqrt(near2[m]);
             meet = meet || gap > 0;
-            depth += (gap >= eps ? gap : eps * eps / (2 * eps - gap)) * std::min(u.radius, v.radius);
+            depth += (gap >= eps ? gap : eps * eps / (2 * eps - gap)) * std::min(ur, r);
         }
         if (meet && depth >= enough)
             return std::max(bound, std::sqrt(depth + eps * eps) * scale);

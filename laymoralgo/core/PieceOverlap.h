@@ -13,6 +13,7 @@
 #include "laymoralgo/geometry/NValues.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 inline constexpr int kMaxPieceCircles = 64;
@@ -31,6 +32,11 @@ struct PieceShape {
     std::vector<double> edgeLength;
     // Per ring: +1 when the piece lies on the right of its edges, -1 on the left.
     std::vector<int> inside;
+    // The edges by horizontal slab of the box, for the point test: slab k's edges (each the
+    // indices of its two points, in ring order) are slabEdges[slabStart[k] .. slabStart[k + 1]),
+    // every edge listed in each slab its height reaches. Empty: every edge is asked.
+    std::vector<int> slabStart;
+    std::vector<std::pair<int, int>> slabEdges;
     double width = 0;
     double height = 0;
     double area = 0;

@@ -30,6 +30,10 @@ constexpr int kCircles = 24;
 constexpr int kGlobalSamples = 50;
 constexpr int kLocalSamples = 25;
 constexpr int kRefined = 3;
+// The descents' first and last steps, shares of the piece's smaller side: coarse for each
+// of the best samples, fine for the best of them.
+constexpr double kCoarseSteps[] = {0.25, 0.02};
+constexpr double kFineSteps[] = {0.01, 0.001};
 // Rounds without the overlap falling by 2 % end a strike; strikes without such a fall end
 // the separation; rounds at most per separation.
 constexpr int kPatience = 50;
@@ -432,15 +436,14 @@ void Shrinker::Move(int i)
         tryAt(k, NPos(mid.x + (Uniform() - 0.5) * own.width - s.width / 2,
                       mid.y + (Uniform() - 0.5) * own.height - s.height / 2));
     }
-    // Descent from each kept sample: a step along an axis or a diagonal both ways, grown
-    // after a gain, halved (and another direction drawn) after none.
-    Sample best = kept[0];
-    for (int m = 0; m < nKept && best.cost > 0; ++m) {
-        Sample c = kept[m];
+    // Descent: a step along an axis or a diagonal both ways, grown after a gain, halved
+    // (and another direction drawn) after none, from a share of the piece's smaller side
+    // down to another.
+    const auto descend = [&](Sample& c, double first, double last) {
         const PieceShape& s = ShapeOf(i, c.k);
         const double size = std::min(s.width, s.height);
-        double sx = 0.1 * size, sy = 0.1 * size;
-        const double least = 1e-3 * size;
+        double sx = first * size, sy = first * size;
+        const double least = last * size;
         int axis = Pick(4);
         for (int steps = 0; steps < 200 && (sx > least || sy > least) && c.cost > 0; ++steps) {
             const double dx = axis == 1 ? 0 : axis == 3 ? -sx : sx;
@@ -465,11 +468,20 @@ void Shrinker::Move(int i)
             if (!gained)
                 axis = Pick(4);
         }
-        if (c.cost > 0 && LinesOf(i, c.k, 0).size() <= kSnapMostLines &&
-            LinesOf(i, c.k, 1).size() <= kSnapMostLines)
-            Snap(i, c.k, c.at, c.cost);
+    };
+    // Each kept sample coarsely, then the best of them finely and snapped.
+    Sample best = kept[0];
+    for (int m = 0; m < nKept && best.cost > 0; ++m) {
+        Sample c = kept[m];
+        descend(c, kCoarseSteps[0], kCoarseSteps[1]);
         if (c.cost < best.cost)
             best = c;
+    }
+    if (best.cost > 0) {
+        descend(best, kFineSteps[0], kFineSteps[1]);
+        if (best.cost > 0 && LinesOf(i, best.k, 0).size() <= kSnapMostLines &&
+            LinesOf(i, best.k, 1).size() <= kSnapMostLines)
+            Snap(i, best.k, best.at, best.cost);
     }
     p.cur = best.k;
     p.at = best.at;

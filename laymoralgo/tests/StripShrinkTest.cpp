@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 using laymortest::Geos;
@@ -129,6 +131,105 @@ TEST(StripShrink, ABoundedMeasureTellsTheSameWhereItMatters)
         }
     }
     EXPECT_EQ(overlapping, 4);
+}
+
+TEST(StripShrink, TheMeasureSumsEveryPairOfCirclesWithinReach)
+{
+    // The measure against its definition, pair by pair of circles in the pieces' order:
+    // depth times the smaller radius (fading below the floor) for every pair closer than
+    // both radii and the larger again; apart when no pair meets and the outlines do not.
+    const auto reference = [](const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb) {
+        if (pa.x >= pb.x + b.width || pb.x >= pa.x + a.width || pa.y >= pb.y + b.height ||
+            pb.y >= pa.y + a.height)
+            return 0.0;
+        const double eps = std::max(a.floor, b.floor);
+        double depth = 0;
+        bool meet = false;
+        for (const PieceCircle& u : a.circles) {
+            const double ux = u.centre.x - (pb.x - pa.x), uy = u.centre.y - (pb.y - pa.y);
+            for (const PieceCircle& v : b.circles) {
+                const double dx = v.centre.x - ux, dy = v.centre.y - uy;
+                const double far = u.radius + v.radius + std::max(u.radius, v.radius);
+                const double d2 = dx * dx + dy * dy;
+                if (d2 >= far * far)
+                    continue;
+                const double gap = u.radius + v.radius - std::sqrt(d2);
+                meet = meet || gap > 0;
+                depth += (gap >= eps ? gap : eps * eps / (2 * eps - gap)) * std::min(u.radius, v.radius);
+            }
+        }
+        if (!meet && !PiecesCollide(a, pa, b, pb))
+            return 0.0;
+        return std::sqrt(depth + eps * eps) * std::sqrt(a.scale * b.scale);
+    };
+    const PieceShape bodice = MakePieceShape(Garment(0, 0.2), 24);
+    const PieceShape leg = MakePieceShape(Garment(2, 0.2), 24);
+    const PieceShape cuff = MakePieceShape(Garment(4, 0.1), 8);
+    int overlapping = 0, near = 0;
+    for (const PieceShape* a : {&bodice, &leg, &cuff})
+        for (const PieceShape* b : {&bodice, &leg, &cuff})
+            for (double fx = -1.05; fx <= 1.05; fx += 0.15)
+                for (double fy = -1.05; fy <= 1.05; fy += 0.15) {
+                    const NPos pa(1.5, -2.5);
+                    const NPos pb(pa.x + fx * a->width, pa.y + fy * a->height);
+                    const double want = reference(*a, pa, *b, pb);
+                    EXPECT_NEAR(PieceOverlap(*a, pa, *b, pb), want, 1e-12 * std::max(1.0, want))
+                        << fx << " " << fy;
+                    overlapping += want > 0;
+                    near += want == 0 && std::fabs(fx) < 1 && std::fabs(fy) < 1;
+                }
+    EXPECT_GT(overlapping, 100);
+    EXPECT_GT(near, 10);
+}
+
+TEST(StripShrink, APieceHoldsAPointByItsSlabsAsByEveryEdge)
+{
+    // The point test over the edges of the point's slab against the even-odd rule over
+    // every edge, on pieces of many points (with a hole) at points on a grid finer than the
+    // slabs, their bounds and vertices included.
+    // A wavy outline of 48 points, and the same with a square hole.
+    std::vector<NPos> wave;
+    for (int k = 0; k < 48; ++k) {
+        const double t = 6.283185307179586 * k / 48, r = 10 + 3 * std::sin(5 * t);
+        wave.emplace_back(20 + r * std::cos(t), 20 + r * std::sin(t));
+    }
+    NShape wavy(NPolygon(wave.data(), static_cast<int>(wave.size())));
+    wavy.Normalise();
+    NShape holed = wavy;
+    const NPos hole[] = {NPos(18, 18), NPos(18, 22), NPos(22, 22), NPos(22, 18)};
+    holed.AddHole(NPolygon(hole, 4));
+    holed.Normalise();
+    for (const NShape& outline : {wavy, holed}) {
+        const PieceShape s = MakePieceShape(outline, 8);
+        ASSERT_FALSE(s.slabStart.empty());
+        EXPECT_EQ(s.ringEnd.size(), static_cast<size_t>(outline.HoleCount()) + 1);
+        const auto everyEdge = [&](const NPos& p) {
+            if (p.x < 0 || p.y < 0 || p.x > s.width || p.y > s.height)
+                return false;
+            bool in = false;
+            int start = 0;
+            for (int end : s.ringEnd) {
+                for (int i = start, j = end - 1; i < end; j = i++) {
+                    const NPos& a = s.points[i];
+                    const NPos& b = s.points[j];
+                    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+                        in = !in;
+                }
+                start = end;
+            }
+            return in;
+        };
+        std::vector<NPos> points = s.points;
+        for (int i = 0; i <= 60; ++i)
+            for (int j = 0; j <= 60; ++j)
+                points.emplace_back(s.width * i / 60, s.height * j / 60);
+        int held = 0;
+        for (const NPos& p : points) {
+            EXPECT_EQ(PieceHolds(s, NPos(0, 0), p), everyEdge(p)) << p.x << " " << p.y;
+            held += everyEdge(p);
+        }
+        EXPECT_GT(held, 100);
+    }
 }
 
 TEST(StripShrink, CirclesLieInsideThePiece)
