@@ -107,6 +107,16 @@ inline std::vector<InterfacePoint> Rect(double x0, double y0, double x1, double 
     return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
 }
 
+// A piece with a hole: a square of `size` with a square hole `inset` in from each side.
+inline laymor::PieceRecord* HoledSquare(double size, double inset)
+{
+    laymor::PieceRecord* piece = MakePiece(Rect(0, 0, size, size));
+    piece->holes = new laymor::HoleBlock{MakePiece(Rect(inset, inset, size - inset, size - inset))};
+    piece->holeCount = 1;
+    laymor::UpdatePieceGeometry(piece);
+    return piece;
+}
+
 // Appends a style of sizeCount sizes, each cut in the given bundles; the style's index.
 inline int AddStyle(const char* name, int sizeCount, int bundles = 0, int rotatedBundles = 0)
 {

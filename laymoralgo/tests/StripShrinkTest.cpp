@@ -203,22 +203,10 @@ TEST(StripShrink, APieceHoldsAPointByItsSlabsAsByEveryEdge)
         const PieceShape s = MakePieceShape(outline, 8);
         ASSERT_FALSE(s.slabStart.empty());
         EXPECT_EQ(s.ringEnd.size(), static_cast<size_t>(outline.HoleCount()) + 1);
-        const auto everyEdge = [&](const NPos& p) {
-            if (p.x < 0 || p.y < 0 || p.x > s.width || p.y > s.height)
-                return false;
-            bool in = false;
-            int start = 0;
-            for (int end : s.ringEnd) {
-                for (int i = start, j = end - 1; i < end; j = i++) {
-                    const NPos& a = s.points[i];
-                    const NPos& b = s.points[j];
-                    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
-                        in = !in;
-                }
-                start = end;
-            }
-            return in;
-        };
+        // The same shape without its slabs: its points are tested against every edge.
+        PieceShape plain = s;
+        plain.slabStart.clear();
+        const auto everyEdge = [&](const NPos& p) { return PieceHolds(plain, NPos(0, 0), p); };
         std::vector<NPos> points = s.points;
         for (int i = 0; i <= 60; ++i)
             for (int j = 0; j <= 60; ++j)

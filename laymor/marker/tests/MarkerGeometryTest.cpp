@@ -18,6 +18,7 @@
 #include "misc/Point.h"
 
 using namespace laymor;
+using laymortest::HoledSquare;
 using laymortest::MakePiece;
 using laymortest::MarkerTest;
 using laymortest::PlacePiece;
@@ -41,16 +42,6 @@ Outline RandomOutline(std::mt19937& rng, int n, double cx, double cy, double siz
 }
 
 using Geos = laymortest::MarkerGeos;
-
-// A piece with a hole: a square of `size` with a square hole `inset` in from each side.
-PieceRecord* HoledSquare(double size, double inset)
-{
-    PieceRecord* piece = MakePiece(Rect(0, 0, size, size));
-    piece->holes = new HoleBlock{MakePiece(Rect(inset, inset, size - inset, size - inset))};
-    piece->holeCount = 1;
-    UpdatePieceGeometry(piece);
-    return piece;
-}
 
 Outline Placed(const Outline& p, const PlacementTransform& t)
 {

@@ -20,6 +20,7 @@
 #include "laymor/testing/MarkerTest.h"
 
 using namespace laymor;
+using laymortest::HoledSquare;
 using laymortest::MakePiece;
 using laymortest::MarkerTest;
 using laymortest::PlacePiece;
@@ -55,16 +56,6 @@ public:
     int repaints = 0;
     int flashes = 0;
 };
-
-// A piece with a hole: a square of `size` with a square hole `inset` in from each side.
-PieceRecord* HoledSquare(double size, double inset)
-{
-    PieceRecord* piece = MakePiece(Rect(0, 0, size, size));
-    piece->holes = new HoleBlock{MakePiece(Rect(inset, inset, size - inset, size - inset))};
-    piece->holeCount = 1;
-    UpdatePieceGeometry(piece);
-    return piece;
-}
 
 TEST_F(OverlapTest, EdgeCases)
 {
