@@ -108,12 +108,12 @@ void BM_PickRegionAt(benchmark::State& state)
     for (auto _ : state)
         for (const platform::Point& click : design.clicks) {
             PickRegionAt(click.x, click.y);
-            if (ToolPath) {
+            if (ToolDispatchState().ToolPath) {
                 ++found;
-                points += ToolPath->GetCount();
+                points += ToolDispatchState().ToolPath->GetCount();
             }
-            delete ToolPath;
-            ToolPath = nullptr;
+            delete ToolDispatchState().ToolPath;
+            ToolDispatchState().ToolPath = nullptr;
         }
     state.counters["regions_per_run"] = double(found) / double(state.iterations());
     state.counters["points_per_region"] = found ? points / found : 0.0;
@@ -132,28 +132,28 @@ void BM_AddCell(benchmark::State& state)
     for (auto _ : state)
         for (const platform::Point& click : design.clicks) {
             PickRegionAt(click.x, click.y);
-            CContourPath* oldPath = ToolPath;
+            CContourPath* oldPath = ToolDispatchState().ToolPath;
             CSampledOutline* oldOutline = BuildPieceState().ToolPathOutline;
-            BuildPieceState().ToolSavedScratchPiece = ToolScratchPiece;
-            ToolPath = nullptr;
+            BuildPieceState().ToolSavedScratchPiece = ToolDispatchState().ToolScratchPiece;
+            ToolDispatchState().ToolPath = nullptr;
             BuildPieceState().ToolPathOutline = nullptr;
-            ToolScratchPiece = nullptr;
+            ToolDispatchState().ToolScratchPiece = nullptr;
             if (oldPath) {
                 PickRegionAt(click.x + dx, click.y);
-                if (ToolPath) {
-                    CContourPath* combined =
-                        CombineRegions(oldPath, ToolPath, oldOutline, BuildPieceState().ToolPathOutline, 0);
+                if (ToolDispatchState().ToolPath) {
+                    CContourPath* combined = CombineRegions(oldPath, ToolDispatchState().ToolPath, oldOutline,
+                                                            BuildPieceState().ToolPathOutline, 0);
                     joined += combined != nullptr;
                     delete combined;
                 }
             }
             delete oldPath;
             delete oldOutline;
-            delete ToolPath;
-            ToolPath = nullptr;
+            delete ToolDispatchState().ToolPath;
+            ToolDispatchState().ToolPath = nullptr;
             ResetBuildPieceState();
-            delete ToolScratchPiece;
-            ToolScratchPiece = nullptr;
+            delete ToolDispatchState().ToolScratchPiece;
+            ToolDispatchState().ToolScratchPiece = nullptr;
         }
     state.counters["joined_per_run"] = double(joined) / double(state.iterations());
     state.counters["ms_per_add"] = benchmark::Counter(

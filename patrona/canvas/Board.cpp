@@ -159,8 +159,8 @@ CBoard::~CBoard()
 {
     // Rubber bands and previews outliving the board must not draw on it any more (they
     // draw once more when they go, to take their XOR picture off).
-    if (ToolPath && ToolPath->GetLiveWindow() == this)
-        ToolPath->SetLiveWindow(nullptr);
+    if (ToolDispatchState().ToolPath && ToolDispatchState().ToolPath->GetLiveWindow() == this)
+        ToolDispatchState().ToolPath->SetLiveWindow(nullptr);
     for (CContourPath* path : ToolPreviewPaths)
         if (path && path->GetLiveWindow() == this)
             path->SetLiveWindow(nullptr);
@@ -257,8 +257,8 @@ void CBoard::OnPaint(platform::DC& dc)
     }
     ViewTransform.SetDC(nullptr, 1);
     // The paint covered the rubber band: drawn again, the next move's erase finds it.
-    if (ToolPath && ToolPath->GetLiveWindow() == this)
-        ToolPath->DrawWholeLive();
+    if (ToolDispatchState().ToolPath && ToolDispatchState().ToolPath->GetLiveWindow() == this)
+        ToolDispatchState().ToolPath->DrawWholeLive();
 }
 
 platform::DC* CBoard::PaintCanvas(const platform::Rect& client)
@@ -509,7 +509,7 @@ void CBoard::OnMouse(const platform::MouseEvent& e)
     case MouseEvent::Wheel: ZoomStepAt(e.wheelDelta > 0 ? 1 : 0, e.pt); break;
     case MouseEvent::Move:
         m_cursor = e.pt;
-        BoardMousePoint = e.pt;
+        ToolDispatchState().BoardMousePoint = e.pt;
         BoardMouseMove(flags, e.pt.x, e.pt.y);
         break;
     default: break;
@@ -555,10 +555,10 @@ void CBoard::OnKey(const platform::KeyEvent& e)
         case 'H': {
             // At the cursor, or at the last fixed point of a polyline under way.
             platform::Point at = m_cursor;
-            if (ToolPath && ToolPath->GetEndIndex() >= 1) {
-                const int last = ToolPath->GetEndIndex() - 1;
-                at = {ViewTransform.WorldToDeviceX(ToolPath->GetX(last)),
-                      ViewTransform.WorldToDeviceY(ToolPath->GetY(last))};
+            if (ToolDispatchState().ToolPath && ToolDispatchState().ToolPath->GetEndIndex() >= 1) {
+                const int last = ToolDispatchState().ToolPath->GetEndIndex() - 1;
+                at = {ViewTransform.WorldToDeviceX(ToolDispatchState().ToolPath->GetX(last)),
+                      ViewTransform.WorldToDeviceY(ToolDispatchState().ToolPath->GetY(last))};
             }
             const bool vertical = e.vk == 'V';
             CursorLock.vertical = vertical;

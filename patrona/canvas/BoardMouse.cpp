@@ -59,14 +59,14 @@ void MoveRubberBand(unsigned flags, int x, int y)
         Hooks().move[ToolState](flags, x, y);
         return;
     }
-    if (!ToolPath)
+    if (!ToolDispatchState().ToolPath)
         return;
     if (ToolState == 9 || ToolState == 23) {
-        DraftReentryGuard = 1;
-        ToolPath->MovePointDevice(x, y, ToolPathPointCount, 0);
-        DraftReentryGuard = 0;
+        ToolDispatchState().DraftReentryGuard = 1;
+        ToolDispatchState().ToolPath->MovePointDevice(x, y, ToolDispatchState().ToolPathPointCount, 0);
+        ToolDispatchState().DraftReentryGuard = 0;
     } else if (IsPointOneState(ToolState)) {
-        ToolPath->MovePointDevice(x, y, 1, 0);
+        ToolDispatchState().ToolPath->MovePointDevice(x, y, 1, 0);
     }
 }
 
@@ -172,12 +172,12 @@ void ToggleCoordinateWindow(platform::Window* parent)
 
 void StartToolPathAtWorld(double x, double y)
 {
-    delete ToolPath;
+    delete ToolDispatchState().ToolPath;
     const double xs[2] = {x, x}, ys[2] = {y, y};
     CPathOptions options;
     options.liveWindow = BoardWindow;
     options.drawEnabled = BoardWindow != nullptr;
-    ToolPath = CContourPath::FromWorld(xs, ys, 0, nullptr, nullptr, options).release();
+    ToolDispatchState().ToolPath = CContourPath::FromWorld(xs, ys, 0, nullptr, nullptr, options).release();
 }
 
 void StartToolPathAt(int x, int y)
@@ -187,8 +187,8 @@ void StartToolPathAt(int x, int y)
 
 void MoveToolPathEnd(int x, int y)
 {
-    if (ToolPath)
-        ToolPath->MovePointDevice(x, y, 1, 1);
+    if (ToolDispatchState().ToolPath)
+        ToolDispatchState().ToolPath->MovePointDevice(x, y, 1, 1);
 }
 
 void BoardMouseMove(unsigned flags, int x, int y)
@@ -202,14 +202,16 @@ void BoardMouseMove(unsigned flags, int x, int y)
         SetCursorToBoardPoint(x, y);
     }
     ShowRulerCursors({x, y});
-    if (DraftReentryGuard)
+    if (ToolDispatchState().DraftReentryGuard)
         return;
     if (CoordinateWindow) {
         CoordinateWindow->ShowCursorPoint(x, y);
         if (BoardWindow && platform::Window::GetCapture() == BoardWindow)
             CoordinateWindow->ShowRelative(
-                ViewTransform.DeviceToWorldX(x) - ViewTransform.DeviceToWorldX(LastClickPoint.x),
-                ViewTransform.DeviceToWorldY(y) - ViewTransform.DeviceToWorldY(LastClickPoint.y));
+                ViewTransform.DeviceToWorldX(x) -
+                    ViewTransform.DeviceToWorldX(ToolDispatchState().LastClickPoint.x),
+                ViewTransform.DeviceToWorldY(y) -
+                    ViewTransform.DeviceToWorldY(ToolDispatchState().LastClickPoint.y));
     }
     if (ToolState != 0 && ToolMode != GradeProportionallyMode && BoardWindow)
         BoardWindow->SetCapture();
@@ -224,7 +226,7 @@ void BoardMouseUp(unsigned flags, int x, int y)
 {
     if (ToolState >= 0 && ToolState < 64 && Hooks().release[ToolState])
         Hooks().release[ToolState](flags, x, y);
-    LastClickPoint = {x, y};
+    ToolDispatchState().LastClickPoint = {x, y};
 }
 
 void ResetBoardMouse()

@@ -498,7 +498,7 @@ int CBoardGuideArray::SnapToPieces(int x, int y, Cpoint_type& out) const
     std::vector<Celement*> order;
     if (Celement* current = GetCurrentPiece())
         order.push_back(current);
-    for (int i = 0; !CurrentPieceOnly && i < pieces->GetSize(); ++i)
+    for (int i = 0; !ToolDispatchState().CurrentPieceOnly && i < pieces->GetSize(); ++i)
         if (Celement* e = pieces->GetAt(i); e && e != GetCurrentPiece())
             order.push_back(e);
     for (Celement* e : order) {

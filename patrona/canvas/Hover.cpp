@@ -298,7 +298,7 @@ void FindHoverTarget(HoverState& record, double r, double x, double y)
     const CDesignContext& d = Design();
     Celement* current = CurrentPiece();
     auto visit = [&](Celement* piece) {
-        if (!piece || !piece->IsOnBoard() || (CurrentPieceOnly && piece != current))
+        if (!piece || !piece->IsOnBoard() || (ToolDispatchState().CurrentPieceOnly && piece != current))
             return;
         if (!IsNearPieceBounds(x, y, *piece, std::max(search.best, 0.0)))
             return;

@@ -139,7 +139,7 @@ int FindPieceAtWorldPoint(double x, double y, int withoutTemplate)
         return -1;
     const int currentIndex = GetCurrentPieceIndex();
     const double r1 = PixelsAlongX(SnapPixels()), r2 = PixelsAlongX(20);
-    if (CurrentPieceOnly) {
+    if (ToolDispatchState().CurrentPieceOnly) {
         const bool allowed = current->IsOnBoard() && (!current->IsTemplate() || !withoutTemplate);
         return allowed && HitTestPieceSizes(x, y, *current, r1, r2) ? currentIndex : -1;
     }

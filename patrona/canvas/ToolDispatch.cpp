@@ -26,19 +26,11 @@
 #include "platform/StateReset.h"
 
 int& ToolState = ToolSubState;
-CContourPath* ToolPath = nullptr;
-int ToolPathPointCount = 0;
-Celement* ToolScratchPiece = nullptr;
-int DraftReentryGuard = 0;
-int CurrentPieceOnly = 0;
-platform::Point LastClickPoint;
-platform::Point BoardCursorPoint;
-platform::Point BoardMousePoint;
-int RememberedToolMode = ToolModeSelect;
-int ToolKeepUndoStep = 0;
-int CancelledToolState = 0;
-int GridClickFlag = 0;
-CSnapTargets SnapTargets;
+CToolDispatchState& ToolDispatchState()
+{
+    static CToolDispatchState state;
+    return state;
+}
 
 namespace {
 
@@ -90,7 +82,7 @@ VELMORA_HOOK_TABLE(CToolHandlers, ToolHandlers, click, finishClick, polylineKey,
 
 void SetSnapTargets(int points, int notches, int internals, int free)
 {
-    SnapTargets = {points, notches, internals, free};
+    ToolDispatchState().SnapTargets = {points, notches, internals, free};
 }
 
 void SetStatusPaneTextId(int id)
@@ -109,7 +101,7 @@ int AskQuestion(int stringId, int unanswered)
 
 void SetCursorToBoardPoint(int x, int y)
 {
-    BoardCursorPoint = {x, y};
+    ToolDispatchState().BoardCursorPoint = {x, y};
     if (BoardWindow)
         platform::SetCursorPosition(*BoardWindow, {x, y});
 }
@@ -163,23 +155,23 @@ void ToolDispatch(unsigned flags, int x, int y, int finish)
         auto& handler = Handlers().click[ToolMode];
         if (ToolMode == ToolModeDraft) {
             // The draft handler pumps messages in its sheets: a press meanwhile is dropped.
-            if (!DraftReentryGuard && handler) {
-                DraftReentryGuard = 1;
+            if (!ToolDispatchState().DraftReentryGuard && handler) {
+                ToolDispatchState().DraftReentryGuard = 1;
                 handler(flags, x, y, finish);
-                DraftReentryGuard = 0;
+                ToolDispatchState().DraftReentryGuard = 0;
             }
         } else if (handler) {
             handler(flags, x, y, finish);
         }
     }
-    LastClickPoint = {x, y};
+    ToolDispatchState().LastClickPoint = {x, y};
     SetSnapTargets(1, 1, 1, 1);
 }
 
 void SetToolMode(int mode)
 {
     ToolMode = mode;
-    RememberedToolMode = mode;
+    ToolDispatchState().RememberedToolMode = mode;
     ToolState = 0;
 }
 
@@ -191,29 +183,29 @@ void SetToolModeTemporary(int mode)
 
 void RestoreToolMode()
 {
-    ToolMode = RememberedToolMode;
-    SetCursorToBoardPoint(BoardCursorPoint.x, BoardCursorPoint.y);
-    delete ToolScratchPiece;
-    ToolScratchPiece = nullptr;
+    ToolMode = ToolDispatchState().RememberedToolMode;
+    SetCursorToBoardPoint(ToolDispatchState().BoardCursorPoint.x, ToolDispatchState().BoardCursorPoint.y);
+    delete ToolDispatchState().ToolScratchPiece;
+    ToolDispatchState().ToolScratchPiece = nullptr;
 }
 
 void ClearToolPreview(int keepScreen)
 {
     double box[4] = {0, 0, 0, 0};
     bool area = false;
-    if (ToolPath) {
+    if (ToolDispatchState().ToolPath) {
         if (!keepScreen) {
-            ToolPath->GetBounds(box[0], box[1], box[2], box[3]);
+            ToolDispatchState().ToolPath->GetBounds(box[0], box[1], box[2], box[3]);
             area = true;
         }
-        delete ToolPath;
-        ToolPath = nullptr;
+        delete ToolDispatchState().ToolPath;
+        ToolDispatchState().ToolPath = nullptr;
     }
-    ToolPathPointCount = 0;
+    ToolDispatchState().ToolPathPointCount = 0;
     if (ActiveToolButton == DraftButton)
         SetStatusPaneTextId(DraftStatusText);
-    delete ToolScratchPiece;
-    ToolScratchPiece = nullptr;
+    delete ToolDispatchState().ToolScratchPiece;
+    ToolDispatchState().ToolScratchPiece = nullptr;
     if (area && BoardWindow) {
         int l = ViewTransform.WorldToDeviceX(box[0]), r = ViewTransform.WorldToDeviceX(box[2]);
         int t = ViewTransform.WorldToDeviceY(box[3]), b = ViewTransform.WorldToDeviceY(box[1]);
@@ -229,7 +221,7 @@ void ClearToolPreview(int keepScreen)
 void CancelToolStep()
 {
     const int step = ToolState;
-    CancelledToolState = step;
+    ToolDispatchState().CancelledToolState = step;
     CursorLock.vertical = 0;
     CursorLock.horizontal = 0;
     ClearToolPreview(0);
@@ -250,7 +242,7 @@ void CancelToolStep()
         EraseRubberRect();
         platform::Window::ReleaseCapture();
     }
-    const int keepStep = ToolKeepUndoStep;
+    const int keepStep = ToolDispatchState().ToolKeepUndoStep;
     CallHook(Handlers().cancelStep);
     CUndoManager* undo = GetUndoManager();
     // A point drag or a dimension that changed nothing yet leaves no step behind.
@@ -328,16 +320,17 @@ int ToolKeyDown(int vk)
     }
     if (vk == VkSpace) {
         // The piece under the mouse starts moving; the tool comes back afterwards.
-        if (ToolState != 0 || !BoardWindow || !BoardWindow->GetClientRect().Contains(BoardMousePoint))
+        if (ToolState != 0 || !BoardWindow ||
+            !BoardWindow->GetClientRect().Contains(ToolDispatchState().BoardMousePoint))
             return 0;
         CancelToolStep();
         SetToolModeTemporary(ToolModeMovePiece);
-        ToolDispatch(0, BoardMousePoint.x, BoardMousePoint.y, 0);
+        ToolDispatch(0, ToolDispatchState().BoardMousePoint.x, ToolDispatchState().BoardMousePoint.y, 0);
         return 1;
     }
     if (ToolState == 0 && vk == VkF3) {
-        CurrentPieceOnly = GetCurrentPiece() ? !CurrentPieceOnly : 0;
-        if (CurrentPieceOnly)
+        ToolDispatchState().CurrentPieceOnly = GetCurrentPiece() ? !ToolDispatchState().CurrentPieceOnly : 0;
+        if (ToolDispatchState().CurrentPieceOnly)
             SetStatusPaneTextId(2, StringPieceLockOn);
         else
             SetStatusPaneText(2, std::string());
@@ -359,44 +352,34 @@ Cpoint_type SnapPointToDrawingGrid(double x, double y)
 
 Cpoint_type SnapPointToGrid(double x, double y)
 {
-    return GridClickFlag ? SnapPointToDrawingGrid(x, y) : Cpoint_type(x, y);
+    return ToolDispatchState().GridClickFlag ? SnapPointToDrawingGrid(x, y) : Cpoint_type(x, y);
 }
 
 int ClickAtNearestGridPoint()
 {
     if (!IsDrawingGridActive())
         return 0;
-    const Cpoint_type at = SnapPointToDrawingGrid(ViewTransform.DeviceToWorldX(BoardMousePoint.x),
-                                                  ViewTransform.DeviceToWorldY(BoardMousePoint.y));
+    const Cpoint_type at =
+        SnapPointToDrawingGrid(ViewTransform.DeviceToWorldX(ToolDispatchState().BoardMousePoint.x),
+                               ViewTransform.DeviceToWorldY(ToolDispatchState().BoardMousePoint.y));
     const int x = ViewTransform.WorldToDeviceX(at.x), y = ViewTransform.WorldToDeviceY(at.y);
     SetCursorToBoardPoint(x, y);
     // The tool is called directly rather than through a synthetic event.
-    GridClickFlag = 1;
-    BoardMousePoint = {x, y};
+    ToolDispatchState().GridClickFlag = 1;
+    ToolDispatchState().BoardMousePoint = {x, y};
     BoardMouseMove(0, x, y);
     ToolDispatch(0, x, y, 0);
-    GridClickFlag = 0;
+    ToolDispatchState().GridClickFlag = 0;
     return 1;
 }
 
 void ResetToolDispatch()
 {
-    GridClickFlag = 0;
-    delete ToolPath;
-    ToolPath = nullptr;
-    delete ToolScratchPiece;
-    ToolScratchPiece = nullptr;
-    ToolPathPointCount = 0;
-    DraftReentryGuard = 0;
-    CurrentPieceOnly = 0;
-    LastClickPoint = {};
-    BoardCursorPoint = {};
-    BoardMousePoint = {};
-    RememberedToolMode = ToolModeSelect;
-    ToolKeepUndoStep = 0;
-    CancelledToolState = 0;
+    CToolDispatchState& state = ToolDispatchState();
+    delete state.ToolPath;
+    delete state.ToolScratchPiece;
+    state = {};
     ReseamHold() = CReseamHold();
-    SnapTargets = {};
     Handlers() = CToolHandlers{};
 }
 VELMORA_STATE_RESET(Tools, ResetToolDispatch);

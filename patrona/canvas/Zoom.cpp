@@ -217,8 +217,8 @@ void ApplyViewWindow()
     if (CPieceArray* array = Design().PieceArray.get())
         array->RecalcAll(1);
     // A rubber band stays with the world points it follows; the repaint draws it again.
-    if (ToolPath)
-        ToolPath->UpdateDeviceCoords();
+    if (ToolDispatchState().ToolPath)
+        ToolDispatchState().ToolPath->UpdateDeviceCoords();
     if (BoardWindow)
         BoardWindow->Invalidate(false);
     InvalidateRulers();
@@ -348,7 +348,7 @@ void ZoomStep(int in)
             CursorLock.deviceX = ViewTransform.WorldToDeviceX(CursorLock.worldX);
         if (CursorLock.horizontal)
             CursorLock.deviceY = ViewTransform.WorldToDeviceY(CursorLock.worldY);
-        BoardMouseMove(0, BoardMousePoint.x, BoardMousePoint.y);
+        BoardMouseMove(0, ToolDispatchState().BoardMousePoint.x, ToolDispatchState().BoardMousePoint.y);
     }
 }
 

@@ -129,7 +129,10 @@ void InstallCommandTable()
     for (int id : {606, 607, 608})
         t.AddRow(
             id,
-            [](int command) { return RunPreciseInputCommand(command, BoardMousePoint.x, BoardMousePoint.y); },
+            [](int command) {
+                return RunPreciseInputCommand(command, ToolDispatchState().BoardMousePoint.x,
+                                              ToolDispatchState().BoardMousePoint.y);
+            },
             nullptr);
 
     // The paper layout of the pieces.
@@ -178,7 +181,7 @@ void InstallCommandTable()
                 ToolKeyDown(VkF3);
             return true;
         },
-        [](int, CCommandUi& ui) { ui.checked = CurrentPieceOnly != 0; });
+        [](int, CCommandUi& ui) { ui.checked = ToolDispatchState().CurrentPieceOnly != 0; });
     t.AddRow(
         CmdCoordinateWindow,
         [](int) {

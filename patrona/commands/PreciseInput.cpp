@@ -390,8 +390,9 @@ int FindContourPointByAngle(CContourPath& path, double fx, double fy, double lo,
 
 void HandPointToTool(double x, double y)
 {
-    if (ToolPath && ToolPathPointCount >= 0 && ToolPathPointCount < ToolPath->GetCount())
-        ToolPath->SetXY(x, y, ToolPathPointCount);
+    if (ToolDispatchState().ToolPath && ToolDispatchState().ToolPathPointCount >= 0 &&
+        ToolDispatchState().ToolPathPointCount < ToolDispatchState().ToolPath->GetCount())
+        ToolDispatchState().ToolPath->SetXY(x, y, ToolDispatchState().ToolPathPointCount);
     DraftState().ExactClickPoint = {1, x, y};
     ToolDispatch(0, ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y), 0);
     // A tool that did not take the point must not take it on a later click.
@@ -419,9 +420,11 @@ bool PositionAlongContour(double cx, double cy)
 
 bool DistanceAndAngle(double cx, double cy)
 {
-    if (ToolState != DraftLineStep || ToolMode != ToolModeDraft || !ToolPath || ToolPathPointCount < 1)
+    if (ToolState != DraftLineStep || ToolMode != ToolModeDraft || !ToolDispatchState().ToolPath ||
+        ToolDispatchState().ToolPathPointCount < 1)
         return false;
-    const Cpoint_type last = ToolPath->GetPoint(ToolPathPointCount - 1);
+    const Cpoint_type last =
+        ToolDispatchState().ToolPath->GetPoint(ToolDispatchState().ToolPathPointCount - 1);
     CContourPath* path = FindNearestPath(last.x, last.y);
     if (!path)
         return false;
@@ -447,9 +450,11 @@ bool DistanceAndAngle(double cx, double cy)
 
 bool ContourAngle(double cx, double cy)
 {
-    if (ToolState != DraftLineStep || ToolMode != ToolModeDraft || !ToolPath || ToolPathPointCount < 1)
+    if (ToolState != DraftLineStep || ToolMode != ToolModeDraft || !ToolDispatchState().ToolPath ||
+        ToolDispatchState().ToolPathPointCount < 1)
         return false;
-    const Cpoint_type last = ToolPath->GetPoint(ToolPathPointCount - 1);
+    const Cpoint_type last =
+        ToolDispatchState().ToolPath->GetPoint(ToolDispatchState().ToolPathPointCount - 1);
     CContourPath* path = FindNearestPath(cx, cy);
     if (!path)
         return false;

@@ -218,7 +218,7 @@ std::string DeleteSelectionMenuText(bool& enabled)
         return std::string();
     }
     if (!piece) {
-        enabled = ToolPath != nullptr;
+        enabled = ToolDispatchState().ToolPath != nullptr;
         return Text(58537, "Delete", " ...\tDel");
     }
     enabled = true;

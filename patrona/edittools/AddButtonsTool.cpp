@@ -93,8 +93,8 @@ void FirstClick(unsigned flags, int x, int y)
 void SecondClick(unsigned flags, int x, int y)
 {
     platform::Window::ReleaseCapture();
-    delete ToolPath;
-    ToolPath = nullptr;
+    delete ToolDispatchState().ToolPath;
+    ToolDispatchState().ToolPath = nullptr;
     AddButtonsBetween(x, y, (flags & ControlKey) != 0);
     ClearToolPreview(0);
     SetStatusPaneTextId(ToolPrompt);
@@ -227,7 +227,7 @@ void AddButtonsBetween(int x, int y, bool control)
 
 void AddButtonsTool(unsigned flags, int x, int y, int)
 {
-    if (ToolState == EndsPickedStep && ToolPath)
+    if (ToolState == EndsPickedStep && ToolDispatchState().ToolPath)
         SecondClick(flags, x, y);
     else
         FirstClick(flags, x, y);

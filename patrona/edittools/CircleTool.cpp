@@ -324,7 +324,7 @@ void InstallCircleTool()
         ToggleRubberCircle();
     });
     ChainCancelStep([] {
-        if (ToolMode != ToolModeAddCircle || CancelledToolState != CircleCentreStep)
+        if (ToolMode != ToolModeAddCircle || ToolDispatchState().CancelledToolState != CircleCentreStep)
             return;
         ToggleRubberCircle();
         platform::Window::ReleaseCapture();

@@ -130,14 +130,15 @@ bool DartNearPress(Celement& piece, double x, double y)
 
 void FollowBisector(int x, int y)
 {
-    if (ToolMode != ToolModeDart || !ToolPath || ToolPath->GetCount() < 3)
+    if (ToolMode != ToolModeDart || !ToolDispatchState().ToolPath ||
+        ToolDispatchState().ToolPath->GetCount() < 3)
         return;
     double px = ViewTransform.DeviceToWorldX(x), py = ViewTransform.DeviceToWorldY(y);
     ProjectPointOnLineThrough(DartUnderWay().midX, DartUnderWay().midY, DartUnderWay().bisectorX,
                               DartUnderWay().bisectorY, &px, &py);
     const int dx = ViewTransform.WorldToDeviceX(px) - x, dy = ViewTransform.WorldToDeviceY(py) - y;
     if (dx * dx + dy * dy < 4)
-        ToolPath->MovePointWorld(px, py, 1, 0);
+        ToolDispatchState().ToolPath->MovePointWorld(px, py, 1, 0);
     else
         SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(px), ViewTransform.WorldToDeviceY(py));
 }
@@ -225,7 +226,7 @@ int StartDartAt(int x, int y, double radius, unsigned flags)
     if (!piece || piece->IsTemplate())
         return 0;
     // An existing point of the piece starts the range with its rubber band.
-    const bool pickPoints = SnapTargets.points && !(flags & platform::MK_CONTROL);
+    const bool pickPoints = ToolDispatchState().SnapTargets.points && !(flags & platform::MK_CONTROL);
     if (CContourPoint* p = pickPoints ? PointUnder(*piece, qx, qy, radius) : nullptr) {
         SelectEnds(*piece, p, p);
         StartToolPathAtWorld(p->GetX(), p->GetY());
@@ -269,12 +270,12 @@ int SetDartAxisPreview(Celement& piece)
     DartUnderWay().midY = (a.y + b.y) / 2;
     DartUnderWay().bisectorX = DartUnderWay().midX + (a.y - b.y);
     DartUnderWay().bisectorY = DartUnderWay().midY + (b.x - a.x);
-    delete ToolPath;
+    delete ToolDispatchState().ToolPath;
     const double xs[3] = {a.x, DartUnderWay().midX, b.x}, ys[3] = {a.y, DartUnderWay().midY, b.y};
     CPathOptions options;
     options.liveWindow = GetBoardWindow();
     options.drawEnabled = options.liveWindow != nullptr;
-    ToolPath = CContourPath::FromWorld(xs, ys, 0, nullptr, nullptr, options).release();
+    ToolDispatchState().ToolPath = CContourPath::FromWorld(xs, ys, 0, nullptr, nullptr, options).release();
     SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(DartUnderWay().midX),
                           ViewTransform.WorldToDeviceY(DartUnderWay().midY));
     return 1;
@@ -405,9 +406,11 @@ Cmatper* PlaceDartFromDialog(const CDartDlg& dlg, Celement& piece, double midX, 
 int FinishNewDart()
 {
     Celement* piece = GetCurrentPiece();
-    if (!piece || piece->IsTemplate() || !ToolPath || ToolPath->GetCount() < 3)
+    if (!piece || piece->IsTemplate() || !ToolDispatchState().ToolPath ||
+        ToolDispatchState().ToolPath->GetCount() < 3)
         return 0;
-    const double dx = ToolPath->GetX(1) - DartUnderWay().midX, dy = ToolPath->GetY(1) - DartUnderWay().midY;
+    const double dx = ToolDispatchState().ToolPath->GetX(1) - DartUnderWay().midX,
+                 dy = ToolDispatchState().ToolPath->GetY(1) - DartUnderWay().midY;
     double depth = std::hypot(dx, dy);
     if (dx * (DartUnderWay().bisectorX - DartUnderWay().midX) +
             dy * (DartUnderWay().bisectorY - DartUnderWay().midY) >

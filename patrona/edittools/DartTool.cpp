@@ -376,9 +376,9 @@ void PickDepth(double qx, double qy)
     ClearPointMarkers();
     const Cpoint_type c = RotationCentre(piece);
     AddPointMarker(c.x, c.y);
-    if (ToolPath) {
-        ToolPath->MovePointWorld(c.x, c.y, 0, 0);
-        ToolPath->MovePointWorld(c.x, c.y, 1, 0);
+    if (ToolDispatchState().ToolPath) {
+        ToolDispatchState().ToolPath->MovePointWorld(c.x, c.y, 0, 0);
+        ToolDispatchState().ToolPath->MovePointWorld(c.x, c.y, 1, 0);
     }
     SetStatusPaneTextId(DartPicked);
     ToolState = DartStepTarget;
@@ -430,11 +430,11 @@ void PickPivot(double qx, double qy)
     ys.push_back(c.y);
     int n = piece->GetPointCount(), k = pivot->GetIndex() - from->GetIndex();
     TransferUnderWay().pathPivotIndex = k < 0 ? k + n : k;
-    delete ToolPath;
+    delete ToolDispatchState().ToolPath;
     CPathOptions options;
     options.liveWindow = GetBoardWindow();
     options.drawEnabled = options.liveWindow != nullptr;
-    ToolPath = CContourPath::FromWorld(xs, ys, 1, nullptr, nullptr, options).release();
+    ToolDispatchState().ToolPath = CContourPath::FromWorld(xs, ys, 1, nullptr, nullptr, options).release();
     SetStatusPaneTextId(PivotTaken);
     ToolState = DartStepShare;
 }
@@ -462,21 +462,22 @@ double ClampedDirection(double theta, bool& clamped)
 
 void FollowShare(int x, int y)
 {
-    if (ToolMode != ToolModeDart || !ToolPath || TransferUnderWay().pathPivotIndex >= ToolPath->GetCount())
+    if (ToolMode != ToolModeDart || !ToolDispatchState().ToolPath ||
+        TransferUnderWay().pathPivotIndex >= ToolDispatchState().ToolPath->GetCount())
         return;
     const Cpoint_type c{TransferUnderWay().centreX, TransferUnderWay().centreY};
     const Cpoint_type cursor{ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)};
     bool clamped = false;
     const double theta = ClampedDirection(Angle(c, cursor), clamped);
-    const Cpoint_type pivot{ToolPath->GetX(TransferUnderWay().pathPivotIndex),
-                            ToolPath->GetY(TransferUnderWay().pathPivotIndex)};
+    const Cpoint_type pivot{ToolDispatchState().ToolPath->GetX(TransferUnderWay().pathPivotIndex),
+                            ToolDispatchState().ToolPath->GetY(TransferUnderWay().pathPivotIndex)};
     const double r = std::hypot(pivot.x - c.x, pivot.y - c.y);
     if (clamped) {
         const Cpoint_type at{c.x + r * std::cos(theta), c.y + r * std::sin(theta)};
         if (std::hypot(at.x - cursor.x, at.y - cursor.y) > 0.001)
             SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(at.x), ViewTransform.WorldToDeviceY(at.y));
     }
-    ToolPath->Rotate(theta - Angle(c, pivot), c.x, c.y);
+    ToolDispatchState().ToolPath->Rotate(theta - Angle(c, pivot), c.x, c.y);
 }
 
 void Transfer()
@@ -491,8 +492,8 @@ void Transfer()
         percent = 100 - percent;
     if (ask && DartToolHooks().TransferDialog) {
         const Cpoint_type c{TransferUnderWay().centreX, TransferUnderWay().centreY};
-        const Cpoint_type pivot{ToolPath->GetX(TransferUnderWay().pathPivotIndex),
-                                ToolPath->GetY(TransferUnderWay().pathPivotIndex)};
+        const Cpoint_type pivot{ToolDispatchState().ToolPath->GetX(TransferUnderWay().pathPivotIndex),
+                                ToolDispatchState().ToolPath->GetY(TransferUnderWay().pathPivotIndex)};
         const double r = std::hypot(pivot.x - c.x, pivot.y - c.y);
         if (!DartToolHooks().TransferDialog(
                 percent, TransferUnderWay().angleTo - TransferUnderWay().angleFrom, r,
@@ -577,14 +578,15 @@ const CDartTransferState& DartTransferState() { return TransferUnderWay(); }
 double DartShareFromPath(int& ask)
 {
     ask = 1;
-    if (!ToolPath || TransferUnderWay().pathPivotIndex >= ToolPath->GetCount())
+    if (!ToolDispatchState().ToolPath ||
+        TransferUnderWay().pathPivotIndex >= ToolDispatchState().ToolPath->GetCount())
         return 100.0;
     const double range = TransferUnderWay().angleTo - TransferUnderWay().angleFrom;
     if (range <= 0.001)
         return 100.0;
     const Cpoint_type c{TransferUnderWay().centreX, TransferUnderWay().centreY};
-    const Cpoint_type pivot{ToolPath->GetX(TransferUnderWay().pathPivotIndex),
-                            ToolPath->GetY(TransferUnderWay().pathPivotIndex)};
+    const Cpoint_type pivot{ToolDispatchState().ToolPath->GetX(TransferUnderWay().pathPivotIndex),
+                            ToolDispatchState().ToolPath->GetY(TransferUnderWay().pathPivotIndex)};
     const double r = std::hypot(pivot.x - c.x, pivot.y - c.y);
     const double g =
         r > 0 ? std::fabs(ViewTransform.DeviceToWorldX(2) - ViewTransform.DeviceToWorldX(0)) / r : 0.0;
@@ -615,7 +617,7 @@ int StartDartTransfer(Celement* piece, CContourPoint* start, Cmatper* dart, bool
     TransferUnderWay().scaling = scaling;
     const Cpoint_type d = BasePosition(*dart);
     StartToolPathAtWorld(d.x, d.y);
-    ToolPathPointCount = 1;
+    ToolDispatchState().ToolPathPointCount = 1;
     SetStatusPaneTextId(scaling ? ScalingPicked : DartPicked);
     ToolState = scaling ? DartStepScale : DartStepTarget;
     return 1;

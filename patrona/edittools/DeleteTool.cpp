@@ -137,17 +137,18 @@ void DeleteTool(unsigned flags, int x, int y, int /*second*/)
     if (!before || before->IsTemplate())
         return;
     // A press on a contour point starts the range; the release deletes it.
-    if (SelectAtPoint((flags & ShiftKey) != 0, (flags & CtrlKey) != 0, x, y, SnapTargets.points,
-                      SnapTargets.notches, SnapTargets.internals, 0, 1)) {
+    if (SelectAtPoint((flags & ShiftKey) != 0, (flags & CtrlKey) != 0, x, y,
+                      ToolDispatchState().SnapTargets.points, ToolDispatchState().SnapTargets.notches,
+                      ToolDispatchState().SnapTargets.internals, 0, 1)) {
         ToolState = DeleteRangeStep;
         return;
     }
     Celement* piece = GetCurrentPiece();
     if (piece && !piece->IsTemplate() && !DeletePickedNotches(*piece) && !DeletePickedElement(*piece) &&
-        SnapTargets.free)
+        ToolDispatchState().SnapTargets.free)
         DeleteAttachedAt(*piece, x, y);
     // The pick's rubber band goes with the area it covered.
-    if (ToolPath)
+    if (ToolDispatchState().ToolPath)
         ClearToolPreview(0);
 }
 

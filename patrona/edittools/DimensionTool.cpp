@@ -57,7 +57,7 @@ bool SnapToInternalContour(CspContour& contour, CTargetPick& end)
     CContourPoint* point = nullptr;
     int size = -1;
     Cnotch* notch = PickContourPointOrNotch(&contour.Contour(), end.point.x, end.point.y, &at, &point, &size);
-    if (!point || (notch && !SnapTargets.notches))
+    if (!point || (notch && !ToolDispatchState().SnapTargets.notches))
         return false;
     end.point = at;
     end.contourPoint = point;
@@ -72,7 +72,8 @@ bool SnapToPieceParts(Celement& piece, int index, CTargetPick& end)
 {
     int size = -1;
     Cpoint_type at = end.point;
-    if (SnapTargets.points && piece.PickAt(end.point.x, end.point.y, &at, PointTargets, size, 0)) {
+    if (ToolDispatchState().SnapTargets.points &&
+        piece.PickAt(end.point.x, end.point.y, &at, PointTargets, size, 0)) {
         end.point = at;
         end.contourPoint = PickedPoint;
         end.notch = PickedNotch;
@@ -80,7 +81,7 @@ bool SnapToPieceParts(Celement& piece, int index, CTargetPick& end)
         end.size = size;
         return true;
     }
-    if (SnapTargets.internals) {
+    if (ToolDispatchState().SnapTargets.internals) {
         CSpecialPick pick;
         pick.point = end.point;
         pick.piece = &piece;
@@ -90,7 +91,7 @@ bool SnapToPieceParts(Celement& piece, int index, CTargetPick& end)
             return true;
         }
     }
-    if (SnapTargets.free &&
+    if (ToolDispatchState().SnapTargets.free &&
         PickAttachedObjectAt(end.point.x, end.point.y, &piece, &at, nullptr, &size, 0, false)) {
         end.point = at;
         end.size = size;
@@ -241,7 +242,7 @@ void MeasureBetween(int x, int y, bool control)
     const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
     second.point = SnapPointToGrid(wx, wy);
     bool found = false, onOtherPiece = false;
-    if (first.internalContour && SnapTargets.internals) {
+    if (first.internalContour && ToolDispatchState().SnapTargets.internals) {
         found = SnapToInternalContour(*first.internalContour, second);
         if (found) {
             MoveToolPathEnd(ViewTransform.WorldToDeviceX(second.point.x),
@@ -331,7 +332,7 @@ void MeasureBetween(int x, int y, bool control)
 
 void DimensionTool(unsigned flags, int x, int y, int)
 {
-    if (ToolState == FirstEndStep && ToolPath)
+    if (ToolState == FirstEndStep && ToolDispatchState().ToolPath)
         SecondClick(flags, x, y);
     else
         FirstClick(flags, x, y);

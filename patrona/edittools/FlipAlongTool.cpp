@@ -263,6 +263,6 @@ void InstallFlipAlongTool()
         if (ToolMode != ToolModeFlipAlong)
             return;
         FlipAlongState().FlipLine.Clear();
-        CancelTwoClickTool(CancelledToolState, ToolStatus);
+        CancelTwoClickTool(ToolDispatchState().CancelledToolState, ToolStatus);
     };
 }

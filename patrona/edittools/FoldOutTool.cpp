@@ -558,6 +558,6 @@ void InstallFoldOutTool()
         if (ToolMode != ToolModeFoldOut)
             return;
         FoldOutState().FoldSegmentStart = FoldOutState().FoldSegmentEnd = nullptr;
-        CancelTwoClickTool(CancelledToolState, ToolStatus);
+        CancelTwoClickTool(ToolDispatchState().CancelledToolState, ToolStatus);
     };
 }

@@ -115,7 +115,7 @@ void FirstClick(unsigned flags, int x, int y)
 void SecondClick(unsigned flags, int x, int y)
 {
     Celement* piece = GetCurrentPiece();
-    if (!piece || !ToolPath)
+    if (!piece || !ToolDispatchState().ToolPath)
         return;
     ClearPointMarkers();
     double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
@@ -174,11 +174,11 @@ void AddLineClick(unsigned flags, int x, int y)
 CspLine* CreateInternalLine(double x, double y, int code)
 {
     Celement* piece = GetCurrentPiece();
-    if (!piece || !ToolPath) {
+    if (!piece || !ToolDispatchState().ToolPath) {
         platform::Window::ReleaseCapture();
         return nullptr;
     }
-    const double sx = ToolPath->GetX(0), sy = ToolPath->GetY(0);
+    const double sx = ToolDispatchState().ToolPath->GetX(0), sy = ToolDispatchState().ToolPath->GetY(0);
     ClearToolPreview(0);
     CspLine* added = nullptr;
     if (std::hypot(x - sx, y - sy) > Design().Tolerance) {

@@ -158,8 +158,8 @@ void Join(int first, int second, double x1, double y1, double x2, double y2, con
 void SecondPress(int x, int y)
 {
     double x1 = 0, y1 = 0;
-    if (ToolPath && ToolPath->GetCount() > 0)
-        x1 = ToolPath->GetX(0), y1 = ToolPath->GetY(0);
+    if (ToolDispatchState().ToolPath && ToolDispatchState().ToolPath->GetCount() > 0)
+        x1 = ToolDispatchState().ToolPath->GetX(0), y1 = ToolDispatchState().ToolPath->GetY(0);
     const double x2 = ViewTransform.DeviceToWorldX(x), y2 = ViewTransform.DeviceToWorldY(y);
     const int second = PickPieceAt(x, y, 1);
     ToolState = 0;

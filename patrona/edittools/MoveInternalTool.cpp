@@ -148,10 +148,10 @@ void Grab(unsigned flags, int x, int y)
     SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(anchor.x), ViewTransform.WorldToDeviceY(anchor.y));
     if (BoardWindow)
         BoardWindow->SetCapture();
-    ToolPath = MoveInternalToolState().PickedElement->CreateOutline(PickedSizeIndex);
-    if (ToolPath) {
-        ToolPath->SetLiveWindow(BoardWindow);
-        ToolPath->SetDrawEnabled(BoardWindow != nullptr);
+    ToolDispatchState().ToolPath = MoveInternalToolState().PickedElement->CreateOutline(PickedSizeIndex);
+    if (ToolDispatchState().ToolPath) {
+        ToolDispatchState().ToolPath->SetLiveWindow(BoardWindow);
+        ToolDispatchState().ToolPath->SetDrawEnabled(BoardWindow != nullptr);
     }
     MovePointState().RangeEndOffset = -1;
     MovePointState().PickedPointOffset = kind == SpecialKindArc        ? 3
@@ -387,8 +387,9 @@ void InstallMoveInternalTool()
         MoveInternalTool(flags, x, y, 0);
     };
     ChainBoardMove(Dragging, [](unsigned, int x, int y) {
-        if (ToolMode == ToolModeMoveInternal && ToolPath)
-            ToolPath->MoveSpan(x, y, MovePointState().PickedPointOffset, 0, -1, 1, -1, -1, 1);
+        if (ToolMode == ToolModeMoveInternal && ToolDispatchState().ToolPath)
+            ToolDispatchState().ToolPath->MoveSpan(x, y, MovePointState().PickedPointOffset, 0, -1, 1, -1, -1,
+                                                   1);
     });
     ChainCancelStep([] {
         if (ToolMode != ToolModeMoveInternal)

@@ -70,7 +70,7 @@ void StartInternalDrag(CspContour& c, const CContourRun& run)
     MovePointState().InnerEndOffset = bothOpen ? -1 : wrap(run.i2 - run.a);
     const int base = Design().BaseSizeIndex;
     ClearToolPreview(1);
-    ToolPath =
+    ToolDispatchState().ToolPath =
         RubberBand(points, points.GetPointAt(run.a - 1), points.GetPointAt(std::min(run.b, n) - 1), base);
     PickedSizeIndex = base;
     PickedPoint = points.GetPointAt(run.k - 1);
@@ -158,7 +158,7 @@ void StartDrag(Celement& piece, CContourPoint* h)
     }
     SelectContourPointRange(piece.GetNextPoint(a), piece.GetPrevPoint(b));
     ClearToolPreview(1);
-    ToolPath = RubberBand(piece, a, b, PickedSizeIndex);
+    ToolDispatchState().ToolPath = RubberBand(piece, a, b, PickedSizeIndex);
     SetStatusPaneTextId(DragHint);
     if (BoardWindow)
         BoardWindow->SetCapture();
@@ -373,13 +373,14 @@ void InstallMoveParallelTool()
             MoveParallelTool(flags, x, y, 0);
     };
     BoardMouseHooks().move[Dragging] = [](unsigned, int x, int y) {
-        if (ToolMode != ToolModeMoveParallel || !ToolPath)
+        if (ToolMode != ToolModeMoveParallel || !ToolDispatchState().ToolPath)
             return;
         // A run of an internal contour may be open at its ends: its handle alone follows.
         if (SelectToolState().PickedContour)
-            ToolPath->MovePointDevice(x, y, MovePointState().PickedPointOffset, 0);
+            ToolDispatchState().ToolPath->MovePointDevice(x, y, MovePointState().PickedPointOffset, 0);
         else
-            ToolPath->MoveSpan(x, y, MovePointState().RangeStartOffset, MovePointState().InnerStartOffset,
-                               MovePointState().InnerEndOffset, 0, 0, MovePointState().RangeEndOffset, 0);
+            ToolDispatchState().ToolPath->MoveSpan(
+                x, y, MovePointState().RangeStartOffset, MovePointState().InnerStartOffset,
+                MovePointState().InnerEndOffset, 0, 0, MovePointState().RangeEndOffset, 0);
     };
 }

@@ -142,7 +142,7 @@ void Grab(unsigned flags, int x, int y)
     if (!grabbedPoint) {
         SetDragOffset(*MovePieceState().ReferencePoint, PickedSizeIndex, h);
     }
-    ToolPath =
+    ToolDispatchState().ToolPath =
         RubberBand(*piece, MovePieceState().ReferencePoint, MovePieceState().ReferencePoint, PickedSizeIndex);
     if (PieceToolState().DragInternals)
         BuildPieceDragOutlines(*piece);
@@ -307,9 +307,10 @@ void InstallMovePieceTool()
         MovePieceTool(flags, x, y, 0);
     };
     ChainBoardMove(Dragging, [](unsigned, int x, int y) {
-        if (ToolMode == ToolModeMovePiece && ToolPath)
-            ToolPath->MoveSpan(x + MovePieceState().DragOffset.dx, y + MovePieceState().DragOffset.dy, 0, 0,
-                               -1, 1, -1, -1, 1);
+        if (ToolMode == ToolModeMovePiece && ToolDispatchState().ToolPath)
+            ToolDispatchState().ToolPath->MoveSpan(x + MovePieceState().DragOffset.dx,
+                                                   y + MovePieceState().DragOffset.dy, 0, 0, -1, 1, -1, -1,
+                                                   1);
     });
     ChainCancelStep([] {
         if (ToolMode != ToolModeMovePiece)

@@ -129,7 +129,7 @@ void ClearMoveState()
     MovePointState().InternalPointMove = 0;
     MovePointState().PointInserted = 0;
     MovePointState().PickedPiece = nullptr;
-    ToolKeepUndoStep = 0;
+    ToolDispatchState().ToolKeepUndoStep = 0;
 }
 
 // Walks from the point over non-grade points to the first grade point (backwards or
@@ -174,7 +174,7 @@ CContourPoint* InsertOnOutline(Celement& piece, int index, int x, int y)
     CContourPoint* point = InsertPiecePoint(piece, piece.GetPointAt(segment), wx, wy);
     if (point) {
         MovePointState().PointInserted = 1;
-        ToolKeepUndoStep = 1;
+        ToolDispatchState().ToolKeepUndoStep = 1;
         PickedSizeIndex = Design().BaseSizeIndex;
     }
     return point;
@@ -198,7 +198,7 @@ void StartInternalMove(Celement& piece, int index, CspContour& contour, int x, i
             contour.Contour().GetPointAt(added - 1)->SetGradePoint(0);
             s = added;
             MovePointState().PointInserted = 1;
-            ToolKeepUndoStep = 1;
+            ToolDispatchState().ToolKeepUndoStep = 1;
             SetCursorToBoardPoint(x, y);
         }
     }
@@ -234,13 +234,14 @@ void StartInternalMove(Celement& piece, int index, CspContour& contour, int x, i
             MovePointState().PickedPointOffset = (picked - m + n) % n;
             MovePointState().RangeStartOffset = MovePointState().PickedPointOffset;
             MovePointState().RangeEndOffset = (o - m + n) % n;
-            ToolPath = RubberBand(points, points.GetPointAt(m), points.GetPointAt(o), Design().BaseSizeIndex);
+            ToolDispatchState().ToolPath =
+                RubberBand(points, points.GetPointAt(m), points.GetPointAt(o), Design().BaseSizeIndex);
             ToolState = RangeDrag;
             MovePointState().FirstMoveHint = 1;
             return;
         }
     }
-    ToolPath = RubberBand(points, points.GetPointAt(m), points.GetPointAt(o), h);
+    ToolDispatchState().ToolPath = RubberBand(points, points.GetPointAt(m), points.GetPointAt(o), h);
     ToolState = SingleDrag;
 }
 
@@ -253,8 +254,8 @@ void FirstPress(unsigned flags, int x, int y)
     if (under >= 0 && under != GetCurrentPieceIndex())
         ActivatePiece(under, 1, 0, 0);
     SelectToolState().PickedContour = nullptr;
-    SelectAtPoint(0, 0, x, y, SnapTargets.points, SnapTargets.notches, SnapTargets.internals,
-                  SnapTargets.free, 0);
+    SelectAtPoint(0, 0, x, y, ToolDispatchState().SnapTargets.points, ToolDispatchState().SnapTargets.notches,
+                  ToolDispatchState().SnapTargets.internals, ToolDispatchState().SnapTargets.free, 0);
     FinishSelectionDrag(x, y);
     Celement* piece = GetCurrentPiece();
     if (!piece || piece->IsTemplate())
@@ -312,13 +313,13 @@ void FirstPress(unsigned flags, int x, int y)
             MovePointState().RangeEndOffset = StepsBetween(*piece, start, end);
             if (start == end)
                 MovePointState().RangeEndOffset = piece->GetPointCount();
-            ToolPath = RubberBand(*piece, start, end, PickedSizeIndex);
+            ToolDispatchState().ToolPath = RubberBand(*piece, start, end, PickedSizeIndex);
             ToolState = RangeDrag;
             MovePointState().FirstMoveHint = 1;
             return;
         }
     }
-    ToolPath = RubberBand(*piece, prev, next, PickedSizeIndex);
+    ToolDispatchState().ToolPath = RubberBand(*piece, prev, next, PickedSizeIndex);
     ToolState = SingleDrag;
 }
 
@@ -797,11 +798,12 @@ void InstallMovePointTool()
             ClearMoveState();
     };
     BoardMouseHooks().move[SingleDrag] = [](unsigned, int x, int y) {
-        if (ToolMode == ToolModeMovePoint && ToolPath)
-            ToolPath->MovePointDevice(x, y, MovePointState().MoveAnchorIndex, 0);
+        if (ToolMode == ToolModeMovePoint && ToolDispatchState().ToolPath)
+            ToolDispatchState().ToolPath->MovePointDevice(x, y, MovePointState().MoveAnchorIndex, 0);
     };
     BoardMouseHooks().move[RangeDrag] = [](unsigned, int x, int y) {
-        if ((ToolMode != ToolModeMovePoint && ToolMode != ToolModeMoveProportional) || !ToolPath)
+        if ((ToolMode != ToolModeMovePoint && ToolMode != ToolModeMoveProportional) ||
+            !ToolDispatchState().ToolPath)
             return;
         if (MovePointState().FirstMoveHint) {
             SetStatusPaneTextId(RangeHint);
@@ -809,9 +811,9 @@ void InstallMovePointTool()
         }
         // A run of an internal contour may be open at its ends: its handle alone follows.
         if (ToolMode == ToolModeMoveProportional && SelectToolState().PickedContour)
-            ToolPath->MovePointDevice(x, y, MovePointState().PickedPointOffset, 0);
+            ToolDispatchState().ToolPath->MovePointDevice(x, y, MovePointState().PickedPointOffset, 0);
         else
-            ToolPath->DragPointWithSpan(x, y, MovePointState().RangeStartOffset, 0,
-                                        MovePointState().RangeEndOffset, 0, 0);
+            ToolDispatchState().ToolPath->DragPointWithSpan(x, y, MovePointState().RangeStartOffset, 0,
+                                                            MovePointState().RangeEndOffset, 0, 0);
     };
 }

@@ -189,7 +189,7 @@ void InternalHandlePress(int x, int y)
     MovePointState().PickedPointOffset = wrap(run.k - run.a);
     ClearToolPreview(1);
     const int base = Design().BaseSizeIndex;
-    ToolPath =
+    ToolDispatchState().ToolPath =
         RubberBand(points, points.GetPointAt(run.a - 1), points.GetPointAt(std::min(run.b, n) - 1), base);
     PickedSizeIndex = base;
     ToolState = Dragging;
@@ -284,7 +284,7 @@ void HandlePress(int x, int y)
     SelectContourPointRange(s, e);
     PickedPoint = h;
     ClearToolPreview(1);
-    ToolPath = RubberBand(*piece, s, e, PickedSizeIndex);
+    ToolDispatchState().ToolPath = RubberBand(*piece, s, e, PickedSizeIndex);
     MovePointState().RangeStartOffset = CountStepsTo(h, s, nullptr, *piece);
     MovePointState().RangeEndOffset = CountStepsTo(e, s, nullptr, *piece);
     ToolState = Dragging;

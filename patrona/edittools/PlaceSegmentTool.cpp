@@ -149,8 +149,8 @@ void StartLine(const Cpoint_type& p, int x, int y)
     options.liveWindow = BoardWindow;
     options.drawEnabled = BoardWindow != nullptr;
     ClearToolPreview(0);
-    ToolPath = CContourPath::FromWorld(xs, ys, 0, curves, nullptr, options).release();
-    ToolPathPointCount = 1;
+    ToolDispatchState().ToolPath = CContourPath::FromWorld(xs, ys, 0, curves, nullptr, options).release();
+    ToolDispatchState().ToolPathPointCount = 1;
     SetCursorToBoardPoint(x, y);
     if (BoardWindow)
         BoardWindow->SetCapture();
@@ -162,7 +162,7 @@ void PlaceAt(const Cpoint_type& p, int x, int y)
     Celement* piece = GetCurrentPiece();
     if (!piece)
         return;
-    ToolPath->MovePointWorld(p.x, p.y, 1, 0);
+    ToolDispatchState().ToolPath->MovePointWorld(p.x, p.y, 1, 0);
     SetCursorToBoardPoint(x, y);
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(PlaceStep, 1);
@@ -185,7 +185,7 @@ void PlaceAt(const Cpoint_type& p, int x, int y)
 
 void PlaceSegmentToolClick(unsigned flags, int x, int y)
 {
-    if (!ToolPath)
+    if (!ToolDispatchState().ToolPath)
         ToolState = 0;
     LineHit hit;
     const Cpoint_type p = SnapClick(flags, x, y, hit);

@@ -247,7 +247,7 @@ void StartRange(unsigned flags, int x, int y)
     StartToolPathAtWorld(p->GetX(), p->GetY());
     MovePointState().RangeEndOffset = 1;
     // The board's move step drags the floating end of the rubber band.
-    ToolPathPointCount = MovePointState().RangeEndOffset;
+    ToolDispatchState().ToolPathPointCount = MovePointState().RangeEndOffset;
     ToolState = RangeEndStep;
     SetStatusPaneTextId(ToolMode == ToolModeFoldIn && PointRangeState().ToolAltHeld ? 60588 : texts.started);
 }
@@ -362,8 +362,9 @@ void EndRange(unsigned flags, int x, int y)
     }
     PointRangeState().EndPoint = p;
     SetStatusPaneTextId(60250);
-    if (ToolPath)
-        ToolPath->MovePointWorld(p->GetX(), p->GetY(), MovePointState().RangeEndOffset, 0);
+    if (ToolDispatchState().ToolPath)
+        ToolDispatchState().ToolPath->MovePointWorld(p->GetX(), p->GetY(), MovePointState().RangeEndOffset,
+                                                     0);
     const int idle = Texts().idle;
     RunOperation(*piece, PointRangeState().StartPoint, p);
     SetStatusPaneTextId(idle);
@@ -393,7 +394,7 @@ void PointRangeTool(unsigned flags, int x, int y, int /*kind*/)
             return;
         PointRangeState().ToolBusy = 1;
     }
-    if (!ToolPath)
+    if (!ToolDispatchState().ToolPath)
         ToolState = 0;
     if (ToolState == 0) {
         SelectAtClick(flags, x, y);

@@ -162,7 +162,7 @@ void StartWhole(unsigned flags, int x, int y, Celement& piece)
             }
         }
         handle = contour->GetPointAtSize(farthest, base);
-        ToolPath = LivePath(contour->CreateOutline(base));
+        ToolDispatchState().ToolPath = LivePath(contour->CreateOutline(base));
         MovePointState().PickedPointOffset = farthest;
         MovePointState().RangeStartOffset = 0;
         MovePointState().RangeEndOffset = -1;
@@ -173,7 +173,8 @@ void StartWhole(unsigned flags, int x, int y, Celement& piece)
         SelectContourPointRange(piece.GetFirstPoint(), piece.GetLastPoint());
         piece.SetMarkedPointA(piece.GetFirstPoint());
         piece.SetMarkedPointB(piece.GetLastPoint());
-        ToolPath = RubberBand(piece, piece.GetFirstPoint(), piece.GetFirstPoint(), PickedSizeIndex);
+        ToolDispatchState().ToolPath =
+            RubberBand(piece, piece.GetFirstPoint(), piece.GetFirstPoint(), PickedSizeIndex);
         MovePointState().RangeStartOffset = 0;
         MovePointState().RangeEndOffset = -1;
         MovePointState().PickedPointOffset = 0;
@@ -281,7 +282,7 @@ void PressHandle(int x, int y)
         if (number < 1 || !contour->IsPointSelected(number))
             return;
         ClearToolPreview(1);
-        ToolPath = LivePath(contour->CreateOutline(base));
+        ToolDispatchState().ToolPath = LivePath(contour->CreateOutline(base));
         MovePointState().PickedPointOffset = number - 1;
         ContourRun(*contour, MovePointState().RangeStartOffset, MovePointState().RangeEndOffset);
     } else {
@@ -301,13 +302,14 @@ void PressHandle(int x, int y)
         ClearToolPreview(1);
         const int runCount = (last->GetIndex() - first->GetIndex() + n) % n + 1;
         if (runCount >= n) {
-            ToolPath = RubberBand(*piece, first, first, PickedSizeIndex);
+            ToolDispatchState().ToolPath = RubberBand(*piece, first, first, PickedSizeIndex);
             MovePointState().RangeStartOffset = 0;
             MovePointState().RangeEndOffset = -1;
             MovePointState().PickedPointOffset = (p->GetIndex() - first->GetIndex() + n) % n;
         } else {
             CContourPoint* before = piece->GetPrevPoint(first);
-            ToolPath = RubberBand(*piece, before, piece->GetNextPoint(last), PickedSizeIndex);
+            ToolDispatchState().ToolPath =
+                RubberBand(*piece, before, piece->GetNextPoint(last), PickedSizeIndex);
             MovePointState().RangeStartOffset = 0;
             MovePointState().RangeEndOffset = runCount + 1;
             MovePointState().PickedPointOffset = (p->GetIndex() - before->GetIndex() + n) % n;
@@ -327,11 +329,12 @@ void PressHandle(int x, int y)
 // that the handle points at the mouse.
 void TurnPreview(int x, int y)
 {
-    if (!ToolPath || ToolPath->GetCount() == 0)
+    if (!ToolDispatchState().ToolPath || ToolDispatchState().ToolPath->GetCount() == 0)
         return;
-    const int n = ToolPath->GetCount();
+    const int n = ToolDispatchState().ToolPath->GetCount();
     const int handle = CContourPath::Wrap(MovePointState().PickedPointOffset, n);
-    const Cpoint_type h(ToolPath->GetX(handle), ToolPath->GetY(handle));
+    const Cpoint_type h(ToolDispatchState().ToolPath->GetX(handle),
+                        ToolDispatchState().ToolPath->GetY(handle));
     const double angle = TurnAngle(RotateSegmentState().RotationCentre, h, WorldOf(x, y));
     if (angle == 0.0)
         return;
@@ -348,12 +351,12 @@ void TurnPreview(int x, int y)
     };
     const bool all = MovePointState().RangeEndOffset < 0 && MovePointState().RangeStartOffset <= 0;
     if (all) {
-        turn(*ToolPath, 0, n - 1);
+        turn(*ToolDispatchState().ToolPath, 0, n - 1);
     } else {
         const int first = MovePointState().RangeStartOffset + 1,
                   last = std::min(MovePointState().RangeEndOffset, n) - 1;
         if (first <= last)
-            turn(*ToolPath, first, last);
+            turn(*ToolDispatchState().ToolPath, first, last);
     }
     if (ToolState == TurningWhole)
         for (CContourPath* path : PieceToolState().DragOutlineList)

@@ -38,11 +38,11 @@ int PlaceCutPoint(double& dx, double& dy, int mask, int altOpened, const Cpoint_
 {
     constexpr int CutPointCaption = 58533;
     const std::string caption = LoadResText(CutPointCaption, "Cut line point");
-    const Cpoint_type start(ToolPath->GetX(0), ToolPath->GetY(0));
+    const Cpoint_type start(ToolDispatchState().ToolPath->GetX(0), ToolDispatchState().ToolPath->GetY(0));
     double baseAngle = 0.0;
     if (MovePointState().RangeEndOffset >= 2) {
-        const Cpoint_type before(ToolPath->GetX(MovePointState().RangeEndOffset - 2),
-                                 ToolPath->GetY(MovePointState().RangeEndOffset - 2));
+        const Cpoint_type before(ToolDispatchState().ToolPath->GetX(MovePointState().RangeEndOffset - 2),
+                                 ToolDispatchState().ToolPath->GetY(MovePointState().RangeEndOffset - 2));
         baseAngle = std::atan2(before.y - q.y, before.x - q.x);
     }
     ResetPlacementReference();
@@ -61,7 +61,7 @@ int PlaceCutPoint(double& dx, double& dy, int mask, int altOpened, const Cpoint_
 
 void AddCutLinePoint(unsigned flags, int x, int y)
 {
-    if (!ToolPath || MovePointState().RangeEndOffset < 1)
+    if (!ToolDispatchState().ToolPath || MovePointState().RangeEndOffset < 1)
         return;
     Celement* piece = GetCurrentPiece();
     Cpoint_type w(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
@@ -85,8 +85,8 @@ void AddCutLinePoint(unsigned flags, int x, int y)
     }
     if (snapped)
         SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(w.x), ViewTransform.WorldToDeviceY(w.y));
-    const Cpoint_type q(ToolPath->GetX(MovePointState().RangeEndOffset - 1),
-                        ToolPath->GetY(MovePointState().RangeEndOffset - 1));
+    const Cpoint_type q(ToolDispatchState().ToolPath->GetX(MovePointState().RangeEndOffset - 1),
+                        ToolDispatchState().ToolPath->GetY(MovePointState().RangeEndOffset - 1));
     const bool alt = AltHeld();
     if (!SkipCoordinateDialog || alt) {
         platform::Window::ReleaseCapture();
@@ -98,15 +98,16 @@ void AddCutLinePoint(unsigned flags, int x, int y)
         }
         w = Cpoint_type(q.x + dx, q.y + dy);
     }
-    ToolPath->MovePointWorld(w.x, w.y, MovePointState().RangeEndOffset, 0);
+    ToolDispatchState().ToolPath->MovePointWorld(w.x, w.y, MovePointState().RangeEndOffset, 0);
     if (BoardWindow)
         BoardWindow->SetCapture();
     if (std::hypot(w.x - q.x, w.y - q.y) < Design().Tolerance)
         return;
-    ToolPath->SetCurvePoint(MovePointState().RangeEndOffset, (flags & platform::MK_SHIFT) ? 1 : 0);
+    ToolDispatchState().ToolPath->SetCurvePoint(MovePointState().RangeEndOffset,
+                                                (flags & platform::MK_SHIFT) ? 1 : 0);
     ++MovePointState().RangeEndOffset;
-    ToolPathPointCount = MovePointState().RangeEndOffset;
-    ToolPath->AppendPoint(w.x, w.y);
+    ToolDispatchState().ToolPathPointCount = MovePointState().RangeEndOffset;
+    ToolDispatchState().ToolPath->AppendPoint(w.x, w.y);
 }
 
 void FinishScissorsCut(Celement& piece, CContourPoint* s, CContourPoint* p)
@@ -114,7 +115,7 @@ void FinishScissorsCut(Celement& piece, CContourPoint* s, CContourPoint* p)
     SetStatusPaneTextId(60256);
     const int answer =
         CutEndsGraded(*s, *p, Design().Tolerance) ? AskQuestion(GradedEndsQuestion, IdNo) : IdNo;
-    CContourPath* line = ToolPath;
+    CContourPath* line = ToolDispatchState().ToolPath;
     if (answer == IdCancel || !line) {
         UndoOpenCutStep(piece);
         ResumeAutoReseam();

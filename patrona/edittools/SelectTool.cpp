@@ -442,7 +442,7 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
         if (BoardWindow)
             BoardWindow->SetCapture();
         // The handle sits on the point itself while the mouse has not moved yet.
-        if (BoardMousePoint.x == x && BoardMousePoint.y == y)
+        if (ToolDispatchState().BoardMousePoint.x == x && ToolDispatchState().BoardMousePoint.y == y)
             SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(point->GetX()),
                                   ViewTransform.WorldToDeviceY(point->GetY()));
         ShowWorldPoint(point->GetX(), point->GetY());
@@ -505,7 +505,8 @@ void FinishSelectionDrag(int x, int y)
 void SelectAtClick(unsigned flags, int x, int y)
 {
     SelectAtPoint((flags & platform::MK_SHIFT) != 0, (flags & platform::MK_CONTROL) != 0, x, y,
-                  SnapTargets.points, SnapTargets.notches, SnapTargets.internals, SnapTargets.free, 0);
+                  ToolDispatchState().SnapTargets.points, ToolDispatchState().SnapTargets.notches,
+                  ToolDispatchState().SnapTargets.internals, ToolDispatchState().SnapTargets.free, 0);
     FinishSelectionDrag(x, y);
 }
 
@@ -625,7 +626,8 @@ int SelectTool(unsigned flags, int x, int y, int /*kind*/)
     SelectToolState().PickedContour = nullptr;
     const int started =
         SelectAtPoint((flags & platform::MK_SHIFT) != 0, (flags & platform::MK_CONTROL) != 0, x, y,
-                      SnapTargets.points, SnapTargets.notches, SnapTargets.internals, SnapTargets.free, 0);
+                      ToolDispatchState().SnapTargets.points, ToolDispatchState().SnapTargets.notches,
+                      ToolDispatchState().SnapTargets.internals, ToolDispatchState().SnapTargets.free, 0);
     if (started || SelectToolState().PickedContour) {
         ToolState = 1;
         return 1;

@@ -43,7 +43,7 @@ void SnapToPieceObjects(CTargetPick& pick)
     Celement* piece = GetCurrentPiece();
     if (!piece)
         return;
-    if (SnapTargets.internals) {
+    if (ToolDispatchState().SnapTargets.internals) {
         CSpecialPick special;
         special.point = pick.point;
         special.piece = piece;
@@ -59,7 +59,7 @@ void SnapToPieceObjects(CTargetPick& pick)
             return;
         }
     }
-    if (SnapTargets.free) {
+    if (ToolDispatchState().SnapTargets.free) {
         Cpoint_type at = pick.point;
         int size = -1;
         if (PickAttachedObjectAt(pick.point.x, pick.point.y, piece, &at, nullptr, &size, 0, false)) {
@@ -74,15 +74,16 @@ void SnapToPieceObjects(CTargetPick& pick)
 
 bool SnapToNotchOrPoint(CTargetPick& pick)
 {
-    if (!SnapTargets.points && !SnapTargets.notches)
+    if (!ToolDispatchState().SnapTargets.points && !ToolDispatchState().SnapTargets.notches)
         return false;
     Cpoint_type at = pick.point;
     CContourPoint* point = nullptr;
     CspContour* contour = nullptr;
     int size = -1, piece = -1;
     Cnotch* notch = HitTestPieces(pick.point.x, pick.point.y, &at, &point, &size, &piece,
-                                  SnapTargets.internals ? &contour : nullptr);
-    if (!point || (notch && !SnapTargets.notches) || (!notch && !SnapTargets.points))
+                                  ToolDispatchState().SnapTargets.internals ? &contour : nullptr);
+    if (!point || (notch && !ToolDispatchState().SnapTargets.notches) ||
+        (!notch && !ToolDispatchState().SnapTargets.points))
         return false;
     pick.point = at;
     pick.contourPoint = point;
@@ -111,7 +112,7 @@ CTargetPick SnapToTargets(unsigned flags, int x, int y)
     CTargetPick pick;
     const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
     pick.point = SnapPointToGrid(wx, wy);
-    if (SnapTargets.points) {
+    if (ToolDispatchState().SnapTargets.points) {
         // Only for making the piece under the cursor current.
         int size = 0;
         PickPointAt(x, y, size, 0, 0, nullptr);
@@ -122,7 +123,7 @@ CTargetPick SnapToTargets(unsigned flags, int x, int y)
         int size = -1;
         if (SnapToPiecePoint(pick.point.x, pick.point.y, &at, AllTargets, &size, 0))
             pick.point = at;
-        if (SnapTargets.points && !SnapTargets.notches) {
+        if (ToolDispatchState().SnapTargets.points && !ToolDispatchState().SnapTargets.notches) {
             int found = -1;
             const int dx = ViewTransform.WorldToDeviceX(pick.point.x);
             const int dy = ViewTransform.WorldToDeviceY(pick.point.y);

@@ -264,15 +264,16 @@ void CTemplatePlacementTool::TakeOutline()
 void CTemplatePlacementTool::ShowPreview(double fromX, double fromY, double toX, double toY, double fx,
                                          double fy)
 {
-    delete ToolPath;
-    ToolPath = nullptr;
+    delete ToolDispatchState().ToolPath;
+    ToolDispatchState().ToolPath = nullptr;
     std::vector<double> xs, ys;
     for (size_t i = 0; i < m_outlineX.size(); ++i) {
         xs.push_back(toX + (m_outlineX[i] - fromX) * fx);
         ys.push_back(toY + (m_outlineY[i] - fromY) * fy);
     }
     if (!xs.empty())
-        ToolPath = CContourPath::FromWorld(xs, ys, m_outlineClosed ? 1 : 0, m_outlineCurves.data()).release();
+        ToolDispatchState().ToolPath =
+            CContourPath::FromWorld(xs, ys, m_outlineClosed ? 1 : 0, m_outlineCurves.data()).release();
     ToolPreviewSlots().ToolPreviewLabels = nullptr;
     if (m_labels && (m_showLabels || (Design().ShowModePiece & ShowPieceSegmentLengths))) {
         m_labels->UpdateListLengths((fx - 1.0) * 100.0, (fy - 1.0) * 100.0);
@@ -284,8 +285,8 @@ void CTemplatePlacementTool::ShowPreview(double fromX, double fromY, double toX,
 
 void CTemplatePlacementTool::DrawBand(int x, int y)
 {
-    delete ToolPath;
-    ToolPath = nullptr;
+    delete ToolDispatchState().ToolPath;
+    ToolDispatchState().ToolPath = nullptr;
     if (!m_shape)
         return;
     double bx0 = ViewTransform.DeviceToWorldX(std::min(x, m_anchorX));
@@ -415,8 +416,8 @@ bool CTemplatePlacementTool::ComputeScalePercents(int x, int y, double& xPercent
 
 void CTemplatePlacementTool::EndDrag()
 {
-    delete ToolPath;
-    ToolPath = nullptr;
+    delete ToolDispatchState().ToolPath;
+    ToolDispatchState().ToolPath = nullptr;
     ToolPreviewSlots().ToolPreviewLabels = nullptr;
     ToolState = 0;
     m_pressedButton = 0;
@@ -645,7 +646,8 @@ void InstallTemplatePlacementTool()
     auto previous = ToolHandlers().cancelStep;
     ToolHandlers().cancelStep = [previous] {
         CallHook(previous);
-        if (TemplatePlacementState().TemplatePlacementTool && CancelledToolState == TemplateDragState)
+        if (TemplatePlacementState().TemplatePlacementTool &&
+            ToolDispatchState().CancelledToolState == TemplateDragState)
             TemplatePlacementState().TemplatePlacementTool->CancelDrag();
     };
 }

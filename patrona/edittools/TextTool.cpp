@@ -66,15 +66,15 @@ bool InsideLabelBox(const CPieceLabelBox& box, double x, double y)
 // The frame becomes ToolPath, drawn live; the cursor goes to the grab point.
 void StartFrameDrag(const std::array<Cpoint_type, 4>& corners, const Cpoint_type& grab)
 {
-    delete ToolPath;
+    delete ToolDispatchState().ToolPath;
     const double xs[4] = {corners[0].x, corners[1].x, corners[2].x, corners[3].x};
     const double ys[4] = {corners[0].y, corners[1].y, corners[2].y, corners[3].y};
     CPathOptions options;
     options.liveWindow = BoardWindow;
     options.drawEnabled = BoardWindow != nullptr;
-    ToolPath = CContourPath::FromWorld(xs, ys, 1, nullptr, nullptr, options).release();
+    ToolDispatchState().ToolPath = CContourPath::FromWorld(xs, ys, 1, nullptr, nullptr, options).release();
     if (BoardWindow)
-        ToolPath->DrawWholeLive();
+        ToolDispatchState().ToolPath->DrawWholeLive();
     const int gx = ViewTransform.WorldToDeviceX(grab.x), gy = ViewTransform.WorldToDeviceY(grab.y);
     SetCursorToBoardPoint(gx, gy);
     if (BoardWindow)
@@ -183,13 +183,17 @@ void Release(double x, double y, unsigned flags)
 // The frame follows the cursor by its first corner.
 void FollowCursor(int x, int y)
 {
-    if (ToolMode != AddTextMode || !ToolPath || ToolPath->GetCount() != 4)
+    if (ToolMode != AddTextMode || !ToolDispatchState().ToolPath ||
+        ToolDispatchState().ToolPath->GetCount() != 4)
         return;
-    const double sx = ViewTransform.DeviceToWorldX(x + TextFrameState().drag.cornerDx) - ToolPath->GetX(0);
-    const double sy = ViewTransform.DeviceToWorldY(y + TextFrameState().drag.cornerDy) - ToolPath->GetY(0);
+    const double sx = ViewTransform.DeviceToWorldX(x + TextFrameState().drag.cornerDx) -
+                      ToolDispatchState().ToolPath->GetX(0);
+    const double sy = ViewTransform.DeviceToWorldY(y + TextFrameState().drag.cornerDy) -
+                      ToolDispatchState().ToolPath->GetY(0);
     std::array<Cpoint_type, 4> corners;
     for (int i = 0; i < 4; ++i)
-        corners[i] = Cpoint_type(ToolPath->GetX(i) + sx, ToolPath->GetY(i) + sy);
+        corners[i] = Cpoint_type(ToolDispatchState().ToolPath->GetX(i) + sx,
+                                 ToolDispatchState().ToolPath->GetY(i) + sy);
     ReplaceToolFrame(corners);
 }
 
@@ -197,32 +201,33 @@ void FollowCursor(int x, int y)
 
 void ReplaceToolFrame(const std::array<Cpoint_type, 4>& corners)
 {
-    if (!ToolPath || ToolPath->GetCount() != 4)
+    if (!ToolDispatchState().ToolPath || ToolDispatchState().ToolPath->GetCount() != 4)
         return;
-    const bool live = ToolPath->GetLiveWindow() != nullptr;
+    const bool live = ToolDispatchState().ToolPath->GetLiveWindow() != nullptr;
     if (live)
-        ToolPath->DrawWholeLive();
+        ToolDispatchState().ToolPath->DrawWholeLive();
     for (int i = 0; i < 4; ++i)
-        ToolPath->SetXY(corners[i].x, corners[i].y, i);
-    ToolPath->UpdateDeviceCoords();
+        ToolDispatchState().ToolPath->SetXY(corners[i].x, corners[i].y, i);
+    ToolDispatchState().ToolPath->UpdateDeviceCoords();
     if (live)
-        ToolPath->DrawWholeLive();
+        ToolDispatchState().ToolPath->DrawWholeLive();
 }
 
 void TextToolClick(double x, double y, unsigned flags)
 {
-    if (ToolState == PlacingStep && ToolPath)
+    if (ToolState == PlacingStep && ToolDispatchState().ToolPath)
         Release(x, y, flags);
     else
         Press(x, y, flags);
-    if (!ToolPath)
+    if (!ToolDispatchState().ToolPath)
         RefreshGradeDialogBar();
     ClearPointMarkers();
 }
 
 int TextToolArrowKey(int vk)
 {
-    if (ToolMode != AddTextMode || ToolState != PlacingStep || !ToolPath || ToolPath->GetCount() != 4)
+    if (ToolMode != AddTextMode || ToolState != PlacingStep || !ToolDispatchState().ToolPath ||
+        ToolDispatchState().ToolPath->GetCount() != 4)
         return 0;
     double step = 0.0;
     switch (vk) {
@@ -244,12 +249,12 @@ int TextToolArrowKey(int vk)
         return 1;
     const double factor = std::max(size + step, inch ? 0.15875 : 0.2) / size;
     TextFrameState().LabelScale *= factor;
-    const double cx = (ToolPath->GetX(0) + ToolPath->GetX(2)) / 2.0;
-    const double cy = (ToolPath->GetY(0) + ToolPath->GetY(2)) / 2.0;
+    const double cx = (ToolDispatchState().ToolPath->GetX(0) + ToolDispatchState().ToolPath->GetX(2)) / 2.0;
+    const double cy = (ToolDispatchState().ToolPath->GetY(0) + ToolDispatchState().ToolPath->GetY(2)) / 2.0;
     std::array<Cpoint_type, 4> corners;
     for (int i = 0; i < 4; ++i)
-        corners[i] =
-            Cpoint_type(cx + (ToolPath->GetX(i) - cx) * factor, cy + (ToolPath->GetY(i) - cy) * factor);
+        corners[i] = Cpoint_type(cx + (ToolDispatchState().ToolPath->GetX(i) - cx) * factor,
+                                 cy + (ToolDispatchState().ToolPath->GetY(i) - cy) * factor);
     ReplaceToolFrame(corners);
     if (TextFrameState().drag.label) {
         TextFrameState().drag.cornerDx =
@@ -268,11 +273,11 @@ void InstallTextTool()
     };
     ChainBoardMove(PlacingStep, [](unsigned, int x, int y) { FollowCursor(x, y); });
     ChainBoardRelease(PlacingStep, [](unsigned flags, int x, int y) {
-        if (ToolMode == AddTextMode && ToolPath)
+        if (ToolMode == AddTextMode && ToolDispatchState().ToolPath)
             TextToolClick(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y), flags);
     });
     ChainCancelStep([] {
-        if (ToolMode != AddTextMode || CancelledToolState != PlacingStep)
+        if (ToolMode != AddTextMode || ToolDispatchState().CancelledToolState != PlacingStep)
             return;
         platform::Window::ReleaseCapture();
         ResetTextToolState();

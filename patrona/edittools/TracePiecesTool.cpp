@@ -40,7 +40,7 @@ bool Near(double ax, double ay, double bx, double by)
 }
 bool NearPoint(const CPointPosition* p, double x, double y) { return p && Near(p->GetX(), p->GetY(), x, y); }
 
-Celement& Scratch() { return *ToolScratchPiece; }
+Celement& Scratch() { return *ToolDispatchState().ToolScratchPiece; }
 
 CTracePath FromPickedPath(const CContourPath& path, const std::vector<int>& grades)
 {
@@ -148,8 +148,8 @@ void FirstClick(std::unique_ptr<CContourPath> picked, const std::vector<int>& gr
     TracePiecesState().TraceStartGradeRef = TraceSourceState().runStartGrade;
     TracePiecesState().TraceEndGradeRef = TraceSourceState().runEndGrade;
     const CTracePath run = FromPickedPath(*picked, grades);
-    delete ToolScratchPiece;
-    ToolScratchPiece = new Celement();
+    delete ToolDispatchState().ToolScratchPiece;
+    ToolDispatchState().ToolScratchPiece = new Celement();
     if (!TracePiecesState().TraceHoldsReseam) {
         SuspendAutoReseam();
         TracePiecesState().TraceHoldsReseam = 1;
@@ -442,7 +442,8 @@ void TracePiecesToolClick(unsigned /*flags*/, int x, int y)
     std::unique_ptr<CContourPath> picked(PickTraceSource(cx, cy, grades));
     if (!picked) {
         TraceNotchList().DeleteAll();
-    } else if (ToolState != TraceUnderWay || !ToolPath || !ToolScratchPiece) {
+    } else if (ToolState != TraceUnderWay || !ToolDispatchState().ToolPath ||
+               !ToolDispatchState().ToolScratchPiece) {
         FirstClick(std::move(picked), grades, cx, cy);
     } else {
         LaterClick(std::move(picked), grades, cx, cy);
@@ -470,7 +471,8 @@ void InstallTracePiecesTool()
     };
     auto finish = ToolHandlers().finishClick;
     ToolHandlers().finishClick = [finish](unsigned flags, int x, int y, int kind) {
-        if (ToolMode == ToolModeTracePieces && ToolState == TraceUnderWay && ToolPathPointCount >= 3) {
+        if (ToolMode == ToolModeTracePieces && ToolState == TraceUnderWay &&
+            ToolDispatchState().ToolPathPointCount >= 3) {
             FinishTrace();
             return 1;
         }
@@ -480,7 +482,7 @@ void InstallTracePiecesTool()
     ToolHandlers().polylineKey = [keys](int vk) {
         if (ToolMode != ToolModeTracePieces)
             return keys ? keys(vk) : 0;
-        if (vk != VkDelete || !ToolScratchPiece)
+        if (vk != VkDelete || !ToolDispatchState().ToolScratchPiece)
             return 0;
         if (Scratch().GetPointCount() > 1) {
             RemoveScratchPoint(Scratch().GetPointCount() - 1);
@@ -492,7 +494,7 @@ void InstallTracePiecesTool()
     auto cancel = ToolHandlers().cancelStep;
     ToolHandlers().cancelStep = [cancel] {
         CallHook(cancel);
-        if (ToolMode == ToolModeTracePieces && CancelledToolState == TraceUnderWay)
+        if (ToolMode == ToolModeTracePieces && ToolDispatchState().CancelledToolState == TraceUnderWay)
             AbandonTrace();
     };
 }

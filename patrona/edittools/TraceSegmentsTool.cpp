@@ -182,7 +182,7 @@ void FirstPress(const CPress& press)
         index = press.point->GetIndex();
     }
     PickedPoint = TraceSegmentsState().TracedPiece->GetPointAt(index);
-    ToolPath = OutlinePath(*TraceSegmentsState().TracedPiece);
+    ToolDispatchState().ToolPath = OutlinePath(*TraceSegmentsState().TracedPiece);
     MarkTraceEnd();
     RemoveTemporaryPoints();
     SetStatusPaneTextId(60221);
@@ -212,7 +212,7 @@ void FurtherPress(unsigned flags, const CPress& press)
         if (clicked && ContourHasPoint(*TraceSegmentsState().TracedPiece, clicked))
             PickedPoint = clicked;
         TraceSegmentsState().TracedPiece->InvalidatePaths();
-        ToolPath = OutlinePath(*TraceSegmentsState().TracedPiece);
+        ToolDispatchState().ToolPath = OutlinePath(*TraceSegmentsState().TracedPiece);
         RebuildTracedInternals(press.internal ? nullptr : press.piece);
     }
     MarkTraceEnd();

@@ -350,7 +350,7 @@ void WalkToolClick(int x, int y)
     CWalkState& w = WalkState();
     enum Side { None, Walking, Partner };
     Side side = None;
-    if (CurrentPieceOnly)
+    if (ToolDispatchState().CurrentPieceOnly)
         side = GetCurrentPieceIndex() == w.walkingPiece ? Walking : Partner;
     Celement* a = PieceAt(w.walkingPiece);
     Celement* b = PieceAt(w.partnerPiece);
@@ -542,7 +542,7 @@ void EndWalkPairingOnTurn(const Celement& piece)
         return;
     DropWalkPairing();
     WalkState().moving = {};
-    if (ToolMode == ToolModeWalk || RememberedToolMode == ToolModeWalk)
+    if (ToolMode == ToolModeWalk || ToolDispatchState().RememberedToolMode == ToolModeWalk)
         ResetToSelectTool();
 }
 

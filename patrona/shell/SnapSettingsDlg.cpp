@@ -48,8 +48,12 @@ const int* CSnapSettingsDlg::Box(int id) const { return const_cast<CSnapSettings
 
 void CSnapSettingsDlg::OnInitDialog()
 {
-    const int values[] = {SnapTargets.points, SnapTargets.notches, SnapTargets.internals,
-                          SnapTargets.free,   SnapToContoursLines, SnapToContoursIntersections};
+    const int values[] = {ToolDispatchState().SnapTargets.points,
+                          ToolDispatchState().SnapTargets.notches,
+                          ToolDispatchState().SnapTargets.internals,
+                          ToolDispatchState().SnapTargets.free,
+                          SnapToContoursLines,
+                          SnapToContoursIntersections};
     for (int i = 0; i < 6; ++i)
         m_checks[i] = values[i] ? 1 : 0;
     pixelsText = std::to_string(MainWindowSettings().SnapPixelsValue);

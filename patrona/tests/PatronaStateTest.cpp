@@ -172,15 +172,15 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ToolMode = 38;
     ToolSubState = 39;
     PickedSize = 4;
-    ToolPathPointCount = 3;
-    ToolScratchPiece = new Celement();
+    ToolDispatchState().ToolPathPointCount = 3;
+    ToolDispatchState().ToolScratchPiece = new Celement();
     {
         const double ox[] = {0, 0, 1}, oy[] = {0, 1, 1};
         BuildPieceState().ToolPathOutline = new CSampledOutline(*CContourPath::FromWorld(ox, oy, 1), 0.1);
     }
     Celement* nestBase = PieceBuilder({{0, 0}, {1, 1}, {2, 4}}).Add();
     ASSERT_EQ(StartGradedNest(Design().PieceArray->IndexOfExact(nestBase)), 1);
-    CurrentPieceOnly = 1;
+    ToolDispatchState().CurrentPieceOnly = 1;
     ToolHandlers().finishClick = [&](unsigned, int, int, int) { return ++calls; };
     DocumentExtents[2] = 50.0;
     CursorLock.vertical = 1;
@@ -258,7 +258,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     WalkState().walkingPiece = 2;
     WalkState().ratio = 2.0;
     BoardKeyHooks().ToolKey = [&](int, unsigned) { return ++calls; };
-    GridClickFlag = 1;
+    ToolDispatchState().GridClickFlag = 1;
     GetGridSettings()->xSpacing = 2.0;
     CCtrlIdPool().Allocate();
     DesignStateHooks().ClearBoard = [&] { ++calls; };
@@ -360,11 +360,11 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(ViewTransform.WorldToDeviceX(10.0), fresh.WorldToDeviceX(10.0));
     EXPECT_EQ(BoardWorldWindow[2], 1.0);
     EXPECT_TRUE(ToolPreviewPaths.empty());
-    EXPECT_EQ(ToolPathPointCount, 0);
-    EXPECT_EQ(ToolScratchPiece, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPathPointCount, 0);
+    EXPECT_EQ(ToolDispatchState().ToolScratchPiece, nullptr);
     EXPECT_EQ(BuildPieceState().ToolPathOutline, nullptr);
     EXPECT_EQ(GetGradedNestState(), nullptr);
-    EXPECT_EQ(CurrentPieceOnly, 0);
+    EXPECT_EQ(ToolDispatchState().CurrentPieceOnly, 0);
     EXPECT_FALSE(ToolHandlers().finishClick);
     EXPECT_EQ(DocumentExtents[2], 0.0);
     EXPECT_EQ(CursorLock.vertical, 0);
@@ -431,7 +431,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(WalkState().walkingPiece, -1);
     EXPECT_EQ(WalkState().ratio, 1.0);
     EXPECT_FALSE(BoardKeyHooks().ToolKey);
-    EXPECT_EQ(GridClickFlag, 0);
+    EXPECT_EQ(ToolDispatchState().GridClickFlag, 0);
     EXPECT_EQ(GetGridSettings()->xSpacing, 0.0);
     EXPECT_EQ(CCtrlIdPool().Allocate(), CCtrlIdPool::FirstId);
     ResetCtrlIdPool();
@@ -678,14 +678,14 @@ TEST_F(PatronaState, ResetForgetsTheRulersAndTheSuspendedReseaming)
 {
     CHorzRulerView ruler(nullptr);
     HorizontalRuler = &ruler;
-    GridClickFlag = 1;
+    ToolDispatchState().GridClickFlag = 1;
     AutoReseamFlags() = 3;
     SuspendAutoReseam();
 
     ResetPatronaState();
 
     EXPECT_EQ(HorizontalRuler, nullptr);
-    EXPECT_EQ(GridClickFlag, 0);
+    EXPECT_EQ(ToolDispatchState().GridClickFlag, 0);
     EXPECT_EQ(ResumeAutoReseam(), 0);
 }
 

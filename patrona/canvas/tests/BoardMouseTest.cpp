@@ -67,21 +67,21 @@ TEST_F(BoardMouseTest, ALockedCursorStaysOnItsLine)
     // A polyline step under way: its floating point follows the locked cursor.
     ToolState = 9;
     StartToolPathAt(60, 60);
-    ToolPathPointCount = 1;
+    ToolDispatchState().ToolPathPointCount = 1;
     Mouse(MouseEvent::Move, 100, 70);
     Key('V', platform::MK_SHIFT);  // at the last fixed point's x
     EXPECT_EQ(CursorLock.vertical, 1);
     EXPECT_EQ(CursorLock.deviceX, 60);
     CursorLock.deviceX = 100;
     Mouse(MouseEvent::Move, 130, 40);
-    EXPECT_EQ(BoardCursorPoint, (platform::Point{100, 40}));
+    EXPECT_EQ(ToolDispatchState().BoardCursorPoint, (platform::Point{100, 40}));
     int x = 0, y = 0;
-    ToolPath->GetDevicePoint(x, y, 1);
+    ToolDispatchState().ToolPath->GetDevicePoint(x, y, 1);
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 40);
     Key('U', platform::MK_SHIFT);
     Mouse(MouseEvent::Move, 130, 40);
-    ToolPath->GetDevicePoint(x, y, 1);
+    ToolDispatchState().ToolPath->GetDevicePoint(x, y, 1);
     EXPECT_EQ(x, 130);
     ToolState = 0;
 }
@@ -90,7 +90,7 @@ TEST_F(BoardMouseTest, TheReadoutMeasuresFromTheLastClickWhileTheBoardHoldsTheMo
 {
     ToggleCoordinateWindow(nullptr);
     ASSERT_NE(CoordinateWindow, nullptr);
-    LastClickPoint = {100, 100};
+    ToolDispatchState().LastClickPoint = {100, 100};
     board->SetCapture();
     struct Case {
         int x, y;
@@ -127,7 +127,7 @@ TEST_F(BoardMouseTest, ReleasesGoToTheStepsOwnHandlerAndMoveTheLastClick)
     ToolState = 2;
     Mouse(MouseEvent::LUp, 33, 44);
     EXPECT_EQ(releases, 33);
-    EXPECT_EQ(LastClickPoint, (platform::Point{33, 44}));
+    EXPECT_EQ(ToolDispatchState().LastClickPoint, (platform::Point{33, 44}));
     ToolState = 0;
 }
 

@@ -245,7 +245,7 @@ TEST_F(PieceSnapTest, TheClickedPieceFollowsTheCurrentPieceRules)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetCurrentPieceIndex(c.current);
-        CurrentPieceOnly = c.lock;
+        ToolDispatchState().CurrentPieceOnly = c.lock;
         EXPECT_EQ(PickPieceAt(ViewTransform.WorldToDeviceX(c.x), ViewTransform.WorldToDeviceY(c.y), 0),
                   c.expected);
     }
@@ -255,11 +255,11 @@ TEST_F(PieceSnapTest, CtrlTabOnTheBoardActivatesThePieceUnderTheCursorUnlessLock
 {
     Mouse(platform::MouseEvent::Move, 55, 45);
     Key(VkF3, 0);  // lock onto A
-    ASSERT_EQ(CurrentPieceOnly, 1);
+    ASSERT_EQ(ToolDispatchState().CurrentPieceOnly, 1);
     Key(VkTab, platform::MK_CONTROL);
     EXPECT_EQ(GetCurrentPieceIndex(), 0);
     Key(VkF3, 0);
-    ASSERT_EQ(CurrentPieceOnly, 0);
+    ASSERT_EQ(ToolDispatchState().CurrentPieceOnly, 0);
     Key(VkTab, platform::MK_CONTROL);
     EXPECT_EQ(GetCurrentPieceIndex(), 1);
 }

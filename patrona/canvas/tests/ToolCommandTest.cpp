@@ -54,11 +54,11 @@ TEST_F(ToolCommandTest, AToolCommandMakesItsToolCurrent)
         m_help.clear();
         ASSERT_TRUE(RunToolCommand(c.command));
         EXPECT_EQ(ToolMode, c.mode);
-        EXPECT_EQ(RememberedToolMode, c.mode);
+        EXPECT_EQ(ToolDispatchState().RememberedToolMode, c.mode);
         EXPECT_EQ(ActiveToolButton, c.button);
         EXPECT_EQ(m_status, (std::vector<int>{c.status}));
         EXPECT_EQ(m_help, (std::vector<std::string>{c.help}));
-        EXPECT_EQ(SnapTargets.points, c.snapOn ? 1 : 0);
+        EXPECT_EQ(ToolDispatchState().SnapTargets.points, c.snapOn ? 1 : 0);
         if (c.command == 196 || c.command == 198) {
             EXPECT_EQ(OnSegmentFlag, c.onSegment);
         }

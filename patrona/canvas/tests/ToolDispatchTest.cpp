@@ -50,7 +50,7 @@ TEST_F(ToolDispatchTest, WithoutACurrentPieceOnlyFourModesTakePresses)
         ToolDispatch(0, 5, 6, 0);
         EXPECT_EQ(presses.size(), c.taken ? 1u : 0u);
         if (c.taken) {
-            EXPECT_EQ(LastClickPoint, (platform::Point{5, 6}));
+            EXPECT_EQ(ToolDispatchState().LastClickPoint, (platform::Point{5, 6}));
         }
     }
 }
@@ -94,7 +94,7 @@ TEST_F(ToolDispatchTest, EscapeDropsOrClosesTheOpenUndoStep)
         PieceBuilder().Point(0, 0).Current().Add();
         SetToolMode(c.mode);
         ToolState = c.state;
-        ToolKeepUndoStep = c.keep;
+        ToolDispatchState().ToolKeepUndoStep = c.keep;
         GetUndoManager()->BeginStep("work", 1);
         EXPECT_EQ(ToolKeyDown(0x1B), 1);
         EXPECT_EQ(ToolState, 0);
@@ -113,13 +113,13 @@ TEST_F(ToolDispatchTest, TemporaryModesReturnToTheRememberedOne)
     EXPECT_EQ(ToolMode, ToolModeDraft);
     ResetToSelectTool();
     EXPECT_EQ(ToolMode, ToolModeSelect);
-    EXPECT_EQ(RememberedToolMode, ToolModeSelect);
+    EXPECT_EQ(ToolDispatchState().RememberedToolMode, ToolModeSelect);
     // F3 toggles the current-piece-only picking, never without a current piece.
     EXPECT_EQ(ToolKeyDown(0x72), 1);
-    EXPECT_EQ(CurrentPieceOnly, 0);
+    EXPECT_EQ(ToolDispatchState().CurrentPieceOnly, 0);
     PieceBuilder().Point(0, 0).Current().Add();
     ToolKeyDown(0x72);
-    EXPECT_EQ(CurrentPieceOnly, 1);
+    EXPECT_EQ(ToolDispatchState().CurrentPieceOnly, 1);
 }
 
 TEST_F(ToolDispatchTest, SuspendedReseamingComesBackOnceWithTheCancelledStep)
@@ -172,7 +172,8 @@ TEST_F(ToolDispatchTest, F7PressesTheToolAtTheNearestGridPoint)
     ToolHandlers().click[ToolModeAddPoint] = [&](unsigned, int x, int y, int) {
         snapped.push_back(SnapPointToGrid(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)));
     };
-    BoardMousePoint = {ViewTransform.WorldToDeviceX(12.3), ViewTransform.WorldToDeviceY(7.8)};
+    ToolDispatchState().BoardMousePoint = {ViewTransform.WorldToDeviceX(12.3),
+                                           ViewTransform.WorldToDeviceY(7.8)};
     EXPECT_EQ(ToolKeyDown(VkF7), 0);  // no drawing grid
     DesignRecords().DrawGridOn = 1;
     DesignRecords().DrawGridX = DesignRecords().DrawGridY = 2.5;
@@ -180,13 +181,13 @@ TEST_F(ToolDispatchTest, F7PressesTheToolAtTheNearestGridPoint)
     ASSERT_EQ(snapped.size(), 1u);
     EXPECT_DOUBLE_EQ(snapped[0].x, 12.5);
     EXPECT_DOUBLE_EQ(snapped[0].y, 7.5);
-    EXPECT_EQ(BoardCursorPoint,
+    EXPECT_EQ(ToolDispatchState().BoardCursorPoint,
               (platform::Point{ViewTransform.WorldToDeviceX(12.5), ViewTransform.WorldToDeviceY(7.5)}));
     // Outside the press F7 sends, the grid leaves points alone.
     const Cpoint_type free = SnapPointToGrid(1.1, 2.2);
     EXPECT_EQ(free.x, 1.1);
     EXPECT_EQ(free.y, 2.2);
-    EXPECT_EQ(GridClickFlag, 0);
+    EXPECT_EQ(ToolDispatchState().GridClickFlag, 0);
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(CommandTableTest, RowsEnableCheckAndActOnTheLiveState)
 
     EXPECT_EQ(State(260).checked, 0);
     EXPECT_TRUE(CommandTable().Run(260));
-    EXPECT_EQ(CurrentPieceOnly, 1);
+    EXPECT_EQ(ToolDispatchState().CurrentPieceOnly, 1);
     EXPECT_EQ(State(260).checked, 1);
     CommandTable().Run(260);
     EXPECT_EQ(State(260).checked, 0);

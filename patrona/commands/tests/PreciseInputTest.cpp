@@ -74,10 +74,10 @@ protected:
     static std::vector<std::pair<double, double>> DraftPoints()
     {
         std::vector<std::pair<double, double>> out;
-        if (!ToolScratchPiece)
+        if (!ToolDispatchState().ToolScratchPiece)
             return out;
-        for (int i = 0; i < ToolScratchPiece->GetPointCount(); ++i) {
-            const auto* p = ToolScratchPiece->GetPointAt(i);
+        for (int i = 0; i < ToolDispatchState().ToolScratchPiece->GetPointCount(); ++i) {
+            const auto* p = ToolDispatchState().ToolScratchPiece->GetPointAt(i);
             out.emplace_back(std::round(p->GetX() * 1000) / 1000, std::round(p->GetY() * 1000) / 1000);
         }
         return out;

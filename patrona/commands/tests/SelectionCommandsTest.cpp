@@ -245,12 +245,12 @@ TEST_F(SelectionCommands, BoardKeyCommands)
 
     // The lock follows the current piece: without one it always goes off.
     OnCanvasKeyCommand(CanvasCmdPieceLock);
-    EXPECT_EQ(CurrentPieceOnly, 1);
+    EXPECT_EQ(ToolDispatchState().CurrentPieceOnly, 1);
     Design().CurrentPieceIndex = -1;
     OnCanvasKeyCommand(CanvasCmdPieceLock);
-    EXPECT_EQ(CurrentPieceOnly, 0);
+    EXPECT_EQ(ToolDispatchState().CurrentPieceOnly, 0);
     OnCanvasKeyCommand(CanvasCmdPieceLock);
-    EXPECT_EQ(CurrentPieceOnly, 0);
+    EXPECT_EQ(ToolDispatchState().CurrentPieceOnly, 0);
 }
 
 TEST_F(SelectionCommands, CommandsWithoutTheirServiceSaySo)

@@ -85,7 +85,7 @@ TEST_F(AddButtonsToolTest, ThreeBetweenTwoGradedCornersStandAtTheQuartersInEvery
     const int steps = Steps();
     Press(10, 50);  // corner 1
     EXPECT_EQ(ToolState, 4);
-    ASSERT_NE(ToolPath, nullptr);
+    ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
     Answer(3, 0, 0, false, false);
     Press(50, 50);  // corner 2
     EXPECT_EQ(ToolState, 0);
@@ -155,7 +155,7 @@ TEST_F(AddButtonsToolTest, ACancelledOffsetAtTheFirstEndStartsNothing)
     platform::headless::PushDialogHandler([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
     Press(10, 50);
     EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
 }
 
 TEST_F(AddButtonsToolTest, EscapeAfterTheFirstEndStartsAfresh)
@@ -167,7 +167,7 @@ TEST_F(AddButtonsToolTest, EscapeAfterTheFirstEndStartsAfresh)
     escape.down = true;
     m_board->OnKey(escape);
     EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     // The next press is a first end again: no dialog opens.
     Press(50, 50);
     EXPECT_EQ(ToolState, 4);

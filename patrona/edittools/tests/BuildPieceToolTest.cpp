@@ -59,19 +59,19 @@ protected:
     static std::vector<double> Box()
     {
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        if (!ToolPath)
+        if (!ToolDispatchState().ToolPath)
             return {};
-        ToolPath->GetBounds(x0, y0, x1, y1);
+        ToolDispatchState().ToolPath->GetBounds(x0, y0, x1, y1);
         return {x0, y0, x1, y1};
     }
     static double Area()
     {
         double a = 0;
-        if (!ToolPath)
+        if (!ToolDispatchState().ToolPath)
             return a;
-        for (int i = 0, n = ToolPath->GetCount(); i < n; ++i)
-            a += ToolPath->GetX(i) * ToolPath->GetY((i + 1) % n) -
-                 ToolPath->GetX((i + 1) % n) * ToolPath->GetY(i);
+        for (int i = 0, n = ToolDispatchState().ToolPath->GetCount(); i < n; ++i)
+            a += ToolDispatchState().ToolPath->GetX(i) * ToolDispatchState().ToolPath->GetY((i + 1) % n) -
+                 ToolDispatchState().ToolPath->GetX((i + 1) % n) * ToolDispatchState().ToolPath->GetY(i);
         return std::fabs(a) / 2;
     }
 
@@ -175,17 +175,19 @@ TEST_F(BuildPieceToolTest, CellsAreAddedAndRemovedAndTheRegionBecomesAPiece)
     EXPECT_EQ(m_status, (std::vector<int>{60573}));
     const int steps = Steps();
     Press(15, 15);
-    ASSERT_NE(ToolPath, nullptr);
+    ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
     EXPECT_EQ(ToolState, BuildPieceHolding);
     EXPECT_EQ(m_status.back(), 60574);
     EXPECT_EQ(AutoReseamFlags(), 0);  // held off while the region is held
     Press(35, 15);                    // the cell to the right joins
     EXPECT_EQ(Box(), (std::vector<double>{10, 10, 50, 30}));
-    EXPECT_NE(ToolScratchPiece->FindBaseLine(), nullptr);  // the base line stays with the region
+    EXPECT_NE(ToolDispatchState().ToolScratchPiece->FindBaseLine(),
+              nullptr);  // the base line stays with the region
     EXPECT_NEAR(Area(), 800, 1e-6);
     Press(35, 35);  // and the one above it
     EXPECT_NEAR(Area(), 1200, 1e-6);
-    EXPECT_EQ(ToolScratchPiece->GetPointCount(), ToolPath->GetCount());
+    EXPECT_EQ(ToolDispatchState().ToolScratchPiece->GetPointCount(),
+              ToolDispatchState().ToolPath->GetCount());
     m_status.clear();
     Press(15, 15, MK_SHIFT);  // taken out again
     EXPECT_NEAR(Area(), 800, 1e-6);
@@ -206,7 +208,7 @@ TEST_F(BuildPieceToolTest, CellsAreAddedAndRemovedAndTheRegionBecomesAPiece)
     std::vector<P> made = Points(*Design().PieceArray->GetAt(1));
     std::sort(made.begin(), made.end());
     EXPECT_POINTS_NEAR(made, (std::vector<P>{{30, 30}, {30, 50}, {40, 30}, {50, 30}, {50, 50}}));
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     EXPECT_EQ(ToolState, 0);
     EXPECT_EQ(ToolMode, ToolModeBuildPiece);
     EXPECT_EQ(m_status.back(), 60573);
@@ -219,7 +221,7 @@ TEST_F(BuildPieceToolTest, ClicksThatCannotJoinOrFindNothing)
 {
     GridOfCells();
     Press(90, 90);  // in no enclosed area
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     EXPECT_EQ(ToolState, 0);
     EXPECT_EQ(AutoReseamFlags(), 1);  // nothing held, nothing held off
     Press(15, 15);
@@ -259,11 +261,11 @@ TEST_F(BuildPieceToolTest, TheFinishGestureBuildsAndLeavingTheToolDropsTheRegion
         ASSERT_TRUE(RunToolCommand(737));
         Press(15, 15);
         Press(35, 15);
-        ASSERT_NE(ToolPath, nullptr);
+        ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
         c.leave();
-        EXPECT_EQ(ToolPath, nullptr);
+        EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
         EXPECT_EQ(BuildPieceState().ToolPathOutline, nullptr);
-        EXPECT_EQ(ToolScratchPiece, nullptr);
+        EXPECT_EQ(ToolDispatchState().ToolScratchPiece, nullptr);
         EXPECT_EQ(BuildPieceState().ToolSavedScratchPiece, nullptr);
         EXPECT_EQ(ToolState, 0);
         EXPECT_EQ(AutoReseamFlags(), 1);

@@ -77,7 +77,7 @@ TEST_F(CutToolTest, ALineFromCornerToCornerCutsWithoutNewPointsInOneStep)
     EXPECT_TRUE(questions.empty());  // nothing graded: no question
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(Cspecial_list::FindKindOf<CspContour>(Piece(i)->GetFirstSpecial()), nullptr) << i;
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
 
     RunEditCommand(EditCmdUndo);
@@ -123,7 +123,7 @@ TEST_F(CutToolTest, GradedEndsAskAndCancelTakesTheInsertedEndsBack)
     EXPECT_EQ(Pieces(), 1);
     EXPECT_EQ(Piece()->GetPointCount(), 4);
     EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
 
     // Yes: the ends follow the line into the second size, where the outline lies 1 cm out.
     answer = IdYes;

@@ -210,10 +210,10 @@ TEST_F(DartCreateTest, TheDartPointFollowsTheMouseOnTheBisector)
 {
     Click(24, 40);
     Click(36, 40);
-    ASSERT_NE(ToolPath, nullptr);
+    ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
     Send(platform::MouseEvent::Move, 30, 31);
-    EXPECT_NEAR(ToolPath->GetX(1), 30, 0.31);
-    EXPECT_NEAR(ToolPath->GetY(1), 31, 0.31);
+    EXPECT_NEAR(ToolDispatchState().ToolPath->GetX(1), 30, 0.31);
+    EXPECT_NEAR(ToolDispatchState().ToolPath->GetY(1), 31, 0.31);
 }
 
 }  // namespace

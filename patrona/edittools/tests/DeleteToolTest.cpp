@@ -161,7 +161,7 @@ TEST_F(DeleteToolTest, CancelNothingAndBaseLinesChangeNothingAndMakeNoStep)
         EXPECT_EQ(int(m_boxes.size()), c.asked) << c.y;
         EXPECT_EQ(Specials(), 2) << c.y;
         EXPECT_EQ(Steps(), steps) << c.y;
-        EXPECT_EQ(ToolPath, nullptr);
+        EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
         m_boxAnswers.clear();
     }
     // OK on the line deletes it and keeps the base line.

@@ -151,8 +151,8 @@ TEST_F(DraftToolTest, ClosedDraftsBecomeANewClockwisePieceInOneUndoStep)
             Click(20.5, 20.5);  // within the snap radius of the start
         EXPECT_EQ(m_questions, c.questions);
         EXPECT_EQ(ToolState, 0);
-        EXPECT_EQ(ToolPath, nullptr);
-        EXPECT_EQ(ToolScratchPiece, nullptr);
+        EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
+        EXPECT_EQ(ToolDispatchState().ToolScratchPiece, nullptr);
         ASSERT_EQ(Design().PieceArray->GetSize(), 1);
         Celement* piece = Design().PieceArray->GetAt(0);
         EXPECT_EQ(GetCurrentPieceIndex(), 0);
@@ -195,8 +195,8 @@ TEST_F(DraftToolTest, AFinishThatMakesNothingLeavesNoTrace)
         else
             Click(20, 20);
         EXPECT_EQ(ToolState, 0);
-        EXPECT_EQ(ToolPath, nullptr);
-        EXPECT_EQ(ToolScratchPiece, nullptr);
+        EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
+        EXPECT_EQ(ToolDispatchState().ToolScratchPiece, nullptr);
         EXPECT_EQ(Design().PieceArray->GetSize(), 0);
         EXPECT_EQ(Steps(), steps);
         EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
@@ -212,9 +212,9 @@ TEST_F(DraftToolTest, AnsweringNoGoesOnDraftingWithAFloatingPointAtTheClick)
     Click(60, 50);
     Click(20, 20);
     EXPECT_EQ(ToolState, 9);
-    EXPECT_EQ(ToolPathPointCount, 3);
-    ASSERT_NE(ToolPath, nullptr);
-    EXPECT_EQ(ToolPath->GetEndIndex() + 1, 4);
+    EXPECT_EQ(ToolDispatchState().ToolPathPointCount, 3);
+    ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath->GetEndIndex() + 1, 4);
     EXPECT_EQ(Design().PieceArray->GetSize(), 0);
 }
 
@@ -223,18 +223,18 @@ TEST_F(DraftToolTest, DeleteTakesBackTheLastPointButNeverTheFirst)
     Click(20, 20);
     Click(60, 20);
     Click(60, 50);
-    ASSERT_EQ(ToolPathPointCount, 3);
-    ASSERT_EQ(ToolScratchPiece->GetPointCount(), 3);
+    ASSERT_EQ(ToolDispatchState().ToolPathPointCount, 3);
+    ASSERT_EQ(ToolDispatchState().ToolScratchPiece->GetPointCount(), 3);
     Key(VkDelete);
-    EXPECT_EQ(ToolPathPointCount, 2);
-    EXPECT_EQ(ToolScratchPiece->GetPointCount(), 2);
+    EXPECT_EQ(ToolDispatchState().ToolPathPointCount, 2);
+    EXPECT_EQ(ToolDispatchState().ToolScratchPiece->GetPointCount(), 2);
     // The taken-back point floats with the cursor again.
-    EXPECT_EQ(BoardCursorPoint.x, Dx(60));
-    EXPECT_EQ(BoardCursorPoint.y, Dy(50));
+    EXPECT_EQ(ToolDispatchState().BoardCursorPoint.x, Dx(60));
+    EXPECT_EQ(ToolDispatchState().BoardCursorPoint.y, Dy(50));
     Key(VkDelete);
     Key(VkDelete);  // one fixed point: handled, nothing changes
-    EXPECT_EQ(ToolPathPointCount, 1);
-    EXPECT_EQ(ToolScratchPiece->GetPointCount(), 1);
+    EXPECT_EQ(ToolDispatchState().ToolPathPointCount, 1);
+    EXPECT_EQ(ToolDispatchState().ToolScratchPiece->GetPointCount(), 1);
     EXPECT_EQ(PolylineToolKey(VkDelete), 1);
     // Drafting goes on from the start point.
     Click(70, 30);
@@ -261,7 +261,7 @@ TEST_F(DraftToolTest, OpenDraftOnAPieceBecomesItsInternalContour)
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_EQ(Design().PieceArray->GetSize(), 1);
     EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolScratchPiece, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolScratchPiece, nullptr);
 }
 
 TEST_F(DraftToolTest, DraftsOnAPieceAddRealInternalContoursClosedOnesClockwise)
@@ -313,23 +313,23 @@ TEST_F(DraftToolTest, ClicksSnapToThePiecePointsUnlessCtrlIsHeld)
     Celement* piece = AddBoxPiece(10, 10, 90, 90);
     DraftState().DraftTargetMode = 1;  // always a new piece
     Click(10.8, 10.8);                 // within the snap radius of the corner (10, 10)
-    ASSERT_NE(ToolScratchPiece, nullptr);
-    EXPECT_EQ(ToolScratchPiece->GetPointAt(0)->GetX(), 10);
-    EXPECT_EQ(ToolScratchPiece->GetPointAt(0)->GetY(), 10);
-    EXPECT_EQ(BoardCursorPoint.x, Dx(10));
+    ASSERT_NE(ToolDispatchState().ToolScratchPiece, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolScratchPiece->GetPointAt(0)->GetX(), 10);
+    EXPECT_EQ(ToolDispatchState().ToolScratchPiece->GetPointAt(0)->GetY(), 10);
+    EXPECT_EQ(ToolDispatchState().BoardCursorPoint.x, Dx(10));
     Click(89.5, 10.5, platform::MK_CONTROL);
-    EXPECT_NEAR(ToolScratchPiece->GetPointAt(1)->GetX(), 89.5, 0.5);
-    EXPECT_NE(ToolScratchPiece->GetPointAt(1)->GetX(), 90);
+    EXPECT_NEAR(ToolDispatchState().ToolScratchPiece->GetPointAt(1)->GetX(), 89.5, 0.5);
+    EXPECT_NE(ToolDispatchState().ToolScratchPiece->GetPointAt(1)->GetX(), 90);
     (void)piece;
 }
 
 TEST_F(DraftToolTest, PressesDuringARunningDraftClickAreDropped)
 {
-    DraftReentryGuard = 1;
+    ToolDispatchState().DraftReentryGuard = 1;
     Click(20, 20);
     EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
-    DraftReentryGuard = 0;
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
+    ToolDispatchState().DraftReentryGuard = 0;
     Click(20, 20);
     EXPECT_EQ(ToolState, 9);
 }
@@ -348,7 +348,7 @@ TEST_F(DraftToolTest, ARightDoubleClickOutsideAStepFallsBackByWhereItLands)
     RightDoubleClick(30, 30);
     EXPECT_EQ(ToolMode, ToolModeRotateSegment);
     EXPECT_EQ(rotatePresses, 1);
-    EXPECT_EQ(RememberedToolMode, ToolModeDraft);
+    EXPECT_EQ(ToolDispatchState().RememberedToolMode, ToolModeDraft);
     RightDoubleClick(80, 80);
     EXPECT_EQ(commands, (std::vector<int>{178}));
     EXPECT_EQ(ToolMode, ToolModeDraft);  // the remembered mode
@@ -391,7 +391,7 @@ TEST_F(DraftToolTest, F2AimsTheNextPointAlongATypedAngleAtTheOutline)
         EXPECT_EQ(PolylineToolKey(0x71), c.handled);
         EXPECT_TRUE(*asked);
         EXPECT_EQ(std::stod(offered), 0.0);
-        EXPECT_EQ(Points(*ToolScratchPiece), c.points);
+        EXPECT_EQ(Points(*ToolDispatchState().ToolScratchPiece), c.points);
         EXPECT_EQ(DraftState().ExactClickPoint.pending, 0);
     }
     EXPECT_EQ(platform::headless::Beeps(), 1);
@@ -402,7 +402,7 @@ TEST_F(DraftToolTest, F2AimsTheNextPointAlongATypedAngleAtTheOutline)
     const auto cancelled = AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
     EXPECT_EQ(PolylineToolKey(0x71), 0);
     EXPECT_TRUE(*cancelled);
-    EXPECT_EQ(Points(*ToolScratchPiece), (std::vector<P>{{30, 30}}));
+    EXPECT_EQ(Points(*ToolDispatchState().ToolScratchPiece), (std::vector<P>{{30, 30}}));
     // A new-piece draft ignores the key.
     Key(VkEscape);
     DraftState().DraftTargetMode = 1;
@@ -530,7 +530,7 @@ TEST_F(DraftToolTest, DraftPointsOnPiecePointsJoinThemAsTheSettingSays)
             Click(10, 50);
             RightDoubleClick(10, 50);
         } else {
-            EXPECT_EQ(ToolPath, nullptr);
+            EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
         }
         // Each joined place is one equal-point set of the piece point and the contour's.
         std::vector<std::pair<double, double>> joined;

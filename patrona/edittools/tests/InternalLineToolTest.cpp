@@ -89,10 +89,10 @@ TEST_F(InternalLineToolTest, WithoutItsDialogTheNewLineIsTheOnlySelectedObjectAn
     const int steps = Steps();
     Click(20, 20);
     EXPECT_EQ(ToolState, AddLineEndStep);
-    ASSERT_NE(ToolPath, nullptr);
+    ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
     Click(40, 30);
     EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     ASSERT_EQ(Lines().size(), 1u);
     const CDoubleLine l = Lines()[0]->GetLine(Design().BaseSizeIndex);
     EXPECT_DOUBLE_EQ(l.x1, OnPixelX(20));
@@ -150,7 +150,7 @@ TEST_F(InternalLineToolTest, ACancelledDialogOrALineTooShortLeavesNoTrace)
     Click(20, 20);
     Key(VkEscape);
     EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     EXPECT_EQ(Steps(), steps);
 }
 

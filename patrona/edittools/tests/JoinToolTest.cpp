@@ -393,7 +393,7 @@ TEST_F(JoinToolTest, CancelInTheOptionsAndEscapeLeaveNoStep)
     Press(25, 20);
     ToolKeyDown(VkEscape);
     EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     // The right double click ends the pick as well; the tool stays.
     SetToolMode(ToolModeJoin);
     int now = 100000;
@@ -405,7 +405,7 @@ TEST_F(JoinToolTest, CancelInTheOptionsAndEscapeLeaveNoStep)
         Mouse(platform::MouseEvent::RUp, 40, 40, 0);
     }
     EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     EXPECT_EQ(ToolMode, ToolModeJoin);
     EXPECT_EQ(Steps(), steps);
 }

@@ -106,7 +106,7 @@ TEST_F(MeasurementToolTest, ThreePressesAddAHorizontalDimensionInOneUndoStep)
     EXPECT_EQ(m_status.back(), 60234);
     ASSERT_NE(MeasurementToolState().ToolPreviewDimension, nullptr);
     EXPECT_EQ(ToolPreviewSlots().ToolPreviewSpecial, MeasurementToolState().ToolPreviewDimension);
-    EXPECT_EQ(ToolPath, nullptr) << "the rubber line gives way to the live dimension";
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr) << "the rubber line gives way to the live dimension";
     // The live dimension follows the mouse.
     Move(20, 34);
     ASSERT_NE(MeasurementToolState().ToolPreviewDimension, nullptr);
@@ -209,7 +209,7 @@ TEST_F(MeasurementToolTest, APressAwayFromAnyPointPicksNothing)
     Choose(256);
     Press(50, 90);
     EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
 }
 
 TEST_F(MeasurementToolTest, EscapeTakesTheLiveDimensionAway)

@@ -42,11 +42,11 @@ TEST_F(MovePieceToolTest, AGrabbedPointLandsExactlyOnAPointOfAnotherPieceAndPair
 {
     Click(20, 20);  // corner 2 of A
     EXPECT_EQ(ToolState, 8);
-    ASSERT_NE(ToolPath, nullptr);
+    ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
     Send(platform::MouseEvent::Move, 29, 21);
     Click(30.4, 20.3);  // near B's corner 1
     EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     EXPECT_NEAR(At(1)->GetPointAt(2)->GetX(), 30.0, 1e-9);
     EXPECT_NEAR(At(1)->GetPointAt(2)->GetY(), 20.0, 1e-9);
     EXPECT_NEAR(At(1)->GetPointAt(0)->GetX(), 20.0, 1e-9);

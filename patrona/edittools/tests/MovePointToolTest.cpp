@@ -52,11 +52,11 @@ TEST_F(MovePointToolTest, TwoPressesMoveOnePointAsOneUndoStep)
 {
     Click(10, 40);
     EXPECT_EQ(ToolState, 3);
-    ASSERT_NE(ToolPath, nullptr);
+    ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
     Send(platform::MouseEvent::Move, 14, 46);
     Click(13, 46);
     EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     ExpectAt(Piece()->GetPointAt(1), 13, 46);
     ExpectAt(Piece()->GetPointAt(0), 10, 10, 1e-9);
     EXPECT_EQ(Steps(), 1);

@@ -72,7 +72,7 @@ TEST_F(PlaceSegmentToolTest, TwoClicksLayTheSegmentScaledOntoTheirChordInOneStep
     EXPECT_EQ(ToolMode, ToolModePlaceSegment);
     Click(15, 20);
     EXPECT_EQ(ToolState, 9);
-    ASSERT_NE(ToolPath, nullptr);
+    ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
     EXPECT_EQ(Placed(), nullptr);
     Click(15, 35);  // a chord of 15 cm upwards: half as long again and turned a quarter left
     CspContour* placed = Placed();
@@ -88,7 +88,7 @@ TEST_F(PlaceSegmentToolTest, TwoClicksLayTheSegmentScaledOntoTheirChordInOneStep
     EXPECT_NE(placed->GetSelection(), 0);
     EXPECT_EQ(Steps(), 1);
     EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
 
     RunEditCommand(EditCmdUndo);
     EXPECT_EQ(Placed(), nullptr);
@@ -121,7 +121,7 @@ TEST_F(PlaceSegmentToolTest, ASecondClickInsideTheSnapRadiusIsIgnored)
     // The finish event leaves the line without a change.
     FinishPlaceSegment();
     EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     EXPECT_EQ(Placed(), nullptr);
 }
 
@@ -144,7 +144,7 @@ TEST_F(PlaceSegmentToolTest, AFirstClickOffThePiecesLeavesTheTool)
     Click(55, 55);
     EXPECT_EQ(ToolMode, ToolModeSelect);
     EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
 }
 
 TEST_F(PlaceSegmentToolTest, ALineSnapCreatesItsPointInAStepOfItsOwn)

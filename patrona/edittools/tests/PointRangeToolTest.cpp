@@ -132,8 +132,8 @@ TEST_F(PointRangeToolTest, AnInnerCutPointIsPlacedThroughThePlacementSheet)
         EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
         EXPECT_EQ(MovePointState().RangeEndOffset, a.offset) << a.ok;
     }
-    EXPECT_NEAR(ToolPath->GetX(1) - ToolPath->GetX(0), 12, 1e-9);
-    EXPECT_NEAR(ToolPath->GetY(1) - ToolPath->GetY(0), 3, 1e-9);
+    EXPECT_NEAR(ToolDispatchState().ToolPath->GetX(1) - ToolDispatchState().ToolPath->GetX(0), 12, 1e-9);
+    EXPECT_NEAR(ToolDispatchState().ToolPath->GetY(1) - ToolDispatchState().ToolPath->GetY(0), 3, 1e-9);
     CancelToolStep();
 }
 

@@ -90,7 +90,7 @@ TEST_F(SelectToolTest, AClickSelectsThePointAloneAndEndsTheDrag)
     EXPECT_EQ(Selected(), "0100");
     EXPECT_EQ(m_piece->GetMarkedPointA(), P(1));
     EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     // A click elsewhere on the outline's point moves the selection there.
     Click(40, 10);
     EXPECT_EQ(Selected(), "0001");

@@ -238,11 +238,11 @@ TEST_F(TemplateResizeTest, EscapeDuringTheDragLeavesThePieceAndTheNextHandleWork
     SendAt(MouseEvent::LDown, h.x, h.y, platform::MK_LBUTTON | platform::MK_CONTROL);
     SendAt(MouseEvent::Move, h.x + 30, h.y, platform::MK_LBUTTON | platform::MK_CONTROL);
     ASSERT_TRUE(m_tool->IsResizing());
-    EXPECT_NE(ToolPath, nullptr);
+    EXPECT_NE(ToolDispatchState().ToolPath, nullptr);
     EXPECT_NE(ToolPreviewSlots().ToolPreviewLabels, nullptr) << "Ctrl shows the lengths";
     Key(VkEscape);
     EXPECT_FALSE(m_tool->IsResizing());
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     EXPECT_EQ(ToolPreviewSlots().ToolPreviewLabels, nullptr);
     SendAt(MouseEvent::LUp, h.x + 30, h.y);
     EXPECT_NEAR(BoundsOf(*piece).x1, 40, 1e-9);

@@ -94,14 +94,14 @@ TEST_F(TracePiecesToolTest, EscapeDropsTheTraceAndClicksOnNothingDoNothing)
     const int steps = Steps();
     Press(80, 80);
     EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     Press(25, 10.5);
     Press(40.5, 24);
-    ASSERT_NE(ToolScratchPiece, nullptr);
+    ASSERT_NE(ToolDispatchState().ToolScratchPiece, nullptr);
     ToolKeyDown(VkEscape);
     EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolScratchPiece, nullptr);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolScratchPiece, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     EXPECT_EQ(Steps(), steps);
     EXPECT_EQ(Design().PieceArray->GetSize(), 1);
 }

@@ -55,8 +55,8 @@ TEST_F(ToolPreviewsTest, PathsAreDrawnInExclusiveOrAndTheDeviceContextIsLeftAsIt
     DrawToolPreviewsTo(ViewTransform);
     EXPECT_TRUE(dc.Records().empty());  // no tool preview
 
-    ToolPath = Path(20).release();
-    ToolPath->SetDrawEnabled(0);  // drawn whole all the same
+    ToolDispatchState().ToolPath = Path(20).release();
+    ToolDispatchState().ToolPath->SetDrawEnabled(0);  // drawn whole all the same
     DrawToolPreviewOnDC(dc);
     // Shown on the board's ground, the pen's exclusive-or gives entry 12.
     EXPECT_EQ(Pens(dc),

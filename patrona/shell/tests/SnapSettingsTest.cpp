@@ -110,7 +110,8 @@ TEST_F(SnapSettingsTest, TheDialogShowsAndKeepsTheSnapSettings)
                  {"-3", 5},  {"1", 1}, {"100", 100}, {" 12", 12}};
     for (const auto& c : cases) {
         auto shown = AnswerDialog([&](platform::Dialog& d) {
-            EXPECT_EQ(DlgChecked(d, CSnapSettingsDlg::TargetNotches), SnapTargets.notches != 0);
+            EXPECT_EQ(DlgChecked(d, CSnapSettingsDlg::TargetNotches),
+                      ToolDispatchState().SnapTargets.notches != 0);
             EXPECT_EQ(DlgChecked(d, CSnapSettingsDlg::Lines), SnapToContoursLines != 0);
             EXPECT_EQ(d.GetDlgItemText(CSnapSettingsDlg::Pixels),
                       std::to_string(MainWindowSettings().SnapPixelsValue));
@@ -139,8 +140,8 @@ TEST_F(SnapSettingsTest, TheDialogShowsAndKeepsTheSnapSettings)
     });
     ASSERT_TRUE(main->UserCommand(SnapSettingsCommand));
     EXPECT_TRUE(*ran);
-    EXPECT_EQ(SnapTargets.notches, 1);
-    EXPECT_EQ(SnapTargets.free, 1);
+    EXPECT_EQ(ToolDispatchState().SnapTargets.notches, 1);
+    EXPECT_EQ(ToolDispatchState().SnapTargets.free, 1);
     EXPECT_EQ(SnapToContoursLines, 1);
     EXPECT_EQ(SnapToContoursIntersections, 0);
     EXPECT_EQ(MainWindowSettings().SnapPixelsValue, 9);
