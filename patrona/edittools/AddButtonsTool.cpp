@@ -185,8 +185,8 @@ void AddButtonsBetween(int x, int y, bool control)
         int size = -1;
         if (piece->PickAt(second.point.x, second.point.y, &at, AllTargets, size, 0)) {
             second.point = at;
-            second.contourPoint = PickedPoint;
-            second.notch = PickedNotch;
+            second.contourPoint = PickResults().PickedPoint;
+            second.notch = PickResults().PickedNotch;
             second.size = size;
             second.snapped = true;
         }

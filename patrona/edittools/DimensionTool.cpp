@@ -75,8 +75,8 @@ bool SnapToPieceParts(Celement& piece, int index, CTargetPick& end)
     if (ToolDispatchState().SnapTargets.points &&
         piece.PickAt(end.point.x, end.point.y, &at, PointTargets, size, 0)) {
         end.point = at;
-        end.contourPoint = PickedPoint;
-        end.notch = PickedNotch;
+        end.contourPoint = PickResults().PickedPoint;
+        end.notch = PickResults().PickedNotch;
         end.pieceIndex = index;
         end.size = size;
         return true;
@@ -295,8 +295,8 @@ void MeasureBetween(int x, int y, bool control)
             again.point = at;
             again.size = size;
             // The same point again stands where it was clicked in every size.
-            if (PickedPoint != first.contourPoint)
-                again.contourPoint = PickedPoint;
+            if (PickResults().PickedPoint != first.contourPoint)
+                again.contourPoint = PickResults().PickedPoint;
             SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(at.x), ViewTransform.WorldToDeviceY(at.y));
             DimensionToolState().MeasureFlags |= 2;
         }

@@ -73,7 +73,7 @@ void StartInternalDrag(CspContour& c, const CContourRun& run)
     ToolDispatchState().ToolPath =
         RubberBand(points, points.GetPointAt(run.a - 1), points.GetPointAt(std::min(run.b, n) - 1), base);
     PickedSizeIndex = base;
-    PickedPoint = points.GetPointAt(run.k - 1);
+    PickResults().PickedPoint = points.GetPointAt(run.k - 1);
     ToolState = Dragging;
 }
 
@@ -163,7 +163,7 @@ void StartDrag(Celement& piece, CContourPoint* h)
     if (BoardWindow)
         BoardWindow->SetCapture();
     MovePointState().PickedPiece = &piece;
-    PickedPoint = h;
+    PickResults().PickedPoint = h;
     MovePointState().RangeStartOffset = CountStepsTo(h, a, nullptr, piece);
     MovePointState().RangeEndOffset = CountStepsTo(b, a, nullptr, piece);
     MovePointState().InnerStartOffset = CountStepsTo(i1, a, nullptr, piece);
@@ -246,7 +246,7 @@ void HandlePress(int x, int y)
 void Drop(unsigned flags, int x, int y)
 {
     Celement* piece = GetCurrentPiece();
-    CContourPoint* h = PickedPoint;
+    CContourPoint* h = PickResults().PickedPoint;
     auto end = [] {
         SelectToolState().PickedContour = nullptr;
         ClearToolPreview(0);

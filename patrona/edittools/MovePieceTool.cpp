@@ -137,7 +137,7 @@ void Grab(unsigned flags, int x, int y)
             }
         }
     }
-    PickedPoint = MovePieceState().ReferencePoint;
+    PickResults().PickedPoint = MovePieceState().ReferencePoint;
     SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(h.x), ViewTransform.WorldToDeviceY(h.y));
     if (!grabbedPoint) {
         SetDragOffset(*MovePieceState().ReferencePoint, PickedSizeIndex, h);
@@ -167,7 +167,7 @@ void FindPartner(double& dx, double& dy)
             continue;
         Cpoint_type position(x, y);
         int size = 0;
-        if (!other->PickAt(x, y, &position, 0xFF, size, 0) || !::PickedPoint)
+        if (!other->PickAt(x, y, &position, 0xFF, size, 0) || !PickResults().PickedPoint)
             continue;
         const double distance = std::hypot(position.x - x, position.y - y);
         if (best > 0 && distance >= best)
@@ -176,7 +176,7 @@ void FindPartner(double& dx, double& dy)
         dx = position.x;
         dy = position.y;
         MovePieceState().PartnerIndex = i;
-        SetWalkPartnerSide(i, ::PickedPoint, ::PickedNotch);
+        SetWalkPartnerSide(i, PickResults().PickedPoint, PickResults().PickedNotch);
     }
     if (MovePieceState().PartnerIndex == -1)
         SetMoving(-1, nullptr, nullptr);

@@ -218,7 +218,7 @@ void StartInternalMove(Celement& piece, int index, CspContour& contour, int x, i
     }
     if (closed || o < n - 1)
         o = (o + 1) % n;
-    PickedPoint = points.GetPointAt(s - 1);
+    PickResults().PickedPoint = points.GetPointAt(s - 1);
     ClearToolPreview(1);
     // With the plain points of internal contours hidden, they follow up to the grade
     // points on both sides (a grade neighbour is its own anchor).
@@ -296,7 +296,7 @@ void FirstPress(unsigned flags, int x, int y)
     piece->SetMarkedPointA(candidate);
     piece->SetMarkedPointB(candidate);
     MovePointState().PickedPiece = piece;
-    PickedPoint = candidate;
+    PickResults().PickedPoint = candidate;
     if (BoardWindow)
         BoardWindow->SetCapture();
     ClearToolPreview(1);
@@ -329,7 +329,7 @@ void DropSingle(unsigned flags, int x, int y)
     CPieceArray* array = Design().PieceArray.get();
     const int index = array ? array->IndexOfExact(MovePointState().PickedPiece) : -1;
     int done = 0;
-    CContourPoint* moved = PickedPoint;
+    CContourPoint* moved = PickResults().PickedPoint;
     if (index >= 0) {
         if (MovePointState().InternalPointMove) {
             // The point picked by the first press moves, even when the selection has gone
@@ -431,7 +431,7 @@ void MovePointTool(unsigned flags, int x, int y, int /*kind*/)
 int FinishPointMove(unsigned flags, int x, int y, int /*snapMode*/, int pieceIndex)
 {
     Celement* piece = PieceAt(pieceIndex);
-    CContourPoint* q = PickedPoint;
+    CContourPoint* q = PickResults().PickedPoint;
     if (!piece || piece->IsTemplate() || !q || !ContourHasPoint(*piece, q))
         return 0;
     const int index = pieceIndex < 0 ? GetCurrentPieceIndex() : pieceIndex;
@@ -707,7 +707,7 @@ void MoveContourParallel(CspContour& contour, int start, int end, double dx, dou
 int FinishRangeMove(int x, int y, unsigned flags)
 {
     Celement* piece = GetCurrentPiece();
-    if (!piece || piece->IsTemplate() || (!PickedPoint && !SelectToolState().PickedContour))
+    if (!piece || piece->IsTemplate() || (!PickResults().PickedPoint && !SelectToolState().PickedContour))
         return 0;
     // An internal contour's range comes as 0-based indices: RangeStartOffset (-1 open at
     // the start), RangeEndOffset (-1 or the count: open at the end), PickedPointOffset.
@@ -716,7 +716,7 @@ int FinishRangeMove(int x, int y, unsigned flags)
         return 0;
     Ccont& points = contour ? contour->Contour() : *piece;
     const int n = points.GetPointCount();
-    CContourPoint* p = PickedPoint;
+    CContourPoint* p = PickResults().PickedPoint;
     CContourPoint *s = nullptr, *e = nullptr;
     if (contour) {
         if (MovePointState().PickedPointOffset < 0 || MovePointState().PickedPointOffset >= n ||

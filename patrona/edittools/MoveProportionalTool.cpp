@@ -282,7 +282,7 @@ void HandlePress(int x, int y)
     if (e == h)
         e = piece->GetNextPoint(h);
     SelectContourPointRange(s, e);
-    PickedPoint = h;
+    PickResults().PickedPoint = h;
     ClearToolPreview(1);
     ToolDispatchState().ToolPath = RubberBand(*piece, s, e, PickedSizeIndex);
     MovePointState().RangeStartOffset = CountStepsTo(h, s, nullptr, *piece);
@@ -296,7 +296,7 @@ void Drop(unsigned flags, int x, int y)
     platform::Window::ReleaseCapture();
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(MoveStepName, 1);
-    CContourPoint* handle = PickedPoint;
+    CContourPoint* handle = PickResults().PickedPoint;
     if (SelectToolState().PickedContour) {
         MovePointState().PickedPointOffset = MoveProportionalState().dropHandle;
         MovePointState().RangeStartOffset = MoveProportionalState().dropStart;

@@ -51,7 +51,7 @@ Cpoint_type SnapClick(unsigned flags, int& x, int& y, LineHit& hit)
     const double radius = ToolPickDistance();
     Cpoint_type at = p;
     int size = 0;
-    PickedPosition = nullptr;
+    PickResults().PickedPosition = nullptr;
     bool snapped = piece->PickAt(p.x, p.y, &at, 0xFF, size, 0) != 0;
     if (!snapped && SnapToContoursIntersections) {
         at = p;
@@ -117,7 +117,7 @@ void CreateSnappedPoint(const LineHit& hit, const Cpoint_type& p, bool shift)
     }
     if (AutoReseamOn())
         ReseamPiece(piece, -1, 0);
-    PickedPosition = made;
+    PickResults().PickedPosition = made;
     RebuildPieceGroup(hit.piece, 0);
     undo->EndStep();
     Design().DocumentModified = 1;

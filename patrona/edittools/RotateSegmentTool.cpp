@@ -178,16 +178,16 @@ void StartWhole(unsigned flags, int x, int y, Celement& piece)
         MovePointState().RangeStartOffset = 0;
         MovePointState().RangeEndOffset = -1;
         MovePointState().PickedPointOffset = 0;
-        PickedPoint = piece.GetFirstPoint();
+        PickResults().PickedPoint = piece.GetFirstPoint();
         for (int i = 0; i < piece.GetPointCount(); ++i) {
             CContourPoint* p = piece.GetPointAt(i);
             if (std::hypot(p->GetX() - centre.x, p->GetY() - centre.y) >= t) {
-                PickedPoint = p;
+                PickResults().PickedPoint = p;
                 MovePointState().PickedPointOffset = i;
                 break;
             }
         }
-        PickedPoint->GetXYAtSize(PickedSizeIndex, &handle.x, &handle.y);
+        PickResults().PickedPoint->GetXYAtSize(PickedSizeIndex, &handle.x, &handle.y);
     }
     MarkCentre(centre);
     SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(handle.x), ViewTransform.WorldToDeviceY(handle.y));
@@ -298,7 +298,7 @@ void PressHandle(int x, int y)
         if (offset < 0 && !(first == piece->GetNextPoint(last)))
             return;
         PickedSizeIndex = size;
-        PickedPoint = p;
+        PickResults().PickedPoint = p;
         ClearToolPreview(1);
         const int runCount = (last->GetIndex() - first->GetIndex() + n) % n + 1;
         if (runCount >= n) {
@@ -433,8 +433,8 @@ void Drop(unsigned flags, int x, int y)
     Cpoint_type h;
     if (contour)
         h = contour->GetPointAtSize(MovePointState().PickedPointOffset, Design().BaseSizeIndex);
-    else if (PickedPoint)
-        PickedPoint->GetXYAtSize(PickedSizeIndex, &h.x, &h.y);
+    else if (PickResults().PickedPoint)
+        PickResults().PickedPoint->GetXYAtSize(PickedSizeIndex, &h.x, &h.y);
     Cpoint_type drop = WorldOf(x, y);
     const bool snapped = SnapClickPoint(flags, drop.x, drop.y) != 0;
     const double proposed = TurnAngle(RotateSegmentState().RotationCentre, h, drop);

@@ -53,7 +53,7 @@ void SnapToPieceObjects(CTargetPick& pick)
             pick.snapped = true;
             if (auto* contour = dynamic_cast<CspContour*>(found)) {
                 pick.internalContour = contour;
-                pick.contourPoint = ContourPointOf(*contour, PickedPosition);
+                pick.contourPoint = ContourPointOf(*contour, PickResults().PickedPosition);
                 pick.pieceIndex = GetCurrentPieceIndex();
             }
             return;

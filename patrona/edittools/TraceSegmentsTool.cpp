@@ -128,8 +128,8 @@ CContourPath* OutlinePath(Celement& piece)
 
 void MarkTraceEnd()
 {
-    if (PickedPoint)
-        AddPointMarker(PickedPoint->GetX(), PickedPoint->GetY());
+    if (PickResults().PickedPoint)
+        AddPointMarker(PickResults().PickedPoint->GetX(), PickResults().PickedPoint->GetY());
 }
 
 bool Traceable(const Cspecial_list& s)
@@ -181,7 +181,7 @@ void FirstPress(const CPress& press)
         TraceSegmentsState().TracedPiece = new Celement(*press.piece, 1, nullptr, 0);
         index = press.point->GetIndex();
     }
-    PickedPoint = TraceSegmentsState().TracedPiece->GetPointAt(index);
+    PickResults().PickedPoint = TraceSegmentsState().TracedPiece->GetPointAt(index);
     ToolDispatchState().ToolPath = OutlinePath(*TraceSegmentsState().TracedPiece);
     MarkTraceEnd();
     RemoveTemporaryPoints();
@@ -202,15 +202,15 @@ void FurtherPress(unsigned flags, const CPress& press)
                                                               nullptr, distance, 2, -1, 1, 0, nullptr, 0);
     }
     if (own) {
-        PickedPoint = own;
+        PickResults().PickedPoint = own;
     } else {
         ClearToolPreview(0);
         MovePointState().PickedPiece = press.piece;
         Ccont& source = press.internal ? press.internal->Contour() : static_cast<Ccont&>(*press.piece);
         CContourPoint* clicked = press.point;
-        SpliceTracedStretch(*TraceSegmentsState().TracedPiece, PickedPoint, source, clicked);
+        SpliceTracedStretch(*TraceSegmentsState().TracedPiece, PickResults().PickedPoint, source, clicked);
         if (clicked && ContourHasPoint(*TraceSegmentsState().TracedPiece, clicked))
-            PickedPoint = clicked;
+            PickResults().PickedPoint = clicked;
         TraceSegmentsState().TracedPiece->InvalidatePaths();
         ToolDispatchState().ToolPath = OutlinePath(*TraceSegmentsState().TracedPiece);
         RebuildTracedInternals(press.internal ? nullptr : press.piece);
@@ -241,7 +241,7 @@ void FinishTrace()
     RefreshGradedNest();
     piece->SetOnBoard(0);
     MovePointState().PickedPiece = nullptr;
-    PickedPoint = nullptr;
+    PickResults().PickedPoint = nullptr;
     Design().DocumentModified = 1;
     CallHook(PieceToolHooks().RefreshPiecesBar);
     platform::Window::ReleaseCapture();

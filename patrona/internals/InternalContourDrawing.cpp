@@ -327,7 +327,7 @@ void CspContour::DrawOutput(Celement* piece, platform::DC& dc, int size, int pat
     if (!path)
         return;
     const CDeviceMapping& mapping = BoardMapping();
-    const bool plotting = PlottingInProgress != 0;
+    const bool plotting = PathDrawState().PlottingInProgress != 0;
     const std::unique_ptr<CDrawTarget> target = MakeOutputTarget(&dc, mapping);
     path->SetOutputMode(1);
     const int n = GetPointCount();

@@ -189,7 +189,7 @@ CMaterialFill::CMaterialFill(platform::DC& dc, const platform::Rect& update)
     repeatHeight = m.placement[1];
     offsetX = m.placement[2];
     offsetY = m.placement[3];
-    printing = PrintingInProgress || ViewTransform.IsPrinting() ? 1 : 0;
+    printing = PathDrawState().PrintingInProgress || ViewTransform.IsPrinting() ? 1 : 0;
     left = update.left;
     top = update.top;
     right = update.right;

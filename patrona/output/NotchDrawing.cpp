@@ -395,7 +395,7 @@ void DrawNotchLabelOnView(CViewTransform& view, Cnotch& notch, int size, Celemen
     int device[4][2];
     Cpoint_type corners[4];
     ComputeNotchScreenQuad(view, notch, device, size, corners);
-    DrawNotchLabelAt(*dc, notch, size, piece, PrintingInProgress || view.IsPrinting(), device,
+    DrawNotchLabelAt(*dc, notch, size, piece, PathDrawState().PrintingInProgress || view.IsPrinting(), device,
                      [&view](int x, int y) { view.ExtendDeviceBounds(x, y); });
 }
 
@@ -407,7 +407,7 @@ void DrawNotchLabelOutput(platform::DC& dc, Cnotch& notch, int size, Celement& p
     notch.GetSymbolCorners(size, corners);
     int device[4][2];
     OutputDeviceQuad(corners, device);
-    DrawNotchLabelAt(dc, notch, size, piece, PrintingInProgress != 0, device,
+    DrawNotchLabelAt(dc, notch, size, piece, PathDrawState().PrintingInProgress != 0, device,
                      [](int x, int y) { ExtendOutputBounds(x, y); });
 }
 

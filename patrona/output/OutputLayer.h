@@ -20,8 +20,8 @@ class DC;
 }
 
 // The plot and print switches are those path drawing reads.
-inline int& PlotOutputActive = PlottingInProgress;
-inline int& PrintingActive = PrintingInProgress;
+inline int& PlotOutputActive = PathDrawState().PlottingInProgress;
+inline int& PrintingActive = PathDrawState().PrintingInProgress;
 
 struct COutputState {
     int windowSet = 0;

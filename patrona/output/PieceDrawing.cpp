@@ -286,7 +286,8 @@ struct CPieceMarkFlags {
 // this view: the board's own, on screen, with its shortcuts.
 bool KeepsPointState(CViewTransform& view)
 {
-    return &view == &ViewTransform && !view.IsPrinting() && !PrintingInProgress && ViewLineShortcutsAllowed();
+    return &view == &ViewTransform && !view.IsPrinting() && !PathDrawState().PrintingInProgress &&
+           ViewLineShortcutsAllowed();
 }
 
 // The piece's notches in the order of its points, as CollectPieceNotches gathers them:
@@ -349,8 +350,8 @@ bool PointMarkWalkKey(CViewTransform& view, Celement& piece, int q, CContourPath
 {
     const CDesignContext& d = Design();
     platform::DC* dc = view.GetDC();
-    if (&view != &ViewTransform || view.IsPrinting() || PrintingInProgress || MetafileDrawing || !dc ||
-        !ViewLineShortcutsAllowed() || !PointMarkersGatherOn(view))
+    if (&view != &ViewTransform || view.IsPrinting() || PathDrawState().PrintingInProgress ||
+        PathDrawState().MetafileDrawing || !dc || !ViewLineShortcutsAllowed() || !PointMarkersGatherOn(view))
         return false;
     constexpr unsigned GradeNumbers = 0x400000;
     if (q == BaseSize() && (d.ShowModePiece & GradeNumbers) && (d.ShowModePiece & ShowGradePointMarkers))
@@ -744,7 +745,7 @@ public:
             sweep -= 2 * std::numbers::pi;
         while (sweep < -std::numbers::pi)
             sweep += 2 * std::numbers::pi;
-        const double step = PlotCurveStep > 0 ? PlotCurveStep : 0.1;
+        const double step = PathDrawState().PlotCurveStep > 0 ? PathDrawState().PlotCurveStep : 0.1;
         const int n = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) * r / step)), 1, 64);
         target.MoveToWorld(from.x, from.y);
         for (int i = 1; i <= n; ++i) {

@@ -77,4 +77,4 @@ void UpdateLargestPieceSize(Celement& piece, int allSizes);
 int ComputeLargestPieceSize(int allSizes);
 
 inline int& PictureOutputActive = PieceDrawingState().PictureDrawingActive;
-inline int& MetafileOutputActive = MetafileDrawing;
+inline int& MetafileOutputActive = PathDrawState().MetafileDrawing;

@@ -777,7 +777,7 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
     const double tolerance = Design().Tolerance;
     const unsigned flags = request.options;
     auto bit = [flags](int n) { return int((flags >> n) & 1u); };
-    PlotCurveStep = std::max(request.minSplineSegment, tolerance);
+    PathDrawState().PlotCurveStep = std::max(request.minSplineSegment, tolerance);
     PieceDrawingState().PenPerSize = bit(15);
     std::string font = request.fontFile;
     if (bit(2) || (!font.empty() && !FileReadable(font)))
@@ -840,7 +840,7 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
 
     CurrentPlotSession = &session;
     PlotOutputActive = 1;
-    PlotCurveStep = std::max(PlotCurveStep, session.GetMinLine());
+    PathDrawState().PlotCurveStep = std::max(PathDrawState().PlotCurveStep, session.GetMinLine());
 
     double g = std::atof(platform::GetProfileString(platform::kVelmoraIni, section, "Gap", "-1.0").c_str());
     if (g < 10.0 * tolerance)

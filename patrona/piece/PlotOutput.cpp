@@ -63,8 +63,8 @@ void BeginPlotSmoothing(int capacity, double tolerance)
     f.tolerance = std::max(std::fabs(tolerance), Design().Tolerance / 20.0);
     f.x.assign(size_t(f.capacity), 0.0);
     f.y.assign(size_t(f.capacity), 0.0);
-    f.x[0] = OutputPenX;
-    f.y[0] = OutputPenY;
+    f.x[0] = PathDrawState().OutputPenX;
+    f.y[0] = PathDrawState().OutputPenY;
     f.count = 1;
     SetSessionSmooth(1);
 }
@@ -114,7 +114,7 @@ void EndPlotSmoothing(CDrawTarget& target)
 
 int NotchOvercutFlag()
 {
-    return PlottingInProgress == 1 && CurrentPlotSession &&
+    return PathDrawState().PlottingInProgress == 1 && CurrentPlotSession &&
                    CurrentPlotSession->GetDeviceType() == CutterDeviceType &&
                    platform::GetProfileInt(platform::kVelmoraIni, "Plotter", "M19must", 0) != 0
                ? 1
@@ -193,7 +193,7 @@ void CContourPath::PlotPass(const std::vector<CPlotNotchCut>& notches, int from,
 {
     const int n = GetCount();
     const double tol = CurrentTolerance();
-    const double step = PlotCurveStep > 0 ? PlotCurveStep : 0.5;
+    const double step = PathDrawState().PlotCurveStep > 0 ? PathDrawState().PlotCurveStep : 0.5;
     const int m19 = NotchOvercutFlag();
     Target = &target;
     const int segments = from == to ? n : Wrap(to - from, n);

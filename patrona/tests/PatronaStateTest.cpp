@@ -223,7 +223,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     DesignStreamState().DesignKey = 0x1234;
     DesignReadWrite().GetVersions().SetAutomaticSaveVersion(1);
     PathSearchState().haveLast = 1;
-    PrintingInProgress = 1;
+    PathDrawState().PrintingInProgress = 1;
     CColorTable::SetColor(3, startColour ^ 0xFFFFFF, 2);
     MariloEdition() = 1;
     ColourMode().display = 1;
@@ -237,7 +237,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     };
     GetCurrentMaterial()->placement[0] = 5.0;
     Cnotch strayNotch;
-    PickedNotch = &strayNotch;
+    PickResults().PickedNotch = &strayNotch;
     PiecesRecordedBySizeUndo() = 1;
     SnapToContoursLines = 0;
     SnapToContoursIntersections = 0;
@@ -389,7 +389,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(DesignReadWrite().GetVersions().GetAutomaticSaveVersion(), 0);
     EXPECT_EQ(PathSearchState().haveLast, 0);
     EXPECT_EQ(PiecesRecordedBySizeUndo(), 0);
-    EXPECT_EQ(PrintingInProgress, 0);
+    EXPECT_EQ(PathDrawState().PrintingInProgress, 0);
     EXPECT_EQ(CColorTable::GetColor(3), startColour);
     EXPECT_EQ(CColorTable::GetStyle(3), 0);
     EXPECT_EQ(MariloEdition(), 0);
@@ -403,7 +403,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(PlotOutputHooks().CutNotch);
     EXPECT_EQ(GetCurrentMaterial()->placement[0], 0.0);
     EXPECT_EQ(CurrentMaterialImage(), -1);
-    EXPECT_EQ(PickedNotch, nullptr);
+    EXPECT_EQ(PickResults().PickedNotch, nullptr);
     EXPECT_EQ(SnapToContoursLines, 1);
     EXPECT_EQ(SnapToContoursIntersections, 1);
     EXPECT_EQ(PointMarkerList, nullptr);

@@ -39,7 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        PlottingInProgress = 0;
+        PathDrawState().PlottingInProgress = 0;
         CurrentPlotSession = nullptr;
         ThreeSizeTest::TearDown();
     }
@@ -205,7 +205,7 @@ protected:
     {
         ContourDrawing::SetUp();
         CurrentPlotSession = &session;
-        PlottingInProgress = 1;
+        PathDrawState().PlottingInProgress = 1;
         SpecialDrawHooks().CurrentTool = [] { return 7; };
         SpecialDrawHooks().SelectToolObject = [this](int tool) {
             job.calls.push_back("object " + std::to_string(tool));

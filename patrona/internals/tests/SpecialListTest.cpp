@@ -416,13 +416,13 @@ TEST_F(SpecialListTest, APickOnAnElementHandsItsGradedPointToTheTools)
         {{41, 40}, contour->GetPointAt(2)},
     };
     for (const auto& c : cases) {
-        PickedPosition = nullptr;
+        PickResults().PickedPosition = nullptr;
         CSpecialPick pick;
         pick.point = c.at;
         pick.piece = &piece;
         pick.mode = 1;
         ASSERT_NE(PickSpecialPointAllSizes(pick), nullptr) << c.at.x << ", " << c.at.y;
-        EXPECT_EQ(PickedPosition, c.expected) << c.at.x << ", " << c.at.y;
+        EXPECT_EQ(PickResults().PickedPosition, c.expected) << c.at.x << ", " << c.at.y;
     }
 }
 

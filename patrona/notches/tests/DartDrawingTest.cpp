@@ -182,10 +182,10 @@ TEST_F(DartDrawing, PlottingDrillsTheHoleWithItsTool)
                              (cross ? " +" : ""));
         };
         Cmatper* dart = Dart(c.mode);
-        PlottingInProgress = 1;
+        PathDrawState().PlottingInProgress = 1;
         platform::RecordingDC dc{100, 100};
         dart->DrawOutput(dc, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
-        PlottingInProgress = 0;
+        PathDrawState().PlottingInProgress = 0;
         EXPECT_EQ(tools.size(), c.wantTool ? 1u : 0u);
         if (c.wantTool) {
             EXPECT_EQ(tools[0], c.wantTool);

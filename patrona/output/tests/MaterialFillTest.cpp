@@ -131,7 +131,7 @@ TEST_F(MaterialFillTest, RepeatsBeyond1024PixelsStopTheFills)
         EXPECT_EQ(CMaterialFill(ViewTransform, "Cotton").IsReady(), c.ready) << c.repeat;
     }
     // A printer's pixels are finer than the limit knows.
-    PrintingInProgress = 1;
+    PathDrawState().PrintingInProgress = 1;
     EXPECT_TRUE(CMaterialFill(canvas, {0, 0, 100, 100}).IsReady());
 }
 
