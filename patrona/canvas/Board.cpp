@@ -46,9 +46,11 @@
 #include "platform/profile.h"
 #include "platform/StateReset.h"
 
-double DocumentExtents[4] = {0.0, 0.0, 0.0, 0.0};
-CCursorLock CursorLock;
-CBoardPointRequest BoardPointRequest;
+CBoardState& BoardState()
+{
+    static CBoardState state;
+    return state;
+}
 
 namespace {
 
@@ -294,7 +296,7 @@ void CBoard::OnSize(int cx, int cy)
 void CBoard::ScrollTo(int vertical, double edge)
 {
     double* v = BoardWorldWindow;
-    const double* e = DocumentExtents;
+    const double* e = BoardState().DocumentExtents;
     const double w = v[2] - v[0], h = v[3] - v[1];
     if (!vertical) {
         edge = std::fmax(std::fmin(edge, e[2] - w), e[0]);
@@ -357,7 +359,7 @@ void CBoard::OnHScroll(int code, int pos)
         return;
     m_busy = 1;
     const double* v = BoardWorldWindow;
-    const double* e = DocumentExtents;
+    const double* e = BoardState().DocumentExtents;
     const double w = v[2] - v[0];
     double x0 = v[0];
     bool move = true;
@@ -382,7 +384,7 @@ void CBoard::OnVScroll(int code, int pos)
         return;
     m_busy = 1;
     const double* v = BoardWorldWindow;
-    const double* e = DocumentExtents;
+    const double* e = BoardState().DocumentExtents;
     const double h = v[3] - v[1];
     double y1 = v[3];
     bool move = true;
@@ -410,7 +412,7 @@ void CBoard::UpdateScrollBars()
         return;
     }
     const double* v = BoardWorldWindow;
-    const double* e = DocumentExtents;
+    const double* e = BoardState().DocumentExtents;
     const platform::Rect c = GetClientRect();
     const double w = v[2] - v[0], h = v[3] - v[1];
     const bool across =
@@ -441,13 +443,13 @@ void CBoard::OnMouse(const platform::MouseEvent& e)
     using platform::MouseEvent;
     const bool press =
         e.kind == MouseEvent::LDown || e.kind == MouseEvent::LDblClk || e.kind == MouseEvent::RDown;
-    if (press && BoardPointRequest.active) {
-        BoardPointRequest.active = 0;
-        BoardPointRequest.picked = 1;
-        BoardPointRequest.x = e.pt.x;
-        BoardPointRequest.y = e.pt.y;
+    if (press && BoardState().BoardPointRequest.active) {
+        BoardState().BoardPointRequest.active = 0;
+        BoardState().BoardPointRequest.picked = 1;
+        BoardState().BoardPointRequest.x = e.pt.x;
+        BoardState().BoardPointRequest.y = e.pt.y;
         if (GetParent())
-            GetParent()->SendCommand(BoardPointRequest.commandId);
+            GetParent()->SendCommand(BoardState().BoardPointRequest.commandId);
         return;
     }
     const unsigned flags = e.flags;
@@ -463,8 +465,8 @@ void CBoard::OnMouse(const platform::MouseEvent& e)
             break;
         }
         ToolDispatch(flags, e.pt.x, e.pt.y, 0);
-        CursorLock.vertical = 0;
-        CursorLock.horizontal = 0;
+        BoardState().CursorLock.vertical = 0;
+        BoardState().CursorLock.horizontal = 0;
         break;
     case MouseEvent::RDown: {
         const int now = Now();
@@ -523,11 +525,11 @@ void CBoard::OnKey(const platform::KeyEvent& e)
         ShowBoardToolCursor(ToolMode, e.down ? platform::MK_SHIFT : 0u);
     if (!e.down)
         return;
-    if (BoardPointRequest.active) {
-        BoardPointRequest.active = 0;
-        BoardPointRequest.picked = 0;
+    if (BoardState().BoardPointRequest.active) {
+        BoardState().BoardPointRequest.active = 0;
+        BoardState().BoardPointRequest.picked = 0;
         if (GetParent())
-            GetParent()->SendCommand(BoardPointRequest.commandId);
+            GetParent()->SendCommand(BoardState().BoardPointRequest.commandId);
         return;
     }
     const bool shift = e.flags & platform::MK_SHIFT;
@@ -548,8 +550,8 @@ void CBoard::OnKey(const platform::KeyEvent& e)
             return;
         }
         case 'U':
-            CursorLock.vertical = 0;
-            CursorLock.horizontal = 0;
+            BoardState().CursorLock.vertical = 0;
+            BoardState().CursorLock.horizontal = 0;
             return;
         case 'V':
         case 'H': {
@@ -561,12 +563,12 @@ void CBoard::OnKey(const platform::KeyEvent& e)
                       ViewTransform.WorldToDeviceY(ToolDispatchState().ToolPath->GetY(last))};
             }
             const bool vertical = e.vk == 'V';
-            CursorLock.vertical = vertical;
-            CursorLock.horizontal = !vertical;
-            CursorLock.deviceX = at.x;
-            CursorLock.worldX = ViewTransform.DeviceToWorldX(at.x);
-            CursorLock.deviceY = at.y;
-            CursorLock.worldY = ViewTransform.DeviceToWorldY(at.y);
+            BoardState().CursorLock.vertical = vertical;
+            BoardState().CursorLock.horizontal = !vertical;
+            BoardState().CursorLock.deviceX = at.x;
+            BoardState().CursorLock.worldX = ViewTransform.DeviceToWorldX(at.x);
+            BoardState().CursorLock.deviceY = at.y;
+            BoardState().CursorLock.worldY = ViewTransform.DeviceToWorldY(at.y);
             BoardMouseMove(0, m_cursor.x, m_cursor.y);
             return;
         }
@@ -840,10 +842,7 @@ std::string ProgressPercentText(const std::string& text, int percent)
 
 void ResetBoardState()
 {
-    for (double& d : DocumentExtents)
-        d = 0.0;
-    CursorLock = {};
-    BoardPointRequest = {};
+    BoardState() = {};
     Hooks() = CBoardHooks{};
     SavedCursors().clear();
 }

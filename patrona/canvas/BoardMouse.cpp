@@ -17,8 +17,11 @@
 #include "platform/HookSlots.h"
 #include "platform/StateReset.h"
 
-CCoordinateDlg* CoordinateWindow = nullptr;
-int CoordinateSkipCount = 0;
+CBoardMouseState& BoardMouseState()
+{
+    static CBoardMouseState state;
+    return state;
+}
 
 namespace {
 
@@ -120,10 +123,10 @@ void CCoordinateDlg::ShowWorldPoint(double x, double y)
 
 void CCoordinateDlg::ShowCursorPoint(int x, int y)
 {
-    if (IsWindowVisible() && CoordinateSkipCount < 1)
+    if (IsWindowVisible() && BoardMouseState().CoordinateSkipCount < 1)
         ShowWorldPoint(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
     else
-        --CoordinateSkipCount;
+        --BoardMouseState().CoordinateSkipCount;
 }
 
 void CCoordinateDlg::ShowRelative(double dx, double dy)
@@ -148,18 +151,18 @@ void CCoordinateDlg::ClearRelative()
 void CCoordinateDlg::OnCancel()
 {
     DestroyWindow();
-    if (CoordinateWindow == this) {
-        CoordinateWindow = nullptr;
+    if (BoardMouseState().CoordinateWindow == this) {
+        BoardMouseState().CoordinateWindow = nullptr;
         delete this;
     }
 }
 
 void ToggleCoordinateWindow(platform::Window* parent)
 {
-    if (CoordinateWindow) {
-        CoordinateWindow->DestroyWindow();
-        delete CoordinateWindow;
-        CoordinateWindow = nullptr;
+    if (BoardMouseState().CoordinateWindow) {
+        BoardMouseState().CoordinateWindow->DestroyWindow();
+        delete BoardMouseState().CoordinateWindow;
+        BoardMouseState().CoordinateWindow = nullptr;
         return;
     }
     auto* dlg = new CCoordinateDlg();
@@ -167,7 +170,7 @@ void ToggleCoordinateWindow(platform::Window* parent)
         delete dlg;
         return;
     }
-    CoordinateWindow = dlg;
+    BoardMouseState().CoordinateWindow = dlg;
 }
 
 void StartToolPathAtWorld(double x, double y)
@@ -193,21 +196,21 @@ void MoveToolPathEnd(int x, int y)
 
 void BoardMouseMove(unsigned flags, int x, int y)
 {
-    if (CursorLock.vertical && x != CursorLock.deviceX) {
-        x = CursorLock.deviceX;
+    if (BoardState().CursorLock.vertical && x != BoardState().CursorLock.deviceX) {
+        x = BoardState().CursorLock.deviceX;
         SetCursorToBoardPoint(x, y);
     }
-    if (CursorLock.horizontal && y != CursorLock.deviceY) {
-        y = CursorLock.deviceY;
+    if (BoardState().CursorLock.horizontal && y != BoardState().CursorLock.deviceY) {
+        y = BoardState().CursorLock.deviceY;
         SetCursorToBoardPoint(x, y);
     }
     ShowRulerCursors({x, y});
     if (ToolDispatchState().DraftReentryGuard)
         return;
-    if (CoordinateWindow) {
-        CoordinateWindow->ShowCursorPoint(x, y);
+    if (BoardMouseState().CoordinateWindow) {
+        BoardMouseState().CoordinateWindow->ShowCursorPoint(x, y);
         if (BoardWindow && platform::Window::GetCapture() == BoardWindow)
-            CoordinateWindow->ShowRelative(
+            BoardMouseState().CoordinateWindow->ShowRelative(
                 ViewTransform.DeviceToWorldX(x) -
                     ViewTransform.DeviceToWorldX(ToolDispatchState().LastClickPoint.x),
                 ViewTransform.DeviceToWorldY(y) -
@@ -231,12 +234,12 @@ void BoardMouseUp(unsigned flags, int x, int y)
 
 void ResetBoardMouse()
 {
-    if (CoordinateWindow) {
-        CoordinateWindow->DestroyWindow();
-        delete CoordinateWindow;
-        CoordinateWindow = nullptr;
+    CBoardMouseState& state = BoardMouseState();
+    if (state.CoordinateWindow) {
+        state.CoordinateWindow->DestroyWindow();
+        delete state.CoordinateWindow;
     }
-    CoordinateSkipCount = 0;
+    state = {};
     Hooks() = CBoardMouseHooks{};
 }
 VELMORA_STATE_RESET(Tools, ResetBoardMouse);

@@ -542,10 +542,10 @@ void ShiftAllPieces(double dx, double dy)
                 SnapPieceToGrid(i);
         }
     ComputeLargestPieceSize(0);
-    DocumentExtents[0] += dx;
-    DocumentExtents[2] += dx;
-    DocumentExtents[1] += dy;
-    DocumentExtents[3] += dy;
+    BoardState().DocumentExtents[0] += dx;
+    BoardState().DocumentExtents[2] += dx;
+    BoardState().DocumentExtents[1] += dy;
+    BoardState().DocumentExtents[3] += dy;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     ViewTransform.GetRequestedWindow(x0, y0, x1, y1);
     if (ZoomState().ZoomHistoryIndex >= 0 && ZoomState().ZoomHistoryIndex < ZoomHistorySize) {

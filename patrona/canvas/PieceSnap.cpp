@@ -29,8 +29,11 @@
 #include "misc/Point.h"
 #include "platform/StateReset.h"
 
-int SnapToContoursLines = 1;
-int SnapToContoursIntersections = 1;
+CPieceSnapSettings& PieceSnapSettings()
+{
+    static CPieceSnapSettings state;
+    return state;
+}
 
 namespace {
 
@@ -70,11 +73,7 @@ struct SnapCurve {
 
 }  // namespace
 
-void ResetPieceSnap()
-{
-    SnapToContoursLines = 1;
-    SnapToContoursIntersections = 1;
-}
+void ResetPieceSnap() { PieceSnapSettings() = {}; }
 VELMORA_STATE_RESET(Drawing, ResetPieceSnap);
 
 int SnapPixels()
@@ -458,10 +457,12 @@ int SnapClickPoint(unsigned flags, double& x, double& y, Celement* onlyPiece)
         }
     }
     const double t = SnapTolerance();
-    if (SnapToContoursIntersections && SnapToContourIntersections(x, y, t, 0, -1, nullptr, 0, 1))
+    if (PieceSnapSettings().SnapToContoursIntersections &&
+        SnapToContourIntersections(x, y, t, 0, -1, nullptr, 0, 1))
         return 1;
     int piece = -1;
-    return SnapToContoursLines && SnapToContourLines(x, y, t, &piece, nullptr, nullptr, 0, 0, 1);
+    return PieceSnapSettings().SnapToContoursLines &&
+           SnapToContourLines(x, y, t, &piece, nullptr, nullptr, 0, 0, 1);
 }
 
 int ActivatePiece(int index, int redraw, int, int)
@@ -557,7 +558,7 @@ void LimitIntersectionSnapping(int onlyOff)
 {
     const bool large = IsLargeDesign();
     if (large)
-        SnapToContoursIntersections = 0;
+        PieceSnapSettings().SnapToContoursIntersections = 0;
     else if (!onlyOff)
-        SnapToContoursIntersections = 1;
+        PieceSnapSettings().SnapToContoursIntersections = 1;
 }

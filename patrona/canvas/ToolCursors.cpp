@@ -71,7 +71,7 @@ platform::Cursor ToolCursor(int mode, int state, unsigned flags)
 {
     // Add Point on segments shows its own picture.
     if (mode == ToolModeAddPoint)
-        return OnSegmentFlag ? Cursor::PointingHand : Cursor::Cross;
+        return ToolButtonState().OnSegmentFlag ? Cursor::PointingHand : Cursor::Cross;
     if (mode == 35) {
         const bool shift = (flags & platform::MK_SHIFT) != 0;
         // While dragging, Shift makes the drop a copy.

@@ -147,8 +147,8 @@ void ToolDispatch(unsigned flags, int x, int y, int finish)
     if (!GetCurrentPiece() && !WorksWithoutPiece(ToolMode))
         return;
     // A press that is not part of a drag starts the relative readout afresh.
-    if (CoordinateWindow && platform::Window::GetCapture() != BoardWindow)
-        CoordinateWindow->ClearRelative();
+    if (BoardMouseState().CoordinateWindow && platform::Window::GetCapture() != BoardWindow)
+        BoardMouseState().CoordinateWindow->ClearRelative();
     if (finish && Handlers().finishClick && Handlers().finishClick(flags, x, y, 1))
         return;
     if (ToolMode >= 1 && ToolMode <= ToolModeCount) {
@@ -202,7 +202,7 @@ void ClearToolPreview(int keepScreen)
         ToolDispatchState().ToolPath = nullptr;
     }
     ToolDispatchState().ToolPathPointCount = 0;
-    if (ActiveToolButton == DraftButton)
+    if (ToolButtonState().ActiveToolButton == DraftButton)
         SetStatusPaneTextId(DraftStatusText);
     delete ToolDispatchState().ToolScratchPiece;
     ToolDispatchState().ToolScratchPiece = nullptr;
@@ -222,8 +222,8 @@ void CancelToolStep()
 {
     const int step = ToolState;
     ToolDispatchState().CancelledToolState = step;
-    CursorLock.vertical = 0;
-    CursorLock.horizontal = 0;
+    BoardState().CursorLock.vertical = 0;
+    BoardState().CursorLock.horizontal = 0;
     ClearToolPreview(0);
     // The tool's own prompt comes back.
     struct ModePrompt {
@@ -282,8 +282,8 @@ int ResumeAutoReseam()
 
 void ResetToSelectTool()
 {
-    CursorLock.vertical = 0;
-    CursorLock.horizontal = 0;
+    BoardState().CursorLock.vertical = 0;
+    BoardState().CursorLock.horizontal = 0;
     if (ToolState != 0)
         CancelToolStep();
     SetActiveToolButton(0);

@@ -89,10 +89,10 @@ void InstallBoardHooks()
     GradeProportionalHooks().AddPointMarker = [](const Cpoint_type& p) { AddPointMarker(p.x, p.y); };
     GradeProportionalHooks().ClearPointMarkers = [] { ClearPointMarkers(); };
     NotchPickHooks().ShowPickedPoint = [](double x, double y) {
-        if (!CoordinateWindow)
+        if (!BoardMouseState().CoordinateWindow)
             return;
-        CoordinateSkipCount = 2;
-        CoordinateWindow->ShowWorldPoint(x, y);
+        BoardMouseState().CoordinateSkipCount = 2;
+        BoardMouseState().CoordinateWindow->ShowWorldPoint(x, y);
     };
 }
 

@@ -233,7 +233,7 @@ void UpdateDocumentExtents()
     ViewTransform.SetWorldWindow(e[0], e[1], e[2], e[3], 1);
     ViewTransform.GetWorldWindow(e[0], e[1], e[2], e[3]);
     Copy4(ZoomState().ZoomHistory[0], e);
-    Copy4(DocumentExtents, e);
+    Copy4(BoardState().DocumentExtents, e);
     Copy4(ZoomState().ZoomHistory[1], remembered);
     ZoomState().ZoomHistoryIndex = 2;
     ViewTransform.SetWorldWindow(remembered[0], remembered[1], remembered[2], remembered[3], 1);
@@ -249,10 +249,10 @@ void ZoomAllPieces(int skipRecalc)
             BoardWindow->UpdateWindow();
         ForEachShownPiece([](Celement& piece) { piece.RecalcBounds(0); });
     }
-    FitAllExtents(DocumentExtents);
-    Copy4(ZoomState().ZoomHistory[0], DocumentExtents);
-    ViewTransform.SetWorldWindow(DocumentExtents[0], DocumentExtents[1], DocumentExtents[2],
-                                 DocumentExtents[3], 1);
+    FitAllExtents(BoardState().DocumentExtents);
+    Copy4(ZoomState().ZoomHistory[0], BoardState().DocumentExtents);
+    ViewTransform.SetWorldWindow(BoardState().DocumentExtents[0], BoardState().DocumentExtents[1],
+                                 BoardState().DocumentExtents[2], BoardState().DocumentExtents[3], 1);
 }
 
 void ZoomBack(int force, int skipRecalc)
@@ -264,12 +264,12 @@ void ZoomBack(int force, int skipRecalc)
         const bool margin = (Design().ShowModePiece & BarsWithMargin) != 0;
         const double d = std::fabs(ViewTransform.DeviceToWorldY(10) - ViewTransform.DeviceToWorldY(0));
         if (margin) {
-            DocumentExtents[1] -= d;
-            DocumentExtents[3] += d;
+            BoardState().DocumentExtents[1] -= d;
+            BoardState().DocumentExtents[3] += d;
         }
-        Copy4(ViewWindow, DocumentExtents);
+        Copy4(ViewWindow, BoardState().DocumentExtents);
         if (margin)
-            DocumentExtents[1] -= d;
+            BoardState().DocumentExtents[1] -= d;
     } else {
         ZoomState().ZoomHistoryIndex -= 1;
         Copy4(ViewWindow, ZoomState().ZoomHistory[ZoomState().ZoomHistoryIndex]);
@@ -343,11 +343,11 @@ void ZoomStep(int in)
     ViewWindow[1] -= fy;
     ViewWindow[3] += fy;
     ApplyViewWindow();
-    if (CursorLock.vertical || CursorLock.horizontal) {
-        if (CursorLock.vertical)
-            CursorLock.deviceX = ViewTransform.WorldToDeviceX(CursorLock.worldX);
-        if (CursorLock.horizontal)
-            CursorLock.deviceY = ViewTransform.WorldToDeviceY(CursorLock.worldY);
+    if (BoardState().CursorLock.vertical || BoardState().CursorLock.horizontal) {
+        if (BoardState().CursorLock.vertical)
+            BoardState().CursorLock.deviceX = ViewTransform.WorldToDeviceX(BoardState().CursorLock.worldX);
+        if (BoardState().CursorLock.horizontal)
+            BoardState().CursorLock.deviceY = ViewTransform.WorldToDeviceY(BoardState().CursorLock.worldY);
         BoardMouseMove(0, ToolDispatchState().BoardMousePoint.x, ToolDispatchState().BoardMousePoint.y);
     }
 }

@@ -188,7 +188,7 @@ void InstallCommandTable()
             ToggleCoordinateWindow(BoardWindow ? BoardWindow->GetParent() : nullptr);
             return true;
         },
-        [](int, CCommandUi& ui) { ui.checked = CoordinateWindow != nullptr; });
+        [](int, CCommandUi& ui) { ui.checked = BoardMouseState().CoordinateWindow != nullptr; });
     AddPieceCommandRows(t);
     AddSelectionCommandRows(t);
     AddCanvasKeyCommandRows(t);

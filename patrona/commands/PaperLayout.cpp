@@ -211,7 +211,7 @@ void ArrangePiecesOnPaper(double W, double g)
     std::copy(paper, paper + 4, ViewWindow);
     for (auto& saved : ZoomState().ZoomHistory)
         std::copy(paper, paper + 4, saved);
-    std::copy(paper, paper + 4, DocumentExtents);
+    std::copy(paper, paper + 4, BoardState().DocumentExtents);
     ViewTransform.SetWorldWindow(0.0, 0.0, L, W, 1);
 
     const bool snap = IsSnapGridActive();

@@ -73,7 +73,7 @@ void ResetPieceCommandState()
     DestroyEqualPointsDialog();
     DestroyEqualSegmentsWindow();
     CloseLineEndDialog();
-    ScalePercentX = ScalePercentY = 0.0;
+    ScalePercents().ScalePercentX = ScalePercents().ScalePercentY = 0.0;
     CornerRadius() = 0.0;
     ResetPieceLabelHooks();
 }

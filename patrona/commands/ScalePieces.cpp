@@ -21,8 +21,14 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceBoard.h"
+#include "platform/StateReset.h"
 
-double ScalePercentX = 0.0, ScalePercentY = 0.0;
+CScalePercents& ScalePercents()
+{
+    static CScalePercents percents;
+    return percents;
+}
+VELMORA_STATE_STRUCT(Tools, ScalePercents);
 
 namespace {
 
@@ -112,7 +118,7 @@ void ScaleViewForPieces(double xPercent, double yPercent)
     };
     scale(ZoomState().ZoomHistory[ZoomState().ZoomHistoryIndex > 0 ? ZoomState().ZoomHistoryIndex - 1 : 0]);
     scale(ViewWindow);
-    scale(DocumentExtents);
+    scale(BoardState().DocumentExtents);
     ApplyViewWindow();
 }
 

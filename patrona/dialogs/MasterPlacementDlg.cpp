@@ -206,7 +206,8 @@ void CPlacementPageWnd::WriteField(int id, const std::string& text)
 void CPlacementPageWnd::PrepareSkipBox()
 {
     if (platform::Window* box = GetDlgItem(SkipBox)) {
-        box->SetCheck(SkipCoordinateDialog ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        box->SetCheck(PlacementSwitches().SkipCoordinateDialog ? platform::BST_CHECKED
+                                                               : platform::BST_UNCHECKED);
         box->ShowWindow(m_state.hideCheckBox ? platform::SW_HIDE : platform::SW_SHOW);
     }
 }
@@ -479,7 +480,7 @@ CMasterPlacementDlg::CMasterPlacementDlg(const char* caption, platform::Window* 
     s.baseAngle = baseAngle;
     s.mask = mask;
     s.hideAngleChoices = hideAngleChoices;
-    s.hideCheckBox = openedWithAlt && SkipCoordinateDialog;
+    s.hideCheckBox = openedWithAlt && PlacementSwitches().SkipCoordinateDialog;
     s.changed = changed;
     s.nearContour = nearContour;
     s.throughContour = throughContour;

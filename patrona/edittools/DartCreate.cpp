@@ -187,9 +187,10 @@ void WidenScrollRangeBy(const Celement& piece)
     piece.GetWorldBounds(box[0], box[1], box[2], box[3]);
     bool wider = false;
     for (int i = 0; i < 4; ++i) {
-        const bool beyond = i < 2 ? box[i] < DocumentExtents[i] : box[i] > DocumentExtents[i];
+        const bool beyond =
+            i < 2 ? box[i] < BoardState().DocumentExtents[i] : box[i] > BoardState().DocumentExtents[i];
         if (beyond)
-            DocumentExtents[i] = box[i];
+            BoardState().DocumentExtents[i] = box[i];
         wider = wider || beyond;
     }
     if (auto* board = dynamic_cast<CBoard*>(BoardWindow); board && wider)
@@ -234,9 +235,9 @@ int StartDartAt(int x, int y, double radius, unsigned flags)
     }
     if (DartNearPress(*piece, qx, qy))
         return 0;
-    if (SnapToContoursIntersections)
+    if (PieceSnapSettings().SnapToContoursIntersections)
         SnapToContourIntersections(qx, qy, radius, 0, under, nullptr, 0, 1);
-    if (!SnapToContoursLines || DistanceToPieceContour(qx, qy, *piece) >= radius)
+    if (!PieceSnapSettings().SnapToContoursLines || DistanceToPieceContour(qx, qy, *piece) >= radius)
         return 0;
     OpenStep(*piece);
     DartUnderWay().firstInserted = true;

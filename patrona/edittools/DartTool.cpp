@@ -276,9 +276,9 @@ void MoveDartPoint(unsigned flags, int x, int y, double qx, double qy)
         }
     }
     if (!picked &&
-        !(SnapToContoursIntersections &&
+        !(PieceSnapSettings().SnapToContoursIntersections &&
           SnapToContourIntersections(qx, qy, SnapTolerance(), 0, -1, nullptr, 0, 1)) &&
-        SnapToContoursLines) {
+        PieceSnapSettings().SnapToContoursLines) {
         int pieceIndex = -1, segment = -1;
         Cspecial_list* element = nullptr;
         SnapToContourLines(qx, qy, SnapTolerance(), &pieceIndex, &segment, &element, 0, 0, 1);
@@ -291,7 +291,7 @@ void MoveDartPoint(unsigned flags, int x, int y, double qx, double qy)
     }
     platform::Window::ReleaseCapture();
     const auto& dialog = MovePointHooks().CoordinateDialog;
-    const bool ask = dialog && (AltHeld() || !SkipCoordinateDialog);
+    const bool ask = dialog && (AltHeld() || !PlacementSwitches().SkipCoordinateDialog);
     if (!ask || dialog(dx, dy, CoordinateCaption) == 1) {
         BeginTransferStep(Design().PieceArray->IndexOfExact(&piece));
         for (int s = 0; s < Design().SizeCount; ++s)
@@ -321,11 +321,11 @@ void PickTarget(unsigned flags, int x, int y, double qx, double qy)
     const double radius = ToolPickDistance();
     CContourPoint* t = PointNear(*piece, qx, qy, radius);
     if (!t) {
-        if (SnapToContoursIntersections)
+        if (PieceSnapSettings().SnapToContoursIntersections)
             SnapToContourIntersections(qx, qy, radius, 0, index, nullptr, 0, 1);
         double distance = 0, fraction = 0;
-        if (SnapToContoursLines && NearestChord(*piece, qx, qy, distance, fraction) >= 0 &&
-            distance < radius) {
+        if (PieceSnapSettings().SnapToContoursLines &&
+            NearestChord(*piece, qx, qy, distance, fraction) >= 0 && distance < radius) {
             BeginTransferStep(index);
             t = AddPointAtCursor(qx, qy, true, piece, false, false, true);
             ReseamAfterEdit(*piece);

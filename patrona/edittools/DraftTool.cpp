@@ -279,10 +279,10 @@ void DraftToolClick(unsigned flags, int x, int y)
     if (!ToolDispatchState().ToolPath)
         ToolState = 0;
     double px = ViewTransform.DeviceToWorldX(x), py = ViewTransform.DeviceToWorldY(y);
-    if (CursorLock.vertical)
-        px = CursorLock.worldX;
-    if (CursorLock.horizontal)
-        py = CursorLock.worldY;
+    if (BoardState().CursorLock.vertical)
+        px = BoardState().CursorLock.worldX;
+    if (BoardState().CursorLock.horizontal)
+        py = BoardState().CursorLock.worldY;
     int target = GetCurrentPieceIndex();
     if (ToolState != 9 || (DraftState().DraftNewPiece && ToolDispatchState().ToolScratchPiece)) {
         target = PickPieceAt(x, y, 1);

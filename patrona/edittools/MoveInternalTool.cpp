@@ -307,9 +307,9 @@ void Drop(unsigned flags, int x, int y)
             snapped = true;
         }
     }
-    if (!snapped && SnapToContoursIntersections)
+    if (!snapped && PieceSnapSettings().SnapToContoursIntersections)
         snapped = SnapToContourIntersections(d.x, d.y, SnapTolerance(), 0, -1, nullptr, 0, 1) != 0;
-    if (!snapped && SnapToContoursLines) {
+    if (!snapped && PieceSnapSettings().SnapToContoursLines) {
         int pieceIndex = -1, segment = -1;
         SnapToContourLines(d.x, d.y, SnapTolerance(), &pieceIndex, &segment, nullptr, 0, 0, 1);
     }

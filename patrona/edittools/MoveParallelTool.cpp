@@ -272,9 +272,9 @@ void Drop(unsigned flags, int x, int y)
         if (snapped)
             wx = at.x, wy = at.y;
     }
-    if (!snapped && SnapToContoursIntersections)
+    if (!snapped && PieceSnapSettings().SnapToContoursIntersections)
         snapped = SnapToContourIntersections(wx, wy, SnapTolerance(), 0, -1, nullptr, 0, 1) != 0;
-    if (!snapped && SnapToContoursLines) {
+    if (!snapped && PieceSnapSettings().SnapToContoursLines) {
         int pieceIndex = -1, segment = -1;
         Cspecial_list* element = nullptr;
         snapped = SnapToContourLines(wx, wy, SnapTolerance(), &pieceIndex, &segment, &element, 0, 0, 1) != 0;
@@ -283,7 +283,7 @@ void Drop(unsigned flags, int x, int y)
     const bool forced = AltHeld();
     platform::Window::ReleaseCapture();
     double ax = dx, ay = dy;
-    if (forced || !SkipCoordinateDialog) {
+    if (forced || !PlacementSwitches().SkipCoordinateDialog) {
         SetStatusPaneTextId(DialogPrompt);
         if (MovePointHooks().CoordinateDialog &&
             MovePointHooks().CoordinateDialog(ax, ay, DialogCaption) != 1) {

@@ -124,10 +124,10 @@ void Grab(unsigned flags, int x, int y)
                 MovePieceState().ToolSnapped = 1;
             } else {
                 double sx = wx, sy = wy;
-                if (SnapToContoursIntersections &&
+                if (PieceSnapSettings().SnapToContoursIntersections &&
                     SnapToContourIntersections(sx, sy, SnapTolerance(), 0, -1, nullptr, 0, 1)) {
                     MovePieceState().ToolSnapped = 1;
-                } else if (SnapToContoursLines) {
+                } else if (PieceSnapSettings().SnapToContoursLines) {
                     int pieceIndex = -1, segment = -1;
                     MovePieceState().ToolSnapped =
                         SnapToContourLines(sx, sy, SnapTolerance(), &pieceIndex, &segment, nullptr, 0, 0, 1);
@@ -200,10 +200,10 @@ void SnapDrop(double& x, double& y)
             return;
         }
     }
-    if (SnapToContoursIntersections &&
+    if (PieceSnapSettings().SnapToContoursIntersections &&
         SnapToContourIntersections(x, y, SnapTolerance(), 0, -1, nullptr, 1, 1))
         return;
-    if (SnapToContoursLines) {
+    if (PieceSnapSettings().SnapToContoursLines) {
         int pieceIndex = -1, segment = -1;
         SnapToContourLines(x, y, SnapTolerance(), &pieceIndex, &segment, nullptr, 0, 1, 1);
     }

@@ -73,9 +73,9 @@ bool SnapDrop(unsigned flags, double& x, double& y, int includeCurrent, int poin
     }
     PickedSizeIndex = keptSize;
     const double tolerance = SnapTolerance();
-    if (!snapped && SnapToContoursIntersections)
+    if (!snapped && PieceSnapSettings().SnapToContoursIntersections)
         snapped = SnapToContourIntersections(x, y, tolerance, 0, -1, nullptr, 1, includeCurrent) != 0;
-    if (!snapped && SnapToContoursLines) {
+    if (!snapped && PieceSnapSettings().SnapToContoursLines) {
         int piece = -1, segment = -1;
         Cspecial_list* element = nullptr;
         snapped = SnapToContourLines(x, y, tolerance, &piece, &segment, &element, 0, 1, includeCurrent) != 0;
@@ -87,7 +87,7 @@ bool SnapDrop(unsigned flags, double& x, double& y, int includeCurrent, int poin
 // cancelled.
 bool AskDisplacement(double& dx, double& dy, int captionId, bool forced)
 {
-    if (!forced && SkipCoordinateDialog)
+    if (!forced && PlacementSwitches().SkipCoordinateDialog)
         return true;
     if (!Hooks().CoordinateDialog)
         return true;
@@ -97,7 +97,7 @@ bool AskDisplacement(double& dx, double& dy, int captionId, bool forced)
 // A dropped piece point asks through the placement sheet from its master point (mx, my).
 bool AskDisplacement(double& dx, double& dy, int captionId, bool forced, double mx, double my)
 {
-    if (!forced && SkipCoordinateDialog)
+    if (!forced && PlacementSwitches().SkipCoordinateDialog)
         return true;
     if (Hooks().PlacementSheet)
         return Hooks().PlacementSheet(dx, dy, captionId, mx, my) == 1;
@@ -163,7 +163,7 @@ CContourPoint* InsertOnOutline(Celement& piece, int index, int x, int y)
     if (piece.PickAt(wx, wy, &position, 0xFF, size, 0)) {
         wx = position.x;
         wy = position.y;
-    } else if (SnapToContoursIntersections) {
+    } else if (PieceSnapSettings().SnapToContoursIntersections) {
         SnapToContourIntersections(wx, wy, SnapTolerance(), 0, -1, nullptr, 0, 1);
     }
     int pieceIndex = index, segment = -1;
@@ -286,7 +286,7 @@ void FirstPress(unsigned flags, int x, int y)
     }
     MovePointState().MoveAnchorIndex = 1;
     GetUndoManager()->BeginStep(MoveStepName, 1);
-    if (!candidate && !grade && !(flags & platform::MK_CONTROL) && SnapToContoursLines &&
+    if (!candidate && !grade && !(flags & platform::MK_CONTROL) && PieceSnapSettings().SnapToContoursLines &&
         OutlinePointsShown())
         candidate = InsertOnOutline(*piece, index, x, y);
     if (!candidate) {
@@ -736,7 +736,7 @@ int FinishRangeMove(int x, int y, unsigned flags)
     const bool snapped = SnapDrop(flags, wx, wy, 1, 0);
     double dx = wx - rx, dy = wy - ry;
     const bool forced = AltHeld();
-    if (forced || !SkipCoordinateDialog)
+    if (forced || !PlacementSwitches().SkipCoordinateDialog)
         SetStatusPaneTextId(RangeDialogPrompt);
     double ax = dx, ay = dy;
     if (!AskDisplacement(ax, ay, RangeCaption, forced))

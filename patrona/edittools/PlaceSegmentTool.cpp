@@ -53,11 +53,11 @@ Cpoint_type SnapClick(unsigned flags, int& x, int& y, LineHit& hit)
     int size = 0;
     PickResults().PickedPosition = nullptr;
     bool snapped = piece->PickAt(p.x, p.y, &at, 0xFF, size, 0) != 0;
-    if (!snapped && SnapToContoursIntersections) {
+    if (!snapped && PieceSnapSettings().SnapToContoursIntersections) {
         at = p;
         snapped = SnapToContourIntersections(at.x, at.y, radius, 0, -1, nullptr, 0, 1) != 0;
     }
-    if (!snapped && SnapToContoursLines) {
+    if (!snapped && PieceSnapSettings().SnapToContoursLines) {
         at = p;
         LineHit line;
         snapped =
@@ -126,7 +126,7 @@ void CreateSnappedPoint(const LineHit& hit, const Cpoint_type& p, bool shift)
 void LeaveToSelect()
 {
     SetToolMode(ToolModeSelect);
-    ActiveToolButton = 0;
+    ToolButtonState().ActiveToolButton = 0;
     ClearToolPreview(0);
     platform::Window::ReleaseCapture();
 }
@@ -189,7 +189,7 @@ void PlaceSegmentToolClick(unsigned flags, int x, int y)
         ToolState = 0;
     LineHit hit;
     const Cpoint_type p = SnapClick(flags, x, y, hit);
-    if (hit.piece >= 0 && hit.segment >= 0 && !SkipNewObjectDialog &&
+    if (hit.piece >= 0 && hit.segment >= 0 && !PlacementSwitches().SkipNewObjectDialog &&
         DraftState().CreateSnappedPointMode != 2)
         CreateSnappedPoint(hit, p, (flags & ShiftFlag) != 0);
     if (ToolState != LineStep) {
@@ -212,7 +212,7 @@ void FinishPlaceSegment()
         ToolState = 0;
     } else {
         SetToolMode(ToolModeSelect);
-        ActiveToolButton = 0;
+        ToolButtonState().ActiveToolButton = 0;
     }
     platform::Window::ReleaseCapture();
 }

@@ -76,10 +76,10 @@ bool IsRangeMode(int mode)
 Cpoint_type WorldPoint(int x, int y)
 {
     Cpoint_type w(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
-    if (CursorLock.vertical)
-        w.x = CursorLock.worldX;
-    if (CursorLock.horizontal)
-        w.y = CursorLock.worldY;
+    if (BoardState().CursorLock.vertical)
+        w.x = BoardState().CursorLock.worldX;
+    if (BoardState().CursorLock.horizontal)
+        w.y = BoardState().CursorLock.worldY;
     return w;
 }
 
@@ -96,7 +96,7 @@ CContourPoint* PointNear(Celement& piece, const Cpoint_type& w)
 
 void SnapOntoOutlineCrossing(Cpoint_type& w)
 {
-    if (SnapToContoursIntersections)
+    if (PieceSnapSettings().SnapToContoursIntersections)
         SnapToContourIntersections(w.x, w.y, SnapTolerance(), 1, GetCurrentPieceIndex(), nullptr, 0, 1);
 }
 
@@ -325,7 +325,8 @@ void EndRange(unsigned flags, int x, int y)
         if (!ctrl)
             SnapOntoOutlineCrossing(w);
         const bool pending = DraftState().ExactClickPoint.pending != 0;
-        if ((SnapToContoursLines || pending) && path.NearestPoint(w.x, w.y) < SnapTolerance()) {
+        if ((PieceSnapSettings().SnapToContoursLines || pending) &&
+            path.NearestPoint(w.x, w.y) < SnapTolerance()) {
             if (pending)
                 w = Cpoint_type(DraftState().ExactClickPoint.x, DraftState().ExactClickPoint.y);
             p = AddPointAtCursor(w.x, w.y, true, piece, false, false, true);

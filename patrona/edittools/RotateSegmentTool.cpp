@@ -70,11 +70,11 @@ bool SnapCentre(unsigned flags, Celement* piece, Cpoint_type& w)
             return true;
         }
     }
-    if (SnapToContoursIntersections &&
+    if (PieceSnapSettings().SnapToContoursIntersections &&
         SnapToContourIntersections(w.x, w.y, SnapTolerance(), 0, -1, nullptr, 0, 1))
         return true;
     int pieceIndex = -1, segment = -1;
-    return SnapToContoursLines &&
+    return PieceSnapSettings().SnapToContoursLines &&
            SnapToContourLines(w.x, w.y, SnapTolerance(), &pieceIndex, &segment, nullptr, 0, 0, 1);
 }
 

@@ -65,10 +65,10 @@ void AddCutLinePoint(unsigned flags, int x, int y)
         return;
     Celement* piece = GetCurrentPiece();
     Cpoint_type w(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
-    if (CursorLock.vertical)
-        w.x = CursorLock.worldX;
-    if (CursorLock.horizontal)
-        w.y = CursorLock.worldY;
+    if (BoardState().CursorLock.vertical)
+        w.x = BoardState().CursorLock.worldX;
+    if (BoardState().CursorLock.horizontal)
+        w.y = BoardState().CursorLock.worldY;
     bool snapped = false;
     if (piece && !(flags & platform::MK_CONTROL)) {
         Cpoint_type position = w;
@@ -77,9 +77,9 @@ void AddCutLinePoint(unsigned flags, int x, int y)
         if (snapped)
             w = position;
     }
-    if (!snapped && SnapToContoursIntersections)
+    if (!snapped && PieceSnapSettings().SnapToContoursIntersections)
         snapped = SnapToContourIntersections(w.x, w.y, SnapTolerance(), 0, -1, nullptr, 0, 1) != 0;
-    if (!snapped && SnapToContoursLines) {
+    if (!snapped && PieceSnapSettings().SnapToContoursLines) {
         int pieceIndex = -1, segment = -1;
         snapped = SnapToContourLines(w.x, w.y, SnapTolerance(), &pieceIndex, &segment, nullptr, 0, 0, 1) != 0;
     }
@@ -88,7 +88,7 @@ void AddCutLinePoint(unsigned flags, int x, int y)
     const Cpoint_type q(ToolDispatchState().ToolPath->GetX(MovePointState().RangeEndOffset - 1),
                         ToolDispatchState().ToolPath->GetY(MovePointState().RangeEndOffset - 1));
     const bool alt = AltHeld();
-    if (!SkipCoordinateDialog || alt) {
+    if (!PlacementSwitches().SkipCoordinateDialog || alt) {
         platform::Window::ReleaseCapture();
         double dx = w.x - q.x, dy = w.y - q.y;
         const int mask = 3 | (snapped ? 8 : 0) | (MovePointState().RangeEndOffset > 1 ? 0x14 : 0);

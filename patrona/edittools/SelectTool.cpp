@@ -85,8 +85,8 @@ void ReloadInfoWindow(int clearGrading)
 
 void ShowWorldPoint(double x, double y)
 {
-    if (CoordinateWindow)
-        CoordinateWindow->ShowWorldPoint(x, y);
+    if (BoardMouseState().CoordinateWindow)
+        BoardMouseState().CoordinateWindow->ShowWorldPoint(x, y);
 }
 
 bool IsButton(const Cspecial_list* s) { return dynamic_cast<const CspButton*>(s) != nullptr; }
@@ -341,7 +341,7 @@ int PickInternalElementAt(Celement* piece, int x, int y, int extend, int* sizeIn
                 }
             }
             SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(out.x), ViewTransform.WorldToDeviceY(out.y));
-            CoordinateSkipCount = 2;
+            BoardMouseState().CoordinateSkipCount = 2;
             ShowWorldPoint(out.x, out.y);
         }
         if (Celement* current = GetCurrentPiece())

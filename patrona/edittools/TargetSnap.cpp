@@ -99,8 +99,10 @@ bool SnapToCrossingsOrLines(Cpoint_type& point)
     const double t = SnapTolerance();
     double x = point.x, y = point.y;
     int piece = -1;
-    if ((SnapToContoursIntersections && SnapToContourIntersections(x, y, t, 0, -1, nullptr, 0, 1)) ||
-        (SnapToContoursLines && SnapToContourLines(x, y, t, &piece, nullptr, nullptr, 0, 0, 1))) {
+    if ((PieceSnapSettings().SnapToContoursIntersections &&
+         SnapToContourIntersections(x, y, t, 0, -1, nullptr, 0, 1)) ||
+        (PieceSnapSettings().SnapToContoursLines &&
+         SnapToContourLines(x, y, t, &piece, nullptr, nullptr, 0, 0, 1))) {
         point = Cpoint_type(x, y);
         return true;
     }

@@ -329,15 +329,15 @@ void WalkPieces(int notchOnPartner, int notchOnWalking)
     a->Recalc(-1, 1, 0);
     const int current = GetCurrentPieceIndex();
     // The meeting notches go in without their dialog.
-    const int keptSkip = SkipNewObjectDialog;
-    SkipNewObjectDialog = 1;
+    const int keptSkip = PlacementSwitches().SkipNewObjectDialog;
+    PlacementSwitches().SkipNewObjectDialog = 1;
     undo->EndStep();
 
     if (notchOnPartner)
         NotchAt(w.partnerPiece, pb);
     if (notchOnWalking)
         NotchAt(w.walkingPiece, pb);
-    SkipNewObjectDialog = keptSkip;
+    PlacementSwitches().SkipNewObjectDialog = keptSkip;
     SetCurrentPieceIndex(current);
     StoreDistancesInPieces();
     RefreshGradedNest();

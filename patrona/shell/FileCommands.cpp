@@ -280,7 +280,7 @@ bool OnNewDesign()
     DesignRecords().ImageBlock.clear();
     DesignRecords().StitchBlock.clear();
     Design().DocumentModified = 0;
-    SnapToContoursIntersections = 1;
+    PieceSnapSettings().SnapToContoursIntersections = 1;
     RefreshDesignWindows();
     return true;
 }

@@ -386,12 +386,14 @@ void CMainWindow::RegisterSettingsCommands()
         [](platform::CommandUI& ui) { ui.checked = Design().CurveMode == 1; });
     // Checked while the drawing tools open their coordinate dialog.
     RegisterShellCommand(
-        CoordinateDialogCommand, [] { SkipCoordinateDialog = SkipCoordinateDialog ? 0 : 1; },
-        [](platform::CommandUI& ui) { ui.checked = SkipCoordinateDialog == 0; });
+        CoordinateDialogCommand,
+        [] { PlacementSwitches().SkipCoordinateDialog = PlacementSwitches().SkipCoordinateDialog ? 0 : 1; },
+        [](platform::CommandUI& ui) { ui.checked = PlacementSwitches().SkipCoordinateDialog == 0; });
     // Checked while the drawing tools open the dialog of the object they have just made.
     RegisterShellCommand(
-        NewObjectDialogCommand, [] { SkipNewObjectDialog = SkipNewObjectDialog ? 0 : 1; },
-        [](platform::CommandUI& ui) { ui.checked = SkipNewObjectDialog == 0; });
+        NewObjectDialogCommand,
+        [] { PlacementSwitches().SkipNewObjectDialog = PlacementSwitches().SkipNewObjectDialog ? 0 : 1; },
+        [](platform::CommandUI& ui) { ui.checked = PlacementSwitches().SkipNewObjectDialog == 0; });
 }
 
 void CMainWindow::ToggleRulers()
@@ -434,8 +436,9 @@ void CMainWindow::ReadWindowSettings()
     if (!LeadingNumber(GetProfileString(kVelmoraIni, app, "SnapPixels", "5"), snap) || snap < 1 || snap > 100)
         snap = 5;
     MainWindowSettings().SnapPixelsValue = snap;
-    SnapToContoursLines = YesFlag(GetProfileString(kVelmoraIni, app, "SnapToContoursLines", "YES")) ? 1 : 0;
-    SnapToContoursIntersections =
+    PieceSnapSettings().SnapToContoursLines =
+        YesFlag(GetProfileString(kVelmoraIni, app, "SnapToContoursLines", "YES")) ? 1 : 0;
+    PieceSnapSettings().SnapToContoursIntersections =
         YesFlag(GetProfileString(kVelmoraIni, app, "SnapToContoursIntersections", "YES")) ? 1 : 0;
     MainWindowSettings().RulersShown =
         YesFlag(GetProfileString(kVelmoraIni, app, "RulersWindow", "YES")) ? 1 : 0;
@@ -729,7 +732,7 @@ bool CMainWindow::DestroyWindow()
         return false;
     SaveLayout();
     // The modeless coordinate window goes with the main window.
-    if (CoordinateWindow)
+    if (BoardMouseState().CoordinateWindow)
         ToggleCoordinateWindow(nullptr);
     DestroyDockBars();
     PieceListBar = nullptr;

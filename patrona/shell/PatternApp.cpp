@@ -294,7 +294,7 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     ViewTransform.GetWorldWindow(window[0], window[1], window[2], window[3]);
     for (int i = 0; i < 4; ++i) {
         BoardWorldWindow[i] = window[i];
-        DocumentExtents[i] = window[i];
+        BoardState().DocumentExtents[i] = window[i];
         DesignRecords().WorldWindow[i] = window[i];
         DesignRecords().DocumentExtents[i] = window[i];
     }

@@ -122,12 +122,12 @@ void SetView(const double window[4])
 
 void SetExtents(const CPlacementBox& b)
 {
-    DocumentExtents[0] = b.minX;
-    DocumentExtents[1] = b.minY;
-    DocumentExtents[2] = b.maxX;
-    DocumentExtents[3] = b.maxY;
+    BoardState().DocumentExtents[0] = b.minX;
+    BoardState().DocumentExtents[1] = b.minY;
+    BoardState().DocumentExtents[2] = b.maxX;
+    BoardState().DocumentExtents[3] = b.maxY;
     for (int i = 0; i < 4; ++i)
-        DesignRecords().DocumentExtents[i] = DocumentExtents[i];
+        DesignRecords().DocumentExtents[i] = BoardState().DocumentExtents[i];
 }
 
 int OnBoardCount()
@@ -284,7 +284,7 @@ bool FindFreePlace(double w, double h, double& x, double& y, bool testStartFirst
     if (testStartFirst && grid.Free(CPlacementBox(x, y, x + w, y + h)))
         return true;
     const CPlacementBox v = VisibleArea();
-    const double* doc = DocumentExtents;
+    const double* doc = BoardState().DocumentExtents;
     for (double sx = doc[0]; sx + w < v.maxX; sx += w / 5)
         for (double sy = doc[1]; sy + h < v.maxY; sy += h / 10)
             if (grid.Free(CPlacementBox(sx, sy, sx + w, sy + h))) {
@@ -319,7 +319,7 @@ void FitViewToBoardPieces()
     const double mx = std::max(all.maxX - all.minX, 1.0) / 20, my = std::max(all.maxY - all.minY, 1.0) / 20;
     all = CPlacementBox(all.minX - mx, all.minY - my, all.maxX + mx, all.maxY + my);
     SetExtents(all);
-    SetView(DocumentExtents);
+    SetView(BoardState().DocumentExtents);
     if (BoardWindow)
         BoardWindow->Invalidate(false);
 }
@@ -361,7 +361,7 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
         linked->SetOnBoard(1);
     bool viewChanged = false;
     for (int i = 0; i < 4; ++i)
-        viewChanged |= DocumentExtents[i] != BoardWorldWindow[i];
+        viewChanged |= BoardState().DocumentExtents[i] != BoardWorldWindow[i];
     if (!asIs && BatchBoxes) {
         // The box where the piece stands now, kept by the batch: the paths it is worked
         // out from would go with a move.
@@ -389,12 +389,12 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
             if (IsSnapGridActive())
                 SnapPieceToGrid(index);
             const CPlacementBox placed(x, y, x + W, y + H);
-            const CPlacementBox doc(DocumentExtents[0], DocumentExtents[1], DocumentExtents[2],
-                                    DocumentExtents[3]);
+            const CPlacementBox doc(BoardState().DocumentExtents[0], BoardState().DocumentExtents[1],
+                                    BoardState().DocumentExtents[2], BoardState().DocumentExtents[3]);
             if (viewChanged || callerRepaints || placed.minX < doc.minX || placed.maxX > doc.maxX ||
                 placed.minY < doc.minY || placed.maxY > doc.maxY) {
                 SetExtents(Widen(doc, placed));
-                SetView(DocumentExtents);
+                SetView(BoardState().DocumentExtents);
             }
             if (BoardWindow && !callerRepaints)
                 BoardWindow->Invalidate(false);
@@ -402,7 +402,8 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
             return;
         }
         // No free place: beside the design, to the right of a narrow one, else on top.
-        CPlacementBox doc(DocumentExtents[0], DocumentExtents[1], DocumentExtents[2], DocumentExtents[3]);
+        CPlacementBox doc(BoardState().DocumentExtents[0], BoardState().DocumentExtents[1],
+                          BoardState().DocumentExtents[2], BoardState().DocumentExtents[3]);
         int l = 0, t = 0, r = 0, b = 0;
         ViewTransform.GetDeviceRect(l, t, r, b);
         const double viewAspect = (b - t) != 0 ? double(r - l) / double(b - t) : 1.0;
@@ -427,7 +428,7 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
     } else {
         SetExtents(bounds);
     }
-    SetView(DocumentExtents);
+    SetView(BoardState().DocumentExtents);
     RebuildMissingBaseLine(*p, true);
     if (BoardWindow && !callerRepaints)
         BoardWindow->Invalidate(false);

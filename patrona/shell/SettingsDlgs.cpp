@@ -229,7 +229,8 @@ void CUnitsDlg::OnOK()
         break;
     default: break;
     }
-    GradeStepsFor(u.linear, u.decimalInch, u.decimals, BinaryDigits, GradeStepFine, GradeStepCoarse);
+    GradeStepsFor(u.linear, u.decimalInch, u.decimals, BinaryDigits, GradeSteps().GradeStepFine,
+                  GradeSteps().GradeStepCoarse);
     if (unitText)
         Write("Units", "Linear", unitText);
     Write("Units", "decimal_inch", std::to_string(u.decimalInch));

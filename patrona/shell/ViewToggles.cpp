@@ -196,7 +196,7 @@ void SaveDisplayWindowSet(const std::string& name)
         platform::WriteProfileString(platform::kVelmoraIni, section, key, ShowText(shown));
     };
     write("Template", Visible(LastPieceFrame));
-    write("Coordinate", Visible(CoordinateWindow));
+    write("Coordinate", Visible(BoardMouseState().CoordinateWindow));
     write("Pieces", Visible(PiecesBar));
     write("Pieces List", Visible(PieceListBar));
     write("Rules Name", (Design().ShowModePiece & RuleNamesShownBit) != 0);
@@ -208,7 +208,7 @@ void LoadDisplayWindowSet(const std::string& name)
     const bool pieces = ReadSetEntry(name, "Pieces", "SHOW") == "SHOW";
     const bool templ = pieces && ReadSetEntry(name, "Template", "HIDE") == "SHOW";
     const bool coordinate = ReadSetEntry(name, "Coordinate", "HIDE") == "SHOW";
-    if (coordinate != (CoordinateWindow != nullptr))
+    if (coordinate != (BoardMouseState().CoordinateWindow != nullptr))
         DispatchShellCommand(CoordinateWindowCommand);
     Show(PiecesBar, pieces);
     Show(LastPieceFrame, templ);

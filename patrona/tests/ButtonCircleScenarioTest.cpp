@@ -121,7 +121,7 @@ TEST_F(ProgramScenarioButtonsAndCircles, CirclesAndButtonsGoOnAPieceUndoOneByOne
 
     // New object dialogs off: the next button goes in at once.
     ASSERT_TRUE(Choose({"Settings", "New object dialogs"}));
-    EXPECT_EQ(SkipNewObjectDialog, 1);
+    EXPECT_EQ(PlacementSwitches().SkipNewObjectDialog, 1);
     const WorldPoint quiet = InFront(0.3, 0.3);
     Click(quiet.x, quiet.y);
     ASSERT_EQ(ButtonCodes().size(), size_t(buttonsBefore + 5));

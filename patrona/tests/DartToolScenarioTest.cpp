@@ -112,7 +112,7 @@ TEST_F(ProgramScenarioDartTool, DartsAreBuiltCopiedPastedAndDeletedEachAsOneUndo
     ClickCell(0);
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
     ASSERT_EQ(GetCurrentPieceIndex(), 0);
-    SnapToContoursLines = 1;
+    PieceSnapSettings().SnapToContoursLines = 1;
     // The front: (0, 0) up the left edge to (0, 60), across to (24, 60), and down again.
     ASSERT_EQ(Front().GetPointCount(), 7);
     ASSERT_TRUE(Darts().empty());
@@ -218,7 +218,7 @@ TEST_F(ProgramScenarioDartTool, TheDartsMenuRebuildsMovesAndClosesTheSelectedDar
     Start(SamplePath());
     ClickCell(0);
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
-    SnapToContoursLines = 1;
+    PieceSnapSettings().SnapToContoursLines = 1;
     ThreePresses(0, 10, 0, 20, 6, 15, 6.0);
     ASSERT_EQ(Darts().size(), 1u);
     const int points = Front().GetPointCount();

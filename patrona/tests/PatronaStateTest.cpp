@@ -182,8 +182,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ASSERT_EQ(StartGradedNest(Design().PieceArray->IndexOfExact(nestBase)), 1);
     ToolDispatchState().CurrentPieceOnly = 1;
     ToolHandlers().finishClick = [&](unsigned, int, int, int) { return ++calls; };
-    DocumentExtents[2] = 50.0;
-    CursorLock.vertical = 1;
+    BoardState().DocumentExtents[2] = 50.0;
+    BoardState().CursorLock.vertical = 1;
     HoverTarget.highlightDrawn = 1;
     HoverTarget.index = 3;
     HoverTarget.guideIndex = 2;
@@ -239,14 +239,14 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     Cnotch strayNotch;
     PickResults().PickedNotch = &strayNotch;
     PiecesRecordedBySizeUndo() = 1;
-    SnapToContoursLines = 0;
-    SnapToContoursIntersections = 0;
+    PieceSnapSettings().SnapToContoursLines = 0;
+    PieceSnapSettings().SnapToContoursIntersections = 0;
     AddPointMarker(1.0, 2.0);
     SetStatusPaneText(1, "stale prompt");
     StatusPaneHooks().ShowPaneText = [&](int, const std::string&) { ++calls; };
     EditCommandHooks().CopyPieces = [&](bool) { ++calls; };
     KeepRuleLinks = 1;
-    PlacementReferenceMode = 2;
+    PlacementSwitches().PlacementReferenceMode = 2;
     DesignRecords().DesignName = "Last run";
     DesignRecords().Guides.push_back({});
     BoardGuides().visible = 0;
@@ -285,8 +285,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     FindHelpMovies(HelpMovies, "Dart");
     MeasureLabelFont().height = 3;
     const auto ruleLibrary = std::make_unique<CRuleLibrary>();
-    RuleBaseIndex = 3;
-    RuleSizeCount = 5;
+    RuleDataSizes().RuleBaseIndex = 3;
+    RuleDataSizes().RuleSizeCount = 5;
     CurrentRuleFilePath = "a.rul";
     OtherSetRuleFilePath = "b.rul";
     RuleLibraryModified = OtherSetRuleLibraryModified = 1;
@@ -311,8 +311,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
 
     EXPECT_EQ(GetCurrentRuleLibrary(), nullptr);
     EXPECT_EQ(HelpMovies.GetCount(), 0);
-    EXPECT_EQ(RuleBaseIndex, -1);
-    EXPECT_EQ(RuleSizeCount, 0);
+    EXPECT_EQ(RuleDataSizes().RuleBaseIndex, -1);
+    EXPECT_EQ(RuleDataSizes().RuleSizeCount, 0);
     EXPECT_TRUE(CurrentRuleFilePath.empty());
     EXPECT_TRUE(OtherSetRuleFilePath.empty());
     EXPECT_EQ(RuleLibraryModified + OtherSetRuleLibraryModified + OlderFormatFlag, 0);
@@ -366,8 +366,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(GetGradedNestState(), nullptr);
     EXPECT_EQ(ToolDispatchState().CurrentPieceOnly, 0);
     EXPECT_FALSE(ToolHandlers().finishClick);
-    EXPECT_EQ(DocumentExtents[2], 0.0);
-    EXPECT_EQ(CursorLock.vertical, 0);
+    EXPECT_EQ(BoardState().DocumentExtents[2], 0.0);
+    EXPECT_EQ(BoardState().CursorLock.vertical, 0);
     EXPECT_EQ(HoverTarget.highlightDrawn, 0);
     EXPECT_EQ(HoverTarget.index, -1);
     EXPECT_EQ(HoverTarget.guideIndex, -1);
@@ -404,8 +404,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(GetCurrentMaterial()->placement[0], 0.0);
     EXPECT_EQ(CurrentMaterialImage(), -1);
     EXPECT_EQ(PickResults().PickedNotch, nullptr);
-    EXPECT_EQ(SnapToContoursLines, 1);
-    EXPECT_EQ(SnapToContoursIntersections, 1);
+    EXPECT_EQ(PieceSnapSettings().SnapToContoursLines, 1);
+    EXPECT_EQ(PieceSnapSettings().SnapToContoursIntersections, 1);
     EXPECT_EQ(PointMarkerList, nullptr);
     EXPECT_EQ(GetStatusPaneText(1), "");
     EXPECT_EQ(SelectToolState().SelectExtendMode, 0);
@@ -416,7 +416,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(StatusPaneHooks().ShowPaneText);
     EXPECT_FALSE(EditCommandHooks().CopyPieces);
     EXPECT_EQ(KeepRuleLinks, 0);
-    EXPECT_EQ(PlacementReferenceMode, 0);
+    EXPECT_EQ(PlacementSwitches().PlacementReferenceMode, 0);
     EXPECT_TRUE(DesignRecords().DesignName.empty());
     EXPECT_TRUE(DesignRecords().Guides.empty());
     EXPECT_EQ(BoardGuides().visible, 1);
@@ -531,7 +531,7 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     MainWindowSettings().AutoSaveInterval = 9;
     MainWindowSettings().SnapPixelsValue = 50;
     BackupPath() = "/x/backup.dsn";
-    GradeStepFine = 0.5;
+    GradeSteps().GradeStepFine = 0.5;
     BubbleSettings().BubbleInfoFlags = -2;
     BubbleSettings().BubblesEnabled = 0;
     MainWindowDestroyed() = [] {};
@@ -559,7 +559,7 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     EXPECT_EQ(MainWindowSettings().AutoSaveInterval, 5);
     EXPECT_EQ(MainWindowSettings().SnapPixelsValue, 5);
     EXPECT_EQ(BackupPath(), "");
-    EXPECT_EQ(GradeStepFine, 0.01);
+    EXPECT_EQ(GradeSteps().GradeStepFine, 0.01);
     EXPECT_EQ(BubbleSettings().BubbleInfoFlags, 0);
     EXPECT_EQ(BubbleSettings().BubblesEnabled, 1);
     EXPECT_FALSE(MainWindowDestroyed());
@@ -648,7 +648,7 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     ASSERT_NE(EqualPointsDialog, nullptr);
     BeginDartPress(true);
     PieceInfoSizeIndex = 3;
-    ScalePercentX = ScalePercentY = 5.0;
+    ScalePercents().ScalePercentX = ScalePercents().ScalePercentY = 5.0;
     CornerRadius() = 1.5;
     PieceCommandHooks().MenuText = [](int) { return std::string("x"); };
     PieceLabelHooks().LabelLines = [](const Celement&) { return std::vector<std::string>{"x"}; };
@@ -665,8 +665,8 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     EXPECT_FALSE(DartCreationState().spreadMode);
     EXPECT_FALSE(CopiedDart().valid);
     EXPECT_EQ(PieceInfoSizeIndex, 0);
-    EXPECT_EQ(ScalePercentX, 0.0);
-    EXPECT_EQ(ScalePercentY, 0.0);
+    EXPECT_EQ(ScalePercents().ScalePercentX, 0.0);
+    EXPECT_EQ(ScalePercents().ScalePercentY, 0.0);
     EXPECT_EQ(CornerRadius(), 0.0);
     EXPECT_FALSE(PieceCommandHooks().MenuText);
     EXPECT_FALSE(PieceLabelHooks().LabelLines);

@@ -137,7 +137,7 @@ TEST_F(ProgramScenarioRuleApply, ARuleGradesAPointThroughTheDialogAndTheSizesFol
     for (int i = 0; i < Design().SizeCount; ++i)
         library.push_back("T" + std::to_string(i + 1));
     RuleLibraryBar->Library()->SizeNames() = library;
-    RuleSizeCount = static_cast<int32_t>(library.size());
+    RuleDataSizes().RuleSizeCount = static_cast<int32_t>(library.size());
     bool asked = false;
     AnswerDialog([&asked](platform::Dialog& d) {
         asked = d.GetDlgItem(CAdoptSizesDlg::LibraryList) != nullptr;

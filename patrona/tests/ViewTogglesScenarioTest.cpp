@@ -128,7 +128,7 @@ TEST_F(ProgramScenarioViewToggles, TheViewMenuArrangesTheWindowsAndTheLayoutCome
 
     // The layout: the coordinate window open, the pieces bar hidden, stored as the set.
     ASSERT_TRUE(Choose({"View", "Coordinates"}));
-    ASSERT_NE(CoordinateWindow, nullptr);
+    ASSERT_NE(BoardMouseState().CoordinateWindow, nullptr);
     ASSERT_TRUE(Choose({"View", "Pieces bar"}));
     ASSERT_TRUE(Choose({"View", "Save window layout"}));
     EXPECT_EQ(WindowSet("Template"), "HIDE");
@@ -141,11 +141,11 @@ TEST_F(ProgramScenarioViewToggles, TheViewMenuArrangesTheWindowsAndTheLayoutCome
     // window comes back and its menu check with it.
     ASSERT_TRUE(Choose({"View", "Pieces bar"}));
     ASSERT_TRUE(Choose({"View", "Coordinates"}));
-    ASSERT_EQ(CoordinateWindow, nullptr);
+    ASSERT_EQ(BoardMouseState().CoordinateWindow, nullptr);
     EXPECT_FALSE(main->QueryCommand(8248).checked);
     ASSERT_TRUE(Choose({"View", "Restore window layout"}));
     EXPECT_FALSE(PiecesBar->IsWindowVisible());
-    EXPECT_NE(CoordinateWindow, nullptr);
+    EXPECT_NE(BoardMouseState().CoordinateWindow, nullptr);
     EXPECT_TRUE(main->QueryCommand(8248).checked);
     const int storedTop = BoardTop();
     EXPECT_LT(storedTop, top);
@@ -154,11 +154,11 @@ TEST_F(ProgramScenarioViewToggles, TheViewMenuArrangesTheWindowsAndTheLayoutCome
     app->ExitInstance();
     app.reset();
     Pump();
-    ASSERT_EQ(CoordinateWindow, nullptr) << "the coordinate window closes with the program";
+    ASSERT_EQ(BoardMouseState().CoordinateWindow, nullptr) << "the coordinate window closes with the program";
     Start(SamplePath());
     EXPECT_FALSE(PiecesBar->IsWindowVisible());
     EXPECT_FALSE(main->QueryCommand(PiecesBarCommand).checked);
-    EXPECT_NE(CoordinateWindow, nullptr);
+    EXPECT_NE(BoardMouseState().CoordinateWindow, nullptr);
     EXPECT_NE(Design().ShowModePiece & RuleNamesShownBit, 0u);
     EXPECT_EQ(ColourMode().display, 1);
     EXPECT_TRUE(main->QueryCommand(ColourModeCommand).checked);

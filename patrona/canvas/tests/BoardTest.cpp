@@ -132,10 +132,10 @@ TEST_F(BoardTest, ScrollingMovesTheVisibleWindowWithinTheExtents)
     const double start[4] = {BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2],
                              BoardWorldWindow[3]};
     const double w = start[2] - start[0], h = start[3] - start[1];
-    DocumentExtents[0] = -100;
-    DocumentExtents[1] = -50;
-    DocumentExtents[2] = 100;
-    DocumentExtents[3] = 50;
+    BoardState().DocumentExtents[0] = -100;
+    BoardState().DocumentExtents[1] = -50;
+    BoardState().DocumentExtents[2] = 100;
+    BoardState().DocumentExtents[3] = 50;
     board->OnHScroll(SB_LINERIGHT, 0);
     EXPECT_NEAR(BoardWorldWindow[0], start[0] + w / 10, 1e-6);
     EXPECT_NEAR(BoardWorldWindow[2] - BoardWorldWindow[0], w, 1e-6);

@@ -120,8 +120,8 @@ TEST_F(PieceSnapTest, AClickSnapsOntoAPointThenAnIntersectionThenALine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SnapToContoursLines = c.lines;
-        SnapToContoursIntersections = c.intersections;
+        PieceSnapSettings().SnapToContoursLines = c.lines;
+        PieceSnapSettings().SnapToContoursIntersections = c.intersections;
         double x = c.x, y = c.y;
         EXPECT_EQ(SnapClickPoint(c.flags, x, y), c.snapped);
         EXPECT_NEAR(x, c.ex, 1e-9);

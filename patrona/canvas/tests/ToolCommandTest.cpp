@@ -55,12 +55,12 @@ TEST_F(ToolCommandTest, AToolCommandMakesItsToolCurrent)
         ASSERT_TRUE(RunToolCommand(c.command));
         EXPECT_EQ(ToolMode, c.mode);
         EXPECT_EQ(ToolDispatchState().RememberedToolMode, c.mode);
-        EXPECT_EQ(ActiveToolButton, c.button);
+        EXPECT_EQ(ToolButtonState().ActiveToolButton, c.button);
         EXPECT_EQ(m_status, (std::vector<int>{c.status}));
         EXPECT_EQ(m_help, (std::vector<std::string>{c.help}));
         EXPECT_EQ(ToolDispatchState().SnapTargets.points, c.snapOn ? 1 : 0);
         if (c.command == 196 || c.command == 198) {
-            EXPECT_EQ(OnSegmentFlag, c.onSegment);
+            EXPECT_EQ(ToolButtonState().OnSegmentFlag, c.onSegment);
         }
         int enabled = -1, checked = -1;
         ASSERT_TRUE(UpdateToolCommand(c.command, enabled, checked));
@@ -89,7 +89,7 @@ TEST_F(ToolCommandTest, CommandsThatCannotWorkKeepThePreviousTool)
     EXPECT_TRUE(RunToolCommand(16396));  // walking needs its partners
     EXPECT_EQ(ToolMode, ToolModeDraft);
     EXPECT_EQ(m_status.back(), 60225);
-    EXPECT_EQ(ActiveToolButton, 28);
+    EXPECT_EQ(ToolButtonState().ActiveToolButton, 28);
 }
 
 TEST_F(ToolCommandTest, UpdateHandlersEnableByWhatTheDesignHolds)
@@ -137,7 +137,7 @@ TEST_F(ToolCommandTest, SelectCancelsTheStepAndRepaintsWhenAlreadyActive)
     RunToolCommand(178);
     EXPECT_EQ(ToolMode, ToolModeSelect);
     EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ActiveToolButton, 0);
+    EXPECT_EQ(ToolButtonState().ActiveToolButton, 0);
     ASSERT_FALSE(m_status.empty());
     EXPECT_EQ(m_status.back(), 28762);  // the Select prompt last
     m_status.clear();

@@ -86,7 +86,7 @@ TEST_F(ZoomTest, BackWithForceShowsAllPiecesAndBackStepsThroughSavedViews)
     EXPECT_NEAR(ViewWindow[2], 40.0, 1e-6);
     EXPECT_NEAR(ViewWindow[1], 10.0, 1e-6);
     EXPECT_EQ(ZoomState().ZoomHistoryIndex, 0);
-    EXPECT_NEAR(DocumentExtents[3], 40.0, 1e-6);
+    EXPECT_NEAR(BoardState().DocumentExtents[3], 40.0, 1e-6);
 
     ZoomStep(0);  // saves the fit-all view at entry 0
     ZoomStep(0);
@@ -98,7 +98,7 @@ TEST_F(ZoomTest, BackWithForceShowsAllPiecesAndBackStepsThroughSavedViews)
     ZoomBack(1, 1);
     EXPECT_NEAR(ViewWindow[1], 8.5, 1e-6);
     EXPECT_NEAR(ViewWindow[3], 41.5, 1e-6);
-    EXPECT_NEAR(DocumentExtents[1], 7.0, 1e-6);
+    EXPECT_NEAR(BoardState().DocumentExtents[1], 7.0, 1e-6);
 }
 
 TEST_F(ZoomTest, TheCurrentPieceFillsTheView)
@@ -117,7 +117,7 @@ TEST_F(ZoomTest, TheFitAllWindowIsRecomputedWithoutMovingThePicture)
     UpdateDocumentExtents();
     EXPECT_NEAR(ViewWindow[0], 0.0, 1e-9);
     EXPECT_NEAR(Width(), 60.0, 1e-9);
-    EXPECT_NEAR(DocumentExtents[0], -20.0, 1e-6);
+    EXPECT_NEAR(BoardState().DocumentExtents[0], -20.0, 1e-6);
     EXPECT_NEAR(ZoomState().ZoomHistory[1][2], 60.0, 1e-9);
     EXPECT_EQ(ZoomState().ZoomHistoryIndex, 2);
 }

@@ -105,7 +105,7 @@ TEST_F(CommandTableTest, RowsEnableCheckAndActOnTheLiveState)
     CommandTable().Run(8248);
     EXPECT_EQ(State(8248).checked, 1);
     CommandTable().Run(8248);
-    EXPECT_EQ(CoordinateWindow, nullptr);
+    EXPECT_EQ(BoardMouseState().CoordinateWindow, nullptr);
 }
 
 TEST_F(CommandTableTest, UndoNamesItsStepAndALaterRowReplacesAnEarlierOne)

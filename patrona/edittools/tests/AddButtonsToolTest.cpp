@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         ConstructionToolTest::SetUp();
-        SkipCoordinateDialog = 1;
+        PlacementSwitches().SkipCoordinateDialog = 1;
         Design().SizeCount = 3;
         Design().BaseSizeIndex = 1;
         // A square 10..50; size 0 of its top side 4 cm lower, size 2 of its right side 6 cm
@@ -44,7 +44,7 @@ protected:
     void TearDown() override
     {
         platform::headless::Reset();
-        SkipCoordinateDialog = 0;
+        PlacementSwitches().SkipCoordinateDialog = 0;
         ConstructionToolTest::TearDown();
     }
     // The dialog answered with the counts and checks given (OK unless told otherwise).
@@ -151,7 +151,7 @@ TEST_F(AddButtonsToolTest, RefusedRowsAddNothingAndOpenNoStep)
 
 TEST_F(AddButtonsToolTest, ACancelledOffsetAtTheFirstEndStartsNothing)
 {
-    SkipCoordinateDialog = 0;
+    PlacementSwitches().SkipCoordinateDialog = 0;
     platform::headless::PushDialogHandler([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
     Press(10, 50);
     EXPECT_EQ(ToolState, 0);

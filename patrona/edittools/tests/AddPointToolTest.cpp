@@ -51,7 +51,7 @@ protected:
         m_piece = PieceBuilder().Box(10, 10, 50, 50).OnBoard().Current().Add();
         RunToolCommand(196);
         // The point dialog has its own tests below; the other clicks place points plainly.
-        SkipCoordinateDialog = 1;
+        PlacementSwitches().SkipCoordinateDialog = 1;
     }
     void TearDown() override
     {
@@ -119,9 +119,9 @@ TEST_F(AddPointToolTest, AClickBesideAnEdgeLandsOnTheEdge)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RunToolCommand(c.command);
-        SnapToContoursLines = c.snapLines;
+        PieceSnapSettings().SnapToContoursLines = c.snapLines;
         Press(c.at.first, c.at.second);
-        SnapToContoursLines = 1;
+        PieceSnapSettings().SnapToContoursLines = 1;
         ASSERT_EQ(m_piece->GetPointCount(), 5);
         const CContourPoint* made = m_piece->GetPointAt(2);
         EXPECT_NEAR(made->GetX(), 30, 0.3);
@@ -293,7 +293,7 @@ TEST_F(AddPointToolTest, TheNewPointIsPlacedThroughThePointDialog)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SkipCoordinateDialog = c.skip;
+        PlacementSwitches().SkipCoordinateDialog = c.skip;
         platform::SetHeldKeyModifiersSource([held = c.held] { return held; });
         const bool ok = c.button && std::string(c.button) == "ok";
         const auto asked = AnswerDialog([ok](platform::Dialog& d) {
@@ -383,7 +383,7 @@ TEST_F(AddPointOnContourTest, TheSelectedOrNearestInternalContourTakesThePoint)
         RunToolCommand(c.command);
         const uint32_t show = Design().ShowModePiece;
         Design().ShowModePiece &= ~c.clearShow;
-        SkipCoordinateDialog = c.refuse ? 0 : 1;
+        PlacementSwitches().SkipCoordinateDialog = c.refuse ? 0 : 1;
         const auto asked = AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
         const int steps = Steps();
         Press(c.at.first, c.at.second);

@@ -116,7 +116,7 @@ TEST_F(CircleToolTest, NothingMadeOrKeptLeavesNoUndoStep)
 TEST_F(CircleToolTest, WithNewObjectDialogsOffTheCircleTakesTheRememberedCode)
 {
     InternalCircleMode = 30008;
-    SkipNewObjectDialog = 1;
+    PlacementSwitches().SkipNewObjectDialog = 1;
     Draw(25, 25, 25, 29);
     ASSERT_EQ(Circles().size(), 1u);
     EXPECT_EQ(Circles()[0]->GetCode(), 30008);
@@ -170,7 +170,7 @@ TEST_F(CircleToolTest, TheDialogSetsClassKindRadiusAndARowOfCopies)
 TEST_F(CircleToolTest, AHiddenKindIsSwitchedOnAndShiftEditsTheCircleUnderTheClick)
 {
     Design().ShowModeInternal &= ~0x1000u;
-    SkipNewObjectDialog = 1;
+    PlacementSwitches().SkipNewObjectDialog = 1;
     Draw(25, 25, 28, 25);
     ASSERT_EQ(Circles().size(), 1u);
     EXPECT_NE(Design().ShowModeInternal & 0x1000u, 0u);
@@ -196,7 +196,7 @@ TEST_F(CircleToolTest, EscapeDropsTheCentreAndPropertiesEditsASelectedCircle)
     EXPECT_EQ(platform::Window::GetCapture(), nullptr);
     EXPECT_TRUE(Circles().empty());
     // The tool takes a new centre at once.
-    SkipNewObjectDialog = 1;
+    PlacementSwitches().SkipNewObjectDialog = 1;
     Draw(21, 24, 24, 24);
     ASSERT_EQ(Circles().size(), 1u);
 

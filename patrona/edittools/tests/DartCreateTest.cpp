@@ -120,7 +120,7 @@ TEST_F(DartCreateTest, ThreePressesBuildTheDartAsOneUndoStep)
     };
     for (const ThreeClicks& c : cases) {
         SCOPED_TRACE(c.name);
-        SnapToContoursLines = 1;
+        PieceSnapSettings().SnapToContoursLines = 1;
         const int steps = Steps();
         Click(c.x1, 40);
         ASSERT_EQ(ToolState, DartStepSecondEnd);
@@ -180,7 +180,7 @@ TEST_F(DartCreateTest, GivingUpLeavesNothingBehind)
     };
     for (const GiveUp& c : cases) {
         SCOPED_TRACE(c.name);
-        SnapToContoursLines = 1;
+        PieceSnapSettings().SnapToContoursLines = 1;
         acceptDialog = c.acceptDialog;
         if (!acceptDialog)
             AnswerDartDialog();
@@ -200,7 +200,7 @@ TEST_F(DartCreateTest, GivingUpLeavesNothingBehind)
 
 TEST_F(DartCreateTest, WithoutLineSnappingAPressBesidePointsStartsNothing)
 {
-    SnapToContoursLines = 0;
+    PieceSnapSettings().SnapToContoursLines = 0;
     Click(30, 40);
     ExpectUntouched();
     EXPECT_EQ(Steps(), 0);
@@ -226,7 +226,7 @@ protected:
     {
         DartCreateTest::SetUp();
         platform::SetHeldKeyModifiersSource([this] { return alt ? unsigned(platform::MK_ALT) : 0u; });
-        SnapToContoursLines = 1;
+        PieceSnapSettings().SnapToContoursLines = 1;
     }
     bool alt = true;
 };

@@ -320,8 +320,8 @@ TEST_F(DartToolTest, TheCoordinateSettingDecidesWhetherThePointMoveAsksAndAltFor
         ++asked;
         return answer;
     };
-    const int skip = SkipCoordinateDialog;
-    SkipCoordinateDialog = 1;
+    const int skip = PlacementSwitches().SkipCoordinateDialog;
+    PlacementSwitches().SkipCoordinateDialog = 1;
     Click(Tip[0], Tip[1]);
     Click(30, 24);
     EXPECT_EQ(asked, 0);
@@ -334,7 +334,7 @@ TEST_F(DartToolTest, TheCoordinateSettingDecidesWhetherThePointMoveAsksAndAltFor
     answer = 0;
     Click(34, 20);
     platform::SetHeldKeyModifiersSource({});
-    SkipCoordinateDialog = skip;
+    PlacementSwitches().SkipCoordinateDialog = skip;
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(ToolState, 0);
     EXPECT_NEAR(tip().x, 30, 0.2);
@@ -385,8 +385,9 @@ TEST_F(DartToolTest, APressOnAButtonPutsTheDartPointOnItUnlessCtrlIsHeld)
     };
     // With Ctrl and no snapping onto contours the press beside the first button stands
     // where it is.
-    const int lines = SnapToContoursLines, crossings = SnapToContoursIntersections;
-    SnapToContoursLines = SnapToContoursIntersections = 0;
+    const int lines = PieceSnapSettings().SnapToContoursLines,
+              crossings = PieceSnapSettings().SnapToContoursIntersections;
+    PieceSnapSettings().SnapToContoursLines = PieceSnapSettings().SnapToContoursIntersections = 0;
     Click(Tip[0], Tip[1]);
     Click(30.4, 20.4, platform::MK_CONTROL);
     EXPECT_NEAR(tip().x, 30.4, 0.15);
@@ -395,8 +396,8 @@ TEST_F(DartToolTest, APressOnAButtonPutsTheDartPointOnItUnlessCtrlIsHeld)
     Click(tip().x, tip().y);
     ASSERT_EQ(ToolState, DartStepTarget);
     Click(40.4, 30.4);
-    SnapToContoursLines = lines;
-    SnapToContoursIntersections = crossings;
+    PieceSnapSettings().SnapToContoursLines = lines;
+    PieceSnapSettings().SnapToContoursIntersections = crossings;
     EXPECT_NEAR(tip().x, 40, 1e-9);
     EXPECT_NEAR(tip().y, 30, 1e-9);
 }

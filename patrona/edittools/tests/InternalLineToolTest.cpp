@@ -30,8 +30,8 @@ protected:
         BoardEventTest::SetUp();
         m_piece = PieceBuilder().Box(10, 10, 50, 50).SyncSizes().OnBoard().Current().Add();
         m_piece->RecalcBounds(0);
-        SkipCoordinateDialog = 1;
-        SkipNewObjectDialog = 0;
+        PlacementSwitches().SkipCoordinateDialog = 1;
+        PlacementSwitches().SkipNewObjectDialog = 0;
         InternalLineMode = DefaultInternalLineMode;
         ASSERT_TRUE(RunToolCommand(203));
         ASSERT_EQ(ToolMode, ToolModeAddLine);
@@ -84,7 +84,7 @@ protected:
 
 TEST_F(InternalLineToolTest, WithoutItsDialogTheNewLineIsTheOnlySelectedObjectAndOneStep)
 {
-    SkipNewObjectDialog = 1;
+    PlacementSwitches().SkipNewObjectDialog = 1;
     m_piece->GetPointAt(2)->SetSelected(1);
     const int steps = Steps();
     Click(20, 20);
@@ -109,9 +109,9 @@ TEST_F(InternalLineToolTest, WithoutItsDialogTheNewLineIsTheOnlySelectedObjectAn
 
 TEST_F(InternalLineToolTest, CtrlKeepsThePiecesOwnPointsOutOfTheSnap)
 {
-    SkipNewObjectDialog = 1;
-    SnapToContoursLines = 0;
-    SnapToContoursIntersections = 0;
+    PlacementSwitches().SkipNewObjectDialog = 1;
+    PieceSnapSettings().SnapToContoursLines = 0;
+    PieceSnapSettings().SnapToContoursIntersections = 0;
     struct Case {
         unsigned flags;
         double x, y;
@@ -139,7 +139,7 @@ TEST_F(InternalLineToolTest, ACancelledDialogOrALineTooShortLeavesNoTrace)
 
     // A second click on the start makes no line, with or without the dialog due.
     for (int skip : {1, 0}) {
-        SkipNewObjectDialog = skip;
+        PlacementSwitches().SkipNewObjectDialog = skip;
         Click(20, 20);
         Click(20, 20);
         EXPECT_EQ(ToolState, 0);
@@ -175,7 +175,7 @@ TEST_F(InternalLineToolTest, TheDialogsKindAndCopiesComeWithTheLineInOneStepAndT
     InternalLineMode = DefaultInternalLineMode;
     LoadInternalLineMode();
     EXPECT_EQ(InternalLineMode, 10000);
-    SkipNewObjectDialog = 1;
+    PlacementSwitches().SkipNewObjectDialog = 1;
     Click(30, 20);
     Click(40, 40);
     ASSERT_EQ(Lines().size(), 4u);
@@ -188,7 +188,7 @@ TEST_F(InternalLineToolTest, TheDialogsKindAndCopiesComeWithTheLineInOneStepAndT
 
 TEST_F(InternalLineToolTest, ShiftClickEditsTheLineUnderItAndNothingElsewhere)
 {
-    SkipNewObjectDialog = 1;
+    PlacementSwitches().SkipNewObjectDialog = 1;
     Click(20, 20);
     Click(40, 20);
     ASSERT_EQ(Lines().size(), 1u);
@@ -227,7 +227,7 @@ TEST_F(InternalLineToolTest, ShiftClickEditsTheLineUnderItAndNothingElsewhere)
 
 TEST_F(InternalLineToolTest, ADoubleClickWithTheSelectToolOpensTheLinesDialog)
 {
-    SkipNewObjectDialog = 1;
+    PlacementSwitches().SkipNewObjectDialog = 1;
     Click(20, 20);
     Click(40, 20);
     ASSERT_EQ(Lines().size(), 1u);

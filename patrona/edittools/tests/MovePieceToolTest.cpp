@@ -94,12 +94,12 @@ TEST_F(MovePieceToolTest, CtrlMovesByTheMouseWithoutSnappingOrPairing)
 TEST_F(MovePieceToolTest, TheMoveDialogKeepsItsOwnSkipSwitchAndACancelLeavesNoStep)
 {
     PieceToolState().SkipMoveDialog = 0;
-    SkipCoordinateDialog = 0;
+    PlacementSwitches().SkipCoordinateDialog = 0;
     int captions = 0;
     MovePointHooks().CoordinateDialog = [&](double&, double&, int caption) {
         EXPECT_EQ(caption, 28774);
         ++captions;
-        SkipCoordinateDialog = 1;  // the dialog's check box that turns it off
+        PlacementSwitches().SkipCoordinateDialog = 1;  // the dialog's check box that turns it off
         return 0;
     };
     Click(15, 15, platform::MK_CONTROL);
@@ -108,7 +108,7 @@ TEST_F(MovePieceToolTest, TheMoveDialogKeepsItsOwnSkipSwitchAndACancelLeavesNoSt
     EXPECT_EQ(Steps(), 0);
     EXPECT_NEAR(At(1)->GetPointAt(0)->GetX(), 10.0, 1e-12);
     EXPECT_EQ(PieceToolState().SkipMoveDialog, 1);
-    EXPECT_EQ(SkipCoordinateDialog, 0);
+    EXPECT_EQ(PlacementSwitches().SkipCoordinateDialog, 0);
 
     // A typed offset is taken as it stands.
     MovePointHooks().CoordinateDialog = [&](double& dx, double& dy, int) {

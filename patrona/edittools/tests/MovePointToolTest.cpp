@@ -129,7 +129,7 @@ TEST_F(MovePointToolTest, EscapeAndACancelledDialogLeaveNoStep)
     Click(20, 50);
     ExpectAt(Piece()->GetPointAt(1), 11.5, 38.0, 1e-9);
     // With the skip setting the dialog stays closed (unless Alt is held).
-    SkipCoordinateDialog = 1;
+    PlacementSwitches().SkipCoordinateDialog = 1;
     MovePointHooks().CoordinateDialog = [](double&, double&, int) -> int {
         ADD_FAILURE() << "no dialog";
         return 0;
@@ -177,7 +177,7 @@ TEST_F(MovePointToolTest, HiddenPointsUpToTheNeighbouringGradePointsFollowByTheC
     hidden->SetGradePoint(0);
     Design().ShowModePiece &= ~0x800000u;
     Piece()->RecalcBounds(0);
-    SkipCoordinateDialog = 1;
+    PlacementSwitches().SkipCoordinateDialog = 1;
 
     Click(10, 40);  // corner 1, now point 2
     EXPECT_EQ(ToolState, 6);
@@ -231,7 +231,7 @@ TEST_F(MovePointToolTest, AnInternalContourPointMovesAlone)
 {
     CspContour* contour = PieceBuilder({{20, 20}, {25, 28}, {30, 20}}).Grade(1).InternalContour(0);
     Piece()->SetFirstSpecial(contour);
-    SkipCoordinateDialog = 1;
+    PlacementSwitches().SkipCoordinateDialog = 1;
 
     Click(25, 28);
     EXPECT_EQ(ToolState, 3);
@@ -269,7 +269,7 @@ TEST_F(MovePointToolTest, GradeEditMovesThePickedSizeAndWithShiftTheLargerShownO
     Design().BaseSizeIndex = 1;
     Design().SizeTable[3].enabled = 0;  // hidden: never moves
     MovePointState().GradeEditMode = 1;
-    SkipCoordinateDialog = 1;
+    PlacementSwitches().SkipCoordinateDialog = 1;
     auto at = [&](int size) {
         double x = 0, y = 0;
         Piece()->GetPointAt(1)->GetXYAtSize(size, &x, &y);
@@ -304,7 +304,7 @@ TEST_F(MovePointToolTest, HiddenInternalPointsFollowAMovedInternalPoint)
                               .InternalContour(0);
     Piece()->SetFirstSpecial(contour);
     Design().ShowModePiece &= ~0x10000000u;  // only the grade points of internal contours
-    SkipCoordinateDialog = 1;
+    PlacementSwitches().SkipCoordinateDialog = 1;
 
     Click(25, 28);
     ASSERT_EQ(ToolState, 6);
@@ -349,7 +349,7 @@ protected:
         for (int i = 0; i < 6; ++i)
             piece->AppendNewPoint(xs[i], ys[i])->SetGradePoint(1);
         piece->RecalcBounds(0);
-        SkipCoordinateDialog = 1;
+        PlacementSwitches().SkipCoordinateDialog = 1;
         SetToolMode(ToolModeMoveProportional);
     }
 };
@@ -444,7 +444,7 @@ TEST_F(MoveProportionalToolTest, HiddenPointsBeforeAParallelRunFollowByTheChordR
         dy = 4.0;
         return 1;
     };
-    SkipCoordinateDialog = 0;
+    PlacementSwitches().SkipCoordinateDialog = 0;
     Click(10, 40);
     Click(25, 40);
     Click(10, 40);

@@ -159,7 +159,7 @@ TEST_F(PlaceSegmentToolTest, ALineSnapCreatesItsPointInAStepOfItsOwn)
     FinishPlaceSegment();
     EXPECT_EQ(Piece()->GetPointCount(), 5);
     // Switched off, the same click creates nothing.
-    SkipNewObjectDialog = 1;
+    PlacementSwitches().SkipNewObjectDialog = 1;
     RunToolCommand(PlaceSegmentCommand);
     Click(10.6, 17);
     EXPECT_EQ(Piece()->GetPointCount(), 5);

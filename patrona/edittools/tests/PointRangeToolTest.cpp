@@ -40,7 +40,7 @@ protected:
         ModelHooks().SavePieceForUndo = [](int index, int kind, Celement* piece) {
             GetUndoManager()->SavePiece(index, kind, piece);
         };
-        SkipCoordinateDialog = 1;
+        PlacementSwitches().SkipCoordinateDialog = 1;
     }
     static Celement* Piece(int i = 0) { return Design().PieceArray->GetAt(i); }
     static int Pieces() { return Design().PieceArray->GetSize(); }
@@ -110,7 +110,7 @@ TEST_F(PointRangeToolTest, ScissorsCutThePieceInTwoAlongTheCutLine)
 TEST_F(PointRangeToolTest, AnInnerCutPointIsPlacedThroughThePlacementSheet)
 {
     // Typed as an offset from the cut line's start; Cancel adds no point.
-    SkipCoordinateDialog = 0;
+    PlacementSwitches().SkipCoordinateDialog = 0;
     SetToolMode(ToolModeScissors);
     Click(10, 25);
     ASSERT_EQ(ToolState, RangeEndStep);

@@ -42,7 +42,7 @@ protected:
         AnswerEveryDialogOf<CRelativePointDlg>(platform::IDOK);
         AddBoxPiece(10, 10, 40, 40)->RecalcBounds(0);
         ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
-        SkipCoordinateDialog = 1;
+        PlacementSwitches().SkipCoordinateDialog = 1;
     }
     static Celement* Piece() { return Design().PieceArray->GetAt(0); }
     static int Steps() { return GetUndoManager()->GetStepCount(); }

@@ -90,7 +90,7 @@ void InstallBarServices()
         return RuleLibraryBar && RuleLibraryBar->Library() ? RuleLibraryBar->Library()->SizeNames()
                                                            : std::vector<std::string>{};
     };
-    table.LibraryBaseSize = [] { return static_cast<int>(RuleBaseIndex); };
+    table.LibraryBaseSize = [] { return static_cast<int>(RuleDataSizes().RuleBaseIndex); };
     table.ResetRuleBar = [] {
         if (RuleLibraryBar)
             RuleLibraryBar->ClearGrid();

@@ -57,7 +57,7 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b)
 void TakeDesignBase(const CRuleLibrary& library)
 {
     const CDesignContext& d = Design();
-    if (d.SizeCount != RuleSizeCount || d.BaseSizeIndex == RuleBaseIndex)
+    if (d.SizeCount != RuleDataSizes().RuleSizeCount || d.BaseSizeIndex == RuleDataSizes().RuleBaseIndex)
         return;
     const auto& names = library.SizeNames();
     if (static_cast<int>(names.size()) < d.SizeCount)
@@ -65,7 +65,7 @@ void TakeDesignBase(const CRuleLibrary& library)
     for (int i = 0; i < d.SizeCount; ++i)
         if (!SameNameIgnoringCase(names[size_t(i)], d.SizeTable[i].GetName()))
             return;
-    RuleBaseIndex = d.BaseSizeIndex;
+    RuleDataSizes().RuleBaseIndex = d.BaseSizeIndex;
     RuleLibraryModified = 1;
 }
 
@@ -147,8 +147,8 @@ void NewRuleLibraryCommand(CRuleLibraryHost& bar)
     bar.SetLibraryLabel("");
     active = std::make_unique<CRuleLibrary>();
     active->SetSizeNamesFromDocument();
-    RuleSizeCount = Design().SizeCount;
-    RuleBaseIndex = Design().BaseSizeIndex;
+    RuleDataSizes().RuleSizeCount = Design().SizeCount;
+    RuleDataSizes().RuleBaseIndex = Design().BaseSizeIndex;
     bar.ClearRuleList();
     bar.OnSelectRule();
     ReloadRuleTable(GetCurrentRuleTable(), nullptr, 0);
@@ -308,7 +308,7 @@ int LoadLibraryFile(CRuleLibraryHost& bar, const std::string& path, int* answer)
     active.reset();
     active = std::make_unique<CRuleLibrary>();
     if (library) {
-        RuleBaseIndex = -1;
+        RuleDataSizes().RuleBaseIndex = -1;
         // A damaged record leaves what was read before the fault in the library.
         ReadRuleLibraryBytes(*bytes, *active);
     } else {
@@ -319,8 +319,9 @@ int LoadLibraryFile(CRuleLibraryHost& bar, const std::string& path, int* answer)
     RefreshAfterLoad(bar, true, answer);
     if (const CRuleSizeTable* table = GetCurrentRuleTable()) {
         const int b = table->GetRuleSize(Design().BaseSizeIndex);
-        if (b != -1 && b != RuleBaseIndex && table->GetDesignSize(RuleBaseIndex) != Design().BaseSizeIndex) {
-            RuleBaseIndex = b;
+        if (b != -1 && b != RuleDataSizes().RuleBaseIndex &&
+            table->GetDesignSize(RuleDataSizes().RuleBaseIndex) != Design().BaseSizeIndex) {
+            RuleDataSizes().RuleBaseIndex = b;
             RefreshAfterLoad(bar, true, answer);
         }
     }
@@ -417,8 +418,8 @@ void ImportGradingTableCommand(CRuleLibraryHost& bar)
         CallHook(RuleLibraryFileHooks().AdoptLibrarySizes);
     if (const CRuleSizeTable* table = GetCurrentRuleTable()) {
         const int b = table->GetRuleSize(Design().BaseSizeIndex);
-        if (b >= 0 && b != RuleBaseIndex) {
-            RuleBaseIndex = b;
+        if (b >= 0 && b != RuleDataSizes().RuleBaseIndex) {
+            RuleDataSizes().RuleBaseIndex = b;
             RefreshAfterLoad(bar, true);
         }
     }
@@ -571,7 +572,7 @@ void InstallRuleLibraryHooks()
         const CRuleLibrary* library = active();
         return library ? library->SizeNames() : std::vector<std::string>{};
     };
-    table.LibraryBaseSize = [] { return static_cast<int>(RuleBaseIndex); };
+    table.LibraryBaseSize = [] { return static_cast<int>(RuleDataSizes().RuleBaseIndex); };
     table.LibraryRules = [active] {
         std::vector<const CGradeRuleSource*> rules;
         if (const CRuleLibrary* library = active())
@@ -593,7 +594,7 @@ void InstallRuleLibraryHooks()
         return library ? static_cast<int>(library->SizeNames().size()) : -1;
     };
     sizes.SetRuleLibraryBase = [](int newBase) {
-        RuleBaseIndex = newBase;
+        RuleDataSizes().RuleBaseIndex = newBase;
         RuleLibraryModified = 1;
         if (RuleLibraryHost())
             RuleLibraryHost()->OnSelectRule();

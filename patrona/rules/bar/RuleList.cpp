@@ -119,8 +119,8 @@ void CRulLibDlg::OnNewRuleFromPoints()
         // show the rule and the rule table can pair the sizes.
         SetLibrary(std::make_unique<CRuleLibrary>());
         m_library->SetSizeNamesFromDocument();
-        RuleSizeCount = Design().SizeCount;
-        RuleBaseIndex = Design().BaseSizeIndex;
+        RuleDataSizes().RuleSizeCount = Design().SizeCount;
+        RuleDataSizes().RuleBaseIndex = Design().BaseSizeIndex;
     }
     std::unique_ptr<CGradeRule> rule = dialog(*this);
     if (!rule)

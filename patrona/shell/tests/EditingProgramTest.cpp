@@ -43,7 +43,7 @@ protected:
 TEST_F(EditingProgramTest, AnAddedPointIsPlacedThroughThePointDialog)
 {
     Celement* piece = PieceOnBoard();
-    SkipCoordinateDialog = 0;
+    PlacementSwitches().SkipCoordinateDialog = 0;
     ASSERT_TRUE(main->UserCommand(196));
     const int count = piece->GetPointCount();
     const CContourPoint& a = *piece->GetPointAt(0);

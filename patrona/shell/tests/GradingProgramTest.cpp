@@ -44,7 +44,7 @@ protected:
     void MovePoint(const CContourPoint& p, double dx, double dy)
     {
         platform::SetMillisecondsOfDaySource([this] { return now += 1000; });
-        SkipCoordinateDialog = 0;
+        PlacementSwitches().SkipCoordinateDialog = 0;
         SetToolMode(ToolModeMovePoint);
         const double x = p.GetX(), y = p.GetY();
         auto click = [](double wx, double wy) { ClickBoard(BoardPoint(wx, wy)); };
@@ -117,7 +117,7 @@ TEST_F(GradingProgramTest, ANewBaseSizeMovesTheOpenRuleLibrarysBase)
     const int newBase = Design().BaseSizeIndex == 0 ? 1 : 0;
     SetBaseSizeCommand(newBase, 1);
     EXPECT_EQ(Design().BaseSizeIndex, newBase);
-    EXPECT_EQ(RuleBaseIndex, newBase);
+    EXPECT_EQ(RuleDataSizes().RuleBaseIndex, newBase);
     EXPECT_EQ(RuleLibraryModified, 1);
 }
 

@@ -129,7 +129,7 @@ TEST_F(ProgramScreenTest, TheBoardsScrollBarsShowOverAViewCloserThanThePiecesAnd
     // The thumb let go at the top: the top of the pieces shows.
     ASSERT_TRUE(platform::qt::WorkScrollBar(board, true, SB_THUMBPOSITION, 0));
     Pump();
-    EXPECT_NEAR(BoardWorldWindow[3], DocumentExtents[3], 1e-6 * width);
+    EXPECT_NEAR(BoardWorldWindow[3], BoardState().DocumentExtents[3], 1e-6 * width);
     EXPECT_GT(BoardWorldWindow[3], top);
     EXPECT_EQ(board.GetScrollBar(true).pos, 0);
     main->DestroyWindow();

@@ -167,10 +167,10 @@ TEST_F(ProgramTest, TheOnlyPieceOnTheBoardIsFittedIntoView)
     const CPlacementBox box = PieceBox(*piece);
     // The bounds hold the point labels to whole pixels of the view they were last drawn in.
     const double px = std::fabs(ViewTransform.DeviceToWorldX(3) - ViewTransform.DeviceToWorldX(0));
-    EXPECT_NEAR(DocumentExtents[0], box.minX, px);
-    EXPECT_NEAR(DocumentExtents[1], box.minY, px);
-    EXPECT_NEAR(DocumentExtents[2], box.maxX, px);
-    EXPECT_NEAR(DocumentExtents[3], box.maxY, px);
+    EXPECT_NEAR(BoardState().DocumentExtents[0], box.minX, px);
+    EXPECT_NEAR(BoardState().DocumentExtents[1], box.minY, px);
+    EXPECT_NEAR(BoardState().DocumentExtents[2], box.maxX, px);
+    EXPECT_NEAR(BoardState().DocumentExtents[3], box.maxY, px);
 }
 
 TEST_F(ProgramTest, APiecesBoundsHoldTheRoomOfItsRuleNumbers)
@@ -390,7 +390,7 @@ TEST_F(ProgramTest, AMovedPointIsPlacedThroughThePlacementSheet)
     ASSERT_TRUE(piece->IsOnBoard());
     int now = 0;
     platform::SetMillisecondsOfDaySource([&] { return now += 1000; });
-    SkipCoordinateDialog = 0;
+    PlacementSwitches().SkipCoordinateDialog = 0;
     SetToolMode(ToolModeMovePoint);
     const CContourPoint* p = piece->GetPointAt(0);
     const double x = p->GetX(), y = p->GetY();
@@ -424,7 +424,7 @@ TEST_F(ProgramTest, TheTextToolAsksForTheTextInItsWindow)
     ASSERT_TRUE(piece->IsOnBoard());
     int now = 0;
     platform::SetMillisecondsOfDaySource([&] { return now += 1000; });
-    SkipCoordinateDialog = 1;
+    PlacementSwitches().SkipCoordinateDialog = 1;
     SetToolMode(3);
     // A point on the piece, off its label block.
     const CPlacementBox box = PieceBox(*piece);

@@ -37,7 +37,7 @@ TEST_F(ProgramTest, ThePointTheSelectToolPicksShowsInTheCoordinateWindow)
     Celement* piece = Design().PieceArray->GetAt(0);
     ASSERT_TRUE(piece->IsOnBoard());
     ASSERT_TRUE(main->UserCommand(8248));
-    ASSERT_NE(CoordinateWindow, nullptr);
+    ASSERT_NE(BoardMouseState().CoordinateWindow, nullptr);
     ASSERT_TRUE(main->UserCommand(178));
     const CContourPoint* p = piece->GetPointAt(0);
     // Two pixels beside the point: the tool snaps onto it and shows the point itself.
@@ -47,8 +47,10 @@ TEST_F(ProgramTest, ThePointTheSelectToolPicksShowsInTheCoordinateWindow)
     BoardWindow->OnMouse({platform::MouseEvent::Move, at, 0, 0});
     BoardWindow->OnMouse({platform::MouseEvent::LDown, at, platform::MK_LBUTTON, 0});
     EXPECT_TRUE(p->IsSelected());
-    EXPECT_EQ(CoordinateWindow->GetDlgItemText(CCoordinateDlg::IdX), FormatLength(p->GetX()));
-    EXPECT_EQ(CoordinateWindow->GetDlgItemText(CCoordinateDlg::IdY), FormatLength(p->GetY()));
+    EXPECT_EQ(BoardMouseState().CoordinateWindow->GetDlgItemText(CCoordinateDlg::IdX),
+              FormatLength(p->GetX()));
+    EXPECT_EQ(BoardMouseState().CoordinateWindow->GetDlgItemText(CCoordinateDlg::IdY),
+              FormatLength(p->GetY()));
     BoardWindow->OnMouse({platform::MouseEvent::LUp, at, 0, 0});
 }
 

@@ -194,7 +194,7 @@ TEST_F(ViewTogglesTest, TheDockBarMenusOpenWhereTheirBarsAskForThem)
 TEST_F(ViewTogglesTest, AWindowSetIsWrittenAsShowOrHideAndSavedTwiceTheSame)
 {
     ASSERT_TRUE(Run(8248));
-    ASSERT_NE(CoordinateWindow, nullptr);
+    ASSERT_NE(BoardMouseState().CoordinateWindow, nullptr);
     ASSERT_TRUE(Run(SaveDisplayWindowsCommand));
     const std::vector<std::string> first = {Entry("Template"), Entry("Coordinate"), Entry("Pieces"),
                                             Entry("Pieces List"), Entry("Rules Name")};
@@ -217,7 +217,7 @@ TEST_F(ViewTogglesTest, ASetNeverStoredClosesTheCoordinatesShowsThePiecesBarAndR
     ASSERT_TRUE(Run(TemplateWindowCommand));
     Design().ShowModePiece |= RuleNamesShownBit;
     LoadDisplayWindowSet("Missing");
-    EXPECT_EQ(CoordinateWindow, nullptr);
+    EXPECT_EQ(BoardMouseState().CoordinateWindow, nullptr);
     EXPECT_FALSE(main->QueryCommand(8248).checked);
     EXPECT_TRUE(Shown(PiecesBar));
     EXPECT_FALSE(Shown(LastPieceFrame));
@@ -237,7 +237,7 @@ TEST_F(ViewTogglesTest, ASetStoredWithTheWindowsClosedClosesThemOnLoading)
     ASSERT_TRUE(Run(8248));
     ASSERT_TRUE(main->QueryCommand(8248).checked);
     ASSERT_TRUE(Run(LoadDisplayWindowsCommand));
-    EXPECT_EQ(CoordinateWindow, nullptr);
+    EXPECT_EQ(BoardMouseState().CoordinateWindow, nullptr);
     EXPECT_FALSE(main->QueryCommand(8248).checked);
     // The piece list as it was stored.
     const bool listShown = Shown(PieceListBar);

@@ -74,7 +74,7 @@ TEST_F(GradingTableImport, ReadsTheTableIntoAFreshLibrary)
     ASSERT_NE(front, nullptr);
     EXPECT_NEAR(front->GetStep(0, 0)->x, 1.0, 1e-9);
     EXPECT_NEAR(front->GetStep(0, 1)->y, 0.5, 1e-9);
-    EXPECT_EQ(RuleBaseIndex, 1);
+    EXPECT_EQ(RuleDataSizes().RuleBaseIndex, 1);
     // The library names no real file: Save writes it under the table's name.
     EXPECT_EQ(CurrentRuleFilePath, "SKIRT.txt");
     EXPECT_EQ(bar.label, "SKIRT");

@@ -36,7 +36,7 @@ protected:
         for (int r = 0; r < rows; ++r)
             for (int k = 0; k < sizes; ++k)
                 rule->SetDelta(r, k, deltas[size_t(r)][size_t(k)].first, deltas[size_t(r)][size_t(k)].second,
-                               true, RuleBaseIndex);
+                               true, RuleDataSizes().RuleBaseIndex);
         return rule;
     }
     // One row of x deltas with y = 10 x.
@@ -51,8 +51,8 @@ protected:
     CRuleLibrary& Load(std::vector<std::string> sizes, int base,
                        std::vector<std::unique_ptr<CGradeRule>> rules)
     {
-        RuleBaseIndex = base;
-        RuleSizeCount = static_cast<int>(sizes.size());
+        RuleDataSizes().RuleBaseIndex = base;
+        RuleDataSizes().RuleSizeCount = static_cast<int>(sizes.size());
         auto library = std::make_unique<CRuleLibrary>();
         library->SizeNames() = std::move(sizes);
         for (auto& rule : rules)

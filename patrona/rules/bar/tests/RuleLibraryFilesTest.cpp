@@ -173,8 +173,8 @@ TEST_F(RuleLibraryFiles, NewLibraryTakesTheDesignSizes)
     NewRuleLibraryCommand(bar);
     ASSERT_TRUE(bar.active);
     EXPECT_EQ(bar.active->SizeNames(), (std::vector<std::string>{"S", "M", "L", "XL"}));
-    EXPECT_EQ(RuleBaseIndex, 2);
-    EXPECT_EQ(RuleSizeCount, 4);
+    EXPECT_EQ(RuleDataSizes().RuleBaseIndex, 2);
+    EXPECT_EQ(RuleDataSizes().RuleSizeCount, 4);
     EXPECT_EQ(bar.label, "");
     EXPECT_EQ(CurrentRuleFilePath, "/kept/path.rul");
     EXPECT_TRUE(bar.shown);
@@ -200,7 +200,7 @@ TEST_F(RuleLibraryFiles, LoadTakesTheDesignBaseForTheSameSizeNames)
         DesignSizes(c.design, c.designBase);
         RuleLibraryModified = 0;
         ASSERT_EQ(LoadLibraryFile(bar, Fixture("base.rul", c.fileBase)), 1);
-        EXPECT_EQ(RuleBaseIndex, c.base) << c.design[2] << " " << c.fileBase;
+        EXPECT_EQ(RuleDataSizes().RuleBaseIndex, c.base) << c.design[2] << " " << c.fileBase;
         EXPECT_EQ(RuleLibraryModified, c.modified) << c.design[2] << " " << c.fileBase;
     }
 }

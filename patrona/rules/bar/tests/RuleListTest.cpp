@@ -15,7 +15,7 @@ protected:
     // base growing with its place in the list.
     CRuleLibrary& Named(const std::vector<std::string>& names)
     {
-        RuleBaseIndex = 2;
+        RuleDataSizes().RuleBaseIndex = 2;
         std::vector<std::unique_ptr<CGradeRule>> rules;
         double step = 1;
         for (const std::string& name : names) {

@@ -21,7 +21,7 @@ protected:
     // One rule "A" of one row over five sizes, base 2: x deltas as given, y = 10 x.
     CGradeRule& FiveSizeRule(const std::vector<double>& xs)
     {
-        RuleBaseIndex = 2;
+        RuleDataSizes().RuleBaseIndex = 2;
         std::vector<std::unique_ptr<CGradeRule>> rules;
         rules.push_back(MakeRule("A", Row(xs)));
         Load(FiveSizes(), 2, std::move(rules));
@@ -203,7 +203,7 @@ TEST_F(RulePointsGridTest, ARowGoesThroughTheGradingClipboard)
     std::vector<std::pair<double, double>> row(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k)
         row[size_t(k)] = {k == base ? 0.0 : 0.5 * (k - base), k == base ? 0.0 : -0.25 * (k - base)};
-    RuleBaseIndex = base;
+    RuleDataSizes().RuleBaseIndex = base;
     std::vector<std::unique_ptr<CGradeRule>> rules;
     rules.push_back(MakeRule("Hip", {row, row}));
     LoadOnDesignSizes(std::move(rules));
