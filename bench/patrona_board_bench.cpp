@@ -84,7 +84,7 @@ void BM_RubberBandMoves(benchmark::State& state)
     press(300, 300);
     press(900, 320);
     press(900, 700);
-    if (ToolState != 9 || ToolDispatchState().ToolPathPointCount != 3)
+    if (ToolModeState().ToolSubState != 9 || ToolDispatchState().ToolPathPointCount != 3)
         state.SkipWithError("the draft did not start");
     double total = 0.0;
     for (auto _ : state) {

@@ -181,7 +181,7 @@ void Run(benchmark::State& state, bool lastPressOnly)
         design.Press(design.apex);
         state.PauseTiming();
         built += DartBoard::Darts() == 1;
-        if (ToolState != 0 || !RunEditCommand(EditCmdUndo) || DartBoard::Darts() != 0)
+        if (ToolModeState().ToolSubState != 0 || !RunEditCommand(EditCmdUndo) || DartBoard::Darts() != 0)
             state.SkipWithError("the dart was not built, or Undo did not take it back");
         state.ResumeTiming();
     }

@@ -180,7 +180,7 @@ bool CBoard::Create(const platform::Rect& rect, platform::Window* parent)
         return false;
     BoardWindow = this;
     platform::RegisterDropTarget(*this, &BoardDropTarget());
-    if (ToolMode == 0)
+    if (ToolModeState().ToolMode == 0)
         SetToolMode(ToolModeSelect);
     OnSize(rect.Width(), rect.Height());
     return true;
@@ -460,7 +460,7 @@ void CBoard::OnMouse(const platform::MouseEvent& e)
     case MouseEvent::LDblClk:
         // The board keeps its own double-click test: the platform's may differ.
         if (IsDoubleClick(m_lastLeftTime, m_lastLeftPt, e.pt, Now())) {
-            if (ToolMode == ToolModeSelect && ToolState == 0)
+            if (ToolModeState().ToolMode == ToolModeSelect && ToolModeState().ToolSubState == 0)
                 DoubleClickEdit(e.pt.x, e.pt.y, 1);
             break;
         }
@@ -482,7 +482,7 @@ void CBoard::OnMouse(const platform::MouseEvent& e)
             break;
         m_lastRightUpPt = e.pt;
         int kind = 1;
-        if (ToolState == 0) {
+        if (ToolModeState().ToolSubState == 0) {
             const int under = PickPieceAt(e.pt.x, e.pt.y, 0);
             if (under < 0) {
                 if (!GetCurrentPiece())
@@ -521,8 +521,8 @@ void CBoard::OnMouse(const platform::MouseEvent& e)
 void CBoard::OnKey(const platform::KeyEvent& e)
 {
     // Shift pressed or let go during a drag changes what a drop will do: show it.
-    if (e.vk == VkShift && ToolState != 0)
-        ShowBoardToolCursor(ToolMode, e.down ? platform::MK_SHIFT : 0u);
+    if (e.vk == VkShift && ToolModeState().ToolSubState != 0)
+        ShowBoardToolCursor(ToolModeState().ToolMode, e.down ? platform::MK_SHIFT : 0u);
     if (!e.down)
         return;
     if (BoardState().BoardPointRequest.active) {
@@ -604,7 +604,7 @@ void CBoard::OnKey(const platform::KeyEvent& e)
     case VkTab:
         if (ctrl && ActivatePieceUnderCursor())
             break;
-        if (ToolMode == 35 || ToolState == 0)
+        if (ToolModeState().ToolMode == 35 || ToolModeState().ToolSubState == 0)
             SendToParent(shift ? 234 : 233);
         break;
     case VkReturn: DoubleClickEdit(-1, -1, 0); break;
@@ -738,7 +738,7 @@ void SelectNeighbourPiece(int backward)
                 ModelHooks().ActivatePiece(i);
             else
                 SetCurrentPieceIndex(i);
-            if (ToolState != 0 && BoardWindow)
+            if (ToolModeState().ToolSubState != 0 && BoardWindow)
                 BoardWindow->Invalidate(false);
             return;
         }

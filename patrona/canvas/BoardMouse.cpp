@@ -58,17 +58,18 @@ bool IsPointOneState(int state)
 // The current tool's feedback follows the cursor.
 void MoveRubberBand(unsigned flags, int x, int y)
 {
-    if (ToolState >= 0 && ToolState < 64 && Hooks().move[ToolState]) {
-        Hooks().move[ToolState](flags, x, y);
+    if (ToolModeState().ToolSubState >= 0 && ToolModeState().ToolSubState < 64 &&
+        Hooks().move[ToolModeState().ToolSubState]) {
+        Hooks().move[ToolModeState().ToolSubState](flags, x, y);
         return;
     }
     if (!ToolDispatchState().ToolPath)
         return;
-    if (ToolState == 9 || ToolState == 23) {
+    if (ToolModeState().ToolSubState == 9 || ToolModeState().ToolSubState == 23) {
         ToolDispatchState().DraftReentryGuard = 1;
         ToolDispatchState().ToolPath->MovePointDevice(x, y, ToolDispatchState().ToolPathPointCount, 0);
         ToolDispatchState().DraftReentryGuard = 0;
-    } else if (IsPointOneState(ToolState)) {
+    } else if (IsPointOneState(ToolModeState().ToolSubState)) {
         ToolDispatchState().ToolPath->MovePointDevice(x, y, 1, 0);
     }
 }
@@ -216,9 +217,10 @@ void BoardMouseMove(unsigned flags, int x, int y)
                 ViewTransform.DeviceToWorldY(y) -
                     ViewTransform.DeviceToWorldY(ToolDispatchState().LastClickPoint.y));
     }
-    if (ToolState != 0 && ToolMode != GradeProportionallyMode && BoardWindow)
+    if (ToolModeState().ToolSubState != 0 && ToolModeState().ToolMode != GradeProportionallyMode &&
+        BoardWindow)
         BoardWindow->SetCapture();
-    ShowBoardToolCursor(ToolMode, flags);
+    ShowBoardToolCursor(ToolModeState().ToolMode, flags);
     ShowHandleCursorAt(x, y);
     MoveRubberBand(flags, x, y);
     if (GetDisplayModeFlags() & FullPieceDrawingBit)
@@ -227,8 +229,9 @@ void BoardMouseMove(unsigned flags, int x, int y)
 
 void BoardMouseUp(unsigned flags, int x, int y)
 {
-    if (ToolState >= 0 && ToolState < 64 && Hooks().release[ToolState])
-        Hooks().release[ToolState](flags, x, y);
+    if (ToolModeState().ToolSubState >= 0 && ToolModeState().ToolSubState < 64 &&
+        Hooks().release[ToolModeState().ToolSubState])
+        Hooks().release[ToolModeState().ToolSubState](flags, x, y);
     ToolDispatchState().LastClickPoint = {x, y};
 }
 

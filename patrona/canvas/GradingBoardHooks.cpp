@@ -72,7 +72,7 @@ void InstallGradingBoardHooks()
         SetActiveToolButton(paletteButton);
         ShowBoardToolCursor(mode);
     };
-    GradeProportionalHooks().SetToolCursor = [](int) { ShowBoardToolCursor(ToolMode); };
+    GradeProportionalHooks().SetToolCursor = [](int) { ShowBoardToolCursor(ToolModeState().ToolMode); };
     ToolHandlers().click[ToolModeGradeProportionally] = [](unsigned flags, int x, int y, int finish) {
         if (!finish)
             GradeProportionallyClick(int(flags), x, y);

@@ -266,8 +266,8 @@ int CBoardGuideArray::EdgeKindAt(int x, int y) const
 
 void CBoardGuideArray::StartDrag()
 {
-    ToolMode = ToolModeDragGuide;
-    ToolState = DragGuideStep;
+    ToolModeState().ToolMode = ToolModeDragGuide;
+    ToolModeState().ToolSubState = DragGuideStep;
     firstMove = 1;
     if (BoardWindow)
         BoardWindow->SetCapture();
@@ -311,8 +311,8 @@ void CBoardGuideArray::OnButtonDown(unsigned flags, int x, int y, const CGuideRu
         newGuide(edge, x, y);
         return;
     }
-    ToolMode = ToolModeSelect;
-    ToolState = 0;
+    ToolModeState().ToolMode = ToolModeSelect;
+    ToolModeState().ToolSubState = 0;
     platform::Window::ReleaseCapture();
 }
 
@@ -341,8 +341,8 @@ void CBoardGuideArray::OnDragMove(unsigned, int x, int y)
 
 void CBoardGuideArray::OnButtonUp(unsigned, int x, int y)
 {
-    ToolMode = ToolModeSelect;
-    ToolState = 0;
+    ToolModeState().ToolMode = ToolModeSelect;
+    ToolModeState().ToolSubState = 0;
     platform::Window::ReleaseCapture();
     if (!firstMove)
         DrawDragLine(lastDragPoint);
@@ -567,11 +567,11 @@ void ToggleGuides() { BoardGuides().ToggleVisible(); }
 void InstallBoardGuides()
 {
     BoardMouseHooks().move[DragGuideStep] = [](unsigned flags, int x, int y) {
-        if (ToolMode == ToolModeDragGuide)
+        if (ToolModeState().ToolMode == ToolModeDragGuide)
             BoardGuides().OnDragMove(flags, x, y);
     };
     BoardMouseHooks().release[DragGuideStep] = [](unsigned flags, int x, int y) {
-        if (ToolMode == ToolModeDragGuide)
+        if (ToolModeState().ToolMode == ToolModeDragGuide)
             BoardGuides().OnButtonUp(flags, x, y);
     };
     DesignStateHooks().GuidesRead = [] {

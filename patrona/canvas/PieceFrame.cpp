@@ -70,8 +70,8 @@ platform::Cursor HandleCursor(int handle)
 bool ShowHandleCursorAt(int x, int y)
 {
     Celement* piece = GetCurrentPiece();
-    if (!BoardWindow || ToolMode != ToolModeSelect || ToolState != 0 || !piece || !piece->IsOnBoard() ||
-        piece->GetPointCount() == 0)
+    if (!BoardWindow || ToolModeState().ToolMode != ToolModeSelect || ToolModeState().ToolSubState != 0 ||
+        !piece || !piece->IsOnBoard() || piece->GetPointCount() == 0)
         return false;
     const int handle = PieceResizeFrame(*piece).HitTestHandle(x, y);
     if (handle == 0)

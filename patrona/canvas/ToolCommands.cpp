@@ -240,7 +240,7 @@ bool RunToolCommand(int command)
     if ((c->command == 564 || c->command == 699 || c->command == 16397) && !GetCurrentPiece())
         return true;
     // Leaving Build Piece frees the region it holds and gives re-seaming back.
-    if (ToolMode == ToolModeBuildPiece && ToolState != 0)
+    if (ToolModeState().ToolMode == ToolModeBuildPiece && ToolModeState().ToolSubState != 0)
         CancelToolStep();
     if (c->command == 196 || c->command == 198)
         ToolButtonState().OnSegmentFlag = c->command == 198;

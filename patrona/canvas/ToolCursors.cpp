@@ -90,5 +90,5 @@ platform::Cursor ToolCursor(int mode, int state, unsigned flags)
 void ShowBoardToolCursor(int mode, unsigned flags)
 {
     if (BoardWindow)
-        platform::SetWindowCursor(*BoardWindow, ToolCursor(mode, ToolState, flags));
+        platform::SetWindowCursor(*BoardWindow, ToolCursor(mode, ToolModeState().ToolSubState, flags));
 }

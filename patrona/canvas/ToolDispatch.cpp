@@ -25,7 +25,6 @@
 #include "platform/ui.h"
 #include "platform/StateReset.h"
 
-int& ToolState = ToolSubState;
 CToolDispatchState& ToolDispatchState()
 {
     static CToolDispatchState state;
@@ -144,16 +143,16 @@ int PickPieceAt(int x, int y, int excludeTemplate)
 
 void ToolDispatch(unsigned flags, int x, int y, int finish)
 {
-    if (!GetCurrentPiece() && !WorksWithoutPiece(ToolMode))
+    if (!GetCurrentPiece() && !WorksWithoutPiece(ToolModeState().ToolMode))
         return;
     // A press that is not part of a drag starts the relative readout afresh.
     if (BoardMouseState().CoordinateWindow && platform::Window::GetCapture() != BoardWindow)
         BoardMouseState().CoordinateWindow->ClearRelative();
     if (finish && Handlers().finishClick && Handlers().finishClick(flags, x, y, 1))
         return;
-    if (ToolMode >= 1 && ToolMode <= ToolModeCount) {
-        auto& handler = Handlers().click[ToolMode];
-        if (ToolMode == ToolModeDraft) {
+    if (ToolModeState().ToolMode >= 1 && ToolModeState().ToolMode <= ToolModeCount) {
+        auto& handler = Handlers().click[ToolModeState().ToolMode];
+        if (ToolModeState().ToolMode == ToolModeDraft) {
             // The draft handler pumps messages in its sheets: a press meanwhile is dropped.
             if (!ToolDispatchState().DraftReentryGuard && handler) {
                 ToolDispatchState().DraftReentryGuard = 1;
@@ -170,20 +169,20 @@ void ToolDispatch(unsigned flags, int x, int y, int finish)
 
 void SetToolMode(int mode)
 {
-    ToolMode = mode;
+    ToolModeState().ToolMode = mode;
     ToolDispatchState().RememberedToolMode = mode;
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
 }
 
 void SetToolModeTemporary(int mode)
 {
-    ToolMode = mode;
-    ToolState = 0;
+    ToolModeState().ToolMode = mode;
+    ToolModeState().ToolSubState = 0;
 }
 
 void RestoreToolMode()
 {
-    ToolMode = ToolDispatchState().RememberedToolMode;
+    ToolModeState().ToolMode = ToolDispatchState().RememberedToolMode;
     SetCursorToBoardPoint(ToolDispatchState().BoardCursorPoint.x, ToolDispatchState().BoardCursorPoint.y);
     delete ToolDispatchState().ToolScratchPiece;
     ToolDispatchState().ToolScratchPiece = nullptr;
@@ -220,7 +219,7 @@ void ClearToolPreview(int keepScreen)
 
 void CancelToolStep()
 {
-    const int step = ToolState;
+    const int step = ToolModeState().ToolSubState;
     ToolDispatchState().CancelledToolState = step;
     BoardState().CursorLock.vertical = 0;
     BoardState().CursorLock.horizontal = 0;
@@ -233,12 +232,13 @@ void CancelToolStep()
                                              {42, 60566}, {45, 61397}, {23, 28789}, {24, 28798}, {17, 28780},
                                              {37, 60344}, {21, 28784}, {22, 28787}, {10, 28764}, {38, 60373}};
     for (const ModePrompt& p : Prompts)
-        if (p.mode == ToolMode)
+        if (p.mode == ToolModeState().ToolMode)
             SetStatusPaneTextId(p.status);
-    ToolState = 0;
-    if (ToolMode == ToolModeGradeProportionally)
+    ToolModeState().ToolSubState = 0;
+    if (ToolModeState().ToolMode == ToolModeGradeProportionally)
         ResetProportionalReferences();
-    if (step == 2 && (ToolMode == ToolModeZoomIn || ToolMode == ToolModeSelectInternalRect)) {
+    if (step == 2 && (ToolModeState().ToolMode == ToolModeZoomIn ||
+                      ToolModeState().ToolMode == ToolModeSelectInternalRect)) {
         EraseRubberRect();
         platform::Window::ReleaseCapture();
     }
@@ -246,7 +246,8 @@ void CancelToolStep()
     CallHook(Handlers().cancelStep);
     CUndoManager* undo = GetUndoManager();
     // A point drag or a dimension that changed nothing yet leaves no step behind.
-    if (((ToolMode == ToolModeMovePoint && step == 3) || (ToolMode == ToolModeDimension && step == 11)) &&
+    if (((ToolModeState().ToolMode == ToolModeMovePoint && step == 3) ||
+         (ToolModeState().ToolMode == ToolModeDimension && step == 11)) &&
         !keepStep) {
         if (undo && undo->IsStepOpen())
             undo->CancelStep();
@@ -284,7 +285,7 @@ void ResetToSelectTool()
 {
     BoardState().CursorLock.vertical = 0;
     BoardState().CursorLock.horizontal = 0;
-    if (ToolState != 0)
+    if (ToolModeState().ToolSubState != 0)
         CancelToolStep();
     SetActiveToolButton(0);
     SetSnapTargets(1, 1, 1, 1);
@@ -294,7 +295,7 @@ void ResetToSelectTool()
 
 int ToolKeyDown(int vk)
 {
-    if (vk == VkEscape && ToolMode == ToolModeNotchPick) {
+    if (vk == VkEscape && ToolModeState().ToolMode == ToolModeNotchPick) {
         CallHook(Handlers().cancelNotchPick);
         return 1;
     }
@@ -306,7 +307,7 @@ int ToolKeyDown(int vk)
             piece->Recalc(-1, 1, 0);
         return 1;
     }
-    if (vk == VkF2 && ToolMode == ToolModeTool36) {
+    if (vk == VkF2 && ToolModeState().ToolMode == ToolModeTool36) {
         const Celement* piece = GetCurrentPiece();
         if (piece && !piece->IsTemplate() && HasSelectedPoints(piece)) {
             platform::Window::ReleaseCapture();
@@ -320,7 +321,7 @@ int ToolKeyDown(int vk)
     }
     if (vk == VkSpace) {
         // The piece under the mouse starts moving; the tool comes back afterwards.
-        if (ToolState != 0 || !BoardWindow ||
+        if (ToolModeState().ToolSubState != 0 || !BoardWindow ||
             !BoardWindow->GetClientRect().Contains(ToolDispatchState().BoardMousePoint))
             return 0;
         CancelToolStep();
@@ -328,7 +329,7 @@ int ToolKeyDown(int vk)
         ToolDispatch(0, ToolDispatchState().BoardMousePoint.x, ToolDispatchState().BoardMousePoint.y, 0);
         return 1;
     }
-    if (ToolState == 0 && vk == VkF3) {
+    if (ToolModeState().ToolSubState == 0 && vk == VkF3) {
         ToolDispatchState().CurrentPieceOnly = GetCurrentPiece() ? !ToolDispatchState().CurrentPieceOnly : 0;
         if (ToolDispatchState().CurrentPieceOnly)
             SetStatusPaneTextId(2, StringPieceLockOn);
@@ -338,7 +339,9 @@ int ToolKeyDown(int vk)
     }
     if (vk == VkF7)
         return ClickAtNearestGridPoint();
-    if ((ToolState == 9 || ToolState == 23 || ToolState == 29) && Handlers().polylineKey)
+    if ((ToolModeState().ToolSubState == 9 || ToolModeState().ToolSubState == 23 ||
+         ToolModeState().ToolSubState == 29) &&
+        Handlers().polylineKey)
         return Handlers().polylineKey(vk);
     return 0;
 }

@@ -57,8 +57,6 @@ enum ToolModeId : int {
     ToolModeCount = 47,
 };
 
-// The step of the current tool; 0 idle (one variable with the model's ToolSubState).
-extern int& ToolState;
 // The four snap targets (points, notches, internal objects, free).
 struct CSnapTargets {
     int points = 1, notches = 1, internals = 1, free = 1;

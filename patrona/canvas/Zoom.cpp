@@ -468,11 +468,11 @@ void InstallZoomTools()
     CToolHandlers& handlers = ToolHandlers();
     auto rectPress = [](int status) {
         return [status](unsigned, int x, int y, int finish) {
-            if (finish || ToolState != 0)
+            if (finish || ToolModeState().ToolSubState != 0)
                 return;
             SetStatusPaneTextId(status);
             BeginRubberRect(x, y);
-            ToolState = RubberStep;
+            ToolModeState().ToolSubState = RubberStep;
         };
     };
     handlers.click[ToolModeZoomIn] = rectPress(ZoomRectStatus);
@@ -482,17 +482,18 @@ void InstallZoomTools()
             ZoomRealTool(flags, x, y, 0);
     };
     BoardMouseHooks().move[RubberStep] = [](unsigned, int x, int y) {
-        if (ToolMode == ToolModeZoomIn || ToolMode == ToolModeSelectInternalRect)
+        if (ToolModeState().ToolMode == ToolModeZoomIn ||
+            ToolModeState().ToolMode == ToolModeSelectInternalRect)
             TrackRubberRect(x, y);
     };
     BoardMouseHooks().release[RubberStep] = [](unsigned flags, int x, int y) {
-        if (ToolMode == ToolModeZoomIn)
+        if (ToolModeState().ToolMode == ToolModeZoomIn)
             FinishZoomRect(x, y, flags);
-        else if (ToolMode == ToolModeSelectInternalRect)
+        else if (ToolModeState().ToolMode == ToolModeSelectInternalRect)
             CallHook(Hooks().FinishSelectRect, x, y, flags);
         else
             return;
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
     };
 }
 

@@ -94,11 +94,11 @@ bool SelectionDevicePoint(platform::Point& at)
 
 bool CanFinishTool()
 {
-    switch (ToolMode) {
-    case ToolModeDraft: return ToolState == 9;
-    case ToolModeTracePieces: return ToolState == 29;
-    case ToolModeBuildPiece: return ToolState == 44;
-    case ToolModePlaceSegment: return ToolState == 0 || ToolState == 1;
+    switch (ToolModeState().ToolMode) {
+    case ToolModeDraft: return ToolModeState().ToolSubState == 9;
+    case ToolModeTracePieces: return ToolModeState().ToolSubState == 29;
+    case ToolModeBuildPiece: return ToolModeState().ToolSubState == 44;
+    case ToolModePlaceSegment: return ToolModeState().ToolSubState == 0 || ToolModeState().ToolSubState == 1;
     default: return false;
     }
 }
@@ -106,7 +106,7 @@ bool CanFinishTool()
 bool CanFinishGradedNest()
 {
     const GradedNestState* nest = GetGradedNestState();
-    return ToolMode == ToolModeGradedNest && nest && nest->current > 0;
+    return ToolModeState().ToolMode == ToolModeGradedNest && nest && nest->current > 0;
 }
 
 int OnCanvasKeyCommand(int id)

@@ -177,7 +177,7 @@ void InstallCommandTable()
     t.AddRow(
         CmdPieceLock,
         [](int) {
-            if (ToolState == 0)
+            if (ToolModeState().ToolSubState == 0)
                 ToolKeyDown(VkF3);
             return true;
         },

@@ -403,7 +403,7 @@ namespace {
 
 bool PositionAlongContour(double cx, double cy)
 {
-    if (ToolMode != ToolModeDraft)
+    if (ToolModeState().ToolMode != ToolModeDraft)
         return false;
     CContourPath* path = FindNearestPath(cx, cy);
     if (!path)
@@ -420,8 +420,8 @@ bool PositionAlongContour(double cx, double cy)
 
 bool DistanceAndAngle(double cx, double cy)
 {
-    if (ToolState != DraftLineStep || ToolMode != ToolModeDraft || !ToolDispatchState().ToolPath ||
-        ToolDispatchState().ToolPathPointCount < 1)
+    if (ToolModeState().ToolSubState != DraftLineStep || ToolModeState().ToolMode != ToolModeDraft ||
+        !ToolDispatchState().ToolPath || ToolDispatchState().ToolPathPointCount < 1)
         return false;
     const Cpoint_type last =
         ToolDispatchState().ToolPath->GetPoint(ToolDispatchState().ToolPathPointCount - 1);
@@ -450,8 +450,8 @@ bool DistanceAndAngle(double cx, double cy)
 
 bool ContourAngle(double cx, double cy)
 {
-    if (ToolState != DraftLineStep || ToolMode != ToolModeDraft || !ToolDispatchState().ToolPath ||
-        ToolDispatchState().ToolPathPointCount < 1)
+    if (ToolModeState().ToolSubState != DraftLineStep || ToolModeState().ToolMode != ToolModeDraft ||
+        !ToolDispatchState().ToolPath || ToolDispatchState().ToolPathPointCount < 1)
         return false;
     const Cpoint_type last =
         ToolDispatchState().ToolPath->GetPoint(ToolDispatchState().ToolPathPointCount - 1);

@@ -242,11 +242,12 @@ std::string DeleteSelectionMenuText(bool& enabled)
 
 int RunDeleteSelection(bool ctrlHeld)
 {
-    if (ToolState != 0 && ToolState != 9 && ToolState != 23 && ToolState != 29)
+    if (ToolModeState().ToolSubState != 0 && ToolModeState().ToolSubState != 9 &&
+        ToolModeState().ToolSubState != 23 && ToolModeState().ToolSubState != 29)
         return 0;
     Celement* piece = GetCurrentPiece();
     CUndoManager& undo = *GetUndoManager();
-    const bool step = piece && ToolMode != ToolModeScissors;
+    const bool step = piece && ToolModeState().ToolMode != ToolModeScissors;
     if (step) {
         undo.BeginStep(UndoDelete, 1);
         undo.SavePiece(GetCurrentPieceIndex(), 0);

@@ -86,7 +86,7 @@ void FirstClick(unsigned flags, int x, int y)
     StartToolPathAt(ViewTransform.WorldToDeviceX(pick.point.x), ViewTransform.WorldToDeviceY(pick.point.y));
     if (BoardWindow)
         BoardWindow->SetCapture();
-    ToolState = EndsPickedStep;
+    ToolModeState().ToolSubState = EndsPickedStep;
     SetStatusPaneTextId(SecondEndPrompt);
 }
 
@@ -98,7 +98,7 @@ void SecondClick(unsigned flags, int x, int y)
     AddButtonsBetween(x, y, (flags & ControlKey) != 0);
     ClearToolPreview(0);
     SetStatusPaneTextId(ToolPrompt);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
 }
 
 // The position graded as the per-size tables give it (the base entry is the base x, y).
@@ -227,7 +227,7 @@ void AddButtonsBetween(int x, int y, bool control)
 
 void AddButtonsTool(unsigned flags, int x, int y, int)
 {
-    if (ToolState == EndsPickedStep && ToolDispatchState().ToolPath)
+    if (ToolModeState().ToolSubState == EndsPickedStep && ToolDispatchState().ToolPath)
         SecondClick(flags, x, y);
     else
         FirstClick(flags, x, y);
@@ -240,7 +240,7 @@ void InstallAddButtonsTool()
             AddButtonsTool(flags, x, y, 0);
     };
     ChainCancelStep([] {
-        if (ToolMode != ToolModeAddButtons)
+        if (ToolModeState().ToolMode != ToolModeAddButtons)
             return;
         platform::Window::ReleaseCapture();
         AddButtonsToolState().firstEnd = CTargetPick{};

@@ -55,7 +55,7 @@ void FirstClick(int x, int y)
     PickRegionAt(x, y);
     InvalidateBoard();
     if (ToolDispatchState().ToolPath) {
-        ToolState = BuildPieceHolding;
+        ToolModeState().ToolSubState = BuildPieceHolding;
         SetStatusPaneTextId(HoldingStatus);
     } else {
         // Nothing is held, so nothing holds re-seaming off.
@@ -134,7 +134,7 @@ void DropBuildPieceRegion()
     delete BuildPieceState().ToolSavedScratchPiece;
     BuildPieceState().ToolSavedScratchPiece = nullptr;
     ClearToolPreview(0);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     ResumeAutoReseam();
 }
 
@@ -146,7 +146,8 @@ void InstallBuildPieceTool()
     };
     auto finish = ToolHandlers().finishClick;
     ToolHandlers().finishClick = [finish](unsigned flags, int x, int y, int kind) {
-        if (ToolMode == ToolModeBuildPiece && ToolState == BuildPieceHolding) {
+        if (ToolModeState().ToolMode == ToolModeBuildPiece &&
+            ToolModeState().ToolSubState == BuildPieceHolding) {
             BuildPieceFromRegion();
             return 1;
         }
@@ -155,7 +156,7 @@ void InstallBuildPieceTool()
     auto cancel = ToolHandlers().cancelStep;
     ToolHandlers().cancelStep = [cancel] {
         CallHook(cancel);
-        if (ToolMode == ToolModeBuildPiece)
+        if (ToolModeState().ToolMode == ToolModeBuildPiece)
             DropBuildPieceRegion();
     };
 }

@@ -120,7 +120,7 @@ void FirstClick(unsigned flags, int x, int y)
         BoardWindow->UpdateWindow();
     SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(p.x), ViewTransform.WorldToDeviceY(p.y));
     BeginCircleRubberBand(p);
-    ToolState = CircleCentreStep;
+    ToolModeState().ToolSubState = CircleCentreStep;
     SetStatusPaneTextId(RadiusStatus);
 }
 
@@ -140,7 +140,7 @@ void SecondClick(unsigned flags, int x, int y)
             circle->Invalidate();
             piece->DeleteSpecial(circle, 0);
             piece->Recalc(-1, 1, 0);
-            ToolState = 0;
+            ToolModeState().ToolSubState = 0;
             ClearPointMarkers();
             undo->CancelStep();
             SetStatusPaneTextId(IdleStatus);
@@ -158,7 +158,7 @@ void SecondClick(unsigned flags, int x, int y)
         RebuildPieceGroup(index, 0);
         Design().DocumentModified = 1;
     }
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     ClearPointMarkers();
     // A click that made no circle leaves no step behind.
     if (circle)
@@ -256,7 +256,7 @@ int EditCircle(Celement* piece, CspCircle* circle, int insideStep)
     params.layer = circle->GetLayer();
     params.name = circle->GetName().substr(0, 128);
     Cpoint_type anchor;
-    params.centre = circle->GetAnchor(anchor, PickedSizeIndex, 0);
+    params.centre = circle->GetAnchor(anchor, ToolModeState().PickedSize, 0);
     CCircleDlg dialog(&params, BoardWindow, piece->IsTemplate());
     if (dialog.DoModal() != platform::IDOK)
         return 0;
@@ -304,7 +304,7 @@ int EditCircle(Celement* piece, CspCircle* circle, int insideStep)
 
 void CircleTool(unsigned flags, int x, int y, int)
 {
-    if (ToolState == CircleCentreStep)
+    if (ToolModeState().ToolSubState == CircleCentreStep)
         SecondClick(flags, x, y);
     else
         FirstClick(flags, x, y);
@@ -317,14 +317,15 @@ void InstallCircleTool()
             CircleTool(flags, x, y, 0);
     };
     ChainBoardMove(CircleCentreStep, [](unsigned, int x, int y) {
-        if (ToolMode != ToolModeAddCircle)
+        if (ToolModeState().ToolMode != ToolModeAddCircle)
             return;
         ToggleRubberCircle();
         CircleToolState().g_current = WorldOf(x, y);
         ToggleRubberCircle();
     });
     ChainCancelStep([] {
-        if (ToolMode != ToolModeAddCircle || ToolDispatchState().CancelledToolState != CircleCentreStep)
+        if (ToolModeState().ToolMode != ToolModeAddCircle ||
+            ToolDispatchState().CancelledToolState != CircleCentreStep)
             return;
         ToggleRubberCircle();
         platform::Window::ReleaseCapture();

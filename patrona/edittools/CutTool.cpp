@@ -277,7 +277,7 @@ void CutTool(unsigned flags, int x, int y)
     CspContour* line = FirstSelectedContour(*piece);
     if (!line) {
         Warn(NoLineSelected, "Click an internal contour that runs across the piece.");
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
         CutToolState().g_pieceBeingCut = nullptr;
         return;
     }

@@ -78,7 +78,7 @@ void ToIdle()
 {
     ClearToolPreview(0);
     SetStatusPaneTextId(IdlePrompt);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
 }
 
 // Gives up after the first leg end: what was inserted goes, or the open step is dropped.
@@ -130,7 +130,7 @@ bool DartNearPress(Celement& piece, double x, double y)
 
 void FollowBisector(int x, int y)
 {
-    if (ToolMode != ToolModeDart || !ToolDispatchState().ToolPath ||
+    if (ToolModeState().ToolMode != ToolModeDart || !ToolDispatchState().ToolPath ||
         ToolDispatchState().ToolPath->GetCount() < 3)
         return;
     double px = ViewTransform.DeviceToWorldX(x), py = ViewTransform.DeviceToWorldY(y);
@@ -336,12 +336,12 @@ void DartSecondEndClick(unsigned flags, int x, int y)
         Abandon(*piece);
         return;
     }
-    ToolState = DartStepApex;
+    ToolModeState().ToolSubState = DartStepApex;
 }
 
 void DartApexClick()
 {
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     CUndoManager* undo = GetUndoManager();
     if (!undo->IsStepOpen())
         undo->BeginStep(DartUnderWay().spreadMode ? SpreadDartStepName : DartStepName, 1);

@@ -246,7 +246,7 @@ void EndToIdle()
 {
     ClearToolPreview(0);
     SetStatusPaneTextId(IdlePrompt);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
 }
 
 void Finish(Celement& piece)
@@ -345,7 +345,7 @@ void PickTarget(unsigned flags, int x, int y, double qx, double qy)
     SetStatusPaneTextId(TargetTaken);
     platform::Window::ReleaseCapture();
     ClearToolPreview(0);
-    ToolState = DartStepPivot;
+    ToolModeState().ToolSubState = DartStepPivot;
 }
 
 // Scaling: the press's place on the dart's centre line proposes the change of depth.
@@ -381,7 +381,7 @@ void PickDepth(double qx, double qy)
         ToolDispatchState().ToolPath->MovePointWorld(c.x, c.y, 1, 0);
     }
     SetStatusPaneTextId(DartPicked);
-    ToolState = DartStepTarget;
+    ToolModeState().ToolSubState = DartStepTarget;
 }
 
 void PickPivot(double qx, double qy)
@@ -436,7 +436,7 @@ void PickPivot(double qx, double qy)
     options.drawEnabled = options.liveWindow != nullptr;
     ToolDispatchState().ToolPath = CContourPath::FromWorld(xs, ys, 1, nullptr, nullptr, options).release();
     SetStatusPaneTextId(PivotTaken);
-    ToolState = DartStepShare;
+    ToolModeState().ToolSubState = DartStepShare;
 }
 
 // The cursor's direction from the centre brought into the allowed range.
@@ -462,7 +462,7 @@ double ClampedDirection(double theta, bool& clamped)
 
 void FollowShare(int x, int y)
 {
-    if (ToolMode != ToolModeDart || !ToolDispatchState().ToolPath ||
+    if (ToolModeState().ToolMode != ToolModeDart || !ToolDispatchState().ToolPath ||
         TransferUnderWay().pathPivotIndex >= ToolDispatchState().ToolPath->GetCount())
         return;
     const Cpoint_type c{TransferUnderWay().centreX, TransferUnderWay().centreY};
@@ -619,14 +619,14 @@ int StartDartTransfer(Celement* piece, CContourPoint* start, Cmatper* dart, bool
     StartToolPathAtWorld(d.x, d.y);
     ToolDispatchState().ToolPathPointCount = 1;
     SetStatusPaneTextId(scaling ? ScalingPicked : DartPicked);
-    ToolState = scaling ? DartStepScale : DartStepTarget;
+    ToolModeState().ToolSubState = scaling ? DartStepScale : DartStepTarget;
     return 1;
 }
 
 void DartToolClick(unsigned flags, int x, int y)
 {
     const double qx = ViewTransform.DeviceToWorldX(x), qy = ViewTransform.DeviceToWorldY(y);
-    switch (ToolState) {
+    switch (ToolModeState().ToolSubState) {
     case DartStepScale: PickDepth(qx, qy); return;
     case DartStepTarget: PickTarget(flags, x, y, qx, qy); return;
     case DartStepPivot: PickPivot(qx, qy); return;
@@ -640,7 +640,7 @@ void DartToolClick(unsigned flags, int x, int y)
     BeginDartPress(alt);
     if (StartDartAt(x, y, ToolPickDistance(), flags) && GetCurrentPiece() &&
         !GetCurrentPiece()->IsTemplate()) {
-        ToolState = DartStepSecondEnd;
+        ToolModeState().ToolSubState = DartStepSecondEnd;
         SetStatusPaneTextId(alt ? SpreadPointTaken : FirstEndTaken);
         return;
     }

@@ -140,7 +140,7 @@ void DeleteTool(unsigned flags, int x, int y, int /*second*/)
     if (SelectAtPoint((flags & ShiftKey) != 0, (flags & CtrlKey) != 0, x, y,
                       ToolDispatchState().SnapTargets.points, ToolDispatchState().SnapTargets.notches,
                       ToolDispatchState().SnapTargets.internals, 0, 1)) {
-        ToolState = DeleteRangeStep;
+        ToolModeState().ToolSubState = DeleteRangeStep;
         return;
     }
     Celement* piece = GetCurrentPiece();
@@ -154,10 +154,10 @@ void DeleteTool(unsigned flags, int x, int y, int /*second*/)
 
 void DeleteRangeOnRelease(unsigned /*flags*/, int x, int y)
 {
-    if (ToolState != DeleteRangeStep)
+    if (ToolModeState().ToolSubState != DeleteRangeStep)
         return;
     FinishSelectionDrag(x, y);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     platform::Window::ReleaseCapture();
     Celement* piece = GetCurrentPiece();
     if (piece && !piece->IsTemplate()) {
@@ -177,7 +177,7 @@ void InstallDeleteTool()
             DeleteTool(flags, x, y, 0);
     };
     ChainBoardRelease(DeleteRangeStep, [](unsigned flags, int x, int y) {
-        if (ToolMode == ToolModeDelete)
+        if (ToolModeState().ToolMode == ToolModeDelete)
             DeleteRangeOnRelease(flags, x, y);
     });
 }

@@ -122,13 +122,14 @@ void FillLengths(Ccont& contour, const CTargetPick& first, const CTargetPick& se
 Cpoint_type SecondEndAtMeasuredSize(const CTargetPick& second)
 {
     const int base = Design().BaseSizeIndex;
-    if (PickedSizeIndex == base && second.size >= 0 && second.size != base) {
-        PickedSizeIndex = second.size;
+    if (ToolModeState().PickedSize == base && second.size >= 0 && second.size != base) {
+        ToolModeState().PickedSize = second.size;
     }
     std::vector<double> xs, ys;
     EndPositionsPerSize(second, false, xs, ys);
-    const int s =
-        PickedSizeIndex >= 0 && PickedSizeIndex < static_cast<int>(xs.size()) ? PickedSizeIndex : base;
+    const int s = ToolModeState().PickedSize >= 0 && ToolModeState().PickedSize < static_cast<int>(xs.size())
+                      ? ToolModeState().PickedSize
+                      : base;
     const Cpoint_type at(xs[static_cast<size_t>(s)], ys[static_cast<size_t>(s)]);
     MoveToolPathEnd(ViewTransform.WorldToDeviceX(at.x), ViewTransform.WorldToDeviceY(at.y));
     return at;
@@ -156,12 +157,12 @@ void FirstClick(unsigned flags, int x, int y)
     if (DimensionToolState().firstEnd.snapped) {
         SetCursorToBoardPoint(dx, dy);
         if (DimensionToolState().firstEnd.size >= 0)
-            PickedSizeIndex = DimensionToolState().firstEnd.size;
+            ToolModeState().PickedSize = DimensionToolState().firstEnd.size;
     }
     StartToolPathAt(dx, dy);
     if (BoardWindow)
         BoardWindow->SetCapture();
-    ToolState = FirstEndStep;
+    ToolModeState().ToolSubState = FirstEndStep;
     SetStatusPaneTextId(DimensionToolState().firstEnd.snapped ? SnappedPrompt : FreePrompt);
 }
 
@@ -173,7 +174,7 @@ void SecondClick(unsigned flags, int x, int y)
     MeasureBetween(x, y, (flags & ControlKey) != 0);
     ClearToolPreview(0);
     SetStatusPaneTextId(ToolPrompt);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     // The section selected in the result dialog goes on to the section-length command.
     if (DimensionToolState().sectionPending) {
         DimensionToolState().sectionPending = false;
@@ -332,7 +333,7 @@ void MeasureBetween(int x, int y, bool control)
 
 void DimensionTool(unsigned flags, int x, int y, int)
 {
-    if (ToolState == FirstEndStep && ToolDispatchState().ToolPath)
+    if (ToolModeState().ToolSubState == FirstEndStep && ToolDispatchState().ToolPath)
         SecondClick(flags, x, y);
     else
         FirstClick(flags, x, y);
@@ -345,7 +346,7 @@ void InstallDimensionTool()
             DimensionTool(flags, x, y, 0);
     };
     ChainCancelStep([] {
-        if (ToolMode != ToolModeDimension)
+        if (ToolModeState().ToolMode != ToolModeDimension)
             return;
         platform::Window::ReleaseCapture();
         DimensionToolState().firstEnd = CTargetPick{};

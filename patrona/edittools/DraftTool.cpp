@@ -161,7 +161,7 @@ int Ask(int stringId) { return AskQuestion(stringId, IdYes); }
 // Ends the draft without a trace: no piece, no path, no undo step.
 void DiscardDraft()
 {
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     ClearToolPreview(0);
     platform::Window::ReleaseCapture();
 }
@@ -170,7 +170,7 @@ void DiscardDraft()
 void DropFloatingPoint()
 {
     platform::Window::ReleaseCapture();
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     if (ToolDispatchState().ToolPath &&
         ToolDispatchState().ToolPathPointCount < ToolDispatchState().ToolPath->GetEndIndex() + 1)
         ToolDispatchState().ToolPath->RemovePoint(ToolDispatchState().ToolPathPointCount);
@@ -179,7 +179,7 @@ void DropFloatingPoint()
 // Back to drafting after No: a floating point again at the click.
 void ResumeDraft(int x, int y)
 {
-    ToolState = 9;
+    ToolModeState().ToolSubState = 9;
     ToolDispatchState().ToolPath->AppendPoint(ViewTransform.DeviceToWorldX(x),
                                               ViewTransform.DeviceToWorldY(y));
     SetCursorToBoardPoint(x, y);
@@ -277,14 +277,15 @@ void DraftToolClick(unsigned flags, int x, int y)
 {
     const double radius = ToolPickDistance();
     if (!ToolDispatchState().ToolPath)
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
     double px = ViewTransform.DeviceToWorldX(x), py = ViewTransform.DeviceToWorldY(y);
     if (BoardState().CursorLock.vertical)
         px = BoardState().CursorLock.worldX;
     if (BoardState().CursorLock.horizontal)
         py = BoardState().CursorLock.worldY;
     int target = GetCurrentPieceIndex();
-    if (ToolState != 9 || (DraftState().DraftNewPiece && ToolDispatchState().ToolScratchPiece)) {
+    if (ToolModeState().ToolSubState != 9 ||
+        (DraftState().DraftNewPiece && ToolDispatchState().ToolScratchPiece)) {
         target = PickPieceAt(x, y, 1);
         if (target >= 0 && target != GetCurrentPieceIndex()) {
             if (ModelHooks().ActivatePiece)
@@ -312,7 +313,7 @@ void DraftToolClick(unsigned flags, int x, int y)
     }
     const bool shift = flags & ShiftFlag;
 
-    if (ToolState == 9) {
+    if (ToolModeState().ToolSubState == 9) {
         if (ToolDispatchState().ToolScratchPiece && ToolDispatchState().ToolScratchPiece->IsTemplate()) {
             DiscardDraft();
             return;
@@ -380,7 +381,7 @@ void DraftToolClick(unsigned flags, int x, int y)
     ToolDispatchState().ToolPathPointCount = 1;
     if (BoardWindow)
         BoardWindow->SetCapture();
-    ToolState = 9;
+    ToolModeState().ToolSubState = 9;
     DraftState().DraftPreviousPoint[0] = px;
     DraftState().DraftPreviousPoint[1] = py;
 }
@@ -527,9 +528,9 @@ namespace {
 // piece's outline.
 int AimAlongAngle()
 {
-    if (ToolState == 29 || !ToolDispatchState().ToolPath)
+    if (ToolModeState().ToolSubState == 29 || !ToolDispatchState().ToolPath)
         return 0;
-    if (ToolState == 9 && DraftState().DraftNewPiece)
+    if (ToolModeState().ToolSubState == 9 && DraftState().DraftNewPiece)
         return 0;
     const int last = ToolDispatchState().ToolPathPointCount - 1;
     const double x0 = ToolDispatchState().ToolPath->GetX(last), y0 = ToolDispatchState().ToolPath->GetY(last);
@@ -618,18 +619,18 @@ int ToolFinishClick(unsigned flags, int x, int y, int kind)
 {
     (void)flags;
     (void)kind;
-    if (ToolMode == ToolModeDraft && ToolState == 9) {
+    if (ToolModeState().ToolMode == ToolModeDraft && ToolModeState().ToolSubState == 9) {
         if (DraftState().DraftNewPiece)
             FinishDraftAsPiece(&ToolDispatchState().ToolScratchPiece, x, y, 0);
         else
             FinishDraftAsInternalContour(0, x, y, 0);
         return 1;
     }
-    if (ToolMode == ToolModePlaceSegment) {
+    if (ToolModeState().ToolMode == ToolModePlaceSegment) {
         FinishPlaceSegment();
         return 1;
     }
-    if (ToolState != 0) {
+    if (ToolModeState().ToolSubState != 0) {
         ToolKeyDown(VkEscape);
         return 1;
     }
@@ -644,7 +645,7 @@ int ToolFinishClick(unsigned flags, int x, int y, int kind)
             return 0;
         }
     }
-    if (ToolMode != ToolModeSelect) {
+    if (ToolModeState().ToolMode != ToolModeSelect) {
         if (ToolHandlers().mainCommand)
             ToolHandlers().mainCommand(178);
         RestoreToolMode();

@@ -166,7 +166,7 @@ int PickFlipLine(double x, double y)
     }
     FlipAlongState().FlipLine = std::move(line);
     SetStatusPaneTextId(LineSetStatus);
-    ToolState = LineSetState;
+    ToolModeState().ToolSubState = LineSetState;
     ClearPointMarkers();
     const auto base = static_cast<size_t>(std::min(Design().BaseSizeIndex, sizes - 1));
     AddPointMarker(FlipAlongState().FlipLine.x1[base], FlipAlongState().FlipLine.y1[base]);
@@ -245,7 +245,7 @@ void FlipAlongToolMouse(unsigned flags, int x, int y)
     if (!GetCurrentPiece())
         return;
     const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
-    if (ToolState == 0)
+    if (ToolModeState().ToolSubState == 0)
         PickFlipLine(wx, wy);
     else
         FlipAlongLine(wx, wy, flags);
@@ -260,7 +260,7 @@ void InstallFlipAlongTool()
     auto previous = ToolHandlers().cancelStep;
     ToolHandlers().cancelStep = [previous] {
         CallHook(previous);
-        if (ToolMode != ToolModeFlipAlong)
+        if (ToolModeState().ToolMode != ToolModeFlipAlong)
             return;
         FlipAlongState().FlipLine.Clear();
         CancelTwoClickTool(ToolDispatchState().CancelledToolState, ToolStatus);

@@ -109,7 +109,7 @@ void FirstClick(unsigned flags, int x, int y)
     SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(wx), ViewTransform.WorldToDeviceY(wy));
     if (BoardWindow)
         BoardWindow->SetCapture();
-    ToolState = AddLineEndStep;
+    ToolModeState().ToolSubState = AddLineEndStep;
 }
 
 void SecondClick(unsigned flags, int x, int y)
@@ -129,7 +129,7 @@ void SecondClick(unsigned flags, int x, int y)
     undo->BeginStep(AddLineStepName, 1);
     undo->SavePiece(index, 0);
     CspLine* line = CreateInternalLine(wx, wy, InternalLineMode);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     if (NewObjectDialogWanted()) {
         SetStatusPaneTextId(LineDialogStatus);
         if (!EditInternalLine(piece, line)) {
@@ -165,7 +165,7 @@ void SecondClick(unsigned flags, int x, int y)
 
 void AddLineClick(unsigned flags, int x, int y)
 {
-    if (ToolState == AddLineEndStep)
+    if (ToolModeState().ToolSubState == AddLineEndStep)
         SecondClick(flags, x, y);
     else
         FirstClick(flags, x, y);

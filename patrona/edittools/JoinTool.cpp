@@ -70,7 +70,7 @@ void FirstPress(int x, int y)
     StartToolPathAt(x, y);
     if (BoardWindow)
         BoardWindow->SetCapture();
-    ToolState = JoinFirstPicked;
+    ToolModeState().ToolSubState = JoinFirstPicked;
     SetStatusPaneTextId(StatusFirstPicked);
 }
 
@@ -162,7 +162,7 @@ void SecondPress(int x, int y)
         x1 = ToolDispatchState().ToolPath->GetX(0), y1 = ToolDispatchState().ToolPath->GetY(0);
     const double x2 = ViewTransform.DeviceToWorldX(x), y2 = ViewTransform.DeviceToWorldY(y);
     const int second = PickPieceAt(x, y, 1);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     ClearToolPreview(0);
     platform::Window::ReleaseCapture();
     const int first = GetCurrentPieceIndex();
@@ -212,7 +212,7 @@ bool CJoinOptionsDlg::OnCommand(int id, int code)
 void JoinToolClick(unsigned flags, int x, int y)
 {
     (void)flags;
-    if (ToolState == JoinFirstPicked)
+    if (ToolModeState().ToolSubState == JoinFirstPicked)
         SecondPress(x, y);
     else
         FirstPress(x, y);
@@ -223,7 +223,7 @@ void InstallJoinTool()
     ToolHandlers().click[ToolModeJoin] = [](unsigned flags, int x, int y, int finish) {
         if (!finish) {
             JoinToolClick(flags, x, y);
-        } else if (ToolState == JoinFirstPicked) {
+        } else if (ToolModeState().ToolSubState == JoinFirstPicked) {
             CancelToolStep();
             platform::Window::ReleaseCapture();
         }

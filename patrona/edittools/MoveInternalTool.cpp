@@ -56,7 +56,7 @@ void EndTool()
     ClearDragOutlines();
     RestoreToolMode();
     ClearToolPreview(0);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     MovePointState().PickedPiece = nullptr;
 }
 
@@ -142,13 +142,14 @@ void Grab(unsigned flags, int x, int y)
     MoveInternalToolState().JoinMode =
         alt && contour && !contour->IsClosed() && (selection == 1 || selection == contour->GetPointCount());
     MoveInternalToolState().PickedSelection = selection;
-    PickedSizeIndex = base;
+    ToolModeState().PickedSize = base;
     Cpoint_type anchor;
-    MoveInternalToolState().PickedElement->GetAnchor(anchor, PickedSizeIndex, 0);
+    MoveInternalToolState().PickedElement->GetAnchor(anchor, ToolModeState().PickedSize, 0);
     SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(anchor.x), ViewTransform.WorldToDeviceY(anchor.y));
     if (BoardWindow)
         BoardWindow->SetCapture();
-    ToolDispatchState().ToolPath = MoveInternalToolState().PickedElement->CreateOutline(PickedSizeIndex);
+    ToolDispatchState().ToolPath =
+        MoveInternalToolState().PickedElement->CreateOutline(ToolModeState().PickedSize);
     if (ToolDispatchState().ToolPath) {
         ToolDispatchState().ToolPath->SetLiveWindow(BoardWindow);
         ToolDispatchState().ToolPath->SetDrawEnabled(BoardWindow != nullptr);
@@ -160,7 +161,7 @@ void Grab(unsigned flags, int x, int y)
     if (kind == SpecialKindFixedDim)
         MoveInternalToolState().MoveGroupActive = 0;
     DragMovesOnly = kind == SpecialKindBaseLine || IsDimension(MoveInternalToolState().PickedElement);
-    ToolState = Dragging;
+    ToolModeState().ToolSubState = Dragging;
     ShowBoardToolCursor(ToolModeMoveInternal);
 }
 
@@ -281,7 +282,7 @@ void Drop(unsigned flags, int x, int y)
     ClearDragOutlines();
     platform::Window::ReleaseCapture();
     const int base = Design().BaseSizeIndex;
-    PickedSizeIndex = base;
+    ToolModeState().PickedSize = base;
     Cpoint_type d = WorldOf(x, y);
     d = SnapPointToGrid(d.x, d.y);
     Celement* source = MovePointState().PickedPiece;
@@ -295,7 +296,7 @@ void Drop(unsigned flags, int x, int y)
     const int kept = MoveInternalToolState().PickedElement->GetSelection();
     MoveInternalToolState().PickedElement->SetSelection(MoveInternalToolState().PickedSelection);
     Cpoint_type a;
-    MoveInternalToolState().PickedElement->GetAnchor(a, PickedSizeIndex, 0);
+    MoveInternalToolState().PickedElement->GetAnchor(a, ToolModeState().PickedSize, 0);
     MoveInternalToolState().PickedElement->SetSelection(kept);
     const bool ctrl = flags & platform::MK_CONTROL, shift = flags & platform::MK_SHIFT;
     bool snapped = false;
@@ -367,14 +368,14 @@ void Drop(unsigned flags, int x, int y)
 
 void MoveInternalTool(unsigned flags, int x, int y, int /*kind*/)
 {
-    if (ToolState == 0) {
+    if (ToolModeState().ToolSubState == 0) {
         Grab(flags, x, y);
         return;
     }
     if (!MovePointState().PickedPiece || !MoveInternalToolState().PickedElement ||
         PieceIndexOf(MovePointState().PickedPiece) < 0) {
         ToolKeyDown(VkEscape);
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
         ClearToolPreview(0);
         return;
     }
@@ -387,12 +388,12 @@ void InstallMoveInternalTool()
         MoveInternalTool(flags, x, y, 0);
     };
     ChainBoardMove(Dragging, [](unsigned, int x, int y) {
-        if (ToolMode == ToolModeMoveInternal && ToolDispatchState().ToolPath)
+        if (ToolModeState().ToolMode == ToolModeMoveInternal && ToolDispatchState().ToolPath)
             ToolDispatchState().ToolPath->MoveSpan(x, y, MovePointState().PickedPointOffset, 0, -1, 1, -1, -1,
                                                    1);
     });
     ChainCancelStep([] {
-        if (ToolMode != ToolModeMoveInternal)
+        if (ToolModeState().ToolMode != ToolModeMoveInternal)
             return;
         MoveInternalToolState().PickedElement = nullptr;
         MoveInternalToolState().CoMovedSpecials.clear();

@@ -72,9 +72,9 @@ void StartInternalDrag(CspContour& c, const CContourRun& run)
     ClearToolPreview(1);
     ToolDispatchState().ToolPath =
         RubberBand(points, points.GetPointAt(run.a - 1), points.GetPointAt(std::min(run.b, n) - 1), base);
-    PickedSizeIndex = base;
+    ToolModeState().PickedSize = base;
     PickResults().PickedPoint = points.GetPointAt(run.k - 1);
-    ToolState = Dragging;
+    ToolModeState().ToolSubState = Dragging;
 }
 
 void InternalHandlePress(CspContour& c, int x, int y)
@@ -158,7 +158,7 @@ void StartDrag(Celement& piece, CContourPoint* h)
     }
     SelectContourPointRange(piece.GetNextPoint(a), piece.GetPrevPoint(b));
     ClearToolPreview(1);
-    ToolDispatchState().ToolPath = RubberBand(piece, a, b, PickedSizeIndex);
+    ToolDispatchState().ToolPath = RubberBand(piece, a, b, ToolModeState().PickedSize);
     SetStatusPaneTextId(DragHint);
     if (BoardWindow)
         BoardWindow->SetCapture();
@@ -168,7 +168,7 @@ void StartDrag(Celement& piece, CContourPoint* h)
     MovePointState().RangeEndOffset = CountStepsTo(b, a, nullptr, piece);
     MovePointState().InnerStartOffset = CountStepsTo(i1, a, nullptr, piece);
     MovePointState().InnerEndOffset = CountStepsTo(i2, a, nullptr, piece);
-    ToolState = Dragging;
+    ToolModeState().ToolSubState = Dragging;
 }
 
 void FirstPress(unsigned flags, int x, int y)
@@ -195,7 +195,7 @@ void FirstPress(unsigned flags, int x, int y)
         return;
     }
     MoveProportionalState().PieceRangePick = 0;
-    ToolState = RunStartChosen;
+    ToolModeState().ToolSubState = RunStartChosen;
     if (!(flags & platform::MK_SHIFT)) {
         SetStatusPaneTextId(FirstEndPrompt);
         return;
@@ -204,7 +204,7 @@ void FirstPress(unsigned flags, int x, int y)
     FinishSelectionDrag(x, y);
     CContourPoint* h = piece->GetMarkedPointA();
     if (!h) {
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
         return;
     }
     CContourPoint* before = piece->PrevGradePoint(h);
@@ -215,9 +215,9 @@ void FirstPress(unsigned flags, int x, int y)
         first = piece->GetNextPoint(first);
         last = piece->GetPrevPoint(last);
     }
-    ToolState = WaitingForHandle;
+    ToolModeState().ToolSubState = WaitingForHandle;
     if (first == last || piece->GetNextPoint(last) == first) {
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
         return;
     }
     SelectContourPointRange(first, last);
@@ -237,8 +237,9 @@ void HandlePress(int x, int y)
         return;
     }
     double distance = 0;
-    CContourPoint* h = piece->FindPointNear(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y),
-                                            PickedSizeIndex, nullptr, distance, 0, -1, 0, 0, nullptr, 0);
+    CContourPoint* h =
+        piece->FindPointNear(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y),
+                             ToolModeState().PickedSize, nullptr, distance, 0, -1, 0, 0, nullptr, 0);
     if (h && IsPointInRun(*piece, h))
         StartDrag(*piece, h);
 }
@@ -250,7 +251,7 @@ void Drop(unsigned flags, int x, int y)
     auto end = [] {
         SelectToolState().PickedContour = nullptr;
         ClearToolPreview(0);
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
         MovePointState().PickedPiece = nullptr;
     };
     CspContour* contour = PickedContourOf(piece);
@@ -262,7 +263,7 @@ void Drop(unsigned flags, int x, int y)
     }
     SetStatusPaneTextId(ToolPrompt);
     double rx = 0, ry = 0;
-    h->GetXYAtSize(PickedSizeIndex, &rx, &ry);
+    h->GetXYAtSize(ToolModeState().PickedSize, &rx, &ry);
     double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
     bool snapped = false;
     if (!(flags & platform::MK_CONTROL)) {
@@ -357,7 +358,7 @@ void Drop(unsigned flags, int x, int y)
 
 void MoveParallelTool(unsigned flags, int x, int y, int /*kind*/)
 {
-    switch (ToolState) {
+    switch (ToolModeState().ToolSubState) {
     case 0: FirstPress(flags, x, y); break;
     case RunStartChosen: EndRangePick(flags, x, y, SnapTolerance()); break;
     case WaitingForHandle: HandlePress(x, y); break;
@@ -373,7 +374,7 @@ void InstallMoveParallelTool()
             MoveParallelTool(flags, x, y, 0);
     };
     BoardMouseHooks().move[Dragging] = [](unsigned, int x, int y) {
-        if (ToolMode != ToolModeMoveParallel || !ToolDispatchState().ToolPath)
+        if (ToolModeState().ToolMode != ToolModeMoveParallel || !ToolDispatchState().ToolPath)
             return;
         // A run of an internal contour may be open at its ends: its handle alone follows.
         if (SelectToolState().PickedContour)

@@ -86,7 +86,7 @@ void Grab(unsigned flags, int x, int y)
     }
     MovePointState().PickedPiece = piece;
     MovePieceState().ReferencePoint = first;
-    PickedSizeIndex = Design().BaseSizeIndex;
+    ToolModeState().PickedSize = Design().BaseSizeIndex;
     if (BoardWindow)
         BoardWindow->SetCapture();
     const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
@@ -140,13 +140,13 @@ void Grab(unsigned flags, int x, int y)
     PickResults().PickedPoint = MovePieceState().ReferencePoint;
     SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(h.x), ViewTransform.WorldToDeviceY(h.y));
     if (!grabbedPoint) {
-        SetDragOffset(*MovePieceState().ReferencePoint, PickedSizeIndex, h);
+        SetDragOffset(*MovePieceState().ReferencePoint, ToolModeState().PickedSize, h);
     }
-    ToolDispatchState().ToolPath =
-        RubberBand(*piece, MovePieceState().ReferencePoint, MovePieceState().ReferencePoint, PickedSizeIndex);
+    ToolDispatchState().ToolPath = RubberBand(*piece, MovePieceState().ReferencePoint,
+                                              MovePieceState().ReferencePoint, ToolModeState().PickedSize);
     if (PieceToolState().DragInternals)
         BuildPieceDragOutlines(*piece);
-    ToolState = Dragging;
+    ToolModeState().ToolSubState = Dragging;
     SetStatusPaneTextId(DragPrompt);
 }
 
@@ -271,7 +271,7 @@ void Drop(unsigned flags, int x, int y)
         RefreshGradedNest();
     }
     piece->Recalc(-1, 1, 0);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     EndTool();
     ClearToolPreview(0);
 }
@@ -287,14 +287,14 @@ VELMORA_STATE_STRUCT(Shell, MovePieceState);
 
 void MovePieceTool(unsigned flags, int x, int y, int /*kind*/)
 {
-    if (ToolState == 0) {
+    if (ToolModeState().ToolSubState == 0) {
         Grab(flags, x, y);
         return;
     }
     if (!MovePointState().PickedPiece || PieceIndexOf(MovePointState().PickedPiece) < 0 ||
         !MovePieceState().ReferencePoint) {
         ToolKeyDown(VkEscape);
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
         ClearToolPreview(0);
         return;
     }
@@ -307,13 +307,13 @@ void InstallMovePieceTool()
         MovePieceTool(flags, x, y, 0);
     };
     ChainBoardMove(Dragging, [](unsigned, int x, int y) {
-        if (ToolMode == ToolModeMovePiece && ToolDispatchState().ToolPath)
+        if (ToolModeState().ToolMode == ToolModeMovePiece && ToolDispatchState().ToolPath)
             ToolDispatchState().ToolPath->MoveSpan(x + MovePieceState().DragOffset.dx,
                                                    y + MovePieceState().DragOffset.dy, 0, 0, -1, 1, -1, -1,
                                                    1);
     });
     ChainCancelStep([] {
-        if (ToolMode != ToolModeMovePiece)
+        if (ToolModeState().ToolMode != ToolModeMovePiece)
             return;
         MovePieceState().ReferencePoint = nullptr;
         MovePointState().PickedPiece = nullptr;

@@ -60,7 +60,7 @@ bool OutlinePointsShown() { return (Show() & (OutlineGradePoints | OutlineAllPoi
 // else onto a line. includeCurrent keeps the current piece's outline a line target.
 bool SnapDrop(unsigned flags, double& x, double& y, int includeCurrent, int pointMode = 4)
 {
-    const int keptSize = PickedSizeIndex;
+    const int keptSize = ToolModeState().PickedSize;
     bool snapped = false;
     if (!(flags & platform::MK_CONTROL)) {
         Cpoint_type position(x, y);
@@ -71,7 +71,7 @@ bool SnapDrop(unsigned flags, double& x, double& y, int includeCurrent, int poin
             snapped = true;
         }
     }
-    PickedSizeIndex = keptSize;
+    ToolModeState().PickedSize = keptSize;
     const double tolerance = SnapTolerance();
     if (!snapped && PieceSnapSettings().SnapToContoursIntersections)
         snapped = SnapToContourIntersections(x, y, tolerance, 0, -1, nullptr, 1, includeCurrent) != 0;
@@ -175,7 +175,7 @@ CContourPoint* InsertOnOutline(Celement& piece, int index, int x, int y)
     if (point) {
         MovePointState().PointInserted = 1;
         ToolDispatchState().ToolKeepUndoStep = 1;
-        PickedSizeIndex = Design().BaseSizeIndex;
+        ToolModeState().PickedSize = Design().BaseSizeIndex;
     }
     return point;
 }
@@ -185,7 +185,7 @@ void StartInternalMove(Celement& piece, int index, CspContour& contour, int x, i
 {
     const int grade = GradeEditActive();
     int s = contour.GetSelection();
-    const int h = std::min(PickedSizeIndex, std::max(0, contour.GetSizeCount() - 1));
+    const int h = std::min(ToolModeState().PickedSize, std::max(0, contour.GetSizeCount() - 1));
     GetUndoManager()->BeginStep(MoveStepName, 1);
     const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
     double px = 0, py = 0;
@@ -236,13 +236,13 @@ void StartInternalMove(Celement& piece, int index, CspContour& contour, int x, i
             MovePointState().RangeEndOffset = (o - m + n) % n;
             ToolDispatchState().ToolPath =
                 RubberBand(points, points.GetPointAt(m), points.GetPointAt(o), Design().BaseSizeIndex);
-            ToolState = RangeDrag;
+            ToolModeState().ToolSubState = RangeDrag;
             MovePointState().FirstMoveHint = 1;
             return;
         }
     }
     ToolDispatchState().ToolPath = RubberBand(points, points.GetPointAt(m), points.GetPointAt(o), h);
-    ToolState = SingleDrag;
+    ToolModeState().ToolSubState = SingleDrag;
 }
 
 void FirstPress(unsigned flags, int x, int y)
@@ -280,7 +280,7 @@ void FirstPress(unsigned flags, int x, int y)
             StartInternalMove(*piece, index, *contour, x, y);
             return;
         }
-        candidate = PickPointAt(x, y, PickedSizeIndex, 0, 0, nullptr);
+        candidate = PickPointAt(x, y, ToolModeState().PickedSize, 0, 0, nullptr);
         if (!usable(candidate))
             candidate = nullptr;
     }
@@ -313,14 +313,14 @@ void FirstPress(unsigned flags, int x, int y)
             MovePointState().RangeEndOffset = StepsBetween(*piece, start, end);
             if (start == end)
                 MovePointState().RangeEndOffset = piece->GetPointCount();
-            ToolDispatchState().ToolPath = RubberBand(*piece, start, end, PickedSizeIndex);
-            ToolState = RangeDrag;
+            ToolDispatchState().ToolPath = RubberBand(*piece, start, end, ToolModeState().PickedSize);
+            ToolModeState().ToolSubState = RangeDrag;
             MovePointState().FirstMoveHint = 1;
             return;
         }
     }
-    ToolDispatchState().ToolPath = RubberBand(*piece, prev, next, PickedSizeIndex);
-    ToolState = SingleDrag;
+    ToolDispatchState().ToolPath = RubberBand(*piece, prev, next, ToolModeState().PickedSize);
+    ToolModeState().ToolSubState = SingleDrag;
 }
 
 void DropSingle(unsigned flags, int x, int y)
@@ -354,7 +354,7 @@ void DropSingle(unsigned flags, int x, int y)
         EndMoveCancelled();
     }
     ClearToolPreview(0);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     ClearMoveState();
 }
 
@@ -380,7 +380,7 @@ void DropRange(unsigned flags, int x, int y)
     }
     SetStatusPaneTextId(MovePointPrompt);
     ClearToolPreview(0);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     ClearMoveState();
 }
 
@@ -420,7 +420,7 @@ int GradeEditActive() { return MovePointState().GradeEditMode && Design().SizeCo
 
 void MovePointTool(unsigned flags, int x, int y, int /*kind*/)
 {
-    switch (ToolState) {
+    switch (ToolModeState().ToolSubState) {
     case 0: FirstPress(flags, x, y); break;
     case SingleDrag: DropSingle(flags, x, y); break;
     case RangeDrag: DropRange(flags, x, y); break;
@@ -442,7 +442,7 @@ int FinishPointMove(unsigned flags, int x, int y, int /*snapMode*/, int pieceInd
     q->SetSelected(1);
     const int grade = GradeEditActive();
     double rx = 0, ry = 0;
-    q->GetXYAtSize(PickedSizeIndex, &rx, &ry);
+    q->GetXYAtSize(ToolModeState().PickedSize, &rx, &ry);
     const Cpoint_type drop =
         SnapPointToGrid(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
     double dx = drop.x, dy = drop.y;
@@ -476,10 +476,10 @@ int FinishPointMove(unsigned flags, int x, int y, int /*snapMode*/, int pieceInd
         q->GetPositionsPerSize(xs, ys);
         const bool shift = flags & platform::MK_SHIFT, alt = AltHeld();
         for (int s = 0; s < Design().SizeCount; ++s) {
-            const bool picked = s == PickedSizeIndex;
+            const bool picked = s == ToolModeState().PickedSize;
             const bool enabled = Design().SizeTable[s].IsEnabled();
-            if (picked || (shift && s > PickedSizeIndex && enabled) ||
-                (alt && s < PickedSizeIndex && enabled)) {
+            if (picked || (shift && s > ToolModeState().PickedSize && enabled) ||
+                (alt && s < ToolModeState().PickedSize && enabled)) {
                 xs[s] += dx;
                 ys[s] += dy;
             }
@@ -534,7 +534,7 @@ int FinishInternalPointMoveAt(unsigned flags, double wx, double wy, int /*snapMo
     Ccont& points = contour->Contour();
     if (i < 0 || i >= points.GetPointCount())
         return 0;
-    const int h = std::min(PickedSizeIndex, std::max(0, contour->GetSizeCount() - 1));
+    const int h = std::min(ToolModeState().PickedSize, std::max(0, contour->GetSizeCount() - 1));
     const int grade = GradeEditActive();
     double px = 0, py = 0;
     contour->GetPointXYAtSize(i, h, &px, &py);
@@ -731,7 +731,7 @@ int FinishRangeMove(int x, int y, unsigned flags)
     }
     double rx = p->GetX(), ry = p->GetY();
     if (!contour)
-        p->GetXYAtSize(PickedSizeIndex, &rx, &ry);
+        p->GetXYAtSize(ToolModeState().PickedSize, &rx, &ry);
     double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
     const bool snapped = SnapDrop(flags, wx, wy, 1, 0);
     double dx = wx - rx, dy = wy - ry;
@@ -794,15 +794,16 @@ void InstallMovePointTool()
     auto previous = ToolHandlers().cancelStep;
     ToolHandlers().cancelStep = [previous] {
         CallHook(previous);
-        if (ToolMode == ToolModeMovePoint)
+        if (ToolModeState().ToolMode == ToolModeMovePoint)
             ClearMoveState();
     };
     BoardMouseHooks().move[SingleDrag] = [](unsigned, int x, int y) {
-        if (ToolMode == ToolModeMovePoint && ToolDispatchState().ToolPath)
+        if (ToolModeState().ToolMode == ToolModeMovePoint && ToolDispatchState().ToolPath)
             ToolDispatchState().ToolPath->MovePointDevice(x, y, MovePointState().MoveAnchorIndex, 0);
     };
     BoardMouseHooks().move[RangeDrag] = [](unsigned, int x, int y) {
-        if ((ToolMode != ToolModeMovePoint && ToolMode != ToolModeMoveProportional) ||
+        if ((ToolModeState().ToolMode != ToolModeMovePoint &&
+             ToolModeState().ToolMode != ToolModeMoveProportional) ||
             !ToolDispatchState().ToolPath)
             return;
         if (MovePointState().FirstMoveHint) {
@@ -810,7 +811,7 @@ void InstallMovePointTool()
             MovePointState().FirstMoveHint = 0;
         }
         // A run of an internal contour may be open at its ends: its handle alone follows.
-        if (ToolMode == ToolModeMoveProportional && SelectToolState().PickedContour)
+        if (ToolModeState().ToolMode == ToolModeMoveProportional && SelectToolState().PickedContour)
             ToolDispatchState().ToolPath->MovePointDevice(x, y, MovePointState().PickedPointOffset, 0);
         else
             ToolDispatchState().ToolPath->DragPointWithSpan(x, y, MovePointState().RangeStartOffset, 0,

@@ -92,7 +92,7 @@ CspContour* StartContourRunPick(Celement& piece)
     if (!contour)
         return nullptr;
     SelectToolState().PickedContour = contour;
-    ToolState = RunStartChosen;
+    ToolModeState().ToolSubState = RunStartChosen;
     SetStatusPaneTextId(FirstEndPrompt);
     Cpoint_type anchor;
     contour->GetAnchor(anchor, Design().BaseSizeIndex, 0);
@@ -191,8 +191,8 @@ void InternalHandlePress(int x, int y)
     const int base = Design().BaseSizeIndex;
     ToolDispatchState().ToolPath =
         RubberBand(points, points.GetPointAt(run.a - 1), points.GetPointAt(std::min(run.b, n) - 1), base);
-    PickedSizeIndex = base;
-    ToolState = Dragging;
+    ToolModeState().PickedSize = base;
+    ToolModeState().ToolSubState = Dragging;
     MovePointState().FirstMoveHint = 1;
 }
 
@@ -207,7 +207,7 @@ void FirstPress(unsigned flags, int x, int y)
             ClearToolPreview(0);
             return;
         }
-        ToolState = RunStartChosen;
+        ToolModeState().ToolSubState = RunStartChosen;
         SetStatusPaneTextId(FirstEndPrompt);
         MoveProportionalState().PieceRangePick = 1;
         if (flags & platform::MK_SHIFT) {
@@ -228,7 +228,7 @@ void FirstPress(unsigned flags, int x, int y)
         return;
     if ((flags & platform::MK_SHIFT) && GradePointCount(contour->Contour()) >= 2 &&
         contour->GetSelection() >= 1) {
-        ToolState = WaitingForHandle;
+        ToolModeState().ToolSubState = WaitingForHandle;
         InternalHandlePress(x, y);
     }
 }
@@ -246,8 +246,9 @@ void HandlePress(int x, int y)
     }
     MovePointState().PickedPiece = piece;
     double distance = 0;
-    CContourPoint* h = piece->FindPointNear(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y),
-                                            PickedSizeIndex, nullptr, distance, 0, -1, 0, 0, nullptr, 0);
+    CContourPoint* h =
+        piece->FindPointNear(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y),
+                             ToolModeState().PickedSize, nullptr, distance, 0, -1, 0, 0, nullptr, 0);
     if (!h || !IsPointInRun(*piece, h))
         return;
     CContourPoint* a = piece->GetMarkedPointA();
@@ -284,10 +285,10 @@ void HandlePress(int x, int y)
     SelectContourPointRange(s, e);
     PickResults().PickedPoint = h;
     ClearToolPreview(1);
-    ToolDispatchState().ToolPath = RubberBand(*piece, s, e, PickedSizeIndex);
+    ToolDispatchState().ToolPath = RubberBand(*piece, s, e, ToolModeState().PickedSize);
     MovePointState().RangeStartOffset = CountStepsTo(h, s, nullptr, *piece);
     MovePointState().RangeEndOffset = CountStepsTo(e, s, nullptr, *piece);
-    ToolState = Dragging;
+    ToolModeState().ToolSubState = Dragging;
     MovePointState().FirstMoveHint = 1;
 }
 
@@ -316,7 +317,7 @@ void Drop(unsigned flags, int x, int y)
     SelectToolState().PickedContour = nullptr;
     SetStatusPaneTextId(ToolPrompt);
     ClearToolPreview(0);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     MovePointState().PickedPiece = nullptr;
 }
 
@@ -327,7 +328,7 @@ void EndRangePick(unsigned flags, int x, int y, double tolerance)
     if (SelectToolState().PickedContour) {
         CspContour* c = PickedContourOf(GetCurrentPiece());
         if (!c) {
-            ToolState = 0;
+            ToolModeState().ToolSubState = 0;
             SelectToolState().PickedContour = nullptr;
             ClearToolPreview(0);
             return;
@@ -342,15 +343,16 @@ void EndRangePick(unsigned flags, int x, int y, double tolerance)
         ClearToolPreview(0);
         const int sel = c->GetSelection();
         if (c->GetPointCount() <= 2 || (sel < 1 && sel != -1)) {
-            ToolState = 0;
+            ToolModeState().ToolSubState = 0;
             platform::Beep();
             SelectToolState().PickedContour = nullptr;
             return;
         }
-        ToolState = WaitingForHandle;
+        ToolModeState().ToolSubState = WaitingForHandle;
         SetStatusPaneTextId(MoveProportionalState().PieceRangePick ? PieceRunPrompt : RunPrompt);
-        if (sel >= 1 && ToolMode >= 1 && ToolMode <= ToolModeCount && ToolHandlers().click[ToolMode])
-            ToolHandlers().click[ToolMode](flags, x, y, 0);
+        if (sel >= 1 && ToolModeState().ToolMode >= 1 && ToolModeState().ToolMode <= ToolModeCount &&
+            ToolHandlers().click[ToolModeState().ToolMode])
+            ToolHandlers().click[ToolModeState().ToolMode](flags, x, y, 0);
         return;
     }
     FinishSelectionDrag(x, y);
@@ -359,21 +361,22 @@ void EndRangePick(unsigned flags, int x, int y, double tolerance)
     const CContourPoint* b = piece ? piece->GetMarkedPointB() : nullptr;
     const int run = piece && a && b ? RunLength(*piece, a, b) : 0;
     if (run < 1 || piece->GetPointCount() - run < 2) {
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
         platform::Beep();
         SelectToolState().PickedContour = nullptr;
         return;
     }
-    ToolState = WaitingForHandle;
+    ToolModeState().ToolSubState = WaitingForHandle;
     SetStatusPaneTextId(MoveProportionalState().PieceRangePick ? PieceRunPrompt : RunPrompt);
     // A single point is its own handle: the same press goes on to the running tool.
-    if (run == 1 && ToolMode >= 1 && ToolMode <= ToolModeCount && ToolHandlers().click[ToolMode])
-        ToolHandlers().click[ToolMode](flags, x, y, 0);
+    if (run == 1 && ToolModeState().ToolMode >= 1 && ToolModeState().ToolMode <= ToolModeCount &&
+        ToolHandlers().click[ToolModeState().ToolMode])
+        ToolHandlers().click[ToolModeState().ToolMode](flags, x, y, 0);
 }
 
 void MoveProportionalTool(unsigned flags, int x, int y, int /*kind*/)
 {
-    switch (ToolState) {
+    switch (ToolModeState().ToolSubState) {
     case 0: FirstPress(flags, x, y); break;
     case RunStartChosen: EndRangePick(flags, x, y, SnapTolerance()); break;
     case WaitingForHandle: HandlePress(x, y); break;

@@ -154,7 +154,7 @@ void StartLine(const Cpoint_type& p, int x, int y)
     SetCursorToBoardPoint(x, y);
     if (BoardWindow)
         BoardWindow->SetCapture();
-    ToolState = LineStep;
+    ToolModeState().ToolSubState = LineStep;
 }
 
 void PlaceAt(const Cpoint_type& p, int x, int y)
@@ -186,13 +186,13 @@ void PlaceAt(const Cpoint_type& p, int x, int y)
 void PlaceSegmentToolClick(unsigned flags, int x, int y)
 {
     if (!ToolDispatchState().ToolPath)
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
     LineHit hit;
     const Cpoint_type p = SnapClick(flags, x, y, hit);
     if (hit.piece >= 0 && hit.segment >= 0 && !PlacementSwitches().SkipNewObjectDialog &&
         DraftState().CreateSnappedPointMode != 2)
         CreateSnappedPoint(hit, p, (flags & ShiftFlag) != 0);
-    if (ToolState != LineStep) {
+    if (ToolModeState().ToolSubState != LineStep) {
         StartLine(p, x, y);
         return;
     }
@@ -207,9 +207,9 @@ void PlaceSegmentToolClick(unsigned flags, int x, int y)
 void FinishPlaceSegment()
 {
     ClearToolPreview(0);
-    if (ToolState != 0) {
+    if (ToolModeState().ToolSubState != 0) {
         RestoreToolMode();
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
     } else {
         SetToolMode(ToolModeSelect);
         ToolButtonState().ActiveToolButton = 0;

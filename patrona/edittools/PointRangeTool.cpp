@@ -53,7 +53,7 @@ constexpr CModeTexts ModeTexts[] = {
 const CModeTexts& Texts()
 {
     for (const CModeTexts& t : ModeTexts)
-        if (t.mode == ToolMode)
+        if (t.mode == ToolModeState().ToolMode)
             return t;
     return ModeTexts[0];
 }
@@ -90,7 +90,7 @@ CContourPoint* PointNear(Celement& piece, const Cpoint_type& w)
     CContourPoint* p =
         piece.FindPointNear(w.x, w.y, size, nullptr, distance, 0, SnapTolerance(), 0, 0, nullptr, 0);
     if (p)
-        PickedSizeIndex = size;
+        ToolModeState().PickedSize = size;
     return p;
 }
 
@@ -201,7 +201,7 @@ void StartRange(unsigned flags, int x, int y)
 {
     const CModeTexts& texts = Texts();
     const bool ctrl = flags & platform::MK_CONTROL;
-    const bool scissorsCtrl = ToolMode == ToolModeScissors && ctrl;
+    const bool scissorsCtrl = ToolModeState().ToolMode == ToolModeScissors && ctrl;
     const int under = PickPieceAt(x, y, 1);
     if (under < 0)
         return;
@@ -248,14 +248,15 @@ void StartRange(unsigned flags, int x, int y)
     MovePointState().RangeEndOffset = 1;
     // The board's move step drags the floating end of the rubber band.
     ToolDispatchState().ToolPathPointCount = MovePointState().RangeEndOffset;
-    ToolState = RangeEndStep;
-    SetStatusPaneTextId(ToolMode == ToolModeFoldIn && PointRangeState().ToolAltHeld ? 60588 : texts.started);
+    ToolModeState().ToolSubState = RangeEndStep;
+    SetStatusPaneTextId(
+        ToolModeState().ToolMode == ToolModeFoldIn && PointRangeState().ToolAltHeld ? 60588 : texts.started);
 }
 
 // The operation of the mode on the range from the start to P; the step closes.
 void RunOperation(Celement& piece, CContourPoint* s, CContourPoint* p)
 {
-    switch (ToolMode) {
+    switch (ToolModeState().ToolMode) {
     case ToolModeAddSeam:
         piece.SetMarkedPointA(s);
         piece.SetMarkedPointB(p);
@@ -335,14 +336,15 @@ void EndRange(unsigned flags, int x, int y)
         DraftState().ExactClickPoint.pending = 0;
     }
     if (!p) {
-        if (ToolMode == ToolModeScissors)
+        if (ToolModeState().ToolMode == ToolModeScissors)
             AddCutLinePoint(flags, x, y);
         return;
     }
     SelectContourPointRange(p, p);
     SetStatusPaneTextId(60255);
-    const bool twoPointModes = ToolMode == ToolModeScissors || ToolMode == ToolModeAddPleat ||
-                               ToolMode == ToolModeFoldIn || ToolMode == ToolModeFullness;
+    const bool twoPointModes =
+        ToolModeState().ToolMode == ToolModeScissors || ToolModeState().ToolMode == ToolModeAddPleat ||
+        ToolModeState().ToolMode == ToolModeFoldIn || ToolModeState().ToolMode == ToolModeFullness;
     if (twoPointModes && p == PointRangeState().StartPoint) {
         p = InsertPiecePoint(*piece, p, p->GetX(), p->GetY());
         PointRangeState().EndInserted = p != nullptr;
@@ -352,7 +354,8 @@ void EndRange(unsigned flags, int x, int y)
     PointRangeState().EndPoint = p;
     platform::Window::ReleaseCapture();
     const bool existingSeamOrAxis =
-        (ToolMode == ToolModeAddSeam || ToolMode == ToolModeAddAxis) && !PointRangeState().EndInserted;
+        (ToolModeState().ToolMode == ToolModeAddSeam || ToolModeState().ToolMode == ToolModeAddAxis) &&
+        !PointRangeState().EndInserted;
     if (!existingSeamOrAxis && !EditPosition(p)) {
         if (PointRangeState().EndInserted)
             RemoveInsertedPoint(*piece, PointRangeState().EndPoint);
@@ -370,7 +373,7 @@ void EndRange(unsigned flags, int x, int y)
     RunOperation(*piece, PointRangeState().StartPoint, p);
     SetStatusPaneTextId(idle);
     ClearToolPreview(0);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     MovePointState().PickedPiece = nullptr;
     PointRangeState().StartPoint = PointRangeState().EndPoint = nullptr;
 }
@@ -389,25 +392,25 @@ void RemoveInsertedPoint(Celement& piece, CContourPoint*& point)
 
 void PointRangeTool(unsigned flags, int x, int y, int /*kind*/)
 {
-    const bool scissors = ToolMode == ToolModeScissors;
+    const bool scissors = ToolModeState().ToolMode == ToolModeScissors;
     if (scissors) {
         if (PointRangeState().ToolBusy)
             return;
         PointRangeState().ToolBusy = 1;
     }
     if (!ToolDispatchState().ToolPath)
-        ToolState = 0;
-    if (ToolState == 0) {
+        ToolModeState().ToolSubState = 0;
+    if (ToolModeState().ToolSubState == 0) {
         SelectAtClick(flags, x, y);
         PointRangeState().ToolAltHeld = AltHeld();
-        if (ToolMode == ToolModeFoldIn && OneClickFold()) {
+        if (ToolModeState().ToolMode == ToolModeFoldIn && OneClickFold()) {
             PointRangeState().ToolBusy = 0;
             return;
         }
     }
     Celement* piece = GetCurrentPiece();
     if (piece && !piece->IsTemplate()) {
-        if (ToolState == RangeEndStep)
+        if (ToolModeState().ToolSubState == RangeEndStep)
             EndRange(flags, x, y);
         else
             StartRange(flags, x, y);
@@ -422,7 +425,7 @@ void InstallPointRangeTool()
             PointRangeTool(flags, x, y, 0);
         };
     ChainCancelStep([] {
-        if (!IsRangeMode(ToolMode))
+        if (!IsRangeMode(ToolModeState().ToolMode))
             return;
         ResumeAutoReseam();
         PointRangeState().ToolBusy = 0;

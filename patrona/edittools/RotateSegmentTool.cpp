@@ -128,7 +128,7 @@ void StartWhole(unsigned flags, int x, int y, Celement& piece)
     Cpoint_type centre = WorldOf(x, y);
     if (!SnapCentre(flags, &piece, centre))
         centre = {(x0 + x1) / 2, (y0 + y1) / 2};
-    PickedSizeIndex = base;
+    ToolModeState().PickedSize = base;
     SelectToolState().PickedContour = nullptr;
     if (!piece.IsTemplate())
         for (CspContour* contour : InternalContoursOf(piece))
@@ -174,7 +174,7 @@ void StartWhole(unsigned flags, int x, int y, Celement& piece)
         piece.SetMarkedPointA(piece.GetFirstPoint());
         piece.SetMarkedPointB(piece.GetLastPoint());
         ToolDispatchState().ToolPath =
-            RubberBand(piece, piece.GetFirstPoint(), piece.GetFirstPoint(), PickedSizeIndex);
+            RubberBand(piece, piece.GetFirstPoint(), piece.GetFirstPoint(), ToolModeState().PickedSize);
         MovePointState().RangeStartOffset = 0;
         MovePointState().RangeEndOffset = -1;
         MovePointState().PickedPointOffset = 0;
@@ -187,13 +187,13 @@ void StartWhole(unsigned flags, int x, int y, Celement& piece)
                 break;
             }
         }
-        PickResults().PickedPoint->GetXYAtSize(PickedSizeIndex, &handle.x, &handle.y);
+        PickResults().PickedPoint->GetXYAtSize(ToolModeState().PickedSize, &handle.x, &handle.y);
     }
     MarkCentre(centre);
     SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(handle.x), ViewTransform.WorldToDeviceY(handle.y));
     if (BoardWindow)
         BoardWindow->SetCapture();
-    ToolState = TurningWhole;
+    ToolModeState().ToolSubState = TurningWhole;
     MovePointState().FirstMoveHint = 1;
 }
 
@@ -211,7 +211,7 @@ void PressCentre(unsigned flags, int x, int y, int kind)
     if (piece)
         SnapCentre(flags, piece, centre);
     MarkCentre(centre);
-    ToolState = WaitPart;
+    ToolModeState().ToolSubState = WaitPart;
     SetStatusPaneTextId(CentrePrompt);
 }
 
@@ -219,7 +219,7 @@ void PressPart(unsigned flags, int x, int y)
 {
     if (SelectAtPoint((flags & platform::MK_SHIFT) != 0, (flags & platform::MK_CONTROL) != 0, x, y, 1, 1, 1,
                       1, 0)) {
-        ToolState = SelectDrag;
+        ToolModeState().ToolSubState = SelectDrag;
         SelectToolState().PickedContour = nullptr;
         SetStatusPaneTextId(DragPrompt);
         return;
@@ -232,7 +232,7 @@ void PressPart(unsigned flags, int x, int y)
         if (s == 0 || s == -2)
             continue;
         SelectToolState().PickedContour = contour;
-        ToolState = SelectDrag;
+        ToolModeState().ToolSubState = SelectDrag;
         SetStatusPaneTextId(DragPrompt);
         Cpoint_type anchor;
         contour->GetAnchor(anchor, Design().BaseSizeIndex, 0);
@@ -263,7 +263,7 @@ void ReleasePart(int x, int y)
     } else {
         FinishSelectionDrag(x, y);
     }
-    ToolState = WaitHandle;
+    ToolModeState().ToolSubState = WaitHandle;
     SetStatusPaneTextId(HandlePrompt);
 }
 
@@ -297,31 +297,31 @@ void PressHandle(int x, int y)
         const int offset = CountStepsTo(p, first, piece->GetNextPoint(last), *piece);
         if (offset < 0 && !(first == piece->GetNextPoint(last)))
             return;
-        PickedSizeIndex = size;
+        ToolModeState().PickedSize = size;
         PickResults().PickedPoint = p;
         ClearToolPreview(1);
         const int runCount = (last->GetIndex() - first->GetIndex() + n) % n + 1;
         if (runCount >= n) {
-            ToolDispatchState().ToolPath = RubberBand(*piece, first, first, PickedSizeIndex);
+            ToolDispatchState().ToolPath = RubberBand(*piece, first, first, ToolModeState().PickedSize);
             MovePointState().RangeStartOffset = 0;
             MovePointState().RangeEndOffset = -1;
             MovePointState().PickedPointOffset = (p->GetIndex() - first->GetIndex() + n) % n;
         } else {
             CContourPoint* before = piece->GetPrevPoint(first);
             ToolDispatchState().ToolPath =
-                RubberBand(*piece, before, piece->GetNextPoint(last), PickedSizeIndex);
+                RubberBand(*piece, before, piece->GetNextPoint(last), ToolModeState().PickedSize);
             MovePointState().RangeStartOffset = 0;
             MovePointState().RangeEndOffset = runCount + 1;
             MovePointState().PickedPointOffset = (p->GetIndex() - before->GetIndex() + n) % n;
         }
         double px = 0, py = 0;
-        p->GetXYAtSize(PickedSizeIndex, &px, &py);
+        p->GetXYAtSize(ToolModeState().PickedSize, &px, &py);
         SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(px), ViewTransform.WorldToDeviceY(py));
         if (BoardWindow)
             BoardWindow->SetCapture();
     }
     SetStatusPaneTextId(TurnPrompt);
-    ToolState = Turning;
+    ToolModeState().ToolSubState = Turning;
     MovePointState().FirstMoveHint = 1;
 }
 
@@ -358,7 +358,7 @@ void TurnPreview(int x, int y)
         if (first <= last)
             turn(*ToolDispatchState().ToolPath, first, last);
     }
-    if (ToolState == TurningWhole)
+    if (ToolModeState().ToolSubState == TurningWhole)
         for (CContourPath* path : PieceToolState().DragOutlineList)
             turn(*path, 0, path->GetCount() - 1);
 }
@@ -426,7 +426,7 @@ void ApplyPieceTurn(Celement& piece, double angle, bool whole)
 
 void Drop(unsigned flags, int x, int y)
 {
-    const bool whole = ToolState == TurningWhole;
+    const bool whole = ToolModeState().ToolSubState == TurningWhole;
     Celement* piece = MovePointState().PickedPiece;
     CspContour* contour = PickedContourOf(piece);
     // The handle first: the snap below publishes its own pick in PickedPoint.
@@ -434,7 +434,7 @@ void Drop(unsigned flags, int x, int y)
     if (contour)
         h = contour->GetPointAtSize(MovePointState().PickedPointOffset, Design().BaseSizeIndex);
     else if (PickResults().PickedPoint)
-        PickResults().PickedPoint->GetXYAtSize(PickedSizeIndex, &h.x, &h.y);
+        PickResults().PickedPoint->GetXYAtSize(ToolModeState().PickedSize, &h.x, &h.y);
     Cpoint_type drop = WorldOf(x, y);
     const bool snapped = SnapClickPoint(flags, drop.x, drop.y) != 0;
     const double proposed = TurnAngle(RotateSegmentState().RotationCentre, h, drop);
@@ -474,11 +474,11 @@ void Drop(unsigned flags, int x, int y)
     ClearToolPreview(0);
     if (whole) {
         ClearPointMarkers();
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
         RestoreToolMode();
         MovePointState().PickedPiece = nullptr;
     } else {
-        ToolState = WaitPart;
+        ToolModeState().ToolSubState = WaitPart;
     }
 }
 
@@ -499,7 +499,7 @@ double TurnAngle(const Cpoint_type& centre, const Cpoint_type& from, const Cpoin
 
 void RotateSegmentTool(unsigned flags, int x, int y, int kind)
 {
-    switch (ToolState) {
+    switch (ToolModeState().ToolSubState) {
     case 0: PressCentre(flags, x, y, kind); break;
     case WaitPart: PressPart(flags, x, y); break;
     case WaitHandle: PressHandle(x, y); break;
@@ -516,7 +516,7 @@ void InstallRotateSegmentTool()
     };
     for (int step : {Turning, TurningWhole})
         ChainBoardMove(step, [](unsigned, int x, int y) {
-            if (ToolMode != ToolModeRotateSegment)
+            if (ToolModeState().ToolMode != ToolModeRotateSegment)
                 return;
             if (MovePointState().FirstMoveHint) {
                 SetStatusPaneTextId(TurnPrompt);
@@ -525,11 +525,11 @@ void InstallRotateSegmentTool()
             TurnPreview(x, y);
         });
     ChainBoardRelease(SelectDrag, [](unsigned, int x, int y) {
-        if (ToolMode == ToolModeRotateSegment)
+        if (ToolModeState().ToolMode == ToolModeRotateSegment)
             ReleasePart(x, y);
     });
     ChainCancelStep([] {
-        if (ToolMode != ToolModeRotateSegment)
+        if (ToolModeState().ToolMode != ToolModeRotateSegment)
             return;
         ClearDragOutlines();
         ClearPointMarkers();

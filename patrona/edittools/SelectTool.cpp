@@ -36,8 +36,6 @@
 #include "platform/ui.h"
 #include "platform/StateReset.h"
 
-int& PickedSizeIndex = PickedSize;
-
 CSelectToolState& SelectToolState()
 {
     static CSelectToolState state;
@@ -246,11 +244,11 @@ void SelectNotchOrAttached(Celement& piece, int x, int y, int toggle, const CCan
     if (w == Winner::Attached) {
         int size = c.attached.size;
         if (PickAttachedObject(&piece, x, y, toggle, &size, 0, nullptr, nullptr))
-            PickedSizeIndex = size;
+            ToolModeState().PickedSize = size;
     } else if (w == Winner::Notch) {
         SelectNotch(c.notch, true, nullptr, -1);
         ShowNotchWindow(0, 0);
-        PickedSizeIndex = c.notchSize;
+        ToolModeState().PickedSize = c.notchSize;
     }
 }
 
@@ -262,7 +260,7 @@ void SelectButton(Celement& piece, int x, int y, double adjust, int extend, int 
     double d = None;
     Cspecial_list* e = nullptr;
     if (PickInternalElementAt(&piece, x, y, extend, &size, 0, &d, &e, keep, nullptr, adjust, PickButtonsOnly))
-        PickedSizeIndex = size;
+        ToolModeState().PickedSize = size;
 }
 
 }  // namespace
@@ -291,7 +289,7 @@ int PickInternalElementAt(Celement* piece, int x, int y, int extend, int* sizeIn
     int winnerSize = 0;
     bool winnerWasSelected = false;
     if (piece->IsOnBoard()) {
-        const std::vector<int> sizes = EnabledSizesFrom(PickedSizeIndex);
+        const std::vector<int> sizes = EnabledSizesFrom(ToolModeState().PickedSize);
         for (Cspecial_list* s = piece->GetFirstSpecial(); s; s = s->GetNextSpecial()) {
             if ((only && s != only) || !s->IsVisible())
                 continue;
@@ -346,7 +344,7 @@ int PickInternalElementAt(Celement* piece, int x, int y, int extend, int* sizeIn
         }
         if (Celement* current = GetCurrentPiece())
             DeselectPieceObjects(*current);
-        PickedSizeIndex = winnerSize;
+        ToolModeState().PickedSize = winnerSize;
         ReloadInfoWindow(0);
         ReloadEqualWindows();
     }
@@ -399,7 +397,7 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
         double d = None;
         Cspecial_list* e = nullptr;
         if (PickInternalElementAt(piece, x, y, shift, &size, 0, &d, &e, ctrl, nullptr, adjust, PickNoButtons))
-            PickedSizeIndex = size;
+            ToolModeState().PickedSize = size;
         if (auto* contour =
                 dynamic_cast<CspContour*>(Cspecial_list::FirstSelected(piece->GetFirstSpecial()))) {
             if (!(Design().ShowModePiece & ContourPointsShown))
@@ -408,7 +406,7 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
             if (n >= 1) {
                 SelectToolState().PickedContour = contour;
                 Cpoint_type at;
-                contour->GetPointPosition(at, PickedSizeIndex, n);
+                contour->GetPointPosition(at, ToolModeState().PickedSize, n);
                 StartToolPathAtWorld(at.x, at.y);
             }
         }
@@ -423,7 +421,7 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
     }
 
     CContourPoint* point = c.point;
-    PickedSizeIndex = c.pointSize;
+    ToolModeState().PickedSize = c.pointSize;
     if (ctrl && !shift && rangeStart && rangeStart != point) {
         SelectContourPointRange(rangeStart, point);
         CallHook(Hooks().ShowContourLength,
@@ -447,7 +445,7 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
                                   ViewTransform.WorldToDeviceY(point->GetY()));
         ShowWorldPoint(point->GetX(), point->GetY());
         double px = 0, py = 0;
-        point->GetXYAtSize(PickedSizeIndex, &px, &py);
+        point->GetXYAtSize(ToolModeState().PickedSize, &px, &py);
         StartToolPathAtWorld(px, py);
         SelectToolState().SelectPressPoint = {x, y};
     }
@@ -542,10 +540,10 @@ int SelectForContextMenu(int x, int y)
         double d = None;
         Cspecial_list* e = nullptr;
         if (PickInternalElementAt(piece, x, y, 0, &size, 0, &d, &e, 0, nullptr, adjust, PickNoButtons))
-            PickedSizeIndex = size;
+            ToolModeState().PickedSize = size;
     } else if (w == Winner::Point) {
         c.point->SetSelected(1);
-        PickedSizeIndex = c.pointSize;
+        ToolModeState().PickedSize = c.pointSize;
         piece->SetMarkedPointA(c.point);
         piece->SetMarkedPointB(c.point);
         InvalidateBoard();
@@ -621,7 +619,7 @@ void FinishSelectRect(int x, int y, unsigned flags)
 
 int SelectTool(unsigned flags, int x, int y, int /*kind*/)
 {
-    if (ToolState != 0 || !GetCurrentPiece())
+    if (ToolModeState().ToolSubState != 0 || !GetCurrentPiece())
         return 0;
     SelectToolState().PickedContour = nullptr;
     const int started =
@@ -629,7 +627,7 @@ int SelectTool(unsigned flags, int x, int y, int /*kind*/)
                       ToolDispatchState().SnapTargets.points, ToolDispatchState().SnapTargets.notches,
                       ToolDispatchState().SnapTargets.internals, ToolDispatchState().SnapTargets.free, 0);
     if (started || SelectToolState().PickedContour) {
-        ToolState = 1;
+        ToolModeState().ToolSubState = 1;
         return 1;
     }
     ReloadInfoWindow(1);
@@ -641,7 +639,7 @@ void InstallSelectTool()
     ToolHandlers().click[ToolModeSelect] = [](unsigned flags, int x, int y, int finish) {
         // A handle of the current piece's frame (or its selected contour's or text's)
         // resizes it; a press the select tool leaves goes to the guides.
-        if (!finish && ToolState == 0 && TemplatePlacementState().TemplatePlacementTool &&
+        if (!finish && ToolModeState().ToolSubState == 0 && TemplatePlacementState().TemplatePlacementTool &&
             TemplatePlacementState().TemplatePlacementTool->StartResize(flags, x, y))
             return;
         if (!finish && !SelectTool(flags, x, y, 0))
@@ -654,9 +652,9 @@ void InstallSelectTool()
         SelectAtClick(unsigned(flags), x, y);
     };
     BoardMouseHooks().release[1] = [](unsigned, int x, int y) {
-        if (ToolMode != ToolModeSelect)
+        if (ToolModeState().ToolMode != ToolModeSelect)
             return;
         FinishSelectionDrag(x, y);
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
     };
 }

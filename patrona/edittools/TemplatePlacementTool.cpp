@@ -171,7 +171,7 @@ void CTemplatePlacementTool::OnLButtonDown(int x, int y, unsigned flags)
     m_target = nullptr;
     m_targetIndex = -1;
     m_state = 20;
-    ToolState = TemplateDragState;
+    ToolModeState().ToolSubState = TemplateDragState;
     m_proportional = (flags & platform::MK_SHIFT) != 0;
     if (m_shape->GetPointCount() == 0)
         return;
@@ -419,7 +419,7 @@ void CTemplatePlacementTool::EndDrag()
     delete ToolDispatchState().ToolPath;
     ToolDispatchState().ToolPath = nullptr;
     ToolPreviewSlots().ToolPreviewLabels = nullptr;
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     m_pressedButton = 0;
     InvalidateBoard();
 }
@@ -632,7 +632,7 @@ void InstallTemplatePlacementTool()
     // A resize drags in the select tool's mode.
     auto dragging = [] {
         return TemplatePlacementState().TemplatePlacementTool &&
-               (ToolMode == ToolModePlaceTemplate ||
+               (ToolModeState().ToolMode == ToolModePlaceTemplate ||
                 TemplatePlacementState().TemplatePlacementTool->IsResizing());
     };
     BoardMouseHooks().move[TemplateDragState] = [dragging](unsigned flags, int x, int y) {

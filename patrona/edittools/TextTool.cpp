@@ -83,13 +83,13 @@ void StartFrameDrag(const std::array<Cpoint_type, 4>& corners, const Cpoint_type
     TextFrameState().drag.startY = grab.y;
     TextFrameState().drag.cornerDx = ViewTransform.WorldToDeviceX(corners[0].x) - gx;
     TextFrameState().drag.cornerDy = ViewTransform.WorldToDeviceY(corners[0].y) - gy;
-    ToolState = PlacingStep;
+    ToolModeState().ToolSubState = PlacingStep;
 }
 
 void EndFrameDrag()
 {
     ClearToolPreview(0);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     TextFrameState().drag = CFrameDrag{};
 }
 
@@ -183,7 +183,7 @@ void Release(double x, double y, unsigned flags)
 // The frame follows the cursor by its first corner.
 void FollowCursor(int x, int y)
 {
-    if (ToolMode != AddTextMode || !ToolDispatchState().ToolPath ||
+    if (ToolModeState().ToolMode != AddTextMode || !ToolDispatchState().ToolPath ||
         ToolDispatchState().ToolPath->GetCount() != 4)
         return;
     const double sx = ViewTransform.DeviceToWorldX(x + TextFrameState().drag.cornerDx) -
@@ -215,7 +215,7 @@ void ReplaceToolFrame(const std::array<Cpoint_type, 4>& corners)
 
 void TextToolClick(double x, double y, unsigned flags)
 {
-    if (ToolState == PlacingStep && ToolDispatchState().ToolPath)
+    if (ToolModeState().ToolSubState == PlacingStep && ToolDispatchState().ToolPath)
         Release(x, y, flags);
     else
         Press(x, y, flags);
@@ -226,8 +226,8 @@ void TextToolClick(double x, double y, unsigned flags)
 
 int TextToolArrowKey(int vk)
 {
-    if (ToolMode != AddTextMode || ToolState != PlacingStep || !ToolDispatchState().ToolPath ||
-        ToolDispatchState().ToolPath->GetCount() != 4)
+    if (ToolModeState().ToolMode != AddTextMode || ToolModeState().ToolSubState != PlacingStep ||
+        !ToolDispatchState().ToolPath || ToolDispatchState().ToolPath->GetCount() != 4)
         return 0;
     double step = 0.0;
     switch (vk) {
@@ -273,11 +273,11 @@ void InstallTextTool()
     };
     ChainBoardMove(PlacingStep, [](unsigned, int x, int y) { FollowCursor(x, y); });
     ChainBoardRelease(PlacingStep, [](unsigned flags, int x, int y) {
-        if (ToolMode == AddTextMode && ToolDispatchState().ToolPath)
+        if (ToolModeState().ToolMode == AddTextMode && ToolDispatchState().ToolPath)
             TextToolClick(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y), flags);
     });
     ChainCancelStep([] {
-        if (ToolMode != AddTextMode || ToolDispatchState().CancelledToolState != PlacingStep)
+        if (ToolModeState().ToolMode != AddTextMode || ToolDispatchState().CancelledToolState != PlacingStep)
             return;
         platform::Window::ReleaseCapture();
         ResetTextToolState();

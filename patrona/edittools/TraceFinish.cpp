@@ -191,7 +191,7 @@ void FinishTrace()
              TracePiecesState().TraceStartGradeRef->GetY()))
         s.GetFirstPoint()->SetCurve(1);
     platform::Window::ReleaseCapture();
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     RefreshToolPath(1);
     ClearPointMarkers();
 
@@ -219,7 +219,7 @@ void FinishTrace()
         ReseamPiece(made, -1, 0);
     made->Recalc(-1, 1, 0);
     Design().DocumentModified = 1;
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     ClearToolPreview(0);
     if (BoardWindow)
         BoardWindow->Invalidate(false);

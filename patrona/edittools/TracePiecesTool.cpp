@@ -180,7 +180,7 @@ void FirstClick(std::unique_ptr<CContourPath> picked, const std::vector<int>& gr
     RefreshToolPath(0);
     ClearPointMarkers();
     AddPointMarker(first->GetX(), first->GetY());
-    ToolState = TraceUnderWay;
+    ToolModeState().ToolSubState = TraceUnderWay;
 }
 
 // The last grade corner before the trace's end (the first point when none).
@@ -363,7 +363,7 @@ void LaterClick(std::unique_ptr<CContourPath> picked, const std::vector<int>& gr
 
 void AbandonTrace()
 {
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     ClearToolPreview(0);
     ClearPointMarkers();
     platform::Window::ReleaseCapture();
@@ -442,7 +442,7 @@ void TracePiecesToolClick(unsigned /*flags*/, int x, int y)
     std::unique_ptr<CContourPath> picked(PickTraceSource(cx, cy, grades));
     if (!picked) {
         TraceNotchList().DeleteAll();
-    } else if (ToolState != TraceUnderWay || !ToolDispatchState().ToolPath ||
+    } else if (ToolModeState().ToolSubState != TraceUnderWay || !ToolDispatchState().ToolPath ||
                !ToolDispatchState().ToolScratchPiece) {
         FirstClick(std::move(picked), grades, cx, cy);
     } else {
@@ -471,8 +471,8 @@ void InstallTracePiecesTool()
     };
     auto finish = ToolHandlers().finishClick;
     ToolHandlers().finishClick = [finish](unsigned flags, int x, int y, int kind) {
-        if (ToolMode == ToolModeTracePieces && ToolState == TraceUnderWay &&
-            ToolDispatchState().ToolPathPointCount >= 3) {
+        if (ToolModeState().ToolMode == ToolModeTracePieces &&
+            ToolModeState().ToolSubState == TraceUnderWay && ToolDispatchState().ToolPathPointCount >= 3) {
             FinishTrace();
             return 1;
         }
@@ -480,7 +480,7 @@ void InstallTracePiecesTool()
     };
     auto keys = ToolHandlers().polylineKey;
     ToolHandlers().polylineKey = [keys](int vk) {
-        if (ToolMode != ToolModeTracePieces)
+        if (ToolModeState().ToolMode != ToolModeTracePieces)
             return keys ? keys(vk) : 0;
         if (vk != VkDelete || !ToolDispatchState().ToolScratchPiece)
             return 0;
@@ -494,7 +494,8 @@ void InstallTracePiecesTool()
     auto cancel = ToolHandlers().cancelStep;
     ToolHandlers().cancelStep = [cancel] {
         CallHook(cancel);
-        if (ToolMode == ToolModeTracePieces && ToolDispatchState().CancelledToolState == TraceUnderWay)
+        if (ToolModeState().ToolMode == ToolModeTracePieces &&
+            ToolDispatchState().CancelledToolState == TraceUnderWay)
             AbandonTrace();
     };
 }

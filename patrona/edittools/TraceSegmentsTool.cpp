@@ -122,7 +122,8 @@ bool InsertOnSegment(const Cpoint_type& w, CPress& press)
 
 CContourPath* OutlinePath(Celement& piece)
 {
-    CContourPath* path = RubberBand(piece, piece.GetFirstPoint(), piece.GetFirstPoint(), PickedSizeIndex);
+    CContourPath* path =
+        RubberBand(piece, piece.GetFirstPoint(), piece.GetFirstPoint(), ToolModeState().PickedSize);
     return path;
 }
 
@@ -186,7 +187,7 @@ void FirstPress(const CPress& press)
     MarkTraceEnd();
     RemoveTemporaryPoints();
     SetStatusPaneTextId(60221);
-    ToolState = Tracing;
+    ToolModeState().ToolSubState = Tracing;
     if (BoardWindow)
         BoardWindow->SetCapture();
 }
@@ -245,7 +246,7 @@ void FinishTrace()
     Design().DocumentModified = 1;
     CallHook(PieceToolHooks().RefreshPiecesBar);
     platform::Window::ReleaseCapture();
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
 }
 
 }  // namespace
@@ -253,7 +254,7 @@ void FinishTrace()
 void TraceSegmentsTool(unsigned flags, int x, int y, int /*kind*/)
 {
     CUndoManager* undo = GetUndoManager();
-    if (ToolState == 0) {
+    if (ToolModeState().ToolSubState == 0) {
         MovePointState().PickedPiece = nullptr;
         undo->BeginStep(TraceStepName, 1);
         SuspendAutoReseam();
@@ -269,17 +270,17 @@ void TraceSegmentsTool(unsigned flags, int x, int y, int /*kind*/)
     }
     if (!press.point && !InsertOnSegment(w, press)) {
         SetStatusPaneTextId(60219);
-        if (ToolState == Tracing && TraceSegmentsState().TracedPiece) {
+        if (ToolModeState().ToolSubState == Tracing && TraceSegmentsState().TracedPiece) {
             SetStatusPaneTextId(60220);
             FinishTrace();
         } else {
             undo->CancelStep();
             ResumeAutoReseam();
-            ToolState = 0;
+            ToolModeState().ToolSubState = 0;
         }
         return;
     }
-    PickedSizeIndex = Design().BaseSizeIndex;
+    ToolModeState().PickedSize = Design().BaseSizeIndex;
     if (!MovePointState().PickedPiece || !TraceSegmentsState().TracedPiece)
         FirstPress(press);
     else
@@ -292,7 +293,7 @@ void InstallTraceSegmentsTool()
         TraceSegmentsTool(flags, x, y, 0);
     };
     ChainCancelStep([] {
-        if (ToolMode != ToolModeTraceSegments)
+        if (ToolModeState().ToolMode != ToolModeTraceSegments)
             return;
         RemoveTemporaryPoints();
         ClearPointMarkers();

@@ -453,7 +453,7 @@ int RunWalkCommand(int id)
         return 1;
     case 446:
         w.sameDirection = !w.sameDirection;
-        if (ToolMode == ToolModeWalk)
+        if (ToolModeState().ToolMode == ToolModeWalk)
             WalkPieces(0, 0);
         return 1;
     case 246: ShowWalkSettingsDialog(); return 1;
@@ -469,7 +469,7 @@ int WalkKey(int vk, unsigned flags)
         WalkPieces(!(flags & platform::MK_SHIFT), !(flags & platform::MK_CONTROL));
         return 1;
     }
-    if (ToolMode != ToolModeWalk)
+    if (ToolModeState().ToolMode != ToolModeWalk)
         return 0;
     switch (vk) {
     case VkPrior:
@@ -542,7 +542,7 @@ void EndWalkPairingOnTurn(const Celement& piece)
         return;
     DropWalkPairing();
     WalkState().moving = {};
-    if (ToolMode == ToolModeWalk || ToolDispatchState().RememberedToolMode == ToolModeWalk)
+    if (ToolModeState().ToolMode == ToolModeWalk || ToolDispatchState().RememberedToolMode == ToolModeWalk)
         ResetToSelectTool();
 }
 

@@ -241,7 +241,7 @@ protected:
     void AddDartWithTool(double x0, double y0, double x1, double y1, double tx, double ty, double depth)
     {
         ASSERT_TRUE(Choose({"Tools", "Outline", "Dart"}));
-        ASSERT_EQ(ToolMode, ToolModeDart);
+        ASSERT_EQ(ToolModeState().ToolMode, ToolModeDart);
         AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
         Click(x0, y0);
         AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });

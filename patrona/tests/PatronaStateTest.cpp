@@ -169,9 +169,9 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     TextCommandHooks().TextDialog = [&](CTextDialogValues&) { return ++calls > 0; };
     TextDlgScript() = [&](CTextDlg&) { return ++calls; };
     GradeClipboardValid() = 1;
-    ToolMode = 38;
-    ToolSubState = 39;
-    PickedSize = 4;
+    ToolModeState().ToolMode = 38;
+    ToolModeState().ToolSubState = 39;
+    ToolModeState().PickedSize = 4;
     ToolDispatchState().ToolPathPointCount = 3;
     ToolDispatchState().ToolScratchPiece = new Celement();
     {
@@ -343,9 +343,9 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(TextCommandHooks().TextDialog);
     EXPECT_FALSE(TextDlgScript());
     EXPECT_EQ(GradeClipboardValid(), 0);
-    EXPECT_EQ(ToolMode, 0);
-    EXPECT_EQ(ToolSubState, 0);
-    EXPECT_EQ(PickedSize, 0);
+    EXPECT_EQ(ToolModeState().ToolMode, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(ToolModeState().PickedSize, 0);
     EXPECT_EQ(BinaryDigits, DefaultBinaryDigits);
     EXPECT_EQ(LengthUnits().linear, CLengthUnits{}.linear);
     EXPECT_EQ(TemplateState().TemplateKey, 0u);

@@ -101,7 +101,7 @@ TEST_F(ProgramScenarioTemplates, AClickPlacesTheShapeADragScalesItAndADropOnAPie
 
     // The Rectangle button, a click in the board's left half: a 10 by 10 piece centred there.
     ASSERT_TRUE(Press(FirstTemplateId));
-    EXPECT_EQ(ToolMode, ToolModePlaceTemplate);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModePlaceTemplate);
     EXPECT_TRUE(main->QueryCommand(FirstTemplateId).checked) << "the button stays down while armed";
     const auto [cx, cy] = OnBoard(0.3, 0.4);
     Click(cx, cy);
@@ -115,7 +115,7 @@ TEST_F(ProgramScenarioTemplates, AClickPlacesTheShapeADragScalesItAndADropOnAPie
     EXPECT_NEAR(b.y1 - b.y0, 10.0, 1e-9);
     EXPECT_NEAR((b.x0 + b.x1) / 2, cx, Pixel());
     EXPECT_NEAR((b.y0 + b.y1) / 2, cy, Pixel());
-    EXPECT_EQ(ToolMode, ToolModeSelect);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
     EXPECT_FALSE(main->QueryCommand(FirstTemplateId).checked);
     const platform::Bitmap one = GrabBoard();
     EXPECT_GT(ChangedPixels(empty, one), 100) << "the rectangle shows on the board";
@@ -271,7 +271,7 @@ TEST_F(ProgramScenarioTemplates, AFloatingTemplateBarFloatsWhereItWasAtTheNextSt
     EXPECT_EQ(*again, *floated);
     // Its buttons still arm the tool.
     ASSERT_TRUE(Press(FirstTemplateId));
-    EXPECT_EQ(ToolMode, ToolModePlaceTemplate);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModePlaceTemplate);
 }
 
 }  // namespace

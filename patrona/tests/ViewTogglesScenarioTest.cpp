@@ -30,7 +30,7 @@ protected:
     void DraftThreeCorners()
     {
         ASSERT_TRUE(Choose({"Tools", "Draft"}));
-        ASSERT_EQ(ToolMode, ToolModeDraft);
+        ASSERT_EQ(ToolModeState().ToolMode, ToolModeDraft);
         for (const WorldPoint& p : {OnBoard(0.2, 0.75), OnBoard(0.35, 0.75), OnBoard(0.3, 0.9)})
             Click(p.x, p.y);
     }
@@ -101,30 +101,30 @@ TEST_F(ProgramScenarioViewToggles, TheViewMenuArrangesTheWindowsAndTheLayoutCome
     const int pieces = Design().PieceArray->GetCount(1);
     EXPECT_FALSE(main->QueryCommand(715).enabled);
     DraftThreeCorners();
-    EXPECT_EQ(ToolState, 9);
+    EXPECT_EQ(ToolModeState().ToolSubState, 9);
     EXPECT_TRUE(main->QueryCommand(715).enabled);
     ASSERT_TRUE(Key(VkEscape));
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     DraftThreeCorners();
     ASSERT_TRUE(Choose({"Tools", "Cancel tool step"}));
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(Design().PieceArray->GetCount(1), pieces);
     DraftThreeCorners();
     const platform::Bitmap drafting = GrabBoard();
     ASSERT_TRUE(Choose({"Tools", "Finish tool"}));
     EXPECT_EQ(Design().PieceArray->GetCount(1), pieces + 1);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_GT(ChangedPixels(drafting, GrabBoard()), 0);
     EXPECT_FALSE(main->QueryCommand(715).enabled);
 
     // The board menu's Finish here, chosen on the bare board with the draft tool waiting:
     // the finish there goes back to the Select tool, as a right double click there does.
     ASSERT_TRUE(Choose({"Tools", "Draft"}));
-    ASSERT_EQ(ToolState, 0);
+    ASSERT_EQ(ToolModeState().ToolSubState, 0);
     AnswerContextMenu(CanvasCmdFinishAtMenuPoint);
     const WorldPoint bare = OnBoard(0.95, 0.95);
     RightClick(bare.x, bare.y);
-    EXPECT_EQ(ToolMode, ToolModeSelect);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
 
     // The layout: the coordinate window open, the pieces bar hidden, stored as the set.
     ASSERT_TRUE(Choose({"View", "Coordinates"}));

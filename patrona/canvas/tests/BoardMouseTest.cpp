@@ -65,7 +65,7 @@ protected:
 TEST_F(BoardMouseTest, ALockedCursorStaysOnItsLine)
 {
     // A polyline step under way: its floating point follows the locked cursor.
-    ToolState = 9;
+    ToolModeState().ToolSubState = 9;
     StartToolPathAt(60, 60);
     ToolDispatchState().ToolPathPointCount = 1;
     Mouse(MouseEvent::Move, 100, 70);
@@ -83,7 +83,7 @@ TEST_F(BoardMouseTest, ALockedCursorStaysOnItsLine)
     Mouse(MouseEvent::Move, 130, 40);
     ToolDispatchState().ToolPath->GetDevicePoint(x, y, 1);
     EXPECT_EQ(x, 130);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
 }
 
 TEST_F(BoardMouseTest, TheReadoutMeasuresFromTheLastClickWhileTheBoardHoldsTheMouse)
@@ -124,11 +124,11 @@ TEST_F(BoardMouseTest, ReleasesGoToTheStepsOwnHandlerAndMoveTheLastClick)
 {
     int releases = 0;
     BoardMouseHooks().release[2] = [&](unsigned, int x, int) { releases += x; };
-    ToolState = 2;
+    ToolModeState().ToolSubState = 2;
     Mouse(MouseEvent::LUp, 33, 44);
     EXPECT_EQ(releases, 33);
     EXPECT_EQ(ToolDispatchState().LastClickPoint, (platform::Point{33, 44}));
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
 }
 
 }  // namespace
@@ -214,12 +214,12 @@ TEST_F(BoardMouseTest, TheCursorTellsTheToolAndItsStep)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        ToolMode = c.mode;
-        ToolState = c.state;
+        ToolModeState().ToolMode = c.mode;
+        ToolModeState().ToolSubState = c.state;
         Mouse(MouseEvent::Move, 50, 60, c.flags);
         EXPECT_EQ(platform::GetWindowCursor(*board), c.shape);
     }
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     // A tool command shows its cursor at once; a middle click brings the arrow back.
     RunToolCommand(195);
     EXPECT_EQ(platform::GetWindowCursor(*board), Cursor::SizeHorizontal);

@@ -247,7 +247,7 @@ TEST_F(BoardTest, TheDraftsRubberBandShowsOverRepaintsAndGoesWithEscape)
     mouse(platform::MouseEvent::LDown, 5, 5);
     mouse(platform::MouseEvent::LDown, 25, 5);
     mouse(platform::MouseEvent::Move, 25, 25);
-    ASSERT_EQ(ToolState, 9);
+    ASSERT_EQ(ToolModeState().ToolSubState, 9);
     platform::PumpMessages();
     std::optional<Bitmap> shot = platform::qt::GrabWindow(*board);
     ASSERT_TRUE(shot);
@@ -265,7 +265,7 @@ TEST_F(BoardTest, TheDraftsRubberBandShowsOverRepaintsAndGoesWithEscape)
     ASSERT_TRUE(shot);
     EXPECT_FALSE(inkAt(*shot, 15, 5));
     EXPECT_FALSE(inkAt(*shot, 25, 15));
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
 }
 
 }  // namespace

@@ -290,9 +290,9 @@ TEST_F(RulersOnScreen, APressOnARulerOrTheCornerStartsAGuideDrag)
     for (const Case& c : cases) {
         SetToolMode(ToolModeSelect);
         c.ruler->OnMouse({platform::MouseEvent::RDown, c.at, platform::MK_RBUTTON, 0});
-        EXPECT_NE(ToolMode, ToolModeDragGuide);
+        EXPECT_NE(ToolModeState().ToolMode, ToolModeDragGuide);
         c.ruler->OnMouse({platform::MouseEvent::LDown, c.at, platform::MK_LBUTTON, 0});
-        EXPECT_EQ(ToolMode, ToolModeDragGuide);
+        EXPECT_EQ(ToolModeState().ToolMode, ToolModeDragGuide);
         EXPECT_EQ(BoardGuides().dragGuide.kind, c.kind);
     }
 }

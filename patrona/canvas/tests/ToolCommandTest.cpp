@@ -53,7 +53,7 @@ TEST_F(ToolCommandTest, AToolCommandMakesItsToolCurrent)
         m_status.clear();
         m_help.clear();
         ASSERT_TRUE(RunToolCommand(c.command));
-        EXPECT_EQ(ToolMode, c.mode);
+        EXPECT_EQ(ToolModeState().ToolMode, c.mode);
         EXPECT_EQ(ToolDispatchState().RememberedToolMode, c.mode);
         EXPECT_EQ(ToolButtonState().ActiveToolButton, c.button);
         EXPECT_EQ(m_status, (std::vector<int>{c.status}));
@@ -77,17 +77,17 @@ TEST_F(ToolCommandTest, CommandsThatCannotWorkKeepThePreviousTool)
     PieceBuilder({{0, 0}, {0, 10}, {10, 10}}).OnBoard().Current().Add();
     Design().ShowModePiece &= ~0x20000u;
     RunToolCommand(184);
-    ASSERT_EQ(ToolMode, ToolModeDraft);
+    ASSERT_EQ(ToolModeState().ToolMode, ToolModeDraft);
     EXPECT_TRUE(RunToolCommand(202));  // join needs two pieces on the board
-    EXPECT_EQ(ToolMode, ToolModeDraft);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeDraft);
     EXPECT_EQ(m_status.back(), 60309);
     EXPECT_TRUE(RunToolCommand(256));  // measurement tools need dimensions shown
-    EXPECT_EQ(ToolMode, ToolModeDraft);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeDraft);
     EXPECT_EQ(m_boxes, 1);
     EXPECT_TRUE(RunToolCommand(603));  // grading proportionally needs two sizes
-    EXPECT_EQ(ToolMode, ToolModeDraft);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeDraft);
     EXPECT_TRUE(RunToolCommand(16396));  // walking needs its partners
-    EXPECT_EQ(ToolMode, ToolModeDraft);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeDraft);
     EXPECT_EQ(m_status.back(), 60225);
     EXPECT_EQ(ToolButtonState().ActiveToolButton, 28);
 }
@@ -132,11 +132,11 @@ TEST_F(ToolCommandTest, SelectCancelsTheStepAndRepaintsWhenAlreadyActive)
 {
     PieceBuilder({{0, 0}, {0, 10}, {10, 10}}).OnBoard().Current().Add();
     RunToolCommand(184);
-    ToolState = 9;
+    ToolModeState().ToolSubState = 9;
     m_status.clear();
     RunToolCommand(178);
-    EXPECT_EQ(ToolMode, ToolModeSelect);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(ToolButtonState().ActiveToolButton, 0);
     ASSERT_FALSE(m_status.empty());
     EXPECT_EQ(m_status.back(), 28762);  // the Select prompt last

@@ -93,11 +93,11 @@ TEST_F(ToolDispatchTest, EscapeDropsOrClosesTheOpenUndoStep)
         SetUp();
         PieceBuilder().Point(0, 0).Current().Add();
         SetToolMode(c.mode);
-        ToolState = c.state;
+        ToolModeState().ToolSubState = c.state;
         ToolDispatchState().ToolKeepUndoStep = c.keep;
         GetUndoManager()->BeginStep("work", 1);
         EXPECT_EQ(ToolKeyDown(0x1B), 1);
-        EXPECT_EQ(ToolState, 0);
+        EXPECT_EQ(ToolModeState().ToolSubState, 0);
         EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
         EXPECT_EQ(GetUndoManager()->GetStepCount(), c.steps);
         EXPECT_EQ(commands, c.commands);
@@ -108,11 +108,11 @@ TEST_F(ToolDispatchTest, TemporaryModesReturnToTheRememberedOne)
 {
     SetToolMode(ToolModeDraft);
     SetToolModeTemporary(ToolModeMovePiece);
-    EXPECT_EQ(ToolMode, ToolModeMovePiece);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeMovePiece);
     RestoreToolMode();
-    EXPECT_EQ(ToolMode, ToolModeDraft);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeDraft);
     ResetToSelectTool();
-    EXPECT_EQ(ToolMode, ToolModeSelect);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
     EXPECT_EQ(ToolDispatchState().RememberedToolMode, ToolModeSelect);
     // F3 toggles the current-piece-only picking, never without a current piece.
     EXPECT_EQ(ToolKeyDown(0x72), 1);
@@ -135,7 +135,7 @@ TEST_F(ToolDispatchTest, SuspendedReseamingComesBackOnceWithTheCancelledStep)
     // A tool step given up puts the flags back.
     PieceBuilder().Point(0, 0).Current().Add();
     SetToolMode(ToolModeMovePoint);
-    ToolState = 3;
+    ToolModeState().ToolSubState = 3;
     SuspendAutoReseam();
     ToolKeyDown(VkEscape);
     EXPECT_EQ(AutoReseamFlags(), 3);
@@ -156,7 +156,7 @@ TEST_F(ToolDispatchTest, FunctionKeysReachTheirHandlers)
     EXPECT_EQ(ToolKeyDown(VkF4), 1);
     EXPECT_EQ(sizes, 1);
     ToolHandlers().cancelNotchPick = [&] { ++picks; };
-    ToolMode = 47;
+    ToolModeState().ToolMode = 47;
     EXPECT_EQ(ToolKeyDown(VkEscape), 1);
     EXPECT_EQ(picks, 1);
 }

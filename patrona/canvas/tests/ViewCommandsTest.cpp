@@ -63,11 +63,11 @@ TEST_F(ViewCommandsTest, RealSizeWithCtrlKeepsTheCentreAndShowsCentimetresAtThei
     EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 20.0, 1e-6);  // 800 / 1200 x 30.0
     EXPECT_NEAR(0.5 * (ViewWindow[0] + ViewWindow[2]), 40.0, 1e-6);
     EXPECT_NEAR(0.5 * (ViewWindow[1] + ViewWindow[3]), 30.0, 1e-6);
-    EXPECT_NE(ToolMode, 46);
+    EXPECT_NE(ToolModeState().ToolMode, 46);
     // Without Ctrl it is the real-size tool.
     HoldCtrl(false);
     EXPECT_TRUE(RunViewCommand(774));
-    EXPECT_EQ(ToolMode, 46);
+    EXPECT_EQ(ToolModeState().ToolMode, 46);
 }
 
 TEST_F(ViewCommandsTest, HomeShowsEverythingOrWithCtrlBringsTheCurrentPieceIntoView)

@@ -129,8 +129,8 @@ TEST_F(ZoomTest, TheZoomRectangleZoomsPansOrShowsRealSize)
     EXPECT_NEAR(ViewWindow[0], 15.0, 0.31);
     EXPECT_NEAR(ViewWindow[2], 36.0, 0.31);
     EXPECT_NEAR(CentreY(), 19.5, 0.31);
-    EXPECT_EQ(ToolMode, ToolModeSelect);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(GetStatusPaneText(1), LoadResText(28762, ""));
 
     // A click without dragging pans the click to the centre.
@@ -175,7 +175,7 @@ TEST_F(ZoomTest, TheRealSizeToolCentresOnTheClickAndReturnsToSelect)
     EXPECT_NEAR(ViewTransform.WorldToDeviceX(33.0) - ViewTransform.WorldToDeviceX(29.0), 200, 1);
     EXPECT_NEAR(CentreX(), 30.0, 0.3);
     EXPECT_NEAR(CentreY(), 15.0, 0.3);
-    EXPECT_EQ(ToolMode, ToolModeSelect);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
 }
 
 TEST_F(ZoomTest, ZoomStateResets)

@@ -97,7 +97,7 @@ TEST_F(CommandTableTest, RowsEnableCheckAndActOnTheLiveState)
     EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 48.0, 1e-9);
 
     EXPECT_TRUE(CommandTable().Run(194));
-    EXPECT_EQ(ToolMode, ToolModeMovePoint);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeMovePoint);
     EXPECT_EQ(State(194).checked, 1);
     EXPECT_EQ(State(178).checked, 0);
 

@@ -135,7 +135,7 @@ TEST_F(PreciseInputTest, DistanceAndAngleAgainstTheContourNormalPlaceTheNextPoin
         m_now += 1000;
         ToolKeyDown(0x1B);
         Click(30, 10);
-        ASSERT_EQ(ToolState, 9);
+        ASSERT_EQ(ToolModeState().ToolSubState, 9);
         // A field that cannot be read keeps the window open: the person cancels.
         auto ran = AnswerDialog([&](platform::Dialog& d) {
             EXPECT_EQ(d.GetDlgItemText(CDistanceAngleDlg::DistanceField), FormatLength(4.0));
@@ -211,7 +211,7 @@ TEST_F(PreciseInputTest, PositionAlongTheContourStartsTheDraftThere)
         const Cpoint_type p = path->PointAtDistance(0, c.position);
         EXPECT_EQ(DraftPoints(), (std::vector<std::pair<double, double>>{
                                      {std::round(p.x * 1000) / 1000, std::round(p.y * 1000) / 1000}}));
-        EXPECT_EQ(ToolState, 9);
+        EXPECT_EQ(ToolModeState().ToolSubState, 9);
     }
 }
 
@@ -239,7 +239,7 @@ TEST_F(PreciseInputTest, AnAngleAgainstTheContourUnderTheCursorFindsWhereTheLine
         SCOPED_TRACE(c.name);
         ToolKeyDown(0x1B);
         Click(30, 20);
-        ASSERT_EQ(ToolState, 9);
+        ASSERT_EQ(ToolModeState().ToolSubState, 9);
         int warnings = 0;
         ModelHooks().AppMessageBox = [&](const std::string&, int) {
             ++warnings;

@@ -227,7 +227,7 @@ TEST_F(RotateScaleTest, TurningAPieceOfTheWalkPairingEndsThePairingAndTheWalkToo
         EXPECT_EQ(WalkState().partnerPiece, -1);
         EXPECT_EQ(WalkFieldsOf(*partner).role, 0);
         EXPECT_EQ(WalkFieldsOf(*walking).role, 0);
-        EXPECT_EQ(ToolMode, ToolModeSelect);
+        EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
     }
 }
 

@@ -173,10 +173,10 @@ TEST_F(SelectionCommands, DeleteTakesTheSelectionElseThePiece)
     EXPECT_EQ(Steps(), 1);
 
     // A tool step under way other than the polyline ones: ignored.
-    ToolState = 5;
+    ToolModeState().ToolSubState = 5;
     CommandTable().Run(DeleteSelectionCommandId);
     EXPECT_EQ(piecesDeleted, 0);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
 
     // Nothing selected: the piece's group goes, and no empty step stays behind.
     CommandTable().Run(DeleteSelectionCommandId);

@@ -146,8 +146,8 @@ TEST_F(BuildPieceMakeTest, TheRegionBecomesAGradedPieceWithTheInternalsInside)
     EXPECT_EQ(ToolDispatchState().ToolScratchPiece, nullptr);
     EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     EXPECT_EQ(BuildPieceState().ToolPathOutline, nullptr);
-    EXPECT_EQ(ToolMode, 44);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolMode, 44);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(Design().DocumentModified, 1);
     GetUndoManager()->Undo();
     EXPECT_EQ(Design().PieceArray->GetSize(), 1);
@@ -187,7 +187,7 @@ TEST_F(BuildPieceMakeTest, AFailedStepLeavesNoPieceNoStepAndTellsTheUser)
         EXPECT_FALSE(GetUndoManager()->CanRedo());
         EXPECT_EQ(ToolDispatchState().ToolScratchPiece, nullptr);
         EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
-        EXPECT_EQ(ToolMode, 44);
+        EXPECT_EQ(ToolModeState().ToolMode, 44);
         EXPECT_EQ(AutoReseamFlags(), 1);  // re-seaming is back
     }
     // Without a held region there is nothing to build and nothing to say.

@@ -53,7 +53,7 @@ protected:
             Design().PieceArray->GetAt(i)->Recalc();
         m_status.clear();
         ASSERT_TRUE(RunToolCommand(737));
-        ASSERT_EQ(ToolMode, ToolModeBuildPiece);
+        ASSERT_EQ(ToolModeState().ToolMode, ToolModeBuildPiece);
     }
     // The held region's extent.
     static std::vector<double> Box()
@@ -176,7 +176,7 @@ TEST_F(BuildPieceToolTest, CellsAreAddedAndRemovedAndTheRegionBecomesAPiece)
     const int steps = Steps();
     Press(15, 15);
     ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
-    EXPECT_EQ(ToolState, BuildPieceHolding);
+    EXPECT_EQ(ToolModeState().ToolSubState, BuildPieceHolding);
     EXPECT_EQ(m_status.back(), 60574);
     EXPECT_EQ(AutoReseamFlags(), 0);  // held off while the region is held
     Press(35, 15);                    // the cell to the right joins
@@ -209,8 +209,8 @@ TEST_F(BuildPieceToolTest, CellsAreAddedAndRemovedAndTheRegionBecomesAPiece)
     std::sort(made.begin(), made.end());
     EXPECT_POINTS_NEAR(made, (std::vector<P>{{30, 30}, {30, 50}, {40, 30}, {50, 30}, {50, 50}}));
     EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
-    EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolMode, ToolModeBuildPiece);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeBuildPiece);
     EXPECT_EQ(m_status.back(), 60573);
     EXPECT_EQ(AutoReseamFlags(), 1);
     GetUndoManager()->Undo();
@@ -222,7 +222,7 @@ TEST_F(BuildPieceToolTest, ClicksThatCannotJoinOrFindNothing)
     GridOfCells();
     Press(90, 90);  // in no enclosed area
     EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(AutoReseamFlags(), 1);  // nothing held, nothing held off
     Press(15, 15);
     Press(35, 35);  // touches at a corner only: the selection starts again there
@@ -267,7 +267,7 @@ TEST_F(BuildPieceToolTest, TheFinishGestureBuildsAndLeavingTheToolDropsTheRegion
         EXPECT_EQ(BuildPieceState().ToolPathOutline, nullptr);
         EXPECT_EQ(ToolDispatchState().ToolScratchPiece, nullptr);
         EXPECT_EQ(BuildPieceState().ToolSavedScratchPiece, nullptr);
-        EXPECT_EQ(ToolState, 0);
+        EXPECT_EQ(ToolModeState().ToolSubState, 0);
         EXPECT_EQ(AutoReseamFlags(), 1);
         EXPECT_EQ(Design().PieceArray->GetSize(), 2);
     }

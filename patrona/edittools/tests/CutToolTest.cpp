@@ -100,7 +100,7 @@ TEST_F(CutToolTest, RefusalsLeaveThePieceAndOpenNoStep)
     // A click on the bare piece: no internal contour is selected.
     Click(20, 30);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(PieceBeingCut(), nullptr);
     // A line with one end inside the piece.
     AddInternalContour(*Piece(), {{20, 25}, {40, 25}}, false);

@@ -92,7 +92,7 @@ protected:
     // Nothing of an abandoned interaction is left: the outline, no dart, no step.
     void ExpectUntouched()
     {
-        EXPECT_EQ(ToolState, 0);
+        EXPECT_EQ(ToolModeState().ToolSubState, 0);
         EXPECT_EQ(Piece()->GetPointCount(), 6);
         EXPECT_TRUE(Darts().empty());
         EXPECT_FALSE(GetUndoManager()->IsStepOpen());
@@ -123,15 +123,15 @@ TEST_F(DartCreateTest, ThreePressesBuildTheDartAsOneUndoStep)
         PieceSnapSettings().SnapToContoursLines = 1;
         const int steps = Steps();
         Click(c.x1, 40);
-        ASSERT_EQ(ToolState, DartStepSecondEnd);
+        ASSERT_EQ(ToolModeState().ToolSubState, DartStepSecondEnd);
         Click(c.x2, 40);
-        ASSERT_EQ(ToolState, DartStepApex);
+        ASSERT_EQ(ToolModeState().ToolSubState, DartStepApex);
         const double mid = (c.x1 + c.x2) / 2;
         EXPECT_NEAR(DartCreationState().midX, mid, 0.31);  // a device pixel is 0.3 cm
         AnswerDartDialog();
         Click(mid, c.apexY);
         EXPECT_EQ(Pending(), 0);
-        EXPECT_EQ(ToolState, 0);
+        EXPECT_EQ(ToolModeState().ToolSubState, 0);
         EXPECT_NEAR(shownDepth, c.depth, 0.31);
         std::vector<int> starts;
         const auto darts = Darts(&starts);
@@ -236,10 +236,10 @@ TEST_F(DartSpreadToolTest, WithAltThePieceIsSpreadAndTheDartPlacedInTheOpening)
     AnswerSpread(4.0);
     // The cut at (30, 40); the second press inside is carried down onto the bottom edge.
     Click(30, 40);
-    ASSERT_EQ(ToolState, DartStepSecondEnd);
+    ASSERT_EQ(ToolModeState().ToolSubState, DartStepSecondEnd);
     alt = false;
     Click(30, 14);
-    ASSERT_EQ(ToolState, DartStepApex);
+    ASSERT_EQ(ToolModeState().ToolSubState, DartStepApex);
     EXPECT_EQ(shownSpread[0], 0.0);
     EXPECT_EQ(Pending(), 0);
     const CDartCreationState& st = DartCreationState();
@@ -249,7 +249,7 @@ TEST_F(DartSpreadToolTest, WithAltThePieceIsSpreadAndTheDartPlacedInTheOpening)
     EXPECT_NEAR((bx * uy - by * ux) / (std::hypot(bx, by) * l), 0.0, 1e-6);
     AnswerDartDialog();
     Click(st.midX + 10 * ux / l, st.midY + 10 * uy / l);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     std::vector<int> starts;
     const auto darts = Darts(&starts);
     ASSERT_EQ(darts.size(), 1u);

@@ -140,7 +140,7 @@ TEST_F(DraftToolTest, ClosedDraftsBecomeANewClockwisePieceInOneUndoStep)
         Start();
         const int steps = Steps();
         Click(c.clicks[0].first, c.clicks[0].second);
-        EXPECT_EQ(ToolState, 9);
+        EXPECT_EQ(ToolModeState().ToolSubState, 9);
         EXPECT_EQ(DraftState().DraftNewPiece, 1);
         Click(c.clicks[1].first, c.clicks[1].second);
         Click(c.clicks[2].first, c.clicks[2].second, platform::MK_SHIFT);
@@ -150,7 +150,7 @@ TEST_F(DraftToolTest, ClosedDraftsBecomeANewClockwisePieceInOneUndoStep)
         else
             Click(20.5, 20.5);  // within the snap radius of the start
         EXPECT_EQ(m_questions, c.questions);
-        EXPECT_EQ(ToolState, 0);
+        EXPECT_EQ(ToolModeState().ToolSubState, 0);
         EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
         EXPECT_EQ(ToolDispatchState().ToolScratchPiece, nullptr);
         ASSERT_EQ(Design().PieceArray->GetSize(), 1);
@@ -194,13 +194,13 @@ TEST_F(DraftToolTest, AFinishThatMakesNothingLeavesNoTrace)
             Key(VkEscape);
         else
             Click(20, 20);
-        EXPECT_EQ(ToolState, 0);
+        EXPECT_EQ(ToolModeState().ToolSubState, 0);
         EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
         EXPECT_EQ(ToolDispatchState().ToolScratchPiece, nullptr);
         EXPECT_EQ(Design().PieceArray->GetSize(), 0);
         EXPECT_EQ(Steps(), steps);
         EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
-        EXPECT_EQ(ToolMode, ToolModeDraft);
+        EXPECT_EQ(ToolModeState().ToolMode, ToolModeDraft);
     }
 }
 
@@ -211,7 +211,7 @@ TEST_F(DraftToolTest, AnsweringNoGoesOnDraftingWithAFloatingPointAtTheClick)
     Click(60, 20);
     Click(60, 50);
     Click(20, 20);
-    EXPECT_EQ(ToolState, 9);
+    EXPECT_EQ(ToolModeState().ToolSubState, 9);
     EXPECT_EQ(ToolDispatchState().ToolPathPointCount, 3);
     ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
     EXPECT_EQ(ToolDispatchState().ToolPath->GetEndIndex() + 1, 4);
@@ -260,7 +260,7 @@ TEST_F(DraftToolTest, OpenDraftOnAPieceBecomesItsInternalContour)
     EXPECT_EQ(contours[0]->Contour().IsClosed(), 0);
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_EQ(Design().PieceArray->GetSize(), 1);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(ToolDispatchState().ToolScratchPiece, nullptr);
 }
 
@@ -304,7 +304,7 @@ TEST_F(DraftToolTest, DraftsOnAPieceAddRealInternalContoursClosedOnesClockwise)
         EXPECT_NE(Design().ShowModeInternal & 0x40, 0u);
         EXPECT_EQ(Steps(), steps + 1);
         EXPECT_EQ(Design().PieceArray->GetSize(), 1);
-        EXPECT_EQ(ToolState, 0);
+        EXPECT_EQ(ToolModeState().ToolSubState, 0);
     }
 }
 
@@ -327,11 +327,11 @@ TEST_F(DraftToolTest, PressesDuringARunningDraftClickAreDropped)
 {
     ToolDispatchState().DraftReentryGuard = 1;
     Click(20, 20);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     ToolDispatchState().DraftReentryGuard = 0;
     Click(20, 20);
-    EXPECT_EQ(ToolState, 9);
+    EXPECT_EQ(ToolModeState().ToolSubState, 9);
 }
 
 TEST_F(DraftToolTest, ARightDoubleClickOutsideAStepFallsBackByWhereItLands)
@@ -346,12 +346,12 @@ TEST_F(DraftToolTest, ARightDoubleClickOutsideAStepFallsBackByWhereItLands)
         rotatePresses += finish;
     };
     RightDoubleClick(30, 30);
-    EXPECT_EQ(ToolMode, ToolModeRotateSegment);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeRotateSegment);
     EXPECT_EQ(rotatePresses, 1);
     EXPECT_EQ(ToolDispatchState().RememberedToolMode, ToolModeDraft);
     RightDoubleClick(80, 80);
     EXPECT_EQ(commands, (std::vector<int>{178}));
-    EXPECT_EQ(ToolMode, ToolModeDraft);  // the remembered mode
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeDraft);  // the remembered mode
 }
 
 }  // namespace
@@ -380,7 +380,7 @@ TEST_F(DraftToolTest, F2AimsTheNextPointAlongATypedAngleAtTheOutline)
         Key(VkEscape);
         Click(c.start.first, c.start.second, platform::MK_CONTROL);
         Send(MouseEvent::Move, c.start.first + 5, c.start.second);
-        ASSERT_EQ(ToolState, 9);
+        ASSERT_EQ(ToolModeState().ToolSubState, 9);
         // The dialog offers the direction towards the floating point; the person types theirs.
         std::string offered;
         const auto asked = AnswerDialog([&](platform::Dialog& d) {
@@ -417,13 +417,13 @@ TEST_F(DraftToolTest, SpaceMovesThePieceUnderTheMouseAndComesBack)
     ToolHandlers().click[ToolModeMovePiece] = [&](unsigned, int, int, int) { ++moves; };
     Send(MouseEvent::Move, 30, 30);
     EXPECT_EQ(ToolKeyDown(0x20), 1);
-    EXPECT_EQ(ToolMode, ToolModeMovePiece);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeMovePiece);
     EXPECT_EQ(moves, 1);
     RestoreToolMode();
-    EXPECT_EQ(ToolMode, ToolModeDraft);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeDraft);
     Click(30, 30);  // a draft under way: Space does nothing
     EXPECT_EQ(ToolKeyDown(0x20), 0);
-    EXPECT_EQ(ToolMode, ToolModeDraft);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeDraft);
 }
 
 }  // namespace
@@ -543,7 +543,7 @@ TEST_F(DraftToolTest, DraftPointsOnPiecePointsJoinThemAsTheSettingSays)
         EXPECT_EQ(joined, c.joined);
         EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
         EXPECT_EQ(Steps(), steps + (c.drafted ? 1 : 0));
-        EXPECT_EQ(ToolState, 0);
+        EXPECT_EQ(ToolModeState().ToolSubState, 0);
         if (c.mode == 1) {
             EXPECT_TRUE(plain->IsGradePoint());
         }

@@ -155,14 +155,14 @@ TEST_F(GradedNestToolTest, TheSizesArePromptedAroundTheBaseAndNestedOnTheFirstPo
     Start();
     const int steps = GetUndoManager()->GetStepCount();
     Pick(m);
-    EXPECT_EQ(ToolState, GradedNestCollecting);
+    EXPECT_EQ(ToolModeState().ToolSubState, GradedNestCollecting);
     EXPECT_EQ(GetStatusPaneText(1), "Pick size S");
     Pick(s);
     EXPECT_EQ(GetStatusPaneText(1), "Pick size L");  // the base size is skipped
     Pick(l);
     ASSERT_EQ(Design().PieceArray->GetSize(), 4);
     EXPECT_EQ(GetCurrentPieceIndex(), 3);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(GetGradedNestState(), nullptr);
     EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
     EXPECT_TRUE(m_messages.empty());

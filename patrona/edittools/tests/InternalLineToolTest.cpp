@@ -34,7 +34,7 @@ protected:
         PlacementSwitches().SkipNewObjectDialog = 0;
         InternalLineMode = DefaultInternalLineMode;
         ASSERT_TRUE(RunToolCommand(203));
-        ASSERT_EQ(ToolMode, ToolModeAddLine);
+        ASSERT_EQ(ToolModeState().ToolMode, ToolModeAddLine);
     }
     void TearDown() override
     {
@@ -88,10 +88,10 @@ TEST_F(InternalLineToolTest, WithoutItsDialogTheNewLineIsTheOnlySelectedObjectAn
     m_piece->GetPointAt(2)->SetSelected(1);
     const int steps = Steps();
     Click(20, 20);
-    EXPECT_EQ(ToolState, AddLineEndStep);
+    EXPECT_EQ(ToolModeState().ToolSubState, AddLineEndStep);
     ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
     Click(40, 30);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     ASSERT_EQ(Lines().size(), 1u);
     const CDoubleLine l = Lines()[0]->GetLine(Design().BaseSizeIndex);
@@ -133,7 +133,7 @@ TEST_F(InternalLineToolTest, ACancelledDialogOrALineTooShortLeavesNoTrace)
     AnswerLineDialog(0, 1, 0, false);
     Click(20, 20);
     Click(40, 30);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(Steps(), steps);
 
@@ -142,14 +142,14 @@ TEST_F(InternalLineToolTest, ACancelledDialogOrALineTooShortLeavesNoTrace)
         PlacementSwitches().SkipNewObjectDialog = skip;
         Click(20, 20);
         Click(20, 20);
-        EXPECT_EQ(ToolState, 0);
+        EXPECT_EQ(ToolModeState().ToolSubState, 0);
         EXPECT_TRUE(Lines().empty());
         EXPECT_EQ(Steps(), steps);
     }
     // Escape between the clicks.
     Click(20, 20);
     Key(VkEscape);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     EXPECT_EQ(Steps(), steps);
 }
@@ -195,7 +195,7 @@ TEST_F(InternalLineToolTest, ShiftClickEditsTheLineUnderItAndNothingElsewhere)
     const int steps = Steps();
     // On an empty place of the piece: no dialog, no step.
     Click(30, 40, platform::MK_SHIFT);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(Steps(), steps);
 
     // On the line: its end moves to 5 across and 10 up from its start, in a step of its own.
@@ -206,7 +206,7 @@ TEST_F(InternalLineToolTest, ShiftClickEditsTheLineUnderItAndNothingElsewhere)
         d.SendCommand(platform::IDOK);
     });
     Click(30, 20, platform::MK_SHIFT);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     const CDoubleLine l = Lines()[0]->GetLine(Design().BaseSizeIndex);
     EXPECT_DOUBLE_EQ(l.x2, l.x1 + 5.0);
     EXPECT_DOUBLE_EQ(l.y2, l.y1 + 10.0);

@@ -48,7 +48,7 @@ protected:
     void Choose(int command)
     {
         ASSERT_TRUE(RunToolCommand(command));
-        ASSERT_EQ(ToolMode, command == 311 ? 30 : command - 256 + 27);
+        ASSERT_EQ(ToolModeState().ToolMode, command == 311 ? 30 : command - 256 + 27);
     }
     void Move(double x, double y) { Mouse(platform::MouseEvent::Move, x, y, 0); }
     static std::vector<CspFixedDim*> Dimensions(Celement* piece)
@@ -99,10 +99,10 @@ TEST_F(MeasurementToolTest, ThreePressesAddAHorizontalDimensionInOneUndoStep)
     Choose(256);
     const int steps = Steps();
     Press(10, 10);
-    EXPECT_EQ(ToolState, MeasureFirstPicked);
+    EXPECT_EQ(ToolModeState().ToolSubState, MeasureFirstPicked);
     EXPECT_EQ(m_status.back(), 60233);
     Press(30, 30);
-    EXPECT_EQ(ToolState, MeasureSecondPicked);
+    EXPECT_EQ(ToolModeState().ToolSubState, MeasureSecondPicked);
     EXPECT_EQ(m_status.back(), 60234);
     ASSERT_NE(MeasurementToolState().ToolPreviewDimension, nullptr);
     EXPECT_EQ(ToolPreviewSlots().ToolPreviewSpecial, MeasurementToolState().ToolPreviewDimension);
@@ -113,7 +113,7 @@ TEST_F(MeasurementToolTest, ThreePressesAddAHorizontalDimensionInOneUndoStep)
     EXPECT_NEAR(MeasurementToolState().ToolPreviewDimension->GetRule().GetOffset(), 24.0, 0.5);
     EXPECT_TRUE(Dimensions(m_square).empty()) << "the live dimension is not in the piece";
     Press(20, 12);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(MeasurementToolState().ToolPreviewDimension, nullptr);
     EXPECT_EQ(ToolPreviewSlots().ToolPreviewSpecial, nullptr);
     EXPECT_EQ((std::vector<int>(m_status.end() - 2, m_status.end())), (std::vector<int>{60235, 60236}));
@@ -184,7 +184,7 @@ TEST_F(MeasurementToolTest, ACancelledDialogLeavesThePieceAndTheUndoListAlone)
     EXPECT_EQ(Steps(), steps);
     EXPECT_FALSE(GetUndoManager()->IsStepOpen());
     EXPECT_TRUE(GetUndoManager()->CanRedo()) << "a cancelled dimension keeps the redo list";
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
 }
 
 TEST_F(MeasurementToolTest, ASecondPointOnAnotherPieceIsRefused)
@@ -192,23 +192,23 @@ TEST_F(MeasurementToolTest, ASecondPointOnAnotherPieceIsRefused)
     Choose(258);
     Press(10, 10);
     Press(60, 10);
-    EXPECT_EQ(ToolState, MeasureFirstPicked);
+    EXPECT_EQ(ToolModeState().ToolSubState, MeasureFirstPicked);
     EXPECT_EQ(GetCurrentPieceIndex(), 0);
     EXPECT_EQ(MeasurementToolState().ToolPreviewDimension, nullptr);
     // Inside the other piece, away from its points: the first piece stays current.
     Press(70, 20);
-    EXPECT_EQ(ToolState, MeasureFirstPicked);
+    EXPECT_EQ(ToolModeState().ToolSubState, MeasureFirstPicked);
     EXPECT_EQ(GetCurrentPieceIndex(), 0);
     // The tool still waits for its second point.
     Press(30, 30);
-    EXPECT_EQ(ToolState, MeasureSecondPicked);
+    EXPECT_EQ(ToolModeState().ToolSubState, MeasureSecondPicked);
 }
 
 TEST_F(MeasurementToolTest, APressAwayFromAnyPointPicksNothing)
 {
     Choose(256);
     Press(50, 90);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
 }
 
@@ -220,7 +220,7 @@ TEST_F(MeasurementToolTest, EscapeTakesTheLiveDimensionAway)
     ASSERT_NE(MeasurementToolState().ToolPreviewDimension, nullptr);
     const int steps = Steps();
     ToolKeyDown(VkEscape);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(MeasurementToolState().ToolPreviewDimension, nullptr);
     EXPECT_EQ(ToolPreviewSlots().ToolPreviewSpecial, nullptr);
     EXPECT_EQ(Steps(), steps);

@@ -69,9 +69,9 @@ TEST_F(PlaceSegmentToolTest, TheCommandWantsAnOpenSegmentAndAPieceOnTheBoard)
 TEST_F(PlaceSegmentToolTest, TwoClicksLayTheSegmentScaledOntoTheirChordInOneStep)
 {
     ASSERT_TRUE(RunToolCommand(PlaceSegmentCommand));
-    EXPECT_EQ(ToolMode, ToolModePlaceSegment);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModePlaceSegment);
     Click(15, 20);
-    EXPECT_EQ(ToolState, 9);
+    EXPECT_EQ(ToolModeState().ToolSubState, 9);
     ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
     EXPECT_EQ(Placed(), nullptr);
     Click(15, 35);  // a chord of 15 cm upwards: half as long again and turned a quarter left
@@ -87,7 +87,7 @@ TEST_F(PlaceSegmentToolTest, TwoClicksLayTheSegmentScaledOntoTheirChordInOneStep
     }
     EXPECT_NE(placed->GetSelection(), 0);
     EXPECT_EQ(Steps(), 1);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
 
     RunEditCommand(EditCmdUndo);
@@ -115,12 +115,12 @@ TEST_F(PlaceSegmentToolTest, ASecondClickInsideTheSnapRadiusIsIgnored)
     RunToolCommand(PlaceSegmentCommand);
     Click(15, 20);
     Click(15.6, 20.6);  // two pixels on each axis: inside the radius of five
-    EXPECT_EQ(ToolState, 9);
+    EXPECT_EQ(ToolModeState().ToolSubState, 9);
     EXPECT_EQ(Placed(), nullptr);
     EXPECT_EQ(Steps(), 0);
     // The finish event leaves the line without a change.
     FinishPlaceSegment();
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     EXPECT_EQ(Placed(), nullptr);
 }
@@ -142,8 +142,8 @@ TEST_F(PlaceSegmentToolTest, AFirstClickOffThePiecesLeavesTheTool)
 {
     RunToolCommand(PlaceSegmentCommand);
     Click(55, 55);
-    EXPECT_EQ(ToolMode, ToolModeSelect);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
 }
 

@@ -91,7 +91,7 @@ TEST_F(RangeOperationsTest, ABoxPleatAcrossThePieceIsOneStep)
     SetToolMode(ToolModeAddPleat);
     Click(10, 25);
     Click(40, 25);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_GT(Piece()->GetPointCount(), 6);
     EXPECT_EQ(Steps(), 1);
     RunEditCommand(EditCmdUndo);
@@ -184,7 +184,7 @@ TEST_F(RangeOperationsTest, FoldInKeepsTheFlapAsAMirroredInternalContour)
     SetToolMode(ToolModeFoldIn);
     Click(10, 40);
     Click(40, 40);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(Piece()->GetPointCount(), 4);
     const std::vector<CspContour*> flaps = InternalContoursOf(*Piece());
     ASSERT_EQ(flaps.size(), 1u);

@@ -118,7 +118,7 @@ TEST_F(TemplateResizeTest, EachHandleMovesItsEdgesAndTheOppositeHandleStays)
         EXPECT_NEAR(b.x1, c.expected.x1, 0.35) << "handle " << c.handle;
         EXPECT_NEAR(b.y1, c.expected.y1, 0.35) << "handle " << c.handle;
         EXPECT_FALSE(m_tool->IsResizing());
-        EXPECT_EQ(ToolMode, ToolModeSelect);
+        EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
         {
             EXPECT_EQ(Steps(), before + 1) << "handle " << c.handle;
             ASSERT_TRUE(GetUndoManager()->Undo());

@@ -93,7 +93,7 @@ TEST_F(TextTool, DraggingTheLabelStoresTheDefaultPlacementEvenWhenTheDialogIsCan
     EXPECT_EQ(shown[Dlg::NameText], "Front");
     ExpectStored(2.0, 24.0, 24.0, 0.0);
     EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_FALSE(GetUndoManager()->IsStepOpen());
     ASSERT_TRUE(GetUndoManager()->CanUndo());
     GetUndoManager()->Undo();
@@ -224,7 +224,7 @@ TEST_F(TextTool, TheArrowKeysResizeTheDraggedLabelFrame)
         m_now += 1000;
         Send(MouseEvent::Move, 24, 24);
         Send(MouseEvent::LDown, 24, 24, platform::MK_LBUTTON);
-        ASSERT_EQ(ToolState, 33);
+        ASSERT_EQ(ToolModeState().ToolSubState, 33);
         for (int vk : c.keys)
             Key(vk);
         EXPECT_NEAR(TextFrameState().LabelScale, c.scale, 1e-9) << c.linear << " " << c.keys.size();
@@ -248,10 +248,10 @@ TEST_F(TextTool, EscapeDropsTheDragWithoutAStep)
     m_now += 1000;
     Send(MouseEvent::Move, 24, 24);
     Send(MouseEvent::LDown, 24, 24, platform::MK_LBUTTON);
-    ASSERT_EQ(ToolState, 33);
+    ASSERT_EQ(ToolModeState().ToolSubState, 33);
     Key(VkEscape);
     EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     Send(MouseEvent::LUp, 27, 27);
     EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
     EXPECT_EQ(piece->GetExtraValues()[0], 0.0);
@@ -289,7 +289,7 @@ TEST_F(TextTool, ATextFrameFollowsTheMouseAndTheTextMovesOnOk)
     m_now += 1000;
     Send(MouseEvent::Move, 12.3, 14);
     Send(MouseEvent::LDown, 12.3, 14, platform::MK_LBUTTON);
-    ASSERT_EQ(ToolState, 33);
+    ASSERT_EQ(ToolModeState().ToolSubState, 33);
     Send(MouseEvent::Move, 18, 20, platform::MK_LBUTTON);
     ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
     EXPECT_NEAR(ToolDispatchState().ToolPath->GetX(0), ViewTransform.DeviceToWorldX(Dx(18)),
@@ -302,7 +302,7 @@ TEST_F(TextTool, ATextFrameFollowsTheMouseAndTheTextMovesOnOk)
     Drag(12.3, 14, 18, 20);
     const double x = ViewTransform.DeviceToWorldX(Dx(18)) - 12.0;
     EXPECT_NEAR(text->PositionAt(0).x - 12.0, x, 1e-9);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST_F(EditingProgramTest, GradeProportionallyGradesTheClickedPointByTheReferenc
     ASSERT_TRUE(main->UserCommand(603));
     for (CContourPoint* p : picked)
         ClickBoard(BoardPoint(p->GetX(), p->GetY()));
-    EXPECT_EQ(ToolSubState, ProportionalAwaitPoint);
+    EXPECT_EQ(ToolModeState().ToolSubState, ProportionalAwaitPoint);
     const int base = Design().BaseSizeIndex;
     auto at = [](const CContourPoint& p, int k) { return Cpoint_type(p.GetXAtSize(k), p.GetYAtSize(k)); };
     int moved = 0;

@@ -78,7 +78,7 @@ TEST_F(ProgramTest, APressOnARulerStartsAGuide)
     ASSERT_NE(main, nullptr);
     ASSERT_NE(HorizontalRuler, nullptr);
     HorizontalRuler->OnMouse({platform::MouseEvent::LDown, {30, 5}, platform::MK_LBUTTON, 0});
-    EXPECT_EQ(ToolMode, ToolModeDragGuide);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeDragGuide);
     CancelToolStep();
 }
 

@@ -258,14 +258,14 @@ TEST_F(ViewTogglesTest, FinishToolIsEnabledInTheStepsThatARightDoubleClickFinish
           Case{31, 29, true}, Case{31, 9, false}, Case{ToolModeBuildPiece, 44, true}, Case{26, 0, true},
           Case{26, 1, true}, Case{26, 2, false}, Case{ToolModeSelect, 0, false}}) {
         SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.state));
-        ToolMode = c.mode;
-        ToolState = c.state;
+        ToolModeState().ToolMode = c.mode;
+        ToolModeState().ToolSubState = c.state;
         EXPECT_EQ(main->QueryCommand(CanvasCmdFinishTool).enabled, c.enabled);
     }
-    ToolState = 0;
-    ToolMode = ToolModeGradedNest;
+    ToolModeState().ToolSubState = 0;
+    ToolModeState().ToolMode = ToolModeGradedNest;
     EXPECT_FALSE(main->QueryCommand(CanvasCmdFinishGradedNest).enabled) << "nothing in the nest yet";
-    ToolMode = ToolModeSelect;
+    ToolModeState().ToolMode = ToolModeSelect;
 }
 
 TEST_F(ViewTogglesTest, FinishAtSelectionTakesTheSelectedPointElseThePiecesCentre)
@@ -307,12 +307,12 @@ TEST_F(ViewTogglesTest, EscapeDeleteAndEnterCommandsActAsTheBoardsKeys)
 {
     // Escape's command cancels a step as the key does.
     ASSERT_TRUE(Run(184));
-    ASSERT_EQ(ToolMode, ToolModeDraft);
+    ASSERT_EQ(ToolModeState().ToolMode, ToolModeDraft);
     ClickBoard({100, 100});
     ClickBoard({200, 100});
-    ASSERT_NE(ToolState, 0);
+    ASSERT_NE(ToolModeState().ToolSubState, 0);
     ASSERT_TRUE(Run(700));
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     ASSERT_TRUE(Run(178));
     // Delete with a selected point: the command and the key leave the same piece.
     const auto selectSecondPoint = [] {

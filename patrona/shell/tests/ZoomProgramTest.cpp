@@ -125,7 +125,7 @@ TEST_F(ZoomProgram, RectangleAndRealSizeToolsFromMenuAndBar)
     for (const bool fromMenu : {true, false}) {
         SCOPED_TRACE(fromMenu ? "menu" : "tool bar");
         ASSERT_TRUE(fromMenu ? Choose({"View", "Zoom to rectangle"}) : Press(292));
-        EXPECT_EQ(ToolMode, ToolModeZoomIn);
+        EXPECT_EQ(ToolModeState().ToolMode, ToolModeZoomIn);
         const double x0 = ViewTransform.DeviceToWorldX(BoardMiddle().x - 60);
         const double y0 = ViewTransform.DeviceToWorldY(BoardMiddle().y - 40);
         const double x1 = ViewTransform.DeviceToWorldX(BoardMiddle().x + 60);
@@ -133,13 +133,13 @@ TEST_F(ZoomProgram, RectangleAndRealSizeToolsFromMenuAndBar)
         const double before = Span();
         Drag(x0, y0, x1, y1);
         EXPECT_LT(Span(), 0.5 * before);
-        EXPECT_EQ(ToolMode, ToolModeSelect);
+        EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
         ExpectRulersFollow("the zoom rectangle");
 
         ASSERT_TRUE(fromMenu ? Choose({"View", "Real size"}) : Press(774));
-        EXPECT_EQ(ToolMode, 46);  // the real-size tool
+        EXPECT_EQ(ToolModeState().ToolMode, 46);  // the real-size tool
         Click(ViewTransform.DeviceToWorldX(BoardMiddle().x), ViewTransform.DeviceToWorldY(BoardMiddle().y));
-        EXPECT_EQ(ToolMode, ToolModeSelect);
+        EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
         EXPECT_NE(Span(), before);
         ExpectRulersFollow("real size");
         ASSERT_TRUE(Key(0x24));
