@@ -791,7 +791,7 @@ bool CBoard::PrintPages(platform::DC& dc, int deviceWidth, int deviceHeight,
     CViewTransform saved = ViewTransform;
     auto DrawPage = [this] { PaintTo(ViewTransform, 1, -1, 0, 3); };
     m_printing = 1;
-    const int wasPrinting = std::exchange(PrintingActive, 1);
+    const int wasPrinting = std::exchange(PathDrawState().PrintingInProgress, 1);
     bool ok = true;
     const int pages = m_pagesAcross * m_pagesDown;
     for (int n = 1; n <= pages && ok; ++n) {
@@ -825,7 +825,7 @@ bool CBoard::PrintPages(platform::DC& dc, int deviceWidth, int deviceHeight,
         }
     }
     ViewTransform = saved;
-    PrintingActive = wasPrinting;
+    PathDrawState().PrintingInProgress = wasPrinting;
     m_printing = 0;
     return ok;
 }

@@ -59,7 +59,7 @@ void ForPieceAndLinked(Celement& piece, F&& draw)
         draw(piece);
         return;
     }
-    if (PlotOutputActive && linked->GetSeamSide() < 0) {
+    if (PathDrawState().PlottingInProgress && linked->GetSeamSide() < 0) {
         draw(piece);
         draw(*linked);
     } else {
@@ -158,8 +158,8 @@ void RefreshWorldBounds(Celement& piece)
 
 bool ShowsSelectionFrame(const Celement& piece)
 {
-    return &piece == GetCurrentPiece() && !PlotOutputActive && !PieceDrawingState().PictureDrawingActive &&
-           !piece.IsSeamPiece();
+    return &piece == GetCurrentPiece() && !PathDrawState().PlottingInProgress &&
+           !PieceDrawingState().PictureDrawingActive && !piece.IsSeamPiece();
 }
 
 }  // namespace
@@ -301,9 +301,9 @@ int CBoard::DrawPiecesTo(CViewTransform& transform, int allSizes, int size, int 
     platform::Rect update{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
     if (transform.IsScreen())
         update = {update.left - 20, update.top - 20, update.right + 20, update.bottom + 20};
-    const bool multi =
-        Design().SecondSizeSetEnabled && (PrintingActive || PieceDrawingState().ReportPrintingActive);
-    const bool currentOnly = PrintingActive && m_printCurrentOnly;
+    const bool multi = Design().SecondSizeSetEnabled &&
+                       (PathDrawState().PrintingInProgress || PieceDrawingState().ReportPrintingActive);
+    const bool currentOnly = PathDrawState().PrintingInProgress && m_printCurrentOnly;
     int drawn = 0;
     ForSizeSetPasses(multi, [&](bool firstPass) {
         for (int j = 0; j < array->GetSize(); ++j) {
@@ -319,7 +319,8 @@ int CBoard::DrawPiecesTo(CViewTransform& transform, int allSizes, int size, int 
                     transform.ResetDeviceBounds(first.x, first.y);
                     DrawPieceOnView(transform, p,
                                     FlagsFor(allSizes, size,
-                                             !PieceDrawingState().PictureDrawingActive && !PrintingActive,
+                                             !PieceDrawingState().PictureDrawingActive &&
+                                                 !PathDrawState().PrintingInProgress,
                                              1));
                     if (!PieceDrawingState().PictureDrawingActive) {
                         transform.UpdateBoundsFromDrawing(p);
@@ -329,7 +330,8 @@ int CBoard::DrawPiecesTo(CViewTransform& transform, int allSizes, int size, int 
                 } else {
                     if (!RectsMeet(PieceDeviceRect(p, transform), update))
                         return;
-                    DrawPieceOnView(transform, p, FlagsFor(allSizes, size, !PrintingActive, firstPass));
+                    DrawPieceOnView(transform, p,
+                                    FlagsFor(allSizes, size, !PathDrawState().PrintingInProgress, firstPass));
                 }
                 ++drawn;
                 // The frame of a piece beyond the view would only cost device calls.
@@ -352,8 +354,9 @@ int CBoard::DrawPiecesOnDC(platform::DC& dc, const platform::Rect* update, int a
     if (!array)
         return 0;
     const bool multi = Design().SecondSizeSetEnabled &&
-                       (PrintingActive || PieceDrawingState().ReportPrintingActive || PlotOutputActive);
-    const bool currentOnly = PrintingActive && m_printCurrentOnly;
+                       (PathDrawState().PrintingInProgress || PieceDrawingState().ReportPrintingActive ||
+                        PathDrawState().PlottingInProgress);
+    const bool currentOnly = PathDrawState().PrintingInProgress && m_printCurrentOnly;
     int drawn = 0;
     ForSizeSetPasses(multi, [&](bool firstPass) {
         for (int j = 0; j < array->GetSize(); ++j) {
@@ -365,7 +368,7 @@ int CBoard::DrawPiecesOnDC(platform::DC& dc, const platform::Rect* update, int a
             ForPieceAndLinked(*piece, [&](Celement& p) {
                 if (!p.GetFirstPoint())
                     return;
-                if (p.IsDirty() && !PlotOutputActive) {
+                if (p.IsDirty() && !PathDrawState().PlottingInProgress) {
                     RefreshWorldBounds(p);
                     const platform::Point first = FirstPointOnBoard(p, ViewTransform);
                     ResetOutputBounds(first.x, first.y);
@@ -374,7 +377,8 @@ int CBoard::DrawPiecesOnDC(platform::DC& dc, const platform::Rect* update, int a
                     DrawPieceOnDevice(target, p,
                                       FlagsFor(allSizes, size,
                                                !PieceDrawingState().PictureDrawingActive &&
-                                                   !PlotOutputActive && !PrintingActive,
+                                                   !PathDrawState().PlottingInProgress &&
+                                                   !PathDrawState().PrintingInProgress,
                                                1));
                     if (!PieceDrawingState().PictureDrawingActive) {
                         ApplyOutputBoundsToPiece(p);
@@ -389,7 +393,7 @@ int CBoard::DrawPiecesOnDC(platform::DC& dc, const platform::Rect* update, int a
                 const platform::Rect rect = PieceDeviceRect(p, ViewTransform);
                 const platform::Rect clip = update ? *update : rect;
                 CBoundsRecordingDC target(&dc);
-                if (PlotOutputActive) {
+                if (PathDrawState().PlottingInProgress) {
                     // Every line of the piece goes to the plot job, wherever the board's window
                     // stands: the frames of a plot span every piece on the board. A frame
                     // leaves out only the pieces that cannot reach its page.
@@ -404,7 +408,8 @@ int CBoard::DrawPiecesOnDC(platform::DC& dc, const platform::Rect* update, int a
                     return;
                 dc.SaveDC();
                 dc.IntersectClipRect(clip);
-                DrawPieceOnDevice(target, p, FlagsFor(allSizes, size, !PrintingActive, firstPass));
+                DrawPieceOnDevice(target, p,
+                                  FlagsFor(allSizes, size, !PathDrawState().PrintingInProgress, firstPass));
                 if (ShowsSelectionFrame(p))
                     DrawPieceSelectionFrame(p, 0, &dc);
                 dc.RestoreDC();

@@ -30,7 +30,7 @@ constexpr long long MaxDashes = 1 << 20;
 
 COutputState& S() { return OutputState; }
 
-bool Plotting() { return PlotOutputActive != 0; }
+bool Plotting() { return PathDrawState().PlottingInProgress != 0; }
 
 platform::Point Device(double x, double y) { return {OutputWorldToDeviceX(x), OutputWorldToDeviceY(y)}; }
 

@@ -19,10 +19,6 @@ namespace platform {
 class DC;
 }
 
-// The plot and print switches are those path drawing reads.
-inline int& PlotOutputActive = PathDrawState().PlottingInProgress;
-inline int& PrintingActive = PathDrawState().PrintingInProgress;
-
 struct COutputState {
     int windowSet = 0;
     double aspect = 1.0;  // physical width of a device pixel over its height

@@ -98,7 +98,7 @@ int NextSizeAfter(int q, const CPieceDrawFlags& f)
     }
 }
 
-bool PrintOutput() { return PrintingActive || PieceDrawingState().ReportPrintingActive; }
+bool PrintOutput() { return PathDrawState().PrintingInProgress || PieceDrawingState().ReportPrintingActive; }
 int PenWidth() { return PiecePenWidth(); }
 uint32_t PrintableColour(uint32_t colour) { return PaperColour(colour, PrintOutput()); }
 
@@ -807,7 +807,7 @@ void PlotLayerSections(Celement& piece, CContourPath& path, int q, CDrawTarget& 
 
 void DrawPieceOnView(CViewTransform& view, Celement& piece, const CPieceDrawFlags& f)
 {
-    if (PlotOutputActive)
+    if (PathDrawState().PlottingInProgress)
         return;
     if (f.cull && !WorldBoundsMeetWindow(piece, view))
         return;
@@ -857,7 +857,7 @@ void DrawPieceOnView(CViewTransform& view, Celement& piece, const CPieceDrawFlag
 
 void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFlags& f)
 {
-    if (PlotOutputActive && PieceDrawingState().CutOnlyOutput && piece.GetSeamSide() > 0 &&
+    if (PathDrawState().PlottingInProgress && PieceDrawingState().CutOnlyOutput && piece.GetSeamSide() > 0 &&
         piece.GetLinkedPiece())
         return;
     if (f.cull && !PieceMeetsBoardWindow(piece))
@@ -874,14 +874,14 @@ void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFla
             scope.SetTextColor(pens.colour);
             if (!labelDone) {
                 labelDone = true;
-                const bool plotting = PlotOutputActive != 0;
+                const bool plotting = PathDrawState().PlottingInProgress != 0;
                 if (f.drawLabels && !piece.IsSeamPiece() &&
                     !(plotting && PieceDrawingState().CutOnlyOutput) &&
                     (plotting || !(d.ShowModeInternal & HideLabelBlock)))
                     DrawPieceLabelsOnDevice(piece, plotting ? nullptr : dc, f.allSizes ? -1 : f.size,
                                             f.shown);
             }
-            if (PlotOutputActive) {
+            if (PathDrawState().PlottingInProgress) {
                 path->SetOutputMode(1);
                 if (differs && CurrentPlotSession) {
                     CurrentPlotSession->PenUp(1);
@@ -893,28 +893,30 @@ void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFla
                     DrawSpecialsOfPass(&piece, 1, piece.GetFirstSpecial(), *dc, q, 0, -1);
                 }
             }
-            if (PlotOutputActive && f.drawPoints) {
+            if (PathDrawState().PlottingInProgress && f.drawPoints) {
                 const int positive = piece.GetSeamSide() > 0 ? 1 : 0;
                 PlotPieceNotches(piece, 1, piece, q, target, differs, positive);
                 PlotPieceNotches(piece, 2, piece, q, target, differs, positive);
             }
             if (differs) {
-                if (PlotOutputActive && piece.GetLayerSections() && piece.ResolveLayerSections() == 0)
+                if (PathDrawState().PlottingInProgress && piece.GetLayerSections() &&
+                    piece.ResolveLayerSections() == 0)
                     PlotLayerSections(piece, *path, q, target);
-                else if (PlotOutputActive)
+                else if (PathDrawState().PlottingInProgress)
                     PlotWholeOutline(piece, *path, q, target, f.drawPoints);
                 else
                     path->DrawWhole(&target);
             }
-            if (f.drawPoints && PlotOutputActive)
+            if (f.drawPoints && PathDrawState().PlottingInProgress)
                 PlotPieceNotches(piece, 3, piece, q, target, differs, piece.GetSeamSide() > 0 ? 1 : 0);
             else if (f.drawPoints)
                 DrawPieceNotchesOutput(piece, piece, q, target, differs);
-            if ((d.ShowModePiece & ShowPieceSegmentLengths) && q == BaseSize() && dc && !PlotOutputActive)
+            if ((d.ShowModePiece & ShowPieceSegmentLengths) && q == BaseSize() && dc &&
+                !PathDrawState().PlottingInProgress)
                 CSegmentLabel(&piece).DrawOutput(*dc, target.GetView(), nullptr);
             if (dc) {
                 dc->SelectPen(pens.internals);
-                if (PlotOutputActive) {
+                if (PathDrawState().PlottingInProgress) {
                     if (f.drawInternals && piece.GetFirstSpecial())
                         DrawSpecialsOfPass(&piece, 3, piece.GetFirstSpecial(), *dc, q, 0, -1);
                 } else {
@@ -923,7 +925,7 @@ void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFla
                 DrawPointMarksOnDevice(*dc, piece, q, f);
                 dc->SelectPen(pens.contour);
             }
-            if (PlotOutputActive)
+            if (PathDrawState().PlottingInProgress)
                 path->SetOutputMode(0);
         });
 }

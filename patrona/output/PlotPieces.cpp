@@ -754,7 +754,7 @@ struct CPlotScope {
     ~CPlotScope()
     {
         Design().Tolerance = tolerance;
-        PlotOutputActive = 0;
+        PathDrawState().PlottingInProgress = 0;
         CurrentPlotSession = nullptr;
     }
 };
@@ -839,7 +839,7 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
     GetPlotExtents(limit, extent, only);
 
     CurrentPlotSession = &session;
-    PlotOutputActive = 1;
+    PathDrawState().PlottingInProgress = 1;
     PathDrawState().PlotCurveStep = std::max(PathDrawState().PlotCurveStep, session.GetMinLine());
 
     double g = std::atof(platform::GetProfileString(platform::kVelmoraIni, section, "Gap", "-1.0").c_str());
@@ -865,7 +865,7 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
     results.recorded = job->GetRecordedNodes();
     results.startValue = session.IsOpen();
     Design().Tolerance = scope.tolerance;
-    PlotOutputActive = 0;
+    PathDrawState().PlottingInProgress = 0;
     CurrentPlotSession = nullptr;
     std::string trailer = request.footer;
     results.endResult = job->End(bit(22) ? trailer.c_str() : nullptr);
@@ -874,7 +874,7 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
 
 void InstallPlotJobHooks()
 {
-    auto session = [] { return PlotOutputActive ? CurrentPlotSession : nullptr; };
+    auto session = [] { return PathDrawState().PlottingInProgress ? CurrentPlotSession : nullptr; };
     CSpecialDrawHooks& draw = SpecialDrawHooks();
     draw.IsCutter = [session] { return session() && session()->IsCutter(); };
     draw.ToolPerElement = [] { return PieceDrawingState().PenPerSize != 0; };

@@ -356,7 +356,7 @@ void DrawContourPointOnDevice(platform::DC& dc, int gradePoint, int selected, in
     const CDesignContext& design = Design();
     const uint32_t mode = design.ShowModePiece;
     // The plot gets the attached objects only.
-    const bool marks = !PlotOutputActive && !(mode & NoMarks);
+    const bool marks = !PathDrawState().PlottingInProgress && !(mode & NoMarks);
     const bool leftOut = RepeatsNextSize(
         piece, point, size, [](double d) { return OutputWorldToDeviceX(d) - OutputWorldToDeviceX(0.0); });
     if (marks && !leftOut)

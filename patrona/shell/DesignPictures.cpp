@@ -56,12 +56,12 @@ void DrawOutlines(platform::DC& dc, CViewTransform& view, const std::vector<Cele
 {
     (void)dc;
     const int wasPicture = std::exchange(PieceDrawingState().PictureDrawingActive, 1);
-    const int wasMetafile = std::exchange(MetafileOutputActive, vector ? 1 : 0);
+    const int wasMetafile = std::exchange(PathDrawState().MetafileDrawing, vector ? 1 : 0);
     CPieceDrawFlags flags;
     flags.cull = 0;
     for (Celement* piece : pieces)
         DrawPieceOnView(view, *piece, flags);
-    MetafileOutputActive = wasMetafile;
+    PathDrawState().MetafileDrawing = wasMetafile;
     PieceDrawingState().PictureDrawingActive = wasPicture;
     view.SetDC(nullptr, 1);
 }

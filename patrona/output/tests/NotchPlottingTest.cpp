@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override
     {
-        PlotOutputActive = 0;
+        PathDrawState().PlottingInProgress = 0;
         CurrentPlotSession = nullptr;
         PatronaTest::TearDown();
     }
@@ -68,7 +68,7 @@ protected:
     {
         job.fileFormat = device;
         CurrentPlotSession = session.get();
-        PlotOutputActive = 1;
+        PathDrawState().PlottingInProgress = 1;
     }
 
     Celement* piece = nullptr;

@@ -340,7 +340,7 @@ protected:
         SetOutputDeviceRect(0, 0, 100, 100);
         SetOutputWorldWindowExact(0, 0, 10, 10);
         CurrentPlotSession = &session;
-        PlotOutputActive = 1;
+        PathDrawState().PlottingInProgress = 1;
     }
     testing_output::RecordingPlotParms parms;
     CPlotSession session{&parms};

@@ -138,9 +138,9 @@ TEST_F(PieceDrawingTest, SeamAndTemplatePiecesTakeTheirOwnPensAndPrintedWhiteTur
     dc.Clear();
     piece->SetTemplate(0);
     Design().SizeTable[0].colour = 0xFFFFFF;
-    PrintingActive = 1;
+    PathDrawState().PrintingInProgress = 1;
     DrawPieceOnView(ViewTransform, *piece, OutlinesOnly());
-    PrintingActive = 0;
+    PathDrawState().PrintingInProgress = 0;
     ASSERT_FALSE(dc.Records().empty());
     EXPECT_EQ(dc.Records().back().pen.color, 0u) << "white on paper prints black";
 }
@@ -155,9 +155,9 @@ TEST_F(PieceDrawingTest, APieceOutsideTheWindowAndAnyViewDrawingWhilePlottingDra
 
     piece->Move(-500, 0, 1);
     piece->Recalc(-1, 1, 0);
-    PlotOutputActive = 1;
+    PathDrawState().PlottingInProgress = 1;
     DrawPieceOnView(ViewTransform, *piece, CPieceDrawFlags{});
-    PlotOutputActive = 0;
+    PathDrawState().PlottingInProgress = 0;
     EXPECT_TRUE(dc.Records().empty()) << "the plot job gets the device form";
 }
 
@@ -200,10 +200,10 @@ TEST_F(PieceDrawingTest, BoardPageAndPlotJobDrawThePieceThroughOneWorldMapping)
     testing_output::RecordingPlotJob job;
     CPlotSession session(&job);
     CurrentPlotSession = &session;
-    PlotOutputActive = 1;
+    PathDrawState().PlottingInProgress = 1;
     platform::RecordingDC unused;
     board.DrawPiecesOnDC(unused, nullptr, 1, -1, 0, 1, 0);
-    PlotOutputActive = 0;
+    PathDrawState().PlottingInProgress = 0;
     CurrentPlotSession = nullptr;
     std::set<std::pair<int, int>> plotted;
     for (const std::string& call : job.calls) {
@@ -228,12 +228,12 @@ TEST_F(PieceDrawingTest, APlottedOutlineGoesByItsLayerSectionsEachWithItsTool)
     testing_output::RecordingPlotJob job;
     CPlotSession session(&job);
     CurrentPlotSession = &session;
-    PlotOutputActive = 1;
+    PathDrawState().PlottingInProgress = 1;
     CPlotDrawTarget target(&dc, ViewTransform);
     CPieceDrawFlags f = OutlinesOnly();
     f.cull = 0;
     DrawPieceOnDevice(target, *piece, f);
-    PlotOutputActive = 0;
+    PathDrawState().PlottingInProgress = 0;
     CurrentPlotSession = nullptr;
     std::vector<std::string> tools;
     for (const std::string& call : job.calls)
@@ -263,11 +263,11 @@ TEST_F(PieceDrawingTest, APlottedPieceSendsItsGrainLineInternalLineAndDartLegsTo
     testing_output::RecordingPlotJob job;
     CPlotSession session(&job);
     CurrentPlotSession = &session;
-    PlotOutputActive = 1;
+    PathDrawState().PlottingInProgress = 1;
     CBoard board;
     platform::RecordingDC unused;
     board.DrawPiecesOnDC(unused, nullptr, 1, -1, 0, 1, 0);
-    PlotOutputActive = 0;
+    PathDrawState().PlottingInProgress = 0;
     CurrentPlotSession = nullptr;
 
     // The job's pen-down lines, each from the point before it.

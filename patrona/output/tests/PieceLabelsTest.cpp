@@ -423,9 +423,9 @@ TEST_F(PieceLabelsScreenTest, TheTextTakesThePieceOrColourModeColour)
     ColourMode().colours[0] = platform::RGB(1, 2, 3);
     DrawLabelLinesOnView(*piece, view, 50, 50, 1.0, 0.0, "");
     ColourMode().colours[0] = 0xFFFFFF;
-    PrintingActive = 1;
+    PathDrawState().PrintingInProgress = 1;
     DrawLabelLinesOnView(*piece, view, 50, 50, 1.0, 0.0, "");
-    PrintingActive = 0;
+    PathDrawState().PrintingInProgress = 0;
     const auto texts = Texts(dc);
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0]->color, pieceColour);
@@ -473,7 +473,7 @@ TEST_F(PieceLabelsTest, PlottedLinesGoToThePlotJobWithThePenAndThePlotsScale)
     parms.kofY = 2.0;
     CPlotSession session(&parms);
     CurrentPlotSession = &session;
-    PlotOutputActive = 1;
+    PathDrawState().PlottingInProgress = 1;
     Design().ShowModePiece = 0x1 | 0x8;
     Design().SizeTable[0].SetName("M");
     // c = 3: half the share is 13.75, above 1.5 x 10 / 2.
@@ -494,7 +494,7 @@ TEST_F(PieceLabelsTest, PlottedLinesGoToThePlotJobWithThePenAndThePlotsScale)
     // Without a device the floor is 0.3 / k.
     Celement* tiny = Box(2, 1, 0, 0.5, 2, 0.5);
     EXPECT_NEAR(Place(*tiny).height, 0.15, 1e-12);
-    PlotOutputActive = 0;
+    PathDrawState().PlottingInProgress = 0;
     CurrentPlotSession = nullptr;
 }
 

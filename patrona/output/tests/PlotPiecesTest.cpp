@@ -102,7 +102,7 @@ TEST_F(PlotPiecesTest, SmallPieceGivesItsHpglFile)
     EXPECT_DOUBLE_EQ(results.plotWidth, 10);
     EXPECT_DOUBLE_EQ(results.plotHeight, 5);
     EXPECT_GE(results.endResult, 0);
-    EXPECT_EQ(PlotOutputActive, 0);
+    EXPECT_EQ(PathDrawState().PlottingInProgress, 0);
     EXPECT_EQ(CurrentPlotSession, nullptr);
 }
 
@@ -292,7 +292,7 @@ TEST_F(PlotPiecesTest, FailuresOutputNothingAndRestoreTheSettings)
         EXPECT_EQ(PlotPieces(request, sizes, results), 0);
         EXPECT_EQ(messages, c.messages);
         EXPECT_DOUBLE_EQ(Design().Tolerance, tolerance);
-        EXPECT_EQ(PlotOutputActive, 0);
+        EXPECT_EQ(PathDrawState().PlottingInProgress, 0);
         EXPECT_EQ(CurrentPlotSession, nullptr);
         EXPECT_FALSE(std::filesystem::exists(request.fileName));
     }
@@ -432,14 +432,14 @@ TEST_F(PlotPiecesTest, InternalElementsPlotThroughTheSession)
     };
     EXPECT_FALSE(send());
     EXPECT_TRUE(job.calls.empty());
-    PlotOutputActive = 1;
+    PathDrawState().PlottingInProgress = 1;
     EXPECT_TRUE(send());
     EXPECT_TRUE(SpecialDrawHooks().SelectToolByNumber(3));
     // The current tool, and a tool the job answered selected again.
     const int current = SpecialDrawHooks().CurrentTool();
     EXPECT_EQ(current, job.toolBase + 9);
     SpecialDrawHooks().SelectToolObject(current);
-    PlotOutputActive = 0;
+    PathDrawState().PlottingInProgress = 0;
     CurrentPlotSession = nullptr;
     EXPECT_EQ(SpecialDrawHooks().CurrentTool(), 0) << "no tool outside a plot";
     EXPECT_EQ(job.calls, (std::vector<std::string>{
