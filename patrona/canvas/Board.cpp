@@ -313,7 +313,7 @@ void CBoard::ScrollTo(int vertical, double edge)
     UpdateScrollBars();
     Invalidate(false);
     // The rulers recompute their ticks from the new window when they repaint.
-    if (CRulerView* ruler = vertical ? VerticalRuler : HorizontalRuler)
+    if (CRulerView* ruler = vertical ? RulerWindows().VerticalRuler : RulerWindows().HorizontalRuler)
         ruler->Invalidate(false);
 }
 

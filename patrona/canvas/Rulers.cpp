@@ -11,9 +11,11 @@
 #include "platform/frame.h"
 #include "platform/StateReset.h"
 
-CRulerView* HorizontalRuler = nullptr;
-CRulerView* VerticalRuler = nullptr;
-CRulerView* RulerCorner = nullptr;
+CRulerWindows& RulerWindows()
+{
+    static CRulerWindows state;
+    return state;
+}
 
 namespace {
 
@@ -277,7 +279,8 @@ CRulerView::CRulerView(platform::Window* parent) : m_parentWindow(parent)
 
 CRulerView::~CRulerView()
 {
-    for (CRulerView** global : {&HorizontalRuler, &VerticalRuler, &RulerCorner})
+    for (CRulerView** global :
+         {&RulerWindows().HorizontalRuler, &RulerWindows().VerticalRuler, &RulerWindows().RulerCorner})
         if (*global == this)
             *global = nullptr;
 }
@@ -494,27 +497,23 @@ void RulerHideCursor(CRulerView* ruler)
 
 void ShowRulerCursors(platform::Point boardPt)
 {
-    RulerShowCursor(HorizontalRuler, boardPt);
-    RulerShowCursor(VerticalRuler, boardPt);
+    RulerShowCursor(RulerWindows().HorizontalRuler, boardPt);
+    RulerShowCursor(RulerWindows().VerticalRuler, boardPt);
 }
 
 void HideRulerCursors()
 {
-    RulerHideCursor(HorizontalRuler);
-    RulerHideCursor(VerticalRuler);
+    RulerHideCursor(RulerWindows().HorizontalRuler);
+    RulerHideCursor(RulerWindows().VerticalRuler);
 }
 
 void InvalidateRulers()
 {
-    for (CRulerView* r : {HorizontalRuler, VerticalRuler, RulerCorner})
+    for (CRulerView* r :
+         {RulerWindows().HorizontalRuler, RulerWindows().VerticalRuler, RulerWindows().RulerCorner})
         if (r && r->IsWindow())
             r->Invalidate(true);
 }
 
-void ResetRulerState()
-{
-    HorizontalRuler = nullptr;
-    VerticalRuler = nullptr;
-    RulerCorner = nullptr;
-}
+void ResetRulerState() { RulerWindows() = {}; }
 VELMORA_STATE_RESET(Shell, ResetRulerState);

@@ -17,18 +17,21 @@
 #include "platform/ui.h"
 #include "platform/StateReset.h"
 
-COutputState OutputState;
+COutputState& OutputState()
+{
+    static COutputState state;
+    return state;
+}
 
 namespace {
 
-constexpr double StartPlotTextHeight = 0.8;
 // Lengths and ellipses stay inside the 16-bit coordinates of the original devices.
 constexpr int LengthLimit = 32767;
 constexpr long long EllipseLimit = 32766;
 // A dashed line of more stretches than this is far beyond any device and is drawn solid.
 constexpr long long MaxDashes = 1 << 20;
 
-COutputState& S() { return OutputState; }
+COutputState& S() { return OutputState(); }
 
 bool Plotting() { return PathDrawState().PlottingInProgress != 0; }
 
@@ -77,7 +80,7 @@ void DashedLineTo(platform::DC& dc, platform::Point to, int dash)
         dc.LineTo(to);
 }
 
-double TextHeightForPlot(double height) { return height < 0.0 ? PlotTextHeight : height; }
+double TextHeightForPlot(double height) { return height < 0.0 ? OutputState().PlotTextHeight : height; }
 
 void PlotText(double x, double y, const std::string& text, double angle, double height)
 {
@@ -88,14 +91,12 @@ void PlotText(double x, double y, const std::string& text, double angle, double 
 
 }  // namespace
 
-double PlotTextHeight = StartPlotTextHeight;
-
 void LoadPlotTextHeight()
 {
     const std::string text =
         platform::GetProfileString(platform::kVelmoraIni, "Plotter", "DefaultFontSize", "0.8");
     const double h = std::strtod(text.c_str(), nullptr);
-    PlotTextHeight = h >= 0.1 && std::isfinite(h) ? h : 0.5;
+    OutputState().PlotTextHeight = h >= 0.1 && std::isfinite(h) ? h : 0.5;
 }
 
 int IsOutputWindowSet() { return S().windowSet; }
@@ -436,9 +437,5 @@ void ApplyOutputBoundsToPiece(Celement& piece)
     piece.SetWorldBounds(left, bottom, right, top);
 }
 
-void ResetOutputState()
-{
-    OutputState = COutputState();
-    PlotTextHeight = StartPlotTextHeight;
-}
+void ResetOutputState() { OutputState() = {}; }
 VELMORA_STATE_RESET(Drawing, ResetOutputState);

@@ -298,7 +298,7 @@ void ComputePlacement(Celement& piece, double& x, double& y, double& height, dou
         1;
 
     const double l = std::hypot(sx - rx, sy - ry);
-    const double largest = PlotTextHeight * 1.5 / k;
+    const double largest = OutputState().PlotTextHeight * 1.5 / k;
     const double first = l * 1.25 / (static_cast<double>(chars) + 1.0);
     double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
     p.GetExtents(0, x0, y0, x1, y1, 0, 0, 0, 0);

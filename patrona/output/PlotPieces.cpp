@@ -818,7 +818,7 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
     args.startFeedX = args.startFeedY = 0.0;
     args.units = linear;
     std::unique_ptr<CPlotJob> job = CPlotJob::Open(args);
-    PlotTextHeight = request.fontSize < 0.1 ? 0.5 : request.fontSize;
+    OutputState().PlotTextHeight = request.fontSize < 0.1 ? 0.5 : request.fontSize;
     if (!job) {
         Design().Tolerance = scope.tolerance;
         CallHook(ModelHooks().AppMessageBox, 0,

@@ -277,7 +277,9 @@ void CMainWindow::RegisterWindowCommands()
     RegisterSettingsCommands();
     RegisterShellCommand(
         567, [this] { ToggleRulers(); },
-        [](platform::CommandUI& ui) { ui.checked = VerticalRuler && VerticalRuler->IsWindowVisible(); });
+        [](platform::CommandUI& ui) {
+            ui.checked = RulerWindows().VerticalRuler && RulerWindows().VerticalRuler->IsWindowVisible();
+        });
     RegisterDockBarCommands();
     RegisterTemplateCommands(this);
     RegisterPieceSteppingCommands();
@@ -585,9 +587,9 @@ int CMainWindow::CreateSubWindows()
             return 0;
         ruler->ShowWindow(MainWindowSettings().RulersShown ? platform::SW_SHOW : platform::SW_HIDE);
     }
-    HorizontalRuler = m_rulers[0].get();
-    VerticalRuler = m_rulers[1].get();
-    RulerCorner = m_rulers[2].get();
+    RulerWindows().HorizontalRuler = m_rulers[0].get();
+    RulerWindows().VerticalRuler = m_rulers[1].get();
+    RulerWindows().RulerCorner = m_rulers[2].get();
     // The context menu of pieces goes into the main menu as its fourth pop-up.
     std::vector<platform::MenuItem> context;
     auto piece = GetContextMenu(3, context, false);

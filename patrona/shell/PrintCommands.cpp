@@ -26,7 +26,8 @@ void OnPrintPattern()
         return;
     }
     PrintLayout layout;
-    const int rulers = HorizontalRuler && HorizontalRuler->IsWindowVisible() ? 1 : 0;
+    const int rulers =
+        RulerWindows().HorizontalRuler && RulerWindows().HorizontalRuler->IsWindowVisible() ? 1 : 0;
     if (!RunPrintSetup(layout, rulers))
         return;
     if (PrintPattern(layout) == 0)

@@ -59,12 +59,12 @@ int SelectionOf(const platform::Window& dlg, int id, int fallback)
 // The windows that show lengths, each only while it exists, shown again in the unit.
 void RefreshLengthWindows()
 {
-    if (RuleLibraryBar)
-        RuleLibraryBar->OnSelectRule();
+    if (RuleLibraryBarState().RuleLibraryBar)
+        RuleLibraryBarState().RuleLibraryBar->OnSelectRule();
     if (CurveBar)
         CurveBar->OnRecomputeCurves();
-    if (PieceDialog)
-        PieceDialog->Refresh();
+    if (PieceDialogState().PieceDialog)
+        PieceDialogState().PieceDialog->Refresh();
     if (GradeDialogBar())
         RefreshGradeDialogBar();
     RefreshNotchWindow();
@@ -249,8 +249,8 @@ bool RunUnitsDialog(platform::Window* parent)
     CUnitsDlg dlg(parent);
     if (dlg.DoModal() != platform::IDOK)
         return false;
-    for (platform::Window* w : {BoardWindow, static_cast<platform::Window*>(HorizontalRuler),
-                                static_cast<platform::Window*>(VerticalRuler)})
+    for (platform::Window* w : {BoardWindow, static_cast<platform::Window*>(RulerWindows().HorizontalRuler),
+                                static_cast<platform::Window*>(RulerWindows().VerticalRuler)})
         if (w)
             w->Invalidate(true);
     return true;

@@ -85,9 +85,9 @@ void ToggleColourMode()
 
 void ToggleRuleLibraryBar()
 {
-    if (RuleLibraryBar && !RuleLibraryBar->IsWindowVisible())
+    if (RuleLibraryBarState().RuleLibraryBar && !RuleLibraryBarState().RuleLibraryBar->IsWindowVisible())
         Design().ShowModePiece |= RuleNamesShownBit;
-    ToggleDockBar(RuleLibraryBar);
+    ToggleDockBar(RuleLibraryBarState().RuleLibraryBar);
 }
 
 }  // namespace
@@ -152,8 +152,9 @@ void RegisterViewToggleCommands()
     });
     RegisterShellCommand(ColourModeCommand, ToggleColourMode,
                          [](platform::CommandUI& ui) { ui.checked = ColourMode().display != 0; });
-    RegisterShellCommand(RuleLibraryBarCommand, ToggleRuleLibraryBar,
-                         [](platform::CommandUI& ui) { CheckDockBarVisible(RuleLibraryBar, ui); });
+    RegisterShellCommand(RuleLibraryBarCommand, ToggleRuleLibraryBar, [](platform::CommandUI& ui) {
+        CheckDockBarVisible(RuleLibraryBarState().RuleLibraryBar, ui);
+    });
     RegisterShellCommand(
         CalculatorBarCommand, [] { ToggleDockBar(CalculatorBar); },
         [](platform::CommandUI& ui) { CheckDockBarVisible(CalculatorBar, ui); });
@@ -178,8 +179,8 @@ void RegisterViewToggleCommands()
     // The menus of two dock bars: the rule library's at its client origin, the grading
     // bar's below its grid.
     RegisterShellCommand(RuleLibraryMenuCommand, [] {
-        if (RuleLibraryBar)
-            RuleLibraryBar->ShowContextMenu(0, 0, 0);
+        if (RuleLibraryBarState().RuleLibraryBar)
+            RuleLibraryBarState().RuleLibraryBar->ShowContextMenu(0, 0, 0);
     });
     RegisterShellCommand(GradingBarMenuCommand, [] {
         if (CgradeDialog* grading = GradeDialogBar())
@@ -217,7 +218,7 @@ void LoadDisplayWindowSet(const std::string& name)
     if (PieceListBar && !list.empty() && (list == "SHOW") != PieceListBar->IsWindowVisible())
         ToggleDockBar(PieceListBar);
     uint32_t& word = Design().ShowModePiece;
-    if (ReadSetEntry(name, "Rules Name", "HIDE") == "SHOW" || Visible(RuleLibraryBar))
+    if (ReadSetEntry(name, "Rules Name", "HIDE") == "SHOW" || Visible(RuleLibraryBarState().RuleLibraryBar))
         word |= RuleNamesShownBit;
     else
         word &= ~RuleNamesShownBit;

@@ -289,7 +289,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     RuleDataSizes().RuleSizeCount = 5;
     CurrentRuleFilePath = "a.rul";
     OtherSetRuleFilePath = "b.rul";
-    RuleLibraryModified = OtherSetRuleLibraryModified = 1;
+    RuleLibraryBarState().RuleLibraryModified = RuleLibraryBarState().OtherSetRuleLibraryModified = 1;
     RuleBarHooks().NewRuleDialog = [](CRulLibDlg&) { return std::unique_ptr<CGradeRule>(); };
     OlderFormatFlag = 1;
     RuleLibraryHost() = reinterpret_cast<CRuleLibraryHost*>(&calls);
@@ -315,9 +315,11 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(RuleDataSizes().RuleSizeCount, 0);
     EXPECT_TRUE(CurrentRuleFilePath.empty());
     EXPECT_TRUE(OtherSetRuleFilePath.empty());
-    EXPECT_EQ(RuleLibraryModified + OtherSetRuleLibraryModified + OlderFormatFlag, 0);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified + RuleLibraryBarState().OtherSetRuleLibraryModified +
+                  OlderFormatFlag,
+              0);
     EXPECT_FALSE(RuleBarHooks().NewRuleDialog);
-    EXPECT_EQ(RuleLibraryBar, nullptr);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar, nullptr);
     EXPECT_EQ(RuleLibraryHost(), nullptr);
     EXPECT_FALSE(RuleLibraryFileHooks().AdoptLibrarySizes);
     EXPECT_FALSE(RuleLibraryFileHooks().CheckPoints);
@@ -643,11 +645,11 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     OnPieceProperties();
     OnRotateCommand();
     ShowEqualPointsDialog();
-    ASSERT_NE(PieceDialog, nullptr);
+    ASSERT_NE(PieceDialogState().PieceDialog, nullptr);
     ASSERT_NE(RotateDialog, nullptr);
     ASSERT_NE(EqualPointsDialog, nullptr);
     BeginDartPress(true);
-    PieceInfoSizeIndex = 3;
+    PieceDialogState().PieceInfoSizeIndex = 3;
     ScalePercents().ScalePercentX = ScalePercents().ScalePercentY = 5.0;
     CornerRadius() = 1.5;
     PieceCommandHooks().MenuText = [](int) { return std::string("x"); };
@@ -659,12 +661,12 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
 
     ResetPatronaState();
 
-    EXPECT_EQ(PieceDialog, nullptr);
+    EXPECT_EQ(PieceDialogState().PieceDialog, nullptr);
     EXPECT_EQ(RotateDialog, nullptr);
     EXPECT_EQ(EqualPointsDialog, nullptr);
     EXPECT_FALSE(DartCreationState().spreadMode);
     EXPECT_FALSE(CopiedDart().valid);
-    EXPECT_EQ(PieceInfoSizeIndex, 0);
+    EXPECT_EQ(PieceDialogState().PieceInfoSizeIndex, 0);
     EXPECT_EQ(ScalePercents().ScalePercentX, 0.0);
     EXPECT_EQ(ScalePercents().ScalePercentY, 0.0);
     EXPECT_EQ(CornerRadius(), 0.0);
@@ -677,14 +679,14 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
 TEST_F(PatronaState, ResetForgetsTheRulersAndTheSuspendedReseaming)
 {
     CHorzRulerView ruler(nullptr);
-    HorizontalRuler = &ruler;
+    RulerWindows().HorizontalRuler = &ruler;
     ToolDispatchState().GridClickFlag = 1;
     AutoReseamFlags() = 3;
     SuspendAutoReseam();
 
     ResetPatronaState();
 
-    EXPECT_EQ(HorizontalRuler, nullptr);
+    EXPECT_EQ(RulerWindows().HorizontalRuler, nullptr);
     EXPECT_EQ(ToolDispatchState().GridClickFlag, 0);
     EXPECT_EQ(ResumeAutoReseam(), 0);
 }

@@ -25,7 +25,7 @@ protected:
     platform::Bitmap GrabRuler()
     {
         Pump();
-        auto b = platform::qt::GrabWidget(*HorizontalRuler);
+        auto b = platform::qt::GrabWidget(*RulerWindows().HorizontalRuler);
         EXPECT_TRUE(b.has_value());
         return b ? *b : platform::Bitmap{};
     }
@@ -36,7 +36,7 @@ TEST_F(ProgramScenarioSettings, TheSettingsMenuChangesUnitsIntervalsSizesAndFont
     Start(SamplePath());
     ClickCell(0);
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
-    ASSERT_NE(HorizontalRuler, nullptr);
+    ASSERT_NE(RulerWindows().HorizontalRuler, nullptr);
     const platform::Bitmap metric = GrabRuler();
 
     // Inches in eighths, stepped by a quarter.

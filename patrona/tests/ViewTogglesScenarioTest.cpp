@@ -88,11 +88,11 @@ TEST_F(ProgramScenarioViewToggles, TheViewMenuArrangesTheWindowsAndTheLayoutCome
     // Showing the rule library bar turns the rule names on; hiding it leaves them on.
     Design().ShowModePiece &= ~RuleNamesShownBit;
     ASSERT_TRUE(Choose({"View", "Rule library bar"}));
-    ASSERT_NE(RuleLibraryBar, nullptr);
-    EXPECT_TRUE(RuleLibraryBar->IsWindowVisible());
+    ASSERT_NE(RuleLibraryBarState().RuleLibraryBar, nullptr);
+    EXPECT_TRUE(RuleLibraryBarState().RuleLibraryBar->IsWindowVisible());
     EXPECT_NE(Design().ShowModePiece & RuleNamesShownBit, 0u);
     ASSERT_TRUE(Choose({"View", "Rule library bar"}));
-    EXPECT_FALSE(RuleLibraryBar->IsWindowVisible());
+    EXPECT_FALSE(RuleLibraryBarState().RuleLibraryBar->IsWindowVisible());
     EXPECT_NE(Design().ShowModePiece & RuleNamesShownBit, 0u);
 
     // The draft finish stays disabled until the draft has its points; Escape on the board

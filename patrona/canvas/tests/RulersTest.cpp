@@ -161,9 +161,9 @@ protected:
         horizontal->MoveWindow({20, 0, 460, 20});
         vertical->MoveWindow({0, 20, 20, 380});
         corner->MoveWindow({0, 0, 20, 20});
-        HorizontalRuler = horizontal.get();
-        VerticalRuler = vertical.get();
-        RulerCorner = corner.get();
+        RulerWindows().HorizontalRuler = horizontal.get();
+        RulerWindows().VerticalRuler = vertical.get();
+        RulerWindows().RulerCorner = corner.get();
         frame->ShowWindow(platform::SW_SHOW);
         View(-5, -5, 35, 27);  // 10 pixels per centimetre
     }

@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        PlotTextHeight = 10.0;  // the largest height (15) out of the way unless a case asks
+        OutputState().PlotTextHeight = 10.0;  // the largest height (15) out of the way unless a case asks
     }
 
     // A w x h box named `name` with a base line from (x1, y1) to (x2, y2).
@@ -185,7 +185,7 @@ TEST_F(PieceLabelsTest, TheHeightFollowsTheExtentBetweenHalfAndAllOfTheLineShare
         {10.0, "", "", 0, 100, longShare / 2},            // empty: no bound
     };
     for (const auto& c : cases) {
-        PlotTextHeight = c.plotHeight;
+        OutputState().PlotTextHeight = c.plotHeight;
         Setting("PlotFontSizeMin", c.min);
         Setting("PlotFontSizeMax", c.max);
         Celement* piece = Box(20, 10, c.x1, 5, c.x2, 5);
@@ -239,7 +239,7 @@ TEST_F(PieceLabelsTest, WithoutADeviceTheHeightIsAtLeastThreeMillimetres)
     EXPECT_NEAR(Place(*tiny, "", 0, &dc).height, share / 2, 1e-9);
     EXPECT_NEAR(Place(*tiny).height, 0.3, 1e-12);
     // Unless the largest height is lower.
-    PlotTextHeight = 0.05;
+    OutputState().PlotTextHeight = 0.05;
     EXPECT_NEAR(Place(*tiny).height, 0.075, 1e-12);
 }
 

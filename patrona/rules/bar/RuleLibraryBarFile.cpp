@@ -66,7 +66,7 @@ void TakeDesignBase(const CRuleLibrary& library)
         if (!SameNameIgnoringCase(names[size_t(i)], d.SizeTable[i].GetName()))
             return;
     RuleDataSizes().RuleBaseIndex = d.BaseSizeIndex;
-    RuleLibraryModified = 1;
+    RuleLibraryBarState().RuleLibraryModified = 1;
 }
 
 // Writes the active library to path (beside it first, then renamed over it).
@@ -117,7 +117,7 @@ std::string RuleLibraryTitle(const std::string& path)
 int AskSaveLibrary(CRuleLibraryHost& bar)
 {
     const CRuleLibrary* library = bar.ActiveSlot().get();
-    if (RuleLibraryModified && library && library->GetRuleCount() > 0) {
+    if (RuleLibraryBarState().RuleLibraryModified && library && library->GetRuleCount() > 0) {
         const int answer = Message(SaveRuleLibraryQuestionId, "The rule library has been changed. Save it?",
                                    platform::MB_YESNOCANCEL | platform::MB_ICONSTOP);
         if (answer != platform::IDYES && answer != platform::IDNO)
@@ -126,7 +126,7 @@ int AskSaveLibrary(CRuleLibraryHost& bar)
         if (answer == platform::IDYES && !SaveRuleLibraryCommand(bar))
             return 0;
     }
-    RuleLibraryModified = 0;
+    RuleLibraryBarState().RuleLibraryModified = 0;
     return 1;
 }
 
@@ -142,7 +142,7 @@ void NewRuleLibraryCommand(CRuleLibraryHost& bar)
     if (active) {
         bar.ClearRuleList();
         active.reset();
-        RuleLibraryModified = 1;
+        RuleLibraryBarState().RuleLibraryModified = 1;
     }
     bar.SetLibraryLabel("");
     active = std::make_unique<CRuleLibrary>();
@@ -201,7 +201,7 @@ int SaveRuleLibraryCommand(CRuleLibraryHost& bar)
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(path, ec);
     CurrentRuleFilePath = ec ? path : full.string();
-    RuleLibraryModified = 0;
+    RuleLibraryBarState().RuleLibraryModified = 0;
     bar.SetLibraryLabel(label.substr(0, label.find('.')));
     return 1;
 }
@@ -234,7 +234,7 @@ int SaveRuleLibraryAsCommand(CRuleLibraryHost& bar)
         return 0;
     }
     CurrentRuleFilePath = path;
-    RuleLibraryModified = 0;
+    RuleLibraryBarState().RuleLibraryModified = 0;
     bar.SetLibraryLabel(FileStem(path));
     return 1;
 }
@@ -428,7 +428,7 @@ void ImportGradingTableCommand(CRuleLibraryHost& bar)
 
 void AdaptLibraryToSizes(CRuleLibraryHost& bar, CRuleLibrary& library)
 {
-    RuleLibraryModified = 1;
+    RuleLibraryBarState().RuleLibraryModified = 1;
     bar.ClearRuleList();
     library.SetSizeNamesFromDocument();
     ReloadRuleTable(GetCurrentRuleTable(), nullptr, 0);
@@ -443,13 +443,13 @@ void SwapSizeSetLibraries(CRuleLibraryHost& bar, bool reload)
 {
     std::swap(CurrentRuleFilePath, OtherSetRuleFilePath);
     std::swap(bar.ActiveSlot(), bar.OtherSlot());
-    std::swap(RuleLibraryModified, OtherSetRuleLibraryModified);
+    std::swap(RuleLibraryBarState().RuleLibraryModified, RuleLibraryBarState().OtherSetRuleLibraryModified);
     // The label names the active library: a Save writes under it.
     bar.SetLibraryLabel(bar.ActiveSlot() ? RuleLibraryTitle(CurrentRuleFilePath) : std::string());
     if (!reload)
         return;
     // A library with unsaved changes is kept rather than read again over them.
-    if (RuleLibraryModified && bar.ActiveSlot()) {
+    if (RuleLibraryBarState().RuleLibraryModified && bar.ActiveSlot()) {
         RefreshAfterLoad(bar, false);
         return;
     }
@@ -595,7 +595,7 @@ void InstallRuleLibraryHooks()
     };
     sizes.SetRuleLibraryBase = [](int newBase) {
         RuleDataSizes().RuleBaseIndex = newBase;
-        RuleLibraryModified = 1;
+        RuleLibraryBarState().RuleLibraryModified = 1;
         if (RuleLibraryHost())
             RuleLibraryHost()->OnSelectRule();
     };
@@ -613,8 +613,8 @@ void InstallRuleLibraryHooks()
 void ResetRuleLibraryFiles()
 {
     RuleLibraryHost() = nullptr;
-    RuleLibraryModified = 0;
-    OtherSetRuleLibraryModified = 0;
+    RuleLibraryBarState().RuleLibraryModified = 0;
+    RuleLibraryBarState().OtherSetRuleLibraryModified = 0;
     OlderFormatFlag = 0;
 }
 VELMORA_STATE_RESET(Tools, ResetRuleLibraryFiles);

@@ -113,12 +113,12 @@ TEST_F(GradingProgramTest, ANewBaseSizeMovesTheOpenRuleLibrarysBase)
     AnswerFileDialog(env.Path("sizes.rul"));
     ASSERT_TRUE(main->UserCommand(gradingcmd::OpenRuleLibrary));
     ASSERT_TRUE(CallHook(GradingCommandHooks().RuleLibraryLoaded, false));
-    RuleLibraryModified = 0;
+    RuleLibraryBarState().RuleLibraryModified = 0;
     const int newBase = Design().BaseSizeIndex == 0 ? 1 : 0;
     SetBaseSizeCommand(newBase, 1);
     EXPECT_EQ(Design().BaseSizeIndex, newBase);
     EXPECT_EQ(RuleDataSizes().RuleBaseIndex, newBase);
-    EXPECT_EQ(RuleLibraryModified, 1);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 1);
 }
 
 // An internal element repaints its own stretch of the board: after it asks, the board's

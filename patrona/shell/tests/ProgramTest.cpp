@@ -76,8 +76,8 @@ TEST_F(ProgramTest, APressOnARulerStartsAGuide)
 {
     Start("\"" + SamplePath() + "\"");
     ASSERT_NE(main, nullptr);
-    ASSERT_NE(HorizontalRuler, nullptr);
-    HorizontalRuler->OnMouse({platform::MouseEvent::LDown, {30, 5}, platform::MK_LBUTTON, 0});
+    ASSERT_NE(RulerWindows().HorizontalRuler, nullptr);
+    RulerWindows().HorizontalRuler->OnMouse({platform::MouseEvent::LDown, {30, 5}, platform::MK_LBUTTON, 0});
     EXPECT_EQ(ToolModeState().ToolMode, ToolModeDragGuide);
     CancelToolStep();
 }

@@ -135,10 +135,10 @@ TEST_F(ViewTogglesTest, BaseSizeOnlyHidesTheOtherSizesAndIsOffWithOneSize)
 
 TEST_F(ViewTogglesTest, TheRuleLibraryBarTurnsRuleNamesOnWhenItShows)
 {
-    ASSERT_NE(RuleLibraryBar, nullptr);
+    ASSERT_NE(RuleLibraryBarState().RuleLibraryBar, nullptr);
     Design().ShowModePiece &= ~RuleNamesShownBit;
     ASSERT_TRUE(Run(RuleLibraryBarCommand));
-    ASSERT_TRUE(Shown(RuleLibraryBar));
+    ASSERT_TRUE(Shown(RuleLibraryBarState().RuleLibraryBar));
     EXPECT_NE(Design().ShowModePiece & RuleNamesShownBit, 0u);
     ASSERT_TRUE(Run(RuleLibraryBarCommand));
     EXPECT_NE(Design().ShowModePiece & RuleNamesShownBit, 0u) << "hiding leaves the names";

@@ -28,7 +28,7 @@ protected:
     static std::vector<double> Shown()
     {
         std::vector<double> v;
-        for (const CRulerView* r : {HorizontalRuler, VerticalRuler})
+        for (const CRulerView* r : {RulerWindows().HorizontalRuler, RulerWindows().VerticalRuler})
             v.insert(v.end(), {r->Ticks().origin, r->Ticks().minorStep, r->Ticks().majorStep});
         return v;
     }
@@ -37,7 +37,7 @@ protected:
     {
         Pump();
         const std::vector<double> shown = Shown();
-        for (CRulerView* r : {HorizontalRuler, VerticalRuler}) {
+        for (CRulerView* r : {RulerWindows().HorizontalRuler, RulerWindows().VerticalRuler}) {
             r->Invalidate(true);
             r->UpdateWindow();
         }
@@ -48,7 +48,7 @@ protected:
 TEST_F(ZoomProgram, MenusKeysAndWheelZoomAndTheRulersFollow)
 {
     Start(SamplePath());
-    ASSERT_TRUE(HorizontalRuler && VerticalRuler);
+    ASSERT_TRUE(RulerWindows().HorizontalRuler && RulerWindows().VerticalRuler);
     // Placing a piece moves the view to take it in.
     for (int cell : {0, 1}) {
         ClickCell(cell);
@@ -56,10 +56,10 @@ TEST_F(ZoomProgram, MenusKeysAndWheelZoomAndTheRulersFollow)
     }
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
     const double fit = Span();
-    const platform::Bitmap rulerAtFit = *platform::qt::GrabWidget(*HorizontalRuler);
+    const platform::Bitmap rulerAtFit = *platform::qt::GrabWidget(*RulerWindows().HorizontalRuler);
     ASSERT_TRUE(Choose({"View", "Zoom in"}));
     EXPECT_NEAR(Span(), 0.8 * fit, 1e-6 * fit);
-    EXPECT_GT(ChangedPixels(rulerAtFit, *platform::qt::GrabWidget(*HorizontalRuler)), 20);
+    EXPECT_GT(ChangedPixels(rulerAtFit, *platform::qt::GrabWidget(*RulerWindows().HorizontalRuler)), 20);
     ExpectRulersFollow("View > Zoom in");
     ASSERT_TRUE(Key(0x6B));  // + on the keypad
     EXPECT_NEAR(Span(), 0.64 * fit, 1e-6 * fit);

@@ -181,13 +181,13 @@ TEST_F(GradingTableImport, CancelledSaveQuestionStops)
 {
     CRuleLibrary& kept = Library({"S", "M", "L"}, 1);
     kept.AddRule(Rule("old", {1.0, 1.0}, 1));
-    RuleLibraryModified = 1;
+    RuleLibraryBarState().RuleLibraryModified = 1;
     platform::headless::PushMessageBoxAnswer(platform::IDCANCEL);
     AnswerFileDialog("");
     ImportGradingTableCommand(bar);
     EXPECT_EQ(platform::headless::PendingDialogHandlers(), 1) << "a file was asked for";
     EXPECT_EQ(bar.active.get(), &kept);
-    EXPECT_EQ(RuleLibraryModified, 1);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 1);
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ protected:
     {
         ProgramTest::SetUp();
         Start(SamplePath());
-        ASSERT_NE(RuleLibraryBar, nullptr);
-        bar = RuleLibraryBar;
+        ASSERT_NE(RuleLibraryBarState().RuleLibraryBar, nullptr);
+        bar = RuleLibraryBarState().RuleLibraryBar;
     }
 
     // A rule of the given signed deltas around the library base (RuleBaseIndex).

@@ -55,7 +55,7 @@ TEST_F(RuleBarLayoutTest, ASizeNotificationBeforeTheWindowIsReplayed)
         }
         early.DestroyWindow();
     }
-    EXPECT_EQ(RuleLibraryBar, bar);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar, bar);
 }
 
 TEST_F(RuleBarLayoutTest, ToolbarButtonsFollowTheirRulesAndReachTheBar)
@@ -90,7 +90,7 @@ TEST_F(RuleBarLayoutTest, OnScreenTheBarShowsItsRule)
     app.reset();
     platform::testing::InstallQtOffscreen();
     Start(SamplePath());
-    bar = RuleLibraryBar;
+    bar = RuleLibraryBarState().RuleLibraryBar;
     RuleDataSizes().RuleBaseIndex = 2;
     std::vector<std::unique_ptr<CGradeRule>> rules;
     rules.push_back(MakeRule("Side", Row({-1, -0.5, 0, 0.5, 1})));

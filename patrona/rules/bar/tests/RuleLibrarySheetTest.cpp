@@ -122,7 +122,7 @@ TEST_F(RuleLibrarySheet, AnExportedLibraryImportsBackWithItsRulesRowsAndBase)
     std::vector<std::string> names = LoadOnDesignSizes(std::move(rules)).SizeNames();
     Export(File("trip.xlsx"));
     bar->ReleaseLibrary();
-    RuleLibraryModified = 0;
+    RuleLibraryBarState().RuleLibraryModified = 0;
     Import(File("trip"), File("trip"));
     EXPECT_EQ(Boxes(), std::vector<std::string>{});
     ASSERT_TRUE(std::filesystem::exists(File("trip.rul")));
