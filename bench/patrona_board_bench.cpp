@@ -40,7 +40,7 @@ struct BoardDesign {
         InstallQtMemoryCanvas();
         board = std::make_unique<CBoard>();
         board->Create({0, 0, Width, Height}, nullptr);
-        ViewTransform.SetWorldWindow(0, 0, 600, 300, 1);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 600, 300, 1);
         // The paths are built once, as after the first paint.
         platform::qt::RasterDC warm(Width, Height);
         board->OnPaint(warm);

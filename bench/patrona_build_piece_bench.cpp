@@ -53,8 +53,8 @@ struct PickDesign {
     {
         ResetPatronaState();
         InstallBoardHooks();
-        ViewTransform.SetDeviceRect(0, 0, 1920, 1080);
-        ViewTransform.SetWorldWindow(0, 0, 600, 300, 1);
+        BoardViewState().ViewTransform.SetDeviceRect(0, 0, 1920, 1080);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 600, 300, 1);
         // Radius 17 in cells of 30: neighbours overlap and cut each other.
         AddWavyPieces(PieceCount, PointsPerPiece, 17.0);
         for (int k = 0; k < PieceCount; ++k) {
@@ -88,7 +88,8 @@ struct PickDesign {
             const int k = (i * 7) % PieceCount;
             const double cx = 15.0 + 30.0 * (k % 20), cy = 15.0 + 30.0 * (k / 20);
             const double dx = (i % 4) * 3.0 - 4.0, dy = ((i / 4) % 4) * 3.0 - 7.0;
-            clicks.push_back({ViewTransform.WorldToDeviceX(cx + dx), ViewTransform.WorldToDeviceY(cy + dy)});
+            clicks.push_back({BoardViewState().ViewTransform.WorldToDeviceX(cx + dx),
+                              BoardViewState().ViewTransform.WorldToDeviceY(cy + dy)});
         }
     }
     std::vector<platform::Point> clicks;
@@ -127,7 +128,8 @@ BENCHMARK(BM_PickRegionAt)->Unit(benchmark::kMillisecond);
 void BM_AddCell(benchmark::State& state)
 {
     PickDesign& design = Shared();
-    const int dx = ViewTransform.WorldToDeviceX(3) - ViewTransform.WorldToDeviceX(0);
+    const int dx =
+        BoardViewState().ViewTransform.WorldToDeviceX(3) - BoardViewState().ViewTransform.WorldToDeviceX(0);
     int joined = 0;
     for (auto _ : state)
         for (const platform::Point& click : design.clicks) {

@@ -125,7 +125,8 @@ void CCoordinateDlg::ShowWorldPoint(double x, double y)
 void CCoordinateDlg::ShowCursorPoint(int x, int y)
 {
     if (IsWindowVisible() && BoardMouseState().CoordinateSkipCount < 1)
-        ShowWorldPoint(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+        ShowWorldPoint(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                       BoardViewState().ViewTransform.DeviceToWorldY(y));
     else
         --BoardMouseState().CoordinateSkipCount;
 }
@@ -179,14 +180,15 @@ void StartToolPathAtWorld(double x, double y)
     delete ToolDispatchState().ToolPath;
     const double xs[2] = {x, x}, ys[2] = {y, y};
     CPathOptions options;
-    options.liveWindow = BoardWindow;
-    options.drawEnabled = BoardWindow != nullptr;
+    options.liveWindow = BoardViewState().BoardWindow;
+    options.drawEnabled = BoardViewState().BoardWindow != nullptr;
     ToolDispatchState().ToolPath = CContourPath::FromWorld(xs, ys, 0, nullptr, nullptr, options).release();
 }
 
 void StartToolPathAt(int x, int y)
 {
-    StartToolPathAtWorld(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+    StartToolPathAtWorld(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                         BoardViewState().ViewTransform.DeviceToWorldY(y));
 }
 
 void MoveToolPathEnd(int x, int y)
@@ -210,16 +212,16 @@ void BoardMouseMove(unsigned flags, int x, int y)
         return;
     if (BoardMouseState().CoordinateWindow) {
         BoardMouseState().CoordinateWindow->ShowCursorPoint(x, y);
-        if (BoardWindow && platform::Window::GetCapture() == BoardWindow)
+        if (BoardViewState().BoardWindow && platform::Window::GetCapture() == BoardViewState().BoardWindow)
             BoardMouseState().CoordinateWindow->ShowRelative(
-                ViewTransform.DeviceToWorldX(x) -
-                    ViewTransform.DeviceToWorldX(ToolDispatchState().LastClickPoint.x),
-                ViewTransform.DeviceToWorldY(y) -
-                    ViewTransform.DeviceToWorldY(ToolDispatchState().LastClickPoint.y));
+                BoardViewState().ViewTransform.DeviceToWorldX(x) -
+                    BoardViewState().ViewTransform.DeviceToWorldX(ToolDispatchState().LastClickPoint.x),
+                BoardViewState().ViewTransform.DeviceToWorldY(y) -
+                    BoardViewState().ViewTransform.DeviceToWorldY(ToolDispatchState().LastClickPoint.y));
     }
     if (ToolModeState().ToolSubState != 0 && ToolModeState().ToolMode != GradeProportionallyMode &&
-        BoardWindow)
-        BoardWindow->SetCapture();
+        BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
     ShowBoardToolCursor(ToolModeState().ToolMode, flags);
     ShowHandleCursorAt(x, y);
     MoveRubberBand(flags, x, y);

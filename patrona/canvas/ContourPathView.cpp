@@ -73,8 +73,8 @@ int DrawPathRange(CContourPath& path, CViewTransform& view, int a, int b, int ch
     // the shortcuts the line-by-line paint goes without). Other views (thumbnails, paper)
     // keep none, so that they do not take the board's away.
     CKeptCallsKey* key = nullptr;
-    if (&view == &ViewTransform && !view.IsPrinting() && !path.CacheOnly && !path.SampledCurves &&
-        !PathDrawState().MetafileDrawing && view.GetDC() && path.GetCount() > 2 &&
+    if (&view == &BoardViewState().ViewTransform && !view.IsPrinting() && !path.CacheOnly &&
+        !path.SampledCurves && !PathDrawState().MetafileDrawing && view.GetDC() && path.GetCount() > 2 &&
         ViewLineShortcutsAllowed()) {
         static CKeptCallsKey scratch;
         key = &scratch;

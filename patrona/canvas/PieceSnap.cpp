@@ -85,13 +85,15 @@ int SnapPixels()
 double SnapTolerance()
 {
     const int p = SnapPixels();
-    return std::hypot(ViewTransform.DeviceToWorldX(p) - ViewTransform.DeviceToWorldX(0),
-                      ViewTransform.DeviceToWorldY(p) - ViewTransform.DeviceToWorldY(0));
+    return std::hypot(
+        BoardViewState().ViewTransform.DeviceToWorldX(p) - BoardViewState().ViewTransform.DeviceToWorldX(0),
+        BoardViewState().ViewTransform.DeviceToWorldY(p) - BoardViewState().ViewTransform.DeviceToWorldY(0));
 }
 
 double PixelsAlongX(int pixels)
 {
-    return std::fabs(ViewTransform.DeviceToWorldX(pixels) - ViewTransform.DeviceToWorldX(0));
+    return std::fabs(BoardViewState().ViewTransform.DeviceToWorldX(pixels) -
+                     BoardViewState().ViewTransform.DeviceToWorldX(0));
 }
 
 int IsNearPieceBounds(double x, double y, Celement& piece, double margin)
@@ -194,7 +196,8 @@ int SnapToPiecePoint(double x, double y, Cpoint_type* position, int flags, int* 
 int SnapDevicePointToPiece(int& x, int& y, Celement& piece, int flags, double* worldX, double* worldY,
                            int mode)
 {
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     Cpoint_type position(wx, wy);
     int size = 0;
     const int hit = piece.PickAt(wx, wy, &position, flags, size, mode);
@@ -204,7 +207,8 @@ int SnapDevicePointToPiece(int& x, int& y, Celement& piece, int flags, double* w
         *worldY = position.y;
     if (!hit)
         return 0;
-    const int sx = ViewTransform.WorldToDeviceX(position.x), sy = ViewTransform.WorldToDeviceY(position.y);
+    const int sx = BoardViewState().ViewTransform.WorldToDeviceX(position.x),
+              sy = BoardViewState().ViewTransform.WorldToDeviceY(position.y);
     const int pixels = SnapPixels();
     if (std::abs(x - sx) >= pixels || std::abs(y - sy) >= pixels)
         return 0;
@@ -484,8 +488,8 @@ int ActivatePiece(int index, int redraw, int, int)
             continue;
         CallHook(ModelHooks().InvalidatePiecesBarCell, i);
         Celement* piece = array ? array->GetAt(i) : nullptr;
-        if (redraw && piece && piece->IsOnBoard() && BoardWindow)
-            BoardWindow->Invalidate(false);
+        if (redraw && piece && piece->IsOnBoard() && BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->Invalidate(false);
     }
     CallHook(ModelHooks().UpdatePiecesBar);
     return old;

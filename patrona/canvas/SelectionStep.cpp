@@ -27,8 +27,8 @@ constexpr uint32_t InternalPointsShown = 0x10000000 | 0x20000000;
 
 void Repaint()
 {
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
 }
 
 constexpr int SwapContoursMode = 45;

@@ -178,15 +178,15 @@ void SetActiveToolButton(int index)
 
 void ResetEmptyView(int flag)
 {
-    double* v = BoardWorldWindow;
+    double* v = BoardViewState().BoardWorldWindow;
     if (!flag || (std::fabs(v[2] - v[0]) > 0.0 && std::fabs(v[3] - v[1]) > 0.0))
         return;
     BoardState().DocumentExtents[0] = BoardState().DocumentExtents[1] = -20.0;
     BoardState().DocumentExtents[2] = BoardState().DocumentExtents[3] = 20.0;
-    ViewTransform.SetWorldWindow(-20, -20, 20, 20, 1);
-    ViewTransform.GetWorldWindow(v[0], v[1], v[2], v[3]);
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    BoardViewState().ViewTransform.SetWorldWindow(-20, -20, 20, 20, 1);
+    BoardViewState().ViewTransform.GetWorldWindow(v[0], v[1], v[2], v[3]);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
 }
 
 bool RunToolCommand(int command)
@@ -200,8 +200,8 @@ bool RunToolCommand(int command)
             ToolButtonState().ActiveToolButton = 0;
             SetToolMode(ToolModeSelect);
             SetStatusPaneTextId(SelectStatus);
-        } else if (BoardWindow) {
-            BoardWindow->Invalidate(false);
+        } else if (BoardViewState().BoardWindow) {
+            BoardViewState().BoardWindow->Invalidate(false);
         }
         CallHook(Hooks().FindHelpMovies, std::string("Select"));
         return true;

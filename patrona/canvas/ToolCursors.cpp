@@ -89,6 +89,7 @@ platform::Cursor ToolCursor(int mode, int state, unsigned flags)
 
 void ShowBoardToolCursor(int mode, unsigned flags)
 {
-    if (BoardWindow)
-        platform::SetWindowCursor(*BoardWindow, ToolCursor(mode, ToolModeState().ToolSubState, flags));
+    if (BoardViewState().BoardWindow)
+        platform::SetWindowCursor(*BoardViewState().BoardWindow,
+                                  ToolCursor(mode, ToolModeState().ToolSubState, flags));
 }

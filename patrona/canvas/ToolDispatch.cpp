@@ -101,15 +101,17 @@ int AskQuestion(int stringId, int unanswered)
 void SetCursorToBoardPoint(int x, int y)
 {
     ToolDispatchState().BoardCursorPoint = {x, y};
-    if (BoardWindow)
-        platform::SetCursorPosition(*BoardWindow, {x, y});
+    if (BoardViewState().BoardWindow)
+        platform::SetCursorPosition(*BoardViewState().BoardWindow, {x, y});
 }
 
 double ToolPickDistance()
 {
     const int pixels = CallHook(ModelHooks().PickMarginPixels, 5);
-    return std::hypot(ViewTransform.DeviceToWorldX(pixels) - ViewTransform.DeviceToWorldX(0),
-                      ViewTransform.DeviceToWorldY(pixels) - ViewTransform.DeviceToWorldY(0));
+    return std::hypot(BoardViewState().ViewTransform.DeviceToWorldX(pixels) -
+                          BoardViewState().ViewTransform.DeviceToWorldX(0),
+                      BoardViewState().ViewTransform.DeviceToWorldY(pixels) -
+                          BoardViewState().ViewTransform.DeviceToWorldY(0));
 }
 
 int NearestChord(const Ccont& contour, double x, double y, double& distance, double& fraction)
@@ -137,8 +139,8 @@ int NearestChord(const Ccont& contour, double x, double y, double& distance, dou
 
 int PickPieceAt(int x, int y, int excludeTemplate)
 {
-    return FindPieceAtWorldPoint(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y),
-                                 excludeTemplate);
+    return FindPieceAtWorldPoint(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                                 BoardViewState().ViewTransform.DeviceToWorldY(y), excludeTemplate);
 }
 
 void ToolDispatch(unsigned flags, int x, int y, int finish)
@@ -146,7 +148,7 @@ void ToolDispatch(unsigned flags, int x, int y, int finish)
     if (!GetCurrentPiece() && !WorksWithoutPiece(ToolModeState().ToolMode))
         return;
     // A press that is not part of a drag starts the relative readout afresh.
-    if (BoardMouseState().CoordinateWindow && platform::Window::GetCapture() != BoardWindow)
+    if (BoardMouseState().CoordinateWindow && platform::Window::GetCapture() != BoardViewState().BoardWindow)
         BoardMouseState().CoordinateWindow->ClearRelative();
     if (finish && Handlers().finishClick && Handlers().finishClick(flags, x, y, 1))
         return;
@@ -205,15 +207,17 @@ void ClearToolPreview(int keepScreen)
         SetStatusPaneTextId(DraftStatusText);
     delete ToolDispatchState().ToolScratchPiece;
     ToolDispatchState().ToolScratchPiece = nullptr;
-    if (area && BoardWindow) {
-        int l = ViewTransform.WorldToDeviceX(box[0]), r = ViewTransform.WorldToDeviceX(box[2]);
-        int t = ViewTransform.WorldToDeviceY(box[3]), b = ViewTransform.WorldToDeviceY(box[1]);
+    if (area && BoardViewState().BoardWindow) {
+        int l = BoardViewState().ViewTransform.WorldToDeviceX(box[0]),
+            r = BoardViewState().ViewTransform.WorldToDeviceX(box[2]);
+        int t = BoardViewState().ViewTransform.WorldToDeviceY(box[3]),
+            b = BoardViewState().ViewTransform.WorldToDeviceY(box[1]);
         if (l > r)
             std::swap(l, r);
         if (t > b)
             std::swap(t, b);
         const platform::Rect rect{l - 7, t - 7, r + 7, b + 7};
-        BoardWindow->InvalidateRect(&rect, false);
+        BoardViewState().BoardWindow->InvalidateRect(&rect, false);
     }
 }
 
@@ -321,8 +325,8 @@ int ToolKeyDown(int vk)
     }
     if (vk == VkSpace) {
         // The piece under the mouse starts moving; the tool comes back afterwards.
-        if (ToolModeState().ToolSubState != 0 || !BoardWindow ||
-            !BoardWindow->GetClientRect().Contains(ToolDispatchState().BoardMousePoint))
+        if (ToolModeState().ToolSubState != 0 || !BoardViewState().BoardWindow ||
+            !BoardViewState().BoardWindow->GetClientRect().Contains(ToolDispatchState().BoardMousePoint))
             return 0;
         CancelToolStep();
         SetToolModeTemporary(ToolModeMovePiece);
@@ -362,10 +366,11 @@ int ClickAtNearestGridPoint()
 {
     if (!IsDrawingGridActive())
         return 0;
-    const Cpoint_type at =
-        SnapPointToDrawingGrid(ViewTransform.DeviceToWorldX(ToolDispatchState().BoardMousePoint.x),
-                               ViewTransform.DeviceToWorldY(ToolDispatchState().BoardMousePoint.y));
-    const int x = ViewTransform.WorldToDeviceX(at.x), y = ViewTransform.WorldToDeviceY(at.y);
+    const Cpoint_type at = SnapPointToDrawingGrid(
+        BoardViewState().ViewTransform.DeviceToWorldX(ToolDispatchState().BoardMousePoint.x),
+        BoardViewState().ViewTransform.DeviceToWorldY(ToolDispatchState().BoardMousePoint.y));
+    const int x = BoardViewState().ViewTransform.WorldToDeviceX(at.x),
+              y = BoardViewState().ViewTransform.WorldToDeviceY(at.y);
     SetCursorToBoardPoint(x, y);
     // The tool is called directly rather than through a synthetic event.
     ToolDispatchState().GridClickFlag = 1;

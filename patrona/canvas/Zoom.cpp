@@ -24,7 +24,7 @@
 #include "platform/ui.h"
 #include "platform/StateReset.h"
 
-double (&ViewWindow)[4] = BoardWorldWindow;
+double (&ViewWindow)[4] = BoardViewState().BoardWorldWindow;
 CZoomState& ZoomState()
 {
     static CZoomState state;
@@ -114,7 +114,8 @@ void PhysicalScreen(double& widthCm, double& heightCm, int& widthPx, int& height
     heightCm = 20.3;
     widthPx = 0;
     heightPx = 0;
-    std::unique_ptr<platform::DC> dc = BoardWindow ? BoardWindow->GetDC() : nullptr;
+    std::unique_ptr<platform::DC> dc =
+        BoardViewState().BoardWindow ? BoardViewState().BoardWindow->GetDC() : nullptr;
     const int mmW = dc ? dc->GetDeviceCaps(platform::HORZSIZE) : 0,
               mmH = dc ? dc->GetDeviceCaps(platform::VERTSIZE) : 0;
     if (mmW > 0 && mmH > 0) {
@@ -122,9 +123,10 @@ void PhysicalScreen(double& widthCm, double& heightCm, int& widthPx, int& height
         heightCm = mmH / 10.0;
         widthPx = dc->GetDeviceCaps(platform::HORZRES);
         heightPx = dc->GetDeviceCaps(platform::VERTRES);
-    } else if (ViewTransform.PhysicalWidthCm > 0.0 && ViewTransform.PhysicalHeightCm > 0.0) {
-        widthCm = ViewTransform.PhysicalWidthCm;
-        heightCm = ViewTransform.PhysicalHeightCm;
+    } else if (BoardViewState().ViewTransform.PhysicalWidthCm > 0.0 &&
+               BoardViewState().ViewTransform.PhysicalHeightCm > 0.0) {
+        widthCm = BoardViewState().ViewTransform.PhysicalWidthCm;
+        heightCm = BoardViewState().ViewTransform.PhysicalHeightCm;
     }
     if (widthPx <= 0 || heightPx <= 0) {
         const platform::Size s = platform::ScreenSize();
@@ -142,7 +144,7 @@ void RealSizeAround(double cx, double cy)
     int widthPx = 0, heightPx = 0;
     PhysicalScreen(widthCm, heightCm, widthPx, heightPx);
     int l = 0, t = 0, r = 0, b = 0;
-    ViewTransform.GetDeviceRect(l, t, r, b);
+    BoardViewState().ViewTransform.GetDeviceRect(l, t, r, b);
     const double halfW = 0.5 * double(r - l) / widthPx * widthCm;
     const double halfH = 0.5 * double(b - t) / heightPx * heightCm;
     ViewWindow[0] = cx - halfW;
@@ -153,9 +155,9 @@ void RealSizeAround(double cx, double cy)
 
 void DrawRubberRect()
 {
-    if (!BoardWindow)
+    if (!BoardViewState().BoardWindow)
         return;
-    auto dc = BoardWindow->GetDC();
+    auto dc = BoardViewState().BoardWindow->GetDC();
     if (!dc)
         return;
     platform::PenScope penScope(dc.get(), platform::Pen{platform::PS_SOLID, 1, 0});
@@ -210,17 +212,18 @@ void SaveView()
 
 void ApplyViewWindow()
 {
-    ViewTransform.SetWorldWindow(ViewWindow[0], ViewWindow[1], ViewWindow[2], ViewWindow[3], 1);
-    ViewTransform.GetWorldWindow(ViewWindow[0], ViewWindow[1], ViewWindow[2], ViewWindow[3]);
-    if (auto* board = dynamic_cast<CBoard*>(BoardWindow))
+    BoardViewState().ViewTransform.SetWorldWindow(ViewWindow[0], ViewWindow[1], ViewWindow[2], ViewWindow[3],
+                                                  1);
+    BoardViewState().ViewTransform.GetWorldWindow(ViewWindow[0], ViewWindow[1], ViewWindow[2], ViewWindow[3]);
+    if (auto* board = dynamic_cast<CBoard*>(BoardViewState().BoardWindow))
         board->UpdateScrollBars();
     if (CPieceArray* array = Design().PieceArray.get())
         array->RecalcAll(1);
     // A rubber band stays with the world points it follows; the repaint draws it again.
     if (ToolDispatchState().ToolPath)
         ToolDispatchState().ToolPath->UpdateDeviceCoords();
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
     InvalidateRulers();
 }
 
@@ -230,29 +233,31 @@ void UpdateDocumentExtents()
     Copy4(remembered, ViewWindow);
     double e[4];
     FitAllExtents(e);
-    ViewTransform.SetWorldWindow(e[0], e[1], e[2], e[3], 1);
-    ViewTransform.GetWorldWindow(e[0], e[1], e[2], e[3]);
+    BoardViewState().ViewTransform.SetWorldWindow(e[0], e[1], e[2], e[3], 1);
+    BoardViewState().ViewTransform.GetWorldWindow(e[0], e[1], e[2], e[3]);
     Copy4(ZoomState().ZoomHistory[0], e);
     Copy4(BoardState().DocumentExtents, e);
     Copy4(ZoomState().ZoomHistory[1], remembered);
     ZoomState().ZoomHistoryIndex = 2;
-    ViewTransform.SetWorldWindow(remembered[0], remembered[1], remembered[2], remembered[3], 1);
-    ViewTransform.GetWorldWindow(ViewWindow[0], ViewWindow[1], ViewWindow[2], ViewWindow[3]);
-    if (auto* board = dynamic_cast<CBoard*>(BoardWindow))
+    BoardViewState().ViewTransform.SetWorldWindow(remembered[0], remembered[1], remembered[2], remembered[3],
+                                                  1);
+    BoardViewState().ViewTransform.GetWorldWindow(ViewWindow[0], ViewWindow[1], ViewWindow[2], ViewWindow[3]);
+    if (auto* board = dynamic_cast<CBoard*>(BoardViewState().BoardWindow))
         board->UpdateScrollBars();
 }
 
 void ZoomAllPieces(int skipRecalc)
 {
     if (!skipRecalc) {
-        if (BoardWindow)
-            BoardWindow->UpdateWindow();
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->UpdateWindow();
         ForEachShownPiece([](Celement& piece) { piece.RecalcBounds(0); });
     }
     FitAllExtents(BoardState().DocumentExtents);
     Copy4(ZoomState().ZoomHistory[0], BoardState().DocumentExtents);
-    ViewTransform.SetWorldWindow(BoardState().DocumentExtents[0], BoardState().DocumentExtents[1],
-                                 BoardState().DocumentExtents[2], BoardState().DocumentExtents[3], 1);
+    BoardViewState().ViewTransform.SetWorldWindow(
+        BoardState().DocumentExtents[0], BoardState().DocumentExtents[1], BoardState().DocumentExtents[2],
+        BoardState().DocumentExtents[3], 1);
 }
 
 void ZoomBack(int force, int skipRecalc)
@@ -262,7 +267,8 @@ void ZoomBack(int force, int skipRecalc)
         ZoomState().ZoomHistoryIndex = 0;
         ZoomAllPieces(1);
         const bool margin = (Design().ShowModePiece & BarsWithMargin) != 0;
-        const double d = std::fabs(ViewTransform.DeviceToWorldY(10) - ViewTransform.DeviceToWorldY(0));
+        const double d = std::fabs(BoardViewState().ViewTransform.DeviceToWorldY(10) -
+                                   BoardViewState().ViewTransform.DeviceToWorldY(0));
         if (margin) {
             BoardState().DocumentExtents[1] -= d;
             BoardState().DocumentExtents[3] += d;
@@ -345,18 +351,22 @@ void ZoomStep(int in)
     ApplyViewWindow();
     if (BoardState().CursorLock.vertical || BoardState().CursorLock.horizontal) {
         if (BoardState().CursorLock.vertical)
-            BoardState().CursorLock.deviceX = ViewTransform.WorldToDeviceX(BoardState().CursorLock.worldX);
+            BoardState().CursorLock.deviceX =
+                BoardViewState().ViewTransform.WorldToDeviceX(BoardState().CursorLock.worldX);
         if (BoardState().CursorLock.horizontal)
-            BoardState().CursorLock.deviceY = ViewTransform.WorldToDeviceY(BoardState().CursorLock.worldY);
+            BoardState().CursorLock.deviceY =
+                BoardViewState().ViewTransform.WorldToDeviceY(BoardState().CursorLock.worldY);
         BoardMouseMove(0, ToolDispatchState().BoardMousePoint.x, ToolDispatchState().BoardMousePoint.y);
     }
 }
 
 void ZoomStepAt(int in, platform::Point at)
 {
-    const double x = ViewTransform.DeviceToWorldX(at.x), y = ViewTransform.DeviceToWorldY(at.y);
+    const double x = BoardViewState().ViewTransform.DeviceToWorldX(at.x),
+                 y = BoardViewState().ViewTransform.DeviceToWorldY(at.y);
     ZoomStep(in);
-    const double dx = x - ViewTransform.DeviceToWorldX(at.x), dy = y - ViewTransform.DeviceToWorldY(at.y);
+    const double dx = x - BoardViewState().ViewTransform.DeviceToWorldX(at.x),
+                 dy = y - BoardViewState().ViewTransform.DeviceToWorldY(at.y);
     if (dx == 0.0 && dy == 0.0)
         return;
     ViewWindow[0] += dx;
@@ -370,8 +380,8 @@ void ZoomStepByShift() { ZoomStep((platform::HeldKeyModifiers() & platform::MK_S
 
 void BeginRubberRect(int x, int y)
 {
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
     ZoomState().RubberRect[0] = ZoomState().RubberRect[2] = x;
     ZoomState().RubberRect[1] = ZoomState().RubberRect[3] = y;
     ZoomState().rubberShown = false;
@@ -399,10 +409,12 @@ void FinishZoomRect(int x, int y, unsigned flags)
     platform::Window::ReleaseCapture();
     SaveView();
     const int mx = (x + ZoomState().RubberRect[0]) / 2, my = (y + ZoomState().RubberRect[1]) / 2;
-    const double cx = ViewTransform.DeviceToWorldX(mx), cy = ViewTransform.DeviceToWorldY(my);
-    const double ax = ViewTransform.DeviceToWorldX(ZoomState().RubberRect[0]),
-                 ay = ViewTransform.DeviceToWorldY(ZoomState().RubberRect[1]);
-    const double bx = ViewTransform.DeviceToWorldX(x), by = ViewTransform.DeviceToWorldY(y);
+    const double cx = BoardViewState().ViewTransform.DeviceToWorldX(mx),
+                 cy = BoardViewState().ViewTransform.DeviceToWorldY(my);
+    const double ax = BoardViewState().ViewTransform.DeviceToWorldX(ZoomState().RubberRect[0]),
+                 ay = BoardViewState().ViewTransform.DeviceToWorldY(ZoomState().RubberRect[1]);
+    const double bx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 by = BoardViewState().ViewTransform.DeviceToWorldY(y);
     if (flags & platform::MK_CONTROL) {
         RealSizeAround(cx, cy);
     } else if (std::abs(x - ZoomState().RubberRect[0]) > 3 && std::abs(y - ZoomState().RubberRect[1]) > 3 &&
@@ -456,7 +468,8 @@ void BringCurrentPieceIntoView()
 void ZoomRealTool(unsigned /*flags*/, int x, int y, int /*kind*/)
 {
     platform::Window::ReleaseCapture();
-    const double cx = ViewTransform.DeviceToWorldX(x), cy = ViewTransform.DeviceToWorldY(y);
+    const double cx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 cy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     SaveView();
     RealSizeAround(cx, cy);
     ApplyViewWindow();

@@ -29,8 +29,8 @@ void ToggleDisplayBit(unsigned bit)
         for (int i = 0; i < pieces->GetSize(); ++i)
             if (Celement* p = pieces->GetAt(i); p && p->IsOnBoard())
                 p->Recalc(-1, 1);
-    if (BoardWindow)
-        BoardWindow->Invalidate(true);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(true);
 }
 
 // The world point of the selection that command 467 finishes at (see SelectionDevicePoint).
@@ -74,9 +74,9 @@ Cpoint_type SelectionWorldPoint(Celement& piece)
 // The board's own key handling for a key, as if pressed with no modifier.
 int SendBoardKey(int vk)
 {
-    if (!BoardWindow)
+    if (!BoardViewState().BoardWindow)
         return 0;
-    BoardWindow->OnKey({vk, true, 0, {}});
+    BoardViewState().BoardWindow->OnKey({vk, true, 0, {}});
     return 1;
 }
 
@@ -88,7 +88,8 @@ bool SelectionDevicePoint(platform::Point& at)
     if (!piece)
         return false;
     const Cpoint_type world = SelectionWorldPoint(*piece);
-    at = {ViewTransform.WorldToDeviceX(world.x), ViewTransform.WorldToDeviceY(world.y)};
+    at = {BoardViewState().ViewTransform.WorldToDeviceX(world.x),
+          BoardViewState().ViewTransform.WorldToDeviceY(world.y)};
     return true;
 }
 
@@ -113,7 +114,7 @@ int OnCanvasKeyCommand(int id)
 {
     switch (id) {
     case CanvasCmdFinishAtMenuPoint:
-        if (auto* board = dynamic_cast<CBoard*>(BoardWindow); board && GetCurrentPiece()) {
+        if (auto* board = dynamic_cast<CBoard*>(BoardViewState().BoardWindow); board && GetCurrentPiece()) {
             const platform::Point at = board->ContextMenuPoint();
             ToolDispatch(0, at.x, at.y, 1);
             return 1;

@@ -185,7 +185,8 @@ void InstallCommandTable()
     t.AddRow(
         CmdCoordinateWindow,
         [](int) {
-            ToggleCoordinateWindow(BoardWindow ? BoardWindow->GetParent() : nullptr);
+            ToggleCoordinateWindow(BoardViewState().BoardWindow ? BoardViewState().BoardWindow->GetParent()
+                                                                : nullptr);
             return true;
         },
         [](int, CCommandUi& ui) { ui.checked = BoardMouseState().CoordinateWindow != nullptr; });

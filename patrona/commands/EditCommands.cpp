@@ -79,8 +79,8 @@ void Replay(bool undo)
     RestoreWalkPartners();
     if (EditCommandHooks().AfterReplay)
         EditCommandHooks().AfterReplay();
-    if (BoardWindow)
-        BoardWindow->Invalidate();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate();
 }
 
 }  // namespace

@@ -212,7 +212,7 @@ void ArrangePiecesOnPaper(double W, double g)
     for (auto& saved : ZoomState().ZoomHistory)
         std::copy(paper, paper + 4, saved);
     std::copy(paper, paper + 4, BoardState().DocumentExtents);
-    ViewTransform.SetWorldWindow(0.0, 0.0, L, W, 1);
+    BoardViewState().ViewTransform.SetWorldWindow(0.0, 0.0, L, W, 1);
 
     const bool snap = IsSnapGridActive();
     for (int i = 0; i < count; ++i) {

@@ -394,7 +394,8 @@ void HandPointToTool(double x, double y)
         ToolDispatchState().ToolPathPointCount < ToolDispatchState().ToolPath->GetCount())
         ToolDispatchState().ToolPath->SetXY(x, y, ToolDispatchState().ToolPathPointCount);
     DraftState().ExactClickPoint = {1, x, y};
-    ToolDispatch(0, ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y), 0);
+    ToolDispatch(0, BoardViewState().ViewTransform.WorldToDeviceX(x),
+                 BoardViewState().ViewTransform.WorldToDeviceY(y), 0);
     // A tool that did not take the point must not take it on a later click.
     DraftState().ExactClickPoint.pending = 0;
 }
@@ -488,7 +489,8 @@ bool ContourAngle(double cx, double cy)
 
 bool RunPreciseInputCommand(int command, int deviceX, int deviceY)
 {
-    const double x = ViewTransform.DeviceToWorldX(deviceX), y = ViewTransform.DeviceToWorldY(deviceY);
+    const double x = BoardViewState().ViewTransform.DeviceToWorldX(deviceX),
+                 y = BoardViewState().ViewTransform.DeviceToWorldY(deviceY);
     switch (command) {
     case PreciseCmdDistanceAngle: DistanceAndAngle(x, y); return true;
     case PreciseCmdContourAngle: ContourAngle(x, y); return true;

@@ -169,15 +169,15 @@ void RunMoveSelection()
         RunPropertiesCommand();
     } else if (Cmatper* dart = FindSelectedDart(nullptr)) {
         Cpoint_type offset(0.0, 0.0);
-        if (DoCoordinateDialog(offset, BoardWindow, LoadResText(DartOffsetCaption, "Move dart").c_str(), 0) ==
-                1 &&
+        if (DoCoordinateDialog(offset, BoardViewState().BoardWindow,
+                               LoadResText(DartOffsetCaption, "Move dart").c_str(), 0) == 1 &&
             (offset.x != 0.0 || offset.y != 0.0)) {
             piece->Recalc(-1, 0);
             dart->MoveBy(offset.x, offset.y, -1, 0);
             Design().DocumentModified = 1;
             piece->Recalc(-1, 1);
-            if (BoardWindow)
-                BoardWindow->Invalidate(false);
+            if (BoardViewState().BoardWindow)
+                BoardViewState().BoardWindow->Invalidate(false);
         }
     } else {
         Cspecial_list* selected = FirstSelectedSpecial(*piece);
@@ -186,7 +186,8 @@ void RunMoveSelection()
                                 ? ContourPointsOffsetCaption
                                 : ElementOffsetCaption;
         Cpoint_type offset(0.0, 0.0);
-        platform::Window* parent = BoardWindow ? BoardWindow->GetParent() : nullptr;
+        platform::Window* parent =
+            BoardViewState().BoardWindow ? BoardViewState().BoardWindow->GetParent() : nullptr;
         if (DoCoordinateDialog(offset, parent, LoadResText(caption, "Move by").c_str(), 1) == 1 &&
             (offset.x != 0.0 || offset.y != 0.0)) {
             piece->Recalc(-1, 0);

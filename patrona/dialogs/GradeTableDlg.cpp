@@ -260,7 +260,7 @@ void CGradeTableDlg::OnOK()
 
 void NewGradeTableCommand()
 {
-    CNewGradeTableDlg dialog(BoardWindow);
+    CNewGradeTableDlg dialog(BoardViewState().BoardWindow);
     dialog.DoModal();
 }
 
@@ -268,7 +268,8 @@ void OpenGradeTableCommand()
 {
     const std::string filter = "(*.rul)|*.rul|" + AllFilesFilter();
     std::string path, extension;
-    if (!SelectAllFile(1, "*.rul", nullptr, filter.c_str(), "rul", BoardWindow, path, extension))
+    if (!SelectAllFile(1, "*.rul", nullptr, filter.c_str(), "rul", BoardViewState().BoardWindow, path,
+                       extension))
         return;
     std::string error;
     if (!Readable(path) || !ReadGradeTableFile(path, &error)) {
@@ -284,7 +285,7 @@ void OpenGradeTableCommand()
 
 void EditGradeTableCommand()
 {
-    CGradeTableDlg dialog(BoardWindow);
+    CGradeTableDlg dialog(BoardViewState().BoardWindow);
     dialog.DoModal();
 }
 

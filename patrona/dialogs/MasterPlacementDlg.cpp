@@ -509,8 +509,8 @@ int RunPointPlacementSheet(double& dx, double& dy, const char* caption, double m
 {
     ResetPlacementReference();
     Cpoint_type offset(dx, dy);
-    CMasterPlacementDlg sheet(caption, BoardWindow, 0, &offset, 0, 3, nullptr, 0.0, 0.0, -mx, -my, 0.0,
-                              nullptr, nullptr, nullptr, 0, nullptr, mx + dx, my + dy);
+    CMasterPlacementDlg sheet(caption, BoardViewState().BoardWindow, 0, &offset, 0, 3, nullptr, 0.0, 0.0, -mx,
+                              -my, 0.0, nullptr, nullptr, nullptr, 0, nullptr, mx + dx, my + dy);
     const int result = sheet.DoModal();
     ClearPointMarkers();
     if (result != platform::IDOK)
@@ -526,7 +526,7 @@ void InstallCoordinateDialogs()
     MovePointHooks().CoordinateDialog = [](double& dx, double& dy, int captionId) {
         Cpoint_type point(dx, dy);
         const std::string caption = LoadResText(captionId, "Move");
-        const int result = DoCoordinateDialog(point, BoardWindow, caption.c_str(), 1);
+        const int result = DoCoordinateDialog(point, BoardViewState().BoardWindow, caption.c_str(), 1);
         if (result == platform::IDOK) {
             dx = point.x;
             dy = point.y;
@@ -543,7 +543,7 @@ void InstallCoordinateDialogs()
         const std::string caption =
             label ? LoadResText(60577, "Label position") : PositionPrompt(60337, "Text");
         const int force = AltHeld() ? 1 : 0;
-        if (DoCoordinateDialog(point, BoardWindow, caption.c_str(), force) != platform::IDOK)
+        if (DoCoordinateDialog(point, BoardViewState().BoardWindow, caption.c_str(), force) != platform::IDOK)
             return false;
         dx = point.x;
         dy = point.y;

@@ -280,7 +280,8 @@ void AddPointTool(unsigned flags, int x, int y)
     Celement* piece = GetCurrentPiece();
     if (!piece || piece->IsTemplate())
         return;
-    double px = ViewTransform.DeviceToWorldX(x), py = ViewTransform.DeviceToWorldY(y);
+    double px = BoardViewState().ViewTransform.DeviceToWorldX(x),
+           py = BoardViewState().ViewTransform.DeviceToWorldY(y);
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(AddPointStep, 1);
     undo->SavePiece(GetCurrentPieceIndex(), 0);

@@ -332,8 +332,8 @@ int BuildPieceFromRegion()
     if (const int flags = ResumeAutoReseam())
         ReseamPiece(p, flags, 0);
     p->Recalc(-1, 1, 0);
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
     Design().DocumentModified = 1;
     undo->EndStep();
     RefreshGradedNest();

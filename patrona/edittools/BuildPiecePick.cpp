@@ -251,16 +251,17 @@ bool RefinePass(CContourPath*& region, int seedPiece, const Pick& pick, std::vec
 
 double RegionPickRadius()
 {
-    return std::hypot(ViewTransform.DeviceToWorldX(2) - ViewTransform.DeviceToWorldX(0),
-                      ViewTransform.DeviceToWorldY(2) - ViewTransform.DeviceToWorldY(0));
+    return std::hypot(
+        BoardViewState().ViewTransform.DeviceToWorldX(2) - BoardViewState().ViewTransform.DeviceToWorldX(0),
+        BoardViewState().ViewTransform.DeviceToWorldY(2) - BoardViewState().ViewTransform.DeviceToWorldY(0));
 }
 
 void PickRegionAt(int x, int y)
 {
     const CBoardWaitCursor wait;
     Pick pick;
-    pick.x = ViewTransform.DeviceToWorldX(x);
-    pick.y = ViewTransform.DeviceToWorldY(y);
+    pick.x = BoardViewState().ViewTransform.DeviceToWorldX(x);
+    pick.y = BoardViewState().ViewTransform.DeviceToWorldY(y);
     pick.radius = RegionPickRadius();
     pick.spacing = RegionSpacing(pick.radius);
     delete ToolDispatchState().ToolScratchPiece;

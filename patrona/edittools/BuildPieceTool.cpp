@@ -110,7 +110,8 @@ void BuildPieceClick(unsigned flags, int x, int y)
         DropBuildPieceRegion();
         return;
     }
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     const int where = BuildPieceState().ToolPathOutline->TestPoint(wx, wy, RegionPickRadius());
     const int remove = (flags & ShiftFlag) ? 1 : 0;
     if (remove) {

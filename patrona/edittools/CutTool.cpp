@@ -141,8 +141,8 @@ std::unique_ptr<CContourPath> CuttingPath(const CspContour& line, const CutEnds&
     ys.back() = e.b.y;
     CPathOptions options;
     if (live) {
-        options.liveWindow = BoardWindow;
-        options.drawEnabled = BoardWindow != nullptr;
+        options.liveWindow = BoardViewState().BoardWindow;
+        options.drawEnabled = BoardViewState().BoardWindow != nullptr;
     }
     return CContourPath::FromWorld(xs, ys, 0, curves.data(), nullptr, options);
 }

@@ -133,14 +133,17 @@ void FollowBisector(int x, int y)
     if (ToolModeState().ToolMode != ToolModeDart || !ToolDispatchState().ToolPath ||
         ToolDispatchState().ToolPath->GetCount() < 3)
         return;
-    double px = ViewTransform.DeviceToWorldX(x), py = ViewTransform.DeviceToWorldY(y);
+    double px = BoardViewState().ViewTransform.DeviceToWorldX(x),
+           py = BoardViewState().ViewTransform.DeviceToWorldY(y);
     ProjectPointOnLineThrough(DartUnderWay().midX, DartUnderWay().midY, DartUnderWay().bisectorX,
                               DartUnderWay().bisectorY, &px, &py);
-    const int dx = ViewTransform.WorldToDeviceX(px) - x, dy = ViewTransform.WorldToDeviceY(py) - y;
+    const int dx = BoardViewState().ViewTransform.WorldToDeviceX(px) - x,
+              dy = BoardViewState().ViewTransform.WorldToDeviceY(py) - y;
     if (dx * dx + dy * dy < 4)
         ToolDispatchState().ToolPath->MovePointWorld(px, py, 1, 0);
     else
-        SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(px), ViewTransform.WorldToDeviceY(py));
+        SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(px),
+                              BoardViewState().ViewTransform.WorldToDeviceY(py));
 }
 
 // Slash and spread: the press moved onto the outline along the line from the cut point,
@@ -193,7 +196,7 @@ void WidenScrollRangeBy(const Celement& piece)
             BoardState().DocumentExtents[i] = box[i];
         wider = wider || beyond;
     }
-    if (auto* board = dynamic_cast<CBoard*>(BoardWindow); board && wider)
+    if (auto* board = dynamic_cast<CBoard*>(BoardViewState().BoardWindow); board && wider)
         board->UpdateScrollBars();
 }
 
@@ -219,7 +222,8 @@ const CDartCreationState& DartCreationState() { return DartUnderWay(); }
 
 int StartDartAt(int x, int y, double radius, unsigned flags)
 {
-    double qx = ViewTransform.DeviceToWorldX(x), qy = ViewTransform.DeviceToWorldY(y);
+    double qx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+           qy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     const int under = PickPieceAt(x, y, 1);
     if (under >= 0)
         ActivatePiece(under, 1, 0, 0);
@@ -277,8 +281,8 @@ int SetDartAxisPreview(Celement& piece)
     options.liveWindow = GetBoardWindow();
     options.drawEnabled = options.liveWindow != nullptr;
     ToolDispatchState().ToolPath = CContourPath::FromWorld(xs, ys, 0, nullptr, nullptr, options).release();
-    SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(DartUnderWay().midX),
-                          ViewTransform.WorldToDeviceY(DartUnderWay().midY));
+    SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(DartUnderWay().midX),
+                          BoardViewState().ViewTransform.WorldToDeviceY(DartUnderWay().midY));
     return 1;
 }
 
@@ -299,7 +303,8 @@ void DartSecondEndClick(unsigned flags, int x, int y)
     }
     SetStatusPaneTextId(SecondEndPrompt);
     CContourPoint* s = piece->GetMarkedPointA();
-    const double qx = ViewTransform.DeviceToWorldX(x), qy = ViewTransform.DeviceToWorldY(y);
+    const double qx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 qy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     int ok = 0;
     CContourPoint* p = PointUnder(*piece, qx, qy, ToolPickDistance());
     if (p) {

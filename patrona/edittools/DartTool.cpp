@@ -362,14 +362,14 @@ void PickDepth(double qx, double qy)
     if ((x - p.x) * (m.x - p.x) + (y - p.y) * (m.y - p.y) > 0)
         change = -change;
     platform::Window::ReleaseCapture();
-    CPromptDlg prompt(BoardWindow);
+    CPromptDlg prompt(BoardViewState().BoardWindow);
     if (!prompt.AskLength(DepthPrompt, &change)) {
         EndToIdle();
         return;
     }
     const double ratio = change / depth + 1;
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
     if (ratio < 0.001)
         return;
     TransferUnderWay().depthRatio = ratio;
@@ -396,7 +396,8 @@ void PickPivot(double qx, double qy)
     TransferUnderWay().pivotPoint = pivot;
     TransferUnderWay().centreX = c.x;
     TransferUnderWay().centreY = c.y;
-    SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(pv.x), ViewTransform.WorldToDeviceY(pv.y));
+    SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(pv.x),
+                          BoardViewState().ViewTransform.WorldToDeviceY(pv.y));
     const double alpha = Angle(c, pv);
     const double aM = OpeningAbout(*piece, TransferUnderWay().movingDart, TransferUnderWay().movingPoint, c);
     const double aP =
@@ -466,7 +467,8 @@ void FollowShare(int x, int y)
         TransferUnderWay().pathPivotIndex >= ToolDispatchState().ToolPath->GetCount())
         return;
     const Cpoint_type c{TransferUnderWay().centreX, TransferUnderWay().centreY};
-    const Cpoint_type cursor{ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)};
+    const Cpoint_type cursor{BoardViewState().ViewTransform.DeviceToWorldX(x),
+                             BoardViewState().ViewTransform.DeviceToWorldY(y)};
     bool clamped = false;
     const double theta = ClampedDirection(Angle(c, cursor), clamped);
     const Cpoint_type pivot{ToolDispatchState().ToolPath->GetX(TransferUnderWay().pathPivotIndex),
@@ -475,7 +477,8 @@ void FollowShare(int x, int y)
     if (clamped) {
         const Cpoint_type at{c.x + r * std::cos(theta), c.y + r * std::sin(theta)};
         if (std::hypot(at.x - cursor.x, at.y - cursor.y) > 0.001)
-            SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(at.x), ViewTransform.WorldToDeviceY(at.y));
+            SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(at.x),
+                                  BoardViewState().ViewTransform.WorldToDeviceY(at.y));
     }
     ToolDispatchState().ToolPath->Rotate(theta - Angle(c, pivot), c.x, c.y);
 }
@@ -588,8 +591,10 @@ double DartShareFromPath(int& ask)
     const Cpoint_type pivot{ToolDispatchState().ToolPath->GetX(TransferUnderWay().pathPivotIndex),
                             ToolDispatchState().ToolPath->GetY(TransferUnderWay().pathPivotIndex)};
     const double r = std::hypot(pivot.x - c.x, pivot.y - c.y);
-    const double g =
-        r > 0 ? std::fabs(ViewTransform.DeviceToWorldX(2) - ViewTransform.DeviceToWorldX(0)) / r : 0.0;
+    const double g = r > 0 ? std::fabs(BoardViewState().ViewTransform.DeviceToWorldX(2) -
+                                       BoardViewState().ViewTransform.DeviceToWorldX(0)) /
+                                 r
+                           : 0.0;
     double theta = Angle(c, pivot);
     if (TransferUnderWay().angleFrom - g > theta)
         theta += TwoPi;
@@ -625,7 +630,8 @@ int StartDartTransfer(Celement* piece, CContourPoint* start, Cmatper* dart, bool
 
 void DartToolClick(unsigned flags, int x, int y)
 {
-    const double qx = ViewTransform.DeviceToWorldX(x), qy = ViewTransform.DeviceToWorldY(y);
+    const double qx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 qy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     switch (ToolModeState().ToolSubState) {
     case DartStepScale: PickDepth(qx, qy); return;
     case DartStepTarget: PickTarget(flags, x, y, qx, qy); return;
@@ -724,6 +730,7 @@ void InstallDartTool()
     CDartHooks& darts = DartHooks();
     if (!darts.MoveCursorToWorld)
         darts.MoveCursorToWorld = [](double x, double y) {
-            SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y));
+            SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(x),
+                                  BoardViewState().ViewTransform.WorldToDeviceY(y));
         };
 }

@@ -131,7 +131,8 @@ Cpoint_type SecondEndAtMeasuredSize(const CTargetPick& second)
                       ? ToolModeState().PickedSize
                       : base;
     const Cpoint_type at(xs[static_cast<size_t>(s)], ys[static_cast<size_t>(s)]);
-    MoveToolPathEnd(ViewTransform.WorldToDeviceX(at.x), ViewTransform.WorldToDeviceY(at.y));
+    MoveToolPathEnd(BoardViewState().ViewTransform.WorldToDeviceX(at.x),
+                    BoardViewState().ViewTransform.WorldToDeviceY(at.y));
     return at;
 }
 
@@ -140,7 +141,7 @@ bool RunResultDialog(CDimensionResult& result)
     result.lengths = DimensionToolState().MeasureLengths;
     result.dx = DimensionToolState().MeasureDx;
     result.dy = DimensionToolState().MeasureDy;
-    CDimensionResultDlg dialog(result, BoardWindow);
+    CDimensionResultDlg dialog(result, BoardViewState().BoardWindow);
     dialog.DoModal();
     return dialog.SectionSelected();
 }
@@ -152,16 +153,16 @@ void FirstClick(unsigned flags, int x, int y)
     if (DimensionToolState().firstEnd.snapped)
         DimensionToolState().MeasureFlags |= 1;
     TargetSnapState().FirstToolPoint = DimensionToolState().firstEnd.point;
-    const int dx = ViewTransform.WorldToDeviceX(DimensionToolState().firstEnd.point.x);
-    const int dy = ViewTransform.WorldToDeviceY(DimensionToolState().firstEnd.point.y);
+    const int dx = BoardViewState().ViewTransform.WorldToDeviceX(DimensionToolState().firstEnd.point.x);
+    const int dy = BoardViewState().ViewTransform.WorldToDeviceY(DimensionToolState().firstEnd.point.y);
     if (DimensionToolState().firstEnd.snapped) {
         SetCursorToBoardPoint(dx, dy);
         if (DimensionToolState().firstEnd.size >= 0)
             ToolModeState().PickedSize = DimensionToolState().firstEnd.size;
     }
     StartToolPathAt(dx, dy);
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
     ToolModeState().ToolSubState = FirstEndStep;
     SetStatusPaneTextId(DimensionToolState().firstEnd.snapped ? SnappedPrompt : FreePrompt);
 }
@@ -240,14 +241,15 @@ void MeasureBetween(int x, int y, bool control)
     DimensionToolState().firstEnd = CTargetPick{};
 
     CTargetPick second;
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     second.point = SnapPointToGrid(wx, wy);
     bool found = false, onOtherPiece = false;
     if (first.internalContour && ToolDispatchState().SnapTargets.internals) {
         found = SnapToInternalContour(*first.internalContour, second);
         if (found) {
-            MoveToolPathEnd(ViewTransform.WorldToDeviceX(second.point.x),
-                            ViewTransform.WorldToDeviceY(second.point.y));
+            MoveToolPathEnd(BoardViewState().ViewTransform.WorldToDeviceX(second.point.x),
+                            BoardViewState().ViewTransform.WorldToDeviceY(second.point.y));
             DimensionToolState().MeasureFlags |= 2;
         } else {
             first.internalContour = nullptr;
@@ -298,7 +300,8 @@ void MeasureBetween(int x, int y, bool control)
             // The same point again stands where it was clicked in every size.
             if (PickResults().PickedPoint != first.contourPoint)
                 again.contourPoint = PickResults().PickedPoint;
-            SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(at.x), ViewTransform.WorldToDeviceY(at.y));
+            SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(at.x),
+                                  BoardViewState().ViewTransform.WorldToDeviceY(at.y));
             DimensionToolState().MeasureFlags |= 2;
         }
         CompleteOffsets(again, false);

@@ -180,11 +180,11 @@ void DropFloatingPoint()
 void ResumeDraft(int x, int y)
 {
     ToolModeState().ToolSubState = 9;
-    ToolDispatchState().ToolPath->AppendPoint(ViewTransform.DeviceToWorldX(x),
-                                              ViewTransform.DeviceToWorldY(y));
+    ToolDispatchState().ToolPath->AppendPoint(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                                              BoardViewState().ViewTransform.DeviceToWorldY(y));
     SetCursorToBoardPoint(x, y);
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
 }
 
 // Takes the floating point off and asks whether the draft ends; after No the draft has
@@ -278,7 +278,8 @@ void DraftToolClick(unsigned flags, int x, int y)
     const double radius = ToolPickDistance();
     if (!ToolDispatchState().ToolPath)
         ToolModeState().ToolSubState = 0;
-    double px = ViewTransform.DeviceToWorldX(x), py = ViewTransform.DeviceToWorldY(y);
+    double px = BoardViewState().ViewTransform.DeviceToWorldX(x),
+           py = BoardViewState().ViewTransform.DeviceToWorldY(y);
     if (BoardState().CursorLock.vertical)
         px = BoardState().CursorLock.worldX;
     if (BoardState().CursorLock.horizontal)
@@ -306,8 +307,8 @@ void DraftToolClick(unsigned flags, int x, int y)
             }
         }
         if (snapped) {
-            x = ViewTransform.WorldToDeviceX(px);
-            y = ViewTransform.WorldToDeviceY(py);
+            x = BoardViewState().ViewTransform.WorldToDeviceX(px);
+            y = BoardViewState().ViewTransform.WorldToDeviceY(py);
             SetCursorToBoardPoint(x, y);
         }
     }
@@ -375,12 +376,12 @@ void DraftToolClick(unsigned flags, int x, int y)
     const double xs[2] = {px, px}, ys[2] = {py, py};
     const int curves[2] = {shift ? 1 : 0, 0};
     CPathOptions options;
-    options.liveWindow = BoardWindow;
-    options.drawEnabled = BoardWindow != nullptr;
+    options.liveWindow = BoardViewState().BoardWindow;
+    options.drawEnabled = BoardViewState().BoardWindow != nullptr;
     ToolDispatchState().ToolPath = CContourPath::FromWorld(xs, ys, 0, curves, nullptr, options).release();
     ToolDispatchState().ToolPathPointCount = 1;
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
     ToolModeState().ToolSubState = 9;
     DraftState().DraftPreviousPoint[0] = px;
     DraftState().DraftPreviousPoint[1] = py;
@@ -417,8 +418,8 @@ void FinishDraftAsPiece(Celement** piece, int x, int y, int ask)
         ModelHooks().ActivatePiece(index);
     else
         SetCurrentPieceIndex(index);
-    if (other && BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (other && BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
     Design().DocumentModified = 1;
     DiscardDraft();
     CallHook(ModelHooks().UpdatePiecesBar);
@@ -537,12 +538,13 @@ int AimAlongAngle()
     const double fx = ToolDispatchState().ToolPath->GetX(ToolDispatchState().ToolPathPointCount),
                  fy = ToolDispatchState().ToolPath->GetY(ToolDispatchState().ToolPathPointCount);
     double angle = std::atan2(fy - y0, fx - x0) * 180.0 / std::numbers::pi;
-    const int backX = ViewTransform.WorldToDeviceX(fx), backY = ViewTransform.WorldToDeviceY(fy);
+    const int backX = BoardViewState().ViewTransform.WorldToDeviceX(fx),
+              backY = BoardViewState().ViewTransform.WorldToDeviceY(fy);
     platform::Window::ReleaseCapture();
     auto back = [&] {
         SetCursorToBoardPoint(backX, backY);
-        if (BoardWindow)
-            BoardWindow->SetCapture();
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->SetCapture();
     };
     CAngleChordDlg dialog(LoadResText(LengthAngleCaption, "Length and Angle"), angle, nullptr);
     if (dialog.DoModal() != platform::IDOK) {
@@ -579,8 +581,8 @@ int AimAlongAngle()
         return 0;
     }
     DraftState().ExactClickPoint = {1, x0 + best * (x1 - x0), y0 + best * (y1 - y0)};
-    const int x = ViewTransform.WorldToDeviceX(DraftState().ExactClickPoint.x),
-              y = ViewTransform.WorldToDeviceY(DraftState().ExactClickPoint.y);
+    const int x = BoardViewState().ViewTransform.WorldToDeviceX(DraftState().ExactClickPoint.x),
+              y = BoardViewState().ViewTransform.WorldToDeviceY(DraftState().ExactClickPoint.y);
     SetCursorToBoardPoint(x, y);
     ToolDispatch(0, x, y, 0);
     return 1;
@@ -597,10 +599,11 @@ int PolylineToolKey(int vk)
     if (ToolDispatchState().ToolPath && ToolDispatchState().ToolPathPointCount > 1) {
         ToolDispatchState().ToolPath->RemovePoint(ToolDispatchState().ToolPathPointCount);
         --ToolDispatchState().ToolPathPointCount;
-        SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(
-                                  ToolDispatchState().ToolPath->GetX(ToolDispatchState().ToolPathPointCount)),
-                              ViewTransform.WorldToDeviceY(ToolDispatchState().ToolPath->GetY(
-                                  ToolDispatchState().ToolPathPointCount)));
+        SetCursorToBoardPoint(
+            BoardViewState().ViewTransform.WorldToDeviceX(
+                ToolDispatchState().ToolPath->GetX(ToolDispatchState().ToolPathPointCount)),
+            BoardViewState().ViewTransform.WorldToDeviceY(
+                ToolDispatchState().ToolPath->GetY(ToolDispatchState().ToolPathPointCount)));
         if (ToolDispatchState().ToolScratchPiece &&
             ToolDispatchState().ToolScratchPiece->GetPointCount() > 0) {
             ToolDispatchState().ToolScratchPiece->RemovePoint(
@@ -609,8 +612,8 @@ int PolylineToolKey(int vk)
                 size_t(ToolDispatchState().ToolScratchPiece->GetPointCount()));
         }
         // The repaint draws the shortened band afresh.
-        if (BoardWindow)
-            BoardWindow->Invalidate(false);
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->Invalidate(false);
     }
     return 1;
 }
@@ -637,7 +640,8 @@ int ToolFinishClick(unsigned flags, int x, int y, int kind)
     if (Celement* piece = GetCurrentPiece()) {
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         piece->GetWorldBounds(x0, y0, x1, y1);
-        const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+        const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                     wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
         const bool inside = wx >= std::fmin(x0, x1) && wx <= std::fmax(x0, x1) && wy >= std::fmin(y0, y1) &&
                             wy <= std::fmax(y0, y1);
         if (inside || PickPieceAt(x, y, 0) >= 0) {

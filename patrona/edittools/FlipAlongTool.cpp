@@ -225,8 +225,8 @@ int FlipAlongLine(double x, double y, unsigned flags)
     piece->Recalc(-1, 1, 0);
     RebuildPieceGroup(GetCurrentPieceIndex(), 0);
     undo->EndStep();
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
     Design().DocumentModified = 1;
     // With Shift the line goes once the flip is a finished step: ended while the step is
     // open, the cancel would take the flip back at once.
@@ -244,7 +244,8 @@ void FlipAlongToolMouse(unsigned flags, int x, int y)
         ActivatePiece(picked, 1, 0, 0);
     if (!GetCurrentPiece())
         return;
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     if (ToolModeState().ToolSubState == 0)
         PickFlipLine(wx, wy);
     else

@@ -201,7 +201,8 @@ void CopyObjectsInRegion(Celement& piece, const CspContour* line, CContourPath& 
 // The current piece's contour point under the board point (base size), or null.
 CContourPoint* ContourPointAt(Celement& piece, int x, int y)
 {
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     const double pick = ToolPickDistance();
     CContourPoint* best = nullptr;
     double bestDistance = pick;
@@ -459,7 +460,8 @@ void RunFoldOut()
 
 void FoldOutToolStep(unsigned /*flags*/, int x, int y)
 {
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     const double pick = ToolPickDistance();
     if (ToolModeState().ToolSubState == 0) {
         const int picked = PickPieceAt(x, y, 0);

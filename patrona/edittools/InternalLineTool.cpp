@@ -51,7 +51,8 @@ EndSnap SnapLineEnd(unsigned flags, Celement& piece, double& x, double& y)
     platform::Window::ReleaseCapture();
     Cpoint_type offset(0.0, 0.0);
     const std::string prompt = PositionPrompt(LineEndSubject, "Line end");
-    if (DoCoordinateDialog(offset, BoardWindow, prompt.c_str(), AltHeld() ? 1 : 0) != platform::IDOK)
+    if (DoCoordinateDialog(offset, BoardViewState().BoardWindow, prompt.c_str(), AltHeld() ? 1 : 0) !=
+        platform::IDOK)
         return EndSnap::Cancelled;
     x += offset.x;
     y += offset.y;
@@ -85,7 +86,8 @@ void FirstClick(unsigned flags, int x, int y)
     Celement* piece = GetCurrentPiece();
     if (!piece || piece->IsTemplate())
         return;
-    double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+           wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     if (flags & ShiftKey) {
         if (CspLine* line = LineAt(*piece, wx, wy)) {
             EditInternalLine(piece, line);
@@ -104,11 +106,12 @@ void FirstClick(unsigned flags, int x, int y)
         AddPointMarker(wx, wy);
     }
     StartToolPathAtWorld(wx, wy);
-    if (BoardWindow)
-        BoardWindow->UpdateWindow();
-    SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(wx), ViewTransform.WorldToDeviceY(wy));
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->UpdateWindow();
+    SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(wx),
+                          BoardViewState().ViewTransform.WorldToDeviceY(wy));
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
     ToolModeState().ToolSubState = AddLineEndStep;
 }
 
@@ -118,7 +121,8 @@ void SecondClick(unsigned flags, int x, int y)
     if (!piece || !ToolDispatchState().ToolPath)
         return;
     ClearPointMarkers();
-    double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+           wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     const EndSnap snap = SnapLineEnd(flags, *piece, wx, wy);
     if (snap == EndSnap::Cancelled)
         return;  // still waiting for the end
@@ -213,7 +217,7 @@ int EditInternalLine(Celement* piece, CspLine* line)
     params.code = line->GetCode();
     params.endOffset = Cpoint_type(ends.x2 - ends.x1, ends.y2 - ends.y1);
     params.start = Cpoint_type(ends.x1, ends.y1);
-    CLineEditDlg dialog(params, BoardWindow);
+    CLineEditDlg dialog(params, BoardViewState().BoardWindow);
     if (dialog.DoModal() != platform::IDOK)
         return 0;
     const CPieceArray* array = Design().PieceArray.get();

@@ -62,14 +62,15 @@ void FirstPress(int x, int y)
         return;
     }
     const int index = PickPieceAt(x, y, 1);
-    if (!AcceptPiece(index, -1, ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y))) {
+    if (!AcceptPiece(index, -1, BoardViewState().ViewTransform.DeviceToWorldX(x),
+                     BoardViewState().ViewTransform.DeviceToWorldY(y))) {
         SetStatusPaneTextId(StatusFirstRefused);
         return;
     }
     ActivatePiece(index, 1, 0, 0);
     StartToolPathAt(x, y);
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
     ToolModeState().ToolSubState = JoinFirstPicked;
     SetStatusPaneTextId(StatusFirstPicked);
 }
@@ -151,8 +152,8 @@ void Join(int first, int second, double x1, double y1, double x2, double y2, con
     }
     undo->EndStep();
     RefreshGradedNest();
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
 }
 
 void SecondPress(int x, int y)
@@ -160,7 +161,8 @@ void SecondPress(int x, int y)
     double x1 = 0, y1 = 0;
     if (ToolDispatchState().ToolPath && ToolDispatchState().ToolPath->GetCount() > 0)
         x1 = ToolDispatchState().ToolPath->GetX(0), y1 = ToolDispatchState().ToolPath->GetY(0);
-    const double x2 = ViewTransform.DeviceToWorldX(x), y2 = ViewTransform.DeviceToWorldY(y);
+    const double x2 = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 y2 = BoardViewState().ViewTransform.DeviceToWorldY(y);
     const int second = PickPieceAt(x, y, 1);
     ToolModeState().ToolSubState = 0;
     ClearToolPreview(0);

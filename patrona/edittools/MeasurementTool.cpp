@@ -54,15 +54,19 @@ bool BasePosition(const CMeasurePick& pick, CPdPoint& out)
     return true;
 }
 
-CPdPoint WorldOf(int x, int y) { return {ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)}; }
+CPdPoint WorldOf(int x, int y)
+{
+    return {BoardViewState().ViewTransform.DeviceToWorldX(x),
+            BoardViewState().ViewTransform.DeviceToWorldY(y)};
+}
 
 // The live dimension drawn once more on the board in exclusive-or: the first draw shows
 // it, the second takes it off. The board's paints draw it as well while it lives.
 void DrawPreviewXor()
 {
-    if (!MeasurementToolState().ToolPreviewDimension || !BoardWindow)
+    if (!MeasurementToolState().ToolPreviewDimension || !BoardViewState().BoardWindow)
         return;
-    std::unique_ptr<platform::DC> dc = BoardWindow->GetDC();
+    std::unique_ptr<platform::DC> dc = BoardViewState().BoardWindow->GetDC();
     if (!dc)
         return;
     const int rop = dc->SetROP2(platform::R2_XORPEN);
@@ -110,8 +114,8 @@ void StartDimensionPreview(int x, int y, int mode)
 
 void InvalidateBoard()
 {
-    if (BoardWindow)
-        BoardWindow->Invalidate();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate();
 }
 
 // A press while waiting for the first point.

@@ -40,7 +40,8 @@ constexpr int MoveCaption = 58522;
 
 Cpoint_type WorldOf(int x, int y)
 {
-    return {ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)};
+    return {BoardViewState().ViewTransform.DeviceToWorldX(x),
+            BoardViewState().ViewTransform.DeviceToWorldY(y)};
 }
 bool IsDimension(const Cspecial_list* s)
 {
@@ -145,14 +146,15 @@ void Grab(unsigned flags, int x, int y)
     ToolModeState().PickedSize = base;
     Cpoint_type anchor;
     MoveInternalToolState().PickedElement->GetAnchor(anchor, ToolModeState().PickedSize, 0);
-    SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(anchor.x), ViewTransform.WorldToDeviceY(anchor.y));
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(anchor.x),
+                          BoardViewState().ViewTransform.WorldToDeviceY(anchor.y));
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
     ToolDispatchState().ToolPath =
         MoveInternalToolState().PickedElement->CreateOutline(ToolModeState().PickedSize);
     if (ToolDispatchState().ToolPath) {
-        ToolDispatchState().ToolPath->SetLiveWindow(BoardWindow);
-        ToolDispatchState().ToolPath->SetDrawEnabled(BoardWindow != nullptr);
+        ToolDispatchState().ToolPath->SetLiveWindow(BoardViewState().BoardWindow);
+        ToolDispatchState().ToolPath->SetDrawEnabled(BoardViewState().BoardWindow != nullptr);
     }
     MovePointState().RangeEndOffset = -1;
     MovePointState().PickedPointOffset = kind == SpecialKindArc        ? 3

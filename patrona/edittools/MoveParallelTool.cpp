@@ -131,8 +131,8 @@ void StartDrag(Celement& piece, CContourPoint* h)
     CContourPoint* first = piece.GetMarkedPointA();
     CContourPoint* last = piece.GetMarkedPointB();
     if (first == last && AllPointsShown()) {
-        if (BoardWindow)
-            BoardWindow->SetCapture();
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->SetCapture();
         CContourPoint* before = piece.PrevGradePoint(h);
         CContourPoint* after = piece.NextGradePoint(h);
         first = before ? piece.GetNextPoint(before) : first;
@@ -160,8 +160,8 @@ void StartDrag(Celement& piece, CContourPoint* h)
     ClearToolPreview(1);
     ToolDispatchState().ToolPath = RubberBand(piece, a, b, ToolModeState().PickedSize);
     SetStatusPaneTextId(DragHint);
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
     MovePointState().PickedPiece = &piece;
     PickResults().PickedPoint = h;
     MovePointState().RangeStartOffset = CountStepsTo(h, a, nullptr, piece);
@@ -222,7 +222,8 @@ void FirstPress(unsigned flags, int x, int y)
     }
     SelectContourPointRange(first, last);
     StartDrag(*piece, h);
-    SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(h->GetX()), ViewTransform.WorldToDeviceY(h->GetY()));
+    SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(h->GetX()),
+                          BoardViewState().ViewTransform.WorldToDeviceY(h->GetY()));
 }
 
 void HandlePress(int x, int y)
@@ -237,9 +238,9 @@ void HandlePress(int x, int y)
         return;
     }
     double distance = 0;
-    CContourPoint* h =
-        piece->FindPointNear(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y),
-                             ToolModeState().PickedSize, nullptr, distance, 0, -1, 0, 0, nullptr, 0);
+    CContourPoint* h = piece->FindPointNear(
+        BoardViewState().ViewTransform.DeviceToWorldX(x), BoardViewState().ViewTransform.DeviceToWorldY(y),
+        ToolModeState().PickedSize, nullptr, distance, 0, -1, 0, 0, nullptr, 0);
     if (h && IsPointInRun(*piece, h))
         StartDrag(*piece, h);
 }
@@ -264,7 +265,8 @@ void Drop(unsigned flags, int x, int y)
     SetStatusPaneTextId(ToolPrompt);
     double rx = 0, ry = 0;
     h->GetXYAtSize(ToolModeState().PickedSize, &rx, &ry);
-    double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+           wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     bool snapped = false;
     if (!(flags & platform::MK_CONTROL)) {
         Cpoint_type at(wx, wy);

@@ -53,8 +53,10 @@ void SetDragOffset(const CContourPoint& point, int size, const Cpoint_type& h)
 {
     double px = 0, py = 0;
     point.GetXYAtSize(size, &px, &py);
-    MovePieceState().DragOffset.dx = ViewTransform.WorldToDeviceX(px) - ViewTransform.WorldToDeviceX(h.x);
-    MovePieceState().DragOffset.dy = ViewTransform.WorldToDeviceY(py) - ViewTransform.WorldToDeviceY(h.y);
+    MovePieceState().DragOffset.dx = BoardViewState().ViewTransform.WorldToDeviceX(px) -
+                                     BoardViewState().ViewTransform.WorldToDeviceX(h.x);
+    MovePieceState().DragOffset.dy = BoardViewState().ViewTransform.WorldToDeviceY(py) -
+                                     BoardViewState().ViewTransform.WorldToDeviceY(h.y);
     MovePieceState().DragOffset.wx = px - h.x;
     MovePieceState().DragOffset.wy = py - h.y;
 }
@@ -87,9 +89,10 @@ void Grab(unsigned flags, int x, int y)
     MovePointState().PickedPiece = piece;
     MovePieceState().ReferencePoint = first;
     ToolModeState().PickedSize = Design().BaseSizeIndex;
-    if (BoardWindow)
-        BoardWindow->SetCapture();
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
+    const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     // A new grab forgets the last pairing.
     if (MovePieceState().MovingIndex != -1)
         SetMoving(-1, nullptr, nullptr);
@@ -138,7 +141,8 @@ void Grab(unsigned flags, int x, int y)
         }
     }
     PickResults().PickedPoint = MovePieceState().ReferencePoint;
-    SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(h.x), ViewTransform.WorldToDeviceY(h.y));
+    SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(h.x),
+                          BoardViewState().ViewTransform.WorldToDeviceY(h.y));
     if (!grabbedPoint) {
         SetDragOffset(*MovePieceState().ReferencePoint, ToolModeState().PickedSize, h);
     }
@@ -218,7 +222,8 @@ void Drop(unsigned flags, int x, int y)
     const bool ctrl = (flags & platform::MK_CONTROL) != 0;
     const int devX = MovePieceState().ToolSnapped ? x : x + MovePieceState().DragOffset.dx,
               devY = MovePieceState().ToolSnapped ? y : y + MovePieceState().DragOffset.dy;
-    double dx = ViewTransform.DeviceToWorldX(devX), dy = ViewTransform.DeviceToWorldY(devY);
+    double dx = BoardViewState().ViewTransform.DeviceToWorldX(devX),
+           dy = BoardViewState().ViewTransform.DeviceToWorldY(devY);
     const Cpoint_type onGrid = SnapPointToGrid(dx, dy);
     dx = onGrid.x;
     dy = onGrid.y;

@@ -157,7 +157,8 @@ int StepsBetween(const Celement& piece, const CContourPoint* from, const CContou
 // finds it there; null otherwise.
 CContourPoint* InsertOnOutline(Celement& piece, int index, int x, int y)
 {
-    double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+           wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     Cpoint_type position(wx, wy);
     int size = 0;
     if (piece.PickAt(wx, wy, &position, 0xFF, size, 0)) {
@@ -187,7 +188,8 @@ void StartInternalMove(Celement& piece, int index, CspContour& contour, int x, i
     int s = contour.GetSelection();
     const int h = std::min(ToolModeState().PickedSize, std::max(0, contour.GetSizeCount() - 1));
     GetUndoManager()->BeginStep(MoveStepName, 1);
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     double px = 0, py = 0;
     contour.GetPointXYAtSize(s - 1, h, &px, &py);
     if (!grade && std::hypot(px - wx, py - wy) > SnapTolerance()) {
@@ -202,8 +204,8 @@ void StartInternalMove(Celement& piece, int index, CspContour& contour, int x, i
             SetCursorToBoardPoint(x, y);
         }
     }
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
     MovePointState().InternalPointMove = 1;
     MovePointState().PickedPiece = &piece;
     SelectToolState().PickedContour = &contour;
@@ -297,8 +299,8 @@ void FirstPress(unsigned flags, int x, int y)
     piece->SetMarkedPointB(candidate);
     MovePointState().PickedPiece = piece;
     PickResults().PickedPoint = candidate;
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
     ClearToolPreview(1);
     CContourPoint* prev = piece->GetPrevPoint(candidate);
     CContourPoint* next = piece->GetNextPoint(candidate);
@@ -411,8 +413,8 @@ CspContour* PickedContourOf(const Celement* piece)
 CContourPath* RubberBand(const Ccont& contour, const CContourPoint* from, const CContourPoint* to, int size)
 {
     CPathOptions options;
-    options.liveWindow = BoardWindow;
-    options.drawEnabled = BoardWindow != nullptr;
+    options.liveWindow = BoardViewState().BoardWindow;
+    options.drawEnabled = BoardViewState().BoardWindow != nullptr;
     return new CContourPath(&contour, from, to, size, options);
 }
 
@@ -443,8 +445,8 @@ int FinishPointMove(unsigned flags, int x, int y, int /*snapMode*/, int pieceInd
     const int grade = GradeEditActive();
     double rx = 0, ry = 0;
     q->GetXYAtSize(ToolModeState().PickedSize, &rx, &ry);
-    const Cpoint_type drop =
-        SnapPointToGrid(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+    const Cpoint_type drop = SnapPointToGrid(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                                             BoardViewState().ViewTransform.DeviceToWorldY(y));
     double dx = drop.x, dy = drop.y;
     SnapDrop(flags, dx, dy, 0);
     dx -= rx;
@@ -512,8 +514,8 @@ int FinishPointMove(unsigned flags, int x, int y, int /*snapMode*/, int pieceInd
 
 int FinishInternalPointMove(unsigned flags, int x, int y, int snapMode, int pieceIndex)
 {
-    const Cpoint_type drop =
-        SnapPointToGrid(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+    const Cpoint_type drop = SnapPointToGrid(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                                             BoardViewState().ViewTransform.DeviceToWorldY(y));
     return FinishInternalPointMoveAt(flags, drop.x, drop.y, snapMode, pieceIndex);
 }
 
@@ -732,7 +734,8 @@ int FinishRangeMove(int x, int y, unsigned flags)
     double rx = p->GetX(), ry = p->GetY();
     if (!contour)
         p->GetXYAtSize(ToolModeState().PickedSize, &rx, &ry);
-    double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+           wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     const bool snapped = SnapDrop(flags, wx, wy, 1, 0);
     double dx = wx - rx, dy = wy - ry;
     const bool forced = AltHeld();

@@ -105,9 +105,10 @@ bool FindContourRun(const CspContour& c, int x, int y, CContourRun& run)
     const int n = c.GetPointCount();
     Cpoint_type out;
     int k = 0;
-    const_cast<CspContour&>(c).HitTestPoint(
-        out, Design().BaseSizeIndex,
-        Cpoint_type(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)), k);
+    const_cast<CspContour&>(c).HitTestPoint(out, Design().BaseSizeIndex,
+                                            Cpoint_type(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                                                        BoardViewState().ViewTransform.DeviceToWorldY(y)),
+                                            k);
     if (k < 1 || k > n || !ContourPointSelected(c, k))
         return false;
     const int sel = c.GetSelection();
@@ -246,17 +247,17 @@ void HandlePress(int x, int y)
     }
     MovePointState().PickedPiece = piece;
     double distance = 0;
-    CContourPoint* h =
-        piece->FindPointNear(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y),
-                             ToolModeState().PickedSize, nullptr, distance, 0, -1, 0, 0, nullptr, 0);
+    CContourPoint* h = piece->FindPointNear(
+        BoardViewState().ViewTransform.DeviceToWorldX(x), BoardViewState().ViewTransform.DeviceToWorldY(y),
+        ToolModeState().PickedSize, nullptr, distance, 0, -1, 0, 0, nullptr, 0);
     if (!h || !IsPointInRun(*piece, h))
         return;
     CContourPoint* a = piece->GetMarkedPointA();
     CContourPoint* b = piece->GetMarkedPointB();
     CContourPoint *s = nullptr, *e = nullptr;
     if (a == b) {
-        if (BoardWindow)
-            BoardWindow->SetCapture();
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->SetCapture();
         s = piece->PrevGradePoint(h);
         e = piece->NextGradePoint(h);
         if (!s || !e) {
@@ -333,7 +334,8 @@ void EndRangePick(unsigned flags, int x, int y, double tolerance)
             ClearToolPreview(0);
             return;
         }
-        const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+        const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                     wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
         Cpoint_type out;
         int k = 0;
         c->HitTestPoint(out, Design().BaseSizeIndex, Cpoint_type(wx, wy), k);

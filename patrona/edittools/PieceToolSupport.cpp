@@ -78,8 +78,8 @@ void AddDragOutline(CContourPath* path)
 {
     if (!path)
         return;
-    path->SetLiveWindow(BoardWindow);
-    path->SetDrawEnabled(BoardWindow != nullptr);
+    path->SetLiveWindow(BoardViewState().BoardWindow);
+    path->SetDrawEnabled(BoardViewState().BoardWindow != nullptr);
     PieceToolState().DragOutlineList.push_back(path);
     ToolPreviewPaths.push_back(path);
 }

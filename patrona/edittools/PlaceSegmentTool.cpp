@@ -44,7 +44,8 @@ struct LineHit {
 // piece); the cursor follows a snap.
 Cpoint_type SnapClick(unsigned flags, int& x, int& y, LineHit& hit)
 {
-    Cpoint_type p = SnapPointToGrid(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+    Cpoint_type p = SnapPointToGrid(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                                    BoardViewState().ViewTransform.DeviceToWorldY(y));
     Celement* piece = GetCurrentPiece();
     if (!piece || (flags & ControlFlag))
         return p;
@@ -67,8 +68,8 @@ Cpoint_type SnapClick(unsigned flags, int& x, int& y, LineHit& hit)
     }
     if (!snapped)
         return p;
-    x = ViewTransform.WorldToDeviceX(at.x);
-    y = ViewTransform.WorldToDeviceY(at.y);
+    x = BoardViewState().ViewTransform.WorldToDeviceX(at.x);
+    y = BoardViewState().ViewTransform.WorldToDeviceY(at.y);
     SetCursorToBoardPoint(x, y);
     return at;
 }
@@ -79,8 +80,8 @@ bool AskCreatePoint()
     const int answer = CallHook(ModelHooks().AppMessageBox, 0,
                                 LoadResText(CreatePointQuestion, "Create the point on the line?"),
                                 int(platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_TASKMODAL));
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
     return answer == IdYes;
 }
 
@@ -146,14 +147,14 @@ void StartLine(const Cpoint_type& p, int x, int y)
     const double xs[2] = {p.x, p.x}, ys[2] = {p.y, p.y};
     const int curves[2] = {0, 0};
     CPathOptions options;
-    options.liveWindow = BoardWindow;
-    options.drawEnabled = BoardWindow != nullptr;
+    options.liveWindow = BoardViewState().BoardWindow;
+    options.drawEnabled = BoardViewState().BoardWindow != nullptr;
     ClearToolPreview(0);
     ToolDispatchState().ToolPath = CContourPath::FromWorld(xs, ys, 0, curves, nullptr, options).release();
     ToolDispatchState().ToolPathPointCount = 1;
     SetCursorToBoardPoint(x, y);
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
     ToolModeState().ToolSubState = LineStep;
 }
 

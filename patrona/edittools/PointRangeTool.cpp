@@ -75,7 +75,8 @@ bool IsRangeMode(int mode)
 // The world point of a press, with an active lock of the board in its place.
 Cpoint_type WorldPoint(int x, int y)
 {
-    Cpoint_type w(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+    Cpoint_type w(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                  BoardViewState().ViewTransform.DeviceToWorldY(y));
     if (BoardState().CursorLock.vertical)
         w.x = BoardState().CursorLock.worldX;
     if (BoardState().CursorLock.horizontal)
@@ -106,7 +107,8 @@ int EditPosition(CContourPoint*& point) { return EditPointPosition(point, 1, 1, 
 
 void PutCursorOn(const CContourPoint& p)
 {
-    SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(p.GetX()), ViewTransform.WorldToDeviceY(p.GetY()));
+    SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(p.GetX()),
+                          BoardViewState().ViewTransform.WorldToDeviceY(p.GetY()));
 }
 
 void Succeed(Celement& piece)

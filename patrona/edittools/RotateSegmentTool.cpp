@@ -55,7 +55,8 @@ constexpr double TwoPi = 2.0 * std::numbers::pi;
 
 Cpoint_type WorldOf(int x, int y)
 {
-    return {ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)};
+    return {BoardViewState().ViewTransform.DeviceToWorldX(x),
+            BoardViewState().ViewTransform.DeviceToWorldY(y)};
 }
 
 // The press snapped as the tools do: a point of the current piece (not with Ctrl), an
@@ -88,8 +89,8 @@ void MarkCentre(const Cpoint_type& c)
 CContourPath* LivePath(CContourPath* path)
 {
     if (path) {
-        path->SetLiveWindow(BoardWindow);
-        path->SetDrawEnabled(BoardWindow != nullptr);
+        path->SetLiveWindow(BoardViewState().BoardWindow);
+        path->SetDrawEnabled(BoardViewState().BoardWindow != nullptr);
     }
     return path;
 }
@@ -190,9 +191,10 @@ void StartWhole(unsigned flags, int x, int y, Celement& piece)
         PickResults().PickedPoint->GetXYAtSize(ToolModeState().PickedSize, &handle.x, &handle.y);
     }
     MarkCentre(centre);
-    SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(handle.x), ViewTransform.WorldToDeviceY(handle.y));
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(handle.x),
+                          BoardViewState().ViewTransform.WorldToDeviceY(handle.y));
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
     ToolModeState().ToolSubState = TurningWhole;
     MovePointState().FirstMoveHint = 1;
 }
@@ -316,9 +318,10 @@ void PressHandle(int x, int y)
         }
         double px = 0, py = 0;
         p->GetXYAtSize(ToolModeState().PickedSize, &px, &py);
-        SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(px), ViewTransform.WorldToDeviceY(py));
-        if (BoardWindow)
-            BoardWindow->SetCapture();
+        SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(px),
+                              BoardViewState().ViewTransform.WorldToDeviceY(py));
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->SetCapture();
     }
     SetStatusPaneTextId(TurnPrompt);
     ToolModeState().ToolSubState = Turning;

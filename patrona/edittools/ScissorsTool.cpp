@@ -47,9 +47,10 @@ int PlaceCutPoint(double& dx, double& dy, int mask, int altOpened, const Cpoint_
     }
     ResetPlacementReference();
     Cpoint_type offset(dx, dy);
-    CMasterPlacementDlg sheet(caption.c_str(), BoardWindow, 0, &offset, altOpened, mask, nullptr,
-                              start.x - q.x, start.y - q.y, -q.x, -q.y, baseAngle, FindNearestPath(w.x, w.y),
-                              nullptr, nullptr, 0, FindNearestPath(q.x, q.y), w.x, w.y);
+    CMasterPlacementDlg sheet(caption.c_str(), BoardViewState().BoardWindow, 0, &offset, altOpened, mask,
+                              nullptr, start.x - q.x, start.y - q.y, -q.x, -q.y, baseAngle,
+                              FindNearestPath(w.x, w.y), nullptr, nullptr, 0, FindNearestPath(q.x, q.y), w.x,
+                              w.y);
     if (sheet.DoModal() != platform::IDOK)
         return 0;
     dx = offset.x;
@@ -64,7 +65,8 @@ void AddCutLinePoint(unsigned flags, int x, int y)
     if (!ToolDispatchState().ToolPath || MovePointState().RangeEndOffset < 1)
         return;
     Celement* piece = GetCurrentPiece();
-    Cpoint_type w(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+    Cpoint_type w(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                  BoardViewState().ViewTransform.DeviceToWorldY(y));
     if (BoardState().CursorLock.vertical)
         w.x = BoardState().CursorLock.worldX;
     if (BoardState().CursorLock.horizontal)
@@ -84,7 +86,8 @@ void AddCutLinePoint(unsigned flags, int x, int y)
         snapped = SnapToContourLines(w.x, w.y, SnapTolerance(), &pieceIndex, &segment, nullptr, 0, 0, 1) != 0;
     }
     if (snapped)
-        SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(w.x), ViewTransform.WorldToDeviceY(w.y));
+        SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(w.x),
+                              BoardViewState().ViewTransform.WorldToDeviceY(w.y));
     const Cpoint_type q(ToolDispatchState().ToolPath->GetX(MovePointState().RangeEndOffset - 1),
                         ToolDispatchState().ToolPath->GetY(MovePointState().RangeEndOffset - 1));
     const bool alt = AltHeld();
@@ -99,8 +102,8 @@ void AddCutLinePoint(unsigned flags, int x, int y)
         w = Cpoint_type(q.x + dx, q.y + dy);
     }
     ToolDispatchState().ToolPath->MovePointWorld(w.x, w.y, MovePointState().RangeEndOffset, 0);
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
     if (std::hypot(w.x - q.x, w.y - q.y) < Design().Tolerance)
         return;
     ToolDispatchState().ToolPath->SetCurvePoint(MovePointState().RangeEndOffset,

@@ -283,7 +283,8 @@ int PickInternalElementAt(Celement* piece, int x, int y, int extend, int* sizeIn
     if (!piece)
         return 0;
     const double r = PixelsAlongX(SnapPixels());
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     double best = 1e10;
     Cspecial_list* winner = nullptr;
     int winnerSize = 0;
@@ -338,7 +339,8 @@ int PickInternalElementAt(Celement* piece, int x, int y, int extend, int* sizeIn
                     out.y += (wy - out.y) / len * circle->GetRadius();
                 }
             }
-            SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(out.x), ViewTransform.WorldToDeviceY(out.y));
+            SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(out.x),
+                                  BoardViewState().ViewTransform.WorldToDeviceY(out.y));
             BoardMouseState().CoordinateSkipCount = 2;
             ShowWorldPoint(out.x, out.y);
         }
@@ -373,7 +375,8 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
         return 0;
     SelectToolState().SelectExtendMode = shift;
     CContourPoint* rangeStart = shift ? nullptr : piece->GetMarkedPointA();
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
 
     CCandidates c;
     if (points && (Design().ShowModePiece & OutlinePointsShown)) {
@@ -437,12 +440,12 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
             SelectContourPointRange(point, point);
         SelectToolState().PreviousSelectedPoint = piece->GetMarkedPointA();
         piece->SetMarkedPointA(point);
-        if (BoardWindow)
-            BoardWindow->SetCapture();
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->SetCapture();
         // The handle sits on the point itself while the mouse has not moved yet.
         if (ToolDispatchState().BoardMousePoint.x == x && ToolDispatchState().BoardMousePoint.y == y)
-            SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(point->GetX()),
-                                  ViewTransform.WorldToDeviceY(point->GetY()));
+            SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(point->GetX()),
+                                  BoardViewState().ViewTransform.WorldToDeviceY(point->GetY()));
         ShowWorldPoint(point->GetX(), point->GetY());
         double px = 0, py = 0;
         point->GetXYAtSize(ToolModeState().PickedSize, &px, &py);
@@ -520,7 +523,8 @@ int SelectForContextMenu(int x, int y)
     Celement* piece = GetCurrentPiece();
     if (!piece)
         return 0;
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     QueryNonPoints(*piece, x, y, wx, wy, adjust, true, true, true, false, c);
     const Winner w = Arbitrate(c);
     const bool kept = (w == Winner::Point && c.point->IsSelected()) ||
@@ -576,10 +580,10 @@ void FinishSelectRect(int x, int y, unsigned flags)
     platform::Window::ReleaseCapture();
     if (std::abs(x - ZoomState().RubberRect[0]) < 4 || std::abs(y - ZoomState().RubberRect[1]) < 4)
         return;
-    const double ax = ViewTransform.DeviceToWorldX(ZoomState().RubberRect[0]),
-                 ay = ViewTransform.DeviceToWorldY(ZoomState().RubberRect[1]);
-    const double bx = ViewTransform.DeviceToWorldX(ZoomState().RubberRect[2]),
-                 by = ViewTransform.DeviceToWorldY(ZoomState().RubberRect[3]);
+    const double ax = BoardViewState().ViewTransform.DeviceToWorldX(ZoomState().RubberRect[0]),
+                 ay = BoardViewState().ViewTransform.DeviceToWorldY(ZoomState().RubberRect[1]);
+    const double bx = BoardViewState().ViewTransform.DeviceToWorldX(ZoomState().RubberRect[2]),
+                 by = BoardViewState().ViewTransform.DeviceToWorldY(ZoomState().RubberRect[3]);
     const double x0 = std::min(ax, bx), x1 = std::max(ax, bx), y0 = std::min(ay, by), y1 = std::max(ay, by);
     const bool toggle = (flags & platform::MK_CONTROL) != 0;
     Celement* piece = GetCurrentPiece();

@@ -112,7 +112,8 @@ bool SnapToCrossingsOrLines(Cpoint_type& point)
 CTargetPick SnapToTargets(unsigned flags, int x, int y)
 {
     CTargetPick pick;
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     pick.point = SnapPointToGrid(wx, wy);
     if (ToolDispatchState().SnapTargets.points) {
         // Only for making the piece under the cursor current.
@@ -127,8 +128,8 @@ CTargetPick SnapToTargets(unsigned flags, int x, int y)
             pick.point = at;
         if (ToolDispatchState().SnapTargets.points && !ToolDispatchState().SnapTargets.notches) {
             int found = -1;
-            const int dx = ViewTransform.WorldToDeviceX(pick.point.x);
-            const int dy = ViewTransform.WorldToDeviceY(pick.point.y);
+            const int dx = BoardViewState().ViewTransform.WorldToDeviceX(pick.point.x);
+            const int dy = BoardViewState().ViewTransform.WorldToDeviceY(pick.point.y);
             if (CContourPoint* p = PickPointAt(dx, dy, found, 0, 1, nullptr)) {
                 double px = 0, py = 0;
                 p->GetXYAtSize(found, &px, &py);

@@ -48,7 +48,8 @@ constexpr int InchUnit = 3;
 
 bool ActivatePieceAt(double x, double y)
 {
-    const int index = PickPieceAt(ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y), 0);
+    const int index = PickPieceAt(BoardViewState().ViewTransform.WorldToDeviceX(x),
+                                  BoardViewState().ViewTransform.WorldToDeviceY(y), 0);
     if (index < 0)
         return false;
     ActivatePiece(index, 1, 0, 0);
@@ -70,19 +71,20 @@ void StartFrameDrag(const std::array<Cpoint_type, 4>& corners, const Cpoint_type
     const double xs[4] = {corners[0].x, corners[1].x, corners[2].x, corners[3].x};
     const double ys[4] = {corners[0].y, corners[1].y, corners[2].y, corners[3].y};
     CPathOptions options;
-    options.liveWindow = BoardWindow;
-    options.drawEnabled = BoardWindow != nullptr;
+    options.liveWindow = BoardViewState().BoardWindow;
+    options.drawEnabled = BoardViewState().BoardWindow != nullptr;
     ToolDispatchState().ToolPath = CContourPath::FromWorld(xs, ys, 1, nullptr, nullptr, options).release();
-    if (BoardWindow)
+    if (BoardViewState().BoardWindow)
         ToolDispatchState().ToolPath->DrawWholeLive();
-    const int gx = ViewTransform.WorldToDeviceX(grab.x), gy = ViewTransform.WorldToDeviceY(grab.y);
+    const int gx = BoardViewState().ViewTransform.WorldToDeviceX(grab.x),
+              gy = BoardViewState().ViewTransform.WorldToDeviceY(grab.y);
     SetCursorToBoardPoint(gx, gy);
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
     TextFrameState().drag.startX = grab.x;
     TextFrameState().drag.startY = grab.y;
-    TextFrameState().drag.cornerDx = ViewTransform.WorldToDeviceX(corners[0].x) - gx;
-    TextFrameState().drag.cornerDy = ViewTransform.WorldToDeviceY(corners[0].y) - gy;
+    TextFrameState().drag.cornerDx = BoardViewState().ViewTransform.WorldToDeviceX(corners[0].x) - gx;
+    TextFrameState().drag.cornerDy = BoardViewState().ViewTransform.WorldToDeviceY(corners[0].y) - gy;
     ToolModeState().ToolSubState = PlacingStep;
 }
 
@@ -112,7 +114,7 @@ void LabelPlacementStep(double x, double y, unsigned flags, bool stepOpen)
         return;
     }
     AddPointMarker(x, y);
-    CLabelPlacementDlg dialog(*piece, x, y, TextFrameState().LabelScale, BoardWindow);
+    CLabelPlacementDlg dialog(*piece, x, y, TextFrameState().LabelScale, BoardViewState().BoardWindow);
     if (dialog.DoModal() != platform::IDOK) {
         if (stepOpen)
             undo->EndStep();
@@ -126,8 +128,8 @@ void LabelPlacementStep(double x, double y, unsigned flags, bool stepOpen)
     piece->Recalc(-1);
     RebuildPieceGroup(GetCurrentPieceIndex(), 0);
     undo->EndStep();
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
 }
 
 void Press(double x, double y, unsigned flags)
@@ -186,9 +188,9 @@ void FollowCursor(int x, int y)
     if (ToolModeState().ToolMode != AddTextMode || !ToolDispatchState().ToolPath ||
         ToolDispatchState().ToolPath->GetCount() != 4)
         return;
-    const double sx = ViewTransform.DeviceToWorldX(x + TextFrameState().drag.cornerDx) -
+    const double sx = BoardViewState().ViewTransform.DeviceToWorldX(x + TextFrameState().drag.cornerDx) -
                       ToolDispatchState().ToolPath->GetX(0);
-    const double sy = ViewTransform.DeviceToWorldY(y + TextFrameState().drag.cornerDy) -
+    const double sy = BoardViewState().ViewTransform.DeviceToWorldY(y + TextFrameState().drag.cornerDy) -
                       ToolDispatchState().ToolPath->GetY(0);
     std::array<Cpoint_type, 4> corners;
     for (int i = 0; i < 4; ++i)
@@ -257,10 +259,10 @@ int TextToolArrowKey(int vk)
                                  cy + (ToolDispatchState().ToolPath->GetY(i) - cy) * factor);
     ReplaceToolFrame(corners);
     if (TextFrameState().drag.label) {
-        TextFrameState().drag.cornerDx =
-            ViewTransform.WorldToDeviceX(corners[0].x) - ViewTransform.WorldToDeviceX(cx);
-        TextFrameState().drag.cornerDy =
-            ViewTransform.WorldToDeviceY(corners[0].y) - ViewTransform.WorldToDeviceY(cy);
+        TextFrameState().drag.cornerDx = BoardViewState().ViewTransform.WorldToDeviceX(corners[0].x) -
+                                         BoardViewState().ViewTransform.WorldToDeviceX(cx);
+        TextFrameState().drag.cornerDy = BoardViewState().ViewTransform.WorldToDeviceY(corners[0].y) -
+                                         BoardViewState().ViewTransform.WorldToDeviceY(cy);
     }
     return 1;
 }
@@ -269,12 +271,14 @@ void InstallTextTool()
 {
     ToolHandlers().click[AddTextMode] = [](unsigned flags, int x, int y, int finish) {
         if (!finish)
-            TextToolClick(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y), flags);
+            TextToolClick(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                          BoardViewState().ViewTransform.DeviceToWorldY(y), flags);
     };
     ChainBoardMove(PlacingStep, [](unsigned, int x, int y) { FollowCursor(x, y); });
     ChainBoardRelease(PlacingStep, [](unsigned flags, int x, int y) {
         if (ToolModeState().ToolMode == AddTextMode && ToolDispatchState().ToolPath)
-            TextToolClick(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y), flags);
+            TextToolClick(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                          BoardViewState().ViewTransform.DeviceToWorldY(y), flags);
     });
     ChainCancelStep([] {
         if (ToolModeState().ToolMode != AddTextMode || ToolDispatchState().CancelledToolState != PlacingStep)

@@ -159,8 +159,8 @@ void RefreshToolPath(int closed)
         return;
     const CTracePath all = ScratchPath(0, Scratch().GetPointCount() - 1);
     CPathOptions options;
-    options.liveWindow = BoardWindow;
-    options.drawEnabled = BoardWindow != nullptr;
+    options.liveWindow = BoardViewState().BoardWindow;
+    options.drawEnabled = BoardViewState().BoardWindow != nullptr;
     ToolDispatchState().ToolPath =
         CContourPath::FromWorld(all.x, all.y, closed, all.curve.data(), nullptr, options).release();
     ToolDispatchState().ToolPathPointCount = all.Count();
@@ -221,8 +221,8 @@ void FinishTrace()
     Design().DocumentModified = 1;
     ToolModeState().ToolSubState = 0;
     ClearToolPreview(0);
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
     undo->EndStep();
     RefreshGradedNest();
     TracePiecesState().TraceFirstRunOnly = 0;

@@ -432,7 +432,8 @@ void ReverseTrace()
 
 void TracePiecesToolClick(unsigned /*flags*/, int x, int y)
 {
-    const double cx = ViewTransform.DeviceToWorldX(x), cy = ViewTransform.DeviceToWorldY(y);
+    const double cx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 cy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     CContourPoint workStart, workEnd;
     workStart.SetCurve(0);
     workEnd.SetCurve(0);

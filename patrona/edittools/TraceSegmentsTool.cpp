@@ -188,8 +188,8 @@ void FirstPress(const CPress& press)
     RemoveTemporaryPoints();
     SetStatusPaneTextId(60221);
     ToolModeState().ToolSubState = Tracing;
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
 }
 
 void FurtherPress(unsigned flags, const CPress& press)
@@ -259,7 +259,8 @@ void TraceSegmentsTool(unsigned flags, int x, int y, int /*kind*/)
         undo->BeginStep(TraceStepName, 1);
         SuspendAutoReseam();
     }
-    const Cpoint_type w(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+    const Cpoint_type w(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                        BoardViewState().ViewTransform.DeviceToWorldY(y));
     CPress press;
     if (!(flags & platform::MK_CONTROL)) {
         int size = 0;

@@ -354,7 +354,7 @@ void WalkToolClick(int x, int y)
         side = GetCurrentPieceIndex() == w.walkingPiece ? Walking : Partner;
     Celement* a = PieceAt(w.walkingPiece);
     Celement* b = PieceAt(w.partnerPiece);
-    Cpoint_type at = ViewTransform.DeviceToWorld(x, y);
+    Cpoint_type at = BoardViewState().ViewTransform.DeviceToWorld(x, y);
     constexpr int PointsAndNotches = 0x80 | 0x40;
     const auto snapOn = [&](Celement& piece) {
         int sx = x, sy = y;

@@ -86,7 +86,7 @@ std::vector<int> SecondSetPasses(bool multi)
 // Makes size i the second set's base size.
 void SwitchSecondSetBase(int i)
 {
-    auto* board = dynamic_cast<CBoard*>(BoardWindow);
+    auto* board = dynamic_cast<CBoard*>(BoardViewState().BoardWindow);
     if (!board)
         return;
     board->SwapSizeSets(0, -1, nullptr);
@@ -170,11 +170,12 @@ bool NoFabricPicture()
            Design().Materials.GetSize() <= 1;
 }
 
-CBoundsRecordingDC::CBoundsRecordingDC(platform::DC* dc) : CDrawTarget(dc, ViewTransform) {}
+CBoundsRecordingDC::CBoundsRecordingDC(platform::DC* dc) : CDrawTarget(dc, BoardViewState().ViewTransform) {}
 
 void CBoundsRecordingDC::LineToWorld(double x, double y, int)
 {
-    LineTo(ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y));
+    LineTo(BoardViewState().ViewTransform.WorldToDeviceX(x),
+           BoardViewState().ViewTransform.WorldToDeviceY(y));
 }
 
 void CBoundsRecordingDC::LineTo(int x, int y)
@@ -185,7 +186,8 @@ void CBoundsRecordingDC::LineTo(int x, int y)
 
 void CBoundsRecordingDC::MoveToWorld(double x, double y)
 {
-    MoveTo(ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y));
+    MoveTo(BoardViewState().ViewTransform.WorldToDeviceX(x),
+           BoardViewState().ViewTransform.WorldToDeviceY(y));
 }
 
 void CBoundsRecordingDC::MoveTo(int x, int y)
@@ -194,7 +196,7 @@ void CBoundsRecordingDC::MoveTo(int x, int y)
     CDrawTarget::MoveTo(x, y);
 }
 
-int CBoundsRecordingDC::ShowProgress() { return ViewTransform.ProgressBlit(); }
+int CBoundsRecordingDC::ShowProgress() { return BoardViewState().ViewTransform.ProgressBlit(); }
 
 int CBoard::PaintTo(CViewTransform& transform, int allSizes, int size, int extra, int filter)
 {
@@ -370,7 +372,7 @@ int CBoard::DrawPiecesOnDC(platform::DC& dc, const platform::Rect* update, int a
                     return;
                 if (p.IsDirty() && !PathDrawState().PlottingInProgress) {
                     RefreshWorldBounds(p);
-                    const platform::Point first = FirstPointOnBoard(p, ViewTransform);
+                    const platform::Point first = FirstPointOnBoard(p, BoardViewState().ViewTransform);
                     ResetOutputBounds(first.x, first.y);
                     CBoundsRecordingDC target(&dc);
                     dc.SelectClipRect(nullptr);
@@ -390,7 +392,7 @@ int CBoard::DrawPiecesOnDC(platform::DC& dc, const platform::Rect* update, int a
                         DrawPieceSelectionFrame(p, 0, &dc);
                     return;
                 }
-                const platform::Rect rect = PieceDeviceRect(p, ViewTransform);
+                const platform::Rect rect = PieceDeviceRect(p, BoardViewState().ViewTransform);
                 const platform::Rect clip = update ? *update : rect;
                 CBoundsRecordingDC target(&dc);
                 if (PathDrawState().PlottingInProgress) {
@@ -399,7 +401,7 @@ int CBoard::DrawPiecesOnDC(platform::DC& dc, const platform::Rect* update, int a
                     // leaves out only the pieces that cannot reach its page.
                     if (m_plotFrameReach && !m_plotFrameReach(p))
                         return;
-                    CPlotDrawTarget plot(&dc, ViewTransform);
+                    CPlotDrawTarget plot(&dc, BoardViewState().ViewTransform);
                     DrawPieceOnDevice(plot, p, FlagsFor(allSizes, size, 0, firstPass));
                     ++drawn;
                     return;

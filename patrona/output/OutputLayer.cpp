@@ -225,18 +225,19 @@ long long RoundToNearest(double v)
 
 void FitOutputToBoard()
 {
-    if (!BoardWindow)
+    if (!BoardViewState().BoardWindow)
         return;
-    const platform::Rect client = BoardWindow->GetClientRect();
+    const platform::Rect client = BoardViewState().BoardWindow->GetClientRect();
     int l = client.left + 20, t = client.top + 20, r = client.right - 20, b = client.bottom - 20;
     if (l > r)
         std::swap(l, r);
     if (t > b)
         std::swap(t, b);
     SetOutputDeviceRect(l, t, r, b);
-    SetOutputWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2], BoardWorldWindow[3],
-                         1);
-    GetOutputWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2], BoardWorldWindow[3]);
+    SetOutputWorldWindow(BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+                         BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3], 1);
+    GetOutputWorldWindow(BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+                         BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3]);
 }
 
 // ---- drawing ------------------------------------------------------------------------------

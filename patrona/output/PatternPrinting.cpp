@@ -74,7 +74,7 @@ void SetPageMetrics(const platform::PrinterDevice* printer)
         std::max(1, PrinterState().PrinterPageWidth * 10 / std::max(1, PrinterState().PrinterPageWidthMm));
 }
 
-CBoard* TheBoard() { return dynamic_cast<CBoard*>(BoardWindow); }
+CBoard* TheBoard() { return dynamic_cast<CBoard*>(BoardViewState().BoardWindow); }
 
 // World values in the working unit.
 double InWorkingUnit(double cm)
@@ -297,8 +297,8 @@ int PrintPattern(const PrintLayout& layout)
     PrinterState().PrinterChosenInDialog = 0;
     PathDrawState().PrintingInProgress = wasPrinting;
     FitOutputToBoard();
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
     return written ? pages : 0;
 }
 

@@ -286,8 +286,8 @@ struct CPieceMarkFlags {
 // this view: the board's own, on screen, with its shortcuts.
 bool KeepsPointState(CViewTransform& view)
 {
-    return &view == &ViewTransform && !view.IsPrinting() && !PathDrawState().PrintingInProgress &&
-           ViewLineShortcutsAllowed();
+    return &view == &BoardViewState().ViewTransform && !view.IsPrinting() &&
+           !PathDrawState().PrintingInProgress && ViewLineShortcutsAllowed();
 }
 
 // The piece's notches in the order of its points, as CollectPieceNotches gathers them:
@@ -350,7 +350,7 @@ bool PointMarkWalkKey(CViewTransform& view, Celement& piece, int q, CContourPath
 {
     const CDesignContext& d = Design();
     platform::DC* dc = view.GetDC();
-    if (&view != &ViewTransform || view.IsPrinting() || PathDrawState().PrintingInProgress ||
+    if (&view != &BoardViewState().ViewTransform || view.IsPrinting() || PathDrawState().PrintingInProgress ||
         PathDrawState().MetafileDrawing || !dc || !ViewLineShortcutsAllowed() || !PointMarkersGatherOn(view))
         return false;
     constexpr unsigned GradeNumbers = 0x400000;
@@ -441,8 +441,9 @@ void DrawPointMarksOnDevice(platform::DC& dc, Celement& piece, int q, const CPie
     ForEachContourPoint(piece, [&](CContourPoint& p, int) {
         const Cpoint_type at = PointAtSize(piece, p, q);
         const int selected = p.IsSelected() && q == BaseSize() && current;
-        DrawContourPointOnDevice(dc, p.IsGradePoint(), selected, ViewTransform.WorldToDeviceX(at.x),
-                                 ViewTransform.WorldToDeviceY(at.y), q, p, piece);
+        DrawContourPointOnDevice(dc, p.IsGradePoint(), selected,
+                                 BoardViewState().ViewTransform.WorldToDeviceX(at.x),
+                                 BoardViewState().ViewTransform.WorldToDeviceY(at.y), q, p, piece);
     });
 }
 
@@ -515,15 +516,23 @@ bool WorldBoundsMeetWindow(const Celement& piece, const CDeviceMapping& view)
 // the board window's client area.
 bool PieceMeetsBoardWindow(const Celement& piece)
 {
-    if (!BoardWindow)
+    if (!BoardViewState().BoardWindow)
         return true;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     piece.GetWorldBounds(x0, y0, x1, y1);
-    const int l = std::min(ViewTransform.WorldToDeviceX(x0), ViewTransform.WorldToDeviceX(x1)) - 20;
-    const int r = std::max(ViewTransform.WorldToDeviceX(x0), ViewTransform.WorldToDeviceX(x1)) + 20;
-    const int t = std::min(ViewTransform.WorldToDeviceY(y0), ViewTransform.WorldToDeviceY(y1)) - 20;
-    const int b = std::max(ViewTransform.WorldToDeviceY(y0), ViewTransform.WorldToDeviceY(y1)) + 20;
-    const platform::Rect client = BoardWindow->GetClientRect();
+    const int l = std::min(BoardViewState().ViewTransform.WorldToDeviceX(x0),
+                           BoardViewState().ViewTransform.WorldToDeviceX(x1)) -
+                  20;
+    const int r = std::max(BoardViewState().ViewTransform.WorldToDeviceX(x0),
+                           BoardViewState().ViewTransform.WorldToDeviceX(x1)) +
+                  20;
+    const int t = std::min(BoardViewState().ViewTransform.WorldToDeviceY(y0),
+                           BoardViewState().ViewTransform.WorldToDeviceY(y1)) -
+                  20;
+    const int b = std::max(BoardViewState().ViewTransform.WorldToDeviceY(y0),
+                           BoardViewState().ViewTransform.WorldToDeviceY(y1)) +
+                  20;
+    const platform::Rect client = BoardViewState().BoardWindow->GetClientRect();
     return l <= client.right && r >= client.left && t <= client.bottom && b >= client.top;
 }
 

@@ -215,7 +215,7 @@ int PrintPieceTables(int layoutMode, double scale, int sizeChoice, int pieceChoi
         CloseDefaultPrinter();
     }
     FitOutputToBoard();
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
     return drawn && ok ? pages : 0;
 }

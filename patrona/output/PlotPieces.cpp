@@ -344,7 +344,7 @@ bool BoardPieceBox(Celement& piece, double box[4])
     box[1] = y0;
     box[2] = x1;
     box[3] = y1;
-    const CDeviceMapping& view = ViewTransform;
+    const CDeviceMapping& view = BoardViewState().ViewTransform;
     auto widen = [&](const platform::Rect& r) {
         const double w[4] = {std::min(view.DeviceToWorldX(r.left), view.DeviceToWorldX(r.right)),
                              std::min(view.DeviceToWorldY(r.bottom), view.DeviceToWorldY(r.top)),
@@ -496,20 +496,23 @@ struct CFrameRun {
     void DrawFrame(double fx0, double fy0, double fx1, double fy1, int size) const
     {
         FitOutputToBoard();
-        int l = ViewTransform.WorldToDeviceX(fx0), r = ViewTransform.WorldToDeviceX(fx1);
-        int t = ViewTransform.WorldToDeviceY(fy1), b = ViewTransform.WorldToDeviceY(fy0);
+        int l = BoardViewState().ViewTransform.WorldToDeviceX(fx0),
+            r = BoardViewState().ViewTransform.WorldToDeviceX(fx1);
+        int t = BoardViewState().ViewTransform.WorldToDeviceY(fy1),
+            b = BoardViewState().ViewTransform.WorldToDeviceY(fy0);
         if (l > r)
             std::swap(l, r);
         if (t > b)
             std::swap(t, b);
         const platform::Rect rect{l - 20, t - 20, r + 20, b + 20};
-        CBoard* board = dynamic_cast<CBoard*>(BoardWindow);
+        CBoard* board = dynamic_cast<CBoard*>(BoardViewState().BoardWindow);
         std::unique_ptr<CBoard> own;
         if (!board) {
             own = std::make_unique<CBoard>();
             board = own.get();
         }
-        std::unique_ptr<platform::DC> dc = BoardWindow ? BoardWindow->GetDC() : nullptr;
+        std::unique_ptr<platform::DC> dc =
+            BoardViewState().BoardWindow ? BoardViewState().BoardWindow->GetDC() : nullptr;
         platform::RecordingDC scratch;
         board->SetPlotFrameReach([&](const Celement& p) {
             const auto it = reach.find(&p);
@@ -834,7 +837,8 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
         platform::GetProfileInt(platform::kVelmoraIni, "Plotter", "NoDraw", 0), request.deviceType);
 
     FitOutputToBoard();
-    double extent[4] = {BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2], BoardWorldWindow[3]};
+    double extent[4] = {BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+                        BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3]};
     const double limit[4] = {-1e35, -1e35, 1e35, 1e35};
     GetPlotExtents(limit, extent, only);
 

@@ -27,7 +27,7 @@ void DrawToolPreviewOnDC(platform::DC& dc)
     platform::PenScope pen(
         &dc, platform::Pen{platform::PS_SOLID, 1, CColorTable::GetColor(12) ^ CColorTable::GetColor(0)});
     pen.SetROP2(platform::R2_XORPEN);
-    CDrawTarget target(&dc, ViewTransform);
+    CDrawTarget target(&dc, BoardViewState().ViewTransform);
     // The path is drawn whole even while its own live drawing is off.
     const int enabled = ToolDispatchState().ToolPath->DrawEnabled;
     ToolDispatchState().ToolPath->DrawEnabled = 1;

@@ -282,8 +282,8 @@ void CColoursDlg::Apply()
         for (int i = 0; i < pieces->GetSize(); ++i)
             if (Celement* piece = pieces->GetAt(i))
                 piece->SetName(piece->GetName());
-    if (BoardWindow)
-        BoardWindow->Invalidate();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate();
     CallHook(ModelHooks().UpdatePiecesBar);
     // Where the size colours show besides the board.
     if (LastPieceFrame)

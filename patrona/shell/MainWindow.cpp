@@ -185,7 +185,7 @@ void WidenBoundsForDisplay(Celement& piece, double box[4])
         frame =
             CPieceLabelFrame{label.centreX, label.centreY, label.angle, label.halfAlong, label.halfAcross};
     }
-    ComputeDisplayBounds(piece, &ViewTransform, BoardMapping(), 1,
+    ComputeDisplayBounds(piece, &BoardViewState().ViewTransform, BoardMapping(), 1,
                          PatternApp ? PatternApp->MeasureTextHeight : 0.5, frame ? &*frame : nullptr);
     piece.GetWorldBounds(box[0], box[1], box[2], box[3]);
 }
@@ -518,12 +518,12 @@ void CMainWindow::InstallWindowHooks()
     };
     ModelHooks().FirstShownPiecesBarCell = [] { return PiecesBarLayout().FirstVisibleCell; };
     DesignStateHooks().SetBoardWindow = [](double window[4]) {
-        ViewTransform.SetWorldWindow(window[0], window[1], window[2], window[3], 1);
-        ViewTransform.GetWorldWindow(window[0], window[1], window[2], window[3]);
+        BoardViewState().ViewTransform.SetWorldWindow(window[0], window[1], window[2], window[3], 1);
+        BoardViewState().ViewTransform.GetWorldWindow(window[0], window[1], window[2], window[3]);
         for (int i = 0; i < 4; ++i)
-            BoardWorldWindow[i] = window[i];
-        if (BoardWindow)
-            BoardWindow->Invalidate(false);
+            BoardViewState().BoardWorldWindow[i] = window[i];
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->Invalidate(false);
     };
     EditCommandHooks().AfterReplay = [this] {
         if (PieceListBar)

@@ -290,10 +290,10 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     m_main->LayoutClientArea();
     const double side = 2000 * Design().Tolerance;
     double window[4] = {0, 0, side, side};
-    ViewTransform.SetWorldWindow(0, 0, side, side, 1);
-    ViewTransform.GetWorldWindow(window[0], window[1], window[2], window[3]);
+    BoardViewState().ViewTransform.SetWorldWindow(0, 0, side, side, 1);
+    BoardViewState().ViewTransform.GetWorldWindow(window[0], window[1], window[2], window[3]);
     for (int i = 0; i < 4; ++i) {
-        BoardWorldWindow[i] = window[i];
+        BoardViewState().BoardWorldWindow[i] = window[i];
         BoardState().DocumentExtents[i] = window[i];
         DesignRecords().WorldWindow[i] = window[i];
         DesignRecords().DocumentExtents[i] = window[i];

@@ -113,11 +113,12 @@ private:
 void SetView(const double window[4])
 {
     double w[4] = {window[0], window[1], window[2], window[3]};
-    ViewTransform.SetWorldWindow(w[0], w[1], w[2], w[3], 1);
-    ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2],
-                                 BoardWorldWindow[3]);
+    BoardViewState().ViewTransform.SetWorldWindow(w[0], w[1], w[2], w[3], 1);
+    BoardViewState().ViewTransform.GetWorldWindow(
+        BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+        BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3]);
     for (int i = 0; i < 4; ++i)
-        DesignRecords().WorldWindow[i] = BoardWorldWindow[i];
+        DesignRecords().WorldWindow[i] = BoardViewState().BoardWorldWindow[i];
 }
 
 void SetExtents(const CPlacementBox& b)
@@ -169,9 +170,11 @@ bool CPlacementBox::Overlaps(const CPlacementBox& o) const
 CPlacementBox VisibleArea()
 {
     int l = 0, t = 0, r = 0, b = 0;
-    ViewTransform.GetDeviceRect(l, t, r, b);
-    return CPlacementBox(ViewTransform.DeviceToWorldX(l - 20), ViewTransform.DeviceToWorldY(b + 20),
-                         ViewTransform.DeviceToWorldX(r + 20), ViewTransform.DeviceToWorldY(t - 20));
+    BoardViewState().ViewTransform.GetDeviceRect(l, t, r, b);
+    return CPlacementBox(BoardViewState().ViewTransform.DeviceToWorldX(l - 20),
+                         BoardViewState().ViewTransform.DeviceToWorldY(b + 20),
+                         BoardViewState().ViewTransform.DeviceToWorldX(r + 20),
+                         BoardViewState().ViewTransform.DeviceToWorldY(t - 20));
 }
 
 CPlacementBox PieceBox(Celement& piece)
@@ -320,8 +323,8 @@ void FitViewToBoardPieces()
     all = CPlacementBox(all.minX - mx, all.minY - my, all.maxX + mx, all.maxY + my);
     SetExtents(all);
     SetView(BoardState().DocumentExtents);
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
 }
 
 CPlacementBatch::CPlacementBatch(Undo undo)
@@ -361,7 +364,7 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
         linked->SetOnBoard(1);
     bool viewChanged = false;
     for (int i = 0; i < 4; ++i)
-        viewChanged |= BoardState().DocumentExtents[i] != BoardWorldWindow[i];
+        viewChanged |= BoardState().DocumentExtents[i] != BoardViewState().BoardWorldWindow[i];
     if (!asIs && BatchBoxes) {
         // The box where the piece stands now, kept by the batch: the paths it is worked
         // out from would go with a move.
@@ -370,8 +373,8 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
     }
     if (asIs || (Pieces().GetSize() > 1 && IsPlaceFree(*p, index))) {
         p->SetDirty(1);
-        if (BoardWindow)
-            BoardWindow->Invalidate(false);
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->Invalidate(false);
         RebuildMissingBaseLine(*p);
         return;
     }
@@ -396,8 +399,8 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
                 SetExtents(Widen(doc, placed));
                 SetView(BoardState().DocumentExtents);
             }
-            if (BoardWindow && !callerRepaints)
-                BoardWindow->Invalidate(false);
+            if (BoardViewState().BoardWindow && !callerRepaints)
+                BoardViewState().BoardWindow->Invalidate(false);
             RebuildMissingBaseLine(*p);
             return;
         }
@@ -405,7 +408,7 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
         CPlacementBox doc(BoardState().DocumentExtents[0], BoardState().DocumentExtents[1],
                           BoardState().DocumentExtents[2], BoardState().DocumentExtents[3]);
         int l = 0, t = 0, r = 0, b = 0;
-        ViewTransform.GetDeviceRect(l, t, r, b);
+        BoardViewState().ViewTransform.GetDeviceRect(l, t, r, b);
         const double viewAspect = (b - t) != 0 ? double(r - l) / double(b - t) : 1.0;
         const double docH = doc.maxY - doc.minY;
         const double docAspect = docH != 0 ? (doc.maxX - doc.minX) / docH : 1.0;
@@ -430,8 +433,8 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
     }
     SetView(BoardState().DocumentExtents);
     RebuildMissingBaseLine(*p, true);
-    if (BoardWindow && !callerRepaints)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow && !callerRepaints)
+        BoardViewState().BoardWindow->Invalidate(false);
 }
 
 void RefreshSeamPartners(Celement& piece)

@@ -424,8 +424,8 @@ void Cparts::PlacePieceOnBoard(int index, int withUndo)
     // The outlines cached are current (every change of the points drops them): the bounds
     // are worked out from them, not from every size built once more.
     piece->Recalc(-1, 2);
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
 }
 
 void Cparts::LeftDown(unsigned flags, Point pt, bool mayDrag)
@@ -491,8 +491,8 @@ void Cparts::OnMouse(const MouseEvent& e)
             ReleaseCapture();
             PiecesBarLayout().CellDragActive = 0;
         }
-        if (BoardWindow)
-            BoardWindow->EnableWindow(true);
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->EnableWindow(true);
         break;
     case MouseEvent::LDblClk:
         if (CellAt(e.pt.x) >= 0)

@@ -249,8 +249,9 @@ bool RunUnitsDialog(platform::Window* parent)
     CUnitsDlg dlg(parent);
     if (dlg.DoModal() != platform::IDOK)
         return false;
-    for (platform::Window* w : {BoardWindow, static_cast<platform::Window*>(RulerWindows().HorizontalRuler),
-                                static_cast<platform::Window*>(RulerWindows().VerticalRuler)})
+    for (platform::Window* w :
+         {BoardViewState().BoardWindow, static_cast<platform::Window*>(RulerWindows().HorizontalRuler),
+          static_cast<platform::Window*>(RulerWindows().VerticalRuler)})
         if (w)
             w->Invalidate(true);
     return true;

@@ -54,8 +54,8 @@ void RedrawAllPieces()
 {
     if (Design().PieceArray)
         Design().PieceArray->RecalcAll(1);
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
 }
 
 const char* ShowText(bool shown) { return shown ? "SHOW" : "HIDE"; }

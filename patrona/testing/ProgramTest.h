@@ -112,13 +112,14 @@ protected:
     // The board pixel of a world point, and a left click there (move, press, release).
     static platform::Point BoardPoint(double x, double y)
     {
-        return {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+        return {BoardViewState().ViewTransform.WorldToDeviceX(x),
+                BoardViewState().ViewTransform.WorldToDeviceY(y)};
     }
     static void ClickBoard(platform::Point at)
     {
-        BoardWindow->OnMouse({platform::MouseEvent::Move, at, 0, 0});
-        BoardWindow->OnMouse({platform::MouseEvent::LDown, at, platform::MK_LBUTTON, 0});
-        BoardWindow->OnMouse({platform::MouseEvent::LUp, at, 0, 0});
+        BoardViewState().BoardWindow->OnMouse({platform::MouseEvent::Move, at, 0, 0});
+        BoardViewState().BoardWindow->OnMouse({platform::MouseEvent::LDown, at, platform::MK_LBUTTON, 0});
+        BoardViewState().BoardWindow->OnMouse({platform::MouseEvent::LUp, at, 0, 0});
     }
     // Answers the next file dialog with a path.
     static void AnswerFileDialog(const std::string& path)
@@ -183,7 +184,8 @@ protected:
     // The mouse on the board at world points.
     static platform::Point At(double x, double y)
     {
-        return {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+        return {BoardViewState().ViewTransform.WorldToDeviceX(x),
+                BoardViewState().ViewTransform.WorldToDeviceY(y)};
     }
     struct WorldPoint {
         double x, y;
@@ -193,7 +195,8 @@ protected:
     {
         const platform::Rect c = main->Board()->GetClientRect();
         const int dx = c.left + int(fx * c.Width()), dy = c.top + int(fy * c.Height());
-        return {ViewTransform.DeviceToWorldX(dx), ViewTransform.DeviceToWorldY(dy)};
+        return {BoardViewState().ViewTransform.DeviceToWorldX(dx),
+                BoardViewState().ViewTransform.DeviceToWorldY(dy)};
     }
     void Mouse(platform::MouseEvent::Kind kind, double x, double y, unsigned flags = 0)
     {

@@ -25,9 +25,9 @@ TEST_F(ProgramScenarioCursorReadout, TheCoordinateWindowFollowsTheCursor)
         Pump();
         const platform::Point device = At(at.x, at.y);
         EXPECT_EQ(BoardMouseState().CoordinateWindow->GetDlgItemText(CCoordinateDlg::IdX),
-                  FormatLength(ViewTransform.DeviceToWorldX(device.x)));
+                  FormatLength(BoardViewState().ViewTransform.DeviceToWorldX(device.x)));
         EXPECT_EQ(BoardMouseState().CoordinateWindow->GetDlgItemText(CCoordinateDlg::IdY),
-                  FormatLength(ViewTransform.DeviceToWorldY(device.y)));
+                  FormatLength(BoardViewState().ViewTransform.DeviceToWorldY(device.y)));
     }
 }
 

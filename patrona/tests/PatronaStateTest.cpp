@@ -153,7 +153,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     DartHooks().GradeBarExists = [&] { return ++calls > 0; };
     SpecialHooks().BoardTransform = [&] {
         ++calls;
-        return &ViewTransform;
+        return &BoardViewState().ViewTransform;
     };
     RuleLinkHooks().GradingDialogFrameSwitch = [&] { return ++calls; };
     PointSelectionHooks().RefreshGradedNest = [&] { ++calls; };
@@ -201,10 +201,10 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     }));
 
     platform::Window board;
-    BoardWindow = &board;
-    ViewTransform.SetDeviceRect(0, 0, 100, 100);
-    ViewTransform.SetWorldWindow(0, 0, 10, 10, 1);
-    BoardWorldWindow[2] = 99.0;
+    BoardViewState().BoardWindow = &board;
+    BoardViewState().ViewTransform.SetDeviceRect(0, 0, 100, 100);
+    BoardViewState().ViewTransform.SetWorldWindow(0, 0, 10, 10, 1);
+    BoardViewState().BoardWorldWindow[2] = 99.0;
     const double xy[] = {0.0, 1.0};
     auto preview = CContourPath::FromWorld(xy, xy, 0, nullptr);
     ToolPreviewPaths.push_back(preview.get());
@@ -356,11 +356,11 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(GradeDialogBar(), nullptr);
     EXPECT_FALSE(IsGridWindowClassRegistered("CGridTestControl"));
 
-    EXPECT_EQ(BoardWindow, nullptr);
+    EXPECT_EQ(BoardViewState().BoardWindow, nullptr);
     const CViewTransform fresh;
-    EXPECT_EQ(ViewTransform.GetXScale(), fresh.GetXScale());
-    EXPECT_EQ(ViewTransform.WorldToDeviceX(10.0), fresh.WorldToDeviceX(10.0));
-    EXPECT_EQ(BoardWorldWindow[2], 1.0);
+    EXPECT_EQ(BoardViewState().ViewTransform.GetXScale(), fresh.GetXScale());
+    EXPECT_EQ(BoardViewState().ViewTransform.WorldToDeviceX(10.0), fresh.WorldToDeviceX(10.0));
+    EXPECT_EQ(BoardViewState().BoardWorldWindow[2], 1.0);
     EXPECT_TRUE(ToolPreviewPaths.empty());
     EXPECT_EQ(ToolDispatchState().ToolPathPointCount, 0);
     EXPECT_EQ(ToolDispatchState().ToolScratchPiece, nullptr);

@@ -14,7 +14,11 @@ namespace {
 class ProgramScenarioPiecesBarKeys : public ProgramScreenTest {
 protected:
     // World centimetres across 100 board pixels.
-    static double Span() { return ViewTransform.DeviceToWorldX(100) - ViewTransform.DeviceToWorldX(0); }
+    static double Span()
+    {
+        return BoardViewState().ViewTransform.DeviceToWorldX(100) -
+               BoardViewState().ViewTransform.DeviceToWorldX(0);
+    }
     // A cell clicked as a person clicks it: the bar takes the focus.
     void ClickBarCell(int cell)
     {

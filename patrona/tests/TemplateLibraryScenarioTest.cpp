@@ -150,8 +150,9 @@ TEST_F(ProgramScenarioTemplateLibrary, PiecesGoIntoALibraryComeBackAsTheTemplate
     // Its notch came along to its outline: below the piece the board stays blank.
     Box all{};
     partner->GetExtents(1, all.x0, all.y0, all.x1, all.y1, 0, 0, 0, 0);
-    const int left = ViewTransform.WorldToDeviceX(all.x0), right = ViewTransform.WorldToDeviceX(all.x1);
-    const int below = ViewTransform.WorldToDeviceY(all.y0) + 16;  // past the frame
+    const int left = BoardViewState().ViewTransform.WorldToDeviceX(all.x0),
+              right = BoardViewState().ViewTransform.WorldToDeviceX(all.x1);
+    const int below = BoardViewState().ViewTransform.WorldToDeviceY(all.y0) + 16;  // past the frame
     int stray = 0;
     for (int y = below; y < std::min(below + 80, exchanged.height); ++y)
         for (int x = std::max(left, 0); x < std::min(right, exchanged.width); ++x)

@@ -35,13 +35,14 @@ protected:
     std::pair<double, double> OnBoard(double fx, double fy) const
     {
         const platform::Rect c = main->Board()->GetClientRect();
-        return {ViewTransform.DeviceToWorldX(c.left + int(fx * c.Width())),
-                ViewTransform.DeviceToWorldY(c.top + int(fy * c.Height()))};
+        return {BoardViewState().ViewTransform.DeviceToWorldX(c.left + int(fx * c.Width())),
+                BoardViewState().ViewTransform.DeviceToWorldY(c.top + int(fy * c.Height()))};
     }
     // A world length as the board rounds it: one pixel either way.
     double Pixel() const
     {
-        return 1.5 / std::abs(ViewTransform.WorldToDeviceXd(1.0) - ViewTransform.WorldToDeviceXd(0.0));
+        return 1.5 / std::abs(BoardViewState().ViewTransform.WorldToDeviceXd(1.0) -
+                              BoardViewState().ViewTransform.WorldToDeviceXd(0.0));
     }
     static int InternalContours(const Celement& piece)
     {
@@ -53,7 +54,8 @@ protected:
     // Board pixels per centimetre.
     static double PixelsPerCm()
     {
-        return std::abs(ViewTransform.WorldToDeviceXd(1.0) - ViewTransform.WorldToDeviceXd(0.0));
+        return std::abs(BoardViewState().ViewTransform.WorldToDeviceXd(1.0) -
+                        BoardViewState().ViewTransform.WorldToDeviceXd(0.0));
     }
     // The frame of the current piece as the board last drew it.
     static CResizeFrame FrameOf(const Celement& piece)

@@ -41,7 +41,7 @@ protected:
         };
         board = std::make_unique<CBoard>();
         ASSERT_TRUE(board->Create({0, 0, 240, 240}, nullptr));
-        ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
     }
     void TearDown() override
     {
@@ -68,7 +68,8 @@ protected:
     {
         platform::MouseEvent e;
         e.kind = platform::MouseEvent::LDown;
-        e.pt = {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+        e.pt = {BoardViewState().ViewTransform.WorldToDeviceX(x),
+                BoardViewState().ViewTransform.WorldToDeviceY(y)};
         board->OnMouse(e);
         m_now += 200;
         board->OnMouse(e);
@@ -295,7 +296,8 @@ TEST_F(BoardKeysTest, ARightReleaseOpensTheMenuOfWhatIsUnderIt)
         }
         ToolModeState().ToolSubState = c.state;
         platform::MouseEvent e;
-        e.pt = {ViewTransform.WorldToDeviceX(c.x), ViewTransform.WorldToDeviceY(c.y)};
+        e.pt = {BoardViewState().ViewTransform.WorldToDeviceX(c.x),
+                BoardViewState().ViewTransform.WorldToDeviceY(c.y)};
         e.kind = platform::MouseEvent::RDown;
         board->OnMouse(e);
         e.kind = platform::MouseEvent::RUp;

@@ -35,7 +35,7 @@ protected:
         InstallBoardHooks();
         board = std::make_unique<CBoard>();
         ASSERT_TRUE(board->Create({0, 0, 240, 240}, nullptr));
-        ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
     }
     void TearDown() override
     {
@@ -101,7 +101,7 @@ TEST_F(BoardMouseTest, TheReadoutMeasuresFromTheLastClickWhileTheBoardHoldsTheMo
         EXPECT_EQ(Field(CCoordinateDlg::IdAngle), c.angle);
     }
     EXPECT_EQ(Field(CCoordinateDlg::IdDistance), FormatLength(20.0));  // 40 pixels at 2 a cm
-    EXPECT_EQ(Field(CCoordinateDlg::IdX), FormatLength(ViewTransform.DeviceToWorldX(100)));
+    EXPECT_EQ(Field(CCoordinateDlg::IdX), FormatLength(BoardViewState().ViewTransform.DeviceToWorldX(100)));
     // A tool's own values stay for two moves.
     BoardMouseState().CoordinateSkipCount = 2;
     const std::string x = Field(CCoordinateDlg::IdX);
@@ -109,7 +109,7 @@ TEST_F(BoardMouseTest, TheReadoutMeasuresFromTheLastClickWhileTheBoardHoldsTheMo
     Mouse(MouseEvent::Move, 40, 30);
     EXPECT_EQ(Field(CCoordinateDlg::IdX), x);
     Mouse(MouseEvent::Move, 50, 30);
-    EXPECT_EQ(Field(CCoordinateDlg::IdX), FormatLength(ViewTransform.DeviceToWorldX(50)));
+    EXPECT_EQ(Field(CCoordinateDlg::IdX), FormatLength(BoardViewState().ViewTransform.DeviceToWorldX(50)));
     // A press without the capture on the board clears the relative fields.
     platform::Window::ReleaseCapture();
     SetToolMode(ToolModeDraft);
@@ -147,19 +147,20 @@ TEST_F(BoardMouseTest, ScrollBarsShowOnlyWhenTheExtentsReachBeyondTheView)
     EXPECT_EQ(bar(true), (std::pair{0, 0}));
     auto* piece = new Celement();
     SetCurrentPieceIndex(Design().PieceArray->AddPiece(piece));
-    ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2],
-                                 BoardWorldWindow[3]);
+    BoardViewState().ViewTransform.GetWorldWindow(
+        BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+        BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3]);
     // Wider than the view, as high as it.
-    BoardState().DocumentExtents[0] = BoardWorldWindow[0] - 100;
-    BoardState().DocumentExtents[2] = BoardWorldWindow[2] + 100;
-    BoardState().DocumentExtents[1] = BoardWorldWindow[1] + 1;
-    BoardState().DocumentExtents[3] = BoardWorldWindow[3] - 1;
+    BoardState().DocumentExtents[0] = BoardViewState().BoardWorldWindow[0] - 100;
+    BoardState().DocumentExtents[2] = BoardViewState().BoardWorldWindow[2] + 100;
+    BoardState().DocumentExtents[1] = BoardViewState().BoardWorldWindow[1] + 1;
+    BoardState().DocumentExtents[3] = BoardViewState().BoardWorldWindow[3] - 1;
     board->UpdateScrollBars();
     EXPECT_EQ(bar(false), (std::pair{100, 50}));
     EXPECT_EQ(bar(true), (std::pair{0, 0}));
     // The user drags the thumb to the left end: the view moves there and the bar follows.
     board->OnScroll(false, SB_THUMBPOSITION, 0);
-    EXPECT_NEAR(BoardWorldWindow[0], BoardState().DocumentExtents[0], 1e-6);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[0], BoardState().DocumentExtents[0], 1e-6);
     EXPECT_EQ(bar(false), (std::pair{100, 0}));
 }
 
@@ -241,7 +242,8 @@ TEST_F(BoardMouseTest, APickedNotchShowsItsEndInTheCoordinateWindow)
         notch->FirstSetShape.EndX.SetAt(s, 20.0 + 20.0 * s);
         notch->FirstSetShape.EndY.SetAt(s, 50.0);
     }
-    const int x = ViewTransform.WorldToDeviceX(60.0), y = ViewTransform.WorldToDeviceY(50.0);
+    const int x = BoardViewState().ViewTransform.WorldToDeviceX(60.0),
+              y = BoardViewState().ViewTransform.WorldToDeviceY(50.0);
 
     // Without the window a pick shows nothing and skips nothing.
     ASSERT_TRUE(PickNotch(nullptr, x, y, false, nullptr, false, nullptr, nullptr, nullptr));
@@ -269,8 +271,8 @@ TEST_F(BoardMouseTest, APickedNotchShowsItsEndInTheCoordinateWindow)
 
     // A hidden window keeps its fields but still skips.
     BoardMouseState().CoordinateWindow->ShowWindow(platform::SW_HIDE);
-    ASSERT_TRUE(PickNotch(nullptr, ViewTransform.WorldToDeviceX(20.0), y, false, &size, false, nullptr,
-                          nullptr, nullptr));
+    ASSERT_TRUE(PickNotch(nullptr, BoardViewState().ViewTransform.WorldToDeviceX(20.0), y, false, &size,
+                          false, nullptr, nullptr, nullptr));
     EXPECT_EQ(size, 0);
     EXPECT_EQ(Field(CCoordinateDlg::IdX), far);
     EXPECT_EQ(BoardMouseState().CoordinateSkipCount, 2);

@@ -335,8 +335,8 @@ TEST_F(GuidesTest, TheVisiblePartOfAGuideIsAPathPiece)
     Cpoint_type a, b;
     ASSERT_EQ(ClipGuideToView(g, a, b), 1);
     EXPECT_DOUBLE_EQ(a.y, 30);
-    EXPECT_LT(std::min(a.x, b.x), BoardWorldWindow[0]);
-    EXPECT_GT(std::max(a.x, b.x), BoardWorldWindow[2]);
+    EXPECT_LT(std::min(a.x, b.x), BoardViewState().BoardWorldWindow[0]);
+    EXPECT_GT(std::max(a.x, b.x), BoardViewState().BoardWorldWindow[2]);
     CPathPieceNode* list = CreateGuidePathPiece(g);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->next, nullptr);

@@ -37,7 +37,7 @@ protected:
         InstallBoardHooks();
         m_board = std::make_unique<CBoard>();
         ASSERT_TRUE(m_board->Create({0, 0, 240, 240}, nullptr));
-        ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
         m_a = AddBoxPiece(10, 10, 40, 40);  // index 0
         m_b = AddBoxPiece(30, 20, 60, 50);  // index 1; crosses A at (40, 20) and (30, 40)
         // A loaded design has its bounds computed; the point pick rejects by them.
@@ -54,7 +54,8 @@ protected:
     {
         platform::MouseEvent e;
         e.kind = kind;
-        e.pt = {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+        e.pt = {BoardViewState().ViewTransform.WorldToDeviceX(x),
+                BoardViewState().ViewTransform.WorldToDeviceY(y)};
         m_board->OnMouse(e);
     }
     void Key(int vk, unsigned flags)
@@ -89,7 +90,8 @@ protected:
 
 TEST_F(PieceSnapTest, TheToleranceIsTheDiagonalOfSnapPixels)
 {
-    const double unit = ViewTransform.DeviceToWorldX(1) - ViewTransform.DeviceToWorldX(0);
+    const double unit =
+        BoardViewState().ViewTransform.DeviceToWorldX(1) - BoardViewState().ViewTransform.DeviceToWorldX(0);
     ASSERT_GT(unit, 0.0);
     EXPECT_NEAR(SnapTolerance(), std::hypot(5 * unit, 5 * unit), 1e-9);
     ModelHooks().PickMarginPixels = [] { return 500; };  // at most 100
@@ -166,7 +168,8 @@ TEST_F(PieceSnapTest, ABoardPointSnapsOntoAPieceOnlyWithinSnapPixelsOnBothAxes)
 {
     // A wide pick reach, so that PickAt finds the corner farther than SnapPixels away.
     ModelHooks().PickMarginPixels = [] { return 12; };
-    const int cx = ViewTransform.WorldToDeviceX(10), cy = ViewTransform.WorldToDeviceY(10);
+    const int cx = BoardViewState().ViewTransform.WorldToDeviceX(10),
+              cy = BoardViewState().ViewTransform.WorldToDeviceY(10);
     struct Case {
         const char* name;
         int dx, dy;
@@ -246,7 +249,8 @@ TEST_F(PieceSnapTest, TheClickedPieceFollowsTheCurrentPieceRules)
         SCOPED_TRACE(c.name);
         SetCurrentPieceIndex(c.current);
         ToolDispatchState().CurrentPieceOnly = c.lock;
-        EXPECT_EQ(PickPieceAt(ViewTransform.WorldToDeviceX(c.x), ViewTransform.WorldToDeviceY(c.y), 0),
+        EXPECT_EQ(PickPieceAt(BoardViewState().ViewTransform.WorldToDeviceX(c.x),
+                              BoardViewState().ViewTransform.WorldToDeviceY(c.y), 0),
                   c.expected);
     }
 }

@@ -148,10 +148,10 @@ TEST_F(ToolCommandTest, SelectCancelsTheStepAndRepaintsWhenAlreadyActive)
 
 TEST_F(ToolCommandTest, DraftWithNoPieceGivesAnEmptyViewAWindow)
 {
-    BoardWorldWindow[0] = BoardWorldWindow[2] = 0.0;
+    BoardViewState().BoardWorldWindow[0] = BoardViewState().BoardWorldWindow[2] = 0.0;
     RunToolCommand(184);
-    EXPECT_DOUBLE_EQ(BoardWorldWindow[0] + BoardWorldWindow[2], 0.0);
-    EXPECT_GT(BoardWorldWindow[2] - BoardWorldWindow[0], 39.0);
+    EXPECT_DOUBLE_EQ(BoardViewState().BoardWorldWindow[0] + BoardViewState().BoardWorldWindow[2], 0.0);
+    EXPECT_GT(BoardViewState().BoardWorldWindow[2] - BoardViewState().BoardWorldWindow[0], 39.0);
 }
 
 }  // namespace

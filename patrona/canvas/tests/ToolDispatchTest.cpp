@@ -166,14 +166,15 @@ TEST_F(ToolDispatchTest, F7PressesTheToolAtTheNearestGridPoint)
     PieceBuilder().Point(0, 0).Current().Add();
     CBoard board;
     ASSERT_TRUE(board.Create({0, 0, 440, 340}, nullptr));
-    ViewTransform.SetWorldWindow(0, 0, 40, 30, 1);  // 10 pixels per centimetre
+    BoardViewState().ViewTransform.SetWorldWindow(0, 0, 40, 30, 1);  // 10 pixels per centimetre
     SetToolMode(ToolModeAddPoint);
     std::vector<Cpoint_type> snapped;
     ToolHandlers().click[ToolModeAddPoint] = [&](unsigned, int x, int y, int) {
-        snapped.push_back(SnapPointToGrid(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)));
+        snapped.push_back(SnapPointToGrid(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                                          BoardViewState().ViewTransform.DeviceToWorldY(y)));
     };
-    ToolDispatchState().BoardMousePoint = {ViewTransform.WorldToDeviceX(12.3),
-                                           ViewTransform.WorldToDeviceY(7.8)};
+    ToolDispatchState().BoardMousePoint = {BoardViewState().ViewTransform.WorldToDeviceX(12.3),
+                                           BoardViewState().ViewTransform.WorldToDeviceY(7.8)};
     EXPECT_EQ(ToolKeyDown(VkF7), 0);  // no drawing grid
     DesignRecords().DrawGridOn = 1;
     DesignRecords().DrawGridX = DesignRecords().DrawGridY = 2.5;
@@ -182,7 +183,8 @@ TEST_F(ToolDispatchTest, F7PressesTheToolAtTheNearestGridPoint)
     EXPECT_DOUBLE_EQ(snapped[0].x, 12.5);
     EXPECT_DOUBLE_EQ(snapped[0].y, 7.5);
     EXPECT_EQ(ToolDispatchState().BoardCursorPoint,
-              (platform::Point{ViewTransform.WorldToDeviceX(12.5), ViewTransform.WorldToDeviceY(7.5)}));
+              (platform::Point{BoardViewState().ViewTransform.WorldToDeviceX(12.5),
+                               BoardViewState().ViewTransform.WorldToDeviceY(7.5)}));
     // Outside the press F7 sends, the grid leaves points alone.
     const Cpoint_type free = SnapPointToGrid(1.1, 2.2);
     EXPECT_EQ(free.x, 1.1);

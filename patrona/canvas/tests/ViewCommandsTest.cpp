@@ -29,8 +29,9 @@ protected:
         PatronaTest::SetUp();
         InstallBoardHooks();
         ASSERT_TRUE(board.Create({0, 0, 840, 640}, nullptr));  // an 800 x 600 device rectangle
-        ViewTransform.SetWorldWindow(0, 0, 80, 60, 1);
-        ViewTransform.GetWorldWindow(ViewWindow[0], ViewWindow[1], ViewWindow[2], ViewWindow[3]);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 80, 60, 1);
+        BoardViewState().ViewTransform.GetWorldWindow(ViewWindow[0], ViewWindow[1], ViewWindow[2],
+                                                      ViewWindow[3]);
     }
     void TearDown() override
     {

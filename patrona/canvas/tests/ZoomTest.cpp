@@ -159,7 +159,9 @@ TEST_F(ZoomTest, TheZoomRectangleZoomsPansOrShowsRealSize)
     Drag(20, 20, 30, 30, platform::MK_CONTROL);
     // The window spans the board's inner 200 pixels: at 30 pixels per cm, 1 cm is 30 pixels.
     EXPECT_NEAR(Width(), 200.0 / 1200.0 * 40.0, 1e-6);
-    EXPECT_NEAR(ViewTransform.WorldToDeviceX(11.0) - ViewTransform.WorldToDeviceX(1.0), 300, 1);
+    EXPECT_NEAR(BoardViewState().ViewTransform.WorldToDeviceX(11.0) -
+                    BoardViewState().ViewTransform.WorldToDeviceX(1.0),
+                300, 1);
     EXPECT_NEAR(CentreX(), 25.0, 0.3);
 }
 
@@ -172,7 +174,9 @@ TEST_F(ZoomTest, TheRealSizeToolCentresOnTheClickAndReturnsToSelect)
     EXPECT_NEAR(Width(), 200.0 / 1500.0 * 30.0, 1e-6);
     EXPECT_NEAR(Height(), 200.0 / 1000.0 * 20.0, 1e-6);
     // 50 pixels per cm on this screen.
-    EXPECT_NEAR(ViewTransform.WorldToDeviceX(33.0) - ViewTransform.WorldToDeviceX(29.0), 200, 1);
+    EXPECT_NEAR(BoardViewState().ViewTransform.WorldToDeviceX(33.0) -
+                    BoardViewState().ViewTransform.WorldToDeviceX(29.0),
+                200, 1);
     EXPECT_NEAR(CentreX(), 30.0, 0.3);
     EXPECT_NEAR(CentreY(), 15.0, 0.3);
     EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);

@@ -39,7 +39,7 @@ protected:
         // 2 px a cm over the world 0..100.
         m_board = std::make_unique<CBoard>();
         ASSERT_TRUE(m_board->Create({0, 0, 240, 240}, nullptr));
-        ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
         m_piece = AddBoxPiece(10, 10, 50, 50);
         DraftState().DraftTargetMode = 2;
         SetToolMode(ToolModeDraft);
@@ -53,7 +53,8 @@ protected:
     {
         MouseEvent e;
         e.kind = kind;
-        e.pt = {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+        e.pt = {BoardViewState().ViewTransform.WorldToDeviceX(x),
+                BoardViewState().ViewTransform.WorldToDeviceY(y)};
         e.flags = flags;
         m_board->OnMouse(e);
     }
@@ -68,8 +69,8 @@ protected:
     {
         m_now += 1000;
         Send(MouseEvent::Move, x, y);
-        EXPECT_TRUE(
-            RunPreciseInputCommand(id, ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)));
+        EXPECT_TRUE(RunPreciseInputCommand(id, BoardViewState().ViewTransform.WorldToDeviceX(x),
+                                           BoardViewState().ViewTransform.WorldToDeviceY(y)));
     }
     static std::vector<std::pair<double, double>> DraftPoints()
     {

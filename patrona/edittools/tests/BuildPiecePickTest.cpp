@@ -71,7 +71,8 @@ protected:
         // As after any edit: the pieces' bounds and path caches are up to date.
         for (int i = 0; i < Design().PieceArray->GetSize(); ++i)
             Design().PieceArray->GetAt(i)->Recalc();
-        PickRegionAt(ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y));
+        PickRegionAt(BoardViewState().ViewTransform.WorldToDeviceX(x),
+                     BoardViewState().ViewTransform.WorldToDeviceY(y));
     }
     // The region's points, sorted, rounded to a hundredth.
     static std::vector<P> Region()
@@ -329,8 +330,10 @@ TEST_F(BuildPiecePickTest, EveryRegionOnACrowdedBoardHoldsItsClickAndMatchesItsP
             ++found;
             SCOPED_TRACE(testing::Message() << "click " << x << ", " << y);
             ExpectConsistent();
-            const double px = ViewTransform.DeviceToWorldX(ViewTransform.WorldToDeviceX(x));
-            const double py = ViewTransform.DeviceToWorldY(ViewTransform.WorldToDeviceY(y));
+            const double px = BoardViewState().ViewTransform.DeviceToWorldX(
+                BoardViewState().ViewTransform.WorldToDeviceX(x));
+            const double py = BoardViewState().ViewTransform.DeviceToWorldY(
+                BoardViewState().ViewTransform.WorldToDeviceY(y));
             EXPECT_EQ(BuildPieceState().ToolPathOutline->TestPoint(px, py, RegionPickRadius()), 1);
             EXPECT_GE(ToolDispatchState().ToolPath->GetCount(), 3);
             for (int i = 0; i < ToolDispatchState().ToolPath->GetCount(); ++i) {

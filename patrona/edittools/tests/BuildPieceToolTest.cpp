@@ -241,7 +241,8 @@ TEST_F(BuildPieceToolTest, TheFinishGestureBuildsAndLeavingTheToolDropsTheRegion
     GridOfCells();
     Press(15, 15);
     Press(35, 15);
-    ToolDispatch(0, ViewTransform.WorldToDeviceX(90), ViewTransform.WorldToDeviceY(90), 1);
+    ToolDispatch(0, BoardViewState().ViewTransform.WorldToDeviceX(90),
+                 BoardViewState().ViewTransform.WorldToDeviceY(90), 1);
     ASSERT_EQ(Design().PieceArray->GetSize(), 2);
     // The shared edge is gone; its ends stay on the outline, a straight run through them.
     std::vector<P> made = Points(*Design().PieceArray->GetAt(1));

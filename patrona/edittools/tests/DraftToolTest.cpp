@@ -61,7 +61,7 @@ protected:
         // 240 x 240 pixels, a 200 x 200 device rectangle over the world 0..100 (2 px a cm).
         m_board = std::make_unique<CBoard>();
         ASSERT_TRUE(m_board->Create({0, 0, 240, 240}, nullptr));
-        ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
         SetToolMode(ToolModeDraft);
     }
     void TearDown() override
@@ -69,8 +69,8 @@ protected:
         m_board.reset();
         PatronaTest::TearDown();
     }
-    int Dx(double x) const { return ViewTransform.WorldToDeviceX(x); }
-    int Dy(double y) const { return ViewTransform.WorldToDeviceY(y); }
+    int Dx(double x) const { return BoardViewState().ViewTransform.WorldToDeviceX(x); }
+    int Dy(double y) const { return BoardViewState().ViewTransform.WorldToDeviceY(y); }
     void Send(MouseEvent::Kind kind, double x, double y, unsigned flags = 0)
     {
         MouseEvent e;

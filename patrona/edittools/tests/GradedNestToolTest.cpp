@@ -53,7 +53,7 @@ protected:
         };
         m_board = std::make_unique<CBoard>();
         ASSERT_TRUE(m_board->Create({0, 0, 400, 400}, nullptr));
-        ViewTransform.SetWorldWindow(0, 0, 400, 400, 1);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 400, 400, 1);
         SetSizes({"S", "M", "L"}, 1);
     }
     void TearDown() override
@@ -101,7 +101,8 @@ protected:
             x0 = std::fmin(x0, p->GetX()), x1 = std::fmax(x1, p->GetX());
             y0 = std::fmin(y0, p->GetY()), y1 = std::fmax(y1, p->GetY());
         }
-        m_at = {ViewTransform.WorldToDeviceX((x0 + x1) / 2), ViewTransform.WorldToDeviceY((y0 + y1) / 2)};
+        m_at = {BoardViewState().ViewTransform.WorldToDeviceX((x0 + x1) / 2),
+                BoardViewState().ViewTransform.WorldToDeviceY((y0 + y1) / 2)};
         Press(platform::MouseEvent::LDown);
     }
     void RightDoubleClick()

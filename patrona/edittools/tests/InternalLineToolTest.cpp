@@ -52,8 +52,8 @@ protected:
     }
     static int Steps() { return GetUndoManager()->GetStepCount(); }
     // Where a click at the world point lands (a whole board pixel).
-    static double OnPixelX(double x) { return ViewTransform.DeviceToWorldX(Dx(x)); }
-    static double OnPixelY(double y) { return ViewTransform.DeviceToWorldY(Dy(y)); }
+    static double OnPixelX(double x) { return BoardViewState().ViewTransform.DeviceToWorldX(Dx(x)); }
+    static double OnPixelY(double y) { return BoardViewState().ViewTransform.DeviceToWorldY(Dy(y)); }
     // The line's dialog answered: the kind radio, the copies and OK (or Cancel).
     static void AnswerLineDialog(int kindRadio, int copies, double dx, bool ok = true)
     {

@@ -22,8 +22,9 @@ protected:
     {
         ConstructionToolTest::SetUp();
         // Picking reads the board's world window.
-        ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2],
-                                     BoardWorldWindow[3]);
+        BoardViewState().ViewTransform.GetWorldWindow(
+            BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+            BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3]);
         ToolHandlers().statusText = [this](int id) { m_status.push_back(id); };
         ModelHooks().AppMessageBox = [this](const std::string&, int flags) {
             m_messages.push_back(flags);

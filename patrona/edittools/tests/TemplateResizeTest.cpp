@@ -157,7 +157,7 @@ TEST_F(TemplateResizeTest, ASelectedInternalContourIsResizedByItsFocusFramesHand
     ASSERT_NE(contour, nullptr);
     contour->SetSelection(1);
     platform::Rect rect;
-    contour->GetScreenRectAllSizes(ViewTransform, rect, Design().BaseSizeIndex);
+    contour->GetScreenRectAllSizes(BoardViewState().ViewTransform, rect, Design().BaseSizeIndex);
     const CResizeFrame frame(FocusFrameRect(rect));
     // Away from the piece's own handles.
     ASSERT_EQ(PieceFrame().HitTestHandle(frame.GetHandlePoint(4).x, frame.GetHandlePoint(4).y), 0);
@@ -182,11 +182,11 @@ TEST_F(TemplateResizeTest, ASelectedTextKeepsItsProportions)
     piece->SetFirstSpecial(text);
     text->SetSelection(1);
     platform::Rect rect;
-    text->GetScreenRectAllSizes(ViewTransform, rect, Design().BaseSizeIndex);
+    text->GetScreenRectAllSizes(BoardViewState().ViewTransform, rect, Design().BaseSizeIndex);
     ASSERT_GT(rect.Width(), 10);
     const CResizeFrame frame(FocusFrameRect(rect));
-    const double width =
-        (rect.Width()) / (ViewTransform.WorldToDeviceXd(1.0) - ViewTransform.WorldToDeviceXd(0.0));
+    const double width = (rect.Width()) / (BoardViewState().ViewTransform.WorldToDeviceXd(1.0) -
+                                           BoardViewState().ViewTransform.WorldToDeviceXd(0.0));
     DragHandle(frame, 4, 20, 0);
     EXPECT_EQ(Steps(), 1);
     const double factor = text->GetHeight() / 5.0;

@@ -292,15 +292,16 @@ TEST_F(TextTool, ATextFrameFollowsTheMouseAndTheTextMovesOnOk)
     ASSERT_EQ(ToolModeState().ToolSubState, 33);
     Send(MouseEvent::Move, 18, 20, platform::MK_LBUTTON);
     ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
-    EXPECT_NEAR(ToolDispatchState().ToolPath->GetX(0), ViewTransform.DeviceToWorldX(Dx(18)),
+    EXPECT_NEAR(ToolDispatchState().ToolPath->GetX(0), BoardViewState().ViewTransform.DeviceToWorldX(Dx(18)),
                 1e-9);  // the anchor at the cursor
-    EXPECT_NEAR(ToolDispatchState().ToolPath->GetY(0), ViewTransform.DeviceToWorldY(Dy(20)), 1e-9);
+    EXPECT_NEAR(ToolDispatchState().ToolPath->GetY(0), BoardViewState().ViewTransform.DeviceToWorldY(Dy(20)),
+                1e-9);
     Send(MouseEvent::LUp, 18, 20);
     EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     EXPECT_NEAR(text->PositionAt(0).x, 12.0, 1e-9);  // cancelled: where it was
     ok = true;
     Drag(12.3, 14, 18, 20);
-    const double x = ViewTransform.DeviceToWorldX(Dx(18)) - 12.0;
+    const double x = BoardViewState().ViewTransform.DeviceToWorldX(Dx(18)) - 12.0;
     EXPECT_NEAR(text->PositionAt(0).x - 12.0, x, 1e-9);
     EXPECT_EQ(ToolModeState().ToolSubState, 0);
 }

@@ -64,7 +64,8 @@ TEST_F(TracePiecesToolTest, OverlappingOutlinesAreJoinedAtTheirCrossings)
         Press(click.first, click.second);
     EXPECT_EQ(m_questions, (std::vector<int>{58528}));
     EXPECT_EQ(ToolModeState().ToolSubState, TraceUnderWay);
-    ToolDispatch(0, ViewTransform.WorldToDeviceX(80), ViewTransform.WorldToDeviceY(80), 1);
+    ToolDispatch(0, BoardViewState().ViewTransform.WorldToDeviceX(80),
+                 BoardViewState().ViewTransform.WorldToDeviceY(80), 1);
     ASSERT_EQ(Design().PieceArray->GetSize(), 3);
     EXPECT_POINTS_NEAR(
         Sorted(Points(*Design().PieceArray->GetAt(2))),
@@ -83,7 +84,8 @@ TEST_F(TracePiecesToolTest, EndsThatDoNotMeetCloseAtTheCrossingOfTheirExtensions
     AddPiece({{20, 10}, {10, 40}, {50, 40}, {40, 10}});
     for (const P& click : std::vector<P>{{15.2, 25}, {30, 39.6}, {44.8, 25}})
         Press(click.first, click.second);
-    ToolDispatch(0, ViewTransform.WorldToDeviceX(80), ViewTransform.WorldToDeviceY(80), 1);
+    ToolDispatch(0, BoardViewState().ViewTransform.WorldToDeviceX(80),
+                 BoardViewState().ViewTransform.WorldToDeviceY(80), 1);
     ASSERT_EQ(Design().PieceArray->GetSize(), 3);
     EXPECT_POINTS_NEAR(Sorted(Points(*Design().PieceArray->GetAt(2))),
                        (std::vector<P>{{10, 40}, {20, 10}, {30, -20}, {40, 10}, {50, 40}}));

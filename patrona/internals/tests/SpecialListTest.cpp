@@ -77,16 +77,16 @@ public:
 struct OnePixelBoard {
     OnePixelBoard()
     {
-        ViewTransform = CViewTransform();
-        ViewTransform.SetDeviceRect(-500, -500, 500, 500);
-        ViewTransform.SetWorldWindow(-500, -500, 500, 500, 1);
-        BoardWindow = &window;
+        BoardViewState().ViewTransform = CViewTransform();
+        BoardViewState().ViewTransform.SetDeviceRect(-500, -500, 500, 500);
+        BoardViewState().ViewTransform.SetWorldWindow(-500, -500, 500, 500, 1);
+        BoardViewState().BoardWindow = &window;
         InstallBoardHooks();
     }
     ~OnePixelBoard()
     {
-        BoardWindow = nullptr;
-        ViewTransform = CViewTransform();
+        BoardViewState().BoardWindow = nullptr;
+        BoardViewState().ViewTransform = CViewTransform();
     }
     platform::Window window;
 };

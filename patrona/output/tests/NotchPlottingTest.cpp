@@ -119,7 +119,7 @@ TEST_F(NotchPlottingTest, CutterGetsNotchCommandsAndM19mustTheSymbols)
     Notch(0, 3, 30000, 3);
     Start(51);
     platform::RecordingDC dc;
-    CPlotDrawTarget target(&dc, ViewTransform);
+    CPlotDrawTarget target(&dc, BoardViewState().ViewTransform);
     PlotPieceNotches(*piece, 3, *piece, 0, target, 1, 1);
     EXPECT_EQ(
         job.Named("pNotch"),
@@ -144,7 +144,7 @@ TEST_F(NotchPlottingTest, PiecePlotSendsPhasesAroundTheOutline)
     Notch(2, 0, 30040, 20);
     Start(51);
     platform::RecordingDC dc;
-    CPlotDrawTarget target(&dc, ViewTransform);
+    CPlotDrawTarget target(&dc, BoardViewState().ViewTransform);
     CPieceDrawFlags f;
     f.drawLabels = 0;
     f.cull = 0;

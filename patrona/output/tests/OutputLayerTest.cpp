@@ -463,14 +463,15 @@ TEST_F(OutputLayerTest, FitToTheBoardWritesTheEffectiveWindowBack)
 {
     platform::Window board;
     board.MoveWindow(0, 0, 240, 140, false);
-    BoardWindow = &board;
+    BoardViewState().BoardWindow = &board;
     const double window[4] = {0, 0, 10, 10};
-    std::copy(std::begin(window), std::end(window), BoardWorldWindow);
+    std::copy(std::begin(window), std::end(window), BoardViewState().BoardWorldWindow);
     FitOutputToBoard();
     EXPECT_EQ(
         (std::vector<int>{OutputState().left, OutputState().top, OutputState().right, OutputState().bottom}),
         (std::vector<int>{20, 20, 220, 120}));
-    EXPECT_EQ((std::vector<double>(std::begin(BoardWorldWindow), std::end(BoardWorldWindow))),
+    EXPECT_EQ((std::vector<double>(std::begin(BoardViewState().BoardWorldWindow),
+                                   std::end(BoardViewState().BoardWorldWindow))),
               (std::vector<double>{-5, 0, 15, 10}));
     EXPECT_EQ(OutputWorldToDeviceX(-5), 20);
     EXPECT_EQ(OutputWorldToDeviceY(0), 120);
@@ -481,7 +482,7 @@ TEST_F(OutputLayerTest, FitToTheBoardWritesTheEffectiveWindowBack)
     EXPECT_EQ(
         (std::vector<int>{OutputState().left, OutputState().top, OutputState().right, OutputState().bottom}),
         (std::vector<int>{10, 10, 20, 20}));
-    BoardWindow = nullptr;
+    BoardViewState().BoardWindow = nullptr;
 }
 
 TEST_F(OutputLayerTest, TheProgramResetRestoresTheStartState)

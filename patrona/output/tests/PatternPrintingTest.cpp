@@ -286,7 +286,7 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        BoardWindow = &board;
+        BoardViewState().BoardWindow = &board;
         PathDrawState().PrintingInProgress = 1;
         page.SetDeviceRect(0, 0, 400, 400);
         page.SetWorldWindow(0, 0, 40, 40, 1);
@@ -296,7 +296,7 @@ protected:
     void TearDown() override
     {
         PathDrawState().PrintingInProgress = 0;
-        BoardWindow = nullptr;
+        BoardViewState().BoardWindow = nullptr;
         SetDisplayMode(0);
         PatronaTest::TearDown();
     }

@@ -52,9 +52,9 @@ protected:
             Design().SizeTable[s].colour = SizeColours[s];
             Design().SizeTable[s].enabled = 1;
         }
-        ViewTransform.SetDeviceRect(20, 20, 380, 280);
-        ViewTransform.SetWorldWindow(0, 0, 100, 80, 1);
-        ViewTransform.SetDC(&dc, 1);
+        BoardViewState().ViewTransform.SetDeviceRect(20, 20, 380, 280);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 80, 1);
+        BoardViewState().ViewTransform.SetDC(&dc, 1);
     }
     // A 20 x 10 box at (10, 10), the sizes above the base `grow` cm wider each.
     Celement* Box(double grow)
@@ -103,7 +103,7 @@ TEST_F(PieceDrawingTest, SizesGoInOrderWithTheBaseLastAndARepeatedOutlineIsDrawn
         SetUp();
         dc.Clear();
         Celement* piece = Box(c.grow);
-        DrawPieceOnView(ViewTransform, *piece, OutlinesOnly());
+        DrawPieceOnView(BoardViewState().ViewTransform, *piece, OutlinesOnly());
         EXPECT_EQ(ColourRuns(), c.runs);
         EXPECT_EQ(NextDrawnSize, -1) << "the base size is the last one drawn";
     }
@@ -115,7 +115,7 @@ TEST_F(PieceDrawingTest, ASingleSizeDrawsThatSizeAloneWithNoNextSize)
     CPieceDrawFlags f = OutlinesOnly();
     f.allSizes = 0;
     f.size = 2;
-    DrawPieceOnView(ViewTransform, *piece, f);
+    DrawPieceOnView(BoardViewState().ViewTransform, *piece, f);
     EXPECT_EQ(ColourRuns(), std::vector<uint32_t>{SizeColours[2]});
     EXPECT_EQ(NextDrawnSize, -1);
 }
@@ -124,14 +124,14 @@ TEST_F(PieceDrawingTest, SeamAndTemplatePiecesTakeTheirOwnPensAndPrintedWhiteTur
 {
     Celement* piece = Box(0.0);
     piece->SetSeamPiece(1);
-    DrawPieceOnView(ViewTransform, *piece, OutlinesOnly());
+    DrawPieceOnView(BoardViewState().ViewTransform, *piece, OutlinesOnly());
     ASSERT_FALSE(dc.Records().empty());
     EXPECT_EQ(dc.Records().front().pen.style, platform::PS_DOT) << "a cut-line piece is dotted";
 
     dc.Clear();
     piece->SetSeamPiece(0);
     piece->SetTemplate(1);
-    DrawPieceOnView(ViewTransform, *piece, OutlinesOnly());
+    DrawPieceOnView(BoardViewState().ViewTransform, *piece, OutlinesOnly());
     ASSERT_FALSE(dc.Records().empty());
     EXPECT_EQ(dc.Records().back().pen.color, CColorTable::GetColor(3)) << "the template at the base size";
 
@@ -139,7 +139,7 @@ TEST_F(PieceDrawingTest, SeamAndTemplatePiecesTakeTheirOwnPensAndPrintedWhiteTur
     piece->SetTemplate(0);
     Design().SizeTable[0].colour = 0xFFFFFF;
     PathDrawState().PrintingInProgress = 1;
-    DrawPieceOnView(ViewTransform, *piece, OutlinesOnly());
+    DrawPieceOnView(BoardViewState().ViewTransform, *piece, OutlinesOnly());
     PathDrawState().PrintingInProgress = 0;
     ASSERT_FALSE(dc.Records().empty());
     EXPECT_EQ(dc.Records().back().pen.color, 0u) << "white on paper prints black";
@@ -150,13 +150,13 @@ TEST_F(PieceDrawingTest, APieceOutsideTheWindowAndAnyViewDrawingWhilePlottingDra
     Celement* piece = Box(2.0);
     piece->Move(500, 0, 1);
     piece->Recalc(-1, 1, 0);
-    DrawPieceOnView(ViewTransform, *piece, CPieceDrawFlags{});
+    DrawPieceOnView(BoardViewState().ViewTransform, *piece, CPieceDrawFlags{});
     EXPECT_TRUE(dc.Records().empty()) << "culled";
 
     piece->Move(-500, 0, 1);
     piece->Recalc(-1, 1, 0);
     PathDrawState().PlottingInProgress = 1;
-    DrawPieceOnView(ViewTransform, *piece, CPieceDrawFlags{});
+    DrawPieceOnView(BoardViewState().ViewTransform, *piece, CPieceDrawFlags{});
     PathDrawState().PlottingInProgress = 0;
     EXPECT_TRUE(dc.Records().empty()) << "the plot job gets the device form";
 }
@@ -180,8 +180,8 @@ TEST_F(PieceDrawingTest, BoardPageAndPlotJobDrawThePieceThroughOneWorldMapping)
     };
 
     // The board through its view.
-    DrawBoardContents(ViewTransform);
-    EXPECT_EQ(worldCorners(dc, ViewTransform), corners);
+    DrawBoardContents(BoardViewState().ViewTransform);
+    EXPECT_EQ(worldCorners(dc, BoardViewState().ViewTransform), corners);
 
     // A page of the board printed at its own scale.
     CBoard board;
@@ -229,7 +229,7 @@ TEST_F(PieceDrawingTest, APlottedOutlineGoesByItsLayerSectionsEachWithItsTool)
     CPlotSession session(&job);
     CurrentPlotSession = &session;
     PathDrawState().PlottingInProgress = 1;
-    CPlotDrawTarget target(&dc, ViewTransform);
+    CPlotDrawTarget target(&dc, BoardViewState().ViewTransform);
     CPieceDrawFlags f = OutlinesOnly();
     f.cull = 0;
     DrawPieceOnDevice(target, *piece, f);
@@ -310,7 +310,7 @@ TEST_F(PieceDrawingTest, BareOutlinesShowAsHollowPolygonsThatSetThePieceBounds)
     Celement* piece = Box(2.0);
     ToggleFullPieceDrawing();
     piece->SetWorldBounds(0, 0, 1, 1);
-    DrawBoardContents(ViewTransform);
+    DrawBoardContents(BoardViewState().ViewTransform);
     ToggleFullPieceDrawing();
     std::vector<Op> ops;
     for (const auto& r : dc.Records())
@@ -331,7 +331,7 @@ TEST_F(PieceDrawingTest, AMarkerOnThePixelsOfTheLastOneIsDrawnOncePerWalk)
         if (walk)
             scope.emplace();
         for (int i = 0; i < 3; ++i)
-            DrawPointMarkerOnView(ViewTransform, 0, selected, 50, 60, p, 0);
+            DrawPointMarkerOnView(BoardViewState().ViewTransform, 0, selected, 50, 60, p, 0);
         return dc.Records().size();
     };
     const size_t one = markers(false, 0) / 3;

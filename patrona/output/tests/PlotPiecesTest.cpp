@@ -39,12 +39,12 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        ViewTransform.SetDeviceRect(20, 20, 620, 420);
-        ViewTransform.SetWorldWindow(0, 0, 60, 40, 1);
-        BoardWorldWindow[0] = 0;
-        BoardWorldWindow[1] = 0;
-        BoardWorldWindow[2] = 60;
-        BoardWorldWindow[3] = 40;
+        BoardViewState().ViewTransform.SetDeviceRect(20, 20, 620, 420);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 60, 40, 1);
+        BoardViewState().BoardWorldWindow[0] = 0;
+        BoardViewState().BoardWorldWindow[1] = 0;
+        BoardViewState().BoardWorldWindow[2] = 60;
+        BoardViewState().BoardWorldWindow[3] = 40;
     }
     // An HP-GL plot on a page of 100 by 50 cm.
     DoPrintParms Request(const std::string& name, int device = 30) const

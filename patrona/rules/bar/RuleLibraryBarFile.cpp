@@ -42,7 +42,7 @@ int Message(int id, const char* fallback, int flags)
 
 std::string AllFilesFilter() { return LoadResText(AllFilesFilterId, "All files (*.*)|*.*||"); }
 
-platform::Window* DialogParent() { return BoardWindow; }
+platform::Window* DialogParent() { return BoardViewState().BoardWindow; }
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b)
 {

@@ -65,7 +65,7 @@ protected:
     {
         platform::SetHeldKeyModifiersSource(
             [flags] { return flags & (platform::MK_SHIFT | platform::MK_CONTROL); });
-        BoardWindow->OnMouse({kind, at, flags, 0});
+        BoardViewState().BoardWindow->OnMouse({kind, at, flags, 0});
         platform::SetHeldKeyModifiersSource({});
     }
     void BoardClick(platform::Point at, unsigned flags)

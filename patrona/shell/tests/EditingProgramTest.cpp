@@ -49,7 +49,8 @@ TEST_F(EditingProgramTest, AnAddedPointIsPlacedThroughThePointDialog)
     const CContourPoint& a = *piece->GetPointAt(0);
     const CContourPoint& b = *piece->GetPointAt(1);
     const platform::Point at = BoardPoint((a.GetX() + b.GetX()) / 2, (a.GetY() + b.GetY()) / 2);
-    const double x = ViewTransform.DeviceToWorldX(at.x), y = ViewTransform.DeviceToWorldY(at.y);
+    const double x = BoardViewState().ViewTransform.DeviceToWorldX(at.x),
+                 y = BoardViewState().ViewTransform.DeviceToWorldY(at.y);
     const auto asked = AnswerDialog([](platform::Dialog& d) {
         ASSERT_NE(dynamic_cast<CRelativePointDlg*>(&d), nullptr);
         DlgType(d, CRelativePointDlg::OffsetX, "1.5");

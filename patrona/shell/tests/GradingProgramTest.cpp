@@ -130,13 +130,13 @@ TEST_F(GradingProgramTest, AnInternalElementRepaintsItsStretchOfTheBoard)
     Celement* piece = Design().PieceArray->GetAt(0);
     Cspecial_list* special = piece->GetFirstSpecial();
     ASSERT_NE(special, nullptr);
-    platform::RecordingDC& recording = platform::headless::WindowRecording(*BoardWindow);
-    BoardWindow->UpdateWindow();
+    platform::RecordingDC& recording = platform::headless::WindowRecording(*BoardViewState().BoardWindow);
+    BoardViewState().BoardWindow->UpdateWindow();
     recording.Clear();
-    BoardWindow->UpdateWindow();
+    BoardViewState().BoardWindow->UpdateWindow();
     ASSERT_TRUE(recording.Records().empty());
     special->Invalidate();
-    BoardWindow->UpdateWindow();
+    BoardViewState().BoardWindow->UpdateWindow();
     EXPECT_FALSE(recording.Records().empty());
 }
 

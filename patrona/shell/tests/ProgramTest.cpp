@@ -166,7 +166,8 @@ TEST_F(ProgramTest, TheOnlyPieceOnTheBoardIsFittedIntoView)
     ASSERT_TRUE(piece->IsOnBoard());
     const CPlacementBox box = PieceBox(*piece);
     // The bounds hold the point labels to whole pixels of the view they were last drawn in.
-    const double px = std::fabs(ViewTransform.DeviceToWorldX(3) - ViewTransform.DeviceToWorldX(0));
+    const double px = std::fabs(BoardViewState().ViewTransform.DeviceToWorldX(3) -
+                                BoardViewState().ViewTransform.DeviceToWorldX(0));
     EXPECT_NEAR(BoardState().DocumentExtents[0], box.minX, px);
     EXPECT_NEAR(BoardState().DocumentExtents[1], box.minY, px);
     EXPECT_NEAR(BoardState().DocumentExtents[2], box.maxX, px);
@@ -439,7 +440,8 @@ TEST_F(ProgramTest, TheTextToolAsksForTheTextInItsWindow)
             const double dx = x - label.centreX, dy = y - label.centreY;
             const bool onLabel = std::fabs(dx * c - dy * s) < label.halfAlong + 1 &&
                                  std::fabs(dx * s + dy * c) < label.halfAcross + 1;
-            const int dxDev = ViewTransform.WorldToDeviceX(x), dyDev = ViewTransform.WorldToDeviceY(y);
+            const int dxDev = BoardViewState().ViewTransform.WorldToDeviceX(x),
+                      dyDev = BoardViewState().ViewTransform.WorldToDeviceY(y);
             found = !onLabel && PickPieceAt(dxDev, dyDev, 0) == 0;
         }
     ASSERT_TRUE(found);

@@ -41,17 +41,17 @@ TEST_F(ProgramTest, ThePointTheSelectToolPicksShowsInTheCoordinateWindow)
     ASSERT_TRUE(main->UserCommand(178));
     const CContourPoint* p = piece->GetPointAt(0);
     // Two pixels beside the point: the tool snaps onto it and shows the point itself.
-    const platform::Point at{ViewTransform.WorldToDeviceX(p->GetX()) + 2,
-                             ViewTransform.WorldToDeviceY(p->GetY()) + 2};
-    ASSERT_NE(FormatLength(ViewTransform.DeviceToWorldX(at.x)), FormatLength(p->GetX()));
-    BoardWindow->OnMouse({platform::MouseEvent::Move, at, 0, 0});
-    BoardWindow->OnMouse({platform::MouseEvent::LDown, at, platform::MK_LBUTTON, 0});
+    const platform::Point at{BoardViewState().ViewTransform.WorldToDeviceX(p->GetX()) + 2,
+                             BoardViewState().ViewTransform.WorldToDeviceY(p->GetY()) + 2};
+    ASSERT_NE(FormatLength(BoardViewState().ViewTransform.DeviceToWorldX(at.x)), FormatLength(p->GetX()));
+    BoardViewState().BoardWindow->OnMouse({platform::MouseEvent::Move, at, 0, 0});
+    BoardViewState().BoardWindow->OnMouse({platform::MouseEvent::LDown, at, platform::MK_LBUTTON, 0});
     EXPECT_TRUE(p->IsSelected());
     EXPECT_EQ(BoardMouseState().CoordinateWindow->GetDlgItemText(CCoordinateDlg::IdX),
               FormatLength(p->GetX()));
     EXPECT_EQ(BoardMouseState().CoordinateWindow->GetDlgItemText(CCoordinateDlg::IdY),
               FormatLength(p->GetY()));
-    BoardWindow->OnMouse({platform::MouseEvent::LUp, at, 0, 0});
+    BoardViewState().BoardWindow->OnMouse({platform::MouseEvent::LUp, at, 0, 0});
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ TEST_F(ProgramTest, ARightDoubleClickTurnsAPieceByTheAngleTypedInTheAngleDialog)
     platform::SetMillisecondsOfDaySource([&] { return now += 100; });
     const platform::Point at = BoardPoint(c.x, c.y);
     for (int i = 0; i < 2; ++i) {
-        BoardWindow->OnMouse({MouseEvent::RDown, at, platform::MK_RBUTTON, 0});
-        BoardWindow->OnMouse({MouseEvent::RUp, at, 0, 0});
+        BoardViewState().BoardWindow->OnMouse({MouseEvent::RDown, at, platform::MK_RBUTTON, 0});
+        BoardViewState().BoardWindow->OnMouse({MouseEvent::RUp, at, 0, 0});
     }
     ASSERT_EQ(ToolModeState().ToolMode, ToolModeRotateSegment);
     std::string caption;

@@ -148,7 +148,7 @@ TEST_F(ViewTogglesTest, HidingTheGradingBarFitsAllPieces)
 {
     const auto window = [] {
         std::array<double, 4> w{};
-        ViewTransform.GetWorldWindow(w[0], w[1], w[2], w[3]);
+        BoardViewState().ViewTransform.GetWorldWindow(w[0], w[1], w[2], w[3]);
         return w;
     };
     ASSERT_TRUE(Run(255));
@@ -289,16 +289,16 @@ TEST_F(ViewTogglesTest, FinishAtSelectionTakesTheSelectedPointElseThePiecesCentr
     piece->SetMarkedPointA(second);
     ASSERT_TRUE(Run(CanvasCmdFinishAtSelection));
     // The context menu's point.
-    BoardWindow->OnMouse({platform::MouseEvent::RDown, {40, 50}, platform::MK_RBUTTON, 0});
-    BoardWindow->OnMouse({platform::MouseEvent::RUp, {40, 50}, 0, 0});
-    BoardWindow->OnMouse({platform::MouseEvent::Move, {300, 200}, 0, 0});
+    BoardViewState().BoardWindow->OnMouse({platform::MouseEvent::RDown, {40, 50}, platform::MK_RBUTTON, 0});
+    BoardViewState().BoardWindow->OnMouse({platform::MouseEvent::RUp, {40, 50}, 0, 0});
+    BoardViewState().BoardWindow->OnMouse({platform::MouseEvent::Move, {300, 200}, 0, 0});
     ASSERT_TRUE(Run(CanvasCmdFinishAtMenuPoint));
     ToolHandlers().finishClick = keep;
     ASSERT_EQ(finishes.size(), 3u);
-    EXPECT_EQ(finishes[0].x, ViewTransform.WorldToDeviceX((x0 + x1) / 2));
-    EXPECT_EQ(finishes[0].y, ViewTransform.WorldToDeviceY((y0 + y1) / 2));
-    EXPECT_EQ(finishes[1].x, ViewTransform.WorldToDeviceX(second->GetX()));
-    EXPECT_EQ(finishes[1].y, ViewTransform.WorldToDeviceY(second->GetY()));
+    EXPECT_EQ(finishes[0].x, BoardViewState().ViewTransform.WorldToDeviceX((x0 + x1) / 2));
+    EXPECT_EQ(finishes[0].y, BoardViewState().ViewTransform.WorldToDeviceY((y0 + y1) / 2));
+    EXPECT_EQ(finishes[1].x, BoardViewState().ViewTransform.WorldToDeviceX(second->GetX()));
+    EXPECT_EQ(finishes[1].y, BoardViewState().ViewTransform.WorldToDeviceY(second->GetY()));
     EXPECT_EQ(finishes[2].x, 40);
     EXPECT_EQ(finishes[2].y, 50);
 }
@@ -329,7 +329,7 @@ TEST_F(ViewTogglesTest, EscapeDeleteAndEnterCommandsActAsTheBoardsKeys)
     ASSERT_TRUE(Run(8212));
     ASSERT_EQ(GetCurrentPiece()->GetPointCount(), points);
     selectSecondPoint();
-    BoardWindow->OnKey({VkDelete, true, 0, {}});
+    BoardViewState().BoardWindow->OnKey({VkDelete, true, 0, {}});
     EXPECT_EQ(GetCurrentPiece()->GetPointCount(), byCommand);
     // Enter with a selected point opens the point's editor, as the key does.
     selectSecondPoint();

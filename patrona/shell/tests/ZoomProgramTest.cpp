@@ -18,10 +18,14 @@ protected:
     // which keep their size in pixels, so a fit moves a little with the zoom it starts from.
     static constexpr double FitSlack = 0.05;
     // World centimetres across 100 board pixels.
-    static double Span() { return ViewTransform.DeviceToWorldX(100) - ViewTransform.DeviceToWorldX(0); }
+    static double Span()
+    {
+        return BoardViewState().ViewTransform.DeviceToWorldX(100) -
+               BoardViewState().ViewTransform.DeviceToWorldX(0);
+    }
     static platform::Point BoardMiddle()
     {
-        const platform::Rect r = BoardWindow->GetClientRect();
+        const platform::Rect r = BoardViewState().BoardWindow->GetClientRect();
         return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
     // What both rulers showed at their last paint.
@@ -72,14 +76,15 @@ TEST_F(ZoomProgram, MenusKeysAndWheelZoomAndTheRulersFollow)
 
     // The wheel zooms about the pointer: the world point under it stays there.
     const platform::Point at{BoardMiddle().x / 2, BoardMiddle().y / 2};
-    const double x = ViewTransform.DeviceToWorldX(at.x), y = ViewTransform.DeviceToWorldY(at.y);
-    ASSERT_TRUE(platform::qt::TurnWheel(*BoardWindow, at, 120));
+    const double x = BoardViewState().ViewTransform.DeviceToWorldX(at.x),
+                 y = BoardViewState().ViewTransform.DeviceToWorldY(at.y);
+    ASSERT_TRUE(platform::qt::TurnWheel(*BoardViewState().BoardWindow, at, 120));
     Pump();
     EXPECT_NEAR(Span(), 0.8 * fit, 1e-6 * fit);
-    EXPECT_NEAR(ViewTransform.DeviceToWorldX(at.x), x, Span() / 50);
-    EXPECT_NEAR(ViewTransform.DeviceToWorldY(at.y), y, Span() / 50);
+    EXPECT_NEAR(BoardViewState().ViewTransform.DeviceToWorldX(at.x), x, Span() / 50);
+    EXPECT_NEAR(BoardViewState().ViewTransform.DeviceToWorldY(at.y), y, Span() / 50);
     ExpectRulersFollow("the wheel");
-    ASSERT_TRUE(platform::qt::TurnWheel(*BoardWindow, at, -120));
+    ASSERT_TRUE(platform::qt::TurnWheel(*BoardViewState().BoardWindow, at, -120));
     Pump();
     EXPECT_NEAR(Span(), fit, 1e-6 * fit);
 
@@ -106,8 +111,8 @@ TEST_F(ZoomProgram, CtrlHomeBringsTheCurrentPieceIntoView)
     ViewWindow[3] = y0 + 0.5 * w;
     ApplyViewWindow();
     auto shows = [&] {
-        return ViewTransform.DeviceToWorldX(0) <= x0 + 1e-6 &&
-               ViewTransform.DeviceToWorldX(BoardMiddle().x * 2) >= x1 - 1e-6;
+        return BoardViewState().ViewTransform.DeviceToWorldX(0) <= x0 + 1e-6 &&
+               BoardViewState().ViewTransform.DeviceToWorldX(BoardMiddle().x * 2) >= x1 - 1e-6;
     };
     ASSERT_FALSE(shows());
     ASSERT_TRUE(Key(0x24, platform::MK_CONTROL));
@@ -126,10 +131,10 @@ TEST_F(ZoomProgram, RectangleAndRealSizeToolsFromMenuAndBar)
         SCOPED_TRACE(fromMenu ? "menu" : "tool bar");
         ASSERT_TRUE(fromMenu ? Choose({"View", "Zoom to rectangle"}) : Press(292));
         EXPECT_EQ(ToolModeState().ToolMode, ToolModeZoomIn);
-        const double x0 = ViewTransform.DeviceToWorldX(BoardMiddle().x - 60);
-        const double y0 = ViewTransform.DeviceToWorldY(BoardMiddle().y - 40);
-        const double x1 = ViewTransform.DeviceToWorldX(BoardMiddle().x + 60);
-        const double y1 = ViewTransform.DeviceToWorldY(BoardMiddle().y + 40);
+        const double x0 = BoardViewState().ViewTransform.DeviceToWorldX(BoardMiddle().x - 60);
+        const double y0 = BoardViewState().ViewTransform.DeviceToWorldY(BoardMiddle().y - 40);
+        const double x1 = BoardViewState().ViewTransform.DeviceToWorldX(BoardMiddle().x + 60);
+        const double y1 = BoardViewState().ViewTransform.DeviceToWorldY(BoardMiddle().y + 40);
         const double before = Span();
         Drag(x0, y0, x1, y1);
         EXPECT_LT(Span(), 0.5 * before);
@@ -138,7 +143,8 @@ TEST_F(ZoomProgram, RectangleAndRealSizeToolsFromMenuAndBar)
 
         ASSERT_TRUE(fromMenu ? Choose({"View", "Real size"}) : Press(774));
         EXPECT_EQ(ToolModeState().ToolMode, 46);  // the real-size tool
-        Click(ViewTransform.DeviceToWorldX(BoardMiddle().x), ViewTransform.DeviceToWorldY(BoardMiddle().y));
+        Click(BoardViewState().ViewTransform.DeviceToWorldX(BoardMiddle().x),
+              BoardViewState().ViewTransform.DeviceToWorldY(BoardMiddle().y));
         EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
         EXPECT_NE(Span(), before);
         ExpectRulersFollow("real size");
