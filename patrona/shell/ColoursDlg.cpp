@@ -286,8 +286,8 @@ void CColoursDlg::Apply()
         BoardViewState().BoardWindow->Invalidate();
     CallHook(ModelHooks().UpdatePiecesBar);
     // Where the size colours show besides the board.
-    if (LastPieceFrame)
-        LastPieceFrame->Invalidate(false);
+    if (PiecesBarWindows().LastPieceFrame)
+        PiecesBarWindows().LastPieceFrame->Invalidate(false);
     InvalidateRulers();
     if (CgradeDialog* bar = GradeDialogBar())
         bar->Invalidate(false);

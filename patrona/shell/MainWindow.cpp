@@ -513,8 +513,8 @@ void CMainWindow::InstallWindowHooks()
     PieceToolHooks().RefreshPiecesBar = [] { RefreshPiecesBar(); };
     PieceCommandHooks().MenuText = [this](int id) { return FindMenuItemText(id); };
     ModelHooks().InvalidatePiecesBarCell = [](int index) {
-        if (PiecesBar)
-            PiecesBar->InvalidateCell(index, 0);
+        if (PiecesBarWindows().PiecesBar)
+            PiecesBarWindows().PiecesBar->InvalidateCell(index, 0);
     };
     ModelHooks().FirstShownPiecesBarCell = [] { return PiecesBarLayout().FirstVisibleCell; };
     DesignStateHooks().SetBoardWindow = [](double window[4]) {
@@ -572,12 +572,12 @@ int CMainWindow::CreateSubWindows()
     m_pieces = std::make_unique<Cparts>();
     if (!m_pieces->Create(this, {0, 0, std::max(c.cx, 1), PiecesBarLayout().ThumbnailCellSize}))
         return 0;
-    PiecesBar = m_pieces.get();
+    PiecesBarWindows().PiecesBar = m_pieces.get();
     m_lastPiece = std::make_unique<CLastPieceFrame>();
     if (!m_lastPiece->Create(
             this, {0, 0, PiecesBarLayout().ThumbnailCellSize, PiecesBarLayout().ThumbnailCellSize}))
         return 0;
-    LastPieceFrame = m_lastPiece.get();
+    PiecesBarWindows().LastPieceFrame = m_lastPiece.get();
     m_lastPiece->ShowWindow(platform::SW_HIDE);
     m_rulers[0] = std::make_unique<CHorzRulerView>(this);
     m_rulers[1] = std::make_unique<CVertRulerView>(this);
@@ -738,8 +738,8 @@ bool CMainWindow::DestroyWindow()
         ToggleCoordinateWindow(nullptr);
     DestroyDockBars();
     PieceListBar = nullptr;
-    PiecesBar = nullptr;
-    LastPieceFrame = nullptr;
+    PiecesBarWindows().PiecesBar = nullptr;
+    PiecesBarWindows().LastPieceFrame = nullptr;
     if (m_pieceList)
         m_pieceList->DestroyWindow();
     if (m_pieces)

@@ -64,7 +64,11 @@
 #include "platform/StateReset.h"
 
 CPatternApp* PatternApp = nullptr;
-CLogFont PatternFont, PanelFont;
+CProgramFonts& ProgramFonts()
+{
+    static CProgramFonts fonts;
+    return fonts;
+}
 
 namespace {
 
@@ -169,10 +173,10 @@ void CPatternApp::ReadFonts()
     pieceText.height = TextFont.height;
     pieceText.weight = TextFont.weight;
     pieceText.italic = TextFont.italic != 0;
-    PatternFont = ReadFont("PatternFontFace", "ARIAL, -10, 400, 0", true);
+    ProgramFonts().PatternFont = ReadFont("PatternFontFace", "ARIAL, -10, 400, 0", true);
     ReadMeasurementFont(MeasureFont, MeasureTextHeight);
     PrinterFont = ReadFont("PrinterFontFace", "Courier New, -16, 400, 0", true);
-    PanelFont = ReadFont("PanelFontFace", "Courier New, -16, 400, 0", true);
+    ProgramFonts().PanelFont = ReadFont("PanelFontFace", "Courier New, -16, 400, 0", true);
 }
 
 // The colour table, the colours per size and the display flag words stand behind the
@@ -331,5 +335,9 @@ int CPatternApp::ExitInstance()
     return 0;
 }
 
-void ResetPatternAppState() { PatternFont = PrinterFont = PanelFont = CLogFont(); }
+void ResetPatternAppState()
+{
+    ProgramFonts() = {};
+    PrinterFont = CLogFont();
+}
 VELMORA_STATE_RESET(Shell, ResetPatternAppState);

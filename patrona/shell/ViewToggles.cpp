@@ -69,10 +69,10 @@ void ToggleOneScale()
 {
     PiecesBarLayout().OneScaleThumbnails = !PiecesBarLayout().OneScaleThumbnails;
     WriteYesNo("PiecesOneScale", PiecesBarLayout().OneScaleThumbnails != 0);
-    if (Visible(PiecesBar))
-        PiecesBar->Invalidate(false);
-    if (Visible(LastPieceFrame))
-        LastPieceFrame->Invalidate(false);
+    if (Visible(PiecesBarWindows().PiecesBar))
+        PiecesBarWindows().PiecesBar->Invalidate(false);
+    if (Visible(PiecesBarWindows().LastPieceFrame))
+        PiecesBarWindows().LastPieceFrame->Invalidate(false);
 }
 
 void ToggleColourMode()
@@ -94,32 +94,32 @@ void ToggleRuleLibraryBar()
 
 void TogglePiecesBar()
 {
-    if (!PiecesBar)
+    if (!PiecesBarWindows().PiecesBar)
         return;
     bool keep = false;
-    if (PiecesBar->IsWindowVisible()) {
-        Show(LastPieceFrame, false);
+    if (PiecesBarWindows().PiecesBar->IsWindowVisible()) {
+        Show(PiecesBarWindows().LastPieceFrame, false);
     } else if (TemplatePieceIndex() >= 0) {
-        Show(LastPieceFrame, true);
+        Show(PiecesBarWindows().LastPieceFrame, true);
         keep = true;
     }
     WriteYesNo("PiecesWindow", keep);
-    Show(PiecesBar, !PiecesBar->IsWindowVisible());
+    Show(PiecesBarWindows().PiecesBar, !PiecesBarWindows().PiecesBar->IsWindowVisible());
     Relayout();
 }
 
 void ToggleTemplateWindow()
 {
-    if (!LastPieceFrame)
+    if (!PiecesBarWindows().LastPieceFrame)
         return;
-    const bool show = !LastPieceFrame->IsWindowVisible();
-    Show(LastPieceFrame, show);
+    const bool show = !PiecesBarWindows().LastPieceFrame->IsWindowVisible();
+    Show(PiecesBarWindows().LastPieceFrame, show);
     if (show)
-        Show(PiecesBar, true);
+        Show(PiecesBarWindows().PiecesBar, true);
     // The layout puts the window at the right end of the pieces bar, one cell square.
     Relayout();
-    if (PiecesBarLayout().OneScaleThumbnails && Visible(PiecesBar))
-        PiecesBar->Invalidate(false);
+    if (PiecesBarLayout().OneScaleThumbnails && Visible(PiecesBarWindows().PiecesBar))
+        PiecesBarWindows().PiecesBar->Invalidate(false);
 }
 
 bool BaseSizeOnlyShown()
@@ -144,9 +144,10 @@ void ReadViewToggleSettings()
 void RegisterViewToggleCommands()
 {
     RegisterShellCommand(PiecesBarCommand, TogglePiecesBar,
-                         [](platform::CommandUI& ui) { ui.checked = Visible(PiecesBar); });
-    RegisterShellCommand(TemplateWindowCommand, ToggleTemplateWindow,
-                         [](platform::CommandUI& ui) { ui.checked = Visible(LastPieceFrame); });
+                         [](platform::CommandUI& ui) { ui.checked = Visible(PiecesBarWindows().PiecesBar); });
+    RegisterShellCommand(TemplateWindowCommand, ToggleTemplateWindow, [](platform::CommandUI& ui) {
+        ui.checked = Visible(PiecesBarWindows().LastPieceFrame);
+    });
     RegisterShellCommand(OneScaleCommand, ToggleOneScale, [](platform::CommandUI& ui) {
         ui.checked = PiecesBarLayout().OneScaleThumbnails != 0;
     });
@@ -196,9 +197,9 @@ void SaveDisplayWindowSet(const std::string& name)
     auto write = [&section](const char* key, bool shown) {
         platform::WriteProfileString(platform::kVelmoraIni, section, key, ShowText(shown));
     };
-    write("Template", Visible(LastPieceFrame));
+    write("Template", Visible(PiecesBarWindows().LastPieceFrame));
     write("Coordinate", Visible(BoardMouseState().CoordinateWindow));
-    write("Pieces", Visible(PiecesBar));
+    write("Pieces", Visible(PiecesBarWindows().PiecesBar));
     write("Pieces List", Visible(PieceListBar));
     write("Rules Name", (Design().ShowModePiece & RuleNamesShownBit) != 0);
 }
@@ -211,8 +212,8 @@ void LoadDisplayWindowSet(const std::string& name)
     const bool coordinate = ReadSetEntry(name, "Coordinate", "HIDE") == "SHOW";
     if (coordinate != (BoardMouseState().CoordinateWindow != nullptr))
         DispatchShellCommand(CoordinateWindowCommand);
-    Show(PiecesBar, pieces);
-    Show(LastPieceFrame, templ);
+    Show(PiecesBarWindows().PiecesBar, pieces);
+    Show(PiecesBarWindows().LastPieceFrame, templ);
     // A set stored without the entry leaves the piece list as it is.
     const std::string list = ReadSetEntry(name, "Pieces List", "");
     if (PieceListBar && !list.empty() && (list == "SHOW") != PieceListBar->IsWindowVisible())

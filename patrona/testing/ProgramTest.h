@@ -106,8 +106,9 @@ protected:
     }
     static void ClickCell(int cell, unsigned flags = 0)
     {
-        PiecesBar->OnMouse(At(platform::MouseEvent::LDown, cell, flags | platform::MK_LBUTTON));
-        PiecesBar->OnMouse(At(platform::MouseEvent::LUp, cell, flags));
+        PiecesBarWindows().PiecesBar->OnMouse(
+            At(platform::MouseEvent::LDown, cell, flags | platform::MK_LBUTTON));
+        PiecesBarWindows().PiecesBar->OnMouse(At(platform::MouseEvent::LUp, cell, flags));
     }
     // The board pixel of a world point, and a left click there (move, press, release).
     static platform::Point BoardPoint(double x, double y)

@@ -542,7 +542,7 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     PiecesBarLayout().OneScaleExtent = 12.0;
     PiecesBarLayout().CellDragActive = 1;
     AddToRecentFiles("/x/a.dsn");
-    PatternFont.face = "Stale";
+    ProgramFonts().PatternFont.face = "Stale";
     PrinterFont.face = "Stale";
     CreatePrinterFont();
     CCurveDialog curve;
@@ -570,8 +570,8 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     EXPECT_EQ(PiecesBarLayout().OneScaleExtent, -1.0);
     EXPECT_EQ(PiecesBarLayout().CellDragActive, 0);
     EXPECT_EQ(MainWindow, nullptr);
-    EXPECT_EQ(PiecesBar, nullptr);
-    EXPECT_EQ(PatternFont.face, "");
+    EXPECT_EQ(PiecesBarWindows().PiecesBar, nullptr);
+    EXPECT_EQ(ProgramFonts().PatternFont.face, "");
     EXPECT_EQ(PrinterFont.face, "");
     EXPECT_EQ(CurveBar, nullptr);
     EXPECT_EQ(CalculatorBar, nullptr);

@@ -100,7 +100,8 @@ TEST_F(ProgramScenarioSettings, TheSettingsMenuChangesUnitsIntervalsSizesAndFont
     AnswerDialog([](platform::Dialog& d) {
         d.SetDlgItemText(CFontsDlg::MeasureHeightEdit, "1");
         d.SendCommand(CFontsDlg::StoreHeightButton);
-        EXPECT_EQ(d.GetDlgItemText(CFontsDlg::PatternFontLabel), FontDescription(PatternFont, true));
+        EXPECT_EQ(d.GetDlgItemText(CFontsDlg::PatternFontLabel),
+                  FontDescription(ProgramFonts().PatternFont, true));
         d.SendCommand(platform::IDOK);
     });
     ASSERT_TRUE(Choose({"Settings", "Fonts..."}));

@@ -79,7 +79,7 @@ protected:
     platform::Bitmap GrabTemplateWindow()
     {
         Pump();
-        auto b = platform::qt::GrabWidget(*LastPieceFrame);
+        auto b = platform::qt::GrabWidget(*PiecesBarWindows().LastPieceFrame);
         EXPECT_TRUE(b.has_value());
         return b ? *b : platform::Bitmap{};
     }
@@ -177,7 +177,7 @@ TEST_F(ProgramScenarioTemplateLibrary, PiecesGoIntoALibraryComeBackAsTheTemplate
     // File > Open template library: the collar becomes the template piece. It shows in the
     // template window at the end of the pieces bar, not on the board.
     const platform::Bitmap board = GrabBoard();
-    EXPECT_FALSE(LastPieceFrame->IsWindowVisible());
+    EXPECT_FALSE(PiecesBarWindows().LastPieceFrame->IsWindowVisible());
     std::vector<std::string> listed;
     AnswerFileDialog(library);
     AnswerLibrary(3, &listed);
@@ -186,7 +186,7 @@ TEST_F(ProgramScenarioTemplateLibrary, PiecesGoIntoALibraryComeBackAsTheTemplate
     ASSERT_NE(TemplatePiece(), nullptr);
     EXPECT_EQ(TemplatePiece()->GetName(), "Collar");
     EXPECT_EQ(Pieces().GetCount(1), 4);
-    ASSERT_TRUE(LastPieceFrame->IsWindowVisible());
+    ASSERT_TRUE(PiecesBarWindows().LastPieceFrame->IsWindowVisible());
     const platform::Bitmap collar = GrabTemplateWindow();
     EXPECT_GT(Drawn(collar), 20) << "the collar's outline and name";
     EXPECT_EQ(ChangedPixels(board, GrabBoard()), 0) << "the board does not show it";

@@ -41,20 +41,20 @@ TEST_F(ProgramScenarioViewToggles, TheViewMenuArrangesTheWindowsAndTheLayoutCome
     Start(SamplePath());
     ClickCell(0);
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
-    ASSERT_TRUE(PiecesBar->IsWindowVisible());
+    ASSERT_TRUE(PiecesBarWindows().PiecesBar->IsWindowVisible());
     const int top = BoardTop();
     ASSERT_GT(top, 0);
 
     // The pieces bar goes: the board takes its place, and the thumbnails' ink goes with it.
     const platform::Bitmap withBar = Grab();
     ASSERT_TRUE(Choose({"View", "Pieces bar"}));
-    EXPECT_FALSE(PiecesBar->IsWindowVisible());
+    EXPECT_FALSE(PiecesBarWindows().PiecesBar->IsWindowVisible());
     EXPECT_FALSE(main->QueryCommand(PiecesBarCommand).checked);
     EXPECT_LT(BoardTop(), top);
     EXPECT_EQ(Main("PiecesWindow"), "NO");
     EXPECT_GT(ChangedPixels(withBar, Grab()), 500);
     ASSERT_TRUE(Choose({"View", "Pieces bar"}));
-    EXPECT_TRUE(PiecesBar->IsWindowVisible());
+    EXPECT_TRUE(PiecesBarWindows().PiecesBar->IsWindowVisible());
     EXPECT_EQ(BoardTop(), top);
     EXPECT_TRUE(main->QueryCommand(PiecesBarCommand).checked);
 
@@ -144,7 +144,7 @@ TEST_F(ProgramScenarioViewToggles, TheViewMenuArrangesTheWindowsAndTheLayoutCome
     ASSERT_EQ(BoardMouseState().CoordinateWindow, nullptr);
     EXPECT_FALSE(main->QueryCommand(8248).checked);
     ASSERT_TRUE(Choose({"View", "Restore window layout"}));
-    EXPECT_FALSE(PiecesBar->IsWindowVisible());
+    EXPECT_FALSE(PiecesBarWindows().PiecesBar->IsWindowVisible());
     EXPECT_NE(BoardMouseState().CoordinateWindow, nullptr);
     EXPECT_TRUE(main->QueryCommand(8248).checked);
     const int storedTop = BoardTop();
@@ -156,7 +156,7 @@ TEST_F(ProgramScenarioViewToggles, TheViewMenuArrangesTheWindowsAndTheLayoutCome
     Pump();
     ASSERT_EQ(BoardMouseState().CoordinateWindow, nullptr) << "the coordinate window closes with the program";
     Start(SamplePath());
-    EXPECT_FALSE(PiecesBar->IsWindowVisible());
+    EXPECT_FALSE(PiecesBarWindows().PiecesBar->IsWindowVisible());
     EXPECT_FALSE(main->QueryCommand(PiecesBarCommand).checked);
     EXPECT_NE(BoardMouseState().CoordinateWindow, nullptr);
     EXPECT_NE(Design().ShowModePiece & RuleNamesShownBit, 0u);

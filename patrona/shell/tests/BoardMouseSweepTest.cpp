@@ -320,9 +320,9 @@ TEST_F(ProgramScenarioBoardMouseSweep, ThePiecesBarAndTheSizeListTakeClicksAndDr
             ClickCell(cell, flags);
     for (int from = 0; from < cells; ++from) {
         const int to = (from + 1) % cells;
-        PiecesBar->OnMouse(ProgramTest::At(MouseEvent::LDown, from, platform::MK_LBUTTON));
-        PiecesBar->OnMouse(ProgramTest::At(MouseEvent::Move, to, platform::MK_LBUTTON));
-        PiecesBar->OnMouse(ProgramTest::At(MouseEvent::LUp, to, 0));
+        PiecesBarWindows().PiecesBar->OnMouse(ProgramTest::At(MouseEvent::LDown, from, platform::MK_LBUTTON));
+        PiecesBarWindows().PiecesBar->OnMouse(ProgramTest::At(MouseEvent::Move, to, platform::MK_LBUTTON));
+        PiecesBarWindows().PiecesBar->OnMouse(ProgramTest::At(MouseEvent::LUp, to, 0));
         Pump();
         ASSERT_TRUE(main->IsWindow());
     }

@@ -113,7 +113,8 @@ TEST_F(ProgramTest, PiecesBarPutsPiecesOnTheBoardAndSelectsGroups)
     EXPECT_FALSE(CPlacementBox(a[0], a[1], a[2], a[3]).Overlaps(CPlacementBox(b[0], b[1], b[2], b[3])));
 
     // Past the last cell nothing happens and no menu opens.
-    PiecesBar->OnMouse({MouseEvent::RDown, {10 * PiecesBarLayout().ThumbnailCellSize, 5}, 0, 0});
+    PiecesBarWindows().PiecesBar->OnMouse(
+        {MouseEvent::RDown, {10 * PiecesBarLayout().ThumbnailCellSize, 5}, 0, 0});
     EXPECT_TRUE(platform::headless::PopupMenus().empty());
 }
 
@@ -203,9 +204,9 @@ TEST_F(ProgramTest, DraggingACellReordersThePiecesAsOneStep)
 {
     Start(SamplePath());
     const auto before = Names();
-    PiecesBar->OnMouse(At(MouseEvent::LDown, 3, platform::MK_LBUTTON));
-    PiecesBar->OnMouse(At(MouseEvent::Move, 0, platform::MK_LBUTTON));
-    PiecesBar->OnMouse(At(MouseEvent::LUp, 0));
+    PiecesBarWindows().PiecesBar->OnMouse(At(MouseEvent::LDown, 3, platform::MK_LBUTTON));
+    PiecesBarWindows().PiecesBar->OnMouse(At(MouseEvent::Move, 0, platform::MK_LBUTTON));
+    PiecesBarWindows().PiecesBar->OnMouse(At(MouseEvent::LUp, 0));
     EXPECT_EQ(Names(), (std::vector<std::string>{"Collar", "Front", "Back", "Sleeve"}));
     EXPECT_EQ(Design().DocumentModified, 1);
     EXPECT_EQ(PieceListBar->RowTexts()[1].substr(0, 6), "Collar");
@@ -217,9 +218,9 @@ TEST_F(ProgramTest, DraggingACellReordersThePiecesAsOneStep)
     EXPECT_EQ(Names(), (std::vector<std::string>{"Collar", "Front", "Back", "Sleeve"}));
 
     // Forwards: cell 0 dropped on cell 2 goes after that cell's group.
-    PiecesBar->OnMouse(At(MouseEvent::LDown, 0, platform::MK_LBUTTON));
-    PiecesBar->OnMouse(At(MouseEvent::Move, 2, platform::MK_LBUTTON));
-    PiecesBar->OnMouse(At(MouseEvent::LUp, 2));
+    PiecesBarWindows().PiecesBar->OnMouse(At(MouseEvent::LDown, 0, platform::MK_LBUTTON));
+    PiecesBarWindows().PiecesBar->OnMouse(At(MouseEvent::Move, 2, platform::MK_LBUTTON));
+    PiecesBarWindows().PiecesBar->OnMouse(At(MouseEvent::LUp, 2));
     EXPECT_EQ(Names(), (std::vector<std::string>{"Front", "Back", "Collar", "Sleeve"}));
 }
 

@@ -41,23 +41,23 @@ protected:
 
 TEST_F(ViewTogglesTest, HidingThePiecesBarHidesTheTemplateWindowShowingItNeedsATemplatePiece)
 {
-    ASSERT_TRUE(Shown(PiecesBar));
+    ASSERT_TRUE(Shown(PiecesBarWindows().PiecesBar));
     ASSERT_TRUE(Run(TemplateWindowCommand));
-    ASSERT_TRUE(Shown(LastPieceFrame));
+    ASSERT_TRUE(Shown(PiecesBarWindows().LastPieceFrame));
     ASSERT_TRUE(Run(PiecesBarCommand));
-    EXPECT_FALSE(Shown(PiecesBar));
-    EXPECT_FALSE(Shown(LastPieceFrame));
+    EXPECT_FALSE(Shown(PiecesBarWindows().PiecesBar));
+    EXPECT_FALSE(Shown(PiecesBarWindows().LastPieceFrame));
     EXPECT_FALSE(main->QueryCommand(TemplateWindowCommand).checked);
     // Shown again without a template piece: the template window stays hidden.
     ASSERT_TRUE(Run(PiecesBarCommand));
-    EXPECT_TRUE(Shown(PiecesBar));
-    EXPECT_FALSE(Shown(LastPieceFrame));
+    EXPECT_TRUE(Shown(PiecesBarWindows().PiecesBar));
+    EXPECT_FALSE(Shown(PiecesBarWindows().LastPieceFrame));
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, AppTitle(), "PiecesWindow", "-"), "NO");
     // With one it comes along.
     ASSERT_TRUE(Run(PiecesBarCommand));
     MakeTemplatePiece();
     ASSERT_TRUE(Run(PiecesBarCommand));
-    EXPECT_TRUE(Shown(LastPieceFrame));
+    EXPECT_TRUE(Shown(PiecesBarWindows().LastPieceFrame));
     EXPECT_TRUE(main->QueryCommand(TemplateWindowCommand).checked);
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, AppTitle(), "PiecesWindow", "-"), "YES");
 }
@@ -65,18 +65,19 @@ TEST_F(ViewTogglesTest, HidingThePiecesBarHidesTheTemplateWindowShowingItNeedsAT
 TEST_F(ViewTogglesTest, ShowingTheTemplateWindowShowsThePiecesBarAtTheBarsRightEnd)
 {
     ASSERT_TRUE(Run(PiecesBarCommand));
-    ASSERT_FALSE(Shown(PiecesBar));
+    ASSERT_FALSE(Shown(PiecesBarWindows().PiecesBar));
     ASSERT_TRUE(Run(TemplateWindowCommand));
-    EXPECT_TRUE(Shown(LastPieceFrame));
-    EXPECT_TRUE(Shown(PiecesBar));
-    const platform::Rect bar = PiecesBar->GetWindowRect(), frame = LastPieceFrame->GetWindowRect();
+    EXPECT_TRUE(Shown(PiecesBarWindows().LastPieceFrame));
+    EXPECT_TRUE(Shown(PiecesBarWindows().PiecesBar));
+    const platform::Rect bar = PiecesBarWindows().PiecesBar->GetWindowRect(),
+                         frame = PiecesBarWindows().LastPieceFrame->GetWindowRect();
     EXPECT_EQ(frame.left, bar.right);
     EXPECT_EQ(frame.top, bar.top);
     EXPECT_EQ(frame.Width(), PiecesBarLayout().ThumbnailCellSize);
     // The user's choice stays while the pieces change.
     ASSERT_TRUE(Run(TemplateWindowCommand));
     RefreshPiecesBar();
-    EXPECT_FALSE(Shown(LastPieceFrame));
+    EXPECT_FALSE(Shown(PiecesBarWindows().LastPieceFrame));
 }
 
 TEST_F(ViewTogglesTest, OneScaleAndColourModeAreKeptAsYesOrNo)
@@ -219,8 +220,8 @@ TEST_F(ViewTogglesTest, ASetNeverStoredClosesTheCoordinatesShowsThePiecesBarAndR
     LoadDisplayWindowSet("Missing");
     EXPECT_EQ(BoardMouseState().CoordinateWindow, nullptr);
     EXPECT_FALSE(main->QueryCommand(8248).checked);
-    EXPECT_TRUE(Shown(PiecesBar));
-    EXPECT_FALSE(Shown(LastPieceFrame));
+    EXPECT_TRUE(Shown(PiecesBarWindows().PiecesBar));
+    EXPECT_FALSE(Shown(PiecesBarWindows().LastPieceFrame));
     EXPECT_EQ(Design().ShowModePiece & RuleNamesShownBit, 0u);
     ASSERT_TRUE(Run(RuleLibraryBarCommand));
     Design().ShowModePiece &= ~RuleNamesShownBit;
@@ -228,7 +229,7 @@ TEST_F(ViewTogglesTest, ASetNeverStoredClosesTheCoordinatesShowsThePiecesBarAndR
     EXPECT_NE(Design().ShowModePiece & RuleNamesShownBit, 0u);
     // Another set is its own section.
     LoadDisplayWindowSet("Other");
-    EXPECT_FALSE(Shown(PiecesBar));
+    EXPECT_FALSE(Shown(PiecesBarWindows().PiecesBar));
 }
 
 TEST_F(ViewTogglesTest, ASetStoredWithTheWindowsClosedClosesThemOnLoading)
