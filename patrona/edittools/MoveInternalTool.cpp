@@ -162,7 +162,7 @@ void Grab(unsigned flags, int x, int y)
                                                                        : std::max(0, selection - 1);
     if (kind == SpecialKindFixedDim)
         MoveInternalToolState().MoveGroupActive = 0;
-    DragMovesOnly = kind == SpecialKindBaseLine || IsDimension(MoveInternalToolState().PickedElement);
+    DragMovesOnly() = kind == SpecialKindBaseLine || IsDimension(MoveInternalToolState().PickedElement);
     ToolModeState().ToolSubState = Dragging;
     ShowBoardToolCursor(ToolModeMoveInternal);
 }
@@ -407,5 +407,5 @@ void InstallMoveInternalTool()
 void ResetMoveInternalTool()
 {
     MoveInternalToolState() = {};
-    DragMovesOnly = 0;
+    DragMovesOnly() = 0;
 }

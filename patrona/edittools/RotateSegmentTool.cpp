@@ -456,14 +456,14 @@ void Drop(unsigned flags, int x, int y)
         if (angle < 0)
             angle += 360.0;
         if (std::fabs(angle) > Design().Tolerance && std::fabs(angle - 360.0) > Design().Tolerance) {
-            const int keep = KeepRuleLinks;
-            KeepRuleLinks = 1;
+            const int keep = KeepRuleLinks();
+            KeepRuleLinks() = 1;
             const double radians = angle * std::numbers::pi / 180.0;
             if (contour)
                 ApplyContourTurn(*piece, *contour, radians);
             else
                 ApplyPieceTurn(*piece, radians, whole);
-            KeepRuleLinks = keep;
+            KeepRuleLinks() = keep;
         }
     }
     if (contour) {

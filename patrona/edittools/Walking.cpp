@@ -321,10 +321,10 @@ void WalkPieces(int notchOnPartner, int notchOnWalking)
     else if (turn > Pi)
         turn -= 2 * Pi;
     // Grade deltas rewritten by the turn keep their rule links.
-    const int keptLinks = KeepRuleLinks;
-    KeepRuleLinks = 1;
+    const int keptLinks = KeepRuleLinks();
+    KeepRuleLinks() = 1;
     a->Rotate(turn, pb.x, pb.y, a->GetFirstPoint(), a->GetPointAt(a->GetPointCount() - 1), -1, 1, 1);
-    KeepRuleLinks = keptLinks;
+    KeepRuleLinks() = keptLinks;
     a->RecalcBounds(0);
     a->Recalc(-1, 1, 0);
     const int current = GetCurrentPieceIndex();

@@ -245,7 +245,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     SetStatusPaneText(1, "stale prompt");
     StatusPaneHooks().ShowPaneText = [&](int, const std::string&) { ++calls; };
     EditCommandHooks().CopyPieces = [&](bool) { ++calls; };
-    KeepRuleLinks = 1;
+    KeepRuleLinks() = 1;
     PlacementSwitches().PlacementReferenceMode = 2;
     DesignRecords().DesignName = "Last run";
     DesignRecords().Guides.push_back({});
@@ -291,7 +291,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     OtherSetRuleFilePath = "b.rul";
     RuleLibraryBarState().RuleLibraryModified = RuleLibraryBarState().OtherSetRuleLibraryModified = 1;
     RuleBarHooks().NewRuleDialog = [](CRulLibDlg&) { return std::unique_ptr<CGradeRule>(); };
-    OlderFormatFlag = 1;
+    OlderFormatFlag() = 1;
     RuleLibraryHost() = reinterpret_cast<CRuleLibraryHost*>(&calls);
     RuleLibraryFileHooks().AdoptLibrarySizes = [&] { ++calls; };
     RuleLibraryFileHooks().CheckPoints = [](CRuleLibrary&) { return 1; };
@@ -316,7 +316,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_TRUE(CurrentRuleFilePath.empty());
     EXPECT_TRUE(OtherSetRuleFilePath.empty());
     EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified + RuleLibraryBarState().OtherSetRuleLibraryModified +
-                  OlderFormatFlag,
+                  OlderFormatFlag(),
               0);
     EXPECT_FALSE(RuleBarHooks().NewRuleDialog);
     EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar, nullptr);
@@ -417,7 +417,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_TRUE(CommandTable().Ids().empty());
     EXPECT_FALSE(StatusPaneHooks().ShowPaneText);
     EXPECT_FALSE(EditCommandHooks().CopyPieces);
-    EXPECT_EQ(KeepRuleLinks, 0);
+    EXPECT_EQ(KeepRuleLinks(), 0);
     EXPECT_EQ(PlacementSwitches().PlacementReferenceMode, 0);
     EXPECT_TRUE(DesignRecords().DesignName.empty());
     EXPECT_TRUE(DesignRecords().Guides.empty());
@@ -701,12 +701,12 @@ TEST_F(PatronaState, ResetForgetsTheExportExtensionChoice)
 TEST_F(PatronaState, ResetForgetsTheLastImportAndTheEscapeKeyOfImports)
 {
     CadImportState().lastPath = "/data/front.dxf";
-    ImportReadMode = 2;
+    ImportReadMode() = 2;
     int asked = 0;
     SetImportEscapeKeySource([&] { return ++asked > 0; });
     ResetPatronaState();
     EXPECT_EQ(CadImportState().lastPath, "");
-    EXPECT_EQ(ImportReadMode, 0);
+    EXPECT_EQ(ImportReadMode(), 0);
     ImportContext ctx;
     CheckImportProgress(ctx);
     EXPECT_EQ(asked, 0);

@@ -211,7 +211,7 @@ TEST_F(MoveInternalToolTest, TheDragCursorShowsWhetherTheDropCopies)
     ASSERT_EQ(MoveInternalToolState().PickedElement->GetSpecialKind(), SpecialKindBaseLine);
     EXPECT_EQ(shift(true), Cursor::DragMove);
     ResetMoveInternalTool();
-    EXPECT_EQ(DragMovesOnly, 0);
+    EXPECT_EQ(DragMovesOnly(), 0);
 }
 
 }  // namespace

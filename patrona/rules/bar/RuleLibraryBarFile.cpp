@@ -31,7 +31,12 @@
 #include "platform/ui.h"
 #include "platform/StateReset.h"
 
-int OlderFormatFlag = 0;
+int& OlderFormatFlag()
+{
+    static int older = 0;
+    return older;
+}
+VELMORA_STATE_STRUCT(Tools, OlderFormatFlag);
 
 namespace {
 
@@ -72,7 +77,7 @@ void TakeDesignBase(const CRuleLibrary& library)
 // Writes the active library to path (beside it first, then renamed over it).
 bool WriteLibrary(const CRuleLibrary& library, const std::string& path)
 {
-    return WriteRuleLibraryFile(path, library, Design().BaseSizeIndex, OlderFormatFlag != 0);
+    return WriteRuleLibraryFile(path, library, Design().BaseSizeIndex, OlderFormatFlag() != 0);
 }
 
 bool HasRuleLibraryMagic(const std::string& bytes)
@@ -224,11 +229,11 @@ int SaveRuleLibraryAsCommand(CRuleLibraryHost& bar)
     if (!SelectFileRul(0, name.c_str(), title.c_str(), filter.c_str(), "rul", &older, DialogParent(), path,
                        extension))
         return 0;
-    const int keptFormat = OlderFormatFlag;
+    const int keptFormat = OlderFormatFlag();
     if (older)
-        OlderFormatFlag = 1;
+        OlderFormatFlag() = 1;
     const bool written = WriteLibrary(*library, path);
-    OlderFormatFlag = keptFormat;
+    OlderFormatFlag() = keptFormat;
     if (!written) {
         Message(RuleFileNotOpenedId, "The rule library file could not be opened.", platform::MB_OK);
         return 0;
@@ -615,7 +620,6 @@ void ResetRuleLibraryFiles()
     RuleLibraryHost() = nullptr;
     RuleLibraryBarState().RuleLibraryModified = 0;
     RuleLibraryBarState().OtherSetRuleLibraryModified = 0;
-    OlderFormatFlag = 0;
 }
 VELMORA_STATE_RESET(Tools, ResetRuleLibraryFiles);
 

@@ -147,7 +147,7 @@ TEST_F(RuleLibraryFiles, SaveAsInTheOlderFormatThenSaveInTheCurrentOne)
     AnswerFileDialog(older, true);
     ASSERT_EQ(SaveRuleLibraryAsCommand(bar), 1);
     EXPECT_EQ(env.Read("old.rul"), Bytes(*bar.active, true));
-    EXPECT_EQ(OlderFormatFlag, 0);
+    EXPECT_EQ(OlderFormatFlag(), 0);
     EXPECT_EQ(bar.label, "old");
     EXPECT_EQ(CurrentRuleFilePath, older);
 
