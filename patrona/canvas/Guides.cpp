@@ -556,8 +556,9 @@ void ShiftAllPieces(double dx, double dy)
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     BoardViewState().ViewTransform.GetRequestedWindow(x0, y0, x1, y1);
     if (ZoomState().ZoomHistoryIndex >= 0 && ZoomState().ZoomHistoryIndex < ZoomHistorySize) {
-        const double shifted[4] = {ViewWindow[0] + dx, ViewWindow[1] + dy, ViewWindow[2] + dx,
-                                   ViewWindow[3] + dy};
+        const double shifted[4] = {
+            BoardViewState().BoardWorldWindow[0] + dx, BoardViewState().BoardWorldWindow[1] + dy,
+            BoardViewState().BoardWorldWindow[2] + dx, BoardViewState().BoardWorldWindow[3] + dy};
         std::copy(shifted, shifted + 4, ZoomState().ZoomHistory[ZoomState().ZoomHistoryIndex]);
     }
     BoardViewState().ViewTransform.SetWorldWindow(x0 + dx, y0 + dy, x1 + dx, y1 + dy, 1);

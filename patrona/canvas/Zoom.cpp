@@ -24,7 +24,6 @@
 #include "platform/ui.h"
 #include "platform/StateReset.h"
 
-double (&ViewWindow)[4] = BoardViewState().BoardWorldWindow;
 CZoomState& ZoomState()
 {
     static CZoomState state;
@@ -147,10 +146,10 @@ void RealSizeAround(double cx, double cy)
     BoardViewState().ViewTransform.GetDeviceRect(l, t, r, b);
     const double halfW = 0.5 * double(r - l) / widthPx * widthCm;
     const double halfH = 0.5 * double(b - t) / heightPx * heightCm;
-    ViewWindow[0] = cx - halfW;
-    ViewWindow[2] = cx + halfW;
-    ViewWindow[1] = cy - halfH;
-    ViewWindow[3] = cy + halfH;
+    BoardViewState().BoardWorldWindow[0] = cx - halfW;
+    BoardViewState().BoardWorldWindow[2] = cx + halfW;
+    BoardViewState().BoardWorldWindow[1] = cy - halfH;
+    BoardViewState().BoardWorldWindow[3] = cy + halfH;
 }
 
 void DrawRubberRect()
@@ -206,15 +205,18 @@ int ComputeBoardExtents(double& xMin, double& xMax, double& yMin, double& yMax)
 
 void SaveView()
 {
-    Copy4(ZoomState().ZoomHistory[ZoomState().ZoomHistoryIndex], ViewWindow);
+    Copy4(ZoomState().ZoomHistory[ZoomState().ZoomHistoryIndex], BoardViewState().BoardWorldWindow);
     ZoomState().ZoomHistoryIndex = std::min(ZoomState().ZoomHistoryIndex + 1, ZoomHistorySize - 1);
 }
 
 void ApplyViewWindow()
 {
-    BoardViewState().ViewTransform.SetWorldWindow(ViewWindow[0], ViewWindow[1], ViewWindow[2], ViewWindow[3],
-                                                  1);
-    BoardViewState().ViewTransform.GetWorldWindow(ViewWindow[0], ViewWindow[1], ViewWindow[2], ViewWindow[3]);
+    BoardViewState().ViewTransform.SetWorldWindow(
+        BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+        BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3], 1);
+    BoardViewState().ViewTransform.GetWorldWindow(
+        BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+        BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3]);
     if (auto* board = dynamic_cast<CBoard*>(BoardViewState().BoardWindow))
         board->UpdateScrollBars();
     if (CPieceArray* array = Design().PieceArray.get())
@@ -230,7 +232,7 @@ void ApplyViewWindow()
 void UpdateDocumentExtents()
 {
     double remembered[4];
-    Copy4(remembered, ViewWindow);
+    Copy4(remembered, BoardViewState().BoardWorldWindow);
     double e[4];
     FitAllExtents(e);
     BoardViewState().ViewTransform.SetWorldWindow(e[0], e[1], e[2], e[3], 1);
@@ -241,7 +243,9 @@ void UpdateDocumentExtents()
     ZoomState().ZoomHistoryIndex = 2;
     BoardViewState().ViewTransform.SetWorldWindow(remembered[0], remembered[1], remembered[2], remembered[3],
                                                   1);
-    BoardViewState().ViewTransform.GetWorldWindow(ViewWindow[0], ViewWindow[1], ViewWindow[2], ViewWindow[3]);
+    BoardViewState().ViewTransform.GetWorldWindow(
+        BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+        BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3]);
     if (auto* board = dynamic_cast<CBoard*>(BoardViewState().BoardWindow))
         board->UpdateScrollBars();
 }
@@ -273,12 +277,12 @@ void ZoomBack(int force, int skipRecalc)
             BoardState().DocumentExtents[1] -= d;
             BoardState().DocumentExtents[3] += d;
         }
-        Copy4(ViewWindow, BoardState().DocumentExtents);
+        Copy4(BoardViewState().BoardWorldWindow, BoardState().DocumentExtents);
         if (margin)
             BoardState().DocumentExtents[1] -= d;
     } else {
         ZoomState().ZoomHistoryIndex -= 1;
-        Copy4(ViewWindow, ZoomState().ZoomHistory[ZoomState().ZoomHistoryIndex]);
+        Copy4(BoardViewState().BoardWorldWindow, ZoomState().ZoomHistory[ZoomState().ZoomHistoryIndex]);
     }
     ApplyViewWindow();
 }
@@ -327,16 +331,17 @@ void ZoomToCurrentPiece()
     if (!box.Valid())
         return;
     SaveView();
-    ViewWindow[0] = box.x0;
-    ViewWindow[1] = box.y0;
-    ViewWindow[2] = box.x1;
-    ViewWindow[3] = box.y1;
+    BoardViewState().BoardWorldWindow[0] = box.x0;
+    BoardViewState().BoardWorldWindow[1] = box.y0;
+    BoardViewState().BoardWorldWindow[2] = box.x1;
+    BoardViewState().BoardWorldWindow[3] = box.y1;
     ApplyViewWindow();
 }
 
 void ZoomStep(int in)
 {
-    const double w = ViewWindow[2] - ViewWindow[0], h = ViewWindow[3] - ViewWindow[1];
+    const double w = BoardViewState().BoardWorldWindow[2] - BoardViewState().BoardWorldWindow[0],
+                 h = BoardViewState().BoardWorldWindow[3] - BoardViewState().BoardWorldWindow[1];
     const double tolerance = Design().Tolerance;
     if (!in && (w > 2.5e6 * tolerance || h > 2.5e6 * tolerance))
         return;
@@ -344,10 +349,10 @@ void ZoomStep(int in)
         return;
     SaveView();
     const double fx = in ? -w / 10.0 : w / 8.0, fy = in ? -h / 10.0 : h / 8.0;
-    ViewWindow[0] -= fx;
-    ViewWindow[2] += fx;
-    ViewWindow[1] -= fy;
-    ViewWindow[3] += fy;
+    BoardViewState().BoardWorldWindow[0] -= fx;
+    BoardViewState().BoardWorldWindow[2] += fx;
+    BoardViewState().BoardWorldWindow[1] -= fy;
+    BoardViewState().BoardWorldWindow[3] += fy;
     ApplyViewWindow();
     if (BoardState().CursorLock.vertical || BoardState().CursorLock.horizontal) {
         if (BoardState().CursorLock.vertical)
@@ -369,10 +374,10 @@ void ZoomStepAt(int in, platform::Point at)
                  dy = y - BoardViewState().ViewTransform.DeviceToWorldY(at.y);
     if (dx == 0.0 && dy == 0.0)
         return;
-    ViewWindow[0] += dx;
-    ViewWindow[2] += dx;
-    ViewWindow[1] += dy;
-    ViewWindow[3] += dy;
+    BoardViewState().BoardWorldWindow[0] += dx;
+    BoardViewState().BoardWorldWindow[2] += dx;
+    BoardViewState().BoardWorldWindow[1] += dy;
+    BoardViewState().BoardWorldWindow[3] += dy;
     ApplyViewWindow();
 }
 
@@ -419,16 +424,17 @@ void FinishZoomRect(int x, int y, unsigned flags)
         RealSizeAround(cx, cy);
     } else if (std::abs(x - ZoomState().RubberRect[0]) > 3 && std::abs(y - ZoomState().RubberRect[1]) > 3 &&
                std::fabs(bx - ax) >= 0.5 && std::fabs(by - ay) >= 0.5) {
-        ViewWindow[0] = std::min(ax, bx);
-        ViewWindow[2] = std::max(ax, bx);
-        ViewWindow[1] = std::min(ay, by);
-        ViewWindow[3] = std::max(ay, by);
+        BoardViewState().BoardWorldWindow[0] = std::min(ax, bx);
+        BoardViewState().BoardWorldWindow[2] = std::max(ax, bx);
+        BoardViewState().BoardWorldWindow[1] = std::min(ay, by);
+        BoardViewState().BoardWorldWindow[3] = std::max(ay, by);
     } else {
-        const double w = ViewWindow[2] - ViewWindow[0], h = ViewWindow[3] - ViewWindow[1];
-        ViewWindow[0] = cx - w / 2;
-        ViewWindow[2] = cx + w / 2;
-        ViewWindow[1] = cy - h / 2;
-        ViewWindow[3] = cy + h / 2;
+        const double w = BoardViewState().BoardWorldWindow[2] - BoardViewState().BoardWorldWindow[0],
+                     h = BoardViewState().BoardWorldWindow[3] - BoardViewState().BoardWorldWindow[1];
+        BoardViewState().BoardWorldWindow[0] = cx - w / 2;
+        BoardViewState().BoardWorldWindow[2] = cx + w / 2;
+        BoardViewState().BoardWorldWindow[1] = cy - h / 2;
+        BoardViewState().BoardWorldWindow[3] = cy + h / 2;
     }
     ApplyViewWindow();
     BackToSelectTool();
@@ -437,7 +443,8 @@ void FinishZoomRect(int x, int y, unsigned flags)
 void ZoomToRealSizeNow()
 {
     SaveView();
-    RealSizeAround(0.5 * (ViewWindow[0] + ViewWindow[2]), 0.5 * (ViewWindow[1] + ViewWindow[3]));
+    RealSizeAround(0.5 * (BoardViewState().BoardWorldWindow[0] + BoardViewState().BoardWorldWindow[2]),
+                   0.5 * (BoardViewState().BoardWorldWindow[1] + BoardViewState().BoardWorldWindow[3]));
     ApplyViewWindow();
 }
 
@@ -448,7 +455,7 @@ void BringCurrentPieceIntoView()
         return;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     piece->GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
-    const double* v = ViewWindow;
+    const double* v = BoardViewState().BoardWorldWindow;
     if (x0 >= v[0] && x1 <= v[2] && y0 >= v[1] && y1 <= v[3])
         return;
     const double w = v[2] - v[0], h = v[3] - v[1];
@@ -458,10 +465,10 @@ void BringCurrentPieceIntoView()
     }
     SaveView();
     const double cx = 0.5 * (x0 + x1), cy = 0.5 * (y0 + y1);
-    ViewWindow[0] = cx - 0.5 * w;
-    ViewWindow[2] = cx + 0.5 * w;
-    ViewWindow[1] = cy - 0.5 * h;
-    ViewWindow[3] = cy + 0.5 * h;
+    BoardViewState().BoardWorldWindow[0] = cx - 0.5 * w;
+    BoardViewState().BoardWorldWindow[2] = cx + 0.5 * w;
+    BoardViewState().BoardWorldWindow[1] = cy - 0.5 * h;
+    BoardViewState().BoardWorldWindow[3] = cy + 0.5 * h;
     ApplyViewWindow();
 }
 

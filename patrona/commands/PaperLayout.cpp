@@ -208,7 +208,7 @@ void ArrangePiecesOnPaper(double W, double g)
 
     // The board shows the paper.
     const double paper[4] = {0.0, 0.0, L, W};
-    std::copy(paper, paper + 4, ViewWindow);
+    std::copy(paper, paper + 4, BoardViewState().BoardWorldWindow);
     for (auto& saved : ZoomState().ZoomHistory)
         std::copy(paper, paper + 4, saved);
     std::copy(paper, paper + 4, BoardState().DocumentExtents);

@@ -7,6 +7,7 @@
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/DisplayMode.h"
+#include "patrona/canvas/ViewTransform.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/designfile/UndoManager.h"
@@ -117,7 +118,7 @@ void ScaleViewForPieces(double xPercent, double yPercent)
         box[3] *= fy;
     };
     scale(ZoomState().ZoomHistory[ZoomState().ZoomHistoryIndex > 0 ? ZoomState().ZoomHistoryIndex - 1 : 0]);
-    scale(ViewWindow);
+    scale(BoardViewState().BoardWorldWindow);
     scale(BoardState().DocumentExtents);
     ApplyViewWindow();
 }

@@ -24,10 +24,22 @@ protected:
         m_piece = AddBoxPiece(10, 10, 40, 40);
         SetToolMode(ToolModeSelect);
     }
-    static double Width() { return ViewWindow[2] - ViewWindow[0]; }
-    static double Height() { return ViewWindow[3] - ViewWindow[1]; }
-    static double CentreX() { return (ViewWindow[0] + ViewWindow[2]) / 2; }
-    static double CentreY() { return (ViewWindow[1] + ViewWindow[3]) / 2; }
+    static double Width()
+    {
+        return BoardViewState().BoardWorldWindow[2] - BoardViewState().BoardWorldWindow[0];
+    }
+    static double Height()
+    {
+        return BoardViewState().BoardWorldWindow[3] - BoardViewState().BoardWorldWindow[1];
+    }
+    static double CentreX()
+    {
+        return (BoardViewState().BoardWorldWindow[0] + BoardViewState().BoardWorldWindow[2]) / 2;
+    }
+    static double CentreY()
+    {
+        return (BoardViewState().BoardWorldWindow[1] + BoardViewState().BoardWorldWindow[3]) / 2;
+    }
 
     Celement* m_piece = nullptr;
 };
@@ -52,8 +64,8 @@ TEST_F(ZoomTest, StepsBeyondTheLimitsDoNothing)
         int in;
     } cases[] = {{9.9 * tolerance, 1}, {2.6e6 * tolerance, 0}};
     for (const Case& c : cases) {
-        ViewWindow[0] = ViewWindow[1] = 0;
-        ViewWindow[2] = ViewWindow[3] = c.side;
+        BoardViewState().BoardWorldWindow[0] = BoardViewState().BoardWorldWindow[1] = 0;
+        BoardViewState().BoardWorldWindow[2] = BoardViewState().BoardWorldWindow[3] = c.side;
         ApplyViewWindow();
         const double before = Width();
         ZoomState().ZoomHistoryIndex = 3;
@@ -82,9 +94,9 @@ TEST_F(ZoomTest, BackWithForceShowsAllPiecesAndBackStepsThroughSavedViews)
     ZoomStep(1);
     ZoomStep(1);
     ZoomBack(1, 0);
-    EXPECT_NEAR(ViewWindow[0], 10.0, 1e-6);
-    EXPECT_NEAR(ViewWindow[2], 40.0, 1e-6);
-    EXPECT_NEAR(ViewWindow[1], 10.0, 1e-6);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[0], 10.0, 1e-6);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[2], 40.0, 1e-6);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[1], 10.0, 1e-6);
     EXPECT_EQ(ZoomState().ZoomHistoryIndex, 0);
     EXPECT_NEAR(BoardState().DocumentExtents[3], 40.0, 1e-6);
 
@@ -96,8 +108,8 @@ TEST_F(ZoomTest, BackWithForceShowsAllPiecesAndBackStepsThroughSavedViews)
     // With the rule library bar shown the fit-all view keeps 10 pixels above and below.
     Design().ShowModePiece |= 0x40000u;
     ZoomBack(1, 1);
-    EXPECT_NEAR(ViewWindow[1], 8.5, 1e-6);
-    EXPECT_NEAR(ViewWindow[3], 41.5, 1e-6);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[1], 8.5, 1e-6);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[3], 41.5, 1e-6);
     EXPECT_NEAR(BoardState().DocumentExtents[1], 7.0, 1e-6);
 }
 
@@ -106,8 +118,8 @@ TEST_F(ZoomTest, TheCurrentPieceFillsTheView)
     Celement* small = AddBoxPiece(45, 10, 55, 20);
     ZoomToCurrentPiece();
     EXPECT_EQ(GetCurrentPiece(), small);
-    EXPECT_NEAR(ViewWindow[0], 45.0, 1e-6);
-    EXPECT_NEAR(ViewWindow[3], 20.0, 1e-6);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[0], 45.0, 1e-6);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[3], 20.0, 1e-6);
     EXPECT_EQ(ZoomState().ZoomHistoryIndex, 1);
 }
 
@@ -115,7 +127,7 @@ TEST_F(ZoomTest, TheFitAllWindowIsRecomputedWithoutMovingThePicture)
 {
     AddBoxPiece(-20, 0, 0, 10);
     UpdateDocumentExtents();
-    EXPECT_NEAR(ViewWindow[0], 0.0, 1e-9);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[0], 0.0, 1e-9);
     EXPECT_NEAR(Width(), 60.0, 1e-9);
     EXPECT_NEAR(BoardState().DocumentExtents[0], -20.0, 1e-6);
     EXPECT_NEAR(ZoomState().ZoomHistory[1][2], 60.0, 1e-9);
@@ -126,8 +138,8 @@ TEST_F(ZoomTest, TheZoomRectangleZoomsPansOrShowsRealSize)
 {
     SetToolMode(ToolModeZoomIn);
     Drag(15, 15, 36, 24);
-    EXPECT_NEAR(ViewWindow[0], 15.0, 0.31);
-    EXPECT_NEAR(ViewWindow[2], 36.0, 0.31);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[0], 15.0, 0.31);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[2], 36.0, 0.31);
     EXPECT_NEAR(CentreY(), 19.5, 0.31);
     EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
     EXPECT_EQ(ToolModeState().ToolSubState, 0);
@@ -142,8 +154,8 @@ TEST_F(ZoomTest, TheZoomRectangleZoomsPansOrShowsRealSize)
     EXPECT_NEAR(CentreY(), 22.0, 0.2);
 
     // 6 x 6 pixels on a 2 cm wide view is under half a world unit: a pan as well.
-    ViewWindow[0] = ViewWindow[1] = 10;
-    ViewWindow[2] = ViewWindow[3] = 12;
+    BoardViewState().BoardWorldWindow[0] = BoardViewState().BoardWorldWindow[1] = 10;
+    BoardViewState().BoardWorldWindow[2] = BoardViewState().BoardWorldWindow[3] = 12;
     ApplyViewWindow();
     SetToolMode(ToolModeZoomIn);
     Drag(10.5, 10.5, 10.56, 10.44);
@@ -152,8 +164,8 @@ TEST_F(ZoomTest, TheZoomRectangleZoomsPansOrShowsRealSize)
     // Ctrl: real size around the rectangle's centre.
     platform::headless::SetScreenSizeCm(40.0, 30.0);
     platform::headless::SetScreenSize({1200, 900});
-    ViewWindow[0] = ViewWindow[1] = 0;
-    ViewWindow[2] = ViewWindow[3] = 60;
+    BoardViewState().BoardWorldWindow[0] = BoardViewState().BoardWorldWindow[1] = 0;
+    BoardViewState().BoardWorldWindow[2] = BoardViewState().BoardWorldWindow[3] = 60;
     ApplyViewWindow();
     SetToolMode(ToolModeZoomIn);
     Drag(20, 20, 30, 30, platform::MK_CONTROL);

@@ -88,13 +88,13 @@ TEST_F(CommandTableTest, RowsEnableCheckAndActOnTheLiveState)
     EXPECT_EQ(State(260).checked, 0);
 
     EXPECT_TRUE(CommandTable().Run(642));
-    EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 48.0, 1e-9);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[2] - BoardViewState().BoardWorldWindow[0], 48.0, 1e-9);
     CommandTable().Run(641);
-    EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 60.0, 1e-9);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[2] - BoardViewState().BoardWorldWindow[0], 60.0, 1e-9);
     platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_SHIFT); });
     CommandTable().Run(254);
     platform::SetHeldKeyModifiersSource(nullptr);
-    EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 48.0, 1e-9);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[2] - BoardViewState().BoardWorldWindow[0], 48.0, 1e-9);
 
     EXPECT_TRUE(CommandTable().Run(194));
     EXPECT_EQ(ToolModeState().ToolMode, ToolModeMovePoint);

@@ -105,10 +105,10 @@ TEST_F(ZoomProgram, CtrlHomeBringsTheCurrentPieceIntoView)
     piece->GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
     const double w = x1 - x0;
     // Far off the piece, and nearer than the piece is wide.
-    ViewWindow[0] = x1 + 5 * w;
-    ViewWindow[2] = x1 + 5.5 * w;
-    ViewWindow[1] = y0;
-    ViewWindow[3] = y0 + 0.5 * w;
+    BoardViewState().BoardWorldWindow[0] = x1 + 5 * w;
+    BoardViewState().BoardWorldWindow[2] = x1 + 5.5 * w;
+    BoardViewState().BoardWorldWindow[1] = y0;
+    BoardViewState().BoardWorldWindow[3] = y0 + 0.5 * w;
     ApplyViewWindow();
     auto shows = [&] {
         return BoardViewState().ViewTransform.DeviceToWorldX(0) <= x0 + 1e-6 &&
