@@ -165,7 +165,7 @@ CBoard::~CBoard()
     // draw once more when they go, to take their XOR picture off).
     if (ToolDispatchState().ToolPath && ToolDispatchState().ToolPath->GetLiveWindow() == this)
         ToolDispatchState().ToolPath->SetLiveWindow(nullptr);
-    for (CContourPath* path : ToolPreviewPaths)
+    for (CContourPath* path : ToolPreviewPaths())
         if (path && path->GetLiveWindow() == this)
             path->SetLiveWindow(nullptr);
     if (BoardViewState().BoardWindow == this) {

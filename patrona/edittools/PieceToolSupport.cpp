@@ -81,7 +81,7 @@ void AddDragOutline(CContourPath* path)
     path->SetLiveWindow(BoardViewState().BoardWindow);
     path->SetDrawEnabled(BoardViewState().BoardWindow != nullptr);
     PieceToolState().DragOutlineList.push_back(path);
-    ToolPreviewPaths.push_back(path);
+    ToolPreviewPaths().push_back(path);
 }
 
 void BuildPieceDragOutlines(Celement& piece)
@@ -94,7 +94,7 @@ void BuildPieceDragOutlines(Celement& piece)
 void ClearDragOutlines()
 {
     for (CContourPath* path : PieceToolState().DragOutlineList) {
-        std::erase(ToolPreviewPaths, path);
+        std::erase(ToolPreviewPaths(), path);
         delete path;
     }
     PieceToolState().DragOutlineList.clear();

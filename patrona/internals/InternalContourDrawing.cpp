@@ -199,7 +199,7 @@ void SelectPlotToolForLayer(int tool, int layer, bool cutKind)
     if (layer < 0) {
         byNumber(299);
     } else if (layer > 0) {
-        const int own = CurrentPlotSession ? CurrentPlotSession->GetToolByLayer(layer) : 0;
+        const int own = CurrentPlotSession() ? CurrentPlotSession()->GetToolByLayer(layer) : 0;
         object(own ? own : tool);
     } else if (tool) {
         object(tool);

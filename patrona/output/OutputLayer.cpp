@@ -84,9 +84,9 @@ double TextHeightForPlot(double height) { return height < 0.0 ? OutputState().Pl
 
 void PlotText(double x, double y, const std::string& text, double angle, double height)
 {
-    if (CurrentPlotSession)
-        CurrentPlotSession->DrawText(ToPlotCoordinate(x), ToPlotCoordinate(y), PrepareTextForPlot(text), 0,
-                                     TextHeightForPlot(height), angle, 0);
+    if (CurrentPlotSession())
+        CurrentPlotSession()->DrawText(ToPlotCoordinate(x), ToPlotCoordinate(y), PrepareTextForPlot(text), 0,
+                                       TextHeightForPlot(height), angle, 0);
 }
 
 }  // namespace
@@ -245,8 +245,8 @@ void FitOutputToBoard()
 void OutputMoveTo(platform::DC* dc, double x, double y)
 {
     if (Plotting()) {
-        if (CurrentPlotSession)
-            CurrentPlotSession->MoveTo(ToPlotCoordinate(x), ToPlotCoordinate(y), 0);
+        if (CurrentPlotSession())
+            CurrentPlotSession()->MoveTo(ToPlotCoordinate(x), ToPlotCoordinate(y), 0);
     } else if (dc) {
         dc->MoveTo(Device(x, y));
     }
@@ -257,11 +257,11 @@ void OutputMoveTo(platform::DC* dc, double x, double y)
 void OutputLineTo(platform::DC* dc, double x, double y, int dashLength, int overcut)
 {
     if (Plotting()) {
-        if (CurrentPlotSession) {
+        if (CurrentPlotSession()) {
             if (overcut)
-                CurrentPlotSession->LineToOvercut(ToPlotCoordinate(x), ToPlotCoordinate(y), 1);
+                CurrentPlotSession()->LineToOvercut(ToPlotCoordinate(x), ToPlotCoordinate(y), 1);
             else
-                CurrentPlotSession->LineTo(ToPlotCoordinate(x), ToPlotCoordinate(y));
+                CurrentPlotSession()->LineTo(ToPlotCoordinate(x), ToPlotCoordinate(y));
         }
     } else if (dc) {
         if (dashLength >= 1)
@@ -277,8 +277,8 @@ void OutputMoveToDevice(platform::DC* dc, int x, int y)
 {
     const double wx = OutputDeviceToWorldX(x), wy = OutputDeviceToWorldY(y);
     if (Plotting()) {
-        if (CurrentPlotSession)
-            CurrentPlotSession->MoveTo(ToPlotCoordinate(wx), ToPlotCoordinate(wy), 0);
+        if (CurrentPlotSession())
+            CurrentPlotSession()->MoveTo(ToPlotCoordinate(wx), ToPlotCoordinate(wy), 0);
     } else if (dc) {
         dc->MoveTo({x, y});
     }
@@ -290,8 +290,8 @@ void OutputLineToDevice(platform::DC* dc, int x, int y)
 {
     const double wx = OutputDeviceToWorldX(x), wy = OutputDeviceToWorldY(y);
     if (Plotting()) {
-        if (CurrentPlotSession)
-            CurrentPlotSession->LineTo(ToPlotCoordinate(wx), ToPlotCoordinate(wy));
+        if (CurrentPlotSession())
+            CurrentPlotSession()->LineTo(ToPlotCoordinate(wx), ToPlotCoordinate(wy));
     } else if (dc) {
         dc->LineTo({x, y});
     }
@@ -304,9 +304,9 @@ void OutputArc(platform::DC* dc, double startX, double startY, double endX, doub
     const double cx = S().currentX, cy = S().currentY;
     const double r = std::hypot(startX - cx, startY - cy);
     if (Plotting()) {
-        if (CurrentPlotSession)
-            CurrentPlotSession->DrawArc(ToPlotCoordinate(startX), ToPlotCoordinate(startY),
-                                        ToPlotCoordinate(endX), ToPlotCoordinate(endY), r);
+        if (CurrentPlotSession())
+            CurrentPlotSession()->DrawArc(ToPlotCoordinate(startX), ToPlotCoordinate(startY),
+                                          ToPlotCoordinate(endX), ToPlotCoordinate(endY), r);
         return;
     }
     if (!dc)
@@ -337,8 +337,8 @@ void OutputArcTo(platform::DC* dc, double x, double y, double radius)
 void OutputCircle(platform::DC* dc, double x, double y, double radius)
 {
     if (Plotting()) {
-        if (CurrentPlotSession)
-            CurrentPlotSession->DrawCircle(ToPlotCoordinate(x), ToPlotCoordinate(y), radius);
+        if (CurrentPlotSession())
+            CurrentPlotSession()->DrawCircle(ToPlotCoordinate(x), ToPlotCoordinate(y), radius);
         return;
     }
     if (!dc)
@@ -359,9 +359,9 @@ void OutputEllipse(platform::DC* dc, double x0, double y0, double x1, double y1)
     if (sum > EllipseLimit)
         return;
     if (Plotting()) {
-        if (CurrentPlotSession)
-            CurrentPlotSession->DrawCircle(ToPlotCoordinate((x0 + x1) / 2.0),
-                                           ToPlotCoordinate((y0 + y1) / 2.0), (x1 - x0) / 2.0);
+        if (CurrentPlotSession())
+            CurrentPlotSession()->DrawCircle(ToPlotCoordinate((x0 + x1) / 2.0),
+                                             ToPlotCoordinate((y0 + y1) / 2.0), (x1 - x0) / 2.0);
         return;
     }
     if (dc)

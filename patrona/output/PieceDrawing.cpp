@@ -725,8 +725,8 @@ void ForEachDrawnSize(Celement& piece, const CPieceDrawFlags& f, Step&& step, Dr
 // The plot tool of a number: selected on the job when it has one.
 void SelectPlotTool(int number)
 {
-    if (CurrentPlotSession)
-        CurrentPlotSession->SelectTool(0, number);
+    if (CurrentPlotSession())
+        CurrentPlotSession()->SelectTool(0, number);
 }
 
 // Notch shapes cut with the outline, written where the plotted path reaches them.
@@ -892,9 +892,9 @@ void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFla
             }
             if (PathDrawState().PlottingInProgress) {
                 path->SetOutputMode(1);
-                if (differs && CurrentPlotSession) {
-                    CurrentPlotSession->PenUp(1);
-                    CurrentPlotSession->Part();
+                if (differs && CurrentPlotSession()) {
+                    CurrentPlotSession()->PenUp(1);
+                    CurrentPlotSession()->Part();
                 }
                 if (f.drawInternals && piece.GetFirstSpecial() && dc) {
                     if (BaseLineAtSize(q, f) && !PieceDrawingState().CutOnlyOutput)
@@ -943,7 +943,7 @@ int GetContourPlotTool(Celement& piece, int size, int layer)
 {
     if (layer < 0)
         return 299;
-    CPlotSession* session = CurrentPlotSession;
+    CPlotSession* session = CurrentPlotSession();
     if (PieceDrawingState().PenPerSize && session && session->GetDeviceType() != CutterDeviceType) {
         if (const int tool = session->GetToolByNumber(size + 1, 0))
             return tool;

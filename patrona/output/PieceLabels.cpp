@@ -64,10 +64,10 @@ double LargestLabelHeight()
 // rather than dividing by it.
 double PlotScale()
 {
-    if (!PathDrawState().PlottingInProgress || !CurrentPlotSession)
+    if (!PathDrawState().PlottingInProgress || !CurrentPlotSession())
         return 1.0;
     double kx = 1.0, ky = 1.0;
-    CurrentPlotSession->GetKof(kx, ky);
+    CurrentPlotSession()->GetKof(kx, ky);
     return std::isfinite(ky) && ky > 0.0 ? ky : 1.0;
 }
 
@@ -402,14 +402,14 @@ void DrawLabelLinesOnDevice(Celement& piece, platform::DC* dc, double x, double 
                         });
         return;
     }
-    if (!PathDrawState().PlottingInProgress || !CurrentPlotSession)
+    if (!PathDrawState().PlottingInProgress || !CurrentPlotSession())
         return;
     std::vector<std::string> lines;
     int longest = 0;
     const int count = CollectPieceLabelLines(piece, lines, sizeList, longest);
     if (count == 0)
         return;
-    CurrentPlotSession->SelectTool(0, CurrentPlotSession->GetToolByNumber(LabelPlotPen, 1));
+    CurrentPlotSession()->SelectTool(0, CurrentPlotSession()->GetToolByNumber(LabelPlotPen, 1));
     for (int i = 0; i < count; ++i) {
         const LabelLineStart at = LineStart(x, y, height, angle, count, i, lines[i].size());
         OutputText(nullptr, at.x, at.y, lines[i], angle, height);

@@ -758,7 +758,7 @@ struct CPlotScope {
     {
         Design().Tolerance = tolerance;
         PathDrawState().PlottingInProgress = 0;
-        CurrentPlotSession = nullptr;
+        CurrentPlotSession() = nullptr;
     }
 };
 
@@ -842,7 +842,7 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
     const double limit[4] = {-1e35, -1e35, 1e35, 1e35};
     GetPlotExtents(limit, extent, only);
 
-    CurrentPlotSession = &session;
+    CurrentPlotSession() = &session;
     PathDrawState().PlottingInProgress = 1;
     PathDrawState().PlotCurveStep = std::max(PathDrawState().PlotCurveStep, session.GetMinLine());
 
@@ -870,7 +870,7 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
     results.startValue = session.IsOpen();
     Design().Tolerance = scope.tolerance;
     PathDrawState().PlottingInProgress = 0;
-    CurrentPlotSession = nullptr;
+    CurrentPlotSession() = nullptr;
     std::string trailer = request.footer;
     results.endResult = job->End(bit(22) ? trailer.c_str() : nullptr);
     return 1;
@@ -878,7 +878,7 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
 
 void InstallPlotJobHooks()
 {
-    auto session = [] { return PathDrawState().PlottingInProgress ? CurrentPlotSession : nullptr; };
+    auto session = [] { return PathDrawState().PlottingInProgress ? CurrentPlotSession() : nullptr; };
     CSpecialDrawHooks& draw = SpecialDrawHooks();
     draw.IsCutter = [session] { return session() && session()->IsCutter(); };
     draw.ToolPerElement = [] { return PieceDrawingState().PenPerSize != 0; };

@@ -13,8 +13,8 @@ int Clamped(double v) { return RoundToDevice(v < -32000.0 ? -32000.0 : v > 32000
 
 void CPlotDrawTarget::LineToWorld(double x, double y, int)
 {
-    if (CurrentPlotSession)
-        CurrentPlotSession->LineTo(x, y);
+    if (CurrentPlotSession())
+        CurrentPlotSession()->LineTo(x, y);
     if (!PathDrawState().PlottingInProgress && GetDC())
         GetDC()->LineTo({Clamped(GetView().WorldToDeviceXd(x)), Clamped(GetView().WorldToDeviceYd(y))});
     PathDrawState().OutputPenX = x;
@@ -23,8 +23,8 @@ void CPlotDrawTarget::LineToWorld(double x, double y, int)
 
 void CPlotDrawTarget::MoveToWorld(double x, double y)
 {
-    if (CurrentPlotSession)
-        CurrentPlotSession->MoveTo(x, y, 0);
+    if (CurrentPlotSession())
+        CurrentPlotSession()->MoveTo(x, y, 0);
     if (!PathDrawState().PlottingInProgress && GetDC())
         GetDC()->MoveTo({Clamped(GetView().WorldToDeviceXd(x)), Clamped(GetView().WorldToDeviceYd(y))});
     PathDrawState().OutputPenX = x;
@@ -33,15 +33,15 @@ void CPlotDrawTarget::MoveToWorld(double x, double y)
 
 void CPlotDrawTarget::LineTo(int x, int y)
 {
-    if (CurrentPlotSession)
-        CurrentPlotSession->LineTo(GetView().DeviceToWorldX(x), GetView().DeviceToWorldY(y));
+    if (CurrentPlotSession())
+        CurrentPlotSession()->LineTo(GetView().DeviceToWorldX(x), GetView().DeviceToWorldY(y));
     CDrawTarget::LineTo(x, y);
 }
 
 void CPlotDrawTarget::MoveTo(int x, int y)
 {
-    if (CurrentPlotSession)
-        CurrentPlotSession->MoveTo(GetView().DeviceToWorldX(x), GetView().DeviceToWorldY(y), 0);
+    if (CurrentPlotSession())
+        CurrentPlotSession()->MoveTo(GetView().DeviceToWorldX(x), GetView().DeviceToWorldY(y), 0);
     CDrawTarget::MoveTo(x, y);
 }
 
@@ -52,8 +52,8 @@ void CPlotDrawTarget::EllipseWorld(double x1, double y1, double x2, double y2)
         CDrawTarget::EllipseWorld(x1, y1, x2, y2);
         return;
     }
-    if (CurrentPlotSession && r > 0.0)
-        CurrentPlotSession->DrawCircle((x1 + x2) / 2.0, (y1 + y2) / 2.0, r);
+    if (CurrentPlotSession() && r > 0.0)
+        CurrentPlotSession()->DrawCircle((x1 + x2) / 2.0, (y1 + y2) / 2.0, r);
 }
 
 std::unique_ptr<CDrawTarget> MakeOutputTarget(platform::DC* dc, const CDeviceMapping& view)

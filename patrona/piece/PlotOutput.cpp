@@ -12,7 +12,11 @@
 #include "platform/HookSlots.h"
 #include "platform/profile.h"
 
-CPlotSession* CurrentPlotSession = nullptr;
+CPlotSession*& CurrentPlotSession()
+{
+    static CPlotSession* session = nullptr;
+    return session;
+}
 
 namespace {
 
@@ -31,8 +35,8 @@ CSmoothingFilter& Filter()
 
 void SetSessionSmooth(int state)
 {
-    if (CurrentPlotSession)
-        CurrentPlotSession->SetSmooth(state);
+    if (CurrentPlotSession())
+        CurrentPlotSession()->SetSmooth(state);
 }
 
 }  // namespace
@@ -53,7 +57,7 @@ double CPlotSession::GetSmoothTolerance() const
 
 double GetPlotSmoothTolerance()
 {
-    return CurrentPlotSession ? CurrentPlotSession->GetSmoothTolerance() : 0.0;
+    return CurrentPlotSession() ? CurrentPlotSession()->GetSmoothTolerance() : 0.0;
 }
 
 void BeginPlotSmoothing(int capacity, double tolerance)
@@ -114,8 +118,8 @@ void EndPlotSmoothing(CDrawTarget& target)
 
 int NotchOvercutFlag()
 {
-    return PathDrawState().PlottingInProgress == 1 && CurrentPlotSession &&
-                   CurrentPlotSession->GetDeviceType() == CutterDeviceType &&
+    return PathDrawState().PlottingInProgress == 1 && CurrentPlotSession() &&
+                   CurrentPlotSession()->GetDeviceType() == CutterDeviceType &&
                    platform::GetProfileInt(platform::kVelmoraIni, "Plotter", "M19must", 0) != 0
                ? 1
                : 0;
@@ -124,7 +128,7 @@ int NotchOvercutFlag()
 void ResetPlotOutputState()
 {
     Filter() = CSmoothingFilter();
-    CurrentPlotSession = nullptr;
+    CurrentPlotSession() = nullptr;
     PlotOutputHooks() = CPlotOutputHooks();
 }
 

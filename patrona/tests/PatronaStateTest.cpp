@@ -207,7 +207,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     BoardViewState().BoardWorldWindow[2] = 99.0;
     const double xy[] = {0.0, 1.0};
     auto preview = CContourPath::FromWorld(xy, xy, 0, nullptr);
-    ToolPreviewPaths.push_back(preview.get());
+    ToolPreviewPaths().push_back(preview.get());
 
     Design().SizeCount = 5;
     Design().PieceArray->AddPiece(new Celement());
@@ -231,7 +231,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     BeginClipboardWrite("probe");
     ClipboardStream().SetCapacityLimit(10);
     CPlotSession session(nullptr);
-    CurrentPlotSession = &session;
+    CurrentPlotSession() = &session;
     PlotOutputHooks().CutNotch = [&](platform::DC*, int, int, const Cpoint_type&, const Cpoint_type&, int) {
         ++calls;
     };
@@ -361,7 +361,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(BoardViewState().ViewTransform.GetXScale(), fresh.GetXScale());
     EXPECT_EQ(BoardViewState().ViewTransform.WorldToDeviceX(10.0), fresh.WorldToDeviceX(10.0));
     EXPECT_EQ(BoardViewState().BoardWorldWindow[2], 1.0);
-    EXPECT_TRUE(ToolPreviewPaths.empty());
+    EXPECT_TRUE(ToolPreviewPaths().empty());
     EXPECT_EQ(ToolDispatchState().ToolPathPointCount, 0);
     EXPECT_EQ(ToolDispatchState().ToolScratchPiece, nullptr);
     EXPECT_EQ(BuildPieceState().ToolPathOutline, nullptr);
@@ -401,7 +401,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(ClipboardStream().HeldBytes(), 0u);
     EXPECT_EQ(ClipboardStream().GetCapacityLimit(), ClipboardStreamMaxCapacity);
     EXPECT_EQ(DesignStreamState().ClipboardStream, nullptr);
-    EXPECT_EQ(CurrentPlotSession, nullptr);
+    EXPECT_EQ(CurrentPlotSession(), nullptr);
     EXPECT_FALSE(PlotOutputHooks().CutNotch);
     EXPECT_EQ(GetCurrentMaterial()->placement[0], 0.0);
     EXPECT_EQ(CurrentMaterialImage(), -1);

@@ -348,10 +348,10 @@ TEST_F(BoardTest, PreviewsOutlivingTheBoardLetItGo)
     rubber->AppendPoint(1, 1);
     rubber->AppendPoint(20, 15);
     rubber->SetLiveWindow(board.get());
-    ToolPreviewPaths.push_back(rubber.get());
+    ToolPreviewPaths().push_back(rubber.get());
     board.reset();
     EXPECT_EQ(rubber->GetLiveWindow(), nullptr);
-    std::erase(ToolPreviewPaths, rubber.get());
+    std::erase(ToolPreviewPaths(), rubber.get());
 }
 
 }  // namespace

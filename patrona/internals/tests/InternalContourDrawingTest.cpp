@@ -40,7 +40,7 @@ protected:
     void TearDown() override
     {
         PathDrawState().PlottingInProgress = 0;
-        CurrentPlotSession = nullptr;
+        CurrentPlotSession() = nullptr;
         ThreeSizeTest::TearDown();
     }
     static std::unique_ptr<CspContour> Make(std::initializer_list<XY> points,
@@ -204,7 +204,7 @@ protected:
     void SetUp() override
     {
         ContourDrawing::SetUp();
-        CurrentPlotSession = &session;
+        CurrentPlotSession() = &session;
         PathDrawState().PlottingInProgress = 1;
         SpecialDrawHooks().CurrentTool = [] { return 7; };
         SpecialDrawHooks().SelectToolObject = [this](int tool) {

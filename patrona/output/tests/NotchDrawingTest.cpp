@@ -175,7 +175,7 @@ TEST_F(NotchMarks, ACutPhaseTwoSlitNotchPlotsAsOneLine)
 {
     testing_output::RecordingPlotParms parms;
     CPlotSession session{&parms};
-    CurrentPlotSession = &session;
+    CurrentPlotSession() = &session;
     PathDrawState().PlottingInProgress = 1;
     CDrawTarget target(nullptr, view);
     const Cpoint_type quad[4] = {{10, 10}, {20, 10}, {20, 30}, {10, 30}};
@@ -191,7 +191,7 @@ TEST_F(NotchMarks, ACutPhaseTwoSlitNotchPlotsAsOneLine)
     EXPECT_EQ(plotted(10000).size(), 4u);
     EXPECT_EQ(plotted(20010).size(), 4u);
     PathDrawState().PlottingInProgress = 0;
-    CurrentPlotSession = nullptr;
+    CurrentPlotSession() = nullptr;
 }
 
 TEST_F(NotchMarks, LabelsQuoteTheNameAndAddTheNumberDigit)

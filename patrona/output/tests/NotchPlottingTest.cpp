@@ -39,7 +39,7 @@ protected:
     void TearDown() override
     {
         PathDrawState().PlottingInProgress = 0;
-        CurrentPlotSession = nullptr;
+        CurrentPlotSession() = nullptr;
         PatronaTest::TearDown();
     }
     // A notch on point `at`, `offset` along the contour, with its code; named by the
@@ -67,7 +67,7 @@ protected:
     void Start(int device)
     {
         job.fileFormat = device;
-        CurrentPlotSession = session.get();
+        CurrentPlotSession() = session.get();
         PathDrawState().PlottingInProgress = 1;
     }
 

@@ -339,7 +339,7 @@ protected:
         OutputLayerTest::SetUp();
         SetOutputDeviceRect(0, 0, 100, 100);
         SetOutputWorldWindowExact(0, 0, 10, 10);
-        CurrentPlotSession = &session;
+        CurrentPlotSession() = &session;
         PathDrawState().PlottingInProgress = 1;
     }
     testing_output::RecordingPlotParms parms;
@@ -393,7 +393,7 @@ TEST_F(OutputPlotTest, FarEllipsesAreSkippedOnThePlotterToo)
     OutputEllipse(&dc, 0, 0, 16383, 16384);
     EXPECT_TRUE(parms.calls.empty());
     // Without a session nothing is drawn anywhere, and the point still moves.
-    CurrentPlotSession = nullptr;
+    CurrentPlotSession() = nullptr;
     OutputLineTo(&dc, 7, 8);
     EXPECT_TRUE(dc.Records().empty());
     EXPECT_EQ(OutputState().currentX, 7.0);

@@ -199,12 +199,12 @@ TEST_F(PieceDrawingTest, BoardPageAndPlotJobDrawThePieceThroughOneWorldMapping)
     // The plot job gets world units.
     testing_output::RecordingPlotJob job;
     CPlotSession session(&job);
-    CurrentPlotSession = &session;
+    CurrentPlotSession() = &session;
     PathDrawState().PlottingInProgress = 1;
     platform::RecordingDC unused;
     board.DrawPiecesOnDC(unused, nullptr, 1, -1, 0, 1, 0);
     PathDrawState().PlottingInProgress = 0;
-    CurrentPlotSession = nullptr;
+    CurrentPlotSession() = nullptr;
     std::set<std::pair<int, int>> plotted;
     for (const std::string& call : job.calls) {
         double x = 0, y = 0;
@@ -227,14 +227,14 @@ TEST_F(PieceDrawingTest, APlottedOutlineGoesByItsLayerSectionsEachWithItsTool)
     piece->AddLayerSection(-2, 2, 5);  // backwards from point 2 to 0 on layer 5
     testing_output::RecordingPlotJob job;
     CPlotSession session(&job);
-    CurrentPlotSession = &session;
+    CurrentPlotSession() = &session;
     PathDrawState().PlottingInProgress = 1;
     CPlotDrawTarget target(&dc, BoardViewState().ViewTransform);
     CPieceDrawFlags f = OutlinesOnly();
     f.cull = 0;
     DrawPieceOnDevice(target, *piece, f);
     PathDrawState().PlottingInProgress = 0;
-    CurrentPlotSession = nullptr;
+    CurrentPlotSession() = nullptr;
     std::vector<std::string> tools;
     for (const std::string& call : job.calls)
         if (call.rfind("tool", 0) == 0)
@@ -262,13 +262,13 @@ TEST_F(PieceDrawingTest, APlottedPieceSendsItsGrainLineInternalLineAndDartLegsTo
 
     testing_output::RecordingPlotJob job;
     CPlotSession session(&job);
-    CurrentPlotSession = &session;
+    CurrentPlotSession() = &session;
     PathDrawState().PlottingInProgress = 1;
     CBoard board;
     platform::RecordingDC unused;
     board.DrawPiecesOnDC(unused, nullptr, 1, -1, 0, 1, 0);
     PathDrawState().PlottingInProgress = 0;
-    CurrentPlotSession = nullptr;
+    CurrentPlotSession() = nullptr;
 
     // The job's pen-down lines, each from the point before it.
     struct Segment {

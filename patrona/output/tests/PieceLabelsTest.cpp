@@ -472,7 +472,7 @@ TEST_F(PieceLabelsTest, PlottedLinesGoToThePlotJobWithThePenAndThePlotsScale)
     testing_output::RecordingPlotParms parms;
     parms.kofY = 2.0;
     CPlotSession session(&parms);
-    CurrentPlotSession = &session;
+    CurrentPlotSession() = &session;
     PathDrawState().PlottingInProgress = 1;
     Design().ShowModePiece = 0x1 | 0x8;
     Design().SizeTable[0].SetName("M");
@@ -495,7 +495,7 @@ TEST_F(PieceLabelsTest, PlottedLinesGoToThePlotJobWithThePenAndThePlotsScale)
     Celement* tiny = Box(2, 1, 0, 0.5, 2, 0.5);
     EXPECT_NEAR(Place(*tiny).height, 0.15, 1e-12);
     PathDrawState().PlottingInProgress = 0;
-    CurrentPlotSession = nullptr;
+    CurrentPlotSession() = nullptr;
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST_F(PlotPiecesTest, SmallPieceGivesItsHpglFile)
     EXPECT_DOUBLE_EQ(results.plotHeight, 5);
     EXPECT_GE(results.endResult, 0);
     EXPECT_EQ(PathDrawState().PlottingInProgress, 0);
-    EXPECT_EQ(CurrentPlotSession, nullptr);
+    EXPECT_EQ(CurrentPlotSession(), nullptr);
 }
 
 TEST_F(PlotPiecesTest, Hp2xxDrawsThePlottedPieceAtItsSize)
@@ -293,7 +293,7 @@ TEST_F(PlotPiecesTest, FailuresOutputNothingAndRestoreTheSettings)
         EXPECT_EQ(messages, c.messages);
         EXPECT_DOUBLE_EQ(Design().Tolerance, tolerance);
         EXPECT_EQ(PathDrawState().PlottingInProgress, 0);
-        EXPECT_EQ(CurrentPlotSession, nullptr);
+        EXPECT_EQ(CurrentPlotSession(), nullptr);
         EXPECT_FALSE(std::filesystem::exists(request.fileName));
     }
     // No size chosen: a plot file of that name stays as it was, on a plotter and on the
@@ -423,7 +423,7 @@ TEST_F(PlotPiecesTest, InternalElementsPlotThroughTheSession)
     testing_output::RecordingPlotParms job;
     job.fileFormat = 51;
     CPlotSession session(&job);
-    CurrentPlotSession = &session;
+    CurrentPlotSession() = &session;
     auto send = [] {
         SpecialPlotHooks().Drill(1, 2, 1, 0.25, true, false);
         SpecialPlotHooks().Text(3, 4, 0.5, 0.8, "Front");
@@ -440,7 +440,7 @@ TEST_F(PlotPiecesTest, InternalElementsPlotThroughTheSession)
     EXPECT_EQ(current, job.toolBase + 9);
     SpecialDrawHooks().SelectToolObject(current);
     PathDrawState().PlottingInProgress = 0;
-    CurrentPlotSession = nullptr;
+    CurrentPlotSession() = nullptr;
     EXPECT_EQ(SpecialDrawHooks().CurrentTool(), 0) << "no tool outside a plot";
     EXPECT_EQ(job.calls, (std::vector<std::string>{
                              "pDrill(1, 2, 1, 0.25, 1, 0)", "pDrawText(3, 4, \"Front\", 0, 0.8, 0.5, 0)",

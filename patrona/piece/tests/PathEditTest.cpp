@@ -294,7 +294,7 @@ TEST_F(PathEditTest, SpanDrags)
 
     // Preview paths move along with a span move.
     auto preview = MakePath({0, 1}, {5, 5}, 0);
-    ToolPreviewPaths.push_back(preview.get());
+    ToolPreviewPaths().push_back(preview.get());
     auto moved = MakePath({0, 1, 2}, {0, 0, 0}, 0);
     moved->MoveSpan(DevX(1), DevY(3), 1, 0, 2, 0, -1, -1, 1);
     ExpectPoints(*moved, {{0, 0}, {1, 3}, {2, 0}}, 1e-9);

@@ -124,7 +124,7 @@ TEST_F(PathPlotTest, SessionForwardersAndTheOvercutFlag)
     for (const Case& c : cases) {
         PathDrawState().PlottingInProgress = c.plotting;
         parms.format = c.format;
-        CurrentPlotSession = &session;
+        CurrentPlotSession() = &session;
         platform::WriteProfileInt(platform::kVelmoraIni, "Plotter", "M19must", c.m19must);
         EXPECT_EQ(NotchOvercutFlag(), c.flag) << c.plotting << c.format << c.m19must;
     }
@@ -173,7 +173,7 @@ TEST_F(PathPlotTest, CurveRunsAreSampledEvenlyWhilePlotting)
     PathDrawState().PlotCurveStep = 0.5;
     RecordingParms parms;
     CPlotSession session(&parms);
-    CurrentPlotSession = &session;
+    CurrentPlotSession() = &session;
     circle->PlotWithNotches(nullptr, 1, 0, 0, &target);
     // Many samples, merged into fewer lines by the filter; the smoothing state runs 1 .. 0.
     EXPECT_GT(target.calls.size(), 8u);

@@ -23,11 +23,11 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        CurrentPlotSession = &session;
+        CurrentPlotSession() = &session;
     }
     void TearDown() override
     {
-        CurrentPlotSession = nullptr;
+        CurrentPlotSession() = nullptr;
         PathDrawState().PlottingInProgress = 0;
         PatronaTest::TearDown();
     }
@@ -71,7 +71,7 @@ TEST_F(OutputTargets, PlotTargetSendsWorldLinesToTheJobAndDrawsOnlyOutsidePlotMo
     EXPECT_EQ(PathDrawState().OutputPenX, 7.0);
     EXPECT_EQ(PathDrawState().OutputPenY, -9.0);
     // Without a plot job nothing is sent and nothing breaks.
-    CurrentPlotSession = nullptr;
+    CurrentPlotSession() = nullptr;
     target.LineToWorld(1, 1, 0);
     EXPECT_EQ(job.calls.size(), 2u);
 }
