@@ -36,10 +36,7 @@ CBoardViewState& BoardViewState()
 }
 
 namespace {
-void ResetBoardView()
-{
-    BoardViewState() = {};
-}
+void ResetBoardView() { BoardViewState() = {}; }
 VELMORA_STATE_RESET(Tools, ResetBoardView);
 }  // namespace
 
