@@ -73,7 +73,6 @@ void ResetPieceCommandState()
     DestroyEqualPointsDialog();
     DestroyEqualSegmentsWindow();
     CloseLineEndDialog();
-    ScalePercents().ScalePercentX = ScalePercents().ScalePercentY = 0.0;
     CornerRadius() = 0.0;
     ResetPieceLabelHooks();
 }
