@@ -40,7 +40,7 @@ struct BoardDesign {
         InstallQtMemoryCanvas();
         board = std::make_unique<CBoard>();
         board->Create({0, 0, Width, Height}, nullptr);
-        ViewTransform.SetWorldWindow(0, 0, 600, 300, 1);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 600, 300, 1);
         // The paths are built once, as after the first paint.
         platform::qt::RasterDC warm(Width, Height);
         board->OnPaint(warm);
@@ -78,7 +78,7 @@ void BM_RubberBandMoves(benchmark::State& state)
     press(300, 300);
     press(900, 320);
     press(900, 700);
-    if (ToolState != 9 || ToolPathPointCount != 3)
+    if (ToolModeState().ToolSubState != 9 || ToolDispatchState().ToolPathPointCount != 3)
         state.SkipWithError("the draft did not start");
     double total = 0.0;
     for (auto _ : state) {

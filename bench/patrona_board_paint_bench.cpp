@@ -116,9 +116,10 @@ struct PaintDesign {
         InstallQtMemoryCanvas();
         board = std::make_unique<CBoard>();
         board->Create({0, 0, Width, Height}, nullptr);
-        ViewTransform.SetWorldWindow(-40, -40, 1180, 580, 1);
-        ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2],
-                                     BoardWorldWindow[3]);
+        BoardViewState().ViewTransform.SetWorldWindow(-40, -40, 1180, 580, 1);
+        BoardViewState().ViewTransform.GetWorldWindow(
+            BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+            BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3]);
         platform::qt::RasterDC warm(Width, Height);
         board->OnPaint(warm);
     }
@@ -185,9 +186,10 @@ void BM_PaintPlainPolylines(benchmark::State& state)
                 else
                     for (int k = 0; k < path->GetCount(); ++k)
                         world.emplace_back(path->GetX(k), path->GetY(k));
+                const CViewTransform& view = BoardViewState().ViewTransform;
                 std::vector<platform::Point> pts;
                 for (const Cpoint_type& p : world)
-                    pts.push_back({ViewTransform.WorldToDeviceX(p.x), ViewTransform.WorldToDeviceY(p.y)});
+                    pts.push_back({view.WorldToDeviceX(p.x), view.WorldToDeviceY(p.y)});
                 lines.push_back(std::move(pts));
             }
     double total = 0.0;

@@ -53,8 +53,8 @@ struct PickDesign {
     {
         ResetPatronaState();
         InstallBoardHooks();
-        ViewTransform.SetDeviceRect(0, 0, 1920, 1080);
-        ViewTransform.SetWorldWindow(0, 0, 600, 300, 1);
+        BoardViewState().ViewTransform.SetDeviceRect(0, 0, 1920, 1080);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 600, 300, 1);
         // Radius 17 in cells of 30: neighbours overlap and cut each other.
         AddWavyPieces(PieceCount, PointsPerPiece, 17.0);
         for (int k = 0; k < PieceCount; ++k) {
@@ -88,7 +88,8 @@ struct PickDesign {
             const int k = (i * 7) % PieceCount;
             const double cx = 15.0 + 30.0 * (k % 20), cy = 15.0 + 30.0 * (k / 20);
             const double dx = (i % 4) * 3.0 - 4.0, dy = ((i / 4) % 4) * 3.0 - 7.0;
-            clicks.push_back({ViewTransform.WorldToDeviceX(cx + dx), ViewTransform.WorldToDeviceY(cy + dy)});
+            clicks.push_back({BoardViewState().ViewTransform.WorldToDeviceX(cx + dx),
+                              BoardViewState().ViewTransform.WorldToDeviceY(cy + dy)});
         }
     }
     std::vector<platform::Point> clicks;
@@ -108,12 +109,12 @@ void BM_PickRegionAt(benchmark::State& state)
     for (auto _ : state)
         for (const platform::Point& click : design.clicks) {
             PickRegionAt(click.x, click.y);
-            if (ToolPath) {
+            if (ToolDispatchState().ToolPath) {
                 ++found;
-                points += ToolPath->GetCount();
+                points += ToolDispatchState().ToolPath->GetCount();
             }
-            delete ToolPath;
-            ToolPath = nullptr;
+            delete ToolDispatchState().ToolPath;
+            ToolDispatchState().ToolPath = nullptr;
         }
     state.counters["regions_per_run"] = double(found) / double(state.iterations());
     state.counters["points_per_region"] = found ? points / found : 0.0;
@@ -127,33 +128,34 @@ BENCHMARK(BM_PickRegionAt)->Unit(benchmark::kMillisecond);
 void BM_AddCell(benchmark::State& state)
 {
     PickDesign& design = Shared();
-    const int dx = ViewTransform.WorldToDeviceX(3) - ViewTransform.WorldToDeviceX(0);
+    const int dx =
+        BoardViewState().ViewTransform.WorldToDeviceX(3) - BoardViewState().ViewTransform.WorldToDeviceX(0);
     int joined = 0;
     for (auto _ : state)
         for (const platform::Point& click : design.clicks) {
             PickRegionAt(click.x, click.y);
-            CContourPath* oldPath = ToolPath;
+            CContourPath* oldPath = ToolDispatchState().ToolPath;
             CSampledOutline* oldOutline = BuildPieceState().ToolPathOutline;
-            BuildPieceState().ToolSavedScratchPiece = ToolScratchPiece;
-            ToolPath = nullptr;
+            BuildPieceState().ToolSavedScratchPiece = ToolDispatchState().ToolScratchPiece;
+            ToolDispatchState().ToolPath = nullptr;
             BuildPieceState().ToolPathOutline = nullptr;
-            ToolScratchPiece = nullptr;
+            ToolDispatchState().ToolScratchPiece = nullptr;
             if (oldPath) {
                 PickRegionAt(click.x + dx, click.y);
-                if (ToolPath) {
-                    CContourPath* combined =
-                        CombineRegions(oldPath, ToolPath, oldOutline, BuildPieceState().ToolPathOutline, 0);
+                if (ToolDispatchState().ToolPath) {
+                    CContourPath* combined = CombineRegions(oldPath, ToolDispatchState().ToolPath, oldOutline,
+                                                            BuildPieceState().ToolPathOutline, 0);
                     joined += combined != nullptr;
                     delete combined;
                 }
             }
             delete oldPath;
             delete oldOutline;
-            delete ToolPath;
-            ToolPath = nullptr;
+            delete ToolDispatchState().ToolPath;
+            ToolDispatchState().ToolPath = nullptr;
             ResetBuildPieceState();
-            delete ToolScratchPiece;
-            ToolScratchPiece = nullptr;
+            delete ToolDispatchState().ToolScratchPiece;
+            ToolDispatchState().ToolScratchPiece = nullptr;
         }
     state.counters["joined_per_run"] = double(joined) / double(state.iterations());
     state.counters["ms_per_add"] = benchmark::Counter(

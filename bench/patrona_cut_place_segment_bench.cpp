@@ -45,8 +45,8 @@ Celement& MakeDesign()
     CDesignContext& d = Design();
     d.SizeCount = Sizes;
     d.BaseSizeIndex = Sizes / 2;
-    ViewTransform.SetDeviceRect(0, 0, 1920, 1080);
-    ViewTransform.SetWorldWindow(-100, -60, 100, 60, 1);
+    BoardViewState().ViewTransform.SetDeviceRect(0, 0, 1920, 1080);
+    BoardViewState().ViewTransform.SetWorldWindow(-100, -60, 100, 60, 1);
     auto* piece = new Celement();
     AppendWavySeamedPoints(*piece, Points, 0.0, 0.0, [&](CContourPoint& p) {
         const double a = std::atan2(p.GetY(), p.GetX());
@@ -88,7 +88,8 @@ void BM_CutToolClick(benchmark::State& state)
         Celement& piece = MakeDesign();
         AddCuttingLine(piece);
         ToolHandlers().question = [](int) { return 6; };
-        const int x = ViewTransform.WorldToDeviceX(-25.0), y = ViewTransform.WorldToDeviceY(1.5);
+        const int x = BoardViewState().ViewTransform.WorldToDeviceX(-25.0),
+                  y = BoardViewState().ViewTransform.WorldToDeviceY(1.5);
         state.ResumeTiming();
         CutTool(0, x, y);
         state.PauseTiming();
@@ -110,8 +111,10 @@ void BM_PlaceSegmentTwoClicks(benchmark::State& state)
         CopyContourSegment(piece, piece.GetPointAt(0), piece.GetPointAt(100));
         ContourSegmentBuffer().useGrading = 1;
         SetToolMode(ToolModePlaceSegment);
-        const int x1 = ViewTransform.WorldToDeviceX(-20.0), y1 = ViewTransform.WorldToDeviceY(-10.0);
-        const int x2 = ViewTransform.WorldToDeviceX(20.0), y2 = ViewTransform.WorldToDeviceY(10.0);
+        const int x1 = BoardViewState().ViewTransform.WorldToDeviceX(-20.0),
+                  y1 = BoardViewState().ViewTransform.WorldToDeviceY(-10.0);
+        const int x2 = BoardViewState().ViewTransform.WorldToDeviceX(20.0),
+                  y2 = BoardViewState().ViewTransform.WorldToDeviceY(10.0);
         state.ResumeTiming();
         PlaceSegmentToolClick(0, x1, y1);
         PlaceSegmentToolClick(0, x2, y2);

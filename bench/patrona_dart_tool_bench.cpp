@@ -97,9 +97,10 @@ struct DartBoard {
         InstallEditTools();
         board = std::make_unique<CBoard>();
         board->Create({0, 0, 1920, 1080}, nullptr);
-        ViewTransform.SetWorldWindow(0, 0, 200, 112.5, 1);
-        ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2],
-                                     BoardWorldWindow[3]);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 200, 112.5, 1);
+        BoardViewState().ViewTransform.GetWorldWindow(
+            BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+            BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3]);
         Design().SizeCount = Sizes;
         Design().BaseSizeIndex = Sizes / 2;
         auto* piece = new Celement();
@@ -140,7 +141,8 @@ struct DartBoard {
     }
     static platform::Point Device(const Cpoint_type& p)
     {
-        return {ViewTransform.WorldToDeviceX(p.x), ViewTransform.WorldToDeviceY(p.y)};
+        return {BoardViewState().ViewTransform.WorldToDeviceX(p.x),
+                BoardViewState().ViewTransform.WorldToDeviceY(p.y)};
     }
     void Press(const platform::Point& at)
     {
@@ -181,7 +183,7 @@ void Run(benchmark::State& state, bool lastPressOnly)
         design.Press(design.apex);
         state.PauseTiming();
         built += DartBoard::Darts() == 1;
-        if (ToolState != 0 || !RunEditCommand(EditCmdUndo) || DartBoard::Darts() != 0)
+        if (ToolModeState().ToolSubState != 0 || !RunEditCommand(EditCmdUndo) || DartBoard::Darts() != 0)
             state.SkipWithError("the dart was not built, or Undo did not take it back");
         state.ResumeTiming();
     }

@@ -80,8 +80,8 @@ void ReducePointsOfAllPieces(benchmark::State& state)
         StartDesign();
         for (int k = 0; k < Pieces; ++k)
             AddDigitisedPiece(k, int(state.range(0)));
-        ReduceTolerance = 0.05;
-        ReduceMinimalLine = 0.05;
+        ReduceSettings().ReduceTolerance = 0.05;
+        ReduceSettings().ReduceMinimalLine = 0.05;
         before = after = 0;
         for (int i = 0; i < Pieces; ++i)
             before += Design().PieceArray->GetAt(i)->GetPointCount();

@@ -43,8 +43,8 @@ struct HoverDesign {
         InstallBoardHooks();
         board = std::make_unique<CBoard>();
         board->Create({0, 0, 1920, 1080}, nullptr);
-        ViewTransform.SetDeviceRect(0, 0, 1920, 1080);
-        ViewTransform.SetWorldWindow(0, 0, 600, 300, 1);
+        BoardViewState().ViewTransform.SetDeviceRect(0, 0, 1920, 1080);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 600, 300, 1);
         AddWavyPieces(PieceCount, PointsPerPiece, 12.0);
         for (int k = 0; k < PieceCount; ++k)
             Design().PieceArray->GetAt(k)->RecalcBounds(0);
@@ -60,8 +60,8 @@ struct HoverDesign {
             if (i % 2 == 0) {
                 const Celement* piece = Design().PieceArray->GetAt((i / 2) % PieceCount);
                 const Cpoint_type p = BasePosition(*piece->GetPointAt((i * 37) % PointsPerPiece));
-                cursor.push_back(
-                    {ViewTransform.WorldToDeviceX(p.x + 0.2), ViewTransform.WorldToDeviceY(p.y + 0.1)});
+                cursor.push_back({BoardViewState().ViewTransform.WorldToDeviceX(p.x + 0.2),
+                                  BoardViewState().ViewTransform.WorldToDeviceY(p.y + 0.1)});
             } else {
                 cursor.push_back({int(1920 * next()), int(1080 * next())});
             }
@@ -103,10 +103,12 @@ int HoverRun(HoverDesign& design)
 // The peer: the nearest point within the pick distance, by looking at every point.
 int ScanRun(const HoverDesign& design)
 {
-    const double r = std::fabs(ViewTransform.DeviceToWorldX(0) - ViewTransform.DeviceToWorldX(5));
+    const double r = std::fabs(BoardViewState().ViewTransform.DeviceToWorldX(0) -
+                               BoardViewState().ViewTransform.DeviceToWorldX(5));
     int hits = 0;
     for (const platform::Point& p : design.cursor) {
-        const double x = ViewTransform.DeviceToWorldX(p.x), y = ViewTransform.DeviceToWorldY(p.y);
+        const double x = BoardViewState().ViewTransform.DeviceToWorldX(p.x),
+                     y = BoardViewState().ViewTransform.DeviceToWorldY(p.y);
         // Squared distances: the scan at its cheapest.
         double best = r * r;
         int found = -1;
@@ -143,13 +145,15 @@ BENCHMARK(BM_HoverUpdates)->Unit(benchmark::kMillisecond);
 void BM_HoverSearchOnly(benchmark::State& state)
 {
     HoverDesign& design = Shared();
-    const double r = std::fabs(ViewTransform.DeviceToWorldX(0) - ViewTransform.DeviceToWorldX(5));
+    const double r = std::fabs(BoardViewState().ViewTransform.DeviceToWorldX(0) -
+                               BoardViewState().ViewTransform.DeviceToWorldX(5));
     int found = 0;
     for (auto _ : state) {
         found = 0;
         for (const platform::Point& p : design.cursor) {
             HoverState record;
-            FindHoverTarget(record, r, ViewTransform.DeviceToWorldX(p.x), ViewTransform.DeviceToWorldY(p.y));
+            FindHoverTarget(record, r, BoardViewState().ViewTransform.DeviceToWorldX(p.x),
+                            BoardViewState().ViewTransform.DeviceToWorldY(p.y));
             found += record.piece != nullptr;
         }
     }

@@ -96,12 +96,12 @@ struct PieceWithInternals {
     int Redraw(platform::DC& dc)
     {
         int drawn = 0;
-        CDrawTarget target(&dc, ViewTransform);
+        CDrawTarget target(&dc, BoardViewState().ViewTransform);
         for (int s = 0; s < Sizes; ++s) {
             if (CContourPath* path = piece.GetSizePath(s))
-                drawn += DrawPathWhole(*path, ViewTransform);
+                drawn += DrawPathWhole(*path, BoardViewState().ViewTransform);
             for (CspContour* contour : InternalContoursOf(piece)) {
-                contour->Draw(&piece, ViewTransform, s, 0, 0);
+                contour->Draw(&piece, BoardViewState().ViewTransform, s, 0, 0);
                 ++drawn;
                 for (int i = 0; i < contour->GetPointCount(); ++i)
                     for (Cnotch* notch : contour->GetPointAt(i)->GetNotches()) {
@@ -133,10 +133,10 @@ struct PieceWithInternals {
 
 void SetBoard(platform::DC* dc)
 {
-    ViewTransform = CViewTransform();
-    ViewTransform.SetDeviceRect(0, 0, 2000, 1500);
-    ViewTransform.SetWorldWindow(-120.0, -100.0, 120.0, 100.0, 1);
-    ViewTransform.SetDC(dc, 1);
+    BoardViewState().ViewTransform = CViewTransform();
+    BoardViewState().ViewTransform.SetDeviceRect(0, 0, 2000, 1500);
+    BoardViewState().ViewTransform.SetWorldWindow(-120.0, -100.0, 120.0, 100.0, 1);
+    BoardViewState().ViewTransform.SetDC(dc, 1);
     InstallBoardHooks();
 }
 
@@ -200,7 +200,7 @@ void BM_InternalsRedrawWithSegmentLabels(benchmark::State& state)
     Redraw(state, [](PieceWithInternals& d) {
         Design().ShowModePiece |= ShowContourSegmentLengths | ShowPieceSegmentLengths;
         CSegmentLabel outline(&d.piece);
-        outline.Draw(ViewTransform);
+        outline.Draw(BoardViewState().ViewTransform);
     });
 }
 BENCHMARK(BM_InternalsRedrawWithSegmentLabels)->Unit(benchmark::kMillisecond);

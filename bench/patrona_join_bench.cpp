@@ -56,7 +56,7 @@ struct JoinDesign {
         }
         board = std::make_unique<CBoard>();
         board->Create({0, 0, 1920, 1080}, nullptr);
-        ViewTransform.SetWorldWindow(-30, -30, 90, 30, 1);
+        BoardViewState().ViewTransform.SetWorldWindow(-30, -30, 90, 30, 1);
         SetCurrentPieceIndex(0);
         RunToolCommand(202);
     }
@@ -68,7 +68,8 @@ struct JoinDesign {
     void Press(double x, double y) const
     {
         platform::MouseEvent e;
-        e.pt = {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+        e.pt = {BoardViewState().ViewTransform.WorldToDeviceX(x),
+                BoardViewState().ViewTransform.WorldToDeviceY(y)};
         e.kind = platform::MouseEvent::LDown;
         e.flags = platform::MK_LBUTTON;
         board->OnMouse(e);

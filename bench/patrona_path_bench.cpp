@@ -43,8 +43,8 @@ std::unique_ptr<CContourPath> WavyPath()
 struct Board {
     Board()
     {
-        ViewTransform.SetDeviceRect(0, 0, 2000, 1500);
-        ViewTransform.SetWorldWindow(-60.0, -60.0, 60.0, 60.0, 1);
+        BoardViewState().ViewTransform.SetDeviceRect(0, 0, 2000, 1500);
+        BoardViewState().ViewTransform.SetWorldWindow(-60.0, -60.0, 60.0, 60.0, 1);
     }
 };
 

@@ -45,12 +45,12 @@ void Design200(int pieces = Pieces)
         piece->Recalc(-1, 1, 0);
     }
     SetCurrentPieceIndex(0);
-    ViewTransform.SetDeviceRect(0, 0, 1200, 800);
-    ViewTransform.SetWorldWindow(0, 0, 600, 300, 1);
-    BoardWorldWindow[0] = 0;
-    BoardWorldWindow[1] = 0;
-    BoardWorldWindow[2] = 600;
-    BoardWorldWindow[3] = 300;
+    BoardViewState().ViewTransform.SetDeviceRect(0, 0, 1200, 800);
+    BoardViewState().ViewTransform.SetWorldWindow(0, 0, 600, 300, 1);
+    BoardViewState().BoardWorldWindow[0] = 0;
+    BoardViewState().BoardWorldWindow[1] = 0;
+    BoardViewState().BoardWorldWindow[2] = 600;
+    BoardViewState().BoardWorldWindow[3] = 300;
 }
 
 DoPrintParms Request(const std::string& path, int device)

@@ -94,7 +94,7 @@ struct Design100 {
         for (auto& piece : pieces)
             for (int s = 0; s < SizeCount; ++s)
                 if (CContourPath* path = piece->GetSizePath(s))
-                    drawn += DrawPathWhole(*path, ViewTransform);
+                    drawn += DrawPathWhole(*path, BoardViewState().ViewTransform);
         return drawn;
     }
     void DropPaths()
@@ -108,10 +108,10 @@ struct Design100 {
 
 void SetBoard(platform::DC* dc)
 {
-    ViewTransform = CViewTransform();
-    ViewTransform.SetDeviceRect(0, 0, 2000, 1500);
-    ViewTransform.SetWorldWindow(0.0, 0.0, 600.0, 450.0, 1);
-    ViewTransform.SetDC(dc, 1);
+    BoardViewState().ViewTransform = CViewTransform();
+    BoardViewState().ViewTransform.SetDeviceRect(0, 0, 2000, 1500);
+    BoardViewState().ViewTransform.SetWorldWindow(0.0, 0.0, 600.0, 450.0, 1);
+    BoardViewState().ViewTransform.SetDC(dc, 1);
     InstallBoardHooks();  // the size paths lay out on the board, as in the program
 }
 
@@ -186,8 +186,8 @@ void BM_RedrawRasterPlainPolylines(benchmark::State& state)
     for (auto& piece : design.pieces)
         for (int s = 0; s < SizeCount; ++s)
             if (CContourPath* path = piece->GetSizePath(s)) {
-                const int n =
-                    path->FlattenToDevice(ViewTransform, scratch.data(), static_cast<int>(scratch.size()));
+                const int n = path->FlattenToDevice(BoardViewState().ViewTransform, scratch.data(),
+                                                    static_cast<int>(scratch.size()));
                 std::vector<platform::Point> line(scratch.begin(), scratch.begin() + n);
                 if (n > 0)
                     line.push_back(line.front());

@@ -71,8 +71,8 @@ void ApplyLibraryByNamesBench(benchmark::State& state)
     hooks.LibraryLoaded = [] { return true; };
     hooks.LibrarySizeNames = [names] { return names; };
     hooks.LibraryBaseSize = [] { return 0; };
-    RuleBaseIndex = sizes / 2;
-    RuleSizeCount = sizes;
+    RuleDataSizes().RuleBaseIndex = sizes / 2;
+    RuleDataSizes().RuleSizeCount = sizes;
     ReloadRuleTable(GetCurrentRuleTable(), nullptr, 1);
     CreateUndoManager();
     if (!GetCurrentRuleTable()) {

@@ -32,8 +32,8 @@ struct SnapDesign {
     {
         ResetPatronaState();
         InstallBoardHooks();
-        ViewTransform.SetDeviceRect(0, 0, 1920, 1080);
-        ViewTransform.SetWorldWindow(0, 0, 600, 300, 1);
+        BoardViewState().ViewTransform.SetDeviceRect(0, 0, 1920, 1080);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 600, 300, 1);
         // Radius 17 in cells of 30: neighbours overlap.
         AddWavyPieces(PieceCount, PointsPerPiece, 17.0);
         for (int k = 0; k < PieceCount; ++k)

@@ -85,8 +85,8 @@ struct DesignWithSpecials {
     void Draw()
     {
         for (auto& piece : pieces)
-            DrawSpecialsOnCanvas(piece.get(), piece->GetFirstSpecial(), ViewTransform, Design().BaseSizeIndex,
-                                 0);
+            DrawSpecialsOnCanvas(piece.get(), piece->GetFirstSpecial(), BoardViewState().ViewTransform,
+                                 Design().BaseSizeIndex, 0);
     }
 
     std::vector<std::unique_ptr<CContourPoint>> anchors;
@@ -95,10 +95,10 @@ struct DesignWithSpecials {
 
 void SetBoard(platform::DC* dc)
 {
-    ViewTransform = CViewTransform();
-    ViewTransform.SetDeviceRect(0, 0, 2000, 1500);
-    ViewTransform.SetWorldWindow(-10.0, -10.0, 1210.0, 510.0, 1);
-    ViewTransform.SetDC(dc, 1);
+    BoardViewState().ViewTransform = CViewTransform();
+    BoardViewState().ViewTransform.SetDeviceRect(0, 0, 2000, 1500);
+    BoardViewState().ViewTransform.SetWorldWindow(-10.0, -10.0, 1210.0, 510.0, 1);
+    BoardViewState().ViewTransform.SetDC(dc, 1);
     InstallBoardHooks();
 }
 

@@ -10,11 +10,11 @@ namespace fuzz {
 
 inline void CheckRuleLibraryRoundTrip(const CRuleLibrary& library)
 {
-    const std::string bytes = RuleLibraryFileBytes(library, RuleBaseIndex, false);
+    const std::string bytes = RuleLibraryFileBytes(library, RuleDataSizes().RuleBaseIndex, false);
     CRuleLibrary again;
     if (ReadRuleLibraryBytes(bytes, again) != RuleFileStatus::Ok)
         __builtin_trap();  // what was written must read back
-    if (RuleLibraryFileBytes(again, RuleBaseIndex, false) != bytes)
+    if (RuleLibraryFileBytes(again, RuleDataSizes().RuleBaseIndex, false) != bytes)
         __builtin_trap();
 }
 

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     {
         CRuleLibrary library;
-        RuleBaseIndex = -1;
+        RuleDataSizes().RuleBaseIndex = -1;
         std::string error;
         const RuleFileStatus status = ReadRuleLibraryBytes(bytes, library, &error);
         if (status == RuleFileStatus::Unreadable || (status != RuleFileStatus::Ok && error.empty()))

@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     {
         CRuleLibrary library;
-        RuleBaseIndex = -1;
-        RuleSizeCount = 0;
+        RuleDataSizes().RuleBaseIndex = -1;
+        RuleDataSizes().RuleSizeCount = 0;
         std::string title, error;
         const int result = library.ImportRuleTableText(text, title, &error);
         if (result != 0 && result != 1)
@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
         }
         const int sizes = int(library.SizeNames().size());
-        if (sizes < 2 || RuleSizeCount != sizes || RuleBaseIndex < 0 || RuleBaseIndex >= sizes ||
-            library.GetRuleCount() == 0)
+        if (sizes < 2 || RuleDataSizes().RuleSizeCount != sizes || RuleDataSizes().RuleBaseIndex < 0 ||
+            RuleDataSizes().RuleBaseIndex >= sizes || library.GetRuleCount() == 0)
             __builtin_trap();
         for (int i = 0; i < library.GetRuleCount(); ++i) {
             const CGradeRule* rule = library.GetRule(i);

@@ -23,10 +23,6 @@ namespace {
 constexpr double kLeast = 0.001;
 constexpr int kUnitLabel = 10000;
 
-OrderEstimateState g_estimates;
-void ResetEstimates() { g_estimates = OrderEstimateState{}; }
-VELMORA_STATE_RESET(Document, ResetEstimates);
-
 bool PlainRecord(const PieceRecord* p) { return p != nullptr && !p->isBlock && !IsComposite(p); }
 bool OfMarkerMaterials(const PieceRecord* p)
 {
@@ -35,7 +31,12 @@ bool OfMarkerMaterials(const PieceRecord* p)
 
 }  // namespace
 
-OrderEstimateState& OrderEstimates() { return g_estimates; }
+OrderEstimateState& OrderEstimates()
+{
+    static OrderEstimateState estimates;
+    return estimates;
+}
+VELMORA_STATE_STRUCT(Document, OrderEstimates);
 
 void OrderAreaTotals(int* bundles, double* area, int markerMaterialsOnly)
 {

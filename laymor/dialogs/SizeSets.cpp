@@ -20,7 +20,6 @@ namespace {
 constexpr int kTooManyStyles = 10013;
 constexpr int kDatabaseMissing = 61480;
 
-StyleDatabaseBinding g_binding;
 // The library stays loaded while its entry may be called.
 platform::Module& DatabaseModule()
 {
@@ -29,19 +28,23 @@ platform::Module& DatabaseModule()
 }
 void ResetBinding()
 {
-    g_binding = StyleDatabaseBinding{};
+    StyleDatabase() = StyleDatabaseBinding{};
     DatabaseModule().Free();
 }
 VELMORA_STATE_RESET(Document, ResetBinding);
 
 }  // namespace
 
-StyleDatabaseBinding& StyleDatabase() { return g_binding; }
+StyleDatabaseBinding& StyleDatabase()
+{
+    static StyleDatabaseBinding binding;
+    return binding;
+}
 
 GetMultiDimSetFunction BindGetMultiDimSet()
 {
-    const std::string path =
-        g_binding.library.empty() ? platform::ProgramDirectory() + "/libFitora.so" : g_binding.library;
+    const std::string path = StyleDatabase().library.empty() ? platform::ProgramDirectory() + "/libFitora.so"
+                                                             : StyleDatabase().library;
     platform::Module module(path);
     if (!module.IsLoaded())
         return nullptr;

@@ -33,10 +33,6 @@ constexpr int kCorruptedStyle = 10026;
 constexpr int kStyleFilter = 10131;
 constexpr int kDisplayPathLength = 43;
 
-int g_orderStyleIndex = 0;
-void ForgetOrderStyle() { g_orderStyleIndex = 0; }
-VELMORA_STATE_RESET(Document, ForgetOrderStyle);
-
 constexpr const char* kSeparators = ",;:\t\n\r";
 
 std::string TrimSeparators(const std::string& text)
@@ -85,7 +81,12 @@ bool Readable(const std::string& path)
 
 }  // namespace
 
-int& OrderStyleIndex() { return g_orderStyleIndex; }
+int& OrderStyleIndex()
+{
+    static int index = 0;
+    return index;
+}
+VELMORA_STATE_STRUCT(Document, OrderStyleIndex);
 
 int PieceMatchesMaterial(const PieceRecord* piece, const char* list)
 {

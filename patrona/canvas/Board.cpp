@@ -46,9 +46,11 @@
 #include "platform/profile.h"
 #include "platform/StateReset.h"
 
-double DocumentExtents[4] = {0.0, 0.0, 0.0, 0.0};
-CCursorLock CursorLock;
-CBoardPointRequest BoardPointRequest;
+CBoardState& BoardState()
+{
+    static CBoardState state;
+    return state;
+}
 
 namespace {
 
@@ -77,8 +79,8 @@ VELMORA_HOOK_TABLE(CBoardHooks, BoardHooks, ContextMenu, Command, SizeSetsSwappe
 
 void InvalidateBoard()
 {
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
 }
 
 namespace {
@@ -93,9 +95,11 @@ std::vector<platform::Cursor>& SavedCursors()
 
 void BeginBoardWaitCursor()
 {
-    SavedCursors().push_back(BoardWindow ? platform::GetWindowCursor(*BoardWindow) : platform::Cursor::Arrow);
-    if (BoardWindow)
-        platform::SetWindowCursor(*BoardWindow, platform::Cursor::Wait);
+    SavedCursors().push_back(BoardViewState().BoardWindow
+                                 ? platform::GetWindowCursor(*BoardViewState().BoardWindow)
+                                 : platform::Cursor::Arrow);
+    if (BoardViewState().BoardWindow)
+        platform::SetWindowCursor(*BoardViewState().BoardWindow, platform::Cursor::Wait);
 }
 
 void EndBoardWaitCursor()
@@ -104,13 +108,13 @@ void EndBoardWaitCursor()
         return;
     const platform::Cursor previous = SavedCursors().back();
     SavedCursors().pop_back();
-    if (BoardWindow)
-        platform::SetWindowCursor(*BoardWindow, previous);
+    if (BoardViewState().BoardWindow)
+        platform::SetWindowCursor(*BoardViewState().BoardWindow, previous);
 }
 
 void DrawBoardContents(CViewTransform& view)
 {
-    if (auto* board = dynamic_cast<CBoard*>(BoardWindow)) {
+    if (auto* board = dynamic_cast<CBoard*>(BoardViewState().BoardWindow)) {
         board->PaintTo(view, 1, -1, 0, 3);
         return;
     }
@@ -134,9 +138,9 @@ public:
         CAllDataImporter importer("", -1);
         if (!importer.PasteAllData(&data, &pt))
             return false;
-        if (BoardWindow) {
-            BoardWindow->Invalidate(true);
-            BoardWindow->UpdateWindow();
+        if (BoardViewState().BoardWindow) {
+            BoardViewState().BoardWindow->Invalidate(true);
+            BoardViewState().BoardWindow->UpdateWindow();
         }
         return true;
     }
@@ -159,15 +163,15 @@ CBoard::~CBoard()
 {
     // Rubber bands and previews outliving the board must not draw on it any more (they
     // draw once more when they go, to take their XOR picture off).
-    if (ToolPath && ToolPath->GetLiveWindow() == this)
-        ToolPath->SetLiveWindow(nullptr);
-    for (CContourPath* path : ToolPreviewPaths)
+    if (ToolDispatchState().ToolPath && ToolDispatchState().ToolPath->GetLiveWindow() == this)
+        ToolDispatchState().ToolPath->SetLiveWindow(nullptr);
+    for (CContourPath* path : ToolPreviewPaths())
         if (path && path->GetLiveWindow() == this)
             path->SetLiveWindow(nullptr);
-    if (BoardWindow == this) {
+    if (BoardViewState().BoardWindow == this) {
         // The hover bubble is a window over the board: it goes first.
         ResetHover();
-        BoardWindow = nullptr;
+        BoardViewState().BoardWindow = nullptr;
     }
     platform::RegisterDropTarget(*this, nullptr);
 }
@@ -176,9 +180,9 @@ bool CBoard::Create(const platform::Rect& rect, platform::Window* parent)
 {
     if (!CreateWindowFrom(platform::DialogTemplate{"Board", rect, {}, parent != nullptr}, parent))
         return false;
-    BoardWindow = this;
+    BoardViewState().BoardWindow = this;
     platform::RegisterDropTarget(*this, &BoardDropTarget());
-    if (ToolMode == 0)
+    if (ToolModeState().ToolMode == 0)
         SetToolMode(ToolModeSelect);
     OnSize(rect.Width(), rect.Height());
     return true;
@@ -188,7 +192,7 @@ int CBoard::Now() const { return platform::MillisecondsOfDay(); }
 
 void CBoard::PaintContents(platform::DC& dc, int screen, int direct)
 {
-    ViewTransform.SetDC(&dc, screen);
+    BoardViewState().ViewTransform.SetDC(&dc, screen);
     // What draws on a device context (labels, notches, texts) maps as the board does.
     FitOutputToBoard();
     const platform::Rect client = GetClientRect();
@@ -199,7 +203,7 @@ void CBoard::PaintContents(platform::DC& dc, int screen, int direct)
         const platform::Rect* clip = dc.GetClipRect();
         PaintOnDC(dc, clip ? *clip : client, 1, -1, 0, 3);
     } else {
-        PaintTo(ViewTransform, 1, -1, 0, 3);
+        PaintTo(BoardViewState().ViewTransform, 1, -1, 0, 3);
     }
     // The paint covered the hover highlight: drawn again where the mouse is.
     if (screen)
@@ -216,8 +220,9 @@ void CBoard::OnPaint(platform::DC& dc)
         explicit BusyScope(int& b) : busy(b) { busy = 1; }
         ~BusyScope() { busy = 0; }
     } scope(m_busy);
-    const double mapping[3] = {ViewTransform.DeviceToWorldX(0), ViewTransform.DeviceToWorldX(1000),
-                               ViewTransform.DeviceToWorldY(0)};
+    const double mapping[3] = {BoardViewState().ViewTransform.DeviceToWorldX(0),
+                               BoardViewState().ViewTransform.DeviceToWorldX(1000),
+                               BoardViewState().ViewTransform.DeviceToWorldY(0)};
     if (!std::equal(mapping, mapping + 3, m_rulerMapping)) {
         std::copy(mapping, mapping + 3, m_rulerMapping);
         InvalidateRulers();
@@ -228,8 +233,8 @@ void CBoard::OnPaint(platform::DC& dc)
         // The screen's physical size, for the zoom to real size.
         const int mmW = dc.GetDeviceCaps(platform::HORZSIZE), mmH = dc.GetDeviceCaps(platform::VERTSIZE);
         if (mmW > 0 && mmH > 0) {
-            ViewTransform.PhysicalWidthCm = mmW / 10.0;
-            ViewTransform.PhysicalHeightCm = mmH / 10.0;
+            BoardViewState().ViewTransform.PhysicalWidthCm = mmW / 10.0;
+            BoardViewState().ViewTransform.PhysicalHeightCm = mmH / 10.0;
         }
         // Only what the window asks for goes to it.
         const platform::Rect* clip = dc.GetClipRect();
@@ -241,24 +246,24 @@ void CBoard::OnPaint(platform::DC& dc)
                 dc.BitBlt({shown.left, shown.top}, {shown.Width(), shown.Height()}, *memory,
                           {shown.left, shown.top}, platform::SRCCOPY);
         };
-        ViewTransform.BeginOffscreenPaint(copy);
+        BoardViewState().ViewTransform.BeginOffscreenPaint(copy);
         {
             const CPointMarkBatchScope marks;
-            ViewTransform.SetDropsEmptyLines(true);
+            BoardViewState().ViewTransform.SetDropsEmptyLines(true);
             PaintContents(*memory, 1, 0);
-            ViewTransform.SetDropsEmptyLines(false);
+            BoardViewState().ViewTransform.SetDropsEmptyLines(false);
         }
-        ViewTransform.EndOffscreenPaint();
+        BoardViewState().ViewTransform.EndOffscreenPaint();
         copy();
     } else {
         // No memory canvas: paint straight onto the window rather than give up; the
         // design and its unsaved changes stay as they are.
         PaintContents(dc, 1, 1);
     }
-    ViewTransform.SetDC(nullptr, 1);
+    BoardViewState().ViewTransform.SetDC(nullptr, 1);
     // The paint covered the rubber band: drawn again, the next move's erase finds it.
-    if (ToolPath && ToolPath->GetLiveWindow() == this)
-        ToolPath->DrawWholeLive();
+    if (ToolDispatchState().ToolPath && ToolDispatchState().ToolPath->GetLiveWindow() == this)
+        ToolDispatchState().ToolPath->DrawWholeLive();
 }
 
 platform::DC* CBoard::PaintCanvas(const platform::Rect& client)
@@ -284,34 +289,35 @@ void CBoard::OnSize(int cx, int cy)
     m_sizeUsable = cx > 20 && cy > 20;
     if (!m_sizeUsable)
         return;
-    ViewTransform.SetDeviceRect(20, 20, cx - 20, cy - 20);
-    ViewTransform.ReapplyWorldWindow();
-    ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2],
-                                 BoardWorldWindow[3]);
+    BoardViewState().ViewTransform.SetDeviceRect(20, 20, cx - 20, cy - 20);
+    BoardViewState().ViewTransform.ReapplyWorldWindow();
+    BoardViewState().ViewTransform.GetWorldWindow(
+        BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+        BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3]);
     Invalidate(false);
 }
 
 void CBoard::ScrollTo(int vertical, double edge)
 {
-    double* v = BoardWorldWindow;
-    const double* e = DocumentExtents;
+    double* v = BoardViewState().BoardWorldWindow;
+    const double* e = BoardState().DocumentExtents;
     const double w = v[2] - v[0], h = v[3] - v[1];
     if (!vertical) {
         edge = std::fmax(std::fmin(edge, e[2] - w), e[0]);
         if (std::fabs(edge - v[0]) < w / 100.0)
             return;
-        ViewTransform.SetWorldWindow(edge, v[1], edge + w, v[3], 1);
+        BoardViewState().ViewTransform.SetWorldWindow(edge, v[1], edge + w, v[3], 1);
     } else {
         edge = std::fmin(std::fmax(edge, e[1] + h), e[3]);
         if (std::fabs(edge - v[3]) < h / 100.0)
             return;
-        ViewTransform.SetWorldWindow(v[0], edge - h, v[2], edge, 1);
+        BoardViewState().ViewTransform.SetWorldWindow(v[0], edge - h, v[2], edge, 1);
     }
-    ViewTransform.GetWorldWindow(v[0], v[1], v[2], v[3]);
+    BoardViewState().ViewTransform.GetWorldWindow(v[0], v[1], v[2], v[3]);
     UpdateScrollBars();
     Invalidate(false);
     // The rulers recompute their ticks from the new window when they repaint.
-    if (CRulerView* ruler = vertical ? VerticalRuler : HorizontalRuler)
+    if (CRulerView* ruler = vertical ? RulerWindows().VerticalRuler : RulerWindows().HorizontalRuler)
         ruler->Invalidate(false);
 }
 
@@ -356,8 +362,8 @@ void CBoard::OnHScroll(int code, int pos)
     if (m_busy)
         return;
     m_busy = 1;
-    const double* v = BoardWorldWindow;
-    const double* e = DocumentExtents;
+    const double* v = BoardViewState().BoardWorldWindow;
+    const double* e = BoardState().DocumentExtents;
     const double w = v[2] - v[0];
     double x0 = v[0];
     bool move = true;
@@ -381,8 +387,8 @@ void CBoard::OnVScroll(int code, int pos)
     if (m_busy)
         return;
     m_busy = 1;
-    const double* v = BoardWorldWindow;
-    const double* e = DocumentExtents;
+    const double* v = BoardViewState().BoardWorldWindow;
+    const double* e = BoardState().DocumentExtents;
     const double h = v[3] - v[1];
     double y1 = v[3];
     bool move = true;
@@ -409,14 +415,14 @@ void CBoard::UpdateScrollBars()
         bar(1, 0, 0);
         return;
     }
-    const double* v = BoardWorldWindow;
-    const double* e = DocumentExtents;
+    const double* v = BoardViewState().BoardWorldWindow;
+    const double* e = BoardState().DocumentExtents;
     const platform::Rect c = GetClientRect();
     const double w = v[2] - v[0], h = v[3] - v[1];
-    const bool across =
-        ViewTransform.DeviceToWorldX(c.left) > e[0] || ViewTransform.DeviceToWorldX(c.right) < e[2];
-    const bool down =
-        ViewTransform.DeviceToWorldY(c.bottom) > e[1] || ViewTransform.DeviceToWorldY(c.top) < e[3];
+    const bool across = BoardViewState().ViewTransform.DeviceToWorldX(c.left) > e[0] ||
+                        BoardViewState().ViewTransform.DeviceToWorldX(c.right) < e[2];
+    const bool down = BoardViewState().ViewTransform.DeviceToWorldY(c.bottom) > e[1] ||
+                      BoardViewState().ViewTransform.DeviceToWorldY(c.top) < e[3];
     bar(0, across ? ScrollStep : 0, across ? int((v[0] - e[0]) * ScrollStep / Divisor(e[2] - e[0] - w)) : 0);
     bar(1, down ? ScrollStep : 0, down ? int((e[3] - v[3]) * ScrollStep / Divisor(e[3] - e[1] - h)) : 0);
 }
@@ -441,13 +447,13 @@ void CBoard::OnMouse(const platform::MouseEvent& e)
     using platform::MouseEvent;
     const bool press =
         e.kind == MouseEvent::LDown || e.kind == MouseEvent::LDblClk || e.kind == MouseEvent::RDown;
-    if (press && BoardPointRequest.active) {
-        BoardPointRequest.active = 0;
-        BoardPointRequest.picked = 1;
-        BoardPointRequest.x = e.pt.x;
-        BoardPointRequest.y = e.pt.y;
+    if (press && BoardState().BoardPointRequest.active) {
+        BoardState().BoardPointRequest.active = 0;
+        BoardState().BoardPointRequest.picked = 1;
+        BoardState().BoardPointRequest.x = e.pt.x;
+        BoardState().BoardPointRequest.y = e.pt.y;
         if (GetParent())
-            GetParent()->SendCommand(BoardPointRequest.commandId);
+            GetParent()->SendCommand(BoardState().BoardPointRequest.commandId);
         return;
     }
     const unsigned flags = e.flags;
@@ -458,13 +464,13 @@ void CBoard::OnMouse(const platform::MouseEvent& e)
     case MouseEvent::LDblClk:
         // The board keeps its own double-click test: the platform's may differ.
         if (IsDoubleClick(m_lastLeftTime, m_lastLeftPt, e.pt, Now())) {
-            if (ToolMode == ToolModeSelect && ToolState == 0)
+            if (ToolModeState().ToolMode == ToolModeSelect && ToolModeState().ToolSubState == 0)
                 DoubleClickEdit(e.pt.x, e.pt.y, 1);
             break;
         }
         ToolDispatch(flags, e.pt.x, e.pt.y, 0);
-        CursorLock.vertical = 0;
-        CursorLock.horizontal = 0;
+        BoardState().CursorLock.vertical = 0;
+        BoardState().CursorLock.horizontal = 0;
         break;
     case MouseEvent::RDown: {
         const int now = Now();
@@ -480,7 +486,7 @@ void CBoard::OnMouse(const platform::MouseEvent& e)
             break;
         m_lastRightUpPt = e.pt;
         int kind = 1;
-        if (ToolState == 0) {
+        if (ToolModeState().ToolSubState == 0) {
             const int under = PickPieceAt(e.pt.x, e.pt.y, 0);
             if (under < 0) {
                 if (!GetCurrentPiece())
@@ -509,7 +515,7 @@ void CBoard::OnMouse(const platform::MouseEvent& e)
     case MouseEvent::Wheel: ZoomStepAt(e.wheelDelta > 0 ? 1 : 0, e.pt); break;
     case MouseEvent::Move:
         m_cursor = e.pt;
-        BoardMousePoint = e.pt;
+        ToolDispatchState().BoardMousePoint = e.pt;
         BoardMouseMove(flags, e.pt.x, e.pt.y);
         break;
     default: break;
@@ -519,15 +525,15 @@ void CBoard::OnMouse(const platform::MouseEvent& e)
 void CBoard::OnKey(const platform::KeyEvent& e)
 {
     // Shift pressed or let go during a drag changes what a drop will do: show it.
-    if (e.vk == VkShift && ToolState != 0)
-        ShowBoardToolCursor(ToolMode, e.down ? platform::MK_SHIFT : 0u);
+    if (e.vk == VkShift && ToolModeState().ToolSubState != 0)
+        ShowBoardToolCursor(ToolModeState().ToolMode, e.down ? platform::MK_SHIFT : 0u);
     if (!e.down)
         return;
-    if (BoardPointRequest.active) {
-        BoardPointRequest.active = 0;
-        BoardPointRequest.picked = 0;
+    if (BoardState().BoardPointRequest.active) {
+        BoardState().BoardPointRequest.active = 0;
+        BoardState().BoardPointRequest.picked = 0;
         if (GetParent())
-            GetParent()->SendCommand(BoardPointRequest.commandId);
+            GetParent()->SendCommand(BoardState().BoardPointRequest.commandId);
         return;
     }
     const bool shift = e.flags & platform::MK_SHIFT;
@@ -548,25 +554,26 @@ void CBoard::OnKey(const platform::KeyEvent& e)
             return;
         }
         case 'U':
-            CursorLock.vertical = 0;
-            CursorLock.horizontal = 0;
+            BoardState().CursorLock.vertical = 0;
+            BoardState().CursorLock.horizontal = 0;
             return;
         case 'V':
         case 'H': {
             // At the cursor, or at the last fixed point of a polyline under way.
             platform::Point at = m_cursor;
-            if (ToolPath && ToolPath->GetEndIndex() >= 1) {
-                const int last = ToolPath->GetEndIndex() - 1;
-                at = {ViewTransform.WorldToDeviceX(ToolPath->GetX(last)),
-                      ViewTransform.WorldToDeviceY(ToolPath->GetY(last))};
+            if (ToolDispatchState().ToolPath && ToolDispatchState().ToolPath->GetEndIndex() >= 1) {
+                const int last = ToolDispatchState().ToolPath->GetEndIndex() - 1;
+                at = {
+                    BoardViewState().ViewTransform.WorldToDeviceX(ToolDispatchState().ToolPath->GetX(last)),
+                    BoardViewState().ViewTransform.WorldToDeviceY(ToolDispatchState().ToolPath->GetY(last))};
             }
             const bool vertical = e.vk == 'V';
-            CursorLock.vertical = vertical;
-            CursorLock.horizontal = !vertical;
-            CursorLock.deviceX = at.x;
-            CursorLock.worldX = ViewTransform.DeviceToWorldX(at.x);
-            CursorLock.deviceY = at.y;
-            CursorLock.worldY = ViewTransform.DeviceToWorldY(at.y);
+            BoardState().CursorLock.vertical = vertical;
+            BoardState().CursorLock.horizontal = !vertical;
+            BoardState().CursorLock.deviceX = at.x;
+            BoardState().CursorLock.worldX = BoardViewState().ViewTransform.DeviceToWorldX(at.x);
+            BoardState().CursorLock.deviceY = at.y;
+            BoardState().CursorLock.worldY = BoardViewState().ViewTransform.DeviceToWorldY(at.y);
             BoardMouseMove(0, m_cursor.x, m_cursor.y);
             return;
         }
@@ -602,7 +609,7 @@ void CBoard::OnKey(const platform::KeyEvent& e)
     case VkTab:
         if (ctrl && ActivatePieceUnderCursor())
             break;
-        if (ToolMode == 35 || ToolState == 0)
+        if (ToolModeState().ToolMode == 35 || ToolModeState().ToolSubState == 0)
             SendToParent(shift ? 234 : 233);
         break;
     case VkReturn: DoubleClickEdit(-1, -1, 0); break;
@@ -736,8 +743,8 @@ void SelectNeighbourPiece(int backward)
                 ModelHooks().ActivatePiece(i);
             else
                 SetCurrentPieceIndex(i);
-            if (ToolState != 0 && BoardWindow)
-                BoardWindow->Invalidate(false);
+            if (ToolModeState().ToolSubState != 0 && BoardViewState().BoardWindow)
+                BoardViewState().BoardWindow->Invalidate(false);
             return;
         }
     }
@@ -775,8 +782,8 @@ void ShowOnlyCurrentPiece()
         undo->SavePiece(i, 0);
         TakePieceOffBoard(i, 0, 0, 1);
     }
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
     if (!alone) {
         undo->EndStep();
         Design().DocumentModified = 1;
@@ -786,10 +793,10 @@ void ShowOnlyCurrentPiece()
 bool CBoard::PrintPages(platform::DC& dc, int deviceWidth, int deviceHeight,
                         const std::function<bool()>& newPage)
 {
-    CViewTransform saved = ViewTransform;
-    auto DrawPage = [this] { PaintTo(ViewTransform, 1, -1, 0, 3); };
+    CViewTransform saved = BoardViewState().ViewTransform;
+    auto DrawPage = [this] { PaintTo(BoardViewState().ViewTransform, 1, -1, 0, 3); };
     m_printing = 1;
-    const int wasPrinting = std::exchange(PrintingActive, 1);
+    const int wasPrinting = std::exchange(PathDrawState().PrintingInProgress, 1);
     bool ok = true;
     const int pages = m_pagesAcross * m_pagesDown;
     for (int n = 1; n <= pages && ok; ++n) {
@@ -800,10 +807,10 @@ bool CBoard::PrintPages(platform::DC& dc, int deviceWidth, int deviceHeight,
         const int row = (n - 1) / m_pagesAcross, column = (n - 1) % m_pagesAcross;
         const double left = m_printLeft + column * m_pageWidth;
         const double top = m_printTop - row * m_pageHeight;
-        ViewTransform.SetPrinting(1);
-        ViewTransform.SetDeviceRect(0, 0, deviceWidth, deviceHeight);
-        ViewTransform.SetWorldWindow(left, top - m_pageHeight, left + m_pageWidth, top, 1);
-        ViewTransform.SetDC(&dc, 0);
+        BoardViewState().ViewTransform.SetPrinting(1);
+        BoardViewState().ViewTransform.SetDeviceRect(0, 0, deviceWidth, deviceHeight);
+        BoardViewState().ViewTransform.SetWorldWindow(left, top - m_pageHeight, left + m_pageWidth, top, 1);
+        BoardViewState().ViewTransform.SetDC(&dc, 0);
         SetOutputDeviceRect(0, 0, deviceWidth, deviceHeight);
         SetOutputWorldWindow(left, top - m_pageHeight, left + m_pageWidth, top, 1);
         const int mode = int(GetDisplayModeFlags() & 3);
@@ -822,8 +829,8 @@ bool CBoard::PrintPages(platform::DC& dc, int deviceWidth, int deviceHeight,
             dc.RestoreDC();
         }
     }
-    ViewTransform = saved;
-    PrintingActive = wasPrinting;
+    BoardViewState().ViewTransform = saved;
+    PathDrawState().PrintingInProgress = wasPrinting;
     m_printing = 0;
     return ok;
 }
@@ -840,10 +847,7 @@ std::string ProgressPercentText(const std::string& text, int percent)
 
 void ResetBoardState()
 {
-    for (double& d : DocumentExtents)
-        d = 0.0;
-    CursorLock = {};
-    BoardPointRequest = {};
+    BoardState() = {};
     Hooks() = CBoardHooks{};
     SavedCursors().clear();
 }

@@ -32,9 +32,6 @@ using platform::SB_THUMBPOSITION;
 using platform::SB_THUMBTRACK;
 using platform::SB_TOP;
 
-// The world rectangle over which the scroll bars range (x0, y0, x1, y1; y up).
-extern double DocumentExtents[4];
-
 // Cursor locks: the cursor pinned to a vertical and/or a horizontal line.
 struct CCursorLock {
     int vertical = 0;
@@ -44,7 +41,6 @@ struct CCursorLock {
     int deviceY = 0;
     double worldY = 0.0;
 };
-extern CCursorLock CursorLock;
 
 // A dialog's request for one point clicked on the board.
 struct CBoardPointRequest {
@@ -53,7 +49,14 @@ struct CBoardPointRequest {
     int picked = 0;
     int x = 0, y = 0;
 };
-extern CBoardPointRequest BoardPointRequest;
+// What the board keeps between events; ResetBoardState makes it fresh.
+struct CBoardState {
+    // The world rectangle over which the scroll bars range (x0, y0, x1, y1; y up).
+    double DocumentExtents[4]{0.0, 0.0, 0.0, 0.0};
+    CCursorLock CursorLock;
+    CBoardPointRequest BoardPointRequest;
+};
+CBoardState& BoardState();
 
 struct CBoardHooks {
     // Opens context menu `kind` (0 piece, 1 tool step, 2 board) at a board point; its

@@ -17,8 +17,11 @@
 #include "platform/HookSlots.h"
 #include "platform/StateReset.h"
 
-CCoordinateDlg* CoordinateWindow = nullptr;
-int CoordinateSkipCount = 0;
+CBoardMouseState& BoardMouseState()
+{
+    static CBoardMouseState state;
+    return state;
+}
 
 namespace {
 
@@ -55,18 +58,19 @@ bool IsPointOneState(int state)
 // The current tool's feedback follows the cursor.
 void MoveRubberBand(unsigned flags, int x, int y)
 {
-    if (ToolState >= 0 && ToolState < 64 && Hooks().move[ToolState]) {
-        Hooks().move[ToolState](flags, x, y);
+    if (ToolModeState().ToolSubState >= 0 && ToolModeState().ToolSubState < 64 &&
+        Hooks().move[ToolModeState().ToolSubState]) {
+        Hooks().move[ToolModeState().ToolSubState](flags, x, y);
         return;
     }
-    if (!ToolPath)
+    if (!ToolDispatchState().ToolPath)
         return;
-    if (ToolState == 9 || ToolState == 23) {
-        DraftReentryGuard = 1;
-        ToolPath->MovePointDevice(x, y, ToolPathPointCount, 0);
-        DraftReentryGuard = 0;
-    } else if (IsPointOneState(ToolState)) {
-        ToolPath->MovePointDevice(x, y, 1, 0);
+    if (ToolModeState().ToolSubState == 9 || ToolModeState().ToolSubState == 23) {
+        ToolDispatchState().DraftReentryGuard = 1;
+        ToolDispatchState().ToolPath->MovePointDevice(x, y, ToolDispatchState().ToolPathPointCount, 0);
+        ToolDispatchState().DraftReentryGuard = 0;
+    } else if (IsPointOneState(ToolModeState().ToolSubState)) {
+        ToolDispatchState().ToolPath->MovePointDevice(x, y, 1, 0);
     }
 }
 
@@ -120,10 +124,11 @@ void CCoordinateDlg::ShowWorldPoint(double x, double y)
 
 void CCoordinateDlg::ShowCursorPoint(int x, int y)
 {
-    if (IsWindowVisible() && CoordinateSkipCount < 1)
-        ShowWorldPoint(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+    if (IsWindowVisible() && BoardMouseState().CoordinateSkipCount < 1)
+        ShowWorldPoint(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                       BoardViewState().ViewTransform.DeviceToWorldY(y));
     else
-        --CoordinateSkipCount;
+        --BoardMouseState().CoordinateSkipCount;
 }
 
 void CCoordinateDlg::ShowRelative(double dx, double dy)
@@ -148,18 +153,18 @@ void CCoordinateDlg::ClearRelative()
 void CCoordinateDlg::OnCancel()
 {
     DestroyWindow();
-    if (CoordinateWindow == this) {
-        CoordinateWindow = nullptr;
+    if (BoardMouseState().CoordinateWindow == this) {
+        BoardMouseState().CoordinateWindow = nullptr;
         delete this;
     }
 }
 
 void ToggleCoordinateWindow(platform::Window* parent)
 {
-    if (CoordinateWindow) {
-        CoordinateWindow->DestroyWindow();
-        delete CoordinateWindow;
-        CoordinateWindow = nullptr;
+    if (BoardMouseState().CoordinateWindow) {
+        BoardMouseState().CoordinateWindow->DestroyWindow();
+        delete BoardMouseState().CoordinateWindow;
+        BoardMouseState().CoordinateWindow = nullptr;
         return;
     }
     auto* dlg = new CCoordinateDlg();
@@ -167,53 +172,57 @@ void ToggleCoordinateWindow(platform::Window* parent)
         delete dlg;
         return;
     }
-    CoordinateWindow = dlg;
+    BoardMouseState().CoordinateWindow = dlg;
 }
 
 void StartToolPathAtWorld(double x, double y)
 {
-    delete ToolPath;
+    delete ToolDispatchState().ToolPath;
     const double xs[2] = {x, x}, ys[2] = {y, y};
     CPathOptions options;
-    options.liveWindow = BoardWindow;
-    options.drawEnabled = BoardWindow != nullptr;
-    ToolPath = CContourPath::FromWorld(xs, ys, 0, nullptr, nullptr, options).release();
+    options.liveWindow = BoardViewState().BoardWindow;
+    options.drawEnabled = BoardViewState().BoardWindow != nullptr;
+    ToolDispatchState().ToolPath = CContourPath::FromWorld(xs, ys, 0, nullptr, nullptr, options).release();
 }
 
 void StartToolPathAt(int x, int y)
 {
-    StartToolPathAtWorld(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+    StartToolPathAtWorld(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                         BoardViewState().ViewTransform.DeviceToWorldY(y));
 }
 
 void MoveToolPathEnd(int x, int y)
 {
-    if (ToolPath)
-        ToolPath->MovePointDevice(x, y, 1, 1);
+    if (ToolDispatchState().ToolPath)
+        ToolDispatchState().ToolPath->MovePointDevice(x, y, 1, 1);
 }
 
 void BoardMouseMove(unsigned flags, int x, int y)
 {
-    if (CursorLock.vertical && x != CursorLock.deviceX) {
-        x = CursorLock.deviceX;
+    if (BoardState().CursorLock.vertical && x != BoardState().CursorLock.deviceX) {
+        x = BoardState().CursorLock.deviceX;
         SetCursorToBoardPoint(x, y);
     }
-    if (CursorLock.horizontal && y != CursorLock.deviceY) {
-        y = CursorLock.deviceY;
+    if (BoardState().CursorLock.horizontal && y != BoardState().CursorLock.deviceY) {
+        y = BoardState().CursorLock.deviceY;
         SetCursorToBoardPoint(x, y);
     }
     ShowRulerCursors({x, y});
-    if (DraftReentryGuard)
+    if (ToolDispatchState().DraftReentryGuard)
         return;
-    if (CoordinateWindow) {
-        CoordinateWindow->ShowCursorPoint(x, y);
-        if (BoardWindow && platform::Window::GetCapture() == BoardWindow)
-            CoordinateWindow->ShowRelative(
-                ViewTransform.DeviceToWorldX(x) - ViewTransform.DeviceToWorldX(LastClickPoint.x),
-                ViewTransform.DeviceToWorldY(y) - ViewTransform.DeviceToWorldY(LastClickPoint.y));
+    if (BoardMouseState().CoordinateWindow) {
+        BoardMouseState().CoordinateWindow->ShowCursorPoint(x, y);
+        if (BoardViewState().BoardWindow && platform::Window::GetCapture() == BoardViewState().BoardWindow)
+            BoardMouseState().CoordinateWindow->ShowRelative(
+                BoardViewState().ViewTransform.DeviceToWorldX(x) -
+                    BoardViewState().ViewTransform.DeviceToWorldX(ToolDispatchState().LastClickPoint.x),
+                BoardViewState().ViewTransform.DeviceToWorldY(y) -
+                    BoardViewState().ViewTransform.DeviceToWorldY(ToolDispatchState().LastClickPoint.y));
     }
-    if (ToolState != 0 && ToolMode != GradeProportionallyMode && BoardWindow)
-        BoardWindow->SetCapture();
-    ShowBoardToolCursor(ToolMode, flags);
+    if (ToolModeState().ToolSubState != 0 && ToolModeState().ToolMode != GradeProportionallyMode &&
+        BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
+    ShowBoardToolCursor(ToolModeState().ToolMode, flags);
     ShowHandleCursorAt(x, y);
     MoveRubberBand(flags, x, y);
     if (GetDisplayModeFlags() & FullPieceDrawingBit)
@@ -222,19 +231,20 @@ void BoardMouseMove(unsigned flags, int x, int y)
 
 void BoardMouseUp(unsigned flags, int x, int y)
 {
-    if (ToolState >= 0 && ToolState < 64 && Hooks().release[ToolState])
-        Hooks().release[ToolState](flags, x, y);
-    LastClickPoint = {x, y};
+    if (ToolModeState().ToolSubState >= 0 && ToolModeState().ToolSubState < 64 &&
+        Hooks().release[ToolModeState().ToolSubState])
+        Hooks().release[ToolModeState().ToolSubState](flags, x, y);
+    ToolDispatchState().LastClickPoint = {x, y};
 }
 
 void ResetBoardMouse()
 {
-    if (CoordinateWindow) {
-        CoordinateWindow->DestroyWindow();
-        delete CoordinateWindow;
-        CoordinateWindow = nullptr;
+    CBoardMouseState& state = BoardMouseState();
+    if (state.CoordinateWindow) {
+        state.CoordinateWindow->DestroyWindow();
+        delete state.CoordinateWindow;
     }
-    CoordinateSkipCount = 0;
+    state = {};
     Hooks() = CBoardMouseHooks{};
 }
 VELMORA_STATE_RESET(Tools, ResetBoardMouse);

@@ -19,10 +19,13 @@ public:
     void ClearRelative();
     void OnCancel() override;
 };
-// The open coordinate window, null while closed.
-extern CCoordinateDlg* CoordinateWindow;
-// A tool that wrote its own values sets 2: the next two moves leave x and y alone.
-extern int CoordinateSkipCount;
+struct CBoardMouseState {
+    // The open coordinate window, null while closed.
+    CCoordinateDlg* CoordinateWindow = nullptr;
+    // A tool that wrote its own values sets 2: the next two moves leave x and y alone.
+    int CoordinateSkipCount = 0;
+};
+CBoardMouseState& BoardMouseState();
 // Command 8248: opens the window, or closes it when open.
 void ToggleCoordinateWindow(platform::Window* parent);
 

@@ -73,8 +73,9 @@ int DrawPathRange(CContourPath& path, CViewTransform& view, int a, int b, int ch
     // the shortcuts the line-by-line paint goes without). Other views (thumbnails, paper)
     // keep none, so that they do not take the board's away.
     CKeptCallsKey* key = nullptr;
-    if (&view == &ViewTransform && !view.IsPrinting() && !path.CacheOnly && !path.SampledCurves &&
-        !MetafileDrawing && view.GetDC() && path.GetCount() > 2 && ViewLineShortcutsAllowed()) {
+    if (&view == &BoardViewState().ViewTransform && !view.IsPrinting() && !path.CacheOnly &&
+        !path.SampledCurves && !PathDrawState().MetafileDrawing && view.GetDC() && path.GetCount() > 2 &&
+        ViewLineShortcutsAllowed()) {
         static CKeptCallsKey scratch;
         key = &scratch;
         key->Clear();
@@ -181,7 +182,7 @@ int DrawCurveRunInView(CContourPath& path, CViewTransform& view, int f, int g, i
         view.LineTo(worldX[size_t(innerEnd)], worldY[size_t(innerEnd)]);
         return 1;
     }
-    if (!path.SampledCurves && !MetafileDrawing) {
+    if (!path.SampledCurves && !PathDrawState().MetafileDrawing) {
         // The board's own case, straight to the view without the sampling's callbacks.
         int first = 0, last = 0;
         path.RunNodeOffsets(*piece, f, g, innerStart, innerEnd, first, last);

@@ -46,8 +46,8 @@ void SetUpNest(CViewTransform& transform, int index, Celement& piece)
     nest.originY = origin.y;
     nest.angle = 0.0;
     CPiecePolygon polygon;
-    const bool built =
-        &transform == &ViewTransform ? polygon.Build(index) : polygon.BuildTo(transform, index);
+    const bool built = &transform == &BoardViewState().ViewTransform ? polygon.Build(index)
+                                                                     : polygon.BuildTo(transform, index);
     if (!built) {
         // Nothing to show: an empty nest, which lays no picture.
         nest.left = nest.right = origin.x;
@@ -77,15 +77,15 @@ void RestoreFromNest(Celement& piece)
 
 void RepaintBoardErased()
 {
-    if (BoardWindow)
-        BoardWindow->Invalidate(true);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(true);
 }
 
 }  // namespace
 
 unsigned GetDisplayModeFlags() { return DisplayModeBits(); }
 
-void SetDisplayMode(int mode) { SetDisplayModeWith(ViewTransform, mode); }
+void SetDisplayMode(int mode) { SetDisplayModeWith(BoardViewState().ViewTransform, mode); }
 
 void SetDisplayModeWith(CViewTransform& transform, int mode)
 {

@@ -33,16 +33,16 @@ void InstallGradingBoardHooks()
     commands.SetDisplayMode = [](int mode) { SetDisplayMode(mode); };
     // Internal elements and notches repaint their own stretch of the board.
     SpecialHooks().BoardTransform = []() -> CViewTransform* {
-        return BoardWindow ? &ViewTransform : nullptr;
+        return BoardViewState().BoardWindow ? &BoardViewState().ViewTransform : nullptr;
     };
     SpecialHooks().InvalidateBoardRect = [](const platform::Rect& rect) {
-        if (BoardWindow)
-            BoardWindow->InvalidateRect(&rect, false);
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->InvalidateRect(&rect, false);
     };
     NotchHooks().InvalidateBoardRect = [](int left, int top, int right, int bottom) {
         const platform::Rect rect{left, top, right, bottom};
-        if (BoardWindow)
-            BoardWindow->InvalidateRect(&rect, false);
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->InvalidateRect(&rect, false);
     };
     SpecialHooks().SnapPixels = SnapPixels;
     // Inside a piece as the board picks it: on its base-size contour within its pick
@@ -61,8 +61,8 @@ void InstallGradingBoardHooks()
         return true;
     };
     notches.SnapDevicePoint = [](int x, int y, double& wx, double& wy) {
-        wx = ViewTransform.DeviceToWorldX(x);
-        wy = ViewTransform.DeviceToWorldY(y);
+        wx = BoardViewState().ViewTransform.DeviceToWorldX(x);
+        wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
         SnapClickPoint(0, wx, wy);
     };
     notches.StatusText = [](int id) { SetStatusPaneTextId(1, id); };
@@ -72,7 +72,7 @@ void InstallGradingBoardHooks()
         SetActiveToolButton(paletteButton);
         ShowBoardToolCursor(mode);
     };
-    GradeProportionalHooks().SetToolCursor = [](int) { ShowBoardToolCursor(ToolMode); };
+    GradeProportionalHooks().SetToolCursor = [](int) { ShowBoardToolCursor(ToolModeState().ToolMode); };
     ToolHandlers().click[ToolModeGradeProportionally] = [](unsigned flags, int x, int y, int finish) {
         if (!finish)
             GradeProportionallyClick(int(flags), x, y);

@@ -13,5 +13,3 @@ Cpoint_type SnapPointToGrid(double x, double y);
 // F7: with the drawing grid on, the cursor goes to the grid dot nearest it and the tool gets
 // a move and a press there; 1 when it did.
 int ClickAtNearestGridPoint();
-// Set while that click is dispatched.
-extern int GridClickFlag;

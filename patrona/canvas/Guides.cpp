@@ -42,17 +42,17 @@ std::vector<CBoardGuide>& Stored() { return DesignRecords().Guides; }
 
 platform::Rect ClientRect()
 {
-    if (BoardWindow)
-        return BoardWindow->GetClientRect();
+    if (BoardViewState().BoardWindow)
+        return BoardViewState().BoardWindow->GetClientRect();
     int l = 0, t = 0, r = 0, b = 0;
-    ViewTransform.GetDeviceRect(l, t, r, b);
+    BoardViewState().ViewTransform.GetDeviceRect(l, t, r, b);
     return {0, 0, r - l, b - t};
 }
 
 void InvalidateBoardRect(const platform::Rect& r)
 {
-    if (BoardWindow)
-        BoardWindow->InvalidateRect(&r, false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->InvalidateRect(&r, false);
 }
 
 void RenumberGuides()
@@ -125,12 +125,13 @@ double GuideSnapDistance() { return PixelsAlongX(SnapPixels()); }
 
 platform::Point GuideDevicePoint(const CBoardGuide& guide)
 {
-    return {ViewTransform.WorldToDeviceX(guide.point.x), ViewTransform.WorldToDeviceY(guide.point.y)};
+    return {BoardViewState().ViewTransform.WorldToDeviceX(guide.point.x),
+            BoardViewState().ViewTransform.WorldToDeviceY(guide.point.y)};
 }
 
 void SetGuideDevicePoint(CBoardGuide& guide, int x, int y)
 {
-    guide.point = ViewTransform.DeviceToWorld(x, y);
+    guide.point = BoardViewState().ViewTransform.DeviceToWorld(x, y);
 }
 
 int GuideSnapPoint(const CBoardGuide& guide, const Cpoint_type& src, Cpoint_type& dst, int onto)
@@ -141,8 +142,10 @@ int GuideSnapPoint(const CBoardGuide& guide, const Cpoint_type& src, Cpoint_type
 int ClipGuideToView(const CBoardGuide& guide, Cpoint_type& p1, Cpoint_type& p2)
 {
     const platform::Rect c = ClientRect();
-    const double x0 = ViewTransform.DeviceToWorldX(c.left), x1 = ViewTransform.DeviceToWorldX(c.right);
-    const double y0 = ViewTransform.DeviceToWorldY(c.bottom), y1 = ViewTransform.DeviceToWorldY(c.top);
+    const double x0 = BoardViewState().ViewTransform.DeviceToWorldX(c.left),
+                 x1 = BoardViewState().ViewTransform.DeviceToWorldX(c.right);
+    const double y0 = BoardViewState().ViewTransform.DeviceToWorldY(c.bottom),
+                 y1 = BoardViewState().ViewTransform.DeviceToWorldY(c.top);
     CDoubleRect view(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
     view.InflateRect(PixelsAlongX(ClipMarginPixels));
     return view.IntersectLineRect(guide.point, guide.angle, p1, p2);
@@ -187,8 +190,10 @@ void DrawGuide(const CBoardGuide& guide, platform::DC& dc, const platform::Point
     SetGuideDevicePoint(moved, p.x, p.y);
     Cpoint_type a, b;
     if (ClipGuideToView(moved, a, b))
-        dc.Line({ViewTransform.WorldToDeviceX(a.x), ViewTransform.WorldToDeviceY(a.y)},
-                {ViewTransform.WorldToDeviceX(b.x), ViewTransform.WorldToDeviceY(b.y)});
+        dc.Line({BoardViewState().ViewTransform.WorldToDeviceX(a.x),
+                 BoardViewState().ViewTransform.WorldToDeviceY(a.y)},
+                {BoardViewState().ViewTransform.WorldToDeviceX(b.x),
+                 BoardViewState().ViewTransform.WorldToDeviceY(b.y)});
 }
 
 void InvalidateGuide(const CBoardGuide& guide)
@@ -205,8 +210,10 @@ void InvalidateGuide(const CBoardGuide& guide)
     if (!ClipGuideToView(guide, a, b))
         return;
     // The band round the line, as the rectangle that holds it.
-    const platform::Point d1{ViewTransform.WorldToDeviceX(a.x), ViewTransform.WorldToDeviceY(a.y)};
-    const platform::Point d2{ViewTransform.WorldToDeviceX(b.x), ViewTransform.WorldToDeviceY(b.y)};
+    const platform::Point d1{BoardViewState().ViewTransform.WorldToDeviceX(a.x),
+                             BoardViewState().ViewTransform.WorldToDeviceY(a.y)};
+    const platform::Point d2{BoardViewState().ViewTransform.WorldToDeviceX(b.x),
+                             BoardViewState().ViewTransform.WorldToDeviceY(b.y)};
     InvalidateBoardRect({std::min(d1.x, d2.x) - 1, std::min(d1.y, d2.y) - 1, std::max(d1.x, d2.x) + 2,
                          std::max(d1.y, d2.y) + 2});
 }
@@ -219,7 +226,7 @@ int CBoardGuideArray::HitTest(int x, int y, CBoardGuide* outGuide, Cpoint_type* 
 {
     if (!visible)
         return 0;
-    const Cpoint_type w = ViewTransform.DeviceToWorld(x, y);
+    const Cpoint_type w = BoardViewState().ViewTransform.DeviceToWorld(x, y);
     const std::vector<CBoardGuide>& guides = Stored();
     for (size_t i = 0; i < guides.size(); ++i) {
         if (static_cast<int>(i) == skipIndex)
@@ -266,11 +273,11 @@ int CBoardGuideArray::EdgeKindAt(int x, int y) const
 
 void CBoardGuideArray::StartDrag()
 {
-    ToolMode = ToolModeDragGuide;
-    ToolState = DragGuideStep;
+    ToolModeState().ToolMode = ToolModeDragGuide;
+    ToolModeState().ToolSubState = DragGuideStep;
     firstMove = 1;
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
 }
 
 void CBoardGuideArray::OnButtonDown(unsigned flags, int x, int y, const CGuideRuler* ruler)
@@ -311,16 +318,16 @@ void CBoardGuideArray::OnButtonDown(unsigned flags, int x, int y, const CGuideRu
         newGuide(edge, x, y);
         return;
     }
-    ToolMode = ToolModeSelect;
-    ToolState = 0;
+    ToolModeState().ToolMode = ToolModeSelect;
+    ToolModeState().ToolSubState = 0;
     platform::Window::ReleaseCapture();
 }
 
 void CBoardGuideArray::DrawDragLine(const platform::Point& at) const
 {
-    if (!BoardWindow)
+    if (!BoardViewState().BoardWindow)
         return;
-    std::unique_ptr<platform::DC> dc = BoardWindow->GetDC();
+    std::unique_ptr<platform::DC> dc = BoardViewState().BoardWindow->GetDC();
     if (!dc)
         return;
     dc->SetROP2(platform::R2_NOT);
@@ -341,8 +348,8 @@ void CBoardGuideArray::OnDragMove(unsigned, int x, int y)
 
 void CBoardGuideArray::OnButtonUp(unsigned, int x, int y)
 {
-    ToolMode = ToolModeSelect;
-    ToolState = 0;
+    ToolModeState().ToolMode = ToolModeSelect;
+    ToolModeState().ToolSubState = 0;
     platform::Window::ReleaseCapture();
     if (!firstMove)
         DrawDragLine(lastDragPoint);
@@ -384,8 +391,8 @@ void CBoardGuideArray::OnButtonUp(unsigned, int x, int y)
             InvalidateGuide(dragGuide);
         }
     }
-    if (BoardWindow)
-        BoardWindow->UpdateWindow();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->UpdateWindow();
 }
 
 int CBoardGuideArray::EditAt(unsigned, int x, int y)
@@ -414,8 +421,8 @@ void CBoardGuideArray::ToggleVisible()
     visible = !visible;
     for (const CBoardGuide& g : Stored())
         InvalidateGuide(g);
-    if (BoardWindow)
-        BoardWindow->UpdateWindow();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->UpdateWindow();
 }
 
 void CBoardGuideArray::DrawAll(platform::DC& dc) const
@@ -488,7 +495,7 @@ void CBoardGuideArray::RemoveAll() { Stored().clear(); }
 
 int CBoardGuideArray::SnapToPieces(int x, int y, Cpoint_type& out) const
 {
-    out = ViewTransform.DeviceToWorld(x, y);
+    out = BoardViewState().ViewTransform.DeviceToWorld(x, y);
     CBoardGuide work = dragGuide;
     work.point = out;
     const double d = GuideSnapDistance();
@@ -498,7 +505,7 @@ int CBoardGuideArray::SnapToPieces(int x, int y, Cpoint_type& out) const
     std::vector<Celement*> order;
     if (Celement* current = GetCurrentPiece())
         order.push_back(current);
-    for (int i = 0; !CurrentPieceOnly && i < pieces->GetSize(); ++i)
+    for (int i = 0; !ToolDispatchState().CurrentPieceOnly && i < pieces->GetSize(); ++i)
         if (Celement* e = pieces->GetAt(i); e && e != GetCurrentPiece())
             order.push_back(e);
     for (Celement* e : order) {
@@ -542,24 +549,26 @@ void ShiftAllPieces(double dx, double dy)
                 SnapPieceToGrid(i);
         }
     ComputeLargestPieceSize(0);
-    DocumentExtents[0] += dx;
-    DocumentExtents[2] += dx;
-    DocumentExtents[1] += dy;
-    DocumentExtents[3] += dy;
+    BoardState().DocumentExtents[0] += dx;
+    BoardState().DocumentExtents[2] += dx;
+    BoardState().DocumentExtents[1] += dy;
+    BoardState().DocumentExtents[3] += dy;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    ViewTransform.GetRequestedWindow(x0, y0, x1, y1);
+    BoardViewState().ViewTransform.GetRequestedWindow(x0, y0, x1, y1);
     if (ZoomState().ZoomHistoryIndex >= 0 && ZoomState().ZoomHistoryIndex < ZoomHistorySize) {
-        const double shifted[4] = {ViewWindow[0] + dx, ViewWindow[1] + dy, ViewWindow[2] + dx,
-                                   ViewWindow[3] + dy};
+        const double shifted[4] = {
+            BoardViewState().BoardWorldWindow[0] + dx, BoardViewState().BoardWorldWindow[1] + dy,
+            BoardViewState().BoardWorldWindow[2] + dx, BoardViewState().BoardWorldWindow[3] + dy};
         std::copy(shifted, shifted + 4, ZoomState().ZoomHistory[ZoomState().ZoomHistoryIndex]);
     }
-    ViewTransform.SetWorldWindow(x0 + dx, y0 + dy, x1 + dx, y1 + dy, 1);
-    ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2],
-                                 BoardWorldWindow[3]);
+    BoardViewState().ViewTransform.SetWorldWindow(x0 + dx, y0 + dy, x1 + dx, y1 + dy, 1);
+    BoardViewState().ViewTransform.GetWorldWindow(
+        BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+        BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3]);
     Design().DocumentModified = 1;
     InvalidateRulers();
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
 }
 
 void ToggleGuides() { BoardGuides().ToggleVisible(); }
@@ -567,11 +576,11 @@ void ToggleGuides() { BoardGuides().ToggleVisible(); }
 void InstallBoardGuides()
 {
     BoardMouseHooks().move[DragGuideStep] = [](unsigned flags, int x, int y) {
-        if (ToolMode == ToolModeDragGuide)
+        if (ToolModeState().ToolMode == ToolModeDragGuide)
             BoardGuides().OnDragMove(flags, x, y);
     };
     BoardMouseHooks().release[DragGuideStep] = [](unsigned flags, int x, int y) {
-        if (ToolMode == ToolModeDragGuide)
+        if (ToolModeState().ToolMode == ToolModeDragGuide)
             BoardGuides().OnButtonUp(flags, x, y);
     };
     DesignStateHooks().GuidesRead = [] {

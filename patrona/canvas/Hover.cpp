@@ -298,7 +298,7 @@ void FindHoverTarget(HoverState& record, double r, double x, double y)
     const CDesignContext& d = Design();
     Celement* current = CurrentPiece();
     auto visit = [&](Celement* piece) {
-        if (!piece || !piece->IsOnBoard() || (CurrentPieceOnly && piece != current))
+        if (!piece || !piece->IsOnBoard() || (ToolDispatchState().CurrentPieceOnly && piece != current))
             return;
         if (!IsNearPieceBounds(x, y, *piece, std::max(search.best, 0.0)))
             return;
@@ -313,7 +313,8 @@ void FindHoverTarget(HoverState& record, double r, double x, double y)
         record.internalObject = search.button;
     }
     CBoardGuide guide;
-    const int dx = ViewTransform.WorldToDeviceX(x), dy = ViewTransform.WorldToDeviceY(y);
+    const int dx = BoardViewState().ViewTransform.WorldToDeviceX(x),
+              dy = BoardViewState().ViewTransform.WorldToDeviceY(y);
     if (BoardGuides().HitTest(dx, dy, &guide, nullptr, -1))
         record.guideIndex = StoredGuideIndex(guide);
 }
@@ -379,9 +380,11 @@ void TrackHover(int x, int y, int force, platform::DC* dc)
         g.ClearTarget();
         g.highlightDrawn = 0;
     }
-    const double r = std::fabs(ViewTransform.DeviceToWorldX(0) - ViewTransform.DeviceToWorldX(SnapPixels()));
+    const double r = std::fabs(BoardViewState().ViewTransform.DeviceToWorldX(0) -
+                               BoardViewState().ViewTransform.DeviceToWorldX(SnapPixels()));
     HoverState found;
-    FindHoverTarget(found, r, ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+    FindHoverTarget(found, r, BoardViewState().ViewTransform.DeviceToWorldX(x),
+                    BoardViewState().ViewTransform.DeviceToWorldY(y));
     if (BubbleSettings().BubblesEnabled) {
         if (!force)
             UpdateHoverBubble(found, {x, y});

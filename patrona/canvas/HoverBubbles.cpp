@@ -29,7 +29,8 @@ bool Shows(uint32_t bit) { return (static_cast<uint32_t>(BubbleSettings().Bubble
 
 platform::Point DeviceOf(const Cpoint_type& p, int dy)
 {
-    return {ViewTransform.WorldToDeviceX(p.x), ViewTransform.WorldToDeviceY(p.y) + dy};
+    return {BoardViewState().ViewTransform.WorldToDeviceX(p.x),
+            BoardViewState().ViewTransform.WorldToDeviceY(p.y) + dy};
 }
 
 // Digits of the attribute code of notches and buttons.
@@ -70,9 +71,9 @@ std::string OneDecimal(double value)
 
 std::unique_ptr<CBuble> BubbleFor(const CHoverBubbleText& text)
 {
-    if (text.lines.empty() || !BoardWindow)
+    if (text.lines.empty() || !BoardViewState().BoardWindow)
         return nullptr;
-    return std::make_unique<CBuble>(text.at, text.lines, BoardWindow);
+    return std::make_unique<CBuble>(text.at, text.lines, BoardViewState().BoardWindow);
 }
 
 }  // namespace
@@ -194,7 +195,7 @@ CHoverBubbleText NotchBubbleText(const Cnotch& notch)
     const int base = Design().BaseSizeIndex;
     int quad[4][2];
     Cpoint_type corners[4];
-    ComputeNotchScreenQuad(ViewTransform, notch, quad, base, corners);
+    ComputeNotchScreenQuad(BoardViewState().ViewTransform, notch, quad, base, corners);
     int left = 0, top = 0, right = 0, bottom = 0;
     GetNotchScreenRect(quad, left, top, right, bottom);
     out.at = {(left + right) / 2, (top + bottom) / 2};

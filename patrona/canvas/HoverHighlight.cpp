@@ -25,7 +25,8 @@ platform::Color TableColour(int entry) { return platform::Color(CColorTable::Get
 
 platform::Point DeviceOf(const Cpoint_type& p)
 {
-    return {ViewTransform.WorldToDeviceX(p.x), ViewTransform.WorldToDeviceY(p.y)};
+    return {BoardViewState().ViewTransform.WorldToDeviceX(p.x),
+            BoardViewState().ViewTransform.WorldToDeviceY(p.y)};
 }
 
 // The point marker of the piece drawing: a grade point a square about an octagon, an
@@ -63,7 +64,7 @@ std::vector<platform::Point> NotchOutline(const Cnotch& notch)
 {
     int quad[4][2];
     Cpoint_type corners[4];
-    ComputeNotchScreenQuad(ViewTransform, notch, quad, Design().BaseSizeIndex, corners);
+    ComputeNotchScreenQuad(BoardViewState().ViewTransform, notch, quad, Design().BaseSizeIndex, corners);
     std::vector<platform::Point> out;
     for (int i = 0; i <= 4; ++i)
         out.push_back({quad[i % 4][0], quad[i % 4][1]});
@@ -74,10 +75,10 @@ void DrawButtonMark(const CspButton& button)
 {
     const CspButton::Mark mark = button.MarkAt(Design().BaseSizeIndex);
     if (mark.radius > 0.0)
-        ViewTransform.DrawCircle(mark.centre.x, mark.centre.y, mark.radius);
+        BoardViewState().ViewTransform.DrawCircle(mark.centre.x, mark.centre.y, mark.radius);
     for (const auto& [a, b] : mark.strokes) {
-        ViewTransform.MoveTo(a.x, a.y);
-        ViewTransform.LineTo(b.x, b.y);
+        BoardViewState().ViewTransform.MoveTo(a.x, a.y);
+        BoardViewState().ViewTransform.LineTo(b.x, b.y);
     }
 }
 
@@ -86,13 +87,14 @@ platform::Rect HighlightArea(CContourPoint* point, Cnotch* notch, CAttachedObjec
                              Cspecial_list* internal, int pointNumber, CspContour* contour)
 {
     const int base = Design().BaseSizeIndex;
-    platform::Rect board = BoardWindow ? BoardWindow->GetClientRect() : platform::Rect{};
+    platform::Rect board =
+        BoardViewState().BoardWindow ? BoardViewState().BoardWindow->GetClientRect() : platform::Rect{};
     if (attached)
         return board;
     if (notch) {
         int quad[4][2];
         Cpoint_type corners[4];
-        ComputeNotchScreenQuad(ViewTransform, *notch, quad, base, corners);
+        ComputeNotchScreenQuad(BoardViewState().ViewTransform, *notch, quad, base, corners);
         int l = 0, t = 0, r = 0, b = 0;
         GetNotchScreenRect(quad, l, t, r, b);
         return {l - 2, t - 2, r + 2, b + 2};
@@ -107,7 +109,7 @@ platform::Rect HighlightArea(CContourPoint* point, Cnotch* notch, CAttachedObjec
     }
     if (internal) {
         platform::Rect r;
-        internal->GetScreenRect(ViewTransform, r, base);
+        internal->GetScreenRect(BoardViewState().ViewTransform, r, base);
         return {r.left - 3, r.top - 3, r.right + 3, r.bottom + 3};
     }
     return board;
@@ -123,24 +125,24 @@ void DrawHoverHighlight(CContourPoint* point, Cnotch* notch, CAttachedObject* at
         return;
     if (erase) {
         // Painting the area anew gives back exactly what the board shows there.
-        if (BoardWindow) {
+        if (BoardViewState().BoardWindow) {
             const platform::Rect area = HighlightArea(point, notch, attached, internal, pointNumber, contour);
-            BoardWindow->InvalidateRect(&area, false);
+            BoardViewState().BoardWindow->InvalidateRect(&area, false);
         }
         return;
     }
     std::unique_ptr<platform::DC> own;
     if (!dc) {
-        if (!BoardWindow)
+        if (!BoardViewState().BoardWindow)
             return;
-        own = BoardWindow->GetDC();
+        own = BoardViewState().BoardWindow->GetDC();
         dc = own.get();
         if (!dc)
             return;
     }
-    platform::DC* const oldDC = ViewTransform.GetDC();
-    const int oldScreen = ViewTransform.IsScreen();
-    ViewTransform.SetDC(dc, 1);
+    platform::DC* const oldDC = BoardViewState().ViewTransform.GetDC();
+    const int oldScreen = BoardViewState().ViewTransform.IsScreen();
+    BoardViewState().ViewTransform.SetDC(dc, 1);
     const int oldMode = dc->SetBkMode(platform::TRANSPARENT);
     {
         platform::PenScope pen(dc, {platform::PS_SOLID, 1, TableColour(HighlightColourEntry)},
@@ -162,11 +164,11 @@ void DrawHoverHighlight(CContourPoint* point, Cnotch* notch, CAttachedObject* at
             DrawButtonMark(*button);
         } else if (auto* c = dynamic_cast<CspContour*>(internal)) {
             if (CContourPath* path = c->Contour().GetSizePath(base))
-                DrawPathWhole(*path, ViewTransform);
+                DrawPathWhole(*path, BoardViewState().ViewTransform);
         } else if (internal) {
-            internal->Draw(piece, ViewTransform, base, 0, 1);
+            internal->Draw(piece, BoardViewState().ViewTransform, base, 0, 1);
         }
     }
     dc->SetBkMode(oldMode);
-    ViewTransform.SetDC(oldDC, oldScreen);
+    BoardViewState().ViewTransform.SetDC(oldDC, oldScreen);
 }

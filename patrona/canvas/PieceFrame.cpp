@@ -17,12 +17,13 @@
 void DrawPieceSelectionFrame(Celement& piece, int mode, platform::DC* dc)
 {
     std::unique_ptr<platform::DC> own;
-    if (!dc && BoardWindow) {
-        own = BoardWindow->GetDC();
+    if (!dc && BoardViewState().BoardWindow) {
+        own = BoardViewState().BoardWindow->GetDC();
         dc = own.get();
     }
     piece.UpdateDeviceRect();
-    piece.ShowSelectionTracker(ViewTransform, ViewTransform.IsScreen() != 0);
+    piece.ShowSelectionTracker(BoardViewState().ViewTransform,
+                               BoardViewState().ViewTransform.IsScreen() != 0);
     if (!dc || mode < 0 || mode > 2)
         return;
     platform::PenScope penScope(dc, platform::Pen{platform::PS_SOLID, 0, 0xFFFFFF});
@@ -50,7 +51,7 @@ void DrawPieceSelectionFrame(Celement& piece, int mode, platform::DC* dc)
 CResizeFrame PieceResizeFrame(Celement& piece)
 {
     piece.UpdateDeviceRect();
-    piece.ShowSelectionTracker(ViewTransform, true);
+    piece.ShowSelectionTracker(BoardViewState().ViewTransform, true);
     int l = 0, t = 0, r = 0, b = 0;
     piece.GetFrameRect(l, t, r, b);
     return CResizeFrame(platform::Rect{l, t, r, b});
@@ -70,12 +71,12 @@ platform::Cursor HandleCursor(int handle)
 bool ShowHandleCursorAt(int x, int y)
 {
     Celement* piece = GetCurrentPiece();
-    if (!BoardWindow || ToolMode != ToolModeSelect || ToolState != 0 || !piece || !piece->IsOnBoard() ||
-        piece->GetPointCount() == 0)
+    if (!BoardViewState().BoardWindow || ToolModeState().ToolMode != ToolModeSelect ||
+        ToolModeState().ToolSubState != 0 || !piece || !piece->IsOnBoard() || piece->GetPointCount() == 0)
         return false;
     const int handle = PieceResizeFrame(*piece).HitTestHandle(x, y);
     if (handle == 0)
         return false;
-    platform::SetWindowCursor(*BoardWindow, HandleCursor(handle));
+    platform::SetWindowCursor(*BoardViewState().BoardWindow, HandleCursor(handle));
     return true;
 }

@@ -29,8 +29,11 @@
 #include "misc/Point.h"
 #include "platform/StateReset.h"
 
-int SnapToContoursLines = 1;
-int SnapToContoursIntersections = 1;
+CPieceSnapSettings& PieceSnapSettings()
+{
+    static CPieceSnapSettings state;
+    return state;
+}
 
 namespace {
 
@@ -70,11 +73,7 @@ struct SnapCurve {
 
 }  // namespace
 
-void ResetPieceSnap()
-{
-    SnapToContoursLines = 1;
-    SnapToContoursIntersections = 1;
-}
+void ResetPieceSnap() { PieceSnapSettings() = {}; }
 VELMORA_STATE_RESET(Drawing, ResetPieceSnap);
 
 int SnapPixels()
@@ -86,13 +85,15 @@ int SnapPixels()
 double SnapTolerance()
 {
     const int p = SnapPixels();
-    return std::hypot(ViewTransform.DeviceToWorldX(p) - ViewTransform.DeviceToWorldX(0),
-                      ViewTransform.DeviceToWorldY(p) - ViewTransform.DeviceToWorldY(0));
+    return std::hypot(
+        BoardViewState().ViewTransform.DeviceToWorldX(p) - BoardViewState().ViewTransform.DeviceToWorldX(0),
+        BoardViewState().ViewTransform.DeviceToWorldY(p) - BoardViewState().ViewTransform.DeviceToWorldY(0));
 }
 
 double PixelsAlongX(int pixels)
 {
-    return std::fabs(ViewTransform.DeviceToWorldX(pixels) - ViewTransform.DeviceToWorldX(0));
+    return std::fabs(BoardViewState().ViewTransform.DeviceToWorldX(pixels) -
+                     BoardViewState().ViewTransform.DeviceToWorldX(0));
 }
 
 int IsNearPieceBounds(double x, double y, Celement& piece, double margin)
@@ -139,7 +140,7 @@ int FindPieceAtWorldPoint(double x, double y, int withoutTemplate)
         return -1;
     const int currentIndex = GetCurrentPieceIndex();
     const double r1 = PixelsAlongX(SnapPixels()), r2 = PixelsAlongX(20);
-    if (CurrentPieceOnly) {
+    if (ToolDispatchState().CurrentPieceOnly) {
         const bool allowed = current->IsOnBoard() && (!current->IsTemplate() || !withoutTemplate);
         return allowed && HitTestPieceSizes(x, y, *current, r1, r2) ? currentIndex : -1;
     }
@@ -195,7 +196,8 @@ int SnapToPiecePoint(double x, double y, Cpoint_type* position, int flags, int* 
 int SnapDevicePointToPiece(int& x, int& y, Celement& piece, int flags, double* worldX, double* worldY,
                            int mode)
 {
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     Cpoint_type position(wx, wy);
     int size = 0;
     const int hit = piece.PickAt(wx, wy, &position, flags, size, mode);
@@ -205,7 +207,8 @@ int SnapDevicePointToPiece(int& x, int& y, Celement& piece, int flags, double* w
         *worldY = position.y;
     if (!hit)
         return 0;
-    const int sx = ViewTransform.WorldToDeviceX(position.x), sy = ViewTransform.WorldToDeviceY(position.y);
+    const int sx = BoardViewState().ViewTransform.WorldToDeviceX(position.x),
+              sy = BoardViewState().ViewTransform.WorldToDeviceY(position.y);
     const int pixels = SnapPixels();
     if (std::abs(x - sx) >= pixels || std::abs(y - sy) >= pixels)
         return 0;
@@ -458,10 +461,12 @@ int SnapClickPoint(unsigned flags, double& x, double& y, Celement* onlyPiece)
         }
     }
     const double t = SnapTolerance();
-    if (SnapToContoursIntersections && SnapToContourIntersections(x, y, t, 0, -1, nullptr, 0, 1))
+    if (PieceSnapSettings().SnapToContoursIntersections &&
+        SnapToContourIntersections(x, y, t, 0, -1, nullptr, 0, 1))
         return 1;
     int piece = -1;
-    return SnapToContoursLines && SnapToContourLines(x, y, t, &piece, nullptr, nullptr, 0, 0, 1);
+    return PieceSnapSettings().SnapToContoursLines &&
+           SnapToContourLines(x, y, t, &piece, nullptr, nullptr, 0, 0, 1);
 }
 
 int ActivatePiece(int index, int redraw, int, int)
@@ -483,8 +488,8 @@ int ActivatePiece(int index, int redraw, int, int)
             continue;
         CallHook(ModelHooks().InvalidatePiecesBarCell, i);
         Celement* piece = array ? array->GetAt(i) : nullptr;
-        if (redraw && piece && piece->IsOnBoard() && BoardWindow)
-            BoardWindow->Invalidate(false);
+        if (redraw && piece && piece->IsOnBoard() && BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->Invalidate(false);
     }
     CallHook(ModelHooks().UpdatePiecesBar);
     return old;
@@ -557,7 +562,7 @@ void LimitIntersectionSnapping(int onlyOff)
 {
     const bool large = IsLargeDesign();
     if (large)
-        SnapToContoursIntersections = 0;
+        PieceSnapSettings().SnapToContoursIntersections = 0;
     else if (!onlyOff)
-        SnapToContoursIntersections = 1;
+        PieceSnapSettings().SnapToContoursIntersections = 1;
 }

@@ -8,9 +8,12 @@ class Celement;
 class Cpoint_type;
 class Cspecial_list;
 
-// Settings read at start-up: tools try the line and intersection snaps only while on.
-extern int SnapToContoursLines;
-extern int SnapToContoursIntersections;
+struct CPieceSnapSettings {
+    // Settings read at start-up: tools try the line and intersection snaps only while on.
+    int SnapToContoursLines = 1;
+    int SnapToContoursIntersections = 1;
+};
+CPieceSnapSettings& PieceSnapSettings();
 // Both settings on again.
 void ResetPieceSnap();
 

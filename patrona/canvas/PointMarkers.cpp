@@ -31,7 +31,8 @@ void DrawCross(platform::DC& dc, platform::Point p)
 
 platform::Point BoardPoint(double x, double y)
 {
-    return {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+    return {BoardViewState().ViewTransform.WorldToDeviceX(x),
+            BoardViewState().ViewTransform.WorldToDeviceY(y)};
 }
 
 }  // namespace
@@ -40,9 +41,9 @@ CPointMarker::~CPointMarker() { Draw(1); }
 
 void CPointMarker::Draw(int mode) const
 {
-    if (!BoardWindow)
+    if (!BoardViewState().BoardWindow)
         return;
-    std::unique_ptr<platform::DC> dc = BoardWindow->GetDC();
+    std::unique_ptr<platform::DC> dc = BoardViewState().BoardWindow->GetDC();
     if (!dc)
         return;
     platform::PenScope penScope(dc.get(), MarkerPen(mode));

@@ -11,9 +11,11 @@
 #include "platform/frame.h"
 #include "platform/StateReset.h"
 
-CRulerView* HorizontalRuler = nullptr;
-CRulerView* VerticalRuler = nullptr;
-CRulerView* RulerCorner = nullptr;
+CRulerWindows& RulerWindows()
+{
+    static CRulerWindows state;
+    return state;
+}
 
 namespace {
 
@@ -57,10 +59,22 @@ std::string FractionDigits(double f)
 }
 
 // Ruler values of board device coordinates and back.
-double RulerValueX(int x) { return ValueFromDisplayUnits(ViewTransform.DeviceToWorldX(x)) * 10.0; }
-double RulerValueY(int y) { return ValueFromDisplayUnits(ViewTransform.DeviceToWorldY(y)) * 10.0; }
-double DeviceXOf(double r) { return ViewTransform.WorldToDeviceXd(ValueToDisplayUnits(r / 10.0)); }
-double DeviceYOf(double r) { return ViewTransform.WorldToDeviceYd(ValueToDisplayUnits(r / 10.0)); }
+double RulerValueX(int x)
+{
+    return ValueFromDisplayUnits(BoardViewState().ViewTransform.DeviceToWorldX(x)) * 10.0;
+}
+double RulerValueY(int y)
+{
+    return ValueFromDisplayUnits(BoardViewState().ViewTransform.DeviceToWorldY(y)) * 10.0;
+}
+double DeviceXOf(double r)
+{
+    return BoardViewState().ViewTransform.WorldToDeviceXd(ValueToDisplayUnits(r / 10.0));
+}
+double DeviceYOf(double r)
+{
+    return BoardViewState().ViewTransform.WorldToDeviceYd(ValueToDisplayUnits(r / 10.0));
+}
 
 platform::Size ParentClientSize(const platform::Window* parent)
 {
@@ -277,7 +291,8 @@ CRulerView::CRulerView(platform::Window* parent) : m_parentWindow(parent)
 
 CRulerView::~CRulerView()
 {
-    for (CRulerView** global : {&HorizontalRuler, &VerticalRuler, &RulerCorner})
+    for (CRulerView** global :
+         {&RulerWindows().HorizontalRuler, &RulerWindows().VerticalRuler, &RulerWindows().RulerCorner})
         if (*global == this)
             *global = nullptr;
 }
@@ -325,9 +340,9 @@ void CRulerView::FillBackground(platform::DC& dc, const platform::Rect& client)
 
 void CRulerView::UpdateTicks(platform::DC& dc)
 {
-    if (!BoardWindow)
+    if (!BoardViewState().BoardWindow)
         return;
-    const platform::Rect board = BoardWindow->GetClientRect();
+    const platform::Rect board = BoardViewState().BoardWindow->GetClientRect();
     const double ppm = 1.0 / (RulerValueX(1) - RulerValueX(0));
     const platform::Size parent = ParentClientSize(m_parentWindow);
     double lo, hi;
@@ -381,9 +396,9 @@ void CRulerView::DrawLabel(platform::DC& dc, const CRulerMark& mark) const
 
 void CRulerView::DrawTicks(platform::DC& dc, const platform::Rect& client)
 {
-    if (!BoardWindow)
+    if (!BoardViewState().BoardWindow)
         return;
-    const platform::Rect board = BoardWindow->GetClientRect();
+    const platform::Rect board = BoardViewState().BoardWindow->GetClientRect();
     const double end = IsHorizontal() ? RulerValueX(board.right + 20) : RulerValueY(board.top);
     for (const CRulerMark& mark : RulerMarks(m_ticks, end)) {
         if (IsHorizontal()) {
@@ -494,27 +509,23 @@ void RulerHideCursor(CRulerView* ruler)
 
 void ShowRulerCursors(platform::Point boardPt)
 {
-    RulerShowCursor(HorizontalRuler, boardPt);
-    RulerShowCursor(VerticalRuler, boardPt);
+    RulerShowCursor(RulerWindows().HorizontalRuler, boardPt);
+    RulerShowCursor(RulerWindows().VerticalRuler, boardPt);
 }
 
 void HideRulerCursors()
 {
-    RulerHideCursor(HorizontalRuler);
-    RulerHideCursor(VerticalRuler);
+    RulerHideCursor(RulerWindows().HorizontalRuler);
+    RulerHideCursor(RulerWindows().VerticalRuler);
 }
 
 void InvalidateRulers()
 {
-    for (CRulerView* r : {HorizontalRuler, VerticalRuler, RulerCorner})
+    for (CRulerView* r :
+         {RulerWindows().HorizontalRuler, RulerWindows().VerticalRuler, RulerWindows().RulerCorner})
         if (r && r->IsWindow())
             r->Invalidate(true);
 }
 
-void ResetRulerState()
-{
-    HorizontalRuler = nullptr;
-    VerticalRuler = nullptr;
-    RulerCorner = nullptr;
-}
+void ResetRulerState() { RulerWindows() = {}; }
 VELMORA_STATE_RESET(Shell, ResetRulerState);

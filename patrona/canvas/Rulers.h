@@ -124,10 +124,13 @@ public:
     void DrawContents(platform::DC& dc, int flags, const platform::Rect& client) override;
 };
 
-// The three rulers while they exist (null otherwise).
-extern CRulerView* HorizontalRuler;
-extern CRulerView* VerticalRuler;
-extern CRulerView* RulerCorner;
+struct CRulerWindows {
+    // The three rulers while they exist (null otherwise).
+    CRulerView* HorizontalRuler = nullptr;
+    CRulerView* VerticalRuler = nullptr;
+    CRulerView* RulerCorner = nullptr;
+};
+CRulerWindows& RulerWindows();
 
 // The rulers' thickness in pixels (a scroll bar's width plus 4).
 int RulerThickness();

@@ -27,8 +27,8 @@ constexpr uint32_t InternalPointsShown = 0x10000000 | 0x20000000;
 
 void Repaint()
 {
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
 }
 
 constexpr int SwapContoursMode = 45;
@@ -46,12 +46,13 @@ int IndexOf(const Ccont& contour, const CContourPoint* point)
 // marked again and the preview of the stretch picked so far follows.
 bool StepSwapPick(int backward)
 {
-    if (ToolMode != SwapContoursMode || ToolState < SwapFirstPickStep || ToolState > SwapLastPickStep)
+    if (ToolModeState().ToolMode != SwapContoursMode || ToolModeState().ToolSubState < SwapFirstPickStep ||
+        ToolModeState().ToolSubState > SwapLastPickStep)
         return false;
     CSwapState& s = SwapState();
     CContourPoint** picks[] = {&s.aStart, &s.aEnd, &s.bStart, &s.bEnd};
-    CContourPoint*& picked = *picks[ToolState - SwapFirstPickStep];
-    Ccont* contour = ToolState <= SwapFirstPickStep + 1 ? s.contourA : s.contourB;
+    CContourPoint*& picked = *picks[ToolModeState().ToolSubState - SwapFirstPickStep];
+    Ccont* contour = ToolModeState().ToolSubState <= SwapFirstPickStep + 1 ? s.contourA : s.contourB;
     const int at = contour ? IndexOf(*contour, picked) : -1;
     if (at < 0)
         return true;
@@ -66,9 +67,9 @@ bool StepSwapPick(int backward)
     for (CContourPoint** p : picks)
         if (*p)
             AddPointMarker((*p)->GetX(), (*p)->GetY());
-    if (ToolState == SwapFirstPickStep + 1) {
+    if (ToolModeState().ToolSubState == SwapFirstPickStep + 1) {
         s.previewA = s.aStart != s.aEnd ? BuildStretchPreviewPath(s.contourA, s.aStart, s.aEnd) : nullptr;
-    } else if (ToolState == SwapFirstPickStep + 2) {
+    } else if (ToolModeState().ToolSubState == SwapFirstPickStep + 2) {
         CContourPoint* to =
             s.bStart == contour->GetLastPoint() ? contour->GetFirstPoint() : contour->GetLastPoint();
         s.previewB = to != s.bStart ? BuildStretchPreviewPath(contour, s.bStart, to) : nullptr;

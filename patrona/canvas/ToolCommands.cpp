@@ -16,8 +16,11 @@
 #include "platform/ui.h"
 #include "platform/StateReset.h"
 
-int ActiveToolButton = 0;
-int OnSegmentFlag = 0;
+CToolButtonState& ToolButtonState()
+{
+    static CToolButtonState state;
+    return state;
+}
 
 namespace {
 
@@ -169,21 +172,21 @@ VELMORA_HOOK_TABLE(CToolCommandHooks, ToolCommandHooks, FindHelpMovies, ReleaseT
 
 void SetActiveToolButton(int index)
 {
-    ActiveToolButton = index;
+    ToolButtonState().ActiveToolButton = index;
     CallHook(Hooks().ReleaseTemplateButton);
 }
 
 void ResetEmptyView(int flag)
 {
-    double* v = BoardWorldWindow;
+    double* v = BoardViewState().BoardWorldWindow;
     if (!flag || (std::fabs(v[2] - v[0]) > 0.0 && std::fabs(v[3] - v[1]) > 0.0))
         return;
-    DocumentExtents[0] = DocumentExtents[1] = -20.0;
-    DocumentExtents[2] = DocumentExtents[3] = 20.0;
-    ViewTransform.SetWorldWindow(-20, -20, 20, 20, 1);
-    ViewTransform.GetWorldWindow(v[0], v[1], v[2], v[3]);
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    BoardState().DocumentExtents[0] = BoardState().DocumentExtents[1] = -20.0;
+    BoardState().DocumentExtents[2] = BoardState().DocumentExtents[3] = 20.0;
+    BoardViewState().ViewTransform.SetWorldWindow(-20, -20, 20, 20, 1);
+    BoardViewState().ViewTransform.GetWorldWindow(v[0], v[1], v[2], v[3]);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
 }
 
 bool RunToolCommand(int command)
@@ -193,12 +196,12 @@ bool RunToolCommand(int command)
         ClearToolPreview(1);
         CallHook(ToolHandlers().resetDraftTarget);
         CallHook(Hooks().ReleaseTemplateButton);
-        if (ActiveToolButton != 0) {
-            ActiveToolButton = 0;
+        if (ToolButtonState().ActiveToolButton != 0) {
+            ToolButtonState().ActiveToolButton = 0;
             SetToolMode(ToolModeSelect);
             SetStatusPaneTextId(SelectStatus);
-        } else if (BoardWindow) {
-            BoardWindow->Invalidate(false);
+        } else if (BoardViewState().BoardWindow) {
+            BoardViewState().BoardWindow->Invalidate(false);
         }
         CallHook(Hooks().FindHelpMovies, std::string("Select"));
         return true;
@@ -237,10 +240,10 @@ bool RunToolCommand(int command)
     if ((c->command == 564 || c->command == 699 || c->command == 16397) && !GetCurrentPiece())
         return true;
     // Leaving Build Piece frees the region it holds and gives re-seaming back.
-    if (ToolMode == ToolModeBuildPiece && ToolState != 0)
+    if (ToolModeState().ToolMode == ToolModeBuildPiece && ToolModeState().ToolSubState != 0)
         CancelToolStep();
     if (c->command == 196 || c->command == 198)
-        OnSegmentFlag = c->command == 198;
+        ToolButtonState().OnSegmentFlag = c->command == 198;
     SetActiveToolButton(c->button);
     if (c->snap)
         SetSnapTargets(1, 1, 1, 1);
@@ -266,14 +269,14 @@ bool UpdateToolCommand(int command, int& enabled, int& checked)
 {
     if (command == SelectCommand) {
         enabled = 1;
-        checked = ActiveToolButton == 0;
+        checked = ToolButtonState().ActiveToolButton == 0;
         return true;
     }
     const CToolCommand* c = Find(command);
     if (!c)
         return false;
     enabled = Allowed(c->needs) ? 1 : 0;
-    checked = c->checks && ActiveToolButton == c->button ? 1 : 0;
+    checked = c->checks && ToolButtonState().ActiveToolButton == c->button ? 1 : 0;
     return true;
 }
 
@@ -295,8 +298,7 @@ int ToolStatusText(int command)
 
 void ResetToolCommands()
 {
-    ActiveToolButton = 0;
-    OnSegmentFlag = 0;
+    ToolButtonState() = {};
     Hooks() = CToolCommandHooks{};
 }
 VELMORA_STATE_RESET(Tools, ResetToolCommands);

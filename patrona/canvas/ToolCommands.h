@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
-// The button index of the active tool (0 Select); its menu item and button are checked.
-extern int ActiveToolButton;
-// 1 while the Add Point tool works on segments (command 198), 0 for plain points (196).
-extern int OnSegmentFlag;
+struct CToolButtonState {
+    // The button index of the active tool (0 Select); its menu item and button are checked.
+    int ActiveToolButton = 0;
+    // 1 while the Add Point tool works on segments (command 198), 0 for plain points (196).
+    int OnSegmentFlag = 0;
+};
+CToolButtonState& ToolButtonState();
 
 struct CToolCommandHooks {
     // Points the help movies at a tool's name.

@@ -4,6 +4,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -65,18 +66,23 @@ constexpr ModeCursor ModeCursors[] = {
 
 }  // namespace
 
-int DragMovesOnly = 0;
+int& DragMovesOnly()
+{
+    static int movesOnly = 0;
+    return movesOnly;
+}
+VELMORA_STATE_STRUCT(Tools, DragMovesOnly);
 
 platform::Cursor ToolCursor(int mode, int state, unsigned flags)
 {
     // Add Point on segments shows its own picture.
     if (mode == ToolModeAddPoint)
-        return OnSegmentFlag ? Cursor::PointingHand : Cursor::Cross;
+        return ToolButtonState().OnSegmentFlag ? Cursor::PointingHand : Cursor::Cross;
     if (mode == 35) {
         const bool shift = (flags & platform::MK_SHIFT) != 0;
         // While dragging, Shift makes the drop a copy.
         if (state != 0)
-            return shift && !DragMovesOnly ? Cursor::DragCopy : Cursor::DragMove;
+            return shift && !DragMovesOnly() ? Cursor::DragCopy : Cursor::DragMove;
         // Move Internal with Shift moves the picked element itself.
         if (shift)
             return Cursor::SizeAll;
@@ -89,6 +95,7 @@ platform::Cursor ToolCursor(int mode, int state, unsigned flags)
 
 void ShowBoardToolCursor(int mode, unsigned flags)
 {
-    if (BoardWindow)
-        platform::SetWindowCursor(*BoardWindow, ToolCursor(mode, ToolState, flags));
+    if (BoardViewState().BoardWindow)
+        platform::SetWindowCursor(*BoardViewState().BoardWindow,
+                                  ToolCursor(mode, ToolModeState().ToolSubState, flags));
 }

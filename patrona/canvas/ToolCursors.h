@@ -5,7 +5,7 @@
 
 // Set while the Move Internal tool drags something that a drop can only move (a base line
 // or a dimension): Shift then shows no copy cursor.
-extern int DragMovesOnly;
+int& DragMovesOnly();
 
 // The shape for a tool mode at a step; Shift held (MK_SHIFT in flags) matters to a few.
 platform::Cursor ToolCursor(int mode, int state, unsigned flags);

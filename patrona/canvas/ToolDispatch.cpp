@@ -25,20 +25,11 @@
 #include "platform/ui.h"
 #include "platform/StateReset.h"
 
-int& ToolState = ToolSubState;
-CContourPath* ToolPath = nullptr;
-int ToolPathPointCount = 0;
-Celement* ToolScratchPiece = nullptr;
-int DraftReentryGuard = 0;
-int CurrentPieceOnly = 0;
-platform::Point LastClickPoint;
-platform::Point BoardCursorPoint;
-platform::Point BoardMousePoint;
-int RememberedToolMode = ToolModeSelect;
-int ToolKeepUndoStep = 0;
-int CancelledToolState = 0;
-int GridClickFlag = 0;
-CSnapTargets SnapTargets;
+CToolDispatchState& ToolDispatchState()
+{
+    static CToolDispatchState state;
+    return state;
+}
 
 namespace {
 
@@ -90,7 +81,7 @@ VELMORA_HOOK_TABLE(CToolHandlers, ToolHandlers, click, finishClick, polylineKey,
 
 void SetSnapTargets(int points, int notches, int internals, int free)
 {
-    SnapTargets = {points, notches, internals, free};
+    ToolDispatchState().SnapTargets = {points, notches, internals, free};
 }
 
 void SetStatusPaneTextId(int id)
@@ -109,16 +100,18 @@ int AskQuestion(int stringId, int unanswered)
 
 void SetCursorToBoardPoint(int x, int y)
 {
-    BoardCursorPoint = {x, y};
-    if (BoardWindow)
-        platform::SetCursorPosition(*BoardWindow, {x, y});
+    ToolDispatchState().BoardCursorPoint = {x, y};
+    if (BoardViewState().BoardWindow)
+        platform::SetCursorPosition(*BoardViewState().BoardWindow, {x, y});
 }
 
 double ToolPickDistance()
 {
     const int pixels = CallHook(ModelHooks().PickMarginPixels, 5);
-    return std::hypot(ViewTransform.DeviceToWorldX(pixels) - ViewTransform.DeviceToWorldX(0),
-                      ViewTransform.DeviceToWorldY(pixels) - ViewTransform.DeviceToWorldY(0));
+    return std::hypot(BoardViewState().ViewTransform.DeviceToWorldX(pixels) -
+                          BoardViewState().ViewTransform.DeviceToWorldX(0),
+                      BoardViewState().ViewTransform.DeviceToWorldY(pixels) -
+                          BoardViewState().ViewTransform.DeviceToWorldY(0));
 }
 
 int NearestChord(const Ccont& contour, double x, double y, double& distance, double& fraction)
@@ -146,92 +139,94 @@ int NearestChord(const Ccont& contour, double x, double y, double& distance, dou
 
 int PickPieceAt(int x, int y, int excludeTemplate)
 {
-    return FindPieceAtWorldPoint(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y),
-                                 excludeTemplate);
+    return FindPieceAtWorldPoint(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                                 BoardViewState().ViewTransform.DeviceToWorldY(y), excludeTemplate);
 }
 
 void ToolDispatch(unsigned flags, int x, int y, int finish)
 {
-    if (!GetCurrentPiece() && !WorksWithoutPiece(ToolMode))
+    if (!GetCurrentPiece() && !WorksWithoutPiece(ToolModeState().ToolMode))
         return;
     // A press that is not part of a drag starts the relative readout afresh.
-    if (CoordinateWindow && platform::Window::GetCapture() != BoardWindow)
-        CoordinateWindow->ClearRelative();
+    if (BoardMouseState().CoordinateWindow && platform::Window::GetCapture() != BoardViewState().BoardWindow)
+        BoardMouseState().CoordinateWindow->ClearRelative();
     if (finish && Handlers().finishClick && Handlers().finishClick(flags, x, y, 1))
         return;
-    if (ToolMode >= 1 && ToolMode <= ToolModeCount) {
-        auto& handler = Handlers().click[ToolMode];
-        if (ToolMode == ToolModeDraft) {
+    if (ToolModeState().ToolMode >= 1 && ToolModeState().ToolMode <= ToolModeCount) {
+        auto& handler = Handlers().click[ToolModeState().ToolMode];
+        if (ToolModeState().ToolMode == ToolModeDraft) {
             // The draft handler pumps messages in its sheets: a press meanwhile is dropped.
-            if (!DraftReentryGuard && handler) {
-                DraftReentryGuard = 1;
+            if (!ToolDispatchState().DraftReentryGuard && handler) {
+                ToolDispatchState().DraftReentryGuard = 1;
                 handler(flags, x, y, finish);
-                DraftReentryGuard = 0;
+                ToolDispatchState().DraftReentryGuard = 0;
             }
         } else if (handler) {
             handler(flags, x, y, finish);
         }
     }
-    LastClickPoint = {x, y};
+    ToolDispatchState().LastClickPoint = {x, y};
     SetSnapTargets(1, 1, 1, 1);
 }
 
 void SetToolMode(int mode)
 {
-    ToolMode = mode;
-    RememberedToolMode = mode;
-    ToolState = 0;
+    ToolModeState().ToolMode = mode;
+    ToolDispatchState().RememberedToolMode = mode;
+    ToolModeState().ToolSubState = 0;
 }
 
 void SetToolModeTemporary(int mode)
 {
-    ToolMode = mode;
-    ToolState = 0;
+    ToolModeState().ToolMode = mode;
+    ToolModeState().ToolSubState = 0;
 }
 
 void RestoreToolMode()
 {
-    ToolMode = RememberedToolMode;
-    SetCursorToBoardPoint(BoardCursorPoint.x, BoardCursorPoint.y);
-    delete ToolScratchPiece;
-    ToolScratchPiece = nullptr;
+    ToolModeState().ToolMode = ToolDispatchState().RememberedToolMode;
+    SetCursorToBoardPoint(ToolDispatchState().BoardCursorPoint.x, ToolDispatchState().BoardCursorPoint.y);
+    delete ToolDispatchState().ToolScratchPiece;
+    ToolDispatchState().ToolScratchPiece = nullptr;
 }
 
 void ClearToolPreview(int keepScreen)
 {
     double box[4] = {0, 0, 0, 0};
     bool area = false;
-    if (ToolPath) {
+    if (ToolDispatchState().ToolPath) {
         if (!keepScreen) {
-            ToolPath->GetBounds(box[0], box[1], box[2], box[3]);
+            ToolDispatchState().ToolPath->GetBounds(box[0], box[1], box[2], box[3]);
             area = true;
         }
-        delete ToolPath;
-        ToolPath = nullptr;
+        delete ToolDispatchState().ToolPath;
+        ToolDispatchState().ToolPath = nullptr;
     }
-    ToolPathPointCount = 0;
-    if (ActiveToolButton == DraftButton)
+    ToolDispatchState().ToolPathPointCount = 0;
+    if (ToolButtonState().ActiveToolButton == DraftButton)
         SetStatusPaneTextId(DraftStatusText);
-    delete ToolScratchPiece;
-    ToolScratchPiece = nullptr;
-    if (area && BoardWindow) {
-        int l = ViewTransform.WorldToDeviceX(box[0]), r = ViewTransform.WorldToDeviceX(box[2]);
-        int t = ViewTransform.WorldToDeviceY(box[3]), b = ViewTransform.WorldToDeviceY(box[1]);
+    delete ToolDispatchState().ToolScratchPiece;
+    ToolDispatchState().ToolScratchPiece = nullptr;
+    if (area && BoardViewState().BoardWindow) {
+        int l = BoardViewState().ViewTransform.WorldToDeviceX(box[0]),
+            r = BoardViewState().ViewTransform.WorldToDeviceX(box[2]);
+        int t = BoardViewState().ViewTransform.WorldToDeviceY(box[3]),
+            b = BoardViewState().ViewTransform.WorldToDeviceY(box[1]);
         if (l > r)
             std::swap(l, r);
         if (t > b)
             std::swap(t, b);
         const platform::Rect rect{l - 7, t - 7, r + 7, b + 7};
-        BoardWindow->InvalidateRect(&rect, false);
+        BoardViewState().BoardWindow->InvalidateRect(&rect, false);
     }
 }
 
 void CancelToolStep()
 {
-    const int step = ToolState;
-    CancelledToolState = step;
-    CursorLock.vertical = 0;
-    CursorLock.horizontal = 0;
+    const int step = ToolModeState().ToolSubState;
+    ToolDispatchState().CancelledToolState = step;
+    BoardState().CursorLock.vertical = 0;
+    BoardState().CursorLock.horizontal = 0;
     ClearToolPreview(0);
     // The tool's own prompt comes back.
     struct ModePrompt {
@@ -241,20 +236,22 @@ void CancelToolStep()
                                              {42, 60566}, {45, 61397}, {23, 28789}, {24, 28798}, {17, 28780},
                                              {37, 60344}, {21, 28784}, {22, 28787}, {10, 28764}, {38, 60373}};
     for (const ModePrompt& p : Prompts)
-        if (p.mode == ToolMode)
+        if (p.mode == ToolModeState().ToolMode)
             SetStatusPaneTextId(p.status);
-    ToolState = 0;
-    if (ToolMode == ToolModeGradeProportionally)
+    ToolModeState().ToolSubState = 0;
+    if (ToolModeState().ToolMode == ToolModeGradeProportionally)
         ResetProportionalReferences();
-    if (step == 2 && (ToolMode == ToolModeZoomIn || ToolMode == ToolModeSelectInternalRect)) {
+    if (step == 2 && (ToolModeState().ToolMode == ToolModeZoomIn ||
+                      ToolModeState().ToolMode == ToolModeSelectInternalRect)) {
         EraseRubberRect();
         platform::Window::ReleaseCapture();
     }
-    const int keepStep = ToolKeepUndoStep;
+    const int keepStep = ToolDispatchState().ToolKeepUndoStep;
     CallHook(Handlers().cancelStep);
     CUndoManager* undo = GetUndoManager();
     // A point drag or a dimension that changed nothing yet leaves no step behind.
-    if (((ToolMode == ToolModeMovePoint && step == 3) || (ToolMode == ToolModeDimension && step == 11)) &&
+    if (((ToolModeState().ToolMode == ToolModeMovePoint && step == 3) ||
+         (ToolModeState().ToolMode == ToolModeDimension && step == 11)) &&
         !keepStep) {
         if (undo && undo->IsStepOpen())
             undo->CancelStep();
@@ -290,9 +287,9 @@ int ResumeAutoReseam()
 
 void ResetToSelectTool()
 {
-    CursorLock.vertical = 0;
-    CursorLock.horizontal = 0;
-    if (ToolState != 0)
+    BoardState().CursorLock.vertical = 0;
+    BoardState().CursorLock.horizontal = 0;
+    if (ToolModeState().ToolSubState != 0)
         CancelToolStep();
     SetActiveToolButton(0);
     SetSnapTargets(1, 1, 1, 1);
@@ -302,7 +299,7 @@ void ResetToSelectTool()
 
 int ToolKeyDown(int vk)
 {
-    if (vk == VkEscape && ToolMode == ToolModeNotchPick) {
+    if (vk == VkEscape && ToolModeState().ToolMode == ToolModeNotchPick) {
         CallHook(Handlers().cancelNotchPick);
         return 1;
     }
@@ -314,7 +311,7 @@ int ToolKeyDown(int vk)
             piece->Recalc(-1, 1, 0);
         return 1;
     }
-    if (vk == VkF2 && ToolMode == ToolModeTool36) {
+    if (vk == VkF2 && ToolModeState().ToolMode == ToolModeTool36) {
         const Celement* piece = GetCurrentPiece();
         if (piece && !piece->IsTemplate() && HasSelectedPoints(piece)) {
             platform::Window::ReleaseCapture();
@@ -328,16 +325,17 @@ int ToolKeyDown(int vk)
     }
     if (vk == VkSpace) {
         // The piece under the mouse starts moving; the tool comes back afterwards.
-        if (ToolState != 0 || !BoardWindow || !BoardWindow->GetClientRect().Contains(BoardMousePoint))
+        if (ToolModeState().ToolSubState != 0 || !BoardViewState().BoardWindow ||
+            !BoardViewState().BoardWindow->GetClientRect().Contains(ToolDispatchState().BoardMousePoint))
             return 0;
         CancelToolStep();
         SetToolModeTemporary(ToolModeMovePiece);
-        ToolDispatch(0, BoardMousePoint.x, BoardMousePoint.y, 0);
+        ToolDispatch(0, ToolDispatchState().BoardMousePoint.x, ToolDispatchState().BoardMousePoint.y, 0);
         return 1;
     }
-    if (ToolState == 0 && vk == VkF3) {
-        CurrentPieceOnly = GetCurrentPiece() ? !CurrentPieceOnly : 0;
-        if (CurrentPieceOnly)
+    if (ToolModeState().ToolSubState == 0 && vk == VkF3) {
+        ToolDispatchState().CurrentPieceOnly = GetCurrentPiece() ? !ToolDispatchState().CurrentPieceOnly : 0;
+        if (ToolDispatchState().CurrentPieceOnly)
             SetStatusPaneTextId(2, StringPieceLockOn);
         else
             SetStatusPaneText(2, std::string());
@@ -345,7 +343,9 @@ int ToolKeyDown(int vk)
     }
     if (vk == VkF7)
         return ClickAtNearestGridPoint();
-    if ((ToolState == 9 || ToolState == 23 || ToolState == 29) && Handlers().polylineKey)
+    if ((ToolModeState().ToolSubState == 9 || ToolModeState().ToolSubState == 23 ||
+         ToolModeState().ToolSubState == 29) &&
+        Handlers().polylineKey)
         return Handlers().polylineKey(vk);
     return 0;
 }
@@ -359,44 +359,35 @@ Cpoint_type SnapPointToDrawingGrid(double x, double y)
 
 Cpoint_type SnapPointToGrid(double x, double y)
 {
-    return GridClickFlag ? SnapPointToDrawingGrid(x, y) : Cpoint_type(x, y);
+    return ToolDispatchState().GridClickFlag ? SnapPointToDrawingGrid(x, y) : Cpoint_type(x, y);
 }
 
 int ClickAtNearestGridPoint()
 {
     if (!IsDrawingGridActive())
         return 0;
-    const Cpoint_type at = SnapPointToDrawingGrid(ViewTransform.DeviceToWorldX(BoardMousePoint.x),
-                                                  ViewTransform.DeviceToWorldY(BoardMousePoint.y));
-    const int x = ViewTransform.WorldToDeviceX(at.x), y = ViewTransform.WorldToDeviceY(at.y);
+    const Cpoint_type at = SnapPointToDrawingGrid(
+        BoardViewState().ViewTransform.DeviceToWorldX(ToolDispatchState().BoardMousePoint.x),
+        BoardViewState().ViewTransform.DeviceToWorldY(ToolDispatchState().BoardMousePoint.y));
+    const int x = BoardViewState().ViewTransform.WorldToDeviceX(at.x),
+              y = BoardViewState().ViewTransform.WorldToDeviceY(at.y);
     SetCursorToBoardPoint(x, y);
     // The tool is called directly rather than through a synthetic event.
-    GridClickFlag = 1;
-    BoardMousePoint = {x, y};
+    ToolDispatchState().GridClickFlag = 1;
+    ToolDispatchState().BoardMousePoint = {x, y};
     BoardMouseMove(0, x, y);
     ToolDispatch(0, x, y, 0);
-    GridClickFlag = 0;
+    ToolDispatchState().GridClickFlag = 0;
     return 1;
 }
 
 void ResetToolDispatch()
 {
-    GridClickFlag = 0;
-    delete ToolPath;
-    ToolPath = nullptr;
-    delete ToolScratchPiece;
-    ToolScratchPiece = nullptr;
-    ToolPathPointCount = 0;
-    DraftReentryGuard = 0;
-    CurrentPieceOnly = 0;
-    LastClickPoint = {};
-    BoardCursorPoint = {};
-    BoardMousePoint = {};
-    RememberedToolMode = ToolModeSelect;
-    ToolKeepUndoStep = 0;
-    CancelledToolState = 0;
+    CToolDispatchState& state = ToolDispatchState();
+    delete state.ToolPath;
+    delete state.ToolScratchPiece;
+    state = {};
     ReseamHold() = CReseamHold();
-    SnapTargets = {};
     Handlers() = CToolHandlers{};
 }
 VELMORA_STATE_RESET(Tools, ResetToolDispatch);

@@ -57,31 +57,41 @@ enum ToolModeId : int {
     ToolModeCount = 47,
 };
 
-// The step of the current tool; 0 idle (one variable with the model's ToolSubState).
-extern int& ToolState;
-// The rubber-band path of the current tool (owned), null when none.
-extern CContourPath* ToolPath;
-// Fixed points of ToolPath in the polyline steps; one floating point follows them.
-extern int ToolPathPointCount;
-// The draft tool's piece that collects its points (owned), null when none.
-extern Celement* ToolScratchPiece;
-// Set while the draft handler runs; a press arriving meanwhile is dropped.
-extern int DraftReentryGuard;
-// Picking and snapping consider the current piece only.
-extern int CurrentPieceOnly;
-// Where the last dispatched event ended (board client pixels).
-extern platform::Point LastClickPoint;
-// The mode to return to after a temporary one.
-extern int RememberedToolMode;
-// Set by the Move Point and shared tools when their open undo step must survive Escape.
-extern int ToolKeepUndoStep;
-// The tool step that the last CancelToolStep ended (read by the tools' cancel handlers).
-extern int CancelledToolState;
 // The four snap targets (points, notches, internal objects, free).
 struct CSnapTargets {
     int points = 1, notches = 1, internals = 1, free = 1;
 };
-extern CSnapTargets SnapTargets;
+
+// What the dispatcher shares with the tools between events; ResetToolDispatch deletes
+// the owned objects and makes it fresh as a whole.
+struct CToolDispatchState {
+    // The rubber-band path of the current tool (owned), null when none.
+    CContourPath* ToolPath = nullptr;
+    // Fixed points of ToolPath in the polyline steps; one floating point follows them.
+    int ToolPathPointCount = 0;
+    // The draft tool's piece that collects its points (owned), null when none.
+    Celement* ToolScratchPiece = nullptr;
+    // Set while the draft handler runs; a press arriving meanwhile is dropped.
+    int DraftReentryGuard = 0;
+    // Picking and snapping consider the current piece only.
+    int CurrentPieceOnly = 0;
+    // Where the last dispatched event ended (board client pixels).
+    platform::Point LastClickPoint;
+    // Where SetCursorToBoardPoint last put the mouse pointer (board client pixels).
+    platform::Point BoardCursorPoint;
+    // Where the mouse last moved over the board (client pixels).
+    platform::Point BoardMousePoint;
+    // The mode to return to after a temporary one.
+    int RememberedToolMode = ToolModeSelect;
+    // Set by the Move Point and shared tools when their open undo step must survive Escape.
+    int ToolKeepUndoStep = 0;
+    // The tool step that the last CancelToolStep ended (read by the tools' cancel handlers).
+    int CancelledToolState = 0;
+    // Set while a click at the nearest grid point goes to the tool.
+    int GridClickFlag = 0;
+    CSnapTargets SnapTargets;
+};
+CToolDispatchState& ToolDispatchState();
 void SetSnapTargets(int points, int notches, int internals, int free);
 
 // What the tools and later subsystems plug into the dispatcher.
@@ -113,10 +123,6 @@ struct CToolHandlers {
     std::function<void()> cancelNotchPick;
 };
 CToolHandlers& ToolHandlers();
-// Where SetCursorToBoardPoint last put the mouse pointer (board client pixels).
-extern platform::Point BoardCursorPoint;
-// Where the mouse last moved over the board (client pixels).
-extern platform::Point BoardMousePoint;
 
 void ToolDispatch(unsigned flags, int x, int y, int finish);
 void SetToolMode(int mode);

@@ -97,7 +97,7 @@ CContourPath* NewRunPath(const std::vector<double>& xs, const std::vector<double
                          const std::vector<int>& curves)
 {
     CPathOptions options;
-    options.liveWindow = BoardWindow;
+    options.liveWindow = BoardViewState().BoardWindow;
     return CContourPath::FromWorld(xs, ys, 0, curves.data(), nullptr, options).release();
 }
 

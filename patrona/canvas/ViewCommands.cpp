@@ -70,8 +70,8 @@ void TakeCurrentPieceOff()
     }
     undo->EndStep();
     Design().DocumentModified = 1;
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
 }
 
 }  // namespace

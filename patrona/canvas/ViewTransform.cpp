@@ -29,26 +29,22 @@
 #include "platform/gdi.h"
 #include "platform/StateReset.h"
 
-CViewTransform ViewTransform;
-platform::Window* BoardWindow = nullptr;
-double BoardWorldWindow[4] = {0.0, 0.0, 1.0, 1.0};
+CBoardViewState& BoardViewState()
+{
+    static CBoardViewState state;
+    return state;
+}
 
 namespace {
-void ResetBoardView()
-{
-    ViewTransform = CViewTransform();
-    BoardWindow = nullptr;
-    constexpr double startWindow[] = {0.0, 0.0, 1.0, 1.0};
-    std::copy(std::begin(startWindow), std::end(startWindow), BoardWorldWindow);
-}
+void ResetBoardView() { BoardViewState() = {}; }
 VELMORA_STATE_RESET(Tools, ResetBoardView);
 }  // namespace
 
 void InstallBoardHooks()
 {
     InstallBoardGuides();
-    ModelHooks().BoardView = []() -> const CDeviceMapping* { return &ViewTransform; };
-    ModelHooks().BoardWindow = [] { return BoardWindow; };
+    ModelHooks().BoardView = []() -> const CDeviceMapping* { return &BoardViewState().ViewTransform; };
+    ModelHooks().BoardWindow = [] { return BoardViewState().BoardWindow; };
     ModelHooks().AddPointMarker = [](double x, double y) { AddPointMarker(x, y); };
     SpecialHooks().ViewSurface = [](CViewTransform& view) {
         return CDrawSurface{view.GetDC(), &view, view.IsScreen() != 0};
@@ -79,8 +75,8 @@ void InstallBoardHooks()
         SetToolMode(ToolModeSelect);
         ClearPointMarkers();
         BoardGuides().RemoveAll();
-        if (BoardWindow)
-            BoardWindow->Invalidate(false);
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->Invalidate(false);
     };
     PlaneShellHooks().SetStatusPaneTextId = [](int pane, int id) { SetStatusPaneTextId(pane, id); };
     GradeProportionalHooks().PickPieceAt = [](int x, int y, int excludeTemplate) {
@@ -89,10 +85,10 @@ void InstallBoardHooks()
     GradeProportionalHooks().AddPointMarker = [](const Cpoint_type& p) { AddPointMarker(p.x, p.y); };
     GradeProportionalHooks().ClearPointMarkers = [] { ClearPointMarkers(); };
     NotchPickHooks().ShowPickedPoint = [](double x, double y) {
-        if (!CoordinateWindow)
+        if (!BoardMouseState().CoordinateWindow)
             return;
-        CoordinateSkipCount = 2;
-        CoordinateWindow->ShowWorldPoint(x, y);
+        BoardMouseState().CoordinateSkipCount = 2;
+        BoardMouseState().CoordinateWindow->ShowWorldPoint(x, y);
     };
 }
 
@@ -695,7 +691,8 @@ void CViewTransform::UpdateBoundsFromDrawing(Celement& piece) const
 }
 
 CScreenPoint::CScreenPoint(const CContourPoint& point)
-    : x(ViewTransform.WorldToDeviceX(point.GetX())), y(ViewTransform.WorldToDeviceY(point.GetY()))
+    : x(BoardViewState().ViewTransform.WorldToDeviceX(point.GetX())),
+      y(BoardViewState().ViewTransform.WorldToDeviceY(point.GetY()))
 {}
 
 int CScreenPoint::IsGreater(const CScreenPoint& other) const

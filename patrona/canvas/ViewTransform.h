@@ -150,12 +150,16 @@ private:
 void SetViewLineShortcutsAllowed(bool allowed);
 bool ViewLineShortcutsAllowed();
 
-// The board's transform.
-extern CViewTransform ViewTransform;
-// The board window (invalidations, mouse capture); null while there is none.
-extern platform::Window* BoardWindow;
-// The board's visible world window x0, y0, x1, y1.
-extern double BoardWorldWindow[4];
+// The board's transform, window and world window; ResetBoardView makes them fresh.
+struct CBoardViewState {
+    // The board's transform.
+    CViewTransform ViewTransform;
+    // The board window (invalidations, mouse capture); null while there is none.
+    platform::Window* BoardWindow = nullptr;
+    // The board's visible world window x0, y0, x1, y1.
+    double BoardWorldWindow[4]{0.0, 0.0, 1.0, 1.0};
+};
+CBoardViewState& BoardViewState();
 
 // Answers the model's board hooks (ModelHooks().BoardView and BoardWindow) with
 // ViewTransform and BoardWindow; piece activation, picking, status panes and point

@@ -25,7 +25,6 @@
 #include "platform/ui.h"
 #include "platform/StateReset.h"
 
-double (&ViewWindow)[4] = BoardWorldWindow;
 CZoomState& ZoomState()
 {
     static CZoomState state;
@@ -111,7 +110,8 @@ void PhysicalScreen(double& widthCm, double& heightCm, int& widthPx, int& height
     heightCm = 20.3;
     widthPx = 0;
     heightPx = 0;
-    std::unique_ptr<platform::DC> dc = BoardWindow ? BoardWindow->GetDC() : nullptr;
+    std::unique_ptr<platform::DC> dc =
+        BoardViewState().BoardWindow ? BoardViewState().BoardWindow->GetDC() : nullptr;
     const int mmW = dc ? dc->GetDeviceCaps(platform::HORZSIZE) : 0,
               mmH = dc ? dc->GetDeviceCaps(platform::VERTSIZE) : 0;
     if (mmW > 0 && mmH > 0) {
@@ -119,9 +119,10 @@ void PhysicalScreen(double& widthCm, double& heightCm, int& widthPx, int& height
         heightCm = mmH / 10.0;
         widthPx = dc->GetDeviceCaps(platform::HORZRES);
         heightPx = dc->GetDeviceCaps(platform::VERTRES);
-    } else if (ViewTransform.PhysicalWidthCm > 0.0 && ViewTransform.PhysicalHeightCm > 0.0) {
-        widthCm = ViewTransform.PhysicalWidthCm;
-        heightCm = ViewTransform.PhysicalHeightCm;
+    } else if (BoardViewState().ViewTransform.PhysicalWidthCm > 0.0 &&
+               BoardViewState().ViewTransform.PhysicalHeightCm > 0.0) {
+        widthCm = BoardViewState().ViewTransform.PhysicalWidthCm;
+        heightCm = BoardViewState().ViewTransform.PhysicalHeightCm;
     }
     if (widthPx <= 0 || heightPx <= 0) {
         const platform::Size s = platform::ScreenSize();
@@ -139,20 +140,20 @@ void RealSizeAround(double cx, double cy)
     int widthPx = 0, heightPx = 0;
     PhysicalScreen(widthCm, heightCm, widthPx, heightPx);
     int l = 0, t = 0, r = 0, b = 0;
-    ViewTransform.GetDeviceRect(l, t, r, b);
+    BoardViewState().ViewTransform.GetDeviceRect(l, t, r, b);
     const double halfW = 0.5 * double(r - l) / widthPx * widthCm;
     const double halfH = 0.5 * double(b - t) / heightPx * heightCm;
-    ViewWindow[0] = cx - halfW;
-    ViewWindow[2] = cx + halfW;
-    ViewWindow[1] = cy - halfH;
-    ViewWindow[3] = cy + halfH;
+    BoardViewState().BoardWorldWindow[0] = cx - halfW;
+    BoardViewState().BoardWorldWindow[2] = cx + halfW;
+    BoardViewState().BoardWorldWindow[1] = cy - halfH;
+    BoardViewState().BoardWorldWindow[3] = cy + halfH;
 }
 
 void DrawRubberRect()
 {
-    if (!BoardWindow)
+    if (!BoardViewState().BoardWindow)
         return;
-    auto dc = BoardWindow->GetDC();
+    auto dc = BoardViewState().BoardWindow->GetDC();
     if (!dc)
         return;
     platform::PenScope penScope(dc.get(), platform::Pen{platform::PS_SOLID, 1, 0});
@@ -201,55 +202,63 @@ int ComputeBoardExtents(double& xMin, double& xMax, double& yMin, double& yMax)
 
 void SaveView()
 {
-    Copy4(ZoomState().ZoomHistory[ZoomState().ZoomHistoryIndex], ViewWindow);
+    Copy4(ZoomState().ZoomHistory[ZoomState().ZoomHistoryIndex], BoardViewState().BoardWorldWindow);
     ZoomState().ZoomHistoryIndex = std::min(ZoomState().ZoomHistoryIndex + 1, ZoomHistorySize - 1);
 }
 
 void ApplyViewWindow()
 {
-    ViewTransform.SetWorldWindow(ViewWindow[0], ViewWindow[1], ViewWindow[2], ViewWindow[3], 1);
-    ViewTransform.GetWorldWindow(ViewWindow[0], ViewWindow[1], ViewWindow[2], ViewWindow[3]);
-    if (auto* board = dynamic_cast<CBoard*>(BoardWindow))
+    BoardViewState().ViewTransform.SetWorldWindow(
+        BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+        BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3], 1);
+    BoardViewState().ViewTransform.GetWorldWindow(
+        BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+        BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3]);
+    if (auto* board = dynamic_cast<CBoard*>(BoardViewState().BoardWindow))
         board->UpdateScrollBars();
     if (CPieceArray* array = Design().PieceArray.get())
         array->RecalcAll(1);
     // A rubber band stays with the world points it follows; the repaint draws it again.
-    if (ToolPath)
-        ToolPath->UpdateDeviceCoords();
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (ToolDispatchState().ToolPath)
+        ToolDispatchState().ToolPath->UpdateDeviceCoords();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
     InvalidateRulers();
 }
 
 void UpdateDocumentExtents()
 {
     double remembered[4];
-    Copy4(remembered, ViewWindow);
+    Copy4(remembered, BoardViewState().BoardWorldWindow);
     double e[4];
     FitAllExtents(e);
-    ViewTransform.SetWorldWindow(e[0], e[1], e[2], e[3], 1);
-    ViewTransform.GetWorldWindow(e[0], e[1], e[2], e[3]);
+    BoardViewState().ViewTransform.SetWorldWindow(e[0], e[1], e[2], e[3], 1);
+    BoardViewState().ViewTransform.GetWorldWindow(e[0], e[1], e[2], e[3]);
     Copy4(ZoomState().ZoomHistory[0], e);
-    Copy4(DocumentExtents, e);
+    Copy4(BoardState().DocumentExtents, e);
     Copy4(ZoomState().ZoomHistory[1], remembered);
     ZoomState().ZoomHistoryIndex = 2;
-    ViewTransform.SetWorldWindow(remembered[0], remembered[1], remembered[2], remembered[3], 1);
-    ViewTransform.GetWorldWindow(ViewWindow[0], ViewWindow[1], ViewWindow[2], ViewWindow[3]);
-    if (auto* board = dynamic_cast<CBoard*>(BoardWindow))
+    BoardViewState().ViewTransform.SetWorldWindow(remembered[0], remembered[1], remembered[2], remembered[3],
+                                                  1);
+    BoardViewState().ViewTransform.GetWorldWindow(
+        BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+        BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3]);
+    if (auto* board = dynamic_cast<CBoard*>(BoardViewState().BoardWindow))
         board->UpdateScrollBars();
 }
 
 void ZoomAllPieces(int skipRecalc)
 {
     if (!skipRecalc) {
-        if (BoardWindow)
-            BoardWindow->UpdateWindow();
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->UpdateWindow();
         ForEachShownPiece([](Celement& piece) { piece.RecalcBounds(0); });
     }
-    FitAllExtents(DocumentExtents);
-    Copy4(ZoomState().ZoomHistory[0], DocumentExtents);
-    ViewTransform.SetWorldWindow(DocumentExtents[0], DocumentExtents[1], DocumentExtents[2],
-                                 DocumentExtents[3], 1);
+    FitAllExtents(BoardState().DocumentExtents);
+    Copy4(ZoomState().ZoomHistory[0], BoardState().DocumentExtents);
+    BoardViewState().ViewTransform.SetWorldWindow(
+        BoardState().DocumentExtents[0], BoardState().DocumentExtents[1], BoardState().DocumentExtents[2],
+        BoardState().DocumentExtents[3], 1);
 }
 
 void ZoomBack(int force, int skipRecalc)
@@ -259,17 +268,18 @@ void ZoomBack(int force, int skipRecalc)
         ZoomState().ZoomHistoryIndex = 0;
         ZoomAllPieces(1);
         const bool margin = (Design().ShowModePiece & BarsWithMargin) != 0;
-        const double d = std::fabs(ViewTransform.DeviceToWorldY(10) - ViewTransform.DeviceToWorldY(0));
+        const double d = std::fabs(BoardViewState().ViewTransform.DeviceToWorldY(10) -
+                                   BoardViewState().ViewTransform.DeviceToWorldY(0));
         if (margin) {
-            DocumentExtents[1] -= d;
-            DocumentExtents[3] += d;
+            BoardState().DocumentExtents[1] -= d;
+            BoardState().DocumentExtents[3] += d;
         }
-        Copy4(ViewWindow, DocumentExtents);
+        Copy4(BoardViewState().BoardWorldWindow, BoardState().DocumentExtents);
         if (margin)
-            DocumentExtents[1] -= d;
+            BoardState().DocumentExtents[1] -= d;
     } else {
         ZoomState().ZoomHistoryIndex -= 1;
-        Copy4(ViewWindow, ZoomState().ZoomHistory[ZoomState().ZoomHistoryIndex]);
+        Copy4(BoardViewState().BoardWorldWindow, ZoomState().ZoomHistory[ZoomState().ZoomHistoryIndex]);
     }
     ApplyViewWindow();
 }
@@ -318,16 +328,17 @@ void ZoomToCurrentPiece()
     if (!box.IsOrdered())
         return;
     SaveView();
-    ViewWindow[0] = box.xmin;
-    ViewWindow[1] = box.ymin;
-    ViewWindow[2] = box.xmax;
-    ViewWindow[3] = box.ymax;
+    BoardViewState().BoardWorldWindow[0] = box.xmin;
+    BoardViewState().BoardWorldWindow[1] = box.ymin;
+    BoardViewState().BoardWorldWindow[2] = box.xmax;
+    BoardViewState().BoardWorldWindow[3] = box.ymax;
     ApplyViewWindow();
 }
 
 void ZoomStep(int in)
 {
-    const double w = ViewWindow[2] - ViewWindow[0], h = ViewWindow[3] - ViewWindow[1];
+    const double w = BoardViewState().BoardWorldWindow[2] - BoardViewState().BoardWorldWindow[0],
+                 h = BoardViewState().BoardWorldWindow[3] - BoardViewState().BoardWorldWindow[1];
     const double tolerance = Design().Tolerance;
     if (!in && (w > 2.5e6 * tolerance || h > 2.5e6 * tolerance))
         return;
@@ -335,31 +346,35 @@ void ZoomStep(int in)
         return;
     SaveView();
     const double fx = in ? -w / 10.0 : w / 8.0, fy = in ? -h / 10.0 : h / 8.0;
-    ViewWindow[0] -= fx;
-    ViewWindow[2] += fx;
-    ViewWindow[1] -= fy;
-    ViewWindow[3] += fy;
+    BoardViewState().BoardWorldWindow[0] -= fx;
+    BoardViewState().BoardWorldWindow[2] += fx;
+    BoardViewState().BoardWorldWindow[1] -= fy;
+    BoardViewState().BoardWorldWindow[3] += fy;
     ApplyViewWindow();
-    if (CursorLock.vertical || CursorLock.horizontal) {
-        if (CursorLock.vertical)
-            CursorLock.deviceX = ViewTransform.WorldToDeviceX(CursorLock.worldX);
-        if (CursorLock.horizontal)
-            CursorLock.deviceY = ViewTransform.WorldToDeviceY(CursorLock.worldY);
-        BoardMouseMove(0, BoardMousePoint.x, BoardMousePoint.y);
+    if (BoardState().CursorLock.vertical || BoardState().CursorLock.horizontal) {
+        if (BoardState().CursorLock.vertical)
+            BoardState().CursorLock.deviceX =
+                BoardViewState().ViewTransform.WorldToDeviceX(BoardState().CursorLock.worldX);
+        if (BoardState().CursorLock.horizontal)
+            BoardState().CursorLock.deviceY =
+                BoardViewState().ViewTransform.WorldToDeviceY(BoardState().CursorLock.worldY);
+        BoardMouseMove(0, ToolDispatchState().BoardMousePoint.x, ToolDispatchState().BoardMousePoint.y);
     }
 }
 
 void ZoomStepAt(int in, platform::Point at)
 {
-    const double x = ViewTransform.DeviceToWorldX(at.x), y = ViewTransform.DeviceToWorldY(at.y);
+    const double x = BoardViewState().ViewTransform.DeviceToWorldX(at.x),
+                 y = BoardViewState().ViewTransform.DeviceToWorldY(at.y);
     ZoomStep(in);
-    const double dx = x - ViewTransform.DeviceToWorldX(at.x), dy = y - ViewTransform.DeviceToWorldY(at.y);
+    const double dx = x - BoardViewState().ViewTransform.DeviceToWorldX(at.x),
+                 dy = y - BoardViewState().ViewTransform.DeviceToWorldY(at.y);
     if (dx == 0.0 && dy == 0.0)
         return;
-    ViewWindow[0] += dx;
-    ViewWindow[2] += dx;
-    ViewWindow[1] += dy;
-    ViewWindow[3] += dy;
+    BoardViewState().BoardWorldWindow[0] += dx;
+    BoardViewState().BoardWorldWindow[2] += dx;
+    BoardViewState().BoardWorldWindow[1] += dy;
+    BoardViewState().BoardWorldWindow[3] += dy;
     ApplyViewWindow();
 }
 
@@ -367,8 +382,8 @@ void ZoomStepByShift() { ZoomStep((platform::HeldKeyModifiers() & platform::MK_S
 
 void BeginRubberRect(int x, int y)
 {
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
     ZoomState().RubberRect[0] = ZoomState().RubberRect[2] = x;
     ZoomState().RubberRect[1] = ZoomState().RubberRect[3] = y;
     ZoomState().rubberShown = false;
@@ -396,24 +411,27 @@ void FinishZoomRect(int x, int y, unsigned flags)
     platform::Window::ReleaseCapture();
     SaveView();
     const int mx = (x + ZoomState().RubberRect[0]) / 2, my = (y + ZoomState().RubberRect[1]) / 2;
-    const double cx = ViewTransform.DeviceToWorldX(mx), cy = ViewTransform.DeviceToWorldY(my);
-    const double ax = ViewTransform.DeviceToWorldX(ZoomState().RubberRect[0]),
-                 ay = ViewTransform.DeviceToWorldY(ZoomState().RubberRect[1]);
-    const double bx = ViewTransform.DeviceToWorldX(x), by = ViewTransform.DeviceToWorldY(y);
+    const double cx = BoardViewState().ViewTransform.DeviceToWorldX(mx),
+                 cy = BoardViewState().ViewTransform.DeviceToWorldY(my);
+    const double ax = BoardViewState().ViewTransform.DeviceToWorldX(ZoomState().RubberRect[0]),
+                 ay = BoardViewState().ViewTransform.DeviceToWorldY(ZoomState().RubberRect[1]);
+    const double bx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 by = BoardViewState().ViewTransform.DeviceToWorldY(y);
     if (flags & platform::MK_CONTROL) {
         RealSizeAround(cx, cy);
     } else if (std::abs(x - ZoomState().RubberRect[0]) > 3 && std::abs(y - ZoomState().RubberRect[1]) > 3 &&
                std::fabs(bx - ax) >= 0.5 && std::fabs(by - ay) >= 0.5) {
-        ViewWindow[0] = std::min(ax, bx);
-        ViewWindow[2] = std::max(ax, bx);
-        ViewWindow[1] = std::min(ay, by);
-        ViewWindow[3] = std::max(ay, by);
+        BoardViewState().BoardWorldWindow[0] = std::min(ax, bx);
+        BoardViewState().BoardWorldWindow[2] = std::max(ax, bx);
+        BoardViewState().BoardWorldWindow[1] = std::min(ay, by);
+        BoardViewState().BoardWorldWindow[3] = std::max(ay, by);
     } else {
-        const double w = ViewWindow[2] - ViewWindow[0], h = ViewWindow[3] - ViewWindow[1];
-        ViewWindow[0] = cx - w / 2;
-        ViewWindow[2] = cx + w / 2;
-        ViewWindow[1] = cy - h / 2;
-        ViewWindow[3] = cy + h / 2;
+        const double w = BoardViewState().BoardWorldWindow[2] - BoardViewState().BoardWorldWindow[0],
+                     h = BoardViewState().BoardWorldWindow[3] - BoardViewState().BoardWorldWindow[1];
+        BoardViewState().BoardWorldWindow[0] = cx - w / 2;
+        BoardViewState().BoardWorldWindow[2] = cx + w / 2;
+        BoardViewState().BoardWorldWindow[1] = cy - h / 2;
+        BoardViewState().BoardWorldWindow[3] = cy + h / 2;
     }
     ApplyViewWindow();
     BackToSelectTool();
@@ -422,7 +440,8 @@ void FinishZoomRect(int x, int y, unsigned flags)
 void ZoomToRealSizeNow()
 {
     SaveView();
-    RealSizeAround(0.5 * (ViewWindow[0] + ViewWindow[2]), 0.5 * (ViewWindow[1] + ViewWindow[3]));
+    RealSizeAround(0.5 * (BoardViewState().BoardWorldWindow[0] + BoardViewState().BoardWorldWindow[2]),
+                   0.5 * (BoardViewState().BoardWorldWindow[1] + BoardViewState().BoardWorldWindow[3]));
     ApplyViewWindow();
 }
 
@@ -433,7 +452,7 @@ void BringCurrentPieceIntoView()
         return;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     piece->GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
-    const double* v = ViewWindow;
+    const double* v = BoardViewState().BoardWorldWindow;
     if (x0 >= v[0] && x1 <= v[2] && y0 >= v[1] && y1 <= v[3])
         return;
     const double w = v[2] - v[0], h = v[3] - v[1];
@@ -443,17 +462,18 @@ void BringCurrentPieceIntoView()
     }
     SaveView();
     const double cx = 0.5 * (x0 + x1), cy = 0.5 * (y0 + y1);
-    ViewWindow[0] = cx - 0.5 * w;
-    ViewWindow[2] = cx + 0.5 * w;
-    ViewWindow[1] = cy - 0.5 * h;
-    ViewWindow[3] = cy + 0.5 * h;
+    BoardViewState().BoardWorldWindow[0] = cx - 0.5 * w;
+    BoardViewState().BoardWorldWindow[2] = cx + 0.5 * w;
+    BoardViewState().BoardWorldWindow[1] = cy - 0.5 * h;
+    BoardViewState().BoardWorldWindow[3] = cy + 0.5 * h;
     ApplyViewWindow();
 }
 
 void ZoomRealTool(unsigned /*flags*/, int x, int y, int /*kind*/)
 {
     platform::Window::ReleaseCapture();
-    const double cx = ViewTransform.DeviceToWorldX(x), cy = ViewTransform.DeviceToWorldY(y);
+    const double cx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 cy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     SaveView();
     RealSizeAround(cx, cy);
     ApplyViewWindow();
@@ -465,11 +485,11 @@ void InstallZoomTools()
     CToolHandlers& handlers = ToolHandlers();
     auto rectPress = [](int status) {
         return [status](unsigned, int x, int y, int finish) {
-            if (finish || ToolState != 0)
+            if (finish || ToolModeState().ToolSubState != 0)
                 return;
             SetStatusPaneTextId(status);
             BeginRubberRect(x, y);
-            ToolState = RubberStep;
+            ToolModeState().ToolSubState = RubberStep;
         };
     };
     handlers.click[ToolModeZoomIn] = rectPress(ZoomRectStatus);
@@ -479,17 +499,18 @@ void InstallZoomTools()
             ZoomRealTool(flags, x, y, 0);
     };
     BoardMouseHooks().move[RubberStep] = [](unsigned, int x, int y) {
-        if (ToolMode == ToolModeZoomIn || ToolMode == ToolModeSelectInternalRect)
+        if (ToolModeState().ToolMode == ToolModeZoomIn ||
+            ToolModeState().ToolMode == ToolModeSelectInternalRect)
             TrackRubberRect(x, y);
     };
     BoardMouseHooks().release[RubberStep] = [](unsigned flags, int x, int y) {
-        if (ToolMode == ToolModeZoomIn)
+        if (ToolModeState().ToolMode == ToolModeZoomIn)
             FinishZoomRect(x, y, flags);
-        else if (ToolMode == ToolModeSelectInternalRect)
+        else if (ToolModeState().ToolMode == ToolModeSelectInternalRect)
             CallHook(Hooks().FinishSelectRect, x, y, flags);
         else
             return;
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
     };
 }
 

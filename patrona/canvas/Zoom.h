@@ -8,9 +8,6 @@
 
 #include "platform/types.h"
 
-// The board's world window as last applied (x0, y0, x1, y1; one array with
-// BoardWorldWindow).
-extern double (&ViewWindow)[4];
 constexpr int ZoomHistorySize = 10;
 // The saved views and the rubber band, fresh again on the program's reset.
 struct CZoomState {

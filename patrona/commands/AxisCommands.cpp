@@ -127,8 +127,9 @@ void ShootAxes(Celement& piece, int index)
     // selected again afterwards for the next line.
     double degrees = 0.0;
     CContourPoint* lineStart = nullptr;
-    if (ToolPath && ToolPath->GetCount() == 2) {
-        degrees = std::atan2(ToolPath->GetY(1) - ToolPath->GetY(0), ToolPath->GetX(1) - ToolPath->GetX(0)) *
+    if (ToolDispatchState().ToolPath && ToolDispatchState().ToolPath->GetCount() == 2) {
+        degrees = std::atan2(ToolDispatchState().ToolPath->GetY(1) - ToolDispatchState().ToolPath->GetY(0),
+                             ToolDispatchState().ToolPath->GetX(1) - ToolDispatchState().ToolPath->GetX(0)) *
                   180.0 / std::numbers::pi;
         lineStart = piece.GetMarkedPointA();
     }

@@ -29,8 +29,8 @@ void ToggleDisplayBit(unsigned bit)
         for (int i = 0; i < pieces->GetSize(); ++i)
             if (Celement* p = pieces->GetAt(i); p && p->IsOnBoard())
                 p->Recalc(-1, 1);
-    if (BoardWindow)
-        BoardWindow->Invalidate(true);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(true);
 }
 
 // The world point of the selection that command 467 finishes at (see SelectionDevicePoint).
@@ -74,9 +74,9 @@ Cpoint_type SelectionWorldPoint(Celement& piece)
 // The board's own key handling for a key, as if pressed with no modifier.
 int SendBoardKey(int vk)
 {
-    if (!BoardWindow)
+    if (!BoardViewState().BoardWindow)
         return 0;
-    BoardWindow->OnKey({vk, true, 0, {}});
+    BoardViewState().BoardWindow->OnKey({vk, true, 0, {}});
     return 1;
 }
 
@@ -88,17 +88,18 @@ bool SelectionDevicePoint(platform::Point& at)
     if (!piece)
         return false;
     const Cpoint_type world = SelectionWorldPoint(*piece);
-    at = {ViewTransform.WorldToDeviceX(world.x), ViewTransform.WorldToDeviceY(world.y)};
+    at = {BoardViewState().ViewTransform.WorldToDeviceX(world.x),
+          BoardViewState().ViewTransform.WorldToDeviceY(world.y)};
     return true;
 }
 
 bool CanFinishTool()
 {
-    switch (ToolMode) {
-    case ToolModeDraft: return ToolState == 9;
-    case ToolModeTracePieces: return ToolState == 29;
-    case ToolModeBuildPiece: return ToolState == 44;
-    case ToolModePlaceSegment: return ToolState == 0 || ToolState == 1;
+    switch (ToolModeState().ToolMode) {
+    case ToolModeDraft: return ToolModeState().ToolSubState == 9;
+    case ToolModeTracePieces: return ToolModeState().ToolSubState == 29;
+    case ToolModeBuildPiece: return ToolModeState().ToolSubState == 44;
+    case ToolModePlaceSegment: return ToolModeState().ToolSubState == 0 || ToolModeState().ToolSubState == 1;
     default: return false;
     }
 }
@@ -106,14 +107,14 @@ bool CanFinishTool()
 bool CanFinishGradedNest()
 {
     const GradedNestState* nest = GetGradedNestState();
-    return ToolMode == ToolModeGradedNest && nest && nest->current > 0;
+    return ToolModeState().ToolMode == ToolModeGradedNest && nest && nest->current > 0;
 }
 
 int OnCanvasKeyCommand(int id)
 {
     switch (id) {
     case CanvasCmdFinishAtMenuPoint:
-        if (auto* board = dynamic_cast<CBoard*>(BoardWindow); board && GetCurrentPiece()) {
+        if (auto* board = dynamic_cast<CBoard*>(BoardViewState().BoardWindow); board && GetCurrentPiece()) {
             const platform::Point at = board->ContextMenuPoint();
             ToolDispatch(0, at.x, at.y, 1);
             return 1;

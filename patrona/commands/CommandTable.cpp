@@ -129,7 +129,10 @@ void InstallCommandTable()
     for (int id : {606, 607, 608})
         t.AddRow(
             id,
-            [](int command) { return RunPreciseInputCommand(command, BoardMousePoint.x, BoardMousePoint.y); },
+            [](int command) {
+                return RunPreciseInputCommand(command, ToolDispatchState().BoardMousePoint.x,
+                                              ToolDispatchState().BoardMousePoint.y);
+            },
             nullptr);
 
     // The paper layout of the pieces.
@@ -174,18 +177,19 @@ void InstallCommandTable()
     t.AddRow(
         CmdPieceLock,
         [](int) {
-            if (ToolState == 0)
+            if (ToolModeState().ToolSubState == 0)
                 ToolKeyDown(VkF3);
             return true;
         },
-        [](int, CCommandUi& ui) { ui.checked = CurrentPieceOnly != 0; });
+        [](int, CCommandUi& ui) { ui.checked = ToolDispatchState().CurrentPieceOnly != 0; });
     t.AddRow(
         CmdCoordinateWindow,
         [](int) {
-            ToggleCoordinateWindow(BoardWindow ? BoardWindow->GetParent() : nullptr);
+            ToggleCoordinateWindow(BoardViewState().BoardWindow ? BoardViewState().BoardWindow->GetParent()
+                                                                : nullptr);
             return true;
         },
-        [](int, CCommandUi& ui) { ui.checked = CoordinateWindow != nullptr; });
+        [](int, CCommandUi& ui) { ui.checked = BoardMouseState().CoordinateWindow != nullptr; });
     AddPieceCommandRows(t);
     AddSelectionCommandRows(t);
     AddCanvasKeyCommandRows(t);

@@ -14,7 +14,12 @@
 #include "platform/ui.h"
 #include "platform/StateReset.h"
 
-int KeepRuleLinks = 0;
+int& KeepRuleLinks()
+{
+    static int keep = 0;
+    return keep;
+}
+VELMORA_STATE_STRUCT(Drawing, KeepRuleLinks);
 
 namespace {
 
@@ -57,12 +62,12 @@ void Replay(bool undo)
     if (!manager)
         return;
     // Deltas written back by the replay keep their rule links.
-    const int keep = KeepRuleLinks;
+    const int keep = KeepRuleLinks();
     if (undo)
-        KeepRuleLinks = 1;
+        KeepRuleLinks() = 1;
     CancelToolStep();
     const int replayed = undo ? manager->Undo() : manager->Redo();
-    KeepRuleLinks = keep;
+    KeepRuleLinks() = keep;
     if (replayed < 0) {
         // Nothing was changed: the step stays where it was.
         CallHook(ModelHooks().AppMessageBox, 0,
@@ -79,8 +84,8 @@ void Replay(bool undo)
     RestoreWalkPartners();
     if (EditCommandHooks().AfterReplay)
         EditCommandHooks().AfterReplay();
-    if (BoardWindow)
-        BoardWindow->Invalidate();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate();
 }
 
 }  // namespace
@@ -154,9 +159,5 @@ bool UpdateEditCommand(int command, int& enabled, std::string& text)
     }
 }
 
-void ResetEditCommands()
-{
-    EditCommandHooks() = CEditCommandHooks();
-    KeepRuleLinks = 0;
-}
+void ResetEditCommands() { EditCommandHooks() = CEditCommandHooks(); }
 VELMORA_STATE_RESET(Drawing, ResetEditCommands);

@@ -10,7 +10,7 @@
 
 // While 1, writing a grade delta into a point keeps the point's rule link (Undo sets it
 // for the time of its replay).
-extern int KeepRuleLinks;
+int& KeepRuleLinks();
 
 struct CEditCommandHooks {
     // The piece clipboard exchange: copy (and with `cut` delete) the current piece's

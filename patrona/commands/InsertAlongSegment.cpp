@@ -458,8 +458,8 @@ void OnInsertAlongSegment()
         shown |= bits;
         if (Design().PieceArray)
             Design().PieceArray->RecalcAll(1);
-        if (BoardWindow)
-            BoardWindow->Invalidate(false);
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->Invalidate(false);
     }
     piece->Recalc(-1, 1, 0);
     RebuildPieceGroup(GetCurrentPieceIndex(), 0);

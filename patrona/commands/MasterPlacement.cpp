@@ -12,13 +12,16 @@
 #include "patrona/piece/PlaneGeometry.h"
 #include "platform/StateReset.h"
 
-int PlacementReferenceMode = 0;
-int SkipCoordinateDialog = 0;
-int SkipNewObjectDialog = 0;
+CPlacementSwitches& PlacementSwitches()
+{
+    static CPlacementSwitches state;
+    return state;
+}
 
 bool NewObjectDialogWanted()
 {
-    return SkipNewObjectDialog == 0 || (platform::HeldKeyModifiers() & platform::MK_ALT) != 0;
+    return PlacementSwitches().SkipNewObjectDialog == 0 ||
+           (platform::HeldKeyModifiers() & platform::MK_ALT) != 0;
 }
 
 namespace {
@@ -117,8 +120,9 @@ void CPlacementOffsetPage::OnSetActive()
         }
     if (IsOffered(3))
         m_mode = 3;
-    else if (PlacementReferenceMode != 0 && IsOffered(PlacementReferenceMode))
-        m_mode = PlacementReferenceMode;
+    else if (PlacementSwitches().PlacementReferenceMode != 0 &&
+             IsOffered(PlacementSwitches().PlacementReferenceMode))
+        m_mode = PlacementSwitches().PlacementReferenceMode;
 }
 
 void CPlacementOffsetPage::SelectMode(int mode)
@@ -174,11 +178,13 @@ bool CPlacementOffsetPage::OnOK(int checkBox)
     if (m_badField)
         return false;
     if (checkBox >= 0)
-        SkipCoordinateDialog = checkBox;
+        PlacementSwitches().SkipCoordinateDialog = checkBox;
     const bool keep = m_mode == 3 || m_mask == 1 || m_mask == 9 ||
-                      ((PlacementReferenceMode == 2 || PlacementReferenceMode == 4) && m_mask != 0x17);
+                      ((PlacementSwitches().PlacementReferenceMode == 2 ||
+                        PlacementSwitches().PlacementReferenceMode == 4) &&
+                       m_mask != 0x17);
     if (!keep)
-        PlacementReferenceMode = m_mode;
+        PlacementSwitches().PlacementReferenceMode = m_mode;
     return true;
 }
 
@@ -292,7 +298,7 @@ bool CPlacementOnContourPage::OnOK(int checkBox)
     if (m_badField)
         return false;
     if (checkBox >= 0)
-        SkipCoordinateDialog = checkBox;
+        PlacementSwitches().SkipCoordinateDialog = checkBox;
     return true;
 }
 
@@ -348,7 +354,7 @@ bool CPlacementNormalPage::OnOK(int checkBox)
     if (Validate())
         return false;
     if (checkBox >= 0)
-        SkipCoordinateDialog = checkBox;
+        PlacementSwitches().SkipCoordinateDialog = checkBox;
     return true;
 }
 
@@ -356,14 +362,9 @@ const CDistanceAngleDlg& CPlacementNormalPage::Values() const { return *m_values
 
 void ResetPlacementReference()
 {
-    if (PlacementReferenceMode > 1)
-        PlacementReferenceMode = 0;
+    if (PlacementSwitches().PlacementReferenceMode > 1)
+        PlacementSwitches().PlacementReferenceMode = 0;
 }
 
-void ResetMasterPlacement()
-{
-    PlacementReferenceMode = 0;
-    SkipCoordinateDialog = 0;
-    SkipNewObjectDialog = 0;
-}
+void ResetMasterPlacement() { PlacementSwitches() = {}; }
 VELMORA_STATE_RESET(Drawing, ResetMasterPlacement);

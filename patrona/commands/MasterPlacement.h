@@ -8,13 +8,16 @@
 
 #include "patrona/commands/PreciseInput.h"
 
-// The reference mode the offset page preselects next time.
-extern int PlacementReferenceMode;
-// The drawing and moving tools skip their coordinate sheet unless Alt is held.
-extern int SkipCoordinateDialog;
-// The drawing tools leave the dialog or bar of an object they have just made closed
-// unless Alt is held (the walk-pieces tool sets it while it runs). Not stored.
-extern int SkipNewObjectDialog;
+struct CPlacementSwitches {
+    // The reference mode the offset page preselects next time.
+    int PlacementReferenceMode = 0;
+    // The drawing and moving tools skip their coordinate sheet unless Alt is held.
+    int SkipCoordinateDialog = 0;
+    // The drawing tools leave the dialog or bar of an object they have just made closed
+    // unless Alt is held (the walk-pieces tool sets it while it runs). Not stored.
+    int SkipNewObjectDialog = 0;
+};
+CPlacementSwitches& PlacementSwitches();
 // A tool that has just made an object opens its dialog: Alt held, or the switch clear.
 bool NewObjectDialogWanted();
 

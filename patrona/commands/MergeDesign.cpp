@@ -79,7 +79,7 @@ void OnMergeDesign()
     DestroyPieceDialog();
     DestroyRotateDialog();
     std::string path;
-    if (!SelectFileDsn(1, "", title.c_str(), nullptr, BoardWindow, path) || path.empty()) {
+    if (!SelectFileDsn(1, "", title.c_str(), nullptr, BoardViewState().BoardWindow, path) || path.empty()) {
         CloseMerge(designFile, false);
         return;
     }

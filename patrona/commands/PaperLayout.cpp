@@ -208,11 +208,11 @@ void ArrangePiecesOnPaper(double W, double g)
 
     // The board shows the paper.
     const double paper[4] = {0.0, 0.0, L, W};
-    std::copy(paper, paper + 4, ViewWindow);
+    std::copy(paper, paper + 4, BoardViewState().BoardWorldWindow);
     for (auto& saved : ZoomState().ZoomHistory)
         std::copy(paper, paper + 4, saved);
-    std::copy(paper, paper + 4, DocumentExtents);
-    ViewTransform.SetWorldWindow(0.0, 0.0, L, W, 1);
+    std::copy(paper, paper + 4, BoardState().DocumentExtents);
+    BoardViewState().ViewTransform.SetWorldWindow(0.0, 0.0, L, W, 1);
 
     const bool snap = IsSnapGridActive();
     for (int i = 0; i < count; ++i) {

@@ -73,7 +73,6 @@ void ResetPieceCommandState()
     DestroyEqualPointsDialog();
     DestroyEqualSegmentsWindow();
     CloseLineEndDialog();
-    ScalePercentX = ScalePercentY = 0.0;
     CornerRadius() = 0.0;
     ResetPieceLabelHooks();
 }

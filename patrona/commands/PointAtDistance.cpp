@@ -218,8 +218,8 @@ void OnPointAtDistance()
             shown |= 0x2 | kindBit;
             if (!wasShown && Design().PieceArray) {
                 Design().PieceArray->RecalcAll(1);
-                if (BoardWindow)
-                    BoardWindow->Invalidate(false);
+                if (BoardViewState().BoardWindow)
+                    BoardViewState().BoardWindow->Invalidate(false);
             }
         }
         piece->Recalc(-1, 1, 0);

@@ -390,10 +390,12 @@ int FindContourPointByAngle(CContourPath& path, double fx, double fy, double lo,
 
 void HandPointToTool(double x, double y)
 {
-    if (ToolPath && ToolPathPointCount >= 0 && ToolPathPointCount < ToolPath->GetCount())
-        ToolPath->SetXY(x, y, ToolPathPointCount);
+    if (ToolDispatchState().ToolPath && ToolDispatchState().ToolPathPointCount >= 0 &&
+        ToolDispatchState().ToolPathPointCount < ToolDispatchState().ToolPath->GetCount())
+        ToolDispatchState().ToolPath->SetXY(x, y, ToolDispatchState().ToolPathPointCount);
     DraftState().ExactClickPoint = {1, x, y};
-    ToolDispatch(0, ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y), 0);
+    ToolDispatch(0, BoardViewState().ViewTransform.WorldToDeviceX(x),
+                 BoardViewState().ViewTransform.WorldToDeviceY(y), 0);
     // A tool that did not take the point must not take it on a later click.
     DraftState().ExactClickPoint.pending = 0;
 }
@@ -402,7 +404,7 @@ namespace {
 
 bool PositionAlongContour(double cx, double cy)
 {
-    if (ToolMode != ToolModeDraft)
+    if (ToolModeState().ToolMode != ToolModeDraft)
         return false;
     CContourPath* path = FindNearestPath(cx, cy);
     if (!path)
@@ -419,9 +421,11 @@ bool PositionAlongContour(double cx, double cy)
 
 bool DistanceAndAngle(double cx, double cy)
 {
-    if (ToolState != DraftLineStep || ToolMode != ToolModeDraft || !ToolPath || ToolPathPointCount < 1)
+    if (ToolModeState().ToolSubState != DraftLineStep || ToolModeState().ToolMode != ToolModeDraft ||
+        !ToolDispatchState().ToolPath || ToolDispatchState().ToolPathPointCount < 1)
         return false;
-    const Cpoint_type last = ToolPath->GetPoint(ToolPathPointCount - 1);
+    const Cpoint_type last =
+        ToolDispatchState().ToolPath->GetPoint(ToolDispatchState().ToolPathPointCount - 1);
     CContourPath* path = FindNearestPath(last.x, last.y);
     if (!path)
         return false;
@@ -447,9 +451,11 @@ bool DistanceAndAngle(double cx, double cy)
 
 bool ContourAngle(double cx, double cy)
 {
-    if (ToolState != DraftLineStep || ToolMode != ToolModeDraft || !ToolPath || ToolPathPointCount < 1)
+    if (ToolModeState().ToolSubState != DraftLineStep || ToolModeState().ToolMode != ToolModeDraft ||
+        !ToolDispatchState().ToolPath || ToolDispatchState().ToolPathPointCount < 1)
         return false;
-    const Cpoint_type last = ToolPath->GetPoint(ToolPathPointCount - 1);
+    const Cpoint_type last =
+        ToolDispatchState().ToolPath->GetPoint(ToolDispatchState().ToolPathPointCount - 1);
     CContourPath* path = FindNearestPath(cx, cy);
     if (!path)
         return false;
@@ -483,7 +489,8 @@ bool ContourAngle(double cx, double cy)
 
 bool RunPreciseInputCommand(int command, int deviceX, int deviceY)
 {
-    const double x = ViewTransform.DeviceToWorldX(deviceX), y = ViewTransform.DeviceToWorldY(deviceY);
+    const double x = BoardViewState().ViewTransform.DeviceToWorldX(deviceX),
+                 y = BoardViewState().ViewTransform.DeviceToWorldY(deviceY);
     switch (command) {
     case PreciseCmdDistanceAngle: DistanceAndAngle(x, y); return true;
     case PreciseCmdContourAngle: ContourAngle(x, y); return true;

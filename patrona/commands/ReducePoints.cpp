@@ -15,9 +15,14 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/StateReset.h"
 
-double ReduceTolerance = 0.05;
-double ReduceMinimalLine = 0.05;
+CReduceSettings& ReduceSettings()
+{
+    static CReduceSettings state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Tools, ReduceSettings);
 
 namespace {
 
@@ -56,10 +61,11 @@ bool CornerAt(const CspContour& contour, int oneBased)
 bool ReduceWholePiece(Celement& piece, int mayRemoveGradePoints, int deleteShort, int reseamFlags)
 {
     if (deleteShort) {
-        if (!RemoveShortInternalContours(piece, ReduceMinimalLine))
+        if (!RemoveShortInternalContours(piece, ReduceSettings().ReduceMinimalLine))
             return false;
     } else {
-        piece.SmoothRange(ReduceTolerance, mayRemoveGradePoints, ReduceMinimalLine, nullptr, nullptr);
+        piece.SmoothRange(ReduceSettings().ReduceTolerance, mayRemoveGradePoints,
+                          ReduceSettings().ReduceMinimalLine, nullptr, nullptr);
     }
     if (reseamFlags)
         ReseamPiece(&piece, reseamFlags, 0);
@@ -107,15 +113,18 @@ bool ReduceInternals(int scope, int mayRemoveGradePoints)
     if (scope == ReduceInternalContours) {
         for (Cspecial_list* s = piece->GetFirstSpecial(); s; s = s->GetNextSpecial())
             if (auto* contour = dynamic_cast<CspContour*>(s)) {
-                contour->SmoothRange(ReduceTolerance, mayRemoveGradePoints != 0, ReduceMinimalLine, -1, -1);
+                contour->SmoothRange(ReduceSettings().ReduceTolerance, mayRemoveGradePoints != 0,
+                                     ReduceSettings().ReduceMinimalLine, -1, -1);
                 reduced = true;
             }
     } else if (CspContour* contour = RangeSelectedContour(*piece)) {
-        contour->SmoothRange(ReduceTolerance, mayRemoveGradePoints != 0, ReduceMinimalLine,
-                             contour->GetRangeStart() - 1, contour->GetRangeEnd() - 1);
+        contour->SmoothRange(ReduceSettings().ReduceTolerance, mayRemoveGradePoints != 0,
+                             ReduceSettings().ReduceMinimalLine, contour->GetRangeStart() - 1,
+                             contour->GetRangeEnd() - 1);
         reduced = true;
     } else if (PieceRangeUsable(*piece)) {
-        piece->SmoothRange(ReduceTolerance, mayRemoveGradePoints, ReduceMinimalLine, piece->GetMarkedPointA(),
+        piece->SmoothRange(ReduceSettings().ReduceTolerance, mayRemoveGradePoints,
+                           ReduceSettings().ReduceMinimalLine, piece->GetMarkedPointA(),
                            piece->GetMarkedPointB());
         reduced = true;
     }
@@ -178,8 +187,8 @@ bool RemoveShortInternalContours(Celement& piece, double minimalLength)
 bool ReducePointsInScope(int scope, int mayRemoveGradePoints, int deleteShort)
 {
     const double tol = Design().Tolerance;
-    ReduceMinimalLine = std::max(ReduceMinimalLine, tol);
-    ReduceTolerance = std::max(ReduceTolerance, tol / 50.0);
+    ReduceSettings().ReduceMinimalLine = std::max(ReduceSettings().ReduceMinimalLine, tol);
+    ReduceSettings().ReduceTolerance = std::max(ReduceSettings().ReduceTolerance, tol / 50.0);
     if (scope == ReduceInternalContours || scope == ReduceSelectedRange)
         return deleteShort ? false : ReduceInternals(scope, mayRemoveGradePoints);
     return ReducePieceSet(scope, mayRemoveGradePoints, deleteShort);

@@ -6,9 +6,12 @@
 
 class Celement;
 
-// The values of the last accepted reduction.
-extern double ReduceTolerance;
-extern double ReduceMinimalLine;
+struct CReduceSettings {
+    // The values of the last accepted reduction.
+    double ReduceTolerance = 0.05;
+    double ReduceMinimalLine = 0.05;
+};
+CReduceSettings& ReduceSettings();
 
 enum ReduceScope : int {
     ReduceAllPieces = 1182,

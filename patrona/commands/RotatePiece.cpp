@@ -157,10 +157,10 @@ int RotatePieceByDegrees(double degrees, int kind, int pieceIndex)
         return 0;
     if (CUndoManager* undo = GetUndoManager())
         undo->SavePiece(pieceIndex, 0);
-    const int keep = KeepRuleLinks;
-    KeepRuleLinks = 1;
+    const int keep = KeepRuleLinks();
+    KeepRuleLinks() = 1;
     RotatePiece(piece, angle, kind, 0);
-    KeepRuleLinks = keep;
+    KeepRuleLinks() = keep;
     if (kind != RotateWholePiece)
         RebuildPieceGroup(pieceIndex, 0);
     d.DocumentModified = 1;

@@ -7,6 +7,7 @@
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/DisplayMode.h"
+#include "patrona/canvas/ViewTransform.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/designfile/UndoManager.h"
@@ -21,8 +22,14 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceBoard.h"
+#include "platform/StateReset.h"
 
-double ScalePercentX = 0.0, ScalePercentY = 0.0;
+CScalePercents& ScalePercents()
+{
+    static CScalePercents percents;
+    return percents;
+}
+VELMORA_STATE_STRUCT(Tools, ScalePercents);
 
 namespace {
 
@@ -111,8 +118,8 @@ void ScaleViewForPieces(double xPercent, double yPercent)
         box[3] *= fy;
     };
     scale(ZoomState().ZoomHistory[ZoomState().ZoomHistoryIndex > 0 ? ZoomState().ZoomHistoryIndex - 1 : 0]);
-    scale(ViewWindow);
-    scale(DocumentExtents);
+    scale(BoardViewState().BoardWorldWindow);
+    scale(BoardState().DocumentExtents);
     ApplyViewWindow();
 }
 

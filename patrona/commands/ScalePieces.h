@@ -8,7 +8,10 @@ class Celement;
 class Ccont;
 
 // The percentages the scale dialog asked for last (every opening starts from 0).
-extern double ScalePercentX, ScalePercentY;
+struct CScalePercents {
+    double ScalePercentX = 0.0, ScalePercentY = 0.0;
+};
+CScalePercents& ScalePercents();
 
 void ScaleAllPieces(double xPercent, double yPercent, int keepGrading, int seam);
 void ScaleSelectedPieces(double xPercent, double yPercent, int keepGrading, int seam);

@@ -169,15 +169,15 @@ void RunMoveSelection()
         RunPropertiesCommand();
     } else if (Cmatper* dart = FindSelectedDart(nullptr)) {
         Cpoint_type offset(0.0, 0.0);
-        if (DoCoordinateDialog(offset, BoardWindow, LoadResText(DartOffsetCaption, "Move dart").c_str(), 0) ==
-                1 &&
+        if (DoCoordinateDialog(offset, BoardViewState().BoardWindow,
+                               LoadResText(DartOffsetCaption, "Move dart").c_str(), 0) == 1 &&
             (offset.x != 0.0 || offset.y != 0.0)) {
             piece->Recalc(-1, 0);
             dart->MoveBy(offset.x, offset.y, -1, 0);
             Design().DocumentModified = 1;
             piece->Recalc(-1, 1);
-            if (BoardWindow)
-                BoardWindow->Invalidate(false);
+            if (BoardViewState().BoardWindow)
+                BoardViewState().BoardWindow->Invalidate(false);
         }
     } else {
         Cspecial_list* selected = FirstSelectedSpecial(*piece);
@@ -186,7 +186,8 @@ void RunMoveSelection()
                                 ? ContourPointsOffsetCaption
                                 : ElementOffsetCaption;
         Cpoint_type offset(0.0, 0.0);
-        platform::Window* parent = BoardWindow ? BoardWindow->GetParent() : nullptr;
+        platform::Window* parent =
+            BoardViewState().BoardWindow ? BoardViewState().BoardWindow->GetParent() : nullptr;
         if (DoCoordinateDialog(offset, parent, LoadResText(caption, "Move by").c_str(), 1) == 1 &&
             (offset.x != 0.0 || offset.y != 0.0)) {
             piece->Recalc(-1, 0);
@@ -218,7 +219,7 @@ std::string DeleteSelectionMenuText(bool& enabled)
         return std::string();
     }
     if (!piece) {
-        enabled = ToolPath != nullptr;
+        enabled = ToolDispatchState().ToolPath != nullptr;
         return Text(58537, "Delete", " ...\tDel");
     }
     enabled = true;
@@ -242,11 +243,12 @@ std::string DeleteSelectionMenuText(bool& enabled)
 
 int RunDeleteSelection(bool ctrlHeld)
 {
-    if (ToolState != 0 && ToolState != 9 && ToolState != 23 && ToolState != 29)
+    if (ToolModeState().ToolSubState != 0 && ToolModeState().ToolSubState != 9 &&
+        ToolModeState().ToolSubState != 23 && ToolModeState().ToolSubState != 29)
         return 0;
     Celement* piece = GetCurrentPiece();
     CUndoManager& undo = *GetUndoManager();
-    const bool step = piece && ToolMode != ToolModeScissors;
+    const bool step = piece && ToolModeState().ToolMode != ToolModeScissors;
     if (step) {
         undo.BeginStep(UndoDelete, 1);
         undo.SavePiece(GetCurrentPieceIndex(), 0);

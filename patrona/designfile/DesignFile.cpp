@@ -389,7 +389,7 @@ bool CDesignReader::Piece(int tag)
             return false;
         }
         if (MergeSizeRecord(sizeRecords, *owned, key, sizeIndex)) {
-            if (ImportReadMode == 2)
+            if (ImportReadMode() == 2)
                 KeepWholeSizeRecord(sizeRecords, std::move(owned), key, sizeIndex);
             return true;
         }
@@ -817,7 +817,7 @@ void ResetDesignFileState()
     CloseHeldDesignFile();
     WaitForReplacedDesignFiles();
     PieceRecordVersion() = 0.0;
-    ImportReadMode = 0;
+    ImportReadMode() = 0;
 }
 VELMORA_STATE_RESET(Drawing, ResetDesignFileState);
 

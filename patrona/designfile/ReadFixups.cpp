@@ -25,6 +25,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "platform/profile.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -435,7 +436,12 @@ void FixInternalContoursAfterRead(Celement& piece)
     }
 }
 
-int ImportReadMode = 0;
+int& ImportReadMode()
+{
+    static int mode = 0;
+    return mode;
+}
+VELMORA_STATE_STRUCT(Document, ImportReadMode);
 
 int PlaceReadNotch(Ccont& contour, std::unique_ptr<Cnotch> notch, int size, int pointIndex)
 {
@@ -495,7 +501,7 @@ int PlaceReadNotch(Ccont& contour, std::unique_ptr<Cnotch> notch, int size, int 
         if (contour.IsClosed() && !contour.IsClockwise())
             angle += 180;
         angle = std::remainder(angle, 360.0);
-        if (ImportReadMode && std::fabs(angle) < 5)
+        if (ImportReadMode() && std::fabs(angle) < 5)
             angle = 0;
         notch->Angle = angle;
     }

@@ -77,7 +77,7 @@ void FixInternalContoursAfterRead(Celement& piece);
 
 // Nonzero while a stream converted by the CAD import is read: 1, or 2 when the converted file
 // was an AAMA drawing.
-extern int ImportReadMode;
+int& ImportReadMode();
 
 // Hangs a notch read at a size on its point of the contour (the piece, or an internal
 // contour): the point of the index, or, for a notch given by its geometry only (an index

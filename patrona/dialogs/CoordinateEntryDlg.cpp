@@ -155,7 +155,8 @@ bool CCoordinateEntryDlg::OnInitDialog()
         SetWindowText(m_title);
     // The box shows the switch, so OK without touching it keeps the switch as it is.
     if (platform::Window* box = GetDlgItem(SkipBox)) {
-        box->SetCheck(SkipCoordinateDialog ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        box->SetCheck(PlacementSwitches().SkipCoordinateDialog ? platform::BST_CHECKED
+                                                               : platform::BST_UNCHECKED);
         if (Forced)
             box->ShowWindow(platform::SW_HIDE);
     }
@@ -206,18 +207,18 @@ void CCoordinateEntryDlg::OnOK()
         return;
     const platform::Window* box = GetDlgItem(SkipBox);
     if (!Forced && box && box->IsWindowVisible())
-        SkipCoordinateDialog = box->GetCheck() == platform::BST_CHECKED ? 1 : 0;
+        PlacementSwitches().SkipCoordinateDialog = box->GetCheck() == platform::BST_CHECKED ? 1 : 0;
     EndDialog(platform::IDOK);
 }
 
 int DoCoordinateDialog(Cpoint_type& point, platform::Window* parent, const char* title, int force,
                        int* modified)
 {
-    if (SkipCoordinateDialog && !force)
+    if (PlacementSwitches().SkipCoordinateDialog && !force)
         return 1;
     CCoordinateEntryDlg dialog(CCoordinateEntryDlg::TemplateId, &point, parent, title);
     dialog.ModifiedFlag = modified;
-    dialog.Forced = SkipCoordinateDialog ? 1 : 0;
+    dialog.Forced = PlacementSwitches().SkipCoordinateDialog ? 1 : 0;
     return dialog.DoModal();
 }
 

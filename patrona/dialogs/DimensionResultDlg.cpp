@@ -14,11 +14,10 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceColours.h"
+#include "patrona/piece/ToolState.h"
 
 using platform::CellGrid;
 using platform::ControlKind;
-
-int& MeasuredSize = PickedSizeIndex;
 
 namespace {
 
@@ -268,12 +267,12 @@ bool CDimensionResultDlg::OnInitDialog()
 {
     CInMemoryDialog::OnInitDialog();
     const CDesignContext& design = Design();
-    if (MeasuredSize > design.SizeCount - 1)
-        MeasuredSize = design.SizeCount - 1;
-    if (MeasuredSize < 0)
-        MeasuredSize = design.BaseSizeIndex;
+    if (ToolModeState().PickedSize > design.SizeCount - 1)
+        ToolModeState().PickedSize = design.SizeCount - 1;
+    if (ToolModeState().PickedSize < 0)
+        ToolModeState().PickedSize = design.BaseSizeIndex;
     BuildSizeTexts();
-    ShowSize(MeasuredSize);
+    ShowSize(ToolModeState().PickedSize);
     const bool straight = m_result.IsStraightOnly();
     const bool canSelect = m_result.selectionAllowed && m_result.firstPoint && m_result.lastPoint &&
                            (m_result.piece || m_result.internalContour);
@@ -315,9 +314,9 @@ bool CDimensionResultDlg::OnInitDialog()
             ok->MoveWindow(b);
         }
     }
-    if (MeasuredSize != design.BaseSizeIndex) {
-        m_lengthGrid->SelectRows(MeasuredSize + 1, MeasuredSize + 1);
-        m_offsetGrid->SelectRows(MeasuredSize + 1, MeasuredSize + 1);
+    if (ToolModeState().PickedSize != design.BaseSizeIndex) {
+        m_lengthGrid->SelectRows(ToolModeState().PickedSize + 1, ToolModeState().PickedSize + 1);
+        m_offsetGrid->SelectRows(ToolModeState().PickedSize + 1, ToolModeState().PickedSize + 1);
     }
     return true;
 }

@@ -123,10 +123,6 @@ private:
     bool m_sectionSelected = false;
 };
 
-// The size whose values the dialog shows first: the size in which the dimension tool's
-// first end was found (one variable with PickedSizeIndex).
-extern int& MeasuredSize;
-
 // The size a size's differences are taken against: the next one towards the base size
 // (the base size itself for the base size).
 int NeighbourSize(int size, int baseSize);

@@ -253,8 +253,8 @@ bool CGlobalPieceDlg::ForScope(const Change& change, int undoName, bool refresh)
     if (changed) {
         Design().DocumentModified = 1;
         undo.EndStep();
-        if (PieceDialog && refresh)
-            PieceDialog->Refresh();
+        if (PieceDialogState().PieceDialog && refresh)
+            PieceDialogState().PieceDialog->Refresh();
     } else {
         undo.CancelStep();
     }

@@ -476,7 +476,7 @@ void CgradeDialog::ShowRuleKind()
 
 void CgradeDialog::LookUpRule(bool typing)
 {
-    CRulLibDlg* rules = RuleLibraryBar;
+    CRulLibDlg* rules = RuleLibraryBarState().RuleLibraryBar;
     const std::string name = GetDlgItemText(RuleEdit);
     const CGradeRule* rule = rules ? rules->SelectRuleNamed(name) : nullptr;
     if (!rule || rule->GetRowCount() < 1) {
@@ -529,10 +529,12 @@ void CgradeDialog::ApplyRuleToPiece(const CGradeRule& rule)
 
 void CgradeDialog::StepRule(int step)
 {
-    const std::string name = RuleLibraryBar ? RuleLibraryBar->NeighbourRuleName(step) : std::string();
+    const std::string name = RuleLibraryBarState().RuleLibraryBar
+                                 ? RuleLibraryBarState().RuleLibraryBar->NeighbourRuleName(step)
+                                 : std::string();
     if (name.empty()) {
         // Without a rule library the field steps through the grade table's records.
-        if (!RuleLibraryBar || !RuleLibraryBar->Library()) {
+        if (!RuleLibraryBarState().RuleLibraryBar || !RuleLibraryBarState().RuleLibraryBar->Library()) {
             const std::string before = GetDlgItemText(RuleEdit);
             step > 0 ? ShowNextGradeRecordName() : ShowPreviousGradeRecordName();
             if (GetDlgItemText(RuleEdit) != before)

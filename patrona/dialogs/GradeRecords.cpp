@@ -71,7 +71,7 @@ std::vector<double> Positions(const CPointPosition& point, bool xAxis)
 // Steps of a design-size list stored at the table sizes of the same names.
 void StoreAtTableSizes(const std::vector<double>& docValues, std::vector<double>& tableValues)
 {
-    tableValues.assign(size_t(std::max<int>(RuleSizeCount, 0)), 0.0);
+    tableValues.assign(size_t(std::max<int>(RuleDataSizes().RuleSizeCount, 0)), 0.0);
     for (int c = 0; c < static_cast<int>(docValues.size()); ++c)
         if (const int t = TableSizeOf(c); t >= 0 && t < static_cast<int>(tableValues.size()))
             tableValues[size_t(t)] = docValues[size_t(c)];
@@ -121,7 +121,7 @@ CPointPosition* CurrentPointOf(CspContour& contour)
 // The table's steps of the design sizes, re-expressed around the apply base.
 std::vector<double> AtDesignSizes(std::vector<double> steps, int applyBase)
 {
-    RebaseSteps(steps, RuleBaseIndex, applyBase);
+    RebaseSteps(steps, RuleDataSizes().RuleBaseIndex, applyBase);
     std::vector<double> out(size_t(Design().SizeCount), 0.0);
     for (int c = 0; c < Design().SizeCount; ++c)
         if (const int t = TableSizeOf(c); t >= 0 && t < static_cast<int>(steps.size()))
@@ -188,10 +188,11 @@ void CaptureGradeRecord()
     // The deltas are read around the document size named as the table's base.
     int captureBase = Design().BaseSizeIndex;
     const std::string baseName =
-        RuleBaseIndex >= 0 && RuleBaseIndex < static_cast<int>(table.sizeNames.size())
-            ? table.sizeNames[size_t(RuleBaseIndex)]
+        RuleDataSizes().RuleBaseIndex >= 0 &&
+                RuleDataSizes().RuleBaseIndex < static_cast<int>(table.sizeNames.size())
+            ? table.sizeNames[size_t(RuleDataSizes().RuleBaseIndex)]
             : std::string();
-    for (int c = 0; c < std::min<int>(RuleSizeCount, Design().SizeCount); ++c)
+    for (int c = 0; c < std::min<int>(RuleDataSizes().RuleSizeCount, Design().SizeCount); ++c)
         if (!baseName.empty() && SameName(baseName, Design().SizeTable[c].GetName())) {
             captureBase = c;
             break;
@@ -224,7 +225,7 @@ void CaptureGradeRecord()
     } else {
         CGradeTableRecord record;
         record.name = name;
-        record.dx.assign(size_t(std::max<int>(RuleSizeCount, 0)), 0.0);
+        record.dx.assign(size_t(std::max<int>(RuleDataSizes().RuleSizeCount, 0)), 0.0);
         record.dy = record.dx;
         AppendGradeRecord(std::move(record));
         at = static_cast<int>(table.records.size()) - 1;
@@ -245,8 +246,8 @@ void CaptureGradeRecord()
         if (kind == 2) {
             double fx = 0, fy = 0;
             CaptureFixedStep(*current, fx, fy);
-            record.dx.assign(size_t(std::max<int>(RuleSizeCount, 0)), fx);
-            record.dy.assign(size_t(std::max<int>(RuleSizeCount, 0)), fy);
+            record.dx.assign(size_t(std::max<int>(RuleDataSizes().RuleSizeCount, 0)), fx);
+            record.dy.assign(size_t(std::max<int>(RuleDataSizes().RuleSizeCount, 0)), fy);
         } else {
             CapturePoint(*current, captureBase, record.dx, record.dy);
         }
@@ -267,7 +268,7 @@ bool ApplyGradeRecord(const std::string* name, bool typing)
     const std::string wanted = name ? *name : FieldText();
     CGradeTable& table = GradeTable();
     // The records' steps are re-expressed around the table size named as the design's base.
-    int applyBase = RuleBaseIndex;
+    int applyBase = RuleDataSizes().RuleBaseIndex;
     for (int t = 0; t < std::min<int>(static_cast<int>(table.sizeNames.size()), Design().SizeCount); ++t)
         if (SameName(table.sizeNames[size_t(t)], Design().SizeTable[Design().BaseSizeIndex].GetName())) {
             applyBase = t;

@@ -123,8 +123,8 @@ void CNewGradeTableDlg::OnOK()
     for (int i = 0; i < Design().SizeCount; ++i)
         table.sizeNames.push_back(
             std::string(Design().SizeTable[i].GetName()).substr(0, GradeSizeNameMaxLength));
-    RuleSizeCount = Design().SizeCount;
-    RuleBaseIndex = Design().BaseSizeIndex;
+    RuleDataSizes().RuleSizeCount = Design().SizeCount;
+    RuleDataSizes().RuleBaseIndex = Design().BaseSizeIndex;
     CurrentRuleFilePath = file;
     table.name = GetDlgItemText(TableNameEdit).substr(0, GradeTableNameMaxLength);
     if (WriteTable())
@@ -157,7 +157,7 @@ platform::DialogTemplate CGradeTableDlg::BuildTemplate() const
 
 int CGradeTableDlg::ScrolledPosition(int p, int code, int thumb)
 {
-    const int limit = RuleSizeCount - 3;
+    const int limit = RuleDataSizes().RuleSizeCount - 3;
     int q = p;
     switch (code) {
     case platform::SB_LINELEFT: q = p - 1; break;
@@ -185,7 +185,7 @@ void CGradeTableDlg::FillList()
         for (const CGradeTableRecord& record : table.records)
             list->AddString(FormatGradeRecordLine(record, m_position));
     }
-    SetScrollBar(false, std::max(RuleSizeCount - 3, 0), m_position);
+    SetScrollBar(false, std::max(RuleDataSizes().RuleSizeCount - 3, 0), m_position);
 }
 
 bool CGradeTableDlg::OnInitDialog()
@@ -260,7 +260,7 @@ void CGradeTableDlg::OnOK()
 
 void NewGradeTableCommand()
 {
-    CNewGradeTableDlg dialog(BoardWindow);
+    CNewGradeTableDlg dialog(BoardViewState().BoardWindow);
     dialog.DoModal();
 }
 
@@ -268,7 +268,8 @@ void OpenGradeTableCommand()
 {
     const std::string filter = "(*.rul)|*.rul|" + AllFilesFilter();
     std::string path, extension;
-    if (!SelectAllFile(1, "*.rul", nullptr, filter.c_str(), "rul", BoardWindow, path, extension))
+    if (!SelectAllFile(1, "*.rul", nullptr, filter.c_str(), "rul", BoardViewState().BoardWindow, path,
+                       extension))
         return;
     std::string error;
     if (!Readable(path) || !ReadGradeTableFile(path, &error)) {
@@ -284,7 +285,7 @@ void OpenGradeTableCommand()
 
 void EditGradeTableCommand()
 {
-    CGradeTableDlg dialog(BoardWindow);
+    CGradeTableDlg dialog(BoardViewState().BoardWindow);
     dialog.DoModal();
 }
 

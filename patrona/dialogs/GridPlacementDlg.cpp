@@ -344,7 +344,7 @@ int RunGridPlacementCommand()
             SnapPieceToGrid(i);
         }
     undo->EndStep();
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
     return 1;
 }

@@ -153,8 +153,8 @@ void CLabelPlacementDlg::PreviewOnFrame()
 
 void CLabelPlacementDlg::OnOK()
 {
-    if ((platform::HeldKeyModifiers() & platform::MK_CONTROL) && GetCurrentPiece() && ToolPath &&
-        ToolPath->GetCount() == 4) {
+    if ((platform::HeldKeyModifiers() & platform::MK_CONTROL) && GetCurrentPiece() &&
+        ToolDispatchState().ToolPath && ToolDispatchState().ToolPath->GetCount() == 4) {
         PreviewOnFrame();
         return;
     }

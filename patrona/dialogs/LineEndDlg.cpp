@@ -119,7 +119,7 @@ bool CLineEndDlg::Act(int button)
     if (button == ExtendButton &&
         (ParseLength(GetDlgItemText(LengthEdit), &length) == 0 || CompareWithTolerance(length, 0.0) == 0))
         return false;
-    PieceInfoSizeIndex = size;
+    PieceDialogState().PieceInfoSizeIndex = size;
     if (all)
         element->Invalidate();
     else

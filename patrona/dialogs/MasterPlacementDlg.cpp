@@ -206,7 +206,8 @@ void CPlacementPageWnd::WriteField(int id, const std::string& text)
 void CPlacementPageWnd::PrepareSkipBox()
 {
     if (platform::Window* box = GetDlgItem(SkipBox)) {
-        box->SetCheck(SkipCoordinateDialog ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        box->SetCheck(PlacementSwitches().SkipCoordinateDialog ? platform::BST_CHECKED
+                                                               : platform::BST_UNCHECKED);
         box->ShowWindow(m_state.hideCheckBox ? platform::SW_HIDE : platform::SW_SHOW);
     }
 }
@@ -479,7 +480,7 @@ CMasterPlacementDlg::CMasterPlacementDlg(const char* caption, platform::Window* 
     s.baseAngle = baseAngle;
     s.mask = mask;
     s.hideAngleChoices = hideAngleChoices;
-    s.hideCheckBox = openedWithAlt && SkipCoordinateDialog;
+    s.hideCheckBox = openedWithAlt && PlacementSwitches().SkipCoordinateDialog;
     s.changed = changed;
     s.nearContour = nearContour;
     s.throughContour = throughContour;
@@ -508,8 +509,8 @@ int RunPointPlacementSheet(double& dx, double& dy, const char* caption, double m
 {
     ResetPlacementReference();
     Cpoint_type offset(dx, dy);
-    CMasterPlacementDlg sheet(caption, BoardWindow, 0, &offset, 0, 3, nullptr, 0.0, 0.0, -mx, -my, 0.0,
-                              nullptr, nullptr, nullptr, 0, nullptr, mx + dx, my + dy);
+    CMasterPlacementDlg sheet(caption, BoardViewState().BoardWindow, 0, &offset, 0, 3, nullptr, 0.0, 0.0, -mx,
+                              -my, 0.0, nullptr, nullptr, nullptr, 0, nullptr, mx + dx, my + dy);
     const int result = sheet.DoModal();
     ClearPointMarkers();
     if (result != platform::IDOK)
@@ -525,7 +526,7 @@ void InstallCoordinateDialogs()
     MovePointHooks().CoordinateDialog = [](double& dx, double& dy, int captionId) {
         Cpoint_type point(dx, dy);
         const std::string caption = LoadResText(captionId, "Move");
-        const int result = DoCoordinateDialog(point, BoardWindow, caption.c_str(), 1);
+        const int result = DoCoordinateDialog(point, BoardViewState().BoardWindow, caption.c_str(), 1);
         if (result == platform::IDOK) {
             dx = point.x;
             dy = point.y;
@@ -542,7 +543,7 @@ void InstallCoordinateDialogs()
         const std::string caption =
             label ? LoadResText(60577, "Label position") : PositionPrompt(60337, "Text");
         const int force = AltHeld() ? 1 : 0;
-        if (DoCoordinateDialog(point, BoardWindow, caption.c_str(), force) != platform::IDOK)
+        if (DoCoordinateDialog(point, BoardViewState().BoardWindow, caption.c_str(), force) != platform::IDOK)
             return false;
         dx = point.x;
         dy = point.y;

@@ -107,8 +107,9 @@ void CNotchDlg::OnAttributes()
     }
     int code = notch->ModeCode, layer = notch->LayerIndex;
     const int several = count > 1 ? 1 : 0;
-    ElementAttributeCodeDialog dialog(0, &code, UsedStripeNumbers(*piece, *notch), BoardWindow, nullptr,
-                                      nullptr, several, &layer, 0, "", 0);
+    ElementAttributeCodeDialog dialog(0, &code, UsedStripeNumbers(*piece, *notch),
+                                      BoardViewState().BoardWindow, nullptr, nullptr, several, &layer, 0, "",
+                                      0);
     if (dialog.DoModal() != platform::IDOK)
         return;
 

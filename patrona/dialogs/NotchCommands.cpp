@@ -284,7 +284,7 @@ VELMORA_STATE_STRUCT(Drawing, AnglePickState);
 void EndPick()
 {
     SetStatusPaneText(1, AnglePickState().savedStatus);
-    ToolMode = AnglePickState().savedToolMode;
+    ToolModeState().ToolMode = AnglePickState().savedToolMode;
     AnglePickState().active = false;
 }
 
@@ -305,8 +305,8 @@ void StartNotchAnglePick(CNotchDlg& dlg)
         return;
     AnglePickState().savedStatus = GetStatusPaneText(1);
     SetStatusPaneTextId(1, NotchPickStatusStringId);
-    AnglePickState().savedToolMode = ToolMode;
-    ToolMode = ToolModeNotchPick;
+    AnglePickState().savedToolMode = ToolModeState().ToolMode;
+    ToolModeState().ToolMode = ToolModeNotchPick;
     const int base = Design().BaseSizeIndex;
     AnglePickState().from = {dlg.notch->FirstSetShape.BaseX.GetAt(base),
                              dlg.notch->FirstSetShape.BaseY.GetAt(base)};

@@ -26,8 +26,11 @@
 #include "platform/types.h"
 #include "platform/ui.h"
 
-CPieceDlg* PieceDialog = nullptr;
-int PieceInfoSizeIndex = 0;
+CPieceDialogState& PieceDialogState()
+{
+    static CPieceDialogState state;
+    return state;
+}
 
 namespace {
 
@@ -128,8 +131,8 @@ CPieceDlg::CPieceDlg()
 
 CPieceDlg::~CPieceDlg()
 {
-    if (PieceDialog == this)
-        PieceDialog = nullptr;
+    if (PieceDialogState().PieceDialog == this)
+        PieceDialogState().PieceDialog = nullptr;
 }
 
 platform::DialogTemplate CPieceDlg::BuildTemplate() const
@@ -212,7 +215,7 @@ bool CPieceDlg::OnInitDialog()
 
 void CPieceDlg::ShowAreaAndPerimeter(Celement& piece)
 {
-    const int size = PieceInfoSizeIndex;
+    const int size = PieceDialogState().PieceInfoSizeIndex;
     const std::string unit = LengthUnitName();
     SetDlgItemText(AreaText, FormatLength(piece.GetArea(size), -1, 1) + " sq " + unit);
     SetDlgItemText(PerimeterText, FormatLength(PiecePerimeter(piece, size)) + " " + unit);
@@ -221,8 +224,8 @@ void CPieceDlg::ShowAreaAndPerimeter(Celement& piece)
 void CPieceDlg::Refresh()
 {
     CDesignContext& d = Design();
-    if (PieceInfoSizeIndex < 0 || PieceInfoSizeIndex >= d.SizeCount)
-        PieceInfoSizeIndex = d.BaseSizeIndex;
+    if (PieceDialogState().PieceInfoSizeIndex < 0 || PieceDialogState().PieceInfoSizeIndex >= d.SizeCount)
+        PieceDialogState().PieceInfoSizeIndex = d.BaseSizeIndex;
     Celement* piece = GetCurrentGroupHead();
     if (!piece)
         return;
@@ -274,7 +277,7 @@ void CPieceDlg::Refresh()
 
     if (platform::Window* sizes = GetDlgItem(SizeCombo)) {
         sizes->SetItems(SizeComboNames());
-        sizes->SetCurSel(PieceInfoSizeIndex);
+        sizes->SetCurSel(PieceDialogState().PieceInfoSizeIndex);
     }
     ShowAreaAndPerimeter(*piece);
     const bool isTemplate = piece->IsTemplate() != 0;
@@ -474,7 +477,7 @@ bool CPieceDlg::OnCommand(int id, int code)
     }
     if (id == SizeCombo && code == platform::CBN_SELCHANGE) {
         if (platform::Window* sizes = GetDlgItem(SizeCombo); sizes && sizes->GetCurSel() >= 0)
-            PieceInfoSizeIndex = sizes->GetCurSel();
+            PieceDialogState().PieceInfoSizeIndex = sizes->GetCurSel();
         if (Celement* piece = GetCurrentGroupHead())
             ShowAreaAndPerimeter(*piece);
         return true;
@@ -489,18 +492,18 @@ void CPieceDlg::OnCancel() { DestroyWindow(); }
 bool CPieceDlg::DestroyWindow()
 {
     const bool destroyed = CInMemoryDialog::DestroyWindow();
-    DeleteWithWindow(this, PieceDialog);
+    DeleteWithWindow(this, PieceDialogState().PieceDialog);
     return destroyed;
 }
 
 void OnPieceProperties()
 {
-    if (CPieceDlg* dialog = ShowModelessDialog(PieceDialog))
+    if (CPieceDlg* dialog = ShowModelessDialog(PieceDialogState().PieceDialog))
         dialog->Refresh();
 }
 
 void DestroyPieceDialog()
 {
-    CloseModelessDialog(PieceDialog);
-    PieceInfoSizeIndex = 0;
+    CloseModelessDialog(PieceDialogState().PieceDialog);
+    PieceDialogState() = {};
 }

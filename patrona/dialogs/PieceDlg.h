@@ -3,7 +3,8 @@
 // piece's group head (texts, quantity, nesting permissions, buffer, label block, the seam
 // and cut-line locks, area and perimeter in a chosen size) and writes them back on OK,
 // carrying them to the linked piece and the seam partner. OK keeps the window open; one
-// window exists at a time, behind PieceDialog, and deletes itself when it is closed.
+// window exists at a time, behind PieceDialogState().PieceDialog, and deletes itself when
+// it is closed.
 
 #include <memory>
 #include <string>
@@ -75,10 +76,13 @@ private:
     int m_focusField = 0;
 };
 
-// The open window, null when there is none.
-extern CPieceDlg* PieceDialog;
-// The size the area and perimeter are shown in (also the internal-line dialog's).
-extern int PieceInfoSizeIndex;
+struct CPieceDialogState {
+    // The open window, null when there is none.
+    CPieceDlg* PieceDialog = nullptr;
+    // The size the area and perimeter are shown in (also the internal-line dialog's).
+    int PieceInfoSizeIndex = 0;
+};
+CPieceDialogState& PieceDialogState();
 
 // Command 8223: opens the window (or shows it again) and refreshes it.
 constexpr int PiecePropertiesCommand = 8223;

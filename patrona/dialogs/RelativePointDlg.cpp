@@ -82,7 +82,8 @@ bool CRelativePointDlg::OnInitDialog()
     Write(OffsetY, FormatLength(m_data.offsetY));
     Write(OffsetDistance, FormatLength(std::hypot(m_data.offsetX, m_data.offsetY)));
     Write(OffsetAngle, FormatLength(0.0, PlainNumberUnit));
-    CheckDlgButton(SkipCheck, SkipCoordinateDialog ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    CheckDlgButton(SkipCheck, PlacementSwitches().SkipCoordinateDialog ? platform::BST_CHECKED
+                                                                       : platform::BST_UNCHECKED);
     CheckDlgButton(GradeCheck, m_data.gradePoint ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     CheckDlgButton(CurveCheck, m_data.curvePoint ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     for (int id : {int(GradeCheck), int(CurveCheck)})
@@ -208,6 +209,6 @@ void CRelativePointDlg::OnOK()
 {
     m_data.offsetX = ReadOrZero(GetDlgItemText(OffsetX));
     m_data.offsetY = ReadOrZero(GetDlgItemText(OffsetY));
-    SkipCoordinateDialog = IsDlgButtonChecked(SkipCheck) == platform::BST_CHECKED ? 1 : 0;
+    PlacementSwitches().SkipCoordinateDialog = IsDlgButtonChecked(SkipCheck) == platform::BST_CHECKED ? 1 : 0;
     EndDialog(platform::IDOK);
 }

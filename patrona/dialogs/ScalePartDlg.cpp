@@ -72,7 +72,7 @@ bool ReadPlain(const platform::Window& dlg, int id, double& value)
 CScalePartDlg::CScalePartDlg(platform::Window* parent)
 {
     SetOwner(parent);
-    ScalePercentX = ScalePercentY = 0.0;
+    ScalePercents().ScalePercentX = ScalePercents().ScalePercentY = 0.0;
 }
 
 platform::DialogTemplate CScalePartDlg::BuildTemplate() const
@@ -340,8 +340,8 @@ void CScalePartDlg::OnOK()
     if (!ReadPlain(*this, PercentX, px) || !ReadPlain(*this, PercentY, py) || px < MinPercent ||
         py < MinPercent)
         return;  // stays open
-    ScalePercentX = px;
-    ScalePercentY = py;
+    ScalePercents().ScalePercentX = px;
+    ScalePercents().ScalePercentY = py;
     const CDesignContext& d = Design();
     if (std::fabs(px) > 0.005 || std::fabs(py) > 0.005) {
         const std::string section = Section();

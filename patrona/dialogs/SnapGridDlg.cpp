@@ -141,7 +141,8 @@ private:
 // A world length as whole pixels at the board's scale; 32767 pixels or more count as 0.
 int BoardPixels(double length)
 {
-    const double d = std::fabs(ViewTransform.WorldToDeviceX(length) - ViewTransform.WorldToDeviceX(0.0));
+    const double d = std::fabs(BoardViewState().ViewTransform.WorldToDeviceX(length) -
+                               BoardViewState().ViewTransform.WorldToDeviceX(0.0));
     return std::isfinite(d) && d < 32767.0 ? static_cast<int>(d) : 0;
 }
 
@@ -357,6 +358,6 @@ void ShowSnapGridDialog()
     CSnapGridDlg dlg;
     dlg.OnInitDialog();
     const bool ok = RunSnapGridWindow(dlg);
-    if (ok && BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (ok && BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
 }

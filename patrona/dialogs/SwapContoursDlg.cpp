@@ -276,14 +276,14 @@ void OnSwapContours()
     if (GetCurrentPieceIndex() < 0)
         return;
     Status(SwapStatusStart);
-    ToolMode = ToolModeSwapContours;
-    ToolSubState = 0;
+    ToolModeState().ToolMode = ToolModeSwapContours;
+    ToolModeState().ToolSubState = 0;
 }
 
 void SwapContoursClick(double x, double y, double radius)
 {
     CSwapState& s = SwapState();
-    switch (ToolSubState) {
+    switch (ToolModeState().ToolSubState) {
     case 0: {
         Celement* piece = GetCurrentPiece();
         CContourPoint* p = nullptr;
@@ -299,7 +299,7 @@ void SwapContoursClick(double x, double y, double radius)
         s.ownerA = owner;
         s.aStart = p;
         Status(SwapStatusAEnd);
-        ToolSubState = SwapStepAEnd;
+        ToolModeState().ToolSubState = SwapStepAEnd;
         Mark(p);
         return;
     }
@@ -312,7 +312,7 @@ void SwapContoursClick(double x, double y, double radius)
         Status(SwapStatusBStart);
         if (s.aStart != s.aEnd)
             s.previewA = BuildStretchPreviewPath(s.contourA, s.aStart, s.aEnd);
-        ToolSubState = SwapStepBStart;
+        ToolModeState().ToolSubState = SwapStepBStart;
         return;
     }
     case SwapStepBStart: {
@@ -326,7 +326,7 @@ void SwapContoursClick(double x, double y, double radius)
         s.ownerB = owner;
         s.bStart = p;
         Status(SwapStatusBEnd);
-        ToolSubState = SwapStepBEnd;
+        ToolModeState().ToolSubState = SwapStepBEnd;
         Mark(p);
         CContourPoint* to = p == contour->GetLastPoint() ? contour->GetFirstPoint() : contour->GetLastPoint();
         if (to != p)
@@ -341,7 +341,7 @@ void SwapContoursClick(double x, double y, double radius)
         Mark(p);
         OnSwapContoursCommand();
         Status(SwapStatusStart);
-        ToolSubState = 0;
+        ToolModeState().ToolSubState = 0;
         ClearEnds(s, true);
         ClearPointMarkers();
         s.previewA.reset();

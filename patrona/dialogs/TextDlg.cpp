@@ -233,7 +233,7 @@ void InstallTextDialog()
         params.layer = values.layer;
         params.readOnly = values.templatePiece ? 1 : 0;
         CTextDlg dlg(params);
-        if (dlg.DoModal(BoardWindow) != platform::IDOK)
+        if (dlg.DoModal(BoardViewState().BoardWindow) != platform::IDOK)
             return false;
         values.text = dlg.text;
         values.angle = dlg.angle;

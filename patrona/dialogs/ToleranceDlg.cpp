@@ -184,8 +184,8 @@ void OnReducePointsCommand()
     if (dialog.DoModal() != platform::IDOK)
         return;
     CBoardWaitCursor wait;
-    ReduceTolerance = dialog.Tolerance();
-    ReduceMinimalLine = dialog.MinimalLine();
+    ReduceSettings().ReduceTolerance = dialog.Tolerance();
+    ReduceSettings().ReduceMinimalLine = dialog.MinimalLine();
     CUndoManager& undo = *GetUndoManager();
     undo.BeginStep(UndoReducePoints, 1);
     undo.SaveEqualSegments();

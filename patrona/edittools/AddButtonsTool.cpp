@@ -66,7 +66,8 @@ bool AskEndOffset(Cpoint_type& point)
     AddPointMarker(point.x, point.y);
     Cpoint_type offset(0.0, 0.0);
     const std::string prompt = LoadResText(OffsetPrompt, "Offset from the point");
-    if (DoCoordinateDialog(offset, BoardWindow, prompt.c_str(), AltHeld() ? 1 : 0) != platform::IDOK) {
+    if (DoCoordinateDialog(offset, BoardViewState().BoardWindow, prompt.c_str(), AltHeld() ? 1 : 0) !=
+        platform::IDOK) {
         ClearPointMarkers();
         return false;
     }
@@ -83,22 +84,23 @@ void FirstClick(unsigned flags, int x, int y)
         return;
     AddButtonsToolState().firstEnd = pick;
     TargetSnapState().FirstToolPoint = pick.point;
-    StartToolPathAt(ViewTransform.WorldToDeviceX(pick.point.x), ViewTransform.WorldToDeviceY(pick.point.y));
-    if (BoardWindow)
-        BoardWindow->SetCapture();
-    ToolState = EndsPickedStep;
+    StartToolPathAt(BoardViewState().ViewTransform.WorldToDeviceX(pick.point.x),
+                    BoardViewState().ViewTransform.WorldToDeviceY(pick.point.y));
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
+    ToolModeState().ToolSubState = EndsPickedStep;
     SetStatusPaneTextId(SecondEndPrompt);
 }
 
 void SecondClick(unsigned flags, int x, int y)
 {
     platform::Window::ReleaseCapture();
-    delete ToolPath;
-    ToolPath = nullptr;
+    delete ToolDispatchState().ToolPath;
+    ToolDispatchState().ToolPath = nullptr;
     AddButtonsBetween(x, y, (flags & ControlKey) != 0);
     ClearToolPreview(0);
     SetStatusPaneTextId(ToolPrompt);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
 }
 
 // The position graded as the per-size tables give it (the base entry is the base x, y).
@@ -163,8 +165,8 @@ Cspecial_list* AddButtonAtPosition(Celement& piece, const CPointPosition& positi
     if (!wasShown) {
         if (CPieceArray* array = Design().PieceArray.get())
             array->RecalcAll(0);
-        if (BoardWindow)
-            BoardWindow->Invalidate(false);
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->Invalidate(false);
     }
     return piece.AddSpecial(&button, 0, 0, 0, 0);
 }
@@ -178,15 +180,16 @@ void AddButtonsBetween(int x, int y, bool control)
     AddButtonsToolState().firstEnd = CTargetPick{};
     ForgetVanishedPicks(first);
     CTargetPick second;
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     second.point = SnapPointToGrid(wx, wy);
     if (!control) {
         Cpoint_type at = second.point;
         int size = -1;
         if (piece->PickAt(second.point.x, second.point.y, &at, AllTargets, size, 0)) {
             second.point = at;
-            second.contourPoint = PickedPoint;
-            second.notch = PickedNotch;
+            second.contourPoint = PickResults().PickedPoint;
+            second.notch = PickResults().PickedNotch;
             second.size = size;
             second.snapped = true;
         }
@@ -201,7 +204,7 @@ void AddButtonsBetween(int x, int y, bool control)
     std::vector<double> ax, ay, bx, by;
     EndPositionsPerSize(first, true, ax, ay);
     EndPositionsPerSize(second, true, bx, by);
-    CAddButtonsDlg dialog(first.point, second.point, ax, ay, bx, by, BoardWindow);
+    CAddButtonsDlg dialog(first.point, second.point, ax, ay, bx, by, BoardViewState().BoardWindow);
     if (dialog.DoModal() != platform::IDOK)
         return;
     CButtonRowCounts counts;
@@ -221,13 +224,13 @@ void AddButtonsBetween(int x, int y, bool control)
     RebuildPieceGroup(index, 0);
     undo->EndStep();
     piece->Recalc(-1, 1, 0);
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
 }
 
 void AddButtonsTool(unsigned flags, int x, int y, int)
 {
-    if (ToolState == EndsPickedStep && ToolPath)
+    if (ToolModeState().ToolSubState == EndsPickedStep && ToolDispatchState().ToolPath)
         SecondClick(flags, x, y);
     else
         FirstClick(flags, x, y);
@@ -240,7 +243,7 @@ void InstallAddButtonsTool()
             AddButtonsTool(flags, x, y, 0);
     };
     ChainCancelStep([] {
-        if (ToolMode != ToolModeAddButtons)
+        if (ToolModeState().ToolMode != ToolModeAddButtons)
             return;
         platform::Window::ReleaseCapture();
         AddButtonsToolState().firstEnd = CTargetPick{};

@@ -67,7 +67,7 @@ double ContourDistance(const CspContour& contour, double x, double y)
 // the selected internal contour.
 CspContour* PickTargetContour(Celement& piece, double x, double y, double radius, double outlineDistance)
 {
-    if (!OnSegmentFlag)
+    if (!ToolButtonState().OnSegmentFlag)
         return dynamic_cast<CspContour*>(Cspecial_list::FindSelected(piece.GetFirstSpecial(), 2));
     CspContour* nearest = nullptr;
     double nearestDistance = radius;
@@ -103,7 +103,7 @@ bool HasPointAt(const Ccont& contour, const CContourPoint& point)
 
 // The point dialog opens for a new point with Alt held or while the coordinate dialogs
 // are not skipped.
-bool NewPointDialogShown() { return AltHeld() || !SkipCoordinateDialog; }
+bool NewPointDialogShown() { return AltHeld() || !PlacementSwitches().SkipCoordinateDialog; }
 
 // The coincidence question for the new point: false when the user refused it.
 bool ConfirmPlace(const Ccont& contour, const CContourPoint& point)
@@ -129,7 +129,7 @@ void AddPointToContour(Celement& piece, CspContour& contour, unsigned flags, dou
     if (!(flags & ShiftFlag) && (show & AllContourPointsShown) && selected)
         grade = selected->IsGradePoint();
     const int curve = selected ? selected->IsCurve() : 0;
-    const int number = contour.AddPointNear(x, y, OnSegmentFlag != 0, grade != 0, false);
+    const int number = contour.AddPointNear(x, y, ToolButtonState().OnSegmentFlag != 0, grade != 0, false);
     if (number <= 0 || contour.GetPointCount() == n) {
         // On an existing point (or no segment): it is selected, nothing else changes.
         if (number > 0)
@@ -175,10 +175,10 @@ void SnapClick(Celement& piece, int pieceIndex, CspContour* target, unsigned fla
     int size = 0;
     if (!(flags & CtrlFlag) && piece.PickAt(x, y, &at, 0xFF, size, 0))
         return;
-    if (SnapToContoursIntersections &&
+    if (PieceSnapSettings().SnapToContoursIntersections &&
         SnapToContourIntersections(x, y, radius, target ? 1 : 0, pieceIndex, target, 0, 1))
         return;
-    if (SnapToContoursLines) {
+    if (PieceSnapSettings().SnapToContoursLines) {
         int anyPiece = -1, segment = -1;
         Cspecial_list* element = nullptr;
         SnapToContourLines(x, y, radius, &anyPiece, &segment, &element, 0, 0, 1);
@@ -280,7 +280,8 @@ void AddPointTool(unsigned flags, int x, int y)
     Celement* piece = GetCurrentPiece();
     if (!piece || piece->IsTemplate())
         return;
-    double px = ViewTransform.DeviceToWorldX(x), py = ViewTransform.DeviceToWorldY(y);
+    double px = BoardViewState().ViewTransform.DeviceToWorldX(x),
+           py = BoardViewState().ViewTransform.DeviceToWorldY(y);
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(AddPointStep, 1);
     undo->SavePiece(GetCurrentPieceIndex(), 0);
@@ -290,7 +291,7 @@ void AddPointTool(unsigned flags, int x, int y)
     CspContour* contour = PickTargetContour(*piece, px, py, radius, segment < 0 ? radius : distance);
     SnapClick(*piece, GetCurrentPieceIndex(), contour, flags, px, py, radius);
     if (contour) {
-        if (OnSegmentFlag && !(ContourDistance(*contour, px, py) < radius)) {
+        if (ToolButtonState().OnSegmentFlag && !(ContourDistance(*contour, px, py) < radius)) {
             undo->CancelStep();
             return;
         }
@@ -300,12 +301,13 @@ void AddPointTool(unsigned flags, int x, int y)
     segment = NearestChord(*piece, px, py, distance, t);
     const uint32_t show = Design().ShowModePiece;
     // Off the outline in the on-segment variant, hidden points, or no segment: nothing.
-    if (segment < 0 || (OnSegmentFlag && !(distance < radius)) || !(show & OutlinePointsShown)) {
+    if (segment < 0 || (ToolButtonState().OnSegmentFlag && !(distance < radius)) ||
+        !(show & OutlinePointsShown)) {
         undo->CancelStep();
         return;
     }
     // On the segment: onto the base-size path there, along its curve when it is one.
-    if (OnSegmentFlag) {
+    if (ToolButtonState().OnSegmentFlag) {
         if (CContourPath* path = piece->GetSizePath(Design().BaseSizeIndex); path && path->GetCount() > 1) {
             const Cpoint_type on = path->ProjectOnSegment(segment, px, py);
             px = on.x, py = on.y;
@@ -351,9 +353,9 @@ void AddPointTool(unsigned flags, int x, int y)
         piece->GetPointAt(k)->SetSelected(0);
     point->SetSelected(1);
     // The dialog may re-create the point further along the outline.
-    const bool accepted =
-        (!NewPointDialogShown() || EditPointPosition(point, OnSegmentFlag, 0, &point, 1, 1)) &&
-        ConfirmPlace(*piece, *point);
+    const bool accepted = (!NewPointDialogShown() ||
+                           EditPointPosition(point, ToolButtonState().OnSegmentFlag, 0, &point, 1, 1)) &&
+                          ConfirmPlace(*piece, *point);
     if (!accepted) {
         piece->RemovePoint(point, 1, 0, 0);
     } else {

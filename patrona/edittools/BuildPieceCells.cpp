@@ -87,11 +87,12 @@ CContourPath* CombineRegions(CContourPath* oldPath, CContourPath* newPath, const
         return nullptr;
     if (!BuildPieceState().ToolSavedScratchPiece ||
         BuildPieceState().ToolSavedScratchPiece->GetPointCount() != oldPath->GetCount() ||
-        !ToolScratchPiece || ToolScratchPiece->GetPointCount() != newPath->GetCount())
+        !ToolDispatchState().ToolScratchPiece ||
+        ToolDispatchState().ToolScratchPiece->GetPointCount() != newPath->GetCount())
         return nullptr;
     Split s;
     s.sigma = RegionSpacing(radius);
-    s.region = {newPath, ToolScratchPiece, newPath->GetCount()};
+    s.region = {newPath, ToolDispatchState().ToolScratchPiece, newPath->GetCount()};
     s.cutter = {oldPath, BuildPieceState().ToolSavedScratchPiece, oldPath->GetCount()};
     const int want = remove ? 1 : 0;
     const int anchor = FindAnchor(s.region, *oldOutline, want, radius);
@@ -149,7 +150,7 @@ CContourPath* CombineRegions(CContourPath* oldPath, CContourPath* newPath, const
         if (CContourPath* turned = made->GetSizePath(Design().BaseSizeIndex))
             result = std::make_unique<CContourPath>(*turned);
     }
-    delete ToolScratchPiece;
-    ToolScratchPiece = made.release();
+    delete ToolDispatchState().ToolScratchPiece;
+    ToolDispatchState().ToolScratchPiece = made.release();
     return result.release();
 }

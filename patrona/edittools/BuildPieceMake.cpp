@@ -299,7 +299,7 @@ int BuildPieceFromRegion()
 {
     CUndoManager* undo = GetUndoManager();
     CPieceArray* array = Design().PieceArray.get();
-    if (!ToolPath || !ToolScratchPiece || !undo || !array) {
+    if (!ToolDispatchState().ToolPath || !ToolDispatchState().ToolScratchPiece || !undo || !array) {
         ReturnToIdle();
         return 0;
     }
@@ -307,7 +307,7 @@ int BuildPieceFromRegion()
     BuildPieceState().ToolPathOutline = nullptr;
     platform::Window::ReleaseCapture();
     undo->BeginStep(BuildStepName, 1);
-    Celement* p = ToolScratchPiece;
+    Celement* p = ToolDispatchState().ToolScratchPiece;
     const int currentBefore = Design().CurrentPieceIndex;
     int index = -1;
     bool added = PreparePiece(*p);
@@ -325,15 +325,15 @@ int BuildPieceFromRegion()
         TellBuildFailed();
         return 0;
     }
-    ToolScratchPiece = nullptr;  // the design owns it from here
+    ToolDispatchState().ToolScratchPiece = nullptr;  // the design owns it from here
     p->SetOnBoard(1, 0);
     CallHook(ModelHooks().UpdatePiecesBar);
     ActivatePiece(index, 1, 0, 0);
     if (const int flags = ResumeAutoReseam())
         ReseamPiece(p, flags, 0);
     p->Recalc(-1, 1, 0);
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
     Design().DocumentModified = 1;
     undo->EndStep();
     RefreshGradedNest();

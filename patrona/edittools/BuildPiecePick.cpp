@@ -64,7 +64,7 @@ CContourPath* SeedFromInternals(Celement& piece, const Pick& pick)
                 continue;
             CContourPath* path = contour->Contour().GetSizePath(BaseSize());
             if (path && SeedFromPath(*path, pick)) {
-                ToolScratchPiece = MakeScratchFromContour(contour->Contour());
+                ToolDispatchState().ToolScratchPiece = MakeScratchFromContour(contour->Contour());
                 return new CContourPath(*path);
             }
         } else if (auto* circle = dynamic_cast<CspCircle*>(s)) {
@@ -81,7 +81,7 @@ CContourPath* SeedFromInternals(Celement& piece, const Pick& pick)
                 continue;
             delete BuildPieceState().ToolPathOutline;
             BuildPieceState().ToolPathOutline = outline.release();
-            ToolScratchPiece = MakeScratchFromCircle(*circle);
+            ToolDispatchState().ToolScratchPiece = MakeScratchFromCircle(*circle);
             return path.release();
         }
     }
@@ -110,7 +110,7 @@ CContourPath* FindSeed(const Pick& pick, Celement*& holder, int& seedPiece)
             return seed;
         CContourPath* path = piece->GetSizePath(BaseSize());
         if (path && path->GetCount() >= 3 && SeedFromPath(*path, pick)) {
-            ToolScratchPiece = MakeScratchFromContour(*piece);
+            ToolDispatchState().ToolScratchPiece = MakeScratchFromContour(*piece);
             seedPiece = i;
             return new CContourPath(*path);
         }
@@ -123,15 +123,15 @@ CContourPath* FindSeed(const Pick& pick, Celement*& holder, int& seedPiece)
 void TakeBaseLine(const Celement& holder)
 {
     auto* base = dynamic_cast<CspLine*>(holder.FindBaseLine());
-    if (!base || !ToolScratchPiece)
+    if (!base || !ToolDispatchState().ToolScratchPiece)
         return;
-    while (Cspecial_list* old = ToolScratchPiece->FindBaseLine())
-        ToolScratchPiece->DeleteSpecial(old, 0);
+    while (Cspecial_list* old = ToolDispatchState().ToolScratchPiece->FindBaseLine())
+        ToolDispatchState().ToolScratchPiece->DeleteSpecial(old, 0);
     std::unique_ptr<Cspecial_list> clone(base->Clone(0));
     if (clone)
-        ToolScratchPiece->AddSpecial(clone.get(), 0, 0, 0, 0);
+        ToolDispatchState().ToolScratchPiece->AddSpecial(clone.get(), 0, 0, 0, 0);
     const Cpoint_type a = base->EndAt(1, 0), b = base->EndAt(2, 0);
-    ToolScratchPiece->SetGrainLine({a.x, a.y, b.x, b.y});
+    ToolDispatchState().ToolScratchPiece->SetGrainLine({a.x, a.y, b.x, b.y});
 }
 
 // One cut by a contour path; its scratch piece is made only when a stretch of it cuts.
@@ -251,20 +251,21 @@ bool RefinePass(CContourPath*& region, int seedPiece, const Pick& pick, std::vec
 
 double RegionPickRadius()
 {
-    return std::hypot(ViewTransform.DeviceToWorldX(2) - ViewTransform.DeviceToWorldX(0),
-                      ViewTransform.DeviceToWorldY(2) - ViewTransform.DeviceToWorldY(0));
+    return std::hypot(
+        BoardViewState().ViewTransform.DeviceToWorldX(2) - BoardViewState().ViewTransform.DeviceToWorldX(0),
+        BoardViewState().ViewTransform.DeviceToWorldY(2) - BoardViewState().ViewTransform.DeviceToWorldY(0));
 }
 
 void PickRegionAt(int x, int y)
 {
     const CBoardWaitCursor wait;
     Pick pick;
-    pick.x = ViewTransform.DeviceToWorldX(x);
-    pick.y = ViewTransform.DeviceToWorldY(y);
+    pick.x = BoardViewState().ViewTransform.DeviceToWorldX(x);
+    pick.y = BoardViewState().ViewTransform.DeviceToWorldY(y);
     pick.radius = RegionPickRadius();
     pick.spacing = RegionSpacing(pick.radius);
-    delete ToolScratchPiece;
-    ToolScratchPiece = nullptr;
+    delete ToolDispatchState().ToolScratchPiece;
+    ToolDispatchState().ToolScratchPiece = nullptr;
     delete BuildPieceState().ToolPathOutline;
     BuildPieceState().ToolPathOutline = nullptr;
 
@@ -272,11 +273,11 @@ void PickRegionAt(int x, int y)
     int seedPiece = -1;
     CContourPath* region = FindSeed(pick, holder, seedPiece);
     if (!region) {
-        delete ToolScratchPiece;
-        ToolScratchPiece = nullptr;
+        delete ToolDispatchState().ToolScratchPiece;
+        ToolDispatchState().ToolScratchPiece = nullptr;
         delete BuildPieceState().ToolPathOutline;
         BuildPieceState().ToolPathOutline = nullptr;
-        ToolPath = nullptr;
+        ToolDispatchState().ToolPath = nullptr;
         return;
     }
     TakeBaseLine(*holder);
@@ -284,5 +285,5 @@ void PickRegionAt(int x, int y)
     // Every cut leaves a smaller region; the bound only guards against a cutter that
     // keeps finding a sliver to cut off.
     for (int pass = 0; pass < 10000 && RefinePass(region, seedPiece, pick, used); ++pass) {}
-    ToolPath = region;
+    ToolDispatchState().ToolPath = region;
 }

@@ -257,13 +257,13 @@ int SplitRegion(CContourPath*& region, CPathPieceNode* regionPieces, CPathPieceN
                 double y, double radius, CContourPath* cutterPath,
                 const std::function<Celement*()>& cutterPoints)
 {
-    if (!region || !regionPieces || !cutterPieces || !cutterPieces->piece || !ToolScratchPiece ||
-        !BuildPieceState().ToolPathOutline)
+    if (!region || !regionPieces || !cutterPieces || !cutterPieces->piece ||
+        !ToolDispatchState().ToolScratchPiece || !BuildPieceState().ToolPathOutline)
         return 0;
     Split s;
     s.sigma = RegionSpacing(radius);
-    s.region = {region, ToolScratchPiece, region->GetCount()};
-    if (s.region.n < 3 || ToolScratchPiece->GetPointCount() != s.region.n)
+    s.region = {region, ToolDispatchState().ToolScratchPiece, region->GetCount()};
+    if (s.region.n < 3 || ToolDispatchState().ToolScratchPiece->GetPointCount() != s.region.n)
         return 0;
     if (cutterPath) {
         s.cutter = {cutterPath, nullptr, cutterPath->GetCount()};
@@ -333,8 +333,8 @@ int SplitRegion(CContourPath*& region, CPathPieceNode* regionPieces, CPathPieceN
             }
             delete region;
             region = path.release();
-            delete ToolScratchPiece;
-            ToolScratchPiece = side.scratch;
+            delete ToolDispatchState().ToolScratchPiece;
+            ToolDispatchState().ToolScratchPiece = side.scratch;
             delete BuildPieceState().ToolPathOutline;
             BuildPieceState().ToolPathOutline = outline.release();
             return s.Outline() && count == 2 ? 2 : 1;

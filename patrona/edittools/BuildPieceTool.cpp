@@ -37,12 +37,12 @@ struct CHeld {
     // The held region comes back; what the last pick found is dropped.
     void Restore()
     {
-        delete ToolPath;
+        delete ToolDispatchState().ToolPath;
         delete BuildPieceState().ToolPathOutline;
-        delete ToolScratchPiece;
-        ToolPath = path;
+        delete ToolDispatchState().ToolScratchPiece;
+        ToolDispatchState().ToolPath = path;
         BuildPieceState().ToolPathOutline = outline;
-        ToolScratchPiece = BuildPieceState().ToolSavedScratchPiece;
+        ToolDispatchState().ToolScratchPiece = BuildPieceState().ToolSavedScratchPiece;
         BuildPieceState().ToolSavedScratchPiece = nullptr;
     }
 };
@@ -54,8 +54,8 @@ void FirstClick(int x, int y)
     BuildPieceState().ToolSavedScratchPiece = nullptr;
     PickRegionAt(x, y);
     InvalidateBoard();
-    if (ToolPath) {
-        ToolState = BuildPieceHolding;
+    if (ToolDispatchState().ToolPath) {
+        ToolModeState().ToolSubState = BuildPieceHolding;
         SetStatusPaneTextId(HoldingStatus);
     } else {
         // Nothing is held, so nothing holds re-seaming off.
@@ -65,26 +65,26 @@ void FirstClick(int x, int y)
 
 void PickAndCombine(int x, int y, int remove)
 {
-    CHeld held{ToolPath, BuildPieceState().ToolPathOutline};
-    BuildPieceState().ToolSavedScratchPiece = ToolScratchPiece;
-    ToolPath = nullptr;
+    CHeld held{ToolDispatchState().ToolPath, BuildPieceState().ToolPathOutline};
+    BuildPieceState().ToolSavedScratchPiece = ToolDispatchState().ToolScratchPiece;
+    ToolDispatchState().ToolPath = nullptr;
     BuildPieceState().ToolPathOutline = nullptr;
-    ToolScratchPiece = nullptr;
+    ToolDispatchState().ToolScratchPiece = nullptr;
     PickRegionAt(x, y);
-    if (!ToolPath) {
+    if (!ToolDispatchState().ToolPath) {
         held.Restore();
         return;
     }
-    CContourPath* combined =
-        CombineRegions(held.path, ToolPath, held.outline, BuildPieceState().ToolPathOutline, remove);
+    CContourPath* combined = CombineRegions(held.path, ToolDispatchState().ToolPath, held.outline,
+                                            BuildPieceState().ToolPathOutline, remove);
     if (combined) {
         if (const Cspecial_list* base = BuildPieceState().ToolSavedScratchPiece->FindBaseLine();
-            base && ToolScratchPiece) {
+            base && ToolDispatchState().ToolScratchPiece) {
             std::unique_ptr<Cspecial_list> clone(base->Clone(0));
-            ToolScratchPiece->AddSpecial(clone.get(), 0, 0, 0, 0);
+            ToolDispatchState().ToolScratchPiece->AddSpecial(clone.get(), 0, 0, 0, 0);
         }
-        delete ToolPath;
-        ToolPath = combined;
+        delete ToolDispatchState().ToolPath;
+        ToolDispatchState().ToolPath = combined;
         delete BuildPieceState().ToolPathOutline;
         BuildPieceState().ToolPathOutline = new CSampledOutline(*combined, RegionSpacing(RegionPickRadius()));
         InvalidateBoard();
@@ -102,15 +102,16 @@ void PickAndCombine(int x, int y, int remove)
 
 void BuildPieceClick(unsigned flags, int x, int y)
 {
-    if (!ToolPath) {
+    if (!ToolDispatchState().ToolPath) {
         FirstClick(x, y);
         return;
     }
-    if (!BuildPieceState().ToolPathOutline || !ToolScratchPiece) {
+    if (!BuildPieceState().ToolPathOutline || !ToolDispatchState().ToolScratchPiece) {
         DropBuildPieceRegion();
         return;
     }
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     const int where = BuildPieceState().ToolPathOutline->TestPoint(wx, wy, RegionPickRadius());
     const int remove = (flags & ShiftFlag) ? 1 : 0;
     if (remove) {
@@ -123,7 +124,7 @@ void BuildPieceClick(unsigned flags, int x, int y)
         return;
     }
     PickAndCombine(x, y, 0);
-    if (ToolPath)
+    if (ToolDispatchState().ToolPath)
         SetStatusPaneTextId(HoldingStatus);
 }
 
@@ -134,7 +135,7 @@ void DropBuildPieceRegion()
     delete BuildPieceState().ToolSavedScratchPiece;
     BuildPieceState().ToolSavedScratchPiece = nullptr;
     ClearToolPreview(0);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     ResumeAutoReseam();
 }
 
@@ -146,7 +147,8 @@ void InstallBuildPieceTool()
     };
     auto finish = ToolHandlers().finishClick;
     ToolHandlers().finishClick = [finish](unsigned flags, int x, int y, int kind) {
-        if (ToolMode == ToolModeBuildPiece && ToolState == BuildPieceHolding) {
+        if (ToolModeState().ToolMode == ToolModeBuildPiece &&
+            ToolModeState().ToolSubState == BuildPieceHolding) {
             BuildPieceFromRegion();
             return 1;
         }
@@ -155,7 +157,7 @@ void InstallBuildPieceTool()
     auto cancel = ToolHandlers().cancelStep;
     ToolHandlers().cancelStep = [cancel] {
         CallHook(cancel);
-        if (ToolMode == ToolModeBuildPiece)
+        if (ToolModeState().ToolMode == ToolModeBuildPiece)
             DropBuildPieceRegion();
     };
 }

@@ -78,7 +78,7 @@ void RunButtonDialog(bool show)
     used &= ~ElementAttributeCodeDialog::NumberPairBit(ButtonToolState().g_options.code % 10);
     if (show) {
         ElementAttributeCodeDialog dialog(
-            1, &ButtonToolState().g_options.code, used, BoardWindow, AskButtonCopies,
+            1, &ButtonToolState().g_options.code, used, BoardViewState().BoardWindow, AskButtonCopies,
             &ButtonToolState().g_options.size, 0, &ButtonToolState().g_options.layer,
             piece && piece->IsTemplate() ? 1 : 0, ButtonToolState().g_options.name,
             ButtonToolState().g_options.marked);
@@ -148,7 +148,8 @@ bool OfferButtonAtSnappedPoint(Cpoint_type p)
     std::string prompt = LoadResText(OffsetPrompt, "Place button at point");
     prompt = prompt.substr(0, prompt.find('\n'));
     Cpoint_type offset(0.0, 0.0);
-    if (DoCoordinateDialog(offset, BoardWindow, prompt.c_str(), AltHeld() ? 1 : 0) != platform::IDOK)
+    if (DoCoordinateDialog(offset, BoardViewState().BoardWindow, prompt.c_str(), AltHeld() ? 1 : 0) !=
+        platform::IDOK)
         return false;
     p.x += offset.x;
     p.y += offset.y;
@@ -171,7 +172,8 @@ bool AddButtonAtClick(int x, int y, unsigned flags)
     Celement* piece = GetCurrentPiece();
     if (!piece || piece->IsTemplate())
         return false;
-    const Cpoint_type p(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+    const Cpoint_type p(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                        BoardViewState().ViewTransform.DeviceToWorldY(y));
     if (flags & ShiftKey) {
         auto* button = dynamic_cast<CspButton*>(
             FindNearestSpecial(piece->GetFirstSpecial(), SpecialKindButton, p, nullptr, nullptr));
@@ -194,8 +196,8 @@ bool AddButtonAtClick(int x, int y, unsigned flags)
     piece->Recalc(-1, 1, 0);
     if (added) {
         Design().DocumentModified = 1;
-        if (BoardWindow)
-            BoardWindow->Invalidate(false);
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->Invalidate(false);
     }
     ClearPointMarkers();
     return added;
@@ -247,7 +249,7 @@ bool EditButton(CspButton* button, bool inStep)
     ButtonToolState().g_options.size = button->GetSize();
     ButtonToolState().g_options.layer = button->GetLayer();
     Cpoint_type anchor;
-    ButtonToolState().g_options.position = button->GetAnchor(anchor, PickedSizeIndex, 0);
+    ButtonToolState().g_options.position = button->GetAnchor(anchor, ToolModeState().PickedSize, 0);
     ButtonToolState().g_options.marked = button->Position().IsMarked();
     ButtonToolState().g_options.name = button->GetName().substr(0, 128);
     RunButtonDialog(true);
@@ -288,8 +290,8 @@ bool EditButton(CspButton* button, bool inStep)
     if (changed) {
         Design().DocumentModified = 1;
         button->Invalidate();
-        if (BoardWindow)
-            BoardWindow->Invalidate(false);
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->Invalidate(false);
     }
     if (!inStep) {
         RebuildPieceGroup(index, 0);

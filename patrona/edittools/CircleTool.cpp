@@ -59,9 +59,9 @@ VELMORA_STATE_STRUCT(Shell, CircleToolState);
 // The board's rubber circle drawn once more (drawn twice it is gone).
 void ToggleRubberCircle()
 {
-    if (!BoardWindow)
+    if (!BoardViewState().BoardWindow)
         return;
-    if (std::unique_ptr<platform::DC> dc = BoardWindow->GetDC())
+    if (std::unique_ptr<platform::DC> dc = BoardViewState().BoardWindow->GetDC())
         DrawCircleRubberBand(*dc);
 }
 
@@ -82,7 +82,8 @@ bool SnapCirclePoint(unsigned flags, Cpoint_type& p)
 
 Cpoint_type WorldOf(int x, int y)
 {
-    return Cpoint_type(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+    return Cpoint_type(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                       BoardViewState().ViewTransform.DeviceToWorldY(y));
 }
 
 void FirstClick(unsigned flags, int x, int y)
@@ -107,7 +108,8 @@ void FirstClick(unsigned flags, int x, int y)
         AddPointMarker(p.x, p.y);
         const std::string prompt = PositionPrompt(CentreWord, "Circle centre");
         Cpoint_type offset(0.0, 0.0);
-        if (DoCoordinateDialog(offset, BoardWindow, prompt.c_str(), AltHeld() ? 1 : 0) != platform::IDOK) {
+        if (DoCoordinateDialog(offset, BoardViewState().BoardWindow, prompt.c_str(), AltHeld() ? 1 : 0) !=
+            platform::IDOK) {
             ClearPointMarkers();
             return;
         }
@@ -116,11 +118,12 @@ void FirstClick(unsigned flags, int x, int y)
     } else {
         AddPointMarker(p.x, p.y);
     }
-    if (BoardWindow)
-        BoardWindow->UpdateWindow();
-    SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(p.x), ViewTransform.WorldToDeviceY(p.y));
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->UpdateWindow();
+    SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(p.x),
+                          BoardViewState().ViewTransform.WorldToDeviceY(p.y));
     BeginCircleRubberBand(p);
-    ToolState = CircleCentreStep;
+    ToolModeState().ToolSubState = CircleCentreStep;
     SetStatusPaneTextId(RadiusStatus);
 }
 
@@ -140,7 +143,7 @@ void SecondClick(unsigned flags, int x, int y)
             circle->Invalidate();
             piece->DeleteSpecial(circle, 0);
             piece->Recalc(-1, 1, 0);
-            ToolState = 0;
+            ToolModeState().ToolSubState = 0;
             ClearPointMarkers();
             undo->CancelStep();
             SetStatusPaneTextId(IdleStatus);
@@ -158,7 +161,7 @@ void SecondClick(unsigned flags, int x, int y)
         RebuildPieceGroup(index, 0);
         Design().DocumentModified = 1;
     }
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     ClearPointMarkers();
     // A click that made no circle leaves no step behind.
     if (circle)
@@ -193,8 +196,8 @@ void SwitchOnElementDisplay(bool shownBefore, unsigned bits)
         return;
     if (CPieceArray* array = Design().PieceArray.get())
         array->RecalcAll(0);
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
 }
 
 void BeginCircleRubberBand(const Cpoint_type& centre)
@@ -202,8 +205,8 @@ void BeginCircleRubberBand(const Cpoint_type& centre)
     CircleToolState().g_centre = centre;
     CircleToolState().g_current = centre;
     ToggleRubberCircle();
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
 }
 
 void DrawCircleRubberBand(platform::DC& dc)
@@ -212,10 +215,10 @@ void DrawCircleRubberBand(platform::DC& dc)
                                 {platform::PS_SOLID, 1, CColorTable::GetColor(12) ^ CColorTable::GetColor(0)},
                                 {platform::BS_NULL});
     penScope.SetROP2(platform::R2_XORPEN);
-    const int cx = ViewTransform.WorldToDeviceX(CircleToolState().g_centre.x),
-              cy = ViewTransform.WorldToDeviceY(CircleToolState().g_centre.y);
-    const int px = ViewTransform.WorldToDeviceX(CircleToolState().g_current.x),
-              py = ViewTransform.WorldToDeviceY(CircleToolState().g_current.y);
+    const int cx = BoardViewState().ViewTransform.WorldToDeviceX(CircleToolState().g_centre.x),
+              cy = BoardViewState().ViewTransform.WorldToDeviceY(CircleToolState().g_centre.y);
+    const int px = BoardViewState().ViewTransform.WorldToDeviceX(CircleToolState().g_current.x),
+              py = BoardViewState().ViewTransform.WorldToDeviceY(CircleToolState().g_current.y);
     const int half = int(std::hypot(double(px - cx), double(py - cy)));
     dc.Ellipse({cx - half, cy - half, cx + half, cy + half});
 }
@@ -253,8 +256,8 @@ int EditCircle(Celement* piece, CspCircle* circle, int insideStep)
     params.layer = circle->GetLayer();
     params.name = circle->GetName().substr(0, 128);
     Cpoint_type anchor;
-    params.centre = circle->GetAnchor(anchor, PickedSizeIndex, 0);
-    CCircleDlg dialog(&params, BoardWindow, piece->IsTemplate());
+    params.centre = circle->GetAnchor(anchor, ToolModeState().PickedSize, 0);
+    CCircleDlg dialog(&params, BoardViewState().BoardWindow, piece->IsTemplate());
     if (dialog.DoModal() != platform::IDOK)
         return 0;
     CPieceArray* array = Design().PieceArray.get();
@@ -294,14 +297,14 @@ int EditCircle(Celement* piece, CspCircle* circle, int insideStep)
     }
     if (changed)
         Design().DocumentModified = 1;
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
     return 1;
 }
 
 void CircleTool(unsigned flags, int x, int y, int)
 {
-    if (ToolState == CircleCentreStep)
+    if (ToolModeState().ToolSubState == CircleCentreStep)
         SecondClick(flags, x, y);
     else
         FirstClick(flags, x, y);
@@ -314,14 +317,15 @@ void InstallCircleTool()
             CircleTool(flags, x, y, 0);
     };
     ChainBoardMove(CircleCentreStep, [](unsigned, int x, int y) {
-        if (ToolMode != ToolModeAddCircle)
+        if (ToolModeState().ToolMode != ToolModeAddCircle)
             return;
         ToggleRubberCircle();
         CircleToolState().g_current = WorldOf(x, y);
         ToggleRubberCircle();
     });
     ChainCancelStep([] {
-        if (ToolMode != ToolModeAddCircle || CancelledToolState != CircleCentreStep)
+        if (ToolModeState().ToolMode != ToolModeAddCircle ||
+            ToolDispatchState().CancelledToolState != CircleCentreStep)
             return;
         ToggleRubberCircle();
         platform::Window::ReleaseCapture();

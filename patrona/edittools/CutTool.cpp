@@ -141,8 +141,8 @@ std::unique_ptr<CContourPath> CuttingPath(const CspContour& line, const CutEnds&
     ys.back() = e.b.y;
     CPathOptions options;
     if (live) {
-        options.liveWindow = BoardWindow;
-        options.drawEnabled = BoardWindow != nullptr;
+        options.liveWindow = BoardViewState().BoardWindow;
+        options.drawEnabled = BoardViewState().BoardWindow != nullptr;
     }
     return CContourPath::FromWorld(xs, ys, 0, curves.data(), nullptr, options);
 }
@@ -277,7 +277,7 @@ void CutTool(unsigned flags, int x, int y)
     CspContour* line = FirstSelectedContour(*piece);
     if (!line) {
         Warn(NoLineSelected, "Click an internal contour that runs across the piece.");
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
         CutToolState().g_pieceBeingCut = nullptr;
         return;
     }
@@ -305,7 +305,7 @@ void CutTool(unsigned flags, int x, int y)
         return;
     }
     ClearToolPreview(0);
-    ToolPath = CuttingPath(*line, e, true).release();
+    ToolDispatchState().ToolPath = CuttingPath(*line, e, true).release();
     const int answer =
         CutEndsGraded(*e.pa, *e.pb, MatchTolerance) ? AskQuestion(GradedEndsQuestion, IdNo) : IdNo;
     if (answer == IdCancel) {
@@ -317,10 +317,10 @@ void CutTool(unsigned flags, int x, int y)
     if (answer == IdYes) {
         e.pa->SetGradePoint(1);
         e.pb->SetGradePoint(1);
-        GradeEndsAlongLine(*piece, e, *ToolPath);
+        GradeEndsAlongLine(*piece, e, *ToolDispatchState().ToolPath);
     }
     const std::unique_ptr<CspContour> lineCopy(new CspContour(*line));
-    Celement* made = SplitAlongPath(*piece, e, *ToolPath);
+    Celement* made = SplitAlongPath(*piece, e, *ToolDispatchState().ToolPath);
     ResumeAutoReseam();
     if (!made) {
         // Nothing was cut: the piece keeps its line and its outline as before the click.

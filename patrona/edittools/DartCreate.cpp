@@ -78,7 +78,7 @@ void ToIdle()
 {
     ClearToolPreview(0);
     SetStatusPaneTextId(IdlePrompt);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
 }
 
 // Gives up after the first leg end: what was inserted goes, or the open step is dropped.
@@ -130,16 +130,20 @@ bool DartNearPress(Celement& piece, double x, double y)
 
 void FollowBisector(int x, int y)
 {
-    if (ToolMode != ToolModeDart || !ToolPath || ToolPath->GetCount() < 3)
+    if (ToolModeState().ToolMode != ToolModeDart || !ToolDispatchState().ToolPath ||
+        ToolDispatchState().ToolPath->GetCount() < 3)
         return;
-    double px = ViewTransform.DeviceToWorldX(x), py = ViewTransform.DeviceToWorldY(y);
+    double px = BoardViewState().ViewTransform.DeviceToWorldX(x),
+           py = BoardViewState().ViewTransform.DeviceToWorldY(y);
     ProjectPointOnLineThrough(DartUnderWay().midX, DartUnderWay().midY, DartUnderWay().bisectorX,
                               DartUnderWay().bisectorY, &px, &py);
-    const int dx = ViewTransform.WorldToDeviceX(px) - x, dy = ViewTransform.WorldToDeviceY(py) - y;
+    const int dx = BoardViewState().ViewTransform.WorldToDeviceX(px) - x,
+              dy = BoardViewState().ViewTransform.WorldToDeviceY(py) - y;
     if (dx * dx + dy * dy < 4)
-        ToolPath->MovePointWorld(px, py, 1, 0);
+        ToolDispatchState().ToolPath->MovePointWorld(px, py, 1, 0);
     else
-        SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(px), ViewTransform.WorldToDeviceY(py));
+        SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(px),
+                              BoardViewState().ViewTransform.WorldToDeviceY(py));
 }
 
 // Slash and spread: the press moved onto the outline along the line from the cut point,
@@ -186,12 +190,13 @@ void WidenScrollRangeBy(const Celement& piece)
     piece.GetWorldBounds(box[0], box[1], box[2], box[3]);
     bool wider = false;
     for (int i = 0; i < 4; ++i) {
-        const bool beyond = i < 2 ? box[i] < DocumentExtents[i] : box[i] > DocumentExtents[i];
+        const bool beyond =
+            i < 2 ? box[i] < BoardState().DocumentExtents[i] : box[i] > BoardState().DocumentExtents[i];
         if (beyond)
-            DocumentExtents[i] = box[i];
+            BoardState().DocumentExtents[i] = box[i];
         wider = wider || beyond;
     }
-    if (auto* board = dynamic_cast<CBoard*>(BoardWindow); board && wider)
+    if (auto* board = dynamic_cast<CBoard*>(BoardViewState().BoardWindow); board && wider)
         board->UpdateScrollBars();
 }
 
@@ -217,7 +222,8 @@ const CDartCreationState& DartCreationState() { return DartUnderWay(); }
 
 int StartDartAt(int x, int y, double radius, unsigned flags)
 {
-    double qx = ViewTransform.DeviceToWorldX(x), qy = ViewTransform.DeviceToWorldY(y);
+    double qx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+           qy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     const int under = PickPieceAt(x, y, 1);
     if (under >= 0)
         ActivatePiece(under, 1, 0, 0);
@@ -225,7 +231,7 @@ int StartDartAt(int x, int y, double radius, unsigned flags)
     if (!piece || piece->IsTemplate())
         return 0;
     // An existing point of the piece starts the range with its rubber band.
-    const bool pickPoints = SnapTargets.points && !(flags & platform::MK_CONTROL);
+    const bool pickPoints = ToolDispatchState().SnapTargets.points && !(flags & platform::MK_CONTROL);
     if (CContourPoint* p = pickPoints ? PointUnder(*piece, qx, qy, radius) : nullptr) {
         SelectEnds(*piece, p, p);
         StartToolPathAtWorld(p->GetX(), p->GetY());
@@ -233,9 +239,9 @@ int StartDartAt(int x, int y, double radius, unsigned flags)
     }
     if (DartNearPress(*piece, qx, qy))
         return 0;
-    if (SnapToContoursIntersections)
+    if (PieceSnapSettings().SnapToContoursIntersections)
         SnapToContourIntersections(qx, qy, radius, 0, under, nullptr, 0, 1);
-    if (!SnapToContoursLines || DistanceToPieceContour(qx, qy, *piece) >= radius)
+    if (!PieceSnapSettings().SnapToContoursLines || DistanceToPieceContour(qx, qy, *piece) >= radius)
         return 0;
     OpenStep(*piece);
     DartUnderWay().firstInserted = true;
@@ -269,14 +275,14 @@ int SetDartAxisPreview(Celement& piece)
     DartUnderWay().midY = (a.y + b.y) / 2;
     DartUnderWay().bisectorX = DartUnderWay().midX + (a.y - b.y);
     DartUnderWay().bisectorY = DartUnderWay().midY + (b.x - a.x);
-    delete ToolPath;
+    delete ToolDispatchState().ToolPath;
     const double xs[3] = {a.x, DartUnderWay().midX, b.x}, ys[3] = {a.y, DartUnderWay().midY, b.y};
     CPathOptions options;
     options.liveWindow = GetBoardWindow();
     options.drawEnabled = options.liveWindow != nullptr;
-    ToolPath = CContourPath::FromWorld(xs, ys, 0, nullptr, nullptr, options).release();
-    SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(DartUnderWay().midX),
-                          ViewTransform.WorldToDeviceY(DartUnderWay().midY));
+    ToolDispatchState().ToolPath = CContourPath::FromWorld(xs, ys, 0, nullptr, nullptr, options).release();
+    SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(DartUnderWay().midX),
+                          BoardViewState().ViewTransform.WorldToDeviceY(DartUnderWay().midY));
     return 1;
 }
 
@@ -297,7 +303,8 @@ void DartSecondEndClick(unsigned flags, int x, int y)
     }
     SetStatusPaneTextId(SecondEndPrompt);
     CContourPoint* s = piece->GetMarkedPointA();
-    const double qx = ViewTransform.DeviceToWorldX(x), qy = ViewTransform.DeviceToWorldY(y);
+    const double qx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 qy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     int ok = 0;
     CContourPoint* p = PointUnder(*piece, qx, qy, ToolPickDistance());
     if (p) {
@@ -334,12 +341,12 @@ void DartSecondEndClick(unsigned flags, int x, int y)
         Abandon(*piece);
         return;
     }
-    ToolState = DartStepApex;
+    ToolModeState().ToolSubState = DartStepApex;
 }
 
 void DartApexClick()
 {
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     CUndoManager* undo = GetUndoManager();
     if (!undo->IsStepOpen())
         undo->BeginStep(DartUnderWay().spreadMode ? SpreadDartStepName : DartStepName, 1);
@@ -405,9 +412,11 @@ Cmatper* PlaceDartFromDialog(const CDartDlg& dlg, Celement& piece, double midX, 
 int FinishNewDart()
 {
     Celement* piece = GetCurrentPiece();
-    if (!piece || piece->IsTemplate() || !ToolPath || ToolPath->GetCount() < 3)
+    if (!piece || piece->IsTemplate() || !ToolDispatchState().ToolPath ||
+        ToolDispatchState().ToolPath->GetCount() < 3)
         return 0;
-    const double dx = ToolPath->GetX(1) - DartUnderWay().midX, dy = ToolPath->GetY(1) - DartUnderWay().midY;
+    const double dx = ToolDispatchState().ToolPath->GetX(1) - DartUnderWay().midX,
+                 dy = ToolDispatchState().ToolPath->GetY(1) - DartUnderWay().midY;
     double depth = std::hypot(dx, dy);
     if (dx * (DartUnderWay().bisectorX - DartUnderWay().midX) +
             dy * (DartUnderWay().bisectorY - DartUnderWay().midY) >

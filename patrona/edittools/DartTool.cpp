@@ -246,7 +246,7 @@ void EndToIdle()
 {
     ClearToolPreview(0);
     SetStatusPaneTextId(IdlePrompt);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
 }
 
 void Finish(Celement& piece)
@@ -276,9 +276,9 @@ void MoveDartPoint(unsigned flags, int x, int y, double qx, double qy)
         }
     }
     if (!picked &&
-        !(SnapToContoursIntersections &&
+        !(PieceSnapSettings().SnapToContoursIntersections &&
           SnapToContourIntersections(qx, qy, SnapTolerance(), 0, -1, nullptr, 0, 1)) &&
-        SnapToContoursLines) {
+        PieceSnapSettings().SnapToContoursLines) {
         int pieceIndex = -1, segment = -1;
         Cspecial_list* element = nullptr;
         SnapToContourLines(qx, qy, SnapTolerance(), &pieceIndex, &segment, &element, 0, 0, 1);
@@ -291,7 +291,7 @@ void MoveDartPoint(unsigned flags, int x, int y, double qx, double qy)
     }
     platform::Window::ReleaseCapture();
     const auto& dialog = MovePointHooks().CoordinateDialog;
-    const bool ask = dialog && (AltHeld() || !SkipCoordinateDialog);
+    const bool ask = dialog && (AltHeld() || !PlacementSwitches().SkipCoordinateDialog);
     if (!ask || dialog(dx, dy, CoordinateCaption) == 1) {
         BeginTransferStep(Design().PieceArray->IndexOfExact(&piece));
         for (int s = 0; s < Design().SizeCount; ++s)
@@ -321,11 +321,11 @@ void PickTarget(unsigned flags, int x, int y, double qx, double qy)
     const double radius = ToolPickDistance();
     CContourPoint* t = PointNear(*piece, qx, qy, radius);
     if (!t) {
-        if (SnapToContoursIntersections)
+        if (PieceSnapSettings().SnapToContoursIntersections)
             SnapToContourIntersections(qx, qy, radius, 0, index, nullptr, 0, 1);
         double distance = 0, fraction = 0;
-        if (SnapToContoursLines && NearestChord(*piece, qx, qy, distance, fraction) >= 0 &&
-            distance < radius) {
+        if (PieceSnapSettings().SnapToContoursLines &&
+            NearestChord(*piece, qx, qy, distance, fraction) >= 0 && distance < radius) {
             BeginTransferStep(index);
             t = AddPointAtCursor(qx, qy, true, piece, false, false, true);
             ReseamAfterEdit(*piece);
@@ -345,7 +345,7 @@ void PickTarget(unsigned flags, int x, int y, double qx, double qy)
     SetStatusPaneTextId(TargetTaken);
     platform::Window::ReleaseCapture();
     ClearToolPreview(0);
-    ToolState = DartStepPivot;
+    ToolModeState().ToolSubState = DartStepPivot;
 }
 
 // Scaling: the press's place on the dart's centre line proposes the change of depth.
@@ -362,26 +362,26 @@ void PickDepth(double qx, double qy)
     if ((x - p.x) * (m.x - p.x) + (y - p.y) * (m.y - p.y) > 0)
         change = -change;
     platform::Window::ReleaseCapture();
-    CPromptDlg prompt(BoardWindow);
+    CPromptDlg prompt(BoardViewState().BoardWindow);
     if (!prompt.AskLength(DepthPrompt, &change)) {
         EndToIdle();
         return;
     }
     const double ratio = change / depth + 1;
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
     if (ratio < 0.001)
         return;
     TransferUnderWay().depthRatio = ratio;
     ClearPointMarkers();
     const Cpoint_type c = RotationCentre(piece);
     AddPointMarker(c.x, c.y);
-    if (ToolPath) {
-        ToolPath->MovePointWorld(c.x, c.y, 0, 0);
-        ToolPath->MovePointWorld(c.x, c.y, 1, 0);
+    if (ToolDispatchState().ToolPath) {
+        ToolDispatchState().ToolPath->MovePointWorld(c.x, c.y, 0, 0);
+        ToolDispatchState().ToolPath->MovePointWorld(c.x, c.y, 1, 0);
     }
     SetStatusPaneTextId(DartPicked);
-    ToolState = DartStepTarget;
+    ToolModeState().ToolSubState = DartStepTarget;
 }
 
 void PickPivot(double qx, double qy)
@@ -396,7 +396,8 @@ void PickPivot(double qx, double qy)
     TransferUnderWay().pivotPoint = pivot;
     TransferUnderWay().centreX = c.x;
     TransferUnderWay().centreY = c.y;
-    SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(pv.x), ViewTransform.WorldToDeviceY(pv.y));
+    SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(pv.x),
+                          BoardViewState().ViewTransform.WorldToDeviceY(pv.y));
     const double alpha = Angle(c, pv);
     const double aM = OpeningAbout(*piece, TransferUnderWay().movingDart, TransferUnderWay().movingPoint, c);
     const double aP =
@@ -430,13 +431,13 @@ void PickPivot(double qx, double qy)
     ys.push_back(c.y);
     int n = piece->GetPointCount(), k = pivot->GetIndex() - from->GetIndex();
     TransferUnderWay().pathPivotIndex = k < 0 ? k + n : k;
-    delete ToolPath;
+    delete ToolDispatchState().ToolPath;
     CPathOptions options;
     options.liveWindow = GetBoardWindow();
     options.drawEnabled = options.liveWindow != nullptr;
-    ToolPath = CContourPath::FromWorld(xs, ys, 1, nullptr, nullptr, options).release();
+    ToolDispatchState().ToolPath = CContourPath::FromWorld(xs, ys, 1, nullptr, nullptr, options).release();
     SetStatusPaneTextId(PivotTaken);
-    ToolState = DartStepShare;
+    ToolModeState().ToolSubState = DartStepShare;
 }
 
 // The cursor's direction from the centre brought into the allowed range.
@@ -462,21 +463,24 @@ double ClampedDirection(double theta, bool& clamped)
 
 void FollowShare(int x, int y)
 {
-    if (ToolMode != ToolModeDart || !ToolPath || TransferUnderWay().pathPivotIndex >= ToolPath->GetCount())
+    if (ToolModeState().ToolMode != ToolModeDart || !ToolDispatchState().ToolPath ||
+        TransferUnderWay().pathPivotIndex >= ToolDispatchState().ToolPath->GetCount())
         return;
     const Cpoint_type c{TransferUnderWay().centreX, TransferUnderWay().centreY};
-    const Cpoint_type cursor{ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)};
+    const Cpoint_type cursor{BoardViewState().ViewTransform.DeviceToWorldX(x),
+                             BoardViewState().ViewTransform.DeviceToWorldY(y)};
     bool clamped = false;
     const double theta = ClampedDirection(Angle(c, cursor), clamped);
-    const Cpoint_type pivot{ToolPath->GetX(TransferUnderWay().pathPivotIndex),
-                            ToolPath->GetY(TransferUnderWay().pathPivotIndex)};
+    const Cpoint_type pivot{ToolDispatchState().ToolPath->GetX(TransferUnderWay().pathPivotIndex),
+                            ToolDispatchState().ToolPath->GetY(TransferUnderWay().pathPivotIndex)};
     const double r = std::hypot(pivot.x - c.x, pivot.y - c.y);
     if (clamped) {
         const Cpoint_type at{c.x + r * std::cos(theta), c.y + r * std::sin(theta)};
         if (std::hypot(at.x - cursor.x, at.y - cursor.y) > 0.001)
-            SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(at.x), ViewTransform.WorldToDeviceY(at.y));
+            SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(at.x),
+                                  BoardViewState().ViewTransform.WorldToDeviceY(at.y));
     }
-    ToolPath->Rotate(theta - Angle(c, pivot), c.x, c.y);
+    ToolDispatchState().ToolPath->Rotate(theta - Angle(c, pivot), c.x, c.y);
 }
 
 void Transfer()
@@ -491,8 +495,8 @@ void Transfer()
         percent = 100 - percent;
     if (ask && DartToolHooks().TransferDialog) {
         const Cpoint_type c{TransferUnderWay().centreX, TransferUnderWay().centreY};
-        const Cpoint_type pivot{ToolPath->GetX(TransferUnderWay().pathPivotIndex),
-                                ToolPath->GetY(TransferUnderWay().pathPivotIndex)};
+        const Cpoint_type pivot{ToolDispatchState().ToolPath->GetX(TransferUnderWay().pathPivotIndex),
+                                ToolDispatchState().ToolPath->GetY(TransferUnderWay().pathPivotIndex)};
         const double r = std::hypot(pivot.x - c.x, pivot.y - c.y);
         if (!DartToolHooks().TransferDialog(
                 percent, TransferUnderWay().angleTo - TransferUnderWay().angleFrom, r,
@@ -577,17 +581,20 @@ const CDartTransferState& DartTransferState() { return TransferUnderWay(); }
 double DartShareFromPath(int& ask)
 {
     ask = 1;
-    if (!ToolPath || TransferUnderWay().pathPivotIndex >= ToolPath->GetCount())
+    if (!ToolDispatchState().ToolPath ||
+        TransferUnderWay().pathPivotIndex >= ToolDispatchState().ToolPath->GetCount())
         return 100.0;
     const double range = TransferUnderWay().angleTo - TransferUnderWay().angleFrom;
     if (range <= 0.001)
         return 100.0;
     const Cpoint_type c{TransferUnderWay().centreX, TransferUnderWay().centreY};
-    const Cpoint_type pivot{ToolPath->GetX(TransferUnderWay().pathPivotIndex),
-                            ToolPath->GetY(TransferUnderWay().pathPivotIndex)};
+    const Cpoint_type pivot{ToolDispatchState().ToolPath->GetX(TransferUnderWay().pathPivotIndex),
+                            ToolDispatchState().ToolPath->GetY(TransferUnderWay().pathPivotIndex)};
     const double r = std::hypot(pivot.x - c.x, pivot.y - c.y);
-    const double g =
-        r > 0 ? std::fabs(ViewTransform.DeviceToWorldX(2) - ViewTransform.DeviceToWorldX(0)) / r : 0.0;
+    const double g = r > 0 ? std::fabs(BoardViewState().ViewTransform.DeviceToWorldX(2) -
+                                       BoardViewState().ViewTransform.DeviceToWorldX(0)) /
+                                 r
+                           : 0.0;
     double theta = Angle(c, pivot);
     if (TransferUnderWay().angleFrom - g > theta)
         theta += TwoPi;
@@ -615,16 +622,17 @@ int StartDartTransfer(Celement* piece, CContourPoint* start, Cmatper* dart, bool
     TransferUnderWay().scaling = scaling;
     const Cpoint_type d = BasePosition(*dart);
     StartToolPathAtWorld(d.x, d.y);
-    ToolPathPointCount = 1;
+    ToolDispatchState().ToolPathPointCount = 1;
     SetStatusPaneTextId(scaling ? ScalingPicked : DartPicked);
-    ToolState = scaling ? DartStepScale : DartStepTarget;
+    ToolModeState().ToolSubState = scaling ? DartStepScale : DartStepTarget;
     return 1;
 }
 
 void DartToolClick(unsigned flags, int x, int y)
 {
-    const double qx = ViewTransform.DeviceToWorldX(x), qy = ViewTransform.DeviceToWorldY(y);
-    switch (ToolState) {
+    const double qx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 qy = BoardViewState().ViewTransform.DeviceToWorldY(y);
+    switch (ToolModeState().ToolSubState) {
     case DartStepScale: PickDepth(qx, qy); return;
     case DartStepTarget: PickTarget(flags, x, y, qx, qy); return;
     case DartStepPivot: PickPivot(qx, qy); return;
@@ -638,7 +646,7 @@ void DartToolClick(unsigned flags, int x, int y)
     BeginDartPress(alt);
     if (StartDartAt(x, y, ToolPickDistance(), flags) && GetCurrentPiece() &&
         !GetCurrentPiece()->IsTemplate()) {
-        ToolState = DartStepSecondEnd;
+        ToolModeState().ToolSubState = DartStepSecondEnd;
         SetStatusPaneTextId(alt ? SpreadPointTaken : FirstEndTaken);
         return;
     }
@@ -722,6 +730,7 @@ void InstallDartTool()
     CDartHooks& darts = DartHooks();
     if (!darts.MoveCursorToWorld)
         darts.MoveCursorToWorld = [](double x, double y) {
-            SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y));
+            SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(x),
+                                  BoardViewState().ViewTransform.WorldToDeviceY(y));
         };
 }

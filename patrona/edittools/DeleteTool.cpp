@@ -137,26 +137,27 @@ void DeleteTool(unsigned flags, int x, int y, int /*second*/)
     if (!before || before->IsTemplate())
         return;
     // A press on a contour point starts the range; the release deletes it.
-    if (SelectAtPoint((flags & ShiftKey) != 0, (flags & CtrlKey) != 0, x, y, SnapTargets.points,
-                      SnapTargets.notches, SnapTargets.internals, 0, 1)) {
-        ToolState = DeleteRangeStep;
+    if (SelectAtPoint((flags & ShiftKey) != 0, (flags & CtrlKey) != 0, x, y,
+                      ToolDispatchState().SnapTargets.points, ToolDispatchState().SnapTargets.notches,
+                      ToolDispatchState().SnapTargets.internals, 0, 1)) {
+        ToolModeState().ToolSubState = DeleteRangeStep;
         return;
     }
     Celement* piece = GetCurrentPiece();
     if (piece && !piece->IsTemplate() && !DeletePickedNotches(*piece) && !DeletePickedElement(*piece) &&
-        SnapTargets.free)
+        ToolDispatchState().SnapTargets.free)
         DeleteAttachedAt(*piece, x, y);
     // The pick's rubber band goes with the area it covered.
-    if (ToolPath)
+    if (ToolDispatchState().ToolPath)
         ClearToolPreview(0);
 }
 
 void DeleteRangeOnRelease(unsigned /*flags*/, int x, int y)
 {
-    if (ToolState != DeleteRangeStep)
+    if (ToolModeState().ToolSubState != DeleteRangeStep)
         return;
     FinishSelectionDrag(x, y);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     platform::Window::ReleaseCapture();
     Celement* piece = GetCurrentPiece();
     if (piece && !piece->IsTemplate()) {
@@ -176,7 +177,7 @@ void InstallDeleteTool()
             DeleteTool(flags, x, y, 0);
     };
     ChainBoardRelease(DeleteRangeStep, [](unsigned flags, int x, int y) {
-        if (ToolMode == ToolModeDelete)
+        if (ToolModeState().ToolMode == ToolModeDelete)
             DeleteRangeOnRelease(flags, x, y);
     });
 }

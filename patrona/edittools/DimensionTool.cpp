@@ -57,7 +57,7 @@ bool SnapToInternalContour(CspContour& contour, CTargetPick& end)
     CContourPoint* point = nullptr;
     int size = -1;
     Cnotch* notch = PickContourPointOrNotch(&contour.Contour(), end.point.x, end.point.y, &at, &point, &size);
-    if (!point || (notch && !SnapTargets.notches))
+    if (!point || (notch && !ToolDispatchState().SnapTargets.notches))
         return false;
     end.point = at;
     end.contourPoint = point;
@@ -72,15 +72,16 @@ bool SnapToPieceParts(Celement& piece, int index, CTargetPick& end)
 {
     int size = -1;
     Cpoint_type at = end.point;
-    if (SnapTargets.points && piece.PickAt(end.point.x, end.point.y, &at, PointTargets, size, 0)) {
+    if (ToolDispatchState().SnapTargets.points &&
+        piece.PickAt(end.point.x, end.point.y, &at, PointTargets, size, 0)) {
         end.point = at;
-        end.contourPoint = PickedPoint;
-        end.notch = PickedNotch;
+        end.contourPoint = PickResults().PickedPoint;
+        end.notch = PickResults().PickedNotch;
         end.pieceIndex = index;
         end.size = size;
         return true;
     }
-    if (SnapTargets.internals) {
+    if (ToolDispatchState().SnapTargets.internals) {
         CSpecialPick pick;
         pick.point = end.point;
         pick.piece = &piece;
@@ -90,7 +91,7 @@ bool SnapToPieceParts(Celement& piece, int index, CTargetPick& end)
             return true;
         }
     }
-    if (SnapTargets.free &&
+    if (ToolDispatchState().SnapTargets.free &&
         PickAttachedObjectAt(end.point.x, end.point.y, &piece, &at, nullptr, &size, 0, false)) {
         end.point = at;
         end.size = size;
@@ -121,15 +122,17 @@ void FillLengths(Ccont& contour, const CTargetPick& first, const CTargetPick& se
 Cpoint_type SecondEndAtMeasuredSize(const CTargetPick& second)
 {
     const int base = Design().BaseSizeIndex;
-    if (PickedSizeIndex == base && second.size >= 0 && second.size != base) {
-        PickedSizeIndex = second.size;
+    if (ToolModeState().PickedSize == base && second.size >= 0 && second.size != base) {
+        ToolModeState().PickedSize = second.size;
     }
     std::vector<double> xs, ys;
     EndPositionsPerSize(second, false, xs, ys);
-    const int s =
-        PickedSizeIndex >= 0 && PickedSizeIndex < static_cast<int>(xs.size()) ? PickedSizeIndex : base;
+    const int s = ToolModeState().PickedSize >= 0 && ToolModeState().PickedSize < static_cast<int>(xs.size())
+                      ? ToolModeState().PickedSize
+                      : base;
     const Cpoint_type at(xs[static_cast<size_t>(s)], ys[static_cast<size_t>(s)]);
-    MoveToolPathEnd(ViewTransform.WorldToDeviceX(at.x), ViewTransform.WorldToDeviceY(at.y));
+    MoveToolPathEnd(BoardViewState().ViewTransform.WorldToDeviceX(at.x),
+                    BoardViewState().ViewTransform.WorldToDeviceY(at.y));
     return at;
 }
 
@@ -138,7 +141,7 @@ bool RunResultDialog(CDimensionResult& result)
     result.lengths = DimensionToolState().MeasureLengths;
     result.dx = DimensionToolState().MeasureDx;
     result.dy = DimensionToolState().MeasureDy;
-    CDimensionResultDlg dialog(result, BoardWindow);
+    CDimensionResultDlg dialog(result, BoardViewState().BoardWindow);
     dialog.DoModal();
     return dialog.SectionSelected();
 }
@@ -150,17 +153,17 @@ void FirstClick(unsigned flags, int x, int y)
     if (DimensionToolState().firstEnd.snapped)
         DimensionToolState().MeasureFlags |= 1;
     TargetSnapState().FirstToolPoint = DimensionToolState().firstEnd.point;
-    const int dx = ViewTransform.WorldToDeviceX(DimensionToolState().firstEnd.point.x);
-    const int dy = ViewTransform.WorldToDeviceY(DimensionToolState().firstEnd.point.y);
+    const int dx = BoardViewState().ViewTransform.WorldToDeviceX(DimensionToolState().firstEnd.point.x);
+    const int dy = BoardViewState().ViewTransform.WorldToDeviceY(DimensionToolState().firstEnd.point.y);
     if (DimensionToolState().firstEnd.snapped) {
         SetCursorToBoardPoint(dx, dy);
         if (DimensionToolState().firstEnd.size >= 0)
-            PickedSizeIndex = DimensionToolState().firstEnd.size;
+            ToolModeState().PickedSize = DimensionToolState().firstEnd.size;
     }
     StartToolPathAt(dx, dy);
-    if (BoardWindow)
-        BoardWindow->SetCapture();
-    ToolState = FirstEndStep;
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
+    ToolModeState().ToolSubState = FirstEndStep;
     SetStatusPaneTextId(DimensionToolState().firstEnd.snapped ? SnappedPrompt : FreePrompt);
 }
 
@@ -172,7 +175,7 @@ void SecondClick(unsigned flags, int x, int y)
     MeasureBetween(x, y, (flags & ControlKey) != 0);
     ClearToolPreview(0);
     SetStatusPaneTextId(ToolPrompt);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     // The section selected in the result dialog goes on to the section-length command.
     if (DimensionToolState().sectionPending) {
         DimensionToolState().sectionPending = false;
@@ -238,14 +241,15 @@ void MeasureBetween(int x, int y, bool control)
     DimensionToolState().firstEnd = CTargetPick{};
 
     CTargetPick second;
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     second.point = SnapPointToGrid(wx, wy);
     bool found = false, onOtherPiece = false;
-    if (first.internalContour && SnapTargets.internals) {
+    if (first.internalContour && ToolDispatchState().SnapTargets.internals) {
         found = SnapToInternalContour(*first.internalContour, second);
         if (found) {
-            MoveToolPathEnd(ViewTransform.WorldToDeviceX(second.point.x),
-                            ViewTransform.WorldToDeviceY(second.point.y));
+            MoveToolPathEnd(BoardViewState().ViewTransform.WorldToDeviceX(second.point.x),
+                            BoardViewState().ViewTransform.WorldToDeviceY(second.point.y));
             DimensionToolState().MeasureFlags |= 2;
         } else {
             first.internalContour = nullptr;
@@ -294,9 +298,10 @@ void MeasureBetween(int x, int y, bool control)
             again.point = at;
             again.size = size;
             // The same point again stands where it was clicked in every size.
-            if (PickedPoint != first.contourPoint)
-                again.contourPoint = PickedPoint;
-            SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(at.x), ViewTransform.WorldToDeviceY(at.y));
+            if (PickResults().PickedPoint != first.contourPoint)
+                again.contourPoint = PickResults().PickedPoint;
+            SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(at.x),
+                                  BoardViewState().ViewTransform.WorldToDeviceY(at.y));
             DimensionToolState().MeasureFlags |= 2;
         }
         CompleteOffsets(again, false);
@@ -331,7 +336,7 @@ void MeasureBetween(int x, int y, bool control)
 
 void DimensionTool(unsigned flags, int x, int y, int)
 {
-    if (ToolState == FirstEndStep && ToolPath)
+    if (ToolModeState().ToolSubState == FirstEndStep && ToolDispatchState().ToolPath)
         SecondClick(flags, x, y);
     else
         FirstClick(flags, x, y);
@@ -344,7 +349,7 @@ void InstallDimensionTool()
             DimensionTool(flags, x, y, 0);
     };
     ChainCancelStep([] {
-        if (ToolMode != ToolModeDimension)
+        if (ToolModeState().ToolMode != ToolModeDimension)
             return;
         platform::Window::ReleaseCapture();
         DimensionToolState().firstEnd = CTargetPick{};

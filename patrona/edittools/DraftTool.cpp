@@ -112,7 +112,7 @@ CContourPoint* NearestPiecePoint(double x, double y, double radius)
 // point (the first point always is one), with the grading of the point it snapped to.
 void AddScratchPoint(double x, double y, bool curve, bool first, const CPointPosition* picked)
 {
-    if (!ToolScratchPiece)
+    if (!ToolDispatchState().ToolScratchPiece)
         return;
     CContourPoint point(x, y, 0, 0);
     point.SetGradePoint(first || !curve ? 1 : 0);
@@ -120,8 +120,8 @@ void AddScratchPoint(double x, double y, bool curve, bool first, const CPointPos
     point.SyncSizes();
     if (picked)
         CopyPointGrading(picked, &point);
-    ToolScratchPiece->AppendPointCopy(point, 0);
-    DraftState().DraftConnectMarks.resize(size_t(ToolScratchPiece->GetPointCount()), 0);
+    ToolDispatchState().ToolScratchPiece->AppendPointCopy(point, 0);
+    DraftState().DraftConnectMarks.resize(size_t(ToolDispatchState().ToolScratchPiece->GetPointCount()), 0);
 }
 
 // Grade points of the piece's outline within the tolerance of the place.
@@ -140,9 +140,10 @@ int GradePointsAt(const Celement& piece, double x, double y)
 bool OfferConnection()
 {
     Celement* piece = GetCurrentPiece();
-    if (DraftState().DraftNewPiece || !piece || !ToolScratchPiece || ToolScratchPiece->GetPointCount() == 0)
+    if (DraftState().DraftNewPiece || !piece || !ToolDispatchState().ToolScratchPiece ||
+        ToolDispatchState().ToolScratchPiece->GetPointCount() == 0)
         return true;
-    const CContourPoint* last = ToolScratchPiece->GetLastPoint();
+    const CContourPoint* last = ToolDispatchState().ToolScratchPiece->GetLastPoint();
     if (!last->IsGradePoint() || GradePointsAt(*piece, last->GetX(), last->GetY()) < 1)
         return true;
     const int answer = AskDraftPointConnection();
@@ -160,7 +161,7 @@ int Ask(int stringId) { return AskQuestion(stringId, IdYes); }
 // Ends the draft without a trace: no piece, no path, no undo step.
 void DiscardDraft()
 {
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     ClearToolPreview(0);
     platform::Window::ReleaseCapture();
 }
@@ -169,19 +170,21 @@ void DiscardDraft()
 void DropFloatingPoint()
 {
     platform::Window::ReleaseCapture();
-    ToolState = 0;
-    if (ToolPath && ToolPathPointCount < ToolPath->GetEndIndex() + 1)
-        ToolPath->RemovePoint(ToolPathPointCount);
+    ToolModeState().ToolSubState = 0;
+    if (ToolDispatchState().ToolPath &&
+        ToolDispatchState().ToolPathPointCount < ToolDispatchState().ToolPath->GetEndIndex() + 1)
+        ToolDispatchState().ToolPath->RemovePoint(ToolDispatchState().ToolPathPointCount);
 }
 
 // Back to drafting after No: a floating point again at the click.
 void ResumeDraft(int x, int y)
 {
-    ToolState = 9;
-    ToolPath->AppendPoint(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+    ToolModeState().ToolSubState = 9;
+    ToolDispatchState().ToolPath->AppendPoint(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                                              BoardViewState().ViewTransform.DeviceToWorldY(y));
     SetCursorToBoardPoint(x, y);
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
 }
 
 // Takes the floating point off and asks whether the draft ends; after No the draft has
@@ -189,11 +192,11 @@ void ResumeDraft(int x, int y)
 int AskFinish(int x, int y, int ask)
 {
     DropFloatingPoint();
-    --ToolPathPointCount;
+    --ToolDispatchState().ToolPathPointCount;
     const int answer = ask ? Ask(FinishQuestion) : IdYes;
     if (answer == IdNo) {
         ResumeDraft(x, y);
-        ++ToolPathPointCount;
+        ++ToolDispatchState().ToolPathPointCount;
     }
     return answer;
 }
@@ -273,15 +276,17 @@ int AskDraftPointConnection()
 void DraftToolClick(unsigned flags, int x, int y)
 {
     const double radius = ToolPickDistance();
-    if (!ToolPath)
-        ToolState = 0;
-    double px = ViewTransform.DeviceToWorldX(x), py = ViewTransform.DeviceToWorldY(y);
-    if (CursorLock.vertical)
-        px = CursorLock.worldX;
-    if (CursorLock.horizontal)
-        py = CursorLock.worldY;
+    if (!ToolDispatchState().ToolPath)
+        ToolModeState().ToolSubState = 0;
+    double px = BoardViewState().ViewTransform.DeviceToWorldX(x),
+           py = BoardViewState().ViewTransform.DeviceToWorldY(y);
+    if (BoardState().CursorLock.vertical)
+        px = BoardState().CursorLock.worldX;
+    if (BoardState().CursorLock.horizontal)
+        py = BoardState().CursorLock.worldY;
     int target = GetCurrentPieceIndex();
-    if (ToolState != 9 || (DraftState().DraftNewPiece && ToolScratchPiece)) {
+    if (ToolModeState().ToolSubState != 9 ||
+        (DraftState().DraftNewPiece && ToolDispatchState().ToolScratchPiece)) {
         target = PickPieceAt(x, y, 1);
         if (target >= 0 && target != GetCurrentPieceIndex()) {
             if (ModelHooks().ActivatePiece)
@@ -302,15 +307,15 @@ void DraftToolClick(unsigned flags, int x, int y)
             }
         }
         if (snapped) {
-            x = ViewTransform.WorldToDeviceX(px);
-            y = ViewTransform.WorldToDeviceY(py);
+            x = BoardViewState().ViewTransform.WorldToDeviceX(px);
+            y = BoardViewState().ViewTransform.WorldToDeviceY(py);
             SetCursorToBoardPoint(x, y);
         }
     }
     const bool shift = flags & ShiftFlag;
 
-    if (ToolState == 9) {
-        if (ToolScratchPiece && ToolScratchPiece->IsTemplate()) {
+    if (ToolModeState().ToolSubState == 9) {
+        if (ToolDispatchState().ToolScratchPiece && ToolDispatchState().ToolScratchPiece->IsTemplate()) {
             DiscardDraft();
             return;
         }
@@ -322,16 +327,17 @@ void DraftToolClick(unsigned flags, int x, int y)
         const double d =
             std::hypot(px - DraftState().DraftStartPoint[0], py - DraftState().DraftStartPoint[1]);
         if (d > radius) {
-            ToolPath->MovePointWorld(px, py, ToolPathPointCount, 0);
-            ToolPath->SetCurvePoint(ToolPathPointCount, shift ? 1 : 0);
-            ToolPath->AppendPoint(px, py);
+            ToolDispatchState().ToolPath->MovePointWorld(px, py, ToolDispatchState().ToolPathPointCount, 0);
+            ToolDispatchState().ToolPath->SetCurvePoint(ToolDispatchState().ToolPathPointCount,
+                                                        shift ? 1 : 0);
+            ToolDispatchState().ToolPath->AppendPoint(px, py);
             SetCursorToBoardPoint(x, y);
-            ++ToolPathPointCount;
+            ++ToolDispatchState().ToolPathPointCount;
             AddScratchPoint(px, py, shift, false, picked);
             if (!OfferConnection())
                 return;
         } else if (DraftState().DraftNewPiece) {
-            FinishDraftAsPiece(&ToolScratchPiece, x, y, 1);
+            FinishDraftAsPiece(&ToolDispatchState().ToolScratchPiece, x, y, 1);
         } else {
             FinishDraftAsInternalContour(1, x, y, 1);
         }
@@ -347,10 +353,10 @@ void DraftToolClick(unsigned flags, int x, int y)
     else if (DraftState().DraftTargetMode == 2)
         target = GetCurrentPieceIndex();
     Celement* current = GetCurrentPiece();
-    delete ToolScratchPiece;
-    ToolScratchPiece = CreateNewPiece(0);
-    if (!ToolScratchPiece || ToolScratchPiece->IsTemplate()) {
-        ToolScratchPiece = nullptr;
+    delete ToolDispatchState().ToolScratchPiece;
+    ToolDispatchState().ToolScratchPiece = CreateNewPiece(0);
+    if (!ToolDispatchState().ToolScratchPiece || ToolDispatchState().ToolScratchPiece->IsTemplate()) {
+        ToolDispatchState().ToolScratchPiece = nullptr;
         DiscardDraft();
         return;
     }
@@ -370,26 +376,26 @@ void DraftToolClick(unsigned flags, int x, int y)
     const double xs[2] = {px, px}, ys[2] = {py, py};
     const int curves[2] = {shift ? 1 : 0, 0};
     CPathOptions options;
-    options.liveWindow = BoardWindow;
-    options.drawEnabled = BoardWindow != nullptr;
-    ToolPath = CContourPath::FromWorld(xs, ys, 0, curves, nullptr, options).release();
-    ToolPathPointCount = 1;
-    if (BoardWindow)
-        BoardWindow->SetCapture();
-    ToolState = 9;
+    options.liveWindow = BoardViewState().BoardWindow;
+    options.drawEnabled = BoardViewState().BoardWindow != nullptr;
+    ToolDispatchState().ToolPath = CContourPath::FromWorld(xs, ys, 0, curves, nullptr, options).release();
+    ToolDispatchState().ToolPathPointCount = 1;
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
+    ToolModeState().ToolSubState = 9;
     DraftState().DraftPreviousPoint[0] = px;
     DraftState().DraftPreviousPoint[1] = py;
 }
 
 void FinishDraftAsPiece(Celement** piece, int x, int y, int ask)
 {
-    if (!ToolPath)
+    if (!ToolDispatchState().ToolPath)
         return;
     const int answer = AskFinish(x, y, ask);
     if (answer == IdNo)
         return;
     Celement* made = piece ? *piece : nullptr;
-    if (answer != IdYes || ToolPathPointCount < 2 || !made || made->GetPointCount() < 2) {
+    if (answer != IdYes || ToolDispatchState().ToolPathPointCount < 2 || !made || made->GetPointCount() < 2) {
         DiscardDraft();
         if (piece)
             *piece = nullptr;
@@ -412,8 +418,8 @@ void FinishDraftAsPiece(Celement** piece, int x, int y, int ask)
         ModelHooks().ActivatePiece(index);
     else
         SetCurrentPieceIndex(index);
-    if (other && BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (other && BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
     Design().DocumentModified = 1;
     DiscardDraft();
     CallHook(ModelHooks().UpdatePiecesBar);
@@ -423,19 +429,20 @@ void FinishDraftAsPiece(Celement** piece, int x, int y, int ask)
 void FinishDraftAsInternalContour(int closeOnStart, int x, int y, int ask)
 {
     Celement* piece = GetCurrentPiece();
-    if (!ToolPath || !piece)
+    if (!ToolDispatchState().ToolPath || !piece)
         return;
     const int answer = AskFinish(x, y, ask);
     if (answer == IdNo)
         return;
-    if (answer != IdYes || ToolPathPointCount < 1 || !ToolScratchPiece) {
+    if (answer != IdYes || ToolDispatchState().ToolPathPointCount < 1 ||
+        !ToolDispatchState().ToolScratchPiece) {
         DiscardDraft();
         return;
     }
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(InternalContourStep, 1);
     undo->SavePiece(GetCurrentPieceIndex(), 0);
-    Celement& points = *ToolScratchPiece;
+    Celement& points = *ToolDispatchState().ToolScratchPiece;
     // The ends of an open contour are corners, and its last point a grade point.
     DraftState().DraftConnectMarks.resize(size_t(points.GetPointCount()), 0);
     if (!closeOnStart && points.GetPointCount() > 1) {
@@ -522,20 +529,22 @@ namespace {
 // piece's outline.
 int AimAlongAngle()
 {
-    if (ToolState == 29 || !ToolPath)
+    if (ToolModeState().ToolSubState == 29 || !ToolDispatchState().ToolPath)
         return 0;
-    if (ToolState == 9 && DraftState().DraftNewPiece)
+    if (ToolModeState().ToolSubState == 9 && DraftState().DraftNewPiece)
         return 0;
-    const int last = ToolPathPointCount - 1;
-    const double x0 = ToolPath->GetX(last), y0 = ToolPath->GetY(last);
-    const double fx = ToolPath->GetX(ToolPathPointCount), fy = ToolPath->GetY(ToolPathPointCount);
+    const int last = ToolDispatchState().ToolPathPointCount - 1;
+    const double x0 = ToolDispatchState().ToolPath->GetX(last), y0 = ToolDispatchState().ToolPath->GetY(last);
+    const double fx = ToolDispatchState().ToolPath->GetX(ToolDispatchState().ToolPathPointCount),
+                 fy = ToolDispatchState().ToolPath->GetY(ToolDispatchState().ToolPathPointCount);
     double angle = std::atan2(fy - y0, fx - x0) * 180.0 / std::numbers::pi;
-    const int backX = ViewTransform.WorldToDeviceX(fx), backY = ViewTransform.WorldToDeviceY(fy);
+    const int backX = BoardViewState().ViewTransform.WorldToDeviceX(fx),
+              backY = BoardViewState().ViewTransform.WorldToDeviceY(fy);
     platform::Window::ReleaseCapture();
     auto back = [&] {
         SetCursorToBoardPoint(backX, backY);
-        if (BoardWindow)
-            BoardWindow->SetCapture();
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->SetCapture();
     };
     CAngleChordDlg dialog(LoadResText(LengthAngleCaption, "Length and Angle"), angle, nullptr);
     if (dialog.DoModal() != platform::IDOK) {
@@ -572,8 +581,8 @@ int AimAlongAngle()
         return 0;
     }
     DraftState().ExactClickPoint = {1, x0 + best * (x1 - x0), y0 + best * (y1 - y0)};
-    const int x = ViewTransform.WorldToDeviceX(DraftState().ExactClickPoint.x),
-              y = ViewTransform.WorldToDeviceY(DraftState().ExactClickPoint.y);
+    const int x = BoardViewState().ViewTransform.WorldToDeviceX(DraftState().ExactClickPoint.x),
+              y = BoardViewState().ViewTransform.WorldToDeviceY(DraftState().ExactClickPoint.y);
     SetCursorToBoardPoint(x, y);
     ToolDispatch(0, x, y, 0);
     return 1;
@@ -587,18 +596,24 @@ int PolylineToolKey(int vk)
         return AimAlongAngle();
     if (vk != VkDelete)
         return 0;
-    if (ToolPath && ToolPathPointCount > 1) {
-        ToolPath->RemovePoint(ToolPathPointCount);
-        --ToolPathPointCount;
-        SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(ToolPath->GetX(ToolPathPointCount)),
-                              ViewTransform.WorldToDeviceY(ToolPath->GetY(ToolPathPointCount)));
-        if (ToolScratchPiece && ToolScratchPiece->GetPointCount() > 0) {
-            ToolScratchPiece->RemovePoint(ToolScratchPiece->GetLastPoint(), 0, 0, 0);
-            DraftState().DraftConnectMarks.resize(size_t(ToolScratchPiece->GetPointCount()));
+    if (ToolDispatchState().ToolPath && ToolDispatchState().ToolPathPointCount > 1) {
+        ToolDispatchState().ToolPath->RemovePoint(ToolDispatchState().ToolPathPointCount);
+        --ToolDispatchState().ToolPathPointCount;
+        SetCursorToBoardPoint(
+            BoardViewState().ViewTransform.WorldToDeviceX(
+                ToolDispatchState().ToolPath->GetX(ToolDispatchState().ToolPathPointCount)),
+            BoardViewState().ViewTransform.WorldToDeviceY(
+                ToolDispatchState().ToolPath->GetY(ToolDispatchState().ToolPathPointCount)));
+        if (ToolDispatchState().ToolScratchPiece &&
+            ToolDispatchState().ToolScratchPiece->GetPointCount() > 0) {
+            ToolDispatchState().ToolScratchPiece->RemovePoint(
+                ToolDispatchState().ToolScratchPiece->GetLastPoint(), 0, 0, 0);
+            DraftState().DraftConnectMarks.resize(
+                size_t(ToolDispatchState().ToolScratchPiece->GetPointCount()));
         }
         // The repaint draws the shortened band afresh.
-        if (BoardWindow)
-            BoardWindow->Invalidate(false);
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->Invalidate(false);
     }
     return 1;
 }
@@ -607,25 +622,26 @@ int ToolFinishClick(unsigned flags, int x, int y, int kind)
 {
     (void)flags;
     (void)kind;
-    if (ToolMode == ToolModeDraft && ToolState == 9) {
+    if (ToolModeState().ToolMode == ToolModeDraft && ToolModeState().ToolSubState == 9) {
         if (DraftState().DraftNewPiece)
-            FinishDraftAsPiece(&ToolScratchPiece, x, y, 0);
+            FinishDraftAsPiece(&ToolDispatchState().ToolScratchPiece, x, y, 0);
         else
             FinishDraftAsInternalContour(0, x, y, 0);
         return 1;
     }
-    if (ToolMode == ToolModePlaceSegment) {
+    if (ToolModeState().ToolMode == ToolModePlaceSegment) {
         FinishPlaceSegment();
         return 1;
     }
-    if (ToolState != 0) {
+    if (ToolModeState().ToolSubState != 0) {
         ToolKeyDown(VkEscape);
         return 1;
     }
     if (Celement* piece = GetCurrentPiece()) {
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         piece->GetWorldBounds(x0, y0, x1, y1);
-        const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+        const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                     wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
         const bool inside = wx >= std::fmin(x0, x1) && wx <= std::fmax(x0, x1) && wy >= std::fmin(y0, y1) &&
                             wy <= std::fmax(y0, y1);
         if (inside || PickPieceAt(x, y, 0) >= 0) {
@@ -633,7 +649,7 @@ int ToolFinishClick(unsigned flags, int x, int y, int kind)
             return 0;
         }
     }
-    if (ToolMode != ToolModeSelect) {
+    if (ToolModeState().ToolMode != ToolModeSelect) {
         if (ToolHandlers().mainCommand)
             ToolHandlers().mainCommand(178);
         RestoreToolMode();

@@ -166,7 +166,7 @@ int PickFlipLine(double x, double y)
     }
     FlipAlongState().FlipLine = std::move(line);
     SetStatusPaneTextId(LineSetStatus);
-    ToolState = LineSetState;
+    ToolModeState().ToolSubState = LineSetState;
     ClearPointMarkers();
     const auto base = static_cast<size_t>(std::min(Design().BaseSizeIndex, sizes - 1));
     AddPointMarker(FlipAlongState().FlipLine.x1[base], FlipAlongState().FlipLine.y1[base]);
@@ -225,8 +225,8 @@ int FlipAlongLine(double x, double y, unsigned flags)
     piece->Recalc(-1, 1, 0);
     RebuildPieceGroup(GetCurrentPieceIndex(), 0);
     undo->EndStep();
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
     Design().DocumentModified = 1;
     // With Shift the line goes once the flip is a finished step: ended while the step is
     // open, the cancel would take the flip back at once.
@@ -244,8 +244,9 @@ void FlipAlongToolMouse(unsigned flags, int x, int y)
         ActivatePiece(picked, 1, 0, 0);
     if (!GetCurrentPiece())
         return;
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
-    if (ToolState == 0)
+    const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
+    if (ToolModeState().ToolSubState == 0)
         PickFlipLine(wx, wy);
     else
         FlipAlongLine(wx, wy, flags);
@@ -260,9 +261,9 @@ void InstallFlipAlongTool()
     auto previous = ToolHandlers().cancelStep;
     ToolHandlers().cancelStep = [previous] {
         CallHook(previous);
-        if (ToolMode != ToolModeFlipAlong)
+        if (ToolModeState().ToolMode != ToolModeFlipAlong)
             return;
         FlipAlongState().FlipLine.Clear();
-        CancelTwoClickTool(CancelledToolState, ToolStatus);
+        CancelTwoClickTool(ToolDispatchState().CancelledToolState, ToolStatus);
     };
 }

@@ -201,7 +201,8 @@ void CopyObjectsInRegion(Celement& piece, const CspContour* line, CContourPath& 
 // The current piece's contour point under the board point (base size), or null.
 CContourPoint* ContourPointAt(Celement& piece, int x, int y)
 {
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     const double pick = ToolPickDistance();
     CContourPoint* best = nullptr;
     double bestDistance = pick;
@@ -459,9 +460,10 @@ void RunFoldOut()
 
 void FoldOutToolStep(unsigned /*flags*/, int x, int y)
 {
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     const double pick = ToolPickDistance();
-    if (ToolState == 0) {
+    if (ToolModeState().ToolSubState == 0) {
         const int picked = PickPieceAt(x, y, 0);
         if (picked < 0)
             return;
@@ -483,11 +485,11 @@ void FoldOutToolStep(unsigned /*flags*/, int x, int y)
         ClearPointMarkers();
         AddPointMarker(FoldOutState().FoldSegmentStart->GetX(), FoldOutState().FoldSegmentStart->GetY());
         AddPointMarker(FoldOutState().FoldSegmentEnd->GetX(), FoldOutState().FoldSegmentEnd->GetY());
-        ToolState = FoldWaitsForLine;
+        ToolModeState().ToolSubState = FoldWaitsForLine;
         ShowStep(LineStatus);
         return;
     }
-    if (ToolState != FoldWaitsForLine)
+    if (ToolModeState().ToolSubState != FoldWaitsForLine)
         return;
     Celement* piece = GetCurrentPiece();
     if (!piece || piece->GetPointCount() < 3)
@@ -495,7 +497,7 @@ void FoldOutToolStep(unsigned /*flags*/, int x, int y)
     if (!FoldOutState().FoldSegmentStart || !ContourHoldsPoint(*piece, FoldOutState().FoldSegmentStart) ||
         !ContourHoldsPoint(*piece, FoldOutState().FoldSegmentEnd)) {
         FoldOutState().FoldSegmentStart = nullptr;
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
         CancelToolStep();
         platform::Window::ReleaseCapture();
         return;
@@ -518,12 +520,12 @@ void FoldOutToolMouse(unsigned flags, int x, int y)
     if (!piece)
         return;
     // A press on a contour point starts a range dragged along the outline.
-    if (ToolState == 0) {
+    if (ToolModeState().ToolSubState == 0) {
         if (CContourPoint* p = ContourPointAt(*piece, x, y)) {
             DeselectAllContourPoints(1, piece);
             SelectContourPointRange(p, p, 0, 1, 1);
             FoldOutState().RangePickStart = p;
-            ToolState = RangePickRunning;
+            ToolModeState().ToolSubState = RangePickRunning;
             return;
         }
     }
@@ -539,7 +541,7 @@ void InstallFoldOutTool()
     auto release = BoardMouseHooks().release[RangePickRunning];
     BoardMouseHooks().release[RangePickRunning] = [release](unsigned flags, int x, int y) {
         CallHook(release, flags, x, y);
-        if (ToolMode != ToolModeFoldOut)
+        if (ToolModeState().ToolMode != ToolModeFoldOut)
             return;
         Celement* piece = GetCurrentPiece();
         CContourPoint* end = piece ? ContourPointAt(*piece, x, y) : nullptr;
@@ -549,15 +551,15 @@ void InstallFoldOutTool()
         FoldOutState().RangePickStart = nullptr;
         platform::Window::ReleaseCapture();
         ClearToolPreview(0);
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
         FoldOutToolStep(flags, x, y);
     };
     auto cancel = ToolHandlers().cancelStep;
     ToolHandlers().cancelStep = [cancel] {
         CallHook(cancel);
-        if (ToolMode != ToolModeFoldOut)
+        if (ToolModeState().ToolMode != ToolModeFoldOut)
             return;
         FoldOutState().FoldSegmentStart = FoldOutState().FoldSegmentEnd = nullptr;
-        CancelTwoClickTool(CancelledToolState, ToolStatus);
+        CancelTwoClickTool(ToolDispatchState().CancelledToolState, ToolStatus);
     };
 }

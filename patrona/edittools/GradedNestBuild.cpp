@@ -382,8 +382,8 @@ Celement* BuildGradedNest()
         SetCurrentPieceIndex(index);
     ReseamAfterEdit(*piece);
     piece->Recalc(-1);
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
     CallHook(ModelHooks().UpdatePiecesBar);
     undo->EndStep();
     Design().DocumentModified = 1;

@@ -165,7 +165,7 @@ void AdvancePastBase()
 // Back to idle after a build.
 void FinishRun()
 {
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     ClearToolPreview(0);
     platform::Window::ReleaseCapture();
     SetStatusPaneTextId(1, ToolPrompt);
@@ -295,9 +295,9 @@ void OnGradedNestClick(unsigned, int x, int y, int finish)
         return;
     }
     const int index = PickPieceAt(x, y, 0);
-    if (ToolState != GradedNestCollecting || !NestState()) {
+    if (ToolModeState().ToolSubState != GradedNestCollecting || !NestState()) {
         if (StartGradedNest(index))
-            ToolState = GradedNestCollecting;
+            ToolModeState().ToolSubState = GradedNestCollecting;
         return;
     }
     if (AddGradedNestSize(index) && NestState()->current >= Design().SizeCount) {

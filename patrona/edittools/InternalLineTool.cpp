@@ -51,7 +51,8 @@ EndSnap SnapLineEnd(unsigned flags, Celement& piece, double& x, double& y)
     platform::Window::ReleaseCapture();
     Cpoint_type offset(0.0, 0.0);
     const std::string prompt = PositionPrompt(LineEndSubject, "Line end");
-    if (DoCoordinateDialog(offset, BoardWindow, prompt.c_str(), AltHeld() ? 1 : 0) != platform::IDOK)
+    if (DoCoordinateDialog(offset, BoardViewState().BoardWindow, prompt.c_str(), AltHeld() ? 1 : 0) !=
+        platform::IDOK)
         return EndSnap::Cancelled;
     x += offset.x;
     y += offset.y;
@@ -85,7 +86,8 @@ void FirstClick(unsigned flags, int x, int y)
     Celement* piece = GetCurrentPiece();
     if (!piece || piece->IsTemplate())
         return;
-    double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+           wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     if (flags & ShiftKey) {
         if (CspLine* line = LineAt(*piece, wx, wy)) {
             EditInternalLine(piece, line);
@@ -104,21 +106,23 @@ void FirstClick(unsigned flags, int x, int y)
         AddPointMarker(wx, wy);
     }
     StartToolPathAtWorld(wx, wy);
-    if (BoardWindow)
-        BoardWindow->UpdateWindow();
-    SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(wx), ViewTransform.WorldToDeviceY(wy));
-    if (BoardWindow)
-        BoardWindow->SetCapture();
-    ToolState = AddLineEndStep;
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->UpdateWindow();
+    SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(wx),
+                          BoardViewState().ViewTransform.WorldToDeviceY(wy));
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
+    ToolModeState().ToolSubState = AddLineEndStep;
 }
 
 void SecondClick(unsigned flags, int x, int y)
 {
     Celement* piece = GetCurrentPiece();
-    if (!piece || !ToolPath)
+    if (!piece || !ToolDispatchState().ToolPath)
         return;
     ClearPointMarkers();
-    double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+           wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     const EndSnap snap = SnapLineEnd(flags, *piece, wx, wy);
     if (snap == EndSnap::Cancelled)
         return;  // still waiting for the end
@@ -129,7 +133,7 @@ void SecondClick(unsigned flags, int x, int y)
     undo->BeginStep(AddLineStepName, 1);
     undo->SavePiece(index, 0);
     CspLine* line = CreateInternalLine(wx, wy, InternalLineMode);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     if (NewObjectDialogWanted()) {
         SetStatusPaneTextId(LineDialogStatus);
         if (!EditInternalLine(piece, line)) {
@@ -165,7 +169,7 @@ void SecondClick(unsigned flags, int x, int y)
 
 void AddLineClick(unsigned flags, int x, int y)
 {
-    if (ToolState == AddLineEndStep)
+    if (ToolModeState().ToolSubState == AddLineEndStep)
         SecondClick(flags, x, y);
     else
         FirstClick(flags, x, y);
@@ -174,11 +178,11 @@ void AddLineClick(unsigned flags, int x, int y)
 CspLine* CreateInternalLine(double x, double y, int code)
 {
     Celement* piece = GetCurrentPiece();
-    if (!piece || !ToolPath) {
+    if (!piece || !ToolDispatchState().ToolPath) {
         platform::Window::ReleaseCapture();
         return nullptr;
     }
-    const double sx = ToolPath->GetX(0), sy = ToolPath->GetY(0);
+    const double sx = ToolDispatchState().ToolPath->GetX(0), sy = ToolDispatchState().ToolPath->GetY(0);
     ClearToolPreview(0);
     CspLine* added = nullptr;
     if (std::hypot(x - sx, y - sy) > Design().Tolerance) {
@@ -213,7 +217,7 @@ int EditInternalLine(Celement* piece, CspLine* line)
     params.code = line->GetCode();
     params.endOffset = Cpoint_type(ends.x2 - ends.x1, ends.y2 - ends.y1);
     params.start = Cpoint_type(ends.x1, ends.y1);
-    CLineEditDlg dialog(params, BoardWindow);
+    CLineEditDlg dialog(params, BoardViewState().BoardWindow);
     if (dialog.DoModal() != platform::IDOK)
         return 0;
     const CPieceArray* array = Design().PieceArray.get();

@@ -62,15 +62,16 @@ void FirstPress(int x, int y)
         return;
     }
     const int index = PickPieceAt(x, y, 1);
-    if (!AcceptPiece(index, -1, ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y))) {
+    if (!AcceptPiece(index, -1, BoardViewState().ViewTransform.DeviceToWorldX(x),
+                     BoardViewState().ViewTransform.DeviceToWorldY(y))) {
         SetStatusPaneTextId(StatusFirstRefused);
         return;
     }
     ActivatePiece(index, 1, 0, 0);
     StartToolPathAt(x, y);
-    if (BoardWindow)
-        BoardWindow->SetCapture();
-    ToolState = JoinFirstPicked;
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
+    ToolModeState().ToolSubState = JoinFirstPicked;
     SetStatusPaneTextId(StatusFirstPicked);
 }
 
@@ -151,18 +152,19 @@ void Join(int first, int second, double x1, double y1, double x2, double y2, con
     }
     undo->EndStep();
     RefreshGradedNest();
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
 }
 
 void SecondPress(int x, int y)
 {
     double x1 = 0, y1 = 0;
-    if (ToolPath && ToolPath->GetCount() > 0)
-        x1 = ToolPath->GetX(0), y1 = ToolPath->GetY(0);
-    const double x2 = ViewTransform.DeviceToWorldX(x), y2 = ViewTransform.DeviceToWorldY(y);
+    if (ToolDispatchState().ToolPath && ToolDispatchState().ToolPath->GetCount() > 0)
+        x1 = ToolDispatchState().ToolPath->GetX(0), y1 = ToolDispatchState().ToolPath->GetY(0);
+    const double x2 = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 y2 = BoardViewState().ViewTransform.DeviceToWorldY(y);
     const int second = PickPieceAt(x, y, 1);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     ClearToolPreview(0);
     platform::Window::ReleaseCapture();
     const int first = GetCurrentPieceIndex();
@@ -212,7 +214,7 @@ bool CJoinOptionsDlg::OnCommand(int id, int code)
 void JoinToolClick(unsigned flags, int x, int y)
 {
     (void)flags;
-    if (ToolState == JoinFirstPicked)
+    if (ToolModeState().ToolSubState == JoinFirstPicked)
         SecondPress(x, y);
     else
         FirstPress(x, y);
@@ -223,7 +225,7 @@ void InstallJoinTool()
     ToolHandlers().click[ToolModeJoin] = [](unsigned flags, int x, int y, int finish) {
         if (!finish) {
             JoinToolClick(flags, x, y);
-        } else if (ToolState == JoinFirstPicked) {
+        } else if (ToolModeState().ToolSubState == JoinFirstPicked) {
             CancelToolStep();
             platform::Window::ReleaseCapture();
         }

@@ -54,15 +54,19 @@ bool BasePosition(const CMeasurePick& pick, CPdPoint& out)
     return true;
 }
 
-CPdPoint WorldOf(int x, int y) { return {ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)}; }
+CPdPoint WorldOf(int x, int y)
+{
+    return {BoardViewState().ViewTransform.DeviceToWorldX(x),
+            BoardViewState().ViewTransform.DeviceToWorldY(y)};
+}
 
 // The live dimension drawn once more on the board in exclusive-or: the first draw shows
 // it, the second takes it off. The board's paints draw it as well while it lives.
 void DrawPreviewXor()
 {
-    if (!MeasurementToolState().ToolPreviewDimension || !BoardWindow)
+    if (!MeasurementToolState().ToolPreviewDimension || !BoardViewState().BoardWindow)
         return;
-    std::unique_ptr<platform::DC> dc = BoardWindow->GetDC();
+    std::unique_ptr<platform::DC> dc = BoardViewState().BoardWindow->GetDC();
     if (!dc)
         return;
     platform::PenScope penScope(dc.get());
@@ -110,8 +114,8 @@ void StartDimensionPreview(int x, int y, int mode)
 
 void InvalidateBoard()
 {
-    if (BoardWindow)
-        BoardWindow->Invalidate();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate();
 }
 
 // A press while waiting for the first point.
@@ -126,7 +130,7 @@ void PickFirstPoint(int x, int y)
     MeasurementToolState().MeasureToolSecondPoint = {};
     SetStatusPaneTextId(StatusFirstPicked);
     StartToolPathAt(x, y);
-    ToolState = MeasureFirstPicked;
+    ToolModeState().ToolSubState = MeasureFirstPicked;
 }
 
 // A press while waiting for the second point: one on another piece is refused.
@@ -149,8 +153,8 @@ void PickSecondPoint(int x, int y)
     MeasurementToolState().MeasureToolSecondPoint = {index, point->GetIndex()};
     ClearToolPreview(0);
     SetStatusPaneTextId(StatusSecondPicked);
-    StartDimensionPreview(x, y, ToolMode);
-    ToolState = MeasureSecondPicked;
+    StartDimensionPreview(x, y, ToolModeState().ToolMode);
+    ToolModeState().ToolSubState = MeasureSecondPicked;
 }
 
 }  // namespace
@@ -169,15 +173,15 @@ CDimensionPlacement ComputeDimensionPlacement(const CPdPoint& a, const CPdPoint&
 
 void MeasurementTool(unsigned, int x, int y)
 {
-    switch (ToolState) {
+    switch (ToolModeState().ToolSubState) {
     case 0: PickFirstPoint(x, y); break;
     case MeasureFirstPicked: PickSecondPoint(x, y); break;
     case MeasureSecondPicked:
         ClearToolPreview(0);
         platform::Window::ReleaseCapture();
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
         SetStatusPaneTextId(StatusCreating);
-        CreateMeasuredDimension(x, y, ToolMode);
+        CreateMeasuredDimension(x, y, ToolModeState().ToolMode);
         SetStatusPaneTextId(StatusCreated);
         break;
     default: break;
@@ -247,8 +251,9 @@ void InstallMeasurementTools()
         };
     auto move = BoardMouseHooks().move[MeasureSecondPicked];
     BoardMouseHooks().move[MeasureSecondPicked] = [move](unsigned flags, int x, int y) {
-        if (ToolMode >= ToolModeMeasureFirst && ToolMode <= ToolModeMeasureLast)
-            MoveDimensionPreview(x, y, ToolMode);
+        if (ToolModeState().ToolMode >= ToolModeMeasureFirst &&
+            ToolModeState().ToolMode <= ToolModeMeasureLast)
+            MoveDimensionPreview(x, y, ToolModeState().ToolMode);
         else if (move)
             move(flags, x, y);
     };

@@ -40,7 +40,8 @@ constexpr int MoveCaption = 58522;
 
 Cpoint_type WorldOf(int x, int y)
 {
-    return {ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)};
+    return {BoardViewState().ViewTransform.DeviceToWorldX(x),
+            BoardViewState().ViewTransform.DeviceToWorldY(y)};
 }
 bool IsDimension(const Cspecial_list* s)
 {
@@ -56,7 +57,7 @@ void EndTool()
     ClearDragOutlines();
     RestoreToolMode();
     ClearToolPreview(0);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     MovePointState().PickedPiece = nullptr;
 }
 
@@ -142,16 +143,18 @@ void Grab(unsigned flags, int x, int y)
     MoveInternalToolState().JoinMode =
         alt && contour && !contour->IsClosed() && (selection == 1 || selection == contour->GetPointCount());
     MoveInternalToolState().PickedSelection = selection;
-    PickedSizeIndex = base;
+    ToolModeState().PickedSize = base;
     Cpoint_type anchor;
-    MoveInternalToolState().PickedElement->GetAnchor(anchor, PickedSizeIndex, 0);
-    SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(anchor.x), ViewTransform.WorldToDeviceY(anchor.y));
-    if (BoardWindow)
-        BoardWindow->SetCapture();
-    ToolPath = MoveInternalToolState().PickedElement->CreateOutline(PickedSizeIndex);
-    if (ToolPath) {
-        ToolPath->SetLiveWindow(BoardWindow);
-        ToolPath->SetDrawEnabled(BoardWindow != nullptr);
+    MoveInternalToolState().PickedElement->GetAnchor(anchor, ToolModeState().PickedSize, 0);
+    SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(anchor.x),
+                          BoardViewState().ViewTransform.WorldToDeviceY(anchor.y));
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
+    ToolDispatchState().ToolPath =
+        MoveInternalToolState().PickedElement->CreateOutline(ToolModeState().PickedSize);
+    if (ToolDispatchState().ToolPath) {
+        ToolDispatchState().ToolPath->SetLiveWindow(BoardViewState().BoardWindow);
+        ToolDispatchState().ToolPath->SetDrawEnabled(BoardViewState().BoardWindow != nullptr);
     }
     MovePointState().RangeEndOffset = -1;
     MovePointState().PickedPointOffset = kind == SpecialKindArc        ? 3
@@ -159,8 +162,8 @@ void Grab(unsigned flags, int x, int y)
                                                                        : std::max(0, selection - 1);
     if (kind == SpecialKindFixedDim)
         MoveInternalToolState().MoveGroupActive = 0;
-    DragMovesOnly = kind == SpecialKindBaseLine || IsDimension(MoveInternalToolState().PickedElement);
-    ToolState = Dragging;
+    DragMovesOnly() = kind == SpecialKindBaseLine || IsDimension(MoveInternalToolState().PickedElement);
+    ToolModeState().ToolSubState = Dragging;
     ShowBoardToolCursor(ToolModeMoveInternal);
 }
 
@@ -281,7 +284,7 @@ void Drop(unsigned flags, int x, int y)
     ClearDragOutlines();
     platform::Window::ReleaseCapture();
     const int base = Design().BaseSizeIndex;
-    PickedSizeIndex = base;
+    ToolModeState().PickedSize = base;
     Cpoint_type d = WorldOf(x, y);
     d = SnapPointToGrid(d.x, d.y);
     Celement* source = MovePointState().PickedPiece;
@@ -295,7 +298,7 @@ void Drop(unsigned flags, int x, int y)
     const int kept = MoveInternalToolState().PickedElement->GetSelection();
     MoveInternalToolState().PickedElement->SetSelection(MoveInternalToolState().PickedSelection);
     Cpoint_type a;
-    MoveInternalToolState().PickedElement->GetAnchor(a, PickedSizeIndex, 0);
+    MoveInternalToolState().PickedElement->GetAnchor(a, ToolModeState().PickedSize, 0);
     MoveInternalToolState().PickedElement->SetSelection(kept);
     const bool ctrl = flags & platform::MK_CONTROL, shift = flags & platform::MK_SHIFT;
     bool snapped = false;
@@ -307,9 +310,9 @@ void Drop(unsigned flags, int x, int y)
             snapped = true;
         }
     }
-    if (!snapped && SnapToContoursIntersections)
+    if (!snapped && PieceSnapSettings().SnapToContoursIntersections)
         snapped = SnapToContourIntersections(d.x, d.y, SnapTolerance(), 0, -1, nullptr, 0, 1) != 0;
-    if (!snapped && SnapToContoursLines) {
+    if (!snapped && PieceSnapSettings().SnapToContoursLines) {
         int pieceIndex = -1, segment = -1;
         SnapToContourLines(d.x, d.y, SnapTolerance(), &pieceIndex, &segment, nullptr, 0, 0, 1);
     }
@@ -367,14 +370,14 @@ void Drop(unsigned flags, int x, int y)
 
 void MoveInternalTool(unsigned flags, int x, int y, int /*kind*/)
 {
-    if (ToolState == 0) {
+    if (ToolModeState().ToolSubState == 0) {
         Grab(flags, x, y);
         return;
     }
     if (!MovePointState().PickedPiece || !MoveInternalToolState().PickedElement ||
         PieceIndexOf(MovePointState().PickedPiece) < 0) {
         ToolKeyDown(VkEscape);
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
         ClearToolPreview(0);
         return;
     }
@@ -387,11 +390,12 @@ void InstallMoveInternalTool()
         MoveInternalTool(flags, x, y, 0);
     };
     ChainBoardMove(Dragging, [](unsigned, int x, int y) {
-        if (ToolMode == ToolModeMoveInternal && ToolPath)
-            ToolPath->MoveSpan(x, y, MovePointState().PickedPointOffset, 0, -1, 1, -1, -1, 1);
+        if (ToolModeState().ToolMode == ToolModeMoveInternal && ToolDispatchState().ToolPath)
+            ToolDispatchState().ToolPath->MoveSpan(x, y, MovePointState().PickedPointOffset, 0, -1, 1, -1, -1,
+                                                   1);
     });
     ChainCancelStep([] {
-        if (ToolMode != ToolModeMoveInternal)
+        if (ToolModeState().ToolMode != ToolModeMoveInternal)
             return;
         MoveInternalToolState().PickedElement = nullptr;
         MoveInternalToolState().CoMovedSpecials.clear();
@@ -403,5 +407,5 @@ void InstallMoveInternalTool()
 void ResetMoveInternalTool()
 {
     MoveInternalToolState() = {};
-    DragMovesOnly = 0;
+    DragMovesOnly() = 0;
 }

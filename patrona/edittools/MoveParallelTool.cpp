@@ -70,11 +70,11 @@ void StartInternalDrag(CspContour& c, const CContourRun& run)
     MovePointState().InnerEndOffset = bothOpen ? -1 : wrap(run.i2 - run.a);
     const int base = Design().BaseSizeIndex;
     ClearToolPreview(1);
-    ToolPath =
+    ToolDispatchState().ToolPath =
         RubberBand(points, points.GetPointAt(run.a - 1), points.GetPointAt(std::min(run.b, n) - 1), base);
-    PickedSizeIndex = base;
-    PickedPoint = points.GetPointAt(run.k - 1);
-    ToolState = Dragging;
+    ToolModeState().PickedSize = base;
+    PickResults().PickedPoint = points.GetPointAt(run.k - 1);
+    ToolModeState().ToolSubState = Dragging;
 }
 
 void InternalHandlePress(CspContour& c, int x, int y)
@@ -131,8 +131,8 @@ void StartDrag(Celement& piece, CContourPoint* h)
     CContourPoint* first = piece.GetMarkedPointA();
     CContourPoint* last = piece.GetMarkedPointB();
     if (first == last && AllPointsShown()) {
-        if (BoardWindow)
-            BoardWindow->SetCapture();
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->SetCapture();
         CContourPoint* before = piece.PrevGradePoint(h);
         CContourPoint* after = piece.NextGradePoint(h);
         first = before ? piece.GetNextPoint(before) : first;
@@ -158,17 +158,17 @@ void StartDrag(Celement& piece, CContourPoint* h)
     }
     SelectContourPointRange(piece.GetNextPoint(a), piece.GetPrevPoint(b));
     ClearToolPreview(1);
-    ToolPath = RubberBand(piece, a, b, PickedSizeIndex);
+    ToolDispatchState().ToolPath = RubberBand(piece, a, b, ToolModeState().PickedSize);
     SetStatusPaneTextId(DragHint);
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
     MovePointState().PickedPiece = &piece;
-    PickedPoint = h;
+    PickResults().PickedPoint = h;
     MovePointState().RangeStartOffset = CountStepsTo(h, a, nullptr, piece);
     MovePointState().RangeEndOffset = CountStepsTo(b, a, nullptr, piece);
     MovePointState().InnerStartOffset = CountStepsTo(i1, a, nullptr, piece);
     MovePointState().InnerEndOffset = CountStepsTo(i2, a, nullptr, piece);
-    ToolState = Dragging;
+    ToolModeState().ToolSubState = Dragging;
 }
 
 void FirstPress(unsigned flags, int x, int y)
@@ -195,7 +195,7 @@ void FirstPress(unsigned flags, int x, int y)
         return;
     }
     MoveProportionalState().PieceRangePick = 0;
-    ToolState = RunStartChosen;
+    ToolModeState().ToolSubState = RunStartChosen;
     if (!(flags & platform::MK_SHIFT)) {
         SetStatusPaneTextId(FirstEndPrompt);
         return;
@@ -204,7 +204,7 @@ void FirstPress(unsigned flags, int x, int y)
     FinishSelectionDrag(x, y);
     CContourPoint* h = piece->GetMarkedPointA();
     if (!h) {
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
         return;
     }
     CContourPoint* before = piece->PrevGradePoint(h);
@@ -215,14 +215,15 @@ void FirstPress(unsigned flags, int x, int y)
         first = piece->GetNextPoint(first);
         last = piece->GetPrevPoint(last);
     }
-    ToolState = WaitingForHandle;
+    ToolModeState().ToolSubState = WaitingForHandle;
     if (first == last || piece->GetNextPoint(last) == first) {
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
         return;
     }
     SelectContourPointRange(first, last);
     StartDrag(*piece, h);
-    SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(h->GetX()), ViewTransform.WorldToDeviceY(h->GetY()));
+    SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(h->GetX()),
+                          BoardViewState().ViewTransform.WorldToDeviceY(h->GetY()));
 }
 
 void HandlePress(int x, int y)
@@ -237,8 +238,9 @@ void HandlePress(int x, int y)
         return;
     }
     double distance = 0;
-    CContourPoint* h = piece->FindPointNear(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y),
-                                            PickedSizeIndex, nullptr, distance, 0, -1, 0, 0, nullptr, 0);
+    CContourPoint* h = piece->FindPointNear(
+        BoardViewState().ViewTransform.DeviceToWorldX(x), BoardViewState().ViewTransform.DeviceToWorldY(y),
+        ToolModeState().PickedSize, nullptr, distance, 0, -1, 0, 0, nullptr, 0);
     if (h && IsPointInRun(*piece, h))
         StartDrag(*piece, h);
 }
@@ -246,11 +248,11 @@ void HandlePress(int x, int y)
 void Drop(unsigned flags, int x, int y)
 {
     Celement* piece = GetCurrentPiece();
-    CContourPoint* h = PickedPoint;
+    CContourPoint* h = PickResults().PickedPoint;
     auto end = [] {
         SelectToolState().PickedContour = nullptr;
         ClearToolPreview(0);
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
         MovePointState().PickedPiece = nullptr;
     };
     CspContour* contour = PickedContourOf(piece);
@@ -262,8 +264,9 @@ void Drop(unsigned flags, int x, int y)
     }
     SetStatusPaneTextId(ToolPrompt);
     double rx = 0, ry = 0;
-    h->GetXYAtSize(PickedSizeIndex, &rx, &ry);
-    double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    h->GetXYAtSize(ToolModeState().PickedSize, &rx, &ry);
+    double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+           wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     bool snapped = false;
     if (!(flags & platform::MK_CONTROL)) {
         Cpoint_type at(wx, wy);
@@ -272,9 +275,9 @@ void Drop(unsigned flags, int x, int y)
         if (snapped)
             wx = at.x, wy = at.y;
     }
-    if (!snapped && SnapToContoursIntersections)
+    if (!snapped && PieceSnapSettings().SnapToContoursIntersections)
         snapped = SnapToContourIntersections(wx, wy, SnapTolerance(), 0, -1, nullptr, 0, 1) != 0;
-    if (!snapped && SnapToContoursLines) {
+    if (!snapped && PieceSnapSettings().SnapToContoursLines) {
         int pieceIndex = -1, segment = -1;
         Cspecial_list* element = nullptr;
         snapped = SnapToContourLines(wx, wy, SnapTolerance(), &pieceIndex, &segment, &element, 0, 0, 1) != 0;
@@ -283,7 +286,7 @@ void Drop(unsigned flags, int x, int y)
     const bool forced = AltHeld();
     platform::Window::ReleaseCapture();
     double ax = dx, ay = dy;
-    if (forced || !SkipCoordinateDialog) {
+    if (forced || !PlacementSwitches().SkipCoordinateDialog) {
         SetStatusPaneTextId(DialogPrompt);
         if (MovePointHooks().CoordinateDialog &&
             MovePointHooks().CoordinateDialog(ax, ay, DialogCaption) != 1) {
@@ -357,7 +360,7 @@ void Drop(unsigned flags, int x, int y)
 
 void MoveParallelTool(unsigned flags, int x, int y, int /*kind*/)
 {
-    switch (ToolState) {
+    switch (ToolModeState().ToolSubState) {
     case 0: FirstPress(flags, x, y); break;
     case RunStartChosen: EndRangePick(flags, x, y, SnapTolerance()); break;
     case WaitingForHandle: HandlePress(x, y); break;
@@ -373,13 +376,14 @@ void InstallMoveParallelTool()
             MoveParallelTool(flags, x, y, 0);
     };
     BoardMouseHooks().move[Dragging] = [](unsigned, int x, int y) {
-        if (ToolMode != ToolModeMoveParallel || !ToolPath)
+        if (ToolModeState().ToolMode != ToolModeMoveParallel || !ToolDispatchState().ToolPath)
             return;
         // A run of an internal contour may be open at its ends: its handle alone follows.
         if (SelectToolState().PickedContour)
-            ToolPath->MovePointDevice(x, y, MovePointState().PickedPointOffset, 0);
+            ToolDispatchState().ToolPath->MovePointDevice(x, y, MovePointState().PickedPointOffset, 0);
         else
-            ToolPath->MoveSpan(x, y, MovePointState().RangeStartOffset, MovePointState().InnerStartOffset,
-                               MovePointState().InnerEndOffset, 0, 0, MovePointState().RangeEndOffset, 0);
+            ToolDispatchState().ToolPath->MoveSpan(
+                x, y, MovePointState().RangeStartOffset, MovePointState().InnerStartOffset,
+                MovePointState().InnerEndOffset, 0, 0, MovePointState().RangeEndOffset, 0);
     };
 }

@@ -53,8 +53,10 @@ void SetDragOffset(const CContourPoint& point, int size, const Cpoint_type& h)
 {
     double px = 0, py = 0;
     point.GetXYAtSize(size, &px, &py);
-    MovePieceState().DragOffset.dx = ViewTransform.WorldToDeviceX(px) - ViewTransform.WorldToDeviceX(h.x);
-    MovePieceState().DragOffset.dy = ViewTransform.WorldToDeviceY(py) - ViewTransform.WorldToDeviceY(h.y);
+    MovePieceState().DragOffset.dx = BoardViewState().ViewTransform.WorldToDeviceX(px) -
+                                     BoardViewState().ViewTransform.WorldToDeviceX(h.x);
+    MovePieceState().DragOffset.dy = BoardViewState().ViewTransform.WorldToDeviceY(py) -
+                                     BoardViewState().ViewTransform.WorldToDeviceY(h.y);
     MovePieceState().DragOffset.wx = px - h.x;
     MovePieceState().DragOffset.wy = py - h.y;
 }
@@ -86,10 +88,11 @@ void Grab(unsigned flags, int x, int y)
     }
     MovePointState().PickedPiece = piece;
     MovePieceState().ReferencePoint = first;
-    PickedSizeIndex = Design().BaseSizeIndex;
-    if (BoardWindow)
-        BoardWindow->SetCapture();
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    ToolModeState().PickedSize = Design().BaseSizeIndex;
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
+    const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     // A new grab forgets the last pairing.
     if (MovePieceState().MovingIndex != -1)
         SetMoving(-1, nullptr, nullptr);
@@ -124,10 +127,10 @@ void Grab(unsigned flags, int x, int y)
                 MovePieceState().ToolSnapped = 1;
             } else {
                 double sx = wx, sy = wy;
-                if (SnapToContoursIntersections &&
+                if (PieceSnapSettings().SnapToContoursIntersections &&
                     SnapToContourIntersections(sx, sy, SnapTolerance(), 0, -1, nullptr, 0, 1)) {
                     MovePieceState().ToolSnapped = 1;
-                } else if (SnapToContoursLines) {
+                } else if (PieceSnapSettings().SnapToContoursLines) {
                     int pieceIndex = -1, segment = -1;
                     MovePieceState().ToolSnapped =
                         SnapToContourLines(sx, sy, SnapTolerance(), &pieceIndex, &segment, nullptr, 0, 0, 1);
@@ -137,16 +140,17 @@ void Grab(unsigned flags, int x, int y)
             }
         }
     }
-    PickedPoint = MovePieceState().ReferencePoint;
-    SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(h.x), ViewTransform.WorldToDeviceY(h.y));
+    PickResults().PickedPoint = MovePieceState().ReferencePoint;
+    SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(h.x),
+                          BoardViewState().ViewTransform.WorldToDeviceY(h.y));
     if (!grabbedPoint) {
-        SetDragOffset(*MovePieceState().ReferencePoint, PickedSizeIndex, h);
+        SetDragOffset(*MovePieceState().ReferencePoint, ToolModeState().PickedSize, h);
     }
-    ToolPath =
-        RubberBand(*piece, MovePieceState().ReferencePoint, MovePieceState().ReferencePoint, PickedSizeIndex);
+    ToolDispatchState().ToolPath = RubberBand(*piece, MovePieceState().ReferencePoint,
+                                              MovePieceState().ReferencePoint, ToolModeState().PickedSize);
     if (PieceToolState().DragInternals)
         BuildPieceDragOutlines(*piece);
-    ToolState = Dragging;
+    ToolModeState().ToolSubState = Dragging;
     SetStatusPaneTextId(DragPrompt);
 }
 
@@ -167,7 +171,7 @@ void FindPartner(double& dx, double& dy)
             continue;
         Cpoint_type position(x, y);
         int size = 0;
-        if (!other->PickAt(x, y, &position, 0xFF, size, 0) || !::PickedPoint)
+        if (!other->PickAt(x, y, &position, 0xFF, size, 0) || !PickResults().PickedPoint)
             continue;
         const double distance = std::hypot(position.x - x, position.y - y);
         if (best > 0 && distance >= best)
@@ -176,7 +180,7 @@ void FindPartner(double& dx, double& dy)
         dx = position.x;
         dy = position.y;
         MovePieceState().PartnerIndex = i;
-        SetWalkPartnerSide(i, ::PickedPoint, ::PickedNotch);
+        SetWalkPartnerSide(i, PickResults().PickedPoint, PickResults().PickedNotch);
     }
     if (MovePieceState().PartnerIndex == -1)
         SetMoving(-1, nullptr, nullptr);
@@ -200,10 +204,10 @@ void SnapDrop(double& x, double& y)
             return;
         }
     }
-    if (SnapToContoursIntersections &&
+    if (PieceSnapSettings().SnapToContoursIntersections &&
         SnapToContourIntersections(x, y, SnapTolerance(), 0, -1, nullptr, 1, 1))
         return;
-    if (SnapToContoursLines) {
+    if (PieceSnapSettings().SnapToContoursLines) {
         int pieceIndex = -1, segment = -1;
         SnapToContourLines(x, y, SnapTolerance(), &pieceIndex, &segment, nullptr, 0, 1, 1);
     }
@@ -218,7 +222,8 @@ void Drop(unsigned flags, int x, int y)
     const bool ctrl = (flags & platform::MK_CONTROL) != 0;
     const int devX = MovePieceState().ToolSnapped ? x : x + MovePieceState().DragOffset.dx,
               devY = MovePieceState().ToolSnapped ? y : y + MovePieceState().DragOffset.dy;
-    double dx = ViewTransform.DeviceToWorldX(devX), dy = ViewTransform.DeviceToWorldY(devY);
+    double dx = BoardViewState().ViewTransform.DeviceToWorldX(devX),
+           dy = BoardViewState().ViewTransform.DeviceToWorldY(devY);
     const Cpoint_type onGrid = SnapPointToGrid(dx, dy);
     dx = onGrid.x;
     dy = onGrid.y;
@@ -271,7 +276,7 @@ void Drop(unsigned flags, int x, int y)
         RefreshGradedNest();
     }
     piece->Recalc(-1, 1, 0);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     EndTool();
     ClearToolPreview(0);
 }
@@ -287,14 +292,14 @@ VELMORA_STATE_STRUCT(Shell, MovePieceState);
 
 void MovePieceTool(unsigned flags, int x, int y, int /*kind*/)
 {
-    if (ToolState == 0) {
+    if (ToolModeState().ToolSubState == 0) {
         Grab(flags, x, y);
         return;
     }
     if (!MovePointState().PickedPiece || PieceIndexOf(MovePointState().PickedPiece) < 0 ||
         !MovePieceState().ReferencePoint) {
         ToolKeyDown(VkEscape);
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
         ClearToolPreview(0);
         return;
     }
@@ -307,12 +312,13 @@ void InstallMovePieceTool()
         MovePieceTool(flags, x, y, 0);
     };
     ChainBoardMove(Dragging, [](unsigned, int x, int y) {
-        if (ToolMode == ToolModeMovePiece && ToolPath)
-            ToolPath->MoveSpan(x + MovePieceState().DragOffset.dx, y + MovePieceState().DragOffset.dy, 0, 0,
-                               -1, 1, -1, -1, 1);
+        if (ToolModeState().ToolMode == ToolModeMovePiece && ToolDispatchState().ToolPath)
+            ToolDispatchState().ToolPath->MoveSpan(x + MovePieceState().DragOffset.dx,
+                                                   y + MovePieceState().DragOffset.dy, 0, 0, -1, 1, -1, -1,
+                                                   1);
     });
     ChainCancelStep([] {
-        if (ToolMode != ToolModeMovePiece)
+        if (ToolModeState().ToolMode != ToolModeMovePiece)
             return;
         MovePieceState().ReferencePoint = nullptr;
         MovePointState().PickedPiece = nullptr;

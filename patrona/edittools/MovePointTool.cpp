@@ -60,7 +60,7 @@ bool OutlinePointsShown() { return (Show() & (OutlineGradePoints | OutlineAllPoi
 // else onto a line. includeCurrent keeps the current piece's outline a line target.
 bool SnapDrop(unsigned flags, double& x, double& y, int includeCurrent, int pointMode = 4)
 {
-    const int keptSize = PickedSizeIndex;
+    const int keptSize = ToolModeState().PickedSize;
     bool snapped = false;
     if (!(flags & platform::MK_CONTROL)) {
         Cpoint_type position(x, y);
@@ -71,11 +71,11 @@ bool SnapDrop(unsigned flags, double& x, double& y, int includeCurrent, int poin
             snapped = true;
         }
     }
-    PickedSizeIndex = keptSize;
+    ToolModeState().PickedSize = keptSize;
     const double tolerance = SnapTolerance();
-    if (!snapped && SnapToContoursIntersections)
+    if (!snapped && PieceSnapSettings().SnapToContoursIntersections)
         snapped = SnapToContourIntersections(x, y, tolerance, 0, -1, nullptr, 1, includeCurrent) != 0;
-    if (!snapped && SnapToContoursLines) {
+    if (!snapped && PieceSnapSettings().SnapToContoursLines) {
         int piece = -1, segment = -1;
         Cspecial_list* element = nullptr;
         snapped = SnapToContourLines(x, y, tolerance, &piece, &segment, &element, 0, 1, includeCurrent) != 0;
@@ -87,7 +87,7 @@ bool SnapDrop(unsigned flags, double& x, double& y, int includeCurrent, int poin
 // cancelled.
 bool AskDisplacement(double& dx, double& dy, int captionId, bool forced)
 {
-    if (!forced && SkipCoordinateDialog)
+    if (!forced && PlacementSwitches().SkipCoordinateDialog)
         return true;
     if (!Hooks().CoordinateDialog)
         return true;
@@ -97,7 +97,7 @@ bool AskDisplacement(double& dx, double& dy, int captionId, bool forced)
 // A dropped piece point asks through the placement sheet from its master point (mx, my).
 bool AskDisplacement(double& dx, double& dy, int captionId, bool forced, double mx, double my)
 {
-    if (!forced && SkipCoordinateDialog)
+    if (!forced && PlacementSwitches().SkipCoordinateDialog)
         return true;
     if (Hooks().PlacementSheet)
         return Hooks().PlacementSheet(dx, dy, captionId, mx, my) == 1;
@@ -129,7 +129,7 @@ void ClearMoveState()
     MovePointState().InternalPointMove = 0;
     MovePointState().PointInserted = 0;
     MovePointState().PickedPiece = nullptr;
-    ToolKeepUndoStep = 0;
+    ToolDispatchState().ToolKeepUndoStep = 0;
 }
 
 // Walks from the point over non-grade points to the first grade point (backwards or
@@ -157,13 +157,14 @@ int StepsBetween(const Celement& piece, const CContourPoint* from, const CContou
 // finds it there; null otherwise.
 CContourPoint* InsertOnOutline(Celement& piece, int index, int x, int y)
 {
-    double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+           wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     Cpoint_type position(wx, wy);
     int size = 0;
     if (piece.PickAt(wx, wy, &position, 0xFF, size, 0)) {
         wx = position.x;
         wy = position.y;
-    } else if (SnapToContoursIntersections) {
+    } else if (PieceSnapSettings().SnapToContoursIntersections) {
         SnapToContourIntersections(wx, wy, SnapTolerance(), 0, -1, nullptr, 0, 1);
     }
     int pieceIndex = index, segment = -1;
@@ -174,8 +175,8 @@ CContourPoint* InsertOnOutline(Celement& piece, int index, int x, int y)
     CContourPoint* point = InsertPiecePoint(piece, piece.GetPointAt(segment), wx, wy);
     if (point) {
         MovePointState().PointInserted = 1;
-        ToolKeepUndoStep = 1;
-        PickedSizeIndex = Design().BaseSizeIndex;
+        ToolDispatchState().ToolKeepUndoStep = 1;
+        ToolModeState().PickedSize = Design().BaseSizeIndex;
     }
     return point;
 }
@@ -185,9 +186,10 @@ void StartInternalMove(Celement& piece, int index, CspContour& contour, int x, i
 {
     const int grade = GradeEditActive();
     int s = contour.GetSelection();
-    const int h = std::min(PickedSizeIndex, std::max(0, contour.GetSizeCount() - 1));
+    const int h = std::min(ToolModeState().PickedSize, std::max(0, contour.GetSizeCount() - 1));
     GetUndoManager()->BeginStep(MoveStepName, 1);
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     double px = 0, py = 0;
     contour.GetPointXYAtSize(s - 1, h, &px, &py);
     if (!grade && std::hypot(px - wx, py - wy) > SnapTolerance()) {
@@ -198,12 +200,12 @@ void StartInternalMove(Celement& piece, int index, CspContour& contour, int x, i
             contour.Contour().GetPointAt(added - 1)->SetGradePoint(0);
             s = added;
             MovePointState().PointInserted = 1;
-            ToolKeepUndoStep = 1;
+            ToolDispatchState().ToolKeepUndoStep = 1;
             SetCursorToBoardPoint(x, y);
         }
     }
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
     MovePointState().InternalPointMove = 1;
     MovePointState().PickedPiece = &piece;
     SelectToolState().PickedContour = &contour;
@@ -218,7 +220,7 @@ void StartInternalMove(Celement& piece, int index, CspContour& contour, int x, i
     }
     if (closed || o < n - 1)
         o = (o + 1) % n;
-    PickedPoint = points.GetPointAt(s - 1);
+    PickResults().PickedPoint = points.GetPointAt(s - 1);
     ClearToolPreview(1);
     // With the plain points of internal contours hidden, they follow up to the grade
     // points on both sides (a grade neighbour is its own anchor).
@@ -234,14 +236,15 @@ void StartInternalMove(Celement& piece, int index, CspContour& contour, int x, i
             MovePointState().PickedPointOffset = (picked - m + n) % n;
             MovePointState().RangeStartOffset = MovePointState().PickedPointOffset;
             MovePointState().RangeEndOffset = (o - m + n) % n;
-            ToolPath = RubberBand(points, points.GetPointAt(m), points.GetPointAt(o), Design().BaseSizeIndex);
-            ToolState = RangeDrag;
+            ToolDispatchState().ToolPath =
+                RubberBand(points, points.GetPointAt(m), points.GetPointAt(o), Design().BaseSizeIndex);
+            ToolModeState().ToolSubState = RangeDrag;
             MovePointState().FirstMoveHint = 1;
             return;
         }
     }
-    ToolPath = RubberBand(points, points.GetPointAt(m), points.GetPointAt(o), h);
-    ToolState = SingleDrag;
+    ToolDispatchState().ToolPath = RubberBand(points, points.GetPointAt(m), points.GetPointAt(o), h);
+    ToolModeState().ToolSubState = SingleDrag;
 }
 
 void FirstPress(unsigned flags, int x, int y)
@@ -253,8 +256,8 @@ void FirstPress(unsigned flags, int x, int y)
     if (under >= 0 && under != GetCurrentPieceIndex())
         ActivatePiece(under, 1, 0, 0);
     SelectToolState().PickedContour = nullptr;
-    SelectAtPoint(0, 0, x, y, SnapTargets.points, SnapTargets.notches, SnapTargets.internals,
-                  SnapTargets.free, 0);
+    SelectAtPoint(0, 0, x, y, ToolDispatchState().SnapTargets.points, ToolDispatchState().SnapTargets.notches,
+                  ToolDispatchState().SnapTargets.internals, ToolDispatchState().SnapTargets.free, 0);
     FinishSelectionDrag(x, y);
     Celement* piece = GetCurrentPiece();
     if (!piece || piece->IsTemplate())
@@ -279,13 +282,13 @@ void FirstPress(unsigned flags, int x, int y)
             StartInternalMove(*piece, index, *contour, x, y);
             return;
         }
-        candidate = PickPointAt(x, y, PickedSizeIndex, 0, 0, nullptr);
+        candidate = PickPointAt(x, y, ToolModeState().PickedSize, 0, 0, nullptr);
         if (!usable(candidate))
             candidate = nullptr;
     }
     MovePointState().MoveAnchorIndex = 1;
     GetUndoManager()->BeginStep(MoveStepName, 1);
-    if (!candidate && !grade && !(flags & platform::MK_CONTROL) && SnapToContoursLines &&
+    if (!candidate && !grade && !(flags & platform::MK_CONTROL) && PieceSnapSettings().SnapToContoursLines &&
         OutlinePointsShown())
         candidate = InsertOnOutline(*piece, index, x, y);
     if (!candidate) {
@@ -295,9 +298,9 @@ void FirstPress(unsigned flags, int x, int y)
     piece->SetMarkedPointA(candidate);
     piece->SetMarkedPointB(candidate);
     MovePointState().PickedPiece = piece;
-    PickedPoint = candidate;
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    PickResults().PickedPoint = candidate;
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
     ClearToolPreview(1);
     CContourPoint* prev = piece->GetPrevPoint(candidate);
     CContourPoint* next = piece->GetNextPoint(candidate);
@@ -312,14 +315,14 @@ void FirstPress(unsigned flags, int x, int y)
             MovePointState().RangeEndOffset = StepsBetween(*piece, start, end);
             if (start == end)
                 MovePointState().RangeEndOffset = piece->GetPointCount();
-            ToolPath = RubberBand(*piece, start, end, PickedSizeIndex);
-            ToolState = RangeDrag;
+            ToolDispatchState().ToolPath = RubberBand(*piece, start, end, ToolModeState().PickedSize);
+            ToolModeState().ToolSubState = RangeDrag;
             MovePointState().FirstMoveHint = 1;
             return;
         }
     }
-    ToolPath = RubberBand(*piece, prev, next, PickedSizeIndex);
-    ToolState = SingleDrag;
+    ToolDispatchState().ToolPath = RubberBand(*piece, prev, next, ToolModeState().PickedSize);
+    ToolModeState().ToolSubState = SingleDrag;
 }
 
 void DropSingle(unsigned flags, int x, int y)
@@ -328,7 +331,7 @@ void DropSingle(unsigned flags, int x, int y)
     CPieceArray* array = Design().PieceArray.get();
     const int index = array ? array->IndexOfExact(MovePointState().PickedPiece) : -1;
     int done = 0;
-    CContourPoint* moved = PickedPoint;
+    CContourPoint* moved = PickResults().PickedPoint;
     if (index >= 0) {
         if (MovePointState().InternalPointMove) {
             // The point picked by the first press moves, even when the selection has gone
@@ -353,7 +356,7 @@ void DropSingle(unsigned flags, int x, int y)
         EndMoveCancelled();
     }
     ClearToolPreview(0);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     ClearMoveState();
 }
 
@@ -379,7 +382,7 @@ void DropRange(unsigned flags, int x, int y)
     }
     SetStatusPaneTextId(MovePointPrompt);
     ClearToolPreview(0);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     ClearMoveState();
 }
 
@@ -410,8 +413,8 @@ CspContour* PickedContourOf(const Celement* piece)
 CContourPath* RubberBand(const Ccont& contour, const CContourPoint* from, const CContourPoint* to, int size)
 {
     CPathOptions options;
-    options.liveWindow = BoardWindow;
-    options.drawEnabled = BoardWindow != nullptr;
+    options.liveWindow = BoardViewState().BoardWindow;
+    options.drawEnabled = BoardViewState().BoardWindow != nullptr;
     return new CContourPath(&contour, from, to, size, options);
 }
 
@@ -419,7 +422,7 @@ int GradeEditActive() { return MovePointState().GradeEditMode && Design().SizeCo
 
 void MovePointTool(unsigned flags, int x, int y, int /*kind*/)
 {
-    switch (ToolState) {
+    switch (ToolModeState().ToolSubState) {
     case 0: FirstPress(flags, x, y); break;
     case SingleDrag: DropSingle(flags, x, y); break;
     case RangeDrag: DropRange(flags, x, y); break;
@@ -430,7 +433,7 @@ void MovePointTool(unsigned flags, int x, int y, int /*kind*/)
 int FinishPointMove(unsigned flags, int x, int y, int /*snapMode*/, int pieceIndex)
 {
     Celement* piece = PieceAt(pieceIndex);
-    CContourPoint* q = PickedPoint;
+    CContourPoint* q = PickResults().PickedPoint;
     if (!piece || piece->IsTemplate() || !q || !ContourHasPoint(*piece, q))
         return 0;
     const int index = pieceIndex < 0 ? GetCurrentPieceIndex() : pieceIndex;
@@ -441,9 +444,9 @@ int FinishPointMove(unsigned flags, int x, int y, int /*snapMode*/, int pieceInd
     q->SetSelected(1);
     const int grade = GradeEditActive();
     double rx = 0, ry = 0;
-    q->GetXYAtSize(PickedSizeIndex, &rx, &ry);
-    const Cpoint_type drop =
-        SnapPointToGrid(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+    q->GetXYAtSize(ToolModeState().PickedSize, &rx, &ry);
+    const Cpoint_type drop = SnapPointToGrid(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                                             BoardViewState().ViewTransform.DeviceToWorldY(y));
     double dx = drop.x, dy = drop.y;
     SnapDrop(flags, dx, dy, 0);
     dx -= rx;
@@ -475,10 +478,10 @@ int FinishPointMove(unsigned flags, int x, int y, int /*snapMode*/, int pieceInd
         q->GetPositionsPerSize(xs, ys);
         const bool shift = flags & platform::MK_SHIFT, alt = AltHeld();
         for (int s = 0; s < Design().SizeCount; ++s) {
-            const bool picked = s == PickedSizeIndex;
+            const bool picked = s == ToolModeState().PickedSize;
             const bool enabled = Design().SizeTable[s].IsEnabled();
-            if (picked || (shift && s > PickedSizeIndex && enabled) ||
-                (alt && s < PickedSizeIndex && enabled)) {
+            if (picked || (shift && s > ToolModeState().PickedSize && enabled) ||
+                (alt && s < ToolModeState().PickedSize && enabled)) {
                 xs[s] += dx;
                 ys[s] += dy;
             }
@@ -511,8 +514,8 @@ int FinishPointMove(unsigned flags, int x, int y, int /*snapMode*/, int pieceInd
 
 int FinishInternalPointMove(unsigned flags, int x, int y, int snapMode, int pieceIndex)
 {
-    const Cpoint_type drop =
-        SnapPointToGrid(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+    const Cpoint_type drop = SnapPointToGrid(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                                             BoardViewState().ViewTransform.DeviceToWorldY(y));
     return FinishInternalPointMoveAt(flags, drop.x, drop.y, snapMode, pieceIndex);
 }
 
@@ -533,7 +536,7 @@ int FinishInternalPointMoveAt(unsigned flags, double wx, double wy, int /*snapMo
     Ccont& points = contour->Contour();
     if (i < 0 || i >= points.GetPointCount())
         return 0;
-    const int h = std::min(PickedSizeIndex, std::max(0, contour->GetSizeCount() - 1));
+    const int h = std::min(ToolModeState().PickedSize, std::max(0, contour->GetSizeCount() - 1));
     const int grade = GradeEditActive();
     double px = 0, py = 0;
     contour->GetPointXYAtSize(i, h, &px, &py);
@@ -706,7 +709,7 @@ void MoveContourParallel(CspContour& contour, int start, int end, double dx, dou
 int FinishRangeMove(int x, int y, unsigned flags)
 {
     Celement* piece = GetCurrentPiece();
-    if (!piece || piece->IsTemplate() || (!PickedPoint && !SelectToolState().PickedContour))
+    if (!piece || piece->IsTemplate() || (!PickResults().PickedPoint && !SelectToolState().PickedContour))
         return 0;
     // An internal contour's range comes as 0-based indices: RangeStartOffset (-1 open at
     // the start), RangeEndOffset (-1 or the count: open at the end), PickedPointOffset.
@@ -715,7 +718,7 @@ int FinishRangeMove(int x, int y, unsigned flags)
         return 0;
     Ccont& points = contour ? contour->Contour() : *piece;
     const int n = points.GetPointCount();
-    CContourPoint* p = PickedPoint;
+    CContourPoint* p = PickResults().PickedPoint;
     CContourPoint *s = nullptr, *e = nullptr;
     if (contour) {
         if (MovePointState().PickedPointOffset < 0 || MovePointState().PickedPointOffset >= n ||
@@ -730,12 +733,13 @@ int FinishRangeMove(int x, int y, unsigned flags)
     }
     double rx = p->GetX(), ry = p->GetY();
     if (!contour)
-        p->GetXYAtSize(PickedSizeIndex, &rx, &ry);
-    double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+        p->GetXYAtSize(ToolModeState().PickedSize, &rx, &ry);
+    double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+           wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     const bool snapped = SnapDrop(flags, wx, wy, 1, 0);
     double dx = wx - rx, dy = wy - ry;
     const bool forced = AltHeld();
-    if (forced || !SkipCoordinateDialog)
+    if (forced || !PlacementSwitches().SkipCoordinateDialog)
         SetStatusPaneTextId(RangeDialogPrompt);
     double ax = dx, ay = dy;
     if (!AskDisplacement(ax, ay, RangeCaption, forced))
@@ -793,25 +797,27 @@ void InstallMovePointTool()
     auto previous = ToolHandlers().cancelStep;
     ToolHandlers().cancelStep = [previous] {
         CallHook(previous);
-        if (ToolMode == ToolModeMovePoint)
+        if (ToolModeState().ToolMode == ToolModeMovePoint)
             ClearMoveState();
     };
     BoardMouseHooks().move[SingleDrag] = [](unsigned, int x, int y) {
-        if (ToolMode == ToolModeMovePoint && ToolPath)
-            ToolPath->MovePointDevice(x, y, MovePointState().MoveAnchorIndex, 0);
+        if (ToolModeState().ToolMode == ToolModeMovePoint && ToolDispatchState().ToolPath)
+            ToolDispatchState().ToolPath->MovePointDevice(x, y, MovePointState().MoveAnchorIndex, 0);
     };
     BoardMouseHooks().move[RangeDrag] = [](unsigned, int x, int y) {
-        if ((ToolMode != ToolModeMovePoint && ToolMode != ToolModeMoveProportional) || !ToolPath)
+        if ((ToolModeState().ToolMode != ToolModeMovePoint &&
+             ToolModeState().ToolMode != ToolModeMoveProportional) ||
+            !ToolDispatchState().ToolPath)
             return;
         if (MovePointState().FirstMoveHint) {
             SetStatusPaneTextId(RangeHint);
             MovePointState().FirstMoveHint = 0;
         }
         // A run of an internal contour may be open at its ends: its handle alone follows.
-        if (ToolMode == ToolModeMoveProportional && SelectToolState().PickedContour)
-            ToolPath->MovePointDevice(x, y, MovePointState().PickedPointOffset, 0);
+        if (ToolModeState().ToolMode == ToolModeMoveProportional && SelectToolState().PickedContour)
+            ToolDispatchState().ToolPath->MovePointDevice(x, y, MovePointState().PickedPointOffset, 0);
         else
-            ToolPath->DragPointWithSpan(x, y, MovePointState().RangeStartOffset, 0,
-                                        MovePointState().RangeEndOffset, 0, 0);
+            ToolDispatchState().ToolPath->DragPointWithSpan(x, y, MovePointState().RangeStartOffset, 0,
+                                                            MovePointState().RangeEndOffset, 0, 0);
     };
 }

@@ -92,7 +92,7 @@ CspContour* StartContourRunPick(Celement& piece)
     if (!contour)
         return nullptr;
     SelectToolState().PickedContour = contour;
-    ToolState = RunStartChosen;
+    ToolModeState().ToolSubState = RunStartChosen;
     SetStatusPaneTextId(FirstEndPrompt);
     Cpoint_type anchor;
     contour->GetAnchor(anchor, Design().BaseSizeIndex, 0);
@@ -105,9 +105,10 @@ bool FindContourRun(const CspContour& c, int x, int y, CContourRun& run)
     const int n = c.GetPointCount();
     Cpoint_type out;
     int k = 0;
-    const_cast<CspContour&>(c).HitTestPoint(
-        out, Design().BaseSizeIndex,
-        Cpoint_type(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)), k);
+    const_cast<CspContour&>(c).HitTestPoint(out, Design().BaseSizeIndex,
+                                            Cpoint_type(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                                                        BoardViewState().ViewTransform.DeviceToWorldY(y)),
+                                            k);
     if (k < 1 || k > n || !ContourPointSelected(c, k))
         return false;
     const int sel = c.GetSelection();
@@ -189,10 +190,10 @@ void InternalHandlePress(int x, int y)
     MovePointState().PickedPointOffset = wrap(run.k - run.a);
     ClearToolPreview(1);
     const int base = Design().BaseSizeIndex;
-    ToolPath =
+    ToolDispatchState().ToolPath =
         RubberBand(points, points.GetPointAt(run.a - 1), points.GetPointAt(std::min(run.b, n) - 1), base);
-    PickedSizeIndex = base;
-    ToolState = Dragging;
+    ToolModeState().PickedSize = base;
+    ToolModeState().ToolSubState = Dragging;
     MovePointState().FirstMoveHint = 1;
 }
 
@@ -207,7 +208,7 @@ void FirstPress(unsigned flags, int x, int y)
             ClearToolPreview(0);
             return;
         }
-        ToolState = RunStartChosen;
+        ToolModeState().ToolSubState = RunStartChosen;
         SetStatusPaneTextId(FirstEndPrompt);
         MoveProportionalState().PieceRangePick = 1;
         if (flags & platform::MK_SHIFT) {
@@ -228,7 +229,7 @@ void FirstPress(unsigned flags, int x, int y)
         return;
     if ((flags & platform::MK_SHIFT) && GradePointCount(contour->Contour()) >= 2 &&
         contour->GetSelection() >= 1) {
-        ToolState = WaitingForHandle;
+        ToolModeState().ToolSubState = WaitingForHandle;
         InternalHandlePress(x, y);
     }
 }
@@ -246,16 +247,17 @@ void HandlePress(int x, int y)
     }
     MovePointState().PickedPiece = piece;
     double distance = 0;
-    CContourPoint* h = piece->FindPointNear(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y),
-                                            PickedSizeIndex, nullptr, distance, 0, -1, 0, 0, nullptr, 0);
+    CContourPoint* h = piece->FindPointNear(
+        BoardViewState().ViewTransform.DeviceToWorldX(x), BoardViewState().ViewTransform.DeviceToWorldY(y),
+        ToolModeState().PickedSize, nullptr, distance, 0, -1, 0, 0, nullptr, 0);
     if (!h || !IsPointInRun(*piece, h))
         return;
     CContourPoint* a = piece->GetMarkedPointA();
     CContourPoint* b = piece->GetMarkedPointB();
     CContourPoint *s = nullptr, *e = nullptr;
     if (a == b) {
-        if (BoardWindow)
-            BoardWindow->SetCapture();
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->SetCapture();
         s = piece->PrevGradePoint(h);
         e = piece->NextGradePoint(h);
         if (!s || !e) {
@@ -282,12 +284,12 @@ void HandlePress(int x, int y)
     if (e == h)
         e = piece->GetNextPoint(h);
     SelectContourPointRange(s, e);
-    PickedPoint = h;
+    PickResults().PickedPoint = h;
     ClearToolPreview(1);
-    ToolPath = RubberBand(*piece, s, e, PickedSizeIndex);
+    ToolDispatchState().ToolPath = RubberBand(*piece, s, e, ToolModeState().PickedSize);
     MovePointState().RangeStartOffset = CountStepsTo(h, s, nullptr, *piece);
     MovePointState().RangeEndOffset = CountStepsTo(e, s, nullptr, *piece);
-    ToolState = Dragging;
+    ToolModeState().ToolSubState = Dragging;
     MovePointState().FirstMoveHint = 1;
 }
 
@@ -296,7 +298,7 @@ void Drop(unsigned flags, int x, int y)
     platform::Window::ReleaseCapture();
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(MoveStepName, 1);
-    CContourPoint* handle = PickedPoint;
+    CContourPoint* handle = PickResults().PickedPoint;
     if (SelectToolState().PickedContour) {
         MovePointState().PickedPointOffset = MoveProportionalState().dropHandle;
         MovePointState().RangeStartOffset = MoveProportionalState().dropStart;
@@ -316,7 +318,7 @@ void Drop(unsigned flags, int x, int y)
     SelectToolState().PickedContour = nullptr;
     SetStatusPaneTextId(ToolPrompt);
     ClearToolPreview(0);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     MovePointState().PickedPiece = nullptr;
 }
 
@@ -327,12 +329,13 @@ void EndRangePick(unsigned flags, int x, int y, double tolerance)
     if (SelectToolState().PickedContour) {
         CspContour* c = PickedContourOf(GetCurrentPiece());
         if (!c) {
-            ToolState = 0;
+            ToolModeState().ToolSubState = 0;
             SelectToolState().PickedContour = nullptr;
             ClearToolPreview(0);
             return;
         }
-        const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+        const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                     wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
         Cpoint_type out;
         int k = 0;
         c->HitTestPoint(out, Design().BaseSizeIndex, Cpoint_type(wx, wy), k);
@@ -342,15 +345,16 @@ void EndRangePick(unsigned flags, int x, int y, double tolerance)
         ClearToolPreview(0);
         const int sel = c->GetSelection();
         if (c->GetPointCount() <= 2 || (sel < 1 && sel != -1)) {
-            ToolState = 0;
+            ToolModeState().ToolSubState = 0;
             platform::Beep();
             SelectToolState().PickedContour = nullptr;
             return;
         }
-        ToolState = WaitingForHandle;
+        ToolModeState().ToolSubState = WaitingForHandle;
         SetStatusPaneTextId(MoveProportionalState().PieceRangePick ? PieceRunPrompt : RunPrompt);
-        if (sel >= 1 && ToolMode >= 1 && ToolMode <= ToolModeCount && ToolHandlers().click[ToolMode])
-            ToolHandlers().click[ToolMode](flags, x, y, 0);
+        if (sel >= 1 && ToolModeState().ToolMode >= 1 && ToolModeState().ToolMode <= ToolModeCount &&
+            ToolHandlers().click[ToolModeState().ToolMode])
+            ToolHandlers().click[ToolModeState().ToolMode](flags, x, y, 0);
         return;
     }
     FinishSelectionDrag(x, y);
@@ -359,21 +363,22 @@ void EndRangePick(unsigned flags, int x, int y, double tolerance)
     const CContourPoint* b = piece ? piece->GetMarkedPointB() : nullptr;
     const int run = piece && a && b ? RunLength(*piece, a, b) : 0;
     if (run < 1 || piece->GetPointCount() - run < 2) {
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
         platform::Beep();
         SelectToolState().PickedContour = nullptr;
         return;
     }
-    ToolState = WaitingForHandle;
+    ToolModeState().ToolSubState = WaitingForHandle;
     SetStatusPaneTextId(MoveProportionalState().PieceRangePick ? PieceRunPrompt : RunPrompt);
     // A single point is its own handle: the same press goes on to the running tool.
-    if (run == 1 && ToolMode >= 1 && ToolMode <= ToolModeCount && ToolHandlers().click[ToolMode])
-        ToolHandlers().click[ToolMode](flags, x, y, 0);
+    if (run == 1 && ToolModeState().ToolMode >= 1 && ToolModeState().ToolMode <= ToolModeCount &&
+        ToolHandlers().click[ToolModeState().ToolMode])
+        ToolHandlers().click[ToolModeState().ToolMode](flags, x, y, 0);
 }
 
 void MoveProportionalTool(unsigned flags, int x, int y, int /*kind*/)
 {
-    switch (ToolState) {
+    switch (ToolModeState().ToolSubState) {
     case 0: FirstPress(flags, x, y); break;
     case RunStartChosen: EndRangePick(flags, x, y, SnapTolerance()); break;
     case WaitingForHandle: HandlePress(x, y); break;

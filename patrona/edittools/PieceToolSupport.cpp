@@ -52,10 +52,10 @@ bool AskMoveDisplacement(double& dx, double& dy, int captionId, bool forced, boo
 {
     if (edited)
         *edited = false;
-    const int saved = SkipCoordinateDialog;
-    SkipCoordinateDialog = PieceToolState().SkipMoveDialog;
+    const int saved = PlacementSwitches().SkipCoordinateDialog;
+    PlacementSwitches().SkipCoordinateDialog = PieceToolState().SkipMoveDialog;
     bool ok = true;
-    if ((forced || !SkipCoordinateDialog) && MovePointHooks().CoordinateDialog) {
+    if ((forced || !PlacementSwitches().SkipCoordinateDialog) && MovePointHooks().CoordinateDialog) {
         double ax = dx, ay = dy;
         ok = MovePointHooks().CoordinateDialog(ax, ay, captionId) == 1;
         if (ok) {
@@ -69,8 +69,8 @@ bool AskMoveDisplacement(double& dx, double& dy, int captionId, bool forced, boo
             }
         }
     }
-    PieceToolState().SkipMoveDialog = SkipCoordinateDialog;
-    SkipCoordinateDialog = saved;
+    PieceToolState().SkipMoveDialog = PlacementSwitches().SkipCoordinateDialog;
+    PlacementSwitches().SkipCoordinateDialog = saved;
     return ok;
 }
 
@@ -78,10 +78,10 @@ void AddDragOutline(CContourPath* path)
 {
     if (!path)
         return;
-    path->SetLiveWindow(BoardWindow);
-    path->SetDrawEnabled(BoardWindow != nullptr);
+    path->SetLiveWindow(BoardViewState().BoardWindow);
+    path->SetDrawEnabled(BoardViewState().BoardWindow != nullptr);
     PieceToolState().DragOutlineList.push_back(path);
-    ToolPreviewPaths.push_back(path);
+    ToolPreviewPaths().push_back(path);
 }
 
 void BuildPieceDragOutlines(Celement& piece)
@@ -94,7 +94,7 @@ void BuildPieceDragOutlines(Celement& piece)
 void ClearDragOutlines()
 {
     for (CContourPath* path : PieceToolState().DragOutlineList) {
-        std::erase(ToolPreviewPaths, path);
+        std::erase(ToolPreviewPaths(), path);
         delete path;
     }
     PieceToolState().DragOutlineList.clear();

@@ -44,20 +44,21 @@ struct LineHit {
 // piece); the cursor follows a snap.
 Cpoint_type SnapClick(unsigned flags, int& x, int& y, LineHit& hit)
 {
-    Cpoint_type p = SnapPointToGrid(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+    Cpoint_type p = SnapPointToGrid(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                                    BoardViewState().ViewTransform.DeviceToWorldY(y));
     Celement* piece = GetCurrentPiece();
     if (!piece || (flags & ControlFlag))
         return p;
     const double radius = ToolPickDistance();
     Cpoint_type at = p;
     int size = 0;
-    PickedPosition = nullptr;
+    PickResults().PickedPosition = nullptr;
     bool snapped = piece->PickAt(p.x, p.y, &at, 0xFF, size, 0) != 0;
-    if (!snapped && SnapToContoursIntersections) {
+    if (!snapped && PieceSnapSettings().SnapToContoursIntersections) {
         at = p;
         snapped = SnapToContourIntersections(at.x, at.y, radius, 0, -1, nullptr, 0, 1) != 0;
     }
-    if (!snapped && SnapToContoursLines) {
+    if (!snapped && PieceSnapSettings().SnapToContoursLines) {
         at = p;
         LineHit line;
         snapped =
@@ -67,8 +68,8 @@ Cpoint_type SnapClick(unsigned flags, int& x, int& y, LineHit& hit)
     }
     if (!snapped)
         return p;
-    x = ViewTransform.WorldToDeviceX(at.x);
-    y = ViewTransform.WorldToDeviceY(at.y);
+    x = BoardViewState().ViewTransform.WorldToDeviceX(at.x);
+    y = BoardViewState().ViewTransform.WorldToDeviceY(at.y);
     SetCursorToBoardPoint(x, y);
     return at;
 }
@@ -79,8 +80,8 @@ bool AskCreatePoint()
     const int answer = CallHook(ModelHooks().AppMessageBox, 0,
                                 LoadResText(CreatePointQuestion, "Create the point on the line?"),
                                 int(platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_TASKMODAL));
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
     return answer == IdYes;
 }
 
@@ -117,7 +118,7 @@ void CreateSnappedPoint(const LineHit& hit, const Cpoint_type& p, bool shift)
     }
     if (AutoReseamOn())
         ReseamPiece(piece, -1, 0);
-    PickedPosition = made;
+    PickResults().PickedPosition = made;
     RebuildPieceGroup(hit.piece, 0);
     undo->EndStep();
     Design().DocumentModified = 1;
@@ -126,7 +127,7 @@ void CreateSnappedPoint(const LineHit& hit, const Cpoint_type& p, bool shift)
 void LeaveToSelect()
 {
     SetToolMode(ToolModeSelect);
-    ActiveToolButton = 0;
+    ToolButtonState().ActiveToolButton = 0;
     ClearToolPreview(0);
     platform::Window::ReleaseCapture();
 }
@@ -146,15 +147,15 @@ void StartLine(const Cpoint_type& p, int x, int y)
     const double xs[2] = {p.x, p.x}, ys[2] = {p.y, p.y};
     const int curves[2] = {0, 0};
     CPathOptions options;
-    options.liveWindow = BoardWindow;
-    options.drawEnabled = BoardWindow != nullptr;
+    options.liveWindow = BoardViewState().BoardWindow;
+    options.drawEnabled = BoardViewState().BoardWindow != nullptr;
     ClearToolPreview(0);
-    ToolPath = CContourPath::FromWorld(xs, ys, 0, curves, nullptr, options).release();
-    ToolPathPointCount = 1;
+    ToolDispatchState().ToolPath = CContourPath::FromWorld(xs, ys, 0, curves, nullptr, options).release();
+    ToolDispatchState().ToolPathPointCount = 1;
     SetCursorToBoardPoint(x, y);
-    if (BoardWindow)
-        BoardWindow->SetCapture();
-    ToolState = LineStep;
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
+    ToolModeState().ToolSubState = LineStep;
 }
 
 void PlaceAt(const Cpoint_type& p, int x, int y)
@@ -162,7 +163,7 @@ void PlaceAt(const Cpoint_type& p, int x, int y)
     Celement* piece = GetCurrentPiece();
     if (!piece)
         return;
-    ToolPath->MovePointWorld(p.x, p.y, 1, 0);
+    ToolDispatchState().ToolPath->MovePointWorld(p.x, p.y, 1, 0);
     SetCursorToBoardPoint(x, y);
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(PlaceStep, 1);
@@ -185,14 +186,14 @@ void PlaceAt(const Cpoint_type& p, int x, int y)
 
 void PlaceSegmentToolClick(unsigned flags, int x, int y)
 {
-    if (!ToolPath)
-        ToolState = 0;
+    if (!ToolDispatchState().ToolPath)
+        ToolModeState().ToolSubState = 0;
     LineHit hit;
     const Cpoint_type p = SnapClick(flags, x, y, hit);
-    if (hit.piece >= 0 && hit.segment >= 0 && !SkipNewObjectDialog &&
+    if (hit.piece >= 0 && hit.segment >= 0 && !PlacementSwitches().SkipNewObjectDialog &&
         DraftState().CreateSnappedPointMode != 2)
         CreateSnappedPoint(hit, p, (flags & ShiftFlag) != 0);
-    if (ToolState != LineStep) {
+    if (ToolModeState().ToolSubState != LineStep) {
         StartLine(p, x, y);
         return;
     }
@@ -207,12 +208,12 @@ void PlaceSegmentToolClick(unsigned flags, int x, int y)
 void FinishPlaceSegment()
 {
     ClearToolPreview(0);
-    if (ToolState != 0) {
+    if (ToolModeState().ToolSubState != 0) {
         RestoreToolMode();
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
     } else {
         SetToolMode(ToolModeSelect);
-        ActiveToolButton = 0;
+        ToolButtonState().ActiveToolButton = 0;
     }
     platform::Window::ReleaseCapture();
 }

@@ -53,7 +53,7 @@ constexpr CModeTexts ModeTexts[] = {
 const CModeTexts& Texts()
 {
     for (const CModeTexts& t : ModeTexts)
-        if (t.mode == ToolMode)
+        if (t.mode == ToolModeState().ToolMode)
             return t;
     return ModeTexts[0];
 }
@@ -75,11 +75,12 @@ bool IsRangeMode(int mode)
 // The world point of a press, with an active lock of the board in its place.
 Cpoint_type WorldPoint(int x, int y)
 {
-    Cpoint_type w(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
-    if (CursorLock.vertical)
-        w.x = CursorLock.worldX;
-    if (CursorLock.horizontal)
-        w.y = CursorLock.worldY;
+    Cpoint_type w(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                  BoardViewState().ViewTransform.DeviceToWorldY(y));
+    if (BoardState().CursorLock.vertical)
+        w.x = BoardState().CursorLock.worldX;
+    if (BoardState().CursorLock.horizontal)
+        w.y = BoardState().CursorLock.worldY;
     return w;
 }
 
@@ -90,13 +91,13 @@ CContourPoint* PointNear(Celement& piece, const Cpoint_type& w)
     CContourPoint* p =
         piece.FindPointNear(w.x, w.y, size, nullptr, distance, 0, SnapTolerance(), 0, 0, nullptr, 0);
     if (p)
-        PickedSizeIndex = size;
+        ToolModeState().PickedSize = size;
     return p;
 }
 
 void SnapOntoOutlineCrossing(Cpoint_type& w)
 {
-    if (SnapToContoursIntersections)
+    if (PieceSnapSettings().SnapToContoursIntersections)
         SnapToContourIntersections(w.x, w.y, SnapTolerance(), 1, GetCurrentPieceIndex(), nullptr, 0, 1);
 }
 
@@ -106,7 +107,8 @@ int EditPosition(CContourPoint*& point) { return EditPointPosition(point, 1, 1, 
 
 void PutCursorOn(const CContourPoint& p)
 {
-    SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(p.GetX()), ViewTransform.WorldToDeviceY(p.GetY()));
+    SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(p.GetX()),
+                          BoardViewState().ViewTransform.WorldToDeviceY(p.GetY()));
 }
 
 void Succeed(Celement& piece)
@@ -201,7 +203,7 @@ void StartRange(unsigned flags, int x, int y)
 {
     const CModeTexts& texts = Texts();
     const bool ctrl = flags & platform::MK_CONTROL;
-    const bool scissorsCtrl = ToolMode == ToolModeScissors && ctrl;
+    const bool scissorsCtrl = ToolModeState().ToolMode == ToolModeScissors && ctrl;
     const int under = PickPieceAt(x, y, 1);
     if (under < 0)
         return;
@@ -247,15 +249,16 @@ void StartRange(unsigned flags, int x, int y)
     StartToolPathAtWorld(p->GetX(), p->GetY());
     MovePointState().RangeEndOffset = 1;
     // The board's move step drags the floating end of the rubber band.
-    ToolPathPointCount = MovePointState().RangeEndOffset;
-    ToolState = RangeEndStep;
-    SetStatusPaneTextId(ToolMode == ToolModeFoldIn && PointRangeState().ToolAltHeld ? 60588 : texts.started);
+    ToolDispatchState().ToolPathPointCount = MovePointState().RangeEndOffset;
+    ToolModeState().ToolSubState = RangeEndStep;
+    SetStatusPaneTextId(
+        ToolModeState().ToolMode == ToolModeFoldIn && PointRangeState().ToolAltHeld ? 60588 : texts.started);
 }
 
 // The operation of the mode on the range from the start to P; the step closes.
 void RunOperation(Celement& piece, CContourPoint* s, CContourPoint* p)
 {
-    switch (ToolMode) {
+    switch (ToolModeState().ToolMode) {
     case ToolModeAddSeam:
         piece.SetMarkedPointA(s);
         piece.SetMarkedPointB(p);
@@ -325,7 +328,8 @@ void EndRange(unsigned flags, int x, int y)
         if (!ctrl)
             SnapOntoOutlineCrossing(w);
         const bool pending = DraftState().ExactClickPoint.pending != 0;
-        if ((SnapToContoursLines || pending) && path.NearestPoint(w.x, w.y) < SnapTolerance()) {
+        if ((PieceSnapSettings().SnapToContoursLines || pending) &&
+            path.NearestPoint(w.x, w.y) < SnapTolerance()) {
             if (pending)
                 w = Cpoint_type(DraftState().ExactClickPoint.x, DraftState().ExactClickPoint.y);
             p = AddPointAtCursor(w.x, w.y, true, piece, false, false, true);
@@ -334,14 +338,15 @@ void EndRange(unsigned flags, int x, int y)
         DraftState().ExactClickPoint.pending = 0;
     }
     if (!p) {
-        if (ToolMode == ToolModeScissors)
+        if (ToolModeState().ToolMode == ToolModeScissors)
             AddCutLinePoint(flags, x, y);
         return;
     }
     SelectContourPointRange(p, p);
     SetStatusPaneTextId(60255);
-    const bool twoPointModes = ToolMode == ToolModeScissors || ToolMode == ToolModeAddPleat ||
-                               ToolMode == ToolModeFoldIn || ToolMode == ToolModeFullness;
+    const bool twoPointModes =
+        ToolModeState().ToolMode == ToolModeScissors || ToolModeState().ToolMode == ToolModeAddPleat ||
+        ToolModeState().ToolMode == ToolModeFoldIn || ToolModeState().ToolMode == ToolModeFullness;
     if (twoPointModes && p == PointRangeState().StartPoint) {
         p = InsertPiecePoint(*piece, p, p->GetX(), p->GetY());
         PointRangeState().EndInserted = p != nullptr;
@@ -351,7 +356,8 @@ void EndRange(unsigned flags, int x, int y)
     PointRangeState().EndPoint = p;
     platform::Window::ReleaseCapture();
     const bool existingSeamOrAxis =
-        (ToolMode == ToolModeAddSeam || ToolMode == ToolModeAddAxis) && !PointRangeState().EndInserted;
+        (ToolModeState().ToolMode == ToolModeAddSeam || ToolModeState().ToolMode == ToolModeAddAxis) &&
+        !PointRangeState().EndInserted;
     if (!existingSeamOrAxis && !EditPosition(p)) {
         if (PointRangeState().EndInserted)
             RemoveInsertedPoint(*piece, PointRangeState().EndPoint);
@@ -362,13 +368,14 @@ void EndRange(unsigned flags, int x, int y)
     }
     PointRangeState().EndPoint = p;
     SetStatusPaneTextId(60250);
-    if (ToolPath)
-        ToolPath->MovePointWorld(p->GetX(), p->GetY(), MovePointState().RangeEndOffset, 0);
+    if (ToolDispatchState().ToolPath)
+        ToolDispatchState().ToolPath->MovePointWorld(p->GetX(), p->GetY(), MovePointState().RangeEndOffset,
+                                                     0);
     const int idle = Texts().idle;
     RunOperation(*piece, PointRangeState().StartPoint, p);
     SetStatusPaneTextId(idle);
     ClearToolPreview(0);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     MovePointState().PickedPiece = nullptr;
     PointRangeState().StartPoint = PointRangeState().EndPoint = nullptr;
 }
@@ -387,25 +394,25 @@ void RemoveInsertedPoint(Celement& piece, CContourPoint*& point)
 
 void PointRangeTool(unsigned flags, int x, int y, int /*kind*/)
 {
-    const bool scissors = ToolMode == ToolModeScissors;
+    const bool scissors = ToolModeState().ToolMode == ToolModeScissors;
     if (scissors) {
         if (PointRangeState().ToolBusy)
             return;
         PointRangeState().ToolBusy = 1;
     }
-    if (!ToolPath)
-        ToolState = 0;
-    if (ToolState == 0) {
+    if (!ToolDispatchState().ToolPath)
+        ToolModeState().ToolSubState = 0;
+    if (ToolModeState().ToolSubState == 0) {
         SelectAtClick(flags, x, y);
         PointRangeState().ToolAltHeld = AltHeld();
-        if (ToolMode == ToolModeFoldIn && OneClickFold()) {
+        if (ToolModeState().ToolMode == ToolModeFoldIn && OneClickFold()) {
             PointRangeState().ToolBusy = 0;
             return;
         }
     }
     Celement* piece = GetCurrentPiece();
     if (piece && !piece->IsTemplate()) {
-        if (ToolState == RangeEndStep)
+        if (ToolModeState().ToolSubState == RangeEndStep)
             EndRange(flags, x, y);
         else
             StartRange(flags, x, y);
@@ -420,7 +427,7 @@ void InstallPointRangeTool()
             PointRangeTool(flags, x, y, 0);
         };
     ChainCancelStep([] {
-        if (!IsRangeMode(ToolMode))
+        if (!IsRangeMode(ToolModeState().ToolMode))
             return;
         ResumeAutoReseam();
         PointRangeState().ToolBusy = 0;

@@ -55,7 +55,8 @@ constexpr double TwoPi = 2.0 * std::numbers::pi;
 
 Cpoint_type WorldOf(int x, int y)
 {
-    return {ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)};
+    return {BoardViewState().ViewTransform.DeviceToWorldX(x),
+            BoardViewState().ViewTransform.DeviceToWorldY(y)};
 }
 
 // The press snapped as the tools do: a point of the current piece (not with Ctrl), an
@@ -70,11 +71,11 @@ bool SnapCentre(unsigned flags, Celement* piece, Cpoint_type& w)
             return true;
         }
     }
-    if (SnapToContoursIntersections &&
+    if (PieceSnapSettings().SnapToContoursIntersections &&
         SnapToContourIntersections(w.x, w.y, SnapTolerance(), 0, -1, nullptr, 0, 1))
         return true;
     int pieceIndex = -1, segment = -1;
-    return SnapToContoursLines &&
+    return PieceSnapSettings().SnapToContoursLines &&
            SnapToContourLines(w.x, w.y, SnapTolerance(), &pieceIndex, &segment, nullptr, 0, 0, 1);
 }
 
@@ -88,8 +89,8 @@ void MarkCentre(const Cpoint_type& c)
 CContourPath* LivePath(CContourPath* path)
 {
     if (path) {
-        path->SetLiveWindow(BoardWindow);
-        path->SetDrawEnabled(BoardWindow != nullptr);
+        path->SetLiveWindow(BoardViewState().BoardWindow);
+        path->SetDrawEnabled(BoardViewState().BoardWindow != nullptr);
     }
     return path;
 }
@@ -128,7 +129,7 @@ void StartWhole(unsigned flags, int x, int y, Celement& piece)
     Cpoint_type centre = WorldOf(x, y);
     if (!SnapCentre(flags, &piece, centre))
         centre = {(x0 + x1) / 2, (y0 + y1) / 2};
-    PickedSizeIndex = base;
+    ToolModeState().PickedSize = base;
     SelectToolState().PickedContour = nullptr;
     if (!piece.IsTemplate())
         for (CspContour* contour : InternalContoursOf(piece))
@@ -162,7 +163,7 @@ void StartWhole(unsigned flags, int x, int y, Celement& piece)
             }
         }
         handle = contour->GetPointAtSize(farthest, base);
-        ToolPath = LivePath(contour->CreateOutline(base));
+        ToolDispatchState().ToolPath = LivePath(contour->CreateOutline(base));
         MovePointState().PickedPointOffset = farthest;
         MovePointState().RangeStartOffset = 0;
         MovePointState().RangeEndOffset = -1;
@@ -173,26 +174,28 @@ void StartWhole(unsigned flags, int x, int y, Celement& piece)
         SelectContourPointRange(piece.GetFirstPoint(), piece.GetLastPoint());
         piece.SetMarkedPointA(piece.GetFirstPoint());
         piece.SetMarkedPointB(piece.GetLastPoint());
-        ToolPath = RubberBand(piece, piece.GetFirstPoint(), piece.GetFirstPoint(), PickedSizeIndex);
+        ToolDispatchState().ToolPath =
+            RubberBand(piece, piece.GetFirstPoint(), piece.GetFirstPoint(), ToolModeState().PickedSize);
         MovePointState().RangeStartOffset = 0;
         MovePointState().RangeEndOffset = -1;
         MovePointState().PickedPointOffset = 0;
-        PickedPoint = piece.GetFirstPoint();
+        PickResults().PickedPoint = piece.GetFirstPoint();
         for (int i = 0; i < piece.GetPointCount(); ++i) {
             CContourPoint* p = piece.GetPointAt(i);
             if (std::hypot(p->GetX() - centre.x, p->GetY() - centre.y) >= t) {
-                PickedPoint = p;
+                PickResults().PickedPoint = p;
                 MovePointState().PickedPointOffset = i;
                 break;
             }
         }
-        PickedPoint->GetXYAtSize(PickedSizeIndex, &handle.x, &handle.y);
+        PickResults().PickedPoint->GetXYAtSize(ToolModeState().PickedSize, &handle.x, &handle.y);
     }
     MarkCentre(centre);
-    SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(handle.x), ViewTransform.WorldToDeviceY(handle.y));
-    if (BoardWindow)
-        BoardWindow->SetCapture();
-    ToolState = TurningWhole;
+    SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(handle.x),
+                          BoardViewState().ViewTransform.WorldToDeviceY(handle.y));
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
+    ToolModeState().ToolSubState = TurningWhole;
     MovePointState().FirstMoveHint = 1;
 }
 
@@ -210,7 +213,7 @@ void PressCentre(unsigned flags, int x, int y, int kind)
     if (piece)
         SnapCentre(flags, piece, centre);
     MarkCentre(centre);
-    ToolState = WaitPart;
+    ToolModeState().ToolSubState = WaitPart;
     SetStatusPaneTextId(CentrePrompt);
 }
 
@@ -218,7 +221,7 @@ void PressPart(unsigned flags, int x, int y)
 {
     if (SelectAtPoint((flags & platform::MK_SHIFT) != 0, (flags & platform::MK_CONTROL) != 0, x, y, 1, 1, 1,
                       1, 0)) {
-        ToolState = SelectDrag;
+        ToolModeState().ToolSubState = SelectDrag;
         SelectToolState().PickedContour = nullptr;
         SetStatusPaneTextId(DragPrompt);
         return;
@@ -231,7 +234,7 @@ void PressPart(unsigned flags, int x, int y)
         if (s == 0 || s == -2)
             continue;
         SelectToolState().PickedContour = contour;
-        ToolState = SelectDrag;
+        ToolModeState().ToolSubState = SelectDrag;
         SetStatusPaneTextId(DragPrompt);
         Cpoint_type anchor;
         contour->GetAnchor(anchor, Design().BaseSizeIndex, 0);
@@ -262,7 +265,7 @@ void ReleasePart(int x, int y)
     } else {
         FinishSelectionDrag(x, y);
     }
-    ToolState = WaitHandle;
+    ToolModeState().ToolSubState = WaitHandle;
     SetStatusPaneTextId(HandlePrompt);
 }
 
@@ -281,7 +284,7 @@ void PressHandle(int x, int y)
         if (number < 1 || !contour->IsPointSelected(number))
             return;
         ClearToolPreview(1);
-        ToolPath = LivePath(contour->CreateOutline(base));
+        ToolDispatchState().ToolPath = LivePath(contour->CreateOutline(base));
         MovePointState().PickedPointOffset = number - 1;
         ContourRun(*contour, MovePointState().RangeStartOffset, MovePointState().RangeEndOffset);
     } else {
@@ -296,30 +299,32 @@ void PressHandle(int x, int y)
         const int offset = CountStepsTo(p, first, piece->GetNextPoint(last), *piece);
         if (offset < 0 && !(first == piece->GetNextPoint(last)))
             return;
-        PickedSizeIndex = size;
-        PickedPoint = p;
+        ToolModeState().PickedSize = size;
+        PickResults().PickedPoint = p;
         ClearToolPreview(1);
         const int runCount = (last->GetIndex() - first->GetIndex() + n) % n + 1;
         if (runCount >= n) {
-            ToolPath = RubberBand(*piece, first, first, PickedSizeIndex);
+            ToolDispatchState().ToolPath = RubberBand(*piece, first, first, ToolModeState().PickedSize);
             MovePointState().RangeStartOffset = 0;
             MovePointState().RangeEndOffset = -1;
             MovePointState().PickedPointOffset = (p->GetIndex() - first->GetIndex() + n) % n;
         } else {
             CContourPoint* before = piece->GetPrevPoint(first);
-            ToolPath = RubberBand(*piece, before, piece->GetNextPoint(last), PickedSizeIndex);
+            ToolDispatchState().ToolPath =
+                RubberBand(*piece, before, piece->GetNextPoint(last), ToolModeState().PickedSize);
             MovePointState().RangeStartOffset = 0;
             MovePointState().RangeEndOffset = runCount + 1;
             MovePointState().PickedPointOffset = (p->GetIndex() - before->GetIndex() + n) % n;
         }
         double px = 0, py = 0;
-        p->GetXYAtSize(PickedSizeIndex, &px, &py);
-        SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(px), ViewTransform.WorldToDeviceY(py));
-        if (BoardWindow)
-            BoardWindow->SetCapture();
+        p->GetXYAtSize(ToolModeState().PickedSize, &px, &py);
+        SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(px),
+                              BoardViewState().ViewTransform.WorldToDeviceY(py));
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->SetCapture();
     }
     SetStatusPaneTextId(TurnPrompt);
-    ToolState = Turning;
+    ToolModeState().ToolSubState = Turning;
     MovePointState().FirstMoveHint = 1;
 }
 
@@ -327,11 +332,12 @@ void PressHandle(int x, int y)
 // that the handle points at the mouse.
 void TurnPreview(int x, int y)
 {
-    if (!ToolPath || ToolPath->GetCount() == 0)
+    if (!ToolDispatchState().ToolPath || ToolDispatchState().ToolPath->GetCount() == 0)
         return;
-    const int n = ToolPath->GetCount();
+    const int n = ToolDispatchState().ToolPath->GetCount();
     const int handle = CContourPath::Wrap(MovePointState().PickedPointOffset, n);
-    const Cpoint_type h(ToolPath->GetX(handle), ToolPath->GetY(handle));
+    const Cpoint_type h(ToolDispatchState().ToolPath->GetX(handle),
+                        ToolDispatchState().ToolPath->GetY(handle));
     const double angle = TurnAngle(RotateSegmentState().RotationCentre, h, WorldOf(x, y));
     if (angle == 0.0)
         return;
@@ -348,14 +354,14 @@ void TurnPreview(int x, int y)
     };
     const bool all = MovePointState().RangeEndOffset < 0 && MovePointState().RangeStartOffset <= 0;
     if (all) {
-        turn(*ToolPath, 0, n - 1);
+        turn(*ToolDispatchState().ToolPath, 0, n - 1);
     } else {
         const int first = MovePointState().RangeStartOffset + 1,
                   last = std::min(MovePointState().RangeEndOffset, n) - 1;
         if (first <= last)
-            turn(*ToolPath, first, last);
+            turn(*ToolDispatchState().ToolPath, first, last);
     }
-    if (ToolState == TurningWhole)
+    if (ToolModeState().ToolSubState == TurningWhole)
         for (CContourPath* path : PieceToolState().DragOutlineList)
             turn(*path, 0, path->GetCount() - 1);
 }
@@ -423,15 +429,15 @@ void ApplyPieceTurn(Celement& piece, double angle, bool whole)
 
 void Drop(unsigned flags, int x, int y)
 {
-    const bool whole = ToolState == TurningWhole;
+    const bool whole = ToolModeState().ToolSubState == TurningWhole;
     Celement* piece = MovePointState().PickedPiece;
     CspContour* contour = PickedContourOf(piece);
     // The handle first: the snap below publishes its own pick in PickedPoint.
     Cpoint_type h;
     if (contour)
         h = contour->GetPointAtSize(MovePointState().PickedPointOffset, Design().BaseSizeIndex);
-    else if (PickedPoint)
-        PickedPoint->GetXYAtSize(PickedSizeIndex, &h.x, &h.y);
+    else if (PickResults().PickedPoint)
+        PickResults().PickedPoint->GetXYAtSize(ToolModeState().PickedSize, &h.x, &h.y);
     Cpoint_type drop = WorldOf(x, y);
     const bool snapped = SnapClickPoint(flags, drop.x, drop.y) != 0;
     const double proposed = TurnAngle(RotateSegmentState().RotationCentre, h, drop);
@@ -450,14 +456,14 @@ void Drop(unsigned flags, int x, int y)
         if (angle < 0)
             angle += 360.0;
         if (std::fabs(angle) > Design().Tolerance && std::fabs(angle - 360.0) > Design().Tolerance) {
-            const int keep = KeepRuleLinks;
-            KeepRuleLinks = 1;
+            const int keep = KeepRuleLinks();
+            KeepRuleLinks() = 1;
             const double radians = angle * std::numbers::pi / 180.0;
             if (contour)
                 ApplyContourTurn(*piece, *contour, radians);
             else
                 ApplyPieceTurn(*piece, radians, whole);
-            KeepRuleLinks = keep;
+            KeepRuleLinks() = keep;
         }
     }
     if (contour) {
@@ -471,11 +477,11 @@ void Drop(unsigned flags, int x, int y)
     ClearToolPreview(0);
     if (whole) {
         ClearPointMarkers();
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
         RestoreToolMode();
         MovePointState().PickedPiece = nullptr;
     } else {
-        ToolState = WaitPart;
+        ToolModeState().ToolSubState = WaitPart;
     }
 }
 
@@ -496,7 +502,7 @@ double TurnAngle(const Cpoint_type& centre, const Cpoint_type& from, const Cpoin
 
 void RotateSegmentTool(unsigned flags, int x, int y, int kind)
 {
-    switch (ToolState) {
+    switch (ToolModeState().ToolSubState) {
     case 0: PressCentre(flags, x, y, kind); break;
     case WaitPart: PressPart(flags, x, y); break;
     case WaitHandle: PressHandle(x, y); break;
@@ -513,7 +519,7 @@ void InstallRotateSegmentTool()
     };
     for (int step : {Turning, TurningWhole})
         ChainBoardMove(step, [](unsigned, int x, int y) {
-            if (ToolMode != ToolModeRotateSegment)
+            if (ToolModeState().ToolMode != ToolModeRotateSegment)
                 return;
             if (MovePointState().FirstMoveHint) {
                 SetStatusPaneTextId(TurnPrompt);
@@ -522,11 +528,11 @@ void InstallRotateSegmentTool()
             TurnPreview(x, y);
         });
     ChainBoardRelease(SelectDrag, [](unsigned, int x, int y) {
-        if (ToolMode == ToolModeRotateSegment)
+        if (ToolModeState().ToolMode == ToolModeRotateSegment)
             ReleasePart(x, y);
     });
     ChainCancelStep([] {
-        if (ToolMode != ToolModeRotateSegment)
+        if (ToolModeState().ToolMode != ToolModeRotateSegment)
             return;
         ClearDragOutlines();
         ClearPointMarkers();

@@ -38,18 +38,19 @@ int PlaceCutPoint(double& dx, double& dy, int mask, int altOpened, const Cpoint_
 {
     constexpr int CutPointCaption = 58533;
     const std::string caption = LoadResText(CutPointCaption, "Cut line point");
-    const Cpoint_type start(ToolPath->GetX(0), ToolPath->GetY(0));
+    const Cpoint_type start(ToolDispatchState().ToolPath->GetX(0), ToolDispatchState().ToolPath->GetY(0));
     double baseAngle = 0.0;
     if (MovePointState().RangeEndOffset >= 2) {
-        const Cpoint_type before(ToolPath->GetX(MovePointState().RangeEndOffset - 2),
-                                 ToolPath->GetY(MovePointState().RangeEndOffset - 2));
+        const Cpoint_type before(ToolDispatchState().ToolPath->GetX(MovePointState().RangeEndOffset - 2),
+                                 ToolDispatchState().ToolPath->GetY(MovePointState().RangeEndOffset - 2));
         baseAngle = std::atan2(before.y - q.y, before.x - q.x);
     }
     ResetPlacementReference();
     Cpoint_type offset(dx, dy);
-    CMasterPlacementDlg sheet(caption.c_str(), BoardWindow, 0, &offset, altOpened, mask, nullptr,
-                              start.x - q.x, start.y - q.y, -q.x, -q.y, baseAngle, FindNearestPath(w.x, w.y),
-                              nullptr, nullptr, 0, FindNearestPath(q.x, q.y), w.x, w.y);
+    CMasterPlacementDlg sheet(caption.c_str(), BoardViewState().BoardWindow, 0, &offset, altOpened, mask,
+                              nullptr, start.x - q.x, start.y - q.y, -q.x, -q.y, baseAngle,
+                              FindNearestPath(w.x, w.y), nullptr, nullptr, 0, FindNearestPath(q.x, q.y), w.x,
+                              w.y);
     if (sheet.DoModal() != platform::IDOK)
         return 0;
     dx = offset.x;
@@ -61,14 +62,15 @@ int PlaceCutPoint(double& dx, double& dy, int mask, int altOpened, const Cpoint_
 
 void AddCutLinePoint(unsigned flags, int x, int y)
 {
-    if (!ToolPath || MovePointState().RangeEndOffset < 1)
+    if (!ToolDispatchState().ToolPath || MovePointState().RangeEndOffset < 1)
         return;
     Celement* piece = GetCurrentPiece();
-    Cpoint_type w(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
-    if (CursorLock.vertical)
-        w.x = CursorLock.worldX;
-    if (CursorLock.horizontal)
-        w.y = CursorLock.worldY;
+    Cpoint_type w(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                  BoardViewState().ViewTransform.DeviceToWorldY(y));
+    if (BoardState().CursorLock.vertical)
+        w.x = BoardState().CursorLock.worldX;
+    if (BoardState().CursorLock.horizontal)
+        w.y = BoardState().CursorLock.worldY;
     bool snapped = false;
     if (piece && !(flags & platform::MK_CONTROL)) {
         Cpoint_type position = w;
@@ -77,18 +79,19 @@ void AddCutLinePoint(unsigned flags, int x, int y)
         if (snapped)
             w = position;
     }
-    if (!snapped && SnapToContoursIntersections)
+    if (!snapped && PieceSnapSettings().SnapToContoursIntersections)
         snapped = SnapToContourIntersections(w.x, w.y, SnapTolerance(), 0, -1, nullptr, 0, 1) != 0;
-    if (!snapped && SnapToContoursLines) {
+    if (!snapped && PieceSnapSettings().SnapToContoursLines) {
         int pieceIndex = -1, segment = -1;
         snapped = SnapToContourLines(w.x, w.y, SnapTolerance(), &pieceIndex, &segment, nullptr, 0, 0, 1) != 0;
     }
     if (snapped)
-        SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(w.x), ViewTransform.WorldToDeviceY(w.y));
-    const Cpoint_type q(ToolPath->GetX(MovePointState().RangeEndOffset - 1),
-                        ToolPath->GetY(MovePointState().RangeEndOffset - 1));
+        SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(w.x),
+                              BoardViewState().ViewTransform.WorldToDeviceY(w.y));
+    const Cpoint_type q(ToolDispatchState().ToolPath->GetX(MovePointState().RangeEndOffset - 1),
+                        ToolDispatchState().ToolPath->GetY(MovePointState().RangeEndOffset - 1));
     const bool alt = AltHeld();
-    if (!SkipCoordinateDialog || alt) {
+    if (!PlacementSwitches().SkipCoordinateDialog || alt) {
         platform::Window::ReleaseCapture();
         double dx = w.x - q.x, dy = w.y - q.y;
         const int mask = 3 | (snapped ? 8 : 0) | (MovePointState().RangeEndOffset > 1 ? 0x14 : 0);
@@ -98,15 +101,16 @@ void AddCutLinePoint(unsigned flags, int x, int y)
         }
         w = Cpoint_type(q.x + dx, q.y + dy);
     }
-    ToolPath->MovePointWorld(w.x, w.y, MovePointState().RangeEndOffset, 0);
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    ToolDispatchState().ToolPath->MovePointWorld(w.x, w.y, MovePointState().RangeEndOffset, 0);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
     if (std::hypot(w.x - q.x, w.y - q.y) < Design().Tolerance)
         return;
-    ToolPath->SetCurvePoint(MovePointState().RangeEndOffset, (flags & platform::MK_SHIFT) ? 1 : 0);
+    ToolDispatchState().ToolPath->SetCurvePoint(MovePointState().RangeEndOffset,
+                                                (flags & platform::MK_SHIFT) ? 1 : 0);
     ++MovePointState().RangeEndOffset;
-    ToolPathPointCount = MovePointState().RangeEndOffset;
-    ToolPath->AppendPoint(w.x, w.y);
+    ToolDispatchState().ToolPathPointCount = MovePointState().RangeEndOffset;
+    ToolDispatchState().ToolPath->AppendPoint(w.x, w.y);
 }
 
 void FinishScissorsCut(Celement& piece, CContourPoint* s, CContourPoint* p)
@@ -114,7 +118,7 @@ void FinishScissorsCut(Celement& piece, CContourPoint* s, CContourPoint* p)
     SetStatusPaneTextId(60256);
     const int answer =
         CutEndsGraded(*s, *p, Design().Tolerance) ? AskQuestion(GradedEndsQuestion, IdNo) : IdNo;
-    CContourPath* line = ToolPath;
+    CContourPath* line = ToolDispatchState().ToolPath;
     if (answer == IdCancel || !line) {
         UndoOpenCutStep(piece);
         ResumeAutoReseam();

@@ -36,8 +36,6 @@
 #include "platform/ui.h"
 #include "platform/StateReset.h"
 
-int& PickedSizeIndex = PickedSize;
-
 CSelectToolState& SelectToolState()
 {
     static CSelectToolState state;
@@ -85,8 +83,8 @@ void ReloadInfoWindow(int clearGrading)
 
 void ShowWorldPoint(double x, double y)
 {
-    if (CoordinateWindow)
-        CoordinateWindow->ShowWorldPoint(x, y);
+    if (BoardMouseState().CoordinateWindow)
+        BoardMouseState().CoordinateWindow->ShowWorldPoint(x, y);
 }
 
 bool IsButton(const Cspecial_list* s) { return dynamic_cast<const CspButton*>(s) != nullptr; }
@@ -246,11 +244,11 @@ void SelectNotchOrAttached(Celement& piece, int x, int y, int toggle, const CCan
     if (w == Winner::Attached) {
         int size = c.attached.size;
         if (PickAttachedObject(&piece, x, y, toggle, &size, 0, nullptr, nullptr))
-            PickedSizeIndex = size;
+            ToolModeState().PickedSize = size;
     } else if (w == Winner::Notch) {
         SelectNotch(c.notch, true, nullptr, -1);
         ShowNotchWindow(0, 0);
-        PickedSizeIndex = c.notchSize;
+        ToolModeState().PickedSize = c.notchSize;
     }
 }
 
@@ -262,7 +260,7 @@ void SelectButton(Celement& piece, int x, int y, double adjust, int extend, int 
     double d = None;
     Cspecial_list* e = nullptr;
     if (PickInternalElementAt(&piece, x, y, extend, &size, 0, &d, &e, keep, nullptr, adjust, PickButtonsOnly))
-        PickedSizeIndex = size;
+        ToolModeState().PickedSize = size;
 }
 
 }  // namespace
@@ -285,13 +283,14 @@ int PickInternalElementAt(Celement* piece, int x, int y, int extend, int* sizeIn
     if (!piece)
         return 0;
     const double r = PixelsAlongX(SnapPixels());
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     double best = 1e10;
     Cspecial_list* winner = nullptr;
     int winnerSize = 0;
     bool winnerWasSelected = false;
     if (piece->IsOnBoard()) {
-        const std::vector<int> sizes = EnabledSizesFrom(PickedSizeIndex);
+        const std::vector<int> sizes = EnabledSizesFrom(ToolModeState().PickedSize);
         for (Cspecial_list* s = piece->GetFirstSpecial(); s; s = s->GetNextSpecial()) {
             if ((only && s != only) || !s->IsVisible())
                 continue;
@@ -340,13 +339,14 @@ int PickInternalElementAt(Celement* piece, int x, int y, int extend, int* sizeIn
                     out.y += (wy - out.y) / len * circle->GetRadius();
                 }
             }
-            SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(out.x), ViewTransform.WorldToDeviceY(out.y));
-            CoordinateSkipCount = 2;
+            SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(out.x),
+                                  BoardViewState().ViewTransform.WorldToDeviceY(out.y));
+            BoardMouseState().CoordinateSkipCount = 2;
             ShowWorldPoint(out.x, out.y);
         }
         if (Celement* current = GetCurrentPiece())
             DeselectPieceObjects(*current);
-        PickedSizeIndex = winnerSize;
+        ToolModeState().PickedSize = winnerSize;
         ReloadInfoWindow(0);
         ReloadEqualWindows();
     }
@@ -375,7 +375,8 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
         return 0;
     SelectToolState().SelectExtendMode = shift;
     CContourPoint* rangeStart = shift ? nullptr : piece->GetMarkedPointA();
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
 
     CCandidates c;
     if (points && (Design().ShowModePiece & OutlinePointsShown)) {
@@ -399,7 +400,7 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
         double d = None;
         Cspecial_list* e = nullptr;
         if (PickInternalElementAt(piece, x, y, shift, &size, 0, &d, &e, ctrl, nullptr, adjust, PickNoButtons))
-            PickedSizeIndex = size;
+            ToolModeState().PickedSize = size;
         if (auto* contour =
                 dynamic_cast<CspContour*>(Cspecial_list::FirstSelected(piece->GetFirstSpecial()))) {
             if (!(Design().ShowModePiece & ContourPointsShown))
@@ -408,7 +409,7 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
             if (n >= 1) {
                 SelectToolState().PickedContour = contour;
                 Cpoint_type at;
-                contour->GetPointPosition(at, PickedSizeIndex, n);
+                contour->GetPointPosition(at, ToolModeState().PickedSize, n);
                 StartToolPathAtWorld(at.x, at.y);
             }
         }
@@ -423,7 +424,7 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
     }
 
     CContourPoint* point = c.point;
-    PickedSizeIndex = c.pointSize;
+    ToolModeState().PickedSize = c.pointSize;
     if (ctrl && !shift && rangeStart && rangeStart != point) {
         SelectContourPointRange(rangeStart, point);
         CallHook(Hooks().ShowContourLength,
@@ -439,15 +440,15 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
             SelectContourPointRange(point, point);
         SelectToolState().PreviousSelectedPoint = piece->GetMarkedPointA();
         piece->SetMarkedPointA(point);
-        if (BoardWindow)
-            BoardWindow->SetCapture();
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->SetCapture();
         // The handle sits on the point itself while the mouse has not moved yet.
-        if (BoardMousePoint.x == x && BoardMousePoint.y == y)
-            SetCursorToBoardPoint(ViewTransform.WorldToDeviceX(point->GetX()),
-                                  ViewTransform.WorldToDeviceY(point->GetY()));
+        if (ToolDispatchState().BoardMousePoint.x == x && ToolDispatchState().BoardMousePoint.y == y)
+            SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(point->GetX()),
+                                  BoardViewState().ViewTransform.WorldToDeviceY(point->GetY()));
         ShowWorldPoint(point->GetX(), point->GetY());
         double px = 0, py = 0;
-        point->GetXYAtSize(PickedSizeIndex, &px, &py);
+        point->GetXYAtSize(ToolModeState().PickedSize, &px, &py);
         StartToolPathAtWorld(px, py);
         SelectToolState().SelectPressPoint = {x, y};
     }
@@ -505,7 +506,8 @@ void FinishSelectionDrag(int x, int y)
 void SelectAtClick(unsigned flags, int x, int y)
 {
     SelectAtPoint((flags & platform::MK_SHIFT) != 0, (flags & platform::MK_CONTROL) != 0, x, y,
-                  SnapTargets.points, SnapTargets.notches, SnapTargets.internals, SnapTargets.free, 0);
+                  ToolDispatchState().SnapTargets.points, ToolDispatchState().SnapTargets.notches,
+                  ToolDispatchState().SnapTargets.internals, ToolDispatchState().SnapTargets.free, 0);
     FinishSelectionDrag(x, y);
 }
 
@@ -521,7 +523,8 @@ int SelectForContextMenu(int x, int y)
     Celement* piece = GetCurrentPiece();
     if (!piece)
         return 0;
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     QueryNonPoints(*piece, x, y, wx, wy, adjust, true, true, true, false, c);
     const Winner w = Arbitrate(c);
     const bool kept = (w == Winner::Point && c.point->IsSelected()) ||
@@ -541,10 +544,10 @@ int SelectForContextMenu(int x, int y)
         double d = None;
         Cspecial_list* e = nullptr;
         if (PickInternalElementAt(piece, x, y, 0, &size, 0, &d, &e, 0, nullptr, adjust, PickNoButtons))
-            PickedSizeIndex = size;
+            ToolModeState().PickedSize = size;
     } else if (w == Winner::Point) {
         c.point->SetSelected(1);
-        PickedSizeIndex = c.pointSize;
+        ToolModeState().PickedSize = c.pointSize;
         piece->SetMarkedPointA(c.point);
         piece->SetMarkedPointB(c.point);
         InvalidateBoard();
@@ -577,10 +580,10 @@ void FinishSelectRect(int x, int y, unsigned flags)
     platform::Window::ReleaseCapture();
     if (std::abs(x - ZoomState().RubberRect[0]) < 4 || std::abs(y - ZoomState().RubberRect[1]) < 4)
         return;
-    const double ax = ViewTransform.DeviceToWorldX(ZoomState().RubberRect[0]),
-                 ay = ViewTransform.DeviceToWorldY(ZoomState().RubberRect[1]);
-    const double bx = ViewTransform.DeviceToWorldX(ZoomState().RubberRect[2]),
-                 by = ViewTransform.DeviceToWorldY(ZoomState().RubberRect[3]);
+    const double ax = BoardViewState().ViewTransform.DeviceToWorldX(ZoomState().RubberRect[0]),
+                 ay = BoardViewState().ViewTransform.DeviceToWorldY(ZoomState().RubberRect[1]);
+    const double bx = BoardViewState().ViewTransform.DeviceToWorldX(ZoomState().RubberRect[2]),
+                 by = BoardViewState().ViewTransform.DeviceToWorldY(ZoomState().RubberRect[3]);
     const double x0 = std::min(ax, bx), x1 = std::max(ax, bx), y0 = std::min(ay, by), y1 = std::max(ay, by);
     const bool toggle = (flags & platform::MK_CONTROL) != 0;
     Celement* piece = GetCurrentPiece();
@@ -620,14 +623,15 @@ void FinishSelectRect(int x, int y, unsigned flags)
 
 int SelectTool(unsigned flags, int x, int y, int /*kind*/)
 {
-    if (ToolState != 0 || !GetCurrentPiece())
+    if (ToolModeState().ToolSubState != 0 || !GetCurrentPiece())
         return 0;
     SelectToolState().PickedContour = nullptr;
     const int started =
         SelectAtPoint((flags & platform::MK_SHIFT) != 0, (flags & platform::MK_CONTROL) != 0, x, y,
-                      SnapTargets.points, SnapTargets.notches, SnapTargets.internals, SnapTargets.free, 0);
+                      ToolDispatchState().SnapTargets.points, ToolDispatchState().SnapTargets.notches,
+                      ToolDispatchState().SnapTargets.internals, ToolDispatchState().SnapTargets.free, 0);
     if (started || SelectToolState().PickedContour) {
-        ToolState = 1;
+        ToolModeState().ToolSubState = 1;
         return 1;
     }
     ReloadInfoWindow(1);
@@ -639,7 +643,7 @@ void InstallSelectTool()
     ToolHandlers().click[ToolModeSelect] = [](unsigned flags, int x, int y, int finish) {
         // A handle of the current piece's frame (or its selected contour's or text's)
         // resizes it; a press the select tool leaves goes to the guides.
-        if (!finish && ToolState == 0 && TemplatePlacementState().TemplatePlacementTool &&
+        if (!finish && ToolModeState().ToolSubState == 0 && TemplatePlacementState().TemplatePlacementTool &&
             TemplatePlacementState().TemplatePlacementTool->StartResize(flags, x, y))
             return;
         if (!finish && !SelectTool(flags, x, y, 0))
@@ -652,9 +656,9 @@ void InstallSelectTool()
         SelectAtClick(unsigned(flags), x, y);
     };
     BoardMouseHooks().release[1] = [](unsigned, int x, int y) {
-        if (ToolMode != ToolModeSelect)
+        if (ToolModeState().ToolMode != ToolModeSelect)
             return;
         FinishSelectionDrag(x, y);
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
     };
 }

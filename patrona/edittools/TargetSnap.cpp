@@ -43,7 +43,7 @@ void SnapToPieceObjects(CTargetPick& pick)
     Celement* piece = GetCurrentPiece();
     if (!piece)
         return;
-    if (SnapTargets.internals) {
+    if (ToolDispatchState().SnapTargets.internals) {
         CSpecialPick special;
         special.point = pick.point;
         special.piece = piece;
@@ -53,13 +53,13 @@ void SnapToPieceObjects(CTargetPick& pick)
             pick.snapped = true;
             if (auto* contour = dynamic_cast<CspContour*>(found)) {
                 pick.internalContour = contour;
-                pick.contourPoint = ContourPointOf(*contour, PickedPosition);
+                pick.contourPoint = ContourPointOf(*contour, PickResults().PickedPosition);
                 pick.pieceIndex = GetCurrentPieceIndex();
             }
             return;
         }
     }
-    if (SnapTargets.free) {
+    if (ToolDispatchState().SnapTargets.free) {
         Cpoint_type at = pick.point;
         int size = -1;
         if (PickAttachedObjectAt(pick.point.x, pick.point.y, piece, &at, nullptr, &size, 0, false)) {
@@ -74,15 +74,16 @@ void SnapToPieceObjects(CTargetPick& pick)
 
 bool SnapToNotchOrPoint(CTargetPick& pick)
 {
-    if (!SnapTargets.points && !SnapTargets.notches)
+    if (!ToolDispatchState().SnapTargets.points && !ToolDispatchState().SnapTargets.notches)
         return false;
     Cpoint_type at = pick.point;
     CContourPoint* point = nullptr;
     CspContour* contour = nullptr;
     int size = -1, piece = -1;
     Cnotch* notch = HitTestPieces(pick.point.x, pick.point.y, &at, &point, &size, &piece,
-                                  SnapTargets.internals ? &contour : nullptr);
-    if (!point || (notch && !SnapTargets.notches) || (!notch && !SnapTargets.points))
+                                  ToolDispatchState().SnapTargets.internals ? &contour : nullptr);
+    if (!point || (notch && !ToolDispatchState().SnapTargets.notches) ||
+        (!notch && !ToolDispatchState().SnapTargets.points))
         return false;
     pick.point = at;
     pick.contourPoint = point;
@@ -98,8 +99,10 @@ bool SnapToCrossingsOrLines(Cpoint_type& point)
     const double t = SnapTolerance();
     double x = point.x, y = point.y;
     int piece = -1;
-    if ((SnapToContoursIntersections && SnapToContourIntersections(x, y, t, 0, -1, nullptr, 0, 1)) ||
-        (SnapToContoursLines && SnapToContourLines(x, y, t, &piece, nullptr, nullptr, 0, 0, 1))) {
+    if ((PieceSnapSettings().SnapToContoursIntersections &&
+         SnapToContourIntersections(x, y, t, 0, -1, nullptr, 0, 1)) ||
+        (PieceSnapSettings().SnapToContoursLines &&
+         SnapToContourLines(x, y, t, &piece, nullptr, nullptr, 0, 0, 1))) {
         point = Cpoint_type(x, y);
         return true;
     }
@@ -109,9 +112,10 @@ bool SnapToCrossingsOrLines(Cpoint_type& point)
 CTargetPick SnapToTargets(unsigned flags, int x, int y)
 {
     CTargetPick pick;
-    const double wx = ViewTransform.DeviceToWorldX(x), wy = ViewTransform.DeviceToWorldY(y);
+    const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     pick.point = SnapPointToGrid(wx, wy);
-    if (SnapTargets.points) {
+    if (ToolDispatchState().SnapTargets.points) {
         // Only for making the piece under the cursor current.
         int size = 0;
         PickPointAt(x, y, size, 0, 0, nullptr);
@@ -122,10 +126,10 @@ CTargetPick SnapToTargets(unsigned flags, int x, int y)
         int size = -1;
         if (SnapToPiecePoint(pick.point.x, pick.point.y, &at, AllTargets, &size, 0))
             pick.point = at;
-        if (SnapTargets.points && !SnapTargets.notches) {
+        if (ToolDispatchState().SnapTargets.points && !ToolDispatchState().SnapTargets.notches) {
             int found = -1;
-            const int dx = ViewTransform.WorldToDeviceX(pick.point.x);
-            const int dy = ViewTransform.WorldToDeviceY(pick.point.y);
+            const int dx = BoardViewState().ViewTransform.WorldToDeviceX(pick.point.x);
+            const int dy = BoardViewState().ViewTransform.WorldToDeviceY(pick.point.y);
             if (CContourPoint* p = PickPointAt(dx, dy, found, 0, 1, nullptr)) {
                 double px = 0, py = 0;
                 p->GetXYAtSize(found, &px, &py);

@@ -90,7 +90,7 @@ Cpoint_type ExtentHandlePoint(const double e[4], int handle)
 CResizeFrame ElementFrame(Cspecial_list& element)
 {
     platform::Rect rect;
-    element.GetScreenRectAllSizes(ViewTransform, rect, Design().BaseSizeIndex);
+    element.GetScreenRectAllSizes(BoardViewState().ViewTransform, rect, Design().BaseSizeIndex);
     return CResizeFrame(FocusFrameRect(rect));
 }
 
@@ -171,13 +171,13 @@ void CTemplatePlacementTool::OnLButtonDown(int x, int y, unsigned flags)
     m_target = nullptr;
     m_targetIndex = -1;
     m_state = 20;
-    ToolState = TemplateDragState;
+    ToolModeState().ToolSubState = TemplateDragState;
     m_proportional = (flags & platform::MK_SHIFT) != 0;
     if (m_shape->GetPointCount() == 0)
         return;
     TakeOutline();
-    m_startX = ViewTransform.DeviceToWorldX(x);
-    m_startY = ViewTransform.DeviceToWorldY(y);
+    m_startX = BoardViewState().ViewTransform.DeviceToWorldX(x);
+    m_startY = BoardViewState().ViewTransform.DeviceToWorldY(y);
     if (!m_resizing) {
         // The first piece of the board under the press point takes the shape.
         CPieceArray& pieces = *Design().PieceArray;
@@ -233,9 +233,11 @@ void CTemplatePlacementTool::TakeOutline()
     } else if (m_element) {
         // A text: the four corners of its frame, and it keeps its proportions.
         platform::Rect r;
-        m_element->GetScreenRect(ViewTransform, r, Design().BaseSizeIndex);
-        const double x0 = ViewTransform.DeviceToWorldX(r.left), x1 = ViewTransform.DeviceToWorldX(r.right);
-        const double y0 = ViewTransform.DeviceToWorldY(r.bottom), y1 = ViewTransform.DeviceToWorldY(r.top);
+        m_element->GetScreenRect(BoardViewState().ViewTransform, r, Design().BaseSizeIndex);
+        const double x0 = BoardViewState().ViewTransform.DeviceToWorldX(r.left),
+                     x1 = BoardViewState().ViewTransform.DeviceToWorldX(r.right);
+        const double y0 = BoardViewState().ViewTransform.DeviceToWorldY(r.bottom),
+                     y1 = BoardViewState().ViewTransform.DeviceToWorldY(r.top);
         add(x0, y0, 0);
         add(x1, y0, 0);
         add(x1, y1, 0);
@@ -264,15 +266,16 @@ void CTemplatePlacementTool::TakeOutline()
 void CTemplatePlacementTool::ShowPreview(double fromX, double fromY, double toX, double toY, double fx,
                                          double fy)
 {
-    delete ToolPath;
-    ToolPath = nullptr;
+    delete ToolDispatchState().ToolPath;
+    ToolDispatchState().ToolPath = nullptr;
     std::vector<double> xs, ys;
     for (size_t i = 0; i < m_outlineX.size(); ++i) {
         xs.push_back(toX + (m_outlineX[i] - fromX) * fx);
         ys.push_back(toY + (m_outlineY[i] - fromY) * fy);
     }
     if (!xs.empty())
-        ToolPath = CContourPath::FromWorld(xs, ys, m_outlineClosed ? 1 : 0, m_outlineCurves.data()).release();
+        ToolDispatchState().ToolPath =
+            CContourPath::FromWorld(xs, ys, m_outlineClosed ? 1 : 0, m_outlineCurves.data()).release();
     ToolPreviewSlots().ToolPreviewLabels = nullptr;
     if (m_labels && (m_showLabels || (Design().ShowModePiece & ShowPieceSegmentLengths))) {
         m_labels->UpdateListLengths((fx - 1.0) * 100.0, (fy - 1.0) * 100.0);
@@ -284,14 +287,14 @@ void CTemplatePlacementTool::ShowPreview(double fromX, double fromY, double toX,
 
 void CTemplatePlacementTool::DrawBand(int x, int y)
 {
-    delete ToolPath;
-    ToolPath = nullptr;
+    delete ToolDispatchState().ToolPath;
+    ToolDispatchState().ToolPath = nullptr;
     if (!m_shape)
         return;
-    double bx0 = ViewTransform.DeviceToWorldX(std::min(x, m_anchorX));
-    double bx1 = ViewTransform.DeviceToWorldX(std::max(x, m_anchorX));
-    double by0 = ViewTransform.DeviceToWorldY(std::max(y, m_anchorY));
-    double by1 = ViewTransform.DeviceToWorldY(std::min(y, m_anchorY));
+    double bx0 = BoardViewState().ViewTransform.DeviceToWorldX(std::min(x, m_anchorX));
+    double bx1 = BoardViewState().ViewTransform.DeviceToWorldX(std::max(x, m_anchorX));
+    double by0 = BoardViewState().ViewTransform.DeviceToWorldY(std::max(y, m_anchorY));
+    double by1 = BoardViewState().ViewTransform.DeviceToWorldY(std::min(y, m_anchorY));
     double ex0 = m_extent[0], ex1 = m_extent[1], ey0 = m_extent[2], ey1 = m_extent[3];
     Widen(ex0, ex1);
     Widen(ey0, ey1);
@@ -352,8 +355,10 @@ bool CTemplatePlacementTool::ComputeResizePercents(int x, int y, double& xPercen
     xPercent = yPercent = 0.0;
     ConstrainPoint(x, y);
     const platform::Point h = m_frame.GetHandlePoint(m_handle);
-    const double dx = ViewTransform.DeviceToWorldX(x) - ViewTransform.DeviceToWorldX(h.x);
-    const double dy = ViewTransform.DeviceToWorldY(y) - ViewTransform.DeviceToWorldY(h.y);
+    const double dx =
+        BoardViewState().ViewTransform.DeviceToWorldX(x) - BoardViewState().ViewTransform.DeviceToWorldX(h.x);
+    const double dy =
+        BoardViewState().ViewTransform.DeviceToWorldY(y) - BoardViewState().ViewTransform.DeviceToWorldY(h.y);
     const HandleEdges edges = EdgesOf(m_handle);
     double e[4] = {m_extent[0], m_extent[1], m_extent[2], m_extent[3]};
     if (edges.left)
@@ -404,8 +409,10 @@ bool CTemplatePlacementTool::ComputeScalePercents(int x, int y, double& xPercent
         return true;
     if (x == m_anchorX || y == m_anchorY)
         return false;
-    const double bandX = std::abs(ViewTransform.DeviceToWorldX(x) - ViewTransform.DeviceToWorldX(m_anchorX));
-    const double bandY = std::abs(ViewTransform.DeviceToWorldY(y) - ViewTransform.DeviceToWorldY(m_anchorY));
+    const double bandX = std::abs(BoardViewState().ViewTransform.DeviceToWorldX(x) -
+                                  BoardViewState().ViewTransform.DeviceToWorldX(m_anchorX));
+    const double bandY = std::abs(BoardViewState().ViewTransform.DeviceToWorldY(y) -
+                                  BoardViewState().ViewTransform.DeviceToWorldY(m_anchorY));
     const double ex = m_extent[1] - m_extent[0], ey = m_extent[3] - m_extent[2];
     xPercent = ex < FlatAxis ? 0.0 : (bandX / ex - 1.0) * 100.0;
     yPercent = ey < FlatAxis ? 0.0 : (bandY / ey - 1.0) * 100.0;
@@ -415,10 +422,10 @@ bool CTemplatePlacementTool::ComputeScalePercents(int x, int y, double& xPercent
 
 void CTemplatePlacementTool::EndDrag()
 {
-    delete ToolPath;
-    ToolPath = nullptr;
+    delete ToolDispatchState().ToolPath;
+    ToolDispatchState().ToolPath = nullptr;
     ToolPreviewSlots().ToolPreviewLabels = nullptr;
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     m_pressedButton = 0;
     InvalidateBoard();
 }
@@ -518,8 +525,8 @@ Celement* CTemplatePlacementTool::Finish()
         copy->ScaleXY(xPercent, yPercent, 0, 0);
         // The band's corner nearest the shape's origin goes to the press point's corner.
         const double fx = 1.0 + xPercent / 100.0, fy = 1.0 + yPercent / 100.0;
-        const double wx = ViewTransform.DeviceToWorldX(m_releaseX),
-                     wy = ViewTransform.DeviceToWorldY(m_releaseY);
+        const double wx = BoardViewState().ViewTransform.DeviceToWorldX(m_releaseX),
+                     wy = BoardViewState().ViewTransform.DeviceToWorldY(m_releaseY);
         refX = (m_extent[0] + m_extent[1]) / 2.0 * fx;
         refY = (m_extent[2] + m_extent[3]) / 2.0 * fy;
         m_startX = (m_startX + wx) / 2.0;
@@ -631,7 +638,7 @@ void InstallTemplatePlacementTool()
     // A resize drags in the select tool's mode.
     auto dragging = [] {
         return TemplatePlacementState().TemplatePlacementTool &&
-               (ToolMode == ToolModePlaceTemplate ||
+               (ToolModeState().ToolMode == ToolModePlaceTemplate ||
                 TemplatePlacementState().TemplatePlacementTool->IsResizing());
     };
     BoardMouseHooks().move[TemplateDragState] = [dragging](unsigned flags, int x, int y) {
@@ -645,7 +652,8 @@ void InstallTemplatePlacementTool()
     auto previous = ToolHandlers().cancelStep;
     ToolHandlers().cancelStep = [previous] {
         CallHook(previous);
-        if (TemplatePlacementState().TemplatePlacementTool && CancelledToolState == TemplateDragState)
+        if (TemplatePlacementState().TemplatePlacementTool &&
+            ToolDispatchState().CancelledToolState == TemplateDragState)
             TemplatePlacementState().TemplatePlacementTool->CancelDrag();
     };
 }

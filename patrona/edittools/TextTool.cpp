@@ -48,7 +48,8 @@ constexpr int InchUnit = 3;
 
 bool ActivatePieceAt(double x, double y)
 {
-    const int index = PickPieceAt(ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y), 0);
+    const int index = PickPieceAt(BoardViewState().ViewTransform.WorldToDeviceX(x),
+                                  BoardViewState().ViewTransform.WorldToDeviceY(y), 0);
     if (index < 0)
         return false;
     ActivatePiece(index, 1, 0, 0);
@@ -66,30 +67,31 @@ bool InsideLabelBox(const CPieceLabelBox& box, double x, double y)
 // The frame becomes ToolPath, drawn live; the cursor goes to the grab point.
 void StartFrameDrag(const std::array<Cpoint_type, 4>& corners, const Cpoint_type& grab)
 {
-    delete ToolPath;
+    delete ToolDispatchState().ToolPath;
     const double xs[4] = {corners[0].x, corners[1].x, corners[2].x, corners[3].x};
     const double ys[4] = {corners[0].y, corners[1].y, corners[2].y, corners[3].y};
     CPathOptions options;
-    options.liveWindow = BoardWindow;
-    options.drawEnabled = BoardWindow != nullptr;
-    ToolPath = CContourPath::FromWorld(xs, ys, 1, nullptr, nullptr, options).release();
-    if (BoardWindow)
-        ToolPath->DrawWholeLive();
-    const int gx = ViewTransform.WorldToDeviceX(grab.x), gy = ViewTransform.WorldToDeviceY(grab.y);
+    options.liveWindow = BoardViewState().BoardWindow;
+    options.drawEnabled = BoardViewState().BoardWindow != nullptr;
+    ToolDispatchState().ToolPath = CContourPath::FromWorld(xs, ys, 1, nullptr, nullptr, options).release();
+    if (BoardViewState().BoardWindow)
+        ToolDispatchState().ToolPath->DrawWholeLive();
+    const int gx = BoardViewState().ViewTransform.WorldToDeviceX(grab.x),
+              gy = BoardViewState().ViewTransform.WorldToDeviceY(grab.y);
     SetCursorToBoardPoint(gx, gy);
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
     TextFrameState().drag.startX = grab.x;
     TextFrameState().drag.startY = grab.y;
-    TextFrameState().drag.cornerDx = ViewTransform.WorldToDeviceX(corners[0].x) - gx;
-    TextFrameState().drag.cornerDy = ViewTransform.WorldToDeviceY(corners[0].y) - gy;
-    ToolState = PlacingStep;
+    TextFrameState().drag.cornerDx = BoardViewState().ViewTransform.WorldToDeviceX(corners[0].x) - gx;
+    TextFrameState().drag.cornerDy = BoardViewState().ViewTransform.WorldToDeviceY(corners[0].y) - gy;
+    ToolModeState().ToolSubState = PlacingStep;
 }
 
 void EndFrameDrag()
 {
     ClearToolPreview(0);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     TextFrameState().drag = CFrameDrag{};
 }
 
@@ -112,7 +114,7 @@ void LabelPlacementStep(double x, double y, unsigned flags, bool stepOpen)
         return;
     }
     AddPointMarker(x, y);
-    CLabelPlacementDlg dialog(*piece, x, y, TextFrameState().LabelScale, BoardWindow);
+    CLabelPlacementDlg dialog(*piece, x, y, TextFrameState().LabelScale, BoardViewState().BoardWindow);
     if (dialog.DoModal() != platform::IDOK) {
         if (stepOpen)
             undo->EndStep();
@@ -126,8 +128,8 @@ void LabelPlacementStep(double x, double y, unsigned flags, bool stepOpen)
     piece->Recalc(-1);
     RebuildPieceGroup(GetCurrentPieceIndex(), 0);
     undo->EndStep();
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
 }
 
 void Press(double x, double y, unsigned flags)
@@ -183,13 +185,17 @@ void Release(double x, double y, unsigned flags)
 // The frame follows the cursor by its first corner.
 void FollowCursor(int x, int y)
 {
-    if (ToolMode != AddTextMode || !ToolPath || ToolPath->GetCount() != 4)
+    if (ToolModeState().ToolMode != AddTextMode || !ToolDispatchState().ToolPath ||
+        ToolDispatchState().ToolPath->GetCount() != 4)
         return;
-    const double sx = ViewTransform.DeviceToWorldX(x + TextFrameState().drag.cornerDx) - ToolPath->GetX(0);
-    const double sy = ViewTransform.DeviceToWorldY(y + TextFrameState().drag.cornerDy) - ToolPath->GetY(0);
+    const double sx = BoardViewState().ViewTransform.DeviceToWorldX(x + TextFrameState().drag.cornerDx) -
+                      ToolDispatchState().ToolPath->GetX(0);
+    const double sy = BoardViewState().ViewTransform.DeviceToWorldY(y + TextFrameState().drag.cornerDy) -
+                      ToolDispatchState().ToolPath->GetY(0);
     std::array<Cpoint_type, 4> corners;
     for (int i = 0; i < 4; ++i)
-        corners[i] = Cpoint_type(ToolPath->GetX(i) + sx, ToolPath->GetY(i) + sy);
+        corners[i] = Cpoint_type(ToolDispatchState().ToolPath->GetX(i) + sx,
+                                 ToolDispatchState().ToolPath->GetY(i) + sy);
     ReplaceToolFrame(corners);
 }
 
@@ -197,32 +203,33 @@ void FollowCursor(int x, int y)
 
 void ReplaceToolFrame(const std::array<Cpoint_type, 4>& corners)
 {
-    if (!ToolPath || ToolPath->GetCount() != 4)
+    if (!ToolDispatchState().ToolPath || ToolDispatchState().ToolPath->GetCount() != 4)
         return;
-    const bool live = ToolPath->GetLiveWindow() != nullptr;
+    const bool live = ToolDispatchState().ToolPath->GetLiveWindow() != nullptr;
     if (live)
-        ToolPath->DrawWholeLive();
+        ToolDispatchState().ToolPath->DrawWholeLive();
     for (int i = 0; i < 4; ++i)
-        ToolPath->SetXY(corners[i].x, corners[i].y, i);
-    ToolPath->UpdateDeviceCoords();
+        ToolDispatchState().ToolPath->SetXY(corners[i].x, corners[i].y, i);
+    ToolDispatchState().ToolPath->UpdateDeviceCoords();
     if (live)
-        ToolPath->DrawWholeLive();
+        ToolDispatchState().ToolPath->DrawWholeLive();
 }
 
 void TextToolClick(double x, double y, unsigned flags)
 {
-    if (ToolState == PlacingStep && ToolPath)
+    if (ToolModeState().ToolSubState == PlacingStep && ToolDispatchState().ToolPath)
         Release(x, y, flags);
     else
         Press(x, y, flags);
-    if (!ToolPath)
+    if (!ToolDispatchState().ToolPath)
         RefreshGradeDialogBar();
     ClearPointMarkers();
 }
 
 int TextToolArrowKey(int vk)
 {
-    if (ToolMode != AddTextMode || ToolState != PlacingStep || !ToolPath || ToolPath->GetCount() != 4)
+    if (ToolModeState().ToolMode != AddTextMode || ToolModeState().ToolSubState != PlacingStep ||
+        !ToolDispatchState().ToolPath || ToolDispatchState().ToolPath->GetCount() != 4)
         return 0;
     double step = 0.0;
     switch (vk) {
@@ -244,18 +251,18 @@ int TextToolArrowKey(int vk)
         return 1;
     const double factor = std::max(size + step, inch ? 0.15875 : 0.2) / size;
     TextFrameState().LabelScale *= factor;
-    const double cx = (ToolPath->GetX(0) + ToolPath->GetX(2)) / 2.0;
-    const double cy = (ToolPath->GetY(0) + ToolPath->GetY(2)) / 2.0;
+    const double cx = (ToolDispatchState().ToolPath->GetX(0) + ToolDispatchState().ToolPath->GetX(2)) / 2.0;
+    const double cy = (ToolDispatchState().ToolPath->GetY(0) + ToolDispatchState().ToolPath->GetY(2)) / 2.0;
     std::array<Cpoint_type, 4> corners;
     for (int i = 0; i < 4; ++i)
-        corners[i] =
-            Cpoint_type(cx + (ToolPath->GetX(i) - cx) * factor, cy + (ToolPath->GetY(i) - cy) * factor);
+        corners[i] = Cpoint_type(cx + (ToolDispatchState().ToolPath->GetX(i) - cx) * factor,
+                                 cy + (ToolDispatchState().ToolPath->GetY(i) - cy) * factor);
     ReplaceToolFrame(corners);
     if (TextFrameState().drag.label) {
-        TextFrameState().drag.cornerDx =
-            ViewTransform.WorldToDeviceX(corners[0].x) - ViewTransform.WorldToDeviceX(cx);
-        TextFrameState().drag.cornerDy =
-            ViewTransform.WorldToDeviceY(corners[0].y) - ViewTransform.WorldToDeviceY(cy);
+        TextFrameState().drag.cornerDx = BoardViewState().ViewTransform.WorldToDeviceX(corners[0].x) -
+                                         BoardViewState().ViewTransform.WorldToDeviceX(cx);
+        TextFrameState().drag.cornerDy = BoardViewState().ViewTransform.WorldToDeviceY(corners[0].y) -
+                                         BoardViewState().ViewTransform.WorldToDeviceY(cy);
     }
     return 1;
 }
@@ -264,15 +271,17 @@ void InstallTextTool()
 {
     ToolHandlers().click[AddTextMode] = [](unsigned flags, int x, int y, int finish) {
         if (!finish)
-            TextToolClick(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y), flags);
+            TextToolClick(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                          BoardViewState().ViewTransform.DeviceToWorldY(y), flags);
     };
     ChainBoardMove(PlacingStep, [](unsigned, int x, int y) { FollowCursor(x, y); });
     ChainBoardRelease(PlacingStep, [](unsigned flags, int x, int y) {
-        if (ToolMode == AddTextMode && ToolPath)
-            TextToolClick(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y), flags);
+        if (ToolModeState().ToolMode == AddTextMode && ToolDispatchState().ToolPath)
+            TextToolClick(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                          BoardViewState().ViewTransform.DeviceToWorldY(y), flags);
     });
     ChainCancelStep([] {
-        if (ToolMode != AddTextMode || CancelledToolState != PlacingStep)
+        if (ToolModeState().ToolMode != AddTextMode || ToolDispatchState().CancelledToolState != PlacingStep)
             return;
         platform::Window::ReleaseCapture();
         ResetTextToolState();

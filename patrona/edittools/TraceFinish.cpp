@@ -29,7 +29,7 @@ namespace {
 
 constexpr unsigned FinishStep = 60083;
 
-Celement& Scratch() { return *ToolScratchPiece; }
+Celement& Scratch() { return *ToolDispatchState().ToolScratchPiece; }
 bool Near(const CContourPoint* p, double x, double y)
 {
     return Distance(p->GetX(), p->GetY(), x, y) < Design().Tolerance;
@@ -124,7 +124,8 @@ void CopyTracedInternals(Celement& made)
 CTracePath ScratchPath(int from, int to)
 {
     CTracePath out;
-    for (int i = from; ToolScratchPiece && i <= to && i < Scratch().GetPointCount(); ++i) {
+    for (int i = from; ToolDispatchState().ToolScratchPiece && i <= to && i < Scratch().GetPointCount();
+         ++i) {
         const CContourPoint* p = Scratch().GetPointAt(i);
         out.Add(p->GetX(), p->GetY(), p->IsCurve(), p->IsGradePoint());
     }
@@ -151,22 +152,23 @@ void RemoveScratchPoint(int index)
 
 void RefreshToolPath(int closed)
 {
-    delete ToolPath;
-    ToolPath = nullptr;
-    ToolPathPointCount = 0;
-    if (!ToolScratchPiece)
+    delete ToolDispatchState().ToolPath;
+    ToolDispatchState().ToolPath = nullptr;
+    ToolDispatchState().ToolPathPointCount = 0;
+    if (!ToolDispatchState().ToolScratchPiece)
         return;
     const CTracePath all = ScratchPath(0, Scratch().GetPointCount() - 1);
     CPathOptions options;
-    options.liveWindow = BoardWindow;
-    options.drawEnabled = BoardWindow != nullptr;
-    ToolPath = CContourPath::FromWorld(all.x, all.y, closed, all.curve.data(), nullptr, options).release();
-    ToolPathPointCount = all.Count();
+    options.liveWindow = BoardViewState().BoardWindow;
+    options.drawEnabled = BoardViewState().BoardWindow != nullptr;
+    ToolDispatchState().ToolPath =
+        CContourPath::FromWorld(all.x, all.y, closed, all.curve.data(), nullptr, options).release();
+    ToolDispatchState().ToolPathPointCount = all.Count();
 }
 
 void FinishTrace()
 {
-    if (!ToolPath || !ToolScratchPiece)
+    if (!ToolDispatchState().ToolPath || !ToolDispatchState().ToolScratchPiece)
         return;
     Celement& s = Scratch();
     const CContourPoint* first = s.GetFirstPoint();
@@ -189,14 +191,14 @@ void FinishTrace()
              TracePiecesState().TraceStartGradeRef->GetY()))
         s.GetFirstPoint()->SetCurve(1);
     platform::Window::ReleaseCapture();
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     RefreshToolPath(1);
     ClearPointMarkers();
 
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(FinishStep, 1);
-    Celement* made = ToolScratchPiece;
-    ToolScratchPiece = nullptr;  // the design owns it from here
+    Celement* made = ToolDispatchState().ToolScratchPiece;
+    ToolDispatchState().ToolScratchPiece = nullptr;  // the design owns it from here
     made->SetClosed(1);
     made->RemoveCollinearPoints(Design().Tolerance, 0, 1, 0);
     made->EnsureClockwise(0);
@@ -217,10 +219,10 @@ void FinishTrace()
         ReseamPiece(made, -1, 0);
     made->Recalc(-1, 1, 0);
     Design().DocumentModified = 1;
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     ClearToolPreview(0);
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
     undo->EndStep();
     RefreshGradedNest();
     TracePiecesState().TraceFirstRunOnly = 0;

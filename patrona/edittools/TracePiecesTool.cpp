@@ -40,7 +40,7 @@ bool Near(double ax, double ay, double bx, double by)
 }
 bool NearPoint(const CPointPosition* p, double x, double y) { return p && Near(p->GetX(), p->GetY(), x, y); }
 
-Celement& Scratch() { return *ToolScratchPiece; }
+Celement& Scratch() { return *ToolDispatchState().ToolScratchPiece; }
 
 CTracePath FromPickedPath(const CContourPath& path, const std::vector<int>& grades)
 {
@@ -148,8 +148,8 @@ void FirstClick(std::unique_ptr<CContourPath> picked, const std::vector<int>& gr
     TracePiecesState().TraceStartGradeRef = TraceSourceState().runStartGrade;
     TracePiecesState().TraceEndGradeRef = TraceSourceState().runEndGrade;
     const CTracePath run = FromPickedPath(*picked, grades);
-    delete ToolScratchPiece;
-    ToolScratchPiece = new Celement();
+    delete ToolDispatchState().ToolScratchPiece;
+    ToolDispatchState().ToolScratchPiece = new Celement();
     if (!TracePiecesState().TraceHoldsReseam) {
         SuspendAutoReseam();
         TracePiecesState().TraceHoldsReseam = 1;
@@ -180,7 +180,7 @@ void FirstClick(std::unique_ptr<CContourPath> picked, const std::vector<int>& gr
     RefreshToolPath(0);
     ClearPointMarkers();
     AddPointMarker(first->GetX(), first->GetY());
-    ToolState = TraceUnderWay;
+    ToolModeState().ToolSubState = TraceUnderWay;
 }
 
 // The last grade corner before the trace's end (the first point when none).
@@ -363,7 +363,7 @@ void LaterClick(std::unique_ptr<CContourPath> picked, const std::vector<int>& gr
 
 void AbandonTrace()
 {
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     ClearToolPreview(0);
     ClearPointMarkers();
     platform::Window::ReleaseCapture();
@@ -432,7 +432,8 @@ void ReverseTrace()
 
 void TracePiecesToolClick(unsigned /*flags*/, int x, int y)
 {
-    const double cx = ViewTransform.DeviceToWorldX(x), cy = ViewTransform.DeviceToWorldY(y);
+    const double cx = BoardViewState().ViewTransform.DeviceToWorldX(x),
+                 cy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     CContourPoint workStart, workEnd;
     workStart.SetCurve(0);
     workEnd.SetCurve(0);
@@ -442,7 +443,8 @@ void TracePiecesToolClick(unsigned /*flags*/, int x, int y)
     std::unique_ptr<CContourPath> picked(PickTraceSource(cx, cy, grades));
     if (!picked) {
         TraceNotchList().DeleteAll();
-    } else if (ToolState != TraceUnderWay || !ToolPath || !ToolScratchPiece) {
+    } else if (ToolModeState().ToolSubState != TraceUnderWay || !ToolDispatchState().ToolPath ||
+               !ToolDispatchState().ToolScratchPiece) {
         FirstClick(std::move(picked), grades, cx, cy);
     } else {
         LaterClick(std::move(picked), grades, cx, cy);
@@ -470,7 +472,8 @@ void InstallTracePiecesTool()
     };
     auto finish = ToolHandlers().finishClick;
     ToolHandlers().finishClick = [finish](unsigned flags, int x, int y, int kind) {
-        if (ToolMode == ToolModeTracePieces && ToolState == TraceUnderWay && ToolPathPointCount >= 3) {
+        if (ToolModeState().ToolMode == ToolModeTracePieces &&
+            ToolModeState().ToolSubState == TraceUnderWay && ToolDispatchState().ToolPathPointCount >= 3) {
             FinishTrace();
             return 1;
         }
@@ -478,9 +481,9 @@ void InstallTracePiecesTool()
     };
     auto keys = ToolHandlers().polylineKey;
     ToolHandlers().polylineKey = [keys](int vk) {
-        if (ToolMode != ToolModeTracePieces)
+        if (ToolModeState().ToolMode != ToolModeTracePieces)
             return keys ? keys(vk) : 0;
-        if (vk != VkDelete || !ToolScratchPiece)
+        if (vk != VkDelete || !ToolDispatchState().ToolScratchPiece)
             return 0;
         if (Scratch().GetPointCount() > 1) {
             RemoveScratchPoint(Scratch().GetPointCount() - 1);
@@ -492,7 +495,8 @@ void InstallTracePiecesTool()
     auto cancel = ToolHandlers().cancelStep;
     ToolHandlers().cancelStep = [cancel] {
         CallHook(cancel);
-        if (ToolMode == ToolModeTracePieces && CancelledToolState == TraceUnderWay)
+        if (ToolModeState().ToolMode == ToolModeTracePieces &&
+            ToolDispatchState().CancelledToolState == TraceUnderWay)
             AbandonTrace();
     };
 }

@@ -122,14 +122,15 @@ bool InsertOnSegment(const Cpoint_type& w, CPress& press)
 
 CContourPath* OutlinePath(Celement& piece)
 {
-    CContourPath* path = RubberBand(piece, piece.GetFirstPoint(), piece.GetFirstPoint(), PickedSizeIndex);
+    CContourPath* path =
+        RubberBand(piece, piece.GetFirstPoint(), piece.GetFirstPoint(), ToolModeState().PickedSize);
     return path;
 }
 
 void MarkTraceEnd()
 {
-    if (PickedPoint)
-        AddPointMarker(PickedPoint->GetX(), PickedPoint->GetY());
+    if (PickResults().PickedPoint)
+        AddPointMarker(PickResults().PickedPoint->GetX(), PickResults().PickedPoint->GetY());
 }
 
 bool Traceable(const Cspecial_list& s)
@@ -181,14 +182,14 @@ void FirstPress(const CPress& press)
         TraceSegmentsState().TracedPiece = new Celement(*press.piece, 1, nullptr, 0);
         index = press.point->GetIndex();
     }
-    PickedPoint = TraceSegmentsState().TracedPiece->GetPointAt(index);
-    ToolPath = OutlinePath(*TraceSegmentsState().TracedPiece);
+    PickResults().PickedPoint = TraceSegmentsState().TracedPiece->GetPointAt(index);
+    ToolDispatchState().ToolPath = OutlinePath(*TraceSegmentsState().TracedPiece);
     MarkTraceEnd();
     RemoveTemporaryPoints();
     SetStatusPaneTextId(60221);
-    ToolState = Tracing;
-    if (BoardWindow)
-        BoardWindow->SetCapture();
+    ToolModeState().ToolSubState = Tracing;
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
 }
 
 void FurtherPress(unsigned flags, const CPress& press)
@@ -202,17 +203,17 @@ void FurtherPress(unsigned flags, const CPress& press)
                                                               nullptr, distance, 2, -1, 1, 0, nullptr, 0);
     }
     if (own) {
-        PickedPoint = own;
+        PickResults().PickedPoint = own;
     } else {
         ClearToolPreview(0);
         MovePointState().PickedPiece = press.piece;
         Ccont& source = press.internal ? press.internal->Contour() : static_cast<Ccont&>(*press.piece);
         CContourPoint* clicked = press.point;
-        SpliceTracedStretch(*TraceSegmentsState().TracedPiece, PickedPoint, source, clicked);
+        SpliceTracedStretch(*TraceSegmentsState().TracedPiece, PickResults().PickedPoint, source, clicked);
         if (clicked && ContourHasPoint(*TraceSegmentsState().TracedPiece, clicked))
-            PickedPoint = clicked;
+            PickResults().PickedPoint = clicked;
         TraceSegmentsState().TracedPiece->InvalidatePaths();
-        ToolPath = OutlinePath(*TraceSegmentsState().TracedPiece);
+        ToolDispatchState().ToolPath = OutlinePath(*TraceSegmentsState().TracedPiece);
         RebuildTracedInternals(press.internal ? nullptr : press.piece);
     }
     MarkTraceEnd();
@@ -241,11 +242,11 @@ void FinishTrace()
     RefreshGradedNest();
     piece->SetOnBoard(0);
     MovePointState().PickedPiece = nullptr;
-    PickedPoint = nullptr;
+    PickResults().PickedPoint = nullptr;
     Design().DocumentModified = 1;
     CallHook(PieceToolHooks().RefreshPiecesBar);
     platform::Window::ReleaseCapture();
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
 }
 
 }  // namespace
@@ -253,12 +254,13 @@ void FinishTrace()
 void TraceSegmentsTool(unsigned flags, int x, int y, int /*kind*/)
 {
     CUndoManager* undo = GetUndoManager();
-    if (ToolState == 0) {
+    if (ToolModeState().ToolSubState == 0) {
         MovePointState().PickedPiece = nullptr;
         undo->BeginStep(TraceStepName, 1);
         SuspendAutoReseam();
     }
-    const Cpoint_type w(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y));
+    const Cpoint_type w(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                        BoardViewState().ViewTransform.DeviceToWorldY(y));
     CPress press;
     if (!(flags & platform::MK_CONTROL)) {
         int size = 0;
@@ -269,17 +271,17 @@ void TraceSegmentsTool(unsigned flags, int x, int y, int /*kind*/)
     }
     if (!press.point && !InsertOnSegment(w, press)) {
         SetStatusPaneTextId(60219);
-        if (ToolState == Tracing && TraceSegmentsState().TracedPiece) {
+        if (ToolModeState().ToolSubState == Tracing && TraceSegmentsState().TracedPiece) {
             SetStatusPaneTextId(60220);
             FinishTrace();
         } else {
             undo->CancelStep();
             ResumeAutoReseam();
-            ToolState = 0;
+            ToolModeState().ToolSubState = 0;
         }
         return;
     }
-    PickedSizeIndex = Design().BaseSizeIndex;
+    ToolModeState().PickedSize = Design().BaseSizeIndex;
     if (!MovePointState().PickedPiece || !TraceSegmentsState().TracedPiece)
         FirstPress(press);
     else
@@ -292,7 +294,7 @@ void InstallTraceSegmentsTool()
         TraceSegmentsTool(flags, x, y, 0);
     };
     ChainCancelStep([] {
-        if (ToolMode != ToolModeTraceSegments)
+        if (ToolModeState().ToolMode != ToolModeTraceSegments)
             return;
         RemoveTemporaryPoints();
         ClearPointMarkers();

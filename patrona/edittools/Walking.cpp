@@ -321,23 +321,23 @@ void WalkPieces(int notchOnPartner, int notchOnWalking)
     else if (turn > Pi)
         turn -= 2 * Pi;
     // Grade deltas rewritten by the turn keep their rule links.
-    const int keptLinks = KeepRuleLinks;
-    KeepRuleLinks = 1;
+    const int keptLinks = KeepRuleLinks();
+    KeepRuleLinks() = 1;
     a->Rotate(turn, pb.x, pb.y, a->GetFirstPoint(), a->GetPointAt(a->GetPointCount() - 1), -1, 1, 1);
-    KeepRuleLinks = keptLinks;
+    KeepRuleLinks() = keptLinks;
     a->RecalcBounds(0);
     a->Recalc(-1, 1, 0);
     const int current = GetCurrentPieceIndex();
     // The meeting notches go in without their dialog.
-    const int keptSkip = SkipNewObjectDialog;
-    SkipNewObjectDialog = 1;
+    const int keptSkip = PlacementSwitches().SkipNewObjectDialog;
+    PlacementSwitches().SkipNewObjectDialog = 1;
     undo->EndStep();
 
     if (notchOnPartner)
         NotchAt(w.partnerPiece, pb);
     if (notchOnWalking)
         NotchAt(w.walkingPiece, pb);
-    SkipNewObjectDialog = keptSkip;
+    PlacementSwitches().SkipNewObjectDialog = keptSkip;
     SetCurrentPieceIndex(current);
     StoreDistancesInPieces();
     RefreshGradedNest();
@@ -350,11 +350,11 @@ void WalkToolClick(int x, int y)
     CWalkState& w = WalkState();
     enum Side { None, Walking, Partner };
     Side side = None;
-    if (CurrentPieceOnly)
+    if (ToolDispatchState().CurrentPieceOnly)
         side = GetCurrentPieceIndex() == w.walkingPiece ? Walking : Partner;
     Celement* a = PieceAt(w.walkingPiece);
     Celement* b = PieceAt(w.partnerPiece);
-    Cpoint_type at = ViewTransform.DeviceToWorld(x, y);
+    Cpoint_type at = BoardViewState().ViewTransform.DeviceToWorld(x, y);
     constexpr int PointsAndNotches = 0x80 | 0x40;
     const auto snapOn = [&](Celement& piece) {
         int sx = x, sy = y;
@@ -453,7 +453,7 @@ int RunWalkCommand(int id)
         return 1;
     case 446:
         w.sameDirection = !w.sameDirection;
-        if (ToolMode == ToolModeWalk)
+        if (ToolModeState().ToolMode == ToolModeWalk)
             WalkPieces(0, 0);
         return 1;
     case 246: ShowWalkSettingsDialog(); return 1;
@@ -469,7 +469,7 @@ int WalkKey(int vk, unsigned flags)
         WalkPieces(!(flags & platform::MK_SHIFT), !(flags & platform::MK_CONTROL));
         return 1;
     }
-    if (ToolMode != ToolModeWalk)
+    if (ToolModeState().ToolMode != ToolModeWalk)
         return 0;
     switch (vk) {
     case VkPrior:
@@ -542,7 +542,7 @@ void EndWalkPairingOnTurn(const Celement& piece)
         return;
     DropWalkPairing();
     WalkState().moving = {};
-    if (ToolMode == ToolModeWalk || RememberedToolMode == ToolModeWalk)
+    if (ToolModeState().ToolMode == ToolModeWalk || ToolDispatchState().RememberedToolMode == ToolModeWalk)
         ResetToSelectTool();
 }
 

@@ -190,7 +190,7 @@ CAttachedObject* PickAttachedObjectAt(double x, double y, Ccont* contour, Cpoint
     };
     CAttachedObject* found = PickNearestAttached(*contour, take, measure, outPosition, outPoint, outSize);
     if (found && found->IsDart())
-        PickedPosition = dynamic_cast<CPointPosition*>(found);
+        PickResults().PickedPosition = dynamic_cast<CPointPosition*>(found);
     return found;
 }
 
@@ -279,7 +279,7 @@ void SaveAttachedChain(const CAttachedObject* head, FILE* file, int size, int se
 
 void SelectAttachedPlotTool(const CAttachedObject& object, int toolIndex)
 {
-    if (!PlottingInProgress)
+    if (!PathDrawState().PlottingInProgress)
         return;
     if (!SelectTableTool(toolIndex))
         CallHook(SpecialDrawHooks().SelectTool, object.GetPlotPen(), OtherPlotToolCode);

@@ -184,7 +184,7 @@ int StartGradeProportionally()
     if (!CanGradeProportionally())
         return 0;
     const CGradeProportionalHooks& hooks = State().hooks;
-    ToolMode = ToolModeGradeProportionally;
+    ToolModeState().ToolMode = ToolModeGradeProportionally;
     CallHook(hooks.SelectTool, ToolModeGradeProportionally, GradeProportionallyPaletteButton);
     CallHook(hooks.OfferHelpMovies, std::string("Grade Proportionally"));
     ResetGradeProportionallyTool();
@@ -193,7 +193,7 @@ int StartGradeProportionally()
 
 void ResetGradeProportionallyTool()
 {
-    ToolSubState = ProportionalAwaitFirst;
+    ToolModeState().ToolSubState = ProportionalAwaitFirst;
     SetStatusPaneTextById(1, ProportionalStartStringId);
     ResetProportionalReferences();
 }
@@ -213,25 +213,25 @@ void ResetProportionalReferences()
 void GradeProportionallyClick(int flags, int x, int y)
 {
     const CGradeProportionalHooks& hooks = State().hooks;
-    const int index = PickPieceAt(x, y, ToolSubState == ProportionalAwaitPoint ? 1 : 0);
+    const int index = PickPieceAt(x, y, ToolModeState().ToolSubState == ProportionalAwaitPoint ? 1 : 0);
     if (index < 0)
         return;
     ActivatePiece(index);
     CallHook(hooks.SelectAtClick, flags, x, y);
 
-    switch (ToolSubState) {
+    switch (ToolModeState().ToolSubState) {
     case ProportionalAwaitFirst:
         if (PickProportionalReference(0)) {
-            ToolSubState = ProportionalAwaitSecond;
+            ToolModeState().ToolSubState = ProportionalAwaitSecond;
             SetStatusPaneTextById(1, ProportionalSecondStringId);
-            CallHook(hooks.SetToolCursor, ToolSubState);
+            CallHook(hooks.SetToolCursor, ToolModeState().ToolSubState);
         }
         break;
     case ProportionalAwaitSecond:
         if (PickProportionalReference(1)) {
-            ToolSubState = ProportionalAwaitPoint;
+            ToolModeState().ToolSubState = ProportionalAwaitPoint;
             SetStatusPaneTextById(1, ProportionalPointStringId);
-            CallHook(hooks.SetToolCursor, ToolSubState);
+            CallHook(hooks.SetToolCursor, ToolModeState().ToolSubState);
         }
         break;
     case ProportionalAwaitPoint:

@@ -24,8 +24,8 @@ namespace {
 void EmptyGradeTable()
 {
     GradeTable() = CGradeTable{};
-    RuleBaseIndex = 0;
-    RuleSizeCount = 0;
+    RuleDataSizes().RuleBaseIndex = 0;
+    RuleDataSizes().RuleSizeCount = 0;
 }
 
 }  // namespace
@@ -166,7 +166,7 @@ bool ReadGradeTableBytes(std::string_view bytes, std::string* error)
         return Reject(error, 1, "a base index outside the " + std::to_string(count) + " sizes");
     t.name = std::string(line.substr(baseSpace == 0 ? 0 : 1, baseSpace == 0 ? 0 : baseSpace - 1))
                  .substr(0, GradeTableNameMaxLength);
-    RuleBaseIndex = static_cast<int32_t>(base);
+    RuleDataSizes().RuleBaseIndex = static_cast<int32_t>(base);
     const int n = static_cast<int>(count);
     for (int i = 0; i < n; ++i) {
         if (!in.Next(line))
@@ -178,7 +178,7 @@ bool ReadGradeTableBytes(std::string_view bytes, std::string* error)
                               " characters");
         t.sizeNames.emplace_back(word);
     }
-    RuleSizeCount = n;
+    RuleDataSizes().RuleSizeCount = n;
     while (in.Next(line)) {
         const int at = in.Number();
         const std::string_view kindText = FirstWord(line);
@@ -254,12 +254,12 @@ bool ReadGradeTableTagged(FILE* file, std::string* error)
         switch (tag) {
         case 0: return true;
         case 1: t.name = ReadDesignString(file, int(GradeTableNameMaxLength)); break;
-        case 2: RuleBaseIndex = ReadDesignInt(file); break;
+        case 2: RuleDataSizes().RuleBaseIndex = ReadDesignInt(file); break;
         case 3:
-            if (RuleSizeCount >= GradeTableMaxSizes)
+            if (RuleDataSizes().RuleSizeCount >= GradeTableMaxSizes)
                 return fail("more than " + std::to_string(GradeTableMaxSizes) + " sizes");
             t.sizeNames.push_back(ReadDesignString(file, int(GradeSizeNameMaxLength)));
-            ++RuleSizeCount;
+            ++RuleDataSizes().RuleSizeCount;
             break;
         case 4: {
             CGradeTableRecord record;
@@ -333,8 +333,8 @@ std::string GradeTableFileBytes()
 {
     const CGradeTable& t = GradeTable();
     std::string out(1, static_cast<char>(GradeTableTextMark));
-    out +=
-        " " + t.name + " " + std::to_string(RuleBaseIndex) + " " + std::to_string(t.sizeNames.size()) + "\n";
+    out += " " + t.name + " " + std::to_string(RuleDataSizes().RuleBaseIndex) + " " +
+           std::to_string(t.sizeNames.size()) + "\n";
     for (const std::string& s : t.sizeNames)
         out += " " + s + "\n";
     const std::size_t n = t.sizeNames.size();
@@ -389,7 +389,7 @@ std::string FormatGradeRecordLine(const CGradeTableRecord& record, int p)
         xs = &record.points[0].x;
         ys = &record.points[0].y;
     }
-    for (int s = std::max(p, 0); s < p + 4 && s < RuleSizeCount; ++s) {
+    for (int s = std::max(p, 0); s < p + 4 && s < RuleDataSizes().RuleSizeCount; ++s) {
         const double x = std::size_t(s) < xs->size() ? (*xs)[size_t(s)] : 0.0;
         const double y = std::size_t(s) < ys->size() ? (*ys)[size_t(s)] : 0.0;
         char buffer[96];
@@ -427,7 +427,7 @@ std::vector<double> StepsFromPositions(const std::vector<double>& positions, int
 
 int RebaseGradeTable(int a)
 {
-    const int o = RuleBaseIndex;
+    const int o = RuleDataSizes().RuleBaseIndex;
     for (CGradeTableRecord& r : GradeTable().records) {
         if (r.kind == 0) {
             RebaseSteps(r.dx, o, a);
@@ -439,7 +439,7 @@ int RebaseGradeTable(int a)
             }
         }
     }
-    RuleBaseIndex = a;
+    RuleDataSizes().RuleBaseIndex = a;
     return a;
 }
 
@@ -478,7 +478,7 @@ int CRuleLibrary::BuildFromGradeTable()
     sizeNames = t.sizeNames;
     rules.clear();
     const int n = static_cast<int>(t.sizeNames.size());
-    const int b = RuleBaseIndex;
+    const int b = RuleDataSizes().RuleBaseIndex;
     for (const CGradeTableRecord& r : t.records) {
         auto rule = std::make_unique<CGradeRule>();
         rule->SetName(r.name);

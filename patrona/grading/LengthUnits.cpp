@@ -10,6 +10,12 @@
 #include "platform/text.h"
 #include "platform/StateReset.h"
 
+CGradeSteps& GradeSteps()
+{
+    static CGradeSteps state;
+    return state;
+}
+
 namespace {
 
 constexpr double CmPerInch = 2.54;
@@ -102,9 +108,6 @@ constexpr double LargestScaled = 1.0e17;
 
 }  // namespace
 
-double GradeStepFine = 0.01;
-double GradeStepCoarse = 0.1;
-
 CLengthUnits& LengthUnits()
 {
     static CLengthUnits units;
@@ -115,8 +118,7 @@ void ResetLengthUnits()
 {
     LengthUnits() = CLengthUnits{};
     SpinStepLength() = 0.0;
-    GradeStepFine = 0.01;
-    GradeStepCoarse = 0.1;
+    GradeSteps() = {};
 }
 VELMORA_STATE_RESET(Document, ResetLengthUnits);
 

@@ -13,11 +13,14 @@ struct CLengthUnits {
 CLengthUnits& LengthUnits();
 void ResetLengthUnits();
 
-// The fine and coarse steps of the grade value arrows (cm in mm and cm, inches in
-// inches): the smallest shown decimal and ten times it, or the finest binary fraction
-// and eight times it. Set by the units dialog.
-extern double GradeStepFine;
-extern double GradeStepCoarse;
+struct CGradeSteps {
+    // The fine and coarse steps of the grade value arrows (cm in mm and cm, inches in
+    // inches): the smallest shown decimal and ten times it, or the finest binary fraction
+    // and eight times it. Set by the units dialog.
+    double GradeStepFine = 0.01;
+    double GradeStepCoarse = 0.1;
+};
+CGradeSteps& GradeSteps();
 
 // Units: 1 mm, 3 inch, any other cm; a negative unit is the current one.
 // The longest text FormatLength writes, its terminating zero included.

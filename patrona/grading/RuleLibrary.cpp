@@ -11,8 +11,12 @@
 #include "patrona/piece/DesignContext.h"
 #include "platform/StateReset.h"
 
-int32_t RuleBaseIndex = -1;
-int32_t RuleSizeCount = 0;
+CRuleDataSizes& RuleDataSizes()
+{
+    static CRuleDataSizes state;
+    return state;
+}
+
 std::string& CurrentRuleFilePath = DesignRecords().DesignRuleLibrary;
 
 namespace {
@@ -38,8 +42,7 @@ void SetCurrentRuleLibrary(CRuleLibrary* library) { RuleLibraryFields().current 
 
 void ResetRuleLibraryState()
 {
-    RuleBaseIndex = -1;
-    RuleSizeCount = 0;
+    RuleDataSizes() = {};
     CurrentRuleFilePath.clear();
     GradeTable() = CGradeTable{};
 }
@@ -47,8 +50,8 @@ VELMORA_STATE_RESET(Tools, ResetRuleLibraryState);
 
 int LibraryBaseIndex()
 {
-    if (RuleBaseIndex >= 0)
-        return RuleBaseIndex;
+    if (RuleDataSizes().RuleBaseIndex >= 0)
+        return RuleDataSizes().RuleBaseIndex;
     if (const CRuleSizeTable* table = GetCurrentRuleTable())
         return table->GetRuleSize(Design().BaseSizeIndex);
     return 0;

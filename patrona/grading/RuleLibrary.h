@@ -168,11 +168,14 @@ private:
 
 // The current library (not owned), or null.
 CRuleLibrary* GetCurrentRuleLibrary();
-// Base size index of the loaded rule data in its own size list; negative: the
-// document's base decides. Set by the readers of rule data.
-extern int32_t RuleBaseIndex;
-// Number of sizes of the loaded rule data.
-extern int32_t RuleSizeCount;
+struct CRuleDataSizes {
+    // Base size index of the loaded rule data in its own size list; negative: the
+    // document's base decides. Set by the readers of rule data.
+    int32_t RuleBaseIndex = -1;
+    // Number of sizes of the loaded rule data.
+    int32_t RuleSizeCount = 0;
+};
+CRuleDataSizes& RuleDataSizes();
 // Full path of the active rule library's file, or empty: the design's rule library
 // (the design file keeps it, so opening a design reopens it).
 extern std::string& CurrentRuleFilePath;

@@ -226,10 +226,10 @@ RuleFileStatus ReadRuleLibraryBytes(std::string_view bytes, CRuleLibrary& librar
     int32_t base;
     const int32_t count = static_cast<int32_t>(library.SizeNames().size());
     if (in.Int(base) && base < count) {
-        RuleBaseIndex = base;
-        RuleSizeCount = count;
+        RuleDataSizes().RuleBaseIndex = base;
+        RuleDataSizes().RuleSizeCount = count;
     } else {
-        RuleBaseIndex = 0;
+        RuleDataSizes().RuleBaseIndex = 0;
     }
     return RuleFileStatus::Ok;
 }

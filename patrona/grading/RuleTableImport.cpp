@@ -148,11 +148,11 @@ int CRuleLibrary::ImportRuleTableText(std::string_view textData, std::string& ti
 
     // A table refused leaves the library empty and the base as it was, wherever the
     // fault lies: never the rules read before it.
-    const int baseBefore = RuleBaseIndex;
+    const int baseBefore = RuleDataSizes().RuleBaseIndex;
     const auto fail = [&](const std::string& what) {
         sizeNames.clear();
         rules.clear();
-        RuleBaseIndex = baseBefore;
+        RuleDataSizes().RuleBaseIndex = baseBefore;
         if (error)
             *error = "line " + std::to_string(in.Line()) + ": " +
                      (in.TooLong()   ? "a value too long in " + what
@@ -254,7 +254,7 @@ int CRuleLibrary::ImportRuleTableText(std::string_view textData, std::string& ti
             auto rule = std::make_unique<CGradeRule>();
             rule->SetName(name);
             rule->SetSteps(n, 1);
-            RuleBaseIndex = sample;
+            RuleDataSizes().RuleBaseIndex = sample;
             for (int i = 0; i < n; ++i)
                 if (i != sample)
                     rule->SetDelta(0, i, v[size_t(i)].x, v[size_t(i)].y, true, sample);
@@ -271,11 +271,11 @@ int CRuleLibrary::ImportRuleTableText(std::string_view textData, std::string& ti
                     : ruleCount == 0 ? "no rule"
                                      : "a size list that does not hold the number of sizes");
     }
-    RuleBaseIndex = sample;
-    RuleSizeCount = n;
+    RuleDataSizes().RuleBaseIndex = sample;
+    RuleDataSizes().RuleSizeCount = n;
     const CDesignContext& d = Design();
     if (d.BaseSizeIndex >= 0 && d.BaseSizeIndex < d.SizeCount)
         if (const int found = FindSize(sizeNames, d.SizeTable[d.BaseSizeIndex].GetName()); found >= 0)
-            RuleBaseIndex = found;
+            RuleDataSizes().RuleBaseIndex = found;
     return 1;
 }

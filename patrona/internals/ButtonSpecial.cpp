@@ -191,7 +191,7 @@ void CspButton::DrawOutput(Celement*, platform::DC& dc, int s, int, int)
 {
     if (!IsShown() || StandsStillInNest(s, false, false))
         return;
-    if (PlottingInProgress) {
+    if (PathDrawState().PlottingInProgress) {
         // The plot job drills instead of drawing.
         const int t = MarkStyle();
         const Cpoint_type p = PositionAt(s);

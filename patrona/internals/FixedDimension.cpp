@@ -299,7 +299,7 @@ void CspFixedDim::Draw(Celement*, CViewTransform& transform, int size, int, int)
 void CspFixedDim::DrawOutput(Celement*, platform::DC& dc, int size, int, int)
 {
     if (IsShownAt(size))
-        DrawOn(dc, BoardMapping(), PrintingInProgress != 0);
+        DrawOn(dc, BoardMapping(), PathDrawState().PrintingInProgress != 0);
 }
 
 // ---- geometry --------------------------------------------------------------------------------------

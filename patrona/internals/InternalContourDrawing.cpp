@@ -199,7 +199,7 @@ void SelectPlotToolForLayer(int tool, int layer, bool cutKind)
     if (layer < 0) {
         byNumber(299);
     } else if (layer > 0) {
-        const int own = CurrentPlotSession ? CurrentPlotSession->GetToolByLayer(layer) : 0;
+        const int own = CurrentPlotSession() ? CurrentPlotSession()->GetToolByLayer(layer) : 0;
         object(own ? own : tool);
     } else if (tool) {
         object(tool);
@@ -327,7 +327,7 @@ void CspContour::DrawOutput(Celement* piece, platform::DC& dc, int size, int pat
     if (!path)
         return;
     const CDeviceMapping& mapping = BoardMapping();
-    const bool plotting = PlottingInProgress != 0;
+    const bool plotting = PathDrawState().PlottingInProgress != 0;
     const std::unique_ptr<CDrawTarget> target = MakeOutputTarget(&dc, mapping);
     path->SetOutputMode(1);
     const int n = GetPointCount();

@@ -175,7 +175,7 @@ Cpoint_type CspContour::HitTestPoint(Cpoint_type& out, int size, const Cpoint_ty
             best = d;
             out = p;
             pointNumber = index + 1;
-            PickedSize = s;
+            ToolModeState().PickedSize = s;
         }
     }
     return out;

@@ -177,7 +177,7 @@ Cspecial_list* PickSpecialPointAllSizes(CSpecialPick& pick)
         }
     }
     if (found)
-        PickedPosition = PickedPositionOn(*found, pick.outSize, pick.outPoint);
+        PickResults().PickedPosition = PickedPositionOn(*found, pick.outSize, pick.outPoint);
     return found;
 }
 

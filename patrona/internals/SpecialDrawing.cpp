@@ -60,7 +60,7 @@ void SetPieceColour(platform::DC* dc, Celement* piece, int size, bool printing)
 
 bool SelectionDecorationsOff()
 {
-    return PrintingInProgress || CallHook(SpecialDrawHooks().ReportOrBitmapOutput, false);
+    return PathDrawState().PrintingInProgress || CallHook(SpecialDrawHooks().ReportOrBitmapOutput, false);
 }
 
 // The selection cross: two diagonals of 7 pixels about the selected point, kept off the
@@ -147,7 +147,7 @@ void DrawSpecial(Cspecial_list& special, Celement* piece, CViewTransform& transf
     const int n = ClampedSize(special, size);
     CDrawSurface surface;
     GetViewSurface(transform, surface);
-    SetPieceColour(surface.dc, piece, n, PrintingInProgress != 0);
+    SetPieceColour(surface.dc, piece, n, PathDrawState().PrintingInProgress != 0);
     special.Draw(piece, transform, n, mode, 0);
     if (SelectionDecorationsOff() || !special.GetSelection() || size != Design().BaseSizeIndex ||
         !special.IsVisible() || !surface.dc || !surface.view)
@@ -163,7 +163,7 @@ void DrawSpecial(Cspecial_list& special, Celement* piece, CViewTransform& transf
 void DrawSpecialOutput(Cspecial_list& special, Celement* piece, platform::DC& dc, int size, int mode)
 {
     const int n = ClampedSize(special, size);
-    SetPieceColour(&dc, piece, n, PrintingInProgress != 0);
+    SetPieceColour(&dc, piece, n, PathDrawState().PrintingInProgress != 0);
     special.DrawOutput(piece, dc, n, mode, 0);
     if (SelectionDecorationsOff() || !special.GetSelection() || size != Design().BaseSizeIndex)
         return;
@@ -181,7 +181,8 @@ void DrawChain(Cspecial_list* chain, int size, Draw&& draw)
     if (size < 0)
         size = base;
     for (Cspecial_list* s = chain; s; s = s->GetNextSpecial()) {
-        if (IsBaseLine(*s) ? (size != base || PlottingInProgress) : (PlottingInProgress && s->IsType9()))
+        if (IsBaseLine(*s) ? (size != base || PathDrawState().PlottingInProgress)
+                           : (PathDrawState().PlottingInProgress && s->IsType9()))
             continue;
         draw(*s, size);
     }
@@ -201,7 +202,7 @@ void DrawSpecialsOutput(Celement* piece, Cspecial_list* chain, platform::DC& dc,
 
 bool IsInColourPass(const Cspecial_list& special, int pass)
 {
-    if (IsBaseLine(special) && PlottingInProgress)
+    if (IsBaseLine(special) && PathDrawState().PlottingInProgress)
         return false;
     int own = 0;
     return !OwnPassType(special, own) || own == pass;
@@ -274,7 +275,7 @@ int PlotToolCodeFor(const Cspecial_list& s)
 
 void SelectPlotToolForSpecial(const Cspecial_list& special, int toolNumber, int)
 {
-    if (!PlottingInProgress)
+    if (!PathDrawState().PlottingInProgress)
         return;
     if (!SelectTableTool(toolNumber))
         CallHook(SpecialDrawHooks().SelectTool, special.GetLayer(), PlotToolCodeFor(special));

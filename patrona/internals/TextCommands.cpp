@@ -252,7 +252,7 @@ bool TextToolPress(double x, double y, unsigned flags)
         state = CTextToolState{found, anchor.x, anchor.y, true,
                                TextFrame(anchor, found->GetAngle(), found->GetHeight(),
                                          static_cast<int>(found->GetText().size()))};
-        ToolSubState = 33;
+        ToolModeState().ToolSubState = 33;
         return true;
     }
     TextDialogStep(x, y, flags, found, 0.0, 0.0);
@@ -267,7 +267,7 @@ void TextToolRelease(double x, double y, unsigned flags)
     CspText* text = state.movedText;
     const double dx = x - state.startX, dy = y - state.startY;
     ResetTextToolState();
-    ToolSubState = 0;
+    ToolModeState().ToolSubState = 0;
     TextDialogStep(x, y, flags, text, dx, dy);
 }
 

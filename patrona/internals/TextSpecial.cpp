@@ -151,7 +151,7 @@ void CspText::DrawOutput(Celement*, platform::DC& dc, int size, int, int noLabel
     if (!IsShown())
         return;
     const int s = ClampSize(size);
-    if (PlottingInProgress) {
+    if (PathDrawState().PlottingInProgress) {
         // The plot job writes the text from the start of its base line.
         const std::string line = Trimmed(text);
         if (line.empty() || StandsStillInNest(s, true, true))

@@ -186,7 +186,7 @@ void DrawDartSymbols(const Cmatper& dart, CDrawTarget& target, const Ccont& cont
 void SelectDrillTool(const Cmatper& dart, int size, int mode)
 {
     (void)dart;
-    if (!PlottingInProgress || mode == DartDrillDraw)
+    if (!PathDrawState().PlottingInProgress || mode == DartDrillDraw)
         return;
     const CSpecialDrawHooks& hooks = SpecialDrawHooks();
     if (PlotterFlag("ToolPerSize") && !CallHook(hooks.IsCutter, false) &&
@@ -268,7 +268,7 @@ void Cmatper::DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piec
     if (!piece || !(Design().ShowModeInternal & ShowDarts) || size < 0)
         return;
     const int s = ClampSize(size);
-    if (!PlottingInProgress) {
+    if (!PathDrawState().PlottingInProgress) {
         CDrawTarget target(&dc, BoardMapping());
         const CDartPens pens = highlight ? CDartPens{} : DartColourPens(*this, *piece, false, true, 1);
         DrawDartSymbols(*this, target, *piece, anchor, s, MarkSize(BoardMapping()), DashFor(*piece), &pens);

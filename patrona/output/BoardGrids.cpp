@@ -154,7 +154,8 @@ void DrawGridDotsTo(CViewTransform& transform)
 
 void DrawGridDotsOnDC(const platform::Rect& update, platform::DC& dc)
 {
-    DrawGridDotsIn(ViewTransform, dc, UpdateGridWindow(ViewTransform, update), BoardLook);
+    DrawGridDotsIn(BoardViewState().ViewTransform, dc,
+                   UpdateGridWindow(BoardViewState().ViewTransform, update), BoardLook);
 }
 
 void DrawSkewedGridTo(CViewTransform& transform)
@@ -165,7 +166,8 @@ void DrawSkewedGridTo(CViewTransform& transform)
 
 void DrawSkewedGridOnDC(const platform::Rect& update, platform::DC& dc)
 {
-    DrawSkewedGridIn(ViewTransform, dc, UpdateGridWindow(ViewTransform, update), BoardLook);
+    DrawSkewedGridIn(BoardViewState().ViewTransform, dc,
+                     UpdateGridWindow(BoardViewState().ViewTransform, update), BoardLook);
 }
 
 void DrawPrintedGridDots(CViewTransform& transform, double x0, double y0, double x1, double y1)

@@ -59,7 +59,7 @@ void ForPieceAndLinked(Celement& piece, F&& draw)
         draw(piece);
         return;
     }
-    if (PlotOutputActive && linked->GetSeamSide() < 0) {
+    if (PathDrawState().PlottingInProgress && linked->GetSeamSide() < 0) {
         draw(piece);
         draw(*linked);
     } else {
@@ -86,7 +86,7 @@ std::vector<int> SecondSetPasses(bool multi)
 // Makes size i the second set's base size.
 void SwitchSecondSetBase(int i)
 {
-    auto* board = dynamic_cast<CBoard*>(BoardWindow);
+    auto* board = dynamic_cast<CBoard*>(BoardViewState().BoardWindow);
     if (!board)
         return;
     board->SwapSizeSets(0, -1, nullptr);
@@ -158,8 +158,8 @@ void RefreshWorldBounds(Celement& piece)
 
 bool ShowsSelectionFrame(const Celement& piece)
 {
-    return &piece == GetCurrentPiece() && !PlotOutputActive && !PieceDrawingState().PictureDrawingActive &&
-           !piece.IsSeamPiece();
+    return &piece == GetCurrentPiece() && !PathDrawState().PlottingInProgress &&
+           !PieceDrawingState().PictureDrawingActive && !piece.IsSeamPiece();
 }
 
 }  // namespace
@@ -170,11 +170,12 @@ bool NoFabricPicture()
            Design().Materials.GetSize() <= 1;
 }
 
-CBoundsRecordingDC::CBoundsRecordingDC(platform::DC* dc) : CDrawTarget(dc, ViewTransform) {}
+CBoundsRecordingDC::CBoundsRecordingDC(platform::DC* dc) : CDrawTarget(dc, BoardViewState().ViewTransform) {}
 
 void CBoundsRecordingDC::LineToWorld(double x, double y, int)
 {
-    LineTo(ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y));
+    LineTo(BoardViewState().ViewTransform.WorldToDeviceX(x),
+           BoardViewState().ViewTransform.WorldToDeviceY(y));
 }
 
 void CBoundsRecordingDC::LineTo(int x, int y)
@@ -185,7 +186,8 @@ void CBoundsRecordingDC::LineTo(int x, int y)
 
 void CBoundsRecordingDC::MoveToWorld(double x, double y)
 {
-    MoveTo(ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y));
+    MoveTo(BoardViewState().ViewTransform.WorldToDeviceX(x),
+           BoardViewState().ViewTransform.WorldToDeviceY(y));
 }
 
 void CBoundsRecordingDC::MoveTo(int x, int y)
@@ -194,7 +196,7 @@ void CBoundsRecordingDC::MoveTo(int x, int y)
     CDrawTarget::MoveTo(x, y);
 }
 
-int CBoundsRecordingDC::ShowProgress() { return ViewTransform.ProgressBlit(); }
+int CBoundsRecordingDC::ShowProgress() { return BoardViewState().ViewTransform.ProgressBlit(); }
 
 int CBoard::PaintTo(CViewTransform& transform, int allSizes, int size, int extra, int filter)
 {
@@ -301,9 +303,9 @@ int CBoard::DrawPiecesTo(CViewTransform& transform, int allSizes, int size, int 
     platform::Rect update{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
     if (transform.IsScreen())
         update = {update.left - 20, update.top - 20, update.right + 20, update.bottom + 20};
-    const bool multi =
-        Design().SecondSizeSetEnabled && (PrintingActive || PieceDrawingState().ReportPrintingActive);
-    const bool currentOnly = PrintingActive && m_printCurrentOnly;
+    const bool multi = Design().SecondSizeSetEnabled &&
+                       (PathDrawState().PrintingInProgress || PieceDrawingState().ReportPrintingActive);
+    const bool currentOnly = PathDrawState().PrintingInProgress && m_printCurrentOnly;
     int drawn = 0;
     ForSizeSetPasses(multi, [&](bool firstPass) {
         for (int j = 0; j < array->GetSize(); ++j) {
@@ -319,7 +321,8 @@ int CBoard::DrawPiecesTo(CViewTransform& transform, int allSizes, int size, int 
                     transform.ResetDeviceBounds(first.x, first.y);
                     DrawPieceOnView(transform, p,
                                     FlagsFor(allSizes, size,
-                                             !PieceDrawingState().PictureDrawingActive && !PrintingActive,
+                                             !PieceDrawingState().PictureDrawingActive &&
+                                                 !PathDrawState().PrintingInProgress,
                                              1));
                     if (!PieceDrawingState().PictureDrawingActive) {
                         transform.UpdateBoundsFromDrawing(p);
@@ -329,7 +332,8 @@ int CBoard::DrawPiecesTo(CViewTransform& transform, int allSizes, int size, int 
                 } else {
                     if (!RectsMeet(PieceDeviceRect(p, transform), update))
                         return;
-                    DrawPieceOnView(transform, p, FlagsFor(allSizes, size, !PrintingActive, firstPass));
+                    DrawPieceOnView(transform, p,
+                                    FlagsFor(allSizes, size, !PathDrawState().PrintingInProgress, firstPass));
                 }
                 ++drawn;
                 // The frame of a piece beyond the view would only cost device calls.
@@ -352,8 +356,9 @@ int CBoard::DrawPiecesOnDC(platform::DC& dc, const platform::Rect* update, int a
     if (!array)
         return 0;
     const bool multi = Design().SecondSizeSetEnabled &&
-                       (PrintingActive || PieceDrawingState().ReportPrintingActive || PlotOutputActive);
-    const bool currentOnly = PrintingActive && m_printCurrentOnly;
+                       (PathDrawState().PrintingInProgress || PieceDrawingState().ReportPrintingActive ||
+                        PathDrawState().PlottingInProgress);
+    const bool currentOnly = PathDrawState().PrintingInProgress && m_printCurrentOnly;
     int drawn = 0;
     ForSizeSetPasses(multi, [&](bool firstPass) {
         for (int j = 0; j < array->GetSize(); ++j) {
@@ -365,16 +370,17 @@ int CBoard::DrawPiecesOnDC(platform::DC& dc, const platform::Rect* update, int a
             ForPieceAndLinked(*piece, [&](Celement& p) {
                 if (!p.GetFirstPoint())
                     return;
-                if (p.IsDirty() && !PlotOutputActive) {
+                if (p.IsDirty() && !PathDrawState().PlottingInProgress) {
                     RefreshWorldBounds(p);
-                    const platform::Point first = FirstPointOnBoard(p, ViewTransform);
+                    const platform::Point first = FirstPointOnBoard(p, BoardViewState().ViewTransform);
                     ResetOutputBounds(first.x, first.y);
                     CBoundsRecordingDC target(&dc);
                     dc.SelectClipRect(nullptr);
                     DrawPieceOnDevice(target, p,
                                       FlagsFor(allSizes, size,
                                                !PieceDrawingState().PictureDrawingActive &&
-                                                   !PlotOutputActive && !PrintingActive,
+                                                   !PathDrawState().PlottingInProgress &&
+                                                   !PathDrawState().PrintingInProgress,
                                                1));
                     if (!PieceDrawingState().PictureDrawingActive) {
                         ApplyOutputBoundsToPiece(p);
@@ -386,16 +392,16 @@ int CBoard::DrawPiecesOnDC(platform::DC& dc, const platform::Rect* update, int a
                         DrawPieceSelectionFrame(p, 0, &dc);
                     return;
                 }
-                const platform::Rect rect = PieceDeviceRect(p, ViewTransform);
+                const platform::Rect rect = PieceDeviceRect(p, BoardViewState().ViewTransform);
                 const platform::Rect clip = update ? *update : rect;
                 CBoundsRecordingDC target(&dc);
-                if (PlotOutputActive) {
+                if (PathDrawState().PlottingInProgress) {
                     // Every line of the piece goes to the plot job, wherever the board's window
                     // stands: the frames of a plot span every piece on the board. A frame
                     // leaves out only the pieces that cannot reach its page.
                     if (m_plotFrameReach && !m_plotFrameReach(p))
                         return;
-                    CPlotDrawTarget plot(&dc, ViewTransform);
+                    CPlotDrawTarget plot(&dc, BoardViewState().ViewTransform);
                     DrawPieceOnDevice(plot, p, FlagsFor(allSizes, size, 0, firstPass));
                     ++drawn;
                     return;
@@ -404,7 +410,8 @@ int CBoard::DrawPiecesOnDC(platform::DC& dc, const platform::Rect* update, int a
                     return;
                 dc.SaveDC();
                 dc.IntersectClipRect(clip);
-                DrawPieceOnDevice(target, p, FlagsFor(allSizes, size, !PrintingActive, firstPass));
+                DrawPieceOnDevice(target, p,
+                                  FlagsFor(allSizes, size, !PathDrawState().PrintingInProgress, firstPass));
                 if (ShowsSelectionFrame(p))
                     DrawPieceSelectionFrame(p, 0, &dc);
                 dc.RestoreDC();

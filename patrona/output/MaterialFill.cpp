@@ -189,13 +189,13 @@ CMaterialFill::CMaterialFill(platform::DC& dc, const platform::Rect& update)
     repeatHeight = m.placement[1];
     offsetX = m.placement[2];
     offsetY = m.placement[3];
-    printing = PrintingInProgress || ViewTransform.IsPrinting() ? 1 : 0;
+    printing = PathDrawState().PrintingInProgress || BoardViewState().ViewTransform.IsPrinting() ? 1 : 0;
     left = update.left;
     top = update.top;
     right = update.right;
     bottom = update.bottom;
     // Paper has no picture to show through: the window starts white there.
-    MakeBitmaps(ViewTransform, dc, nullptr, true, !printing);
+    MakeBitmaps(BoardViewState().ViewTransform, dc, nullptr, true, !printing);
 }
 
 CMaterialFill::~CMaterialFill()
@@ -283,7 +283,7 @@ void CMaterialFill::TileTo(CViewTransform& view, CBitmapBuffer& target, unsigned
 
 void CMaterialFill::Tile(CBitmapBuffer& target, unsigned rop, const platform::Point* origin)
 {
-    TileThrough(ViewTransform, target, rop, origin);
+    TileThrough(BoardViewState().ViewTransform, target, rop, origin);
 }
 
 bool CMaterialFill::TilePlaces(CViewTransform& map, const platform::Size& size, const platform::Point& o,
@@ -354,7 +354,7 @@ void CMaterialFill::TileWindowThrough(CViewTransform& map)
 
 void CMaterialFill::BackgroundPassTo(CViewTransform& view) { BackgroundThrough(view, false); }
 
-void CMaterialFill::BackgroundPass() { BackgroundThrough(ViewTransform, true); }
+void CMaterialFill::BackgroundPass() { BackgroundThrough(BoardViewState().ViewTransform, true); }
 
 void CMaterialFill::BackgroundThrough(CViewTransform& map, bool onBoard)
 {
@@ -377,7 +377,7 @@ void CMaterialFill::BackgroundThrough(CViewTransform& map, bool onBoard)
 
 void CMaterialFill::OutlinePassTo(CViewTransform& view, int filled) { OutlineThrough(view, false, filled); }
 
-void CMaterialFill::OutlinePass(int filled) { OutlineThrough(ViewTransform, true, filled); }
+void CMaterialFill::OutlinePass(int filled) { OutlineThrough(BoardViewState().ViewTransform, true, filled); }
 
 void CMaterialFill::OutlineThrough(CViewTransform& map, bool onBoard, int filled)
 {
@@ -393,7 +393,7 @@ void CMaterialFill::OutlineThrough(CViewTransform& map, bool onBoard, int filled
 
 void CMaterialFill::GradedNestPassTo(CViewTransform& view) { GradedNestThrough(view, false); }
 
-void CMaterialFill::GradedNestPass() { GradedNestThrough(ViewTransform, true); }
+void CMaterialFill::GradedNestPass() { GradedNestThrough(BoardViewState().ViewTransform, true); }
 
 void CMaterialFill::GradedNestThrough(CViewTransform& map, bool onBoard)
 {

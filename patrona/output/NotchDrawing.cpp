@@ -273,7 +273,7 @@ bool NotchIsShown(const Cnotch& notch) { return notch.IsShown(); }
 
 bool NotchIsShownForOutput(const Cnotch& notch)
 {
-    return notch.IsShown() && !(PlotOutputActive && NotchOperation(notch.ModeCode) == 9);
+    return notch.IsShown() && !(PathDrawState().PlottingInProgress && NotchOperation(notch.ModeCode) == 9);
 }
 
 int NotchColourIndex(const Cnotch& notch)
@@ -306,7 +306,7 @@ void DrawNotchOutput(CDrawTarget& target, const Cnotch& notch, const Cpoint_type
     SelectNotchPen(pen, target.GetDC(), notch, selected, false);
     int kind = notch.Kind;
     // A cut-phase-2 slit notch is plotted as a single line.
-    if (PlotOutputActive && !HasOwnSymbol(kind) && NotchCutTime(notch.ModeCode) == 2 &&
+    if (PathDrawState().PlottingInProgress && !HasOwnSymbol(kind) && NotchCutTime(notch.ModeCode) == 2 &&
         NotchOperation(notch.ModeCode) == 0)
         kind = NotchKindI;
     COutputStrokes strokes{target.GetDC()};
@@ -325,7 +325,8 @@ void DrawNotchOnViewWithLabel(CContourPoint& point, Cnotch& notch, Celement& pie
     DrawNotchOnView(view, notch, corners, point.IsSelected() && size == base);
     if (PictureOutputActive)
         return;
-    if (notch.Selected && size == base && !PlotOutputActive && !piece.IsSeamPiece() && view.GetDC())
+    if (notch.Selected && size == base && !PathDrawState().PlottingInProgress && !piece.IsSeamPiece() &&
+        view.GetDC())
         DrawFocusFrame(*view.GetDC(), FrameRect(notch, device));
     DrawNotchLabelOnView(view, notch, size, piece);
 }
@@ -341,7 +342,7 @@ void DrawNotchOutputWithLabel(Celement& piece, CContourPoint& point, Cnotch& not
     DrawNotchOutput(target, notch, corners, point.IsSelected() && size == base);
     // The plot job takes no device texts or frames.
     platform::DC* dc = target.GetDC();
-    if (PictureOutputActive || PlotOutputActive || !dc)
+    if (PictureOutputActive || PathDrawState().PlottingInProgress || !dc)
         return;
     if (notch.Selected && size == base && !piece.IsSeamPiece()) {
         int device[4][2];
@@ -395,7 +396,7 @@ void DrawNotchLabelOnView(CViewTransform& view, Cnotch& notch, int size, Celemen
     int device[4][2];
     Cpoint_type corners[4];
     ComputeNotchScreenQuad(view, notch, device, size, corners);
-    DrawNotchLabelAt(*dc, notch, size, piece, PrintingInProgress || view.IsPrinting(), device,
+    DrawNotchLabelAt(*dc, notch, size, piece, PathDrawState().PrintingInProgress || view.IsPrinting(), device,
                      [&view](int x, int y) { view.ExtendDeviceBounds(x, y); });
 }
 
@@ -407,7 +408,7 @@ void DrawNotchLabelOutput(platform::DC& dc, Cnotch& notch, int size, Celement& p
     notch.GetSymbolCorners(size, corners);
     int device[4][2];
     OutputDeviceQuad(corners, device);
-    DrawNotchLabelAt(dc, notch, size, piece, PrintingInProgress != 0, device,
+    DrawNotchLabelAt(dc, notch, size, piece, PathDrawState().PrintingInProgress != 0, device,
                      [](int x, int y) { ExtendOutputBounds(x, y); });
 }
 

@@ -45,8 +45,8 @@ bool SameNotchPlace(const Cnotch& a, const Cnotch& b, int size)
 
 bool SymbolMode()
 {
-    return PlotOutputActive && CurrentPlotSession &&
-           CurrentPlotSession->GetDeviceType() == CutterDeviceType &&
+    return PathDrawState().PlottingInProgress && CurrentPlotSession() &&
+           CurrentPlotSession()->GetDeviceType() == CutterDeviceType &&
            platform::GetProfileInt(platform::kVelmoraIni, "Plotter", "M19must", 0) != 0;
 }
 
@@ -117,7 +117,7 @@ int NotchPlotToolNumber(const Cnotch& notch, int phase, int positiveSeamSide)
 
 void SelectNotchPlotTool(const Cnotch& notch, int phase, const Celement& owner, int size)
 {
-    CPlotSession* session = PlotOutputActive ? CurrentPlotSession : nullptr;
+    CPlotSession* session = PathDrawState().PlottingInProgress ? CurrentPlotSession() : nullptr;
     if (!session)
         return;
     if (PieceDrawingState().PenPerSize && !session->IsCutter()) {
@@ -140,9 +140,10 @@ void PlotNotch(Cnotch& notch, CContourPoint& point, Ccont& contour, Celement& ow
 {
     if (PieceDrawingState().PenPerSize || !symbolMode)
         SelectNotchPlotTool(notch, phase, owner, size);
-    else if (PlotOutputActive && CurrentPlotSession)
-        CurrentPlotSession->SelectTool(0, 299);
-    if (!PlotOutputActive || !CurrentPlotSession || !CurrentPlotSession->IsCutter() || symbolMode) {
+    else if (PathDrawState().PlottingInProgress && CurrentPlotSession())
+        CurrentPlotSession()->SelectTool(0, 299);
+    if (!PathDrawState().PlottingInProgress || !CurrentPlotSession() || !CurrentPlotSession()->IsCutter() ||
+        symbolMode) {
         DrawNotchOutputWithLabel(owner, point, notch, contour, size, target);
         return;
     }
@@ -154,6 +155,6 @@ void PlotNotch(Cnotch& notch, CContourPoint& point, Ccont& contour, Celement& ow
         sent = NotchKindI;
     const int second = kind == 0 && positiveSeamSide ? 1 : 0;
     const CNotchShape& s = notch.FirstSetShape;
-    CurrentPlotSession->Notch(s.BaseX.GetAt(size), s.BaseY.GetAt(size), s.EndX.GetAt(size),
-                              s.EndY.GetAt(size), notch.Width, sent, 1, second);
+    CurrentPlotSession()->Notch(s.BaseX.GetAt(size), s.BaseY.GetAt(size), s.EndX.GetAt(size),
+                                s.EndY.GetAt(size), notch.Width, sent, 1, second);
 }

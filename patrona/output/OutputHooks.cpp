@@ -45,7 +45,7 @@ bool PointLabelsShown()
 // The world box widened by the base-size labels of the contour's points on the board.
 void WidenByPointLabels(Ccont& contour, int labelMode, double box[4])
 {
-    if (!BoardWindow || !PointLabelsShown())
+    if (!BoardViewState().BoardWindow || !PointLabelsShown())
         return;
     const bool numbers = NumbersShown() && labelMode > 0;
     const bool names = (Design().ShowModeInternal & PointNames) != 0;
@@ -60,14 +60,14 @@ void WidenByPointLabels(Ccont& contour, int labelMode, double box[4])
             std::snprintf(digits, sizeof digits, "%d", ++number);
             text = digits;
         }
-        const platform::Rect r =
-            GetLabelRect(*p, nullptr, ViewTransform, text.c_str(), names ? &p->GetName() : nullptr, next);
+        const platform::Rect r = GetLabelRect(*p, nullptr, BoardViewState().ViewTransform, text.c_str(),
+                                              names ? &p->GetName() : nullptr, next);
         if (r.right <= r.left || r.bottom <= r.top)
             continue;
-        box[0] = std::min(box[0], ViewTransform.DeviceToWorldX(r.left));
-        box[1] = std::min(box[1], ViewTransform.DeviceToWorldY(r.bottom));
-        box[2] = std::max(box[2], ViewTransform.DeviceToWorldX(r.right));
-        box[3] = std::max(box[3], ViewTransform.DeviceToWorldY(r.top));
+        box[0] = std::min(box[0], BoardViewState().ViewTransform.DeviceToWorldX(r.left));
+        box[1] = std::min(box[1], BoardViewState().ViewTransform.DeviceToWorldY(r.bottom));
+        box[2] = std::max(box[2], BoardViewState().ViewTransform.DeviceToWorldX(r.right));
+        box[3] = std::max(box[3], BoardViewState().ViewTransform.DeviceToWorldY(r.top));
     }
 }
 

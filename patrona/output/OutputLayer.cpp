@@ -17,20 +17,23 @@
 #include "platform/ui.h"
 #include "platform/StateReset.h"
 
-COutputState OutputState;
+COutputState& OutputState()
+{
+    static COutputState state;
+    return state;
+}
 
 namespace {
 
-constexpr double StartPlotTextHeight = 0.8;
 // Lengths and ellipses stay inside the 16-bit coordinates of the original devices.
 constexpr int LengthLimit = 32767;
 constexpr long long EllipseLimit = 32766;
 // A dashed line of more stretches than this is far beyond any device and is drawn solid.
 constexpr long long MaxDashes = 1 << 20;
 
-COutputState& S() { return OutputState; }
+COutputState& S() { return OutputState(); }
 
-bool Plotting() { return PlotOutputActive != 0; }
+bool Plotting() { return PathDrawState().PlottingInProgress != 0; }
 
 platform::Point Device(double x, double y) { return {OutputWorldToDeviceX(x), OutputWorldToDeviceY(y)}; }
 
@@ -77,25 +80,23 @@ void DashedLineTo(platform::DC& dc, platform::Point to, int dash)
         dc.LineTo(to);
 }
 
-double TextHeightForPlot(double height) { return height < 0.0 ? PlotTextHeight : height; }
+double TextHeightForPlot(double height) { return height < 0.0 ? OutputState().PlotTextHeight : height; }
 
 void PlotText(double x, double y, const std::string& text, double angle, double height)
 {
-    if (CurrentPlotSession)
-        CurrentPlotSession->DrawText(ToPlotCoordinate(x), ToPlotCoordinate(y), PrepareTextForPlot(text), 0,
-                                     TextHeightForPlot(height), angle, 0);
+    if (CurrentPlotSession())
+        CurrentPlotSession()->DrawText(ToPlotCoordinate(x), ToPlotCoordinate(y), PrepareTextForPlot(text), 0,
+                                       TextHeightForPlot(height), angle, 0);
 }
 
 }  // namespace
-
-double PlotTextHeight = StartPlotTextHeight;
 
 void LoadPlotTextHeight()
 {
     const std::string text =
         platform::GetProfileString(platform::kVelmoraIni, "Plotter", "DefaultFontSize", "0.8");
     const double h = std::strtod(text.c_str(), nullptr);
-    PlotTextHeight = h >= 0.1 && std::isfinite(h) ? h : 0.5;
+    OutputState().PlotTextHeight = h >= 0.1 && std::isfinite(h) ? h : 0.5;
 }
 
 int IsOutputWindowSet() { return S().windowSet; }
@@ -224,18 +225,19 @@ long long RoundToNearest(double v)
 
 void FitOutputToBoard()
 {
-    if (!BoardWindow)
+    if (!BoardViewState().BoardWindow)
         return;
-    const platform::Rect client = BoardWindow->GetClientRect();
+    const platform::Rect client = BoardViewState().BoardWindow->GetClientRect();
     int l = client.left + 20, t = client.top + 20, r = client.right - 20, b = client.bottom - 20;
     if (l > r)
         std::swap(l, r);
     if (t > b)
         std::swap(t, b);
     SetOutputDeviceRect(l, t, r, b);
-    SetOutputWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2], BoardWorldWindow[3],
-                         1);
-    GetOutputWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2], BoardWorldWindow[3]);
+    SetOutputWorldWindow(BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+                         BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3], 1);
+    GetOutputWorldWindow(BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+                         BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3]);
 }
 
 // ---- drawing ------------------------------------------------------------------------------
@@ -243,8 +245,8 @@ void FitOutputToBoard()
 void OutputMoveTo(platform::DC* dc, double x, double y)
 {
     if (Plotting()) {
-        if (CurrentPlotSession)
-            CurrentPlotSession->MoveTo(ToPlotCoordinate(x), ToPlotCoordinate(y), 0);
+        if (CurrentPlotSession())
+            CurrentPlotSession()->MoveTo(ToPlotCoordinate(x), ToPlotCoordinate(y), 0);
     } else if (dc) {
         dc->MoveTo(Device(x, y));
     }
@@ -255,11 +257,11 @@ void OutputMoveTo(platform::DC* dc, double x, double y)
 void OutputLineTo(platform::DC* dc, double x, double y, int dashLength, int overcut)
 {
     if (Plotting()) {
-        if (CurrentPlotSession) {
+        if (CurrentPlotSession()) {
             if (overcut)
-                CurrentPlotSession->LineToOvercut(ToPlotCoordinate(x), ToPlotCoordinate(y), 1);
+                CurrentPlotSession()->LineToOvercut(ToPlotCoordinate(x), ToPlotCoordinate(y), 1);
             else
-                CurrentPlotSession->LineTo(ToPlotCoordinate(x), ToPlotCoordinate(y));
+                CurrentPlotSession()->LineTo(ToPlotCoordinate(x), ToPlotCoordinate(y));
         }
     } else if (dc) {
         if (dashLength >= 1)
@@ -275,8 +277,8 @@ void OutputMoveToDevice(platform::DC* dc, int x, int y)
 {
     const double wx = OutputDeviceToWorldX(x), wy = OutputDeviceToWorldY(y);
     if (Plotting()) {
-        if (CurrentPlotSession)
-            CurrentPlotSession->MoveTo(ToPlotCoordinate(wx), ToPlotCoordinate(wy), 0);
+        if (CurrentPlotSession())
+            CurrentPlotSession()->MoveTo(ToPlotCoordinate(wx), ToPlotCoordinate(wy), 0);
     } else if (dc) {
         dc->MoveTo({x, y});
     }
@@ -288,8 +290,8 @@ void OutputLineToDevice(platform::DC* dc, int x, int y)
 {
     const double wx = OutputDeviceToWorldX(x), wy = OutputDeviceToWorldY(y);
     if (Plotting()) {
-        if (CurrentPlotSession)
-            CurrentPlotSession->LineTo(ToPlotCoordinate(wx), ToPlotCoordinate(wy));
+        if (CurrentPlotSession())
+            CurrentPlotSession()->LineTo(ToPlotCoordinate(wx), ToPlotCoordinate(wy));
     } else if (dc) {
         dc->LineTo({x, y});
     }
@@ -302,9 +304,9 @@ void OutputArc(platform::DC* dc, double startX, double startY, double endX, doub
     const double cx = S().currentX, cy = S().currentY;
     const double r = std::hypot(startX - cx, startY - cy);
     if (Plotting()) {
-        if (CurrentPlotSession)
-            CurrentPlotSession->DrawArc(ToPlotCoordinate(startX), ToPlotCoordinate(startY),
-                                        ToPlotCoordinate(endX), ToPlotCoordinate(endY), r);
+        if (CurrentPlotSession())
+            CurrentPlotSession()->DrawArc(ToPlotCoordinate(startX), ToPlotCoordinate(startY),
+                                          ToPlotCoordinate(endX), ToPlotCoordinate(endY), r);
         return;
     }
     if (!dc)
@@ -335,8 +337,8 @@ void OutputArcTo(platform::DC* dc, double x, double y, double radius)
 void OutputCircle(platform::DC* dc, double x, double y, double radius)
 {
     if (Plotting()) {
-        if (CurrentPlotSession)
-            CurrentPlotSession->DrawCircle(ToPlotCoordinate(x), ToPlotCoordinate(y), radius);
+        if (CurrentPlotSession())
+            CurrentPlotSession()->DrawCircle(ToPlotCoordinate(x), ToPlotCoordinate(y), radius);
         return;
     }
     if (!dc)
@@ -357,9 +359,9 @@ void OutputEllipse(platform::DC* dc, double x0, double y0, double x1, double y1)
     if (sum > EllipseLimit)
         return;
     if (Plotting()) {
-        if (CurrentPlotSession)
-            CurrentPlotSession->DrawCircle(ToPlotCoordinate((x0 + x1) / 2.0),
-                                           ToPlotCoordinate((y0 + y1) / 2.0), (x1 - x0) / 2.0);
+        if (CurrentPlotSession())
+            CurrentPlotSession()->DrawCircle(ToPlotCoordinate((x0 + x1) / 2.0),
+                                             ToPlotCoordinate((y0 + y1) / 2.0), (x1 - x0) / 2.0);
         return;
     }
     if (dc)
@@ -436,9 +438,5 @@ void ApplyOutputBoundsToPiece(Celement& piece)
     piece.SetWorldBounds(left, bottom, right, top);
 }
 
-void ResetOutputState()
-{
-    OutputState = COutputState();
-    PlotTextHeight = StartPlotTextHeight;
-}
+void ResetOutputState() { OutputState() = {}; }
 VELMORA_STATE_RESET(Drawing, ResetOutputState);

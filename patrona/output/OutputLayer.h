@@ -19,10 +19,6 @@ namespace platform {
 class DC;
 }
 
-// The plot and print switches are those path drawing reads.
-inline int& PlotOutputActive = PlottingInProgress;
-inline int& PrintingActive = PrintingInProgress;
-
 struct COutputState {
     int windowSet = 0;
     double aspect = 1.0;  // physical width of a device pixel over its height
@@ -31,8 +27,12 @@ struct COutputState {
     double scaleX = 1.0, scaleY = 1.0;
     double currentX = 0.0, currentY = 0.0;
     int boundsMinX = 0, boundsMaxX = 0, boundsMinY = 0, boundsMaxY = 0;
+    // The base text height of labels and plotted texts (cm): [Plotter] DefaultFontSize, a
+    // running plot's own; below 0.1 it is 0.5. Plotted texts of negative height take it.
+    double PlotTextHeight = 0.8;
 };
-extern COutputState OutputState;
+// The output layer's mapping, bounds and text height; ResetOutputState makes them fresh.
+COutputState& OutputState();
 
 // Mapping state.
 int IsOutputWindowSet();
@@ -88,9 +88,6 @@ void ExtendOutputBounds(int x, int y);
 // piece's world bounds (nothing for a piece without points).
 void ApplyOutputBoundsToPiece(Celement& piece);
 
-// The base text height of labels and plotted texts (cm): [Plotter] DefaultFontSize, a
-// running plot's own; below 0.1 it is 0.5. Plotted texts of negative height take it.
-extern double PlotTextHeight;
 // Reads it from the settings (the program's start-up).
 void LoadPlotTextHeight();
 

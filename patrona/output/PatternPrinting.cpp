@@ -74,7 +74,7 @@ void SetPageMetrics(const platform::PrinterDevice* printer)
         std::max(1, PrinterState().PrinterPageWidth * 10 / std::max(1, PrinterState().PrinterPageWidthMm));
 }
 
-CBoard* TheBoard() { return dynamic_cast<CBoard*>(BoardWindow); }
+CBoard* TheBoard() { return dynamic_cast<CBoard*>(BoardViewState().BoardWindow); }
 
 // World values in the working unit.
 double InWorkingUnit(double cm)
@@ -216,7 +216,7 @@ int PrintAbortProc(int error)
     if (!PrinterState().PrintAborted)
         platform::PumpMessages();
     if (PrinterState().PrintAborted) {
-        PrintingActive = 0;
+        PathDrawState().PrintingInProgress = 0;
         PieceDrawingState().ReportPrintingActive = 0;
     }
     return !PrinterState().PrintAborted;
@@ -262,7 +262,7 @@ int PrintPattern(const PrintLayout& layout)
     if (!StartPrintJob(PrinterState().PrinterChosenInDialog, layout.jobOption))
         return 0;
     PrintRun().documentFailed = false;
-    const int wasPrinting = std::exchange(PrintingActive, 1);
+    const int wasPrinting = std::exchange(PathDrawState().PrintingInProgress, 1);
     CViewTransform transform;
     transform.SetPrinting(1);
     const int m = layout.pageFrame ? PrinterState().PrinterPixelsPerCm : 0;
@@ -295,10 +295,10 @@ int PrintPattern(const PrintLayout& layout)
     EndPrintJob();
     const bool written = !PrintRun().documentFailed;
     PrinterState().PrinterChosenInDialog = 0;
-    PrintingActive = wasPrinting;
+    PathDrawState().PrintingInProgress = wasPrinting;
     FitOutputToBoard();
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
     return written ? pages : 0;
 }
 

@@ -98,7 +98,7 @@ int NextSizeAfter(int q, const CPieceDrawFlags& f)
     }
 }
 
-bool PrintOutput() { return PrintingActive || PieceDrawingState().ReportPrintingActive; }
+bool PrintOutput() { return PathDrawState().PrintingInProgress || PieceDrawingState().ReportPrintingActive; }
 int PenWidth() { return PiecePenWidth(); }
 uint32_t PrintableColour(uint32_t colour) { return PaperColour(colour, PrintOutput()); }
 
@@ -286,7 +286,8 @@ struct CPieceMarkFlags {
 // this view: the board's own, on screen, with its shortcuts.
 bool KeepsPointState(CViewTransform& view)
 {
-    return &view == &ViewTransform && !view.IsPrinting() && !PrintingInProgress && ViewLineShortcutsAllowed();
+    return &view == &BoardViewState().ViewTransform && !view.IsPrinting() &&
+           !PathDrawState().PrintingInProgress && ViewLineShortcutsAllowed();
 }
 
 // The piece's notches in the order of its points, as CollectPieceNotches gathers them:
@@ -349,8 +350,8 @@ bool PointMarkWalkKey(CViewTransform& view, Celement& piece, int q, CContourPath
 {
     const CDesignContext& d = Design();
     platform::DC* dc = view.GetDC();
-    if (&view != &ViewTransform || view.IsPrinting() || PrintingInProgress || MetafileDrawing || !dc ||
-        !ViewLineShortcutsAllowed() || !PointMarkersGatherOn(view))
+    if (&view != &BoardViewState().ViewTransform || view.IsPrinting() || PathDrawState().PrintingInProgress ||
+        PathDrawState().MetafileDrawing || !dc || !ViewLineShortcutsAllowed() || !PointMarkersGatherOn(view))
         return false;
     constexpr unsigned GradeNumbers = 0x400000;
     if (q == BaseSize() && (d.ShowModePiece & GradeNumbers) && (d.ShowModePiece & ShowGradePointMarkers))
@@ -440,8 +441,9 @@ void DrawPointMarksOnDevice(platform::DC& dc, Celement& piece, int q, const CPie
     ForEachContourPoint(piece, [&](CContourPoint& p, int) {
         const Cpoint_type at = PointAtSize(piece, p, q);
         const int selected = p.IsSelected() && q == BaseSize() && current;
-        DrawContourPointOnDevice(dc, p.IsGradePoint(), selected, ViewTransform.WorldToDeviceX(at.x),
-                                 ViewTransform.WorldToDeviceY(at.y), q, p, piece);
+        DrawContourPointOnDevice(dc, p.IsGradePoint(), selected,
+                                 BoardViewState().ViewTransform.WorldToDeviceX(at.x),
+                                 BoardViewState().ViewTransform.WorldToDeviceY(at.y), q, p, piece);
     });
 }
 
@@ -514,15 +516,23 @@ bool WorldBoundsMeetWindow(const Celement& piece, const CDeviceMapping& view)
 // the board window's client area.
 bool PieceMeetsBoardWindow(const Celement& piece)
 {
-    if (!BoardWindow)
+    if (!BoardViewState().BoardWindow)
         return true;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     piece.GetWorldBounds(x0, y0, x1, y1);
-    const int l = std::min(ViewTransform.WorldToDeviceX(x0), ViewTransform.WorldToDeviceX(x1)) - 20;
-    const int r = std::max(ViewTransform.WorldToDeviceX(x0), ViewTransform.WorldToDeviceX(x1)) + 20;
-    const int t = std::min(ViewTransform.WorldToDeviceY(y0), ViewTransform.WorldToDeviceY(y1)) - 20;
-    const int b = std::max(ViewTransform.WorldToDeviceY(y0), ViewTransform.WorldToDeviceY(y1)) + 20;
-    const platform::Rect client = BoardWindow->GetClientRect();
+    const int l = std::min(BoardViewState().ViewTransform.WorldToDeviceX(x0),
+                           BoardViewState().ViewTransform.WorldToDeviceX(x1)) -
+                  20;
+    const int r = std::max(BoardViewState().ViewTransform.WorldToDeviceX(x0),
+                           BoardViewState().ViewTransform.WorldToDeviceX(x1)) +
+                  20;
+    const int t = std::min(BoardViewState().ViewTransform.WorldToDeviceY(y0),
+                           BoardViewState().ViewTransform.WorldToDeviceY(y1)) -
+                  20;
+    const int b = std::max(BoardViewState().ViewTransform.WorldToDeviceY(y0),
+                           BoardViewState().ViewTransform.WorldToDeviceY(y1)) +
+                  20;
+    const platform::Rect client = BoardViewState().BoardWindow->GetClientRect();
     return l <= client.right && r >= client.left && t <= client.bottom && b >= client.top;
 }
 
@@ -715,8 +725,8 @@ void ForEachDrawnSize(Celement& piece, const CPieceDrawFlags& f, Step&& step, Dr
 // The plot tool of a number: selected on the job when it has one.
 void SelectPlotTool(int number)
 {
-    if (CurrentPlotSession)
-        CurrentPlotSession->SelectTool(0, number);
+    if (CurrentPlotSession())
+        CurrentPlotSession()->SelectTool(0, number);
 }
 
 // Notch shapes cut with the outline, written where the plotted path reaches them.
@@ -744,7 +754,7 @@ public:
             sweep -= 2 * std::numbers::pi;
         while (sweep < -std::numbers::pi)
             sweep += 2 * std::numbers::pi;
-        const double step = PlotCurveStep > 0 ? PlotCurveStep : 0.1;
+        const double step = PathDrawState().PlotCurveStep > 0 ? PathDrawState().PlotCurveStep : 0.1;
         const int n = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) * r / step)), 1, 64);
         target.MoveToWorld(from.x, from.y);
         for (int i = 1; i <= n; ++i) {
@@ -806,7 +816,7 @@ void PlotLayerSections(Celement& piece, CContourPath& path, int q, CDrawTarget& 
 
 void DrawPieceOnView(CViewTransform& view, Celement& piece, const CPieceDrawFlags& f)
 {
-    if (PlotOutputActive)
+    if (PathDrawState().PlottingInProgress)
         return;
     if (f.cull && !WorldBoundsMeetWindow(piece, view))
         return;
@@ -856,7 +866,7 @@ void DrawPieceOnView(CViewTransform& view, Celement& piece, const CPieceDrawFlag
 
 void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFlags& f)
 {
-    if (PlotOutputActive && PieceDrawingState().CutOnlyOutput && piece.GetSeamSide() > 0 &&
+    if (PathDrawState().PlottingInProgress && PieceDrawingState().CutOnlyOutput && piece.GetSeamSide() > 0 &&
         piece.GetLinkedPiece())
         return;
     if (f.cull && !PieceMeetsBoardWindow(piece))
@@ -873,18 +883,18 @@ void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFla
             scope.SetTextColor(pens.colour);
             if (!labelDone) {
                 labelDone = true;
-                const bool plotting = PlotOutputActive != 0;
+                const bool plotting = PathDrawState().PlottingInProgress != 0;
                 if (f.drawLabels && !piece.IsSeamPiece() &&
                     !(plotting && PieceDrawingState().CutOnlyOutput) &&
                     (plotting || !(d.ShowModeInternal & HideLabelBlock)))
                     DrawPieceLabelsOnDevice(piece, plotting ? nullptr : dc, f.allSizes ? -1 : f.size,
                                             f.shown);
             }
-            if (PlotOutputActive) {
+            if (PathDrawState().PlottingInProgress) {
                 path->SetOutputMode(1);
-                if (differs && CurrentPlotSession) {
-                    CurrentPlotSession->PenUp(1);
-                    CurrentPlotSession->Part();
+                if (differs && CurrentPlotSession()) {
+                    CurrentPlotSession()->PenUp(1);
+                    CurrentPlotSession()->Part();
                 }
                 if (f.drawInternals && piece.GetFirstSpecial() && dc) {
                     if (BaseLineAtSize(q, f) && !PieceDrawingState().CutOnlyOutput)
@@ -892,28 +902,30 @@ void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFla
                     DrawSpecialsOfPass(&piece, 1, piece.GetFirstSpecial(), *dc, q, 0, -1);
                 }
             }
-            if (PlotOutputActive && f.drawPoints) {
+            if (PathDrawState().PlottingInProgress && f.drawPoints) {
                 const int positive = piece.GetSeamSide() > 0 ? 1 : 0;
                 PlotPieceNotches(piece, 1, piece, q, target, differs, positive);
                 PlotPieceNotches(piece, 2, piece, q, target, differs, positive);
             }
             if (differs) {
-                if (PlotOutputActive && piece.GetLayerSections() && piece.ResolveLayerSections() == 0)
+                if (PathDrawState().PlottingInProgress && piece.GetLayerSections() &&
+                    piece.ResolveLayerSections() == 0)
                     PlotLayerSections(piece, *path, q, target);
-                else if (PlotOutputActive)
+                else if (PathDrawState().PlottingInProgress)
                     PlotWholeOutline(piece, *path, q, target, f.drawPoints);
                 else
                     path->DrawWhole(&target);
             }
-            if (f.drawPoints && PlotOutputActive)
+            if (f.drawPoints && PathDrawState().PlottingInProgress)
                 PlotPieceNotches(piece, 3, piece, q, target, differs, piece.GetSeamSide() > 0 ? 1 : 0);
             else if (f.drawPoints)
                 DrawPieceNotchesOutput(piece, piece, q, target, differs);
-            if ((d.ShowModePiece & ShowPieceSegmentLengths) && q == BaseSize() && dc && !PlotOutputActive)
+            if ((d.ShowModePiece & ShowPieceSegmentLengths) && q == BaseSize() && dc &&
+                !PathDrawState().PlottingInProgress)
                 CSegmentLabel(&piece).DrawOutput(*dc, target.GetView(), nullptr);
             if (dc) {
                 dc->SelectPen(pens.internals);
-                if (PlotOutputActive) {
+                if (PathDrawState().PlottingInProgress) {
                     if (f.drawInternals && piece.GetFirstSpecial())
                         DrawSpecialsOfPass(&piece, 3, piece.GetFirstSpecial(), *dc, q, 0, -1);
                 } else {
@@ -922,7 +934,7 @@ void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFla
                 DrawPointMarksOnDevice(*dc, piece, q, f);
                 dc->SelectPen(pens.contour);
             }
-            if (PlotOutputActive)
+            if (PathDrawState().PlottingInProgress)
                 path->SetOutputMode(0);
         });
 }
@@ -931,7 +943,7 @@ int GetContourPlotTool(Celement& piece, int size, int layer)
 {
     if (layer < 0)
         return 299;
-    CPlotSession* session = CurrentPlotSession;
+    CPlotSession* session = CurrentPlotSession();
     if (PieceDrawingState().PenPerSize && session && session->GetDeviceType() != CutterDeviceType) {
         if (const int tool = session->GetToolByNumber(size + 1, 0))
             return tool;

@@ -77,4 +77,3 @@ void UpdateLargestPieceSize(Celement& piece, int allSizes);
 int ComputeLargestPieceSize(int allSizes);
 
 inline int& PictureOutputActive = PieceDrawingState().PictureDrawingActive;
-inline int& MetafileOutputActive = MetafileDrawing;

@@ -64,10 +64,10 @@ double LargestLabelHeight()
 // rather than dividing by it.
 double PlotScale()
 {
-    if (!PlotOutputActive || !CurrentPlotSession)
+    if (!PathDrawState().PlottingInProgress || !CurrentPlotSession())
         return 1.0;
     double kx = 1.0, ky = 1.0;
-    CurrentPlotSession->GetKof(kx, ky);
+    CurrentPlotSession()->GetKof(kx, ky);
     return std::isfinite(ky) && ky > 0.0 ? ky : 1.0;
 }
 
@@ -134,7 +134,7 @@ platform::Font LabelFont(int n, bool viewForm, double angle)
 uint32_t LabelTextColour(const Celement& piece)
 {
     uint32_t colour = PieceOutlineColour(piece);
-    if (PrintingActive && colour == 0xFFFFFFu)
+    if (PathDrawState().PrintingInProgress && colour == 0xFFFFFFu)
         colour = 0;
     return colour;
 }
@@ -154,8 +154,8 @@ LabelLineStart LineStart(double x, double y, double height, double angle, int co
 {
     const double w = -0.6 * height;
     const double pitch = PlotLabelLinePitch * height;
-    const double t = PlotOutputActive ? ((count - 1) * pitch - height) / 2.0 - index * pitch
-                                      : (count / 2.0 - index + 0.2) * height;
+    const double t = PathDrawState().PlottingInProgress ? ((count - 1) * pitch - height) / 2.0 - index * pitch
+                                                        : (count / 2.0 - index + 0.2) * height;
     const double m = static_cast<double>(length);
     return {x + m * w * std::cos(angle) / 2.0 - t * std::sin(angle),
             y + m * w * std::sin(angle) / 2.0 + t * std::cos(angle)};
@@ -298,7 +298,7 @@ void ComputePlacement(Celement& piece, double& x, double& y, double& height, dou
         1;
 
     const double l = std::hypot(sx - rx, sy - ry);
-    const double largest = PlotTextHeight * 1.5 / k;
+    const double largest = OutputState().PlotTextHeight * 1.5 / k;
     const double first = l * 1.25 / (static_cast<double>(chars) + 1.0);
     double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
     p.GetExtents(0, x0, y0, x1, y1, 0, 0, 0, 0);
@@ -370,7 +370,7 @@ void DrawPieceLabelsOnView(Celement& piece, CViewTransform& view, int size, cons
 
 void DrawPieceLabelsOnDevice(Celement& piece, platform::DC* dc, int size, const int* shown)
 {
-    const std::string sizeList = PieceLabelSizeList(size, shown, PlotOutputActive != 0);
+    const std::string sizeList = PieceLabelSizeList(size, shown, PathDrawState().PlottingInProgress != 0);
     double x = 0.0, y = 0.0, height = 0.0, angle = 0.0;
     ComputePieceLabelPlacement(piece, x, y, height, angle, sizeList, 0, dc, 0);
     DrawLabelLinesOnDevice(piece, dc, x, y, height, angle, sizeList);
@@ -402,14 +402,14 @@ void DrawLabelLinesOnDevice(Celement& piece, platform::DC* dc, double x, double 
                         });
         return;
     }
-    if (!PlotOutputActive || !CurrentPlotSession)
+    if (!PathDrawState().PlottingInProgress || !CurrentPlotSession())
         return;
     std::vector<std::string> lines;
     int longest = 0;
     const int count = CollectPieceLabelLines(piece, lines, sizeList, longest);
     if (count == 0)
         return;
-    CurrentPlotSession->SelectTool(0, CurrentPlotSession->GetToolByNumber(LabelPlotPen, 1));
+    CurrentPlotSession()->SelectTool(0, CurrentPlotSession()->GetToolByNumber(LabelPlotPen, 1));
     for (int i = 0; i < count; ++i) {
         const LabelLineStart at = LineStart(x, y, height, angle, count, i, lines[i].size());
         OutputText(nullptr, at.x, at.y, lines[i], angle, height);

@@ -69,14 +69,16 @@ bool CPiecePolygon::BuildThrough(CViewTransform& transform, int pieceIndex, cons
 
 bool CPiecePolygon::Build(int pieceIndex, const platform::Point* origin)
 {
-    if (!BuildThrough(ViewTransform, pieceIndex, nullptr))
+    if (!BuildThrough(BoardViewState().ViewTransform, pieceIndex, nullptr))
         return false;
     // Without full drawing nothing else tells the piece where it shows.
     if (!(GetDisplayModeFlags() & FullPieceDrawingBit)) {
         const platform::Rect r = GetBounds();
         PolygonPiece(pieceIndex)
-            ->SetWorldBounds(ViewTransform.DeviceToWorldX(r.left), ViewTransform.DeviceToWorldY(r.bottom),
-                             ViewTransform.DeviceToWorldX(r.right), ViewTransform.DeviceToWorldY(r.top));
+            ->SetWorldBounds(BoardViewState().ViewTransform.DeviceToWorldX(r.left),
+                             BoardViewState().ViewTransform.DeviceToWorldY(r.bottom),
+                             BoardViewState().ViewTransform.DeviceToWorldX(r.right),
+                             BoardViewState().ViewTransform.DeviceToWorldY(r.top));
     }
     ShiftPolygonPoints(points, origin);
     return true;

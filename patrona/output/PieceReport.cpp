@@ -890,9 +890,9 @@ int RunReport(const ReportWriter& write, const std::string& path, unsigned fileI
     if (!path.empty()) {
         PieceReportState().ReportFilePath = path;
         PieceReportState().ReportToFile = 1;
-        PrintingActive = PieceDrawingState().ReportPrintingActive = 1;
+        PathDrawState().PrintingInProgress = PieceDrawingState().ReportPrintingActive = 1;
         const std::string text = write(nullptr, {});
-        PrintingActive = PieceDrawingState().ReportPrintingActive = 0;
+        PathDrawState().PrintingInProgress = PieceDrawingState().ReportPrintingActive = 0;
         // Written beside the target and moved over it whole.
         const std::string temp = path + ".part";
         bool ok = false;
@@ -919,9 +919,9 @@ int RunReport(const ReportWriter& write, const std::string& path, unsigned fileI
         CallHook(ModelHooks().AppMessageBox, 0, Res(28702), int(platform::MB_OK | platform::MB_ICONQUESTION));
         return 0;
     }
-    PrintingActive = PieceDrawingState().ReportPrintingActive = 1;
+    PathDrawState().PrintingInProgress = PieceDrawingState().ReportPrintingActive = 1;
     write(dc, [] { return NextPrintPage(0) != 0; });
-    PrintingActive = PieceDrawingState().ReportPrintingActive = 0;
+    PathDrawState().PrintingInProgress = PieceDrawingState().ReportPrintingActive = 0;
     return EndPrintJob() ? 1 : 0;
 }
 
@@ -929,7 +929,7 @@ int RunReport(const ReportWriter& write, const std::string& path, unsigned fileI
 
 int PrintPieceReport(int pieceIndex, const std::string& path)
 {
-    if (PrintingActive || !Design().PieceArray)
+    if (PathDrawState().PrintingInProgress || !Design().PieceArray)
         return 0;
     Celement* piece = Design().PieceArray->GetAt(pieceIndex);
     if (!piece)
@@ -943,7 +943,7 @@ int PrintPieceReport(int pieceIndex, const std::string& path)
 
 int PrintModelReport(const std::string& material, const std::string& path)
 {
-    if (PrintingActive || !Design().PieceArray)
+    if (PathDrawState().PrintingInProgress || !Design().PieceArray)
         return 0;
     return RunReport(
         [material](platform::DC* dc, const std::function<bool()>& page) {

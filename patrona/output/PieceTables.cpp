@@ -194,7 +194,7 @@ int DrawPieceTablePages(platform::DC& dc, int layoutMode, double scale, int size
 
 int PrintPieceTables(int layoutMode, double scale, int sizeChoice, int pieceChoice)
 {
-    if (PrintingActive)
+    if (PathDrawState().PrintingInProgress)
         return 0;
     platform::DC* dc = StartPrintJob(0, 0);
     if (!dc) {
@@ -202,10 +202,10 @@ int PrintPieceTables(int layoutMode, double scale, int sizeChoice, int pieceChoi
                  int(platform::MB_OK | platform::MB_ICONQUESTION));
         return 0;
     }
-    PrintingActive = 1;
+    PathDrawState().PrintingInProgress = 1;
     int pages = 0;
     const int drawn = DrawPieceTablePages(*dc, layoutMode, scale, sizeChoice, pieceChoice, pages);
-    PrintingActive = 0;
+    PathDrawState().PrintingInProgress = 0;
     bool ok = false;
     if (drawn) {
         ok = EndPrintJob();
@@ -215,7 +215,7 @@ int PrintPieceTables(int layoutMode, double scale, int sizeChoice, int pieceChoi
         CloseDefaultPrinter();
     }
     FitOutputToBoard();
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
     return drawn && ok ? pages : 0;
 }

@@ -344,7 +344,7 @@ bool BoardPieceBox(Celement& piece, double box[4])
     box[1] = y0;
     box[2] = x1;
     box[3] = y1;
-    const CDeviceMapping& view = ViewTransform;
+    const CDeviceMapping& view = BoardViewState().ViewTransform;
     auto widen = [&](const platform::Rect& r) {
         const double w[4] = {std::min(view.DeviceToWorldX(r.left), view.DeviceToWorldX(r.right)),
                              std::min(view.DeviceToWorldY(r.bottom), view.DeviceToWorldY(r.top)),
@@ -496,20 +496,23 @@ struct CFrameRun {
     void DrawFrame(double fx0, double fy0, double fx1, double fy1, int size) const
     {
         FitOutputToBoard();
-        int l = ViewTransform.WorldToDeviceX(fx0), r = ViewTransform.WorldToDeviceX(fx1);
-        int t = ViewTransform.WorldToDeviceY(fy1), b = ViewTransform.WorldToDeviceY(fy0);
+        int l = BoardViewState().ViewTransform.WorldToDeviceX(fx0),
+            r = BoardViewState().ViewTransform.WorldToDeviceX(fx1);
+        int t = BoardViewState().ViewTransform.WorldToDeviceY(fy1),
+            b = BoardViewState().ViewTransform.WorldToDeviceY(fy0);
         if (l > r)
             std::swap(l, r);
         if (t > b)
             std::swap(t, b);
         const platform::Rect rect{l - 20, t - 20, r + 20, b + 20};
-        CBoard* board = dynamic_cast<CBoard*>(BoardWindow);
+        CBoard* board = dynamic_cast<CBoard*>(BoardViewState().BoardWindow);
         std::unique_ptr<CBoard> own;
         if (!board) {
             own = std::make_unique<CBoard>();
             board = own.get();
         }
-        std::unique_ptr<platform::DC> dc = BoardWindow ? BoardWindow->GetDC() : nullptr;
+        std::unique_ptr<platform::DC> dc =
+            BoardViewState().BoardWindow ? BoardViewState().BoardWindow->GetDC() : nullptr;
         platform::RecordingDC scratch;
         board->SetPlotFrameReach([&](const Celement& p) {
             const auto it = reach.find(&p);
@@ -754,8 +757,8 @@ struct CPlotScope {
     ~CPlotScope()
     {
         Design().Tolerance = tolerance;
-        PlotOutputActive = 0;
-        CurrentPlotSession = nullptr;
+        PathDrawState().PlottingInProgress = 0;
+        CurrentPlotSession() = nullptr;
     }
 };
 
@@ -777,7 +780,7 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
     const double tolerance = Design().Tolerance;
     const unsigned flags = request.options;
     auto bit = [flags](int n) { return int((flags >> n) & 1u); };
-    PlotCurveStep = std::max(request.minSplineSegment, tolerance);
+    PathDrawState().PlotCurveStep = std::max(request.minSplineSegment, tolerance);
     PieceDrawingState().PenPerSize = bit(15);
     std::string font = request.fontFile;
     if (bit(2) || (!font.empty() && !FileReadable(font)))
@@ -818,7 +821,7 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
     args.startFeedX = args.startFeedY = 0.0;
     args.units = linear;
     std::unique_ptr<CPlotJob> job = CPlotJob::Open(args);
-    PlotTextHeight = request.fontSize < 0.1 ? 0.5 : request.fontSize;
+    OutputState().PlotTextHeight = request.fontSize < 0.1 ? 0.5 : request.fontSize;
     if (!job) {
         Design().Tolerance = scope.tolerance;
         CallHook(ModelHooks().AppMessageBox, 0,
@@ -834,13 +837,14 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
         platform::GetProfileInt(platform::kVelmoraIni, "Plotter", "NoDraw", 0), request.deviceType);
 
     FitOutputToBoard();
-    double extent[4] = {BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2], BoardWorldWindow[3]};
+    double extent[4] = {BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+                        BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3]};
     const double limit[4] = {-1e35, -1e35, 1e35, 1e35};
     GetPlotExtents(limit, extent, only);
 
-    CurrentPlotSession = &session;
-    PlotOutputActive = 1;
-    PlotCurveStep = std::max(PlotCurveStep, session.GetMinLine());
+    CurrentPlotSession() = &session;
+    PathDrawState().PlottingInProgress = 1;
+    PathDrawState().PlotCurveStep = std::max(PathDrawState().PlotCurveStep, session.GetMinLine());
 
     double g = std::atof(platform::GetProfileString(platform::kVelmoraIni, section, "Gap", "-1.0").c_str());
     if (g < 10.0 * tolerance)
@@ -865,8 +869,8 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
     results.recorded = job->GetRecordedNodes();
     results.startValue = session.IsOpen();
     Design().Tolerance = scope.tolerance;
-    PlotOutputActive = 0;
-    CurrentPlotSession = nullptr;
+    PathDrawState().PlottingInProgress = 0;
+    CurrentPlotSession() = nullptr;
     std::string trailer = request.footer;
     results.endResult = job->End(bit(22) ? trailer.c_str() : nullptr);
     return 1;
@@ -874,7 +878,7 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
 
 void InstallPlotJobHooks()
 {
-    auto session = [] { return PlotOutputActive ? CurrentPlotSession : nullptr; };
+    auto session = [] { return PathDrawState().PlottingInProgress ? CurrentPlotSession() : nullptr; };
     CSpecialDrawHooks& draw = SpecialDrawHooks();
     draw.IsCutter = [session] { return session() && session()->IsCutter(); };
     draw.ToolPerElement = [] { return PieceDrawingState().PenPerSize != 0; };

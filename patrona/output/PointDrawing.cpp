@@ -150,7 +150,7 @@ void DrawRuleMarkerWorld(CViewTransform& view, double x, double y, const CContou
     if (!dc || !HasRuleNumber(point))
         return;
     const double s = std::fabs(MeasureLabelFont().height);
-    const bool printing = PrintingInProgress || view.IsPrinting();
+    const bool printing = PathDrawState().PrintingInProgress || view.IsPrinting();
     const double cx = x + 1.5 * s, cy = y + 2.0 * s;
     platform::PenScope pen(dc, {platform::PS_SOLID, 1, PaperColour(CColorTable::GetColor(1), printing)},
                            {platform::BS_SOLID, RuleMarkerFill});
@@ -337,8 +337,8 @@ void DrawContourPointOnView(CViewTransform& view, int gradePoint, int selected, 
         return;
     if (view.IsScreen() && !piece.IsSeamPiece() && view.GetDC()) {
         platform::Rect drawnRect;
-        DrawPointLabel(*view.GetDC(), view, PrintingInProgress || view.IsPrinting(), point, piece, gradePoint,
-                       &drawnRect);
+        DrawPointLabel(*view.GetDC(), view, PathDrawState().PrintingInProgress || view.IsPrinting(), point,
+                       piece, gradePoint, &drawnRect);
         if (!drawnRect.IsEmpty()) {
             view.ExtendDeviceBounds(drawnRect.left, drawnRect.top);
             view.ExtendDeviceBounds(drawnRect.right, drawnRect.bottom);
@@ -356,14 +356,15 @@ void DrawContourPointOnDevice(platform::DC& dc, int gradePoint, int selected, in
     const CDesignContext& design = Design();
     const uint32_t mode = design.ShowModePiece;
     // The plot gets the attached objects only.
-    const bool marks = !PlotOutputActive && !(mode & NoMarks);
+    const bool marks = !PathDrawState().PlottingInProgress && !(mode & NoMarks);
     const bool leftOut = RepeatsNextSize(
         piece, point, size, [](double d) { return OutputWorldToDeviceX(d) - OutputWorldToDeviceX(0.0); });
     if (marks && !leftOut)
         DrawDeviceMarker(dc, gradePoint, selected, x, y, point);
     const bool atBase = size == design.BaseSizeIndex;
     if (marks && atBase)
-        DrawPointLabel(dc, BoardMapping(), PrintingInProgress != 0, point, piece, gradePoint, nullptr);
+        DrawPointLabel(dc, BoardMapping(), PathDrawState().PrintingInProgress != 0, point, piece, gradePoint,
+                       nullptr);
     if (GetCurrentPiece())
         for (CAttachedObject* o = point.GetFirstAttached(); o; o = o->GetNextAttached())
             o->DrawOutput(dc, point, &piece, size, 0);

@@ -40,9 +40,9 @@ void PrintPieceCell(platform::DC& dc, const platform::Rect& cell, int pieceIndex
     const platform::TextMetrics metrics = dc.GetTextMetrics();
     const int l = metrics.height + metrics.externalLeading;
     const int ox = offsetX, oy = offsetY;
-    const double f = PrintingActive ? 1.05 : 1.0;
+    const double f = PathDrawState().PrintingInProgress ? 1.05 : 1.0;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    piece->GetExtents(PrintingActive || allSizes ? 1 : 0, x0, y0, x1, y1, 0, 0, 0, 0);
+    piece->GetExtents(PathDrawState().PrintingInProgress || allSizes ? 1 : 0, x0, y0, x1, y1, 0, 0, 0, 0);
     const double cx = (x0 + x1) / 2.0, cy = (y0 + y1) / 2.0;
     const platform::Rect area{cell.left - ox + 2, cell.top - oy + 2, cell.right - ox - 2,
                               cell.bottom - 2 * l - oy - 2};
@@ -62,7 +62,7 @@ void PrintPieceCell(platform::DC& dc, const platform::Rect& cell, int pieceIndex
     CViewTransform view;
     view.SetDeviceRect(area.left, area.top, area.right, area.bottom);
     view.SetWorldWindow(w0, w1, w2, w3, 1);
-    const bool preview = pieceIndex == GetCurrentPieceIndex() && !PrintingActive;
+    const bool preview = pieceIndex == GetCurrentPieceIndex() && !PathDrawState().PrintingInProgress;
     CDrawTarget target(&dc, view);
     CPieceDrawFlags flags;
     flags.allSizes = allSizes;

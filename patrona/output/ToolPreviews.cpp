@@ -22,17 +22,17 @@ VELMORA_STATE_STRUCT(Tools, ToolPreviewSlots);
 
 void DrawToolPreviewOnDC(platform::DC& dc)
 {
-    if (!ToolPath)
+    if (!ToolDispatchState().ToolPath)
         return;
     platform::PenScope pen(
         &dc, platform::Pen{platform::PS_SOLID, 1, CColorTable::GetColor(12) ^ CColorTable::GetColor(0)});
     pen.SetROP2(platform::R2_XORPEN);
-    CDrawTarget target(&dc, ViewTransform);
+    CDrawTarget target(&dc, BoardViewState().ViewTransform);
     // The path is drawn whole even while its own live drawing is off.
-    const int enabled = ToolPath->DrawEnabled;
-    ToolPath->DrawEnabled = 1;
-    ToolPath->DrawWhole(&target);
-    ToolPath->DrawEnabled = enabled;
+    const int enabled = ToolDispatchState().ToolPath->DrawEnabled;
+    ToolDispatchState().ToolPath->DrawEnabled = 1;
+    ToolDispatchState().ToolPath->DrawWhole(&target);
+    ToolDispatchState().ToolPath->DrawEnabled = enabled;
 }
 
 void DrawToolPreviewsTo(CViewTransform& transform)
@@ -40,10 +40,10 @@ void DrawToolPreviewsTo(CViewTransform& transform)
     platform::DC* dc = transform.GetDC();
     if (!dc)
         return;
-    if (ToolPath) {
+    if (ToolDispatchState().ToolPath) {
         platform::PenScope pen(dc, platform::Pen{platform::PS_SOLID, 1, CColorTable::GetColor(12)});
         pen.SetROP2(platform::R2_XORPEN);
-        DrawPathWhole(*ToolPath, transform);
+        DrawPathWhole(*ToolDispatchState().ToolPath, transform);
     }
     if (ToolPreviewSlots().SecondToolPath) {
         platform::PenScope pen(dc, platform::Pen{platform::PS_SOLID, 1, CColorTable::GetColor(2)});

@@ -396,7 +396,7 @@ void Ccont::GetExtents(int allSizes, double& x0, double& y0, double& x1, double&
     const CDesignContext& design = Design();
     const CModelHooks& hooks = ModelHooks();
     double box[4] = {1.0e35, 1.0e35, -1.0e35, -1.0e35};
-    const bool plotting = PlottingInProgress != 0;
+    const bool plotting = PathDrawState().PlottingInProgress != 0;
 
     auto widenByPath = [&](CContourPath* path, int worldOutput, int drawEnabled) {
         double a = 0, b = 0, c = 0, d = 0;

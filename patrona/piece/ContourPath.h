@@ -431,6 +431,6 @@ class CContourPathArray;
 CContourPath* ObArrayElementAtClamped(const CContourPathArray& array, int index);
 
 // Further preview paths of the current tool; span drags move them along (not owned).
-extern std::vector<CContourPath*> ToolPreviewPaths;
+std::vector<CContourPath*>& ToolPreviewPaths();
 double PointRecordDistance(const Cpoint_type& a, const Cpoint_type& b);
 Cpoint_type PointRecordSum(const Cpoint_type& a, const Cpoint_type& b);

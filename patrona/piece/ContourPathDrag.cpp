@@ -189,7 +189,7 @@ void ForEachSpanPoint(const CContourPath& path, int a, int b, bool all, F&& f)
 template <class Move>
 void MovePreviews(const CContourPath& dragged, Move&& move)
 {
-    for (CContourPath* preview : ToolPreviewPaths) {
+    for (CContourPath* preview : ToolPreviewPaths()) {
         if (!preview || preview == &dragged)
             continue;
         pathedit::DrawWholeLive(*preview);

@@ -71,14 +71,15 @@ void CContourPath::DrawSpan(int a, int b, CDrawTarget* target, int checkVisibili
         if (target) {
             Target = target;
         } else {
-            live = std::make_unique<LiveTarget>(*LiveWindow, Mapping(), AltPreviewColour ? 2 : 12);
+            live = std::make_unique<LiveTarget>(*LiveWindow, Mapping(),
+                                                PathDrawState().AltPreviewColour ? 2 : 12);
             if (!live->target)
                 return;
             Target = live->target.get();
         }
     }
     EndFlagGuard ends(*this);
-    const bool world = WorldOutput || SampledCurves || PrintingInProgress;
+    const bool world = WorldOutput || SampledCurves || PathDrawState().PrintingInProgress;
     struct Emit {
         CContourPath& p;
         const CDeviceMapping& view;
@@ -175,12 +176,14 @@ void CContourPath::DrawCurveRun(int f, int g, int checkVisibility, CContourPath*
         moveTo(innerEnd);
         return;
     }
-    if (piece && piece->NodeCount() > 0 && PlottingInProgress && !SampledCurves && !MetafileDrawing) {
+    if (piece && piece->NodeCount() > 0 && PathDrawState().PlottingInProgress && !SampledCurves &&
+        !PathDrawState().MetafileDrawing) {
         PlotCurveRun(*piece, f, g, innerStart, innerEnd);
         return;
     }
     if (piece && piece->NodeCount() > 0) {
-        const bool sampled = SampledCurves || MetafileDrawing || PlottingInProgress;
+        const bool sampled =
+            SampledCurves || PathDrawState().MetafileDrawing || PathDrawState().PlottingInProgress;
         EmitRun(
             *piece, f, g, innerStart, innerEnd, sampled, basePath,
             [this](double x, double y, int flag) { Target->LineToWorld(x, y, flag); },
@@ -207,7 +210,7 @@ void CContourPath::PlotCurveRun(CCurvePiece& piece, int f, int g, int innerStart
     const double t0 = piece.GetNodeParam(piece.FirstNode() + r);
     const double t1 = piece.GetNodeParam(piece.LastNode() - s);
     const double d = t1 - t0;
-    const double step = PlotCurveStep > 0 ? PlotCurveStep : 0.5;
+    const double step = PathDrawState().PlotCurveStep > 0 ? PathDrawState().PlotCurveStep : 0.5;
     const int e = static_cast<int>(std::floor(d / step + 1));
     double x = 0.0, y = 0.0;
     if (e <= 0) {
@@ -235,7 +238,7 @@ void CContourPath::EmitRun(CCurvePiece& piece, int f, int g, int innerStart, int
         curve(first, last);
         return;
     }
-    if (MetafileDrawing)
+    if (PathDrawState().MetafileDrawing)
         CurveStep = 0.1;
     CCurvePiece* source = basePath && basePath != this ? basePath->GetCurvePiece(f, g) : nullptr;
     EmitSamples(piece, source, first, last, f, out);
@@ -259,7 +262,9 @@ void CContourPath::EmitSamples(CCurvePiece& piece, CCurvePiece* stepSource, int 
     if (stepSource && stepSource->NodeCount() != piece.NodeCount())
         stepSource = nullptr;  // a differently merged base run cannot pace this one
     const CCurvePiece& steps = stepSource ? *stepSource : piece;
-    const double step = PlottingInProgress && !SampledCurves ? std::max(PlotCurveStep, 0.0) : CurveStep;
+    const double step = PathDrawState().PlottingInProgress && !SampledCurves
+                            ? std::max(PathDrawState().PlotCurveStep, 0.0)
+                            : CurveStep;
     for (int k = first; k < last; ++k) {
         const double t0 = piece.GetNodeParam(k), t1 = piece.GetNodeParam(k + 1);
         const double dt = steps.GetNodeParam(k + 1) - steps.GetNodeParam(k);

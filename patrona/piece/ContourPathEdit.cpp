@@ -12,13 +12,13 @@
 #include "patrona/piece/PlaneGeometry.h"
 #include "platform/StateReset.h"
 
-std::vector<CContourPath*> ToolPreviewPaths;
-
-namespace {
 // Not owned: they belong to the tool or the design.
-void ForgetToolPreviewPaths() { ToolPreviewPaths.clear(); }
-VELMORA_STATE_RESET(Tools, ForgetToolPreviewPaths);
-}  // namespace
+std::vector<CContourPath*>& ToolPreviewPaths()
+{
+    static std::vector<CContourPath*> paths;
+    return paths;
+}
+VELMORA_STATE_STRUCT(Tools, ToolPreviewPaths);
 
 double PointRecordDistance(const Cpoint_type& a, const Cpoint_type& b) { return Distance(a, b); }
 

@@ -10,13 +10,11 @@
 #include "platform/gdi.h"
 #include "platform/StateReset.h"
 
-double OutputPenX = 0.0;
-double OutputPenY = 0.0;
-int PrintingInProgress = 0;
-int PlottingInProgress = 0;
-int MetafileDrawing = 0;
-double PlotCurveStep = 0.5;
-int AltPreviewColour = 0;
+CPathDrawState& PathDrawState()
+{
+    static CPathDrawState state;
+    return state;
+}
 
 namespace {
 
@@ -33,12 +31,7 @@ int Clamp(double v)
 
 void ResetPathDrawState()
 {
-    OutputPenX = OutputPenY = 0.0;
-    PrintingInProgress = 0;
-    PlottingInProgress = 0;
-    MetafileDrawing = 0;
-    PlotCurveStep = 0.5;
-    AltPreviewColour = 0;
+    PathDrawState() = {};
     CColorTable::Reset();
     ResetPlotOutputState();
 }
@@ -51,8 +44,8 @@ CDrawTarget::~CDrawTarget() { dc = nullptr; }
 
 void CDrawTarget::LineToWorld(double x, double y, int)
 {
-    OutputPenX = x;
-    OutputPenY = y;
+    PathDrawState().OutputPenX = x;
+    PathDrawState().OutputPenY = y;
     if (!dc)
         return;
     const platform::Point from = dc->GetCurrentPosition();
@@ -67,8 +60,8 @@ void CDrawTarget::LineTo(int x, int y)
 
 void CDrawTarget::MoveToWorld(double x, double y)
 {
-    OutputPenX = x;
-    OutputPenY = y;
+    PathDrawState().OutputPenX = x;
+    PathDrawState().OutputPenY = y;
     MoveTo(Clamp(view->WorldToDeviceXd(x)), Clamp(view->WorldToDeviceYd(y)));
 }
 

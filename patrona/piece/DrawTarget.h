@@ -51,17 +51,20 @@ void ClipDeviceLineTo(CDrawTarget& target, double x, double y, double prevX, dou
 // with gaps as long, the pattern running on across the corners; solid for 0 or less.
 void DashedPolylineWorld(CDrawTarget& target, const double* x, const double* y, int n, int dashPixels);
 
-// The current world pen of output drawing.
-extern double OutputPenX;
-extern double OutputPenY;
-
-// Program-wide switches of path drawing (set by printing, plotting, clipboard pictures
-// and the tools).
-extern int PrintingInProgress;
-extern int PlottingInProgress;
-extern int MetafileDrawing;
-extern double PlotCurveStep;
-extern int AltPreviewColour;
+// The pen and the program-wide switches of path drawing; ResetPathDrawState makes them fresh.
+struct CPathDrawState {
+    // The current world pen of output drawing.
+    double OutputPenX = 0.0;
+    double OutputPenY = 0.0;
+    // Program-wide switches of path drawing (set by printing, plotting, clipboard pictures
+    // and the tools).
+    int PrintingInProgress = 0;
+    int PlottingInProgress = 0;
+    int MetafileDrawing = 0;
+    double PlotCurveStep = 0.5;
+    int AltPreviewColour = 0;
+};
+CPathDrawState& PathDrawState();
 
 // Every switch above and the colour table back to their start values.
 void ResetPathDrawState();

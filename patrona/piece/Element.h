@@ -553,9 +553,12 @@ double DefaultPickRadius();
 CContourPoint* PickPointAt(int x, int y, int& size, int hint, int noActivate, double* distance);
 
 // The result of the last Celement::PickAt, read by the tools.
-extern CContourPoint* PickedPoint;
-extern Cnotch* PickedNotch;
-extern CPointPosition* PickedPosition;
+struct CPickResults {
+    CContourPoint* PickedPoint = nullptr;
+    Cnotch* PickedNotch = nullptr;
+    CPointPosition* PickedPosition = nullptr;
+};
+CPickResults& PickResults();
 // Clears them (the program state reset calls it).
 void ResetPickResults();
 

@@ -21,6 +21,12 @@
 #include "patrona/piece/PlaneGeometry.h"
 #include "platform/StateReset.h"
 
+CPickResults& PickResults()
+{
+    static CPickResults state;
+    return state;
+}
+
 namespace {
 
 constexpr double NoDistance = 1e10;
@@ -517,16 +523,7 @@ void Celement::CollectRuleNames(std::vector<std::string>& names, int firstSet)
 
 // ---- picks ------------------------------------------------------------------------------
 
-CContourPoint* PickedPoint = nullptr;
-Cnotch* PickedNotch = nullptr;
-CPointPosition* PickedPosition = nullptr;
-
-void ResetPickResults()
-{
-    PickedPoint = nullptr;
-    PickedNotch = nullptr;
-    PickedPosition = nullptr;
-}
+void ResetPickResults() { PickResults() = {}; }
 VELMORA_STATE_RESET(Drawing, ResetPickResults);
 
 namespace {
@@ -597,29 +594,29 @@ int Celement::PickAt(double x, double y, Cpoint_type* position, int flags, int& 
         mode %= 4;
     if (position)
         *position = Cpoint_type(x, y);
-    PickedPoint = nullptr;
-    PickedNotch = nullptr;
+    PickResults().PickedPoint = nullptr;
+    PickResults().PickedNotch = nullptr;
     if (flags & 0x80) {
         double distance = 0;
         if (CContourPoint* p = FindPointNear(x, y, size, position, distance, mode, -1, 0, 0, nullptr, 0)) {
-            PickedPoint = p;
-            PickedPosition = p;
+            PickResults().PickedPoint = p;
+            PickResults().PickedPosition = p;
             return 1;
         }
     }
     if (flags & 0x40) {
         CContourPoint* owner = nullptr;
         if (Cnotch* notch = FindNotchNear(x, y, position, &owner, size, mode)) {
-            PickedNotch = notch;
-            PickedPoint = owner;
+            PickResults().PickedNotch = notch;
+            PickResults().PickedPoint = owner;
             return 1;
         }
         if (flags & 0x20)
             for (Ccont* contour : InternalContoursOf(*this)) {
                 double limit = NotchPickLimit();
                 if (Cnotch* notch = FindNotchOnContour(*contour, x, y, mode, limit, position, &owner, size)) {
-                    PickedNotch = notch;
-                    PickedPoint = owner;
+                    PickResults().PickedNotch = notch;
+                    PickResults().PickedPoint = owner;
                     return 1;
                 }
             }

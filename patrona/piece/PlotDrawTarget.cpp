@@ -13,52 +13,52 @@ int Clamped(double v) { return RoundToDevice(v < -32000.0 ? -32000.0 : v > 32000
 
 void CPlotDrawTarget::LineToWorld(double x, double y, int)
 {
-    if (CurrentPlotSession)
-        CurrentPlotSession->LineTo(x, y);
-    if (!PlottingInProgress && GetDC())
+    if (CurrentPlotSession())
+        CurrentPlotSession()->LineTo(x, y);
+    if (!PathDrawState().PlottingInProgress && GetDC())
         GetDC()->LineTo({Clamped(GetView().WorldToDeviceXd(x)), Clamped(GetView().WorldToDeviceYd(y))});
-    OutputPenX = x;
-    OutputPenY = y;
+    PathDrawState().OutputPenX = x;
+    PathDrawState().OutputPenY = y;
 }
 
 void CPlotDrawTarget::MoveToWorld(double x, double y)
 {
-    if (CurrentPlotSession)
-        CurrentPlotSession->MoveTo(x, y, 0);
-    if (!PlottingInProgress && GetDC())
+    if (CurrentPlotSession())
+        CurrentPlotSession()->MoveTo(x, y, 0);
+    if (!PathDrawState().PlottingInProgress && GetDC())
         GetDC()->MoveTo({Clamped(GetView().WorldToDeviceXd(x)), Clamped(GetView().WorldToDeviceYd(y))});
-    OutputPenX = x;
-    OutputPenY = y;
+    PathDrawState().OutputPenX = x;
+    PathDrawState().OutputPenY = y;
 }
 
 void CPlotDrawTarget::LineTo(int x, int y)
 {
-    if (CurrentPlotSession)
-        CurrentPlotSession->LineTo(GetView().DeviceToWorldX(x), GetView().DeviceToWorldY(y));
+    if (CurrentPlotSession())
+        CurrentPlotSession()->LineTo(GetView().DeviceToWorldX(x), GetView().DeviceToWorldY(y));
     CDrawTarget::LineTo(x, y);
 }
 
 void CPlotDrawTarget::MoveTo(int x, int y)
 {
-    if (CurrentPlotSession)
-        CurrentPlotSession->MoveTo(GetView().DeviceToWorldX(x), GetView().DeviceToWorldY(y), 0);
+    if (CurrentPlotSession())
+        CurrentPlotSession()->MoveTo(GetView().DeviceToWorldX(x), GetView().DeviceToWorldY(y), 0);
     CDrawTarget::MoveTo(x, y);
 }
 
 void CPlotDrawTarget::EllipseWorld(double x1, double y1, double x2, double y2)
 {
     const double r = std::fabs(x2 - x1) / 2.0;
-    if (!PlottingInProgress || std::fabs(std::fabs(y2 - y1) / 2.0 - r) > 1e-9 * r) {
+    if (!PathDrawState().PlottingInProgress || std::fabs(std::fabs(y2 - y1) / 2.0 - r) > 1e-9 * r) {
         CDrawTarget::EllipseWorld(x1, y1, x2, y2);
         return;
     }
-    if (CurrentPlotSession && r > 0.0)
-        CurrentPlotSession->DrawCircle((x1 + x2) / 2.0, (y1 + y2) / 2.0, r);
+    if (CurrentPlotSession() && r > 0.0)
+        CurrentPlotSession()->DrawCircle((x1 + x2) / 2.0, (y1 + y2) / 2.0, r);
 }
 
 std::unique_ptr<CDrawTarget> MakeOutputTarget(platform::DC* dc, const CDeviceMapping& view)
 {
-    if (PlottingInProgress)
+    if (PathDrawState().PlottingInProgress)
         return std::make_unique<CPlotDrawTarget>(dc, view);
     return std::make_unique<CDrawTarget>(dc, view);
 }
@@ -76,15 +76,15 @@ void CExportDrawTarget::SetName(const char* name)
 void CExportDrawTarget::LineToWorld(double x, double y, int splineVertex)
 {
     if (m_block.NoPolyline)
-        m_block.exp_line(OutputPenX + m_dx, OutputPenY + m_dy, x + m_dx, y + m_dy, m_layer.c_str(), 0,
-                         m_name);
+        m_block.exp_line(PathDrawState().OutputPenX + m_dx, PathDrawState().OutputPenY + m_dy, x + m_dx,
+                         y + m_dy, m_layer.c_str(), 0, m_name);
     else if (splineVertex)
         m_block.exp_polyline_spline(x + m_dx, y + m_dy, m_layer.c_str(), m_name);
     else
         m_block.exp_polyline_line(x + m_dx, y + m_dy, m_layer.c_str(), m_name);
     m_written.push_back({x, y, splineVertex ? 1 : 0});
-    OutputPenX = x;
-    OutputPenY = y;
+    PathDrawState().OutputPenX = x;
+    PathDrawState().OutputPenY = y;
 }
 
 void CExportDrawTarget::MoveToWorld(double x, double y)
@@ -93,8 +93,8 @@ void CExportDrawTarget::MoveToWorld(double x, double y)
     if (!m_block.NoPolyline)
         m_block.exp_polyline_line(x + m_dx, y + m_dy, m_layer.c_str(), m_name);
     m_written.push_back({x, y, 0});
-    OutputPenX = x;
-    OutputPenY = y;
+    PathDrawState().OutputPenX = x;
+    PathDrawState().OutputPenY = y;
 }
 
 void CExportDrawTarget::LineTo(int x, int y)

@@ -12,7 +12,11 @@
 #include "platform/HookSlots.h"
 #include "platform/profile.h"
 
-CPlotSession* CurrentPlotSession = nullptr;
+CPlotSession*& CurrentPlotSession()
+{
+    static CPlotSession* session = nullptr;
+    return session;
+}
 
 namespace {
 
@@ -31,8 +35,8 @@ CSmoothingFilter& Filter()
 
 void SetSessionSmooth(int state)
 {
-    if (CurrentPlotSession)
-        CurrentPlotSession->SetSmooth(state);
+    if (CurrentPlotSession())
+        CurrentPlotSession()->SetSmooth(state);
 }
 
 }  // namespace
@@ -53,7 +57,7 @@ double CPlotSession::GetSmoothTolerance() const
 
 double GetPlotSmoothTolerance()
 {
-    return CurrentPlotSession ? CurrentPlotSession->GetSmoothTolerance() : 0.0;
+    return CurrentPlotSession() ? CurrentPlotSession()->GetSmoothTolerance() : 0.0;
 }
 
 void BeginPlotSmoothing(int capacity, double tolerance)
@@ -63,8 +67,8 @@ void BeginPlotSmoothing(int capacity, double tolerance)
     f.tolerance = std::max(std::fabs(tolerance), Design().Tolerance / 20.0);
     f.x.assign(size_t(f.capacity), 0.0);
     f.y.assign(size_t(f.capacity), 0.0);
-    f.x[0] = OutputPenX;
-    f.y[0] = OutputPenY;
+    f.x[0] = PathDrawState().OutputPenX;
+    f.y[0] = PathDrawState().OutputPenY;
     f.count = 1;
     SetSessionSmooth(1);
 }
@@ -114,8 +118,8 @@ void EndPlotSmoothing(CDrawTarget& target)
 
 int NotchOvercutFlag()
 {
-    return PlottingInProgress == 1 && CurrentPlotSession &&
-                   CurrentPlotSession->GetDeviceType() == CutterDeviceType &&
+    return PathDrawState().PlottingInProgress == 1 && CurrentPlotSession() &&
+                   CurrentPlotSession()->GetDeviceType() == CutterDeviceType &&
                    platform::GetProfileInt(platform::kVelmoraIni, "Plotter", "M19must", 0) != 0
                ? 1
                : 0;
@@ -124,7 +128,7 @@ int NotchOvercutFlag()
 void ResetPlotOutputState()
 {
     Filter() = CSmoothingFilter();
-    CurrentPlotSession = nullptr;
+    CurrentPlotSession() = nullptr;
     PlotOutputHooks() = CPlotOutputHooks();
 }
 
@@ -193,7 +197,7 @@ void CContourPath::PlotPass(const std::vector<CPlotNotchCut>& notches, int from,
 {
     const int n = GetCount();
     const double tol = CurrentTolerance();
-    const double step = PlotCurveStep > 0 ? PlotCurveStep : 0.5;
+    const double step = PathDrawState().PlotCurveStep > 0 ? PathDrawState().PlotCurveStep : 0.5;
     const int m19 = NotchOvercutFlag();
     Target = &target;
     const int segments = from == to ? n : Wrap(to - from, n);

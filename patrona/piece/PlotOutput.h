@@ -169,7 +169,7 @@ private:
 };
 
 // The session of the running plot job (null outside one).
-extern CPlotSession* CurrentPlotSession;
+CPlotSession*& CurrentPlotSession();
 constexpr int CutterDeviceType = 51;
 
 // The notch cut routine of the notch output: the target's device context, the direction (1

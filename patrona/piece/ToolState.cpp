@@ -1,14 +1,11 @@
 #include "patrona/piece/ToolState.h"
 #include "platform/StateReset.h"
 
-int ToolMode = 0;
-int ToolSubState = 0;
-int PickedSize = 0;
-
-void ResetToolState()
+CToolModeState& ToolModeState()
 {
-    ToolMode = 0;
-    ToolSubState = 0;
-    PickedSize = 0;
+    static CToolModeState state;
+    return state;
 }
+
+void ResetToolState() { ToolModeState() = {}; }
 VELMORA_STATE_RESET(Tools, ResetToolState);

@@ -66,7 +66,7 @@ int RuleSizesDiffer()
     const CDesignContext& d = Design();
     if (d.SizeCount == 1 && table->GetBaseIndex() == 0)
         return 0;
-    if (RuleSizeCount != d.SizeCount)
+    if (RuleDataSizes().RuleSizeCount != d.SizeCount)
         return 1;
     for (int i = 0; i < d.SizeCount; ++i)
         if (table->GetRuleSize(i) != i || table->GetDesignSize(i) != i)
@@ -84,8 +84,8 @@ void AdoptRuleSizesByName()
     BeginAdoptStep();
 
     CRuleSizeTable table = Pairing();
-    if (RuleBaseIndex >= 0) {
-        const int paired = table.GetDesignSize(RuleBaseIndex);
+    if (RuleDataSizes().RuleBaseIndex >= 0) {
+        const int paired = table.GetDesignSize(RuleDataSizes().RuleBaseIndex);
         if (paired >= 0 && paired != d.BaseSizeIndex) {
             SetBaseSize(paired, 0, 1);
             table = Pairing();
@@ -145,16 +145,16 @@ void AdoptRuleSizeList(const std::vector<std::string>& names, int mode, int libr
     const int count = static_cast<int>(names.size());
     if (count < 1 || count > MaxAdoptedRuleSizes)
         return;
-    RuleSizeCount = count;
-    if (RuleBaseIndex < 0 || RuleBaseIndex >= count)
-        RuleBaseIndex = 0;
-    const int32_t remembered = RuleBaseIndex;
-    int b = libraryBase >= 0 && libraryBase < count ? libraryBase : RuleBaseIndex;
+    RuleDataSizes().RuleSizeCount = count;
+    if (RuleDataSizes().RuleBaseIndex < 0 || RuleDataSizes().RuleBaseIndex >= count)
+        RuleDataSizes().RuleBaseIndex = 0;
+    const int32_t remembered = RuleDataSizes().RuleBaseIndex;
+    int b = libraryBase >= 0 && libraryBase < count ? libraryBase : RuleDataSizes().RuleBaseIndex;
     CDesignContext& d = Design();
     BeginAdoptStep();
 
     if (mode == AdoptTakeLibraryList) {
-        b = RuleBaseIndex;
+        b = RuleDataSizes().RuleBaseIndex;
         if (b != d.BaseSizeIndex && b < d.SizeCount)
             SetBaseSize(b, 0, 1);
         while (d.SizeCount > count) {
@@ -205,6 +205,6 @@ void AdoptRuleSizeList(const std::vector<std::string>& names, int mode, int libr
         GetUndoManager()->AddOp(std::make_unique<CUndoSizeChOp>(i, d.SizeTable[i]));
         d.SizeTable[i].SetName(name.c_str());
     }
-    RuleBaseIndex = remembered;
+    RuleDataSizes().RuleBaseIndex = remembered;
     FinishAdopting();
 }

@@ -154,7 +154,7 @@ int ImportForeignFile(const std::string& path, int format, double scale, const s
         ~Running()
         {
             CadImportState().running = false;
-            ImportReadMode = 0;
+            ImportReadMode() = 0;
         }
     } running;
     ImportContext ctx;
@@ -216,7 +216,7 @@ int ImportForeignFile(const std::string& path, int format, double scale, const s
         return 0;
     }
 
-    ImportReadMode = aama && ctx.isAama ? 2 : 1;
+    ImportReadMode() = aama && ctx.isAama ? 2 : 1;
     CUndoManager* undo = GetUndoManager();
     const std::string heldBefore = HeldDesignPath();
     if (first) {

@@ -282,12 +282,12 @@ void CColoursDlg::Apply()
         for (int i = 0; i < pieces->GetSize(); ++i)
             if (Celement* piece = pieces->GetAt(i))
                 piece->SetName(piece->GetName());
-    if (BoardWindow)
-        BoardWindow->Invalidate();
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate();
     CallHook(ModelHooks().UpdatePiecesBar);
     // Where the size colours show besides the board.
-    if (LastPieceFrame)
-        LastPieceFrame->Invalidate(false);
+    if (PiecesBarWindows().LastPieceFrame)
+        PiecesBarWindows().LastPieceFrame->Invalidate(false);
     InvalidateRulers();
     if (CgradeDialog* bar = GradeDialogBar())
         bar->Invalidate(false);

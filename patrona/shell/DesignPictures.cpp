@@ -56,12 +56,12 @@ void DrawOutlines(platform::DC& dc, CViewTransform& view, const std::vector<Cele
 {
     (void)dc;
     const int wasPicture = std::exchange(PieceDrawingState().PictureDrawingActive, 1);
-    const int wasMetafile = std::exchange(MetafileOutputActive, vector ? 1 : 0);
+    const int wasMetafile = std::exchange(PathDrawState().MetafileDrawing, vector ? 1 : 0);
     CPieceDrawFlags flags;
     flags.cull = 0;
     for (Celement* piece : pieces)
         DrawPieceOnView(view, *piece, flags);
-    MetafileOutputActive = wasMetafile;
+    PathDrawState().MetafileDrawing = wasMetafile;
     PieceDrawingState().PictureDrawingActive = wasPicture;
     view.SetDC(nullptr, 1);
 }
@@ -94,9 +94,9 @@ std::optional<platform::Rect> DeviceBox(const CDeviceMapping& view, Celement& pi
 void DrawPieces(platform::DC& dc, const std::vector<Celement*>& pieces, int dx, int dy, bool vector)
 {
     int l = 0, t = 0, r = 0, b = 0;
-    ViewTransform.GetDeviceRect(l, t, r, b);
+    BoardViewState().ViewTransform.GetDeviceRect(l, t, r, b);
     double w[4];
-    ViewTransform.GetWorldWindow(w[0], w[1], w[2], w[3]);
+    BoardViewState().ViewTransform.GetWorldWindow(w[0], w[1], w[2], w[3]);
     CViewTransform view;
     view.SetDC(&dc, 1);
     view.SetDeviceRect(l + dx, t + dy, r + dx, b + dy);
@@ -150,7 +150,7 @@ void BuildDesignPreview()
     if (GetCurrentPieceIndex() < 0 || !Design().PieceArray)
         return;
     double board[4], window[4];
-    ViewTransform.GetWorldWindow(board[0], board[1], board[2], board[3]);
+    BoardViewState().ViewTransform.GetWorldWindow(board[0], board[1], board[2], board[3]);
     PreviewWorldWindow(board, window);
     std::vector<Celement*> pieces;
     for (int i = 0; i < Design().PieceArray->GetSize(); ++i)
@@ -174,14 +174,14 @@ void BuildDesignPreview()
 
 std::optional<platform::ClipboardBytes> ScopePicturePng(int scope)
 {
-    if (!BoardWindow)
+    if (!BoardViewState().BoardWindow)
         return std::nullopt;
     const std::vector<Celement*> pieces = ScopePieces(scope);
     if (pieces.empty())
         return std::nullopt;
-    platform::Rect area = BoardWindow->GetClientRect();
+    platform::Rect area = BoardViewState().BoardWindow->GetClientRect();
     for (Celement* piece : pieces)
-        if (auto box = DeviceBox(ViewTransform, *piece))
+        if (auto box = DeviceBox(BoardViewState().ViewTransform, *piece))
             area = Unite(area, *box);
     const auto picture = platform::DrawRasterPicture(
         {area.Width() + 6, area.Height() + 6}, ProgramColor(0), [&](platform::DC& dc) {
@@ -197,7 +197,7 @@ std::optional<platform::ClipboardBytes> ScopePictureSvg(int scope)
     const std::vector<Celement*> pieces = ScopePieces(scope);
     std::optional<platform::Rect> extent;
     for (Celement* piece : pieces)
-        if (auto box = DeviceBox(ViewTransform, *piece))
+        if (auto box = DeviceBox(BoardViewState().ViewTransform, *piece))
             extent = extent ? Unite(*extent, *box) : *box;
     if (!extent)
         return std::nullopt;

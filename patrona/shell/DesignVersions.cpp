@@ -53,8 +53,8 @@ void RepaintDesign()
     if (PieceListBar)
         PieceListBar->Refresh();
     RefreshPiecesBar();
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
     if (MainWindow) {
         MainWindow->Invalidate(false);
         MainWindow->UpdateCommandUI();

@@ -140,8 +140,8 @@ void ToggleLinkedPiecesShown()
     WriteWord(PieceKey, Design().ShowModePiece);
     if (Design().PieceArray)
         Design().PieceArray->RecalcAll(1);
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
 }
 
 // ---- pages ----------------------------------------------------------------------------
@@ -375,8 +375,8 @@ int CDisplayPieceSheet::OnOk()
     WriteShowModeWords();
     if (Design().PieceArray)
         Design().PieceArray->RecalcAll(1);
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
     return 1;
 }
 

@@ -126,8 +126,8 @@ bool CreateDockBars(CMainWindow& frame)
     rules->ShowWindow(platform::SW_HIDE);
     RuleBarHooks().NewRuleDialog = [](CRulLibDlg& bar) { return CreateRuleFromPiece(&bar); };
     RuleLibraryFileHooks().AdoptLibrarySizes = [] {
-        if (RuleLibraryBar)
-            RuleLibraryBar->RunCommand(rulebar::AdoptRuleSizes);
+        if (RuleLibraryBarState().RuleLibraryBar)
+            RuleLibraryBarState().RuleLibraryBar->RunCommand(rulebar::AdoptRuleSizes);
     };
     RuleLibraryFileHooks().CheckPoints = CheckRuleLibraryPoints;
     InstallGradeBarServices();
@@ -198,27 +198,28 @@ void RegisterDockBarCommands()
     RegisterShellCommand(
         rulebar::ToggleDockingCommand,
         [] {
-            if (RuleLibraryBar)
-                RuleLibraryBar->OnToggleDocking();
+            if (RuleLibraryBarState().RuleLibraryBar)
+                RuleLibraryBarState().RuleLibraryBar->OnToggleDocking();
         },
         [](platform::CommandUI& ui) {
-            if (RuleLibraryBar)
-                RuleLibraryBar->UpdateToggleDocking(ui);
+            if (RuleLibraryBarState().RuleLibraryBar)
+                RuleLibraryBarState().RuleLibraryBar->UpdateToggleDocking(ui);
         });
     RegisterShellCommand(rulebar::HideBarCommand, [] {
-        if (RuleLibraryBar)
-            RuleLibraryBar->OnHideBar();
+        if (RuleLibraryBarState().RuleLibraryBar)
+            RuleLibraryBarState().RuleLibraryBar->OnHideBar();
     });
     for (int id : {rulebar::AdoptRuleSizes, rulebar::ApplyRuleDialog, rulebar::ApplyRuleByNames,
                    rulebar::ApplyLibraryByNames, rulebar::ImportGradingTable})
         RegisterShellCommand(
             id,
             [id] {
-                if (RuleLibraryBar)
-                    RuleLibraryBar->RunCommand(id);
+                if (RuleLibraryBarState().RuleLibraryBar)
+                    RuleLibraryBarState().RuleLibraryBar->RunCommand(id);
             },
             [id](platform::CommandUI& ui) {
-                ui.enabled = RuleLibraryBar && RuleLibraryBar->IsCommandEnabled(id);
+                ui.enabled = RuleLibraryBarState().RuleLibraryBar &&
+                             RuleLibraryBarState().RuleLibraryBar->IsCommandEnabled(id);
             });
     // The grade table's commands; capturing and applying need a rule file.
     RegisterShellCommand(8238, NewGradeTableCommand);
@@ -235,12 +236,14 @@ void RegisterDockBarCommands()
             RegisterShellCommand(
                 id,
                 [id] {
-                    if (!RuleLibraryBar || !RuleLibraryBar->RunCommand(id))
+                    if (!RuleLibraryBarState().RuleLibraryBar ||
+                        !RuleLibraryBarState().RuleLibraryBar->RunCommand(id))
                         ReportCommandUnavailable(id);
                 },
                 [id](platform::CommandUI& ui) {
-                    ui.enabled = !RuleLibraryBar || !RuleLibraryBar->HandlesCommand(id) ||
-                                 RuleLibraryBar->IsCommandEnabled(id);
+                    ui.enabled = !RuleLibraryBarState().RuleLibraryBar ||
+                                 !RuleLibraryBarState().RuleLibraryBar->HandlesCommand(id) ||
+                                 RuleLibraryBarState().RuleLibraryBar->IsCommandEnabled(id);
                 });
 }
 
@@ -250,8 +253,8 @@ void UpdateDockBars()
         grading->OnIdleUpdate();
     if (CurveBar)
         CurveBar->OnIdleUpdate();
-    if (RuleLibraryBar)
-        RuleLibraryBar->OnIdleUpdate();
+    if (RuleLibraryBarState().RuleLibraryBar)
+        RuleLibraryBarState().RuleLibraryBar->OnIdleUpdate();
     // The rotate window's selected-internals choice follows the current piece.
     if (RotateDialog)
         RotateDialog->OnActivate();

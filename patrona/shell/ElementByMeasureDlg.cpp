@@ -450,9 +450,9 @@ bool CElementByMeasureDlg::BuildPiece(Celement& piece, const std::vector<CContou
         AddToCurrentPiece(piece);
     else
         AddBaseLine(piece);
-    if (PiecesBar) {
-        PiecesBar->UpdateScrollBar();
-        PiecesBar->Invalidate();
+    if (PiecesBarWindows().PiecesBar) {
+        PiecesBarWindows().PiecesBar->UpdateScrollBar();
+        PiecesBarWindows().PiecesBar->Invalidate();
     }
     return true;
 }

@@ -81,8 +81,8 @@ void RefreshDesignWindows()
     // The curves follow the pieces; the bar's rows are the design's sizes.
     if (CurveBar)
         CurveBar->OnRecomputeCurves();
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
     if (MainWindow) {
         MainWindow->LayoutClientArea();
         MainWindow->UpdateCommandUI();
@@ -280,7 +280,7 @@ bool OnNewDesign()
     DesignRecords().ImageBlock.clear();
     DesignRecords().StitchBlock.clear();
     Design().DocumentModified = 0;
-    SnapToContoursIntersections = 1;
+    PieceSnapSettings().SnapToContoursIntersections = 1;
     RefreshDesignWindows();
     return true;
 }
@@ -326,7 +326,8 @@ bool AskAndOpenDesign(bool firstSections)
     const std::string firstTitle = platform::ResText(MsgFirstSectionsTitle);
     const char* title = firstSections ? firstTitle.c_str() : nullptr;
     const std::string folder = DesignFolder();
-    if (!SelectFileDsn(1, "", title, nullptr, BoardWindow, path, folder.c_str(), nullptr, &size) ||
+    if (!SelectFileDsn(1, "", title, nullptr, BoardViewState().BoardWindow, path, folder.c_str(), nullptr,
+                       &size) ||
         path.empty())
         return false;
     if (size >= 0) {
@@ -467,7 +468,9 @@ int OnSaveDesignAs()
     // The design's own file names the folder to start in.
     const std::string name = DesignPath().empty() ? std::string() : NormalPath(DesignPath());
     const std::string folder = DesignFolder();
-    if (!SelectFileDsn(0, name.c_str(), nullptr, nullptr, BoardWindow, path, folder.c_str()) || path.empty())
+    if (!SelectFileDsn(0, name.c_str(), nullptr, nullptr, BoardViewState().BoardWindow, path,
+                       folder.c_str()) ||
+        path.empty())
         return 0;
     return SaveDesignTo(path);
 }

@@ -103,9 +103,9 @@ void CFontsDlg::ShowDescriptions()
 {
     SetDlgItemText(TextFontLabel, FontDescription(TextFontRecord(), false));
     SetDlgItemText(MeasureFontLabel, FontDescription(MeasureFontRecord(), false));
-    SetDlgItemText(PatternFontLabel, FontDescription(PatternFont, true));
+    SetDlgItemText(PatternFontLabel, FontDescription(ProgramFonts().PatternFont, true));
     SetDlgItemText(PrinterFontLabel, FontDescription(PrinterFont, true));
-    SetDlgItemText(PanelFontLabel, FontDescription(PanelFont, true));
+    SetDlgItemText(PanelFontLabel, FontDescription(ProgramFonts().PanelFont, true));
 }
 
 bool CFontsDlg::OnInitDialog()
@@ -149,12 +149,12 @@ bool CFontsDlg::OnCommand(int id, int code)
         minSize = maxSize = FixedTextPoints;
         break;
     case PatternFontButton:
-        font = &PatternFont;
+        font = &ProgramFonts().PatternFont;
         key = "PatternFontFace";
         break;
     case PrinterFontButton:
     case PanelFontButton:
-        font = id == PrinterFontButton ? &PrinterFont : &PanelFont;
+        font = id == PrinterFontButton ? &PrinterFont : &ProgramFonts().PanelFont;
         key = id == PrinterFontButton ? "PrinterFontFace" : "PanelFontFace";
         flags |= CF_PRINTERFONTS;
         if (IsDlgButtonChecked(ProportionalBox) != BST_CHECKED)
@@ -172,8 +172,8 @@ bool CFontsDlg::OnCommand(int id, int code)
     if (id == TextFontButton || id == MeasureFontButton) {
         ApplyDrawingFonts();
         RecalcBoardPieces(1);
-    } else if (id == PatternFontButton && PiecesBar) {
-        PiecesBar->Invalidate(true);
+    } else if (id == PatternFontButton && PiecesBarWindows().PiecesBar) {
+        PiecesBarWindows().PiecesBar->Invalidate(true);
     }
     return true;
 }

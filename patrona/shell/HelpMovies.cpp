@@ -142,7 +142,7 @@ void CHelpMovieList::ShowMovieList()
     titles.reserve(m_indices.size());
     for (uint16_t index : m_indices)
         titles.push_back(platform::ResText(HelpMovieTable[index].titleId));
-    CHelpMovieListDlg dialog(BoardWindow, std::move(titles), *this);
+    CHelpMovieListDlg dialog(BoardViewState().BoardWindow, std::move(titles), *this);
     dialog.DoModal();
 }
 

@@ -185,7 +185,7 @@ void WidenBoundsForDisplay(Celement& piece, double box[4])
         frame =
             CPieceLabelFrame{label.centreX, label.centreY, label.angle, label.halfAlong, label.halfAcross};
     }
-    ComputeDisplayBounds(piece, &ViewTransform, BoardMapping(), 1,
+    ComputeDisplayBounds(piece, &BoardViewState().ViewTransform, BoardMapping(), 1,
                          PatternApp ? PatternApp->MeasureTextHeight : 0.5, frame ? &*frame : nullptr);
     piece.GetWorldBounds(box[0], box[1], box[2], box[3]);
 }
@@ -277,7 +277,9 @@ void CMainWindow::RegisterWindowCommands()
     RegisterSettingsCommands();
     RegisterShellCommand(
         567, [this] { ToggleRulers(); },
-        [](platform::CommandUI& ui) { ui.checked = VerticalRuler && VerticalRuler->IsWindowVisible(); });
+        [](platform::CommandUI& ui) {
+            ui.checked = RulerWindows().VerticalRuler && RulerWindows().VerticalRuler->IsWindowVisible();
+        });
     RegisterDockBarCommands();
     RegisterTemplateCommands(this);
     RegisterPieceSteppingCommands();
@@ -386,12 +388,14 @@ void CMainWindow::RegisterSettingsCommands()
         [](platform::CommandUI& ui) { ui.checked = Design().CurveMode == 1; });
     // Checked while the drawing tools open their coordinate dialog.
     RegisterShellCommand(
-        CoordinateDialogCommand, [] { SkipCoordinateDialog = SkipCoordinateDialog ? 0 : 1; },
-        [](platform::CommandUI& ui) { ui.checked = SkipCoordinateDialog == 0; });
+        CoordinateDialogCommand,
+        [] { PlacementSwitches().SkipCoordinateDialog = PlacementSwitches().SkipCoordinateDialog ? 0 : 1; },
+        [](platform::CommandUI& ui) { ui.checked = PlacementSwitches().SkipCoordinateDialog == 0; });
     // Checked while the drawing tools open the dialog of the object they have just made.
     RegisterShellCommand(
-        NewObjectDialogCommand, [] { SkipNewObjectDialog = SkipNewObjectDialog ? 0 : 1; },
-        [](platform::CommandUI& ui) { ui.checked = SkipNewObjectDialog == 0; });
+        NewObjectDialogCommand,
+        [] { PlacementSwitches().SkipNewObjectDialog = PlacementSwitches().SkipNewObjectDialog ? 0 : 1; },
+        [](platform::CommandUI& ui) { ui.checked = PlacementSwitches().SkipNewObjectDialog == 0; });
 }
 
 void CMainWindow::ToggleRulers()
@@ -434,8 +438,9 @@ void CMainWindow::ReadWindowSettings()
     if (!LeadingNumber(GetProfileString(kVelmoraIni, app, "SnapPixels", "5"), snap) || snap < 1 || snap > 100)
         snap = 5;
     MainWindowSettings().SnapPixelsValue = snap;
-    SnapToContoursLines = YesFlag(GetProfileString(kVelmoraIni, app, "SnapToContoursLines", "YES")) ? 1 : 0;
-    SnapToContoursIntersections =
+    PieceSnapSettings().SnapToContoursLines =
+        YesFlag(GetProfileString(kVelmoraIni, app, "SnapToContoursLines", "YES")) ? 1 : 0;
+    PieceSnapSettings().SnapToContoursIntersections =
         YesFlag(GetProfileString(kVelmoraIni, app, "SnapToContoursIntersections", "YES")) ? 1 : 0;
     MainWindowSettings().RulersShown =
         YesFlag(GetProfileString(kVelmoraIni, app, "RulersWindow", "YES")) ? 1 : 0;
@@ -508,17 +513,17 @@ void CMainWindow::InstallWindowHooks()
     PieceToolHooks().RefreshPiecesBar = [] { RefreshPiecesBar(); };
     PieceCommandHooks().MenuText = [this](int id) { return FindMenuItemText(id); };
     ModelHooks().InvalidatePiecesBarCell = [](int index) {
-        if (PiecesBar)
-            PiecesBar->InvalidateCell(index, 0);
+        if (PiecesBarWindows().PiecesBar)
+            PiecesBarWindows().PiecesBar->InvalidateCell(index, 0);
     };
     ModelHooks().FirstShownPiecesBarCell = [] { return PiecesBarLayout().FirstVisibleCell; };
     DesignStateHooks().SetBoardWindow = [](double window[4]) {
-        ViewTransform.SetWorldWindow(window[0], window[1], window[2], window[3], 1);
-        ViewTransform.GetWorldWindow(window[0], window[1], window[2], window[3]);
+        BoardViewState().ViewTransform.SetWorldWindow(window[0], window[1], window[2], window[3], 1);
+        BoardViewState().ViewTransform.GetWorldWindow(window[0], window[1], window[2], window[3]);
         for (int i = 0; i < 4; ++i)
-            BoardWorldWindow[i] = window[i];
-        if (BoardWindow)
-            BoardWindow->Invalidate(false);
+            BoardViewState().BoardWorldWindow[i] = window[i];
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->Invalidate(false);
     };
     EditCommandHooks().AfterReplay = [this] {
         if (PieceListBar)
@@ -567,12 +572,12 @@ int CMainWindow::CreateSubWindows()
     m_pieces = std::make_unique<Cparts>();
     if (!m_pieces->Create(this, {0, 0, std::max(c.cx, 1), PiecesBarLayout().ThumbnailCellSize}))
         return 0;
-    PiecesBar = m_pieces.get();
+    PiecesBarWindows().PiecesBar = m_pieces.get();
     m_lastPiece = std::make_unique<CLastPieceFrame>();
     if (!m_lastPiece->Create(
             this, {0, 0, PiecesBarLayout().ThumbnailCellSize, PiecesBarLayout().ThumbnailCellSize}))
         return 0;
-    LastPieceFrame = m_lastPiece.get();
+    PiecesBarWindows().LastPieceFrame = m_lastPiece.get();
     m_lastPiece->ShowWindow(platform::SW_HIDE);
     m_rulers[0] = std::make_unique<CHorzRulerView>(this);
     m_rulers[1] = std::make_unique<CVertRulerView>(this);
@@ -582,9 +587,9 @@ int CMainWindow::CreateSubWindows()
             return 0;
         ruler->ShowWindow(MainWindowSettings().RulersShown ? platform::SW_SHOW : platform::SW_HIDE);
     }
-    HorizontalRuler = m_rulers[0].get();
-    VerticalRuler = m_rulers[1].get();
-    RulerCorner = m_rulers[2].get();
+    RulerWindows().HorizontalRuler = m_rulers[0].get();
+    RulerWindows().VerticalRuler = m_rulers[1].get();
+    RulerWindows().RulerCorner = m_rulers[2].get();
     // The context menu of pieces goes into the main menu as its fourth pop-up.
     std::vector<platform::MenuItem> context;
     auto piece = GetContextMenu(3, context, false);
@@ -729,12 +734,12 @@ bool CMainWindow::DestroyWindow()
         return false;
     SaveLayout();
     // The modeless coordinate window goes with the main window.
-    if (CoordinateWindow)
+    if (BoardMouseState().CoordinateWindow)
         ToggleCoordinateWindow(nullptr);
     DestroyDockBars();
     PieceListBar = nullptr;
-    PiecesBar = nullptr;
-    LastPieceFrame = nullptr;
+    PiecesBarWindows().PiecesBar = nullptr;
+    PiecesBarWindows().LastPieceFrame = nullptr;
     if (m_pieceList)
         m_pieceList->DestroyWindow();
     if (m_pieces)

@@ -64,7 +64,11 @@
 #include "platform/StateReset.h"
 
 CPatternApp* PatternApp = nullptr;
-CLogFont PatternFont, PanelFont;
+CProgramFonts& ProgramFonts()
+{
+    static CProgramFonts fonts;
+    return fonts;
+}
 
 namespace {
 
@@ -169,10 +173,10 @@ void CPatternApp::ReadFonts()
     pieceText.height = TextFont.height;
     pieceText.weight = TextFont.weight;
     pieceText.italic = TextFont.italic != 0;
-    PatternFont = ReadFont("PatternFontFace", "ARIAL, -10, 400, 0", true);
+    ProgramFonts().PatternFont = ReadFont("PatternFontFace", "ARIAL, -10, 400, 0", true);
     ReadMeasurementFont(MeasureFont, MeasureTextHeight);
     PrinterFont = ReadFont("PrinterFontFace", "Courier New, -16, 400, 0", true);
-    PanelFont = ReadFont("PanelFontFace", "Courier New, -16, 400, 0", true);
+    ProgramFonts().PanelFont = ReadFont("PanelFontFace", "Courier New, -16, 400, 0", true);
 }
 
 // The colour table, the colours per size and the display flag words stand behind the
@@ -290,11 +294,11 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     m_main->LayoutClientArea();
     const double side = 2000 * Design().Tolerance;
     double window[4] = {0, 0, side, side};
-    ViewTransform.SetWorldWindow(0, 0, side, side, 1);
-    ViewTransform.GetWorldWindow(window[0], window[1], window[2], window[3]);
+    BoardViewState().ViewTransform.SetWorldWindow(0, 0, side, side, 1);
+    BoardViewState().ViewTransform.GetWorldWindow(window[0], window[1], window[2], window[3]);
     for (int i = 0; i < 4; ++i) {
-        BoardWorldWindow[i] = window[i];
-        DocumentExtents[i] = window[i];
+        BoardViewState().BoardWorldWindow[i] = window[i];
+        BoardState().DocumentExtents[i] = window[i];
         DesignRecords().WorldWindow[i] = window[i];
         DesignRecords().DocumentExtents[i] = window[i];
     }
@@ -331,5 +335,9 @@ int CPatternApp::ExitInstance()
     return 0;
 }
 
-void ResetPatternAppState() { PatternFont = PrinterFont = PanelFont = CLogFont(); }
+void ResetPatternAppState()
+{
+    ProgramFonts() = {};
+    PrinterFont = CLogFont();
+}
 VELMORA_STATE_RESET(Shell, ResetPatternAppState);

@@ -46,7 +46,12 @@ private:
 };
 
 extern CPatternApp* PatternApp;
-extern CLogFont PatternFont, PanelFont;
+// The program's pattern and panel fonts as the settings describe them (the fonts dialog
+// changes them); ResetPatternAppState makes them fresh.
+struct CProgramFonts {
+    CLogFont PatternFont, PanelFont;
+};
+CProgramFonts& ProgramFonts();
 
 // The design path a command line names: a leading double quote and then a trailing one
 // are dropped.

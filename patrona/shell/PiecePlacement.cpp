@@ -113,21 +113,22 @@ private:
 void SetView(const double window[4])
 {
     double w[4] = {window[0], window[1], window[2], window[3]};
-    ViewTransform.SetWorldWindow(w[0], w[1], w[2], w[3], 1);
-    ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2],
-                                 BoardWorldWindow[3]);
+    BoardViewState().ViewTransform.SetWorldWindow(w[0], w[1], w[2], w[3], 1);
+    BoardViewState().ViewTransform.GetWorldWindow(
+        BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+        BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3]);
     for (int i = 0; i < 4; ++i)
-        DesignRecords().WorldWindow[i] = BoardWorldWindow[i];
+        DesignRecords().WorldWindow[i] = BoardViewState().BoardWorldWindow[i];
 }
 
 void SetExtents(const CPlacementBox& b)
 {
-    DocumentExtents[0] = b.xmin;
-    DocumentExtents[1] = b.ymin;
-    DocumentExtents[2] = b.xmax;
-    DocumentExtents[3] = b.ymax;
+    BoardState().DocumentExtents[0] = b.xmin;
+    BoardState().DocumentExtents[1] = b.ymin;
+    BoardState().DocumentExtents[2] = b.xmax;
+    BoardState().DocumentExtents[3] = b.ymax;
     for (int i = 0; i < 4; ++i)
-        DesignRecords().DocumentExtents[i] = DocumentExtents[i];
+        DesignRecords().DocumentExtents[i] = BoardState().DocumentExtents[i];
 }
 
 int OnBoardCount()
@@ -169,9 +170,11 @@ bool CPlacementBox::Overlaps(const CPlacementBox& o) const
 CPlacementBox VisibleArea()
 {
     int l = 0, t = 0, r = 0, b = 0;
-    ViewTransform.GetDeviceRect(l, t, r, b);
-    return CPlacementBox(ViewTransform.DeviceToWorldX(l - 20), ViewTransform.DeviceToWorldY(b + 20),
-                         ViewTransform.DeviceToWorldX(r + 20), ViewTransform.DeviceToWorldY(t - 20));
+    BoardViewState().ViewTransform.GetDeviceRect(l, t, r, b);
+    return CPlacementBox(BoardViewState().ViewTransform.DeviceToWorldX(l - 20),
+                         BoardViewState().ViewTransform.DeviceToWorldY(b + 20),
+                         BoardViewState().ViewTransform.DeviceToWorldX(r + 20),
+                         BoardViewState().ViewTransform.DeviceToWorldY(t - 20));
 }
 
 CPlacementBox PieceBox(Celement& piece)
@@ -284,7 +287,7 @@ bool FindFreePlace(double w, double h, double& x, double& y, bool testStartFirst
     if (testStartFirst && grid.Free(CPlacementBox(x, y, x + w, y + h)))
         return true;
     const CPlacementBox v = VisibleArea();
-    const double* doc = DocumentExtents;
+    const double* doc = BoardState().DocumentExtents;
     for (double sx = doc[0]; sx + w < v.xmax; sx += w / 5)
         for (double sy = doc[1]; sy + h < v.ymax; sy += h / 10)
             if (grid.Free(CPlacementBox(sx, sy, sx + w, sy + h))) {
@@ -319,9 +322,9 @@ void FitViewToBoardPieces()
     const double mx = std::max(all.xmax - all.xmin, 1.0) / 20, my = std::max(all.ymax - all.ymin, 1.0) / 20;
     all = CPlacementBox(all.xmin - mx, all.ymin - my, all.xmax + mx, all.ymax + my);
     SetExtents(all);
-    SetView(DocumentExtents);
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    SetView(BoardState().DocumentExtents);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
 }
 
 CPlacementBatch::CPlacementBatch(Undo undo)
@@ -361,7 +364,7 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
         linked->SetOnBoard(1);
     bool viewChanged = false;
     for (int i = 0; i < 4; ++i)
-        viewChanged |= DocumentExtents[i] != BoardWorldWindow[i];
+        viewChanged |= BoardState().DocumentExtents[i] != BoardViewState().BoardWorldWindow[i];
     if (!asIs && BatchBoxes) {
         // The box where the piece stands now, kept by the batch: the paths it is worked
         // out from would go with a move.
@@ -370,8 +373,8 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
     }
     if (asIs || (Pieces().GetSize() > 1 && IsPlaceFree(*p, index))) {
         p->SetDirty(1);
-        if (BoardWindow)
-            BoardWindow->Invalidate(false);
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->Invalidate(false);
         RebuildMissingBaseLine(*p);
         return;
     }
@@ -389,22 +392,23 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
             if (IsSnapGridActive())
                 SnapPieceToGrid(index);
             const CPlacementBox placed(x, y, x + W, y + H);
-            const CPlacementBox doc(DocumentExtents[0], DocumentExtents[1], DocumentExtents[2],
-                                    DocumentExtents[3]);
+            const CPlacementBox doc(BoardState().DocumentExtents[0], BoardState().DocumentExtents[1],
+                                    BoardState().DocumentExtents[2], BoardState().DocumentExtents[3]);
             if (viewChanged || callerRepaints || placed.xmin < doc.xmin || placed.xmax > doc.xmax ||
                 placed.ymin < doc.ymin || placed.ymax > doc.ymax) {
                 SetExtents(Widen(doc, placed));
-                SetView(DocumentExtents);
+                SetView(BoardState().DocumentExtents);
             }
-            if (BoardWindow && !callerRepaints)
-                BoardWindow->Invalidate(false);
+            if (BoardViewState().BoardWindow && !callerRepaints)
+                BoardViewState().BoardWindow->Invalidate(false);
             RebuildMissingBaseLine(*p);
             return;
         }
         // No free place: beside the design, to the right of a narrow one, else on top.
-        CPlacementBox doc(DocumentExtents[0], DocumentExtents[1], DocumentExtents[2], DocumentExtents[3]);
+        CPlacementBox doc(BoardState().DocumentExtents[0], BoardState().DocumentExtents[1],
+                          BoardState().DocumentExtents[2], BoardState().DocumentExtents[3]);
         int l = 0, t = 0, r = 0, b = 0;
-        ViewTransform.GetDeviceRect(l, t, r, b);
+        BoardViewState().ViewTransform.GetDeviceRect(l, t, r, b);
         const double viewAspect = (b - t) != 0 ? double(r - l) / double(b - t) : 1.0;
         const double docH = doc.ymax - doc.ymin;
         const double docAspect = docH != 0 ? (doc.xmax - doc.xmin) / docH : 1.0;
@@ -427,10 +431,10 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
     } else {
         SetExtents(bounds);
     }
-    SetView(DocumentExtents);
+    SetView(BoardState().DocumentExtents);
     RebuildMissingBaseLine(*p, true);
-    if (BoardWindow && !callerRepaints)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow && !callerRepaints)
+        BoardViewState().BoardWindow->Invalidate(false);
 }
 
 void RefreshSeamPartners(Celement& piece)

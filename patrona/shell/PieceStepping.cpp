@@ -19,9 +19,9 @@ int PieceCount() { return Design().PieceArray ? Design().PieceArray->GetCount(1)
 void StepTo(int index)
 {
     Cparts::PlacePieceOnBoard(index, 1);
-    if (PiecesBar) {
-        PiecesBar->UpdateScrollBar();
-        PiecesBar->Invalidate(true);
+    if (PiecesBarWindows().PiecesBar) {
+        PiecesBarWindows().PiecesBar->UpdateScrollBar();
+        PiecesBarWindows().PiecesBar->Invalidate(true);
     }
     InvalidateBoard();
     if (PieceListBar)

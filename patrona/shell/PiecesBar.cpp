@@ -22,6 +22,12 @@
 #include "patrona/shell/ShellServices.h"
 #include "platform/StateReset.h"
 
+CPiecesBarWindows& PiecesBarWindows()
+{
+    static CPiecesBarWindows state;
+    return state;
+}
+
 using platform::MouseEvent;
 using platform::Point;
 using platform::Rect;
@@ -33,8 +39,6 @@ CPiecesBarLayout& PiecesBarLayout()
 }
 VELMORA_STATE_STRUCT(Shell, PiecesBarLayout);
 
-Cparts* PiecesBar = nullptr;
-CLastPieceFrame* LastPieceFrame = nullptr;
 namespace {
 
 CPieceArray* Pieces() { return Design().PieceArray.get(); }
@@ -149,9 +153,9 @@ void ChangeGroupCopies(int cell, int remove)
     else
         AddGroupCopy(head);
     GetUndoManager()->EndStep();
-    if (PiecesBar) {
-        PiecesBar->InvalidateCellIfVisible(cell);
-        PiecesBar->InvalidateCell(GetCurrentPieceIndex(), 0);
+    if (PiecesBarWindows().PiecesBar) {
+        PiecesBarWindows().PiecesBar->InvalidateCellIfVisible(cell);
+        PiecesBarWindows().PiecesBar->InvalidateCell(GetCurrentPieceIndex(), 0);
     }
 }
 
@@ -172,30 +176,31 @@ void DrawPieceThumbnail(platform::DC& dc, int index, const Rect& device, platfor
     view.SetWorldWindow(x0 - w / 10, y0 - h / 10, x1 + w / 10, y1 + h / 10, 1);
     platform::PenScope penScope(&dc, platform::Pen{platform::PS_SOLID, 0, pen});
     DrawPathWhole(*path, view);
-    if (grew && PiecesBar)
-        PiecesBar->Invalidate(false);
+    if (grew && PiecesBarWindows().PiecesBar)
+        PiecesBarWindows().PiecesBar->Invalidate(false);
 }
 
 void RefreshPiecesBar()
 {
-    if (PiecesBar) {
-        PiecesBar->UpdateScrollBar();
-        PiecesBar->Invalidate(false);
+    if (PiecesBarWindows().PiecesBar) {
+        PiecesBarWindows().PiecesBar->UpdateScrollBar();
+        PiecesBarWindows().PiecesBar->Invalidate(false);
     }
-    if (LastPieceFrame) {
+    if (PiecesBarWindows().LastPieceFrame) {
         // The window comes with a template piece beside a shown pieces bar and goes with
         // the piece; in between the user shows and hides it.
         const bool hasTemplate = TemplatePieceIndex() >= 0;
         if (hasTemplate != PiecesBarLayout().hadTemplate) {
             PiecesBarLayout().hadTemplate = hasTemplate;
-            const bool show = hasTemplate && PiecesBar && PiecesBar->IsWindowVisible();
-            if (show != LastPieceFrame->IsWindowVisible()) {
-                LastPieceFrame->ShowWindow(show ? platform::SW_SHOW : platform::SW_HIDE);
+            const bool show = hasTemplate && PiecesBarWindows().PiecesBar &&
+                              PiecesBarWindows().PiecesBar->IsWindowVisible();
+            if (show != PiecesBarWindows().LastPieceFrame->IsWindowVisible()) {
+                PiecesBarWindows().LastPieceFrame->ShowWindow(show ? platform::SW_SHOW : platform::SW_HIDE);
                 if (MainWindow)
                     MainWindow->LayoutClientArea();
             }
         }
-        LastPieceFrame->Invalidate(false);
+        PiecesBarWindows().LastPieceFrame->Invalidate(false);
     }
 }
 
@@ -310,7 +315,8 @@ void Cparts::OnPaint(platform::DC& dc)
         return;
     if (PiecesBarLayout().OneScaleThumbnails) {
         double wMax = 0, hMax = 0;
-        const bool withTemplate = LastPieceFrame && LastPieceFrame->IsWindowVisible();
+        const bool withTemplate =
+            PiecesBarWindows().LastPieceFrame && PiecesBarWindows().LastPieceFrame->IsWindowVisible();
         for (int i = 0; i < a->GetSize(); ++i) {
             Celement* p = a->GetAt(i);
             if (!p || p->GetQuantity() == 0 || (p->IsTemplate() && !withTemplate))
@@ -325,8 +331,8 @@ void Cparts::OnPaint(platform::DC& dc)
         if (std::fabs(wMax - PiecesBarLayout().OneScaleExtent) > tol ||
             std::fabs(hMax - PiecesBarLayout().OneScaleExtent) > tol) {
             PiecesBarLayout().OneScaleExtent = std::max(wMax, hMax);
-            if (LastPieceFrame && LastPieceFrame->IsWindowVisible())
-                LastPieceFrame->Invalidate(false);
+            if (PiecesBarWindows().LastPieceFrame && PiecesBarWindows().LastPieceFrame->IsWindowVisible())
+                PiecesBarWindows().LastPieceFrame->Invalidate(false);
         }
     }
     const platform::Font old = dc.SelectFont(ThumbnailFont());
@@ -424,8 +430,8 @@ void Cparts::PlacePieceOnBoard(int index, int withUndo)
     // The outlines cached are current (every change of the points drops them): the bounds
     // are worked out from them, not from every size built once more.
     piece->Recalc(-1, 2);
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
 }
 
 void Cparts::LeftDown(unsigned flags, Point pt, bool mayDrag)
@@ -491,8 +497,8 @@ void Cparts::OnMouse(const MouseEvent& e)
             ReleaseCapture();
             PiecesBarLayout().CellDragActive = 0;
         }
-        if (BoardWindow)
-            BoardWindow->EnableWindow(true);
+        if (BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->EnableWindow(true);
         break;
     case MouseEvent::LDblClk:
         if (CellAt(e.pt.x) >= 0)
@@ -656,9 +662,5 @@ void CLastPieceFrame::OnMouse(const MouseEvent& e)
     }
 }
 
-void ResetPiecesBarState()
-{
-    PiecesBar = nullptr;
-    LastPieceFrame = nullptr;
-}
+void ResetPiecesBarState() { PiecesBarWindows() = {}; }
 VELMORA_STATE_RESET(Shell, ResetPiecesBarState);

@@ -88,8 +88,12 @@ public:
 // they reach the view as the main window's keys. True when the key was one of them.
 bool RunBoardViewKey(const platform::KeyEvent& e);
 
-extern Cparts* PiecesBar;
-extern CLastPieceFrame* LastPieceFrame;
+// The pieces bar and the last-piece window while they exist (null otherwise).
+struct CPiecesBarWindows {
+    Cparts* PiecesBar = nullptr;
+    CLastPieceFrame* LastPieceFrame = nullptr;
+};
+CPiecesBarWindows& PiecesBarWindows();
 
 // The piece-list selection: with toggle the piece's group flips, else exactly that
 // group is selected.

@@ -54,8 +54,8 @@ int SignedNumber(const std::string& text)
 
 void InvalidateBoard()
 {
-    if (BoardWindow)
-        BoardWindow->Invalidate(true);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(true);
 }
 
 }  // namespace
@@ -174,7 +174,7 @@ bool CPreferencesDlg::OnCommand(int id, int code)
     case BackupBrowse: {
         std::string path;
         const std::string start = GetDlgItemText(BackupEdit);
-        if (SelectFileDsn(1, start.c_str(), nullptr, nullptr, BoardWindow, path))
+        if (SelectFileDsn(1, start.c_str(), nullptr, nullptr, BoardViewState().BoardWindow, path))
             SetDlgItemText(BackupEdit, path);
         return true;
     }

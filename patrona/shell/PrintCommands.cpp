@@ -19,14 +19,15 @@ namespace {
 
 void OnPrintPattern()
 {
-    if (PrintingActive)
+    if (PathDrawState().PrintingInProgress)
         return;
     if (!GetCurrentPiece()) {
         AppMessageBox("Choose the piece to print first.", platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
     }
     PrintLayout layout;
-    const int rulers = HorizontalRuler && HorizontalRuler->IsWindowVisible() ? 1 : 0;
+    const int rulers =
+        RulerWindows().HorizontalRuler && RulerWindows().HorizontalRuler->IsWindowVisible() ? 1 : 0;
     if (!RunPrintSetup(layout, rulers))
         return;
     if (PrintPattern(layout) == 0)
@@ -40,7 +41,7 @@ void OnPrintPattern()
 void RegisterPrintCommands()
 {
     RegisterShellCommand(PrintPatternCommand, OnPrintPattern, [](platform::CommandUI& ui) {
-        ui.enabled = !PrintingActive && GetCurrentPiece() != nullptr;
+        ui.enabled = !PathDrawState().PrintingInProgress && GetCurrentPiece() != nullptr;
     });
     RegisterShellCommand(PrinterSetupCommand, [] { RunPrinterDialog(); });
     RegisterShellCommand(DesignReportCommand, DesignSheetReportCommand);
@@ -52,7 +53,7 @@ void RegisterPrintCommands()
                 PrintPieceTables(choice.layoutMode, choice.scale, choice.sizeChoice, choice.pieceChoice) == 0)
                 AppMessageBox("No piece table was printed.", platform::MB_OK | platform::MB_ICONINFORMATION);
         },
-        [](platform::CommandUI& ui) { ui.enabled = !PrintingActive; });
+        [](platform::CommandUI& ui) { ui.enabled = !PathDrawState().PrintingInProgress; });
     // The piece dialog's report: on the printer, or into a text file chosen here.
     PieceCommandHooks().ChooseReportFile = [](std::string& file) {
         const std::string filter = "(*.txt)|*.txt|" + LoadResText(60451, "All files (*.*)|*.*||");

@@ -59,12 +59,12 @@ int SelectionOf(const platform::Window& dlg, int id, int fallback)
 // The windows that show lengths, each only while it exists, shown again in the unit.
 void RefreshLengthWindows()
 {
-    if (RuleLibraryBar)
-        RuleLibraryBar->OnSelectRule();
+    if (RuleLibraryBarState().RuleLibraryBar)
+        RuleLibraryBarState().RuleLibraryBar->OnSelectRule();
     if (CurveBar)
         CurveBar->OnRecomputeCurves();
-    if (PieceDialog)
-        PieceDialog->Refresh();
+    if (PieceDialogState().PieceDialog)
+        PieceDialogState().PieceDialog->Refresh();
     if (GradeDialogBar())
         RefreshGradeDialogBar();
     RefreshNotchWindow();
@@ -229,7 +229,8 @@ void CUnitsDlg::OnOK()
         break;
     default: break;
     }
-    GradeStepsFor(u.linear, u.decimalInch, u.decimals, BinaryDigits, GradeStepFine, GradeStepCoarse);
+    GradeStepsFor(u.linear, u.decimalInch, u.decimals, BinaryDigits, GradeSteps().GradeStepFine,
+                  GradeSteps().GradeStepCoarse);
     if (unitText)
         Write("Units", "Linear", unitText);
     Write("Units", "decimal_inch", std::to_string(u.decimalInch));
@@ -248,8 +249,9 @@ bool RunUnitsDialog(platform::Window* parent)
     CUnitsDlg dlg(parent);
     if (dlg.DoModal() != platform::IDOK)
         return false;
-    for (platform::Window* w : {BoardWindow, static_cast<platform::Window*>(HorizontalRuler),
-                                static_cast<platform::Window*>(VerticalRuler)})
+    for (platform::Window* w :
+         {BoardViewState().BoardWindow, static_cast<platform::Window*>(RulerWindows().HorizontalRuler),
+          static_cast<platform::Window*>(RulerWindows().VerticalRuler)})
         if (w)
             w->Invalidate(true);
     return true;

@@ -48,8 +48,10 @@ const int* CSnapSettingsDlg::Box(int id) const { return const_cast<CSnapSettings
 
 void CSnapSettingsDlg::OnInitDialog()
 {
-    const int values[] = {SnapTargets.points, SnapTargets.notches, SnapTargets.internals,
-                          SnapTargets.free,   SnapToContoursLines, SnapToContoursIntersections};
+    const int values[] = {
+        ToolDispatchState().SnapTargets.points,    ToolDispatchState().SnapTargets.notches,
+        ToolDispatchState().SnapTargets.internals, ToolDispatchState().SnapTargets.free,
+        PieceSnapSettings().SnapToContoursLines,   PieceSnapSettings().SnapToContoursIntersections};
     for (int i = 0; i < 6; ++i)
         m_checks[i] = values[i] ? 1 : 0;
     pixelsText = std::to_string(MainWindowSettings().SnapPixelsValue);
@@ -76,15 +78,15 @@ void CSnapSettingsDlg::OnAllTargets()
 void CSnapSettingsDlg::OnOK()
 {
     SetSnapTargets(m_checks[0], m_checks[1], m_checks[2], m_checks[3]);
-    SnapToContoursLines = m_checks[4];
-    SnapToContoursIntersections = m_checks[5];
+    PieceSnapSettings().SnapToContoursLines = m_checks[4];
+    PieceSnapSettings().SnapToContoursIntersections = m_checks[5];
     const int pixels = SignedNumber(pixelsText);
     MainWindowSettings().SnapPixelsValue = pixels < 1 || pixels > 100 ? DefaultPixels : pixels;
     const std::string app = AppTitle();
     platform::WriteProfileString(platform::kVelmoraIni, app, "SnapToContoursLines",
-                                 YesNo(SnapToContoursLines));
+                                 YesNo(PieceSnapSettings().SnapToContoursLines));
     platform::WriteProfileString(platform::kVelmoraIni, app, "SnapToContoursIntersections",
-                                 YesNo(SnapToContoursIntersections));
+                                 YesNo(PieceSnapSettings().SnapToContoursIntersections));
     platform::WriteProfileString(platform::kVelmoraIni, app, "SnapPixels",
                                  std::to_string(MainWindowSettings().SnapPixelsValue));
 }

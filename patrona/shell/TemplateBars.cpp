@@ -302,8 +302,8 @@ void MakeTemplatePiece(std::unique_ptr<Celement> piece)
     ReplacePieceNotches(*placed, 0, 0);
     placed->UpdatePreviewPath();
     Design().DocumentModified = 1;
-    if (LastPieceFrame)
-        LastPieceFrame->Invalidate(false);
+    if (PiecesBarWindows().LastPieceFrame)
+        PiecesBarWindows().LastPieceFrame->Invalidate(false);
 }
 
 // Command 148: a template piece from the current library.
@@ -349,8 +349,8 @@ void OpenTemplateLibrary(platform::Window* parent)
     }
     TemplateLibraryPath() = path;
     // The template window shows at the end of the pieces bar.
-    if (PiecesBar && !PiecesBar->IsWindowVisible()) {
-        PiecesBar->ShowWindow(platform::SW_SHOW);
+    if (PiecesBarWindows().PiecesBar && !PiecesBarWindows().PiecesBar->IsWindowVisible()) {
+        PiecesBarWindows().PiecesBar->ShowWindow(platform::SW_SHOW);
         if (MainWindow)
             MainWindow->LayoutClientArea();
     }

@@ -54,8 +54,8 @@ void RedrawAllPieces()
 {
     if (Design().PieceArray)
         Design().PieceArray->RecalcAll(1);
-    if (BoardWindow)
-        BoardWindow->Invalidate(false);
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->Invalidate(false);
 }
 
 const char* ShowText(bool shown) { return shown ? "SHOW" : "HIDE"; }
@@ -69,10 +69,10 @@ void ToggleOneScale()
 {
     PiecesBarLayout().OneScaleThumbnails = !PiecesBarLayout().OneScaleThumbnails;
     WriteYesNo("PiecesOneScale", PiecesBarLayout().OneScaleThumbnails != 0);
-    if (Visible(PiecesBar))
-        PiecesBar->Invalidate(false);
-    if (Visible(LastPieceFrame))
-        LastPieceFrame->Invalidate(false);
+    if (Visible(PiecesBarWindows().PiecesBar))
+        PiecesBarWindows().PiecesBar->Invalidate(false);
+    if (Visible(PiecesBarWindows().LastPieceFrame))
+        PiecesBarWindows().LastPieceFrame->Invalidate(false);
 }
 
 void ToggleColourMode()
@@ -85,41 +85,41 @@ void ToggleColourMode()
 
 void ToggleRuleLibraryBar()
 {
-    if (RuleLibraryBar && !RuleLibraryBar->IsWindowVisible())
+    if (RuleLibraryBarState().RuleLibraryBar && !RuleLibraryBarState().RuleLibraryBar->IsWindowVisible())
         Design().ShowModePiece |= RuleNamesShownBit;
-    ToggleDockBar(RuleLibraryBar);
+    ToggleDockBar(RuleLibraryBarState().RuleLibraryBar);
 }
 
 }  // namespace
 
 void TogglePiecesBar()
 {
-    if (!PiecesBar)
+    if (!PiecesBarWindows().PiecesBar)
         return;
     bool keep = false;
-    if (PiecesBar->IsWindowVisible()) {
-        Show(LastPieceFrame, false);
+    if (PiecesBarWindows().PiecesBar->IsWindowVisible()) {
+        Show(PiecesBarWindows().LastPieceFrame, false);
     } else if (TemplatePieceIndex() >= 0) {
-        Show(LastPieceFrame, true);
+        Show(PiecesBarWindows().LastPieceFrame, true);
         keep = true;
     }
     WriteYesNo("PiecesWindow", keep);
-    Show(PiecesBar, !PiecesBar->IsWindowVisible());
+    Show(PiecesBarWindows().PiecesBar, !PiecesBarWindows().PiecesBar->IsWindowVisible());
     Relayout();
 }
 
 void ToggleTemplateWindow()
 {
-    if (!LastPieceFrame)
+    if (!PiecesBarWindows().LastPieceFrame)
         return;
-    const bool show = !LastPieceFrame->IsWindowVisible();
-    Show(LastPieceFrame, show);
+    const bool show = !PiecesBarWindows().LastPieceFrame->IsWindowVisible();
+    Show(PiecesBarWindows().LastPieceFrame, show);
     if (show)
-        Show(PiecesBar, true);
+        Show(PiecesBarWindows().PiecesBar, true);
     // The layout puts the window at the right end of the pieces bar, one cell square.
     Relayout();
-    if (PiecesBarLayout().OneScaleThumbnails && Visible(PiecesBar))
-        PiecesBar->Invalidate(false);
+    if (PiecesBarLayout().OneScaleThumbnails && Visible(PiecesBarWindows().PiecesBar))
+        PiecesBarWindows().PiecesBar->Invalidate(false);
 }
 
 bool BaseSizeOnlyShown()
@@ -144,16 +144,18 @@ void ReadViewToggleSettings()
 void RegisterViewToggleCommands()
 {
     RegisterShellCommand(PiecesBarCommand, TogglePiecesBar,
-                         [](platform::CommandUI& ui) { ui.checked = Visible(PiecesBar); });
-    RegisterShellCommand(TemplateWindowCommand, ToggleTemplateWindow,
-                         [](platform::CommandUI& ui) { ui.checked = Visible(LastPieceFrame); });
+                         [](platform::CommandUI& ui) { ui.checked = Visible(PiecesBarWindows().PiecesBar); });
+    RegisterShellCommand(TemplateWindowCommand, ToggleTemplateWindow, [](platform::CommandUI& ui) {
+        ui.checked = Visible(PiecesBarWindows().LastPieceFrame);
+    });
     RegisterShellCommand(OneScaleCommand, ToggleOneScale, [](platform::CommandUI& ui) {
         ui.checked = PiecesBarLayout().OneScaleThumbnails != 0;
     });
     RegisterShellCommand(ColourModeCommand, ToggleColourMode,
                          [](platform::CommandUI& ui) { ui.checked = ColourMode().display != 0; });
-    RegisterShellCommand(RuleLibraryBarCommand, ToggleRuleLibraryBar,
-                         [](platform::CommandUI& ui) { CheckDockBarVisible(RuleLibraryBar, ui); });
+    RegisterShellCommand(RuleLibraryBarCommand, ToggleRuleLibraryBar, [](platform::CommandUI& ui) {
+        CheckDockBarVisible(RuleLibraryBarState().RuleLibraryBar, ui);
+    });
     RegisterShellCommand(
         CalculatorBarCommand, [] { ToggleDockBar(CalculatorBar); },
         [](platform::CommandUI& ui) { CheckDockBarVisible(CalculatorBar, ui); });
@@ -178,8 +180,8 @@ void RegisterViewToggleCommands()
     // The menus of two dock bars: the rule library's at its client origin, the grading
     // bar's below its grid.
     RegisterShellCommand(RuleLibraryMenuCommand, [] {
-        if (RuleLibraryBar)
-            RuleLibraryBar->ShowContextMenu(0, 0, 0);
+        if (RuleLibraryBarState().RuleLibraryBar)
+            RuleLibraryBarState().RuleLibraryBar->ShowContextMenu(0, 0, 0);
     });
     RegisterShellCommand(GradingBarMenuCommand, [] {
         if (CgradeDialog* grading = GradeDialogBar())
@@ -195,9 +197,9 @@ void SaveDisplayWindowSet(const std::string& name)
     auto write = [&section](const char* key, bool shown) {
         platform::WriteProfileString(platform::kVelmoraIni, section, key, ShowText(shown));
     };
-    write("Template", Visible(LastPieceFrame));
-    write("Coordinate", Visible(CoordinateWindow));
-    write("Pieces", Visible(PiecesBar));
+    write("Template", Visible(PiecesBarWindows().LastPieceFrame));
+    write("Coordinate", Visible(BoardMouseState().CoordinateWindow));
+    write("Pieces", Visible(PiecesBarWindows().PiecesBar));
     write("Pieces List", Visible(PieceListBar));
     write("Rules Name", (Design().ShowModePiece & RuleNamesShownBit) != 0);
 }
@@ -208,16 +210,16 @@ void LoadDisplayWindowSet(const std::string& name)
     const bool pieces = ReadSetEntry(name, "Pieces", "SHOW") == "SHOW";
     const bool templ = pieces && ReadSetEntry(name, "Template", "HIDE") == "SHOW";
     const bool coordinate = ReadSetEntry(name, "Coordinate", "HIDE") == "SHOW";
-    if (coordinate != (CoordinateWindow != nullptr))
+    if (coordinate != (BoardMouseState().CoordinateWindow != nullptr))
         DispatchShellCommand(CoordinateWindowCommand);
-    Show(PiecesBar, pieces);
-    Show(LastPieceFrame, templ);
+    Show(PiecesBarWindows().PiecesBar, pieces);
+    Show(PiecesBarWindows().LastPieceFrame, templ);
     // A set stored without the entry leaves the piece list as it is.
     const std::string list = ReadSetEntry(name, "Pieces List", "");
     if (PieceListBar && !list.empty() && (list == "SHOW") != PieceListBar->IsWindowVisible())
         ToggleDockBar(PieceListBar);
     uint32_t& word = Design().ShowModePiece;
-    if (ReadSetEntry(name, "Rules Name", "HIDE") == "SHOW" || Visible(RuleLibraryBar))
+    if (ReadSetEntry(name, "Rules Name", "HIDE") == "SHOW" || Visible(RuleLibraryBarState().RuleLibraryBar))
         word |= RuleNamesShownBit;
     else
         word &= ~RuleNamesShownBit;

@@ -28,17 +28,18 @@ protected:
         platform::SetMillisecondsOfDaySource([this] { return m_now; });
         m_board = std::make_unique<CBoard>();
         ASSERT_TRUE(m_board->Create({0, 0, 240, 240}, nullptr));
-        ViewTransform.SetWorldWindow(0, 0, 60, 60, 1);
-        ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2],
-                                     BoardWorldWindow[3]);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 60, 60, 1);
+        BoardViewState().ViewTransform.GetWorldWindow(
+            BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+            BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3]);
     }
     void TearDown() override
     {
         m_board.reset();
         PatronaTest::TearDown();
     }
-    static int Dx(double x) { return ViewTransform.WorldToDeviceX(x); }
-    static int Dy(double y) { return ViewTransform.WorldToDeviceY(y); }
+    static int Dx(double x) { return BoardViewState().ViewTransform.WorldToDeviceX(x); }
+    static int Dy(double y) { return BoardViewState().ViewTransform.WorldToDeviceY(y); }
     void SendAt(platform::MouseEvent::Kind kind, int x, int y, unsigned flags = 0)
     {
         platform::MouseEvent e;

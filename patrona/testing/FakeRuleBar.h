@@ -66,8 +66,8 @@ protected:
     {
         bar.active = std::make_unique<CRuleLibrary>();
         bar.active->SizeNames() = sizes;
-        RuleBaseIndex = base;
-        RuleSizeCount = static_cast<int>(sizes.size());
+        RuleDataSizes().RuleBaseIndex = base;
+        RuleDataSizes().RuleSizeCount = static_cast<int>(sizes.size());
         ReloadRuleTable(GetCurrentRuleTable(), nullptr, 1);
         return *bar.active;
     }

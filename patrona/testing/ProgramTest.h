@@ -107,19 +107,21 @@ protected:
     }
     static void ClickCell(int cell, unsigned flags = 0)
     {
-        PiecesBar->OnMouse(At(platform::MouseEvent::LDown, cell, flags | platform::MK_LBUTTON));
-        PiecesBar->OnMouse(At(platform::MouseEvent::LUp, cell, flags));
+        PiecesBarWindows().PiecesBar->OnMouse(
+            At(platform::MouseEvent::LDown, cell, flags | platform::MK_LBUTTON));
+        PiecesBarWindows().PiecesBar->OnMouse(At(platform::MouseEvent::LUp, cell, flags));
     }
     // The board pixel of a world point, and a left click there (move, press, release).
     static platform::Point BoardPoint(double x, double y)
     {
-        return {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+        return {BoardViewState().ViewTransform.WorldToDeviceX(x),
+                BoardViewState().ViewTransform.WorldToDeviceY(y)};
     }
     static void ClickBoard(platform::Point at)
     {
-        BoardWindow->OnMouse({platform::MouseEvent::Move, at, 0, 0});
-        BoardWindow->OnMouse({platform::MouseEvent::LDown, at, platform::MK_LBUTTON, 0});
-        BoardWindow->OnMouse({platform::MouseEvent::LUp, at, 0, 0});
+        BoardViewState().BoardWindow->OnMouse({platform::MouseEvent::Move, at, 0, 0});
+        BoardViewState().BoardWindow->OnMouse({platform::MouseEvent::LDown, at, platform::MK_LBUTTON, 0});
+        BoardViewState().BoardWindow->OnMouse({platform::MouseEvent::LUp, at, 0, 0});
     }
     // Answers the next file dialog with a path.
     static void AnswerFileDialog(const std::string& path)
@@ -184,7 +186,8 @@ protected:
     // The mouse on the board at world points.
     static platform::Point At(double x, double y)
     {
-        return {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+        return {BoardViewState().ViewTransform.WorldToDeviceX(x),
+                BoardViewState().ViewTransform.WorldToDeviceY(y)};
     }
     using WorldPoint = InterfacePoint;
     // The world point at a fraction of the board's visible area (0, 0 top left).
@@ -192,7 +195,8 @@ protected:
     {
         const platform::Rect c = main->Board()->GetClientRect();
         const int dx = c.left + int(fx * c.Width()), dy = c.top + int(fy * c.Height());
-        return {ViewTransform.DeviceToWorldX(dx), ViewTransform.DeviceToWorldY(dy)};
+        return {BoardViewState().ViewTransform.DeviceToWorldX(dx),
+                BoardViewState().ViewTransform.DeviceToWorldY(dy)};
     }
     void Mouse(platform::MouseEvent::Kind kind, double x, double y, unsigned flags = 0)
     {
@@ -240,7 +244,7 @@ protected:
     void AddDartWithTool(double x0, double y0, double x1, double y1, double tx, double ty, double depth)
     {
         ASSERT_TRUE(Choose({"Tools", "Outline", "Dart"}));
-        ASSERT_EQ(ToolMode, ToolModeDart);
+        ASSERT_EQ(ToolModeState().ToolMode, ToolModeDart);
         AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
         Click(x0, y0);
         AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });

@@ -21,7 +21,7 @@ TEST_F(ProgramScenarioAddPoint, APointAddedBesideAStraightEdgeLiesOnTheEdge)
     // The front's left edge runs from (0, 0) up to (0, 60).
     ASSERT_EQ(Design().PieceArray->GetAt(0)->GetPointCount(), 7);
     ASSERT_TRUE(Choose({"Tools", "Add point"}));
-    ASSERT_EQ(ToolMode, ToolModeAddPoint);
+    ASSERT_EQ(ToolModeState().ToolMode, ToolModeAddPoint);
     AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
     Click(0.04, 45);
     ASSERT_EQ(Design().PieceArray->GetAt(0)->GetPointCount(), 8);

@@ -62,10 +62,10 @@ TEST_F(ProgramScenarioBasicShapes, ShapesFromTheMenusAreSummarisedSavedAndReadBa
     // A circle of 24 points, radius 10, and a ring sector of 90 degrees between radii 8
     // and 20, each from its New piece item; a tool chosen before gives way to Select.
     ASSERT_TRUE(Choose({"Tools", "Draft"}));
-    ASSERT_NE(ToolMode, ToolModeSelect);
+    ASSERT_NE(ToolModeState().ToolMode, ToolModeSelect);
     Type({{CPolygonDlg::CountEdit, "24"}, {CPolygonDlg::RadiusEdit, FormatLength(10)}});
     ASSERT_TRUE(Choose({"Pieces", "New piece", "Circle piece..."}));
-    EXPECT_EQ(ToolMode, ToolModeSelect);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
     Type({{CSectorDlg::OuterCountEdit, "13"},
           {CSectorDlg::InnerCountEdit, "7"},
           {CSectorDlg::OuterRadiusEdit, FormatLength(20)},

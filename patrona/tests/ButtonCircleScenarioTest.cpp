@@ -60,7 +60,7 @@ TEST_F(ProgramScenarioButtonsAndCircles, CirclesAndButtonsGoOnAPieceUndoOneByOne
     // The circle: centre, a move that drags the rubber circle out, the point on it; the
     // circle dialog then opens for the new circle.
     ASSERT_TRUE(Choose({"Internals", "Add circle"}));
-    EXPECT_EQ(ToolMode, 16);
+    EXPECT_EQ(ToolModeState().ToolMode, 16);
     const WorldPoint centre = InFront(0.35, 0.55);
     bool circleDialog = false;
     AnswerDialog([&](platform::Dialog& d) {
@@ -68,7 +68,7 @@ TEST_F(ProgramScenarioButtonsAndCircles, CirclesAndButtonsGoOnAPieceUndoOneByOne
         d.SendCommand(platform::IDOK);
     });
     Click(centre.x, centre.y);
-    EXPECT_EQ(ToolState, 12);
+    EXPECT_EQ(ToolModeState().ToolSubState, 12);
     Mouse(platform::MouseEvent::Move, centre.x + 2.0, centre.y);
     // The rubber circle follows the mouse through the point it is at.
     EXPECT_GT(ChangedNear(bare, GrabBoard(), At(centre.x + 2.0, centre.y), 2), 0)
@@ -85,7 +85,7 @@ TEST_F(ProgramScenarioButtonsAndCircles, CirclesAndButtonsGoOnAPieceUndoOneByOne
 
     // A button numbered 2 by its dialog.
     ASSERT_TRUE(Choose({"Internals", "Add button"}));
-    EXPECT_EQ(ToolMode, 19);
+    EXPECT_EQ(ToolModeState().ToolMode, 19);
     AnswerDialog([](platform::Dialog& d) {
         d.SetDlgItemText(D::NumberEdit, "2");
         d.SendCommand(platform::IDOK);
@@ -121,7 +121,7 @@ TEST_F(ProgramScenarioButtonsAndCircles, CirclesAndButtonsGoOnAPieceUndoOneByOne
 
     // New object dialogs off: the next button goes in at once.
     ASSERT_TRUE(Choose({"Settings", "New object dialogs"}));
-    EXPECT_EQ(SkipNewObjectDialog, 1);
+    EXPECT_EQ(PlacementSwitches().SkipNewObjectDialog, 1);
     const WorldPoint quiet = InFront(0.3, 0.3);
     Click(quiet.x, quiet.y);
     ASSERT_EQ(ButtonCodes().size(), size_t(buttonsBefore + 5));

@@ -15,19 +15,19 @@ TEST_F(ProgramScenarioCursorReadout, TheCoordinateWindowFollowsTheCursor)
 {
     Start(SamplePath());
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
-    if (!CoordinateWindow) {
+    if (!BoardMouseState().CoordinateWindow) {
         ASSERT_TRUE(Choose({"View", "Coordinates"}));
     }
-    ASSERT_NE(CoordinateWindow, nullptr);
-    ASSERT_TRUE(CoordinateWindow->IsWindowVisible());
+    ASSERT_NE(BoardMouseState().CoordinateWindow, nullptr);
+    ASSERT_TRUE(BoardMouseState().CoordinateWindow->IsWindowVisible());
     for (const WorldPoint at : {OnBoard(0.3, 0.4), OnBoard(0.7, 0.6)}) {
         Mouse(platform::MouseEvent::Move, at.x, at.y);
         Pump();
         const platform::Point device = At(at.x, at.y);
-        EXPECT_EQ(CoordinateWindow->GetDlgItemText(CCoordinateDlg::IdX),
-                  FormatLength(ViewTransform.DeviceToWorldX(device.x)));
-        EXPECT_EQ(CoordinateWindow->GetDlgItemText(CCoordinateDlg::IdY),
-                  FormatLength(ViewTransform.DeviceToWorldY(device.y)));
+        EXPECT_EQ(BoardMouseState().CoordinateWindow->GetDlgItemText(CCoordinateDlg::IdX),
+                  FormatLength(BoardViewState().ViewTransform.DeviceToWorldX(device.x)));
+        EXPECT_EQ(BoardMouseState().CoordinateWindow->GetDlgItemText(CCoordinateDlg::IdY),
+                  FormatLength(BoardViewState().ViewTransform.DeviceToWorldY(device.y)));
     }
 }
 

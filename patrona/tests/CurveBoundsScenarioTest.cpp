@@ -74,7 +74,7 @@ TEST_F(ProgramScenarioCurveBounds, TheBoardShowsACurveWhereItBulgesPastThePoints
 
     // Fitted: the crest is on the board with the outline drawn through it.
     double wx0, wy0, wx1, wy1;
-    ViewTransform.GetWorldWindow(wx0, wy0, wx1, wy1);
+    BoardViewState().ViewTransform.GetWorldWindow(wx0, wy0, wx1, wy1);
     EXPECT_LT(crest.y, std::max(wy0, wy1));
     EXPECT_GT(Drawn(GrabBoard(), At(crest.x, crest.y), 3), 0) << "the outline at its crest";
 
@@ -82,7 +82,7 @@ TEST_F(ProgramScenarioCurveBounds, TheBoardShowsACurveWhereItBulgesPastThePoints
     ASSERT_TRUE(Choose({"View", "Zoom to rectangle"}));
     const double half = 0.4 * rise;
     Drag(crest.x - half, crest.y - half, crest.x + half, crest.y + half);
-    ViewTransform.GetWorldWindow(wx0, wy0, wx1, wy1);
+    BoardViewState().ViewTransform.GetWorldWindow(wx0, wy0, wx1, wy1);
     ASSERT_GT(std::min(wy0, wy1), pointsTop) << "no point of the piece is in view";
     const platform::Bitmap crestView = GrabBoard();
     EXPECT_GT(Drawn(crestView), 20) << "the curve crosses the zoomed board";

@@ -85,7 +85,7 @@ TEST_F(ProgramScenarioDartLegs, ALongerLegIsRebuiltAndTruedInEverySizeAndKeptInT
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
     ASSERT_EQ(GetCurrentPieceIndex(), 0);
     ASSERT_GT(Design().SizeCount, 1) << "the sample is graded";
-    SnapToContoursLines = 1;
+    PieceSnapSettings().SnapToContoursLines = 1;
     EXPECT_FALSE(Enabled(RebuildDartsCommandId)) << "no piece has a dart yet";
 
     // A dart in the left edge from (0, 12) to (0, 18), its point 10 into the piece.

@@ -71,16 +71,16 @@ protected:
     void ThreePresses(double x1, double y1, double x2, double y2, double apexX, double apexY, double depth)
     {
         ASSERT_TRUE(Choose({"Tools", "Outline", "Dart"}));
-        ASSERT_EQ(ToolMode, ToolModeDart);
+        ASSERT_EQ(ToolModeState().ToolMode, ToolModeDart);
         ConfirmPointDialog();
         Click(x1, y1);
-        ASSERT_EQ(ToolState, DartStepSecondEnd);
+        ASSERT_EQ(ToolModeState().ToolSubState, DartStepSecondEnd);
         ConfirmPointDialog();
         Click(x2, y2);
-        ASSERT_EQ(ToolState, DartStepApex);
+        ASSERT_EQ(ToolModeState().ToolSubState, DartStepApex);
         AnswerDartDialog(depth);
         Click(apexX, apexY);
-        EXPECT_EQ(ToolState, 0);
+        EXPECT_EQ(ToolModeState().ToolSubState, 0);
     }
     // Saved, and read back from the file.
     void SaveAndReopen(const std::string& name)
@@ -112,7 +112,7 @@ TEST_F(ProgramScenarioDartTool, DartsAreBuiltCopiedPastedAndDeletedEachAsOneUndo
     ClickCell(0);
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
     ASSERT_EQ(GetCurrentPieceIndex(), 0);
-    SnapToContoursLines = 1;
+    PieceSnapSettings().SnapToContoursLines = 1;
     // The front: (0, 0) up the left edge to (0, 60), across to (24, 60), and down again.
     ASSERT_EQ(Front().GetPointCount(), 7);
     ASSERT_TRUE(Darts().empty());
@@ -218,7 +218,7 @@ TEST_F(ProgramScenarioDartTool, TheDartsMenuRebuildsMovesAndClosesTheSelectedDar
     Start(SamplePath());
     ClickCell(0);
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
-    SnapToContoursLines = 1;
+    PieceSnapSettings().SnapToContoursLines = 1;
     ThreePresses(0, 10, 0, 20, 6, 15, 6.0);
     ASSERT_EQ(Darts().size(), 1u);
     const int points = Front().GetPointCount();
@@ -253,10 +253,10 @@ TEST_F(ProgramScenarioDartTool, TheDartsMenuRebuildsMovesAndClosesTheSelectedDar
     ASSERT_TRUE(Choose({"Tools", "Select"}));
     Click(3, 15);
     ASSERT_TRUE(Choose({"Points", "Darts", "Move dart"}));
-    EXPECT_EQ(ToolMode, ToolModeDart);
-    EXPECT_EQ(ToolState, DartStepTarget);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeDart);
+    EXPECT_EQ(ToolModeState().ToolSubState, DartStepTarget);
     ASSERT_TRUE(Key(0x1B));
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     ASSERT_EQ(Darts().size(), 1u);
 
     // Close darts sews the opening shut: the dart goes and the outline closes.

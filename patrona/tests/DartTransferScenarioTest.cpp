@@ -136,7 +136,7 @@ TEST_F(ProgramScenarioDartTransfer, DartsAreSpreadClosedRowedAndTransferredEachI
     if (inward.x * (c.x - mid.x) + inward.y * (c.y - mid.y) < 0)
         inward = {-inward.x, -inward.y};
     ASSERT_TRUE(Choose({"Tools", "Outline", "Dart"}));
-    EXPECT_EQ(ToolMode, ToolModeDart);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeDart);
     // Each leg end made on the edge shows its place relative to the point before; OK.
     AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
     Click(a.x + (b.x - a.x) * 0.45, a.y + (b.y - a.y) * 0.45);
@@ -243,7 +243,7 @@ TEST_F(ProgramScenarioDartTransfer, DartsAreSpreadClosedRowedAndTransferredEachI
     ASSERT_TRUE(Choose({"Tools", "Outline", "Dart"}));
     const Cpoint_type firstTip = Tip(*first);
     Click(firstTip.x, firstTip.y);
-    ASSERT_EQ(ToolState, DartStepTarget);
+    ASSERT_EQ(ToolModeState().ToolSubState, DartStepTarget);
     int firstStart = -1;
     for (const DartAt& d : Darts())
         if (d.dart == first)
@@ -263,12 +263,12 @@ TEST_F(ProgramScenarioDartTransfer, DartsAreSpreadClosedRowedAndTransferredEachI
     ASSERT_GE(target, 0);
     const Cpoint_type t = Base(*Piece()->GetPointAt(target));
     Click(t.x, t.y);
-    ASSERT_EQ(ToolState, DartStepPivot);
+    ASSERT_EQ(ToolModeState().ToolSubState, DartStepPivot);
     const int pivotIndex = freePoint(firstStart + 2);
     ASSERT_GE(pivotIndex, 0);
     const Cpoint_type pv = Base(*Piece()->GetPointAt(pivotIndex));
     Click(pv.x, pv.y);
-    ASSERT_EQ(ToolState, DartStepShare);
+    ASSERT_EQ(ToolModeState().ToolSubState, DartStepShare);
     const CDartTransferState& st = DartTransferState();
     const double theta = (st.angleFrom + st.angleTo) / 2,
                  radius = std::hypot(pv.x - st.centreX, pv.y - st.centreY);
@@ -283,7 +283,7 @@ TEST_F(ProgramScenarioDartTransfer, DartsAreSpreadClosedRowedAndTransferredEachI
     });
     Click(half.x, half.y);
     EXPECT_NEAR(std::atof(proposed.c_str()), 50.0, 5.0) << "the share the mouse showed";
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     ASSERT_EQ(Darts().size(), counts.back() + 1) << "half the dart stays, half is at the new place";
     done("transfer");
 

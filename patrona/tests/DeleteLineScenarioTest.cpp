@@ -44,12 +44,12 @@ TEST_F(ProgramScenarioDeleteAndLines, LinesAreDrawnWithTheirDialogAndTheDeleteTo
 
     const std::string untouched = UndoItem();
     ASSERT_TRUE(Choose({"Internals", "Add line"}));
-    EXPECT_EQ(ToolMode, 15);
+    EXPECT_EQ(ToolModeState().ToolMode, 15);
     // A start left alone: the right double click gives it up without a trace.
     Click(12.0, 50.0);
-    EXPECT_EQ(ToolState, 11);
+    EXPECT_EQ(ToolModeState().ToolSubState, 11);
     RightDoubleClick(18.0, 52.0);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(Lines().size(), 1u);
     EXPECT_EQ(UndoItem(), untouched);
 
@@ -60,7 +60,7 @@ TEST_F(ProgramScenarioDeleteAndLines, LinesAreDrawnWithTheirDialogAndTheDeleteTo
         d.SendCommand(platform::IDOK);
     });
     Click(0.1, 0.1);
-    EXPECT_EQ(ToolState, 11);
+    EXPECT_EQ(ToolModeState().ToolSubState, 11);
     // A cut line, with two copies 1 cm apart across.
     AnswerDialog([](platform::Dialog& d) {
         EXPECT_EQ(d.IsDlgButtonChecked(CLineEditDlg::DrawRadio), platform::BST_CHECKED);
@@ -78,7 +78,7 @@ TEST_F(ProgramScenarioDeleteAndLines, LinesAreDrawnWithTheirDialogAndTheDeleteTo
         d.SendCommand(platform::IDOK);
     });
     Click(14.0, 18.0);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     ASSERT_EQ(Lines().size(), 4u);
     for (int i = 1; i <= 3; ++i) {
         const CDoubleLine l = Lines()[size_t(i)]->GetLine(Design().BaseSizeIndex);
@@ -106,11 +106,11 @@ TEST_F(ProgramScenarioDeleteAndLines, LinesAreDrawnWithTheirDialogAndTheDeleteTo
 
     // Erase: a drag from the top-left corner to the top-right one, Yes, and both go.
     ASSERT_TRUE(Choose({"Tools", "Points", "Erase"}));
-    EXPECT_EQ(ToolMode, 8);
+    EXPECT_EQ(ToolModeState().ToolMode, 8);
     const platform::Bitmap before = GrabBoard();
     AnswerMessageBox(platform::IDYES);
     Drag(0.0, 60.0, 24.0, 60.0);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(Front().GetPointCount(), 5);
     EXPECT_EQ(UndoItem(), "&Undo Delete");
     EXPECT_GT(ChangedPixels(before, GrabBoard()), 100) << "the top of the front is gone";

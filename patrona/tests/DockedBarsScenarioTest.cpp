@@ -19,11 +19,12 @@ using ProgramScenarioDockedBars = ProgramScreenTest;
 TEST_F(ProgramScenarioDockedBars, EveryDockedBarKeepsItsRoomAndTheBoardTheRest)
 {
     Start(SamplePath());
-    const std::vector<std::pair<const char*, platform::Window*>> bars = {{"Rule library bar", RuleLibraryBar},
-                                                                         {"Grading bar", GradeDialogBar()},
-                                                                         {"Curve bar", CurveBar},
-                                                                         {"Calculator bar", CalculatorBar},
-                                                                         {"Piece list", PieceListBar}};
+    const std::vector<std::pair<const char*, platform::Window*>> bars = {
+        {"Rule library bar", RuleLibraryBarState().RuleLibraryBar},
+        {"Grading bar", GradeDialogBar()},
+        {"Curve bar", CurveBar},
+        {"Calculator bar", CalculatorBar},
+        {"Piece list", PieceListBar}};
     for (const auto& [name, bar] : bars) {
         ASSERT_NE(bar, nullptr) << name;
         if (!bar->IsWindowVisible()) {

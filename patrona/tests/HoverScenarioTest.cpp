@@ -71,7 +71,8 @@ TEST_F(ProgramScenarioHover, RestingOnAGradePointHighlightsItAndShowsTheChosenLi
         HoverState probe;
         const Cpoint_type at = BasePosition(*p);
         FindHoverTarget(probe,
-                        20.0 * std::fabs(ViewTransform.DeviceToWorldX(0) - ViewTransform.DeviceToWorldX(1)),
+                        20.0 * std::fabs(BoardViewState().ViewTransform.DeviceToWorldX(0) -
+                                         BoardViewState().ViewTransform.DeviceToWorldX(1)),
                         at.x, at.y);
         if (probe.point == p && !probe.notch && !probe.attached)
             point = p;

@@ -102,18 +102,18 @@ TEST_F(ProgramScenarioJoin, TwoPiecesAreAlignedThenMergedEachInOneUndoStep)
     const std::string untouched = UndoItem();
 
     ASSERT_TRUE(Choose({"Tools", "Pieces", "Join"}));
-    EXPECT_EQ(ToolMode, ToolModeJoin);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeJoin);
     EXPECT_EQ(Prompt(), platform::ResText(28777));
     // Refused presses: between the pieces, then the second press on the first piece again.
     Click((26.0 + bx) / 2.0, 40.0);
     EXPECT_EQ(Prompt(), platform::ResText(60303));
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     Click(20.0, 40.0);
     EXPECT_EQ(Prompt(), platform::ResText(60304));
-    EXPECT_EQ(ToolState, JoinFirstPicked);
+    EXPECT_EQ(ToolModeState().ToolSubState, JoinFirstPicked);
     Click(10.0, 30.0);
     EXPECT_EQ(Prompt(), platform::ResText(60307));
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(UndoItem(), untouched);
     EXPECT_EQ(Corners(Piece(1)), back);
     // The front, current since the first press, as the board shows it before any join.
@@ -134,7 +134,7 @@ TEST_F(ProgramScenarioJoin, TwoPiecesAreAlignedThenMergedEachInOneUndoStep)
     AnswerOptions(true, true);
     Click(bx + 4, 40.0);
     EXPECT_EQ(Prompt(), platform::ResText(60305));
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(UndoItem(), "&Undo Join");
     ASSERT_EQ(Design().PieceArray->GetCount(1), 4);
     EXPECT_EQ(Corners(Piece(0)), front);

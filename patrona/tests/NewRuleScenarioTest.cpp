@@ -57,7 +57,7 @@ protected:
     static std::string ListEntries()
     {
         std::string out;
-        platform::Window* list = RuleLibraryBar->RuleListControl();
+        platform::Window* list = RuleLibraryBarState().RuleLibraryBar->RuleListControl();
         for (int i = 0; i < list->GetCount(); ++i)
             out += (i ? "|" : "") + list->GetItemText(i);
         return out;
@@ -70,16 +70,16 @@ TEST_F(ProgramScenarioNewRule, APointsGradingBecomesARuleOfTheLibraryAndItsFile)
     ClickCell(0);
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
     ASSERT_TRUE(Choose({"Grading", "Rule &library", "&New rule library..."}));
-    ASSERT_NE(RuleLibraryBar, nullptr);
-    ASSERT_NE(RuleLibraryBar->Library(), nullptr);
-    ASSERT_TRUE(RuleLibraryBar->IsWindowVisible());
+    ASSERT_NE(RuleLibraryBarState().RuleLibraryBar, nullptr);
+    ASSERT_NE(RuleLibraryBarState().RuleLibraryBar->Library(), nullptr);
+    ASSERT_TRUE(RuleLibraryBarState().RuleLibraryBar->IsWindowVisible());
     const platform::Bitmap empty = Grab();
 
     // A graded point, and a rule made from it.
     CContourPoint* first = NextGradedPoint(*this);
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(NewRule(*this, "Side seam"));
-    CRuleLibrary* library = RuleLibraryBar->Library();
+    CRuleLibrary* library = RuleLibraryBarState().RuleLibraryBar->Library();
     ASSERT_EQ(library->GetRuleCount(), 1);
     const CGradeRule* made = library->FindRule("Side seam");
     ASSERT_NE(made, nullptr);
@@ -120,13 +120,13 @@ TEST_F(ProgramScenarioNewRule, APointsGradingBecomesARuleOfTheLibraryAndItsFile)
         ASSERT_EQ(fromFile.GetRuleCount(), 1);
         EXPECT_EQ(fromFile.GetRule(0)->GetName(), "Side Seam");
     }
-    SetCurrentRuleLibrary(RuleLibraryBar->Library());
+    SetCurrentRuleLibrary(RuleLibraryBarState().RuleLibraryBar->Library());
     ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Close rule library"}));
-    EXPECT_EQ(RuleLibraryBar->Library(), nullptr);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar->Library(), nullptr);
     AnswerFileDialog(path);
     ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Open rule library..."}));
-    ASSERT_NE(RuleLibraryBar->Library(), nullptr);
-    const CGradeRule* reopened = RuleLibraryBar->Library()->FindRule("side seam");
+    ASSERT_NE(RuleLibraryBarState().RuleLibraryBar->Library(), nullptr);
+    const CGradeRule* reopened = RuleLibraryBarState().RuleLibraryBar->Library()->FindRule("side seam");
     ASSERT_NE(reopened, nullptr);
     ExpectSteps(*reopened, *second);
     EXPECT_EQ(ListEntries(), "Side Seam");

@@ -153,7 +153,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     DartHooks().GradeBarExists = [&] { return ++calls > 0; };
     SpecialHooks().BoardTransform = [&] {
         ++calls;
-        return &ViewTransform;
+        return &BoardViewState().ViewTransform;
     };
     RuleLinkHooks().GradingDialogFrameSwitch = [&] { return ++calls; };
     PointSelectionHooks().RefreshGradedNest = [&] { ++calls; };
@@ -169,21 +169,21 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     TextCommandHooks().TextDialog = [&](CTextDialogValues&) { return ++calls > 0; };
     TextDlgScript() = [&](CTextDlg&) { return ++calls; };
     GradeClipboardValid() = 1;
-    ToolMode = 38;
-    ToolSubState = 39;
-    PickedSize = 4;
-    ToolPathPointCount = 3;
-    ToolScratchPiece = new Celement();
+    ToolModeState().ToolMode = 38;
+    ToolModeState().ToolSubState = 39;
+    ToolModeState().PickedSize = 4;
+    ToolDispatchState().ToolPathPointCount = 3;
+    ToolDispatchState().ToolScratchPiece = new Celement();
     {
         const double ox[] = {0, 0, 1}, oy[] = {0, 1, 1};
         BuildPieceState().ToolPathOutline = new CSampledOutline(*CContourPath::FromWorld(ox, oy, 1), 0.1);
     }
     Celement* nestBase = PieceBuilder({{0, 0}, {1, 1}, {2, 4}}).Add();
     ASSERT_EQ(StartGradedNest(Design().PieceArray->IndexOfExact(nestBase)), 1);
-    CurrentPieceOnly = 1;
+    ToolDispatchState().CurrentPieceOnly = 1;
     ToolHandlers().finishClick = [&](unsigned, int, int, int) { return ++calls; };
-    DocumentExtents[2] = 50.0;
-    CursorLock.vertical = 1;
+    BoardState().DocumentExtents[2] = 50.0;
+    BoardState().CursorLock.vertical = 1;
     HoverTarget.highlightDrawn = 1;
     HoverTarget.index = 3;
     HoverTarget.guideIndex = 2;
@@ -201,13 +201,13 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     }));
 
     platform::Window board;
-    BoardWindow = &board;
-    ViewTransform.SetDeviceRect(0, 0, 100, 100);
-    ViewTransform.SetWorldWindow(0, 0, 10, 10, 1);
-    BoardWorldWindow[2] = 99.0;
+    BoardViewState().BoardWindow = &board;
+    BoardViewState().ViewTransform.SetDeviceRect(0, 0, 100, 100);
+    BoardViewState().ViewTransform.SetWorldWindow(0, 0, 10, 10, 1);
+    BoardViewState().BoardWorldWindow[2] = 99.0;
     const double xy[] = {0.0, 1.0};
     auto preview = CContourPath::FromWorld(xy, xy, 0, nullptr);
-    ToolPreviewPaths.push_back(preview.get());
+    ToolPreviewPaths().push_back(preview.get());
 
     Design().SizeCount = 5;
     Design().PieceArray->AddPiece(new Celement());
@@ -223,7 +223,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     DesignStreamState().DesignKey = 0x1234;
     DesignReadWrite().GetVersions().SetAutomaticSaveVersion(1);
     PathSearchState().haveLast = 1;
-    PrintingInProgress = 1;
+    PathDrawState().PrintingInProgress = 1;
     CColorTable::SetColor(3, startColour ^ 0xFFFFFF, 2);
     MariloEdition() = 1;
     ColourMode().display = 1;
@@ -231,22 +231,22 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     BeginClipboardWrite("probe");
     ClipboardStream().SetCapacityLimit(10);
     CPlotSession session(nullptr);
-    CurrentPlotSession = &session;
+    CurrentPlotSession() = &session;
     PlotOutputHooks().CutNotch = [&](platform::DC*, int, int, const Cpoint_type&, const Cpoint_type&, int) {
         ++calls;
     };
     GetCurrentMaterial()->placement[0] = 5.0;
     Cnotch strayNotch;
-    PickedNotch = &strayNotch;
+    PickResults().PickedNotch = &strayNotch;
     PiecesRecordedBySizeUndo() = 1;
-    SnapToContoursLines = 0;
-    SnapToContoursIntersections = 0;
+    PieceSnapSettings().SnapToContoursLines = 0;
+    PieceSnapSettings().SnapToContoursIntersections = 0;
     AddPointMarker(1.0, 2.0);
     SetStatusPaneText(1, "stale prompt");
     StatusPaneHooks().ShowPaneText = [&](int, const std::string&) { ++calls; };
     EditCommandHooks().CopyPieces = [&](bool) { ++calls; };
-    KeepRuleLinks = 1;
-    PlacementReferenceMode = 2;
+    KeepRuleLinks() = 1;
+    PlacementSwitches().PlacementReferenceMode = 2;
     DesignRecords().DesignName = "Last run";
     DesignRecords().Guides.push_back({});
     BoardGuides().visible = 0;
@@ -258,7 +258,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     WalkState().walkingPiece = 2;
     WalkState().ratio = 2.0;
     BoardKeyHooks().ToolKey = [&](int, unsigned) { return ++calls; };
-    GridClickFlag = 1;
+    ToolDispatchState().GridClickFlag = 1;
     GetGridSettings()->xSpacing = 2.0;
     CCtrlIdPool().Allocate();
     DesignStateHooks().ClearBoard = [&] { ++calls; };
@@ -285,13 +285,13 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     FindHelpMovies(HelpMovies, "Dart");
     MeasureLabelFont().height = 3;
     const auto ruleLibrary = std::make_unique<CRuleLibrary>();
-    RuleBaseIndex = 3;
-    RuleSizeCount = 5;
+    RuleDataSizes().RuleBaseIndex = 3;
+    RuleDataSizes().RuleSizeCount = 5;
     CurrentRuleFilePath = "a.rul";
     OtherSetRuleFilePath = "b.rul";
-    RuleLibraryModified = OtherSetRuleLibraryModified = 1;
+    RuleLibraryBarState().RuleLibraryModified = RuleLibraryBarState().OtherSetRuleLibraryModified = 1;
     RuleBarHooks().NewRuleDialog = [](CRulLibDlg&) { return std::unique_ptr<CGradeRule>(); };
-    OlderFormatFlag = 1;
+    OlderFormatFlag() = 1;
     RuleLibraryHost() = reinterpret_cast<CRuleLibraryHost*>(&calls);
     RuleLibraryFileHooks().AdoptLibrarySizes = [&] { ++calls; };
     RuleLibraryFileHooks().CheckPoints = [](CRuleLibrary&) { return 1; };
@@ -311,13 +311,15 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
 
     EXPECT_EQ(GetCurrentRuleLibrary(), nullptr);
     EXPECT_EQ(HelpMovies.GetCount(), 0);
-    EXPECT_EQ(RuleBaseIndex, -1);
-    EXPECT_EQ(RuleSizeCount, 0);
+    EXPECT_EQ(RuleDataSizes().RuleBaseIndex, -1);
+    EXPECT_EQ(RuleDataSizes().RuleSizeCount, 0);
     EXPECT_TRUE(CurrentRuleFilePath.empty());
     EXPECT_TRUE(OtherSetRuleFilePath.empty());
-    EXPECT_EQ(RuleLibraryModified + OtherSetRuleLibraryModified + OlderFormatFlag, 0);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified + RuleLibraryBarState().OtherSetRuleLibraryModified +
+                  OlderFormatFlag(),
+              0);
     EXPECT_FALSE(RuleBarHooks().NewRuleDialog);
-    EXPECT_EQ(RuleLibraryBar, nullptr);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar, nullptr);
     EXPECT_EQ(RuleLibraryHost(), nullptr);
     EXPECT_FALSE(RuleLibraryFileHooks().AdoptLibrarySizes);
     EXPECT_FALSE(RuleLibraryFileHooks().CheckPoints);
@@ -343,9 +345,9 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(TextCommandHooks().TextDialog);
     EXPECT_FALSE(TextDlgScript());
     EXPECT_EQ(GradeClipboardValid(), 0);
-    EXPECT_EQ(ToolMode, 0);
-    EXPECT_EQ(ToolSubState, 0);
-    EXPECT_EQ(PickedSize, 0);
+    EXPECT_EQ(ToolModeState().ToolMode, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(ToolModeState().PickedSize, 0);
     EXPECT_EQ(BinaryDigits, DefaultBinaryDigits);
     EXPECT_EQ(LengthUnits().linear, CLengthUnits{}.linear);
     EXPECT_EQ(TemplateState().TemplateKey, 0u);
@@ -354,20 +356,20 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(GradeDialogBar(), nullptr);
     EXPECT_FALSE(IsGridWindowClassRegistered("CGridTestControl"));
 
-    EXPECT_EQ(BoardWindow, nullptr);
+    EXPECT_EQ(BoardViewState().BoardWindow, nullptr);
     const CViewTransform fresh;
-    EXPECT_EQ(ViewTransform.GetXScale(), fresh.GetXScale());
-    EXPECT_EQ(ViewTransform.WorldToDeviceX(10.0), fresh.WorldToDeviceX(10.0));
-    EXPECT_EQ(BoardWorldWindow[2], 1.0);
-    EXPECT_TRUE(ToolPreviewPaths.empty());
-    EXPECT_EQ(ToolPathPointCount, 0);
-    EXPECT_EQ(ToolScratchPiece, nullptr);
+    EXPECT_EQ(BoardViewState().ViewTransform.GetXScale(), fresh.GetXScale());
+    EXPECT_EQ(BoardViewState().ViewTransform.WorldToDeviceX(10.0), fresh.WorldToDeviceX(10.0));
+    EXPECT_EQ(BoardViewState().BoardWorldWindow[2], 1.0);
+    EXPECT_TRUE(ToolPreviewPaths().empty());
+    EXPECT_EQ(ToolDispatchState().ToolPathPointCount, 0);
+    EXPECT_EQ(ToolDispatchState().ToolScratchPiece, nullptr);
     EXPECT_EQ(BuildPieceState().ToolPathOutline, nullptr);
     EXPECT_EQ(GetGradedNestState(), nullptr);
-    EXPECT_EQ(CurrentPieceOnly, 0);
+    EXPECT_EQ(ToolDispatchState().CurrentPieceOnly, 0);
     EXPECT_FALSE(ToolHandlers().finishClick);
-    EXPECT_EQ(DocumentExtents[2], 0.0);
-    EXPECT_EQ(CursorLock.vertical, 0);
+    EXPECT_EQ(BoardState().DocumentExtents[2], 0.0);
+    EXPECT_EQ(BoardState().CursorLock.vertical, 0);
     EXPECT_EQ(HoverTarget.highlightDrawn, 0);
     EXPECT_EQ(HoverTarget.index, -1);
     EXPECT_EQ(HoverTarget.guideIndex, -1);
@@ -389,7 +391,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(DesignReadWrite().GetVersions().GetAutomaticSaveVersion(), 0);
     EXPECT_EQ(PathSearchState().haveLast, 0);
     EXPECT_EQ(PiecesRecordedBySizeUndo(), 0);
-    EXPECT_EQ(PrintingInProgress, 0);
+    EXPECT_EQ(PathDrawState().PrintingInProgress, 0);
     EXPECT_EQ(CColorTable::GetColor(3), startColour);
     EXPECT_EQ(CColorTable::GetStyle(3), 0);
     EXPECT_EQ(MariloEdition(), 0);
@@ -399,13 +401,13 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(ClipboardStream().HeldBytes(), 0u);
     EXPECT_EQ(ClipboardStream().GetCapacityLimit(), ClipboardStreamMaxCapacity);
     EXPECT_EQ(DesignStreamState().ClipboardStream, nullptr);
-    EXPECT_EQ(CurrentPlotSession, nullptr);
+    EXPECT_EQ(CurrentPlotSession(), nullptr);
     EXPECT_FALSE(PlotOutputHooks().CutNotch);
     EXPECT_EQ(GetCurrentMaterial()->placement[0], 0.0);
     EXPECT_EQ(CurrentMaterialImage(), -1);
-    EXPECT_EQ(PickedNotch, nullptr);
-    EXPECT_EQ(SnapToContoursLines, 1);
-    EXPECT_EQ(SnapToContoursIntersections, 1);
+    EXPECT_EQ(PickResults().PickedNotch, nullptr);
+    EXPECT_EQ(PieceSnapSettings().SnapToContoursLines, 1);
+    EXPECT_EQ(PieceSnapSettings().SnapToContoursIntersections, 1);
     EXPECT_EQ(PointMarkerList, nullptr);
     EXPECT_EQ(GetStatusPaneText(1), "");
     EXPECT_EQ(SelectToolState().SelectExtendMode, 0);
@@ -415,8 +417,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_TRUE(CommandTable().Ids().empty());
     EXPECT_FALSE(StatusPaneHooks().ShowPaneText);
     EXPECT_FALSE(EditCommandHooks().CopyPieces);
-    EXPECT_EQ(KeepRuleLinks, 0);
-    EXPECT_EQ(PlacementReferenceMode, 0);
+    EXPECT_EQ(KeepRuleLinks(), 0);
+    EXPECT_EQ(PlacementSwitches().PlacementReferenceMode, 0);
     EXPECT_TRUE(DesignRecords().DesignName.empty());
     EXPECT_TRUE(DesignRecords().Guides.empty());
     EXPECT_EQ(BoardGuides().visible, 1);
@@ -431,7 +433,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(WalkState().walkingPiece, -1);
     EXPECT_EQ(WalkState().ratio, 1.0);
     EXPECT_FALSE(BoardKeyHooks().ToolKey);
-    EXPECT_EQ(GridClickFlag, 0);
+    EXPECT_EQ(ToolDispatchState().GridClickFlag, 0);
     EXPECT_EQ(GetGridSettings()->xSpacing, 0.0);
     EXPECT_EQ(CCtrlIdPool().Allocate(), CCtrlIdPool::FirstId);
     ResetCtrlIdPool();
@@ -531,7 +533,7 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     MainWindowSettings().AutoSaveInterval = 9;
     MainWindowSettings().SnapPixelsValue = 50;
     BackupPath() = "/x/backup.dsn";
-    GradeStepFine = 0.5;
+    GradeSteps().GradeStepFine = 0.5;
     BubbleSettings().BubbleInfoFlags = -2;
     BubbleSettings().BubblesEnabled = 0;
     MainWindowDestroyed() = [] {};
@@ -540,7 +542,7 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     PiecesBarLayout().OneScaleExtent = 12.0;
     PiecesBarLayout().CellDragActive = 1;
     AddToRecentFiles("/x/a.dsn");
-    PatternFont.face = "Stale";
+    ProgramFonts().PatternFont.face = "Stale";
     PrinterFont.face = "Stale";
     CreatePrinterFont();
     CCurveDialog curve;
@@ -559,7 +561,7 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     EXPECT_EQ(MainWindowSettings().AutoSaveInterval, 5);
     EXPECT_EQ(MainWindowSettings().SnapPixelsValue, 5);
     EXPECT_EQ(BackupPath(), "");
-    EXPECT_EQ(GradeStepFine, 0.01);
+    EXPECT_EQ(GradeSteps().GradeStepFine, 0.01);
     EXPECT_EQ(BubbleSettings().BubbleInfoFlags, 0);
     EXPECT_EQ(BubbleSettings().BubblesEnabled, 1);
     EXPECT_FALSE(MainWindowDestroyed());
@@ -568,8 +570,8 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     EXPECT_EQ(PiecesBarLayout().OneScaleExtent, -1.0);
     EXPECT_EQ(PiecesBarLayout().CellDragActive, 0);
     EXPECT_EQ(MainWindow, nullptr);
-    EXPECT_EQ(PiecesBar, nullptr);
-    EXPECT_EQ(PatternFont.face, "");
+    EXPECT_EQ(PiecesBarWindows().PiecesBar, nullptr);
+    EXPECT_EQ(ProgramFonts().PatternFont.face, "");
     EXPECT_EQ(PrinterFont.face, "");
     EXPECT_EQ(CurveBar, nullptr);
     EXPECT_EQ(CalculatorBar, nullptr);
@@ -643,12 +645,12 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     OnPieceProperties();
     OnRotateCommand();
     ShowEqualPointsDialog();
-    ASSERT_NE(PieceDialog, nullptr);
+    ASSERT_NE(PieceDialogState().PieceDialog, nullptr);
     ASSERT_NE(RotateDialog, nullptr);
     ASSERT_NE(EqualPointsDialog, nullptr);
     BeginDartPress(true);
-    PieceInfoSizeIndex = 3;
-    ScalePercentX = ScalePercentY = 5.0;
+    PieceDialogState().PieceInfoSizeIndex = 3;
+    ScalePercents().ScalePercentX = ScalePercents().ScalePercentY = 5.0;
     CornerRadius() = 1.5;
     PieceCommandHooks().MenuText = [](int) { return std::string("x"); };
     PieceLabelHooks().LabelLines = [](const Celement&) { return std::vector<std::string>{"x"}; };
@@ -659,14 +661,14 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
 
     ResetPatronaState();
 
-    EXPECT_EQ(PieceDialog, nullptr);
+    EXPECT_EQ(PieceDialogState().PieceDialog, nullptr);
     EXPECT_EQ(RotateDialog, nullptr);
     EXPECT_EQ(EqualPointsDialog, nullptr);
     EXPECT_FALSE(DartCreationState().spreadMode);
     EXPECT_FALSE(CopiedDart().valid);
-    EXPECT_EQ(PieceInfoSizeIndex, 0);
-    EXPECT_EQ(ScalePercentX, 0.0);
-    EXPECT_EQ(ScalePercentY, 0.0);
+    EXPECT_EQ(PieceDialogState().PieceInfoSizeIndex, 0);
+    EXPECT_EQ(ScalePercents().ScalePercentX, 0.0);
+    EXPECT_EQ(ScalePercents().ScalePercentY, 0.0);
     EXPECT_EQ(CornerRadius(), 0.0);
     EXPECT_FALSE(PieceCommandHooks().MenuText);
     EXPECT_FALSE(PieceLabelHooks().LabelLines);
@@ -677,15 +679,15 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
 TEST_F(PatronaState, ResetForgetsTheRulersAndTheSuspendedReseaming)
 {
     CHorzRulerView ruler(nullptr);
-    HorizontalRuler = &ruler;
-    GridClickFlag = 1;
+    RulerWindows().HorizontalRuler = &ruler;
+    ToolDispatchState().GridClickFlag = 1;
     AutoReseamFlags() = 3;
     SuspendAutoReseam();
 
     ResetPatronaState();
 
-    EXPECT_EQ(HorizontalRuler, nullptr);
-    EXPECT_EQ(GridClickFlag, 0);
+    EXPECT_EQ(RulerWindows().HorizontalRuler, nullptr);
+    EXPECT_EQ(ToolDispatchState().GridClickFlag, 0);
     EXPECT_EQ(ResumeAutoReseam(), 0);
 }
 
@@ -699,12 +701,12 @@ TEST_F(PatronaState, ResetForgetsTheExportExtensionChoice)
 TEST_F(PatronaState, ResetForgetsTheLastImportAndTheEscapeKeyOfImports)
 {
     CadImportState().lastPath = "/data/front.dxf";
-    ImportReadMode = 2;
+    ImportReadMode() = 2;
     int asked = 0;
     SetImportEscapeKeySource([&] { return ++asked > 0; });
     ResetPatronaState();
     EXPECT_EQ(CadImportState().lastPath, "");
-    EXPECT_EQ(ImportReadMode, 0);
+    EXPECT_EQ(ImportReadMode(), 0);
     ImportContext ctx;
     CheckImportProgress(ctx);
     EXPECT_EQ(asked, 0);

@@ -34,11 +34,11 @@ TEST_F(ProgramScenarioPieceBoxFigures, AreaAndPerimeterAreNamedAndCarryTheirUnit
     Start(SamplePath());
     ClickCell(0);
     ASSERT_TRUE(Choose({"Pieces", "Piece properties..."}));
-    ASSERT_NE(PieceDialog, nullptr);
-    EXPECT_EQ(LabelBeside(*PieceDialog, CPieceDlg::AreaText), "Area");
-    EXPECT_EQ(LabelBeside(*PieceDialog, CPieceDlg::PerimeterText), "Perimeter");
-    const std::string area = PieceDialog->GetDlgItemText(CPieceDlg::AreaText);
-    const std::string perimeter = PieceDialog->GetDlgItemText(CPieceDlg::PerimeterText);
+    ASSERT_NE(PieceDialogState().PieceDialog, nullptr);
+    EXPECT_EQ(LabelBeside(*PieceDialogState().PieceDialog, CPieceDlg::AreaText), "Area");
+    EXPECT_EQ(LabelBeside(*PieceDialogState().PieceDialog, CPieceDlg::PerimeterText), "Perimeter");
+    const std::string area = PieceDialogState().PieceDialog->GetDlgItemText(CPieceDlg::AreaText);
+    const std::string perimeter = PieceDialogState().PieceDialog->GetDlgItemText(CPieceDlg::PerimeterText);
     const std::string unit = LengthUnits().linear == 1 ? "mm" : LengthUnits().linear == 3 ? "in" : "cm";
     EXPECT_TRUE(area.ends_with(" sq " + unit)) << area;
     EXPECT_TRUE(perimeter.ends_with(" " + unit)) << perimeter;

@@ -14,27 +14,32 @@ namespace {
 class ProgramScenarioPiecesBarKeys : public ProgramScreenTest {
 protected:
     // World centimetres across 100 board pixels.
-    static double Span() { return ViewTransform.DeviceToWorldX(100) - ViewTransform.DeviceToWorldX(0); }
+    static double Span()
+    {
+        return BoardViewState().ViewTransform.DeviceToWorldX(100) -
+               BoardViewState().ViewTransform.DeviceToWorldX(0);
+    }
     // A cell clicked as a person clicks it: the bar takes the focus.
     void ClickBarCell(int cell)
     {
         using platform::MouseEvent;
         const platform::Point at = ProgramTest::At(MouseEvent::LDown, cell).pt;
         m_now += 1000;
-        ASSERT_TRUE(platform::qt::SendMouse(*PiecesBar, MouseEvent::LDown, at, platform::MK_LBUTTON));
-        ASSERT_TRUE(platform::qt::SendMouse(*PiecesBar, MouseEvent::LUp, at, 0));
+        ASSERT_TRUE(platform::qt::SendMouse(*PiecesBarWindows().PiecesBar, MouseEvent::LDown, at,
+                                            platform::MK_LBUTTON));
+        ASSERT_TRUE(platform::qt::SendMouse(*PiecesBarWindows().PiecesBar, MouseEvent::LUp, at, 0));
         Pump();
     }
-    bool BarKey(int vk) { return Settled(platform::qt::PressKey(*PiecesBar, vk)); }
+    bool BarKey(int vk) { return Settled(platform::qt::PressKey(*PiecesBarWindows().PiecesBar, vk)); }
     // Pixels of the bar as it shows now, and as a full repaint draws it.
     static int StaleBarPixels()
     {
         Pump();
-        const auto shown = platform::qt::GrabWidget(*PiecesBar);
-        PiecesBar->Invalidate(true);
-        PiecesBar->UpdateWindow();
+        const auto shown = platform::qt::GrabWidget(*PiecesBarWindows().PiecesBar);
+        PiecesBarWindows().PiecesBar->Invalidate(true);
+        PiecesBarWindows().PiecesBar->UpdateWindow();
         Pump();
-        const auto fresh = platform::qt::GrabWidget(*PiecesBar);
+        const auto fresh = platform::qt::GrabWidget(*PiecesBarWindows().PiecesBar);
         return shown && fresh ? ChangedPixels(*shown, *fresh) : -1;
     }
 };

@@ -40,7 +40,7 @@ protected:
         ClickCell(0);
         ASSERT_EQ(GetCurrentPieceIndex(), 0);
         ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
-        SnapToContoursLines = 1;
+        PieceSnapSettings().SnapToContoursLines = 1;
         AddDartWithTool(0, 12, 0, 18, 10, 15, 10.0);
         ASSERT_TRUE(Choose({"Tools", "Select"}));
     }

@@ -215,19 +215,19 @@ TEST_F(ProgramScenarioPrint, ThePatternPrintsAtTrueScaleOnTiledPagesAndACancelSt
 
     // The piece report from the piece's properties: into a text file, then on paper.
     ASSERT_TRUE(Choose({"Pieces", "Piece properties..."}));
-    ASSERT_NE(PieceDialog, nullptr);
-    PieceDialog->CheckDlgButton(CPieceDlg::ReportToFileCheck, platform::BST_CHECKED);
+    ASSERT_NE(PieceDialogState().PieceDialog, nullptr);
+    PieceDialogState().PieceDialog->CheckDlgButton(CPieceDlg::ReportToFileCheck, platform::BST_CHECKED);
     const std::string report = env.Path("report.txt");
     AnswerFileDialog(report);
-    PieceDialog->SendCommand(CPieceDlg::PrintButton);
+    PieceDialogState().PieceDialog->SendCommand(CPieceDlg::PrintButton);
     Pump();
     std::ifstream in(report, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_NE(text.str().find("Piece report\t"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("Sizes: "), std::string::npos);
-    PieceDialog->CheckDlgButton(CPieceDlg::ReportToFileCheck, platform::BST_UNCHECKED);
-    PieceDialog->SendCommand(CPieceDlg::PrintButton);
+    PieceDialogState().PieceDialog->CheckDlgButton(CPieceDlg::ReportToFileCheck, platform::BST_UNCHECKED);
+    PieceDialogState().PieceDialog->SendCommand(CPieceDlg::PrintButton);
     Pump();
     ASSERT_TRUE(std::filesystem::exists(Printed(3)));
     EXPECT_NE(Text(Printed(3), 1).find("Piece report"), std::string::npos);

@@ -42,11 +42,11 @@ protected:
     void DraftPolyline(const std::vector<WorldPoint>& corners, unsigned flags = 0)
     {
         ASSERT_TRUE(Choose({"Tools", "Draft"}));
-        ASSERT_EQ(ToolMode, ToolModeDraft);
+        ASSERT_EQ(ToolModeState().ToolMode, ToolModeDraft);
         for (const WorldPoint& p : corners)
             ClickAt(p, flags);
         RightDoubleClick(corners.back().x, corners.back().y);
-        EXPECT_EQ(ToolState, 0);
+        EXPECT_EQ(ToolModeState().ToolSubState, 0);
     }
     // A closed piece over the middle of the board.
     Celement* DraftBox()
@@ -172,7 +172,7 @@ TEST_F(ProgramScenario, TheDraftButtonShowsWhatItDoesDraftsAPieceAndTheKeysUndoA
     ASSERT_TRUE(platform::qt::HoverToolBarButton(*main, 184, false));
     EXPECT_EQ(main->ShownPaneText(1), platform::CommandPrompt(184));
     ASSERT_TRUE(Press(184));
-    EXPECT_EQ(ToolMode, ToolModeDraft);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeDraft);
     ASSERT_TRUE(platform::qt::HoverToolBarButton(*main, 184, true));
     EXPECT_EQ(main->ShownPaneText(1), platform::ResText(ToolStatusText(184)));
     const std::vector<WorldPoint> corners = {OnBoard(0.3, 0.3), OnBoard(0.7, 0.3), OnBoard(0.5, 0.7)};

@@ -72,7 +72,7 @@ TEST_F(ProgramScenarioRuleApply, ARuleGradesAPointThroughTheDialogAndTheSizesFol
     ClickCell(0);
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
     ASSERT_TRUE(Choose({"Grading", "Rule &library", "&New rule library..."}));
-    ASSERT_NE(RuleLibraryBar, nullptr);
+    ASSERT_NE(RuleLibraryBarState().RuleLibraryBar, nullptr);
     ASSERT_GT(Design().SizeCount, 1);
 
     const int source = NextGradePoint(true);
@@ -83,7 +83,7 @@ TEST_F(ProgramScenarioRuleApply, ARuleGradesAPointThroughTheDialogAndTheSizesFol
         d.SendCommand(platform::IDOK);
     });
     ASSERT_TRUE(Choose({"Grading", "Rule &library", "New rule &from points..."}));
-    ASSERT_EQ(RuleLibraryBar->Library()->GetRuleCount(), 1);
+    ASSERT_EQ(RuleLibraryBarState().RuleLibraryBar->Library()->GetRuleCount(), 1);
 
     // Another grade point, graded from the rule through the dialog: it comes up ticked,
     // the rule chosen, and OK grades it.
@@ -136,8 +136,8 @@ TEST_F(ProgramScenarioRuleApply, ARuleGradesAPointThroughTheDialogAndTheSizesFol
     std::vector<std::string> library;
     for (int i = 0; i < Design().SizeCount; ++i)
         library.push_back("T" + std::to_string(i + 1));
-    RuleLibraryBar->Library()->SizeNames() = library;
-    RuleSizeCount = static_cast<int32_t>(library.size());
+    RuleLibraryBarState().RuleLibraryBar->Library()->SizeNames() = library;
+    RuleDataSizes().RuleSizeCount = static_cast<int32_t>(library.size());
     bool asked = false;
     AnswerDialog([&asked](platform::Dialog& d) {
         asked = d.GetDlgItem(CAdoptSizesDlg::LibraryList) != nullptr;

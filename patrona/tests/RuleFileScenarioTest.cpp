@@ -14,7 +14,7 @@ using ProgramScenarioRuleFile = ProgramScreenTest;
 std::string ListEntries()
 {
     std::string out;
-    platform::Window* list = RuleLibraryBar->RuleListControl();
+    platform::Window* list = RuleLibraryBarState().RuleLibraryBar->RuleListControl();
     for (int i = 0; i < list->GetCount(); ++i)
         out += (i ? "|" : "") + list->GetItemText(i);
     return out;
@@ -24,8 +24,8 @@ TEST_F(ProgramScenarioRuleFile, AGradeTableFileOpensAsARuleLibrary)
 {
     Start(SamplePath());
     ASSERT_TRUE(Choose({"Grading", "Rule &library", "&New rule library..."}));
-    ASSERT_NE(RuleLibraryBar, nullptr);
-    CRuleLibrary* fresh = RuleLibraryBar->Library();
+    ASSERT_NE(RuleLibraryBarState().RuleLibraryBar, nullptr);
+    CRuleLibrary* fresh = RuleLibraryBarState().RuleLibraryBar->Library();
     ASSERT_NE(fresh, nullptr);
     const platform::Bitmap before = Grab();
 
@@ -34,14 +34,14 @@ TEST_F(ProgramScenarioRuleFile, AGradeTableFileOpensAsARuleLibrary)
     AnswerFileDialog(env.Path("huge.rul"));
     AnswerMessageBox(platform::IDOK);
     ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Open rule library..."}));
-    EXPECT_EQ(RuleLibraryBar->Library(), fresh);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar->Library(), fresh);
 
     env.Write("skirt.rul", "\xFE skirt 1 3\n S\n M\n L\n"
                            "0 front\n  -1.00  -0.50\n   0.00   0.00\n   1.25   0.50\n"
                            "2 waist\n   0.75   0.00\n   0.75   0.00\n   0.75   0.00\n");
     AnswerFileDialog(env.Path("skirt.rul"));
     ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Open rule library..."}));
-    CRuleLibrary* library = RuleLibraryBar->Library();
+    CRuleLibrary* library = RuleLibraryBarState().RuleLibraryBar->Library();
     ASSERT_NE(library, nullptr);
     EXPECT_EQ(library->SizeNames(), (std::vector<std::string>{"S", "M", "L"}));
     EXPECT_EQ(ListEntries(), "front|waist");

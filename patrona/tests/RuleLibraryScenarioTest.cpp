@@ -63,10 +63,10 @@ TEST_F(ProgramScenarioRuleLibrary, AGradingTableIsImportedCheckedAndCapturedInto
     AnswerFileDialog(env.Path("shirts.txt"));
     AnswerMessageBox(platform::IDOK);
     ASSERT_TRUE(Choose({"Grading", "Rule &library", "Import &grading table..."}));
-    ASSERT_NE(RuleLibraryBar, nullptr);
-    ASSERT_NE(RuleLibraryBar->Library(), nullptr);
-    EXPECT_NE(RuleLibraryBar->Library()->FindRule("@front"), nullptr);
-    EXPECT_EQ(RuleLibraryBar->RuleListControl()->GetItemText(0), "@front");
+    ASSERT_NE(RuleLibraryBarState().RuleLibraryBar, nullptr);
+    ASSERT_NE(RuleLibraryBarState().RuleLibraryBar->Library(), nullptr);
+    EXPECT_NE(RuleLibraryBarState().RuleLibraryBar->Library()->FindRule("@front"), nullptr);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar->RuleListControl()->GetItemText(0), "@front");
     EXPECT_EQ(CurrentRuleFilePath, "SHIRTS.txt");
 
     // A grade point graded from the rule: half a centimetre a size.

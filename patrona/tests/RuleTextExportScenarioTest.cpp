@@ -46,10 +46,10 @@ TEST_F(ProgramScenarioRuleTextExport, TheLibraryIsWrittenAsTextBesideItsFile)
     Start(SamplePath());
     ClickCell(0);
     ASSERT_TRUE(Choose({"Grading", "Rule &library", "&New rule library..."}));
-    ASSERT_NE(RuleLibraryBar, nullptr);
+    ASSERT_NE(RuleLibraryBarState().RuleLibraryBar, nullptr);
     ASSERT_TRUE(NextGradedPoint());
     ASSERT_TRUE(NewRule("Hem"));
-    ASSERT_EQ(RuleLibraryBar->Library()->GetRuleCount(), 1);
+    ASSERT_EQ(RuleLibraryBarState().RuleLibraryBar->Library()->GetRuleCount(), 1);
     const std::string library = env.Path("skirt.rul");
     AnswerFileDialog(library);
     ASSERT_TRUE(Choose({"Grading", "Rule &library", "Save rule library &as..."}));
@@ -87,12 +87,12 @@ TEST_F(ProgramScenarioRuleTextExport, TypingInTheRuleListJumpsToARule)
     Start(SamplePath());
     ClickCell(0);
     ASSERT_TRUE(Choose({"Grading", "Rule &library", "&New rule library..."}));
-    ASSERT_NE(RuleLibraryBar, nullptr);
+    ASSERT_NE(RuleLibraryBarState().RuleLibraryBar, nullptr);
     for (const char* name : {"Hem", "Hip", "Back"}) {
         ASSERT_TRUE(NextGradedPoint());
         ASSERT_TRUE(NewRule(name));
     }
-    platform::Window* list = RuleLibraryBar->RuleListControl();
+    platform::Window* list = RuleLibraryBarState().RuleLibraryBar->RuleListControl();
     ASSERT_EQ(list->GetCount(), 3);
     ASSERT_TRUE(Choose({"Grading", "Rule &library", "Sort by na&me"}));
     list->SetCurSel(0);
@@ -107,8 +107,8 @@ TEST_F(ProgramScenarioRuleTextExport, TypingInTheRuleListJumpsToARule)
     type('I', 10100);
     ASSERT_GE(list->GetCurSel(), 0);
     EXPECT_EQ(list->GetItemText(list->GetCurSel()), "Hip");
-    ASSERT_NE(RuleLibraryBar->CurrentRule(), nullptr);
-    EXPECT_EQ(RuleLibraryBar->CurrentRule()->GetName(), "Hip");
+    ASSERT_NE(RuleLibraryBarState().RuleLibraryBar->CurrentRule(), nullptr);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar->CurrentRule()->GetName(), "Hip");
     // After a pause B starts a new search, and so does I: no rule begins with it.
     type('B', 11000);
     EXPECT_EQ(list->GetItemText(list->GetCurSel()), "Back");
@@ -117,7 +117,7 @@ TEST_F(ProgramScenarioRuleTextExport, TypingInTheRuleListJumpsToARule)
     EXPECT_EQ(list->GetItemText(list->GetCurSel()), "Hem");
     type('B', 13200);
     EXPECT_EQ(list->GetItemText(list->GetCurSel()), "Back");
-    EXPECT_EQ(RuleLibraryBar->CurrentRule()->GetName(), "Back");
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar->CurrentRule()->GetName(), "Back");
 }
 
 }  // namespace

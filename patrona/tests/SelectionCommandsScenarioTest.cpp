@@ -163,10 +163,10 @@ TEST_F(ProgramScenarioSelectionCommands, TheQuickTogglesFollowTheirKeys)
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
     // F3 locks picking to the current piece; Tools > Board keys > Current piece lock frees it.
     ASSERT_TRUE(Key(VkF3));
-    EXPECT_EQ(CurrentPieceOnly, 1);
+    EXPECT_EQ(ToolDispatchState().CurrentPieceOnly, 1);
     EXPECT_TRUE(main->QueryCommand(260).checked);
     ASSERT_TRUE(Choose({"Tools", "Board keys", "Current piece lock"}));
-    EXPECT_EQ(CurrentPieceOnly, 0);
+    EXPECT_EQ(ToolDispatchState().CurrentPieceOnly, 0);
 
     // The segment lengths of the display are switched from the View menu.
     const uint32_t mode = Design().ShowModePiece;

@@ -25,7 +25,7 @@ protected:
     platform::Bitmap GrabRuler()
     {
         Pump();
-        auto b = platform::qt::GrabWidget(*HorizontalRuler);
+        auto b = platform::qt::GrabWidget(*RulerWindows().HorizontalRuler);
         EXPECT_TRUE(b.has_value());
         return b ? *b : platform::Bitmap{};
     }
@@ -36,7 +36,7 @@ TEST_F(ProgramScenarioSettings, TheSettingsMenuChangesUnitsIntervalsSizesAndFont
     Start(SamplePath());
     ClickCell(0);
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
-    ASSERT_NE(HorizontalRuler, nullptr);
+    ASSERT_NE(RulerWindows().HorizontalRuler, nullptr);
     const platform::Bitmap metric = GrabRuler();
 
     // Inches in eighths, stepped by a quarter.
@@ -100,7 +100,8 @@ TEST_F(ProgramScenarioSettings, TheSettingsMenuChangesUnitsIntervalsSizesAndFont
     AnswerDialog([](platform::Dialog& d) {
         d.SetDlgItemText(CFontsDlg::MeasureHeightEdit, "1");
         d.SendCommand(CFontsDlg::StoreHeightButton);
-        EXPECT_EQ(d.GetDlgItemText(CFontsDlg::PatternFontLabel), FontDescription(PatternFont, true));
+        EXPECT_EQ(d.GetDlgItemText(CFontsDlg::PatternFontLabel),
+                  FontDescription(ProgramFonts().PatternFont, true));
         d.SendCommand(platform::IDOK);
     });
     ASSERT_TRUE(Choose({"Settings", "Fonts..."}));

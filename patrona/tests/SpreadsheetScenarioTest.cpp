@@ -44,16 +44,16 @@ TEST_F(ProgramScenarioSpreadsheet, ARuleLibraryGoesToAWorkbookAndComesBackFromIt
     Start(SamplePath());
     ClickCell(0);
     ASSERT_TRUE(Choose({"Grading", "Rule &library", "&New rule library..."}));
-    ASSERT_NE(RuleLibraryBar, nullptr);
+    ASSERT_NE(RuleLibraryBarState().RuleLibraryBar, nullptr);
     ASSERT_TRUE(NextGradedPoint());
     AnswerDialog([](platform::Dialog& d) {
         d.SetDlgItemText(CNewRuleDlg::NameEdit, "Hem");
         d.SendCommand(platform::IDOK);
     });
     ASSERT_TRUE(Choose({"Grading", "Rule &library", "New rule &from points..."}));
-    ASSERT_EQ(RuleLibraryBar->Library()->GetRuleCount(), 1);
-    const auto made = Deltas(*RuleLibraryBar->Library()->GetRule(0));
-    const std::vector<std::string> sizes = RuleLibraryBar->Library()->SizeNames();
+    ASSERT_EQ(RuleLibraryBarState().RuleLibraryBar->Library()->GetRuleCount(), 1);
+    const auto made = Deltas(*RuleLibraryBarState().RuleLibraryBar->Library()->GetRule(0));
+    const std::vector<std::string> sizes = RuleLibraryBarState().RuleLibraryBar->Library()->SizeNames();
 
     // The export's dialog: a workbook typed without its extension.
     const std::string workbook = env.Path("grading");
@@ -79,7 +79,7 @@ print(ws['A6'].value, ws['A6'].font.b, ws['C4'].fill.fgColor.rgb, ws['A3'].borde
 
     AnswerMessageBox(platform::IDNO);  // the library is not saved as a file
     ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Close rule library"}));
-    EXPECT_EQ(RuleLibraryBar->Library(), nullptr);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar->Library(), nullptr);
 
     // The import's dialog: the workbook, a new rule file typed without its extension.
     const std::string ruleFile = env.Path("from-sheet");
@@ -97,7 +97,7 @@ print(ws['A6'].value, ws['A6'].font.b, ws['C4'].fill.fgColor.rgb, ws['A3'].borde
     });
     ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Import rules from spreadsheet..."}));
     ASSERT_TRUE(std::filesystem::exists(ruleFile + ".rul"));
-    CRuleLibrary* library = RuleLibraryBar->Library();
+    CRuleLibrary* library = RuleLibraryBarState().RuleLibraryBar->Library();
     ASSERT_NE(library, nullptr);
     EXPECT_EQ(library->SizeNames(), sizes);
     ASSERT_EQ(library->GetRuleCount(), 1);
@@ -107,7 +107,7 @@ print(ws['A6'].value, ws['A6'].font.b, ws['C4'].fill.fgColor.rgb, ws['A3'].borde
         EXPECT_NEAR(back[k].first, made[k].first, 0.006) << k;  // as the sheet shows them
         EXPECT_NEAR(back[k].second, made[k].second, 0.006) << k;
     }
-    EXPECT_EQ(RuleLibraryBar->GetLibraryLabel(), "from-sheet");
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar->GetLibraryLabel(), "from-sheet");
     EXPECT_EQ(asked, "Adopt the sizes of the rule library");
     Shot("spreadsheet-imported");
 }

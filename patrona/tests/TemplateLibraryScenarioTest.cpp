@@ -77,7 +77,7 @@ protected:
     platform::Bitmap GrabTemplateWindow()
     {
         Pump();
-        auto b = platform::qt::GrabWidget(*LastPieceFrame);
+        auto b = platform::qt::GrabWidget(*PiecesBarWindows().LastPieceFrame);
         EXPECT_TRUE(b.has_value());
         return b ? *b : platform::Bitmap{};
     }
@@ -148,8 +148,9 @@ TEST_F(ProgramScenarioTemplateLibrary, PiecesGoIntoALibraryComeBackAsTheTemplate
     // Its notch came along to its outline: below the piece the board stays blank.
     CDoubleRect all{};
     partner->GetExtents(1, all.xmin, all.ymin, all.xmax, all.ymax, 0, 0, 0, 0);
-    const int left = ViewTransform.WorldToDeviceX(all.xmin), right = ViewTransform.WorldToDeviceX(all.xmax);
-    const int below = ViewTransform.WorldToDeviceY(all.ymin) + 16;  // past the frame
+    const int left = BoardViewState().ViewTransform.WorldToDeviceX(all.xmin),
+              right = BoardViewState().ViewTransform.WorldToDeviceX(all.xmax);
+    const int below = BoardViewState().ViewTransform.WorldToDeviceY(all.ymin) + 16;  // past the frame
     int stray = 0;
     for (int y = below; y < std::min(below + 80, exchanged.height); ++y)
         for (int x = std::max(left, 0); x < std::min(right, exchanged.width); ++x)
@@ -174,7 +175,7 @@ TEST_F(ProgramScenarioTemplateLibrary, PiecesGoIntoALibraryComeBackAsTheTemplate
     // File > Open template library: the collar becomes the template piece. It shows in the
     // template window at the end of the pieces bar, not on the board.
     const platform::Bitmap board = GrabBoard();
-    EXPECT_FALSE(LastPieceFrame->IsWindowVisible());
+    EXPECT_FALSE(PiecesBarWindows().LastPieceFrame->IsWindowVisible());
     std::vector<std::string> listed;
     AnswerFileDialog(library);
     AnswerLibrary(3, &listed);
@@ -183,7 +184,7 @@ TEST_F(ProgramScenarioTemplateLibrary, PiecesGoIntoALibraryComeBackAsTheTemplate
     ASSERT_NE(TemplatePiece(), nullptr);
     EXPECT_EQ(TemplatePiece()->GetName(), "Collar");
     EXPECT_EQ(Pieces().GetCount(1), 4);
-    ASSERT_TRUE(LastPieceFrame->IsWindowVisible());
+    ASSERT_TRUE(PiecesBarWindows().LastPieceFrame->IsWindowVisible());
     const platform::Bitmap collar = GrabTemplateWindow();
     EXPECT_GT(Drawn(collar), 20) << "the collar's outline and name";
     EXPECT_EQ(ChangedPixels(board, GrabBoard()), 0) << "the board does not show it";

@@ -33,13 +33,14 @@ protected:
     std::pair<double, double> OnBoard(double fx, double fy) const
     {
         const platform::Rect c = main->Board()->GetClientRect();
-        return {ViewTransform.DeviceToWorldX(c.left + int(fx * c.Width())),
-                ViewTransform.DeviceToWorldY(c.top + int(fy * c.Height()))};
+        return {BoardViewState().ViewTransform.DeviceToWorldX(c.left + int(fx * c.Width())),
+                BoardViewState().ViewTransform.DeviceToWorldY(c.top + int(fy * c.Height()))};
     }
     // A world length as the board rounds it: one pixel either way.
     double Pixel() const
     {
-        return 1.5 / std::abs(ViewTransform.WorldToDeviceXd(1.0) - ViewTransform.WorldToDeviceXd(0.0));
+        return 1.5 / std::abs(BoardViewState().ViewTransform.WorldToDeviceXd(1.0) -
+                              BoardViewState().ViewTransform.WorldToDeviceXd(0.0));
     }
     static int InternalContours(const Celement& piece)
     {
@@ -51,7 +52,8 @@ protected:
     // Board pixels per centimetre.
     static double PixelsPerCm()
     {
-        return std::abs(ViewTransform.WorldToDeviceXd(1.0) - ViewTransform.WorldToDeviceXd(0.0));
+        return std::abs(BoardViewState().ViewTransform.WorldToDeviceXd(1.0) -
+                        BoardViewState().ViewTransform.WorldToDeviceXd(0.0));
     }
     // The frame of the current piece as the board last drew it.
     static CResizeFrame FrameOf(const Celement& piece)
@@ -99,7 +101,7 @@ TEST_F(ProgramScenarioTemplates, AClickPlacesTheShapeADragScalesItAndADropOnAPie
 
     // The Rectangle button, a click in the board's left half: a 10 by 10 piece centred there.
     ASSERT_TRUE(Press(FirstTemplateId));
-    EXPECT_EQ(ToolMode, ToolModePlaceTemplate);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModePlaceTemplate);
     EXPECT_TRUE(main->QueryCommand(FirstTemplateId).checked) << "the button stays down while armed";
     const auto [cx, cy] = OnBoard(0.3, 0.4);
     Click(cx, cy);
@@ -113,7 +115,7 @@ TEST_F(ProgramScenarioTemplates, AClickPlacesTheShapeADragScalesItAndADropOnAPie
     EXPECT_NEAR(b.ymax - b.ymin, 10.0, 1e-9);
     EXPECT_NEAR((b.xmin + b.xmax) / 2, cx, Pixel());
     EXPECT_NEAR((b.ymin + b.ymax) / 2, cy, Pixel());
-    EXPECT_EQ(ToolMode, ToolModeSelect);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
     EXPECT_FALSE(main->QueryCommand(FirstTemplateId).checked);
     const platform::Bitmap one = GrabBoard();
     EXPECT_GT(ChangedPixels(empty, one), 100) << "the rectangle shows on the board";
@@ -270,7 +272,7 @@ TEST_F(ProgramScenarioTemplates, AFloatingTemplateBarFloatsWhereItWasAtTheNextSt
     EXPECT_EQ(*again, *floated);
     // Its buttons still arm the tool.
     ASSERT_TRUE(Press(FirstTemplateId));
-    EXPECT_EQ(ToolMode, ToolModePlaceTemplate);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModePlaceTemplate);
 }
 
 }  // namespace

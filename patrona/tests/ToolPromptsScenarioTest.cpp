@@ -32,7 +32,7 @@ TEST_F(ProgramScenarioToolPrompts, AddSeamAsksForTheOtherEndAndThenForTheWidth)
     const CContourPoint& b = *Front().GetPointAt(1);
     const double ax = a.GetX(), ay = a.GetY(), bx = b.GetX(), by = b.GetY();
     ASSERT_TRUE(Choose({"Tools", "Outline", "Add seam"}));
-    ASSERT_EQ(ToolMode, ToolModeAddSeam);
+    ASSERT_EQ(ToolModeState().ToolMode, ToolModeAddSeam);
     const std::string idle = Prompt();
     EXPECT_FALSE(idle.empty());
 
@@ -59,7 +59,7 @@ TEST_F(ProgramScenarioToolPrompts, APlacedNotchLeavesAPromptForTheNext)
 {
     StartOnFront();
     ASSERT_TRUE(Choose({"Tools", "Add notch"}));
-    ASSERT_EQ(ToolMode, 5);  // the notch tool
+    ASSERT_EQ(ToolModeState().ToolMode, 5);  // the notch tool
     auto count = [] {
         int n = 0;
         for (int i = 0; i < Front().GetPointCount(); ++i)

@@ -158,13 +158,17 @@ TEST_F(ProgramScenarioTrueScale, RealSizeShowsACentimetreAsACentimetreOfTheScree
     ASSERT_TRUE(Choose({"View", "Real size"}));
     const platform::Rect c = main->Board()->GetClientRect();
     const platform::Point middle{c.Width() / 2, c.Height() / 2};
-    BoardWindow->OnMouse({platform::MouseEvent::Move, middle, 0, 0});
-    BoardWindow->OnMouse({platform::MouseEvent::LDown, middle, platform::MK_LBUTTON, 0});
-    BoardWindow->OnMouse({platform::MouseEvent::LUp, middle, 0, 0});
+    BoardViewState().BoardWindow->OnMouse({platform::MouseEvent::Move, middle, 0, 0});
+    BoardViewState().BoardWindow->OnMouse({platform::MouseEvent::LDown, middle, platform::MK_LBUTTON, 0});
+    BoardViewState().BoardWindow->OnMouse({platform::MouseEvent::LUp, middle, 0, 0});
     Pump();
-    const double x = ViewTransform.DeviceToWorldX(middle.x);
-    EXPECT_NEAR(ViewTransform.WorldToDeviceX(x + 5.0) - ViewTransform.WorldToDeviceX(x), 5.0 * perCm, 1.0);
-    EXPECT_NEAR(ViewTransform.WorldToDeviceY(0.0) - ViewTransform.WorldToDeviceY(5.0), 5.0 * perCm, 1.0);
+    const double x = BoardViewState().ViewTransform.DeviceToWorldX(middle.x);
+    EXPECT_NEAR(BoardViewState().ViewTransform.WorldToDeviceX(x + 5.0) -
+                    BoardViewState().ViewTransform.WorldToDeviceX(x),
+                5.0 * perCm, 1.0);
+    EXPECT_NEAR(BoardViewState().ViewTransform.WorldToDeviceY(0.0) -
+                    BoardViewState().ViewTransform.WorldToDeviceY(5.0),
+                5.0 * perCm, 1.0);
 }
 
 }  // namespace

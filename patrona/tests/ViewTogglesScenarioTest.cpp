@@ -30,7 +30,7 @@ protected:
     void DraftThreeCorners()
     {
         ASSERT_TRUE(Choose({"Tools", "Draft"}));
-        ASSERT_EQ(ToolMode, ToolModeDraft);
+        ASSERT_EQ(ToolModeState().ToolMode, ToolModeDraft);
         for (const WorldPoint& p : {OnBoard(0.2, 0.75), OnBoard(0.35, 0.75), OnBoard(0.3, 0.9)})
             Click(p.x, p.y);
     }
@@ -41,20 +41,20 @@ TEST_F(ProgramScenarioViewToggles, TheViewMenuArrangesTheWindowsAndTheLayoutCome
     Start(SamplePath());
     ClickCell(0);
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
-    ASSERT_TRUE(PiecesBar->IsWindowVisible());
+    ASSERT_TRUE(PiecesBarWindows().PiecesBar->IsWindowVisible());
     const int top = BoardTop();
     ASSERT_GT(top, 0);
 
     // The pieces bar goes: the board takes its place, and the thumbnails' ink goes with it.
     const platform::Bitmap withBar = Grab();
     ASSERT_TRUE(Choose({"View", "Pieces bar"}));
-    EXPECT_FALSE(PiecesBar->IsWindowVisible());
+    EXPECT_FALSE(PiecesBarWindows().PiecesBar->IsWindowVisible());
     EXPECT_FALSE(main->QueryCommand(PiecesBarCommand).checked);
     EXPECT_LT(BoardTop(), top);
     EXPECT_EQ(Main("PiecesWindow"), "NO");
     EXPECT_GT(ChangedPixels(withBar, Grab()), 500);
     ASSERT_TRUE(Choose({"View", "Pieces bar"}));
-    EXPECT_TRUE(PiecesBar->IsWindowVisible());
+    EXPECT_TRUE(PiecesBarWindows().PiecesBar->IsWindowVisible());
     EXPECT_EQ(BoardTop(), top);
     EXPECT_TRUE(main->QueryCommand(PiecesBarCommand).checked);
 
@@ -88,11 +88,11 @@ TEST_F(ProgramScenarioViewToggles, TheViewMenuArrangesTheWindowsAndTheLayoutCome
     // Showing the rule library bar turns the rule names on; hiding it leaves them on.
     Design().ShowModePiece &= ~RuleNamesShownBit;
     ASSERT_TRUE(Choose({"View", "Rule library bar"}));
-    ASSERT_NE(RuleLibraryBar, nullptr);
-    EXPECT_TRUE(RuleLibraryBar->IsWindowVisible());
+    ASSERT_NE(RuleLibraryBarState().RuleLibraryBar, nullptr);
+    EXPECT_TRUE(RuleLibraryBarState().RuleLibraryBar->IsWindowVisible());
     EXPECT_NE(Design().ShowModePiece & RuleNamesShownBit, 0u);
     ASSERT_TRUE(Choose({"View", "Rule library bar"}));
-    EXPECT_FALSE(RuleLibraryBar->IsWindowVisible());
+    EXPECT_FALSE(RuleLibraryBarState().RuleLibraryBar->IsWindowVisible());
     EXPECT_NE(Design().ShowModePiece & RuleNamesShownBit, 0u);
 
     // The draft finish stays disabled until the draft has its points; Escape on the board
@@ -101,34 +101,34 @@ TEST_F(ProgramScenarioViewToggles, TheViewMenuArrangesTheWindowsAndTheLayoutCome
     const int pieces = Design().PieceArray->GetCount(1);
     EXPECT_FALSE(main->QueryCommand(715).enabled);
     DraftThreeCorners();
-    EXPECT_EQ(ToolState, 9);
+    EXPECT_EQ(ToolModeState().ToolSubState, 9);
     EXPECT_TRUE(main->QueryCommand(715).enabled);
     ASSERT_TRUE(Key(VkEscape));
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     DraftThreeCorners();
     ASSERT_TRUE(Choose({"Tools", "Cancel tool step"}));
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(Design().PieceArray->GetCount(1), pieces);
     DraftThreeCorners();
     const platform::Bitmap drafting = GrabBoard();
     ASSERT_TRUE(Choose({"Tools", "Finish tool"}));
     EXPECT_EQ(Design().PieceArray->GetCount(1), pieces + 1);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_GT(ChangedPixels(drafting, GrabBoard()), 0);
     EXPECT_FALSE(main->QueryCommand(715).enabled);
 
     // The board menu's Finish here, chosen on the bare board with the draft tool waiting:
     // the finish there goes back to the Select tool, as a right double click there does.
     ASSERT_TRUE(Choose({"Tools", "Draft"}));
-    ASSERT_EQ(ToolState, 0);
+    ASSERT_EQ(ToolModeState().ToolSubState, 0);
     AnswerContextMenu(CanvasCmdFinishAtMenuPoint);
     const WorldPoint bare = OnBoard(0.95, 0.95);
     RightClick(bare.x, bare.y);
-    EXPECT_EQ(ToolMode, ToolModeSelect);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
 
     // The layout: the coordinate window open, the pieces bar hidden, stored as the set.
     ASSERT_TRUE(Choose({"View", "Coordinates"}));
-    ASSERT_NE(CoordinateWindow, nullptr);
+    ASSERT_NE(BoardMouseState().CoordinateWindow, nullptr);
     ASSERT_TRUE(Choose({"View", "Pieces bar"}));
     ASSERT_TRUE(Choose({"View", "Save window layout"}));
     EXPECT_EQ(WindowSet("Template"), "HIDE");
@@ -141,11 +141,11 @@ TEST_F(ProgramScenarioViewToggles, TheViewMenuArrangesTheWindowsAndTheLayoutCome
     // window comes back and its menu check with it.
     ASSERT_TRUE(Choose({"View", "Pieces bar"}));
     ASSERT_TRUE(Choose({"View", "Coordinates"}));
-    ASSERT_EQ(CoordinateWindow, nullptr);
+    ASSERT_EQ(BoardMouseState().CoordinateWindow, nullptr);
     EXPECT_FALSE(main->QueryCommand(8248).checked);
     ASSERT_TRUE(Choose({"View", "Restore window layout"}));
-    EXPECT_FALSE(PiecesBar->IsWindowVisible());
-    EXPECT_NE(CoordinateWindow, nullptr);
+    EXPECT_FALSE(PiecesBarWindows().PiecesBar->IsWindowVisible());
+    EXPECT_NE(BoardMouseState().CoordinateWindow, nullptr);
     EXPECT_TRUE(main->QueryCommand(8248).checked);
     const int storedTop = BoardTop();
     EXPECT_LT(storedTop, top);
@@ -154,11 +154,11 @@ TEST_F(ProgramScenarioViewToggles, TheViewMenuArrangesTheWindowsAndTheLayoutCome
     app->ExitInstance();
     app.reset();
     Pump();
-    ASSERT_EQ(CoordinateWindow, nullptr) << "the coordinate window closes with the program";
+    ASSERT_EQ(BoardMouseState().CoordinateWindow, nullptr) << "the coordinate window closes with the program";
     Start(SamplePath());
-    EXPECT_FALSE(PiecesBar->IsWindowVisible());
+    EXPECT_FALSE(PiecesBarWindows().PiecesBar->IsWindowVisible());
     EXPECT_FALSE(main->QueryCommand(PiecesBarCommand).checked);
-    EXPECT_NE(CoordinateWindow, nullptr);
+    EXPECT_NE(BoardMouseState().CoordinateWindow, nullptr);
     EXPECT_NE(Design().ShowModePiece & RuleNamesShownBit, 0u);
     EXPECT_EQ(ColourMode().display, 1);
     EXPECT_TRUE(main->QueryCommand(ColourModeCommand).checked);

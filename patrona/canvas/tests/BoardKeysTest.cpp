@@ -41,7 +41,7 @@ protected:
         };
         board = std::make_unique<CBoard>();
         ASSERT_TRUE(board->Create({0, 0, 240, 240}, nullptr));
-        ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
     }
     void TearDown() override
     {
@@ -68,7 +68,8 @@ protected:
     {
         platform::MouseEvent e;
         e.kind = platform::MouseEvent::LDown;
-        e.pt = {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+        e.pt = {BoardViewState().ViewTransform.WorldToDeviceX(x),
+                BoardViewState().ViewTransform.WorldToDeviceY(y)};
         board->OnMouse(e);
         m_now += 200;
         board->OnMouse(e);
@@ -129,7 +130,7 @@ TEST_F(BoardKeysTest, EnterAfterAStepThatChangedThePieceGoesOnWithThePieceRestor
     undo.SavePiece(0, 0);
     piece->GetPointAt(1)->SetSelected(1);
     piece->GetPointAt(1)->SetXYAtSize(Design().BaseSizeIndex, 12, 33);
-    ToolState = 5;
+    ToolModeState().ToolSubState = 5;
     Key(0x0D);
     Celement* restored = GetCurrentPiece();
     ASSERT_NE(restored, nullptr);
@@ -293,16 +294,17 @@ TEST_F(BoardKeysTest, ARightReleaseOpensTheMenuOfWhatIsUnderIt)
             AddPiece(10);
             AddPiece(40);  // current
         }
-        ToolState = c.state;
+        ToolModeState().ToolSubState = c.state;
         platform::MouseEvent e;
-        e.pt = {ViewTransform.WorldToDeviceX(c.x), ViewTransform.WorldToDeviceY(c.y)};
+        e.pt = {BoardViewState().ViewTransform.WorldToDeviceX(c.x),
+                BoardViewState().ViewTransform.WorldToDeviceY(c.y)};
         e.kind = platform::MouseEvent::RDown;
         board->OnMouse(e);
         e.kind = platform::MouseEvent::RUp;
         board->OnMouse(e);
         EXPECT_EQ(menus, c.kind < 0 ? std::vector<int>{} : std::vector<int>{c.kind});
         EXPECT_EQ(GetCurrentPieceIndex(), c.current);
-        ToolState = 0;
+        ToolModeState().ToolSubState = 0;
     }
 }
 
@@ -381,15 +383,15 @@ TEST_F(BoardKeysTest, ArrowsMoveTheSwapToolsLastPickAlongItsContour)
     s.contourA = piece;
     s.aStart = piece->GetPointAt(0);
     s.aEnd = piece->GetPointAt(1);
-    ToolMode = 45;
-    ToolState = 47;  // the first stretch picked: its end point steps
+    ToolModeState().ToolMode = 45;
+    ToolModeState().ToolSubState = 47;  // the first stretch picked: its end point steps
     Key(0x27);
     EXPECT_EQ(s.aEnd, piece->GetPointAt(2));
     EXPECT_EQ(s.aStart, piece->GetPointAt(0));
     ASSERT_NE(s.previewA, nullptr);  // rebuilt along the new stretch
     EXPECT_NE(PointMarkerList, nullptr);
     EXPECT_EQ(Selected(*piece), -1);  // the contour points' selection is left alone
-    ToolState = 46;
+    ToolModeState().ToolSubState = 46;
     piece->SetClosed(1);
     Key(0x25);  // a closed contour wraps
     EXPECT_EQ(s.aStart, piece->GetPointAt(2));
@@ -398,8 +400,8 @@ TEST_F(BoardKeysTest, ArrowsMoveTheSwapToolsLastPickAlongItsContour)
     Key(0x27);
     Key(0x27);  // an open one stops at its last point
     EXPECT_EQ(s.aStart, piece->GetPointAt(2));
-    ToolMode = 1;
-    ToolState = 0;
+    ToolModeState().ToolMode = 1;
+    ToolModeState().ToolSubState = 0;
     ClearPointMarkers();
 }
 

@@ -35,7 +35,7 @@ protected:
         InstallBoardHooks();
         board = std::make_unique<CBoard>();
         ASSERT_TRUE(board->Create({0, 0, 240, 240}, nullptr));
-        ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
     }
     void TearDown() override
     {
@@ -58,39 +58,39 @@ protected:
         e.flags = flags;
         board->OnKey(e);
     }
-    std::string Field(int id) const { return CoordinateWindow->GetDlgItemText(id); }
+    std::string Field(int id) const { return BoardMouseState().CoordinateWindow->GetDlgItemText(id); }
     std::unique_ptr<CBoard> board;
 };
 
 TEST_F(BoardMouseTest, ALockedCursorStaysOnItsLine)
 {
     // A polyline step under way: its floating point follows the locked cursor.
-    ToolState = 9;
+    ToolModeState().ToolSubState = 9;
     StartToolPathAt(60, 60);
-    ToolPathPointCount = 1;
+    ToolDispatchState().ToolPathPointCount = 1;
     Mouse(MouseEvent::Move, 100, 70);
     Key('V', platform::MK_SHIFT);  // at the last fixed point's x
-    EXPECT_EQ(CursorLock.vertical, 1);
-    EXPECT_EQ(CursorLock.deviceX, 60);
-    CursorLock.deviceX = 100;
+    EXPECT_EQ(BoardState().CursorLock.vertical, 1);
+    EXPECT_EQ(BoardState().CursorLock.deviceX, 60);
+    BoardState().CursorLock.deviceX = 100;
     Mouse(MouseEvent::Move, 130, 40);
-    EXPECT_EQ(BoardCursorPoint, (platform::Point{100, 40}));
+    EXPECT_EQ(ToolDispatchState().BoardCursorPoint, (platform::Point{100, 40}));
     int x = 0, y = 0;
-    ToolPath->GetDevicePoint(x, y, 1);
+    ToolDispatchState().ToolPath->GetDevicePoint(x, y, 1);
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 40);
     Key('U', platform::MK_SHIFT);
     Mouse(MouseEvent::Move, 130, 40);
-    ToolPath->GetDevicePoint(x, y, 1);
+    ToolDispatchState().ToolPath->GetDevicePoint(x, y, 1);
     EXPECT_EQ(x, 130);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
 }
 
 TEST_F(BoardMouseTest, TheReadoutMeasuresFromTheLastClickWhileTheBoardHoldsTheMouse)
 {
     ToggleCoordinateWindow(nullptr);
-    ASSERT_NE(CoordinateWindow, nullptr);
-    LastClickPoint = {100, 100};
+    ASSERT_NE(BoardMouseState().CoordinateWindow, nullptr);
+    ToolDispatchState().LastClickPoint = {100, 100};
     board->SetCapture();
     struct Case {
         int x, y;
@@ -101,15 +101,15 @@ TEST_F(BoardMouseTest, TheReadoutMeasuresFromTheLastClickWhileTheBoardHoldsTheMo
         EXPECT_EQ(Field(CCoordinateDlg::IdAngle), c.angle);
     }
     EXPECT_EQ(Field(CCoordinateDlg::IdDistance), FormatLength(20.0));  // 40 pixels at 2 a cm
-    EXPECT_EQ(Field(CCoordinateDlg::IdX), FormatLength(ViewTransform.DeviceToWorldX(100)));
+    EXPECT_EQ(Field(CCoordinateDlg::IdX), FormatLength(BoardViewState().ViewTransform.DeviceToWorldX(100)));
     // A tool's own values stay for two moves.
-    CoordinateSkipCount = 2;
+    BoardMouseState().CoordinateSkipCount = 2;
     const std::string x = Field(CCoordinateDlg::IdX);
     Mouse(MouseEvent::Move, 30, 30);
     Mouse(MouseEvent::Move, 40, 30);
     EXPECT_EQ(Field(CCoordinateDlg::IdX), x);
     Mouse(MouseEvent::Move, 50, 30);
-    EXPECT_EQ(Field(CCoordinateDlg::IdX), FormatLength(ViewTransform.DeviceToWorldX(50)));
+    EXPECT_EQ(Field(CCoordinateDlg::IdX), FormatLength(BoardViewState().ViewTransform.DeviceToWorldX(50)));
     // A press without the capture on the board clears the relative fields.
     platform::Window::ReleaseCapture();
     SetToolMode(ToolModeDraft);
@@ -117,18 +117,18 @@ TEST_F(BoardMouseTest, TheReadoutMeasuresFromTheLastClickWhileTheBoardHoldsTheMo
     EXPECT_EQ(Field(CCoordinateDlg::IdAngle), "");
     EXPECT_EQ(Field(CCoordinateDlg::IdDistance), "");
     ToggleCoordinateWindow(nullptr);
-    EXPECT_EQ(CoordinateWindow, nullptr);
+    EXPECT_EQ(BoardMouseState().CoordinateWindow, nullptr);
 }
 
 TEST_F(BoardMouseTest, ReleasesGoToTheStepsOwnHandlerAndMoveTheLastClick)
 {
     int releases = 0;
     BoardMouseHooks().release[2] = [&](unsigned, int x, int) { releases += x; };
-    ToolState = 2;
+    ToolModeState().ToolSubState = 2;
     Mouse(MouseEvent::LUp, 33, 44);
     EXPECT_EQ(releases, 33);
-    EXPECT_EQ(LastClickPoint, (platform::Point{33, 44}));
-    ToolState = 0;
+    EXPECT_EQ(ToolDispatchState().LastClickPoint, (platform::Point{33, 44}));
+    ToolModeState().ToolSubState = 0;
 }
 
 }  // namespace
@@ -147,19 +147,20 @@ TEST_F(BoardMouseTest, ScrollBarsShowOnlyWhenTheExtentsReachBeyondTheView)
     EXPECT_EQ(bar(true), (std::pair{0, 0}));
     auto* piece = new Celement();
     SetCurrentPieceIndex(Design().PieceArray->AddPiece(piece));
-    ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2],
-                                 BoardWorldWindow[3]);
+    BoardViewState().ViewTransform.GetWorldWindow(
+        BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+        BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3]);
     // Wider than the view, as high as it.
-    DocumentExtents[0] = BoardWorldWindow[0] - 100;
-    DocumentExtents[2] = BoardWorldWindow[2] + 100;
-    DocumentExtents[1] = BoardWorldWindow[1] + 1;
-    DocumentExtents[3] = BoardWorldWindow[3] - 1;
+    BoardState().DocumentExtents[0] = BoardViewState().BoardWorldWindow[0] - 100;
+    BoardState().DocumentExtents[2] = BoardViewState().BoardWorldWindow[2] + 100;
+    BoardState().DocumentExtents[1] = BoardViewState().BoardWorldWindow[1] + 1;
+    BoardState().DocumentExtents[3] = BoardViewState().BoardWorldWindow[3] - 1;
     board->UpdateScrollBars();
     EXPECT_EQ(bar(false), (std::pair{100, 50}));
     EXPECT_EQ(bar(true), (std::pair{0, 0}));
     // The user drags the thumb to the left end: the view moves there and the bar follows.
     board->OnScroll(false, SB_THUMBPOSITION, 0);
-    EXPECT_NEAR(BoardWorldWindow[0], DocumentExtents[0], 1e-6);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[0], BoardState().DocumentExtents[0], 1e-6);
     EXPECT_EQ(bar(false), (std::pair{100, 0}));
 }
 
@@ -175,25 +176,25 @@ TEST_F(BoardMouseTest, APointRequestTakesTheNextPressAndNothingElse)
     parent.OnCommandId(244, [&] { commands.push_back(244); });
     CBoard child;
     ASSERT_TRUE(child.Create({10, 10, 250, 250}, &parent));
-    BoardPointRequest.active = 1;
-    BoardPointRequest.commandId = 244;
+    BoardState().BoardPointRequest.active = 1;
+    BoardState().BoardPointRequest.commandId = 244;
     MouseEvent e;
     e.kind = MouseEvent::LDown;
     e.pt = {70, 80};
     child.OnMouse(e);
     EXPECT_EQ(commands, (std::vector<int>{244}));
-    EXPECT_EQ(BoardPointRequest.active, 0);
-    EXPECT_EQ(BoardPointRequest.picked, 1);
-    EXPECT_EQ(BoardPointRequest.x, 70);
+    EXPECT_EQ(BoardState().BoardPointRequest.active, 0);
+    EXPECT_EQ(BoardState().BoardPointRequest.picked, 1);
+    EXPECT_EQ(BoardState().BoardPointRequest.x, 70);
     EXPECT_EQ(presses, 0);
     child.OnMouse(e);
     EXPECT_EQ(presses, 1);
     // A key cancels a request: picked stays clear.
-    BoardPointRequest.active = 1;
+    BoardState().BoardPointRequest.active = 1;
     platform::KeyEvent key;
     key.vk = 'A';
     child.OnKey(key);
-    EXPECT_EQ(BoardPointRequest.picked, 0);
+    EXPECT_EQ(BoardState().BoardPointRequest.picked, 0);
     EXPECT_EQ(commands.size(), 2u);
 }
 
@@ -214,12 +215,12 @@ TEST_F(BoardMouseTest, TheCursorTellsTheToolAndItsStep)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        ToolMode = c.mode;
-        ToolState = c.state;
+        ToolModeState().ToolMode = c.mode;
+        ToolModeState().ToolSubState = c.state;
         Mouse(MouseEvent::Move, 50, 60, c.flags);
         EXPECT_EQ(platform::GetWindowCursor(*board), c.shape);
     }
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
     // A tool command shows its cursor at once; a middle click brings the arrow back.
     RunToolCommand(195);
     EXPECT_EQ(platform::GetWindowCursor(*board), Cursor::SizeHorizontal);
@@ -241,14 +242,15 @@ TEST_F(BoardMouseTest, APickedNotchShowsItsEndInTheCoordinateWindow)
         notch->FirstSetShape.EndX.SetAt(s, 20.0 + 20.0 * s);
         notch->FirstSetShape.EndY.SetAt(s, 50.0);
     }
-    const int x = ViewTransform.WorldToDeviceX(60.0), y = ViewTransform.WorldToDeviceY(50.0);
+    const int x = BoardViewState().ViewTransform.WorldToDeviceX(60.0),
+              y = BoardViewState().ViewTransform.WorldToDeviceY(50.0);
 
     // Without the window a pick shows nothing and skips nothing.
     ASSERT_TRUE(PickNotch(nullptr, x, y, false, nullptr, false, nullptr, nullptr, nullptr));
-    EXPECT_EQ(CoordinateSkipCount, 0);
+    EXPECT_EQ(BoardMouseState().CoordinateSkipCount, 0);
 
     ToggleCoordinateWindow(nullptr);
-    ASSERT_NE(CoordinateWindow, nullptr);
+    ASSERT_NE(BoardMouseState().CoordinateWindow, nullptr);
     Mouse(MouseEvent::Move, 5, 5);
     const std::string far = Field(CCoordinateDlg::IdX);
     // Asking only changes nothing.
@@ -260,7 +262,7 @@ TEST_F(BoardMouseTest, APickedNotchShowsItsEndInTheCoordinateWindow)
     EXPECT_EQ(size, 2);
     EXPECT_EQ(Field(CCoordinateDlg::IdX), FormatLength(60.0));
     EXPECT_EQ(Field(CCoordinateDlg::IdY), FormatLength(50.0));
-    EXPECT_EQ(CoordinateSkipCount, 2);
+    EXPECT_EQ(BoardMouseState().CoordinateSkipCount, 2);
     Mouse(MouseEvent::Move, 5, 5);
     Mouse(MouseEvent::Move, 6, 5);
     EXPECT_EQ(Field(CCoordinateDlg::IdX), FormatLength(60.0));
@@ -268,12 +270,12 @@ TEST_F(BoardMouseTest, APickedNotchShowsItsEndInTheCoordinateWindow)
     EXPECT_EQ(Field(CCoordinateDlg::IdX), far);
 
     // A hidden window keeps its fields but still skips.
-    CoordinateWindow->ShowWindow(platform::SW_HIDE);
-    ASSERT_TRUE(PickNotch(nullptr, ViewTransform.WorldToDeviceX(20.0), y, false, &size, false, nullptr,
-                          nullptr, nullptr));
+    BoardMouseState().CoordinateWindow->ShowWindow(platform::SW_HIDE);
+    ASSERT_TRUE(PickNotch(nullptr, BoardViewState().ViewTransform.WorldToDeviceX(20.0), y, false, &size,
+                          false, nullptr, nullptr, nullptr));
     EXPECT_EQ(size, 0);
     EXPECT_EQ(Field(CCoordinateDlg::IdX), far);
-    EXPECT_EQ(CoordinateSkipCount, 2);
+    EXPECT_EQ(BoardMouseState().CoordinateSkipCount, 2);
     ToggleCoordinateWindow(nullptr);
 }
 
@@ -289,17 +291,17 @@ TEST_F(BoardMouseTest, TheCoordinateWindowsCheckMarkFollowsTheWindow)
     };
     EXPECT_EQ(checked(), 0);
     EXPECT_TRUE(CommandTable().Run(8248));
-    ASSERT_NE(CoordinateWindow, nullptr);
-    EXPECT_TRUE(CoordinateWindow->IsWindowVisible());
+    ASSERT_NE(BoardMouseState().CoordinateWindow, nullptr);
+    EXPECT_TRUE(BoardMouseState().CoordinateWindow->IsWindowVisible());
     EXPECT_EQ(checked(), 1);
-    CoordinateWindow->OnCancel();
-    EXPECT_EQ(CoordinateWindow, nullptr);
+    BoardMouseState().CoordinateWindow->OnCancel();
+    EXPECT_EQ(BoardMouseState().CoordinateWindow, nullptr);
     EXPECT_EQ(checked(), 0);
     Mouse(MouseEvent::Move, 20, 20);  // no window to write to
     EXPECT_TRUE(CommandTable().Run(8248));
     EXPECT_EQ(checked(), 1);
     EXPECT_TRUE(CommandTable().Run(8248));
-    EXPECT_EQ(CoordinateWindow, nullptr);
+    EXPECT_EQ(BoardMouseState().CoordinateWindow, nullptr);
     EXPECT_EQ(checked(), 0);
 }
 

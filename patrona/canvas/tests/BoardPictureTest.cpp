@@ -74,9 +74,10 @@ protected:
     // One paint of the board at the view into a fresh window picture.
     static platform::Bitmap Paint(CBoard& board, const View& v, const platform::Rect* clip = nullptr)
     {
-        ViewTransform.SetWorldWindow(v.x0, v.y0, v.x1, v.y1, 1);
-        ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2],
-                                     BoardWorldWindow[3]);
+        BoardViewState().ViewTransform.SetWorldWindow(v.x0, v.y0, v.x1, v.y1, 1);
+        BoardViewState().ViewTransform.GetWorldWindow(
+            BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+            BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3]);
         platform::qt::RasterDC window(Width, Height, platform::RGB(10, 20, 30));
         if (clip)
             window.SelectClipRect(clip);

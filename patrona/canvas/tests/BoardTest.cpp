@@ -63,9 +63,10 @@ protected:
     {
         board = std::make_unique<CBoard>();
         ASSERT_TRUE(board->Create({30, 30, 450, 370}, nullptr));
-        ViewTransform.SetWorldWindow(0, 0, 38, 30, 1);
-        ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2],
-                                     BoardWorldWindow[3]);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 38, 30, 1);
+        BoardViewState().ViewTransform.GetWorldWindow(
+            BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+            BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3]);
         board->Invalidate(false);
         for (int i = 0; i < 10; ++i)
             platform::PumpMessages();
@@ -107,8 +108,8 @@ TEST_F(BoardTest, PiecesShowAtTheirWorldPlacesWithOrWithoutAMemoryCanvas)
         EXPECT_GT(canvases, 0);
         const uint32_t background = CColorTable::GetColor(0) & 0xFFFFFF;
         auto at = [&](double x, double y) {
-            return InkNear(*shot, ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y),
-                           background);
+            return InkNear(*shot, BoardViewState().ViewTransform.WorldToDeviceX(x),
+                           BoardViewState().ViewTransform.WorldToDeviceY(y), background);
         };
         // The outline's four sides show; inside and outside the piece the board is empty.
         EXPECT_TRUE(at(20, 10));
@@ -129,32 +130,32 @@ TEST_F(BoardTest, ScrollingMovesTheVisibleWindowWithinTheExtents)
 {
     AddBoxPiece(10, 10, 30, 20);
     ShowBoard();
-    const double start[4] = {BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2],
-                             BoardWorldWindow[3]};
+    const double start[4] = {BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+                             BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3]};
     const double w = start[2] - start[0], h = start[3] - start[1];
-    DocumentExtents[0] = -100;
-    DocumentExtents[1] = -50;
-    DocumentExtents[2] = 100;
-    DocumentExtents[3] = 50;
+    BoardState().DocumentExtents[0] = -100;
+    BoardState().DocumentExtents[1] = -50;
+    BoardState().DocumentExtents[2] = 100;
+    BoardState().DocumentExtents[3] = 50;
     board->OnHScroll(SB_LINERIGHT, 0);
-    EXPECT_NEAR(BoardWorldWindow[0], start[0] + w / 10, 1e-6);
-    EXPECT_NEAR(BoardWorldWindow[2] - BoardWorldWindow[0], w, 1e-6);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[0], start[0] + w / 10, 1e-6);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[2] - BoardViewState().BoardWorldWindow[0], w, 1e-6);
     board->OnHScroll(SB_RIGHT, 0);
-    EXPECT_NEAR(BoardWorldWindow[2], 100, 1e-6);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[2], 100, 1e-6);
     board->OnHScroll(SB_PAGERIGHT, 0);  // clamped at the right end
-    EXPECT_NEAR(BoardWorldWindow[2], 100, 1e-6);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[2], 100, 1e-6);
     board->OnHScroll(SB_THUMBPOSITION, 0);
-    EXPECT_NEAR(BoardWorldWindow[0], -100, 1e-6);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[0], -100, 1e-6);
     board->OnHScroll(SB_THUMBTRACK, 50);  // tracking is ignored
-    EXPECT_NEAR(BoardWorldWindow[0], -100, 1e-6);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[0], -100, 1e-6);
     board->OnVScroll(SB_TOP, 0);
-    EXPECT_NEAR(BoardWorldWindow[3], 50, 1e-6);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[3], 50, 1e-6);
     board->OnVScroll(SB_LINEDOWN, 0);
-    EXPECT_NEAR(BoardWorldWindow[3], 50 - h / 10, 1e-6);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[3], 50 - h / 10, 1e-6);
     board->OnVScroll(SB_BOTTOM, 0);
-    EXPECT_NEAR(BoardWorldWindow[1], -50, 1e-6);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[1], -50, 1e-6);
     // The drawing follows: the piece's left side moves on the device with the window.
-    EXPECT_EQ(ViewTransform.WorldToDeviceX(BoardWorldWindow[0]), 20);
+    EXPECT_EQ(BoardViewState().ViewTransform.WorldToDeviceX(BoardViewState().BoardWorldWindow[0]), 20);
 }
 
 TEST_F(BoardTest, PrintsOnePdfPagePerPageOfTheLayout)
@@ -168,7 +169,7 @@ TEST_F(BoardTest, PrintsOnePdfPagePerPageOfTheLayout)
     board->m_pageHeight = 30;
     board->m_pagesAcross = 2;
     board->m_pagesDown = 1;
-    const double before = ViewTransform.WorldToDeviceX(10);
+    const double before = BoardViewState().ViewTransform.WorldToDeviceX(10);
     {
         platform::qt::PdfDC pdf(file.string(), 400, 600);
         ASSERT_TRUE(pdf.IsOk());
@@ -183,7 +184,7 @@ TEST_F(BoardTest, PrintsOnePdfPagePerPageOfTheLayout)
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_GT(std::filesystem::file_size(file), 200u);
     // The board's own view is back as it was.
-    EXPECT_EQ(ViewTransform.WorldToDeviceX(10), before);
+    EXPECT_EQ(BoardViewState().ViewTransform.WorldToDeviceX(10), before);
 }
 
 }  // namespace
@@ -208,11 +209,11 @@ TEST_F(BoardDrawingTest, PiecesFarOutsideTheViewCostNoDeviceCall)
         SCOPED_TRACE(c.name);
         ResetPatronaState();
         AddBoxPiece(c.x0, c.y0, c.x0 + 20, c.y0 + 10);
-        ViewTransform.SetDeviceRect(20, 20, 380, 280);
-        ViewTransform.SetWorldWindow(0, 0, 100, 80, 1);
+        BoardViewState().ViewTransform.SetDeviceRect(20, 20, 380, 280);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 80, 1);
         platform::RecordingDC dc(400, 300);
-        ViewTransform.SetDC(&dc, 1);
-        DrawBoardContents(ViewTransform);
+        BoardViewState().ViewTransform.SetDC(&dc, 1);
+        DrawBoardContents(BoardViewState().ViewTransform);
         EXPECT_EQ(dc.Records().empty(), !c.drawn) << dc.Records().size();
     }
 }
@@ -234,7 +235,8 @@ TEST_F(BoardTest, TheDraftsRubberBandShowsOverRepaintsAndGoesWithEscape)
     auto mouse = [&](platform::MouseEvent::Kind kind, double x, double y) {
         platform::MouseEvent e;
         e.kind = kind;
-        e.pt = {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+        e.pt = {BoardViewState().ViewTransform.WorldToDeviceX(x),
+                BoardViewState().ViewTransform.WorldToDeviceY(y)};
         board->OnMouse(e);
         // What the event set off arrives before the next (a tool that puts the pointer on
         // its point hears the pointer's move there).
@@ -242,12 +244,13 @@ TEST_F(BoardTest, TheDraftsRubberBandShowsOverRepaintsAndGoesWithEscape)
     };
     const uint32_t background = CColorTable::GetColor(0) & 0xFFFFFF;
     auto inkAt = [&](const Bitmap& shot, double x, double y) {
-        return InkNear(shot, ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y), background);
+        return InkNear(shot, BoardViewState().ViewTransform.WorldToDeviceX(x),
+                       BoardViewState().ViewTransform.WorldToDeviceY(y), background);
     };
     mouse(platform::MouseEvent::LDown, 5, 5);
     mouse(platform::MouseEvent::LDown, 25, 5);
     mouse(platform::MouseEvent::Move, 25, 25);
-    ASSERT_EQ(ToolState, 9);
+    ASSERT_EQ(ToolModeState().ToolSubState, 9);
     platform::PumpMessages();
     std::optional<Bitmap> shot = platform::qt::GrabWindow(*board);
     ASSERT_TRUE(shot);
@@ -265,7 +268,7 @@ TEST_F(BoardTest, TheDraftsRubberBandShowsOverRepaintsAndGoesWithEscape)
     ASSERT_TRUE(shot);
     EXPECT_FALSE(inkAt(*shot, 15, 5));
     EXPECT_FALSE(inkAt(*shot, 25, 15));
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
 }
 
 }  // namespace
@@ -280,7 +283,8 @@ TEST_F(BoardTest, PointMarkersShowAsCrossesThatKeepTheirSizeAndPlaceUntilCleared
         uint32_t(platform::GetRValue(c) << 16 | platform::GetGValue(c) << 8 | platform::GetBValue(c));
     // Where the cross of a marker at world (x, y) shows: centre, arm ends, beyond them.
     auto crossAt = [&](const Bitmap& shot, double x, double y) {
-        const int px = ViewTransform.WorldToDeviceX(x), py = ViewTransform.WorldToDeviceY(y);
+        const int px = BoardViewState().ViewTransform.WorldToDeviceX(x),
+                  py = BoardViewState().ViewTransform.WorldToDeviceY(y);
         return PixelAt(shot, px, py) == marker && PixelAt(shot, px + 7, py + 7) == marker &&
                PixelAt(shot, px - 7, py + 7) == marker && PixelAt(shot, px + 9, py + 9) != marker &&
                PixelAt(shot, px + 3, py) != marker;
@@ -296,7 +300,7 @@ TEST_F(BoardTest, PointMarkersShowAsCrossesThatKeepTheirSizeAndPlaceUntilCleared
     EXPECT_TRUE(crossAt(*shot, 25, 15));
 
     // A zoom moves the crosses with the world and keeps them 15 pixels wide.
-    ViewTransform.SetWorldWindow(5, 5, 24, 20, 1);
+    BoardViewState().ViewTransform.SetWorldWindow(5, 5, 24, 20, 1);
     shot = Shot();
     ASSERT_TRUE(shot);
     EXPECT_TRUE(crossAt(*shot, 10, 10));
@@ -344,10 +348,10 @@ TEST_F(BoardTest, PreviewsOutlivingTheBoardLetItGo)
     rubber->AppendPoint(1, 1);
     rubber->AppendPoint(20, 15);
     rubber->SetLiveWindow(board.get());
-    ToolPreviewPaths.push_back(rubber.get());
+    ToolPreviewPaths().push_back(rubber.get());
     board.reset();
     EXPECT_EQ(rubber->GetLiveWindow(), nullptr);
-    std::erase(ToolPreviewPaths, rubber.get());
+    std::erase(ToolPreviewPaths(), rubber.get());
 }
 
 }  // namespace

@@ -138,8 +138,8 @@ TEST_F(GuidesTest, ANewGuideComesFromTheBoardEdgeAndFromARuler)
     EXPECT_EQ(Stored()[0].kind, GuideHorizontal);
     EXPECT_EQ(Stored()[0].index, 0);
     EXPECT_NEAR(Stored()[0].point.y, 50, 0.2);
-    EXPECT_EQ(ToolMode, ToolModeSelect);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
 
     // From the left ruler with the guides hidden: they show again; a vertical guide.
     BoardGuides().ToggleVisible();
@@ -147,8 +147,8 @@ TEST_F(GuidesTest, ANewGuideComesFromTheBoardEdgeAndFromARuler)
     const FakeRuler left(0);
     BoardGuides().OnButtonDown(0, 5, 100, &left);
     EXPECT_EQ(BoardGuides().IsVisible(), 1);
-    EXPECT_EQ(ToolMode, ToolModeDragGuide);
-    EXPECT_EQ(ToolState, 42);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeDragGuide);
+    EXPECT_EQ(ToolModeState().ToolSubState, 42);
     SendAt(MouseEvent::Move, Dx(52), 100);
     SendAt(MouseEvent::LUp, Dx(52), 100);
     ASSERT_EQ(Stored().size(), 2u);
@@ -295,7 +295,7 @@ TEST_F(GuidesTest, TheOriginMarkerMakesAPiecePointTheOrigin)
     const int cornerX = Dx(40), cornerY = Dy(40);
     const FakeRuler top(1);
     BoardGuides().OnButtonDown(0, 5, 5, &top);
-    EXPECT_EQ(ToolMode, ToolModeDragGuide);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeDragGuide);
     SendAt(MouseEvent::Move, Dx(40.5), Dy(39.5));
     SendAt(MouseEvent::LUp, Dx(40.5), Dy(39.5));
     EXPECT_DOUBLE_EQ(m_piece->GetPointAt(2)->GetX(), 0);
@@ -335,8 +335,8 @@ TEST_F(GuidesTest, TheVisiblePartOfAGuideIsAPathPiece)
     Cpoint_type a, b;
     ASSERT_EQ(ClipGuideToView(g, a, b), 1);
     EXPECT_DOUBLE_EQ(a.y, 30);
-    EXPECT_LT(std::min(a.x, b.x), BoardWorldWindow[0]);
-    EXPECT_GT(std::max(a.x, b.x), BoardWorldWindow[2]);
+    EXPECT_LT(std::min(a.x, b.x), BoardViewState().BoardWorldWindow[0]);
+    EXPECT_GT(std::max(a.x, b.x), BoardViewState().BoardWorldWindow[2]);
     CPathPieceNode* list = CreateGuidePathPiece(g);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->next, nullptr);

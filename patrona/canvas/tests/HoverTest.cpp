@@ -39,10 +39,11 @@ protected:
         InstallBoardHooks();
         m_board = std::make_unique<CBoard>();
         ASSERT_TRUE(m_board->Create({0, 0, 240, 240}, nullptr));
-        ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
         m_piece = PieceBuilder().Box(10, 10, 40, 40).Grade(1).OnBoard().Current().Add();
         m_piece->RecalcBounds(0);
-        r = std::fabs(ViewTransform.DeviceToWorldX(0) - ViewTransform.DeviceToWorldX(SnapPixels()));
+        r = std::fabs(BoardViewState().ViewTransform.DeviceToWorldX(0) -
+                      BoardViewState().ViewTransform.DeviceToWorldX(SnapPixels()));
     }
     void TearDown() override
     {
@@ -52,7 +53,8 @@ protected:
     }
     static platform::Point Device(double x, double y)
     {
-        return {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+        return {BoardViewState().ViewTransform.WorldToDeviceX(x),
+                BoardViewState().ViewTransform.WorldToDeviceY(y)};
     }
     void Move(double x, double y)
     {
@@ -85,8 +87,8 @@ TEST_F(HoverTest, APointBubbleShowsTheChosenLinesOfThePoint)
         p.SetMarked(c.marked);
         const CHoverBubbleText text = PointBubbleText(p, -1, m_piece, nullptr);
         EXPECT_EQ(text.lines, c.lines) << c.grade << c.marked;
-        EXPECT_EQ(text.at.x, ViewTransform.WorldToDeviceX(10));
-        EXPECT_EQ(text.at.y, ViewTransform.WorldToDeviceY(40) - 3);
+        EXPECT_EQ(text.at.x, BoardViewState().ViewTransform.WorldToDeviceX(10));
+        EXPECT_EQ(text.at.y, BoardViewState().ViewTransform.WorldToDeviceY(40) - 3);
     }
     // The angle, the kind of point and the seam, and no line at all without a bit.
     BubbleSettings().BubbleInfoFlags = 0x4 | 0x10 | 0x8;
@@ -197,9 +199,9 @@ TEST_F(HoverTest, TheHighlightIsDrawnInTheHighlightColourAndAgainAfterAPaint)
 {
     Move(40, 40);
     platform::RecordingDC dc(240, 240);
-    ViewTransform.SetDC(&dc, 1);
+    BoardViewState().ViewTransform.SetDC(&dc, 1);
     TrackHoverAfterPaint(dc);
-    ViewTransform.SetDC(nullptr, 1);
+    BoardViewState().ViewTransform.SetDC(nullptr, 1);
     int highlighted = 0;
     for (const auto& rec : dc.Records())
         highlighted += rec.op == platform::RecordingDC::Op::Polygon &&

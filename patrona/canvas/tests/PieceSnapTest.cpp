@@ -37,7 +37,7 @@ protected:
         InstallBoardHooks();
         m_board = std::make_unique<CBoard>();
         ASSERT_TRUE(m_board->Create({0, 0, 240, 240}, nullptr));
-        ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
         m_a = AddBoxPiece(10, 10, 40, 40);  // index 0
         m_b = AddBoxPiece(30, 20, 60, 50);  // index 1; crosses A at (40, 20) and (30, 40)
         // A loaded design has its bounds computed; the point pick rejects by them.
@@ -54,7 +54,8 @@ protected:
     {
         platform::MouseEvent e;
         e.kind = kind;
-        e.pt = {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+        e.pt = {BoardViewState().ViewTransform.WorldToDeviceX(x),
+                BoardViewState().ViewTransform.WorldToDeviceY(y)};
         m_board->OnMouse(e);
     }
     void Key(int vk, unsigned flags)
@@ -89,7 +90,8 @@ protected:
 
 TEST_F(PieceSnapTest, TheToleranceIsTheDiagonalOfSnapPixels)
 {
-    const double unit = ViewTransform.DeviceToWorldX(1) - ViewTransform.DeviceToWorldX(0);
+    const double unit =
+        BoardViewState().ViewTransform.DeviceToWorldX(1) - BoardViewState().ViewTransform.DeviceToWorldX(0);
     ASSERT_GT(unit, 0.0);
     EXPECT_NEAR(SnapTolerance(), std::hypot(5 * unit, 5 * unit), 1e-9);
     ModelHooks().PickMarginPixels = [] { return 500; };  // at most 100
@@ -120,8 +122,8 @@ TEST_F(PieceSnapTest, AClickSnapsOntoAPointThenAnIntersectionThenALine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SnapToContoursLines = c.lines;
-        SnapToContoursIntersections = c.intersections;
+        PieceSnapSettings().SnapToContoursLines = c.lines;
+        PieceSnapSettings().SnapToContoursIntersections = c.intersections;
         double x = c.x, y = c.y;
         EXPECT_EQ(SnapClickPoint(c.flags, x, y), c.snapped);
         EXPECT_NEAR(x, c.ex, 1e-9);
@@ -166,7 +168,8 @@ TEST_F(PieceSnapTest, ABoardPointSnapsOntoAPieceOnlyWithinSnapPixelsOnBothAxes)
 {
     // A wide pick reach, so that PickAt finds the corner farther than SnapPixels away.
     ModelHooks().PickMarginPixels = [] { return 12; };
-    const int cx = ViewTransform.WorldToDeviceX(10), cy = ViewTransform.WorldToDeviceY(10);
+    const int cx = BoardViewState().ViewTransform.WorldToDeviceX(10),
+              cy = BoardViewState().ViewTransform.WorldToDeviceY(10);
     struct Case {
         const char* name;
         int dx, dy;
@@ -245,8 +248,9 @@ TEST_F(PieceSnapTest, TheClickedPieceFollowsTheCurrentPieceRules)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetCurrentPieceIndex(c.current);
-        CurrentPieceOnly = c.lock;
-        EXPECT_EQ(PickPieceAt(ViewTransform.WorldToDeviceX(c.x), ViewTransform.WorldToDeviceY(c.y), 0),
+        ToolDispatchState().CurrentPieceOnly = c.lock;
+        EXPECT_EQ(PickPieceAt(BoardViewState().ViewTransform.WorldToDeviceX(c.x),
+                              BoardViewState().ViewTransform.WorldToDeviceY(c.y), 0),
                   c.expected);
     }
 }
@@ -255,11 +259,11 @@ TEST_F(PieceSnapTest, CtrlTabOnTheBoardActivatesThePieceUnderTheCursorUnlessLock
 {
     Mouse(platform::MouseEvent::Move, 55, 45);
     Key(VkF3, 0);  // lock onto A
-    ASSERT_EQ(CurrentPieceOnly, 1);
+    ASSERT_EQ(ToolDispatchState().CurrentPieceOnly, 1);
     Key(VkTab, platform::MK_CONTROL);
     EXPECT_EQ(GetCurrentPieceIndex(), 0);
     Key(VkF3, 0);
-    ASSERT_EQ(CurrentPieceOnly, 0);
+    ASSERT_EQ(ToolDispatchState().CurrentPieceOnly, 0);
     Key(VkTab, platform::MK_CONTROL);
     EXPECT_EQ(GetCurrentPieceIndex(), 1);
 }

@@ -161,9 +161,9 @@ protected:
         horizontal->MoveWindow({20, 0, 460, 20});
         vertical->MoveWindow({0, 20, 20, 380});
         corner->MoveWindow({0, 0, 20, 20});
-        HorizontalRuler = horizontal.get();
-        VerticalRuler = vertical.get();
-        RulerCorner = corner.get();
+        RulerWindows().HorizontalRuler = horizontal.get();
+        RulerWindows().VerticalRuler = vertical.get();
+        RulerWindows().RulerCorner = corner.get();
         frame->ShowWindow(platform::SW_SHOW);
         View(-5, -5, 35, 27);  // 10 pixels per centimetre
     }
@@ -180,9 +180,10 @@ protected:
     }
     void View(double x0, double y0, double x1, double y1)
     {
-        ViewTransform.SetWorldWindow(x0, y0, x1, y1, 1);
-        ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2],
-                                     BoardWorldWindow[3]);
+        BoardViewState().ViewTransform.SetWorldWindow(x0, y0, x1, y1, 1);
+        BoardViewState().ViewTransform.GetWorldWindow(
+            BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+            BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3]);
         InvalidateRulers();
     }
     std::optional<Bitmap> Shot()
@@ -192,8 +193,8 @@ protected:
         return platform::qt::GrabWindow(*frame);
     }
     // Frame pixels of the horizontal ruler's column at world x and the vertical one's row at world y.
-    static int ColumnOf(double x) { return 20 + ViewTransform.WorldToDeviceX(x); }
-    static int RowOf(double y) { return 20 + ViewTransform.WorldToDeviceY(y); }
+    static int ColumnOf(double x) { return 20 + BoardViewState().ViewTransform.WorldToDeviceX(x); }
+    static int RowOf(double y) { return 20 + BoardViewState().ViewTransform.WorldToDeviceY(y); }
     // How many of the rows from..to of a frame column are not the background.
     static int InkInColumn(const Bitmap& shot, int x, int from, int to)
     {
@@ -273,7 +274,7 @@ TEST_F(RulersOnScreen, PointerMarkFollowsTheMouseAndGoesOnAPress)
 
     // A mark whose place has gone far off the ruler is not drawn.
     horizontal->TrackCursor({5, 5});
-    ViewTransform.SetWorldWindow(1e7, 1e7, 1e7 + 40, 1e7 + 32, 1);
+    BoardViewState().ViewTransform.SetWorldWindow(1e7, 1e7, 1e7 + 40, 1e7 + 32, 1);
     horizontal->HideCursorMark();
     EXPECT_TRUE(horizontal->IsMarkerHidden());
 }
@@ -290,9 +291,9 @@ TEST_F(RulersOnScreen, APressOnARulerOrTheCornerStartsAGuideDrag)
     for (const Case& c : cases) {
         SetToolMode(ToolModeSelect);
         c.ruler->OnMouse({platform::MouseEvent::RDown, c.at, platform::MK_RBUTTON, 0});
-        EXPECT_NE(ToolMode, ToolModeDragGuide);
+        EXPECT_NE(ToolModeState().ToolMode, ToolModeDragGuide);
         c.ruler->OnMouse({platform::MouseEvent::LDown, c.at, platform::MK_LBUTTON, 0});
-        EXPECT_EQ(ToolMode, ToolModeDragGuide);
+        EXPECT_EQ(ToolModeState().ToolMode, ToolModeDragGuide);
         EXPECT_EQ(BoardGuides().dragGuide.kind, c.kind);
     }
 }

@@ -53,14 +53,14 @@ TEST_F(ToolCommandTest, AToolCommandMakesItsToolCurrent)
         m_status.clear();
         m_help.clear();
         ASSERT_TRUE(RunToolCommand(c.command));
-        EXPECT_EQ(ToolMode, c.mode);
-        EXPECT_EQ(RememberedToolMode, c.mode);
-        EXPECT_EQ(ActiveToolButton, c.button);
+        EXPECT_EQ(ToolModeState().ToolMode, c.mode);
+        EXPECT_EQ(ToolDispatchState().RememberedToolMode, c.mode);
+        EXPECT_EQ(ToolButtonState().ActiveToolButton, c.button);
         EXPECT_EQ(m_status, (std::vector<int>{c.status}));
         EXPECT_EQ(m_help, (std::vector<std::string>{c.help}));
-        EXPECT_EQ(SnapTargets.points, c.snapOn ? 1 : 0);
+        EXPECT_EQ(ToolDispatchState().SnapTargets.points, c.snapOn ? 1 : 0);
         if (c.command == 196 || c.command == 198) {
-            EXPECT_EQ(OnSegmentFlag, c.onSegment);
+            EXPECT_EQ(ToolButtonState().OnSegmentFlag, c.onSegment);
         }
         int enabled = -1, checked = -1;
         ASSERT_TRUE(UpdateToolCommand(c.command, enabled, checked));
@@ -77,19 +77,19 @@ TEST_F(ToolCommandTest, CommandsThatCannotWorkKeepThePreviousTool)
     PieceBuilder({{0, 0}, {0, 10}, {10, 10}}).OnBoard().Current().Add();
     Design().ShowModePiece &= ~0x20000u;
     RunToolCommand(184);
-    ASSERT_EQ(ToolMode, ToolModeDraft);
+    ASSERT_EQ(ToolModeState().ToolMode, ToolModeDraft);
     EXPECT_TRUE(RunToolCommand(202));  // join needs two pieces on the board
-    EXPECT_EQ(ToolMode, ToolModeDraft);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeDraft);
     EXPECT_EQ(m_status.back(), 60309);
     EXPECT_TRUE(RunToolCommand(256));  // measurement tools need dimensions shown
-    EXPECT_EQ(ToolMode, ToolModeDraft);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeDraft);
     EXPECT_EQ(m_boxes, 1);
     EXPECT_TRUE(RunToolCommand(603));  // grading proportionally needs two sizes
-    EXPECT_EQ(ToolMode, ToolModeDraft);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeDraft);
     EXPECT_TRUE(RunToolCommand(16396));  // walking needs its partners
-    EXPECT_EQ(ToolMode, ToolModeDraft);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeDraft);
     EXPECT_EQ(m_status.back(), 60225);
-    EXPECT_EQ(ActiveToolButton, 28);
+    EXPECT_EQ(ToolButtonState().ActiveToolButton, 28);
 }
 
 TEST_F(ToolCommandTest, UpdateHandlersEnableByWhatTheDesignHolds)
@@ -132,12 +132,12 @@ TEST_F(ToolCommandTest, SelectCancelsTheStepAndRepaintsWhenAlreadyActive)
 {
     PieceBuilder({{0, 0}, {0, 10}, {10, 10}}).OnBoard().Current().Add();
     RunToolCommand(184);
-    ToolState = 9;
+    ToolModeState().ToolSubState = 9;
     m_status.clear();
     RunToolCommand(178);
-    EXPECT_EQ(ToolMode, ToolModeSelect);
-    EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ActiveToolButton, 0);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(ToolButtonState().ActiveToolButton, 0);
     ASSERT_FALSE(m_status.empty());
     EXPECT_EQ(m_status.back(), 28762);  // the Select prompt last
     m_status.clear();
@@ -148,10 +148,10 @@ TEST_F(ToolCommandTest, SelectCancelsTheStepAndRepaintsWhenAlreadyActive)
 
 TEST_F(ToolCommandTest, DraftWithNoPieceGivesAnEmptyViewAWindow)
 {
-    BoardWorldWindow[0] = BoardWorldWindow[2] = 0.0;
+    BoardViewState().BoardWorldWindow[0] = BoardViewState().BoardWorldWindow[2] = 0.0;
     RunToolCommand(184);
-    EXPECT_DOUBLE_EQ(BoardWorldWindow[0] + BoardWorldWindow[2], 0.0);
-    EXPECT_GT(BoardWorldWindow[2] - BoardWorldWindow[0], 39.0);
+    EXPECT_DOUBLE_EQ(BoardViewState().BoardWorldWindow[0] + BoardViewState().BoardWorldWindow[2], 0.0);
+    EXPECT_GT(BoardViewState().BoardWorldWindow[2] - BoardViewState().BoardWorldWindow[0], 39.0);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_F(ToolDispatchTest, WithoutACurrentPieceOnlyFourModesTakePresses)
         ToolDispatch(0, 5, 6, 0);
         EXPECT_EQ(presses.size(), c.taken ? 1u : 0u);
         if (c.taken) {
-            EXPECT_EQ(LastClickPoint, (platform::Point{5, 6}));
+            EXPECT_EQ(ToolDispatchState().LastClickPoint, (platform::Point{5, 6}));
         }
     }
 }
@@ -93,11 +93,11 @@ TEST_F(ToolDispatchTest, EscapeDropsOrClosesTheOpenUndoStep)
         SetUp();
         PieceBuilder().Point(0, 0).Current().Add();
         SetToolMode(c.mode);
-        ToolState = c.state;
-        ToolKeepUndoStep = c.keep;
+        ToolModeState().ToolSubState = c.state;
+        ToolDispatchState().ToolKeepUndoStep = c.keep;
         GetUndoManager()->BeginStep("work", 1);
         EXPECT_EQ(ToolKeyDown(0x1B), 1);
-        EXPECT_EQ(ToolState, 0);
+        EXPECT_EQ(ToolModeState().ToolSubState, 0);
         EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
         EXPECT_EQ(GetUndoManager()->GetStepCount(), c.steps);
         EXPECT_EQ(commands, c.commands);
@@ -108,18 +108,18 @@ TEST_F(ToolDispatchTest, TemporaryModesReturnToTheRememberedOne)
 {
     SetToolMode(ToolModeDraft);
     SetToolModeTemporary(ToolModeMovePiece);
-    EXPECT_EQ(ToolMode, ToolModeMovePiece);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeMovePiece);
     RestoreToolMode();
-    EXPECT_EQ(ToolMode, ToolModeDraft);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeDraft);
     ResetToSelectTool();
-    EXPECT_EQ(ToolMode, ToolModeSelect);
-    EXPECT_EQ(RememberedToolMode, ToolModeSelect);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
+    EXPECT_EQ(ToolDispatchState().RememberedToolMode, ToolModeSelect);
     // F3 toggles the current-piece-only picking, never without a current piece.
     EXPECT_EQ(ToolKeyDown(0x72), 1);
-    EXPECT_EQ(CurrentPieceOnly, 0);
+    EXPECT_EQ(ToolDispatchState().CurrentPieceOnly, 0);
     PieceBuilder().Point(0, 0).Current().Add();
     ToolKeyDown(0x72);
-    EXPECT_EQ(CurrentPieceOnly, 1);
+    EXPECT_EQ(ToolDispatchState().CurrentPieceOnly, 1);
 }
 
 TEST_F(ToolDispatchTest, SuspendedReseamingComesBackOnceWithTheCancelledStep)
@@ -135,7 +135,7 @@ TEST_F(ToolDispatchTest, SuspendedReseamingComesBackOnceWithTheCancelledStep)
     // A tool step given up puts the flags back.
     PieceBuilder().Point(0, 0).Current().Add();
     SetToolMode(ToolModeMovePoint);
-    ToolState = 3;
+    ToolModeState().ToolSubState = 3;
     SuspendAutoReseam();
     ToolKeyDown(VkEscape);
     EXPECT_EQ(AutoReseamFlags(), 3);
@@ -156,7 +156,7 @@ TEST_F(ToolDispatchTest, FunctionKeysReachTheirHandlers)
     EXPECT_EQ(ToolKeyDown(VkF4), 1);
     EXPECT_EQ(sizes, 1);
     ToolHandlers().cancelNotchPick = [&] { ++picks; };
-    ToolMode = 47;
+    ToolModeState().ToolMode = 47;
     EXPECT_EQ(ToolKeyDown(VkEscape), 1);
     EXPECT_EQ(picks, 1);
 }
@@ -166,13 +166,15 @@ TEST_F(ToolDispatchTest, F7PressesTheToolAtTheNearestGridPoint)
     PieceBuilder().Point(0, 0).Current().Add();
     CBoard board;
     ASSERT_TRUE(board.Create({0, 0, 440, 340}, nullptr));
-    ViewTransform.SetWorldWindow(0, 0, 40, 30, 1);  // 10 pixels per centimetre
+    BoardViewState().ViewTransform.SetWorldWindow(0, 0, 40, 30, 1);  // 10 pixels per centimetre
     SetToolMode(ToolModeAddPoint);
     std::vector<Cpoint_type> snapped;
     ToolHandlers().click[ToolModeAddPoint] = [&](unsigned, int x, int y, int) {
-        snapped.push_back(SnapPointToGrid(ViewTransform.DeviceToWorldX(x), ViewTransform.DeviceToWorldY(y)));
+        snapped.push_back(SnapPointToGrid(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                                          BoardViewState().ViewTransform.DeviceToWorldY(y)));
     };
-    BoardMousePoint = {ViewTransform.WorldToDeviceX(12.3), ViewTransform.WorldToDeviceY(7.8)};
+    ToolDispatchState().BoardMousePoint = {BoardViewState().ViewTransform.WorldToDeviceX(12.3),
+                                           BoardViewState().ViewTransform.WorldToDeviceY(7.8)};
     EXPECT_EQ(ToolKeyDown(VkF7), 0);  // no drawing grid
     DesignRecords().DrawGridOn = 1;
     DesignRecords().DrawGridX = DesignRecords().DrawGridY = 2.5;
@@ -180,13 +182,14 @@ TEST_F(ToolDispatchTest, F7PressesTheToolAtTheNearestGridPoint)
     ASSERT_EQ(snapped.size(), 1u);
     EXPECT_DOUBLE_EQ(snapped[0].x, 12.5);
     EXPECT_DOUBLE_EQ(snapped[0].y, 7.5);
-    EXPECT_EQ(BoardCursorPoint,
-              (platform::Point{ViewTransform.WorldToDeviceX(12.5), ViewTransform.WorldToDeviceY(7.5)}));
+    EXPECT_EQ(ToolDispatchState().BoardCursorPoint,
+              (platform::Point{BoardViewState().ViewTransform.WorldToDeviceX(12.5),
+                               BoardViewState().ViewTransform.WorldToDeviceY(7.5)}));
     // Outside the press F7 sends, the grid leaves points alone.
     const Cpoint_type free = SnapPointToGrid(1.1, 2.2);
     EXPECT_EQ(free.x, 1.1);
     EXPECT_EQ(free.y, 2.2);
-    EXPECT_EQ(GridClickFlag, 0);
+    EXPECT_EQ(ToolDispatchState().GridClickFlag, 0);
 }
 
 }  // namespace

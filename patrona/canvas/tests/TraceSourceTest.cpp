@@ -25,8 +25,8 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        ViewTransform.SetDeviceRect(0, 0, 200, 200);
-        ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);  // 2 pixels a cm
+        BoardViewState().ViewTransform.SetDeviceRect(0, 0, 200, 200);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);  // 2 pixels a cm
         piece = PieceBuilder().Box(10, 10, 50, 50).Grade(1).OnBoard().Current().Add();
     }
     static std::vector<P> PathPoints(CContourPath& path)

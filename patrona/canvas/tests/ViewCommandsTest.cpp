@@ -29,8 +29,10 @@ protected:
         PatronaTest::SetUp();
         InstallBoardHooks();
         ASSERT_TRUE(board.Create({0, 0, 840, 640}, nullptr));  // an 800 x 600 device rectangle
-        ViewTransform.SetWorldWindow(0, 0, 80, 60, 1);
-        ViewTransform.GetWorldWindow(ViewWindow[0], ViewWindow[1], ViewWindow[2], ViewWindow[3]);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 80, 60, 1);
+        BoardViewState().ViewTransform.GetWorldWindow(
+            BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+            BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3]);
     }
     void TearDown() override
     {
@@ -60,14 +62,17 @@ TEST_F(ViewCommandsTest, RealSizeWithCtrlKeepsTheCentreAndShowsCentimetresAtThei
     const int saved = ZoomState().ZoomHistoryIndex;
     EXPECT_TRUE(RunViewCommand(774));
     EXPECT_EQ(ZoomState().ZoomHistoryIndex, saved + 1);
-    EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 20.0, 1e-6);  // 800 / 1200 x 30.0
-    EXPECT_NEAR(0.5 * (ViewWindow[0] + ViewWindow[2]), 40.0, 1e-6);
-    EXPECT_NEAR(0.5 * (ViewWindow[1] + ViewWindow[3]), 30.0, 1e-6);
-    EXPECT_NE(ToolMode, 46);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[2] - BoardViewState().BoardWorldWindow[0], 20.0,
+                1e-6);  // 800 / 1200 x 30.0
+    EXPECT_NEAR(0.5 * (BoardViewState().BoardWorldWindow[0] + BoardViewState().BoardWorldWindow[2]), 40.0,
+                1e-6);
+    EXPECT_NEAR(0.5 * (BoardViewState().BoardWorldWindow[1] + BoardViewState().BoardWorldWindow[3]), 30.0,
+                1e-6);
+    EXPECT_NE(ToolModeState().ToolMode, 46);
     // Without Ctrl it is the real-size tool.
     HoldCtrl(false);
     EXPECT_TRUE(RunViewCommand(774));
-    EXPECT_EQ(ToolMode, 46);
+    EXPECT_EQ(ToolModeState().ToolMode, 46);
 }
 
 TEST_F(ViewCommandsTest, HomeShowsEverythingOrWithCtrlBringsTheCurrentPieceIntoView)
@@ -77,14 +82,15 @@ TEST_F(ViewCommandsTest, HomeShowsEverythingOrWithCtrlBringsTheCurrentPieceIntoV
     HoldCtrl(true);
     EXPECT_TRUE(RunViewCommand(255));
     EXPECT_EQ(GetStatusPaneText(1), "Before");
-    EXPECT_LE(ViewWindow[0], 100.0);
-    EXPECT_GE(ViewWindow[2], 110.0);
-    EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 80.0, 1e-6);  // scrolled, not zoomed
+    EXPECT_LE(BoardViewState().BoardWorldWindow[0], 100.0);
+    EXPECT_GE(BoardViewState().BoardWorldWindow[2], 110.0);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[2] - BoardViewState().BoardWorldWindow[0], 80.0,
+                1e-6);  // scrolled, not zoomed
     AddBoxPiece(-50, -50, -40, -40);
     HoldCtrl(false);
     EXPECT_TRUE(RunViewCommand(255));
-    EXPECT_LE(ViewWindow[0], -50.0);
-    EXPECT_GE(ViewWindow[2], 110.0);
+    EXPECT_LE(BoardViewState().BoardWorldWindow[0], -50.0);
+    EXPECT_GE(BoardViewState().BoardWorldWindow[2], 110.0);
 }
 
 TEST_F(ViewCommandsTest, TakingThePieceOffIsOneUndoStep)

@@ -24,10 +24,22 @@ protected:
         m_piece = AddBoxPiece(10, 10, 40, 40);
         SetToolMode(ToolModeSelect);
     }
-    static double Width() { return ViewWindow[2] - ViewWindow[0]; }
-    static double Height() { return ViewWindow[3] - ViewWindow[1]; }
-    static double CentreX() { return (ViewWindow[0] + ViewWindow[2]) / 2; }
-    static double CentreY() { return (ViewWindow[1] + ViewWindow[3]) / 2; }
+    static double Width()
+    {
+        return BoardViewState().BoardWorldWindow[2] - BoardViewState().BoardWorldWindow[0];
+    }
+    static double Height()
+    {
+        return BoardViewState().BoardWorldWindow[3] - BoardViewState().BoardWorldWindow[1];
+    }
+    static double CentreX()
+    {
+        return (BoardViewState().BoardWorldWindow[0] + BoardViewState().BoardWorldWindow[2]) / 2;
+    }
+    static double CentreY()
+    {
+        return (BoardViewState().BoardWorldWindow[1] + BoardViewState().BoardWorldWindow[3]) / 2;
+    }
 
     Celement* m_piece = nullptr;
 };
@@ -52,8 +64,8 @@ TEST_F(ZoomTest, StepsBeyondTheLimitsDoNothing)
         int in;
     } cases[] = {{9.9 * tolerance, 1}, {2.6e6 * tolerance, 0}};
     for (const Case& c : cases) {
-        ViewWindow[0] = ViewWindow[1] = 0;
-        ViewWindow[2] = ViewWindow[3] = c.side;
+        BoardViewState().BoardWorldWindow[0] = BoardViewState().BoardWorldWindow[1] = 0;
+        BoardViewState().BoardWorldWindow[2] = BoardViewState().BoardWorldWindow[3] = c.side;
         ApplyViewWindow();
         const double before = Width();
         ZoomState().ZoomHistoryIndex = 3;
@@ -82,11 +94,11 @@ TEST_F(ZoomTest, BackWithForceShowsAllPiecesAndBackStepsThroughSavedViews)
     ZoomStep(1);
     ZoomStep(1);
     ZoomBack(1, 0);
-    EXPECT_NEAR(ViewWindow[0], 10.0, 1e-6);
-    EXPECT_NEAR(ViewWindow[2], 40.0, 1e-6);
-    EXPECT_NEAR(ViewWindow[1], 10.0, 1e-6);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[0], 10.0, 1e-6);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[2], 40.0, 1e-6);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[1], 10.0, 1e-6);
     EXPECT_EQ(ZoomState().ZoomHistoryIndex, 0);
-    EXPECT_NEAR(DocumentExtents[3], 40.0, 1e-6);
+    EXPECT_NEAR(BoardState().DocumentExtents[3], 40.0, 1e-6);
 
     ZoomStep(0);  // saves the fit-all view at entry 0
     ZoomStep(0);
@@ -96,9 +108,9 @@ TEST_F(ZoomTest, BackWithForceShowsAllPiecesAndBackStepsThroughSavedViews)
     // With the rule library bar shown the fit-all view keeps 10 pixels above and below.
     Design().ShowModePiece |= 0x40000u;
     ZoomBack(1, 1);
-    EXPECT_NEAR(ViewWindow[1], 8.5, 1e-6);
-    EXPECT_NEAR(ViewWindow[3], 41.5, 1e-6);
-    EXPECT_NEAR(DocumentExtents[1], 7.0, 1e-6);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[1], 8.5, 1e-6);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[3], 41.5, 1e-6);
+    EXPECT_NEAR(BoardState().DocumentExtents[1], 7.0, 1e-6);
 }
 
 TEST_F(ZoomTest, TheCurrentPieceFillsTheView)
@@ -106,8 +118,8 @@ TEST_F(ZoomTest, TheCurrentPieceFillsTheView)
     Celement* small = AddBoxPiece(45, 10, 55, 20);
     ZoomToCurrentPiece();
     EXPECT_EQ(GetCurrentPiece(), small);
-    EXPECT_NEAR(ViewWindow[0], 45.0, 1e-6);
-    EXPECT_NEAR(ViewWindow[3], 20.0, 1e-6);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[0], 45.0, 1e-6);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[3], 20.0, 1e-6);
     EXPECT_EQ(ZoomState().ZoomHistoryIndex, 1);
 }
 
@@ -115,9 +127,9 @@ TEST_F(ZoomTest, TheFitAllWindowIsRecomputedWithoutMovingThePicture)
 {
     AddBoxPiece(-20, 0, 0, 10);
     UpdateDocumentExtents();
-    EXPECT_NEAR(ViewWindow[0], 0.0, 1e-9);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[0], 0.0, 1e-9);
     EXPECT_NEAR(Width(), 60.0, 1e-9);
-    EXPECT_NEAR(DocumentExtents[0], -20.0, 1e-6);
+    EXPECT_NEAR(BoardState().DocumentExtents[0], -20.0, 1e-6);
     EXPECT_NEAR(ZoomState().ZoomHistory[1][2], 60.0, 1e-9);
     EXPECT_EQ(ZoomState().ZoomHistoryIndex, 2);
 }
@@ -126,11 +138,11 @@ TEST_F(ZoomTest, TheZoomRectangleZoomsPansOrShowsRealSize)
 {
     SetToolMode(ToolModeZoomIn);
     Drag(15, 15, 36, 24);
-    EXPECT_NEAR(ViewWindow[0], 15.0, 0.31);
-    EXPECT_NEAR(ViewWindow[2], 36.0, 0.31);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[0], 15.0, 0.31);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[2], 36.0, 0.31);
     EXPECT_NEAR(CentreY(), 19.5, 0.31);
-    EXPECT_EQ(ToolMode, ToolModeSelect);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(GetStatusPaneText(1), LoadResText(28762, ""));
 
     // A click without dragging pans the click to the centre.
@@ -142,8 +154,8 @@ TEST_F(ZoomTest, TheZoomRectangleZoomsPansOrShowsRealSize)
     EXPECT_NEAR(CentreY(), 22.0, 0.2);
 
     // 6 x 6 pixels on a 2 cm wide view is under half a world unit: a pan as well.
-    ViewWindow[0] = ViewWindow[1] = 10;
-    ViewWindow[2] = ViewWindow[3] = 12;
+    BoardViewState().BoardWorldWindow[0] = BoardViewState().BoardWorldWindow[1] = 10;
+    BoardViewState().BoardWorldWindow[2] = BoardViewState().BoardWorldWindow[3] = 12;
     ApplyViewWindow();
     SetToolMode(ToolModeZoomIn);
     Drag(10.5, 10.5, 10.56, 10.44);
@@ -152,14 +164,16 @@ TEST_F(ZoomTest, TheZoomRectangleZoomsPansOrShowsRealSize)
     // Ctrl: real size around the rectangle's centre.
     platform::headless::SetScreenSizeCm(40.0, 30.0);
     platform::headless::SetScreenSize({1200, 900});
-    ViewWindow[0] = ViewWindow[1] = 0;
-    ViewWindow[2] = ViewWindow[3] = 60;
+    BoardViewState().BoardWorldWindow[0] = BoardViewState().BoardWorldWindow[1] = 0;
+    BoardViewState().BoardWorldWindow[2] = BoardViewState().BoardWorldWindow[3] = 60;
     ApplyViewWindow();
     SetToolMode(ToolModeZoomIn);
     Drag(20, 20, 30, 30, platform::MK_CONTROL);
     // The window spans the board's inner 200 pixels: at 30 pixels per cm, 1 cm is 30 pixels.
     EXPECT_NEAR(Width(), 200.0 / 1200.0 * 40.0, 1e-6);
-    EXPECT_NEAR(ViewTransform.WorldToDeviceX(11.0) - ViewTransform.WorldToDeviceX(1.0), 300, 1);
+    EXPECT_NEAR(BoardViewState().ViewTransform.WorldToDeviceX(11.0) -
+                    BoardViewState().ViewTransform.WorldToDeviceX(1.0),
+                300, 1);
     EXPECT_NEAR(CentreX(), 25.0, 0.3);
 }
 
@@ -172,10 +186,12 @@ TEST_F(ZoomTest, TheRealSizeToolCentresOnTheClickAndReturnsToSelect)
     EXPECT_NEAR(Width(), 200.0 / 1500.0 * 30.0, 1e-6);
     EXPECT_NEAR(Height(), 200.0 / 1000.0 * 20.0, 1e-6);
     // 50 pixels per cm on this screen.
-    EXPECT_NEAR(ViewTransform.WorldToDeviceX(33.0) - ViewTransform.WorldToDeviceX(29.0), 200, 1);
+    EXPECT_NEAR(BoardViewState().ViewTransform.WorldToDeviceX(33.0) -
+                    BoardViewState().ViewTransform.WorldToDeviceX(29.0),
+                200, 1);
     EXPECT_NEAR(CentreX(), 30.0, 0.3);
     EXPECT_NEAR(CentreY(), 15.0, 0.3);
-    EXPECT_EQ(ToolMode, ToolModeSelect);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
 }
 
 TEST_F(ZoomTest, ZoomStateResets)

@@ -82,22 +82,22 @@ TEST_F(CommandTableTest, RowsEnableCheckAndActOnTheLiveState)
 
     EXPECT_EQ(State(260).checked, 0);
     EXPECT_TRUE(CommandTable().Run(260));
-    EXPECT_EQ(CurrentPieceOnly, 1);
+    EXPECT_EQ(ToolDispatchState().CurrentPieceOnly, 1);
     EXPECT_EQ(State(260).checked, 1);
     CommandTable().Run(260);
     EXPECT_EQ(State(260).checked, 0);
 
     EXPECT_TRUE(CommandTable().Run(642));
-    EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 48.0, 1e-9);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[2] - BoardViewState().BoardWorldWindow[0], 48.0, 1e-9);
     CommandTable().Run(641);
-    EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 60.0, 1e-9);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[2] - BoardViewState().BoardWorldWindow[0], 60.0, 1e-9);
     platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_SHIFT); });
     CommandTable().Run(254);
     platform::SetHeldKeyModifiersSource(nullptr);
-    EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 48.0, 1e-9);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[2] - BoardViewState().BoardWorldWindow[0], 48.0, 1e-9);
 
     EXPECT_TRUE(CommandTable().Run(194));
-    EXPECT_EQ(ToolMode, ToolModeMovePoint);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeMovePoint);
     EXPECT_EQ(State(194).checked, 1);
     EXPECT_EQ(State(178).checked, 0);
 
@@ -105,7 +105,7 @@ TEST_F(CommandTableTest, RowsEnableCheckAndActOnTheLiveState)
     CommandTable().Run(8248);
     EXPECT_EQ(State(8248).checked, 1);
     CommandTable().Run(8248);
-    EXPECT_EQ(CoordinateWindow, nullptr);
+    EXPECT_EQ(BoardMouseState().CoordinateWindow, nullptr);
 }
 
 TEST_F(CommandTableTest, UndoNamesItsStepAndALaterRowReplacesAnEarlierOne)

@@ -28,7 +28,7 @@ public:
     explicit ProbeOp(std::vector<int>& seen) : m_seen(seen) {}
     void Undo() override
     {
-        m_seen.push_back(KeepRuleLinks);
+        m_seen.push_back(KeepRuleLinks());
         GetUndoManager()->AddOp(std::make_unique<ProbeOp>(m_seen));
     }
 
@@ -46,7 +46,7 @@ protected:
         BoardHooks().Command = [](int id) { RunEditCommand(id); };
         board = std::make_unique<CBoard>();
         ASSERT_TRUE(board->Create({0, 0, 240, 240}, nullptr));
-        ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
     }
     void TearDown() override
     {
@@ -202,14 +202,14 @@ TEST_F(EditCommandsTest, UndoReplaysKeepingRuleLinksRedoLeavesTheSwitch)
     int refreshed = 0;
     EditCommandHooks().AfterReplay = [&] { ++refreshed; };
     RecordStep("Move point");
-    KeepRuleLinks = 0;
+    KeepRuleLinks() = 0;
     RunEditCommand(EditCmdUndo);
-    EXPECT_EQ(KeepRuleLinks, 0);
+    EXPECT_EQ(KeepRuleLinks(), 0);
     RunEditCommand(EditCmdRedo);
-    KeepRuleLinks = 1;
+    KeepRuleLinks() = 1;
     RunEditCommand(EditCmdUndoAlternate);
-    EXPECT_EQ(KeepRuleLinks, 1);
-    KeepRuleLinks = 0;
+    EXPECT_EQ(KeepRuleLinks(), 1);
+    KeepRuleLinks() = 0;
     RunEditCommand(EditCmdRedoAlternate);
     EXPECT_EQ(m_seen, (std::vector<int>{1, 0, 1, 0}));
     // A replay drops the piece-list selection.

@@ -107,13 +107,13 @@ TEST_F(MasterPlacementTest, PreselectionAndWhatOkRemembers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PlacementReferenceMode = c.remembered;
+        PlacementSwitches().PlacementReferenceMode = c.remembered;
         CPlacementOffsetPage page = MakePage(c.mask);
         page.OnSetActive();
         EXPECT_EQ(page.Mode(), c.preselected);
         page.SelectMode(c.chosen);
         EXPECT_TRUE(page.OnOK(-1));
-        EXPECT_EQ(PlacementReferenceMode, c.rememberedAfter);
+        EXPECT_EQ(PlacementSwitches().PlacementReferenceMode, c.rememberedAfter);
     }
 }
 
@@ -121,11 +121,11 @@ TEST_F(MasterPlacementTest, TheCheckBoxSetsTheSkipSwitchUnlessHidden)
 {
     CPlacementOffsetPage page = MakePage(0x2);
     page.OnSetActive();
-    SkipCoordinateDialog = 1;
+    PlacementSwitches().SkipCoordinateDialog = 1;
     EXPECT_TRUE(page.OnOK(-1));
-    EXPECT_EQ(SkipCoordinateDialog, 1);
+    EXPECT_EQ(PlacementSwitches().SkipCoordinateDialog, 1);
     EXPECT_TRUE(page.OnOK(0));
-    EXPECT_EQ(SkipCoordinateDialog, 0);
+    EXPECT_EQ(PlacementSwitches().SkipCoordinateDialog, 0);
 }
 
 }  // namespace

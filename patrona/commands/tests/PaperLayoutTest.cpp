@@ -3,6 +3,7 @@
 // bottom edge), the board then showing the paper.
 #include <gtest/gtest.h>
 
+#include "patrona/canvas/ViewTransform.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/commands/PaperLayout.h"
 #include "patrona/piece/DesignContext.h"
@@ -95,10 +96,10 @@ TEST_F(PaperLayoutTest, ColumnsFillFromTheTopEdgeAndTheBoardShowsThePaper)
         EXPECT_NEAR(x, e.x, 1e-9);
         EXPECT_NEAR(y, e.y, 1e-9);
     }
-    EXPECT_LE(ViewWindow[0], 0.0);
-    EXPECT_LE(ViewWindow[1], 0.0);
-    EXPECT_GE(ViewWindow[2], start + 21 + m - 1e-9);
-    EXPECT_GE(ViewWindow[3], 50.0);
+    EXPECT_LE(BoardViewState().BoardWorldWindow[0], 0.0);
+    EXPECT_LE(BoardViewState().BoardWorldWindow[1], 0.0);
+    EXPECT_GE(BoardViewState().BoardWorldWindow[2], start + 21 + m - 1e-9);
+    EXPECT_GE(BoardViewState().BoardWorldWindow[3], 50.0);
     EXPECT_EQ(GetCurrentPieceIndex(), 0);
 }
 

@@ -39,7 +39,7 @@ protected:
         // 2 px a cm over the world 0..100.
         m_board = std::make_unique<CBoard>();
         ASSERT_TRUE(m_board->Create({0, 0, 240, 240}, nullptr));
-        ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
         m_piece = AddBoxPiece(10, 10, 50, 50);
         DraftState().DraftTargetMode = 2;
         SetToolMode(ToolModeDraft);
@@ -53,7 +53,8 @@ protected:
     {
         MouseEvent e;
         e.kind = kind;
-        e.pt = {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+        e.pt = {BoardViewState().ViewTransform.WorldToDeviceX(x),
+                BoardViewState().ViewTransform.WorldToDeviceY(y)};
         e.flags = flags;
         m_board->OnMouse(e);
     }
@@ -68,16 +69,16 @@ protected:
     {
         m_now += 1000;
         Send(MouseEvent::Move, x, y);
-        EXPECT_TRUE(
-            RunPreciseInputCommand(id, ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)));
+        EXPECT_TRUE(RunPreciseInputCommand(id, BoardViewState().ViewTransform.WorldToDeviceX(x),
+                                           BoardViewState().ViewTransform.WorldToDeviceY(y)));
     }
     static std::vector<std::pair<double, double>> DraftPoints()
     {
         std::vector<std::pair<double, double>> out;
-        if (!ToolScratchPiece)
+        if (!ToolDispatchState().ToolScratchPiece)
             return out;
-        for (int i = 0; i < ToolScratchPiece->GetPointCount(); ++i) {
-            const auto* p = ToolScratchPiece->GetPointAt(i);
+        for (int i = 0; i < ToolDispatchState().ToolScratchPiece->GetPointCount(); ++i) {
+            const auto* p = ToolDispatchState().ToolScratchPiece->GetPointAt(i);
             out.emplace_back(std::round(p->GetX() * 1000) / 1000, std::round(p->GetY() * 1000) / 1000);
         }
         return out;
@@ -135,7 +136,7 @@ TEST_F(PreciseInputTest, DistanceAndAngleAgainstTheContourNormalPlaceTheNextPoin
         m_now += 1000;
         ToolKeyDown(0x1B);
         Click(30, 10);
-        ASSERT_EQ(ToolState, 9);
+        ASSERT_EQ(ToolModeState().ToolSubState, 9);
         // A field that cannot be read keeps the window open: the person cancels.
         auto ran = AnswerDialog([&](platform::Dialog& d) {
             EXPECT_EQ(d.GetDlgItemText(CDistanceAngleDlg::DistanceField), FormatLength(4.0));
@@ -211,7 +212,7 @@ TEST_F(PreciseInputTest, PositionAlongTheContourStartsTheDraftThere)
         const Cpoint_type p = path->PointAtDistance(0, c.position);
         EXPECT_EQ(DraftPoints(), (std::vector<std::pair<double, double>>{
                                      {std::round(p.x * 1000) / 1000, std::round(p.y * 1000) / 1000}}));
-        EXPECT_EQ(ToolState, 9);
+        EXPECT_EQ(ToolModeState().ToolSubState, 9);
     }
 }
 
@@ -239,7 +240,7 @@ TEST_F(PreciseInputTest, AnAngleAgainstTheContourUnderTheCursorFindsWhereTheLine
         SCOPED_TRACE(c.name);
         ToolKeyDown(0x1B);
         Click(30, 20);
-        ASSERT_EQ(ToolState, 9);
+        ASSERT_EQ(ToolModeState().ToolSubState, 9);
         int warnings = 0;
         ModelHooks().AppMessageBox = [&](const std::string&, int) {
             ++warnings;

@@ -64,8 +64,8 @@ TEST_F(ReducePointsTest, AStraightEdgeLosesItsSurplusPointsAndGradePointsStayWhe
         Celement* piece = DenseBox(c.grade);
         ASSERT_EQ(piece->GetPointCount(), 23);
         const int grades = GradePoints(*piece);
-        ReduceTolerance = 0.05;
-        ReduceMinimalLine = 0.05;
+        ReduceSettings().ReduceTolerance = 0.05;
+        ReduceSettings().ReduceMinimalLine = 0.05;
         GetUndoManager()->BeginStep(60014, 1);
         EXPECT_TRUE(ReducePointsInScope(ReduceCurrentPiece, c.mayRemove, 0));
         GetUndoManager()->EndStep();
@@ -97,7 +97,7 @@ TEST_F(ReducePointsTest, TheSecondModeLeavesInternalScopesAloneAndNoStep)
 {
     Celement* piece = Box(0, 0, 20, 20);
     AddInternalContour(*piece, {{2, 5}, {3, 5}}, false);
-    ReduceMinimalLine = 3.0;
+    ReduceSettings().ReduceMinimalLine = 3.0;
     const int steps = Steps();
     for (int scope : {ReduceInternalContours, ReduceSelectedRange}) {
         GetUndoManager()->BeginStep(60014, 1);

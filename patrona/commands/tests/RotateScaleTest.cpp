@@ -227,7 +227,7 @@ TEST_F(RotateScaleTest, TurningAPieceOfTheWalkPairingEndsThePairingAndTheWalkToo
         EXPECT_EQ(WalkState().partnerPiece, -1);
         EXPECT_EQ(WalkFieldsOf(*partner).role, 0);
         EXPECT_EQ(WalkFieldsOf(*walking).role, 0);
-        EXPECT_EQ(ToolMode, ToolModeSelect);
+        EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
     }
 }
 
@@ -303,12 +303,14 @@ TEST_F(RotateScaleTest, ScalingAllPiecesScalesTheViewAlong)
     Box(0, 0, 20, 10);
     Box(30, 0, 40, 10);
     SetCurrentPieceIndex(-1);
-    ViewWindow[0] = 0, ViewWindow[1] = 0, ViewWindow[2] = 60, ViewWindow[3] = 60;
+    BoardViewState().BoardWorldWindow[0] = 0, BoardViewState().BoardWorldWindow[1] = 0,
+    BoardViewState().BoardWorldWindow[2] = 60, BoardViewState().BoardWorldWindow[3] = 60;
     ApplyViewWindow();
-    const double width = ViewWindow[2] - ViewWindow[0];
+    const double width = BoardViewState().BoardWorldWindow[2] - BoardViewState().BoardWorldWindow[0];
     ScaleAllPieces(50, 50, 1, 0);
     EXPECT_EQ(At(1)->GetPointAt(0)->GetX(), 45);
-    EXPECT_NEAR(ViewWindow[2] - ViewWindow[0], 1.5 * width, 1e-6);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[2] - BoardViewState().BoardWorldWindow[0], 1.5 * width,
+                1e-6);
 }
 
 TEST_F(RotateScaleTest, AScaledStretchKeepsItsEndsAndChord)

@@ -173,10 +173,10 @@ TEST_F(SelectionCommands, DeleteTakesTheSelectionElseThePiece)
     EXPECT_EQ(Steps(), 1);
 
     // A tool step under way other than the polyline ones: ignored.
-    ToolState = 5;
+    ToolModeState().ToolSubState = 5;
     CommandTable().Run(DeleteSelectionCommandId);
     EXPECT_EQ(piecesDeleted, 0);
-    ToolState = 0;
+    ToolModeState().ToolSubState = 0;
 
     // Nothing selected: the piece's group goes, and no empty step stays behind.
     CommandTable().Run(DeleteSelectionCommandId);
@@ -245,12 +245,12 @@ TEST_F(SelectionCommands, BoardKeyCommands)
 
     // The lock follows the current piece: without one it always goes off.
     OnCanvasKeyCommand(CanvasCmdPieceLock);
-    EXPECT_EQ(CurrentPieceOnly, 1);
+    EXPECT_EQ(ToolDispatchState().CurrentPieceOnly, 1);
     Design().CurrentPieceIndex = -1;
     OnCanvasKeyCommand(CanvasCmdPieceLock);
-    EXPECT_EQ(CurrentPieceOnly, 0);
+    EXPECT_EQ(ToolDispatchState().CurrentPieceOnly, 0);
     OnCanvasKeyCommand(CanvasCmdPieceLock);
-    EXPECT_EQ(CurrentPieceOnly, 0);
+    EXPECT_EQ(ToolDispatchState().CurrentPieceOnly, 0);
 }
 
 TEST_F(SelectionCommands, CommandsWithoutTheirServiceSaySo)

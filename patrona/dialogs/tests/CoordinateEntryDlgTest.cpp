@@ -112,7 +112,7 @@ TEST_F(CoordinateEntryDlgTest, AnUnreadableFieldIsNeverTakenForZero)
 TEST_F(CoordinateEntryDlgTest, TheSkipSwitchAndItsBox)
 {
     // Skipped: no dialog, the point as it was.
-    SkipCoordinateDialog = 1;
+    PlacementSwitches().SkipCoordinateDialog = 1;
     Cpoint_type p(1, 2);
     platform::headless::PushDialogHandler([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
     EXPECT_EQ(DoCoordinateDialog(p, nullptr, nullptr, 0), 1);
@@ -127,14 +127,14 @@ TEST_F(CoordinateEntryDlgTest, TheSkipSwitchAndItsBox)
                   }),
               platform::IDOK);
     EXPECT_TRUE(hidden);
-    EXPECT_EQ(SkipCoordinateDialog, 1);
+    EXPECT_EQ(PlacementSwitches().SkipCoordinateDialog, 1);
     // Shown: the checked box turns the dialog off.
-    SkipCoordinateDialog = 0;
+    PlacementSwitches().SkipCoordinateDialog = 0;
     Run(p, 0,
         [](platform::Dialog& d) { d.CheckDlgButton(CCoordinateEntryDlg::SkipBox, platform::BST_CHECKED); });
-    EXPECT_EQ(SkipCoordinateDialog, 1);
+    EXPECT_EQ(PlacementSwitches().SkipCoordinateDialog, 1);
     // Cancel answers 2; the point keeps what was typed, the switch stays.
-    SkipCoordinateDialog = 0;
+    PlacementSwitches().SkipCoordinateDialog = 0;
     EXPECT_EQ(Run(p, 0,
                   [](platform::Dialog& d) {
                       Type(d, CCoordinateEntryDlg::XField, "7");
@@ -143,7 +143,7 @@ TEST_F(CoordinateEntryDlgTest, TheSkipSwitchAndItsBox)
                   }),
               platform::IDCANCEL);
     EXPECT_NEAR(p.x, 7, 1e-9);
-    EXPECT_EQ(SkipCoordinateDialog, 0);
+    EXPECT_EQ(PlacementSwitches().SkipCoordinateDialog, 0);
 }
 
 TEST_F(CoordinateEntryDlgTest, TheRepeatEntryDialogWritesTheCountAsTyped)

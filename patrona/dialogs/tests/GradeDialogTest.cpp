@@ -615,11 +615,11 @@ TEST_F(GradeDialogTest, AngleEditAndQuarterTurnsSetTheReducedAngle)
     InstallBoardHooks();
     CBoard board;
     ASSERT_TRUE(board.Create({0, 0, 240, 240}, nullptr));
-    ViewTransform.SetWorldWindow(0, 0, 30, 30, 1);
+    BoardViewState().ViewTransform.SetWorldWindow(0, 0, 30, 30, 1);
     std::vector<platform::Rect> repaints;
     NotchHooks().InvalidateBoardRect = [&](int l, int t, int r, int b) {
-        const int x = ViewTransform.WorldToDeviceX(Point(0)->GetX());
-        const int y = ViewTransform.WorldToDeviceY(Point(0)->GetY());
+        const int x = BoardViewState().ViewTransform.WorldToDeviceX(Point(0)->GetX());
+        const int y = BoardViewState().ViewTransform.WorldToDeviceY(Point(0)->GetY());
         if (l <= x && x <= r && t <= y && y <= b)
             repaints.push_back({l, t, r, b});
     };

@@ -55,8 +55,8 @@ protected:
         GradeTable() = CGradeTable{};
         GradeTable().name = "BASIC";
         GradeTable().sizeNames = sizes;
-        RuleSizeCount = static_cast<int>(sizes.size());
-        RuleBaseIndex = base;
+        RuleDataSizes().RuleSizeCount = static_cast<int>(sizes.size());
+        RuleDataSizes().RuleBaseIndex = base;
         CurrentRuleFilePath = env.Path("basic.rul");
     }
     void Select(int i) { SelectContourPointRange(piece->GetPointAt(i), piece->GetPointAt(i)); }
@@ -93,8 +93,8 @@ protected:
         CGradeTableRecord r;
         r.kind = 2;
         r.name = name;
-        r.dx.assign(size_t(RuleSizeCount), fx);
-        r.dy.assign(size_t(RuleSizeCount), fy);
+        r.dx.assign(size_t(RuleDataSizes().RuleSizeCount), fx);
+        r.dy.assign(size_t(RuleDataSizes().RuleSizeCount), fy);
         return r;
     }
 
@@ -273,7 +273,7 @@ TEST_F(GradeRecords, TheNewTableFileNameAndTheScrollPositions)
         {5, 2, platform::SB_LEFT, 0, 0},       {2, 0, platform::SB_LINERIGHT, 0, 0},
     };
     for (const Case& c : cases) {
-        RuleSizeCount = c.sizes;
+        RuleDataSizes().RuleSizeCount = c.sizes;
         EXPECT_EQ(CGradeTableDlg::ScrolledPosition(c.p, c.code, c.thumb), c.expected)
             << c.sizes << " " << c.p << " " << c.code;
     }
@@ -297,7 +297,7 @@ TEST_F(GradeRecords, TheNewTableDialogWritesAnEmptyTableOfTheDesignsSizes)
     ASSERT_TRUE(ReadGradeTableFile(path + ".rul"));
     EXPECT_EQ(GradeTable().name, "SKIRTS");
     EXPECT_EQ(GradeTable().sizeNames, (std::vector<std::string>{"s0", "s1", "s2", "s3", "s4"}));
-    EXPECT_EQ(RuleBaseIndex, 2);
+    EXPECT_EQ(RuleDataSizes().RuleBaseIndex, 2);
 
     // Over an existing file only when the user says so.
     fs::resize_file(path + ".rul", 3);

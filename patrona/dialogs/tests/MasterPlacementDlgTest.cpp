@@ -55,7 +55,7 @@ protected:
 TEST_F(MasterPlacementDlgTest, ThePointSheetOffersTheMasterPointAndTheOrigin)
 {
     // Master point (10, 20), dropped at (13, 24).
-    PlacementReferenceMode = 4;
+    PlacementSwitches().PlacementReferenceMode = 4;
     double dx = 3, dy = 4;
     std::vector<std::string> modes;
     double markerX = 0, markerY = 0;
@@ -85,7 +85,7 @@ TEST_F(MasterPlacementDlgTest, ThePointSheetOffersTheMasterPointAndTheOrigin)
     EXPECT_NEAR(markerY, 25, 1e-9);
     EXPECT_EQ(PointMarkerList, nullptr);
     // A remembered mode above 1 was forgotten; OK in mode 1 remembers it.
-    EXPECT_EQ(PlacementReferenceMode, 1);
+    EXPECT_EQ(PlacementSwitches().PlacementReferenceMode, 1);
 
     // Cancel hands nothing back.
     platform::headless::PushDialogHandler([](platform::Dialog& d) {
@@ -212,7 +212,7 @@ TEST_F(MasterPlacementDlgTest, OpenedWithAltOverTheSwitchHidesTheSkipBoxOnEveryP
     auto outline = CContourPath::FromWorld(xs, ys, 1);
     for (int skip : {1, 0}) {
         SCOPED_TRACE(skip);
-        SkipCoordinateDialog = skip;
+        PlacementSwitches().SkipCoordinateDialog = skip;
         Cpoint_type offset(3, 4);
         CMasterPlacementDlg sheet("Place", nullptr, 0, &offset, 1, 0x3, nullptr, 0, 0, -10, -20, 0.0,
                                   outline.get(), nullptr, nullptr, 1, outline.get(), 13, 24);
@@ -228,7 +228,7 @@ TEST_F(MasterPlacementDlgTest, OpenedWithAltOverTheSwitchHidesTheSkipBoxOnEveryP
             EXPECT_EQ(s.OnContourPage()->GetDlgItem(CPlacementPageWnd::ChoiceList)->GetCount(), 1);
         });
         EXPECT_EQ(shown, std::vector<bool>(3, skip == 0));
-        EXPECT_EQ(SkipCoordinateDialog, 1);
+        EXPECT_EQ(PlacementSwitches().SkipCoordinateDialog, 1);
     }
 }
 
@@ -253,7 +253,7 @@ TEST_F(MasterPlacementDlgTest, TheTextToolsOffsetComesFromTheCoordinateDialog)
     EXPECT_NEAR(dx, 2, 1e-9);
     EXPECT_NEAR(dy, -3, 1e-9);
     // Switched off: the point stays where it was snapped, unless Alt is held.
-    SkipCoordinateDialog = 1;
+    PlacementSwitches().SkipCoordinateDialog = 1;
     dx = dy = 0;
     EXPECT_TRUE(TextCommandHooks().CoordinateDialog(dx, dy, false));
     EXPECT_EQ(dx, 0);
@@ -273,7 +273,7 @@ TEST_F(PointPlacementToolTest, MovePointOpensTheSheetAndTakesItsOffset)
     piece->RecalcBounds(0);
     ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
     InstallCoordinateDialogs();
-    SkipCoordinateDialog = 0;
+    PlacementSwitches().SkipCoordinateDialog = 0;
     SetToolMode(ToolModeMovePoint);
     int pages = 0;
     platform::headless::PushDialogHandler([&](platform::Dialog& d) {

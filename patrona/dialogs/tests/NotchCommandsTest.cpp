@@ -178,10 +178,10 @@ TEST_F(NotchAnglePick, ClickTurnsTheNotchAndEscapeChangesNothing)
     Cnotch* notch = Notch(1, 5.0);
     CNotchDlg* dlg = ShowNotchDialog(0, 0);
     SetStatusPaneText(1, "Ready");
-    ToolMode = 3;
+    ToolModeState().ToolMode = 3;
 
     StartNotchAnglePick(*dlg);
-    EXPECT_EQ(ToolMode, ToolModeNotchPick);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeNotchPick);
     EXPECT_NE(GetStatusPaneText(1), "Ready");
     TrackNotchAnglePick(0, DX(8), DY(4), 0);
     Cpoint_type from, to;
@@ -189,7 +189,7 @@ TEST_F(NotchAnglePick, ClickTurnsTheNotchAndEscapeChangesNothing)
     EXPECT_NEAR(from.x, 5.0, 1e-9);
     EXPECT_NEAR(to.x, 8.0, 1e-9);
     TrackNotchAnglePick(0, 0, 0, 1);
-    EXPECT_EQ(ToolMode, 3);
+    EXPECT_EQ(ToolModeState().ToolMode, 3);
     EXPECT_EQ(GetStatusPaneText(1), "Ready");
     EXPECT_FALSE(NotchPickRubberLine(from, to));
     EXPECT_EQ(notch->Angle, 0.0);
@@ -204,7 +204,7 @@ TEST_F(NotchAnglePick, ClickTurnsTheNotchAndEscapeChangesNothing)
         SCOPED_TRACE(c.angle);
         StartNotchAnglePick(*dlg);
         FinishNotchAnglePick(8, DX(c.x), DY(c.y));
-        EXPECT_EQ(ToolMode, 3);
+        EXPECT_EQ(ToolModeState().ToolMode, 3);
         EXPECT_NEAR(notch->Angle, c.angle, 1e-9);
         notch->Angle = 0.0;
         UpdateContourNotches(*m_piece, 0);

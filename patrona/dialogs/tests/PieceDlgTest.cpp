@@ -20,16 +20,16 @@ protected:
         partner->CopyFrom(*piece);
         piece->SetSeamPartner(partner);
         CommandTable().Run(PiecePropertiesCommand);
-        ASSERT_NE(PieceDialog, nullptr);
+        ASSERT_NE(PieceDialogState().PieceDialog, nullptr);
     }
-    void Set(int id, const std::string& text) { PieceDialog->SetDlgItemText(id, text); }
-    void Check(int id, int on) { PieceDialog->CheckDlgButton(id, on); }
+    void Set(int id, const std::string& text) { PieceDialogState().PieceDialog->SetDlgItemText(id, text); }
+    void Check(int id, int on) { PieceDialogState().PieceDialog->CheckDlgButton(id, on); }
     void Radio(std::initializer_list<int> ids, int on)
     {
         for (int id : ids)
             Check(id, id == on);
     }
-    void Ok() { PieceDialog->SendCommand(platform::IDOK); }
+    void Ok() { PieceDialogState().PieceDialog->SendCommand(platform::IDOK); }
 
     Celement* piece = nullptr;
     Celement* partner = nullptr;
@@ -50,7 +50,7 @@ TEST_F(PieceDlgTest, OkCarriesTheAttributesToTheLinkedPieceAndTheSeamPartner)
     Set(CPieceDlg::TiltEdit, "90");
     Set(CPieceDlg::QuantityEdit, "3");
     Ok();
-    EXPECT_NE(PieceDialog, nullptr);  // OK keeps the window
+    EXPECT_NE(PieceDialogState().PieceDialog, nullptr);  // OK keeps the window
     EXPECT_EQ(Steps(), 1);
     for (Celement* p : {piece, linked, partner}) {
         EXPECT_EQ(p->GetMaterial(), "Denim");
@@ -89,12 +89,12 @@ TEST_F(PieceDlgTest, UnreadableLengthsAreRefusedAndNothingChanges)
     piece->SetExtraValues(label);
     for (int field : {CPieceDlg::BufferWidthEdit, CPieceDlg::LabelHeightEdit}) {
         SCOPED_TRACE(field);
-        PieceDialog->Refresh();
+        PieceDialogState().PieceDialog->Refresh();
         Set(CPieceDlg::MaterialCombo, "Silk");
         Set(field, "1,5cm?");
         Ok();
-        EXPECT_EQ(PieceDialog->FocusField(), field);
-        EXPECT_EQ(platform::FocusedControl(*PieceDialog), field);
+        EXPECT_EQ(PieceDialogState().PieceDialog->FocusField(), field);
+        EXPECT_EQ(platform::FocusedControl(*PieceDialogState().PieceDialog), field);
         EXPECT_EQ(Steps(), 0);
         EXPECT_EQ(piece->GetBufferWidth(), 0.7);
         EXPECT_EQ(piece->GetExtraValues()[0], 1.5);
@@ -104,7 +104,7 @@ TEST_F(PieceDlgTest, UnreadableLengthsAreRefusedAndNothingChanges)
     Set(CPieceDlg::BufferWidthEdit, "");
     Set(CPieceDlg::LabelHeightEdit, "");
     Ok();
-    EXPECT_EQ(PieceDialog->FocusField(), 0);
+    EXPECT_EQ(PieceDialogState().PieceDialog->FocusField(), 0);
     EXPECT_EQ(piece->GetBufferWidth(), 0.0);
     EXPECT_EQ(piece->GetExtraValues()[0], 0.0);
 }
@@ -120,31 +120,31 @@ TEST_F(PieceDlgTest, ALabelIsPlacedOnTheBaseLineOrTheMiddleAndItsAngleNormalised
     EXPECT_NEAR(label[2], 5.0, 1e-9);
     EXPECT_NEAR(label[3], 1.5 * M_PI, 1e-9);
     EXPECT_EQ(partner->GetExtraValues()[0], 2.0);
-    PieceDialog->Refresh();
-    EXPECT_EQ(PieceDialog->GetDlgItemText(CPieceDlg::LabelAngleEdit), "270");
+    PieceDialogState().PieceDialog->Refresh();
+    EXPECT_EQ(PieceDialogState().PieceDialog->GetDlgItemText(CPieceDlg::LabelAngleEdit), "270");
 }
 
 TEST_F(PieceDlgTest, RefreshShowsThePieceAndMendsABufferKindWithoutWidth)
 {
     piece->SetBufferMode(201);
     piece->SetQuantity(-1);
-    PieceDialog->Refresh();
+    PieceDialogState().PieceDialog->Refresh();
     EXPECT_EQ(piece->GetBufferMode(), PieceBufferNone);
     EXPECT_EQ(Steps(), 0);
-    EXPECT_EQ(PieceDialog->GetDlgItemText(CPieceDlg::QuantityEdit), "0");
-    EXPECT_EQ(PieceDialog->IsDlgButtonChecked(1550), 1);
-    EXPECT_EQ(PieceDialog->GetDlgItemText(CPieceDlg::AreaText), "200 sq cm");
-    EXPECT_EQ(PieceDialog->GetDlgItemText(CPieceDlg::PerimeterText), "60 cm");
+    EXPECT_EQ(PieceDialogState().PieceDialog->GetDlgItemText(CPieceDlg::QuantityEdit), "0");
+    EXPECT_EQ(PieceDialogState().PieceDialog->IsDlgButtonChecked(1550), 1);
+    EXPECT_EQ(PieceDialogState().PieceDialog->GetDlgItemText(CPieceDlg::AreaText), "200 sq cm");
+    EXPECT_EQ(PieceDialogState().PieceDialog->GetDlgItemText(CPieceDlg::PerimeterText), "60 cm");
 }
 
 TEST_F(PieceDlgTest, TheTemplatePieceCannotBeChangedAndCloseEndsTheWindow)
 {
     piece->SetTemplate(1);
-    PieceDialog->Refresh();
-    EXPECT_FALSE(PieceDialog->GetDlgItem(platform::IDOK)->IsWindowEnabled());
-    EXPECT_TRUE(PieceDialog->GetDlgItem(CPieceDlg::TemplateNotice)->IsWindowVisible());
-    PieceDialog->SendCommand(platform::IDCANCEL);
-    EXPECT_EQ(PieceDialog, nullptr);
+    PieceDialogState().PieceDialog->Refresh();
+    EXPECT_FALSE(PieceDialogState().PieceDialog->GetDlgItem(platform::IDOK)->IsWindowEnabled());
+    EXPECT_TRUE(PieceDialogState().PieceDialog->GetDlgItem(CPieceDlg::TemplateNotice)->IsWindowVisible());
+    PieceDialogState().PieceDialog->SendCommand(platform::IDCANCEL);
+    EXPECT_EQ(PieceDialogState().PieceDialog, nullptr);
 }
 
 }  // namespace

@@ -102,9 +102,9 @@ TEST_F(SnapGridDlgTest, TheWindowStaysOpenForASteepFamily)
 TEST_F(SnapGridDlgTest, TheSampleDrawsTheGridAtTheBoardsScale)
 {
     platform::RecordingDC board(200, 200);
-    ViewTransform.SetDC(&board, 1);
-    ViewTransform.SetDeviceRect(0, 0, 200, 200);
-    ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);  // 2 pixels a centimetre
+    BoardViewState().ViewTransform.SetDC(&board, 1);
+    BoardViewState().ViewTransform.SetDeviceRect(0, 0, 200, 200);
+    BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);  // 2 pixels a centimetre
     CSnapGridDlg dlg;
     dlg.grid.flags = GridXOn | GridYOn;
     dlg.grid.xSpacing = 10;  // 20 pixels
@@ -152,7 +152,7 @@ TEST_F(SnapGridDlgTest, TheSampleDrawsTheGridAtTheBoardsScale)
     std::tie(drawn, boxes) = lines(dlg);
     EXPECT_TRUE(drawn.empty());
     EXPECT_EQ(boxes, 1 + 9);  // dots at 10, 50, 90 each way
-    ViewTransform.SetDC(nullptr, 1);
+    BoardViewState().ViewTransform.SetDC(nullptr, 1);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ protected:
 
 TEST_F(SwapContoursDlgTest, FourClicksAndOkSwapInOneUndoStep)
 {
-    EXPECT_EQ(ToolMode, ToolModeSwapContours);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeSwapContours);
     bool okEnabled = false;
     const std::vector<std::string> prompts{Prompt(SwapStatusAEnd), Prompt(SwapStatusBStart),
                                            Prompt(SwapStatusBEnd), Prompt(SwapStatusStart)};
@@ -76,7 +76,7 @@ TEST_F(SwapContoursDlgTest, FourClicksAndOkSwapInOneUndoStep)
     Click(10, 12);
     EXPECT_TRUE(*ran);
     EXPECT_TRUE(okEnabled);
-    EXPECT_EQ(ToolSubState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(status, prompts);
     ASSERT_EQ(piece->GetPointCount(), 5);
     EXPECT_EQ(piece->GetPointAt(2)->GetY(), 14.0);
@@ -90,12 +90,12 @@ TEST_F(SwapContoursDlgTest, WrongKindsOfContourAreIgnored)
 {
     // An open internal contour is no A; a closed one is no B.
     Click(0, 12);
-    EXPECT_EQ(ToolSubState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     Click(0, 10);
     Click(10, 10);
-    EXPECT_EQ(ToolSubState, SwapStepBStart);
+    EXPECT_EQ(ToolModeState().ToolSubState, SwapStepBStart);
     Click(3, 5);
-    EXPECT_EQ(ToolSubState, SwapStepBStart);
+    EXPECT_EQ(ToolModeState().ToolSubState, SwapStepBStart);
 }
 
 TEST_F(SwapContoursDlgTest, CancelAndDisabledOk)
@@ -112,7 +112,7 @@ TEST_F(SwapContoursDlgTest, CancelAndDisabledOk)
     Click(10, 12);
     EXPECT_TRUE(*ran);
     EXPECT_FALSE(okEnabled);
-    EXPECT_EQ(ToolSubState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(piece->GetPointCount(), 4);
     EXPECT_EQ(b->GetPointCount(), 5);
 }
@@ -123,7 +123,7 @@ TEST_F(SwapContoursDlgTest, BoardClicksReachTheTool)
     ASSERT_TRUE(ToolHandlers().click[ToolModeSwapContours]);
     const CDeviceMapping& board = BoardMapping();
     ToolHandlers().click[ToolModeSwapContours](0, board.WorldToDeviceX(0.0), board.WorldToDeviceY(10.0), 0);
-    EXPECT_EQ(ToolSubState, SwapStepAEnd);
+    EXPECT_EQ(ToolModeState().ToolSubState, SwapStepAEnd);
     EXPECT_NE(PointMarkerList, nullptr);
 }
 

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         ConstructionToolTest::SetUp();
-        SkipCoordinateDialog = 1;
+        PlacementSwitches().SkipCoordinateDialog = 1;
         Design().SizeCount = 3;
         Design().BaseSizeIndex = 1;
         // A square 10..50; size 0 of its top side 4 cm lower, size 2 of its right side 6 cm
@@ -39,12 +39,12 @@ protected:
         }
         m_piece->Recalc(-1, 1, 0);
         ASSERT_TRUE(RunToolCommand(736));
-        ASSERT_EQ(ToolMode, ToolModeAddButtons);
+        ASSERT_EQ(ToolModeState().ToolMode, ToolModeAddButtons);
     }
     void TearDown() override
     {
         platform::headless::Reset();
-        SkipCoordinateDialog = 0;
+        PlacementSwitches().SkipCoordinateDialog = 0;
         ConstructionToolTest::TearDown();
     }
     // The dialog answered with the counts and checks given (OK unless told otherwise).
@@ -84,11 +84,11 @@ TEST_F(AddButtonsToolTest, ThreeBetweenTwoGradedCornersStandAtTheQuartersInEvery
 {
     const int steps = Steps();
     Press(10, 50);  // corner 1
-    EXPECT_EQ(ToolState, 4);
-    ASSERT_NE(ToolPath, nullptr);
+    EXPECT_EQ(ToolModeState().ToolSubState, 4);
+    ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
     Answer(3, 0, 0, false, false);
     Press(50, 50);  // corner 2
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_EQ(Design().DocumentModified, 1);
     // From the second end back: 3/4, 1/2, 1/4 of the way.
@@ -145,32 +145,32 @@ TEST_F(AddButtonsToolTest, RefusedRowsAddNothingAndOpenNoStep)
             platform::headless::Reset();
         EXPECT_TRUE(Row(1).empty()) << c.what;
         EXPECT_EQ(Steps(), steps) << c.what;
-        EXPECT_EQ(ToolState, 0) << c.what;
+        EXPECT_EQ(ToolModeState().ToolSubState, 0) << c.what;
     }
 }
 
 TEST_F(AddButtonsToolTest, ACancelledOffsetAtTheFirstEndStartsNothing)
 {
-    SkipCoordinateDialog = 0;
+    PlacementSwitches().SkipCoordinateDialog = 0;
     platform::headless::PushDialogHandler([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
     Press(10, 50);
-    EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
 }
 
 TEST_F(AddButtonsToolTest, EscapeAfterTheFirstEndStartsAfresh)
 {
     Press(10, 50);
-    ASSERT_EQ(ToolState, 4);
+    ASSERT_EQ(ToolModeState().ToolSubState, 4);
     platform::KeyEvent escape;
     escape.vk = VkEscape;
     escape.down = true;
     m_board->OnKey(escape);
-    EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     // The next press is a first end again: no dialog opens.
     Press(50, 50);
-    EXPECT_EQ(ToolState, 4);
+    EXPECT_EQ(ToolModeState().ToolSubState, 4);
     EXPECT_TRUE(Row(1).empty());
 }
 

@@ -47,11 +47,11 @@ protected:
         };
         m_board = std::make_unique<CBoard>();
         ASSERT_TRUE(m_board->Create({0, 0, 240, 240}, nullptr));
-        ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
         m_piece = PieceBuilder().Box(10, 10, 50, 50).OnBoard().Current().Add();
         RunToolCommand(196);
         // The point dialog has its own tests below; the other clicks place points plainly.
-        SkipCoordinateDialog = 1;
+        PlacementSwitches().SkipCoordinateDialog = 1;
     }
     void TearDown() override
     {
@@ -63,7 +63,8 @@ protected:
     {
         platform::MouseEvent e;
         e.kind = platform::MouseEvent::LDown;
-        e.pt = {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+        e.pt = {BoardViewState().ViewTransform.WorldToDeviceX(x),
+                BoardViewState().ViewTransform.WorldToDeviceY(y)};
         e.flags = flags | platform::MK_LBUTTON;
         m_board->OnMouse(e);
     }
@@ -119,9 +120,9 @@ TEST_F(AddPointToolTest, AClickBesideAnEdgeLandsOnTheEdge)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RunToolCommand(c.command);
-        SnapToContoursLines = c.snapLines;
+        PieceSnapSettings().SnapToContoursLines = c.snapLines;
         Press(c.at.first, c.at.second);
-        SnapToContoursLines = 1;
+        PieceSnapSettings().SnapToContoursLines = 1;
         ASSERT_EQ(m_piece->GetPointCount(), 5);
         const CContourPoint* made = m_piece->GetPointAt(2);
         EXPECT_NEAR(made->GetX(), 30, 0.3);
@@ -293,7 +294,7 @@ TEST_F(AddPointToolTest, TheNewPointIsPlacedThroughThePointDialog)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SkipCoordinateDialog = c.skip;
+        PlacementSwitches().SkipCoordinateDialog = c.skip;
         platform::SetHeldKeyModifiersSource([held = c.held] { return held; });
         const bool ok = c.button && std::string(c.button) == "ok";
         const auto asked = AnswerDialog([ok](platform::Dialog& d) {
@@ -383,7 +384,7 @@ TEST_F(AddPointOnContourTest, TheSelectedOrNearestInternalContourTakesThePoint)
         RunToolCommand(c.command);
         const uint32_t show = Design().ShowModePiece;
         Design().ShowModePiece &= ~c.clearShow;
-        SkipCoordinateDialog = c.refuse ? 0 : 1;
+        PlacementSwitches().SkipCoordinateDialog = c.refuse ? 0 : 1;
         const auto asked = AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
         const int steps = Steps();
         Press(c.at.first, c.at.second);

@@ -63,9 +63,9 @@ protected:
                                                            Celement& newScratch) = nullptr)
     {
         m_old = Make(region, BuildPieceState().ToolSavedScratchPiece);
-        m_new = Make(cell, ToolScratchPiece);
+        m_new = Make(cell, ToolDispatchState().ToolScratchPiece);
         if (decorate)
-            decorate(*BuildPieceState().ToolSavedScratchPiece, *ToolScratchPiece);
+            decorate(*BuildPieceState().ToolSavedScratchPiece, *ToolDispatchState().ToolScratchPiece);
         return std::unique_ptr<CContourPath>(CombineRegions(
             m_old.path.get(), m_new.path.get(), m_old.outline.get(), m_new.outline.get(), remove, Radius));
     }
@@ -80,11 +80,11 @@ protected:
     static void ExpectRegion(const CContourPath& path, const std::vector<P>& inside,
                              const std::vector<P>& outside)
     {
-        ASSERT_NE(ToolScratchPiece, nullptr);
-        ASSERT_EQ(ToolScratchPiece->GetPointCount(), path.GetCount());
+        ASSERT_NE(ToolDispatchState().ToolScratchPiece, nullptr);
+        ASSERT_EQ(ToolDispatchState().ToolScratchPiece->GetPointCount(), path.GetCount());
         for (int i = 0; i < path.GetCount(); ++i) {
-            EXPECT_NEAR(ToolScratchPiece->GetPointAt(i)->GetX(), path.GetX(i), 1e-9);
-            EXPECT_NEAR(ToolScratchPiece->GetPointAt(i)->GetY(), path.GetY(i), 1e-9);
+            EXPECT_NEAR(ToolDispatchState().ToolScratchPiece->GetPointAt(i)->GetX(), path.GetX(i), 1e-9);
+            EXPECT_NEAR(ToolDispatchState().ToolScratchPiece->GetPointAt(i)->GetY(), path.GetY(i), 1e-9);
         }
         double area = 0;  // negative while clockwise with y upwards
         for (int i = 0, n = path.GetCount(); i < n; ++i)
@@ -99,8 +99,8 @@ protected:
     }
     static const CContourPoint* PointAt(double x, double y)
     {
-        for (int i = 0; i < ToolScratchPiece->GetPointCount(); ++i) {
-            const CContourPoint* p = ToolScratchPiece->GetPointAt(i);
+        for (int i = 0; i < ToolDispatchState().ToolScratchPiece->GetPointCount(); ++i) {
+            const CContourPoint* p = ToolDispatchState().ToolScratchPiece->GetPointAt(i);
             if (std::hypot(p->GetX() - x, p->GetY() - y) < 1e-6)
                 return p;
         }
@@ -187,14 +187,14 @@ TEST_F(BuildPieceCellsTest, ACrossingInACurvedStretchKeepsACurvePointOnTheKeptPa
 {
     // The region's top is a curve through (5, 13); the cell overlaps its right part.
     m_old = Make({{0, 0}, {0, 10}, {5, 13}, {10, 10}, {10, 0}}, BuildPieceState().ToolSavedScratchPiece, {2});
-    m_new = Make({{8, -2}, {8, 20}, {20, 20}, {20, -2}}, ToolScratchPiece);
+    m_new = Make({{8, -2}, {8, 20}, {20, 20}, {20, -2}}, ToolDispatchState().ToolScratchPiece);
     std::unique_ptr<CContourPath> result(CombineRegions(m_old.path.get(), m_new.path.get(),
                                                         m_old.outline.get(), m_new.outline.get(), 0, Radius));
     ASSERT_TRUE(result);
     ExpectRegion(*result, {{2, 5}, {15, 10}, {5, 12}}, {{-1, 5}, {25, 5}});
     int supports = 0, pending = 0;
-    for (int i = 0; i < ToolScratchPiece->GetPointCount(); ++i) {
-        const CContourPoint* p = ToolScratchPiece->GetPointAt(i);
+    for (int i = 0; i < ToolDispatchState().ToolScratchPiece->GetPointCount(); ++i) {
+        const CContourPoint* p = ToolDispatchState().ToolScratchPiece->GetPointAt(i);
         supports += p->IsCurve() && !p->IsGradePoint() && p->GetX() > 5 && p->GetX() < 8;
         pending += p->GetPendingGradePoint();
     }
@@ -207,10 +207,10 @@ TEST_F(BuildPieceCellsTest, OutlinesThatDoNotCrossTwiceOrDoNotMatchCombineNothin
     EXPECT_FALSE(Combine(LeftSquare, {{10, 10}, {10, 20}, {20, 20}, {20, 10}}, 0));  // a corner only
     EXPECT_FALSE(Combine(LeftSquare, {{30, 0}, {30, 10}, {40, 10}, {40, 0}}, 0));    // apart
     EXPECT_FALSE(Combine(LeftSquare, LeftSquare, 1));  // the only cell: nothing strictly inside
-    EXPECT_EQ(ToolScratchPiece->GetPointCount(), 4);
+    EXPECT_EQ(ToolDispatchState().ToolScratchPiece->GetPointCount(), 4);
     // A scratch piece that lost a point no longer matches its path.
     m_old = Make(LeftSquare, BuildPieceState().ToolSavedScratchPiece);
-    m_new = Make(RightSquare, ToolScratchPiece);
+    m_new = Make(RightSquare, ToolDispatchState().ToolScratchPiece);
     BuildPieceState().ToolSavedScratchPiece->RemovePoint(
         BuildPieceState().ToolSavedScratchPiece->GetPointAt(3), 0, 0, 0);
     EXPECT_EQ(CombineRegions(m_old.path.get(), m_new.path.get(), m_old.outline.get(), m_new.outline.get(), 0,

@@ -56,10 +56,11 @@ protected:
     // by dx in size 1.
     void Hold(const std::vector<P>& points, const std::vector<int>& pending, const std::vector<double>& dx)
     {
-        ToolScratchPiece = CreateNewPiece(0);
+        ToolDispatchState().ToolScratchPiece = CreateNewPiece(0);
         std::vector<double> x, y;
         for (size_t i = 0; i < points.size(); ++i) {
-            CContourPoint* p = ToolScratchPiece->AppendNewPoint(points[i].first, points[i].second);
+            CContourPoint* p =
+                ToolDispatchState().ToolScratchPiece->AppendNewPoint(points[i].first, points[i].second);
             p->SyncSizes();
             p->SetPendingGradePoint(pending[i]);
             p->SetGradePoint(!pending[i]);
@@ -67,8 +68,8 @@ protected:
             x.push_back(points[i].first);
             y.push_back(points[i].second);
         }
-        ToolPath = CContourPath::FromWorld(x, y, 1).release();
-        BuildPieceState().ToolPathOutline = new CSampledOutline(*ToolPath, 0.01);
+        ToolDispatchState().ToolPath = CContourPath::FromWorld(x, y, 1).release();
+        BuildPieceState().ToolPathOutline = new CSampledOutline(*ToolDispatchState().ToolPath, 0.01);
     }
     static int Count(const Celement& piece, int kind)
     {
@@ -90,7 +91,7 @@ TEST_F(BuildPieceMakeTest, TheRegionBecomesAGradedPieceWithTheInternalsInside)
         ax[0] = 0, ay[0] = 0, bx[0] = 10, by[0] = 0;
         ax[1] = 3, ay[1] = 0, bx[1] = 13, by[1] = 0;
         CspBaseLine base(ax, ay, bx, by, nullptr, 1, "", -1, "");
-        ToolScratchPiece->AddSpecial(&base, 0, 0, 0, 0);
+        ToolDispatchState().ToolScratchPiece->AddSpecial(&base, 0, 0, 0, 0);
     }
     Design().SizeTable[0].SetName("S");
     Design().SizeTable[1].SetName("M");
@@ -142,11 +143,11 @@ TEST_F(BuildPieceMakeTest, TheRegionBecomesAGradedPieceWithTheInternalsInside)
     EXPECT_EQ(Count(*made, SpecialKindCircle), 1);
     EXPECT_EQ(Count(*made, SpecialKindContour), 1);
     EXPECT_EQ(Count(*m_source, SpecialKindButton), 2);  // the source keeps its own
-    EXPECT_EQ(ToolScratchPiece, nullptr);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolScratchPiece, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     EXPECT_EQ(BuildPieceState().ToolPathOutline, nullptr);
-    EXPECT_EQ(ToolMode, 44);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolMode, 44);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(Design().DocumentModified, 1);
     GetUndoManager()->Undo();
     EXPECT_EQ(Design().PieceArray->GetSize(), 1);
@@ -184,9 +185,9 @@ TEST_F(BuildPieceMakeTest, AFailedStepLeavesNoPieceNoStepAndTellsTheUser)
         EXPECT_EQ(Steps(), steps);
         EXPECT_FALSE(GetUndoManager()->IsStepOpen());
         EXPECT_FALSE(GetUndoManager()->CanRedo());
-        EXPECT_EQ(ToolScratchPiece, nullptr);
-        EXPECT_EQ(ToolPath, nullptr);
-        EXPECT_EQ(ToolMode, 44);
+        EXPECT_EQ(ToolDispatchState().ToolScratchPiece, nullptr);
+        EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
+        EXPECT_EQ(ToolModeState().ToolMode, 44);
         EXPECT_EQ(AutoReseamFlags(), 1);  // re-seaming is back
     }
     // Without a held region there is nothing to build and nothing to say.

@@ -27,8 +27,8 @@ class BuildPiecePickTest : public ConstructionToolTest {
 protected:
     void TearDown() override
     {
-        delete ToolPath;
-        ToolPath = nullptr;
+        delete ToolDispatchState().ToolPath;
+        ToolDispatchState().ToolPath = nullptr;
         ConstructionToolTest::TearDown();
     }
     static CspContour* AddContour(Celement& piece, const std::vector<P>& points, bool closed)
@@ -66,40 +66,47 @@ protected:
     }
     void Pick(double x, double y)
     {
-        delete ToolPath;
-        ToolPath = nullptr;
+        delete ToolDispatchState().ToolPath;
+        ToolDispatchState().ToolPath = nullptr;
         // As after any edit: the pieces' bounds and path caches are up to date.
         for (int i = 0; i < Design().PieceArray->GetSize(); ++i)
             Design().PieceArray->GetAt(i)->Recalc();
-        PickRegionAt(ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y));
+        PickRegionAt(BoardViewState().ViewTransform.WorldToDeviceX(x),
+                     BoardViewState().ViewTransform.WorldToDeviceY(y));
     }
     // The region's points, sorted, rounded to a hundredth.
     static std::vector<P> Region()
     {
         std::vector<P> out;
-        for (int i = 0; ToolPath && i < ToolPath->GetCount(); ++i)
-            out.emplace_back(std::round(ToolPath->GetX(i) * 100) / 100,
-                             std::round(ToolPath->GetY(i) * 100) / 100);
+        for (int i = 0; ToolDispatchState().ToolPath && i < ToolDispatchState().ToolPath->GetCount(); ++i)
+            out.emplace_back(std::round(ToolDispatchState().ToolPath->GetX(i) * 100) / 100,
+                             std::round(ToolDispatchState().ToolPath->GetY(i) * 100) / 100);
         std::sort(out.begin(), out.end());
         return out;
     }
     // The region and its scratch piece agree point for point.
     static void ExpectConsistent()
     {
-        ASSERT_NE(ToolPath, nullptr);
-        ASSERT_NE(ToolScratchPiece, nullptr);
+        ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
+        ASSERT_NE(ToolDispatchState().ToolScratchPiece, nullptr);
         ASSERT_NE(BuildPieceState().ToolPathOutline, nullptr);
-        ASSERT_EQ(ToolScratchPiece->GetPointCount(), ToolPath->GetCount());
-        for (int i = 0; i < ToolPath->GetCount(); ++i) {
-            EXPECT_NEAR(ToolScratchPiece->GetPointAt(i)->GetX(), ToolPath->GetX(i), 1e-9);
-            EXPECT_NEAR(ToolScratchPiece->GetPointAt(i)->GetY(), ToolPath->GetY(i), 1e-9);
-            EXPECT_EQ(ToolScratchPiece->GetPointAt(i)->IsCurve(), ToolPath->IsCurveAt(i));
+        ASSERT_EQ(ToolDispatchState().ToolScratchPiece->GetPointCount(),
+                  ToolDispatchState().ToolPath->GetCount());
+        for (int i = 0; i < ToolDispatchState().ToolPath->GetCount(); ++i) {
+            EXPECT_NEAR(ToolDispatchState().ToolScratchPiece->GetPointAt(i)->GetX(),
+                        ToolDispatchState().ToolPath->GetX(i), 1e-9);
+            EXPECT_NEAR(ToolDispatchState().ToolScratchPiece->GetPointAt(i)->GetY(),
+                        ToolDispatchState().ToolPath->GetY(i), 1e-9);
+            EXPECT_EQ(ToolDispatchState().ToolScratchPiece->GetPointAt(i)->IsCurve(),
+                      ToolDispatchState().ToolPath->IsCurveAt(i));
         }
     }
     static const CContourPoint* ScratchPointAt(double x, double y)
     {
-        for (int i = 0; ToolScratchPiece && i < ToolScratchPiece->GetPointCount(); ++i) {
-            const CContourPoint* p = ToolScratchPiece->GetPointAt(i);
+        for (int i = 0; ToolDispatchState().ToolScratchPiece &&
+                        i < ToolDispatchState().ToolScratchPiece->GetPointCount();
+             ++i) {
+            const CContourPoint* p = ToolDispatchState().ToolScratchPiece->GetPointAt(i);
             if (std::hypot(p->GetX() - x, p->GetY() - y) < 1e-6)
                 return p;
         }
@@ -133,16 +140,16 @@ TEST_F(BuildPiecePickTest, TwoOverlappingRectanglesAndAGuideGiveTheirCommonCell)
     }
     // The notch follows onto the crossing that now starts the top edge.
     int notches = 0;
-    for (int i = 0; i < ToolScratchPiece->GetPointCount(); ++i)
-        notches += ToolScratchPiece->GetPointAt(i)->GetNotches().GetSize();
+    for (int i = 0; i < ToolDispatchState().ToolScratchPiece->GetPointCount(); ++i)
+        notches += ToolDispatchState().ToolScratchPiece->GetPointAt(i)->GetNotches().GetSize();
     EXPECT_EQ(notches, 1);
     const CContourPoint* top = ScratchPointAt(30, 50);
     ASSERT_EQ(top->GetNotches().GetSize(), 1);
     EXPECT_NEAR(top->GetNotches().GetAt(0)->Shape(false).PointDistance.GetAt(0), 5, 1e-9);
     // The seed piece's base line travels; a cut region has a new piece's grain line.
-    ASSERT_NE(ToolScratchPiece->FindBaseLine(), nullptr);
-    EXPECT_EQ(ToolScratchPiece->GetGrainLine().x1, 0);
-    EXPECT_EQ(ToolScratchPiece->GetGrainLine().x2, 10);
+    ASSERT_NE(ToolDispatchState().ToolScratchPiece->FindBaseLine(), nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolScratchPiece->GetGrainLine().x1, 0);
+    EXPECT_EQ(ToolDispatchState().ToolScratchPiece->GetGrainLine().x2, 10);
     // The outline answers inside tests for the region alone.
     EXPECT_EQ(BuildPieceState().ToolPathOutline->TestPoint(40, 40, 0.1), 1);
     EXPECT_EQ(BuildPieceState().ToolPathOutline->TestPoint(20, 20, 0.1), 0);
@@ -175,8 +182,8 @@ TEST_F(BuildPiecePickTest, WhereTheClickFallsChoosesTheSeed)
         SCOPED_TRACE(c.what);
         Pick(c.click.first, c.click.second);
         if (c.region.empty()) {
-            EXPECT_EQ(ToolPath, nullptr);
-            EXPECT_EQ(ToolScratchPiece, nullptr);
+            EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
+            EXPECT_EQ(ToolDispatchState().ToolScratchPiece, nullptr);
             EXPECT_EQ(BuildPieceState().ToolPathOutline, nullptr);
             continue;
         }
@@ -185,13 +192,13 @@ TEST_F(BuildPiecePickTest, WhereTheClickFallsChoosesTheSeed)
     }
     // A region never cut takes its grain line from the seed piece's base line.
     Pick(30, 70);
-    EXPECT_EQ(ToolScratchPiece->GetGrainLine().x1, 15);
-    EXPECT_EQ(ToolScratchPiece->GetGrainLine().x2, 85);
+    EXPECT_EQ(ToolDispatchState().ToolScratchPiece->GetGrainLine().x1, 15);
+    EXPECT_EQ(ToolDispatchState().ToolScratchPiece->GetGrainLine().x2, 85);
     // The circle's region is four curve grade points.
     Pick(65, 65);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_TRUE(ToolScratchPiece->GetPointAt(i)->IsCurve());
-        EXPECT_TRUE(ToolScratchPiece->GetPointAt(i)->IsGradePoint());
+        EXPECT_TRUE(ToolDispatchState().ToolScratchPiece->GetPointAt(i)->IsCurve());
+        EXPECT_TRUE(ToolDispatchState().ToolScratchPiece->GetPointAt(i)->IsGradePoint());
     }
 }
 
@@ -245,10 +252,10 @@ TEST_F(BuildPiecePickTest, AGuideThroughACirclesPointsKeepsTheHalfCurved)
     ExpectConsistent();
     // The top and bottom points become corners; a curve point halfway along each cut
     // curved segment (on the curve) keeps the half round.
-    ASSERT_EQ(ToolPath->GetCount(), 5);
+    ASSERT_EQ(ToolDispatchState().ToolPath->GetCount(), 5);
     int supports = 0;
     for (int i = 0; i < 5; ++i) {
-        const CContourPoint* p = ToolScratchPiece->GetPointAt(i);
+        const CContourPoint* p = ToolDispatchState().ToolScratchPiece->GetPointAt(i);
         const double x = p->GetX(), y = p->GetY();
         EXPECT_GE(x, 50 - 1e-9);
         if (x == 50) {
@@ -289,7 +296,7 @@ TEST_F(BuildPiecePickTest, AShownAxisCutsThroughTheCornersItJoins)
     ExpectConsistent();
     EXPECT_EQ(Region(), (std::vector<P>{{10, 10}, {90, 10}, {90, 90}}));
     for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(ToolScratchPiece->GetPointAt(i)->GetPendingGradePoint());
+        EXPECT_FALSE(ToolDispatchState().ToolScratchPiece->GetPointAt(i)->GetPendingGradePoint());
     Design().ShowModeInternal &= ~0x4u;  // axes hidden: the piece stays whole
     Pick(70, 30);
     EXPECT_EQ(Region().size(), 4u);
@@ -318,18 +325,20 @@ TEST_F(BuildPiecePickTest, EveryRegionOnACrowdedBoardHoldsItsClickAndMatchesItsP
     for (double x = 8; x < 95; x += 4.3)
         for (double y = 18; y < 72; y += 3.7) {
             Pick(x, y);
-            if (!ToolPath)
+            if (!ToolDispatchState().ToolPath)
                 continue;
             ++found;
             SCOPED_TRACE(testing::Message() << "click " << x << ", " << y);
             ExpectConsistent();
-            const double px = ViewTransform.DeviceToWorldX(ViewTransform.WorldToDeviceX(x));
-            const double py = ViewTransform.DeviceToWorldY(ViewTransform.WorldToDeviceY(y));
+            const double px = BoardViewState().ViewTransform.DeviceToWorldX(
+                BoardViewState().ViewTransform.WorldToDeviceX(x));
+            const double py = BoardViewState().ViewTransform.DeviceToWorldY(
+                BoardViewState().ViewTransform.WorldToDeviceY(y));
             EXPECT_EQ(BuildPieceState().ToolPathOutline->TestPoint(px, py, RegionPickRadius()), 1);
-            EXPECT_GE(ToolPath->GetCount(), 3);
-            for (int i = 0; i < ToolPath->GetCount(); ++i) {
-                EXPECT_GT(ToolPath->GetX(i), 11.9);
-                EXPECT_LT(ToolPath->GetX(i), 88.1);
+            EXPECT_GE(ToolDispatchState().ToolPath->GetCount(), 3);
+            for (int i = 0; i < ToolDispatchState().ToolPath->GetCount(); ++i) {
+                EXPECT_GT(ToolDispatchState().ToolPath->GetX(i), 11.9);
+                EXPECT_LT(ToolDispatchState().ToolPath->GetX(i), 88.1);
             }
         }
     EXPECT_GT(found, 100);

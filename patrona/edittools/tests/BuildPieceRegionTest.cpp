@@ -42,9 +42,9 @@ protected:
     void Hold(const std::vector<P>& points)
     {
         // An earlier case of the same test left its own.
-        delete ToolScratchPiece;
+        delete ToolDispatchState().ToolScratchPiece;
         delete BuildPieceState().ToolPathOutline;
-        ToolScratchPiece = PieceBuilder(points).AsNewPiece().Grade(1).Loose().release();
+        ToolDispatchState().ToolScratchPiece = PieceBuilder(points).AsNewPiece().Grade(1).Loose().release();
         std::vector<double> x, y;
         for (const P& p : points) {
             x.push_back(p.first);
@@ -95,8 +95,8 @@ protected:
     }
     static const CContourPoint* ScratchPointAt(double x, double y)
     {
-        for (int i = 0; i < ToolScratchPiece->GetPointCount(); ++i) {
-            const CContourPoint* p = ToolScratchPiece->GetPointAt(i);
+        for (int i = 0; i < ToolDispatchState().ToolScratchPiece->GetPointCount(); ++i) {
+            const CContourPoint* p = ToolDispatchState().ToolScratchPiece->GetPointAt(i);
             if (std::hypot(p->GetX() - x, p->GetY() - y) < 1e-6)
                 return p;
         }
@@ -123,7 +123,7 @@ TEST_F(BuildPieceRegionTest, TheSideHoldingTheClickIsKept)
     Hold({{0, 0}, {0, 40}, {40, 40}, {40, 0}});
     auto* notch = new Cnotch();
     notch->Shape(false).PointDistance.ElementAt(0) = 30;  // on the top side, past x = 10
-    ToolScratchPiece->GetPointAt(1)->GetNotches().Add(notch);
+    ToolDispatchState().ToolScratchPiece->GetPointAt(1)->GetNotches().Add(notch);
     {
         CSpecialData data;
         data.x = 5;
@@ -131,11 +131,12 @@ TEST_F(BuildPieceRegionTest, TheSideHoldingTheClickIsKept)
         data.value3 = 35;
         data.value4 = 20;
         std::unique_ptr<Cspecial_list> base(new CspBaseLine(data));
-        ToolScratchPiece->AddSpecial(base.get(), 0, 0, 0, 0);
+        ToolDispatchState().ToolScratchPiece->AddSpecial(base.get(), 0, 0, 0, 0);
     }
     ASSERT_EQ(Cut({10, -10}, {10, 50}, {25, 20}), 1);
-    EXPECT_NE(ToolScratchPiece->FindBaseLine(), nullptr);  // the kept side carries the base line
-    ASSERT_EQ(ToolScratchPiece->GetPointCount(), m_region->GetCount());
+    EXPECT_NE(ToolDispatchState().ToolScratchPiece->FindBaseLine(),
+              nullptr);  // the kept side carries the base line
+    ASSERT_EQ(ToolDispatchState().ToolScratchPiece->GetPointCount(), m_region->GetCount());
     const std::vector<P> kept = Points();
     ASSERT_EQ(kept.size(), 4u);
     for (const P& p : kept)
@@ -143,8 +144,8 @@ TEST_F(BuildPieceRegionTest, TheSideHoldingTheClickIsKept)
     EXPECT_EQ(BuildPieceState().ToolPathOutline->TestPoint(25, 20, 0.05), 1);
     EXPECT_EQ(BuildPieceState().ToolPathOutline->TestPoint(5, 20, 0.05), 0);
     int pending = 0, notches = 0;
-    for (int i = 0; i < ToolScratchPiece->GetPointCount(); ++i) {
-        const CContourPoint* p = ToolScratchPiece->GetPointAt(i);
+    for (int i = 0; i < ToolDispatchState().ToolScratchPiece->GetPointCount(); ++i) {
+        const CContourPoint* p = ToolDispatchState().ToolScratchPiece->GetPointAt(i);
         pending += p->GetPendingGradePoint();
         if (p->GetX() == 10 && p->GetY() == 40 && p->GetNotches().GetSize() == 1) {
             ++notches;
@@ -153,7 +154,7 @@ TEST_F(BuildPieceRegionTest, TheSideHoldingTheClickIsKept)
     }
     EXPECT_EQ(pending, 2);
     EXPECT_EQ(notches, 1);
-    EXPECT_EQ(GradeMarkedPoints(*ToolScratchPiece), 2);
+    EXPECT_EQ(GradeMarkedPoints(*ToolDispatchState().ToolScratchPiece), 2);
 }
 
 TEST_F(BuildPieceRegionTest, CutsThatDoNotDivideLeaveTheRegion)
@@ -163,9 +164,9 @@ TEST_F(BuildPieceRegionTest, CutsThatDoNotDivideLeaveTheRegion)
     EXPECT_EQ(Cut({50, -10}, {50, 50}, {25, 20}), 0);   // misses
     EXPECT_EQ(Cut({-10, 50}, {50, -10}, {25, 20}), 1);  // through two corners, reused
     EXPECT_EQ(m_region->GetCount(), 3);
-    EXPECT_EQ(ToolScratchPiece->GetPointCount(), 3);
+    EXPECT_EQ(ToolDispatchState().ToolScratchPiece->GetPointCount(), 3);
     for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(ToolScratchPiece->GetPointAt(i)->GetPendingGradePoint());
+        EXPECT_FALSE(ToolDispatchState().ToolScratchPiece->GetPointAt(i)->GetPendingGradePoint());
     EXPECT_EQ(Cut({-10, 40}, {50, 40}, {25, 20}), 0);  // along an edge only
     EXPECT_NE(before.size(), Points().size());
 }
@@ -175,7 +176,7 @@ TEST_F(BuildPieceRegionTest, ACutThroughACurveKeepsACurvePointOnTheKeptPart)
     // The top runs over a curve point at (20, 45); the cut at x = 10 crosses the segment
     // from (0, 40) to it, and the kept right part gets a curve point halfway to (20, 45).
     Hold({{0, 0}, {0, 40}, {20, 45}, {40, 40}, {40, 0}});
-    ToolScratchPiece->GetPointAt(2)->SetCurve(1);
+    ToolDispatchState().ToolScratchPiece->GetPointAt(2)->SetCurve(1);
     {
         std::vector<double> x{0, 0, 20, 40, 40}, y{0, 40, 45, 40, 0};
         const int curve[] = {0, 0, 1, 0, 0};
@@ -185,10 +186,10 @@ TEST_F(BuildPieceRegionTest, ACutThroughACurveKeepsACurvePointOnTheKeptPart)
         BuildPieceState().ToolPathOutline = new CSampledOutline(*m_region, 0.01);
     }
     ASSERT_EQ(Cut({10, -10}, {10, 60}, {25, 20}), 1);
-    ASSERT_EQ(ToolScratchPiece->GetPointCount(), m_region->GetCount());
+    ASSERT_EQ(ToolDispatchState().ToolScratchPiece->GetPointCount(), m_region->GetCount());
     int supports = 0;
-    for (int i = 0; i < ToolScratchPiece->GetPointCount(); ++i) {
-        const CContourPoint* p = ToolScratchPiece->GetPointAt(i);
+    for (int i = 0; i < ToolDispatchState().ToolScratchPiece->GetPointCount(); ++i) {
+        const CContourPoint* p = ToolDispatchState().ToolScratchPiece->GetPointAt(i);
         EXPECT_GE(p->GetX(), 10 - 1e-6);
         if (p->IsCurve() && !p->IsGradePoint() && p->GetX() > 10 && p->GetX() < 20)
             ++supports;
@@ -208,7 +209,7 @@ TEST_F(BuildPieceRegionTest, AVertexThatEndsTheKeptStretchLosesTheNotchesPastIt)
         Hold({{0, 0}, {0, 40}, {40, 40}, {40, 0}});
         auto* notch = new Cnotch();
         notch->Shape(false).PointDistance.ElementAt(0) = 10;
-        ToolScratchPiece->GetPointAt(1)->GetNotches().Add(notch);
+        ToolDispatchState().ToolScratchPiece->GetPointAt(1)->GetNotches().Add(notch);
         ASSERT_EQ(Cut({-10, 50}, {50, -10}, c.click), 1);
         ASSERT_EQ(m_region->GetCount(), 3);
         EXPECT_EQ(NotchAt(ScratchPointAt(0, 40)), c.notch);
@@ -261,7 +262,7 @@ TEST_F(BuildPieceRegionTest, AClosedContourAcrossTheEdgeCutsAlongItsInsidePart)
         FreePathPieceList(pieces);
         EXPECT_NE(m_region, before);
         EXPECT_POINTS_EQ(Points(), c.kept);
-        ASSERT_EQ(ToolScratchPiece->GetPointCount(), m_region->GetCount());
+        ASSERT_EQ(ToolDispatchState().ToolScratchPiece->GetPointCount(), m_region->GetCount());
         EXPECT_EQ(NotchAt(ScratchPointAt(c.notchOn.first, c.notchOn.second)), c.notch);
         EXPECT_EQ(BuildPieceState().ToolPathOutline->TestPoint(c.click.first, c.click.second, 0.05), 1);
         delete m_region;
@@ -279,7 +280,7 @@ TEST_F(BuildPieceRegionTest, CoincidingVerticesGiveOnePointWithTheNotchesOfBoth)
         notch->Shape(false).PointDistance.ElementAt(0) = d;
         p.GetNotches().Add(notch);
     };
-    notchAt(*ToolScratchPiece->GetPointAt(1), 10);
+    notchAt(*ToolDispatchState().ToolScratchPiece->GetPointAt(1), 10);
     const std::vector<P> cut{{-10, 50}, {0, 40}, {40, 0}, {50, -10}};
     std::vector<double> x, y;
     Celement cutter;
@@ -322,7 +323,7 @@ TEST_F(BuildPieceRegionTest, AContourCrossingFourTimesCutsOnceAndCanCutAgain)
     EXPECT_POINTS_EQ(sorted(), (std::vector<P>{{10, 0}, {10, 40}, {20, 0}, {20, 40}}));
     // An open contour whose ends lie outside cuts like a line; its bend stays a point.
     EXPECT_EQ(CutByOutline({{5, 50}, {15, 20}, {25, 50}}, false, {18, 10}), 2);
-    ASSERT_EQ(ToolScratchPiece->GetPointCount(), m_region->GetCount());
+    ASSERT_EQ(ToolDispatchState().ToolScratchPiece->GetPointCount(), m_region->GetCount());
     const CContourPoint* bend = ScratchPointAt(15, 20);
     ASSERT_NE(bend, nullptr);
     EXPECT_TRUE(bend->IsGradePoint());

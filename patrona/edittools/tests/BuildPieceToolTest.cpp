@@ -53,25 +53,25 @@ protected:
             Design().PieceArray->GetAt(i)->Recalc();
         m_status.clear();
         ASSERT_TRUE(RunToolCommand(737));
-        ASSERT_EQ(ToolMode, ToolModeBuildPiece);
+        ASSERT_EQ(ToolModeState().ToolMode, ToolModeBuildPiece);
     }
     // The held region's extent.
     static std::vector<double> Box()
     {
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        if (!ToolPath)
+        if (!ToolDispatchState().ToolPath)
             return {};
-        ToolPath->GetBounds(x0, y0, x1, y1);
+        ToolDispatchState().ToolPath->GetBounds(x0, y0, x1, y1);
         return {x0, y0, x1, y1};
     }
     static double Area()
     {
         double a = 0;
-        if (!ToolPath)
+        if (!ToolDispatchState().ToolPath)
             return a;
-        for (int i = 0, n = ToolPath->GetCount(); i < n; ++i)
-            a += ToolPath->GetX(i) * ToolPath->GetY((i + 1) % n) -
-                 ToolPath->GetX((i + 1) % n) * ToolPath->GetY(i);
+        for (int i = 0, n = ToolDispatchState().ToolPath->GetCount(); i < n; ++i)
+            a += ToolDispatchState().ToolPath->GetX(i) * ToolDispatchState().ToolPath->GetY((i + 1) % n) -
+                 ToolDispatchState().ToolPath->GetX((i + 1) % n) * ToolDispatchState().ToolPath->GetY(i);
         return std::fabs(a) / 2;
     }
 
@@ -175,17 +175,19 @@ TEST_F(BuildPieceToolTest, CellsAreAddedAndRemovedAndTheRegionBecomesAPiece)
     EXPECT_EQ(m_status, (std::vector<int>{60573}));
     const int steps = Steps();
     Press(15, 15);
-    ASSERT_NE(ToolPath, nullptr);
-    EXPECT_EQ(ToolState, BuildPieceHolding);
+    ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
+    EXPECT_EQ(ToolModeState().ToolSubState, BuildPieceHolding);
     EXPECT_EQ(m_status.back(), 60574);
     EXPECT_EQ(AutoReseamFlags(), 0);  // held off while the region is held
     Press(35, 15);                    // the cell to the right joins
     EXPECT_EQ(Box(), (std::vector<double>{10, 10, 50, 30}));
-    EXPECT_NE(ToolScratchPiece->FindBaseLine(), nullptr);  // the base line stays with the region
+    EXPECT_NE(ToolDispatchState().ToolScratchPiece->FindBaseLine(),
+              nullptr);  // the base line stays with the region
     EXPECT_NEAR(Area(), 800, 1e-6);
     Press(35, 35);  // and the one above it
     EXPECT_NEAR(Area(), 1200, 1e-6);
-    EXPECT_EQ(ToolScratchPiece->GetPointCount(), ToolPath->GetCount());
+    EXPECT_EQ(ToolDispatchState().ToolScratchPiece->GetPointCount(),
+              ToolDispatchState().ToolPath->GetCount());
     m_status.clear();
     Press(15, 15, MK_SHIFT);  // taken out again
     EXPECT_NEAR(Area(), 800, 1e-6);
@@ -206,9 +208,9 @@ TEST_F(BuildPieceToolTest, CellsAreAddedAndRemovedAndTheRegionBecomesAPiece)
     std::vector<P> made = Points(*Design().PieceArray->GetAt(1));
     std::sort(made.begin(), made.end());
     EXPECT_POINTS_NEAR(made, (std::vector<P>{{30, 30}, {30, 50}, {40, 30}, {50, 30}, {50, 50}}));
-    EXPECT_EQ(ToolPath, nullptr);
-    EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolMode, ToolModeBuildPiece);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeBuildPiece);
     EXPECT_EQ(m_status.back(), 60573);
     EXPECT_EQ(AutoReseamFlags(), 1);
     GetUndoManager()->Undo();
@@ -219,8 +221,8 @@ TEST_F(BuildPieceToolTest, ClicksThatCannotJoinOrFindNothing)
 {
     GridOfCells();
     Press(90, 90);  // in no enclosed area
-    EXPECT_EQ(ToolPath, nullptr);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(AutoReseamFlags(), 1);  // nothing held, nothing held off
     Press(15, 15);
     Press(35, 35);  // touches at a corner only: the selection starts again there
@@ -239,7 +241,8 @@ TEST_F(BuildPieceToolTest, TheFinishGestureBuildsAndLeavingTheToolDropsTheRegion
     GridOfCells();
     Press(15, 15);
     Press(35, 15);
-    ToolDispatch(0, ViewTransform.WorldToDeviceX(90), ViewTransform.WorldToDeviceY(90), 1);
+    ToolDispatch(0, BoardViewState().ViewTransform.WorldToDeviceX(90),
+                 BoardViewState().ViewTransform.WorldToDeviceY(90), 1);
     ASSERT_EQ(Design().PieceArray->GetSize(), 2);
     // The shared edge is gone; its ends stay on the outline, a straight run through them.
     std::vector<P> made = Points(*Design().PieceArray->GetAt(1));
@@ -259,13 +262,13 @@ TEST_F(BuildPieceToolTest, TheFinishGestureBuildsAndLeavingTheToolDropsTheRegion
         ASSERT_TRUE(RunToolCommand(737));
         Press(15, 15);
         Press(35, 15);
-        ASSERT_NE(ToolPath, nullptr);
+        ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
         c.leave();
-        EXPECT_EQ(ToolPath, nullptr);
+        EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
         EXPECT_EQ(BuildPieceState().ToolPathOutline, nullptr);
-        EXPECT_EQ(ToolScratchPiece, nullptr);
+        EXPECT_EQ(ToolDispatchState().ToolScratchPiece, nullptr);
         EXPECT_EQ(BuildPieceState().ToolSavedScratchPiece, nullptr);
-        EXPECT_EQ(ToolState, 0);
+        EXPECT_EQ(ToolModeState().ToolSubState, 0);
         EXPECT_EQ(AutoReseamFlags(), 1);
         EXPECT_EQ(Design().PieceArray->GetSize(), 2);
     }

@@ -93,7 +93,7 @@ TEST_F(ButtonToolTest, AClickAtAFreePointPlacesAButtonThroughTheOptionsDialog)
 
 TEST_F(ButtonToolTest, CancelledDialogsAndANoToTheDuplicateQuestionLeaveNoStep)
 {
-    SkipNewObjectDialog = 1;
+    PlacementSwitches().SkipNewObjectDialog = 1;
     // A button on the corner: the coordinate dialog confirms the snapped point.
     Confirm();
     Click(10, 10);
@@ -129,7 +129,7 @@ TEST_F(ButtonToolTest, CancelledDialogsAndANoToTheDuplicateQuestionLeaveNoStep)
 TEST_F(ButtonToolTest, WithNewObjectDialogsOffTheButtonTakesTheDefaults)
 {
     InternalButtonMode = 30010;
-    SkipNewObjectDialog = 1;
+    PlacementSwitches().SkipNewObjectDialog = 1;
     Click(25, 25);
     ASSERT_EQ(Buttons().size(), 1u);
     CspButton* b = Buttons()[0];
@@ -171,7 +171,7 @@ TEST_F(ButtonToolTest, ARowOfCopiesCarriesClassAndKindButNoNumber)
 
 TEST_F(ButtonToolTest, EditingAButtonChangesItsCodeAndTheRememberedMode)
 {
-    SkipNewObjectDialog = 1;
+    PlacementSwitches().SkipNewObjectDialog = 1;
     InternalButtonMode = 10010;
     Click(25, 25);
     ASSERT_EQ(Buttons().size(), 1u);
@@ -219,7 +219,7 @@ TEST_F(ButtonToolTest, EditingAButtonChangesItsCodeAndTheRememberedMode)
 
 TEST_F(ButtonToolTest, TheBoardsDoubleClickEditOfASelectedButtonGoesToProperties)
 {
-    SkipNewObjectDialog = 1;
+    PlacementSwitches().SkipNewObjectDialog = 1;
     Click(24, 24);
     ASSERT_EQ(Buttons().size(), 1u);
     std::vector<int> commands;

@@ -65,11 +65,11 @@ TEST_F(CircleToolTest, TwoClicksMakeACircleThatTheDialogConfirmsInOneUndoStep)
         d.SendCommand(platform::IDOK);
     });
     Click(25, 25);
-    EXPECT_EQ(ToolState, CircleCentreStep);
+    EXPECT_EQ(ToolModeState().ToolSubState, CircleCentreStep);
     Send(platform::MouseEvent::Move, 31, 25);
     Click(31, 25);
     EXPECT_TRUE(*ran);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     ASSERT_EQ(Circles().size(), 1u);
     CspCircle* c = Circles()[0];
     EXPECT_EQ(radiusShown, FormatLength(6.0));
@@ -91,7 +91,7 @@ TEST_F(CircleToolTest, NothingMadeOrKeptLeavesNoUndoStep)
     // The second click on the centre: no circle, no dialog, ready for a new centre.
     Draw(25, 25, 25, 25);
     EXPECT_TRUE(Circles().empty());
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(Steps(), steps);
     EXPECT_FALSE(GetUndoManager()->IsStepOpen());
 
@@ -108,7 +108,7 @@ TEST_F(CircleToolTest, NothingMadeOrKeptLeavesNoUndoStep)
         d.SendCommand(platform::IDCANCEL);
     });
     Click(10, 10);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(Steps(), steps);
     EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
 }
@@ -116,7 +116,7 @@ TEST_F(CircleToolTest, NothingMadeOrKeptLeavesNoUndoStep)
 TEST_F(CircleToolTest, WithNewObjectDialogsOffTheCircleTakesTheRememberedCode)
 {
     InternalCircleMode = 30008;
-    SkipNewObjectDialog = 1;
+    PlacementSwitches().SkipNewObjectDialog = 1;
     Draw(25, 25, 25, 29);
     ASSERT_EQ(Circles().size(), 1u);
     EXPECT_EQ(Circles()[0]->GetCode(), 30008);
@@ -170,7 +170,7 @@ TEST_F(CircleToolTest, TheDialogSetsClassKindRadiusAndARowOfCopies)
 TEST_F(CircleToolTest, AHiddenKindIsSwitchedOnAndShiftEditsTheCircleUnderTheClick)
 {
     Design().ShowModeInternal &= ~0x1000u;
-    SkipNewObjectDialog = 1;
+    PlacementSwitches().SkipNewObjectDialog = 1;
     Draw(25, 25, 28, 25);
     ASSERT_EQ(Circles().size(), 1u);
     EXPECT_NE(Design().ShowModeInternal & 0x1000u, 0u);
@@ -184,19 +184,19 @@ TEST_F(CircleToolTest, AHiddenKindIsSwitchedOnAndShiftEditsTheCircleUnderTheClic
     Click(25, 25, platform::MK_SHIFT);
     EXPECT_NEAR(Circles()[0]->GetRadius(), 5.0, 1e-9);
     EXPECT_EQ(Steps(), steps + 1);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
 }
 
 TEST_F(CircleToolTest, EscapeDropsTheCentreAndPropertiesEditsASelectedCircle)
 {
     Click(21, 24);
-    ASSERT_EQ(ToolState, CircleCentreStep);
+    ASSERT_EQ(ToolModeState().ToolSubState, CircleCentreStep);
     Key(VkEscape);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(platform::Window::GetCapture(), nullptr);
     EXPECT_TRUE(Circles().empty());
     // The tool takes a new centre at once.
-    SkipNewObjectDialog = 1;
+    PlacementSwitches().SkipNewObjectDialog = 1;
     Draw(21, 24, 24, 24);
     ASSERT_EQ(Circles().size(), 1u);
 

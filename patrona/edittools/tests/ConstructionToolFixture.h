@@ -47,7 +47,7 @@ protected:
         };
         m_board = std::make_unique<CBoard>();
         ASSERT_TRUE(m_board->Create({0, 0, 240, 240}, nullptr));
-        ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
     }
     void TearDown() override
     {
@@ -63,7 +63,8 @@ protected:
     {
         platform::MouseEvent e;
         e.kind = kind;
-        e.pt = {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+        e.pt = {BoardViewState().ViewTransform.WorldToDeviceX(x),
+                BoardViewState().ViewTransform.WorldToDeviceY(y)};
         e.flags = flags;
         m_board->OnMouse(e);
     }

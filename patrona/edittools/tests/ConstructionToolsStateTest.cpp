@@ -26,7 +26,7 @@ TEST_F(ConstructionToolsState, ResetForgetsTheToolsState)
     FoldOutState().FoldSegmentStart = FoldOutState().FoldSegmentEnd = &point;
     TracePiecesState().TraceFirstRunOnly = 1;
     TracePiecesState().TraceStartGradeRef = &point;
-    CancelledToolState = 29;
+    ToolDispatchState().CancelledToolState = 29;
     AutoReseamFlags() = 1;
     SuspendAutoReseam();
     BuildPieceState().ToolSavedScratchPiece = CreateNewPiece(0);
@@ -38,7 +38,7 @@ TEST_F(ConstructionToolsState, ResetForgetsTheToolsState)
     EXPECT_EQ(FoldOutState().FoldSegmentEnd, nullptr);
     EXPECT_EQ(TracePiecesState().TraceFirstRunOnly, 0);
     EXPECT_EQ(TracePiecesState().TraceStartGradeRef, nullptr);
-    EXPECT_EQ(CancelledToolState, 0);
+    EXPECT_EQ(ToolDispatchState().CancelledToolState, 0);
     EXPECT_EQ(BuildPieceState().ToolSavedScratchPiece, nullptr);
     // A suspension left open by the last run does not hold the next one.
     AutoReseamFlags() = 1;

@@ -77,7 +77,7 @@ TEST_F(CutToolTest, ALineFromCornerToCornerCutsWithoutNewPointsInOneStep)
     EXPECT_TRUE(questions.empty());  // nothing graded: no question
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(Cspecial_list::FindKindOf<CspContour>(Piece(i)->GetFirstSpecial()), nullptr) << i;
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
 
     RunEditCommand(EditCmdUndo);
@@ -100,7 +100,7 @@ TEST_F(CutToolTest, RefusalsLeaveThePieceAndOpenNoStep)
     // A click on the bare piece: no internal contour is selected.
     Click(20, 30);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(PieceBeingCut(), nullptr);
     // A line with one end inside the piece.
     AddInternalContour(*Piece(), {{20, 25}, {40, 25}}, false);
@@ -123,7 +123,7 @@ TEST_F(CutToolTest, GradedEndsAskAndCancelTakesTheInsertedEndsBack)
     EXPECT_EQ(Pieces(), 1);
     EXPECT_EQ(Piece()->GetPointCount(), 4);
     EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
 
     // Yes: the ends follow the line into the second size, where the outline lies 1 cm out.
     answer = IdYes;

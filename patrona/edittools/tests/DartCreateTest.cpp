@@ -92,7 +92,7 @@ protected:
     // Nothing of an abandoned interaction is left: the outline, no dart, no step.
     void ExpectUntouched()
     {
-        EXPECT_EQ(ToolState, 0);
+        EXPECT_EQ(ToolModeState().ToolSubState, 0);
         EXPECT_EQ(Piece()->GetPointCount(), 6);
         EXPECT_TRUE(Darts().empty());
         EXPECT_FALSE(GetUndoManager()->IsStepOpen());
@@ -120,18 +120,18 @@ TEST_F(DartCreateTest, ThreePressesBuildTheDartAsOneUndoStep)
     };
     for (const ThreeClicks& c : cases) {
         SCOPED_TRACE(c.name);
-        SnapToContoursLines = 1;
+        PieceSnapSettings().SnapToContoursLines = 1;
         const int steps = Steps();
         Click(c.x1, 40);
-        ASSERT_EQ(ToolState, DartStepSecondEnd);
+        ASSERT_EQ(ToolModeState().ToolSubState, DartStepSecondEnd);
         Click(c.x2, 40);
-        ASSERT_EQ(ToolState, DartStepApex);
+        ASSERT_EQ(ToolModeState().ToolSubState, DartStepApex);
         const double mid = (c.x1 + c.x2) / 2;
         EXPECT_NEAR(DartCreationState().midX, mid, 0.31);  // a device pixel is 0.3 cm
         AnswerDartDialog();
         Click(mid, c.apexY);
         EXPECT_EQ(Pending(), 0);
-        EXPECT_EQ(ToolState, 0);
+        EXPECT_EQ(ToolModeState().ToolSubState, 0);
         EXPECT_NEAR(shownDepth, c.depth, 0.31);
         std::vector<int> starts;
         const auto darts = Darts(&starts);
@@ -180,7 +180,7 @@ TEST_F(DartCreateTest, GivingUpLeavesNothingBehind)
     };
     for (const GiveUp& c : cases) {
         SCOPED_TRACE(c.name);
-        SnapToContoursLines = 1;
+        PieceSnapSettings().SnapToContoursLines = 1;
         acceptDialog = c.acceptDialog;
         if (!acceptDialog)
             AnswerDartDialog();
@@ -200,7 +200,7 @@ TEST_F(DartCreateTest, GivingUpLeavesNothingBehind)
 
 TEST_F(DartCreateTest, WithoutLineSnappingAPressBesidePointsStartsNothing)
 {
-    SnapToContoursLines = 0;
+    PieceSnapSettings().SnapToContoursLines = 0;
     Click(30, 40);
     ExpectUntouched();
     EXPECT_EQ(Steps(), 0);
@@ -210,10 +210,10 @@ TEST_F(DartCreateTest, TheDartPointFollowsTheMouseOnTheBisector)
 {
     Click(24, 40);
     Click(36, 40);
-    ASSERT_NE(ToolPath, nullptr);
+    ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
     Send(platform::MouseEvent::Move, 30, 31);
-    EXPECT_NEAR(ToolPath->GetX(1), 30, 0.31);
-    EXPECT_NEAR(ToolPath->GetY(1), 31, 0.31);
+    EXPECT_NEAR(ToolDispatchState().ToolPath->GetX(1), 30, 0.31);
+    EXPECT_NEAR(ToolDispatchState().ToolPath->GetY(1), 31, 0.31);
 }
 
 }  // namespace
@@ -226,7 +226,7 @@ protected:
     {
         DartCreateTest::SetUp();
         platform::SetHeldKeyModifiersSource([this] { return alt ? unsigned(platform::MK_ALT) : 0u; });
-        SnapToContoursLines = 1;
+        PieceSnapSettings().SnapToContoursLines = 1;
     }
     bool alt = true;
 };
@@ -236,10 +236,10 @@ TEST_F(DartSpreadToolTest, WithAltThePieceIsSpreadAndTheDartPlacedInTheOpening)
     AnswerSpread(4.0);
     // The cut at (30, 40); the second press inside is carried down onto the bottom edge.
     Click(30, 40);
-    ASSERT_EQ(ToolState, DartStepSecondEnd);
+    ASSERT_EQ(ToolModeState().ToolSubState, DartStepSecondEnd);
     alt = false;
     Click(30, 14);
-    ASSERT_EQ(ToolState, DartStepApex);
+    ASSERT_EQ(ToolModeState().ToolSubState, DartStepApex);
     EXPECT_EQ(shownSpread[0], 0.0);
     EXPECT_EQ(Pending(), 0);
     const CDartCreationState& st = DartCreationState();
@@ -249,7 +249,7 @@ TEST_F(DartSpreadToolTest, WithAltThePieceIsSpreadAndTheDartPlacedInTheOpening)
     EXPECT_NEAR((bx * uy - by * ux) / (std::hypot(bx, by) * l), 0.0, 1e-6);
     AnswerDartDialog();
     Click(st.midX + 10 * ux / l, st.midY + 10 * uy / l);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     std::vector<int> starts;
     const auto darts = Darts(&starts);
     ASSERT_EQ(darts.size(), 1u);

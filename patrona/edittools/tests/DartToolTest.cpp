@@ -83,11 +83,11 @@ protected:
     void MoveDart(double turn)
     {
         Click(Tip[0], Tip[1]);
-        ASSERT_EQ(ToolState, DartStepTarget);
+        ASSERT_EQ(ToolModeState().ToolSubState, DartStepTarget);
         Click(50, 25);
-        ASSERT_EQ(ToolState, DartStepPivot);
+        ASSERT_EQ(ToolModeState().ToolSubState, DartStepPivot);
         Click(50, 40);
-        ASSERT_EQ(ToolState, DartStepShare);
+        ASSERT_EQ(ToolModeState().ToolSubState, DartStepShare);
         const double a = std::atan2(40 - Tip[1], 50 - Tip[0]) + turn;
         Click(Tip[0] + 25 * std::cos(a), Tip[1] + 25 * std::sin(a));
     }
@@ -97,7 +97,7 @@ protected:
 TEST_F(DartToolTest, HalfTheOpeningMovesToTheTargetAsOneUndoStep)
 {
     MoveDart(opening / 2);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     const auto darts = Darts();
     ASSERT_EQ(darts.size(), 2u);
     EXPECT_NEAR(darts[0].second, opening / 2, opening * 0.08);
@@ -119,11 +119,11 @@ TEST_F(DartToolTest, ASecondMoveOntoTheFirstOnesDartMergesThem)
     // The target dart's end point stayed at (50, 25): a press there finds that dart.
     Click(Tip[0], Tip[1]);
     Click(50, 25);
-    ASSERT_EQ(ToolState, DartStepPivot);
+    ASSERT_EQ(ToolModeState().ToolSubState, DartStepPivot);
     EXPECT_NE(DartTransferState().partnerDart, nullptr);
     const CContourPoint* pivot = Piece()->GetPointAt(5);
     Click(pivot->GetX(), pivot->GetY());
-    ASSERT_EQ(ToolState, DartStepShare);
+    ASSERT_EQ(ToolModeState().ToolSubState, DartStepShare);
     Click(Tip[0] - 25, Tip[1] + 5);  // far past the end of the range
     const auto darts = Darts();
     ASSERT_EQ(darts.size(), 1u);
@@ -143,19 +143,19 @@ TEST_F(DartToolTest, WithAltTheDartIsMovedAtAnotherDepthAndBothDartsTakeTheirsBa
         d.SendCommand(platform::IDOK);
     });
     Click(Tip[0], Tip[1]);
-    ASSERT_EQ(ToolState, DartStepScale);
+    ASSERT_EQ(ToolModeState().ToolSubState, DartStepScale);
     Click(25, 26);
     EXPECT_TRUE(*asked);
     EXPECT_NEAR(std::atof(proposed.c_str()), 6, 0.2);
-    ASSERT_EQ(ToolState, DartStepTarget);
+    ASSERT_EQ(ToolModeState().ToolSubState, DartStepTarget);
     EXPECT_NEAR(DartTransferState().depthRatio, 1.5, 1e-12);
     Click(50, 25);
     Click(50, 40);
-    ASSERT_EQ(ToolState, DartStepShare);
+    ASSERT_EQ(ToolModeState().ToolSubState, DartStepShare);
     EXPECT_NEAR(DartTransferState().centreY, 28, 1e-9);
     const double a = std::atan2(40 - 28.0, 50 - 25.0) + std::atan2(1.0, 12.0);
     Click(25 + 25 * std::cos(a), 28 + 25 * std::sin(a));
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     ASSERT_EQ(Darts().size(), 2u);
     EXPECT_EQ(Steps(), 1);
     // Each dart point lies two thirds of the way from its mouth's middle to (25, 28).
@@ -189,8 +189,8 @@ TEST_F(DartToolTest, TheMoveCommandsTakeTheSelectedDart)
     CommandTable().UpdateState(MoveDartScaledCommand, ui);
     EXPECT_TRUE(ui.enabled);  // the point lies 8 off its mouth
     EXPECT_TRUE(CommandTable().Run(MoveDartCommand));
-    EXPECT_EQ(ToolMode, ToolModeDart);
-    EXPECT_EQ(ToolState, DartStepTarget);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeDart);
+    EXPECT_EQ(ToolModeState().ToolSubState, DartStepTarget);
     Click(50, 25);
     Click(50, 40);
     const double a = std::atan2(40 - Tip[1], 50 - Tip[0]) + opening / 2;
@@ -240,7 +240,7 @@ TEST_F(DartToolTest, APivotOutsideTheRunToTheTargetReportsTheComplement)
     Click(Tip[0], Tip[1]);
     Click(50, 25);
     Click(10, 40);  // the other side: the run from the target round to the dart turns
-    ASSERT_EQ(ToolState, DartStepShare);
+    ASSERT_EQ(ToolModeState().ToolSubState, DartStepShare);
     // Three quarters of the way into the range from its start.
     const double a = std::atan2(40 - Tip[1], 10 - Tip[0]) - opening / 4;
     Click(Tip[0] + 15 * std::cos(a), Tip[1] + 15 * std::sin(a));
@@ -252,11 +252,11 @@ TEST_F(DartToolTest, APressOnTheOutlineMakesATargetPointThatEscapeTakesBack)
 {
     Click(Tip[0], Tip[1]);
     Click(50, 32);
-    ASSERT_EQ(ToolState, DartStepPivot);
+    ASSERT_EQ(ToolModeState().ToolSubState, DartStepPivot);
     EXPECT_EQ(Piece()->GetPointCount(), 9);
     EXPECT_NEAR(DartTransferState().targetPoint->GetX(), 50, 1e-9);
     Key(VkEscape);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_FALSE(GetUndoManager()->IsStepOpen());
     EXPECT_EQ(Piece()->GetPointCount(), 8);
 }
@@ -284,7 +284,7 @@ TEST_F(DartToolTest, ACancelledShareLeavesThePieceAsItWas)
     };
     MoveDart(opening / 4);
     EXPECT_NEAR(proposed, 25, 6);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_FALSE(GetUndoManager()->IsStepOpen());
     EXPECT_EQ(Piece()->GetPointCount(), 8);  // with the dart's middle point
     ASSERT_EQ(Darts().size(), 1u);
@@ -295,7 +295,7 @@ TEST_F(DartToolTest, APressAwayFromTheOutlineMovesTheDartPoint)
 {
     Click(Tip[0], Tip[1]);
     Click(30, 24);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     auto* dart = static_cast<Cmatper*>(Piece()->GetPointAt(2)->GetFirstAttached());
     ASSERT_NE(dart, nullptr);
     double x = 0, y = 0;
@@ -320,8 +320,8 @@ TEST_F(DartToolTest, TheCoordinateSettingDecidesWhetherThePointMoveAsksAndAltFor
         ++asked;
         return answer;
     };
-    const int skip = SkipCoordinateDialog;
-    SkipCoordinateDialog = 1;
+    const int skip = PlacementSwitches().SkipCoordinateDialog;
+    PlacementSwitches().SkipCoordinateDialog = 1;
     Click(Tip[0], Tip[1]);
     Click(30, 24);
     EXPECT_EQ(asked, 0);
@@ -329,14 +329,14 @@ TEST_F(DartToolTest, TheCoordinateSettingDecidesWhetherThePointMoveAsksAndAltFor
     EXPECT_EQ(Steps(), 1);
     // With Alt held at the press the dialog shows; cancelled, the point stays.
     Click(tip().x, tip().y);
-    ASSERT_EQ(ToolState, DartStepTarget);
+    ASSERT_EQ(ToolModeState().ToolSubState, DartStepTarget);
     platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_ALT); });
     answer = 0;
     Click(34, 20);
     platform::SetHeldKeyModifiersSource({});
-    SkipCoordinateDialog = skip;
+    PlacementSwitches().SkipCoordinateDialog = skip;
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_NEAR(tip().x, 30, 0.2);
     EXPECT_EQ(Steps(), 1);
 }
@@ -363,9 +363,9 @@ TEST_F(DartToolTest, ARangeTooNarrowToReadProposesTheWholeDartEvenBackward)
                                 static_cast<Cmatper*>(piece->GetPointAt(2)->GetFirstAttached())),
               1);
     Click(150, 25);
-    ASSERT_EQ(ToolState, DartStepPivot);
+    ASSERT_EQ(ToolModeState().ToolSubState, DartStepPivot);
     Click(110, 40);  // the other side: a backward move
-    ASSERT_EQ(ToolState, DartStepShare);
+    ASSERT_EQ(ToolModeState().ToolSubState, DartStepShare);
     Click(100, 40);
     EXPECT_LT(range, 0.001);
     EXPECT_DOUBLE_EQ(proposed, 100.0);
@@ -385,18 +385,19 @@ TEST_F(DartToolTest, APressOnAButtonPutsTheDartPointOnItUnlessCtrlIsHeld)
     };
     // With Ctrl and no snapping onto contours the press beside the first button stands
     // where it is.
-    const int lines = SnapToContoursLines, crossings = SnapToContoursIntersections;
-    SnapToContoursLines = SnapToContoursIntersections = 0;
+    const int lines = PieceSnapSettings().SnapToContoursLines,
+              crossings = PieceSnapSettings().SnapToContoursIntersections;
+    PieceSnapSettings().SnapToContoursLines = PieceSnapSettings().SnapToContoursIntersections = 0;
     Click(Tip[0], Tip[1]);
     Click(30.4, 20.4, platform::MK_CONTROL);
     EXPECT_NEAR(tip().x, 30.4, 0.15);
     EXPECT_NEAR(tip().y, 20.4, 0.15);
     // Without, the press beside the second button takes the button's place.
     Click(tip().x, tip().y);
-    ASSERT_EQ(ToolState, DartStepTarget);
+    ASSERT_EQ(ToolModeState().ToolSubState, DartStepTarget);
     Click(40.4, 30.4);
-    SnapToContoursLines = lines;
-    SnapToContoursIntersections = crossings;
+    PieceSnapSettings().SnapToContoursLines = lines;
+    PieceSnapSettings().SnapToContoursIntersections = crossings;
     EXPECT_NEAR(tip().x, 40, 1e-9);
     EXPECT_NEAR(tip().y, 30, 1e-9);
 }
@@ -405,7 +406,7 @@ TEST_F(DartToolTest, APressInsideTheMovingDartIsNoTarget)
 {
     Click(Tip[0], Tip[1]);
     Click(26, 40);
-    EXPECT_EQ(ToolState, DartStepTarget);
+    EXPECT_EQ(ToolModeState().ToolSubState, DartStepTarget);
     EXPECT_EQ(Steps(), 0);
 }
 

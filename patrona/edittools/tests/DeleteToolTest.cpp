@@ -49,7 +49,7 @@ protected:
                       .Add();
         m_piece->RecalcBounds(0);
         ASSERT_TRUE(RunToolCommand(191));
-        ASSERT_EQ(ToolMode, ToolModeDelete);
+        ASSERT_EQ(ToolModeState().ToolMode, ToolModeDelete);
     }
     static int Steps() { return GetUndoManager()->GetStepCount(); }
     static std::vector<P> Points(const Ccont& contour)
@@ -102,7 +102,7 @@ TEST_F(DeleteToolTest, ADraggedRangeGoesAfterYesInOneUndoStep)
     // No first: the range stays selected and nothing is deleted.
     m_boxAnswers = {platform::IDNO};
     Drag(10, 50, 50, 50);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0] & 0xF, int(platform::MB_YESNO));
     EXPECT_EQ(m_piece->GetPointCount(), 5);
@@ -161,7 +161,7 @@ TEST_F(DeleteToolTest, CancelNothingAndBaseLinesChangeNothingAndMakeNoStep)
         EXPECT_EQ(int(m_boxes.size()), c.asked) << c.y;
         EXPECT_EQ(Specials(), 2) << c.y;
         EXPECT_EQ(Steps(), steps) << c.y;
-        EXPECT_EQ(ToolPath, nullptr);
+        EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
         m_boxAnswers.clear();
     }
     // OK on the line deletes it and keeps the base line.

@@ -21,7 +21,7 @@ protected:
         Design().BaseSizeIndex = 1;
         m_piece = GradedSquare(10);
         ASSERT_TRUE(RunToolCommand(195));
-        ASSERT_EQ(ToolMode, ToolModeDimension);
+        ASSERT_EQ(ToolModeState().ToolMode, ToolModeDimension);
     }
     void TearDown() override
     {
@@ -62,9 +62,9 @@ protected:
             d.SendCommand(platform::IDOK);
         });
         Press(x1, y1);
-        EXPECT_EQ(ToolState, 4);
+        EXPECT_EQ(ToolModeState().ToolSubState, 4);
         Press(x2, y2);
-        EXPECT_EQ(ToolState, 0);
+        EXPECT_EQ(ToolModeState().ToolSubState, 0);
         EXPECT_TRUE(DimensionToolState().MeasureLengths.empty()) << "the results go with the dialog";
         return seen;
     }
@@ -144,7 +144,7 @@ TEST_F(DimensionToolTest, AFirstEndWhosePieceWentStandsWhereItWasClicked)
 {
     Celement* other = GradedSquare(60);
     Press(60, 50);  // a corner of the other piece, now current
-    ASSERT_EQ(ToolState, 4);
+    ASSERT_EQ(ToolModeState().ToolSubState, 4);
     // The piece goes between the clicks (as an undo would take it).
     const int index = Design().PieceArray->IndexOfExact(other);
     delete Design().PieceArray->RemoveAt(index);

@@ -61,7 +61,7 @@ protected:
         // 240 x 240 pixels, a 200 x 200 device rectangle over the world 0..100 (2 px a cm).
         m_board = std::make_unique<CBoard>();
         ASSERT_TRUE(m_board->Create({0, 0, 240, 240}, nullptr));
-        ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
         SetToolMode(ToolModeDraft);
     }
     void TearDown() override
@@ -69,8 +69,8 @@ protected:
         m_board.reset();
         PatronaTest::TearDown();
     }
-    int Dx(double x) const { return ViewTransform.WorldToDeviceX(x); }
-    int Dy(double y) const { return ViewTransform.WorldToDeviceY(y); }
+    int Dx(double x) const { return BoardViewState().ViewTransform.WorldToDeviceX(x); }
+    int Dy(double y) const { return BoardViewState().ViewTransform.WorldToDeviceY(y); }
     void Send(MouseEvent::Kind kind, double x, double y, unsigned flags = 0)
     {
         MouseEvent e;
@@ -140,7 +140,7 @@ TEST_F(DraftToolTest, ClosedDraftsBecomeANewClockwisePieceInOneUndoStep)
         Start();
         const int steps = Steps();
         Click(c.clicks[0].first, c.clicks[0].second);
-        EXPECT_EQ(ToolState, 9);
+        EXPECT_EQ(ToolModeState().ToolSubState, 9);
         EXPECT_EQ(DraftState().DraftNewPiece, 1);
         Click(c.clicks[1].first, c.clicks[1].second);
         Click(c.clicks[2].first, c.clicks[2].second, platform::MK_SHIFT);
@@ -150,9 +150,9 @@ TEST_F(DraftToolTest, ClosedDraftsBecomeANewClockwisePieceInOneUndoStep)
         else
             Click(20.5, 20.5);  // within the snap radius of the start
         EXPECT_EQ(m_questions, c.questions);
-        EXPECT_EQ(ToolState, 0);
-        EXPECT_EQ(ToolPath, nullptr);
-        EXPECT_EQ(ToolScratchPiece, nullptr);
+        EXPECT_EQ(ToolModeState().ToolSubState, 0);
+        EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
+        EXPECT_EQ(ToolDispatchState().ToolScratchPiece, nullptr);
         ASSERT_EQ(Design().PieceArray->GetSize(), 1);
         Celement* piece = Design().PieceArray->GetAt(0);
         EXPECT_EQ(GetCurrentPieceIndex(), 0);
@@ -194,13 +194,13 @@ TEST_F(DraftToolTest, AFinishThatMakesNothingLeavesNoTrace)
             Key(VkEscape);
         else
             Click(20, 20);
-        EXPECT_EQ(ToolState, 0);
-        EXPECT_EQ(ToolPath, nullptr);
-        EXPECT_EQ(ToolScratchPiece, nullptr);
+        EXPECT_EQ(ToolModeState().ToolSubState, 0);
+        EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
+        EXPECT_EQ(ToolDispatchState().ToolScratchPiece, nullptr);
         EXPECT_EQ(Design().PieceArray->GetSize(), 0);
         EXPECT_EQ(Steps(), steps);
         EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
-        EXPECT_EQ(ToolMode, ToolModeDraft);
+        EXPECT_EQ(ToolModeState().ToolMode, ToolModeDraft);
     }
 }
 
@@ -211,10 +211,10 @@ TEST_F(DraftToolTest, AnsweringNoGoesOnDraftingWithAFloatingPointAtTheClick)
     Click(60, 20);
     Click(60, 50);
     Click(20, 20);
-    EXPECT_EQ(ToolState, 9);
-    EXPECT_EQ(ToolPathPointCount, 3);
-    ASSERT_NE(ToolPath, nullptr);
-    EXPECT_EQ(ToolPath->GetEndIndex() + 1, 4);
+    EXPECT_EQ(ToolModeState().ToolSubState, 9);
+    EXPECT_EQ(ToolDispatchState().ToolPathPointCount, 3);
+    ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath->GetEndIndex() + 1, 4);
     EXPECT_EQ(Design().PieceArray->GetSize(), 0);
 }
 
@@ -223,18 +223,18 @@ TEST_F(DraftToolTest, DeleteTakesBackTheLastPointButNeverTheFirst)
     Click(20, 20);
     Click(60, 20);
     Click(60, 50);
-    ASSERT_EQ(ToolPathPointCount, 3);
-    ASSERT_EQ(ToolScratchPiece->GetPointCount(), 3);
+    ASSERT_EQ(ToolDispatchState().ToolPathPointCount, 3);
+    ASSERT_EQ(ToolDispatchState().ToolScratchPiece->GetPointCount(), 3);
     Key(VkDelete);
-    EXPECT_EQ(ToolPathPointCount, 2);
-    EXPECT_EQ(ToolScratchPiece->GetPointCount(), 2);
+    EXPECT_EQ(ToolDispatchState().ToolPathPointCount, 2);
+    EXPECT_EQ(ToolDispatchState().ToolScratchPiece->GetPointCount(), 2);
     // The taken-back point floats with the cursor again.
-    EXPECT_EQ(BoardCursorPoint.x, Dx(60));
-    EXPECT_EQ(BoardCursorPoint.y, Dy(50));
+    EXPECT_EQ(ToolDispatchState().BoardCursorPoint.x, Dx(60));
+    EXPECT_EQ(ToolDispatchState().BoardCursorPoint.y, Dy(50));
     Key(VkDelete);
     Key(VkDelete);  // one fixed point: handled, nothing changes
-    EXPECT_EQ(ToolPathPointCount, 1);
-    EXPECT_EQ(ToolScratchPiece->GetPointCount(), 1);
+    EXPECT_EQ(ToolDispatchState().ToolPathPointCount, 1);
+    EXPECT_EQ(ToolDispatchState().ToolScratchPiece->GetPointCount(), 1);
     EXPECT_EQ(PolylineToolKey(VkDelete), 1);
     // Drafting goes on from the start point.
     Click(70, 30);
@@ -260,8 +260,8 @@ TEST_F(DraftToolTest, OpenDraftOnAPieceBecomesItsInternalContour)
     EXPECT_EQ(contours[0]->Contour().IsClosed(), 0);
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_EQ(Design().PieceArray->GetSize(), 1);
-    EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolScratchPiece, nullptr);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(ToolDispatchState().ToolScratchPiece, nullptr);
 }
 
 TEST_F(DraftToolTest, DraftsOnAPieceAddRealInternalContoursClosedOnesClockwise)
@@ -304,7 +304,7 @@ TEST_F(DraftToolTest, DraftsOnAPieceAddRealInternalContoursClosedOnesClockwise)
         EXPECT_NE(Design().ShowModeInternal & 0x40, 0u);
         EXPECT_EQ(Steps(), steps + 1);
         EXPECT_EQ(Design().PieceArray->GetSize(), 1);
-        EXPECT_EQ(ToolState, 0);
+        EXPECT_EQ(ToolModeState().ToolSubState, 0);
     }
 }
 
@@ -313,25 +313,25 @@ TEST_F(DraftToolTest, ClicksSnapToThePiecePointsUnlessCtrlIsHeld)
     Celement* piece = AddBoxPiece(10, 10, 90, 90);
     DraftState().DraftTargetMode = 1;  // always a new piece
     Click(10.8, 10.8);                 // within the snap radius of the corner (10, 10)
-    ASSERT_NE(ToolScratchPiece, nullptr);
-    EXPECT_EQ(ToolScratchPiece->GetPointAt(0)->GetX(), 10);
-    EXPECT_EQ(ToolScratchPiece->GetPointAt(0)->GetY(), 10);
-    EXPECT_EQ(BoardCursorPoint.x, Dx(10));
+    ASSERT_NE(ToolDispatchState().ToolScratchPiece, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolScratchPiece->GetPointAt(0)->GetX(), 10);
+    EXPECT_EQ(ToolDispatchState().ToolScratchPiece->GetPointAt(0)->GetY(), 10);
+    EXPECT_EQ(ToolDispatchState().BoardCursorPoint.x, Dx(10));
     Click(89.5, 10.5, platform::MK_CONTROL);
-    EXPECT_NEAR(ToolScratchPiece->GetPointAt(1)->GetX(), 89.5, 0.5);
-    EXPECT_NE(ToolScratchPiece->GetPointAt(1)->GetX(), 90);
+    EXPECT_NEAR(ToolDispatchState().ToolScratchPiece->GetPointAt(1)->GetX(), 89.5, 0.5);
+    EXPECT_NE(ToolDispatchState().ToolScratchPiece->GetPointAt(1)->GetX(), 90);
     (void)piece;
 }
 
 TEST_F(DraftToolTest, PressesDuringARunningDraftClickAreDropped)
 {
-    DraftReentryGuard = 1;
+    ToolDispatchState().DraftReentryGuard = 1;
     Click(20, 20);
-    EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
-    DraftReentryGuard = 0;
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
+    ToolDispatchState().DraftReentryGuard = 0;
     Click(20, 20);
-    EXPECT_EQ(ToolState, 9);
+    EXPECT_EQ(ToolModeState().ToolSubState, 9);
 }
 
 TEST_F(DraftToolTest, ARightDoubleClickOutsideAStepFallsBackByWhereItLands)
@@ -346,12 +346,12 @@ TEST_F(DraftToolTest, ARightDoubleClickOutsideAStepFallsBackByWhereItLands)
         rotatePresses += finish;
     };
     RightDoubleClick(30, 30);
-    EXPECT_EQ(ToolMode, ToolModeRotateSegment);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeRotateSegment);
     EXPECT_EQ(rotatePresses, 1);
-    EXPECT_EQ(RememberedToolMode, ToolModeDraft);
+    EXPECT_EQ(ToolDispatchState().RememberedToolMode, ToolModeDraft);
     RightDoubleClick(80, 80);
     EXPECT_EQ(commands, (std::vector<int>{178}));
-    EXPECT_EQ(ToolMode, ToolModeDraft);  // the remembered mode
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeDraft);  // the remembered mode
 }
 
 }  // namespace
@@ -380,7 +380,7 @@ TEST_F(DraftToolTest, F2AimsTheNextPointAlongATypedAngleAtTheOutline)
         Key(VkEscape);
         Click(c.start.first, c.start.second, platform::MK_CONTROL);
         Send(MouseEvent::Move, c.start.first + 5, c.start.second);
-        ASSERT_EQ(ToolState, 9);
+        ASSERT_EQ(ToolModeState().ToolSubState, 9);
         // The dialog offers the direction towards the floating point; the person types theirs.
         std::string offered;
         const auto asked = AnswerDialog([&](platform::Dialog& d) {
@@ -391,7 +391,7 @@ TEST_F(DraftToolTest, F2AimsTheNextPointAlongATypedAngleAtTheOutline)
         EXPECT_EQ(PolylineToolKey(0x71), c.handled);
         EXPECT_TRUE(*asked);
         EXPECT_EQ(std::stod(offered), 0.0);
-        EXPECT_EQ(Points(*ToolScratchPiece), c.points);
+        EXPECT_EQ(Points(*ToolDispatchState().ToolScratchPiece), c.points);
         EXPECT_EQ(DraftState().ExactClickPoint.pending, 0);
     }
     EXPECT_EQ(platform::headless::Beeps(), 1);
@@ -402,7 +402,7 @@ TEST_F(DraftToolTest, F2AimsTheNextPointAlongATypedAngleAtTheOutline)
     const auto cancelled = AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
     EXPECT_EQ(PolylineToolKey(0x71), 0);
     EXPECT_TRUE(*cancelled);
-    EXPECT_EQ(Points(*ToolScratchPiece), (std::vector<P>{{30, 30}}));
+    EXPECT_EQ(Points(*ToolDispatchState().ToolScratchPiece), (std::vector<P>{{30, 30}}));
     // A new-piece draft ignores the key.
     Key(VkEscape);
     DraftState().DraftTargetMode = 1;
@@ -417,13 +417,13 @@ TEST_F(DraftToolTest, SpaceMovesThePieceUnderTheMouseAndComesBack)
     ToolHandlers().click[ToolModeMovePiece] = [&](unsigned, int, int, int) { ++moves; };
     Send(MouseEvent::Move, 30, 30);
     EXPECT_EQ(ToolKeyDown(0x20), 1);
-    EXPECT_EQ(ToolMode, ToolModeMovePiece);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeMovePiece);
     EXPECT_EQ(moves, 1);
     RestoreToolMode();
-    EXPECT_EQ(ToolMode, ToolModeDraft);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeDraft);
     Click(30, 30);  // a draft under way: Space does nothing
     EXPECT_EQ(ToolKeyDown(0x20), 0);
-    EXPECT_EQ(ToolMode, ToolModeDraft);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeDraft);
 }
 
 }  // namespace
@@ -530,7 +530,7 @@ TEST_F(DraftToolTest, DraftPointsOnPiecePointsJoinThemAsTheSettingSays)
             Click(10, 50);
             RightDoubleClick(10, 50);
         } else {
-            EXPECT_EQ(ToolPath, nullptr);
+            EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
         }
         // Each joined place is one equal-point set of the piece point and the contour's.
         std::vector<std::pair<double, double>> joined;
@@ -543,7 +543,7 @@ TEST_F(DraftToolTest, DraftPointsOnPiecePointsJoinThemAsTheSettingSays)
         EXPECT_EQ(joined, c.joined);
         EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
         EXPECT_EQ(Steps(), steps + (c.drafted ? 1 : 0));
-        EXPECT_EQ(ToolState, 0);
+        EXPECT_EQ(ToolModeState().ToolSubState, 0);
         if (c.mode == 1) {
             EXPECT_TRUE(plain->IsGradePoint());
         }

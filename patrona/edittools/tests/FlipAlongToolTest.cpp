@@ -29,7 +29,7 @@ protected:
         m_other = AddPiece({{40, 10}, {40, 20}, {50, 20}, {50, 10}});
         SetCurrentPieceIndex(0);
         ASSERT_TRUE(RunToolCommand(16397));
-        ASSERT_EQ(ToolMode, ToolModeFlipAlong);
+        ASSERT_EQ(ToolModeState().ToolMode, ToolModeFlipAlong);
     }
     static std::vector<P> Sorted(std::vector<P> v)
     {
@@ -43,7 +43,7 @@ protected:
 TEST_F(FlipAlongToolTest, EachClickMirrorsThePieceUnderItAcrossItsSizesLine)
 {
     Press(30, 20);  // the right side of the square
-    ASSERT_EQ(ToolState, 32);
+    ASSERT_EQ(ToolModeState().ToolSubState, 32);
     ASSERT_TRUE(FlipAlongState().FlipLine.IsSet());
     EXPECT_DOUBLE_EQ(FlipAlongState().FlipLine.x1[1], 32);
     const int steps = Steps();
@@ -57,7 +57,7 @@ TEST_F(FlipAlongToolTest, EachClickMirrorsThePieceUnderItAcrossItsSizesLine)
     EXPECT_POINTS_NEAR(base, (std::vector<P>{{10, 10}, {10, 20}, {20, 10}, {20, 20}}));
     EXPECT_POINTS_NEAR(big, (std::vector<P>{{14, 10}, {14, 20}, {24, 10}, {24, 20}}));
     EXPECT_TRUE(m_other->IsClockwise());
-    EXPECT_EQ(ToolState, 32);  // the line serves further clicks
+    EXPECT_EQ(ToolModeState().ToolSubState, 32);  // the line serves further clicks
     Press(15, 15);
     Press(15, 15);
     EXPECT_EQ(Steps(), steps + 3);
@@ -88,7 +88,7 @@ TEST_F(FlipAlongToolTest, AnAxisServesAsTheLine)
 {
     ASSERT_NE(CreateAxisBetween(m_square->GetPointAt(0), m_square->GetPointAt(2), *m_square), nullptr);
     Press(20, 20);  // on the diagonal axis, far from the sides
-    ASSERT_EQ(ToolState, 32);
+    ASSERT_EQ(ToolModeState().ToolSubState, 32);
     Press(45, 15);
     EXPECT_POINTS_NEAR(Sorted(Points(*m_other, 0)), (std::vector<P>{{10, 40}, {10, 50}, {20, 40}, {20, 50}}));
 }
@@ -97,7 +97,7 @@ TEST_F(FlipAlongToolTest, ClicksOnNothingChangeNothing)
 {
     const int steps = Steps();
     Press(20, 20);  // inside, but no line within reach
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_FALSE(FlipAlongState().FlipLine.IsSet());
     Press(30, 20);
     Press(80, 80);  // outside every piece
@@ -115,17 +115,17 @@ TEST_F(FlipAlongToolTest, ShiftAndEscapeEndTheLine)
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_POINTS_NEAR(Sorted(Points(*Design().PieceArray->GetAt(0), 0)),
                        (std::vector<P>{{30, 10}, {30, 30}, {50, 10}, {50, 30}}));
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_FALSE(FlipAlongState().FlipLine.IsSet());
-    EXPECT_EQ(ToolMode, ToolModeFlipAlong);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeFlipAlong);
     Press(40, 30);  // the top side of the square, mirrored to 30..50
-    ASSERT_EQ(ToolState, 32);
+    ASSERT_EQ(ToolModeState().ToolSubState, 32);
     ToolKeyDown(VkEscape);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_FALSE(FlipAlongState().FlipLine.IsSet());
-    EXPECT_EQ(ToolMode, ToolModeFlipAlong);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeFlipAlong);
     ToolKeyDown(VkEscape);
-    EXPECT_EQ(ToolMode, ToolModeSelect);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
 }
 
 }  // namespace

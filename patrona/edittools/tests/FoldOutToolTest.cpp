@@ -27,7 +27,7 @@ protected:
         line.SetSizeCount(2);
         m_line = static_cast<CspContour*>(m_piece->AddSpecial(&line, 0, 0, 0, 0));
         ASSERT_TRUE(RunToolCommand(564));
-        ASSERT_EQ(ToolMode, ToolModeFoldOut);
+        ASSERT_EQ(ToolModeState().ToolMode, ToolModeFoldOut);
     }
     Celement* m_piece = nullptr;
     CspContour* m_line = nullptr;
@@ -39,10 +39,10 @@ TEST_F(FoldOutToolTest, TheHemIsMirroredBelowTheFoldInEverySize)
     m_piece->AddSpecial(&button, 0, 0, 0, 0);
     const int steps = Steps();
     Press(25, 10);  // the bottom edge
-    ASSERT_EQ(ToolState, FoldWaitsForLine);
+    ASSERT_EQ(ToolModeState().ToolSubState, FoldWaitsForLine);
     Press(25, 15.5);  // the hem line
     EXPECT_EQ(Steps(), steps + 1);
-    EXPECT_EQ(ToolMode, ToolModeSelect);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
     EXPECT_EQ(Design().DocumentModified, 1);
     EXPECT_POINTS_NEAR(
         Points(*m_piece, 0),
@@ -105,10 +105,10 @@ TEST_F(FoldOutToolTest, ARangeAsksFirstAndARefusalChangesNothing)
         // A drag from (40, 10) to (10, 10) selects the bottom edge as a range.
         Mouse(platform::MouseEvent::LDown, 40, 10, platform::MK_LBUTTON);
         Mouse(platform::MouseEvent::LUp, 10, 10, 0);
-        ASSERT_EQ(ToolState, FoldWaitsForLine);
+        ASSERT_EQ(ToolModeState().ToolSubState, FoldWaitsForLine);
         Press(25, 15.5);
         EXPECT_EQ(m_questions, (std::vector<int>{60565}));
-        EXPECT_EQ(ToolMode, ToolModeSelect);
+        EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
         EXPECT_EQ(Steps(), steps + (answer == 1 ? 1 : 0));
         EXPECT_EQ(m_piece->GetPointCount(), answer == 1 ? 8 : 5);
     }
@@ -118,16 +118,16 @@ TEST_F(FoldOutToolTest, MissesKeepTheToolWaitingAndEscapeStepsBack)
 {
     const int steps = Steps();
     Press(25, 25);  // inside, far from the outline
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     Press(25, 10);
     Press(25, 30);  // no line there
-    EXPECT_EQ(ToolState, FoldWaitsForLine);
+    EXPECT_EQ(ToolModeState().ToolSubState, FoldWaitsForLine);
     EXPECT_EQ(Steps(), steps);
     ToolKeyDown(VkEscape);
-    EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolMode, ToolModeFoldOut);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeFoldOut);
     ToolKeyDown(VkEscape);
-    EXPECT_EQ(ToolMode, ToolModeSelect);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
 }
 
 TEST(FoldOutGeometry, SidesAndMirroredCornerTypes)

@@ -53,7 +53,7 @@ protected:
         };
         m_board = std::make_unique<CBoard>();
         ASSERT_TRUE(m_board->Create({0, 0, 400, 400}, nullptr));
-        ViewTransform.SetWorldWindow(0, 0, 400, 400, 1);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 400, 400, 1);
         SetSizes({"S", "M", "L"}, 1);
     }
     void TearDown() override
@@ -101,7 +101,8 @@ protected:
             x0 = std::fmin(x0, p->GetX()), x1 = std::fmax(x1, p->GetX());
             y0 = std::fmin(y0, p->GetY()), y1 = std::fmax(y1, p->GetY());
         }
-        m_at = {ViewTransform.WorldToDeviceX((x0 + x1) / 2), ViewTransform.WorldToDeviceY((y0 + y1) / 2)};
+        m_at = {BoardViewState().ViewTransform.WorldToDeviceX((x0 + x1) / 2),
+                BoardViewState().ViewTransform.WorldToDeviceY((y0 + y1) / 2)};
         Press(platform::MouseEvent::LDown);
     }
     void RightDoubleClick()
@@ -155,14 +156,14 @@ TEST_F(GradedNestToolTest, TheSizesArePromptedAroundTheBaseAndNestedOnTheFirstPo
     Start();
     const int steps = GetUndoManager()->GetStepCount();
     Pick(m);
-    EXPECT_EQ(ToolState, GradedNestCollecting);
+    EXPECT_EQ(ToolModeState().ToolSubState, GradedNestCollecting);
     EXPECT_EQ(GetStatusPaneText(1), "Pick size S");
     Pick(s);
     EXPECT_EQ(GetStatusPaneText(1), "Pick size L");  // the base size is skipped
     Pick(l);
     ASSERT_EQ(Design().PieceArray->GetSize(), 4);
     EXPECT_EQ(GetCurrentPieceIndex(), 3);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(GetGradedNestState(), nullptr);
     EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
     EXPECT_TRUE(m_messages.empty());

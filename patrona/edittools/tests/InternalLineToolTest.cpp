@@ -30,11 +30,11 @@ protected:
         BoardEventTest::SetUp();
         m_piece = PieceBuilder().Box(10, 10, 50, 50).SyncSizes().OnBoard().Current().Add();
         m_piece->RecalcBounds(0);
-        SkipCoordinateDialog = 1;
-        SkipNewObjectDialog = 0;
+        PlacementSwitches().SkipCoordinateDialog = 1;
+        PlacementSwitches().SkipNewObjectDialog = 0;
         InternalLineMode = DefaultInternalLineMode;
         ASSERT_TRUE(RunToolCommand(203));
-        ASSERT_EQ(ToolMode, ToolModeAddLine);
+        ASSERT_EQ(ToolModeState().ToolMode, ToolModeAddLine);
     }
     void TearDown() override
     {
@@ -52,8 +52,8 @@ protected:
     }
     static int Steps() { return GetUndoManager()->GetStepCount(); }
     // Where a click at the world point lands (a whole board pixel).
-    static double OnPixelX(double x) { return ViewTransform.DeviceToWorldX(Dx(x)); }
-    static double OnPixelY(double y) { return ViewTransform.DeviceToWorldY(Dy(y)); }
+    static double OnPixelX(double x) { return BoardViewState().ViewTransform.DeviceToWorldX(Dx(x)); }
+    static double OnPixelY(double y) { return BoardViewState().ViewTransform.DeviceToWorldY(Dy(y)); }
     // The line's dialog answered: the kind radio, the copies and OK (or Cancel).
     static void AnswerLineDialog(int kindRadio, int copies, double dx, bool ok = true)
     {
@@ -84,15 +84,15 @@ protected:
 
 TEST_F(InternalLineToolTest, WithoutItsDialogTheNewLineIsTheOnlySelectedObjectAndOneStep)
 {
-    SkipNewObjectDialog = 1;
+    PlacementSwitches().SkipNewObjectDialog = 1;
     m_piece->GetPointAt(2)->SetSelected(1);
     const int steps = Steps();
     Click(20, 20);
-    EXPECT_EQ(ToolState, AddLineEndStep);
-    ASSERT_NE(ToolPath, nullptr);
+    EXPECT_EQ(ToolModeState().ToolSubState, AddLineEndStep);
+    ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
     Click(40, 30);
-    EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     ASSERT_EQ(Lines().size(), 1u);
     const CDoubleLine l = Lines()[0]->GetLine(Design().BaseSizeIndex);
     EXPECT_DOUBLE_EQ(l.x1, OnPixelX(20));
@@ -109,9 +109,9 @@ TEST_F(InternalLineToolTest, WithoutItsDialogTheNewLineIsTheOnlySelectedObjectAn
 
 TEST_F(InternalLineToolTest, CtrlKeepsThePiecesOwnPointsOutOfTheSnap)
 {
-    SkipNewObjectDialog = 1;
-    SnapToContoursLines = 0;
-    SnapToContoursIntersections = 0;
+    PlacementSwitches().SkipNewObjectDialog = 1;
+    PieceSnapSettings().SnapToContoursLines = 0;
+    PieceSnapSettings().SnapToContoursIntersections = 0;
     struct Case {
         unsigned flags;
         double x, y;
@@ -133,24 +133,24 @@ TEST_F(InternalLineToolTest, ACancelledDialogOrALineTooShortLeavesNoTrace)
     AnswerLineDialog(0, 1, 0, false);
     Click(20, 20);
     Click(40, 30);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(Steps(), steps);
 
     // A second click on the start makes no line, with or without the dialog due.
     for (int skip : {1, 0}) {
-        SkipNewObjectDialog = skip;
+        PlacementSwitches().SkipNewObjectDialog = skip;
         Click(20, 20);
         Click(20, 20);
-        EXPECT_EQ(ToolState, 0);
+        EXPECT_EQ(ToolModeState().ToolSubState, 0);
         EXPECT_TRUE(Lines().empty());
         EXPECT_EQ(Steps(), steps);
     }
     // Escape between the clicks.
     Click(20, 20);
     Key(VkEscape);
-    EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     EXPECT_EQ(Steps(), steps);
 }
 
@@ -175,7 +175,7 @@ TEST_F(InternalLineToolTest, TheDialogsKindAndCopiesComeWithTheLineInOneStepAndT
     InternalLineMode = DefaultInternalLineMode;
     LoadInternalLineMode();
     EXPECT_EQ(InternalLineMode, 10000);
-    SkipNewObjectDialog = 1;
+    PlacementSwitches().SkipNewObjectDialog = 1;
     Click(30, 20);
     Click(40, 40);
     ASSERT_EQ(Lines().size(), 4u);
@@ -188,14 +188,14 @@ TEST_F(InternalLineToolTest, TheDialogsKindAndCopiesComeWithTheLineInOneStepAndT
 
 TEST_F(InternalLineToolTest, ShiftClickEditsTheLineUnderItAndNothingElsewhere)
 {
-    SkipNewObjectDialog = 1;
+    PlacementSwitches().SkipNewObjectDialog = 1;
     Click(20, 20);
     Click(40, 20);
     ASSERT_EQ(Lines().size(), 1u);
     const int steps = Steps();
     // On an empty place of the piece: no dialog, no step.
     Click(30, 40, platform::MK_SHIFT);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(Steps(), steps);
 
     // On the line: its end moves to 5 across and 10 up from its start, in a step of its own.
@@ -206,7 +206,7 @@ TEST_F(InternalLineToolTest, ShiftClickEditsTheLineUnderItAndNothingElsewhere)
         d.SendCommand(platform::IDOK);
     });
     Click(30, 20, platform::MK_SHIFT);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     const CDoubleLine l = Lines()[0]->GetLine(Design().BaseSizeIndex);
     EXPECT_DOUBLE_EQ(l.x2, l.x1 + 5.0);
     EXPECT_DOUBLE_EQ(l.y2, l.y1 + 10.0);
@@ -227,7 +227,7 @@ TEST_F(InternalLineToolTest, ShiftClickEditsTheLineUnderItAndNothingElsewhere)
 
 TEST_F(InternalLineToolTest, ADoubleClickWithTheSelectToolOpensTheLinesDialog)
 {
-    SkipNewObjectDialog = 1;
+    PlacementSwitches().SkipNewObjectDialog = 1;
     Click(20, 20);
     Click(40, 20);
     ASSERT_EQ(Lines().size(), 1u);

@@ -33,7 +33,7 @@ protected:
                 piece->GetPointAt(i)->SetSeamWidth(1.0);
         SetCurrentPieceIndex(0);
         ASSERT_TRUE(RunToolCommand(202));
-        ASSERT_EQ(ToolMode, ToolModeJoin);
+        ASSERT_EQ(ToolModeState().ToolMode, ToolModeJoin);
     }
     void TearDown() override
     {
@@ -77,12 +77,12 @@ protected:
 TEST_F(JoinToolTest, AlignOnlyTurnsTheSecondPieceOntoTheCrossedEdge)
 {
     Press(25, 20);
-    EXPECT_EQ(ToolState, JoinFirstPicked);
+    EXPECT_EQ(ToolModeState().ToolSubState, JoinFirstPicked);
     EXPECT_EQ(m_status.back(), 60304);
     const int steps = Steps();
     Answer(1, 1);   // the defaults
     Press(60, 65);  // the line crosses A's right side and B's bottom side
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(m_status.back(), 60305);
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_EQ(Count(), 2);
@@ -324,7 +324,7 @@ TEST_F(JoinToolTest, ACopyJoinedToItsGroupHeadMergesIntoTheHead)
     m_a->SetQuantity(-2);
     m_b->SetQuantity(0);
     Press(60, 65);
-    ASSERT_EQ(ToolState, JoinFirstPicked);
+    ASSERT_EQ(ToolModeState().ToolSubState, JoinFirstPicked);
     Answer(0, 0);
     Press(25, 20);
     EXPECT_EQ(m_status.back(), 60306);
@@ -358,7 +358,7 @@ TEST_F(JoinToolTest, RefusedPressesChangeNothing)
     for (const Case& c : cases) {
         for (const P& p : c.presses)
             Press(p.first, p.second);
-        EXPECT_EQ(ToolState, 0) << c.what;
+        EXPECT_EQ(ToolModeState().ToolSubState, 0) << c.what;
         EXPECT_EQ(m_status.back(), c.status) << c.what;
         EXPECT_EQ(Steps(), steps) << c.what;
         EXPECT_EQ(Count(), 2) << c.what;
@@ -374,10 +374,10 @@ TEST_F(JoinToolTest, APieceWithItsSeamOnTheOtherSideAsksFirst)
     Press(25, 20);
     EXPECT_EQ(m_questions, (std::vector<int>{60561}));
     EXPECT_EQ(m_status.back(), 60303);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     Press(25, 20);
     EXPECT_EQ(m_questions.size(), 2u);
-    EXPECT_EQ(ToolState, JoinFirstPicked);
+    EXPECT_EQ(ToolModeState().ToolSubState, JoinFirstPicked);
 }
 
 TEST_F(JoinToolTest, CancelInTheOptionsAndEscapeLeaveNoStep)
@@ -392,21 +392,21 @@ TEST_F(JoinToolTest, CancelInTheOptionsAndEscapeLeaveNoStep)
     EXPECT_EQ(Count(), 2);
     Press(25, 20);
     ToolKeyDown(VkEscape);
-    EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     // The right double click ends the pick as well; the tool stays.
     SetToolMode(ToolModeJoin);
     int now = 100000;
     platform::SetMillisecondsOfDaySource([&now] { return now; });
     Press(25, 20);
-    ASSERT_EQ(ToolState, JoinFirstPicked);
+    ASSERT_EQ(ToolModeState().ToolSubState, JoinFirstPicked);
     for (int i = 0; i < 2; ++i, now += 150) {
         Mouse(platform::MouseEvent::RDown, 40, 40, platform::MK_RBUTTON);
         Mouse(platform::MouseEvent::RUp, 40, 40, 0);
     }
-    EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
-    EXPECT_EQ(ToolMode, ToolModeJoin);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeJoin);
     EXPECT_EQ(Steps(), steps);
 }
 
@@ -415,7 +415,7 @@ TEST_F(JoinToolTest, NeedsTwoPieces)
     delete Design().PieceArray->RemoveAt(1);
     Press(25, 20);
     EXPECT_EQ(m_status.back(), 60309);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
 }
 
 TEST_F(JoinToolTest, AnEdgeCrossedInOnePieceOnlyKeepsBothOrders)

@@ -22,8 +22,9 @@ protected:
     {
         ConstructionToolTest::SetUp();
         // Picking reads the board's world window.
-        ViewTransform.GetWorldWindow(BoardWorldWindow[0], BoardWorldWindow[1], BoardWorldWindow[2],
-                                     BoardWorldWindow[3]);
+        BoardViewState().ViewTransform.GetWorldWindow(
+            BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
+            BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3]);
         ToolHandlers().statusText = [this](int id) { m_status.push_back(id); };
         ModelHooks().AppMessageBox = [this](const std::string&, int flags) {
             m_messages.push_back(flags);
@@ -48,7 +49,7 @@ protected:
     void Choose(int command)
     {
         ASSERT_TRUE(RunToolCommand(command));
-        ASSERT_EQ(ToolMode, command == 311 ? 30 : command - 256 + 27);
+        ASSERT_EQ(ToolModeState().ToolMode, command == 311 ? 30 : command - 256 + 27);
     }
     void Move(double x, double y) { Mouse(platform::MouseEvent::Move, x, y, 0); }
     static std::vector<CspFixedDim*> Dimensions(Celement* piece)
@@ -99,21 +100,21 @@ TEST_F(MeasurementToolTest, ThreePressesAddAHorizontalDimensionInOneUndoStep)
     Choose(256);
     const int steps = Steps();
     Press(10, 10);
-    EXPECT_EQ(ToolState, MeasureFirstPicked);
+    EXPECT_EQ(ToolModeState().ToolSubState, MeasureFirstPicked);
     EXPECT_EQ(m_status.back(), 60233);
     Press(30, 30);
-    EXPECT_EQ(ToolState, MeasureSecondPicked);
+    EXPECT_EQ(ToolModeState().ToolSubState, MeasureSecondPicked);
     EXPECT_EQ(m_status.back(), 60234);
     ASSERT_NE(MeasurementToolState().ToolPreviewDimension, nullptr);
     EXPECT_EQ(ToolPreviewSlots().ToolPreviewSpecial, MeasurementToolState().ToolPreviewDimension);
-    EXPECT_EQ(ToolPath, nullptr) << "the rubber line gives way to the live dimension";
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr) << "the rubber line gives way to the live dimension";
     // The live dimension follows the mouse.
     Move(20, 34);
     ASSERT_NE(MeasurementToolState().ToolPreviewDimension, nullptr);
     EXPECT_NEAR(MeasurementToolState().ToolPreviewDimension->GetRule().GetOffset(), 24.0, 0.5);
     EXPECT_TRUE(Dimensions(m_square).empty()) << "the live dimension is not in the piece";
     Press(20, 12);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(MeasurementToolState().ToolPreviewDimension, nullptr);
     EXPECT_EQ(ToolPreviewSlots().ToolPreviewSpecial, nullptr);
     EXPECT_EQ((std::vector<int>(m_status.end() - 2, m_status.end())), (std::vector<int>{60235, 60236}));
@@ -184,7 +185,7 @@ TEST_F(MeasurementToolTest, ACancelledDialogLeavesThePieceAndTheUndoListAlone)
     EXPECT_EQ(Steps(), steps);
     EXPECT_FALSE(GetUndoManager()->IsStepOpen());
     EXPECT_TRUE(GetUndoManager()->CanRedo()) << "a cancelled dimension keeps the redo list";
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
 }
 
 TEST_F(MeasurementToolTest, ASecondPointOnAnotherPieceIsRefused)
@@ -192,24 +193,24 @@ TEST_F(MeasurementToolTest, ASecondPointOnAnotherPieceIsRefused)
     Choose(258);
     Press(10, 10);
     Press(60, 10);
-    EXPECT_EQ(ToolState, MeasureFirstPicked);
+    EXPECT_EQ(ToolModeState().ToolSubState, MeasureFirstPicked);
     EXPECT_EQ(GetCurrentPieceIndex(), 0);
     EXPECT_EQ(MeasurementToolState().ToolPreviewDimension, nullptr);
     // Inside the other piece, away from its points: the first piece stays current.
     Press(70, 20);
-    EXPECT_EQ(ToolState, MeasureFirstPicked);
+    EXPECT_EQ(ToolModeState().ToolSubState, MeasureFirstPicked);
     EXPECT_EQ(GetCurrentPieceIndex(), 0);
     // The tool still waits for its second point.
     Press(30, 30);
-    EXPECT_EQ(ToolState, MeasureSecondPicked);
+    EXPECT_EQ(ToolModeState().ToolSubState, MeasureSecondPicked);
 }
 
 TEST_F(MeasurementToolTest, APressAwayFromAnyPointPicksNothing)
 {
     Choose(256);
     Press(50, 90);
-    EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
 }
 
 TEST_F(MeasurementToolTest, EscapeTakesTheLiveDimensionAway)
@@ -220,7 +221,7 @@ TEST_F(MeasurementToolTest, EscapeTakesTheLiveDimensionAway)
     ASSERT_NE(MeasurementToolState().ToolPreviewDimension, nullptr);
     const int steps = Steps();
     ToolKeyDown(VkEscape);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(MeasurementToolState().ToolPreviewDimension, nullptr);
     EXPECT_EQ(ToolPreviewSlots().ToolPreviewSpecial, nullptr);
     EXPECT_EQ(Steps(), steps);

@@ -59,10 +59,10 @@ TEST_F(MoveInternalToolTest, TwoPressesMoveTheElementAndShiftCopiesIt)
 {
     AddContour({{20, 20}, {25, 28}, {30, 20}});
     Click(20, 20);
-    EXPECT_EQ(ToolState, 33);
+    EXPECT_EQ(ToolModeState().ToolSubState, 33);
     ASSERT_NE(MoveInternalToolState().PickedElement, nullptr);
     Click(17, 15);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     ASSERT_EQ(Contours().size(), 1u);
     const Points moved = PointsOf(*Contours()[0]);
     const double dx = moved[0].first - 20, dy = moved[0].second - 20;
@@ -198,20 +198,20 @@ TEST_F(MoveInternalToolTest, TheDragCursorShowsWhetherTheDropCopies)
         return platform::GetWindowCursor(*m_board);
     };
     Click(20, 20);
-    ASSERT_NE(ToolState, 0);
+    ASSERT_NE(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(platform::GetWindowCursor(*m_board), Cursor::DragMove);
     EXPECT_EQ(shift(true), Cursor::DragCopy);
     EXPECT_EQ(shift(false), Cursor::DragMove);
     Click(22, 15);
-    ASSERT_EQ(ToolState, 0);
+    ASSERT_EQ(ToolModeState().ToolSubState, 0);
 
     // A base line is only ever moved by a drop on its own piece: no copy cursor.
     Click(25, 35);
-    ASSERT_NE(ToolState, 0);
+    ASSERT_NE(ToolModeState().ToolSubState, 0);
     ASSERT_EQ(MoveInternalToolState().PickedElement->GetSpecialKind(), SpecialKindBaseLine);
     EXPECT_EQ(shift(true), Cursor::DragMove);
     ResetMoveInternalTool();
-    EXPECT_EQ(DragMovesOnly, 0);
+    EXPECT_EQ(DragMovesOnly(), 0);
 }
 
 }  // namespace

@@ -41,12 +41,12 @@ protected:
 TEST_F(MovePieceToolTest, AGrabbedPointLandsExactlyOnAPointOfAnotherPieceAndPairsWithIt)
 {
     Click(20, 20);  // corner 2 of A
-    EXPECT_EQ(ToolState, 8);
-    ASSERT_NE(ToolPath, nullptr);
+    EXPECT_EQ(ToolModeState().ToolSubState, 8);
+    ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
     Send(platform::MouseEvent::Move, 29, 21);
     Click(30.4, 20.3);  // near B's corner 1
-    EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     EXPECT_NEAR(At(1)->GetPointAt(2)->GetX(), 30.0, 1e-9);
     EXPECT_NEAR(At(1)->GetPointAt(2)->GetY(), 20.0, 1e-9);
     EXPECT_NEAR(At(1)->GetPointAt(0)->GetX(), 20.0, 1e-9);
@@ -54,7 +54,7 @@ TEST_F(MovePieceToolTest, AGrabbedPointLandsExactlyOnAPointOfAnotherPieceAndPair
     EXPECT_EQ(WalkState().walkingPiece, 1);  // the moving piece's index
     EXPECT_EQ(WalkState().partnerPiece, 0);
     EXPECT_EQ(WalkState().partnerPoint, m_b->GetPointAt(1));
-    EXPECT_EQ(ToolMode, ToolModeMovePiece);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeMovePiece);
 
     RunEditCommand(EditCmdUndo);
     EXPECT_NEAR(At(1)->GetPointAt(2)->GetX(), 20.0, 1e-9);
@@ -94,12 +94,12 @@ TEST_F(MovePieceToolTest, CtrlMovesByTheMouseWithoutSnappingOrPairing)
 TEST_F(MovePieceToolTest, TheMoveDialogKeepsItsOwnSkipSwitchAndACancelLeavesNoStep)
 {
     PieceToolState().SkipMoveDialog = 0;
-    SkipCoordinateDialog = 0;
+    PlacementSwitches().SkipCoordinateDialog = 0;
     int captions = 0;
     MovePointHooks().CoordinateDialog = [&](double&, double&, int caption) {
         EXPECT_EQ(caption, 28774);
         ++captions;
-        SkipCoordinateDialog = 1;  // the dialog's check box that turns it off
+        PlacementSwitches().SkipCoordinateDialog = 1;  // the dialog's check box that turns it off
         return 0;
     };
     Click(15, 15, platform::MK_CONTROL);
@@ -108,7 +108,7 @@ TEST_F(MovePieceToolTest, TheMoveDialogKeepsItsOwnSkipSwitchAndACancelLeavesNoSt
     EXPECT_EQ(Steps(), 0);
     EXPECT_NEAR(At(1)->GetPointAt(0)->GetX(), 10.0, 1e-12);
     EXPECT_EQ(PieceToolState().SkipMoveDialog, 1);
-    EXPECT_EQ(SkipCoordinateDialog, 0);
+    EXPECT_EQ(PlacementSwitches().SkipCoordinateDialog, 0);
 
     // A typed offset is taken as it stands.
     MovePointHooks().CoordinateDialog = [&](double& dx, double& dy, int) {
@@ -128,18 +128,18 @@ TEST_F(MovePieceToolTest, SpaceGrabsThePieceUnderTheMouseAndTheToolComesBack)
     SetToolMode(ToolModeSelect);
     Send(platform::MouseEvent::Move, 20, 20);
     Key(VkSpace);
-    EXPECT_EQ(ToolMode, ToolModeMovePiece);
-    EXPECT_EQ(ToolState, 8);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeMovePiece);
+    EXPECT_EQ(ToolModeState().ToolSubState, 8);
     Click(25, 25);
-    EXPECT_EQ(ToolMode, ToolModeSelect);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
     EXPECT_NEAR(At(1)->GetPointAt(2)->GetX(), 25.0, 0.35);
 
     // Escape while dragging: nothing moves, the tool comes back.
     Send(platform::MouseEvent::Move, 25, 25);
     Key(VkSpace);
     Key(VkEscape);
-    EXPECT_EQ(ToolMode, ToolModeSelect);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(Steps(), 1);
 }
 

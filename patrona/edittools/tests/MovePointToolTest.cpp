@@ -51,12 +51,12 @@ protected:
 TEST_F(MovePointToolTest, TwoPressesMoveOnePointAsOneUndoStep)
 {
     Click(10, 40);
-    EXPECT_EQ(ToolState, 3);
-    ASSERT_NE(ToolPath, nullptr);
+    EXPECT_EQ(ToolModeState().ToolSubState, 3);
+    ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
     Send(platform::MouseEvent::Move, 14, 46);
     Click(13, 46);
-    EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     ExpectAt(Piece()->GetPointAt(1), 13, 46);
     ExpectAt(Piece()->GetPointAt(0), 10, 10, 1e-9);
     EXPECT_EQ(Steps(), 1);
@@ -88,7 +88,7 @@ TEST_F(MovePointToolTest, F7DropsOntoTheNearestDrawingGridDot)
     Click(10, 40);
     Send(platform::MouseEvent::Move, 16.2, 47.6);
     Key(VkF7);
-    EXPECT_EQ(ToolState, 3);
+    EXPECT_EQ(ToolModeState().ToolSubState, 3);
     CDesignRecords& r = DesignRecords();
     r.DrawGridOn = 1;
     r.DrawGridX = 2.5;
@@ -98,7 +98,7 @@ TEST_F(MovePointToolTest, F7DropsOntoTheNearestDrawingGridDot)
     Click(16.4, 47.3);
     Send(platform::MouseEvent::Move, 13.4, 45.3);
     Key(VkF7);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     ExpectAt(Piece()->GetPointAt(1), 12.5, 46.0, 1e-9);
     EXPECT_EQ(Steps(), 2);
 }
@@ -107,7 +107,7 @@ TEST_F(MovePointToolTest, EscapeAndACancelledDialogLeaveNoStep)
 {
     Click(10, 40);
     Key(VkEscape);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
     EXPECT_EQ(Steps(), 0);
 
@@ -129,7 +129,7 @@ TEST_F(MovePointToolTest, EscapeAndACancelledDialogLeaveNoStep)
     Click(20, 50);
     ExpectAt(Piece()->GetPointAt(1), 11.5, 38.0, 1e-9);
     // With the skip setting the dialog stays closed (unless Alt is held).
-    SkipCoordinateDialog = 1;
+    PlacementSwitches().SkipCoordinateDialog = 1;
     MovePointHooks().CoordinateDialog = [](double&, double&, int) -> int {
         ADD_FAILURE() << "no dialog";
         return 0;
@@ -165,7 +165,7 @@ TEST_F(MovePointToolTest, APressOnTheOutlineInsertsAPointThatACancelTakesOutAgai
     m_now += 100;
     Send(platform::MouseEvent::RDown, 5, 25, platform::MK_RBUTTON);
     Send(platform::MouseEvent::RUp, 5, 25);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(Piece()->GetPointCount(), 4);
     EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
 }
@@ -177,10 +177,10 @@ TEST_F(MovePointToolTest, HiddenPointsUpToTheNeighbouringGradePointsFollowByTheC
     hidden->SetGradePoint(0);
     Design().ShowModePiece &= ~0x800000u;
     Piece()->RecalcBounds(0);
-    SkipCoordinateDialog = 1;
+    PlacementSwitches().SkipCoordinateDialog = 1;
 
     Click(10, 40);  // corner 1, now point 2
-    EXPECT_EQ(ToolState, 6);
+    EXPECT_EQ(ToolModeState().ToolSubState, 6);
     EXPECT_EQ(Piece()->GetMarkedPointA(), Piece()->GetPointAt(0));
     EXPECT_EQ(Piece()->GetMarkedPointB(), Piece()->GetPointAt(3));
     Send(platform::MouseEvent::Move, 14, 44);
@@ -231,10 +231,10 @@ TEST_F(MovePointToolTest, AnInternalContourPointMovesAlone)
 {
     CspContour* contour = PieceBuilder({{20, 20}, {25, 28}, {30, 20}}).Grade(1).InternalContour(0);
     Piece()->SetFirstSpecial(contour);
-    SkipCoordinateDialog = 1;
+    PlacementSwitches().SkipCoordinateDialog = 1;
 
     Click(25, 28);
-    EXPECT_EQ(ToolState, 3);
+    EXPECT_EQ(ToolModeState().ToolSubState, 3);
     EXPECT_EQ(MovePointState().InternalPointMove, 1);
     Click(25, 33);
     ExpectAt(contour->Contour().GetPointAt(1), 25, 33);
@@ -246,7 +246,7 @@ TEST_F(MovePointToolTest, AnInternalContourPointMovesAlone)
     // The selection changing to the whole contour between the presses still moves the
     // picked point, not the first one.
     Click(25, 33);
-    ASSERT_EQ(ToolState, 3);
+    ASSERT_EQ(ToolModeState().ToolSubState, 3);
     contour->SetSelection(-2, false);
     Click(26, 36);
     ExpectAt(contour->Contour().GetPointAt(1), 26, 36);
@@ -255,10 +255,10 @@ TEST_F(MovePointToolTest, AnInternalContourPointMovesAlone)
     // The contour deleted between the presses: the drop is cancelled.
     const int steps = Steps();
     Click(26, 36);
-    ASSERT_EQ(ToolState, 3);
+    ASSERT_EQ(ToolModeState().ToolSubState, 3);
     Piece()->DeleteSpecial(contour, 0);
     Click(30, 38);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(Steps(), steps);
     EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
 }
@@ -269,14 +269,14 @@ TEST_F(MovePointToolTest, GradeEditMovesThePickedSizeAndWithShiftTheLargerShownO
     Design().BaseSizeIndex = 1;
     Design().SizeTable[3].enabled = 0;  // hidden: never moves
     MovePointState().GradeEditMode = 1;
-    SkipCoordinateDialog = 1;
+    PlacementSwitches().SkipCoordinateDialog = 1;
     auto at = [&](int size) {
         double x = 0, y = 0;
         Piece()->GetPointAt(1)->GetXYAtSize(size, &x, &y);
         return std::pair{x, y};
     };
     Click(10, 40);
-    ASSERT_EQ(ToolState, 3);
+    ASSERT_EQ(ToolModeState().ToolSubState, 3);
     Click(12, 43, platform::MK_SHIFT);
     const auto [x1, y1] = at(1);
     EXPECT_NEAR(x1, 12, 0.2);
@@ -289,9 +289,9 @@ TEST_F(MovePointToolTest, GradeEditMovesThePickedSizeAndWithShiftTheLargerShownO
     Piece()->GetPointAt(3)->SetGradePoint(0);
     const int steps = Steps();
     Click(40, 10);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     Click(40, 25);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(Piece()->GetPointCount(), 4);
     EXPECT_EQ(Steps(), steps);
 }
@@ -304,13 +304,13 @@ TEST_F(MovePointToolTest, HiddenInternalPointsFollowAMovedInternalPoint)
                               .InternalContour(0);
     Piece()->SetFirstSpecial(contour);
     Design().ShowModePiece &= ~0x10000000u;  // only the grade points of internal contours
-    SkipCoordinateDialog = 1;
+    PlacementSwitches().SkipCoordinateDialog = 1;
 
     Click(25, 28);
-    ASSERT_EQ(ToolState, 6);
+    ASSERT_EQ(ToolModeState().ToolSubState, 6);
     Send(platform::MouseEvent::Move, 25, 30);
     Click(25, 33);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     const Ccont& points = contour->Contour();
     const double dx = points.GetPointAt(2)->GetX() - 25, dy = points.GetPointAt(2)->GetY() - 28;
     EXPECT_NEAR(dy, 5, 0.2);
@@ -324,11 +324,11 @@ TEST_F(MovePointToolTest, HiddenInternalPointsFollowAMovedInternalPoint)
 TEST_F(MovePointToolTest, PressesOffEverythingAndOnTheTemplateDoNothing)
 {
     Click(25, 55);  // no piece, no point, no outline
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
     Piece()->SetTemplate(1);
     Click(10, 40);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(Steps(), 0);
 }
 
@@ -349,7 +349,7 @@ protected:
         for (int i = 0; i < 6; ++i)
             piece->AppendNewPoint(xs[i], ys[i])->SetGradePoint(1);
         piece->RecalcBounds(0);
-        SkipCoordinateDialog = 1;
+        PlacementSwitches().SkipCoordinateDialog = 1;
         SetToolMode(ToolModeMoveProportional);
     }
 };
@@ -357,17 +357,17 @@ protected:
 TEST_F(MoveProportionalToolTest, TheRunFollowsItsHandleBetweenFixedAnchorsAsOneStep)
 {
     Click(10, 25);  // first point of the run
-    EXPECT_EQ(ToolState, 45);
+    EXPECT_EQ(ToolModeState().ToolSubState, 45);
     Click(25, 40);  // its last point
-    EXPECT_EQ(ToolState, 24);
+    EXPECT_EQ(ToolModeState().ToolSubState, 24);
     Click(10, 40);  // the handle
-    EXPECT_EQ(ToolState, 6);
+    EXPECT_EQ(ToolModeState().ToolSubState, 6);
     EXPECT_EQ(Piece()->GetMarkedPointA(), Piece()->GetPointAt(0));
     EXPECT_EQ(Piece()->GetMarkedPointB(), Piece()->GetPointAt(4));
     EXPECT_EQ(Steps(), 0);  // nothing recorded before the drop
     Send(platform::MouseEvent::Move, 11, 42);
     Click(12, 44);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     const CContourPoint* handle = Piece()->GetPointAt(2);
     const double dx = handle->GetX() - 10, dy = handle->GetY() - 40;
     ExpectAt(handle, 12, 44);
@@ -383,10 +383,10 @@ TEST_F(MoveProportionalToolTest, TheRunFollowsItsHandleBetweenFixedAnchorsAsOneS
     Click(10 + dx / 2, 25 + dy / 2);
     Click(25 + dx / 2, 40 + dy / 2);
     Click(12, 44);
-    ASSERT_EQ(ToolState, 6);
+    ASSERT_EQ(ToolModeState().ToolSubState, 6);
     GetUndoManager()->Undo();
     Click(14, 47);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     ExpectAt(Piece()->GetPointAt(3), 25, 40, 1e-9);
     ExpectAt(Piece()->GetPointAt(2), 10, 40, 1e-9);
 }
@@ -395,18 +395,18 @@ TEST_F(MoveProportionalToolTest, ARunLeavingFewerThanTwoPointsIsRefusedAndEscape
 {
     Click(10, 25);
     Click(40, 40);  // points 1 to 4: only 0 and 5 are left outside
-    EXPECT_EQ(ToolState, 24);
+    EXPECT_EQ(ToolModeState().ToolSubState, 24);
     Key(VkEscape);
     Click(10, 25);
     Click(40, 10);  // 1 to 5 leaves one point
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(platform::headless::Beeps(), 1);
 
     // Shift takes the pressed point alone as run and handle at once.
     Click(25, 40, platform::MK_SHIFT);
-    EXPECT_EQ(ToolState, 6);
+    EXPECT_EQ(ToolModeState().ToolSubState, 6);
     Key(VkEscape);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     ExpectAt(Piece()->GetPointAt(3), 25, 40, 1e-9);
     EXPECT_EQ(Steps(), 0);
     EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
@@ -416,14 +416,14 @@ TEST_F(MoveProportionalToolTest, AParallelMoveShiftsTheRunRigidly)
 {
     SetToolMode(ToolModeMoveParallel);
     Click(10, 40);
-    EXPECT_EQ(ToolState, 45);
+    EXPECT_EQ(ToolModeState().ToolSubState, 45);
     Click(25, 40);
-    EXPECT_EQ(ToolState, 24);
+    EXPECT_EQ(ToolModeState().ToolSubState, 24);
     Click(25, 40);  // the handle
-    EXPECT_EQ(ToolState, 22);
+    EXPECT_EQ(ToolModeState().ToolSubState, 22);
     Send(platform::MouseEvent::Move, 26, 42);
     Click(27, 43);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     const double dx = Piece()->GetPointAt(3)->GetX() - 25, dy = Piece()->GetPointAt(3)->GetY() - 40;
     EXPECT_NEAR(dx, 2, 0.2);
     EXPECT_NEAR(dy, 3, 0.2);
@@ -444,11 +444,11 @@ TEST_F(MoveProportionalToolTest, HiddenPointsBeforeAParallelRunFollowByTheChordR
         dy = 4.0;
         return 1;
     };
-    SkipCoordinateDialog = 0;
+    PlacementSwitches().SkipCoordinateDialog = 0;
     Click(10, 40);
     Click(25, 40);
     Click(10, 40);
-    ASSERT_EQ(ToolState, 22);
+    ASSERT_EQ(ToolModeState().ToolSubState, 22);
     Click(30, 50);
     ExpectAt(Piece()->GetPointAt(2), 12, 44, 1e-9);
     ExpectAt(Piece()->GetPointAt(3), 27, 44, 1e-9);
@@ -477,15 +477,15 @@ TEST_F(MoveProportionalToolTest, ARunOfAnInternalContourMovesBetweenItsAnchors)
     const Ccont& points = contour->Contour();
 
     Click(22, 24);
-    EXPECT_EQ(ToolState, 45);
+    EXPECT_EQ(ToolModeState().ToolSubState, 45);
     Click(25, 28);
-    EXPECT_EQ(ToolState, 24);
+    EXPECT_EQ(ToolModeState().ToolSubState, 24);
     EXPECT_EQ(contour->GetSelection(), -1);
     Click(25, 28);  // the handle
-    ASSERT_EQ(ToolState, 6);
+    ASSERT_EQ(ToolModeState().ToolSubState, 6);
     Send(platform::MouseEvent::Move, 25, 30);
     Click(25, 33);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(SelectToolState().PickedContour, nullptr);
     const double dx = points.GetPointAt(2)->GetX() - 25, dy = points.GetPointAt(2)->GetY() - 28;
     EXPECT_NEAR(dy, 5, 0.2);
@@ -500,7 +500,7 @@ TEST_F(MoveProportionalToolTest, ARunOfAnInternalContourMovesBetweenItsAnchors)
     Click(points.GetPointAt(1)->GetX(), points.GetPointAt(1)->GetY());
     const double hx = points.GetPointAt(1)->GetX(), hy = points.GetPointAt(1)->GetY();
     Click(hx, hy);
-    ASSERT_EQ(ToolState, 6);
+    ASSERT_EQ(ToolModeState().ToolSubState, 6);
     Click(hx - 3, hy);
     EXPECT_LT(points.GetPointAt(1)->GetX(), hx - 2.5);
     EXPECT_NE(points.GetPointAt(0)->GetX(), 20.0);
@@ -520,12 +520,12 @@ TEST_F(MoveProportionalToolTest, AParallelMoveOfAnInternalRunTakesTheHiddenPoint
     SetToolMode(ToolModeMoveParallel);
 
     Click(25, 28);
-    EXPECT_EQ(ToolState, 45);
+    EXPECT_EQ(ToolModeState().ToolSubState, 45);
     Click(25, 28);  // the run is this point alone, and it is the handle
-    ASSERT_EQ(ToolState, 22);
+    ASSERT_EQ(ToolModeState().ToolSubState, 22);
     Send(platform::MouseEvent::Move, 25, 30);
     Click(25, 33);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     const double dx = points.GetPointAt(2)->GetX() - 25, dy = points.GetPointAt(2)->GetY() - 28;
     EXPECT_NEAR(dy, 5, 0.2);
     // The plain point before it follows by the chord (20, 20)-(28, 24); the grade point
@@ -574,7 +574,7 @@ TEST_F(MoveProportionalToolTest, ShiftOnAnInternalPointShiftsTheRunBetweenItsGra
     SetToolMode(ToolModeMoveParallel);
 
     Click(25, 28, platform::MK_SHIFT);
-    ASSERT_EQ(ToolState, 22);
+    ASSERT_EQ(ToolModeState().ToolSubState, 22);
     Click(25, 31);
     const double dx = points.GetPointAt(2)->GetX() - 25, dy = points.GetPointAt(2)->GetY() - 28;
     EXPECT_NEAR(dy, 3, 0.2);

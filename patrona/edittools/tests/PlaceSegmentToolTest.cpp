@@ -69,10 +69,10 @@ TEST_F(PlaceSegmentToolTest, TheCommandWantsAnOpenSegmentAndAPieceOnTheBoard)
 TEST_F(PlaceSegmentToolTest, TwoClicksLayTheSegmentScaledOntoTheirChordInOneStep)
 {
     ASSERT_TRUE(RunToolCommand(PlaceSegmentCommand));
-    EXPECT_EQ(ToolMode, ToolModePlaceSegment);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModePlaceSegment);
     Click(15, 20);
-    EXPECT_EQ(ToolState, 9);
-    ASSERT_NE(ToolPath, nullptr);
+    EXPECT_EQ(ToolModeState().ToolSubState, 9);
+    ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
     EXPECT_EQ(Placed(), nullptr);
     Click(15, 35);  // a chord of 15 cm upwards: half as long again and turned a quarter left
     CspContour* placed = Placed();
@@ -87,8 +87,8 @@ TEST_F(PlaceSegmentToolTest, TwoClicksLayTheSegmentScaledOntoTheirChordInOneStep
     }
     EXPECT_NE(placed->GetSelection(), 0);
     EXPECT_EQ(Steps(), 1);
-    EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
 
     RunEditCommand(EditCmdUndo);
     EXPECT_EQ(Placed(), nullptr);
@@ -115,13 +115,13 @@ TEST_F(PlaceSegmentToolTest, ASecondClickInsideTheSnapRadiusIsIgnored)
     RunToolCommand(PlaceSegmentCommand);
     Click(15, 20);
     Click(15.6, 20.6);  // two pixels on each axis: inside the radius of five
-    EXPECT_EQ(ToolState, 9);
+    EXPECT_EQ(ToolModeState().ToolSubState, 9);
     EXPECT_EQ(Placed(), nullptr);
     EXPECT_EQ(Steps(), 0);
     // The finish event leaves the line without a change.
     FinishPlaceSegment();
-    EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     EXPECT_EQ(Placed(), nullptr);
 }
 
@@ -142,9 +142,9 @@ TEST_F(PlaceSegmentToolTest, AFirstClickOffThePiecesLeavesTheTool)
 {
     RunToolCommand(PlaceSegmentCommand);
     Click(55, 55);
-    EXPECT_EQ(ToolMode, ToolModeSelect);
-    EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
 }
 
 TEST_F(PlaceSegmentToolTest, ALineSnapCreatesItsPointInAStepOfItsOwn)
@@ -159,7 +159,7 @@ TEST_F(PlaceSegmentToolTest, ALineSnapCreatesItsPointInAStepOfItsOwn)
     FinishPlaceSegment();
     EXPECT_EQ(Piece()->GetPointCount(), 5);
     // Switched off, the same click creates nothing.
-    SkipNewObjectDialog = 1;
+    PlacementSwitches().SkipNewObjectDialog = 1;
     RunToolCommand(PlaceSegmentCommand);
     Click(10.6, 17);
     EXPECT_EQ(Piece()->GetPointCount(), 5);

@@ -40,7 +40,7 @@ protected:
         ModelHooks().SavePieceForUndo = [](int index, int kind, Celement* piece) {
             GetUndoManager()->SavePiece(index, kind, piece);
         };
-        SkipCoordinateDialog = 1;
+        PlacementSwitches().SkipCoordinateDialog = 1;
     }
     static Celement* Piece(int i = 0) { return Design().PieceArray->GetAt(i); }
     static int Pieces() { return Design().PieceArray->GetSize(); }
@@ -51,9 +51,9 @@ TEST_F(PointRangeToolTest, AnAxisJoinsTwoExistingPointsAsOneStep)
 {
     SetToolMode(ToolModeAddAxis);
     Click(10, 10);
-    EXPECT_EQ(ToolState, RangeEndStep);
+    EXPECT_EQ(ToolModeState().ToolSubState, RangeEndStep);
     Click(40, 40);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     auto* axis = dynamic_cast<Caxe*>(Piece()->GetPointAt(2)->GetFirstAttached());
     ASSERT_NE(axis, nullptr);
     EXPECT_EQ(axis->GetKind(), 1);
@@ -88,13 +88,13 @@ TEST_F(PointRangeToolTest, ScissorsCutThePieceInTwoAlongTheCutLine)
 {
     SetToolMode(ToolModeScissors);
     Click(10, 25);
-    ASSERT_EQ(ToolState, RangeEndStep);
+    ASSERT_EQ(ToolModeState().ToolSubState, RangeEndStep);
     Click(25, 30);  // an inner point of the cut line
     EXPECT_EQ(MovePointState().RangeEndOffset, 2);
     Click(25, 30);  // the same place again adds nothing
     EXPECT_EQ(MovePointState().RangeEndOffset, 2);
     Click(40, 25);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     ASSERT_EQ(Pieces(), 2);
     EXPECT_EQ(Steps(), 1);
     int points = 0;
@@ -110,10 +110,10 @@ TEST_F(PointRangeToolTest, ScissorsCutThePieceInTwoAlongTheCutLine)
 TEST_F(PointRangeToolTest, AnInnerCutPointIsPlacedThroughThePlacementSheet)
 {
     // Typed as an offset from the cut line's start; Cancel adds no point.
-    SkipCoordinateDialog = 0;
+    PlacementSwitches().SkipCoordinateDialog = 0;
     SetToolMode(ToolModeScissors);
     Click(10, 25);
-    ASSERT_EQ(ToolState, RangeEndStep);
+    ASSERT_EQ(ToolModeState().ToolSubState, RangeEndStep);
     const struct {
         bool ok;
         int offset;
@@ -132,8 +132,8 @@ TEST_F(PointRangeToolTest, AnInnerCutPointIsPlacedThroughThePlacementSheet)
         EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
         EXPECT_EQ(MovePointState().RangeEndOffset, a.offset) << a.ok;
     }
-    EXPECT_NEAR(ToolPath->GetX(1) - ToolPath->GetX(0), 12, 1e-9);
-    EXPECT_NEAR(ToolPath->GetY(1) - ToolPath->GetY(0), 3, 1e-9);
+    EXPECT_NEAR(ToolDispatchState().ToolPath->GetX(1) - ToolDispatchState().ToolPath->GetX(0), 12, 1e-9);
+    EXPECT_NEAR(ToolDispatchState().ToolPath->GetY(1) - ToolDispatchState().ToolPath->GetY(0), 3, 1e-9);
     CancelToolStep();
 }
 
@@ -201,7 +201,7 @@ TEST_F(PointRangeToolTest, F2ShootsAxesAlongTheLineAndKeepsItsStartSelected)
     CContourPoint* start = Piece()->GetPointAt(0);  // (10, 10)
     start->SetSelected(1);
     Click(10, 10);
-    ASSERT_EQ(ToolState, RangeEndStep);
+    ASSERT_EQ(ToolModeState().ToolSubState, RangeEndStep);
     Send(platform::MouseEvent::Move, 25, 25);
     std::string proposed;
     platform::headless::PushDialogHandler([&](platform::Dialog& d) {

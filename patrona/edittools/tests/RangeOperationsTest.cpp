@@ -42,7 +42,7 @@ protected:
         AnswerEveryDialogOf<CRelativePointDlg>(platform::IDOK);
         AddBoxPiece(10, 10, 40, 40)->RecalcBounds(0);
         ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
-        SkipCoordinateDialog = 1;
+        PlacementSwitches().SkipCoordinateDialog = 1;
     }
     static Celement* Piece() { return Design().PieceArray->GetAt(0); }
     static int Steps() { return GetUndoManager()->GetStepCount(); }
@@ -91,7 +91,7 @@ TEST_F(RangeOperationsTest, ABoxPleatAcrossThePieceIsOneStep)
     SetToolMode(ToolModeAddPleat);
     Click(10, 25);
     Click(40, 25);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_GT(Piece()->GetPointCount(), 6);
     EXPECT_EQ(Steps(), 1);
     RunEditCommand(EditCmdUndo);
@@ -184,7 +184,7 @@ TEST_F(RangeOperationsTest, FoldInKeepsTheFlapAsAMirroredInternalContour)
     SetToolMode(ToolModeFoldIn);
     Click(10, 40);
     Click(40, 40);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(Piece()->GetPointCount(), 4);
     const std::vector<CspContour*> flaps = InternalContoursOf(*Piece());
     ASSERT_EQ(flaps.size(), 1u);

@@ -48,13 +48,13 @@ protected:
     // Centre, the point (10, 40) as the part and its handle, then the drop.
     void TurnCorner(double cx, double cy, double dropX, double dropY)
     {
-        if (ToolState == 0)
+        if (ToolModeState().ToolSubState == 0)
             Click(cx, cy);
-        ASSERT_EQ(ToolState, 19);
+        ASSERT_EQ(ToolModeState().ToolSubState, 19);
         Click(10, 40);
-        ASSERT_EQ(ToolState, 24);
+        ASSERT_EQ(ToolModeState().ToolSubState, 24);
         Click(10, 40);
-        ASSERT_EQ(ToolState, 18);
+        ASSERT_EQ(ToolModeState().ToolSubState, 18);
         AnswerAngleDialog();
         Click(dropX, dropY);
     }
@@ -76,7 +76,7 @@ TEST_F(RotateSegmentToolTest, TheDropAngleTurnsTheSelectedPointAboutTheCentre)
     EXPECT_NEAR(p->GetY(), c.y + (10 - c.x), 1e-9);
     EXPECT_NEAR(Piece()->GetPointAt(0)->GetX(), 10.0, 1e-12);
     EXPECT_EQ(Steps(), 1);
-    EXPECT_EQ(ToolState, 19);  // the next part turns about the same centre
+    EXPECT_EQ(ToolModeState().ToolSubState, 19);  // the next part turns about the same centre
 
     RunEditCommand(EditCmdUndo);
     EXPECT_NEAR(Piece()->GetPointAt(1)->GetY(), 40.0, 1e-12);
@@ -107,12 +107,12 @@ TEST_F(RotateSegmentToolTest, ARightDoubleClickTurnsTheWholePieceOnceAndTheToolC
         Send(platform::MouseEvent::RUp, 25, 25);
         m_now += 100;
     }
-    EXPECT_EQ(ToolMode, ToolModeRotateSegment);
-    EXPECT_EQ(ToolState, 26);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeRotateSegment);
+    EXPECT_EQ(ToolModeState().ToolSubState, 26);
     AnswerAngleDialog();
     Click(50, 50);
-    EXPECT_EQ(ToolMode, ToolModeSelect);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(Steps(), 1);
     // Half a turn about the middle of the piece: the first corner goes to the opposite one.
     EXPECT_NEAR(Piece()->GetPointAt(0)->GetX(), 40.0, 1e-9);

@@ -89,8 +89,8 @@ TEST_F(SelectToolTest, AClickSelectsThePointAloneAndEndsTheDrag)
     Click(10, 40);
     EXPECT_EQ(Selected(), "0100");
     EXPECT_EQ(m_piece->GetMarkedPointA(), P(1));
-    EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     // A click elsewhere on the outline's point moves the selection there.
     Click(40, 10);
     EXPECT_EQ(Selected(), "0001");
@@ -217,7 +217,7 @@ TEST_F(SelectToolTest, TheSelectRectangleSelectsButtonsAndWholeContoursNeverLine
 
     Drag(15, 15, 16, 30);  // under 4 pixels wide: nothing
     EXPECT_EQ(in1->GetSelection(), 0);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
 
     Drag(15, 15, 30, 30);
     EXPECT_EQ(in1->GetSelection(), 1);
@@ -225,7 +225,7 @@ TEST_F(SelectToolTest, TheSelectRectangleSelectsButtonsAndWholeContoursNeverLine
     EXPECT_EQ(out->GetSelection(), 0);
     EXPECT_EQ(line->GetSelection(), 0);
     EXPECT_EQ(contour->GetSelection(), -2);
-    EXPECT_EQ(ToolMode, ToolModeSelectInternalRect);  // stays armed
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelectInternalRect);  // stays armed
 
     // Ctrl swaps: a selected and an unselected button inside.
     in2->Select(0, nullptr);
@@ -244,7 +244,7 @@ TEST_F(SelectToolTest, ADragOverAnInternalContourSelectsTheRangeOfItsPoints)
     EXPECT_EQ(contour->GetRangeEnd(), 3);
     EXPECT_EQ(Selected(), "0000");
     EXPECT_EQ(SelectToolState().PickedContour, nullptr);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
 
     // With the internal points hidden the contour is taken whole.
     Design().ShowModePiece &= ~0x30000000u;

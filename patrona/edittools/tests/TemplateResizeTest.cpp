@@ -115,7 +115,7 @@ TEST_F(TemplateResizeTest, EachHandleMovesItsEdgesAndTheOppositeHandleStays)
         EXPECT_NEAR(b.xmax, c.expected.xmax, 0.35) << "handle " << c.handle;
         EXPECT_NEAR(b.ymax, c.expected.ymax, 0.35) << "handle " << c.handle;
         EXPECT_FALSE(m_tool->IsResizing());
-        EXPECT_EQ(ToolMode, ToolModeSelect);
+        EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
         {
             EXPECT_EQ(Steps(), before + 1) << "handle " << c.handle;
             ASSERT_TRUE(GetUndoManager()->Undo());
@@ -154,7 +154,7 @@ TEST_F(TemplateResizeTest, ASelectedInternalContourIsResizedByItsFocusFramesHand
     ASSERT_NE(contour, nullptr);
     contour->SetSelection(1);
     platform::Rect rect;
-    contour->GetScreenRectAllSizes(ViewTransform, rect, Design().BaseSizeIndex);
+    contour->GetScreenRectAllSizes(BoardViewState().ViewTransform, rect, Design().BaseSizeIndex);
     const CResizeFrame frame(FocusFrameRect(rect));
     // Away from the piece's own handles.
     ASSERT_EQ(PieceFrame().HitTestHandle(frame.GetHandlePoint(4).x, frame.GetHandlePoint(4).y), 0);
@@ -179,11 +179,11 @@ TEST_F(TemplateResizeTest, ASelectedTextKeepsItsProportions)
     piece->SetFirstSpecial(text);
     text->SetSelection(1);
     platform::Rect rect;
-    text->GetScreenRectAllSizes(ViewTransform, rect, Design().BaseSizeIndex);
+    text->GetScreenRectAllSizes(BoardViewState().ViewTransform, rect, Design().BaseSizeIndex);
     ASSERT_GT(rect.Width(), 10);
     const CResizeFrame frame(FocusFrameRect(rect));
-    const double width =
-        (rect.Width()) / (ViewTransform.WorldToDeviceXd(1.0) - ViewTransform.WorldToDeviceXd(0.0));
+    const double width = (rect.Width()) / (BoardViewState().ViewTransform.WorldToDeviceXd(1.0) -
+                                           BoardViewState().ViewTransform.WorldToDeviceXd(0.0));
     DragHandle(frame, 4, 20, 0);
     EXPECT_EQ(Steps(), 1);
     const double factor = text->GetHeight() / 5.0;
@@ -235,11 +235,11 @@ TEST_F(TemplateResizeTest, EscapeDuringTheDragLeavesThePieceAndTheNextHandleWork
     SendAt(MouseEvent::LDown, h.x, h.y, platform::MK_LBUTTON | platform::MK_CONTROL);
     SendAt(MouseEvent::Move, h.x + 30, h.y, platform::MK_LBUTTON | platform::MK_CONTROL);
     ASSERT_TRUE(m_tool->IsResizing());
-    EXPECT_NE(ToolPath, nullptr);
+    EXPECT_NE(ToolDispatchState().ToolPath, nullptr);
     EXPECT_NE(ToolPreviewSlots().ToolPreviewLabels, nullptr) << "Ctrl shows the lengths";
     Key(VkEscape);
     EXPECT_FALSE(m_tool->IsResizing());
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     EXPECT_EQ(ToolPreviewSlots().ToolPreviewLabels, nullptr);
     SendAt(MouseEvent::LUp, h.x + 30, h.y);
     EXPECT_NEAR(BoundsOf(*piece).xmax, 40, 1e-9);

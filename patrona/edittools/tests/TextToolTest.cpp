@@ -92,8 +92,8 @@ TEST_F(TextTool, DraggingTheLabelStoresTheDefaultPlacementEvenWhenTheDialogIsCan
     EXPECT_EQ(shown[Dlg::CentreXEdit], FormatLength(30.0));
     EXPECT_EQ(shown[Dlg::NameText], "Front");
     ExpectStored(2.0, 24.0, 24.0, 0.0);
-    EXPECT_EQ(ToolPath, nullptr);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_FALSE(GetUndoManager()->IsStepOpen());
     ASSERT_TRUE(GetUndoManager()->CanUndo());
     GetUndoManager()->Undo();
@@ -188,9 +188,10 @@ TEST_F(TextTool, CtrlOkShowsTheEnteredPlacementOnTheFrameAndKeepsTheDialogOpen)
         platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_CONTROL); });
         d.SendCommand(platform::IDOK);
         open = !d.ModalEnded();
-        if (ToolPath) {
-            along = std::hypot(ToolPath->GetX(3) - ToolPath->GetX(0), ToolPath->GetY(3) - ToolPath->GetY(0));
-            centreX = (ToolPath->GetX(0) + ToolPath->GetX(2)) / 2.0;
+        if (ToolDispatchState().ToolPath) {
+            along = std::hypot(ToolDispatchState().ToolPath->GetX(3) - ToolDispatchState().ToolPath->GetX(0),
+                               ToolDispatchState().ToolPath->GetY(3) - ToolDispatchState().ToolPath->GetY(0));
+            centreX = (ToolDispatchState().ToolPath->GetX(0) + ToolDispatchState().ToolPath->GetX(2)) / 2.0;
         }
         platform::SetHeldKeyModifiersSource(nullptr);
         d.SendCommand(platform::IDOK);
@@ -223,15 +224,17 @@ TEST_F(TextTool, TheArrowKeysResizeTheDraggedLabelFrame)
         m_now += 1000;
         Send(MouseEvent::Move, 24, 24);
         Send(MouseEvent::LDown, 24, 24, platform::MK_LBUTTON);
-        ASSERT_EQ(ToolState, 33);
+        ASSERT_EQ(ToolModeState().ToolSubState, 33);
         for (int vk : c.keys)
             Key(vk);
         EXPECT_NEAR(TextFrameState().LabelScale, c.scale, 1e-9) << c.linear << " " << c.keys.size();
-        ASSERT_NE(ToolPath, nullptr);
+        ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
         const double along =
-            std::hypot(ToolPath->GetX(3) - ToolPath->GetX(0), ToolPath->GetY(3) - ToolPath->GetY(0));
+            std::hypot(ToolDispatchState().ToolPath->GetX(3) - ToolDispatchState().ToolPath->GetX(0),
+                       ToolDispatchState().ToolPath->GetY(3) - ToolDispatchState().ToolPath->GetY(0));
         EXPECT_NEAR(along, 9.6 * c.scale, 1e-9);
-        EXPECT_NEAR((ToolPath->GetX(0) + ToolPath->GetX(2)) / 2.0, 24.0, 1e-9);  // about its centre
+        EXPECT_NEAR((ToolDispatchState().ToolPath->GetX(0) + ToolDispatchState().ToolPath->GetX(2)) / 2.0,
+                    24.0, 1e-9);  // about its centre
         // The dialog offers the stored height times the scale.
         AnswerLabelDialog(false);
         Send(MouseEvent::LUp, 24, 24);
@@ -245,10 +248,10 @@ TEST_F(TextTool, EscapeDropsTheDragWithoutAStep)
     m_now += 1000;
     Send(MouseEvent::Move, 24, 24);
     Send(MouseEvent::LDown, 24, 24, platform::MK_LBUTTON);
-    ASSERT_EQ(ToolState, 33);
+    ASSERT_EQ(ToolModeState().ToolSubState, 33);
     Key(VkEscape);
-    EXPECT_EQ(ToolPath, nullptr);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     Send(MouseEvent::LUp, 27, 27);
     EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
     EXPECT_EQ(piece->GetExtraValues()[0], 0.0);
@@ -286,19 +289,21 @@ TEST_F(TextTool, ATextFrameFollowsTheMouseAndTheTextMovesOnOk)
     m_now += 1000;
     Send(MouseEvent::Move, 12.3, 14);
     Send(MouseEvent::LDown, 12.3, 14, platform::MK_LBUTTON);
-    ASSERT_EQ(ToolState, 33);
+    ASSERT_EQ(ToolModeState().ToolSubState, 33);
     Send(MouseEvent::Move, 18, 20, platform::MK_LBUTTON);
-    ASSERT_NE(ToolPath, nullptr);
-    EXPECT_NEAR(ToolPath->GetX(0), ViewTransform.DeviceToWorldX(Dx(18)), 1e-9);  // the anchor at the cursor
-    EXPECT_NEAR(ToolPath->GetY(0), ViewTransform.DeviceToWorldY(Dy(20)), 1e-9);
+    ASSERT_NE(ToolDispatchState().ToolPath, nullptr);
+    EXPECT_NEAR(ToolDispatchState().ToolPath->GetX(0), BoardViewState().ViewTransform.DeviceToWorldX(Dx(18)),
+                1e-9);  // the anchor at the cursor
+    EXPECT_NEAR(ToolDispatchState().ToolPath->GetY(0), BoardViewState().ViewTransform.DeviceToWorldY(Dy(20)),
+                1e-9);
     Send(MouseEvent::LUp, 18, 20);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     EXPECT_NEAR(text->PositionAt(0).x, 12.0, 1e-9);  // cancelled: where it was
     ok = true;
     Drag(12.3, 14, 18, 20);
-    const double x = ViewTransform.DeviceToWorldX(Dx(18)) - 12.0;
+    const double x = BoardViewState().ViewTransform.DeviceToWorldX(Dx(18)) - 12.0;
     EXPECT_NEAR(text->PositionAt(0).x - 12.0, x, 1e-9);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ protected:
         ConstructionToolTest::SetUp();
         m_square = AddPiece({{10, 10}, {10, 40}, {40, 40}, {40, 10}});
         ASSERT_TRUE(RunToolCommand(262));
-        ASSERT_EQ(ToolMode, ToolModeTracePieces);
+        ASSERT_EQ(ToolModeState().ToolMode, ToolModeTracePieces);
     }
     static std::vector<P> Sorted(std::vector<P> v)
     {
@@ -30,7 +30,7 @@ TEST_F(TracePiecesToolTest, TheSidesOfASquareCloseIntoANewPiece)
 {
     const int steps = Steps();
     Press(25, 10.5);
-    EXPECT_EQ(ToolState, TraceUnderWay);
+    EXPECT_EQ(ToolModeState().ToolSubState, TraceUnderWay);
     Press(40.5, 24);
     Press(26, 39.5);
     EXPECT_TRUE(m_questions.empty());
@@ -42,8 +42,8 @@ TEST_F(TracePiecesToolTest, TheSidesOfASquareCloseIntoANewPiece)
     EXPECT_POINTS_NEAR(Sorted(Points(*made)), (std::vector<P>{{10, 10}, {10, 40}, {40, 10}, {40, 40}}));
     EXPECT_TRUE(made->IsClockwise());
     EXPECT_EQ(Steps(), steps + 1);
-    EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolMode, ToolModeTracePieces);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeTracePieces);
     GetUndoManager()->Undo();
     EXPECT_EQ(Design().PieceArray->GetSize(), 1);
 }
@@ -63,8 +63,9 @@ TEST_F(TracePiecesToolTest, OverlappingOutlinesAreJoinedAtTheirCrossings)
              {10.5, 25}, {25, 39.5}, {40.5, 35}, {50, 30.5}, {59.5, 25}, {50, 19.5}, {40.5, 15}, {25, 10.5}})
         Press(click.first, click.second);
     EXPECT_EQ(m_questions, (std::vector<int>{58528}));
-    EXPECT_EQ(ToolState, TraceUnderWay);
-    ToolDispatch(0, ViewTransform.WorldToDeviceX(80), ViewTransform.WorldToDeviceY(80), 1);
+    EXPECT_EQ(ToolModeState().ToolSubState, TraceUnderWay);
+    ToolDispatch(0, BoardViewState().ViewTransform.WorldToDeviceX(80),
+                 BoardViewState().ViewTransform.WorldToDeviceY(80), 1);
     ASSERT_EQ(Design().PieceArray->GetSize(), 3);
     EXPECT_POINTS_NEAR(
         Sorted(Points(*Design().PieceArray->GetAt(2))),
@@ -83,7 +84,8 @@ TEST_F(TracePiecesToolTest, EndsThatDoNotMeetCloseAtTheCrossingOfTheirExtensions
     AddPiece({{20, 10}, {10, 40}, {50, 40}, {40, 10}});
     for (const P& click : std::vector<P>{{15.2, 25}, {30, 39.6}, {44.8, 25}})
         Press(click.first, click.second);
-    ToolDispatch(0, ViewTransform.WorldToDeviceX(80), ViewTransform.WorldToDeviceY(80), 1);
+    ToolDispatch(0, BoardViewState().ViewTransform.WorldToDeviceX(80),
+                 BoardViewState().ViewTransform.WorldToDeviceY(80), 1);
     ASSERT_EQ(Design().PieceArray->GetSize(), 3);
     EXPECT_POINTS_NEAR(Sorted(Points(*Design().PieceArray->GetAt(2))),
                        (std::vector<P>{{10, 40}, {20, 10}, {30, -20}, {40, 10}, {50, 40}}));
@@ -93,15 +95,15 @@ TEST_F(TracePiecesToolTest, EscapeDropsTheTraceAndClicksOnNothingDoNothing)
 {
     const int steps = Steps();
     Press(80, 80);
-    EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     Press(25, 10.5);
     Press(40.5, 24);
-    ASSERT_NE(ToolScratchPiece, nullptr);
+    ASSERT_NE(ToolDispatchState().ToolScratchPiece, nullptr);
     ToolKeyDown(VkEscape);
-    EXPECT_EQ(ToolState, 0);
-    EXPECT_EQ(ToolScratchPiece, nullptr);
-    EXPECT_EQ(ToolPath, nullptr);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(ToolDispatchState().ToolScratchPiece, nullptr);
+    EXPECT_EQ(ToolDispatchState().ToolPath, nullptr);
     EXPECT_EQ(Steps(), steps);
     EXPECT_EQ(Design().PieceArray->GetSize(), 1);
 }

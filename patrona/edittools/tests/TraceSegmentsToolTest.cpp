@@ -32,13 +32,13 @@ TEST_F(TraceSegmentsToolTest, ATraceEndedOnEmptyBoardBecomesAPieceOffTheBoard)
 {
     Piece(0)->SetQuantity(3);
     Click(10, 20);  // on a segment: a point goes in for the trace and out again
-    EXPECT_EQ(ToolState, 7);
+    EXPECT_EQ(ToolModeState().ToolSubState, 7);
     ASSERT_NE(TraceSegmentsState().TracedPiece, nullptr);
     EXPECT_EQ(Piece(0)->GetPointCount(), 4);
     Click(30, 30);
     EXPECT_EQ(Piece(0)->GetPointCount(), 4);
     Click(55, 55);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(TraceSegmentsState().TracedPiece, nullptr);
     ASSERT_EQ(Pieces(), 2);
     Celement* traced = Piece(1);
@@ -57,7 +57,7 @@ TEST_F(TraceSegmentsToolTest, ATraceEndedOnEmptyBoardBecomesAPieceOffTheBoard)
 TEST_F(TraceSegmentsToolTest, APressOnNothingBeforeATraceLeavesNoStep)
 {
     Click(55, 55);
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(Steps(), 0);
     EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
     EXPECT_EQ(Pieces(), 1);

@@ -79,7 +79,7 @@ TEST_F(WalkingTest, ClickedDistancesCountTheNearerWayRound)
     // The outlines now run together: with the pick held to the current piece (the walking
     // one), a click on its outline sets its own distance.
     WalkState().ratio = 2.0;
-    CurrentPieceOnly = 1;
+    ToolDispatchState().CurrentPieceOnly = 1;
     Click(10, 13);
     EXPECT_NEAR(WalkState().walkingDistance, 3.0, 0.2);
     EXPECT_NEAR(WalkState().partnerDistance, WalkState().walkingDistance / 2, 1e-12);

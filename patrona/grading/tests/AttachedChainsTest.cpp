@@ -148,7 +148,7 @@ TEST_F(AttachedPick, PlotToolOfTheTableOrTheObjectsOwn)
     axis->SetPlotPen(7);
     SelectAttachedPlotTool(*axis, 3);
     EXPECT_EQ(byNumber, 0);  // no plot job open
-    PlottingInProgress = 1;
+    PathDrawState().PlottingInProgress = 1;
     SelectAttachedPlotTool(*axis, 3);
     EXPECT_EQ(byNumber, 4);
     EXPECT_TRUE(chosen.empty());
@@ -156,7 +156,7 @@ TEST_F(AttachedPick, PlotToolOfTheTableOrTheObjectsOwn)
     SelectAttachedPlotTool(*axis, 3);
     hooks.IsCutter = [] { return true; };
     SelectAttachedPlotTool(*axis, 3);
-    PlottingInProgress = 0;
+    PathDrawState().PlottingInProgress = 0;
     EXPECT_EQ(chosen, (std::vector<std::pair<int, int>>{{7, 260}, {7, 260}}));
 }
 

@@ -336,34 +336,34 @@ TEST_F(GradeProportionalTest, ClicksRunThroughTheSubStates)
     };
     hooks.SetToolCursor = [&](int state) { cursors.push_back(state); };
     ASSERT_EQ(StartGradeProportionally(), 1);
-    EXPECT_EQ(ToolMode, ToolModeGradeProportionally);
-    EXPECT_EQ(ToolSubState, 0);
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeGradeProportionally);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
 
     GradeProportionallyClick(0, -1, 0);  // nothing selected: no reference
-    EXPECT_EQ(ToolSubState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     GradeProportionallyClick(ClickFlagShift, 0, 0);
-    EXPECT_EQ(ToolSubState, 38);
+    EXPECT_EQ(ToolModeState().ToolSubState, 38);
     GradeProportionallyClick(0, 1, 0);
-    EXPECT_EQ(ToolSubState, 39);
+    EXPECT_EQ(ToolModeState().ToolSubState, 39);
     EXPECT_EQ(markers.size(), 2u);
     GradeProportionallyClick(0, 3, 0);
-    EXPECT_EQ(ToolSubState, 39);
+    EXPECT_EQ(ToolModeState().ToolSubState, 39);
     ExpectNear(AbsY(*Current().GetPointAt(3), 3), {8, 10, 12});
 
     const int steps = GetUndoManager()->GetStepCount();
     GradeProportionallyClick(0, -1, 0);  // no selected grade point
-    EXPECT_EQ(ToolSubState, 39);
+    EXPECT_EQ(ToolModeState().ToolSubState, 39);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messageFlags[0], 8240);
     EXPECT_EQ(GetUndoManager()->GetStepCount(), steps);
 
     GradeProportionallyClick(0, 2, 0);
-    EXPECT_EQ(ToolSubState, 39);
+    EXPECT_EQ(ToolModeState().ToolSubState, 39);
     ExpectNear(AbsX(*Current().GetPointAt(2), 3), {8, 10, 12});
 
     pieceUnderClick = -1;  // a click beside every piece does nothing
     GradeProportionallyClick(0, 0, 0);
-    EXPECT_EQ(ToolSubState, 39);
+    EXPECT_EQ(ToolModeState().ToolSubState, 39);
     EXPECT_EQ(messages.size(), 1u);
 
     EXPECT_EQ(excludeTemplate, (std::vector<int>{0, 0, 0, 1, 1, 1, 1}));
@@ -375,7 +375,7 @@ TEST_F(GradeProportionalTest, ClicksRunThroughTheSubStates)
 
     // Choosing the tool again starts from the first reference with empty references.
     ASSERT_EQ(StartGradeProportionally(), 1);
-    EXPECT_EQ(ToolSubState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_TRUE(markers.empty());
     ExpectNear(AbsX(ProportionalReference(1), 3), {0, 0, 0});
 }
@@ -394,9 +394,9 @@ TEST_F(GradeProportionalTest, ClickFindsThePieceUnderItWithoutTheBoard)
 
     // The unset board maps world (x, y) to device (x, 1 - y).
     GradeProportionallyClick(0, 50, -4);  // beside both pieces
-    EXPECT_EQ(ToolSubState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     GradeProportionallyClick(0, 28, -2);  // inside the second piece
-    EXPECT_EQ(ToolSubState, 38);
+    EXPECT_EQ(ToolModeState().ToolSubState, 38);
     EXPECT_EQ(GetCurrentPieceIndex(), otherIndex);
     ExpectNear(AbsX(ProportionalReference(0), 3), {20, 20, 20});
 }
@@ -413,7 +413,7 @@ TEST_F(GradeProportionalTest, OfferedWithAPieceAndTwoSizes)
     Sizes(1, 0);
     EXPECT_EQ(CanGradeProportionally(), 0) << "one size";
     EXPECT_EQ(StartGradeProportionally(), 0);
-    EXPECT_EQ(ToolMode, 0);
+    EXPECT_EQ(ToolModeState().ToolMode, 0);
 }
 
 TEST_F(GradeProportionalTest, ResetForgetsTheToolAndItsReferences)
@@ -421,12 +421,12 @@ TEST_F(GradeProportionalTest, ResetForgetsTheToolAndItsReferences)
     MakeSquare();
     int calls = 0;
     GradeProportionalHooks().SelectAtClick = [&](int, int, int) { ++calls; };
-    ToolMode = ToolModeGradeProportionally;
-    ToolSubState = ProportionalAwaitPoint;
+    ToolModeState().ToolMode = ToolModeGradeProportionally;
+    ToolModeState().ToolSubState = ProportionalAwaitPoint;
     ProportionalReference(0).SetX(3.0);
     ResetPatronaState();
-    EXPECT_EQ(ToolMode, 0);
-    EXPECT_EQ(ToolSubState, 0);
+    EXPECT_EQ(ToolModeState().ToolMode, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_FALSE(GradeProportionalHooks().SelectAtClick);
     EXPECT_DOUBLE_EQ(ProportionalReference(0).GetX(), 0.0);
 }

@@ -25,8 +25,8 @@ void FillTable()
     CGradeTable& t = GradeTable();
     t.name = "skirt";
     t.sizeNames = {"S", "M", "L"};
-    RuleBaseIndex = 1;
-    RuleSizeCount = 3;
+    RuleDataSizes().RuleBaseIndex = 1;
+    RuleDataSizes().RuleSizeCount = 3;
     AppendGradeRecord({0, "front", {}, {-1.0, 0.0, 1.25}, {-0.5, 0.0, 0.5}});
     AppendGradeRecord({1, "side", {{{-2.0, 0.0, 2.0}, {0.0, 0.0, 0.25}}}, {}, {}});
     AppendGradeRecord({2, "", {}, {0.75, 0.75, 0.75}, {0.0, 0.0, 0.0}});
@@ -49,8 +49,8 @@ TEST_F(GradeTableFile, TextFormLayoutAndRoundTrip)
     const CGradeTable& t = GradeTable();
     EXPECT_EQ(t.name, "skirt");
     EXPECT_EQ(t.sizeNames, (std::vector<std::string>{"S", "M", "L"}));
-    EXPECT_EQ(RuleBaseIndex, 1);
-    EXPECT_EQ(RuleSizeCount, 3);
+    EXPECT_EQ(RuleDataSizes().RuleBaseIndex, 1);
+    EXPECT_EQ(RuleDataSizes().RuleSizeCount, 3);
     ASSERT_EQ(t.records.size(), 3u);
     EXPECT_EQ(t.records[0].dx, (std::vector<double>{-1.0, 0.0, 1.25}));
     ASSERT_EQ(t.records[1].points.size(), 1u);
@@ -134,7 +134,7 @@ TEST_F(GradeTableFile, RebaseMovesPointAndGroupRecordsOnly)
     EXPECT_EQ(t.records[0].dx, (std::vector<double>{-1.0, -1.25, 0.0}));
     EXPECT_EQ(t.records[1].points[0].x, (std::vector<double>{-2.0, -2.0, 0.0}));
     EXPECT_EQ(t.records[2].dx, (std::vector<double>{0.75, 0.75, 0.75}));
-    EXPECT_EQ(RuleBaseIndex, 2);
+    EXPECT_EQ(RuleDataSizes().RuleBaseIndex, 2);
     RebaseGradeTable(0);
     EXPECT_EQ(t.records[0].dx, (std::vector<double>{0.0, 1.0, 1.25}));
 }
@@ -205,8 +205,8 @@ TEST_F(GradeTableFile, TaggedBinaryForm)
     const CGradeTable& t = GradeTable();
     EXPECT_EQ(t.name, "a table name longer");
     EXPECT_EQ(t.sizeNames, (std::vector<std::string>{"S", "M", "a size name ove"}));
-    EXPECT_EQ(RuleBaseIndex, 1);
-    EXPECT_EQ(RuleSizeCount, 3);
+    EXPECT_EQ(RuleDataSizes().RuleBaseIndex, 1);
+    EXPECT_EQ(RuleDataSizes().RuleSizeCount, 3);
     ASSERT_EQ(t.records.size(), 1u);
     EXPECT_EQ(t.records[0].name, "frontpane");
     // dx -1 and dy -0.5 of S, then three dx values of M, the last one kept: the values go

@@ -44,12 +44,12 @@ protected:
         InstallBoardHooks();
         board = std::make_unique<CBoard>();
         ASSERT_TRUE(board->Create({0, 0, 240, 240}, nullptr));
-        ViewTransform.SetWorldWindow(0, 0, 30, 30, 1);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 30, 30, 1);
         NotchHooks().InvalidateBoardRect = [this](int l, int t, int r, int b) {
             for (int s = 0; s < Design().SizeCount; ++s)
                 for (int i = 0; i < piece->GetPointCount(); ++i)
-                    if (ViewTransform.WorldToDeviceX(P(i)->GetXAtSize(s)) == (l + r) / 2 &&
-                        ViewTransform.WorldToDeviceY(P(i)->GetYAtSize(s)) == (t + b) / 2)
+                    if (BoardViewState().ViewTransform.WorldToDeviceX(P(i)->GetXAtSize(s)) == (l + r) / 2 &&
+                        BoardViewState().ViewTransform.WorldToDeviceY(P(i)->GetYAtSize(s)) == (t + b) / 2)
                         painted.push_back({i, s});
         };
         PointSelectionHooks().ShowPointGrading = [this](CContourPoint& p) { shown.push_back(p.GetIndex()); };

@@ -27,7 +27,7 @@ protected:
         for (size_t i = 0; i < design.size(); ++i)
             Design().SizeTable[i].SetName(design[i].c_str());
         library = libraryNames;
-        RuleBaseIndex = libraryBase;
+        RuleDataSizes().RuleBaseIndex = libraryBase;
         CRuleSizeTableHooks& hooks = RuleSizeTableHooks();
         hooks.LibraryLoaded = [] { return true; };
         hooks.LibrarySizeNames = [this] { return library; };

@@ -67,13 +67,13 @@ TEST_F(RuleLibrary, SignedDeltasAroundTheBase)
         {1, 2, 2.0, 1},  {1, 4, 0.0, 0},  {1, -1, 0.0, 0},  // outside: no step
     };
     for (const Case& c : cases) {
-        RuleBaseIndex = c.base;
+        RuleDataSizes().RuleBaseIndex = c.base;
         double x = 9, y = 9;
         EXPECT_EQ(rule->GetDelta(0, c.size, x, y), c.result) << c.base << " " << c.size;
         EXPECT_DOUBLE_EQ(x, c.x) << c.base << " " << c.size;
     }
     const auto single = MakeRule("S", 1, 1);
-    RuleBaseIndex = 0;
+    RuleDataSizes().RuleBaseIndex = 0;
     double x = 9, y = 9;
     EXPECT_EQ(single->GetDelta(0, 0, x, y), 1);
     EXPECT_EQ(x, 0.0);
@@ -118,7 +118,7 @@ TEST_F(RuleLibrary, RowsNamesAndSizeCount)
 
 TEST_F(RuleLibrary, LabelsSortingAndFinding)
 {
-    RuleBaseIndex = 0;
+    RuleDataSizes().RuleBaseIndex = 0;
     CRuleLibrary library;
     library.AddRule(MakeRule("b", 2, 1, 1.5, 0));
     library.AddRule(MakeRule("A", 2, 1, -1.5, 0));
@@ -142,7 +142,7 @@ TEST_F(RuleLibrary, LabelsSortingAndFinding)
 // time it is filled: sorting them pair by pair held the program for minutes.
 TEST_F(RuleLibrary, ManyRulesSortKeepingTheOrderOfEqualKeys)
 {
-    RuleBaseIndex = 0;
+    RuleDataSizes().RuleBaseIndex = 0;
     CRuleLibrary library;
     const int count = 100000;
     for (int i = 0; i < count; ++i)
@@ -239,8 +239,8 @@ TEST_F(RuleLibrary, SavedFileReadsBack)
         std::string error;
         ASSERT_EQ(ReadRuleLibraryFile(path, back, &error), RuleFileStatus::Ok) << error;
         EXPECT_EQ(back.SizeNames(), library.SizeNames());
-        EXPECT_EQ(RuleBaseIndex, 1);
-        EXPECT_EQ(RuleSizeCount, 3);
+        EXPECT_EQ(RuleDataSizes().RuleBaseIndex, 1);
+        EXPECT_EQ(RuleDataSizes().RuleSizeCount, 3);
         ASSERT_EQ(back.GetRuleCount(), 2);
         const CGradeRule& w = *back.GetRule(0);
         EXPECT_EQ(w.GetName(), "Waist");
@@ -262,10 +262,10 @@ TEST_F(RuleLibrary, BaseIndexBeyondTheSizesOrMissingReadsAsZero)
     };
     const Case cases[] = {{full, 0}, {full.substr(0, full.size() - 4), 0}, {negative, -1}};
     for (const Case& c : cases) {
-        RuleBaseIndex = 7;
+        RuleDataSizes().RuleBaseIndex = 7;
         CRuleLibrary back;
         EXPECT_EQ(ReadRuleLibraryBytes(c.bytes, back), RuleFileStatus::Ok);
-        EXPECT_EQ(RuleBaseIndex, c.base);
+        EXPECT_EQ(RuleDataSizes().RuleBaseIndex, c.base);
     }
 }
 

@@ -67,8 +67,8 @@ TEST_F(RuleTableImport, EnglishAbsoluteTable)
     ASSERT_EQ(library.GetRuleCount(), 1);
     EXPECT_EQ(library.GetRule(0)->GetName(), "@front");
     ExpectSteps(*library.GetRule(0), {{1.27, 0.508}, {1.27, 0.508}});
-    EXPECT_EQ(RuleBaseIndex, 0);
-    EXPECT_EQ(RuleSizeCount, 3);
+    EXPECT_EQ(RuleDataSizes().RuleBaseIndex, 0);
+    EXPECT_EQ(RuleDataSizes().RuleSizeCount, 3);
 }
 
 TEST_F(RuleTableImport, MetricRelativeAndAbsoluteAroundTheSample)
@@ -90,7 +90,7 @@ TEST_F(RuleTableImport, MetricRelativeAndAbsoluteAroundTheSample)
             Import(library, std::string("number of sizes: 3\nunits: metric\nrules displayed as: ") + c.mode +
                                 "\nsample size: m\nsize list: S M L\nrule: delta w " + c.values + "\n");
         ASSERT_EQ(r.result, 1) << c.mode << " " << r.error;
-        EXPECT_EQ(RuleBaseIndex, 1) << c.mode;
+        EXPECT_EQ(RuleDataSizes().RuleBaseIndex, 1) << c.mode;
         ExpectSteps(*library.GetRule(0), c.steps);
     }
 }
@@ -103,12 +103,12 @@ TEST_F(RuleTableImport, SampleSizeAndTheDesignBase)
     // An unknown sample after the size list leaves size 0.
     Imported r = Import(library, table);
     ASSERT_EQ(r.result, 1) << r.error;
-    EXPECT_EQ(RuleBaseIndex, 0);
+    EXPECT_EQ(RuleDataSizes().RuleBaseIndex, 0);
     // The design's base size name in the table's list becomes the base.
     DesignSizes({"m", "l"}, 1);
     r = Import(library, table);
     ASSERT_EQ(r.result, 1) << r.error;
-    EXPECT_EQ(RuleBaseIndex, 2);
+    EXPECT_EQ(RuleDataSizes().RuleBaseIndex, 2);
 }
 
 TEST_F(RuleTableImport, FaultyTablesFailAndNameTheEntry)
@@ -168,14 +168,14 @@ TEST_F(RuleTableImport, FaultyTablesFailAndNameTheEntry)
     };
     for (const Case& c : cases) {
         CRuleLibrary library;
-        RuleBaseIndex = 7;
+        RuleDataSizes().RuleBaseIndex = 7;
         const Imported r = Import(library, c.text);
         EXPECT_EQ(r.result, 0) << c.what;
         EXPECT_NE(r.error.find(c.message), std::string::npos) << c.what << ": " << r.error;
         // A refused table leaves nothing of itself behind.
         EXPECT_EQ(library.GetRuleCount(), 0) << c.what;
         EXPECT_TRUE(library.SizeNames().empty()) << c.what;
-        EXPECT_EQ(RuleBaseIndex, 7) << c.what;
+        EXPECT_EQ(RuleDataSizes().RuleBaseIndex, 7) << c.what;
     }
     // The longest names that fit.
     CRuleLibrary library;
@@ -194,7 +194,7 @@ TEST_F(RuleTableImport, UnrecognisedKeywordsAreSkipped)
                               "RULE: DELTA a 0 0 1 1\nRULE: DELTA b 0 0 2 2\n");
     ASSERT_EQ(r.result, 1) << r.error;
     EXPECT_EQ(library.GetRuleCount(), 2);
-    EXPECT_EQ(RuleSizeCount, 2);
+    EXPECT_EQ(RuleDataSizes().RuleSizeCount, 2);
 }
 
 }  // namespace

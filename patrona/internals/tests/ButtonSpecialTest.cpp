@@ -180,11 +180,11 @@ TEST_F(ButtonSpecial, DrawnOnTheBoardAndDrilledByThePlotJob)
     SpecialPlotHooks().Drill = [&](double x, double y, int tool, double radius, bool circle, bool cross) {
         drills.push_back({x, y, radius, tool, circle, cross});
     };
-    PlottingInProgress = 1;
+    PathDrawState().PlottingInProgress = 1;
     dc.Clear();
     for (int code : {10000, 10010, 10020, 10030, 10090})
         Make(code, 0.4)->DrawOutput(nullptr, dc, 0, 0, 0);
-    PlottingInProgress = 0;
+    PathDrawState().PlottingInProgress = 0;
     EXPECT_TRUE(dc.Records().empty());
     ASSERT_EQ(drills.size(), 5u);
     const bool circles[] = {true, false, true, true, false}, crosses[] = {false, true, true, true, false};

@@ -85,18 +85,18 @@ TEST_F(CircleSpecial, DrawnWithItsNameLabelAtTheBaseSize)
 {
     const ScopedBoard board;
     platform::RecordingDC dc(200, 200);
-    ViewTransform.SetDC(&dc, 1);
+    BoardViewState().ViewTransform.SetDC(&dc, 1);
     auto circle = Graded(2.0);
     Design().ShowModePiece &= ~0x20u;
     Design().ShowModeInternal |= 0x10 | 0x4000000;
-    circle->Draw(nullptr, ViewTransform, 1, 0, 0);
+    circle->Draw(nullptr, BoardViewState().ViewTransform, 1, 0, 0);
     ASSERT_EQ(dc.Records().size(), 2u);
     EXPECT_EQ(dc.Records()[0].op, platform::RecordingDC::Op::Ellipse);
     EXPECT_EQ(dc.Records()[1].text, "'C1'");
     dc.Clear();
-    circle->Draw(nullptr, ViewTransform, 2, 0, 0);  // not at the base size: no label
+    circle->Draw(nullptr, BoardViewState().ViewTransform, 2, 0, 0);  // not at the base size: no label
     EXPECT_EQ(dc.Records().size(), 1u);
-    ViewTransform.SetDC(nullptr, 1);
+    BoardViewState().ViewTransform.SetDC(nullptr, 1);
 }
 
 TEST_F(CircleSpecial, FourQuarterArcsForSnapping)

@@ -39,8 +39,8 @@ protected:
     }
     void TearDown() override
     {
-        PlottingInProgress = 0;
-        CurrentPlotSession = nullptr;
+        PathDrawState().PlottingInProgress = 0;
+        CurrentPlotSession() = nullptr;
         ThreeSizeTest::TearDown();
     }
     static std::unique_ptr<CspContour> Make(std::initializer_list<XY> points,
@@ -204,8 +204,8 @@ protected:
     void SetUp() override
     {
         ContourDrawing::SetUp();
-        CurrentPlotSession = &session;
-        PlottingInProgress = 1;
+        CurrentPlotSession() = &session;
+        PathDrawState().PlottingInProgress = 1;
         SpecialDrawHooks().CurrentTool = [] { return 7; };
         SpecialDrawHooks().SelectToolObject = [this](int tool) {
             job.calls.push_back("object " + std::to_string(tool));

@@ -28,12 +28,12 @@ class ScopedBoard {
 public:
     ScopedBoard()
     {
-        BoardWindow = &window;
-        ViewTransform.SetDeviceRect(0, 0, 200, 200);
-        ViewTransform.SetWorldWindow(0, 0, 20, 20, 1);
+        BoardViewState().BoardWindow = &window;
+        BoardViewState().ViewTransform.SetDeviceRect(0, 0, 200, 200);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 20, 20, 1);
         InstallBoardHooks();
     }
-    ~ScopedBoard() { BoardWindow = nullptr; }
+    ~ScopedBoard() { BoardViewState().BoardWindow = nullptr; }
     ScopedBoard(const ScopedBoard&) = delete;
     ScopedBoard& operator=(const ScopedBoard&) = delete;
 

@@ -55,8 +55,8 @@ protected:
     }
     void TearDown() override
     {
-        PlottingInProgress = 0;
-        PrintingInProgress = 0;
+        PathDrawState().PlottingInProgress = 0;
+        PathDrawState().PrintingInProgress = 0;
         PatronaTest::TearDown();
     }
     int Lines() const
@@ -99,7 +99,7 @@ TEST_F(SpecialDrawing, PlottingLeavesOutBaseLinesAndTypeNine)
     DrawSpecialsOnCanvas(nullptr, &base, view, 3, 0);  // base lines only at the base size
     EXPECT_EQ(log, (std::vector<std::string>{"nine@3", "one@3"}));
     log.clear();
-    PlottingInProgress = 1;
+    PathDrawState().PlottingInProgress = 1;
     DrawSpecialsOnCanvas(nullptr, &base, view, -1, 0);
     EXPECT_EQ(log, (std::vector<std::string>{"one@2"}));
     delete one;
@@ -132,7 +132,7 @@ TEST_F(SpecialDrawing, PlotPassesAndTools)
     two->SetLayer(7);
     auto* third = new NotingSpecial(nullptr, 30001, SpecialKindLine, log, "third");
     third->InsertAfter(two);
-    PlottingInProgress = 1;
+    PathDrawState().PlottingInProgress = 1;
     DrawSpecialsOfPass(nullptr, 1, &dim, dc, 2, 0, 4);
     EXPECT_EQ(tools, (std::vector<std::string>{"-1:260", "7:275"}));
     tools.clear();
@@ -143,7 +143,7 @@ TEST_F(SpecialDrawing, PlotPassesAndTools)
     tools.clear();
     SelectPlotToolForSpecial(*two, 4, 2);
     EXPECT_EQ(tools, (std::vector<std::string>{"7:275"}));
-    PlottingInProgress = 0;
+    PathDrawState().PlottingInProgress = 0;
     tools.clear();
     SelectPlotToolForSpecial(*two, 4, 2);
     EXPECT_TRUE(tools.empty());
@@ -156,7 +156,7 @@ TEST_F(SpecialDrawing, AWhitePieceIsDrawnBlackOnlyOnPaper)
     SpecialDrawHooks().PieceColour = [](Celement*, int) { return 0xFFFFFFu; };
     NotingSpecial s(nullptr, 10001, SpecialKindLine, log, "s");
     DrawSpecialOutput(s, nullptr, dc, 1, 0);
-    PrintingInProgress = 1;
+    PathDrawState().PrintingInProgress = 1;
     DrawSpecialOutput(s, nullptr, dc, 1, 0);
     EXPECT_EQ(log, (std::vector<std::string>{"s@1 colour 16777215", "s@1 colour 0"}));
     log.clear();

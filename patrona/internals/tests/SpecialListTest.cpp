@@ -77,16 +77,16 @@ public:
 struct OnePixelBoard {
     OnePixelBoard()
     {
-        ViewTransform = CViewTransform();
-        ViewTransform.SetDeviceRect(-500, -500, 500, 500);
-        ViewTransform.SetWorldWindow(-500, -500, 500, 500, 1);
-        BoardWindow = &window;
+        BoardViewState().ViewTransform = CViewTransform();
+        BoardViewState().ViewTransform.SetDeviceRect(-500, -500, 500, 500);
+        BoardViewState().ViewTransform.SetWorldWindow(-500, -500, 500, 500, 1);
+        BoardViewState().BoardWindow = &window;
         InstallBoardHooks();
     }
     ~OnePixelBoard()
     {
-        BoardWindow = nullptr;
-        ViewTransform = CViewTransform();
+        BoardViewState().BoardWindow = nullptr;
+        BoardViewState().ViewTransform = CViewTransform();
     }
     platform::Window window;
 };
@@ -416,13 +416,13 @@ TEST_F(SpecialListTest, APickOnAnElementHandsItsGradedPointToTheTools)
         {{41, 40}, contour->GetPointAt(2)},
     };
     for (const auto& c : cases) {
-        PickedPosition = nullptr;
+        PickResults().PickedPosition = nullptr;
         CSpecialPick pick;
         pick.point = c.at;
         pick.piece = &piece;
         pick.mode = 1;
         ASSERT_NE(PickSpecialPointAllSizes(pick), nullptr) << c.at.x << ", " << c.at.y;
-        EXPECT_EQ(PickedPosition, c.expected) << c.at.x << ", " << c.at.y;
+        EXPECT_EQ(PickResults().PickedPosition, c.expected) << c.at.x << ", " << c.at.y;
     }
 }
 

@@ -102,10 +102,10 @@ TEST_F(TextCommands, TheTextToolPlacesDragsAndCancels)
     EXPECT_EQ(InternalTextMode(), 10008);
     // A press on the text drags it; Cancel in the dialog leaves it where it was.
     EXPECT_TRUE(TextToolPress(11.0, 10.0, 0));
-    EXPECT_EQ(ToolSubState, 33);
+    EXPECT_EQ(ToolModeState().ToolSubState, 33);
     ok = false;
     TextToolRelease(14.0, 12.0, 0);
-    EXPECT_EQ(ToolSubState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_DOUBLE_EQ(text->PositionAt(1).x, 11.0);
     // Confirmed, it moves by the drag in every size.
     ok = true;

@@ -272,10 +272,10 @@ TEST_F(TextSpecial, PlottedTextsStartOnTheirBaseLineAndBlankOnesAreLeftOut)
         plotted.push_back(t + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(h));
     };
     platform::RecordingDC dc;
-    PlottingInProgress = 1;
+    PathDrawState().PlottingInProgress = 1;
     Make("  AB ", 1, 4, 0.0, 2.0)->DrawOutput(nullptr, dc, 0, 0, 0);
     Make("   ", 1, 4, 0.0, 2.0)->DrawOutput(nullptr, dc, 0, 0, 0);
-    PlottingInProgress = 0;
+    PathDrawState().PlottingInProgress = 0;
     EXPECT_TRUE(dc.Records().empty());
     EXPECT_EQ(plotted, (std::vector<std::string>{"AB 1.000000 2.000000 2.000000"}));
 }

@@ -96,13 +96,14 @@ TEST_F(DartDrawing, TheDartPointsLabelCarriesItsNameAtTheBaseSizeOnly)
 {
     const ScopedBoard board;
     platform::RecordingDC dc(200, 200);
-    ViewTransform.SetDC(&dc, 1);
+    BoardViewState().ViewTransform.SetDC(&dc, 1);
     Cmatper* dart = Dart(DartDrillNone);
     dart->SetName("D1");
     Design().ShowModePiece &= ~0x20u;
     auto texts = [&](int size, int picture) {
         dc.Clear();
-        dart->DrawShape(ViewTransform, *m_piece->GetPointAt(1), m_piece.get(), size, picture);
+        dart->DrawShape(BoardViewState().ViewTransform, *m_piece->GetPointAt(1), m_piece.get(), size,
+                        picture);
         std::string out;
         for (const auto& r : dc.Records())
             if (r.op == platform::RecordingDC::Op::TextOut)
@@ -114,7 +115,7 @@ TEST_F(DartDrawing, TheDartPointsLabelCarriesItsNameAtTheBaseSizeOnly)
     EXPECT_EQ(texts(0, 1), "");  // a picture has no label
     Design().ShowModeInternal &= ~0x800000u;
     EXPECT_EQ(texts(0, 0), "");
-    ViewTransform.SetDC(nullptr, 1);
+    BoardViewState().ViewTransform.SetDC(nullptr, 1);
 }
 
 struct HoleCase {
@@ -182,10 +183,10 @@ TEST_F(DartDrawing, PlottingDrillsTheHoleWithItsTool)
                              (cross ? " +" : ""));
         };
         Cmatper* dart = Dart(c.mode);
-        PlottingInProgress = 1;
+        PathDrawState().PlottingInProgress = 1;
         platform::RecordingDC dc{100, 100};
         dart->DrawOutput(dc, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
-        PlottingInProgress = 0;
+        PathDrawState().PlottingInProgress = 0;
         EXPECT_EQ(tools.size(), c.wantTool ? 1u : 0u);
         if (c.wantTool) {
             EXPECT_EQ(tools[0], c.wantTool);
@@ -207,23 +208,23 @@ TEST_F(DartDrawing, TheBoardsFormIsTheScreenShape)
 {
     const ScopedBoard board;
     platform::RecordingDC dc(200, 200);
-    ViewTransform.SetDC(&dc, 1);
+    BoardViewState().ViewTransform.SetDC(&dc, 1);
     CAttachedObject* dart = Dart(DartDrillDrill);
-    dart->DrawShape(ViewTransform, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
+    dart->DrawShape(BoardViewState().ViewTransform, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
     const size_t shape = dc.Records().size();
     EXPECT_GT(shape, 0u);
     dc.Clear();
     // The board's point pass hands every attached object to Draw.
-    dart->Draw(ViewTransform, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
+    dart->Draw(BoardViewState().ViewTransform, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
     EXPECT_EQ(dc.Records().size(), shape);
-    ViewTransform.SetDC(nullptr, 1);
+    BoardViewState().ViewTransform.SetDC(nullptr, 1);
 }
 
 TEST_F(DartDrawing, TheColourModeGivesTheLegsAndTheDrillHoleTheirPens)
 {
     const ScopedBoard board;
     platform::RecordingDC dc(200, 200);
-    ViewTransform.SetDC(&dc, 1);
+    BoardViewState().ViewTransform.SetDC(&dc, 1);
     Design().ShowModeInternal |= FullDartLegs;
     auto colourOf = [](int entry) { return static_cast<uint32_t>(0x100 * entry + 5); };
     bool colourMode = true;
@@ -253,7 +254,7 @@ TEST_F(DartDrawing, TheColourModeGivesTheLegsAndTheDrillHoleTheirPens)
         platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "CutDarts", c.cutDarts ? "1" : "0");
         Cmatper* dart = Dart(c.mode);
         dc.Clear();
-        dart->DrawShape(ViewTransform, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
+        dart->DrawShape(BoardViewState().ViewTransform, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
         auto [lines, circles, styles] = pens();
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.front(), colourOf(c.legsEntry));
@@ -278,11 +279,12 @@ TEST_F(DartDrawing, TheColourModeGivesTheLegsAndTheDrillHoleTheirPens)
     colourMode = false;
     dc.Clear();
     const platform::Pen before = dc.SelectPen(platform::Pen{platform::PS_SOLID, 1, 0x123456});
-    Dart(DartDrillDrill)->DrawShape(ViewTransform, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
+    Dart(DartDrillDrill)
+        ->DrawShape(BoardViewState().ViewTransform, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
     for (const auto& r : dc.Records())
         EXPECT_EQ(r.pen.color, 0x123456u);
     dc.SelectPen(before);
-    ViewTransform.SetDC(nullptr, 1);
+    BoardViewState().ViewTransform.SetDC(nullptr, 1);
 }
 
 }  // namespace

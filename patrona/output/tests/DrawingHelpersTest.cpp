@@ -75,7 +75,7 @@ TEST_F(DrawingHelpers, PensAreWiderInBitmapPicturesOnly)
     EXPECT_EQ(PiecePenWidth(), 1);
     PieceDrawingState().PictureDrawingActive = 1;
     EXPECT_EQ(PiecePenWidth(), 2);
-    MetafileDrawing = 1;
+    PathDrawState().MetafileDrawing = 1;
     EXPECT_EQ(PiecePenWidth(), 1);
     EXPECT_EQ(PaperColour(0xFFFFFF, true), 0u);
     EXPECT_EQ(PaperColour(0xFFFFFF, false), 0xFFFFFFu);

@@ -32,9 +32,9 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        ViewTransform.SetDeviceRect(0, 0, 100, 100);
-        ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
-        ViewTransform.SetDC(&canvas, 1);
+        BoardViewState().ViewTransform.SetDeviceRect(0, 0, 100, 100);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+        BoardViewState().ViewTransform.SetDC(&canvas, 1);
         Scenery();
         // A 20-pixel picture, red above blue, repeating every 19 cm: the tile is the
         // picture pixel for pixel.
@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override
     {
-        ViewTransform.SetDC(nullptr, 0);
+        BoardViewState().ViewTransform.SetDC(nullptr, 0);
         PatronaTest::TearDown();
     }
     // A board that differs from pixel to pixel.
@@ -77,9 +77,9 @@ protected:
     void PaintNest()
     {
         Scenery();
-        CMaterialFill fill(ViewTransform);
+        CMaterialFill fill(BoardViewState().ViewTransform);
         ASSERT_TRUE(fill.IsReady());
-        fill.GradedNestPassTo(ViewTransform);
+        fill.GradedNestPassTo(BoardViewState().ViewTransform);
         fill.CopyBackTo(canvas);
     }
 
@@ -90,7 +90,7 @@ TEST_F(MaterialFillTest, FilledPiecesShowThePictureAndLeaveTheBoardAroundThem)
 {
     // The board's transform form (each piece's own material) and the device-context form
     // (the current material) compose alike.
-    const auto byTransform = [&] { FillPiecesWithOwnMaterialTo(ViewTransform); };
+    const auto byTransform = [&] { FillPiecesWithOwnMaterialTo(BoardViewState().ViewTransform); };
     const auto onDC = [&] {
         CMaterialFill fill(canvas, {0, 0, 100, 100});
         ASSERT_TRUE(fill.IsReady());
@@ -125,13 +125,13 @@ TEST_F(MaterialFillTest, RepeatsBeyond1024PixelsStopTheFills)
     };
     for (const Case c : {Case{1024.0, true}, Case{1024.9, true}, Case{1025.0, false}, Case{-1025.0, false}}) {
         GetCurrentMaterial()->placement[0] = c.repeat;
-        EXPECT_EQ(CMaterialFill(ViewTransform).IsReady(), c.ready) << c.repeat;
+        EXPECT_EQ(CMaterialFill(BoardViewState().ViewTransform).IsReady(), c.ready) << c.repeat;
         EXPECT_EQ(CMaterialFill(canvas, {0, 0, 100, 100}).IsReady(), c.ready) << c.repeat;
         Design().Materials[0].m_sizeX = c.repeat;
-        EXPECT_EQ(CMaterialFill(ViewTransform, "Cotton").IsReady(), c.ready) << c.repeat;
+        EXPECT_EQ(CMaterialFill(BoardViewState().ViewTransform, "Cotton").IsReady(), c.ready) << c.repeat;
     }
     // A printer's pixels are finer than the limit knows.
-    PrintingInProgress = 1;
+    PathDrawState().PrintingInProgress = 1;
     EXPECT_TRUE(CMaterialFill(canvas, {0, 0, 100, 100}).IsReady());
 }
 
@@ -141,7 +141,7 @@ TEST_F(MaterialFillTest, UnknownMaterialsTakeTheFirstAndWithoutAnyPictureStayUnf
     Celement* silk = Piece(10, 60, 40, 30, "Silk");
     Celement* denim = Piece(60, 60, 90, 30, "DENIM");
     SetDisplayMode(2);
-    FillPiecesWithOwnMaterialTo(ViewTransform);
+    FillPiecesWithOwnMaterialTo(BoardViewState().ViewTransform);
     const Bitmap filled = canvas.ToBitmap();
     for (int y = 45; y < 68; ++y) {
         EXPECT_EQ(Px(filled, 20, y), Stripe(y)) << y;  // the first material's stripes
@@ -154,9 +154,9 @@ TEST_F(MaterialFillTest, UnknownMaterialsTakeTheFirstAndWithoutAnyPictureStayUnf
     Design().Materials[0].ReleasePicture();
     Scenery();
     const Bitmap before = canvas.ToBitmap();
-    FillPiecesWithOwnMaterialTo(ViewTransform);
+    FillPiecesWithOwnMaterialTo(BoardViewState().ViewTransform);
     EXPECT_EQ(canvas.ToBitmap().pixels, before.pixels);
-    EXPECT_FALSE(CMaterialFill(ViewTransform, silk->GetMaterial()).IsReady());
+    EXPECT_FALSE(CMaterialFill(BoardViewState().ViewTransform, silk->GetMaterial()).IsReady());
 }
 
 TEST_F(MaterialFillTest, TheNestPictureMovesAndTurnsWithThePiece)

@@ -157,9 +157,9 @@ TEST_F(NotchMarks, ShownByTheTensDigitAndNeverPlottedWithNine)
         Design().ShowModeInternal = 0x2 | c.bits;
         EXPECT_EQ(NotchIsShown(notch), c.shown);
         EXPECT_EQ(NotchIsShownForOutput(notch), c.shown);
-        PlotOutputActive = 1;
+        PathDrawState().PlottingInProgress = 1;
         EXPECT_EQ(NotchIsShownForOutput(notch), c.plotted);
-        PlotOutputActive = 0;
+        PathDrawState().PlottingInProgress = 0;
         Design().ShowModeInternal = c.bits;
         EXPECT_FALSE(NotchIsShown(notch));
     }
@@ -175,8 +175,8 @@ TEST_F(NotchMarks, ACutPhaseTwoSlitNotchPlotsAsOneLine)
 {
     testing_output::RecordingPlotParms parms;
     CPlotSession session{&parms};
-    CurrentPlotSession = &session;
-    PlotOutputActive = 1;
+    CurrentPlotSession() = &session;
+    PathDrawState().PlottingInProgress = 1;
     CDrawTarget target(nullptr, view);
     const Cpoint_type quad[4] = {{10, 10}, {20, 10}, {20, 30}, {10, 30}};
     auto plotted = [&](int code) {
@@ -190,8 +190,8 @@ TEST_F(NotchMarks, ACutPhaseTwoSlitNotchPlotsAsOneLine)
     // Another cut phase or element kind keeps the T.
     EXPECT_EQ(plotted(10000).size(), 4u);
     EXPECT_EQ(plotted(20010).size(), 4u);
-    PlotOutputActive = 0;
-    CurrentPlotSession = nullptr;
+    PathDrawState().PlottingInProgress = 0;
+    CurrentPlotSession() = nullptr;
 }
 
 TEST_F(NotchMarks, LabelsQuoteTheNameAndAddTheNumberDigit)

@@ -52,8 +52,8 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        ViewTransform.SetDeviceRect(20, 20, 620, 420);
-        ViewTransform.SetWorldWindow(-10, -20, 70, 70, 1);
+        BoardViewState().ViewTransform.SetDeviceRect(20, 20, 620, 420);
+        BoardViewState().ViewTransform.SetWorldWindow(-10, -20, 70, 70, 1);
         PlotOutputHooks().CutNotch = CutNotchAlongPath;  // as the program's start-up installs it
     }
     // The piece alone on the board and current, plotted to an HP-GL file on a page 200 by

@@ -38,8 +38,8 @@ protected:
     }
     void TearDown() override
     {
-        PlotOutputActive = 0;
-        CurrentPlotSession = nullptr;
+        PathDrawState().PlottingInProgress = 0;
+        CurrentPlotSession() = nullptr;
         PatronaTest::TearDown();
     }
     // A notch on point `at`, `offset` along the contour, with its code; named by the
@@ -67,8 +67,8 @@ protected:
     void Start(int device)
     {
         job.fileFormat = device;
-        CurrentPlotSession = session.get();
-        PlotOutputActive = 1;
+        CurrentPlotSession() = session.get();
+        PathDrawState().PlottingInProgress = 1;
     }
 
     Celement* piece = nullptr;
@@ -119,7 +119,7 @@ TEST_F(NotchPlottingTest, CutterGetsNotchCommandsAndM19mustTheSymbols)
     Notch(0, 3, 30000, 3);
     Start(51);
     platform::RecordingDC dc;
-    CPlotDrawTarget target(&dc, ViewTransform);
+    CPlotDrawTarget target(&dc, BoardViewState().ViewTransform);
     PlotPieceNotches(*piece, 3, *piece, 0, target, 1, 1);
     EXPECT_EQ(
         job.Named("pNotch"),
@@ -144,7 +144,7 @@ TEST_F(NotchPlottingTest, PiecePlotSendsPhasesAroundTheOutline)
     Notch(2, 0, 30040, 20);
     Start(51);
     platform::RecordingDC dc;
-    CPlotDrawTarget target(&dc, ViewTransform);
+    CPlotDrawTarget target(&dc, BoardViewState().ViewTransform);
     CPieceDrawFlags f;
     f.drawLabels = 0;
     f.cull = 0;

@@ -63,7 +63,7 @@ TEST_F(OutputLayerTest, WorldWindowKeepsOnePhysicalScale)
         SCOPED_TRACE(testing::Message() << c.l << "," << c.t << "," << c.r << "," << c.b << " aspect "
                                         << c.aspect << " widenY " << c.widenY);
         ResetOutputState();
-        OutputState.aspect = c.aspect;
+        OutputState().aspect = c.aspect;
         SetOutputDeviceRect(c.l, c.t, c.r, c.b);
         SetOutputWorldWindow(0, 0, 10, 10, c.widenY);
         double x0, y0, x1, y1;
@@ -72,11 +72,11 @@ TEST_F(OutputLayerTest, WorldWindowKeepsOnePhysicalScale)
         EXPECT_DOUBLE_EQ(y0, c.ey0);
         EXPECT_DOUBLE_EQ(x1, c.ex1);
         EXPECT_DOUBLE_EQ(y1, c.ey1);
-        EXPECT_DOUBLE_EQ(OutputState.scaleX, c.sx);
-        EXPECT_DOUBLE_EQ(OutputState.scaleY, c.sy);
+        EXPECT_DOUBLE_EQ(OutputState().scaleX, c.sx);
+        EXPECT_DOUBLE_EQ(OutputState().scaleY, c.sy);
         EXPECT_EQ(IsOutputWindowSet(), 1);
-        EXPECT_EQ(OutputState.currentX, x0);
-        EXPECT_EQ(OutputState.currentY, y0);
+        EXPECT_EQ(OutputState().currentX, x0);
+        EXPECT_EQ(OutputState().currentY, y0);
     }
     // The corners of the widened window are the device's.
     ResetOutputState();
@@ -91,8 +91,8 @@ TEST_F(OutputLayerTest, WorldWindowKeepsOnePhysicalScale)
 
     // The exact window keeps both axes as asked.
     SetOutputWorldWindowExact(0, 0, 10, 10);
-    EXPECT_DOUBLE_EQ(OutputState.scaleX, 10.0);
-    EXPECT_DOUBLE_EQ(OutputState.scaleY, 5.0);
+    EXPECT_DOUBLE_EQ(OutputState().scaleX, 10.0);
+    EXPECT_DOUBLE_EQ(OutputState().scaleY, 5.0);
 }
 
 TEST_F(OutputLayerTest, NarrowWindowIsRefusedAndTheMappingStays)
@@ -101,7 +101,7 @@ TEST_F(OutputLayerTest, NarrowWindowIsRefusedAndTheMappingStays)
     SetOutputWorldWindow(0, 0, 0.0005, 10, 1);
     EXPECT_EQ(IsOutputWindowSet(), 0);
     SetOutputWorldWindow(0, 0, 10, 10, 1);
-    const COutputState before = OutputState;
+    const COutputState before = OutputState();
     OutputMoveTo(nullptr, 3, 4);
     for (auto refuse : {+[] { SetOutputWorldWindow(2, 2, 2.0009, 50, 1); },
                         +[] { SetOutputWorldWindow(2, 2, 50, 1.9995, 1); },
@@ -112,8 +112,8 @@ TEST_F(OutputLayerTest, NarrowWindowIsRefusedAndTheMappingStays)
         EXPECT_EQ(x0, before.x0);
         EXPECT_EQ(x1, before.x1);
         EXPECT_EQ(y1, before.y1);
-        EXPECT_EQ(OutputState.scaleX, before.scaleX);
-        EXPECT_EQ(OutputState.currentX, 3.0);  // a refused window leaves the current point
+        EXPECT_EQ(OutputState().scaleX, before.scaleX);
+        EXPECT_EQ(OutputState().currentX, 3.0);  // a refused window leaves the current point
     }
     // A device of no width keeps its window unwidened rather than dividing by zero.
     SetOutputDeviceRect(0, 0, 0, 100);
@@ -181,8 +181,8 @@ TEST_F(OutputLayerTest, DashedLinesAlternateFromADrawnDash)
         OutputLineTo(&dc, c.x1, c.y1, c.dash);
         EXPECT_EQ(Lines(dc), c.lines);
         EXPECT_EQ(dc.GetCurrentPosition(), c.end);
-        EXPECT_EQ(OutputState.currentX, c.x1);
-        EXPECT_EQ(OutputState.currentY, c.y1);
+        EXPECT_EQ(OutputState().currentX, c.x1);
+        EXPECT_EQ(OutputState().currentY, c.y1);
     }
     // Each call starts its pattern afresh from the device's own position.
     RecordingDC dc;
@@ -198,32 +198,32 @@ TEST_F(OutputLayerTest, DeviceMovesAndLinesSetTheWorldPoint)
     SetOutputWorldWindowExact(0, 0, 10, 10);
     RecordingDC dc;
     OutputMoveToDevice(&dc, 20, 30);
-    EXPECT_DOUBLE_EQ(OutputState.currentX, 2.0);
-    EXPECT_DOUBLE_EQ(OutputState.currentY, 7.0);
+    EXPECT_DOUBLE_EQ(OutputState().currentX, 2.0);
+    EXPECT_DOUBLE_EQ(OutputState().currentY, 7.0);
     OutputLineToDevice(&dc, 40, 50);
     EXPECT_EQ(Lines(dc), (Segments{{{20, 30}, {40, 50}}}));
-    EXPECT_DOUBLE_EQ(OutputState.currentX, 4.0);
-    EXPECT_DOUBLE_EQ(OutputState.currentY, 5.0);
+    EXPECT_DOUBLE_EQ(OutputState().currentX, 4.0);
+    EXPECT_DOUBLE_EQ(OutputState().currentY, 5.0);
 }
 
 TEST_F(OutputLayerTest, BoundsExtendOneSideAtATime)
 {
     ResetOutputBounds(10, 10);
     ExtendOutputBounds(5, 20);
-    EXPECT_EQ(OutputState.boundsMinX, 5);
-    EXPECT_EQ(OutputState.boundsMaxX, 10);
-    EXPECT_EQ(OutputState.boundsMinY, 10);
-    EXPECT_EQ(OutputState.boundsMaxY, 20);
+    EXPECT_EQ(OutputState().boundsMinX, 5);
+    EXPECT_EQ(OutputState().boundsMaxX, 10);
+    EXPECT_EQ(OutputState().boundsMinY, 10);
+    EXPECT_EQ(OutputState().boundsMaxY, 20);
     ExtendOutputBounds(30, 0);
-    EXPECT_EQ(OutputState.boundsMaxX, 30);
-    EXPECT_EQ(OutputState.boundsMinY, 0);
-    EXPECT_EQ(OutputState.boundsMaxY, 20);
+    EXPECT_EQ(OutputState().boundsMaxX, 30);
+    EXPECT_EQ(OutputState().boundsMinY, 0);
+    EXPECT_EQ(OutputState().boundsMaxY, 20);
     // A point below min x is never compared with max x in the same call.
     ResetOutputBounds(10, 10);
-    OutputState.boundsMaxX = -100;
+    OutputState().boundsMaxX = -100;
     ExtendOutputBounds(5, 10);
-    EXPECT_EQ(OutputState.boundsMinX, 5);
-    EXPECT_EQ(OutputState.boundsMaxX, -100);
+    EXPECT_EQ(OutputState().boundsMinX, 5);
+    EXPECT_EQ(OutputState().boundsMaxX, -100);
 }
 
 TEST_F(OutputLayerTest, PieceBoundsFromTheDrawnBoxAndTheBasePoints)
@@ -257,8 +257,8 @@ TEST_F(OutputLayerTest, ArcsAboutTheCurrentPoint)
     EXPECT_EQ(dc.Records()[0].op, Op::Arc);
     EXPECT_EQ(dc.Records()[0].rect, (Rect{40, 40, 61, 61}));
     EXPECT_EQ(dc.Records()[0].pts, (std::vector<Point>{{60, 50}, {50, 40}}));
-    EXPECT_EQ(OutputState.currentX, 50.0);
-    EXPECT_EQ(OutputState.currentY, 50.0);
+    EXPECT_EQ(OutputState().currentX, 50.0);
+    EXPECT_EQ(OutputState().currentY, 50.0);
 
     struct Case {
         double radius;
@@ -281,14 +281,14 @@ TEST_F(OutputLayerTest, ArcsAboutTheCurrentPoint)
         EXPECT_EQ(arc.Records()[0].rect, c.box);
         EXPECT_EQ(arc.Records()[0].pts, (std::vector<Point>{c.start, c.end}));
         EXPECT_EQ(arc.GetCurrentPosition(), (Point{56, 50}));
-        EXPECT_EQ(OutputState.currentX, 56.0);
+        EXPECT_EQ(OutputState().currentX, 56.0);
     }
     // Shorter than half the chord: nothing, and the current point stays.
     RecordingDC none;
     OutputMoveTo(&none, 44, 50);
     OutputArcTo(&none, 56, 50, 5.9);
     EXPECT_TRUE(none.Records().empty());
-    EXPECT_EQ(OutputState.currentX, 44.0);
+    EXPECT_EQ(OutputState().currentX, 44.0);
 }
 
 TEST_F(OutputLayerTest, CirclesAreHollowAndEllipsesKeepWithinTheDeviceRange)
@@ -328,8 +328,8 @@ TEST_F(OutputLayerTest, TextsOnADeviceUseTheSelectedFont)
     EXPECT_EQ(dc.Records()[0].pts[0], (Point{10, 80}));
     EXPECT_EQ(dc.Records()[1].text, "Yoke");
     EXPECT_EQ(dc.Records()[1].pts[0], (Point{30, 40}));
-    EXPECT_EQ(OutputState.currentX, 30.0);
-    EXPECT_EQ(OutputState.currentY, 60.0);
+    EXPECT_EQ(OutputState().currentX, 30.0);
+    EXPECT_EQ(OutputState().currentY, 60.0);
 }
 
 class OutputPlotTest : public OutputLayerTest {
@@ -339,8 +339,8 @@ protected:
         OutputLayerTest::SetUp();
         SetOutputDeviceRect(0, 0, 100, 100);
         SetOutputWorldWindowExact(0, 0, 10, 10);
-        CurrentPlotSession = &session;
-        PlotOutputActive = 1;
+        CurrentPlotSession() = &session;
+        PathDrawState().PlottingInProgress = 1;
     }
     testing_output::RecordingPlotParms parms;
     CPlotSession session{&parms};
@@ -383,8 +383,8 @@ TEST_F(OutputPlotTest, EveryCallReachesThePlotJobInWorldUnits)
                            }));
     EXPECT_TRUE(dc.Records().empty());
     // Texts leave the plot's current point where the last move put it.
-    EXPECT_EQ(OutputState.currentX, 2.0);
-    EXPECT_EQ(OutputState.currentY, 0.0);
+    EXPECT_EQ(OutputState().currentX, 2.0);
+    EXPECT_EQ(OutputState().currentY, 0.0);
 }
 
 TEST_F(OutputPlotTest, FarEllipsesAreSkippedOnThePlotterToo)
@@ -393,10 +393,10 @@ TEST_F(OutputPlotTest, FarEllipsesAreSkippedOnThePlotterToo)
     OutputEllipse(&dc, 0, 0, 16383, 16384);
     EXPECT_TRUE(parms.calls.empty());
     // Without a session nothing is drawn anywhere, and the point still moves.
-    CurrentPlotSession = nullptr;
+    CurrentPlotSession() = nullptr;
     OutputLineTo(&dc, 7, 8);
     EXPECT_TRUE(dc.Records().empty());
-    EXPECT_EQ(OutputState.currentX, 7.0);
+    EXPECT_EQ(OutputState().currentX, 7.0);
 }
 
 TEST_F(OutputLayerTest, PlotTextHeightFromTheSettings)
@@ -411,9 +411,9 @@ TEST_F(OutputLayerTest, PlotTextHeightFromTheSettings)
             platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "DefaultFontSize", c.value);
         else
             platform::DeleteProfileKey(platform::kVelmoraIni, "Plotter", "DefaultFontSize");
-        PlotTextHeight = -7;
+        OutputState().PlotTextHeight = -7;
         LoadPlotTextHeight();
-        EXPECT_DOUBLE_EQ(PlotTextHeight, c.height) << (c.value ? c.value : "(none)");
+        EXPECT_DOUBLE_EQ(OutputState().PlotTextHeight, c.height) << (c.value ? c.value : "(none)");
     }
 }
 
@@ -463,13 +463,15 @@ TEST_F(OutputLayerTest, FitToTheBoardWritesTheEffectiveWindowBack)
 {
     platform::Window board;
     board.MoveWindow(0, 0, 240, 140, false);
-    BoardWindow = &board;
+    BoardViewState().BoardWindow = &board;
     const double window[4] = {0, 0, 10, 10};
-    std::copy(std::begin(window), std::end(window), BoardWorldWindow);
+    std::copy(std::begin(window), std::end(window), BoardViewState().BoardWorldWindow);
     FitOutputToBoard();
-    EXPECT_EQ((std::vector<int>{OutputState.left, OutputState.top, OutputState.right, OutputState.bottom}),
-              (std::vector<int>{20, 20, 220, 120}));
-    EXPECT_EQ((std::vector<double>(std::begin(BoardWorldWindow), std::end(BoardWorldWindow))),
+    EXPECT_EQ(
+        (std::vector<int>{OutputState().left, OutputState().top, OutputState().right, OutputState().bottom}),
+        (std::vector<int>{20, 20, 220, 120}));
+    EXPECT_EQ((std::vector<double>(std::begin(BoardViewState().BoardWorldWindow),
+                                   std::end(BoardViewState().BoardWorldWindow))),
               (std::vector<double>{-5, 0, 15, 10}));
     EXPECT_EQ(OutputWorldToDeviceX(-5), 20);
     EXPECT_EQ(OutputWorldToDeviceY(0), 120);
@@ -477,9 +479,10 @@ TEST_F(OutputLayerTest, FitToTheBoardWritesTheEffectiveWindowBack)
     // A board smaller than its margins still gives an ordered rectangle.
     board.MoveWindow(0, 0, 30, 30, false);
     FitOutputToBoard();
-    EXPECT_EQ((std::vector<int>{OutputState.left, OutputState.top, OutputState.right, OutputState.bottom}),
-              (std::vector<int>{10, 10, 20, 20}));
-    BoardWindow = nullptr;
+    EXPECT_EQ(
+        (std::vector<int>{OutputState().left, OutputState().top, OutputState().right, OutputState().bottom}),
+        (std::vector<int>{10, 10, 20, 20}));
+    BoardViewState().BoardWindow = nullptr;
 }
 
 TEST_F(OutputLayerTest, TheProgramResetRestoresTheStartState)
@@ -487,13 +490,13 @@ TEST_F(OutputLayerTest, TheProgramResetRestoresTheStartState)
     SetOutputDeviceRect(5, 5, 50, 50);
     SetOutputWorldWindow(0, 0, 10, 10, 1);
     ResetOutputBounds(3, 4);
-    PlotTextHeight = 3.0;
+    OutputState().PlotTextHeight = 3.0;
     ResetPatronaState();
     EXPECT_EQ(IsOutputWindowSet(), 0);
-    EXPECT_EQ(OutputState.right, 1);
-    EXPECT_EQ(OutputState.x1, 1.0);
-    EXPECT_EQ(OutputState.boundsMinX, 0);
-    EXPECT_EQ(PlotTextHeight, 0.8);
+    EXPECT_EQ(OutputState().right, 1);
+    EXPECT_EQ(OutputState().x1, 1.0);
+    EXPECT_EQ(OutputState().boundsMinX, 0);
+    EXPECT_EQ(OutputState().PlotTextHeight, 0.8);
 }
 
 }  // namespace

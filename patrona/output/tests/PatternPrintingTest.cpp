@@ -90,7 +90,7 @@ TEST_F(PatternPrintingTest, PagesRunColumnByColumnInOneDocument)
     }
     EXPECT_EQ(documents, 1);
     EXPECT_EQ(newPages, 5);
-    EXPECT_EQ(PrintingActive, 0);
+    EXPECT_EQ(PathDrawState().PrintingInProgress, 0);
     EXPECT_EQ(PrinterState().AbortDialog, nullptr);
 }
 
@@ -286,8 +286,8 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        BoardWindow = &board;
-        PrintingActive = 1;
+        BoardViewState().BoardWindow = &board;
+        PathDrawState().PrintingInProgress = 1;
         page.SetDeviceRect(0, 0, 400, 400);
         page.SetWorldWindow(0, 0, 40, 40, 1);
         page.SetPrinting(1);
@@ -295,8 +295,8 @@ protected:
     }
     void TearDown() override
     {
-        PrintingActive = 0;
-        BoardWindow = nullptr;
+        PathDrawState().PrintingInProgress = 0;
+        BoardViewState().BoardWindow = nullptr;
         SetDisplayMode(0);
         PatronaTest::TearDown();
     }

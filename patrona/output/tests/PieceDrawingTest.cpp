@@ -52,9 +52,9 @@ protected:
             Design().SizeTable[s].colour = SizeColours[s];
             Design().SizeTable[s].enabled = 1;
         }
-        ViewTransform.SetDeviceRect(20, 20, 380, 280);
-        ViewTransform.SetWorldWindow(0, 0, 100, 80, 1);
-        ViewTransform.SetDC(&dc, 1);
+        BoardViewState().ViewTransform.SetDeviceRect(20, 20, 380, 280);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 80, 1);
+        BoardViewState().ViewTransform.SetDC(&dc, 1);
     }
     // A 20 x 10 box at (10, 10), the sizes above the base `grow` cm wider each.
     Celement* Box(double grow)
@@ -103,7 +103,7 @@ TEST_F(PieceDrawingTest, SizesGoInOrderWithTheBaseLastAndARepeatedOutlineIsDrawn
         SetUp();
         dc.Clear();
         Celement* piece = Box(c.grow);
-        DrawPieceOnView(ViewTransform, *piece, OutlinesOnly());
+        DrawPieceOnView(BoardViewState().ViewTransform, *piece, OutlinesOnly());
         EXPECT_EQ(ColourRuns(), c.runs);
         EXPECT_EQ(NextDrawnSize, -1) << "the base size is the last one drawn";
     }
@@ -115,7 +115,7 @@ TEST_F(PieceDrawingTest, ASingleSizeDrawsThatSizeAloneWithNoNextSize)
     CPieceDrawFlags f = OutlinesOnly();
     f.allSizes = 0;
     f.size = 2;
-    DrawPieceOnView(ViewTransform, *piece, f);
+    DrawPieceOnView(BoardViewState().ViewTransform, *piece, f);
     EXPECT_EQ(ColourRuns(), std::vector<uint32_t>{SizeColours[2]});
     EXPECT_EQ(NextDrawnSize, -1);
 }
@@ -124,23 +124,23 @@ TEST_F(PieceDrawingTest, SeamAndTemplatePiecesTakeTheirOwnPensAndPrintedWhiteTur
 {
     Celement* piece = Box(0.0);
     piece->SetSeamPiece(1);
-    DrawPieceOnView(ViewTransform, *piece, OutlinesOnly());
+    DrawPieceOnView(BoardViewState().ViewTransform, *piece, OutlinesOnly());
     ASSERT_FALSE(dc.Records().empty());
     EXPECT_EQ(dc.Records().front().pen.style, platform::PS_DOT) << "a cut-line piece is dotted";
 
     dc.Clear();
     piece->SetSeamPiece(0);
     piece->SetTemplate(1);
-    DrawPieceOnView(ViewTransform, *piece, OutlinesOnly());
+    DrawPieceOnView(BoardViewState().ViewTransform, *piece, OutlinesOnly());
     ASSERT_FALSE(dc.Records().empty());
     EXPECT_EQ(dc.Records().back().pen.color, CColorTable::GetColor(3)) << "the template at the base size";
 
     dc.Clear();
     piece->SetTemplate(0);
     Design().SizeTable[0].colour = 0xFFFFFF;
-    PrintingActive = 1;
-    DrawPieceOnView(ViewTransform, *piece, OutlinesOnly());
-    PrintingActive = 0;
+    PathDrawState().PrintingInProgress = 1;
+    DrawPieceOnView(BoardViewState().ViewTransform, *piece, OutlinesOnly());
+    PathDrawState().PrintingInProgress = 0;
     ASSERT_FALSE(dc.Records().empty());
     EXPECT_EQ(dc.Records().back().pen.color, 0u) << "white on paper prints black";
 }
@@ -150,14 +150,14 @@ TEST_F(PieceDrawingTest, APieceOutsideTheWindowAndAnyViewDrawingWhilePlottingDra
     Celement* piece = Box(2.0);
     piece->Move(500, 0, 1);
     piece->Recalc(-1, 1, 0);
-    DrawPieceOnView(ViewTransform, *piece, CPieceDrawFlags{});
+    DrawPieceOnView(BoardViewState().ViewTransform, *piece, CPieceDrawFlags{});
     EXPECT_TRUE(dc.Records().empty()) << "culled";
 
     piece->Move(-500, 0, 1);
     piece->Recalc(-1, 1, 0);
-    PlotOutputActive = 1;
-    DrawPieceOnView(ViewTransform, *piece, CPieceDrawFlags{});
-    PlotOutputActive = 0;
+    PathDrawState().PlottingInProgress = 1;
+    DrawPieceOnView(BoardViewState().ViewTransform, *piece, CPieceDrawFlags{});
+    PathDrawState().PlottingInProgress = 0;
     EXPECT_TRUE(dc.Records().empty()) << "the plot job gets the device form";
 }
 
@@ -180,8 +180,8 @@ TEST_F(PieceDrawingTest, BoardPageAndPlotJobDrawThePieceThroughOneWorldMapping)
     };
 
     // The board through its view.
-    DrawBoardContents(ViewTransform);
-    EXPECT_EQ(worldCorners(dc, ViewTransform), corners);
+    DrawBoardContents(BoardViewState().ViewTransform);
+    EXPECT_EQ(worldCorners(dc, BoardViewState().ViewTransform), corners);
 
     // A page of the board printed at its own scale.
     CBoard board;
@@ -199,12 +199,12 @@ TEST_F(PieceDrawingTest, BoardPageAndPlotJobDrawThePieceThroughOneWorldMapping)
     // The plot job gets world units.
     testing_output::RecordingPlotJob job;
     CPlotSession session(&job);
-    CurrentPlotSession = &session;
-    PlotOutputActive = 1;
+    CurrentPlotSession() = &session;
+    PathDrawState().PlottingInProgress = 1;
     platform::RecordingDC unused;
     board.DrawPiecesOnDC(unused, nullptr, 1, -1, 0, 1, 0);
-    PlotOutputActive = 0;
-    CurrentPlotSession = nullptr;
+    PathDrawState().PlottingInProgress = 0;
+    CurrentPlotSession() = nullptr;
     std::set<std::pair<int, int>> plotted;
     for (const std::string& call : job.calls) {
         double x = 0, y = 0;
@@ -227,14 +227,14 @@ TEST_F(PieceDrawingTest, APlottedOutlineGoesByItsLayerSectionsEachWithItsTool)
     piece->AddLayerSection(-2, 2, 5);  // backwards from point 2 to 0 on layer 5
     testing_output::RecordingPlotJob job;
     CPlotSession session(&job);
-    CurrentPlotSession = &session;
-    PlotOutputActive = 1;
-    CPlotDrawTarget target(&dc, ViewTransform);
+    CurrentPlotSession() = &session;
+    PathDrawState().PlottingInProgress = 1;
+    CPlotDrawTarget target(&dc, BoardViewState().ViewTransform);
     CPieceDrawFlags f = OutlinesOnly();
     f.cull = 0;
     DrawPieceOnDevice(target, *piece, f);
-    PlotOutputActive = 0;
-    CurrentPlotSession = nullptr;
+    PathDrawState().PlottingInProgress = 0;
+    CurrentPlotSession() = nullptr;
     std::vector<std::string> tools;
     for (const std::string& call : job.calls)
         if (call.rfind("tool", 0) == 0)
@@ -262,13 +262,13 @@ TEST_F(PieceDrawingTest, APlottedPieceSendsItsGrainLineInternalLineAndDartLegsTo
 
     testing_output::RecordingPlotJob job;
     CPlotSession session(&job);
-    CurrentPlotSession = &session;
-    PlotOutputActive = 1;
+    CurrentPlotSession() = &session;
+    PathDrawState().PlottingInProgress = 1;
     CBoard board;
     platform::RecordingDC unused;
     board.DrawPiecesOnDC(unused, nullptr, 1, -1, 0, 1, 0);
-    PlotOutputActive = 0;
-    CurrentPlotSession = nullptr;
+    PathDrawState().PlottingInProgress = 0;
+    CurrentPlotSession() = nullptr;
 
     // The job's pen-down lines, each from the point before it.
     struct Segment {
@@ -310,7 +310,7 @@ TEST_F(PieceDrawingTest, BareOutlinesShowAsHollowPolygonsThatSetThePieceBounds)
     Celement* piece = Box(2.0);
     ToggleFullPieceDrawing();
     piece->SetWorldBounds(0, 0, 1, 1);
-    DrawBoardContents(ViewTransform);
+    DrawBoardContents(BoardViewState().ViewTransform);
     ToggleFullPieceDrawing();
     std::vector<Op> ops;
     for (const auto& r : dc.Records())
@@ -331,7 +331,7 @@ TEST_F(PieceDrawingTest, AMarkerOnThePixelsOfTheLastOneIsDrawnOncePerWalk)
         if (walk)
             scope.emplace();
         for (int i = 0; i < 3; ++i)
-            DrawPointMarkerOnView(ViewTransform, 0, selected, 50, 60, p, 0);
+            DrawPointMarkerOnView(BoardViewState().ViewTransform, 0, selected, 50, 60, p, 0);
         return dc.Records().size();
     };
     const size_t one = markers(false, 0) / 3;

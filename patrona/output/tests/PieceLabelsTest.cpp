@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        PlotTextHeight = 10.0;  // the largest height (15) out of the way unless a case asks
+        OutputState().PlotTextHeight = 10.0;  // the largest height (15) out of the way unless a case asks
     }
 
     // A w x h box named `name` with a base line from (x1, y1) to (x2, y2).
@@ -185,7 +185,7 @@ TEST_F(PieceLabelsTest, TheHeightFollowsTheExtentBetweenHalfAndAllOfTheLineShare
         {10.0, "", "", 0, 100, longShare / 2},            // empty: no bound
     };
     for (const auto& c : cases) {
-        PlotTextHeight = c.plotHeight;
+        OutputState().PlotTextHeight = c.plotHeight;
         Setting("PlotFontSizeMin", c.min);
         Setting("PlotFontSizeMax", c.max);
         Celement* piece = Box(20, 10, c.x1, 5, c.x2, 5);
@@ -239,7 +239,7 @@ TEST_F(PieceLabelsTest, WithoutADeviceTheHeightIsAtLeastThreeMillimetres)
     EXPECT_NEAR(Place(*tiny, "", 0, &dc).height, share / 2, 1e-9);
     EXPECT_NEAR(Place(*tiny).height, 0.3, 1e-12);
     // Unless the largest height is lower.
-    PlotTextHeight = 0.05;
+    OutputState().PlotTextHeight = 0.05;
     EXPECT_NEAR(Place(*tiny).height, 0.075, 1e-12);
 }
 
@@ -423,9 +423,9 @@ TEST_F(PieceLabelsScreenTest, TheTextTakesThePieceOrColourModeColour)
     ColourMode().colours[0] = platform::RGB(1, 2, 3);
     DrawLabelLinesOnView(*piece, view, 50, 50, 1.0, 0.0, "");
     ColourMode().colours[0] = 0xFFFFFF;
-    PrintingActive = 1;
+    PathDrawState().PrintingInProgress = 1;
     DrawLabelLinesOnView(*piece, view, 50, 50, 1.0, 0.0, "");
-    PrintingActive = 0;
+    PathDrawState().PrintingInProgress = 0;
     const auto texts = Texts(dc);
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0]->color, pieceColour);
@@ -472,8 +472,8 @@ TEST_F(PieceLabelsTest, PlottedLinesGoToThePlotJobWithThePenAndThePlotsScale)
     testing_output::RecordingPlotParms parms;
     parms.kofY = 2.0;
     CPlotSession session(&parms);
-    CurrentPlotSession = &session;
-    PlotOutputActive = 1;
+    CurrentPlotSession() = &session;
+    PathDrawState().PlottingInProgress = 1;
     Design().ShowModePiece = 0x1 | 0x8;
     Design().SizeTable[0].SetName("M");
     // c = 3: half the share is 13.75, above 1.5 x 10 / 2.
@@ -494,8 +494,8 @@ TEST_F(PieceLabelsTest, PlottedLinesGoToThePlotJobWithThePenAndThePlotsScale)
     // Without a device the floor is 0.3 / k.
     Celement* tiny = Box(2, 1, 0, 0.5, 2, 0.5);
     EXPECT_NEAR(Place(*tiny).height, 0.15, 1e-12);
-    PlotOutputActive = 0;
-    CurrentPlotSession = nullptr;
+    PathDrawState().PlottingInProgress = 0;
+    CurrentPlotSession() = nullptr;
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        ViewTransform.SetDeviceRect(0, 0, 1000, 1000);
-        ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+        BoardViewState().ViewTransform.SetDeviceRect(0, 0, 1000, 1000);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
     }
     static int IndexOf(const Celement* piece)
     {
@@ -41,7 +41,8 @@ protected:
     }
     static Point Device(double x, double y)
     {
-        return {ViewTransform.WorldToDeviceX(x), ViewTransform.WorldToDeviceY(y)};
+        return {BoardViewState().ViewTransform.WorldToDeviceX(x),
+                BoardViewState().ViewTransform.WorldToDeviceY(y)};
     }
 };
 
@@ -73,7 +74,7 @@ TEST_F(PiecePolygonTest, StartsAtTheFirstPointOffCurvesAndDarts)
             piece->GetPointAt(c.dartAt)->SetFirstAttached(new Cmatper(r));
         }
         CPiecePolygon polygon;
-        ASSERT_TRUE(polygon.BuildTo(ViewTransform, IndexOf(piece)));
+        ASSERT_TRUE(polygon.BuildTo(BoardViewState().ViewTransform, IndexOf(piece)));
         ASSERT_GE(polygon.Points().size(), ring.size());
         const auto& [x, y] = ring[size_t(c.start)];
         // A ring of curve points flattens from its first sample, four pixels along.
@@ -92,17 +93,17 @@ TEST_F(PiecePolygonTest, LongOutlinesStopAtTheCapAndAnOriginShiftsThePoints)
     }
     Celement* piece = PieceBuilder(circle).OnBoard().Add();
     CPiecePolygon polygon;
-    ASSERT_TRUE(polygon.BuildTo(ViewTransform, IndexOf(piece)));
+    ASSERT_TRUE(polygon.BuildTo(BoardViewState().ViewTransform, IndexOf(piece)));
     EXPECT_EQ(polygon.Points().size(), size_t(CPiecePolygon::MaxPoints));
 
     Celement* box = AddBoxPiece(10, 20, 30, 5);
     const Point origin{100, 200};
-    ASSERT_TRUE(polygon.BuildTo(ViewTransform, IndexOf(box), &origin));
+    ASSERT_TRUE(polygon.BuildTo(BoardViewState().ViewTransform, IndexOf(box), &origin));
     const Point first = Device(10, 20);
     EXPECT_EQ(polygon.Points()[0], (Point{first.x - 100, first.y - 200}));
     EXPECT_EQ(polygon.GetBounds(), (platform::Rect{0, 600, 200, 750}));
 
-    EXPECT_FALSE(polygon.BuildTo(ViewTransform, 99));
+    EXPECT_FALSE(polygon.BuildTo(BoardViewState().ViewTransform, 99));
     EXPECT_TRUE(polygon.Points().empty());
 }
 
@@ -127,7 +128,7 @@ TEST_F(PiecePolygonTest, WithoutFullDrawingTheBoardsPolygonGivesThePieceItsBound
     EXPECT_DOUBLE_EQ(y1, 20.0);
     // A transform of its own leaves them.
     piece->SetWorldBounds(0, 0, 1, 1);
-    ASSERT_TRUE(polygon.BuildTo(ViewTransform, IndexOf(piece)));
+    ASSERT_TRUE(polygon.BuildTo(BoardViewState().ViewTransform, IndexOf(piece)));
     piece->GetWorldBounds(x0, y0, x1, y1);
     EXPECT_EQ(x1, 1.0);
 }
@@ -136,7 +137,7 @@ TEST_F(PiecePolygonTest, DrawsFilledBlackOrHollowInThePiecesPen)
 {
     Celement* piece = AddBoxPiece(10, 20, 30, 5);
     CPiecePolygon polygon;
-    ASSERT_TRUE(polygon.BuildTo(ViewTransform, IndexOf(piece)));
+    ASSERT_TRUE(polygon.BuildTo(BoardViewState().ViewTransform, IndexOf(piece)));
     uint32_t colour = 0;
     int style = 0;
     GetPieceDrawColor(Design().BaseSizeIndex, colour, style, piece);

@@ -39,12 +39,12 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        ViewTransform.SetDeviceRect(20, 20, 620, 420);
-        ViewTransform.SetWorldWindow(0, 0, 60, 40, 1);
-        BoardWorldWindow[0] = 0;
-        BoardWorldWindow[1] = 0;
-        BoardWorldWindow[2] = 60;
-        BoardWorldWindow[3] = 40;
+        BoardViewState().ViewTransform.SetDeviceRect(20, 20, 620, 420);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 60, 40, 1);
+        BoardViewState().BoardWorldWindow[0] = 0;
+        BoardViewState().BoardWorldWindow[1] = 0;
+        BoardViewState().BoardWorldWindow[2] = 60;
+        BoardViewState().BoardWorldWindow[3] = 40;
     }
     // An HP-GL plot on a page of 100 by 50 cm.
     DoPrintParms Request(const std::string& name, int device = 30) const
@@ -102,8 +102,8 @@ TEST_F(PlotPiecesTest, SmallPieceGivesItsHpglFile)
     EXPECT_DOUBLE_EQ(results.plotWidth, 10);
     EXPECT_DOUBLE_EQ(results.plotHeight, 5);
     EXPECT_GE(results.endResult, 0);
-    EXPECT_EQ(PlotOutputActive, 0);
-    EXPECT_EQ(CurrentPlotSession, nullptr);
+    EXPECT_EQ(PathDrawState().PlottingInProgress, 0);
+    EXPECT_EQ(CurrentPlotSession(), nullptr);
 }
 
 TEST_F(PlotPiecesTest, Hp2xxDrawsThePlottedPieceAtItsSize)
@@ -292,8 +292,8 @@ TEST_F(PlotPiecesTest, FailuresOutputNothingAndRestoreTheSettings)
         EXPECT_EQ(PlotPieces(request, sizes, results), 0);
         EXPECT_EQ(messages, c.messages);
         EXPECT_DOUBLE_EQ(Design().Tolerance, tolerance);
-        EXPECT_EQ(PlotOutputActive, 0);
-        EXPECT_EQ(CurrentPlotSession, nullptr);
+        EXPECT_EQ(PathDrawState().PlottingInProgress, 0);
+        EXPECT_EQ(CurrentPlotSession(), nullptr);
         EXPECT_FALSE(std::filesystem::exists(request.fileName));
     }
     // No size chosen: a plot file of that name stays as it was, on a plotter and on the
@@ -423,7 +423,7 @@ TEST_F(PlotPiecesTest, InternalElementsPlotThroughTheSession)
     testing_output::RecordingPlotParms job;
     job.fileFormat = 51;
     CPlotSession session(&job);
-    CurrentPlotSession = &session;
+    CurrentPlotSession() = &session;
     auto send = [] {
         SpecialPlotHooks().Drill(1, 2, 1, 0.25, true, false);
         SpecialPlotHooks().Text(3, 4, 0.5, 0.8, "Front");
@@ -432,15 +432,15 @@ TEST_F(PlotPiecesTest, InternalElementsPlotThroughTheSession)
     };
     EXPECT_FALSE(send());
     EXPECT_TRUE(job.calls.empty());
-    PlotOutputActive = 1;
+    PathDrawState().PlottingInProgress = 1;
     EXPECT_TRUE(send());
     EXPECT_TRUE(SpecialDrawHooks().SelectToolByNumber(3));
     // The current tool, and a tool the job answered selected again.
     const int current = SpecialDrawHooks().CurrentTool();
     EXPECT_EQ(current, job.toolBase + 9);
     SpecialDrawHooks().SelectToolObject(current);
-    PlotOutputActive = 0;
-    CurrentPlotSession = nullptr;
+    PathDrawState().PlottingInProgress = 0;
+    CurrentPlotSession() = nullptr;
     EXPECT_EQ(SpecialDrawHooks().CurrentTool(), 0) << "no tool outside a plot";
     EXPECT_EQ(job.calls, (std::vector<std::string>{
                              "pDrill(1, 2, 1, 0.25, 1, 0)", "pDrawText(3, 4, \"Front\", 0, 0.8, 0.5, 0)",

@@ -287,8 +287,8 @@ TEST_F(PointMarks, RedrawMarksEveryShownSizeWhateverTheLastDrawingLeft)
         P(i).SyncSizes();
     NextDrawnSize = 1;  // as a drawing of size 0 leaves it
     InstallBoardHooks();
-    ViewTransform.SetDeviceRect(0, 0, 100, 100);
-    ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+    BoardViewState().ViewTransform.SetDeviceRect(0, 0, 100, 100);
+    BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
     NotingAttached attached;
     P(0).SetFirstAttached(&attached);
     RedrawPointMarkers(&dc, P(0), *piece);

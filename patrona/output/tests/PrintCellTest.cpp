@@ -75,9 +75,9 @@ TEST_F(PrintCellTest, TextLinesShowNameCodeQuantityAndAnnotation)
         piece->SetCode(c.code);
         piece->SetAnnotation(c.annotation);
         ComputeLargestPieceSize(0);
-        PrintingActive = 1;
+        PathDrawState().PrintingInProgress = 1;
         PrintPieceCell(dc, {100, 100, 400, 300}, 0, 0, 1, 0, 0, 0, 0, 0, 0);
-        PrintingActive = 0;
+        PathDrawState().PrintingInProgress = 0;
         std::vector<std::string> texts;
         for (const auto& [at, text] : Texts())
             texts.push_back(text);
@@ -97,13 +97,13 @@ TEST_F(PrintCellTest, CellsShareTheScaleOfTheLargestPiece)
     PieceBuilder().Box(0, 0, 40, 10).Add();
     PieceBuilder().Box(0, 0, 20, 10).Add();
     ComputeLargestPieceSize(0);
-    PrintingActive = 1;
+    PathDrawState().PrintingInProgress = 1;
     PrintPieceCell(dc, {0, 0, 420, 300}, 0, 0, 1, 0, 0, 0, 0, 0, 0);
     const int large = DrawnWidth();
     dc.Clear();
     PrintPieceCell(dc, {0, 0, 420, 300}, 1, 0, 1, 0, 0, 0, 0, 0, 0);
     const int small = DrawnWidth();
-    PrintingActive = 0;
+    PathDrawState().PrintingInProgress = 0;
     EXPECT_NEAR(small * 2.0, large, 3.0);
     EXPECT_NEAR(large, 416 / 1.05, 4.0) << "the largest fills the drawing area up to 1/1.05";
 }

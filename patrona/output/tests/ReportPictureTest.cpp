@@ -34,12 +34,12 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        ViewTransform.SetDeviceRect(20, 20, 620, 420);
-        ViewTransform.SetWorldWindow(0, 0, 60, 40, 1);
-        BoardWorldWindow[0] = 0;
-        BoardWorldWindow[1] = 0;
-        BoardWorldWindow[2] = 60;
-        BoardWorldWindow[3] = 40;
+        BoardViewState().ViewTransform.SetDeviceRect(20, 20, 620, 420);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 60, 40, 1);
+        BoardViewState().BoardWorldWindow[0] = 0;
+        BoardViewState().BoardWorldWindow[1] = 0;
+        BoardViewState().BoardWorldWindow[2] = 60;
+        BoardViewState().BoardWorldWindow[3] = 40;
         Design().ShowModeInternal &= ~0x2;  // no notches: the outlines alone
         platform::SetClipboardBackend(nullptr);
         messages.clear();

@@ -22,8 +22,8 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        ViewTransform.SetDeviceRect(0, 0, 100, 100);
-        ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+        BoardViewState().ViewTransform.SetDeviceRect(0, 0, 100, 100);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
         CColorTable::SetColor(0, platform::RGB(200, 200, 200));
         CColorTable::SetColor(2, platform::RGB(0, 0, 255));
         CColorTable::SetColor(12, platform::RGB(255, 0, 0));
@@ -51,12 +51,12 @@ TEST_F(ToolPreviewsTest, PathsAreDrawnInExclusiveOrAndTheDeviceContextIsLeftAsIt
 {
     RecordingDC dc(100, 100);
     DrawToolPreviewOnDC(dc);
-    ViewTransform.SetDC(&dc, 1);
-    DrawToolPreviewsTo(ViewTransform);
+    BoardViewState().ViewTransform.SetDC(&dc, 1);
+    DrawToolPreviewsTo(BoardViewState().ViewTransform);
     EXPECT_TRUE(dc.Records().empty());  // no tool preview
 
-    ToolPath = Path(20).release();
-    ToolPath->SetDrawEnabled(0);  // drawn whole all the same
+    ToolDispatchState().ToolPath = Path(20).release();
+    ToolDispatchState().ToolPath->SetDrawEnabled(0);  // drawn whole all the same
     DrawToolPreviewOnDC(dc);
     // Shown on the board's ground, the pen's exclusive-or gives entry 12.
     EXPECT_EQ(Pens(dc),
@@ -65,11 +65,11 @@ TEST_F(ToolPreviewsTest, PathsAreDrawnInExclusiveOrAndTheDeviceContextIsLeftAsIt
 
     std::unique_ptr<CContourPath> second = Path(60);
     ToolPreviewSlots().SecondToolPath = second.get();
-    DrawToolPreviewsTo(ViewTransform);
+    DrawToolPreviewsTo(BoardViewState().ViewTransform);
     EXPECT_EQ(Pens(dc), (std::vector<platform::Color>{platform::RGB(255, 0, 0), platform::RGB(0, 0, 255)}));
     EXPECT_EQ(dc.GetROP2(), platform::R2_COPYPEN);
     EXPECT_EQ(dc.GetPen(), platform::Pen{});
-    ViewTransform.SetDC(nullptr, 0);
+    BoardViewState().ViewTransform.SetDC(nullptr, 0);
 }
 
 }  // namespace

@@ -363,20 +363,20 @@ TEST_F(CurvePieceTest, FlatteningStopsAtCapacity)
     auto path = Make({0, 10, 15, 20, 20, 0}, {0, 0, 4, 0, 10, 10}, 1, {0, 0, 1, 0, 0, 0});
     std::vector<platform::Point> out(400);
     EXPECT_EQ(path->FlattenToDevice(out.data(), 1), 1);
-    EXPECT_EQ(out[0].x, ViewTransform.WorldToDeviceX(0.0));
-    EXPECT_EQ(out[0].y, ViewTransform.WorldToDeviceY(0.0));
+    EXPECT_EQ(out[0].x, BoardViewState().ViewTransform.WorldToDeviceX(0.0));
+    EXPECT_EQ(out[0].y, BoardViewState().ViewTransform.WorldToDeviceY(0.0));
     const int n = path->FlattenToDevice(out.data(), 400);
     // Corners appear as they are, the run between 10 and 20 as samples 4 pixels apart.
     ASSERT_GT(n, 8);
     EXPECT_LT(n, 60);
-    EXPECT_EQ(out[1].x, ViewTransform.WorldToDeviceX(10.0));
-    EXPECT_EQ(out[static_cast<size_t>(n - 1)].x, ViewTransform.WorldToDeviceX(0.0));
-    EXPECT_EQ(out[static_cast<size_t>(n - 1)].y, ViewTransform.WorldToDeviceY(10.0));
+    EXPECT_EQ(out[1].x, BoardViewState().ViewTransform.WorldToDeviceX(10.0));
+    EXPECT_EQ(out[static_cast<size_t>(n - 1)].x, BoardViewState().ViewTransform.WorldToDeviceX(0.0));
+    EXPECT_EQ(out[static_cast<size_t>(n - 1)].y, BoardViewState().ViewTransform.WorldToDeviceY(10.0));
     // An all-curve path is one run ending at point 0 again.
     auto circle = Circle(16, 10.0);
     const int m = circle->FlattenToDevice(out.data(), 400);
     ASSERT_GT(m, 10);
-    EXPECT_NEAR(out[static_cast<size_t>(m - 1)].x, ViewTransform.WorldToDeviceX(10.0), 1);
+    EXPECT_NEAR(out[static_cast<size_t>(m - 1)].x, BoardViewState().ViewTransform.WorldToDeviceX(10.0), 1);
 }
 
 TEST_F(CurvePieceTest, IntervalBoxesCoverTheCurve)

@@ -161,17 +161,17 @@ TEST_F(PathConstructTest, ACurveRunIsBuiltOnceAndFoundAgain)
 
 TEST_F(PathConstructTest, DeviceCoordinatesFollowTheViewTransform)
 {
-    ViewTransform.SetDeviceRect(0, 0, 200, 100);
-    ViewTransform.SetWorldWindow(0, 0, 20, 10, 1);
+    BoardViewState().ViewTransform.SetDeviceRect(0, 0, 200, 100);
+    BoardViewState().ViewTransform.SetWorldWindow(0, 0, 20, 10, 1);
     const int dx[] = {0, 100, 200};
     const int dy[] = {100, 50, 0};
     CPathOptions options;
-    options.view = &ViewTransform;
+    options.view = &BoardViewState().ViewTransform;
     auto path = CContourPath::FromDevice(dx, dy, 0, nullptr, nullptr, options);
     EXPECT_DOUBLE_EQ(path->WorldX[1], 10.0);
     EXPECT_DOUBLE_EQ(path->WorldY[2], 10.0);
     EXPECT_EQ(path->DeviceX[2], 200);
-    ViewTransform = CViewTransform();
+    BoardViewState().ViewTransform = CViewTransform();
 }
 
 TEST(PathIndexWrap, WrapsIntoTheCountAndAnswersZeroForAnEmptyPath)

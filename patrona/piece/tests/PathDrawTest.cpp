@@ -16,8 +16,8 @@ protected:
     void SetUp() override
     {
         PieceModelFixture::SetUp();
-        ViewTransform.SetDeviceRect(0, 0, 200, 200);
-        ViewTransform.SetWorldWindow(0, 0, 20, 20, 1);  // 10 pixels a centimetre
+        BoardViewState().ViewTransform.SetDeviceRect(0, 0, 200, 200);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 20, 20, 1);  // 10 pixels a centimetre
     }
     // A closed outline: corners 0 and 4, a curve run through 1..3.
     static std::unique_ptr<CContourPath> Shape()
@@ -27,7 +27,7 @@ protected:
         const int curves[] = {0, 1, 1, 1, 0};
         CPathOptions o;
         o.drawEnabled = 1;
-        o.view = &ViewTransform;
+        o.view = &BoardViewState().ViewTransform;
         return CContourPath::FromWorld(x, y, 1, curves, nullptr, o);
     }
 };
@@ -36,7 +36,7 @@ TEST_F(PathDrawTest, CurveRunsAreBeziersAndCornersLines)
 {
     auto path = Shape();
     RecordingDC dc(200, 200);
-    CDrawTarget target(&dc, ViewTransform);
+    CDrawTarget target(&dc, BoardViewState().ViewTransform);
     path->DrawWhole(&target);
     int beziers = 0, lines = 0;
     for (const auto& r : dc.Records()) {
@@ -53,7 +53,7 @@ TEST_F(PathDrawTest, CurveRunsAreBeziersAndCornersLines)
     EXPECT_EQ(lines, 1);  // the closing corner line 4 -> 0
     // Sampled output sends the run as world lines instead.
     RecordingDC sampled(200, 200);
-    CDrawTarget t2(&sampled, ViewTransform);
+    CDrawTarget t2(&sampled, BoardViewState().ViewTransform);
     path->SetSampledCurves(1);
     path->SetCurveStep(0.5);
     path->DrawWhole(&t2);
@@ -71,7 +71,7 @@ TEST_F(PathDrawTest, XorPreviewDrawnTwiceLeavesTheImageAsItWas)
     const platform::Bitmap before = image.ToBitmap();
     image.SetROP2(platform::R2_XORPEN);
     image.SelectPen({platform::PS_SOLID, 0, CColorTable::GetColor(12) ^ CColorTable::GetColor(0)});
-    CDrawTarget target(&image, ViewTransform);
+    CDrawTarget target(&image, BoardViewState().ViewTransform);
     auto path = Shape();
     path->DrawWhole(&target);
     EXPECT_NE(image.ToBitmap().pixels, before.pixels);
@@ -93,7 +93,7 @@ TEST_F(PathDrawTest, FarDeviceCoordinatesAreClippedWithoutWrapping)
     };
     for (const auto& r : rows) {
         RecordingDC dc(200, 200);
-        CDrawTarget target(&dc, ViewTransform);
+        CDrawTarget target(&dc, BoardViewState().ViewTransform);
         dc.MoveTo({10, 50});  // the pen stands at the previous point
         ClipDeviceLineTo(target, r.x, r.y, r.px, r.py);
         ASSERT_EQ(dc.Records().size(), r.lines) << r.x;
@@ -111,10 +111,10 @@ TEST_F(PathDrawTest, OpenPathEndsAreCornersAndFlagsComeBack)
     const int curves[] = {1, 1, 1, 1};
     CPathOptions o;
     o.drawEnabled = 1;
-    o.view = &ViewTransform;
+    o.view = &BoardViewState().ViewTransform;
     auto path = CContourPath::FromWorld(x, y, 0, curves, nullptr, o);
     RecordingDC dc(200, 200);
-    CDrawTarget target(&dc, ViewTransform);
+    CDrawTarget target(&dc, BoardViewState().ViewTransform);
     path->DrawSpan(3, 3, &target);  // an open path: the whole path
     ASSERT_FALSE(dc.Records().empty());
     EXPECT_EQ(dc.Records()[0].op, RecordingDC::Op::PolyBezier);
@@ -155,7 +155,7 @@ TEST_F(PathDrawTest, WorldEllipsesAreOutlinesWhateverBrushThePainterHolds)
 {
     RecordingDC dc(200, 200);
     dc.SelectBrush({platform::BS_SOLID, platform::RGB(0, 0, 0)});
-    CDrawTarget target(&dc, ViewTransform);
+    CDrawTarget target(&dc, BoardViewState().ViewTransform);
     target.EllipseWorld(5, 15, 15, 5);
     ASSERT_EQ(dc.Records().size(), 1u);
     EXPECT_EQ(dc.Records()[0].op, RecordingDC::Op::Ellipse);

@@ -24,7 +24,7 @@ namespace {
 std::unique_ptr<CContourPath> MakePath(const std::vector<double>& x, const std::vector<double>& y, int closed,
                                        const std::vector<int>& curves = {}, CPathOptions options = {})
 {
-    options.view = &ViewTransform;
+    options.view = &BoardViewState().ViewTransform;
     return CContourPath::FromWorld(x, y, closed, curves.empty() ? nullptr : curves.data(), nullptr, options);
 }
 
@@ -53,17 +53,17 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        ViewTransform.SetDeviceRect(0, 0, 1000, 1000);
-        ViewTransform.SetWorldWindow(-50, -50, 50, 50, 1);
+        BoardViewState().ViewTransform.SetDeviceRect(0, 0, 1000, 1000);
+        BoardViewState().ViewTransform.SetWorldWindow(-50, -50, 50, 50, 1);
     }
-    static int DevX(double x) { return ViewTransform.WorldToDeviceX(x); }
-    static int DevY(double y) { return ViewTransform.WorldToDeviceY(y); }
+    static int DevX(double x) { return BoardViewState().ViewTransform.WorldToDeviceX(x); }
+    static int DevY(double y) { return BoardViewState().ViewTransform.WorldToDeviceY(y); }
 };
 
 TEST_F(PathEditTest, AppendInsertRemove)
 {
     CContourPath path;
-    path.SetView(&ViewTransform);
+    path.SetView(&BoardViewState().ViewTransform);
     path.AppendPoint(1, 2);
     EXPECT_EQ(path.GetCount(), 1);
     EXPECT_EQ(path.GetEndIndex(), 0);
@@ -294,7 +294,7 @@ TEST_F(PathEditTest, SpanDrags)
 
     // Preview paths move along with a span move.
     auto preview = MakePath({0, 1}, {5, 5}, 0);
-    ToolPreviewPaths.push_back(preview.get());
+    ToolPreviewPaths().push_back(preview.get());
     auto moved = MakePath({0, 1, 2}, {0, 0, 0}, 0);
     moved->MoveSpan(DevX(1), DevY(3), 1, 0, 2, 0, -1, -1, 1);
     ExpectPoints(*moved, {{0, 0}, {1, 3}, {2, 0}}, 1e-9);
@@ -305,10 +305,10 @@ TEST_F(PathEditTest, SpanDrags)
 // the end: the exclusive-or picture is gone once the path is.
 TEST_F(PathEditTest, LivePreviewsEraseWhatTheyDraw)
 {
-    BoardWorldWindow[0] = -50;
-    BoardWorldWindow[1] = -50;
-    BoardWorldWindow[2] = 50;
-    BoardWorldWindow[3] = 50;
+    BoardViewState().BoardWorldWindow[0] = -50;
+    BoardViewState().BoardWorldWindow[1] = -50;
+    BoardViewState().BoardWorldWindow[2] = 50;
+    BoardViewState().BoardWorldWindow[3] = 50;
     using Op = std::function<void(CContourPath&)>;
     const std::vector<std::pair<const char*, Op>> ops = {
         {"move device", [](CContourPath& p) { p.MovePointDevice(DevX(10), DevY(2), 2, 0); }},

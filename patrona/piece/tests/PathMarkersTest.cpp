@@ -23,8 +23,8 @@ protected:
     void SetUp() override
     {
         PieceModelFixture::SetUp();
-        ViewTransform.SetDeviceRect(0, 0, 200, 200);
-        ViewTransform.SetWorldWindow(0, 0, 20, 20, 1);  // 10 pixels a unit
+        BoardViewState().ViewTransform.SetDeviceRect(0, 0, 200, 200);
+        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 20, 20, 1);  // 10 pixels a unit
     }
     void TearDown() override
     {
@@ -90,14 +90,15 @@ TEST_F(PathMarksFixture, FoldedOutlineReplacesTheDartInteriorByItsPoint)
     ASSERT_EQ(unfolded->GetCount(), 10);
 
     HangDart(2, 3, 4.5, 9.0);
-    auto folded = CContourPath::FoldedBaseOutline(&contour, contour.GetPointAt(0), nullptr, &ViewTransform);
+    auto folded = CContourPath::FoldedBaseOutline(&contour, contour.GetPointAt(0), nullptr,
+                                                  &BoardViewState().ViewTransform);
     ASSERT_EQ(folded->GetCount(), 9);  // two interior points out, the dart point in
     EXPECT_EQ(folded->IsClosed(), 1);
     const std::vector<double> xs = {1, 2, 3, 4.5, 6, 7, 8, 9, 10};
     const std::vector<double> ys = {1, 3, 1, 9.0, 3, 1, 3, 1, 3};
     EXPECT_EQ(folded->WorldX, xs);
     EXPECT_EQ(folded->WorldY, ys);
-    EXPECT_EQ(folded->DeviceX[3], ViewTransform.WorldToDeviceX(4.5));
+    EXPECT_EQ(folded->DeviceX[3], BoardViewState().ViewTransform.WorldToDeviceX(4.5));
 
     // Started after the dart, the outline wraps round to it.
     auto later = CContourPath::FoldedBaseOutline(&contour, contour.GetPointAt(6));
@@ -133,8 +134,8 @@ TEST_F(PathMarksFixture, ViewMarkersFollowTheOwnersTest)
     o.drawEnabled = 1;
     CContourPath path(&contour, contour.GetPointAt(0), nullptr, 0, o);
     RecordingDC dc(200, 200);
-    ViewTransform.SetDC(&dc, 1);
-    ViewTransform.MarkerDistance = 0.1;
+    BoardViewState().ViewTransform.SetDC(&dc, 1);
+    BoardViewState().ViewTransform.MarkerDistance = 0.1;
 
     const struct {
         const char* name;
@@ -150,13 +151,13 @@ TEST_F(PathMarksFixture, ViewMarkersFollowTheOwnersTest)
         SCOPED_TRACE(r.name);
         dc.Clear();
         CContourMarkerOwner owner(contour, r.comparison);
-        DrawAllPathMarkers(path, ViewTransform, 0, r.withOwner ? &owner : nullptr);
+        DrawAllPathMarkers(path, BoardViewState().ViewTransform, 0, r.withOwner ? &owner : nullptr);
         const auto markers = MarkersOf(dc);
         ASSERT_EQ(markers.size(), r.shown.size());
         for (size_t k = 0; k < markers.size(); ++k) {
             const int i = r.shown[k];
-            const int x = ViewTransform.WorldToDeviceX(path.GetX(i));
-            const int y = ViewTransform.WorldToDeviceY(path.GetY(i));
+            const int x = BoardViewState().ViewTransform.WorldToDeviceX(path.GetX(i));
+            const int y = BoardViewState().ViewTransform.WorldToDeviceY(path.GetY(i));
             const bool square = i == 3;
             EXPECT_EQ(markers[k].first, (platform::Point{x - 2, square ? y - 2 : y})) << i;
             EXPECT_EQ(markers[k].second, (platform::Point{square ? x - 2 : x, y + 2})) << i;
@@ -168,19 +169,19 @@ TEST_F(PathMarksFixture, ViewMarkersFollowTheOwnersTest)
         int IsGradePointAt(int) const override { return 0; }
     } noGrades(contour);
     dc.Clear();
-    DrawAllPathMarkers(path, ViewTransform, 0, &noGrades);
+    DrawAllPathMarkers(path, BoardViewState().ViewTransform, 0, &noGrades);
     const auto markers = MarkersOf(dc);
     ASSERT_EQ(markers.size(), 4u);
-    EXPECT_EQ(markers[3].first.y, ViewTransform.WorldToDeviceY(path.GetY(3)));  // a diamond
+    EXPECT_EQ(markers[3].first.y, BoardViewState().ViewTransform.WorldToDeviceY(path.GetY(3)));  // a diamond
     // An owner with fewer points than the path shows nothing for the rest.
     Ccont shorter;
     shorter.AppendNewPoint(0, 0);
     CContourMarkerOwner partial(shorter, -1);
     dc.Clear();
-    DrawAllPathMarkers(path, ViewTransform, 0, &partial);
+    DrawAllPathMarkers(path, BoardViewState().ViewTransform, 0, &partial);
     EXPECT_EQ(MarkersOf(dc).size(), 1u);
     shorter.DeleteAll();
-    ViewTransform.SetDC(nullptr, 0);
+    BoardViewState().ViewTransform.SetDC(nullptr, 0);
 }
 
 // A board window that keeps the rectangles it is asked to repaint.
@@ -200,7 +201,7 @@ TEST_F(PathMarksFixture, RecalcDuringABoardDragInvalidatesNothingUnlessForced)
     std::vector<platform::Rect> invalidated;
     platform::Window board;
     board.SetPeer(std::make_unique<RecordingPeer>(invalidated));
-    BoardWindow = &board;
+    BoardViewState().BoardWindow = &board;
     InstallBoardHooks();
     Celement* piece = CreateRectanglePiece(4, 2, 0);
     ASSERT_NE(piece, nullptr);

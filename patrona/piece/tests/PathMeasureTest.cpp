@@ -232,7 +232,8 @@ TEST_F(PathMeasure, PointWritesDropTheCaches)
     path->SetCurvePoint(0, 0);
     EXPECT_EQ(path->IsCurvePoint(0), 0);
     EXPECT_TRUE(path->CurvePieces.empty());
-    path->SetDeviceXY(ViewTransform.WorldToDeviceX(10.0), ViewTransform.WorldToDeviceY(0.0), 0);
+    path->SetDeviceXY(BoardViewState().ViewTransform.WorldToDeviceX(10.0),
+                      BoardViewState().ViewTransform.WorldToDeviceY(0.0), 0);
     EXPECT_NEAR(path->GetX(0), 10.0, 0.1);
 }
 

@@ -22,8 +22,8 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        ViewTransform.SetDeviceRect(0, 0, 1000, 1000);
-        ViewTransform.SetWorldWindow(-50.0, -50.0, 50.0, 50.0, 1);
+        BoardViewState().ViewTransform.SetDeviceRect(0, 0, 1000, 1000);
+        BoardViewState().ViewTransform.SetWorldWindow(-50.0, -50.0, 50.0, 50.0, 1);
     }
 
 public:
@@ -31,7 +31,7 @@ public:
                                               int closed, const std::vector<int>& flags = {})
     {
         CPathOptions options;
-        options.view = &ViewTransform;
+        options.view = &BoardViewState().ViewTransform;
         return CContourPath::FromWorld(x, y, closed, flags.empty() ? nullptr : flags.data(), nullptr,
                                        options);
     }

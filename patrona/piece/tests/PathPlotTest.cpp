@@ -18,14 +18,14 @@ public:
     RecordingTarget() : CDrawTarget(nullptr, view) {}
     void LineToWorld(double x, double y, int) override
     {
-        OutputPenX = x;
-        OutputPenY = y;
+        PathDrawState().OutputPenX = x;
+        PathDrawState().OutputPenY = y;
         calls.push_back("L " + Fmt(x) + " " + Fmt(y));
     }
     void MoveToWorld(double x, double y) override
     {
-        OutputPenX = x;
-        OutputPenY = y;
+        PathDrawState().OutputPenX = x;
+        PathDrawState().OutputPenY = y;
         calls.push_back("M " + Fmt(x) + " " + Fmt(y));
     }
     static std::string Fmt(double v)
@@ -122,9 +122,9 @@ TEST_F(PathPlotTest, SessionForwardersAndTheOvercutFlag)
         int plotting, format, m19must, flag;
     } cases[] = {{1, 51, 1, 1}, {1, 50, 1, 0}, {0, 51, 1, 0}, {1, 51, 0, 0}};
     for (const Case& c : cases) {
-        PlottingInProgress = c.plotting;
+        PathDrawState().PlottingInProgress = c.plotting;
         parms.format = c.format;
-        CurrentPlotSession = &session;
+        CurrentPlotSession() = &session;
         platform::WriteProfileInt(platform::kVelmoraIni, "Plotter", "M19must", c.m19must);
         EXPECT_EQ(NotchOvercutFlag(), c.flag) << c.plotting << c.format << c.m19must;
     }
@@ -169,11 +169,11 @@ TEST_F(PathPlotTest, CurveRunsAreSampledEvenlyWhilePlotting)
     const int curves[] = {1, 1, 1, 1};
     auto circle = CContourPath::FromWorld(x, y, 1, curves);
     circle->SetOutputMode(1);
-    PlottingInProgress = 1;
-    PlotCurveStep = 0.5;
+    PathDrawState().PlottingInProgress = 1;
+    PathDrawState().PlotCurveStep = 0.5;
     RecordingParms parms;
     CPlotSession session(&parms);
-    CurrentPlotSession = &session;
+    CurrentPlotSession() = &session;
     circle->PlotWithNotches(nullptr, 1, 0, 0, &target);
     // Many samples, merged into fewer lines by the filter; the smoothing state runs 1 .. 0.
     EXPECT_GT(target.calls.size(), 8u);

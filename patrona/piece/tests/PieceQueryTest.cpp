@@ -245,13 +245,13 @@ TEST_F(PieceQueryTest, PicksOfPointsNotchesAndAxes)
         {"nothing", 2, 1, 0x80 | 0x40, 0, false, false},
     };
     for (const Case& c : cases) {
-        PickedPoint = piece->GetPointAt(3);  // an old result goes
+        PickResults().PickedPoint = piece->GetPointAt(3);  // an old result goes
         const int r = piece->PickAt(c.x, c.y, &at, c.flags, size, 0);
         EXPECT_EQ(r, c.result) << c.what;
-        EXPECT_EQ(PickedPoint != nullptr, c.point || c.notch) << c.what;
-        EXPECT_EQ(PickedNotch != nullptr, c.notch) << c.what;
+        EXPECT_EQ(PickResults().PickedPoint != nullptr, c.point || c.notch) << c.what;
+        EXPECT_EQ(PickResults().PickedNotch != nullptr, c.notch) << c.what;
     }
-    EXPECT_EQ(PickedPosition, piece->GetPointAt(2));
+    EXPECT_EQ(PickResults().PickedPosition, piece->GetPointAt(2));
 }
 
 namespace {

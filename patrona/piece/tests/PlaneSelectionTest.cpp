@@ -54,14 +54,14 @@ TEST_F(PlaneSelection, MarkedPointComesBeforeSelectedNotch)
     platform::Point d{-1, -1};
     EXPECT_EQ(SelectedElementDevicePosition(&d), 0);
     platform::Window board;
-    BoardWindow = &board;
+    BoardViewState().BoardWindow = &board;
     InstallBoardHooks();
-    ViewTransform = CViewTransform();
-    ViewTransform.SetDeviceRect(0, 0, 100, 100);
-    ViewTransform.SetWorldWindow(0, 0, 10, 10, 1);  // 10 pixels a unit, y downwards
+    BoardViewState().ViewTransform = CViewTransform();
+    BoardViewState().ViewTransform.SetDeviceRect(0, 0, 100, 100);
+    BoardViewState().ViewTransform.SetWorldWindow(0, 0, 10, 10, 1);  // 10 pixels a unit, y downwards
     const int found = SelectedElementDevicePosition(&d);
-    BoardWindow = nullptr;
-    ViewTransform = CViewTransform();
+    BoardViewState().BoardWindow = nullptr;
+    BoardViewState().ViewTransform = CViewTransform();
     ASSERT_EQ(found, 1);
     EXPECT_EQ(d.x, 100);
     EXPECT_EQ(d.y, 50);

@@ -23,12 +23,12 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        CurrentPlotSession = &session;
+        CurrentPlotSession() = &session;
     }
     void TearDown() override
     {
-        CurrentPlotSession = nullptr;
-        PlottingInProgress = 0;
+        CurrentPlotSession() = nullptr;
+        PathDrawState().PlottingInProgress = 0;
         PatronaTest::TearDown();
     }
     int Lines() const
@@ -47,13 +47,13 @@ protected:
 TEST_F(OutputTargets, PlotTargetSendsWorldLinesToTheJobAndDrawsOnlyOutsidePlotMode)
 {
     CPlotDrawTarget target(&dc, view);
-    PlottingInProgress = 1;
+    PathDrawState().PlottingInProgress = 1;
     target.MoveToWorld(2, -3);
     target.LineToWorld(5, -3, 0);
     EXPECT_EQ(job.calls, (Strings{"move 2 -3 0", "line 5 -3"}));
     EXPECT_EQ(Lines(), 0);
-    EXPECT_EQ(OutputPenX, 5.0);
-    EXPECT_EQ(OutputPenY, -3.0);
+    EXPECT_EQ(PathDrawState().OutputPenX, 5.0);
+    EXPECT_EQ(PathDrawState().OutputPenY, -3.0);
     // Device lines reach both, the job in world coordinates.
     target.MoveTo(10, 21);
     target.LineTo(30, 21);
@@ -63,15 +63,15 @@ TEST_F(OutputTargets, PlotTargetSendsWorldLinesToTheJobAndDrawsOnlyOutsidePlotMo
 
     // Outside plot mode the device context draws world lines too.
     job.calls.clear();
-    PlottingInProgress = 0;
+    PathDrawState().PlottingInProgress = 0;
     target.MoveToWorld(0, 0);
     target.LineToWorld(7, -9, 0);
     EXPECT_EQ(job.calls, (Strings{"move 0 0 0", "line 7 -9"}));
     EXPECT_EQ(Lines(), 2);
-    EXPECT_EQ(OutputPenX, 7.0);
-    EXPECT_EQ(OutputPenY, -9.0);
+    EXPECT_EQ(PathDrawState().OutputPenX, 7.0);
+    EXPECT_EQ(PathDrawState().OutputPenY, -9.0);
     // Without a plot job nothing is sent and nothing breaks.
-    CurrentPlotSession = nullptr;
+    CurrentPlotSession() = nullptr;
     target.LineToWorld(1, 1, 0);
     EXPECT_EQ(job.calls.size(), 2u);
 }
@@ -91,7 +91,7 @@ TEST_F(OutputTargets, AnElementsOutputReachesThePlotJobOnlyWhilePlotting)
     EXPECT_EQ(Lines(), 1);
     const size_t records = dc.Records().size();
 
-    PlottingInProgress = 1;
+    PathDrawState().PlottingInProgress = 1;
     draw();
     EXPECT_EQ(job.calls, (Strings{"move 1 -2 0", "line 4 -2", "circle 13 -13 3"}));
     EXPECT_EQ(dc.Records().size(), records) << "nothing more on the device context";

@@ -56,7 +56,7 @@ void CRulLibPointsGrid::ReselectRule()
 
 void CRulLibPointsGrid::ChangeSelectedDeltas(int id)
 {
-    RuleLibraryModified = 1;
+    RuleLibraryBarState().RuleLibraryModified = 1;
     const Block b = GetSelectionBlock(true);
     ReselectRule();
     if (!Rule())
@@ -106,7 +106,7 @@ void CRulLibPointsGrid::OnPasteCells()
 {
     MoveSelectionOutOfHeaders();
     LockUpdate(true);
-    RuleLibraryModified = 1;
+    RuleLibraryBarState().RuleLibraryModified = 1;
     ReselectRule();
     CGradeRule* rule = Rule();
     if (!rule) {
@@ -144,7 +144,7 @@ void CRulLibPointsGrid::OnPasteCells()
 void CRulLibPointsGrid::OnInsertRows()
 {
     CommitEdit();
-    RuleLibraryModified = 1;
+    RuleLibraryBarState().RuleLibraryModified = 1;
     int count = 1;
     CPromptDlg prompt(Control());
     if (!prompt.AskInt(InsertPromptStringId, &count))
@@ -164,7 +164,7 @@ void CRulLibPointsGrid::OnInsertRows()
 
 void CRulLibPointsGrid::OnDeleteRows()
 {
-    RuleLibraryModified = 1;
+    RuleLibraryBarState().RuleLibraryModified = 1;
     const Block b = GetSelectionBlock(true);
     ReselectRule();
     CGradeRule* rule = Rule();
@@ -193,7 +193,7 @@ void CRulLibPointsGrid::OnCopyRowToGrading()
 
 void CRulLibPointsGrid::OnPasteGradingToRow()
 {
-    RuleLibraryModified = 1;
+    RuleLibraryBarState().RuleLibraryModified = 1;
     CGradeRule* rule = Rule();
     if (!GradeClipboardValid() || !GetCurrentPiece() || !rule)
         return;

@@ -288,6 +288,6 @@ void CRulLibPointsGrid::OnModifyCell(int row, int col)
         SetLockFlag(locked);
     }
     if (m_userEdit)
-        RuleLibraryModified = 1;
+        RuleLibraryBarState().RuleLibraryModified = 1;
     m_userEdit = 0;
 }

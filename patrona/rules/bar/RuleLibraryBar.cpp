@@ -20,10 +20,13 @@
 #include "platform/frame.h"
 #include "platform/StateReset.h"
 
-CRulLibDlg* RuleLibraryBar = nullptr;
+CRuleLibraryBarState& RuleLibraryBarState()
+{
+    static CRuleLibraryBarState state;
+    return state;
+}
+
 std::string& OtherSetRuleFilePath = DesignRecords().SecondRuleLibrary;
-int RuleLibraryModified = 0;
-int OtherSetRuleLibraryModified = 0;
 
 using namespace rulebar;
 
@@ -84,27 +87,34 @@ platform::DialogTemplate RulLibTemplate()
 void InstallBarServices()
 {
     CRuleSizeTableHooks& table = RuleSizeTableHooks();
-    table.LibraryLoaded = [] { return RuleLibraryBar && RuleLibraryBar->Library(); };
+    table.LibraryLoaded = [] {
+        return RuleLibraryBarState().RuleLibraryBar && RuleLibraryBarState().RuleLibraryBar->Library();
+    };
     table.BarHoldsLibrary = table.LibraryLoaded;
     table.LibrarySizeNames = [] {
-        return RuleLibraryBar && RuleLibraryBar->Library() ? RuleLibraryBar->Library()->SizeNames()
-                                                           : std::vector<std::string>{};
+        return RuleLibraryBarState().RuleLibraryBar && RuleLibraryBarState().RuleLibraryBar->Library()
+                   ? RuleLibraryBarState().RuleLibraryBar->Library()->SizeNames()
+                   : std::vector<std::string>{};
     };
-    table.LibraryBaseSize = [] { return static_cast<int>(RuleBaseIndex); };
+    table.LibraryBaseSize = [] { return static_cast<int>(RuleDataSizes().RuleBaseIndex); };
     table.ResetRuleBar = [] {
-        if (RuleLibraryBar)
-            RuleLibraryBar->ClearGrid();
+        if (RuleLibraryBarState().RuleLibraryBar)
+            RuleLibraryBarState().RuleLibraryBar->ClearGrid();
     };
     CGradingCommandHooks& grading = GradingCommandHooks();
     grading.RuleLibraryLoaded = table.LibraryLoaded;
-    grading.RuleLibraryHasRules = [] { return RuleLibraryBar && RuleLibraryBar->Library(); };
+    grading.RuleLibraryHasRules = [] {
+        return RuleLibraryBarState().RuleLibraryBar && RuleLibraryBarState().RuleLibraryBar->Library();
+    };
     grading.RuleLibraryPath = [] { return CurrentRuleFilePath; };
     grading.RuleLibraryCommand = [](int id) {
-        if (RuleLibraryBar)
-            RuleLibraryBar->RunCommand(id);
+        if (RuleLibraryBarState().RuleLibraryBar)
+            RuleLibraryBarState().RuleLibraryBar->RunCommand(id);
     };
     grading.RuleLibraryUpdate = [](int id) {
-        return CCommandState{RuleLibraryBar && RuleLibraryBar->IsCommandEnabled(id), -1};
+        return CCommandState{RuleLibraryBarState().RuleLibraryBar &&
+                                 RuleLibraryBarState().RuleLibraryBar->IsCommandEnabled(id),
+                             -1};
     };
 }
 
@@ -119,8 +129,8 @@ CRulLibDlg::CRulLibDlg() : CResizableDialogBar(1) {}
 
 CRulLibDlg::~CRulLibDlg()
 {
-    if (RuleLibraryBar == this)
-        RuleLibraryBar = nullptr;
+    if (RuleLibraryBarState().RuleLibraryBar == this)
+        RuleLibraryBarState().RuleLibraryBar = nullptr;
     DeleteLibraries();
 }
 
@@ -194,7 +204,7 @@ void CRulLibDlg::ExchangeSizeSetLibraries()
 {
     std::swap(CurrentRuleFilePath, OtherSetRuleFilePath);
     std::swap(m_library, m_otherLibrary);
-    std::swap(RuleLibraryModified, OtherSetRuleLibraryModified);
+    std::swap(RuleLibraryBarState().RuleLibraryModified, RuleLibraryBarState().OtherSetRuleLibraryModified);
     SetCurrentRuleLibrary(m_library.get());
     m_currentRule = nullptr;
     if (m_library) {
@@ -365,19 +375,19 @@ CRulLibDlg* CreateRuleLibraryBar(platform::Window* frame)
         if (!bar->Create(frame))
             return nullptr;
         BarSlot() = std::move(bar);
-        RuleLibraryBar = BarSlot().get();
+        RuleLibraryBarState().RuleLibraryBar = BarSlot().get();
         InstallBarServices();
         // The file commands' services: the size table's view of the rules, the design's
         // clearing and the re-check of command 571.
-        RuleLibraryHost() = RuleLibraryBar;
+        RuleLibraryHost() = RuleLibraryBarState().RuleLibraryBar;
         InstallRuleLibraryHooks();
         // Each size set keeps its own library when the board exchanges the sets.
         auto swapped = BoardHooks().SizeSetsSwapped;
         BoardHooks().SizeSetsSwapped = [swapped](int flag) {
             if (swapped)
                 swapped(flag);
-            if (RuleLibraryBar)
-                RuleLibraryBar->SwapSizeSetLibraries(flag);
+            if (RuleLibraryBarState().RuleLibraryBar)
+                RuleLibraryBarState().RuleLibraryBar->SwapSizeSetLibraries(flag);
         };
     }
     return BarSlot().get();
@@ -385,7 +395,7 @@ CRulLibDlg* CreateRuleLibraryBar(platform::Window* frame)
 
 void DestroyRuleLibraryBar()
 {
-    RuleLibraryBar = nullptr;
+    RuleLibraryBarState().RuleLibraryBar = nullptr;
     RuleLibraryHost() = nullptr;
     if (BarSlot())
         BarSlot()->DestroyWindow();
@@ -396,8 +406,7 @@ void ResetRuleLibraryBarState()
 {
     DestroyRuleLibraryBar();
     OtherSetRuleFilePath.clear();
-    RuleLibraryModified = 0;
-    OtherSetRuleLibraryModified = 0;
+    RuleLibraryBarState() = {};
     HookStore() = CRuleBarHooks{};
 }
 VELMORA_STATE_RESET(Shell, ResetRuleLibraryBarState);

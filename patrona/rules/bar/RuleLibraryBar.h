@@ -51,8 +51,6 @@ constexpr int NarrowWidth = 400;
 // The program-wide state kept for the bar (reset with the program state). The other size
 // set's library path is the design's second rule library.
 extern std::string& OtherSetRuleFilePath;
-extern int RuleLibraryModified;
-extern int OtherSetRuleLibraryModified;
 
 class CRulLibDlg : public CResizableDialogBar, public CRuleLibraryHost {
 public:
@@ -207,8 +205,14 @@ struct CRulLibCommand {
 // The bar's command table (RuleLibraryBarCommands.cpp).
 std::span<const CRulLibCommand> RuleLibraryBarCommands();
 
-// The program's rule library bar; null while none exists.
-extern CRulLibDlg* RuleLibraryBar;
+// The bar while it exists and whether its two libraries changed (reset with the program state).
+struct CRuleLibraryBarState {
+    int RuleLibraryModified = 0;
+    int OtherSetRuleLibraryModified = 0;
+    // The program's rule library bar; null while none exists.
+    CRulLibDlg* RuleLibraryBar = nullptr;
+};
+CRuleLibraryBarState& RuleLibraryBarState();
 
 // Creates the bar under the frame (hidden) and installs the services it answers; null on
 // failure. Destroy deletes it.

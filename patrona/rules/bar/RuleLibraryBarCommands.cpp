@@ -165,7 +165,10 @@ void AdoptLibrarySizes(CRulLibDlg& bar)
         return;
     const std::vector<std::string> names = bar.Library()->SizeNames();
     int mode = DefaultAdoptMode();
-    int base = RuleBaseIndex >= 0 && RuleBaseIndex < static_cast<int>(names.size()) ? RuleBaseIndex : 0;
+    int base =
+        RuleDataSizes().RuleBaseIndex >= 0 && RuleDataSizes().RuleBaseIndex < static_cast<int>(names.size())
+            ? RuleDataSizes().RuleBaseIndex
+            : 0;
     if (!ChooseRuleSizeAdoption(names, mode, base))
         return;
     AdoptRuleSizeList(names, mode, base);

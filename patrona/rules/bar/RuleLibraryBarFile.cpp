@@ -31,7 +31,12 @@
 #include "platform/ui.h"
 #include "platform/StateReset.h"
 
-int OlderFormatFlag = 0;
+int& OlderFormatFlag()
+{
+    static int older = 0;
+    return older;
+}
+VELMORA_STATE_STRUCT(Tools, OlderFormatFlag);
 
 namespace {
 
@@ -42,7 +47,7 @@ int Message(int id, const char* fallback, int flags)
 
 std::string AllFilesFilter() { return LoadResText(AllFilesFilterId, "All files (*.*)|*.*||"); }
 
-platform::Window* DialogParent() { return BoardWindow; }
+platform::Window* DialogParent() { return BoardViewState().BoardWindow; }
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b)
 {
@@ -57,7 +62,7 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b)
 void TakeDesignBase(const CRuleLibrary& library)
 {
     const CDesignContext& d = Design();
-    if (d.SizeCount != RuleSizeCount || d.BaseSizeIndex == RuleBaseIndex)
+    if (d.SizeCount != RuleDataSizes().RuleSizeCount || d.BaseSizeIndex == RuleDataSizes().RuleBaseIndex)
         return;
     const auto& names = library.SizeNames();
     if (static_cast<int>(names.size()) < d.SizeCount)
@@ -65,14 +70,14 @@ void TakeDesignBase(const CRuleLibrary& library)
     for (int i = 0; i < d.SizeCount; ++i)
         if (!SameNameIgnoringCase(names[size_t(i)], d.SizeTable[i].GetName()))
             return;
-    RuleBaseIndex = d.BaseSizeIndex;
-    RuleLibraryModified = 1;
+    RuleDataSizes().RuleBaseIndex = d.BaseSizeIndex;
+    RuleLibraryBarState().RuleLibraryModified = 1;
 }
 
 // Writes the active library to path (beside it first, then renamed over it).
 bool WriteLibrary(const CRuleLibrary& library, const std::string& path)
 {
-    return WriteRuleLibraryFile(path, library, Design().BaseSizeIndex, OlderFormatFlag != 0);
+    return WriteRuleLibraryFile(path, library, Design().BaseSizeIndex, OlderFormatFlag() != 0);
 }
 
 bool HasRuleLibraryMagic(const std::string& bytes)
@@ -117,7 +122,7 @@ std::string RuleLibraryTitle(const std::string& path)
 int AskSaveLibrary(CRuleLibraryHost& bar)
 {
     const CRuleLibrary* library = bar.ActiveSlot().get();
-    if (RuleLibraryModified && library && library->GetRuleCount() > 0) {
+    if (RuleLibraryBarState().RuleLibraryModified && library && library->GetRuleCount() > 0) {
         const int answer = Message(SaveRuleLibraryQuestionId, "The rule library has been changed. Save it?",
                                    platform::MB_YESNOCANCEL | platform::MB_ICONSTOP);
         if (answer != platform::IDYES && answer != platform::IDNO)
@@ -126,7 +131,7 @@ int AskSaveLibrary(CRuleLibraryHost& bar)
         if (answer == platform::IDYES && !SaveRuleLibraryCommand(bar))
             return 0;
     }
-    RuleLibraryModified = 0;
+    RuleLibraryBarState().RuleLibraryModified = 0;
     return 1;
 }
 
@@ -142,13 +147,13 @@ void NewRuleLibraryCommand(CRuleLibraryHost& bar)
     if (active) {
         bar.ClearRuleList();
         active.reset();
-        RuleLibraryModified = 1;
+        RuleLibraryBarState().RuleLibraryModified = 1;
     }
     bar.SetLibraryLabel("");
     active = std::make_unique<CRuleLibrary>();
     active->SetSizeNamesFromDocument();
-    RuleSizeCount = Design().SizeCount;
-    RuleBaseIndex = Design().BaseSizeIndex;
+    RuleDataSizes().RuleSizeCount = Design().SizeCount;
+    RuleDataSizes().RuleBaseIndex = Design().BaseSizeIndex;
     bar.ClearRuleList();
     bar.OnSelectRule();
     ReloadRuleTable(GetCurrentRuleTable(), nullptr, 0);
@@ -201,7 +206,7 @@ int SaveRuleLibraryCommand(CRuleLibraryHost& bar)
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(path, ec);
     CurrentRuleFilePath = ec ? path : full.string();
-    RuleLibraryModified = 0;
+    RuleLibraryBarState().RuleLibraryModified = 0;
     bar.SetLibraryLabel(label.substr(0, label.find('.')));
     return 1;
 }
@@ -224,17 +229,17 @@ int SaveRuleLibraryAsCommand(CRuleLibraryHost& bar)
     if (!SelectFileRul(0, name.c_str(), title.c_str(), filter.c_str(), "rul", &older, DialogParent(), path,
                        extension))
         return 0;
-    const int keptFormat = OlderFormatFlag;
+    const int keptFormat = OlderFormatFlag();
     if (older)
-        OlderFormatFlag = 1;
+        OlderFormatFlag() = 1;
     const bool written = WriteLibrary(*library, path);
-    OlderFormatFlag = keptFormat;
+    OlderFormatFlag() = keptFormat;
     if (!written) {
         Message(RuleFileNotOpenedId, "The rule library file could not be opened.", platform::MB_OK);
         return 0;
     }
     CurrentRuleFilePath = path;
-    RuleLibraryModified = 0;
+    RuleLibraryBarState().RuleLibraryModified = 0;
     bar.SetLibraryLabel(FileStem(path));
     return 1;
 }
@@ -308,7 +313,7 @@ int LoadLibraryFile(CRuleLibraryHost& bar, const std::string& path, int* answer)
     active.reset();
     active = std::make_unique<CRuleLibrary>();
     if (library) {
-        RuleBaseIndex = -1;
+        RuleDataSizes().RuleBaseIndex = -1;
         // A damaged record leaves what was read before the fault in the library.
         ReadRuleLibraryBytes(*bytes, *active);
     } else {
@@ -319,8 +324,9 @@ int LoadLibraryFile(CRuleLibraryHost& bar, const std::string& path, int* answer)
     RefreshAfterLoad(bar, true, answer);
     if (const CRuleSizeTable* table = GetCurrentRuleTable()) {
         const int b = table->GetRuleSize(Design().BaseSizeIndex);
-        if (b != -1 && b != RuleBaseIndex && table->GetDesignSize(RuleBaseIndex) != Design().BaseSizeIndex) {
-            RuleBaseIndex = b;
+        if (b != -1 && b != RuleDataSizes().RuleBaseIndex &&
+            table->GetDesignSize(RuleDataSizes().RuleBaseIndex) != Design().BaseSizeIndex) {
+            RuleDataSizes().RuleBaseIndex = b;
             RefreshAfterLoad(bar, true, answer);
         }
     }
@@ -417,8 +423,8 @@ void ImportGradingTableCommand(CRuleLibraryHost& bar)
         CallHook(RuleLibraryFileHooks().AdoptLibrarySizes);
     if (const CRuleSizeTable* table = GetCurrentRuleTable()) {
         const int b = table->GetRuleSize(Design().BaseSizeIndex);
-        if (b >= 0 && b != RuleBaseIndex) {
-            RuleBaseIndex = b;
+        if (b >= 0 && b != RuleDataSizes().RuleBaseIndex) {
+            RuleDataSizes().RuleBaseIndex = b;
             RefreshAfterLoad(bar, true);
         }
     }
@@ -427,7 +433,7 @@ void ImportGradingTableCommand(CRuleLibraryHost& bar)
 
 void AdaptLibraryToSizes(CRuleLibraryHost& bar, CRuleLibrary& library)
 {
-    RuleLibraryModified = 1;
+    RuleLibraryBarState().RuleLibraryModified = 1;
     bar.ClearRuleList();
     library.SetSizeNamesFromDocument();
     ReloadRuleTable(GetCurrentRuleTable(), nullptr, 0);
@@ -442,13 +448,13 @@ void SwapSizeSetLibraries(CRuleLibraryHost& bar, bool reload)
 {
     std::swap(CurrentRuleFilePath, OtherSetRuleFilePath);
     std::swap(bar.ActiveSlot(), bar.OtherSlot());
-    std::swap(RuleLibraryModified, OtherSetRuleLibraryModified);
+    std::swap(RuleLibraryBarState().RuleLibraryModified, RuleLibraryBarState().OtherSetRuleLibraryModified);
     // The label names the active library: a Save writes under it.
     bar.SetLibraryLabel(bar.ActiveSlot() ? RuleLibraryTitle(CurrentRuleFilePath) : std::string());
     if (!reload)
         return;
     // A library with unsaved changes is kept rather than read again over them.
-    if (RuleLibraryModified && bar.ActiveSlot()) {
+    if (RuleLibraryBarState().RuleLibraryModified && bar.ActiveSlot()) {
         RefreshAfterLoad(bar, false);
         return;
     }
@@ -571,7 +577,7 @@ void InstallRuleLibraryHooks()
         const CRuleLibrary* library = active();
         return library ? library->SizeNames() : std::vector<std::string>{};
     };
-    table.LibraryBaseSize = [] { return static_cast<int>(RuleBaseIndex); };
+    table.LibraryBaseSize = [] { return static_cast<int>(RuleDataSizes().RuleBaseIndex); };
     table.LibraryRules = [active] {
         std::vector<const CGradeRuleSource*> rules;
         if (const CRuleLibrary* library = active())
@@ -593,8 +599,8 @@ void InstallRuleLibraryHooks()
         return library ? static_cast<int>(library->SizeNames().size()) : -1;
     };
     sizes.SetRuleLibraryBase = [](int newBase) {
-        RuleBaseIndex = newBase;
-        RuleLibraryModified = 1;
+        RuleDataSizes().RuleBaseIndex = newBase;
+        RuleLibraryBarState().RuleLibraryModified = 1;
         if (RuleLibraryHost())
             RuleLibraryHost()->OnSelectRule();
     };
@@ -612,9 +618,8 @@ void InstallRuleLibraryHooks()
 void ResetRuleLibraryFiles()
 {
     RuleLibraryHost() = nullptr;
-    RuleLibraryModified = 0;
-    OtherSetRuleLibraryModified = 0;
-    OlderFormatFlag = 0;
+    RuleLibraryBarState().RuleLibraryModified = 0;
+    RuleLibraryBarState().OtherSetRuleLibraryModified = 0;
 }
 VELMORA_STATE_RESET(Tools, ResetRuleLibraryFiles);
 

@@ -66,7 +66,7 @@ CRuleLibraryFileHooks& RuleLibraryFileHooks();
 // the design's two rule-library names, and their modified flags live with the bar
 // (RuleLibraryBar.h).
 // Set while a rule file is written in the older format.
-extern int OlderFormatFlag;
+int& OlderFormatFlag();
 
 // The library as tab-separated text: the header naming the file and every size but the
 // base one, then each rule's rows in the current length unit.

@@ -119,8 +119,8 @@ void CRulLibDlg::OnNewRuleFromPoints()
         // show the rule and the rule table can pair the sizes.
         SetLibrary(std::make_unique<CRuleLibrary>());
         m_library->SetSizeNamesFromDocument();
-        RuleSizeCount = Design().SizeCount;
-        RuleBaseIndex = Design().BaseSizeIndex;
+        RuleDataSizes().RuleSizeCount = Design().SizeCount;
+        RuleDataSizes().RuleBaseIndex = Design().BaseSizeIndex;
     }
     std::unique_ptr<CGradeRule> rule = dialog(*this);
     if (!rule)
@@ -132,7 +132,7 @@ void CRulLibDlg::OnNewRuleFromPoints()
             m_currentRule = nullptr;
         m_library->RemoveRule(replaced).reset();
     }
-    RuleLibraryModified = 1;
+    RuleLibraryBarState().RuleLibraryModified = 1;
     CGradeRule* made = rule.get();
     m_library->AddRule(std::move(rule));
     RefillRuleList();
@@ -144,7 +144,7 @@ void CRulLibDlg::OnDeleteRule()
 {
     if (!m_library || !m_ruleList)
         return;
-    RuleLibraryModified = 1;
+    RuleLibraryBarState().RuleLibraryModified = 1;
     const int sel = m_ruleList->GetCurSel();
     CGradeRule* rule = RuleOfEntry(m_library.get(), m_ruleList, sel);
     if (!rule)
@@ -191,7 +191,7 @@ void CRulLibDlg::OnRenameRule()
         if (entry < sel)
             --sel;
     }
-    RuleLibraryModified = 1;
+    RuleLibraryBarState().RuleLibraryModified = 1;
     rule->SetName(text.substr(0, RenameMaxLength));
     // The entry shows the plain name until the next refill shows the sort label again.
     m_ruleList->DeleteString(sel);
@@ -232,5 +232,5 @@ void CRulLibDlg::OnPasteCells()
     if (!m_grid)
         return;
     m_grid->OnPasteCells();
-    RuleLibraryModified = 1;
+    RuleLibraryBarState().RuleLibraryModified = 1;
 }

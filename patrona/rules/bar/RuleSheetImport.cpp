@@ -117,8 +117,8 @@ int CRuleSheetImport::ReadSheet(const Rows& rows, const std::string& marker)
     if (base < 0)
         base = 0;
     library.SizeNames() = names;
-    RuleBaseIndex = base;
-    RuleSizeCount = sizes;
+    RuleDataSizes().RuleBaseIndex = base;
+    RuleDataSizes().RuleSizeCount = sizes;
     baseIndex = base;
 
     const int unit = LengthUnits().linear;

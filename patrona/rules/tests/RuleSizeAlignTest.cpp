@@ -51,7 +51,7 @@ TEST_F(RuleSizeAlign, OneSizeGrowsAroundItsBaseAndTakesTheLibraryNames)
     AdoptRuleSizeList(library, DefaultAdoptMode(), 2);
     EXPECT_EQ(Sizes(), library);
     EXPECT_EQ(Design().BaseSizeIndex, 2);
-    EXPECT_EQ(RuleBaseIndex, 2);
+    EXPECT_EQ(RuleDataSizes().RuleBaseIndex, 2);
     EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
     EXPECT_TRUE(questions.empty());
 

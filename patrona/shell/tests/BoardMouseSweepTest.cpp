@@ -65,7 +65,7 @@ protected:
     {
         platform::SetHeldKeyModifiersSource(
             [flags] { return flags & (platform::MK_SHIFT | platform::MK_CONTROL); });
-        BoardWindow->OnMouse({kind, at, flags, 0});
+        BoardViewState().BoardWindow->OnMouse({kind, at, flags, 0});
         platform::SetHeldKeyModifiersSource({});
     }
     void BoardClick(platform::Point at, unsigned flags)
@@ -190,13 +190,13 @@ protected:
     {
         for (const Gesture& g : Gestures(plainOnly)) {
             SCOPED_TRACE(tool + ": " + g.name);
-            if (ToolMode == ToolModeSelect)
+            if (ToolModeState().ToolMode == ToolModeSelect)
                 Press(command);
             const std::vector<std::string> before = DesignDigest();
             const int steps = UndoSteps();
             g.run();
             ASSERT_TRUE(main->IsWindow());
-            if (ToolState != 0) {
+            if (ToolModeState().ToolSubState != 0) {
                 Key(VkEscape);
                 EXPECT_EQ(DesignDigest(), before) << "the step left with Escape changed the design";
             } else if (UndoSteps() > steps && main->QueryCommand(EditUndo).enabled) {
@@ -214,7 +214,7 @@ protected:
     void Straight(const std::string& tool, int command)
     {
         SCOPED_TRACE(tool + ": the gestures in a row");
-        if (ToolMode == ToolModeSelect)
+        if (ToolModeState().ToolMode == ToolModeSelect)
             Press(command);
         const std::vector<std::string> before = DesignDigest();
         const int steps = UndoSteps();
@@ -258,7 +258,7 @@ TEST_F(ProgramScenarioBoardMouseSweep, EveryToolTakesTheMouseAndKeysAndEscapeAnd
             const std::string tool = std::string(row.title) + " " + std::to_string(command);
             Idle();
             const bool pressed = Press(command);
-            if (!pressed || ToolMode == ToolModeSelect)
+            if (!pressed || ToolModeState().ToolMode == ToolModeSelect)
                 continue;  // a command, not a tool: it ran once and is done
             ++tools;
             OneByOne(tool, command);
@@ -300,7 +300,7 @@ TEST_F(ProgramScenarioBoardMouseSweep, ACancelledNewPointLeavesTheDesignAsItWas)
         AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
         const Targets t = Aim();
         BoardClick(c.corner ? t.corner : t.inside, c.flags);
-        EXPECT_EQ(ToolState, 0);
+        EXPECT_EQ(ToolModeState().ToolSubState, 0);
         EXPECT_EQ(DesignDigest(), before);
     }
 }
@@ -320,9 +320,9 @@ TEST_F(ProgramScenarioBoardMouseSweep, ThePiecesBarAndTheSizeListTakeClicksAndDr
             ClickCell(cell, flags);
     for (int from = 0; from < cells; ++from) {
         const int to = (from + 1) % cells;
-        PiecesBar->OnMouse(ProgramTest::At(MouseEvent::LDown, from, platform::MK_LBUTTON));
-        PiecesBar->OnMouse(ProgramTest::At(MouseEvent::Move, to, platform::MK_LBUTTON));
-        PiecesBar->OnMouse(ProgramTest::At(MouseEvent::LUp, to, 0));
+        PiecesBarWindows().PiecesBar->OnMouse(ProgramTest::At(MouseEvent::LDown, from, platform::MK_LBUTTON));
+        PiecesBarWindows().PiecesBar->OnMouse(ProgramTest::At(MouseEvent::Move, to, platform::MK_LBUTTON));
+        PiecesBarWindows().PiecesBar->OnMouse(ProgramTest::At(MouseEvent::LUp, to, 0));
         Pump();
         ASSERT_TRUE(main->IsWindow());
     }

@@ -200,7 +200,7 @@ protected:
                 marks += piece->GetPointAt(k)->IsSelected() ? '1' : '0';
         }
         key.push_back(marks);
-        key.push_back(std::to_string(ToolMode));
+        key.push_back(std::to_string(ToolModeState().ToolMode));
         return key;
     }
 

@@ -231,16 +231,16 @@ TEST_F(CommandsShownTest, APictureThatIsNoSvgDrawsNothing)
 TEST_F(CommandsShownTest, TheCoordinateWindowAndTheGradingBarNameTheirControls)
 {
     ASSERT_TRUE(Choose({"View", "Coordinates"}));
-    ASSERT_NE(CoordinateWindow, nullptr);
+    ASSERT_NE(BoardMouseState().CoordinateWindow, nullptr);
     for (int id : {CCoordinateDlg::IdX, CCoordinateDlg::IdY, CCoordinateDlg::IdDx, CCoordinateDlg::IdDy,
                    CCoordinateDlg::IdDistance, CCoordinateDlg::IdAngle}) {
         SCOPED_TRACE(id);
-        const platform::Window* field = CoordinateWindow->GetDlgItem(id);
+        const platform::Window* field = BoardMouseState().CoordinateWindow->GetDlgItem(id);
         ASSERT_NE(field, nullptr);
         EXPECT_FALSE(field->Tip().empty());
         // Its label stands just before it, on its left.
         const platform::Window* label = nullptr;
-        for (const auto& c : CoordinateWindow->Children())
+        for (const auto& c : BoardMouseState().CoordinateWindow->Children())
             if (c->Kind() == platform::ControlKind::Static &&
                 c->GetWindowRect().right <= field->GetWindowRect().left &&
                 c->GetWindowRect().top >= field->GetWindowRect().top - 4 &&

@@ -149,7 +149,7 @@ TEST_F(DartProgramTest, ADoubleClickedDartIsRebuiltThroughItsDialogAndUndone)
     platform::KeyEvent enter;
     enter.vk = VkReturn;
     enter.down = true;
-    BoardWindow->OnKey(enter);
+    BoardViewState().BoardWindow->OnKey(enter);
     EXPECT_TRUE(*asked);
     EXPECT_NEAR(Depth(), 5.0, 1e-9);
     EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);

@@ -102,7 +102,7 @@ TEST_F(DesignPicturesTest, ACopyPutsAPictureAndADrawingOfThePieces)
     ASSERT_TRUE(png.has_value());
     const auto picture = platform::LoadImageMemory(*png);
     ASSERT_TRUE(picture.has_value());
-    const platform::Rect client = BoardWindow->GetClientRect();
+    const platform::Rect client = BoardViewState().BoardWindow->GetClientRect();
     EXPECT_GE(picture->width, client.Width() + 6);
     EXPECT_GE(picture->height, client.Height() + 6);
     EXPECT_GT(Differing(*picture, Rgb(ProgramColor(0))), 50);

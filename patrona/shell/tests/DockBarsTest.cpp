@@ -34,11 +34,11 @@ protected:
     // A press and release of the select tool on a contour point of the piece.
     static void ClickPoint(const CContourPoint& p, unsigned flags = 0)
     {
-        const platform::Point at{ViewTransform.WorldToDeviceX(p.GetX()),
-                                 ViewTransform.WorldToDeviceY(p.GetY())};
-        BoardWindow->OnMouse({MouseEvent::Move, at, flags, 0});
-        BoardWindow->OnMouse({MouseEvent::LDown, at, flags | platform::MK_LBUTTON, 0});
-        BoardWindow->OnMouse({MouseEvent::LUp, at, flags, 0});
+        const platform::Point at{BoardViewState().ViewTransform.WorldToDeviceX(p.GetX()),
+                                 BoardViewState().ViewTransform.WorldToDeviceY(p.GetY())};
+        BoardViewState().BoardWindow->OnMouse({MouseEvent::Move, at, flags, 0});
+        BoardViewState().BoardWindow->OnMouse({MouseEvent::LDown, at, flags | platform::MK_LBUTTON, 0});
+        BoardViewState().BoardWindow->OnMouse({MouseEvent::LUp, at, flags, 0});
     }
     // The sample's first piece on the board with the select tool current.
     Celement* FirstPieceOnBoard()

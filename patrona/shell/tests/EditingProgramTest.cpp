@@ -43,13 +43,14 @@ protected:
 TEST_F(EditingProgramTest, AnAddedPointIsPlacedThroughThePointDialog)
 {
     Celement* piece = PieceOnBoard();
-    SkipCoordinateDialog = 0;
+    PlacementSwitches().SkipCoordinateDialog = 0;
     ASSERT_TRUE(main->UserCommand(196));
     const int count = piece->GetPointCount();
     const CContourPoint& a = *piece->GetPointAt(0);
     const CContourPoint& b = *piece->GetPointAt(1);
     const platform::Point at = BoardPoint((a.GetX() + b.GetX()) / 2, (a.GetY() + b.GetY()) / 2);
-    const double x = ViewTransform.DeviceToWorldX(at.x), y = ViewTransform.DeviceToWorldY(at.y);
+    const double x = BoardViewState().ViewTransform.DeviceToWorldX(at.x),
+                 y = BoardViewState().ViewTransform.DeviceToWorldY(at.y);
     const auto asked = AnswerDialog([](platform::Dialog& d) {
         ASSERT_NE(dynamic_cast<CRelativePointDlg*>(&d), nullptr);
         DlgType(d, CRelativePointDlg::OffsetX, "1.5");
@@ -91,7 +92,7 @@ TEST_F(EditingProgramTest, GradeProportionallyGradesTheClickedPointByTheReferenc
     ASSERT_TRUE(main->UserCommand(603));
     for (CContourPoint* p : picked)
         ClickBoard(BoardPoint(p->GetX(), p->GetY()));
-    EXPECT_EQ(ToolSubState, ProportionalAwaitPoint);
+    EXPECT_EQ(ToolModeState().ToolSubState, ProportionalAwaitPoint);
     const int base = Design().BaseSizeIndex;
     auto at = [](const CContourPoint& p, int k) { return Cpoint_type(p.GetXAtSize(k), p.GetYAtSize(k)); };
     int moved = 0;

@@ -44,7 +44,7 @@ protected:
     void MovePoint(const CContourPoint& p, double dx, double dy)
     {
         platform::SetMillisecondsOfDaySource([this] { return now += 1000; });
-        SkipCoordinateDialog = 0;
+        PlacementSwitches().SkipCoordinateDialog = 0;
         SetToolMode(ToolModeMovePoint);
         const double x = p.GetX(), y = p.GetY();
         auto click = [](double wx, double wy) { ClickBoard(BoardPoint(wx, wy)); };
@@ -113,12 +113,12 @@ TEST_F(GradingProgramTest, ANewBaseSizeMovesTheOpenRuleLibrarysBase)
     AnswerFileDialog(env.Path("sizes.rul"));
     ASSERT_TRUE(main->UserCommand(gradingcmd::OpenRuleLibrary));
     ASSERT_TRUE(CallHook(GradingCommandHooks().RuleLibraryLoaded, false));
-    RuleLibraryModified = 0;
+    RuleLibraryBarState().RuleLibraryModified = 0;
     const int newBase = Design().BaseSizeIndex == 0 ? 1 : 0;
     SetBaseSizeCommand(newBase, 1);
     EXPECT_EQ(Design().BaseSizeIndex, newBase);
-    EXPECT_EQ(RuleBaseIndex, newBase);
-    EXPECT_EQ(RuleLibraryModified, 1);
+    EXPECT_EQ(RuleDataSizes().RuleBaseIndex, newBase);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 1);
 }
 
 // An internal element repaints its own stretch of the board: after it asks, the board's
@@ -130,13 +130,13 @@ TEST_F(GradingProgramTest, AnInternalElementRepaintsItsStretchOfTheBoard)
     Celement* piece = Design().PieceArray->GetAt(0);
     Cspecial_list* special = piece->GetFirstSpecial();
     ASSERT_NE(special, nullptr);
-    platform::RecordingDC& recording = platform::headless::WindowRecording(*BoardWindow);
-    BoardWindow->UpdateWindow();
+    platform::RecordingDC& recording = platform::headless::WindowRecording(*BoardViewState().BoardWindow);
+    BoardViewState().BoardWindow->UpdateWindow();
     recording.Clear();
-    BoardWindow->UpdateWindow();
+    BoardViewState().BoardWindow->UpdateWindow();
     ASSERT_TRUE(recording.Records().empty());
     special->Invalidate();
-    BoardWindow->UpdateWindow();
+    BoardViewState().BoardWindow->UpdateWindow();
     EXPECT_FALSE(recording.Records().empty());
 }
 

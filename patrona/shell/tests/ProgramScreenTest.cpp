@@ -42,14 +42,14 @@ TEST_F(ProgramScreenTest, AFailedPaintKeepsTheDesignAndTheWindowAndTheNextPaintD
     platform::PictureSurfaces failing = qtSurfaces;
     failing.memory = [](platform::Size) -> platform::MemoryCanvas { throw std::runtime_error("no paint"); };
     platform::SetPictureSurfaces(failing);
-    BoardWindow->Invalidate(false);
+    BoardViewState().BoardWindow->Invalidate(false);
     const platform::Bitmap shot = Grab();
     EXPECT_FALSE(shot.IsNull());
     EXPECT_EQ(Design().DocumentModified, 1);
     EXPECT_TRUE(main->IsWindow());
     // Once the canvas can be made again, the board paints the piece.
     platform::SetPictureSurfaces(qtSurfaces);
-    BoardWindow->Invalidate(false);
+    BoardViewState().BoardWindow->Invalidate(false);
     EXPECT_GT(ChangedPixels(empty, GrabBoard()), 200);
     main->DestroyWindow();
 }
@@ -120,17 +120,18 @@ TEST_F(ProgramScreenTest, TheBoardsScrollBarsShowOverAViewCloserThanThePiecesAnd
     Pump();
     ASSERT_EQ(board.GetScrollBar(false).maxPos, 100);
     ASSERT_EQ(board.GetScrollBar(true).maxPos, 100);
-    const double left = BoardWorldWindow[0], top = BoardWorldWindow[3], width = BoardWorldWindow[2] - left;
+    const double left = BoardViewState().BoardWorldWindow[0], top = BoardViewState().BoardWorldWindow[3],
+                 width = BoardViewState().BoardWorldWindow[2] - left;
     const int pos = board.GetScrollBar(false).pos;
     ASSERT_TRUE(platform::qt::WorkScrollBar(board, false, SB_LINERIGHT));
     Pump();
-    EXPECT_NEAR(BoardWorldWindow[0], left + width / 10, 1e-6 * width);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[0], left + width / 10, 1e-6 * width);
     EXPECT_GT(board.GetScrollBar(false).pos, pos);
     // The thumb let go at the top: the top of the pieces shows.
     ASSERT_TRUE(platform::qt::WorkScrollBar(board, true, SB_THUMBPOSITION, 0));
     Pump();
-    EXPECT_NEAR(BoardWorldWindow[3], DocumentExtents[3], 1e-6 * width);
-    EXPECT_GT(BoardWorldWindow[3], top);
+    EXPECT_NEAR(BoardViewState().BoardWorldWindow[3], BoardState().DocumentExtents[3], 1e-6 * width);
+    EXPECT_GT(BoardViewState().BoardWorldWindow[3], top);
     EXPECT_EQ(board.GetScrollBar(true).pos, 0);
     main->DestroyWindow();
 }

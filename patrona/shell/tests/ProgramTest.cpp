@@ -76,9 +76,9 @@ TEST_F(ProgramTest, APressOnARulerStartsAGuide)
 {
     Start("\"" + SamplePath() + "\"");
     ASSERT_NE(main, nullptr);
-    ASSERT_NE(HorizontalRuler, nullptr);
-    HorizontalRuler->OnMouse({platform::MouseEvent::LDown, {30, 5}, platform::MK_LBUTTON, 0});
-    EXPECT_EQ(ToolMode, ToolModeDragGuide);
+    ASSERT_NE(RulerWindows().HorizontalRuler, nullptr);
+    RulerWindows().HorizontalRuler->OnMouse({platform::MouseEvent::LDown, {30, 5}, platform::MK_LBUTTON, 0});
+    EXPECT_EQ(ToolModeState().ToolMode, ToolModeDragGuide);
     CancelToolStep();
 }
 
@@ -113,7 +113,8 @@ TEST_F(ProgramTest, PiecesBarPutsPiecesOnTheBoardAndSelectsGroups)
     EXPECT_FALSE(CPlacementBox(a[0], a[1], a[2], a[3]).Overlaps(CPlacementBox(b[0], b[1], b[2], b[3])));
 
     // Past the last cell nothing happens and no menu opens.
-    PiecesBar->OnMouse({MouseEvent::RDown, {10 * PiecesBarLayout().ThumbnailCellSize, 5}, 0, 0});
+    PiecesBarWindows().PiecesBar->OnMouse(
+        {MouseEvent::RDown, {10 * PiecesBarLayout().ThumbnailCellSize, 5}, 0, 0});
     EXPECT_TRUE(platform::headless::PopupMenus().empty());
 }
 
@@ -166,11 +167,12 @@ TEST_F(ProgramTest, TheOnlyPieceOnTheBoardIsFittedIntoView)
     ASSERT_TRUE(piece->IsOnBoard());
     const CPlacementBox box = PieceBox(*piece);
     // The bounds hold the point labels to whole pixels of the view they were last drawn in.
-    const double px = std::fabs(ViewTransform.DeviceToWorldX(3) - ViewTransform.DeviceToWorldX(0));
-    EXPECT_NEAR(DocumentExtents[0], box.xmin, px);
-    EXPECT_NEAR(DocumentExtents[1], box.ymin, px);
-    EXPECT_NEAR(DocumentExtents[2], box.xmax, px);
-    EXPECT_NEAR(DocumentExtents[3], box.ymax, px);
+    const double px = std::fabs(BoardViewState().ViewTransform.DeviceToWorldX(3) -
+                                BoardViewState().ViewTransform.DeviceToWorldX(0));
+    EXPECT_NEAR(BoardState().DocumentExtents[0], box.xmin, px);
+    EXPECT_NEAR(BoardState().DocumentExtents[1], box.ymin, px);
+    EXPECT_NEAR(BoardState().DocumentExtents[2], box.xmax, px);
+    EXPECT_NEAR(BoardState().DocumentExtents[3], box.ymax, px);
 }
 
 TEST_F(ProgramTest, APiecesBoundsHoldTheRoomOfItsRuleNumbers)
@@ -202,9 +204,9 @@ TEST_F(ProgramTest, DraggingACellReordersThePiecesAsOneStep)
 {
     Start(SamplePath());
     const auto before = Names();
-    PiecesBar->OnMouse(At(MouseEvent::LDown, 3, platform::MK_LBUTTON));
-    PiecesBar->OnMouse(At(MouseEvent::Move, 0, platform::MK_LBUTTON));
-    PiecesBar->OnMouse(At(MouseEvent::LUp, 0));
+    PiecesBarWindows().PiecesBar->OnMouse(At(MouseEvent::LDown, 3, platform::MK_LBUTTON));
+    PiecesBarWindows().PiecesBar->OnMouse(At(MouseEvent::Move, 0, platform::MK_LBUTTON));
+    PiecesBarWindows().PiecesBar->OnMouse(At(MouseEvent::LUp, 0));
     EXPECT_EQ(Names(), (std::vector<std::string>{"Collar", "Front", "Back", "Sleeve"}));
     EXPECT_EQ(Design().DocumentModified, 1);
     EXPECT_EQ(PieceListBar->RowTexts()[1].substr(0, 6), "Collar");
@@ -216,9 +218,9 @@ TEST_F(ProgramTest, DraggingACellReordersThePiecesAsOneStep)
     EXPECT_EQ(Names(), (std::vector<std::string>{"Collar", "Front", "Back", "Sleeve"}));
 
     // Forwards: cell 0 dropped on cell 2 goes after that cell's group.
-    PiecesBar->OnMouse(At(MouseEvent::LDown, 0, platform::MK_LBUTTON));
-    PiecesBar->OnMouse(At(MouseEvent::Move, 2, platform::MK_LBUTTON));
-    PiecesBar->OnMouse(At(MouseEvent::LUp, 2));
+    PiecesBarWindows().PiecesBar->OnMouse(At(MouseEvent::LDown, 0, platform::MK_LBUTTON));
+    PiecesBarWindows().PiecesBar->OnMouse(At(MouseEvent::Move, 2, platform::MK_LBUTTON));
+    PiecesBarWindows().PiecesBar->OnMouse(At(MouseEvent::LUp, 2));
     EXPECT_EQ(Names(), (std::vector<std::string>{"Front", "Back", "Collar", "Sleeve"}));
 }
 
@@ -390,7 +392,7 @@ TEST_F(ProgramTest, AMovedPointIsPlacedThroughThePlacementSheet)
     ASSERT_TRUE(piece->IsOnBoard());
     int now = 0;
     platform::SetMillisecondsOfDaySource([&] { return now += 1000; });
-    SkipCoordinateDialog = 0;
+    PlacementSwitches().SkipCoordinateDialog = 0;
     SetToolMode(ToolModeMovePoint);
     const CContourPoint* p = piece->GetPointAt(0);
     const double x = p->GetX(), y = p->GetY();
@@ -424,7 +426,7 @@ TEST_F(ProgramTest, TheTextToolAsksForTheTextInItsWindow)
     ASSERT_TRUE(piece->IsOnBoard());
     int now = 0;
     platform::SetMillisecondsOfDaySource([&] { return now += 1000; });
-    SkipCoordinateDialog = 1;
+    PlacementSwitches().SkipCoordinateDialog = 1;
     SetToolMode(3);
     // A point on the piece, off its label block.
     const CPlacementBox box = PieceBox(*piece);
@@ -439,7 +441,8 @@ TEST_F(ProgramTest, TheTextToolAsksForTheTextInItsWindow)
             const double dx = x - label.centreX, dy = y - label.centreY;
             const bool onLabel = std::fabs(dx * c - dy * s) < label.halfAlong + 1 &&
                                  std::fabs(dx * s + dy * c) < label.halfAcross + 1;
-            const int dxDev = ViewTransform.WorldToDeviceX(x), dyDev = ViewTransform.WorldToDeviceY(y);
+            const int dxDev = BoardViewState().ViewTransform.WorldToDeviceX(x),
+                      dyDev = BoardViewState().ViewTransform.WorldToDeviceY(y);
             found = !onLabel && PickPieceAt(dxDev, dyDev, 0) == 0;
         }
     ASSERT_TRUE(found);

@@ -37,19 +37,21 @@ TEST_F(ProgramTest, ThePointTheSelectToolPicksShowsInTheCoordinateWindow)
     Celement* piece = Design().PieceArray->GetAt(0);
     ASSERT_TRUE(piece->IsOnBoard());
     ASSERT_TRUE(main->UserCommand(8248));
-    ASSERT_NE(CoordinateWindow, nullptr);
+    ASSERT_NE(BoardMouseState().CoordinateWindow, nullptr);
     ASSERT_TRUE(main->UserCommand(178));
     const CContourPoint* p = piece->GetPointAt(0);
     // Two pixels beside the point: the tool snaps onto it and shows the point itself.
-    const platform::Point at{ViewTransform.WorldToDeviceX(p->GetX()) + 2,
-                             ViewTransform.WorldToDeviceY(p->GetY()) + 2};
-    ASSERT_NE(FormatLength(ViewTransform.DeviceToWorldX(at.x)), FormatLength(p->GetX()));
-    BoardWindow->OnMouse({platform::MouseEvent::Move, at, 0, 0});
-    BoardWindow->OnMouse({platform::MouseEvent::LDown, at, platform::MK_LBUTTON, 0});
+    const platform::Point at{BoardViewState().ViewTransform.WorldToDeviceX(p->GetX()) + 2,
+                             BoardViewState().ViewTransform.WorldToDeviceY(p->GetY()) + 2};
+    ASSERT_NE(FormatLength(BoardViewState().ViewTransform.DeviceToWorldX(at.x)), FormatLength(p->GetX()));
+    BoardViewState().BoardWindow->OnMouse({platform::MouseEvent::Move, at, 0, 0});
+    BoardViewState().BoardWindow->OnMouse({platform::MouseEvent::LDown, at, platform::MK_LBUTTON, 0});
     EXPECT_TRUE(p->IsSelected());
-    EXPECT_EQ(CoordinateWindow->GetDlgItemText(CCoordinateDlg::IdX), FormatLength(p->GetX()));
-    EXPECT_EQ(CoordinateWindow->GetDlgItemText(CCoordinateDlg::IdY), FormatLength(p->GetY()));
-    BoardWindow->OnMouse({platform::MouseEvent::LUp, at, 0, 0});
+    EXPECT_EQ(BoardMouseState().CoordinateWindow->GetDlgItemText(CCoordinateDlg::IdX),
+              FormatLength(p->GetX()));
+    EXPECT_EQ(BoardMouseState().CoordinateWindow->GetDlgItemText(CCoordinateDlg::IdY),
+              FormatLength(p->GetY()));
+    BoardViewState().BoardWindow->OnMouse({platform::MouseEvent::LUp, at, 0, 0});
 }
 
 }  // namespace

@@ -66,10 +66,10 @@ TEST_F(ProgramTest, ARightDoubleClickTurnsAPieceByTheAngleTypedInTheAngleDialog)
     platform::SetMillisecondsOfDaySource([&] { return now += 100; });
     const platform::Point at = BoardPoint(c.x, c.y);
     for (int i = 0; i < 2; ++i) {
-        BoardWindow->OnMouse({MouseEvent::RDown, at, platform::MK_RBUTTON, 0});
-        BoardWindow->OnMouse({MouseEvent::RUp, at, 0, 0});
+        BoardViewState().BoardWindow->OnMouse({MouseEvent::RDown, at, platform::MK_RBUTTON, 0});
+        BoardViewState().BoardWindow->OnMouse({MouseEvent::RUp, at, 0, 0});
     }
-    ASSERT_EQ(ToolMode, ToolModeRotateSegment);
+    ASSERT_EQ(ToolModeState().ToolMode, ToolModeRotateSegment);
     std::string caption;
     platform::headless::PushDialogHandler([&](platform::Dialog& d) {
         caption = d.GetWindowText();
@@ -85,7 +85,7 @@ TEST_F(ProgramTest, ARightDoubleClickTurnsAPieceByTheAngleTypedInTheAngleDialog)
     const Cpoint_type q = FirstPoint(0);
     EXPECT_NEAR((q.x + p.x) / 2.0, c.x, 0.5);
     EXPECT_NEAR((q.y + p.y) / 2.0, c.y, 0.5);
-    EXPECT_NE(ToolMode, ToolModeRotateSegment);
+    EXPECT_NE(ToolModeState().ToolMode, ToolModeRotateSegment);
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(ProgramTest, AnUnsavedRuleLibraryIsAskedAboutWhenTheWindowCloses)
         ~InFolder() { fs::current_path(kept); }
     } here(env.Home());
     Start(SamplePath());
-    ASSERT_NE(RuleLibraryBar, nullptr);
+    ASSERT_NE(RuleLibraryBarState().RuleLibraryBar, nullptr);
     ASSERT_GT(Design().SizeCount, 2);
     CRuleLibrary fixture;
     MakeSideRuleLibrary(fixture);
@@ -125,26 +125,26 @@ TEST_F(ProgramTest, AnUnsavedRuleLibraryIsAskedAboutWhenTheWindowCloses)
         fd.UserConfirm();
     });
     ASSERT_TRUE(main->UserCommand(rulebar::OpenLibrary));
-    ASSERT_NE(RuleLibraryBar->Library(), nullptr);
-    EXPECT_EQ(RuleLibraryBar->LibraryNameControl()->GetWindowText(), "skirt");
+    ASSERT_NE(RuleLibraryBarState().RuleLibraryBar->Library(), nullptr);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar->LibraryNameControl()->GetWindowText(), "skirt");
     EXPECT_EQ(CurrentRuleFilePath, env.Path("skirt.rul"));
-    ASSERT_NE(RuleLibraryBar->CurrentRule(), nullptr);
+    ASSERT_NE(RuleLibraryBarState().RuleLibraryBar->CurrentRule(), nullptr);
 
     // A value typed into the grid (not yet entered): size 0's x delta of the first row.
     const int size = Design().BaseSizeIndex == 0 ? 1 : 0;
-    RuleLibraryBar->PointsGrid()->UserTypeInCell(CRulLibPointsGrid::RuleToRow(size),
-                                                 CRulLibPointsGrid::RuleToCol(0, true),
-                                                 size == 0 ? "-1.25" : "1.25");
+    RuleLibraryBarState().RuleLibraryBar->PointsGrid()->UserTypeInCell(CRulLibPointsGrid::RuleToRow(size),
+                                                                       CRulLibPointsGrid::RuleToCol(0, true),
+                                                                       size == 0 ? "-1.25" : "1.25");
     Design().DocumentModified = 0;
 
     // Closing stores the value still being typed, then asks; Cancel keeps the window.
     platform::headless::PushMessageBoxAnswer(platform::IDCANCEL);
     EXPECT_FALSE(main->OnClose());
     EXPECT_TRUE(main->IsWindow());
-    ASSERT_EQ(RuleLibraryModified, 1);
-    EXPECT_DOUBLE_EQ(RuleLibraryBar->CurrentRule()->GetStep(0, 0)->x, 1.25);
+    ASSERT_EQ(RuleLibraryBarState().RuleLibraryModified, 1);
+    EXPECT_DOUBLE_EQ(RuleLibraryBarState().RuleLibraryBar->CurrentRule()->GetStep(0, 0)->x, 1.25);
     const std::string expected =
-        RuleLibraryFileBytes(*RuleLibraryBar->Library(), Design().BaseSizeIndex, false);
+        RuleLibraryFileBytes(*RuleLibraryBarState().RuleLibraryBar->Library(), Design().BaseSizeIndex, false);
     ASSERT_FALSE(platform::headless::MessageBoxes().empty());
     EXPECT_EQ(platform::headless::MessageBoxes().back().text, "The rule library has been changed. Save it?");
     EXPECT_FALSE(fs::exists(env.Path("skirt.RUL")));
@@ -163,7 +163,7 @@ TEST_F(ProgramTest, AnUnsavedRuleLibraryIsAskedAboutWhenTheWindowCloses)
 TEST_F(ProgramTest, TheSelectedRuleGoesToTheSelectedPoints)
 {
     Start(SamplePath());
-    ASSERT_NE(RuleLibraryBar, nullptr);
+    ASSERT_NE(RuleLibraryBarState().RuleLibraryBar, nullptr);
     CRuleLibrary fixture;
     MakeSideRuleLibrary(fixture, [](CGradeRule& rule) {
         for (int k = 0; k + 1 < Design().SizeCount; ++k) {
@@ -172,7 +172,7 @@ TEST_F(ProgramTest, TheSelectedRuleGoesToTheSelectedPoints)
         }
     });
     env.Write("side.rul", RuleLibraryFileBytes(fixture, Design().BaseSizeIndex, false));
-    ASSERT_EQ(RuleLibraryBar->LoadLibraryWithCheck(env.Path("side.rul"), 1), 1);
+    ASSERT_EQ(RuleLibraryBarState().RuleLibraryBar->LoadLibraryWithCheck(env.Path("side.rul"), 1), 1);
 
     ClickCell(0);
     Celement* piece = GetCurrentPiece();
@@ -230,7 +230,7 @@ namespace {
 TEST_F(ProgramScreenTest, TheGradingBarLooksRulesUpByName)
 {
     Start(SamplePath());
-    ASSERT_NE(RuleLibraryBar, nullptr);
+    ASSERT_NE(RuleLibraryBarState().RuleLibraryBar, nullptr);
     const int n = Design().SizeCount, base = Design().BaseSizeIndex;
     ASSERT_GT(n, 2);
     CRuleLibrary fixture;
@@ -248,7 +248,7 @@ TEST_F(ProgramScreenTest, TheGradingBarLooksRulesUpByName)
     fixture.AddRule(rule("Side", {{0.5, 0.0}}));
     fixture.AddRule(rule("Front", {{0.0, 0.25}, {0.0, 0.75}}));
     env.Write("rules.rul", RuleLibraryFileBytes(fixture, base, false));
-    ASSERT_EQ(RuleLibraryBar->LoadLibraryWithCheck(env.Path("rules.rul"), 1), 1);
+    ASSERT_EQ(RuleLibraryBarState().RuleLibraryBar->LoadLibraryWithCheck(env.Path("rules.rul"), 1), 1);
 
     ASSERT_TRUE(main->UserCommand(8232));  // the grading bar
     ClickCell(0);

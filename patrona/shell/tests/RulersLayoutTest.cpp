@@ -25,11 +25,12 @@ protected:
 TEST_F(RulersInProgram, FrameTheBoardAndCommand567TogglesAndKeepsThem)
 {
     Start("");
-    ASSERT_TRUE(HorizontalRuler && VerticalRuler && RulerCorner);
+    ASSERT_TRUE(RulerWindows().HorizontalRuler && RulerWindows().VerticalRuler && RulerWindows().RulerCorner);
     const int t = RulerThickness();
     const platform::Rect board = main->Board()->GetWindowRect();
-    const platform::Rect h = HorizontalRuler->GetWindowRect(), v = VerticalRuler->GetWindowRect(),
-                         c = RulerCorner->GetWindowRect();
+    const platform::Rect h = RulerWindows().HorizontalRuler->GetWindowRect(),
+                         v = RulerWindows().VerticalRuler->GetWindowRect(),
+                         c = RulerWindows().RulerCorner->GetWindowRect();
     // The corner above the vertical ruler, left of the horizontal one; the board beside both.
     EXPECT_EQ(c.Width(), t);
     EXPECT_EQ(c.Height(), t);
@@ -44,9 +45,9 @@ TEST_F(RulersInProgram, FrameTheBoardAndCommand567TogglesAndKeepsThem)
     EXPECT_TRUE(QueryShellCommand(567).checked);
 
     DispatchShellCommand(567);
-    EXPECT_FALSE(VerticalRuler->IsWindowVisible());
-    EXPECT_FALSE(HorizontalRuler->IsWindowVisible());
-    EXPECT_FALSE(RulerCorner->IsWindowVisible());
+    EXPECT_FALSE(RulerWindows().VerticalRuler->IsWindowVisible());
+    EXPECT_FALSE(RulerWindows().HorizontalRuler->IsWindowVisible());
+    EXPECT_FALSE(RulerWindows().RulerCorner->IsWindowVisible());
     EXPECT_FALSE(QueryShellCommand(567).checked);
     EXPECT_EQ(main->Board()->GetWindowRect().left, c.left);
     EXPECT_EQ(main->Board()->GetWindowRect().top, c.top);
@@ -54,11 +55,12 @@ TEST_F(RulersInProgram, FrameTheBoardAndCommand567TogglesAndKeepsThem)
 
     // The next start keeps them hidden; the command brings all three back.
     Restart();
-    ASSERT_TRUE(VerticalRuler);
-    EXPECT_FALSE(VerticalRuler->IsWindowVisible());
+    ASSERT_TRUE(RulerWindows().VerticalRuler);
+    EXPECT_FALSE(RulerWindows().VerticalRuler->IsWindowVisible());
     DispatchShellCommand(567);
-    EXPECT_TRUE(VerticalRuler->IsWindowVisible() && HorizontalRuler->IsWindowVisible() &&
-                RulerCorner->IsWindowVisible());
+    EXPECT_TRUE(RulerWindows().VerticalRuler->IsWindowVisible() &&
+                RulerWindows().HorizontalRuler->IsWindowVisible() &&
+                RulerWindows().RulerCorner->IsWindowVisible());
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, AppTitle(), "RulersWindow", ""), "YES");
 }
 

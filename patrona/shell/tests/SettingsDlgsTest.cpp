@@ -121,8 +121,8 @@ TEST_F(SettingsDlgsTest, OkKeepsTheUnitItsDigitsAndTheGradeSteps)
         EXPECT_EQ(Setting("Units", "Linear"), c.linear);
         EXPECT_EQ(Setting("Units", "decimal_inch"), std::to_string(c.decimalInch)) << c.linear;
         EXPECT_EQ(Setting("Units", "bin_digits"), std::to_string(BinaryDigits)) << c.linear;
-        EXPECT_DOUBLE_EQ(GradeStepFine, c.fine) << c.linear << " " << c.decimals;
-        EXPECT_DOUBLE_EQ(GradeStepCoarse, c.coarse) << c.linear << " " << c.decimals;
+        EXPECT_DOUBLE_EQ(GradeSteps().GradeStepFine, c.fine) << c.linear << " " << c.decimals;
+        EXPECT_DOUBLE_EQ(GradeSteps().GradeStepCoarse, c.coarse) << c.linear << " " << c.decimals;
         EXPECT_EQ(FormatLength(2.54), c.inch) << c.linear;
         EXPECT_EQ(FormatLength(3.81), c.quarter) << c.linear;
     }

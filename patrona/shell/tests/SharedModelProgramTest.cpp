@@ -41,15 +41,17 @@ protected:
 TEST_F(SharedModelProgram, ADropOnTheBoardPutsThePiecesAtTheDropPoint)
 {
     Start("");
-    ASSERT_NE(BoardWindow, nullptr);
-    const platform::Point at{ViewTransform.WorldToDeviceX(30.0), ViewTransform.WorldToDeviceY(20.0)};
-    const Cpoint_type world = ViewTransform.DeviceToWorld(at.x, at.y);
+    ASSERT_NE(BoardViewState().BoardWindow, nullptr);
+    const platform::Point at{BoardViewState().ViewTransform.WorldToDeviceX(30.0),
+                             BoardViewState().ViewTransform.WorldToDeviceY(20.0)};
+    const Cpoint_type world = BoardViewState().ViewTransform.DeviceToWorld(at.x, at.y);
     // Other data is refused and changes nothing.
-    EXPECT_FALSE(platform::DropOnWindow(*BoardWindow, platform::MemoryDropData("text/plain", {'x'}), at));
+    EXPECT_FALSE(platform::DropOnWindow(*BoardViewState().BoardWindow,
+                                        platform::MemoryDropData("text/plain", {'x'}), at));
     EXPECT_EQ(Count(), 0);
 
     const platform::MemoryDropData data(AllDataClipFormat, SharedModelBytes({{0, 0, 8, 10}, {12, 0, 20, 4}}));
-    ASSERT_TRUE(platform::DropOnWindow(*BoardWindow, data, at));
+    ASSERT_TRUE(platform::DropOnWindow(*BoardViewState().BoardWindow, data, at));
     ASSERT_EQ(Count(), 2);
     // The two spanned (0, 0)-(20, 10) together: their common centre is the drop point.
     const Cpoint_type a = Centre(*Design().PieceArray->GetAt(0));

@@ -51,9 +51,10 @@ TEST_F(SnapSettingsTest, LargeDesignsSwitchIntersectionSnappingOff)
     for (const Case& c : cases) {
         ResetPatronaState();
         AddPieces(c.internals);
-        SnapToContoursIntersections = c.before;
+        PieceSnapSettings().SnapToContoursIntersections = c.before;
         LimitIntersectionSnapping(c.onlyOff);
-        EXPECT_EQ(SnapToContoursIntersections, c.after) << c.internals.size() << " pieces, " << c.onlyOff;
+        EXPECT_EQ(PieceSnapSettings().SnapToContoursIntersections, c.after)
+            << c.internals.size() << " pieces, " << c.onlyOff;
     }
 }
 
@@ -82,26 +83,26 @@ TEST_F(SnapSettingsTest, OpeningALargeDesignSwitchesItOffAndNewSwitchesItOn)
     };
     for (const Step& s : steps) {
         Design().DocumentModified = 0;
-        SnapToContoursIntersections = s.before;
+        PieceSnapSettings().SnapToContoursIntersections = s.before;
         if (!s.file.empty())
             AnswerFileDialog(s.file);
         ASSERT_TRUE(main->UserCommand(s.command)) << s.command;
-        EXPECT_EQ(SnapToContoursIntersections, s.after) << s.command << " " << s.file;
+        EXPECT_EQ(PieceSnapSettings().SnapToContoursIntersections, s.after) << s.command << " " << s.file;
     }
     // A cancelled Open still applies the limit to the design at hand.
     AnswerFileDialog(big);
     ASSERT_TRUE(main->UserCommand(8203));
-    SnapToContoursIntersections = 1;
+    PieceSnapSettings().SnapToContoursIntersections = 1;
     platform::headless::PushDialogHandler([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
     ASSERT_TRUE(main->UserCommand(8203));
-    EXPECT_EQ(SnapToContoursIntersections, 0);
+    EXPECT_EQ(PieceSnapSettings().SnapToContoursIntersections, 0);
 }
 
 TEST_F(SnapSettingsTest, TheDialogShowsAndKeepsTheSnapSettings)
 {
     Start("");
     SetSnapTargets(1, 0, 1, 0);
-    SnapToContoursLines = 0;
+    PieceSnapSettings().SnapToContoursLines = 0;
     MainWindowSettings().SnapPixelsValue = 7;
     const struct {
         const char* typed;
@@ -110,8 +111,9 @@ TEST_F(SnapSettingsTest, TheDialogShowsAndKeepsTheSnapSettings)
                  {"-3", 5},  {"1", 1}, {"100", 100}, {" 12", 12}};
     for (const auto& c : cases) {
         auto shown = AnswerDialog([&](platform::Dialog& d) {
-            EXPECT_EQ(DlgChecked(d, CSnapSettingsDlg::TargetNotches), SnapTargets.notches != 0);
-            EXPECT_EQ(DlgChecked(d, CSnapSettingsDlg::Lines), SnapToContoursLines != 0);
+            EXPECT_EQ(DlgChecked(d, CSnapSettingsDlg::TargetNotches),
+                      ToolDispatchState().SnapTargets.notches != 0);
+            EXPECT_EQ(DlgChecked(d, CSnapSettingsDlg::Lines), PieceSnapSettings().SnapToContoursLines != 0);
             EXPECT_EQ(d.GetDlgItemText(CSnapSettingsDlg::Pixels),
                       std::to_string(MainWindowSettings().SnapPixelsValue));
             DlgType(d, CSnapSettingsDlg::Pixels, c.typed);
@@ -139,10 +141,10 @@ TEST_F(SnapSettingsTest, TheDialogShowsAndKeepsTheSnapSettings)
     });
     ASSERT_TRUE(main->UserCommand(SnapSettingsCommand));
     EXPECT_TRUE(*ran);
-    EXPECT_EQ(SnapTargets.notches, 1);
-    EXPECT_EQ(SnapTargets.free, 1);
-    EXPECT_EQ(SnapToContoursLines, 1);
-    EXPECT_EQ(SnapToContoursIntersections, 0);
+    EXPECT_EQ(ToolDispatchState().SnapTargets.notches, 1);
+    EXPECT_EQ(ToolDispatchState().SnapTargets.free, 1);
+    EXPECT_EQ(PieceSnapSettings().SnapToContoursLines, 1);
+    EXPECT_EQ(PieceSnapSettings().SnapToContoursIntersections, 0);
     EXPECT_EQ(MainWindowSettings().SnapPixelsValue, 9);
     EXPECT_EQ(Setting("SnapToContoursLines"), "YES");
     EXPECT_EQ(Setting("SnapToContoursIntersections"), "NO");
@@ -155,7 +157,7 @@ TEST_F(SnapSettingsTest, TheDialogShowsAndKeepsTheSnapSettings)
         d.SendCommand(platform::IDCANCEL);
     });
     ASSERT_TRUE(main->UserCommand(SnapSettingsCommand));
-    EXPECT_EQ(SnapToContoursLines, 1);
+    EXPECT_EQ(PieceSnapSettings().SnapToContoursLines, 1);
     EXPECT_EQ(MainWindowSettings().SnapPixelsValue, 9);
     EXPECT_EQ(Setting("SnapPixels"), "9");
 }

@@ -41,23 +41,23 @@ protected:
 
 TEST_F(ViewTogglesTest, HidingThePiecesBarHidesTheTemplateWindowShowingItNeedsATemplatePiece)
 {
-    ASSERT_TRUE(Shown(PiecesBar));
+    ASSERT_TRUE(Shown(PiecesBarWindows().PiecesBar));
     ASSERT_TRUE(Run(TemplateWindowCommand));
-    ASSERT_TRUE(Shown(LastPieceFrame));
+    ASSERT_TRUE(Shown(PiecesBarWindows().LastPieceFrame));
     ASSERT_TRUE(Run(PiecesBarCommand));
-    EXPECT_FALSE(Shown(PiecesBar));
-    EXPECT_FALSE(Shown(LastPieceFrame));
+    EXPECT_FALSE(Shown(PiecesBarWindows().PiecesBar));
+    EXPECT_FALSE(Shown(PiecesBarWindows().LastPieceFrame));
     EXPECT_FALSE(main->QueryCommand(TemplateWindowCommand).checked);
     // Shown again without a template piece: the template window stays hidden.
     ASSERT_TRUE(Run(PiecesBarCommand));
-    EXPECT_TRUE(Shown(PiecesBar));
-    EXPECT_FALSE(Shown(LastPieceFrame));
+    EXPECT_TRUE(Shown(PiecesBarWindows().PiecesBar));
+    EXPECT_FALSE(Shown(PiecesBarWindows().LastPieceFrame));
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, AppTitle(), "PiecesWindow", "-"), "NO");
     // With one it comes along.
     ASSERT_TRUE(Run(PiecesBarCommand));
     MakeTemplatePiece();
     ASSERT_TRUE(Run(PiecesBarCommand));
-    EXPECT_TRUE(Shown(LastPieceFrame));
+    EXPECT_TRUE(Shown(PiecesBarWindows().LastPieceFrame));
     EXPECT_TRUE(main->QueryCommand(TemplateWindowCommand).checked);
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, AppTitle(), "PiecesWindow", "-"), "YES");
 }
@@ -65,18 +65,19 @@ TEST_F(ViewTogglesTest, HidingThePiecesBarHidesTheTemplateWindowShowingItNeedsAT
 TEST_F(ViewTogglesTest, ShowingTheTemplateWindowShowsThePiecesBarAtTheBarsRightEnd)
 {
     ASSERT_TRUE(Run(PiecesBarCommand));
-    ASSERT_FALSE(Shown(PiecesBar));
+    ASSERT_FALSE(Shown(PiecesBarWindows().PiecesBar));
     ASSERT_TRUE(Run(TemplateWindowCommand));
-    EXPECT_TRUE(Shown(LastPieceFrame));
-    EXPECT_TRUE(Shown(PiecesBar));
-    const platform::Rect bar = PiecesBar->GetWindowRect(), frame = LastPieceFrame->GetWindowRect();
+    EXPECT_TRUE(Shown(PiecesBarWindows().LastPieceFrame));
+    EXPECT_TRUE(Shown(PiecesBarWindows().PiecesBar));
+    const platform::Rect bar = PiecesBarWindows().PiecesBar->GetWindowRect(),
+                         frame = PiecesBarWindows().LastPieceFrame->GetWindowRect();
     EXPECT_EQ(frame.left, bar.right);
     EXPECT_EQ(frame.top, bar.top);
     EXPECT_EQ(frame.Width(), PiecesBarLayout().ThumbnailCellSize);
     // The user's choice stays while the pieces change.
     ASSERT_TRUE(Run(TemplateWindowCommand));
     RefreshPiecesBar();
-    EXPECT_FALSE(Shown(LastPieceFrame));
+    EXPECT_FALSE(Shown(PiecesBarWindows().LastPieceFrame));
 }
 
 TEST_F(ViewTogglesTest, OneScaleAndColourModeAreKeptAsYesOrNo)
@@ -135,10 +136,10 @@ TEST_F(ViewTogglesTest, BaseSizeOnlyHidesTheOtherSizesAndIsOffWithOneSize)
 
 TEST_F(ViewTogglesTest, TheRuleLibraryBarTurnsRuleNamesOnWhenItShows)
 {
-    ASSERT_NE(RuleLibraryBar, nullptr);
+    ASSERT_NE(RuleLibraryBarState().RuleLibraryBar, nullptr);
     Design().ShowModePiece &= ~RuleNamesShownBit;
     ASSERT_TRUE(Run(RuleLibraryBarCommand));
-    ASSERT_TRUE(Shown(RuleLibraryBar));
+    ASSERT_TRUE(Shown(RuleLibraryBarState().RuleLibraryBar));
     EXPECT_NE(Design().ShowModePiece & RuleNamesShownBit, 0u);
     ASSERT_TRUE(Run(RuleLibraryBarCommand));
     EXPECT_NE(Design().ShowModePiece & RuleNamesShownBit, 0u) << "hiding leaves the names";
@@ -148,7 +149,7 @@ TEST_F(ViewTogglesTest, HidingTheGradingBarFitsAllPieces)
 {
     const auto window = [] {
         std::array<double, 4> w{};
-        ViewTransform.GetWorldWindow(w[0], w[1], w[2], w[3]);
+        BoardViewState().ViewTransform.GetWorldWindow(w[0], w[1], w[2], w[3]);
         return w;
     };
     ASSERT_TRUE(Run(255));
@@ -194,7 +195,7 @@ TEST_F(ViewTogglesTest, TheDockBarMenusOpenWhereTheirBarsAskForThem)
 TEST_F(ViewTogglesTest, AWindowSetIsWrittenAsShowOrHideAndSavedTwiceTheSame)
 {
     ASSERT_TRUE(Run(8248));
-    ASSERT_NE(CoordinateWindow, nullptr);
+    ASSERT_NE(BoardMouseState().CoordinateWindow, nullptr);
     ASSERT_TRUE(Run(SaveDisplayWindowsCommand));
     const std::vector<std::string> first = {Entry("Template"), Entry("Coordinate"), Entry("Pieces"),
                                             Entry("Pieces List"), Entry("Rules Name")};
@@ -217,10 +218,10 @@ TEST_F(ViewTogglesTest, ASetNeverStoredClosesTheCoordinatesShowsThePiecesBarAndR
     ASSERT_TRUE(Run(TemplateWindowCommand));
     Design().ShowModePiece |= RuleNamesShownBit;
     LoadDisplayWindowSet("Missing");
-    EXPECT_EQ(CoordinateWindow, nullptr);
+    EXPECT_EQ(BoardMouseState().CoordinateWindow, nullptr);
     EXPECT_FALSE(main->QueryCommand(8248).checked);
-    EXPECT_TRUE(Shown(PiecesBar));
-    EXPECT_FALSE(Shown(LastPieceFrame));
+    EXPECT_TRUE(Shown(PiecesBarWindows().PiecesBar));
+    EXPECT_FALSE(Shown(PiecesBarWindows().LastPieceFrame));
     EXPECT_EQ(Design().ShowModePiece & RuleNamesShownBit, 0u);
     ASSERT_TRUE(Run(RuleLibraryBarCommand));
     Design().ShowModePiece &= ~RuleNamesShownBit;
@@ -228,7 +229,7 @@ TEST_F(ViewTogglesTest, ASetNeverStoredClosesTheCoordinatesShowsThePiecesBarAndR
     EXPECT_NE(Design().ShowModePiece & RuleNamesShownBit, 0u);
     // Another set is its own section.
     LoadDisplayWindowSet("Other");
-    EXPECT_FALSE(Shown(PiecesBar));
+    EXPECT_FALSE(Shown(PiecesBarWindows().PiecesBar));
 }
 
 TEST_F(ViewTogglesTest, ASetStoredWithTheWindowsClosedClosesThemOnLoading)
@@ -237,7 +238,7 @@ TEST_F(ViewTogglesTest, ASetStoredWithTheWindowsClosedClosesThemOnLoading)
     ASSERT_TRUE(Run(8248));
     ASSERT_TRUE(main->QueryCommand(8248).checked);
     ASSERT_TRUE(Run(LoadDisplayWindowsCommand));
-    EXPECT_EQ(CoordinateWindow, nullptr);
+    EXPECT_EQ(BoardMouseState().CoordinateWindow, nullptr);
     EXPECT_FALSE(main->QueryCommand(8248).checked);
     // The piece list as it was stored.
     const bool listShown = Shown(PieceListBar);
@@ -258,14 +259,14 @@ TEST_F(ViewTogglesTest, FinishToolIsEnabledInTheStepsThatARightDoubleClickFinish
           Case{31, 29, true}, Case{31, 9, false}, Case{ToolModeBuildPiece, 44, true}, Case{26, 0, true},
           Case{26, 1, true}, Case{26, 2, false}, Case{ToolModeSelect, 0, false}}) {
         SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.state));
-        ToolMode = c.mode;
-        ToolState = c.state;
+        ToolModeState().ToolMode = c.mode;
+        ToolModeState().ToolSubState = c.state;
         EXPECT_EQ(main->QueryCommand(CanvasCmdFinishTool).enabled, c.enabled);
     }
-    ToolState = 0;
-    ToolMode = ToolModeGradedNest;
+    ToolModeState().ToolSubState = 0;
+    ToolModeState().ToolMode = ToolModeGradedNest;
     EXPECT_FALSE(main->QueryCommand(CanvasCmdFinishGradedNest).enabled) << "nothing in the nest yet";
-    ToolMode = ToolModeSelect;
+    ToolModeState().ToolMode = ToolModeSelect;
 }
 
 TEST_F(ViewTogglesTest, FinishAtSelectionTakesTheSelectedPointElseThePiecesCentre)
@@ -289,16 +290,16 @@ TEST_F(ViewTogglesTest, FinishAtSelectionTakesTheSelectedPointElseThePiecesCentr
     piece->SetMarkedPointA(second);
     ASSERT_TRUE(Run(CanvasCmdFinishAtSelection));
     // The context menu's point.
-    BoardWindow->OnMouse({platform::MouseEvent::RDown, {40, 50}, platform::MK_RBUTTON, 0});
-    BoardWindow->OnMouse({platform::MouseEvent::RUp, {40, 50}, 0, 0});
-    BoardWindow->OnMouse({platform::MouseEvent::Move, {300, 200}, 0, 0});
+    BoardViewState().BoardWindow->OnMouse({platform::MouseEvent::RDown, {40, 50}, platform::MK_RBUTTON, 0});
+    BoardViewState().BoardWindow->OnMouse({platform::MouseEvent::RUp, {40, 50}, 0, 0});
+    BoardViewState().BoardWindow->OnMouse({platform::MouseEvent::Move, {300, 200}, 0, 0});
     ASSERT_TRUE(Run(CanvasCmdFinishAtMenuPoint));
     ToolHandlers().finishClick = keep;
     ASSERT_EQ(finishes.size(), 3u);
-    EXPECT_EQ(finishes[0].x, ViewTransform.WorldToDeviceX((x0 + x1) / 2));
-    EXPECT_EQ(finishes[0].y, ViewTransform.WorldToDeviceY((y0 + y1) / 2));
-    EXPECT_EQ(finishes[1].x, ViewTransform.WorldToDeviceX(second->GetX()));
-    EXPECT_EQ(finishes[1].y, ViewTransform.WorldToDeviceY(second->GetY()));
+    EXPECT_EQ(finishes[0].x, BoardViewState().ViewTransform.WorldToDeviceX((x0 + x1) / 2));
+    EXPECT_EQ(finishes[0].y, BoardViewState().ViewTransform.WorldToDeviceY((y0 + y1) / 2));
+    EXPECT_EQ(finishes[1].x, BoardViewState().ViewTransform.WorldToDeviceX(second->GetX()));
+    EXPECT_EQ(finishes[1].y, BoardViewState().ViewTransform.WorldToDeviceY(second->GetY()));
     EXPECT_EQ(finishes[2].x, 40);
     EXPECT_EQ(finishes[2].y, 50);
 }
@@ -307,12 +308,12 @@ TEST_F(ViewTogglesTest, EscapeDeleteAndEnterCommandsActAsTheBoardsKeys)
 {
     // Escape's command cancels a step as the key does.
     ASSERT_TRUE(Run(184));
-    ASSERT_EQ(ToolMode, ToolModeDraft);
+    ASSERT_EQ(ToolModeState().ToolMode, ToolModeDraft);
     ClickBoard({100, 100});
     ClickBoard({200, 100});
-    ASSERT_NE(ToolState, 0);
+    ASSERT_NE(ToolModeState().ToolSubState, 0);
     ASSERT_TRUE(Run(700));
-    EXPECT_EQ(ToolState, 0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
     ASSERT_TRUE(Run(178));
     // Delete with a selected point: the command and the key leave the same piece.
     const auto selectSecondPoint = [] {
@@ -329,7 +330,7 @@ TEST_F(ViewTogglesTest, EscapeDeleteAndEnterCommandsActAsTheBoardsKeys)
     ASSERT_TRUE(Run(8212));
     ASSERT_EQ(GetCurrentPiece()->GetPointCount(), points);
     selectSecondPoint();
-    BoardWindow->OnKey({VkDelete, true, 0, {}});
+    BoardViewState().BoardWindow->OnKey({VkDelete, true, 0, {}});
     EXPECT_EQ(GetCurrentPiece()->GetPointCount(), byCommand);
     // Enter with a selected point opens the point's editor, as the key does.
     selectSecondPoint();

@@ -18,17 +18,21 @@ protected:
     // which keep their size in pixels, so a fit moves a little with the zoom it starts from.
     static constexpr double FitSlack = 0.05;
     // World centimetres across 100 board pixels.
-    static double Span() { return ViewTransform.DeviceToWorldX(100) - ViewTransform.DeviceToWorldX(0); }
+    static double Span()
+    {
+        return BoardViewState().ViewTransform.DeviceToWorldX(100) -
+               BoardViewState().ViewTransform.DeviceToWorldX(0);
+    }
     static platform::Point BoardMiddle()
     {
-        const platform::Rect r = BoardWindow->GetClientRect();
+        const platform::Rect r = BoardViewState().BoardWindow->GetClientRect();
         return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
     // What both rulers showed at their last paint.
     static std::vector<double> Shown()
     {
         std::vector<double> v;
-        for (const CRulerView* r : {HorizontalRuler, VerticalRuler})
+        for (const CRulerView* r : {RulerWindows().HorizontalRuler, RulerWindows().VerticalRuler})
             v.insert(v.end(), {r->Ticks().origin, r->Ticks().minorStep, r->Ticks().majorStep});
         return v;
     }
@@ -37,7 +41,7 @@ protected:
     {
         Pump();
         const std::vector<double> shown = Shown();
-        for (CRulerView* r : {HorizontalRuler, VerticalRuler}) {
+        for (CRulerView* r : {RulerWindows().HorizontalRuler, RulerWindows().VerticalRuler}) {
             r->Invalidate(true);
             r->UpdateWindow();
         }
@@ -48,7 +52,7 @@ protected:
 TEST_F(ZoomProgram, MenusKeysAndWheelZoomAndTheRulersFollow)
 {
     Start(SamplePath());
-    ASSERT_TRUE(HorizontalRuler && VerticalRuler);
+    ASSERT_TRUE(RulerWindows().HorizontalRuler && RulerWindows().VerticalRuler);
     // Placing a piece moves the view to take it in.
     for (int cell : {0, 1}) {
         ClickCell(cell);
@@ -56,10 +60,10 @@ TEST_F(ZoomProgram, MenusKeysAndWheelZoomAndTheRulersFollow)
     }
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
     const double fit = Span();
-    const platform::Bitmap rulerAtFit = *platform::qt::GrabWidget(*HorizontalRuler);
+    const platform::Bitmap rulerAtFit = *platform::qt::GrabWidget(*RulerWindows().HorizontalRuler);
     ASSERT_TRUE(Choose({"View", "Zoom in"}));
     EXPECT_NEAR(Span(), 0.8 * fit, 1e-6 * fit);
-    EXPECT_GT(ChangedPixels(rulerAtFit, *platform::qt::GrabWidget(*HorizontalRuler)), 20);
+    EXPECT_GT(ChangedPixels(rulerAtFit, *platform::qt::GrabWidget(*RulerWindows().HorizontalRuler)), 20);
     ExpectRulersFollow("View > Zoom in");
     ASSERT_TRUE(Key(0x6B));  // + on the keypad
     EXPECT_NEAR(Span(), 0.64 * fit, 1e-6 * fit);
@@ -72,14 +76,15 @@ TEST_F(ZoomProgram, MenusKeysAndWheelZoomAndTheRulersFollow)
 
     // The wheel zooms about the pointer: the world point under it stays there.
     const platform::Point at{BoardMiddle().x / 2, BoardMiddle().y / 2};
-    const double x = ViewTransform.DeviceToWorldX(at.x), y = ViewTransform.DeviceToWorldY(at.y);
-    ASSERT_TRUE(platform::qt::TurnWheel(*BoardWindow, at, 120));
+    const double x = BoardViewState().ViewTransform.DeviceToWorldX(at.x),
+                 y = BoardViewState().ViewTransform.DeviceToWorldY(at.y);
+    ASSERT_TRUE(platform::qt::TurnWheel(*BoardViewState().BoardWindow, at, 120));
     Pump();
     EXPECT_NEAR(Span(), 0.8 * fit, 1e-6 * fit);
-    EXPECT_NEAR(ViewTransform.DeviceToWorldX(at.x), x, Span() / 50);
-    EXPECT_NEAR(ViewTransform.DeviceToWorldY(at.y), y, Span() / 50);
+    EXPECT_NEAR(BoardViewState().ViewTransform.DeviceToWorldX(at.x), x, Span() / 50);
+    EXPECT_NEAR(BoardViewState().ViewTransform.DeviceToWorldY(at.y), y, Span() / 50);
     ExpectRulersFollow("the wheel");
-    ASSERT_TRUE(platform::qt::TurnWheel(*BoardWindow, at, -120));
+    ASSERT_TRUE(platform::qt::TurnWheel(*BoardViewState().BoardWindow, at, -120));
     Pump();
     EXPECT_NEAR(Span(), fit, 1e-6 * fit);
 
@@ -100,14 +105,14 @@ TEST_F(ZoomProgram, CtrlHomeBringsTheCurrentPieceIntoView)
     piece->GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
     const double w = x1 - x0;
     // Far off the piece, and nearer than the piece is wide.
-    ViewWindow[0] = x1 + 5 * w;
-    ViewWindow[2] = x1 + 5.5 * w;
-    ViewWindow[1] = y0;
-    ViewWindow[3] = y0 + 0.5 * w;
+    BoardViewState().BoardWorldWindow[0] = x1 + 5 * w;
+    BoardViewState().BoardWorldWindow[2] = x1 + 5.5 * w;
+    BoardViewState().BoardWorldWindow[1] = y0;
+    BoardViewState().BoardWorldWindow[3] = y0 + 0.5 * w;
     ApplyViewWindow();
     auto shows = [&] {
-        return ViewTransform.DeviceToWorldX(0) <= x0 + 1e-6 &&
-               ViewTransform.DeviceToWorldX(BoardMiddle().x * 2) >= x1 - 1e-6;
+        return BoardViewState().ViewTransform.DeviceToWorldX(0) <= x0 + 1e-6 &&
+               BoardViewState().ViewTransform.DeviceToWorldX(BoardMiddle().x * 2) >= x1 - 1e-6;
     };
     ASSERT_FALSE(shows());
     ASSERT_TRUE(Key(0x24, platform::MK_CONTROL));
@@ -125,21 +130,22 @@ TEST_F(ZoomProgram, RectangleAndRealSizeToolsFromMenuAndBar)
     for (const bool fromMenu : {true, false}) {
         SCOPED_TRACE(fromMenu ? "menu" : "tool bar");
         ASSERT_TRUE(fromMenu ? Choose({"View", "Zoom to rectangle"}) : Press(292));
-        EXPECT_EQ(ToolMode, ToolModeZoomIn);
-        const double x0 = ViewTransform.DeviceToWorldX(BoardMiddle().x - 60);
-        const double y0 = ViewTransform.DeviceToWorldY(BoardMiddle().y - 40);
-        const double x1 = ViewTransform.DeviceToWorldX(BoardMiddle().x + 60);
-        const double y1 = ViewTransform.DeviceToWorldY(BoardMiddle().y + 40);
+        EXPECT_EQ(ToolModeState().ToolMode, ToolModeZoomIn);
+        const double x0 = BoardViewState().ViewTransform.DeviceToWorldX(BoardMiddle().x - 60);
+        const double y0 = BoardViewState().ViewTransform.DeviceToWorldY(BoardMiddle().y - 40);
+        const double x1 = BoardViewState().ViewTransform.DeviceToWorldX(BoardMiddle().x + 60);
+        const double y1 = BoardViewState().ViewTransform.DeviceToWorldY(BoardMiddle().y + 40);
         const double before = Span();
         Drag(x0, y0, x1, y1);
         EXPECT_LT(Span(), 0.5 * before);
-        EXPECT_EQ(ToolMode, ToolModeSelect);
+        EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
         ExpectRulersFollow("the zoom rectangle");
 
         ASSERT_TRUE(fromMenu ? Choose({"View", "Real size"}) : Press(774));
-        EXPECT_EQ(ToolMode, 46);  // the real-size tool
-        Click(ViewTransform.DeviceToWorldX(BoardMiddle().x), ViewTransform.DeviceToWorldY(BoardMiddle().y));
-        EXPECT_EQ(ToolMode, ToolModeSelect);
+        EXPECT_EQ(ToolModeState().ToolMode, 46);  // the real-size tool
+        Click(BoardViewState().ViewTransform.DeviceToWorldX(BoardMiddle().x),
+              BoardViewState().ViewTransform.DeviceToWorldY(BoardMiddle().y));
+        EXPECT_EQ(ToolModeState().ToolMode, ToolModeSelect);
         EXPECT_NE(Span(), before);
         ExpectRulersFollow("real size");
         ASSERT_TRUE(Key(0x24));

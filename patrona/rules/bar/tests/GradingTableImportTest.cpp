@@ -74,7 +74,7 @@ TEST_F(GradingTableImport, ReadsTheTableIntoAFreshLibrary)
     ASSERT_NE(front, nullptr);
     EXPECT_NEAR(front->GetStep(0, 0)->x, 1.0, 1e-9);
     EXPECT_NEAR(front->GetStep(0, 1)->y, 0.5, 1e-9);
-    EXPECT_EQ(RuleBaseIndex, 1);
+    EXPECT_EQ(RuleDataSizes().RuleBaseIndex, 1);
     // The library names no real file: Save writes it under the table's name.
     EXPECT_EQ(CurrentRuleFilePath, "SKIRT.txt");
     EXPECT_EQ(bar.label, "SKIRT");
@@ -181,13 +181,13 @@ TEST_F(GradingTableImport, CancelledSaveQuestionStops)
 {
     CRuleLibrary& kept = Library({"S", "M", "L"}, 1);
     kept.AddRule(Rule("old", {1.0, 1.0}, 1));
-    RuleLibraryModified = 1;
+    RuleLibraryBarState().RuleLibraryModified = 1;
     platform::headless::PushMessageBoxAnswer(platform::IDCANCEL);
     AnswerFileDialog("");
     ImportGradingTableCommand(bar);
     EXPECT_EQ(platform::headless::PendingDialogHandlers(), 1) << "a file was asked for";
     EXPECT_EQ(bar.active.get(), &kept);
-    EXPECT_EQ(RuleLibraryModified, 1);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 1);
 }
 
 }  // namespace

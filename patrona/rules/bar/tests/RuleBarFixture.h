@@ -21,8 +21,8 @@ protected:
     {
         ProgramTest::SetUp();
         Start(SamplePath());
-        ASSERT_NE(RuleLibraryBar, nullptr);
-        bar = RuleLibraryBar;
+        ASSERT_NE(RuleLibraryBarState().RuleLibraryBar, nullptr);
+        bar = RuleLibraryBarState().RuleLibraryBar;
     }
 
     // A rule of the given signed deltas around the library base (RuleBaseIndex).
@@ -36,7 +36,7 @@ protected:
         for (int r = 0; r < rows; ++r)
             for (int k = 0; k < sizes; ++k)
                 rule->SetDelta(r, k, deltas[size_t(r)][size_t(k)].first, deltas[size_t(r)][size_t(k)].second,
-                               true, RuleBaseIndex);
+                               true, RuleDataSizes().RuleBaseIndex);
         return rule;
     }
     // One row of x deltas with y = 10 x.
@@ -51,8 +51,8 @@ protected:
     CRuleLibrary& Load(std::vector<std::string> sizes, int base,
                        std::vector<std::unique_ptr<CGradeRule>> rules)
     {
-        RuleBaseIndex = base;
-        RuleSizeCount = static_cast<int>(sizes.size());
+        RuleDataSizes().RuleBaseIndex = base;
+        RuleDataSizes().RuleSizeCount = static_cast<int>(sizes.size());
         auto library = std::make_unique<CRuleLibrary>();
         library->SizeNames() = std::move(sizes);
         for (auto& rule : rules)

@@ -55,7 +55,7 @@ TEST_F(RuleBarLayoutTest, ASizeNotificationBeforeTheWindowIsReplayed)
         }
         early.DestroyWindow();
     }
-    EXPECT_EQ(RuleLibraryBar, bar);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar, bar);
 }
 
 TEST_F(RuleBarLayoutTest, ToolbarButtonsFollowTheirRulesAndReachTheBar)
@@ -71,7 +71,7 @@ TEST_F(RuleBarLayoutTest, ToolbarButtonsFollowTheirRulesAndReachTheBar)
     bar->OnIdleUpdate();
     EXPECT_FALSE(copyRow->IsWindowEnabled());  // no rules in the list
     std::vector<std::unique_ptr<CGradeRule>> rules;
-    RuleBaseIndex = Design().BaseSizeIndex;
+    RuleDataSizes().RuleBaseIndex = Design().BaseSizeIndex;
     rules.push_back(MakeRule("A", Row(std::vector<double>(size_t(Design().SizeCount), 0.0))));
     LoadOnDesignSizes(std::move(rules));
     bar->OnIdleUpdate();
@@ -90,8 +90,8 @@ TEST_F(RuleBarLayoutTest, OnScreenTheBarShowsItsRule)
     app.reset();
     platform::testing::InstallQtOffscreen();
     Start(SamplePath());
-    bar = RuleLibraryBar;
-    RuleBaseIndex = 2;
+    bar = RuleLibraryBarState().RuleLibraryBar;
+    RuleDataSizes().RuleBaseIndex = 2;
     std::vector<std::unique_ptr<CGradeRule>> rules;
     rules.push_back(MakeRule("Side", Row({-1, -0.5, 0, 0.5, 1})));
     Load(FiveSizes(), 2, std::move(rules));

@@ -43,7 +43,7 @@ protected:
         ASSERT_EQ(linked.size(), 3u);
         ASSERT_TRUE(linked[0]->MatchesRule(0, *rule));
         const int top = Design().SizeCount - 1;
-        rule->SetDelta(0, top, 3.0, 4.0, true, RuleBaseIndex);
+        rule->SetDelta(0, top, 3.0, 4.0, true, RuleDataSizes().RuleBaseIndex);
         ASSERT_FALSE(linked[0]->MatchesRule(0, *rule));
     }
     // The next mismatch dialogs answer with these ids; the questions asked are kept.
@@ -94,10 +94,10 @@ TEST_F(RuleCheck, TheAnswersDecideWhichPointsAreGradedAgain)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int top = Design().SizeCount - 1;
-        rule->SetDelta(0, top, 1.0, 2.0, true, RuleBaseIndex);
+        rule->SetDelta(0, top, 1.0, 2.0, true, RuleDataSizes().RuleBaseIndex);
         for (CContourPoint* p : linked)
             p->ApplyRule(0, *rule, false, 0.0);
-        rule->SetDelta(0, top, 3.0, 4.0, true, RuleBaseIndex);
+        rule->SetDelta(0, top, 3.0, 4.0, true, RuleDataSizes().RuleBaseIndex);
         ASSERT_EQ(Matching(), (std::vector<bool>{false, false, false}));
         asked.clear();
         Answer(c.answers);

@@ -17,31 +17,32 @@ class RuleLibraryBarTest : public ProgramTest {};
 TEST_F(RuleLibraryBarTest, TheMainWindowMakesTheBarHiddenAndDocksItWithTheOthers)
 {
     Start(SamplePath());
-    ASSERT_NE(RuleLibraryBar, nullptr);
-    EXPECT_FALSE(RuleLibraryBar->IsWindowVisible());
-    EXPECT_EQ(RuleLibraryBar->BarId(), rulebar::BarId);
+    ASSERT_NE(RuleLibraryBarState().RuleLibraryBar, nullptr);
+    EXPECT_FALSE(RuleLibraryBarState().RuleLibraryBar->IsWindowVisible());
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar->BarId(), rulebar::BarId);
     for (platform::DockingBar* bar :
-         {static_cast<platform::DockingBar*>(CurveBar), static_cast<platform::DockingBar*>(RuleLibraryBar),
+         {static_cast<platform::DockingBar*>(CurveBar),
+          static_cast<platform::DockingBar*>(RuleLibraryBarState().RuleLibraryBar),
           static_cast<platform::DockingBar*>(GradeDialogBar()),
           static_cast<platform::DockingBar*>(CalculatorBar)}) {
         EXPECT_FALSE(bar->IsFloating()) << bar->BarId();
         EXPECT_EQ(bar->DockSide(), Side::Left) << bar->BarId();
     }
     // Shown (as its file commands show it), hidden from the main window.
-    RuleLibraryBar->ShowWindow(platform::SW_SHOW);
+    RuleLibraryBarState().RuleLibraryBar->ShowWindow(platform::SW_SHOW);
     EXPECT_TRUE(main->UserCommand(rulebar::HideBarCommand));
-    EXPECT_FALSE(RuleLibraryBar->IsWindowVisible());
+    EXPECT_FALSE(RuleLibraryBarState().RuleLibraryBar->IsWindowVisible());
     // Docking switched twice comes back to where it was.
     EXPECT_TRUE(main->QueryCommand(rulebar::ToggleDockingCommand).checked);
     EXPECT_TRUE(main->UserCommand(rulebar::ToggleDockingCommand));
-    EXPECT_TRUE(RuleLibraryBar->IsFloating());
-    EXPECT_FALSE(RuleLibraryBar->IsDockingAllowed());
+    EXPECT_TRUE(RuleLibraryBarState().RuleLibraryBar->IsFloating());
+    EXPECT_FALSE(RuleLibraryBarState().RuleLibraryBar->IsDockingAllowed());
     EXPECT_FALSE(main->QueryCommand(rulebar::ToggleDockingCommand).checked);
     EXPECT_TRUE(main->UserCommand(rulebar::ToggleDockingCommand));
-    EXPECT_FALSE(RuleLibraryBar->IsFloating());
-    EXPECT_TRUE(RuleLibraryBar->IsDockingAllowed());
+    EXPECT_FALSE(RuleLibraryBarState().RuleLibraryBar->IsFloating());
+    EXPECT_TRUE(RuleLibraryBarState().RuleLibraryBar->IsDockingAllowed());
     main->DestroyWindow();
-    EXPECT_EQ(RuleLibraryBar, nullptr);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar, nullptr);
 }
 
 // The main window's rule commands ask the bar: sorting needs a library, deleting and
@@ -57,8 +58,8 @@ TEST_F(RuleLibraryBarTest, TheMainWindowsRuleCommandsFollowTheBar)
     rule->SetSteps(Design().SizeCount, 1);
     rule->SetName("A");
     library->AddRule(std::move(rule));
-    RuleLibraryBar->SetLibrary(std::move(library));
-    RuleLibraryBar->RefillRuleList();
+    RuleLibraryBarState().RuleLibraryBar->SetLibrary(std::move(library));
+    RuleLibraryBarState().RuleLibraryBar->RefillRuleList();
     for (int id : {rulebar::SortByName, rulebar::SortByX, rulebar::DeleteRule, rulebar::RenameRule})
         EXPECT_TRUE(main->QueryCommand(id).enabled) << id;
     EXPECT_TRUE(GradingCommandUpdate(rulebar::DeleteRule).enabled);
@@ -73,9 +74,9 @@ TEST_F(RuleLibraryBarTest, TheMainWindowsRuleCommandsFollowTheBar)
     EXPECT_TRUE(main->UserCommand(rulebar::ImportGradingTable));
     EXPECT_TRUE(asked);
     EXPECT_EQ(platform::headless::MessageBoxes().size(), shown);
-    ASSERT_NE(RuleLibraryBar->Library(), nullptr);
+    ASSERT_NE(RuleLibraryBarState().RuleLibraryBar->Library(), nullptr);
     EXPECT_TRUE(main->UserCommand(rulebar::DeleteRule));
-    EXPECT_EQ(RuleLibraryBar->Library()->GetRuleCount(), 0);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar->Library()->GetRuleCount(), 0);
 }
 
 }  // namespace

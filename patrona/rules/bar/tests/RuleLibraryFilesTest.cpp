@@ -88,10 +88,10 @@ TEST_F(RuleLibraryFiles, OpenModifyAndCloseAskingToSave)
     EXPECT_EQ(CurrentRuleFilePath, path);
     EXPECT_EQ(DesignRecords().DesignRuleLibrary, path);  // the design keeps it
     EXPECT_NE(GetCurrentRuleTable(), nullptr);
-    EXPECT_EQ(RuleLibraryModified, 0);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 0);
 
     bar.active->GetRule(0)->GetStep(1, 0)->x = 4.75;
-    RuleLibraryModified = 1;
+    RuleLibraryBarState().RuleLibraryModified = 1;
     const std::string expected = Bytes(*bar.active);
 
     // Cancel: the window stays open and nothing changes.
@@ -99,7 +99,7 @@ TEST_F(RuleLibraryFiles, OpenModifyAndCloseAskingToSave)
     EXPECT_FALSE(RuleLibraryQueryClose());
     ASSERT_EQ(MessageBoxes().size(), 1u);
     EXPECT_EQ(MessageBoxes()[0].text, "The rule library has been changed. Save it?");
-    EXPECT_EQ(RuleLibraryModified, 1);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 1);
     EXPECT_FALSE(fs::exists("skirt.RUL"));
 
     // Yes: written under the label in the current folder, and it reads back equal.
@@ -107,7 +107,7 @@ TEST_F(RuleLibraryFiles, OpenModifyAndCloseAskingToSave)
     EXPECT_TRUE(RuleLibraryQueryClose());
     EXPECT_EQ(env.Read("skirt.RUL"), expected);
     EXPECT_EQ(CurrentRuleFilePath, env.Path("skirt.RUL"));
-    EXPECT_EQ(RuleLibraryModified, 0);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 0);
     EXPECT_EQ(bar.commits, 3);  // each close question and the save store a typed value first
     CRuleLibrary again;
     ASSERT_EQ(ReadRuleLibraryFile(env.Path("skirt.RUL"), again), RuleFileStatus::Ok);
@@ -124,18 +124,18 @@ TEST_F(RuleLibraryFiles, AFailedSaveKeepsTheChangesAndTheWindow)
     InFolder here(env.Home());
     ASSERT_EQ(LoadLibraryFile(bar, Fixture("skirt.rul")), 1);
     bar.label = "missing/skirt";  // no such folder
-    RuleLibraryModified = 1;
+    RuleLibraryBarState().RuleLibraryModified = 1;
     PushMessageBoxAnswer(platform::IDYES);
     PushMessageBoxAnswer(platform::IDOK);
     EXPECT_FALSE(RuleLibraryQueryClose());
     ASSERT_EQ(MessageBoxes().size(), 2u);
     EXPECT_EQ(MessageBoxes()[1].text, "The rule library file could not be created.");
-    EXPECT_EQ(RuleLibraryModified, 1);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 1);
 
     // No discards the changes.
     PushMessageBoxAnswer(platform::IDNO);
     EXPECT_TRUE(RuleLibraryQueryClose());
-    EXPECT_EQ(RuleLibraryModified, 0);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 0);
 }
 
 TEST_F(RuleLibraryFiles, SaveAsInTheOlderFormatThenSaveInTheCurrentOne)
@@ -147,7 +147,7 @@ TEST_F(RuleLibraryFiles, SaveAsInTheOlderFormatThenSaveInTheCurrentOne)
     AnswerFileDialog(older, true);
     ASSERT_EQ(SaveRuleLibraryAsCommand(bar), 1);
     EXPECT_EQ(env.Read("old.rul"), Bytes(*bar.active, true));
-    EXPECT_EQ(OlderFormatFlag, 0);
+    EXPECT_EQ(OlderFormatFlag(), 0);
     EXPECT_EQ(bar.label, "old");
     EXPECT_EQ(CurrentRuleFilePath, older);
 
@@ -173,8 +173,8 @@ TEST_F(RuleLibraryFiles, NewLibraryTakesTheDesignSizes)
     NewRuleLibraryCommand(bar);
     ASSERT_TRUE(bar.active);
     EXPECT_EQ(bar.active->SizeNames(), (std::vector<std::string>{"S", "M", "L", "XL"}));
-    EXPECT_EQ(RuleBaseIndex, 2);
-    EXPECT_EQ(RuleSizeCount, 4);
+    EXPECT_EQ(RuleDataSizes().RuleBaseIndex, 2);
+    EXPECT_EQ(RuleDataSizes().RuleSizeCount, 4);
     EXPECT_EQ(bar.label, "");
     EXPECT_EQ(CurrentRuleFilePath, "/kept/path.rul");
     EXPECT_TRUE(bar.shown);
@@ -198,10 +198,10 @@ TEST_F(RuleLibraryFiles, LoadTakesTheDesignBaseForTheSameSizeNames)
     };
     for (const Case& c : cases) {
         DesignSizes(c.design, c.designBase);
-        RuleLibraryModified = 0;
+        RuleLibraryBarState().RuleLibraryModified = 0;
         ASSERT_EQ(LoadLibraryFile(bar, Fixture("base.rul", c.fileBase)), 1);
-        EXPECT_EQ(RuleBaseIndex, c.base) << c.design[2] << " " << c.fileBase;
-        EXPECT_EQ(RuleLibraryModified, c.modified) << c.design[2] << " " << c.fileBase;
+        EXPECT_EQ(RuleDataSizes().RuleBaseIndex, c.base) << c.design[2] << " " << c.fileBase;
+        EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, c.modified) << c.design[2] << " " << c.fileBase;
     }
 }
 
@@ -252,15 +252,15 @@ TEST_F(RuleLibraryFiles, SizeSetsExchangeTheirLibraries)
     bar.other = std::make_unique<CRuleLibrary>();
     CRuleLibrary* secondLibrary = bar.other.get();
     OtherSetRuleFilePath = env.Path("second.rul");
-    OtherSetRuleLibraryModified = 1;
+    RuleLibraryBarState().OtherSetRuleLibraryModified = 1;
 
     SwapSizeSetLibraries(bar, false);
     EXPECT_EQ(bar.active.get(), secondLibrary);
     EXPECT_EQ(bar.other.get(), firstLibrary);
     EXPECT_EQ(CurrentRuleFilePath, env.Path("second.rul"));
     EXPECT_EQ(bar.label, "second");
-    EXPECT_EQ(RuleLibraryModified, 1);
-    EXPECT_EQ(OtherSetRuleLibraryModified, 0);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 1);
+    EXPECT_EQ(RuleLibraryBarState().OtherSetRuleLibraryModified, 0);
 
     // Back, reloading: the first set's library is read again from its file; a modified
     // one would be kept.
@@ -268,7 +268,7 @@ TEST_F(RuleLibraryFiles, SizeSetsExchangeTheirLibraries)
     ASSERT_TRUE(bar.active);
     EXPECT_EQ(bar.rules, (std::vector<std::string>{"B", "A"}));
     EXPECT_EQ(bar.other.get(), secondLibrary);
-    RuleLibraryModified = 1;
+    RuleLibraryBarState().RuleLibraryModified = 1;
     CRuleLibrary* kept = bar.active.get();
     SwapSizeSetLibraries(bar, false);
     SwapSizeSetLibraries(bar, true);
@@ -276,7 +276,7 @@ TEST_F(RuleLibraryFiles, SizeSetsExchangeTheirLibraries)
 
     // Closing the window asks about each set's unsaved library.
     bar.other->AddRule(Rule("C", {1, 1}, 1));
-    OtherSetRuleLibraryModified = 1;
+    RuleLibraryBarState().OtherSetRuleLibraryModified = 1;
     bar.label = "";  // a new library not saved yet: its next Save asks for a name
     PushMessageBoxAnswer(platform::IDNO);
     PushMessageBoxAnswer(platform::IDCANCEL);
@@ -284,7 +284,7 @@ TEST_F(RuleLibraryFiles, SizeSetsExchangeTheirLibraries)
     EXPECT_EQ(bar.label, "");
     EXPECT_EQ(MessageBoxes().size(), 2u);
     EXPECT_EQ(bar.active.get(), kept);
-    EXPECT_EQ(OtherSetRuleLibraryModified, 1);
+    EXPECT_EQ(RuleLibraryBarState().OtherSetRuleLibraryModified, 1);
 }
 
 // Opening a file that does not load keeps the library and the name it came from.

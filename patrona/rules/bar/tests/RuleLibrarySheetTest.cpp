@@ -58,7 +58,7 @@ protected:
     // Two rules on five sizes around base 2: A of one row, B of three named rows.
     void LoadTwoRules()
     {
-        RuleBaseIndex = 2;
+        RuleDataSizes().RuleBaseIndex = 2;
         std::vector<std::unique_ptr<CGradeRule>> rules;
         rules.push_back(MakeRule("A", Row({-2, -1, 0, 1, 2.5})));
         Deltas three;
@@ -108,7 +108,7 @@ TEST_F(RuleLibrarySheet, AnExportedLibraryImportsBackWithItsRulesRowsAndBase)
     // On the design's own sizes, so that loading the imported library asks nothing.
     const int n = Design().SizeCount, base = Design().BaseSizeIndex;
     ASSERT_GE(n, 2);
-    RuleBaseIndex = base;
+    RuleDataSizes().RuleBaseIndex = base;
     Deltas one(1), two(2);
     for (int k = 0; k < n; ++k) {
         one[0].push_back({0.25 * (k - base), -1.5 * (k - base)});
@@ -122,7 +122,7 @@ TEST_F(RuleLibrarySheet, AnExportedLibraryImportsBackWithItsRulesRowsAndBase)
     std::vector<std::string> names = LoadOnDesignSizes(std::move(rules)).SizeNames();
     Export(File("trip.xlsx"));
     bar->ReleaseLibrary();
-    RuleLibraryModified = 0;
+    RuleLibraryBarState().RuleLibraryModified = 0;
     Import(File("trip"), File("trip"));
     EXPECT_EQ(Boxes(), std::vector<std::string>{});
     ASSERT_TRUE(std::filesystem::exists(File("trip.rul")));
@@ -130,7 +130,7 @@ TEST_F(RuleLibrarySheet, AnExportedLibraryImportsBackWithItsRulesRowsAndBase)
     ASSERT_NE(library, nullptr);
     EXPECT_EQ(CurrentRuleFilePath, File("trip.rul"));
     EXPECT_EQ(library->SizeNames(), names);
-    EXPECT_EQ(RuleBaseIndex, base);
+    EXPECT_EQ(RuleDataSizes().RuleBaseIndex, base);
     ASSERT_EQ(library->GetRuleCount(), 2);
     const CGradeRule& waist = *library->FindRule("Waist");
     const CGradeRule& hem = *library->FindRule("Hem");

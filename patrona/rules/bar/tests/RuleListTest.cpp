@@ -15,7 +15,7 @@ protected:
     // base growing with its place in the list.
     CRuleLibrary& Named(const std::vector<std::string>& names)
     {
-        RuleBaseIndex = 2;
+        RuleDataSizes().RuleBaseIndex = 2;
         std::vector<std::unique_ptr<CGradeRule>> rules;
         double step = 1;
         for (const std::string& name : names) {
@@ -60,7 +60,7 @@ TEST_F(RuleListTest, TheListFollowsTheSortKeyAndKeepsTheFirstRuleSelected)
     EXPECT_TRUE(main->UserCommand(rulebar::SortByName));
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Bust", "Hip", "Waist"}));
     // Sorting is no change of the library.
-    EXPECT_EQ(RuleLibraryModified, 0);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 0);
 }
 
 TEST_F(RuleListTest, DeletingSelectsTheNextRuleOrThePreviousOrNone)
@@ -71,7 +71,7 @@ TEST_F(RuleListTest, DeletingSelectsTheNextRuleOrThePreviousOrNone)
     EXPECT_EQ(Entries(), (std::vector<std::string>{"A", "C"}));
     EXPECT_EQ(Selected(), "C");
     EXPECT_EQ(library.GetRuleCount(), 2);
-    EXPECT_EQ(RuleLibraryModified, 1);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 1);
     EXPECT_TRUE(main->UserCommand(rulebar::DeleteRule));
     EXPECT_EQ(Selected(), "A");
     EXPECT_EQ(bar->CurrentRule()->GetName(), "A");
@@ -106,7 +106,7 @@ TEST_F(RuleListTest, RenamingKeepsNamesApartAndShort)
         CRuleLibrary& library = Named({"A", "B", "C"});
         CGradeRule* renamed = library.FindRule("A");
         SelectEntry(0);
-        RuleLibraryModified = 0;
+        RuleLibraryBarState().RuleLibraryModified = 0;
         AnswerPrompt(c.typed);
         const size_t boxes = platform::headless::MessageBoxes().size();
         if (c.answer)
@@ -118,7 +118,7 @@ TEST_F(RuleListTest, RenamingKeepsNamesApartAndShort)
         EXPECT_EQ(library.GetRuleCount(), static_cast<int>(c.entries.size()));
         EXPECT_EQ(bar->RuleListControl()->GetItemData(bar->RuleListControl()->GetCurSel()),
                   reinterpret_cast<intptr_t>(renamed));
-        EXPECT_EQ(RuleLibraryModified, c.entries[0] != "A" ? 1 : 0);
+        EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, c.entries[0] != "A" ? 1 : 0);
     }
 }
 
@@ -161,7 +161,7 @@ TEST_F(RuleListTest, ANewRuleWithoutALibraryMakesOne)
     EXPECT_EQ(Selected(), "From points");
     EXPECT_EQ(Grid().GetRowCount(), Design().SizeCount + 1);
     EXPECT_EQ(Grid().GetColCount(), 2);
-    EXPECT_EQ(RuleLibraryModified, 1);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 1);
     bar->RunCommand(rulebar::NewRuleFromPoints2);
     EXPECT_EQ(bar->Library()->GetRuleCount(), 1);
 }
@@ -170,15 +170,15 @@ TEST_F(RuleListTest, EachSizeSetKeepsItsOwnLibraryPathAndFlag)
 {
     CRuleLibrary& first = Named({"A", "B"});
     CurrentRuleFilePath = "/rules/first.rul";
-    RuleLibraryModified = 1;
+    RuleLibraryBarState().RuleLibraryModified = 1;
     bar->ExchangeSizeSetLibraries();
     EXPECT_EQ(bar->Library(), nullptr);
     EXPECT_EQ(bar->OtherLibrary(), &first);
     EXPECT_EQ(GetCurrentRuleLibrary(), nullptr);
     EXPECT_EQ(CurrentRuleFilePath, "");
     EXPECT_EQ(OtherSetRuleFilePath, "/rules/first.rul");
-    EXPECT_EQ(RuleLibraryModified, 0);
-    EXPECT_EQ(OtherSetRuleLibraryModified, 1);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 0);
+    EXPECT_EQ(RuleLibraryBarState().OtherSetRuleLibraryModified, 1);
     EXPECT_EQ(Entries(), std::vector<std::string>{});
     EXPECT_EQ(bar->CurrentRule(), nullptr);
     EXPECT_EQ(Grid().GetColCount(), 0);
@@ -186,7 +186,7 @@ TEST_F(RuleListTest, EachSizeSetKeepsItsOwnLibraryPathAndFlag)
     EXPECT_EQ(bar->Library(), &first);
     EXPECT_EQ(GetCurrentRuleLibrary(), &first);
     EXPECT_EQ(CurrentRuleFilePath, "/rules/first.rul");
-    EXPECT_EQ(RuleLibraryModified, 1);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 1);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(Selected(), "A");
 }

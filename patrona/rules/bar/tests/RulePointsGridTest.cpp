@@ -21,7 +21,7 @@ protected:
     // One rule "A" of one row over five sizes, base 2: x deltas as given, y = 10 x.
     CGradeRule& FiveSizeRule(const std::vector<double>& xs)
     {
-        RuleBaseIndex = 2;
+        RuleDataSizes().RuleBaseIndex = 2;
         std::vector<std::unique_ptr<CGradeRule>> rules;
         rules.push_back(MakeRule("A", Row(xs)));
         Load(FiveSizes(), 2, std::move(rules));
@@ -85,11 +85,11 @@ TEST_F(RulePointsGridTest, CumulativeValuesAreOffsetsFromTheBase)
     EXPECT_EQ(Grid().GetValueRowCol(5, 1), FormatLength(1));
     EXPECT_EQ(Grid().GetValueRowCol(6, 1), FormatLength(2));
     // 5 typed as the offset of the last size stores the delta 4 (5 less the 1 between).
-    RuleLibraryModified = 0;
+    RuleLibraryBarState().RuleLibraryModified = 0;
     Type(6, 1, "5");
     EXPECT_DOUBLE_EQ(Delta(rule, 0, 4).first, 4.0);
     EXPECT_EQ(Grid().GetValueRowCol(6, 1), FormatLength(5));
-    EXPECT_EQ(RuleLibraryModified, 1);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 1);
     // Below the base: -4 typed at the first size stores -3 (less the -1 between).
     Type(2, 1, "-4");
     EXPECT_DOUBLE_EQ(Delta(rule, 0, 0).first, -3.0);
@@ -116,12 +116,12 @@ TEST_F(RulePointsGridTest, BlockCommandsZeroNegateAndEqualTheSteps)
     };
     for (const Case& c : cases) {
         CGradeRule& rule = FiveSizeRule(before);
-        RuleLibraryModified = 0;
+        RuleLibraryBarState().RuleLibraryModified = 0;
         Grid().SelectRange({c.top, 1, c.bottom, 1});
         EXPECT_TRUE(Grid().RunCommand(c.command));
         EXPECT_EQ(XDeltas(*bar->CurrentRule()), c.after) << c.command << " rows " << c.top;
         EXPECT_EQ(bar->CurrentRule(), &rule);
-        EXPECT_EQ(RuleLibraryModified, 1);
+        EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 1);
         for (int k = 0; k < 5; ++k)
             EXPECT_EQ(Grid().GetValueRowCol(k + 2, 1), FormatLength(c.after[size_t(k)]));
         // The y column was not in the block.
@@ -151,9 +151,9 @@ TEST_F(RulePointsGridTest, CopyLeavesTheHeadersOutAndPasteStoresTheValues)
     // Pasted at the sizes after the base; a block wider than the rule is cut back.
     platform::SetClipboardText("1.5\t7\t9\n2.5\t8\t9\n");
     Grid().SelectRange({5, 1, 5, 1});
-    RuleLibraryModified = 0;
+    RuleLibraryBarState().RuleLibraryModified = 0;
     EXPECT_TRUE(bar->RunCommand(rulebar::PasteCells));
-    EXPECT_EQ(RuleLibraryModified, 1);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 1);
     EXPECT_EQ(Grid().GetColCount(), 2);
     EXPECT_EQ(Delta(rule, 0, 3), std::make_pair(1.5, 7.0));
     EXPECT_EQ(Delta(rule, 0, 4), std::make_pair(2.5, 8.0));
@@ -203,7 +203,7 @@ TEST_F(RulePointsGridTest, ARowGoesThroughTheGradingClipboard)
     std::vector<std::pair<double, double>> row(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k)
         row[size_t(k)] = {k == base ? 0.0 : 0.5 * (k - base), k == base ? 0.0 : -0.25 * (k - base)};
-    RuleBaseIndex = base;
+    RuleDataSizes().RuleBaseIndex = base;
     std::vector<std::unique_ptr<CGradeRule>> rules;
     rules.push_back(MakeRule("Hip", {row, row}));
     LoadOnDesignSizes(std::move(rules));
@@ -242,10 +242,10 @@ TEST_F(RulePointsGridTest, TheControlsEditsAndClicksReachTheGrid)
     CGradeRule& rule = FiveSizeRule({-1, -1, 0, 1, 1});
     platform::Window* control = bar->GetDlgItem(rulebar::GridId);
     ASSERT_NE(control, nullptr);
-    RuleLibraryModified = 0;
+    RuleLibraryBarState().RuleLibraryModified = 0;
     control->UserEditCell(5, 1, "2.5");
     EXPECT_DOUBLE_EQ(Delta(rule, 0, 3).first, 2.5);
-    EXPECT_EQ(RuleLibraryModified, 1);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 1);
     control->UserEditCell(0, 1, "Hem");
     EXPECT_EQ(rule.GetStoredRowName(0), "Hem");
     // A value still being typed is stored before the menu opens.
@@ -258,12 +258,12 @@ TEST_F(RulePointsGridTest, TheControlsEditsAndClicksReachTheGrid)
 
     // The spin buttons step a value cell by the spin step, from what is typed; the base
     // size's row has none.
-    RuleLibraryModified = 0;
+    RuleLibraryBarState().RuleLibraryModified = 0;
     control->UserSpinCell(5, 1, 0, "-2.5");
     EXPECT_NEAR(Delta(rule, 0, 3).first, -2.5 + GetSpinStep(), 1e-9);
     control->UserSpinCell(6, 2, 1, "4");
     EXPECT_NEAR(Delta(rule, 0, 4).second, 4 - GetSpinStep(), 1e-9);
-    EXPECT_EQ(RuleLibraryModified, 1);
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 1);
     control->UserSpinCell(4, 1, 0, "1");
     EXPECT_DOUBLE_EQ(Delta(rule, 0, 2).first, 0.0);
 }
