@@ -118,6 +118,19 @@
 // (--scaled 30000 --copies 2, 20 s, seed 0, six at once, load 21-26), before and after:
 // every set complete and sound, mean .959 and .959 of the single sets' best known (swim
 // .907 .894, shirts .946 .958, jakobs1 .980 .998, mao .988 .974), every run within 0.992.
+// Tried next and no better beyond the noise: exchanges in the separation (when a strike ended
+// stuck with at most 4 or 6 pieces overlapping, an overlapping piece and another within 30 %
+// of its area traded places, kept when up to 10 rounds took the overlap below its least).
+// 60 s, both at once, three runs each: jakobs2 stayed at 80.40 % from seeds 0-3 but once
+// (81.03 %, seed 0, 23.82); swim (seeds 0-2) .940-.946 best and .925-.931 mean against .942
+// and .928. Ten sets, seeds 0 and 1, the better seed then the mean of both, before and after:
+// albano .975/.973 .979/.977, dagli .968/.962 .971/.966, fu .971/.971 .966/.965, jakobs1
+// .998/.998 .991/.986, jakobs2 .917/.917 .917/.917, mao .970/.965 .960/.959, marques
+// .973/.970 .979/.976, shirts .968/.962 .966/.966, swim .942/.930 .946/.935, trousers
+// .972/.968 .977/.976; mean .966 and .965 (of both seeds .962 and .962). jakobs2's failing
+// cuts below 24.0002 (the compressing's 0.05 % and 0.01 %) end in the same least overlap,
+// about 8 over 3 pairs and 6 pieces, time after time: the marker at 24 is jammed, a chain
+// of pieces spanning the strip, which neither nudges nor exchanges of like pieces undo.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
