@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -156,6 +157,17 @@ Cpoint_type InternalAnchor(Cspecial_list& element)
     }
     element.GetAnchor(anchor, Design().BaseSizeIndex, 0);
     return anchor;
+}
+
+Cpoint_type LockedWorldPoint(int x, int y)
+{
+    Cpoint_type w(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                  BoardViewState().ViewTransform.DeviceToWorldY(y));
+    if (BoardState().CursorLock.vertical)
+        w.x = BoardState().CursorLock.worldX;
+    if (BoardState().CursorLock.horizontal)
+        w.y = BoardState().CursorLock.worldY;
+    return w;
 }
 
 int PieceIndexOf(const Celement* piece)

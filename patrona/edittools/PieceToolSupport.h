@@ -64,6 +64,10 @@ void ReadPieceToolSettings(const std::string& section);
 // at the base size, for an internal contour the mean of its points.
 Cpoint_type InternalAnchor(Cspecial_list& element);
 
+// The world point of a press at (x, y) on the board, with an active lock of the board's
+// cursor in its place.
+Cpoint_type LockedWorldPoint(int x, int y);
+
 // The index of the piece in the design (-1 when gone).
 int PieceIndexOf(const Celement* piece);
 

@@ -72,18 +72,6 @@ bool IsRangeMode(int mode)
     return false;
 }
 
-// The world point of a press, with an active lock of the board in its place.
-Cpoint_type WorldPoint(int x, int y)
-{
-    Cpoint_type w(BoardViewState().ViewTransform.DeviceToWorldX(x),
-                  BoardViewState().ViewTransform.DeviceToWorldY(y));
-    if (BoardState().CursorLock.vertical)
-        w.x = BoardState().CursorLock.worldX;
-    if (BoardState().CursorLock.horizontal)
-        w.y = BoardState().CursorLock.worldY;
-    return w;
-}
-
 CContourPoint* PointNear(Celement& piece, const Cpoint_type& w)
 {
     int size = 0;
@@ -210,7 +198,7 @@ void StartRange(unsigned flags, int x, int y)
     ActivatePiece(under, 1, 0, 0);
     Celement* piece = GetCurrentPiece();
     MovePointState().PickedPiece = piece;
-    Cpoint_type w = WorldPoint(x, y);
+    Cpoint_type w = LockedWorldPoint(x, y);
     CContourPoint* p = scissorsCtrl ? nullptr : PointNear(*piece, w);
     SuspendAutoReseam();
     CUndoManager* undo = GetUndoManager();
@@ -320,7 +308,7 @@ void EndRange(unsigned flags, int x, int y)
     MovePointState().PickedPiece = piece;
     if (!piece || !ContourHasPoint(*piece, PointRangeState().StartPoint))
         return;
-    Cpoint_type w = WorldPoint(x, y);
+    Cpoint_type w = LockedWorldPoint(x, y);
     PointRangeState().EndInserted = 0;
     CContourPoint* p = ctrl ? nullptr : PointNear(*piece, w);
     if (!p) {

@@ -65,12 +65,7 @@ void AddCutLinePoint(unsigned flags, int x, int y)
     if (!ToolDispatchState().ToolPath || MovePointState().RangeEndOffset < 1)
         return;
     Celement* piece = GetCurrentPiece();
-    Cpoint_type w(BoardViewState().ViewTransform.DeviceToWorldX(x),
-                  BoardViewState().ViewTransform.DeviceToWorldY(y));
-    if (BoardState().CursorLock.vertical)
-        w.x = BoardState().CursorLock.worldX;
-    if (BoardState().CursorLock.horizontal)
-        w.y = BoardState().CursorLock.worldY;
+    Cpoint_type w = LockedWorldPoint(x, y);
     bool snapped = false;
     if (piece && !(flags & platform::MK_CONTROL)) {
         Cpoint_type position = w;
