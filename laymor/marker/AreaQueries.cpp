@@ -134,16 +134,17 @@ bool PlacedRecordInside(const PieceRecord* record, const PlacementTransform& t, 
     const InterfacePoint* pts = record->Points();
     double sine, cosine;
     PlacementSinCos(tfNormAngle(t.angle), &sine, &cosine);
-    double outerX[4], outerY[4], innerX[4], innerY[4];
-    const double bx[4] = {pts[indices[0]].x, pts[indices[2]].x, pts[indices[2]].x, pts[indices[0]].x};
-    const double by[4] = {pts[indices[1]].y, pts[indices[1]].y, pts[indices[3]].y, pts[indices[3]].y};
+    double outerX[4] = {pts[indices[0]].x, pts[indices[2]].x, pts[indices[2]].x, pts[indices[0]].x};
+    double outerY[4] = {pts[indices[1]].y, pts[indices[1]].y, pts[indices[3]].y, pts[indices[3]].y};
+    double innerX[4], innerY[4];
     for (int k = 0; k < 4; ++k) {
-        const InterfacePoint& e = pts[indices[k]];
-        outerX[k] = bx[k] * cosine - by[k] * sine + t.dx;
-        outerY[k] = bx[k] * sine + by[k] * cosine + t.dy;
-        innerX[k] = e.x * cosine - e.y * sine + t.dx;
-        innerY[k] = e.x * sine + e.y * cosine + t.dy;
+        innerX[k] = pts[indices[k]].x;
+        innerY[k] = pts[indices[k]].y;
     }
+    PlacementTransform unmirrored = t;
+    unmirrored.flipped = 0;
+    ApplyPlacementSinCos(outerX, outerY, 4, &unmirrored, sine, cosine, 0);
+    ApplyPlacementSinCos(innerX, innerY, 4, &unmirrored, sine, cosine, 0);
     double ox0, ox1, oy0, oy1, ix0, ix1, iy0, iy1;
     tfMinMax(4, outerX, &ox0, &ox1);
     tfMinMax(4, outerY, &oy0, &oy1);
