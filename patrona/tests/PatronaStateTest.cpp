@@ -477,11 +477,11 @@ TEST_F(PatronaState, ResetForgetsTheRuleTableSizeNameListsAndSizeMatching)
     GetCurrentSizeNameLists().AddName("A", 0);
     SizeMatchHooks().AskSizeMatch = [](CSizeMatchChoice&) {};
     SizesMatchedForRead() = 1;
-    InternalLineMode = 30008;
+    InternalModes().InternalLineMode = 30008;
 
     ResetPatronaState();
 
-    EXPECT_EQ(InternalLineMode, DefaultInternalLineMode);
+    EXPECT_EQ(InternalModes().InternalLineMode, DefaultInternalLineMode);
     EXPECT_FALSE(SizeMatchHooks().AskSizeMatch);
     EXPECT_EQ(SizesMatchedForRead(), 0);
     EXPECT_FALSE(RuleSizeTableHooks().LibraryLoaded);
@@ -491,15 +491,15 @@ TEST_F(PatronaState, ResetForgetsTheRuleTableSizeNameListsAndSizeMatching)
 
 TEST_F(PatronaState, ResetForgetsTheCircleAndButtonDefaults)
 {
-    InternalCircleMode = 30009;
-    InternalButtonMode = 30020;
+    InternalModes().InternalCircleMode = 30009;
+    InternalModes().InternalButtonMode = 30020;
     ButtonOptions().code = 10213;
     ButtonOptions().count = 4;
 
     ResetPatronaState();
 
-    EXPECT_EQ(InternalCircleMode, DefaultInternalCircleMode);
-    EXPECT_EQ(InternalButtonMode, DefaultInternalButtonMode);
+    EXPECT_EQ(InternalModes().InternalCircleMode, DefaultInternalCircleMode);
+    EXPECT_EQ(InternalModes().InternalButtonMode, DefaultInternalButtonMode);
     EXPECT_EQ(ButtonOptions().code, 0);
     EXPECT_EQ(ButtonOptions().count, 1);
 }

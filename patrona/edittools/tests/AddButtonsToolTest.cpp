@@ -289,7 +289,7 @@ TEST_F(AddButtonsDlgTest, TheKindAndClassRadiosMakeTheCodeAndTheRememberedMode)
         },
         &dialog);
     EXPECT_EQ(dialog->code, 30020);
-    EXPECT_EQ(InternalButtonMode, 30020);
+    EXPECT_EQ(InternalModes().InternalButtonMode, 30020);
     EXPECT_EQ(dialog->name, "Front row");
     EXPECT_EQ(dialog->layer, -1);
 }
