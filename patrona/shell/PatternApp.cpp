@@ -105,7 +105,7 @@ void ReadUnitSettings()
     const int digits = GetProfileInt(kVelmoraIni, "Units", "dec_digits", 2);
     u.decimals = digits < 0 || digits > 4 ? 2 : digits;
     const int binary = GetProfileInt(kVelmoraIni, "Units", "bin_digits", DefaultBinaryDigits);
-    BinaryDigits = binary < 0 || binary > MaxBinaryDigits ? DefaultBinaryDigits : binary;
+    LengthUnits().BinaryDigits = binary < 0 || binary > MaxBinaryDigits ? DefaultBinaryDigits : binary;
 }
 
 void ParseFontSetting(const std::string& value, CLogFont& font)

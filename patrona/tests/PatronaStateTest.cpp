@@ -189,7 +189,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     HoverTarget.guideIndex = 2;
     BoardHooks().ContextMenu = [&](int, int, int) { ++calls; };
     DraftState().DraftTargetMode = 2;
-    BinaryDigits = 2;
+    LengthUnits().BinaryDigits = 2;
     LengthUnits().linear = 3;
     TemplateState().TemplateKey = 0x01020304;
     TemplateState().TemplateIntsAreLong = 1;
@@ -348,7 +348,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(ToolModeState().ToolMode, 0);
     EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(ToolModeState().PickedSize, 0);
-    EXPECT_EQ(BinaryDigits, DefaultBinaryDigits);
+    EXPECT_EQ(LengthUnits().BinaryDigits, DefaultBinaryDigits);
     EXPECT_EQ(LengthUnits().linear, CLengthUnits{}.linear);
     EXPECT_EQ(TemplateState().TemplateKey, 0u);
     EXPECT_EQ(TemplateState().TemplateIntsAreLong, 0);
