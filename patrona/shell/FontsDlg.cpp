@@ -104,7 +104,7 @@ void CFontsDlg::ShowDescriptions()
     SetDlgItemText(TextFontLabel, FontDescription(TextFontRecord(), false));
     SetDlgItemText(MeasureFontLabel, FontDescription(MeasureFontRecord(), false));
     SetDlgItemText(PatternFontLabel, FontDescription(ProgramFonts().PatternFont, true));
-    SetDlgItemText(PrinterFontLabel, FontDescription(PrinterFont, true));
+    SetDlgItemText(PrinterFontLabel, FontDescription(PrinterFont(), true));
     SetDlgItemText(PanelFontLabel, FontDescription(ProgramFonts().PanelFont, true));
 }
 
@@ -154,7 +154,7 @@ bool CFontsDlg::OnCommand(int id, int code)
         break;
     case PrinterFontButton:
     case PanelFontButton:
-        font = id == PrinterFontButton ? &PrinterFont : &ProgramFonts().PanelFont;
+        font = id == PrinterFontButton ? &PrinterFont() : &ProgramFonts().PanelFont;
         key = id == PrinterFontButton ? "PrinterFontFace" : "PanelFontFace";
         flags |= CF_PRINTERFONTS;
         if (IsDlgButtonChecked(ProportionalBox) != BST_CHECKED)

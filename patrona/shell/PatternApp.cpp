@@ -69,6 +69,7 @@ CProgramFonts& ProgramFonts()
     static CProgramFonts fonts;
     return fonts;
 }
+VELMORA_STATE_STRUCT(Shell, ProgramFonts);
 
 namespace {
 
@@ -175,7 +176,7 @@ void CPatternApp::ReadFonts()
     pieceText.italic = TextFont.italic != 0;
     ProgramFonts().PatternFont = ReadFont("PatternFontFace", "ARIAL, -10, 400, 0", true);
     ReadMeasurementFont(MeasureFont, MeasureTextHeight);
-    PrinterFont = ReadFont("PrinterFontFace", "Courier New, -16, 400, 0", true);
+    PrinterFont() = ReadFont("PrinterFontFace", "Courier New, -16, 400, 0", true);
     ProgramFonts().PanelFont = ReadFont("PanelFontFace", "Courier New, -16, 400, 0", true);
 }
 
@@ -334,10 +335,3 @@ int CPatternApp::ExitInstance()
     FreePrinterFont();
     return 0;
 }
-
-void ResetPatternAppState()
-{
-    ProgramFonts() = {};
-    PrinterFont = CLogFont();
-}
-VELMORA_STATE_RESET(Shell, ResetPatternAppState);

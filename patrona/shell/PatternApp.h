@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "patrona/output/PatternPrinting.h"  // PrinterFont
+#include "patrona/output/PatternPrinting.h"  // PrinterFont()
 #include "patrona/piece/LogFont.h"
 
 class CMainWindow;
@@ -47,7 +47,7 @@ private:
 
 extern CPatternApp* PatternApp;
 // The program's pattern and panel fonts as the settings describe them (the fonts dialog
-// changes them); ResetPatternAppState makes them fresh.
+// changes them); fresh after the program's reset.
 struct CProgramFonts {
     CLogFont PatternFont, PanelFont;
 };
@@ -66,5 +66,3 @@ int ShowHelp(int contextId, const std::string& place = {});
 // "Contents (topic 1)": the page a help request asks for, as the user is told it.
 std::string HelpPageName(int contextId, const std::string& place);
 void ResetAppCommands();
-
-void ResetPatternAppState();

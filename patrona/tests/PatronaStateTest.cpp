@@ -543,7 +543,8 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     PiecesBarLayout().CellDragActive = 1;
     AddToRecentFiles("/x/a.dsn");
     ProgramFonts().PatternFont.face = "Stale";
-    PrinterFont.face = "Stale";
+    PrinterFont().face = "Stale";
+    PrinterFont().charSet = 0;
     CreatePrinterFont();
     CCurveDialog curve;
     CCalculatorDlg calculator;
@@ -572,7 +573,8 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     EXPECT_EQ(MainWindow, nullptr);
     EXPECT_EQ(PiecesBarWindows().PiecesBar, nullptr);
     EXPECT_EQ(ProgramFonts().PatternFont.face, "");
-    EXPECT_EQ(PrinterFont.face, "");
+    EXPECT_EQ(PrinterFont().face, "");
+    EXPECT_EQ(PrinterFont().charSet, 1) << "the default character set";
     EXPECT_EQ(CurveBar, nullptr);
     EXPECT_EQ(CalculatorBar, nullptr);
     EXPECT_FALSE(SelectToolHooks().ShowContourLength);
