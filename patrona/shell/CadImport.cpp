@@ -327,8 +327,8 @@ bool OnImportCadFiles()
             if (PieceListBar)
                 PieceListBar->Refresh();
             // A drawing may bring its own sizes: the curve bar's rows follow them.
-            if (CurveBar)
-                CurveBar->OnRecomputeCurves();
+            if (ToolWindows().CurveBar)
+                ToolWindows().CurveBar->OnRecomputeCurves();
             InvalidateBoard();
             if (MainWindow)
                 MainWindow->UpdateCommandUI();

@@ -49,8 +49,8 @@ namespace {
 // next design's pieces may take again: they go with their design.
 void ForgetDesignCurves()
 {
-    if (CurveBar)
-        CurveBar->ClearCurves();
+    if (ToolWindows().CurveBar)
+        ToolWindows().CurveBar->ClearCurves();
 }
 
 // The recent-file list: four entries in velmora.ini.
@@ -79,8 +79,8 @@ void RefreshDesignWindows()
     RefreshPiecesBar();
     RefreshGradeDialogBar();
     // The curves follow the pieces; the bar's rows are the design's sizes.
-    if (CurveBar)
-        CurveBar->OnRecomputeCurves();
+    if (ToolWindows().CurveBar)
+        ToolWindows().CurveBar->OnRecomputeCurves();
     if (BoardViewState().BoardWindow)
         BoardViewState().BoardWindow->Invalidate(false);
     if (MainWindow) {

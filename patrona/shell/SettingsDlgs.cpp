@@ -61,8 +61,8 @@ void RefreshLengthWindows()
 {
     if (RuleLibraryBarState().RuleLibraryBar)
         RuleLibraryBarState().RuleLibraryBar->OnSelectRule();
-    if (CurveBar)
-        CurveBar->OnRecomputeCurves();
+    if (ToolWindows().CurveBar)
+        ToolWindows().CurveBar->OnRecomputeCurves();
     if (PieceDialogState().PieceDialog)
         PieceDialogState().PieceDialog->Refresh();
     if (GradeDialogBar())

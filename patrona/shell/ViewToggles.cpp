@@ -157,8 +157,8 @@ void RegisterViewToggleCommands()
         CheckDockBarVisible(RuleLibraryBarState().RuleLibraryBar, ui);
     });
     RegisterShellCommand(
-        CalculatorBarCommand, [] { ToggleDockBar(CalculatorBar); },
-        [](platform::CommandUI& ui) { CheckDockBarVisible(CalculatorBar, ui); });
+        CalculatorBarCommand, [] { ToggleDockBar(ToolWindows().CalculatorBar); },
+        [](platform::CommandUI& ui) { CheckDockBarVisible(ToolWindows().CalculatorBar, ui); });
     RegisterShellCommand(
         PieceListBarCommand, [] { ToggleDockBar(PieceListBar); },
         [](platform::CommandUI& ui) { CheckDockBarVisible(PieceListBar, ui); });

@@ -548,8 +548,8 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     CreatePrinterFont();
     CCurveDialog curve;
     CCalculatorDlg calculator;
-    CurveBar = &curve;
-    CalculatorBar = &calculator;
+    ToolWindows().CurveBar = &curve;
+    ToolWindows().CalculatorBar = &calculator;
     SelectToolHooks().ShowContourLength = [](double) {};
 
     ResetPatronaState();
@@ -575,8 +575,8 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     EXPECT_EQ(ProgramFonts().PatternFont.face, "");
     EXPECT_EQ(PrinterFont().face, "");
     EXPECT_EQ(PrinterFont().charSet, 1) << "the default character set";
-    EXPECT_EQ(CurveBar, nullptr);
-    EXPECT_EQ(CalculatorBar, nullptr);
+    EXPECT_EQ(ToolWindows().CurveBar, nullptr);
+    EXPECT_EQ(ToolWindows().CalculatorBar, nullptr);
     EXPECT_FALSE(SelectToolHooks().ShowContourLength);
 }
 
@@ -648,8 +648,8 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     OnRotateCommand();
     ShowEqualPointsDialog();
     ASSERT_NE(PieceDialogState().PieceDialog, nullptr);
-    ASSERT_NE(RotateDialog, nullptr);
-    ASSERT_NE(EqualPointsDialog, nullptr);
+    ASSERT_NE(ToolWindows().RotateDialog, nullptr);
+    ASSERT_NE(ToolWindows().EqualPointsDialog, nullptr);
     BeginDartPress(true);
     PieceDialogState().PieceInfoSizeIndex = 3;
     ScalePercents().ScalePercentX = ScalePercents().ScalePercentY = 5.0;
@@ -664,8 +664,8 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     ResetPatronaState();
 
     EXPECT_EQ(PieceDialogState().PieceDialog, nullptr);
-    EXPECT_EQ(RotateDialog, nullptr);
-    EXPECT_EQ(EqualPointsDialog, nullptr);
+    EXPECT_EQ(ToolWindows().RotateDialog, nullptr);
+    EXPECT_EQ(ToolWindows().EqualPointsDialog, nullptr);
     EXPECT_FALSE(DartCreationState().spreadMode);
     EXPECT_FALSE(CopiedDart().valid);
     EXPECT_EQ(PieceDialogState().PieceInfoSizeIndex, 0);
