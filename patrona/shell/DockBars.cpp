@@ -69,8 +69,8 @@ void InstallGradeBarServices()
     };
     InstallSizesSheet();
     GradingCommandHooks().OpenSizesDialog = [] {
-        if (GradeDialogBar() && MainWindow)
-            CallHook(GradeDialogHooks().OpenSizesSheet, *MainWindow);
+        if (GradeDialogBar() && ProgramWindows().MainWindow)
+            CallHook(GradeDialogHooks().OpenSizesSheet, *ProgramWindows().MainWindow);
     };
 }
 
@@ -86,8 +86,8 @@ void ToggleDockBar(platform::DockingBar* bar)
         GradeDialogBar()->UpdateFromData();
     if (show && bar == ToolWindows().CurveBar)
         ToolWindows().CurveBar->OnRecomputeCurves();
-    if (MainWindow)
-        MainWindow->LayoutClientArea();
+    if (ProgramWindows().MainWindow)
+        ProgramWindows().MainWindow->LayoutClientArea();
 }
 
 void CheckDockBarVisible(const platform::DockingBar* bar, platform::CommandUI& ui)

@@ -63,7 +63,6 @@
 #include "resources/tablix_res/tablix_res.h"
 #include "platform/StateReset.h"
 
-CPatternApp* PatternApp = nullptr;
 CProgramFonts& ProgramFonts()
 {
     static CProgramFonts fonts;
@@ -140,13 +139,13 @@ std::string DesignPathFromCommandLine(const std::string& args)
     return path;
 }
 
-CPatternApp::CPatternApp() { PatternApp = this; }
+CPatternApp::CPatternApp() { ProgramWindows().PatternApp = this; }
 
 CPatternApp::~CPatternApp()
 {
     m_main.reset();
-    if (PatternApp == this)
-        PatternApp = nullptr;
+    if (ProgramWindows().PatternApp == this)
+        ProgramWindows().PatternApp = nullptr;
 }
 
 void ReadMeasurementFont(CLogFont& font, double& height)

@@ -7,6 +7,7 @@
 
 #include "patrona/output/PatternPrinting.h"  // PrinterFont()
 #include "patrona/piece/LogFont.h"
+#include "patrona/shell/ProgramWindows.h"
 
 class CMainWindow;
 
@@ -45,7 +46,6 @@ private:
     std::unique_ptr<CMainWindow> m_main;
 };
 
-extern CPatternApp* PatternApp;
 // The program's pattern and panel fonts as the settings describe them (the fonts dialog
 // changes them); fresh after the program's reset.
 struct CProgramFonts {

@@ -185,7 +185,7 @@ bool CPreferencesDlg::OnCommand(int id, int code)
         return true;
     }
     case FontsButton:
-        if (PatternApp) {
+        if (ProgramWindows().PatternApp) {
             CFontsDlg dialog(this);
             dialog.DoModal();
         }

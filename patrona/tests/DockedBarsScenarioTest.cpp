@@ -24,7 +24,7 @@ TEST_F(ProgramScenarioDockedBars, EveryDockedBarKeepsItsRoomAndTheBoardTheRest)
         {"Grading bar", GradeDialogBar()},
         {"Curve bar", ToolWindows().CurveBar},
         {"Calculator bar", ToolWindows().CalculatorBar},
-        {"Piece list", PieceListBar}};
+        {"Piece list", ProgramWindows().PieceListBar}};
     for (const auto& [name, bar] : bars) {
         ASSERT_NE(bar, nullptr) << name;
         if (!bar->IsWindowVisible()) {

@@ -131,6 +131,7 @@
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PatternApp.h"
+#include "patrona/shell/SplashWnd.h"
 #include "patrona/shell/PiecesBar.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
@@ -550,6 +551,11 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     CCalculatorDlg calculator;
     ToolWindows().CurveBar = &curve;
     ToolWindows().CalculatorBar = &calculator;
+    // The application object and a splash of the run, both still there at the reset.
+    CPatternApp app;
+    CSplashWnd splash;
+    ProgramWindows().Splash = &splash;
+    ASSERT_EQ(ProgramWindows().PatternApp, &app);
     SelectToolHooks().ShowContourLength = [](double) {};
 
     ResetPatronaState();
@@ -570,13 +576,15 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     EXPECT_EQ(PiecesBarLayout().OneScaleThumbnails, 0);
     EXPECT_EQ(PiecesBarLayout().OneScaleExtent, -1.0);
     EXPECT_EQ(PiecesBarLayout().CellDragActive, 0);
-    EXPECT_EQ(MainWindow, nullptr);
+    EXPECT_EQ(ProgramWindows().MainWindow, nullptr);
     EXPECT_EQ(PiecesBarWindows().PiecesBar, nullptr);
     EXPECT_EQ(ProgramFonts().PatternFont.face, "");
     EXPECT_EQ(PrinterFont().face, "");
     EXPECT_EQ(PrinterFont().charSet, 1) << "the default character set";
     EXPECT_EQ(ToolWindows().CurveBar, nullptr);
     EXPECT_EQ(ToolWindows().CalculatorBar, nullptr);
+    EXPECT_EQ(ProgramWindows().PatternApp, nullptr);
+    EXPECT_EQ(ProgramWindows().Splash, nullptr);
     EXPECT_FALSE(SelectToolHooks().ShowContourLength);
 }
 
