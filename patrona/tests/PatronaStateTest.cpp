@@ -185,9 +185,9 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ToolHandlers().finishClick = [&](unsigned, int, int, int) { return ++calls; };
     BoardState().DocumentExtents[2] = 50.0;
     BoardState().CursorLock.vertical = 1;
-    HoverTarget.highlightDrawn = 1;
-    HoverTarget.index = 3;
-    HoverTarget.guideIndex = 2;
+    HoverTarget().highlightDrawn = 1;
+    HoverTarget().index = 3;
+    HoverTarget().guideIndex = 2;
     BoardHooks().ContextMenu = [&](int, int, int) { ++calls; };
     DraftState().DraftTargetMode = 2;
     LengthUnits().BinaryDigits = 2;
@@ -283,7 +283,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ParamRuleHooks().EditFixedRule = [](CFixedRuleValues&) { return true; };
     SetRuleApplyMode(1);
     SetFailedRuleFormula("w/2");
-    FindHelpMovies(HelpMovies, "Dart");
+    FindHelpMovies(HelpMovies(), "Dart");
     MeasureLabelFont().height = 3;
     const auto ruleLibrary = std::make_unique<CRuleLibrary>();
     RuleDataSizes().RuleBaseIndex = 3;
@@ -311,7 +311,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ResetPatronaState();
 
     EXPECT_EQ(GetCurrentRuleLibrary(), nullptr);
-    EXPECT_EQ(HelpMovies.GetCount(), 0);
+    EXPECT_EQ(HelpMovies().GetCount(), 0);
     EXPECT_EQ(RuleDataSizes().RuleBaseIndex, -1);
     EXPECT_EQ(RuleDataSizes().RuleSizeCount, 0);
     EXPECT_TRUE(CurrentRuleFilePath.empty());
@@ -371,10 +371,10 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(ToolHandlers().finishClick);
     EXPECT_EQ(BoardState().DocumentExtents[2], 0.0);
     EXPECT_EQ(BoardState().CursorLock.vertical, 0);
-    EXPECT_EQ(HoverTarget.highlightDrawn, 0);
-    EXPECT_EQ(HoverTarget.index, -1);
-    EXPECT_EQ(HoverTarget.guideIndex, -1);
-    EXPECT_EQ(HoverTarget.bubble, nullptr);
+    EXPECT_EQ(HoverTarget().highlightDrawn, 0);
+    EXPECT_EQ(HoverTarget().index, -1);
+    EXPECT_EQ(HoverTarget().guideIndex, -1);
+    EXPECT_EQ(HoverTarget().bubble, nullptr);
     EXPECT_FALSE(BoardHooks().ContextMenu);
     EXPECT_EQ(DraftState().DraftTargetMode, 0);
 
@@ -409,7 +409,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(PickResults().PickedNotch, nullptr);
     EXPECT_EQ(PieceSnapSettings().SnapToContoursLines, 1);
     EXPECT_EQ(PieceSnapSettings().SnapToContoursIntersections, 1);
-    EXPECT_EQ(PointMarkerList, nullptr);
+    EXPECT_EQ(PointMarkerList(), nullptr);
     EXPECT_EQ(GetStatusPaneText(1), "");
     EXPECT_EQ(SelectToolState().SelectExtendMode, 0);
     EXPECT_EQ(MovePointState().GradeEditMode, 0);

@@ -38,7 +38,7 @@ protected:
     static int Markers()
     {
         int n = 0;
-        for (const CPointMarker* m = PointMarkerList; m; m = m->Next())
+        for (const CPointMarker* m = PointMarkerList(); m; m = m->Next())
             ++n;
         return n;
     }
@@ -72,7 +72,7 @@ TEST_F(EqualPointsDlgTest, AddAndDeleteAreUndoStepsAndTheListFollows)
     EXPECT_FALSE(Enabled(CEqualPointsDlg::AddButton));
     EXPECT_TRUE(Enabled(CEqualPointsDlg::DeleteButton));
     ASSERT_EQ(Markers(), 1);
-    EXPECT_DOUBLE_EQ(PointMarkerList->GetX(), 4.0);
+    EXPECT_DOUBLE_EQ(PointMarkerList()->GetX(), 4.0);
     // The spot now holds a set: the delete command is enabled, create is not.
     CCommandUi ui;
     CommandTable().UpdateState(DeleteEqualPointsCommandId, ui);
@@ -115,7 +115,7 @@ TEST_F(EqualPointsDlgTest, ClosingHidesTheWindowAndShowingRefreshesIt)
     List().SetCurSel(1);
     dialog->OnSelChange();
     ASSERT_EQ(Markers(), 1);
-    EXPECT_DOUBLE_EQ(PointMarkerList->GetX(), 0.0);
+    EXPECT_DOUBLE_EQ(PointMarkerList()->GetX(), 0.0);
 }
 
 TEST_F(EqualPointsDlgTest, ARowShowsItsLabelAndItsMemberCount)

@@ -180,7 +180,7 @@ TEST_F(AddButtonsToolTest, TheDialogMarksWhereTheButtonsWouldGo)
     int atStart = -1, withThree = -1, afterOk = -1;
     auto count = [] {
         int n = 0;
-        for (const CPointMarker* m = PointMarkerList; m; m = m->Next())
+        for (const CPointMarker* m = PointMarkerList(); m; m = m->Next())
             ++n;
         return n;
     };

@@ -100,7 +100,7 @@ TEST_F(CircleToolTest, NothingMadeOrKeptLeavesNoUndoStep)
     Draw(25, 25, 30, 25);
     EXPECT_TRUE(Circles().empty());
     EXPECT_EQ(Steps(), steps);
-    EXPECT_EQ(PointMarkerList, nullptr);
+    EXPECT_EQ(PointMarkerList(), nullptr);
 
     // A cancelled coordinate dialog at a snapped centre ends the click.
     AnswerDialog([](platform::Dialog& d) {
@@ -209,7 +209,7 @@ TEST_F(CircleToolTest, EscapeDropsTheCentreAndPropertiesEditsASelectedCircle)
     RunPropertiesCommand();
     EXPECT_EQ(Circles()[0]->GetCode(), 10000);
     EXPECT_EQ(Steps(), steps + 1);
-    EXPECT_EQ(PointMarkerList, nullptr);
+    EXPECT_EQ(PointMarkerList(), nullptr);
 
     // Confirmed as it stands: a radius finer than the field shows stays, and no step.
     Circles()[0]->SetRadius(3.14159265);
