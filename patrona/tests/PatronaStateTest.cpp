@@ -288,16 +288,16 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     const auto ruleLibrary = std::make_unique<CRuleLibrary>();
     RuleDataSizes().RuleBaseIndex = 3;
     RuleDataSizes().RuleSizeCount = 5;
-    CurrentRuleFilePath = "a.rul";
-    OtherSetRuleFilePath = "b.rul";
+    CurrentRuleFilePath() = "a.rul";
+    OtherSetRuleFilePath() = "b.rul";
     RuleLibraryBarState().RuleLibraryModified = RuleLibraryBarState().OtherSetRuleLibraryModified = 1;
     RuleBarHooks().NewRuleDialog = [](CRulLibDlg&) { return std::unique_ptr<CGradeRule>(); };
     OlderFormatFlag() = 1;
     RuleLibraryHost() = reinterpret_cast<CRuleLibraryHost*>(&calls);
     RuleLibraryFileHooks().AdoptLibrarySizes = [&] { ++calls; };
     RuleLibraryFileHooks().CheckPoints = [](CRuleLibrary&) { return 1; };
-    PendingGradingTableName = "SKIRT.txt";
-    PendingImportFolder = "/imports";
+    PendingGradingTableName() = "SKIRT.txt";
+    PendingImportFolder() = "/imports";
     GradeTable().current = 2;
     {
         Celement* holder = PieceBuilder({{0, 0}, {4, 0}, {4, 4}}).Current().Add();
@@ -314,8 +314,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(HelpMovies().GetCount(), 0);
     EXPECT_EQ(RuleDataSizes().RuleBaseIndex, -1);
     EXPECT_EQ(RuleDataSizes().RuleSizeCount, 0);
-    EXPECT_TRUE(CurrentRuleFilePath.empty());
-    EXPECT_TRUE(OtherSetRuleFilePath.empty());
+    EXPECT_TRUE(CurrentRuleFilePath().empty());
+    EXPECT_TRUE(OtherSetRuleFilePath().empty());
     EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified + RuleLibraryBarState().OtherSetRuleLibraryModified +
                   OlderFormatFlag(),
               0);
@@ -324,8 +324,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(RuleLibraryHost(), nullptr);
     EXPECT_FALSE(RuleLibraryFileHooks().AdoptLibrarySizes);
     EXPECT_FALSE(RuleLibraryFileHooks().CheckPoints);
-    EXPECT_TRUE(PendingGradingTableName.empty());
-    EXPECT_TRUE(PendingImportFolder.empty());
+    EXPECT_TRUE(PendingGradingTableName().empty());
+    EXPECT_TRUE(PendingImportFolder().empty());
     EXPECT_EQ(GradeTable().current, -1);
 
     EXPECT_FALSE(ModelHooks().PickMarginPixels);
