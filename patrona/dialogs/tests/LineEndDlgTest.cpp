@@ -111,3 +111,23 @@ TEST_F(LineEndDlgTest, ANonGradePointOfAContourChangesOnlyInTheBaseSize)
 }
 
 }  // namespace
+
+// The program's reset closes a window still open (it deletes itself with its window); the
+// command opens a fresh one afterwards.
+TEST_F(LineEndDlgTest, TheResetClosesTheWindow)
+{
+    BoxWithLine();
+    ASSERT_TRUE(CommandTable().Run(LineEndCommand));
+    ASSERT_NE(ToolWindows().LineEndDialog, nullptr);
+    ToolWindows().LineEndDialog->SetDlgItemText(CLineEndDlg::LengthEdit, "7");
+
+    ResetPatronaState();
+
+    EXPECT_EQ(ToolWindows().LineEndDialog, nullptr);
+    PieceCommandTest::SetUp();
+    BoxWithLine();
+    ASSERT_TRUE(CommandTable().Run(LineEndCommand));
+    ASSERT_NE(ToolWindows().LineEndDialog, nullptr);
+    EXPECT_TRUE(ToolWindows().LineEndDialog->IsWindowVisible());
+    EXPECT_NE(ToolWindows().LineEndDialog->GetDlgItemText(CLineEndDlg::LengthEdit), "7");
+}
